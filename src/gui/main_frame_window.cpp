@@ -1761,6 +1761,10 @@ void CMainFrameWindow::CheckAutoSave()
 
 void CMainFrameWindow::AutoSaveDocuments()
 {
+    // While a demonstration plays the windows are its own: the examples it opens and edits stay as
+    // they are on disk (the user's documents were put aside before it started).
+    if (demo_ && demo_->IsPlaying())
+        return;
     for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
         CTxtFrame* frame = LiveTextFrame(window);
         if (!frame || !frame->IsChanged())

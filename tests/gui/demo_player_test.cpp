@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace demo_player_test {
 namespace {
@@ -301,6 +302,41 @@ TEST_F(DemoPlayerTest, EveryPlayableDemonstrationRunsToItsEnd)
         EXPECT_EQ(player.EndMessage(), "");
         EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
     }
+}
+
+// With "Save before run" on, a demonstration that edits its example and runs it leaves the example
+// as it is on disk: the autosave passes over the windows while a demonstration plays.
+TEST_F(DemoPlayerTest, ADemonstrationsEditsOfItsExampleAreNotSavedBeforeItsRun)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({});
+    std::string before;
+    {
+        std::ifstream in(ProgramExamplePath("rc_filter.cir"), std::ios::binary);
+        before.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_NE(before.find("R1 IN OUT 1k"), std::string::npos);
+    WindowSettings().autoSaveBeforeRun = 1;
+    CDemoPlayerWindow& player = frame.DemoPlayer();
+    bool sawTwoK = false;
+    frame.CommandAction(17832)->trigger();
+    ASSERT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 120.0, [&] {
+        SkipWaits(player);
+        if (CTxtFrame* circuit = frame.TopTextFrame())
+            sawTwoK = sawTwoK || circuit->View().toPlainText().contains("R1 IN OUT 2k");
+    }));
+    WindowSettings().autoSaveBeforeRun = 0;
+    std::string after;
+    {
+        std::ifstream in(ProgramExamplePath("rc_filter.cir"), std::ios::binary);
+        after.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    if (after != before)   // put the example back for the other tests
+        std::ofstream(ProgramExamplePath("rc_filter.cir"), std::ios::binary) << before;
+    EXPECT_TRUE(sawTwoK);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(player.EndMessage(), "");
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
 // The demonstrations whose windows the program does not have yet are in the menu, disabled, each
