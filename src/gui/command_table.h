@@ -51,6 +51,7 @@ enum class MainAction {
     kRunScript,
     kGlobalSettings,
     kPreferences,    // the Preferences dialog (gui/prefs_dialog.h)
+    kDefaultProperties, // the Default Properties For New Circuits sheet (gui/default_props_sheet.h)
     kProperties,     // the property sheet of the active analysis window
     kRun,            // the open analysis runs
     kStop,           // the run in progress stops (as Esc stops it)

@@ -260,7 +260,8 @@ private:
 
 // ---- CFontPage ----
 
-CFontPage::CFontPage(int templateId, bool allowEffects) : CPropertyPage2(templateId, "Font"), allowEffects_(allowEffects)
+CFontPage::CFontPage(int templateId, bool allowEffects, const QString& caption)
+    : CPropertyPage2(templateId, caption), allowEffects_(allowEffects)
 {
     auto* layout = new QGridLayout(this);
     face_ = new CFaceNameCombo(this);

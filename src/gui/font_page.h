@@ -84,7 +84,7 @@ public:
 class CFontPage : public CPropertyPage2 {
     Q_OBJECT
 public:
-    CFontPage(int templateId = 15686, bool allowEffects = true);
+    CFontPage(int templateId = 15686, bool allowEffects = true, const QString& caption = "Font");
     // Attaches the description (null: nothing to edit, the controls disabled) and the filter.
     void SetFontSpec(FontSpec* description, int fontFilter);
     // Writes height, face and style of the edited font into the description (its colour kept, its

@@ -21,6 +21,7 @@
 #include "gui/file_dialogs.h"
 #include "gui/global_settings_dialog.h"
 #include "gui/prefs_dialog.h"
+#include "gui/default_props_sheet.h"
 #include "gui/goto_sheet.h"
 #include "gui/help_commands.h"
 #include "gui/limits_window.h"
@@ -360,6 +361,8 @@ void CMainFrameWindow::BuildMenus()
                 if (*text == '-')
                     menu->addSeparator();
                 submenu = menu->addMenu(QString::fromStdString(name));
+                // The demonstrations that cannot play yet say why in a tip over their item.
+                submenu->setToolTipsVisible(name == "Demos");
                 connect(submenu, &QMenu::aboutToShow, this, &CMainFrameWindow::UpdateCommandStates);
             }
             menu = submenu;
@@ -380,6 +383,8 @@ void CMainFrameWindow::BuildMenus()
         QAction* action = menu->addAction(text);
         action->setData(row.id);
         action->setStatusTip(row.prompt);
+        if (menu->toolTipsVisible())
+            action->setToolTip(row.prompt);
         action->setCheckable(row.checkable);
         const int id = row.id;
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
@@ -653,6 +658,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kUserDefinitions:
     case MainAction::kMeasureDefinitions:
     case MainAction::kPreferences:
+    case MainAction::kDefaultProperties:
     case MainAction::kGlobalSettings:
     case MainAction::kPrintSetup: return !running_;
     case MainAction::kRunScript: return !running_ && !AnalysisWindow() && LiveTextFrame(mdi_->activeSubWindow());
@@ -1027,6 +1033,7 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kHelp: RunHelpCommand(*this, id); break;
     case MainAction::kDemo: demo_->Start(id); break;
     case MainAction::kPreferences: ShowPreferences(this, false); break;
+    case MainAction::kDefaultProperties: ShowDefaultProperties(this); break;
     }
     UpdateCommandStates();
     return true;
@@ -1754,6 +1761,10 @@ void CMainFrameWindow::CheckAutoSave()
 
 void CMainFrameWindow::AutoSaveDocuments()
 {
+    // While a demonstration plays the windows are its own: the examples it opens and edits stay as
+    // they are on disk (the user's documents were put aside before it started).
+    if (demo_ && demo_->IsPlaying())
+        return;
     for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
         CTxtFrame* frame = LiveTextFrame(window);
         if (!frame || !frame->IsChanged())

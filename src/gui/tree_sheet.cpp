@@ -25,6 +25,8 @@ CTreePropertySheet::CTreePropertySheet(const QString& title, WinPoint* savedPos,
     tree_->setColumnCount(1);
     tree_->setRootIsDecorated(true);
     tree_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    // The item under the mouse shows its page's prompt in the sheet's status bar.
+    tree_->setMouseTracking(true);
     stack_ = new QStackedWidget(this);
     body->addWidget(tree_);
     body->addWidget(stack_, 1);
@@ -106,6 +108,7 @@ void CTreePropertySheet::BuildTree()
         auto* item = parent ? new QTreeWidgetItem(parent, QStringList(pages_[i]->Caption()))
                             : new QTreeWidgetItem(tree_, QStringList(pages_[i]->Caption()));
         item->setData(0, kPageRole, static_cast<int>(i));
+        item->setStatusTip(0, pages_[i]->statusTip());
         items_.push_back(item);
     }
     // The tree is as wide as its widest caption, group items opened.

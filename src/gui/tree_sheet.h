@@ -5,7 +5,8 @@
 // Cancel (the protocol of CPageSheet). The sheet is as large as the tree plus its largest page,
 // has OK, Cancel, Apply (alive while a page is modified) and Help (the help topic of the shown
 // page), writes the index of every page the user selects into the caller's start-page variable,
-// and, with a title, shows "title:page caption" as its caption.
+// and, with a title, shows "title:page caption" as its caption. The tree item under the mouse shows
+// its page's prompt (the page's status tip) in the sheet's status bar, when it has one.
 #pragma once
 #include "gui/property_sheet.h"
 

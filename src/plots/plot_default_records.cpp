@@ -292,6 +292,39 @@ void ResetModelColors()
                {"MDL Grid", 0xffffff}, {"MDL Graph Background", 0xc0c0c0}, {"MDL Scale", 0x800000}});
 }
 
+void ResetAnalysisNumOut()
+{
+    CPreferenceRecords& records = PreferenceRecords();
+    ResetNumOutDefaults(records.analysisNumOut);
+    records.operatingPoint.Set("3");
+    records.analysis.axes.numOut[0].Set("3E");
+    records.analysis.axes.numOut[1].Set("3E");
+}
+
+void ResetPerformanceNumOut()
+{
+    CPreferenceRecords& records = PreferenceRecords();
+    ResetNumOutDefaults(records.performanceNumOut);
+    records.performance.axes.numOut[0].Set("3");
+    records.performance.axes.numOut[1].Set("3");
+}
+
+void ResetFourierNumOut()
+{
+    CPreferenceRecords& records = PreferenceRecords();
+    ResetNumOutDefaults(records.fourierNumOut);
+    records.fourier.axes.numOut[0].Set("3");
+    records.fourier.axes.numOut[1].Set("3");
+}
+
+void ResetModelProgramFormats()
+{
+    CPreferenceRecords& records = PreferenceRecords();
+    records.modelScaleX.Set("2");
+    records.modelScaleY.Set("2");
+    records.modelParameter.Set("3");
+}
+
 void SetDefaultPreferences()
 {
     CPreferenceRecords& records = PreferenceRecords();
@@ -304,19 +337,10 @@ void SetDefaultPreferences()
     records.optimizer.Set("6");
     records.watch.Set("3");
     Reset3DFormats();
-    ResetNumOutDefaults(records.analysisNumOut);
-    records.operatingPoint.Set("3");
-    records.analysis.axes.numOut[0].Set("3E");
-    records.analysis.axes.numOut[1].Set("3E");
-    ResetNumOutDefaults(records.performanceNumOut);
-    ResetNumOutDefaults(records.fourierNumOut);
-    for (CPlotDefaultRecord* record : {&records.performance, &records.fourier}) {
-        record->axes.numOut[0].Set("3");
-        record->axes.numOut[1].Set("3");
-    }
-    records.modelScaleX.Set("2");
-    records.modelScaleY.Set("2");
-    records.modelParameter.Set("3");
+    ResetAnalysisNumOut();
+    ResetPerformanceNumOut();
+    ResetFourierNumOut();
+    ResetModelProgramFormats();
     ResetFFTParams(records.fourierFft);
     ResetFFTParams(records.analysisFft);
     records.calculator.Set("3e");

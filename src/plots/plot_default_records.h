@@ -183,10 +183,17 @@ void Reset3DFormats();
 void Reset3DColors();
 void ResetMonteCarloColors();
 void ResetModelColors();
+// The model program's X scale, Y scale and parameter formats to "2", "2" and "3".
+void ResetModelProgramFormats();
 void ResetPlotColors(CPlotDefaultRecord& record);
 void ResetAnalysisPlotColors();
 void ResetPlotScales(CPlotDefaultRecord& record);
 void ResetNumOutDefaults(NumOutDefaults& record);
+// The numeric-output defaults of a kind with their number formats: the analysis plots' also the
+// operating-point format "3" and the formats "3E"; the performance and Fourier plots' "3".
+void ResetAnalysisNumOut();
+void ResetPerformanceNumOut();
+void ResetFourierNumOut();
 
 // The named entry of that name (without regard to case); null when none.
 CNamedItem* FindNamedItem(const char* name);

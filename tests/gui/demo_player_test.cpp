@@ -20,11 +20,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace demo_player_test {
 namespace {
@@ -144,6 +146,230 @@ TEST_F(DemoPlayerTest, TheGeneralDemonstrationRunsTheExamplesTransientToItsEnd)
     EXPECT_EQ(player.EndMessage(), "");
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
     EXPECT_TRUE(general->isEnabled());
+}
+
+// The other demonstrations of our script file, each played to its end through the menu: the
+// example the script opens, the curve it runs against its hand formula (at every point), the
+// numeric output it shows, and nothing left open or reported at the end.
+TEST_F(DemoPlayerTest, EveryPlayableDemonstrationRunsToItsEnd)
+{
+    // A curve the demonstration runs, checked at every point of its first branch where the formula
+    // gives a value.
+    struct Curve {
+        const char* expression;                  // the Y expression of the plot row
+        std::function<double(double)> expected;  // its value at an X value (NaN: not checked)
+        double tolerance;
+        double lastX;                            // the X value of the branch's last point
+    };
+    struct Demo {
+        int id;
+        const char* menuText;
+        const char* example;          // the circuit it opens first
+        std::vector<Curve> curves;
+        const char* numericOutput;    // a text the numeric output window shows ("" none)
+    };
+    constexpr double kPi = 3.14159265358979323846;
+    const double corner = 1.0 / (2.0 * kPi * 1e3 * 1e-6);
+    // IC(Q1) of transistor_curves.cir at IB = 20 uA for VCE = 0, 0.5 ... 10 V, from ngspice
+    // (dc VCE 0 10 0.5 on the same circuit and model).
+    static const double kCollectorCurrent[21] = {
+        -1.93736e-05, 2.568041e-03, 2.584087e-03, 2.600086e-03, 2.616184e-03, 2.632282e-03, 2.648379e-03,
+        2.664477e-03, 2.680575e-03, 2.696673e-03, 2.712770e-03, 2.728868e-03, 2.744966e-03, 2.761064e-03,
+        2.777161e-03, 2.793259e-03, 2.809357e-03, 2.825455e-03, 2.841553e-03, 2.857650e-03, 2.873748e-03};
+    const Demo demos[] = {
+        // The inverter's output into 1k through 50 ohm to 5 V (input below 0.8 V) or to 0 V (from
+        // 2 V): checked away from the thresholds, where the state in between (X) drives it.
+        {17823, "Analog/Digital...", "mixed_signal.cir",
+         {{"V(OUT)",
+           [](double t) {
+               const double phase = std::fmod(t, 2e-6);
+               const double in = phase < 1e-6 ? 3.0 * phase / 1e-6 : 3.0 * (2e-6 - phase) / 1e-6;
+               if (in < 0.7)
+                   return 5.0 * 1e3 / 1050.0;
+               if (in > 2.1)
+                   return 0.0;
+               return std::nan("");
+           },
+           0.02, 4e-6}},
+         ""},
+        // The filter's gain (the row of .PRINT AC VDB(OUT)) against -10 log10(1 + (f/fc)^2); then the
+        // transistor's collector current against ngspice within 0.5% of its active value.
+        {17824, "2D Plots...", "rc_filter.cir",
+         {{"DB(V(OUT))", [corner](double f) { return -10.0 * std::log10(1.0 + (f / corner) * (f / corner)); }, 0.01,
+           1e5},
+          {"IC(Q1)",
+           [](double vce) {
+               const double step = vce / 0.5;
+               const int k = static_cast<int>(std::lround(step));
+               return k >= 0 && k <= 20 && std::fabs(step - k) < 1e-9 ? kCollectorCurrent[k] : std::nan("");
+           },
+           1.3e-5, 10.0}},
+         ""},
+        // R1 changed to 2k in the text: V(OUT) = 1 - exp(-t/2 ms).
+        {17832, "Circuit Editing...", "rc_filter.cir",
+         {{"V(OUT)", [](double t) { return 1.0 - std::exp(-t / 2e-3); }, 2e-3, 5e-3}}, ""},
+        // The rise time 10% to 90% of 1 - exp(-t/1 ms) is 1 ms ln 9 = 2.197 ms.
+        {17842, "Measurements...", "rc_filter.cir",
+         {{"V(OUT)", [](double t) { return 1.0 - std::exp(-t / 1e-3); }, 2e-3, 5e-3}}, "TRISE"},
+    };
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({});
+    CDemoPlayerWindow& player = frame.DemoPlayer();
+    for (const Demo& demo : demos) {
+        SCOPED_TRACE(demo.menuText);
+        QAction* action = frame.CommandAction(demo.id);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->text().toStdString(), demo.menuText);
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+        ASSERT_TRUE(player.IsPlaying());
+
+        struct Seen {
+            int points = 0;
+            int checked = 0;
+            double worst = 0.0;
+            double lastX = 0.0;
+        };
+        std::vector<Seen> seen(demo.curves.size());
+        std::string openedName;
+        std::string numericText;
+        std::vector<std::string> messages;
+        auto watch = [&] {
+            SkipWaits(player);
+            if (CTxtFrame* circuit = frame.TopTextFrame(); circuit && openedName.empty())
+                openedName = circuit->DocumentName().toStdString();
+            for (QMdiSubWindow* window : frame.MdiArea().subWindowList())
+                if (auto* text = qobject_cast<CTxtFrame*>(window); text && *demo.numericOutput &&
+                    text->View().toPlainText().contains(demo.numericOutput) &&
+                    text->DocumentName().toStdString() != demo.example)
+                    numericText = text->View().toPlainText().toStdString();
+            if (player.MessageBox() && player.MessageBox()->isVisible()) {
+                const std::string text = player.MessageBox()->Text().toStdString();
+                if (messages.empty() || messages.back() != text)
+                    messages.push_back(text);
+            }
+            CG2DFrame* window = frame.AnalysisWindow();
+            if (!window || frame.RunInProgress())
+                return;
+            CG2DDoc& doc = window->View().Document();
+            if (!doc.PlotArray())
+                return;
+            for (size_t c = 0; c < demo.curves.size(); ++c) {
+                const Curve& curve = demo.curves[c];
+                for (const CPlot& plot : *doc.PlotArray()) {
+                    if (plot.yExpression != curve.expression || plot.branchFirst.empty() ||
+                        plot.branchLast[0] - plot.branchFirst[0] <= seen[c].points)
+                        continue;
+                    CDocumentValues values(doc, nullptr);
+                    Seen now;
+                    for (int i = plot.branchFirst[0]; i <= plot.branchLast[0]; ++i) {
+                        const double x = values.Value(plot.column[kPlotX], i);
+                        const double want = curve.expected(x);
+                        if (std::isnan(want))
+                            continue;
+                        ++now.checked;
+                        now.worst = std::max(now.worst, std::fabs(values.Value(plot.column[kPlotY], i) - want));
+                    }
+                    now.points = plot.branchLast[0] - plot.branchFirst[0];
+                    now.lastX = values.Value(plot.column[kPlotX], plot.branchLast[0]);
+                    seen[c] = now;
+                }
+            }
+        };
+        ASSERT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 150.0, watch));
+        QApplication::processEvents();
+
+        EXPECT_EQ(openedName, demo.example);
+        for (size_t c = 0; c < demo.curves.size(); ++c) {
+            SCOPED_TRACE(demo.curves[c].expression);
+            EXPECT_GE(seen[c].points, 20);
+            EXPECT_GE(seen[c].checked, 20);
+            EXPECT_LT(seen[c].worst, demo.curves[c].tolerance);
+            EXPECT_NEAR(seen[c].lastX, demo.curves[c].lastX, demo.curves[c].lastX * 1e-9);
+        }
+        if (*demo.numericOutput) {
+            const size_t at = numericText.find(demo.numericOutput);
+            ASSERT_NE(at, std::string::npos) << numericText;
+            const std::string line = numericText.substr(at, numericText.find('\n', at) - at);
+            EXPECT_NE(line.find("2.19"), std::string::npos) << line;
+        }
+        ASSERT_GE(messages.size(), 3u);
+        EXPECT_NE(messages.back().find("The demonstration ends here."), std::string::npos) << messages.back();
+        EXPECT_EQ(frame.AnalysisWindow(), nullptr);
+        EXPECT_EQ(frame.LimitsWindow(), nullptr);
+        for (QMdiSubWindow* window : frame.MdiArea().subWindowList())
+            ADD_FAILURE() << "left open: " << window->windowTitle().toStdString();
+        EXPECT_EQ(player.EndMessage(), "");
+        EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+    }
+}
+
+// With "Save before run" on, a demonstration that edits its example and runs it leaves the example
+// as it is on disk: the autosave passes over the windows while a demonstration plays.
+TEST_F(DemoPlayerTest, ADemonstrationsEditsOfItsExampleAreNotSavedBeforeItsRun)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({});
+    std::string before;
+    {
+        std::ifstream in(ProgramExamplePath("rc_filter.cir"), std::ios::binary);
+        before.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_NE(before.find("R1 IN OUT 1k"), std::string::npos);
+    WindowSettings().autoSaveBeforeRun = 1;
+    CDemoPlayerWindow& player = frame.DemoPlayer();
+    bool sawTwoK = false;
+    frame.CommandAction(17832)->trigger();
+    ASSERT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 120.0, [&] {
+        SkipWaits(player);
+        if (CTxtFrame* circuit = frame.TopTextFrame())
+            sawTwoK = sawTwoK || circuit->View().toPlainText().contains("R1 IN OUT 2k");
+    }));
+    WindowSettings().autoSaveBeforeRun = 0;
+    std::string after;
+    {
+        std::ifstream in(ProgramExamplePath("rc_filter.cir"), std::ios::binary);
+        after.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    if (after != before)   // put the example back for the other tests
+        std::ofstream(ProgramExamplePath("rc_filter.cir"), std::ios::binary) << before;
+    EXPECT_TRUE(sawTwoK);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(player.EndMessage(), "");
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// The demonstrations whose windows the program does not have yet are in the menu, disabled, each
+// with a tip that says why; a disabled one started anyway (as a script may) plays nothing.
+TEST_F(DemoPlayerTest, TheDemonstrationsWithoutTheirWindowsAreDisabledWithTheReason)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({});
+    const std::vector<int> playable = {kCmdDemoFirst, 17823, 17824, 17832, 17842};
+    int disabled = 0;
+    for (int id = kCmdDemoFirst; id <= kCmdDemoLast; ++id) {
+        if (id == 17835)
+            continue;   // no demonstration has this id
+        QAction* action = frame.CommandAction(id);
+        ASSERT_NE(action, nullptr) << id;
+        const bool plays = std::find(playable.begin(), playable.end(), id) != playable.end();
+        EXPECT_EQ(action->isEnabled(), plays) << id;
+        if (!plays) {
+            ++disabled;
+            EXPECT_EQ(action->statusTip().toStdString().rfind("Not available yet: ", 0), 0u)
+                << id << ": " << action->statusTip().toStdString();
+            EXPECT_EQ(action->toolTip(), action->statusTip()) << id;
+        }
+    }
+    EXPECT_EQ(disabled, 22 - 5);
+    EXPECT_EQ(frame.CommandAction(17835), nullptr);
+    // The script file has no routine of a disabled one: started directly, it ends before playing.
+    frame.DemoPlayer().Start(17821);
+    EXPECT_TRUE(PlayUntil([&] { return !frame.DemoPlayer().IsPlaying(); }, 10.0));
+    QApplication::processEvents();
+    EXPECT_TRUE(frame.MdiArea().subWindowList().isEmpty());
+    EXPECT_EQ(frame.DemoPlayer().EndMessage(), "");
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
 // Esc half-way stops the demonstration through its stop stages, at each of its moments (a menu of
@@ -350,6 +576,9 @@ TEST(DemoScriptFileTest, TheBuiltScriptHoldsTheGeneralDemonstration)
     ASSERT_EQ(LoadDemoFile(ProgramTextsPath(kDemoFile), script), 0) << ProgramTextsPath(kDemoFile);
     EXPECT_EQ(script.FindDemoStart(kCmdDemoFirst), 0);
     EXPECT_GT(script.bytes.size(), 100u);
+    for (int id : {17823, 17824, 17832, 17842})
+        EXPECT_GT(script.FindDemoStart(id), 0) << id;
+    EXPECT_EQ(script.FindDemoStart(17821), -1);
 }
 
 } // namespace

@@ -1,0 +1,40 @@
+// The schematic "Format" page in its defaults mode: the four number formats that new schematics
+// copy (voltages, currents and powers shown on the schematic, path delays, .WARNING messages,
+// grid-text formulas), edited on working copies; OK stores them, Cancel puts back those of the
+// page's opening, "Default" sets all four to "3" at once. The page of a schematic's own property
+// sheet is not built.
+#pragma once
+#include "gui/property_sheet.h"
+#include "support/num_format.h"
+
+class QLabel;
+
+constexpr int kCirFormatTemplate = 3421;
+constexpr int kCirFormatVoltageButton = 3424;
+constexpr int kCirFormatPathDelayButton = 3423;
+constexpr int kCirFormatWarningButton = 3425;
+constexpr int kCirFormatFormulaButton = 3426;
+
+class CCirFormatPage : public CPropertyPage2 {
+    Q_OBJECT
+public:
+    CCirFormatPage();
+    void OnOK() override;
+    void OnCancel() override;
+    void OnDefault();
+    // A "Format..." button (0 to 3 in the order of the page's rows).
+    void OnFormatButton(int which);
+    const CNumFormat& Working(int which) const { return working_[which]; }
+    QLabel* Label(int which) const { return labels_[which]; }
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    void LoadFormats();
+    void UpdateLabels();
+
+    CNumFormat working_[4];
+    CNumFormat opened_[4];
+    QLabel* labels_[4] = {};
+};
