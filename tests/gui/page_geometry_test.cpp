@@ -128,16 +128,23 @@ TEST_F(PageCircuit, BoundingRectanglesOfEachKind)
     // A component without a definition.
     const CCirRecord* part = AddObject(circuit_, kObjComponent, 0, {40, 80, 40, 80});
     EXPECT_EQ(GetBoundRect(*part, measure_), (CDocRect{40, 60, 140, 80}));
-    // A component with a definition: its placeholder text above the position, its pins, all
-    // grown by 3; turned a quarter, the pins turn with it.
+    // A component whose shape the library lacks: its placeholder text above the position, its
+    // pins, all grown by 3.
+    CCompDef unknown;
+    unknown.shapeName = "No Such Shape";
+    unknown.pins = {CCompDef::Pin{"1", "", 0, 0}, CCompDef::Pin{"2", "", 6, 0}};
+    CCirRecord* gadget = AddObject(circuit_, kObjComponent, 0, {200, 200, 200, 200});
+    gadget->compDef = &unknown;
+    const QPoint size = measure_.Measure(MissingShapeText(*gadget));
+    EXPECT_EQ(GetBoundRect(*gadget, measure_), (CDocRect{197, 198 - size.y(), 200 + std::max(size.x() + 2, 48) + 3, 204}));
+    // A component with its shape (the resistor's zigzag, 48 long and 12 high about its axis):
+    // the shape's extent grown by 3; turned a quarter, the pins turn with it.
     CCompDef definition;
     definition.shapeName = "Resistor";
-    definition.pins = {CCompDef::Pin{"1", "", 0, 0}, CCompDef::Pin{"2", "", 6, 0}};
+    definition.pins = unknown.pins;
     CCirRecord* resistor = AddObject(circuit_, kObjComponent, 0, {200, 200, 200, 200});
     resistor->compDef = &definition;
-    const QPoint size = measure_.Measure(MissingShapeText(*resistor));
-    const CDocRect flat = GetBoundRect(*resistor, measure_);
-    EXPECT_EQ(flat, (CDocRect{197, 198 - size.y(), 200 + std::max(size.x() + 2, 48) + 3, 204}));
+    EXPECT_EQ(GetBoundRect(*resistor, measure_), (CDocRect{197, 191, 251, 209}));
     std::const_pointer_cast<CObjectFileData>(resistor->fileData)->orientation = 1;
     const std::vector<QPoint> pins = ComponentPinPoints(*resistor);
     ASSERT_EQ(pins.size(), 2u);
