@@ -91,7 +91,6 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
-#include <QTextBlock>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -657,7 +656,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kPrintSetup: return !running_;
     case MainAction::kRunScript: return !running_ && !AnalysisWindow() && LiveTextFrame(mdi_->activeSubWindow());
     case MainAction::kBuildCommand:
-        return !running_ && LiveTextFrame(mdi_->activeSubWindow()) && !LiveTextFrame(mdi_->activeSubWindow())->View().isReadOnly();
+        return !running_ && LiveTextFrame(mdi_->activeSubWindow()) && !LiveTextFrame(mdi_->activeSubWindow())->View().IsReadOnly();
     case MainAction::kPrint:
     case MainAction::kPrintPreview: return !running_ && WindowPrints(mdi_->activeSubWindow());
     case MainAction::kHelp: return true;
@@ -1170,7 +1169,7 @@ void CMainFrameWindow::ConnectTextWindow(CTxtFrame& text)
 {
     CTxtFrame* frame = &text;
     // A change of a circuit clears the error window (its messages were about the text before).
-    connect(frame->View().document(), &QTextDocument::contentsChanged, this, [this] {
+    connect(&frame->View(), &CTxtEditWnd::TextChanged, this, [this] {
         if (WindowSettings().errorBar.clearOnEdit && !running_)
             ClearErrors();
     });
@@ -1635,13 +1634,14 @@ void CMainFrameWindow::GoToErrorPlace(const CErrorPlace& place)
     if (!frame)
         return;
     CTxtView& view = frame->View();
-    const QTextBlock block = view.document()->findBlockByNumber(place.line - 1);
-    if (!block.isValid())
+    if (place.line < 1 || place.line > view.GetLineCount())
         return;
-    // The whole statement of the line is selected, its continuation lines with it.
+    // The whole statement of the line is selected, its continuation lines with it, and the line
+    // shows in the error colour.
     const std::unique_ptr<CTextFindTarget> target = MakeTextFindTarget(*frame);
     if (CTextFindPage* page = target->Page(0, 0))
         FindAndSelect(*page, place.line - 1);
+    view.SetErrorLine(place.line - 1);
     view.setFocus();
 }
 
@@ -1703,8 +1703,9 @@ void CMainFrameWindow::OnIdle(int count)
         // The caret position of the active text window; other windows leave the pane empty.
         QString info;
         if (CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow())) {
-            const QTextCursor cursor = frame->View().textCursor();
-            info = QString::fromStdString(LineColumnText(cursor.blockNumber(), cursor.positionInBlock()));
+            const CTxtView& view = frame->View();
+            const int line = view.GetCaretLine();
+            info = QString::fromStdString(LineColumnText(line, view.CaretIndex() - view.LineIndex(line)));
         }
         if (!running_)
             SetInfoText(info);
@@ -1763,10 +1764,8 @@ void CMainFrameWindow::AutoSaveDocuments()
             continue;
         }
         frame->UpdateDocument();
-        if (frame->Document().SaveFile(frame->Document().path) == kStatusOk) {
-            frame->Document().changed = false;
-            frame->View().document()->setModified(false);
-        }
+        if (frame->Document().SaveFile(frame->Document().path) == kStatusOk)
+            frame->MarkSaved();
     }
 }
 

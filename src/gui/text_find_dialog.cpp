@@ -385,6 +385,17 @@ void CTextFindDlg::ReplaceAll(const std::string& search, const std::string& repl
         int count = 0;
         std::string text;
         try {
+            // One page alone: its editor replaces the matches as one step of its own.
+            if (!allPages && !saved) {
+                const std::vector<std::pair<long, long>> matches = FindMatches(entry.Text(), search, wholeWord);
+                if (matches.empty())
+                    return;
+                if (entry.ReplaceRanges(matches, replace)) {
+                    changed_ = true;
+                    total += static_cast<int>(matches.size());
+                    return;
+                }
+            }
             text = ReplaceMatches(entry.Text(), search, replace, wholeWord, &count);
         } catch (const std::bad_alloc&) {
             WaitDialog(nullptr, 0, "E", kStatusOutOfMemory);

@@ -5,12 +5,6 @@
 #include "text/text_find.h"
 #include "text/txt_doc.h"
 
-#include <QColor>
-#include <QList>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextEdit>
-
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
@@ -34,103 +28,73 @@ std::vector<std::string_view> SplitLines(std::string_view text)
     return lines;
 }
 
-// The page's search colour (red in the low byte).
-QColor SearchColor(const TextPageSettings& settings)
-{
-    const uint32_t color = settings.searchColor;
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
-// The text page of a text circuit window: its editor.
+// The text page of a text circuit window: its editor control. Positions are the control's
+// character indices, which are the bytes of the page.
 class CTextViewPage : public CTextFindPage {
 public:
     explicit CTextViewPage(CTxtFrame& frame) : frame_(frame) {}
-    std::string Text() const override { return View().toPlainText().toStdString(); }
-    int LineCount() const override { return View().document()->blockCount(); }
-    std::string Line(int line) const override
-    {
-        const QTextBlock block = View().document()->findBlockByNumber(line);
-        return block.isValid() ? block.text().toStdString() : std::string();
-    }
+    std::string Text() const override { return View().GetTextCopy(); }
+    int LineCount() const override { return View().GetLineCount(); }
+    std::string Line(int line) const override { return line < View().GetLineCount() ? View().GetLine(line) : std::string(); }
     void GetSel(long& start, long& end) const override
     {
-        const QTextCursor cursor = View().textCursor();
-        const QString text = View().toPlainText();
-        start = ToBytes(text, cursor.selectionStart());
-        end = ToBytes(text, cursor.selectionEnd());
+        int from = 0;
+        int to = 0;
+        View().GetSel(&from, &to);
+        start = from;
+        end = to;
     }
     void SetSel(long start, long end) override
     {
-        const std::string text = Text();
-        QTextCursor cursor(View().document());
-        cursor.setPosition(FromBytes(text, start));
-        cursor.setPosition(FromBytes(text, end), QTextCursor::KeepAnchor);
-        View().setTextCursor(cursor);
-        View().centerCursor();
+        const long length = View().GetTextLength();
+        const int from = static_cast<int>(std::clamp(start, 0L, length));
+        const int to = static_cast<int>(std::clamp(end, 0L, length));
+        View().SetSel(from, to);
+        View().EnsureVisible(from, true);
     }
     void ReplaceSel(const std::string& inserted) override
     {
         long start = 0;
         long end = 0;
         GetSel(start, end);
-        std::string text = Text();
-        text.replace(static_cast<size_t>(start), static_cast<size_t>(end - start), inserted);
-        frame_.Document().ReplaceText(text, "Replace");
-        SetSel(start, start + static_cast<long>(inserted.size()));
+        View().SetStepName("Replace");
+        View().ReplaceSel(inserted);
+        View().SetStepName(nullptr);
+        SetSel(start, View().CaretIndex());
     }
     void SetText(const std::string& text) override
     {
-        CTextPageView where = frame_.History().EditorView();
+        // The caller saved the step; the control shows the new text where it stood.
+        const CTextPageView where = View().EditorView();
         frame_.Document().SetText(text);
-        frame_.History().ShowText(text, where);
+        View().ShowText(text, where);
         frame_.Document().NotifyChanged();
-        if (highlighted_)
-            SetSearchHighlight(word_, wholeWord_);
     }
-    bool IsReadOnly() const override { return View().isReadOnly(); }
+    bool ReplaceRanges(const std::vector<std::pair<long, long>>& ranges, const std::string& text) override
+    {
+        std::vector<std::pair<int, int>> spans;
+        spans.reserve(ranges.size());
+        for (const auto& [start, end] : ranges)
+            spans.emplace_back(static_cast<int>(start), static_cast<int>(end));
+        View().SetStepName("Replace All");
+        View().ReplaceRanges(spans, text);
+        View().SetStepName(nullptr);
+        return true;
+    }
+    bool IsReadOnly() const override { return View().IsReadOnly(); }
     void SetSearchHighlight(std::string_view word, bool wholeWord) override
     {
-        word_ = std::string(word);
-        wholeWord_ = wholeWord;
         highlighted_ = !word.empty();
-        QList<QTextEdit::ExtraSelection> marks;
-        if (highlighted_) {
-            const std::string text = Text();
-            const QString shown = View().toPlainText();
-            QTextCharFormat format;
-            format.setBackground(SearchColor(frame_.Document().pageSettings));
-            for (long at = FindInText(text, 0, 0, word, wholeWord, false); at >= 0;
-                 at = FindInText(text, at + static_cast<long>(word.size()), 0, word, wholeWord, false)) {
-                QTextEdit::ExtraSelection mark;
-                mark.cursor = QTextCursor(View().document());
-                mark.cursor.setPosition(FromBytes(text, at));
-                mark.cursor.setPosition(FromBytes(text, at + static_cast<long>(word.size())), QTextCursor::KeepAnchor);
-                mark.format = format;
-                marks.append(mark);
-            }
-        }
-        View().setExtraSelections(marks);
+        View().SetSearchWord(std::string(word), false, wholeWord);
     }
     bool IsSearchHighlighted() const override { return highlighted_; }
     bool CanShow() const override { return true; }
     void Focus() override { View().setFocus(); }
 
 private:
-    QPlainTextEdit& View() const { return frame_.View(); }
-    // A position of the editor (characters) as a byte offset of Text(), and back.
-    static long ToBytes(const QString& text, int position)
-    {
-        return static_cast<long>(text.left(position).toUtf8().size());
-    }
-    static int FromBytes(const std::string& text, long offset)
-    {
-        const size_t bytes = std::min(static_cast<size_t>(std::max(offset, 0L)), text.size());
-        return static_cast<int>(QString::fromUtf8(text.data(), static_cast<qsizetype>(bytes)).size());
-    }
+    CTxtView& View() const { return frame_.View(); }
 
     CTxtFrame& frame_;
-    std::string word_;
-    bool wholeWord_ = false;
     bool highlighted_ = false;
 };
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class CCTDoc;
 class CTxtFrame;
@@ -27,6 +29,9 @@ public:
     // The whole text replaced without an undo record of its own (the caller saved one for all the
     // pages it changes) and the document told of the change.
     virtual void SetText(const std::string& text) = 0;
+    // The ranges (start, end) — ordered, not overlapping — replaced by the text as one undo step
+    // of the page's own; false when the page cannot (the caller then saves a step and sets the text).
+    virtual bool ReplaceRanges(const std::vector<std::pair<long, long>>&, const std::string&) { return false; }
     virtual bool IsReadOnly() const = 0;
     // The matches of word marked in the page (none for an empty word).
     virtual void SetSearchHighlight(std::string_view word, bool wholeWord) = 0;

@@ -11,24 +11,21 @@
 
 #include <QFileInfo>
 
-CTxtView::CTxtView(QWidget* parent) : QPlainTextEdit(parent)
+CTxtView::CTxtView(QWidget* parent) : CTxtEditWnd(parent)
 {
-    QFont font("Courier New", 10);
-    font.setStyleHint(QFont::Monospace);
-    font.setFixedPitch(true);
-    setFont(font);
-    setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A run of Backspace is one step, as a run of typing is.
+    SetEraseRuns(true);
 }
 
 CTxtFrame::CTxtFrame(std::unique_ptr<CTxtDoc> document) : document_(std::move(document)), view_(new CTxtView(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWidget(view_);
-    view_->setPlainText(QString::fromStdString(document_->GetText()));
-    view_->document()->setModified(false);
+    // The control shows the document's text page in its colours and font, byte for byte.
+    view_->Attach(document_.get());
     history_ = new CTextEditHistory(*view_, *document_);
     setWindowTitle(DocumentName() + "[*]");
-    connect(view_->document(), &QTextDocument::modificationChanged, this, &QWidget::setWindowModified);
+    connect(view_, &CTxtEditWnd::TextChanged, this, [this] { setWindowModified(IsChanged()); });
 }
 
 CTxtFrame::~CTxtFrame()
@@ -38,6 +35,7 @@ CTxtFrame::~CTxtFrame()
     if (document_)
         Q_EMIT Closing();
     history_->Detach();
+    view_->Attach(nullptr);
 }
 
 CCTDoc& CTxtFrame::CircuitDocument()
@@ -54,18 +52,20 @@ QString CTxtFrame::DocumentName() const
 
 void CTxtFrame::UpdateDocument()
 {
-    if (!view_->document()->isModified() && !document_->changed)
+    if (!document_ || (!view_->IsChanged() && !document_->changed))
         return;
-    const std::string text = view_->toPlainText().toStdString();
-    if (text != document_->GetText()) {
-        document_->SetText(text);
+    // The control keeps the document's copy up to date edit by edit; a copy that differs anyway
+    // takes the control's text.
+    if (view_->Text().Length() != static_cast<int>(document_->GetText().size()) ||
+        view_->GetTextCopy() != document_->GetText()) {
+        document_->SetText(view_->GetTextCopy());
         document_->MarkChanged();
     }
 }
 
 bool CTxtFrame::IsChanged() const
 {
-    return view_->document()->isModified() || document_->changed;
+    return view_->IsChanged() || (document_ && document_->changed);
 }
 
 int CTxtFrame::Save()
@@ -97,7 +97,8 @@ int CTxtFrame::SaveTo(const std::string& path)
     }
     untitled_ = false;
     document_->changed = false;
-    view_->document()->setModified(false);
+    view_->MarkUnchanged();
+    setWindowModified(false);
     if (path != previous) {
         RecentFiles().Add(document_->path.c_str(), 0, nullptr);
         setWindowTitle(DocumentName() + "[*]");
@@ -110,14 +111,27 @@ int CTxtFrame::Reload()
     const int status = document_->LoadFile(document_->path);
     if (status != kStatusOk)
         return status;
-    history_->ShowText(document_->GetText(), CTextPageView{});
+    // The caret stands at the previous anchor, within the new text.
+    const int anchor = view_->AnchorIndex();
+    view_->SetPageSettings(document_->pageSettings);
+    view_->SetText(document_->GetText());
+    view_->SetSel(anchor, anchor);
     document_->changed = false;
-    view_->document()->setModified(false);
+    view_->MarkUnchanged();
+    setWindowModified(false);
     return kStatusOk;
+}
+
+void CTxtFrame::MarkSaved()
+{
+    document_->changed = false;
+    view_->MarkUnchanged();
+    setWindowModified(false);
 }
 
 void CTxtFrame::ReleaseDocument()
 {
     history_->Detach();
+    view_->Attach(nullptr);
     document_.reset();
 }

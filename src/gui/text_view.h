@@ -1,10 +1,10 @@
-// The window of a SPICE text circuit: an MDI child whose view edits the text of its document
-// (text/txt_doc.h). The document is the core's: the analyses run on it as in a batch run; the view
-// hands its edits to the document before a run and when the document is saved.
+// The window of a SPICE text circuit: an MDI child whose view, the program's own editor control
+// (gui/txt_edit_wnd.h), edits the text page of its document (text/txt_doc.h). The document is the
+// core's: the analyses run on it as in a batch run; the control keeps the document's text equal to
+// its own after every edit, and the document's history replays the control's steps.
 #pragma once
 #include "gui/circuit_frame.h"
-
-#include <QPlainTextEdit>
+#include "gui/txt_edit_wnd.h"
 
 #include <memory>
 #include <string>
@@ -12,7 +12,7 @@
 class CTextEditHistory;
 class CTxtDoc;
 
-class CTxtView : public QPlainTextEdit {
+class CTxtView : public CTxtEditWnd {
     Q_OBJECT
 public:
     explicit CTxtView(QWidget* parent = nullptr);
@@ -52,6 +52,9 @@ public:
     // Reads the document's file again (the window's changes and its undo history are given up);
     // 0, or the status of a file that could not be read (reported; the window then stays as it was).
     int Reload();
+    // The document was written to its file by another path (autosave): it and the window are
+    // unchanged.
+    void MarkSaved();
 
 protected:
     void ReleaseDocument() override;

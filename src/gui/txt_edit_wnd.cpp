@@ -1,6 +1,7 @@
 #include "gui/txt_edit_wnd.h"
 
 #include "app/undo_commands.h"
+#include "platform/draw_styles.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -16,10 +17,19 @@ const char kTextChangeName[] = "Text change";
 
 QFont PageFont(const TextPageSettings& settings)
 {
-    QFont font(QString::fromStdString(settings.face), settings.size > 0 ? settings.size : 10);
+    QFont font(QString::fromStdString(settings.face));
+    // A negative size is the character height in pixels, a positive one points.
+    if (settings.size < 0)
+        font.setPixelSize(-settings.size);
+    else
+        font.setPointSize(settings.size > 0 ? settings.size : 10);
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     font.setKerning(false);
+    font.setBold((settings.style & kFontBold) != 0);
+    font.setItalic((settings.style & kFontItalic) != 0);
+    font.setUnderline((settings.style & kFontUnderline) != 0);
+    font.setStrikeOut((settings.style & kFontStrikeOut) != 0);
     return font;
 }
 
@@ -79,6 +89,7 @@ void CTxtEditWnd::SetText(const std::string& text)
     classesValid_ = false;
     UpdateScrollBars();
     viewport()->update();
+    Q_EMIT TextChanged();
 }
 
 std::string CTxtEditWnd::GetSelText() const
@@ -121,15 +132,15 @@ void CTxtEditWnd::Record(int type, int position, const std::string& text)
         return;
     auto* record = dynamic_cast<CTxtChangeRecord*>(document_->UndoRecord());
     const bool joins = record && record->target == this && !document_->RedoRecord() &&
-                       record->CanJoin(type, position, compound_);
+                       record->CanJoin(type, position, static_cast<int>(text.size()), compound_, eraseRuns_);
     if (!joins) {
-        document_->NewUndoRecord(kUndoTyping, txt_edit_wnd::kTextChangeName);
+        document_->NewUndoRecord(kUndoTyping, stepName_ ? stepName_ : txt_edit_wnd::kTextChangeName);
         record = dynamic_cast<CTxtChangeRecord*>(document_->UndoRecord());
         if (!record)
             return;
         record->target = this;
     }
-    record->Add(type, position, text);
+    record->Add(type, position, text, caret_);
 }
 
 void CTxtEditWnd::CloseUndoStep()
@@ -165,8 +176,22 @@ void CTxtEditWnd::InsertText(int position, const std::string& text)
     const int line = text_.LineOfIndex(position);
     const bool plain = NoMarkerLines(line, line);
     const int before = text_.LineCount();
+    const int length = text_.Length();
     text_.Insert(position, text);
+    MirrorEdit(position, 0, text, length);
     NoteEdit(line, 0, text_.LineCount() - before, plain);
+}
+
+void CTxtEditWnd::MirrorEdit(int position, int count, const std::string& text, int lengthBefore)
+{
+    if (!document_)
+        return;
+    // The document's copy was equal before the edit: the same edit keeps it so; otherwise it takes
+    // the whole text.
+    if (document_->GetText().size() == static_cast<size_t>(lengthBefore))
+        document_->SpliceText(position, count, text);
+    else
+        document_->SetText(text_.Text());
 }
 
 void CTxtEditWnd::EraseText(int start, int end)
@@ -174,7 +199,9 @@ void CTxtEditWnd::EraseText(int start, int end)
     const int line = text_.LineOfIndex(start);
     const int last = text_.LineOfIndex(end);
     const bool plain = NoMarkerLines(line, last);
+    const int length = text_.Length();
     text_.Erase(start, end - start);
+    MirrorEdit(start, end - start, std::string(), length);
     NoteEdit(line, last - line, 0, plain);
 }
 
@@ -210,6 +237,7 @@ void CTxtEditWnd::AfterEdit()
         document_->NotifyChanged();
     UpdateScrollBars();
     viewport()->update();
+    Q_EMIT TextChanged();
 }
 
 bool CTxtEditWnd::DeleteSelection()
@@ -601,11 +629,14 @@ void CTxtEditWnd::ShowText(const std::string& text, const CTextPageView& view)
     changed_ = changed;
     UpdateScrollBars();
     viewport()->update();
+    Q_EMIT TextChanged();
 }
 
 void CTxtEditWnd::Redraw(int)
 {
+    // A step of the document's history may have changed the text.
     viewport()->update();
+    Q_EMIT TextChanged();
 }
 
 void CTxtEditWnd::focusInEvent(QFocusEvent* event)

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The colours and text font of a text page as its file's trailer carries them. Colours have red in
 // the low byte. The initial values stand for the program's text-window defaults.
@@ -75,6 +76,9 @@ public:
     // The text of the main section's text page.
     const std::string& GetText() const;
     void SetText(const std::string& text);
+    // The text page's bytes count..position+count replaced by the text in place (the editor of the
+    // page keeps the document's text equal to its own this way, one edit at a time).
+    void SpliceText(int position, int count, std::string_view text);
     // The text of a page of the main section by index (0 the text page, 1 the info page); null
     // for another index. A snapshot record (SaveUndo) saves every one of them.
     const std::string* PageText(int page) const;
