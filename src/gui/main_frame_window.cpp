@@ -1173,18 +1173,20 @@ void CMainFrameWindow::ConnectTextWindow(CTxtFrame& text)
         if (WindowSettings().errorBar.clearOnEdit && !running_)
             ClearErrors();
     });
-    // A new window starts in Select mode; Esc in it goes back there.
+    // A new window starts in Select mode; Esc in either page's editor goes back there.
     SetDocMode(frame->Document(), kModeSelect, CModeContext{});
-    connect(&frame->History(), &CTextEditHistory::EscapePressed, this, [this] {
-        if (!running_)
-            RunModeCommand(kModeSelect);
-        UpdateCommandStates();
-    });
-    connect(&frame->History(), &CTextEditHistory::ModeClick, this, [this](int mode) {
-        const CMainCommandRow* row = FindMainCommand(mode);
-        const QString name = row ? QString::fromStdString(ModePromptName(row->prompt)) : QString("This mode");
-        SetStatusText(name + " of text windows is not available yet: Esc goes back to Select Mode.");
-    });
+    for (int page = 0; page < 2; ++page) {
+        connect(&frame->History(page), &CTextEditHistory::EscapePressed, this, [this] {
+            if (!running_)
+                RunModeCommand(kModeSelect);
+            UpdateCommandStates();
+        });
+        connect(&frame->History(page), &CTextEditHistory::ModeClick, this, [this](int mode) {
+            const CMainCommandRow* row = FindMainCommand(mode);
+            const QString name = row ? QString::fromStdString(ModePromptName(row->prompt)) : QString("This mode");
+            SetStatusText(name + " of text windows is not available yet: Esc goes back to Select Mode.");
+        });
+    }
 }
 
 namespace {
@@ -1626,6 +1628,10 @@ const CMessageSource* ErrorEntryOrigin(const CErrorEntry& entry, CMessageSource&
 void CMainFrameWindow::ClearErrors()
 {
     errorText_->ClearMessages();
+    // The lines the messages marked are no errors any more.
+    for (QMdiSubWindow* window : mdi_->subWindowList())
+        if (CTxtFrame* frame = LiveTextFrame(window))
+            frame->View().SetErrorLine(-1);
 }
 
 void CMainFrameWindow::GoToErrorPlace(const CErrorPlace& place)

@@ -58,6 +58,6 @@ public:
     virtual void ShowPage(int section, int page) = 0;
 };
 
-// The pages of a text circuit window: its text page (shown) and its info page (kept in the
-// document; the window shows no page of it yet).
+// The pages of a text circuit window: its text page and its info page, each shown in an editor
+// of its own under the window's page tabs.
 std::unique_ptr<CTextFindTarget> MakeTextFindTarget(CTxtFrame& frame);

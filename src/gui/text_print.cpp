@@ -226,6 +226,7 @@ void ChangeTextPageFont(CTxtFrame& frame, const FontSpec& font)
     frame.setWindowModified(true);
     // The editor shows the page in the new font.
     frame.View().SetPageSettings(settings);
+    frame.PageView(1).SetPageSettings(settings);
 }
 
 bool EditTextPrintProperties(CTxtFrame& frame, QWidget* parent)

@@ -10,6 +10,9 @@
 #include "text/txt_doc.h"
 
 #include <QFileInfo>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
 
 CTxtView::CTxtView(QWidget* parent) : CTxtEditWnd(parent)
 {
@@ -17,15 +20,38 @@ CTxtView::CTxtView(QWidget* parent) : CTxtEditWnd(parent)
     SetEraseRuns(true);
 }
 
-CTxtFrame::CTxtFrame(std::unique_ptr<CTxtDoc> document) : document_(std::move(document)), view_(new CTxtView(this))
+CTxtFrame::CTxtFrame(std::unique_ptr<CTxtDoc> document) : document_(std::move(document))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWidget(view_);
-    // The control shows the document's text page in its colours and font, byte for byte.
+    auto* area = new QWidget(this);
+    pages_ = new QStackedWidget(area);
+    view_ = new CTxtView(pages_);
+    info_ = new CTxtEditWnd(pages_);
+    info_->setObjectName("infoPage");
+    pages_->addWidget(view_);
+    pages_->addWidget(info_);
+    tabs_ = new QTabBar(area);
+    tabs_->setObjectName("pageTabs");
+    tabs_->setShape(QTabBar::RoundedSouth);
+    tabs_->addTab("Text");
+    tabs_->addTab("Info");
+    auto* layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(pages_, 1);
+    layout->addWidget(tabs_);
+    setWidget(area);
+    setFocusProxy(view_);
+    // The control shows the document's text page in its colours and font, byte for byte; the
+    // other one its info page.
     view_->Attach(document_.get());
-    history_ = new CTextEditHistory(*view_, *document_);
+    info_->AttachPage(document_.get(), 1);
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int page) { ShowPage(page); });
+    histories_[0] = new CTextEditHistory(*view_, *document_);
+    histories_[1] = new CTextEditHistory(*info_, *document_);
     setWindowTitle(DocumentName() + "[*]");
-    connect(view_, &CTxtEditWnd::TextChanged, this, [this] { setWindowModified(IsChanged()); });
+    for (CTxtEditWnd* editor : {static_cast<CTxtEditWnd*>(view_), info_})
+        connect(editor, &CTxtEditWnd::TextChanged, this, [this] { setWindowModified(IsChanged()); });
 }
 
 CTxtFrame::~CTxtFrame()
@@ -34,8 +60,32 @@ CTxtFrame::~CTxtFrame()
     // document first.
     if (document_)
         Q_EMIT Closing();
-    history_->Detach();
+    for (CTextEditHistory* history : histories_)
+        history->Detach();
     view_->Attach(nullptr);
+    info_->Attach(nullptr);
+}
+
+CTxtEditWnd& CTxtFrame::PageView(int page)
+{
+    return page == 1 ? *info_ : static_cast<CTxtEditWnd&>(*view_);
+}
+
+int CTxtFrame::ShownPage() const
+{
+    return pages_->currentIndex();
+}
+
+void CTxtFrame::ShowPage(int page)
+{
+    if (page != 0 && page != 1)
+        return;
+    if (page == 1)
+        info_->RefreshFromDocument();
+    pages_->setCurrentIndex(page);
+    if (tabs_->currentIndex() != page)
+        tabs_->setCurrentIndex(page);
+    PageView(page).setFocus();
 }
 
 CCTDoc& CTxtFrame::CircuitDocument()
@@ -116,6 +166,8 @@ int CTxtFrame::Reload()
     view_->SetPageSettings(document_->pageSettings);
     view_->SetText(document_->GetText());
     view_->SetSel(anchor, anchor);
+    info_->SetPageSettings(document_->pageSettings);
+    info_->RefreshFromDocument();
     document_->changed = false;
     view_->MarkUnchanged();
     setWindowModified(false);
@@ -131,7 +183,9 @@ void CTxtFrame::MarkSaved()
 
 void CTxtFrame::ReleaseDocument()
 {
-    history_->Detach();
+    for (CTextEditHistory* history : histories_)
+        history->Detach();
     view_->Attach(nullptr);
+    info_->Attach(nullptr);
     document_.reset();
 }

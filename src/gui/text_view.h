@@ -10,6 +10,8 @@
 #include <string>
 
 class CTextEditHistory;
+class QStackedWidget;
+class QTabBar;
 class CTxtDoc;
 
 class CTxtView : public CTxtEditWnd {
@@ -30,8 +32,16 @@ public:
     CCTDoc& CircuitDocument() override;
     bool HasDocument() const override { return document_ != nullptr; }
     CTxtView& View() { return *view_; }
+    // The editors of the pages of the main section (0 "Text", 1 "Info"), the page shown (the
+    // tabs under the editors choose it) and the showing of a page; the info page shows what its
+    // document holds when it comes to the front.
+    CTxtEditWnd& PageView(int page);
+    int ShownPage() const;
+    void ShowPage(int page);
     // The Edit commands of the window and the undo history of its text.
-    CTextEditHistory& History() { return *history_; }
+    // (those of the page shown; History(page) of a page).
+    CTextEditHistory& History() { return History(ShownPage()); }
+    CTextEditHistory& History(int page) { return *histories_[page == 1 ? 1 : 0]; }
     // The document's file name with its extension ("unnamed" without a file).
     QString DocumentName() const override;
     // The text as edited, in the document (a run reads it there).
@@ -62,6 +72,9 @@ protected:
 private:
     std::unique_ptr<CTxtDoc> document_;
     CTxtView* view_;
-    CTextEditHistory* history_;
+    CTxtEditWnd* info_;
+    QStackedWidget* pages_;
+    QTabBar* tabs_;
+    CTextEditHistory* histories_[2];
     bool untitled_ = false;
 };

@@ -68,12 +68,58 @@ void CTxtEditWnd::Attach(CTxtDoc* document)
         document_->Unsubscribe(*this);
     }
     document_ = document;
+    page_ = 0;
     if (!document_)
         return;
     document_->editor = this;
     document_->Subscribe(*this);
     SetPageSettings(document_->pageSettings);
     SetText(document_->GetText());
+}
+
+void CTxtEditWnd::AttachPage(CTxtDoc* document, int page)
+{
+    if (page == 0) {
+        Attach(document);
+        return;
+    }
+    Attach(nullptr);
+    document_ = document;
+    page_ = page;
+    if (!document_)
+        return;
+    document_->Subscribe(*this);
+    SetPageSettings(document_->pageSettings);
+    const std::string* text = DocumentPageText();
+    SetText(text ? *text : std::string());
+}
+
+const std::string* CTxtEditWnd::DocumentPageText() const
+{
+    if (!document_)
+        return nullptr;
+    return page_ == 0 ? &document_->GetText() : document_->PageText(page_);
+}
+
+void CTxtEditWnd::StoreInDocument()
+{
+    if (!document_)
+        return;
+    if (page_ == 0)
+        document_->SetText(text_.Text());
+    else
+        document_->SetPageText(page_, text_.Text());
+}
+
+void CTxtEditWnd::RefreshFromDocument()
+{
+    const std::string* text = DocumentPageText();
+    if (!text || (static_cast<int>(text->size()) == text_.Length() && *text == text_.Text()))
+        return;
+    // What a run wrote is no edit of the user's.
+    const bool changed = changed_;
+    ShowText(*text, EditorView());
+    changed_ = changed;
 }
 
 // ---- whole text ----
@@ -188,10 +234,13 @@ void CTxtEditWnd::MirrorEdit(int position, int count, const std::string& text, i
         return;
     // The document's copy was equal before the edit: the same edit keeps it so; otherwise it takes
     // the whole text.
-    if (document_->GetText().size() == static_cast<size_t>(lengthBefore))
+    const std::string* copy = DocumentPageText();
+    if (!copy || copy->size() != static_cast<size_t>(lengthBefore))
+        StoreInDocument();
+    else if (page_ == 0)
         document_->SpliceText(position, count, text);
     else
-        document_->SetText(text_.Text());
+        document_->SplicePageText(page_, position, count, text);
 }
 
 void CTxtEditWnd::EraseText(int start, int end)
@@ -313,8 +362,12 @@ void CTxtEditWnd::ChangeCase(bool upper)
     CloseUndoStep();
     if (document_) {
         // One step of the whole page: its text before, with the selection.
-        document_->SetText(text_.Text());
-        document_->SaveTextUndo(upper ? "Upper case" : "Lower case");
+        StoreInDocument();
+        // A step of the text page alone, or for another page a snapshot of the pages.
+        if (page_ == 0)
+            document_->SaveTextUndo(upper ? "Upper case" : "Lower case");
+        else
+            document_->SaveUndo(upper ? "Upper case" : "Lower case");
     }
     const int anchor = anchor_;
     const int caret = caret_;
@@ -325,8 +378,7 @@ void CTxtEditWnd::ChangeCase(bool upper)
     anchor_ = anchor;
     caret_ = caret;
     AfterEdit();
-    if (document_)
-        document_->SetText(text_.Text());
+    StoreInDocument();
 }
 
 void CTxtEditWnd::ReplayInsert(int position, const std::string& text)
@@ -620,13 +672,13 @@ CTextPageView CTxtEditWnd::EditorView() const
 
 void CTxtEditWnd::ShowText(const std::string& text, const CTextPageView& view)
 {
-    const bool changed = changed_;
     text_.SetText(text);
     classesValid_ = false;
     anchor_ = std::clamp(view.selStart, 0, text_.Length());
     caret_ = std::clamp(view.selEnd, 0, text_.Length());
     firstLine_ = std::clamp(view.firstLine, 0, text_.LineCount() - 1);
-    changed_ = changed;
+    // A step of the history changes the text as an edit does.
+    changed_ = true;
     UpdateScrollBars();
     viewport()->update();
     Q_EMIT TextChanged();
@@ -634,9 +686,11 @@ void CTxtEditWnd::ShowText(const std::string& text, const CTextPageView& view)
 
 void CTxtEditWnd::Redraw(int)
 {
-    // A step of the document's history may have changed the text.
+    // A step of the document's history may have changed the text; the text page's editor is
+    // shown its text by the document itself.
+    if (page_ != 0)
+        RefreshFromDocument();
     viewport()->update();
-    Q_EMIT TextChanged();
 }
 
 void CTxtEditWnd::focusInEvent(QFocusEvent* event)

@@ -34,7 +34,14 @@ public:
     // the colours; it shows the document's text. Null detaches (before the document goes: the
     // records of this control in its history then replay on nothing).
     void Attach(CTxtDoc* document);
+    // Shows another page of the document's main section (1: the info page) instead of its text
+    // page: the control then is no editor of the text page; its edits go to that page.
+    void AttachPage(CTxtDoc* document, int page);
     CTxtDoc* Document() const { return document_; }
+    int PageIndex() const { return page_; }
+    // The page's text in the document, when it differs from the shown one (the page was filled
+    // by a run, or a step of the history changed it), is shown; the caret stays where it can.
+    void RefreshFromDocument();
 
     // ---- whole text ----
     // The text, kept byte for byte; caret, selection and scroll positions return to the start.
@@ -192,6 +199,9 @@ private:
     void InsertText(int position, const std::string& text);
     void EraseText(int start, int end);
     void MirrorEdit(int position, int count, const std::string& text, int lengthBefore);
+    // The document's copy of the page (null without one).
+    const std::string* DocumentPageText() const;
+    void StoreInDocument();
     // Deletes the selection (one change); false without one.
     bool DeleteSelection();
     // Whether the line, or a line of the selection, is protected (colour class 4).
@@ -243,6 +253,7 @@ private:
     bool searchWhole_ = false;
     bool readOnly_ = false;
     bool eraseRuns_ = false;
+    int page_ = 0;              // the page of the main section shown: 0 the text page
     const char* stepName_ = nullptr;
     bool changed_ = false;
     bool replaying_ = false;

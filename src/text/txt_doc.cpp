@@ -227,7 +227,16 @@ void CTxtDoc::SetText(const std::string& text)
 
 void CTxtDoc::SpliceText(int position, int count, std::string_view text)
 {
-    CCirPage* page = TextPage();
+    SplicePage(TextPage(), position, count, text);
+}
+
+void CTxtDoc::SplicePageText(int page, int position, int count, std::string_view text)
+{
+    SplicePage(MainTextPage(page), position, count, text);
+}
+
+void CTxtDoc::SplicePage(CCirPage* page, int position, int count, std::string_view text)
+{
     if (!page)
         return;
     if (!page->text)

@@ -79,6 +79,8 @@ public:
     // The text page's bytes count..position+count replaced by the text in place (the editor of the
     // page keeps the document's text equal to its own this way, one edit at a time).
     void SpliceText(int position, int count, std::string_view text);
+    // The same for a page of the main section by index (0 the text page, 1 the info page).
+    void SplicePageText(int page, int position, int count, std::string_view text);
     // The text of a page of the main section by index (0 the text page, 1 the info page); null
     // for another index. A snapshot record (SaveUndo) saves every one of them.
     const std::string* PageText(int page) const;
@@ -125,6 +127,7 @@ private:
         CTxtDoc& document;
     };
     CCirPage* TextPage() const;
+    static void SplicePage(CCirPage* page, int position, int count, std::string_view text);
     // A text or info page of the main section by index; null for another index.
     CCirPage* MainTextPage(int page) const;
     // Exchanges the live text page (the editor's, when there is one) with the record's.
