@@ -33,6 +33,8 @@ CTxtFrame::CTxtFrame(std::unique_ptr<CTxtDoc> document) : document_(std::move(do
     tabs_ = new QTabBar(area);
     tabs_->setObjectName("pageTabs");
     tabs_->setShape(QTabBar::RoundedSouth);
+    tabs_->setExpanding(false);
+    tabs_->setDrawBase(false);
     tabs_->addTab("Text");
     tabs_->addTab("Info");
     auto* layout = new QVBoxLayout(area);
