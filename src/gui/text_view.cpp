@@ -49,6 +49,11 @@ CTxtFrame::CTxtFrame(std::unique_ptr<CTxtDoc> document) : document_(std::move(do
     view_->Attach(document_.get());
     info_->AttachPage(document_.get(), 1);
     connect(tabs_, &QTabBar::currentChanged, this, [this](int page) { ShowPage(page); });
+    // A run fills the info page while another window is in front: coming back shows its text.
+    connect(this, &QMdiSubWindow::aboutToActivate, this, [this] {
+        if (document_ && ShownPage() == 1)
+            info_->RefreshFromDocument();
+    });
     histories_[0] = new CTextEditHistory(*view_, *document_);
     histories_[1] = new CTextEditHistory(*info_, *document_);
     setWindowTitle(DocumentName() + "[*]");
