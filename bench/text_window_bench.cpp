@@ -8,9 +8,9 @@
 //   bench_text_window [circuit.cir]
 //   bench_text_window --screenshot FILE circuit.cir   (the program's window on the circuit, as a PNG)
 //   -> "lines=200002 bytes=... open_ms=... paint_ms=... end_ms=... find_ms=... resident_bytes=...
-//       held_bytes=... held_per_file_byte=..."
-// resident_bytes is the growth of the process (a sanitizer build keeps freed blocks and inflates
-// it); held_bytes what the window holds of the text: the editor's text with its line index and
+//       opened_resident_bytes=... held_bytes=... held_per_file_byte=..."
+// resident_bytes is the growth of the process by the end, opened_resident_bytes right after the
+// window opened (a sanitizer build keeps freed blocks and inflates both); held_bytes what the window holds of the text: the editor's text with its line index and
 // line classes, and the document's copy of the page.
 #include "app/core_install.h"
 #include "app/text_search_settings.h"
@@ -129,6 +129,7 @@ int main(int argc, char** argv)
     window->showMaximized();
     QApplication::processEvents();
     const double openMs = MillisecondsSince(start);
+    const long openedMemory = ResidentBytes() - before;
     CTxtView& view = window->View();
 
     start = std::chrono::steady_clock::now();
@@ -160,8 +161,8 @@ int main(int argc, char** argv)
     const size_t held = view.Text().MemoryBytes() + 2 * static_cast<size_t>(view.GetLineCount()) +
                         window->Document().GetText().capacity();
     std::printf("lines=%d bytes=%zu open_ms=%.1f paint_ms=%.1f end_ms=%.1f find_ms=%.1f resident_bytes=%ld "
-                "held_bytes=%zu held_per_file_byte=%.2f first_visible=%d found_line=%d\n",
-                view.GetLineCount(), fileBytes, openMs, paintMs, endMs, findMs, memory, held,
+                "opened_resident_bytes=%ld held_bytes=%zu held_per_file_byte=%.2f first_visible=%d found_line=%d\n",
+                view.GetLineCount(), fileBytes, openMs, paintMs, endMs, findMs, memory, openedMemory, held,
                 static_cast<double>(held) / static_cast<double>(fileBytes), firstVisible,
                 status == kFindFound ? view.GetCaretLine() : -1);
     result = status == kFindFound ? 0 : 1;

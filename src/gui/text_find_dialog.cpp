@@ -41,6 +41,8 @@ public:
         CTextFindPage* entry = target_.Page(section, page);
         if (!entry || !entry->CanShow())
             return nullptr;
+        if (const std::string* kept = entry->KeptText())
+            return kept;
         auto [at, added] = texts_.try_emplace({section, page});
         if (added)
             at->second = entry->Text();
@@ -337,7 +339,8 @@ int CTextFindDlg::HighlightAll(const std::string& text)
         if (allPages || (section == shownSection && page == shownPage)) {
             entry.SetSearchHighlight(text, wholeWord);
             if (!text.empty())
-                count += CountMatches(entry.Text(), text, wholeWord);
+                count += entry.KeptText() ? CountMatches(*entry.KeptText(), text, wholeWord)
+                                          : CountMatches(entry.Text(), text, wholeWord);
         } else if (entry.IsSearchHighlighted()) {
             entry.SetSearchHighlight(std::string(), wholeWord);
         }

@@ -18,6 +18,13 @@ class CTextViewPage : public CTextFindPage {
 public:
     CTextViewPage(CTxtFrame& frame, int page) : frame_(frame), page_(page) {}
     std::string Text() const override { return View().GetTextCopy(); }
+    const std::string* KeptText() const override
+    {
+        // The document's copy follows the editor edit by edit.
+        const CTxtEditWnd& view = View();
+        const std::string* kept = page_ == 0 ? &frame_.Document().GetText() : frame_.Document().PageText(page_);
+        return kept && static_cast<int>(kept->size()) == view.GetTextLength() ? kept : nullptr;
+    }
     int LineCount() const override { return View().GetLineCount(); }
     std::string Line(int line) const override { return line < View().GetLineCount() ? View().GetLine(line) : std::string(); }
     void GetSel(long& start, long& end) const override

@@ -17,6 +17,9 @@ public:
     virtual ~CTextFindPage() = default;
     // The text as the editor holds it.
     virtual std::string Text() const = 0;
+    // The same text where it is kept equal to the editor's (the document's copy of the page), to
+    // be read without a copy until the next edit; null when the page keeps none.
+    virtual const std::string* KeptText() const { return nullptr; }
     virtual int LineCount() const = 0;
     // A line without its line end; "" past the last line.
     virtual std::string Line(int line) const = 0;
