@@ -94,6 +94,8 @@ bool EditText(QWidget* widget, QString& text)
         text = line->text();
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
         text = plain->toPlainText();
+    else if (auto* editor = qobject_cast<CTxtEditWnd*>(widget))
+        text = QString::fromLatin1(editor->GetTextCopy().c_str());
     else if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->isEditable())
         text = combo->currentText();
     else
@@ -109,6 +111,13 @@ bool SetEditText(QWidget* widget, const QString& text)
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
         plain->setPlainText(text);
         plain->document()->setModified(true);
+    } else if (auto* editor = qobject_cast<CTxtEditWnd*>(widget)) {
+        // A text page: the whole text replaced, as one step of its document.
+        if (editor->IsReadOnly())
+            return false;
+        const QByteArray bytes = text.toLatin1();
+        editor->SelectAll();
+        editor->ReplaceSel(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
     } else if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->isEditable()) {
         combo->setEditText(text);
     } else {

@@ -92,6 +92,8 @@ void CTxtFrame::ShowPage(int page)
     pages_->setCurrentIndex(page);
     if (tabs_->currentIndex() != page)
         tabs_->setCurrentIndex(page);
+    // The window's focus goes to the editor of the page shown.
+    setFocusProxy(&PageView(page));
     PageView(page).setFocus();
 }
 
