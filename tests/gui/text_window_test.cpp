@@ -14,7 +14,10 @@
 #include "text/text_find.h"
 #include "text/txt_doc.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QMdiArea>
+#include <QTabBar>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -290,6 +293,39 @@ TEST_F(TextWindowTest, ReplaceAllAndFindNextGoOverBothTextPagesOfTheWindow)
     EXPECT_EQ(*window.Document().PageText(1), info);
     window.ShowPage(1);
     EXPECT_EQ(infoView.GetTextCopy(), info);
+}
+
+TEST_F(TextWindowTest, TheInfoTabShowsWhatARunWroteAndTheEditCommandsWorkOnIt)
+{
+    CTxtFrame& window = OpenWindow(Fixture("rc_step.cir"));
+    CBoxAnswerer answerer(kIdOk, true);
+    ASSERT_EQ(frame_->RunTopAnalysis(0), kStatusOk) << frame_->ErrorText().toStdString();
+    const std::string* info = window.Document().PageText(1);
+    ASSERT_NE(info, nullptr);
+    ASSERT_FALSE(info->empty());
+    frame_->MdiArea().setActiveSubWindow(&window);
+
+    // The tab under the editors brings the info page to the front.
+    auto* tabs = window.findChild<QTabBar*>("pageTabs");
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0).toStdString(), "Text");
+    EXPECT_EQ(tabs->tabText(1).toStdString(), "Info");
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+    EXPECT_EQ(window.ShownPage(), 1);
+    CTxtEditWnd& infoView = window.PageView(1);
+    EXPECT_TRUE(infoView.isVisible());
+    EXPECT_EQ(infoView.GetTextCopy(), *window.Document().PageText(1));
+
+    // Select All and Copy of the Edit menu take the page shown.
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(frame_->OnCommand(kCmdSelectAll));
+    ASSERT_TRUE(frame_->OnCommand(kCmdCopy));
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toLatin1().toStdString(), *window.Document().PageText(1));
+    EXPECT_FALSE(window.View().HasSelection());
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(0).center());
+    EXPECT_EQ(window.ShownPage(), 0);
+    EXPECT_TRUE(window.View().isVisible());
 }
 
 TEST_F(TextWindowTest, TheErrorWindowLeadsToTheBadSeventhLineOfItsCircuit)
