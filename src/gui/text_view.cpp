@@ -44,6 +44,9 @@ CTxtFrame::CTxtFrame(std::unique_ptr<CTxtDoc> document) : document_(std::move(do
     layout->addWidget(tabs_);
     setWidget(area);
     setFocusProxy(view_);
+    // What the status bar says while the mouse is over a page.
+    view_->viewport()->setStatusTip("Text area");
+    info_->viewport()->setStatusTip("The Info page shows the name and location of the models used in the analysis.");
     // The control shows the document's text page in its colours and font, byte for byte; the
     // other one its info page.
     view_->Attach(document_.get());

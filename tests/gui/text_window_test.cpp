@@ -323,9 +323,17 @@ TEST_F(TextWindowTest, TheInfoTabShowsWhatARunWroteAndTheEditCommandsWorkOnIt)
     ASSERT_TRUE(frame_->OnCommand(kCmdCopy));
     EXPECT_EQ(QGuiApplication::clipboard()->text().toLatin1().toStdString(), *window.Document().PageText(1));
     EXPECT_FALSE(window.View().HasSelection());
+    // Over the info page the status bar says what it shows.
+    QEvent enterInfo(QEvent::Enter);
+    QApplication::sendEvent(infoView.viewport(), &enterInfo);
+    EXPECT_EQ(frame_->StatusText().toStdString(),
+              "The Info page shows the name and location of the models used in the analysis.");
     QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(0).center());
     EXPECT_EQ(window.ShownPage(), 0);
     EXPECT_TRUE(window.View().isVisible());
+    QEvent enterText(QEvent::Enter);
+    QApplication::sendEvent(window.View().viewport(), &enterText);
+    EXPECT_EQ(frame_->StatusText().toStdString(), "Text area");
 }
 
 TEST_F(TextWindowTest, TheErrorWindowLeadsToTheBadSeventhLineOfItsCircuit)
