@@ -1,6 +1,5 @@
-// What the tests of text windows read from and do to a window's editor control: its text as bytes
-// and as a string of the window library, a line added at the end, the caret put at a line and
-// column.
+// What the tests of text windows read from and do to a window's editor control: its text as a
+// string of the window library, a line added at the end, the caret put at a line and column.
 #pragma once
 #include "gui/txt_edit_wnd.h"
 
@@ -29,10 +28,4 @@ inline void PutCaret(CTxtEditWnd& view, int line, int column)
 {
     const int at = view.LineIndex(line) + column;
     view.SetSel(at, at);
-}
-
-// The caret's line and its column (characters from the line start).
-inline int CaretColumn(const CTxtEditWnd& view)
-{
-    return view.CaretIndex() - view.LineIndex(view.GetCaretLine());
 }
