@@ -617,7 +617,11 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kWindowsDialog: return !running_;
     case MainAction::kMode:
     case MainAction::kToggleMode: return !running_ && IsModeCommandEnabled(id);
-    case MainAction::kPlotScale: return !running_ && ActivePlotView() && ActivePlotView()->CurrentPlot() >= 0;
+    case MainAction::kPlotScale:
+        // Zoom-In and Zoom-Out of a text window step its font size.
+        if ((id == kCmdZoomIn || id == kCmdZoomOut) && LiveTextFrame(mdi_->activeSubWindow()))
+            return !running_;
+        return !running_ && ActivePlotView() && ActivePlotView()->CurrentPlot() >= 0;
     case MainAction::kPlotOption:
         if (id == kCmdKeepCursorsOnSameBranch)
             return ActivePlotView() && ActivePlotView()->Mode() == kAnalysisModeCursor;
@@ -1494,8 +1498,11 @@ CG2DView* CMainFrameWindow::ActivePlotView() const
 void CMainFrameWindow::RunPlotCommand(int id)
 {
     CG2DView* view = ActivePlotView();
-    if (!view)
+    if (!view) {
+        if (CTxtFrame* text = LiveTextFrame(mdi_->activeSubWindow()); text && (id == kCmdZoomIn || id == kCmdZoomOut))
+            text->Document().StepPageFontSize(id == kCmdZoomIn);
         return;
+    }
     switch (id) {
     case kCmdZoomIn:
     case kCmdZoomOut: view->Zoom(id == kCmdZoomIn); break;

@@ -217,16 +217,9 @@ FontSpec TextPageFont(CTxtFrame& frame)
 
 void ChangeTextPageFont(CTxtFrame& frame, const FontSpec& font)
 {
-    TextPageSettings& settings = frame.Document().pageSettings;
-    settings.face = GetFaceName(font.faceIndex);
-    settings.size = font.height;
-    settings.style = font.styleBits;
-    frame.Document().hasPageSettings = true;
-    frame.Document().MarkChanged();
-    frame.setWindowModified(true);
-    // The editor shows the page in the new font.
-    frame.View().SetPageSettings(settings);
-    frame.PageView(1).SetPageSettings(settings);
+    // One step "Font Change"; the editors show the pages in the new font.
+    frame.Document().ChangePageFont(GetFaceName(font.faceIndex), font.height, font.styleBits, true);
+    frame.setWindowModified(frame.IsChanged());
 }
 
 bool EditTextPrintProperties(CTxtFrame& frame, QWidget* parent)

@@ -61,7 +61,8 @@ CTxtFrame::CTxtFrame(std::unique_ptr<CTxtDoc> document) : document_(std::move(do
     histories_[1] = new CTextEditHistory(*info_, *document_);
     setWindowTitle(DocumentName() + "[*]");
     for (CTxtEditWnd* editor : {static_cast<CTxtEditWnd*>(view_), info_})
-        connect(editor, &CTxtEditWnd::TextChanged, this, [this] { setWindowModified(IsChanged()); });
+        for (auto signal : {&CTxtEditWnd::TextChanged, &CTxtEditWnd::PageChanged})
+            connect(editor, signal, this, [this] { setWindowModified(IsChanged()); });
 }
 
 CTxtFrame::~CTxtFrame()

@@ -425,6 +425,13 @@ void CTxtEditWnd::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CTxtEditWnd::wheelEvent(QWheelEvent* event)
 {
+    // With Ctrl the wheel steps the document's font size: larger when it turns away from the user.
+    if ((event->modifiers() & Qt::ControlModifier) && document_) {
+        if (event->angleDelta().y() != 0)
+            document_->StepPageFontSize(event->angleDelta().y() > 0);
+        event->accept();
+        return;
+    }
     const int steps = event->angleDelta().y() / 120;
     if (steps != 0)
         SetFirstLine(firstLine_ - steps);

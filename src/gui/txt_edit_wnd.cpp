@@ -690,6 +690,11 @@ void CTxtEditWnd::Redraw(int)
     // shown its text by the document itself.
     if (page_ != 0)
         RefreshFromDocument();
+    // The document's font of its pages changed (a font command, a size step, its undo).
+    if (document_ && !(document_->pageSettings == settings_)) {
+        SetPageSettings(document_->pageSettings);
+        Q_EMIT PageChanged();
+    }
     viewport()->update();
 }
 

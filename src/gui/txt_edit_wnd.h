@@ -162,6 +162,8 @@ public:
 Q_SIGNALS:
     // The text changed: an edit, a step of the history, a new text.
     void TextChanged();
+    // The page's colours or font changed.
+    void PageChanged();
 
 protected:
     // The editor's keys come before the shortcuts of the window it stands in.

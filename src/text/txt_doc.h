@@ -92,6 +92,15 @@ public:
     void ReplaceText(const std::string& text, const char* undoLabel);
     // A plain text, no netlist: its run reads no definitions from it (the dialect none).
     void MarkPlainText();
+    // The text font of the pages (face, size — negative: pixels —, style bits): nothing when it is
+    // the font already; else, with saveUndo, the step "Font Change" (kind 10) holding the previous
+    // font first, then the font, written with the file from now on, the document marked changed
+    // and its editors told.
+    void ChangePageFont(const std::string& face, int size, int style, bool saveUndo);
+    // The font-size step of the window's Zoom-In (larger) and Zoom-Out: one point (or pixel) up
+    // to 72 or down to 2, the sign of the size kept, as one "Font Change" step. False when the size
+    // is at its limit.
+    bool StepPageFontSize(bool larger);
 
     // ---- undo and redo of the text (text/txt_doc_undo.cpp) ----
     // The editor of the window that shows the text page; null while there is none (the records

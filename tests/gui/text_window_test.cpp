@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -334,6 +335,71 @@ TEST_F(TextWindowTest, TheInfoTabShowsWhatARunWroteAndTheEditCommandsWorkOnIt)
     QEvent enterText(QEvent::Enter);
     QApplication::sendEvent(window.View().viewport(), &enterText);
     EXPECT_EQ(frame_->StatusText().toStdString(), "Text area");
+}
+
+TEST_F(TextWindowTest, CtrlWheelAndZoomStepTheFontSizeAsUndoableFontChanges)
+{
+    const std::string original = "* t\r\nR1 1 0 1k\r\n.END\r\n";
+    const std::string path = Write("font.cir", original);
+    CTxtFrame& window = OpenWindow(path);
+    CTxtView& view = window.View();
+    ASSERT_EQ(window.Document().pageSettings.size, 10);
+    const int height = view.LineHeight();
+
+    // Ctrl with the wheel turned away from the user: one point larger, in both pages' editors.
+    QWheelEvent away(QPointF(10, 10), view.viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120),
+                     Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.viewport(), &away);
+    EXPECT_EQ(window.Document().pageSettings.size, 11);
+    EXPECT_EQ(view.PageSettings().size, 11);
+    EXPECT_EQ(window.PageView(1).PageSettings().size, 11);
+    EXPECT_GE(view.LineHeight(), height);
+    EXPECT_EQ(view.GetFirstVisibleLine(), 0);   // the wheel with Ctrl does not scroll
+    EXPECT_TRUE(window.isWindowModified());
+    frame_->UpdateCommandStates();
+    EXPECT_EQ(frame_->CommandAction(kCmdUndo)->text().toStdString(), "&Undo Font Change");
+
+    // Zoom-Out twice: 9 points.
+    ASSERT_TRUE(frame_->IsCommandEnabled(kCmdZoomOut));
+    ASSERT_TRUE(frame_->OnCommand(kCmdZoomOut));
+    ASSERT_TRUE(frame_->OnCommand(kCmdZoomOut));
+    EXPECT_EQ(window.Document().pageSettings.size, 9);
+    EXPECT_EQ(view.PageSettings().size, 9);
+
+    // Undo takes the steps back one by one, the first back to the file's font; the text is
+    // untouched, and the file gets the font once it is saved.
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(window.Document().pageSettings.size, 10);
+    EXPECT_EQ(view.PageSettings().size, 10);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(window.Document().pageSettings.size, 10);
+    EXPECT_FALSE(window.Document().hasPageSettings);
+    ASSERT_TRUE(frame_->OnCommand(kCmdRedo));
+    EXPECT_EQ(window.Document().pageSettings.size, 11);
+    EXPECT_EQ(view.GetTextCopy(), original);
+    ASSERT_EQ(window.Save(), kStatusOk);
+    EXPECT_NE(ReadAll(path).find(";$size=11\r\n"), std::string::npos) << ReadAll(path);
+}
+
+TEST(TextPageFont, TheSizeStepsStopAtTwoAndSeventyTwoAndKeepAPixelSize)
+{
+    struct Case {
+        int size;
+        bool larger;
+        bool stepped;
+        int after;
+    };
+    const Case cases[] = {{10, true, true, 11}, {10, false, true, 9}, {3, false, true, 2}, {2, false, false, 2},
+                          {71, true, true, 72}, {72, true, false, 72}, {-14, true, true, -15}, {-14, false, true, -13},
+                          {-72, true, false, -72}, {-2, false, false, -2}};
+    for (const Case& c : cases) {
+        CTxtDoc document;
+        document.pageSettings.size = c.size;
+        EXPECT_EQ(document.StepPageFontSize(c.larger), c.stepped) << c.size;
+        EXPECT_EQ(document.pageSettings.size, c.after) << c.size;
+        EXPECT_EQ(document.hasPageSettings, c.stepped) << c.size;
+    }
 }
 
 TEST_F(TextWindowTest, TheErrorWindowLeadsToTheBadSeventhLineOfItsCircuit)
