@@ -188,7 +188,7 @@ CTxtFrame* CG2DView::OnNumericOutput(const std::function<CTxtFrame*(const std::s
         return nullptr;
     // The values are shown, not edited: the text is no SPICE text.
     window->Document().MarkPlainText();
-    window->View().setReadOnly(true);
+    window->View().SetReadOnly(true);
     if (QMdiArea* area = window->mdiArea()) {
         QMdiSubWindow* active = area->activeSubWindow();
         if (active && active != window && active->isMaximized())

@@ -673,31 +673,27 @@ void CBuildCommandDlg::OnOK()
 
 bool BuildCommandInTextWindow(CTxtFrame& frame, QWidget* parent)
 {
-    QPlainTextEdit& view = frame.View();
-    if (view.isReadOnly())
+    CTxtView& view = frame.View();
+    if (view.IsReadOnly())
         return false;
     // The .HELP page lists the parameters of the text's first .PARAMETERS statement.
     std::vector<std::string> parameters;
-    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next()) {
-        parameters = DeclaredParameters(block.text().toStdString());
-        if (!parameters.empty())
-            break;
-    }
+    for (int line = 0; line < view.GetLineCount() && parameters.empty(); ++line)
+        parameters = DeclaredParameters(view.GetLine(line));
     // The statement on the caret's line, when it is one of the dialog's commands, is read into its
     // page and replaced after OK.
-    QTextCursor cursor = view.textCursor();
-    const std::string line = cursor.block().text().toStdString();
+    const int caretLine = view.GetCaretLine();
+    const std::string line = view.GetLine(caretLine);
     std::string text;
-    const bool replaceLine = !cursor.hasSelection() && CBuildCommandSet::CommandRowOf(line) >= 0;
+    const bool replaceLine = !view.HasSelection() && CBuildCommandSet::CommandRowOf(line) >= 0;
     if (replaceLine)
         text = line;
     CBuildCommandDlg dialog(parent, &text, parameters);
     if (dialog.DoModal() != QDialog::Accepted)
         return false;
     if (replaceLine) {
-        cursor.movePosition(QTextCursor::StartOfBlock);
-        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        view.setTextCursor(cursor);
+        const int start = view.LineIndex(caretLine);
+        view.SetSel(start, start + static_cast<int>(line.size()));
         frame.History().ReplaceSel(QString::fromStdString(text), "Build Command");
     } else {
         frame.History().ReplaceSel("\n" + QString::fromStdString(text) + "\n", "Build Command");

@@ -94,6 +94,8 @@ bool EditText(QWidget* widget, QString& text)
         text = line->text();
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
         text = plain->toPlainText();
+    else if (auto* editor = qobject_cast<CTxtEditWnd*>(widget))
+        text = QString::fromLatin1(editor->GetTextCopy().c_str());
     else if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->isEditable())
         text = combo->currentText();
     else
@@ -109,6 +111,13 @@ bool SetEditText(QWidget* widget, const QString& text)
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
         plain->setPlainText(text);
         plain->document()->setModified(true);
+    } else if (auto* editor = qobject_cast<CTxtEditWnd*>(widget)) {
+        // A text page: the whole text replaced, as one step of its document.
+        if (editor->IsReadOnly())
+            return false;
+        const QByteArray bytes = text.toLatin1();
+        editor->SelectAll();
+        editor->ReplaceSel(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
     } else if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->isEditable()) {
         combo->setEditText(text);
     } else {
@@ -949,9 +958,7 @@ bool CDemoPlayerWindow::RunCommand(int opcode)
             Error("");
             return false;
         }
-        circuit->View().setPlainText(QString::fromStdString(value));
-        circuit->View().document()->setModified(true);
-        circuit->UpdateDocument();
+        circuit->Document().ReplaceText(value, nullptr);
         return true;
     }
     case kDemoMenu: SelectMenuCommand(program_.ReadWord()); return true;
@@ -1073,14 +1080,22 @@ bool CDemoPlayerWindow::RunCommand(int opcode)
             if (child->isVisible() && name.match(child->objectName()).hasMatch())
                 control = child;
         auto* plain = qobject_cast<QPlainTextEdit*>(control);
+        CTxtView* editor = nullptr;
         if (!control && active == frame_.MdiArea().activeSubWindow())
             if (CTxtFrame* circuit = frame_.TopTextFrame(); circuit && circuit == active)
-                plain = &circuit->View();
+                editor = &circuit->View();
         if (auto* line = qobject_cast<QLineEdit*>(control)) {
             if (opcode == kDemoSelectText)
                 line->setSelection(start, end - start);
             else
                 line->insert(replacement);
+        } else if (editor) {
+            if (opcode == kDemoSelectText) {
+                editor->SetSel(start, end);
+            } else {
+                const QByteArray bytes = replacement.toLatin1();
+                editor->ReplaceSel(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+            }
         } else if (plain) {
             QTextCursor cursor = plain->textCursor();
             if (opcode == kDemoSelectText) {
@@ -1107,13 +1122,12 @@ bool CDemoPlayerWindow::RunCommand(int opcode)
             return false;
         }
         CTxtView& view = circuit->View();
-        const QTextBlock block = view.document()->findBlockByNumber(std::max(0, line - 1));
-        QTextCursor cursor(block);
-        cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor,
-                            std::min(std::max(0, column - 1), std::max(0, block.length() - 1)));
-        view.setTextCursor(cursor);
-        view.ensureCursorVisible();
-        const QRect place = view.cursorRect(cursor);
+        const int lineIndex = std::clamp(line - 1, 0, std::max(0, view.GetLineCount() - 1));
+        const int start = view.LineIndex(lineIndex);
+        const int length = static_cast<int>(view.GetLine(lineIndex).size());
+        const int caret = start + std::min(std::max(0, column - 1), length);
+        view.SetSel(caret, caret);
+        const QRect place(view.CharToPoint(caret), QSize(1, view.LineHeight()));
         MoveTo(view.viewport()->mapToGlobal(QPoint(place.left(), place.center().y())), speed_);
         Wait(5);
         Click();
@@ -1329,9 +1343,7 @@ void CDemoPlayerWindow::RestoreDocuments()
         kept.close();
         if (!circuit)
             continue;   // the changed text stays in its file
-        circuit->View().setPlainText(QString::fromStdString(text));
-        circuit->View().document()->setModified(true);
-        circuit->UpdateDocument();
+        circuit->Document().ReplaceText(text, nullptr);
         std::error_code error;
         std::filesystem::remove(saved.keptText, error);
     }

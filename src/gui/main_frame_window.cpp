@@ -92,7 +92,6 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
-#include <QTextBlock>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -623,7 +622,11 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kWindowsDialog: return !running_;
     case MainAction::kMode:
     case MainAction::kToggleMode: return !running_ && IsModeCommandEnabled(id);
-    case MainAction::kPlotScale: return !running_ && ActivePlotView() && ActivePlotView()->CurrentPlot() >= 0;
+    case MainAction::kPlotScale:
+        // Zoom-In and Zoom-Out of a text window step its font size.
+        if ((id == kCmdZoomIn || id == kCmdZoomOut) && LiveTextFrame(mdi_->activeSubWindow()))
+            return !running_;
+        return !running_ && ActivePlotView() && ActivePlotView()->CurrentPlot() >= 0;
     case MainAction::kPlotOption:
         if (id == kCmdKeepCursorsOnSameBranch)
             return ActivePlotView() && ActivePlotView()->Mode() == kAnalysisModeCursor;
@@ -663,7 +666,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kPrintSetup: return !running_;
     case MainAction::kRunScript: return !running_ && !AnalysisWindow() && LiveTextFrame(mdi_->activeSubWindow());
     case MainAction::kBuildCommand:
-        return !running_ && LiveTextFrame(mdi_->activeSubWindow()) && !LiveTextFrame(mdi_->activeSubWindow())->View().isReadOnly();
+        return !running_ && LiveTextFrame(mdi_->activeSubWindow()) && !LiveTextFrame(mdi_->activeSubWindow())->View().IsReadOnly();
     case MainAction::kPrint:
     case MainAction::kPrintPreview: return !running_ && WindowPrints(mdi_->activeSubWindow());
     case MainAction::kHelp: return true;
@@ -1177,22 +1180,24 @@ void CMainFrameWindow::ConnectTextWindow(CTxtFrame& text)
 {
     CTxtFrame* frame = &text;
     // A change of a circuit clears the error window (its messages were about the text before).
-    connect(frame->View().document(), &QTextDocument::contentsChanged, this, [this] {
+    connect(&frame->View(), &CTxtEditWnd::TextChanged, this, [this] {
         if (WindowSettings().errorBar.clearOnEdit && !running_)
             ClearErrors();
     });
-    // A new window starts in Select mode; Esc in it goes back there.
+    // A new window starts in Select mode; Esc in either page's editor goes back there.
     SetDocMode(frame->Document(), kModeSelect, CModeContext{});
-    connect(&frame->History(), &CTextEditHistory::EscapePressed, this, [this] {
-        if (!running_)
-            RunModeCommand(kModeSelect);
-        UpdateCommandStates();
-    });
-    connect(&frame->History(), &CTextEditHistory::ModeClick, this, [this](int mode) {
-        const CMainCommandRow* row = FindMainCommand(mode);
-        const QString name = row ? QString::fromStdString(ModePromptName(row->prompt)) : QString("This mode");
-        SetStatusText(name + " of text windows is not available yet: Esc goes back to Select Mode.");
-    });
+    for (int page = 0; page < 2; ++page) {
+        connect(&frame->History(page), &CTextEditHistory::EscapePressed, this, [this] {
+            if (!running_)
+                RunModeCommand(kModeSelect);
+            UpdateCommandStates();
+        });
+        connect(&frame->History(page), &CTextEditHistory::ModeClick, this, [this](int mode) {
+            const CMainCommandRow* row = FindMainCommand(mode);
+            const QString name = row ? QString::fromStdString(ModePromptName(row->prompt)) : QString("This mode");
+            SetStatusText(name + " of text windows is not available yet: Esc goes back to Select Mode.");
+        });
+    }
 }
 
 namespace {
@@ -1500,8 +1505,11 @@ CG2DView* CMainFrameWindow::ActivePlotView() const
 void CMainFrameWindow::RunPlotCommand(int id)
 {
     CG2DView* view = ActivePlotView();
-    if (!view)
+    if (!view) {
+        if (CTxtFrame* text = LiveTextFrame(mdi_->activeSubWindow()); text && (id == kCmdZoomIn || id == kCmdZoomOut))
+            text->Document().StepPageFontSize(id == kCmdZoomIn);
         return;
+    }
     switch (id) {
     case kCmdZoomIn:
     case kCmdZoomOut: view->Zoom(id == kCmdZoomIn); break;
@@ -1634,6 +1642,10 @@ const CMessageSource* ErrorEntryOrigin(const CErrorEntry& entry, CMessageSource&
 void CMainFrameWindow::ClearErrors()
 {
     errorText_->ClearMessages();
+    // The lines the messages marked are no errors any more.
+    for (QMdiSubWindow* window : mdi_->subWindowList())
+        if (CTxtFrame* frame = LiveTextFrame(window))
+            frame->View().SetErrorLine(-1);
 }
 
 void CMainFrameWindow::GoToErrorPlace(const CErrorPlace& place)
@@ -1642,13 +1654,14 @@ void CMainFrameWindow::GoToErrorPlace(const CErrorPlace& place)
     if (!frame)
         return;
     CTxtView& view = frame->View();
-    const QTextBlock block = view.document()->findBlockByNumber(place.line - 1);
-    if (!block.isValid())
+    if (place.line < 1 || place.line > view.GetLineCount())
         return;
-    // The whole statement of the line is selected, its continuation lines with it.
+    // The whole statement of the line is selected, its continuation lines with it, and the line
+    // shows in the error colour.
     const std::unique_ptr<CTextFindTarget> target = MakeTextFindTarget(*frame);
     if (CTextFindPage* page = target->Page(0, 0))
         FindAndSelect(*page, place.line - 1);
+    view.SetErrorLine(place.line - 1);
     view.setFocus();
 }
 
@@ -1710,8 +1723,9 @@ void CMainFrameWindow::OnIdle(int count)
         // The caret position of the active text window; other windows leave the pane empty.
         QString info;
         if (CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow())) {
-            const QTextCursor cursor = frame->View().textCursor();
-            info = QString::fromStdString(LineColumnText(cursor.blockNumber(), cursor.positionInBlock()));
+            const CTxtView& view = frame->View();
+            const int line = view.GetCaretLine();
+            info = QString::fromStdString(LineColumnText(line, view.CaretIndex() - view.LineIndex(line)));
         }
         if (!running_)
             SetInfoText(info);
@@ -1774,10 +1788,8 @@ void CMainFrameWindow::AutoSaveDocuments()
             continue;
         }
         frame->UpdateDocument();
-        if (frame->Document().SaveFile(frame->Document().path) == kStatusOk) {
-            frame->Document().changed = false;
-            frame->View().document()->setModified(false);
-        }
+        if (frame->Document().SaveFile(frame->Document().path) == kStatusOk)
+            frame->MarkSaved();
     }
 }
 

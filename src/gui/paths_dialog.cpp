@@ -1,4 +1,5 @@
 #include "gui/paths_dialog.h"
+#include "gui/txt_edit_wnd.h"
 #include "gui/list_input_dialogs.h"
 
 #include "app/window_positions.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -136,7 +136,7 @@ void CUserPathDialog::accept()
 
 // ---- CPathsDialog ----
 
-CPathsDialog::CPathsDialog(QPlainTextEdit* topText, QWidget* parent)
+CPathsDialog::CPathsDialog(CTxtEditWnd* topText, QWidget* parent)
     : CDialog2(0, DialogPositionPoint("Path"), parent), topText_(topText)
 {
     const CPathSettings& settings = PathSettings();
@@ -405,7 +405,7 @@ void CPathsDialog::WriteDotPathStatements(const bool kinds[4])
         return;
     std::vector<std::string> lines;
     {
-        std::istringstream in(topText_->toPlainText().toStdString());
+        std::istringstream in(topText_->GetTextCopy());
         for (std::string line; std::getline(in, line);)
             lines.push_back(line);
     }
@@ -451,9 +451,8 @@ void CPathsDialog::WriteDotPathStatements(const bool kinds[4])
     }
     if (end == kept.size())
         text += added;
-    QTextCursor cursor(topText_->document());
-    cursor.select(QTextCursor::Document);
-    cursor.insertText(QString::fromStdString(text));   // one step of the editor's undo
+    topText_->SelectAll();
+    topText_->ReplaceSel(text);   // one step of the document's undo
 }
 
 void CPathsDialog::OnOK()

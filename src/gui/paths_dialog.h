@@ -19,7 +19,7 @@ class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
+class CTxtEditWnd;
 class QPushButton;
 
 // The name and folder list of one user path ("User Paths"). OK checks the name: a kind keyword,
@@ -46,7 +46,7 @@ class CPathsDialog : public CDialog2 {
     Q_OBJECT
 public:
     // topText: the text of the circuit window on top, which ".Path..." writes into (null: none).
-    explicit CPathsDialog(QPlainTextEdit* topText = nullptr, QWidget* parent = nullptr);
+    explicit CPathsDialog(CTxtEditWnd* topText = nullptr, QWidget* parent = nullptr);
 
     // The edit of a kind's list (kPathKindData, kPathKindLibrary, kPathKindPicture, kPathKindDocument).
     QLineEdit& ListEdit(int kind) const;
@@ -89,7 +89,7 @@ private:
     void AskDotPathKinds();
     void UpdateButtons();
 
-    QPlainTextEdit* topText_;
+    CTxtEditWnd* topText_;
     std::map<int, QLineEdit*> edits_;
     QCheckBox* subfolders_ = nullptr;
     QCheckBox* allowMissing_ = nullptr;

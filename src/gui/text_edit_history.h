@@ -1,26 +1,20 @@
-// The Edit commands of a text circuit window and what its document's undo history sees of the
-// editor: every change of the text is recorded in the document (CTxtDoc, text/txt_doc.h) before it
-// is kept there, a run of typing as one record "Text change", Cut, Paste and Clear as records of
-// their own names; Undo and Redo step through the document's history and show its text again.
-// The editor's own undo list is off: the document's history is the one history of the text.
+// The Edit commands of a text circuit window over its editor control (gui/txt_edit_wnd.h): Undo
+// and Redo step through the document's history (text/txt_doc.h), in which the control records its
+// changes, a run of typing as one step "Text change"; Cut, Paste, Clear and the lines that commands
+// put into the text are steps of their own names.
 #pragma once
-#include "support/document_view.h"
-#include "text/text_page_editor.h"
-
 #include <QObject>
 #include <QString>
 
 class CTxtDoc;
-class QPlainTextEdit;
-class QPoint;
+class CTxtEditWnd;
 
-class CTextEditHistory : public QObject, public CTextPageEditor, public CDocView {
+class CTextEditHistory : public QObject {
     Q_OBJECT
 public:
-    // Attaches itself to the document as its editor and view; the view's text is the document's.
-    CTextEditHistory(QPlainTextEdit& view, CTxtDoc& document);
+    CTextEditHistory(CTxtEditWnd& view, CTxtDoc& document);
     ~CTextEditHistory() override;
-    // The document is going: it forgets its editor and view.
+    // The document is going.
     void Detach();
 
     // Undo and Redo: whether there is a step, the menu texts ("&Undo Text change", "Can't Undo").
@@ -41,17 +35,11 @@ public:
     void Paste();
     void Clear();
     void SelectAll();
-    // Replaces the selection (or inserts at the caret) with the text, as one record of that name:
+    // Replaces the selection (or inserts at the caret) with the text, as one step of that name:
     // the path by which commands put their lines into the text.
     void ReplaceSel(const QString& text, const char* name);
     // The visible part of the window as a bitmap on the clipboard.
     void CopyVisibleBitmap();
-
-    // ---- what the document sees ----
-    std::string EditorText() const override;
-    CTextPageView EditorView() const override;
-    void ShowText(const std::string& text, const CTextPageView& view) override;
-    void Redraw(int flags) override;
 
 Q_SIGNALS:
     // Esc in the editor: the window goes back to its home mode.
@@ -63,24 +51,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // What a key press does to the text: nothing, inserts, erases.
-    enum class KeyKind { kNone, kInsert, kErase };
-    void OnContentsChanged();
-    // The editor's right-click menu at the point (global), its Undo, Redo, Cut, Paste and Delete
-    // those of the history.
-    void ShowContextMenu(const QPoint& where);
-    // Runs an editor command as one record of that name.
+    // Runs an editor command whose changes make one step of that name.
     template <typename Command> void RecordCommand(const char* name, Command command);
-    void EndTypingRun() { runOpen_ = false; }
 
-    QPlainTextEdit& view_;
+    CTxtEditWnd& view_;
     CTxtDoc* document_;
-    bool showing_ = false;          // the history shows a text: no record
-    bool runOpen_ = false;          // a run of typing goes on: its changes join its record
-    KeyKind runKind_ = KeyKind::kNone;
-    KeyKind pendingKey_ = KeyKind::kNone;   // the key being handled now
-    const char* pendingName_ = nullptr;     // the command being run now
-    bool haveBefore_ = false;
-    CTextPageView before_;          // where the editor stood before the key or command
-    CTextPageView last_;            // where it stood after the last change
 };

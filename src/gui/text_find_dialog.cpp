@@ -41,6 +41,8 @@ public:
         CTextFindPage* entry = target_.Page(section, page);
         if (!entry || !entry->CanShow())
             return nullptr;
+        if (const std::string* kept = entry->KeptText())
+            return kept;
         auto [at, added] = texts_.try_emplace({section, page});
         if (added)
             at->second = entry->Text();
@@ -337,7 +339,8 @@ int CTextFindDlg::HighlightAll(const std::string& text)
         if (allPages || (section == shownSection && page == shownPage)) {
             entry.SetSearchHighlight(text, wholeWord);
             if (!text.empty())
-                count += CountMatches(entry.Text(), text, wholeWord);
+                count += entry.KeptText() ? CountMatches(*entry.KeptText(), text, wholeWord)
+                                          : CountMatches(entry.Text(), text, wholeWord);
         } else if (entry.IsSearchHighlighted()) {
             entry.SetSearchHighlight(std::string(), wholeWord);
         }
@@ -385,6 +388,17 @@ void CTextFindDlg::ReplaceAll(const std::string& search, const std::string& repl
         int count = 0;
         std::string text;
         try {
+            // One page alone: its editor replaces the matches as one step of its own.
+            if (!allPages && !saved) {
+                const std::vector<std::pair<long, long>> matches = FindMatches(entry.Text(), search, wholeWord);
+                if (matches.empty())
+                    return;
+                if (entry.ReplaceRanges(matches, replace)) {
+                    changed_ = true;
+                    total += static_cast<int>(matches.size());
+                    return;
+                }
+            }
             text = ReplaceMatches(entry.Text(), search, replace, wholeWord, &count);
         } catch (const std::bad_alloc&) {
             WaitDialog(nullptr, 0, "E", kStatusOutOfMemory);

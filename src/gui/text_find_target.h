@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class CCTDoc;
 class CTxtFrame;
@@ -15,6 +17,9 @@ public:
     virtual ~CTextFindPage() = default;
     // The text as the editor holds it.
     virtual std::string Text() const = 0;
+    // The same text where it is kept equal to the editor's (the document's copy of the page), to
+    // be read without a copy until the next edit; null when the page keeps none.
+    virtual const std::string* KeptText() const { return nullptr; }
     virtual int LineCount() const = 0;
     // A line without its line end; "" past the last line.
     virtual std::string Line(int line) const = 0;
@@ -27,6 +32,9 @@ public:
     // The whole text replaced without an undo record of its own (the caller saved one for all the
     // pages it changes) and the document told of the change.
     virtual void SetText(const std::string& text) = 0;
+    // The ranges (start, end) — ordered, not overlapping — replaced by the text as one undo step
+    // of the page's own; false when the page cannot (the caller then saves a step and sets the text).
+    virtual bool ReplaceRanges(const std::vector<std::pair<long, long>>&, const std::string&) { return false; }
     virtual bool IsReadOnly() const = 0;
     // The matches of word marked in the page (none for an empty word).
     virtual void SetSearchHighlight(std::string_view word, bool wholeWord) = 0;
@@ -53,6 +61,6 @@ public:
     virtual void ShowPage(int section, int page) = 0;
 };
 
-// The pages of a text circuit window: its text page (shown) and its info page (kept in the
-// document; the window shows no page of it yet).
+// The pages of a text circuit window: its text page and its info page, each shown in an editor
+// of its own under the window's page tabs.
 std::unique_ptr<CTextFindTarget> MakeTextFindTarget(CTxtFrame& frame);

@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 #include <QPainter>
 #include <QPrinter>
-#include <QTextBlock>
 
 namespace text_print {
 
@@ -53,10 +52,14 @@ void FormatPrintLine(const QString& line, QString* code, int codeSize, QString* 
 
 CTextPrintPages::CTextPrintPages(CTxtFrame& frame) : frame_(frame)
 {
-    for (QTextBlock block = frame.View().document()->begin(); block.isValid(); block = block.next()) {
+    // The lines of the editor control, its bytes as characters.
+    const CTxtView& view = frame.View();
+    for (int line = 0; line < view.GetLineCount(); ++line) {
+        const std::string bytes = view.GetLine(line);
         QString code;
         QString comment;
-        FormatPrintLine(block.text(), &code, kPrintPartSize, &comment, kPrintPartSize);
+        FormatPrintLine(QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())), &code, kPrintPartSize,
+                        &comment, kPrintPartSize);
         codes_.push_back(code);
         comments_.push_back(comment);
     }
@@ -214,25 +217,9 @@ FontSpec TextPageFont(CTxtFrame& frame)
 
 void ChangeTextPageFont(CTxtFrame& frame, const FontSpec& font)
 {
-    TextPageSettings& settings = frame.Document().pageSettings;
-    settings.face = GetFaceName(font.faceIndex);
-    settings.size = font.height;
-    settings.style = font.styleBits;
-    frame.Document().hasPageSettings = true;
-    frame.Document().MarkChanged();
-    frame.View().document()->setModified(true);
-    QFont shown(QString::fromStdString(settings.face));
-    shown.setStyleHint(QFont::Monospace);
-    // A negative height is the character height in pixels, a positive one points.
-    if (settings.size < 0)
-        shown.setPixelSize(-settings.size);
-    else if (settings.size > 0)
-        shown.setPointSize(settings.size);
-    shown.setBold((settings.style & kFontBold) != 0);
-    shown.setItalic((settings.style & kFontItalic) != 0);
-    shown.setUnderline((settings.style & kFontUnderline) != 0);
-    shown.setStrikeOut((settings.style & kFontStrikeOut) != 0);
-    frame.View().setFont(shown);
+    // One step "Font Change"; the editors show the pages in the new font.
+    frame.Document().ChangePageFont(GetFaceName(font.faceIndex), font.height, font.styleBits, true);
+    frame.setWindowModified(frame.IsChanged());
 }
 
 bool EditTextPrintProperties(CTxtFrame& frame, QWidget* parent)

@@ -10,25 +10,59 @@
 #include "text/txt_doc.h"
 
 #include <QFileInfo>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
 
-CTxtView::CTxtView(QWidget* parent) : QPlainTextEdit(parent)
+CTxtView::CTxtView(QWidget* parent) : CTxtEditWnd(parent)
 {
-    QFont font("Courier New", 10);
-    font.setStyleHint(QFont::Monospace);
-    font.setFixedPitch(true);
-    setFont(font);
-    setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A run of Backspace is one step, as a run of typing is.
+    SetEraseRuns(true);
 }
 
-CTxtFrame::CTxtFrame(std::unique_ptr<CTxtDoc> document) : document_(std::move(document)), view_(new CTxtView(this))
+CTxtFrame::CTxtFrame(std::unique_ptr<CTxtDoc> document) : document_(std::move(document))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWidget(view_);
-    view_->setPlainText(QString::fromStdString(document_->GetText()));
-    view_->document()->setModified(false);
-    history_ = new CTextEditHistory(*view_, *document_);
+    auto* area = new QWidget(this);
+    pages_ = new QStackedWidget(area);
+    view_ = new CTxtView(pages_);
+    info_ = new CTxtEditWnd(pages_);
+    info_->setObjectName("infoPage");
+    pages_->addWidget(view_);
+    pages_->addWidget(info_);
+    tabs_ = new QTabBar(area);
+    tabs_->setObjectName("pageTabs");
+    tabs_->setShape(QTabBar::RoundedSouth);
+    tabs_->setExpanding(false);
+    tabs_->setDrawBase(false);
+    tabs_->addTab("Text");
+    tabs_->addTab("Info");
+    auto* layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(pages_, 1);
+    layout->addWidget(tabs_);
+    setWidget(area);
+    setFocusProxy(view_);
+    // What the status bar says while the mouse is over a page.
+    view_->viewport()->setStatusTip("Text area");
+    info_->viewport()->setStatusTip("The Info page shows the name and location of the models used in the analysis.");
+    // The control shows the document's text page in its colours and font, byte for byte; the
+    // other one its info page.
+    view_->Attach(document_.get());
+    info_->AttachPage(document_.get(), 1);
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int page) { ShowPage(page); });
+    // A run fills the info page while another window is in front: coming back shows its text.
+    connect(this, &QMdiSubWindow::aboutToActivate, this, [this] {
+        if (document_ && ShownPage() == 1)
+            info_->RefreshFromDocument();
+    });
+    histories_[0] = new CTextEditHistory(*view_, *document_);
+    histories_[1] = new CTextEditHistory(*info_, *document_);
     setWindowTitle(DocumentName() + "[*]");
-    connect(view_->document(), &QTextDocument::modificationChanged, this, &QWidget::setWindowModified);
+    for (CTxtEditWnd* editor : {static_cast<CTxtEditWnd*>(view_), info_})
+        for (auto signal : {&CTxtEditWnd::TextChanged, &CTxtEditWnd::PageChanged})
+            connect(editor, signal, this, [this] { setWindowModified(IsChanged()); });
 }
 
 CTxtFrame::~CTxtFrame()
@@ -37,7 +71,34 @@ CTxtFrame::~CTxtFrame()
     // document first.
     if (document_)
         Q_EMIT Closing();
-    history_->Detach();
+    for (CTextEditHistory* history : histories_)
+        history->Detach();
+    view_->Attach(nullptr);
+    info_->Attach(nullptr);
+}
+
+CTxtEditWnd& CTxtFrame::PageView(int page)
+{
+    return page == 1 ? *info_ : static_cast<CTxtEditWnd&>(*view_);
+}
+
+int CTxtFrame::ShownPage() const
+{
+    return pages_->currentIndex();
+}
+
+void CTxtFrame::ShowPage(int page)
+{
+    if (page != 0 && page != 1)
+        return;
+    if (page == 1)
+        info_->RefreshFromDocument();
+    pages_->setCurrentIndex(page);
+    if (tabs_->currentIndex() != page)
+        tabs_->setCurrentIndex(page);
+    // The window's focus goes to the editor of the page shown.
+    setFocusProxy(&PageView(page));
+    PageView(page).setFocus();
 }
 
 CCTDoc& CTxtFrame::CircuitDocument()
@@ -54,18 +115,20 @@ QString CTxtFrame::DocumentName() const
 
 void CTxtFrame::UpdateDocument()
 {
-    if (!view_->document()->isModified() && !document_->changed)
+    if (!document_ || (!view_->IsChanged() && !document_->changed))
         return;
-    const std::string text = view_->toPlainText().toStdString();
-    if (text != document_->GetText()) {
-        document_->SetText(text);
+    // The control keeps the document's copy up to date edit by edit; a copy that differs anyway
+    // takes the control's text.
+    if (view_->Text().Length() != static_cast<int>(document_->GetText().size()) ||
+        view_->GetTextCopy() != document_->GetText()) {
+        document_->SetText(view_->GetTextCopy());
         document_->MarkChanged();
     }
 }
 
 bool CTxtFrame::IsChanged() const
 {
-    return view_->document()->isModified() || document_->changed;
+    return view_->IsChanged() || (document_ && document_->changed);
 }
 
 int CTxtFrame::Save()
@@ -97,7 +160,8 @@ int CTxtFrame::SaveTo(const std::string& path)
     }
     untitled_ = false;
     document_->changed = false;
-    view_->document()->setModified(false);
+    view_->MarkUnchanged();
+    setWindowModified(false);
     if (path != previous) {
         RecentFiles().Add(document_->path.c_str(), 0, nullptr);
         setWindowTitle(DocumentName() + "[*]");
@@ -110,14 +174,31 @@ int CTxtFrame::Reload()
     const int status = document_->LoadFile(document_->path);
     if (status != kStatusOk)
         return status;
-    history_->ShowText(document_->GetText(), CTextPageView{});
+    // The caret stands at the previous anchor, within the new text.
+    const int anchor = view_->AnchorIndex();
+    view_->SetPageSettings(document_->pageSettings);
+    view_->SetText(document_->GetText());
+    view_->SetSel(anchor, anchor);
+    info_->SetPageSettings(document_->pageSettings);
+    info_->RefreshFromDocument();
     document_->changed = false;
-    view_->document()->setModified(false);
+    view_->MarkUnchanged();
+    setWindowModified(false);
     return kStatusOk;
+}
+
+void CTxtFrame::MarkSaved()
+{
+    document_->changed = false;
+    view_->MarkUnchanged();
+    setWindowModified(false);
 }
 
 void CTxtFrame::ReleaseDocument()
 {
-    history_->Detach();
+    for (CTextEditHistory* history : histories_)
+        history->Detach();
+    view_->Attach(nullptr);
+    info_->Attach(nullptr);
     document_.reset();
 }

@@ -1,18 +1,20 @@
-// The window of a SPICE text circuit: an MDI child whose view edits the text of its document
-// (text/txt_doc.h). The document is the core's: the analyses run on it as in a batch run; the view
-// hands its edits to the document before a run and when the document is saved.
+// The window of a SPICE text circuit: an MDI child whose view, the program's own editor control
+// (gui/txt_edit_wnd.h), edits the text page of its document (text/txt_doc.h). The document is the
+// core's: the analyses run on it as in a batch run; the control keeps the document's text equal to
+// its own after every edit, and the document's history replays the control's steps.
 #pragma once
 #include "gui/circuit_frame.h"
-
-#include <QPlainTextEdit>
+#include "gui/txt_edit_wnd.h"
 
 #include <memory>
 #include <string>
 
 class CTextEditHistory;
+class QStackedWidget;
+class QTabBar;
 class CTxtDoc;
 
-class CTxtView : public QPlainTextEdit {
+class CTxtView : public CTxtEditWnd {
     Q_OBJECT
 public:
     explicit CTxtView(QWidget* parent = nullptr);
@@ -30,8 +32,16 @@ public:
     CCTDoc& CircuitDocument() override;
     bool HasDocument() const override { return document_ != nullptr; }
     CTxtView& View() { return *view_; }
+    // The editors of the pages of the main section (0 "Text", 1 "Info"), the page shown (the
+    // tabs under the editors choose it) and the showing of a page; the info page shows what its
+    // document holds when it comes to the front.
+    CTxtEditWnd& PageView(int page);
+    int ShownPage() const;
+    void ShowPage(int page);
     // The Edit commands of the window and the undo history of its text.
-    CTextEditHistory& History() { return *history_; }
+    // (those of the page shown; History(page) of a page).
+    CTextEditHistory& History() { return History(ShownPage()); }
+    CTextEditHistory& History(int page) { return *histories_[page == 1 ? 1 : 0]; }
     // The document's file name with its extension ("unnamed" without a file).
     QString DocumentName() const override;
     // The text as edited, in the document (a run reads it there).
@@ -52,6 +62,9 @@ public:
     // Reads the document's file again (the window's changes and its undo history are given up);
     // 0, or the status of a file that could not be read (reported; the window then stays as it was).
     int Reload();
+    // The document was written to its file by another path (autosave): it and the window are
+    // unchanged.
+    void MarkSaved();
 
 protected:
     void ReleaseDocument() override;
@@ -59,6 +72,9 @@ protected:
 private:
     std::unique_ptr<CTxtDoc> document_;
     CTxtView* view_;
-    CTextEditHistory* history_;
+    CTxtEditWnd* info_;
+    QStackedWidget* pages_;
+    QTabBar* tabs_;
+    CTextEditHistory* histories_[2];
     bool untitled_ = false;
 };

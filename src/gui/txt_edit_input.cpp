@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <iterator>
 
@@ -424,6 +425,13 @@ void CTxtEditWnd::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CTxtEditWnd::wheelEvent(QWheelEvent* event)
 {
+    // With Ctrl the wheel steps the document's font size: larger when it turns away from the user.
+    if ((event->modifiers() & Qt::ControlModifier) && document_) {
+        if (event->angleDelta().y() != 0)
+            document_->StepPageFontSize(event->angleDelta().y() > 0);
+        event->accept();
+        return;
+    }
     const int steps = event->angleDelta().y() / 120;
     if (steps != 0)
         SetFirstLine(firstLine_ - steps);
@@ -443,16 +451,41 @@ void CTxtEditWnd::contextMenuEvent(QContextMenuEvent* event)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QString undoText = document_ ? QString::fromStdString(UndoMenuText(*document_)) : QString("Can't Undo");
     const QString redoText = document_ ? QString::fromStdString(RedoMenuText(*document_)) : QString("Can't Redo");
-    menu->addAction(undoText + "\tCtrl+Z", this, &CTxtEditWnd::Undo)->setEnabled(CanUndo());
-    menu->addAction(redoText + "\tCtrl+Y", this, &CTxtEditWnd::Redo)->setEnabled(CanRedo());
-    menu->addSeparator();
-    menu->addAction("Cu&t\tCtrl+X", this, &CTxtEditWnd::Cut)->setEnabled(writable && HasSelection() && !protectedLine);
-    menu->addAction("&Copy\tCtrl+C", this, &CTxtEditWnd::Copy)->setEnabled(HasSelection());
-    menu->addAction("&Paste\tCtrl+V", this, &CTxtEditWnd::Paste)->setEnabled(writable && clipboardText && !protectedLine);
-    menu->addAction("Cle&ar\tDel", this, &CTxtEditWnd::DeleteForward)
-        ->setEnabled(writable && HasSelection() && !protectedLine);
-    menu->addSeparator();
-    menu->addAction("Select &All\tCtrl+A", this, &CTxtEditWnd::SelectAll);
+    // The clipboard items are steps of their own names, as from the Edit menu.
+    const auto named = [this](const char* name, void (CTxtEditWnd::*command)()) {
+        return [this, name, command] {
+            SetStepName(name);
+            (this->*command)();
+            SetStepName(nullptr);
+        };
+    };
+    struct Item {
+        const char* id;
+        QString text;
+        std::function<void()> run;
+        bool enabled;
+    };
+    const Item items[] = {
+        {"edit-undo", undoText + "\tCtrl+Z", [this] { Undo(); }, CanUndo()},
+        {"edit-redo", redoText + "\tCtrl+Y", [this] { Redo(); }, CanRedo()},
+        {nullptr, {}, {}, false},
+        {"edit-cut", "Cu&t\tCtrl+X", named("Cut", &CTxtEditWnd::Cut), writable && HasSelection() && !protectedLine},
+        {"edit-copy", "&Copy\tCtrl+C", [this] { Copy(); }, HasSelection()},
+        {"edit-paste", "&Paste\tCtrl+V", named("Paste", &CTxtEditWnd::Paste), writable && clipboardText && !protectedLine},
+        {"edit-delete", "Cle&ar\tDel", named("Clear", &CTxtEditWnd::DeleteForward),
+         writable && HasSelection() && !protectedLine},
+        {nullptr, {}, {}, false},
+        {"select-all", "Select &All\tCtrl+A", [this] { SelectAll(); }, true},
+    };
+    for (const Item& item : items) {
+        if (!item.id) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(item.text, this, item.run);
+        action->setObjectName(item.id);
+        action->setEnabled(item.enabled);
+    }
     const QPoint where = event->reason() == QContextMenuEvent::Keyboard
                              ? viewport()->mapToGlobal(CharToPoint(caret_) + QPoint(0, lineHeight_))
                              : event->globalPos();

@@ -1,6 +1,7 @@
 #include "gui/txt_edit_wnd.h"
 
 #include "app/undo_commands.h"
+#include "platform/draw_styles.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -16,10 +17,19 @@ const char kTextChangeName[] = "Text change";
 
 QFont PageFont(const TextPageSettings& settings)
 {
-    QFont font(QString::fromStdString(settings.face), settings.size > 0 ? settings.size : 10);
+    QFont font(QString::fromStdString(settings.face));
+    // A negative size is the character height in pixels, a positive one points.
+    if (settings.size < 0)
+        font.setPixelSize(-settings.size);
+    else
+        font.setPointSize(settings.size > 0 ? settings.size : 10);
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     font.setKerning(false);
+    font.setBold((settings.style & kFontBold) != 0);
+    font.setItalic((settings.style & kFontItalic) != 0);
+    font.setUnderline((settings.style & kFontUnderline) != 0);
+    font.setStrikeOut((settings.style & kFontStrikeOut) != 0);
     return font;
 }
 
@@ -58,12 +68,58 @@ void CTxtEditWnd::Attach(CTxtDoc* document)
         document_->Unsubscribe(*this);
     }
     document_ = document;
+    page_ = 0;
     if (!document_)
         return;
     document_->editor = this;
     document_->Subscribe(*this);
     SetPageSettings(document_->pageSettings);
     SetText(document_->GetText());
+}
+
+void CTxtEditWnd::AttachPage(CTxtDoc* document, int page)
+{
+    if (page == 0) {
+        Attach(document);
+        return;
+    }
+    Attach(nullptr);
+    document_ = document;
+    page_ = page;
+    if (!document_)
+        return;
+    document_->Subscribe(*this);
+    SetPageSettings(document_->pageSettings);
+    const std::string* text = DocumentPageText();
+    SetText(text ? *text : std::string());
+}
+
+const std::string* CTxtEditWnd::DocumentPageText() const
+{
+    if (!document_)
+        return nullptr;
+    return page_ == 0 ? &document_->GetText() : document_->PageText(page_);
+}
+
+void CTxtEditWnd::StoreInDocument()
+{
+    if (!document_)
+        return;
+    if (page_ == 0)
+        document_->SetText(text_.Text());
+    else
+        document_->SetPageText(page_, text_.Text());
+}
+
+void CTxtEditWnd::RefreshFromDocument()
+{
+    const std::string* text = DocumentPageText();
+    if (!text || (static_cast<int>(text->size()) == text_.Length() && *text == text_.Text()))
+        return;
+    // What a run wrote is no edit of the user's.
+    const bool changed = changed_;
+    ShowText(*text, EditorView());
+    changed_ = changed;
 }
 
 // ---- whole text ----
@@ -79,6 +135,7 @@ void CTxtEditWnd::SetText(const std::string& text)
     classesValid_ = false;
     UpdateScrollBars();
     viewport()->update();
+    Q_EMIT TextChanged();
 }
 
 std::string CTxtEditWnd::GetSelText() const
@@ -121,15 +178,15 @@ void CTxtEditWnd::Record(int type, int position, const std::string& text)
         return;
     auto* record = dynamic_cast<CTxtChangeRecord*>(document_->UndoRecord());
     const bool joins = record && record->target == this && !document_->RedoRecord() &&
-                       record->CanJoin(type, position, compound_);
+                       record->CanJoin(type, position, static_cast<int>(text.size()), compound_, eraseRuns_);
     if (!joins) {
-        document_->NewUndoRecord(kUndoTyping, txt_edit_wnd::kTextChangeName);
+        document_->NewUndoRecord(kUndoTyping, stepName_ ? stepName_ : txt_edit_wnd::kTextChangeName);
         record = dynamic_cast<CTxtChangeRecord*>(document_->UndoRecord());
         if (!record)
             return;
         record->target = this;
     }
-    record->Add(type, position, text);
+    record->Add(type, position, text, caret_);
 }
 
 void CTxtEditWnd::CloseUndoStep()
@@ -165,8 +222,25 @@ void CTxtEditWnd::InsertText(int position, const std::string& text)
     const int line = text_.LineOfIndex(position);
     const bool plain = NoMarkerLines(line, line);
     const int before = text_.LineCount();
+    const int length = text_.Length();
     text_.Insert(position, text);
+    MirrorEdit(position, 0, text, length);
     NoteEdit(line, 0, text_.LineCount() - before, plain);
+}
+
+void CTxtEditWnd::MirrorEdit(int position, int count, const std::string& text, int lengthBefore)
+{
+    if (!document_)
+        return;
+    // The document's copy was equal before the edit: the same edit keeps it so; otherwise it takes
+    // the whole text.
+    const std::string* copy = DocumentPageText();
+    if (!copy || copy->size() != static_cast<size_t>(lengthBefore))
+        StoreInDocument();
+    else if (page_ == 0)
+        document_->SpliceText(position, count, text);
+    else
+        document_->SplicePageText(page_, position, count, text);
 }
 
 void CTxtEditWnd::EraseText(int start, int end)
@@ -174,7 +248,9 @@ void CTxtEditWnd::EraseText(int start, int end)
     const int line = text_.LineOfIndex(start);
     const int last = text_.LineOfIndex(end);
     const bool plain = NoMarkerLines(line, last);
+    const int length = text_.Length();
     text_.Erase(start, end - start);
+    MirrorEdit(start, end - start, std::string(), length);
     NoteEdit(line, last - line, 0, plain);
 }
 
@@ -210,6 +286,7 @@ void CTxtEditWnd::AfterEdit()
         document_->NotifyChanged();
     UpdateScrollBars();
     viewport()->update();
+    Q_EMIT TextChanged();
 }
 
 bool CTxtEditWnd::DeleteSelection()
@@ -285,8 +362,12 @@ void CTxtEditWnd::ChangeCase(bool upper)
     CloseUndoStep();
     if (document_) {
         // One step of the whole page: its text before, with the selection.
-        document_->SetText(text_.Text());
-        document_->SaveTextUndo(upper ? "Upper case" : "Lower case");
+        StoreInDocument();
+        // A step of the text page alone, or for another page a snapshot of the pages.
+        if (page_ == 0)
+            document_->SaveTextUndo(upper ? "Upper case" : "Lower case");
+        else
+            document_->SaveUndo(upper ? "Upper case" : "Lower case");
     }
     const int anchor = anchor_;
     const int caret = caret_;
@@ -297,8 +378,7 @@ void CTxtEditWnd::ChangeCase(bool upper)
     anchor_ = anchor;
     caret_ = caret;
     AfterEdit();
-    if (document_)
-        document_->SetText(text_.Text());
+    StoreInDocument();
 }
 
 void CTxtEditWnd::ReplayInsert(int position, const std::string& text)
@@ -592,19 +672,29 @@ CTextPageView CTxtEditWnd::EditorView() const
 
 void CTxtEditWnd::ShowText(const std::string& text, const CTextPageView& view)
 {
-    const bool changed = changed_;
     text_.SetText(text);
     classesValid_ = false;
     anchor_ = std::clamp(view.selStart, 0, text_.Length());
     caret_ = std::clamp(view.selEnd, 0, text_.Length());
     firstLine_ = std::clamp(view.firstLine, 0, text_.LineCount() - 1);
-    changed_ = changed;
+    // A step of the history changes the text as an edit does.
+    changed_ = true;
     UpdateScrollBars();
     viewport()->update();
+    Q_EMIT TextChanged();
 }
 
 void CTxtEditWnd::Redraw(int)
 {
+    // A step of the document's history may have changed the text; the text page's editor is
+    // shown its text by the document itself.
+    if (page_ != 0)
+        RefreshFromDocument();
+    // The document's font of its pages changed (a font command, a size step, its undo).
+    if (document_ && !(document_->pageSettings == settings_)) {
+        SetPageSettings(document_->pageSettings);
+        Q_EMIT PageChanged();
+    }
     viewport()->update();
 }
 

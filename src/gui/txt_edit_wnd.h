@@ -34,7 +34,14 @@ public:
     // the colours; it shows the document's text. Null detaches (before the document goes: the
     // records of this control in its history then replay on nothing).
     void Attach(CTxtDoc* document);
+    // Shows another page of the document's main section (1: the info page) instead of its text
+    // page: the control then is no editor of the text page; its edits go to that page.
+    void AttachPage(CTxtDoc* document, int page);
     CTxtDoc* Document() const { return document_; }
+    int PageIndex() const { return page_; }
+    // The page's text in the document, when it differs from the shown one (the page was filled
+    // by a run, or a step of the history changed it), is shown; the caret stays where it can.
+    void RefreshFromDocument();
 
     // ---- whole text ----
     // The text, kept byte for byte; caret, selection and scroll positions return to the start.
@@ -90,6 +97,12 @@ public:
     void CutToEndOfLine();
     void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
     bool IsReadOnly() const { return readOnly_; }
+    // The name of the undo steps that the changes start until it is set back to null ("Text
+    // change" without one): the commands of a window name their steps ("Cut", "Paste").
+    void SetStepName(const char* name) { stepName_ = name; }
+    // With erase runs, Backspace pressed again where the last one left the caret joins its step
+    // (the text windows group a run of erasing as they group a run of typing).
+    void SetEraseRuns(bool eraseRuns) { eraseRuns_ = eraseRuns; }
 
     // ---- caret and selection ----
     // Ordered selection (both the caret without one).
@@ -130,6 +143,7 @@ public:
     const TextPageSettings& PageSettings() const { return settings_; }
     // The highlight of a search word in every visible line (empty: none).
     void SetSearchWord(const std::string& word, bool matchCase, bool wholeWord);
+    const std::string& SearchWord() const { return searchWord_; }
     // The line of a run's error, painted in the error colour (-1: none).
     void SetErrorLine(int line);
     int ErrorLine() const { return errorLine_; }
@@ -144,6 +158,12 @@ public:
     CTextPageView EditorView() const override;
     void ShowText(const std::string& text, const CTextPageView& view) override;
     void Redraw(int flags) override;
+
+Q_SIGNALS:
+    // The text changed: an edit, a step of the history, a new text.
+    void TextChanged();
+    // The page's colours or font changed.
+    void PageChanged();
 
 protected:
     // The editor's keys come before the shortcuts of the window it stands in.
@@ -176,9 +196,14 @@ private:
     // The current record is finished: the next change starts a new one.
     void CloseUndoStep();
     void AfterEdit();
-    // The primitives without the record: the text and the classes change.
+    // The primitives without the record: the text and the classes change, and the document's
+    // copy of the page follows.
     void InsertText(int position, const std::string& text);
     void EraseText(int start, int end);
+    void MirrorEdit(int position, int count, const std::string& text, int lengthBefore);
+    // The document's copy of the page (null without one).
+    const std::string* DocumentPageText() const;
+    void StoreInDocument();
     // Deletes the selection (one change); false without one.
     bool DeleteSelection();
     // Whether the line, or a line of the selection, is protected (colour class 4).
@@ -229,6 +254,9 @@ private:
     bool searchCase_ = false;
     bool searchWhole_ = false;
     bool readOnly_ = false;
+    bool eraseRuns_ = false;
+    int page_ = 0;              // the page of the main section shown: 0 the text page
+    const char* stepName_ = nullptr;
     bool changed_ = false;
     bool replaying_ = false;
     bool compound_ = false;     // a selection is being replaced: deletion and insertion are one step

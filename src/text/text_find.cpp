@@ -107,6 +107,16 @@ int CountMatches(std::string_view text, std::string_view word, bool wholeWord)
     return count;
 }
 
+std::vector<std::pair<long, long>> FindMatches(std::string_view text, std::string_view word, bool wholeWord)
+{
+    std::vector<std::pair<long, long>> matches;
+    const long length = static_cast<long>(word.size());
+    for (long at = FindInText(text, 0, 0, word, wholeWord, false); at >= 0;
+         at = FindInText(text, at + length, 0, word, wholeWord, false))
+        matches.emplace_back(at, at + length);
+    return matches;
+}
+
 std::string ReplaceMatches(std::string_view text, std::string_view word, std::string_view replacement,
                            bool wholeWord, int* count)
 {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // The program-wide options of the text search (section "Search Text" of the settings) and the
 // texts being searched for and put in.
@@ -28,6 +30,9 @@ long FindInText(std::string_view text, long start, long lowerBound, std::string_
 
 // The matches of word in text, counted forward without overlapping.
 int CountMatches(std::string_view text, std::string_view word, bool wholeWord);
+
+// The matches (start, end) of word in text, forward without overlapping.
+std::vector<std::pair<long, long>> FindMatches(std::string_view text, std::string_view word, bool wholeWord);
 
 // The text with every match (forward, not overlapping) replaced; count receives the matches.
 std::string ReplaceMatches(std::string_view text, std::string_view word, std::string_view replacement,

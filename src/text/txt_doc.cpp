@@ -10,6 +10,7 @@
 #include "support/text_copy.h"
 #include "support/wait_dialog.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -222,6 +223,29 @@ void StorePageText(CCirPage* page, const std::string& text)
 void CTxtDoc::SetText(const std::string& text)
 {
     StorePageText(TextPage(), text);
+}
+
+void CTxtDoc::SpliceText(int position, int count, std::string_view text)
+{
+    SplicePage(TextPage(), position, count, text);
+}
+
+void CTxtDoc::SplicePageText(int page, int position, int count, std::string_view text)
+{
+    SplicePage(MainTextPage(page), position, count, text);
+}
+
+void CTxtDoc::SplicePage(CCirPage* page, int position, int count, std::string_view text)
+{
+    if (!page)
+        return;
+    if (!page->text)
+        page->SetKind(page->kind, nullptr);
+    std::string& bytes = page->text->text;
+    const size_t at = std::min(static_cast<size_t>(std::max(position, 0)), bytes.size());
+    const size_t gone = std::min(static_cast<size_t>(std::max(count, 0)), bytes.size() - at);
+    bytes.replace(at, gone, text);
+    page->text->lineCount = 0;
 }
 
 CCirPage* CTxtDoc::MainTextPage(int page) const

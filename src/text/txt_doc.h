@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The colours and text font of a text page as its file's trailer carries them. Colours have red in
 // the low byte. The initial values stand for the program's text-window defaults.
@@ -75,6 +76,11 @@ public:
     // The text of the main section's text page.
     const std::string& GetText() const;
     void SetText(const std::string& text);
+    // The text page's bytes count..position+count replaced by the text in place (the editor of the
+    // page keeps the document's text equal to its own this way, one edit at a time).
+    void SpliceText(int position, int count, std::string_view text);
+    // The same for a page of the main section by index (0 the text page, 1 the info page).
+    void SplicePageText(int page, int position, int count, std::string_view text);
     // The text of a page of the main section by index (0 the text page, 1 the info page); null
     // for another index. A snapshot record (SaveUndo) saves every one of them.
     const std::string* PageText(int page) const;
@@ -86,6 +92,15 @@ public:
     void ReplaceText(const std::string& text, const char* undoLabel);
     // A plain text, no netlist: its run reads no definitions from it (the dialect none).
     void MarkPlainText();
+    // The text font of the pages (face, size — negative: pixels —, style bits): nothing when it is
+    // the font already; else, with saveUndo, the step "Font Change" (kind 10) holding the previous
+    // font first, then the font, written with the file from now on, the document marked changed
+    // and its editors told.
+    void ChangePageFont(const std::string& face, int size, int style, bool saveUndo);
+    // The font-size step of the window's Zoom-In (larger) and Zoom-Out: one point (or pixel) up
+    // to 72 or down to 2, the sign of the size kept, as one "Font Change" step. False when the size
+    // is at its limit.
+    bool StepPageFontSize(bool larger);
 
     // ---- undo and redo of the text (text/txt_doc_undo.cpp) ----
     // The editor of the window that shows the text page; null while there is none (the records
@@ -121,6 +136,7 @@ private:
         CTxtDoc& document;
     };
     CCirPage* TextPage() const;
+    static void SplicePage(CCirPage* page, int position, int count, std::string_view text);
     // A text or info page of the main section by index; null for another index.
     CCirPage* MainTextPage(int page) const;
     // Exchanges the live text page (the editor's, when there is one) with the record's.

@@ -27,10 +27,54 @@ public:
     std::vector<std::pair<int, std::string>> otherPages;
 };
 
+// Kind 10: the text font of the pages before a change.
+class CPageFontUndoRecord : public CUndoRecord {
+public:
+    using CUndoRecord::CUndoRecord;
+    std::string face;
+    int size = 0;
+    int style = 0;
+    bool hadSettings = false;
+};
+
 } // namespace
+
+void CTxtDoc::ChangePageFont(const std::string& face, int size, int style, bool saveUndo)
+{
+    if (face == pageSettings.face && size == pageSettings.size && style == pageSettings.style)
+        return;
+    if (saveUndo && CanRecordUndo()) {
+        NewUndoRecord(kUndoPageFont, "Font Change");
+        if (auto* record = dynamic_cast<CPageFontUndoRecord*>(UndoRecord())) {
+            record->face = pageSettings.face;
+            record->size = pageSettings.size;
+            record->style = pageSettings.style;
+            record->hadSettings = hasPageSettings;
+        }
+    }
+    pageSettings.face = face;
+    pageSettings.size = size;
+    pageSettings.style = style;
+    hasPageSettings = true;
+    NotifyChanged();
+    Notify(CDocChange::Redraw(CRedrawFlags::kAfterEdit));
+}
+
+bool CTxtDoc::StepPageFontSize(bool larger)
+{
+    const int size = pageSettings.size;
+    const int magnitude = size < 0 ? -size : size;
+    if (larger ? magnitude >= 72 : magnitude <= 2)
+        return false;
+    const int stepped = larger ? magnitude + 1 : magnitude - 1;
+    ChangePageFont(pageSettings.face, size < 0 ? -stepped : stepped, pageSettings.style, true);
+    return true;
+}
 
 std::unique_ptr<CUndoRecord> CTxtDoc::MakeUndoRecord(int kind, const char* name)
 {
+    if (kind == kUndoPageFont)
+        return std::unique_ptr<CUndoRecord>(new (std::nothrow) CPageFontUndoRecord(kind, name ? name : ""));
     if (kind == kUndoTyping)
         return std::unique_ptr<CUndoRecord>(new (std::nothrow) CTxtChangeRecord(name));
     if (kind != kUndoSnapshot && kind != kUndoTextPage)
@@ -138,6 +182,18 @@ void CTxtDoc::ApplyUndoRecord(CUndoRecord& record)
     if (record.kind == kUndoTyping) {
         if (static_cast<CTxtChangeRecord&>(record).Replay())
             NotifyChanged();
+        return;
+    }
+    if (record.kind == kUndoPageFont) {
+        // The step exchanges the font of the pages with the one it holds.
+        if (auto* font = dynamic_cast<CPageFontUndoRecord*>(&record)) {
+            std::swap(font->face, pageSettings.face);
+            std::swap(font->size, pageSettings.size);
+            std::swap(font->style, pageSettings.style);
+            std::swap(font->hadSettings, hasPageSettings);
+            NotifyChanged();
+            Notify(CDocChange::UndoStep(CRedrawFlags::kAfterUndo));
+        }
         return;
     }
     if (record.kind != kUndoTextPage)

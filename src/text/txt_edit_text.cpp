@@ -68,15 +68,22 @@ std::string CTxtEditText::Range(int start, int end) const
 
 std::string CTxtEditText::WithLineEnds(std::string_view text) const
 {
+    // A text without a line end yet takes those of what comes into it.
+    const char* end = LineEnd();
+    if (LineCount() == 1) {
+        const size_t lf = text.find('\n');
+        if (lf != std::string_view::npos && (lf == 0 || text[lf - 1] != '\r'))
+            end = "\n";
+    }
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r') {
             if (i + 1 < text.size() && text[i + 1] == '\n')
                 ++i;
-            out += LineEnd();
+            out += end;
         } else if (text[i] == '\n') {
-            out += LineEnd();
+            out += end;
         } else {
             out += text[i];
         }
@@ -90,6 +97,12 @@ void CTxtEditText::Insert(int position, std::string_view text)
         return;
     position = std::clamp(position, 0, Length());
     const int line = LineOfIndex(position);
+    if (LineCount() == 1) {
+        // The first line end of the text decides the line end of new lines.
+        const size_t lf = text.find('\n');
+        if (lf != std::string_view::npos)
+            crlf_ = lf > 0 ? text[lf - 1] == '\r' : position > 0 && buffer_[static_cast<size_t>(position) - 1] == '\r';
+    }
     buffer_.insert(static_cast<size_t>(position), text);
     const int n = static_cast<int>(text.size());
     std::vector<int> added;
@@ -208,13 +221,20 @@ std::string CTxtEditText::ExpandedLine(int line) const
 
 bool CTxtChangeRecord::CanJoin(int type, int position, bool compound) const
 {
+    return CanJoin(type, position, 1, compound, false);
+}
+
+bool CTxtChangeRecord::CanJoin(int type, int position, int length, bool compound, bool eraseRuns) const
+{
     if (closed)
         return false;
     if (compound)
         return true;
     if (count == 0)
         return type != kTxtTextInserted;
-    if (position != expectedCaret)
+    const bool deletion = type == kTxtCharDeleted || type == kTxtTextDeleted;
+    const bool backward = eraseRuns && deletion && position + length == expectedCaret;
+    if (position != expectedCaret && !backward)
         return false;
     if (type == kTxtCharTyped)
         return true;
@@ -227,7 +247,7 @@ bool CTxtChangeRecord::CanJoin(int type, int position, bool compound) const
     return false;
 }
 
-void CTxtChangeRecord::Add(int type, int position, std::string text)
+void CTxtChangeRecord::Add(int type, int position, std::string text, int caretBefore)
 {
     entries.resize(count);
     if (count >= kCapacity - 1) {
@@ -236,7 +256,7 @@ void CTxtChangeRecord::Add(int type, int position, std::string text)
         count -= kQuarter;
     }
     const int length = static_cast<int>(text.size());
-    entries.push_back(CTxtChange{position, type, std::move(text)});
+    entries.push_back(CTxtChange{position, type, std::move(text), caretBefore});
     ++count;
     expectedCaret = type == kTxtCharTyped || type == kTxtTextInserted ? position + length : position;
 }
@@ -253,7 +273,7 @@ bool CTxtChangeRecord::Replay()
                 target->ReplayErase(change.position, static_cast<int>(change.text.size()));
             else if (change.type != kTxtChangeNone)
                 target->ReplayInsert(change.position, change.text);
-            caret = change.position;
+            caret = change.caretBefore >= 0 ? change.caretBefore : change.position;
         }
         count = 0;
     } else {

@@ -42,10 +42,12 @@ public:
         return index >= 0 && index < Length() ? static_cast<unsigned char>(buffer_[index]) : 0;
     }
 
-    // The line end that a new line gets: CR LF, or LF when the text's first line end is a lone LF.
+    // The line end that a new line gets: CR LF, or LF when the text's first line end is a lone LF
+    // (for a text that had none, the first one inserted).
     const char* LineEnd() const { return crlf_ ? "\r\n" : "\n"; }
     // A text to be inserted with its line ends made those of this text: CR LF, a lone CR and a
-    // lone LF all become LineEnd().
+    // lone LF all become LineEnd(); a text that has no line end yet takes LF when the inserted
+    // text's first line end is a lone LF.
     std::string WithLineEnds(std::string_view text) const;
 
     // Primitive edits (positions clamped into the text); the index follows both.
@@ -125,6 +127,7 @@ struct CTxtChange {
     int32_t position = 0;           // caret index where the change happened
     int32_t type = kTxtChangeNone;
     std::string text;               // the character or text typed, inserted or deleted
+    int32_t caretBefore = -1;       // where the caret stood before the change (-1: at position)
 };
 
 // Kind 11, "Text change": the changes of one step, done ones first (count), undone ones after them
@@ -139,10 +142,15 @@ public:
     // typed character joins at the expected position, and a deletion at the expected position
     // joins a step that holds only deletions.
     bool CanJoin(int type, int position, bool compound) const;
+    // The same, and with eraseRuns a deletion of length characters that ends at the expected
+    // position (a run of Backspace) joins a step of deletions as well.
+    bool CanJoin(int type, int position, int length, bool compound, bool eraseRuns) const;
     // Appends the change (dropping the undone entries first; when full, the oldest quarter goes).
-    void Add(int type, int position, std::string text);
+    // caretBefore: where the caret stood before it (undoing the step puts it back there).
+    void Add(int type, int position, std::string text, int caretBefore = -1);
     // Undoes the done entries (last first) or, when none is done, redoes the undone ones. False
-    // when there is nothing to replay.
+    // when there is nothing to replay. An undone step leaves the caret where it stood before the
+    // step's first change.
     bool Replay();
 
     CTxtChangeTarget* target = nullptr;

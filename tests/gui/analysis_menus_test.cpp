@@ -4,6 +4,7 @@
 // the run's numeric output read-only, once; the stability display commands switch the margin marks
 // and texts of a stability run; Print values shows the live values while a run goes.
 #include "box_answerer.h"
+#include "text_window_helpers.h"
 #include "frame_fixture.h"
 #include "app/workspace.h"
 #include "circuit/analysis_session.h"
@@ -316,12 +317,12 @@ TEST_F(AnalysisMenusTest, NumericOutputOpensTheFileReadOnlyAndOnce)
     auto* output = qobject_cast<CTxtFrame*>(frame.MdiArea().activeSubWindow());
     ASSERT_NE(output, nullptr);
     EXPECT_EQ(fs::path(output->Document().path).filename().string(), "rc_filter.TNO");
-    EXPECT_TRUE(output->View().isReadOnly());
+    EXPECT_TRUE(output->View().IsReadOnly());
     ASSERT_NE(output->Document().GetThread(), nullptr);
     EXPECT_EQ(output->Document().GetThread()->spiceDialect, kDialectNone);
     EXPECT_EQ(frame.MdiArea().subWindowList().size(), windows + 1);
     // The file's values are the text shown.
-    EXPECT_NE(output->View().toPlainText().indexOf("V(OUT)", 0, Qt::CaseInsensitive), -1);
+    EXPECT_NE(PlainText(output->View()).indexOf("V(OUT)", 0, Qt::CaseInsensitive), -1);
 
     // The analysis window active again: the second command brings the same window forward.
     frame.MdiArea().setActiveSubWindow(frame.AnalysisWindow());

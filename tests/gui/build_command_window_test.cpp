@@ -5,6 +5,7 @@
 // once; the Command box switching pages with their own fields; the .PARAMETERS rows and their
 // scroll bar; the .HELP page listing the circuit's declared parameters.
 #include "frame_fixture.h"
+#include "text_window_helpers.h"
 #include "modal_answer.h"
 
 #include "../common/temp_dir.h"
@@ -73,13 +74,12 @@ void ClickOk(QWidget& dialog)
 // The caret at the end of the first line that begins with prefix.
 void PutCaretAfter(CTxtFrame& frame, const QString& prefix)
 {
-    QTextBlock block = frame.View().document()->begin();
-    while (block.isValid() && !block.text().startsWith(prefix))
-        block = block.next();
-    ASSERT_TRUE(block.isValid()) << prefix.toStdString();
-    QTextCursor cursor(block);
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    frame.View().setTextCursor(cursor);
+    CTxtView& view = frame.View();
+    int line = 0;
+    while (line < view.GetLineCount() && !QString::fromStdString(view.GetLine(line)).startsWith(prefix))
+        ++line;
+    ASSERT_TRUE(line < view.GetLineCount()) << prefix.toStdString();
+    PutCaret(view, line, static_cast<int>(view.GetLine(line).size()));
 }
 
 // The value of a measurement in the "Measurement Values" section of a numeric output.
@@ -167,7 +167,7 @@ TEST_F(BuildCommandWindowTest, MeasureLineTheBatchRunEvaluatesToTheHandValue)
     }));
     EXPECT_EQ(shown, ".MEASURE TRAN vat FIND V(OUT) AT=1m");
     // The statement stands on a line of its own after the caret's line.
-    const QStringList lines = text.View().toPlainText().split('\n');
+    const QStringList lines = PlainText(text.View()).split('\n');
     ASSERT_GE(lines.size(), 8);
     EXPECT_EQ(lines[5].toStdString(), ".PRINT TRAN V(OUT)");
     EXPECT_EQ(lines[6].toStdString(), ".MEASURE TRAN vat FIND V(OUT) AT=1m");
@@ -205,7 +205,7 @@ TEST_F(BuildCommandWindowTest, StatementOnTheCaretLineIsReadBackAndReplaced)
         Type(PageControl<QLineEdit>(dialog, 24439), "0.8");
         ClickOk(dialog);
     }));
-    const QStringList lines = text.View().toPlainText().split('\n');
+    const QStringList lines = PlainText(text.View()).split('\n');
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines[1].toStdString(), ".MEAS tran trise TRIG V(OUT) VAL = 0.1 RISE=1 TARG V(OUT) VAL=0.8 RISE=1");
     EXPECT_EQ(lines[2].toStdString(), ".END");
@@ -216,13 +216,13 @@ TEST_F(BuildCommandWindowTest, StatementThePageCannotShowClosesTheDialog)
     const std::string original = "T\r\n.MEASURE TRAN x TRIG V(1) VAL=1 TRIG V(2) VAL=2\r\n.END\r\n";
     CTxtFrame& text = OpenText("bad.cir", original);
     PutCaretAfter(text, ".MEASURE");
-    const QString before = text.View().toPlainText();
+    const QString before = PlainText(text.View());
     bool shown = false;
     RunBuildCommand([&shown](CBuildCommandDlg& dialog) {
         shown = dialog.isVisible();
         dialog.reject();
     });
-    EXPECT_EQ(text.View().toPlainText(), before);
+    EXPECT_EQ(PlainText(text.View()), before);
     EXPECT_FALSE(text.History().CanUndo());
     // Without a statement on the caret's line the dialog opens empty and Cancel changes nothing.
     PutCaretAfter(text, ".END");
@@ -231,7 +231,7 @@ TEST_F(BuildCommandWindowTest, StatementThePageCannotShowClosesTheDialog)
         EXPECT_EQ(dialog.Statement().toStdString(), ".MEASURE <name> <expr>");
         dialog.reject();
     }));
-    EXPECT_EQ(text.View().toPlainText(), before);
+    EXPECT_EQ(PlainText(text.View()), before);
 }
 
 TEST_F(BuildCommandWindowTest, CommandBoxSwitchesPagesThatKeepTheirFields)
@@ -284,7 +284,7 @@ TEST_F(BuildCommandWindowTest, CommandBoxSwitchesPagesThatKeepTheirFields)
         EXPECT_EQ(dialog.Statement().toStdString(), ".DEFINE {LOT/1/GAUSS=5%} rval 1k");
         ClickOk(dialog);
     }));
-    EXPECT_TRUE(text.View().toPlainText().contains("\n.DEFINE {LOT/1/GAUSS=5%} rval 1k\n"));
+    EXPECT_TRUE(PlainText(text.View()).contains("\n.DEFINE {LOT/1/GAUSS=5%} rval 1k\n"));
 }
 
 TEST_F(BuildCommandWindowTest, ParametersRowsAddDeleteAndScroll)

@@ -3,6 +3,7 @@
 // and the Limits window's Run, the curves there), Esc stopping a demonstration half-way with the
 // user's changed document coming back, and the ends of scripts that go wrong.
 #include "app/demo_script.h"
+#include "text_window_helpers.h"
 #include "app/program_texts.h"
 #include "box_answerer.h"
 #include "frame_fixture.h"
@@ -383,8 +384,9 @@ TEST_F(DemoPlayerTest, EscStopsTheDemonstrationAndTheUsersChangedDocumentComesBa
     CMainFrameWindow& frame = Open({path});
     CTxtFrame* mine = frame.TopTextFrame();
     ASSERT_NE(mine, nullptr);
-    mine->View().setPlainText(mine->View().toPlainText() + "* an edit of the user's\n");
-    const std::string edited = mine->View().toPlainText().toStdString();
+    mine->View().SetSel(mine->View().GetTextLength(), mine->View().GetTextLength());
+    mine->View().ReplaceSel("* an edit of the user's\n");
+    const std::string edited = mine->View().GetTextCopy();
     ASSERT_TRUE(mine->IsChanged());
     CDemoPlayerWindow& player = frame.DemoPlayer();
 
@@ -438,7 +440,7 @@ TEST_F(DemoPlayerTest, EscStopsTheDemonstrationAndTheUsersChangedDocumentComesBa
         auto* back = qobject_cast<CTxtFrame*>(windows.front());
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->DocumentName().toStdString(), "rc_step.cir") << moment.name;
-        EXPECT_EQ(back->View().toPlainText().toStdString(), edited) << moment.name;
+        EXPECT_EQ(back->View().GetTextCopy(), edited) << moment.name;
         EXPECT_TRUE(back->IsChanged()) << moment.name;
         EXPECT_FALSE(std::filesystem::exists(dir_ / "rc_step.1")) << moment.name;
         EXPECT_EQ(player.EndMessage(), "") << moment.name;

@@ -2,6 +2,7 @@
 // commands, the bitmap copy), the Windows dialog and the editing modes, on Qt's offscreen
 // platform, driven by the test.
 #include "box_answerer.h"
+#include "text_window_helpers.h"
 #include "app/view_modes.h"
 #include "gui/command_table.h"
 #include "gui/main_frame_window.h"
@@ -31,7 +32,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTextCursor>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -80,19 +80,17 @@ void Click(QWidget* widget)
     QApplication::sendEvent(widget, &release);
 }
 
-void MoveCursor(CTxtView& view, QTextCursor::MoveOperation where)
+enum class Where { kStart, kEnd };
+
+void MoveCursor(CTxtView& view, Where where)
 {
-    QTextCursor cursor = view.textCursor();
-    cursor.movePosition(where);
-    view.setTextCursor(cursor);
+    const int at = where == Where::kStart ? 0 : view.GetTextLength();
+    view.SetSel(at, at);
 }
 
 void Select(CTxtView& view, int start, int end)
 {
-    QTextCursor cursor = view.textCursor();
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    view.setTextCursor(cursor);
+    view.SetSel(start, end);
 }
 
 using BoxAnswerer = CBoxAnswerer;
@@ -145,10 +143,10 @@ TEST_F(EditCommandsTest, ARunOfTypingIsOneStepThatUndoAndRedoTakeBackAndForth)
     EXPECT_EQ(ActionText(frame, kCmdRedo).toStdString(), "Can't Redo");
     EXPECT_FALSE(frame.CommandAction(kCmdUndo)->isEnabled());
 
-    MoveCursor(view, QTextCursor::End);
+    MoveCursor(view, Where::kEnd);
     Type(&view, "R2 OUT 0 10k\n");
     const std::string typed = std::string(kCircuit) + "R2 OUT 0 10k\n";
-    ASSERT_EQ(view.toPlainText().toStdString(), typed);
+    ASSERT_EQ(view.GetTextCopy(), typed);
     EXPECT_EQ(child->Document().GetText(), typed);   // the document follows every change
     EXPECT_EQ(child->Document().undoList.Count(), 1);
     EXPECT_EQ(ActionText(frame, kCmdUndo).toStdString(), "&Undo Text change");
@@ -158,33 +156,33 @@ TEST_F(EditCommandsTest, ARunOfTypingIsOneStepThatUndoAndRedoTakeBackAndForth)
     Key(&view, Qt::Key_Backspace);
     Key(&view, Qt::Key_Backspace);
     const std::string erased = std::string(kCircuit) + "R2 OUT 0 10";
-    ASSERT_EQ(view.toPlainText().toStdString(), erased);
+    ASSERT_EQ(view.GetTextCopy(), erased);
     EXPECT_EQ(child->Document().undoList.Count(), 2);
 
     ASSERT_TRUE(frame.OnCommand(kCmdUndo));
-    EXPECT_EQ(view.toPlainText().toStdString(), typed);
+    EXPECT_EQ(view.GetTextCopy(), typed);
     // The cursor goes back where the erasing began.
-    EXPECT_EQ(view.textCursor().position(), static_cast<int>(typed.size()));
+    EXPECT_EQ(view.CaretIndex(), static_cast<int>(typed.size()));
     ASSERT_TRUE(frame.OnCommand(kCmdUndo));
-    EXPECT_EQ(view.toPlainText().toStdString(), kCircuit);
+    EXPECT_EQ(view.GetTextCopy(), kCircuit);
     EXPECT_EQ(child->Document().GetText(), kCircuit);
     EXPECT_FALSE(frame.CommandAction(kCmdUndo)->isEnabled());
     EXPECT_EQ(ActionText(frame, kCmdRedo).toStdString(), "&Redo Text change");
 
     ASSERT_TRUE(frame.OnCommand(kCmdRedo));
-    EXPECT_EQ(view.toPlainText().toStdString(), typed);
+    EXPECT_EQ(view.GetTextCopy(), typed);
     // Ctrl+Y and Ctrl+Z in the editor step through the same history; the Edit menu's Redo answers
     // Ctrl+Y on every desktop, beside the desktop's own Redo key.
     EXPECT_TRUE(frame.CommandAction(kCmdRedo)->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
     for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Redo))
         EXPECT_TRUE(frame.CommandAction(kCmdRedo)->shortcuts().contains(key)) << key.toString().toStdString();
     Key(&view, Qt::Key_Y, {}, Qt::ControlModifier);
-    EXPECT_EQ(view.toPlainText().toStdString(), erased);
+    EXPECT_EQ(view.GetTextCopy(), erased);
     Key(&view, Qt::Key_Z, {}, Qt::ControlModifier);
-    EXPECT_EQ(view.toPlainText().toStdString(), typed);
+    EXPECT_EQ(view.GetTextCopy(), typed);
 
     // A new edit after undoing drops the step that could be redone.
-    MoveCursor(view, QTextCursor::Start);
+    MoveCursor(view, Where::kStart);
     Type(&view, "*");
     EXPECT_EQ(child->Document().undoList.Count(), 2);
     EXPECT_EQ(ActionText(frame, kCmdRedo).toStdString(), "Can't Redo");
@@ -199,7 +197,7 @@ TEST_F(EditCommandsTest, TheAnalysisRunsTheTextThatUndoAndRedoLeave)
     CMainFrameWindow& frame = Open({path});
     CTxtView& view = frame.TopTextFrame()->View();
     // The resistor gets its value.
-    const int lineEnd = static_cast<int>(view.toPlainText().indexOf("R1 IN OUT")) + 9;
+    const int lineEnd = static_cast<int>(view.GetTextCopy().find("R1 IN OUT")) + 9;
     Select(view, lineEnd, lineEnd);
     Type(&view, " 1k");
     EXPECT_EQ(frame.RunTopAnalysis(0), kStatusOk) << frame.ErrorText().toStdString();
@@ -223,7 +221,7 @@ TEST_F(EditCommandsTest, UndoingAfterASaveMarksTheWindowChanged)
     CMainFrameWindow& frame = Open({path});
     CTxtFrame* child = frame.TopTextFrame();
     CTxtView& view = child->View();
-    MoveCursor(view, QTextCursor::End);
+    MoveCursor(view, Where::kEnd);
     Type(&view, "* saved\n");
     ASSERT_EQ(child->Save(), 0);
     EXPECT_FALSE(child->IsChanged());
@@ -267,24 +265,24 @@ TEST_F(EditCommandsTest, CutCopyPasteAndClearWorkOnTheSelectionAndAreUndoneByNam
     EXPECT_EQ(clipboard->text().toStdString(), "R1");
     std::string text = kCircuit;
     text.erase(r1, 2);
-    EXPECT_EQ(view.toPlainText().toStdString(), text);
+    EXPECT_EQ(view.GetTextCopy(), text);
     EXPECT_EQ(ActionText(frame, kCmdUndo).toStdString(), "&Undo Cut");
 
-    MoveCursor(view, QTextCursor::End);
+    MoveCursor(view, Where::kEnd);
     ASSERT_TRUE(frame.OnCommand(kCmdPaste));
-    EXPECT_EQ(view.toPlainText().toStdString(), text + "R1");
+    EXPECT_EQ(view.GetTextCopy(), text + "R1");
     EXPECT_EQ(ActionText(frame, kCmdUndo).toStdString(), "&Undo Paste");
 
     ASSERT_TRUE(frame.OnCommand(kCmdSelectAll));
     ASSERT_TRUE(frame.OnCommand(kCmdClear));
-    EXPECT_EQ(view.toPlainText().toStdString(), "");
+    EXPECT_EQ(view.GetTextCopy(), "");
     EXPECT_EQ(ActionText(frame, kCmdUndo).toStdString(), "&Undo Clear");
     frame.UpdateCommandStates();
     EXPECT_FALSE(frame.CommandAction(kCmdSelectAll)->isEnabled());   // nothing left to select
 
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(frame.OnCommand(kCmdUndo)) << i;
-    EXPECT_EQ(view.toPlainText().toStdString(), kCircuit);
+    EXPECT_EQ(view.GetTextCopy(), kCircuit);
     EXPECT_EQ(child->Document().GetText(), kCircuit);
 }
 
@@ -356,7 +354,7 @@ TEST_F(EditCommandsTest, TheWindowsDialogListsSortsActivatesSavesAndClosesWindow
     // Save writes the chosen documents.
     CTxtFrame* b10Frame = dialog.RowFrame(2);
     CTxtView& view = b10Frame->View();
-    MoveCursor(view, QTextCursor::End);
+    MoveCursor(view, Where::kEnd);
     Type(&view, "* b10\n");
     list.topLevelItem(1)->setSelected(true);   // and b2.cir
     EXPECT_FALSE(activate->isEnabled());       // Activate takes one window
@@ -367,7 +365,7 @@ TEST_F(EditCommandsTest, TheWindowsDialogListsSortsActivatesSavesAndClosesWindow
     EXPECT_FALSE(b10Frame->IsChanged());
 
     // Close Window(s) closes them; a changed one asks first.
-    MoveCursor(view, QTextCursor::End);
+    MoveCursor(view, Where::kEnd);
     Type(&view, "* again\n");
     BoxAnswerer answerer(kIdNo);
     dialog.CloseSelected();
@@ -468,5 +466,5 @@ TEST_F(EditCommandsTest, ModesOfTextWindowsToggleAndEscReturnsToSelect)
     Key(&child->View(), Qt::Key_Escape);
     EXPECT_EQ(child->Document().mode, kModeSelect);
     EXPECT_EQ(prompt->text().toStdString(), "Select Mode");
-    EXPECT_EQ(child->View().toPlainText().toStdString(), kCircuit);   // Esc types nothing
+    EXPECT_EQ(child->View().GetTextCopy(), kCircuit);   // Esc types nothing
 }

@@ -188,9 +188,9 @@ TEST_F(ErrorWindowTest, ADoubleClickOnAnErrorTakesTheUserToItsLine)
     CTxtFrame* top = frame.TopTextFrame();
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->Document().path, circuit);
-    const QTextCursor caret = top->View().textCursor();
-    EXPECT_EQ(caret.block().blockNumber() + 1, 3);
-    EXPECT_EQ(caret.selectedText().toStdString(), "R1 IN OUT");
+    const CTxtView& caret = top->View();
+    EXPECT_EQ(caret.LineFromChar(-1) + 1, 3);
+    EXPECT_EQ(caret.GetSelText(), "R1 IN OUT");
 }
 
 TEST_F(ErrorWindowTest, ALineWithoutAPlaceLeadsNowhere)

@@ -2,6 +2,7 @@
 // with several files and a name completed from the file type, Save As to a new name read back from
 // disk, a save that cannot be written, and new documents of each kind.
 #include "app/window_settings.h"
+#include "text_window_helpers.h"
 #include "gui/command_table.h"
 #include "gui/file_dialogs.h"
 #include "gui/main_frame_window.h"
@@ -301,9 +302,9 @@ TEST_F(FileDialogsTest, SaveAsWritesTheEditedTextUnderTheNewNameAndKeepsTheOldFi
     CTxtFrame* window = frame.TopTextFrame();
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->Document().path, original);
-    window->View().appendPlainText("* edited");
+    AppendLine(window->View(), "* edited");
     ASSERT_TRUE(window->IsChanged());
-    const std::string edited = window->View().toPlainText().toStdString();
+    const std::string edited = window->View().GetTextCopy();
 
     std::string title;
     std::string typedAtStart;
@@ -408,7 +409,7 @@ TEST_F(FileDialogsTest, ASaveThatCannotBeWrittenIsReportedAndTheDocumentStaysCha
     BoxRecorder boxes;
     CTxtFrame* window = frame.TopTextFrame();
     ASSERT_NE(window, nullptr);
-    window->View().appendPlainText("* kept");
+    AppendLine(window->View(), "* kept");
 
     DialogDriver<CKindFileDialog> driver([&](CKindFileDialog& dialog) {
         dialog.setDirectory(QString::fromStdString(locked.string()));
@@ -424,7 +425,7 @@ TEST_F(FileDialogsTest, ASaveThatCannotBeWrittenIsReportedAndTheDocumentStaysCha
     EXPECT_TRUE(window->IsChanged());
     EXPECT_EQ(window->Document().path, original);
     EXPECT_EQ(window->DocumentName().toStdString(), "rc_step.cir");
-    EXPECT_NE(window->View().toPlainText().toStdString().find("* kept"), std::string::npos);
+    EXPECT_NE(window->View().GetTextCopy().find("* kept"), std::string::npos);
     EXPECT_EQ(ReadBytes(original), ReadBytes(fs::path(ONDRIX_TEST_DATA) / "rc_step.cir"));
 
     // Save over the window's own file fails the same way: the file on disk is the old one, whole.
@@ -477,7 +478,7 @@ TEST_F(FileDialogsTest, FileNewOpensTextWindowsUnderDefaultNamesAndRefusesKindsW
     EXPECT_TRUE(text->IsUntitled());
     EXPECT_TRUE(text->isMaximized());
     EXPECT_FALSE(text->IsChanged());
-    EXPECT_TRUE(text->View().toPlainText().isEmpty());
+    EXPECT_TRUE(PlainText(text->View()).isEmpty());
     // A plain text is no netlist.
     EXPECT_EQ(text->Document().GetThread()->spiceDialect, kDialectNone);
 
@@ -529,7 +530,7 @@ TEST_F(FileDialogsTest, SavingANewDocumentAsksForItsName)
     BoxRecorder boxes;
     CTxtFrame* text = NewDocumentOfKind(frame, kWindowKindText, "ckt");
     ASSERT_NE(text, nullptr);
-    text->View().insertPlainText("* a new circuit\nR1 1 0 1k\n.END\n");
+    text->View().ReplaceSel("* a new circuit\nR1 1 0 1k\n.END\n");
 
     // Cancelled: nothing is written and the document stays new and changed.
     {

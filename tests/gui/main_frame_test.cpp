@@ -2,6 +2,7 @@
 // command line, the window arrangements, analyses run from the menu (progress, messages, Esc) and
 // the question before a changed document closes.
 #include "box_answerer.h"
+#include "text_window_helpers.h"
 #include "frame_fixture.h"
 #include "app/window_settings.h"
 #include "gui/command_table.h"
@@ -131,7 +132,7 @@ TEST_F(MainFrameTest, CircuitsNamedOnTheCommandLineOpenAsWindowsAndAMissingOneIs
     CTxtFrame* child = frame.TopTextFrame();
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->DocumentName().toStdString(), "rc_step.cir");
-    EXPECT_EQ(child->View().toPlainText().toStdString(), ReadBytes(circuit));
+    EXPECT_EQ(child->View().GetTextCopy(), ReadBytes(circuit));
     EXPECT_FALSE(child->IsChanged());
     EXPECT_EQ(frame.windowTitle().toStdString(), "Ondrix 11.0.3.3 (64 bit) - rc_step.cir");
     ASSERT_EQ(frame.WindowTabs().count(), 1);
@@ -263,14 +264,14 @@ protected:
 
         EXPECT_EQ(frame.StatusText().toStdString(),
                   std::string("The Transient analysis of ") + fixture + " is complete.");
-        const std::string text = window->View().toPlainText().toStdString();
+        const std::string text = window->View().GetTextCopy();
         ASSERT_GE(text.size(), written.size()) << text;
         EXPECT_EQ(text.substr(text.size() - written.size()), written) << text;
         EXPECT_EQ(text.find("ITL4=1"), std::string::npos) << text;
         EXPECT_TRUE(window->IsChanged());
         EXPECT_EQ(window->History().UndoText().toStdString(), "&Undo .OPTIONS change");
         window->History().Undo();
-        EXPECT_EQ(window->View().toPlainText().toStdString(), ReadBytes(circuit));
+        EXPECT_EQ(window->View().GetTextCopy(), ReadBytes(circuit));
     }
 };
 
@@ -336,7 +337,7 @@ TEST_F(MainFrameTest, ClosingAChangedDocumentAsksToSave)
     CMainFrameWindow& frame = Open({circuit});
     CTxtFrame* child = frame.TopTextFrame();
     ASSERT_NE(child, nullptr);
-    child->View().appendPlainText("* an edit");
+    AppendLine(child->View(), "* an edit");
     ASSERT_TRUE(child->IsChanged());
 
     // Cancel keeps the window and its edit.
@@ -360,7 +361,7 @@ TEST_F(MainFrameTest, ClosingAChangedDocumentAsksToSave)
     CTxtFrame* again = same.OpenFile(circuit);
     ASSERT_NE(again, nullptr);
     const std::string saved = ReadBytes(circuit);
-    again->View().appendPlainText("* not kept");
+    AppendLine(again->View(), "* not kept");
     answerer.SetAnswer(kIdNo);
     EXPECT_TRUE(again->close());
     EXPECT_EQ(answerer.Texts().size(), 3u);
@@ -508,12 +509,12 @@ TEST_F(MainFrameTest, AnEditOfACircuitClearsTheErrorWindow)
 {
     CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
     frame.AddError("Error: about the text before\n");
-    frame.TopTextFrame()->View().appendPlainText("* an edit");
+    AppendLine(frame.TopTextFrame()->View(), "* an edit");
     EXPECT_TRUE(frame.ErrorText().isEmpty());
 
     WindowSettings().errorBar.clearOnEdit = 0;
     frame.AddError("Error: kept\n");
-    frame.TopTextFrame()->View().appendPlainText("* another edit");
+    AppendLine(frame.TopTextFrame()->View(), "* another edit");
     EXPECT_EQ(frame.ErrorText().toStdString(), "Error: kept\n");
 }
 
@@ -737,7 +738,7 @@ TEST_F(MainFrameTest, ClosingTheProgramOffersTheChangedDocumentsForSaving)
     for (QMdiSubWindow* window : frame.MdiArea().subWindowList()) {
         auto* text = static_cast<CTxtFrame*>(window);
         if (text->DocumentName() != "untouched.cir")
-            text->View().appendPlainText("* edited");
+            AppendLine(text->View(), "* edited");
     }
 
     FrameBoxAnswerer quit(kIdYes);
@@ -770,7 +771,7 @@ TEST_F(MainFrameTest, CloseAllGoesOnAfterItsQuestion)
 {
     const std::string circuit = Fixture("rc_step.cir");
     CMainFrameWindow& frame = Open({circuit, Fixture("rc_step.cir", "other.cir")});
-    frame.TopTextFrame()->View().appendPlainText("* edited");
+    AppendLine(frame.TopTextFrame()->View(), "* edited");
     SaveChangesAnswerer answerer(kIdNo, {});
     ASSERT_TRUE(frame.OnCommand(kCmdFileCloseAll));
     QApplication::processEvents();
@@ -807,7 +808,7 @@ TEST_F(MainFrameTest, WithoutTheFileWarningChangedDocumentsCloseWithoutAQuestion
     const std::string circuit = Fixture("rc_step.cir");
     const std::string original = ReadBytes(circuit);
     CMainFrameWindow& frame = Open({circuit});
-    frame.TopTextFrame()->View().appendPlainText("* edited");
+    AppendLine(frame.TopTextFrame()->View(), "* edited");
     WindowSettings().quitWarning = 0;
     WindowSettings().fileWarning = 0;
     SaveChangesAnswerer answerer(kIdYes, {});

@@ -4,6 +4,7 @@
 // on Yes; ".Path..." puts the lists into the circuit's text; Options > User Definitions opens the
 // data folder's ONDX.INC.
 #include "box_answerer.h"
+#include "text_window_helpers.h"
 #include "app/window_settings.h"
 #include "gui/command_table.h"
 #include "gui/main_frame_window.h"
@@ -156,14 +157,14 @@ TEST_F(PathsDialogTest, AUserPathNameThatIsTakenIsFixedOnYes)
 
 TEST_F(PathsDialogTest, DotPathReplacesTheStatementsOfTheCheckedKindsBeforeTheEnd)
 {
-    QPlainTextEdit text;
-    text.setPlainText("Circuit\n.PATH DATA \"/old1\"\n+ \"/old1b\"\nR1 1 0 1\n.path data /old2\n.PATH LIB /keep\n.END\n");
+    CTxtEditWnd text;
+    text.SetText("Circuit\n.PATH DATA \"/old1\"\n+ \"/old1b\"\nR1 1 0 1\n.path data /old2\n.PATH LIB /keep\n.END\n");
     CPathsDialog dialog(&text);
     dialog.ListEdit(kPathKindData).setText("/n1;/n 2");
     dialog.ListEdit(kPathKindLibrary).setText("/unused");
     const bool kinds[4] = {true, false, false, false};
     dialog.WriteDotPathStatements(kinds);
-    EXPECT_EQ(text.toPlainText().toStdString(),
+    EXPECT_EQ(text.GetTextCopy(),
               "Circuit\nR1 1 0 1\n.PATH LIB /keep\n.PATH DATA \"/n1\"\n.PATH DATA \"/n 2\"\n.END\n");
 }
 
@@ -178,7 +179,7 @@ TEST_F(PathsDialogTest, UserDefinitionsOpensTheGlobalIncludeFileOfTheDataFolder)
     CTxtFrame* top = frame.TopTextFrame();
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->Document().path, data + "/ONDX.INC");
-    EXPECT_NE(top->View().toPlainText().toStdString().find(".PARAM RLOW=1K"), std::string::npos);
+    EXPECT_NE(top->View().GetTextCopy().find(".PARAM RLOW=1K"), std::string::npos);
 }
 
 // A user who has no definitions yet gets the file made, empty, and opened; what cannot be made is

@@ -4,6 +4,7 @@
 // up; a file that cannot be written is reported and nothing is lost; the preview shows the pages
 // and turns them by key; the page settings are kept across a restart.
 #include "box_answerer.h"
+#include "text_window_helpers.h"
 #include "frame_fixture.h"
 #include "app/analysis_pictures.h"
 #include "app/printer_settings.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QImage>
 #include <QMdiArea>
@@ -268,7 +270,7 @@ TEST_F(PrintingTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLost)
     const fs::path blocked = dir_ / "blocked";
     { std::ofstream(blocked) << "not a folder"; }
     const fs::path target = blocked / "long_text.pdf";
-    const QString before = frame.TopTextFrame()->View().toPlainText();
+    const QString before = PlainText(frame.TopTextFrame()->View());
     bool seen = false;
     AcceptPrintDialog(&frame, &seen, [&](QPrintDialog& dialog) {
         dialog.printer()->setOutputFileName(QString::fromStdString(target.string()));
@@ -276,7 +278,7 @@ TEST_F(PrintingTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLost)
     frame.CommandAction(kCmdPrint)->trigger();
     EXPECT_TRUE(seen);
     EXPECT_EQ(answerer.Texts(), (std::vector<std::string>{"Cannot access '" + target.string() + "'."}));
-    EXPECT_EQ(frame.TopTextFrame()->View().toPlainText(), before);
+    EXPECT_EQ(PlainText(frame.TopTextFrame()->View()), before);
     EXPECT_FALSE(frame.TopTextFrame()->IsChanged());
     std::string kept;
     std::getline(std::ifstream(blocked), kept);

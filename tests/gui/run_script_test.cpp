@@ -1,6 +1,7 @@
 // Analysis > Run Script: the top text window's text run as a batch file, its report shown in a text
 // window, the program going on.
 #include "box_answerer.h"
+#include "text_window_helpers.h"
 #include "frame_fixture.h"
 #include "gui/command_table.h"
 #include "gui/main_frame_window.h"
@@ -48,7 +49,7 @@ TEST_F(RunScriptTest, TheScriptRunsItsLinesAndItsReportIsShown)
     CTxtFrame* report = frame.TopTextFrame();
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->Document().path, (dir_ / "script.DOC").string());
-    const std::string text = report->View().toPlainText().toStdString();
+    const std::string text = report->View().GetTextCopy();
     EXPECT_NE(text.find("Total Simulations"), std::string::npos) << text;
     EXPECT_EQ(text.find("missing.cir"), std::string::npos) << text;   // jumped over
     EXPECT_TRUE(std::filesystem::exists(dir_ / "rc_step.TNO"));

@@ -1,6 +1,7 @@
 // The main frame as a new user first meets it, on Qt's offscreen platform: the titles after Save As,
 // where new windows open and where Cascade puts them, and the right-click menu of a text window.
 #include "box_answerer.h"
+#include "text_window_helpers.h"
 #include "app/file_kinds.h"
 #include "frame_fixture.h"
 #include "modal_answer.h"
@@ -244,7 +245,7 @@ TEST_F(ShellFaultsTest, ContextMenuUndoAndRedoFollowTheEditMenu)
     frame.show();
     CTxtFrame* window = frame.TopTextFrame();
     ASSERT_NE(window, nullptr);
-    const QString original = window->View().toPlainText();
+    const QString original = PlainText(window->View());
 
     // Nothing to undo yet: both disabled, as in the Edit menu.
     MenuSeen before = RightClick(*window);
@@ -253,10 +254,10 @@ TEST_F(ShellFaultsTest, ContextMenuUndoAndRedoFollowTheEditMenu)
     EXPECT_FALSE(before.Enabled("edit-redo"));
 
     window->View().setFocus();
-    window->View().moveCursor(QTextCursor::End);
+    window->View().SetSel(window->View().GetTextLength(), window->View().GetTextLength());
     QTest::keyClicks(&window->View(), "* typed");
     QApplication::processEvents();
-    ASSERT_NE(window->View().toPlainText(), original);
+    ASSERT_NE(PlainText(window->View()), original);
     frame.UpdateCommandStates();
     ASSERT_TRUE(frame.CommandAction(kCmdUndo)->isEnabled());
 
@@ -267,27 +268,27 @@ TEST_F(ShellFaultsTest, ContextMenuUndoAndRedoFollowTheEditMenu)
     EXPECT_FALSE(typed.Enabled("edit-redo"));
     EXPECT_EQ(typed.Text("edit-undo").substr(0, typed.Text("edit-undo").find('\t')), undoText);
     // Its Undo is the Edit menu's: the typing is gone.
-    EXPECT_EQ(window->View().toPlainText(), original);
+    EXPECT_EQ(PlainText(window->View()), original);
 
     MenuSeen undone = RightClick(*window, "edit-redo");
     EXPECT_TRUE(undone.Enabled("edit-redo"));
-    EXPECT_EQ(window->View().toPlainText(), original + "* typed");
+    EXPECT_EQ(PlainText(window->View()), original + "* typed");
 
     // Cut from the menu is a step of its own name in the history.
-    window->View().selectAll();
+    window->View().SelectAll();
     MenuSeen cut = RightClick(*window, "edit-cut");
     EXPECT_TRUE(cut.Enabled("edit-cut"));
-    EXPECT_TRUE(window->View().toPlainText().isEmpty());
+    EXPECT_TRUE(PlainText(window->View()).isEmpty());
     EXPECT_EQ(window->History().UndoText().toStdString(), "&Undo Cut");
     // Paste and Delete too; Undo names the step it undoes.
     MenuSeen pasted = RightClick(*window, "edit-paste");
     EXPECT_TRUE(pasted.Enabled("edit-paste"));
-    EXPECT_EQ(window->View().toPlainText(), original + "* typed");
+    EXPECT_EQ(PlainText(window->View()), original + "* typed");
     EXPECT_EQ(window->History().UndoText().toStdString(), "&Undo Paste");
-    window->View().selectAll();
+    window->View().SelectAll();
     MenuSeen deleted = RightClick(*window, "edit-delete");
     EXPECT_EQ(deleted.Text("edit-undo").substr(0, deleted.Text("edit-undo").find('\t')), "&Undo Paste");
-    EXPECT_TRUE(window->View().toPlainText().isEmpty());
+    EXPECT_TRUE(PlainText(window->View()).isEmpty());
     EXPECT_EQ(window->History().UndoText().toStdString(), "&Undo Clear");
 }
 

@@ -3,6 +3,7 @@
 // clock, the bar's name under the mouse), the idle work (timed autosave, command lines handed over
 // by a second start) and the splash window.
 #include "box_answerer.h"
+#include "text_window_helpers.h"
 #include "app/window_settings.h"
 #include "engine/transient_run.h"
 #include "gui/command_table.h"
@@ -193,7 +194,7 @@ TEST_F(ShellTest, DotOptionsReplacesTheTopLevelOptionsOfTheCircuitOnTop)
         dialog.OptionsButton().click();
         dialog.reject();
     }
-    const std::string text = window->View().toPlainText().toStdString();
+    const std::string text = window->View().GetTextCopy();
     std::istringstream lines(text);
     std::vector<std::string> statement;
     std::vector<std::string> all;
@@ -229,7 +230,7 @@ TEST_F(ShellTest, DotOptionsReplacesTheTopLevelOptionsOfTheCircuitOnTop)
     EXPECT_EQ(window->History().UndoText().toStdString(), "&Undo Add .Options");
     EXPECT_EQ(GlobalSettingText(GlobalSettingRow("RELTOL")), "2m");
     window->History().Undo();
-    EXPECT_EQ(window->View().toPlainText().toStdString(), ReadBytes(circuit));
+    EXPECT_EQ(window->View().GetTextCopy(), ReadBytes(circuit));
 }
 
 TEST_F(ShellTest, TheInformationPaneShowsTheCaretOfTheActiveTextWindow)
@@ -240,17 +241,15 @@ TEST_F(ShellTest, TheInformationPaneShowsTheCaretOfTheActiveTextWindow)
     CMainFrameWindow& frame = Open({Write("long.cir", text + ".END\n")});
     CTxtFrame* window = frame.TopTextFrame();
     ASSERT_NE(window, nullptr);
-    QTextCursor cursor(window->View().document()->findBlockByNumber(2));
-    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 5);
-    window->View().setTextCursor(cursor);
+    PutCaret(window->View(), 2, 5);
     frame.OnIdle(0);
     EXPECT_EQ(frame.InfoText().toStdString(), "Ln 3 Col 6");
-    window->View().setTextCursor(QTextCursor(window->View().document()->findBlockByNumber(1233)));
+    PutCaret(window->View(), 1233, 0);
     frame.OnIdle(0);
     EXPECT_EQ(frame.InfoText().toStdString(), "Ln 1,234 Col 1");
     // Panes only grow.
     const int width = frame.statusBar()->findChild<QLabel*>("infoPane")->minimumWidth();
-    window->View().setTextCursor(QTextCursor(window->View().document()->firstBlock()));
+    PutCaret(window->View(), 0, 0);
     frame.OnIdle(0);
     EXPECT_EQ(frame.InfoText().toStdString(), "Ln 1 Col 1");
     EXPECT_EQ(frame.statusBar()->findChild<QLabel*>("infoPane")->minimumWidth(), width);
@@ -314,7 +313,7 @@ TEST_F(ShellTest, TimedAutosaveSavesTheChangedDocumentsOncePerInterval)
     frame.SetTickSeconds([&now] { return now; });
     CTxtFrame* window = frame.TopTextFrame();
     ASSERT_NE(window, nullptr);
-    window->View().appendPlainText("* edited");
+    AppendLine(window->View(), "* edited");
     ASSERT_TRUE(window->IsChanged());
 
     // The first comes once the clock has run for the interval (from 0), then every ten minutes.
@@ -325,7 +324,7 @@ TEST_F(ShellTest, TimedAutosaveSavesTheChangedDocumentsOncePerInterval)
     for (const auto& step : steps) {
         SCOPED_TRACE(step.at);
         if (!window->IsChanged())
-            window->View().appendPlainText("* again");
+            AppendLine(window->View(), "* again");
         const std::string before = ReadBytes(circuit);
         now = step.at;
         frame.OnIdle(0);
@@ -333,12 +332,12 @@ TEST_F(ShellTest, TimedAutosaveSavesTheChangedDocumentsOncePerInterval)
         EXPECT_EQ(window->IsChanged(), !step.saved);
         EXPECT_EQ(ReadBytes(circuit) != before, step.saved);
         if (step.saved) {
-            EXPECT_NE(ReadBytes(circuit).find(window->View().toPlainText().toStdString().substr(0, 10)), std::string::npos);
+            EXPECT_NE(ReadBytes(circuit).find(window->View().GetTextCopy().substr(0, 10)), std::string::npos);
         }
     }
     // Off: nothing is saved however long it waits.
     WindowSettings().autoSaveEvery = 0;
-    window->View().appendPlainText("* once more");
+    AppendLine(window->View(), "* once more");
     now = 100000.0;
     frame.OnIdle(0);
     QApplication::processEvents();
@@ -456,13 +455,13 @@ TEST_F(ShellTest, AFileChangedOutsideTheProgramIsReadAgainOnYes)
     frame.CheckChangedFiles();
     ASSERT_EQ(answerer.texts.size(), 1u);
     EXPECT_EQ(answerer.texts[0], "The file " + circuit + " has been modified outside of Ondrix.\nDo you want to reload it?");
-    EXPECT_EQ(window->View().toPlainText().toStdString(), "Outside\nR1 1 0 1K\n.END\n");
+    EXPECT_EQ(window->View().GetTextCopy(), "Outside\nR1 1 0 1K\n.END\n");
     frame.CheckChangedFiles();
     EXPECT_EQ(answerer.texts.size(), 1u);
 
     // A window with changes of its own says they would be lost; while a dialog is open the
     // question waits for the idle pass after it closed.
-    window->View().appendPlainText("* mine");
+    AppendLine(window->View(), "* mine");
     touch("Outside\nR1 1 0 3K\n.END\n", 10);
     answerer.SetAnswer(kIdYes);
     QDialog dialog(&frame);
@@ -477,8 +476,8 @@ TEST_F(ShellTest, AFileChangedOutsideTheProgramIsReadAgainOnYes)
     ASSERT_TRUE(WaitFor([&answerer] { return answerer.texts.size() == 2; }));
     EXPECT_EQ(answerer.texts[1], "The file " + circuit +
                                      " has been modified outside of Ondrix.\nDo you want to reload it and lose changes made in Ondrix?");
-    ASSERT_TRUE(WaitFor([window] { return window->View().toPlainText().contains("3K"); }));
-    EXPECT_EQ(window->View().toPlainText().toStdString(), "Outside\nR1 1 0 3K\n.END\n");
+    ASSERT_TRUE(WaitFor([window] { return PlainText(window->View()).contains("3K"); }));
+    EXPECT_EQ(window->View().GetTextCopy(), "Outside\nR1 1 0 3K\n.END\n");
     EXPECT_FALSE(window->IsChanged());
     EXPECT_FALSE(frame.ChangedFilesCheckPending());
 }

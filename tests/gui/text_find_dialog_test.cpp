@@ -5,6 +5,7 @@
 // page and the info page as one step, which one Ctrl+Z takes back. And the print of a text page:
 // its lines split into code and comment (TAB as two blanks, comments in the page's comment colour).
 #include "box_answerer.h"
+#include "text_window_helpers.h"
 #include "frame_fixture.h"
 #include "app/printer_settings.h"
 #include "app/text_search_settings.h"
@@ -62,7 +63,10 @@ void OnModalDialog(std::function<void(CTextFindDlg&)> work, bool* seen)
 
 long SelectionStart(const CTxtView& view)
 {
-    return view.textCursor().selectionStart();
+    int start = 0;
+    int end = 0;
+    view.GetSel(&start, &end);
+    return start;
 }
 
 class TextFindDialogTest : public CFrameFixture {
@@ -99,7 +103,7 @@ TEST_F(TextFindDialogTest, CtrlFTypeEnterSelectsTheWholeWordAndF3FindsTheNext)
 {
     CMainFrameWindow& frame = OpenCircuit();
     CTxtView& view = View(frame);
-    const QString text = view.toPlainText();
+    const QString text = PlainText(view);
     bool seen = false;
     OnModalDialog(
         [](CTextFindDlg& dialog) {
@@ -121,7 +125,7 @@ TEST_F(TextFindDialogTest, CtrlFTypeEnterSelectsTheWholeWordAndF3FindsTheNext)
     QTest::keyClick(&view, Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(seen) << "Ctrl+F opened no Search dialog";
     // The caret stood at the start: the first whole R1 is selected.
-    EXPECT_EQ(view.textCursor().selectedText().toStdString(), "R1");
+    EXPECT_EQ(view.GetSelText(), "R1");
     EXPECT_EQ(SelectionStart(view), text.indexOf("R1 in"));
     EXPECT_EQ(TextSearchOptions().searchText, "r1");
     EXPECT_EQ(TextSearchOptions().wholeWord, 1);
@@ -139,7 +143,7 @@ TEST_F(TextFindDialogTest, CtrlFTypeEnterSelectsTheWholeWordAndF3FindsTheNext)
     QTest::keyClick(&view, Qt::Key_F3);
     EXPECT_EQ(SelectionStart(view), text.indexOf("R1 in"));
     // The marks went with the dialog.
-    EXPECT_TRUE(view.extraSelections().isEmpty());
+    EXPECT_TRUE(view.SearchWord().empty());
 }
 
 TEST_F(TextFindDialogTest, ASearchThatFindsNothingSaysSoAndKeepsTheSelection)
@@ -148,14 +152,12 @@ TEST_F(TextFindDialogTest, ASearchThatFindsNothingSaysSoAndKeepsTheSelection)
     CTxtView& view = View(frame);
     CBoxAnswerer answerer(kIdOk);
     TextSearchOptions().searchText = "L9";
-    QTextCursor cursor = view.textCursor();
-    cursor.setPosition(5);
-    view.setTextCursor(cursor);
+    view.SetSel(5, 5);
     QTest::keyClick(&view, Qt::Key_F3);
     ASSERT_EQ(answerer.Texts().size(), 1u) << answerer.AllTexts();
     EXPECT_NE(answerer.Texts()[0].find("No items found matching 'L9'."), std::string::npos) << answerer.Texts()[0];
-    EXPECT_EQ(view.textCursor().position(), 5);
-    EXPECT_FALSE(view.textCursor().hasSelection());
+    EXPECT_EQ(view.CaretIndex(), 5);
+    EXPECT_FALSE(view.HasSelection());
 }
 
 TEST_F(TextFindDialogTest, ReplaceReplacesASelectedMatchAndSelectsTheNext)
@@ -165,11 +167,8 @@ TEST_F(TextFindDialogTest, ReplaceReplacesASelectedMatchAndSelectsTheNext)
     TextSearchOptions().wholeWord = 1;
     TextSearchOptions().replaceText = "RL";
     // A selection that is no match: "R10".
-    const int r10 = static_cast<int>(view.toPlainText().indexOf("R10"));
-    QTextCursor cursor = view.textCursor();
-    cursor.setPosition(r10);
-    cursor.setPosition(r10 + 3, QTextCursor::KeepAnchor);
-    view.setTextCursor(cursor);
+    const int r10 = static_cast<int>(PlainText(view).indexOf("R10"));
+    view.SetSel(r10, r10 + 3);
     bool seen = false;
     OnModalDialog(
         [&view](CTextFindDlg& dialog) {
@@ -184,14 +183,14 @@ TEST_F(TextFindDialogTest, ReplaceReplacesASelectedMatchAndSelectsTheNext)
             EXPECT_EQ(replace->text().toStdString(), "&Replace");
             // The first Replace only selects the next match.
             QTest::mouseClick(replace, Qt::LeftButton);
-            EXPECT_EQ(view.textCursor().selectedText().toStdString(), "R1");
-            EXPECT_EQ(view.toPlainText().indexOf("RL"), -1);
-            const int comment = static_cast<int>(view.toPlainText().indexOf("R1 is"));
-            EXPECT_EQ(view.textCursor().selectionStart(), comment);
+            EXPECT_EQ(view.GetSelText(), "R1");
+            EXPECT_EQ(PlainText(view).indexOf("RL"), -1);
+            const int comment = static_cast<int>(PlainText(view).indexOf("R1 is"));
+            EXPECT_EQ(SelectionStart(view), comment);
             // The second replaces it and selects the following one.
             QTest::mouseClick(replace, Qt::LeftButton);
-            EXPECT_EQ(view.toPlainText().mid(comment, 5).toStdString(), "RL is");
-            EXPECT_EQ(view.textCursor().selectionStart(), view.toPlainText().indexOf("R1=5"));
+            EXPECT_EQ(PlainText(view).mid(comment, 5).toStdString(), "RL is");
+            EXPECT_EQ(SelectionStart(view), PlainText(view).indexOf("R1=5"));
             EXPECT_TRUE(dialog.Changed());
             QTest::keyClick(&dialog, Qt::Key_Escape);
         },
@@ -206,7 +205,7 @@ TEST_F(TextFindDialogTest, ReplaceAllWithWholeWordsChangesBothTextPagesAndOneCtr
     CMainFrameWindow& frame = OpenCircuit();
     CTxtView& view = View(frame);
     CTxtDoc& document = frame.TopTextFrame()->Document();
-    const std::string text = view.toPlainText().toStdString();
+    const std::string text = view.GetTextCopy();
     const std::string info = "R1 R10 XR1 r1\n";
     document.SetPageText(1, info);
     const int records = document.undoList.Count();
@@ -230,7 +229,7 @@ TEST_F(TextFindDialogTest, ReplaceAllWithWholeWordsChangesBothTextPagesAndOneCtr
         &seen);
     frame.CommandAction(kCmdReplace)->trigger();
     ASSERT_TRUE(seen);
-    const std::string replaced = view.toPlainText().toStdString();
+    const std::string replaced = view.GetTextCopy();
     EXPECT_EQ(replaced, "find and replace\nRLOAD in out 1k\nR10 out 0 2k\nXR1 in out amp\n* RLOAD is the load\n"
                         "C1 out 0 1u\n.param RLOAD=5\n.end\n");
     EXPECT_EQ(*document.PageText(1), "RLOAD R10 XR1 RLOAD\n");
@@ -239,12 +238,12 @@ TEST_F(TextFindDialogTest, ReplaceAllWithWholeWordsChangesBothTextPagesAndOneCtr
     // One Ctrl+Z: both pages as they were.
     view.setFocus();
     QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(view.toPlainText().toStdString(), text);
+    EXPECT_EQ(view.GetTextCopy(), text);
     EXPECT_EQ(document.GetText(), text);
     EXPECT_EQ(*document.PageText(1), info);
     // And Redo brings both back.
     QTest::keyClick(&view, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(view.toPlainText().toStdString(), replaced);
+    EXPECT_EQ(view.GetTextCopy(), replaced);
     EXPECT_EQ(*document.PageText(1), "RLOAD R10 XR1 RLOAD\n");
 }
 
@@ -285,8 +284,8 @@ TEST_F(TextFindDialogTest, FindAndSelectTakesTheWholeStatementOfAContinuationLin
     const std::unique_ptr<CTextFindTarget> target = MakeTextFindTarget(*frame.TopTextFrame());
     ASSERT_NE(target->Page(0, 0), nullptr);
     FindAndSelect(*target->Page(0, 0), 3);
-    const QTextCursor cursor = frame.TopTextFrame()->View().textCursor();
-    EXPECT_EQ(cursor.selectedText().replace(QChar(0x2029), '\n').toStdString(),
+    const QString selected = QString::fromStdString(frame.TopTextFrame()->View().GetSelText());
+    EXPECT_EQ(QString(selected).replace("\r\n", "\n").toStdString(),
               ".MODEL QN NPN(BF=100\n+ IS=1e-14\n+ VAF=50)");
 }
 

@@ -169,7 +169,84 @@ TEST(TxtEditText, LineEndsOfInsertedTextsBecomeThoseOfThePage)
     EXPECT_EQ(lf.WithLineEnds("x\r\ny\r"), "x\ny\n");
 }
 
+TEST(TxtEditText, ATextWithoutALineEndTakesThoseOfWhatComesIn)
+{
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* inserted;
+        const char* converted;
+        const char* lineEnd;   // of the text afterwards
+    };
+    const Case cases[] = {
+        {"empty, LF comes in", "", "a\nb\n", "a\nb\n", "\n"},
+        {"empty, CR LF comes in", "", "a\r\nb\n", "a\r\nb\r\n", "\r\n"},
+        {"empty, no line end comes in", "", "ab", "ab", "\r\n"},
+        {"one line, LF comes in", "x", "a\nb", "a\nb", "\n"},
+        {"a CR LF text keeps its own", "x\r\n", "a\nb", "a\r\nb", "\r\n"},
+    };
+    for (const Case& c : cases) {
+        CTxtEditText text;
+        text.SetText(c.before);
+        const std::string converted = text.WithLineEnds(c.inserted);
+        EXPECT_EQ(converted, c.converted) << c.name;
+        text.Insert(text.Length(), converted);
+        EXPECT_STREQ(text.LineEnd(), c.lineEnd) << c.name;
+    }
+}
+
 // ---- undo steps ----
+
+TEST(TxtChangeRecord, ARunOfBackspaceJoinsOnlyWithEraseRuns)
+{
+    // Backspace at 9, then at 8: each deletion ends where the last one left the caret.
+    CTxtChangeRecord record("Text change");
+    record.Add(kTxtCharDeleted, 8, "x", 9);
+    EXPECT_FALSE(record.CanJoin(kTxtCharDeleted, 7, 1, false, false));
+    EXPECT_TRUE(record.CanJoin(kTxtCharDeleted, 7, 1, false, true));
+    EXPECT_FALSE(record.CanJoin(kTxtCharDeleted, 6, 1, false, true));   // the caret was moved
+    EXPECT_TRUE(record.CanJoin(kTxtCharDeleted, 8, 1, false, true));    // Delete at the same place
+    EXPECT_TRUE(record.CanJoin(kTxtCharDeleted, 6, 2, false, true));    // a CR LF line end erased
+    CTxtChangeRecord typed("Text change");
+    typed.Add(kTxtCharTyped, 4, "a", 4);
+    EXPECT_FALSE(typed.CanJoin(kTxtCharDeleted, 4, 1, false, true));    // erasing what was typed
+}
+
+// What a replay does, written down.
+class CReplayLog : public CTxtChangeTarget {
+public:
+    void ReplayInsert(int position, const std::string& text) override { log += "+" + std::to_string(position) + text; }
+    void ReplayErase(int position, int count) override
+    {
+        log += "-" + std::to_string(position) + ":" + std::to_string(count);
+    }
+    void ReplayDone(int position) override { caret = position; }
+    std::string log;
+    int caret = -1;
+};
+
+TEST(TxtChangeRecord, AnUndoneStepPutsTheCaretWhereItStoodBeforeTheStep)
+{
+    CReplayLog target;
+    CTxtChangeRecord record("Text change");
+    record.target = &target;
+    // Two Backspaces from 9: the characters at 8 and 7 went.
+    record.Add(kTxtCharDeleted, 8, "b", 9);
+    record.Add(kTxtCharDeleted, 7, "a", 8);
+    ASSERT_TRUE(record.Replay());
+    EXPECT_EQ(target.log, "+7a+8b");
+    EXPECT_EQ(target.caret, 9);
+    target.log.clear();
+    ASSERT_TRUE(record.Replay());   // redo
+    EXPECT_EQ(target.log, "-8:1-7:1");
+    EXPECT_EQ(target.caret, 7);
+    // Without a recorded caret the step's first position is taken.
+    CTxtChangeRecord old("Text change");
+    old.target = &target;
+    old.Add(kTxtCharTyped, 3, "q");
+    ASSERT_TRUE(old.Replay());
+    EXPECT_EQ(target.caret, 3);
+}
 
 TEST(TxtChangeRecord, JoinRulesOfASteps)
 {
