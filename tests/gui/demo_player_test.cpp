@@ -241,9 +241,9 @@ TEST_F(DemoPlayerTest, EveryPlayableDemonstrationRunsToItsEnd)
                 openedName = circuit->DocumentName().toStdString();
             for (QMdiSubWindow* window : frame.MdiArea().subWindowList())
                 if (auto* text = qobject_cast<CTxtFrame*>(window); text && *demo.numericOutput &&
-                    text->View().toPlainText().contains(demo.numericOutput) &&
+                    PlainText(text->View()).contains(demo.numericOutput) &&
                     text->DocumentName().toStdString() != demo.example)
-                    numericText = text->View().toPlainText().toStdString();
+                    numericText = PlainText(text->View()).toStdString();
             if (player.MessageBox() && player.MessageBox()->isVisible()) {
                 const std::string text = player.MessageBox()->Text().toStdString();
                 if (messages.empty() || messages.back() != text)
@@ -324,7 +324,7 @@ TEST_F(DemoPlayerTest, ADemonstrationsEditsOfItsExampleAreNotSavedBeforeItsRun)
     ASSERT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 120.0, [&] {
         SkipWaits(player);
         if (CTxtFrame* circuit = frame.TopTextFrame())
-            sawTwoK = sawTwoK || circuit->View().toPlainText().contains("R1 IN OUT 2k");
+            sawTwoK = sawTwoK || PlainText(circuit->View()).contains("R1 IN OUT 2k");
     }));
     WindowSettings().autoSaveBeforeRun = 0;
     std::string after;
