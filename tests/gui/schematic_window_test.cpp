@@ -593,3 +593,102 @@ TEST_F(SchematicWindowTest, TheWindowsDialogListsTheSchematicAndTheAnalysisWindo
 }
 
 } // namespace schematic_window_test
+
+namespace schematic_window_test {
+
+// A plot row that does not print (no OUTPUT in its options) is drawn by the window run as the rows
+// that print are: both curves of the file's transient rows are there, each on its own values (the
+// step source at 1 V after its 1 ns rise, the RC output 1 - exp(-t/1 ms)); the numeric output still
+// holds the printing row alone. The same for an AC row.
+TEST_F(SchematicWindowTest, ARowThatDoesNotPrintIsDrawnToo)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    const std::string path = SavedCircuit();
+    std::string text = ReadBytes(path);
+    const size_t second = text.find("YExp=V(IN)");
+    ASSERT_NE(second, std::string::npos);
+    const size_t options = text.find("Options=OUTPUT,", second);
+    ASSERT_NE(options, std::string::npos);
+    text.erase(options + 8, 7);   // LINEARX,LINEARY
+    std::ofstream(path, std::ios::binary) << text;
+    CAnalysisLimitsDlg& limits = OpenLimits(path);
+    ClickRun(limits);
+    EXPECT_EQ(frame_->StatusText().toStdString(), "The Transient analysis of schem_rc.cir is complete.");
+    ASSERT_NE(frame_->AnalysisWindow(), nullptr);
+    CG2DView& view = frame_->AnalysisWindow()->View();
+    CG2DDoc& doc = view.Document();
+    ASSERT_EQ(doc.PlotArray()->size(), 2u);
+    const CPlot& out = (*doc.PlotArray())[0];
+    const CPlot& in = (*doc.PlotArray())[1];
+    EXPECT_EQ(out.yExpression, "V(OUT)");
+    EXPECT_EQ(in.yExpression, "V(IN)");
+    const auto inPoints = limits_fixture::CurvePoints(doc, in);
+    const auto outPoints = limits_fixture::CurvePoints(doc, out);
+    ASSERT_GT(inPoints.size(), 50u);
+    EXPECT_EQ(inPoints.size(), outPoints.size());
+    for (const auto& [t, v] : inPoints)
+        if (t > 2e-9)
+            EXPECT_NEAR(v, 1.0, 1e-6) << "t=" << t;
+    for (const auto& [t, v] : outPoints)
+        EXPECT_NEAR(v, 1.0 - std::exp(-t / 1e-3), 2e-3) << "t=" << t;
+    // The curve is drawn in its colour on the plot, at ten times along it.
+    view.resize(800, 600);
+    const QImage image = view.RenderImage();
+    const QColor colour(QRgb(0xFF000000u | ((in.style.lineColor & 0xFF) << 16) | (in.style.lineColor & 0xFF00) |
+                             ((in.style.lineColor >> 16) & 0xFF)));
+    for (int i = 1; i <= 10; ++i) {
+        const double t = i * 0.45e-3;
+        const int x = in.ValueToPixel(0, kPlotX, t);
+        const int y = in.ValueToPixel(0, kPlotY, 1.0);
+        bool found = false;
+        for (int dx = -1; dx <= 1 && !found; ++dx)
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                found = image.pixelColor(x + dx, y + dy) == colour;
+        EXPECT_TRUE(found) << "t=" << t << " at " << x << "," << y;
+    }
+    // The numeric output prints V(OUT) alone.
+    const std::string output = ReadBytes((dir_ / "schem_rc.TNO").string());
+    EXPECT_NE(output.find("V(OUT)"), std::string::npos) << output;
+    EXPECT_EQ(output.find("V(IN)"), std::string::npos) << output;
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// A window run whose rows all plot without printing draws them as it draws printing rows (the same
+// values point for point) and writes no table. Here the AC run.
+TEST_F(SchematicWindowTest, RowsThatOnlyPlotAreDrawnWithoutATable)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    const std::string path = SavedCircuit();
+    auto runCurve = [&](bool printing) {
+        std::string text = ReadBytes(path);
+        for (size_t at = text.find("Options=OUTPUT,"); !printing && at != std::string::npos;
+             at = text.find("Options=OUTPUT,"))
+            text.erase(at + 8, 7);
+        std::ofstream(path, std::ios::binary) << text;
+        std::error_code error;
+        fs::remove(dir_ / "schem_rc.ANO", error);
+        CAnalysisLimitsDlg& limits = OpenLimits(path, kCmdAc);
+        ClickRun(limits);
+        EXPECT_EQ(frame_->StatusText().toStdString(), "The AC analysis of schem_rc.cir is complete.");
+        std::vector<std::pair<double, double>> points;
+        if (!frame_->AnalysisWindow())
+            return points;
+        CG2DDoc& doc = frame_->AnalysisWindow()->View().Document();
+        // The row's plot (an AC row also keeps the plot of its imaginary part).
+        const auto plot = std::find_if(doc.PlotArray()->begin(), doc.PlotArray()->end(),
+                                       [](const CPlot& p) { return p.yExpression == "dB(V(OUT))"; });
+        if (plot != doc.PlotArray()->end())
+            points = limits_fixture::CurvePoints(doc, *plot);
+        EXPECT_EQ(fs::exists(dir_ / "schem_rc.ANO"), printing);
+        app_.ExitInstance();
+        return points;
+    };
+    const auto printed = runCurve(true);
+    ASSERT_EQ(printed.size(), 61u);
+    EXPECT_DOUBLE_EQ(printed.front().first, 10.0);
+    EXPECT_DOUBLE_EQ(printed.back().first, 1e6);
+    EXPECT_EQ(runCurve(false), printed);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+} // namespace schematic_window_test
