@@ -4,6 +4,8 @@
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_open.h"
+#include "support/file_utils.h"
+#include "support/status_codes.h"
 
 bool CWorkspace::AnalysisOpen(const CCTDoc& circuit) const
 {
@@ -25,10 +27,27 @@ CCTDoc* CWorkspace::OpenCircuit(const std::string& path, int* status)
     return OpenCircuitFile(path.c_str(), 0, status);
 }
 
+CCTDoc* CWorkspace::NewSchematic(const std::string& path, int* status)
+{
+    return NewSchematicCircuit(path, status);
+}
+
 int CWorkspace::SaveSchematic(CCTDoc& circuit)
 {
     StoreAnalysisSettings(circuit);
     return WriteCircuitFile(circuit, circuit.path);
+}
+
+int CWorkspace::SaveSchematicAs(CCTDoc& circuit, const std::string& path)
+{
+    StoreAnalysisSettings(circuit);
+    const int status = WriteCircuitFile(circuit, path);
+    if (status != kStatusOk)
+        return status;
+    circuit.SetTitle(path);
+    circuit.changed = false;
+    circuit.fileTime = FileModTime(path.c_str());
+    return kStatusOk;
 }
 
 bool CWorkspace::AnalysisSettingsChanged(const CCTDoc& circuit) const

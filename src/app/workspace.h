@@ -21,9 +21,16 @@ public:
     // open documents (circuit/circuit_open.h). Null after a failure, whose status goes to *status;
     // the caller owns a new document.
     CCTDoc* OpenCircuit(const std::string& path, int* status);
+    // A new schematic circuit named by the path, joined to the open documents (circuit/circuit_open.h:
+    // NewSchematicCircuit); null after the reported failure. The caller owns it.
+    CCTDoc* NewSchematic(const std::string& path, int* status);
     // A schematic circuit written to its file, the analysis settings its windows changed stored in
     // its analysis sections first (circuit/analysis_sections.h): 0, or the reported status.
     int SaveSchematic(CCTDoc& circuit);
+    // The schematic circuit written under a new name as SaveSchematic writes it; once written the
+    // document takes the path as its file. A failed write keeps the document's name and leaves the
+    // old file as it was; 0, or the status reported with the path.
+    int SaveSchematicAs(CCTDoc& circuit, const std::string& path);
     // What the windows changed of a schematic circuit's analysis settings is not in its file yet.
     bool AnalysisSettingsChanged(const CCTDoc& circuit) const;
 

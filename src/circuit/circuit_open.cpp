@@ -72,3 +72,37 @@ CCTDoc* OpenCircuitFile(const char* path, int flags, int* status)
         *status = result;
     return opened;
 }
+
+CCTDoc* NewSchematicCircuit(const std::string& path, int* status)
+{
+    auto fail = [status]() -> CCTDoc* {
+        WaitDialog(nullptr, 0, "E", kStatusOutOfMemory);
+        if (status)
+            *status = kStatusAlreadyReported;
+        return nullptr;
+    };
+    std::unique_ptr<CCTDoc> document(new (std::nothrow) CCirDoc);
+    if (!document || document->createStatus != kStatusOk || !document->GetThread() ||
+        document->circuit.ResizeSections(1) != kStatusOk)
+        return fail();
+    CCirSection& main = document->circuit.sections[0];
+    main.name = "Main";
+    main.enabled = true;
+    main.SetType(kSectionMain);
+    main.pages.resize(4);
+    main.pages[0].SetKind(kPageSchematic, "Main");
+    main.pages[1].SetKind(kPageText, "Text");
+    main.pages[2].SetKind(kPageText, "Models");
+    main.pages[3].SetKind(kPageInfo, "Info");
+    for (size_t page = 1; page < main.pages.size(); ++page)
+        main.pages[page].print = false;
+    document->circuitFile.version = kCircuitFileVersion;
+    if (document->CreateAnalysisDocs() != kStatusOk)
+        return fail();
+    document->SetTitle(path);
+    ApplyCarriedLimits(*document);
+    WorkspaceState().openDocuments.Add(document.get());
+    if (status)
+        *status = kStatusOk;
+    return document.release();
+}

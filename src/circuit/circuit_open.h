@@ -1,5 +1,6 @@
 // Opening a circuit file as a document.
 #pragma once
+#include <string>
 
 class CCTDoc;
 
@@ -10,3 +11,9 @@ class CCTDoc;
 // goes to *status (15055: already reported with the file's name); the caller owns a new document
 // (destroying it takes it out of the open documents).
 CCTDoc* OpenCircuitFile(const char* path, int flags, int* status);
+
+// A new schematic circuit named by the path (no file is read or written): one main section "Main"
+// with the pages "Main" (a drawing page), "Text" and "Models" (text pages) and "Info" (an info
+// page), only "Main" printed; with its analysis documents, it joins the open documents. Null after
+// the reported failure (15055), the status in *status; the caller owns the document.
+CCTDoc* NewSchematicCircuit(const std::string& path, int* status);

@@ -1459,6 +1459,8 @@ CG2DFrame::CG2DFrame(std::unique_ptr<CAnalysisSession> session, CCircuitFrame* c
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName("analysisFrame");
     setWindowTitle(title);
+    // The window draws every plot row, also the rows that do not print.
+    session_->Analysis()->plotsUnprintedRows = 1;
     OnCreateClient();
     resize(640, 480);
     // A polygon being drawn ends when another window becomes the active one (while the views live).
@@ -1520,6 +1522,7 @@ void CG2DFrame::EndAnalysis()
     view_ = nullptr;
     delete splitter_;
     splitter_ = nullptr;
+    session_->Analysis()->plotsUnprintedRows = 0;
     session_->Close();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/path_settings.h"
 #include "app/window_settings.h"
+#include "circuit/circuit_doc.h"
 #include "gui/main_frame_window.h"
 #include "gui/text_view.h"
 #include "platform/path_resolve.h"
@@ -449,21 +450,25 @@ void DoFileOpenDialog(CMainFrameWindow& frame, int windowKind)
     }
 }
 
-std::string PromptSaveTextAs(CTxtFrame& window)
+namespace {
+
+// The Save As dialog of a circuit window of the kind, with the filter given, starting with the
+// file's name; a name that another circuit window of the frame has open is refused.
+std::string PromptSaveCircuitAs(CCircuitFrame& window, int windowKind, const std::string& filter)
 {
     CFileDialogMemory& memory = FileDialogMemory();
-    const std::string currentPath = window.Document().path;
-    CKindFileDialog dialog(&window, false, kWindowKindText, TextWindowSaveFilter(),
-                           QString::fromStdString(FileDialogString(kStrCaptionSaveAs)), memory.typeIndex, currentPath);
+    const std::string currentPath = window.CircuitDocument().path;
+    CKindFileDialog dialog(&window, false, windowKind, filter, QString::fromStdString(FileDialogString(kStrCaptionSaveAs)),
+                           memory.typeIndex, currentPath);
     QPointer<QMdiArea> area = window.mdiArea();
     dialog.SetNameInUseCheck([area, &window](const std::string& name) {
         if (!area)
             return false;
         const std::string wanted = CanonicalFilePath(name);
         for (QMdiSubWindow* other : area->subWindowList()) {
-            auto* text = dynamic_cast<CTxtFrame*>(other);
-            if (text && text != &window && text->HasDocument() && !text->IsUntitled() &&
-                CanonicalFilePath(text->Document().path) == wanted)
+            CCircuitFrame* circuit = LiveCircuitFrame(other);
+            if (circuit && circuit != &window && !circuit->IsUntitled() &&
+                CanonicalFilePath(circuit->CircuitDocument().path) == wanted)
                 return true;
         }
         return false;
@@ -473,4 +478,19 @@ std::string PromptSaveTextAs(CTxtFrame& window)
     if (dialog.exec() != QDialog::Accepted || dialog.Result().empty())
         return {};
     return dialog.Result().front();
+}
+
+} // namespace
+
+std::string PromptSaveTextAs(CTxtFrame& window)
+{
+    return PromptSaveCircuitAs(window, kWindowKindText, TextWindowSaveFilter());
+}
+
+std::string PromptSaveSchematicAs(CCircuitFrame& window)
+{
+    std::string filter;
+    for (int id : {kStrFilterSchematic, kStrFilterMacro, kStrFilterAllFiles})
+        filter += FileDialogString(id);
+    return PromptSaveCircuitAs(window, kWindowKindSchematic, filter);
 }

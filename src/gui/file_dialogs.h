@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class CCircuitFrame;
 class CMainFrameWindow;
 class CTxtFrame;
 
@@ -137,3 +138,6 @@ CTxtFrame* OpenNamedFile(CMainFrameWindow& frame, const std::string& name);
 // The Save As dialog of a text window, starting with its file's name: the chosen name, "" when
 // cancelled. The name of a file that another window of the frame has open is refused.
 std::string PromptSaveTextAs(CTxtFrame& window);
+// The Save As dialog of a schematic circuit's window (schematic and macro files), as the text
+// window's.
+std::string PromptSaveSchematicAs(CCircuitFrame& window);

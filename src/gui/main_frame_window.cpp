@@ -591,7 +591,14 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kFileClose:
     case MainAction::kFileCloseAll:
     case MainAction::kFileSave: return window && !running_;
-    case MainAction::kFileSaveAs: return LiveTextFrame(mdi_->activeSubWindow()) && !running_;
+    case MainAction::kFileSaveAs: {
+        if (running_)
+            return false;
+        if (LiveCircuitFrame(mdi_->activeSubWindow()))
+            return true;
+        auto* plots = qobject_cast<CG2DFrame*>(mdi_->activeSubWindow());
+        return plots && plots->CircuitWindow() && plots->CircuitWindow()->HasDocument();
+    }
     case MainAction::kTransient:
     case MainAction::kAc:
     case MainAction::kDc: return !running_ && TopCircuitFrame() != nullptr;
@@ -905,11 +912,21 @@ bool CMainFrameWindow::OnCommand(int id)
         else if (auto* plots = qobject_cast<CG2DFrame*>(mdi_->activeSubWindow()); plots && plots->CircuitWindow())
             plots->CircuitWindow()->Save();
         break;
-    case MainAction::kFileSaveAs:
-        if (auto* frame = LiveTextFrame(mdi_->activeSubWindow()); frame && frame->SaveAs() == 0)
+    case MainAction::kFileSaveAs: {
+        // Text and schematic circuits; from the analysis window, its circuit's window.
+        CCircuitFrame* frame = LiveCircuitFrame(mdi_->activeSubWindow());
+        if (auto* plots = qobject_cast<CG2DFrame*>(mdi_->activeSubWindow()); !frame && plots)
+            frame = plots->CircuitWindow();
+        int status = kStatusAlreadyReported;
+        if (auto* text = dynamic_cast<CTxtFrame*>(frame))
+            status = text->SaveAs();
+        else if (auto* schematic = dynamic_cast<CCirFrame*>(frame))
+            status = schematic->SaveAs();
+        if (status == kStatusOk)
             if (CG2DFrame* plots = AnalysisWindow(); plots && plots->CircuitWindow() == frame)
                 plots->UpdateCaption();   // it names the circuit by its new name
         break;
+    }
     case MainAction::kExit: close(); break;
     case MainAction::kTransient: OpenTopAnalysis(kKindTransient); break;
     case MainAction::kAc: OpenTopAnalysis(kKindAc); break;
@@ -1680,7 +1697,8 @@ void CMainFrameWindow::UpdateTitle()
     if (!mdi_)
         return;
     QString title = ProgramNameAndVersion();
-    if (auto* frame = LiveTextFrame(mdi_->activeSubWindow()))
+    // Text and schematic circuits alike.
+    if (auto* frame = LiveCircuitFrame(mdi_->activeSubWindow()))
         title += " - " + frame->DocumentName();
     setWindowTitle(title);
 }

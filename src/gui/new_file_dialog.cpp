@@ -4,6 +4,7 @@
 #include "app/file_kinds.h"
 #include "gui/file_dialogs.h"
 #include "gui/main_frame_window.h"
+#include "gui/schematic_window.h"
 #include "gui/text_view.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
@@ -178,19 +179,25 @@ std::string MakeDefaultDocName(int windowKind, const std::string& extension)
 
 // ---- The command ----
 
-CTxtFrame* NewDocumentOfKind(CMainFrameWindow& frame, int windowKind, const std::string& extension)
+CCircuitFrame* NewDocumentOfKind(CMainFrameWindow& frame, int windowKind, const std::string& extension)
 {
     const std::string name = MakeDefaultDocName(windowKind, extension);
     switch (windowKind) {
     case kWindowKindText: break;
+    default: {
+        // A new schematic circuit: its window shows its page tabs; the first Save names its file.
+        CCirFrame* window = NewSchematicWindow(name);
+        if (!window)
+            return nullptr;
+        frame.AddDocumentWindow(window);
+        window->showMaximized();
+        return window;
+    }
     case kWindowKindBinaryLibrary:
         WaitDialog(nullptr, 0, "E", kMsgBinaryLibraryWindowsUnavailable, name.c_str());
         return nullptr;
     case kWindowKindModelProgram:
         WaitDialog(nullptr, 0, "E", kMsgModelProgramWindowsUnavailable, name.c_str());
-        return nullptr;
-    default:
-        WaitDialog(nullptr, 0, "E", kMsgSchematicWindowsUnavailable, name.c_str());
         return nullptr;
     }
     auto document = std::make_unique<CTxtDoc>();

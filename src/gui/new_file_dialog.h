@@ -9,6 +9,7 @@
 #include <string>
 
 class CMainFrameWindow;
+class CCircuitFrame;
 class CTxtFrame;
 class QRadioButton;
 
@@ -49,6 +50,7 @@ std::string MakeDefaultDocName(int windowKind, const std::string& extension);
 
 // The command File/New: the dialog, then the new document of the chosen kind.
 void OnFileNewDialog(CMainFrameWindow& frame);
-// A new empty document of the kind under its default name, shown maximised; null after the
-// reported refusal of a kind whose windows do not exist yet.
-CTxtFrame* NewDocumentOfKind(CMainFrameWindow& frame, int windowKind, const std::string& extension);
+// A new empty document of the kind under its default name, shown maximised: a text window, or a
+// schematic circuit's window (schematic and macro files); null after the reported refusal of a kind
+// whose windows do not exist yet.
+CCircuitFrame* NewDocumentOfKind(CMainFrameWindow& frame, int windowKind, const std::string& extension);

@@ -2,7 +2,9 @@
 
 #include "app/workspace.h"
 #include "circuit/circuit_doc.h"
+#include "gui/file_dialogs.h"
 #include "gui/page_view.h"
+#include "support/recent_list.h"
 #include "gui/text_view.h"
 #include "support/status_codes.h"
 #include "text/txt_doc.h"
@@ -11,7 +13,8 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
-CCirFrame::CCirFrame(std::unique_ptr<CCTDoc> document) : document_(std::move(document)), pages_(new QTabWidget(this))
+CCirFrame::CCirFrame(std::unique_ptr<CCTDoc> document, bool untitled)
+    : document_(std::move(document)), pages_(new QTabWidget(this)), untitled_(untitled)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName("schematicFrame");
@@ -75,6 +78,8 @@ bool CCirFrame::IsChanged() const
 
 int CCirFrame::Save()
 {
+    if (untitled_ || document_->path.empty())
+        return SaveAs();
     const int status = Workspace().SaveSchematic(*document_);
     if (status != kStatusOk) {
         // The failure was reported with the file's name; the analysis settings stay stored in the
@@ -87,11 +92,46 @@ int CCirFrame::Save()
     return kStatusOk;
 }
 
+int CCirFrame::SaveAs()
+{
+    const std::string path = PromptSaveSchematicAs(*this);
+    if (path.empty())
+        return kStatusAlreadyReported;
+    return SaveTo(path);
+}
+
+int CCirFrame::SaveTo(const std::string& path)
+{
+    if (path == document_->path && !untitled_)
+        return Save();
+    const int status = Workspace().SaveSchematicAs(*document_, path);
+    if (status != kStatusOk) {
+        // Reported with the path; the document keeps its name, its file and its changes.
+        document_->changed = true;
+        return status;
+    }
+    untitled_ = false;
+    document_->changed = false;
+    setWindowModified(false);
+    RecentFiles().Add(document_->path.c_str(), 0, nullptr);
+    setWindowTitle(DocumentName() + "[*]");
+    return kStatusOk;
+}
+
 void CCirFrame::ReleaseDocument()
 {
     for (CCirView* view : findChildren<CCirView*>())
         view->Detach();
     document_.reset();
+}
+
+CCirFrame* NewSchematicWindow(const std::string& path)
+{
+    int status = kStatusOk;
+    std::unique_ptr<CCTDoc> circuit(Workspace().NewSchematic(path, &status));
+    if (!circuit)
+        return nullptr;
+    return new CCirFrame(std::move(circuit), true);
 }
 
 CCircuitFrame* OpenCircuitWindow(const std::string& path)

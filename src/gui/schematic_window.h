@@ -1,8 +1,9 @@
 // The window of a schematic circuit: a tab per page of the circuit, where a text page shows its
 // text (read-only) and a drawing page its drawing (gui/page_view.h). The analyses run on its
 // document as on a text circuit's; what their windows change of the analysis settings (limits,
-// plot rows, plot pages and panes) goes into the circuit file's analysis sections when the window
-// saves its document.
+// plot rows, plot pages and panes, the window sections' display keys) goes into the circuit file's
+// analysis sections when the window saves its document. A new circuit (File > New) has a default
+// name and no file until Save or Save As gives it one.
 #pragma once
 #include "gui/circuit_frame.h"
 
@@ -15,8 +16,9 @@ class QTabWidget;
 class CCirFrame : public CCircuitFrame {
     Q_OBJECT
 public:
-    // Takes the document, a schematic circuit read from its file.
-    explicit CCirFrame(std::unique_ptr<CCTDoc> document);
+    // Takes the document, a schematic circuit read from its file (untitled: a new circuit with a
+    // default name and no file yet).
+    explicit CCirFrame(std::unique_ptr<CCTDoc> document, bool untitled = false);
     ~CCirFrame() override;
 
     CCTDoc& CircuitDocument() override { return *document_; }
@@ -25,11 +27,17 @@ public:
     // Changed since it was read or saved: the circuit, or what the analysis windows keep of it in
     // the file.
     bool IsChanged() const override;
-    // A schematic window always shows a file it read.
-    bool IsUntitled() const override { return false; }
-    // Writes the analysis settings into the file's sections, then the circuit to its file; 0 or
-    // the reported status (the document then stays changed).
+    bool IsUntitled() const override { return untitled_; }
+    // Writes the analysis settings into the file's sections, then the circuit to its file (a new
+    // circuit asks for its name first, as Save As); 0 or the reported status (the document then
+    // stays changed).
     int Save() override;
+    // Asks for a name (the Save As dialog) and writes the circuit there; the window, its tab and the
+    // document then take the new name. A failed write keeps the old name and file (the failure is
+    // reported with the path); a cancelled dialog writes nothing. 0 or the status.
+    int SaveAs();
+    // Writes the circuit to the path as Save As does once the name is chosen.
+    int SaveTo(const std::string& path);
     // The page tabs: one per page of every section that has pages, in file order.
     QTabWidget& Pages() { return *pages_; }
 
@@ -41,8 +49,12 @@ private:
 
     std::unique_ptr<CCTDoc> document_;
     QTabWidget* pages_;
+    bool untitled_ = false;
 };
 
 // Opens a circuit file in a new window of its kind: a SPICE text in a text window, a schematic
 // circuit in a schematic window. Null after the reported failure (a file that cannot be read).
 CCircuitFrame* OpenCircuitWindow(const std::string& path);
+// A window on a new schematic circuit named by the path (its file is written by the first Save);
+// null after the reported failure.
+CCirFrame* NewSchematicWindow(const std::string& path);

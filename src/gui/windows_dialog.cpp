@@ -1,9 +1,11 @@
 #include "gui/windows_dialog.h"
 
 #include "app/window_positions.h"
-#include "gui/text_view.h"
+#include "gui/analysis_view.h"
+#include "gui/circuit_frame.h"
+#include "circuit/circuit_doc.h"
+#include "plots/g2d_doc.h"
 #include "support/text_scan.h"
-#include "text/txt_doc.h"
 #include "app/workspace.h"
 
 #include <QDir>
@@ -21,10 +23,14 @@
 
 namespace {
 
-CTxtFrame* LiveFrame(QMdiSubWindow* window)
+// A window the dialog lists: a circuit window that still has its document, or an analysis window
+// whose analysis has not ended; null for any other window.
+QMdiSubWindow* ListedWindow(QMdiSubWindow* window)
 {
-    auto* frame = dynamic_cast<CTxtFrame*>(window);
-    return frame && frame->HasDocument() ? frame : nullptr;
+    if (LiveCircuitFrame(window))
+        return window;
+    auto* plots = qobject_cast<CG2DFrame*>(window);
+    return plots && !plots->Ended() ? window : nullptr;
 }
 
 struct RowTexts {
@@ -32,11 +38,19 @@ struct RowTexts {
     QString folder;
 };
 
-RowTexts TextsOf(CTxtFrame& frame)
+// A circuit by its file's name and folder (a new one by its name alone); an analysis window by its
+// caption.
+RowTexts TextsOf(QMdiSubWindow& window)
 {
-    const std::string& path = frame.Document().path;
-    if (path.empty())
-        return {frame.DocumentName(), QString()};
+    auto* frame = LiveCircuitFrame(&window);
+    if (!frame) {
+        QString caption = window.windowTitle();
+        caption.remove("[*]");
+        return {caption, QString()};
+    }
+    const std::string& path = frame->CircuitDocument().path;
+    if (path.empty() || frame->IsUntitled())
+        return {frame->DocumentName(), QString()};
     const QFileInfo info(QString::fromStdString(path));
     return {info.fileName(), QDir::toNativeSeparators(info.absolutePath()) + QDir::separator()};
 }
@@ -46,11 +60,21 @@ int Natural(const QString& a, const QString& b)
     return str_cmpnatural(a.toStdString().c_str(), b.toStdString().c_str());
 }
 
-// A document whose analysis is open (or runs now) stays.
-bool IsClosable(CTxtFrame& frame)
+// A circuit whose analysis is open (or runs now) stays, and so does the window of the current
+// analysis.
+bool IsClosable(QMdiSubWindow& window)
 {
-    const CTxtDoc& document = frame.Document();
-    return !Workspace().AnalysisOpen(document);
+    if (auto* frame = LiveCircuitFrame(&window))
+        return !Workspace().AnalysisOpen(frame->CircuitDocument());
+    auto* plots = qobject_cast<CG2DFrame*>(&window);
+    return plots && !plots->Running() &&
+           Workspace().CurrentAnalysis() != static_cast<CANDoc*>(&plots->View().Document());
+}
+
+// Only circuit windows keep a document in a file.
+bool IsSavable(QMdiSubWindow& window)
+{
+    return LiveCircuitFrame(&window) != nullptr;
 }
 
 } // namespace
@@ -104,7 +128,7 @@ CWindowsDlg::CWindowsDlg(QMdiArea& area, CWindowsDialogState& state, QWidget* pa
     connect(closeDialog, &QPushButton::clicked, this, &QDialog::reject);
     connect(list_, &QTreeWidget::itemSelectionChanged, this, &CWindowsDlg::UpdateButtons);
     connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] {
-        if (SelectedFrames().size() == 1) {
+        if (SelectedWindows().size() == 1) {
             Activate();
             accept();
         }
@@ -133,13 +157,18 @@ void CWindowsDlg::OnInitDialog()
     CDialog2::OnInitDialog();
 }
 
-CTxtFrame* CWindowsDlg::RowFrame(int row) const
+QMdiSubWindow* CWindowsDlg::RowWindow(int row) const
 {
     QTreeWidgetItem* item = list_->topLevelItem(row);
     if (!item)
         return nullptr;
     const size_t index = item->data(0, Qt::UserRole).toULongLong();
-    return index < rows_.size() ? LiveFrame(rows_[index]) : nullptr;
+    return index < rows_.size() ? ListedWindow(rows_[index]) : nullptr;
+}
+
+CCircuitFrame* CWindowsDlg::RowCircuit(int row) const
+{
+    return LiveCircuitFrame(RowWindow(row));
 }
 
 void CWindowsDlg::FillList()
@@ -154,10 +183,10 @@ void CWindowsDlg::FillList()
     };
     std::vector<Row> rows;
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        CTxtFrame* frame = LiveFrame(*it);
-        if (!frame || !frame->isVisible())
+        QMdiSubWindow* window = ListedWindow(*it);
+        if (!window || !window->isVisible())
             continue;
-        rows.push_back({TextsOf(*frame), rows_.size()});
+        rows.push_back({TextsOf(*window), rows_.size()});
         rows_.emplace_back(*it);
     }
     if (state_.sortColumn == 0 || state_.sortColumn == 1) {
@@ -176,28 +205,30 @@ void CWindowsDlg::FillList()
     UpdateButtons();
 }
 
-std::vector<CTxtFrame*> CWindowsDlg::SelectedFrames() const
+std::vector<QMdiSubWindow*> CWindowsDlg::SelectedWindows() const
 {
-    std::vector<CTxtFrame*> frames;
+    std::vector<QMdiSubWindow*> windows;
     for (int row = 0; row < list_->topLevelItemCount(); ++row)
         if (list_->topLevelItem(row)->isSelected())
-            if (CTxtFrame* frame = RowFrame(row))
-                frames.push_back(frame);
-    return frames;
+            if (QMdiSubWindow* window = RowWindow(row))
+                windows.push_back(window);
+    return windows;
 }
 
 void CWindowsDlg::UpdateButtons()
 {
-    const std::vector<CTxtFrame*> selected = SelectedFrames();
-    const bool closable = std::any_of(selected.begin(), selected.end(), [](CTxtFrame* f) { return IsClosable(*f); });
+    const std::vector<QMdiSubWindow*> selected = SelectedWindows();
+    const bool closable =
+        std::any_of(selected.begin(), selected.end(), [](QMdiSubWindow* w) { return IsClosable(*w); });
+    const bool savable = std::any_of(selected.begin(), selected.end(), [](QMdiSubWindow* w) { return IsSavable(*w); });
     activate_->setEnabled(selected.size() == 1);
-    save_->setEnabled(!selected.empty());   // every text window is kept in a file of its own
+    save_->setEnabled(savable);
     close_->setEnabled(closable);
 }
 
 void CWindowsDlg::Activate()
 {
-    for (CTxtFrame* frame : SelectedFrames()) {
+    for (QMdiSubWindow* frame : SelectedWindows()) {
         if (frame->isMinimized())
             frame->showNormal();
         area_.setActiveSubWindow(frame);
@@ -210,7 +241,7 @@ void CWindowsDlg::SaveSelected()
 {
     for (int row = 0; row < list_->topLevelItemCount(); ++row) {
         QTreeWidgetItem* item = list_->topLevelItem(row);
-        CTxtFrame* frame = RowFrame(row);
+        CCircuitFrame* frame = RowCircuit(row);
         if (!item->isSelected() || !frame)
             continue;
         frame->Save();
@@ -224,9 +255,9 @@ void CWindowsDlg::SaveSelected()
 
 void CWindowsDlg::CloseSelected()
 {
-    for (CTxtFrame* frame : SelectedFrames())
-        if (IsClosable(*frame))
-            frame->close();
+    for (QMdiSubWindow* window : SelectedWindows())
+        if (IsClosable(*window))
+            window->close();
     FillList();
 }
 

@@ -1,7 +1,9 @@
 // The Windows dialog (Windows > Windows...): the open document windows in a two-column list, name
-// and folder, from the top window down; Activate brings the chosen window to the front (a double
-// click also ends the dialog), Save writes the chosen documents to their files, Close Window(s)
-// closes them (a changed one asks first). A circuit whose analysis is open cannot be closed here.
+// and folder, from the top window down: the circuit windows (text and schematic) by their files, the
+// analysis window by its caption (no folder); Activate brings the chosen window to the front (a
+// double click also ends the dialog), Save writes the chosen circuits to their files (an analysis
+// window has none), Close Window(s) closes them (a changed one asks first). A circuit whose analysis
+// is open, and the window of the current analysis, cannot be closed here.
 // A click on a column header sorts by it (names and folders in natural order: digit runs by value);
 // the first column keeps its share of the width when the dialog is resized, and a drag of the
 // divider sets the share for the rest of the session (2 % to 98 %).
@@ -11,7 +13,7 @@
 
 #include <vector>
 
-class CTxtFrame;
+class CCircuitFrame;
 class QMdiArea;
 class QMdiSubWindow;
 class QPushButton;
@@ -40,7 +42,9 @@ public:
     // Sorts by the column (0 name, 1 folder), which stays the sort column for the session.
     void SortBy(int column);
     // The window of a row; null when it has gone.
-    CTxtFrame* RowFrame(int row) const;
+    QMdiSubWindow* RowWindow(int row) const;
+    // The circuit window of a row; null for an analysis window's row or a window that has gone.
+    CCircuitFrame* RowCircuit(int row) const;
 
     // The first column's share (1/3 until a drag changes it), kept between 2 % and 98 %.
     double ColumnRatio() const { return state_.columnRatio; }
@@ -52,7 +56,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::vector<CTxtFrame*> SelectedFrames() const;
+    std::vector<QMdiSubWindow*> SelectedWindows() const;
     void SplitColumns();
     void OnHeaderResized(int column, int width);
 

@@ -327,6 +327,9 @@ public:
     int32_t pssSavedMethod = -1;
     int32_t runCompleted = 0;
     int32_t noPlotRun = 0;
+    // Set while a window shows the document: its runs compute the curves of the plot rows that do
+    // not print too (the numeric output, and a batch run, keep to the rows that print).
+    int32_t plotsUnprintedRows = 0;
     // quietRun: declared with the transient run fields above.
     int32_t optimizerMode = 0;
     int32_t runStopped = 0;

@@ -102,7 +102,11 @@ int PreparePointRows(CG2DDoc& doc, CThread& run, const std::string& sweptName,
     const std::string format = std::to_string(std::clamp(digits, 1, 16) - 1) + "E";
     for (size_t rowIndex = 0; rowIndex < doc.plotRows.size(); ++rowIndex) {
         const CLimitRow& row = doc.plotRows[rowIndex];
-        if (!row.Prints())
+        const bool prints = row.Prints();
+        // A row computed from the finished curves, or read with other cases, is drawn only when it
+        // prints: the window plots the rows that take their values point by point.
+        if (!prints && (!PlotsUnprintedRow(doc, row) || CallsPerformanceFunction(row.yExpression) ||
+                        TextNamesMeasure(doc, row.yExpression)))
             continue;
         // A row with an expansion list prints one column per expression.
         std::vector<std::string> expressions;
@@ -114,6 +118,7 @@ int PreparePointRows(CG2DDoc& doc, CThread& run, const std::string& sweptName,
                            });
         for (const std::string& expression : expressions) {
             CPrintedRow printed;
+            printed.prints = prints;
             printed.curve.xExpression = swept ? sweptName : row.xExpression;
             printed.curve.yExpression = expression;
             printed.curve.xUnit = PrintedUnit(printed.curve.xExpression);
@@ -122,7 +127,8 @@ int PreparePointRows(CG2DDoc& doc, CThread& run, const std::string& sweptName,
             printed.curve.yFormat.Set(format.c_str());
             printed.curve.digitalY = IsDigitalStateText(expression);
             // The rows share the swept variable's column: only the first prints it.
-            printed.curve.printX = doc.printedRows.empty() || !swept;
+            printed.curve.printX = prints && (!AnyPrintingRow(doc.printedRows) || !swept);
+            printed.curve.printY = prints;
             const CMessageSource* where = &row.statement;
             printed.statement = row.statement;
             const auto compile = [&run, where](const std::string& text,
@@ -187,7 +193,7 @@ int PreparePointRows(CG2DDoc& doc, CThread& run, const std::string& sweptName,
             doc.printedRows.push_back(std::move(printed));
         }
     }
-    if (doc.printedRows.empty() && !HasMeasures(doc))
+    if (!AnyPrintingRow(doc.printedRows) && !HasMeasures(doc))
         WarnNothingPrinted(doc, run);
     doc.pointState.pointBranches = 0;
     if (branches && !doc.printedRows.empty())
@@ -216,6 +222,9 @@ void BeginPointRowOutput(CG2DDoc& doc, CThread& run, const std::string& branchTe
         return;
     }
     run.reportCaseIndex = doc.pointState.pointTablesWritten++;
+    // Rows that only plot write no table.
+    if (!AnyPrintingRow(doc.printedRows))
+        return;
     CPointTableCurves curves(doc.printedRows, doc.pointState.pointRows);
     doc.WriteNumericOutput(&run, false, true, branchText, &curves);
 }
@@ -289,7 +298,7 @@ void EndPointRowOutput(CG2DDoc& doc, CThread& run)
         if (run.errorStatus == kStatusOk)
             run.errorStatus = kStatusAlreadyReported;
         return;
-    } else {
+    } else if (AnyPrintingRow(doc.printedRows)) {
         CPointTableCurves curves(doc.printedRows, doc.pointState.pointRows);
         doc.EndBranchOutput(&run, curves, false);
     }

@@ -58,16 +58,16 @@ public:
             times_.push_back(i == points - 1 ? end : start + step * i);
         branch_ = branch >= 0 ? branch : document.waveforms.branchCount - 1;
     }
-    int CurveCount() const override { return static_cast<int>(document_.printedRows.size()); }
+    int CurveCount() const override { return static_cast<int>(printing_.size()); }
     const CPrintedCurve& Curve(int index) const override
     {
-        return document_.printedRows[static_cast<size_t>(index)].curve;
+        return document_.printedRows[printing_[static_cast<size_t>(index)]].curve;
     }
     int PointCount() const override { return branch_ >= 0 ? static_cast<int>(times_.size()) : 0; }
     double XValue(int, int point) const override { return times_[static_cast<size_t>(point)]; }
     double YValue(int curve, int point) const override
     {
-        const CPrintedRow& row = document_.printedRows[static_cast<size_t>(curve)];
+        const CPrintedRow& row = document_.printedRows[printing_[static_cast<size_t>(curve)]];
         const CPlot& plot = document_.waveforms.plots[static_cast<size_t>(row.plot)];
         const auto branch = static_cast<size_t>(branch_);
         if (branch >= plot.branchFirst.size() || plot.branchLast[branch] < plot.branchFirst[branch])
@@ -93,6 +93,7 @@ private:
     CThread& run_;
     std::vector<double> times_;
     int branch_ = -1;
+    std::vector<size_t> printing_ = PrintingRowIndices(document_.printedRows);   // the curves' rows
 };
 
 // A restarted case drops the points its branch holds so far.
@@ -261,7 +262,8 @@ int PreparePrintedRows(CG2DDoc& doc, CThread& run)
         return status;
     for (size_t rowIndex = 0; rowIndex < doc.plotRows.size(); ++rowIndex) {
         const CLimitRow& row = doc.plotRows[rowIndex];
-        if (!row.Prints())
+        const bool prints = row.Prints();
+        if (!prints && !PlotsUnprintedRow(doc, row))
             continue;
         // A row with an expansion list prints one column per expression.
         std::vector<std::string> expressions;
@@ -269,6 +271,7 @@ int PreparePrintedRows(CG2DDoc& doc, CThread& run)
             return status;
         for (const std::string& expression : expressions) {
             CPrintedRow printed;
+            printed.prints = prints;
             printed.curve.xExpression = row.xExpression.empty() ? "T" : row.xExpression;
             printed.curve.yExpression = expression;
             printed.curve.xUnit = PrintedUnit(printed.curve.xExpression);
@@ -278,7 +281,8 @@ int PreparePrintedRows(CG2DDoc& doc, CThread& run)
             printed.curve.yFormat.Set("6E");
             printed.curve.digitalY = IsDigitalStateText(printed.curve.yExpression);
             // Every curve of a transient table shares its time column: only the first prints it.
-            printed.curve.printX = doc.printedRows.empty();
+            printed.curve.printX = prints && !AnyPrintingRow(doc.printedRows);
+            printed.curve.printY = prints;
             const int plotIndex = static_cast<int>(doc.waveforms.plots.size());
             // The imported curves' calls become references to their tables, which are filled here
             // for the run.
@@ -303,6 +307,10 @@ int PreparePrintedRows(CG2DDoc& doc, CThread& run)
                                                          where, &printed.yImports, true))
                 return status;
             printed.final = UsesFinalFunctions(printed.yCode.get());
+            // A row computed from the finished curves prints; the window draws only the rows that
+            // take their values point by point.
+            if (printed.final && !prints)
+                continue;
             if (printed.final)
                 if (const int status = CheckFinalRow(run, *printed.yCode, printed.statement))
                     return status;
@@ -311,22 +319,23 @@ int PreparePrintedRows(CG2DDoc& doc, CThread& run)
             plot.xExpression = printed.curve.xExpression;
             plot.yExpression = printed.curve.yExpression;
             plot.xPrint = printed.curve.printX;
-            plot.yPrint = true;
+            plot.yPrint = prints;
             if (const int status = AddRunPlot(doc, run, plot, static_cast<int>(rowIndex), &printed.plot))
                 return status;
             doc.printedRows.push_back(std::move(printed));
         }
     }
     doc.autoScaledAxes = doc.HasAutoScaledAxis();
-    if (doc.printedRows.empty()) {
-        if (!HasMeasures(doc))
-            WarnNothingPrinted(doc, run);
+    const bool anyPrints = AnyPrintingRow(doc.printedRows);
+    if (!anyPrints && !HasMeasures(doc))
+        WarnNothingPrinted(doc, run);
+    if (doc.printedRows.empty())
         return kStatusOk;
-    }
     // The rows of the branch expressions the printed rows read.
     if (const int status = PrepareHiddenRows(doc, run, "T"))
         return status;
-    doc.waveformOutput = 1;
+    if (anyPrints)
+        doc.waveformOutput = 1;
     // Every case keeps its branch: expressions read the curves of other cases.
     doc.runSizing.steppingCases = std::max(doc.steppingCount, 1);
     doc.runSizing.monteCarloCases = std::max(doc.monteCarloCount, 1);
@@ -379,7 +388,7 @@ int CG2DDoc::PreparePlotCase(CThread& run)
             caseGroupFirst.resize(static_cast<size_t>(caseIndex) + 1, 0);
         caseGroupFirst[static_cast<size_t>(caseIndex)] = run.branchGroupFirstCase;
     }
-    if (printedRows.empty() || rowsReadOtherCases)
+    if (!AnyPrintingRow(printedRows) || rowsReadOtherCases)
         return kStatusOk;
     // The case's number names its branch header in the report.
     run.reportCaseIndex = caseIndex;
@@ -514,6 +523,27 @@ void WriteStoppedTable(CG2DDoc& doc, CThread& run, double printStart, double end
 
 } // namespace stopped_tables
 
+std::vector<size_t> PrintingRowIndices(const std::vector<CPrintedRow>& rows)
+{
+    std::vector<size_t> indices;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].prints)
+            indices.push_back(i);
+    return indices;
+}
+
+bool AnyPrintingRow(const std::vector<CPrintedRow>& rows)
+{
+    return std::any_of(rows.begin(), rows.end(), [](const CPrintedRow& row) { return row.prints; });
+}
+
+bool PlotsUnprintedRow(const CG2DDoc& doc, const CLimitRow& row)
+{
+    return doc.plotsUnprintedRows && !row.Prints() && row.HasPlotGroup() && !row.yExpression.empty() &&
+           row.rowState != kRowStateNeverWritten &&
+           row.yExpression.find('@') == std::string::npos && row.xExpression.find('@') == std::string::npos;
+}
+
 void CG2DDoc::EndPlotCase(CThread& run, int status)
 {
     SaveExpressionStates(*this, run);
@@ -532,6 +562,9 @@ void CG2DDoc::EndPlotCase(CThread& run, int status)
         if (status == kStatusOk && ComputeFinalRows(*this, run, printedRows, waveforms.branchCount - 1) != kStatusOk)
             status = kStatusAlreadyReported;
     }
+    // Rows that only plot write no table.
+    if (!AnyPrintingRow(printedRows))
+        return;
     const bool lastCase = run.accepted.caseIndex + 1 >= std::max(run.accepted.caseCount, 1);
     // A case stopped by the user prints what it computed, unless its rows need the other cases.
     const bool stopped = status == kStatusStoppedByUser && !rowsReadOtherCases;

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+class CG2DDoc;
 class CThread;
+struct CLimitRow;
 
 struct CPrintedRow {
     CPrintedCurve curve;
@@ -28,24 +30,37 @@ struct CPrintedRow {
     // its messages name its file and line. A hidden row has the statement of the first row that
     // reads it.
     CMessageSource statement;
+    // False for a row the window plots without printing it (CG2DDoc::plotsUnprintedRows): its curve
+    // is computed and stored as a printed row's, and the numeric output leaves it out.
+    bool prints = true;
 };
+
+// The indices of the rows that print, in order.
+std::vector<size_t> PrintingRowIndices(const std::vector<CPrintedRow>& rows);
+// Whether some row prints.
+bool AnyPrintingRow(const std::vector<CPrintedRow>& rows);
+// A row the run computes as a curve without printing it: the document's window plots unprinted rows,
+// the row has a plot group and a Y expression, does not print and is not left out of the run, and
+// reads no other case (expr@n).
+bool PlotsUnprintedRow(const CG2DDoc& doc, const CLimitRow& row);
 
 // The printed curves of an AC or DC table for the numeric output: the rows, and per accepted point
 // the row's X and Y values of every row in turn.
 class CPointTableCurves : public CCurveSource {
 public:
+    // The curves are those of the rows that print; a point holds the values of every row.
     CPointTableCurves(const std::vector<CPrintedRow>& rows,
                       const std::vector<std::vector<double>>& points)
-        : rows_(rows), points_(points)
+        : rows_(rows), points_(points), printing_(PrintingRowIndices(rows))
     {}
-    int CurveCount() const override { return static_cast<int>(rows_.size()); }
+    int CurveCount() const override { return static_cast<int>(printing_.size()); }
     const CPrintedCurve& Curve(int index) const override
     {
-        return rows_[static_cast<size_t>(index)].curve;
+        return rows_[printing_[static_cast<size_t>(index)]].curve;
     }
     int PointCount() const override { return static_cast<int>(points_.size()); }
-    double XValue(int curve, int point) const override { return Value(point, curve * 2); }
-    double YValue(int curve, int point) const override { return Value(point, curve * 2 + 1); }
+    double XValue(int curve, int point) const override { return Value(point, RowOf(curve) * 2); }
+    double YValue(int curve, int point) const override { return Value(point, RowOf(curve) * 2 + 1); }
 
 private:
     double Value(int point, int column) const
@@ -53,8 +68,10 @@ private:
         const std::vector<double>& row = points_[static_cast<size_t>(point)];
         return static_cast<size_t>(column) < row.size() ? row[static_cast<size_t>(column)] : 0.0;
     }
+    int RowOf(int curve) const { return static_cast<int>(printing_[static_cast<size_t>(curve)]); }
     const std::vector<CPrintedRow>& rows_;
     const std::vector<std::vector<double>>& points_;
+    std::vector<size_t> printing_;
 };
 
 // Reports text (a message with its "%E" or "%W" head) for the row: at its statement when it has

@@ -338,7 +338,7 @@ TEST_F(EditCommandsTest, TheWindowsDialogListsSortsActivatesSavesAndClosesWindow
     // The circuit whose analysis runs cannot be closed from here.
     list.topLevelItem(0)->setSelected(true);   // a.cir
     CCTDoc* running = WorkspaceState().runningCircuit;
-    WorkspaceState().runningCircuit = &dialog.RowFrame(0)->Document();
+    WorkspaceState().runningCircuit = &dialog.RowCircuit(0)->CircuitDocument();
     dialog.UpdateButtons();
     EXPECT_FALSE(close->isEnabled());
     EXPECT_TRUE(save->isEnabled());
@@ -352,7 +352,8 @@ TEST_F(EditCommandsTest, TheWindowsDialogListsSortsActivatesSavesAndClosesWindow
     EXPECT_EQ(dynamic_cast<CTxtFrame*>(frame.MdiArea().activeSubWindow())->DocumentName().toStdString(), "b10.cir");
 
     // Save writes the chosen documents.
-    CTxtFrame* b10Frame = dialog.RowFrame(2);
+    auto* b10Frame = dynamic_cast<CTxtFrame*>(dialog.RowCircuit(2));
+    ASSERT_NE(b10Frame, nullptr);
     CTxtView& view = b10Frame->View();
     MoveCursor(view, Where::kEnd);
     Type(&view, "* b10\n");
@@ -424,7 +425,7 @@ TEST_F(EditCommandsTest, TheWindowsCommandOpensTheDialogOverTheOpenWindows)
         rows = list.topLevelItemCount();
         // A double click on the lower window brings it to the front and ends the dialog.
         list.topLevelItem(1)->setSelected(true);
-        chosen = dialog->RowFrame(1);
+        chosen = dynamic_cast<CTxtFrame*>(dialog->RowCircuit(1));
         Q_EMIT list.itemDoubleClicked(list.topLevelItem(1), 0);
         if (dialog->isVisible())
             dialog->reject();

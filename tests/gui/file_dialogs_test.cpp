@@ -3,6 +3,7 @@
 // disk, a save that cannot be written, and new documents of each kind.
 #include "app/window_settings.h"
 #include "text_window_helpers.h"
+#include "circuit/circuit_doc.h"
 #include "gui/command_table.h"
 #include "gui/file_dialogs.h"
 #include "gui/main_frame_window.h"
@@ -502,15 +503,22 @@ TEST_F(FileDialogsTest, FileNewOpensTextWindowsUnderDefaultNamesAndRefusesKindsW
     EXPECT_EQ(WindowNames(frame), (std::vector<std::string>{"text1.txt", "circuit2.ckt", "script2.bat"}));
     EXPECT_EQ(boxes.Texts().size(), 0u) << boxes.AllTexts();
 
-    // The kinds whose windows do not exist yet are listed and refused.
+    // A schematic circuit opens in its own window under its default name (the data folder's
+    // counter of schematics, apart from the SPICE texts').
     chooseNew(11401);
+    EXPECT_EQ(boxes.Texts().size(), 0u) << boxes.AllTexts();
+    ASSERT_NE(frame.TopCircuitFrame(), nullptr);
+    EXPECT_EQ(frame.TopCircuitFrame()->CircuitDocument().path, dir_ / "circuit1.cir");
+    EXPECT_TRUE(frame.TopCircuitFrame()->IsUntitled());
+    EXPECT_EQ(frame.TopCircuitFrame()->CircuitDocument().documentKind, kDocSchematic);
+    EXPECT_EQ(frame.TopTextFrame()->Document().path, dir_ / "script2.bat");
+
+    // The kinds whose windows do not exist yet are listed and refused.
     chooseNew(11406);
     chooseNew(11407);
-    ASSERT_EQ(boxes.Texts().size(), 3u) << boxes.AllTexts();
-    EXPECT_EQ(boxes.Texts()[0], "The windows of schematic circuits are not available yet: '" + (dir_ / "circuit1.cir") +
-                                    "' can be run in a batch file (ondrix @file).");
-    EXPECT_NE(boxes.Texts()[1].find("binary model libraries are not available yet"), std::string::npos);
-    EXPECT_NE(boxes.Texts()[2].find("model program files are not available yet"), std::string::npos);
+    ASSERT_EQ(boxes.Texts().size(), 2u) << boxes.AllTexts();
+    EXPECT_NE(boxes.Texts()[0].find("binary model libraries are not available yet"), std::string::npos);
+    EXPECT_NE(boxes.Texts()[1].find("model program files are not available yet"), std::string::npos);
     EXPECT_EQ(WindowNames(frame).size(), 3u);
 
     // Cancel changes nothing.
@@ -528,7 +536,7 @@ TEST_F(FileDialogsTest, SavingANewDocumentAsksForItsName)
     CMainFrameWindow& frame = Open({});
     RecentFiles().Add((dir_ / "earlier.cir").c_str(), 0, nullptr);
     BoxRecorder boxes;
-    CTxtFrame* text = NewDocumentOfKind(frame, kWindowKindText, "ckt");
+    auto* text = dynamic_cast<CTxtFrame*>(NewDocumentOfKind(frame, kWindowKindText, "ckt"));
     ASSERT_NE(text, nullptr);
     text->View().ReplaceSel("* a new circuit\nR1 1 0 1k\n.END\n");
 

@@ -10,6 +10,10 @@
 #include "gui/analysis_view.h"
 #include "gui/command_table.h"
 #include "gui/limits_window.h"
+#include "app/file_kinds.h"
+#include "gui/windows_dialog.h"
+#include "gui/new_file_dialog.h"
+#include "gui/file_dialogs.h"
 #include "gui/main_frame_window.h"
 #include "gui/page_view.h"
 #include "gui/plot_splitter.h"
@@ -26,7 +30,10 @@
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -361,6 +368,328 @@ TEST_F(SchematicWindowTest, ThePanePagesAndGridAreThereWhenTheCircuitOpensAgain)
     frame_->AnalysisWindow()->close();
     WaitFor([this] { return frame_->AnalysisWindow() == nullptr; });
     EXPECT_FALSE(SchematicFrame()->IsChanged());
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+} // namespace schematic_window_test
+
+namespace schematic_window_test {
+
+// Drives the first Save As dialog that opens: it goes to the folder and takes the name.
+class SaveAsDriver : public QObject {
+public:
+    SaveAsDriver(const std::string& folder, const std::string& name)
+    {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this, folder, name] {
+            auto* dialog = qobject_cast<CKindFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || runs_ > 0)
+                return;
+            ++runs_;
+            title_ = dialog->windowTitle().toStdString();
+            dialog->setDirectory(QString::fromStdString(folder));
+            dialog->SetTypedName(QString::fromStdString(name));
+            dialog->accept();
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        timer_.start();
+    }
+    int Runs() const { return runs_; }
+    const std::string& Title() const { return title_; }
+
+private:
+    QTimer timer_;
+    int runs_ = 0;
+    std::string title_;
+};
+
+std::vector<std::string> TabTexts(QTabWidget& pages)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < pages.count(); ++i)
+        texts.push_back(pages.tabText(i).toStdString());
+    return texts;
+}
+
+// File > New of a schematic: an empty circuit window under the default name with the pages of a
+// new circuit; the first Save asks for the name (Save As), writes the file, and the window, the
+// frame and the tab take the name. The circuit opened again has the same pages.
+TEST_F(SchematicWindowTest, ANewSchematicIsSavedUnderTheNameTheUserGives)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    app_.InitInstance({}, -1);
+    QApplication::processEvents();
+    frame_ = app_.Frame();
+    CCircuitFrame* made = NewDocumentOfKind(*frame_, kWindowKindSchematic, "cir");
+    auto* window = dynamic_cast<CCirFrame*>(made);
+    ASSERT_NE(window, nullptr) << answerer.AllTexts();
+    EXPECT_EQ(frame_->TopCircuitFrame(), window);
+    EXPECT_TRUE(window->IsUntitled());
+    EXPECT_FALSE(window->IsChanged());
+    const std::string defaultName = fs::path(window->CircuitDocument().path).filename().string();
+    EXPECT_EQ(defaultName.substr(0, 7), "circuit");
+    EXPECT_EQ(window->windowTitle().toStdString(), defaultName + "[*]");
+    EXPECT_EQ(TabTexts(window->Pages()), (std::vector<std::string>{"Main", "Text", "Models", "Info"}));
+    EXPECT_NE(qobject_cast<CCirView*>(window->Pages().widget(0)), nullptr);
+    // The Analysis menu takes it (its run says what it lacks).
+    EXPECT_TRUE(frame_->CommandAction(kCmdTransient)->isEnabled());
+    EXPECT_TRUE(frame_->CommandAction(kCmdFileSaveAs)->isEnabled());
+
+    const fs::path target = dir_ / "fresh.cir";
+    SaveAsDriver driver(dir_.string(), "fresh.cir");
+    Save();
+    EXPECT_EQ(driver.Runs(), 1);
+    EXPECT_EQ(driver.Title(), "Save As");
+    ASSERT_TRUE(fs::exists(target)) << answerer.AllTexts();
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+    EXPECT_FALSE(window->IsUntitled());
+    EXPECT_FALSE(window->IsChanged());
+    EXPECT_EQ(window->CircuitDocument().path, target.string());
+    EXPECT_EQ(window->windowTitle().toStdString(), "fresh.cir[*]");
+    QApplication::processEvents();
+    EXPECT_NE(frame_->windowTitle().toStdString().find("fresh.cir"), std::string::npos)
+        << frame_->windowTitle().toStdString();
+    // A second Save writes the same file again without asking.
+    const std::string saved = ReadBytes(target.string());
+    Save();
+    EXPECT_EQ(driver.Runs(), 1);
+    EXPECT_EQ(ReadBytes(target.string()), saved);
+    app_.ExitInstance();
+
+    app_.InitInstance({target.string()}, -1);
+    QApplication::processEvents();
+    frame_ = app_.Frame();
+    ASSERT_NE(SchematicFrame(), nullptr) << answerer.AllTexts();
+    EXPECT_EQ(TabTexts(SchematicFrame()->Pages()), (std::vector<std::string>{"Main", "Text", "Models", "Info"}));
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// Save As of a circuit read from its file: the new file holds the circuit and the analysis edits,
+// the old one stays as it was; the window, the analysis window's caption and the next Save follow
+// the new name.
+TEST_F(SchematicWindowTest, SaveAsWritesTheCircuitUnderItsNewNameAndKeepsTheOldFile)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    const std::string path = SavedCircuit();
+    const std::string before = ReadBytes(path);
+    CAnalysisLimitsDlg& limits = OpenLimits(path);
+    TypeInField(limits, 0, "4m");
+    ClickRun(limits);
+    ASSERT_NE(frame_->AnalysisWindow(), nullptr);
+    // From the analysis window, its circuit is saved under the new name.
+    frame_->MdiArea().setActiveSubWindow(frame_->AnalysisWindow());
+    frame_->UpdateCommandStates();
+    EXPECT_TRUE(frame_->CommandAction(kCmdFileSaveAs)->isEnabled());
+    SaveAsDriver driver(dir_.string(), "renamed.cir");
+    ASSERT_TRUE(frame_->OnCommand(kCmdFileSaveAs));
+    EXPECT_EQ(driver.Runs(), 1);
+    const std::string renamed = (dir_ / "renamed.cir").string();
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(ChangedLines(before, ReadBytes(renamed)), (std::vector<std::string>{"TRange=4m\r"}));
+    CCirFrame* window = SchematicFrame();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->CircuitDocument().path, renamed);
+    EXPECT_EQ(window->windowTitle().toStdString(), "renamed.cir[*]");
+    EXPECT_FALSE(window->IsChanged());
+    EXPECT_NE(frame_->AnalysisWindow()->windowTitle().toStdString().find("renamed.cir"), std::string::npos)
+        << frame_->AnalysisWindow()->windowTitle().toStdString();
+    // The next edit goes into the new file.
+    TypeInField(limits, 1, "20u");
+    ClickRun(limits);
+    Save();
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(ChangedLines(before, ReadBytes(renamed)), (std::vector<std::string>{"TRange=4m\r", "TStep=20u\r"}));
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// A Save As that cannot write is reported with the path; the circuit keeps its name, its file and
+// its changes, and a later Save still writes them to the old file. A cancelled dialog writes nothing.
+TEST_F(SchematicWindowTest, ASaveAsThatCannotWriteLosesNothing)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    const std::string path = SavedCircuit();
+    const std::string before = ReadBytes(path);
+    CAnalysisLimitsDlg& limits = OpenLimits(path);
+    TypeInField(limits, 0, "4m");
+    ClickRun(limits);
+    CCirFrame* window = SchematicFrame();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsChanged());
+    const std::string target = (dir_ / "missing" / "out.cir").string();
+    EXPECT_NE(window->SaveTo(target), kStatusOk);
+    ASSERT_EQ(answerer.Texts().size(), 1u) << answerer.AllTexts();
+    EXPECT_NE(answerer.Texts()[0].find(target), std::string::npos) << answerer.AllTexts();
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(window->CircuitDocument().path, path);
+    EXPECT_EQ(window->windowTitle().toStdString(), "schem_rc.cir[*]");
+    EXPECT_TRUE(window->IsChanged());
+    EXPECT_EQ(ReadBytes(path), before);
+
+    // Cancelled: nothing is written, nothing changes.
+    QTimer::singleShot(50, [] {
+        if (auto* dialog = qobject_cast<CKindFileDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    EXPECT_NE(window->SaveAs(), kStatusOk);
+    EXPECT_EQ(window->CircuitDocument().path, path);
+    EXPECT_TRUE(window->IsChanged());
+
+    frame_->MdiArea().setActiveSubWindow(window);
+    Save();
+    EXPECT_FALSE(window->IsChanged());
+    EXPECT_EQ(ChangedLines(before, ReadBytes(path)), (std::vector<std::string>{"TRange=4m\r"}));
+    EXPECT_EQ(answerer.Texts().size(), 1u) << answerer.AllTexts();
+}
+
+// The Windows dialog lists every window: the schematic circuit by its file and the analysis window
+// by its caption. The analysis window has no file to save, and neither it (the current analysis)
+// nor its circuit can be closed from the dialog; Activate brings the chosen one to the front.
+TEST_F(SchematicWindowTest, TheWindowsDialogListsTheSchematicAndTheAnalysisWindows)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    const std::string path = SavedCircuit();
+    CAnalysisLimitsDlg& limits = OpenLimits(path);
+    ClickRun(limits);
+    CG2DFrame* plots = frame_->AnalysisWindow();
+    ASSERT_NE(plots, nullptr);
+    limits.close();
+    QApplication::processEvents();
+
+    CWindowsDlg dialog(frame_->MdiArea(), frame_->WindowsDialogState(), frame_);
+    QTreeWidget& list = dialog.List();
+    ASSERT_EQ(list.topLevelItemCount(), 2);
+    int analysisRow = -1, circuitRow = -1;
+    for (int row = 0; row < 2; ++row)
+        (dialog.RowCircuit(row) ? circuitRow : analysisRow) = row;
+    ASSERT_GE(analysisRow, 0);
+    ASSERT_GE(circuitRow, 0);
+    QString caption = plots->windowTitle();
+    caption.remove("[*]");
+    EXPECT_EQ(list.topLevelItem(analysisRow)->text(0), caption);
+    EXPECT_TRUE(list.topLevelItem(analysisRow)->text(1).isEmpty());
+    EXPECT_EQ(dialog.RowWindow(analysisRow), plots);
+    EXPECT_EQ(list.topLevelItem(circuitRow)->text(0).toStdString(), "schem_rc.cir");
+    EXPECT_EQ(dialog.RowCircuit(circuitRow), SchematicFrame());
+
+    auto* activate = dialog.findChild<QPushButton*>("activateButton");
+    auto* save = dialog.findChild<QPushButton*>("saveButton");
+    auto* close = dialog.findChild<QPushButton*>("closeWindowsButton");
+    list.topLevelItem(analysisRow)->setSelected(true);
+    EXPECT_TRUE(activate->isEnabled());
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_FALSE(close->isEnabled());
+    list.topLevelItem(circuitRow)->setSelected(true);
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_FALSE(close->isEnabled());
+    list.topLevelItem(analysisRow)->setSelected(false);
+
+    // Activate brings the circuit's window to the front, and back.
+    dialog.Activate();
+    EXPECT_EQ(frame_->MdiArea().activeSubWindow(), SchematicFrame());
+    list.topLevelItem(circuitRow)->setSelected(false);
+    list.topLevelItem(analysisRow)->setSelected(true);
+    dialog.Activate();
+    EXPECT_EQ(frame_->MdiArea().activeSubWindow(), plots);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+} // namespace schematic_window_test
+
+namespace schematic_window_test {
+
+// A plot row that does not print (no OUTPUT in its options) is drawn by the window run as the rows
+// that print are: both curves of the file's transient rows are there, each on its own values (the
+// step source at 1 V after its 1 ns rise, the RC output 1 - exp(-t/1 ms)); the numeric output still
+// holds the printing row alone. The same for an AC row.
+TEST_F(SchematicWindowTest, ARowThatDoesNotPrintIsDrawnToo)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    const std::string path = SavedCircuit();
+    std::string text = ReadBytes(path);
+    const size_t second = text.find("YExp=V(IN)");
+    ASSERT_NE(second, std::string::npos);
+    const size_t options = text.find("Options=OUTPUT,", second);
+    ASSERT_NE(options, std::string::npos);
+    text.erase(options + 8, 7);   // LINEARX,LINEARY
+    std::ofstream(path, std::ios::binary) << text;
+    CAnalysisLimitsDlg& limits = OpenLimits(path);
+    ClickRun(limits);
+    EXPECT_EQ(frame_->StatusText().toStdString(), "The Transient analysis of schem_rc.cir is complete.");
+    ASSERT_NE(frame_->AnalysisWindow(), nullptr);
+    CG2DView& view = frame_->AnalysisWindow()->View();
+    CG2DDoc& doc = view.Document();
+    ASSERT_EQ(doc.PlotArray()->size(), 2u);
+    const CPlot& out = (*doc.PlotArray())[0];
+    const CPlot& in = (*doc.PlotArray())[1];
+    EXPECT_EQ(out.yExpression, "V(OUT)");
+    EXPECT_EQ(in.yExpression, "V(IN)");
+    const auto inPoints = limits_fixture::CurvePoints(doc, in);
+    const auto outPoints = limits_fixture::CurvePoints(doc, out);
+    ASSERT_GT(inPoints.size(), 50u);
+    EXPECT_EQ(inPoints.size(), outPoints.size());
+    for (const auto& [t, v] : inPoints)
+        if (t > 2e-9)
+            EXPECT_NEAR(v, 1.0, 1e-6) << "t=" << t;
+    for (const auto& [t, v] : outPoints)
+        EXPECT_NEAR(v, 1.0 - std::exp(-t / 1e-3), 2e-3) << "t=" << t;
+    // The curve is drawn in its colour on the plot, at ten times along it.
+    view.resize(800, 600);
+    const QImage image = view.RenderImage();
+    const QColor colour(QRgb(0xFF000000u | ((in.style.lineColor & 0xFF) << 16) | (in.style.lineColor & 0xFF00) |
+                             ((in.style.lineColor >> 16) & 0xFF)));
+    for (int i = 1; i <= 10; ++i) {
+        const double t = i * 0.45e-3;
+        const int x = in.ValueToPixel(0, kPlotX, t);
+        const int y = in.ValueToPixel(0, kPlotY, 1.0);
+        bool found = false;
+        for (int dx = -1; dx <= 1 && !found; ++dx)
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                found = image.pixelColor(x + dx, y + dy) == colour;
+        EXPECT_TRUE(found) << "t=" << t << " at " << x << "," << y;
+    }
+    // The numeric output prints V(OUT) alone.
+    const std::string output = ReadBytes((dir_ / "schem_rc.TNO").string());
+    EXPECT_NE(output.find("V(OUT)"), std::string::npos) << output;
+    EXPECT_EQ(output.find("V(IN)"), std::string::npos) << output;
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// A window run whose rows all plot without printing draws them as it draws printing rows (the same
+// values point for point) and writes no table. Here the AC run.
+TEST_F(SchematicWindowTest, RowsThatOnlyPlotAreDrawnWithoutATable)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    const std::string path = SavedCircuit();
+    auto runCurve = [&](bool printing) {
+        std::string text = ReadBytes(path);
+        for (size_t at = text.find("Options=OUTPUT,"); !printing && at != std::string::npos;
+             at = text.find("Options=OUTPUT,"))
+            text.erase(at + 8, 7);
+        std::ofstream(path, std::ios::binary) << text;
+        std::error_code error;
+        fs::remove(dir_ / "schem_rc.ANO", error);
+        CAnalysisLimitsDlg& limits = OpenLimits(path, kCmdAc);
+        ClickRun(limits);
+        EXPECT_EQ(frame_->StatusText().toStdString(), "The AC analysis of schem_rc.cir is complete.");
+        std::vector<std::pair<double, double>> points;
+        if (!frame_->AnalysisWindow())
+            return points;
+        CG2DDoc& doc = frame_->AnalysisWindow()->View().Document();
+        // The row's plot (an AC row also keeps the plot of its imaginary part).
+        const auto plot = std::find_if(doc.PlotArray()->begin(), doc.PlotArray()->end(),
+                                       [](const CPlot& p) { return p.yExpression == "dB(V(OUT))"; });
+        if (plot != doc.PlotArray()->end())
+            points = limits_fixture::CurvePoints(doc, *plot);
+        EXPECT_EQ(fs::exists(dir_ / "schem_rc.ANO"), printing);
+        app_.ExitInstance();
+        return points;
+    };
+    const auto printed = runCurve(true);
+    ASSERT_EQ(printed.size(), 61u);
+    EXPECT_DOUBLE_EQ(printed.front().first, 10.0);
+    EXPECT_DOUBLE_EQ(printed.back().first, 1e6);
+    EXPECT_EQ(runCurve(false), printed);
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 

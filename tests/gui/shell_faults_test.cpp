@@ -145,7 +145,7 @@ TEST_F(ShellFaultsTest, SaveAsRenamesTheFrameTitleTheWindowTitleAndItsTab)
     EXPECT_EQ(tabs->tabText(0).toStdString(), "renamed.cir");
 
     // A new window saved for the first time takes its name in the titles too.
-    CTxtFrame* fresh = NewDocumentOfKind(frame, kWindowKindText, "CIR");
+    auto* fresh = dynamic_cast<CTxtFrame*>(NewDocumentOfKind(frame, kWindowKindText, "CIR"));
     QApplication::processEvents();
     ASSERT_NE(fresh, nullptr);
     ASSERT_EQ(frame.TopTextFrame(), fresh);
