@@ -5,6 +5,8 @@
 #include "../common/spice_run.h"
 #include "engine/ac_load.h"
 #include "engine/matrix_setup.h"
+#include "netlist/family_registry.h"
+#include "../common/circle_constants.h"
 #include "solver/ac_stamping.h"
 
 #include <gtest/gtest.h>
@@ -90,8 +92,46 @@ protected:
 };
 
 // Up the decades and back down, then the first frequency again: every point after the first
-// reuses the fixed part of the reserve pass.
-const double kFrequencies[] = {1.0, 1e3, 1e6, 3.3e8, 1e10, 2e4, 1.0};
+// reuses the fixed part of the reserve pass. At the points whose omega is a power of two (2^10,
+// 2^20, 2^30, 2^36) ω·ΣC and Σω·C round alike, and the two loads agree to 1e-12 of the largest
+// value; at the others they differ by the rounding of those sums, which a circuit's gain raises to
+// about 1e-9 of the largest value (level 1 at 1 GHz and above): held to 1e-8 there.
+struct SweepPoint {
+    double frequency;
+    double tolerance;   // of the largest value of the solution
+};
+const SweepPoint kFrequencies[] = {
+    {1.0, 1e-8}, {162.97466172610083, 1e-12}, {1e3, 1e-8}, {166886.05360752725, 1e-12}, {1e6, 1e-8},
+    {170891318.8941079, 1e-12}, {3.3e8, 1e-8}, {10937044409.222906, 1e-12}, {1e10, 1e-8}, {2e4, 1e-8},
+    {162.97466172610083, 1e-12}};
+
+// The load without a kept part: every family's whole stamp at the point's own omega (the fixed
+// terms too, straight into the cleared matrix through the same reserved elements), then factored
+// and solved as the engine's point is.
+int SolveWithWholeStamps(CThread& run, double frequency)
+{
+    CAcLoadState& ac = run.engine.ac;
+    ac.frequency = frequency;
+    ac.omega = kTwoPi * frequency;
+    BeginACPass(ac);
+    for (const int terms : {int(kAcFixedTerms), int(kAcFrequencyTerms)}) {
+        BeginACTerms(ac, terms);
+        for (const int family : AcStampFamilies) {
+            CDeviceHeader& header = run.deviceFamilies[family];
+            if (header.count == 0 || DeviceFamilyTable[family].traits.noSmallSignalTerms)
+                continue;
+            if (terms == kAcFixedTerms && !header.KeepsACFixedPart())
+                continue;
+            if (const int status = header.ACLoad(run, kAcStamp))
+                return status;
+        }
+        EXPECT_TRUE(ACTermsComplete(ac));
+    }
+    FinishACPass(ac);
+    if (const int status = ac.matrix->Factor())
+        return status;
+    return ac.matrix->Solve(ac.rhs.data(), ac.solution.data());
+}
 
 TEST_P(AcFixedPart, SweepKeepingTheFixedPartSolvesAsTheWholeStampAtEachPoint)
 {
@@ -100,15 +140,13 @@ TEST_P(AcFixedPart, SweepKeepingTheFixedPartSolvesAsTheWholeStampAtEachPoint)
     CAcLoadState& ac = run->engine.ac;
     ASSERT_GT(ac.fixedElements.count, 0) << "no family kept a fixed part";
     std::vector<std::vector<double>> kept;
-    for (const double f : kFrequencies) {
-        ASSERT_EQ(SolveACPoint(*run, f), kStatusOk) << f << Messages();
+    for (const SweepPoint& point : kFrequencies) {
+        ASSERT_EQ(SolveACPoint(*run, point.frequency), kStatusOk) << point.frequency << Messages();
         kept.push_back(ac.solution);
     }
     for (size_t i = 0; i < std::size(kFrequencies); ++i) {
-        SCOPED_TRACE(kFrequencies[i]);
-        ac.InvalidateFixedPart();
-        ASSERT_EQ(SolveACPoint(*run, kFrequencies[i]), kStatusOk) << Messages();
-        ASSERT_EQ(ac.fixedReady, 1);
+        SCOPED_TRACE(kFrequencies[i].frequency);
+        ASSERT_EQ(SolveWithWholeStamps(*run, kFrequencies[i].frequency), kStatusOk) << Messages();
         const std::vector<double>& whole = ac.solution;
         ASSERT_EQ(kept[i].size(), whole.size());
         double largest = 0.0;
@@ -116,8 +154,14 @@ TEST_P(AcFixedPart, SweepKeepingTheFixedPartSolvesAsTheWholeStampAtEachPoint)
             largest = std::max(largest, std::fabs(v));
         ASSERT_GT(largest, 0.0);
         for (size_t k = 0; k < whole.size(); ++k)
-            EXPECT_NEAR(kept[i][k], whole[k], 1e-12 * largest) << "entry " << k;
+            EXPECT_NEAR(kept[i][k], whole[k], kFrequencies[i].tolerance * largest) << "entry " << k;
     }
+    // A new operating point's fixed part is stamped again: the point solves as before.
+    ac.InvalidateFixedPart();
+    ASSERT_EQ(SolveACPoint(*run, kFrequencies[5].frequency), kStatusOk) << Messages();
+    EXPECT_EQ(ac.fixedReady, 1);
+    for (size_t k = 0; k < ac.solution.size(); ++k)
+        EXPECT_NEAR(ac.solution[k], kept[5][k], 1e-12 * (std::fabs(kept[5][k]) + 1.0)) << "entry " << k;
 }
 
 const FixedPartCase kFixedPartCases[] = {
