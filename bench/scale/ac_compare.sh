@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The AC analysis of a large RC mesh (gen.py acmesh, default 10000 nodes, 1001 frequencies) through
-# our program ("/A") and through ngspice: CPU seconds, peak memory and the far corner's magnitude at
-# the last frequency of both.
+# The AC analysis of a large RC mesh (gen.py acmesh, default 10000 nodes, 1001 frequencies), or of
+# another gen.py AC family given as FAMILY:SIZE, through our program ("/A") and through ngspice: CPU
+# seconds, peak memory and the printed node's magnitude at the last frequency of both.
 #
-#   bench/scale/ac_compare.sh build-rel/ondrix [NODES]
+#   bench/scale/ac_compare.sh build-rel/ondrix [NODES | FAMILY:SIZE]
+#   PER_DECADE=1000 bench/scale/ac_compare.sh build-rel/ondrix acopamp:200
 set -euo pipefail
 ondrix=$(realpath "$1")
 nodes=${2:-10000}
@@ -12,7 +13,11 @@ source "$here/pair_report.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-python3 "$here/gen.py" acmesh "$nodes" > case.cir
+if [[ $nodes == *:* ]]; then
+    python3 "$here/gen.py" "${nodes%%:*}" "${nodes#*:}" > case.cir
+else
+    python3 "$here/gen.py" acmesh "$nodes" > case.cir
+fi
 far=$(sed -n 's/^\.PRINT AC VM(\([^)]*\)).*/\1/p' case.cir)
 
 echo "case.cir /A" > case.bat

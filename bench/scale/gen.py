@@ -291,7 +291,7 @@ def rc_mesh(size, uic):
 
 
 def ac_mesh(size, uic):
-    # An n x n mesh of nodes, as rc_mesh's.
+    # An n x n mesh of nodes, as rc_mesh's; PER_DECADE frequencies a decade (environment, default 100).
     n = max(2, int(round(math.sqrt(size))))
     node = lambda i, j: 'N%d_%d' % (i, j)
     lines = ['RC mesh for AC, %d x %d nodes' % (n, n),
@@ -299,11 +299,63 @@ def ac_mesh(size, uic):
              'VIN IN 0 DC 0 AC 1',
              'RIN IN %s 1K' % node(0, 0)]
     far = node(n - 1, n - 1)
-    return lines + mesh(n, node) + ['.AC DEC 100 1 10G', '.PRINT AC VM(%s) VP(%s)' % (far, far), '.END']
+    per_decade = int(os.environ.get('PER_DECADE', '100'))
+    return lines + mesh(n, node) + ['.AC DEC %d 1 10G' % per_decade, '.PRINT AC VM(%s) VP(%s)' % (far, far), '.END']
+
+
+# A chain of two-stage CMOS op-amps, each a unity-gain follower of the one before (SIZE/8 of
+# them, 8 transistors each): an NMOS input pair on an NMOS tail, a PMOS mirror load, a PMOS
+# common-source second stage on an NMOS current sink, a diode-connected NMOS biased through a
+# resistor from the supply (about 20 uA), a compensation capacitor from the first stage's output
+# to the output and 1 pF on each output, each output's node set to mid-supply. The first input is mid-supply with AC 1; the AC analysis
+# runs 1 Hz to 10 GHz at PER_DECADE points a decade (environment, default 100: 1,001 frequencies;
+# 1000: 10,001). Printed: the last output's magnitude and phase. With 'noise' set, a .NOISE of the
+# last output against the input as well, and the noise printed.
+LEVEL1_OPAMP = {'title': 'MOSFET level 1', 'n': 'NMOD', 'p': 'PMOD', 'vdd': 5.0, 'l': 2.0, 'rbias': '200K',
+                'models': lambda: MOS1_MODELS}
+BSIM3_OPAMP = {'title': 'BSIM3', 'n': 'N35', 'p': 'P35', 'vdd': 3.3, 'l': 1.0, 'rbias': '120K',
+               'models': bsim3_models}
+
+
+def opamp_chain(size, tech, noise=False):
+    stages = max(1, size // 8)
+    per_decade = int(os.environ.get('PER_DECADE', '100'))
+    lines = ['Chain of %d two-stage %s op-amp followers' % (stages, tech['title']),
+             '* devices %d' % (8 * stages),
+             'VDD VDD 0 DC %g' % tech['vdd'],
+             'VIN O0 0 DC %g AC 1' % (tech['vdd'] / 2)]
+    n, p, l = tech['n'], tech['p'], tech['l']
+    for k in range(1, stages + 1):
+        i, o = 'O%d' % (k - 1), 'O%d' % k
+        x, y, t, b = 'X%d' % k, 'Y%d' % k, 'T%d' % k, 'B%d' % k
+        lines += [mos('M1_%d' % k, x, o, t, '0', n, 20, l),   # the inverting input: the output fed back
+                  mos('M2_%d' % k, y, i, t, '0', n, 20, l),
+                  mos('M3_%d' % k, x, x, 'VDD', 'VDD', p, 20, l),
+                  mos('M4_%d' % k, y, x, 'VDD', 'VDD', p, 20, l),
+                  mos('M5_%d' % k, t, b, '0', '0', n, 20, l),
+                  mos('M6_%d' % k, o, y, 'VDD', 'VDD', p, 80, l),
+                  mos('M7_%d' % k, o, b, '0', '0', n, 40, l),
+                  mos('MB_%d' % k, b, b, '0', '0', n, 20, l),
+                  'RB%d VDD %s %s' % (k, b, tech['rbias']),
+                  'CC%d %s %s 2P' % (k, y, o),
+                  'CL%d %s 0 1P' % (k, o)]
+    # Every output starts at mid-supply, so that the operating point needs no stepping.
+    lines += ['.NODESET ' + ' '.join('V(O%d)=%g' % (k, tech['vdd'] / 2) for k in range(1, stages + 1))]
+    lines += tech['models']()
+    last = 'O%d' % stages
+    lines.append('.AC DEC %d 1 10G' % per_decade)
+    if noise:
+        lines += ['.NOISE V(%s) VIN' % last, '.PRINT NOISE ONOISE INOISE']
+    else:
+        lines.append('.PRINT AC VM(%s) VP(%s)' % (last, last))
+    return lines + ['.END']
 
 
 FAMILIES = {'inv': inv_chain, 'adder': adder, 'ecl': ecl_chain, 'rcmesh': rc_mesh, 'acmesh': ac_mesh,
-            'b3adder': bsim3_adder, 'b3ring': bsim3_ring, 'b4adder': bsim4_adder, 'b4ring': bsim4_ring}
+            'b3adder': bsim3_adder, 'b3ring': bsim3_ring, 'b4adder': bsim4_adder, 'b4ring': bsim4_ring,
+            'acopamp': lambda size, uic: opamp_chain(size, LEVEL1_OPAMP),
+            'b3acopamp': lambda size, uic: opamp_chain(size, BSIM3_OPAMP),
+            'noiseopamp': lambda size, uic: opamp_chain(size, LEVEL1_OPAMP, True)}
 
 
 def main(argv):

@@ -2,18 +2,23 @@
 # The noise analysis of a 50-transistor amplifier over 1,001 frequencies, through our program
 # ("/A" with .NOISE and .PRINT NOISE) and through ngspice's noise analysis: CPU seconds, peak memory
 # and the output noise at the last frequency of both.
-#   bench/scale/noise_compare.sh ONDRIX [STAGES, default 50]
+#   bench/scale/noise_compare.sh ONDRIX [STAGES, default 50 | FAMILY:SIZE]
+# FAMILY:SIZE takes a gen.py family with a .NOISE line instead (noiseopamp:200: the op-amp chain).
 # The amplifier: STAGES common-emitter stages in cascade, each biased by a divider, degenerated to a
 # gain of about -1 (RC = RE) so that the cascade neither overflows nor vanishes, coupled by 1 uF,
 # with flicker noise in the transistors.
 set -euo pipefail
 ondrix=$(realpath "$1")
 stages=${2:-50}
-source "$(cd "$(dirname "$0")" && pwd)/pair_report.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/pair_report.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
+if [[ $stages == *:* ]]; then
+    python3 "$here/gen.py" "${stages%%:*}" "${stages#*:}" > case.cir
+else
 awk -v n="$stages" 'BEGIN {
     print "Cascade of " n " common-emitter stages"
     print "VCC VCC 0 DC 12"
@@ -31,7 +36,10 @@ awk -v n="$stages" 'BEGIN {
     print ".PRINT NOISE ONOISE INOISE"
     print ".END"
 }' > case.cir
+fi
 out=$(sed -n 's/^\.NOISE V(\([^)]*\)).*/\1/p' case.cir)
+input=$(sed -n 's/^\.NOISE V([^)]*) *\([^ ]*\).*/\1/p' case.cir)
+sweep=$(sed -n 's/^\.AC //p' case.cir)
 
 echo "case.cir /A" > case.bat
 measure ours "$ondrix" @case.bat
@@ -40,7 +48,7 @@ ours_last=$(awk '/Waveform Values/ {t = 1} t && /^ *[0-9]/ {last = $2} END {prin
 sed -e '/^\.AC/d' -e '/^\.NOISE/d' -e '/^\.PRINT/d' -e '/^\.END/d' case.cir > ng.cir
 cat >> ng.cir <<NG
 .control
-noise V($out) VIN DEC 100 1 10G
+noise V($out) $input $sweep
 rusage all
 setplot noise1
 print onoise_spectrum[length(onoise_spectrum)-1]

@@ -496,6 +496,8 @@ int ACCase(CThread& run, CACSite& site)
         // The small-signal system: the AC matrix is made and reserved once per operating point.
         const CAnalysisModeScope modeScope(state.analysisMode, kAnalysisModeAc);
         run.operatingPointFlag = 0;
+        // The stamps that do not follow the frequency are those of this operating point.
+        ac.InvalidateFixedPart();
         if (!ac.matrix) {
             // The operating point is solved and its values captured: its matrix is not needed
             // again (a new operating point sets one up afresh), and the AC matrix is as large.

@@ -16,12 +16,15 @@
 namespace {
 
 // The pass of flag over the families of order (the registry's AC stamp or power order); the families
-// without small-signal terms of their own are passed over.
-int RunPass(CThread& run, std::span<const int> order, int flag)
+// without small-signal terms of their own are passed over, and with fixedOnly those that keep no
+// fixed part.
+int RunPass(CThread& run, std::span<const int> order, int flag, bool fixedOnly = false)
 {
     for (const int family : order) {
         CDeviceHeader& header = run.deviceFamilies[family];
         if (header.count == 0 || DeviceFamilyTable[family].traits.noSmallSignalTerms)
+            continue;
+        if (fixedOnly && !header.KeepsACFixedPart())
             continue;
         const int status = header.ACLoad(run, flag);
         if (status == kStatusNotAvailableYet)
@@ -32,6 +35,36 @@ int RunPass(CThread& run, std::span<const int> order, int flag)
     return kStatusOk;
 }
 
+int StampsDiffer(CThread& run)
+{
+    run.errorText = "The small-signal stamps of the circuit differ from one frequency point to the next.";
+    MessagePrintf(&run, 0, "%%E%s", run.errorText.c_str());
+    return kStatusAlreadyReported;
+}
+
+constexpr double kTwoPi = 6.283185307179586;
+
+// The stamps of one pass of terms over the families (the fixed part at omega 1): 0, a family's
+// status or 15002.
+int StampTerms(CThread& run, int terms)
+{
+    CAcLoadState& ac = run.engine.ac;
+    BeginACTerms(ac, terms);
+    const bool fixed = terms == kAcFixedTerms;
+    const double omega = ac.omega, frequency = ac.frequency;
+    if (fixed) {
+        ac.omega = 1.0;
+        ac.frequency = 1.0 / kTwoPi;
+    }
+    const int status = RunPass(run, AcStampFamilies, kAcStamp, fixed);
+    ac.omega = omega;
+    ac.frequency = frequency;
+    if (status != kStatusOk)
+        return status;
+    // Every pass walks the reserve pass's adds exactly.
+    return ACTermsComplete(ac) ? kStatusOk : StampsDiffer(run);
+}
+
 } // namespace
 
 int ACLoad(CThread& run)
@@ -40,15 +73,17 @@ int ACLoad(CThread& run)
     CRunSectionTimer timer(run.runTimes, CRunTimeCounters::kLoad);
     ac.iterationRequest = 0;
     BeginACPass(ac);
-    if (const int status = RunPass(run, AcStampFamilies, kAcStamp))
-        return status;
-    // Every pass walks the reserve pass's adds exactly: a family that adds more or fewer has put
-    // its values into the wrong elements.
-    if (ac.overrun || ac.cursorIndex != ac.elements.count) {
-        run.errorText = "The small-signal stamps of the circuit differ from one frequency point to the next.";
-        MessagePrintf(&run, 0, "%%E%s", run.errorText.c_str());
-        return kStatusAlreadyReported;
+    // The stamps G + jω·C once per operating point, kept and put back at every point at its
+    // omega; then the others.
+    if (ac.reserve || !ac.fixedReady) {
+        if (const int status = StampTerms(run, kAcFixedTerms))
+            return status;
+        if (!KeepACFixedPart(ac))
+            return kStatusOutOfMemory;
     }
+    RestoreACFixedPart(ac);
+    if (const int status = StampTerms(run, kAcFrequencyTerms))
+        return status;
     FinishACPass(ac);
     return kStatusOk;
 }
@@ -69,7 +104,6 @@ int ACPower(CThread& run)
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 constexpr double kReserveOmega = 1000.0;
 
 } // namespace

@@ -1,7 +1,10 @@
 // The small-signal passes of an AC point over the run's device families.
 //
-//   ACLoad:  BeginACPass -> every family with devices, in the stamping order, ACLoad(kAcStamp)
-//            -> FinishACPass (the transposed system's unit excitation)
+//   ACLoad:  BeginACPass -> the fixed part: once per operating point (and in the reserve pass)
+//            the families that keep one, in the stamping order, ACLoad(kAcStamp) with terms
+//            kAcFixedTerms, their values kept; at every other point the kept values put back
+//            -> every family with devices, in the stamping order, ACLoad(kAcStamp) with terms
+//            kAcFrequencyTerms -> FinishACPass (the transposed system's unit excitation)
 //   ACPower: every family with devices, in the power order, ACLoad(kAcPower); nothing in the
 //            transposed system
 //

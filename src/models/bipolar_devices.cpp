@@ -1197,6 +1197,10 @@ int CBipolarHeader::ACLoad(CThread& run, int flag)
     CAcLoadState& ac = run.engine.ac;
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& q = static_cast<CBipolarDevice&>(*item);
+        // Without an excess-phase delay the stamp is G + jω·C, the fixed part; the delay turns the
+        // transconductance with ω, and the device stamps in the frequency pass.
+        if (flag == kAcStamp && (q.atTemperature.td == 0.0) != (ac.terms == kAcFixedTerms))
+            continue;
         const CBipolarAcValues values = BipolarAcValues(q, ac.omega);
         const std::vector<CBipolarAcEntry> stamp = BipolarAcStamp(q, values, ac.omega);
         if (flag == kAcStamp) {

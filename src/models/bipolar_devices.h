@@ -136,6 +136,7 @@ public:
     // base resistance enters as its conductance gx alone); the powers by element and the terminal
     // currents.
     int ACLoad(CThread& run, int flag) override;
+    bool KeepsACFixedPart() const override { return true; }
     // Thermal noise of the base, collector and emitter resistances (4kT times area/RB, area/RC,
     // area/RE), shot noise of the collector and base currents (2q|Ic|, 2q|Ib|) and flicker noise of
     // the base current (KF·|Ib|^AF/f), T the device temperature.

@@ -120,6 +120,9 @@ void BsimPower(CAcLoadState& ac, CBSimDevice& d)
 int CBSimDeviceHeader::ACLoad(CThread& run, int flag)
 {
     CAcLoadState& ac = run.engine.ac;
+    // Conductances and charge derivatives: the whole stamp is the fixed part.
+    if (flag == kAcStamp && ac.terms == kAcFrequencyTerms)
+        return kStatusOk;
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& device = static_cast<CBSimDevice&>(*item);
         if (flag == kAcPower) {

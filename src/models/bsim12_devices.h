@@ -125,6 +125,7 @@ public:
     // The small-signal stamps at the stored operating point, and the AC powers and terminal currents
     // (models/bsim12_ac.cpp).
     int ACLoad(CThread& run, int flag) override;
+    bool KeepsACFixedPart() const override { return true; }
     // The MOSFET noise sources of every device (models/mos_ac.cpp's shared routine).
     int StampNoise(CThread& run) override;
 

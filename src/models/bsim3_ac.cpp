@@ -251,6 +251,10 @@ int CBsim3Header::ACLoad(CThread& run, int flag)
             Bsim3Power(ac, device);
             continue;
         }
+        // Without ACNQSMOD the admittance is G + jω·C, the fixed part; the pole of ACNQSMOD makes
+        // both parts follow ω, and the device stamps in the frequency pass.
+        if ((device.acnqsMod == 0) != (ac.terms == kAcFixedTerms))
+            continue;
         if (const int status = StampBsim3(ac, device))
             return status;
     }

@@ -116,6 +116,7 @@ public:
     // The small-signal stamps at the operating point the last load stored, and the AC currents and
     // powers (models/bsim3_ac.cpp).
     int ACLoad(CThread& run, int flag) override;
+    bool KeepsACFixedPart() const override { return true; }
     // Thermal noise of the series resistances, channel thermal and flicker noise by NOIMOD (or by
     // the MOSFETs' NLEV forms when the model gives NLEV) (models/bsim3_ac.cpp).
     int StampNoise(CThread& run) override;

@@ -127,6 +127,7 @@ public:
     void TakeInitialConditions(const double* solution) override;
     // The small-signal stamps at the operating point the last load stored (models/bsim4_ac.cpp).
     int ACLoad(CThread& run, int flag) override;
+    bool KeepsACFixedPart() const override { return true; }
     // Thermal noise of the resistances, channel thermal and flicker noise by TNOIMOD and FNOIMOD
     // (TNOIMOD 2: the drain noise and the induced gate noise as a correlated pair), gate-current
     // shot noise (or the MOSFETs' NLEV forms when the model gives NLEV) (models/bsim4_ac.cpp).

@@ -645,6 +645,9 @@ int PolyAcKind(int kind)
 int CDependentSourceHeader::ACLoad(CThread& run, int flag)
 {
     CAcLoadState& ac = run.engine.ac;
+    // Gains that do not follow the frequency: the whole stamp is the fixed part.
+    if (flag == kAcStamp && ac.terms == kAcFrequencyTerms)
+        return kStatusOk;
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& source = static_cast<CDependentSource&>(*item);
         const int kind = source.kind - kCompIofV;
@@ -670,6 +673,9 @@ int CDependentSourceHeader::ACLoad(CThread& run, int flag)
 int Cspicepolystructhead::ACLoad(CThread& run, int flag)
 {
     CAcLoadState& ac = run.engine.ac;
+    // The slopes at the operating point do not follow the frequency: the fixed part.
+    if (flag == kAcStamp && ac.terms == kAcFrequencyTerms)
+        return kStatusOk;
     std::vector<double> x;
     std::vector<double> g;
     for (CDeviceInstance* item = head; item; item = item->next) {

@@ -67,6 +67,7 @@ public:
     int LoadDevices() override;
     // The gain as a small-signal controlled source; its generated power.
     int ACLoad(CThread& run, int flag) override;
+    bool KeepsACFixedPart() const override { return true; }
 };
 
 // One term of a polynomial: the controlling inputs (0-based) multiplied together.
@@ -122,6 +123,7 @@ public:
     // Each input's first derivative at the operating point as a small-signal controlled source;
     // the inputs' generated powers.
     int ACLoad(CThread& run, int flag) override;
+    bool KeepsACFixedPart() const override { return true; }
 };
 
 // The branch unknown of a controlling source element's device: the element's own device when it

@@ -498,6 +498,9 @@ int CDiodeHeader::StampNoise(CThread& run)
 int CDiodeHeader::ACLoad(CThread& run, int flag)
 {
     CAcLoadState& ac = run.engine.ac;
+    // Conductances and capacitance: the whole stamp is the fixed part.
+    if (flag == kAcStamp && ac.terms == kAcFrequencyTerms)
+        return kStatusOk;
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& d = static_cast<CDiodeDevice&>(*item);
         // The junction lies between the anode (n) and the internal node (j); RS between the internal

@@ -82,6 +82,7 @@ public:
     // The junction's conductance and ω × its capacitance at the operating point, the series
     // conductance when the model has RS; the powers and the junction current.
     int ACLoad(CThread& run, int flag) override;
+    bool KeepsACFixedPart() const override { return true; }
     // Shot noise √(2q|Id|) and flicker noise √(KF·|Id|^AF/f) across the junction, thermal noise
     // √(4kT·area/RS) of the series resistance (none without RS), T the device temperature.
     int StampNoise(CThread& run) override;

@@ -110,6 +110,9 @@ CMosNoisePowers EkvChannelNoise(const CEKVDevice& d, double kelvin, double frequ
 int CEKVDeviceHeader::ACLoad(CThread& run, int flag)
 {
     CAcLoadState& ac = run.engine.ac;
+    // Conductances and capacitances: the whole stamp is the fixed part.
+    if (flag == kAcStamp && ac.terms == kAcFrequencyTerms)
+        return kStatusOk;
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& d = static_cast<CEKVDevice&>(*item);
         if (flag == kAcPower) {

@@ -108,6 +108,7 @@ public:
     // AC stamps of the operating point with the impact ionisation, or the AC powers and terminal
     // currents (models/ekv_ac.cpp).
     int ACLoad(CThread& run, int flag) override;
+    bool KeepsACFixedPart() const override { return true; }
     // The noise sources of every device: by NLEVEL when the model gives it, else by NLEV
     // (models/ekv_ac.cpp).
     int StampNoise(CThread& run) override;

@@ -599,6 +599,9 @@ CFetAcValues GaasfetAcValues(const CGaasfetDevice& d, double omega)
 int CGaasfetHeader::ACLoad(CThread& run, int flag)
 {
     CAcLoadState& ac = run.engine.ac;
+    // Conductances and capacitances: the whole stamp is the fixed part.
+    if (flag == kAcStamp && ac.terms == kAcFrequencyTerms)
+        return kStatusOk;
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& d = static_cast<CGaasfetDevice&>(*item);
         const CFetAcValues v = GaasfetAcValues(d, ac.omega);

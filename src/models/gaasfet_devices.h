@@ -108,6 +108,7 @@ public:
     // The small-signal model of the operating point (FetACStamp with the gate resistance); powers
     // and terminal currents.
     int ACLoad(CThread& run, int flag) override;
+    bool KeepsACFixedPart() const override { return true; }
     // Thermal noise of RG, RD and RS, channel thermal noise (8kT/3·|gm|) and flicker noise
     // (KF·|Id|^AF/f), T the device temperature.
     int StampNoise(CThread& run) override;

@@ -13,6 +13,9 @@
 int CIgbtHeader::ACLoad(CThread& run, int flag)
 {
     CAcLoadState& ac = run.engine.ac;
+    // Conductances and capacitances: the whole stamp is the fixed part.
+    if (flag == kAcStamp && ac.terms == kAcFrequencyTerms)
+        return kStatusOk;
     const double w = ac.omega;
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& d = static_cast<CIgbtDevice&>(*item);

@@ -126,6 +126,7 @@ public:
     // The small-signal block of the operating point (fourteen conductances and ω × five
     // capacitances), or the powers and terminal currents of the solution.
     int ACLoad(CThread& run, int flag) override;
+    bool KeepsACFixedPart() const override { return true; }
 
 private:
     int LoadIgbt(CThread& run, CIgbtDevice& igbt);

@@ -653,6 +653,9 @@ int CJfetHeader::StampNoise(CThread& run)
 int CJfetHeader::ACLoad(CThread& run, int flag)
 {
     CAcLoadState& ac = run.engine.ac;
+    // Conductances and capacitances: the whole stamp is the fixed part.
+    if (flag == kAcStamp && ac.terms == kAcFrequencyTerms)
+        return kStatusOk;
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& jfet = static_cast<CJfetDevice&>(*item);
         const CFetAcValues v = JfetAcValues(jfet, ac.omega);

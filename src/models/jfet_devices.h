@@ -97,6 +97,7 @@ public:
     // conductance, ω × the gate capacitances) with the series conductances; powers and terminal
     // currents.
     int ACLoad(CThread& run, int flag) override;
+    bool KeepsACFixedPart() const override { return true; }
     // Thermal noise of the drain and source resistances (4kT·area/RD, 4kT·area/RS), channel thermal
     // noise (8kT/3·|gm|) and flicker noise (KF·|Id|^AF/f), T the device temperature.
     int StampNoise(CThread& run) override;

@@ -78,6 +78,23 @@ int CltraHeader::ACLoad(CThread& run, int flag)
         }
         return kStatusOk;
     }
+    // The incidences of the branches are the fixed part; the rest follows the frequency (and the
+    // RG line's values the expressions evaluated at each pass).
+    if (ac.terms == kAcFixedTerms) {
+        for (CDeviceInstance* item = head; item; item = item->next) {
+            auto& line = static_cast<CLossyLine&>(*item);
+            const int p1 = line.plusA, n1 = line.minusA, p2 = line.plusB, n2 = line.minusB;
+            const int b1 = line.branch, b2 = line.branch + 1;
+            const struct {
+                int row, col;
+                double value;
+            } ones[] = {{p1, b1, 1.0}, {n1, b1, -1.0}, {p2, b2, 1.0}, {n2, b2, -1.0}};
+            for (const auto& one : ones)
+                if (const int status = ACAddReal(ac, one.row, one.col, one.value))
+                    return status;
+        }
+        return kStatusOk;
+    }
     if (const int status = CalcRPN())
         return status;
     for (CDeviceInstance* item = head; item; item = item->next) {
@@ -128,10 +145,6 @@ int CltraHeader::ACLoad(CThread& run, int flag)
             complex(b2, n1, y0e);
             complex(b2, b1, -e);
         }
-        real(p1, b1, 1.0);
-        real(n1, b1, -1.0);
-        real(p2, b2, 1.0);
-        real(n2, b2, -1.0);
         if (status != kStatusOk)
             return status;
     }

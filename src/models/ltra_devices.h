@@ -99,6 +99,7 @@ public:
     void FreeHistories(CThread& run) override;
     // The exact two-port at the present omega; the power entering both ports (ltra_ac.cpp).
     int ACLoad(CThread& run, int flag) override;
+    bool KeepsACFixedPart() const override { return true; }
 
     // Compiles the lines' expression-valued R, L, G, C (the family's device-expression compiler)
     // and evaluates them; status as for the device-expression compilers.

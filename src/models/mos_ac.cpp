@@ -56,6 +56,9 @@ int CMosfetHeader::StampNoise(CThread& run)
 int CMosfetHeader::ACLoad(CThread& run, int flag)
 {
     CAcLoadState& ac = run.engine.ac;
+    // Conductances and capacitances: the whole stamp is the fixed part.
+    if (flag == kAcStamp && ac.terms == kAcFrequencyTerms)
+        return kStatusOk;
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& device = static_cast<CMosfetDevice&>(*item);
         if (flag == kAcPower) {

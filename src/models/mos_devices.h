@@ -235,6 +235,7 @@ public:
     // The small-signal stamps of every level at the operating point the last load stored, and the
     // devices' AC powers and terminal currents (models/mos_ac.cpp).
     int ACLoad(CThread& run, int flag) override;
+    bool KeepsACFixedPart() const override { return true; }
     // Thermal noise of the four series resistances, channel thermal noise and flicker noise of
     // every device by the model's noise-equation selector NLEV (2 when not given), T the device
     // temperature (models/mos_ac.cpp).

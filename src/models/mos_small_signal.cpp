@@ -155,7 +155,7 @@ double FlickerPower(const CMosNoise& n, double frequency)
         area = n.leff * n.leff;
     else if (n.selector >= 1 && n.selector <= 3)
         area = n.weff * n.leff;
-    if (n.oxideCap <= 0.0 || area <= 0.0 || frequency <= 0.0)
+    if (n.oxideCap <= 0.0 || area <= 0.0 || frequency <= 0.0 || n.kf == 0.0)
         return 0.0;
     const double k = n.kf / (n.oxideCap * area);
     if (n.selector <= 1)

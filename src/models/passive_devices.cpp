@@ -678,9 +678,17 @@ void AttachedInductorPower(CAcLoadState& ac, CDeviceInstance& device, CCurrentRe
 
 } // namespace
 
+bool CResistorHeader::KeepsACFixedPart() const
+{
+    return frequencyValues.Empty();
+}
+
 int CResistorHeader::ACLoad(CThread& run, int flag)
 {
     CAcLoadState& ac = run.engine.ac;
+    // Without values that follow the frequency every conductance belongs to the fixed part.
+    if (flag == kAcStamp && ac.terms == kAcFrequencyTerms && KeepsACFixedPart())
+        return kStatusOk;
     if (const int status = frequencyValues.Evaluate(run, run.options.rmin))
         return status;
     for (CDeviceInstance* item = head; item; item = item->next) {
@@ -706,9 +714,17 @@ int CResistorHeader::ACLoad(CThread& run, int flag)
     return kStatusOk;
 }
 
+bool CCapacitorHeader::KeepsACFixedPart() const
+{
+    return frequencyValues.Empty();
+}
+
 int CCapacitorHeader::ACLoad(CThread& run, int flag)
 {
     CAcLoadState& ac = run.engine.ac;
+    // Without values that follow the frequency every susceptance jωC belongs to the fixed part.
+    if (flag == kAcStamp && ac.terms == kAcFrequencyTerms && KeepsACFixedPart())
+        return kStatusOk;
     if (const int status = frequencyValues.Evaluate(run, kReactanceValueFloor))
         return status;
     for (CDeviceInstance* item = head; item; item = item->next) {
@@ -738,15 +754,25 @@ int CCapacitorHeader::ACLoad(CThread& run, int flag)
 int CInductorHeader::ACLoad(CThread& run, int flag)
 {
     CAcLoadState& ac = run.engine.ac;
-    if (const int status = frequencyValues.Evaluate(run, kReactanceValueFloor))
-        return status;
+    // The incidences of the branches are the fixed part, and so are the reactances −jωL unless a
+    // "FREQ" value makes one follow the frequency.
+    const bool reactancesFixed = frequencyValues.Empty();
+    if (flag == kAcStamp && ac.terms == kAcFrequencyTerms && reactancesFixed)
+        return kStatusOk;
+    if (flag != kAcStamp || ac.terms == kAcFrequencyTerms)
+        if (const int status = frequencyValues.Evaluate(run, kReactanceValueFloor))
+            return status;
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& device = static_cast<CInductorDevice&>(*item);
         const int a = device.n1, b = device.n2, k = device.branch;
         if (flag == kAcStamp) {
-            for (const auto& [row, col, value] : {std::tuple{a, k, 1.0}, {k, a, 1.0}, {k, b, -1.0}, {b, k, -1.0}})
-                if (const int status = ACAddReal(ac, row, col, value))
-                    return status;
+            if (ac.terms == kAcFixedTerms) {
+                for (const auto& [row, col, value] : {std::tuple{a, k, 1.0}, {k, a, 1.0}, {k, b, -1.0}, {b, k, -1.0}})
+                    if (const int status = ACAddReal(ac, row, col, value))
+                        return status;
+                if (!reactancesFixed)
+                    continue;
+            }
             const double inductance = device.core ? device.coreInductance : device.value;
             if (const int status = ACAddImag(ac, k, k, -ac.omega * inductance))
                 return status;

@@ -248,6 +248,8 @@ public:
     // becomes ±floor. Asks the point for another solve (its values may move with the solution).
     // 0, or the evaluation's failure (15060 with the expression and the device in the error text).
     int Evaluate(CThread& run, double floor);
+    // No device of the family has a "FREQ" value.
+    bool Empty() const { return items_.empty(); }
 
 private:
     struct Item {
@@ -263,6 +265,8 @@ public:
     int SetupDevices() override;
     int LoadDevices() override;
     int ACLoad(CThread& run, int flag) override;
+    // Resistors without "FREQ" values stamp their conductances once per operating point.
+    bool KeepsACFixedPart() const override;
     // Thermal noise √(4kT/R)·NM of every resistor of the netlist (the resistors the program adds
     // make none), T its device temperature, NM the model's noise multiplier.
     int StampNoise(CThread& run) override;
@@ -279,6 +283,8 @@ public:
     int SetupDevices() override;
     int LoadDevices() override;
     int ACLoad(CThread& run, int flag) override;
+    // Capacitors without "FREQ" values stamp their susceptances once per operating point.
+    bool KeepsACFixedPart() const override;
     int UpdateTemperature(double celsius) override;
     CCapacitorDevice* NewDevice(int n1, int n2, double farads, const std::string& name);
     CFrequencyValues frequencyValues;
@@ -290,6 +296,7 @@ public:
     int SetupDevices() override;
     int LoadDevices() override;
     int ACLoad(CThread& run, int flag) override;
+    bool KeepsACFixedPart() const override { return true; }
     int UpdateTemperature(double celsius) override;
     CInductorDevice* NewDevice(int n1, int n2, double henries, const std::string& name);
     // The inductor of that name (any case), or null.

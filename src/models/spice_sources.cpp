@@ -257,6 +257,13 @@ int CSpiceSourceHead::ACLoad(CThread& run, int flag)
     CAcLoadState& ac = run.engine.ac;
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& source = static_cast<CSpiceSource&>(*item);
+        if (flag == kAcStamp && ac.terms == kAcFixedTerms) {
+            // The branch incidences of the voltage sources are the fixed part.
+            if (source.voltage)
+                if (const int status = ACAddIncidence(ac, source.branch, source.n1, source.n2))
+                    return status;
+            continue;
+        }
         const CComplex value = ExcitesInAc(run, &source) ? AcValueOf(source) : CComplex{};
         if (flag == kAcStamp) {
             if (ac.transposed && ((source.n1 == ac.inputSource[0] && source.n2 == ac.inputSource[1]) ||
@@ -264,8 +271,6 @@ int CSpiceSourceHead::ACLoad(CThread& run, int flag)
                 ac.inputMagnitude = value.Abs();
             if (source.voltage) {
                 ACAddRhs(ac, source.branch, value);
-                if (const int status = ACAddIncidence(ac, source.branch, source.n1, source.n2))
-                    return status;
             } else {
                 ACAddRhs(ac, source.n1, {-value.re, -value.im});
                 ACAddRhs(ac, source.n2, value);

@@ -97,6 +97,7 @@ public:
     // The AC excitation magnitude·e^(j·phase) (a voltage source: into its branch row, with its
     // incidence; a current source: from p through the source to n) and the generated powers.
     int ACLoad(CThread& run, int flag) override;
+    bool KeepsACFixedPart() const override { return true; }
     // A source between two nodes with a DC value, owned by this family; null when memory runs out.
     CSpiceSource* NewDevice(int n1, int n2, bool voltage, double dc, const std::string& name);
 };

@@ -365,7 +365,20 @@ int CTransmissionLineHeader::ACLoad(CThread& run, int flag)
             line.currentB.ac = ac.Value(b2);
             continue;
         }
-        const double g = 1.0 / std::max(run.options.rmin, line.z0);
+        // The terminations and incidences are the fixed part, the delay's e^(-jωTD) the frequency part.
+        if (ac.terms == kAcFixedTerms) {
+            const double g = 1.0 / std::max(run.options.rmin, line.z0);
+            int status = ACAddAdmittance(ac, p1, i1, g, false);
+            if (status == kStatusOk)
+                status = ACAddAdmittance(ac, p2, i2, g, false);
+            if (status == kStatusOk)
+                status = ACAddIncidence(ac, b1, i1, n1);
+            if (status == kStatusOk)
+                status = ACAddIncidence(ac, b2, i2, n2);
+            if (status != kStatusOk)
+                return status;
+            continue;
+        }
         // e^(-jωTD); a whole number of turns is exactly 1.
         const double phase = ac.omega * line.td;
         const double turns = phase / (2.0 * std::numbers::pi);
@@ -375,9 +388,7 @@ int CTransmissionLineHeader::ACLoad(CThread& run, int flag)
             e = 1.0;
             f = 0.0;
         }
-        int status = ACAddAdmittance(ac, p1, i1, g, false);
-        if (status == kStatusOk)
-            status = ACAddAdmittance(ac, p2, i2, g, false);
+        int status = kStatusOk;
         auto complexAdd = [&](int row, int col, double sign) {
             if (status == kStatusOk)
                 status = ACAddReal(ac, row, col, sign * e);
@@ -386,14 +397,10 @@ int CTransmissionLineHeader::ACLoad(CThread& run, int flag)
         };
         complexAdd(b1, p2, -1.0);
         complexAdd(b1, n2, 1.0);
-        if (status == kStatusOk)
-            status = ACAddIncidence(ac, b1, i1, n1);
         complexAdd(b1, p2, -1.0);
         complexAdd(b1, i2, 1.0);
         complexAdd(b2, p1, -1.0);
         complexAdd(b2, n1, 1.0);
-        if (status == kStatusOk)
-            status = ACAddIncidence(ac, b2, i2, n2);
         complexAdd(b2, p1, -1.0);
         complexAdd(b2, i1, 1.0);
         if (status != kStatusOk)

@@ -106,6 +106,7 @@ public:
     void FreeHistories(CThread& run) override;
     // The stamps with the delay as e^(-jωTD); the power entering both ports.
     int ACLoad(CThread& run, int flag) override;
+    bool KeepsACFixedPart() const override { return true; }
 
 private:
     void ClearLineHistories();

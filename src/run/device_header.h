@@ -235,6 +235,10 @@ public:
     // nothing of its own in these passes says so in its traits row (noSmallSignalTerms).
     virtual int ACLoad(CThread& run, int flag);
     virtual int StampNoise(CThread& run);
+    // Whether the family's kAcStamp pass splits its stamps by the AC state's terms: those that do not
+    // depend on the frequency once per operating point, the rest at every point. A family that
+    // does not stamps everything at every point.
+    virtual bool KeepsACFixedPart() const { return false; }
     // Whether the devices were made without nodes that the analysis's noise needs (families whose
     // noise sources sit on nodes made only for a noise analysis): the netlist is then made again.
     virtual bool LacksNoiseNodes() const

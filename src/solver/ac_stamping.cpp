@@ -3,6 +3,9 @@
 #include "support/status_codes.h"
 
 #include <algorithm>
+#include <functional>
+#include <new>
+#include <span>
 
 namespace {
 
@@ -31,37 +34,26 @@ void AddPower(CComplex& share, CComplex& total, CComplex voltage, CComplex curre
     ComplexAdd(total, power);
 }
 
-// The element of the next add: in the reserve pass found or made and appended to the list, later
-// the one at the cursor. Its real part comes first, the imaginary part after it.
-double* NextACElement(CAcLoadState& state, int row, int col, int* status)
+} // namespace
+
+double* ACNextElementSlow(CAcLoadState& state, int row, int col, int* status)
 {
     if (state.reserve) {
         CSparseMatrix* matrix = state.matrix.get();
         CSparseElement* element =
             matrix ? (state.transposed ? matrix->GetElement(col, row) : matrix->GetElement(row, col)) : nullptr;
-        if (!element || !state.elements.AddNew(&element->real)) {
+        CElementList& list = state.terms == kAcFixedTerms ? state.fixedElements : state.elements;
+        if (!element || !list.AddNew(&element->real)) {
             *status = kStatusOutOfMemory;
             return nullptr;
         }
         ++state.cursorIndex;
         return &element->real;
     }
-    const int32_t at = state.cursorIndex++;
-    if (at < state.elements.count)
-        return state.elements.items[at];
+    ++state.cursorIndex;
     state.overrun = 1;
     return state.overrunSink;
 }
-
-int AddPart(CAcLoadState& state, int row, int col, double value, int part)
-{
-    int status = kStatusOk;
-    if (double* element = NextACElement(state, row, col, &status))
-        element[part] += value;
-    return status;
-}
-
-} // namespace
 
 bool CAcLoadState::SizeVectors(int unknowns)
 {
@@ -78,8 +70,13 @@ bool CAcLoadState::SizeVectors(int unknowns)
 void CAcLoadState::ReleaseMatrix()
 {
     elements.RemoveAll();
+    fixedElements.RemoveAll();
+    fixedParts.clear();
+    fixedValues.clear();
+    fixedReady = 0;
     matrix.reset();
-    cursorIndex = 0;
+    cursorIndex = cursorCount = 0;
+    cursorItems = nullptr;
 }
 
 CComplex CAcLoadState::Value(int i) const
@@ -93,16 +90,6 @@ CComplex CAcLoadState::Value(int i) const
 CComplex CAcLoadState::Voltage(int a, int b) const
 {
     return Minus(Value(a), Value(b));
-}
-
-int ACAddReal(CAcLoadState& state, int row, int col, double value)
-{
-    return AddPart(state, row, col, value, 0);
-}
-
-int ACAddImag(CAcLoadState& state, int row, int col, double value)
-{
-    return AddPart(state, row, col, value, 1);
 }
 
 int ACAddAdmittance(CAcLoadState& state, int a, int b, double g, bool imaginary)
@@ -220,10 +207,63 @@ CComplex ACNodeCurrent(std::initializer_list<CComplex> from, std::initializer_li
 void BeginACPass(CAcLoadState& state)
 {
     std::fill(state.rhs.begin(), state.rhs.end(), 0.0);
-    state.cursorIndex = 0;
     state.overrun = 0;
     if (!state.reserve && state.matrix)
         state.matrix->Clear();
+    BeginACTerms(state, kAcFrequencyTerms);
+}
+
+void BeginACTerms(CAcLoadState& state, int terms)
+{
+    const CElementList& list = terms == kAcFixedTerms ? state.fixedElements : state.elements;
+    state.terms = terms;
+    state.cursorIndex = 0;
+    state.cursorItems = list.items;
+    state.cursorCount = list.count;
+}
+
+bool ACTermsComplete(const CAcLoadState& state)
+{
+    const CElementList& list = state.terms == kAcFixedTerms ? state.fixedElements : state.elements;
+    return !state.overrun && state.cursorIndex == list.count;
+}
+
+bool KeepACFixedPart(CAcLoadState& state)
+{
+    try {
+        if (state.reserve) {
+            const std::span<double* const> items = state.fixedElements.Items();
+            state.fixedParts.assign(items.begin(), items.end());
+            std::sort(state.fixedParts.begin(), state.fixedParts.end(), std::less<double*>());
+            state.fixedParts.erase(std::unique(state.fixedParts.begin(), state.fixedParts.end()),
+                                   state.fixedParts.end());
+            state.fixedParts.shrink_to_fit();
+        }
+        state.fixedValues.resize(2 * state.fixedParts.size());
+    } catch (const std::bad_alloc&) {
+        state.fixedParts.clear();
+        state.fixedReady = 0;
+        return false;
+    }
+    double* value = state.fixedValues.data();
+    for (const double* element : state.fixedParts) {
+        value[0] = element[0];
+        value[1] = element[1];
+        value += 2;
+    }
+    state.fixedReady = 1;
+    return true;
+}
+
+void RestoreACFixedPart(CAcLoadState& state)
+{
+    const double omega = state.omega;
+    const double* value = state.fixedValues.data();
+    for (double* element : state.fixedParts) {
+        element[0] = value[0];
+        element[1] = omega * value[1];
+        value += 2;
+    }
 }
 
 void FinishACPass(CAcLoadState& state)

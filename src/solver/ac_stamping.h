@@ -14,6 +14,15 @@
 //
 // A stamp that is zero is added as zero, never left out: whether an add happens may depend only on
 // what is fixed for the run (model constants, topology), never on frequency or solution.
+//
+// The fixed part: a family that keeps one (CDeviceHeader::KeepsACFixedPart) stamps the terms of
+// the form G + jω·C, G and C fixed at the operating point (conductances, capacitances, inductances,
+// incidences, gains), in a pass of its own with terms kAcFixedTerms and omega 1, and only the rest at
+// every point, with terms kAcFrequencyTerms; a family without one stamps everything in the frequency
+// pass. The fixed pass runs once per operating point (and in the reserve pass); the values it leaves
+// are kept per element, G and C, and at every point each element takes G + jω·C again after the
+// matrix is cleared. Its adds go into the matrix only, never into the right-hand side. Each of the
+// two passes has its own list of reserved elements and its own exact order of adds.
 #pragma once
 #include "solver/load_state.h"
 #include "solver/noise_sources.h"
@@ -27,15 +36,29 @@
 // The two passes of a family's ACLoad.
 enum : int { kAcStamp = 0, kAcPower = 1 };
 
+// The stamps of a kAcStamp pass, for a family that keeps a fixed part: those of the form G + jω·C
+// (at omega 1), or the others.
+enum : int { kAcFixedTerms = 1, kAcFrequencyTerms = 2 };
+
 struct CAcLoadState {
     CAcLoadState() = default;
     CAcLoadState(const CAcLoadState&) = delete;
     CAcLoadState& operator=(const CAcLoadState&) = delete;
 
     std::unique_ptr<CSparseMatrix> matrix;  // complex
-    CElementList elements;                  // the reserve pass's adds, in order
+    CElementList elements;                  // the reserve pass's adds of the frequency pass, in order
+    CElementList fixedElements;             // the reserve pass's adds of the fixed pass, in order
+    // The pass under way (kAcFixedTerms or kAcFrequencyTerms) and the cursor over its list.
+    int32_t terms = kAcFrequencyTerms;
     int32_t cursorIndex = 0;
+    int32_t cursorCount = 0;
+    double** cursorItems = nullptr;
     int32_t reserve = 0;                    // the reserve pass is running
+    // The fixed part of this operating point: the distinct elements its adds reach (in address
+    // order) and their values G and C side by side. Not ready: the next pass stamps it.
+    std::vector<double*> fixedParts;
+    std::vector<double> fixedValues;
+    int32_t fixedReady = 0;
     // An add found no reserved element left (a family whose stamps differ between passes); its value
     // went into overrunSink.
     int32_t overrun = 0;
@@ -72,8 +95,10 @@ struct CAcLoadState {
 
     // Sizes the complex vectors for unknowns 0..unknowns; false when memory is short.
     bool SizeVectors(int unknowns);
-    // Drops the matrix and the list of its adds (the next pass must reserve again).
+    // Drops the matrix and the lists of its adds (the next pass must reserve again).
     void ReleaseMatrix();
+    // The devices' operating point changed: the next pass stamps the fixed part again.
+    void InvalidateFixedPart() { fixedReady = 0; }
     // The complex value of unknown i (0 for ground and for an index outside the vector).
     CComplex Value(int i) const;
     // V(a) − V(b).
@@ -82,8 +107,35 @@ struct CAcLoadState {
 
 // ---- adds (status 0, or 15002 when the reserve pass cannot make an element or a list entry) ----
 
-int ACAddReal(CAcLoadState& state, int row, int col, double value);
-int ACAddImag(CAcLoadState& state, int row, int col, double value);
+// The element of an add outside the fast path: in the reserve pass found or made and appended to
+// the pass's list; past the end of the list the overrun sink. Null (and *status 15002) when memory
+// is short.
+double* ACNextElementSlow(CAcLoadState& state, int row, int col, int* status);
+
+// The element of the next add, its real part first and the imaginary part after it: outside the
+// reserve pass the one at the cursor (row and column are not looked at).
+inline double* ACNextElement(CAcLoadState& state, int row, int col, int* status)
+{
+    if (!state.reserve && state.cursorIndex < state.cursorCount)
+        return state.cursorItems[state.cursorIndex++];
+    return ACNextElementSlow(state, row, col, status);
+}
+
+inline int ACAddReal(CAcLoadState& state, int row, int col, double value)
+{
+    int status = 0;
+    if (double* element = ACNextElement(state, row, col, &status))
+        element[0] += value;
+    return status;
+}
+
+inline int ACAddImag(CAcLoadState& state, int row, int col, double value)
+{
+    int status = 0;
+    if (double* element = ACNextElement(state, row, col, &status))
+        element[1] += value;
+    return status;
+}
 // A conductance g (imaginary: a susceptance) between a and b: +g at (a, a) and (b, b), −g at (a, b)
 // and (b, a), in that order.
 int ACAddAdmittance(CAcLoadState& state, int a, int b, double g, bool imaginary);
@@ -106,9 +158,19 @@ void ACAddRhs(CAcLoadState& state, int unknown, CComplex value);
 // node through the device (from it) less those that arrive at it (to it).
 CComplex ACNodeCurrent(std::initializer_list<CComplex> from, std::initializer_list<CComplex> to = {});
 
-// The start of a pass: right-hand side zeroed, cursor rewound and, outside the reserve pass, the
-// matrix cleared.
+// The start of a pass: right-hand side zeroed, the cursor at the start of the frequency pass's list
+// and, outside the reserve pass, the matrix cleared.
 void BeginACPass(CAcLoadState& state);
+// The start of the fixed or the frequency pass (terms): the cursor at the start of its list.
+void BeginACTerms(CAcLoadState& state, int terms);
+// Whether the pass of terms made exactly its list's adds (a family that adds more or fewer has put
+// its values into the wrong elements).
+bool ACTermsComplete(const CAcLoadState& state);
+// After the fixed pass: its values kept (in the reserve pass also the distinct elements it reaches
+// found first); false when memory is short.
+bool KeepACFixedPart(CAcLoadState& state);
+// The kept fixed part at the state's omega into the cleared matrix: G + jω·C into each element.
+void RestoreACFixedPart(CAcLoadState& state);
 // The end of a pass: in the transposed system the right-hand side goes to the saved excitation and
 // becomes −1 at the first output node and +1 at the second.
 void FinishACPass(CAcLoadState& state);

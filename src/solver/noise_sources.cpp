@@ -16,7 +16,8 @@ double ThermalAmplitude(double factor, double conductance)
 
 double FlickerAmplitude(double kf, double af, double current, double frequency)
 {
-    const double power = frequency > 0.0 ? kf * std::pow(std::fabs(current), af) / frequency : 0.0;
+    // Without KF there is no flicker noise (and no power to raise).
+    const double power = frequency > 0.0 && kf != 0.0 ? kf * std::pow(std::fabs(current), af) / frequency : 0.0;
     return power > 0.0 ? std::sqrt(power) : 0.0;
 }
 

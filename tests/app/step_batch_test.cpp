@@ -289,6 +289,43 @@ TEST_F(StepBatch, AStepppedSymbolReachesThePartsThatUseIt)
     }
 }
 
+// Each case of a stepped bias solves its own operating point, and its small-signal stamps (those
+// kept from one frequency to the next among them) are that point's: every case's AC table equals
+// the table of a run at its bias alone, to the printed digits. A MOSFET, a bipolar transistor and a
+// diode, whose conductances and capacitances all move with the bias.
+TEST_F(StepBatch, SteppedBiasesStampTheirOwnOperatingPoints)
+{
+    const auto circuit = [](const std::string& bias, const std::string& statements) {
+        return "stepped bias\n.PARAM VB=" + bias +
+               "\nVDD VDD 0 DC 5\nVG G 0 DC {VB} AC 1\nRD VDD D 10K\n"
+               "M1 D G 0 0 NM W=10U L=1U AD=20P AS=20P PD=20U PS=20U\nCL D 0 50F\n"
+               "RB G B 20K\nQ1 C B 0 QN\nRC VDD C 5K\nD1 C 0 DM\n"
+               ".MODEL NM NMOS (LEVEL=1 VTO=0.7 KP=50U LAMBDA=0.02 GAMMA=0.4 CJ=3E-4 CGSO=3E-10 CGDO=3E-10 TOX=20N)\n"
+               ".MODEL QN NPN (IS=1E-15 BF=100 VAF=50 RB=100 CJE=1P CJC=0.5P TF=0.1N)\n"
+               ".MODEL DM D (IS=1E-14 CJO=2P)\n"
+               ".AC DEC 3 1MEG 10G\n.PRINT AC VR(D) VI(D) VR(C) VI(C)\n" +
+               statements + ".END\n";
+    };
+    ASSERT_EQ(Run(circuit("1.2", ".STEP PARAM VB LIST 1.2 1.5 0.9\n"), "/A"), kExitOk) << Report();
+    const std::vector<ValueTable> stepped = Tables("ANO");
+    ASSERT_EQ(stepped.size(), 3u) << Text("circuit.ANO");
+    const char* biases[] = {"1.2", "1.5", "0.9"};
+    for (size_t c = 0; c < 3; ++c) {
+        SCOPED_TRACE(biases[c]);
+        ASSERT_EQ(Run(circuit(biases[c], ""), "/A"), kExitOk) << Report();
+        const std::vector<ValueTable> alone = Tables("ANO");
+        ASSERT_EQ(alone.size(), 1u) << Text("circuit.ANO");
+        ASSERT_EQ(alone[0].rows.size(), stepped[c].rows.size());
+        ASSERT_EQ(alone[0].rows.size(), 13u);   // 3 a decade from 1 MHz to 10 GHz
+        for (size_t r = 0; r < alone[0].rows.size(); ++r)
+            for (size_t k = 0; k < alone[0].rows[r].size(); ++k)
+                EXPECT_NEAR(stepped[c].rows[r][k], alone[0].rows[r][k], 1e-6 * std::fabs(alone[0].rows[r][k]) + 1e-12)
+                    << "row " << r << " column " << k;
+    }
+    // The cases differ from each other: a kept stamp of the first case would be seen.
+    EXPECT_GT(std::fabs(stepped[1].rows[0][1] - stepped[0].rows[0][1]), 0.1);
+}
+
 // V(OUT)@3 is case 3's V(OUT) in every case's table, at each case's own times.
 TEST_F(StepBatch, ARowOfTheThirdCaseReadsItsCurveInEveryCase)
 {
