@@ -275,14 +275,15 @@ int CThread::EnterPinNode(CCirRecord* element, char* name, int pin)
     int index = -1;
     if (const int status = AddNode(element, name, &index, level, -1, 0, 0, 0); status != kStatusOk)
         return status;
-    if (!element)
+    if (!element || pin < 0)
         return kStatusOk;
-    if (const int status = BindElementPin(element, pin, name); status != kStatusOk)
-        return status;
-    CElementPin& bound = element->pins[static_cast<size_t>(pin)];
-    bound.nodeIndex = index;
-    // The pin carries the entry's own name: a global name stays unscoped inside an instance.
+    // The pin carries the entry's own name (a global name stays unscoped inside an instance), so
+    // the scoped copy BindElementPin would make first is not made.
     try {
+        if (static_cast<size_t>(pin) >= element->pins.size())
+            element->pins.resize(static_cast<size_t>(pin) + 1);
+        CElementPin& bound = element->pins[static_cast<size_t>(pin)];
+        bound.nodeIndex = index;
         bound.node = nodes.entries[static_cast<size_t>(index)].name;
     } catch (const std::bad_alloc&) {
         return kStatusOutOfMemory;
