@@ -22,6 +22,8 @@
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -40,11 +42,48 @@ std::string LowerCopy(const char* text)
 
 // Appends the table text of an id formatted with the arguments (the table's texts are the only
 // formats).
+// A format of plain text, %s, %d and %% only, appended in one pass: the listing of a deep hierarchy
+// formats names as long as the hierarchy is deep, which vsnprintf would write twice (once to count).
+// False, with nothing appended, for a format with any other conversion.
+bool AppendPlainFormat(std::string& text, const char* format, va_list args)
+{
+    for (const char* p = format; *p; ++p)
+        if (*p == '%' && (++p, *p != 's' && *p != 'd' && *p != '%'))
+            return false;
+    for (const char* p = format; *p;) {
+        const char* percent = std::strchr(p, '%');
+        if (!percent) {
+            text += p;
+            break;
+        }
+        text.append(p, static_cast<size_t>(percent - p));
+        const char conversion = percent[1];
+        if (conversion == 's') {
+            const char* value = va_arg(args, const char*);
+            text += value ? value : "(null)";
+        } else if (conversion == 'd') {
+            text += std::to_string(va_arg(args, int));
+        } else {
+            text += '%';
+        }
+        p = percent + 2;
+    }
+    return true;
+}
+
 void AppendFormatted(std::string& text, int id, va_list args)
 {
     const char* format = FindMessageText(id);
     if (!format)
         return;
+    {
+        va_list plain;
+        va_copy(plain, args);
+        const bool done = AppendPlainFormat(text, format, plain);
+        va_end(plain);
+        if (done)
+            return;
+    }
     va_list copy;
     va_copy(copy, args);
     const int length = std::vsnprintf(nullptr, 0, format, copy);

@@ -176,17 +176,17 @@ private:
             AppendResourceFormat(text_, kMsgInfoMainFoundIn, fileName);
             files_.Add(fileName);
         } else {
-            std::string caller;
+            const char* caller = "";
             if (net->instance) {
                 const int instanceLevel = net->instance->GetLevel();
                 if (instanceLevel == 1) {
                     if (const CNetLevel* circuit = run_.GetNetLevel(1))
-                        caller = circuit->name;
+                        caller = circuit->name.c_str();
                 } else if (const CNetLevel* outer = run_.GetNetLevel(instanceLevel); outer && instanceLevel >= 0) {
-                    caller = outer->scope;
+                    caller = outer->scope.c_str();
                 }
             }
-            AppendResourceFormat(text_, kMsgInfoPartCalls, net->scope.c_str(), caller.c_str(),
+            AppendResourceFormat(text_, kMsgInfoPartCalls, net->scope.c_str(), caller,
                                  net->kind == kLevelKindMacro ? "Macro" : "SubCkt", net->name.c_str());
             if (net->contentRun)
                 AppendResourceFormat(text_, kMsgInfoFoundIn, fileName);

@@ -1,5 +1,7 @@
 #include "netlist/level_table.h"
+#include "netlist/level_names.h"
 #include "netlist/level_origin.h"
+#include "netlist/name_fold.h"
 
 #include "netlist/run_object.h"
 #include "support/source_files.h"
@@ -34,14 +36,19 @@ void WriteScoped(char* out, const char* prefix, bool withPrefix, const char* nam
     const size_t length = std::strlen(name);
     std::memcpy(at, name, length + 1);
     if (!keepCase)
-        for (char* c = out; *c; ++c)
-            *c = ToUpperMap(*c);
+        namefold::FoldUpper(out, static_cast<size_t>(at - out) + length);
 }
 
 // A circuit without a file (or without an origin) names no source file.
 int SourceIndexOf(const std::string& path) { return path.empty() ? -1 : SourceFileIndex(path.c_str()); }
 
 } // namespace
+
+struct CThread::CLevelRepeats {
+    std::unordered_map<std::string, std::vector<int32_t>> depths;   // by upper-case subcircuit name
+    // The subcircuit levels of each upper-case name, in the order they were opened (rising levels).
+    std::unordered_map<std::string, std::vector<int32_t>> levelsByName;
+};
 
 void CNetLevel::Free()
 {
@@ -84,10 +91,13 @@ int CThread::EnsureLevels(int highest)
     const size_t count = static_cast<size_t>(highest) + 1;
     const size_t kept = static_cast<size_t>(highestLevel + 1);
     try {
+        // At least double: every growth moves every record, and a tree adds a level per instance.
         if (levelTable.capacity() < count)
-            levelTable.reserve(static_cast<size_t>(GrowSize(static_cast<int>(count))));
+            levelTable.reserve(std::max(static_cast<size_t>(GrowSize(static_cast<int>(count))), 2 * levelTable.capacity()));
         // Records past the old highest level start empty, also those a shrunk table left behind.
         levelTable.resize(count);
+        if (count < kept && levelRepeats)
+            levelRepeats->levelsByName.clear();
         for (size_t i = static_cast<size_t>(highestLevel + 1); i < count; ++i)
             levelTable[i] = CNetLevel{};
     } catch (const std::bad_alloc&) {
@@ -160,10 +170,6 @@ int CThread::SetLevelScope(int level, const char* baseName, CCirObject* instance
     return 0;
 }
 
-struct CThread::CLevelRepeats {
-    std::unordered_map<std::string, std::vector<int32_t>> depths;   // by upper-case subcircuit name
-};
-
 namespace {
 
 std::string RepeatKey(const std::string& name)
@@ -226,6 +232,31 @@ int ChainLevelAt(const CThread& run, int level, int depth)
 }
 
 } // namespace
+
+void NoteSubcktLevel(CThread& run, int level)
+{
+    const CNetLevel* entry = run.GetNetLevel(level);
+    if (!entry)
+        return;
+    try {
+        if (!run.levelRepeats)
+            run.levelRepeats = std::make_shared<CThread::CLevelRepeats>();
+        std::vector<int32_t>& levels = run.levelRepeats->levelsByName[RepeatKey(entry->name)];
+        if (!levels.empty() && levels.back() >= level)
+            levels.clear();   // a table that shrank and grew again: the older levels are gone
+        levels.push_back(level);
+    } catch (const std::bad_alloc&) {
+        // Without the entry the earlier instances are not found by name; their file is searched.
+    }
+}
+
+const std::vector<int32_t>* SubcktLevelsNamed(const CThread& run, const std::string& name)
+{
+    if (!run.levelRepeats)
+        return nullptr;
+    const auto found = run.levelRepeats->levelsByName.find(RepeatKey(name));
+    return found != run.levelRepeats->levelsByName.end() ? &found->second : nullptr;
+}
 
 int CThread::CheckMacroRecursion(int level)
 {
@@ -330,6 +361,22 @@ bool IsScopedNameOf(const CThread& run, const char* scoped, const char* name, in
         if (!*at || !same(*name, *at))
             return false;
     return *at == '\0';
+}
+
+std::string UpperScopedName(const CThread& run, const char* name, int level)
+{
+    if (!name)
+        name = "";
+    const char* prefix = ScopePrefix(run, level);
+    std::string result;
+    result.reserve(ScopedLength(prefix, name));
+    if (prefix) {
+        result += prefix;
+        result += '.';
+    }
+    result += name;
+    namefold::FoldUpper(result.data(), result.size());
+    return result;
 }
 
 char* CThread::MakeScopedName(const char* name, int level, bool keepCase) const

@@ -223,15 +223,19 @@ void CThread::SyncNodeNameTables()
     nameTables.digitalNodes.assign(static_cast<size_t>(digitalNodeTotal), -1);
     for (int i = 0; i < nodes.count; ++i) {
         const CNodeEntry& entry = nodes.entries[static_cast<size_t>(i)];
-        nameTables.nodeTable.push_back({entry.name, runSection < 0 ? 0 : runSection, entry.level});
         std::vector<int>* numbers = entry.nodeClass == kNodeAnalog    ? &nameTables.analogNodes
                                     : entry.nodeClass == kNodeDigital ? &nameTables.digitalNodes
                                                                       : nullptr;
         const bool numbered =
             numbers && entry.number >= 1 && static_cast<size_t>(entry.number) <= numbers->size();
-        if (numbered && (*numbers)[static_cast<size_t>(entry.number - 1)] < 0)
+        const bool first = numbered && (*numbers)[static_cast<size_t>(entry.number - 1)] < 0;
+        // An alias keeps no copy of its name: every level of a chain has its pins' aliases, with
+        // names as long as the chain is deep (the node table has them).
+        const bool alias = !first && entry.level > 1;
+        nameTables.nodeTable.push_back({alias ? std::string() : entry.name, runSection < 0 ? 0 : runSection, entry.level});
+        if (first)
             (*numbers)[static_cast<size_t>(entry.number - 1)] = i;
-        else if (entry.level > 1)
+        else if (alias)
             nameTables.nodeTable.back().alias = true;   // as FindNodeNumber reads the names
     }
 }

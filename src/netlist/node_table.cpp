@@ -1,8 +1,11 @@
 // The node table and CThread::AddNode, which enters every node name of a netlist.
 #include "netlist/node_table.h"
+#include "netlist/level_names.h"
 
 #include "netlist/dot_commands.h"
 #include "netlist/element_lines.h"
+#include "netlist/level_table.h"
+#include "netlist/name_fold.h"
 #include "netlist/run_object.h"
 #include "support/char_class.h"
 #include "support/owned_string.h"
@@ -30,10 +33,14 @@ bool EqualsNoCase(const std::string& text, const char* other) { return strcasecm
 
 // ---- The table ----
 
+// The names are indexed by the hash of their upper-cased text; the entries hold the names (which are
+// never changed once indexed), so the index keeps no copy of them: the names of a deep hierarchy are
+// as long as it is deep.
 struct CNodeTable::CNameIndex {
-    std::unordered_map<std::string, int> names;
+    std::unordered_multimap<size_t, int> names;         // hash -> index of the entry of that name
     std::unordered_map<std::string, int> nextSuffix;   // upper-cased base name -> first untried number
 };
+
 
 CNodeTable::CNodeTable() : index_(std::make_unique<CNameIndex>()) {}
 
@@ -58,27 +65,33 @@ CNodeTable& CNodeTable::operator=(const CNodeTable& other)
 
 CNodeTable::~CNodeTable() = default;
 
-bool CNodeTable::InAlphabet(const std::string& name)
-{
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte > ' ' && byte < 0x7F;
-    });
-}
+bool CNodeTable::InAlphabet(const std::string& name) { return namefold::AllPrintable(name); }
 
 void CNodeTable::IndexName(const std::string& name, int index)
 {
-    if (!InAlphabet(name))
+    if (index < 0 || static_cast<size_t>(index) >= entries.size() ||
+        !namefold::SameUpper(entries[static_cast<size_t>(index)].name, name) || !InAlphabet(name))
         return;
-    index_->names[UpperCopy(name)] = index;
+    const size_t hash = namefold::UpperHash(name);
+    const auto [first, last] = index_->names.equal_range(hash);
+    for (auto it = first; it != last; ++it) {
+        if (namefold::SameUpper(entries[static_cast<size_t>(it->second)].name, name)) {
+            it->second = index;
+            return;
+        }
+    }
+    index_->names.emplace(hash, index);
 }
 
 int CNodeTable::FindName(const std::string& name) const
 {
     if (!InAlphabet(name))
         return -1;
-    const auto found = index_->names.find(UpperCopy(name));
-    return found == index_->names.end() ? -1 : found->second;
+    const auto [first, last] = index_->names.equal_range(namefold::UpperHash(name));
+    for (auto it = first; it != last; ++it)
+        if (namefold::SameUpper(entries[static_cast<size_t>(it->second)].name, name))
+            return it->second;
+    return -1;
 }
 
 int CNodeTable::GrowthStep(int capacity, int firstStep)
@@ -159,11 +172,7 @@ int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, 
         name[length - 2] = '\0';
     }
 
-    char* scopedText = MakeScopedName(name, level, false);
-    if (!scopedText)
-        return kStatusOutOfMemory;
-    const std::string scoped = scopedText;
-    str_free(&scopedText);
+    std::string scoped = UpperScopedName(*this, name, level);
     const std::string plain = name;
 
     const bool ground = plain == "0";
@@ -182,7 +191,6 @@ int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, 
     const bool globalName = StartsWithNoCase(plain, "$G_");
     const bool global = ground || (!keepScope && (globalName || EqualsNoCase(plain, "$D_HI") ||
                                                   EqualsNoCase(plain, "$D_LO") || EqualsNoCase(plain, "$D_X")));
-    std::string entryName = scoped;
     int entryLevel = level;
     if (global) {
         if (level != 1 && globalName) {
@@ -199,9 +207,9 @@ int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, 
                 return kStatusOk;
             }
         }
-        entryName = UpperCopy(plain);
         entryLevel = 1;
     }
+    std::string entryName = global ? UpperCopy(plain) : std::move(scoped);
 
     if (number >= 0)
         nodes.highestNumber = std::max(nodes.highestNumber, number);
@@ -219,8 +227,9 @@ int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, 
         nodes.IndexName("0", 0);
     }
     if (!ground) {
-        nodes.entries[static_cast<size_t>(index)] = CNodeEntry{entryName, number, entryLevel, -1};
-        nodes.IndexName(entryName, index);
+        CNodeEntry& entry = nodes.entries[static_cast<size_t>(index)];
+        entry = CNodeEntry{std::move(entryName), number, entryLevel, -1};
+        nodes.IndexName(entry.name, index);
     }
     out = index;
     return kStatusOk;
@@ -266,14 +275,15 @@ int CThread::EnterPinNode(CCirRecord* element, char* name, int pin)
     int index = -1;
     if (const int status = AddNode(element, name, &index, level, -1, 0, 0, 0); status != kStatusOk)
         return status;
-    if (!element)
+    if (!element || pin < 0)
         return kStatusOk;
-    if (const int status = BindElementPin(element, pin, name); status != kStatusOk)
-        return status;
-    CElementPin& bound = element->pins[static_cast<size_t>(pin)];
-    bound.nodeIndex = index;
-    // The pin carries the entry's own name: a global name stays unscoped inside an instance.
+    // The pin carries the entry's own name (a global name stays unscoped inside an instance), so
+    // the scoped copy BindElementPin would make first is not made.
     try {
+        if (static_cast<size_t>(pin) >= element->pins.size())
+            element->pins.resize(static_cast<size_t>(pin) + 1);
+        CElementPin& bound = element->pins[static_cast<size_t>(pin)];
+        bound.nodeIndex = index;
         bound.node = nodes.entries[static_cast<size_t>(index)].name;
     } catch (const std::bad_alloc&) {
         return kStatusOutOfMemory;

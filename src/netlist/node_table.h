@@ -32,8 +32,8 @@ public:
     int32_t groundNameTold = 0;  // a text of unknown dialect was told that its node GND is no ground
 
     int32_t Capacity() const { return static_cast<int32_t>(entries.size()); }
-    // Indexes the name (upper-cased) for the entry; a name with a character outside the index's
-    // alphabet is not indexed. A name indexed again points at the newer entry.
+    // Indexes entry index under its name (given in any case; read from the entry, never changed
+    // once indexed); a name outside the alphabet is not indexed, one indexed again points at the newer.
     void IndexName(const std::string& name, int index);
     // The entry indexed under the name (any case); -1 when none.
     int FindName(const std::string& name) const;

@@ -29,8 +29,8 @@ struct CRunNode {
     std::string name;
     int section = 0;
     int level = 0;  // circuit level whose scope prefix the name carries
-    // A further name of a node inside a macro or subcircuit level (an instance's pin, X1.A for the
-    // node the instance connects to it): expressions read that node by its first name only.
+    // A further name of a node inside a macro or subcircuit level (an instance's pin, X1.A): read
+    // by no one (expressions take the node's first name), so its name is empty; the node table has it.
     bool alias = false;
 };
 

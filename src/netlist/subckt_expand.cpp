@@ -6,6 +6,8 @@
 // are dispatched into the new level; definitions nested in it are remembered by name and found there
 // for the instances read inside it.
 #include "netlist/macro_expand.h"
+#include "netlist/level_names.h"
+#include "netlist/held_texts.h"
 
 #include "models/opamp_devices.h"
 #include "platform/file_names.h"
@@ -62,6 +64,7 @@ struct ReadingScope {
     CThread& run;
     char* line = nullptr;
     int32_t savedLevel;
+    std::shared_ptr<const std::string> heldText;   // a held file text being read
     explicit ReadingScope(CThread& r) : run(r), savedLevel(r.currentLevel) {}
     ~ReadingScope()
     {
@@ -132,6 +135,7 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
     entry->kind = kLevelKindSubckt;
     if (SetLevelScope(level, name.c_str(), instance) != kStatusOk)
         return kStatusAlreadyReported;
+    NoteSubcktLevel(*this, level);
     subcktSearchFiles[static_cast<size_t>(level)] = searchedFile;
 
     // A place already known: a definition nested in the enclosing one, or one an earlier instance
@@ -156,7 +160,11 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
         // The nearest earlier instance: the calls of a hierarchy expand level after level, so an
         // instance of the same subcircuit is usually just before (every one found its definition
         // in the same place).
-        for (int earlier = level - 1; earlier >= 2; --earlier) {
+        const std::vector<int32_t>* named = SubcktLevelsNamed(*this, name);
+        for (size_t at = named ? named->size() : 0; at-- > 0;) {
+            const int earlier = (*named)[at];
+            if (earlier >= level || earlier < 2)
+                continue;
             const CNetLevel* other = GetNetLevel(earlier);
             if (!other || other->kind != kLevelKindSubckt || other->nestingCount > 1 ||
                 other->runSection != entry->runSection || other->definitionStart < 0 ||
@@ -235,9 +243,13 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
         } catch (const std::bad_alloc&) {
             return kStatusOutOfMemory;
         }
+    } else if (CHeldSourceText held = FindHeldSourceText(*this, source.file); held.text) {
+        scope.heldText = held.text;
+        includeStack.OpenText(*held.text, 0, 0, -1, held.spiceType).Seek(source.position);
     } else {
         if (PushIncludeFile(source.file.c_str()) != kStatusOk)
             return kStatusAlreadyReported;
+        HoldSourceText(*this, source.file, *includeStack.Current());
         includeStack.Current()->Seek(source.position);
     }
     CTextFile* first = includeStack.Current();

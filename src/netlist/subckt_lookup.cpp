@@ -1,6 +1,7 @@
 // The search for subcircuit definitions: in texts (following their .INCLUDE lines), in the circuit's
 // own file and in the model libraries; the definition's text and its protected sections.
 #include "netlist/subckt_lookup.h"
+#include "netlist/held_texts.h"
 
 #include "models/library_path.h"
 #include "support/protected_text.h"
@@ -172,6 +173,8 @@ struct CThread::CDocumentSubckts {
         bool complete = false;
     };
     std::unordered_map<std::string, CDocument> documents;
+    // The whole texts of the files definitions were read from, by the path the reading opened.
+    std::unordered_map<std::string, CHeldSourceText> texts;
 };
 
 namespace {
@@ -302,6 +305,33 @@ void IndexDocument(CIncludeStack& includeStack, const char* file, CThread::CDocu
 }
 
 } // namespace
+
+CHeldSourceText FindHeldSourceText(const CThread& run, const std::string& file)
+{
+    if (!run.documentSubckts)
+        return {};
+    const auto hit = run.documentSubckts->texts.find(file);
+    return hit != run.documentSubckts->texts.end() ? hit->second : CHeldSourceText{};
+}
+
+void HoldSourceText(CThread& run, const std::string& file, const CTextFile& source)
+{
+    // Only a file read whole into memory as it stands on disk: an open circuit's page may change
+    // between two reads, and a protected file's text is decoded for its reader alone.
+    if (!source.memText || !source.ownsText || source.memOffset != 0 || source.run || source.editor ||
+        source.memLength < 0 || SourceFileProtected(source.sourceIndex))
+        return;
+    try {
+        if (!run.documentSubckts)
+            run.documentSubckts = std::make_shared<CThread::CDocumentSubckts>();
+        CHeldSourceText held;
+        held.text = std::make_shared<const std::string>(source.memText, static_cast<size_t>(source.memLength));
+        held.spiceType = source.spiceType;
+        run.documentSubckts->texts.insert_or_assign(file, std::move(held));
+    } catch (const std::bad_alloc&) {
+        // The next instance reads the file again.
+    }
+}
 
 int CThread::FindSubcktInDocument(const char* file, const char* subcktName, bool report, CSubcktPlace& place,
                                   int* status)

@@ -265,6 +265,27 @@ protected:
     CInfoListingSource* previousSource = nullptr;
 };
 
+TEST(InfoListingLongNames, NamesOfAnyLengthAndNumbersAreFormattedWhole)
+{
+    std::string scope = "X1";
+    for (int i = 0; i < 20000; ++i)
+        scope += ".X1";
+    std::string text = "before ";
+    AppendResourceFormat(text, kMsgInfoPartCalls, scope.c_str(), "chain", "SubCkt", "C0");
+    EXPECT_EQ(text, "before Part '" + scope + "' called from 'chain' calls SubCkt 'C0'");
+    text.clear();
+    AppendResourceFormat(text, kMsgInfoAnalogNodes, -123456);
+    EXPECT_EQ(text, "Analog Nodes = -123456");
+    text.clear();
+    AppendResourceFormat(text, kMsgInfoAnalogNodes, 0);
+    EXPECT_EQ(text, "Analog Nodes = 0");
+    // Any other conversion is formatted as printf does.
+    text.clear();
+    AppendResourceFormat(text, 13690, "Q1", 300.15);
+    EXPECT_EQ(text, "Warning Q1 temperature adjusted PHI (or PB, VJ, VJE, or VJC) went negative at "
+                    "temperature=300.150000.\n");
+}
+
 TEST_F(InfoListing, TheFixtureCircuitGivesTheExpectedPage)
 {
     ASSERT_EQ(ReadCircuit(doc.path), kStatusOk) << Messages();

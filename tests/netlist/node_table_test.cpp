@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -131,6 +132,49 @@ TEST_F(NodeTableTest, NameOutsideTheAlphabetIsEnteredButNotFound)
     EXPECT_EQ(Add("A\x01", 1, -1).index, 1);
     EXPECT_EQ(Add("A\x01", 1, -1).index, 2);
     EXPECT_EQ(run.nodes.count, 3);
+}
+
+TEST_F(NodeTableTest, IndexFindsEveryNameOfADeepScopeInAnyCase)
+{
+    // A scope as long as a chain of 700 nested calls, and names that differ only in their last
+    // character or in case.
+    std::string deep = "X1";
+    for (int i = 0; i < 700; ++i)
+        deep += ".X1";
+    run.levelTable[3].scope = deep;
+    run.SyncLevelNames(3, 4);
+    const int a = Add("a", 3, -1).index;
+    const int b = Add("B", 3, -1).index;
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, a);
+    EXPECT_EQ(run.nodes.entries[static_cast<size_t>(a)].name, deep + ".A");
+    EXPECT_EQ(run.nodes.FindName(deep + ".A"), a);
+    EXPECT_EQ(run.nodes.FindName(deep + ".b"), b);
+    std::string lower = deep + ".a";
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(run.nodes.FindName(lower), a);
+    EXPECT_EQ(run.nodes.FindName(deep + ".C"), -1);
+    EXPECT_EQ(run.nodes.FindName(deep), -1);
+    // The same name at the level of the shorter scope is another node.
+    EXPECT_NE(Add("A", 2, -1).index, a);
+    EXPECT_EQ(Add("A", 3, -1).index, a);
+}
+
+TEST_F(NodeTableTest, NameEnteredAgainWithItsOwnNumberIsFoundAtTheNewerEntry)
+{
+    const int first = Add("OUT", 2, -1).index;
+    const int second = Add("OUT", 2, 7).index;
+    ASSERT_NE(first, second);
+    EXPECT_EQ(run.nodes.FindName("x1.out"), second);
+    EXPECT_EQ(Add("OUT", 2, -1).index, second);
+    // Many names: each still finds its own entry.
+    std::vector<int> indices;
+    for (int i = 0; i < 5000; ++i)
+        indices.push_back(Add("N" + std::to_string(i), 3, -1).index);
+    for (int i = 0; i < 5000; i += 97)
+        EXPECT_EQ(run.nodes.FindName("X1.X2.N" + std::to_string(i)), indices[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(run.nodes.FindName("X1.X2.N5000"), -1);
 }
 
 TEST_F(NodeTableTest, TableGrowsInWideningSteps)

@@ -1,0 +1,62 @@
+// Names folded, hashed and compared eight characters at a time agree with the one-character rule
+// of ToUpperMap for every byte at every position of a word and of a tail.
+#include "netlist/name_fold.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+char FoldedByte(int byte)
+{
+    return static_cast<char>(byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte);
+}
+
+bool PrintableByte(int byte) { return byte > ' ' && byte < 0x7F; }
+
+TEST(NameFold, EveryByteAtEveryPlaceFoldsAndClassifiesAsAlone)
+{
+    for (size_t length : {8u, 11u, 19u}) {
+        for (size_t place = 0; place < length; ++place) {
+            for (int byte = 1; byte < 256; ++byte) {
+                std::string text(length, 'q');
+                text[place] = static_cast<char>(byte);
+                std::string folded = text;
+                namefold::FoldUpper(folded.data(), folded.size());
+                std::string expected(length, 'Q');
+                expected[place] = FoldedByte(byte);
+                ASSERT_EQ(folded, expected) << "byte " << byte << " at " << place;
+                ASSERT_EQ(namefold::AllPrintable(text), PrintableByte(byte)) << "byte " << byte << " at " << place;
+                ASSERT_TRUE(namefold::SameUpper(text, expected)) << "byte " << byte << " at " << place;
+                ASSERT_EQ(namefold::UpperHash(text), namefold::UpperHash(expected)) << byte;
+            }
+        }
+    }
+}
+
+TEST(NameFold, NamesThatDifferOtherwiseThanInCaseAreNotTheSame)
+{
+    const std::string name = "X1.X2.X3.Out_Node";
+    struct Case {
+        std::string other;
+        bool same;
+    };
+    const Case cases[] = {
+        {"x1.x2.x3.out_node", true},   {"X1.X2.X3.OUT_NODE", true}, {"X1.X2.X3.OUT_NODF", false},
+        {"X1.X2.X3.OUT_NOD", false},   {"Y1.X2.X3.OUT_NODE", false}, {"X1.X2.X3.OUT\x7fNODE", false},
+        {"X1.X2.X3.OUT" "\xff" "NODE", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(namefold::SameUpper(name, c.other), c.same) << c.other;
+        if (c.same)
+            EXPECT_EQ(namefold::UpperHash(name), namefold::UpperHash(c.other)) << c.other;
+    }
+    // '@' and '`' lie just outside A to Z and a to z; '[' and '{' too.
+    EXPECT_FALSE(namefold::SameUpper("@[`{", "`{@["));
+    EXPECT_TRUE(namefold::AllPrintable("~!A.b"));
+    EXPECT_FALSE(namefold::AllPrintable("A B"));
+    EXPECT_TRUE(namefold::AllPrintable(""));
+}
+
+} // namespace
