@@ -47,7 +47,10 @@ struct CAcLoadState {
 
     std::unique_ptr<CSparseMatrix> matrix;  // complex
     CElementList elements;                  // the reserve pass's adds of the frequency pass, in order
-    CElementList fixedElements;             // the reserve pass's adds of the fixed pass, in order
+    // The reserve pass's adds of the fixed pass, in order; dropped when the pass's distinct elements
+    // are known (a later fixed pass finds each add's element again by its row and column).
+    CElementList fixedElements;
+    int32_t fixedAdds = 0;                  // how many adds the fixed pass makes
     // The pass under way (kAcFixedTerms or kAcFrequencyTerms) and the cursor over its list.
     int32_t terms = kAcFrequencyTerms;
     int32_t cursorIndex = 0;
@@ -108,8 +111,9 @@ struct CAcLoadState {
 // ---- adds (status 0, or 15002 when the reserve pass cannot make an element or a list entry) ----
 
 // The element of an add outside the fast path: in the reserve pass found or made and appended to
-// the pass's list; past the end of the list the overrun sink. Null (and *status 15002) when memory
-// is short.
+// the pass's list; in a later fixed pass found by row and column among the fixed part's elements;
+// past the end of the list, or an element the fixed part does not hold, the overrun sink. Null (and
+// *status 15002) when memory is short.
 double* ACNextElementSlow(CAcLoadState& state, int row, int col, int* status);
 
 // The element of the next add, its real part first and the imaginary part after it: outside the
@@ -167,7 +171,7 @@ void BeginACTerms(CAcLoadState& state, int terms);
 // its values into the wrong elements).
 bool ACTermsComplete(const CAcLoadState& state);
 // After the fixed pass: its values kept (in the reserve pass also the distinct elements it reaches
-// found first); false when memory is short.
+// found first, and the list of its adds dropped); false when memory is short.
 bool KeepACFixedPart(CAcLoadState& state);
 // The kept fixed part at the state's omega into the cleared matrix: G + jω·C into each element.
 void RestoreACFixedPart(CAcLoadState& state);

@@ -138,7 +138,8 @@ TEST_P(AcFixedPart, SweepKeepingTheFixedPartSolvesAsTheWholeStampAtEachPoint)
     const FixedPartCase& c = GetParam();
     ASSERT_EQ(Prepare(c.file ? AppCircuit(c.file) : std::string(c.netlist), c.dialect), kStatusOk) << Messages();
     CAcLoadState& ac = run->engine.ac;
-    ASSERT_GT(ac.fixedElements.count, 0) << "no family kept a fixed part";
+    ASSERT_GT(ac.fixedAdds, 0) << "no family kept a fixed part";
+    EXPECT_EQ(ac.fixedElements.count, 0);   // the list of its adds is not kept
     std::vector<std::vector<double>> kept;
     for (const SweepPoint& point : kFrequencies) {
         ASSERT_EQ(SolveACPoint(*run, point.frequency), kStatusOk) << point.frequency << Messages();
