@@ -3,7 +3,7 @@
 // and the iteration state of the loads, and the complex system of AC points.
 #pragma once
 #include "engine/ac_run.h"
-#include "solver/ac_stamping.h"
+#include "solver/ac_load_state.h"
 #include "solver/integration.h"
 #include "engine/matrix_setup.h"
 #include "solver/nonconvergence_table.h"

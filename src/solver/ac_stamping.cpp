@@ -51,6 +51,16 @@ double* ACNextElementSlow(CAcLoadState& state, int row, int col, int* status)
         return &element->real;
     }
     ++state.cursorIndex;
+    if (state.terms == kAcFixedTerms && state.matrix && state.cursorIndex <= state.fixedAdds) {
+        // The fixed pass of a new operating point: the element the reserve pass found for this
+        // add, which the fixed part must hold.
+        CSparseMatrix* matrix = state.matrix.get();
+        CSparseElement* element = state.transposed ? matrix->FindElement(col, row) : matrix->FindElement(row, col);
+        if (element && (row == 0 || col == 0 ||
+                        std::binary_search(state.fixedParts.begin(), state.fixedParts.end(), &element->real,
+                                           std::less<double*>())))
+            return &element->real;
+    }
     state.overrun = 1;
     return state.overrunSink;
 }
@@ -71,6 +81,7 @@ void CAcLoadState::ReleaseMatrix()
 {
     elements.RemoveAll();
     fixedElements.RemoveAll();
+    fixedAdds = 0;
     fixedParts.clear();
     fixedValues.clear();
     fixedReady = 0;
@@ -224,24 +235,30 @@ void BeginACTerms(CAcLoadState& state, int terms)
 
 bool ACTermsComplete(const CAcLoadState& state)
 {
-    const CElementList& list = state.terms == kAcFixedTerms ? state.fixedElements : state.elements;
-    return !state.overrun && state.cursorIndex == list.count;
+    if (state.overrun)
+        return false;
+    if (state.terms != kAcFixedTerms)
+        return state.cursorIndex == state.elements.count;
+    return state.cursorIndex == (state.reserve ? state.fixedElements.count : state.fixedAdds);
 }
 
 bool KeepACFixedPart(CAcLoadState& state)
 {
     try {
         if (state.reserve) {
-            const std::span<double* const> items = state.fixedElements.Items();
-            state.fixedParts.assign(items.begin(), items.end());
-            std::sort(state.fixedParts.begin(), state.fixedParts.end(), std::less<double*>());
-            state.fixedParts.erase(std::unique(state.fixedParts.begin(), state.fixedParts.end()),
-                                   state.fixedParts.end());
-            state.fixedParts.shrink_to_fit();
+            // The distinct elements, sorted in the list's own room; the list is not walked again.
+            CElementList& list = state.fixedElements;
+            double** const begin = list.items;
+            double** const end = list.items + list.count;
+            std::sort(begin, end, std::less<double*>());
+            state.fixedParts.assign(begin, std::unique(begin, end));
+            state.fixedAdds = list.count;
+            list.RemoveAll();
         }
         state.fixedValues.resize(2 * state.fixedParts.size());
     } catch (const std::bad_alloc&) {
         state.fixedParts.clear();
+        state.fixedAdds = 0;
         state.fixedReady = 0;
         return false;
     }

@@ -234,6 +234,26 @@ CSparseElement* CSparseMatrix::GetElement(int row, int col)
     return FindOrCreate(intRow, intCol);
 }
 
+CSparseElement* CSparseMatrix::FindElement(int row, int col)
+{
+    if (row < 0 || col < 0)
+        return nullptr;
+    if (row == 0 || col == 0)
+        return &discard_[nextDiscard_++ % kDiscardSlots].element;
+    if (row > allocatedExtSize_ || col > allocatedExtSize_)
+        return nullptr;
+    const int intRow = extToIntRow_[row];
+    const int intCol = extToIntCol_[col];
+    if (intRow <= 0 || intCol <= 0)
+        return nullptr;
+    if (intRow == intCol)
+        return diag_[intRow];
+    for (CSparseElement* element = firstInCol_[intCol]; element && element->row <= intRow; element = element->nextInCol)
+        if (element->row == intRow)
+            return element;
+    return nullptr;
+}
+
 CSparseElement* CSparseMatrix::FindOrCreate(int row, int col)
 {
     CSparseElement** link = &firstInCol_[col];

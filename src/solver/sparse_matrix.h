@@ -90,6 +90,9 @@ public:
     // ground do not all wait on one another. Null when memory is short (status 15002) or for a
     // negative index (status 101).
     CSparseElement* GetElement(int row, int col);
+    // The element at (row, col) when there is one, else null; row or column 0 gives a discard
+    // element, as GetElement does. Nothing is created.
+    CSparseElement* FindElement(int row, int col);
     // Whether the value belongs to a discard element.
     bool IsDiscard(const double* value) const
     {

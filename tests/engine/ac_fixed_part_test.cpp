@@ -5,6 +5,7 @@
 #include "../common/spice_run.h"
 #include "engine/ac_load.h"
 #include "engine/matrix_setup.h"
+#include "models/passive_devices.h"
 #include "netlist/family_registry.h"
 #include "../common/circle_constants.h"
 #include "solver/ac_stamping.h"
@@ -74,7 +75,7 @@ struct FixedPartCase {
     int dialect = 0;       // the dialect it is read in (0: the run's own)
 };
 
-class AcFixedPart : public spicerun::SpiceRun, public ::testing::WithParamInterface<FixedPartCase> {
+class AcFixedPartRun : public spicerun::SpiceRun {
 protected:
     int Prepare(const std::string& text, int dialect)
     {
@@ -90,6 +91,8 @@ protected:
         return PrepareACMatrix(*run);
     }
 };
+
+class AcFixedPart : public AcFixedPartRun, public ::testing::WithParamInterface<FixedPartCase> {};
 
 // Up the decades and back down, then the first frequency again: every point after the first
 // reuses the fixed part of the reserve pass. At the points whose omega is a power of two (2^10,
@@ -138,7 +141,8 @@ TEST_P(AcFixedPart, SweepKeepingTheFixedPartSolvesAsTheWholeStampAtEachPoint)
     const FixedPartCase& c = GetParam();
     ASSERT_EQ(Prepare(c.file ? AppCircuit(c.file) : std::string(c.netlist), c.dialect), kStatusOk) << Messages();
     CAcLoadState& ac = run->engine.ac;
-    ASSERT_GT(ac.fixedElements.count, 0) << "no family kept a fixed part";
+    ASSERT_GT(ac.fixedAdds, 0) << "no family kept a fixed part";
+    EXPECT_EQ(ac.fixedElements.count, 0);   // the list of its adds is not kept
     std::vector<std::vector<double>> kept;
     for (const SweepPoint& point : kFrequencies) {
         ASSERT_EQ(SolveACPoint(*run, point.frequency), kStatusOk) << point.frequency << Messages();
@@ -192,6 +196,31 @@ const FixedPartCase kFixedPartCases[] = {
      "t\nV1 IN 0 DC 0 AC 1\nRS IN A 25\nT1 A 0 B 0 RLCLINE\nRL B 0 100\nT2 A 0 C 0 RCLINE\nRL2 C 0 1K\n"
      ".MODEL RLCLINE TRN(R=200 L=250N C=100P LEN=1)\n.MODEL RCLINE TRN(R=1K C=10P LEN=1)\n.END\n"},
 };
+
+// A fixed pass of a new operating point whose adds reach an element the reserve pass did not give
+// the fixed part (a resistor moved to other nodes) stops the point with the message, as a frequency
+// pass that differs from the reserve pass's does.
+TEST_F(AcFixedPartRun, AFixedPassThatDiffersIsRefused)
+{
+    ASSERT_EQ(Prepare("r\nV1 IN 0 DC 0 AC 1\nR1 IN A 1K\nR2 A B 1K\nC1 B 0 1U\n.END\n", 0), kStatusOk) << Messages();
+    ASSERT_EQ(SolveACPoint(*run, 1e3), kStatusOk) << Messages();
+    auto node = [&](const char* name) {
+        const int entry = run->nodes.FindName(name);
+        EXPECT_GE(entry, 0) << name;
+        return entry < 0 ? -1 : run->nodes.entries[static_cast<size_t>(entry)].number;
+    };
+    CResistorDevice* r2 = nullptr;
+    for (CDeviceInstance* item = run->deviceFamilies.resistor.head; item; item = item->next) {
+        auto* r = static_cast<CResistorDevice*>(item);
+        if ((r->n1 == node("A") && r->n2 == node("B")) || (r->n1 == node("B") && r->n2 == node("A")))
+            r2 = r;
+    }
+    ASSERT_NE(r2, nullptr);
+    (r2->n1 == node("A") ? r2->n1 : r2->n2) = node("IN");   // now from IN to B, never reserved
+    run->engine.ac.InvalidateFixedPart();
+    EXPECT_EQ(SolveACPoint(*run, 1e3), kStatusAlreadyReported);
+    EXPECT_NE(run->errorText.find("differ from one frequency point to the next"), std::string::npos) << run->errorText;
+}
 
 INSTANTIATE_TEST_SUITE_P(Families, AcFixedPart, ::testing::ValuesIn(kFixedPartCases),
                          [](const ::testing::TestParamInfo<FixedPartCase>& info) { return std::string(info.param.name); });

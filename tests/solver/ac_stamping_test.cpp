@@ -207,4 +207,81 @@ TEST_F(AcStamping, PowersFollowTheHalfVConjIRule)
     EXPECT_NEAR(ac.generated.re, ac.dissipated.re + ac.stored.re, 1e-12 * pg.re);
 }
 
+// The fixed part: node 1 driven with 1 V (branch 3), R1 from 1 to 2 and, from 2 to ground, R2 and
+// C (stamped as its susceptance at omega 1). Its adds reach each element once however often they
+// add to it; the list of adds goes, and every later pass puts G + jω·C back, so that
+// V(2) = G1 / (G1 + G2 + jωC). A new operating point's fixed pass finds each add's element again by
+// its row and column; an add at an element the fixed part does not hold goes to the sink and marks
+// the pass, and so does an add too many.
+TEST_F(AcStamping, FixedPartIsKeptPerElementAndPutBackAtEveryOmega)
+{
+    const double g1 = 1e-3, c = 1e-6;
+    double g2 = 5e-4;
+    Make(3);
+    auto fixed = [&](CAcLoadState& s) {
+        ACAddIncidence(s, 3, 1, 0);
+        ACAddAdmittance(s, 1, 2, g1, false);
+        ACAddAdmittance(s, 2, 0, g2, false);
+        ACAddAdmittance(s, 2, 0, c * s.omega, true);
+    };
+    auto frequency = [&](CAcLoadState& s) { Excite(s, 3, 1.0); };
+    ac.reserve = 1;
+    ac.omega = 1.0;
+    BeginACPass(ac);
+    BeginACTerms(ac, kAcFixedTerms);
+    fixed(ac);
+    ASSERT_TRUE(ACTermsComplete(ac));
+    ASSERT_TRUE(KeepACFixedPart(ac));
+    EXPECT_EQ(ac.fixedAdds, 16);
+    EXPECT_EQ(ac.fixedElements.count, 0);
+    ac.omega = 1000.0;
+    RestoreACFixedPart(ac);
+    BeginACTerms(ac, kAcFrequencyTerms);
+    frequency(ac);
+    ac.reserve = 0;
+    ASSERT_EQ(ac.matrix->PreorderMNA(), kStatusOk);
+    auto solve = [&](double omega) {
+        ac.omega = omega;
+        BeginACPass(ac);
+        RestoreACFixedPart(ac);
+        frequency(ac);
+        EXPECT_TRUE(ACTermsComplete(ac));
+        FinishACPass(ac);
+        EXPECT_EQ(ac.matrix->Factor(), kStatusOk);
+        EXPECT_EQ(ac.matrix->Solve(ac.rhs.data(), ac.solution.data()), kStatusOk);
+        return V(2);
+    };
+    for (const double omega : {1.0, 1e3, 1e6}) {
+        SCOPED_TRACE(omega);
+        const Complex expected = g1 / Complex(g1 + g2, omega * c);
+        EXPECT_NEAR(std::abs(solve(omega) - expected), 0.0, 1e-12 * std::abs(expected));
+    }
+    // (2, 2) is added to three times, (1, 1), (1, 2) and (2, 1) once: fewer elements than adds.
+    EXPECT_LT(ac.fixedParts.size(), 16u);
+
+    // Another operating point: R2 from 2 kΩ to 4 kΩ.
+    g2 = 2.5e-4;
+    ac.omega = 1.0;
+    BeginACPass(ac);
+    BeginACTerms(ac, kAcFixedTerms);
+    fixed(ac);
+    EXPECT_TRUE(ACTermsComplete(ac));
+    ASSERT_TRUE(KeepACFixedPart(ac));
+    const Complex expected = g1 / Complex(g1 + g2, 1e4 * c);
+    EXPECT_NEAR(std::abs(solve(1e4) - expected), 0.0, 1e-12 * std::abs(expected));
+
+    // An add at (3, 3), which no fixed add reserved; then one add too many.
+    ac.omega = 1.0;
+    BeginACPass(ac);
+    BeginACTerms(ac, kAcFixedTerms);
+    ACAddReal(ac, 3, 3, 1.0);
+    EXPECT_EQ(ac.overrun, 1);
+    BeginACPass(ac);
+    BeginACTerms(ac, kAcFixedTerms);
+    fixed(ac);
+    EXPECT_TRUE(ACTermsComplete(ac));
+    ACAddReal(ac, 1, 1, 1.0);
+    EXPECT_FALSE(ACTermsComplete(ac));
+}
+
 } // namespace
