@@ -1468,6 +1468,7 @@ int CMainFrameWindow::RunOpenAnalysis()
     presenter_->SetKeysForRun(false);
     HideProgress();
     running_ = false;
+    CloseIfAskedDuringRun();
     frame->setEnabled(true);
     if (status == kStatusOk)
         SetStatusText("The " + name + " analysis of " + frame->DocumentName() + " is complete.");
@@ -1890,6 +1891,16 @@ void CMainFrameWindow::RunCommandLine(const CQueuedLine& line)
         RunTopAnalysis(analysis);
 }
 
+void CMainFrameWindow::CloseIfAskedDuringRun()
+{
+    // A close asked for while the run went is tried again once the run has ended, from the event
+    // loop (the run's caller finishes first).
+    if (!closeAfterRun_)
+        return;
+    closeAfterRun_ = false;
+    QTimer::singleShot(0, this, [this] { close(); });
+}
+
 void CMainFrameWindow::closeEvent(QCloseEvent* event)
 {
     // "Quit Ondrix?" while the user wants the question (its check box turns it off), asked before
@@ -1905,9 +1916,9 @@ void CMainFrameWindow::closeEvent(QCloseEvent* event)
     if (running_) {
         // The run stops (as Esc stops it); the close is tried again once the run has ended.
         quitConfirmed_ = true;
+        closeAfterRun_ = true;
         event->ignore();
         QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-        QTimer::singleShot(0, this, [this] { close(); });
         return;
     }
     quitConfirmed_ = false;
@@ -2032,6 +2043,7 @@ void CMainFrameWindow::RunScript()
     std::string report;
     RunScriptBatch(script->Document().path, report);
     running_ = false;
+    CloseIfAskedDuringRun();
     BatchMode = mode;
     UpdateCommandStates();
     // The report is shown; the program goes on.

@@ -246,6 +246,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void CloseIfAskedDuringRun();
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -310,6 +311,7 @@ private:
     bool running_ = false;
     // The user has answered "Quit Ondrix?" with Yes and the close waits for the run to stop.
     bool quitConfirmed_ = false;
+    bool closeAfterRun_ = false;   // the frame closes when the run ends
     QPointer<QMdiSubWindow> analysisFrame_;   // the analysis window (AnalysisWindow)
     QPointer<CAnalysisLimitsDlg> limits_;
     QPointer<CHelpWindow> help_;
