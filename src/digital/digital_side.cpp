@@ -1319,7 +1319,12 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
     // The time unit of the run: Tmax · 1e-9 s, and 1e-9 s for runs without a positive end time
     // (operating points, AC and DC sweeps), so every conversion has a positive unit.
     const double unit = run.breakpointTimeUnit > 0.0 ? run.breakpointTimeUnit : 1e-9;
-    const double tmax = transient && run.tmax > 0.0 ? run.tmax : 0.0;
+    // A pseudo-transient run is an operating point: the stimuli hold their values at the start, as
+    // the analog sources do, and nothing of their patterns is generated or queued over its stretched
+    // span (a clock over 1e5 times the run's Tmax queued millions of events at T=0 before the first
+    // step).
+    const bool queues = transient && !run.engine.setUp.pseudoTransient;
+    const double tmax = queues && run.tmax > 0.0 ? run.tmax : 0.0;
     ConvertDelays(run, unit);
     SetLoadDelays(unit);
     sim_.SetJournaling(false);
@@ -1363,7 +1368,7 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
     for (CStimulus& stimulus : stimuli_) {
         stimulus.patternStart = 0.0;
         if (!carried)
-            if (const int status = QueueStimulus(run, stimulus, 0.0, 0, tmax, transient))
+            if (const int status = QueueStimulus(run, stimulus, 0.0, 0, tmax, queues))
                 return status;
     }
     sim_.SetJournaling(transient);
@@ -1640,8 +1645,9 @@ int CRunDigitalSide::PrepareTransient(CThread& run)
 
 int CRunDigitalSide::RunEvents(CThread& run)
 {
-    if (run.engine.setUp.analysisMode != kAnalysisModeTransient) {
-        // The operating point: the A/D inputs of this iterate, the digital side settled at once,
+    if (run.engine.setUp.analysisMode != kAnalysisModeTransient || run.engine.setUp.pseudoTransient) {
+        // The operating point (also the points of a pseudo-transient run, which is one): the A/D
+        // inputs of this iterate, the digital side settled at once,
         // the D/A interfaces at their new states; a D/A change asks the Newton loop for another
         // iteration.
         sim_.SetJournaling(false);

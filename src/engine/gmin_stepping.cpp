@@ -472,7 +472,8 @@ int PseudoTransientSettled(CThread& run)
     CGminSteppingState& settle = run.gminStepping;
     const CMatrixSetUpState& state = run.engine.setUp;
     ++settle.settleTests;
-    if (settle.settleTests > kSettleLimitFactor * run.options.itl1) {
+    // In 64 bits: ITL1 may be as large as an int holds.
+    if (settle.settleTests > int64_t{kSettleLimitFactor} * run.options.itl1) {
         settle.settleResult = kSettleGaveUp;
         return kSettleGaveUp;
     }

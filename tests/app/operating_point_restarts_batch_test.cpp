@@ -1,8 +1,10 @@
-// The restarts of a transient's initial point end: a start that searched no operating point (the
-// "Operating Point" option off) and failed falls back to zero initial conditions once instead of
-// solving the same start again at T=0, and the failure of every later step is reported. The
-// schematics are in data/opstart (made by scripts/make_schematic.py from the .net files beside
-// them); none has a [Transient] section, so the option is off.
+// The transient's initial point ends: a start that searched no operating point (the "Operating
+// Point" option off) and failed falls back to zero initial conditions once instead of solving the
+// same start again at T=0, and the failure of every later step is reported; the pseudo-transient
+// method ends on a mixed circuit with a clock and with the largest ITL1. The schematics are in
+// data/opstart: made by scripts/make_schematic.py from the .net files beside them (the no_op ones
+// have no [Transient] section, so the option is off), and clock_pseudo.cir, the drawn clock, buffer
+// and RC of data/digsch/rc.cir with the pseudo-transient method as its only one.
 #include "program_batch.h"
 #include "../common/value_table.h"
 
@@ -16,6 +18,7 @@ namespace {
 
 using valuetable::ParseTables;
 using valuetable::ValueTable;
+using valuetable::Words;
 
 // Counts the lines of the verbose log that hold the text.
 int LinesWith(const std::string& log, const std::string& text)
@@ -50,6 +53,25 @@ protected:
         return testdoubles::RunBatchFile(dir, "runs.bat", "", "/DEBUG");
     }
     std::string Log() const { return Text("root/Verbose.Doc"); }
+    // The iteration count of the pseudo-transient method in the circuit's run line of the report
+    // (the method columns NR PS DG JG PT T1 T2 T3 end the line).
+    int PseudoTransientIterations() const
+    {
+        const std::string report = Report();
+        const size_t line = report.find("\n" + circuit + ".cir");
+        if (line == std::string::npos)
+            return -1;
+        const std::vector<std::string> words = Words(report.substr(line + 1, report.find('\n', line + 1) - line - 1));
+        return words.size() < 8 ? -1 : std::stoi(words[words.size() - 4]);
+    }
+    // The first value of the first table of the numeric output; NaN when there is none.
+    double FirstValue() const
+    {
+        const std::vector<ValueTable> tables = ParseTables(Output());
+        if (tables.empty() || tables[0].rows.empty() || tables[0].rows[0].size() < 2)
+            return std::nan("");
+        return tables[0].rows[0][1];
+    }
 };
 
 // Three iterations do not solve the start, and no retry phase could change that: the run falls back
@@ -88,6 +110,30 @@ TEST_F(OperatingPointRestartsBatch, AFallenBackStartRunsToTheEndFromZeroValues)
     EXPECT_NEAR(last[0], 20e-3, 1e-12);
     EXPECT_NEAR(DiodeVoltage(), 0.69289, 1e-5);
     EXPECT_NEAR(last[1], DiodeVoltage(), 1e-5) << Output();
+}
+
+// A clock stimulus over a pseudo-transient run's span (1e5 times Tmax) used to queue its pattern's
+// changes one by one into the breakpoint list at T=0, for minutes. In that run the stimuli hold their
+// values at the start, and the digital part settles at every iteration as at any operating point:
+// the buffer drives 0, and V(OUT) is the Thevenin voltage of the interface's 0 state, 5 V across
+// 100 MEG over 10 ohms (the value the plain Newton method finds).
+TEST_F(OperatingPointRestartsBatch, APseudoTransientRunHoldsTheStimuliAtTheirStart)
+{
+    ASSERT_EQ(RunLogged("clock_pseudo.cir"), 0) << Everything();
+    EXPECT_EQ(LinesWith(Log(), "Phase 0: Pseudo transient.        Succeeded."), 1) << Log();
+    EXPECT_GT(PseudoTransientIterations(), 0) << Report();
+    EXPECT_NEAR(FirstValue(), 5.0 * 10.0 / (100e6 + 10.0), 1e-10) << Output();
+    EXPECT_EQ(Report().find("   Error "), std::string::npos) << Report();
+}
+
+// The settle tests of a pseudo-transient run are bounded by 50 times ITL1, counted in 64 bits: with
+// ITL1 at 2147483647 the bound used to wrap below zero and the method gave up at its first test.
+TEST_F(OperatingPointRestartsBatch, APseudoTransientRunTakesTheLargestIterationLimit)
+{
+    ASSERT_EQ(RunLogged("diode_pseudo.cir"), 0) << Everything();
+    EXPECT_EQ(LinesWith(Log(), "Phase 0: Pseudo transient.        Succeeded."), 1) << Log();
+    EXPECT_NEAR(FirstValue(), DiodeVoltage(), 1e-5) << Output();
+    EXPECT_EQ(Text("stderr.txt").find("runtime error"), std::string::npos) << Text("stderr.txt");
 }
 
 } // namespace
