@@ -386,6 +386,12 @@ private:
     std::vector<CTiming> timing_;
     bool active_ = false;
     uint64_t eventsSeen_ = 0;
+    // The breakpoint sink of the queued events: the run it enters them into and the status of its
+    // last entry (a user stop or an abort while a long pattern is queued ends the queueing with it).
+    struct CEventSink {
+        CThread* run = nullptr;
+        int status = 0;
+    } eventSink_;
     CThread* run_ = nullptr;
 
     // Timing violations of the flip-flops, written as "Digital Warning" blocks into the run's
@@ -1354,13 +1360,15 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
         atod.row = atod.startRow;
         atod.hazard = false;
     }
+    eventSink_ = {&run, kStatusOk};
     if (transient)
         sim_.SetEventTimeSink(
             [](void* context, uint32_t time) {
-                auto* owner = static_cast<CThread*>(context);
-                return AddBreakpoint(*owner, time, 0, 0, kBreakpointDigital, -1, 0, 0);
+                auto* sink = static_cast<CEventSink*>(context);
+                sink->status = AddBreakpoint(*sink->run, time, 0, 0, kBreakpointDigital, -1, 0, 0);
+                return sink->status;
             },
-            &run);
+            &eventSink_);
     sim_.SetBreakPoll([](void*) { return CheckUserBreak(1) == kEscapeKey; }, nullptr);
     // The stimuli: values at the start go into the nodes; later ones are queued (transient only). A
     // transient that goes on from the state of an earlier run takes them from there (TakeState).
@@ -1427,7 +1435,7 @@ int CRunDigitalSide::QueueStimulus(CThread& run, const CStimulus& stimulus, doub
         if (units > kRunEnd)
             continue;
         if (!sim_.QueueSourceChange(stimulus.device, change.pin, units, word))
-            return Failure(run, kDigitalIndexRange);
+            return eventSink_.status != kStatusOk ? eventSink_.status : Failure(run, kDigitalIndexRange);
     }
     return kStatusOk;
 }
