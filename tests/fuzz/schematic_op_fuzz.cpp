@@ -5,7 +5,8 @@
 // the one Newton solve from zero values that the transient starts from (with its restarts and its
 // fall-back), both chosen by the input's length. Every method must end, with its failure reported:
 // an input that runs over the fuzzer's time limit is a finding (run with -timeout=10), as is a
-// sanitizer report.
+// sanitizer report. The time loop that follows the second form runs over a span cut to 10 ns in 10
+// steps: its length is the circuit's, not the start's.
 #include "fuzz_setup.h"
 
 #include "circuit/analysis_session.h"
@@ -14,11 +15,13 @@
 #include "circuit/cir_file.h"
 #include "engine/newton.h"
 #include "netlist/global_settings.h"
+#include "netlist/limit_fields.h"
 #include "plots/g2d_doc.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -78,6 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 const bool searched = (size / (lists * limits)) % 2 == 0;
                 analysis->operPointOption = searched;
                 analysis->operPointOnlyOption = searched;
+                if (!searched)
+                    for (const auto& [key, text] : {std::pair{"TRange", "10n"}, std::pair{"NPts", "11"}})
+                        if (const int field = FindLimitFieldByKey(0, key); field >= 0)
+                            analysis->limits.SetText(field, text);
                 session.Run();
             }
         }
