@@ -10,6 +10,7 @@
 #include "support/status_codes.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace oprestarts {
 
 using valuetable::ParseTables;
 using valuetable::ValueTable;
@@ -136,4 +136,4 @@ TEST_F(OperatingPointRestartsBatch, APseudoTransientRunTakesTheLargestIterationL
     EXPECT_EQ(Text("stderr.txt").find("runtime error"), std::string::npos) << Text("stderr.txt");
 }
 
-} // namespace
+} // namespace oprestarts
