@@ -1434,6 +1434,7 @@ int CRunDigitalSide::QueueStimulus(CThread& run, const CStimulus& stimulus, doub
         units = units > UINT32_MAX - base ? UINT32_MAX : units + base;
         if (units > kRunEnd)
             continue;
+        eventSink_.status = kStatusOk;
         if (!sim_.QueueSourceChange(stimulus.device, change.pin, units, word))
             return eventSink_.status != kStatusOk ? eventSink_.status : Failure(run, kDigitalIndexRange);
     }
