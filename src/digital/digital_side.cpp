@@ -1389,7 +1389,12 @@ int CRunDigitalSide::QueueStimulus(CThread& run, const CStimulus& stimulus, doub
 {
     const double unit = timeUnit_;
     std::vector<CStimChange> changes;
-    const int failed = GenerateStimulus(stimulus.program, from + tmax, static_cast<uint32_t>(run.options.seed), changes);
+    // Esc or a stop signal ends a long generation; the stop is the run's, not an error of the part.
+    const auto stopPoll = [] { return CheckUserBreak(1) == kEscapeKey || UserBreak.stopFlag1 != 0; };
+    const int failed =
+        GenerateStimulus(stimulus.program, from + tmax, static_cast<uint32_t>(run.options.seed), changes, stopPoll);
+    if (failed == kStatusStoppedByUser)
+        return failed;
     if (failed)
         return ReportElementError(&run, stimulus.element, failed, "");
     const CDigitalDeviceDesc& desc = sim_.Device(stimulus.device);

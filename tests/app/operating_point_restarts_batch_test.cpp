@@ -3,16 +3,24 @@
 // same start again at T=0, and the failure of every later step is reported; the pseudo-transient
 // method ends on a mixed circuit with a clock and with the largest ITL1. The schematics are in
 // data/opstart: made by scripts/make_schematic.py from the .net files beside them (the no_op ones
-// have no [Transient] section, so the option is off), and clock_pseudo.cir, the drawn clock, buffer
-// and RC of data/digsch/rc.cir with the pseudo-transient method as its only one.
+// have no [Transient] section, so the option is off), and clock_pseudo.cir and long_clock.cir, the
+// drawn clock, buffer and RC of data/digsch/rc.cir with the pseudo-transient method as its only
+// one, and with a clock of 1 ns over a run of 1 s (two thousand million changes to generate).
 #include "program_batch.h"
 #include "../common/value_table.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
 #include <vector>
+
+extern char** environ;
 
 namespace oprestarts {
 
@@ -134,6 +142,40 @@ TEST_F(OperatingPointRestartsBatch, APseudoTransientRunTakesTheLargestIterationL
     EXPECT_EQ(LinesWith(Log(), "Phase 0: Pseudo transient.        Succeeded."), 1) << Log();
     EXPECT_NEAR(FirstValue(), DiodeVoltage(), 1e-5) << Output();
     EXPECT_EQ(Text("stderr.txt").find("runtime error"), std::string::npos) << Text("stderr.txt");
+}
+
+// The changes of a stimulus pattern are generated over the whole run before its start; a clock of
+// 1 ns over 1 s takes minutes (and its memory grows all the while). A stop signal (as Esc) ends the
+// generation: the batch stops with its report written and exit 27, and the stop is no error of the
+// stimulus.
+TEST_F(OperatingPointRestartsBatch, AStopSignalEndsTheGenerationOfALongStimulusPattern)
+{
+    std::filesystem::copy_file(std::string(ONDRIX_TEST_DATA) + "/opstart/long_clock.cir", dir / "long_clock.cir");
+    WriteBytes(dir / "runs.bat", "long_clock.cir /T\n");
+    circuit = "long_clock";
+    const std::string program = ONDRIX_EXECUTABLE;
+    const std::string batchArgument = "@" + (dir / "runs.bat");
+    const std::string rootArgument = "/ROOT:" + (dir / "root");
+    std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(batchArgument.c_str()),
+                               const_cast<char*>(rootArgument.c_str()), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    // The numeric output is open (a hidden file of its own) once the analysis has started.
+    bool started = false;
+    for (int i = 0; i < 600 && !started; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (const std::string& name : testdoubles::HiddenFiles(dir))
+            started = started || name.rfind(".long_clock.TNO.", 0) == 0;
+    }
+    ASSERT_EQ(kill(child, SIGINT), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(started) << "the analysis never opened its numeric output";
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 27) << Report();
+    EXPECT_TRUE(ReportHas("The batch run was stopped by SIGINT.")) << Report();
+    EXPECT_EQ(Report().find("   Error "), std::string::npos) << Report();
+    EXPECT_EQ(Report().find("digital index"), std::string::npos) << Report();
 }
 
 } // namespace oprestarts
