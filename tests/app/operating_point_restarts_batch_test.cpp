@@ -3,9 +3,10 @@
 // same start again at T=0, and the failure of every later step is reported; the pseudo-transient
 // method ends on a mixed circuit with a clock and with the largest ITL1. The schematics are in
 // data/opstart: made by scripts/make_schematic.py from the .net files beside them (the no_op ones
-// have no [Transient] section, so the option is off), and clock_pseudo.cir and long_clock.cir, the
-// drawn clock, buffer and RC of data/digsch/rc.cir with the pseudo-transient method as its only
-// one, and with a clock of 1 ns over a run of 1 s (two thousand million changes to generate).
+// have no [Transient] section, so the option is off), and clock_pseudo.cir, the drawn clock, buffer
+// and RC of data/digsch/rc.cir with the pseudo-transient method as its only one. The long run of
+// that circuit is made by the test from data/digsch/rc.cir (as a file among the fixtures it would
+// be a seed of the fuzzers, which give every input 10 s).
 #include "program_batch.h"
 #include "../common/value_table.h"
 
@@ -18,6 +19,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -150,7 +152,17 @@ TEST_F(OperatingPointRestartsBatch, APseudoTransientRunTakesTheLargestIterationL
 // stimulus.
 TEST_F(OperatingPointRestartsBatch, AStopSignalEndsTheGenerationOfALongStimulusPattern)
 {
-    std::filesystem::copy_file(std::string(ONDRIX_TEST_DATA) + "/opstart/long_clock.cir", dir / "long_clock.cir");
+    // The drawn clock of data/digsch/rc.cir at 1 ns over a run of 1 s: two thousand million changes.
+    std::string text = ReadBytes(std::string(ONDRIX_TEST_DATA) + "/digsch/rc.cir");
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"+50NS 1000 +50NS 0000", "+0.5NS 1000 +0.5NS 0000"},
+                                   {"TRange=300n,0", "TRange=1,0"},
+                                   {"TStep=0.2n", "TStep=100m"},
+                                   {"NPts=301", "NPts=11"}}) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    WriteBytes(dir / "long_clock.cir", text);
     WriteBytes(dir / "runs.bat", "long_clock.cir /T\n");
     circuit = "long_clock";
     const std::string program = ONDRIX_EXECUTABLE;
