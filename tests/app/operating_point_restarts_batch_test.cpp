@@ -140,7 +140,13 @@ TEST_F(OperatingPointRestartsBatch, APseudoTransientRunHoldsTheStimuliAtTheirSta
 // ITL1 at 2147483647 the bound used to wrap below zero and the method gave up at its first test.
 TEST_F(OperatingPointRestartsBatch, APseudoTransientRunTakesTheLargestIterationLimit)
 {
-    ASSERT_EQ(RunLogged("diode_pseudo.cir"), 0) << Everything();
+    std::string text = ReadBytes(std::string(ONDRIX_TEST_DATA) + "/opstart/diode_pseudo.cir");
+    const size_t at = text.find("ITL1=1000");
+    ASSERT_NE(at, std::string::npos);
+    WriteBytes(dir / "diode_itl1.cir", text.replace(at, 9, "ITL1=2147483647"));
+    circuit = "diode_itl1";
+    WriteBytes(dir / "runs.bat", "diode_itl1.cir /T\n");
+    ASSERT_EQ(testdoubles::RunBatchFile(dir, "runs.bat", "", "/DEBUG"), 0) << Everything();
     EXPECT_EQ(LinesWith(Log(), "Phase 0: Pseudo transient.        Succeeded."), 1) << Log();
     EXPECT_NEAR(FirstValue(), DiodeVoltage(), 1e-5) << Output();
     EXPECT_EQ(Text("stderr.txt").find("runtime error"), std::string::npos) << Text("stderr.txt");
