@@ -152,6 +152,29 @@ TEST_F(OperatingPointRestartsBatch, APseudoTransientRunTakesTheLargestIterationL
     EXPECT_EQ(Text("stderr.txt").find("runtime error"), std::string::npos) << Text("stderr.txt");
 }
 
+// A sample-and-hold of 1 ns period (data/snh/hold_period.cir with that period) in a pseudo-transient
+// run, whose span is 1e5 times Tmax: its next instant used to be found by adding the period to the
+// last one, thousands of millions of times at every accepted point (and for ever once the period is
+// below the resolution of the time). The method ends, and succeeds.
+TEST_F(OperatingPointRestartsBatch, APseudoTransientRunFindsTheNextInstantOfAShortSamplingPeriod)
+{
+    std::string text = ReadBytes(std::string(ONDRIX_TEST_DATA) + "/snh/hold_period.cir");
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"PERIOD\r\nV=0", "PERIOD\r\nV=1n"},
+                                   {"[Transient]", "[Transient old]"}}) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    text += "\r\n[Transient]\r\nOperPoint=True\r\nOperPointOnly=True\r\n\r\n[OPMethods]\r\nAnalysis=Transient\r\n"
+            "Pseudo Transient=0,0\r\n";
+    WriteBytes(dir / "short_period.cir", text);
+    circuit = "short_period";
+    WriteBytes(dir / "runs.bat", "short_period.cir /T\n");
+    ASSERT_EQ(testdoubles::RunBatchFile(dir, "runs.bat", "", "/DEBUG"), 0) << Everything();
+    EXPECT_EQ(LinesWith(Log(), "Phase 0: Pseudo transient.        Succeeded."), 1) << Log();
+    EXPECT_GT(PseudoTransientIterations(), 0) << Report();
+}
+
 // The changes of a stimulus pattern are generated over the whole run before its start; a clock of
 // 1 ns over 1 s takes minutes (and its memory grows all the while). A stop signal (as Esc) ends the
 // generation: the batch stops with its report written and exit 27, and the stop is no error of the
