@@ -16,7 +16,7 @@ seconds=${2:-60}
 shift $(($# < 2 ? $# : 2))
 # Absolute paths: the harnesses work in a scratch folder of their own.
 work="$(cd "$build" && pwd)/fuzz"
-all="netlist expr schematic complib settings stimulus jedec usrwav csv wav touchstone libindex"
+all="netlist expr schematic schematic_op complib settings stimulus jedec usrwav csv wav touchstone libindex"
 harnesses=${FUZZ_HARNESSES:-$all}
 for harness in $all; do
     mkdir -p "$work/seeds/$harness" "$work/corpus/$harness" "$work/$harness"
@@ -53,6 +53,8 @@ PY
 for f in "$work"/seeds/netlist/*; do
     if head -c 6 "$f" | grep -qi '^\[main\]'; then cp "$f" "$work/seeds/schematic/"; fi
 done
+# The operating-point harness reads the same schematics.
+cp "$work"/seeds/schematic/* "$work/seeds/schematic_op/" 2>/dev/null || true
 # Component libraries: the program's own and those of the fixtures, whole, and each definition on
 # its own in a library of one (with its groups), which the fuzzer mutates faster.
 python3 - "$work/seeds/complib" data tests/*/data <<'PY'

@@ -386,6 +386,12 @@ private:
     std::vector<CTiming> timing_;
     bool active_ = false;
     uint64_t eventsSeen_ = 0;
+    // The breakpoint sink of the queued events: the run it enters them into and the status of its
+    // last entry (a user stop or an abort while a long pattern is queued ends the queueing with it).
+    struct CEventSink {
+        CThread* run = nullptr;
+        int status = 0;
+    } eventSink_;
     CThread* run_ = nullptr;
 
     // Timing violations of the flip-flops, written as "Digital Warning" blocks into the run's
@@ -1319,7 +1325,12 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
     // The time unit of the run: Tmax · 1e-9 s, and 1e-9 s for runs without a positive end time
     // (operating points, AC and DC sweeps), so every conversion has a positive unit.
     const double unit = run.breakpointTimeUnit > 0.0 ? run.breakpointTimeUnit : 1e-9;
-    const double tmax = transient && run.tmax > 0.0 ? run.tmax : 0.0;
+    // A pseudo-transient run is an operating point: the stimuli hold their values at the start, as
+    // the analog sources do, and nothing of their patterns is generated or queued over its stretched
+    // span (a clock over 1e5 times the run's Tmax queued millions of events at T=0 before the first
+    // step).
+    const bool queues = transient && !run.engine.setUp.pseudoTransient;
+    const double tmax = queues && run.tmax > 0.0 ? run.tmax : 0.0;
     ConvertDelays(run, unit);
     SetLoadDelays(unit);
     sim_.SetJournaling(false);
@@ -1349,13 +1360,15 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
         atod.row = atod.startRow;
         atod.hazard = false;
     }
+    eventSink_ = {&run, kStatusOk};
     if (transient)
         sim_.SetEventTimeSink(
             [](void* context, uint32_t time) {
-                auto* owner = static_cast<CThread*>(context);
-                return AddBreakpoint(*owner, time, 0, 0, kBreakpointDigital, -1, 0, 0);
+                auto* sink = static_cast<CEventSink*>(context);
+                sink->status = AddBreakpoint(*sink->run, time, 0, 0, kBreakpointDigital, -1, 0, 0);
+                return sink->status;
             },
-            &run);
+            &eventSink_);
     sim_.SetBreakPoll([](void*) { return CheckUserBreak(1) == kEscapeKey; }, nullptr);
     // The stimuli: values at the start go into the nodes; later ones are queued (transient only). A
     // transient that goes on from the state of an earlier run takes them from there (TakeState).
@@ -1363,7 +1376,7 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
     for (CStimulus& stimulus : stimuli_) {
         stimulus.patternStart = 0.0;
         if (!carried)
-            if (const int status = QueueStimulus(run, stimulus, 0.0, 0, tmax, transient))
+            if (const int status = QueueStimulus(run, stimulus, 0.0, 0, tmax, queues))
                 return status;
     }
     sim_.SetJournaling(transient);
@@ -1376,7 +1389,12 @@ int CRunDigitalSide::QueueStimulus(CThread& run, const CStimulus& stimulus, doub
 {
     const double unit = timeUnit_;
     std::vector<CStimChange> changes;
-    const int failed = GenerateStimulus(stimulus.program, from + tmax, static_cast<uint32_t>(run.options.seed), changes);
+    // Esc or a stop signal ends a long generation; the stop is the run's, not an error of the part.
+    const auto stopPoll = [] { return CheckUserBreak(1) == kEscapeKey || UserBreak.stopFlag1 != 0; };
+    const int failed =
+        GenerateStimulus(stimulus.program, from + tmax, static_cast<uint32_t>(run.options.seed), changes, stopPoll);
+    if (failed == kStatusStoppedByUser)
+        return failed;
     if (failed)
         return ReportElementError(&run, stimulus.element, failed, "");
     const CDigitalDeviceDesc& desc = sim_.Device(stimulus.device);
@@ -1421,8 +1439,9 @@ int CRunDigitalSide::QueueStimulus(CThread& run, const CStimulus& stimulus, doub
         units = units > UINT32_MAX - base ? UINT32_MAX : units + base;
         if (units > kRunEnd)
             continue;
+        eventSink_.status = kStatusOk;
         if (!sim_.QueueSourceChange(stimulus.device, change.pin, units, word))
-            return Failure(run, kDigitalIndexRange);
+            return eventSink_.status != kStatusOk ? eventSink_.status : Failure(run, kDigitalIndexRange);
     }
     return kStatusOk;
 }
@@ -1640,8 +1659,9 @@ int CRunDigitalSide::PrepareTransient(CThread& run)
 
 int CRunDigitalSide::RunEvents(CThread& run)
 {
-    if (run.engine.setUp.analysisMode != kAnalysisModeTransient) {
-        // The operating point: the A/D inputs of this iterate, the digital side settled at once,
+    if (run.engine.setUp.analysisMode != kAnalysisModeTransient || run.engine.setUp.pseudoTransient) {
+        // The operating point (also the points of a pseudo-transient run, which is one): the A/D
+        // inputs of this iterate, the digital side settled at once,
         // the D/A interfaces at their new states; a D/A change asks the Newton loop for another
         // iteration.
         sim_.SetJournaling(false);

@@ -1,6 +1,7 @@
 #include "digital/stimulus.h"
 
 #include "support/number_text.h"
+#include "support/status_codes.h"
 
 #include <cctype>
 #include <cmath>
@@ -376,8 +377,11 @@ std::string Binary(uint64_t number, size_t width)
 
 } // namespace
 
-int GenerateStimulus(const CStimProgram& program, double tmax, uint32_t seed, std::vector<CStimChange>& changes)
+int GenerateStimulus(const CStimProgram& program, double tmax, uint32_t seed, std::vector<CStimChange>& changes,
+                     bool (*stopPoll)())
 {
+    constexpr size_t kStopPollChanges = 65536;
+    size_t untilPoll = kStopPollChanges;
     const std::vector<CStimEntry>& entries = program.entries;
     const size_t n = entries.size();
     const size_t width = static_cast<size_t>(program.width);
@@ -478,6 +482,11 @@ int GenerateStimulus(const CStimProgram& program, double tmax, uint32_t seed, st
                 if (at < width && v[at] != last[pin]) {
                     last[pin] = v[at];
                     changes.push_back({t, static_cast<int32_t>(pin), v[at]});
+                    if (stopPoll && --untilPoll == 0) {
+                        untilPoll = kStopPollChanges;
+                        if (stopPoll())
+                            return kStatusStoppedByUser;
+                    }
                 }
             }
         if (e.flags & kStimGoto) {

@@ -93,7 +93,10 @@ struct CStimChange {
 };
 
 // Walks the program up to tmax into the changes of its pins (each pin's first value at the first
-// emitting entry, later only changes). random gives the bits of "?" values. 0, 13194 or 29947.
-int GenerateStimulus(const CStimProgram& program, double tmax, uint32_t seed, std::vector<CStimChange>& changes);
+// emitting entry, later only changes). random gives the bits of "?" values. 0, 13194 or 29947; with
+// a stop poll, asked every 65536 changes (a long pattern over a long run takes minutes), 15056 when
+// it says stop.
+int GenerateStimulus(const CStimProgram& program, double tmax, uint32_t seed, std::vector<CStimChange>& changes,
+                     bool (*stopPoll)() = nullptr);
 
 } // namespace digital

@@ -33,7 +33,9 @@ int AddBreakpoint(CThread& run, uint32_t t, uint8_t byte1, uint8_t byte2, uint8_
                   int32_t payload)
 {
     CRunSectionTimer timer(run.runTimes, CRunTimeCounters::kBreakpoint);
-    if (KeepsNoBreakpoints(run.analysisKind))
+    // A pseudo-transient run steps to no breakpoint, and what its stretched times would enter
+    // belongs to no time of the transient that follows it.
+    if (KeepsNoBreakpoints(run.analysisKind) || run.engine.setUp.pseudoTransient)
         return kStatusOk;
     if (CheckUserBreak(kBreakPollInterval) == kKeyEscape)
         return kStatusStoppedByUser;

@@ -10,6 +10,7 @@
 #include "support/status_codes.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 
 namespace {
@@ -472,7 +473,8 @@ int PseudoTransientSettled(CThread& run)
     CGminSteppingState& settle = run.gminStepping;
     const CMatrixSetUpState& state = run.engine.setUp;
     ++settle.settleTests;
-    if (settle.settleTests > kSettleLimitFactor * run.options.itl1) {
+    // In 64 bits: ITL1 may be as large as an int holds.
+    if (settle.settleTests > int64_t{kSettleLimitFactor} * run.options.itl1) {
         settle.settleResult = kSettleGaveUp;
         return kSettleGaveUp;
     }

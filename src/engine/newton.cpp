@@ -178,9 +178,12 @@ int iter8(CThread& run, int limit, double conductance)
                             str_nprintf(text, sizeof text, "Operating point, iteration %d", state.lastIterationCount);
                             GetPresenter().SetStatusText(text);
                         }
+                    }
+                    // The pseudo-transient run is an operating point too: its points settle the
+                    // digital part at every iteration as the other methods do.
+                    if (run.operatingPointFlag || state.pseudoTransient)
                         if ((status = RunFamilyEvents(run)) != kStatusOk)
                             break;
-                    }
                     if (state.analysisMode == kAnalysisModeDc && state.dcAnalysisKind == kDcKindTransientOperatingPoint &&
                         state.uic)
                         break;

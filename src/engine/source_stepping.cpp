@@ -97,7 +97,7 @@ int SourceStepping(CThread& run, int limit)
         std::copy(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(size), run.realSolution);
         std::copy(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(size), state.previousSolution.begin());
         multiplier = std::sqrt(multiplier);
-        if (multiplier <= kSmallestMultiplier || RaisesToFullSources(factor, multiplier) > run.options.itl1 + 1)
+        if (multiplier <= kSmallestMultiplier || RaisesToFullSources(factor, multiplier) > run.options.itl1 + 1.0)
             return fail();
         run.newton.iterationStop = 0;
         raises = 0;

@@ -145,6 +145,12 @@ int TransientThread(CThread& run)
         Step step = Step::kRestart;
         bool startedTransient = false;
         bool fellBack = false;   // the zero-conditions fallback is taken once
+        // Every restart of the operating-point phase must lead somewhere else: one after a failed
+        // operating point only at a retry phase above that of the last one (the phases only grow,
+        // and end at 2), one after a step too small only once. Else the same start would be
+        // solved again and again at T=0.
+        int lastRetryPhase = -1;
+        bool restartedAfterSmallStep = false;
         // Ends the case with the status at once, without the end-of-case steps.
         const auto failRun = [&](int failure) {
             tranState.runFailed = 1;
@@ -264,8 +270,12 @@ int TransientThread(CThread& run)
 
                 // Step 6: the operating-point phase.
                 tranState.stepMarker = 60;
+                // Without the "Operating Point" option the start is one Newton solve from the
+                // present values: no method runs, and nothing raises the retry phase.
+                const bool searched = run.operatingPointFlag != 0;
                 status = dctran(run);
-                if (status == kStatusTimeStepTooSmall) {
+                if (status == kStatusTimeStepTooSmall && !restartedAfterSmallStep) {
+                    restartedAfterSmallStep = true;
                     tranState.retryRestart = 1;
                     step = Step::kRestart;
                     continue;
@@ -276,13 +286,18 @@ int TransientThread(CThread& run)
                         tranState.dcMatrixDropped = 1;
                         DestroyMatrixAndList(run, state.dcMatrix, state.dcElements);
                     }
-                    if (opRetry.automaticRetry && opRetry.phase <= 1) {
+                    // A start that searched no operating point goes to the fallback at once: a
+                    // restart would solve the very same start again.
+                    const bool retries = searched && opRetry.automaticRetry && opRetry.phase > lastRetryPhase;
+                    if (retries && opRetry.phase <= 1) {
+                        lastRetryPhase = opRetry.phase;
                         run.newton.firstRetry = 1;
                         step = Step::kRestart;
                         continue;
                     }
-                    if (opRetry.automaticRetry && opRetry.phase == 2) {
+                    if (retries && opRetry.phase == 2) {
                         // OPMethod applied the limits of phase 2.
+                        lastRetryPhase = opRetry.phase;
                         run.newton.firstRetry = 0;
                         step = Step::kRestart;
                         continue;

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -286,8 +287,15 @@ int CSampleHoldHeader::AcceptPoint(CThread& run)
         part.acceptedTracking = part.tracking;
         if (part.periodGiven && part.period > 0.0 && part.nextInstant > 0.0 &&
             run.time >= part.nextInstant - part.precision * part.period) {
-            while (part.nextInstant <= run.time + part.precision * part.period)
-                part.nextInstant += part.period;
+            // The first instant after the accepted time, found by its count of periods: a time
+            // far beyond the last instant (a pseudo-transient run stretches its span to 1e5 times
+            // Tmax) would take that many additions, and below a period smaller than the time's
+            // resolution an addition no longer moves the instant.
+            const double until = run.time + part.precision * part.period;
+            const double periods = std::floor((until - part.nextInstant) / part.period) + 1.0;
+            part.nextInstant += std::max(periods, 1.0) * part.period;
+            if (!(part.nextInstant > until))
+                part.nextInstant = std::nextafter(until, std::numeric_limits<double>::infinity());
             if (const int status = EnterNextInstant(run, part))
                 return status;
         }
