@@ -628,9 +628,11 @@ TEST_F(SchematicWindowTest, ARowThatDoesNotPrintIsDrawnToo)
     const auto outPoints = limits_fixture::CurvePoints(doc, out);
     ASSERT_GT(inPoints.size(), 50u);
     EXPECT_EQ(inPoints.size(), outPoints.size());
-    for (const auto& [t, v] : inPoints)
-        if (t > 2e-9)
+    for (const auto& [t, v] : inPoints) {
+        if (t > 2e-9) {
             EXPECT_NEAR(v, 1.0, 1e-6) << "t=" << t;
+        }
+    }
     for (const auto& [t, v] : outPoints)
         EXPECT_NEAR(v, 1.0 - std::exp(-t / 1e-3), 2e-3) << "t=" << t;
     // The curve is drawn in its colour on the plot, at ten times along it.

@@ -49,8 +49,9 @@ TEST(NameFold, NamesThatDifferOtherwiseThanInCaseAreNotTheSame)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(namefold::SameUpper(name, c.other), c.same) << c.other;
-        if (c.same)
+        if (c.same) {
             EXPECT_EQ(namefold::UpperHash(name), namefold::UpperHash(c.other)) << c.other;
+        }
     }
     // '@' and '`' lie just outside A to Z and a to z; '[' and '{' too.
     EXPECT_FALSE(namefold::SameUpper("@[`{", "`{@["));
