@@ -4,6 +4,9 @@
 #include "components/shape_text.h"
 #include "models/library_path.h"
 #include "platform/folders.h"
+#include "platform/presenter.h"
+#include "support/main_frame.h"
+#include "support/message_text.h"
 #include "support/status_codes.h"
 #include "support/verbose_log.h"
 #include "support/wait_dialog.h"
@@ -726,7 +729,20 @@ bool ReportMissingShapeOnce(const std::string& componentName, const std::string&
 {
     if (!Sets().reportedMissing.insert(LowerName(shapeName)).second)
         return false;
-    WaitDialog(nullptr, 0, "E", kMsgMissingShape, componentName.c_str(), shapeName.c_str());
+    if (!GetMainFrame()) {
+        WaitDialog(nullptr, 0, "E", kMsgMissingShape, componentName.c_str(), shapeName.c_str());
+        return true;
+    }
+    // In the window program the warning goes into the error window, without a box: it comes while
+    // a page paints, where a modal box would paint over an unfinished page.
+    std::string text;
+    LoadMessageText(text, kMsgMissingShape, nullptr, 1);
+    for (const std::string* value : {&componentName, &shapeName})
+        if (const size_t at = text.find("%s"); at != std::string::npos)
+            text.replace(at, 2, *value);
+    CErrorEntry entry{text + "\n"};
+    entry.noBox = true;
+    GetPresenter().AddError(entry);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -938,8 +939,12 @@ void DrawComponentSymbol(CCirPaintContext& ctx, CCirPaintState& state, const CPa
                                state.anchorColor);
         return;
     }
-    if (component.compDef)
-        ReportMissingShapeOnce(component.compDef->name, component.compDef->GetShapeName());
+    if (component.compDef) {
+        // Said once per shape name, after the paint (the error window changes its layout).
+        QTimer::singleShot(0, [name = component.compDef->name, shapeName = component.compDef->GetShapeName()] {
+            ReportMissingShapeOnce(name, shapeName);
+        });
+    }
     // The missing-shape text, framed, its anchor at the position (it stands above it).
     const QString text = MissingShapeText(component);
     const CDocRect flat = ComponentShapeRect(component, measure);

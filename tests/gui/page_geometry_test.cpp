@@ -3,6 +3,7 @@
 // anchors, the point and box tests of graphic objects at a table of points, colour helpers, the
 // selection filter, the connection points that get junction dots, and what a paint draws or leaves
 // out (clip, components only, selected-only paints, the box).
+#include "app/core_install.h"
 #include "gui/page_geometry.h"
 #include "gui/schematic_paint.h"
 #include "support/list_records.h"
@@ -139,6 +140,7 @@ TEST_F(PageCircuit, BoundingRectanglesOfEachKind)
     EXPECT_EQ(GetBoundRect(*gadget, measure_), (CDocRect{197, 198 - size.y(), 200 + std::max(size.x() + 2, 48) + 3, 204}));
     // A component with its shape (the resistor's zigzag, 48 long and 12 high about its axis):
     // the shape's extent grown by 3; turned a quarter, the pins turn with it.
+    ASSERT_EQ(LoadProgramLibraries(), 0);
     CCompDef definition;
     definition.shapeName = "Resistor";
     definition.pins = unknown.pins;

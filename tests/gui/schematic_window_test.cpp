@@ -7,6 +7,7 @@
 #include "app/workspace.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
+#include "components/shape_libraries.h"
 #include "gui/analysis_view.h"
 #include "gui/command_table.h"
 #include "gui/limits_window.h"
@@ -146,6 +147,38 @@ TEST_F(SchematicWindowTest, ASchematicCircuitOpensInItsWindowWithItsPageTabs)
 
 // Analysis > Transient: the Limits window shows the file's limits and plot rows; Run draws V(OUT)
 // = 1 - exp(-t/1 ms) on the plot's scale within a pixel at ten times.
+// A part whose shape no library holds paints its placeholder text, and the warning goes into the
+// error window once, after the paint: no box opens over the page while it paints.
+TEST_F(SchematicWindowTest, AMissingShapeIsReportedOnceInTheErrorWindowWithoutABox)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    const fs::path example = dir_ / "loop_gain.cir";
+    fs::copy_file(fs::path(ONDRIX_EXAMPLES_DIR) / "loop_gain.cir", example);
+    app_.InitInstance({example.string()}, -1);
+    QApplication::processEvents();
+    frame_ = app_.Frame();
+    CCirFrame* window = SchematicFrame();
+    ASSERT_NE(window, nullptr) << answerer.AllTexts();
+    auto* drawing = qobject_cast<CCirView*>(window->Pages().widget(0));
+    ASSERT_NE(drawing, nullptr);
+    // The shape libraries lose every shape for a while: each part's shape is missing.
+    auto kept = std::move(ShapeLibrarySet().files);
+    ShapeLibrarySet().files.clear();
+    ForgetReportedMissingShapes();
+    for (int paint = 0; paint < 2; ++paint) {
+        drawing->resize(900, 500);
+        drawing->grab();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(answerer.AllTexts().empty()) << answerer.AllTexts();
+    const std::string errors = frame_->ErrorText().toStdString();
+    const std::string warning = "uses shape 'Resistor' which does not exist.";
+    ASSERT_NE(errors.find(warning), std::string::npos) << errors;
+    EXPECT_EQ(errors.find(warning), errors.rfind(warning)) << errors;
+    ShapeLibrarySet().files = std::move(kept);
+    ForgetReportedMissingShapes();
+}
+
 TEST_F(SchematicWindowTest, TheTransientRunDrawsTheCurveOfTheFilesLimits)
 {
     CBoxAnswerer answerer(kIdOk, true);
