@@ -138,7 +138,7 @@ class PlacementTest(TreeTestCase):
         self.assertEqual(x1 % ms.GRID, 0)
         self.assertGreaterEqual(x1, 40 - ms.CHAR_WIDTH * 2 + ms.CHAR_WIDTH * 30 + 2 * ms.GRID)
         self.assertEqual(long[8], "40,240")
-        symbols, texts = page_boxes(made, self.comps, self.shapes)
+        _, texts = page_boxes(made, self.comps, self.shapes)
         for i, (what, box) in enumerate(texts):
             for other, box2 in texts[i + 1:]:
                 self.assertFalse(meet(box, box2), "%s %s meets %s %s" % (what, box, other, box2))
