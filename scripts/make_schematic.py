@@ -23,13 +23,18 @@ The description holds, one per line:
 Every part gets a cell of its own and no wires: each pin is named by a grid text holding its node
 name (texts of equal name join their pins into one node), and a pin on node 0 gets a Ground
 component instead. Pin offsets come from the component library (data/library/ondrix.cmp), in grid
-units of 8 pixels. One orientation per kind: parts are never rotated.
+units of 8 pixels. One orientation per kind: parts are never rotated. A part's attribute texts stand
+one under the other below everything its cell draws (its symbol from the shape library,
+data/library/standard.shp, the Ground symbols on its pins and its node names); node names stand
+beside their pin away from the symbol; a cell widens (its row moves down) where its texts would
+reach its neighbour's. So no two texts meet and no text lies on a symbol.
 
 --set Stability.Method=Middlebrook sets (or adds) the key Method in every [Limits] section whose
 Analysis is Stability. The first line of the text page says how the file was made.
 """
 import argparse
 import os
+import re
 import shlex
 import sys
 
@@ -38,6 +43,14 @@ GRID = 8                 # pixels per grid unit
 CELL = 160               # pixels between the origins of neighbouring parts
 COLUMNS = 8
 ORIGIN = (40, 80)
+# Text sizes assumed for the placement of texts (the default fonts, with room to spare).
+CHAR_WIDTH = 7           # pixels per character
+TEXT_HEIGHT = 12         # pixels of one line of text; node names stand above their anchor
+LINE_STEP = 13           # pixels between the tops of two attribute texts of one part
+TEXT_GAP = 4             # pixels between the texts and what lies above them
+# Keys of a shape definition whose numbers are points of the symbol (x, y pairs); of a TextInfo
+# only the first four numbers (the text's box) are.
+POINT_KEYS = {"Line", "Rectangle", "Ellipse", "Diamond", "Arc", "PolyLine", "BeginPoint", "EndPoint"}
 
 # The value text of these definitions goes to their own attribute.
 PASSIVE_ATTRS = {"Resistor": "RESISTANCE", "Capacitor": "CAPACITANCE", "Inductor": "INDUCTANCE"}
@@ -57,8 +70,40 @@ def default_library():
     return os.path.join(here, "..", "data", "library", "ondrix.cmp")
 
 
+def default_shapes():
+    here = os.path.dirname(os.path.abspath(__file__))
+    return os.path.join(here, "..", "data", "library", "standard.shp")
+
+
+def read_shapes(path):
+    """The shape library's symbol boxes: shape name -> (left, top, right, bottom), in pixels."""
+    with open(path, encoding="latin-1") as f:
+        text = f.read().replace("\r", "")
+    boxes = {}
+    for block in text.split("\n\n"):
+        lines = [line.strip() for line in block.strip().split("\n")]
+        if not lines or lines[0] != "[shapedef]":
+            continue
+        name, xs, ys = None, [], []
+        for line in lines[1:]:
+            key, _, value = line.partition("=")
+            if key == "Name":
+                name = value
+                continue
+            if key not in POINT_KEYS and key != "TextInfo":
+                continue
+            numbers = [int(n) for n in re.findall(r"-?\d+", value)]
+            if key == "TextInfo":
+                numbers = numbers[:4]
+            xs += numbers[0::2]
+            ys += numbers[1::2]
+        if name is not None and xs and ys:
+            boxes[name] = (min(xs), min(ys), max(xs), max(ys))
+    return boxes
+
+
 def read_library(path):
-    """The library's component definitions: name -> (definition, [(dx, dy), ...])."""
+    """The library's component definitions: name -> (definition, [(dx, dy), ...], shape name)."""
     with open(path, encoding="latin-1") as f:
         text = f.read().replace("\r", "")
     comps = {}
@@ -78,7 +123,7 @@ def read_library(path):
         count = int(keys.get("PinCnt", "0"))
         if count != len(pins):
             raise DescriptionError("%s: component %s counts %d pins but lists %d" % (path, keys.get("Name"), count, len(pins)))
-        comps[keys["Name"]] = (keys.get("Definition", keys["Name"]), pins)
+        comps[keys["Name"]] = (keys.get("Definition", keys["Name"]), pins, keys.get("Shape", keys["Name"]))
     return comps
 
 
@@ -139,7 +184,7 @@ def parse(path, comps):
                 text.append(line)
                 continue
             kind, rest = split_kind(line, comps)
-            definition, pins = comps[kind]
+            definition, pins, _ = comps[kind]
             words = shlex.split(rest)
             if len(words) < 1 + len(pins):
                 raise DescriptionError("a %s needs a part name and %d nodes" % (kind, len(pins)))
@@ -154,7 +199,7 @@ def parse(path, comps):
             names.add(name.upper())
             attrs = ([] if not values and named else value_attrs(definition, values))
             attrs += [(attr.upper(), text) for attr, _, text in named]
-            parts.append((kind, name, list(zip(pins, nodes)), attrs))
+            parts.append((kind, comps[kind][2], name, list(zip(pins, nodes)), attrs))
         except DescriptionError as e:
             raise DescriptionError("%s:%d: %s" % (path, number, e))
     return parts, text, sections
@@ -181,22 +226,107 @@ def apply_settings(sections, settings):
             raise DescriptionError("no [Limits] section with Analysis=%s for --set %s" % (analysis, setting))
 
 
-def build(parts, text, sections, made_by):
+def grow(box, other):
+    return (min(box[0], other[0]), min(box[1], other[1]), max(box[2], other[2]), max(box[3], other[3]))
+
+
+def moved(box, x, y):
+    return (box[0] + x, box[1] + y, box[2] + x, box[3] + y)
+
+
+def name_side(shape, dx, dy, shapes):
+    """Where the node name of a pin stands, so that it lies on no symbol: (ends at the pin, below the
+    pin). Below a pin at the foot of the symbol; otherwise above it, ending at a pin left of the
+    symbol's middle and beginning at the others."""
+    left, _, right, bottom = shapes.get(shape, (0, 0, 0, 0))
+    if dy * GRID >= bottom and bottom > 0:
+        return False, True
+    return 2 * dx * GRID < left + right, False
+
+
+def name_box(x, y, node, side):
+    leftwards, below = side
+    width = CHAR_WIDTH * len(node)
+    left = x - width if leftwards else x
+    top = y if below else y - TEXT_HEIGHT
+    return (left, top, left + width, top + TEXT_HEIGHT)
+
+
+def cell_box(shape, pins, shapes):
+    """What a part's cell draws besides its attribute texts, relative to the part's position: the
+    symbol, every pin, the Ground symbols of its pins on node 0 and the node names of the others."""
+    box = shapes.get(shape, (0, 0, 0, 0))
+    for (dx, dy), node in pins:
+        x, y = dx * GRID, dy * GRID
+        if node == "0":
+            box = grow(box, moved(shapes.get("Ground", (0, 0, 0, 0)), x, y))
+        else:
+            box = grow(box, name_box(x, y, node, name_side(shape, dx, dy, shapes)))
+    return box
+
+
+def attribute_offsets(box, count):
+    """The offsets of a part's attribute texts: one under the other below the cell's box, the
+    first one TEXT_GAP below it, all starting at its left edge."""
+    top = box[3] + TEXT_GAP
+    return [(box[0], top + i * LINE_STEP) for i in range(count)]
+
+
+def extent(box, attrs):
+    """Everything a part draws, its attribute texts included, relative to its position."""
+    offsets = attribute_offsets(box, len(attrs))
+    for (x, y), (_, value) in zip(offsets, attrs):
+        box = grow(box, (x, y, x + CHAR_WIDTH * len(value), y + TEXT_HEIGHT))
+    return box
+
+
+def grid_up(value):
+    return -(-value // GRID) * GRID
+
+
+def positions(extents):
+    """The parts' positions: COLUMNS to a row, CELL apart, or further where a part's texts would
+    come within two grid units of its neighbour's (to the left, or in the row above)."""
+    out = []
+    y0 = ORIGIN[1]
+    for start in range(0, len(extents), COLUMNS):
+        row = extents[start:start + COLUMNS]
+        if out:
+            above = max(out[i][1] + extents[i][3] for i in range(start - COLUMNS, start))
+            y0 = max(y0 + CELL, grid_up(above - min(e[1] for e in row) + 2 * GRID))
+        x0 = ORIGIN[0]
+        for i, e in enumerate(row):
+            if i:
+                before = extents[start + i - 1]
+                x0 = max(x0 + CELL, grid_up(x0 + before[2] - e[0] + 2 * GRID))
+            out.append((x0, y0))
+    return out
+
+
+def build(parts, text, sections, made_by, shapes):
     comps, texts = [], []
     pins_on = {}
-    for slot, (kind, name, pins, attrs) in enumerate(parts):
-        x0 = ORIGIN[0] + (slot % COLUMNS) * CELL
-        y0 = ORIGIN[1] + (slot // COLUMNS) * CELL
+    boxes = [cell_box(shape, pins, shapes) for _, shape, _, pins, _ in parts]
+    shown = [[("PART", name)] + attrs for _, _, name, _, attrs in parts]
+    places = positions([extent(box, attrs) for box, attrs in zip(boxes, shown)])
+    for slot, (kind, shape, name, pins, attrs) in enumerate(parts):
+        x0, y0 = places[slot]
         comps.append(["[Comp]", "Name=" + kind, "Px=%d,%d" % (x0, y0)])
-        for attr, value in [("PART", name)] + attrs:
-            comps.append(["[Attr]", "ON=16,-12," + attr, "V=" + value, "Style=8192"])
+        for (dx, dy), (attr, value) in zip(attribute_offsets(boxes[slot], len(shown[slot])), shown[slot]):
+            comps.append(["[Attr]", "ON=%d,%d,%s" % (dx, dy, attr), "V=" + value, "Style=8192"])
         for (dx, dy), node in pins:
             x, y = x0 + dx * GRID, y0 + dy * GRID
             pins_on.setdefault(node.upper(), []).append(name)
             if node == "0":
                 comps.append(["[Comp]", "Name=Ground", "Px=%d,%d" % (x, y)])
             else:
-                texts.append(["[Grid Text]", 'Text="%s"' % node, "Px=%d,%d" % (x, y), "GridSnap=True"])
+                text = ["[Grid Text]", 'Text="%s"' % node, "Px=%d,%d" % (x, y), "GridSnap=True"]
+                leftwards, below = name_side(shape, dx, dy, shapes)
+                if leftwards:
+                    text.append("JustifyH=Right")
+                if below:
+                    text.append("JustifyV=Top")
+                texts.append(text)
     for node, names in sorted(pins_on.items()):
         if node != "0" and len(names) == 1:
             print("make_schematic: warning: node %s reaches only the pin of %s" % (node, names[0]), file=sys.stderr)
@@ -220,11 +350,16 @@ def main(argv):
     parser.add_argument("--set", action="append", default=[], metavar="ANALYSIS.KEY=VALUE",
                         help="set a key of the [Limits] sections of one analysis")
     parser.add_argument("--library", default=default_library(), help="the component library (ondrix.cmp)")
+    parser.add_argument("--shapes", default=default_shapes(), help="the shape library (standard.shp)")
     args = parser.parse_args(argv)
     try:
         comps = read_library(args.library)
+        shapes = read_shapes(args.shapes)
         parts, text, sections = parse(args.description, comps)
         apply_settings(sections, args.set)
+        for kind, shape, name, _, _ in parts:
+            if shape not in shapes:
+                raise DescriptionError("the shape %s of %s (%s) is not in %s" % (shape, name, kind, args.shapes))
     except (DescriptionError, OSError) as e:
         print("make_schematic: %s" % e, file=sys.stderr)
         return 1
@@ -232,7 +367,7 @@ def main(argv):
     command += ["--set " + s for s in args.set]
     made_by = "Made by scripts/" + " ".join(command) + " (do not edit: change the description and run it again)"
     with open(args.output, "wb") as f:
-        f.write(build(parts, text, sections, made_by).encode("utf-8"))
+        f.write(build(parts, text, sections, made_by, shapes).encode("utf-8"))
     return 0
 
 

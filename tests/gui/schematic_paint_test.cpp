@@ -89,6 +89,19 @@ protected:
         return count;
     }
 
+    // The box around the pixels whose green stands out within the rows top..bottom (empty: none).
+    static QRect GreenishBox(const QImage& image, int top, int bottom)
+    {
+        QRect box;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (qGreen(p) > qRed(p) + 40 && qGreen(p) > qBlue(p) + 40)
+                    box |= QRect(x, y, 1, 1);
+            }
+        return box;
+    }
+
     CBoxAnswerer answerer_{kIdOk, true};
     CMainFrameWindow* frame_ = nullptr;
 };
@@ -263,6 +276,40 @@ TEST_F(SchematicPaintTest, TheFilesDisplaySwitchesChooseTheGridAndTheTexts)
     // Grid Bold 5: a bold dot at every fifth grid point (40 units), 3 device pixels wide.
     EXPECT_EQ(switched.pixel(201, 161) & 0xFFFFFF, 0x000000u);
     EXPECT_EQ(switched.pixel(193, 161) & 0xFFFFFF, 0xFFFFFFu) << "a plain dot is one pixel";
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
+TEST_F(SchematicPaintTest, AttributeTextsStandAtTheirOffsetFromThePartWhateverItsOrientation)
+{
+    // R1 lies flat, R2 is turned a quarter: both show PART at (16, -24) from their position, R2's
+    // with its name (display flags 0x3000); R1's MODEL has no display flag and shows nothing.
+    const fs::path file = dir_ / "attribute_places.cir";
+    {
+        std::ofstream out(file);
+        out << "[Main]\nFileType=CIR\nVersion=11.01\nProgram=Ondrix\n\n"
+               "[Comp]\nName=Resistor\nPx=80,80\n\n[Attr]\nON=16,-24,PART\nV=R1\nStyle=8192\n\n"
+               "[Attr]\nON=16,-64,MODEL\nV=HIDDENMODELNAME\n\n"
+               "[Comp]\nName=Resistor\nPx=80,200\nRot=1\n\n[Attr]\nON=16,-24,PART\nV=R2\nStyle=12288\n\n"
+               "[Section]\nIndex=0\nName=\"Main\"\nType=Main\nEnable=True\n\n"
+               "[Page]\nIndex=0\nSection=0\nPrint=True\nEnable=True\nName=Main\n";
+    }
+    CCirView* view = Open(file.string());
+    ASSERT_NE(view, nullptr) << answerer_.AllTexts();
+    const QImage image = view->RenderImage({400, 300}, 1.0, {0, 0});
+    EXPECT_TRUE(GreenishBox(image, 0, 50).isEmpty()) << "a hidden attribute shows nothing";
+    const QRect flat = GreenishBox(image, 50, 120);
+    const QRect turned = GreenishBox(image, 150, 300);
+    ASSERT_FALSE(flat.isEmpty());
+    ASSERT_FALSE(turned.isEmpty());
+    // The text's box has its top-left corner at position + offset: (96, 56) and (96, 176); the
+    // glyphs start within a few pixels of it (a turned offset would put R2's at (104, 216)).
+    EXPECT_NEAR(flat.left(), 96, 2);
+    EXPECT_NEAR(flat.top(), 56, 5);
+    EXPECT_NEAR(turned.left(), 96, 2);
+    EXPECT_NEAR(turned.top(), 176, 5);
+    EXPECT_LT(turned.bottom(), 176 + 16);
+    // "PART=R2" is much wider than "R1".
+    EXPECT_GT(turned.width(), 2 * flat.width());
     EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
 }
 
