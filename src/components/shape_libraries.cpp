@@ -6,6 +6,7 @@
 #include "platform/folders.h"
 #include "platform/presenter.h"
 #include "support/main_frame.h"
+#include "support/message_info.h"
 #include "support/message_text.h"
 #include "support/status_codes.h"
 #include "support/verbose_log.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -735,12 +737,13 @@ bool ReportMissingShapeOnce(const std::string& componentName, const std::string&
     }
     // In the window program the warning goes into the error window, without a box: it comes while
     // a page paints, where a modal box would paint over an unfinished page.
-    std::string text;
-    LoadMessageText(text, kMsgMissingShape, nullptr, 1);
-    for (const std::string* value : {&componentName, &shapeName})
-        if (const size_t at = text.find("%s"); at != std::string::npos)
-            text.replace(at, 2, *value);
-    CErrorEntry entry{text + "\n"};
+    std::string format;
+    LoadMessageText(format, kMsgMissingShape, nullptr, 0);
+    StripMessagePrefix(format.data(), nullptr);
+    format.resize(std::strlen(format.c_str()));
+    CErrorEntry entry;
+    AppendFormat(entry.text, format.c_str(), componentName.c_str(), shapeName.c_str());
+    entry.text += "\n";
     entry.noBox = true;
     GetPresenter().AddError(entry);
     return true;

@@ -34,7 +34,8 @@ bool EqualNoCase(const char* a, const char* b)
     return *a == *b;
 }
 
-void AppendFormat(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+} // namespace
+
 void AppendFormat(std::string& out, const char* format, ...)
 {
     va_list args;
@@ -42,8 +43,6 @@ void AppendFormat(std::string& out, const char* format, ...)
     AppendFormatV(out, format, args);
     va_end(args);
 }
-
-} // namespace
 
 const char* ErrorCaptionWord()
 {

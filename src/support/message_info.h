@@ -139,3 +139,4 @@ const char* WarningCaptionWord();
 
 // Appends text formatted with a format of the program (never a user's text) and its arguments.
 void AppendFormatV(std::string& out, const char* format, va_list args);
+void AppendFormat(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -577,8 +577,11 @@ TEST_F(ShapeLibraryFiles, AMissingShapeGivesThePlaceholderAndOneWarning)
     EXPECT_EQ(PlaceholderShape()->extent, (CShapeRect{0, 0, 20, 20}));
     EXPECT_TRUE(ReportMissingShapeOnce("Gadget", "Nowhere"));
     EXPECT_FALSE(ReportMissingShapeOnce("Other", "nowhere"));
-    ASSERT_EQ(messages.presenter.boxes.size(), 1u);
-    EXPECT_EQ(messages.presenter.boxes[0].text, "Warning a Component 'Gadget' uses shape 'Nowhere' which does not exist.");
+    // With a main frame the warning goes into the error window, without a box.
+    EXPECT_TRUE(messages.presenter.boxes.empty());
+    ASSERT_EQ(messages.presenter.errors.size(), 1u);
+    EXPECT_EQ(messages.presenter.errors[0].text, "Warning a Component 'Gadget' uses shape 'Nowhere' which does not exist.\n");
+    EXPECT_TRUE(messages.presenter.errors[0].noBox);
     // Every file failing leaves the set empty when the standard file fails too.
     EXPECT_EQ(ShapeLibrarySet().FindShape("automacro"), AutoMacroShape());
 }
