@@ -11,7 +11,8 @@
 //  - a chain of 40 nested calls whose last holds a divider of 1k over 3k: its middle node, named
 //    by its whole path of more than a hundred characters, is at 0.75 V, the current of the 1k is
 //    1 V / 4k, an expression of both reads 0.75 V - 250 ohm x 0.25 mA = 0.6875 V, and the table's
-//    header holds every name whole; a node path that names no node is refused with that whole
+//    header holds every name whole; a measurement of that node under a name of 120 characters
+//    reports its maximum of 0.75 V; a node path that names no node is refused with that whole
 //    name and exit code 2, a node and a device alike.
 #include "batch_tables.h"
 #include "shell_command.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,18 @@ TEST_F(HierarchyBatch, NodesAndDevicesFortyCallsDeepArePrintedByTheirWholeNames)
     ExpectColumn(table, 1, 0.75, 1e-9);
     ExpectColumn(table, 2, 0.25e-3, 1e-12);
     ExpectColumn(table, 3, 0.75 - 250 * 0.25e-3, 1e-9);
+}
+
+TEST_F(HierarchyBatch, MeasurementOfANodeFortyCallsDeepUnderALongNameIsReported)
+{
+    const std::string name(120, 'M');
+    ASSERT_EQ(Run(ChainOfForty("V(" + CallPath(40) + "MID)\n.MEAS TRAN " + name + " MAX V(" + CallPath(40) + "MID)")),
+              kExitOk)
+        << Shown();
+    const std::string output = ReadText(dir, "h.TNO");
+    const size_t at = output.find("\n" + name + " ");
+    ASSERT_NE(at, std::string::npos) << output;
+    EXPECT_NEAR(std::strtod(output.c_str() + at + name.size() + 2, nullptr), 0.75, 1e-9) << output.substr(at, 200);
 }
 
 TEST_F(HierarchyBatch, LongPathThatNamesNoNodeIsRefusedWithItsWholeName)
