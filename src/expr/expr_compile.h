@@ -91,7 +91,7 @@ struct CArgContext {
     int32_t itemIndex;       // index of the function's item
     int32_t branch;          // the call is followed by '@'
     int32_t nodes[2];        // the first two arguments as nodes
-    char names[2][91];       // and as names
+    std::string names[2];    // and as names, whole
 };
 constexpr int kMaxArgContexts = 20;
 

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kMaxNameLength = 90;
 constexpr int kMsgNumberOutOfRange = 31544;  // "The number '%s' in '%.200s' is out of range: ..."
 constexpr int kMsgNoSuchDesignator = 10413;  // "Can't find label '%s' in %s(...)"
 
@@ -247,11 +246,11 @@ int CExpr::StepNodeName(Scan& s, bool& handled)
 {
     CArgContext& C = s.C();
     int end = s.pos;
-    while (IsNodeNameChar(s.At(end)) && end - s.pos < kMaxNameLength)
+    // A name is read whole: the paths of deep hierarchies (X1.X2. ... .N) run to hundreds of
+    // characters.
+    while (IsNodeNameChar(s.At(end)))
         ++end;
     std::string name = s.src.substr(static_cast<size_t>(s.pos), static_cast<size_t>(end - s.pos));
-    while (IsNodeNameChar(s.At(end)))
-        ++end;  // a longer name is cut, not read twice
     const bool firstArgument = C.argCount == 0;
 
     if (C.flags & (kArgNode | kArgDigitalSignal)) {
@@ -299,7 +298,7 @@ int CExpr::StepNodeName(Scan& s, bool& handled)
                 static_cast<NodeRefList*>(header->nodeList.get())->Add(node);
             if (C.argCount < 2) {
                 C.nodes[C.argCount] = node;
-                str_ncpy(C.names[C.argCount], sizeof C.names[0], name.c_str());
+                C.names[C.argCount] = name;
             }
             errorEnd = std::max(errorEnd, end);
             s.pos = end;
@@ -337,7 +336,7 @@ int CExpr::StepNodeName(Scan& s, bool& handled)
         items[itemCount].operand = CRPNOperand{};
         if (acRun)
             items[itemCount].operand.index = -1;
-        str_ncpy(C.names[0], sizeof C.names[0], deviceName.c_str());
+        C.names[0] = deviceName;
         errorEnd = std::max(errorEnd, next);
         s.pos = next;
         handled = true;
@@ -586,7 +585,7 @@ int CExpr::StepComma(Scan& s)
 
     if (C.flags & kArgTwoNode) {
         if (items[itemCount].tokenClass != kClassOperand || !IsBoundOperandItem(items[itemCount]))
-            return ReportError(10408, C.names[0], text);
+            return ReportError(10408, C.names[0].c_str(), text);
         status = AddItem(kOpSub, 10, "-");
         ++s.pos;
         return status;
@@ -879,8 +878,7 @@ int CExpr::StepToken(Scan& s)
     } else {
         ++p;
     }
-    std::string token = prefix + s.src.substr(static_cast<size_t>(wordStart),
-                                              static_cast<size_t>(std::min(p - wordStart, kMaxNameLength)));
+    std::string token = prefix + s.src.substr(static_cast<size_t>(wordStart), static_cast<size_t>(p - wordStart));
     errorEnd = std::max(errorEnd, p);
     s.pos = p;
     return ResolveName(s, token.c_str(), start, p);

@@ -363,7 +363,7 @@ CDeviceInstance* CExpr::CallDevice(const CArgContext& C, const char* function, u
     if (C.argCount >= 2) {
         int exact = 0;
         itemText = std::string(function) + "(" + C.names[0] + "," + C.names[1] + ")";
-        return FindDeviceBetweenNodes(C.nodes[0], C.nodes[1], C.names[0], C.names[1], familyMask, kind, C.row,
+        return FindDeviceBetweenNodes(C.nodes[0], C.nodes[1], C.names[0].c_str(), C.names[1].c_str(), familyMask, kind, C.row,
                                       exact, status);
     }
     itemText = std::string(function) + "(" + C.names[0] + ")";
@@ -371,12 +371,12 @@ CDeviceInstance* CExpr::CallDevice(const CArgContext& C, const char* function, u
     if (argument.tokenClass == kClassOperand && IsBoundOperandItem(argument)) {
         // A node: a device of the same name is meant (a supply source named like its node, VDD
         // between VDD and 0, gives its current as I(VDD)); a node alone has no such quantity.
-        if (FindDevice(C.names[0], familyMask))
-            return FindDevice(C.names[0], familyMask, kind, C.row, true, status);
-        status = quietDevices ? kStatusAlreadyReported : ReportError(10416, function, C.names[0]);
+        if (FindDevice(C.names[0].c_str(), familyMask))
+            return FindDevice(C.names[0].c_str(), familyMask, kind, C.row, true, status);
+        status = quietDevices ? kStatusAlreadyReported : ReportError(10416, function, C.names[0].c_str());
         return nullptr;
     }
-    return FindDevice(C.names[0], familyMask, kind, C.row, true, status);
+    return FindDevice(C.names[0].c_str(), familyMask, kind, C.row, true, status);
 }
 
 int CExpr::CloseDeviceCall(Scan& s)
@@ -539,7 +539,7 @@ int CExpr::CloseDeviceQuantity(const CArgContext& C, const char* function)
     case kOpL: {
         double* inductance = device->OutputValue("L");
         if (!inductance)
-            return quietDevices ? kStatusAlreadyReported : ReportError(10416, function, C.names[0]);
+            return quietDevices ? kStatusAlreadyReported : ReportError(10416, function, C.names[0].c_str());
         return AddPointer(inductance, text);
     }
     default:
@@ -607,7 +607,7 @@ int CExpr::CloseDevicePower(Scan& s, const CArgContext& C, const char* function)
 {
     (void)s;
     if (C.argCount != 1)
-        return quietDevices ? kStatusAlreadyReported : ReportError(10416, function, C.names[0]);
+        return quietDevices ? kStatusAlreadyReported : ReportError(10416, function, C.names[0].c_str());
     int kind = 0;
     int status = kStatusOk;
     std::string itemText;
@@ -662,7 +662,7 @@ int CExpr::CloseCoreCall(const CArgContext& C, const char* function)
     if (CThread* thread = RunHandleOf(run); thread && C.argCount == 1) {
         for (CDeviceInstance* item = thread->deviceFamilies.core.head; item; item = item->next) {
             auto* core = static_cast<CCoreDevice*>(item);
-            if (strcasecmp(core->name.c_str(), C.names[0]) != 0)
+            if (strcasecmp(core->name.c_str(), C.names[0].c_str()) != 0)
                 continue;
             DropItems(itemCount - C.itemIndex + 1);
             const std::string text = std::string(function) + "(" + C.names[0] + ")";

@@ -162,7 +162,7 @@ int AddNPortOrSubcktLine(CThread& run, char* line)
     auto slots = std::make_unique<NodeSlot[]>(kind);
     for (size_t i = 0; i < kind; ++i) {
         if (words[i].text.size() >= sizeof(NodeSlot))
-            return ReportElementError(&run, element, kMsgNameTooLong, words[i].text.c_str());
+            return ReportNameTooLong(&run, element, words[i].text.c_str());
         std::snprintf(slots[i], sizeof(NodeSlot), "%s", words[i].text.c_str());
     }
     if (const int rc = run.AddElementNodes(element, slots.get(), static_cast<int>(kind) - 1); rc != kStatusOk)

@@ -159,7 +159,7 @@ int CThread::AddDependentSource(char* line, int plainKind, int valueKind, int ta
     CCirRecord* element = nullptr;
     if (const int rc = NewNetlistElement(slots[0], kind, &element); rc != kStatusOk)
         return rc;
-    if (const int rc = AddElementNodes(element, slots, 2); rc != kStatusOk)
+    if (const int rc = AddElementNodes(element, slots, 2, line); rc != kStatusOk)
         return rc;
     if (std::strcmp(word, "CHEBYSHEV") == 0) {
         return ReportElementError(this, element, kMsgNoChebyshev);

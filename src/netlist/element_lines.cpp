@@ -202,10 +202,11 @@ int ReadExtendedValue(CThread& run, CCirRecord* element, const char* valueStart,
 // The common start of every element handler: name and nodes, the record, its pins.
 int StartElement(CThread& run, const char** cursor, int kind, int nodeCount, NodeSlots& slots, CCirRecord** element)
 {
+    const char* line = *cursor;
     *cursor = ScanNameAndNodes(slots.slots, nodeCount, cursor);
     if (const int rc = run.NewNetlistElement(slots.slots[0], kind, element); rc != kStatusOk)
         return rc;
-    return run.AddElementNodes(*element, slots.slots, nodeCount);
+    return run.AddElementNodes(*element, slots.slots, nodeCount, line);
 }
 
 } // namespace
@@ -287,7 +288,7 @@ int CThread::AddDeviceLine(char* line, int compKind, int nodeCount)
     CCirRecord* element = nullptr;
     if (const int rc = NewNetlistElement(slots.slots[0], kind, &element); rc != kStatusOk)
         return rc;
-    if (const int rc = AddElementNodes(element, slots.slots, count); rc != kStatusOk)
+    if (const int rc = AddElementNodes(element, slots.slots, count, line); rc != kStatusOk)
         return rc;
     const CCompKindRow* row = FindCompKindRow(kind);
     if (row && row->modelType >= 0 && !row->noModelName) {

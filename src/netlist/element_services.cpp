@@ -58,6 +58,20 @@ std::string OutOfRangeCause(CThread& run, const CCirRecord& element, const char*
     return cause.find("' is out of range: ") != std::string::npos ? cause : std::string();
 }
 
+// The whole name on the element line whose first characters a slot holds: the element's name runs
+// to white space or ';', a node's name over identifier characters. The slot's text when the line
+// is not given or does not hold it.
+std::string WholeNameOnLine(const char* line, const char* slot, bool elementName)
+{
+    const char* start = line ? std::strstr(line, slot) : nullptr;
+    if (!start)
+        return slot;
+    const char* end = start + std::strlen(slot);
+    while (*end && (elementName ? !HasClass(*end, CC_SPACE) && *end != ';' : HasClass(*end, CC_WORDDOT)))
+        ++end;
+    return std::string(start, end);
+}
+
 } // namespace
 
 int ReportElementError(CThread* run, CCirRecord* element, int id, const char* argument)
@@ -69,6 +83,13 @@ int ReportElementError(CThread* run, CCirRecord* element, int id, const char* ar
             return kStatusAlreadyReported;
         }
     WaitDialog(run, 0, "dNE", nullptr, element, id, argument ? argument : "");
+    return kStatusAlreadyReported;
+}
+
+int ReportNameTooLong(CThread* run, CCirRecord* element, const char* name)
+{
+    const std::string length = std::to_string(std::strlen(name));
+    WaitDialog(run, 0, "dNE", nullptr, element, kMsgNameTooLong, name, length.c_str());
     return kStatusAlreadyReported;
 }
 
@@ -250,12 +271,13 @@ int CThread::BindElementPin(CCirRecord* element, int pin, const char* name)
     return kStatusOk;
 }
 
-int CThread::AddElementNodes(CCirRecord* element, const NodeSlot* slots, int count)
+int CThread::AddElementNodes(CCirRecord* element, const NodeSlot* slots, int count, const char* line)
 {
-    // The element's name and its nodes: a name that did not fit its slot is refused, never cut.
+    // The element's name and its nodes: a name that did not fit its slot is refused, never cut; the
+    // message gives it whole, as the line has it.
     for (int i = 0; i <= count; ++i)
         if (std::strlen(slots[i]) > static_cast<size_t>(kMaxNodeNameLength))
-            return ReportElementError(this, element, kMsgNameTooLong, slots[i]);
+            return ReportNameTooLong(this, element, WholeNameOnLine(line, slots[i], i == 0).c_str());
     for (int i = 1; i <= count; ++i) {
         if (!*slots[i])
             return ReportElementError(this, element, kMsgMissingNodes);

@@ -859,7 +859,7 @@ public:
     // Binds pins 1 to count to the nodes named in slots 1 to count, as names scoped by the element's
     // level; optional pins of a subcircuit level are first replaced by their alias (FindLevelAlias).
     // An empty slot reports 10908 against the element: 15055.
-    int AddElementNodes(CCirRecord* element, const NodeSlot* slots, int count);
+    int AddElementNodes(CCirRecord* element, const NodeSlot* slots, int count, const char* line = nullptr);
     // Adds to the duplicate-part list one text per name that two or more elements read from netlist
     // text carry in one scope: "Part Name:\t" and the scoped name, the level's name for a subcircuit
     // level, and the file and line of every such element.

@@ -735,7 +735,7 @@ constexpr MessageRow kMessageTable[] = {
     {29951, "%EThe file '%s' holds UTF-16 or binary text; save it as ASCII or UTF-8 text."},
     {29952, "%EThe circuit file '%s' is empty."},
     {29953, "%EThe circuit file '%s' holds only its title line: there is no circuit to simulate."},
-    {29954, "%EThe name '%s' is longer than 99 characters."},
+    {29954, "%EThe name '%s' has %s characters, more than the 99 a name may have."},
     {29955, "%EPin %s is named twice in .SUBCKT %s."},
     // Models computed by the compact-model kit.
     {29956, "%EThe model '%s' is of type %s, which is computed by a compact-model kit: no compact-model kit is installed."},

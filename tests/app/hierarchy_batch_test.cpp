@@ -7,7 +7,13 @@
 //    in the last and one of two 1MEG resistors five calls deep: I(V1) = 0.5 mA + 0.5 uA, and the
 //    middle node of the shallow divider, named in any case, is at 0.5 V;
 //  - a chain that calls a subcircuit of its own name further in is refused with the recursion
-//    message and exit code 2.
+//    message and exit code 2;
+//  - a chain of 40 nested calls whose last holds a divider of 1k over 3k: its middle node, named
+//    by its whole path of more than a hundred characters, is at 0.75 V, the current of the 1k is
+//    1 V / 4k, an expression of both reads 0.75 V - 250 ohm x 0.25 mA = 0.6875 V, and the table's
+//    header holds every name whole; a measurement of that node under a name of 120 characters
+//    reports its maximum of 0.75 V; a node path that names no node is refused with that whole
+//    name and exit code 2, a node and a device alike.
 #include "batch_tables.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
@@ -17,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -102,6 +109,71 @@ TEST_F(HierarchyBatch, ChainThatCallsItsOwnNameFurtherInIsRefused)
     text += ".TRAN 1N 2N\n.PRINT TRAN I(V1)\n.END\n";
     EXPECT_EQ(Run(text), kExitErrors) << Shown();
     EXPECT_NE(Shown().find("Recursive macro found 'C17'"), std::string::npos) << Shown();
+}
+
+// The path of `depth` nested calls X1, each name followed by '.'.
+std::string CallPath(int depth)
+{
+    std::string path;
+    for (int level = 0; level < depth; ++level)
+        path += "X1.";
+    return path;
+}
+
+std::string ChainOfForty(const std::string& printed)
+{
+    constexpr int kDepth = 40;
+    std::string text = "long names\nV1 IN 0 DC 1\nX1 IN 0 L0\n";
+    for (int level = 0; level < kDepth - 1; ++level)
+        text += ".SUBCKT L" + std::to_string(level) + " A B\nX1 A B L" + std::to_string(level + 1) + "\n.ENDS\n";
+    text += ".SUBCKT L" + std::to_string(kDepth - 1) + " A B\nR1 A MID 1K\nR2 MID B 3K\n.ENDS\n";
+    return text + ".TRAN 1N 2N\n.PRINT TRAN " + printed + "\n.END\n";
+}
+
+TEST_F(HierarchyBatch, NodesAndDevicesFortyCallsDeepArePrintedByTheirWholeNames)
+{
+    const std::string path = CallPath(40);
+    ASSERT_GT(path.size(), 110u);
+    const std::string node = "V(" + path + "MID)";
+    const std::string current = "I(" + path + "R1)";
+    const std::string expression = node + "-250*" + current;
+    ASSERT_EQ(Run(ChainOfForty(node + " " + current + " " + expression)), kExitOk) << Shown();
+    const ValueTable table = OnlyTable(dir, "h.TNO");
+    ASSERT_EQ(table.headers.size(), 4u) << ReadText(dir, "h.TNO");
+    EXPECT_EQ(table.headers[1], node);
+    EXPECT_EQ(table.headers[2], current);
+    EXPECT_EQ(table.headers[3], expression);
+    ExpectColumn(table, 1, 0.75, 1e-9);
+    ExpectColumn(table, 2, 0.25e-3, 1e-12);
+    ExpectColumn(table, 3, 0.75 - 250 * 0.25e-3, 1e-9);
+}
+
+TEST_F(HierarchyBatch, MeasurementOfANodeFortyCallsDeepUnderALongNameIsReported)
+{
+    const std::string name(120, 'M');
+    ASSERT_EQ(Run(ChainOfForty("V(" + CallPath(40) + "MID)\n.MEAS TRAN " + name + " MAX V(" + CallPath(40) + "MID)")),
+              kExitOk)
+        << Shown();
+    const std::string output = ReadText(dir, "h.TNO");
+    const size_t at = output.find("\n" + name + " ");
+    ASSERT_NE(at, std::string::npos) << output;
+    EXPECT_NEAR(std::strtod(output.c_str() + at + name.size() + 2, nullptr), 0.75, 1e-9) << output.substr(at, 200);
+}
+
+TEST_F(HierarchyBatch, LongPathThatNamesNoNodeIsRefusedWithItsWholeName)
+{
+    struct Case {
+        const char* printed;  // with P for the path of 40 calls
+        const char* function;
+    };
+    for (const Case& c : {Case{"V(PNOWHERE)", "V"}, Case{"I(PR9)", "I"}}) {
+        std::string printed = c.printed;
+        const std::string name = CallPath(40) + printed.substr(3, printed.size() - 4);
+        printed = printed.substr(0, 2) + name + ")";
+        EXPECT_EQ(Run(ChainOfForty(printed)), kExitErrors) << Shown();
+        const std::string message = "Can't find label '" + name + "' in " + c.function + "(...)";
+        EXPECT_NE(Shown().find(message), std::string::npos) << message << "\n" << Shown();
+    }
 }
 
 } // namespace

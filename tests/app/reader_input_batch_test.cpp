@@ -270,7 +270,8 @@ TEST_F(ReaderInputBatch, DoublingSymbolsStopAtTheExpansionLimit)
 }
 
 // Node and element names of up to 99 characters are kept whole; a longer one is refused with its
-// line instead of being cut (the cut rest used to become the next field).
+// line, the whole name and its length instead of being cut (the cut rest used to become the next
+// field).
 TEST_F(ReaderInputBatch, NamesLongerThanTheLimitAreRefusedNotCut)
 {
     const std::string longest(99, 'N');
@@ -282,19 +283,28 @@ TEST_F(ReaderInputBatch, NamesLongerThanTheLimitAreRefusedNotCut)
     ExpectDivider(0.75);
 
     const std::string tooLong = longest + "X";
+    const std::string farTooLong = longest + std::string(61, 'Y');
     const struct {
         const char* what;
         std::string text;
+        std::string name;  // shown whole, with its length
     } cases[] = {
         {"node", "Long node\nV1 IN 0 DC 1\nRA IN " + tooLong + " 400\nRB " + tooLong +
-                     " OUT 600\nR2 OUT 0 3K\n.DC V1 0 2 1\n.PRINT DC V(OUT)\n"},
+                     " OUT 600\nR2 OUT 0 3K\n.DC V1 0 2 1\n.PRINT DC V(OUT)\n", tooLong},
+        {"node far beyond the limit", "Long node\nV1 IN 0 DC 1\nRA IN " + farTooLong +
+                                          " 400\nR2 " + farTooLong + " 0 3K\n.DC V1 0 2 1\n.PRINT DC V(IN)\n",
+         farTooLong},
         {"node of a dependent source", "Long node\nV1 IN 0 DC 1\nR1 IN OUT 1K\nE1 " + tooLong +
-                                           " 0 OUT 0 2\nR2 OUT 0 3K\n.DC V1 0 2 1\n.PRINT DC V(OUT)\n"},
-        {"element", "Long name\nV1 IN 0 DC 1\nR1 IN OUT 1K\nR" + tooLong + " OUT 0 3K\n.DC V1 0 2 1\n.PRINT DC V(OUT)\n"},
+                                           " 0 OUT 0 2\nR2 OUT 0 3K\n.DC V1 0 2 1\n.PRINT DC V(OUT)\n", tooLong},
+        {"element", "Long name\nV1 IN 0 DC 1\nR1 IN OUT 1K\nR" + tooLong + " OUT 0 3K\n.DC V1 0 2 1\n.PRINT DC V(OUT)\n",
+         "R" + tooLong},
+        {"element far beyond the limit", "Long name\nV1 IN 0 DC 1\nR1 IN OUT 1K\nR" + farTooLong +
+                                             " OUT 0 3K\n.DC V1 0 2 1\n.PRINT DC V(OUT)\n", "R" + farTooLong},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ExpectRefused(RunBytes(c.text), "' is longer than 99 characters.");
+        ExpectRefused(RunBytes(c.text), "The name '" + c.name + "' has " + std::to_string(c.name.size()) +
+                                            " characters, more than the 99 a name may have.");
         EXPECT_TRUE(ReportHas("Line:\t")) << Report();
     }
 }
