@@ -69,24 +69,13 @@ bool DrawnNear(const QImage& image, int x, int y, const QColor& colour)
     return false;
 }
 
-// .PLOT V(OUT) V(IN) with .PRINT V(OUT): both curves are drawn, V(IN), which does not print, as
-// V(OUT) does; the .TNO holds V(OUT) alone, as the batch run writes it.
-TEST_F(TextCircuitRowsTest, APlottedRowIsDrawnBesideThePrintedOne)
+// The step at the filter's input and its response: V(IN) at 1 V after the 1 ns rise, V(OUT) on
+// 1 - exp(-t/1 ms), both in the store and drawn in their colours at ten times along them.
+void ExpectStepCurves(CG2DView& view, const CPlot& in, const CPlot& out)
 {
-    CBoxAnswerer answerer(kIdOk, true);
-    const std::string path = Write("rc_plot.cir", std::string(kFilter) + ".PLOT TRAN V(OUT) V(IN)\n.PRINT TRAN V(OUT)\n.END\n");
-    CAnalysisLimitsDlg& limits = OpenLimits(path);
-    ClickRun(limits);
-    EXPECT_EQ(frame_->StatusText().toStdString(), "The Transient analysis of rc_plot.cir is complete.");
-    ASSERT_NE(frame_->AnalysisWindow(), nullptr);
-    CG2DView& view = frame_->AnalysisWindow()->View();
     CG2DDoc& doc = view.Document();
-    const CPlot* out = PlotOf("V(OUT)");
-    const CPlot* in = PlotOf("V(IN)");
-    ASSERT_NE(out, nullptr);
-    ASSERT_NE(in, nullptr);
-    const auto outPoints = limits_fixture::CurvePoints(doc, *out);
-    const auto inPoints = limits_fixture::CurvePoints(doc, *in);
+    const auto inPoints = limits_fixture::CurvePoints(doc, in);
+    const auto outPoints = limits_fixture::CurvePoints(doc, out);
     ASSERT_GT(inPoints.size(), 50u);
     EXPECT_EQ(inPoints.size(), outPoints.size());
     for (const auto& [t, v] : inPoints) {
@@ -96,20 +85,43 @@ TEST_F(TextCircuitRowsTest, APlottedRowIsDrawnBesideThePrintedOne)
     }
     for (const auto& [t, v] : outPoints)
         EXPECT_NEAR(v, 1.0 - std::exp(-t / 1e-3), 2e-3) << "t=" << t;
-    // Both curves in their colours at ten times along them.
     view.resize(800, 600);
     const QImage image = view.RenderImage();
     for (int i = 1; i <= 10; ++i) {
         const double t = i * 0.45e-3;
-        EXPECT_TRUE(DrawnNear(image, in->ValueToPixel(0, kPlotX, t), in->ValueToPixel(0, kPlotY, 1.0), CurveColour(*in)))
+        EXPECT_TRUE(DrawnNear(image, in.ValueToPixel(0, kPlotX, t), in.ValueToPixel(0, kPlotY, 1.0), CurveColour(in)))
             << "V(IN) t=" << t;
-        EXPECT_TRUE(DrawnNear(image, out->ValueToPixel(0, kPlotX, t),
-                              out->ValueToPixel(0, kPlotY, 1.0 - std::exp(-t / 1e-3)), CurveColour(*out)))
+        EXPECT_TRUE(DrawnNear(image, out.ValueToPixel(0, kPlotX, t),
+                              out.ValueToPixel(0, kPlotY, 1.0 - std::exp(-t / 1e-3)), CurveColour(out)))
             << "V(OUT) t=" << t;
     }
-    const std::string output = ReadBytes(dir_ / "rc_plot.TNO");
-    EXPECT_NE(output.find("V(OUT)"), std::string::npos) << output;
-    EXPECT_EQ(output.find("V(IN)"), std::string::npos) << output;
+}
+
+// The numeric output holds V(OUT) and not V(IN).
+void ExpectOutAloneIsPrinted(const fs::path& output)
+{
+    const std::string text = ReadBytes(output);
+    EXPECT_NE(text.find("V(OUT)"), std::string::npos) << text;
+    EXPECT_EQ(text.find("V(IN)"), std::string::npos) << text;
+}
+
+// .PLOT V(OUT) V(IN) with .PRINT V(OUT): both curves are drawn, V(IN), which does not print, as
+// V(OUT) does; the .TNO holds V(OUT) alone, as the batch run writes it.
+TEST_F(TextCircuitRowsTest, APlottedRowIsDrawnBesideThePrintedOne)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    const std::string path =
+        Write("rc_plot.cir", std::string(kFilter) + ".PLOT TRAN V(OUT) V(IN)\n.PRINT TRAN V(OUT)\n.END\n");
+    CAnalysisLimitsDlg& limits = OpenLimits(path);
+    ClickRun(limits);
+    EXPECT_EQ(frame_->StatusText().toStdString(), "The Transient analysis of rc_plot.cir is complete.");
+    ASSERT_NE(frame_->AnalysisWindow(), nullptr);
+    const CPlot* out = PlotOf("V(OUT)");
+    const CPlot* in = PlotOf("V(IN)");
+    ASSERT_NE(out, nullptr);
+    ASSERT_NE(in, nullptr);
+    ExpectStepCurves(frame_->AnalysisWindow()->View(), *in, *out);
+    ExpectOutAloneIsPrinted(dir_ / "rc_plot.TNO");
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
@@ -130,31 +142,12 @@ TEST_F(TextCircuitRowsTest, ARowWhosePrintingIsTurnedOffInTheLimitsWindowIsStill
     ClickRun(limits);
     EXPECT_EQ(frame_->StatusText().toStdString(), "The Transient analysis of rc_print.cir is complete.");
     ASSERT_NE(frame_->AnalysisWindow(), nullptr);
-    CG2DView& view = frame_->AnalysisWindow()->View();
     const CPlot* out = PlotOf("V(OUT)");
     const CPlot* in = PlotOf("V(IN)");
     ASSERT_NE(out, nullptr);
     ASSERT_NE(in, nullptr);
-    const auto inPoints = limits_fixture::CurvePoints(view.Document(), *in);
-    ASSERT_GT(inPoints.size(), 50u);
-    for (const auto& [t, v] : inPoints) {
-        if (t > 2e-9) {
-            EXPECT_NEAR(v, 1.0, 1e-6) << "t=" << t;
-        }
-    }
-    view.resize(800, 600);
-    const QImage image = view.RenderImage();
-    for (int i = 1; i <= 10; ++i) {
-        const double t = i * 0.45e-3;
-        EXPECT_TRUE(DrawnNear(image, in->ValueToPixel(0, kPlotX, t), in->ValueToPixel(0, kPlotY, 1.0), CurveColour(*in)))
-            << "V(IN) t=" << t;
-        EXPECT_TRUE(DrawnNear(image, out->ValueToPixel(0, kPlotX, t),
-                              out->ValueToPixel(0, kPlotY, 1.0 - std::exp(-t / 1e-3)), CurveColour(*out)))
-            << "V(OUT) t=" << t;
-    }
-    const std::string output = ReadBytes(dir_ / "rc_print.TNO");
-    EXPECT_NE(output.find("V(OUT)"), std::string::npos) << output;
-    EXPECT_EQ(output.find("V(IN)"), std::string::npos) << output;
+    ExpectStepCurves(frame_->AnalysisWindow()->View(), *in, *out);
+    ExpectOutAloneIsPrinted(dir_ / "rc_print.TNO");
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
