@@ -302,6 +302,12 @@ void StoreWindowOptions(CLines& lines, const CG2DDoc& analysis, int kind)
         StoreSwitch(lines, "FixedTimeStep", analysis.fixedTimeStepOption != 0);
     }
     StoreSwitch(lines, "AutoScaleRanges", analysis.autoScaleRanges);
+    // The window title: "AutoTitle" reads "Yes" as automatic and any other value as the user's
+    // "Title"; without the key the title is automatic.
+    StoreText(lines, "Title", analysis.titleText);
+    const bool autoTitle = analysis.autoTitle != 0;
+    StoreKey(lines, "AutoTitle", autoTitle ? "Yes" : "No",
+             [autoTitle](const std::string& read) { return SameWord(read, "Yes") == autoTitle; }, autoTitle);
 }
 
 void StoreLimits(CLines& lines, const CG2DDoc& analysis, int kind)

@@ -2,9 +2,10 @@
 // The file's "Limits" and "WaveForm" sections are carried as read (CKeptSection) and read into the
 // analysis documents when the circuit opens (ApplyCarriedLimits). What the analysis windows change
 // there (the range fields, sweep types and run options of the Limits window, the analysis options
-// of the kind's window section, the plot rows of its grid, the plot pages' heights and the panes'
-// sizes and pages) goes back into those sections, key by key: a key whose value the document still holds as read keeps its line
-// as it was written (spelling, blanks, place), a changed value replaces the value of its line, a key
+// and the window title of the kind's window section, the plot rows of its grid, the plot pages'
+// heights and the panes' sizes and pages) goes back into those sections, key by key: a key whose
+// value the document still holds as read keeps its line as it was written (spelling, blanks,
+// place), a changed value replaces the value of its line, a key
 // that was absent and now differs from what its absence reads as is added at the end of its section,
 // and a key whose value became empty is taken out. A plot row added to a kind gets a WaveForm section
 // after the kind's last one, a row deleted loses its section; a kind whose file had no Limits section

@@ -3395,6 +3395,10 @@ void ApplyCarriedLimits(CCTDoc& doc)
                     analysis->operPointOnlyOption = strcasecmp(value.c_str(), "True") == 0;
                 else if (strcasecmp(key.c_str(), "AutoScaleRanges") == 0)
                     analysis->autoScaleRanges = strcasecmp(value.c_str(), "True") == 0;
+                else if (strcasecmp(key.c_str(), "Title") == 0)
+                    analysis->titleText = value;
+                else if (strcasecmp(key.c_str(), "AutoTitle") == 0)
+                    analysis->autoTitle = strcasecmp(value.c_str(), "Yes") == 0 ? 1 : 0;
                 else if (strcasecmp(key.c_str(), "FixedTimeStep") == 0 && windowKind == 0)
                     analysis->fixedTimeStepOption = strcasecmp(value.c_str(), "True") == 0;
                 else if (strcasecmp(key.c_str(), "Reduce_Save") == 0)

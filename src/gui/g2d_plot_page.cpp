@@ -105,8 +105,14 @@ void CG2DPlotPage::OnInitDialog()
     ShowSelectedRow();
     // The title is that of the page of the curve selected at opening.
     titlePage_ = Selected() ? Selected()->page : 0;
+    // A page with a title of its own shows it, else the page shows the window's title.
     const CPlotPage* page = TitlePage();
-    LoadTitle(page ? page->title : std::string(), page ? page->autoTitle != 0 : true);
+    openedAutoTitle_ = doc.autoTitle;
+    openedTitleText_ = doc.titleText;
+    if (page && !page->autoTitle)
+        LoadTitle(page->title, false);
+    else
+        LoadTitle(doc.titleText, doc.autoTitle != 0);
 }
 
 void CG2DPlotPage::FillCurveList()
@@ -210,10 +216,14 @@ void CG2DPlotPage::ShowAutoTitle()
 {
     // The title the page would have with "Auto" on.
     CPlotPage* page = TitlePage();
+    CG2DDoc& doc = sheet_.Document();
     int32_t saved = 1;
+    int32_t savedWindow = 1;
     if (page)
         std::swap(saved, page->autoTitle);
-    const std::string title = GetTitleText(sheet_.Document(), true, titlePage_, false);
+    std::swap(savedWindow, doc.autoTitle);
+    const std::string title = GetTitleText(doc, true, titlePage_, false);
+    std::swap(savedWindow, doc.autoTitle);
     if (page)
         std::swap(saved, page->autoTitle);
     SetTitleText(title);
@@ -240,7 +250,11 @@ void CG2DPlotPage::StoreRows(const std::vector<CPlot>& source, int count)
 void CG2DPlotPage::OnOK()
 {
     StoreRows(sheet_.SetB(), sheet_.PlotCount());
-    StoreTitle(EditedAuto(), EditedAuto() ? LoadedTitle() : EditedTitle());
+    const bool autoTitle = EditedAuto();
+    const std::string text = autoTitle ? LoadedTitle() : EditedTitle();
+    // A title left as it was leaves the window's as it was.
+    if (autoTitle != LoadedAuto() || text != LoadedTitle())
+        StoreTitle(autoTitle, text);
 }
 
 void CG2DPlotPage::OnCancel()
@@ -249,6 +263,8 @@ void CG2DPlotPage::OnCancel()
         return;
     StoreRows(sheet_.SetA(), sheet_.PlotCountA());
     StoreTitle(LoadedAuto(), LoadedTitle());
+    sheet_.Document().autoTitle = openedAutoTitle_;
+    sheet_.Document().titleText = openedTitleText_;
 }
 
 CPlotPage* CG2DPlotPage::TitlePage() const
@@ -260,6 +276,10 @@ CPlotPage* CG2DPlotPage::TitlePage() const
 
 void CG2DPlotPage::StoreTitle(bool autoTitle, const std::string& text)
 {
+    // The title edited is also the window's, which its circuit file keeps ("Title", "AutoTitle").
+    CG2DDoc& doc = sheet_.Document();
+    doc.autoTitle = autoTitle ? 1 : 0;
+    doc.titleText = text;
     if (CPlotPage* page = TitlePage()) {
         page->autoTitle = autoTitle ? 1 : 0;
         page->title = text;

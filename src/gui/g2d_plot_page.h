@@ -55,7 +55,7 @@ private:
     void OnItemChanged();
     CPlot* Selected();
     // The window page whose title the page edits (null when the window has no pages yet), and its
-    // title stored.
+    // title stored; an edited title is also the window's ("Title", "AutoTitle" of its section).
     CPlotPage* TitlePage() const;
     void StoreTitle(bool autoTitle, const std::string& text);
 
@@ -66,4 +66,7 @@ private:
     bool typesEnabled_ = false;
     bool filling_ = false;
     int titlePage_ = 0;   // the window page whose title the page edits
+    // The window's title as the page opened, which Cancel restores.
+    int32_t openedAutoTitle_ = 1;
+    std::string openedTitleText_;
 };

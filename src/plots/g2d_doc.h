@@ -108,6 +108,11 @@ public:
     bool operPointOption = false;       // "OperPoint": an operating point comes before the run
     bool operPointOnlyOption = false;   // "OperPointOnly"
     bool doPssOption = false;           // "DoPSS"
+    // The window title of the kind's window section: built from the runs ("AutoTitle"), else the
+    // user's text ("Title"), whose text macros are expanded when it is drawn. A page whose own
+    // "Auto" is off shows its own text instead.
+    int32_t autoTitle = 1;
+    std::string titleText;
     // A SPICE text's .OP: its operating point goes into the numeric output.
     int32_t operPointMarks[2] = {0, 0};
     // A SPICE text's .NOISE with a summary interval: the noise report goes into the numeric output.

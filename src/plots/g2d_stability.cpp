@@ -153,16 +153,31 @@ int CStabilityRun::FindLoopGainProbe(CThread& run)
 
 void CStabilityRun::LoopGainPlots()
 {
-    const size_t before = doc_.plotRows.size();
-    if (before < 3)
-        doc_.SetRowCount(3);
-    static constexpr const char* kRows[3][2] = {
+    // The magnitude, phase and Nyquist plots as the margins find them (exact expressions).
+    static constexpr const char* kPlots[3][2] = {
         {"F", "dB(LoopGain)"}, {"F", "ph(LoopGain)"}, {"Re(LoopGain)", "Im(LoopGain)"}};
-    for (size_t i = 0; i < 3 && i < doc_.plotRows.size(); ++i) {
-        CLimitRow& row = doc_.plotRows[i];
-        row.xExpression = kRows[i][0];
-        row.yExpression = kRows[i][1];
-        if (i >= before)
+    const auto has = [this](const char* x, const char* y) {
+        return std::any_of(doc_.plotRows.begin(), doc_.plotRows.end(),
+                           [&](const CLimitRow& row) { return row.xExpression == x && row.yExpression == y; });
+    };
+    // Whether a printing row has the expression as a column of its own (the swept F column is shared).
+    const auto printed = [this](const std::string& expression) {
+        return expression != "F" &&
+               std::any_of(doc_.plotRows.begin(), doc_.plotRows.end(), [&](const CLimitRow& row) {
+                   return row.Prints() && (row.yExpression == expression || row.xExpression == expression);
+               });
+    };
+    // The user's rows stay as they are; a plot none of them draws gets a row of its own after them,
+    // which prints unless a printing row has one of its columns already (a column is printed once).
+    for (const auto& [x, y] : kPlots) {
+        if (has(x, y))
+            continue;
+        const bool prints = !printed(x) && !printed(y);
+        doc_.SetRowCount(static_cast<int>(doc_.plotRows.size()) + 1);
+        CLimitRow& row = doc_.plotRows.back();
+        row.xExpression = x;
+        row.yExpression = y;
+        if (prints)
             row.flags |= kRowPrintOnly;
     }
 }

@@ -23,8 +23,9 @@ public:
     // Binds the probe the settings name in the run (11230 no name, 11231 no such probe: 15055 after
     // the message).
     int FindLoopGainProbe(CThread& run);
-    // The default rows when the analysis has fewer than three: dB(LoopGain) and ph(LoopGain) over F,
-    // Im(LoopGain) over Re(LoopGain); all three printed.
+    // The loop-gain plots a row of the analysis does not draw yet, each made as a row after the
+    // user's: dB(LoopGain) and ph(LoopGain) over F, Im(LoopGain) over Re(LoopGain); a made row prints
+    // unless a printing row has one of its columns already.
     void LoopGainPlots();
     // A stability analysis starts: no test values, no curve.
     void Clear();

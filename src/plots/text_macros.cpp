@@ -484,6 +484,8 @@ std::string GetTitleText(const CG2DDoc& doc, bool summary, int page, bool useSte
                                ? &doc.plotPages[static_cast<size_t>(page)] : nullptr;
     if (own && !own->autoTitle)
         return doc.ExpandTextMacros(nullptr, own->title, request);
+    if (!doc.autoTitle)
+        return doc.ExpandTextMacros(nullptr, doc.titleText, request);
     return doc.ExpandTextMacros(nullptr, BuildDefaultTitle(doc, summary, page, false), request);
 }
 

@@ -46,7 +46,8 @@ std::string BuildRunLabel(const CG2DDoc& doc, CThread* run, bool summary, bool f
 // the run of a retraced transient, then the run label.
 std::string BuildDefaultTitle(const CG2DDoc& doc, bool summary, int page, bool forceSteps);
 // The window title of the page (-1 the window), expanded with the values of every run object of
-// the current run: the automatic title, or the page's own title text when its "Auto" is off.
+// the current run: the page's own title text when its "Auto" is off, else the window's title text
+// when its "AutoTitle" is off, else the automatic title.
 std::string GetTitleText(const CG2DDoc& doc, bool summary, int page, bool useStepEnds);
 // The caption of the analysis window: the title of the whole window in summary, then the analysis
 // ("rc.cir R1=1K...3K - Transient Analysis").

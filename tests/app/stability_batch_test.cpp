@@ -14,6 +14,7 @@
 //    AC analysis of the same loop broken by hand (opamp_open.cir run by ngspice-39, opamp_open.ref)
 //    at every frequency, and the margins of that broken loop (opamp_margins.ref);
 //  - stepping a part of the loop makes a case per value, each with its own loop gain;
+//  - the loop-gain plots the circuit has no row for are made by the run, each column printed once;
 //  - the failures: no probe name, a name that is no probe, a circuit without a probe, a SPICE text;
 //    each with its message and exit code 2.
 #include "reference_data.h"
@@ -24,8 +25,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -199,6 +202,83 @@ TEST(StabilityBatch, EachSteppedCaseHasItsOwnLoopGain)
     // The smaller loop gain crosses 0 dB lower, with the larger phase margin.
     EXPECT_LT(CaseValue(tables[1], "STABILITY_FP"), CaseValue(tables[0], "STABILITY_FP"));
     EXPECT_GT(CaseValue(tables[1], "STABILITY_PH"), CaseValue(tables[0], "STABILITY_PH"));
+}
+
+// The fixture without the loop-gain rows it holds (dB, ph, Re and Im of LoopGain over F) that the
+// case leaves out.
+std::string WithoutLoopGainRows(const std::string& schematic, const std::vector<std::string>& dropped)
+{
+    std::string text = schematic;
+    for (const std::string& y : dropped) {
+        const std::string row = "[WaveForm]\r\nAnalysis=Stability\r\nXExp=F\r\nYExp=" + y + "\r\nOptions=OUTPUT\r\n";
+        const size_t at = text.find(row);
+        EXPECT_NE(at, std::string::npos) << y;
+        if (at != std::string::npos)
+            text.erase(at, row.size());
+    }
+    return text;
+}
+
+// The run makes the loop-gain plots that no row draws (magnitude and phase over F, the Nyquist curve
+// Im over Re) and keeps the rows the circuit has: whatever rows the window section lacks, no column
+// is printed twice. A made row prints unless a printed row has one of its columns already (with Re
+// or Im printed over F, the Nyquist row only plots); every column printed holds the closed form.
+TEST(StabilityBatch, EachLoopGainColumnIsPrintedOnceWhateverRowsTheCircuitHas)
+{
+    const std::vector<std::string> every = {"F", "dB(LoopGain)", "ph(LoopGain)", "Re(LoopGain)", "Im(LoopGain)"};
+    const struct {
+        const char* what;
+        std::vector<std::string> dropped;
+        std::vector<std::string> columns;   // in the order printed
+    } cases[] = {
+        {"every row", {}, every},
+        {"no phase row", {"ph(LoopGain)"}, {"F", "dB(LoopGain)", "Re(LoopGain)", "Im(LoopGain)", "ph(LoopGain)"}},
+        {"no magnitude row", {"dB(LoopGain)"}, {"F", "ph(LoopGain)", "Re(LoopGain)", "Im(LoopGain)", "dB(LoopGain)"}},
+        {"no real part", {"Re(LoopGain)"}, {"F", "dB(LoopGain)", "ph(LoopGain)", "Im(LoopGain)"}},
+        {"no imaginary part", {"Im(LoopGain)"}, {"F", "dB(LoopGain)", "ph(LoopGain)", "Re(LoopGain)"}},
+        {"neither part", {"Re(LoopGain)", "Im(LoopGain)"}, every},
+        {"the magnitude alone", {"ph(LoopGain)", "Re(LoopGain)", "Im(LoopGain)"}, every},
+        {"the phase alone", {"dB(LoopGain)", "Re(LoopGain)", "Im(LoopGain)"},
+         {"F", "ph(LoopGain)", "dB(LoopGain)", "Re(LoopGain)", "Im(LoopGain)"}},
+        {"no loop-gain row", {"dB(LoopGain)", "ph(LoopGain)", "Re(LoopGain)", "Im(LoopGain)"}, every},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::vector<ValueTable> tables =
+            RunStability(dir, WithoutLoopGainRows(StabilityFixture("two_pole_loop.cir"), c.dropped));
+        ASSERT_EQ(tables.size(), 1u) << ReadText(dir, "loop.SNO");
+        const ValueTable& table = tables[0];
+        // The loop-gain columns in the order printed: the circuit's rows, then the made ones (after
+        // the result rows the test adds).
+        std::vector<std::string> columns;
+        std::copy_if(table.headers.begin(), table.headers.end(), std::back_inserter(columns),
+                     [&](const std::string& header) { return std::find(every.begin(), every.end(), header) != every.end(); });
+        EXPECT_EQ(columns, c.columns);
+        const std::vector<double> f = table.Values("F");
+        ASSERT_GT(f.size(), 100u);
+        for (size_t i = 0; i < f.size(); i += 10) {
+            const std::complex<double> expected = ClosedFormLoopGain(f[i]);
+            const auto value = [&](const std::string& column) { return table.rows[i][static_cast<size_t>(table.Column(column))]; };
+            if (table.Column("dB(LoopGain)") >= 0) {
+                EXPECT_NEAR(value("dB(LoopGain)"), 20.0 * std::log10(std::abs(expected)), 1e-4) << f[i];
+            }
+            if (table.Column("ph(LoopGain)") >= 0) {
+                // The phase is unwrapped below -180 degrees: compare it as an angle.
+                const double turn = std::remainder(value("ph(LoopGain)") - std::arg(expected) * 180.0 / M_PI, 360.0);
+                EXPECT_NEAR(turn, 0.0, 1e-3) << f[i];
+            }
+            if (table.Column("Re(LoopGain)") >= 0) {
+                EXPECT_NEAR(value("Re(LoopGain)"), expected.real(), 2e-6 * std::abs(expected)) << f[i];
+            }
+            if (table.Column("Im(LoopGain)") >= 0) {
+                EXPECT_NEAR(value("Im(LoopGain)"), expected.imag(), 2e-6 * std::abs(expected)) << f[i];
+            }
+        }
+        // The margins are found from the made rows as from the circuit's own.
+        EXPECT_NEAR(CaseValue(table, "STABILITY_PH"), referencedata::Reference("stability", "two_pole_loop_margins.ref")[0][0],
+                    0.5);
+    }
 }
 
 TEST(StabilityBatch, FailuresNameWhatIsMissing)

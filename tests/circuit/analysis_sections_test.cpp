@@ -1,7 +1,8 @@
 // The analysis settings of a schematic circuit written back into its file's analysis sections: a
 // file opened and not edited gives no change (every kind, every key of a rich fixture); each kind of
 // edit changes its own key line alone, keeping the key as written; rows added and deleted get and
-// lose WaveForm sections; a kind without a Limits section gets one only once edited.
+// lose WaveForm sections; a kind without a Limits section gets one only once edited; the window
+// sections keep their analysis options and window titles.
 #include "circuit/analysis_sections.h"
 
 #include "../common/cirfile_fixtures.h"
@@ -295,6 +296,57 @@ TEST_F(AnalysisSections, TheWindowSectionsKeepTheAnalysisOptions)
     EXPECT_TRUE(again.AnalysisDoc(1)->autoScaleRanges);
     EXPECT_TRUE(again.AnalysisDoc(0)->operPointOnlyOption);
     EXPECT_EQ(again.AnalysisDoc(0)->fixedTimeStepOption, 1);
+    EXPECT_FALSE(AnalysisSettingsChanged(again));
+}
+
+// The window title keys: "Title" is the user's text and "AutoTitle" whether the title is made from
+// the runs ("Yes"; any other value is off, no key is on). As read they are written back as they
+// were, spelling kept; an edit changes its own line, or adds the key when the file had none.
+TEST_F(AnalysisSections, TheWindowTitleIsReadAndStoredByKey)
+{
+    const std::string path = dir / "titles.cir";
+    WriteBytes(path, std::string(kCircuit) + "\r\n[Transient]\r\nTitle=Step of $NAMEEXT\r\nAutoTitle=no\r\n"
+                                             "\r\n[AC]\r\nAutoTitle=Yes\r\n");
+    CCTDoc doc(kDocSchematic);
+    Open(doc, path);
+    const CG2DDoc& transient = *doc.AnalysisDoc(0);
+    const CG2DDoc& ac = *doc.AnalysisDoc(1);
+    const CG2DDoc& dc = *doc.AnalysisDoc(2);
+    EXPECT_EQ(transient.titleText, "Step of $NAMEEXT");
+    EXPECT_EQ(transient.autoTitle, 0);
+    EXPECT_EQ(ac.autoTitle, 1);
+    EXPECT_TRUE(ac.titleText.empty());
+    EXPECT_EQ(dc.autoTitle, 1);
+    EXPECT_FALSE(AnalysisSettingsChanged(doc));
+
+    const auto lines = [&doc](const std::string& name) {
+        for (const CKeptSection& section : doc.circuitFile.keptSections)
+            if (section.name == name)
+                return section.lines;
+        return std::vector<std::string>{};
+    };
+    doc.AnalysisDoc(0)->titleText = "Filter";
+    doc.AnalysisDoc(1)->autoTitle = 0;
+    doc.AnalysisDoc(1)->titleText = "Bode plot";
+    doc.AnalysisDoc(2)->autoTitle = 0;
+    ASSERT_TRUE(StoreAnalysisSettings(doc));
+    EXPECT_EQ(lines("Transient"), (std::vector<std::string>{"Title=Filter", "AutoTitle=no"}));
+    EXPECT_EQ(lines("AC"), (std::vector<std::string>{"AutoTitle=No", "Title=Bode plot"}));
+    EXPECT_EQ(lines("DC"), (std::vector<std::string>{"AutoTitle=No"}));
+    // Back on: the text stays, the switch reads as automatic again.
+    doc.AnalysisDoc(0)->autoTitle = 1;
+    ASSERT_TRUE(StoreAnalysisSettings(doc));
+    EXPECT_EQ(lines("Transient"), (std::vector<std::string>{"Title=Filter", "AutoTitle=Yes"}));
+
+    const std::string written = dir / "titles_written.cir";
+    ASSERT_EQ(WriteCircuitFile(doc, written), kStatusOk);
+    CCTDoc again(kDocSchematic);
+    Open(again, written);
+    EXPECT_EQ(again.AnalysisDoc(0)->titleText, "Filter");
+    EXPECT_EQ(again.AnalysisDoc(0)->autoTitle, 1);
+    EXPECT_EQ(again.AnalysisDoc(1)->titleText, "Bode plot");
+    EXPECT_EQ(again.AnalysisDoc(1)->autoTitle, 0);
+    EXPECT_EQ(again.AnalysisDoc(2)->autoTitle, 0);
     EXPECT_FALSE(AnalysisSettingsChanged(again));
 }
 

@@ -4,10 +4,14 @@
 // document, and what the window paints follows.
 #include "box_answerer.h"
 #include "frame_fixture.h"
+#include "app/workspace.h"
+#include "circuit/cir_file.h"
+#include "circuit/circuit_doc.h"
 #include "gui/analysis_view.h"
 #include "gui/command_table.h"
 #include "gui/g2d_plot_page.h"
 #include "gui/limits_window.h"
+#include "gui/main_frame_window.h"
 #include "gui/plot_sheet.h"
 #include "plots/g2d_doc.h"
 #include "plots/text_macros.h"
@@ -31,10 +35,20 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 
 namespace plot_sheet_test {
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 class PlotSheetTest : public CFrameFixture {
 protected:
@@ -288,6 +302,60 @@ TEST_F(PlotSheetTest, ATitleOfTheUsersOwnReplacesTheAutomaticOne)
     });
     EXPECT_EQ(doc.plotPages[0].autoTitle, 0);
     EXPECT_EQ(doc.plotPages[0].title, "Step response of $NAMEEXT");
+}
+
+// A schematic whose transient window section holds a title of its own ("Title", "AutoTitle=No"):
+// the window draws it over the plots with its macros expanded; the Plot page shows it to edit, the
+// edited title is drawn, and Save changes the "Title" line alone (an unedited Save none).
+TEST_F(PlotSheetTest, TheWindowTitleOfTheCircuitFileIsDrawnEditedAndSaved)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    const std::string path = Fixture("schem_rc.cir");
+    {
+        // As the program writes the circuit (with the definitions of its components), the title in
+        // its window section.
+        int status = kStatusOk;
+        std::unique_ptr<CCTDoc> circuit(Workspace().OpenCircuit(path, &status));
+        ASSERT_NE(circuit, nullptr);
+        ASSERT_EQ(WriteCircuitFile(*circuit, path), kStatusOk);
+        std::string text = ReadBytes(path);
+        const size_t section = text.find("[Transient]\r\n");
+        ASSERT_NE(section, std::string::npos);
+        text.insert(section + 13, "Title=Filter of $NAMEEXT\r\nAutoTitle=No\r\n");
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    const std::string before = ReadBytes(path);
+    CMainFrameWindow& frame = Open({path});
+    ASSERT_EQ(frame.RunTopAnalysis(0), kStatusOk) << frame.ErrorText().toStdString();
+    ASSERT_NE(frame.AnalysisWindow(), nullptr);
+    CG2DView& view = frame.AnalysisWindow()->View();
+    view.resize(800, 600);
+    const auto drawnText = [&] {
+        const std::string svg = (dir_ / "title.svg").string();
+        EXPECT_EQ(view.ExportPicture(svg), "");
+        return ReadBytes(svg);
+    };
+    EXPECT_NE(drawnText().find("Filter of schem_rc.cir"), std::string::npos);
+    ASSERT_TRUE(frame.OnCommand(kCmdFileSave));
+    EXPECT_EQ(ReadBytes(path), before);
+
+    DoubleClickWith(view, [&](CG2DPropSheet& sheet) {
+        CG2DPlotPage& page = PlotPage(sheet);
+        EXPECT_FALSE(page.AutoTitle()->isChecked());
+        EXPECT_FALSE(page.TitleEdit()->isReadOnly());
+        EXPECT_EQ(page.TitleEdit()->text().toStdString(), "Filter of $NAMEEXT");
+        page.TitleEdit()->selectAll();
+        QTest::keyClicks(page.TitleEdit(), "Step of $NAMEEXT");
+        Ok(sheet);
+    });
+    const std::string drawn = drawnText();
+    EXPECT_NE(drawn.find("Step of schem_rc.cir"), std::string::npos);
+    EXPECT_EQ(drawn.find("Filter of"), std::string::npos);
+    ASSERT_TRUE(frame.OnCommand(kCmdFileSave));
+    std::string expected = before;
+    expected.replace(expected.find("Title=Filter of"), 15, "Title=Step of");
+    EXPECT_EQ(ReadBytes(path), expected);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
 // Properties (F10) opens the same sheet; an analysis that has not run has no curves, and its sheet
