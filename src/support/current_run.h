@@ -37,6 +37,10 @@ public:
     virtual int MultiCaseSwitch() const { return 0; }
     // True while the analysis the run belongs to runs its cases.
     virtual bool AnalysisRunning() const { return false; }
+    // True while the run reads its definitions again quietly: its messages are shown nowhere
+    // (only a caller's own text target, or the document that stores definition errors, still
+    // receives one).
+    virtual bool ReadingQuietly() const { return false; }
     // True while the run generates its netlist (1 while CThread::generate runs).
     bool IsGeneratingNetlist() const { return generatingFlag != 0; }
     int32_t generatingFlag = 0;
