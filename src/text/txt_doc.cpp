@@ -4,6 +4,7 @@
 #include "platform/file_names.h"
 #include "netlist/run_object.h"
 #include "support/file_header.h"
+#include "support/file_utils.h"
 #include "support/line_reader.h"
 #include "support/spice_dialect.h"
 #include "support/status_codes.h"
@@ -406,6 +407,7 @@ int CTxtDoc::LoadFile(const std::string& filePath)
     ClearUndo();
     SetTitle(filePath);
     fileTime = FileTimeOf(filePath);
+    writable = IsFileWritable(filePath.c_str()) != 0;
     changed = false;
     return kStatusOk;
 }
@@ -413,6 +415,10 @@ int CTxtDoc::LoadFile(const std::string& filePath)
 int CTxtDoc::SaveFile(const std::string& filePath)
 {
     if (filePath.empty())
+        return kMsgCannotAccessFile;
+    // A file that cannot be written is not replaced by the new one either.
+    std::error_code existing;
+    if (std::filesystem::exists(filePath, existing) && !IsFileWritable(filePath.c_str()))
         return kMsgCannotAccessFile;
     const std::string temporary = filePath + ".saving~";
     {
@@ -440,6 +446,7 @@ int CTxtDoc::SaveFile(const std::string& filePath)
     if (filePath != path)
         SetTitle(filePath);
     fileTime = FileTimeOf(filePath);
+    writable = true;
     changed = false;
     return kStatusOk;
 }
