@@ -1,9 +1,8 @@
 #include "gui/txt_edit_wnd.h"
 
 #include "app/undo_commands.h"
-#include "netlist/if_stack.h"
-#include "netlist/run_object.h"
 #include "platform/draw_styles.h"
+#include "support/switch_scope.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -17,8 +16,8 @@ namespace txt_edit_wnd {
 
 const char kTextChangeName[] = "Text change";
 
-// Set while an editor applies its text: the guard of every editor.
-bool applying = false;
+// Set while an editor applies its text to the circuit: one guard for every editor.
+int applyingTextChanges = 0;
 
 QFont PageFont(const TextPageSettings& settings)
 {
@@ -751,31 +750,19 @@ void CTxtEditWnd::ApplyIfLinesChanged(bool selectionWent)
 
 void CTxtEditWnd::ApplyPending()
 {
-    if (txt_edit_wnd::applying || !applyPending_)
+    if (txt_edit_wnd::applyingTextChanges || !applyPending_)
         return;
-    txt_edit_wnd::applying = true;
-    ApplyTextChanges();
-    txt_edit_wnd::applying = false;
+    {
+        CSwitchScope guard(txt_edit_wnd::applyingTextChanges, 1);
+        ApplyTextChanges();
+    }
     viewport()->update();
 }
 
 void CTxtEditWnd::ApplyTextChanges()
 {
-    CThread* run = document_ ? document_->GetThread() : nullptr;
-    const bool analysisOpen = document_ && document_->currentAnalysisDoc;
-    if (run && !analysisOpen && !run->AnalysisRunning() && run->spiceDialect != kDialectNone) {
-        // A text circuit has its pages in the main section.
-        const int section = 0;
-        run->ClearDefinitions(-1);
-        MarkConditionalPages(*run, section, -1);
-        run->UpdateDefinitions(section, true, false);
-        const CCirSection* entry = section < run->Circuit().SectionCount()
-                                       ? &run->Circuit().sections[static_cast<size_t>(section)]
-                                       : nullptr;
-        const CCirPage* page = entry ? entry->Page(page_) : nullptr;
-        if (page && page->hasConditionals)
-            classesValid_ = false;
-    }
+    if (document_ && document_->ApplyTextChanges(page_))
+        classesValid_ = false;
     applyPending_ = false;
     appliedLines_ = text_.LineCount();
 }

@@ -300,7 +300,6 @@ public:
     CMathErrorContext* MathErrorContext() override { return &mathErrorContext; }
     CWnd* DocumentWindow() override { return documentWindow; }
     bool AnalysisRunning() const override { return Context().analysisRunning != 0; }
-    bool ReadingQuietly() const override { return updatingDefinitions != 0 && messagesSuppressed != 0; }
 
     // Value lists: every item is evaluated on this run. Each returns nullopt on success, else the
     // error text (the evaluator's own, "%EMissing parameter." or "%EInsufficient memory.").

@@ -2,6 +2,7 @@
 
 #include "platform/draw_styles.h"
 #include "platform/file_names.h"
+#include "netlist/if_stack.h"
 #include "netlist/run_object.h"
 #include "support/file_header.h"
 #include "support/file_utils.h"
@@ -449,4 +450,20 @@ int CTxtDoc::SaveFile(const std::string& filePath)
     writable = true;
     changed = false;
     return kStatusOk;
+}
+
+bool CTxtDoc::ApplyTextChanges(int page)
+{
+    CThread* run = GetThread();
+    if (!run || currentAnalysisDoc || run->AnalysisRunning() || run->spiceDialect == kDialectNone)
+        return false;
+    // A text circuit has its pages in the main section.
+    const int section = 0;
+    run->ClearDefinitions(-1);
+    MarkConditionalPages(*run, section, -1);
+    run->UpdateDefinitions(section, true, false);
+    const CCirSection* entry =
+        section < run->Circuit().SectionCount() ? &run->Circuit().sections[static_cast<size_t>(section)] : nullptr;
+    const CCirPage* shown = entry ? entry->Page(page) : nullptr;
+    return shown && shown->hasConditionals;
 }

@@ -106,6 +106,13 @@ public:
     // is at its limit.
     bool StepPageFontSize(bool larger);
 
+    // The edited text applied to the circuit, outside an analysis and for a text in a SPICE format
+    // (nothing otherwise): the run's definitions of every section are freed, the text pages that
+    // hold conditional statements marked, and the definitions of the main section read again from
+    // the text. True when page (of the main section) is so marked: its line colours follow the
+    // definitions.
+    bool ApplyTextChanges(int page);
+
     // ---- undo and redo of the text (text/txt_doc_undo.cpp) ----
     // The editor of the window that shows the text page; null while there is none (the records
     // then save and swap the page's text alone).

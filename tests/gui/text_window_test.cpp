@@ -581,6 +581,15 @@ TEST_F(TextWindowTest, AnEditWithinALineIsAppliedWhenTheCaretLeavesTheLineAndNot
     // An undone line is applied when the step is replayed.
     ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
     EXPECT_FALSE(Defined(window, "NEW"));
+    // A selection typed over is applied at once, within its line too.
+    const std::string last = "K" + std::to_string(n);
+    PutCaret(view, 1, 10);
+    QTest::keyClick(&view, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClicks(&view, "9");
+    ASSERT_EQ(view.GetLine(1), ".DEFINE K9 1");
+    EXPECT_FALSE(view.IsApplyPending());
+    EXPECT_FALSE(Defined(window, last.c_str()));
+    EXPECT_TRUE(Defined(window, "K9"));
 }
 
 TEST_F(TextWindowTest, ADefinitionChangedOnItsLineRecoloursTheConditionalBlockOnceApplied)

@@ -264,14 +264,14 @@ TEST_F(SpiceTextTest, AFailingLineIsReportedWhenReadAndNotWhileTheDefinitionsAre
     EXPECT_NE(run->UpdateDefinitions(-1, true, false), kStatusOk);
     EXPECT_TRUE(env.presenter.boxes.empty());
     EXPECT_EQ(run->messagesSuppressed, 0);
+    EXPECT_EQ(run->quietReading, 0);
     EXPECT_EQ(run->genspice_processfile(), kStatusAlreadyReported);
     ASSERT_EQ(env.presenter.boxes.size(), 1u);
     EXPECT_EQ(env.presenter.boxes[0].text, "Illegal value 'R'.");
     // A caller's own text target still gets the text while the re-read is quiet.
     std::string kept;
     {
-        CSwitchScope update(run->updatingDefinitions, 1);
-        CSwitchScope quiet(run->messagesSuppressed, 1);
+        CSwitchScope quiet(run->quietReading, 1);
         WaitDialog(run, 0, "KE", &kept, kMsgIllegalValue, "X");
     }
     EXPECT_NE(kept.find("Illegal value 'X'."), std::string::npos) << kept;
