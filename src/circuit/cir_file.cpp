@@ -16,6 +16,7 @@
 #include "circuit/circuit_doc.h"
 #include "cirdata/circuit_records.h"
 #include "circuit/comp_queries.h"
+#include "netlist/if_stack.h"
 #include "netlist/node_numbering.h"
 #include "components/comp_lib_file.h"
 #include "components/comp_libraries.h"
@@ -2977,6 +2978,8 @@ int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags)
     // Macro calls of older files become the attributes the current files give them.
     doc.ConvertMacroParams(flags);
     RecountPartNames(*run, -1);
+    // The text pages whose .IF blocks the definitions decide.
+    MarkConditionalPages(*run, -1, -1);
     // A release IV circuit connects wherever wires cross or a pin or a wire end touches a wire:
     // its nodes are numbered after it is rewired walking along every wire. Running short of
     // memory there is reported by the pass.

@@ -259,6 +259,9 @@ struct CCirPage {
     bool switchedOff = false;
     int textStyle = 0;           // the style a new grid text on the page takes
     CPageTextHandle text;        // kinds 1 and 2 only
+    // A text page holds an .IF whose condition the definitions decide (MarkConditionalPages,
+    // netlist/if_stack.h): its line colours follow the definitions.
+    bool hasConditionals = false;
 
     // ---- pages of circuit documents ----
     bool IsTextPage() const { return kind == kPageText || kind == kPageInfo; }

@@ -31,12 +31,12 @@ void CTextEditHistory::Detach()
 
 bool CTextEditHistory::CanUndo() const
 {
-    return document_ && ::CanUndo(*document_);
+    return document_ && !view_.IsReadOnly() && ::CanUndo(*document_);
 }
 
 bool CTextEditHistory::CanRedo() const
 {
-    return document_ && ::CanRedo(*document_);
+    return document_ && !view_.IsReadOnly() && ::CanRedo(*document_);
 }
 
 QString CTextEditHistory::UndoText() const
@@ -77,7 +77,7 @@ bool CTextEditHistory::CanPaste() const
 
 bool CTextEditHistory::CanSelectAll() const
 {
-    return view_.GetTextLength() > 0;
+    return !view_.IsReadOnly() && view_.GetTextLength() > 0;
 }
 
 template <typename Command> void CTextEditHistory::RecordCommand(const char* name, Command command)

@@ -129,7 +129,9 @@ int FindNextInWindow(CTextFindTarget& target, int& section, int& page, const std
             other.SetSel(hit.position, hit.position);
     });
     const bool atStart = upward ? hit.position + length == start : hit.position == start;
-    if (replace && samePage && atStart && selStart == hit.position && selEnd == hit.position + length) {
+    // A page that cannot be written only has its match selected.
+    if (replace && samePage && atStart && selStart == hit.position && selEnd == hit.position + length &&
+        !found.IsReadOnly()) {
         found.ReplaceSel(*replace);
         if (changed)
             *changed = true;
@@ -384,6 +386,9 @@ void CTextFindDlg::ReplaceAll(const std::string& search, const std::string& repl
     int total = 0;
     text_find_dialog::ForEachPage(target_, [&](int section, int page, CTextFindPage& entry) {
         if (!allPages && (section != section_ || page != page_))
+            return;
+        // A page that cannot be written keeps its text, and counts no change.
+        if (entry.IsReadOnly())
             return;
         int count = 0;
         std::string text;

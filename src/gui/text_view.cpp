@@ -60,6 +60,7 @@ CTxtFrame::CTxtFrame(std::unique_ptr<CTxtDoc> document) : document_(std::move(do
     histories_[0] = new CTextEditHistory(*view_, *document_);
     histories_[1] = new CTextEditHistory(*info_, *document_);
     setWindowTitle(DocumentName() + "[*]");
+    ShowWritableState();
     for (CTxtEditWnd* editor : {static_cast<CTxtEditWnd*>(view_), info_})
         for (auto signal : {&CTxtEditWnd::TextChanged, &CTxtEditWnd::PageChanged})
             connect(editor, signal, this, [this] { setWindowModified(IsChanged()); });
@@ -166,6 +167,7 @@ int CTxtFrame::SaveTo(const std::string& path)
         RecentFiles().Add(document_->path.c_str(), 0, nullptr);
         setWindowTitle(DocumentName() + "[*]");
     }
+    ShowWritableState();
     return kStatusOk;
 }
 
@@ -179,12 +181,20 @@ int CTxtFrame::Reload()
     view_->SetPageSettings(document_->pageSettings);
     view_->SetText(document_->GetText());
     view_->SetSel(anchor, anchor);
+    // The definitions follow the text read anew.
+    view_->ApplyTextChanges();
     info_->SetPageSettings(document_->pageSettings);
     info_->RefreshFromDocument();
     document_->changed = false;
     view_->MarkUnchanged();
     setWindowModified(false);
+    ShowWritableState();
     return kStatusOk;
+}
+
+void CTxtFrame::ShowWritableState()
+{
+    view_->SetReadOnly(!document_->writable);
 }
 
 void CTxtFrame::MarkSaved()

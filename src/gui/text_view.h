@@ -70,6 +70,8 @@ protected:
     void ReleaseDocument() override;
 
 private:
+    // The text page's editor is read-only while the document's file cannot be written.
+    void ShowWritableState();
     std::unique_ptr<CTxtDoc> document_;
     CTxtView* view_;
     CTxtEditWnd* info_;

@@ -40,7 +40,7 @@ std::string ClipboardBytes()
 
 void CTxtEditWnd::TypeChar(int code)
 {
-    if (readOnly_ || code == 27)
+    if (IsReadOnly() || code == 27)
         return;
     if (TouchesProtectedLine())
         return;
@@ -51,8 +51,10 @@ void CTxtEditWnd::TypeChar(int code)
         BeepIfEnabled(kSoundIllegalOperation, 0);
         return;
     }
-    // A selection goes first; for the two deletions that is all.
-    if (DeleteSelection() && (code == 1 || code == 8)) {
+    // A selection goes first; for the two deletions that is all. The edit is then applied at once.
+    const bool selectionWent = DeleteSelection();
+    if (selectionWent && (code == 1 || code == 8)) {
+        ApplyIfLinesChanged(true);
         ScrollCaretIntoView();
         return;
     }
@@ -77,6 +79,7 @@ void CTxtEditWnd::TypeChar(int code)
     } else {
         InsertAt(caret_, std::string(1, static_cast<char>(code)), true);
     }
+    ApplyIfLinesChanged(selectionWent);
     ScrollCaretIntoView();
 }
 
@@ -90,7 +93,7 @@ void CTxtEditWnd::Copy()
 
 void CTxtEditWnd::Cut()
 {
-    if (readOnly_ || TouchesProtectedLine())
+    if (IsReadOnly() || TouchesProtectedLine())
         return;
     if (!HasSelection()) {
         // The caret line with its line end.
@@ -107,16 +110,23 @@ void CTxtEditWnd::Cut()
 
 void CTxtEditWnd::Paste()
 {
-    if (readOnly_ || TouchesProtectedLine())
+    if (IsReadOnly() || TouchesProtectedLine())
         return;
     const std::string bytes = txt_edit_input::ClipboardBytes();
     if (!bytes.empty())
         ReplaceSel(bytes);
+    ApplyPending();
+}
+
+void CTxtEditWnd::SelectAll()
+{
+    if (!IsReadOnly())
+        SetSel(0, -1);
 }
 
 void CTxtEditWnd::CutToEndOfLine()
 {
-    if (readOnly_ || TouchesProtectedLine())
+    if (IsReadOnly() || TouchesProtectedLine())
         return;
     anchor_ = text_.LineContentEnd(GetCaretLine());
     if (anchor_ == caret_)
@@ -161,6 +171,8 @@ void CTxtEditWnd::MoveCaret(int index, bool extend, bool keepGoalColumn)
     if (!keepGoalColumn)
         goalColumn_ = -1;
     CloseUndoStep();
+    if (applyPending_ && GetCaretLine() != pendingLine_)
+        ApplyPending();
     ScrollCaretIntoView();
 }
 
@@ -372,6 +384,8 @@ void CTxtEditWnd::mousePressEvent(QMouseEvent* event)
     setFocus(Qt::MouseFocusReason);
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     MoveCaret(IndexFromPoint(event->position().toPoint()), shift);
+    // A click applies a pending edit also within its line.
+    ApplyPending();
     dragging_ = true;
     dragPoint_ = event->position().toPoint();
     dragTimer_.start();
@@ -443,7 +457,7 @@ void CTxtEditWnd::wheelEvent(QWheelEvent* event)
 void CTxtEditWnd::contextMenuEvent(QContextMenuEvent* event)
 {
     setFocus(Qt::OtherFocusReason);
-    const bool writable = !readOnly_;
+    const bool writable = !IsReadOnly();
     const bool protectedLine = TouchesProtectedLine();
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const bool clipboardText = clipboard && clipboard->mimeData() && clipboard->mimeData()->hasText();

@@ -2,6 +2,7 @@
 
 #include "app/undo_commands.h"
 #include "platform/draw_styles.h"
+#include "support/switch_scope.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -14,6 +15,9 @@
 namespace txt_edit_wnd {
 
 const char kTextChangeName[] = "Text change";
+
+// Set while an editor applies its text to the circuit: one guard for every editor.
+int applyingTextChanges = 0;
 
 QFont PageFont(const TextPageSettings& settings)
 {
@@ -75,6 +79,9 @@ void CTxtEditWnd::Attach(CTxtDoc* document)
     document_->Subscribe(*this);
     SetPageSettings(document_->pageSettings);
     SetText(document_->GetText());
+    // The definitions and the marks of the pages follow the text as it was read.
+    applyPending_ = true;
+    ApplyPending();
 }
 
 void CTxtEditWnd::AttachPage(CTxtDoc* document, int page)
@@ -132,6 +139,8 @@ void CTxtEditWnd::SetText(const std::string& text)
     goalColumn_ = -1;
     firstLine_ = firstColumn_ = 0;
     changed_ = false;
+    applyPending_ = false;
+    appliedLines_ = text_.LineCount();
     classesValid_ = false;
     UpdateScrollBars();
     viewport()->update();
@@ -281,6 +290,12 @@ void CTxtEditWnd::EraseRange(int start, int end)
 void CTxtEditWnd::AfterEdit()
 {
     changed_ = true;
+    if (!applyPending_)
+        pendingLine_ = GetCaretLine();
+    applyPending_ = true;
+    // A replayed step is applied once it is complete.
+    if (!compound_ && !replaying_)
+        ApplyIfLinesChanged();
     goalColumn_ = -1;
     if (document_ && !replaying_)
         document_->NotifyChanged();
@@ -301,13 +316,14 @@ bool CTxtEditWnd::DeleteSelection()
 
 void CTxtEditWnd::ReplaceSel(const std::string& text)
 {
-    if (readOnly_)
+    if (IsReadOnly())
         return;
     CloseUndoStep();
     compound_ = true;
-    DeleteSelection();
+    const bool selectionWent = DeleteSelection();
     InsertAt(caret_, text_.WithLineEnds(text));
     compound_ = false;
+    ApplyIfLinesChanged(selectionWent);
     CloseUndoStep();
     ScrollCaretIntoView();
 }
@@ -320,7 +336,7 @@ void CTxtEditWnd::ReplaceRange(int start, int end, const std::string& text)
 
 void CTxtEditWnd::ReplaceRanges(const std::vector<std::pair<int, int>>& ranges, const std::string& text)
 {
-    if (readOnly_ || ranges.empty())
+    if (IsReadOnly() || ranges.empty())
         return;
     const std::string replacement = text_.WithLineEnds(text);
     // The span from the first range to the last, rebuilt with every range replaced: one deletion
@@ -341,6 +357,7 @@ void CTxtEditWnd::ReplaceRanges(const std::vector<std::pair<int, int>>& ranges, 
     EraseRange(from, to);
     InsertAt(from, rebuilt);
     compound_ = false;
+    ApplyIfLinesChanged();
     CloseUndoStep();
     caret_ = anchor_ = caret;
     ScrollCaretIntoView();
@@ -348,7 +365,7 @@ void CTxtEditWnd::ReplaceRanges(const std::vector<std::pair<int, int>>& ranges, 
 
 void CTxtEditWnd::ChangeCase(bool upper)
 {
-    if (readOnly_ || !HasSelection() || TouchesProtectedLine())
+    if (IsReadOnly() || !HasSelection() || TouchesProtectedLine())
         return;
     int start = 0, end = 0;
     GetSel(&start, &end);
@@ -404,13 +421,14 @@ void CTxtEditWnd::ReplayErase(int position, int count)
 void CTxtEditWnd::ReplayDone(int position)
 {
     caret_ = anchor_ = std::clamp(position, 0, text_.Length());
+    ApplyIfLinesChanged();
     ScrollCaretIntoView();
     viewport()->update();
 }
 
 void CTxtEditWnd::Undo()
 {
-    if (document_ && !readOnly_ && ::CanUndo(*document_)) {
+    if (document_ && !IsReadOnly() && ::CanUndo(*document_)) {
         CloseUndoStep();
         document_->UndoRedoCommand(true);
     }
@@ -418,18 +436,18 @@ void CTxtEditWnd::Undo()
 
 void CTxtEditWnd::Redo()
 {
-    if (document_ && !readOnly_ && ::CanRedo(*document_))
+    if (document_ && !IsReadOnly() && ::CanRedo(*document_))
         document_->UndoRedoCommand(false);
 }
 
 bool CTxtEditWnd::CanUndo() const
 {
-    return document_ && !readOnly_ && ::CanUndo(*document_);
+    return document_ && !IsReadOnly() && ::CanUndo(*document_);
 }
 
 bool CTxtEditWnd::CanRedo() const
 {
-    return document_ && !readOnly_ && ::CanRedo(*document_);
+    return document_ && !IsReadOnly() && ::CanRedo(*document_);
 }
 
 // ---- selection ----
@@ -679,6 +697,10 @@ void CTxtEditWnd::ShowText(const std::string& text, const CTextPageView& view)
     firstLine_ = std::clamp(view.firstLine, 0, text_.LineCount() - 1);
     // A step of the history changes the text as an edit does.
     changed_ = true;
+    if (!applyPending_)
+        pendingLine_ = GetCaretLine();
+    applyPending_ = true;
+    ApplyIfLinesChanged();
     UpdateScrollBars();
     viewport()->update();
     Q_EMIT TextChanged();
@@ -707,6 +729,7 @@ void CTxtEditWnd::focusInEvent(QFocusEvent* event)
 
 void CTxtEditWnd::focusOutEvent(QFocusEvent* event)
 {
+    ApplyPending();
     QAbstractScrollArea::focusOutEvent(event);
     viewport()->update();
 }
@@ -715,4 +738,31 @@ bool CTxtEditWnd::focusNextPrevChild(bool)
 {
     // Tab is a character of the text.
     return false;
+}
+
+// ---- the edited text applied to the circuit ----
+
+void CTxtEditWnd::ApplyIfLinesChanged(bool selectionWent)
+{
+    if (applyPending_ && (selectionWent || text_.LineCount() != appliedLines_))
+        ApplyPending();
+}
+
+void CTxtEditWnd::ApplyPending()
+{
+    if (txt_edit_wnd::applyingTextChanges || !applyPending_)
+        return;
+    {
+        CSwitchScope guard(txt_edit_wnd::applyingTextChanges, 1);
+        ApplyTextChanges();
+    }
+    viewport()->update();
+}
+
+void CTxtEditWnd::ApplyTextChanges()
+{
+    if (document_ && document_->ApplyTextChanges(page_))
+        classesValid_ = false;
+    applyPending_ = false;
+    appliedLines_ = text_.LineCount();
 }

@@ -58,6 +58,16 @@ public:
     bool IsChanged() const { return changed_; }
     void MarkUnchanged() { changed_ = false; }
 
+    // ---- the edited text applied to the circuit ----
+    // An edit within one line waits until the caret leaves that line (a move to another line, a
+    // mouse click, the focus lost, the end of a paste); an edit that adds or removes lines is
+    // applied at once. Applying (outside an analysis, for a text in a SPICE format): the run's
+    // definitions of every section are freed, the pages holding conditional statements marked, and
+    // the definitions of the page's section read again from the text; a page so marked gets its
+    // line colours anew (its conditions may now decide otherwise). The pending mark is cleared.
+    void ApplyTextChanges();
+    bool IsApplyPending() const { return applyPending_; }
+
     // ---- lines (from 0) ----
     int GetLineCount() const { return text_.LineCount(); }
     // -1: the caret line, or the selection start line.
@@ -79,7 +89,8 @@ public:
     // Cuts the selection, or without one the caret line with its line end.
     void Cut();
     void Paste();
-    void SelectAll() { SetSel(0, -1); }
+    // Nothing while read-only.
+    void SelectAll();
     // The document's Undo and Redo (nothing without one).
     void Undo();
     void Redo();
@@ -95,8 +106,11 @@ public:
     void ChangeCase(bool upper);
     // Cuts from the caret to the end of its line (its line end stays).
     void CutToEndOfLine();
-    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
-    bool IsReadOnly() const { return readOnly_; }
+    // Sets or clears the control's own read-only mark; the previous mark.
+    bool SetReadOnly(bool readOnly) { return std::exchange(readOnly_, readOnly); }
+    // The mark, or a document whose file cannot be written: no edit of any kind is taken (typing,
+    // Cut, Paste, Clear, Undo, Redo, Select All), and the text keeps its bytes.
+    bool IsReadOnly() const { return readOnly_ || (document_ && !document_->writable); }
     // The name of the undo steps that the changes start until it is set back to null ("Text
     // change" without one): the commands of a window name their steps ("Cut", "Paste").
     void SetStepName(const char* name) { stepName_ = name; }
@@ -196,6 +210,12 @@ private:
     // The current record is finished: the next change starts a new one.
     void CloseUndoStep();
     void AfterEdit();
+    // A pending edit is applied, unless an application is under way already (one guard for every
+    // editor of the program: applying may move carets and focus).
+    void ApplyPending();
+    // The pending edit is applied when the text has other lines than when it was last applied, or
+    // when a selection was deleted or replaced.
+    void ApplyIfLinesChanged(bool selectionWent = false);
     // The primitives without the record: the text and the classes change, and the document's
     // copy of the page follows.
     void InsertText(int position, const std::string& text);
@@ -258,6 +278,9 @@ private:
     int page_ = 0;              // the page of the main section shown: 0 the text page
     const char* stepName_ = nullptr;
     bool changed_ = false;
+    bool applyPending_ = false;
+    int pendingLine_ = -1;      // the line of the pending edit
+    int appliedLines_ = 1;      // the line count when the text was last applied or set
     bool replaying_ = false;
     bool compound_ = false;     // a selection is being replaced: deletion and insertion are one step
     bool dragging_ = false;

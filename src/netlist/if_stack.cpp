@@ -229,3 +229,70 @@ void CIfStack::Report(CTextFile* source, const char* line, int status, const cha
     if (CRunMessageSite* site = RunMessageSite(run))
         site->SetMessageSource(&origin);
 }
+
+int CIfStack::CheckConditionLine(const char* line) const
+{
+    const int keyword = line ? IsKeyword(line, kKwIf) : 0;
+    if (!keyword)
+        return 0;
+    const std::string condition = ConditionText(line + keyword);
+    int error = 0;
+    const char* suffix = nullptr;
+    StrToValue(condition.c_str(), &error, &suffix, nullptr);
+    return condition.empty() || error != 0 ? 1 : 0;
+}
+
+namespace if_stack_pages {
+
+bool ContainsIf(const std::string& text)
+{
+    for (size_t i = 0; i + 2 < text.size(); ++i)
+        if (text[i] == '.' && (text[i + 1] == 'i' || text[i + 1] == 'I') && (text[i + 2] == 'f' || text[i + 2] == 'F'))
+            return true;
+    return false;
+}
+
+bool HoldsConditionals(const CIfStack& stack, const std::string& text)
+{
+    if (!ContainsIf(text))
+        return false;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        size_t first = start;
+        while (first < end && (text[first] == ' ' || text[first] == '\t'))
+            ++first;
+        // The line as the reader sees it: cut at its line end.
+        const std::string line = text.substr(first, end - first);
+        if (stack.CheckConditionLine(line.c_str()))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+} // namespace if_stack_pages
+
+void MarkConditionalPages(CThread& run, int section, int page)
+{
+    CCircuit& circuit = run.Circuit();
+    const CIfStack stack(0, &run, 1, -1);
+    for (int s = 0; s < circuit.SectionCount(); ++s) {
+        if (section != -1 && s != section)
+            continue;
+        CCirSection& entry = circuit.sections[static_cast<size_t>(s)];
+        if (!entry.enabled)
+            continue;
+        for (int p = 0; p < entry.PageCount(); ++p) {
+            if (page != -1 && p != page)
+                continue;
+            CCirPage& cirPage = entry.pages[static_cast<size_t>(p)];
+            if (cirPage.kind != kPageText || !cirPage.IsEnabled())
+                continue;
+            CSwitchScope quiet(run.messagesSuppressed, 1);
+            cirPage.hasConditionals = if_stack_pages::HoldsConditionals(stack, cirPage.Text());
+        }
+    }
+}

@@ -32,6 +32,10 @@ public:
     // With *errorText already set nothing is evaluated and the answer is 0. A failed evaluation
     // leaves its message in *errorText (owned) unless discard-errors is set.
     int EvaluateCondition(const char* text, char** errorText);
+    // 1 when the line (from its first character) begins with the .IF keyword and its condition (up
+    // to the first CR, LF or ';') is not a plain number: what the line selects depends on the
+    // definitions. The blocks are not followed (an .ELIF line gives 0).
+    int CheckConditionLine(const char* line) const;
 
     int32_t active[kIfStackLevels] = {};      // activity of the branch being read at each depth
     int32_t branch[kIfStackLevels] = {};      // 0 nothing taken yet, 1 a branch taken, -1 .ELSE seen
@@ -52,3 +56,10 @@ public:
 private:
     void Report(CTextFile* source, const char* line, int status, const char* errorText);
 };
+
+// Marks the text pages that hold conditional statements decided by the definitions (the page's
+// hasConditionals): for every section of the run's circuit that is in use (or the one given), each
+// enabled text page (or the one given; -1 for all) whose text contains ".if" in any case is read line
+// by line, leading blanks skipped, and marked by its first line that CheckConditionLine accepts. The
+// flag of every page looked at is computed anew from its text.
+void MarkConditionalPages(CThread& run, int section, int page);

@@ -220,6 +220,7 @@ int CThread::UpdateDefinitions(int section, bool withText, bool force)
             {
                 CSwitchScope update(definitionsUpdate, 1);
                 CSwitchScope quiet(messagesSuppressed, 1);
+                CSwitchScope silent(quietReading, 1);
                 CSwitchScope text(readWithText, withText ? 1 : 0);
                 currentSection = i;
                 runSection = i;

@@ -40,6 +40,11 @@ public:
     // True while the run generates its netlist (1 while CThread::generate runs).
     bool IsGeneratingNetlist() const { return generatingFlag != 0; }
     int32_t generatingFlag = 0;
+    // Set while the run reads its definitions again quietly (CThread::UpdateDefinitions): its
+    // messages are shown nowhere; only a caller's own text target, or the document that stores
+    // definition errors, still receives one.
+    bool ReadingQuietly() const { return quietReading != 0; }
+    int quietReading = 0;
     // The window of the run's circuit document, or null.
     virtual CWnd* DocumentWindow() { return nullptr; }
     // Reports the current case as skipped with the status and text; the status becomes 0 unless it

@@ -356,6 +356,10 @@ void ComposeAndDeliver(CMessageInfo& info, CThread* run, const char* codes, ArgL
 
     if (values.id == 0 || values.id == kStatusAlreadyReported || values.id == kStatusStoppedByUser)
         return;
+    // A run that reads its definitions again after an edit says nothing of the lines it reads.
+    if (const CRunMessageSite* site = RunMessageSite(run); site && site->ReadingQuietly() &&
+        !info.textTarget && !info.storeInDocument)
+        return;
     // Without a main frame there is no count-down preference: the message is shown without one.
     const CMainFrame* frame = GetMainFrame();
     if (info.suppressible && frame && frame->countDownSeconds <= 0)

@@ -2,8 +2,10 @@
 
 #include "platform/draw_styles.h"
 #include "platform/file_names.h"
+#include "netlist/if_stack.h"
 #include "netlist/run_object.h"
 #include "support/file_header.h"
+#include "support/file_utils.h"
 #include "support/line_reader.h"
 #include "support/spice_dialect.h"
 #include "support/status_codes.h"
@@ -406,6 +408,7 @@ int CTxtDoc::LoadFile(const std::string& filePath)
     ClearUndo();
     SetTitle(filePath);
     fileTime = FileTimeOf(filePath);
+    writable = IsFileWritable(filePath.c_str()) != 0;
     changed = false;
     return kStatusOk;
 }
@@ -413,6 +416,10 @@ int CTxtDoc::LoadFile(const std::string& filePath)
 int CTxtDoc::SaveFile(const std::string& filePath)
 {
     if (filePath.empty())
+        return kMsgCannotAccessFile;
+    // A file that cannot be written is not replaced by the new one either.
+    std::error_code existing;
+    if (std::filesystem::exists(filePath, existing) && !IsFileWritable(filePath.c_str()))
         return kMsgCannotAccessFile;
     const std::string temporary = filePath + ".saving~";
     {
@@ -440,6 +447,23 @@ int CTxtDoc::SaveFile(const std::string& filePath)
     if (filePath != path)
         SetTitle(filePath);
     fileTime = FileTimeOf(filePath);
+    writable = true;
     changed = false;
     return kStatusOk;
+}
+
+bool CTxtDoc::ApplyTextChanges(int page)
+{
+    CThread* run = GetThread();
+    if (!run || currentAnalysisDoc || run->AnalysisRunning() || run->spiceDialect == kDialectNone)
+        return false;
+    // A text circuit has its pages in the main section.
+    const int section = 0;
+    run->ClearDefinitions(-1);
+    MarkConditionalPages(*run, section, -1);
+    run->UpdateDefinitions(section, true, false);
+    const CCirSection* entry =
+        section < run->Circuit().SectionCount() ? &run->Circuit().sections[static_cast<size_t>(section)] : nullptr;
+    const CCirPage* shown = entry ? entry->Page(page) : nullptr;
+    return shown && shown->hasConditionals;
 }

@@ -58,15 +58,19 @@ public:
     // a file whose extension IsNonSpiceExtension gets the dialect none, any other keeps the run's
     // dialect. 0, or 15055 after the message naming the file (missing: "File not found",
     // unreadable: "Cannot access"); the document is then unchanged. A text read anew starts an
-    // empty undo history.
+    // empty undo history. writable tells whether the file can be written.
     int LoadFile(const std::string& filePath);
     // Writes the text page and the trailer to the path: the page settings when hasPageSettings is
     // set, then the ";$SpiceType=" line unless the run's dialect is none (the text gets CR LF before
     // them when it does not end in LF). A temporary file in the same folder replaces the
     // file only once it is completely written, so a failed save leaves the old file as it was; the
     // replaced file keeps its permissions. Afterwards the path is the document's and the document
-    // is unchanged. 0, or 15023 (nothing reported: the caller names the file).
+    // is unchanged. 0, or 15023 (nothing reported: the caller names the file), also for a file
+    // that exists and cannot be written (it is never replaced). A saved file is writable.
     int SaveFile(const std::string& filePath);
+    // Whether the document's file can be written (a new document's can); the text windows show a
+    // file that cannot as read-only.
+    bool writable = true;
 
     // The page's colours and font; written on saving when hasPageSettings is set (the file had a
     // trailer with them, or they were changed).
@@ -101,6 +105,13 @@ public:
     // to 72 or down to 2, the sign of the size kept, as one "Font Change" step. False when the size
     // is at its limit.
     bool StepPageFontSize(bool larger);
+
+    // The edited text applied to the circuit, outside an analysis and for a text in a SPICE format
+    // (nothing otherwise): the run's definitions of every section are freed, the text pages that
+    // hold conditional statements marked, and the definitions of the main section read again from
+    // the text. True when page (of the main section) is so marked: its line colours follow the
+    // definitions.
+    bool ApplyTextChanges(int page);
 
     // ---- undo and redo of the text (text/txt_doc_undo.cpp) ----
     // The editor of the window that shows the text page; null while there is none (the records

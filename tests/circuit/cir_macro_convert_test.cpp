@@ -87,6 +87,25 @@ std::vector<std::string> ReadAttributes(const std::string& path, int flags = 0)
     return Attributes(doc);
 }
 
+// The reader marks the text pages whose .IF conditions the definitions decide.
+TEST(CircuitFileReading, MarksTheTextPagesWhoseIfConditionsTheDefinitionsDecide)
+{
+    MessageEnvironment env;
+    TempDir dir;
+    const struct {
+        const char* text;
+        bool marked;
+    } cases[] = {{".IF SW", true}, {".if (A>1)", true}, {".IF 1", false}, {"* .IF SW", false}, {"", false}};
+    for (const auto& c : cases) {
+        WriteBytes(dir / "IF.CIR", MacroFile(c.text, {}));
+        CCTDoc doc(kDocSchematic);
+        ASSERT_EQ(ReadCircuitFile(doc, dir / "IF.CIR", kReadQuiet), kStatusOk) << c.text;
+        const CCirPage* page = doc.GetThread()->Circuit().sections[0].Page(1);
+        ASSERT_NE(page, nullptr) << c.text;
+        EXPECT_EQ(page->hasConditionals, c.marked) << c.text;
+    }
+}
+
 TEST(MacroCallConversion, OldCallsBecomeTheFileAndHiddenParameters)
 {
     MessageEnvironment env;

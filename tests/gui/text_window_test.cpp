@@ -1,7 +1,9 @@
 // The text window of the program driven by events: typing, selection with Shift and the mouse,
 // undo and redo of a typing run and of a Replace All through the Edit menu, the painted colours of
 // a sample circuit, a whole-word Replace All and Find Next across the window's two text pages, the
-// error window leading to the bad line of a circuit, and the bytes of a file opened and saved.
+// error window leading to the bad line of a circuit, the bytes of a file opened and saved, an edit
+// applied to the circuit's definitions once the caret leaves its line, and a file that cannot be
+// written.
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "text_window_helpers.h"
@@ -9,7 +11,10 @@
 #include "gui/error_edit.h"
 #include "gui/text_find_dialog.h"
 #include "gui/text_find_target.h"
+#include "gui/text_edit_history.h"
 #include "gui/text_view.h"
+#include "netlist/define_table.h"
+#include "netlist/run_object.h"
 #include "support/status_codes.h"
 #include "text/text_find.h"
 #include "text/txt_doc.h"
@@ -27,7 +32,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -510,6 +519,220 @@ TEST_F(TextWindowTest, AFileOpenedAndSavedThroughTheWindowKeepsItsBytes)
         ASSERT_EQ(window->Save(), kStatusOk);
         EXPECT_EQ(ReadAll(path), "* t" + end + "R1 1 0 1k" + end + ".END" + end + tag) << crlf;
     }
+}
+
+// Whether the window's circuit has the symbol at level 1 of its main section.
+bool Defined(CTxtFrame& window, const char* name)
+{
+    CThread* run = window.Document().GetThread();
+    CDefineTable* table = run ? run->GetDefineTable(0) : nullptr;
+    return table && table->FindSymbolAtLevel(1, name) >= 0;
+}
+
+TEST_F(TextWindowTest, AnEditWithinALineIsAppliedWhenTheCaretLeavesTheLineAndNotBefore)
+{
+    CTxtFrame& window = OpenWindow(Write("defs.cir", "* defs\r\n.DEFINE K0 1\r\nR1 1 0 1k\r\n.END\r\n"));
+    CTxtView& view = window.View();
+    ASSERT_TRUE(Defined(window, "K0"));   // the text as it was read
+    const struct {
+        const char* name;
+        std::function<void()> leave;
+    } triggers[] = {
+        {"Down", [&] { QTest::keyClick(&view, Qt::Key_Down); }},
+        {"Up", [&] { QTest::keyClick(&view, Qt::Key_Up); }},
+        {"Ctrl+End", [&] { QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier); }},
+        {"a click within the line", [&] {
+             QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, PointOf(view, view.LineIndex(1) + 2));
+         }},
+        {"the focus lost", [&] {
+             QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+             QApplication::sendEvent(&view, &out);
+         }},
+    };
+    int n = 0;
+    for (const auto& trigger : triggers) {
+        const std::string before = "K" + std::to_string(n);
+        const std::string after = "K" + std::to_string(++n);
+        // The name's digit rubbed out and the next typed: the line keeps its place.
+        PutCaret(view, 1, 10);
+        QTest::keyClick(&view, Qt::Key_Backspace);
+        QTest::keyClicks(&view, QString::number(n));
+        ASSERT_EQ(view.GetLine(1), ".DEFINE " + after + " 1") << trigger.name;
+        EXPECT_TRUE(view.IsApplyPending()) << trigger.name;
+        // Moving along the line applies nothing.
+        QTest::keyClick(&view, Qt::Key_Left);
+        QTest::keyClick(&view, Qt::Key_Home);
+        EXPECT_TRUE(Defined(window, before.c_str())) << trigger.name;
+        EXPECT_FALSE(Defined(window, after.c_str())) << trigger.name;
+        trigger.leave();
+        EXPECT_FALSE(view.IsApplyPending()) << trigger.name;
+        EXPECT_FALSE(Defined(window, before.c_str())) << trigger.name;
+        EXPECT_TRUE(Defined(window, after.c_str())) << trigger.name;
+    }
+    // A new line is applied at once; typing on it waits for the caret to leave it.
+    PutCaret(view, 2, 9);
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_FALSE(view.IsApplyPending());
+    QTest::keyClicks(&view, ".DEFINE NEW 2");
+    EXPECT_TRUE(view.IsApplyPending());
+    EXPECT_FALSE(Defined(window, "NEW"));
+    QTest::keyClick(&view, Qt::Key_Up);
+    EXPECT_TRUE(Defined(window, "NEW"));
+    // An undone line is applied when the step is replayed.
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_FALSE(Defined(window, "NEW"));
+    // A selection typed over is applied at once, within its line too.
+    const std::string last = "K" + std::to_string(n);
+    PutCaret(view, 1, 10);
+    QTest::keyClick(&view, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClicks(&view, "9");
+    ASSERT_EQ(view.GetLine(1), ".DEFINE K9 1");
+    EXPECT_FALSE(view.IsApplyPending());
+    EXPECT_FALSE(Defined(window, last.c_str()));
+    EXPECT_TRUE(Defined(window, "K9"));
+}
+
+TEST_F(TextWindowTest, ADefinitionChangedOnItsLineRecoloursTheConditionalBlockOnceApplied)
+{
+    CTxtFrame& window =
+        OpenWindow(Write("switch.cir", "* sw\r\n.DEFINE SW 0\r\n.IF SW\r\nR2 1 0 2k\r\n.ENDIF\r\n.END\r\n"));
+    CTxtView& view = window.View();
+    const CCirPage* page = window.Document().GetThread()->Circuit().sections[0].Page(0);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->hasConditionals);
+    const TextPageSettings& colors = window.Document().pageSettings;
+    const QColor background = Page(colors.backgroundColor);
+    // The ink of the block's line as painted.
+    auto blockInk = [&] { return InkOf(view.RenderImage(), Cell(view, 3, 0), background); };
+    EXPECT_EQ(view.LineClass(3), kTxtLineInactive);
+    EXPECT_LE(Distance(blockInk(), Page(colors.disabledColor)), 60) << blockInk().name().toStdString();
+    PutCaret(view, 1, 12);
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    QTest::keyClicks(&view, "1");
+    EXPECT_EQ(view.LineClass(3), kTxtLineInactive);   // the definitions are those of before
+    EXPECT_LE(Distance(blockInk(), Page(colors.disabledColor)), 60) << blockInk().name().toStdString();
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(view.LineClass(3), kTxtLineNormal);
+    EXPECT_LE(Distance(blockInk(), Page(colors.textColor)), 60) << blockInk().name().toStdString();
+    // Without its .IF the page is no longer marked.
+    PutCaret(view, 2, 0);
+    QTest::keyClick(&view, Qt::Key_Delete);
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_FALSE(page->hasConditionals);
+}
+
+// Every edit of a read-only window refused: typing, Enter, Delete, Backspace, Cut, Paste, Clear,
+// Undo, Redo, Select All, Replace and Replace All (the Replace dialog offers no replacement text);
+// the text page and the info page keep their bytes.
+void ExpectEveryEditRefused(CTxtFrame& window, QWidget* parent)
+{
+    CTxtView& view = window.View();
+    const std::string bytes = view.GetTextCopy();
+    const bool changed = window.IsChanged();
+    window.Document().SetPageText(1, "Info\r\nR1 uses no model\r\n");
+    PutCaret(view, 1, 0);
+    QTest::keyClicks(&view, "xyz");
+    QTest::keyClick(&view, Qt::Key_Return);
+    QTest::keyClick(&view, Qt::Key_Delete);
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    QTest::keyClick(&view, Qt::Key_Space);
+    QGuiApplication::clipboard()->setText("pasted");
+    view.SetSel(0, 3);
+    for (const QKeySequence::StandardKey key : {QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo,
+                                                 QKeySequence::Redo})
+        QTest::keySequence(&view, QKeySequence(key));
+    CTextEditHistory& history = window.History();
+    history.Cut();
+    history.Paste();
+    history.Clear();
+    history.Undo();
+    EXPECT_FALSE(history.CanPaste());
+    EXPECT_FALSE(history.CanSelectAll());
+    EXPECT_FALSE(history.CanUndo());
+    EXPECT_FALSE(history.CanRedo());
+    PutCaret(view, 0, 0);
+    history.SelectAll();
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_FALSE(view.HasSelection());
+    {
+        TextSearchOptions().allTextPages = 1;
+        const std::unique_ptr<CTextFindTarget> target = MakeTextFindTarget(window);
+        CTextFindDlg dialog(*target, kReplaceDialogTemplate, parent);
+        dialog.show();
+        QApplication::processEvents();
+        ASSERT_NE(dialog.ReplaceWith(), nullptr);
+        EXPECT_FALSE(dialog.ReplaceWith()->isEnabled());
+        dialog.FindWhat().setEditText("R1");
+        EXPECT_FALSE(dialog.Button(kReplaceAllButton)->isEnabled());
+        EXPECT_FALSE(dialog.Button(kReplaceButton)->isEnabled());
+        // Not even the routine itself changes a page that cannot be written.
+        dialog.ReplaceAll("R1", "RX");
+        EXPECT_EQ(dialog.Status().text().toStdString(), "0 occurrences changed.");
+        EXPECT_FALSE(dialog.Changed());
+        dialog.reject();
+        TextSearchOptions().allTextPages = 0;
+    }
+    EXPECT_EQ(view.GetTextCopy(), bytes);
+    EXPECT_EQ(*window.Document().PageText(1), "Info\r\nR1 uses no model\r\n");
+    EXPECT_EQ(window.IsChanged(), changed);
+}
+
+TEST_F(TextWindowTest, AReadOnlyEditorRefusesEveryEditAndKeepsItsBytes)
+{
+    CTxtFrame& window = OpenWindow(Write("marked.cir", "* marked\r\nR1 1 0 1k\r\n.END\r\n"));
+    CTxtView& view = window.View();
+    // An edit first, so that there is a step to undo.
+    PutCaret(view, 1, 0);
+    QTest::keyClicks(&view, "Q");
+    ASSERT_EQ(view.GetLine(1), "QR1 1 0 1k");
+    EXPECT_FALSE(view.SetReadOnly(true));
+    EXPECT_FALSE(window.PageView(1).SetReadOnly(true));
+    EXPECT_TRUE(view.IsReadOnly());
+    ExpectEveryEditRefused(window, frame_);
+    window.PageView(1).SetReadOnly(false);
+    // Without the mark, a document whose file cannot be written still makes the editor read-only.
+    EXPECT_TRUE(view.SetReadOnly(false));
+    window.Document().writable = false;
+    EXPECT_TRUE(view.IsReadOnly());
+    QTest::keyClicks(&view, "z");
+    EXPECT_EQ(view.GetLine(1), "QR1 1 0 1k");
+    window.Document().writable = true;
+    // Writable again, the same keys edit.
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(view.GetTextCopy(), "* marked\r\nR1 1 0 1k\r\n.END\r\n");
+    PutCaret(view, 0, 0);
+    QTest::keyClicks(&view, "x");
+    EXPECT_EQ(view.GetLine(0), "x* marked");
+}
+
+TEST_F(TextWindowTest, AFileThatCannotBeWrittenOpensReadOnlyAndIsNeverReplaced)
+{
+    const std::string bytes = "* locked\r\nR1 1 0 1k\r\n.END\r\n";
+    const std::string path = Write("locked.cir", bytes);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    if (access(path.c_str(), W_OK) == 0) {
+        chmod(path.c_str(), 0644);
+        GTEST_SKIP() << "this user may write a file of mode 0444 (root?): no read-only file to open";
+    }
+    CBoxAnswerer boxes(kIdOk, true);
+    CTxtFrame& window = OpenWindow(path);
+    CTxtView& view = window.View();
+    EXPECT_TRUE(view.IsReadOnly());
+    EXPECT_TRUE(window.PageView(1).IsReadOnly());
+    ExpectEveryEditRefused(window, frame_);
+    EXPECT_FALSE(window.IsChanged());
+    // Saving says so and leaves the file as it was.
+    EXPECT_NE(window.Save(), kStatusOk);
+    EXPECT_NE(boxes.AllTexts().find("Cannot access"), std::string::npos) << boxes.AllTexts();
+    EXPECT_EQ(ReadAll(path), bytes);
+    // Saved under another name, the text is writable again.
+    const std::string copy = (dir_ / "copy.cir").string();
+    ASSERT_EQ(window.SaveTo(copy), kStatusOk);
+    EXPECT_FALSE(view.IsReadOnly());
+    PutCaret(view, 0, 0);
+    QTest::keyClicks(&view, "x");
+    EXPECT_EQ(view.GetTextCopy(), "x" + bytes);
+    chmod(path.c_str(), 0644);
 }
 
 } // namespace text_window_test

@@ -252,3 +252,73 @@ TEST(CIfStack, ErrorsOnAPageNameItsSectionAndPage)
 }
 
 } // namespace
+
+namespace if_stack_pages_test {
+
+TEST(CIfStack, ConditionLinesThatTheDefinitionsDecide)
+{
+    const CIfStack stack(0, nullptr, 1, -1);
+    const struct {
+        const char* line;
+        int decided;
+    } cases[] = {
+        {".IF SW", 1},
+        {".if (A > 1)", 1},
+        {".If(SW)", 1},
+        {".IF {SW}; comment 1", 1},
+        {".IF", 1},                  // no condition: not a number either
+        {".IF 1", 0},
+        {".IF 0 ; SW", 0},           // the condition ends at ';'
+        {".IF 10K\r\n", 0},          // a number with its scale suffix
+        {".IF 1E-3", 0},
+        {".ELIF SW", 0},             // blocks are not followed: only .IF lines count
+        {".ELSE", 0},
+        {".ENDIF", 0},
+        {".IFX SW", 0},              // another word
+        {"* .IF SW", 0},
+        {"R1 1 0 1k", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(stack.CheckConditionLine(c.line), c.decided) << c.line;
+}
+
+TEST(MarkConditionalPages, MarksTheEnabledTextPagesWhoseIfLinesTheDefinitionsDecide)
+{
+    CThread run;
+    run.Circuit().sections.resize(2);
+    auto page = [](int kind, const std::string& text) {
+        CCirPage entry;
+        entry.SetKind(kind, "P");
+        entry.text->text = text;
+        return entry;
+    };
+    std::vector<CCirPage>& main = run.Circuit().sections[0].pages;
+    main = {
+        page(kPageText, "* a\r\n  \t.if SW\r\nR1 1 0 1k\r\n.ENDIF\r\n"),   // leading blanks skipped
+        page(kPageText, ".IF 1\r\nR1 1 0 1k\r\n.ELIF SW\r\n.ENDIF\r\n"),     // a plain number, an .ELIF
+        page(kPageInfo, ".IF SW\r\n"),                                       // not a text page
+        page(kPageText, ".IF SW\r\n"),                                       // switched off below
+        page(kPageText, "R1 1 0 1k\n.IF X\n"),                               // LF line ends
+    };
+    main[3].switchedOff = true;
+    run.Circuit().sections[1].pages = {page(kPageText, ".IF SW\r\n")};
+    run.Circuit().sections[1].enabled = false;
+
+    MarkConditionalPages(run, -1, -1);
+    const bool expected[] = {true, false, false, false, true};
+    for (size_t i = 0; i < main.size(); ++i)
+        EXPECT_EQ(main[i].hasConditionals, expected[i]) << i;
+    EXPECT_FALSE(run.Circuit().sections[1].pages[0].hasConditionals);   // a section not in use
+
+    // A page whose .IF went is unmarked; one page of one section is looked at alone.
+    main[0].text->text = "* a\r\nR1 1 0 1k\r\n";
+    main[1].text->text = ".IF SW\r\n";
+    MarkConditionalPages(run, 0, 0);
+    EXPECT_FALSE(main[0].hasConditionals);
+    EXPECT_FALSE(main[1].hasConditionals);
+    MarkConditionalPages(run, 0, -1);
+    EXPECT_TRUE(main[1].hasConditionals);
+    EXPECT_TRUE(main[4].hasConditionals);
+}
+
+} // namespace if_stack_pages_test

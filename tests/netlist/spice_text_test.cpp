@@ -13,6 +13,8 @@
 #include "plots/g2d_doc.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
+#include "support/switch_scope.h"
+#include "support/wait_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -244,6 +246,36 @@ TEST_F(SpiceTextTest, UpdatingDefinitionsWithTextReadsTheTextQuietly)
     seen.clear();
     EXPECT_EQ(run->UpdateDefinitions(-1, false, false), kStatusOk);   // without text: nothing read
     EXPECT_TRUE(seen.empty());
+}
+
+// An element line that fails says so when the circuit is read, and nothing while the definitions
+// are read again (after every edit of a text window): no box, not even from a routine that reports
+// through the message routine itself.
+TEST_F(SpiceTextTest, AFailingLineIsReportedWhenReadAndNotWhileTheDefinitionsAreReadAgain)
+{
+    // The program's messages know their run.
+    ConnectRunSlots();
+    RegisterElementHandler('R', [](CThread& r, char* line) {
+        WaitDialog(&r, 0, "E", kMsgIllegalValue, line);
+        return kStatusAlreadyReported;
+    });
+    SetText("title\nR\n");
+    env.presenter.boxes.clear();
+    EXPECT_NE(run->UpdateDefinitions(-1, true, false), kStatusOk);
+    EXPECT_TRUE(env.presenter.boxes.empty());
+    EXPECT_EQ(run->messagesSuppressed, 0);
+    EXPECT_EQ(run->quietReading, 0);
+    EXPECT_EQ(run->genspice_processfile(), kStatusAlreadyReported);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u);
+    EXPECT_EQ(env.presenter.boxes[0].text, "Illegal value 'R'.");
+    // A caller's own text target still gets the text while the re-read is quiet.
+    std::string kept;
+    {
+        CSwitchScope quiet(run->quietReading, 1);
+        WaitDialog(run, 0, "KE", &kept, kMsgIllegalValue, "X");
+    }
+    EXPECT_NE(kept.find("Illegal value 'X'."), std::string::npos) << kept;
+    EXPECT_EQ(env.presenter.boxes.size(), 1u);
 }
 
 // A presenter that keeps the status texts.
