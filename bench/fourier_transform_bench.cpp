@@ -1,8 +1,8 @@
 // The program's FFT beside FFTW on the same split arrays (real and imaginary parts in place), at
 // 2^10 to 2^22 points: one forward transform of a waveform per iteration. FFTW's plans are made
-// once per size outside the timing, with FFTW_ESTIMATE and FFTW_MEASURE; ours keeps its twiddle
-// tables across calls as a run object does. The data are refilled before every transform (both
-// sides pay the same copy).
+// once per size outside the timing, with FFTW_ESTIMATE and FFTW_MEASURE; ours makes its twiddle
+// tables once outside the timing too and keeps them across calls, as a run object does. The data
+// are refilled before every transform (both sides pay the same copy).
 #include "expr/fourier_transform.h"
 
 #include <benchmark/benchmark.h>
@@ -29,6 +29,8 @@ void Ours(benchmark::State& state)
     const Waveform source(n);
     std::vector<double> re(source.re), im(source.im);
     CG2DThread thread;
+    // The tables are made once, outside the timing, as FFTW's plan is.
+    thread.fouriertransform(CFourierRequest{}, n, re.data(), im.data(), kFourierCodeFft);
     for (auto _ : state) {
         std::copy(source.re.begin(), source.re.end(), re.begin());
         std::fill(im.begin(), im.end(), 0.0);

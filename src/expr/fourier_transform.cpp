@@ -18,6 +18,7 @@ constexpr double kTransformDegrees = 180.0 / std::numbers::pi;
 // data stays in the cache through all of them; the operations and their order per element are
 // those of the stage-by-stage passes.
 constexpr int kTransformCacheBlock = 1 << 13;
+constexpr int kTransformThreeStageHalf = 256;
 
 void BitReverseSimple(int n, double* re, double* im)
 {
@@ -219,16 +220,19 @@ int CG2DThread::Fft(int n, double* re, double* im, bool inverse)
     const double* stageCos = stageCos_.data();
     const double* stageSin = stageSin_.data();
     const int block = std::min(n, kTransformCacheBlock);
-    // Stages in threes while three remain, the last one or two alone; first within blocks.
-    const auto stages = [stageCos, stageSin](double* blockRe, double* blockIm, int size, int le, int last) {
-        for (; le * 4 <= last; le *= 8)
+    // Stages in threes while three remain and their points lie at most maxHalf apart, the others
+    // one by one; first within blocks. Within a block eight points 2 KiB apart or more would fall
+    // into the same cache sets: those stages go one by one over the cached block instead.
+    const auto stages = [stageCos, stageSin](double* blockRe, double* blockIm, int size, int le, int last,
+                                             int maxHalf) {
+        for (; le * 4 <= last && le / 2 <= maxHalf; le *= 8)
             ThreeStages(blockRe, blockIm, size, le / 2, stageCos, stageSin);
         for (; le <= last; le *= 2)
             Stage(blockRe, blockIm, 0, size, le, stageCos, stageSin);
     };
     for (int first = 0; first < n; first += block)
-        stages(re + first, im + first, block, 2, block);
-    stages(re, im, n, block * 2, n);
+        stages(re + first, im + first, block, 2, block, kTransformThreeStageHalf);
+    stages(re, im, n, block * 2, n, n);
     return kStatusOk;
 }
 
