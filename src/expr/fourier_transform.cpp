@@ -249,9 +249,10 @@ int CG2DThread::FourierIntegral(const CFourierRequest& request, int n, double* r
     } catch (const std::bad_alloc&) {
         return kStatusOutOfMemory;
     }
-    // Below three samples no quadratic can be fitted: every coefficient stays zero.
+    // Below three samples no quadratic can be fitted: every coefficient stays zero. The arrays are
+    // written only at the end, so a failed fit leaves them as they were.
     const double* t = request.times;
-    if (n >= 3 && t && request.period != 0.0) {
+    if (n >= 3 && t && request.period != 0.0) try {
         for (int i = 1; i <= n - 2; ++i) {
             double c[3] = {0.0, 0.0, 0.0};
             FitPolynomial(2, 3, t + i - 1, re + i - 1, c);
@@ -283,6 +284,8 @@ int CG2DThread::FourierIntegral(const CFourierRequest& request, int n, double* r
                 a0 += (*coefficients[m])[s] * (std::pow(t[l], m + 1) - std::pow(t[l - 1], m + 1)) / (m + 1);
         }
         a[0] = a0 / request.period;
+    } catch (const std::bad_alloc&) {
+        return kStatusOutOfMemory;
     }
     re[0] = n * a[0];
     im[0] = 0.0;
