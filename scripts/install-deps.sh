@@ -5,8 +5,9 @@ set -euo pipefail
 # harnesses of scripts/test.sh, g++ (GCC 12) builds them again there, and lld links both.
 # Qt 6 Widgets and Svg build the windows of the desktop program (src/gui/); its window tests run on
 # Qt's offscreen platform, whose text needs a font. poppler-utils (pdftoppm) turns the PDF pages of
-# the drawing tests back into pictures to compare with their golden PNGs.
-packages=(g++ cmake make python3 libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev lld
+# the drawing tests back into pictures to compare with their golden PNGs. libfftw3-dev serves one
+# benchmark only (bench/fourier_transform_bench.cpp, built when it is found).
+packages=(g++ cmake make python3 libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev clang-14 libclang-rt-14-dev lld
           qt6-base-dev qt6-svg-dev fonts-dejavu-core poppler-utils)
 missing=()
 for p in "${packages[@]}"; do

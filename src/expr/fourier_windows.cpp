@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <strings.h>
 
 namespace {
 
@@ -82,4 +83,40 @@ int FFTWindowWeights(int window, int count, const double* t, double* y, double l
     for (int i = 0; i < count; ++i)
         y[i] *= Weight(window, t[i], length);
     return kStatusOk;
+}
+
+namespace {
+
+constexpr const char* kWindowNames[kFourierWindowCount] = {
+    "Bartlett-Hann", "Blackman", "Blackman-Harris", "Blackman-Nuttal", "Cosine", "Flattop", "Gaussian",
+    "Hamming", "Hanning", "Kaiser", "Lanscos", "Nuttal", "Triangular", "Tukey"};
+
+} // namespace
+
+const char* FFTWindowName(int id)
+{
+    if (id == kFFTWindowRectangular)
+        return "Rectangular";
+    if (id < kFFTWindowFirst || id > kFFTWindowLast)
+        return nullptr;
+    return kWindowNames[id - kFFTWindowFirst];
+}
+
+int FFTWindowId(const char* name)
+{
+    if (!name)
+        return -1;
+    if (strcasecmp(name, "Rectangular") == 0)
+        return kFFTWindowRectangular;
+    for (int i = 0; i < kFourierWindowCount; ++i)
+        if (strcasecmp(name, kWindowNames[i]) == 0)
+            return kFFTWindowFirst + i;
+    return -1;
+}
+
+void ApplyFFTWindow(int id, int count, const double* times, double* values, double period)
+{
+    if (id < kFFTWindowFirst || id > kFFTWindowLast)
+        return;
+    FFTWindowWeights(id - kFFTWindowFirst, count, times, values, period);
 }

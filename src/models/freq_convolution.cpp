@@ -1,8 +1,11 @@
 // Time responses from sampled frequency responses, and their convolution (see freq_convolution.h).
 #include "models/freq_convolution.h"
 
+#include "expr/fourier_transform.h"
+
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <numbers>
 #include <utility>
 
@@ -50,30 +53,20 @@ void FourierTransform(std::vector<ResponseValue>& data, int sign)
     const size_t n = data.size();
     if (n < 2)
         return;
-    // Bit-reversed order, then the butterflies of growing length.
-    for (size_t i = 1, j = 0; i < n; ++i) {
-        size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j)
-            std::swap(data[i], data[j]);
+    // The program's forward transform on split parts; the positive sign through conjugation
+    // (sum x e^{+j...} = conj(sum conj(x) e^{-j...})), so that no 1/N scaling enters.
+    const double conjugate = sign > 0 ? -1.0 : 1.0;
+    std::vector<double> re(n), im(n);
+    for (size_t i = 0; i < n; ++i) {
+        re[i] = data[i].real();
+        im[i] = conjugate * data[i].imag();
     }
-    for (size_t length = 2; length <= n; length <<= 1) {
-        const double angle = sign * 2.0 * std::numbers::pi / static_cast<double>(length);
-        const size_t half = length / 2;
-        for (size_t start = 0; start < n; start += length) {
-            for (size_t k = 0; k < half; ++k) {
-                // The twiddle factor straight from its angle: no drift over long butterflies.
-                const double a = angle * static_cast<double>(k);
-                const ResponseValue w(std::cos(a), std::sin(a));
-                const ResponseValue u = data[start + k];
-                const ResponseValue v = data[start + k + half] * w;
-                data[start + k] = u + v;
-                data[start + k + half] = u - v;
-            }
-        }
-    }
+    CG2DThread transform;
+    // Its tables are the only other allocation: out of memory there as here.
+    if (transform.fouriertransform(CFourierRequest{}, static_cast<int>(n), re.data(), im.data(), kFourierCodeFft))
+        throw std::bad_alloc();
+    for (size_t i = 0; i < n; ++i)
+        data[i] = ResponseValue(re[i], conjugate * im[i]);
 }
 
 // ---- CTimeResponse ----

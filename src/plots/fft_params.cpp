@@ -111,6 +111,34 @@ int EvaluateFFTParams(CFFTParams& params, CFFTValues& values, CThread* run, int 
     return kStatusAlreadyReported;
 }
 
+int CheckFFTPointCount(const CFFTParams& params, CThread* run, bool report)
+{
+    double number = 0.0;
+    std::string failure;
+    if (!EvaluateFftText(params.points, run, &number, &failure)) {
+        if (report)
+            WaitDialog(run, 0, "MF", "Dialog:", "FFT Parameter", "%s", failure.c_str());
+        return kStatusAlreadyReported;
+    }
+    const double points = std::trunc(number);
+    for (int n = 8; n <= kFFTMaxPoints; n *= 2)
+        if (points == n)
+            return kStatusOk;
+    if (!report)
+        return kMsgFftPointCount;
+    WaitDialog(run, 0, "ME", "Dialog:", "FFT Parameter", kMsgFftPointCount);
+    return kStatusAlreadyReported;
+}
+
+int FFTPointCount(CFFTValues& values)
+{
+    if (values.points > kFFTMaxPoints)
+        values.points = kFFTMaxPoints;
+    if (values.points < 9)
+        values.points = 8;
+    return values.points;
+}
+
 double FFTFrequencyStep(const CFFTValues& values, int analysisKind, double harmonicStep)
 {
     if (analysisKind == 1 || analysisKind == 5)

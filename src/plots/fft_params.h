@@ -3,12 +3,11 @@
 // limit in dB, and the method, all as texts the user edits (numbers or expressions such as "TMAX").
 // CFFTValues holds the numbers a run evaluates from them.
 #pragma once
+#include "expr/fourier_transform.h"
+
 #include <string>
 
 class CThread;
-
-constexpr int kFourierMethodFft = 1654;
-constexpr int kFourierMethodFourier = 1655;
 
 struct CFFTParams {
     std::string max;          // upper limit: "TMAX" for time windows, "FMAX" for frequency windows
@@ -61,6 +60,14 @@ void ResetFFTParams(CFFTParams& params);
 // ("FFT Parameter") and the result of any failure is 15055.
 int EvaluateFFTParams(CFFTParams& params, CFFTValues& values, CThread* run, int analysisKind, int ownerKind,
                       bool report, std::string* error = nullptr);
+// Checks the point count text: its value (truncated) must be a power of two from 8 to 1048576.
+// 0; or, with report, the evaluator's text ("MF") or message 10155 ("ME") shown with the title
+// "FFT Parameter" and 15055; without report 15055 or 10155.
+int CheckFFTPointCount(const CFFTParams& params, CThread* run, bool report);
+// The evaluated point count held within 8 to 1048576 (stored back into values).
+int FFTPointCount(CFFTValues& values);
+constexpr int kFFTMaxPoints = 1048576;
+
 // The frequency step of an evaluated window: 1 / period for the time analyses (0, 3, 4), period /
 // points for AC and Stability (and for harmonic distortion its own step x).
 double FFTFrequencyStep(const CFFTValues& values, int analysisKind, double harmonicStep = 0.0);
