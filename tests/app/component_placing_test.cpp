@@ -40,6 +40,8 @@ TEST_F(RecentComponentMenu, ThePartPlacedAgainMovesFirstOnce)
 
 TEST_F(RecentComponentMenu, AnEmptyEntryOrAnUnknownNameChoosesNothing)
 {
+    // The libraries are loaded (and the current part chosen) by the first lookup.
+    ASSERT_NE(FindCompDefByName("Resistor"), nullptr);
     const CCompDef* before = PlacementPart();
     AddRecentComponent("NoSuchPartInAnyLibrary");
     EXPECT_EQ(ChooseRecentComponent(0), nullptr);
