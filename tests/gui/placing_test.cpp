@@ -214,6 +214,12 @@ TEST_F(PlacingTest, APartChosenFromTheMenuFollowsTheMouseTurnsAndIsPlacedByAClic
     frame_->CommandAction(kCmdRedo)->trigger();
     ASSERT_EQ(PartsOf(document).size(), 1u);
 
+    // At the page's top-left edge (grid 0) no part can stand: the click places nothing.
+    const QPoint edge(1, 1);
+    ASSERT_EQ(GridAt(view, edge), QPoint(0, 0));
+    QTest::mouseMove(&pane, edge);
+    QTest::mouseClick(&pane, Qt::LeftButton, {}, edge);
+    EXPECT_EQ(PartsOf(document).size(), 1u);
     // Shift with a click selects the part instead of placing one.
     QTest::mouseClick(&pane, Qt::LeftButton, Qt::ShiftModifier, at);
     EXPECT_EQ(PartsOf(document).size(), 1u);
