@@ -12,7 +12,7 @@ namespace {
 
 CServiceSlot<CAnalysisPictureExporter> g_exporter("analysis pictures");
 
-constexpr const char* kWindowSwitches[] = {"/IC", "/IA", "/IP", "/IF", "/I3", "/IH", "/PA", "/P"};
+constexpr const char* kWindowSwitches[] = {"/IC", "/IA", "/IP", "/IF", "/I3", "/IH", "/PC", "/PA", "/P"};
 
 } // namespace
 

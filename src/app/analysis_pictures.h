@@ -30,6 +30,6 @@ CAnalysisPictureExporter* SetAnalysisPictureExporter(CAnalysisPictureExporter* e
 CAnalysisPictureExporter* AnalysisPictureExporter();
 
 // Whether a line of the batch file asks for a picture of a window ("/IC", "/IA", "/IP", "/IF",
-// "/I3" or "/IH") or for the print of its analysis windows ("/PA", "/P"), as a word of its own
-// outside quotes: such a batch runs in the window program.
+// "/I3" or "/IH") or for the print of its circuit or analysis windows ("/PC", "/PA", "/P"), as a
+// word of its own outside quotes: such a batch runs in the window program.
 bool BatchFileAsksForPictures(const std::string& batchPath);

@@ -3,6 +3,8 @@
 
 #include "support/value_text.h"
 #include "app/analysis_pictures.h"
+#include "app/circuit_pictures.h"
+#include "circuit/circuit_doc.h"
 
 #include "app/command_line.h"
 #include "circuit/old_version_save.h"
@@ -12,6 +14,7 @@
 #include "components/comp_libraries.h"
 #include "support/date_time_text.h"
 #include "netlist/define_table.h"
+#include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
 #include "cirdata/source_origin.h"
 #include "platform/file_names.h"
@@ -858,6 +861,11 @@ void ReadQuotedKey(std::string& text, const char* key, std::string* value, std::
 constexpr std::pair<int, const char*> kImageRequests[] = {{1, "/IC"}, {5, "/IA"}, {12, "/IP"},
                                                           {13, "/IF"}, {7, "/I3"}, {6, "/IH"}};
 
+bool BatchLineOptions::AsksFor(int kind) const
+{
+    return std::any_of(outputs.begin(), outputs.end(), [kind](const BatchOutputRequest& output) { return output.kind == kind; });
+}
+
 void CBatchRun::ParseOutputRequests(std::string& line, const char* name, int kind)
 {
     const size_t n = std::strlen(name);
@@ -908,6 +916,7 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
     line_ = BatchLineOptions{};
     picturesWritten = 0;
     analysesPrinted = 0;
+    circuitOutputsDone = false;
     reported_ = false;
     QuoteExistingPaths(line);
 
@@ -1061,8 +1070,10 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
 
     const std::string ext = UpperExtension(*fileName);
     const bool anyAnalysis = line_.AnyAnalysis();
+    // A print or a picture of the circuit is a thing to run of its own.
+    const bool circuitOutputs = line_.printCircuit || line_.AsksFor(1);
     const bool result = anyAnalysis || ext == ".MDL" || ext == ".IBS" || Startup().save ||
-                        line_.translate || line_.paths || line_.oldVersion || line_.partsList;
+                        line_.translate || line_.paths || line_.oldVersion || line_.partsList || circuitOutputs;
     if (!runPass)
         return result;
     if ((!result && !fileName->empty() && !EqualsNoCase(*fileName, "LABEL")) || (result && fileName->empty())) {
@@ -1199,6 +1210,9 @@ void CBatchRun::RunCommandLine(const std::string& asRead, std::string command)
             CheckEscape();
             return;
         }
+        // The circuit window is printed and its pictures written before its analyses run.
+        if (CCTDoc* document = runner.OpenDocument(); document && CircuitPictureExporter())
+            OutputCircuitPictures(path, *document);
         ++circuits;
         CheckEscape();
         // The stand-ins for the translation and path-delay dialogs each write a file; true when it
@@ -1368,15 +1382,103 @@ void CBatchRun::OutputAnalysisPictures(const std::string& path, CG2DDoc& analysi
     }
 }
 
+void CBatchRun::OutputCircuitPictures(const std::string& path, CCTDoc& document)
+{
+    if (!line_.AsksFor(1) && !line_.printCircuit)
+        return;
+    circuitOutputsDone = true;
+    const std::string name = FileNameOf(path);
+    const CCircuit& circuit = document.circuit;
+    if (document.documentKind == kDocText) {
+        // A SPICE text circuit has no drawing to print or picture.
+        Print("%s Error a SPICE text circuit has no schematic page to print or export.\n", name.c_str());
+        ++linesWithErrors;
+        return;
+    }
+    CThread* run = document.GetThread();
+    const int runSection = run ? run->GetRunSection() : -1;
+    CCircuitPictureExporter& exporter = *CircuitPictureExporter();
+    // The print shows the page the window opens with: the first drawing page of the run section.
+    if (line_.printCircuit) {
+        const int page = runSection >= 0 ? circuit.FindSchematicPage(runSection) : -1;
+        std::string printedTo;
+        const std::string failure =
+            page < 0 ? "no schematic page to print"
+                     : exporter.PrintCircuitPage(document, runSection, page, CircuitPrintFile(path), &printedTo);
+        if (failure.empty()) {
+            Print("%s Circuit printed to %s\n", name.c_str(), printedTo.c_str());
+        } else {
+            Print("%s Error %s\n", name.c_str(), failure.c_str());
+            ++linesWithErrors;
+        }
+    }
+    for (const BatchOutputRequest& request : line_.outputs) {
+        if (request.kind != 1)
+            continue;
+        int section = runSection;
+        if (!request.section.empty()) {
+            section = circuit.FindSection(request.section.c_str(), true);
+            if (section < 0) {
+                Print("Error no such section name '%s' in file '%s'.\n", request.section.c_str(), path.c_str());
+                ++linesWithErrors;
+                return;
+            }
+        }
+        const CCirSection* entry = circuit.GetSection(section);
+        const std::string sectionName = entry ? entry->name : std::string();
+        int page = -1;
+        if (!request.page.empty()) {
+            for (int p = 0; entry && p < entry->PageCount() && page < 0; ++p)
+                if (const CCirPage* candidate = entry->Page(p);
+                    candidate && candidate->exists && strcasecmp(candidate->name.c_str(), request.page.c_str()) == 0)
+                    page = p;
+            if (page < 0) {
+                Print("Error no such page name '%s' found in section '%s' of file '%s'.\n", request.page.c_str(),
+                      sectionName.c_str(), path.c_str());
+                ++linesWithErrors;
+                return;
+            }
+        } else {
+            page = entry ? circuit.FindSchematicPage(section) : -1;
+            if (page < 0) {
+                Print("Error no schematic page found in section '%s' of file '%s'.\n", sectionName.c_str(), path.c_str());
+                ++linesWithErrors;
+                return;
+            }
+        }
+        if (request.output.empty()) {
+            Print("Error missing output file name.\n");
+            ++linesWithErrors;
+            continue;
+        }
+        // A text or info page has no picture: the request names one by mistake.
+        if (entry->Page(page)->IsTextPage()) {
+            Print("%s Error page '%s' of section '%s' is not a schematic page.\n", name.c_str(), request.page.c_str(),
+                  sectionName.c_str());
+            ++linesWithErrors;
+            continue;
+        }
+        // A relative name is the circuit's neighbour.
+        std::filesystem::path output(request.output);
+        if (output.is_relative())
+            output = std::filesystem::path(path).parent_path() / output;
+        const std::string failure = exporter.ExportCircuitPicture(document, section, page, output.string());
+        if (!failure.empty()) {
+            Print("%s Error %s\n", name.c_str(), failure.c_str());
+            ++linesWithErrors;
+        }
+    }
+}
+
 void CBatchRun::ReportRequestsNotRun(const std::string& path)
 {
     std::vector<std::string> requests;
     for (const BatchOutputRequest& request : line_.outputs)
         for (const auto& [kind, name] : kImageRequests)
-            if (request.kind == kind && !(kind == 5 && picturesWritten > 0) &&
+            if (request.kind == kind && !(kind == 5 && picturesWritten > 0) && !(kind == 1 && circuitOutputsDone) &&
                 std::find(requests.begin(), requests.end(), name) == requests.end())
                 requests.emplace_back(name);
-    if (line_.printCircuit)
+    if (line_.printCircuit && !circuitOutputsDone)
         requests.emplace_back("/PC");
     if (line_.printAnalysis && analysesPrinted == 0)
         requests.emplace_back("/PA");
@@ -1442,8 +1544,7 @@ void CBatchRun::RunOne(const std::string& path, int analysis)
     request.checkMode = line_.checkMode;
     request.quiet = Startup().quiet;
     request.line = &line_;
-    const bool pictures = std::any_of(line_.outputs.begin(), line_.outputs.end(),
-                                      [](const BatchOutputRequest& output) { return output.kind == 5; });
+    const bool pictures = line_.AsksFor(5);
     // With the window program's exporter the analysis window is printed, then its pictures are
     // written, after its run.
     if ((pictures || line_.printAnalysis) && AnalysisPictureExporter())

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+class CCTDoc;
 class CG2DDoc;
 class CWnd;
 
@@ -64,6 +65,8 @@ struct BatchLineOptions {
                 return true;
         return false;
     }
+    // Whether the line has an output request of the kind (BatchOutputRequest::kind).
+    bool AsksFor(int kind) const;
     bool probe = false;
     bool printCircuit = false;
     bool printAnalysis = false;
@@ -196,6 +199,9 @@ public:
     // Saves the open circuit for an older release as the line's "/OLDVERSION" asks; 0 or a
     // delivered status. The default reports that it is not available.
     virtual int SaveAsOldVersion(const std::string& path, const BatchLineOptions& line);
+    // The open circuit of the line, for its pictures and its print; null when none is open (the
+    // default: a runner that keeps no document).
+    virtual CCTDoc* OpenDocument() { return nullptr; }
     // Saves the circuit under its path when asked, then closes it. 0, or a status whose message the
     // runner has delivered (a save that failed: the file on disk is as it was).
     virtual int CloseCircuit(bool save) = 0;
@@ -261,6 +267,7 @@ public:
     int totalRuns = 0;
     int picturesWritten = 0;           // the analysis pictures of the line written (or refused)
     int analysesPrinted = 0;           // the analysis windows of the line printed (or refused)
+    bool circuitOutputsDone = false;   // the line's "/IC" and "/PC" were carried out (or refused)
 
 private:
     struct RunTotals {
@@ -285,6 +292,9 @@ private:
     // program's exporter draws them).
     void OutputAnalysisPictures(const std::string& path, CG2DDoc& analysis);
     void PrintAnalysisWindow(const std::string& path, int analysisKind, CG2DDoc& analysis);
+    // The line's "/PC" print and "/IC" pictures of the open schematic, written by the window
+    // program's exporter before the analyses run.
+    void OutputCircuitPictures(const std::string& path, CCTDoc& circuit);
     void RunOne(const std::string& path, int analysis);
     void WriteRunLine(const std::string& path, int analysis, const BatchRunResult& result);
     void ParseOutputRequests(std::string& line, const char* name, int kind);

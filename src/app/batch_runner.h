@@ -28,6 +28,7 @@ public:
     // A schematic is written through the circuit file's writer (backup and replace), a SPICE text
     // through its text document.
     int CloseCircuit(bool save) override;
+    CCTDoc* OpenDocument() override { return circuit_; }
 
 private:
     // The open circuit's run when it is a schematic; null after a message otherwise (refusal: the

@@ -179,22 +179,9 @@ CPixelPoint Mirrored(CPixelPoint point, CPixelPoint pivot)
     return {2 * pivot.x - point.x, point.y};
 }
 
-// The orientation after the turn: a quarter turn counts one up (down when mirrored, since the
-// mirror follows the turn); a flip toggles the mirror bit; a mirror of x toggles it and adds two.
-int RotatedOrientation(int orientation)
-{
-    const int turns = orientation & 3;
-    return (orientation & 4) ? 4 | ((turns + 3) & 3) : (turns + 1) & 3;
-}
-
 int FlippedOrientation(int orientation)
 {
     return orientation ^ 4;
-}
-
-int MirroredOrientation(int orientation)
-{
-    return ((orientation ^ 4) & 4) | (((orientation & 3) + 2) & 3);
 }
 
 // Moves or turns one object: its points through map, its orientation through turn (null: kept).
@@ -256,7 +243,21 @@ CPixelPoint Shifted(CPixelPoint point, CPixelPoint offset)
 
 } // namespace
 
-CEditResult PlaceComponent(CCirDoc& doc, const CCompDef& definition, int gridX, int gridY, int section, int page)
+// The orientation after the turn: a quarter turn counts one up (down when mirrored, since the
+// mirror follows the turn); a flip toggles the mirror bit; a mirror of x toggles it and adds two.
+int RotatedOrientation(int orientation)
+{
+    const int turns = orientation & 3;
+    return (orientation & 4) ? 4 | ((turns + 3) & 3) : (turns + 1) & 3;
+}
+
+int MirroredOrientation(int orientation)
+{
+    return ((orientation ^ 4) & 4) | (((orientation & 3) + 2) & 3);
+}
+
+CEditResult PlaceComponent(CCirDoc& doc, const CCompDef& definition, int gridX, int gridY, int section, int page,
+                           int orientation)
 {
     return RunEdit(doc, "Add", [&](CEditStep& step) {
         if (gridX < kGridPositionLow || gridX > kGridPositionHigh || gridY < kGridPositionLow ||
@@ -267,6 +268,7 @@ CEditResult PlaceComponent(CCirDoc& doc, const CCompDef& definition, int gridX, 
         const CPixelPoint position = GridPoint(gridX, gridY);
         data->x = position.x;
         data->y = position.y;
+        data->orientation = orientation & 7;
         step.changing = true;
         CCirRecord* component = step.run.CreateObjectOfSize(kObjComponent);
         if (!component)

@@ -34,9 +34,13 @@ struct CEditResult {
 };
 
 // "Add": a component of the definition at the grid position on the section and page, in the
-// definition's orientation 0, with the default attributes of its kind and the next part name of
-// its section. 15055 for a position outside 1 to 31999.
-CEditResult PlaceComponent(CCirDoc& doc, const CCompDef& definition, int gridX, int gridY, int section, int page);
+// orientation (0 to 7: quarter turns, 4 the mirror bit), with the default attributes of its kind and
+// the next part name of its section. 15055 for a position outside 1 to 31999.
+CEditResult PlaceComponent(CCirDoc& doc, const CCompDef& definition, int gridX, int gridY, int section, int page,
+                           int orientation = 0);
+// The orientation of a component after a "Rotate" (a quarter turn) and after a "Mirror" (x negated).
+int RotatedOrientation(int orientation);
+int MirroredOrientation(int orientation);
 // "Move": the objects by the grid offset.
 CEditResult MoveObjects(CCirDoc& doc, const std::vector<int32_t>& ids, int gridDx, int gridDy);
 // "Rotate" (a quarter turn, x toward y), "Flip" (y negated) and "Mirror" (x negated) of the

@@ -8,6 +8,8 @@
 #include "gui/command_table.h"
 #include "gui/draw_context.h"
 #include "gui/object_commands.h"
+#include "gui/page_pictures.h"
+#include "gui/picture_file.h"
 #include "gui/plot_curves.h"
 #include "gui/plot_grids.h"
 #include "gui/analysis_text_sheet.h"
@@ -36,13 +38,10 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QMouseEvent>
-#include <QPdfWriter>
 #include <QRubberBand>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <chrono>
@@ -163,6 +162,7 @@ int RunWindowBatch(int argc, char** argv)
     QApplication::setApplicationName("Ondrix");
     CWindowAnalysisPictures pictures;
     CAnalysisPictureExporter* previous = SetAnalysisPictureExporter(&pictures);
+    CCircuitPicturesInstalled circuitPictures;
     const int code = RunStartupBatch();
     SetAnalysisPictureExporter(previous);
     return code;
@@ -172,6 +172,7 @@ int RunScriptBatch(const std::string& scriptPath, std::string& reportPath)
 {
     CWindowAnalysisPictures pictures;
     CAnalysisPictureExporter* previous = SetAnalysisPictureExporter(&pictures);
+    CCircuitPicturesInstalled circuitPictures;
     CBatchRun batch;
     const int code = batch.Run(scriptPath);
     reportPath = batch.ReportPath();
@@ -735,40 +736,7 @@ QImage CG2DView::RenderImage(QSize size) const
 
 std::string CG2DView::ExportPicture(const std::string& path) const
 {
-    const QString target = QString::fromStdString(path);
-    const QString kind = QFileInfo(target).suffix().toLower();
-    if (kind != "png" && kind != "svg" && kind != "pdf")
-        return "'" + path + "' is not a PNG, SVG or PDF file name.";
-    const QString temporary = target + ".part";
-    const QSize size = this->size();
-    bool written = false;
-    if (kind == "png") {
-        written = RenderImage(size).save(temporary, "PNG");
-    } else if (kind == "svg") {
-        QSvgGenerator generator;
-        generator.setFileName(temporary);
-        generator.setSize(size);
-        generator.setViewBox(QRect(QPoint(0, 0), size));
-        generator.setResolution(logicalDpiX());
-        written = PaintOn(generator, size);
-    } else {
-        QPdfWriter writer(temporary);
-        const int dpi = logicalDpiX();
-        writer.setResolution(dpi);
-        writer.setPageSize(QPageSize(QSizeF(size.width() * 72.0 / dpi, size.height() * 72.0 / dpi), QPageSize::Point,
-                                     "plot", QPageSize::ExactMatch));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        written = PaintOn(writer, size);
-    }
-    // The finished file takes the old one's place in one step.
-    std::error_code error;
-    if (written && QFileInfo(temporary).size() > 0) {
-        std::filesystem::rename(temporary.toStdString(), path, error);
-        if (!error)
-            return {};
-    }
-    QFile::remove(temporary);
-    return "Cannot access '" + path + "'.";
+    return WritePictureFile(path, size(), logicalDpiX(), [this](QPainter& painter, QSize area) { PaintWith(painter, area); });
 }
 
 void CG2DView::resizeEvent(QResizeEvent* event)

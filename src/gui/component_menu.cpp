@@ -1,11 +1,13 @@
 #include "gui/component_menu.h"
 
 #include "app/component_menu_items.h"
+#include "app/component_placing.h"
 
 #include <QAction>
 #include <QMenu>
 
-CComponentMenu::CComponentMenu(QMenu& menu) : QObject(&menu), menu_(menu)
+CComponentMenu::CComponentMenu(QMenu& menu, std::function<bool()> canPlace, std::function<void()> place)
+    : QObject(&menu), menu_(menu), canPlace_(std::move(canPlace)), place_(std::move(place))
 {
     connect(&menu_, &QMenu::aboutToShow, this, &CComponentMenu::Build);
 }
@@ -23,10 +25,33 @@ void CComponentMenu::Build()
     Fill(menu_, before, items, true);
     if (!items.empty())
         built_.push_back(menu_.insertSeparator(before));
+    AddRecentItems();
+}
+
+void CComponentMenu::AddRecentItems()
+{
+    const std::vector<CRecentComponentItem> recent = RecentComponentItems();
+    if (recent.empty())
+        return;
+    QAction* separator = menu_.addSeparator();
+    separator->setData(kRecentComponentSeparator);
+    built_.push_back(separator);
+    for (const CRecentComponentItem& item : recent) {
+        QAction* action = menu_.addAction(QString::fromStdString(item.text));
+        action->setData(item.command);
+        const int index = item.command - kFirstRecentComponentCommand;
+        // A name no library holds any more stays listed and does nothing.
+        connect(action, &QAction::triggered, this, [this, index] {
+            if (ChooseRecentComponent(index))
+                place_();
+        });
+        built_.push_back(action);
+    }
 }
 
 void CComponentMenu::Fill(QMenu& menu, QAction* before, const std::vector<CComponentMenuItem>& items, bool top)
 {
+    const bool placing = canPlace_();
     bool groups = false, separated = false;
     for (const CComponentMenuItem& item : items) {
         if (item.group) {
@@ -52,7 +77,12 @@ void CComponentMenu::Fill(QMenu& menu, QAction* before, const std::vector<CCompo
         auto* action = new QAction(QString::fromStdString(item.text), &menu);
         action->setData(item.id);
         action->setStatusTip(QString::fromStdString(item.prompt));
-        action->setEnabled(false);   // placing waits for the schematic window
+        action->setEnabled(placing && !item.grayed);
+        const CCompDef* definition = item.definition;
+        connect(action, &QAction::triggered, this, [this, definition] {
+            ChoosePlacementPart(definition);
+            place_();
+        });
         menu.insertAction(before, action);
         if (top)
             built_.push_back(action);

@@ -2,11 +2,13 @@
 // loaded component libraries (app/component_menu_items.h) above "Find Component...", each group a
 // submenu that is filled when it opens (one level at a time), a separator between a level's groups
 // and its definitions. Every definition item has its placement id from 25000 on and the
-// component's display name as its prompt. Placing a component needs a schematic window, which the
-// program does not have yet: the definition items are shown disabled.
+// component's display name as its prompt; choosing one makes it the current part and starts
+// placing it (the items are enabled while a schematic window is on top). The recent components follow at the menu's end ("&1 RESISTOR", ...), rebuilt at
+// every opening; choosing one places it again.
 #pragma once
 #include <QObject>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -18,8 +20,9 @@ class QMenu;
 class CComponentMenu : public QObject {
     Q_OBJECT
 public:
-    // menu: the frame's "&Component" menu; the library items go above its first item.
-    explicit CComponentMenu(QMenu& menu);
+    // menu: the frame's "&Component" menu; the library items go above its first item. canPlace
+    // tells whether a schematic window is on top; place starts placing the current part there.
+    CComponentMenu(QMenu& menu, std::function<bool()> canPlace, std::function<void()> place);
 
     // The top level again: the submenus of the last opening are destroyed and the ids start from
     // 25000 again.
@@ -31,8 +34,12 @@ private:
     // Puts the items into the menu before the action (null: at its end); with top, Build keeps them
     // to remove them at the next opening.
     void Fill(QMenu& menu, QAction* before, const std::vector<CComponentMenuItem>& items, bool top);
+    // The recent components at the menu's end, with the separator before them.
+    void AddRecentItems();
 
     QMenu& menu_;
+    std::function<bool()> canPlace_;
+    std::function<void()> place_;
     std::vector<QObject*> built_;   // the items and submenus Build put into the menu
     std::map<int, const CCompDef*> definitions_;
     int nextId_ = 0;

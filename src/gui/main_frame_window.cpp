@@ -13,6 +13,7 @@
 #include "gui/build_command_dialog.h"
 #include "gui/command_table.h"
 #include "gui/component_menu.h"
+#include "gui/place_mode.h"
 #include "gui/demo_player_window.h"
 #include "gui/draw_fonts.h"
 #include "gui/error_edit.h"
@@ -400,7 +401,9 @@ void CMainFrameWindow::BuildMenus()
         analysisMenus_.analysisMenus[i]->menuAction()->setVisible(false);
     }
     connect(menus.at("&File"), &QMenu::aboutToShow, this, &CMainFrameWindow::FillRecentFilesMenu);
-    new CComponentMenu(*menus.at("&Component"));
+    new CComponentMenu(
+        *menus.at("&Component"), [this] { return CanPlaceIn(TopCircuitFrame()); },
+        [this] { StartPlacingIn(TopCircuitFrame()); });
     connect(menus.at("&Windows"), &QMenu::aboutToShow, this, &CMainFrameWindow::FillWindowListMenu);
     // Print Active Window: a key of the frame, in no menu.
     auto* printWindow = new QAction("Print Active Window", this);
@@ -696,6 +699,14 @@ bool CMainFrameWindow::IsEditCommandEnabled(MainAction action) const
             return CountSelectedObjects(view->Document()) > 0;
         return action == MainAction::kCopy || (action == MainAction::kSelectAll && !view->Document().objects.empty());
     }
+    // A schematic window steps through the snapshots of its edits.
+    if (auto* schematic = dynamic_cast<CCirFrame*>(mdi_->activeSubWindow()); schematic && schematic->HasDocument()) {
+        if (action == MainAction::kUndo)
+            return !running_ && schematic->CircuitDocument().UndoRecord() != nullptr;
+        if (action == MainAction::kRedo)
+            return !running_ && schematic->CircuitDocument().RedoRecord() != nullptr;
+        return false;
+    }
     CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
     if (!frame)
         return false;
@@ -723,6 +734,11 @@ void CMainFrameWindow::RunEditCommand(MainAction action)
             view->DeleteSelection();
         else if (action == MainAction::kSelectAll)
             view->SelectAllObjects();
+        return;
+    }
+    if (auto* schematic = dynamic_cast<CCirFrame*>(mdi_->activeSubWindow()); schematic && schematic->HasDocument()) {
+        if (action == MainAction::kUndo || action == MainAction::kRedo)
+            schematic->CircuitDocument().UndoRedoCommand(action == MainAction::kUndo);
         return;
     }
     CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());

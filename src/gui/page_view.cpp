@@ -203,11 +203,16 @@ QImage CCirView::RenderImage(QSize size, double zoom, QPoint origin)
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
+    PaintOn(painter, size, zoom, origin);
+    painter.end();
+    return image;
+}
+
+void CCirView::PaintOn(QPainter& painter, QSize size, double zoom, QPoint origin)
+{
     CDrawContext dc(&painter);
     const QRect pane(QPoint(0, 0), size);
     Paint(dc, pane, pane, zoom, origin);
-    painter.end();
-    return image;
 }
 
 void CCirView::resizeEvent(QResizeEvent* event)

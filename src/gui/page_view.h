@@ -22,6 +22,8 @@ public:
 
     // Lets the document go (its window releases it): the view draws nothing more.
     void Detach();
+    // The document shown; null once detached.
+    CCTDoc* Document() const { return document_; }
     int Section() const { return section_; }
     int PageIndex() const { return page_; }
     // Document units per screen pixel; set to the nearest table value not below the zoom.
@@ -38,6 +40,8 @@ public:
     QImage RenderImage();
     // The page at the zoom and origin into an image of the size (golden pictures, previews).
     QImage RenderImage(QSize size, double zoom, QPoint origin);
+    // The page at the zoom and origin into a painter whose device is size pixels (pictures, prints).
+    void PaintOn(QPainter& painter, QSize size, double zoom, QPoint origin);
 
     // The item at a document point: the topmost grid text, component, wire or graphic object that
     // its hit test accepts; null when none.

@@ -32,6 +32,9 @@ CCirFrame::~CCirFrame()
     // document first.
     if (document_)
         Q_EMIT Closing();
+    // The pages let the document go before it goes: the window's base still sends them events.
+    for (CCirView* view : findChildren<CCirView*>())
+        view->Detach();
 }
 
 void CCirFrame::ShowPages()

@@ -119,8 +119,9 @@ int main(int argc, char** argv)
 #else
         // A batch that asks for pictures or prints of windows runs in the window program, which
         // draws them; any other loads no window library.
-        exitCode = BatchFileAsksForPictures(Startup().batchPath) || Startup().printAnalysis ? StartWindowProgram(argv, true)
-                                                                                     : RunStartupBatch();
+        const bool windows =
+            BatchFileAsksForPictures(Startup().batchPath) || Startup().printAnalysis || Startup().printCircuit;
+        exitCode = windows ? StartWindowProgram(argv, true) : RunStartupBatch();
 #endif
     } else {
         // Without "@" the program opens its windows (and the files the line names).

@@ -231,6 +231,22 @@ TEST_F(BatchRunTest, RequestsThisProgramCannotDoAreReportedAsNotRun)
     }
 }
 
+// A picture or a print of the circuit is something to run without an analysis: the line opens its
+// circuit (and, with no window program to draw it, says the request was not run).
+TEST_F(BatchRunTest, ACircuitPictureOrPrintAloneIsSomethingToRun)
+{
+    Circuits({"a.cir"});
+    for (const char* line : {"a.cir /IC OUTPUT=\"c.png\"\n", "a.cir /PC\n"}) {
+        SCOPED_TRACE(line);
+        runner.opened.clear();
+        EXPECT_EQ(RunBatch(line), kBatchExitErrors) << report;
+        EXPECT_EQ(report.find("Did not specify what to run"), std::string::npos) << report;
+        EXPECT_TRUE(ReportHas("was not run: this program cannot do it yet.\n")) << report;
+        EXPECT_EQ(runner.opened, std::vector<std::string>{"a.cir"});
+        EXPECT_TRUE(runner.runs.empty());
+    }
+}
+
 TEST_F(BatchRunTest, WorstCaseAndOptimizerLinesDoNotRunWithoutTheirChecks)
 {
     Circuits({"a.cir"});

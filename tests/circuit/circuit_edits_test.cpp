@@ -214,6 +214,37 @@ TEST_F(CircuitEdits, TurnsChangeTheOrientationAsTheFileReaderPlacesThePins)
     EXPECT_EQ(doc.circuit.FindObject(r1)->pinPoints[1].y, 56);
 }
 
+// A part placed in an orientation has the pins of a part placed upright and turned there about its
+// own position: the eight orientations reached by flips and quarter turns.
+TEST_F(CircuitEdits, APartPlacedInAnOrientationHasThePinsOfOneTurnedThere)
+{
+    for (int flips = 0; flips < 2; ++flips)
+        for (int turns = 0; turns < 4; ++turns) {
+            SCOPED_TRACE(testing::Message() << flips << " flips, " << turns << " turns");
+            const CEditResult upright = PlaceComponent(doc, Resistor(), 40, 30, 0, 0);
+            ASSERT_TRUE(upright.Ok());
+            const int32_t id = upright.added.at(0);
+            if (flips) {
+                ASSERT_TRUE(FlipObjects(doc, {id}, 40, 30).Ok());
+            }
+            for (int i = 0; i < turns; ++i) {
+                ASSERT_TRUE(RotateObjects(doc, {id}, 40, 30).Ok());
+            }
+            const CCirRecord* turned = doc.circuit.FindObject(id);
+            const int orientation = turned->fileData->orientation;
+            const CEditResult placed = PlaceComponent(doc, Resistor(), 40, 30, 0, 0, orientation);
+            ASSERT_TRUE(placed.Ok());
+            const CCirRecord* part = doc.circuit.FindObject(placed.added.at(0));
+            EXPECT_EQ(part->fileData->orientation, orientation);
+            ASSERT_EQ(part->pinPoints.size(), turned->pinPoints.size());
+            for (size_t pin = 0; pin < part->pinPoints.size(); ++pin) {
+                EXPECT_EQ(part->pinPoints[pin].x, turned->pinPoints[pin].x) << pin;
+                EXPECT_EQ(part->pinPoints[pin].y, turned->pinPoints[pin].y) << pin;
+            }
+            ASSERT_TRUE(DeleteObjects(doc, {id, placed.added.at(0)}).Ok());
+        }
+}
+
 TEST_F(CircuitEdits, BothObserversHearEveryChangeAndADestroyedOneNothingMore)
 {
     ASSERT_TRUE(MoveObjects(doc, {Id(kObjComponent)}, 1, 1).Ok());

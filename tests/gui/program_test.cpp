@@ -3,7 +3,14 @@
 // when it has none; the batch road loads no window library and runs without any display.
 #include "../common/temp_dir.h"
 #include "../common/test_folder.h"
+#include "app/core_install.h"
+#include "app/workspace.h"
+#include "circuit/circuit_doc.h"
+#include "gui/page_pictures.h"
+#include "gui/page_view.h"
+#include "support/status_codes.h"
 
+#include <QColor>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -23,6 +30,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -141,6 +150,92 @@ TEST_F(ProgramTest, ABatchLinePrintsItsAnalysisWindowIntoAPdfWhenNoPrinterIsSetU
         EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
     EXPECT_EQ(report.find("was not run"), std::string::npos) << report;
     EXPECT_FALSE(fs::exists(dir_ / "blocked" / "rc_step_Transient.pdf.part"));
+}
+
+// A batch line's "/IC" writes the picture of a schematic page, drawn by the windows' code on the
+// offscreen platform with no display: the first drawing page of the run section unless the
+// request names its section and page, at full size over the page's extent, the same pixels as the
+// page view paints there. What cannot be written is reported and counts as an error.
+TEST_F(ProgramTest, ABatchLineWritesThePictureOfASchematicPageWithoutADisplay)
+{
+    fs::copy_file(fs::path(ONDRIX_EXAMPLES_DIR) / "loop_gain.cir", dir_ / "loop_gain.cir");
+    std::ofstream(dir_ / "pictures.bat") << "loop_gain.cir /IC OUTPUT=\"lg.png\"\n"
+                                            "loop_gain.cir /IC SECTION=\"Main\" PAGE=\"Main\" OUTPUT=\"lg.svg\"\n"
+                                            "loop_gain.cir /IC OUTPUT=\"lg.pdf\"\n"
+                                            "loop_gain.cir /IC SECTION=\"Other\" OUTPUT=\"s.png\"\n"
+                                            "loop_gain.cir /IC PAGE=\"Second\" OUTPUT=\"p.png\"\n"
+                                            "loop_gain.cir /IC PAGE=\"Text\" OUTPUT=\"t.png\"\n"
+                                            "loop_gain.cir /IC PAGE=\"Main\"\n"
+                                            "loop_gain.cir /IC OUTPUT=\"lg.bmp\"\n"
+                                            "loop_gain.cir /IC OUTPUT=\"missing/lg.png\"\n"
+                                            "rc_step.cir /IC OUTPUT=\"rc.png\"\n";
+    EXPECT_EQ(RunWithoutDisplay("@pictures.bat"), 2) << ReadBytes(dir_ / "err.txt");
+    const std::string report = ReadBytes(dir_ / "pictures.DOC");
+    const std::string circuit = (dir_ / "loop_gain.cir").string();
+    for (const std::string& line :
+         {"Error no such section name 'Other' in file '" + circuit + "'.\r\n",
+          "Error no such page name 'Second' found in section 'Main' of file '" + circuit + "'.\r\n",
+          std::string("loop_gain.cir Error page 'Text' of section 'Main' is not a schematic page.\r\n"),
+          std::string("Error missing output file name.\r\n"),
+          "loop_gain.cir Error '" + (dir_ / "lg.bmp").string() + "' is not a PNG, SVG or PDF file name.\r\n",
+          "loop_gain.cir Error Cannot access '" + (dir_ / "missing/lg.png").string() + "'.\r\n",
+          std::string("rc_step.cir Error a SPICE text circuit has no schematic page to print or export.\r\n")})
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+    EXPECT_EQ(report.find("was not run"), std::string::npos) << report;
+    for (const char* absent : {"s.png", "p.png", "t.png", "lg.bmp", "missing", "rc.png"})
+        EXPECT_FALSE(fs::exists(dir_ / absent)) << absent;
+    EXPECT_NE(ReadBytes(dir_ / "lg.svg").find("<svg"), std::string::npos);
+    EXPECT_EQ(ReadBytes(dir_ / "lg.pdf").substr(0, 5), "%PDF-");
+
+    // The page as this process's view paints it over the same area.
+    ASSERT_EQ(LoadProgramLibraries(), 0);
+    int status = kStatusOk;
+    std::unique_ptr<CCTDoc> document(Workspace().OpenCircuit(circuit, &status));
+    ASSERT_NE(document, nullptr);
+    CCirView view(*document, 0, 0);
+    const QRect area = PagePictureArea(view);
+    const CDocRect extent = view.PageExtent();
+    EXPECT_EQ(area, QRect(extent.left - 16, extent.top - 16, extent.Width() + 32, extent.Height() + 32));
+    const QImage expected = view.RenderImage(area.size(), 1.0, area.topLeft());
+    const QImage png = QImage(QString::fromStdString((dir_ / "lg.png").string())).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(png.size(), area.size());
+    int differing = 0, drawn = 0;
+    std::set<QRgb> colours;
+    for (int y = 0; y < png.height(); ++y)
+        for (int x = 0; x < png.width(); ++x) {
+            const QRgb pixel = png.pixel(x, y);
+            differing += pixel != expected.pixel(x, y);
+            drawn += pixel != qRgb(255, 255, 255);
+            colours.insert(pixel);
+        }
+    EXPECT_EQ(differing, 0);
+    // Not blank: parts, wires and texts in their colours.
+    EXPECT_GT(drawn, png.width() * png.height() / 100);
+    EXPECT_GE(colours.size(), 3u);
+    view.Detach();
+}
+
+// "/PC" prints the schematic: with no printer set up, into a PDF file beside the circuit; a print
+// that cannot be written is reported. The command line's "/PC" prints every circuit of the batch.
+TEST_F(ProgramTest, ABatchLinePrintsItsSchematicIntoAPdfWhenNoPrinterIsSetUp)
+{
+    fs::copy_file(fs::path(ONDRIX_EXAMPLES_DIR) / "loop_gain.cir", dir_ / "loop_gain.cir");
+    fs::create_directories(dir_ / "blocked" / "loop_gain_Circuit.pdf");   // a folder where the file would go
+    fs::copy_file(dir_ / "loop_gain.cir", dir_ / "blocked" / "loop_gain.cir");
+    std::ofstream(dir_ / "print.bat") << "loop_gain.cir /PC\nblocked/loop_gain.cir /PC\n";
+    EXPECT_EQ(RunWithoutDisplay("@print.bat"), 2) << ReadBytes(dir_ / "err.txt");
+    const fs::path pdf = dir_ / "loop_gain_Circuit.pdf";
+    EXPECT_EQ(ReadBytes(pdf).substr(0, 5), "%PDF-");
+    const std::string report = ReadBytes(dir_ / "print.DOC");
+    for (const std::string& line :
+         {"loop_gain.cir Circuit printed to " + pdf.string() + "\r\n",
+          "loop_gain.cir Error Cannot access '" + (dir_ / "blocked" / "loop_gain_Circuit.pdf").string() + "'.\r\n"})
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+    EXPECT_EQ(report.find("was not run"), std::string::npos) << report;
+    fs::remove(pdf);
+    std::ofstream(dir_ / "plain.bat") << "loop_gain.cir /T\n";
+    RunWithoutDisplay("@plain.bat /PC");
+    EXPECT_EQ(ReadBytes(pdf).substr(0, 5), "%PDF-") << ReadBytes(dir_ / "plain.DOC");
 }
 
 TEST_F(ProgramTest, WithoutAnAtTheWindowsOpenTheCircuitAndRunTheAnalysisOfTheSwitch)
