@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr int kLineNumberWidth = 4;
+constexpr int kReportLineNumberWidth = 4;
 
-int CloseReport(FILE* report, int status)
+int CloseCheckReport(FILE* report, int status)
 {
     LOG_SetFile(nullptr);
     fclose(report);
@@ -38,15 +38,15 @@ int IBIS_RunCheck(const std::string& ibisPath, const std::string& reportPath)
         // Files of IBIS version 1 go to the 1.1 compatibility check, which this program lacks yet.
         MessagePrintf(nullptr, 0, "%%EIBIS version 1 files cannot be checked by this program yet: '%s' was not "
                       "checked.", ibisPath.c_str());
-        return CloseReport(report, kStatusAlreadyReported);
+        return CloseCheckReport(report, kStatusAlreadyReported);
     }
     if (version == 2 || version == 3) {
         IBIS_ReadFile(ibisPath, kIbisFileIbs);
-        return CloseReport(report, 0);
+        return CloseCheckReport(report, 0);
     }
     if (lines > 0)
-        fprintf(report, "ERROR (line %*lu) - IBIS Version Cannot Be Determined.  Exiting.\n", kLineNumberWidth, lines);
+        fprintf(report, "ERROR (line %*lu) - IBIS Version Cannot Be Determined.  Exiting.\n", kReportLineNumberWidth, lines);
     else
         MessagePrintf(nullptr, 0, "%%EUnable to open file %s.", ibisPath.c_str());
-    return CloseReport(report, kStatusAlreadyReported);
+    return CloseCheckReport(report, kStatusAlreadyReported);
 }

@@ -4,6 +4,8 @@
 #include "tools/ibis_parse.h"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <strings.h>
 
@@ -12,16 +14,16 @@ namespace {
 // The folder part (with its separator) of the last IBIS-family path that held a folder.
 std::string g_currentDirectory;
 
-constexpr const char* kReservedWords[] = {"GND", "NC", "POWER", "NA"};
-constexpr int kCtrlZ = 26;
+constexpr const char* kIbisReservedWords[] = {"GND", "NC", "POWER", "NA"};
+constexpr int kIbisCtrlZ = 26;
 
-bool IsWhite(char c)
+bool IsIbisWhite(char c)
 {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
 // The kind of an illegal character, or null for one that may stand in a line.
-const char* IllegalKind(int c)
+const char* IllegalCharacterKind(int c)
 {
     if (c == 0)
         return "NUL";
@@ -32,14 +34,14 @@ const char* IllegalKind(int c)
     return nullptr;
 }
 
-std::string Lowered(std::string text)
+std::string IbisLowered(std::string text)
 {
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
 
-std::string Uppered(std::string text)
+std::string IbisUppered(std::string text)
 {
     for (char& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -68,7 +70,7 @@ int CMN_KeywordEqual(const char* tableName, std::string& written)
 
 const char* CMN_SkipBlanks(const char* cursor)
 {
-    while (*cursor && IsWhite(*cursor))
+    while (*cursor && IsIbisWhite(*cursor))
         ++cursor;
     return cursor;
 }
@@ -87,7 +89,7 @@ int CMN_SkipKeyword(const char*& cursor)
 void CMN_TrimRight(std::string& text)
 {
     size_t end = text.size();
-    while (end > 0 && IsWhite(text[end - 1]))
+    while (end > 0 && IsIbisWhite(text[end - 1]))
         --end;
     text.resize(end);
 }
@@ -117,7 +119,7 @@ int CMN_SetStringOnce(std::string& field, const std::string& text, size_t maxLen
 
 int CMN_IsReservedWord(const char* name)
 {
-    for (const char* word : kReservedWords)
+    for (const char* word : kIbisReservedWords)
         if (CMN_StrEqualNoCase(word, name))
             return 0;
     return 1;
@@ -151,10 +153,10 @@ bool CMN_ReadLine(std::string& line, size_t n, FILE* file, bool report)
                 line += '\n';
             break;
         }
-        const bool dropped = (c == '\r' && next == '\n') || (c == kCtrlZ && next == EOF);
+        const bool dropped = (c == '\r' && next == '\n') || (c == kIbisCtrlZ && next == EOF);
         if (!dropped) {
             const bool fits = line.size() < keep;
-            const char* kind = IllegalKind(c);
+            const char* kind = IllegalCharacterKind(c);
             if (kind) {
                 if (report)
                     LOG_ErrorAtLine("Found illegal %s character (code %x).%s", kind, static_cast<unsigned>(c),
@@ -202,13 +204,13 @@ int CMN_OpenFile(const std::string& path, int kind, FILE** file, std::string& ba
     const std::string whole = g_currentDirectory + bareName;
     *file = fopen(whole.c_str(), "rb");
     if (!*file) {
-        *file = fopen(Lowered(whole).c_str(), "rb");
+        *file = fopen(IbisLowered(whole).c_str(), "rb");
         if (*file) {
-            g_currentDirectory = Lowered(g_currentDirectory);
+            g_currentDirectory = IbisLowered(g_currentDirectory);
         } else {
-            *file = fopen(Uppered(whole).c_str(), "rb");
+            *file = fopen(IbisUppered(whole).c_str(), "rb");
             if (*file)
-                g_currentDirectory = Uppered(g_currentDirectory);
+                g_currentDirectory = IbisUppered(g_currentDirectory);
         }
     }
     if (!*file)
@@ -242,4 +244,107 @@ int IBIS_Ver(const std::string& path, unsigned long* lineCount, int kind)
     }
     fclose(file);
     return version;
+}
+
+int CMN_SplitTokens(const char* text, int maxCount, char delimiter, TOKENLIST& list)
+{
+    list.maxCount = maxCount;
+    list.found = 0;
+    list.stored = 0;
+    list.tokens.assign(maxCount > 0 ? static_cast<size_t>(maxCount) : 0, std::string());
+    const char* cursor = text;
+    for (;;) {
+        cursor = CMN_SkipBlanks(cursor);
+        if (!*cursor)
+            break;
+        const char* end = cursor + 1;
+        if (delimiter == 0 || *cursor != delimiter)
+            while (*end && *end != ' ' && *end != '\t' && (delimiter == 0 || *end != delimiter))
+                ++end;
+        if (list.found < maxCount) {
+            list.tokens[static_cast<size_t>(list.found)].assign(cursor, end);
+            list.stored = list.found + 1;
+        }
+        ++list.found;
+        cursor = end;
+    }
+    return 1;
+}
+
+int CMN_ParseNumber(const char* text, double* value)
+{
+    // A decimal number: sign, digits with one optional point, an optional exponent.
+    const char* p = text;
+    if (*p == '+' || *p == '-')
+        ++p;
+    const char* digits = p;
+    while (std::isdigit(static_cast<unsigned char>(*p)))
+        ++p;
+    size_t mantissaDigits = static_cast<size_t>(p - digits);
+    if (*p == '.') {
+        const char* fraction = ++p;
+        while (std::isdigit(static_cast<unsigned char>(*p)))
+            ++p;
+        mantissaDigits += static_cast<size_t>(p - fraction);
+    }
+    if (mantissaDigits == 0)
+        return 0;
+    if (*p == 'e' || *p == 'E') {
+        const char* exponent = p + 1;
+        if (*exponent == '+' || *exponent == '-')
+            ++exponent;
+        if (std::isdigit(static_cast<unsigned char>(*exponent))) {
+            p = exponent;
+            while (std::isdigit(static_cast<unsigned char>(*p)))
+                ++p;
+        }
+    }
+    // Converted in the C form whatever the locale; a number beyond the range of doubles is none.
+    double result = 0.0;
+    const char* first = *text == '+' ? text + 1 : text;
+    if (std::from_chars(first, p, result).ec != std::errc())
+        return 0;
+    if (!*p) {
+        *value = result;
+        return 1;
+    }
+    static const struct {
+        char letter;
+        double factor;
+    } kScales[] = {{'T', 1e12}, {'G', 1e9}, {'M', 1e6}, {'k', 1e3}, {'m', 1e-3},
+                   {'u', 1e-6}, {'n', 1e-9}, {'p', 1e-12}, {'f', 1e-15}};
+    if (!std::isalpha(static_cast<unsigned char>(*p)))
+        return 0;
+    for (const auto& scale : kScales)
+        if (scale.letter == *p)
+            result *= scale.factor;
+    if (!std::isfinite(result))
+        return 0;
+    *value = result;
+    for (const char* rest = p; *rest; ++rest)
+        if (std::isdigit(static_cast<unsigned char>(*rest)))
+            return 2;
+    return 1;
+}
+
+int CMN_GetValueOrNAChecked(const char* text, const char* context, const char* valueName, double* value,
+                            int* state)
+{
+    *state = kIbisValueAbsent;
+    if (!text)
+        return 1;
+    if (CMN_StrEqualNoCase(text, "NA")) {
+        *value = 0.0;
+        *state = kIbisValueNA;
+        return 1;
+    }
+    const int parsed = CMN_ParseNumber(text, value);
+    if (parsed == 0) {
+        LOG_ErrorAtLine("Invalid %s Value (\"%s\")", valueName, text);
+        return 0;
+    }
+    if (parsed == 2)
+        LOG_WarningAtLine("Suspicious %s %s Value (\"%s\"); Numeric in Scale", valueName, context, text);
+    *state = kIbisValueNumber;
+    return 1;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // The file kinds of the IBIS family.
 constexpr int kIbisFileIbs = 1;
@@ -54,3 +55,27 @@ int CMN_OpenFile(const std::string& path, int kind, FILE** file, std::string& ba
 // cannot be told or the file cannot be opened. lineCount gets the lines read. It reports nothing:
 // the reader reports the faults of the same lines, and the check run a file it cannot open.
 int IBIS_Ver(const std::string& path, unsigned long* lineCount, int kind);
+
+// The words of a text: found counts every word, tokens keeps the first maxCount of them. A word
+// runs up to a blank, a tab, the end or the extra delimiter (when not 0), which alone is a word.
+struct TOKENLIST {
+    int maxCount = 0;
+    int found = 0;
+    int stored = 0;
+    std::vector<std::string> tokens;  // maxCount slots, the unused ones empty
+};
+int CMN_SplitTokens(const char* text, int maxCount, char delimiter, TOKENLIST& list);
+
+// A number with an optional scale letter (T G M k m u n p f; any other letter is a unit of factor
+// 1): 0 not a number, 1 good, 2 suspicious (a digit follows the scale letter).
+int CMN_ParseNumber(const char* text, double* value);
+
+// The value states of the numbers that may be written "NA".
+constexpr int kIbisValueAbsent = 0;
+constexpr int kIbisValueNumber = 1;
+constexpr int kIbisValueNA = 2;
+
+// A cell's text (null when the column is missing): the value and its state. 0 after the error
+// "Invalid %s Value" for a text that is no number; a suspicious number is warned about.
+int CMN_GetValueOrNAChecked(const char* text, const char* context, const char* valueName, double* value,
+                            int* state);

@@ -62,6 +62,11 @@ void CMPNT_Line(int lineKind, KEYWORD_ID keyword, const std::string& text)
     CMN_CheckReservedWord(component.name.c_str());
 }
 
+void CMPNT_StartFile()
+{
+    g_openComponent = nullptr;
+}
+
 const CMPNT* CMPNT_Find(const CMPNT* head, const std::string& name)
 {
     for (const CMPNT* component = head; component; component = component->next)

@@ -8,10 +8,10 @@
 namespace {
 
 // The longest formatted message; longer ones are cut (some messages quote a whole input line).
-constexpr size_t kMessageBuffer = 2208;
-constexpr int kLineNumberWidth = 4;
+constexpr size_t kLogMessageBuffer = 2208;
+constexpr int kLogLineNumberWidth = 4;
 
-struct LogState {
+struct IbisLogState {
     FILE* file = nullptr;
     int errors = 0;
     int warnings = 0;
@@ -19,34 +19,34 @@ struct LogState {
     bool warningsOff = false;
 };
 
-LogState g_log;
+IbisLogState g_log;
 
-enum class Severity { Error, Warning, Bug };
+enum class LogSeverity { Error, Warning, Bug };
 
-struct WriterForm {
-    Severity severity;
+struct LogWriterForm {
+    LogSeverity severity;
     bool atLine;
     size_t wrapFrom;  // wrapped when the message's length lies in [wrapFrom, 75]
 };
 
-constexpr size_t kWrapTo = 75;
+constexpr size_t kLogWrapTo = 75;
 
-void Write(const WriterForm& form, const char* format, va_list args)
+void WriteLogLine(const LogWriterForm& form, const char* format, va_list args)
 {
-    if (form.severity == Severity::Warning && g_log.warningsOff)
+    if (form.severity == LogSeverity::Warning && g_log.warningsOff)
         return;
-    char message[kMessageBuffer];
+    char message[kLogMessageBuffer];
     vsnprintf(message, sizeof message, format, args);
     const char* label = "ERROR";
     switch (form.severity) {
-    case Severity::Error:
+    case LogSeverity::Error:
         ++g_log.errors;
         break;
-    case Severity::Warning:
+    case LogSeverity::Warning:
         ++g_log.warnings;
         label = "WARNING";
         break;
-    case Severity::Bug:
+    case LogSeverity::Bug:
         ++g_log.bugs;
         label = "PROGRAM BUG";
         break;
@@ -55,9 +55,9 @@ void Write(const WriterForm& form, const char* format, va_list args)
         return;
     fputs(label, g_log.file);
     if (form.atLine)
-        fprintf(g_log.file, " (line %*lu)", kLineNumberWidth, PARSE_GetLineNumber());
+        fprintf(g_log.file, " (line %*lu)", kLogLineNumberWidth, PARSE_GetLineNumber());
     const size_t length = strlen(message);
-    if (form.severity != Severity::Bug && length >= form.wrapFrom && length <= kWrapTo)
+    if (form.severity != LogSeverity::Bug && length >= form.wrapFrom && length <= kLogWrapTo)
         fprintf(g_log.file, " -\n    %s\n", message);
     else
         fprintf(g_log.file, " - %s\n", message);
@@ -85,16 +85,16 @@ int LOG_BugCount() { return g_log.bugs; }
     {                                                      \
         va_list args;                                      \
         va_start(args, format);                            \
-        Write({severity, atLine, wrapFrom}, format, args); \
+        WriteLogLine({severity, atLine, wrapFrom}, format, args); \
         va_end(args);                                      \
     }
 
-IBIS_LOG_WRITER(LOG_Error, Severity::Error, false, 72)
-IBIS_LOG_WRITER(LOG_ErrorAtLine, Severity::Error, true, 60)
-IBIS_LOG_WRITER(LOG_Warning, Severity::Warning, false, 70)
-IBIS_LOG_WRITER(LOG_WarningAtLine, Severity::Warning, true, 58)
-IBIS_LOG_WRITER(LOG_Bug, Severity::Bug, false, 0)
-IBIS_LOG_WRITER(LOG_BugAtLine, Severity::Bug, true, 0)
+IBIS_LOG_WRITER(LOG_Error, LogSeverity::Error, false, 72)
+IBIS_LOG_WRITER(LOG_ErrorAtLine, LogSeverity::Error, true, 60)
+IBIS_LOG_WRITER(LOG_Warning, LogSeverity::Warning, false, 70)
+IBIS_LOG_WRITER(LOG_WarningAtLine, LogSeverity::Warning, true, 58)
+IBIS_LOG_WRITER(LOG_Bug, LogSeverity::Bug, false, 0)
+IBIS_LOG_WRITER(LOG_BugAtLine, LogSeverity::Bug, true, 0)
 
 #undef IBIS_LOG_WRITER
 

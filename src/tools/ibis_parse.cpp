@@ -2,6 +2,7 @@
 
 #include "tools/ibis_common.h"
 #include "tools/ibis_log.h"
+#include "tools/ibis_model.h"
 #include "tools/ibis_root.h"
 
 #include <cstring>
@@ -31,18 +32,18 @@ constexpr const char* kKeywordNames[] = {
 static_assert(sizeof kKeywordNames / sizeof kKeywordNames[0] == KW_NOT_KEY + 1);
 
 // A keyword table in its order: the ids of the ranges, then COMMENT_CHAR, END and the NOT_KEY row.
-struct TableRanges {
+struct KeywordTableRanges {
     int ranges[4][2];
     int count;
 };
 
-constexpr TableRanges kIbis2Ranges = {{{KW_IBIS_VER, KW_IBIS_VER}, {KW_FILE_NAME, KW_DIFF_PIN},
+constexpr KeywordTableRanges kIbis2Ranges = {{{KW_IBIS_VER, KW_IBIS_VER}, {KW_FILE_NAME, KW_DIFF_PIN},
                                        {KW_MODEL, KW_FALLING_WAVEFORM},
                                        {KW_DEFINE_PACKAGE_MODEL, KW_END_PACKAGE_MODEL}},
                                       4};
-constexpr TableRanges kIbis3Ranges = {{{KW_IBIS_VER, KW_IBIS_VER}, {KW_FILE_NAME, KW_SUB_FALLING_WAVEFORM}}, 2};
+constexpr KeywordTableRanges kIbis3Ranges = {{{KW_IBIS_VER, KW_IBIS_VER}, {KW_FILE_NAME, KW_SUB_FALLING_WAVEFORM}}, 2};
 
-std::vector<KEYWORDTAB> MakeTable(const TableRanges& ranges)
+std::vector<KEYWORDTAB> MakeKeywordTable(const KeywordTableRanges& ranges)
 {
     std::vector<KEYWORDTAB> table;
     for (int r = 0; r < ranges.count; ++r)
@@ -56,18 +57,18 @@ std::vector<KEYWORDTAB> MakeTable(const TableRanges& ranges)
 
 const std::vector<KEYWORDTAB>& Ibis2Table()
 {
-    static const std::vector<KEYWORDTAB> table = MakeTable(kIbis2Ranges);
+    static const std::vector<KEYWORDTAB> table = MakeKeywordTable(kIbis2Ranges);
     return table;
 }
 
 const std::vector<KEYWORDTAB>& Ibis3Table()
 {
-    static const std::vector<KEYWORDTAB> table = MakeTable(kIbis3Ranges);
+    static const std::vector<KEYWORDTAB> table = MakeKeywordTable(kIbis3Ranges);
     return table;
 }
 
 // The reader's state, reset at the start of each file.
-struct ReaderState {
+struct IbisReaderState {
     int fileKind = kIbisFileIbs;
     unsigned long lineNumber = 0;
     std::string fileName;
@@ -79,7 +80,7 @@ struct ReaderState {
     bool insideSubmodel = false;
 };
 
-ReaderState g_reader;
+IbisReaderState g_reader;
 
 constexpr const char* kParseModule = "ibis\\PARSE";
 constexpr int kV2UnknownKeywordLine = 721;
@@ -88,17 +89,17 @@ constexpr size_t kMaxKeywordLength = 77;
 constexpr const char* kIllegalCommentChars =
     "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ[]._/=+-";
 
-bool InRange(int id, int first, int last)
+bool KeywordInRange(int id, int first, int last)
 {
     return id >= first && id <= last;
 }
 
-bool IsHeaderKeyword(int id)
+bool IsIbisHeaderKeyword(int id)
 {
-    return id == KW_IBIS_VER || InRange(id, KW_FILE_NAME, KW_COPYRIGHT);
+    return id == KW_IBIS_VER || KeywordInRange(id, KW_FILE_NAME, KW_COPYRIGHT);
 }
 
-void CheckLine(std::string& line)
+void ParseCheckLine(std::string& line)
 {
     if (!line.empty() && line.back() == '\n')
         line.pop_back();
@@ -112,7 +113,7 @@ void CheckLine(std::string& line)
 }
 
 // The id of a keyword line's keyword, or KW_NOT_KEY after a reported fault.
-KEYWORD_ID FindKeyword(const std::string& text, KEYWORD_ID current, const std::vector<KEYWORDTAB>& table)
+KEYWORD_ID ParseFindKeyword(const std::string& text, KEYWORD_ID current, const std::vector<KEYWORDTAB>& table)
 {
     const size_t close = text.find(']');
     if (close == std::string::npos) {
@@ -139,7 +140,7 @@ KEYWORD_ID FindKeyword(const std::string& text, KEYWORD_ID current, const std::v
         return KW_NOT_KEY;
     }
     if (id == KW_MANUFACTURER) {
-        if (InRange(current, KW_DEFINE_PACKAGE_MODEL, KW_DESCRIPTION))
+        if (KeywordInRange(current, KW_DEFINE_PACKAGE_MODEL, KW_DESCRIPTION))
             id = KW_PKG_MANUFACTURER;
         else if (current == KW_BEGIN_BOARD_DESCRIPTION || current == KW_EBD_MANUFACTURER)
             id = KW_EBD_MANUFACTURER;
@@ -147,15 +148,15 @@ KEYWORD_ID FindKeyword(const std::string& text, KEYWORD_ID current, const std::v
     if (id == KW_NUMBER_OF_PINS && g_reader.fileKind == kIbisFileEbd)
         id = KW_EBD_NUMBER_OF_PINS;
     if (g_reader.insideSubmodel) {
-        if (InRange(id, KW_PULLDOWN, KW_POWER_CLAMP))
+        if (KeywordInRange(id, KW_PULLDOWN, KW_POWER_CLAMP))
             id = static_cast<KEYWORD_ID>(id - KW_PULLDOWN + KW_SUB_PULLDOWN);
-        else if (InRange(id, KW_RAMP, KW_FALLING_WAVEFORM))
+        else if (KeywordInRange(id, KW_RAMP, KW_FALLING_WAVEFORM))
             id = static_cast<KEYWORD_ID>(id - KW_RAMP + KW_SUB_RAMP);
     }
     return id;
 }
 
-void End(const std::string& text)
+void ParseEnd(const std::string& text)
 {
     const char* cursor = text.c_str();
     CMN_SkipKeyword(cursor);
@@ -164,7 +165,7 @@ void End(const std::string& text)
     g_reader.endSeen = true;
 }
 
-void CommentChar(const char* text)
+void ParseCommentChar(const char* text)
 {
     text = CMN_SkipBlanks(text);
     if (!text[0] || std::strncmp(text + 1, "_char", 5) != 0) {
@@ -181,7 +182,7 @@ void CommentChar(const char* text)
         LOG_ErrorAtLine("Too Many Line Items For Keyword COMMENT_CHAR.");
 }
 
-void IbisVerOpened()
+void ParseIbisVerOpened()
 {
     if (g_reader.ibisVerSeen)
         LOG_ErrorAtLine("Duplicate IBIS_Ver keyword.");
@@ -190,14 +191,14 @@ void IbisVerOpened()
 }
 
 // Opens the block of a new keyword (both versions: the IBIS 2 table lacks the later ids). The
-// blocks of models, package models, model selectors and submodels have no records yet: their lines
-// are noted as not checked (IBIS_NoteUnchecked).
-void OpenBlock(int fileKind, KEYWORD_ID id)
+// blocks of package models, model selectors and submodels have no records yet: their lines are
+// noted as not checked (IBIS_NoteUnchecked).
+void ParseOpenBlock(int fileKind, KEYWORD_ID id)
 {
     const bool ibs = fileKind == kIbisFileIbs;
     switch (id) {
     case KW_IBIS_VER:
-        IbisVerOpened();
+        ParseIbisVerOpened();
         break;
     case KW_COMPONENT:
         if (ibs)
@@ -206,6 +207,11 @@ void OpenBlock(int fileKind, KEYWORD_ID id)
             LOG_ErrorAtLine("Illegal keyword for a '.pkg' file.");
         break;
     case KW_MODEL:
+        if (ibs)
+            MDL2_Init();
+        else
+            LOG_ErrorAtLine("Illegal keyword for a '.pkg' file.");
+        break;
     case KW_MODEL_SELECTOR:
     case KW_SUBMODEL:
         if (!ibs)
@@ -219,58 +225,60 @@ void OpenBlock(int fileKind, KEYWORD_ID id)
     }
 }
 
-void CloseBlock(KEYWORD_ID previous, KEYWORD_ID next)
+void ParseCloseBlock(KEYWORD_ID previous, KEYWORD_ID next)
 {
-    if (IsHeaderKeyword(previous))
+    if (IsIbisHeaderKeyword(previous))
         HDR_Close(next);
+    else if (KeywordInRange(previous, KW_MODEL, KW_ADD_SUBMODEL))
+        MDL2_Close(next);
 }
 
 // A keyword line: the new current keyword, its previous block closed and its own opened. A keyword
 // not recognised makes the current keyword NOT_KEY, closes nothing and ends the line: false.
-bool TakeKeyword(const std::string& text, const std::vector<KEYWORDTAB>& table)
+bool ParseTakeKeyword(const std::string& text, const std::vector<KEYWORDTAB>& table)
 {
     const KEYWORD_ID previous = g_reader.current;
-    const KEYWORD_ID id = FindKeyword(text, previous, table);
+    const KEYWORD_ID id = ParseFindKeyword(text, previous, table);
     g_reader.current = id;
     if (id == KW_NOT_KEY)
         return false;
-    CloseBlock(previous, id);
-    OpenBlock(g_reader.fileKind, id);
+    ParseCloseBlock(previous, id);
+    ParseOpenBlock(g_reader.fileKind, id);
     return true;
 }
 
-void Dispatch(int lineKind, const std::string& text)
+void ParseDispatch(int lineKind, const std::string& text)
 {
     const bool v3 = IBIS_VersionInForce() >= 3;
-    if (lineKind == kIbisKeywordLine && !TakeKeyword(text, v3 ? Ibis3Table() : Ibis2Table()))
+    if (lineKind == kIbisKeywordLine && !ParseTakeKeyword(text, v3 ? Ibis3Table() : Ibis2Table()))
         return;
     const KEYWORD_ID id = g_reader.current;
     const bool ibs = g_reader.fileKind == kIbisFileIbs;
-    if (IsHeaderKeyword(id)) {
+    if (IsIbisHeaderKeyword(id)) {
         HDR_Line(lineKind, id, text);
-    } else if (InRange(id, KW_COMPONENT, KW_SERIES_PIN_MAPPING)) {
+    } else if (KeywordInRange(id, KW_COMPONENT, KW_SERIES_PIN_MAPPING)) {
         if (ibs)
             CMPNT_Line(lineKind, id, text);
-    } else if (InRange(id, KW_MODEL, KW_ADD_SUBMODEL)) {
+    } else if (KeywordInRange(id, KW_MODEL, KW_ADD_SUBMODEL)) {
         if (id == KW_MODEL)
             g_reader.insideSubmodel = false;
         if (ibs)
-            IBIS_NoteUnchecked(lineKind, id);
-    } else if (InRange(id, KW_DEFINE_PACKAGE_MODEL, KW_NUMBER_OF_SECTIONS)) {
+            MDL2_Line(lineKind, id, text);
+    } else if (KeywordInRange(id, KW_DEFINE_PACKAGE_MODEL, KW_NUMBER_OF_SECTIONS)) {
         if (g_reader.fileKind == kIbisFileIbs || g_reader.fileKind == kIbisFilePkg)
             IBIS_NoteUnchecked(lineKind, id);
-    } else if (InRange(id, KW_BEGIN_BOARD_DESCRIPTION, KW_END_BOARD_DESCRIPTION)) {
+    } else if (KeywordInRange(id, KW_BEGIN_BOARD_DESCRIPTION, KW_END_BOARD_DESCRIPTION)) {
         // Board description keywords are never read: dropped.
     } else if (id == KW_MODEL_SELECTOR) {
         if (ibs)
             IBIS_NoteUnchecked(lineKind, id);
-    } else if (InRange(id, KW_SUBMODEL, KW_SUB_FALLING_WAVEFORM)) {
+    } else if (KeywordInRange(id, KW_SUBMODEL, KW_SUB_FALLING_WAVEFORM)) {
         if (id == KW_SUBMODEL)
             g_reader.insideSubmodel = true;
         if (ibs)
             IBIS_NoteUnchecked(lineKind, id);
     } else if (id == KW_END) {
-        End(text);
+        ParseEnd(text);
     } else if (id == KW_NOT_KEY) {
         LOG_ErrorAtLine("Data for unknown keyword.\n%s", text.c_str());
     } else {
@@ -283,7 +291,7 @@ void Dispatch(int lineKind, const std::string& text)
 
 int PARSE_File(const std::string& path, int fileKind)
 {
-    g_reader = ReaderState{};
+    g_reader = IbisReaderState{};
     g_reader.fileKind = fileKind;
     FILE* file = nullptr;
     if (CMN_OpenFile(path, fileKind, &file, g_reader.fileName) == 0)
@@ -292,7 +300,7 @@ int PARSE_File(const std::string& path, int fileKind)
     // The line number counts the line being read, so that what the line reader finds in it is
     // reported at its own line.
     for (++g_reader.lineNumber; CMN_ReadLine(line, kIbisLineBuffer, file); ++g_reader.lineNumber) {
-        CheckLine(line);
+        ParseCheckLine(line);
         const size_t first = line.find_first_not_of(" \t\r\n\v\f");
         int lineKind = 0;
         if (first != std::string::npos && line[first] != g_reader.commentChar) {
@@ -300,7 +308,7 @@ int PARSE_File(const std::string& path, int fileKind)
             if (line[first] == '[') {
                 if (first == 0) {
                     lineKind = kIbisKeywordLine;
-                } else if (!InRange(g_reader.current, KW_SOURCE, KW_COPYRIGHT)) {
+                } else if (!KeywordInRange(g_reader.current, KW_SOURCE, KW_COPYRIGHT)) {
                     LOG_ErrorAtLine("Keywords Must Begin In Column 1.");
                     lineKind = kIbisKeywordLine;
                 }
@@ -312,7 +320,7 @@ int PARSE_File(const std::string& path, int fileKind)
         }
         if (lineKind == kIbisKeywordLine && (CMN_StrEqualNoCaseN(line.c_str() + first, "[COMMENT_CHAR]", 14) ||
                                              CMN_StrEqualNoCaseN(line.c_str() + first, "[COMMENT CHAR]", 14))) {
-            CommentChar(line.c_str() + first + 14);
+            ParseCommentChar(line.c_str() + first + 14);
             continue;
         }
         if (lineKind == 0)
@@ -322,12 +330,12 @@ int PARSE_File(const std::string& path, int fileKind)
         if (comment != std::string::npos)
             text.resize(comment);
         CMN_TrimRight(text);
-        Dispatch(lineKind, text);
+        ParseDispatch(lineKind, text);
     }
     --g_reader.lineNumber;
     if (!g_reader.endSeen) {
         LOG_Error("Required keyword 'End' not found.");
-        Dispatch(kIbisKeywordLine, "[END]");
+        ParseDispatch(kIbisKeywordLine, "[END]");
     }
     fclose(file);
     return 1;

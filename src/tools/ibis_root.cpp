@@ -3,6 +3,7 @@
 #include "tools/ibis_common.h"
 #include "tools/ibis_component.h"
 #include "tools/ibis_log.h"
+#include "tools/ibis_model.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,23 +17,23 @@ int g_versionInForce = 0;
 
 // The header keywords seen in the file, the open header and the last header keyword (to route the
 // free texts' continuation lines).
-struct HeaderState {
+struct IbisHeaderState {
     bool seen[KW_COPYRIGHT + 1] = {};
     HDR* open = nullptr;
     KEYWORD_ID last = KW_NOT_KEY;
 };
 
-HeaderState g_header;
+IbisHeaderState g_header;
 
 constexpr size_t kVersionMax = 70;
 constexpr size_t kFileNameMax = 24;
 constexpr size_t kOldFileNameMax = 12;
 constexpr size_t kFileRevMax = 70;
 constexpr size_t kDateMax = 40;
-constexpr const char* kDosCharacters = "_^$~!#%&-{}()@'`";
+constexpr const char* kIbisDosCharacters = "_^$~!#%&-{}()@'`";
 
 template <class Record>
-Record* PushFront(Record*& head, Record* record)
+Record* PushRecordFront(Record*& head, Record* record)
 {
     Record* old = head;
     record->next = old;
@@ -41,7 +42,7 @@ Record* PushFront(Record*& head, Record* record)
 }
 
 template <class Record>
-void FreeList(Record* head)
+void FreeRecordList(Record* head)
 {
     while (head) {
         Record* next = head->next;
@@ -50,7 +51,7 @@ void FreeList(Record* head)
     }
 }
 
-std::string* FreeText(HDR& header, KEYWORD_ID keyword)
+std::string* HeaderFreeText(HDR& header, KEYWORD_ID keyword)
 {
     switch (keyword) {
     case KW_SOURCE:
@@ -66,14 +67,14 @@ std::string* FreeText(HDR& header, KEYWORD_ID keyword)
     }
 }
 
-void CheckFileName(const std::string& name)
+void CheckHeaderFileName(const std::string& name)
 {
     bool period = false;
     for (const char c : name) {
         const unsigned char u = static_cast<unsigned char>(c);
         if (std::isupper(u)) {
             LOG_ErrorAtLine("File_name '%s' contains an upper case character '%c'.", name.c_str(), c);
-        } else if (!std::isalnum(u) && c != '.' && !std::strchr(kDosCharacters, c)) {
+        } else if (!std::isalnum(u) && c != '.' && !std::strchr(kIbisDosCharacters, c)) {
             LOG_ErrorAtLine("File_name '%s' contains a character '%c' that is illegal for DOS.", name.c_str(), c);
         } else if (c == '.') {
             if (period)
@@ -104,7 +105,7 @@ void HeaderKeyword(HDR& header, KEYWORD_ID keyword, const std::string& rest)
         if (CMN_SetStringOnce(header.fileName, rest, g_versionInForce < 3 ? kOldFileNameMax : kFileNameMax,
                               "File_name") == 1 &&
             !header.fileName.empty())
-            CheckFileName(header.fileName);
+            CheckHeaderFileName(header.fileName);
         break;
     case KW_FILE_REV:
     case KW_DATE: {
@@ -129,7 +130,7 @@ void HeaderKeyword(HDR& header, KEYWORD_ID keyword, const std::string& rest)
                                                   : "Duplicate Copyright keyword.");
             break;
         }
-        std::string& text = *FreeText(header, keyword);
+        std::string& text = *HeaderFreeText(header, keyword);
         // A second [Disclaimer] adds its text to the first.
         if (seen)
             text += '\n';
@@ -171,12 +172,17 @@ int IBIS_GetComponents(const IBIS* root, CMPNT** head)
 
 HDR* IBIS_AddHeader(HDR* header)
 {
-    return PushFront(g_currentRoot->headers, header);
+    return PushRecordFront(g_currentRoot->headers, header);
 }
 
 CMPNT* IBIS_AddComponent(CMPNT* component)
 {
-    return PushFront(g_currentRoot->components, component);
+    return PushRecordFront(g_currentRoot->components, component);
+}
+
+MODEL* IBIS_AddModel(MODEL* model)
+{
+    return PushRecordFront(g_currentRoot->models, model);
 }
 
 void IBIS_NoteUnchecked(int lineKind, KEYWORD_ID keyword)
@@ -193,7 +199,9 @@ void IBIS_ReadFile(const std::string& path, int fileKind)
     if (IBIS_Create() == 0)
         return;
     g_currentRoot->path = path.substr(0, kIbisPathMax);
-    g_header = HeaderState{};
+    g_header = IbisHeaderState{};
+    CMPNT_StartFile();
+    MDL2_StartFile();
     PARSE_File(path, fileKind);
     if (fileKind == kIbisFileIbs)
         IBIS_CheckAll();
@@ -219,9 +227,16 @@ void IBIS_Free(IBIS* root)
             break;
         }
     }
-    FreeList(root->headers);
-    FreeList(root->components);
-    g_header = HeaderState{};
+    FreeRecordList(root->headers);
+    FreeRecordList(root->components);
+    for (MODEL* model = root->models; model;) {
+        MODEL* next = model->next;
+        MDL2_Free(model);
+        model = next;
+    }
+    g_header = IbisHeaderState{};
+    CMPNT_StartFile();
+    MDL2_StartFile();
     delete root;
 }
 
@@ -270,7 +285,7 @@ void HDR_Line(int lineKind, KEYWORD_ID keyword, const std::string& text)
         LOG_BugAtLine("Bad line type passed to hdr.");
         return;
     }
-    std::string* freeText = g_header.open ? FreeText(*g_header.open, g_header.last) : nullptr;
+    std::string* freeText = g_header.open ? HeaderFreeText(*g_header.open, g_header.last) : nullptr;
     if (!freeText) {
         LOG_ErrorAtLine("Orphan Data Line.");
         return;

@@ -25,11 +25,13 @@ struct HDR {
 };
 
 struct CMPNT;
+struct MODEL;
 
 struct IBIS {
     IBIS* previous = nullptr;
     HDR* headers = nullptr;
     CMPNT* components = nullptr;
+    MODEL* models = nullptr;
     std::string path;
     // The keywords met whose blocks this checker does not read yet, in the order first met; a file
     // that holds any has not been checked whole.
@@ -44,6 +46,7 @@ int IBIS_GetComponents(const IBIS* root, CMPNT** head);
 // Puts the record at the head of the current root's list; the old head.
 HDR* IBIS_AddHeader(HDR* header);
 CMPNT* IBIS_AddComponent(CMPNT* component);
+MODEL* IBIS_AddModel(MODEL* model);
 // Notes a keyword line of a block that is read but not checked yet (data lines are ignored).
 void IBIS_NoteUnchecked(int lineKind, KEYWORD_ID keyword);
 // Creates a root, reads the file into it, checks an IBIS file after reading, writes the summary.
@@ -61,6 +64,8 @@ void HDR_Init();
 void HDR_Line(int lineKind, KEYWORD_ID keyword, const std::string& text);
 void HDR_Close(KEYWORD_ID next);
 
-// The component record's start and its lines (tools/ibis_component.cpp).
+// The component record's start and its lines (tools/ibis_component.cpp); the start of a file
+// forgets the open component.
 void CMPNT_Init();
 void CMPNT_Line(int lineKind, KEYWORD_ID keyword, const std::string& text);
+void CMPNT_StartFile();

@@ -3,7 +3,9 @@
 //  - the line's checks (a corner, exactly one of /GOLDEN and /STANDARD, a pin) each with its report
 //    line, and then nothing is checked or run;
 //  - the check run writes its report "$IBIS$.TMP" into the data folder: a good file's report
-//    counts no errors and passes; a damaged file's report names the rule and the line;
+//    counts no errors and passes; a damaged file's report names the rule and the line (a line
+//    over 80 characters, a missing keyword, header faults, a V-I table whose voltages go back, a
+//    current that turns back, a number with a bad unit);
 //  - a component the file does not hold is named in the batch report;
 //  - what the checker does not read yet, and the translation, stop the line with a message saying
 //    so and exit code 2;
@@ -86,17 +88,23 @@ TEST_F(IbisBatch, DamagedFilesNameRuleAndLine)
     struct Case {
         const char* file;
         const char* finding;
+        const char* verdict;  // warnings never fail a file
     };
     const Case cases[] = {
-        {"long_line.ibs", "ERROR (line    4) - Exceeds 80 chararacters.\n"},
-        {"missing_keyword.ibs", "ERROR - Required keyword 'File_Rev' not found in file 'missing_keyword.ibs'.\n"
-                                "ERROR - Required keyword 'End' not found.\n"},
-        {"header_faults.ibs", "ERROR (line    8) - Invalid Keyword: Componnet\n"},
+        {"long_line.ibs", "ERROR (line    4) - Exceeds 80 chararacters.\n", "Failed"},
+        {"missing_keyword.ibs",
+         "ERROR - Required keyword 'File_Rev' not found in file 'missing_keyword.ibs'.\n"
+         "ERROR - Required keyword 'End' not found.\n",
+         "Failed"},
+        {"header_faults.ibs", "ERROR (line    8) - Invalid Keyword: Componnet\n", "Failed"},
+        {"table_order.ibs", "WARNING (line   12) - TO_OUT Pulldown Voltage data is non-monotonic\n", "Passed"},
+        {"nonmonotonic.ibs", "WARNING (line   13) - NM_OUT Pullup Typical data is non-monotonic\n", "Passed"},
+        {"unit_error.ibs", "ERROR (line   11) - Invalid Typical Value (\"40/mA\")\n", "Failed"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run(std::string(c.file) + " /TYP /GOLDEN /PIN=1\n", {c.file}), kExitErrors) << c.file;
         EXPECT_NE(checkReport.find(c.finding), std::string::npos) << c.file << checkReport;
-        EXPECT_NE(checkReport.find("\nFile Failed\n"), std::string::npos) << c.file << checkReport;
+        EXPECT_NE(checkReport.find(std::string("\nFile ") + c.verdict + "\n"), std::string::npos) << c.file << checkReport;
     }
 }
 

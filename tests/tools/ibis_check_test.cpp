@@ -9,6 +9,9 @@
 //    IBIS 2 table lacking the later keywords;
 //  - the file header: the version number, [File Name]'s length and characters, duplicates, the
 //    free texts, the required keywords when the header closes;
+//  - numbers: scale letters (case matters), units, suspicious and invalid texts, NA;
+//  - V-I tables of models: the order of each column, repeated voltages, NA at the ends and as a
+//    voltage, the point counts, clamps that never reach zero; model names;
 //  - the check run: the banner, the version found from the first keyword line, the failures that
 //    stop it (no report file, no version, no file).
 #include "../common/temp_dir.h"
@@ -17,11 +20,14 @@
 #include "tools/ibis_check_run.h"
 #include "tools/ibis_common.h"
 #include "tools/ibis_component.h"
+#include "tools/ibis_curve.h"
 #include "tools/ibis_log.h"
+#include "tools/ibis_model.h"
 #include "tools/ibis_root.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -357,8 +363,8 @@ TEST_F(IbisCheck, BlocksNotReadYetAreNotedInTheOrderMet)
     const std::string report = Check(IbisFixture("pushpull.ibs"));
     IBIS* root = nullptr;
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
-    EXPECT_EQ(root->unchecked, (std::vector<KEYWORD_ID>{KW_MANUFACTURER, KW_PACKAGE, KW_PIN, KW_MODEL,
-                                                         KW_VOLTAGE_RANGE, KW_PULLDOWN, KW_PULLUP, KW_RAMP}));
+    EXPECT_EQ(root->unchecked,
+              (std::vector<KEYWORD_ID>{KW_MANUFACTURER, KW_PACKAGE, KW_PIN, KW_MODEL, KW_VOLTAGE_RANGE, KW_RAMP}));
 }
 
 // ---- The file header ----
@@ -494,6 +500,163 @@ TEST_F(IbisCheck, ComponentNames)
     EXPECT_TRUE(Has(CheckText(WithHeader("[Component] C\nmore\n[End]\n", "2.1")),
                     "ERROR (line    5) - Data on this line appears to be for the Component keyword, which does not "
                     "allow data on subsequent lines.\n"));
+}
+
+// ---- Numbers ----
+
+TEST(IbisNumbers, ScaleLettersUnitsAndFaults)
+{
+    struct Case {
+        const char* text;
+        int result;
+        double value;
+    };
+    const std::vector<Case> cases = {
+        {"1.5", 1, 1.5},     {"1.5X", 1, 1.5},     {"2.5nH", 1, 2.5e-9}, {"10mA", 1, 0.01},  {"1Meg", 1, 1e6},
+        {"1meg", 1, 1e-3},   {"1.5MEG", 1, 1.5e6}, {"3.3V2", 2, 3.3},    {"1p5", 2, 1e-12},  {"-.5e1k", 1, -5e3},
+        {"+2T", 1, 2e12},    {"4f", 1, 4e-15},     {"7u", 1, 7e-6},      {"1e", 1, 1.0},     {"1e+", 1, 1.0},
+        {"2G", 1, 2e9},      {"1.5-", 0, 0},       {"5 V", 0, 0},        {"abc", 0, 0},      {"5/2", 0, 0},
+        {"%5", 0, 0},        {".", 0, 0},          {"", 0, 0},           {"1e999", 0, 0},    {"1e300T", 0, 0},
+    };
+    for (const Case& c : cases) {
+        double value = -1.0;
+        EXPECT_EQ(CMN_ParseNumber(c.text, &value), c.result) << c.text;
+        if (c.result != 0) {
+            EXPECT_NEAR(value, c.value, std::fabs(c.value) * 1e-15) << c.text;
+        }
+    }
+}
+
+TEST(IbisNumbers, TokensWithADelimiter)
+{
+    TOKENLIST list;
+    CMN_SplitTokens("Model_type=Input", 3, '=', list);
+    EXPECT_EQ(list.found, 3);
+    EXPECT_EQ(list.tokens, (std::vector<std::string>{"Model_type", "=", "Input"}));
+    CMN_SplitTokens("  a\tb c d ", 2, 0, list);
+    EXPECT_EQ(list.found, 4);
+    EXPECT_EQ(list.stored, 2);
+    EXPECT_EQ(list.tokens, (std::vector<std::string>{"a", "b"}));
+    CMN_SplitTokens("x", 3, 0, list);
+    EXPECT_EQ(list.tokens, (std::vector<std::string>{"x", "", ""}));
+}
+
+// ---- V-I tables ----
+
+// A model with one table of the rows given.
+std::string ModelTable(const std::string& keyword, const std::string& rows, const std::string& name = "M1")
+{
+    return WithHeader("[Component] C\n[Model] " + name + "\n" + keyword + "\n" + rows + "[End]\n");
+}
+
+TEST_F(IbisCheck, DamagedTableFixtures)
+{
+    struct Case {
+        const char* file;
+        const char* findings;  // the report between the banner and the summary
+        const char* summary;
+    };
+    const std::vector<Case> cases = {
+        {"table_order.ibs",
+         "WARNING (line   12) - TO_OUT Pulldown Voltage data is non-monotonic\n"
+         "WARNING (line   12) - TO_OUT Pulldown Typical data is non-monotonic\n"
+         "WARNING (line   12) - TO_OUT Pulldown Minimum data is non-monotonic\n"
+         "WARNING (line   12) - TO_OUT Pulldown Maximum data is non-monotonic\n",
+         "\nErrors  : 0\nWarnings: 4\n\nFile Passed\n"},
+        {"nonmonotonic.ibs", "WARNING (line   13) - NM_OUT Pullup Typical data is non-monotonic\n",
+         "\nErrors  : 0\nWarnings: 1\n\nFile Passed\n"},
+        {"unit_error.ibs",
+         "ERROR (line   11) - Invalid Typical Value (\"40/mA\")\n"
+         "WARNING (line   12) -\n    Suspicious Typical GND Clamp Value (\"-10mA2\"); Numeric in Scale\n",
+         "\nErrors  : 1\nWarnings: 1\n\nFile Failed\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Check(IbisFixture(c.file)), std::string(kIbisCheckBanner) + "\n" + c.findings + c.summary) << c.file;
+    }
+}
+
+TEST_F(IbisCheck, TableRowsAndTheirChecks)
+{
+    struct Case {
+        const char* keyword;
+        const char* rows;
+        const char* finding;  // "" for a table without findings
+    };
+    const std::vector<Case> cases = {
+        {"[Pulldown]", "-5 -0.1 NA NA\n0 0 NA NA\n5 0.1 NA NA\n", ""},
+        {"[Pulldown]", "0 0 0 0\n1 1m 1m 1m\n0.5 2m 2m 2m\n0.2 3m 3m 3m\n",
+         "WARNING (line    9) - M1 Pulldown Voltage data is non-monotonic\n"},
+        {"[Pulldown]", "1 1m 1m 1m\n", "ERROR - Require at least 2 Voltage Points for Pulldown Beginning at Line 6\n"},
+        {"[Pullup]", "0 NA 1m 2m\n1 1m 2m 3m\n",
+         "ERROR - First Typical Value Cannot Be 'NA' for Pullup Beginning at Line 6\n"},
+        {"[Pullup]", "0 1m NA 2m\n1 2m 3m 3m\n",
+         "ERROR - First Minimum Value Cannot Be 'NA' for Pullup Beginning at Line 6\n"},
+        {"[Pullup]", "0 1m NA 2m\n1 2m NA NA\n",
+         "ERROR - Last Maximum Value Cannot Be 'NA' for Pullup Beginning at Line 6\n"},
+        {"[Pullup]", "NA 1m 1m 1m\n1 2m 2m 2m\n2 3m 3m 3m\n", "ERROR (line    7) - Voltage Value Cannot Be 'NA'\n"},
+        {"[Pullup]", "0 1m 1m 1m\n0 2m 2m 2m\n", "WARNING (line    8) - Value 0.000000e+00 repeated in the First Column\n"},
+        {"[Pullup]", "0 1m\n1 2m 2m 2m\n",
+         "ERROR (line    7) - No minimum Value Was Provided for Pullup\n"
+         "ERROR (line    7) - No maximum Value Was Provided for Pullup\n"},
+        {"[Pullup]", "0 1m 1m 1m 9\n1 2m 2m 2m\n",
+         "ERROR (line    7) - Incorrect Number of Line Items (5) For Pullup: Expecting 4\n"},
+        {"[POWER Clamp] x", "0 1m 1m 1m\n1 0 0 0\n",
+         "ERROR (line    6) -\n    Incorrect Number of Line Items (2) For POWER Clamp: Expecting 1\n"},
+        {"[GND Clamp]", "-5 -0.5 -0.5 -0.5\n0 -1e-3 -1e-3 -1e-3\n",
+         "WARNING - Model M1: GND Clamp : Typical value never becomes zero\n"
+         "WARNING - Model M1: GND Clamp : Minimum value never becomes zero\n"
+         "WARNING - Model M1: GND Clamp : Maximum value never becomes zero\n"},
+        {"[GND Clamp]", "-5 -0.5 NA NA\n-1 -1e-3 NA NA\n0 -5e-7 NA NA\n", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string report = CheckText(ModelTable(c.keyword, c.rows));
+        const std::string findings = report.substr(std::string(kIbisCheckBanner).size() + 1);
+        const size_t summary = findings.rfind("Errors  : ");
+        EXPECT_EQ(findings.substr(0, summary == 0 ? 0 : summary - 1), c.finding) << c.keyword << "\n" << c.rows;
+    }
+}
+
+TEST_F(IbisCheck, PointCountsAndSecondTables)
+{
+    std::string rows;
+    for (int i = 0; i < 150; ++i)
+        rows += std::to_string(i) + " " + std::to_string(i) + "m NA NA\n";
+    std::string report = CheckText(ModelTable("[Pulldown]", rows));
+    EXPECT_TRUE(Has(report, "ERROR (line  107) - More Than 100 Voltage Points Provided For Pulldown\n")) << report;
+    EXPECT_TRUE(Has(report, "\nErrors  : 1\n")) << report;
+
+    report = CheckText(ModelTable("[Pulldown]", "0 0 0 0\n1 1m 1m 1m\n[Pulldown]\n0 0 0 0\n1 1m 1m 1m\n"));
+    EXPECT_TRUE(Has(report, "ERROR (line    9) - Pulldown Already Defined\n")) << report;
+    IBIS* root = nullptr;
+    ASSERT_EQ(IBIS_GetCurrent(&root), 1);
+    ASSERT_NE(root->models, nullptr);
+    ASSERT_NE(root->models->tables[0], nullptr);
+    EXPECT_EQ(root->models->tables[0]->rows->next->typ.value, 1e-3);
+    EXPECT_EQ(root->models->tables[0]->nonMonotonic[0], 0);
+}
+
+TEST_F(IbisCheck, ModelNames)
+{
+    struct Case {
+        const char* lines;
+        const char* finding;
+    };
+    const std::vector<Case> cases = {
+        {"[Model]\n", "ERROR (line    5) - 'Model' Keyword Missing name\n"},
+        {"[Model] a b\n", "ERROR (line    5) -\n    Incorrect Number of Line Items (2) For Keyword Model: Expecting 1\n"},
+        {"[Model] POWER\n", "ERROR (line    5) - Invalid Model Name (\"POWER\"); Reserved Word.\n"},
+        {"[Model] m1\n[Model] m1\n", "ERROR (line    6) - Model Name Previously Defined (\"m1\")\n"},
+        {"[Model] abcdefghijklmnopqrstu\n", "ERROR (line    5) - Model Name Over 20 Characters Long\n"},
+        {"[Pulldown]\n", "ERROR (line    5) - Orphan Model keyword.\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string report = CheckText(WithHeader(std::string("[Component] C\n") + c.lines + "[End]\n"));
+        EXPECT_TRUE(Has(report, c.finding)) << c.lines << report;
+    }
+    IBIS* root = nullptr;
+    CheckText(WithHeader("[Component] C\n[Model] abcdefghijklmnopqrstu\n[End]\n"));
+    ASSERT_EQ(IBIS_GetCurrent(&root), 1);
+    EXPECT_EQ(root->models->name, "abcdefghijklmnopqrst");
 }
 
 // ---- The check run ----
