@@ -79,7 +79,7 @@ void MDL2_Line(int lineKind, KEYWORD_ID keyword, const std::string& text)
 {
     MODEL* model = g_model.current;
     if (!model) {
-        LOG_ErrorAtLine(lineKind == kIbisKeywordLine ? "Orphan Model keyword." : "Orphan data line keyword.");
+        LOG_ErrorAtLine("%s", lineKind == kIbisKeywordLine ? "Orphan Model keyword." : "Orphan data line keyword.");
         return;
     }
     const int slot = TableSlot(keyword);

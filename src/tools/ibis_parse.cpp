@@ -218,7 +218,10 @@ void ParseOpenBlock(int fileKind, KEYWORD_ID id)
             LOG_ErrorAtLine("Illegal keyword for a '.pkg' file.");
         break;
     case KW_BEGIN_BOARD_DESCRIPTION:
-        LOG_ErrorAtLine(ibs ? "Illegal keyword for a '.ibs' file." : "Illegal keyword for a '.pkg' file.");
+        if (ibs)
+            LOG_ErrorAtLine("Illegal keyword for a '.ibs' file.");
+        else
+            LOG_ErrorAtLine("Illegal keyword for a '.pkg' file.");
         break;
     default:
         break;

@@ -111,7 +111,7 @@ void HeaderKeyword(HDR& header, KEYWORD_ID keyword, const std::string& rest)
     case KW_DATE: {
         const bool rev = keyword == KW_FILE_REV;
         if (seen) {
-            LOG_ErrorAtLine(rev ? "Duplicate File_Rev keyword." : "Duplicate Date keyword.");
+            LOG_ErrorAtLine("%s", rev ? "Duplicate File_Rev keyword." : "Duplicate Date keyword.");
             break;
         }
         seen = true;
@@ -125,7 +125,7 @@ void HeaderKeyword(HDR& header, KEYWORD_ID keyword, const std::string& rest)
     case KW_DISCLAIMER:
     case KW_COPYRIGHT: {
         if (seen && keyword != KW_DISCLAIMER) {
-            LOG_ErrorAtLine(keyword == KW_SOURCE  ? "Duplicate Source keyword."
+            LOG_ErrorAtLine("%s", keyword == KW_SOURCE  ? "Duplicate Source keyword."
                             : keyword == KW_NOTES ? "Duplicate Notes keyword."
                                                   : "Duplicate Copyright keyword.");
             break;

@@ -676,8 +676,9 @@ TEST_F(IbisCheck, VersionFromTheFirstKeywordLine)
         WriteBytes(dir / "v.ibs", std::string(c.text) + "[File Name] v.ibs\n[File Rev] 1\n[Component] C\n[End]\n");
         Check(dir / "v.ibs", &status);
         EXPECT_EQ(status, c.version ? 0 : kStatusAlreadyReported) << c.text;
-        if (c.version)
+        if (c.version) {
             EXPECT_EQ(IBIS_VersionInForce(), c.version) << c.text;
+        }
     }
 }
 
