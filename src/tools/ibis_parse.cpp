@@ -6,6 +6,7 @@
 #include "tools/ibis_root.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -37,10 +38,12 @@ struct KeywordTableRanges {
     int count;
 };
 
-constexpr KeywordTableRanges kIbis2Ranges = {{{KW_IBIS_VER, KW_IBIS_VER}, {KW_FILE_NAME, KW_DIFF_PIN},
-                                       {KW_MODEL, KW_FALLING_WAVEFORM},
-                                       {KW_DEFINE_PACKAGE_MODEL, KW_END_PACKAGE_MODEL}},
-                                      4};
+// The IBIS 2 table: 50 rows; the IBIS 3 table: all 87.
+constexpr KeywordTableRanges kIbis2Ranges = {{{KW_IBIS_VER, KW_IBIS_VER},
+                                              {KW_FILE_NAME, KW_DIFF_PIN},
+                                              {KW_MODEL, KW_FALLING_WAVEFORM},
+                                              {KW_DEFINE_PACKAGE_MODEL, KW_END_PACKAGE_MODEL}},
+                                             4};
 constexpr KeywordTableRanges kIbis3Ranges = {{{KW_IBIS_VER, KW_IBIS_VER}, {KW_FILE_NAME, KW_SUB_FALLING_WAVEFORM}}, 2};
 
 std::vector<KEYWORDTAB> MakeKeywordTable(const KeywordTableRanges& ranges)
