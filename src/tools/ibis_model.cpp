@@ -4,6 +4,7 @@
 #include "tools/ibis_curve.h"
 #include "tools/ibis_log.h"
 #include "tools/ibis_root.h"
+#include "tools/ibis_values.h"
 
 #include <new>
 
@@ -26,6 +27,36 @@ int TableSlot(KEYWORD_ID keyword)
 }
 
 const char* const kTableNames[] = {"Pulldown", "Pullup", "GND Clamp", "POWER Clamp"};
+
+// The slot of a range keyword in MODEL::ranges, -1 for other keywords.
+int RangeSlot(KEYWORD_ID keyword)
+{
+    if (keyword >= KW_TEMPERATURE_RANGE && keyword <= KW_GND_CLAMP_REFERENCE)
+        return keyword - KW_TEMPERATURE_RANGE;
+    if (keyword >= KW_RGND && keyword <= KW_CAC)
+        return 6 + keyword - KW_RGND;
+    return -1;
+}
+
+const char* const kRangeNames[kModelRanges] = {
+    "Temperature Range",     "Voltage Range",       "Pullup Reference", "Pulldown Reference",
+    "POWER Clamp Reference", "GND Clamp Reference", "Rgnd",             "Rpower",
+    "Rac",                   "Cac"};
+
+// A range keyword's triple (the text after the keyword) into its slot.
+void ParseRange(MODEL& model, int slot, const char* rest)
+{
+    const char* name = kRangeNames[slot];
+    if (model.ranges[slot]) {
+        LOG_ErrorAtLine("%s Already Defined For Model '%s'", name, model.name.c_str());
+        return;
+    }
+    RNG* range = nullptr;
+    RNG_Parse(rest, name, &range);
+    model.ranges[slot].reset(range);
+    if (range && range->typ.state == kIbisValueNA)
+        LOG_ErrorAtLine("'NA' Not Allowed For Typical Value");
+}
 
 void ParseModelName(MODEL& model, const char* rest)
 {
@@ -89,6 +120,8 @@ void MDL2_Line(int lineKind, KEYWORD_ID keyword, const std::string& text)
         CMN_SkipKeyword(rest);
         if (keyword == KW_MODEL)
             ParseModelName(*model, rest);
+        else if (RangeSlot(keyword) >= 0)
+            ParseRange(*model, RangeSlot(keyword), rest);
         else if (slot >= 0)
             CRV_Begin(rest, kTableNames[slot], &model->tables[slot]);
         else
@@ -99,6 +132,8 @@ void MDL2_Line(int lineKind, KEYWORD_ID keyword, const std::string& text)
         CRV_AddRow(text, model->tables[slot], model->name.c_str(), kTableNames[slot]);
     else if (keyword == KW_MODEL)
         IBIS_NoteUnchecked(kIbisKeywordLine, keyword);  // the sub-parameters are not read yet
+    else if (RangeSlot(keyword) >= 0)
+        LOG_ErrorAtLine("Expecting Keyword.  Invalid Line");
 }
 
 void MDL2_Close(KEYWORD_ID next)

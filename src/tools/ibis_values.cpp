@@ -10,6 +10,53 @@ constexpr int kRowColumns = 4;
 
 }  // namespace
 
+int RNG_SetValues(const char* typ, const char* min, const char* max, const char* name, RNG& range)
+{
+    int good = 1;
+    const struct {
+        const char* text;
+        const char* label;
+        IbisValue& cell;
+    } columns[] = {{typ, "Typical", range.typ}, {min, "Minimum", range.min}, {max, "Maximum", range.max}};
+    for (const auto& column : columns) {
+        if (CMN_GetValueOrNAChecked(column.text, name, column.label, &column.cell.value, &column.cell.state) == 0) {
+            column.cell = IbisValue{};
+            good = 0;
+        }
+    }
+    return good;
+}
+
+int RNG_Parse(const char* text, const char* name, RNG** range)
+{
+    *range = nullptr;
+    TOKENLIST words;
+    CMN_SplitTokens(text, 3, 0, words);
+    if (words.found == 1 || words.found == 2) {
+        if (words.found == 1)
+            LOG_ErrorAtLine("No %s Value Was Provided for %s", "minimum", name);
+        LOG_ErrorAtLine("No %s Value Was Provided for %s", "maximum", name);
+    } else if (words.found != 3) {
+        LOG_ErrorAtLine("Incorrect Number of Line Items (%d) For %s: Expecting %d", words.found, name, 3);
+    }
+    RNG* made = new (std::nothrow) RNG;
+    if (!made) {
+        LOG_Bug("Unable to Allocate Memory: %s %d", "ibis\\RNG", 0);
+        return 0;
+    }
+    const auto column = [&](int i) {
+        return i < words.stored ? words.tokens[static_cast<size_t>(i)].c_str() : nullptr;
+    };
+    const int good = RNG_SetValues(column(0), column(1), column(2), name, *made);
+    *range = made;
+    if (made->typ.IsNumber() && made->min.IsNumber() && made->max.IsNumber()) {
+        const double typ = made->typ.value;
+        if ((typ < made->min.value && typ < made->max.value) || (typ > made->min.value && typ > made->max.value))
+            LOG_WarningAtLine("Typ value is not in between Min and Max ");
+    }
+    return good;
+}
+
 int RNGP_Parse(const std::string& line, const char* tableName, const char* firstLabel, RNGP** row)
 {
     *row = nullptr;

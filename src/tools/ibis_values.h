@@ -13,6 +13,19 @@ struct IbisValue {
     bool IsNumber() const { return state == kIbisValueNumber; }
 };
 
+// A typical, minimum and maximum triple.
+struct RNG {
+    IbisValue typ;
+    IbisValue min;
+    IbisValue max;
+};
+
+// The text after a keyword or sub-parameter as a triple, made in *range: 1, or 0 when a column is
+// no number (the column counts and a typical value outside the other two are reported).
+int RNG_Parse(const char* text, const char* name, RNG** range);
+// The three columns' texts (a missing one null) into the triple: 1 when all converted.
+int RNG_SetValues(const char* typ, const char* min, const char* max, const char* name, RNG& range);
+
 struct RNGP {
     RNGP* next = nullptr;
     RNGP* previous = nullptr;

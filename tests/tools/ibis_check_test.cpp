@@ -364,7 +364,7 @@ TEST_F(IbisCheck, BlocksNotReadYetAreNotedInTheOrderMet)
     IBIS* root = nullptr;
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
     EXPECT_EQ(root->unchecked,
-              (std::vector<KEYWORD_ID>{KW_MANUFACTURER, KW_PACKAGE, KW_PIN, KW_MODEL, KW_VOLTAGE_RANGE, KW_RAMP}));
+              (std::vector<KEYWORD_ID>{KW_MANUFACTURER, KW_PACKAGE, KW_PIN, KW_MODEL, KW_RAMP}));
 }
 
 // ---- The file header ----
@@ -657,6 +657,44 @@ TEST_F(IbisCheck, ModelNames)
     CheckText(WithHeader("[Component] C\n[Model] abcdefghijklmnopqrstu\n[End]\n"));
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
     EXPECT_EQ(root->models->name, "abcdefghijklmnopqrst");
+}
+
+TEST_F(IbisCheck, ModelRangesAndReferences)
+{
+    struct Case {
+        const char* lines;
+        const char* finding;  // "" for none
+    };
+    const std::vector<Case> cases = {
+        {"[Voltage Range] 3.3 3.0 3.6\n", ""},
+        {"[Voltage Range] 3.3 3.6 3.0\n", ""},  // the order of minimum and maximum does not matter
+        {"[Voltage Range] 3.7 3.0 3.6\n", "WARNING (line    6) - Typ value is not in between Min and Max \n"},
+        {"[Pullup Reference] 3.3\n",
+         "ERROR (line    6) - No minimum Value Was Provided for Pullup Reference\n"
+         "ERROR (line    6) - No maximum Value Was Provided for Pullup Reference\n"},
+        {"[Rgnd] 1k 2k\n", "ERROR (line    6) - No maximum Value Was Provided for Rgnd\n"},
+        {"[Cac] 2p 1p 3p 4p\n", "ERROR (line    6) - Incorrect Number of Line Items (4) For Cac: Expecting 3\n"},
+        {"[Temperature Range] NA 0 100\n", "ERROR (line    6) - 'NA' Not Allowed For Typical Value\n"},
+        {"[GND Clamp Reference] 0 x NA\n", "ERROR (line    6) - Invalid Minimum Value (\"x\")\n"},
+        {"[Rac] 1 1 1\n[Rac] 2 2 2\n", "ERROR (line    7) - Rac Already Defined For Model 'M1'\n"},
+        {"[Rpower] 1 1 1\n5 5 5\n", "ERROR (line    7) - Expecting Keyword.  Invalid Line\n"},
+        {"[POWER Clamp Reference] 5p5 1p 9p\n",
+         "WARNING (line    6) -\n    Suspicious Typical POWER Clamp Reference Value (\"5p5\"); Numeric in Scale\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string report = CheckText(WithHeader(std::string("[Component] C\n[Model] M1\n") + c.lines + "[End]\n"));
+        const std::string findings = report.substr(std::string(kIbisCheckBanner).size() + 1);
+        const size_t summary = findings.rfind("Errors  : ");
+        EXPECT_EQ(findings.substr(0, summary == 0 ? 0 : summary - 1), c.finding) << c.lines;
+    }
+    CheckText(WithHeader("[Component] C\n[Model] M1\n[Voltage Range] 3.3V 3.0 NA\n[End]\n"));
+    IBIS* root = nullptr;
+    ASSERT_EQ(IBIS_GetCurrent(&root), 1);
+    const RNG* range = root->models->ranges[1].get();
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(range->typ.value, 3.3);
+    EXPECT_EQ(range->min.state, kIbisValueNumber);
+    EXPECT_EQ(range->max.state, kIbisValueNA);
 }
 
 // ---- The check run ----
