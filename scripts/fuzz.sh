@@ -16,7 +16,7 @@ seconds=${2:-60}
 shift $(($# < 2 ? $# : 2))
 # Absolute paths: the harnesses work in a scratch folder of their own.
 work="$(cd "$build" && pwd)/fuzz"
-all="netlist expr schematic schematic_op complib settings stimulus jedec usrwav csv wav touchstone libindex"
+all="netlist expr schematic schematic_op complib settings stimulus jedec usrwav csv wav touchstone libindex ibis"
 harnesses=${FUZZ_HARNESSES:-$all}
 for harness in $all; do
     mkdir -p "$work/seeds/$harness" "$work/corpus/$harness" "$work/$harness"
@@ -101,6 +101,10 @@ done
 find tests/*/data examples -type f -iregex '.*\.[syzhgat][0-9]+p' -print0 | while IFS= read -r -d '' f; do
     ports=$(echo "$f" | sed 's/.*\.[a-zA-Z]\([0-9]*\)[pP]$/\1/')
     { printf "\\$(printf '%03o' $((ports - 1)))"; cat "$f"; } > "$work/seeds/touchstone/$(echo "$f" | tr '/' '_')"
+done
+# IBIS files (.ibs) of the fixtures.
+find tests/*/data examples -type f -iname '*.ibs' -print0 | while IFS= read -r -d '' f; do
+    cp "$f" "$work/seeds/ibis/$(echo "$f" | tr '/' '_')"
 done
 
 # Each run builds and frees a whole circuit: a small quarantine and short allocation stacks keep the

@@ -68,7 +68,7 @@ public:
         result.status = kStatusAlreadyReported;
         return result;
     }
-    int TranslateIbis(const std::string& path, const BatchLineOptions&) override
+    int TranslateIbis(const std::string& path, const BatchLineOptions&, IbisBatchFlags*) override
     {
         WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, path.c_str());
         return kStatusAlreadyReported;
@@ -1321,7 +1321,22 @@ int CBatchRun::RunIbis(const std::string& path)
         Print("Error for %s missing /Pin=<name>.\n", path.c_str());
         failed = true;
     }
-    if (failed || GetBatchCircuitRunner().TranslateIbis(path, line_) != 0) {
+    if (failed) {
+        ++linesWithErrors;
+        return kStatusAlreadyReported;
+    }
+    IbisBatchFlags flags;
+    int status;
+    try {
+        status = GetBatchCircuitRunner().TranslateIbis(path, line_, &flags);
+    } catch (std::exception& e) {
+        status = ReportCaughtException(e, "CBatchRun::RunIbis");
+    }
+    if (flags.componentNotFound)
+        Print("Error for %s could not find Component '%s'.\n", path.c_str(), line_.ibisComponent.c_str());
+    if (flags.pinNotFound)
+        Print("Error for %s could not find Pin '%s'.\n", path.c_str(), line_.ibisPin.c_str());
+    if (status != 0 || flags.componentNotFound || flags.pinNotFound) {
         ++linesWithErrors;
         return kStatusAlreadyReported;
     }

@@ -170,6 +170,12 @@ struct BatchRunResult {
     int opOutcome = 0;                 // 1, 2 or 3 sets T1, T2 or T3
 };
 
+// What the IBIS translator of a batch line did not find.
+struct IbisBatchFlags {
+    bool componentNotFound = false;  // the line's "/COMPONENT" is not a component of the file
+    bool pinNotFound = false;        // the line's "/PIN" is not a pin of the component
+};
+
 struct BatchCircuitInfo {
     bool spiceText = false;            // a SPICE netlist (no HD, ID or stability runs)
 };
@@ -182,8 +188,9 @@ public:
     // delivered (it goes into the report).
     virtual int OpenCircuit(const std::string& path, const BatchLineOptions& line, BatchCircuitInfo* info) = 0;
     virtual BatchRunResult RunAnalysis(const BatchRunRequest& request) = 0;
-    // Runs the IBIS translator on the file of an IBIS line; 0 or a delivered status.
-    virtual int TranslateIbis(const std::string& path, const BatchLineOptions& line) = 0;
+    // Runs the IBIS translator on the file of an IBIS line; 0 or a delivered status. A component
+    // or pin not found is not delivered but set in flags (the batch report names it).
+    virtual int TranslateIbis(const std::string& path, const BatchLineOptions& line, IbisBatchFlags* flags) = 0;
     // Translates the open circuit of the line into SPICE text as its "/TRANSLATE" asks; 0 or a
     // delivered status. The default reports that translation is not available.
     virtual int TranslateToSpice(const std::string& path, const BatchLineOptions& line);

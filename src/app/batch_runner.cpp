@@ -4,6 +4,7 @@
 #include "app/workspace.h"
 
 #include "app/component_files_section.h"
+#include "app/ibis_batch.h"
 #include "support/document.h"
 #include "app/startup_switches.h"
 #include "circuit/analysis_session.h"
@@ -184,10 +185,9 @@ BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
     return result;
 }
 
-int CCircuitBatchRunner::TranslateIbis(const std::string& path, const BatchLineOptions&)
+int CCircuitBatchRunner::TranslateIbis(const std::string& path, const BatchLineOptions& line, IbisBatchFlags* flags)
 {
-    WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, path.c_str());
-    return kStatusAlreadyReported;
+    return TranslateIbisInBatch(path, line, flags);
 }
 
 int CCircuitBatchRunner::TranslateToSpice(const std::string& path, const BatchLineOptions& line)

@@ -13,7 +13,7 @@ public:
     int OpenCircuit(const std::string& path, const BatchLineOptions& line, BatchCircuitInfo* info) override;
     BatchRunResult RunAnalysis(const BatchRunRequest& request) override;
     // IBIS files need the IBIS translator, which the program does not have yet: reported, not run.
-    int TranslateIbis(const std::string& path, const BatchLineOptions& line) override;
+    int TranslateIbis(const std::string& path, const BatchLineOptions& line, IbisBatchFlags* flags) override;
     // The schematic written as SPICE text (circuit/spice_translate.h).
     int TranslateToSpice(const std::string& path, const BatchLineOptions& line) override;
     // The digital path-delay list of the circuit (digital/path_report.h) in the file of "/PATHS".

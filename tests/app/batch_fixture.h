@@ -50,7 +50,7 @@ public:
             outcome(runs.size(), result);
         return result;
     }
-    int TranslateIbis(const std::string& path, const BatchLineOptions&) override
+    int TranslateIbis(const std::string& path, const BatchLineOptions&, IbisBatchFlags*) override
     {
         translated.push_back(Name(path));
         return 0;

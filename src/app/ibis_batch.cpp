@@ -1,0 +1,75 @@
+#include "app/ibis_batch.h"
+
+#include "netlist/path_groups.h"
+#include "netlist/search_paths.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+#include "tools/ibis_check_run.h"
+#include "tools/ibis_component.h"
+#include "tools/ibis_log.h"
+#include "tools/ibis_root.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kIbisReportName = "$IBIS$.TMP";
+
+// The keywords as "[NAME], [NAME]".
+std::string KeywordList(const std::vector<KEYWORD_ID>& keywords)
+{
+    std::string list;
+    for (const KEYWORD_ID keyword : keywords) {
+        if (!list.empty())
+            list += ", ";
+        list += std::string("[") + PARSE_KeywordName(keyword) + "]";
+    }
+    return list;
+}
+
+// Frees the root of the line's check however the line ends.
+struct CurrentRootGuard {
+    ~CurrentRootGuard() { IBIS_FreeCurrent(); }
+};
+
+}  // namespace
+
+std::string IbisReportPath()
+{
+    std::string folder = GetFirstExistingPath(kPathKindData);
+    if (folder.empty()) {
+        std::string list;
+        GetPathListOfKind(kPathKindData, std::string(), list);
+        const std::vector<std::string> folders = SplitPathList(list);
+        if (!folders.empty())
+            folder = folders.front();
+    }
+    return (std::filesystem::path(folder) / kIbisReportName).string();
+}
+
+int TranslateIbisInBatch(const std::string& path, const BatchLineOptions& line, IbisBatchFlags* flags)
+{
+    IBIS_FreeCurrent();
+    // Warnings are shown: the "ShowWarnings" choice of the translator's settings is on.
+    LOG_SetWarningsOff(0);
+    const CurrentRootGuard freeRoot;
+    if (IBIS_RunCheck(path, IbisReportPath()) != 0)
+        return kStatusAlreadyReported;
+    IBIS* root = nullptr;
+    if (IBIS_GetCurrent(&root) == 0)
+        return kStatusAlreadyReported;
+    CMPNT* components = nullptr;
+    IBIS_GetComponents(root, &components);
+    if (!line.ibisComponent.empty() && !CMPNT_Find(components, line.ibisComponent)) {
+        flags->componentNotFound = true;
+        return 0;
+    }
+    if (!root->unchecked.empty()) {
+        MessagePrintf(nullptr, 0, "%%EThe IBIS checker does not read %s yet: '%s' was checked in part only, and "
+                      "nothing was translated.", KeywordList(root->unchecked).c_str(), path.c_str());
+        return kStatusAlreadyReported;
+    }
+    MessagePrintf(nullptr, 0, "%%EIBIS buffer models cannot be translated by this program yet: '%s' was not "
+                  "translated.", path.c_str());
+    return kStatusAlreadyReported;
+}

@@ -1,0 +1,150 @@
+// IBIS lines of batch runs of the built program ("ondrix @file"), on the files of
+// tests/tools/data/ibis (written for the tests after the published IBIS format):
+//  - the line's checks (a corner, exactly one of /GOLDEN and /STANDARD, a pin) each with its report
+//    line, and then nothing is checked or run;
+//  - the check run writes its report "$IBIS$.TMP" into the data folder: a good file's report
+//    counts no errors and passes; a damaged file's report names the rule and the line (a line
+//    over 80 characters, a missing keyword, header faults, a V-I table whose voltages go back, a
+//    current that turns back, a number with a bad unit);
+//  - a component the file does not hold is named in the batch report;
+//  - what the checker does not read yet, and the translation, stop the line with a message saying
+//    so and exit code 2;
+//  - a report that cannot be written stops the line with its path.
+#include "exit_codes.h"
+#include "shell_command.h"
+#include "../common/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace {
+
+using testdoubles::BatchReport;
+using testdoubles::ReadText;
+using testdoubles::RunBatchFile;
+
+std::string IbisFixture(const std::string& name)
+{
+    return std::string(ONDRIX_TEST_DATA) + "/../../tools/data/ibis/" + name;
+}
+
+class IbisBatch : public ::testing::Test {
+protected:
+    void SetUp() override { std::filesystem::create_directories(dir / "root/data"); }
+
+    // Copies the fixtures into the folder and runs the batch text; the exit code.
+    int Run(const std::string& batch, std::initializer_list<const char*> fixtures)
+    {
+        for (const char* name : fixtures)
+            WriteBytes(dir / name, ReadBytes(IbisFixture(name)));
+        WriteBytes(dir / "runs.bat", batch);
+        std::error_code ignored;
+        std::filesystem::remove(CheckReportPath(), ignored);
+        const int code = RunBatchFile(dir, "runs.bat");
+        report = BatchReport(dir, "runs");
+        checkReport = ReadText(dir, "root/data/$IBIS$.TMP");
+        return code;
+    }
+
+    std::string CheckReportPath() const { return dir / "root/data/$IBIS$.TMP"; }
+
+    bool ReportHas(const std::string& text) const { return report.find(text) != std::string::npos; }
+
+    TempDir dir;
+    std::string report;
+    std::string checkReport;
+};
+
+TEST_F(IbisBatch, LineChecksStopTheLineBeforeTheCheck)
+{
+    EXPECT_EQ(Run("pushpull.ibs /GOLDEN /STANDARD\n", {"pushpull.ibs"}), kExitErrors);
+    const std::string path = dir / "pushpull.ibs";
+    EXPECT_TRUE(ReportHas("Error for " + path + " at least one of these /min /typ /max must be Specified.\n")) << report;
+    EXPECT_TRUE(ReportHas("Error for " + path + " there must be exactly one of these /Golden /Standard.\n")) << report;
+    EXPECT_TRUE(ReportHas("Error for " + path + " missing /Pin=<name>.\n")) << report;
+    EXPECT_FALSE(std::filesystem::exists(CheckReportPath()));
+
+    EXPECT_EQ(Run("pushpull.ibs /TYP /PIN=1\n", {"pushpull.ibs"}), kExitErrors);
+    EXPECT_TRUE(ReportHas("Error for " + path + " there must be exactly one of these /Golden /Standard.\n")) << report;
+    EXPECT_FALSE(std::filesystem::exists(CheckReportPath()));
+}
+
+TEST_F(IbisBatch, GoodFilesPassTheirCheckAndStopAtWhatIsNotReadYet)
+{
+    for (const char* name : {"pushpull.ibs", "opendrain.ibs", "tristate.ibs"}) {
+        EXPECT_EQ(Run(std::string(name) + " /TYP /MIN /MAX /STANDARD /PIN=1\n", {name}), kExitErrors) << name;
+        EXPECT_EQ(checkReport, "IBISCHK3 V3.2.8\nErrors  : 0\n\nFile Passed\n") << name;
+        EXPECT_TRUE(ReportHas("The IBIS checker does not read [MANUFACTURER], [PACKAGE], [PIN], [MODEL]")) << report;
+        EXPECT_TRUE(ReportHas("yet: '" + (dir / name) + "' was checked in part only, and nothing was translated."))
+            << report;
+    }
+}
+
+TEST_F(IbisBatch, DamagedFilesNameRuleAndLine)
+{
+    struct Case {
+        const char* file;
+        const char* finding;
+        const char* verdict;  // warnings never fail a file
+    };
+    const Case cases[] = {
+        {"long_line.ibs", "ERROR (line    4) - Exceeds 80 chararacters.\n", "Failed"},
+        {"missing_keyword.ibs",
+         "ERROR - Required keyword 'File_Rev' not found in file 'missing_keyword.ibs'.\n"
+         "ERROR - Required keyword 'End' not found.\n",
+         "Failed"},
+        {"header_faults.ibs", "ERROR (line    8) - Invalid Keyword: Componnet\n", "Failed"},
+        {"table_order.ibs", "WARNING (line   12) - TO_OUT Pulldown Voltage data is non-monotonic\n", "Passed"},
+        {"nonmonotonic.ibs", "WARNING (line   13) - NM_OUT Pullup Typical data is non-monotonic\n", "Passed"},
+        {"unit_error.ibs", "ERROR (line   11) - Invalid Typical Value (\"40/mA\")\n", "Failed"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(std::string(c.file) + " /TYP /GOLDEN /PIN=1\n", {c.file}), kExitErrors) << c.file;
+        EXPECT_NE(checkReport.find(c.finding), std::string::npos) << c.file << checkReport;
+        EXPECT_NE(checkReport.find(std::string("\nFile ") + c.verdict + "\n"), std::string::npos) << c.file << checkReport;
+    }
+}
+
+TEST_F(IbisBatch, UnknownComponentIsNamed)
+{
+    EXPECT_EQ(Run("pushpull.ibs /TYP /STANDARD /PIN=1 /COMPONENT=PP34\n", {"pushpull.ibs"}), kExitErrors);
+    EXPECT_TRUE(ReportHas("Error for " + (dir / "pushpull.ibs") + " could not find Component 'PP34'.\n")) << report;
+    EXPECT_FALSE(ReportHas("does not read")) << report;
+    // The name must match exactly.
+    EXPECT_EQ(Run("pushpull.ibs /TYP /STANDARD /PIN=1 /COMPONENT=pp33\n", {"pushpull.ibs"}), kExitErrors);
+    EXPECT_TRUE(ReportHas("could not find Component 'pp33'.\n")) << report;
+    EXPECT_EQ(Run("pushpull.ibs /TYP /STANDARD /PIN=1 /COMPONENT=PP33\n", {"pushpull.ibs"}), kExitErrors);
+    EXPECT_FALSE(ReportHas("could not find Component")) << report;
+    EXPECT_TRUE(ReportHas("does not read")) << report;
+}
+
+TEST_F(IbisBatch, TranslationIsNotAvailableYet)
+{
+    WriteBytes(dir / "bare.ibs", "[IBIS Ver] 3.2\n[File Name] bare.ibs\n[File Rev] 1\n[Component] B\n[End]\n");
+    EXPECT_EQ(Run("bare.ibs /TYP /STANDARD /PIN=1\n", {}), kExitErrors);
+    EXPECT_EQ(checkReport, "IBISCHK3 V3.2.8\nErrors  : 0\n\nFile Passed\n");
+    EXPECT_TRUE(ReportHas("IBIS buffer models cannot be translated by this program yet: '" + (dir / "bare.ibs") +
+                          "' was not translated.")) << report;
+}
+
+TEST_F(IbisBatch, FilesThatCannotBeChecked)
+{
+    WriteBytes(dir / "nover.ibs", "| a comment\n[Component] B\n[End]\n");
+    EXPECT_EQ(Run("nover.ibs /TYP /STANDARD /PIN=1\n", {}), kExitErrors);
+    EXPECT_EQ(checkReport, "IBISCHK3 V3.2.8\nERROR (line    2) - IBIS Version Cannot Be Determined.  Exiting.\n");
+
+    WriteBytes(dir / "old.ibs", "[IBIS Ver] 1.1\n[File Name] old.ibs\n[End]\n");
+    EXPECT_EQ(Run("old.ibs /TYP /STANDARD /PIN=1\n", {}), kExitErrors);
+    EXPECT_TRUE(ReportHas("IBIS version 1 files cannot be checked by this program yet")) << report;
+
+    std::filesystem::remove_all(dir / "root/data");
+    WriteBytes(dir / "root/data", "a file where the data folder should be");
+    EXPECT_EQ(Run("pushpull.ibs /TYP /STANDARD /PIN=1\n", {"pushpull.ibs"}), kExitErrors);
+    EXPECT_TRUE(ReportHas("Unable to open file ")) << report;
+    EXPECT_TRUE(ReportHas("$IBIS$.TMP.")) << report;
+}
+
+}  // namespace

@@ -1,0 +1,763 @@
+// The IBIS checker's reader, message log and check run on small files written here and on the
+// fixture files of data/ibis (written for these tests after the published IBIS format):
+//  - the log's six writers: their prefixes, the line number right-aligned in four columns, the
+//    wrapped form exactly for the lengths of each writer's window, the counters, the summary;
+//  - the line rules of the reader: 80 characters (a comment counts), one tab warning per file,
+//    keywords in column 1 (a bracket in free text is text), the comment character and its
+//    definition, nothing after [End], [End] supplied when missing;
+//  - keyword recognition: any case, blanks as underscores, unknown keywords and their data, the
+//    IBIS 2 table lacking the later keywords;
+//  - the file header: the version number, [File Name]'s length and characters, duplicates, the
+//    free texts, the required keywords when the header closes;
+//  - numbers: scale letters (case matters), units, suspicious and invalid texts, NA;
+//  - V-I tables of models: the order of each column, repeated voltages, NA at the ends and as a
+//    voltage, the point counts, clamps that never reach zero; model names;
+//  - the check run: the banner, the version found from the first keyword line, the failures that
+//    stop it (no report file, no version, no file).
+#include "../common/temp_dir.h"
+
+#include "support/status_codes.h"
+#include "tools/ibis_check_run.h"
+#include "tools/ibis_common.h"
+#include "tools/ibis_component.h"
+#include "tools/ibis_curve.h"
+#include "tools/ibis_log.h"
+#include "tools/ibis_model.h"
+#include "tools/ibis_root.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string IbisFixture(const std::string& name)
+{
+    return std::string(ONDRIX_TEST_DATA) + "/ibis/" + name;
+}
+
+// Checks the file and returns its report; the root stays current for the caller to look at.
+class IbisCheck : public ::testing::Test {
+protected:
+    void TearDown() override { IBIS_FreeCurrent(); }
+
+    std::string Check(const std::string& path, int* status = nullptr)
+    {
+        IBIS_FreeCurrent();
+        LOG_SetWarningsOff(0);
+        const int result = IBIS_RunCheck(path, dir / "report.txt");
+        if (status)
+            *status = result;
+        return ReadBytes(dir / "report.txt");
+    }
+
+    // Writes the text as name and checks it.
+    std::string CheckText(const std::string& text, const std::string& name = "part.ibs")
+    {
+        WriteBytes(dir / name, text);
+        return Check(dir / name);
+    }
+
+    TempDir dir;
+};
+
+// A good header for the body lines that follow it (line 4 is the first of them).
+std::string WithHeader(const std::string& body, const char* version = "3.2")
+{
+    return std::string("[IBIS Ver] ") + version + "\n[File Name] part.ibs\n[File Rev] 1\n" + body;
+}
+
+constexpr const char* kPassed = "\nErrors  : 0\n\nFile Passed\n";
+
+bool Has(const std::string& report, const std::string& text)
+{
+    return report.find(text) != std::string::npos;
+}
+
+// ---- The message log ----
+
+class IbisLog : public ::testing::Test {
+protected:
+    void SetUp() override { Fresh(); }
+    void TearDown() override { Close(); }
+    // A new empty report with the counters reset.
+    void Fresh()
+    {
+        Close();
+        file_ = std::tmpfile();
+        LOG_SetFile(file_);
+        LOG_ResetCounts();
+        LOG_SetWarningsOff(0);
+    }
+    void Close()
+    {
+        LOG_SetFile(nullptr);
+        if (file_)
+            std::fclose(file_);
+        file_ = nullptr;
+    }
+    std::string Text()
+    {
+        std::fflush(file_);
+        std::rewind(file_);
+        std::string text;
+        for (int c = std::getc(file_); c != EOF; c = std::getc(file_))
+            text += static_cast<char>(c);
+        return text;
+    }
+    FILE* file_ = nullptr;
+};
+
+TEST_F(IbisLog, EachWriterWrapsExactlyTheLengthsOfItsWindow)
+{
+    struct Case {
+        void (*write)(const char*, ...);
+        size_t length;
+        bool wrapped;
+    };
+    const std::vector<Case> cases = {
+        {LOG_Error, 71, false},         {LOG_Error, 72, true},         {LOG_Error, 75, true},
+        {LOG_Error, 76, false},         {LOG_Warning, 69, false},      {LOG_Warning, 70, true},
+        {LOG_ErrorAtLine, 59, false},   {LOG_ErrorAtLine, 60, true},   {LOG_ErrorAtLine, 76, false},
+        {LOG_WarningAtLine, 57, false}, {LOG_WarningAtLine, 58, true}, {LOG_WarningAtLine, 75, true},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        const std::string message(c.length, 'x');
+        c.write("%s", message.c_str());
+        const std::string text = Text();
+        EXPECT_EQ(text.find(" -\n    " + message + "\n") != std::string::npos, c.wrapped) << text;
+        EXPECT_EQ(text.find(" - " + message + "\n") != std::string::npos, !c.wrapped) << text;
+    }
+}
+
+TEST_F(IbisLog, PrefixesCarryTheLineNumberInFourColumns)
+{
+    // No file has been read in this process's log state since the reset: line 0.
+    LOG_Error("a");
+    LOG_ErrorAtLine("b");
+    LOG_Warning("c");
+    LOG_WarningAtLine("d");
+    LOG_Bug("e");
+    LOG_BugAtLine("%s", std::string(80, 'f').c_str());
+    const std::string unit(80, 'f');
+    const unsigned long line = PARSE_GetLineNumber();
+    char at[32];
+    std::snprintf(at, sizeof at, "(line %4lu)", line);
+    EXPECT_EQ(Text(), std::string("ERROR - a\nERROR ") + at + " - b\nWARNING - c\nWARNING " + at +
+                          " - d\nPROGRAM BUG - e\nPROGRAM BUG " + at + " - " + unit + "\n");
+    EXPECT_EQ(LOG_ErrorCount(), 2);
+    EXPECT_EQ(LOG_WarningCount(), 2);
+    EXPECT_EQ(LOG_BugCount(), 2);
+}
+
+TEST_F(IbisLog, SummaryCountsAndVerdict)
+{
+    LOG_Summary();
+    EXPECT_EQ(Text(), "Errors  : 0\n\nFile Passed\n");
+
+    Fresh();
+    LOG_Warning("w");
+    LOG_Summary();
+    EXPECT_EQ(Text(), "WARNING - w\n\nErrors  : 0\nWarnings: 1\n\nFile Passed\n");
+
+    Fresh();
+    LOG_SetWarningsOff(1);
+    LOG_Warning("w");
+    LOG_WarningAtLine("w");
+    LOG_Summary();
+    EXPECT_EQ(Text(), "Errors  : 0\n\nFile Passed\n");
+    EXPECT_EQ(LOG_WarningCount(), 0);
+
+    Fresh();
+    LOG_Bug("b");
+    LOG_Summary();
+    EXPECT_EQ(Text(), "PROGRAM BUG - b\n\nBugs    : 1\nErrors  : 0\n\nFile Failed\n");
+
+    Fresh();
+    LOG_Error("Memory allocation failed.  This request %u.\n", 12u);
+    LOG_Summary();
+    EXPECT_EQ(Text(), "ERROR - Memory allocation failed.  This request 12.\n\n\nErrors  : 1\n\nFile Failed\n");
+}
+
+// ---- Lines ----
+
+TEST_F(IbisCheck, GoodFilesPass)
+{
+    for (const char* name : {"pushpull.ibs", "opendrain.ibs", "tristate.ibs"}) {
+        const std::string report = Check(IbisFixture(name));
+        EXPECT_EQ(report, std::string(kIbisCheckBanner) + "\n" + "Errors  : 0\n\nFile Passed\n") << name;
+    }
+}
+
+TEST_F(IbisCheck, LinesOverEightyCharactersAreErrorsAlsoInComments)
+{
+    const std::string eighty = "| " + std::string(78, 'c') + "\n";
+    const std::string report = CheckText(WithHeader(eighty + "|" + std::string(80, 'c') + "\n[Component] C\n" +
+                                                    "[End] |" + std::string(90, 'x') + "\n"));
+    EXPECT_EQ(report, std::string(kIbisCheckBanner) + "\n" +
+                          "ERROR (line    5) - Exceeds 80 chararacters.\n"
+                          "ERROR (line    7) - Exceeds 80 chararacters.\n"
+                          "\nErrors  : 2\n\nFile Failed\n");
+}
+
+TEST_F(IbisCheck, LongLineFixtureNamesItsLine)
+{
+    const std::string report = Check(IbisFixture("long_line.ibs"));
+    EXPECT_EQ(report, std::string(kIbisCheckBanner) + "\nERROR (line    4) - Exceeds 80 chararacters.\n" +
+                          "\nErrors  : 1\n\nFile Failed\n");
+}
+
+TEST_F(IbisCheck, OneTabWarningPerFile)
+{
+    const std::string text = WithHeader("[Component]\tC\n[Manufacturer]\tM\n[End]\n");
+    for (int run = 0; run < 2; ++run) {
+        const std::string report = CheckText(text);
+        EXPECT_EQ(report, std::string(kIbisCheckBanner) + "\n" +
+                              "WARNING (line    4) - IBIS files should not contain tab characters.\n" +
+                              "\nErrors  : 0\nWarnings: 1\n\nFile Passed\n");
+    }
+}
+
+TEST_F(IbisCheck, KeywordsOutsideColumnOne)
+{
+    // Taken as the keyword all the same; in free text a bracket is text.
+    const std::string report =
+        CheckText(WithHeader("[Notes] n\n  [Component] is text here\n[Date] d\n  [Component] C\n[End]\n"));
+    EXPECT_EQ(report, std::string(kIbisCheckBanner) + "\nERROR (line    7) - Keywords Must Begin In Column 1.\n" +
+                          "\nErrors  : 1\n\nFile Failed\n");
+    HDR* header = nullptr;
+    IBIS* root = nullptr;
+    ASSERT_EQ(IBIS_GetCurrent(&root), 1);
+    header = root->headers;
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->notes, "n\n[Component] is text here");
+}
+
+TEST_F(IbisCheck, CommentCharacterDefinitions)
+{
+    struct Case {
+        const char* line;
+        const char* data;      // a line after it in the [Notes] block
+        const char* message;   // the error of the definition, "" for none
+        const char* notes;     // what the notes hold
+    };
+    const std::vector<Case> cases = {
+        {"[Comment Char] #_char", "x | y # z", "", "n\nx | y"},
+        {"[comment_char] #_char", "x # y", "", "n\nx"},
+        {"[Comment Char] a_char", "x | y", "Invalid Comment Character 'a'.", "n\nx"},
+        {"[Comment Char] #_CHAR", "x | y", "Invalid Comment Character Definition.", "n\nx"},
+        {"[Comment Char] #_char extra", "x # y", "Too Many Line Items For Keyword COMMENT_CHAR.", "n\nx"},
+        {"[Comment Char] #_char  # fine", "x # y", "", "n\nx"},
+    };
+    for (const Case& c : cases) {
+        const std::string report =
+            CheckText(WithHeader(std::string("[Notes] n\n") + c.line + "\n" + c.data + "\n[Component] C\n[End]\n"));
+        if (*c.message) {
+            EXPECT_TRUE(Has(report, std::string("ERROR (line    5) - ") + c.message + "\n")) << c.line << report;
+        } else {
+            EXPECT_TRUE(Has(report, kPassed)) << c.line << report;
+        }
+        IBIS* root = nullptr;
+        ASSERT_EQ(IBIS_GetCurrent(&root), 1);
+        EXPECT_EQ(root->headers->notes, c.notes) << c.line;
+    }
+}
+
+TEST_F(IbisCheck, NothingButCommentsAfterEnd)
+{
+    const std::string report = CheckText(WithHeader("[Component] C\n[End]\n\n| note\n  \n[End]\nx\n"));
+    EXPECT_EQ(report, std::string(kIbisCheckBanner) + "\n" +
+                          "ERROR (line    9) - Non-comment line exists after 'End' keyword.\n"
+                          "ERROR (line   10) - Non-comment line exists after 'End' keyword.\n"
+                          "\nErrors  : 2\n\nFile Failed\n");
+    EXPECT_TRUE(Has(CheckText(WithHeader("[Component] C\n[End] more\n")),
+                    "ERROR (line    5) - Extraneous data on End keyword line.\n"));
+}
+
+TEST_F(IbisCheck, IllegalCharactersBecomeBlanksAtTheirOwnLine)
+{
+    std::string text = WithHeader("[Notes] a\001b\n[Component] C\n[End]\r\n");
+    text += '\x1a';  // a Ctrl-Z that ends the file is dropped
+    std::string report = CheckText(text);
+    EXPECT_EQ(report, std::string(kIbisCheckBanner) + "\n" +
+                          "ERROR (line    4) -\n    Found illegal control character (code 1).  Converting to space.\n" +
+                          "\nErrors  : 1\n\nFile Failed\n");
+    IBIS* root = nullptr;
+    ASSERT_EQ(IBIS_GetCurrent(&root), 1);
+    EXPECT_EQ(root->headers->notes, "a b");
+
+    // Past the kept part of a long line the character is still reported, not converted.
+    report = CheckText(WithHeader("| " + std::string(1100, 'x') + '\x80' + "\n[Component] C\n[End]\n"));
+    EXPECT_TRUE(Has(report, "ERROR (line    4) - Found illegal non-7-bit ASCII character (code 80).\n")) << report;
+    EXPECT_TRUE(Has(report, "ERROR (line    4) - Exceeds 80 chararacters.\n")) << report;
+    report = CheckText(WithHeader(std::string("[Notes] a") + '\0' + "b\n[Component] C\n[End]\n"));
+    EXPECT_TRUE(Has(report, "ERROR (line    4) - Found illegal NUL character (code 0).  Converting to space.\n"))
+        << report;
+    // A carriage return alone inside a line is a control character.
+    report = CheckText(WithHeader("[Notes] a\rb\r\n[Component] C\r\n[End]\r\n"));
+    EXPECT_TRUE(Has(report, "ERROR (line    4) -\n    Found illegal control character (code d).  Converting to space.\n"))
+        << report;
+}
+
+// ---- Keywords ----
+
+TEST_F(IbisCheck, KeywordRecognition)
+{
+    struct Case {
+        const char* line;
+        const char* message;  // "" for none
+    };
+    const std::vector<Case> cases = {
+        {"[file rev] 2", "Duplicate File_Rev keyword."},  // any case: it is [File Rev]
+        {"[File_Rev] 2", "Duplicate File_Rev keyword."},
+        {"[File  Rev] 2", "Invalid Keyword: File__Rev"},
+        {"[] x", "Invalid Keyword."},
+        {"[Notes", "Keyword Missing Ending Bracket (']')."},
+        {"[Bogus Word] x", "Invalid Keyword: Bogus_Word"},
+    };
+    for (const Case& c : cases) {
+        const std::string report = CheckText(WithHeader(std::string(c.line) + "\n[Component] C\n[End]\n"));
+        EXPECT_TRUE(Has(report, std::string("ERROR (line    4) - ") + c.message + "\n")) << c.line << report;
+    }
+    const std::string long78 = "[" + std::string(78, 'K') + "]\n";
+    EXPECT_TRUE(Has(CheckText(WithHeader(long78 + "[Component] C\n[End]\n")), "ERROR (line    4) - Invalid Keyword.\n"));
+}
+
+TEST_F(IbisCheck, DataOfAnUnknownKeywordAndTheBlockItLeavesOpen)
+{
+    // The header stays open across the unknown keyword: its required keywords are checked only
+    // when a recognised keyword of another block follows a recognised header keyword.
+    const std::string report =
+        CheckText("[IBIS Ver] 3.2\n[Oops]\nsome data\n[File Name] part.ibs\n[Component] C\n[End]\n");
+    EXPECT_EQ(report, std::string(kIbisCheckBanner) + "\n" +
+                          "ERROR (line    2) - Invalid Keyword: Oops\n"
+                          "ERROR (line    3) - Data for unknown keyword.\nsome data\n"
+                          "ERROR - Required keyword 'File_Rev' not found in file 'part.ibs'.\n"
+                          "\nErrors  : 3\n\nFile Failed\n");
+}
+
+TEST_F(IbisCheck, ModelSelectorIsNoKeywordOfIbisTwo)
+{
+    EXPECT_TRUE(Has(CheckText(WithHeader("[Component] C\n[Model Selector] S\n[End]\n", "2.1")),
+                    "ERROR (line    5) - Invalid Keyword: Model_Selector\n"));
+    IBIS* root = nullptr;
+    ASSERT_EQ(IBIS_GetCurrent(&root), 1);
+    EXPECT_TRUE(root->unchecked.empty());
+    EXPECT_TRUE(Has(CheckText(WithHeader("[Component] C\n[Model Selector] S\n[End]\n", "3.2")), kPassed));
+    ASSERT_EQ(IBIS_GetCurrent(&root), 1);
+    EXPECT_EQ(root->unchecked, std::vector<KEYWORD_ID>{KW_MODEL_SELECTOR});
+}
+
+TEST_F(IbisCheck, BoardDescriptionsAndPackageKeywordsWhereTheyDoNotBelong)
+{
+    EXPECT_TRUE(Has(CheckText(WithHeader("[Component] C\n[Begin Board Description] B\n[End]\n")),
+                    "ERROR (line    5) - Illegal keyword for a '.ibs' file.\n"));
+}
+
+TEST_F(IbisCheck, BlocksNotReadYetAreNotedInTheOrderMet)
+{
+    const std::string report = Check(IbisFixture("pushpull.ibs"));
+    IBIS* root = nullptr;
+    ASSERT_EQ(IBIS_GetCurrent(&root), 1);
+    EXPECT_EQ(root->unchecked,
+              (std::vector<KEYWORD_ID>{KW_MANUFACTURER, KW_PACKAGE, KW_PIN, KW_MODEL, KW_RAMP}));
+}
+
+// ---- The file header ----
+
+TEST_F(IbisCheck, FileNameLengthFollowsTheVersion)
+{
+    const std::string body = "[File Name] twenty_characters.ibs\n[File Rev] 1\n[Component] C\n[End]\n";
+    EXPECT_TRUE(Has(CheckText("[IBIS Ver] 3.2\n" + body), kPassed));
+    const std::string report = CheckText("[IBIS Ver] 2.1\n" + body);
+    // Too long for the wrapped form: one line.
+    EXPECT_TRUE(Has(report, "ERROR (line    2) - File_name string 'twenty_characters.ibs' is too long, "
+                            "truncating to 12 characters.\n")) << report;
+    IBIS* root = nullptr;
+    ASSERT_EQ(IBIS_GetCurrent(&root), 1);
+    EXPECT_EQ(root->headers->fileName, "twenty_chara");
+}
+
+TEST_F(IbisCheck, FileNameCharacters)
+{
+    struct Case {
+        const char* name;
+        int upper, dos, periods, noPeriod;
+    };
+    const std::vector<Case> cases = {
+        {"part_a.ibs", 0, 0, 0, 0}, {"Part_A.IBS", 5, 0, 0, 0}, {"a.b.ibs", 0, 0, 1, 0},
+        {"a.b.c.ibs", 0, 0, 2, 0},  {"a+b.ibs", 0, 1, 0, 0},    {"noperiod", 0, 0, 0, 1},
+        {"x{1}~$.ibs", 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string report =
+            CheckText(std::string("[IBIS Ver] 3.2\n[File Name] ") + c.name + "\n[File Rev] 1\n[Component] C\n[End]\n");
+        const auto count = [&](const std::string& what) {
+            int n = 0;
+            for (size_t at = report.find(what); at != std::string::npos; at = report.find(what, at + 1))
+                ++n;
+            return n;
+        };
+        EXPECT_EQ(count("contains an upper case character"), c.upper) << c.name << report;
+        EXPECT_EQ(count("that is illegal for DOS."), c.dos) << c.name << report;
+        EXPECT_EQ(count("contains more than one period."), c.periods) << c.name << report;
+        EXPECT_EQ(count("must contain one period."), c.noPeriod) << c.name << report;
+    }
+}
+
+TEST_F(IbisCheck, HeaderFaultsFixture)
+{
+    const std::string report = Check(IbisFixture("header_faults.ibs"));
+    EXPECT_EQ(report, std::string(kIbisCheckBanner) + "\n" +
+                          "ERROR (line    3) -\n    File_name 'Bad.Name.ibs' contains an upper case character 'B'.\n"
+                          "ERROR (line    3) -\n    File_name 'Bad.Name.ibs' contains an upper case character 'N'.\n"
+                          "ERROR (line    3) - File_name 'Bad.Name.ibs' contains more than one period.\n"
+                          "ERROR (line    5) - Keywords Must Begin In Column 1.\n"
+                          "ERROR (line    8) - Invalid Keyword: Componnet\n"
+                          "ERROR (line    9) - Data for unknown keyword.\ndata for the misspelt keyword\n"
+                          "ERROR (line   12) - Non-comment line exists after 'End' keyword.\n"
+                          "\nErrors  : 7\n\nFile Failed\n");
+    IBIS* root = nullptr;
+    ASSERT_EQ(IBIS_GetCurrent(&root), 1);
+    EXPECT_EQ(root->headers->date, "today");
+    EXPECT_EQ(root->headers->notes, "The notes\n[may hold brackets] on their continuation lines.");
+}
+
+TEST_F(IbisCheck, RequiredHeaderKeywordsAndEnd)
+{
+    const std::string report = Check(IbisFixture("missing_keyword.ibs"));
+    EXPECT_EQ(report, std::string(kIbisCheckBanner) + "\n" +
+                          "ERROR - Required keyword 'File_Rev' not found in file 'missing_keyword.ibs'.\n"
+                          "ERROR - Required keyword 'End' not found.\n"
+                          "\nErrors  : 2\n\nFile Failed\n");
+    EXPECT_TRUE(Has(CheckText("[IBIS Ver] 3.2\n[Component] C\n[End]\n"),
+                    "ERROR - Required keyword 'File_name' not found in file 'part.ibs'.\n"
+                    "ERROR - Required keyword 'File_Rev' not found in file 'part.ibs'.\n"));
+}
+
+TEST_F(IbisCheck, DuplicatesAndFreeTexts)
+{
+    const std::string report = CheckText(WithHeader("[Source] one\ntwo\n[Source] again\nthree\n[Disclaimer] d1\n"
+                                                    "[Disclaimer] d2\n[Copyright] c\n[Copyright] c2\n[Date] x\n"
+                                                    "[Date] y\n[Component] C\n[End]\n"));
+    EXPECT_TRUE(Has(report, "ERROR (line    6) - Duplicate Source keyword.\n")) << report;
+    EXPECT_TRUE(Has(report, "ERROR (line   11) - Duplicate Copyright keyword.\n")) << report;
+    EXPECT_TRUE(Has(report, "ERROR (line   13) - Duplicate Date keyword.\n")) << report;
+    EXPECT_TRUE(Has(report, "\nErrors  : 3\n")) << report;
+    IBIS* root = nullptr;
+    ASSERT_EQ(IBIS_GetCurrent(&root), 1);
+    const HDR& header = *root->headers;
+    EXPECT_EQ(header.source, "one\ntwo\nthree");
+    EXPECT_EQ(header.disclaimer, "d1\nd2");
+    EXPECT_EQ(header.copyright, "c");
+    EXPECT_EQ(header.date, "x");
+}
+
+TEST_F(IbisCheck, SecondIbisVerStartsANewHeader)
+{
+    const std::string report = CheckText(WithHeader("[IBIS Ver] 3.2\n[Component] C\n[End]\n"));
+    EXPECT_TRUE(Has(report, "ERROR (line    4) - Duplicate IBIS_Ver keyword\n"
+                            "ERROR (line    4) - Duplicate IBIS_Ver keyword.\n")) << report;
+    EXPECT_TRUE(Has(report, "Required keyword 'File_name' not found")) << report;
+    IBIS* root = nullptr;
+    ASSERT_EQ(IBIS_GetCurrent(&root), 1);
+    ASSERT_NE(root->headers->next, nullptr);
+    EXPECT_EQ(root->headers->next->fileName, "part.ibs");
+}
+
+TEST_F(IbisCheck, ReservedWordsAndOrphans)
+{
+    EXPECT_TRUE(Has(CheckText("[IBIS Ver] 3.2\n[File Name] part.ibs\n[File Rev] na\n[Component] C\n[End]\n"),
+                    "ERROR (line    3) - Illegal use of Reserved Word 'na'.\n"));
+    EXPECT_TRUE(Has(CheckText(WithHeader("[Component] GND\n[End]\n")),
+                    "ERROR (line    4) - Illegal use of Reserved Word 'GND'.\n"));
+    EXPECT_TRUE(Has(CheckText(WithHeader("[Component] C\n[Date] late\n[End]\n")),
+                    "ERROR (line    5) - Orphan File Header keyword.\n"));
+    EXPECT_TRUE(Has(CheckText(WithHeader("stray\n[Component] C\n[End]\n")), "ERROR (line    4) - Orphan Data Line.\n"));
+}
+
+// ---- Components ----
+
+TEST_F(IbisCheck, ComponentNames)
+{
+    const std::string report = CheckText(WithHeader("[Component] " + std::string(45, 'n') + "\n[Component] two words\n"
+                                                    "[Component] C\n[End]\n"));
+    EXPECT_TRUE(Has(report, "truncating to 40 characters.\n")) << report;
+    EXPECT_TRUE(Has(report, "WARNING (line    5) - Component 'two words' contains a blank character.\n")) << report;
+    IBIS* root = nullptr;
+    ASSERT_EQ(IBIS_GetCurrent(&root), 1);
+    CMPNT* components = nullptr;
+    ASSERT_EQ(IBIS_GetComponents(root, &components), 1);
+    EXPECT_EQ(components->name, "C");  // the newest first
+    EXPECT_NE(CMPNT_Find(components, std::string(40, 'n')), nullptr);
+    EXPECT_EQ(CMPNT_Find(components, "c"), nullptr);
+
+    EXPECT_TRUE(Has(CheckText(WithHeader("[End]\n")), "ERROR - Required keyword 'Component' not found.\n"));
+    EXPECT_TRUE(Has(CheckText(WithHeader("[Component] C\nmore\n[End]\n", "2.1")),
+                    "ERROR (line    5) - Data on this line appears to be for the Component keyword, which does not "
+                    "allow data on subsequent lines.\n"));
+}
+
+// ---- Numbers ----
+
+TEST(IbisNumbers, ScaleLettersUnitsAndFaults)
+{
+    struct Case {
+        const char* text;
+        int result;
+        double value;
+    };
+    const std::vector<Case> cases = {
+        {"1.5", 1, 1.5},     {"1.5X", 1, 1.5},     {"2.5nH", 1, 2.5e-9}, {"10mA", 1, 0.01},  {"1Meg", 1, 1e6},
+        {"1meg", 1, 1e-3},   {"1.5MEG", 1, 1.5e6}, {"3.3V2", 2, 3.3},    {"1p5", 2, 1e-12},  {"-.5e1k", 1, -5e3},
+        {"+2T", 1, 2e12},    {"4f", 1, 4e-15},     {"7u", 1, 7e-6},      {"1e", 1, 1.0},     {"1e+", 1, 1.0},
+        {"2G", 1, 2e9},      {"1.5-", 0, 0},       {"5 V", 0, 0},        {"abc", 0, 0},      {"5/2", 0, 0},
+        {"%5", 0, 0},        {".", 0, 0},          {"", 0, 0},           {"1e999", 0, 0},    {"1e300T", 0, 0},
+    };
+    for (const Case& c : cases) {
+        double value = -1.0;
+        EXPECT_EQ(CMN_ParseNumber(c.text, &value), c.result) << c.text;
+        if (c.result != 0) {
+            EXPECT_NEAR(value, c.value, std::fabs(c.value) * 1e-15) << c.text;
+        }
+    }
+}
+
+TEST(IbisNumbers, TokensWithADelimiter)
+{
+    TOKENLIST list;
+    CMN_SplitTokens("Model_type=Input", 3, '=', list);
+    EXPECT_EQ(list.found, 3);
+    EXPECT_EQ(list.tokens, (std::vector<std::string>{"Model_type", "=", "Input"}));
+    CMN_SplitTokens("  a\tb c d ", 2, 0, list);
+    EXPECT_EQ(list.found, 4);
+    EXPECT_EQ(list.stored, 2);
+    EXPECT_EQ(list.tokens, (std::vector<std::string>{"a", "b"}));
+    CMN_SplitTokens("x", 3, 0, list);
+    EXPECT_EQ(list.tokens, (std::vector<std::string>{"x", "", ""}));
+}
+
+// ---- V-I tables ----
+
+// A model with one table of the rows given.
+std::string ModelTable(const std::string& keyword, const std::string& rows, const std::string& name = "M1")
+{
+    return WithHeader("[Component] C\n[Model] " + name + "\n" + keyword + "\n" + rows + "[End]\n");
+}
+
+TEST_F(IbisCheck, DamagedTableFixtures)
+{
+    struct Case {
+        const char* file;
+        const char* findings;  // the report between the banner and the summary
+        const char* summary;
+    };
+    const std::vector<Case> cases = {
+        {"table_order.ibs",
+         "WARNING (line   12) - TO_OUT Pulldown Voltage data is non-monotonic\n"
+         "WARNING (line   12) - TO_OUT Pulldown Typical data is non-monotonic\n"
+         "WARNING (line   12) - TO_OUT Pulldown Minimum data is non-monotonic\n"
+         "WARNING (line   12) - TO_OUT Pulldown Maximum data is non-monotonic\n",
+         "\nErrors  : 0\nWarnings: 4\n\nFile Passed\n"},
+        {"nonmonotonic.ibs", "WARNING (line   13) - NM_OUT Pullup Typical data is non-monotonic\n",
+         "\nErrors  : 0\nWarnings: 1\n\nFile Passed\n"},
+        {"unit_error.ibs",
+         "ERROR (line   11) - Invalid Typical Value (\"40/mA\")\n"
+         "WARNING (line   12) -\n    Suspicious Typical GND Clamp Value (\"-10mA2\"); Numeric in Scale\n",
+         "\nErrors  : 1\nWarnings: 1\n\nFile Failed\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Check(IbisFixture(c.file)), std::string(kIbisCheckBanner) + "\n" + c.findings + c.summary) << c.file;
+    }
+}
+
+TEST_F(IbisCheck, TableRowsAndTheirChecks)
+{
+    struct Case {
+        const char* keyword;
+        const char* rows;
+        const char* finding;  // "" for a table without findings
+    };
+    const std::vector<Case> cases = {
+        {"[Pulldown]", "-5 -0.1 NA NA\n0 0 NA NA\n5 0.1 NA NA\n", ""},
+        {"[Pulldown]", "0 0 0 0\n1 1m 1m 1m\n0.5 2m 2m 2m\n0.2 3m 3m 3m\n",
+         "WARNING (line    9) - M1 Pulldown Voltage data is non-monotonic\n"},
+        {"[Pulldown]", "1 1m 1m 1m\n", "ERROR - Require at least 2 Voltage Points for Pulldown Beginning at Line 6\n"},
+        {"[Pullup]", "0 NA 1m 2m\n1 1m 2m 3m\n",
+         "ERROR - First Typical Value Cannot Be 'NA' for Pullup Beginning at Line 6\n"},
+        {"[Pullup]", "0 1m NA 2m\n1 2m 3m 3m\n",
+         "ERROR - First Minimum Value Cannot Be 'NA' for Pullup Beginning at Line 6\n"},
+        {"[Pullup]", "0 1m NA 2m\n1 2m NA NA\n",
+         "ERROR - Last Maximum Value Cannot Be 'NA' for Pullup Beginning at Line 6\n"},
+        {"[Pullup]", "NA 1m 1m 1m\n1 2m 2m 2m\n2 3m 3m 3m\n", "ERROR (line    7) - Voltage Value Cannot Be 'NA'\n"},
+        {"[Pullup]", "0 1m 1m 1m\n0 2m 2m 2m\n", "WARNING (line    8) - Value 0.000000e+00 repeated in the First Column\n"},
+        {"[Pullup]", "0 1m\n1 2m 2m 2m\n",
+         "ERROR (line    7) - No minimum Value Was Provided for Pullup\n"
+         "ERROR (line    7) - No maximum Value Was Provided for Pullup\n"},
+        {"[Pullup]", "0 1m 1m 1m 9\n1 2m 2m 2m\n",
+         "ERROR (line    7) - Incorrect Number of Line Items (5) For Pullup: Expecting 4\n"},
+        {"[POWER Clamp] x", "0 1m 1m 1m\n1 0 0 0\n",
+         "ERROR (line    6) -\n    Incorrect Number of Line Items (2) For POWER Clamp: Expecting 1\n"},
+        {"[GND Clamp]", "-5 -0.5 -0.5 -0.5\n0 -1e-3 -1e-3 -1e-3\n",
+         "WARNING - Model M1: GND Clamp : Typical value never becomes zero\n"
+         "WARNING - Model M1: GND Clamp : Minimum value never becomes zero\n"
+         "WARNING - Model M1: GND Clamp : Maximum value never becomes zero\n"},
+        {"[GND Clamp]", "-5 -0.5 NA NA\n-1 -1e-3 NA NA\n0 -5e-7 NA NA\n", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string report = CheckText(ModelTable(c.keyword, c.rows));
+        const std::string findings = report.substr(std::string(kIbisCheckBanner).size() + 1);
+        const size_t summary = findings.rfind("Errors  : ");
+        EXPECT_EQ(findings.substr(0, summary == 0 ? 0 : summary - 1), c.finding) << c.keyword << "\n" << c.rows;
+    }
+}
+
+TEST_F(IbisCheck, PointCountsAndSecondTables)
+{
+    std::string rows;
+    for (int i = 0; i < 150; ++i)
+        rows += std::to_string(i) + " " + std::to_string(i) + "m NA NA\n";
+    std::string report = CheckText(ModelTable("[Pulldown]", rows));
+    EXPECT_TRUE(Has(report, "ERROR (line  107) - More Than 100 Voltage Points Provided For Pulldown\n")) << report;
+    EXPECT_TRUE(Has(report, "\nErrors  : 1\n")) << report;
+
+    report = CheckText(ModelTable("[Pulldown]", "0 0 0 0\n1 1m 1m 1m\n[Pulldown]\n0 0 0 0\n1 1m 1m 1m\n"));
+    EXPECT_TRUE(Has(report, "ERROR (line    9) - Pulldown Already Defined\n")) << report;
+    IBIS* root = nullptr;
+    ASSERT_EQ(IBIS_GetCurrent(&root), 1);
+    ASSERT_NE(root->models, nullptr);
+    ASSERT_NE(root->models->tables[0], nullptr);
+    EXPECT_EQ(root->models->tables[0]->rows->next->typ.value, 1e-3);
+    EXPECT_EQ(root->models->tables[0]->nonMonotonic[0], 0);
+}
+
+TEST_F(IbisCheck, ModelNames)
+{
+    struct Case {
+        const char* lines;
+        const char* finding;
+    };
+    const std::vector<Case> cases = {
+        {"[Model]\n", "ERROR (line    5) - 'Model' Keyword Missing name\n"},
+        {"[Model] a b\n", "ERROR (line    5) -\n    Incorrect Number of Line Items (2) For Keyword Model: Expecting 1\n"},
+        {"[Model] POWER\n", "ERROR (line    5) - Invalid Model Name (\"POWER\"); Reserved Word.\n"},
+        {"[Model] m1\n[Model] m1\n", "ERROR (line    6) - Model Name Previously Defined (\"m1\")\n"},
+        {"[Model] abcdefghijklmnopqrstu\n", "ERROR (line    5) - Model Name Over 20 Characters Long\n"},
+        {"[Pulldown]\n", "ERROR (line    5) - Orphan Model keyword.\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string report = CheckText(WithHeader(std::string("[Component] C\n") + c.lines + "[End]\n"));
+        EXPECT_TRUE(Has(report, c.finding)) << c.lines << report;
+    }
+    IBIS* root = nullptr;
+    CheckText(WithHeader("[Component] C\n[Model] abcdefghijklmnopqrstu\n[End]\n"));
+    ASSERT_EQ(IBIS_GetCurrent(&root), 1);
+    EXPECT_EQ(root->models->name, "abcdefghijklmnopqrst");
+}
+
+TEST_F(IbisCheck, ModelRangesAndReferences)
+{
+    struct Case {
+        const char* lines;
+        const char* finding;  // "" for none
+    };
+    const std::vector<Case> cases = {
+        {"[Voltage Range] 3.3 3.0 3.6\n", ""},
+        {"[Voltage Range] 3.3 3.6 3.0\n", ""},  // the order of minimum and maximum does not matter
+        {"[Voltage Range] 3.7 3.0 3.6\n", "WARNING (line    6) - Typ value is not in between Min and Max \n"},
+        {"[Pullup Reference] 3.3\n",
+         "ERROR (line    6) - No minimum Value Was Provided for Pullup Reference\n"
+         "ERROR (line    6) - No maximum Value Was Provided for Pullup Reference\n"},
+        {"[Rgnd] 1k 2k\n", "ERROR (line    6) - No maximum Value Was Provided for Rgnd\n"},
+        {"[Cac] 2p 1p 3p 4p\n", "ERROR (line    6) - Incorrect Number of Line Items (4) For Cac: Expecting 3\n"},
+        {"[Temperature Range] NA 0 100\n", "ERROR (line    6) - 'NA' Not Allowed For Typical Value\n"},
+        {"[GND Clamp Reference] 0 x NA\n", "ERROR (line    6) - Invalid Minimum Value (\"x\")\n"},
+        {"[Rac] 1 1 1\n[Rac] 2 2 2\n", "ERROR (line    7) - Rac Already Defined For Model 'M1'\n"},
+        {"[Rpower] 1 1 1\n5 5 5\n", "ERROR (line    7) - Expecting Keyword.  Invalid Line\n"},
+        {"[POWER Clamp Reference] 5p5 1p 9p\n",
+         "WARNING (line    6) -\n    Suspicious Typical POWER Clamp Reference Value (\"5p5\"); Numeric in Scale\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string report = CheckText(WithHeader(std::string("[Component] C\n[Model] M1\n") + c.lines + "[End]\n"));
+        const std::string findings = report.substr(std::string(kIbisCheckBanner).size() + 1);
+        const size_t summary = findings.rfind("Errors  : ");
+        EXPECT_EQ(findings.substr(0, summary == 0 ? 0 : summary - 1), c.finding) << c.lines;
+    }
+    CheckText(WithHeader("[Component] C\n[Model] M1\n[Voltage Range] 3.3V 3.0 NA\n[End]\n"));
+    IBIS* root = nullptr;
+    ASSERT_EQ(IBIS_GetCurrent(&root), 1);
+    const RNG* range = root->models->ranges[1].get();
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(range->typ.value, 3.3);
+    EXPECT_EQ(range->min.state, kIbisValueNumber);
+    EXPECT_EQ(range->max.state, kIbisValueNA);
+}
+
+// ---- The check run ----
+
+TEST_F(IbisCheck, VersionFromTheFirstKeywordLine)
+{
+    struct Case {
+        const char* text;
+        int version;  // of the file read, 0 for a run that stops
+    };
+    const std::vector<Case> cases = {
+        {"| c\n[IBIS Ver] 2.1\n", 2},   {"[ibis_ver]    4.0\n", 3}, {"[IBIS Ver] 3.2\n", 3},
+        {"[Comment Char] #_char\n", 0}, {"[IBIS Ver] x\n", 0},
+    };
+    for (const Case& c : cases) {
+        int status = -1;
+        WriteBytes(dir / "v.ibs", std::string(c.text) + "[File Name] v.ibs\n[File Rev] 1\n[Component] C\n[End]\n");
+        Check(dir / "v.ibs", &status);
+        EXPECT_EQ(status, c.version ? 0 : kStatusAlreadyReported) << c.text;
+        if (c.version) {
+            EXPECT_EQ(IBIS_VersionInForce(), c.version) << c.text;
+        }
+    }
+}
+
+TEST_F(IbisCheck, NoVersionStopsTheRunWithTheLineCount)
+{
+    int status = 0;
+    WriteBytes(dir / "nover.ibs", "| one\n|\n\n| four\n\n|\n[Component] C\n[End]\n");
+    const std::string report = Check(dir / "nover.ibs", &status);
+    EXPECT_EQ(status, kStatusAlreadyReported);
+    EXPECT_EQ(report, std::string(kIbisCheckBanner) + "\nERROR (line    7) - IBIS Version Cannot Be Determined.  Exiting.\n");
+    IBIS* root = nullptr;
+    EXPECT_EQ(IBIS_GetCurrent(&root), 0);
+}
+
+TEST_F(IbisCheck, MissingFileAndMissingReportFolder)
+{
+    int status = 0;
+    EXPECT_EQ(Check(dir / "absent.ibs", &status), std::string(kIbisCheckBanner) + "\n");
+    EXPECT_EQ(status, kStatusAlreadyReported);
+    WriteBytes(dir / "part.txt", "[IBIS Ver] 3.2\n");
+    EXPECT_EQ(Check(dir / "part.txt", &status), std::string(kIbisCheckBanner) + "\n");
+    EXPECT_EQ(status, kStatusAlreadyReported);
+
+    WriteBytes(dir / "ok.ibs", WithHeader("[Component] C\n[End]\n"));
+    EXPECT_EQ(IBIS_RunCheck(dir / "ok.ibs", dir / "no/such/folder/report.txt"), kStatusAlreadyReported);
+}
+
+TEST_F(IbisCheck, VersionOneFilesAreNotCheckedYet)
+{
+    int status = 0;
+    WriteBytes(dir / "old.ibs", "[IBIS Ver] 1.1\n[File Name] old.ibs\n[End]\n");
+    EXPECT_EQ(Check(dir / "old.ibs", &status), std::string(kIbisCheckBanner) + "\n");
+    EXPECT_EQ(status, kStatusAlreadyReported);
+    IBIS* root = nullptr;
+    EXPECT_EQ(IBIS_GetCurrent(&root), 0);
+}
+
+TEST_F(IbisCheck, FilesWithoutExtensionGetIbs)
+{
+    WriteBytes(dir / "noext.ibs", WithHeader("[Component] C\n[End]\n"));
+    EXPECT_TRUE(Has(Check(dir / "noext"), kPassed));
+}
+
+}  // namespace
