@@ -286,10 +286,11 @@ void CSelectionDrag::BuildConnections()
         int others = 0;
     };
     std::unordered_map<int64_t, CAtPoint> at;
-    std::unordered_set<int64_t> movingPoints;
+    // How many points of dragged objects lie at each point.
+    std::unordered_map<int64_t, int> movingPoints;
     for (const CCirRecord* object : items_.objects)
         for (CPixelPoint p : object->pinPoints)
-            movingPoints.insert(PointKey(p));
+            ++movingPoints[PointKey(p)];
     // An unselected wire that joins two dragged points moves along as a whole.
     for (CLinkNode* node = circuit.objectList.head; node; node = node->next) {
         CCirRecord* object = ObjectOfNode(node);
@@ -377,7 +378,8 @@ void CSelectionDrag::BuildConnections()
             for (int end = 0; end < 2; ++end) {
                 const CPixelPoint p = object->pinPoints[end];
                 const auto found = at.find(PointKey(p));
-                if (found == at.end() || movingPoints.count(PointKey(p)))
+                // An end at another dragged point moves with it.
+                if (found == at.end() || movingPoints[PointKey(p)] > 1)
                     continue;
                 const CAtPoint& there = found->second;
                 if (there.others == 0 && there.wireEnds.size() == 1) {
