@@ -1,11 +1,12 @@
 // A drag of 200 selected parts with the mouse on a schematic page of 2,000 parts and 4,000 wires,
 // in the page view of the window program: each mouse move by one grid unit moves the parts and the
 // wires that follow them, and the view paints its 1200 x 900 area again. Frames per second over 60
-// moves, the time of the drag's start (the undo snapshot and the table of following wires) and of
-// its end (rewiring).
+// moves, the time of one move without its paint, the time of the drag's start (the undo snapshot
+// and the table of following wires) and of its end (rewiring).
 //
 //   bench_schematic_drag [parts] [selected]
-//   -> "parts=2000 wires=4000 selected=200 begin_ms=... frames_per_second=... end_ms=..."
+//   -> "parts=2000 wires=4000 selected=200 begin_ms=... frames_per_second=... move_ms=... end_ms=..."
+#include "app/core_install.h"
 #include "circuit/cir_doc.h"
 #include "circuit/cir_file.h"
 #include "gui/page_view.h"
@@ -63,6 +64,11 @@ int main(int argc, char** argv)
     const int selected = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
+    std::string missing;
+    if (!InstallCore(&missing)) {
+        std::fprintf(stderr, "services not installed: %s\n", missing.c_str());
+        return 1;
+    }
 
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "ondrix_drag_bench.cir";
     std::ofstream(path) << PageFile(parts);
@@ -91,16 +97,20 @@ int main(int argc, char** argv)
     Send(pane, QEvent::MouseMove, grab + QPoint(8, 0), Qt::LeftButton);
     const double begin = MillisecondsSince(start);
     constexpr int kFrames = 60;
+    double moving = 0;
     start = std::chrono::steady_clock::now();
     for (int frame = 1; frame <= kFrames; ++frame) {
+        const auto move = std::chrono::steady_clock::now();
         Send(pane, QEvent::MouseMove, grab + QPoint(8 + 8 * (frame % 12), 8 * (frame / 12)), Qt::LeftButton);
+        moving += MillisecondsSince(move);
         view.RenderImage();
     }
     const double seconds = MillisecondsSince(start) / 1000.0;
     start = std::chrono::steady_clock::now();
     Send(pane, QEvent::MouseButtonRelease, grab + QPoint(8 + 8 * (kFrames % 12), 8 * (kFrames / 12)), Qt::NoButton);
     const double end = MillisecondsSince(start);
-    std::printf("parts=%d wires=%d selected=%d begin_ms=%.1f frames_per_second=%.1f end_ms=%.1f dragging=%d\n", parts,
-                2 * parts, selected, begin, kFrames / seconds, end, view.Dragging() ? 1 : 0);
+    std::printf("parts=%d wires=%d selected=%d begin_ms=%.1f frames_per_second=%.1f move_ms=%.2f end_ms=%.1f "
+                "dragging=%d\n",
+                parts, 2 * parts, selected, begin, kFrames / seconds, moving / kFrames, end, view.Dragging() ? 1 : 0);
     return 0;
 }

@@ -466,10 +466,7 @@ int CSelectionDrag::End()
         ids.push_back(follower.wire->objectId);
     followers_.clear();
     items_ = {};
-    int status = 0;
-    for (int32_t id : ids)
-        if (CCirRecord* object = doc->circuit.FindObject(id); object && status == 0)
-            status = Rewire(*run, object, false);
+    const int status = RewireObjects(*run, doc->circuit, ids);
     doc->MarkChanged();
     doc->Notify(CDocChange::Objects(CDocChangeKind::kObjectsChanged, ids, section_, page_));
     return status;
