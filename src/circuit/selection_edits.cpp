@@ -190,6 +190,7 @@ struct CSelectionDrag::CFollower {
     CCirRecord* wire = nullptr;
     CPixelPoint start[2];
     int follow[2] = {0, 0};
+    bool added = false;   // a wire the drag made
 };
 
 CPageItems ItemsOfSelection(CCTDoc& doc, int section, int page, const std::unordered_set<const void*>& selection)
@@ -349,6 +350,7 @@ void CSelectionDrag::BuildConnections()
         follower.start[0] = follower.start[1] = p;
         follower.follow[0] = followFirst;
         follower.follow[1] = followSecond;
+        follower.added = true;
         entryOf[wire] = followers_.size();
         followers_.push_back(follower);
     };
@@ -445,7 +447,7 @@ int CSelectionDrag::End()
         // Nothing moved: the new wires go again, and with them the undo step.
         std::unordered_set<const CCirRecord*> fresh;
         for (const CFollower& follower : followers_)
-            if (follower.wire->objectId == 0)
+            if (follower.added)
                 fresh.insert(follower.wire);
         CLinkList& list = doc->circuit.objectList;
         for (CLinkNode* node = list.head; node;)

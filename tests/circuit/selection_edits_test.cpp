@@ -192,17 +192,22 @@ TEST_F(SelectionEdits, ADragCopyNamesItsCopiesAnewAndLeavesTheOriginals)
 TEST_F(SelectionEdits, ADragThatEndsWhereItBeganLeavesNoTrace)
 {
     const std::string before = File();
-    CPageItems r2;
+    CPageItems r2, wire;
     r2.objects = {Objects(kObjComponent)[1]};
+    wire.objects = {Objects(kObjWire)[0]};
+    // The part makes new wires, the wire takes one of the file's along.
+    for (const CPageItems* items : {&r2, &wire}) {
+        CSelectionDrag drag;
+        ASSERT_EQ(drag.Begin(doc, 0, 0, *items, false, true), 0);
+        EXPECT_TRUE(drag.Follow(3, 1));
+        EXPECT_TRUE(drag.Follow(0, 0));
+        EXPECT_FALSE(drag.Follow(0, 0));
+        ASSERT_EQ(drag.End(), 0);
+        EXPECT_EQ(File(), before);
+        EXPECT_EQ(doc.UndoRecord(), nullptr);
+        EXPECT_FALSE(doc.changed);
+    }
     CSelectionDrag drag;
-    ASSERT_EQ(drag.Begin(doc, 0, 0, r2, false, true), 0);
-    EXPECT_TRUE(drag.Follow(3, 0));
-    EXPECT_TRUE(drag.Follow(0, 0));
-    EXPECT_FALSE(drag.Follow(0, 0));
-    ASSERT_EQ(drag.End(), 0);
-    EXPECT_EQ(File(), before);
-    EXPECT_EQ(doc.UndoRecord(), nullptr);
-    EXPECT_FALSE(doc.changed);
     // A drag is bounded by the page's first grid unit and by the drawing area.
     ASSERT_EQ(drag.Begin(doc, 0, 0, r2, false, true), 0);
     drag.Follow(-1000, 40000);
