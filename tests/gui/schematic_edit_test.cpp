@@ -310,6 +310,9 @@ TEST_F(SchematicEditTest, TheEditCommandsAreEnabledByWhatThePageHolds)
     for (int id : {kCmdUndo, kCmdRedo, kCmdCut, kCmdCopy, kCmdClear, kCmdPaste, kCmdRotate, kCmdFlipX, kCmdFlipY})
         EXPECT_FALSE(enabled(id)) << id;
     EXPECT_TRUE(enabled(kCmdSelectAll));
+    // The schematic's keys: Ctrl+R turns, Delete clears.
+    EXPECT_TRUE(frame_->CommandAction(kCmdRotate)->shortcuts().contains(QKeySequence("Ctrl+R")));
+    EXPECT_TRUE(frame_->CommandAction(kCmdClear)->shortcuts().contains(QKeySequence(Qt::Key_Delete)));
     ASSERT_TRUE(Command(kCmdSelectAll));
     EXPECT_EQ(view_->SelectedItems().Count(), 6u);
     for (int id : {kCmdCut, kCmdCopy, kCmdClear, kCmdRotate, kCmdFlipX, kCmdFlipY})
