@@ -13,7 +13,9 @@
 #include "gui/schematic_window.h"
 #include "support/status_codes.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QTabWidget>
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
