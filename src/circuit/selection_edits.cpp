@@ -3,6 +3,7 @@
 
 #include "circuit/edit_step.h"
 #include "circuit/part_names.h"
+#include "netlist/node_numbering.h"
 
 #include <map>
 #include <strings.h>
