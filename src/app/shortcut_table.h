@@ -53,6 +53,7 @@ constexpr int kVkScroll = 0x91;
 // Scope bits: the window groups whose key tables carry a command.
 constexpr unsigned kScopeFrame = 0x1;          // the main frame's third table
 constexpr unsigned kScopeDocument = 0x2;       // every document view
+constexpr unsigned kScopeSchematicView = 0x4;  // the drawing pages of schematics
 constexpr unsigned kScopeFrameSecond = 0x8;    // the main frame's second table
 constexpr unsigned kScopeTextEditor = 0x10;
 constexpr unsigned kScopeAnalysisView = 0x80;

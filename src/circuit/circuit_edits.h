@@ -54,3 +54,8 @@ CEditResult DeleteObjects(CCirDoc& doc, const std::vector<int32_t>& ids);
 CEditResult AddWire(CCirDoc& doc, int section, int page, int x1, int y1, int x2, int y2);
 // "Change Attribute": the attribute's value (the attribute is added when the object has none).
 CEditResult SetAttribute(CCirDoc& doc, int32_t id, const std::string& attrName, const std::string& value);
+
+// Moves the object in place by the offset in pixels, with no undo step and no notice (a drag in
+// progress): a component's position and pins, a wire's ends, a bus and its lines, a graphic
+// object's corners. 0 or a status.
+int ShiftObject(CCirRecord& object, int dx, int dy);

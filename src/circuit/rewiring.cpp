@@ -436,6 +436,50 @@ int Rewire(CThread& run, CCirRecord* object, bool walk)
     return kStatusOk;
 }
 
+int RewireObjects(CThread& run, CCircuit& circuit, const std::vector<int32_t>& ids)
+{
+    if (run.documentKind != kDocSchematic || ids.empty())
+        return kStatusOk;
+    const CRewireStatus status;
+    bool changed = false;
+    try {
+        NumberAllBusWires(run);
+        CRewirePass pass(run);
+        changed = pass.BuildWireIndex();
+        bool anyWire = false;
+        for (int32_t id : ids)
+            if (CCirRecord* object = circuit.FindObject(id)) {
+                changed |= pass.SplitAtObject(*object, false);
+                anyWire |= object->kind == kObjWire;
+            }
+        if (anyWire) {
+            changed |= pass.SplitAtEverything(nullptr, false);
+            // Wires go away while the pass joins them: each is looked up by its id again.
+            auto joinEach = [&] {
+                bool joined = false;
+                for (int32_t id : ids)
+                    if (CCirRecord* wire = circuit.FindObject(id); wire && wire->kind == kObjWire)
+                        joined |= pass.MergeCollinearWires(wire);
+                return joined;
+            };
+            if (joinEach()) {
+                changed = true;
+                NumberAllBusWires(run);
+                pass.FreeConnectionMap();
+                joinEach();
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        if (run.circuitDocument)
+            run.circuitDocument->MarkChanged();
+        WaitDialog(&run, 0, "dE", static_cast<CMDIView*>(nullptr), kStatusOutOfMemory);
+        return kStatusAlreadyReported;
+    }
+    if (changed && run.circuitDocument)
+        run.circuitDocument->MarkChanged();
+    return kStatusOk;
+}
+
 int RewireIfRequested(CThread& run)
 {
     if (run.rewiringRequest == kRewireNone)

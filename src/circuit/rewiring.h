@@ -27,6 +27,7 @@
 #include <unordered_set>
 #include <vector>
 
+class CCircuit;
 class CThread;
 
 constexpr int kTextRewiring = 17896; // status text "Rewiring."
@@ -109,6 +110,9 @@ private:
 // grid point of every wire. Only a schematic is rewired; a document that changed is marked so. 0,
 // or 15055 after reporting that memory ran out.
 int Rewire(CThread& run, CCirRecord* object, bool walk);
+// Rewire of each of the objects of the circuit (by id) in one pass: a drag of many items rewires
+// once, not once per item. 0, or 15055 after reporting that memory ran out.
+int RewireObjects(CThread& run, CCircuit& circuit, const std::vector<int32_t>& ids);
 // The rewiring the run's request asks for (kRewireWalking walks), run before the nodes are
 // numbered; clears the request. 0 or the pass's status.
 int RewireIfRequested(CThread& run);

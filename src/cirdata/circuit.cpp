@@ -95,7 +95,7 @@ void CCircuit::CopyRecordsFrom(const CCircuit& other)
         AppendCopy(*GridTextOfNode(node));
 }
 
-void CCircuit::AppendCopy(const CCirRecord& object)
+CCirRecord& CCircuit::AppendCopy(const CCirRecord& object)
 {
     const int32_t defaultSize = objectList.nodeSize;
     objectList.nodeSize = ObjectSizeOf(object.kind);
@@ -104,14 +104,16 @@ void CCircuit::AppendCopy(const CCirRecord& object)
     if (!copy)
         throw std::bad_alloc();
     copy->CopyFrom(object);
+    return *copy;
 }
 
-void CCircuit::AppendCopy(const CCirText& text)
+CCirText& CCircuit::AppendCopy(const CCirText& text)
 {
     CCirText* copy = AddListRecord<CCirText>(gridTextList);
     if (!copy)
         throw std::bad_alloc();
     copy->CopyFrom(text);
+    return *copy;
 }
 
 void CCircuit::FreeCircuitRecords()

@@ -106,12 +106,13 @@ public:
     void RemoveAllTempAttrs();
     void RemoveWarningAttrs();
 
+    // Appends a copy of the record at the end of its list and returns it; throws std::bad_alloc.
+    CCirRecord& AppendCopy(const CCirRecord& object);
+    CCirText& AppendCopy(const CCirText& text);
+
 private:
     // Sets up the two lists for their records (empty).
     void InitLists();
     // Appends copies of the other circuit's records and sections (this circuit is empty).
     void CopyRecordsFrom(const CCircuit& other);
-    // Appends a copy of the record at the end of its list; throws std::bad_alloc.
-    void AppendCopy(const CCirRecord& object);
-    void AppendCopy(const CCirText& text);
 };

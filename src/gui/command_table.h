@@ -69,6 +69,7 @@ enum class MainAction {
     kBuildCommand,   // the Build Command dialog on the active text window (gui/build_command_dialog.h)
     kTextFind,       // Find, Repeat Last Find and Replace in the active text window (gui/text_find_dialog.h)
     kDemo,           // a demonstration of Help > Demos (gui/demo_player_window.h)
+    kSchematicTurn,  // Rotate, Flip X and Flip Y of the selection of the active schematic page
 };
 
 struct CMainCommandRow {
@@ -127,6 +128,9 @@ constexpr int kCmdCut = 57635;
 constexpr int kCmdCopy = 57634;
 constexpr int kCmdPaste = 57637;
 constexpr int kCmdClear = 57632;
+constexpr int kCmdRotate = 17209;
+constexpr int kCmdFlipX = 17210;
+constexpr int kCmdFlipY = 17211;
 constexpr int kCmdSelectAll = 57642;
 constexpr int kCmdDeleteAllObjects = 17171;
 constexpr int kCmdAlignLeft = 12190;

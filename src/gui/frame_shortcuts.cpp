@@ -1,5 +1,7 @@
 #include "gui/frame_shortcuts.h"
 
+#include "gui/schematic_window.h"
+
 #include "app/shortcut_table.h"
 #include "gui/command_table.h"
 #include "gui/help_commands.h"
@@ -192,6 +194,11 @@ unsigned TextViewScopes()
     return kScopeDocument | kScopeSharedViews | kScopeCircuitViews | kScopeTextEditor;
 }
 
+unsigned SchematicViewScopes()
+{
+    return kScopeDocument | kScopeSharedViews | kScopeCircuitViews | kScopeSchematicView;
+}
+
 bool TriggerFrameShortcut(QWidget& frame, const QKeySequence& key)
 {
     for (QAction* action : frame.findChildren<QAction*>())
@@ -256,6 +263,8 @@ void CMainFrameWindow::ApplyShortcutKeys()
         scopes = AnalysisViewScopes();
     else if (qobject_cast<CTxtFrame*>(mdi_->activeSubWindow()))
         scopes = TextViewScopes();
+    else if (qobject_cast<CCirFrame*>(mdi_->activeSubWindow()))
+        scopes = SchematicViewScopes();
     ApplyShortcuts(
         [this](int id) {
             // Print Active Window is a key of the frame in no menu.

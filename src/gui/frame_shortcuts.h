@@ -26,9 +26,10 @@ int KeyCodeOf(int qtKey, Qt::KeyboardModifiers modifiers);
 QList<QKeySequence> DesktopKeys(int id);
 
 // The window groups (scope bits) of the active document window's view: an analysis window's
-// (plot view, analysis view, document view, the shared views) or a text window's.
+// (plot view, analysis view, document view, the shared views), a text window's or a schematic's.
 unsigned AnalysisViewScopes();
 unsigned TextViewScopes();
+unsigned SchematicViewScopes();
 
 // Runs the enabled command of the frame that has the key, as the frame's shortcut would: for the
 // frame's own dialogs that pass the view's keys on (the Go To sheet). Whether one ran.

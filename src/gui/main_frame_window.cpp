@@ -52,6 +52,7 @@
 #include "app/workspace.h"
 #include "plots/g2d_measures.h"
 #include "gui/text_view.h"
+#include "gui/page_view.h"
 #include "gui/schematic_window.h"
 #include "support/program_info.h"
 #include "support/message_dialog.h"
@@ -579,6 +580,22 @@ QAction* CMainFrameWindow::CommandAction(int id) const
     return found == actions_.end() ? nullptr : found->second;
 }
 
+namespace main_frame_schematic {
+
+// The drawing page shown in the active window when that is a schematic's; null otherwise (a text
+// page, another window, a closed one).
+CCirView* ActiveSchematicPage(QMdiSubWindow* window)
+{
+    auto* frame = qobject_cast<CCirFrame*>(window);
+    if (!frame || !frame->HasDocument())
+        return nullptr;
+    return qobject_cast<CCirView*>(frame->Pages().currentWidget());
+}
+
+} // namespace main_frame_schematic
+
+using main_frame_schematic::ActiveSchematicPage;
+
 bool CMainFrameWindow::IsCommandEnabled(int id) const
 {
     const CMainCommandRow* row = FindMainCommand(id);
@@ -623,6 +640,10 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kPaste:
     case MainAction::kClear:
     case MainAction::kSelectAll: return !running_ && IsEditCommandEnabled(row->action);
+    case MainAction::kSchematicTurn: {
+        CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
+        return !running_ && page && !page->SelectedItems().objects.empty();
+    }
     case MainAction::kDeleteAllObjects: return !running_ && ActivePlotView() && !ActivePlotView()->Document().objects.empty();
     case MainAction::kObjectCommand: return !running_ && ActivePlotView() && IsObjectCommandEnabled(*ActivePlotView(), id);
     case MainAction::kCopyWindowBitmap:
@@ -689,6 +710,20 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
 
 bool CMainFrameWindow::IsEditCommandEnabled(MainAction action) const
 {
+    // A schematic page edits its circuit, each edit one snapshot of the document's undo history.
+    if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow())) {
+        CCTDoc& doc = static_cast<CCirFrame*>(mdi_->activeSubWindow())->CircuitDocument();
+        switch (action) {
+        case MainAction::kUndo: return doc.UndoRecord() != nullptr && !page->Dragging();
+        case MainAction::kRedo: return doc.RedoRecord() != nullptr && !page->Dragging();
+        case MainAction::kCut:
+        case MainAction::kCopy:
+        case MainAction::kClear: return page->HasSelection();
+        case MainAction::kPaste: return PasteBufferHoldsItems();
+        case MainAction::kSelectAll: return true;
+        default: return false;
+        }
+    }
     // An analysis window copies its picture and steps through the changes of its scales.
     if (CG2DView* view = ActivePlotView()) {
         if (action == MainAction::kUndo)
@@ -725,6 +760,21 @@ bool CMainFrameWindow::IsEditCommandEnabled(MainAction action) const
 
 void CMainFrameWindow::RunEditCommand(MainAction action)
 {
+    if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow())) {
+        switch (action) {
+        case MainAction::kUndo:
+        case MainAction::kRedo:
+            static_cast<CCirFrame*>(mdi_->activeSubWindow())->CircuitDocument().UndoRedoCommand(action == MainAction::kUndo);
+            break;
+        case MainAction::kCut: page->CutSelection(); break;
+        case MainAction::kCopy: page->CopySelection(); break;
+        case MainAction::kPaste: page->Paste(); break;
+        case MainAction::kClear: page->ClearSelection(); break;
+        case MainAction::kSelectAll: page->SelectAll(); break;
+        default: break;
+        }
+        return;
+    }
     if (CG2DView* view = ActivePlotView()) {
         if (action == MainAction::kCopy || action == MainAction::kCopyWindowBitmap)
             QGuiApplication::clipboard()->setImage(view->RenderImage());
@@ -977,6 +1027,10 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kClear:
     case MainAction::kSelectAll:
     case MainAction::kCopyWindowBitmap: RunEditCommand(row->action); break;
+    case MainAction::kSchematicTurn:
+        if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()))
+            page->TurnSelection(id == kCmdRotate ? CTurn::kRotate : id == kCmdFlipX ? CTurn::kFlip : CTurn::kMirror);
+        break;
     case MainAction::kDeleteAllObjects:
         // No undo step: the command says what it does.
         if (DeleteAllObjects(ActivePlotView()->Document(), false))

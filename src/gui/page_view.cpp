@@ -92,6 +92,7 @@ CCirView::CCirView(CCTDoc& document, int section, int page, QWidget* parent)
 {
     setObjectName("schematicPage");
     viewport()->setMouseTracking(false);
+    setFocusPolicy(Qt::StrongFocus);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     state_.selection = &selection_;
     const CCirSection* entry = document.circuit.GetSection(section);
@@ -302,15 +303,22 @@ void CCirView::mousePressEvent(QMouseEvent* event)
         return;
     }
     const QPoint point = PaneToDoc(event->position().toPoint());
+    setFocus();
+    if (EditPress(point, event->modifiers()))
+        return;
     const void* item = ItemAt(point);
     const bool adding = event->modifiers() & Qt::ControlModifier;
     if (item) {
-        if (adding) {
-            if (!selection_.erase(item))
-                selection_.insert(item);
-        } else {
+        // Ctrl on a selected item: a move copies the selection, a release without one deselects it.
+        unselectOnRelease_ = adding && selection_.count(item) ? item : nullptr;
+        if (adding)
+            selection_.insert(item);
+        else if (!selection_.count(item))
             selection_ = {item};
-        }
+        // A move from here drags the selection (a copy of it with Ctrl).
+        dragPending_ = true;
+        dragCopy_ = adding;
+        pressGrid_ = {PixelToGrid(point.x()), PixelToGrid(point.y())};
     } else {
         if (!adding)
             selection_.clear();
@@ -325,19 +333,21 @@ void CCirView::mousePressEvent(QMouseEvent* event)
 
 void CCirView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!boxing_)
-        return;
     const QPoint point = PaneToDoc(event->position().toPoint());
+    if (EditMove(point, event->modifiers()) || !boxing_)
+        return;
     state_.box = {boxStart_.x(), boxStart_.y(), point.x(), point.y()};
     viewport()->update();
 }
 
 void CCirView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!boxing_ || event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint point = PaneToDoc(event->position().toPoint());
+    if (EditRelease(point) || !boxing_)
         return;
     boxing_ = false;
-    const QPoint point = PaneToDoc(event->position().toPoint());
     const CDocRect box{boxStart_.x(), boxStart_.y(), point.x(), point.y()};
     if (box.left != box.right || box.top != box.bottom)
         for (const void* item : ItemsInBox(box))
@@ -383,6 +393,7 @@ void CCirView::OnDocChange(CDoc&, const CDocChange& change)
     if (change.kind == CDocChangeKind::kObjectsRemoved || change.kind == CDocChangeKind::kUndoStep ||
         change.kind == CDocChangeKind::kObjectsChanged)
         PruneSelection();
+    ShowChangedState();
     UpdateScrollRange();
     viewport()->update();
 }

@@ -1,9 +1,13 @@
 // The view of one drawing page of a schematic circuit in its window: it paints the page
 // (gui/schematic_paint.h) at a zoom of the zoom table, scrolled by its scroll bars over the page's
 // extent, and selects what the mouse points at: a click selects the item under it (Ctrl adds or
-// removes it), a drag from an empty place draws a box and selects what the box hits. Every change
-// of the document repaints it.
+// removes it), a drag from an empty place draws a box and selects what the box hits. It edits the
+// selection (gui/page_view_edit.cpp): a drag from a selected item moves it with the wires following
+// (Ctrl copies it), a drag from the end of a selected wire moves that end, the arrow keys move the
+// selection by a grid unit, Delete clears it, and the Edit commands cut, copy, paste, clear, turn
+// and select all. Every change of the document repaints it.
 #pragma once
+#include "circuit/selection_edits.h"
 #include "gui/schematic_paint.h"
 #include "support/doc_change.h"
 
@@ -57,6 +61,27 @@ public:
     void OnDocChange(CDoc& doc, const CDocChange& change) override;
     bool ShowsDocument() const override { return true; }
 
+    // ---- editing (gui/page_view_edit.cpp) ----
+    // The selected items of the page.
+    CPageItems SelectedItems();
+    bool HasSelection() { return !SelectedItems().Empty(); }
+    // The Edit commands; each is one undo step of the document. 0 or the reported status.
+    int CutSelection();
+    int CopySelection();
+    // Pastes the paste buffer at the paste point (the last click, then on to the right of what was
+    // pasted); the pasted items become the selection.
+    int Paste();
+    int ClearSelection();
+    int TurnSelection(CTurn how);
+    // The selection by the grid offset, with the wires following.
+    int MoveSelection(int gridDx, int gridDy);
+    void SelectAll();
+    void SetSelection(const CPageItems& items);
+    // The end (0 or 1) of the single selected wire whose handle lies at the document point; -1.
+    int WireEndAt(QPoint docPoint);
+    // Whether a drag of the selection is in progress.
+    bool Dragging() const { return drag_.Active(); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -65,12 +90,19 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Paint(CDrawContext& dc, const QRect& pane, const QRect& clip, double zoom, QPoint origin);
     void UpdateScrollRange();
     // Drops selected records that are no longer in the circuit.
     void PruneSelection();
+    // The editing halves of the mouse handlers: true when they took the event.
+    bool EditPress(QPoint docPoint, Qt::KeyboardModifiers modifiers);
+    bool EditMove(QPoint docPoint, Qt::KeyboardModifiers modifiers);
+    bool EditRelease(QPoint docPoint);
+    // The window's changed mark follows the document.
+    void ShowChangedState();
 
     CCTDoc* document_;
     int section_;
@@ -81,4 +113,15 @@ private:
     std::unordered_set<const void*> selection_;
     bool boxing_ = false;
     QPoint boxStart_;
+    // A press on a selected item: the drag begins at the first move that reaches another grid point.
+    bool dragPending_ = false;
+    bool dragCopy_ = false;
+    const void* unselectOnRelease_ = nullptr;
+    QPoint pressGrid_;
+    CSelectionDrag drag_;
+    // A press on an end of the selected wire: that end follows the mouse until the button comes up.
+    CCirRecord* wireEndWire_ = nullptr;
+    int wireEnd_ = -1;
+    CPixelPoint wireEndStart_;
+    QPoint pastePoint_{kDocGridUnit * 4, kDocGridUnit * 4};
 };

@@ -1,0 +1,623 @@
+// The edits of a schematic view's selection.
+#include "circuit/selection_edits.h"
+
+#include "circuit/edit_step.h"
+#include "circuit/part_names.h"
+#include "netlist/node_numbering.h"
+
+#include <map>
+#include <strings.h>
+
+using edit_step::CEditStep;
+using edit_step::RunEdit;
+
+namespace selection_edits {
+
+constexpr int kMoveX = 1;   // a following wire end moves along x
+constexpr int kMoveY = 2;   // ... along y
+constexpr int kMoveBoth = kMoveX | kMoveY;
+
+CCirDoc* SchematicOf(CCTDoc& doc)
+{
+    return dynamic_cast<CCirDoc*>(&doc);
+}
+
+bool OnPage(const CCirRecord& object, int section, int page)
+{
+    return object.Drawn() && object.section == section && object.page == page;
+}
+
+bool OnPage(const CCirText& text, int section, int page)
+{
+    return text.level == 1 && text.section == section && text.page == page && !text.text.empty();
+}
+
+// Every pixel point of an object: pins, wire ends, a graphic object's corners.
+std::vector<CPixelPoint> PointsOfObject(const CCirRecord& object)
+{
+    std::vector<CPixelPoint> points(object.pinPoints.begin(), object.pinPoints.end());
+    if (object.fileData && object.kind != kObjWire) {
+        points.push_back({object.fileData->x, object.fileData->y});
+        if (object.kind == kObjGraphic)
+            points.push_back({object.fileData->x2, object.fileData->y2});
+    }
+    return points;
+}
+
+void Include(CItemsExtent& extent, int x, int y)
+{
+    if (extent.empty) {
+        extent = {x, y, x, y, false};
+        return;
+    }
+    extent.left = std::min(extent.left, x);
+    extent.top = std::min(extent.top, y);
+    extent.right = std::max(extent.right, x);
+    extent.bottom = std::max(extent.bottom, y);
+}
+
+int64_t PointKey(CPixelPoint p)
+{
+    return (static_cast<int64_t>(p.x) << 32) ^ static_cast<uint32_t>(p.y);
+}
+
+bool IsHorizontal(const CCirRecord& wire)
+{
+    return wire.pinPoints.size() == 2 && wire.pinPoints[0].y == wire.pinPoints[1].y;
+}
+
+bool IsVertical(const CCirRecord& wire)
+{
+    return wire.pinPoints.size() == 2 && wire.pinPoints[0].x == wire.pinPoints[1].x;
+}
+
+bool IsPlainWire(const CCirRecord& object)
+{
+    return object.kind == kObjWire && object.pinPoints.size() == 2 && !(object.busData.Get().number != 0);
+}
+
+std::string PartNameOf(const CCirRecord& object)
+{
+    const CCirAttrValue* part = object.FindAttr(CirAttr(kAttrPart));
+    return part ? part->value : std::string();
+}
+
+// A copied component or bus whose part name another part of the circuit carries gets the next
+// default name of its kind; a free name only raises its section's counter.
+void RenameCopy(CThread& run, CCircuit& circuit, CCirRecord& copy)
+{
+    if (copy.kind != kObjComponent && copy.kind != kObjBus)
+        return;
+    const std::string name = PartNameOf(copy);
+    if (name.empty())
+        return;
+    auto taken = [&](const std::string& candidate) {
+        for (CLinkNode* node = circuit.objectList.head; node; node = node->next) {
+            const CCirRecord* other = ObjectOfNode(node);
+            if (other != &copy && other->Drawn() && (other->kind == kObjComponent || other->kind == kObjBus) &&
+                strcasecmp(PartNameOf(*other).c_str(), candidate.c_str()) == 0)
+                return true;
+        }
+        return false;
+    };
+    if (!taken(name)) {
+        CountPartName(run, &copy);
+        return;
+    }
+    // The section's counter may lag behind names the file gave: the next free one is taken.
+    std::string fresh;
+    for (int tries = 0; tries < 100000 && (fresh.empty() || taken(fresh)); ++tries)
+        fresh = copy.kind == kObjBus ? MakeBusName(run, copy.section) : MakeDefaultPartName(run, copy.section, copy.compKind);
+    copy.SetAttrValue(CirAttr(kAttrPart), fresh);
+}
+
+// Copies of the items appended to the circuit on the section and page, moved by the pixel offset;
+// each copy a new object (no id yet) with a free part name. The copies, in the items' order.
+CPageItems AppendCopies(CThread& run, CCircuit& circuit, const std::vector<const CCirRecord*>& objects,
+                        const std::vector<const CCirText*>& texts, int section, int page, int dx, int dy)
+{
+    CPageItems copies;
+    for (const CCirRecord* object : objects) {
+        CCirRecord& copy = circuit.AppendCopy(*object);
+        copy.objectId = 0;
+        copy.section = section;
+        copy.page = page;
+        copy.pagePlacement = kPlacedOnSchematicPage;
+        copy.RemoveTempAttrs();
+        if (const int status = ShiftObject(copy, dx, dy))
+            throw status;
+        copies.objects.push_back(&copy);
+    }
+    for (CCirRecord* copy : copies.objects)
+        RenameCopy(run, circuit, *copy);
+    for (const CCirText* text : texts) {
+        CCirText& copy = circuit.AppendCopy(*text);
+        copy.section = section;
+        copy.page = page;
+        copy.x += dx;
+        copy.y += dy;
+        copies.texts.push_back(&copy);
+    }
+    circuit.StampObjectIds();
+    return copies;
+}
+
+// The paste buffer: copies of what Copy or Cut took, relative to their top-left corner. It lives for
+// the whole session, so that what one window copied pastes into any schematic.
+CCircuit& PasteBuffer()
+{
+    static CCircuit buffer;
+    return buffer;
+}
+
+std::vector<const CCirRecord*> ConstObjects(const CPageItems& items)
+{
+    return {items.objects.begin(), items.objects.end()};
+}
+
+std::vector<const CCirText*> ConstTexts(const CPageItems& items)
+{
+    return {items.texts.begin(), items.texts.end()};
+}
+
+// Deletes the items under the undo step of the action.
+int RemoveItems(CCTDoc& document, const CPageItems& items, const char* action)
+{
+    CCirDoc* doc = SchematicOf(document);
+    if (!doc || items.Empty())
+        return kEditNoSuchObject;
+    std::unordered_set<const void*> doomed(items.objects.begin(), items.objects.end());
+    doomed.insert(items.texts.begin(), items.texts.end());
+    return RunEdit(*doc, action, [&](CEditStep& step) {
+        step.changing = true;
+        step.textsChanged = !items.texts.empty();
+        CLinkList& objects = step.doc.circuit.objectList;
+        for (CLinkNode* node = objects.head; node;)
+            node = doomed.count(ObjectOfNode(node)) ? objects.Delete(node) : node->next;
+        CLinkList& texts = step.doc.circuit.gridTextList;
+        for (CLinkNode* node = texts.head; node;)
+            node = doomed.count(GridTextOfNode(node)) ? texts.Delete(node) : node->next;
+        return 0;
+    }).status;
+}
+
+} // namespace selection_edits
+
+using namespace selection_edits;
+
+// One wire that follows the drag: how each of its ends follows (kMove... bits) and where the ends
+// were when the drag began.
+struct CSelectionDrag::CFollower {
+    CCirRecord* wire = nullptr;
+    CPixelPoint start[2];
+    int follow[2] = {0, 0};
+    bool added = false;   // a wire the drag made
+};
+
+CPageItems ItemsOfSelection(CCTDoc& doc, int section, int page, const std::unordered_set<const void*>& selection)
+{
+    CPageItems items;
+    if (selection.empty())
+        return items;
+    for (CLinkNode* node = doc.circuit.objectList.head; node; node = node->next)
+        if (CCirRecord* object = ObjectOfNode(node); OnPage(*object, section, page) && selection.count(object))
+            items.objects.push_back(object);
+    for (CLinkNode* node = doc.circuit.gridTextList.head; node; node = node->next)
+        if (CCirText* text = GridTextOfNode(node); OnPage(*text, section, page) && selection.count(text))
+            items.texts.push_back(text);
+    return items;
+}
+
+CPageItems ItemsOfPage(CCTDoc& doc, int section, int page)
+{
+    CPageItems items;
+    for (CLinkNode* node = doc.circuit.objectList.head; node; node = node->next)
+        if (CCirRecord* object = ObjectOfNode(node); OnPage(*object, section, page))
+            items.objects.push_back(object);
+    for (CLinkNode* node = doc.circuit.gridTextList.head; node; node = node->next)
+        if (CCirText* text = GridTextOfNode(node); OnPage(*text, section, page))
+            items.texts.push_back(text);
+    return items;
+}
+
+CItemsExtent ExtentOfItems(const CPageItems& items)
+{
+    CItemsExtent extent;
+    for (const CCirRecord* object : items.objects)
+        for (CPixelPoint p : PointsOfObject(*object))
+            Include(extent, p.x, p.y);
+    for (const CCirText* text : items.texts)
+        Include(extent, text->x, text->y);
+    return extent;
+}
+
+CSelectionDrag::CSelectionDrag() = default;
+CSelectionDrag::~CSelectionDrag() = default;
+
+int CSelectionDrag::Begin(CCTDoc& document, int section, int page, const CPageItems& items, bool copy, bool follow)
+{
+    CCirDoc* doc = SchematicOf(document);
+    CThread* run = doc ? doc->GetThread() : nullptr;
+    if (!run || items.Empty())
+        return kEditNoSuchObject;
+    const CUndoRecord* previous = doc->UndoRecord();
+    if (const int status = doc->SaveUndo(copy ? "Drag Copy" : "Move"))
+        return status;
+    recorded_ = doc->UndoRecord() != previous;
+    doc_ = doc;
+    section_ = section;
+    page_ = page;
+    copy_ = copy;
+    dx_ = dy_ = 0;
+    followers_.clear();
+    try {
+        if (copy) {
+            items_ = AppendCopies(*run, doc->circuit, ConstObjects(items), ConstTexts(items), section, page, 0, 0);
+        } else {
+            items_ = items;
+            if (follow)
+                BuildConnections();
+        }
+    } catch (const std::bad_alloc&) {
+        if (recorded_)
+            doc->CancelUndoStep(true);
+        doc_ = nullptr;
+        items_ = {};
+        WaitDialog(run, 0, "E", kStatusOutOfMemory);
+        return kStatusAlreadyReported;
+    } catch (int status) {
+        if (recorded_)
+            doc->CancelUndoStep(true);
+        doc_ = nullptr;
+        items_ = {};
+        return status;
+    }
+    // The wire ends that follow lie on the items' points: the items alone bound the drag.
+    extent_ = ExtentOfItems(items_);
+    return 0;
+}
+
+void CSelectionDrag::BuildConnections()
+{
+    CCircuit& circuit = doc_->circuit;
+    std::unordered_set<const CCirRecord*> moving(items_.objects.begin(), items_.objects.end());
+    // What lies at each point of the page beyond the dragged items: wire ends that stay, pins of
+    // parts that stay, node-name texts.
+    struct CAtPoint {
+        std::vector<std::pair<CCirRecord*, int>> wireEnds;
+        int others = 0;
+    };
+    std::unordered_map<int64_t, CAtPoint> at;
+    // How many points of dragged objects lie at each point.
+    std::unordered_map<int64_t, int> movingPoints;
+    for (const CCirRecord* object : items_.objects)
+        for (CPixelPoint p : object->pinPoints)
+            ++movingPoints[PointKey(p)];
+    // An unselected wire that joins two dragged points moves along as a whole.
+    for (CLinkNode* node = circuit.objectList.head; node; node = node->next) {
+        CCirRecord* object = ObjectOfNode(node);
+        if (OnPage(*object, section_, page_) && !moving.count(object) && IsPlainWire(*object) &&
+            movingPoints.count(PointKey(object->pinPoints[0])) && movingPoints.count(PointKey(object->pinPoints[1]))) {
+            moving.insert(object);
+            items_.objects.push_back(object);
+        }
+    }
+    for (CLinkNode* node = circuit.objectList.head; node; node = node->next) {
+        CCirRecord* object = ObjectOfNode(node);
+        if (!OnPage(*object, section_, page_) || moving.count(object))
+            continue;
+        if (IsPlainWire(*object)) {
+            for (int end = 0; end < 2; ++end)
+                at[PointKey(object->pinPoints[end])].wireEnds.emplace_back(object, end);
+        } else if (object->kind == kObjComponent || object->kind == kObjBus) {
+            for (CPixelPoint p : object->pinPoints)
+                ++at[PointKey(p)].others;
+        }
+    }
+    for (CLinkNode* node = circuit.gridTextList.head; node; node = node->next) {
+        const CCirText* text = GridTextOfNode(node);
+        if (OnPage(*text, section_, page_) && (text->flags & 2))
+            ++at[PointKey({text->x, text->y})].others;
+    }
+    std::unordered_map<const CCirRecord*, size_t> entryOf;
+    auto followEnd = [&](CCirRecord* wire, int end, int follow) {
+        auto [found, fresh] = entryOf.try_emplace(wire, followers_.size());
+        if (fresh) {
+            CFollower follower;
+            follower.wire = wire;
+            follower.start[0] = wire->pinPoints[0];
+            follower.start[1] = wire->pinPoints[1];
+            // A dragged wire's ends move with it unless a connection holds them.
+            if (moving.count(wire))
+                follower.follow[0] = follower.follow[1] = kMoveBoth;
+            followers_.push_back(follower);
+        }
+        followers_[found->second].follow[end] = follow;
+    };
+    // A new wire of no length at the point that continues the template wire (its colour, width and
+    // kept keys); its ends follow as given.
+    auto newWire = [&](CPixelPoint p, const CCirRecord* like, int followFirst, int followSecond) {
+        CCirRecord* wire = doc_->GetThread()->CreateObjectOfSize(kObjWire);
+        if (!wire)
+            throw std::bad_alloc();
+        wire->section = section_;
+        wire->page = page_;
+        wire->pagePlacement = kPlacedOnSchematicPage;
+        wire->pinPoints = {p, p};
+        if (like)
+            wire->fileData = like->fileData;
+        CFollower follower;
+        follower.wire = wire;
+        follower.start[0] = follower.start[1] = p;
+        follower.follow[0] = followFirst;
+        follower.follow[1] = followSecond;
+        follower.added = true;
+        entryOf[wire] = followers_.size();
+        followers_.push_back(follower);
+    };
+    const size_t dragged = items_.objects.size();
+    for (size_t i = 0; i < dragged; ++i) {
+        CCirRecord* object = items_.objects[i];
+        if (object->kind == kObjComponent || object->kind == kObjBus) {
+            for (CPixelPoint p : object->pinPoints) {
+                const auto found = at.find(PointKey(p));
+                if (found == at.end())
+                    continue;
+                const CAtPoint& there = found->second;
+                if (there.others == 0 && there.wireEnds.size() == 1) {
+                    // The wire's end slides along it; a new wire bridges the rest at right angles.
+                    auto [wire, end] = there.wireEnds.front();
+                    const bool horizontal = IsHorizontal(*wire);
+                    followEnd(wire, end, horizontal ? kMoveX : kMoveY);
+                    newWire(p, wire, kMoveBoth, horizontal ? kMoveX : kMoveY);
+                } else {
+                    // One wire down (or up) from the old point, one across to the pin.
+                    const CCirRecord* like = there.wireEnds.empty() ? nullptr : there.wireEnds.front().first;
+                    newWire(p, like, 0, kMoveY);
+                    newWire(p, like, kMoveBoth, kMoveY);
+                }
+            }
+        } else if (IsPlainWire(*object)) {
+            for (int end = 0; end < 2; ++end) {
+                const CPixelPoint p = object->pinPoints[end];
+                const auto found = at.find(PointKey(p));
+                // An end at another dragged point moves with it.
+                if (found == at.end() || movingPoints[PointKey(p)] > 1)
+                    continue;
+                const CAtPoint& there = found->second;
+                if (there.others == 0 && there.wireEnds.size() == 1) {
+                    // The staying wire's end follows across the dragged wire; the dragged wire's end
+                    // keeps its place along itself.
+                    const int across = IsVertical(*object) ? kMoveX : kMoveY;
+                    followEnd(there.wireEnds.front().first, there.wireEnds.front().second, across);
+                    followEnd(object, end, across);
+                } else {
+                    const CCirRecord* like = there.wireEnds.empty() ? object : there.wireEnds.front().first;
+                    newWire(p, like, 0, kMoveY);
+                    newWire(p, like, kMoveBoth, kMoveY);
+                }
+            }
+        }
+    }
+    // Dragged wires that follow by the table move by it alone.
+    std::vector<CCirRecord*> kept;
+    for (CCirRecord* object : items_.objects)
+        if (!entryOf.count(object))
+            kept.push_back(object);
+    items_.objects.swap(kept);
+}
+
+bool CSelectionDrag::Follow(int gridDx, int gridDy)
+{
+    if (!doc_)
+        return false;
+    const int unit = kSchematicGridUnit;
+    if (!extent_.empty) {
+        const int limit = std::min(kDragCoordinateLimit, kDragGridLimit * unit);
+        // Nothing passes the limits to the right and the bottom, nor the first grid unit of the page.
+        gridDx = std::clamp(gridDx, std::min(0, (unit - extent_.left) / unit), std::max(0, (limit - extent_.right) / unit));
+        gridDy = std::clamp(gridDy, std::min(0, (unit - extent_.top) / unit), std::max(0, (limit - extent_.bottom) / unit));
+    }
+    if (gridDx == dx_ && gridDy == dy_)
+        return false;
+    const int stepX = (gridDx - dx_) * unit, stepY = (gridDy - dy_) * unit;
+    for (CCirRecord* object : items_.objects)
+        ShiftObject(*object, stepX, stepY);
+    for (CCirText* text : items_.texts) {
+        text->x += stepX;
+        text->y += stepY;
+    }
+    dx_ = gridDx;
+    dy_ = gridDy;
+    for (CFollower& follower : followers_)
+        for (int end = 0; end < 2; ++end)
+            follower.wire->pinPoints[end] = {
+                follower.start[end].x + ((follower.follow[end] & kMoveX) ? dx_ * unit : 0),
+                follower.start[end].y + ((follower.follow[end] & kMoveY) ? dy_ * unit : 0)};
+    return true;
+}
+
+int CSelectionDrag::End()
+{
+    CCirDoc* doc = static_cast<CCirDoc*>(doc_);
+    if (!doc)
+        return 0;
+    doc_ = nullptr;
+    CThread* run = doc->GetThread();
+    if (dx_ == 0 && dy_ == 0 && !copy_) {
+        // Nothing moved: the new wires go again, and with them the undo step.
+        std::unordered_set<const CCirRecord*> fresh;
+        for (const CFollower& follower : followers_)
+            if (follower.added)
+                fresh.insert(follower.wire);
+        CLinkList& list = doc->circuit.objectList;
+        for (CLinkNode* node = list.head; node;)
+            node = fresh.count(ObjectOfNode(node)) ? list.Delete(node) : node->next;
+        const bool wasChanged = doc->changed;
+        if (recorded_)
+            doc->CancelUndoStep(false);
+        doc->changed = wasChanged;
+        followers_.clear();
+        items_ = {};
+        return 0;
+    }
+    doc->circuit.StampObjectIds();
+    std::vector<int32_t> ids;
+    for (const CCirRecord* object : items_.objects)
+        ids.push_back(object->objectId);
+    for (const CFollower& follower : followers_)
+        ids.push_back(follower.wire->objectId);
+    followers_.clear();
+    items_ = {};
+    const int status = RewireObjects(*run, doc->circuit, ids);
+    doc->MarkChanged();
+    doc->Notify(CDocChange::Objects(CDocChangeKind::kObjectsChanged, ids, section_, page_));
+    return status;
+}
+
+int MoveItems(CCTDoc& doc, int section, int page, const CPageItems& items, int gridDx, int gridDy)
+{
+    CSelectionDrag drag;
+    if (const int status = drag.Begin(doc, section, page, items, false, true))
+        return status;
+    drag.Follow(gridDx, gridDy);
+    return drag.End();
+}
+
+int DeleteItems(CCTDoc& doc, const CPageItems& items)
+{
+    return RemoveItems(doc, items, "Clear");
+}
+
+int CopyItems(const CPageItems& items)
+{
+    if (items.Empty())
+        return 0;
+    const CItemsExtent extent = ExtentOfItems(items);
+    CCircuit& buffer = PasteBuffer();
+    try {
+        CCircuit copies;
+        for (const CCirRecord* object : items.objects) {
+            CCirRecord& copy = copies.AppendCopy(*object);
+            copy.RemoveTempAttrs();
+            if (const int status = ShiftObject(copy, -extent.left, -extent.top))
+                return status;
+        }
+        for (const CCirText* text : items.texts) {
+            CCirText& copy = copies.AppendCopy(*text);
+            copy.x -= extent.left;
+            copy.y -= extent.top;
+        }
+        buffer.Swap(copies);
+    } catch (const std::bad_alloc&) {
+        WaitDialog(nullptr, 0, "E", kStatusOutOfMemory);
+        return kStatusAlreadyReported;
+    }
+    return 0;
+}
+
+int CutItems(CCTDoc& doc, const CPageItems& items)
+{
+    if (const int status = CopyItems(items))
+        return status;
+    return RemoveItems(doc, items, "Cut");
+}
+
+bool PasteBufferHoldsItems()
+{
+    return PasteBuffer().objectList.head || PasteBuffer().gridTextList.head;
+}
+
+CItemsExtent PasteBufferExtent()
+{
+    CPageItems items;
+    for (CLinkNode* node = PasteBuffer().objectList.head; node; node = node->next)
+        items.objects.push_back(ObjectOfNode(node));
+    for (CLinkNode* node = PasteBuffer().gridTextList.head; node; node = node->next)
+        items.texts.push_back(GridTextOfNode(node));
+    return ExtentOfItems(items);
+}
+
+void ClearPasteBuffer()
+{
+    PasteBuffer().FreeCircuitRecords();
+}
+
+int PasteItems(CCTDoc& document, int section, int page, int gridX, int gridY, CPageItems* pasted)
+{
+    CCirDoc* doc = SchematicOf(document);
+    if (!doc || !PasteBufferHoldsItems())
+        return kEditNoSuchObject;
+    const CItemsExtent extent = PasteBufferExtent();
+    const int x = gridX * kSchematicGridUnit, y = gridY * kSchematicGridUnit;
+    if (x < 0 || y < 0 || x + extent.right > kDragCoordinateLimit || y + extent.bottom > kDragCoordinateLimit) {
+        MessagePrintf(doc->GetThread(), 0, "%%EPaste region is outside drawing area.");
+        return kStatusAlreadyReported;
+    }
+    std::vector<const CCirRecord*> objects;
+    std::vector<const CCirText*> texts;
+    for (CLinkNode* node = PasteBuffer().objectList.head; node; node = node->next)
+        objects.push_back(ObjectOfNode(node));
+    for (CLinkNode* node = PasteBuffer().gridTextList.head; node; node = node->next)
+        texts.push_back(GridTextOfNode(node));
+    CPageItems copies;
+    const CEditResult result = RunEdit(*doc, "Paste", [&](CEditStep& step) {
+        step.changing = true;
+        step.textsChanged = !texts.empty();
+        try {
+            copies = AppendCopies(step.run, step.doc.circuit, objects, texts, section, page, x, y);
+        } catch (int status) {
+            return status;
+        }
+        for (const CCirRecord* object : copies.objects)
+            step.rewire.push_back(object->objectId);
+        return 0;
+    });
+    if (pasted)
+        *pasted = result.Ok() ? copies : CPageItems{};
+    return result.status;
+}
+
+int TurnItems(CCTDoc& document, const CPageItems& items, CTurn how)
+{
+    CCirDoc* doc = SchematicOf(document);
+    if (!doc || items.objects.empty())
+        return kEditNoSuchObject;
+    doc->circuit.StampObjectIds();
+    std::vector<int32_t> ids;
+    for (const CCirRecord* object : items.objects)
+        ids.push_back(object->objectId);
+    const CItemsExtent extent = ExtentOfItems(items);
+    const int unit = kSchematicGridUnit;
+    const int cx = (extent.left + extent.right) / 2 / unit, cy = (extent.top + extent.bottom) / 2 / unit;
+    const CEditResult result = how == CTurn::kRotate ? RotateObjects(*doc, ids, cx, cy)
+                               : how == CTurn::kFlip ? FlipObjects(*doc, ids, cx, cy)
+                                                     : MirrorObjects(*doc, ids, cx, cy);
+    return result.status;
+}
+
+int MoveWireEnd(CCTDoc& document, CCirRecord& wire, int end, int gridX, int gridY)
+{
+    CCirDoc* doc = SchematicOf(document);
+    if (!doc || wire.kind != kObjWire || wire.pinPoints.size() != 2 || end < 0 || end > 1)
+        return kEditNoSuchObject;
+    const CPixelPoint to{gridX * kSchematicGridUnit, gridY * kSchematicGridUnit};
+    const CPixelPoint other = wire.pinPoints[1 - end];
+    if (to.x == other.x && to.y == other.y) {
+        MessagePrintf(doc->GetThread(), 0, "%%EA wire cannot end where it starts.");
+        return kStatusAlreadyReported;
+    }
+    if (to.x == wire.pinPoints[end].x && to.y == wire.pinPoints[end].y)
+        return 0;
+    doc->circuit.StampObjectIds();
+    const int32_t id = wire.objectId;
+    return RunEdit(*doc, "Wire change", [&](CEditStep& step) {
+        CCirRecord* live = step.doc.circuit.FindObject(id);
+        if (!live)
+            return kEditNoSuchObject;
+        step.changing = true;
+        live->pinPoints[end] = to;
+        step.rewire.push_back(id);
+        return 0;
+    }).status;
+}

@@ -1,0 +1,121 @@
+// The edits a schematic view makes of its selection, without windows: dragging it with the wires
+// that follow, deleting it, copying and cutting it into the paste buffer and pasting that back,
+// turning it, and dragging one end of a wire. Each edit is one undo step of the document (a drag
+// saves it when it begins), rewires what it moved (circuit/rewiring.h), marks the document changed
+// and tells the observers.
+//
+// Wires that follow a drag: at each pin of a dragged part and each end of a dragged wire, what stays
+// behind keeps its connection:
+//   - a pin that ends exactly one wire that stays: that wire's end slides along the wire's own
+//     direction (a horizontal wire stays horizontal) and a new wire bridges the rest, at right
+//     angles to it;
+//   - a pin that touches another part's pin, a node-name text or several wires: two new wires, one
+//     vertical from the old point, one horizontal on to the pin;
+//   - the end of a dragged wire that meets one wire that stays: that wire's end follows across the
+//     dragged wire, and the dragged wire's end there keeps its place along itself.
+// Wires that end with no length after the drag are removed by the rewiring.
+//
+// Positions are in pixels (document units), offsets of drags in grid units (kSchematicGridUnit
+// pixels each).
+#pragma once
+#include "cirdata/circuit_records.h"
+
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+class CCTDoc;
+class CCirText;
+
+constexpr int kDragCoordinateLimit = 256000;   // no item is moved or pasted beyond this
+constexpr int kDragGridLimit = 32000;          // a drag's offset stays within this many grid units
+
+// The items of a selection that lie on one schematic page: drawn objects and level-1 grid texts.
+struct CPageItems {
+    std::vector<CCirRecord*> objects;
+    std::vector<CCirText*> texts;
+    bool Empty() const { return objects.empty() && texts.empty(); }
+    size_t Count() const { return objects.size() + texts.size(); }
+};
+
+// The items of the selection (pointers to records of the circuit) on the page, in list order;
+// pointers that name nothing in the circuit are left out.
+CPageItems ItemsOfSelection(CCTDoc& doc, int section, int page, const std::unordered_set<const void*>& selection);
+// Every drawn object and grid text of the page.
+CPageItems ItemsOfPage(CCTDoc& doc, int section, int page);
+// The rectangle (pixels) of the items' points: pins, wire ends, corners, text anchors; empty for
+// no items.
+struct CItemsExtent {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool empty = true;
+};
+CItemsExtent ExtentOfItems(const CPageItems& items);
+
+// One drag of a selection on a page. Begin saves the undo step; Follow moves the items to an offset
+// from where they were; End rewires and tells the observers. One drag exists at a time per view.
+class CSelectionDrag {
+public:
+    CSelectionDrag();
+    ~CSelectionDrag();
+    CSelectionDrag(const CSelectionDrag&) = delete;
+    CSelectionDrag& operator=(const CSelectionDrag&) = delete;
+
+    // Saves the undo step "Move", or "Drag Copy" when copy is set: then the items are duplicated in
+    // place, the copies (with new part names where theirs are taken) are dragged and the originals
+    // stay. With follow set, the wires that stay behind follow (the connection table). 0, or the
+    // reported status (nothing is changed).
+    int Begin(CCTDoc& doc, int section, int page, const CPageItems& items, bool copy, bool follow);
+    bool Active() const { return doc_ != nullptr; }
+    // Moves the items and the following wires to the grid offset from where the drag began. The
+    // offset is bounded so that no item passes kDragGridLimit grid units or kDragCoordinateLimit
+    // pixels to the right or the bottom. False when nothing moved.
+    bool Follow(int gridDx, int gridDy);
+    int OffsetX() const { return dx_; }
+    int OffsetY() const { return dy_; }
+    // Ends the drag: rewires what moved, marks the document changed and tells the observers. A drag
+    // that moved nothing and copied nothing drops its undo step. 0 or the reported status.
+    int End();
+    // The dragged items (the copies after a copy); valid until End.
+    const CPageItems& Items() const { return items_; }
+
+private:
+    struct CFollower;
+    void BuildConnections();
+
+    CCTDoc* doc_ = nullptr;
+    int section_ = 0;
+    int page_ = 0;
+    bool recorded_ = false;
+    bool copy_ = false;
+    CPageItems items_;
+    std::vector<CFollower> followers_;
+    CItemsExtent extent_;
+    int dx_ = 0, dy_ = 0;   // grid units
+};
+
+// "Move": the items by the grid offset, with the wires following (the arrow keys). 0 or status.
+int MoveItems(CCTDoc& doc, int section, int page, const CPageItems& items, int gridDx, int gridDy);
+// "Clear": deletes the items. 0 or the status.
+int DeleteItems(CCTDoc& doc, const CPageItems& items);
+// Copy: replaces the paste buffer's content by copies of the items, placed relative to the top-left
+// corner of their extent. Nothing for no items. 0 or the reported status.
+int CopyItems(const CPageItems& items);
+// "Cut": Copy, then the items are deleted.
+int CutItems(CCTDoc& doc, const CPageItems& items);
+// Whether the paste buffer holds anything; its extent (relative to its top-left corner, pixels).
+bool PasteBufferHoldsItems();
+CItemsExtent PasteBufferExtent();
+// Empties the paste buffer (at exit, and for tests).
+void ClearPasteBuffer();
+// "Paste": copies of the paste buffer's items on the page with their top-left corner at the grid
+// point; components and buses whose part name is taken in the circuit get new names. The new items
+// in pasted. A paste that would pass kDragCoordinateLimit is refused with "Paste region is outside
+// drawing area." (nothing changes). 0 or the reported status.
+int PasteItems(CCTDoc& doc, int section, int page, int gridX, int gridY, CPageItems* pasted);
+// "Rotate", "Flip" and "Mirror" of the items' objects about the grid centre of their extent.
+enum class CTurn { kRotate, kFlip, kMirror };
+int TurnItems(CCTDoc& doc, const CPageItems& items, CTurn how);
+// "Wire change": the end (0 or 1) of the wire moves to the grid point. An end dropped on the wire's
+// other end is refused with "A wire cannot end where it starts." (nothing changes). 0 or the
+// reported status.
+int MoveWireEnd(CCTDoc& doc, CCirRecord& wire, int end, int gridX, int gridY);

@@ -1,0 +1,218 @@
+// The editing of a schematic page view: the drags of the selection and of a wire's end, the keys
+// and the Edit commands. What changes the circuit is the window-free circuit/selection_edits.h; this
+// file turns the view's selection and mouse points into its calls.
+#include "gui/page_view.h"
+
+#include "circuit/circuit_doc.h"
+
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+
+#include <cstdlib>
+
+namespace page_view_edit {
+
+// A handle lies this many screen pixels around the point it marks.
+constexpr int kHandlePixels = 4;
+
+} // namespace page_view_edit
+
+using namespace page_view_edit;
+
+CPageItems CCirView::SelectedItems()
+{
+    if (!document_)
+        return {};
+    return ItemsOfSelection(*document_, section_, page_, selection_);
+}
+
+void CCirView::SetSelection(const CPageItems& items)
+{
+    selection_.clear();
+    selection_.insert(items.objects.begin(), items.objects.end());
+    selection_.insert(items.texts.begin(), items.texts.end());
+    viewport()->update();
+}
+
+void CCirView::SelectAll()
+{
+    if (document_)
+        SetSelection(ItemsOfPage(*document_, section_, page_));
+}
+
+int CCirView::WireEndAt(QPoint p)
+{
+    const CPageItems items = SelectedItems();
+    if (items.objects.size() != 1 || !items.texts.empty() || items.objects[0]->kind != kObjWire ||
+        items.objects[0]->pinPoints.size() != 2)
+        return -1;
+    const int reach = static_cast<int>(kHandlePixels * zoom_);
+    for (int end = 0; end < 2; ++end) {
+        const CPixelPoint e = items.objects[0]->pinPoints[end];
+        if (std::abs(e.x - p.x()) <= reach && std::abs(e.y - p.y()) <= reach)
+            return end;
+    }
+    return -1;
+}
+
+bool CCirView::EditPress(QPoint p, Qt::KeyboardModifiers)
+{
+    dragPending_ = false;
+    pastePoint_ = p;
+    if (!document_)
+        return false;
+    const int end = WireEndAt(p);
+    if (end < 0)
+        return false;
+    wireEndWire_ = SelectedItems().objects[0];
+    wireEnd_ = end;
+    wireEndStart_ = wireEndWire_->pinPoints[end];
+    return true;
+}
+
+bool CCirView::EditMove(QPoint p, Qt::KeyboardModifiers modifiers)
+{
+    if (!document_)
+        return false;
+    if (wireEndWire_) {
+        // The end follows the mouse on the grid; the change is made when the button comes up.
+        wireEndWire_->pinPoints[wireEnd_] = {PixelToGrid(p.x()) * kDocGridUnit, PixelToGrid(p.y()) * kDocGridUnit};
+        viewport()->update();
+        return true;
+    }
+    const QPoint grid(PixelToGrid(p.x()), PixelToGrid(p.y()));
+    if (dragPending_ && grid != pressGrid_) {
+        dragPending_ = false;
+        unselectOnRelease_ = nullptr;
+        if (drag_.Begin(*document_, section_, page_, SelectedItems(), dragCopy_, true) != 0)
+            return true;
+        SetSelection(drag_.Items());
+    }
+    if (!drag_.Active())
+        return false;
+    int dx = grid.x() - pressGrid_.x(), dy = grid.y() - pressGrid_.y();
+    // Shift keeps the drag on the axis it moved farther along.
+    if (modifiers & Qt::ShiftModifier)
+        (std::abs(dx) < std::abs(dy) ? dx : dy) = 0;
+    if (drag_.Follow(dx, dy))
+        viewport()->update();
+    return true;
+}
+
+bool CCirView::EditRelease(QPoint p)
+{
+    if (dragPending_ && unselectOnRelease_) {
+        selection_.erase(unselectOnRelease_);
+        viewport()->update();
+    }
+    unselectOnRelease_ = nullptr;
+    dragPending_ = false;
+    if (wireEndWire_) {
+        CCirRecord* wire = wireEndWire_;
+        const int end = wireEnd_;
+        wireEndWire_ = nullptr;
+        wireEnd_ = -1;
+        // The end goes back where it was, so that the change is made under its own undo step.
+        wire->pinPoints[end] = wireEndStart_;
+        MoveWireEnd(*document_, *wire, end, PixelToGrid(p.x()), PixelToGrid(p.y()));
+        viewport()->update();
+        return true;
+    }
+    if (!drag_.Active())
+        return false;
+    const CPageItems dragged = drag_.Items();
+    SetSelection(dragged);
+    drag_.End();
+    return true;
+}
+
+int CCirView::MoveSelection(int gridDx, int gridDy)
+{
+    const CPageItems items = SelectedItems();
+    if (!document_ || items.Empty() || drag_.Active())
+        return 0;
+    return MoveItems(*document_, section_, page_, items, gridDx, gridDy);
+}
+
+int CCirView::CutSelection()
+{
+    const CPageItems items = SelectedItems();
+    if (!document_ || items.Empty())
+        return 0;
+    return CutItems(*document_, items);
+}
+
+int CCirView::CopySelection()
+{
+    return CopyItems(SelectedItems());
+}
+
+int CCirView::ClearSelection()
+{
+    const CPageItems items = SelectedItems();
+    if (!document_ || items.Empty())
+        return 0;
+    return DeleteItems(*document_, items);
+}
+
+int CCirView::TurnSelection(CTurn how)
+{
+    const CPageItems items = SelectedItems();
+    if (!document_ || items.objects.empty())
+        return 0;
+    return TurnItems(*document_, items, how);
+}
+
+int CCirView::Paste()
+{
+    if (!document_ || !PasteBufferHoldsItems())
+        return 0;
+    CPageItems pasted;
+    const int gridX = PixelToGrid(pastePoint_.x()), gridY = PixelToGrid(pastePoint_.y());
+    if (const int status = PasteItems(*document_, section_, page_, gridX, gridY, &pasted))
+        return status;
+    SetSelection(pasted);
+    // The next paste goes to the right of this one, and back to the left edge of the visible area,
+    // below, when that passes its right edge.
+    const CItemsExtent extent = PasteBufferExtent();
+    const QPoint visible = PaneToDoc({viewport()->width(), viewport()->height()});
+    const int step = kDocGridUnit * 2;
+    pastePoint_.rx() += extent.right - extent.left + step;
+    if (pastePoint_.x() > visible.x()) {
+        pastePoint_.rx() = Origin().x() + step;
+        pastePoint_.ry() += extent.bottom - extent.top + step;
+        if (pastePoint_.y() > visible.y())
+            pastePoint_.ry() = Origin().y() + step;
+    }
+    return 0;
+}
+
+void CCirView::keyPressEvent(QKeyEvent* event)
+{
+    int dx = 0, dy = 0;
+    switch (event->key()) {
+    case Qt::Key_Left: dx = -1; break;
+    case Qt::Key_Right: dx = 1; break;
+    case Qt::Key_Up: dy = -1; break;
+    case Qt::Key_Down: dy = 1; break;
+    case Qt::Key_Delete:
+        ClearSelection();
+        return;
+    default: QAbstractScrollArea::keyPressEvent(event); return;
+    }
+    if (selection_.empty()) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    MoveSelection(dx, dy);
+}
+
+void CCirView::ShowChangedState()
+{
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(up)) {
+            frame->setWindowModified(document_ && document_->changed);
+            return;
+        }
+}

@@ -1,0 +1,220 @@
+// The drags of a selection on a small schematic written here, checked by the wires of the circuit:
+// a part whose pin touches another part's pin leaves it through a vertical and a horizontal wire; a
+// dragged wire takes the wire that meets its end along across it; a wire between two dragged parts
+// moves whole; a drag copy names its copies anew and leaves the originals; a drag that ends where
+// it began leaves no undo step.
+#include "circuit/selection_edits.h"
+
+#include "../common/temp_dir.h"
+#include "../support/recording_presenter.h"
+#include "circuit/cir_doc.h"
+#include "circuit/cir_file.h"
+#include "support/status_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// R1 and R2 pin to pin at (144, 104); a horizontal wire with a vertical one hanging from its right
+// end; R3 and R4 joined by a wire.
+constexpr const char* kSchematic = R"([Main]
+FileType=CIR
+Version=11.01
+Program=Ondrix
+
+[CompDef]
+Name=Resistor
+Definition=Resistor
+Shape=Resistor
+Mask=6144
+Label Offset=0,0,0,0
+PinCnt=2
+Pin="Plus",0,0
+Pin="Minus",6,0
+
+[Comp]
+Name=Resistor
+Px=96,104
+
+[Attr]
+ON=16,-12,PART
+V=R1
+Style=8192
+
+[Comp]
+Name=Resistor
+Px=144,104
+
+[Attr]
+ON=16,-12,PART
+V=R2
+Style=8192
+
+[Wire]
+Pxs=200,200,280,200
+
+[Wire]
+Pxs=280,200,280,280
+
+[Comp]
+Name=Resistor
+Px=400,104
+
+[Attr]
+ON=16,-12,PART
+V=R3
+Style=8192
+
+[Comp]
+Name=Resistor
+Px=496,104
+
+[Attr]
+ON=16,-12,PART
+V=R4
+Style=8192
+
+[Wire]
+Pxs=448,104,496,104
+)";
+
+class Viewer : public CDocObserver {
+public:
+    void OnDocChange(CDoc&, const CDocChange&) override {}
+    bool ShowsDocument() const override { return true; }
+};
+
+class SelectionEdits : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        const std::string path = dir / "start.cir";
+        WriteBytes(path, kSchematic);
+        ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk);
+        doc.Subscribe(viewer);
+    }
+    // The drawn objects of the kind, in list order.
+    std::vector<CCirRecord*> Objects(int kind)
+    {
+        std::vector<CCirRecord*> found;
+        for (CCirRecord* object : ItemsOfPage(doc, 0, 0).objects)
+            if (object->kind == kind)
+                found.push_back(object);
+        return found;
+    }
+    // The wires, each "x1,y1-x2,y2" with its left or top end first, sorted.
+    std::vector<std::string> Wires()
+    {
+        std::vector<std::string> wires;
+        for (const CCirRecord* wire : Objects(kObjWire)) {
+            CPixelPoint a = wire->pinPoints[0], b = wire->pinPoints[1];
+            if (std::make_pair(b.x, b.y) < std::make_pair(a.x, a.y))
+                std::swap(a, b);
+            wires.push_back(std::to_string(a.x) + "," + std::to_string(a.y) + "-" + std::to_string(b.x) + "," +
+                            std::to_string(b.y));
+        }
+        std::sort(wires.begin(), wires.end());
+        return wires;
+    }
+    std::string File()
+    {
+        const std::string path = dir / ("f" + std::to_string(++written) + ".cir");
+        EXPECT_EQ(WriteCircuitFile(doc, path), kStatusOk);
+        return ReadBytes(path);
+    }
+    // Drags the items by the offset, following the mouse there in two moves.
+    void Drag(const CPageItems& items, int dx, int dy, bool copy = false)
+    {
+        CSelectionDrag drag;
+        ASSERT_EQ(drag.Begin(doc, 0, 0, items, copy, true), 0);
+        drag.Follow(dx / 2, dy / 2);
+        drag.Follow(dx, dy);
+        ASSERT_EQ(drag.End(), 0);
+    }
+
+    testdoubles::MessageEnvironment env;
+    TempDir dir;
+    CCirDoc doc;
+    Viewer viewer;
+    int written = 0;
+};
+
+TEST_F(SelectionEdits, APinThatTouchesAnotherPinLeavesItThroughAVerticalAndAHorizontalWire)
+{
+    CPageItems r2;
+    r2.objects = {Objects(kObjComponent)[1]};
+    Drag(r2, 2, 2);
+    EXPECT_EQ(Objects(kObjComponent)[1]->pinPoints[0].x, 160);
+    EXPECT_EQ(Objects(kObjComponent)[1]->pinPoints[0].y, 120);
+    EXPECT_EQ(Wires(), (std::vector<std::string>{"144,104-144,120", "144,120-160,120", "200,200-280,200",
+                                                 "280,200-280,280", "448,104-496,104"}));
+}
+
+TEST_F(SelectionEdits, ADraggedWireTakesTheWireAtItsEndAlongAcrossIt)
+{
+    CPageItems wire;
+    wire.objects = {Objects(kObjWire)[0]};
+    Drag(wire, 2, -2);
+    // Along itself the dragged wire keeps its end on the vertical wire, which stretches up to it.
+    EXPECT_EQ(Wires(), (std::vector<std::string>{"216,184-280,184", "280,184-280,280", "448,104-496,104"}));
+}
+
+TEST_F(SelectionEdits, AWireBetweenTwoDraggedPartsMovesWhole)
+{
+    CPageItems parts;
+    parts.objects = {Objects(kObjComponent)[2], Objects(kObjComponent)[3]};
+    Drag(parts, 1, 3);
+    EXPECT_EQ(Wires(), (std::vector<std::string>{"200,200-280,200", "280,200-280,280", "456,128-504,128"}));
+}
+
+TEST_F(SelectionEdits, ADragCopyNamesItsCopiesAnewAndLeavesTheOriginals)
+{
+    CPageItems parts;
+    parts.objects = {Objects(kObjComponent)[2], Objects(kObjComponent)[3]};
+    Drag(parts, 0, 10, true);
+    const std::vector<CCirRecord*> components = Objects(kObjComponent);
+    ASSERT_EQ(components.size(), 6u);
+    std::vector<std::string> names;
+    for (const CCirRecord* component : components)
+        names.push_back(component->FindAttr(CirAttr(kAttrPart))->value);
+    EXPECT_EQ(names, (std::vector<std::string>{"R1", "R2", "R3", "R4", "R5", "R6"}));
+    EXPECT_EQ(components[4]->pinPoints[0].y, 184);
+    EXPECT_EQ(components[2]->pinPoints[0].y, 104);
+    EXPECT_STREQ(doc.UndoRecord()->Name(), "Drag Copy");
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(Objects(kObjComponent).size(), 4u);
+}
+
+TEST_F(SelectionEdits, ADragThatEndsWhereItBeganLeavesNoTrace)
+{
+    const std::string before = File();
+    CPageItems r2, wire;
+    r2.objects = {Objects(kObjComponent)[1]};
+    wire.objects = {Objects(kObjWire)[0]};
+    // The part makes new wires, the wire takes one of the file's along.
+    for (const CPageItems* items : {&r2, &wire}) {
+        CSelectionDrag drag;
+        ASSERT_EQ(drag.Begin(doc, 0, 0, *items, false, true), 0);
+        EXPECT_TRUE(drag.Follow(3, 1));
+        EXPECT_TRUE(drag.Follow(0, 0));
+        EXPECT_FALSE(drag.Follow(0, 0));
+        ASSERT_EQ(drag.End(), 0);
+        EXPECT_EQ(File(), before);
+        EXPECT_EQ(doc.UndoRecord(), nullptr);
+        EXPECT_FALSE(doc.changed);
+    }
+    CSelectionDrag drag;
+    // A drag is bounded by the page's first grid unit and by the drawing area.
+    ASSERT_EQ(drag.Begin(doc, 0, 0, r2, false, true), 0);
+    drag.Follow(-1000, 40000);
+    EXPECT_EQ(drag.OffsetX(), -17);
+    EXPECT_LE(Objects(kObjComponent)[1]->pinPoints[1].y, kDragCoordinateLimit);
+    EXPECT_GT(drag.OffsetY(), 30000);
+    ASSERT_EQ(drag.End(), 0);
+}
+
+} // namespace
