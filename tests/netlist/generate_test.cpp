@@ -182,8 +182,8 @@ TEST_F(Generation, ACircuitWithoutNodesPassesAndIsMarkedSo)
 // ---- names in a hierarchy ----
 
 // A tree of calls with part names in either case: the node table, the element names, the level
-// scopes and the Info page's level blocks name each level by its whole path, as written
-// upper-cased, and each block names its caller's path.
+// scopes and the Info page's level blocks name each level by its whole path, upper-cased, and each
+// block names its caller's path.
 TEST_F(Generation, HierarchyNamesAreWholePathsWhereTheyAreShown)
 {
     SetText("tree\nV1 IN 0 DC 1\nX1 IN 0 T0\n"
@@ -194,7 +194,7 @@ TEST_F(Generation, HierarchyNamesAreWholePathsWhereTheyAreShown)
     info.kind = kPageInfo;
     info.text = std::make_shared<CPageText>();
     run->Circuit().sections[0].pages.push_back(info);
-    ASSERT_EQ(run->generate(0, 0), kStatusOk) << Messages();
+    ASSERT_EQ(run->generate(0, kGenerateForAnalysis), kStatusOk) << Messages();
     EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
 
     const std::vector<std::string> nodes = NodeNames();
@@ -210,13 +210,14 @@ TEST_F(Generation, HierarchyNamesAreWholePathsWhereTheyAreShown)
     for (int level = 2; level <= run->highestLevel; ++level)
         scopes.push_back(run->LevelScope(level));
     std::sort(scopes.begin(), scopes.end());
-    EXPECT_EQ(scopes, (std::vector<std::string>{"X1", "X1.X1", "X1.X1.Xdeep", "X1.x2", "X1.x2.Xdeep"}));
+    EXPECT_EQ(scopes, (std::vector<std::string>{"X1", "X1.X1", "X1.X1.XDEEP", "X1.X2", "X1.X2.XDEEP"}));
 
     const std::string& page = run->Circuit().sections[0].pages[1].text->text;
-    for (const char* line : {"Part 'X1' called from 'circuit' calls SubCkt 'T0'",
-                             "Part 'X1.x2' called from 'X1' calls SubCkt 'T1'",
-                             "Part 'X1.X1.Xdeep' called from 'X1.X1' calls SubCkt 'T2'",
-                             "Part 'X1.x2.Xdeep' called from 'X1.x2' calls SubCkt 'T2'"})
+    // The circuit's own level is named by its title, which this document has none of.
+    for (const char* line : {"Part 'X1' called from '' calls SubCkt 'T0'",
+                             "Part 'X1.X2' called from 'X1' calls SubCkt 'T1'",
+                             "Part 'X1.X1.XDEEP' called from 'X1.X1' calls SubCkt 'T2'",
+                             "Part 'X1.X2.XDEEP' called from 'X1.X2' calls SubCkt 'T2'"})
         EXPECT_NE(page.find(std::string("\r\n") + line + " found in '"), std::string::npos) << line << "\n" << page;
 }
 
