@@ -463,10 +463,10 @@ void CThread::FreeLevels()
     SyncLevelNames();
 }
 
-const std::string& CThread::LevelScope(int level) const
+const std::string& LevelScope(const CThread& run, int level)
 {
     static const std::string none;
-    const CNetLevel* entry = GetNetLevel(level);
+    const CNetLevel* entry = run.GetNetLevel(level);
     return entry ? entry->scope : none;
 }
 

@@ -54,7 +54,7 @@ std::string CThread::StripScopePrefix(const std::string& name, int level) const
 {
     if (!GetNetLevel(level) || name == "0")
         return name;
-    const std::string& scope = LevelScope(level);
+    const std::string& scope = LevelScope(*this, level);
     // X1's scope takes X1.R to R but leaves X12.R whole.
     if (name.size() <= scope.size() + 1 || !IsInScope(name.c_str(), scope.c_str()))
         return name;

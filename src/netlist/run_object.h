@@ -516,9 +516,6 @@ public:
     // The message routines read the levels through the run's message site.
     bool HasLevelTable() const override { return highestLevel >= 0; }
     bool GetLevelInfo(int level, CRunLevelInfo& out) const override;
-    // The scope of the level as name patterns and menus show it (empty for the circuit itself and
-    // outside the table); the level table's own text, never a copy.
-    const std::string& LevelScope(int level) const;
     // Refreshes enclosingLevels from the level table (its entries from to to).
     void SyncLevelNames(size_t from = 0, size_t to = ~size_t{0});
 

@@ -208,7 +208,7 @@ TEST_F(Generation, HierarchyNamesAreWholePathsWhereTheyAreShown)
 
     std::vector<std::string> scopes;
     for (int level = 2; level <= run->highestLevel; ++level)
-        scopes.push_back(run->LevelScope(level));
+        scopes.push_back(LevelScope(*run, level));
     std::sort(scopes.begin(), scopes.end());
     EXPECT_EQ(scopes, (std::vector<std::string>{"X1", "X1.X1", "X1.X1.XDEEP", "X1.X2", "X1.X2.XDEEP"}));
 
