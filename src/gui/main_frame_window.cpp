@@ -710,12 +710,19 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
 
 bool CMainFrameWindow::IsEditCommandEnabled(MainAction action) const
 {
-    // A schematic page edits its circuit, each edit one snapshot of the document's undo history.
-    if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow())) {
-        CCTDoc& doc = static_cast<CCirFrame*>(mdi_->activeSubWindow())->CircuitDocument();
+    // A schematic window steps through the snapshots of its edits (not while a run goes or a drag
+    // is under way); its drawing page edits the circuit, each edit one snapshot.
+    if (auto* schematic = dynamic_cast<CCirFrame*>(mdi_->activeSubWindow()); schematic && schematic->HasDocument()) {
+        CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
+        const CCTDoc& doc = schematic->CircuitDocument();
+        const bool stepping = !running_ && !(page && page->Dragging());
+        if (action == MainAction::kUndo)
+            return stepping && doc.UndoRecord() != nullptr;
+        if (action == MainAction::kRedo)
+            return stepping && doc.RedoRecord() != nullptr;
+        if (!page)
+            return false;
         switch (action) {
-        case MainAction::kUndo: return doc.UndoRecord() != nullptr && !page->Dragging();
-        case MainAction::kRedo: return doc.RedoRecord() != nullptr && !page->Dragging();
         case MainAction::kCut:
         case MainAction::kCopy:
         case MainAction::kClear: return page->HasSelection();
@@ -733,14 +740,6 @@ bool CMainFrameWindow::IsEditCommandEnabled(MainAction action) const
         if (action == MainAction::kClear)
             return CountSelectedObjects(view->Document()) > 0;
         return action == MainAction::kCopy || (action == MainAction::kSelectAll && !view->Document().objects.empty());
-    }
-    // A schematic window steps through the snapshots of its edits.
-    if (auto* schematic = dynamic_cast<CCirFrame*>(mdi_->activeSubWindow()); schematic && schematic->HasDocument()) {
-        if (action == MainAction::kUndo)
-            return !running_ && schematic->CircuitDocument().UndoRecord() != nullptr;
-        if (action == MainAction::kRedo)
-            return !running_ && schematic->CircuitDocument().RedoRecord() != nullptr;
-        return false;
     }
     CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
     if (!frame)
@@ -760,12 +759,13 @@ bool CMainFrameWindow::IsEditCommandEnabled(MainAction action) const
 
 void CMainFrameWindow::RunEditCommand(MainAction action)
 {
-    if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow())) {
+    if (auto* schematic = dynamic_cast<CCirFrame*>(mdi_->activeSubWindow()); schematic && schematic->HasDocument()) {
+        CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
+        if (action == MainAction::kUndo || action == MainAction::kRedo)
+            schematic->CircuitDocument().UndoRedoCommand(action == MainAction::kUndo);
+        if (!page)
+            return;
         switch (action) {
-        case MainAction::kUndo:
-        case MainAction::kRedo:
-            static_cast<CCirFrame*>(mdi_->activeSubWindow())->CircuitDocument().UndoRedoCommand(action == MainAction::kUndo);
-            break;
         case MainAction::kCut: page->CutSelection(); break;
         case MainAction::kCopy: page->CopySelection(); break;
         case MainAction::kPaste: page->Paste(); break;
@@ -784,11 +784,6 @@ void CMainFrameWindow::RunEditCommand(MainAction action)
             view->DeleteSelection();
         else if (action == MainAction::kSelectAll)
             view->SelectAllObjects();
-        return;
-    }
-    if (auto* schematic = dynamic_cast<CCirFrame*>(mdi_->activeSubWindow()); schematic && schematic->HasDocument()) {
-        if (action == MainAction::kUndo || action == MainAction::kRedo)
-            schematic->CircuitDocument().UndoRedoCommand(action == MainAction::kUndo);
         return;
     }
     CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());

@@ -113,6 +113,7 @@ public:
             AppendLines(text_, lines);
         }
         MarkProtectedScopes();
+        ReserveLevelBlocks();
         for (int level = 0; level <= run_.highestLevel; ++level)
             if (level <= 1 || settings_.macroSubckt)
                 LevelBlock(level);
@@ -160,6 +161,19 @@ private:
                 inside = outer < level ? insideProtected_[static_cast<size_t>(outer)] != 0 : InsideProtectedScope(run_, level);
             insideProtected_[static_cast<size_t>(level)] = inside ? 1 : 0;
         }
+    }
+
+    // Room for the head lines of the level blocks, which name each level's scope and its caller's:
+    // a deep chain's listing is then written without the copies a doubling string makes.
+    void ReserveLevelBlocks()
+    {
+        if (!settings_.macroSubckt)
+            return;
+        size_t room = text_.size();
+        for (int level = 2; level <= run_.highestLevel; ++level)
+            if (const CNetLevel* net = run_.GetNetLevel(level))
+                room += 2 * net->scope.size() + net->name.size() + 160;
+        text_.reserve(room);
     }
 
     void LevelBlock(int level)

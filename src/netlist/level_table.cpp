@@ -153,12 +153,19 @@ int CThread::SetLevelScope(int level, const char* baseName, CCirObject* instance
     target->instance = instance;
     target->scope.clear();
     if (instance) {
-        if (const CNetLevel* outer = GetNetLevel(instance->GetLevel()); outer && outer != target &&
-                                                                        !outer->scope.empty()) {
-            target->scope = outer->scope;
-            target->scope += '.';
+        // Written into a string of its exact length: a chain's scopes together grow with the square
+        // of its depth, and appending to a copy would double the capacity of each.
+        const std::string part = instance->GetAttrValue(CirAttr(kAttrPart));
+        const CNetLevel* outer = GetNetLevel(instance->GetLevel());
+        const bool nested = outer && outer != target && !outer->scope.empty();
+        std::string scope;
+        scope.reserve((nested ? outer->scope.size() + 1 : 0) + part.size());
+        if (nested) {
+            scope += outer->scope;
+            scope += '.';
         }
-        target->scope += instance->GetAttrValue(CirAttr(kAttrPart));
+        scope += part;
+        target->scope = std::move(scope);
     }
     target->name = baseName ? baseName : "";
     CLevelOrigin origin;
@@ -456,6 +463,13 @@ void CThread::FreeLevels()
     SyncLevelNames();
 }
 
+const std::string& LevelScope(const CThread& run, int level)
+{
+    static const std::string none;
+    const CNetLevel* entry = run.GetNetLevel(level);
+    return entry ? entry->scope : none;
+}
+
 bool CThread::GetLevelInfo(int level, CRunLevelInfo& out) const
 {
     const CNetLevel* entry = GetNetLevel(level);
@@ -471,11 +485,9 @@ bool CThread::GetLevelInfo(int level, CRunLevelInfo& out) const
 void CThread::SyncLevelNames(size_t from, size_t to)
 {
     const size_t count = static_cast<size_t>(highestLevel + 1);
-    nameTables.levels.resize(count);
     enclosingLevels.resize(count);
     for (size_t i = from; i < std::min(to, count); ++i) {
         const CNetLevel& entry = levelTable[i];
-        nameTables.levels[i].scopeName = entry.scope;
         enclosingLevels[i] = i == 0 ? -1 : entry.instance ? entry.instance->GetLevel() : 0;
     }
 }

@@ -67,6 +67,9 @@ struct CNetLevel {
 // The define table implements this; it returns 0, or 15002 when memory runs out.
 int EnsureDefineLevels(CThread& run, int levelCount);
 
+// The scope of the level as name patterns and menus show it (empty for the circuit itself and
+// outside the table): the level table's own text, never a copy.
+const std::string& LevelScope(const CThread& run, int level);
 // True when name begins with scope (any case) followed by '.': X1.R is inside scope X1, X12.R is not.
 bool IsInScope(const char* name, const char* scope);
 // A character of a scoped name as the look-ups compare names (strcasecmp of the upper-cased

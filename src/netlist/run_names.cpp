@@ -52,9 +52,9 @@ int CompareNameAt(const char* pattern, const char* candidate)
 
 std::string CThread::StripScopePrefix(const std::string& name, int level) const
 {
-    if (level < 0 || static_cast<size_t>(level) >= nameTables.levels.size() || name == "0")
+    if (!GetNetLevel(level) || name == "0")
         return name;
-    const std::string& scope = nameTables.levels[static_cast<size_t>(level)].scopeName;
+    const std::string& scope = LevelScope(*this, level);
     // X1's scope takes X1.R to R but leaves X12.R whole.
     if (name.size() <= scope.size() + 1 || !IsInScope(name.c_str(), scope.c_str()))
         return name;

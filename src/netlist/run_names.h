@@ -40,10 +40,6 @@ struct CRunSection {
     bool excluded = false;
 };
 
-struct CRunLevel {
-    std::string scopeName;  // empty for the circuit itself
-};
-
 struct CRunNameTables {
     std::vector<CRunElement> elements;  // netlist order
     std::vector<CRunNode> nodeTable;
@@ -51,7 +47,6 @@ struct CRunNameTables {
     std::vector<int> analogNodes;
     std::vector<int> digitalNodes;
     std::vector<CRunSection> sections;
-    std::vector<CRunLevel> levels;  // indexed by level number
 
     // Index in nodeTable of node number (from 1) of kind 0 (analog) or 1 (digital); -1 when none.
     int FindNodeIndex(int number, int kind) const;

@@ -476,8 +476,8 @@ public:
 
     // ---- Levels and scoped names ----
     // The level table (netlist/level_table.h): entry n is level n; highestLevel is -1 while empty.
-    // The table's capacity is levelTable.capacity(). nameTables.levels and enclosingLevels follow it:
-    // the routines below that change a level's scope or instance refresh them.
+    // The table's capacity is levelTable.capacity(). enclosingLevels follows it: the routines below
+    // that change a level's instance refresh it.
     std::vector<CNetLevel> levelTable;
     int32_t highestLevel = -1;
     // The level, or null when it is outside the table.
@@ -516,7 +516,7 @@ public:
     // The message routines read the levels through the run's message site.
     bool HasLevelTable() const override { return highestLevel >= 0; }
     bool GetLevelInfo(int level, CRunLevelInfo& out) const override;
-    // Refreshes nameTables.levels and enclosingLevels from the level table (its entries from to to).
+    // Refreshes enclosingLevels from the level table (its entries from to to).
     void SyncLevelNames(size_t from = 0, size_t to = ~size_t{0});
 
     // Expression texts between SPICE dialects (netlist/dialect_rewrite.h).

@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -298,8 +299,8 @@ public:
     int32_t accumulatedRuns = 0;
     virtual void MarkCircuitChanged() { ++changeMarks; }
     virtual void RefreshLimitsGrid() {}
-    // The nodes the default rows are filled from; the base reads the main run's node table.
-    virtual std::vector<CNodeEntry> NodesForDefaultRows() const;
+    // The nodes the default rows are filled from; the base reads the main run's node table in place.
+    virtual std::span<const CNodeEntry> NodesForDefaultRows() const;
 
     // The limits as the run reads them: while a dynamic mode runs, its temperature in the transient
     // and AC temperature fields and its frequencies in the AC frequency field.

@@ -408,14 +408,13 @@ void SetCellText(CG2DDoc& doc, int rowIndex, int column, const std::string& text
 
 // ---- defaults of an empty set-up ----
 
-std::vector<CNodeEntry> CG2DDoc::NodesForDefaultRows() const
+std::span<const CNodeEntry> CG2DDoc::NodesForDefaultRows() const
 {
     const CThread* run = circuitDocument ? circuitDocument->GetThread() : nullptr;
     if (!run)
         return {};
     const CNodeTable& table = run->nodes;
-    return std::vector<CNodeEntry>(table.entries.begin(),
-                                   table.entries.begin() + std::min<int>(table.count, table.Capacity()));
+    return {table.entries.data(), static_cast<size_t>(std::max(0, std::min<int>(table.count, table.Capacity())))};
 }
 
 namespace {
@@ -427,15 +426,19 @@ bool AllDigits(const std::string& name)
 }
 
 // The nodes in the order default rows take them: analog before digital; within each, the nodes the
-// user named before the ones that only have a number; node-number order inside each group.
-std::vector<CNodeEntry> DefaultRowNodes(std::vector<CNodeEntry> nodes)
+// user named before the ones that only have a number; node-number order inside each group. The
+// entries stay where they are: a deep hierarchy's table of long scoped names is not copied.
+std::vector<const CNodeEntry*> DefaultRowNodes(std::span<const CNodeEntry> table)
 {
-    std::erase_if(nodes, [](const CNodeEntry& node) { return node.number <= 0; });
-    auto rank = [](const CNodeEntry& node) {
-        return (node.nodeClass == 1 ? 2 : 0) + (AllDigits(node.name) ? 1 : 0);
+    std::vector<const CNodeEntry*> nodes;
+    for (const CNodeEntry& node : table)
+        if (node.number > 0)
+            nodes.push_back(&node);
+    auto rank = [](const CNodeEntry* node) {
+        return (node->nodeClass == 1 ? 2 : 0) + (AllDigits(node->name) ? 1 : 0);
     };
-    std::stable_sort(nodes.begin(), nodes.end(), [&rank](const CNodeEntry& a, const CNodeEntry& b) {
-        return rank(a) != rank(b) ? rank(a) < rank(b) : a.number < b.number;
+    std::stable_sort(nodes.begin(), nodes.end(), [&rank](const CNodeEntry* a, const CNodeEntry* b) {
+        return rank(a) != rank(b) ? rank(a) < rank(b) : a->number < b->number;
     });
     return nodes;
 }
@@ -470,8 +473,8 @@ int SetDefaultLimits(CG2DDoc& doc, bool keepExpressions, bool forceAutoRanges, b
     }
 
     const bool twoRowsPerNode = IsAcTypeKind(doc.analysisKind);
-    const std::vector<CNodeEntry> nodes = keepExpressions ? std::vector<CNodeEntry>{}
-                                                          : DefaultRowNodes(doc.NodesForDefaultRows());
+    const std::vector<const CNodeEntry*> nodes =
+        keepExpressions ? std::vector<const CNodeEntry*>{} : DefaultRowNodes(doc.NodesForDefaultRows());
     size_t nextNode = 0;
     int servedByNode = 0;
     const int users = UserRowCount(doc);
@@ -491,7 +494,7 @@ int SetDefaultLimits(CG2DDoc& doc, bool keepExpressions, bool forceAutoRanges, b
                 }
                 break;
             }
-            const CNodeEntry& node = nodes[nextNode];
+            const CNodeEntry& node = *nodes[nextNode];
             if (node.nodeClass == 1)
                 row.yExpression = twoRowsPerNode ? "" : "d(" + node.name + ")";
             else if (twoRowsPerNode)

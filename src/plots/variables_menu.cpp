@@ -208,9 +208,7 @@ std::unique_ptr<CNameMenu> SymbolicsPopup(CThread& run, int& counter)
             popup->AppendItem(counter++, NameMenuText(text), items > 0 && items % kSymbolsPerColumn == 0);
             ++items;
         }
-        const std::vector<CRunLevel>& levels = run.nameTables.levels;
-        const size_t at = static_cast<size_t>(level);
-        std::string title = at < levels.size() ? levels[at].scopeName : "";
+        std::string title = LevelScope(run, level);
         if (level == 1 || title.empty())
             title = level == 1 ? "Top Level Circuit" : "Level " + std::to_string(level);
         symbolics->AppendPopup(std::move(popup), NameMenuText(title));
@@ -416,10 +414,9 @@ std::vector<CLimitNodeLevel> LimitNodeLevels(CG2DDoc& doc)
     if (!run)
         return levels;
     levels.push_back({"Top Level Circuit", 1});
-    const std::vector<CRunLevel>& tables = run->nameTables.levels;
-    for (size_t level = 2; level < tables.size(); ++level)
-        if (!IsProtectedScope(*run, static_cast<int>(level)))
-            levels.push_back({tables[level].scopeName, static_cast<int>(level)});
+    for (int level = 2; level <= run->highestLevel; ++level)
+        if (!IsProtectedScope(*run, level))
+            levels.push_back({LevelScope(*run, level), level});
     return levels;
 }
 

@@ -14,6 +14,9 @@
 //    header holds every name whole; a measurement of that node under a name of 120 characters
 //    reports its maximum of 0.75 V; a node path that names no node is refused with that whole
 //    name and exit code 2, a node and a device alike.
+//  - names by path in a hierarchy: .PRINT headers name deep nodes and parts by their whole path as
+//    written upper-cased, and a message about a deep element names its part, its caller's path and
+//    the subcircuit it calls; a path to no node is refused naming the path.
 #include "batch_tables.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
@@ -173,6 +176,68 @@ TEST_F(HierarchyBatch, LongPathThatNamesNoNodeIsRefusedWithItsWholeName)
         EXPECT_EQ(Run(ChainOfForty(printed)), kExitErrors) << Shown();
         const std::string message = "Can't find label '" + name + "' in " + c.function + "(...)";
         EXPECT_NE(Shown().find(message), std::string::npos) << message << "\n" << Shown();
+    }
+}
+
+// A tree of two calls at the top, each calling a divider of two 1k resistors beside a 2k resistor,
+// with part names in either case: every branch draws 1 V / 2k twice, so I(V1) = -2 mA; the
+// dividers' middles are at 0.5 V; each 2k resistor and each divider's resistor carries 0.5 mA.
+const char kTwoBranches[] = "paths\nV1 IN 0 DC 1\nX1 IN 0 T0\n"
+                            ".SUBCKT T0 A B\nX1 A B T1\nx2 A B T1\n.ENDS\n"
+                            ".SUBCKT T1 A B\nXdeep A B T2\nR1 A B 2K\n.ENDS\n"
+                            ".SUBCKT T2 P Q\nR1 P M 1K\nR2 M Q 1K\n.ENDS\n"
+                            ".TRAN 1N 2N\n";
+
+// Three nested calls X1, X1, X7 whose innermost subcircuit C2 holds a resistor without a value.
+const char kBadValueDeep[] = "bad\nV1 IN 0 DC 1\nX1 IN 0 C0\n"
+                             ".SUBCKT C0 A B\nX1 A B C1\n.ENDS\n"
+                             ".SUBCKT C1 A B\nX7 A B C2\n.ENDS\n"
+                             ".SUBCKT C2 A B\nR1 A B 1K\nR9 A B\n.ENDS\n"
+                             ".TRAN 1N 2N\n.PRINT TRAN I(V1)\n.END\n";
+
+TEST_F(HierarchyBatch, NamesByPathAreShownAsTheyWereWritten)
+{
+    const struct {
+        const char* what;
+        std::string text;
+        int exitCode;
+        std::vector<std::string> headers;        // the printed table's, after T
+        std::vector<double> values;              // each column's value at every point
+        std::vector<std::string> shownLines;     // lines of the report, whole
+    } cases[] = {
+        {"deep nodes and parts by path, in either case",
+         std::string(kTwoBranches) + ".PRINT TRAN I(V1) V(X1.X2.XDEEP.M) v(x1.x1.xdeep.m) I(X1.x2.R1) "
+                                     "I(X1.X1.XDEEP.R2)\n.END\n",
+         kExitOk,
+         {"I(V1)", "V(X1.X2.XDEEP.M)", "V(X1.X1.XDEEP.M)", "I(X1.X2.R1)", "I(X1.X1.XDEEP.R2)"},
+         {-2e-3, 0.5, 0.5, 0.5e-3, 0.5e-3},
+         {}},
+        {"a message about a deep part names it and the level that holds it", kBadValueDeep, kExitErrors, {}, {},
+         {"b.cir Error Expecting '<value>'.", "\tPart:\tX1.X1.X7.R9", "\tLine:\t12",
+          "\t.Subckt:\tX1.X1.X7 calls C2"}},
+        {"a path that leads to no node is refused naming the path",
+         std::string(kTwoBranches) + ".PRINT TRAN I(V1) V(X1.X2.XDEEP.NOPE)\n.END\n", kExitErrors, {}, {},
+         {"b.cir Error Can't find label 'X1.X2.XDEEP.NOPE' in V(...)", "\tLine:\t17 V(X1.X2.XDEEP.NOPE)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(dir / "b.cir", c.text);
+        WriteBytes(dir / "runs.bat", "b.cir /T\n");
+        ASSERT_EQ(RunBatchFile(dir, "runs.bat"), c.exitCode) << Shown();
+        const std::string shown = Shown();
+        for (const std::string& line : c.shownLines)
+            EXPECT_NE(shown.find("\n" + line + "\n"), std::string::npos) << line << "\n" << shown;
+        if (c.headers.empty())
+            continue;
+        const ValueTable table = OnlyTable(dir, "b.TNO");
+        ASSERT_EQ(table.headers.size(), c.headers.size() + 1) << ReadText(dir, "b.TNO");
+        for (size_t i = 0; i < c.headers.size(); ++i) {
+            EXPECT_EQ(table.headers[i + 1], c.headers[i]);
+            ExpectColumn(table, i + 1, std::fabs(c.values[i]), 1e-12);
+        }
+        // The sign of the source's current: it delivers the current, so it reads negative.
+        for (double value : table.Values("I(V1)"))
+            EXPECT_LT(value, 0.0);
     }
 }
 

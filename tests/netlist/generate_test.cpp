@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -176,6 +177,48 @@ TEST_F(Generation, ACircuitWithoutNodesPassesAndIsMarkedSo)
     EXPECT_EQ(NodeNames(), (std::vector<std::string>{"0"}));
     EXPECT_EQ(run->nodes.grounded, 1);
     EXPECT_EQ(run->noAnalogNodes, 1);
+}
+
+// ---- names in a hierarchy ----
+
+// A tree of calls with part names in either case: the node table, the element names, the level
+// scopes and the Info page's level blocks name each level by its whole path, upper-cased, and each
+// block names its caller's path.
+TEST_F(Generation, HierarchyNamesAreWholePathsWhereTheyAreShown)
+{
+    SetText("tree\nV1 IN 0 DC 1\nX1 IN 0 T0\n"
+            ".SUBCKT T0 A B\nX1 A B T1\nx2 A B T1\n.ENDS\n"
+            ".SUBCKT T1 A B\nXdeep A B T2\n.ENDS\n"
+            ".SUBCKT T2 P Q\nR1 P M 1K\nR2 M Q 1K\n.ENDS\n.END\n");
+    CCirPage info;
+    info.kind = kPageInfo;
+    info.text = std::make_shared<CPageText>();
+    run->Circuit().sections[0].pages.push_back(info);
+    ASSERT_EQ(run->generate(0, kGenerateForAnalysis), kStatusOk) << Messages();
+    EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
+
+    const std::vector<std::string> nodes = NodeNames();
+    for (const char* name : {"X1.X1.XDEEP.M", "X1.X2.XDEEP.M"})
+        EXPECT_NE(std::find(nodes.begin(), nodes.end(), name), nodes.end()) << name;
+    std::vector<std::string> elements;
+    for (const CRunElement& element : run->nameTables.elements)
+        elements.push_back(element.name);
+    for (const char* name : {"X1", "X1.X1", "X1.X2", "X1.X2.XDEEP", "X1.X2.XDEEP.R1", "X1.X1.XDEEP.R2"})
+        EXPECT_NE(std::find(elements.begin(), elements.end(), name), elements.end()) << name;
+
+    std::vector<std::string> scopes;
+    for (int level = 2; level <= run->highestLevel; ++level)
+        scopes.push_back(LevelScope(*run, level));
+    std::sort(scopes.begin(), scopes.end());
+    EXPECT_EQ(scopes, (std::vector<std::string>{"X1", "X1.X1", "X1.X1.XDEEP", "X1.X2", "X1.X2.XDEEP"}));
+
+    const std::string& page = run->Circuit().sections[0].pages[1].text->text;
+    // The circuit's own level is named by its title, which this document has none of.
+    for (const char* line : {"Part 'X1' called from '' calls SubCkt 'T0'",
+                             "Part 'X1.X2' called from 'X1' calls SubCkt 'T1'",
+                             "Part 'X1.X1.XDEEP' called from 'X1.X1' calls SubCkt 'T2'",
+                             "Part 'X1.X2.XDEEP' called from 'X1.X2' calls SubCkt 'T2'"})
+        EXPECT_NE(page.find(std::string("\r\n") + line + " found in '"), std::string::npos) << line << "\n" << page;
 }
 
 // ---- the reading road: models, libraries, include files and options of the text ----

@@ -196,8 +196,8 @@ TEST(IsInScope, TheScopeMustEndAtAPoint)
 
 TEST_F(LevelTableTest, NamePatternsAndNodeLookupsSeeTheLevelTable)
 {
-    ASSERT_EQ(run.nameTables.levels.size(), 5u);
-    EXPECT_EQ(run.nameTables.levels[3].scopeName, "x1.X3");
+    ASSERT_EQ(run.highestLevel, 4);
+    EXPECT_EQ(LevelScope(run, 3), "x1.X3");
     EXPECT_EQ(run.enclosingLevels, (std::vector<int>{-1, 0, 1, 2, 1}));
 
     run.nameTables.nodeTable = {{"X1.X3.IN", 0, 3}, {"X12.IN", 0, 3}};
@@ -207,7 +207,7 @@ TEST_F(LevelTableTest, NamePatternsAndNodeLookupsSeeTheLevelTable)
     EXPECT_EQ(run.GetNodeName(2, 3, 0), "X12.IN");
 
     run.FreeLevels();
-    EXPECT_TRUE(run.nameTables.levels.empty());
+    EXPECT_TRUE(LevelScope(run, 3).empty());
     EXPECT_TRUE(run.enclosingLevels.empty());
 }
 

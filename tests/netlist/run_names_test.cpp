@@ -37,7 +37,10 @@ protected:
     {
         CRunNameTables& t = run.nameTables;
         t.sections = {{}, {.hidden = true}, {.active = false}, {.excluded = true}};
-        t.levels = {{}, {}, {.scopeName = "X1"}};
+        // Level 2 is an instance X1 (the scope patterns and scoped names read from the level table).
+        run.levelTable.resize(3);
+        run.levelTable[2].scope = "X1";
+        run.highestLevel = 2;
     }
 
     void AddElement(CRunElement element) { run.nameTables.elements.push_back(std::move(element)); }

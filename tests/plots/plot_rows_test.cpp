@@ -16,7 +16,7 @@ namespace {
 class NodesDoc : public CG2DDoc {
 public:
     std::vector<CNodeEntry> nodes;
-    std::vector<CNodeEntry> NodesForDefaultRows() const override { return nodes; }
+    std::span<const CNodeEntry> NodesForDefaultRows() const override { return nodes; }
 };
 
 CNodeEntry Node(const char* name, int number, int nodeClass = 0)
