@@ -363,6 +363,9 @@ void ResetForSpiceText(CG2DDoc& doc)
         entry = CStepParam();
     doc.watchList.clear();
     doc.worstCaseOutputs.clear();
+    doc.optionBits &= ~kOptionMonteCarlo;   // a text without its .MC line runs no cases
+    doc.monteCarloRuns.clear();
+    doc.monteCarloSeed.clear();
     doc.temperatureFromTemp = 0;
     doc.temperatureMethod = 0;
 }

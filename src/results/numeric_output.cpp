@@ -390,6 +390,13 @@ std::string PrintRunOptions(const CG2DDoc& doc)
         line("Periodic Steady State", OnOff(doc.doPssOption));
     line("Ignore Expression Errors", OnOff(doc.ignoreExpressionErrors));
 
+    if (doc.monteCarloEnabled) {
+        static constexpr const char* kDistributions[] = {"", "Gauss", "Uniform", "Worst Case"};
+        text += "\nMonte Carlo Options\n===================\n";
+        text += std::string("Distribution to Use: ") + kDistributions[doc.optionBits & 3] + "\n";
+        text += "Number of Runs       " + doc.monteCarloRuns + "\n";
+    }
+
     bool steppingTitle = false;
     for (int i = 0; i < kStepEntryCount; ++i) {
         const CStepParam& step = doc.stepEntries[static_cast<size_t>(i)];
