@@ -5,6 +5,7 @@
 #include "netlist/analysis_limit_kinds.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
+#include "results/numeric_output.h"
 #include "run/value_eval.h"
 #include "support/message_text.h"
 #include "support/owned_string.h"
@@ -155,7 +156,11 @@ void ApplyMonteCarloCase(CG2DDoc& doc, CThread& run)
 {
     RestoreNominalPassives(run);
     const int first = doc.monteCarloFromSecondCase ? 2 : 1;
-    run.monteCarloCase = doc.monteCarloEnabled ? doc.caseCounter : 0;
+    const int caseNumber = doc.monteCarloEnabled ? doc.caseCounter : 0;
+    // Every case writes a report file of its own: the last case's is complete.
+    if (run.monteCarloCase != caseNumber)
+        CloseNumericOutput(run, nullptr);
+    run.monteCarloCase = caseNumber;
     if (!doc.monteCarloEnabled || doc.caseCounter < first)
         return;
     CMonteCarloCases& cases = doc.monteCarlo;
