@@ -1,4 +1,5 @@
 #include "results/numeric_output.h"
+#include "results/transfer_function.h"
 
 #include "platform/folders.h"
 #include "circuit/circuit_doc.h"
@@ -776,8 +777,25 @@ void CG2DDoc::WriteOperatingPointOutput(CThread& run, const std::string& branchT
 
 void CG2DDoc::WriteNumericOutput(CThread& run, int operatingPoint)
 {
-    if (operatingPoint)
-        WriteOperatingPointOutput(run, "Transient Analysis");
+    if (!operatingPoint)
+        return;
+    WriteOperatingPointOutput(run, "Transient Analysis");
+    // A text's .TF: the transfer function at the first case's operating point.
+    if (run.tfOutputs.empty() || steppingCounter != 1 || caseCounter != 1)
+        return;
+    CTransferFunction result;
+    int status = kStatusOk;
+    if (!ComputeTransferFunction(run, result, &status)) {
+        if (status != kStatusOk && run.errorStatus == kStatusOk)
+            run.errorStatus = status;
+        return;
+    }
+    if (!run.reportStream)
+        OpenNumericOutput(&run, false);
+    if (run.reportStream) {
+        WriteTitle(*run.reportStream, "Transfer Function");
+        run.reportStream->Write(TransferFunctionReport(result).c_str());
+    }
 }
 
 // ---- the waveform tables ----
