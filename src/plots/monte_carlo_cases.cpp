@@ -3,6 +3,7 @@
 #include "engine/analysis_cases.h"
 #include "models/passive_devices.h"
 #include "netlist/analysis_limit_kinds.h"
+#include "netlist/define_table.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
 #include "results/numeric_output.h"
@@ -71,6 +72,18 @@ int EvaluateSeed(CG2DDoc& doc, CThread& main, int32_t& seed)
     return kStatusOk;
 }
 
+// The first toleranced .PARAM or .DEFINE symbol of the run's tables; null when none. The cases
+// vary part values only, so a run that has one is refused rather than run with it nominal.
+const CDefineEntry* TolerancedSymbol(CThread& run)
+{
+    for (const CDefineTable& table : run.defineTables)
+        for (const std::vector<CDefineEntry>& level : table.levels)
+            for (const CDefineEntry& entry : level)
+                if (entry.hasTolerance)
+                    return &entry;
+    return nullptr;
+}
+
 } // namespace
 
 double CGaussTable::Entry(uint32_t index) const
@@ -114,6 +127,11 @@ int SetupMonteCarlo(CG2DDoc& doc, CThread& main)
     } else {
         doc.monteCarloCount = static_cast<int32_t>(runs);
     }
+    if (doc.monteCarloCount > 1)
+        if (const CDefineEntry* symbol = TolerancedSymbol(main)) {
+            WaitDialog(&main, 0, "E", kMsgMonteCarloSymbolNotVaried, symbol->name.c_str());
+            return kStatusAlreadyReported;
+        }
     return EvaluateSeed(doc, main, doc.monteCarlo.seed);
 }
 

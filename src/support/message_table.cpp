@@ -852,6 +852,7 @@ constexpr MessageRow kMessageTable[] = {
     {31700, "%EThe tolerance '%s' cannot be read: %s"},
     {31701, "%EThe .TF statement names the input '%s', which is no voltage or current source of the circuit."},
     {31702, "%EThe .TF statement names no input source: it takes an output expression and a source, .TF V(OUT) V1."},
+    {31703, "%EThe Monte Carlo cases vary the tolerances of resistors, capacitors and inductors only: the tolerance of the symbol '%s' cannot be run yet."},
 };
 
 constexpr bool IdsAscendUnique()

@@ -329,4 +329,5 @@ constexpr int kMsgMonteCarloPopulation = 15001;  // "%EMonte Carlo population ex
 constexpr int kMsgIllegalToleranceValue = 31700; // "%EThe tolerance '%s' cannot be read: %s"
 constexpr int kMsgTfInputNotASource = 31701;     // "%EThe .TF statement names the input '%s', which is no ..."
 constexpr int kMsgTfWithoutInput = 31702;        // "%EThe .TF statement names no input source: ..."
+constexpr int kMsgMonteCarloSymbolNotVaried = 31703;   // "%EThe Monte Carlo cases vary ... '%s' cannot be run yet."
 // ---- end: DC sweep ----

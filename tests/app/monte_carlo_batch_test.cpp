@@ -10,8 +10,8 @@
 //  - the same seed gives the same cases, another seed other cases;
 //  - an RC low-pass whose capacitor has a 5 % uniform tolerance: the corner frequency of each AC
 //    case, measured with .MEASURE, against the moments of 1 / (2 pi R C) over the band;
-//  - bad input: a tolerance "10%%", a negative SD option, a seed that is no number: each stops the
-//    run with its message and exit code 2.
+//  - bad input: a tolerance "10%%", a negative SD option, a seed that is no number, and a toleranced
+//    symbol (whose cases are not drawn yet): each stops the run with its message and exit code 2.
 #include "measure_sections.h"
 #include "shell_command.h"
 #include "exit_codes.h"
@@ -203,6 +203,9 @@ TEST_F(MonteCarloBatch, BadToleranceSdAndSeedStopTheRun)
         {Divider("1K LOT=10%%", "1K", ".MC 5 TRAN V(OUT) YMAX"), "The tolerance '10%%' cannot be read"},
         {Divider("1K LOT=1%", "1K", ".MC 5 TRAN V(OUT) YMAX\n.OPTIONS SD=-1"), "The value of SD must lie between 1 and 10."},
         {Divider("1K LOT=1%", "1K", ".MC 5 TRAN V(OUT) YMAX SEED=abc"), "In Monte Carlo Options Seed"},
+        // A toleranced symbol is not varied yet: refused rather than run at its nominal value.
+        {Divider("{RV}", "1K", ".MC 5 TRAN V(OUT) YMAX\n.DEFINE {LOT=5%} RV 1K"),
+         "the tolerance of the symbol 'RV' cannot be run yet."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
