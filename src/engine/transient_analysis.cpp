@@ -100,7 +100,8 @@ int Transient(CTransientSite& site, CThread& main)
     int32_t& caseCounter = cases.CaseCounter();
     for (steppingCounter = 1; steppingCounter <= std::max(cases.SteppingCount(), 1) && !stopped && !runFailed;
          ++steppingCounter) {
-        cases.StartMonteCarlo();
+        if (const int started = cases.StartMonteCarlo())
+            return started;
         for (; caseCounter <= std::max(cases.MonteCarloCount(), 1) && !stopped && !runFailed; ++caseCounter) {
             CThread* run = cases.RunOfNextCase();
             if (!run)

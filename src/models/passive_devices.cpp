@@ -114,7 +114,7 @@ void CPassiveDevice::EvaluateValue(CThread& run)
         if (EvaluateValueToken(run, *expression, section, level, evaluated))
             nominal = evaluated;
     }
-    value = nominal * multiplier * temperatureFactor;
+    value = (nominal + Extras().caseDeviation) * multiplier * temperatureFactor;
 }
 
 // ---- values that follow the frequency ----

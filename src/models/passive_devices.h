@@ -28,6 +28,7 @@
 #pragma once
 #include "models/coupling_device.h"
 #include "models/device_parts.h"
+#include "models/tolerance.h"
 #include "solver/integration.h"
 #include "solver/stamping.h"
 #include "run/device_header.h"
@@ -104,12 +105,18 @@ struct CPassiveExtras {
     CCapacitorDevice* cp = nullptr;
     CResistorDevice* rs = nullptr;
     CResistorDevice* rp = nullptr;
+    // The value's LOT and DEV tolerances (absolute, "1K LOT/1=1% DEV=0.5%"); toleranced is set when
+    // the value text gives either. A Monte Carlo case moves the value text's value by
+    // caseDeviation, 0 outside the varied cases.
+    bool toleranced = false;
+    CTolerance tolerance;
+    double caseDeviation = 0.0;
 };
 
 // What resistors, capacitors and inductors share.
 struct CPassiveDevice : CDeviceInstance, CPassiveValue {
-    // value = nominal · multiplier · temperatureFactor; a value text that is not a constant is
-    // evaluated again first.
+    // value = (nominal + Monte Carlo case deviation) · multiplier · temperatureFactor; a value text
+    // that is not a constant is evaluated again first.
     void EvaluateValue(CThread& run) override;
 
     int n1 = 0;                 // present first and second node (parasitics move n1 inward)

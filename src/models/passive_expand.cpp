@@ -14,6 +14,7 @@
 #include "run/element_messages.h"
 #include "netlist/run_object.h"
 #include "netlist/space_scan.h"
+#include "support/message_text.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
 
@@ -21,7 +22,9 @@
 #include <cstring>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +50,13 @@ struct CPassiveText {
     CGivenValue tc2;
     CGivenValue tce;
     CGivenValue ic;
+    // The LOT and DEV items: what each keyword part names and its value token ("1%"); read into
+    // the device's tolerance once the value is known, since a percentage is one of the value.
+    struct CToleranceText {
+        CToleranceItem item;
+        std::string token;
+    };
+    std::vector<CToleranceText> tolerances;
 };
 
 std::string ElementName(const CCirRecord& element)
@@ -102,6 +112,22 @@ int ReadPassiveText(CThread& run, CCirRecord& element, int compKind, CPassiveTex
         if (!*cursor)
             return kStatusOk;
         const char* itemStart = cursor;
+        CToleranceItem toleranceItem;
+        if (const int read = ParseTolerance(cursor, toleranceItem); read > 0) {
+            // LOT[/n][/distribution] [=] value[%]
+            cursor += read;
+            AdvanceSpace(&cursor, 1);
+            if (*cursor == '=')
+                ++cursor;
+            std::string token = NextToken(run, &cursor, element.level);
+            for (AdvanceSpace(&cursor, 1); *cursor == '%'; ++cursor)
+                token += '%';
+            if (token.empty())
+                return ReportElementError2(&run, &element, kMsgExpectingAfter, "<value>",
+                                           toleranceItem.kind == kToleranceLot ? "LOT" : "DEV");
+            out.tolerances.push_back({toleranceItem, token});
+            continue;
+        }
         std::string keyword;
         while (std::isalnum(static_cast<unsigned char>(*cursor)) || *cursor == '_')
             keyword += static_cast<char>(std::toupper(static_cast<unsigned char>(*cursor++)));
@@ -229,6 +255,17 @@ int BindPassive(CThread& run, CCirRecord& element, CPassiveDevice& device, const
     if (!EvaluateValueToken(run, text.value, element.section, element.level, device.nominal))
         return ReportElementError(&run, &element, kMsgIllegalValue, text.value.c_str());
     device.value = device.nominal;
+    for (const CPassiveText::CToleranceText& given : text.tolerances) {
+        CPassiveExtras& extras = device.EditExtras();
+        if (const std::optional<std::string> error =
+                extras.tolerance.Parse(&run, device.nominal, given.token.c_str(), given.item)) {
+            std::string shown = *error;
+            StripMessagePrefix(shown.data(), nullptr);
+            shown.resize(std::strlen(shown.c_str()));
+            return ReportElementError2(&run, &element, kMsgIllegalToleranceValue, given.token.c_str(), shown.c_str());
+        }
+        extras.toleranced = true;
+    }
     return kStatusOk;
 }
 

@@ -107,6 +107,9 @@ std::optional<std::string> CTolerance::Parse(CThread* run, double nominal, const
     const bool percent = !value.empty() && value.back() == '%';
     if (percent)
         value.pop_back();
+    // "10%%": one '%' makes a percentage, a second one is no part of a number.
+    if (percent && !value.empty() && value.back() == '%')
+        return std::string("%EA percentage takes one '%' after its value.");
     if (value.find_first_not_of(" \t") == std::string::npos)
         return TableText(kStatusMissingParameter);
 

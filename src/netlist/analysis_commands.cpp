@@ -584,8 +584,6 @@ int CThread::DotMc(const char* statement)
         return kStatusOutOfMemory;
     const Tokens t(table);
     const int kind = WordKind(t[2]);
-    if (kind >= 0 && kind == AnalysisKindNow())
-        KeepNotRunnable(statement);   // Monte Carlo runs of the analysis that runs
     CAnalysisStatementTarget* target = kind >= 0 ? LimitsTarget(kind) : nullptr;
     if (!target)
         return kStatusOk;

@@ -316,7 +316,6 @@ void CThread::KeepNotRunnable(const char* statement)
 
 int CThread::DotTf(const char* statement)
 {
-    KeepNotRunnable(statement);
     const size_t length = statement ? std::strlen(statement) : 0;
     std::string rest = TrimmedCopy(length > 3 ? statement + 3 : "", kBlankChars);
     const size_t blank = rest.find_last_of(" \t");

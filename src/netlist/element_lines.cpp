@@ -172,16 +172,21 @@ int ReadExtendedValue(CThread& run, CCirRecord* element, const char* valueStart,
     if (!StartsWithItemKeyword(p)) {
         SkipToken(run, &p, level);
         AdvanceSpace(&p, 1);
+        // A LOT and a DEV tolerance, in either order.
         CToleranceItem toleranceItem;
-        if (const int read = ParseTolerance(p, toleranceItem); read > 0 && toleranceItem.kind == kToleranceLot) {
+        for (int item = 0; item < 2; ++item) {
+            const int read = ParseTolerance(p, toleranceItem);
+            if (read <= 0)
+                break;
             p += read;
             AdvanceSpace(&p, 1);
             if (*p == '=')
                 ++p;
             SkipToken(run, &p, level);
             AdvanceSpace(&p, 1);
-            if (*p == '%')
+            while (*p == '%')
                 ++p;
+            AdvanceSpace(&p, 1);
         }
         const char itemLetter = kind == kCompResistor ? 'T' : 'I';
         const int itemCount = kind == kCompResistor ? 2 : 1;
@@ -256,7 +261,9 @@ int CThread::AddTwoTerminal(char* line, int compKind)
     AdvanceSpace(&p, 1);
     const char* secondStart = p;
     const char* second = ScanValue(scratch.data(), static_cast<int>(scratch.size()), &p, 1);
-    if (first[0] && second[0] && strcasecmp(second, "LOT") != 0 && !FollowedByEquals(p)) {
+    CToleranceItem secondItem;
+    const bool secondIsTolerance = ParseTolerance(secondStart, secondItem) > 0;
+    if (first[0] && second[0] && !secondIsTolerance && !FollowedByEquals(p)) {
         element->SetAttrValue(CirAttr(kAttrModel), first);
         valueStart = secondStart;
     }

@@ -24,7 +24,12 @@ void CG2DCaseLoop::KeepStartOptions(const CThread& main)
     doc_.savedRunOptions.pivrel = main.options.pivrel;
 }
 
-int CG2DCaseLoop::ProcessLimits(CThread& main) { return doc_.ProcessLimits(&main); }
+int CG2DCaseLoop::ProcessLimits(CThread& main)
+{
+    if (const int status = SetupMonteCarlo(doc_, main))
+        return status;
+    return doc_.ProcessLimits(&main);
+}
 int CG2DCaseLoop::GenerateThreads(SlotRoutineFn perSlot, void* argument)
 {
     return ::GenerateThreads(doc_, perSlot, argument);
@@ -44,8 +49,7 @@ int32_t& CG2DCaseLoop::SteppingCounter() { return doc_.steppingCounter; }
 int32_t& CG2DCaseLoop::CaseCounter() { return doc_.caseCounter; }
 int CG2DCaseLoop::StartMonteCarlo()
 {
-    doc_.caseCounter = 1;
-    return kStatusOk;
+    return StartMonteCarloCases(doc_);
 }
 bool CG2DCaseLoop::IsMonteCarloRun() const { return doc_.monteCarloEnabled; }
 double CG2DCaseLoop::AnalysisTemperature() const { return doc_.analysisTemperature; }

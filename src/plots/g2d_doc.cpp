@@ -191,6 +191,8 @@ int RunCase(CG2DDoc& doc, RunRoutineFn routine, void* argument, double valueA, d
     int setupStatus = kStatusOk;
     if (!regenerated) {
         setupStatus = doc.SetupCase(run, doc.monteCarloEnabled, doc.steppingSwitch != 0 && doc.steppingCounter == 1);
+        if (setupStatus == kStatusOk)
+            ApplyMonteCarloCase(doc, *run);
         if (setupStatus != kStatusOk) {
             run->setupFailedFlag = 1;
             run->errorStatus = setupStatus;
@@ -361,6 +363,9 @@ void ResetForSpiceText(CG2DDoc& doc)
         entry = CStepParam();
     doc.watchList.clear();
     doc.worstCaseOutputs.clear();
+    doc.optionBits &= ~kOptionMonteCarlo;   // a text without its .MC line runs no cases
+    doc.monteCarloRuns.clear();
+    doc.monteCarloSeed.clear();
     doc.temperatureFromTemp = 0;
     doc.temperatureMethod = 0;
 }

@@ -18,6 +18,7 @@
 #include "plots/expression_states.h"
 #include "plots/g2d_point_rows.h"
 #include "plots/g2d_statement_target.h"
+#include "plots/monte_carlo_cases.h"
 #include "results/branch_records.h"
 #include "netlist/node_table.h"
 #include "plots/pane_pages.h"
@@ -129,7 +130,9 @@ public:
     // E=), evaluated at the start of each run; "Show Plots" ("PSS_ShowPlots").
     std::string pssTexts[3] = {"1", "5", "1u"};
     int32_t pssShowPlots = 1;
-    uint32_t optionBits = 0;                         // kOptionMonteCarlo
+    // Bits 0-1 the distribution of tolerances that name none (1 Gauss, 2 Uniform, 3 Worst Case),
+    // kOptionMonteCarlo.
+    uint32_t optionBits = 1;
     std::string monteCarloRuns;
     std::string monteCarloSeed;
     int32_t monteCarloAnalysis = 0;                  // the kind the Monte Carlo runs belong to
@@ -261,6 +264,7 @@ public:
     int32_t runReason = 0;              // 0 or 1 the user, 3 a plot property sheet re-run, 4 after an edit
     int32_t steppingCount = 1;          // outer stepping cases
     int32_t monteCarloCount = 1;        // Monte Carlo cases of each stepping case
+    CMonteCarloCases monteCarlo;        // the seed, the normal table and the draws of the case
     // GMIN and PIVREL at the start of the run (restored after the retry phases raised them).
     struct CSavedRunOptions {
         int32_t words[3] = {1, 0, 1};

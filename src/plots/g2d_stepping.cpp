@@ -714,6 +714,9 @@ int CG2DDoc::SetupCase(CThread* run, bool, bool)
 void CG2DCaseLoop::EndStepping()
 {
     CThread* run = doc_.circuitDocument ? doc_.circuitDocument->GetThread() : nullptr;
+    for (int slot = 0; doc_.circuitDocument && slot < doc_.circuitDocument->SlotCount(); ++slot)
+        if (CThread* slotRun = doc_.circuitDocument->SlotThread(slot))
+            RestoreNominalPassives(*slotRun);
     if (run && doc_.stepping.appliedCase >= 0)
         for (const CBoundStep& step : doc_.stepping.steps)
             if (step.nominalKept && step.kind != StepTargetKind::kTemperature)

@@ -1,4 +1,5 @@
 #include "results/numeric_output.h"
+#include "results/transfer_function.h"
 
 #include "platform/folders.h"
 #include "circuit/circuit_doc.h"
@@ -390,6 +391,13 @@ std::string PrintRunOptions(const CG2DDoc& doc)
         line("Periodic Steady State", OnOff(doc.doPssOption));
     line("Ignore Expression Errors", OnOff(doc.ignoreExpressionErrors));
 
+    if (doc.monteCarloEnabled) {
+        static constexpr const char* kDistributions[] = {"", "Gauss", "Uniform", "Worst Case"};
+        text += "\nMonte Carlo Options\n===================\n";
+        text += std::string("Distribution to Use: ") + kDistributions[doc.optionBits & 3] + "\n";
+        text += "Number of Runs       " + doc.monteCarloRuns + "\n";
+    }
+
     bool steppingTitle = false;
     for (int i = 0; i < kStepEntryCount; ++i) {
         const CStepParam& step = doc.stepEntries[static_cast<size_t>(i)];
@@ -769,8 +777,25 @@ void CG2DDoc::WriteOperatingPointOutput(CThread& run, const std::string& branchT
 
 void CG2DDoc::WriteNumericOutput(CThread& run, int operatingPoint)
 {
-    if (operatingPoint)
-        WriteOperatingPointOutput(run, "Transient Analysis");
+    if (!operatingPoint)
+        return;
+    WriteOperatingPointOutput(run, "Transient Analysis");
+    // A text's .TF: the transfer function at the first case's operating point.
+    if (run.tfOutputs.empty() || steppingCounter != 1 || caseCounter != 1)
+        return;
+    CTransferFunction result;
+    int status = kStatusOk;
+    if (!ComputeTransferFunction(run, result, &status)) {
+        if (status != kStatusOk && run.errorStatus == kStatusOk)
+            run.errorStatus = status;
+        return;
+    }
+    if (!run.reportStream)
+        OpenNumericOutput(&run, false);
+    if (run.reportStream) {
+        WriteTitle(*run.reportStream, "Transfer Function");
+        run.reportStream->Write(TransferFunctionReport(result).c_str());
+    }
 }
 
 // ---- the waveform tables ----

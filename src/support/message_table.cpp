@@ -598,6 +598,8 @@ constexpr MessageRow kMessageTable[] = {
     {14560, "%WThe gate-source overlap capacitance %g is negative: 0 is used."},
     {14561, "%WThe gate-bulk overlap capacitance %g is negative: 0 is used."},
     {14562, "%ENGATE = %g. It must be positive."},
+    {15000, "%WThe number of Monte Carlo runs has been changed to the upper limit of %s."},
+    {15001, "%EMonte Carlo population exceeded"},
     {15002, "%EInsufficient memory."},
     {15003, "%EFloating point '%s'."},
     {15007, "%EError in loading file %s."},
@@ -847,6 +849,10 @@ constexpr MessageRow kMessageTable[] = {
     {31591, "%ECan't write the curve file '%s': %s."},
     {31592, "%ECan't read the curve file '%s': %s."},
     {31593, "%ESound output is not available in this program: the curves can be saved as a WAV file and played with another program."},
+    {31700, "%EThe tolerance '%s' cannot be read: %s"},
+    {31701, "%EThe .TF statement names the input '%s', which is no voltage or current source of the circuit."},
+    {31702, "%EThe .TF statement names no input source: it takes an output expression and a source, .TF V(OUT) V1."},
+    {31703, "%EThe Monte Carlo cases vary the tolerances of resistors, capacitors and inductors only: the tolerance of the symbol '%s' cannot be run yet."},
 };
 
 constexpr bool IdsAscendUnique()

@@ -324,4 +324,10 @@ constexpr int kMsgLogStep = 13586;                // "%EIn log stepping, step ca
 constexpr int kMsgLogZero = 13587;                // "%EIn log stepping, from or to can not be 0.0."
 constexpr int kMsgFailedToConvergeAt = 14192;     // "%EFailed to converge at %g."
 constexpr int kMsgNoSecondVariableInWorstCase = 16969;
+constexpr int kMsgMonteCarloRunsLimited = 15000;  // "%WThe number of Monte Carlo runs has been changed to ..."
+constexpr int kMsgMonteCarloPopulation = 15001;  // "%EMonte Carlo population exceeded"
+constexpr int kMsgIllegalToleranceValue = 31700; // "%EThe tolerance '%s' cannot be read: %s"
+constexpr int kMsgTfInputNotASource = 31701;     // "%EThe .TF statement names the input '%s', which is no ..."
+constexpr int kMsgTfWithoutInput = 31702;        // "%EThe .TF statement names no input source: ..."
+constexpr int kMsgMonteCarloSymbolNotVaried = 31703;   // "%EThe Monte Carlo cases vary ... '%s' cannot be run yet."
 // ---- end: DC sweep ----

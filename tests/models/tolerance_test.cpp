@@ -108,6 +108,7 @@ TEST(CToleranceTest, ParseRefusesBadNumbersAndValuesWithoutChangingTheRecord)
         {"LOT", " % ", "%EMissing parameter."},
         {"LOT", nullptr, "%EMissing parameter."},
         {"DEV", "5*(", nullptr},
+        {"LOT", "10%%", "%EA percentage takes one '%' after its value."},
     };
     for (const auto& c : cases) {
         CToleranceItem toleranceItem;

@@ -397,7 +397,8 @@ TEST_F(AnalysisCommandsTest, IgnoredFlagLeavesTheLimitsAlone)
         EXPECT_TRUE(document.plotRows.empty());
         EXPECT_TRUE(document.watchList.empty());
         EXPECT_FALSE(document.stepEntries[0].InUse());
-        EXPECT_EQ(document.optionBits, 0u);
+        EXPECT_EQ(document.optionBits & kOptionMonteCarlo, 0u);
+        EXPECT_EQ(document.optionBits & 3, 1u);   // the default distribution, Gauss
         EXPECT_FALSE(document.doPssOption);
     }
     EXPECT_TRUE(Messages().empty());

@@ -1,0 +1,213 @@
+#include "plots/monte_carlo_cases.h"
+
+#include "engine/analysis_cases.h"
+#include "models/passive_devices.h"
+#include "netlist/analysis_limit_kinds.h"
+#include "netlist/define_table.h"
+#include "netlist/run_object.h"
+#include "plots/g2d_doc.h"
+#include "results/numeric_output.h"
+#include "run/value_eval.h"
+#include "support/message_text.h"
+#include "support/owned_string.h"
+#include "support/status_codes.h"
+#include "support/text_copy.h"
+#include "support/wait_dialog.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <numbers>
+
+namespace {
+
+constexpr int kGaussPoints = 1001;             // x = 5, 5.01 ... 15
+constexpr double kGaussStep = (15.0 - 5.0) * 0.001;
+constexpr uint32_t kGaussRoom = 10000002;      // the table's room, in entries
+
+// The passive families in the order the cases vary them.
+template <class Op>
+void ForEachTolerancedPassive(CThread& run, Op op)
+{
+    CDeviceHeader* const families[] = {&run.deviceFamilies.resistor, &run.deviceFamilies.inductor,
+                                       &run.deviceFamilies.capacitor};
+    for (CDeviceHeader* family : families)
+        for (CDeviceInstance* item = family->head; item; item = item->next) {
+            auto& device = static_cast<CPassiveDevice&>(*item);
+            if (device.Extras().toleranced)
+                op(device);
+        }
+}
+
+std::string WithoutSeverity(const char* text)
+{
+    std::string shown = text ? text : "";
+    StripMessagePrefix(shown.data(), nullptr);
+    shown.resize(std::strlen(shown.c_str()));
+    return shown;
+}
+
+// The seed text's value rounded half away from zero; 0 for an empty text. 15055 after the message.
+int EvaluateSeed(CG2DDoc& doc, CThread& main, int32_t& seed)
+{
+    seed = 0;
+    const std::string text = TrimmedCopy(doc.monteCarloSeed);
+    if (text.empty())
+        return kStatusOk;
+    char* message = nullptr;
+    const double value = EvalValueErr(text.c_str(), &message, &main, false);
+    if (message) {
+        const std::string error = WithoutSeverity(message);
+        str_free(&message);
+        ShowRunFailureText(main, error + "\nIn Monte Carlo Options Seed");
+        return kStatusAlreadyReported;
+    }
+    if (!std::isfinite(value) || std::fabs(value) > INT32_MAX) {
+        ShowRunFailureText(main, "The seed '" + text + "' lies outside the range of seeds.\nIn Monte Carlo Options Seed");
+        return kStatusAlreadyReported;
+    }
+    seed = static_cast<int32_t>(std::lround(value));
+    return kStatusOk;
+}
+
+// The first toleranced .PARAM or .DEFINE symbol of the run's tables; null when none. The cases
+// vary part values only, so a run that has one is refused rather than run with it nominal.
+const CDefineEntry* TolerancedSymbol(CThread& run)
+{
+    for (const CDefineTable& table : run.defineTables)
+        for (const std::vector<CDefineEntry>& level : table.levels)
+            for (const CDefineEntry& entry : level)
+                if (entry.hasTolerance)
+                    return &entry;
+    return nullptr;
+}
+
+} // namespace
+
+double CGaussTable::Entry(uint32_t index) const
+{
+    const auto at = std::lower_bound(cumulative.begin(), cumulative.end(), index);
+    const auto j = static_cast<double>(std::min<std::ptrdiff_t>(at - cumulative.begin(), kGaussPoints - 1));
+    return 5.0 + j * kGaussStep;
+}
+
+int BuildGaussTable(CGaussTable& table)
+{
+    table.cumulative.assign(kGaussPoints, 0);
+    uint32_t count = 0;
+    for (int j = 0; j < kGaussPoints; ++j) {
+        const double u = 5.0 + j * kGaussStep - 10.0;
+        const double density = std::exp(-u * u / 2.0) / std::sqrt(2.0 * std::numbers::pi);
+        const auto copies = static_cast<uint32_t>(100000.0 * density + 0.5);
+        if (count + copies > kGaussRoom) {
+            table.cumulative.clear();
+            return kMsgMonteCarloPopulation;
+        }
+        count += copies;
+        table.cumulative[static_cast<size_t>(j)] = count;
+    }
+    return kStatusOk;
+}
+
+int SetupMonteCarlo(CG2DDoc& doc, CThread& main)
+{
+    doc.monteCarloCount = 1;
+    doc.monteCarloEnabled = false;
+    if (!(doc.optionBits & kOptionMonteCarlo) || doc.optimizerRun)
+        return kStatusOk;
+    const long runs = std::strtol(TrimmedCopy(doc.monteCarloRuns).c_str(), nullptr, 10);
+    if (runs > kMaxMonteCarloRuns) {
+        doc.monteCarloRuns = std::to_string(kMaxMonteCarloRuns);
+        WaitDialog(&main, 0, "E", kMsgMonteCarloRunsLimited, doc.monteCarloRuns.c_str());
+        doc.monteCarloCount = kMaxMonteCarloRuns;
+    } else if (runs < 1) {
+        doc.monteCarloRuns = "1";
+    } else {
+        doc.monteCarloCount = static_cast<int32_t>(runs);
+    }
+    if (doc.monteCarloCount > 1)
+        if (const CDefineEntry* symbol = TolerancedSymbol(main)) {
+            WaitDialog(&main, 0, "E", kMsgMonteCarloSymbolNotVaried, symbol->name.c_str());
+            return kStatusAlreadyReported;
+        }
+    return EvaluateSeed(doc, main, doc.monteCarlo.seed);
+}
+
+int StartMonteCarloCases(CG2DDoc& doc)
+{
+    doc.caseCounter = 1;
+    doc.monteCarloEnabled = doc.monteCarloCount > 1 && (doc.optionBits & kOptionMonteCarlo);
+    if (doc.monteCarloEnabled && doc.monteCarlo.gauss.Count() == 0)
+        return BuildGaussTable(doc.monteCarlo.gauss);
+    return kStatusOk;
+}
+
+double DrawDeviation(CG2DDoc& doc, CThread& run, double nominal, double tolerance, uint8_t distribution,
+                     int8_t number, bool deviceSet)
+{
+    const CMonteCarloCases& cases = doc.monteCarlo;
+    const double f = number < 0 || number >= kToleranceDraws
+                         ? run.Random()
+                         : (deviceSet ? cases.deviceDraws : cases.lotDraws)[static_cast<size_t>(number)];
+    const uint8_t d = distribution == kDistributionDefault ? static_cast<uint8_t>(doc.optionBits & 3) : distribution;
+    switch (d) {
+    case kDistributionGauss: {
+        const uint32_t count = cases.gauss.Count();
+        if (count == 0)
+            return nominal;
+        const uint32_t index = std::max<uint32_t>(static_cast<uint32_t>((count - 1) * f) + 1, 1);
+        const double x = cases.gauss.Entry(index);
+        return (x / 0.01 - 10.0 / 0.01) * 0.01 * (tolerance / run.options.sd) + nominal;
+    }
+    case kDistributionUniform:
+        return nominal + (2.0 * f - 1.0) * tolerance;
+    case kDistributionWorstCase:
+        return f <= 0.5 ? nominal + tolerance : nominal - tolerance;
+    default:
+        return nominal;
+    }
+}
+
+void ApplyMonteCarloCase(CG2DDoc& doc, CThread& run)
+{
+    RestoreNominalPassives(run);
+    const int first = doc.monteCarloFromSecondCase ? 2 : 1;
+    const int caseNumber = doc.monteCarloEnabled ? doc.caseCounter : 0;
+    // Every case writes a report file of its own: the last case's is complete.
+    if (run.monteCarloCase != caseNumber)
+        CloseNumericOutput(run, nullptr);
+    run.monteCarloCase = caseNumber;
+    if (!doc.monteCarloEnabled || doc.caseCounter < first)
+        return;
+    CMonteCarloCases& cases = doc.monteCarlo;
+    const int kept = run.random.seed;
+    int used = 0;
+    run.random.SeedRandom(cases.seed, &used);
+    if (doc.caseCounter == first)
+        cases.lastSeed = used;
+    if (cases.seed == 0)
+        cases.seed = cases.lastSeed;
+    for (int i = 0; i < kToleranceDraws; ++i) {
+        cases.lotDraws[static_cast<size_t>(i)] = run.Random();
+        cases.deviceDraws[static_cast<size_t>(i)] = run.Random();
+    }
+    ForEachTolerancedPassive(run, [&](CPassiveDevice& device) {
+        const CTolerance& tolerance = device.Extras().tolerance;
+        double varied = device.nominal;
+        if (tolerance.lot != 0.0)
+            varied = DrawDeviation(doc, run, varied, tolerance.lot, tolerance.lotDistribution, tolerance.lotNumber, false);
+        if (tolerance.dev != -1.0)
+            varied = DrawDeviation(doc, run, varied, tolerance.dev, tolerance.devDistribution, tolerance.devNumber, true);
+        device.EditExtras().caseDeviation = varied - device.nominal;
+    });
+    const int after = run.random.SetSeed(kept);
+    if (cases.seed > 0)
+        cases.seed = after == INT_MIN ? INT_MAX : std::abs(after);
+}
+
+void RestoreNominalPassives(CThread& run)
+{
+    ForEachTolerancedPassive(run, [](CPassiveDevice& device) { device.EditExtras().caseDeviation = 0.0; });
+}

@@ -1,0 +1,66 @@
+// Monte Carlo cases of an analysis document: the number of cases its options ask for, the seed, the
+// draws of one case and the deviations they give every toleranced resistor, capacitor and inductor.
+//
+// A case draws 100 lot numbers and 100 device numbers up front (uniform in 0..1, interleaved: lot 0,
+// device 0, lot 1 ...) from the run's generator seeded with the case's seed; a tolerance with a
+// number takes that draw, so parts of one lot move by the same fraction of their bands, and one
+// without a number draws afresh. The value becomes
+//   Gauss:      n + (x - 10) · t / SD, x the entry at trunc((count - 1) · f) + 1 of the normal table
+//   Uniform:    n + (2f - 1) · t
+//   Worst case: n + t when f <= 0.5, else n - t
+// with n the nominal value, t the absolute tolerance, f the draw and SD the run's option of that name
+// (standard deviations in the band). The normal table holds, for x = 5, 5.01 ... 15, the value x
+// round(100000 · phi(x - 10)) times, phi the standard normal density; it is kept as the running
+// count of entries per x, which gives the same entry for every index as the table written out.
+// The LOT deviation of a value is drawn first, then its DEV deviation on top of it.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CG2DDoc;
+class CThread;
+
+constexpr int kMaxMonteCarloRuns = 100000;
+constexpr int kToleranceDraws = 100;
+
+// The normal table as counts: cumulative[j] is the number of entries with x = 5 + j · 0.01 or less.
+struct CGaussTable {
+    std::vector<uint32_t> cumulative;
+    uint32_t Count() const { return cumulative.empty() ? 0 : cumulative.back(); }
+    // The abscissa of entry index (1 to Count()).
+    double Entry(uint32_t index) const;
+};
+
+// Builds the table; 0, or 15001 when it would pass its room (10,000,002 entries).
+int BuildGaussTable(CGaussTable& table);
+
+struct CMonteCarloCases {
+    int32_t seed = 0;        // the running seed; 0 asks for a seed from the clock
+    int32_t lastSeed = 0;    // the seed of the first varied case of the last run
+    CGaussTable gauss;
+    std::array<double, kToleranceDraws> lotDraws{};
+    std::array<double, kToleranceDraws> deviceDraws{};
+};
+
+// At the start of a run: the number of cases from the runs text (1 when Monte Carlo is off; above
+// 100000 the text becomes "100000" with warning 15000, below 1 it becomes "1") and the seed from
+// the seed text (an expression; an error is shown with "In Monte Carlo Options Seed" and gives
+// 15055). 0 or a reported status.
+int SetupMonteCarlo(CG2DDoc& doc, CThread& main);
+
+// The cases of one stepping case start: case 1, Monte Carlo active when more than one case runs,
+// the normal table built. 0 or a status (15001).
+int StartMonteCarloCases(CG2DDoc& doc);
+
+// One draw (n nominal, t tolerance, d distribution, k number or -1, device or lot draws).
+double DrawDeviation(CG2DDoc& doc, CThread& run, double nominal, double tolerance, uint8_t distribution,
+                     int8_t number, bool deviceSet);
+
+// Draws and applies the case doc.caseCounter to the run's toleranced passive values (nominal values
+// outside Monte Carlo and in the nominal first case), and gives the run its case number.
+void ApplyMonteCarloCase(CG2DDoc& doc, CThread& run);
+
+// Every toleranced resistor, capacitor and inductor of the run back at its nominal value.
+void RestoreNominalPassives(CThread& run);

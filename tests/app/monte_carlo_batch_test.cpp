@@ -1,0 +1,217 @@
+// Monte Carlo runs through the built program: a .MC statement runs its analysis once per case, each
+// case with fresh draws for the toleranced part values, and writes each case's numeric output to a
+// file of its own (circuit.TNO1, circuit.TNO2 ...).
+//  - a divider of two 1 k resistors with 1 % tolerances over 2000 cases, Gaussian and uniform:
+//    the mean and the standard deviation of V(OUT) against their closed forms (first order in the
+//    tolerances: sigma(V) = sqrt(sigma1^2 + sigma2^2) / 4 of a 1 V input), within 3 %;
+//  - two resistors of one numbered lot move together (the divider's output stays at 0.5 V in every
+//    case), a DEV tolerance on top of the lot varies each part alone, and a WCASE tolerance puts
+//    every value on one end of its band;
+//  - the same seed gives the same cases, another seed other cases;
+//  - an RC low-pass whose capacitor has a 5 % uniform tolerance: the corner frequency of each AC
+//    case, measured with .MEASURE, against the moments of 1 / (2 pi R C) over the band;
+//  - bad input: a tolerance "10%%", a negative SD option, a seed that is no number, and a toleranced
+//    symbol (whose cases are not drawn yet): each stops the run with its message and exit code 2.
+#include "measure_sections.h"
+#include "shell_command.h"
+#include "exit_codes.h"
+#include "../common/temp_dir.h"
+#include "../common/circle_constants.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using measuresections::MeasureSections;
+using testdoubles::ReadText;
+using testdoubles::RunBatchFile;
+
+struct CaseMoments {
+    double mean = 0.0;
+    double deviation = 0.0;
+};
+
+CaseMoments MomentsOf(const std::vector<double>& values)
+{
+    CaseMoments moments;
+    if (values.empty())
+        return moments;
+    for (const double value : values)
+        moments.mean += value;
+    moments.mean /= static_cast<double>(values.size());
+    double sum = 0.0;
+    for (const double value : values)
+        sum += (value - moments.mean) * (value - moments.mean);
+    moments.deviation = std::sqrt(sum / static_cast<double>(values.size() - 1));
+    return moments;
+}
+
+class MonteCarloBatch : public ::testing::Test {
+protected:
+    // Writes the circuit and runs it with the batch option; the exit code.
+    int Run(const std::string& text, const std::string& option = "/T")
+    {
+        WriteBytes(dir / "circuit.cir", text);
+        WriteBytes(dir / "runs.bat", "circuit.cir " + option + "\n");
+        return RunBatchFile(dir, "runs.bat");
+    }
+    std::string Text(const std::string& name) const { return ReadText(dir, name); }
+    std::string Report() const { return Text("runs.DOC") + Text("stderr.txt"); }
+    // The measure of every case file circuit.<extension>1 .. <extension>cases, in case order.
+    std::vector<double> CaseMeasures(const std::string& extension, int cases, const std::string& name) const
+    {
+        std::vector<double> values;
+        for (int index = 1; index <= cases; ++index) {
+            const std::string file = "circuit." + extension + std::to_string(index);
+            const auto sections = MeasureSections(Text(file));
+            EXPECT_EQ(sections.size(), 1u) << file << "\n" << Text(file).substr(0, 2000);
+            if (sections.empty())
+                return values;
+            const auto it = sections.front().find(name);
+            EXPECT_NE(it, sections.front().end()) << file;
+            if (it == sections.front().end())
+                return values;
+            values.push_back(std::stod(it->second));
+        }
+        return values;
+    }
+
+    TempDir dir;
+};
+
+// A divider of R1 and R2 from a 1 V source; the value texts of the two resistors and the .MC line.
+std::string Divider(const std::string& r1, const std::string& r2, const std::string& mc)
+{
+    return "divider\nV1 IN 0 DC 1\nR1 IN OUT " + r1 + "\nR2 OUT 0 " + r2 +
+           "\n.TRAN 1U 10U\n.MEASURE TRAN vout FIND V(OUT) AT=5U\n" + mc + "\n.END\n";
+}
+
+constexpr int kCases = 2000;
+constexpr double kSd = 2.58;   // the SD option's default: standard deviations in the band
+
+// V(OUT) = R2 / (R1 + R2) about R1 = R2 = R: dV = (dR2 - dR1) / (4 R).
+TEST_F(MonteCarloBatch, DividerMomentsFollowTheClosedForms)
+{
+    struct Form {
+        const char* tolerance;
+        double sigma;   // of one resistor, in ohms
+    };
+    const Form forms[] = {
+        {"LOT/GAUSS=1%", 10.0 / kSd},
+        {"LOT/UNIFORM=1%", 10.0 / std::sqrt(3.0)},
+        {"DEV/UNIFORM=1%", 10.0 / std::sqrt(3.0)},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.tolerance);
+        const std::string value = std::string("1K ") + form.tolerance;
+        ASSERT_EQ(Run(Divider(value, value, ".MC 2000 TRAN V(OUT) YMAX SEED=17")), kExitOk) << Report();
+        const std::vector<double> outputs = CaseMeasures("TNO", kCases, "VOUT");
+        ASSERT_EQ(outputs.size(), static_cast<size_t>(kCases));
+        const CaseMoments moments = MomentsOf(outputs);
+        const double sigma = std::sqrt(2.0) * form.sigma / 4000.0;
+        EXPECT_NEAR(moments.deviation, sigma, 0.03 * sigma);
+        // The mean lies within four standard errors of 0.5 (and well within 3 % of it).
+        EXPECT_NEAR(moments.mean, 0.5, 4.0 * sigma / std::sqrt(double(kCases)));
+    }
+}
+
+TEST_F(MonteCarloBatch, NumberedLotsTrackAndDeviceTolerancesAddToThem)
+{
+    // One lot for both: the ratio does not move.
+    ASSERT_EQ(Run(Divider("1K LOT/3/UNIFORM=1%", "1K LOT/3/UNIFORM=1%", ".MC 200 TRAN V(OUT) YMAX SEED=5")), kExitOk)
+        << Report();
+    for (const double value : CaseMeasures("TNO", 200, "VOUT"))
+        EXPECT_NEAR(value, 0.5, 1e-12);
+    // The same lot and a device tolerance of each: only the device parts are left.
+    ASSERT_EQ(Run(Divider("1K LOT/3/UNIFORM=1% DEV/UNIFORM=1%", "1K LOT/3/UNIFORM=1% DEV/UNIFORM=1%",
+                          ".MC 2000 TRAN V(OUT) YMAX SEED=5")),
+              kExitOk)
+        << Report();
+    const CaseMoments tracked = MomentsOf(CaseMeasures("TNO", kCases, "VOUT"));
+    const double sigma = std::sqrt(2.0) * (10.0 / std::sqrt(3.0)) / 4000.0;
+    EXPECT_NEAR(tracked.deviation, sigma, 0.03 * sigma);
+    // Two lots without a number are drawn apart, so the output moves.
+    ASSERT_EQ(Run(Divider("1K LOT/UNIFORM=1%", "1K LOT/UNIFORM=1%", ".MC 50 TRAN V(OUT) YMAX SEED=5")), kExitOk)
+        << Report();
+    EXPECT_GT(MomentsOf(CaseMeasures("TNO", 50, "VOUT")).deviation, 1e-4);
+    // Worst case: R2 is 990 or 1010 in every case.
+    ASSERT_EQ(Run(Divider("1K", "1K LOT/WCASE=1%", ".MC 40 TRAN V(OUT) YMAX SEED=9")), kExitOk) << Report();
+    int low = 0, high = 0;
+    for (const double value : CaseMeasures("TNO", 40, "VOUT")) {
+        const bool atLow = std::fabs(value - 990.0 / 1990.0) < 1e-9;
+        const bool atHigh = std::fabs(value - 1010.0 / 2010.0) < 1e-9;
+        EXPECT_TRUE(atLow || atHigh) << value;
+        low += atLow;
+        high += atHigh;
+    }
+    EXPECT_GT(low, 0);
+    EXPECT_GT(high, 0);
+}
+
+TEST_F(MonteCarloBatch, TheSameSeedGivesTheSameCases)
+{
+    const std::string value = "1K LOT=1%";
+    const auto casesOf = [&](const char* seed) {
+        EXPECT_EQ(Run(Divider(value, value, std::string(".MC 20 TRAN V(OUT) YMAX SEED=") + seed)), kExitOk) << Report();
+        return CaseMeasures("TNO", 20, "VOUT");
+    };
+    const std::vector<double> first = casesOf("1234");
+    ASSERT_EQ(first.size(), 20u);
+    EXPECT_EQ(casesOf("1234"), first);
+    EXPECT_EQ(casesOf("617*2"), first);   // the seed is an expression
+    EXPECT_NE(casesOf("4321"), first);
+    // The cases differ from each other.
+    EXPECT_GT(MomentsOf(first).deviation, 1e-4);
+}
+
+// f = 1 / (2 pi R C (1 + u)), u uniform in [-0.05, 0.05]:
+//   E[f] = f0 ln(1.05 / 0.95) / 0.1,  E[f^2] = f0^2 (1 / 0.95 - 1 / 1.05) / 0.1.
+TEST_F(MonteCarloBatch, RcCornerFrequencyOverItsCapacitorsBand)
+{
+    constexpr int cases = 400;
+    ASSERT_EQ(Run("rc\nV1 IN 0 AC 1\nR1 IN OUT 1K\nC1 OUT 0 1U LOT/UNIFORM=5%\n.AC DEC 200 10 10K\n"
+                  ".MEASURE AC f3 WHEN VDB(OUT)=-3.0103\n.MC 400 AC V(OUT) YMAX SEED=3\n.END\n",
+                  "/A"),
+              kExitOk)
+        << Report();
+    const std::vector<double> corners = CaseMeasures("ANO", cases, "F3");
+    ASSERT_EQ(corners.size(), static_cast<size_t>(cases));
+    const double f0 = 1.0 / (kTwoPi * 1e3 * 1e-6);
+    const double mean = f0 * std::log(1.05 / 0.95) / 0.1;
+    const double sigma = std::sqrt(f0 * f0 * (1.0 / 0.95 - 1.0 / 1.05) / 0.1 - mean * mean);
+    const CaseMoments moments = MomentsOf(corners);
+    EXPECT_NEAR(moments.deviation, sigma, 0.1 * sigma);
+    EXPECT_NEAR(moments.mean, mean, 4.0 * sigma / std::sqrt(double(cases)));
+    for (const double corner : corners) {
+        EXPECT_GT(corner, f0 / 1.05 * 0.999);
+        EXPECT_LT(corner, f0 / 0.95 * 1.001);
+    }
+}
+
+TEST_F(MonteCarloBatch, BadToleranceSdAndSeedStopTheRun)
+{
+    struct Case {
+        std::string circuit;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Divider("1K LOT=10%%", "1K", ".MC 5 TRAN V(OUT) YMAX"), "The tolerance '10%%' cannot be read"},
+        {Divider("1K LOT=1%", "1K", ".MC 5 TRAN V(OUT) YMAX\n.OPTIONS SD=-1"), "The value of SD must lie between 1 and 10."},
+        {Divider("1K LOT=1%", "1K", ".MC 5 TRAN V(OUT) YMAX SEED=abc"), "In Monte Carlo Options Seed"},
+        // A toleranced symbol is not varied yet: refused rather than run at its nominal value.
+        {Divider("{RV}", "1K", ".MC 5 TRAN V(OUT) YMAX\n.DEFINE {LOT=5%} RV 1K"),
+         "the tolerance of the symbol 'RV' cannot be run yet."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(Run(c.circuit), kExitErrors) << Report();
+        EXPECT_NE(Report().find(c.message), std::string::npos) << Report();
+    }
+}
+
+} // namespace
