@@ -11,6 +11,7 @@
 #include "support/status_codes.h"
 #include "support/verbose_log.h"
 #include "support/wait_dialog.h"
+#include "support/text_copy.h"
 
 #include <strings.h>
 #include <unistd.h>
@@ -42,16 +43,7 @@ bool ShapeFileMayWrite(const std::string& path)
     return access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
 }
 
-std::string Trim(const std::string& text)
-{
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
-        ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
-        --end;
-    return text.substr(begin, end - begin);
-}
+std::string Trim(const std::string& text) { return TrimmedCopy(text, " \t\n\v\f\r"); }
 
 std::string SectionName(const std::string& line)
 {

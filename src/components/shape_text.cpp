@@ -3,6 +3,7 @@
 #include "components/comp_lib_file.h"
 #include "support/status_codes.h"
 #include "support/value_text.h"
+#include "support/text_copy.h"
 
 #include <strings.h>
 
@@ -17,16 +18,7 @@ namespace shapetext_detail {
 
 constexpr int kMaxListCount = 100000;   // pin lines or points of one object
 
-std::string Trimmed(const std::string& text)
-{
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
-        ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
-        --end;
-    return text.substr(begin, end - begin);
-}
+std::string Trimmed(const std::string& text) { return TrimmedCopy(text, " \t\n\v\f\r"); }
 
 std::string Upper(std::string text)
 {
