@@ -307,14 +307,14 @@ std::string Unquoted(const char* text)
 }
 
 // An attribute's name as an "ON" or "ONV" line can hold it: a comma or '=' would end the name and a
-// line break the line, so they are left out (when read as when written, so that a name read from a
-// file is the name written back).
+// line break the line, so they are left out, and blanks around it, which a line's end loses, are
+// taken off (when read as when written, so that a name read from a file is the name written back).
 std::string FileAttrName(std::string name)
 {
     name.erase(std::remove_if(name.begin(), name.end(),
                               [](char c) { return c == ',' || c == '=' || c == '\r' || c == '\n'; }),
                name.end());
-    return name;
+    return TrimmedCopy(name, " \t");
 }
 
 // The lines of a text joined with CR LF; a line break at the end gives an empty last line.

@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 using testdoubles::MessageEnvironment;
@@ -541,6 +542,36 @@ TEST_F(CircuitFile, AttributeLines)
     EXPECT_EQ(part->Place().offsetY, -1000);
     // Up to version 8 a resistor's VALUE is its RESISTANCE.
     EXPECT_EQ(r.GetAttrValue(CirAttr(kAttrResistance)), "2K");
+}
+
+// Blanks around an attribute's name are not part of it (a line's end loses them, and a lone CR in
+// the name reads as a blank): "MODEL " is the part's MODEL, and what is written reads back the
+// same. Found by the schematic fuzz harness: the first save kept a second attribute "MODEL " that
+// the next read merged into MODEL, so the second save differed.
+TEST_F(CircuitFile, BlanksAroundAnAttributeNameAreNotPartOfIt)
+{
+    const std::string path = dir / "blanks.cir";
+    WriteBytes(path, Crlf(Head("11.00") + "\n[Comp]\nName=Resistor\nGrid=10,10\n\n[Attr]\nON=16,-12,MODEL\nV=QN\n"
+                                          "\n[Attr]\nON=16,-12, Own \nV=x\n") +
+                         "\r\n[Attr]\r\nON=16,-12,MODEL\r=\r\nVQN\r\n");
+    CCTDoc doc(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk) << Messages();
+    const CCirRecord& r = *Objects(*doc.GetThread())[0];
+    size_t models = 0;
+    for (const CCirAttrValue& attr : r.attributes) {
+        EXPECT_EQ(attr.Name().find(' '), std::string::npos) << "'" << attr.Name() << "'";
+        models += strcasecmp(attr.Name().c_str(), "MODEL") == 0;
+    }
+    EXPECT_EQ(models, 1u);
+    ASSERT_NE(r.FindAttr(CirAttr("Own")), nullptr);
+    EXPECT_EQ(r.FindAttr(CirAttr("Own"))->value, "x");
+    const std::string first = dir / "first.cir";
+    ASSERT_EQ(WriteCircuitFile(doc, first), kStatusOk) << Messages();
+    CCTDoc again(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(again, first, 0), kStatusOk) << Messages();
+    const std::string second = dir / "second.cir";
+    ASSERT_EQ(WriteCircuitFile(again, second), kStatusOk) << Messages();
+    EXPECT_EQ(ReadBytes(second), ReadBytes(first));
 }
 
 // Every orientation places the pins: quarter turns in bits 0 and 1, then 4 mirrors in y.
