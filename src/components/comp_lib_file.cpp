@@ -661,17 +661,14 @@ std::string ComponentLibraryText(const CCompLibFile& file)
     return out;
 }
 
-int SaveComponentFile(CCompLibFile& file)
+// Writes the text into a new file beside the library, keeps the file written before as the
+// backup, then puts the new file in its place: the library is never left half written. 0, or the
+// failure's status.
+int ReplaceLibraryFile(const std::string& path, const std::string& text, const std::string& backup)
 {
-    if (!file.writable || !MayWrite(file.path))
-        return kMsgLibraryReadOnly;
-    const int64_t onDisk = FileStamp(file.path);
-    if (file.modTime != 0 && onDisk != 0 && onDisk != file.modTime)
-        return kMsgLibraryChangedOnDisk;
-    const std::string text = ComponentLibraryText(file);
     std::string temporary;
     for (int n = 1;; ++n) {
-        temporary = file.path + ".new" + std::to_string(n);
+        temporary = path + ".new" + std::to_string(n);
         std::error_code error;
         if (!std::filesystem::exists(temporary, error))
             break;
@@ -689,18 +686,31 @@ int SaveComponentFile(CCompLibFile& file)
         }
     }
     std::error_code error;
-    if (std::filesystem::exists(file.path, error)) {
-        std::filesystem::copy_file(file.path, file.path + ".bak", std::filesystem::copy_options::overwrite_existing, error);
+    if (std::filesystem::exists(path, error)) {
+        std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, error);
         if (error) {
             std::remove(temporary.c_str());
             return kStatusCLibraryBase + error.value();
         }
     }
-    std::filesystem::rename(temporary, file.path, error);
+    std::filesystem::rename(temporary, path, error);
     if (error) {
         std::remove(temporary.c_str());
         return kStatusCLibraryBase + error.value();
     }
+    return 0;
+}
+
+int SaveComponentFile(CCompLibFile& file)
+{
+    if (!file.writable || !MayWrite(file.path))
+        return kMsgLibraryReadOnly;
+    const int64_t onDisk = FileStamp(file.path);
+    if (file.modTime != 0 && onDisk != 0 && onDisk != file.modTime)
+        return kMsgLibraryChangedOnDisk;
+    const std::string text = ComponentLibraryText(file);
+    if (const int status = ReplaceLibraryFile(file.path, text, file.path + ".bak"); status != 0)
+        return status;
     file.modTime = FileStamp(file.path);
     return kStatusOk;
 }

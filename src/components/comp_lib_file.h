@@ -132,3 +132,6 @@ int ReadCompDefLines(CCompDef& definition, const std::vector<std::string>& lines
 // stay as they are. The text goes to a new file beside the library that replaces it once it is
 // complete (the previous file is kept as path + ".bak"). 0, or the write's status.
 int SaveComponentFile(CCompLibFile& file);
+// Writes a library file through a new file beside it, keeping the file written before as backup
+// (overwritten), so that a failed write leaves the file as it was. 0, or the failure's status.
+int ReplaceLibraryFile(const std::string& path, const std::string& text, const std::string& backup);

@@ -1,5 +1,6 @@
 #include "components/shape_libraries.h"
 
+#include "components/comp_lib_file.h"
 #include "components/comp_libraries.h"
 #include "components/shape_text.h"
 #include "models/library_path.h"
@@ -336,41 +337,12 @@ int CShapeFile::WriteText(uint32_t writeVersion)
     if (writeVersion == kShapeTextVersion && modTime != 0 && onDisk != 0 && onDisk != modTime)
         return kMsgShapeFileChanged;
     const std::string text = Text(writeVersion);
-    std::string temporary;
-    for (int n = 1;; ++n) {
-        temporary = path + ".new" + std::to_string(n);
-        std::error_code error;
-        if (!std::filesystem::exists(temporary, error))
-            break;
-    }
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return kStatusCLibraryBase + (errno ? errno : 5);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temporary.c_str());
-            return kStatusWriteFailed;
-        }
-    }
     // The file written before stays as the backup: its extension "bak_" and its own extension.
-    std::error_code error;
-    if (std::filesystem::exists(path, error)) {
-        std::filesystem::path backup(path);
-        backup.replace_extension(".bak_" + std::filesystem::path(path).extension().string().substr(1));
-        std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, error);
-        if (error) {
-            std::remove(temporary.c_str());
-            return kStatusCLibraryBase + error.value();
-        }
-    }
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::remove(temporary.c_str());
-        return kStatusCLibraryBase + error.value();
-    }
+    std::filesystem::path backup(path);
+    const std::string extension = backup.extension().string();
+    backup.replace_extension(".bak_" + (extension.empty() ? extension : extension.substr(1)));
+    if (const int status = ReplaceLibraryFile(path, text, backup.string()); status != 0)
+        return status;
     if (writeVersion == kShapeTextVersion)
         modTime = ShapeFileStamp(path);
     savedPath = path;
