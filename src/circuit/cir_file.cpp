@@ -488,10 +488,16 @@ struct CAutoMacroKeys {
             const CCompDef::Pin& from = definition.pins[i];
             body.pins[i] = {from.name, from.x, from.y, from.x2, from.y2};
         }
+        // Pins of one name (a damaged definition may give several) are taken in their order.
+        std::vector<bool> taken(definition.pins.size(), false);
         for (const CAutoMacroPins::Pin& read : pins) {
-            const int index = definition.FindPin(read.name.c_str());
-            if (index >= 0 && index < pinCount)
-                body.pins[static_cast<size_t>(index)] = read;
+            for (size_t i = 0; i < definition.pins.size() && static_cast<int>(i) < pinCount; ++i) {
+                if (!taken[i] && strcasecmp(definition.pins[i].name.c_str(), read.name.c_str()) == 0) {
+                    body.pins[i] = read;
+                    taken[i] = true;
+                    break;
+                }
+            }
         }
         return body;
     }

@@ -156,6 +156,11 @@ void CSectionFile::SplitLine(char** key, char** value)
         *value = nullptr;
         return;
     }
+    // A line break inside the key (byte 254 of a one-line file) separates words of the key as a
+    // blank does: the key is read as it is written again.
+    for (char* q = curLine; *q && *q != '='; ++q)
+        if (*q == '\r' || *q == '\n')
+            *q = ' ';
     char* p = curLine;
     while (*p == ' ')
         ++p;

@@ -574,6 +574,67 @@ TEST_F(CircuitFile, BlanksAroundAnAttributeNameAreNotPartOfIt)
     EXPECT_EQ(ReadBytes(second), ReadBytes(first));
 }
 
+// A file before 10.01 writes a line break inside a value as byte 254, read as a line break. One
+// inside a key reads as the blank it is written as: "<254><254>Name" is the page's name, and
+// "Na<254>me" a kept key "Na me". Found by the schematic fuzz harness: the first save wrote the
+// kept key as " Name=Text", which the next read took for the page's name.
+TEST_F(CircuitFile, ALineBreakInsideAKeyReadsAsTheBlankItIsWrittenAs)
+{
+    const struct {
+        const char* lines;      // of the text page, after its type
+        const char* pageName;   // the text page's
+        const char* kept;       // the kept key line written ("" none)
+    } kCases[] = {
+        {"\xFE\xFEName=Text\n", "Text", ""},
+        {"Name=Text\nNa\xFEme=Other\n", "Text", "Na me=Other"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.lines);
+        const std::string path = dir / "old.cir";
+        WriteBytes(path, Crlf(Head("6.00") + "\n[Page]\nIndex=0\nSection=0\nName=Main\n\n[Page]\nIndex=1\nSection=0\n"
+                                             "Type=Text\n" + c.lines));
+        std::string saved[2];
+        for (std::string& text : saved) {
+            CCTDoc doc(kDocSchematic);
+            ASSERT_EQ(ReadCircuitFile(doc, path, kReadQuiet), kStatusOk) << Messages();
+            const auto& sections = doc.GetThread()->Circuit().sections;
+            ASSERT_FALSE(sections.empty());
+            ASSERT_EQ(sections[0].pages.size(), 2u);
+            EXPECT_EQ(sections[0].pages[1].name, c.pageName);
+            ASSERT_EQ(WriteCircuitFile(doc, dir / "saved.cir"), kStatusOk) << Messages();
+            text = ReadBytes(dir / "saved.cir");
+            WriteBytes(path, text);
+        }
+        EXPECT_EQ(saved[1], saved[0]);
+        if (*c.kept) {
+            EXPECT_NE(saved[0].find(std::string("\r\n") + c.kept + "\r\n"), std::string::npos) << saved[0];
+        }
+    }
+}
+
+// The pins of an automatic macro's body are matched to the definition's by name, each definition
+// pin once: two pins of one name (here the empty names of a kind without pin names) keep their
+// own places. Found by the
+// schematic fuzz harness: both read pins went to the first, and the second save differed.
+TEST_F(CircuitFile, AnAutomaticMacrosPinsOfOneNameKeepTheirOwnPlaces)
+{
+    const std::string path = dir / "auto.cir";
+    WriteBytes(path, Crlf(Head() + "\n[CompDef]\nName=DIV2\nDefinition=NULL\nShape=AutoMacro\nMask=22528\n"
+                                   "Label Offset=0,0,0,0\nPinCnt=2\nPin=\"\",0,-2\nPin=\"\",0,-2\nAutoRect=0,0,6,4\n\n"
+                                   "[Comp]\nName=DIV2\nPx=80,80\nAutoMacroRectPx=0,0,48,32\nAutoMacroPinCnt=2\n"
+                                   "AutoMacroPin=\"\",0,-2,0,0\nAutoMacroPin=\"\",0,-2,2,0\n"));
+    std::string saved[2];
+    for (std::string& text : saved) {
+        CCTDoc doc(kDocSchematic);
+        ASSERT_EQ(ReadCircuitFile(doc, path, kReadQuiet), kStatusOk) << Messages();
+        ASSERT_EQ(WriteCircuitFile(doc, dir / "saved.cir"), kStatusOk) << Messages();
+        text = ReadBytes(dir / "saved.cir");
+        WriteBytes(path, text);
+    }
+    EXPECT_EQ(saved[1], saved[0]);
+    EXPECT_NE(saved[0].find("AutoMacroPin=\"\",0,-2,0,0\r\nAutoMacroPin=\"\",0,-2,2,0\r\n"), std::string::npos) << saved[0];
+}
+
 // Every orientation places the pins: quarter turns in bits 0 and 1, then 4 mirrors in y.
 TEST_F(CircuitFile, OrientationsPlaceThePins)
 {
