@@ -111,12 +111,24 @@ done
 # sanitizer's bookkeeping from costing more than the run itself (about three times the executions).
 export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16:malloc_context_size=10}
 status=0
+found=()
 for harness in $harnesses; do
     echo "fuzz_$harness: $seconds s"
     kept=()
     [ -d "$repo/tests/fuzz/corpus/$harness" ] && kept=("$repo/tests/fuzz/corpus/$harness")
-    (cd "$work/$harness" && "$work/../tests/fuzz/fuzz_$harness" -max_total_time="$seconds" -timeout=10 \
+    if ! (cd "$work/$harness" && "$work/../tests/fuzz/fuzz_$harness" -max_total_time="$seconds" -timeout=10 \
         -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/$harness/" "$@" "$work/corpus/$harness" \
-        "$work/seeds/$harness" "${kept[@]}") || status=1
+        "$work/seeds/$harness" "${kept[@]}") 2>&1 | tee "$work/$harness.log"; then
+        status=1
+        found+=("$harness")
+    fi
+done
+# The findings again at the end, where a reader of the last lines sees them: the sanitizer's or the
+# harness's own words and the input kept.
+for harness in "${found[@]}"; do
+    echo "fuzz_$harness found something:"
+    grep -aE '^(ondrix fuzz:|==[0-9]+==ERROR|SUMMARY:|    #[0-9] )|Test unit written|artifact_prefix' "$work/$harness.log" | head -20
+    ls -t "$work/$harness"/crash-* "$work/$harness"/timeout-* "$work/$harness"/oom-* 2>/dev/null | head -2 |
+        while read -r input; do echo "  input $input:"; head -c 600 "$input" | cat -v | head -12; done
 done
 exit $status

@@ -9,6 +9,8 @@
 # build (ONDRIX_WERROR). Both are unity builds linked by lld. The sanitizer build optimizes a little
 # (-O1: the tests start the program some two thousand times, each start three times faster than
 # without) and keeps line tables, all its reports need, in place of full debugging information.
+# At the end it names again what failed (the failed tests, the harnesses' findings), so that the
+# last lines of its output tell.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -21,13 +23,23 @@ CC=gcc-12 CXX=g++-12 nice -n 19 bash -c 'cmake -S . -B build-gcc -DCMAKE_BUILD_T
     cmake --build build-gcc -j"$(nproc)"' gcc "${both[@]}" >build-gcc/build.log 2>&1 &
 gcc=$!
 status=0
-ctest --test-dir build-test --output-on-failure -j"$(nproc)" || status=1
-bash scripts/fuzz.sh build-test "${ONDRIX_FUZZ_SECONDS:-10}" || status=1
+failed=()
+ctest --test-dir build-test --output-on-failure -j"$(nproc)" || { status=1; failed+=("ctest"); }
+bash scripts/fuzz.sh build-test "${ONDRIX_FUZZ_SECONDS:-10}" || { status=1; failed+=("fuzz"); }
 if wait $gcc; then
     echo "The GCC build is done (build-gcc/build.log)."
 else
     cat build-gcc/build.log
     echo "The GCC build failed (build-gcc/build.log)."
     status=1
+    failed+=("gcc")
 fi
+# What failed, again at the end, where a reader of the last lines sees it.
+if [[ " ${failed[*]} " == *" ctest "* ]]; then
+    echo "Failed tests:"
+    cat build-test/Testing/Temporary/LastTestsFailed.log 2>/dev/null || true
+    grep -aE '^\[  FAILED  \] [A-Za-z]|Failure$|TIMEOUT|Timeout' build-test/Testing/Temporary/LastTest.log 2>/dev/null |
+        sort -u | head -40 || true
+fi
+((${#failed[@]})) && echo "Failed: ${failed[*]}."
 exit $status
