@@ -330,6 +330,9 @@ int CheckFourierRowPoints(CG2DDoc& doc, CThread& run)
 
 int MakeFourierRowGrid(CG2DDoc& doc, CThread& run, CFourierRowGrid& grid)
 {
+    // The transform takes a power of two from 8 on, whatever the settings became since the start.
+    if (const int status = CheckFourierRowPoints(doc, run))
+        return status;
     CFFTParams params = RowParams(doc);
     if (const int status =
             EvaluateFFTParams(params, grid.values, &run, kAnalysisTransient, kFftOwner2D, true))

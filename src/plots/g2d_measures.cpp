@@ -929,7 +929,7 @@ int SampleMeasures(CG2DDoc& doc, CThread& run, double x, bool commit)
 
 bool MeasuresHoldFourier(const CG2DDoc& doc)
 {
-    if (!doc.measureSet || !doc.measureSet->branchOpen)
+    if (!doc.measureSet)
         return false;
     const auto& sampled = doc.measureSet->sampled;
     return std::any_of(sampled.begin(), sampled.end(),
@@ -939,6 +939,8 @@ bool MeasuresHoldFourier(const CG2DDoc& doc)
 int ResampleMeasures(CG2DDoc& doc, CThread& run, CFourierRowGrid& grid)
 {
     CMeasureSet& set = *doc.measureSet;
+    if (!set.branchOpen)
+        return kStatusOk;
     std::vector<std::vector<double>> values(set.sampled.size());
     for (size_t i = 0; i < set.sampled.size(); ++i) {
         CMeasureSet::CCode& code = *set.sampled[i];

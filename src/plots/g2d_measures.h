@@ -79,7 +79,7 @@ public:
 
 // ---- the measures and warnings of a document's run ----
 struct CFourierRowGrid;
-// Whether a sampled text of the open branch holds Fourier functions.
+// Whether a sampled text of the document's measures holds Fourier functions.
 bool MeasuresHoldFourier(const CG2DDoc& doc);
 // The samples of the open branch put onto the grid of the Fourier functions: those texts' values
 // from their recorded operands, every other text interpolated at the grid's times. 0, or 15055
