@@ -75,23 +75,25 @@ bool NewtonInterpolate(int count, const double* xs, const double* ys, double x, 
 // there are (below counts b itself).
 void InterpolationSpan(int order, int haveBelow, int haveAbove, int& below, int& above)
 {
-    if (order > 4 && haveBelow >= 3 && haveAbove >= 3) {
-        below = 3, above = 3;
-    } else if (order > 3 && haveBelow >= 3 && haveAbove >= 2) {
-        below = 3, above = 2;
-    } else if (order >= 3 && haveBelow >= 2 && haveAbove >= 2) {
-        below = 2, above = 2;
-    } else if (order >= 2 && haveBelow >= 2 && haveAbove >= 1) {
-        below = 2, above = 1;
-    } else if (haveAbove >= 1) {
-        below = 1, above = 1;
-    } else {
-        below = std::min(haveBelow, 2), above = 0;   // past the last point: the last segment
+    struct Span {
+        int minOrder, below, above;
+    };
+    static constexpr Span kSpans[] = {{5, 3, 3}, {4, 3, 2}, {3, 2, 2}, {2, 2, 1}, {0, 1, 1}};
+    for (const Span& span : kSpans) {
+        if (order >= span.minOrder && haveBelow >= span.below && haveAbove >= span.above) {
+            below = span.below;
+            above = span.above;
+            return;
+        }
     }
+    below = std::min(haveBelow, 2);   // past the last point: the last segment
+    above = 0;
 }
 
-// The value of the raw points (x rising) at `at`; hint: the interval found by the last call.
-CComplex InterpolateRaw(const std::vector<double>& xs, const std::vector<CComplex>& values, double at,
+// The value of the raw points (x rising) at `at`, by Newton's divided differences of the order's
+// degree around the interval that holds it, a lower order where two abscissas coincide; hint: the
+// interval found by the last call.
+CComplex InterpolateFourierValue(const std::vector<double>& xs, const std::vector<CComplex>& values, double at,
                         int order, size_t& hint)
 {
     const size_t count = xs.size();
@@ -155,7 +157,7 @@ int ResampleColumns(CThread& run, const CFourierRowGrid& grid, CFourierOperands&
                 values[static_cast<size_t>(i)] = *store.Entry(c, i);
             size_t hint = 0;
             for (int l = 0; l < grid.n; ++l)
-                *store.Entry(c, l) = InterpolateRaw(operands.times, values, grid.t[static_cast<size_t>(l)], order, hint);
+                *store.Entry(c, l) = InterpolateFourierValue(operands.times, values, grid.t[static_cast<size_t>(l)], order, hint);
         }
     } catch (const std::bad_alloc&) {
         return kStatusOutOfMemory;
@@ -226,7 +228,7 @@ void Normalize(int code, int n, double* re, double* im, const double* arg2Re, co
         for (int i = 0; i < n; ++i)
             values[static_cast<size_t>(i)] = {re[i], im[i]};
         size_t hint = 0;
-        reference = InterpolateRaw(xs, values, arg2Re[0], 1, hint);
+        reference = InterpolateFourierValue(xs, values, arg2Re[0], 1, hint);
     } else {
         double best = code == kOpNormMin ? 1e200 : -1e200;
         for (int i = 0; i < n; ++i) {
@@ -507,7 +509,14 @@ int ReplaceBranchByGrid(CG2DDoc& doc, CThread& run, const CFourierRowGrid& grid,
         for (int l = 0; l < n; ++l) {
             const double t = grid.t[static_cast<size_t>(l)];
             xs[p][static_cast<size_t>(l)] = t;
-            ys[p][static_cast<size_t>(l)] = InterpolateRaw(points.x, points.y, t, order, hint).re;
+            // A digital state holds from its change to the next: read, never interpolated.
+            if (plot.digital) {
+                while (hint + 1 < points.x.size() && points.x[hint + 1] <= t)
+                    ++hint;
+                ys[p][static_cast<size_t>(l)] = points.y[hint].re;
+            } else {
+                ys[p][static_cast<size_t>(l)] = InterpolateFourierValue(points.x, points.y, t, order, hint).re;
+            }
         }
     }
     for (size_t p = 0; p < data.plots.size(); ++p) {
@@ -531,7 +540,7 @@ int ReplaceBranchByGrid(CG2DDoc& doc, CThread& run, const CFourierRowGrid& grid,
 
 } // namespace
 
-int ProcessFourierRows(CG2DDoc& doc, CThread& run)
+int processfft(CG2DDoc& doc, CThread& run)
 {
     doc.fourierGridTimes.clear();
     const bool rows = std::any_of(doc.printedRows.begin(), doc.printedRows.end(),

@@ -75,5 +75,5 @@ int ReduceFourierExpression(CThread& run, CFourierRowGrid& grid, const CRPNHeade
 // The Fourier rows of the document's transient branch that has just ended (steps 1 to 4), and the
 // sampled .MEASURE texts. Nothing when no row or measure holds a Fourier function. 0, or 15055
 // after the message (a branch of fewer than 4 recorded points is refused).
-int ProcessFourierRows(CG2DDoc& doc, CThread& run);
+int processfft(CG2DDoc& doc, CThread& run);
 

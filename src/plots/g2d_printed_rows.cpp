@@ -576,7 +576,7 @@ void CG2DDoc::EndPlotCase(CThread& run, int status)
 {
     SaveExpressionStates(*this, run);
     // The Fourier functions of the rows and measures put the branch onto their grid first.
-    if (status == kStatusOk && ProcessFourierRows(*this, run) != kStatusOk) {
+    if (status == kStatusOk && processfft(*this, run) != kStatusOk) {
         status = kStatusAlreadyReported;
         if (run.errorStatus == kStatusOk)
             run.errorStatus = kStatusAlreadyReported;

@@ -11,7 +11,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <numbers>
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -137,7 +139,7 @@ TEST_F(FourierRowsBatch, OtherRowsShareTheGrid)
     for (size_t k : {1u, 2u, 3u, 5u, 8u, 12u})
         EXPECT_LT(harm[k], 1e-4) << k;
     for (size_t l = 0; l < harm.size(); l += 411) {
-        const double expected = 0.5 + 2.0 * std::sin(2.0 * M_PI * 4000.0 * time[l]);
+        const double expected = 0.5 + 2.0 * std::sin(2.0 * std::numbers::pi * 4000.0 * time[l]);
         EXPECT_NEAR(input[l], expected, 2e-4) << time[l];
         EXPECT_NEAR(back[l], input[l], 1e-9) << time[l];
     }
@@ -180,6 +182,24 @@ TEST_F(FourierRowsBatch, BadInputsFailWithTheirMessage)
         EXPECT_EQ(Text(std::string("bad.") + c.extension).find("Waveform Values"), std::string::npos)
             << Text(std::string("bad.") + c.extension);
     }
+}
+
+// A case that ends at its operating point ("Operating Point Only" of a schematic's transient) has
+// too few points for a spectrum: the run fails with the message, and no table is written.
+TEST_F(FourierRowsBatch, ABranchOfTooFewPointsIsRefused)
+{
+    std::string text = ReadBytes(std::string(ONDRIX_TEST_DATA) + "/cirfile/rc_filter.cir");
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"YExp=V(OUT)", "YExp=HARM(V(OUT))"},
+                                   {"[Transient]\r\nOperPoint=True", "[Transient]\r\nOperPoint=True\r\nOperPointOnly=True"}}) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    ASSERT_EQ(RunText("oponly.cir", text), kExitErrors) << Everything();
+    EXPECT_TRUE(ReportHas("oponly.cir   Error The Fourier functions of 'HARM(V(OUT))' need at least 4 points of the run "
+                          "from its start time on; the run gave 2."))
+        << Report();
+    EXPECT_EQ(Output().find("Waveform Values"), std::string::npos) << Output();
 }
 
 } // namespace
