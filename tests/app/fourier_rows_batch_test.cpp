@@ -145,6 +145,38 @@ TEST_F(FourierRowsBatch, OtherRowsShareTheGrid)
     }
 }
 
+// Every case of a stepped run (its netlist made again for each value) gets its own grid and spectra:
+// the amplitude A on line 4 of its table and as its measure.
+TEST_F(FourierRowsBatch, EachSteppedCaseHasItsGrid)
+{
+    ASSERT_EQ(RunText("stepped.cir", "Stepped\n"
+                                     ".PARAM A=1\n"
+                                     "V1 IN 0 SIN(0 {A} 1k)\n"
+                                     "R1 IN 0 1k\n"
+                                     ".STEP PARAM A LIST 1 2\n"
+                                     ".TRAN 10u 4m\n"
+                                     ".PRINT TRAN HARM(V(IN))\n"
+                                     ".MEASURE TRAN h MAX HARM(V(IN))\n"
+                                     ".END\n"),
+              kExitOk)
+        << Everything();
+    const std::vector<valuetable::ValueTable> tables = valuetable::ParseTables(Output());
+    ASSERT_EQ(tables.size(), 2u) << Everything();
+    std::vector<double> measured;
+    std::istringstream lines(Output());
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("H ", 0) == 0)
+            measured.push_back(std::atof(line.c_str() + 2));
+    ASSERT_EQ(measured.size(), 2u) << Output();
+    for (size_t c = 0; c < 2; ++c) {
+        const double amplitude = c + 1.0;
+        const std::vector<double> harm = tables[c].Values("HARM(V(IN))");
+        ASSERT_EQ(harm.size(), static_cast<size_t>(kGridPoints));
+        EXPECT_NEAR(harm[4], amplitude, 1e-4 * amplitude) << "case " << c;
+        EXPECT_NEAR(measured[c], amplitude, 1e-4 * amplitude) << "case " << c;
+    }
+}
+
 // What cannot be formed fails the run with its message and exit 2, and writes no table: a point
 // count of the settings that is no power of two from 8 on (too few points for the grid), a
 // quantity of another analysis, a window function that does not exist.
