@@ -71,7 +71,13 @@ public:
         return document_.printedRows[printing_[static_cast<size_t>(index)]].curve;
     }
     int PointCount() const override { return branch_ >= 0 ? static_cast<int>(times_.size()) : 0; }
-    double XValue(int, int point) const override { return times_[static_cast<size_t>(point)]; }
+    double XValue(int curve, int point) const override
+    {
+        // A grid's X is the row's own: the grid time, or the frequency of a row plotted against F.
+        if (gridPoints_)
+            return StoredValue(curve, point, kPlotX);
+        return times_[static_cast<size_t>(point)];
+    }
     double YValue(int curve, int point) const override
     {
         const CPrintedRow& row = document_.printedRows[printing_[static_cast<size_t>(curve)]];
@@ -79,10 +85,8 @@ public:
         const auto branch = static_cast<size_t>(branch_);
         if (branch >= plot.branchFirst.size() || plot.branchLast[branch] < plot.branchFirst[branch])
             return 0.0;
-        if (gridPoints_) {
-            const int index = plot.branchFirst[branch] + point;
-            return index <= plot.branchLast[branch] ? *document_.GetValue(&run_, plot.column[kPlotY], index) : 0.0;
-        }
+        if (gridPoints_)
+            return StoredValue(curve, point, kPlotY);
         CYAtXQuery query;
         query.x = times_[static_cast<size_t>(point)];
         query.xColumn = plot.column[kPlotX];
@@ -100,6 +104,18 @@ public:
     }
 
 private:
+    // The value of a curve's column at a point of its branch (0 past its points).
+    double StoredValue(int curve, int point, int axis) const
+    {
+        const CPrintedRow& row = document_.printedRows[printing_[static_cast<size_t>(curve)]];
+        const CPlot& plot = document_.waveforms.plots[static_cast<size_t>(row.plot)];
+        const auto branch = static_cast<size_t>(branch_);
+        if (branch >= plot.branchFirst.size())
+            return 0.0;
+        const int index = plot.branchFirst[branch] + point;
+        return index <= plot.branchLast[branch] ? *document_.GetValue(&run_, plot.column[axis], index) : 0.0;
+    }
+
     CG2DDoc& document_;
     CThread& run_;
     std::vector<double> times_;

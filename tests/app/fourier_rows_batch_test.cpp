@@ -216,6 +216,40 @@ TEST_F(FourierRowsBatch, BadInputsFailWithTheirMessage)
     }
 }
 
+// A schematic's row plotted against F (data/cirfile/rc_filter.cir: a 1 V step into R = 1k, C = 1u
+// over 5 ms) prints the grid's frequencies l / 5 ms; the other row (V(IN)) is put onto the grid's
+// times. The harmonics of 1 - exp(-t/tau) over T: DC 1 - (tau/T)(1 - exp(-T/tau)), and harmonic k
+// 2 (1 - exp(-T/tau)) / (T sqrt(1/tau^2 + (2 pi k / T)^2)).
+TEST_F(FourierRowsBatch, ARowAgainstFrequencyPrintsTheGridFrequencies)
+{
+    std::string text = ReadBytes(std::string(ONDRIX_TEST_DATA) + "/cirfile/rc_filter.cir");
+    const std::string from = "XExp=T\r\nYExp=V(OUT)";
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, from.size(), "XExp=F\r\nYExp=HARM(V(OUT))");
+    ASSERT_EQ(RunText("against_f.cir", text), kExitOk) << Everything();
+    const valuetable::ValueTable table = Table();
+    const std::vector<double> f = table.Values("F");
+    const std::vector<double> harm = table.Values("HARM(V(OUT))");
+    const std::vector<double> input = table.Values("V(IN)");
+    ASSERT_EQ(f.size(), static_cast<size_t>(kGridPoints)) << Everything();
+    ASSERT_EQ(input.size(), f.size());
+    const double period = 5e-3;
+    const double tau = 1e-3;
+    const double charge = 1.0 - std::exp(-period / tau);
+    EXPECT_NEAR(harm[0], 1.0 - tau / period * charge, 1e-3);
+    for (size_t k = 1; k <= 4; ++k) {
+        EXPECT_NEAR(f[k], k / period, 1e-9 * k / period);
+        const double omega = 2.0 * std::numbers::pi * k / period;
+        const double expected = 2.0 * charge / (period * std::sqrt(1.0 / (tau * tau) + omega * omega));
+        EXPECT_NEAR(harm[k], expected, 1e-3 * expected) << "harmonic " << k;
+    }
+    EXPECT_NEAR(f[kGridPoints - 1], (kGridPoints - 1) / period, 1e-6 * kGridPoints / period);
+    // The pulse is 1 V from t = 1 ns to 10 ms: on every grid time after the first.
+    EXPECT_NEAR(input[1], 1.0, 1e-9);
+    EXPECT_NEAR(input[kGridPoints - 1], 1.0, 1e-9);
+}
+
 // A case that ends at its operating point ("Operating Point Only" of a schematic's transient) has
 // too few points for a spectrum: the run fails with the message, and no table is written.
 TEST_F(FourierRowsBatch, ABranchOfTooFewPointsIsRefused)
