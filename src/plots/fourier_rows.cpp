@@ -165,9 +165,9 @@ int ResampleColumns(CThread& run, const CFourierRowGrid& grid, CFourierOperands&
     return kStatusOk;
 }
 
-// The replay code: `columns` references to the first columns, then the nodes of from after its
-// first `skip` nodes, every node that pushes a value becoming a reference to its recorded column
-// (numbered from firstColumn in recording order) when convertOperands is set.
+// The replay code: references to the first `columns` columns, then the nodes of from after its
+// first `skip` nodes; with convertOperands every node that pushes a value becomes a reference to
+// the column it was recorded in (numbered in recording order).
 std::unique_ptr<CRPNHeader> ReplayCode(const CRPNHeader& from, int columns, int skip, bool convertOperands)
 {
     auto replay = std::make_unique<CRPNHeader>();
@@ -217,22 +217,24 @@ bool HoldsOpcode(const CRPNHeader& code, int opcode)
     return false;
 }
 
-// NORM, NORMMIN, NORMMAX: every value divided by the reference (less the reference in dB).
+// NORM, NORMMIN, NORMMAX: every value divided by the reference (less the reference in dB): the
+// value at the abscissa arg2Re[0], the smallest or the largest one.
 void Normalize(int code, int n, double* re, double* im, const double* arg2Re, const std::vector<double>& abscissa,
                bool decibels)
 {
     CComplex reference{1.0, 0.0};
     if (code == kOpNorm) {
-        std::vector<double> xs(abscissa.begin(), abscissa.begin() + n);
         std::vector<CComplex> values(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
             values[static_cast<size_t>(i)] = {re[i], im[i]};
         size_t hint = 0;
-        reference = InterpolateFourierValue(xs, values, arg2Re[0], 1, hint);
+        reference = InterpolateFourierValue(abscissa, values, arg2Re[0], 1, hint);
     } else {
+        // Values in dB are compared as they stand (the smallest magnitude of a dB curve would be
+        // the level nearest 0 dB, not its lowest).
         double best = code == kOpNormMin ? 1e200 : -1e200;
         for (int i = 0; i < n; ++i) {
-            const double magnitude = SafeHypot(re[i], im[i]);
+            const double magnitude = decibels ? re[i] : SafeHypot(re[i], im[i]);
             if (code == kOpNormMin ? magnitude < best : magnitude > best) {
                 best = magnitude;
                 reference = {re[i], im[i]};
@@ -247,15 +249,6 @@ void Normalize(int code, int n, double* re, double* im, const double* arg2Re, co
             ComplexDivideInPlace(re[i], im[i], reference.re, reference.im);
         }
     }
-}
-
-int ReportFourierText(CThread& run, const CMessageSource& where, const std::string& text)
-{
-    if (where.kind != 0)
-        WaitDialog(&run, 0, "W%SZ", &where, text.c_str());
-    else
-        MessagePrintf(&run, 0, "%s", text.c_str());
-    return kStatusAlreadyReported;
 }
 
 std::string FormatMessageId(int id, const std::string& what, int number)
@@ -362,7 +355,7 @@ int ReduceFourierExpression(CThread& run, CFourierRowGrid& grid, const CRPNHeade
 {
     const int raw = static_cast<int>(operands.times.size());
     if (raw < kMinimumFourierPoints)
-        return ReportFourierText(run, where, FormatMessageId(kMsgFourierTooFewPoints, what, raw));
+        return ReportRowText(run, where, FormatMessageId(kMsgFourierTooFewPoints, what, raw).c_str());
     const int n = grid.n;
     if (const int status = ResampleColumns(run, grid, operands)) {
         WaitDialog(&run, 0, "E", status);
@@ -408,7 +401,7 @@ int ReduceFourierExpression(CThread& run, CFourierRowGrid& grid, const CRPNHeade
             const std::string text = replay->errorText ? replay->errorText : "";
             run.time = savedTime;
             if (status == kStatusTextStoredAside && !text.empty())
-                return ReportFourierText(run, where, text);
+                return ReportRowText(run, where, text.c_str());
             WaitDialog(&run, 0, "E", status);
             return kStatusAlreadyReported;
         }

@@ -113,6 +113,7 @@ TEST_F(FourierRowsBatch, SpectraFollowTheReferenceFourier)
 }
 
 // A sine on bin 4 of the window: HARM has it at line 4 alone; FFT then IFT gives the samples back;
+// NORMMAX, NORM and a NORMMAX of dB values refer the harmonics to the sine's;
 // every other row of the table is put onto the same grid (V(IN) at t_l). A second case of a
 // stepped run gets its own grid.
 TEST_F(FourierRowsBatch, OtherRowsShareTheGrid)
@@ -122,6 +123,7 @@ TEST_F(FourierRowsBatch, OtherRowsShareTheGrid)
                                   "R1 IN 0 1k\n"
                                   ".TRAN 1u 1m 0 1u\n"
                                   ".PRINT TRAN V(IN) HARM(V(IN)) IFT(FFT(V(IN))) NORMMAX(HARM(V(IN)))\n"
+                                  "+ NORMMAX(DB(HARM(V(IN)))) NORM(HARM(V(IN)),4m/8192)\n"
                                   ".END\n"),
               kExitOk)
         << Everything();
@@ -136,6 +138,14 @@ TEST_F(FourierRowsBatch, OtherRowsShareTheGrid)
     EXPECT_NEAR(harm[4], 2.0, 2e-4);
     EXPECT_NEAR(normed[4], 1.0, 1e-12);
     EXPECT_NEAR(normed[0], 0.25, 1e-4);
+    // In dB the reference is subtracted: 0 dB at the largest harmonic, 20 log10(0.5 / 2) at DC.
+    const std::vector<double> decibels = table.Values("NORMMAX(DB(HARM(V(IN))))");
+    EXPECT_NEAR(decibels[4], 0.0, 1e-9);
+    EXPECT_NEAR(decibels[0], 20.0 * std::log10(0.25), 1e-3);
+    // NORM divides by the value at the abscissa given: t_4, the line of the sine.
+    const std::vector<double> atFour = table.Values("NORM(HARM(V(IN)),4M/8192)");
+    EXPECT_NEAR(atFour[4], 1.0, 1e-9);
+    EXPECT_NEAR(atFour[0], 0.25, 1e-4);
     for (size_t k : {1u, 2u, 3u, 5u, 8u, 12u})
         EXPECT_LT(harm[k], 1e-4) << k;
     for (size_t l = 0; l < harm.size(); l += 411) {
