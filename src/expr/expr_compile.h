@@ -287,6 +287,9 @@ public:
     // Set: a performance function's curve that is no row of the document becomes a WAVEINDEX
     // of operand kLateWaveformReference with the curve's text, which the document resolves later.
     int lateWaveforms = 0;
+    // Set: the caller records the operands of Fourier functions and computes them after the run
+    // (a transient's rows and sampled .MEASURE texts); otherwise a document's texts refuse them.
+    int fourierRows = 0;
     uint32_t powerRequest = 0;
     int complexMode = 0;
     int finishInParameterMode = 0;

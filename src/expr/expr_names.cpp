@@ -448,9 +448,9 @@ int CExpr::AcceptSymbolRow(Scan& s, const char* token, int r, bool fits)
         }
         return ReportError(10436, token, text);
     }
-    // 9. Fourier functions: the rows of an analysis document hold no Fourier store yet, so their
-    // spectra cannot be formed (evaluated without one, they would pass their argument on).
-    if (document && IsFourierFunctionRow(row))
+    // 9. Fourier functions: only texts whose caller records their operands can form spectra
+    // (evaluated without a store, they would pass their argument on).
+    if (document && !fourierRows && IsFourierFunctionRow(row))
         return ReportNotAvailableYet("Fourier function");
     // 10. Dependencies.
     const int32_t flagsBefore = header->flags;

@@ -257,7 +257,7 @@ int CExpr::ConvertConditionals()
 
 void CExpr::MarkFourierOperands()
 {
-    if (measureCounter && (header->flags & 0x80000)) {
+    if ((measureCounter || fourierRows) && (header->flags & 0x80000)) {
         header->complexMode = 1;
         for (int i = 0; i < itemCount; ++i) {
             CExprItem& item = items[i];

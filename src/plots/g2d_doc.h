@@ -396,6 +396,9 @@ public:
     // print step into the numeric output when the case ends. The base forms of PreparePlotCase,
     // StoreAcceptedPoint, EndBranch and EndPlotCase do this work.
     std::vector<CPrintedRow> printedRows;
+    // The grid times of the case's branch when its rows hold Fourier functions (plots/fourier_rows.h):
+    // the table prints those points; empty otherwise.
+    std::vector<double> fourierGridTimes;
     int32_t printedBranchOpen = 0;     // a branch of the store takes points
     int32_t nothingPrintedReported = 0;
     // ---- end: printed rows ----

@@ -10,6 +10,8 @@
 #include "platform/tick_count.h"
 #include "plots/curve_imports.h"
 #include "plots/g2d_doc.h"
+#include "plots/fourier_rows.h"
+#include "expr/interpolate.h"
 #include "results/measure_calc.h"
 #include "support/num_format.h"
 #include "support/owned_string.h"
@@ -33,6 +35,10 @@ struct CMeasureSet::CCode {
     std::vector<CImportTable> imports;
     int column = -1;
     bool namesMeasure = false;   // its value is known only once the measures it names are
+    // The recorded operands of a sampled text with Fourier functions (plots/fourier_rows.h).
+    std::shared_ptr<CFourierOperands> fourier;
+    std::string text;          // and its text and statement, which its messages name
+    CMessageSource where;
 };
 
 // The compiled texts of one record. Sampled codes are indexes into CMeasureSet::sampled (-1 none);
@@ -478,6 +484,7 @@ int CPreparation::Compile(const std::string& marked, const CMeasureRecord& recor
         // Nodes and parts are those of the statement's circuit level (a subcircuit's own).
         expr.level = record.origin.level;
         expr.complexMode = IsAcTypeKind(kind) ? 1 : 0;
+        expr.fourierRows = sampled && kind == kAnalysisTransient ? 1 : 0;
         if (where.kind != 0)
             expr.partContext = &where;
         expr.SetNameTable(names.count ? &names : nullptr);
@@ -493,8 +500,14 @@ int CPreparation::Compile(const std::string& marked, const CMeasureRecord& recor
         MessagePrintf(&run_, 0, "%s", code->header->errorText);
         status = kStatusAlreadyReported;
     }
-    if (status == kStatusOk)
+    if (status == kStatusOk) {
+        if (sampled && HoldsFourierFunction(*code->header)) {
+            code->fourier = std::make_shared<CFourierOperands>();
+            code->text = text;
+            code->where = where;
+        }
         return kStatusOk;
+    }
     code.reset();
     return status == kStatusOutOfMemory ? status : kStatusAlreadyReported;
 }
@@ -870,6 +883,9 @@ void BeginMeasureBranch(CG2DDoc& doc, int branch)
     set.x.clear();
     for (std::vector<double>& column : set.samples)
         column.clear();
+    for (const std::unique_ptr<CMeasureSet::CCode>& code : set.sampled)
+        if (code->fourier)
+            code->fourier->Clear();
 }
 
 void DropMeasureBranch(CG2DDoc& doc)
@@ -893,7 +909,9 @@ int SampleMeasures(CG2DDoc& doc, CThread& run, double x, bool commit)
         code.caseIndex = set.branch;
         code.pointIndex = static_cast<int32_t>(set.x.size());
         CComplex result;
-        const int status = code.gettotal(&run.mathErrorContext, &result, nullptr);
+        const std::shared_ptr<CFourierOperands>& fourier = set.sampled[i]->fourier;
+        const int status = fourier ? fourier->Record(run, code, result)
+                                   : code.gettotal(&run.mathErrorContext, &result, nullptr);
         if (status != kStatusOk) {
             if (status == kStatusTextStoredAside && code.errorText)
                 MessagePrintf(&run, 0, "%s", code.errorText);
@@ -906,6 +924,49 @@ int SampleMeasures(CG2DDoc& doc, CThread& run, double x, bool commit)
     set.pendingValid = true;
     if (commit)
         CommitMeasureSample(doc);
+    return kStatusOk;
+}
+
+bool MeasuresHoldFourier(const CG2DDoc& doc)
+{
+    if (!doc.measureSet)
+        return false;
+    const auto& sampled = doc.measureSet->sampled;
+    return std::any_of(sampled.begin(), sampled.end(),
+                       [](const std::unique_ptr<CMeasureSet::CCode>& code) { return code->fourier != nullptr; });
+}
+
+int ResampleMeasures(CG2DDoc& doc, CThread& run, CFourierRowGrid& grid)
+{
+    CMeasureSet& set = *doc.measureSet;
+    if (!set.branchOpen)
+        return kStatusOk;
+    std::vector<std::vector<double>> values(set.sampled.size());
+    for (size_t i = 0; i < set.sampled.size(); ++i) {
+        CMeasureSet::CCode& code = *set.sampled[i];
+        if (code.fourier) {
+            if (const int status = ReduceFourierExpression(run, grid, *code.header, *code.fourier, code.text,
+                                                           code.where, values[i])) {
+                set.branchOpen = false;
+                return status;
+            }
+            continue;
+        }
+        // Another sampled text: its samples at the grid's times.
+        const std::vector<double>& column = set.samples[i];
+        values[i].resize(static_cast<size_t>(grid.n));
+        size_t k = 0;
+        for (int l = 0; l < grid.n && !set.x.empty(); ++l) {
+            const double t = grid.t[static_cast<size_t>(l)];
+            while (k + 2 < set.x.size() && set.x[k + 1] < t)
+                ++k;
+            const size_t k1 = std::min(k + 1, set.x.size() - 1);
+            values[i][static_cast<size_t>(l)] = LinearInterpolate(column[k], column[k1], t, set.x[k], set.x[k1]);
+        }
+    }
+    set.x = grid.t;
+    for (size_t i = 0; i < set.sampled.size(); ++i)
+        set.samples[i] = std::move(values[i]);
     return kStatusOk;
 }
 

@@ -78,6 +78,14 @@ public:
 };
 
 // ---- the measures and warnings of a document's run ----
+struct CFourierRowGrid;
+// Whether a sampled text of the document's measures holds Fourier functions.
+bool MeasuresHoldFourier(const CG2DDoc& doc);
+// The samples of the open branch put onto the grid of the Fourier functions: those texts' values
+// from their recorded operands, every other text interpolated at the grid's times. 0, or 15055
+// after the message.
+int ResampleMeasures(CG2DDoc& doc, CThread& run, CFourierRowGrid& grid);
+
 // The .MEASURE statements of the run: read, ordered and compiled when a run starts (every earlier
 // result is dropped with freshAnalysis), sampled at every accepted point (SampleMeasures; an AC or
 // DC point is kept once CommitMeasureSample accepts it), computed at the end of each branch into

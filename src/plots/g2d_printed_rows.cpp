@@ -13,6 +13,7 @@
 #include "netlist/run_object.h"
 #include "plots/analysis_limits.h"
 #include "plots/g2d_measures.h"
+#include "plots/fourier_rows.h"
 #include "plots/curve_imports.h"
 #include "expr/analysis_kinds.h"
 #include "platform/presenter.h"
@@ -58,13 +59,25 @@ public:
             times_.push_back(i == points - 1 ? end : start + step * i);
         branch_ = branch >= 0 ? branch : document.waveforms.branchCount - 1;
     }
+    // The points of a branch that Fourier rows put onto their grid: one line per grid point.
+    CStoredCurves(CG2DDoc& document, CThread& run, const std::vector<double>& gridTimes)
+        : document_(document), run_(run), times_(gridTimes), gridPoints_(true)
+    {
+        branch_ = document.waveforms.branchCount - 1;
+    }
     int CurveCount() const override { return static_cast<int>(printing_.size()); }
     const CPrintedCurve& Curve(int index) const override
     {
         return document_.printedRows[printing_[static_cast<size_t>(index)]].curve;
     }
     int PointCount() const override { return branch_ >= 0 ? static_cast<int>(times_.size()) : 0; }
-    double XValue(int, int point) const override { return times_[static_cast<size_t>(point)]; }
+    double XValue(int curve, int point) const override
+    {
+        // A grid's X is the row's own: the grid time, or the frequency of a row plotted against F.
+        if (gridPoints_)
+            return StoredValue(curve, point, kPlotX);
+        return times_[static_cast<size_t>(point)];
+    }
     double YValue(int curve, int point) const override
     {
         const CPrintedRow& row = document_.printedRows[printing_[static_cast<size_t>(curve)]];
@@ -72,6 +85,8 @@ public:
         const auto branch = static_cast<size_t>(branch_);
         if (branch >= plot.branchFirst.size() || plot.branchLast[branch] < plot.branchFirst[branch])
             return 0.0;
+        if (gridPoints_)
+            return StoredValue(curve, point, kPlotY);
         CYAtXQuery query;
         query.x = times_[static_cast<size_t>(point)];
         query.xColumn = plot.column[kPlotX];
@@ -89,9 +104,22 @@ public:
     }
 
 private:
+    // The value of a curve's column at a point of its branch (0 past its points).
+    double StoredValue(int curve, int point, int axis) const
+    {
+        const CPrintedRow& row = document_.printedRows[printing_[static_cast<size_t>(curve)]];
+        const CPlot& plot = document_.waveforms.plots[static_cast<size_t>(row.plot)];
+        const auto branch = static_cast<size_t>(branch_);
+        if (branch >= plot.branchFirst.size())
+            return 0.0;
+        const int index = plot.branchFirst[branch] + point;
+        return index <= plot.branchLast[branch] ? *document_.GetValue(&run_, plot.column[axis], index) : 0.0;
+    }
+
     CG2DDoc& document_;
     CThread& run_;
     std::vector<double> times_;
+    bool gridPoints_ = false;
     int branch_ = -1;
     std::vector<size_t> printing_ = PrintingRowIndices(document_.printedRows);   // the curves' rows
 };
@@ -303,9 +331,12 @@ int PreparePrintedRows(CG2DDoc& doc, CThread& run)
                 if (const int status = CompilePlotExpression(doc, run, xText, printed.xCode,
                                                              plotIndex, where, &printed.xImports))
                     return status;
+            const bool transient = run.AnalysisKindNow() == kAnalysisTransient;
             if (const int status = CompilePlotExpression(doc, run, yText, printed.yCode, plotIndex,
-                                                         where, &printed.yImports, true))
+                                                         where, &printed.yImports, true, transient))
                 return status;
+            if (printed.yCode && HoldsFourierFunction(*printed.yCode))
+                printed.fourier = std::make_shared<CFourierOperands>();
             printed.final = UsesFinalFunctions(printed.yCode.get());
             // A row computed from the finished curves prints; the window draws only the rows that
             // take their values point by point.
@@ -326,6 +357,11 @@ int PreparePrintedRows(CG2DDoc& doc, CThread& run)
         }
     }
     doc.autoScaledAxes = doc.HasAutoScaledAxis();
+    const bool fourierRows = std::any_of(doc.printedRows.begin(), doc.printedRows.end(),
+                                         [](const CPrintedRow& row) { return row.fourier != nullptr; });
+    if (fourierRows || MeasuresHoldFourier(doc))
+        if (const int status = CheckFourierRowPoints(doc, run))
+            return status;
     const bool anyPrints = AnyPrintingRow(doc.printedRows);
     if (!anyPrints && !HasMeasures(doc))
         WarnNothingPrinted(doc, run);
@@ -378,6 +414,8 @@ int CG2DDoc::PreparePlotCase(CThread& run)
     }
     // The rows' running functions go on from the end of the last case (Leave, Retrace).
     RestoreExpressionStates(*this, run);
+    ForgetFourierOperands(printedRows);
+    fourierGridTimes.clear();
     if (caseIndex == printedCase && caseIndex > 0)
         DropMeasureBranch(*this);
     else
@@ -427,7 +465,12 @@ void CG2DDoc::StoreAcceptedPoint(CThread& run)
                 code->caseIndex = run.accepted.caseIndex;
                 code->pointIndex = pointIndex;
                 EvalImportTables(axis == 0 ? row.xImports : row.yImports, run.time);
-                if (EvaluateRowCode(run, *code, result, row.statement) != kStatusOk) {
+                const bool recorded = axis == 1 && row.fourier;
+                const int status = recorded ? row.fourier->Record(run, *code, result)
+                                            : EvaluateRowCode(run, *code, result, row.statement);
+                if (recorded && status == kStatusTextStoredAside && code->errorText)
+                    ReportRowText(run, row.statement, code->errorText);
+                if (status != kStatusOk) {
                     // The run ends with the expression's message.
                     if (run.errorStatus == kStatusOk)
                         run.errorStatus = kStatusAlreadyReported;
@@ -466,6 +509,7 @@ void CG2DDoc::ResetCaseBranch(CThread& run)
     }
     // The attempt's running states are void: back to those the case started with.
     RestoreExpressionStates(*this, run);
+    ForgetFourierOperands(printedRows);
     DropMeasureBranch(*this);
     if (!printedBranchOpen)
         return;
@@ -547,6 +591,12 @@ bool PlotsUnprintedRow(const CG2DDoc& doc, const CLimitRow& row)
 void CG2DDoc::EndPlotCase(CThread& run, int status)
 {
     SaveExpressionStates(*this, run);
+    // The Fourier functions of the rows and measures put the branch onto their grid first.
+    if (status == kStatusOk && processfft(*this, run) != kStatusOk) {
+        status = kStatusAlreadyReported;
+        if (run.errorStatus == kStatusOk)
+            run.errorStatus = kStatusAlreadyReported;
+    }
     if (status == kStatusOk)
         FinishMeasureBranch(*this, run);
     if (!printedBranchOpen)
@@ -588,6 +638,13 @@ void CG2DDoc::EndPlotCase(CThread& run, int status)
     auto markBranch = [&](int branch) {
         finalBranches.push_back({run.reportCaseIndex, branch, printStart, end, points, false});
     };
+    if (!rowsReadOtherCases && !fourierGridTimes.empty()) {
+        CStoredCurves curves(*this, run, fourierGridTimes);
+        if (finalRows)
+            markBranch(waveforms.branchCount - 1);
+        EndBranchOutput(&run, curves, finalRows);
+        return;
+    }
     if (!rowsReadOtherCases) {
         CStoredCurves curves(*this, run, printStart, end, points);
         if (finalRows)

@@ -517,7 +517,8 @@ int RecompilePrintedRows(CG2DDoc& doc, CThread& run)
                 if (const int status = CompilePlotExpression(doc, run, row.curve.xExpression, row.xCode, row.plot))
                     return status;
             if (row.yCode)
-                if (const int status = CompilePlotExpression(doc, run, row.curve.yExpression, row.yCode, row.plot))
+                if (const int status = CompilePlotExpression(doc, run, row.curve.yExpression, row.yCode, row.plot,
+                                                             nullptr, nullptr, false, row.fourier != nullptr))
                     return status;
         }
     return kStatusOk;

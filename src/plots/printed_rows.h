@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class CFourierOperands;
 class CG2DDoc;
 class CThread;
 struct CLimitRow;
@@ -33,6 +34,9 @@ struct CPrintedRow {
     // False for a row the window plots without printing it (CG2DDoc::plotsUnprintedRows): its curve
     // is computed and stored as a printed row's, and the numeric output leaves it out.
     bool prints = true;
+    // The recorded operands of a Y expression with Fourier functions (plots/fourier_rows.h); null
+    // for other rows.
+    std::shared_ptr<CFourierOperands> fourier;
 };
 
 // The indices of the rows that print, in order.

@@ -150,7 +150,7 @@ const CMessageSource* BranchSource(const CG2DDoc& doc, size_t index)
 int CompilePlotExpression(CG2DDoc& doc, CThread& run, const std::string& text,
                                    std::unique_ptr<CRPNHeader>& code, int row,
                                    const CMessageSource* where, std::vector<CImportTable>* imports,
-                                   bool lateCurves)
+                                   bool lateCurves, bool fourierRows)
 {
     std::vector<CComplex*> importValues;
     if (imports)
@@ -174,6 +174,7 @@ int CompilePlotExpression(CG2DDoc& doc, CThread& run, const std::string& text,
         expr.ownerRow = row;
         expr.ownerAxis = kPlotY;
         expr.lateWaveforms = lateCurves ? 1 : 0;
+        expr.fourierRows = fourierRows ? 1 : 0;
         if (!importValues.empty()) {
             expr.importValues = importValues.data();
             expr.importValueCount = static_cast<int32_t>(importValues.size());

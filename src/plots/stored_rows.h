@@ -28,9 +28,11 @@ const CMessageSource* BranchSource(const CG2DDoc& doc, size_t index);
 // statement's file and line when where (may be null) gives them.
 // imports (may be null): the tables of the text's imported curves, whose references it holds.
 // lateCurves: a performance function's curve that is no row yet is left for ResolveLateCurves.
+// fourierRows: the caller records the operands of Fourier functions (plots/fourier_rows.h).
 int CompilePlotExpression(CG2DDoc& doc, CThread& run, const std::string& text, std::unique_ptr<CRPNHeader>& code,
                           int row, const CMessageSource* where = nullptr,
-                          std::vector<CImportTable>* imports = nullptr, bool lateCurves = false);
+                          std::vector<CImportTable>* imports = nullptr, bool lateCurves = false,
+                          bool fourierRows = false);
 // Makes the hidden rows of the registered branch expressions after the rows numbered below
 // firstHidden (with their imported curves), over xText (the time, an AC run's frequency, a DC
 // sweep's variable 1); 0 or 15055.

@@ -734,6 +734,7 @@ constexpr MessageRow kMessageTable[] = {
     {29946, "%EA digital index lies beyond its table (%s)."},
     {29947, "%EThe stimulus repeats for ever without advancing its time: it would never reach the end of the run."},
     // Netlist texts the reader refuses.
+    {29948, "%EThe Fourier functions of '%s' need at least 4 points of the run from its start time on; the run gave %d."},
     {29951, "%EThe file '%s' holds UTF-16 or binary text; save it as ASCII or UTF-8 text."},
     {29952, "%EThe circuit file '%s' is empty."},
     {29953, "%EThe circuit file '%s' holds only its title line: there is no circuit to simulate."},
