@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST(SpreadsheetExport, FirstErrorStopsEveryLaterWrite)
          "Cell (0, 1) lies outside the worksheet."},
         {"unknown alignment", [](CMSExcel& x) { x.SetText(1, 1, 3, 0, "%s", "x"); }, "Alignment 3 is not known."},
         {"unknown border", [](CMSExcel& x) { x.SetExcelBorderWidth(1, 1, 2, 2, 99); }, "Border weight 99 is not known."},
-        {"infinite number", [](CMSExcel& x) { x.SetText(1, 1, kXlsxAlignRight, 0, 1.0 / 0.0); },
+        {"infinite number", [](CMSExcel& x) { x.SetText(1, 1, kXlsxAlignRight, 0, std::numeric_limits<double>::infinity()); },
          "A cell holds no infinite number."},
         {"same sheet name", [](CMSExcel& x) { x.SetSheet(2); x.SetSheetName("ONE"); },
          "The workbook has a worksheet named 'ONE' already."},
