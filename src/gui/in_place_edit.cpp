@@ -14,9 +14,6 @@
 
 namespace {
 
-// Set while a commit runs: hiding the box moves the focus, which commits again.
-bool g_committing = false;
-
 bool IsPageText(const CCirView& view, const CCirText* text)
 {
     if (!view.Document())
@@ -210,9 +207,9 @@ bool CInPlaceTextEdit::ItemStillThere() const
 
 void CInPlaceTextEdit::Commit()
 {
-    if (g_committing || !active_)
+    if (committing_ || !active_)
         return;
-    g_committing = true;
+    committing_ = true;
     const std::string text = toPlainText().toStdString();
     active_ = false;
     const bool focused = hasFocus();
@@ -231,7 +228,7 @@ void CInPlaceTextEdit::Commit()
     owner_ = nullptr;
     gridText_ = nullptr;
     view_.viewport()->update();
-    g_committing = false;
+    committing_ = false;
 }
 
 void CommitTextEdit(CInPlaceTextEdit* editor)

@@ -16,6 +16,9 @@
 class CCirRecord;
 class CCirText;
 class CCirView;
+struct CCirAttrValue;
+struct CDocRect;
+struct CTextMeasure;
 
 class CInPlaceTextEdit : public CRichEditCtrl2 {
     Q_OBJECT
@@ -54,15 +57,14 @@ private:
     bool accept_ = true;
     bool active_ = false;
     bool multiline_ = false;
+    // Set while a commit runs: hiding the box moves the focus, which would commit again.
+    bool committing_ = false;
 };
 
 // Commits the editor's pending edit, if any (views call it before they scroll, zoom, take a click
 // or start anything else).
 void CommitTextEdit(CInPlaceTextEdit* editor);
 
-struct CCirAttrValue;
-struct CDocRect;
-struct CTextMeasure;
 // Where the attribute's text stands on the page (document units), as the page paints it; with
 // valueOnly, the part after "NAME=" of an attribute that shows its name. Empty for a text not shown.
 CDocRect AttributeTextRect(const CCirRecord& object, const CCirAttrValue& attr, const CTextMeasure& measure,
