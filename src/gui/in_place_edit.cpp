@@ -3,7 +3,9 @@
 #include "circuit/circuit_doc.h"
 #include "circuit/selection_edits.h"
 #include "gui/page_geometry.h"
+#include "gui/draw_context.h"
 #include "gui/page_view.h"
+#include "gui/schematic_paint.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -100,6 +102,18 @@ void CInPlaceTextEdit::Open(const QString& text)
     document()->setDefaultFont(font);
     document()->setDocumentMargin(1);
     setPlainText(text);
+    // The text's colour on the page's background, as the page shows it.
+    CPageColors colors;
+    if (const CCTDoc* doc = view_.Document())
+        if (const CCirSection* section = doc->circuit.GetSection(view_.Section()))
+            if (const CCirPage* page = section->Page(view_.PageIndex()))
+                colors = PageColorsOf(*page);
+    const uint32_t textColor = gridText_ ? colors.gridText : colors.attributeText;
+    QPalette shown = palette();
+    shown.setColor(QPalette::Text, ToQColor(textColor));
+    setPalette(shown);
+    SetBackColor(colors.background);
+    SetAllTextColor(textColor);
     setGeometry(ComputeRect(text));
     show();
     raise();

@@ -106,6 +106,9 @@ TEST_F(InPlaceEditTest, EnterCommitsThePartsValueAsOneUndoStep)
     EXPECT_TRUE(editor_->hasFocus());
     EXPECT_FALSE(editor_->Multiline());
     EXPECT_EQ(editor_->toPlainText(), "1K");
+    // In the page's colours: the attribute text colour on the page's background.
+    EXPECT_EQ(editor_->palette().color(QPalette::Text), QColor(0x00, 0x60, 0x00));
+    EXPECT_EQ(editor_->palette().color(QPalette::Base), QColor(Qt::white));
     // The box stands over the value, a little larger than the text.
     EXPECT_TRUE(editor_->geometry().contains(At({220, 74}))) << editor_->geometry().x() << "," << editor_->geometry().y();
     TypeOver("2.2K");
