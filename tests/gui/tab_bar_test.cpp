@@ -2,8 +2,10 @@
 // shows that view alone (enabled, with the focus); a tab removed takes its view along; keys typed
 // in a view stay there (a letter a frame shortcut also has, Ctrl+C in a text field) while Ctrl+S
 // and function keys reach the frame's shortcuts; its width toggles between the user's and one that
-// fits the active view, and back.
+// fits the active view, and back; the pointer over the tabs shows "Tab" in the status pane.
 #include "gui/docking_bar.h"
+#include "platform/presenter.h"
+#include "support/console_presenter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -141,6 +143,25 @@ TEST_F(TabBarTest, TheWidthTogglesBetweenTheUsersAndOneThatFitsTheView)
     bar_->ToggleWidth();
     QApplication::processEvents();
     EXPECT_EQ(bar_->width(), user);
+}
+
+// Keeps the last status text.
+class StatusRecorder : public CConsolePresenter {
+public:
+    void SetStatusText(const char* text) override { status = text ? text : ""; }
+    std::string status;
+};
+
+TEST_F(TabBarTest, ThePointerOverTheTabsSaysTab)
+{
+    StatusRecorder recorder;
+    CPresenter* before = SetPresenter(&recorder);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(list_, &enter);
+    EXPECT_EQ(recorder.status, "");
+    QApplication::sendEvent(bar_->Tabs(), &enter);
+    EXPECT_EQ(recorder.status, "Tab");
+    SetPresenter(before);
 }
 
 } // namespace tab_bar_test
