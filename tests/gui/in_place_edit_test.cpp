@@ -3,7 +3,8 @@
 // step "Text change" that Save writes and Undo takes back byte for byte; Esc drops what was typed
 // and saves no undo step; a grid text edits over several lines (Enter starts a new line) and a click
 // elsewhere commits it; typing past the box's end widens it up to the view's edge; a scroll of the
-// view commits the edit first.
+// view commits the edit first; an attribute shown with its name edits its value alone, and a
+// GATE value takes one capital letter.
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "circuit/cir_file.h"
@@ -11,6 +12,7 @@
 #include "gui/command_table.h"
 #include "gui/in_place_edit.h"
 #include "gui/main_frame_window.h"
+#include "gui/page_geometry.h"
 #include "gui/page_view.h"
 #include "gui/schematic_window.h"
 #include "support/status_codes.h"
@@ -40,9 +42,9 @@ public:
     InPlaceEditTest() : CFrameFixture("ondrix_inplace_") {}
 
     // edit_rc.cir (R1 at 200,80 with its value "1K" at 216,68) open at zoom 1.
-    void OpenPage()
+    void OpenPage(const char* name = "edit_rc.cir")
     {
-        path_ = Fixture("edit_rc.cir");
+        path_ = Fixture(name);
         frame_ = &Open({path_});
         window_ = dynamic_cast<CCirFrame*>(frame_->TopCircuitFrame());
         ASSERT_NE(window_, nullptr);
@@ -195,6 +197,37 @@ TEST_F(InPlaceEditTest, TheBoxGrowsUpToTheViewsEdgeAndAScrollCommits)
     view_->verticalScrollBar()->setValue(view_->verticalScrollBar()->value() + 1);
     EXPECT_FALSE(editor_->Active());
     EXPECT_NE(FileNow().find("V=1K0000" + std::string(200, '0') + "\r\n"), std::string::npos);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// inplace_rc.cir: R1's value shown as "RESISTANCE=1K" at 216,90; C1 (at 360,160) with a GATE
+// attribute "A" at 376,170.
+TEST_F(InPlaceEditTest, OnlyTheValueOfANamedAttributeIsEditedAndGateTakesOneCapital)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage("inplace_rc.cir");
+    const CTextMeasure measure;
+    const int nameWidth = measure.Measure("RESISTANCE=").x();
+    for (const int x : {216 + 3, 216 + nameWidth + 4}) {
+        DoubleClick({x, 94});
+        ASSERT_TRUE(editor_->Active()) << x;
+        EXPECT_EQ(editor_->toPlainText(), "1K");
+        // The box starts at the value, less a third of the text's height.
+        EXPECT_GE(editor_->geometry().left(), At({216 + nameWidth, 0}).x() - measure.LineHeight() / 3 - 1);
+        QTest::keyClick(editor_, Qt::Key_Escape);
+    }
+    DoubleClick({216 + nameWidth + 4, 94});
+    TypeOver("4.7K");
+    QTest::keyClick(editor_, Qt::Key_Return);
+    EXPECT_NE(FileNow().find("V=4.7K"), std::string::npos);
+
+    for (const auto& [typed, stored] : {std::pair{"b", "V=B\r\n"}, {"7", "V=A\r\n"}}) {
+        DoubleClick({379, 175});
+        ASSERT_TRUE(editor_->Active()) << typed;
+        TypeOver(typed);
+        QTest::keyClick(editor_, Qt::Key_Return);
+        EXPECT_NE(FileNow().find(stored), std::string::npos) << typed;
+    }
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
