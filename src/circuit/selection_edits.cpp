@@ -5,6 +5,8 @@
 #include "circuit/part_names.h"
 #include "netlist/node_numbering.h"
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <strings.h>
 
@@ -620,4 +622,61 @@ int MoveWireEnd(CCTDoc& document, CCirRecord& wire, int end, int gridX, int grid
         step.rewire.push_back(id);
         return 0;
     }).status;
+}
+
+std::string EditedAttributeValue(const std::string& attrName, const std::string& text)
+{
+    std::string value = text;
+    std::replace(value.begin(), value.end(), '\t', ' ');
+    const auto named = [&attrName](const char* name) { return strcasecmp(attrName.c_str(), name) == 0; };
+    if ((named("MODEL") || named("TIMING MODEL") || named("I/O MODEL")) && value.size() > 49)
+        value.resize(49);
+    if (named("GATE")) {
+        const unsigned char first = value.empty() ? 0 : static_cast<unsigned char>(value[0]);
+        value = std::string(1, std::isalpha(first) ? static_cast<char>(std::toupper(first)) : 'A');
+    }
+    return value;
+}
+
+int ChangeAttributeText(CCTDoc& document, CCirRecord& object, size_t index, const std::string& text, bool* changed)
+{
+    *changed = false;
+    CCirDoc* doc = SchematicOf(document);
+    if (!doc || index >= object.attributes.size())
+        return kEditNoSuchObject;
+    if (object.attributes[index].value == text)
+        return 0;
+    const std::string value = EditedAttributeValue(object.attributes[index].Name(), text);
+    const int32_t id = (doc->circuit.StampObjectIds(), object.objectId);
+    const int status = RunEdit(*doc, "Text change", [&](CEditStep& step) {
+        step.changing = true;
+        object.attributes[index].SetValue(value.c_str());
+        if (object.kind == kObjComponent)
+            CountPartName(step.run, &object);
+        step.touched.push_back(id);
+        return 0;
+    }).status;
+    *changed = status == 0;
+    return status;
+}
+
+int ChangeGridText(CCTDoc& document, CCirText& gridText, const std::string& text, bool* changed)
+{
+    *changed = false;
+    CCirDoc* doc = SchematicOf(document);
+    if (!doc)
+        return kEditNoSuchObject;
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    const std::string trimmed =
+        first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    if (trimmed == gridText.text)
+        return 0;
+    const int status = RunEdit(*doc, "Text change", [&](CEditStep& step) {
+        step.changing = true;
+        step.textsChanged = true;
+        gridText.text = trimmed;
+        return 0;
+    }).status;
+    *changed = status == 0;
+    return status;
 }

@@ -119,3 +119,16 @@ int TurnItems(CCTDoc& doc, const CPageItems& items, CTurn how);
 // other end is refused with "A wire cannot end where it starts." (nothing changes). 0 or the
 // reported status.
 int MoveWireEnd(CCTDoc& doc, CCirRecord& wire, int end, int gridX, int gridY);
+
+// ---- texts edited where they stand (the in-place text editor) ----
+// The value an attribute takes from an edited text: tabs become blanks; "MODEL", "TIMING MODEL"
+// and "I/O MODEL" keep at most 49 characters; "GATE" becomes one capital letter ("A" for a text
+// that does not begin with a letter).
+std::string EditedAttributeValue(const std::string& attrName, const std::string& text);
+// "Text change": attribute index of the object takes the edited text (EditedAttributeValue); a
+// component's part name counts for the run's naming. Nothing is done, and no undo step is saved,
+// when the text equals the value; *changed says whether it did not. 0 or the reported status.
+int ChangeAttributeText(CCTDoc& doc, CCirRecord& object, size_t index, const std::string& text, bool* changed);
+// "Text change": the grid text takes the edited text without its leading and trailing blanks;
+// nothing when that equals its text. 0 or the reported status.
+int ChangeGridText(CCTDoc& doc, CCirText& gridText, const std::string& text, bool* changed);

@@ -1,6 +1,12 @@
 #include "gui/docking_bar.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QVBoxLayout>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,6 +14,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+
+#include "platform/presenter.h"
 
 namespace docking_bar {
 
@@ -224,4 +232,175 @@ void CSizingControlBar::ApplySize()
         Frame().resizeDocks({this}, {size.width()}, Qt::Horizontal);
         break;
     }
+}
+
+// ---- Tabbed sizing bars ----
+
+namespace docking_bar {
+
+// The view's margin inside the bar: the layout's left and right margins.
+constexpr int kViewMargin = 4;
+
+bool IsTextField(const QWidget* widget)
+{
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+           qobject_cast<const QPlainTextEdit*>(widget);
+}
+
+// Whether a key typed in a view of the bar goes to the view rather than to the frame's shortcuts.
+bool KeyStaysInBar(const QKeyEvent& key, const QWidget* focus)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers();
+    if (modifiers & Qt::AltModifier)
+        return false;
+    if (key.key() >= Qt::Key_F1 && key.key() <= Qt::Key_F24)
+        return false;
+    const bool field = IsTextField(focus);
+    if ((modifiers & Qt::ControlModifier) || key.key() == Qt::Key_Control)
+        return field && !(modifiers & Qt::ShiftModifier) &&
+               (key.key() == Qt::Key_C || key.key() == Qt::Key_V || key.key() == Qt::Key_X || key.key() == Qt::Key_Z);
+    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_Space)
+        return field;
+    return true;
+}
+
+} // namespace docking_bar
+
+using docking_bar::KeyStaysInBar;
+using docking_bar::kViewMargin;
+
+CSizingTabCtrlBar::CSizingTabCtrlBar(const QString& title, QMainWindow* frame) : CSizingControlBar(title, frame)
+{
+    client_ = new QWidget(this);
+    auto* layout = new QVBoxLayout(client_);
+    layout->setContentsMargins(kViewMargin, kViewMargin, kViewMargin, kViewMargin);
+    layout->setSpacing(2);
+    tabs_ = new QTabBar(client_);
+    tabs_->setObjectName("barTabs");
+    tabs_->setDrawBase(false);
+    tabs_->installEventFilter(this);
+    layout->addWidget(tabs_);
+    setWidget(client_);
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int index) { SetActiveTab(index); });
+}
+
+bool CSizingTabCtrlBar::AddTabView(const QString& label, QWidget* view, int index)
+{
+    if (!view)
+        return false;
+    const int at = index < 0 || index > static_cast<int>(views_.size()) ? static_cast<int>(views_.size()) : index;
+    view->setParent(client_);
+    view->setObjectName(label);
+    auto* layout = static_cast<QVBoxLayout*>(client_->layout());
+    layout->addWidget(view, 1);
+    if (!views_.empty()) {
+        view->hide();
+        view->setEnabled(false);
+    }
+    views_.insert(views_.begin() + at, view);
+    if (currentTab_ >= at)
+        ++currentTab_;
+    const QSignalBlocker quiet(tabs_);
+    tabs_->insertTab(at, label);
+    if (currentTab_ < 0)
+        currentTab_ = at;
+    tabs_->setCurrentIndex(currentTab_);
+    return true;
+}
+
+QWidget* CSizingTabCtrlBar::GetTabWindow(int index) const
+{
+    return index >= 0 && index < static_cast<int>(views_.size()) ? views_[static_cast<size_t>(index)] : nullptr;
+}
+
+void CSizingTabCtrlBar::SetActiveTab(int index)
+{
+    QWidget* view = GetTabWindow(index);
+    if (!view || index == currentTab_)
+        return;
+    if (QWidget* old = GetActiveTabView()) {
+        old->hide();
+        old->setEnabled(false);
+    }
+    view->setEnabled(true);
+    view->show();
+    view->setFocus(Qt::TabFocusReason);
+    currentTab_ = index;
+    const QSignalBlocker quiet(tabs_);
+    tabs_->setCurrentIndex(index);
+}
+
+void CSizingTabCtrlBar::RemoveTab(int index)
+{
+    QWidget* view = GetTabWindow(index);
+    if (!view)
+        return;
+    views_.erase(views_.begin() + index);
+    if (currentTab_ == index)
+        currentTab_ = -1;
+    else if (currentTab_ > index)
+        --currentTab_;
+    {
+        const QSignalBlocker quiet(tabs_);
+        tabs_->removeTab(index);
+    }
+    delete view;
+    if (currentTab_ >= 0) {
+        const QSignalBlocker quiet(tabs_);
+        tabs_->setCurrentIndex(currentTab_);
+    }
+}
+
+void CSizingTabCtrlBar::resizeEvent(QResizeEvent* event)
+{
+    CSizingControlBar::resizeEvent(event);
+    // A width the bar was not toggled to is the user's.
+    if (!isFloating() && (DockSide() == Qt::LeftDockWidgetArea || DockSide() == Qt::RightDockWidgetArea) &&
+        width() != autoWidth_)
+        userWidth_ = width();
+}
+
+void CSizingTabCtrlBar::SetVerticalWidth(int width)
+{
+    if (width >= Frame().width() - 20)
+        return;
+    Frame().resizeDocks({this}, {width}, Qt::Horizontal);
+}
+
+void CSizingTabCtrlBar::ToggleWidth()
+{
+    if (isFloating() || (DockSide() != Qt::LeftDockWidgetArea && DockSide() != Qt::RightDockWidgetArea))
+        return;
+    if (width() == autoWidth_ && userWidth_ > 0) {
+        SetVerticalWidth(userWidth_);
+        return;
+    }
+    const QWidget* view = GetActiveTabView();
+    // What lies around the view: the bar's frame and the layout's margins.
+    const int extra = width() - (view ? view->width() : width() - 2 * kViewMargin);
+    const int wanted = view ? view->sizeHint().width() + extra + 8 : 50;
+    if (wanted >= Frame().width() - 20)
+        return;
+    autoWidth_ = wanted;
+    SetVerticalWidth(wanted);
+}
+
+bool CSizingTabCtrlBar::event(QEvent* event)
+{
+    // A key that no view took: it stays in the bar unless it is one the frame's shortcuts keep.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (KeyStaysInBar(*key, QApplication::focusWidget())) {
+            event->accept();
+            return true;
+        }
+    }
+    return CSizingControlBar::event(event);
+}
+
+bool CSizingTabCtrlBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == tabs_ && event->type() == QEvent::Enter)
+        GetPresenter().SetStatusText("Tab");
+    return CSizingControlBar::eventFilter(watched, event);
 }

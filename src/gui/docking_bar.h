@@ -11,12 +11,21 @@
 // each with its minimum; the size of the bar's present place follows the user's dragging, and the
 // bar takes the kept size of its new place whenever it docks or floats. The bars of one dock row
 // share the row's length through the frame's dock separators.
+//
+// A tabbed sizing bar shows one child view per tab of its tab bar, the selected one alone. Keys
+// typed in its views go to them rather than to the frame's shortcuts, except Alt and function keys
+// and Ctrl combinations the focused field does not take itself (Ctrl+C, V, X and Z in a text
+// field stay there; Ctrl+S reaches the frame), and Enter and Space outside a text field. Its width
+// toggles between the user's last width and one that fits the active view.
 #pragma once
 #include <QDockWidget>
 #include <QPointer>
 #include <QSize>
 
+#include <vector>
+
 class QMainWindow;
+class QTabBar;
 class QToolButton;
 
 class CGripperControlBar : public QDockWidget {
@@ -88,4 +97,43 @@ private:
     QSize sizeFloat_{200, 200};
     // The place whose size the bar's resizing updates; it changes when the bar docks or floats.
     Place place_ = Place::kHorz;
+};
+
+class CSizingTabCtrlBar : public CSizingControlBar {
+    Q_OBJECT
+public:
+    CSizingTabCtrlBar(const QString& title, QMainWindow* frame);
+
+    // Inserts a tab at index (-1 or past the end: the end) for the view, which the bar takes over
+    // and names with the label; a view added while tabs exist starts hidden and disabled.
+    bool AddTabView(const QString& label, QWidget* view, int index = -1);
+    // The view of a tab; null for -1 or an index without tab.
+    QWidget* GetTabWindow(int index) const;
+    QWidget* GetActiveTabView() const { return GetTabWindow(currentTab_); }
+    int CurrentTab() const { return currentTab_; }
+    // Shows the tab's view (enabled, with the focus) and hides the one shown before; -1 and the
+    // active tab are ignored.
+    void SetActiveTab(int index);
+    // Deletes the tab and its view.
+    void RemoveTab(int index);
+    // Docked left or right: from the user's width to one that fits the active view (its wanted width
+    // and the margin around it), and back; never as wide as the frame less 20 pixels.
+    void ToggleWidth();
+    QTabBar* Tabs() const { return tabs_; }
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Resizes the bar docked left or right to the width.
+    void SetVerticalWidth(int width);
+
+    QWidget* client_ = nullptr;
+    QTabBar* tabs_ = nullptr;
+    std::vector<QWidget*> views_;
+    int currentTab_ = -1;
+    int userWidth_ = 0;
+    int autoWidth_ = 0;
 };

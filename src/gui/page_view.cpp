@@ -1,5 +1,7 @@
 #include "gui/page_view.h"
 
+#include "gui/in_place_edit.h"
+
 #include "circuit/circuit_doc.h"
 
 #include <QFileInfo>
@@ -98,6 +100,7 @@ CCirView::CCirView(CCTDoc& document, int section, int page, QWidget* parent)
     const CCirSection* entry = document.circuit.GetSection(section);
     options_ = PaintOptionsOf(document);
     document.Subscribe(*this);
+    textEdit_ = new CInPlaceTextEdit(*this);
     SetZoom(FileZoom(document, entry ? entry->Page(page) : nullptr));
 }
 
@@ -113,6 +116,7 @@ void CCirView::Detach()
 
 void CCirView::SetZoom(double zoom)
 {
+    CommitTextEdit(textEdit_);
     zoom_ = RoundZoomUp(zoom);
     UpdateScrollRange();
     viewport()->update();
@@ -124,6 +128,7 @@ void CCirView::StepZoom(bool in, QPoint anchor)
     while (index < kZoomSteps - 1 && kZoomTable[index] > zoom_)
         ++index;
     const int next = std::clamp(index + (in ? 1 : -1), 0, kZoomSteps - 1);
+    CommitTextEdit(textEdit_);
     const QPoint keep = PaneToDoc(anchor);
     zoom_ = kZoomTable[next];
     UpdateScrollRange();
@@ -224,6 +229,7 @@ void CCirView::resizeEvent(QResizeEvent* event)
 
 void CCirView::scrollContentsBy(int dx, int dy)
 {
+    CommitTextEdit(textEdit_);
     // At a third of a unit per pixel the moved pixels would not meet the new ones: repaint.
     if (IsFractionalZoom(zoom_))
         viewport()->update();
@@ -302,6 +308,7 @@ void CCirView::mousePressEvent(QMouseEvent* event)
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
+    CommitTextEdit(textEdit_);
     const QPoint point = PaneToDoc(event->position().toPoint());
     setFocus();
     if (EditPress(point, event->modifiers()))
@@ -355,6 +362,54 @@ void CCirView::mouseReleaseEvent(QMouseEvent* event)
     state_.box = {};
     state_.boxSection = state_.boxPage = -1;
     viewport()->update();
+}
+
+void CCirView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !EditTextAt(PaneToDoc(event->position().toPoint())))
+        QAbstractScrollArea::mouseDoubleClickEvent(event);
+}
+
+bool CCirView::EditTextAt(QPoint p)
+{
+    if (!document_)
+        return false;
+    CommitTextEdit(textEdit_);
+    const CTextMeasure measure;
+    CCirRecord* owner = nullptr;
+    size_t attribute = 0;
+    for (CLinkNode* node = document_->circuit.objectList.head; node; node = node->next) {
+        CCirRecord* object = ObjectOfNode(node);
+        if (!object || !object->Drawn() || object->section != section_ || object->page != page_ ||
+            (object->kind != kObjComponent && object->kind != kObjGraphic))
+            continue;
+        for (size_t i = 0; i < object->attributes.size(); ++i) {
+            const CCirAttrValue& attr = object->attributes[i];
+            if (!(attr.flags & kAttrShowsValue) || (attr.flags & kAttrTemporary))
+                continue;
+            if (AttributeTextRect(*object, attr, measure, false).Contains(p.x(), p.y())) {
+                owner = object;
+                attribute = i;
+            }
+        }
+    }
+    if (owner) {
+        // The parts whose values run over several lines edit them so.
+        const int kind = owner->compDef ? owner->compDef->compKind : -1;
+        textEdit_->BeginAttributeEdit(owner, attribute, kind == 11 || kind == 30 || kind == 117);
+        return true;
+    }
+    CCirText* found = nullptr;
+    for (CLinkNode* node = document_->circuit.gridTextList.head; node; node = node->next) {
+        CCirText* text = GridTextOfNode(node);
+        if (text && text->level == 1 && text->section == section_ && text->page == page_ && !text->text.empty() &&
+            GetTextBoundRect(*text, measure).Contains(p.x(), p.y()))
+            found = text;
+    }
+    if (!found)
+        return false;
+    textEdit_->BeginTextEdit(found);
+    return true;
 }
 
 void CCirView::wheelEvent(QWheelEvent* event)

@@ -5,7 +5,8 @@
 // selection (gui/page_view_edit.cpp): a drag from a selected item moves it with the wires following
 // (Ctrl copies it), a drag from the end of a selected wire moves that end, the arrow keys move the
 // selection by a grid unit, Delete clears it, and the Edit commands cut, copy, paste, clear, turn
-// and select all. Every change of the document repaints it.
+// and select all. A double click on a text opens the in-place text editor on it (gui/in_place_edit.h).
+// Every change of the document repaints it.
 #pragma once
 #include "circuit/selection_edits.h"
 #include "gui/schematic_paint.h"
@@ -17,6 +18,7 @@
 #include <unordered_set>
 
 class CCTDoc;
+class CInPlaceTextEdit;
 
 class CCirView : public QAbstractScrollArea, public CDocObserver {
     Q_OBJECT
@@ -82,6 +84,12 @@ public:
     // Whether a drag of the selection is in progress.
     bool Dragging() const { return drag_.Active(); }
 
+    // ---- texts edited where they stand (gui/in_place_edit.h) ----
+    CInPlaceTextEdit* TextEditor() const { return textEdit_; }
+    // Opens the editor on the text at the document point: the value of a shown attribute (the
+    // topmost), else a grid text. False when there is none.
+    bool EditTextAt(QPoint docPoint);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -89,6 +97,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -124,4 +133,5 @@ private:
     int wireEnd_ = -1;
     CPixelPoint wireEndStart_;
     QPoint pastePoint_{kDocGridUnit * 4, kDocGridUnit * 4};
+    CInPlaceTextEdit* textEdit_ = nullptr;   // a child of the viewport
 };

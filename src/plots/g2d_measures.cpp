@@ -822,12 +822,12 @@ int CBranchComputation::Compute(int r, double& value)
     }
 }
 
-bool Shown(const CMeasureRecord& record, int index)
+} // namespace
+
+bool ShownMeasure(const CMeasureRecord& record, int index)
 {
     return record.instance == 0 || record.mainRecord == index;
 }
-
-} // namespace
 
 int MeasureEntryValue(const CANDoc& document, int entry, int branch, double* value)
 {
@@ -1029,7 +1029,7 @@ void FinishMeasureBranch(CG2DDoc& doc, CThread& run)
     stream->Printf("%s\n", ".Measure");
     for (size_t r = 0; r < set.records.size(); ++r) {
         const CMeasureRecord& record = set.records[r];
-        if (!Shown(record, static_cast<int>(r)))
+        if (!ShownMeasure(record, static_cast<int>(r)))
             continue;
         const CMeasureResult& result = doc.measureResults[r];
         char number[64] = "Error";

@@ -96,6 +96,9 @@ int PrepareMeasures(CG2DDoc& doc, CThread& run, bool freshAnalysis);
 // measures as the run's first (10464 otherwise).
 std::vector<std::string> PrintedRowTexts(const CG2DDoc& doc, CThread& run);
 int CheckSameMeasures(CG2DDoc& doc, CThread& run, const CMeasureSet& set);
+// Whether the measure entry is one the results show: a statement, or the call that gives a block's
+// instance its value (not the instance's inner measures).
+bool ShownMeasure(const CMeasureRecord& record, int index);
 // Whether the run measures anything (blocks without a call measure nothing).
 bool HasMeasures(const CG2DDoc& doc);
 // Whether the text names a measure or calls a measure block of the prepared measures.

@@ -10,6 +10,7 @@
 #include "plots/g2d_pss.h"
 #include "plots/limits_data.h"
 #include "plots/limits_eval.h"
+#include "plots/measure_workbook.h"
 #include "plots/plot_cursors.h"
 #include "plots/plot_object_geometry.h"
 #include "plots/plot_rows.h"
@@ -141,6 +142,9 @@ public:
             if (run->errorStatus != kStatusOk && status == kStatusOk)
                 status = kStatusAlreadyReported;
         }
+        // The measurement workbook the circuit asks for at the end of every complete run.
+        if (status == kStatusOk && !doc_.optimizerMode)
+            status = WriteMeasurementFiles(doc_);
         if (CThread* run = MainRun()) {
             RemoveNoiseFile(*run);
             // A noise report that could not be kept is a failure of the run.

@@ -9,6 +9,7 @@
 #include "../support/recording_presenter.h"
 #include "circuit/cir_doc.h"
 #include "circuit/cir_file.h"
+#include "circuit/circuit_edits.h"
 #include "support/status_codes.h"
 
 #include <gtest/gtest.h>
@@ -218,3 +219,46 @@ TEST_F(SelectionEdits, ADragThatEndsWhereItBeganLeavesNoTrace)
 }
 
 } // namespace
+
+namespace {
+
+// The value an attribute keeps of an edited text.
+TEST(EditedAttributeValues, NamedAttributesFollowTheirRules)
+{
+    const std::string model60(60, 'M');
+    const struct {
+        const char* name;
+        std::string text;
+        std::string value;
+    } cases[] = {
+        {"GATE", "b", "B"},      {"GATE", "7", "A"},        {"gate", "", "A"},    {"GATE", "cd", "C"},
+        {"MODEL", model60, model60.substr(0, 49)},          {"TIMING MODEL", model60, model60.substr(0, 49)},
+        {"I/O MODEL", model60, model60.substr(0, 49)},      {"VALUE", model60, model60},
+        {"VALUE", "1K\t2K", "1K 2K"},                       {"MODEL", std::string(49, 'x'), std::string(49, 'x')},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EditedAttributeValue(c.name, c.text), c.value) << c.name << " " << c.text;
+}
+
+} // namespace
+
+// A changed value is one undo step "Text change" that Undo takes back; the same text saves none.
+TEST_F(SelectionEdits, AnEditedAttributeTextIsOneUndoStep)
+{
+    const std::string before = File();
+    CCirRecord& r1 = *Objects(kObjComponent)[0];
+    bool changed = true;
+    ASSERT_EQ(ChangeAttributeText(doc, r1, 0, "R1", &changed), 0);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(doc.UndoRecord(), nullptr);
+    ASSERT_EQ(ChangeAttributeText(doc, r1, 0, "RIN\t", &changed), 0);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(r1.attributes[0].value, "RIN ");
+    ASSERT_NE(doc.UndoRecord(), nullptr);
+    EXPECT_STREQ(doc.UndoRecord()->Name(), "Text change");
+    EXPECT_NE(File().find("V=RIN \r\n"), std::string::npos);
+    EXPECT_EQ(ChangeAttributeText(doc, r1, 5, "x", &changed), kEditNoSuchObject);
+    EXPECT_FALSE(changed);
+    doc.UndoStep();
+    EXPECT_EQ(File(), before);
+}

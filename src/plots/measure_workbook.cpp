@@ -1,0 +1,173 @@
+#include "plots/measure_workbook.h"
+
+#include "circuit/cir_file.h"
+#include "circuit/circuit_doc.h"
+#include "netlist/limit_fields.h"
+#include "plots/g2d_doc.h"
+#include "plots/g2d_measures.h"
+#include "plots/text_macros.h"
+#include "platform/xlsx_book.h"
+#include "support/num_format.h"
+#include "support/spreadsheet_export.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+// What the document's "Measurements" section asks for at the end of a run.
+struct CMeasurementRequests {
+    bool performanceExcel = false;
+    bool measureExcel = false;
+    std::string format = "3";
+};
+
+bool IsTrue(const std::string& value)
+{
+    return strcasecmp(value.c_str(), "True") == 0;
+}
+
+// The document's analysis kind (0 to 5) in its circuit document; -1 when it is none of them.
+int KindOfDocument(const CG2DDoc& doc)
+{
+    if (!doc.circuitDocument)
+        return -1;
+    for (int kind = 0; kind < kLimitKindCount; ++kind)
+        if (doc.circuitDocument->AnalysisDoc(kind) == &doc)
+            return kind;
+    return -1;
+}
+
+CMeasurementRequests ReadRequests(const CG2DDoc& doc)
+{
+    CMeasurementRequests requests;
+    const int kind = KindOfDocument(doc);
+    if (kind < 0)
+        return requests;
+    for (const CKeptSection& section : doc.circuitDocument->circuitFile.keptSections) {
+        if (strcasecmp(section.name.c_str(), "Measurements") != 0)
+            continue;
+        bool ours = false;
+        for (const std::string& line : section.lines) {
+            std::string key, value;
+            if (!SplitKeyLine(line, &key, &value))
+                continue;
+            if (strcasecmp(key.c_str(), "Analysis") == 0)
+                ours = AnalysisKindOfName(*doc.circuitDocument, value) == kind;
+            else if (!ours)
+                continue;
+            else if (strcasecmp(key.c_str(), "GeneratePerformanceExcel") == 0)
+                requests.performanceExcel = IsTrue(value);
+            else if (strcasecmp(key.c_str(), "GenerateMeasureExcel") == 0)
+                requests.measureExcel = IsTrue(value);
+            else if (strcasecmp(key.c_str(), "Format") == 0 && !value.empty())
+                requests.format = value;
+        }
+    }
+    return requests;
+}
+
+// The label of run (case) index, empty for a document of one run.
+std::string RunLabel(const CG2DDoc& doc, int index, int runs)
+{
+    if (runs < 2 || !doc.circuitDocument)
+        return {};
+    CThread* run = doc.circuitDocument->GetThread();
+    CTextMacroRequest request;
+    request.runIndex = index;
+    std::string label = doc.ExpandTextMacros(run, BuildRunLabel(doc, run, false, false, true), request);
+    const size_t first = label.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : label.substr(first, label.find_last_not_of(' ') - first + 1);
+}
+
+// The .Measure table of every run into the current worksheet; stops at the first error.
+void WriteMeasureTable(CMSExcel& excel, const CG2DDoc& doc, const std::string& formatText)
+{
+    const std::vector<CMeasureRecord>* records = doc.measureSet ? &doc.measureSet->records : nullptr;
+    std::vector<size_t> rows;
+    for (size_t r = 0; records && r < records->size() && r < doc.measureResults.size(); ++r)
+        if (ShownMeasure((*records)[r], static_cast<int>(r)))
+            rows.push_back(r);
+    int runs = 0;
+    for (const size_t r : rows)
+        runs = std::max(runs, static_cast<int>(doc.measureResults[r].values.size()));
+    CNumFormat format;
+    format.Set(formatText.c_str());
+    const int rowCount = static_cast<int>(rows.size());
+    for (int e = 0; e < runs && excel.errorText.empty(); ++e) {
+        const int f = e * (rowCount + 3) + 1;
+        if (const std::string label = RunLabel(doc, e, runs); !label.empty())
+            excel.SetText(1, f, kXlsxAlignLeft, 0, "%s", label.c_str());
+        excel.SetText(1, f + 1, kXlsxAlignLeft, 0, "%s", "Name");
+        for (int j = 0; j < rowCount; ++j)
+            excel.SetText(1, f + j + 2, kXlsxAlignLeft, 0, "%s", (*records)[rows[j]].DisplayText().c_str());
+        if (e == runs - 1)
+            excel.AutoFitExcelColumn(1);
+        excel.SetText(2, f + 1, kXlsxAlignLeft, 0, "%s", "Value");
+        for (int j = 0; j < rowCount; ++j) {
+            const CMeasureResult& result = doc.measureResults[rows[j]];
+            const auto at = static_cast<size_t>(e);
+            const bool failed = at >= result.values.size() || result.errorCodes[at] != 0;
+            const double value = failed ? 0.0 : result.values[at];
+            if (value != 0.0) {
+                excel.SetText(2, f + j + 2, kXlsxAlignRight, 0, value);
+                continue;
+            }
+            // Zero, failed and missing values are written as the texts they show.
+            char shown[64] = "Error";
+            if (!failed)
+                format.Format(shown, sizeof shown, value, 0, 0);
+            std::string text = shown;
+            text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' '));
+            excel.SetText(2, f + j + 2, failed ? kXlsxAlignLeft : kXlsxAlignRight, 0, "%s", text.c_str());
+        }
+        if (e == runs - 1)
+            excel.AutoFitExcelColumn(2);
+    }
+}
+
+} // namespace
+
+std::string MeasurementWorkbookName(const CG2DDoc& doc, int which)
+{
+    const std::string circuit = doc.circuitDocument ? doc.circuitDocument->path : std::string();
+    std::filesystem::path path = circuit.empty() ? std::filesystem::path("untitled") : std::filesystem::path(circuit);
+    const char* suffix = which == 0 ? "_Performance" : which == 1 ? "_Measure" : "_Measurements";
+    path.replace_filename(path.stem().string() + suffix + ".xlsx");
+    return path.string();
+}
+
+int WriteMeasurementsExcel(CG2DDoc& doc, int which, const std::string& path)
+{
+    CThread* run = doc.circuitDocument ? doc.circuitDocument->GetThread() : nullptr;
+    if (which != 1) {
+        MessagePrintf(run, 0, "#EThe Performance table of the measurements bar cannot be exported yet.");
+        return kStatusAlreadyReported;
+    }
+    CMSExcel excel;
+    if (!excel.NewExcelBook(false, 2)) {
+        ReportExcelError(excel.errorText.c_str());
+        return kStatusAlreadyReported;
+    }
+    excel.SetSheetName(".Measure");
+    WriteMeasureTable(excel, doc, ReadRequests(doc).format);
+    excel.fileName = path;
+    excel.Show();
+    if (excel.errorText.empty())
+        return kStatusOk;
+    ReportExcelError(excel.errorText.c_str());
+    return kStatusAlreadyReported;
+}
+
+int WriteMeasurementFiles(CG2DDoc& doc)
+{
+    const CMeasurementRequests requests = ReadRequests(doc);
+    if (!requests.performanceExcel && !requests.measureExcel)
+        return kStatusOk;
+    const int which = requests.performanceExcel && requests.measureExcel ? -1 : requests.measureExcel ? 1 : 0;
+    return WriteMeasurementsExcel(doc, which, MeasurementWorkbookName(doc, which));
+}

@@ -1,0 +1,22 @@
+// The measurement tables of a 2D analysis document as a spreadsheet workbook. At the end of each
+// run the document writes the workbook that the circuit file's "Measurements" section of its
+// analysis kind asks for ("GenerateMeasureExcel=True"): the ".Measure" table, one block per run
+// (case) with the run's label, the headers "Name" and "Value" and a row per measure, the values as
+// numbers and failed ones as their texts. It goes beside the circuit as <name>_Measure.xlsx.
+//
+// The "Performance" table comes with the measurements bar's function list: a section that asks for
+// it is refused at the end of the run with a message.
+#pragma once
+#include <string>
+
+class CG2DDoc;
+
+// The workbook's path: the circuit's folder and name followed by "_Measure" (table 1),
+// "_Performance" (0) or "_Measurements" (both, -1), with the extension "xlsx".
+std::string MeasurementWorkbookName(const CG2DDoc& doc, int which);
+// Writes the table which (1 .Measure; 0 and -1 are refused) of every run into a new workbook at
+// path; a failure is reported ("While saving to Excel:"). 0, or 15055 once a failure was reported.
+int WriteMeasurementsExcel(CG2DDoc& doc, int which, const std::string& path);
+// The end-of-run writer: the workbook the document's "Measurements" section asks for, if any.
+// 0, or 15055 once a failure was reported.
+int WriteMeasurementFiles(CG2DDoc& doc);

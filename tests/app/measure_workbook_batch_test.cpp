@@ -1,0 +1,151 @@
+// The measurement workbook of a schematic's run, written by the built program at the end of the
+// run when the circuit file's "Measurements" section asks for it (GenerateMeasureExcel=True) and
+// read back from the .xlsx file:
+//  - the RC filter of data/cirfile/rc_filter.cir (1k, 1u, a 1 ns ramp to 1 V) stepped over R1 = 1k
+//    and 2k, with three measures: one block per case on the ".Measure" sheet (label, "Name" and
+//    "Value" headers, a row per measure), the values equal to the numeric output's and to the
+//    closed forms (THALF = RC ln 2 within 1e-5 relative, VEND = 1 - exp(-5 ms / RC) within 1e-5);
+//    a value of exactly 0 (the input's minimum) is written as its text in the set's format;
+//  - without the key, or with it False, or in the section of another analysis, no workbook;
+//  - a workbook whose file cannot be written ("While saving to Excel:" with the path) fails the
+//    line (exit code 2), leaves no partial file and keeps what stood in its place;
+//  - a section that asks for the Performance table says that it cannot be exported yet.
+#include "measure_sections.h"
+#include "shell_command.h"
+#include "../common/temp_dir.h"
+#include "../common/xlsx_reader.h"
+#include "exit_codes.h"
+#include "support/spreadsheet_export.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using testdoubles::BatchReport;
+using testdoubles::ReadText;
+using testdoubles::RunBatchFile;
+
+// The RC filter with the measures as grid texts, stepped over R1 = 1k and 2k, and a "Measurements" section whose
+// key lines are sectionKeys (CR LF line ends).
+std::string RcWithMeasureWorkbook(const std::string& sectionKeys)
+{
+    std::string rc = ReadBytes(std::string(ONDRIX_TEST_DATA) + "/cirfile/rc_filter.cir");
+    const char* statements[] = {".MEASURE TRAN THALF WHEN V(OUT)=0.5",
+                                ".MEASURE TRAN VEND MAX V(OUT)", ".MEASURE TRAN VSTART MIN V(IN)"};
+    std::string texts;
+    int y = 300;
+    for (const char* statement : statements) {
+        texts += "[Grid Text]\r\nText=\"" + std::string(statement) + "\"\r\nPx=300," + std::to_string(y) +
+                 "\r\nGridSnap=True\r\n\r\n";
+        y += 16;
+    }
+    auto replace = [&rc](const std::string& from, const std::string& to) {
+        const size_t at = rc.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            rc.replace(at, from.size(), to);
+    };
+    replace("TXCnt=2", "TXCnt=5");
+    replace("[Grid Text]\r\nText=\"IN\"", texts + "[Grid Text]\r\nText=\"IN\"");
+    rc += "\r\n[Stepping]\r\nAnalysis=Transient\r\nIndex=1\r\nStatus=On\r\nParameter Type=Component\r\n"
+          "Name=R1\r\nParam=Resistance\r\nFrom=1K\r\nTo=2K\r\nValue=1K\r\n";
+    rc += "\r\n[Measurements]\r\n" + sectionKeys;
+    return rc;
+}
+
+class MeasureWorkbookBatch : public ::testing::Test {
+protected:
+    int Run(const std::string& sectionKeys)
+    {
+        WriteBytes(dir / "rc.cir", RcWithMeasureWorkbook(sectionKeys));
+        WriteBytes(dir / "runs.bat", "rc.cir /T\n");
+        return RunBatchFile(dir, "runs.bat");
+    }
+    std::string Report() const { return BatchReport(dir, "runs"); }
+    std::string Workbook() const { return dir / "rc_Measure.xlsx"; }
+
+    TempDir dir;
+};
+
+TEST_F(MeasureWorkbookBatch, SteppedRunsMeasuresGoIntoTheWorkbook)
+{
+    ASSERT_EQ(Run("Analysis=Transient\r\nGenerateMeasureExcel=True\r\n"), kExitOk) << Report();
+    const std::vector<XlsxSheetRead> sheets = ReadXlsx(Workbook());
+    ASSERT_EQ(sheets.size(), 2u) << Report();
+    const XlsxSheetRead& sheet = sheets[0];
+    EXPECT_EQ(sheet.name, ".Measure");
+    EXPECT_TRUE(sheets[1].cells.empty());
+    const auto numeric = measuresections::MeasureSections(ReadText(dir, "rc.TNO"));
+    ASSERT_EQ(numeric.size(), 2u);
+    const char* names[] = {"THALF", "VEND", "VSTART"};
+    for (int e = 0; e < 2; ++e) {
+        const int f = e * (3 + 3) + 1;     // a block: label, headers, three rows, one empty row
+        const double rc = (e + 1) * 1e-3;
+        auto cell = [&](int column, int row) { return CMSExcel::CellName(column, f + row); };
+        EXPECT_EQ(sheet.At(cell(1, 0)).text, e == 0 ? "R1=1K" : "R1=2K");
+        EXPECT_EQ(sheet.At(cell(1, 1)).text, "Name");
+        EXPECT_EQ(sheet.At(cell(2, 1)).text, "Value");
+        for (int j = 0; j < 3; ++j) {
+            EXPECT_EQ(sheet.At(cell(1, j + 2)).text, names[j]);
+            EXPECT_EQ(sheet.At(cell(1, j + 2)).alignment, "left");
+        }
+        const XlsxCellRead& thalf = sheet.At(cell(2, 2));
+        const XlsxCellRead& vend = sheet.At(cell(2, 3));
+        ASSERT_TRUE(thalf.isNumber && vend.isNumber) << "case " << e + 1;
+        EXPECT_NEAR(thalf.number, rc * std::log(2.0), 1e-5 * rc);
+        EXPECT_NEAR(vend.number, 1.0 - std::exp(-5e-3 / rc), 1e-5);
+        EXPECT_EQ(thalf.alignment, "right");
+        // The numeric output prints the same values in its own digits.
+        EXPECT_NEAR(thalf.number, std::stod(numeric[e].at("THALF")), 1e-8 * rc);
+        EXPECT_NEAR(vend.number, std::stod(numeric[e].at("VEND")), 1e-8);
+        const XlsxCellRead& vstart = sheet.At(cell(2, 4));
+        EXPECT_FALSE(vstart.isNumber);
+        EXPECT_EQ(vstart.text, "0.000");   // in the set's default format "3"
+        EXPECT_EQ(vstart.alignment, "right");
+    }
+    EXPECT_FALSE(sheet.Has("A13"));
+    EXPECT_FALSE(std::filesystem::exists(Workbook() + ".part"));
+}
+
+TEST_F(MeasureWorkbookBatch, NoWorkbookUnlessTheRunsSectionAsks)
+{
+    const char* sections[] = {
+        "Analysis=Transient\r\nShowBar=False\r\n",
+        "Analysis=Transient\r\nGenerateMeasureExcel=False\r\n",
+        "Analysis=AC\r\nGenerateMeasureExcel=True\r\n",
+        "GenerateMeasureExcel=True\r\nAnalysis=Transient\r\n",
+    };
+    for (const char* keys : sections) {
+        ASSERT_EQ(Run(keys), kExitOk) << keys << Report();
+        EXPECT_FALSE(std::filesystem::exists(Workbook())) << keys;
+    }
+}
+
+TEST_F(MeasureWorkbookBatch, WorkbookThatCannotBeWrittenFailsTheLine)
+{
+    // A folder stands where the workbook would go.
+    std::filesystem::create_directory(Workbook());
+    WriteBytes(Workbook() + "/kept.txt", "kept");
+    EXPECT_EQ(Run("Analysis=Transient\r\nGenerateMeasureExcel=True\r\n"), kExitErrors);
+    const std::string report = Report();
+    EXPECT_NE(report.find("Error While saving to Excel:\n\tCannot access '" + Workbook() + "'."), std::string::npos)
+        << report;
+    EXPECT_EQ(ReadBytes(Workbook() + "/kept.txt"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(Workbook() + ".part"));
+    // The run's own output is complete all the same.
+    EXPECT_EQ(measuresections::MeasureSections(ReadText(dir, "rc.TNO")).size(), 2u);
+}
+
+TEST_F(MeasureWorkbookBatch, PerformanceTableIsRefused)
+{
+    EXPECT_EQ(Run("Analysis=Transient\r\nGeneratePerformanceExcel=True\r\n"), kExitErrors);
+    EXPECT_NE(Report().find("The Performance table of the measurements bar cannot be exported yet."), std::string::npos)
+        << Report();
+    EXPECT_FALSE(std::filesystem::exists(dir / "rc_Performance.xlsx"));
+}
+
+} // namespace
