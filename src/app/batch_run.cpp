@@ -179,6 +179,15 @@ std::string TakeQuotedText(std::string& line, size_t& pos)
 
 } // namespace
 
+BatchRunResult CBatchCircuitRunner::RunWorstCase(const BatchRunRequest& request, const BatchWcCheck&,
+                                                 std::vector<std::string>&)
+{
+    WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, request.circuitPath.c_str());
+    BatchRunResult result;
+    result.status = kStatusAlreadyReported;
+    return result;
+}
+
 int CBatchCircuitRunner::TranslateToSpice(const std::string& path, const BatchLineOptions&)
 {
     WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, path.c_str());
@@ -1520,8 +1529,16 @@ void CBatchRun::RunAnalyses(const std::string& path, const BatchCircuitInfo& inf
             ++linesWithErrors;
             return;
         }
-        // The worst-case analysis and the optimizer are not part of this program yet: the line
-        // says so for each analysis of its list, and nothing is checked.
+        if (line_.checkMode == kCheckModeWorstCase) {
+            for (const BatchWcCheck& check : line_.wcChecks) {
+                if (stop_)
+                    break;
+                RunWorstCase(path, check);
+            }
+            return;
+        }
+        // The optimizer is not part of this program yet: the line says so for each analysis of
+        // its list, and nothing is checked.
         for (int analysis : line_.checks)
             Print("%s Error /%s was not run: this program cannot do it yet.\n", FileNameOf(path).c_str(),
                   AnalysisReportLabel(analysis, line_.checkMode).c_str());
@@ -1540,6 +1557,53 @@ void CBatchRun::RunAnalyses(const std::string& path, const BatchCircuitInfo& inf
         }
         RunOne(path, analysis);
     }
+}
+
+void CBatchRun::RunWorstCase(const std::string& path, const BatchWcCheck& check)
+{
+    // Only the operating point's worst case is part of this program: the analyses' ones need their
+    // windows' stepped runs.
+    if (check.analysis != kBatchAnalysisDcop) {
+        Print("%s Error /%s was not run: this program cannot do it yet.\n", FileNameOf(path).c_str(),
+              AnalysisReportLabel(check.analysis, line_.checkMode).c_str());
+        ++runsWithErrors;
+        return;
+    }
+    ShowRunNumber();
+    BatchRunRequest request;
+    request.circuitPath = path;
+    request.analysis = check.analysis;
+    request.checkMode = line_.checkMode;
+    request.quiet = Startup().quiet;
+    request.line = &line_;
+    const int errorsBefore = errorMessages_;
+    std::vector<std::string> misses;
+    BatchRunResult result;
+    try {
+        result = GetBatchCircuitRunner().RunWorstCase(request, check, misses);
+    } catch (const std::bad_alloc&) {
+        WaitDialog(nullptr, 0, "E", kStatusOutOfMemory);
+        result = BatchRunResult{};
+        result.status = kStatusOutOfMemory;
+    } catch (std::exception& e) {
+        result = BatchRunResult{};
+        result.status = ReportCaughtException(e, "CBatchRun::RunWorstCase");
+    }
+    const std::string name = FileNameOf(path);
+    const int width = std::max(nameWidth_, static_cast<int>(name.size()) + 3);
+    for (const std::string& miss : misses)
+        Print("%-*s%s\n", width, name.c_str(), miss.c_str());
+    if ((result.status != 0 && result.status != kStatusStoppedByUser) || errorMessages_ > errorsBefore ||
+        !misses.empty())
+        ++runsWithErrors;
+    if (result.status == kStatusOutOfMemory)
+        stop_ = true;
+    if (result.stoppedByUser || result.status == kStatusStoppedByUser)
+        stop_ = stoppedByUser_ = true;
+    ++simulations;
+    WriteRunLine(path, check.analysis, result);
+    totals_.runSeconds += result.runSeconds;
+    CheckEscape();
 }
 
 void CBatchRun::ShowRunNumber()

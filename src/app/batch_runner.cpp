@@ -1,6 +1,7 @@
 #include "app/batch_runner.h"
 
 #include "app/tospice_section.h"
+#include "analysis/worst_case_circuit.h"
 #include "app/workspace.h"
 
 #include "app/component_files_section.h"
@@ -30,6 +31,8 @@
 #include "text/txt_doc.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -179,6 +182,86 @@ BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
     }
     session.Close();
 
+    result.status = status;
+    result.stoppedByUser = status == kStatusStoppedByUser;
+    result.runSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
+    return result;
+}
+
+BatchRunResult CCircuitBatchRunner::RunWorstCase(const BatchRunRequest& request, const BatchWcCheck& check,
+                                                 std::vector<std::string>& misses)
+{
+    BatchRunResult result;
+    if (!circuit_) {
+        WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, request.circuitPath.c_str());
+        result.status = kStatusAlreadyReported;
+        return result;
+    }
+    const auto startTime = std::chrono::steady_clock::now();
+    CWCToleranceList options;
+    CWCToleranceSet sets;
+    ReadWorstCaseSettings(*circuit_, options, sets);
+    options.used = 1;
+    // The outputs the line checks are calculated with the circuit's own.
+    for (const BatchWcOutput& output : check.outputs) {
+        const bool known = std::any_of(options.outputs.begin(), options.outputs.end(), [&](const std::string& own) {
+            return strcasecmp(own.c_str(), output.expression.c_str()) == 0;
+        });
+        if (!known)
+            options.outputs.push_back(output.expression);
+    }
+    std::string report;
+    int status = kStatusOk;
+    std::vector<CWCOutputResult> results;
+    {
+        CWCOperatingPointCircuit circuit(*circuit_);
+        CWorstCaseCalculation calculation(circuit, options, sets);
+        status = circuit.Begin();
+        if (status == kStatusOk) {
+            calculation.CollectInputVars();
+            status = calculation.Calculate(report);
+        }
+        if (const CThread* run = circuit_->GetThread())
+            result.nodes = static_cast<unsigned>(run->analogNodeTotal);
+        if (status == kStatusOk) {
+            CTextFile file;
+            const std::string path = WorstCaseReportPath(request.circuitPath);
+            status = file.OpenOutput(path.c_str());
+            if (status == kStatusOk)
+                file.Write(report.c_str());
+            const int closed = file.Close();
+            if (status == kStatusOk && closed != kStatusOk)
+                status = closed;
+            if (status != kStatusOk)
+                WaitDialog(nullptr, 0, "E", status, path.c_str());
+            else
+                result.outputFiles.push_back(path);
+            // The batch check of the results: each expected output and each of its targets.
+            for (const BatchWcOutput& expected : check.outputs) {
+                const auto found =
+                    std::find_if(options.outputs.begin(), options.outputs.end(), [&](const std::string& own) {
+                        return strcasecmp(own.c_str(), expected.expression.c_str()) == 0;
+                    });
+                if (found == options.outputs.end()) {
+                    misses.push_back("Error Did not find /Output " + expected.expression);
+                    continue;
+                }
+                const size_t index = static_cast<size_t>(found - options.outputs.begin());
+                for (const BatchWcTarget& target : expected.targets) {
+                    const double value = calculation.Measure(index, target.measure);
+                    const double error = std::fabs(value - target.value);
+                    if (!(error <= target.tolerance)) {
+                        char line[1024];
+                        std::snprintf(line, sizeof line, "Error %s %.8s Target=%s Actual=%s Error=%s",
+                                      expected.expression.c_str(), kWcMeasureNames[target.measure],
+                                      calculation.FormatOutput(target.value).c_str(),
+                                      calculation.FormatOutput(value).c_str(), calculation.FormatOutput(error).c_str());
+                        misses.emplace_back(line);
+                    }
+                }
+            }
+        }
+    }
     result.status = status;
     result.stoppedByUser = status == kStatusStoppedByUser;
     result.runSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
