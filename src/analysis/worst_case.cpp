@@ -1,16 +1,24 @@
 #include "analysis/worst_case.h"
 
-#include "run/value_eval.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
-#include "support/owned_string.h"
+#include "support/message_text.h"
 #include "support/wait_dialog.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
+
+// A message text without its severity mark.
+std::string WithoutSeverity(std::string text)
+{
+    StripMessagePrefix(text.data(), nullptr);
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
 
 double Tiny(double value)
 {
@@ -52,23 +60,19 @@ bool CWorstCaseCalculation::EvalToleranceText(double& value, const std::string& 
     const bool percent = text.back() == '%';
     if (percent)
         text.pop_back();
-    char* message = nullptr;
-    CComplex result;
-    message = EvalValueText(&result, text.c_str(), nullptr, false, false);
-    if (message) {
+    std::string message;
+    if (circuit_.Evaluate(text, value, message) != kStatusOk) {
+        value = 0.0;
         ++errorCount;
         char line[600];
         if (errorCount <= 10)
             std::snprintf(line, sizeof line, "%s %s %s %s=%s\n", set.c_str(), variable.c_str(), column,
-                          given.c_str(), message);
+                          given.c_str(), WithoutSeverity(message).c_str());
         else
             std::snprintf(line, sizeof line, "...");
         if (errorCount <= 11)
             errors += line;
-        str_free(&message);
-        return percent;
     }
-    value = result.re;
     return percent;
 }
 
@@ -94,7 +98,7 @@ int CWorstCaseCalculation::ValidateTolerances()
     }
     if (errors.empty())
         return kStatusOk;
-    WaitDialog(nullptr, 0, "F", "%s", errors.c_str());
+    WaitDialog(nullptr, 0, "sF", 'E', "%s", errors.c_str());
     return kStatusAlreadyReported;
 }
 
@@ -169,7 +173,8 @@ int CWorstCaseCalculation::EvaluateOutput(size_t output, double& value)
     const int status = circuit_.Evaluate(options_.outputs[output], value, error);
     if (status != kStatusOk) {
         value = 0.0;
-        WaitDialog(nullptr, 0, "E", kMsgWcOutputNamesNothing, options_.outputs[output].c_str(), error.c_str());
+        WaitDialog(nullptr, 0, "E", kMsgWcOutputNamesNothing, options_.outputs[output].c_str(),
+                   WithoutSeverity(error).c_str());
         return kStatusAlreadyReported;
     }
     return kStatusOk;

@@ -1,5 +1,6 @@
 #include "analysis/worst_case_circuit.h"
 
+#include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "expr/analysis_kinds.h"
 #include "expr/expr_compile.h"
@@ -14,6 +15,7 @@
 #include "support/owned_string.h"
 #include "support/fp_guard.h"
 #include "support/status_codes.h"
+#include "support/text_copy.h"
 
 #include <cmath>
 #include <cstdio>
@@ -170,4 +172,33 @@ std::string WorstCaseReportPath(const std::string& circuitPath)
     const std::string extension = path.extension().string();
     path.replace_extension(strcasecmp(extension.c_str(), ".OWC") == 0 ? ".OUT" : ".OWC");
     return path.string();
+}
+
+void StoreWorstCaseSettings(CCTDoc& circuit, const CWCToleranceList& options, const CWCToleranceSet& sets)
+{
+    std::vector<CKeptSection>& sections = circuit.circuitFile.keptSections;
+    const auto find = [&sections](const char* name) -> CKeptSection& {
+        for (CKeptSection& section : sections)
+            if (strcasecmp(section.name.c_str(), name) == 0)
+                return section;
+        sections.push_back(NewCarriedSection(name));
+        return sections.back();
+    };
+    if (options.used) {
+        CKeptSection& section = find("WorstCase");
+        // The blocks of the other analyses are kept; the operating point's comes first.
+        std::vector<std::string> lines = {"Analysis=DC OP"};
+        for (std::string& line : WriteWorstCaseKeys(options, kCircuitFileVersion))
+            lines.push_back(std::move(line));
+        bool operatingPoint = false;
+        for (const std::string& line : section.lines) {
+            const size_t equal = line.find('=');
+            if (equal != std::string::npos && strcasecmp(TrimmedCopy(line.substr(0, equal), " ").c_str(), "Analysis") == 0)
+                operatingPoint = strcasecmp(TrimmedCopy(line.substr(equal + 1), " ").c_str(), "DC OP") == 0;
+            if (!operatingPoint)
+                lines.push_back(line);
+        }
+        section.lines = std::move(lines);
+    }
+    find("WCTolerance").lines = WriteToleranceSection(sets);
 }

@@ -37,3 +37,8 @@ void ReadWorstCaseSettings(const CCTDoc& circuit, CWCToleranceList& options, CWC
 // The path of the report of a worst case on the operating point: the circuit's path with the
 // extension "OWC", or "OUT" when the circuit's own extension is "OWC".
 std::string WorstCaseReportPath(const std::string& circuitPath);
+
+// Stores the operating point's options (when marked used) and the tolerance sets in the circuit's
+// "WorstCase" and "WCTolerance" sections, which the circuit's next save writes; the set-ups of the
+// analyses that a "WorstCase" section holds stay as they are.
+void StoreWorstCaseSettings(CCTDoc& circuit, const CWCToleranceList& options, const CWCToleranceSet& sets);

@@ -553,8 +553,9 @@ std::string CWorstCaseReport::Write(const std::string& title, double temperature
         out += "\n";
     }
     if (c_.ranSens_) {
-        out += warningZeroOutput_;
-        out += warningZeroInput_;
+        for (const std::string* warning : {&warningZeroOutput_, &warningZeroInput_})
+            if (!warning->empty())
+                out += *warning + "\n";
     }
     out += Printf("Run time=%g(Secs)\n", seconds);
     return out;

@@ -221,6 +221,9 @@ BatchRunResult CCircuitBatchRunner::RunWorstCase(const BatchRunRequest& request,
             calculation.CollectInputVars();
             status = calculation.Calculate(report);
         }
+        // The set-up was used: a schematic keeps it for its next save.
+        if (circuit_->documentKind != kDocText)
+            StoreWorstCaseSettings(*circuit_, options, sets);
         if (const CThread* run = circuit_->GetThread())
             result.nodes = static_cast<unsigned>(run->analogNodeTotal);
         if (status == kStatusOk) {
