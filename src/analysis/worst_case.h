@@ -20,21 +20,12 @@
 // WriteWorstCaseReport (worst_case_report.cpp).
 #pragma once
 #include "analysis/worst_case_options.h"
+#include "support/status_codes.h"
 
 #include <string>
 #include <vector>
 
 constexpr double kWcNoValue = 1.232343e18;   // a nominal value not found yet
-
-// Message ids of the calculation.
-constexpr int kMsgWcNoToleranced = 16958;     // "%EMust have at least one component with initial LOT ..."
-constexpr int kMsgWcNoOutput = 16959;         // "%ENeed to enter an output expression."
-constexpr int kMsgWcZeroTolerances = 16961;   // "%WAll tolerances are zero so worst case output suspended."
-constexpr int kMsgWcNegAndPos = 16970;        // "%EEither Neg or Pos must be left blank or 0."
-constexpr int kMsgWcPercentOfZero = 16971;    // "%EIf the main parameter is zero, then all tolerances ..."
-constexpr int kMsgWcTooManyOptimized = 31704; // "%EMaximum number of optimizable variables is %d"
-constexpr int kMsgWcOptimizerNotYet = 31705;  // "%EThe worst case by the optimizer (EVA (Optimizer)) cannot be run yet."
-constexpr int kMsgWcOutputNamesNothing = 31706; // "%EThe output expression '%s' cannot be computed: %s"
 
 constexpr int kWcMethodSens = 0, kWcMethodRss = 1, kWcMethodMcaLow = 2, kWcMethodMcaHigh = 3;
 constexpr int kWcMethodEvaLow = 4, kWcMethodEvaHigh = 5;

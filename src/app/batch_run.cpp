@@ -1569,41 +1569,7 @@ void CBatchRun::RunWorstCase(const std::string& path, const BatchWcCheck& check)
         ++runsWithErrors;
         return;
     }
-    ShowRunNumber();
-    BatchRunRequest request;
-    request.circuitPath = path;
-    request.analysis = check.analysis;
-    request.checkMode = line_.checkMode;
-    request.quiet = Startup().quiet;
-    request.line = &line_;
-    const int errorsBefore = errorMessages_;
-    std::vector<std::string> misses;
-    BatchRunResult result;
-    try {
-        result = GetBatchCircuitRunner().RunWorstCase(request, check, misses);
-    } catch (const std::bad_alloc&) {
-        WaitDialog(nullptr, 0, "E", kStatusOutOfMemory);
-        result = BatchRunResult{};
-        result.status = kStatusOutOfMemory;
-    } catch (std::exception& e) {
-        result = BatchRunResult{};
-        result.status = ReportCaughtException(e, "CBatchRun::RunWorstCase");
-    }
-    const std::string name = FileNameOf(path);
-    const int width = std::max(nameWidth_, static_cast<int>(name.size()) + 3);
-    for (const std::string& miss : misses)
-        Print("%-*s%s\n", width, name.c_str(), miss.c_str());
-    if ((result.status != 0 && result.status != kStatusStoppedByUser) || errorMessages_ > errorsBefore ||
-        !misses.empty())
-        ++runsWithErrors;
-    if (result.status == kStatusOutOfMemory)
-        stop_ = true;
-    if (result.stoppedByUser || result.status == kStatusStoppedByUser)
-        stop_ = stoppedByUser_ = true;
-    ++simulations;
-    WriteRunLine(path, check.analysis, result);
-    totals_.runSeconds += result.runSeconds;
-    CheckEscape();
+    RunOne(path, check.analysis, &check);
 }
 
 void CBatchRun::ShowRunNumber()
@@ -1614,7 +1580,7 @@ void CBatchRun::ShowRunNumber()
     GetPresenter().SetStatusText(text);
 }
 
-void CBatchRun::RunOne(const std::string& path, int analysis)
+void CBatchRun::RunOne(const std::string& path, int analysis, const BatchWcCheck* check)
 {
     ShowRunNumber();
     BatchRunRequest request;
@@ -1635,9 +1601,11 @@ void CBatchRun::RunOne(const std::string& path, int analysis)
     // The line's own state-variable switch overrides the command line's for this run.
     request.stateMode = line_.stateMode != kBatchModePlain ? line_.stateMode : BatchMode;
     const int errorsBefore = errorMessages_;
+    std::vector<std::string> misses;
     BatchRunResult result;
     try {
-        result = GetBatchCircuitRunner().RunAnalysis(request);
+        result = check ? GetBatchCircuitRunner().RunWorstCase(request, *check, misses)
+                       : GetBatchCircuitRunner().RunAnalysis(request);
     } catch (const std::bad_alloc&) {
         // Out of memory ends the batch, as when a run returns the status itself.
         WaitDialog(nullptr, 0, "E", kStatusOutOfMemory);
@@ -1649,9 +1617,14 @@ void CBatchRun::RunOne(const std::string& path, int analysis)
         result.status = ReportCaughtException(e, "CBatchRun::RunOne");
     }
 
+    // A worst case's results that miss their targets, each one line.
+    const std::string name = FileNameOf(path);
+    for (const std::string& miss : misses)
+        Print("%-*s%s\n", std::max(nameWidth_, static_cast<int>(name.size()) + 3), name.c_str(), miss.c_str());
     // A run that reported an error failed even when it went to its end (an output it could not
     // write, a definition it dropped).
-    if ((result.status != 0 && result.status != kStatusStoppedByUser) || errorMessages_ > errorsBefore)
+    if ((result.status != 0 && result.status != kStatusStoppedByUser) || errorMessages_ > errorsBefore ||
+        !misses.empty())
         ++runsWithErrors;
     if (result.difaDifference)
         ++runsWithDifaErrors;

@@ -297,7 +297,7 @@ private:
     void CountCommandLine(std::string command, BatchCounts* counts);
     bool ReportLeftovers(const std::string& asRead, const std::string& leftover);
     void RunAnalyses(const std::string& path, const BatchCircuitInfo& info);
-    // One entry of a "/WC" line: its run, the misses of its targets and its report line.
+    // One entry of a "/WC" line: its run through RunOne, or the message that it cannot run.
     void RunWorstCase(const std::string& path, const BatchWcCheck& check);
     // The line's requests this program cannot carry out (window images other than the analysis
     // pictures the window program writes, printing, the probe): each is reported as not run, and
@@ -310,7 +310,9 @@ private:
     // The line's "/PC" print and "/IC" pictures of the open schematic, written by the window
     // program's exporter before the analyses run.
     void OutputCircuitPictures(const std::string& path, CCTDoc& circuit);
-    void RunOne(const std::string& path, int analysis);
+    // One run of the analysis, or with a check the worst case of a "/WC" entry (its misses
+    // written into the report); its report line.
+    void RunOne(const std::string& path, int analysis, const BatchWcCheck* check = nullptr);
     void WriteRunLine(const std::string& path, int analysis, const BatchRunResult& result);
     void ParseOutputRequests(std::string& line, const char* name, int kind);
     void ParseDefineSwitches(std::string& line, bool runPass);

@@ -35,6 +35,8 @@ public:
     CCTDoc* OpenDocument() override { return circuit_; }
 
 private:
+    // True with a circuit open; otherwise the message and the result's status.
+    bool HasCircuit(const BatchRunRequest& request, BatchRunResult& result) const;
     // The open circuit's run when it is a schematic; null after a message otherwise (refusal: the
     // message that names a SPICE text circuit).
     CThread* SchematicRun(const std::string& path, int refusal);

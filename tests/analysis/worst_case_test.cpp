@@ -340,4 +340,26 @@ TEST_F(WorstCaseCalculation, OptimizerMethodIsRefusedLoudly)
     EXPECT_EQ(circuit.runs, 0);
 }
 
+TEST_F(WorstCaseCalculation, PlainTableSortsNamesByTheirNumbers)
+{
+    // Neither table asked for: one plain table of names, values and sensitivities, without the
+    // tolerance columns (no Monte Carlo ran); sorted by name, R2 before R10.
+    circuit.parts[0].part = "R10";
+    circuit.parts[1].part = "R2";
+    options.outputs = {"OUT"};
+    options.printRssTable = options.printEvaTable = 0;
+    options.doMca = 0;
+    options.sortColumn = 0;
+    ASSERT_EQ(Calculate(), 0);
+    const size_t table = report.find("Name    Value");
+    ASSERT_NE(table, std::string::npos) << report;
+    EXPECT_EQ(report.find("RSS Table"), std::string::npos);
+    EXPECT_EQ(report.find("Tolerance", table), std::string::npos) << report;
+    const size_t r2 = report.find("\nR2 ", table);
+    const size_t r10 = report.find("\nR10 ", table);
+    ASSERT_NE(r2, std::string::npos);
+    ASSERT_NE(r10, std::string::npos);
+    EXPECT_LT(r2, r10) << report;
+}
+
 } // namespace
