@@ -2,6 +2,7 @@
 
 #include "support/status_codes.h"
 #include "support/text_copy.h"
+#include "platform/presenter.h"
 #include "support/message_text.h"
 #include "support/wait_dialog.h"
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -24,6 +26,33 @@ double Tiny(double value)
 {
     return std::fabs(value) < 1e-40 ? 0.0 : value;
 }
+
+// While the methods run, the messages that go to a batch report are also the worst-case report's.
+class CRunMessageCapture : public CBatchReportSink {
+public:
+    explicit CRunMessageCapture(CWorstCaseCalculation& calculation) : calculation_(calculation)
+    {
+        if (IsBatchReportOpen())
+            previous_ = SetBatchReportSink(this);
+    }
+    ~CRunMessageCapture() override
+    {
+        if (previous_)
+            SetBatchReportSink(previous_);
+    }
+    CRunMessageCapture(const CRunMessageCapture&) = delete;
+    CRunMessageCapture& operator=(const CRunMessageCapture&) = delete;
+
+    void LogMessage(CWnd* parent, const char* title, const char* text) override
+    {
+        calculation_.LogRunMessage(GetMessageCaption(title ? title : ""), text ? text : "");
+        previous_->LogMessage(parent, title, text);
+    }
+
+private:
+    CWorstCaseCalculation& calculation_;
+    CBatchReportSink* previous_ = nullptr;
+};
 
 } // namespace
 
@@ -221,7 +250,10 @@ void CWorstCaseCalculation::RunSensitivity()
     for (size_t v = 0; v < vars_.size(); ++v) {
         CWCInputVar& var = vars_[v];
         const double x1 = X(var) * 1.01;
-        if (RunOnce({{v, x1}}) != kStatusOk)
+        perturbed_ = static_cast<int>(v);
+        const int status = RunOnce({{v, x1}});
+        perturbed_ = -1;
+        if (status != kStatusOk)
             continue;   // the run's own message told why
         for (size_t i = 0; i < options_.outputs.size(); ++i)
             if (Active(i))
@@ -282,6 +314,7 @@ void CWorstCaseCalculation::RunRSS()
                 entry.rssLowOutput = result.nominal - (entry.rssLow - x) * s;
                 entry.rssHighOutput = (entry.rssHigh - x) * s + result.nominal;
             } else if (!failed) {
+                perturbed_ = static_cast<int>(v);
                 int status = RunOnce({{v, entry.rssLow}});
                 if (status == kStatusOk)
                     status = EvaluateOutput(i, entry.rssLowOutput);
@@ -289,6 +322,7 @@ void CWorstCaseCalculation::RunRSS()
                     status = RunOnce({{v, entry.rssHigh}});
                 if (status == kStatusOk)
                     status = EvaluateOutput(i, entry.rssHighOutput);
+                perturbed_ = -1;
                 if (status != kStatusOk) {
                     failed = true;
                     var.status[kWcMethodRss][i] = status;
@@ -390,8 +424,11 @@ int CWorstCaseCalculation::Calculate(std::string& report)
         var.perturbed = var.nominal;
     }
     anyTolerance_ = nominalFailed_ = false;
+    runMessages_.clear();
+    perturbed_ = -1;
     ranSens_ = ranRss_ = ranEva_ = ranMca_ = false;
     const auto start = std::chrono::steady_clock::now();
+    std::optional<CRunMessageCapture> capture(std::in_place, *this);
     if (GetNominalValues() != kStatusOk) {
         nominalFailed_ = true;
     } else if (anyTolerance_) {
@@ -406,9 +443,30 @@ int CWorstCaseCalculation::Calculate(std::string& report)
             RunEVA(kWcMethodEvaHigh);
         }
     }
+    capture.reset();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    report = WriteWorstCaseReport(*this, "DC OP Worst Case", circuit_.Temperature(), seconds);
+    report = runMessages_ + WriteWorstCaseReport(*this, "DC OP Worst Case", circuit_.Temperature(), seconds);
     return kStatusOk;
+}
+
+void CWorstCaseCalculation::LogRunMessage(const std::string& caption, const std::string& given)
+{
+    std::string text;
+    size_t start = 0;
+    while (start < given.size()) {
+        size_t end = given.find('\n', start);
+        if (end == std::string::npos)
+            end = given.size();
+        const std::string line = given.substr(start, end - start);
+        if (TrimmedCopy(line).rfind("File:", 0) != 0)
+            text += (text.empty() ? "" : "\n") + line;
+        start = end + 1;
+    }
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    if (perturbed_ >= 0)
+        runMessages_ += vars_[static_cast<size_t>(perturbed_)].displayName + ": ";
+    runMessages_ += caption + ", " + text + "\n";
 }
 
 double CWorstCaseCalculation::Measure(size_t output, int measure) const

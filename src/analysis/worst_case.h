@@ -99,6 +99,10 @@ public:
     double Measure(size_t output, int measure) const;
     // The output's value in the "Outputs" format.
     std::string FormatOutput(double value) const;
+    // A message of the run while the calculation goes, for the report: "%s: %s, %s" (the perturbed
+    // variable, the caption, the text) while a variable is perturbed, else "%s, %s"; the text
+    // without its trailing line end and its "File:" line.
+    void LogRunMessage(const std::string& caption, const std::string& text);
 
 private:
     friend class CWorstCaseReport;
@@ -129,6 +133,8 @@ private:
     bool anyTolerance_ = false;
     bool nominalFailed_ = false;
     bool ranSens_ = false, ranRss_ = false, ranEva_ = false, ranMca_ = false;
+    int perturbed_ = -1;          // the variable a SENS or random RSS run moves; -1 none
+    std::string runMessages_;     // the run's messages, written before the report's body
 };
 
 // The report of a finished calculation (the circuit's title line first).

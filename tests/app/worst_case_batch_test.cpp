@@ -4,7 +4,8 @@
 //  - the RSS and extreme values of a divider and of an RC filter's corner frequency with 1 % and
 //    5 % parts against hand values: each as a batch target whose tolerance is 1e-6 of the value,
 //    so the line passes only when the run's number is that close;
-//  - the report text of a small divider against a fixture checked by hand;
+//  - the report text of a small divider against a fixture checked by hand; the messages of the
+//    calculation's runs at its head;
 //  - a "/WC" line whose targets pass (exit 0) and one whose target fails (its line, exit 2);
 //  - bad input: a tolerance that cannot be read, a circuit with no toleranced part, an output
 //    that names nothing, a tolerance set whose text does not evaluate, an analysis other than the
@@ -169,6 +170,13 @@ TEST_F(WorstCaseBatch, BadInputGetsItsMessageAndFailsTheBatch)
         EXPECT_EQ(Run(c.circuit, line), kExitErrors) << c.message;
         EXPECT_TRUE(LogHas(c.message)) << Log();
     }
+    // A message of the calculation's runs also opens the worst-case report.
+    EXPECT_EQ(ReadText(dir, "circuit.OWC")
+                  .rfind("Error, The output expression 'V(NOSUCH)' cannot be computed: Can't find label 'NOSUCH' in "
+                         "V(...)\nDC OP Worst Case ",
+                         0),
+              0u)
+        << ReadText(dir, "circuit.OWC");
 }
 
 TEST_F(WorstCaseBatch, ToleranceSetTextThatDoesNotEvaluateStopsTheCalculation)
