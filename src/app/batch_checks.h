@@ -24,6 +24,8 @@ struct BatchWcOutput {
     std::vector<BatchWcTarget> targets;
 };
 
+constexpr int kBatchAnalysisDcop = 9;   // "/DCOP": the operating point
+
 struct BatchWcCheck {
     int analysis = 0;         // 0 transient, 1 AC, 2 DC, 9 operating point
     std::vector<BatchWcOutput> outputs;

@@ -179,6 +179,15 @@ std::string TakeQuotedText(std::string& line, size_t& pos)
 
 } // namespace
 
+BatchRunResult CBatchCircuitRunner::RunWorstCase(const BatchRunRequest& request, const BatchWcCheck&,
+                                                 std::vector<std::string>&)
+{
+    WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, request.circuitPath.c_str());
+    BatchRunResult result;
+    result.status = kStatusAlreadyReported;
+    return result;
+}
+
 int CBatchCircuitRunner::TranslateToSpice(const std::string& path, const BatchLineOptions&)
 {
     WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, path.c_str());
@@ -1520,8 +1529,16 @@ void CBatchRun::RunAnalyses(const std::string& path, const BatchCircuitInfo& inf
             ++linesWithErrors;
             return;
         }
-        // The worst-case analysis and the optimizer are not part of this program yet: the line
-        // says so for each analysis of its list, and nothing is checked.
+        if (line_.checkMode == kCheckModeWorstCase) {
+            for (const BatchWcCheck& check : line_.wcChecks) {
+                if (stop_)
+                    break;
+                RunWorstCase(path, check);
+            }
+            return;
+        }
+        // The optimizer is not part of this program yet: the line says so for each analysis of
+        // its list, and nothing is checked.
         for (int analysis : line_.checks)
             Print("%s Error /%s was not run: this program cannot do it yet.\n", FileNameOf(path).c_str(),
                   AnalysisReportLabel(analysis, line_.checkMode).c_str());
@@ -1542,6 +1559,19 @@ void CBatchRun::RunAnalyses(const std::string& path, const BatchCircuitInfo& inf
     }
 }
 
+void CBatchRun::RunWorstCase(const std::string& path, const BatchWcCheck& check)
+{
+    // Only the operating point's worst case is part of this program: the analyses' ones need their
+    // windows' stepped runs.
+    if (check.analysis != kBatchAnalysisDcop) {
+        Print("%s Error /%s was not run: this program cannot do it yet.\n", FileNameOf(path).c_str(),
+              AnalysisReportLabel(check.analysis, line_.checkMode).c_str());
+        ++runsWithErrors;
+        return;
+    }
+    RunOne(path, check.analysis, &check);
+}
+
 void CBatchRun::ShowRunNumber()
 {
     ++runNumber;
@@ -1550,7 +1580,7 @@ void CBatchRun::ShowRunNumber()
     GetPresenter().SetStatusText(text);
 }
 
-void CBatchRun::RunOne(const std::string& path, int analysis)
+void CBatchRun::RunOne(const std::string& path, int analysis, const BatchWcCheck* check)
 {
     ShowRunNumber();
     BatchRunRequest request;
@@ -1571,9 +1601,11 @@ void CBatchRun::RunOne(const std::string& path, int analysis)
     // The line's own state-variable switch overrides the command line's for this run.
     request.stateMode = line_.stateMode != kBatchModePlain ? line_.stateMode : BatchMode;
     const int errorsBefore = errorMessages_;
+    std::vector<std::string> misses;
     BatchRunResult result;
     try {
-        result = GetBatchCircuitRunner().RunAnalysis(request);
+        result = check ? GetBatchCircuitRunner().RunWorstCase(request, *check, misses)
+                       : GetBatchCircuitRunner().RunAnalysis(request);
     } catch (const std::bad_alloc&) {
         // Out of memory ends the batch, as when a run returns the status itself.
         WaitDialog(nullptr, 0, "E", kStatusOutOfMemory);
@@ -1585,9 +1617,14 @@ void CBatchRun::RunOne(const std::string& path, int analysis)
         result.status = ReportCaughtException(e, "CBatchRun::RunOne");
     }
 
+    // A worst case's results that miss their targets, each one line.
+    const std::string name = FileNameOf(path);
+    for (const std::string& miss : misses)
+        Print("%-*s%s\n", std::max(nameWidth_, static_cast<int>(name.size()) + 3), name.c_str(), miss.c_str());
     // A run that reported an error failed even when it went to its end (an output it could not
     // write, a definition it dropped).
-    if ((result.status != 0 && result.status != kStatusStoppedByUser) || errorMessages_ > errorsBefore)
+    if ((result.status != 0 && result.status != kStatusStoppedByUser) || errorMessages_ > errorsBefore ||
+        !misses.empty())
         ++runsWithErrors;
     if (result.difaDifference)
         ++runsWithDifaErrors;

@@ -188,6 +188,12 @@ public:
     // delivered (it goes into the report).
     virtual int OpenCircuit(const std::string& path, const BatchLineOptions& line, BatchCircuitInfo* info) = 0;
     virtual BatchRunResult RunAnalysis(const BatchRunRequest& request) = 0;
+    // Runs the worst case of one entry of a "/WC" line on the open circuit and compares its results
+    // with the entry's targets: every output not found and every result off its target by more
+    // than its tolerance gives one line in misses ("Error ...", without the circuit's name). The
+    // default reports that simulation is not available.
+    virtual BatchRunResult RunWorstCase(const BatchRunRequest& request, const BatchWcCheck& check,
+                                        std::vector<std::string>& misses);
     // Runs the IBIS translator on the file of an IBIS line; 0 or a delivered status. A component
     // or pin not found is not delivered but set in flags (the batch report names it).
     virtual int TranslateIbis(const std::string& path, const BatchLineOptions& line, IbisBatchFlags* flags) = 0;
@@ -291,6 +297,8 @@ private:
     void CountCommandLine(std::string command, BatchCounts* counts);
     bool ReportLeftovers(const std::string& asRead, const std::string& leftover);
     void RunAnalyses(const std::string& path, const BatchCircuitInfo& info);
+    // One entry of a "/WC" line: its run through RunOne, or the message that it cannot run.
+    void RunWorstCase(const std::string& path, const BatchWcCheck& check);
     // The line's requests this program cannot carry out (window images other than the analysis
     // pictures the window program writes, printing, the probe): each is reported as not run, and
     // the line counts as a run with errors.
@@ -302,7 +310,9 @@ private:
     // The line's "/PC" print and "/IC" pictures of the open schematic, written by the window
     // program's exporter before the analyses run.
     void OutputCircuitPictures(const std::string& path, CCTDoc& circuit);
-    void RunOne(const std::string& path, int analysis);
+    // One run of the analysis, or with a check the worst case of a "/WC" entry (its misses
+    // written into the report); its report line.
+    void RunOne(const std::string& path, int analysis, const BatchWcCheck* check = nullptr);
     void WriteRunLine(const std::string& path, int analysis, const BatchRunResult& result);
     void ParseOutputRequests(std::string& line, const char* name, int kind);
     void ParseDefineSwitches(std::string& line, bool runPass);

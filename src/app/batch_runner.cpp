@@ -1,6 +1,7 @@
 #include "app/batch_runner.h"
 
 #include "app/tospice_section.h"
+#include "analysis/worst_case_circuit.h"
 #include "app/workspace.h"
 
 #include "app/component_files_section.h"
@@ -30,6 +31,8 @@
 #include "text/txt_doc.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -82,14 +85,20 @@ int CCircuitBatchRunner::OpenCircuit(const std::string& path, const BatchLineOpt
     return kStatusOk;
 }
 
+bool CCircuitBatchRunner::HasCircuit(const BatchRunRequest& request, BatchRunResult& result) const
+{
+    if (circuit_)
+        return true;
+    WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, request.circuitPath.c_str());
+    result.status = kStatusAlreadyReported;
+    return false;
+}
+
 BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
 {
     BatchRunResult result;
-    if (!circuit_) {
-        WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, request.circuitPath.c_str());
-        result.status = kStatusAlreadyReported;
+    if (!HasCircuit(request, result))
         return result;
-    }
     const auto startTime = std::chrono::steady_clock::now();
     // Batch analyses are numbered as the analysis kinds (T 0, A 1, D 2, HD 3, ID 4, stability 5);
     // Dynamic AC (6) and Dynamic DC (7) run in their mode, as an AC analysis at the mode's
@@ -181,6 +190,102 @@ BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
 
     result.status = status;
     result.stoppedByUser = status == kStatusStoppedByUser;
+    result.runSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
+    return result;
+}
+
+namespace {
+
+// The index of the output expression (without case) among the set-up's; -1 when it is none of them.
+int FindOutput(const CWCToleranceList& options, const std::string& expression)
+{
+    for (size_t i = 0; i < options.outputs.size(); ++i)
+        if (strcasecmp(options.outputs[i].c_str(), expression.c_str()) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// The batch check of a worst case's results: each expected output and each of its targets.
+void CheckWorstCaseTargets(const CWorstCaseCalculation& calculation, const CWCToleranceList& options,
+                           const BatchWcCheck& check, std::vector<std::string>& misses)
+{
+    for (const BatchWcOutput& expected : check.outputs) {
+        const int index = FindOutput(options, expected.expression);
+        if (index < 0) {
+            misses.push_back("Error Did not find /Output " + expected.expression);
+            continue;
+        }
+        for (const BatchWcTarget& target : expected.targets) {
+            const double value = calculation.Measure(static_cast<size_t>(index), target.measure);
+            const double error = std::fabs(value - target.value);
+            if (!(error <= target.tolerance)) {
+                char line[1024];
+                std::snprintf(line, sizeof line, "Error %s %.8s Target=%s Actual=%s Error=%s",
+                              expected.expression.c_str(), kWcMeasureNames[target.measure],
+                              calculation.FormatOutput(target.value).c_str(), calculation.FormatOutput(value).c_str(),
+                              calculation.FormatOutput(error).c_str());
+                misses.emplace_back(line);
+            }
+        }
+    }
+}
+
+// Writes the report text to the path; 0 or the status, reported with the path.
+int WriteReportFile(const std::string& path, const std::string& report)
+{
+    CTextFile file;
+    int status = file.OpenOutput(path.c_str());
+    if (status == kStatusOk)
+        file.Write(report.c_str());
+    const int closed = file.Close();
+    if (status == kStatusOk)
+        status = closed;
+    if (status != kStatusOk)
+        WaitDialog(nullptr, 0, "E", status, path.c_str());
+    return status;
+}
+
+} // namespace
+
+BatchRunResult CCircuitBatchRunner::RunWorstCase(const BatchRunRequest& request, const BatchWcCheck& check,
+                                                 std::vector<std::string>& misses)
+{
+    BatchRunResult result;
+    if (!HasCircuit(request, result))
+        return result;
+    const auto startTime = std::chrono::steady_clock::now();
+    CWCToleranceList options;
+    CWCToleranceSet sets;
+    ReadWorstCaseSettings(*circuit_, options, sets);
+    options.used = 1;
+    // The outputs the line checks are calculated with the circuit's own.
+    for (const BatchWcOutput& output : check.outputs)
+        if (FindOutput(options, output.expression) < 0)
+            options.outputs.push_back(output.expression);
+    {
+        CWCOperatingPointCircuit circuit(*circuit_);
+        CWorstCaseCalculation calculation(circuit, options, sets);
+        std::string report;
+        int status = circuit.Begin();
+        if (status == kStatusOk) {
+            calculation.CollectInputVars();
+            status = calculation.Calculate(report);
+        }
+        // The set-up was used: a schematic keeps it for its next save.
+        if (circuit_->documentKind != kDocText)
+            StoreWorstCaseSettings(*circuit_, options, sets);
+        if (const CThread* run = circuit_->GetThread())
+            result.nodes = static_cast<unsigned>(run->analogNodeTotal);
+        if (status == kStatusOk) {
+            const std::string path = WorstCaseReportPath(request.circuitPath);
+            status = WriteReportFile(path, report);
+            if (status == kStatusOk)
+                result.outputFiles.push_back(path);
+            CheckWorstCaseTargets(calculation, options, check, misses);
+        }
+        result.status = status;
+    }
+    result.stoppedByUser = result.status == kStatusStoppedByUser;
     result.runSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
     return result;
 }

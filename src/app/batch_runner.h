@@ -12,6 +12,10 @@ public:
     ~CCircuitBatchRunner() override;
     int OpenCircuit(const std::string& path, const BatchLineOptions& line, BatchCircuitInfo* info) override;
     BatchRunResult RunAnalysis(const BatchRunRequest& request) override;
+    // The operating point's worst case of the open circuit (analysis/worst_case_circuit.h), its
+    // report written beside the circuit ("OWC").
+    BatchRunResult RunWorstCase(const BatchRunRequest& request, const BatchWcCheck& check,
+                                std::vector<std::string>& misses) override;
     // IBIS files need the IBIS translator, which the program does not have yet: reported, not run.
     int TranslateIbis(const std::string& path, const BatchLineOptions& line, IbisBatchFlags* flags) override;
     // The schematic written as SPICE text (circuit/spice_translate.h).
@@ -31,6 +35,8 @@ public:
     CCTDoc* OpenDocument() override { return circuit_; }
 
 private:
+    // True with a circuit open; otherwise the message and the result's status.
+    bool HasCircuit(const BatchRunRequest& request, BatchRunResult& result) const;
     // The open circuit's run when it is a schematic; null after a message otherwise (refusal: the
     // message that names a SPICE text circuit).
     CThread* SchematicRun(const std::string& path, int refusal);

@@ -265,6 +265,9 @@ public:
     int32_t steppingCount = 1;          // outer stepping cases
     int32_t monteCarloCount = 1;        // Monte Carlo cases of each stepping case
     CMonteCarloCases monteCarlo;        // the seed, the normal table and the draws of the case
+    // Values a worst-case calculation gives toleranced parts for the next runs (part name, value),
+    // in place of their nominal values; empty outside it.
+    std::vector<std::pair<std::string, double>> worstCaseValues;
     // GMIN and PIVREL at the start of the run (restored after the retry phases raised them).
     struct CSavedRunOptions {
         int32_t words[3] = {1, 0, 1};

@@ -20,26 +20,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
+#include <strings.h>
 
 namespace {
 
 constexpr int kGaussPoints = 1001;             // x = 5, 5.01 ... 15
 constexpr double kGaussStep = (15.0 - 5.0) * 0.001;
 constexpr uint32_t kGaussRoom = 10000002;      // the table's room, in entries
-
-// The passive families in the order the cases vary them.
-template <class Op>
-void ForEachTolerancedPassive(CThread& run, Op op)
-{
-    CDeviceHeader* const families[] = {&run.deviceFamilies.resistor, &run.deviceFamilies.inductor,
-                                       &run.deviceFamilies.capacitor};
-    for (CDeviceHeader* family : families)
-        for (CDeviceInstance* item = family->head; item; item = item->next) {
-            auto& device = static_cast<CPassiveDevice&>(*item);
-            if (device.Extras().toleranced)
-                op(device);
-        }
-}
 
 std::string WithoutSeverity(const char* text)
 {
@@ -170,9 +157,10 @@ double DrawDeviation(CG2DDoc& doc, CThread& run, double nominal, double toleranc
     }
 }
 
-void ApplyMonteCarloCase(CG2DDoc& doc, CThread& run)
+namespace {
+
+void DrawMonteCarloCase(CG2DDoc& doc, CThread& run)
 {
-    RestoreNominalPassives(run);
     const int first = doc.monteCarloFromSecondCase ? 2 : 1;
     const int caseNumber = doc.monteCarloEnabled ? doc.caseCounter : 0;
     // Every case writes a report file of its own: the last case's is complete.
@@ -205,6 +193,34 @@ void ApplyMonteCarloCase(CG2DDoc& doc, CThread& run)
     const int after = run.random.SetSeed(kept);
     if (cases.seed > 0)
         cases.seed = after == INT_MIN ? INT_MAX : std::abs(after);
+}
+
+} // namespace
+
+void ApplyMonteCarloCase(CG2DDoc& doc, CThread& run)
+{
+    RestoreNominalPassives(run);
+    DrawMonteCarloCase(doc, run);
+    if (doc.worstCaseValues.empty())
+        return;
+    ForEachTolerancedPassive(run, [&doc](CPassiveDevice& device) {
+        const std::string name = device.Name();
+        for (const auto& [part, value] : doc.worstCaseValues)
+            if (strcasecmp(part.c_str(), name.c_str()) == 0)
+                device.EditExtras().caseDeviation = value - device.nominal;
+    });
+}
+
+void ForEachTolerancedPassive(CThread& run, const std::function<void(CPassiveDevice&)>& op)
+{
+    CDeviceHeader* const families[] = {&run.deviceFamilies.resistor, &run.deviceFamilies.inductor,
+                                       &run.deviceFamilies.capacitor};
+    for (CDeviceHeader* family : families)
+        for (CDeviceInstance* item = family->head; item; item = item->next) {
+            auto& device = static_cast<CPassiveDevice&>(*item);
+            if (device.Extras().toleranced)
+                op(device);
+        }
 }
 
 void RestoreNominalPassives(CThread& run)

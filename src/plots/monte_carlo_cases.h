@@ -16,11 +16,13 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 class CG2DDoc;
 class CThread;
+struct CPassiveDevice;
 
 constexpr int kMaxMonteCarloRuns = 100000;
 constexpr int kToleranceDraws = 100;
@@ -61,6 +63,10 @@ double DrawDeviation(CG2DDoc& doc, CThread& run, double nominal, double toleranc
 // Draws and applies the case doc.caseCounter to the run's toleranced passive values (nominal values
 // outside Monte Carlo and in the nominal first case), and gives the run its case number.
 void ApplyMonteCarloCase(CG2DDoc& doc, CThread& run);
+
+// Calls op for every toleranced resistor, inductor and capacitor of the run, in the order the
+// cases vary them.
+void ForEachTolerancedPassive(CThread& run, const std::function<void(CPassiveDevice&)>& op);
 
 // Every toleranced resistor, capacitor and inductor of the run back at its nominal value.
 void RestoreNominalPassives(CThread& run);

@@ -651,7 +651,11 @@ constexpr MessageRow kMessageTable[] = {
     // 15950 + errno: the C library's own texts (message_text.h), not rows of this table.
     // Label of the analysis-limits field a run message concerns.
     {16801, "For Limit Field:"},
+    {16958, "%EMust have at least one component with initial LOT tolerances specified in order to run Worst Case Analysis."},
+    {16959, "%ENeed to enter an output expression."},
+    {16961, "%WAll tolerances are zero so worst case output suspended."},
     {16969, "%ECan't use the second DC transfer variable in Worst Case (must be set to None)."},
+    {16971, "%EIf the main parameter is zero, then all tolerances must be absolute. Percentage tolerances cannot be used with a zero-valued parameter."},
     // Names of the SPICE dialects.
     // Status text of a rewiring pass (circuit/rewiring.h).
     {17896, "Rewiring."},
@@ -854,6 +858,9 @@ constexpr MessageRow kMessageTable[] = {
     {31701, "%EThe .TF statement names the input '%s', which is no voltage or current source of the circuit."},
     {31702, "%EThe .TF statement names no input source: it takes an output expression and a source, .TF V(OUT) V1."},
     {31703, "%EThe Monte Carlo cases vary the tolerances of resistors, capacitors and inductors only: the tolerance of the symbol '%s' cannot be run yet."},
+    {31704, "%EMaximum number of optimizable variables is %d"},
+    {31705, "%EThe worst case by the optimizer (EVA (Optimizer)) cannot be run yet."},
+    {31706, "%EThe output expression '%s' cannot be computed: %s"},
 };
 
 constexpr bool IdsAscendUnique()

@@ -330,4 +330,13 @@ constexpr int kMsgIllegalToleranceValue = 31700; // "%EThe tolerance '%s' cannot
 constexpr int kMsgTfInputNotASource = 31701;     // "%EThe .TF statement names the input '%s', which is no ..."
 constexpr int kMsgTfWithoutInput = 31702;        // "%EThe .TF statement names no input source: ..."
 constexpr int kMsgMonteCarloSymbolNotVaried = 31703;   // "%EThe Monte Carlo cases vary ... '%s' cannot be run yet."
+// The worst case of the operating point (analysis/worst_case.h).
+constexpr int kMsgWcNoToleranced = 16958;     // "%EMust have at least one component with initial LOT ..."
+constexpr int kMsgWcNoOutput = 16959;         // "%ENeed to enter an output expression."
+constexpr int kMsgWcZeroTolerances = 16961;   // "%WAll tolerances are zero so worst case output suspended."
+constexpr int kMsgWcPercentOfZero = 16971;    // "%EIf the main parameter is zero, then all tolerances ..."
+constexpr int kMsgWcTooManyOptimized = 31704; // "%EMaximum number of optimizable variables is %d"
+constexpr int kMsgWcOptimizerNotYet = 31705;  // "%EThe worst case by the optimizer (EVA (Optimizer)) cannot be run yet."
+constexpr int kMsgWcOutputNamesNothing = 31706; // "%EThe output expression '%s' cannot be computed: %s"
+
 // ---- end: DC sweep ----

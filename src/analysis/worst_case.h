@@ -1,0 +1,142 @@
+// The worst-case calculation of a circuit's operating point: how each output expression moves with
+// the circuit's toleranced quantities (the input variables).
+//
+//   nominal   one run: every output's nominal value y0, every variable's nominal x0
+//   SENS      per variable one run with x1 = 1.01 x0:  Ratio = (y0 - y1)/(x0 - x1),
+//             %/% Ratio = ((y1 - y0)/y0) / ((x1 - x0)/x0)
+//   RSS       bias corners from the tolerance sets' Neg and Pos (one run per corner and output),
+//             then per variable the random ends x(1 -/+ r/100), r = sqrt(L^2 + sum Rnd^2):
+//             low = y0 - |(y_biaslow - y0) - sqrt(sum (y_rl - y0)^2)|,
+//             high = y0 + |sqrt(sum (y_rh - y0)^2) + (y_biashigh - y0)|
+//   EVA       every variable at once at the end of its total range (Min% = -|N| - E,
+//             Max% = |P| + E, E = L + sum Rnd) that the sign of its sensitivity says lowers
+//             (raises) the output: one run per end and output
+//   MCA       the mean and sigma of each output's Monte Carlo histogram; a run without analysis
+//             windows has none, so its rows say so
+// L is the variable's own LOT (or DEV) tolerance in percent, N and P the sums of the sets' Neg and
+// Pos values in percent.
+//
+// The circuit is reached through CWCCircuit, which makes the runs; the report text is written by
+// WriteWorstCaseReport (worst_case_report.cpp).
+#pragma once
+#include "analysis/worst_case_options.h"
+#include "support/status_codes.h"
+
+#include <string>
+#include <vector>
+
+constexpr double kWcNoValue = 1.232343e18;   // a nominal value not found yet
+
+constexpr int kWcMethodSens = 0, kWcMethodRss = 1, kWcMethodMcaLow = 2, kWcMethodMcaHigh = 3;
+constexpr int kWcMethodEvaLow = 4, kWcMethodEvaHigh = 5;
+constexpr int kWcHistogramMissing = -11;
+constexpr int kWcHistogramEmpty = -12;
+
+// One toleranced quantity as the circuit gives it.
+struct CWCQuantity {
+    std::string part;
+    std::string parameter;
+    double nominal = 0.0;
+    double tolerance = 0.0;       // absolute
+    std::string toleranceText;    // as the circuit writes it ("LOT=1%")
+};
+
+// The circuit a calculation runs: its toleranced quantities and operating-point runs with some of
+// them moved.
+class CWCCircuit {
+public:
+    virtual ~CWCCircuit() = default;
+    virtual std::vector<CWCQuantity> Quantities() = 0;
+    // One run with each (index, value) quantity at that value, the others nominal. 0 or a status
+    // (reported).
+    virtual int Run(const std::vector<std::pair<size_t, double>>& values) = 0;
+    // An output expression at the last run. 0, or a status with the failure's text.
+    virtual int Evaluate(const std::string& expression, double& value, std::string& error) = 0;
+    // The run's temperature, degrees Celsius.
+    virtual double Temperature() const = 0;
+};
+
+// Per variable and output.
+struct CWCSensEntry {
+    double sensOutput = 0.0;      // output after the SENS perturbation
+    double rssLow = 0.0, rssHigh = 0.0;             // random low and high parameter values
+    double rssLowOutput = 0.0, rssHighOutput = 0.0; // outputs at those
+    double evaLow = 0.0, evaHigh = 0.0;             // EVA parameter values
+};
+
+struct CWCInputVar {
+    CWCQuantity quantity;
+    std::string displayName;
+    double nominal = kWcNoValue;
+    double lotTolerance = 0.0;
+    double rssMin = 0.0, rssMax = 0.0, evaMin = 0.0, evaMax = 0.0;   // percent
+    double negSum = 0.0, posSum = 0.0, randomPercent = 0.0;
+    double perturbed = 0.0;
+    int setRow = -1;
+    std::vector<CWCSensEntry> sens;
+    std::vector<int> status[6];   // per method (kWcMethod...), one per output
+};
+
+struct CWCOutputResult {
+    double rssLow = 0, rssHigh = 0, evaLow = 0, evaHigh = 0, optLow = 0, optHigh = 0, mcaLow = 0, mcaHigh = 0;
+    double nominal = 0, sigmaLow = 0, sigmaHigh = 0, meanLow = 0, meanHigh = 0, biasLow = 0, biasHigh = 0;
+};
+
+class CWorstCaseCalculation {
+public:
+    CWorstCaseCalculation(CWCCircuit& circuit, CWCToleranceList& options, CWCToleranceSet& sets);
+
+    // Collects the input variables and registers their names in the tolerance sets.
+    void CollectInputVars();
+    // The whole calculation; the report text goes to report. 0, or a status (reported) when the
+    // calculation did not start.
+    int Calculate(std::string& report);
+
+    // Results of the last calculation, for the batch checks.
+    const std::vector<CWCOutputResult>& Results() const { return results_; }
+    const std::vector<CWCInputVar>& Inputs() const { return vars_; }
+    // The stored result of a measure (0 RSS_LOW ... 5 MCA_HIGH) of an output.
+    double Measure(size_t output, int measure) const;
+    // The output's value in the "Outputs" format.
+    std::string FormatOutput(double value) const;
+    // A message of the run while the calculation goes, for the report: "%s: %s, %s" (the perturbed
+    // variable, the caption, the text) while a variable is perturbed, else "%s, %s"; the text
+    // without its trailing line end and its "File:" line.
+    void LogRunMessage(const std::string& caption, const std::string& text);
+
+private:
+    friend class CWorstCaseReport;
+
+    int ValidateTolerances();
+    bool EvalToleranceText(double& value, const std::string& text, const char* column, const std::string& set,
+                           const std::string& variable, std::string& errors, int& errorCount);
+    int GetNominalValues();
+    int SetupToleranceData(CWCInputVar& var);
+    double TolerancePercent(double value, bool percent, double nominal, const CWCInputVar& var,
+                            const std::string& set, int& error);
+    bool HasBiasTolerances() const;
+    int RunOnce(const std::vector<std::pair<size_t, double>>& values);
+    int EvaluateOutput(size_t output, double& value);
+    void RunSensitivity();
+    void RunRSS();
+    void RunMCA();
+    void RunEVA(int method);
+    double Sensitivity(const CWCInputVar& var, size_t output, bool& known) const;
+    bool Active(size_t output) const { return !options_.outputs[output].empty(); }
+    static double X(const CWCInputVar& var);
+
+    CWCCircuit& circuit_;
+    CWCToleranceList& options_;
+    CWCToleranceSet& sets_;
+    std::vector<CWCInputVar> vars_;
+    std::vector<CWCOutputResult> results_;
+    bool anyTolerance_ = false;
+    bool nominalFailed_ = false;
+    bool ranSens_ = false, ranRss_ = false, ranEva_ = false, ranMca_ = false;
+    int perturbed_ = -1;          // the variable a SENS or random RSS run moves; -1 none
+    std::string runMessages_;     // the run's messages, written before the report's body
+};
+
+// The report of a finished calculation (the circuit's title line first).
+std::string WriteWorstCaseReport(const CWorstCaseCalculation& calculation, const std::string& title,
+                                 double temperature, double seconds);

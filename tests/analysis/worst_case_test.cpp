@@ -1,0 +1,365 @@
+// The worst-case options and tolerance sets with their file sections, and the calculation on a
+// circuit of closed form (a divider whose two resistors are the input variables):
+//  - the options' defaults, the "WorstCase" section's keys by file version, "Do EVA" winning over
+//    "Do EVAO", a "SortColumn" that names nothing;
+//  - the tolerance sets: names without case, "RANDOM" values in percent, a nonzero Neg emptying a
+//    zero Pos, written and read back;
+//  - the calculation: the runs each method makes, the Neg and Pos rule, the totals of a set, the
+//    messages of bad tolerance texts (ten listed and "..."), a percentage on a zero nominal, no
+//    variables, no outputs, all tolerances zero.
+#include "analysis/worst_case.h"
+
+#include "../support/recording_presenter.h"
+#include "platform/presenter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+TEST(WorstCaseOptions, NewSetUpHasTheDefaultMethodsAndFormats)
+{
+    const CWCToleranceList options;
+    EXPECT_EQ(options.sortColumn, 11);
+    EXPECT_EQ(std::string(WcSortColumnText(options.sortColumn)), "RSS Variance Low");
+    EXPECT_EQ(options.doSens + options.doRss + options.doEva + options.doMca, 4);
+    EXPECT_EQ(options.doEvao, 0);
+    const char* expected[] = {"3", "2F", "3", "3E", "3E", "3E", "3", "2F"};
+    for (int i = 0; i < kWcFormatCount; ++i)
+        EXPECT_EQ(std::string(options.formats[i].text), expected[i]) << i;
+    CWCToleranceList edited;
+    EXPECT_EQ(&edited.GetFormat(11554), &edited.formats[kWcFmtOutput]);
+    EXPECT_EQ(&edited.GetFormat(1), &edited.formats[kWcFmtNominal]);
+}
+
+TEST(WorstCaseOptions, IsNonZeroTextLooksForAnyOtherCharacter)
+{
+    for (const char* zero : {"", " ", "0", "0.0", "-0", "+.0"})
+        EXPECT_FALSE(IsNonZeroText(zero)) << zero;
+    for (const char* nonzero : {"5%", "1e-3", "0.1", "x"})
+        EXPECT_TRUE(IsNonZeroText(nonzero)) << nonzero;
+}
+
+CWCToleranceList* OperatingPoint(CWCToleranceList& options, const std::string& analysis)
+{
+    return analysis == "DC OP" ? &options : nullptr;
+}
+
+TEST(WorstCaseOptions, SectionKeysFollowTheFileVersion)
+{
+    CWCToleranceList options;
+    options.used = 1;
+    for (int i = 0; i < 12; ++i)
+        options.outputs.push_back("V(" + std::to_string(i) + ")");
+    options.outputs.insert(options.outputs.begin() + 1, "");
+    options.doEvao = 1;   // with Do EVA set: not written
+    options.sortColumn = 13;
+    const std::vector<std::string> old9 = WriteWorstCaseKeys(options, 0x90000);
+    EXPECT_EQ(std::count_if(old9.begin(), old9.end(), [](const std::string& l) { return l.rfind("Output=", 0) == 0; }), 10);
+    const std::vector<std::string> old10 = WriteWorstCaseKeys(options, 0xA0000);
+    ASSERT_EQ(old10.size(), 14u);
+    EXPECT_EQ(old10[12], "Multiple=True");
+    EXPECT_EQ(old10[13], "Parameter Type=Component");
+    std::vector<std::string> lines = WriteWorstCaseKeys(options, 0xB0001);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Do EVAO=False"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "SortColumn=Sensitivity"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "FMT_SEN_PER=3E"), lines.end());
+    EXPECT_TRUE(WriteWorstCaseKeys(CWCToleranceList{}, 0xB0001).empty()) << "options not marked used";
+
+    lines.insert(lines.begin(), "Analysis=DC OP");
+    CWCToleranceList read;
+    read.doSens = 0;
+    ReadWorstCaseSection(lines, 0xB0001, [&read](const std::string& a) { return OperatingPoint(read, a); });
+    EXPECT_EQ(read.used, 1);
+    EXPECT_EQ(read.outputs.size(), 12u);
+    EXPECT_EQ(read.doSens, 1);
+    EXPECT_EQ(read.sortColumn, 13);
+}
+
+TEST(WorstCaseOptions, ReadingKeepsEvaOverEvaoAndIgnoresUnknownColumnsAndAnalyses)
+{
+    CWCToleranceList read;
+    ReadWorstCaseSection({"Analysis=Transient", "Output=V(T)", "Analysis=DC OP", "Output=V(A)", "Do EVA=True",
+                          "Do EVAO=True", "SortColumn=No Such Column", "FMT_OUTPUT=6E"},
+                         0xB0001, [&read](const std::string& a) { return OperatingPoint(read, a); });
+    EXPECT_EQ(read.outputs, std::vector<std::string>{"V(A)"});
+    EXPECT_EQ(read.doEva, 1);
+    EXPECT_EQ(read.doEvao, 0);
+    EXPECT_EQ(read.sortColumn, 11);
+    EXPECT_EQ(std::string(read.formats[kWcFmtOutput].text), "6E");
+    // Before 11.0 the flags are no keys of the section.
+    CWCToleranceList old;
+    ReadWorstCaseSection({"Analysis=DC OP", "Do SENS=False"}, 0xA0000,
+                         [&old](const std::string& a) { return OperatingPoint(old, a); });
+    EXPECT_EQ(old.doSens, 1);
+}
+
+TEST(WorstCaseToleranceSets, NamesAreSharedWithoutCaseAndEntriesFollowThem)
+{
+    CWCToleranceSet sets;
+    sets.AddSet();
+    EXPECT_EQ(sets.AddName("R1"), 0);
+    EXPECT_EQ(sets.AddName("r1"), 0);
+    EXPECT_EQ(sets.AddName("R2"), 1);
+    sets.AddSet();
+    EXPECT_EQ(sets.columns[0].entries.size(), 2u);
+    EXPECT_EQ(sets.columns[1].entries.size(), 2u);
+    sets.columns[0].name = "A";
+    sets.columns[1].name = "B";
+    sets.InsertColumns(0, sets.columns[1], 1);
+    sets.RemoveColumns(2, 1);
+    EXPECT_EQ(sets.columns[0].name, "B");
+    EXPECT_EQ(sets.columns[1].name, "A");
+}
+
+TEST(WorstCaseToleranceSets, SectionReadsRandomInPercentAndLetsNegWin)
+{
+    CWCToleranceSet sets;
+    ReadToleranceSection({"Var Width=60", "Neg=9%", "Tol Name=Aging", "Col Width=90", "Input Name=R1", "Neg=5%",
+                          "Pos=0", "Input Name=R2", "RANDOM=5", "Input Name=R3", "Rnd=5"},
+                         sets);
+    ASSERT_EQ(sets.columns.size(), 1u);
+    EXPECT_EQ(sets.varWidth, 60);
+    EXPECT_EQ(sets.columns[0].columnWidth, 90);
+    ASSERT_EQ(sets.names.size(), 3u);
+    const auto& entries = sets.columns[0].entries;
+    EXPECT_EQ(entries[0].negText, "5%");
+    EXPECT_EQ(entries[0].posText, "");
+    EXPECT_EQ(entries[1].rndText, "5%");
+    EXPECT_EQ(entries[2].rndText, "5");
+
+    CWCToleranceSet again;
+    ReadToleranceSection(WriteToleranceSection(sets), again);
+    EXPECT_EQ(again.names, sets.names);
+    EXPECT_EQ(again.columns[0].entries[1].rndText, "5%");
+    EXPECT_EQ(again.columns[0].columnWidth, 90);
+}
+
+// A divider 10 V, R1 on top, R2 below: "OUT" is its output, "ZERO" 0, anything else that is not a
+// number fails. Counts its runs.
+class DividerCircuit : public CWCCircuit {
+public:
+    std::vector<CWCQuantity> parts = {{"R1", "", 1000, 10, "LOT=1%"}, {"R2", "", 3000, 150, "LOT=5%"}};
+    double values[2] = {1000, 3000};
+    int runs = 0;
+
+    std::vector<CWCQuantity> Quantities() override { return parts; }
+    int Run(const std::vector<std::pair<size_t, double>>& moved) override
+    {
+        ++runs;
+        for (size_t i = 0; i < parts.size(); ++i)
+            values[i] = parts[i].nominal;
+        for (const auto& [index, value] : moved)
+            values[index] = value;
+        return 0;
+    }
+    int Evaluate(const std::string& expression, double& value, std::string& error) override
+    {
+        if (expression == "OUT") {
+            value = 10 * values[1] / (values[0] + values[1]);
+            return 0;
+        }
+        if (expression == "ZERO") {
+            value = 0;
+            return 0;
+        }
+        char* end = nullptr;
+        value = std::strtod(expression.c_str(), &end);
+        if (!expression.empty() && *end == '\0')
+            return 0;
+        error = "#EUnknown identifier '" + expression + "'.";
+        return 15055;
+    }
+    double Temperature() const override { return 27; }
+};
+
+class WorstCaseCalculation : public ::testing::Test {
+protected:
+    WorstCaseCalculation() { SetPresenter(&presenter); }
+    ~WorstCaseCalculation() override { SetPresenter(nullptr); }
+
+    int Calculate()
+    {
+        CWorstCaseCalculation calculation(circuit, options, sets);
+        calculation.CollectInputVars();
+        const int status = calculation.Calculate(report);
+        results = calculation.Results();
+        inputs = calculation.Inputs();
+        return status;
+    }
+    std::string Messages() const
+    {
+        std::string text;
+        for (const auto& box : presenter.boxes)
+            text += box.text + "\n";
+        return text;
+    }
+
+    testdoubles::RecordingPresenter presenter;
+    DividerCircuit circuit;
+    CWCToleranceList options;
+    CWCToleranceSet sets;
+    std::string report;
+    std::vector<CWCOutputResult> results;
+    std::vector<CWCInputVar> inputs;
+};
+
+double Divider(double a, double b)
+{
+    return 10 * b / (a + b);
+}
+
+TEST_F(WorstCaseCalculation, EachMethodMakesItsRuns)
+{
+    options.outputs = {"OUT", "", "ZERO"};
+    options.doMca = 0;
+    ASSERT_EQ(Calculate(), 0) << Messages();
+    // nominal 1, SENS 2, RSS (no bias) 2 ends x 2 variables x 2 outputs, EVA 2 ends x 2 outputs
+    EXPECT_EQ(circuit.runs, 1 + 2 + 8 + 4);
+    EXPECT_NEAR(results[0].evaLow, Divider(1010, 2850), 1e-12);
+    EXPECT_NEAR(results[0].evaHigh, Divider(990, 3150), 1e-12);
+    // A zero output: its %/% Ratio cells are "*" with the warning at the end.
+    EXPECT_NE(report.find("* Can't compute sensitivity because output variable value is zero.\n"), std::string::npos)
+        << report;
+    // Estimate with SENS: the random ends come from the sensitivities, without runs.
+    circuit.runs = 0;
+    options.estimate = 1;
+    ASSERT_EQ(Calculate(), 0);
+    EXPECT_EQ(circuit.runs, 1 + 2 + 4);
+    const double s1 = (Divider(1000, 3000) - Divider(1010, 3000)) / (1000.0 - 1010.0);
+    EXPECT_NEAR(inputs[0].sens[0].rssLowOutput, 7.5 - (990.0 - 1000.0) * s1, 1e-12);
+}
+
+TEST_F(WorstCaseCalculation, ToleranceSetsAddBiasAndRandomTolerances)
+{
+    // R1: Neg 2 % and, in a second set, Rnd 3 (ohms, absolute); R2: Pos 1 %.
+    sets.AddSet();
+    sets.AddSet();
+    sets.columns[0].name = "Aging";
+    sets.columns[1].name = "Noise";
+    const int r1 = sets.AddName("R1");
+    const int r2 = sets.AddName("r2");
+    sets.columns[0].entries[static_cast<size_t>(r1)].negText = "2%";
+    sets.columns[0].entries[static_cast<size_t>(r1)].posText = "4%";   // Neg wins
+    sets.columns[1].entries[static_cast<size_t>(r1)].rndText = "3";
+    sets.columns[0].entries[static_cast<size_t>(r2)].posText = "1%";
+    options.outputs = {"OUT"};
+    ASSERT_EQ(Calculate(), 0) << Messages();
+    EXPECT_EQ(sets.columns[0].entries[static_cast<size_t>(r1)].posText, "");
+    const CWCInputVar& a = inputs[0];
+    EXPECT_NEAR(a.randomPercent, std::sqrt(1.0 + 0.09), 1e-12);
+    EXPECT_NEAR(a.rssMin, 2 + std::sqrt(1.09), 1e-12);
+    EXPECT_NEAR(a.evaMin, -2 - 1.3, 1e-12);
+    EXPECT_NEAR(a.evaMax, 1.3, 1e-12);
+    const CWCInputVar& b = inputs[1];
+    EXPECT_NEAR(b.evaMax, 6, 1e-12);
+    // Bias corners: the output falls with R1 and rises with R2.
+    EXPECT_NEAR(results[0].biasLow, Divider(1000, 3000), 1e-12);
+    EXPECT_NEAR(results[0].biasHigh, Divider(980, 3030), 1e-12);
+    EXPECT_NEAR(results[0].evaLow, Divider(1013, 2850), 1e-12);
+    EXPECT_NEAR(results[0].evaHigh, Divider(967, 3180), 1e-12);
+}
+
+TEST_F(WorstCaseCalculation, BadToleranceTextsAreListedTenAtMost)
+{
+    sets.AddName("R1");
+    sets.AddName("R2");
+    for (int s = 0; s < 4; ++s) {
+        sets.AddSet();
+        sets.columns.back().name = "S" + std::to_string(s);
+        for (auto& entry : sets.columns.back().entries)
+            entry.negText = entry.rndText = "bad";
+    }
+    options.outputs = {"OUT"};
+    EXPECT_EQ(Calculate(), 15055);
+    ASSERT_EQ(presenter.boxes.size(), 1u);
+    // Ten lines, then "..." (the box ends the text with a line end of its own).
+    std::string text = presenter.boxes[0].text;
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    EXPECT_NE(text.find("S0 R1 Neg bad=Unknown identifier 'bad'.\n"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10) << text;
+    EXPECT_EQ(text.substr(text.size() - 4), "\n...");
+    EXPECT_EQ(circuit.runs, 0);
+}
+
+TEST_F(WorstCaseCalculation, PercentOfAZeroNominalIsRefused)
+{
+    circuit.parts[0].nominal = 0;
+    circuit.parts[0].tolerance = 1e-3;
+    sets.AddSet();
+    sets.columns[0].name = "Aging";
+    sets.columns[0].entries[static_cast<size_t>(sets.AddName("R1"))].negText = "2%";
+    options.outputs = {"OUT"};
+    EXPECT_EQ(Calculate(), 0);
+    EXPECT_NE(Messages().find("If the main parameter is zero, then all tolerances must be absolute."), std::string::npos)
+        << Messages();
+    // The calculation stops at the nominal values: the report holds the run time alone.
+    EXPECT_EQ(report.find("Number of Input Variables"), std::string::npos) << report;
+    // An absolute value is accepted.
+    presenter.boxes.clear();
+    sets.columns[0].entries[0].negText = "0.002";
+    EXPECT_EQ(Calculate(), 0);
+    EXPECT_EQ(Messages(), "");
+}
+
+TEST_F(WorstCaseCalculation, NothingToCalculateIsRefused)
+{
+    options.outputs = {"", " "};
+    EXPECT_EQ(Calculate(), 15055);
+    EXPECT_NE(Messages().find("Need to enter an output expression."), std::string::npos) << Messages();
+    presenter.boxes.clear();
+    circuit.parts.clear();
+    options.outputs = {"OUT"};
+    EXPECT_EQ(Calculate(), 15055);
+    EXPECT_NE(Messages().find("Must have at least one component with initial LOT tolerances"), std::string::npos);
+    EXPECT_EQ(circuit.runs, 0);
+}
+
+TEST_F(WorstCaseCalculation, AllTolerancesZeroSuspendTheMethods)
+{
+    for (CWCQuantity& part : circuit.parts)
+        part.tolerance = 0;
+    options.outputs = {"OUT"};
+    ASSERT_EQ(Calculate(), 0);
+    EXPECT_EQ(circuit.runs, 1);
+    EXPECT_NE(report.find("All tolerances are zero so worst case output suspended.\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Nominal value = 7.500\n\nRun time="), std::string::npos) << report;
+}
+
+TEST_F(WorstCaseCalculation, OptimizerMethodIsRefusedLoudly)
+{
+    options.outputs = {"OUT"};
+    options.doEva = 0;
+    options.doEvao = 1;
+    EXPECT_EQ(Calculate(), 15055);
+    EXPECT_NE(Messages().find("cannot be run yet"), std::string::npos) << Messages();
+    EXPECT_EQ(circuit.runs, 0);
+}
+
+TEST_F(WorstCaseCalculation, PlainTableSortsNamesByTheirNumbers)
+{
+    // Neither table asked for: one plain table of names, values and sensitivities, without the
+    // tolerance columns (no Monte Carlo ran); sorted by name, R2 before R10.
+    circuit.parts[0].part = "R10";
+    circuit.parts[1].part = "R2";
+    options.outputs = {"OUT"};
+    options.printRssTable = options.printEvaTable = 0;
+    options.doMca = 0;
+    options.sortColumn = 0;
+    ASSERT_EQ(Calculate(), 0);
+    const size_t table = report.find("Name    Value");
+    ASSERT_NE(table, std::string::npos) << report;
+    EXPECT_EQ(report.find("RSS Table"), std::string::npos);
+    EXPECT_EQ(report.find("Tolerance", table), std::string::npos) << report;
+    const size_t r2 = report.find("\nR2 ", table);
+    const size_t r10 = report.find("\nR10 ", table);
+    ASSERT_NE(r2, std::string::npos);
+    ASSERT_NE(r10, std::string::npos);
+    EXPECT_LT(r2, r10) << report;
+}
+
+} // namespace
