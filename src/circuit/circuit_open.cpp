@@ -1,5 +1,7 @@
 #include "circuit/circuit_open.h"
 
+#include "circuit/display_switches.h"
+
 #include "support/document.h"
 #include "circuit/cir_doc.h"
 #include "circuit/cir_file.h"
@@ -97,6 +99,8 @@ CCTDoc* NewSchematicCircuit(const std::string& path, int* status)
     for (size_t page = 1; page < main.pages.size(); ++page)
         main.pages[page].print = false;
     document->circuitFile.version = kCircuitFileVersion;
+    // A circuit drawn from nothing shows its node names as its wires connect.
+    SetCircuitDisplaySwitch(*document, kShowNodesKey, true);
     if (document->CreateAnalysisDocs() != kStatusOk)
         return fail();
     document->SetTitle(path);

@@ -269,6 +269,8 @@ const CMainCommandRow kMainCommands[] = {
     {kCmdCursorMode, "&Options", "Cursor Mode", "Shows the cursors and their values; the mouse and arrows move them.\nCursor Mode",
      MainAction::kMode, true},
     {17563, "&Options", "&Text", "Places a text where the window is clicked.\nText Mode", MainAction::kMode, true},
+    {17564, "&Options", "&Wire", "Draws a wire dragged with the mouse, with one bend (the right button moves it).\nWire Mode",
+     MainAction::kMode, true},
     {17568, "&Options", "&Line", "Draws a line dragged with the mouse.\nLine Mode", MainAction::kMode, true},
     {17569, "&Options", "&Ellipse", "Draws an ellipse dragged with the mouse.\nEllipse Mode", MainAction::kMode, true},
     {17570, "&Options", "&Rectangle", "Draws a rectangle dragged with the mouse.\nRectangle Mode", MainAction::kMode,

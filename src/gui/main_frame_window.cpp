@@ -14,6 +14,7 @@
 #include "gui/command_table.h"
 #include "gui/component_menu.h"
 #include "gui/place_mode.h"
+#include "gui/wire_mode.h"
 #include "gui/demo_player_window.h"
 #include "gui/draw_fonts.h"
 #include "gui/error_edit.h"
@@ -813,6 +814,10 @@ bool CMainFrameWindow::IsModeCommandEnabled(int id) const
     if (CG2DView* view = ActivePlotView())
         return id == kModeSelect || ObjectKindOfMode(id) != 0 ||
                ((id == kCmdScaleMode || id == kCmdCursorMode) && view->CurrentPlot() >= 0);
+    // A schematic window's drawing page: Select and Wire (Component mode comes from the Component
+    // menu).
+    if (ShownDrawingPage(LiveCircuitFrame(mdi_->activeSubWindow())))
+        return id == kModeSelect || id == kModeWire;
     CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
     if (!frame)
         return false;
@@ -823,6 +828,15 @@ void CMainFrameWindow::RunModeCommand(int id)
 {
     if (CG2DView* view = ActivePlotView()) {
         view->SetMode(id);
+        return;
+    }
+    if (CCirView* page = ShownDrawingPage(LiveCircuitFrame(mdi_->activeSubWindow()))) {
+        CPlacingMode::Of(*page).Stop();
+        if (id == kModeWire)
+            CWiringMode::Of(*page).Start();
+        else
+            CWiringMode::Of(*page).Stop();
+        ShowModePrompt();
         return;
     }
     CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
@@ -839,8 +853,8 @@ void CMainFrameWindow::RunModeCommand(int id)
 
 void CMainFrameWindow::ShowModePrompt()
 {
-    CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
-    const CMainCommandRow* row = frame ? FindMainCommand(frame->Document().mode) : nullptr;
+    CCircuitFrame* frame = LiveCircuitFrame(mdi_->activeSubWindow());
+    const CMainCommandRow* row = frame ? FindMainCommand(frame->CircuitDocument().mode) : nullptr;
     promptPane_->setText(row ? QString::fromStdString(ModePromptName(row->prompt)) : QString());
 }
 

@@ -1,7 +1,11 @@
 #include "gui/page_view.h"
 
 #include "circuit/circuit_doc.h"
+#include "circuit/display_switches.h"
+#include "netlist/node_numbering.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,6 +21,8 @@ namespace page_view {
 
 // Room beyond the page's extent that the scroll bars reach, in document units.
 constexpr int kScrollMargin = 200;
+// How often a drag with the mouse standing outside the page scrolls it.
+constexpr int kDragScrollMilliseconds = 500;
 
 int RoundHalfAway(double value)
 {
@@ -64,6 +70,7 @@ CPaintOptions PaintOptionsOf(const CCTDoc& doc)
     options.attributeTexts = KeyIsTrue(circuit, "Show Attribute Text", true);
     options.gridTexts = KeyIsTrue(circuit, "Show Grid Text", true);
     options.titleBlocks = KeyIsTrue(circuit, "Title_Block", true);
+    options.nodeNumbers = CircuitDisplaySwitch(doc, kShowNodesKey, false);
     if (KeptKeyValue(circuit, "Title_Block_Border", &value))
         options.border = strcasecmp(value.c_str(), "True") == 0 ? 1 : std::clamp(std::atoi(value.c_str()), 0, 2);
     return options;
@@ -88,8 +95,17 @@ double FileZoom(const CCTDoc& doc, const CCirPage* page)
 using namespace page_view;
 
 CCirView::CCirView(CCTDoc& document, int section, int page, QWidget* parent)
-    : QAbstractScrollArea(parent), document_(&document), section_(section), page_(page)
+    : QAbstractScrollArea(parent), document_(&document), section_(section), page_(page), dragScroll_(new QTimer(this))
 {
+    dragScroll_->setInterval(kDragScrollMilliseconds);
+    connect(dragScroll_, &QTimer::timeout, this, [this] {
+        const QPoint mouse = viewport()->mapFromGlobal(QCursor::pos());
+        if (viewport()->rect().adjusted(1, 1, -1, -1).contains(mouse))
+            return;
+        QMouseEvent move(QEvent::MouseMove, QPointF(mouse), QPointF(QCursor::pos()), Qt::NoButton, Qt::LeftButton,
+                         QApplication::keyboardModifiers());
+        QApplication::sendEvent(viewport(), &move);
+    });
     setObjectName("schematicPage");
     viewport()->setMouseTracking(false);
     setFocusPolicy(Qt::StrongFocus);
@@ -99,6 +115,16 @@ CCirView::CCirView(CCTDoc& document, int section, int page, QWidget* parent)
     options_ = PaintOptionsOf(document);
     document.Subscribe(*this);
     SetZoom(FileZoom(document, entry ? entry->Page(page) : nullptr));
+    NumberNodesForLabels();
+}
+
+void CCirView::NumberNodesForLabels()
+{
+    CCirSection* section = document_ ? document_->circuit.GetSection(section_) : nullptr;
+    if (!section || !options_.nodeNumbers)
+        return;
+    // Out of memory the section simply has no records: no labels are painted.
+    NumberSectionNodes(document_->circuit.objectList, document_->circuit.gridTextList, *section, section_, 1);
 }
 
 CCirView::~CCirView() = default;
@@ -216,6 +242,35 @@ void CCirView::PaintOn(QPainter& painter, QSize size, double zoom, QPoint origin
     Paint(dc, pane, pane, zoom, origin);
 }
 
+bool CCirView::AutoScrollForDrag(QPoint p)
+{
+    const QRect inside = viewport()->rect().adjusted(1, 1, -1, -1);
+    if (inside.contains(p))
+        return false;
+    QScrollBar* across = horizontalScrollBar();
+    QScrollBar* down = verticalScrollBar();
+    const QPoint before(across->value(), down->value());
+    if (p.x() < inside.left())
+        across->setValue(across->value() - across->singleStep());
+    else if (p.x() > inside.right())
+        across->setValue(across->value() + across->singleStep());
+    if (p.y() < inside.top())
+        down->setValue(down->value() - down->singleStep());
+    else if (p.y() > inside.bottom())
+        down->setValue(down->value() + down->singleStep());
+    return QPoint(across->value(), down->value()) != before;
+}
+
+void CCirView::StartDragScrollTimer()
+{
+    dragScroll_->start();
+}
+
+void CCirView::StopDragScrollTimer()
+{
+    dragScroll_->stop();
+}
+
 void CCirView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
@@ -304,6 +359,7 @@ void CCirView::mousePressEvent(QMouseEvent* event)
     }
     const QPoint point = PaneToDoc(event->position().toPoint());
     setFocus();
+    StartDragScrollTimer();
     if (EditPress(point, event->modifiers()))
         return;
     const void* item = ItemAt(point);
@@ -333,6 +389,8 @@ void CCirView::mousePressEvent(QMouseEvent* event)
 
 void CCirView::mouseMoveEvent(QMouseEvent* event)
 {
+    if ((event->buttons() & Qt::LeftButton) && (boxing_ || dragPending_ || Dragging() || wireEndWire_))
+        AutoScrollForDrag(event->position().toPoint());
     const QPoint point = PaneToDoc(event->position().toPoint());
     if (EditMove(point, event->modifiers()) || !boxing_)
         return;
@@ -344,6 +402,7 @@ void CCirView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    StopDragScrollTimer();
     const QPoint point = PaneToDoc(event->position().toPoint());
     if (EditRelease(point) || !boxing_)
         return;
@@ -393,6 +452,8 @@ void CCirView::OnDocChange(CDoc&, const CDocChange& change)
     if (change.kind == CDocChangeKind::kObjectsRemoved || change.kind == CDocChangeKind::kUndoStep ||
         change.kind == CDocChangeKind::kObjectsChanged)
         PruneSelection();
+    if (!Dragging())
+        NumberNodesForLabels();
     ShowChangedState();
     UpdateScrollRange();
     viewport()->update();

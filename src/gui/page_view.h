@@ -13,6 +13,7 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QTimer>
 
 #include <unordered_set>
 
@@ -82,6 +83,15 @@ public:
     // Whether a drag of the selection is in progress.
     bool Dragging() const { return drag_.Active(); }
 
+    // ---- scrolling while the mouse drags ----
+    // When the point of the page area lies outside the area shrunk by one pixel, the page scrolls one
+    // line toward each side it passed; whether it scrolled.
+    bool AutoScrollForDrag(QPoint panePoint);
+    // While a drag goes on, every 500 ms with the mouse standing outside the page area the view gets
+    // a mouse move with the left button down, so that the drag goes on and the page scrolls.
+    void StartDragScrollTimer();
+    void StopDragScrollTimer();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -103,6 +113,9 @@ private:
     bool EditRelease(QPoint docPoint);
     // The window's changed mark follows the document.
     void ShowChangedState();
+    // With the node numbers shown, numbers the nets of the view's section so that the labels follow
+    // the wires.
+    void NumberNodesForLabels();
 
     CCTDoc* document_;
     int section_;
@@ -124,4 +137,5 @@ private:
     int wireEnd_ = -1;
     CPixelPoint wireEndStart_;
     QPoint pastePoint_{kDocGridUnit * 4, kDocGridUnit * 4};
+    QTimer* dragScroll_;
 };

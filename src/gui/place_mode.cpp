@@ -6,6 +6,7 @@
 #include "gui/page_view.h"
 #include "gui/schematic_window.h"
 #include "gui/shape_painter.h"
+#include "gui/view_layer.h"
 #include "support/status_codes.h"
 
 #include <QCursor>
@@ -17,30 +18,11 @@
 #include <QWidget>
 
 #include <cmath>
-#include <functional>
 
 namespace {
 
 // The colour of the part that follows the mouse (the selection's grey box colour).
 constexpr uint32_t kOutlineColor = 0x808080;
-
-// The layer over the viewport that the placing mode draws the part in.
-class CPlacingLayer : public QWidget {
-public:
-    CPlacingLayer(QWidget& viewport, std::function<void(QWidget&)> paint) : QWidget(&viewport), paint_(std::move(paint))
-    {
-        setObjectName("placingLayer");
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setGeometry(viewport.rect());
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override { paint_(*this); }
-
-private:
-    std::function<void(QWidget&)> paint_;
-};
 
 // R turns, M mirrors and Esc ends the mode, without Ctrl or Alt.
 bool IsPlacingKey(const QKeyEvent& key)
@@ -65,7 +47,7 @@ CPlacingMode& CPlacingMode::Of(CCirView& view)
 }
 
 CPlacingMode::CPlacingMode(CCirView& view)
-    : QObject(&view), view_(view), viewObject_(&view), layer_(new CPlacingLayer(*view.viewport(), [this](QWidget& layer) { PaintOutline(layer); }))
+    : QObject(&view), view_(view), viewObject_(&view), layer_(new CViewLayer(*view.viewport(), "placingLayer", [this](QWidget& layer) { PaintOutline(layer); }))
 {
     layer_->hide();
     view.viewport()->installEventFilter(this);
@@ -253,15 +235,11 @@ bool CPlacingMode::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-namespace {
-
 CCirView* ShownDrawingPage(CCircuitFrame* frame)
 {
     auto* schematic = dynamic_cast<CCirFrame*>(frame);
     return schematic ? qobject_cast<CCirView*>(schematic->Pages().currentWidget()) : nullptr;
 }
-
-} // namespace
 
 bool CanPlaceIn(CCircuitFrame* frame)
 {

@@ -1,0 +1,50 @@
+#include "circuit/display_switches.h"
+
+#include "circuit/cir_file.h"
+#include "circuit/circuit_doc.h"
+
+#include <strings.h>
+
+namespace {
+
+constexpr const char* kCircuitSection = "Circuit";
+
+CKeptSection* CircuitSectionOf(CCircuitFileState& file)
+{
+    for (CKeptSection& section : file.keptSections)
+        if (strcasecmp(section.name.c_str(), kCircuitSection) == 0)
+            return &section;
+    return nullptr;
+}
+
+} // namespace
+
+bool CircuitDisplaySwitch(const CCTDoc& doc, const char* key, bool fallback)
+{
+    for (const CKeptSection& section : doc.circuitFile.keptSections) {
+        if (strcasecmp(section.name.c_str(), kCircuitSection) != 0)
+            continue;
+        std::string name, value;
+        for (const std::string& line : section.lines)
+            if (SplitKeyLine(line, &name, &value) && strcasecmp(name.c_str(), key) == 0)
+                return strcasecmp(value.c_str(), "True") == 0 || strcasecmp(value.c_str(), "Yes") == 0 || value == "1";
+    }
+    return fallback;
+}
+
+void SetCircuitDisplaySwitch(CCTDoc& doc, const char* key, bool on)
+{
+    CKeptSection* section = CircuitSectionOf(doc.circuitFile);
+    if (!section) {
+        doc.circuitFile.keptSections.push_back(NewCarriedSection(kCircuitSection));
+        section = &doc.circuitFile.keptSections.back();
+    }
+    const char* value = on ? "True" : "False";
+    std::string name, old;
+    for (std::string& line : section->lines)
+        if (SplitKeyLine(line, &name, &old) && strcasecmp(name.c_str(), key) == 0) {
+            SetKeyValue(line, value);
+            return;
+        }
+    section->lines.push_back(std::string(key) + "=" + value);
+}

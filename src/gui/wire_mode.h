@@ -1,0 +1,61 @@
+// Wire mode of a schematic page view: a press with the left button starts a rubber wire at the grid
+// point under the mouse; while the button is held the wire follows the mouse on the grid, as two
+// segments meeting at a bend (the first segment runs along the axis the mouse first moved farther
+// along; the right button swaps which segment comes first) or, with Shift, as one straight segment
+// along the axis the mouse is farther along. Releasing the button adds the wires through the
+// document's "Wire" edit (one undo step), each end moved first onto a pin or wire within one grid
+// unit while the "CIR Node Snap" preference is on. A wire that would end where it starts adds nothing
+// and says so. Shift or Ctrl with a press selects as in Select mode; Esc goes back to Select. The
+// page scrolls when the mouse leaves it during the drag. Like the placing mode, the mode watches the
+// view's events and draws the rubber wire in a layer of its own.
+#pragma once
+#include <QObject>
+#include <QPoint>
+
+class CCirView;
+class CCircuitFrame;
+class QWidget;
+
+class CWiringMode : public QObject {
+    Q_OBJECT
+public:
+    // The wire mode of the view, made the first time it is asked for.
+    static CWiringMode& Of(CCirView& view);
+
+    // Puts the view's document into Wire mode; false without a document.
+    bool Start();
+    // Back to Select mode; a wire being drawn is dropped.
+    void Stop();
+    // The document is in Wire mode.
+    bool Wiring() const;
+    // A wire is being drawn: its start, its moving end (grid units) and its bend (-1 not yet
+    // decided, 0 the vertical segment first, 1 the horizontal one first).
+    bool Tracking() const { return tracking_; }
+    QPoint StartPoint() const { return start_; }
+    QPoint End() const { return end_; }
+    int Elbow() const { return elbow_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit CWiringMode(CCirView& view);
+    void Begin(QPoint panePoint);
+    void Track(QPoint panePoint, bool constrain);
+    void Finish(QPoint panePoint, bool constrain);
+    void ToggleElbow();
+    void PaintWire(QWidget& layer);
+    QPoint GridUnder(QPoint panePoint) const;
+
+    CCirView& view_;
+    QObject* viewObject_;   // the view as an object, asked whether it is still a view
+    QWidget* layer_;
+    bool tracking_ = false;
+    QPoint start_, end_;
+    int elbow_ = -1;
+};
+
+// Whether the frame is a schematic window showing a drawing page (wires are drawn there).
+bool CanWireIn(CCircuitFrame* frame);
+// Puts the drawing page the frame shows into Wire mode; whether it did.
+bool StartWiringIn(CCircuitFrame* frame);
