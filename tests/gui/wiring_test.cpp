@@ -5,15 +5,18 @@
 // same, and its transient run gives the RC curve.
 #include "box_answerer.h"
 #include "frame_fixture.h"
+#include "golden_compare.h"
 #include "app/file_kinds.h"
 #include "app/view_modes.h"
 #include "app/workspace.h"
+#include "circuit/cir_doc.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_edits.h"
 #include "components/comp_def.h"
 #include "gui/new_file_dialog.h"
 #include "gui/page_geometry.h"
 #include "gui/page_view.h"
+#include "gui/schematic_paint.h"
 #include "gui/schematic_window.h"
 #include "gui/wire_mode.h"
 #include "support/status_codes.h"
@@ -23,7 +26,10 @@
 #include <QTest>
 
 #include <algorithm>
-#include <iostream>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <sstream>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -160,6 +166,58 @@ protected:
     CCirView* view_ = nullptr;
 };
 
+// The nets of the view's section on its page: label text by the grid point of the pin that defines
+// the net.
+std::map<std::pair<int, int>, std::string> NetLabels(const CCTDoc& document)
+{
+    std::map<std::pair<int, int>, std::string> labels;
+    const CCirSection* section = document.circuit.GetSection(0);
+    if (!section)
+        return labels;
+    for (size_t i = 1; i < section->nodeRecords.size(); ++i) {
+        const CNodeRecord& record = section->nodeRecords[i];
+        if (record.kind != 86)
+            labels[{record.x / 8, record.y / 8}] = NodeLabelText(document.circuit, 0, static_cast<int>(i));
+    }
+    return labels;
+}
+
+// The pixels of the node-label colour inside the rectangle.
+int LabelPixels(const QImage& image, const QRect& area)
+{
+    int count = 0;
+    for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y)
+        for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x)
+            count += image.pixel(x, y) == qRgb(255, 0, 255);
+    return count;
+}
+
+// (T, V) of the first curve of a transient run's numeric output.
+std::vector<std::pair<double, double>> FirstCurve(const std::string& output)
+{
+    std::vector<std::pair<double, double>> points;
+    const size_t table = output.find("Waveform Values");
+    if (table == std::string::npos)
+        return points;
+    std::istringstream in(output.substr(table));
+    std::string line;
+    for (int skip = 0; skip < 4 && std::getline(in, line); ++skip) {
+    }
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        double t = 0, v = 0;
+        if (!(row >> t >> v))
+            break;
+        points.emplace_back(t, v);
+    }
+    return points;
+}
+
+// The drawing road: a voltage source, a resistor, a capacitor (turned a quarter) and two grounds
+// from the Component menu, then four wires in Wire mode: two with a bend, one straight, one released
+// a grid unit beside the ground's pin (it snaps onto it). The nets get their labels as the wires
+// connect; the saved file reads back to the same parts and wires, and its transient run charges the
+// capacitor along 1 - exp(-t/RC).
 TEST_F(WiringTest, ACircuitDrawnFromNothingIsSavedReadBackAndRun)
 {
     CBoxAnswerer answerer(kIdOk, true);
@@ -167,26 +225,100 @@ TEST_F(WiringTest, ACircuitDrawnFromNothingIsSavedReadBackAndRun)
     Place("Voltage Source", {10, 10});
     Place("Resistor", {20, 6});
     Place("Capacitor", {34, 10}, 1);
-    Place("Ground", {10, 20});
+    Place("Ground", {10, 20}, 3);
     Place("Ground", {34, 20});
     QTest::keyClick(&view, Qt::Key_Escape);
-    for (const Part& part : PartsOf(window_->CircuitDocument())) {
-        std::string pins;
-        for (QPoint p : part.pins)
-            pins += " (" + std::to_string(p.x()) + "," + std::to_string(p.y()) + ")";
-        std::cout << part.definition << pins << "\n";
-    }
+    CCTDoc& document = window_->CircuitDocument();
+    const std::vector<Part> parts = PartsOf(document);
+    ASSERT_EQ(parts.size(), 5u);
+    EXPECT_EQ(parts[2].pins, (std::vector<QPoint>{{34, 10}, {34, 16}})) << "the capacitor stands upright";
+    // Nothing is connected yet: every pin off the ground is a net of its own with its own label.
+    const std::map<std::pair<int, int>, std::string> alone = NetLabels(document);
+    ASSERT_EQ(alone.count({10, 10}), 1u);
+    ASSERT_EQ(alone.count({20, 6}), 1u);
+
     WireMode();
+    const QImage before = view.RenderImage();
+    // Source to resistor: the mouse first moves farther right than up, so the wire runs right first.
     DrawWire({10, 10}, {20, 6});
-    DrawWire({26, 6}, {34, 10});
+    EXPECT_EQ(WiresOf(document), (std::vector<std::string>{"10,10-20,10", "20,6-20,10"}));
+    // V1's plus pin and R1's first pin are one net now, labelled once at V1's pin.
+    std::map<std::pair<int, int>, std::string> labels = NetLabels(document);
+    EXPECT_EQ(labels.size(), alone.size() - 1);
+    ASSERT_EQ(labels.count({10, 10}), 1u);
+    EXPECT_EQ(labels.count({20, 6}), 0u);
+    const std::string in = labels[{10, 10}];
+    const QImage firstNet = view.RenderImage();
+    const QRect atSource(60, 60, 40, 40), atResistor(148, 36, 24, 24);
+    EXPECT_GT(LabelPixels(before, atSource), 10);
+    EXPECT_GT(LabelPixels(before, atResistor), 10);
+    EXPECT_GT(LabelPixels(firstNet, atSource), 10);
+    EXPECT_EQ(LabelPixels(firstNet, atResistor), 0);
+    // Resistor to capacitor, its bend swapped by the right button: down first, then right.
+    DrawWire({26, 6}, {34, 10}, {}, true);
     DrawWire({10, 16}, {10, 20});
+    // Released one grid unit right of the ground's pin: the end snaps onto the pin.
     DrawWire({34, 16}, {35, 20});
-    for (const std::string& w : WiresOf(window_->CircuitDocument()))
-        std::cout << w << "\n";
+    const std::vector<std::string> wires = {"10,10-20,10", "10,16-10,20", "20,6-20,10",
+                                            "26,10-34,10", "26,6-26,10", "34,16-34,20"};
+    EXPECT_EQ(WiresOf(document), wires);
+    labels = NetLabels(document);
+    ASSERT_EQ(labels.size(), 2u);
+    ASSERT_EQ(labels.count({26, 6}), 1u);
+    const std::string out = labels[{26, 6}];
+    EXPECT_NE(out, in);
+    EXPECT_GT(LabelPixels(view.RenderImage(), QRect(188, 28, 40, 40)), 10);
+    // The drawn circuit as the page paints it.
+    golden::ExpectMatchesGolden(view.RenderImage({400, 200}, 1.0, {0, 0}), "schematic_drawn_rc.png",
+                                "schematic_drawn_rc", golden::Tolerance{8, 0, 0.0005});
+    // Four wires, four undo steps.
+    EXPECT_STREQ(static_cast<CCirDoc&>(document).UndoRecord()->Name(), "Wire");
+
+    // The parameters dialog comes later: the values go in through the document's edit.
+    auto& schematic = static_cast<CCirDoc&>(document);
+    schematic.circuit.StampObjectIds();
+    int32_t ids[3] = {};
+    int found = 0;
+    for (CLinkNode* node = schematic.circuit.objectList.head; node && found < 3; node = node->next)
+        if (const CCirRecord* object = ObjectOfNode(node); object->Drawn() && object->kind == kObjComponent)
+            ids[found++] = object->objectId;
+    ASSERT_TRUE(SetAttribute(schematic, ids[0], "VALUE", "PULSE(0 1 0 1n 1n 10m 20m)").Ok());
+    ASSERT_TRUE(SetAttribute(schematic, ids[1], "RESISTANCE", "1K").Ok());
+    ASSERT_TRUE(SetAttribute(schematic, ids[2], "CAPACITANCE", "1u").Ok());
+
     const fs::path target = dir_ / "drawn.cir";
     ASSERT_EQ(window_->SaveTo(target.string()), kStatusOk) << answerer.AllTexts();
-    std::cout << ReadText(target);
+    EXPECT_FALSE(window_->IsChanged());
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+    app_.ExitInstance();
+
+    // Read again by a program started anew: the same parts at the same pins, the same wires.
+    int status = kStatusOk;
+    std::unique_ptr<CCTDoc> reread(Workspace().OpenCircuit(target.string(), &status));
+    ASSERT_NE(reread, nullptr);
+    const std::vector<Part> readParts = PartsOf(*reread);
+    ASSERT_EQ(readParts.size(), parts.size());
+    for (size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_EQ(readParts[i].definition, parts[i].definition) << i;
+        EXPECT_EQ(readParts[i].pins, parts[i].pins) << i;
+    }
+    EXPECT_EQ(WiresOf(*reread), wires);
+    reread.reset();
+
+    // Its transient, plotting the net at the capacitor by its label, in a batch line.
+    std::ofstream(target, std::ios::app) << "\r\n[Limits]\r\nAnalysis=Transient\r\nTRange=5m\r\nTStep=10u\r\n"
+                                            "NPts=51\r\nTemp=27\r\n\r\n[WaveForm]\r\nAnalysis=Transient\r\nPlt=1\r\n"
+                                            "XExp=T\r\nYExp=V("
+                                         << out << ")\r\nXRng=5m,0\r\nYRng=1.2,0\r\nOptions=OUTPUT,LINEARX,LINEARY\r\n";
+    std::ofstream(dir_ / "run.bat") << "drawn.cir /T\n";
+    const std::string command = "cd '" + dir_.string() + "' && '" + std::string(ONDRIX_EXECUTABLE) +
+                                "' @run.bat >out.txt 2>err.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir_ / "err.txt") << ReadText(dir_ / "run.DOC") << ReadText(target);
+    const std::vector<std::pair<double, double>> curve = FirstCurve(ReadText(dir_ / "drawn.TNO"));
+    ASSERT_EQ(curve.size(), 51u) << ReadText(dir_ / "drawn.TNO") << ReadText(dir_ / "run.DOC");
+    const double rc = 1e3 * 1e-6;
+    for (const auto& [t, v] : curve)
+        EXPECT_NEAR(v, 1 - std::exp(-t / rc), 1e-3) << "t = " << t;
 }
 
 } // namespace wiring_test
