@@ -21,6 +21,7 @@
 #include "gui/wire_mode.h"
 #include "support/status_codes.h"
 
+#include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
@@ -144,11 +145,13 @@ protected:
                           modifiers);
         QApplication::sendEvent(view_->viewport(), &event);
     }
-    // A wire dragged with the left button from one grid point to another in four moves; the right
-    // button is clicked after the second move when flip is set.
+    // A wire dragged with the left button from one grid point to another in four moves (with the
+    // keys held from the first move on); the right button is clicked after the second move when flip
+    // is set.
     void DrawWire(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = {}, bool flip = false)
     {
-        Mouse(QEvent::MouseButtonPress, from * 8, Qt::LeftButton, Qt::LeftButton, modifiers);
+        // Shift or Ctrl at the press would select: the keys come with the moves.
+        Mouse(QEvent::MouseButtonPress, from * 8, Qt::LeftButton, Qt::LeftButton);
         for (int step = 1; step <= 4; ++step) {
             Mouse(QEvent::MouseMove, from * 8 + (to - from) * 8 * step / 4, Qt::NoButton, Qt::LeftButton, modifiers);
             if (flip && step == 2) {
@@ -319,6 +322,152 @@ TEST_F(WiringTest, ACircuitDrawnFromNothingIsSavedReadBackAndRun)
     const double rc = 1e3 * 1e-6;
     for (const auto& [t, v] : curve)
         EXPECT_NEAR(v, 1 - std::exp(-t / rc), 1e-3) << "t = " << t;
+}
+
+// A click in Wire mode without a move draws a wire that ends where it starts: nothing is added and
+// the message says why; a drag that comes back to its start does the same. Nothing saved changes.
+TEST_F(WiringTest, AWireThatEndsWhereItStartsIsRefusedWithItsMessage)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CCirView& view = NewSchematic();
+    Place("Resistor", {20, 6});
+    QTest::keyClick(&view, Qt::Key_Escape);
+    const fs::path target = dir_ / "kept.cir";
+    ASSERT_EQ(window_->SaveTo(target.string()), kStatusOk);
+    const std::string saved = ReadText(target);
+    WireMode();
+    Mouse(QEvent::MouseButtonPress, {80, 80}, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, {80, 80}, Qt::LeftButton, Qt::NoButton);
+    DrawWire({10, 10}, {10, 10});
+    Mouse(QEvent::MouseButtonPress, {80, 80}, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, {120, 80}, Qt::NoButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, {82, 78}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(WiresOf(window_->CircuitDocument()).empty());
+    ASSERT_EQ(answerer.Texts().size(), 3u) << answerer.AllTexts();
+    for (const std::string& text : answerer.Texts()) {
+        EXPECT_NE(text.find("A wire cannot end where it starts."), std::string::npos) << text;
+    }
+    EXPECT_FALSE(window_->IsChanged());
+    EXPECT_STREQ(static_cast<CCirDoc&>(window_->CircuitDocument()).UndoRecord()->Name(), "Add");
+    EXPECT_EQ(ReadText(target), saved);
+}
+
+// A wire drawn straight over a resistor's body runs through both its pins: they join the wire's net,
+// so the resistor is shorted, as a wire through any pin connects it. Undo takes the wire back and
+// the resistor's pins are two nets again.
+TEST_F(WiringTest, AWireOverAPartsBodyJoinsThePinsItRunsThrough)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CCirView& view = NewSchematic();
+    Place("Resistor", {20, 6});
+    QTest::keyClick(&view, Qt::Key_Escape);
+    CCTDoc& document = window_->CircuitDocument();
+    EXPECT_EQ(NetLabels(document).size(), 2u);
+    WireMode();
+    DrawWire({16, 6}, {30, 6});
+    EXPECT_EQ(WiresOf(document), (std::vector<std::string>{"16,6-20,6", "20,6-26,6", "26,6-30,6"}));
+    EXPECT_EQ(NetLabels(document).size(), 1u);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+    frame_->UpdateCommandStates();
+    frame_->CommandAction(kCmdUndo)->trigger();
+    EXPECT_TRUE(WiresOf(document).empty());
+    EXPECT_EQ(NetLabels(document).size(), 2u);
+    frame_->UpdateCommandStates();
+    frame_->CommandAction(kCmdRedo)->trigger();
+    EXPECT_EQ(WiresOf(document).size(), 3u);
+    EXPECT_EQ(NetLabels(document).size(), 1u);
+}
+
+// Shift keeps the wire straight along the axis the mouse is farther along; Shift or Ctrl with a press
+// selects instead of drawing; Esc goes back to Select, where a drag draws no wire.
+TEST_F(WiringTest, ShiftDrawsAStraightWireAndEscEndsTheMode)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CCirView& view = NewSchematic();
+    Place("Resistor", {20, 6});
+    QTest::keyClick(&view, Qt::Key_Escape);
+    CCTDoc& document = window_->CircuitDocument();
+    WireMode();
+    DrawWire({10, 10}, {18, 13}, Qt::ShiftModifier);
+    EXPECT_EQ(WiresOf(document), (std::vector<std::string>{"10,10-18,10"}));
+    DrawWire({40, 10}, {42, 20}, Qt::ShiftModifier);
+    EXPECT_EQ(WiresOf(document), (std::vector<std::string>{"10,10-18,10", "40,10-40,20"}));
+    // Ctrl with a press on the resistor selects it; no wire starts.
+    Mouse(QEvent::MouseButtonPress, {184, 48}, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+    Mouse(QEvent::MouseButtonRelease, {184, 48}, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
+    EXPECT_EQ(view.Selection().size(), 1u);
+    EXPECT_EQ(WiresOf(document).size(), 2u);
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_EQ(document.mode, kModeSelect);
+    DrawWire({50, 30}, {60, 40});
+    EXPECT_EQ(WiresOf(document).size(), 2u);
+    // Options > Wire again, then Options > Select Mode.
+    WireMode();
+    frame_->CommandAction(kModeSelect)->trigger();
+    EXPECT_EQ(document.mode, kModeSelect);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// A wire dragged past the page's right edge scrolls the page one line at each move, and goes on
+// scrolling while the mouse stands outside; its end lies where the mouse points on the scrolled page.
+TEST_F(WiringTest, AWireDraggedPastTheEdgeScrollsThePage)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CCirView& view = NewSchematic();
+    // A part far to the right gives the page room to scroll.
+    Place("Resistor", {150, 6});
+    QTest::keyClick(&view, Qt::Key_Escape);
+    view.resize(400, 300);
+    QApplication::processEvents();
+    WireMode();
+    QWidget& pane = *view.viewport();
+    const int width = pane.width();
+    Mouse(QEvent::MouseButtonPress, {80, 80}, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, {width / 2, 80}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(view.Origin().x(), 0);
+    Mouse(QEvent::MouseMove, {width + 20, 80}, Qt::NoButton, Qt::LeftButton);
+    const int once = view.Origin().x();
+    EXPECT_GT(once, 0);
+    Mouse(QEvent::MouseMove, {width + 20, 80}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_GT(view.Origin().x(), once);
+    // The mouse stands outside: the drag-scroll timer moves the drag on.
+    const int moved = view.Origin().x();
+    QCursor::setPos(pane.mapToGlobal(QPoint(width + 20, 80)));
+    QTest::qWait(600);
+    EXPECT_GT(view.Origin().x(), moved);
+    const QPoint end(width - 10, 80);
+    Mouse(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+    const QPoint last = view.PaneToDoc(end);
+    EXPECT_EQ(WiresOf(window_->CircuitDocument()),
+              (std::vector<std::string>{"10,10-" + std::to_string((last.x() + 4) / 8) + ",10"}));
+    // The timer stopped with the drag: the page stays where it is.
+    const int stopped = view.Origin().x();
+    QTest::qWait(600);
+    EXPECT_EQ(view.Origin().x(), stopped);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// In Select mode a drag of the selection past the page's edge scrolls the page too.
+TEST_F(WiringTest, ASelectionDraggedPastTheEdgeScrollsThePage)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CCirView& view = NewSchematic();
+    Place("Resistor", {150, 6});
+    Place("Resistor", {10, 20});
+    QTest::keyClick(&view, Qt::Key_Escape);
+    view.resize(400, 300);
+    QApplication::processEvents();
+    const int width = view.viewport()->width();
+    Mouse(QEvent::MouseButtonPress, {100, 160}, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, {200, 160}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(view.Origin().x(), 0);
+    Mouse(QEvent::MouseMove, {width + 30, 160}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_GT(view.Origin().x(), 0);
+    Mouse(QEvent::MouseButtonRelease, {width + 30, 160}, Qt::LeftButton, Qt::NoButton);
+    // The part went with the mouse onto the scrolled page.
+    const QPoint dropped = view.PaneToDoc({width + 30, 160});
+    EXPECT_EQ(PartsOf(window_->CircuitDocument())[1].pins[0].x(), 10 + (dropped.x() + 4) / 8 - (100 + 4) / 8);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
 } // namespace wiring_test
