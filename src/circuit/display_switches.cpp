@@ -2,6 +2,7 @@
 
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
+#include "support/doc_change.h"
 
 #include <strings.h>
 
@@ -47,4 +48,11 @@ void SetCircuitDisplaySwitch(CCTDoc& doc, const char* key, bool on)
             return;
         }
     section->lines.push_back(std::string(key) + "=" + value);
+}
+
+void ToggleCircuitDisplaySwitch(CCTDoc& doc, const char* key)
+{
+    SetCircuitDisplaySwitch(doc, key, !CircuitDisplaySwitch(doc, key, false));
+    doc.MarkChanged();
+    doc.Notify(CDocChange::Run(CDocChangeKind::kSettings));
 }

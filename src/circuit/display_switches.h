@@ -12,3 +12,6 @@ constexpr const char* kShowNodesKey = "Show Nodes";
 bool CircuitDisplaySwitch(const CCTDoc& doc, const char* key, bool fallback);
 // Sets the switch's value, adding the key (and the section) when the file has none.
 void SetCircuitDisplaySwitch(CCTDoc& doc, const char* key, bool on);
+// Turns the switch over (off when the file gives none), marks the circuit changed and tells its
+// windows (a settings change), which repaint with it.
+void ToggleCircuitDisplaySwitch(CCTDoc& doc, const char* key);

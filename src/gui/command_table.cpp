@@ -263,6 +263,8 @@ const CMainCommandRow kMainCommands[] = {
     {17189, "&Scope", "Tag &Vertical", "Marks the vertical distance between the cursors.", MainAction::kPlotOption,
      false},
 
+    {kCmdNodeNumbers, "&Options", "-&Node Numbers", "Shows the name or number of every net at its first pin.\nNode Numbers",
+     MainAction::kViewOption, true},
     {17561, "&Options", "-&Select Mode", "Selects, moves and edits items.\nSelect Mode", MainAction::kMode, true},
     {kCmdScaleMode, "&Options", "Scale Mode", "Zooms the plots into the box dragged with the mouse.\nScale Mode",
      MainAction::kMode, true},

@@ -15,6 +15,7 @@
 #include "gui/component_menu.h"
 #include "gui/place_mode.h"
 #include "gui/wire_mode.h"
+#include "circuit/display_switches.h"
 #include "gui/demo_player_window.h"
 #include "gui/draw_fonts.h"
 #include "gui/error_edit.h"
@@ -654,6 +655,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kWindowsDialog: return !running_;
     case MainAction::kMode:
     case MainAction::kToggleMode: return !running_ && IsModeCommandEnabled(id);
+    case MainAction::kViewOption: return ActiveSchematicPage(mdi_->activeSubWindow()) != nullptr;
     case MainAction::kPlotScale:
         // Zoom-In and Zoom-Out of a text window step its font size.
         if ((id == kCmdZoomIn || id == kCmdZoomOut) && LiveTextFrame(mdi_->activeSubWindow()))
@@ -816,7 +818,7 @@ bool CMainFrameWindow::IsModeCommandEnabled(int id) const
                ((id == kCmdScaleMode || id == kCmdCursorMode) && view->CurrentPlot() >= 0);
     // A schematic window's drawing page: Select and Wire (Component mode comes from the Component
     // menu).
-    if (ShownDrawingPage(LiveCircuitFrame(mdi_->activeSubWindow())))
+    if (ActiveSchematicPage(mdi_->activeSubWindow()))
         return id == kModeSelect || id == kModeWire;
     CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
     if (!frame)
@@ -830,7 +832,7 @@ void CMainFrameWindow::RunModeCommand(int id)
         view->SetMode(id);
         return;
     }
-    if (CCirView* page = ShownDrawingPage(LiveCircuitFrame(mdi_->activeSubWindow()))) {
+    if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow())) {
         CPlacingMode::Of(*page).Stop();
         if (id == kModeWire)
             CWiringMode::Of(*page).Start();
@@ -917,8 +919,12 @@ bool CMainFrameWindow::IsCommandChecked(int id) const
             return StabilityDisplayChecked(view->Document(), id);
     }
     if (id >= kModeFirst && id <= kModeLast) {
-        CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
-        return frame && IsModeChecked(frame->Document(), id);
+        CCircuitFrame* frame = LiveCircuitFrame(mdi_->activeSubWindow());
+        return frame && IsModeChecked(frame->CircuitDocument(), id);
+    }
+    if (id == kCmdNodeNumbers) {
+        CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
+        return page && page->Document() && CircuitDisplaySwitch(*page->Document(), kShowNodesKey, false);
     }
     switch (id) {
     case kCmdShowErrorWindow: return IsErrorBarVisible();
@@ -1050,6 +1056,10 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kWindowsDialog: ShowWindowsDialog(); break;
     case MainAction::kMode:
     case MainAction::kToggleMode: RunModeCommand(id); break;
+    case MainAction::kViewOption:
+        if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->Document())
+            ToggleCircuitDisplaySwitch(*page->Document(), kShowNodesKey);
+        break;
     case MainAction::kPlotScale:
     case MainAction::kPlotOption:
     case MainAction::kCursorFunction:

@@ -13,6 +13,7 @@
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_edits.h"
 #include "components/comp_def.h"
+#include "gui/command_table.h"
 #include "gui/new_file_dialog.h"
 #include "gui/page_geometry.h"
 #include "gui/page_view.h"
@@ -22,6 +23,7 @@
 #include "support/status_codes.h"
 
 #include <QCursor>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
@@ -467,6 +469,43 @@ TEST_F(WiringTest, ASelectionDraggedPastTheEdgeScrollsThePage)
     // The part went with the mouse onto the scrolled page.
     const QPoint dropped = view.PaneToDoc({width + 30, 160});
     EXPECT_EQ(PartsOf(window_->CircuitDocument())[1].pins[0].x(), 10 + (dropped.x() + 4) / 8 - (100 + 4) / 8);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// A circuit file that does not say shows no node labels; Options > Node Numbers shows them (the
+// circuit is changed, and its file keeps the switch), a second time hides them again.
+TEST_F(WiringTest, NodeNumbersAreShownAndHiddenFromTheOptionsMenu)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    const std::string path = Fixture("edit_rc.cir");
+    frame_ = &Open({path});
+    window_ = dynamic_cast<CCirFrame*>(frame_->TopCircuitFrame());
+    ASSERT_NE(window_, nullptr);
+    frame_->MdiArea().setActiveSubWindow(window_);
+    view_ = qobject_cast<CCirView*>(window_->Pages().widget(0));
+    ASSERT_NE(view_, nullptr);
+    view_->resize(800, 600);
+    view_->SetZoom(1);
+    QApplication::processEvents();
+    const QRect page(0, 0, 800, 600);
+    EXPECT_EQ(LabelPixels(view_->RenderImage(), page), 0);
+    frame_->UpdateCommandStates();
+    QAction* numbers = frame_->CommandAction(kCmdNodeNumbers);
+    ASSERT_NE(numbers, nullptr);
+    ASSERT_TRUE(numbers->isEnabled());
+    EXPECT_FALSE(numbers->isChecked());
+    numbers->trigger();
+    frame_->UpdateCommandStates();
+    EXPECT_TRUE(numbers->isChecked());
+    EXPECT_GT(LabelPixels(view_->RenderImage(), page), 20);
+    EXPECT_TRUE(window_->IsChanged());
+    const fs::path target = dir_ / "numbers.cir";
+    ASSERT_EQ(window_->SaveTo(target.string()), kStatusOk);
+    EXPECT_NE(ReadText(target).find("[Circuit]\r\nShow Nodes=True\r\n"), std::string::npos) << ReadText(target);
+    numbers->trigger();
+    frame_->UpdateCommandStates();
+    EXPECT_FALSE(numbers->isChecked());
+    EXPECT_EQ(LabelPixels(view_->RenderImage(), page), 0);
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
