@@ -1272,6 +1272,8 @@ void CMainFrameWindow::AddChild(CCircuitFrame* frame)
     });
     if (auto* text = dynamic_cast<CTxtFrame*>(frame))
         ConnectTextWindow(*text);
+    else if (frame->HasDocument())
+        SetDocMode(frame->CircuitDocument(), kModeSelect, CModeContext{true, false, false});
     // A new window opens inside the area, one step of a cascade after the windows there.
     int others = 0;
     for (QMdiSubWindow* window : mdi_->subWindowList())
