@@ -1,6 +1,7 @@
 #include "gui/place_mode.h"
 
 #include "app/component_placing.h"
+#include "app/option_items.h"
 #include "app/view_modes.h"
 #include "circuit/circuit_doc.h"
 #include "gui/page_view.h"
@@ -200,6 +201,8 @@ bool CPlacingMode::eventFilter(QObject* watched, QEvent* event)
             if (mouse->button() == Qt::LeftButton) {
                 Follow(mouse->position().toPoint());
                 PlaceAt(grid_);
+                if (OptionFlagOn("CIR Select Mode"))
+                    Stop();
                 return true;
             }
         }

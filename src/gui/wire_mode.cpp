@@ -22,12 +22,6 @@ namespace {
 // The rubber wire's colour (the grey of the part that follows the mouse while placing).
 const QColor kRubberColor(0x80, 0x80, 0x80);
 
-bool NodeSnapOn()
-{
-    const COptionItem* item = FindOptionItem("CIR Node Snap");
-    return !item || !item->intVar || *item->intVar != 0;
-}
-
 // The two segments of a wire from start to end with its bend: the horizontal one first when elbow
 // is 1, else the vertical one.
 std::vector<CWireSegment> ElbowSegments(QPoint start, QPoint end, int elbow)
@@ -139,7 +133,7 @@ void CWiringMode::Finish(QPoint panePoint, bool constrain)
     if (!document)
         return;
     QPoint start = start_, end = end_;
-    if (NodeSnapOn()) {
+    if (OptionFlagOn("CIR Node Snap")) {
         int x = start.x(), y = start.y();
         if (SnapPointToConnection(document->circuit, view_.Section(), view_.PageIndex(), &x, &y))
             start = {x, y};
@@ -150,6 +144,8 @@ void CWiringMode::Finish(QPoint panePoint, bool constrain)
             end = {x, y};
     }
     AddWires(*document, view_.Section(), view_.PageIndex(), ElbowSegments(start, end, elbow_));
+    if (OptionFlagOn("CIR Select Mode"))
+        Stop();
 }
 
 void CWiringMode::PaintWire(QWidget& layer)

@@ -7,6 +7,7 @@
 #include "frame_fixture.h"
 #include "golden_compare.h"
 #include "app/file_kinds.h"
+#include "app/option_items.h"
 #include "app/view_modes.h"
 #include "app/workspace.h"
 #include "circuit/cir_doc.h"
@@ -506,6 +507,32 @@ TEST_F(WiringTest, NodeNumbersAreShownAndHiddenFromTheOptionsMenu)
     frame_->UpdateCommandStates();
     EXPECT_FALSE(numbers->isChecked());
     EXPECT_EQ(LabelPixels(view_->RenderImage(), page), 0);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// With the preference to return to Select after each placement, a wire drawn or a part placed puts
+// the window back into Select mode.
+TEST_F(WiringTest, TheSelectModePreferenceEndsTheModeAfterEachWireAndPart)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CCirView& view = NewSchematic();
+    // The preference goes back to its value even when an assertion ends the test early.
+    struct Restore {
+        int& value;
+        int kept;
+        ~Restore() { value = kept; }
+    } restore{*FindOptionItem("CIR Select Mode")->intVar, *FindOptionItem("CIR Select Mode")->intVar};
+    restore.value = 1;
+    Place("Resistor", {20, 6});
+    CCTDoc& document = window_->CircuitDocument();
+    EXPECT_EQ(document.mode, kModeSelect);
+    WireMode();
+    DrawWire({10, 10}, {20, 6});
+    EXPECT_EQ(WiresOf(document).size(), 2u);
+    EXPECT_EQ(document.mode, kModeSelect);
+    DrawWire({30, 30}, {40, 30});
+    EXPECT_EQ(WiresOf(document).size(), 2u) << "a drag in Select mode draws no wire";
+    EXPECT_EQ(view.Document(), &document);
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
