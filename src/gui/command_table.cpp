@@ -273,6 +273,8 @@ const CMainCommandRow kMainCommands[] = {
     {17563, "&Options", "&Text", "Places a text where the window is clicked.\nText Mode", MainAction::kMode, true},
     {17564, "&Options", "&Wire", "Draws a wire dragged with the mouse, with one bend (the right button moves it).\nWire Mode",
      MainAction::kMode, true},
+    {17565, "&Options", "Wire &Diagonal", "Draws a straight wire at any angle, dragged with the mouse.\nDiagonal Wire Mode",
+     MainAction::kMode, true},
     {17568, "&Options", "&Line", "Draws a line dragged with the mouse.\nLine Mode", MainAction::kMode, true},
     {17569, "&Options", "&Ellipse", "Draws an ellipse dragged with the mouse.\nEllipse Mode", MainAction::kMode, true},
     {17570, "&Options", "&Rectangle", "Draws a rectangle dragged with the mouse.\nRectangle Mode", MainAction::kMode,

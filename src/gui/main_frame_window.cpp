@@ -819,7 +819,7 @@ bool CMainFrameWindow::IsModeCommandEnabled(int id) const
     // A schematic window's drawing page: Select and Wire (Component mode comes from the Component
     // menu).
     if (ActiveSchematicPage(mdi_->activeSubWindow()))
-        return id == kModeSelect || id == kModeWire;
+        return id == kModeSelect || id == kModeWire || id == kModeWireD;
     CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
     if (!frame)
         return false;
@@ -834,8 +834,8 @@ void CMainFrameWindow::RunModeCommand(int id)
     }
     if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow())) {
         CPlacingMode::Of(*page).Stop();
-        if (id == kModeWire)
-            CWiringMode::Of(*page).Start();
+        if (id == kModeWire || id == kModeWireD)
+            CWiringMode::Of(*page).Start(id == kModeWireD);
         else
             CWiringMode::Of(*page).Stop();
         ShowModePrompt();

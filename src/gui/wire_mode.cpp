@@ -23,9 +23,11 @@ namespace {
 const QColor kRubberColor(0x80, 0x80, 0x80);
 
 // The two segments of a wire from start to end with its bend: the horizontal one first when elbow
-// is 1, else the vertical one.
-std::vector<CWireSegment> ElbowSegments(QPoint start, QPoint end, int elbow)
+// is 1, else the vertical one; a diagonal wire is its one segment.
+std::vector<CWireSegment> WireSegments(QPoint start, QPoint end, int elbow, bool diagonal)
 {
+    if (diagonal)
+        return {{start.x(), start.y(), end.x(), end.y()}};
     const QPoint corner = elbow == 1 ? QPoint(end.x(), start.y()) : QPoint(start.x(), end.y());
     return {{start.x(), start.y(), corner.x(), corner.y()}, {corner.x(), corner.y(), end.x(), end.y()}};
 }
@@ -48,12 +50,12 @@ CWiringMode::CWiringMode(CCirView& view)
     view.installEventFilter(this);
 }
 
-bool CWiringMode::Start()
+bool CWiringMode::Start(bool diagonal)
 {
     CCTDoc* document = view_.Document();
     if (!document)
         return false;
-    SetDocMode(*document, kModeWire, CModeContext{true, false, false});
+    SetDocMode(*document, diagonal ? kModeWireD : kModeWire, CModeContext{true, false, false});
     view_.setFocus();
     return true;
 }
@@ -65,14 +67,14 @@ void CWiringMode::Stop()
         view_.StopDragScrollTimer();
     }
     layer_->hide();
-    if (CCTDoc* document = view_.Document(); document && document->mode == kModeWire)
+    if (CCTDoc* document = view_.Document(); document && Wiring())
         SetDocMode(*document, kModeSelect, CModeContext{true, false, false});
 }
 
 bool CWiringMode::Wiring() const
 {
     const CCTDoc* document = view_.Document();
-    return document && document->mode == kModeWire;
+    return document && (document->mode == kModeWire || document->mode == kModeWireD);
 }
 
 QPoint CWiringMode::GridUnder(QPoint panePoint) const
@@ -87,6 +89,7 @@ QPoint CWiringMode::GridUnder(QPoint panePoint) const
 void CWiringMode::Begin(QPoint panePoint)
 {
     tracking_ = true;
+    diagonal_ = view_.Document() && view_.Document()->mode == kModeWireD;
     elbow_ = -1;
     start_ = end_ = GridUnder(panePoint);
     view_.StartDragScrollTimer();
@@ -143,7 +146,7 @@ void CWiringMode::Finish(QPoint panePoint, bool constrain)
         if (SnapPointToConnection(document->circuit, view_.Section(), view_.PageIndex(), &x, &y) && QPoint(x, y) != start)
             end = {x, y};
     }
-    AddWires(*document, view_.Section(), view_.PageIndex(), ElbowSegments(start, end, elbow_));
+    AddWires(*document, view_.Section(), view_.PageIndex(), WireSegments(start, end, elbow_, diagonal_));
     if (OptionFlagOn("CIR Select Mode"))
         Stop();
 }
@@ -158,7 +161,7 @@ void CWiringMode::PaintWire(QWidget& layer)
     painter.scale(1.0 / zoom, 1.0 / zoom);
     painter.translate(-origin.x(), -origin.y());
     painter.setPen(QPen(kRubberColor, 0));
-    for (const CWireSegment& segment : ElbowSegments(start_, end_, elbow_))
+    for (const CWireSegment& segment : WireSegments(start_, end_, elbow_, diagonal_))
         if (!segment.Empty())
             painter.drawLine(segment.x1 * kDocGridUnit, segment.y1 * kDocGridUnit, segment.x2 * kDocGridUnit,
                              segment.y2 * kDocGridUnit);

@@ -2,7 +2,8 @@
 // point under the mouse; while the button is held the wire follows the mouse on the grid, as two
 // segments meeting at a bend (the first segment runs along the axis the mouse first moved farther
 // along; the right button swaps which segment comes first) or, with Shift, as one straight segment
-// along the axis the mouse is farther along. Releasing the button adds the wires through the
+// along the axis the mouse is farther along. In WireD mode the wire is one straight segment at any
+// angle. Releasing the button adds the wires through the
 // document's "Wire" edit (one undo step), each end moved first onto a pin or wire within one grid
 // unit while the "CIR Node Snap" preference is on. A wire that would end where it starts adds nothing
 // and says so. Shift or Ctrl with a press selects as in Select mode; Esc goes back to Select. The
@@ -22,11 +23,12 @@ public:
     // The wire mode of the view, made the first time it is asked for.
     static CWiringMode& Of(CCirView& view);
 
-    // Puts the view's document into Wire mode; false without a document.
-    bool Start();
+    // Puts the view's document into Wire mode, or with diagonal into WireD mode (one straight
+    // segment at any angle, Shift keeping it horizontal or vertical); false without a document.
+    bool Start(bool diagonal = false);
     // Back to Select mode; a wire being drawn is dropped.
     void Stop();
-    // The document is in Wire mode.
+    // The document is in Wire or WireD mode.
     bool Wiring() const;
     // A wire is being drawn: its start, its moving end (grid units) and its bend (-1 not yet
     // decided, 0 the vertical segment first, 1 the horizontal one first).
@@ -51,6 +53,7 @@ private:
     QObject* viewObject_;   // the view as an object, asked whether it is still a view
     QWidget* layer_;
     bool tracking_ = false;
+    bool diagonal_ = false;   // WireD: one segment
     QPoint start_, end_;
     int elbow_ = -1;
 };

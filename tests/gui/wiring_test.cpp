@@ -536,4 +536,26 @@ TEST_F(WiringTest, TheSelectModePreferenceEndsTheModeAfterEachWireAndPart)
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
+// Options > Wire Diagonal draws one straight segment at any angle; Shift keeps it horizontal or
+// vertical.
+TEST_F(WiringTest, ADiagonalWireIsOneStraightSegment)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    NewSchematic();
+    frame_->UpdateCommandStates();
+    QAction* diagonal = frame_->CommandAction(kModeWireD);
+    ASSERT_NE(diagonal, nullptr);
+    ASSERT_TRUE(diagonal->isEnabled());
+    diagonal->trigger();
+    CCTDoc& document = window_->CircuitDocument();
+    ASSERT_EQ(document.mode, kModeWireD);
+    frame_->UpdateCommandStates();
+    EXPECT_TRUE(diagonal->isChecked());
+    DrawWire({10, 10}, {20, 15});
+    EXPECT_EQ(WiresOf(document), (std::vector<std::string>{"10,10-20,15"}));
+    DrawWire({30, 10}, {33, 20}, Qt::ShiftModifier);
+    EXPECT_EQ(WiresOf(document), (std::vector<std::string>{"10,10-20,15", "30,10-30,20"}));
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
 } // namespace wiring_test
