@@ -1,7 +1,5 @@
 #include "circuit/circuit_open.h"
 
-#include "circuit/display_switches.h"
-
 #include "support/document.h"
 #include "circuit/cir_doc.h"
 #include "circuit/cir_file.h"

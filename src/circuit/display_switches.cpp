@@ -1,12 +1,13 @@
-#include "circuit/display_switches.h"
+// The display switches of a schematic circuit file.
+#include "circuit/circuit_doc.h"
 
 #include "circuit/cir_file.h"
-#include "circuit/circuit_doc.h"
+#include "netlist/node_numbering.h"
 #include "support/doc_change.h"
 
 #include <strings.h>
 
-namespace {
+namespace display_switches {
 
 constexpr const char* kCircuitSection = "Circuit";
 
@@ -18,7 +19,9 @@ CKeptSection* CircuitSectionOf(CCircuitFileState& file)
     return nullptr;
 }
 
-} // namespace
+} // namespace display_switches
+
+using namespace display_switches;
 
 bool CircuitDisplaySwitch(const CCTDoc& doc, const char* key, bool fallback)
 {
@@ -55,4 +58,13 @@ void ToggleCircuitDisplaySwitch(CCTDoc& doc, const char* key)
     SetCircuitDisplaySwitch(doc, key, !CircuitDisplaySwitch(doc, key, false));
     doc.MarkChanged();
     doc.Notify(CDocChange::Run(CDocChangeKind::kSettings));
+}
+
+void NumberNodesForLabels(CCTDoc& doc, int sectionIndex)
+{
+    CCirSection* section = doc.circuit.GetSection(sectionIndex);
+    if (!section || !CircuitDisplaySwitch(doc, kShowNodesKey, false))
+        return;
+    // Out of memory the section simply has no records: no labels are painted.
+    NumberSectionNodes(doc.circuit.objectList, doc.circuit.gridTextList, *section, sectionIndex, 1);
 }

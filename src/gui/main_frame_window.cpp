@@ -15,7 +15,6 @@
 #include "gui/component_menu.h"
 #include "gui/place_mode.h"
 #include "gui/wire_mode.h"
-#include "circuit/display_switches.h"
 #include "gui/demo_player_window.h"
 #include "gui/draw_fonts.h"
 #include "gui/error_edit.h"

@@ -1,8 +1,6 @@
 #include "gui/page_view.h"
 
 #include "circuit/circuit_doc.h"
-#include "circuit/display_switches.h"
-#include "netlist/node_numbering.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -47,17 +45,10 @@ std::vector<CKeptKey> AsKeys(const std::vector<std::string>* lines)
     return keys;
 }
 
-bool KeyIsTrue(const std::vector<CKeptKey>& keys, const char* name, bool fallback)
-{
-    std::string value;
-    if (!KeptKeyValue(keys, name, &value))
-        return fallback;
-    return strcasecmp(value.c_str(), "True") == 0 || strcasecmp(value.c_str(), "Yes") == 0 || value == "1";
-}
-
 // The view options the circuit file keeps: the grid of its "Schematic" section, the display
 // switches and the title-block display of its "Circuit" section; a file without them takes the
-// document's defaults (no grid, attribute and grid texts shown, pin connections not).
+// document's defaults (no grid, attribute and grid texts shown, pin connections and node numbers
+// not).
 CPaintOptions PaintOptionsOf(const CCTDoc& doc)
 {
     CPaintOptions options;
@@ -66,10 +57,10 @@ CPaintOptions PaintOptionsOf(const CCTDoc& doc)
     options.gridStyle = KeptKeyValue(schematic, "GridType", &value) ? ParseGridStyle(value.c_str()) : kGridNone;
     options.userBoldSpacing = std::clamp(KeptKeyInt(schematic, "GridUser", options.userBoldSpacing), 1, 500);
     const std::vector<CKeptKey> circuit = AsKeys(CarriedLines(doc, "Circuit"));
-    options.pinConnections = KeyIsTrue(circuit, "Show Pin Connections", false);
-    options.attributeTexts = KeyIsTrue(circuit, "Show Attribute Text", true);
-    options.gridTexts = KeyIsTrue(circuit, "Show Grid Text", true);
-    options.titleBlocks = KeyIsTrue(circuit, "Title_Block", true);
+    options.pinConnections = CircuitDisplaySwitch(doc, "Show Pin Connections", false);
+    options.attributeTexts = CircuitDisplaySwitch(doc, "Show Attribute Text", true);
+    options.gridTexts = CircuitDisplaySwitch(doc, "Show Grid Text", true);
+    options.titleBlocks = CircuitDisplaySwitch(doc, "Title_Block", true);
     options.nodeNumbers = CircuitDisplaySwitch(doc, kShowNodesKey, false);
     if (KeptKeyValue(circuit, "Title_Block_Border", &value))
         options.border = strcasecmp(value.c_str(), "True") == 0 ? 1 : std::clamp(std::atoi(value.c_str()), 0, 2);
@@ -120,11 +111,8 @@ CCirView::CCirView(CCTDoc& document, int section, int page, QWidget* parent)
 
 void CCirView::NumberNodesForLabels()
 {
-    CCirSection* section = document_ ? document_->circuit.GetSection(section_) : nullptr;
-    if (!section || !options_.nodeNumbers)
-        return;
-    // Out of memory the section simply has no records: no labels are painted.
-    NumberSectionNodes(document_->circuit.objectList, document_->circuit.gridTextList, *section, section_, 1);
+    if (document_)
+        ::NumberNodesForLabels(*document_, section_);
 }
 
 CCirView::~CCirView() = default;

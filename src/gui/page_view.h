@@ -114,7 +114,7 @@ private:
     // The window's changed mark follows the document.
     void ShowChangedState();
     // With the node numbers shown, numbers the nets of the view's section so that the labels follow
-    // the wires.
+    // the wires (NumberNodesForLabels of circuit/circuit_doc.h).
     void NumberNodesForLabels();
 
     CCTDoc* document_;

@@ -2,9 +2,8 @@
 
 #include "app/option_items.h"
 #include "app/view_modes.h"
-#include "circuit/cir_doc.h"
 #include "circuit/circuit_doc.h"
-#include "circuit/circuit_edits.h"
+#include "circuit/selection_edits.h"
 #include "gui/page_view.h"
 #include "gui/place_mode.h"
 #include "gui/view_layer.h"
@@ -17,22 +16,14 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace {
+namespace wire_mode {
 
 // The rubber wire's colour (the grey of the part that follows the mouse while placing).
 const QColor kRubberColor(0x80, 0x80, 0x80);
 
-// The two segments of a wire from start to end with its bend: the horizontal one first when elbow
-// is 1, else the vertical one; a diagonal wire is its one segment.
-std::vector<CWireSegment> WireSegments(QPoint start, QPoint end, int elbow, bool diagonal)
-{
-    if (diagonal)
-        return {{start.x(), start.y(), end.x(), end.y()}};
-    const QPoint corner = elbow == 1 ? QPoint(end.x(), start.y()) : QPoint(start.x(), end.y());
-    return {{start.x(), start.y(), corner.x(), corner.y()}, {corner.x(), corner.y(), end.x(), end.y()}};
-}
+} // namespace wire_mode
 
-} // namespace
+using namespace wire_mode;
 
 CWiringMode& CWiringMode::Of(CCirView& view)
 {
@@ -132,23 +123,18 @@ void CWiringMode::Finish(QPoint panePoint, bool constrain)
     tracking_ = false;
     view_.StopDragScrollTimer();
     layer_->hide();
-    auto* document = dynamic_cast<CCirDoc*>(view_.Document());
-    if (!document)
-        return;
-    QPoint start = start_, end = end_;
-    if (OptionFlagOn("CIR Node Snap")) {
-        int x = start.x(), y = start.y();
-        if (SnapPointToConnection(document->circuit, view_.Section(), view_.PageIndex(), &x, &y))
-            start = {x, y};
-        x = end.x();
-        y = end.y();
-        // An end that the snap would put on the start keeps its place.
-        if (SnapPointToConnection(document->circuit, view_.Section(), view_.PageIndex(), &x, &y) && QPoint(x, y) != start)
-            end = {x, y};
-    }
-    AddWires(*document, view_.Section(), view_.PageIndex(), WireSegments(start, end, elbow_, diagonal_));
+    if (CCTDoc* document = view_.Document())
+        DrawWire(*document, view_.Section(), view_.PageIndex(), start_.x(), start_.y(), end_.x(), end_.y(), Shape(),
+                 OptionFlagOn("CIR Node Snap"));
     if (OptionFlagOn("CIR Select Mode"))
         Stop();
+}
+
+CWireShape CWiringMode::Shape() const
+{
+    if (diagonal_)
+        return CWireShape::kStraight;
+    return elbow_ == 1 ? CWireShape::kHorizontalFirst : CWireShape::kVerticalFirst;
 }
 
 void CWiringMode::PaintWire(QWidget& layer)
@@ -161,7 +147,7 @@ void CWiringMode::PaintWire(QWidget& layer)
     painter.scale(1.0 / zoom, 1.0 / zoom);
     painter.translate(-origin.x(), -origin.y());
     painter.setPen(QPen(kRubberColor, 0));
-    for (const CWireSegment& segment : WireSegments(start_, end_, elbow_, diagonal_))
+    for (const CWireSegment& segment : WirePath(start_.x(), start_.y(), end_.x(), end_.y(), Shape()))
         if (!segment.Empty())
             painter.drawLine(segment.x1 * kDocGridUnit, segment.y1 * kDocGridUnit, segment.x2 * kDocGridUnit,
                              segment.y2 * kDocGridUnit);

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPoint>
 
+enum class CWireShape;
 class CCirView;
 class CCircuitFrame;
 class QWidget;
@@ -48,6 +49,7 @@ private:
     void ToggleElbow();
     void PaintWire(QWidget& layer);
     QPoint GridUnder(QPoint panePoint) const;
+    CWireShape Shape() const;
 
     CCirView& view_;
     QObject* viewObject_;   // the view as an object, asked whether it is still a view
