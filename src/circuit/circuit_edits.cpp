@@ -187,7 +187,9 @@ CEditResult PlaceComponent(CCirDoc& doc, const CCompDef& definition, int gridX, 
         CDefaultAttrPresets presets;
         presets.preset = &definition;
         AddDefaultAttrs(step.run, component, presets, 1, false);
-        AssignDefaultPartName(step.run, component);
+        // Grounds and blanks go without a part name.
+        if (definition.compKind != kCompKindGround && definition.compKind != kCompKindBlank)
+            AssignDefaultPartName(step.run, component);
         step.doc.circuit.StampObjectIds();
         step.rewire.push_back(component->objectId);
         return 0;

@@ -274,9 +274,6 @@ TEST_F(WiringTest, ACircuitDrawnFromNothingIsSavedReadBackAndRun)
     const std::string out = labels[{26, 6}];
     EXPECT_NE(out, in);
     EXPECT_GT(LabelPixels(view.RenderImage(), QRect(188, 28, 40, 40)), 10);
-    // The drawn circuit as the page paints it.
-    golden::ExpectMatchesGolden(view.RenderImage({400, 200}, 1.0, {0, 0}), "schematic_drawn_rc.png",
-                                "schematic_drawn_rc", golden::Tolerance{8, 0, 0.0005});
     // Four wires, four undo steps.
     EXPECT_STREQ(static_cast<CCirDoc&>(document).UndoRecord()->Name(), "Wire");
 
@@ -291,10 +288,18 @@ TEST_F(WiringTest, ACircuitDrawnFromNothingIsSavedReadBackAndRun)
     ASSERT_TRUE(SetAttribute(schematic, ids[0], "VALUE", "PULSE(0 1 0 1n 1n 10m 20m)").Ok());
     ASSERT_TRUE(SetAttribute(schematic, ids[1], "RESISTANCE", "1K").Ok());
     ASSERT_TRUE(SetAttribute(schematic, ids[2], "CAPACITANCE", "1u").Ok());
+    // The drawn circuit with its values as the page paints it.
+    golden::ExpectMatchesGolden(view.RenderImage({400, 200}, 1.0, {0, 0}), "schematic_drawn_rc.png",
+                                "schematic_drawn_rc", golden::Tolerance{8, 0, 0.0005});
 
     const fs::path target = dir_ / "drawn.cir";
     ASSERT_EQ(window_->SaveTo(target.string()), kStatusOk) << answerer.AllTexts();
     EXPECT_FALSE(window_->IsChanged());
+    // The parts are named V1, R1 and C1; the grounds go without a name.
+    const std::string file = ReadText(target);
+    for (const char* name : {"V=V1\r\n", "V=R1\r\n", "V=C1\r\n"})
+        EXPECT_NE(file.find(name), std::string::npos) << name;
+    EXPECT_EQ(file.find("V=Part"), std::string::npos) << file;
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
     app_.ExitInstance();
 
