@@ -238,11 +238,15 @@ bool CPlacingMode::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+namespace {
+
 CCirView* ShownDrawingPage(CCircuitFrame* frame)
 {
     auto* schematic = dynamic_cast<CCirFrame*>(frame);
     return schematic ? qobject_cast<CCirView*>(schematic->Pages().currentWidget()) : nullptr;
 }
+
+} // namespace
 
 bool CanPlaceIn(CCircuitFrame* frame)
 {

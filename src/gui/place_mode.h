@@ -51,8 +51,6 @@ private:
     bool over_ = false;   // the mouse is over the page
 };
 
-// The view of the drawing page a schematic window shows; null for other windows and pages.
-CCirView* ShownDrawingPage(CCircuitFrame* frame);
 // Whether the frame is a schematic window showing a drawing page (the Component menu places parts
 // there).
 bool CanPlaceIn(CCircuitFrame* frame);

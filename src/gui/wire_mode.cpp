@@ -5,7 +5,6 @@
 #include "circuit/circuit_doc.h"
 #include "circuit/selection_edits.h"
 #include "gui/page_view.h"
-#include "gui/place_mode.h"
 #include "gui/view_layer.h"
 
 #include <QEvent>
@@ -93,6 +92,11 @@ void CWiringMode::Begin(QPoint panePoint)
 void CWiringMode::Track(QPoint panePoint, bool constrain)
 {
     view_.AutoScrollForDrag(panePoint);
+    Follow(panePoint, constrain);
+}
+
+void CWiringMode::Follow(QPoint panePoint, bool constrain)
+{
     QPoint p = GridUnder(panePoint);
     // Shift: one straight segment along the axis the mouse is farther along (vertical on a tie).
     if (constrain) {
@@ -119,7 +123,7 @@ void CWiringMode::ToggleElbow()
 
 void CWiringMode::Finish(QPoint panePoint, bool constrain)
 {
-    Track(panePoint, constrain);
+    Follow(panePoint, constrain);
     tracking_ = false;
     view_.StopDragScrollTimer();
     layer_->hide();
@@ -226,15 +230,4 @@ bool CWiringMode::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QObject::eventFilter(watched, event);
-}
-
-bool CanWireIn(CCircuitFrame* frame)
-{
-    return ShownDrawingPage(frame) != nullptr;
-}
-
-bool StartWiringIn(CCircuitFrame* frame)
-{
-    CCirView* view = ShownDrawingPage(frame);
-    return view && CWiringMode::Of(*view).Start();
 }

@@ -15,7 +15,6 @@
 
 enum class CWireShape;
 class CCirView;
-class CCircuitFrame;
 class QWidget;
 
 class CWiringMode : public QObject {
@@ -31,12 +30,6 @@ public:
     void Stop();
     // The document is in Wire or WireD mode.
     bool Wiring() const;
-    // A wire is being drawn: its start, its moving end (grid units) and its bend (-1 not yet
-    // decided, 0 the vertical segment first, 1 the horizontal one first).
-    bool Tracking() const { return tracking_; }
-    QPoint StartPoint() const { return start_; }
-    QPoint End() const { return end_; }
-    int Elbow() const { return elbow_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,7 +37,9 @@ protected:
 private:
     explicit CWiringMode(CCirView& view);
     void Begin(QPoint panePoint);
+    // A move of the mouse: the page scrolls when it is outside, then the end follows.
     void Track(QPoint panePoint, bool constrain);
+    void Follow(QPoint panePoint, bool constrain);
     void Finish(QPoint panePoint, bool constrain);
     void ToggleElbow();
     void PaintWire(QWidget& layer);
@@ -56,11 +51,6 @@ private:
     QWidget* layer_;
     bool tracking_ = false;
     bool diagonal_ = false;   // WireD: one segment
-    QPoint start_, end_;
-    int elbow_ = -1;
+    QPoint start_, end_;   // grid units
+    int elbow_ = -1;       // -1 not decided yet, 0 the vertical segment first, 1 the horizontal one
 };
-
-// Whether the frame is a schematic window showing a drawing page (wires are drawn there).
-bool CanWireIn(CCircuitFrame* frame);
-// Puts the drawing page the frame shows into Wire mode; whether it did.
-bool StartWiringIn(CCircuitFrame* frame);
