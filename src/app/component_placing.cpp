@@ -7,6 +7,7 @@
 #include "support/demo_player.h"
 #include "support/recent_list.h"
 #include "support/status_codes.h"
+#include "support/wait_dialog.h"
 
 const CCompDef* PlacementPart()
 {
@@ -22,8 +23,13 @@ int PlaceCurrentPart(CCTDoc& document, int section, int page, int gridX, int gri
 {
     const CCompDef* part = CurrentPart();
     auto* schematic = dynamic_cast<CCirDoc*>(&document);
-    if (!part || !schematic)
+    if (!part || !schematic) {
+        if (!part)
+            MessagePrintf(document.GetThread(), 0, "%%ENo part is chosen: choose one from the Component menu first.");
+        else
+            MessagePrintf(document.GetThread(), 0, "%%EParts are placed on the drawing pages of schematic circuits only.");
         return kEditNoSuchObject;
+    }
     const CEditResult result = PlaceComponent(*schematic, *part, gridX, gridY, section, page, orientation);
     if (!result.Ok())
         return result.status;

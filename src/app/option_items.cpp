@@ -233,6 +233,12 @@ const COptionItem* FindOptionItem(const char* key)
     return nullptr;
 }
 
+bool OptionFlagOn(const char* key)
+{
+    const COptionItem* item = FindOptionItem(key);
+    return item && item->intVar && *item->intVar != 0;
+}
+
 void ResetOptionsToDefault(int page)
 {
     for (const COptionItem& item : BuildOptionItems()) {

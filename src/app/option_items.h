@@ -49,6 +49,8 @@ struct COptionItem {
 const std::vector<COptionItem>& BuildOptionItems();
 // The row of a key (null for none).
 const COptionItem* FindOptionItem(const char* key);
+// Whether the check-box preference of the key is on (false for a key the table lacks).
+bool OptionFlagOn(const char* key);
 
 // Every item of the page (all for kAllOptionPages) back to its default; texts without a default
 // keep their values. Then the two list lengths follow their items.

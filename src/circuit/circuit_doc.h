@@ -177,3 +177,20 @@ CThread* GetThread(const CCTDoc* document);
 // Installs the run-slot routines the window-free code asks through seams: a document's main run
 // (GetCircuitDocThread), the current run (GetCurrentRunThread) and the run as its own message site.
 void ConnectRunSlots();
+
+// The schematic display switches a circuit file keeps in its "Circuit" section ("Show Nodes",
+// "Show Pin Connections", "Show Grid Text" ...: "True" or "False"), read and set on the document so
+// that a switch turned in a window is saved with the circuit (circuit/display_switches.cpp).
+// The node numbers (node names where a text names the net) shown on the drawing pages.
+constexpr const char* kShowNodesKey = "Show Nodes";
+
+// The switch's value; fallback when the file gives none. "True", "Yes" and "1" are on (any case).
+bool CircuitDisplaySwitch(const CCTDoc& doc, const char* key, bool fallback);
+// Sets the switch's value, adding the key (and the section) when the file has none.
+void SetCircuitDisplaySwitch(CCTDoc& doc, const char* key, bool on);
+// Turns the switch over (off when the file gives none), marks the circuit changed and tells its
+// windows (a settings change), which repaint with it.
+void ToggleCircuitDisplaySwitch(CCTDoc& doc, const char* key);
+// With the node numbers shown, numbers the nets of the section so that the node labels follow the
+// wires as they connect. The records are the painter's only: a run numbers its own.
+void NumberNodesForLabels(CCTDoc& doc, int section);

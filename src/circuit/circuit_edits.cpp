@@ -14,6 +14,7 @@
 #include "support/wait_dialog.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <unordered_map>
@@ -24,16 +25,21 @@ namespace {
 using edit_step::CEditStep;
 using edit_step::RunEdit;
 
-// The drawn objects of the ids, in the order given; empty when any id names none.
-std::vector<CCirRecord*> FindObjects(CCircuit& circuit, const std::vector<int32_t>& ids)
+// The drawn objects of the ids, in the order given; empty (after the message) when any id names
+// none.
+std::vector<CCirRecord*> FindObjects(CEditStep& step, const std::vector<int32_t>& ids)
 {
     std::vector<CCirRecord*> objects;
     for (int32_t id : ids) {
-        CCirRecord* object = circuit.FindObject(id);
-        if (!object)
+        CCirRecord* object = step.doc.circuit.FindObject(id);
+        if (!object) {
+            MessagePrintf(&step.run, 0, "%%EObject %d is not in the circuit: nothing was changed.", static_cast<int>(id));
             return {};
+        }
         objects.push_back(object);
     }
+    if (objects.empty())
+        MessagePrintf(&step.run, 0, "%%ENo object is given: nothing was changed.");
     return objects;
 }
 
@@ -42,6 +48,15 @@ bool IsSchematicPage(const CCircuit& circuit, int section, int page)
     const CCirSection* record = circuit.GetSection(section);
     const CCirPage* entry = record ? record->Page(page) : nullptr;
     return entry && entry->kind == kPageSchematic;
+}
+
+// Whether the page is a drawing page; the message when it is not.
+bool CheckDrawingPage(CEditStep& step, int section, int page)
+{
+    if (IsSchematicPage(step.doc.circuit, section, page))
+        return true;
+    MessagePrintf(&step.run, 0, "%%EPage %d of section %d is not a drawing page: nothing was added.", page, section);
+    return false;
 }
 
 // A point turned about a pivot (pixels).
@@ -101,7 +116,7 @@ CEditResult TransformObjects(CCirDoc& doc, const char* action, const std::vector
                              CPointMap map, int (*turn)(int))
 {
     return RunEdit(doc, action, [&](CEditStep& step) {
-        const std::vector<CCirRecord*> objects = FindObjects(step.doc.circuit, ids);
+        const std::vector<CCirRecord*> objects = FindObjects(step, ids);
         if (objects.empty())
             return kEditNoSuchObject;
         step.changing = true;
@@ -144,8 +159,14 @@ CEditResult PlaceComponent(CCirDoc& doc, const CCompDef& definition, int gridX, 
 {
     return RunEdit(doc, "Add", [&](CEditStep& step) {
         if (gridX < kGridPositionLow || gridX > kGridPositionHigh || gridY < kGridPositionLow ||
-            gridY > kGridPositionHigh || !IsSchematicPage(step.doc.circuit, section, page))
-            return kStatusAlreadyReported;
+            gridY > kGridPositionHigh) {
+            MessagePrintf(&step.run, 0,
+                          "%%EA part stands at grid points 1 to 31999: (%d, %d) is off the page, so nothing was placed.",
+                          gridX, gridY);
+            return kEditNoSuchObject;
+        }
+        if (!CheckDrawingPage(step, section, page))
+            return kEditNoSuchObject;
         auto data = std::make_shared<CObjectFileData>();
         data->definitionName = definition.name;
         const CPixelPoint position = GridPoint(gridX, gridY);
@@ -166,7 +187,9 @@ CEditResult PlaceComponent(CCirDoc& doc, const CCompDef& definition, int gridX, 
         CDefaultAttrPresets presets;
         presets.preset = &definition;
         AddDefaultAttrs(step.run, component, presets, 1, false);
-        AssignDefaultPartName(step.run, component);
+        // Grounds and blanks go without a part name.
+        if (definition.compKind != kCompKindGround && definition.compKind != kCompKindBlank)
+            AssignDefaultPartName(step.run, component);
         step.doc.circuit.StampObjectIds();
         step.rewire.push_back(component->objectId);
         return 0;
@@ -196,7 +219,7 @@ CEditResult MirrorObjects(CCirDoc& doc, const std::vector<int32_t>& ids, int piv
 CEditResult DeleteObjects(CCirDoc& doc, const std::vector<int32_t>& ids)
 {
     return RunEdit(doc, "Delete", [&](CEditStep& step) {
-        if (FindObjects(step.doc.circuit, ids).empty())
+        if (FindObjects(step, ids).empty())
             return kEditNoSuchObject;
         const std::unordered_set<int32_t> doomed(ids.begin(), ids.end());
         step.changing = true;
@@ -211,29 +234,90 @@ CEditResult DeleteObjects(CCirDoc& doc, const std::vector<int32_t>& ids)
 
 CEditResult AddWire(CCirDoc& doc, int section, int page, int x1, int y1, int x2, int y2)
 {
+    return AddWires(doc, section, page, {{x1, y1, x2, y2}});
+}
+
+CEditResult AddWires(CCirDoc& doc, int section, int page, const std::vector<CWireSegment>& segments)
+{
     return RunEdit(doc, "Wire", [&](CEditStep& step) {
-        if ((x1 == x2 && y1 == y2) || !IsSchematicPage(step.doc.circuit, section, page))
-            return kStatusAlreadyReported;
+        if (std::all_of(segments.begin(), segments.end(), [](const CWireSegment& s) { return s.Empty(); })) {
+            MessagePrintf(&step.run, 0, "%%EA wire cannot end where it starts.");
+            return kEditNoSuchObject;
+        }
+        if (!CheckDrawingPage(step, section, page))
+            return kEditNoSuchObject;
         step.changing = true;
-        CCirRecord* wire = step.run.CreateObjectOfSize(kObjWire);
-        if (!wire)
-            throw std::bad_alloc();
-        wire->section = section;
-        wire->page = page;
-        wire->pagePlacement = kPlacedOnSchematicPage;
-        wire->pinPoints = {GridPoint(x1, y1), GridPoint(x2, y2)};
+        std::vector<CCirRecord*> wires;
+        for (const CWireSegment& segment : segments) {
+            if (segment.Empty())
+                continue;
+            CCirRecord* wire = step.run.CreateObjectOfSize(kObjWire);
+            if (!wire)
+                throw std::bad_alloc();
+            wire->section = section;
+            wire->page = page;
+            wire->pagePlacement = kPlacedOnSchematicPage;
+            wire->pinPoints = {GridPoint(segment.x1, segment.y1), GridPoint(segment.x2, segment.y2)};
+            wires.push_back(wire);
+        }
         step.doc.circuit.StampObjectIds();
-        step.rewire.push_back(wire->objectId);
+        for (const CCirRecord* wire : wires)
+            step.rewire.push_back(wire->objectId);
         return 0;
     });
+}
+
+bool SnapPointToConnection(const CCircuit& circuit, int section, int page, int* gridX, int* gridY)
+{
+    int best = 30000, bestX = *gridX, bestY = *gridY;
+    const auto consider = [&](int x, int y) {
+        const int dx = std::abs(x - *gridX), dy = std::abs(y - *gridY);
+        if (dx <= 1 && dy <= 1 && dx + dy < best) {
+            best = dx + dy;
+            bestX = x;
+            bestY = y;
+        }
+    };
+    for (CLinkNode* node = circuit.objectList.head; node; node = node->next) {
+        const CCirRecord* object = ObjectOfNode(node);
+        if (!object || !object->Drawn() || object->section != section || object->page != page)
+            continue;
+        if (object->kind == kObjWire && object->pinPoints.size() == 2) {
+            const int x1 = object->pinPoints[0].x / kSchematicGridUnit, y1 = object->pinPoints[0].y / kSchematicGridUnit;
+            const int x2 = object->pinPoints[1].x / kSchematicGridUnit, y2 = object->pinPoints[1].y / kSchematicGridUnit;
+            if (x1 != x2 && y1 != y2) {
+                consider(x1, y1);
+                consider(x2, y2);
+                continue;
+            }
+            const int steps = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+            const int sx = (x2 > x1) - (x2 < x1), sy = (y2 > y1) - (y2 < y1);
+            for (int i = 0; i <= steps; ++i)
+                consider(x1 + i * sx, y1 + i * sy);
+        } else if (object->kind == kObjComponent || object->kind == kObjBus) {
+            for (const CPixelPoint& pin : object->pinPoints)
+                consider(pin.x / kSchematicGridUnit, pin.y / kSchematicGridUnit);
+        }
+    }
+    if (best == 30000 || (bestX == *gridX && bestY == *gridY))
+        return false;
+    *gridX = bestX;
+    *gridY = bestY;
+    return true;
 }
 
 CEditResult SetAttribute(CCirDoc& doc, int32_t id, const std::string& attrName, const std::string& value)
 {
     return RunEdit(doc, "Change Attribute", [&](CEditStep& step) {
         CCirRecord* object = step.doc.circuit.FindObject(id);
-        if (!object || attrName.empty())
+        if (!object) {
+            MessagePrintf(&step.run, 0, "%%EObject %d is not in the circuit: nothing was changed.", static_cast<int>(id));
             return kEditNoSuchObject;
+        }
+        if (attrName.empty()) {
+            MessagePrintf(&step.run, 0, "%%EAn attribute of object %d needs a name: nothing was changed.", static_cast<int>(id));
+            return kEditNoSuchObject;
+        }
         step.changing = true;
         step.doc.circuit.SetObjectAttr(object, CirAttr(attrName.c_str()), value.c_str(), true);
         step.touched.push_back(id);

@@ -16,9 +16,10 @@
 #include <vector>
 
 class CCirDoc;
+class CCircuit;
 struct CCompDef;
 
-constexpr int kEditNoSuchObject = 15055;   // an id names no drawn object: nothing is done
+constexpr int kEditNoSuchObject = 15055;   // the failure is reported; nothing is done
 constexpr int kGridPositionLow = 1;        // a component is placed at 1 to 31999 grid units
 constexpr int kGridPositionHigh = 31999;
 
@@ -33,6 +34,10 @@ struct CEditResult {
     bool Ok() const { return status == 0; }
 };
 
+// Every failure below is reported with its message (a position off the page, a page that is not a
+// drawing page, a wire that ends where it starts, an id that names no drawn object) and returns
+// 15055.
+//
 // "Add": a component of the definition at the grid position on the section and page, in the
 // orientation (0 to 7: quarter turns, 4 the mirror bit), with the default attributes of its kind and
 // the next part name of its section. 15055 for a position outside 1 to 31999.
@@ -52,6 +57,18 @@ CEditResult MirrorObjects(CCirDoc& doc, const std::vector<int32_t>& ids, int piv
 CEditResult DeleteObjects(CCirDoc& doc, const std::vector<int32_t>& ids);
 // "Wire": a wire between two grid points of the section and page; 15055 when they coincide.
 CEditResult AddWire(CCirDoc& doc, int section, int page, int x1, int y1, int x2, int y2);
+// One wire between two grid points.
+struct CWireSegment {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool Empty() const { return x1 == x2 && y1 == y2; }
+};
+// "Wire": the segments (a wire drawn with a bend is two) in one undo step; a segment of zero length
+// is left out, and 15055 when every one is.
+CEditResult AddWires(CCirDoc& doc, int section, int page, const std::vector<CWireSegment>& segments);
+// Moves the grid point onto the nearest connection point of the page within one grid unit in x and
+// in y (a pin of a part or bus, a point of a wire: every grid point of a straight wire, the ends of
+// a slanted one); the smallest |dx| + |dy| wins, the first found of equal ones. Whether it moved.
+bool SnapPointToConnection(const CCircuit& circuit, int section, int page, int* gridX, int* gridY);
 // "Change Attribute": the attribute's value (the attribute is added when the object has none).
 CEditResult SetAttribute(CCirDoc& doc, int32_t id, const std::string& attrName, const std::string& value);
 

@@ -97,6 +97,8 @@ CCTDoc* NewSchematicCircuit(const std::string& path, int* status)
     for (size_t page = 1; page < main.pages.size(); ++page)
         main.pages[page].print = false;
     document->circuitFile.version = kCircuitFileVersion;
+    // A circuit drawn from nothing shows its node names as its wires connect.
+    SetCircuitDisplaySwitch(*document, kShowNodesKey, true);
     if (document->CreateAnalysisDocs() != kStatusOk)
         return fail();
     document->SetTitle(path);

@@ -680,3 +680,30 @@ int ChangeGridText(CCTDoc& document, CCirText& gridText, const std::string& text
     *changed = status == 0;
     return status;
 }
+
+std::vector<CWireSegment> WirePath(int x1, int y1, int x2, int y2, CWireShape shape)
+{
+    if (shape == CWireShape::kStraight)
+        return {{x1, y1, x2, y2}};
+    const bool across = shape == CWireShape::kHorizontalFirst;
+    const int cornerX = across ? x2 : x1, cornerY = across ? y1 : y2;
+    return {{x1, y1, cornerX, cornerY}, {cornerX, cornerY, x2, y2}};
+}
+
+int DrawWire(CCTDoc& document, int section, int page, int x1, int y1, int x2, int y2, CWireShape shape, bool snapEnds)
+{
+    CCirDoc* doc = SchematicOf(document);
+    if (!doc) {
+        MessagePrintf(document.GetThread(), 0, "%%EWires are drawn on the drawing pages of schematic circuits only.");
+        return kStatusAlreadyReported;
+    }
+    if (snapEnds) {
+        SnapPointToConnection(doc->circuit, section, page, &x1, &y1);
+        int x = x2, y = y2;
+        if (SnapPointToConnection(doc->circuit, section, page, &x, &y) && (x != x1 || y != y1)) {
+            x2 = x;
+            y2 = y;
+        }
+    }
+    return AddWires(*doc, section, page, WirePath(x1, y1, x2, y2, shape)).status;
+}

@@ -18,6 +18,7 @@
 // Positions are in pixels (document units), offsets of drags in grid units (kSchematicGridUnit
 // pixels each).
 #pragma once
+#include "circuit/circuit_edits.h"
 #include "cirdata/circuit_records.h"
 
 #include <cstdint>
@@ -132,3 +133,15 @@ int ChangeAttributeText(CCTDoc& doc, CCirRecord& object, size_t index, const std
 // "Text change": the grid text takes the edited text without its leading and trailing blanks;
 // nothing when that equals its text. 0 or the reported status.
 int ChangeGridText(CCTDoc& doc, CCirText& gridText, const std::string& text, bool* changed);
+// The shapes of a wire drawn with the mouse from one grid point to another: two segments meeting at
+// a bend, the vertical or the horizontal one first, or one straight segment at any angle.
+enum class CWireShape { kVerticalFirst, kHorizontalFirst, kStraight };
+// The segments of such a wire (grid units); a bent wire whose points share x or y has one segment of
+// zero length.
+std::vector<CWireSegment> WirePath(int x1, int y1, int x2, int y2, CWireShape shape);
+// "Wire": a wire drawn with the mouse, added in one undo step (circuit/circuit_edits.h: AddWires).
+// With snapEnds each end first moves onto a pin or wire within one grid unit
+// (SnapPointToConnection); an end that the snap would put on the start keeps its place. A wire that
+// ends where it starts is refused with "A wire cannot end where it starts.". 0 or the reported
+// status.
+int DrawWire(CCTDoc& doc, int section, int page, int x1, int y1, int x2, int y2, CWireShape shape, bool snapEnds);

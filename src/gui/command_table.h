@@ -45,6 +45,7 @@ enum class MainAction {
     kWindowsDialog,
     kMode,
     kToggleMode,
+    kViewOption,
     kPaths,
     kUserDefinitions,
     kMeasureDefinitions,
@@ -95,6 +96,7 @@ const CMainCommandRow* FindMainCommand(int id);
 
 // Command ids the frame and its tests name.
 constexpr int kCmdFileNew = 11400;
+constexpr int kCmdNodeNumbers = 17403;   // Options > View > Node Numbers of schematic windows
 constexpr int kCmdFileOpen = 57601;
 constexpr int kCmdFileClose = 57602;
 constexpr int kCmdFileSave = 57603;

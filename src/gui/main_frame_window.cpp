@@ -14,6 +14,7 @@
 #include "gui/command_table.h"
 #include "gui/component_menu.h"
 #include "gui/place_mode.h"
+#include "gui/wire_mode.h"
 #include "gui/demo_player_window.h"
 #include "gui/draw_fonts.h"
 #include "gui/error_edit.h"
@@ -653,6 +654,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kWindowsDialog: return !running_;
     case MainAction::kMode:
     case MainAction::kToggleMode: return !running_ && IsModeCommandEnabled(id);
+    case MainAction::kViewOption: return ActiveSchematicPage(mdi_->activeSubWindow()) != nullptr;
     case MainAction::kPlotScale:
         // Zoom-In and Zoom-Out of a text window step its font size.
         if ((id == kCmdZoomIn || id == kCmdZoomOut) && LiveTextFrame(mdi_->activeSubWindow()))
@@ -813,6 +815,10 @@ bool CMainFrameWindow::IsModeCommandEnabled(int id) const
     if (CG2DView* view = ActivePlotView())
         return id == kModeSelect || ObjectKindOfMode(id) != 0 ||
                ((id == kCmdScaleMode || id == kCmdCursorMode) && view->CurrentPlot() >= 0);
+    // A schematic window's drawing page: Select and Wire (Component mode comes from the Component
+    // menu).
+    if (ActiveSchematicPage(mdi_->activeSubWindow()))
+        return id == kModeSelect || id == kModeWire || id == kModeWireD;
     CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
     if (!frame)
         return false;
@@ -823,6 +829,15 @@ void CMainFrameWindow::RunModeCommand(int id)
 {
     if (CG2DView* view = ActivePlotView()) {
         view->SetMode(id);
+        return;
+    }
+    if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow())) {
+        CPlacingMode::Of(*page).Stop();
+        if (id == kModeWire || id == kModeWireD)
+            CWiringMode::Of(*page).Start(id == kModeWireD);
+        else
+            CWiringMode::Of(*page).Stop();
+        ShowModePrompt();
         return;
     }
     CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
@@ -839,8 +854,8 @@ void CMainFrameWindow::RunModeCommand(int id)
 
 void CMainFrameWindow::ShowModePrompt()
 {
-    CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
-    const CMainCommandRow* row = frame ? FindMainCommand(frame->Document().mode) : nullptr;
+    CCircuitFrame* frame = LiveCircuitFrame(mdi_->activeSubWindow());
+    const CMainCommandRow* row = frame ? FindMainCommand(frame->CircuitDocument().mode) : nullptr;
     promptPane_->setText(row ? QString::fromStdString(ModePromptName(row->prompt)) : QString());
 }
 
@@ -903,8 +918,12 @@ bool CMainFrameWindow::IsCommandChecked(int id) const
             return StabilityDisplayChecked(view->Document(), id);
     }
     if (id >= kModeFirst && id <= kModeLast) {
-        CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
-        return frame && IsModeChecked(frame->Document(), id);
+        CCircuitFrame* frame = LiveCircuitFrame(mdi_->activeSubWindow());
+        return frame && IsModeChecked(frame->CircuitDocument(), id);
+    }
+    if (id == kCmdNodeNumbers) {
+        CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
+        return page && page->Document() && CircuitDisplaySwitch(*page->Document(), kShowNodesKey, false);
     }
     switch (id) {
     case kCmdShowErrorWindow: return IsErrorBarVisible();
@@ -1036,6 +1055,10 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kWindowsDialog: ShowWindowsDialog(); break;
     case MainAction::kMode:
     case MainAction::kToggleMode: RunModeCommand(id); break;
+    case MainAction::kViewOption:
+        if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->Document())
+            ToggleCircuitDisplaySwitch(*page->Document(), kShowNodesKey);
+        break;
     case MainAction::kPlotScale:
     case MainAction::kPlotOption:
     case MainAction::kCursorFunction:
@@ -1248,6 +1271,8 @@ void CMainFrameWindow::AddChild(CCircuitFrame* frame)
     });
     if (auto* text = dynamic_cast<CTxtFrame*>(frame))
         ConnectTextWindow(*text);
+    else if (frame->HasDocument())
+        SetDocMode(frame->CircuitDocument(), kModeSelect, CModeContext{true, false, false});
     // A new window opens inside the area, one step of a cascade after the windows there.
     int others = 0;
     for (QMdiSubWindow* window : mdi_->subWindowList())

@@ -4,6 +4,8 @@
 
 #include "circuit/circuit_doc.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,6 +21,8 @@ namespace page_view {
 
 // Room beyond the page's extent that the scroll bars reach, in document units.
 constexpr int kScrollMargin = 200;
+// How often a drag with the mouse standing outside the page scrolls it.
+constexpr int kDragScrollMilliseconds = 500;
 
 int RoundHalfAway(double value)
 {
@@ -43,17 +47,10 @@ std::vector<CKeptKey> AsKeys(const std::vector<std::string>* lines)
     return keys;
 }
 
-bool KeyIsTrue(const std::vector<CKeptKey>& keys, const char* name, bool fallback)
-{
-    std::string value;
-    if (!KeptKeyValue(keys, name, &value))
-        return fallback;
-    return strcasecmp(value.c_str(), "True") == 0 || strcasecmp(value.c_str(), "Yes") == 0 || value == "1";
-}
-
 // The view options the circuit file keeps: the grid of its "Schematic" section, the display
 // switches and the title-block display of its "Circuit" section; a file without them takes the
-// document's defaults (no grid, attribute and grid texts shown, pin connections not).
+// document's defaults (no grid, attribute and grid texts shown, pin connections and node numbers
+// not).
 CPaintOptions PaintOptionsOf(const CCTDoc& doc)
 {
     CPaintOptions options;
@@ -62,10 +59,11 @@ CPaintOptions PaintOptionsOf(const CCTDoc& doc)
     options.gridStyle = KeptKeyValue(schematic, "GridType", &value) ? ParseGridStyle(value.c_str()) : kGridNone;
     options.userBoldSpacing = std::clamp(KeptKeyInt(schematic, "GridUser", options.userBoldSpacing), 1, 500);
     const std::vector<CKeptKey> circuit = AsKeys(CarriedLines(doc, "Circuit"));
-    options.pinConnections = KeyIsTrue(circuit, "Show Pin Connections", false);
-    options.attributeTexts = KeyIsTrue(circuit, "Show Attribute Text", true);
-    options.gridTexts = KeyIsTrue(circuit, "Show Grid Text", true);
-    options.titleBlocks = KeyIsTrue(circuit, "Title_Block", true);
+    options.pinConnections = CircuitDisplaySwitch(doc, "Show Pin Connections", false);
+    options.attributeTexts = CircuitDisplaySwitch(doc, "Show Attribute Text", true);
+    options.gridTexts = CircuitDisplaySwitch(doc, "Show Grid Text", true);
+    options.titleBlocks = CircuitDisplaySwitch(doc, "Title_Block", true);
+    options.nodeNumbers = CircuitDisplaySwitch(doc, kShowNodesKey, false);
     if (KeptKeyValue(circuit, "Title_Block_Border", &value))
         options.border = strcasecmp(value.c_str(), "True") == 0 ? 1 : std::clamp(std::atoi(value.c_str()), 0, 2);
     return options;
@@ -90,8 +88,17 @@ double FileZoom(const CCTDoc& doc, const CCirPage* page)
 using namespace page_view;
 
 CCirView::CCirView(CCTDoc& document, int section, int page, QWidget* parent)
-    : QAbstractScrollArea(parent), document_(&document), section_(section), page_(page)
+    : QAbstractScrollArea(parent), document_(&document), section_(section), page_(page), dragScroll_(new QTimer(this))
 {
+    dragScroll_->setInterval(kDragScrollMilliseconds);
+    connect(dragScroll_, &QTimer::timeout, this, [this] {
+        const QPoint mouse = viewport()->mapFromGlobal(QCursor::pos());
+        if (viewport()->rect().adjusted(1, 1, -1, -1).contains(mouse))
+            return;
+        QMouseEvent move(QEvent::MouseMove, QPointF(mouse), QPointF(QCursor::pos()), Qt::NoButton, Qt::LeftButton,
+                         QApplication::keyboardModifiers());
+        QApplication::sendEvent(viewport(), &move);
+    });
     setObjectName("schematicPage");
     viewport()->setMouseTracking(false);
     setFocusPolicy(Qt::StrongFocus);
@@ -102,6 +109,13 @@ CCirView::CCirView(CCTDoc& document, int section, int page, QWidget* parent)
     document.Subscribe(*this);
     textEdit_ = new CInPlaceTextEdit(*this);
     SetZoom(FileZoom(document, entry ? entry->Page(page) : nullptr));
+    NumberNodesForLabels();
+}
+
+void CCirView::NumberNodesForLabels()
+{
+    if (document_)
+        ::NumberNodesForLabels(*document_, section_);
 }
 
 CCirView::~CCirView() = default;
@@ -221,6 +235,35 @@ void CCirView::PaintOn(QPainter& painter, QSize size, double zoom, QPoint origin
     Paint(dc, pane, pane, zoom, origin);
 }
 
+bool CCirView::AutoScrollForDrag(QPoint p)
+{
+    const QRect inside = viewport()->rect().adjusted(1, 1, -1, -1);
+    if (inside.contains(p))
+        return false;
+    QScrollBar* across = horizontalScrollBar();
+    QScrollBar* down = verticalScrollBar();
+    const QPoint before(across->value(), down->value());
+    if (p.x() < inside.left())
+        across->setValue(across->value() - across->singleStep());
+    else if (p.x() > inside.right())
+        across->setValue(across->value() + across->singleStep());
+    if (p.y() < inside.top())
+        down->setValue(down->value() - down->singleStep());
+    else if (p.y() > inside.bottom())
+        down->setValue(down->value() + down->singleStep());
+    return QPoint(across->value(), down->value()) != before;
+}
+
+void CCirView::StartDragScrollTimer()
+{
+    dragScroll_->start();
+}
+
+void CCirView::StopDragScrollTimer()
+{
+    dragScroll_->stop();
+}
+
 void CCirView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
@@ -311,6 +354,7 @@ void CCirView::mousePressEvent(QMouseEvent* event)
     CommitTextEdit(textEdit_);
     const QPoint point = PaneToDoc(event->position().toPoint());
     setFocus();
+    StartDragScrollTimer();
     if (EditPress(point, event->modifiers()))
         return;
     const void* item = ItemAt(point);
@@ -340,6 +384,8 @@ void CCirView::mousePressEvent(QMouseEvent* event)
 
 void CCirView::mouseMoveEvent(QMouseEvent* event)
 {
+    if ((event->buttons() & Qt::LeftButton) && (boxing_ || dragPending_ || Dragging() || wireEndWire_))
+        AutoScrollForDrag(event->position().toPoint());
     const QPoint point = PaneToDoc(event->position().toPoint());
     if (EditMove(point, event->modifiers()) || !boxing_)
         return;
@@ -351,6 +397,7 @@ void CCirView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    StopDragScrollTimer();
     const QPoint point = PaneToDoc(event->position().toPoint());
     if (EditRelease(point) || !boxing_)
         return;
@@ -448,6 +495,8 @@ void CCirView::OnDocChange(CDoc&, const CDocChange& change)
     if (change.kind == CDocChangeKind::kObjectsRemoved || change.kind == CDocChangeKind::kUndoStep ||
         change.kind == CDocChangeKind::kObjectsChanged)
         PruneSelection();
+    if (!Dragging())
+        NumberNodesForLabels();
     ShowChangedState();
     UpdateScrollRange();
     viewport()->update();

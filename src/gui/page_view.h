@@ -14,6 +14,7 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QTimer>
 
 #include <unordered_set>
 
@@ -89,6 +90,14 @@ public:
     // Opens the editor on the text at the document point: the value of a shown attribute (the
     // topmost), else a grid text. False when there is none.
     bool EditTextAt(QPoint docPoint);
+    // ---- scrolling while the mouse drags ----
+    // When the point of the page area lies outside the area shrunk by one pixel, the page scrolls one
+    // line toward each side it passed; whether it scrolled.
+    bool AutoScrollForDrag(QPoint panePoint);
+    // While a drag goes on, every 500 ms with the mouse standing outside the page area the view gets
+    // a mouse move with the left button down, so that the drag goes on and the page scrolls.
+    void StartDragScrollTimer();
+    void StopDragScrollTimer();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -112,6 +121,9 @@ private:
     bool EditRelease(QPoint docPoint);
     // The window's changed mark follows the document.
     void ShowChangedState();
+    // With the node numbers shown, numbers the nets of the view's section so that the labels follow
+    // the wires (NumberNodesForLabels of circuit/circuit_doc.h).
+    void NumberNodesForLabels();
 
     CCTDoc* document_;
     int section_;
@@ -134,4 +146,5 @@ private:
     CPixelPoint wireEndStart_;
     QPoint pastePoint_{kDocGridUnit * 4, kDocGridUnit * 4};
     CInPlaceTextEdit* textEdit_ = nullptr;   // a child of the viewport
+    QTimer* dragScroll_;
 };

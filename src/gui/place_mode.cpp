@@ -1,11 +1,13 @@
 #include "gui/place_mode.h"
 
 #include "app/component_placing.h"
+#include "app/option_items.h"
 #include "app/view_modes.h"
 #include "circuit/circuit_doc.h"
 #include "gui/page_view.h"
 #include "gui/schematic_window.h"
 #include "gui/shape_painter.h"
+#include "gui/view_layer.h"
 #include "support/status_codes.h"
 
 #include <QCursor>
@@ -17,30 +19,11 @@
 #include <QWidget>
 
 #include <cmath>
-#include <functional>
 
 namespace {
 
 // The colour of the part that follows the mouse (the selection's grey box colour).
 constexpr uint32_t kOutlineColor = 0x808080;
-
-// The layer over the viewport that the placing mode draws the part in.
-class CPlacingLayer : public QWidget {
-public:
-    CPlacingLayer(QWidget& viewport, std::function<void(QWidget&)> paint) : QWidget(&viewport), paint_(std::move(paint))
-    {
-        setObjectName("placingLayer");
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setGeometry(viewport.rect());
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override { paint_(*this); }
-
-private:
-    std::function<void(QWidget&)> paint_;
-};
 
 // R turns, M mirrors and Esc ends the mode, without Ctrl or Alt.
 bool IsPlacingKey(const QKeyEvent& key)
@@ -65,7 +48,7 @@ CPlacingMode& CPlacingMode::Of(CCirView& view)
 }
 
 CPlacingMode::CPlacingMode(CCirView& view)
-    : QObject(&view), view_(view), viewObject_(&view), layer_(new CPlacingLayer(*view.viewport(), [this](QWidget& layer) { PaintOutline(layer); }))
+    : QObject(&view), view_(view), viewObject_(&view), layer_(new CViewLayer(*view.viewport(), "placingLayer", [this](QWidget& layer) { PaintOutline(layer); }))
 {
     layer_->hide();
     view.viewport()->installEventFilter(this);
@@ -218,6 +201,8 @@ bool CPlacingMode::eventFilter(QObject* watched, QEvent* event)
             if (mouse->button() == Qt::LeftButton) {
                 Follow(mouse->position().toPoint());
                 PlaceAt(grid_);
+                if (OptionFlagOn("CIR Select Mode"))
+                    Stop();
                 return true;
             }
         }

@@ -326,6 +326,7 @@ void circuit_paint(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOpt
             if ((state.drawMode == kDrawNormal && !state.dragging) || (state.drawMode == kDrawErase && state.dragging)) {
                 DrawJunctionDots(ctx, state, options, colors);
                 DrawPinMarkers(ctx, state, colors);
+                DrawNodeLabels(ctx, state, options, colors);
             }
             DrawSheetBorders(ctx, state, options, colors);
         }

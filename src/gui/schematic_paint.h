@@ -61,6 +61,7 @@ struct CPageColors {
     uint32_t nodeHighlight = 0x00C0FF;
     uint32_t blockSelect = 0xFFE0C0;
     uint32_t matchBackground = 0x00FFFF;
+    uint32_t nodeNumber = 0xFF00FF;
 };
 CPageColors PageColorsOf(const CCirPage& page);
 
@@ -74,6 +75,7 @@ struct CPaintOptions {
     bool gridTexts = true;
     bool attributeTexts = true;
     bool pinConnections = false;
+    bool nodeNumbers = false;       // node names (or numbers) in their boxes at the nets
     bool blockSelect = false;
     int sheetWidth = kDefaultSheetWidth;
     int sheetHeight = kDefaultSheetHeight;
@@ -192,6 +194,16 @@ struct CConnectionPoint {
 // The connection points of the section's drawing pages: a dot where three or more wire ends or
 // pins meet, or a wire end lies inside another wire.
 std::vector<CConnectionPoint> BuildConnectionTable(const CCircuit& circuit, int section);
+
+// The node labels of the page (gui/node_labels.cpp): every net of the section's node records that
+// lies on the page shows its name (the node-name text that names it) or else its number in a box
+// with rounded corners, centred on the pin that first defined the net (moved by its label offset).
+// Nothing unless the node numbers are shown.
+void DrawNodeLabels(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOptions& options,
+                    const CPageColors& colors);
+// The label text of node number node of the section: the text of a node-name text on that net, else
+// the number.
+std::string NodeLabelText(const CCircuit& circuit, int section, int node);
 
 // Selection marks: a handle keeps 6 device pixels at every zoom.
 void DrawHandle(CDrawContext& dc, uint32_t color, int x, int y);

@@ -269,7 +269,8 @@ TEST_F(CircuitEdits, BothObserversHearEveryChangeAndADestroyedOneNothingMore)
     EXPECT_EQ(secondLog.size(), 3u);
 }
 
-TEST_F(CircuitEdits, AnUnknownIdChangesNothingAndKeepsTheHistory)
+// Every refused edit says why in its own message, changes nothing and keeps the history.
+TEST_F(CircuitEdits, ARefusedEditSaysWhyChangesNothingAndKeepsTheHistory)
 {
     const std::string before = File();
     ASSERT_TRUE(MoveObjects(doc, {Id(kObjWire)}, 1, 0).Ok());
@@ -277,21 +278,84 @@ TEST_F(CircuitEdits, AnUnknownIdChangesNothingAndKeepsTheHistory)
     const int records = doc.undoList.Count();
     firstLog.clear();
     doc.changed = false;
-    for (const CEditResult& result :
-         {MoveObjects(doc, {Id(kObjWire), 9999}, 1, 0), RotateObjects(doc, {9999}, 0, 0), DeleteObjects(doc, {9999}),
-          SetAttribute(doc, 9999, "PART", "X"), PlaceComponent(doc, Resistor(), 0, 5, 0, 0),
-          AddWire(doc, 0, 0, 3, 3, 3, 3)}) {
-        EXPECT_NE(result.status, 0);
+    struct Refused {
+        std::function<CEditResult()> edit;
+        const char* message;
+    };
+    const std::vector<Refused> cases = {
+        {[&] { return MoveObjects(doc, {Id(kObjWire), 9999}, 1, 0); },
+         "Object 9999 is not in the circuit: nothing was changed."},
+        {[&] { return RotateObjects(doc, {9999}, 0, 0); }, "Object 9999 is not in the circuit: nothing was changed."},
+        {[&] { return DeleteObjects(doc, {}); }, "No object is given: nothing was changed."},
+        {[&] { return SetAttribute(doc, 9999, "PART", "X"); }, "Object 9999 is not in the circuit: nothing was changed."},
+        {[&] { return SetAttribute(doc, Id(kObjWire), "", "X"); }, "needs a name: nothing was changed."},
+        {[&] { return PlaceComponent(doc, Resistor(), 0, 5, 0, 0); },
+         "A part stands at grid points 1 to 31999: (0, 5) is off the page, so nothing was placed."},
+        {[&] { return PlaceComponent(doc, Resistor(), 5, 32000, 0, 0); }, "(5, 32000) is off the page"},
+        {[&] { return PlaceComponent(doc, Resistor(), 5, 5, 0, 7); },
+         "Page 7 of section 0 is not a drawing page: nothing was added."},
+        {[&] { return AddWire(doc, 0, 0, 3, 3, 3, 3); }, "A wire cannot end where it starts."},
+        {[&] { return AddWires(doc, 0, 0, {{3, 3, 3, 3}, {4, 4, 4, 4}}); }, "A wire cannot end where it starts."},
+        {[&] { return AddWire(doc, 3, 0, 3, 3, 9, 3); }, "Page 0 of section 3 is not a drawing page"},
+    };
+    for (const Refused& refused : cases) {
+        env.presenter.boxes.clear();
+        const CEditResult result = refused.edit();
+        EXPECT_EQ(result.status, kStatusAlreadyReported) << refused.message;
         EXPECT_TRUE(result.added.empty() && result.removed.empty() && result.changed.empty());
+        ASSERT_EQ(env.presenter.boxes.size(), 1u) << refused.message;
+        EXPECT_NE(env.presenter.boxes[0].text.find(refused.message), std::string::npos)
+            << env.presenter.boxes[0].text;
     }
     EXPECT_EQ(File(), moved);
     EXPECT_EQ(doc.undoList.Count(), records);
     EXPECT_STREQ(doc.UndoRecord()->Name(), "Move");
     EXPECT_TRUE(firstLog.empty());
     EXPECT_FALSE(doc.changed);
-    EXPECT_TRUE(env.presenter.boxes.empty()) << "dropped silently";
     ASSERT_EQ(doc.UndoStep(), 1);
     EXPECT_EQ(File(), before);
+}
+
+// A wire drawn with a bend is two wires added in one step; a segment of zero length is left out.
+TEST_F(CircuitEdits, TheSegmentsOfOneWireAreAddedInOneStep)
+{
+    const std::string before = File();
+    const CEditResult result = AddWires(doc, 0, 0, {{10, 20, 30, 20}, {30, 20, 30, 20}, {30, 20, 30, 40}});
+    ASSERT_TRUE(result.Ok());
+    ASSERT_EQ(result.added.size(), 2u);
+    const std::string after = File();
+    EXPECT_NE(after.find("Pxs=80,160,240,160"), std::string::npos) << after;
+    EXPECT_NE(after.find("Pxs=240,160,240,320"), std::string::npos) << after;
+    EXPECT_STREQ(doc.UndoRecord()->Name(), "Wire");
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(File(), before);
+}
+
+// A point one grid unit from a pin or wire moves onto it; the nearest wins; a point farther off
+// or already on one stays.
+TEST_F(CircuitEdits, APointNearAConnectionSnapsOntoIt)
+{
+    // R1's pins lie at grid (12, 13) and (18, 13); the wire runs from (18, 13) to (25, 13).
+    struct SnapCase {
+        int x, y;
+        bool moved;
+        int toX, toY;
+    };
+    const SnapCase cases[] = {
+        {11, 12, true, 12, 13},   // a diagonal step onto R1's first pin
+        {21, 14, true, 21, 13},   // onto the middle of the wire
+        {12, 13, false, 12, 13},  // already on the pin
+        {12, 15, false, 12, 15},  // two units off
+        {26, 12, true, 25, 13},   // onto the wire's far end
+    };
+    for (const SnapCase& c : cases) {
+        int x = c.x, y = c.y;
+        EXPECT_EQ(SnapPointToConnection(doc.circuit, 0, 0, &x, &y), c.moved) << c.x << "," << c.y;
+        EXPECT_EQ(x, c.toX) << c.x << "," << c.y;
+        EXPECT_EQ(y, c.toY) << c.x << "," << c.y;
+    }
+    int x = 11, y = 12;
+    EXPECT_FALSE(SnapPointToConnection(doc.circuit, 0, 1, &x, &y)) << "another page holds nothing";
 }
 
 TEST_F(CircuitEdits, MemoryRunningOutInTheSnapshotLeavesTheCircuitAndTheHistory)

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -261,4 +262,50 @@ TEST_F(SelectionEdits, AnEditedAttributeTextIsOneUndoStep)
     EXPECT_FALSE(changed);
     doc.UndoStep();
     EXPECT_EQ(File(), before);
+}
+
+namespace drawn_wires {
+
+// The wires that a call added, as Wires() names them.
+std::vector<std::string> Added(const std::vector<std::string>& before, const std::vector<std::string>& after)
+{
+    std::vector<std::string> added;
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
+    return added;
+}
+
+} // namespace drawn_wires
+
+// A wire drawn with the mouse: its path by its shape, each end moved onto a pin within one grid unit
+// when asked, and an end that would snap onto the start left where it was. Each is one undo step.
+TEST_F(SelectionEdits, ADrawnWireFollowsItsShapeAndSnapsItsEndsOntoPins)
+{
+    struct Case {
+        int x1, y1, x2, y2;
+        CWireShape shape;
+        bool snap;
+        std::vector<std::string> added;
+    };
+    const Case cases[] = {
+        // From beside R1's first pin (12, 13): the start snaps onto it.
+        {11, 14, 5, 20, CWireShape::kVerticalFirst, true, {"40,160-96,160", "96,104-96,160"}},
+        {11, 14, 5, 20, CWireShape::kVerticalFirst, false, {"40,160-88,160", "88,112-88,160"}},
+        {11, 14, 5, 20, CWireShape::kHorizontalFirst, false, {"40,112-40,160", "40,112-88,112"}},
+        // The end's nearest pin is the start itself: the end keeps its place.
+        {12, 13, 13, 14, CWireShape::kStraight, true, {"96,104-104,112"}},
+        {30, 30, 33, 38, CWireShape::kStraight, true, {"240,240-264,304"}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> before = Wires();
+        ASSERT_EQ(DrawWire(doc, 0, 0, c.x1, c.y1, c.x2, c.y2, c.shape, c.snap), 0);
+        EXPECT_EQ(drawn_wires::Added(before, Wires()), c.added) << c.x1 << "," << c.y1 << " " << c.snap;
+        EXPECT_STREQ(doc.UndoRecord()->Name(), "Wire");
+        ASSERT_EQ(doc.UndoStep(), 1);
+        EXPECT_EQ(Wires(), before);
+    }
+    EXPECT_TRUE(env.presenter.boxes.empty());
+    // A drag back to its start adds nothing and says why.
+    EXPECT_EQ(DrawWire(doc, 0, 0, 30, 30, 30, 30, CWireShape::kVerticalFirst, true), kStatusAlreadyReported);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u);
+    EXPECT_NE(env.presenter.boxes[0].text.find("A wire cannot end where it starts."), std::string::npos);
 }

@@ -214,12 +214,16 @@ TEST_F(PlacingTest, APartChosenFromTheMenuFollowsTheMouseTurnsAndIsPlacedByAClic
     frame_->CommandAction(kCmdRedo)->trigger();
     ASSERT_EQ(PartsOf(document).size(), 1u);
 
-    // At the page's top-left edge (grid 0) no part can stand: the click places nothing.
+    // At the page's top-left edge (grid 0) no part can stand: the click places nothing and says so.
     const QPoint edge(1, 1);
     ASSERT_EQ(GridAt(view, edge), QPoint(0, 0));
     QTest::mouseMove(&pane, edge);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
     QTest::mouseClick(&pane, Qt::LeftButton, {}, edge);
     EXPECT_EQ(PartsOf(document).size(), 1u);
+    ASSERT_EQ(answerer.Texts().size(), 1u) << answerer.AllTexts();
+    EXPECT_NE(answerer.Texts()[0].find("(0, 0) is off the page, so nothing was placed."), std::string::npos)
+        << answerer.AllTexts();
     // Shift with a click selects the part instead of placing one.
     QTest::mouseClick(&pane, Qt::LeftButton, Qt::ShiftModifier, at);
     EXPECT_EQ(PartsOf(document).size(), 1u);
@@ -231,7 +235,7 @@ TEST_F(PlacingTest, APartChosenFromTheMenuFollowsTheMouseTurnsAndIsPlacedByAClic
     EXPECT_FALSE(placing.OutlineShown());
     QTest::mouseClick(&pane, Qt::LeftButton, {}, further);
     EXPECT_EQ(PartsOf(document).size(), 1u);
-    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+    EXPECT_EQ(answerer.Texts().size(), 1u) << answerer.AllTexts();
 }
 
 // A resistor and a ground placed on a new schematic are in the saved file, where they were placed;

@@ -1,0 +1,25 @@
+// A transparent layer over a page view's viewport that an editing mode draws its moving outline in
+// (the part being placed, the rubber wire), so that the page's own painting stays untouched.
+#pragma once
+#include <QWidget>
+
+#include <functional>
+#include <utility>
+
+class CViewLayer : public QWidget {
+public:
+    CViewLayer(QWidget& viewport, const char* name, std::function<void(QWidget&)> paint)
+        : QWidget(&viewport), paint_(std::move(paint))
+    {
+        setObjectName(name);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setGeometry(viewport.rect());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { paint_(*this); }
+
+private:
+    std::function<void(QWidget&)> paint_;
+};
