@@ -121,6 +121,7 @@ public:
     int RunDCSweep() override { return doc_.DCSweep(); }
     int RunAC() override { return doc_.AC(); }
     int RunStability() override { return doc_.Stability(); }
+    int RunHarmonicDistortion() override { return doc_.HarmonicDistortion(); }
 
     // The run's numeric output ends with the run.
     int CloseRunOutputs(int status) override
