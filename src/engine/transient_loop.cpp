@@ -374,6 +374,9 @@ LoopFlow AcceptPoint(CTimeLoop& t, int& status)
                 return LoopFlow::kEndLoop;
             if ((status = CommitStatePasses(run)) != kStatusOk)
                 return LoopFlow::kEndLoop;
+            // A case that has settled ends at this point as at its end time.
+            if (!t.endTest && run.Site().CaseSettled(run))
+                t.endTest = true;
         }
     }
 

@@ -11,8 +11,9 @@
 //       StartTimeLoop      cold start (maximum step, order 1) or warm start (kept values, order 2);
 //                          the sources enter their breakpoints; retrace runs take their saved step
 //       per output point {
-//         AcceptPoint      end test; output the last accepted point; an analog point becomes the
-//                          history (rotate solutions and state levels, shift the step history)
+//         AcceptPoint      end test; output the last accepted point (a case the analysis finds
+//                          settled ends there); an analog point becomes the history (rotate
+//                          solutions and state levels, shift the step history)
 //         PlanStep         end? -> PassBreakpoint (remove it, order 1, cut the next step to a
 //                          tenth of the gap) -> families' events -> land on the next breakpoint
 //                          -> families' step limits

@@ -497,6 +497,8 @@ public:
     int HarmonicDistortion();
     // The stop time of a distortion run before its first case (the first frequency's).
     int SetDistortionLimits(CThread& run, int flag) override;
+    // The steady-state test found the case settled.
+    bool CaseSettled(CThread&) override { return harmonic.active && harmonic.windowEnd > 0.0; }
     CHarmonicRun harmonic;
     CDistortionOutput distortionOutput;
     // ---- end: harmonic distortion ----

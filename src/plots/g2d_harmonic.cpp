@@ -327,16 +327,14 @@ void TakeHarmonicPoint(CG2DDoc& doc, CThread& run)
         return;
     const double thd = ThdOf(spectrum, kSteadyHarmonics);
     const double change = std::fabs(thd - h.lastThd) / std::max({thd, h.lastThd, 1e-9});
-    const bool firstTest = !h.tested;
     h.tested = true;
     h.lastThd = thd;
     h.lastCheck = periods;
-    if (firstTest || change > h.tolerance)
+    if (change > h.tolerance)
         return;
     // Steady: the case ends at the last whole period.
     const double whole = std::trunc(run.time * h.frequency * (1.0 + 1e-12));
     h.windowEnd = whole / h.frequency;
-    run.tmax = run.time;
 }
 
 void FinishHarmonicCase(CG2DDoc& doc, CThread& run, int status)

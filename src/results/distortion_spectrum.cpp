@@ -28,8 +28,16 @@ bool PeriodSpectrum(const std::vector<double>& times, const std::vector<double>&
             t.push_back(start);
             v.push_back(values[i - 1] + w * (values[i] - values[i - 1]));
         }
-        if (times[i] > end + slack)
+        if (times[i] > end + slack) {
+            // The value at the period's end, between the points either side of it.
+            const double t0 = times[i - 1], t1 = times[i];
+            const double w = t1 > t0 ? (end - t0) / (t1 - t0) : 0.0;
+            if (end > t.back()) {
+                t.push_back(end);
+                v.push_back(values[i - 1] + w * (values[i] - values[i - 1]));
+            }
             break;
+        }
         if (!t.empty() && times[i] <= t.back())
             continue;
         t.push_back(times[i]);

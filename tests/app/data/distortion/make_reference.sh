@@ -1,13 +1,15 @@
 #!/bin/sh
 # The reference harmonics of the two stages of make_fixtures.py: ngspice (Debian's) runs a 2 ms
 # (20 period) transient of each stage at each input level and its .four gives the harmonics of the
-# last period. Writes ngspice_four.txt: circuit, level, then the magnitudes of harmonics 1 to 5.
+# last period. Writes <stage>.four: per input level a row of the level and the magnitudes (V, peak)
+# of harmonics 1 to 5.
 # Usage: make_reference.sh (in this folder; needs ngspice)
 set -e
 work=$(mktemp -d)
-out=ngspice_four.txt
-echo "# ngspice -b of each netlist below (.tran 20n 2m 0 20n, .options reltol=1e-6 method=gear, .four 10k V(OUT))" > $out
-echo "# circuit level H1 H2 H3 H4 H5 (V, peak)" >> $out
+for name in ce_stage cs_stage; do
+  echo "* ngspice -b <$name netlist of make_reference.sh> (.options reltol=1e-6 method=gear; .tran 20n 2m 0 20n; .four 10k V(OUT))" > $name.four
+  echo "* level H1 H2 H3 H4 H5" >> $name.four
+done
 stage() {
   if [ "$1" = ce_stage ]; then
     cat <<NET
@@ -40,13 +42,13 @@ M1 D G S 0 MN
 NET
   fi
 }
-for run in "ce_stage 2m" "ce_stage 4m" "ce_stage 8m" "ce_stage 16m" \
-           "cs_stage 50m" "cs_stage 100m" "cs_stage 200m" "cs_stage 400m"; do
+for run in "ce_stage 2e-3" "ce_stage 4e-3" "ce_stage 8e-3" "ce_stage 16e-3" \
+           "cs_stage 50e-3" "cs_stage 100e-3" "cs_stage 200e-3" "cs_stage 400e-3"; do
   set -- $run
   { echo "* $1 $2"; stage $1 $2
     printf '.options reltol=1e-6 method=gear\n.tran 20n 2m 0 20n\n.four 10k V(OUT)\n.end\n'; } > $work/net.cir
   ngspice -b $work/net.cir 2>/dev/null |
-    awk -v c=$1 -v l=$2 '/^ *[1-5] +[0-9]+ +[-0-9.e+]+/ && NF >= 6 { h[$1] = $3 }
-                         END { printf "%s %s %s %s %s %s %s\n", c, l, h[1], h[2], h[3], h[4], h[5] }' >> $out
+    awk -v l=$2 '/^ *[1-5] +[0-9]+ +[-0-9.e+]+/ && NF >= 6 { h[$1] = $3 }
+                 END { printf "%s %s %s %s %s %s\n", l, h[1], h[2], h[3], h[4], h[5] }' >> $1.four
 done
 rm -r $work
