@@ -287,6 +287,7 @@ int ApplyHarmonicCase(CG2DDoc& doc, CThread& run, double frequency, double level
     wave.params[1] = level;
     wave.params[2] = frequency;
     wave.paramCount = std::max(wave.paramCount, 6);
+    h.source = source;
     h.frequency = frequency;
     h.level = level;
     h.stopTime = h.cycles / frequency;
@@ -315,8 +316,7 @@ void TakeHarmonicPoint(CG2DDoc& doc, CThread& run)
         return;
     h.times.push_back(run.time);
     h.values.push_back(LoadVoltage(run, h));
-    const CSpiceSource* source = SineSource(run, h.inputSource);
-    h.inputCurrents.push_back(source ? source->currentRecord.present.re : 0.0);
+    h.inputCurrents.push_back(h.source ? h.source->currentRecord.present.re : 0.0);
     if (h.tolerance == 0.0 || run.time < from)
         return;
     const int periods = static_cast<int>(std::trunc((run.time - from) * h.frequency));
@@ -456,6 +456,7 @@ int CG2DDoc::HarmonicDistortion()
                 if (auto* device = dynamic_cast<CSpiceSource*>(run.FindPartDevice(source.c_str(), 1)))
                     device->waveform = waveform;
             doc.harmonic.active = false;
+            doc.harmonic.source = nullptr;
         }
     } runEnd{*this, *run, {}, {}};
     int status = SetupHarmonicDistortion(*this, *run);

@@ -48,6 +48,7 @@ struct CHarmonicRun {
     double lastThd = 0.0;
     bool tested = false;             // a steady-state test ran in this case
     int loadNodes[2] = {0, 0};
+    const struct CSpiceSource* source = nullptr;   // the input source of the case's netlist
     std::vector<double> times;
     std::vector<double> values;
     std::vector<double> inputCurrents;   // through the input source, at the same times
