@@ -65,7 +65,6 @@ void CAnalysisSite::ResumePlotCurves(CThread&) {}
 int CAnalysisSite::AddCaseBreakpoints(CThread&) { return 0; }
 void CAnalysisSite::RestoreStartOptions(CThread&) {}
 void CAnalysisSite::StoreDistortionOperatingPoint(CThread&) {}
-bool CAnalysisSite::CaseSettled(CThread&) { return false; }
 void CAnalysisSite::WriteNumericOutput(CThread&, int) {}
 void CAnalysisSite::EndPlotCase(CThread&, int) {}
 

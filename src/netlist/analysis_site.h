@@ -166,9 +166,6 @@ public:
     // GMIN and PIVREL back to the analysis's values at the start of the run (after the retry phases
     // raised them). Default: no analysis values; the run's own stand.
     virtual void RestoreStartOptions(CThread& run);
-    // After an accepted point was output: the case has reached its steady state and ends here (a
-    // harmonic distortion run's steady-state test). Default: a case runs to its end time.
-    virtual bool CaseSettled(CThread& run);
     // The operating point of a distortion analysis. Default: not kept.
     virtual void StoreDistortionOperatingPoint(CThread& run);
     // The operating-point section (operatingPoint 1) or the output of a finished case. Default: no

@@ -492,13 +492,6 @@ public:
     // ---- end: AC analysis ----
 
     // ---- harmonic distortion (plots/g2d_harmonic.cpp, plots/harmonic_run.h) ----
-    // The transient run of every frequency and input level of the fields, the spectrum of each
-    // case's last period and the distortion tables of <circuit>.HWNO. 0 or a status.
-    int HarmonicDistortion();
-    // The stop time of a distortion run before its first case (the first frequency's).
-    int SetDistortionLimits(CThread& run, int flag) override;
-    // The steady-state test found the case settled.
-    bool CaseSettled(CThread&) override { return harmonic.active && harmonic.windowEnd > 0.0; }
     CHarmonicRun harmonic;
     CDistortionOutput distortionOutput;
     // ---- end: harmonic distortion ----

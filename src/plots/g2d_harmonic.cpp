@@ -39,7 +39,6 @@ constexpr int kFieldTolerance = 8;
 constexpr int kFieldStepRatio = 9;
 constexpr int kFieldHarmonics = 10;
 
-constexpr int kMethodLinear = 0;
 constexpr int kMethodList = 1;
 constexpr int kMethodLog = 2;
 
@@ -177,7 +176,7 @@ double ThdOf(const CPeriodSpectrum& spectrum, int count)
 
 } // namespace
 
-int SetupHarmonicDistortion(CG2DDoc& doc, CThread& run)
+int SetupDistortionSource(CG2DDoc& doc, CThread& run)
 {
     CHarmonicRun& h = doc.harmonic;
     h = CHarmonicRun{};
@@ -317,24 +316,34 @@ void TakeHarmonicPoint(CG2DDoc& doc, CThread& run)
     h.times.push_back(run.time);
     h.values.push_back(LoadVoltage(run, h));
     h.inputCurrents.push_back(h.source ? h.source->currentRecord.present.re : 0.0);
+    CheckSteadyState(doc, run);
+}
+
+bool CheckSteadyState(CG2DDoc& doc, CThread& run)
+{
+    CHarmonicRun& h = doc.harmonic;
+    const double period = 1.0 / h.frequency;
+    const double from = kSteadyStart * h.stopTime;
     if (h.tolerance == 0.0 || run.time < from)
-        return;
+        return false;
     const int periods = static_cast<int>(std::trunc((run.time - from) * h.frequency));
     if (periods < 2 || periods != h.lastCheck + kSteadyInterval)
-        return;
+        return false;
     CPeriodSpectrum spectrum;
     if (!PeriodSpectrum(h.times, h.values, period, run.time, kSteadyHarmonics, spectrum))
-        return;
+        return false;
     const double thd = ThdOf(spectrum, kSteadyHarmonics);
     const double change = std::fabs(thd - h.lastThd) / std::max({thd, h.lastThd, 1e-9});
     h.tested = true;
     h.lastThd = thd;
     h.lastCheck = periods;
     if (change > h.tolerance)
-        return;
-    // Steady: the case ends at the last whole period.
+        return false;
+    // Steady: the case ends here, analysed over its last whole period.
     const double whole = std::trunc(run.time * h.frequency * (1.0 + 1e-12));
     h.windowEnd = whole / h.frequency;
+    run.tranLoop.settled = 1;
+    return true;
 }
 
 void FinishHarmonicCase(CG2DDoc& doc, CThread& run, int status)
@@ -422,22 +431,13 @@ int WriteHarmonicOutput(CG2DDoc& doc, CThread& run)
     return h.unsettledCases.empty() ? kStatusOk : kStatusAlreadyReported;
 }
 
-int CG2DDoc::SetDistortionLimits(CThread& run, int)
+int RunHarmonicDistortion(CG2DDoc& doc)
 {
-    if (harmonic.active && !harmonic.frequencies.empty()) {
-        run.tmax = harmonic.cycles / harmonic.frequencies.front();
-        run.tstart = 0.0;
-    }
-    return kStatusOk;
-}
-
-int CG2DDoc::HarmonicDistortion()
-{
-    CThread* run = circuitDocument ? circuitDocument->GetThread() : nullptr;
+    CThread* run = doc.circuitDocument ? doc.circuitDocument->GetThread() : nullptr;
     if (!run)
         return kStatusAlreadyReported;
     if (!run->realSolution) {
-        const int status = GenerateSlot(run);
+        const int status = doc.GenerateSlot(run);
         run->generationStatus = status;
         run->rebuildFlag = 0;
         if (status != kStatusOk)
@@ -458,17 +458,21 @@ int CG2DDoc::HarmonicDistortion()
             doc.harmonic.active = false;
             doc.harmonic.source = nullptr;
         }
-    } runEnd{*this, *run, {}, {}};
-    int status = SetupHarmonicDistortion(*this, *run);
+    } runEnd{doc, *run, {}, {}};
+    int status = SetupDistortionSource(doc, *run);
     if (status != kStatusOk)
         return status;
-    if (auto* source = dynamic_cast<CSpiceSource*>(run->FindPartDevice(harmonic.inputSource.c_str(), 1))) {
-        runEnd.source = harmonic.inputSource;
+    CHarmonicRun& h = doc.harmonic;
+    if (auto* source = dynamic_cast<CSpiceSource*>(run->FindPartDevice(h.inputSource.c_str(), 1))) {
+        runEnd.source = h.inputSource;
         runEnd.waveform = source->waveform;
         runEnd.saved = true;
     }
-    status = Transient();
+    // The run's time range before its first case: the first frequency's cycles.
+    run->tmax = h.cycles / h.frequencies.front();
+    run->tstart = 0.0;
+    status = doc.Transient();
     if (status == kStatusOk)
-        status = WriteHarmonicOutput(*this, *run);
+        status = WriteHarmonicOutput(doc, *run);
     return status;
 }

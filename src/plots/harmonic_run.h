@@ -1,7 +1,7 @@
 // The run-time state of a harmonic distortion run (analysis kind 3) and its steps.
 //
-//   HarmonicDistortion (CG2DDoc, plots/g2d_harmonic.cpp):
-//       SetupHarmonicDistortion   the fields checked, the input source, load and source resistors
+//   RunHarmonicDistortion (plots/g2d_harmonic.cpp):
+//       SetupDistortionSource   the fields checked, the input source, load and source resistors
 //                                 bound, the frequency and level lists made
 //       Transient                 one case per (F, VIN), VIN fastest (CG2DCaseLoop::BuildStepValues
 //                                 adds the two quantities; CG2DDoc::SetupCase programs the input
@@ -10,6 +10,7 @@
 //                                 0.75 of the stop time on; with a Steady State Tolerance the THD
 //                                 of the last period is tested 15 periods after that and every 10
 //                                 periods, and a change below the tolerance ends the case
+//                                 (CTransientLoopState::settled)
 //         end of a case           the spectrum of its last whole period (results/distortion_spectrum.h)
 //       WriteHarmonicOutput       the distortion tables into <circuit>.HWNO
 #pragma once
@@ -57,14 +58,21 @@ struct CHarmonicRun {
     std::vector<int> unsettledCases;           // cases tested but never steady
 };
 
+// The transient run of every frequency and input level of the fields, the spectrum of each case's
+// last period and the distortion tables of <circuit>.HWNO. 0 or a status.
+int RunHarmonicDistortion(CG2DDoc& doc);
 // Checks the fields and binds the run; fills the lists. 0, or 15055 after the message.
-int SetupHarmonicDistortion(CG2DDoc& doc, CThread& run);
+int SetupDistortionSource(CG2DDoc& doc, CThread& run);
 // The frequency and level quantities of the run, after the user's stepped quantities.
 void AppendHarmonicSteps(const CHarmonicRun& h, std::vector<CBoundStep>& steps);
 // Programs the input source and the stop time of the case with this frequency and level.
 int ApplyHarmonicCase(CG2DDoc& doc, CThread& run, double frequency, double level);
-// An accepted point of the case: keeps the output and tests for steady state.
+// An accepted point of the case: keeps the output, then CheckSteadyState.
 void TakeHarmonicPoint(CG2DDoc& doc, CThread& run);
+// The steady-state test at an accepted point (the kept output's last period): true, with the
+// case's analysed period set to its last whole one (windowEnd), when the THD changed by no more
+// than the tolerance since the last test.
+bool CheckSteadyState(CG2DDoc& doc, CThread& run);
 // The end of a case: its spectrum into the branch of the case.
 void FinishHarmonicCase(CG2DDoc& doc, CThread& run, int status);
 // After the run: the tables into the numeric output file; the steady-state messages. 0 or a status.
