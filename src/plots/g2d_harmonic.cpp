@@ -174,6 +174,24 @@ double ThdOf(const CPeriodSpectrum& spectrum, int count)
     return h1 != 0.0 ? 100.0 * std::sqrt(sum) / h1 : 0.0;
 }
 
+// The values of the user's stepped quantities (and the temperature list) in a case: " R1=2K ...".
+std::string SteppedCaseText(const CG2DDoc& doc, int caseIndex)
+{
+    std::vector<int> counts;
+    for (const CBoundStep& step : doc.shownSteps)
+        counts.push_back(static_cast<int>(step.values.size()));
+    const std::vector<int> positions = StepPositions(counts, doc.steppingSimultaneous != 0, caseIndex);
+    std::string text;
+    for (size_t i = 0; i < doc.shownSteps.size(); ++i) {
+        const CBoundStep& step = doc.shownSteps[i];
+        const size_t position = static_cast<size_t>(positions[i]);
+        if (step.kind == StepTargetKind::kDistortionValue || position >= step.texts.size())
+            continue;
+        text += " " + step.label + "=" + step.texts[position];
+    }
+    return text;
+}
+
 } // namespace
 
 int SetupDistortionSource(CG2DDoc& doc, CThread& run)
@@ -349,9 +367,12 @@ bool CheckSteadyState(CG2DDoc& doc, CThread& run)
 void FinishHarmonicCase(CG2DDoc& doc, CThread& run, int status)
 {
     CHarmonicRun& h = doc.harmonic;
-    const size_t index = static_cast<size_t>(run.accepted.caseIndex);
-    if (!h.active || index >= h.branches.size())
+    if (!h.active || run.accepted.caseIndex < 0)
         return;
+    // The cases of the user's stepped quantities each hold every frequency and level.
+    const size_t index = static_cast<size_t>(run.accepted.caseIndex);
+    if (index >= h.branches.size())
+        h.branches.resize(index + 1);
     CDistortionBranch& branch = h.branches[index];
     branch = CDistortionBranch{};
     branch.frequency = h.frequency;
@@ -390,23 +411,28 @@ int WriteHarmonicOutput(CG2DDoc& doc, CThread& run)
         const CDistortionBranch& branch = h.branches[static_cast<size_t>(index)];
         WaitDialog(&run, 0, "E", kMsgNotSteady, branch.frequency, branch.level, h.cycles);
     }
-    // The tables: per frequency the levels (group by F), else per level the frequencies.
+    // The tables: per frequency the levels (group by F), else per level the frequencies; so for
+    // every case of the user's stepped quantities, whose values the header names.
     const size_t levels = h.levels.size();
+    const size_t perCase = h.frequencies.size() * levels;
     const bool byF = doc.distortionOutput.groupByF != 0;
     const size_t outer = byF ? h.frequencies.size() : levels;
     const size_t inner = byF ? levels : h.frequencies.size();
     std::vector<CDistortionTable> tables;
-    for (size_t i = 0; i < outer; ++i) {
-        CDistortionTable table;
-        for (size_t j = 0; j < inner; ++j)
-            table.rows.push_back(&h.branches[byF ? i * levels + j : j * levels + i]);
-        const CDistortionBranch& head = *table.rows.front();
-        char text[160];
-        std::snprintf(text, sizeof text, byF ? " F=%g" : " VIN=%g", byF ? head.frequency : head.level);
-        table.header = text;
-        std::snprintf(text, sizeof text, " RLoad=%g", head.loadResistance);
-        table.header += text;
-        tables.push_back(std::move(table));
+    for (size_t group = 0; perCase > 0 && group < h.branches.size() / perCase; ++group) {
+        const std::string stepped = SteppedCaseText(doc, static_cast<int>(group * perCase));
+        for (size_t i = 0; i < outer; ++i) {
+            CDistortionTable table;
+            for (size_t j = 0; j < inner; ++j)
+                table.rows.push_back(&h.branches[group * perCase + (byF ? i * levels + j : j * levels + i)]);
+            const CDistortionBranch& head = *table.rows.front();
+            char text[160];
+            std::snprintf(text, sizeof text, byF ? " F=%g" : " VIN=%g", byF ? head.frequency : head.level);
+            table.header = stepped + text;
+            std::snprintf(text, sizeof text, " RLoad=%g", head.loadResistance);
+            table.header += text;
+            tables.push_back(std::move(table));
+        }
     }
     ValidateDistortionSelection(doc.distortionOutput);
 

@@ -213,6 +213,30 @@ TEST_F(DistortionBatch, SetUpFailuresAreReportedAndWriteNoTables)
     }
 }
 
+// A stepped load resistor: every case of the user's quantity gets its own tables, named by the
+// stepped value, and the first holds what the unstepped run gives.
+TEST_F(DistortionBatch, EveryUserCaseHasItsOwnTables)
+{
+    const std::string stage = WithLimit(referencedata::DataText("distortion", "ce_stage.cir"), "ISourceAmp", "4m");
+    ASSERT_EQ(RunHarmonic(stage), kExitOk) << Report();
+    const std::vector<DistortionTable> plain = Tables();
+    ASSERT_EQ(plain.size(), 1u);
+    const std::string stepped = stage + "\r\n[Stepping]\r\nAnalysis=HmDistortion\r\nIndex=1\r\nStatus=On\r\n"
+                                        "Parameter Type=Component\r\nName=RL\r\nParam=Resistance\r\nFrom=10K\r\n"
+                                        "To=20K\r\nValue=10K\r\n";
+    ASSERT_EQ(RunHarmonic(stepped), kExitOk) << Report();
+    const std::vector<DistortionTable> tables = Tables();
+    ASSERT_EQ(tables.size(), 2u) << Text("circuit.HWNO");
+    EXPECT_EQ(tables[0].header, "RL=10K F=10000 RLoad=10000");
+    EXPECT_EQ(tables[1].header, "RL=20K F=10000 RLoad=20000");
+    const int h1 = tables[0].Column("H1V", "(V)");
+    ASSERT_GE(h1, 0);
+    EXPECT_EQ(tables[0].rows, plain[0].rows);
+    // The larger load takes more of the collector's signal: 4.7K || 20K over 4.7K || 10K.
+    EXPECT_NEAR(tables[1].rows[0][static_cast<size_t>(h1)] / tables[0].rows[0][static_cast<size_t>(h1)],
+                (4.7 * 20 / 24.7) / (4.7 * 10 / 14.7), 0.02);
+}
+
 // A text netlist has no distortion set-up: the line is refused.
 TEST_F(DistortionBatch, ASpiceNetlistIsRefused)
 {
