@@ -237,6 +237,29 @@ TEST_F(DistortionBatch, EveryUserCaseHasItsOwnTables)
                 (4.7 * 20 / 24.7) / (4.7 * 10 / 14.7), 0.02);
 }
 
+// Fields below their least values are corrected in place: Max Simulation Cycles 3 runs 4 cycles
+// with a warning (the run still succeeds), Highest Harmonic in THD 1 becomes 2; the limits of the
+// report show the corrected texts.
+TEST_F(DistortionBatch, FieldsBelowTheirLeastValuesAreCorrected)
+{
+    std::string stage = WithLimit(referencedata::DataText("distortion", "ce_stage.cir"), "ISourceAmp", "4m");
+    stage = WithLimit(WithLimit(stage, "Cycles", "3"), "Harmonics", "1");
+    ASSERT_EQ(RunHarmonic(stage), kExitOk) << Report();
+    EXPECT_NE(Report().find("Warning The Max Simulation Cycles field must have a minimum value of 4."),
+              std::string::npos)
+        << Report();
+    const std::string output = Text("circuit.HWNO");
+    EXPECT_NE(output.find("Max Simulation Cycles      4\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("Highest Harmonic in THD    2\n"), std::string::npos) << output;
+    const std::vector<DistortionTable> tables = Tables();
+    ASSERT_EQ(tables.size(), 1u);
+    // THD of the second harmonic alone.
+    const std::vector<double>& row = tables[0].rows[0];
+    const double hd2 = 100.0 * row[static_cast<size_t>(tables[0].Column("H2V", "(V)"))] /
+                       row[static_cast<size_t>(tables[0].Column("H1V", "(V)"))];
+    EXPECT_NEAR(row[static_cast<size_t>(tables[0].Column("THDV", "(%V/V)"))], hd2, hd2 * 2e-3);
+}
+
 // A text netlist has no distortion set-up: the line is refused.
 TEST_F(DistortionBatch, ASpiceNetlistIsRefused)
 {
