@@ -53,6 +53,11 @@ int ACEngine(CAnalysisRunner& runner, const CAnalysisRow&)
     return runner.CloseRunOutputs(runner.RunAC());
 }
 
+int HarmonicEngine(CAnalysisRunner& runner, const CAnalysisRow&)
+{
+    return runner.CloseRunOutputs(runner.RunHarmonicDistortion());
+}
+
 int StabilityEngine(CAnalysisRunner& runner, const CAnalysisRow&)
 {
     return runner.CloseRunOutputs(runner.RunStability());
@@ -72,12 +77,12 @@ int NotBuilt(CAnalysisRunner& runner, const CAnalysisRow& row)
     return kStatusAlreadyReported;
 }
 
-// The distortion kinds are not built yet: their runs say so and stop.
+// The intermodulation distortion is not built yet: its runs say so and stop.
 constexpr CAnalysisRow kAnalysisRows[] = {
     {kAnalysisTransient, "Transient", PrepareTransient, RunTransientRepetitions, FinishTransient, TransientEngine},
     {kAnalysisAc, "AC", NothingToPrepare, RunOnce, NothingToFinish, ACEngine},
     {kAnalysisDc, "DC", NothingToPrepare, RunOnce, NothingToFinish, DCSweepEngine},
-    {kAnalysisHarmonic, "Harmonic Distortion", NothingToPrepare, RunOnce, NothingToFinish, NotBuilt},
+    {kAnalysisHarmonic, "Harmonic Distortion", NothingToPrepare, RunOnce, NothingToFinish, HarmonicEngine},
     {kAnalysisIntermodulation, "Intermodulation Distortion", NothingToPrepare, RunOnce, NothingToFinish, NotBuilt},
     {kAnalysisStability, "Stability", NothingToPrepare, RunOnce, NothingToFinish, StabilityEngine},
     {kAnalysisPeriodicSteadyState, "Periodic Steady State", NothingToPrepare, RunOnce, NothingToFinish,

@@ -322,6 +322,7 @@ int StartTimeLoop(CTimeLoop& t)
         t.points.atBreakpoint = 1;
     }
     t.loop.acceptedCount = 0;
+    t.loop.settled = 0;
     t.state.acceptedPoints = 0;
     if (integration.method == kIntegrationEuler)
         integration.order = 1;
@@ -374,6 +375,9 @@ LoopFlow AcceptPoint(CTimeLoop& t, int& status)
                 return LoopFlow::kEndLoop;
             if ((status = CommitStatePasses(run)) != kStatusOk)
                 return LoopFlow::kEndLoop;
+            // A case the analysis found settled at this point ends here as at its end time.
+            if (loop.settled)
+                t.endTest = true;
         }
     }
 

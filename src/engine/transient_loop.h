@@ -11,8 +11,9 @@
 //       StartTimeLoop      cold start (maximum step, order 1) or warm start (kept values, order 2);
 //                          the sources enter their breakpoints; retrace runs take their saved step
 //       per output point {
-//         AcceptPoint      end test; output the last accepted point; an analog point becomes the
-//                          history (rotate solutions and state levels, shift the step history)
+//         AcceptPoint      end test; output the last accepted point (a case the analysis marks
+//                          settled ends there); an analog point becomes the history (rotate
+//                          solutions and state levels, shift the step history)
 //         PlanStep         end? -> PassBreakpoint (remove it, order 1, cut the next step to a
 //                          tenth of the gap) -> families' events -> land on the next breakpoint
 //                          -> families' step limits
@@ -77,6 +78,9 @@ struct CTransientLoopState {
     // non-convergence records of the run are kept only then.
     int32_t failed = 0;
     int32_t aborted = 0;               // the run was ended (the document stops its case loops)
+    // Set by the analysis at an output point when the case has reached its steady state (a
+    // harmonic distortion run's test): the case ends at that point.
+    int32_t settled = 0;
     int32_t mathError = 0;             // the iteration failed with a floating-point exception
     // Retrace runs: the first saved step starts the next run; the rule holds the step for its
     // first points.

@@ -18,6 +18,8 @@
 #include "plots/expression_states.h"
 #include "plots/g2d_point_rows.h"
 #include "plots/g2d_statement_target.h"
+#include "plots/harmonic_run.h"
+#include "results/distortion_output.h"
 #include "plots/monte_carlo_cases.h"
 #include "results/branch_records.h"
 #include "netlist/node_table.h"
@@ -290,8 +292,8 @@ public:
     int32_t runOption = 0;                 // 0 normal, 1 save to disk, 2 retrieve from disk
     int32_t saveContent = 2;               // 2 all values, 1 voltages and currents only
     int32_t temperatureMethod = 0;         // 0 Linear, 1 List, 2 Log
-    int32_t amplitudeMethod = 0;
-    int32_t fundamentalMethod = 0;
+    int32_t amplitudeMethod = 2;           // the distortion input level: 0 Linear, 1 List, 2 Log
+    int32_t fundamentalMethod = 2;         // the harmonic distortion frequency, the same
     int32_t setupChanged = 0;
     int32_t pssValid = 0;
     int32_t steppingSimultaneous = 0;     // the stepped quantities step together, not nested
@@ -494,6 +496,11 @@ public:
     // point again.
     void ForgetACOperatingPoint();
     // ---- end: AC analysis ----
+
+    // ---- harmonic distortion (plots/g2d_harmonic.cpp, plots/harmonic_run.h) ----
+    CHarmonicRun harmonic;
+    CDistortionOutput distortionOutput;
+    // ---- end: harmonic distortion ----
 
     // ---- stability analysis (plots/g2d_stability.cpp) ----
     // The loop gain at the probe the "Probe Name" field names, by the method of the "Method" field

@@ -2,6 +2,7 @@
 // stepping entries bound in the run, the values of each case written into the run's devices and
 // models before the case's model check, and the nominal values written back after the run.
 #include "plots/g2d_doc.h"
+#include "plots/harmonic_run.h"
 #include "plots/stored_rows.h"
 
 #include "circuit/circuit_doc.h"
@@ -392,6 +393,7 @@ void KeepNominal(CG2DDoc& document, CThread& run, CBoundStep& step)
     case StepTargetKind::kSymbol:
         break;
     case StepTargetKind::kLoopGainTest:
+    case StepTargetKind::kDistortionValue:
         return;
     }
     step.nominalKept = true;
@@ -486,6 +488,8 @@ int ApplyStep(CThread& run, const CBoundStep& step, double value, bool nominal)
         return kStatusOk;
     case StepTargetKind::kLoopGainTest:
         run.loopGainState.testValue = value;
+        return kStatusOk;
+    case StepTargetKind::kDistortionValue:
         return kStatusOk;
     }
     return kStatusOk;
@@ -606,6 +610,9 @@ int CG2DCaseLoop::BuildStepValues(CThread& main)
     }
     if (doc_.analysisKind == kAnalysisStability)
         doc_.stepping.steps.insert(doc_.stepping.steps.begin(), LoopGainTestStep());
+    // A harmonic distortion run steps its frequencies and, fastest, its input levels last.
+    if (doc_.harmonic.active)
+        AppendHarmonicSteps(doc_.harmonic, doc_.stepping.steps);
     if (doc_.stepping.steps.empty())
         return kStatusOk;
 
@@ -703,6 +710,16 @@ int CG2DDoc::SetupCase(CThread* run, bool, bool)
     }
     stepping.appliedCase = caseIndex;
     steppedCase = caseIndex;
+    if (harmonic.active) {
+        double values[2] = {0.0, 0.0};
+        for (size_t i = 0; i < stepping.steps.size(); ++i) {
+            const CBoundStep& step = stepping.steps[i];
+            if (step.kind == StepTargetKind::kDistortionValue)
+                values[step.entry == kHarmonicLevelQuantity ? 1 : 0] = step.values[static_cast<size_t>(positions[i])];
+        }
+        if (const int status = ApplyHarmonicCase(*this, *run, values[0], values[1]))
+            return status;
+    }
     // The probe of a netlist made again is bound anew; its sources take the case's test.
     if (analysisKind == kAnalysisStability) {
         if (const int status = stabilityRun.FindLoopGainProbe(*run))

@@ -140,7 +140,11 @@ void CG2DDoc::RestoreStartOptions(CThread& run)
 int CG2DDoc::SetTimeStep(CThread* run)
 {
     CTimeStepRequest request;
-    if (!limits.Text(kTranMaxStep).empty()) {
+    if (harmonic.active) {
+        // The largest step is the Time Step Ratio of the period.
+        request.fieldValue = harmonic.stepRatio;
+        request.distortionFrequency = harmonic.frequency;
+    } else if (!limits.Text(kTranMaxStep).empty()) {
         double values[3];
         int count = 0;
         if (const int status = EvalField(*this, run, kTranMaxStep, values, &count))

@@ -122,6 +122,7 @@ public:
     int RunDCSweep() override { return doc_.DCSweep(); }
     int RunAC() override { return doc_.AC(); }
     int RunStability() override { return doc_.Stability(); }
+    int RunHarmonicDistortion() override { return ::RunHarmonicDistortion(doc_); }
 
     // The run's numeric output ends with the run.
     int CloseRunOutputs(int status) override

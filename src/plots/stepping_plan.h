@@ -25,7 +25,9 @@
 struct CModel;
 
 // kLoopGainTest: the stability analysis's own quantity LOOP_GAIN, the test of the case (1, 2).
-enum class StepTargetKind { kTemperature, kComponent, kModelParameter, kSymbol, kLoopGainTest };
+// kDistortionValue: a run value of a distortion run (its frequency F, quantity 50, and its input
+// level VIN, quantity 51), which CG2DDoc::SetupCase gives the input source.
+enum class StepTargetKind { kTemperature, kComponent, kModelParameter, kSymbol, kLoopGainTest, kDistortionValue };
 
 // One bound quantity.
 struct CBoundStep {

@@ -1,6 +1,6 @@
-// The distortion analyses are not built yet: a batch line that asks a schematic with a sine source
-// for one (/HD, /ID) says so at its line and counts as a run with errors, instead of running a plain
-// transient whose report only warns that it wrote nothing.
+// The intermodulation distortion is not built yet: a batch line that asks a schematic with a sine
+// source for it (/ID) says so at its line and counts as a run with errors, instead of running a
+// plain transient whose report only warns that it wrote nothing.
 #include "ac_run_fixture.h"
 #include "reference_data.h"
 #include "exit_codes.h"
@@ -19,7 +19,7 @@ TEST_F(DistortionRefusalBatch, ADistortionLineSaysTheAnalysisCannotRunYet)
     const struct {
         const char* option;
         const char* name;
-    } cases[] = {{"/HD", "Harmonic Distortion"}, {"/ID", "Intermodulation Distortion"}};
+    } cases[] = {{"/ID", "Intermodulation Distortion"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.option);
         WriteBytes(dir / "runs.bat", std::string("sources.cir ") + c.option + "\n");

@@ -1,5 +1,5 @@
 // The analysis table: a row per kind with the name its messages use, the order of the steps, and
-// the engine routines of the kinds not built yet failing with their name.
+// the engine routine of a kind not built yet failing with its name.
 #include "engine/analysis_table.h"
 
 #include "support/status_codes.h"
@@ -65,6 +65,11 @@ public:
         calls.push_back("stability");
         return runStatus;
     }
+    int RunHarmonicDistortion() override
+    {
+        calls.push_back("harmonic distortion");
+        return runStatus;
+    }
     int CloseRunOutputs(int status) override
     {
         calls.push_back("close " + std::to_string(status));
@@ -108,8 +113,8 @@ TEST(AnalysisTable, EngineRoutineOfEachKind)
         Calls calls;
     } cases[] = {
         {kAnalysisTransient, kStatusOk, {"transient", "close 0"}},
-        // The distortion kinds are not built: their runs say so and stop.
-        {kAnalysisHarmonic, kStatusAlreadyReported, {"not built: Harmonic Distortion"}},
+        {kAnalysisHarmonic, kStatusOk, {"harmonic distortion", "close 0"}},
+        // The intermodulation distortion is not built: its runs say so and stop.
         {kAnalysisIntermodulation, kStatusAlreadyReported, {"not built: Intermodulation Distortion"}},
         {kAnalysisDc, kStatusOk, {"dc sweep", "close 0"}},
         {kAnalysisAc, kStatusOk, {"ac", "close 0"}},
@@ -143,7 +148,7 @@ TEST(AnalysisTable, StepsOfEachKind)
         Calls calls;
     } cases[] = {
         {kAnalysisTransient, false, {"count 0", "repetitions 0"}},
-        // No periodic steady state before a distortion kind: its routine refuses the run.
+        // No periodic steady state before a distortion kind.
         {kAnalysisHarmonic, true, {"routine 3"}},
         {kAnalysisIntermodulation, false, {"routine 4"}},
         {kAnalysisAc, false, {"routine 1"}},

@@ -1,0 +1,79 @@
+// The run-time state of a harmonic distortion run (analysis kind 3) and its steps.
+//
+//   RunHarmonicDistortion (plots/g2d_harmonic.cpp):
+//       SetupDistortionSource   the fields checked, the input source, load and source resistors
+//                                 bound, the frequency and level lists made
+//       Transient                 one case per (F, VIN), VIN fastest (CG2DCaseLoop::BuildStepValues
+//                                 adds the two quantities; CG2DDoc::SetupCase programs the input
+//                                 source SIN(0 VIN F) and the case's stop time cycles / F)
+//         every accepted point    the output (the voltage across the load resistor) is kept from
+//                                 0.75 of the stop time on; with a Steady State Tolerance the THD
+//                                 of the last period is tested 15 periods after that and every 10
+//                                 periods, and a change below the tolerance ends the case
+//                                 (CTransientLoopState::settled)
+//         end of a case           the spectrum of its last whole period (results/distortion_spectrum.h)
+//       WriteHarmonicOutput       the distortion tables into <circuit>.HWNO
+#pragma once
+#include "plots/stepping_plan.h"
+#include "results/distortion_measures.h"
+
+#include <string>
+#include <vector>
+
+class CG2DDoc;
+class CThread;
+
+// The stepped quantities a distortion run reserves: its frequency and its input level.
+constexpr int kHarmonicFrequencyQuantity = 50;
+constexpr int kHarmonicLevelQuantity = 51;
+
+struct CHarmonicRun {
+    bool active = false;             // a harmonic distortion run is in progress
+    std::string inputSource;
+    std::string loadResistor;
+    std::string sourceResistor;      // "" for none
+    bool currentSource = false;      // the input source is a current source ("sin.ia")
+    int harmonicCount = 7;           // Highest Harmonic in THD (at least 2)
+    int cycles = 50;                 // Max Simulation Cycles (at least 4)
+    double tolerance = 0.0;          // Steady State Tolerance; 0 runs every case to its end
+    double stepRatio = 1e-3;         // Time Step Ratio: the largest step in periods
+    std::vector<double> frequencies;
+    std::vector<double> levels;
+
+    // The case in progress.
+    double frequency = 0.0;
+    double level = 0.0;
+    double stopTime = 0.0;
+    double windowEnd = 0.0;          // the end of the analysed period; 0 the stop time
+    int lastCheck = 5;               // periods since 0.75 of the stop time at the last test
+    double lastThd = 0.0;
+    bool tested = false;             // a steady-state test ran in this case
+    int loadNodes[2] = {0, 0};
+    const struct CSpiceSource* source = nullptr;   // the input source of the case's netlist
+    std::vector<double> times;
+    std::vector<double> values;
+    std::vector<double> inputCurrents;   // through the input source, at the same times
+
+    std::vector<CDistortionBranch> branches;   // per case, in case order
+    std::vector<int> unsettledCases;           // cases tested but never steady
+};
+
+// The transient run of every frequency and input level of the fields, the spectrum of each case's
+// last period and the distortion tables of <circuit>.HWNO. 0 or a status.
+int RunHarmonicDistortion(CG2DDoc& doc);
+// Checks the fields and binds the run; fills the lists. 0, or 15055 after the message.
+int SetupDistortionSource(CG2DDoc& doc, CThread& run);
+// The frequency and level quantities of the run, after the user's stepped quantities.
+void AppendHarmonicSteps(const CHarmonicRun& h, std::vector<CBoundStep>& steps);
+// Programs the input source and the stop time of the case with this frequency and level.
+int ApplyHarmonicCase(CG2DDoc& doc, CThread& run, double frequency, double level);
+// An accepted point of the case: keeps the output, then CheckSteadyState.
+void TakeHarmonicPoint(CG2DDoc& doc, CThread& run);
+// The steady-state test at an accepted point (the kept output's last period): true, with the
+// case's analysed period set to its last whole one (windowEnd), when the THD changed by no more
+// than the tolerance since the last test.
+bool CheckSteadyState(CG2DDoc& doc, CThread& run);
+// The end of a case: its spectrum into the branch of the case.
+void FinishHarmonicCase(CG2DDoc& doc, CThread& run, int status);
+// After the run: the tables into the numeric output file; the steady-state messages. 0 or a status.
+int WriteHarmonicOutput(CG2DDoc& doc, CThread& run);
