@@ -161,3 +161,14 @@ void MDL2_Free(MODEL* model)
         CRV_Free(table);
     delete model;
 }
+
+int MDL2_FindAndMark(MODEL* head, const std::string& name)
+{
+    for (MODEL* model = head; model; model = model->next) {
+        if (model->name == name) {
+            model->referenced = true;
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -22,7 +22,12 @@ struct MODEL {
     // The V-I tables in the order [Pulldown], [Pullup], [GND Clamp], [POWER Clamp].
     CRV* tables[4] = {};
     std::unique_ptr<RNG> ranges[kModelRanges];
+    // Named by a [Pin], a [Model Selector] or another record that uses the model.
+    bool referenced = false;
 };
+
+// 1 when a model of the list has exactly the name; that model is marked as referenced.
+int MDL2_FindAndMark(MODEL* head, const std::string& name);
 
 // The model start, its lines and its close (with the keyword that follows).
 void MDL2_Init();

@@ -2,8 +2,11 @@
 
 #include "tools/ibis_common.h"
 #include "tools/ibis_log.h"
+#include "tools/ibis_component.h"
 #include "tools/ibis_model.h"
+#include "tools/ibis_package.h"
 #include "tools/ibis_root.h"
+#include "tools/ibis_selector.h"
 
 #include <cstring>
 #include <vector>
@@ -194,8 +197,8 @@ void ParseIbisVerOpened()
 }
 
 // Opens the block of a new keyword (both versions: the IBIS 2 table lacks the later ids). The
-// blocks of package models, model selectors and submodels have no records yet: their lines are
-// noted as not checked (IBIS_NoteUnchecked).
+// blocks of submodels have no records yet: their lines are noted as not checked
+// (IBIS_NoteUnchecked).
 void ParseOpenBlock(int fileKind, KEYWORD_ID id)
 {
     const bool ibs = fileKind == kIbisFileIbs;
@@ -215,7 +218,15 @@ void ParseOpenBlock(int fileKind, KEYWORD_ID id)
         else
             LOG_ErrorAtLine("Illegal keyword for a '.pkg' file.");
         break;
+    case KW_DEFINE_PACKAGE_MODEL:
+        PKGMDL_Init();
+        break;
     case KW_MODEL_SELECTOR:
+        if (ibs)
+            MSEL_Init();
+        else
+            LOG_ErrorAtLine("Illegal keyword for a '.pkg' file.");
+        break;
     case KW_SUBMODEL:
         if (!ibs)
             LOG_ErrorAtLine("Illegal keyword for a '.pkg' file.");
@@ -235,8 +246,14 @@ void ParseCloseBlock(KEYWORD_ID previous, KEYWORD_ID next)
 {
     if (IsIbisHeaderKeyword(previous))
         HDR_Close(next);
+    else if (KeywordInRange(previous, KW_COMPONENT, KW_SERIES_PIN_MAPPING))
+        CMPNT_Close(next);
     else if (KeywordInRange(previous, KW_MODEL, KW_ADD_SUBMODEL))
         MDL2_Close(next);
+    else if (KeywordInRange(previous, KW_DEFINE_PACKAGE_MODEL, KW_NUMBER_OF_SECTIONS))
+        PKGMDL_Close(next);
+    else if (previous == KW_MODEL_SELECTOR)
+        MSEL_Close();
 }
 
 // A keyword line: the new current keyword, its previous block closed and its own opened. A keyword
@@ -272,12 +289,12 @@ void ParseDispatch(int lineKind, const std::string& text)
             MDL2_Line(lineKind, id, text);
     } else if (KeywordInRange(id, KW_DEFINE_PACKAGE_MODEL, KW_NUMBER_OF_SECTIONS)) {
         if (g_reader.fileKind == kIbisFileIbs || g_reader.fileKind == kIbisFilePkg)
-            IBIS_NoteUnchecked(lineKind, id);
+            PKGMDL_Line(lineKind, id, text);
     } else if (KeywordInRange(id, KW_BEGIN_BOARD_DESCRIPTION, KW_END_BOARD_DESCRIPTION)) {
         // Board description keywords are never read: dropped.
     } else if (id == KW_MODEL_SELECTOR) {
         if (ibs)
-            IBIS_NoteUnchecked(lineKind, id);
+            MSEL_Line(lineKind, id, text);
     } else if (KeywordInRange(id, KW_SUBMODEL, KW_SUB_FALLING_WAVEFORM)) {
         if (id == KW_SUBMODEL)
             g_reader.insideSubmodel = true;

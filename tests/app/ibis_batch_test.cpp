@@ -77,7 +77,7 @@ TEST_F(IbisBatch, GoodFilesPassTheirCheckAndStopAtWhatIsNotReadYet)
     for (const char* name : {"pushpull.ibs", "opendrain.ibs", "tristate.ibs"}) {
         EXPECT_EQ(Run(std::string(name) + " /TYP /MIN /MAX /STANDARD /PIN=1\n", {name}), kExitErrors) << name;
         EXPECT_EQ(checkReport, "IBISCHK3 V3.2.8\nErrors  : 0\n\nFile Passed\n") << name;
-        EXPECT_TRUE(ReportHas("The IBIS checker does not read [MANUFACTURER], [PACKAGE], [PIN], [MODEL]")) << report;
+        EXPECT_TRUE(ReportHas("The IBIS checker does not read [MODEL]")) << report;
         EXPECT_TRUE(ReportHas("yet: '" + (dir / name) + "' was checked in part only, and nothing was translated."))
             << report;
     }
@@ -123,7 +123,9 @@ TEST_F(IbisBatch, UnknownComponentIsNamed)
 
 TEST_F(IbisBatch, TranslationIsNotAvailableYet)
 {
-    WriteBytes(dir / "bare.ibs", "[IBIS Ver] 3.2\n[File Name] bare.ibs\n[File Rev] 1\n[Component] B\n[End]\n");
+    WriteBytes(dir / "bare.ibs", "[IBIS Ver] 3.2\n[File Name] bare.ibs\n[File Rev] 1\n[Component] B\n[Manufacturer] M\n"
+                                 "[Package]\nR_pkg 1m NA NA\nL_pkg 1n NA NA\nC_pkg 1p NA NA\n"
+                                 "[Pin] signal_name model_name\n1 VDD POWER\n[End]\n");
     EXPECT_EQ(Run("bare.ibs /TYP /STANDARD /PIN=1\n", {}), kExitErrors);
     EXPECT_EQ(checkReport, "IBISCHK3 V3.2.8\nErrors  : 0\n\nFile Passed\n");
     EXPECT_TRUE(ReportHas("IBIS buffer models cannot be translated by this program yet: '" + (dir / "bare.ibs") +

@@ -24,6 +24,7 @@
 #include "tools/ibis_log.h"
 #include "tools/ibis_model.h"
 #include "tools/ibis_root.h"
+#include "tools/ibis_selector.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,14 @@ protected:
 std::string WithHeader(const std::string& body, const char* version = "3.2")
 {
     return std::string("[IBIS Ver] ") + version + "\n[File Name] part.ibs\n[File Rev] 1\n" + body;
+}
+
+// The component "[Component] C" of the small files made complete (a manufacturer, a package and
+// one pin of the model, POWER when none is named), for the tests whose findings lie elsewhere.
+std::string ComponentC(const std::string& model = "POWER")
+{
+    return "[Component] C\n[Manufacturer] M\n[Package]\nR_pkg 1m NA NA\nL_pkg 1n NA NA\nC_pkg 1p NA NA\n"
+           "[Pin] signal_name model_name\n1 S " + model + "\n";
 }
 
 constexpr const char* kPassed = "\nErrors  : 0\n\nFile Passed\n";
@@ -196,11 +205,11 @@ TEST_F(IbisCheck, GoodFilesPass)
 TEST_F(IbisCheck, LinesOverEightyCharactersAreErrorsAlsoInComments)
 {
     const std::string eighty = "| " + std::string(78, 'c') + "\n";
-    const std::string report = CheckText(WithHeader(eighty + "|" + std::string(80, 'c') + "\n[Component] C\n" +
+    const std::string report = CheckText(WithHeader(eighty + "|" + std::string(80, 'c') + "\n" + ComponentC() +
                                                     "[End] |" + std::string(90, 'x') + "\n"));
     EXPECT_EQ(report, std::string(kIbisCheckBanner) + "\n" +
                           "ERROR (line    5) - Exceeds 80 chararacters.\n"
-                          "ERROR (line    7) - Exceeds 80 chararacters.\n"
+                          "ERROR (line   14) - Exceeds 80 chararacters.\n"
                           "\nErrors  : 2\n\nFile Failed\n");
 }
 
@@ -213,7 +222,8 @@ TEST_F(IbisCheck, LongLineFixtureNamesItsLine)
 
 TEST_F(IbisCheck, OneTabWarningPerFile)
 {
-    const std::string text = WithHeader("[Component]\tC\n[Manufacturer]\tM\n[End]\n");
+    const std::string text = WithHeader("[Component]\tC\n[Manufacturer]\tM\n[Package]\nR_pkg 1m NA NA\nL_pkg 1n NA NA\n"
+                                        "C_pkg 1p NA NA\n[Pin] signal_name model_name\n1 S POWER\n[End]\n");
     for (int run = 0; run < 2; ++run) {
         const std::string report = CheckText(text);
         EXPECT_EQ(report, std::string(kIbisCheckBanner) + "\n" +
@@ -226,7 +236,7 @@ TEST_F(IbisCheck, KeywordsOutsideColumnOne)
 {
     // Taken as the keyword all the same; in free text a bracket is text.
     const std::string report =
-        CheckText(WithHeader("[Notes] n\n  [Component] is text here\n[Date] d\n  [Component] C\n[End]\n"));
+        CheckText(WithHeader("[Notes] n\n  [Component] is text here\n[Date] d\n  " + ComponentC() + "[End]\n"));
     EXPECT_EQ(report, std::string(kIbisCheckBanner) + "\nERROR (line    7) - Keywords Must Begin In Column 1.\n" +
                           "\nErrors  : 1\n\nFile Failed\n");
     HDR* header = nullptr;
@@ -255,7 +265,7 @@ TEST_F(IbisCheck, CommentCharacterDefinitions)
     };
     for (const Case& c : cases) {
         const std::string report =
-            CheckText(WithHeader(std::string("[Notes] n\n") + c.line + "\n" + c.data + "\n[Component] C\n[End]\n"));
+            CheckText(WithHeader(std::string("[Notes] n\n") + c.line + "\n" + c.data + "\n" + ComponentC() + "[End]\n"));
         if (*c.message) {
             EXPECT_TRUE(Has(report, std::string("ERROR (line    5) - ") + c.message + "\n")) << c.line << report;
         } else {
@@ -269,18 +279,18 @@ TEST_F(IbisCheck, CommentCharacterDefinitions)
 
 TEST_F(IbisCheck, NothingButCommentsAfterEnd)
 {
-    const std::string report = CheckText(WithHeader("[Component] C\n[End]\n\n| note\n  \n[End]\nx\n"));
+    const std::string report = CheckText(WithHeader(ComponentC() + "[End]\n\n| note\n  \n[End]\nx\n"));
     EXPECT_EQ(report, std::string(kIbisCheckBanner) + "\n" +
-                          "ERROR (line    9) - Non-comment line exists after 'End' keyword.\n"
-                          "ERROR (line   10) - Non-comment line exists after 'End' keyword.\n"
+                          "ERROR (line   16) - Non-comment line exists after 'End' keyword.\n"
+                          "ERROR (line   17) - Non-comment line exists after 'End' keyword.\n"
                           "\nErrors  : 2\n\nFile Failed\n");
-    EXPECT_TRUE(Has(CheckText(WithHeader("[Component] C\n[End] more\n")),
-                    "ERROR (line    5) - Extraneous data on End keyword line.\n"));
+    EXPECT_TRUE(Has(CheckText(WithHeader(ComponentC() + "[End] more\n")),
+                    "ERROR (line   12) - Extraneous data on End keyword line.\n"));
 }
 
 TEST_F(IbisCheck, IllegalCharactersBecomeBlanksAtTheirOwnLine)
 {
-    std::string text = WithHeader("[Notes] a\001b\n[Component] C\n[End]\r\n");
+    std::string text = WithHeader("[Notes] a\001b\n" + ComponentC() + "[End]\r\n");
     text += '\x1a';  // a Ctrl-Z that ends the file is dropped
     std::string report = CheckText(text);
     EXPECT_EQ(report, std::string(kIbisCheckBanner) + "\n" +
@@ -291,10 +301,10 @@ TEST_F(IbisCheck, IllegalCharactersBecomeBlanksAtTheirOwnLine)
     EXPECT_EQ(root->headers->notes, "a b");
 
     // Past the kept part of a long line the character is still reported, not converted.
-    report = CheckText(WithHeader("| " + std::string(1100, 'x') + '\x80' + "\n[Component] C\n[End]\n"));
+    report = CheckText(WithHeader("| " + std::string(1100, 'x') + '\x80' + "\n" + ComponentC() + "[End]\n"));
     EXPECT_TRUE(Has(report, "ERROR (line    4) - Found illegal non-7-bit ASCII character (code 80).\n")) << report;
     EXPECT_TRUE(Has(report, "ERROR (line    4) - Exceeds 80 chararacters.\n")) << report;
-    report = CheckText(WithHeader(std::string("[Notes] a") + '\0' + "b\n[Component] C\n[End]\n"));
+    report = CheckText(WithHeader(std::string("[Notes] a") + '\0' + "b\n" + ComponentC() + "[End]\n"));
     EXPECT_TRUE(Has(report, "ERROR (line    4) - Found illegal NUL character (code 0).  Converting to space.\n"))
         << report;
     // A carriage return alone inside a line is a control character.
@@ -320,11 +330,11 @@ TEST_F(IbisCheck, KeywordRecognition)
         {"[Bogus Word] x", "Invalid Keyword: Bogus_Word"},
     };
     for (const Case& c : cases) {
-        const std::string report = CheckText(WithHeader(std::string(c.line) + "\n[Component] C\n[End]\n"));
+        const std::string report = CheckText(WithHeader(std::string(c.line) + "\n" + ComponentC() + "[End]\n"));
         EXPECT_TRUE(Has(report, std::string("ERROR (line    4) - ") + c.message + "\n")) << c.line << report;
     }
     const std::string long78 = "[" + std::string(78, 'K') + "]\n";
-    EXPECT_TRUE(Has(CheckText(WithHeader(long78 + "[Component] C\n[End]\n")), "ERROR (line    4) - Invalid Keyword.\n"));
+    EXPECT_TRUE(Has(CheckText(WithHeader(long78 + ComponentC() + "[End]\n")), "ERROR (line    4) - Invalid Keyword.\n"));
 }
 
 TEST_F(IbisCheck, DataOfAnUnknownKeywordAndTheBlockItLeavesOpen)
@@ -332,7 +342,7 @@ TEST_F(IbisCheck, DataOfAnUnknownKeywordAndTheBlockItLeavesOpen)
     // The header stays open across the unknown keyword: its required keywords are checked only
     // when a recognised keyword of another block follows a recognised header keyword.
     const std::string report =
-        CheckText("[IBIS Ver] 3.2\n[Oops]\nsome data\n[File Name] part.ibs\n[Component] C\n[End]\n");
+        CheckText("[IBIS Ver] 3.2\n[Oops]\nsome data\n[File Name] part.ibs\n" + ComponentC() + "[End]\n");
     EXPECT_EQ(report, std::string(kIbisCheckBanner) + "\n" +
                           "ERROR (line    2) - Invalid Keyword: Oops\n"
                           "ERROR (line    3) - Data for unknown keyword.\nsome data\n"
@@ -347,9 +357,12 @@ TEST_F(IbisCheck, ModelSelectorIsNoKeywordOfIbisTwo)
     IBIS* root = nullptr;
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
     EXPECT_TRUE(root->unchecked.empty());
-    EXPECT_TRUE(Has(CheckText(WithHeader("[Component] C\n[Model Selector] S\n[End]\n", "3.2")), kPassed));
+    const std::string selector = "[Model Selector] S\nM1 the first\nM2 the second\n[Model] M1\n[Model] M2\n";
+    EXPECT_TRUE(Has(CheckText(WithHeader(ComponentC("S") + selector + "[End]\n", "3.2")), kPassed));
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
-    EXPECT_EQ(root->unchecked, std::vector<KEYWORD_ID>{KW_MODEL_SELECTOR});
+    EXPECT_TRUE(root->unchecked.empty());
+    ASSERT_NE(root->selectors, nullptr);
+    EXPECT_EQ(root->selectors->name, "S");
 }
 
 TEST_F(IbisCheck, BoardDescriptionsAndPackageKeywordsWhereTheyDoNotBelong)
@@ -364,14 +377,14 @@ TEST_F(IbisCheck, BlocksNotReadYetAreNotedInTheOrderMet)
     IBIS* root = nullptr;
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
     EXPECT_EQ(root->unchecked,
-              (std::vector<KEYWORD_ID>{KW_MANUFACTURER, KW_PACKAGE, KW_PIN, KW_MODEL, KW_RAMP}));
+              (std::vector<KEYWORD_ID>{KW_MODEL, KW_RAMP}));
 }
 
 // ---- The file header ----
 
 TEST_F(IbisCheck, FileNameLengthFollowsTheVersion)
 {
-    const std::string body = "[File Name] twenty_characters.ibs\n[File Rev] 1\n[Component] C\n[End]\n";
+    const std::string body = "[File Name] twenty_characters.ibs\n[File Rev] 1\n" + ComponentC() + "[End]\n";
     EXPECT_TRUE(Has(CheckText("[IBIS Ver] 3.2\n" + body), kPassed));
     const std::string report = CheckText("[IBIS Ver] 2.1\n" + body);
     // Too long for the wrapped form: one line.
@@ -395,7 +408,7 @@ TEST_F(IbisCheck, FileNameCharacters)
     };
     for (const Case& c : cases) {
         const std::string report =
-            CheckText(std::string("[IBIS Ver] 3.2\n[File Name] ") + c.name + "\n[File Rev] 1\n[Component] C\n[End]\n");
+            CheckText(std::string("[IBIS Ver] 3.2\n[File Name] ") + c.name + "\n[File Rev] 1\n" + ComponentC() + "[End]\n");
         const auto count = [&](const std::string& what) {
             int n = 0;
             for (size_t at = report.find(what); at != std::string::npos; at = report.find(what, at + 1))
@@ -419,7 +432,7 @@ TEST_F(IbisCheck, HeaderFaultsFixture)
                           "ERROR (line    5) - Keywords Must Begin In Column 1.\n"
                           "ERROR (line    8) - Invalid Keyword: Componnet\n"
                           "ERROR (line    9) - Data for unknown keyword.\ndata for the misspelt keyword\n"
-                          "ERROR (line   12) - Non-comment line exists after 'End' keyword.\n"
+                          "ERROR (line   20) - Non-comment line exists after 'End' keyword.\n"
                           "\nErrors  : 7\n\nFile Failed\n");
     IBIS* root = nullptr;
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
@@ -434,7 +447,7 @@ TEST_F(IbisCheck, RequiredHeaderKeywordsAndEnd)
                           "ERROR - Required keyword 'File_Rev' not found in file 'missing_keyword.ibs'.\n"
                           "ERROR - Required keyword 'End' not found.\n"
                           "\nErrors  : 2\n\nFile Failed\n");
-    EXPECT_TRUE(Has(CheckText("[IBIS Ver] 3.2\n[Component] C\n[End]\n"),
+    EXPECT_TRUE(Has(CheckText("[IBIS Ver] 3.2\n" + ComponentC() + "[End]\n"),
                     "ERROR - Required keyword 'File_name' not found in file 'part.ibs'.\n"
                     "ERROR - Required keyword 'File_Rev' not found in file 'part.ibs'.\n"));
 }
@@ -443,7 +456,7 @@ TEST_F(IbisCheck, DuplicatesAndFreeTexts)
 {
     const std::string report = CheckText(WithHeader("[Source] one\ntwo\n[Source] again\nthree\n[Disclaimer] d1\n"
                                                     "[Disclaimer] d2\n[Copyright] c\n[Copyright] c2\n[Date] x\n"
-                                                    "[Date] y\n[Component] C\n[End]\n"));
+                                                    "[Date] y\n" + ComponentC() + "[End]\n"));
     EXPECT_TRUE(Has(report, "ERROR (line    6) - Duplicate Source keyword.\n")) << report;
     EXPECT_TRUE(Has(report, "ERROR (line   11) - Duplicate Copyright keyword.\n")) << report;
     EXPECT_TRUE(Has(report, "ERROR (line   13) - Duplicate Date keyword.\n")) << report;
@@ -459,7 +472,7 @@ TEST_F(IbisCheck, DuplicatesAndFreeTexts)
 
 TEST_F(IbisCheck, SecondIbisVerStartsANewHeader)
 {
-    const std::string report = CheckText(WithHeader("[IBIS Ver] 3.2\n[Component] C\n[End]\n"));
+    const std::string report = CheckText(WithHeader("[IBIS Ver] 3.2\n" + ComponentC() + "[End]\n"));
     EXPECT_TRUE(Has(report, "ERROR (line    4) - Duplicate IBIS_Ver keyword\n"
                             "ERROR (line    4) - Duplicate IBIS_Ver keyword.\n")) << report;
     EXPECT_TRUE(Has(report, "Required keyword 'File_name' not found")) << report;
@@ -471,21 +484,21 @@ TEST_F(IbisCheck, SecondIbisVerStartsANewHeader)
 
 TEST_F(IbisCheck, ReservedWordsAndOrphans)
 {
-    EXPECT_TRUE(Has(CheckText("[IBIS Ver] 3.2\n[File Name] part.ibs\n[File Rev] na\n[Component] C\n[End]\n"),
+    EXPECT_TRUE(Has(CheckText("[IBIS Ver] 3.2\n[File Name] part.ibs\n[File Rev] na\n" + ComponentC() + "[End]\n"),
                     "ERROR (line    3) - Illegal use of Reserved Word 'na'.\n"));
     EXPECT_TRUE(Has(CheckText(WithHeader("[Component] GND\n[End]\n")),
                     "ERROR (line    4) - Illegal use of Reserved Word 'GND'.\n"));
     EXPECT_TRUE(Has(CheckText(WithHeader("[Component] C\n[Date] late\n[End]\n")),
                     "ERROR (line    5) - Orphan File Header keyword.\n"));
-    EXPECT_TRUE(Has(CheckText(WithHeader("stray\n[Component] C\n[End]\n")), "ERROR (line    4) - Orphan Data Line.\n"));
+    EXPECT_TRUE(Has(CheckText(WithHeader("stray\n" + ComponentC() + "[End]\n")), "ERROR (line    4) - Orphan Data Line.\n"));
 }
 
 // ---- Components ----
 
 TEST_F(IbisCheck, ComponentNames)
 {
-    const std::string report = CheckText(WithHeader("[Component] " + std::string(45, 'n') + "\n[Component] two words\n"
-                                                    "[Component] C\n[End]\n"));
+    const std::string report = CheckText(WithHeader("[Component] " + std::string(45, 'n') + "\n[Component] two words\n" +
+                                                    ComponentC() + "[End]\n"));
     EXPECT_TRUE(Has(report, "truncating to 40 characters.\n")) << report;
     EXPECT_TRUE(Has(report, "WARNING (line    5) - Component 'two words' contains a blank character.\n")) << report;
     IBIS* root = nullptr;
@@ -546,7 +559,7 @@ TEST(IbisNumbers, TokensWithADelimiter)
 // A model with one table of the rows given.
 std::string ModelTable(const std::string& keyword, const std::string& rows, const std::string& name = "M1")
 {
-    return WithHeader("[Component] C\n[Model] " + name + "\n" + keyword + "\n" + rows + "[End]\n");
+    return WithHeader("|\n[Model] " + name + "\n" + keyword + "\n" + rows + ComponentC(name) + "[End]\n");
 }
 
 TEST_F(IbisCheck, DamagedTableFixtures)
@@ -650,11 +663,11 @@ TEST_F(IbisCheck, ModelNames)
         {"[Pulldown]\n", "ERROR (line    5) - Orphan Model keyword.\n"},
     };
     for (const Case& c : cases) {
-        const std::string report = CheckText(WithHeader(std::string("[Component] C\n") + c.lines + "[End]\n"));
+        const std::string report = CheckText(WithHeader("|\n" + std::string(c.lines) + ComponentC("M1") + "[End]\n"));
         EXPECT_TRUE(Has(report, c.finding)) << c.lines << report;
     }
     IBIS* root = nullptr;
-    CheckText(WithHeader("[Component] C\n[Model] abcdefghijklmnopqrstu\n[End]\n"));
+    CheckText(WithHeader("|\n[Model] abcdefghijklmnopqrstu\n" + ComponentC("abcdefghijklmnopqrst") + "[End]\n"));
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
     EXPECT_EQ(root->models->name, "abcdefghijklmnopqrst");
 }
@@ -682,12 +695,12 @@ TEST_F(IbisCheck, ModelRangesAndReferences)
          "WARNING (line    6) -\n    Suspicious Typical POWER Clamp Reference Value (\"5p5\"); Numeric in Scale\n"},
     };
     for (const Case& c : cases) {
-        const std::string report = CheckText(WithHeader(std::string("[Component] C\n[Model] M1\n") + c.lines + "[End]\n"));
+        const std::string report = CheckText(WithHeader("|\n[Model] M1\n" + std::string(c.lines) + ComponentC("M1") + "[End]\n"));
         const std::string findings = report.substr(std::string(kIbisCheckBanner).size() + 1);
         const size_t summary = findings.rfind("Errors  : ");
         EXPECT_EQ(findings.substr(0, summary == 0 ? 0 : summary - 1), c.finding) << c.lines;
     }
-    CheckText(WithHeader("[Component] C\n[Model] M1\n[Voltage Range] 3.3V 3.0 NA\n[End]\n"));
+    CheckText(WithHeader("|\n[Model] M1\n[Voltage Range] 3.3V 3.0 NA\n" + ComponentC("M1") + "[End]\n"));
     IBIS* root = nullptr;
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
     const RNG* range = root->models->ranges[1].get();
@@ -711,7 +724,7 @@ TEST_F(IbisCheck, VersionFromTheFirstKeywordLine)
     };
     for (const Case& c : cases) {
         int status = -1;
-        WriteBytes(dir / "v.ibs", std::string(c.text) + "[File Name] v.ibs\n[File Rev] 1\n[Component] C\n[End]\n");
+        WriteBytes(dir / "v.ibs", std::string(c.text) + "[File Name] v.ibs\n[File Rev] 1\n" + ComponentC() + "[End]\n");
         Check(dir / "v.ibs", &status);
         EXPECT_EQ(status, c.version ? 0 : kStatusAlreadyReported) << c.text;
         if (c.version) {
@@ -723,7 +736,7 @@ TEST_F(IbisCheck, VersionFromTheFirstKeywordLine)
 TEST_F(IbisCheck, NoVersionStopsTheRunWithTheLineCount)
 {
     int status = 0;
-    WriteBytes(dir / "nover.ibs", "| one\n|\n\n| four\n\n|\n[Component] C\n[End]\n");
+    WriteBytes(dir / "nover.ibs", "| one\n|\n\n| four\n\n|\n" + ComponentC() + "[End]\n");
     const std::string report = Check(dir / "nover.ibs", &status);
     EXPECT_EQ(status, kStatusAlreadyReported);
     EXPECT_EQ(report, std::string(kIbisCheckBanner) + "\nERROR (line    7) - IBIS Version Cannot Be Determined.  Exiting.\n");
@@ -740,7 +753,7 @@ TEST_F(IbisCheck, MissingFileAndMissingReportFolder)
     EXPECT_EQ(Check(dir / "part.txt", &status), std::string(kIbisCheckBanner) + "\n");
     EXPECT_EQ(status, kStatusAlreadyReported);
 
-    WriteBytes(dir / "ok.ibs", WithHeader("[Component] C\n[End]\n"));
+    WriteBytes(dir / "ok.ibs", WithHeader(ComponentC() + "[End]\n"));
     EXPECT_EQ(IBIS_RunCheck(dir / "ok.ibs", dir / "no/such/folder/report.txt"), kStatusAlreadyReported);
 }
 
@@ -756,7 +769,7 @@ TEST_F(IbisCheck, VersionOneFilesAreNotCheckedYet)
 
 TEST_F(IbisCheck, FilesWithoutExtensionGetIbs)
 {
-    WriteBytes(dir / "noext.ibs", WithHeader("[Component] C\n[End]\n"));
+    WriteBytes(dir / "noext.ibs", WithHeader(ComponentC() + "[End]\n"));
     EXPECT_TRUE(Has(Check(dir / "noext"), kPassed));
 }
 
