@@ -119,6 +119,11 @@ TEST_F(IbisBatch, UnknownComponentIsNamed)
     EXPECT_EQ(Run("pushpull.ibs /TYP /STANDARD /PIN=1 /COMPONENT=PP33\n", {"pushpull.ibs"}), kExitErrors);
     EXPECT_FALSE(ReportHas("could not find Component")) << report;
     EXPECT_TRUE(ReportHas("does not read")) << report;
+    // A name in double quotes is the name without them, blanks included.
+    EXPECT_EQ(Run("pushpull.ibs /TYP /STANDARD /PIN=1 /COMPONENT=\"PP33\"\n", {"pushpull.ibs"}), kExitErrors);
+    EXPECT_FALSE(ReportHas("could not find Component")) << report;
+    EXPECT_EQ(Run("pushpull.ibs /TYP /STANDARD /PIN=1 /COMPONENT=\"PP 33\"\n", {"pushpull.ibs"}), kExitErrors);
+    EXPECT_TRUE(ReportHas("could not find Component 'PP 33'.\n")) << report;
 }
 
 TEST_F(IbisBatch, TranslationIsNotAvailableYet)
