@@ -100,12 +100,35 @@ TEST_F(IbisBatch, DamagedFilesNameRuleAndLine)
         {"table_order.ibs", "WARNING (line   12) - TO_OUT Pulldown Voltage data is non-monotonic\n", "Passed"},
         {"nonmonotonic.ibs", "WARNING (line   13) - NM_OUT Pullup Typical data is non-monotonic\n", "Passed"},
         {"unit_error.ibs", "ERROR (line   11) - Invalid Typical Value (\"40/mA\")\n", "Failed"},
+        {"pin_faults.ibs",
+         "ERROR (line   19) - Each line of Pin data must contain either 3 or 6 columns.\n"
+         "ERROR (line   21) - Duplicate Pin 'D2'.\n"
+         "ERROR (line   25) - NA is an invalid Pin_Mapping column entry.\n",
+         "Failed"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run(std::string(c.file) + " /TYP /GOLDEN /PIN=1\n", {c.file}), kExitErrors) << c.file;
         EXPECT_NE(checkReport.find(c.finding), std::string::npos) << c.file << checkReport;
         EXPECT_NE(checkReport.find(std::string("\nFile ") + c.verdict + "\n"), std::string::npos) << c.file << checkReport;
     }
+}
+
+TEST_F(IbisBatch, PinTablesPackageModelsAndSelectorsPassTheirCheck)
+{
+    // Pin mappings, a differential pair, a package model with banded, sparse and full matrices, a
+    // model selector, and a package model read from a package file of the folder.
+    EXPECT_EQ(Run("pinmap.ibs /TYP /STANDARD /PIN=1 /COMPONENT=PM8\n", {"pinmap.ibs"}), kExitErrors);
+    EXPECT_EQ(checkReport, "IBISCHK3 V3.2.8\nErrors  : 0\n\nFile Passed\n");
+    EXPECT_TRUE(ReportHas("IBIS buffer models cannot be translated by this program yet")) << report;
+
+    EXPECT_EQ(Run("pkgfile.ibs /TYP /STANDARD /PIN=A1\n", {"pkgfile.ibs", "sot3.pkg"}), kExitErrors);
+    EXPECT_EQ(checkReport, "IBISCHK3 V3.2.8\nErrors  : 0\n\nFile Passed\n");
+    // Without the package file the component's package model is missing.
+    std::filesystem::remove(dir / "sot3.pkg");
+    EXPECT_EQ(Run("pkgfile.ibs /TYP /STANDARD /PIN=A1\n", {"pkgfile.ibs"}), kExitErrors);
+    EXPECT_NE(checkReport.find("ERROR - Unable to find Package Model 'SOT-3' for Component 'SOT3'\n"), std::string::npos)
+        << checkReport;
+    EXPECT_NE(checkReport.find("\nFile Failed\n"), std::string::npos) << checkReport;
 }
 
 TEST_F(IbisBatch, UnknownComponentIsNamed)
