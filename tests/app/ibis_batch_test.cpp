@@ -5,7 +5,9 @@
 //  - the check run writes its report "$IBIS$.TMP" into the data folder: a good file's report
 //    counts no errors and passes; a damaged file's report names the rule and the line (a line
 //    over 80 characters, a missing keyword, header faults, a V-I table whose voltages go back, a
-//    current that turns back, a number with a bad unit);
+//    current that turns back, a number with a bad unit, faults of the pin tables and of the model's
+//    sub-parameters); pin mappings, package models (also from the folder's package files) and
+//    model selectors pass;
 //  - a component the file does not hold is named in the batch report;
 //  - what the checker does not read yet, and the translation, stop the line with a message saying
 //    so and exit code 2;
@@ -77,7 +79,7 @@ TEST_F(IbisBatch, GoodFilesPassTheirCheckAndStopAtWhatIsNotReadYet)
     for (const char* name : {"pushpull.ibs", "opendrain.ibs", "tristate.ibs"}) {
         EXPECT_EQ(Run(std::string(name) + " /TYP /MIN /MAX /STANDARD /PIN=1\n", {name}), kExitErrors) << name;
         EXPECT_EQ(checkReport, "IBISCHK3 V3.2.8\nErrors  : 0\n\nFile Passed\n") << name;
-        EXPECT_TRUE(ReportHas("The IBIS checker does not read [MODEL]")) << report;
+        EXPECT_TRUE(ReportHas("The IBIS checker does not read [RAMP]")) << report;
         EXPECT_TRUE(ReportHas("yet: '" + (dir / name) + "' was checked in part only, and nothing was translated."))
             << report;
     }
@@ -105,6 +107,13 @@ TEST_F(IbisBatch, DamagedFilesNameRuleAndLine)
          "ERROR (line   21) - Duplicate Pin 'D2'.\n"
          "ERROR (line   25) - NA is an invalid Pin_Mapping column entry.\n",
          "Failed"},
+        {"model_faults.ibs",
+         "ERROR (line   17) - Invalid Model_type (\"output\") (try \"Output\")\n"
+         "WARNING (line   18) - Vinh should not be specified for model type No Type\n",
+         "Failed"},
+        {"model_faults.ibs", "ERROR (line   21) - TTgnd Typical value should be > 0\n", "Failed"},
+        {"model_faults.ibs",
+         "ERROR - Model 'MF_OUT': GND Clamp Reference Required when No Voltage Range is Specified\n", "Failed"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run(std::string(c.file) + " /TYP /GOLDEN /PIN=1\n", {c.file}), kExitErrors) << c.file;

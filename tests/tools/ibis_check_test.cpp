@@ -357,7 +357,9 @@ TEST_F(IbisCheck, ModelSelectorIsNoKeywordOfIbisTwo)
     IBIS* root = nullptr;
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
     EXPECT_TRUE(root->unchecked.empty());
-    const std::string selector = "[Model Selector] S\nM1 the first\nM2 the second\n[Model] M1\n[Model] M2\n";
+    const std::string selector = "[Model Selector] S\nM1 the first\nM2 the second\n"
+                                 "[Model] M1\nModel_type Input\nVinl = 0.8\nVinh = 2\nC_comp 1p NA NA\n[Voltage Range] 1 1 1\n"
+                                 "[Model] M2\nModel_type Input\nVinl = 0.8\nVinh = 2\nC_comp 1p NA NA\n[Voltage Range] 1 1 1\n";
     EXPECT_TRUE(Has(CheckText(WithHeader(ComponentC("S") + selector + "[End]\n", "3.2")), kPassed));
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
     EXPECT_TRUE(root->unchecked.empty());
@@ -376,8 +378,7 @@ TEST_F(IbisCheck, BlocksNotReadYetAreNotedInTheOrderMet)
     const std::string report = Check(IbisFixture("pushpull.ibs"));
     IBIS* root = nullptr;
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
-    EXPECT_EQ(root->unchecked,
-              (std::vector<KEYWORD_ID>{KW_MODEL, KW_RAMP}));
+    EXPECT_EQ(root->unchecked, (std::vector<KEYWORD_ID>{KW_RAMP}));
 }
 
 // ---- The file header ----
@@ -559,7 +560,8 @@ TEST(IbisNumbers, TokensWithADelimiter)
 // A model with one table of the rows given.
 std::string ModelTable(const std::string& keyword, const std::string& rows, const std::string& name = "M1")
 {
-    return WithHeader("|\n[Model] " + name + "\n" + keyword + "\n" + rows + ComponentC(name) + "[End]\n");
+    return WithHeader("[Model] " + name + "\nModel_type Output\nC_comp 1p NA NA\n" + keyword + "\n" + rows +
+                      "[Voltage Range] 3.3 3 3.6\n" + ComponentC(name) + "[End]\n");
 }
 
 TEST_F(IbisCheck, DamagedTableFixtures)
@@ -598,23 +600,23 @@ TEST_F(IbisCheck, TableRowsAndTheirChecks)
     const std::vector<Case> cases = {
         {"[Pulldown]", "-5 -0.1 NA NA\n0 0 NA NA\n5 0.1 NA NA\n", ""},
         {"[Pulldown]", "0 0 0 0\n1 1m 1m 1m\n0.5 2m 2m 2m\n0.2 3m 3m 3m\n",
-         "WARNING (line    9) - M1 Pulldown Voltage data is non-monotonic\n"},
-        {"[Pulldown]", "1 1m 1m 1m\n", "ERROR - Require at least 2 Voltage Points for Pulldown Beginning at Line 6\n"},
+         "WARNING (line   10) - M1 Pulldown Voltage data is non-monotonic\n"},
+        {"[Pulldown]", "1 1m 1m 1m\n", "ERROR - Require at least 2 Voltage Points for Pulldown Beginning at Line 7\n"},
         {"[Pullup]", "0 NA 1m 2m\n1 1m 2m 3m\n",
-         "ERROR - First Typical Value Cannot Be 'NA' for Pullup Beginning at Line 6\n"},
+         "ERROR - First Typical Value Cannot Be 'NA' for Pullup Beginning at Line 7\n"},
         {"[Pullup]", "0 1m NA 2m\n1 2m 3m 3m\n",
-         "ERROR - First Minimum Value Cannot Be 'NA' for Pullup Beginning at Line 6\n"},
+         "ERROR - First Minimum Value Cannot Be 'NA' for Pullup Beginning at Line 7\n"},
         {"[Pullup]", "0 1m NA 2m\n1 2m NA NA\n",
-         "ERROR - Last Maximum Value Cannot Be 'NA' for Pullup Beginning at Line 6\n"},
-        {"[Pullup]", "NA 1m 1m 1m\n1 2m 2m 2m\n2 3m 3m 3m\n", "ERROR (line    7) - Voltage Value Cannot Be 'NA'\n"},
-        {"[Pullup]", "0 1m 1m 1m\n0 2m 2m 2m\n", "WARNING (line    8) - Value 0.000000e+00 repeated in the First Column\n"},
+         "ERROR - Last Maximum Value Cannot Be 'NA' for Pullup Beginning at Line 7\n"},
+        {"[Pullup]", "NA 1m 1m 1m\n1 2m 2m 2m\n2 3m 3m 3m\n", "ERROR (line    8) - Voltage Value Cannot Be 'NA'\n"},
+        {"[Pullup]", "0 1m 1m 1m\n0 2m 2m 2m\n", "WARNING (line    9) - Value 0.000000e+00 repeated in the First Column\n"},
         {"[Pullup]", "0 1m\n1 2m 2m 2m\n",
-         "ERROR (line    7) - No minimum Value Was Provided for Pullup\n"
-         "ERROR (line    7) - No maximum Value Was Provided for Pullup\n"},
+         "ERROR (line    8) - No minimum Value Was Provided for Pullup\n"
+         "ERROR (line    8) - No maximum Value Was Provided for Pullup\n"},
         {"[Pullup]", "0 1m 1m 1m 9\n1 2m 2m 2m\n",
-         "ERROR (line    7) - Incorrect Number of Line Items (5) For Pullup: Expecting 4\n"},
+         "ERROR (line    8) - Incorrect Number of Line Items (5) For Pullup: Expecting 4\n"},
         {"[POWER Clamp] x", "0 1m 1m 1m\n1 0 0 0\n",
-         "ERROR (line    6) -\n    Incorrect Number of Line Items (2) For POWER Clamp: Expecting 1\n"},
+         "ERROR (line    7) -\n    Incorrect Number of Line Items (2) For POWER Clamp: Expecting 1\n"},
         {"[GND Clamp]", "-5 -0.5 -0.5 -0.5\n0 -1e-3 -1e-3 -1e-3\n",
          "WARNING - Model M1: GND Clamp : Typical value never becomes zero\n"
          "WARNING - Model M1: GND Clamp : Minimum value never becomes zero\n"
@@ -635,11 +637,11 @@ TEST_F(IbisCheck, PointCountsAndSecondTables)
     for (int i = 0; i < 150; ++i)
         rows += std::to_string(i) + " " + std::to_string(i) + "m NA NA\n";
     std::string report = CheckText(ModelTable("[Pulldown]", rows));
-    EXPECT_TRUE(Has(report, "ERROR (line  107) - More Than 100 Voltage Points Provided For Pulldown\n")) << report;
+    EXPECT_TRUE(Has(report, "ERROR (line  108) - More Than 100 Voltage Points Provided For Pulldown\n")) << report;
     EXPECT_TRUE(Has(report, "\nErrors  : 1\n")) << report;
 
     report = CheckText(ModelTable("[Pulldown]", "0 0 0 0\n1 1m 1m 1m\n[Pulldown]\n0 0 0 0\n1 1m 1m 1m\n"));
-    EXPECT_TRUE(Has(report, "ERROR (line    9) - Pulldown Already Defined\n")) << report;
+    EXPECT_TRUE(Has(report, "ERROR (line   10) - Pulldown Already Defined\n")) << report;
     IBIS* root = nullptr;
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
     ASSERT_NE(root->models, nullptr);
@@ -681,26 +683,33 @@ TEST_F(IbisCheck, ModelRangesAndReferences)
     const std::vector<Case> cases = {
         {"[Voltage Range] 3.3 3.0 3.6\n", ""},
         {"[Voltage Range] 3.3 3.6 3.0\n", ""},  // the order of minimum and maximum does not matter
-        {"[Voltage Range] 3.7 3.0 3.6\n", "WARNING (line    6) - Typ value is not in between Min and Max \n"},
+        {"[Voltage Range] 3.7 3.0 3.6\n", "WARNING (line    7) - Typ value is not in between Min and Max \n"},
         {"[Pullup Reference] 3.3\n",
-         "ERROR (line    6) - No minimum Value Was Provided for Pullup Reference\n"
-         "ERROR (line    6) - No maximum Value Was Provided for Pullup Reference\n"},
-        {"[Rgnd] 1k 2k\n", "ERROR (line    6) - No maximum Value Was Provided for Rgnd\n"},
-        {"[Cac] 2p 1p 3p 4p\n", "ERROR (line    6) - Incorrect Number of Line Items (4) For Cac: Expecting 3\n"},
-        {"[Temperature Range] NA 0 100\n", "ERROR (line    6) - 'NA' Not Allowed For Typical Value\n"},
-        {"[GND Clamp Reference] 0 x NA\n", "ERROR (line    6) - Invalid Minimum Value (\"x\")\n"},
-        {"[Rac] 1 1 1\n[Rac] 2 2 2\n", "ERROR (line    7) - Rac Already Defined For Model 'M1'\n"},
-        {"[Rpower] 1 1 1\n5 5 5\n", "ERROR (line    7) - Expecting Keyword.  Invalid Line\n"},
+         "ERROR (line    7) - No minimum Value Was Provided for Pullup Reference\n"
+         "ERROR (line    7) - No maximum Value Was Provided for Pullup Reference\n"},
+        {"[Rgnd] 1k 2k\n", "ERROR (line    7) - No maximum Value Was Provided for Rgnd\n"},
+        {"[Cac] 2p 1p 3p 4p\n",
+         "ERROR (line    7) - Incorrect Number of Line Items (4) For Cac: Expecting 3\n"
+         "ERROR - Model 'M1': Rac must be defined when Cac is\n"},
+        {"[Temperature Range] NA 0 100\n", "ERROR (line    7) - 'NA' Not Allowed For Typical Value\n"},
+        {"[GND Clamp Reference] 0 x NA\n", "ERROR (line    7) - Invalid Minimum Value (\"x\")\n"},
+        {"[Rac] 1 1 1\n[Rac] 2 2 2\n",
+         "ERROR (line    8) - Rac Already Defined For Model 'M1'\nERROR - Model 'M1': Cac must be defined when Rac is\n"},
+        {"[Rpower] 1 1 1\n5 5 5\n", "ERROR (line    8) - Expecting Keyword.  Invalid Line\n"},
         {"[POWER Clamp Reference] 5p5 1p 9p\n",
-         "WARNING (line    6) -\n    Suspicious Typical POWER Clamp Reference Value (\"5p5\"); Numeric in Scale\n"},
+         "WARNING (line    7) -\n    Suspicious Typical POWER Clamp Reference Value (\"5p5\"); Numeric in Scale\n"},
     };
     for (const Case& c : cases) {
-        const std::string report = CheckText(WithHeader("|\n[Model] M1\n" + std::string(c.lines) + ComponentC("M1") + "[End]\n"));
+        // A terminator, which may have the terminating elements; the model's voltage range follows.
+        const std::string range = Has(c.lines, "[Voltage Range]") ? "" : "[Voltage Range] 3.3 3 3.6\n";
+        const std::string report = CheckText(WithHeader("[Model] M1\nModel_type Terminator\nC_comp 1p NA NA\n" +
+                                                        std::string(c.lines) + range + ComponentC("M1") + "[End]\n"));
         const std::string findings = report.substr(std::string(kIbisCheckBanner).size() + 1);
         const size_t summary = findings.rfind("Errors  : ");
         EXPECT_EQ(findings.substr(0, summary == 0 ? 0 : summary - 1), c.finding) << c.lines;
     }
-    CheckText(WithHeader("|\n[Model] M1\n[Voltage Range] 3.3V 3.0 NA\n" + ComponentC("M1") + "[End]\n"));
+    CheckText(WithHeader("[Model] M1\nModel_type Output\nC_comp 1p NA NA\n[Voltage Range] 3.3V 3.0 NA\n" +
+                         ComponentC("M1") + "[End]\n"));
     IBIS* root = nullptr;
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
     const RNG* range = root->models->ranges[1].get();
@@ -708,6 +717,87 @@ TEST_F(IbisCheck, ModelRangesAndReferences)
     EXPECT_EQ(range->typ.value, 3.3);
     EXPECT_EQ(range->min.state, kIbisValueNumber);
     EXPECT_EQ(range->max.state, kIbisValueNA);
+}
+
+TEST_F(IbisCheck, ModelSubParametersAndEndChecks)
+{
+    struct Case {
+        const char* lines;    // after [Model] M1 (line 4), from line 5
+        const char* finding;  // "" for none
+    };
+    const std::vector<Case> cases = {
+        {"Model_type Output\nPolarity Inverting\nEnable Active-Low\nC_comp 2p 1p 3p\nVmeas = 1.5\nCref = 50p\n"
+         "Rref = 1k\nVref = 0\n",
+         ""},
+        {"Model_type output\nC_comp 1p NA NA\n", "ERROR (line    5) - Invalid Model_type (\"output\") (try \"Output\")\n"},
+        {"Model_type Outside\nC_comp 1p NA NA\n", "ERROR (line    5) - Invalid Model_type (\"Outside\")\n"},
+        {"Model_type = Output\nC_comp 1p NA NA\n", "ERROR (line    5) - Invalid Model_type Line\n"},
+        {"Model_type Output x\nC_comp 1p NA NA\n",
+         "ERROR (line    5) -\n    Incorrect Number of Line Items (3) For Model_type: Expecting 2\n"},
+        {"Model_type\nC_comp 1p NA NA\n", "ERROR (line    5) - 'Model_type' Subparameter Missing Setting\n"},
+        {"Model_type Output\nModel_type Input\nC_comp 1p NA NA\n",
+         "ERROR (line    6) - Model_type Already Defined For Model 'M1'\n"},
+        {"Model_type Output\nPolarity inverting\nEnable High\nC_comp 1p NA NA\n",
+         "ERROR (line    6) - Invalid Polarity (\"inverting\") (try \"Inverting\")\n"
+         "ERROR (line    7) - Invalid Enable (\"High\")\n"},
+        // A threshold before the type is lost; an input type then lacks it.
+        {"Vinl = 0.8\nModel_type Input\nVinh = 2\nC_comp 1p NA NA\n",
+         "WARNING (line    5) - Vinl should not be specified for model type No Type\n"
+         "WARNING - Model 'M1': Model_type 'Input' must have Vinl set\n"},
+        {"Model_type Input\nVinl 0.8\nVinh = x\nC_comp 1p NA NA\n",
+         "ERROR (line    6) - Invalid Vinl Line\nERROR (line    7) - Invalid Vinh Value (\"x\")\n"},
+        {"Model_type Output\nVinh = 2\nC_comp 1p NA NA\n",
+         "WARNING (line    6) - Vinh should not be specified for model type Output\n"},
+        {"Model_type Terminator\nVmeas = 1\nC_comp NA 1p 2p\n",
+         "WARNING (line    6) - Vmeas should not be specified for model type Terminator\n"
+         "ERROR (line    7) - 'NA' Not Allowed For Typical Value\n"},
+        {"Model_type Output\nC_comp 2p 3p 1p\n",
+         "WARNING (line    6) -\n    Model M1: C_comp min value is not the smallest value listed\n"
+         "WARNING (line    6) -\n    Model M1: C_comp max value is not the largest value listed\n"},
+        {"Model_type Output\nC_comp 1p NA NA\nC_comp 1p NA NA\n",
+         "ERROR (line    7) - C_comp Already Defined For Model 'M1'\n"},
+        {"Model_type Output\nBogus 1\n",
+         "ERROR (line    6) - Unknown Line Among Model Data\nERROR - Model 'M1': C_comp Not Defined\n"},
+        {"", "ERROR - Model 'M1': Model_type Not Defined\nERROR - Model 'M1': C_comp Not Defined\n"},
+        {"Model_type Output\nC_comp 1p NA NA\n[TTgnd] -1n -2n 1n\n[TTpower] 1n -2n NA\n",
+         "ERROR (line    7) - TTgnd Typical value should be > 0\nERROR (line    7) - TTgnd Min value should be > 0\n"
+         "ERROR (line    8) - TTpower Min value should be > 0\n"},
+        {"Model_type Output\nC_comp 1p NA NA\n[Rgnd] 50 NA NA\n[Rac] 30 NA NA\n",
+         "ERROR - Model 'M1': Rgnd is set when Model_type is not Terminator\n"
+         "ERROR - Model 'M1': Rac is set when Model_type is not Terminator\n"
+         "ERROR - Model 'M1': Cac must be defined when Rac is\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string report = CheckText(
+            WithHeader("[Model] M1\n" + std::string(c.lines) + "[Voltage Range] 3.3 3 3.6\n" + ComponentC("M1") + "[End]\n"));
+        const std::string findings = report.substr(std::string(kIbisCheckBanner).size() + 1);
+        const size_t summary = findings.rfind("Errors  : ");
+        EXPECT_EQ(findings.substr(0, summary == 0 ? 0 : summary - 1), c.finding) << c.lines;
+    }
+    CheckText(WithHeader(std::string("[Model] M1\n") + cases[0].lines + "[Voltage Range] 3.3 3 3.6\n" +
+                         ComponentC("M1") + "[End]\n"));
+    IBIS* root = nullptr;
+    ASSERT_EQ(IBIS_GetCurrent(&root), 1);
+    const MODEL& model = *root->models;
+    EXPECT_EQ(model.modelType, kTypeOutput);
+    EXPECT_STREQ(MDL2_ModelTypeName(model.modelType), "Output");
+    EXPECT_EQ(model.polarity, kPolarityInverting);
+    EXPECT_EQ(model.enable, kEnableActiveLow);
+    EXPECT_EQ(model.numbers[kCref].value, 50e-12);
+    EXPECT_EQ(model.numbers[kRref].value, 1e3);
+    EXPECT_EQ(model.cComp->max.value, 3e-12);
+
+    // The IBIS 2 names stop at Terminator.
+    EXPECT_TRUE(Has(CheckText(WithHeader("[Model] M1\nModel_type Series\nC_comp 1p NA NA\n[Voltage Range] 1 1 1\n" +
+                                         ComponentC("M1") + "[End]\n", "2.1")),
+                    "ERROR (line    5) - Invalid Model_type (\"Series\")\n"));
+    // Without a voltage range every reference is required.
+    const std::string report = CheckText(WithHeader("[Model] M1\nModel_type Output\nC_comp 1p NA NA\n"
+                                                    "[Pullup Reference] 3.3 3 3.6\n" + ComponentC("M1") + "[End]\n"));
+    EXPECT_TRUE(Has(report, "ERROR -\n    Model 'M1': Pulldown Reference Required when No Voltage Range is Specified\n"
+                            "ERROR - Model 'M1': POWER Clamp Reference Required when No Voltage Range is Specified\n"
+                            "ERROR -\n    Model 'M1': GND Clamp Reference Required when No Voltage Range is Specified\n"))
+        << report;
 }
 
 // ---- The check run ----

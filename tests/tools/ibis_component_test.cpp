@@ -43,8 +43,10 @@ std::string ComponentStart(const char* version = "3.2")
 
 // A pin table of the models M1 and M2 and the power pins, for bodies about other keywords.
 constexpr const char* kPins = "[Pin] signal_name model_name\n1 OUT M1\n2 VDD POWER\n3 VSS GND\n4 NC1 NC\n";
-constexpr const char* kModels = "[Model] M1\n";
-constexpr const char* kTwoModels = "[Model] M1\n[Model] M2\n";
+// Models complete enough for bodies about other keywords.
+constexpr const char* kModels = "[Model] M1\nModel_type Terminator\nC_comp 1p NA NA\n[Voltage Range] 3.3 3 3.6\n";
+constexpr const char* kTwoModels = "[Model] M1\nModel_type Terminator\nC_comp 1p NA NA\n[Voltage Range] 3.3 3 3.6\n"
+                                   "[Model] M2\nModel_type Terminator\nC_comp 1p NA NA\n[Voltage Range] 3.3 3 3.6\n";
 
 // A body of a file and the findings of its check.
 struct FindingCase {
@@ -374,13 +376,13 @@ TEST_F(IbisComponentCheck, DuplicatedComponentsAndOrphans)
 std::string PackageModelFile(const std::string& matrices, const std::string& pinNumbers = "A1\nA2\nA3\nA4\n")
 {
     return ComponentStart() + "[Package Model] QFP4\n[Pin] signal_name model_name\nA1 A M1\nA2 B M1\nA3 VDD POWER\n"
-                              "A4 VSS GND\n" + kModels +
+                              "A4 VSS GND\n" +
            "[Define Package Model] QFP4\n[Manufacturer] M\n[OEM] O\n[Description] four pins\n"
            "[Number Of Pins] 4\n[Pin Numbers]\n" + pinNumbers + "[Model Data]\n" + matrices +
-           "[End Model Data]\n[End Package Model]\n[End]\n";
+           "[End Model Data]\n[End Package Model]\n" + kModels + "[End]\n";
 }
 
-// Full inductance and capacitance matrices of the four pins (the lines 28 on of the file).
+// Full inductance and capacitance matrices of the four pins (the lines 27 on of the file).
 constexpr const char* kFullMatrices = "[Inductance Matrix] Full_matrix\n[Row] A1\n1n 0.1n 0 0\n[Row] A2\n1n 0.1n 0\n"
                                       "[Row] A3\n1n 0.1n\n[Row] A4\n1n\n"
                                       "[Capacitance Matrix] Full_matrix\n[Row] A1\n1p 0 0 0\n[Row] A2\n1p 0 0\n"
@@ -402,8 +404,8 @@ TEST_F(IbisComponentCheck, PackageModelInTheFile)
 
     // The package model's pins must be the component's.
     EXPECT_EQ(Findings(PackageModelFile(kFullMatrices, "A1\nA2\nA3\nB9\n")),
-              "ERROR (line   35) - Unable to find Pin <A4> in Package Model Pin_Number list.\n"
-              "ERROR (line   44) - Unable to find Pin <A4> in Package Model Pin_Number list.\n"
+              "ERROR (line   34) - Unable to find Pin <A4> in Package Model Pin_Number list.\n"
+              "ERROR (line   43) - Unable to find Pin <A4> in Package Model Pin_Number list.\n"
               "ERROR - Pin 'B9' found in Package_Model 'QFP4' Pin_Numbers list not found in Component 'C' Pin list.\n");
 }
 
@@ -481,7 +483,7 @@ TEST_F(IbisComponentCheck, PackageModelKeywords)
 
 TEST_F(IbisComponentCheck, MatrixRows)
 {
-    // The matrix keyword stands at line 28 of the file.
+    // The matrix keyword stands at line 27 of the file.
     const std::string capacitance = "[Capacitance Matrix] Full_matrix\n[Row] A1\n1p 0 0 0\n[Row] A2\n1p 0 0\n"
                                     "[Row] A3\n1p 0\n[Row] A4\n1p\n";
     const std::vector<FindingCase> cases = {
@@ -492,58 +494,58 @@ TEST_F(IbisComponentCheck, MatrixRows)
          ""},
         {"[Inductance Matrix] Banded_matrix\n[Bandwidth] 2\n[Row] A1\n1n 1n 1n\n[Row] A2\n1n 1n 1n\n[Row] A3\n1n 1n\n"
          "[Row] A4\n1n 1n\n",
-         "ERROR (line   37) -\n    Bandwidth for this Banded, circle-back matrix exceeds the limit of 1.\n"},
+         "ERROR (line   36) -\n    Bandwidth for this Banded, circle-back matrix exceeds the limit of 1.\n"},
         {"[Inductance Matrix] banded_MATRIX\n[Bandwidth] 1\n[Row] A1\n1n 1n 1n\n[Row] A2\n1n 1n\n[Row] A3\n1n 1n\n"
          "[Row] A4\n1n\n",
-         "ERROR (line   31) - Only 2 columns of data allowed for this Row .\n"},
+         "ERROR (line   30) - Only 2 columns of data allowed for this Row .\n"},
         {"[Inductance Matrix] Banded_matrix\n[Row] A1\n1n\n[Row] A2\n1n\n[Row] A3\n1n\n[Row] A4\n1n\n",
          "ERROR - The Inductance Matrix is Banded and requires the 'Bandwidth' keyword.\n"},
         {"[Inductance Matrix] Banded_matrix\n[Bandwidth] 4\n[Row] A1\n1n\n[Row] A2\n1n\n[Row] A3\n1n\n[Row] A4\n1n\n",
-         "ERROR (line   29) - Bandwidth <4> must be less than Number_of_Pins <4>.\n"
-         "ERROR (line   38) - Expected 4 columns of Row data for [Row] A1 in Matrix ending previous to this line, "
+         "ERROR (line   28) - Bandwidth <4> must be less than Number_of_Pins <4>.\n"
+         "ERROR (line   37) - Expected 4 columns of Row data for [Row] A1 in Matrix ending previous to this line, "
          "found 1 column.\n"
-         "ERROR (line   38) - Expected 3 columns of Row data for [Row] A2 in Matrix ending previous to this line, "
+         "ERROR (line   37) - Expected 3 columns of Row data for [Row] A2 in Matrix ending previous to this line, "
          "found 1 column.\n"
-         "ERROR (line   38) - Expected 2 columns of Row data for [Row] A3 in Matrix ending previous to this line, "
+         "ERROR (line   37) - Expected 2 columns of Row data for [Row] A3 in Matrix ending previous to this line, "
          "found 1 column.\n"},
         {"[Inductance Matrix] Full_matrix\n[Bandwidth] 1\n[Row] A1\n1n 0 0 0\n[Row] A2\n1n 0 0\n[Row] A3\n1n 0\n"
          "[Row] A4\n1n 2n\n[Row] A5\n1n\n",
-         "ERROR (line   29) - Bandwidth only allowed for Banded Matrices\n"
-         "ERROR (line   37) - More row data than allowed for this row.\n"},
+         "ERROR (line   28) - Bandwidth only allowed for Banded Matrices\n"
+         "ERROR (line   36) - More row data than allowed for this row.\n"},
         {"[Inductance Matrix] Full_matrix\n[Row] A1\n1n 0 0 0\n[Row] A2\n1n 0 0\n[Row] A3\n1n 0\n",
-         "ERROR (line   35) -\n    Expected 4 Rows, found 3 for Matrix ending previous to this line.\n"},
+         "ERROR (line   34) -\n    Expected 4 Rows, found 3 for Matrix ending previous to this line.\n"},
         {"[Inductance Matrix] Full_matrix\n[Row] A1\n1n 0 0\n[Row] A2\n1n 0 0\n[Row] A3\n1n 0\n[Row] A4\n1n\n",
-         "ERROR (line   37) - Expected 4 columns of Row data for [Row] A1 in Matrix ending previous to this "
+         "ERROR (line   36) - Expected 4 columns of Row data for [Row] A1 in Matrix ending previous to this "
          "line, found 3 columns.\n"},
         {"[Inductance Matrix] Full_matrix\n[Row] A2\n1n 0 0 0\n[Row] A1\n1n 0 0\n[Row] A3\n1n 0\n[Row] A3\n1n\n",
-         "ERROR (line   29) -\n    Expected Pin <A2> at matrix row index 2, found at matrix row index 1.\n"
-         "ERROR (line   31) -\n    Expected Pin <A1> at matrix row index 1, found at matrix row index 2.\n"
-         "ERROR (line   35) - Repeated ROW <A3>.\n"
-         "ERROR (line   35) -\n    Expected Pin <A3> at matrix row index 3, found at matrix row index 4.\n"},
+         "ERROR (line   28) -\n    Expected Pin <A2> at matrix row index 2, found at matrix row index 1.\n"
+         "ERROR (line   30) -\n    Expected Pin <A1> at matrix row index 1, found at matrix row index 2.\n"
+         "ERROR (line   34) - Repeated ROW <A3>.\n"
+         "ERROR (line   34) -\n    Expected Pin <A3> at matrix row index 3, found at matrix row index 4.\n"},
         {"[Inductance Matrix] Sparse_matrix\n[Row] A1\nA1 1n\nA2 0.1n\n[Row] A2\nA1 1p\nA2 1n 2n\n[Row] A3\nA3 1n\n"
          "A3 1n\n[Row] A4\nB7 1n\n",
-         "ERROR (line   33) -\n    This Row Column Index defines an entry in the lower matrix triangle.\n"
-         "ERROR (line   34) - Excessive data <2n>, only Index and Value should be specified for a "
+         "ERROR (line   32) -\n    This Row Column Index defines an entry in the lower matrix triangle.\n"
+         "ERROR (line   33) - Excessive data <2n>, only Index and Value should be specified for a "
          "Sparse_matrix.\n"
-         "ERROR (line   37) - Duplicate Row column index 3.\n"
-         "ERROR (line   39) - Unable to find Pin <B7> in Package Model Pin_Number list.\n"
-         "ERROR (line   40) - Expected at least one column of Row data for [Row] A4 in Matrix ending "
+         "ERROR (line   36) - Duplicate Row column index 3.\n"
+         "ERROR (line   38) - Unable to find Pin <B7> in Package Model Pin_Number list.\n"
+         "ERROR (line   39) - Expected at least one column of Row data for [Row] A4 in Matrix ending "
          "previous to this line.\n"},
         {"[Inductance Matrix] Sparse_matrix\n[Row] A1\nA2 0.1n\n[Row] A2\nA2 1n\n[Row] A3\nA3 1n\n[Row] A4\nA4 x\n"
          "A4\n",
-         "ERROR (line   36) - Unable to convert row data.\nERROR (line   37) - No row data.\n"
-         "ERROR (line   38) - [Row] A1 must contain a self-coupled index and entry.\n"
-         "ERROR (line   38) - Expected at least one column of Row data for [Row] A4 in Matrix ending "
+         "ERROR (line   35) - Unable to convert row data.\nERROR (line   36) - No row data.\n"
+         "ERROR (line   37) - [Row] A1 must contain a self-coupled index and entry.\n"
+         "ERROR (line   37) - Expected at least one column of Row data for [Row] A4 in Matrix ending "
          "previous to this line.\n"},
         {"[Inductance Matrix]\n[Resistance Matrix] Round_matrix\n[Row] A1\n1\n",
-         "ERROR (line   28) - Matrix type not specified.\n"
-         "ERROR (line   29) -\n    Expected 4 Rows, found 0 for Matrix ending previous to this line.\n"
-         "ERROR (line   29) - Unknown matrix type 'Round_matrix'.\n"
-         "ERROR (line   32) -\n    Expected 4 Rows, found 0 for Matrix ending previous to this line.\n"
+         "ERROR (line   27) - Matrix type not specified.\n"
+         "ERROR (line   28) -\n    Expected 4 Rows, found 0 for Matrix ending previous to this line.\n"
+         "ERROR (line   28) - Unknown matrix type 'Round_matrix'.\n"
+         "ERROR (line   31) -\n    Expected 4 Rows, found 0 for Matrix ending previous to this line.\n"
          "ERROR - Capacitance matrix not found for Package Model 'QFP4'.\n"},
         {"[Inductance Matrix] Full_matrix\n[Row] A1\n1n 0 0 0\n[Row] A2\n1n 0 0\n[Row] A3\n1n 0\n[Row] A4\n1n\n"
          "[Inductance Matrix] Full_matrix\n[Row] A1\n1n 0 0 0\n",
-         "ERROR (line   37) - Duplicate Inductance Matrix.\n"},
+         "ERROR (line   36) - Duplicate Inductance Matrix.\n"},
     };
     for (const FindingCase& c : cases) {
         const bool withCapacitance = c.body.find("Capacitance") == std::string::npos &&
@@ -714,8 +716,9 @@ TEST_F(IbisComponentCheck, ModelSelectors)
 TEST_F(IbisComponentCheck, OneWarningForModelsNothingRefersTo)
 {
     // Two unreferenced models: one warning, naming the one defined last (the list's first).
-    EXPECT_EQ(Findings(ComponentStart() + "[Pin] signal_name model_name\n1 A M2\n[Model] M1\n[Model] M2\n[Model] M3\n"
-                                          "[End]\n"),
+    const std::string model = "Model_type Terminator\nC_comp 1p NA NA\n[Voltage Range] 3.3 3 3.6\n";
+    EXPECT_EQ(Findings(ComponentStart() + "[Pin] signal_name model_name\n1 A M2\n[Model] M1\n" + model + "[Model] M2\n" +
+                       model + "[Model] M3\n" + model + "[End]\n"),
               "WARNING - Model M3 not referenced in any [Pin], [Model Selector], [Driver Schedule] or [Series "
               "Pin Mapping] sections.\n No more warnings will be generated for un-referenced models\n");
 }
