@@ -32,6 +32,8 @@ struct PackageModelState {
     unsigned pinNamesStored = 0;
     SECTNODE* currentNode = nullptr;
     std::vector<SECTNODE*> forks;
+    // Where PKGMDL_NextPin goes on.
+    size_t nextPin = 0;
 };
 
 PackageModelState g_package;
@@ -570,7 +572,7 @@ unsigned PKGMDL_PinIndex(const std::string& pin)
 
 int PKGMDL_NextPin(PKGMDL* head, const std::string& name, bool first, std::string& pin)
 {
-    static size_t next = 0;
+    size_t& next = g_package.nextPin;
     PKGMDL* model = nullptr;
     if (PKGMDL_Find(head, name, &model) == 0)
         return 0;
