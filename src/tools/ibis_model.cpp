@@ -3,6 +3,7 @@
 #include "tools/ibis_common.h"
 #include "tools/ibis_curve.h"
 #include "tools/ibis_log.h"
+#include "tools/ibis_ramp.h"
 #include "tools/ibis_root.h"
 #include "tools/ibis_values.h"
 
@@ -252,6 +253,26 @@ void CloseModel(const MODEL& model)
             if (!model.ranges[slot])
                 LOG_Error("Model '%s': %s Required when No Voltage Range is Specified", name, kRangeNames[slot]);
     }
+    const int type = model.modelType;
+    const bool series = type == kTypeSeries || type == kTypeSeriesSwitch;
+    if (series && model.ramp)
+        LOG_Error("Model '%s': Ramp Not Allowed for Series and Series_switch", name);
+    else if (!series && !model.ramp && !TypeIsOneOf(type, {kTypeInput, kTypeInputEcl, kTypeTerminator}))
+        LOG_Error("Model '%s': Ramp Not Defined", name);
+    if (!series)
+        return;
+    const char* typeName = MDL2_ModelTypeName(type);
+    const struct {
+        const char* name;
+        bool set;
+    } notAllowed[] = {{"Pullup", model.tables[1] != nullptr},       {"Pulldown", model.tables[0] != nullptr},
+                      {"POWER_Clamp", model.tables[3] != nullptr},  {"GND_Clamp", model.tables[2] != nullptr},
+                      {"Rising Waveform", model.risingWaveforms != nullptr},
+                      {"Falling Waveform", model.fallingWaveforms != nullptr},
+                      {"TTgnd", model.ranges[10] != nullptr},       {"TTpower", model.ranges[11] != nullptr}};
+    for (const auto& keyword : notAllowed)
+        if (keyword.set)
+            LOG_Error("Model '%s': %s is not allowed when Model_type is %s", name, keyword.name, typeName);
 }
 
 // A range keyword's triple (the text after the keyword) into its slot.
@@ -342,6 +363,12 @@ void MDL2_Line(int lineKind, KEYWORD_ID keyword, const std::string& text)
             ParseRange(*model, RangeSlot(keyword), rest);
         else if (slot >= 0)
             CRV_Begin(rest, kTableNames[slot], &model->tables[slot]);
+        else if (keyword == KW_RAMP)
+            RAMP_New(text, model->ramp);
+        else if (keyword == KW_RISING_WAVEFORM)
+            WVFRM_New(text, model->risingWaveforms, "Rising Waveform");
+        else if (keyword == KW_FALLING_WAVEFORM)
+            WVFRM_New(text, model->fallingWaveforms, "Falling Waveform");
         else
             IBIS_NoteUnchecked(lineKind, keyword);
         return;
@@ -350,6 +377,12 @@ void MDL2_Line(int lineKind, KEYWORD_ID keyword, const std::string& text)
         CRV_AddRow(text, model->tables[slot], model->name.c_str(), kTableNames[slot]);
     else if (keyword == KW_MODEL)
         ParseSubParameter(*model, text);
+    else if (keyword == KW_RAMP && model->ramp)
+        RAMP_ParseLine(text, *model->ramp, model->name.c_str());
+    else if (keyword == KW_RISING_WAVEFORM)
+        WVFRM_ParseLine(text, "Rising Waveform");
+    else if (keyword == KW_FALLING_WAVEFORM)
+        WVFRM_ParseLine(text, "Falling Waveform");
     else if (RangeSlot(keyword) >= 0)
         LOG_ErrorAtLine("Expecting Keyword.  Invalid Line");
 }
@@ -362,6 +395,10 @@ void MDL2_Close(KEYWORD_ID next)
     const int slot = TableSlot(g_model.keyword);
     if (g_model.keyword == KW_MODEL)
         EndSubParameters(*model);
+    else if (g_model.keyword == KW_RAMP && model->ramp)
+        RAMP_Check(*model->ramp);
+    else if (g_model.keyword == KW_RISING_WAVEFORM || g_model.keyword == KW_FALLING_WAVEFORM)
+        WVFRM_Check(g_model.keyword == KW_RISING_WAVEFORM ? "Rising" : "Falling");
     else if (slot >= 0 && model->tables[slot])
         CRV_Finish(model->name.c_str(), g_model.keyword, model->tables[slot], kTableNames[slot], "Model");
     g_model.keyword = KW_NOT_KEY;
@@ -380,6 +417,9 @@ void MDL2_Free(MODEL* model)
 {
     for (CRV* table : model->tables)
         CRV_Free(table);
+    delete model->ramp;
+    WVFRM_FreeList(model->risingWaveforms);
+    WVFRM_FreeList(model->fallingWaveforms);
     delete model;
 }
 

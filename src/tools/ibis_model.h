@@ -1,8 +1,8 @@
 // The [Model] record: its name, its sub-parameters (Model_type, Polarity, Enable, the thresholds
-// and test-load values, C_comp), its ranges and references, TTgnd and TTpower, and its V-I tables
-// are read and checked here, and the model is checked when it ends. Its other keywords (ramps,
-// waveforms, series elements, driver schedules, model specifications, submodels) are noted as
-// not checked yet (IBIS_NoteUnchecked).
+// and test-load values, C_comp), its ranges and references, TTgnd and TTpower, its V-I tables,
+// its ramp and waveforms are read and checked here, and the model is checked when it ends. Its
+// other keywords (series elements, driver schedules, model specifications, submodels) are noted
+// as not checked yet (IBIS_NoteUnchecked).
 #pragma once
 
 #include "tools/ibis_parse.h"
@@ -12,7 +12,9 @@
 #include <string>
 
 struct CRV;
+struct RAMP;
 struct RNG;
+struct WVFRM;
 
 // The model's triples read from keyword lines, in the order [Temperature Range], [Voltage Range],
 // [Pullup Reference], [Pulldown Reference], [POWER Clamp Reference], [GND Clamp Reference],
@@ -72,6 +74,9 @@ struct MODEL {
     // Vinl, Vinh, Vmeas, Cref, Rref, Vref.
     ModelNumber numbers[kModelNumbers];
     std::unique_ptr<RNG> cComp;
+    RAMP* ramp = nullptr;
+    WVFRM* risingWaveforms = nullptr;  // in file order
+    WVFRM* fallingWaveforms = nullptr;
     // Named by a [Pin], a [Model Selector] or another record that uses the model.
     bool referenced = false;
 };

@@ -5,6 +5,7 @@
 #include "tools/ibis_log.h"
 #include "tools/ibis_model.h"
 #include "tools/ibis_package.h"
+#include "tools/ibis_ramp.h"
 #include "tools/ibis_selector.h"
 
 #include <algorithm>
@@ -276,6 +277,7 @@ void IBIS_StartFile()
     MDL2_StartFile();
     PKGMDL_StartFile();
     MSEL_StartFile();
+    WVFRM_StartFile();
 }
 
 int IBIS_VersionInForce()

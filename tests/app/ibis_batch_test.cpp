@@ -9,8 +9,8 @@
 //    sub-parameters); pin mappings, package models (also from the folder's package files) and
 //    model selectors pass;
 //  - a component the file does not hold is named in the batch report;
-//  - what the checker does not read yet, and the translation, stop the line with a message saying
-//    so and exit code 2;
+//  - what the checker does not read yet ([Model Spec] here), and the translation, stop the line
+//    with a message saying so and exit code 2;
 //  - a report that cannot be written stops the line with its path.
 #include "exit_codes.h"
 #include "shell_command.h"
@@ -74,15 +74,25 @@ TEST_F(IbisBatch, LineChecksStopTheLineBeforeTheCheck)
     EXPECT_FALSE(std::filesystem::exists(CheckReportPath()));
 }
 
-TEST_F(IbisBatch, GoodFilesPassTheirCheckAndStopAtWhatIsNotReadYet)
+TEST_F(IbisBatch, GoodFilesPassTheirCheckAndStopAtTheTranslation)
 {
     for (const char* name : {"pushpull.ibs", "opendrain.ibs", "tristate.ibs"}) {
         EXPECT_EQ(Run(std::string(name) + " /TYP /MIN /MAX /STANDARD /PIN=1\n", {name}), kExitErrors) << name;
         EXPECT_EQ(checkReport, "IBISCHK3 V3.2.8\nErrors  : 0\n\nFile Passed\n") << name;
-        EXPECT_TRUE(ReportHas("The IBIS checker does not read [RAMP]")) << report;
-        EXPECT_TRUE(ReportHas("yet: '" + (dir / name) + "' was checked in part only, and nothing was translated."))
-            << report;
+        EXPECT_TRUE(ReportHas("IBIS buffer models cannot be translated by this program yet: '" + (dir / name) +
+                              "' was not translated.")) << report;
+        EXPECT_FALSE(ReportHas("does not read")) << report;
     }
+}
+
+TEST_F(IbisBatch, WhatTheCheckerDoesNotReadYetStopsTheLine)
+{
+    std::string text = ReadBytes(IbisFixture("pushpull.ibs"));
+    text.replace(text.find("[Voltage Range]"), 0, "[Model Spec]\nVinh 2.0 2.0 2.0\n");
+    WriteBytes(dir / "spec.ibs", text);
+    EXPECT_EQ(Run("spec.ibs /TYP /STANDARD /PIN=1\n", {}), kExitErrors);
+    EXPECT_TRUE(ReportHas("The IBIS checker does not read [MODEL_SPEC] yet: '" + (dir / "spec.ibs") +
+                          "' was checked in part only, and nothing was translated.")) << report;
 }
 
 TEST_F(IbisBatch, DamagedFilesNameRuleAndLine)
@@ -144,13 +154,13 @@ TEST_F(IbisBatch, UnknownComponentIsNamed)
 {
     EXPECT_EQ(Run("pushpull.ibs /TYP /STANDARD /PIN=1 /COMPONENT=PP34\n", {"pushpull.ibs"}), kExitErrors);
     EXPECT_TRUE(ReportHas("Error for " + (dir / "pushpull.ibs") + " could not find Component 'PP34'.\n")) << report;
-    EXPECT_FALSE(ReportHas("does not read")) << report;
+    EXPECT_FALSE(ReportHas("cannot be translated")) << report;
     // The name must match exactly.
     EXPECT_EQ(Run("pushpull.ibs /TYP /STANDARD /PIN=1 /COMPONENT=pp33\n", {"pushpull.ibs"}), kExitErrors);
     EXPECT_TRUE(ReportHas("could not find Component 'pp33'.\n")) << report;
     EXPECT_EQ(Run("pushpull.ibs /TYP /STANDARD /PIN=1 /COMPONENT=PP33\n", {"pushpull.ibs"}), kExitErrors);
     EXPECT_FALSE(ReportHas("could not find Component")) << report;
-    EXPECT_TRUE(ReportHas("does not read")) << report;
+    EXPECT_TRUE(ReportHas("cannot be translated")) << report;
     // A name in double quotes is the name without them, blanks included.
     EXPECT_EQ(Run("pushpull.ibs /TYP /STANDARD /PIN=1 /COMPONENT=\"PP33\"\n", {"pushpull.ibs"}), kExitErrors);
     EXPECT_FALSE(ReportHas("could not find Component")) << report;

@@ -23,6 +23,7 @@
 #include "tools/ibis_curve.h"
 #include "tools/ibis_log.h"
 #include "tools/ibis_model.h"
+#include "tools/ibis_ramp.h"
 #include "tools/ibis_root.h"
 #include "tools/ibis_selector.h"
 
@@ -55,6 +56,10 @@ protected:
         return ReadBytes(dir / "report.txt");
     }
 
+public:
+    std::string CheckTextOf(const std::string& text) { return CheckText(text); }
+
+protected:
     // Writes the text as name and checks it.
     std::string CheckText(const std::string& text, const std::string& name = "part.ibs")
     {
@@ -375,10 +380,14 @@ TEST_F(IbisCheck, BoardDescriptionsAndPackageKeywordsWhereTheyDoNotBelong)
 
 TEST_F(IbisCheck, BlocksNotReadYetAreNotedInTheOrderMet)
 {
-    const std::string report = Check(IbisFixture("pushpull.ibs"));
+    Check(IbisFixture("pushpull.ibs"));
     IBIS* root = nullptr;
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
-    EXPECT_EQ(root->unchecked, (std::vector<KEYWORD_ID>{KW_RAMP}));
+    EXPECT_TRUE(root->unchecked.empty());
+    CheckText(WithHeader(ComponentC("M1") + "[Model] M1\nModel_type Terminator\nC_comp 1p NA NA\n[Voltage Range] 1 1 1\n"
+                         "[Model Spec]\nVinh 2 2 2\n[Add Submodel]\nS1 All\n[Model Spec]\n[Submodel] S1\n[End]\n"));
+    ASSERT_EQ(IBIS_GetCurrent(&root), 1);
+    EXPECT_EQ(root->unchecked, (std::vector<KEYWORD_ID>{KW_MODEL_SPEC, KW_ADD_SUBMODEL, KW_SUBMODEL}));
 }
 
 // ---- The file header ----
@@ -560,7 +569,7 @@ TEST(IbisNumbers, TokensWithADelimiter)
 // A model with one table of the rows given.
 std::string ModelTable(const std::string& keyword, const std::string& rows, const std::string& name = "M1")
 {
-    return WithHeader("[Model] " + name + "\nModel_type Output\nC_comp 1p NA NA\n" + keyword + "\n" + rows +
+    return WithHeader("[Model] " + name + "\nModel_type Terminator\nC_comp 1p NA NA\n" + keyword + "\n" + rows +
                       "[Voltage Range] 3.3 3 3.6\n" + ComponentC(name) + "[End]\n");
 }
 
@@ -719,6 +728,9 @@ TEST_F(IbisCheck, ModelRangesAndReferences)
     EXPECT_EQ(range->max.state, kIbisValueNA);
 }
 
+// The keywords that complete a driver after its sub-parameters.
+constexpr const char* kVoltageRangeAndRamp = "[Voltage Range] 3.3 3 3.6\n[Ramp]\ndV/dt_r 1/1n NA NA\ndV/dt_f 1/1n NA NA\n";
+
 TEST_F(IbisCheck, ModelSubParametersAndEndChecks)
 {
     struct Case {
@@ -769,13 +781,13 @@ TEST_F(IbisCheck, ModelSubParametersAndEndChecks)
     };
     for (const Case& c : cases) {
         const std::string report = CheckText(
-            WithHeader("[Model] M1\n" + std::string(c.lines) + "[Voltage Range] 3.3 3 3.6\n" + ComponentC("M1") + "[End]\n"));
+            WithHeader("[Model] M1\n" + std::string(c.lines) + kVoltageRangeAndRamp + ComponentC("M1") + "[End]\n"));
         const std::string findings = report.substr(std::string(kIbisCheckBanner).size() + 1);
         const size_t summary = findings.rfind("Errors  : ");
         EXPECT_EQ(findings.substr(0, summary == 0 ? 0 : summary - 1), c.finding) << c.lines;
     }
-    CheckText(WithHeader(std::string("[Model] M1\n") + cases[0].lines + "[Voltage Range] 3.3 3 3.6\n" +
-                         ComponentC("M1") + "[End]\n"));
+    CheckText(WithHeader(std::string("[Model] M1\n") + cases[0].lines + kVoltageRangeAndRamp + ComponentC("M1") +
+                         "[End]\n"));
     IBIS* root = nullptr;
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
     const MODEL& model = *root->models;
@@ -792,12 +804,133 @@ TEST_F(IbisCheck, ModelSubParametersAndEndChecks)
                                          ComponentC("M1") + "[End]\n", "2.1")),
                     "ERROR (line    5) - Invalid Model_type (\"Series\")\n"));
     // Without a voltage range every reference is required.
-    const std::string report = CheckText(WithHeader("[Model] M1\nModel_type Output\nC_comp 1p NA NA\n"
+    const std::string report = CheckText(WithHeader("[Model] M1\nModel_type Terminator\nC_comp 1p NA NA\n"
                                                     "[Pullup Reference] 3.3 3 3.6\n" + ComponentC("M1") + "[End]\n"));
     EXPECT_TRUE(Has(report, "ERROR -\n    Model 'M1': Pulldown Reference Required when No Voltage Range is Specified\n"
                             "ERROR - Model 'M1': POWER Clamp Reference Required when No Voltage Range is Specified\n"
                             "ERROR -\n    Model 'M1': GND Clamp Reference Required when No Voltage Range is Specified\n"))
         << report;
+}
+
+// The findings of each body after the start, before a component that uses the model M1.
+void ExpectModelFindings(IbisCheck& test, const std::string& start,
+                         const std::vector<std::pair<std::string, std::string>>& cases)
+{
+    for (const auto& [body, finding] : cases) {
+        const std::string report = test.CheckTextOf(WithHeader(start + body + ComponentC("M1") + "[End]\n"));
+        const std::string findings = report.substr(std::string(kIbisCheckBanner).size() + 1);
+        const size_t summary = findings.rfind("Errors  : ");
+        EXPECT_EQ(findings.substr(0, summary == 0 ? 0 : summary - 1), finding) << body;
+    }
+}
+
+// An output model's lines 4 to 7; a ramp follows from line 8.
+constexpr const char* kOutputStart = "[Model] M1\nModel_type Output\nC_comp 1p NA NA\n[Voltage Range] 3.3 3 3.6\n";
+
+TEST_F(IbisCheck, RampSubParameters)
+{
+    const std::string rate = "dV/dt_f 1/1n NA NA\n";
+    ExpectModelFindings(
+        *this, kOutputStart,
+        {
+            {"[Ramp]\ndV/dt_r 1.0/0.5n 0.9/0.6n 1.1/0.4n\ndV/dt_f 1.0/0.5n NA NA\nR_load = 50\n", ""},
+            {"[Ramp]\ndV/dt_r NA 1/1n 1/1n\n" + rate, "ERROR (line    9) - 'NA' not allowed for dV/dt_r Typical value\n"},
+            {"[Ramp]\ndV/dt_r 1/1n NA NA\ndV/dt_f 1/1n\n",
+             "ERROR (line   10) - No minimum Value Was Provided for dV/dt_f\n"
+             "ERROR (line   10) - No maximum Value Was Provided for dV/dt_f\n"
+             "ERROR (line   10) - dV must be greater than 0 in a Ramp specification\n"
+             "ERROR (line   10) - dT must be greater than 0 in a Ramp specification\n"
+             "ERROR (line   10) - dV must be greater than 0 in a Ramp specification\n"
+             "ERROR (line   10) - dT must be greater than 0 in a Ramp specification\n"},
+            {"[Ramp]\ndV/dt_r -1/1n 1/0 NA\n" + rate,
+             "ERROR (line    9) - dV must be greater than 0 in a Ramp specification\n"
+             "ERROR (line    9) - dT must be greater than 0 in a Ramp specification\n"},
+            {"[Ramp]\ndV/dt_r 1.0 / 0.5n\n" + rate,
+             "ERROR (line    9) - Invalid dV/dt_r Typical Value (\"1.0\")\n"
+             "ERROR (line    9) - Invalid dV/dt_r Minimum Value (\"/\")\n"
+             "ERROR (line    9) - dV must be greater than 0 in a Ramp specification\n"
+             "ERROR (line    9) - dT must be greater than 0 in a Ramp specification\n"
+             "ERROR (line    9) - Invalid dV/dt_r Maximum Value (\"0.5n\")\n"
+             "ERROR (line    9) - dV must be greater than 0 in a Ramp specification\n"
+             "ERROR (line    9) - dT must be greater than 0 in a Ramp specification\n"},
+            {"[Ramp]\ndV/dt_r 1p5/1n NA NA\n" + rate,
+             "WARNING (line    9) -\n    Suspicious Typical dV/dt_r Value (\"1p5\"); Numeric in Scale\n"},
+            {"[Ramp] x\ndV/dt_r 1/1n NA NA\n" + rate,
+             "ERROR (line    8) - Incorrect Number of Line Items (2) For Ramp: Expecting 1\n"},
+            {"[Ramp]\ndV/dt_r 1/1n NA NA\n",
+             "ERROR - dV/dt_f Not Defined For Ramp Beginning on Line 8\n"},
+            {"[Ramp]\ndV/dt_r 1/1n NA NA\ndV/dt_r 1/1n NA NA\n" + rate,
+             "ERROR (line   10) - dV/dt_r Already Defined For Model 'M1'\n"},
+            {"[Ramp]\ndV/dt_r 1/1n NA NA\n" + rate + "R_load 50\nR_load=50\nTau = 1\n",
+             "ERROR (line   11) - Invalid Ramp R_load Line\n"
+             "ERROR (line   13) - Unknown Line Among Ramp Data\n"},
+            {"[Ramp]\ndV/dt_r 1/1n NA NA\n[Ramp]\ndV/dt_r 1/1n NA NA\n" + rate,
+             "ERROR - dV/dt_f Not Defined For Ramp Beginning on Line 8\nERROR (line   10) - Ramp Already Defined\n"},
+            {"", "ERROR - Model 'M1': Ramp Not Defined\n"},
+        });
+    CheckText(WithHeader(kOutputStart + std::string("[Ramp]\ndV/dt_r 1.0/0.5n 0.9/0.6n NA\ndV/dt_f 2/1n NA NA\n"
+                                                    "R_load = 50\n") + ComponentC("M1") + "[End]\n"));
+    IBIS* root = nullptr;
+    ASSERT_EQ(IBIS_GetCurrent(&root), 1);
+    const RAMP& ramp = *root->models->ramp;
+    EXPECT_EQ(ramp.rising->dV[0], 1.0);
+    EXPECT_EQ(ramp.rising->dT[1], 0.6e-9);
+    EXPECT_EQ(ramp.rising->state[2], kIbisValueNA);
+    EXPECT_EQ(ramp.falling->dV[0], 2.0);
+    EXPECT_TRUE(ramp.rLoadGiven);
+    EXPECT_EQ(ramp.rLoad, 50.0);
+}
+
+TEST_F(IbisCheck, WaveformTables)
+{
+    // The waveform keyword stands at line 11.
+    const std::string start = kOutputStart + std::string("[Ramp]\ndV/dt_r 1/1n NA NA\ndV/dt_f 1/1n NA NA\n");
+    const std::string fixture = "R_fixture = 50\nV_fixture = 0\n";
+    std::string longTable = "[Rising Waveform]\n" + fixture;
+    for (int i = 0; i < 150; ++i)
+        longTable += std::to_string(i) + "p " + std::to_string(i) + "m NA NA\n";
+    ExpectModelFindings(
+        *this, start,
+        {
+            {"[Rising Waveform]\n" + fixture + "V_fixture_min = 0\nC_fixture = 5p\n0 0 NA NA\n1n 3.3 NA NA\n"
+             "[Falling Waveform]\n" + fixture + "0 3.3 3 3.6\n1n 0 0 0\n",
+             ""},
+            {"[Rising Waveform]\n" + fixture + "0 0 NA NA\n1n 1.5 NA NA\n1n 3 NA NA\n",
+             "WARNING (line   16) - Value 1.000000e-09 repeated in the First Column\n"
+             "ERROR (line   16) - Time value did not increase\n"},
+            {"[Rising Waveform]\n0 0 NA NA\n1n 1 NA NA\nC_fixture = 5p\n",
+             "ERROR (line   14) - C_fixture specified after beginning of timing data\n"
+             "ERROR - R_fixture Not Defined For Rising Waveform Beginning on Line 11\n"
+             "ERROR - V_fixture Not Defined For Rising Waveform Beginning on Line 11\n"},
+            {"[Falling Waveform]\n" + fixture + "NA 3.3 NA NA\n1n 0 NA NA\n",
+             "ERROR (line   14) - 'NA' not allowed for Time value\n"},
+            {"[Falling Waveform]\n" + fixture + "0 3.3 3 NA\n1n NA NA NA\n",
+             "ERROR -\n    Last Typical Value Cannot Be 'NA' for Falling Waveform Beginning at Line 11\n"
+             "ERROR -\n    Last Minimum Value Cannot Be 'NA' for Falling Waveform Beginning at Line 11\n"},
+            {"[Rising Waveform]\n" + fixture + "0 0 NA NA\n",
+             "ERROR - Require at least 2 Data Points for Rising Waveform Beginning at Line 11\n"},
+            {"[Rising Waveform] x\nR_fixture 50\nR_fixture = 60\nV_fixture = 0\nV_fixture = 1\nbogus 1\n0 0 NA NA\n"
+             "1n 1 NA NA\n",
+             "ERROR (line   11) -\n    Incorrect Number of Line Items (2) For Rising Waveform: Expecting 1\n"
+             "ERROR (line   12) - Invalid Rising Waveform line\n"
+             "ERROR (line   13) - Duplicate definition for Rising Waveform R_fixture\n"
+             "ERROR (line   15) - Duplicate definition for Rising Waveform V_fixture\n"
+             "ERROR (line   16) - Unknown Line Among Rising Waveform Data\n"},
+            {"[Rising Waveform]\nR_fixture = 5%\nV_fixture = 1k5\n0 0 NA NA\n1n 1 NA NA\n",
+             "ERROR (line   12) - Invalid Rising Waveform Value (\"5%\")\n"
+             "WARNING (line   13) -\n    Suspicious Rising Waveform V_fixture Value (\"1k5\"); Numeric in Scale\n"},
+            {longTable, "ERROR (line  114) -\n    More than 100 data points provided for Rising Waveform table\n"},
+        });
+    CheckText(WithHeader(start + "[Rising Waveform]\n" + fixture + "C_dut = 2p\n0 0 NA NA\n1n 3.3 NA NA\n" +
+                         "[Rising Waveform]\n" + fixture + "0 0 0 0\n2n 3.3 3.0 3.6\n" + ComponentC("M1") + "[End]\n"));
+    IBIS* root = nullptr;
+    ASSERT_EQ(IBIS_GetCurrent(&root), 1);
+    const WVFRM& first = *root->models->risingWaveforms;
+    EXPECT_EQ(first.fixtures[kRFixture].value, 50.0);
+    EXPECT_EQ(first.fixtures[kCDut].value, 2e-12);
+    EXPECT_FALSE(first.fixtures[kLDut].given);
+    ASSERT_NE(first.next, nullptr);
+    EXPECT_EQ(first.next->rows->next->max.value, 3.6);
 }
 
 // ---- The check run ----
