@@ -3,6 +3,7 @@
 #include "tools/ibis_common.h"
 #include "tools/ibis_curve.h"
 #include "tools/ibis_log.h"
+#include "tools/ibis_model_spec.h"
 #include "tools/ibis_ramp.h"
 #include "tools/ibis_root.h"
 #include "tools/ibis_values.h"
@@ -326,7 +327,24 @@ void ParseModelName(MODEL& model, const char* rest)
     model.name = name;
 }
 
+// [Model Spec] comes right after the sub-parameters, before the model's other keywords.
+void StartModelSpec(MODEL& model, const std::string& text)
+{
+    bool later = model.ramp || model.risingWaveforms || model.fallingWaveforms;
+    for (const auto& range : model.ranges)
+        later = later || range != nullptr;
+    for (const CRV* table : model.tables)
+        later = later || table != nullptr;
+    if (later)
+        LOG_ErrorAtLine("[Model Spec] should be specified immediately after all the subparameters of a model and "
+                        "before the other keywords of a model");
+    MSPEC_New(text, model.modelSpec);
+}
+
 }  // namespace
+
+MODEL::MODEL() = default;
+MODEL::~MODEL() = default;
 
 void MDL2_Init()
 {
@@ -363,6 +381,8 @@ void MDL2_Line(int lineKind, KEYWORD_ID keyword, const std::string& text)
             ParseRange(*model, RangeSlot(keyword), rest);
         else if (slot >= 0)
             CRV_Begin(rest, kTableNames[slot], &model->tables[slot]);
+        else if (keyword == KW_MODEL_SPEC)
+            StartModelSpec(*model, text);
         else if (keyword == KW_RAMP)
             RAMP_New(text, model->ramp);
         else if (keyword == KW_RISING_WAVEFORM)
@@ -377,6 +397,8 @@ void MDL2_Line(int lineKind, KEYWORD_ID keyword, const std::string& text)
         CRV_AddRow(text, model->tables[slot], model->name.c_str(), kTableNames[slot]);
     else if (keyword == KW_MODEL)
         ParseSubParameter(*model, text);
+    else if (keyword == KW_MODEL_SPEC && model->modelSpec)
+        MSPEC_ParseLine(text, *model->modelSpec, *model);
     else if (keyword == KW_RAMP && model->ramp)
         RAMP_ParseLine(text, *model->ramp, model->name.c_str());
     else if (keyword == KW_RISING_WAVEFORM)
@@ -395,6 +417,8 @@ void MDL2_Close(KEYWORD_ID next)
     const int slot = TableSlot(g_model.keyword);
     if (g_model.keyword == KW_MODEL)
         EndSubParameters(*model);
+    else if (g_model.keyword == KW_MODEL_SPEC)
+        MSPEC_Check(*model);
     else if (g_model.keyword == KW_RAMP && model->ramp)
         RAMP_Check(*model->ramp);
     else if (g_model.keyword == KW_RISING_WAVEFORM || g_model.keyword == KW_FALLING_WAVEFORM)

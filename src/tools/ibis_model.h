@@ -1,8 +1,8 @@
 // The [Model] record: its name, its sub-parameters (Model_type, Polarity, Enable, the thresholds
 // and test-load values, C_comp), its ranges and references, TTgnd and TTpower, its V-I tables,
-// its ramp and waveforms are read and checked here, and the model is checked when it ends. Its
-// other keywords (series elements, driver schedules, model specifications, submodels) are noted
-// as not checked yet (IBIS_NoteUnchecked).
+// its ramp and waveforms and its [Model Spec] are read and checked here, and the model is checked
+// when it ends. Its other keywords (series elements, driver schedules, submodels) are noted as not
+// checked yet (IBIS_NoteUnchecked).
 #pragma once
 
 #include "tools/ibis_parse.h"
@@ -12,6 +12,7 @@
 #include <string>
 
 struct CRV;
+struct MSPEC;
 struct RAMP;
 struct RNG;
 struct WVFRM;
@@ -63,6 +64,11 @@ struct ModelNumber {
 enum IbisModelNumber : int { kVinl, kVinh, kVmeas, kCref, kRref, kVref, kModelNumbers };
 
 struct MODEL {
+    MODEL();
+    MODEL(const MODEL&) = delete;
+    MODEL& operator=(const MODEL&) = delete;
+    ~MODEL();
+
     MODEL* next = nullptr;
     std::string name;  // up to 20 characters
     // The V-I tables in the order [Pulldown], [Pullup], [GND Clamp], [POWER Clamp].
@@ -74,6 +80,7 @@ struct MODEL {
     // Vinl, Vinh, Vmeas, Cref, Rref, Vref.
     ModelNumber numbers[kModelNumbers];
     std::unique_ptr<RNG> cComp;
+    std::unique_ptr<MSPEC> modelSpec;
     RAMP* ramp = nullptr;
     WVFRM* risingWaveforms = nullptr;  // in file order
     WVFRM* fallingWaveforms = nullptr;

@@ -385,9 +385,10 @@ TEST_F(IbisCheck, BlocksNotReadYetAreNotedInTheOrderMet)
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
     EXPECT_TRUE(root->unchecked.empty());
     CheckText(WithHeader(ComponentC("M1") + "[Model] M1\nModel_type Terminator\nC_comp 1p NA NA\n[Voltage Range] 1 1 1\n"
-                         "[Model Spec]\nVinh 2 2 2\n[Add Submodel]\nS1 All\n[Model Spec]\n[Submodel] S1\n[End]\n"));
+                         "[Driver Schedule] model_name rise_on_dly rise_off_dly fall_on_dly fall_off_dly\n"
+                         "M2 1n NA 1n NA\n[Add Submodel]\nS1 All\n[Driver Schedule]\n[Submodel] S1\n[End]\n"));
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
-    EXPECT_EQ(root->unchecked, (std::vector<KEYWORD_ID>{KW_MODEL_SPEC, KW_ADD_SUBMODEL, KW_SUBMODEL}));
+    EXPECT_EQ(root->unchecked, (std::vector<KEYWORD_ID>{KW_DRIVER_SCHEDULE, KW_ADD_SUBMODEL, KW_SUBMODEL}));
 }
 
 // ---- The file header ----
@@ -931,6 +932,55 @@ TEST_F(IbisCheck, WaveformTables)
     EXPECT_FALSE(first.fixtures[kLDut].given);
     ASSERT_NE(first.next, nullptr);
     EXPECT_EQ(first.next->rows->next->max.value, 3.6);
+}
+
+TEST_F(IbisCheck, ModelSpecifications)
+{
+    // An I/O model's lines 4 to 8, its [Model Spec] at line 9 and the specification's lines after it.
+    const std::string start = "[Model] M1\nModel_type I/O\nVinl = 0.8\nVinh = 2.0\nC_comp 1p NA NA\n[Model Spec]\n";
+    const std::string end = kVoltageRangeAndRamp;
+    const auto on9 = [](const std::string& text) { return text + " for Model Spec defined on line 9\n"; };
+    ExpectModelFindings(
+        *this, start,
+        {
+            {"Vinh 2.0 1.9 2.1\nVinl 0.8 0.7 0.9\nVmeas 1.4 1.3 1.5\n" + end, ""},
+            {"Vinh+ 2 2 2\nVinh- 1.8 1.8 1.8\n" + end, "WARNING - " + on9("All  Hystereis Thresholds should be specified")},
+            {"Vinh+ 1.7 1.6 1.9\nVinh- 1.8 1.7 1.8\nVinl+ 1.0 1.0 1.0\nVinl- 0.9 0.9 0.9\n" + end,
+             "WARNING - " + on9("Vinh+(Typ) is not greater than or equal to Vinh-(Typ)") + "WARNING - " +
+                 on9("Vinh+(Min) is not greater than or equal to Vinh-(Min)")},
+            {"S_overshoot_high -1 NA NA\n" + end,
+             "WARNING -\n    " + on9("S_overshoot_high (Typ) is less than zero") + "WARNING -\n    " +
+                 on9("S_overshoot_high (Max) is less than zero") + "WARNING -\n    " +
+                 on9("S_overshoot_high (Min) is less than zero")},
+            {"S_overshoot_low -1 -2 1\n" + end, "WARNING -\n    " + on9("S_overshoot_low (Max) is greater than zero")},
+            {"D_overshoot_time 1n NA NA\n" + end, "WARNING - " + on9("orphan D_overshoot_time found")},
+            {"D_overshoot_high 4 NA NA\n" + end,
+             "ERROR - " + on9("D_overshoot_high requires S_overshoot_high to be specified") + "ERROR - " +
+                 on9("D_overshoot_high requires D_overshoot_time to be specified")},
+            {"S_overshoot_high 4 NA NA\nD_overshoot_high 3.5 NA NA\nD_overshoot_time 1n NA NA\n" + end,
+             "WARNING - " + on9("D_overshoot_high(Typ) is not greater than S_overshoot_high(Typ)")},
+            {"S_overshoot_low -1 NA NA\nD_overshoot_low -0.5 NA NA\nD_overshoot_time 1n NA NA\n" + end,
+             "WARNING - " + on9("D_overshoot_low(Typ) is not less than S_overshoot_low(Typ)")},
+            // Against the model's Vinl when the specification gives no thresholds.
+            {"Pulse_high 0.5 NA NA\nPulse_time 1n NA NA\n" + end,
+             "WARNING - " + on9("Pulse_high(Typ) is not greater than Vinl(Typ)")},
+            {"Vinh 1.9 1.9 1.9\nPulse_low 2.0 1.0 3.0\n" + end,
+             "ERROR - " + on9("Pulse_low requires Pulse_time to be specified") + "WARNING -\n    " +
+                 on9("Pulse_low(Typ) is not less than Vinh(Typ)") + "WARNING -\n    " +
+                 on9("Pulse_low(Max) is not less than Vinh(Max)")},
+            {"Pulse_time 1n NA NA\n" + end, "WARNING - " + on9("orphan Pulse_time found")},
+            {"Pulse_high 3 NA NA\nPulse_high 3 NA NA\nPulse_time 1n NA NA\n" + end,
+             "ERROR (line   11) - PulseHigh Already Defined For Model 'M1'\n"},
+            {"Bogus 1\nVinh NA 1 2\n" + end,
+             "ERROR (line   10) - Unknown Line Among Model Spec Data\n"
+             "ERROR (line   11) - 'NA' not allowed for Typical value\n"},
+        });
+    ExpectModelFindings(*this, "[Model] M1\nModel_type Output\nC_comp 1p NA NA\n[Voltage Range] 3.3 3 3.6\n",
+                        {{"[Model Spec] x\nVinh 2 2 2\n[Ramp]\ndV/dt_r 1/1n NA NA\ndV/dt_f 1/1n NA NA\n",
+                          "ERROR (line    8) - [Model Spec] should be specified immediately after all the "
+                          "subparameters of a model and before the other keywords of a model\n"
+                          "ERROR (line    8) -\n    Incorrect Number of Line Items (2) For Model Spec: Expecting 1\n"
+                          "WARNING (line    9) - Vinh should not be specified for model type Output\n"}});
 }
 
 // ---- The check run ----
