@@ -153,12 +153,6 @@ int PIN_Exists(const PIN* pins, const std::string& name)
     return FindPin(pins, name) ? 1 : 0;
 }
 
-const std::string* PIN_FindModel(const PIN* pins, const std::string& name)
-{
-    const PIN* pin = FindPin(pins, name);
-    return pin ? &pin->modelName : nullptr;
-}
-
 int PIN_IsGnd(const PIN* pins, const std::string& name)
 {
     return PinModelIs(pins, name, "GND") ? 1 : 0;

@@ -42,8 +42,6 @@ int PIN_ParseLine(const std::string& line, int headerColumns, PIN** made, const 
 // Appends the row ("Duplicate Pin '%s'." for a name already in the list; the row is still added).
 void PIN_Append(PIN*& pins, PIN* pin);
 int PIN_Exists(const PIN* pins, const std::string& name);
-// The model name of the pin, or null.
-const std::string* PIN_FindModel(const PIN* pins, const std::string& name);
 int PIN_IsGnd(const PIN* pins, const std::string& name);
 int PIN_IsPower(const PIN* pins, const std::string& name);
 int PIN_IsPowerOrGnd(const PIN* pins, const std::string& name);
