@@ -6,6 +6,7 @@
 #include "tools/ibis_model_spec.h"
 #include "tools/ibis_ramp.h"
 #include "tools/ibis_root.h"
+#include "tools/ibis_submodel.h"
 #include "tools/ibis_values.h"
 
 #include <algorithm>
@@ -327,10 +328,65 @@ void ParseModelName(MODEL& model, const char* rest)
     model.name = name;
 }
 
+void AddSubmodelKeyword(MODEL& model, const char* rest)
+{
+    if (!model.addSubmodels.empty())
+        LOG_ErrorAtLine("Add sub model: Already Defined for this model");
+    TOKENLIST items;
+    CMN_SplitTokens(rest, 0, 0, items);
+    if (items.found > 0)
+        LOG_ErrorAtLine("Incorrect Number of Line Items (%d) For %s: Expecting %d", items.found + 1, "Add Submodel", 1);
+    if (model.modelType == kTypeSeries || model.modelType == kTypeSeriesSwitch)
+        LOG_ErrorAtLine("Add Submodel is not allowed for Series or Series_switch models");
+}
+
+void AddSubmodelLine(MODEL& model, const std::string& line)
+{
+    TOKENLIST words;
+    CMN_SplitTokens(line.c_str(), 2, 0, words);
+    if (words.found == 0) {
+        LOG_ErrorAtLine("Add Submodel Name not found");
+        return;
+    }
+    if (words.found >= 3)
+        LOG_ErrorAtLine("Invalid Add Submodel Line. Expecting two items only");
+    ADDSUBMDL entry;
+    const std::string& name = words.tokens[0];
+    entry.name = name.substr(0, kModelNameMax);
+    if (name.size() > kModelNameMax)
+        LOG_ErrorAtLine("Add Submodel Name Over %d Characters Long", static_cast<int>(kModelNameMax));
+    else if (CMN_IsReservedWord(name.c_str()) == 0)
+        LOG_ErrorAtLine("Invalid Submodel Name (\"%s\"); Reserved Word.", name.c_str());
+    ADDSUBMDL& added = model.addSubmodels.emplace_back(entry);
+    if (words.found < 2) {
+        LOG_ErrorAtLine("Add Submodel Mode not found");
+        return;
+    }
+    static const char* const kModes[] = {"Driving", "Non-Driving", "All"};
+    const std::string& mode = words.tokens[1];
+    bool named = false;
+    for (int i = 0; i < 3 && !named; ++i) {
+        if (mode == kModes[i]) {
+            added.mode = i;
+            named = true;
+        } else if (CMN_StrEqualNoCase(mode.c_str(), kModes[i])) {
+            LOG_ErrorAtLine("Invalid %s (\"%s\") (try \"%s\")", "Add Submodel Mode", mode.c_str(), kModes[i]);
+            named = true;
+        }
+    }
+    if (!named)
+        LOG_ErrorAtLine("Invalid %s (\"%s\")", "Add Submodel Mode", mode.c_str());
+    const int type = model.modelType;
+    if (added.mode == 0 && TypeIsOneOf(type, {kTypeInput, kTypeInputEcl, kTypeTerminator}))
+        LOG_ErrorAtLine("Driving mode is not valid for input model types");
+    if (added.mode == 1 && TypeIsOneOf(type, {kTypeOutput, kTypeOpenDrain, kTypeOpenSink, kTypeOpenSource, kTypeOutputEcl}))
+        LOG_ErrorAtLine("Non-Driving mode is not valid for output model types");
+}
+
 // [Model Spec] comes right after the sub-parameters, before the model's other keywords.
 void StartModelSpec(MODEL& model, const std::string& text)
 {
-    bool later = model.ramp || model.risingWaveforms || model.fallingWaveforms;
+    bool later = model.ramp || model.risingWaveforms || model.fallingWaveforms || !model.addSubmodels.empty();
     for (const auto& range : model.ranges)
         later = later || range != nullptr;
     for (const CRV* table : model.tables)
@@ -383,6 +439,8 @@ void MDL2_Line(int lineKind, KEYWORD_ID keyword, const std::string& text)
             CRV_Begin(rest, kTableNames[slot], &model->tables[slot]);
         else if (keyword == KW_MODEL_SPEC)
             StartModelSpec(*model, text);
+        else if (keyword == KW_ADD_SUBMODEL)
+            AddSubmodelKeyword(*model, rest);
         else if (keyword == KW_RAMP)
             RAMP_New(text, model->ramp);
         else if (keyword == KW_RISING_WAVEFORM)
@@ -399,6 +457,8 @@ void MDL2_Line(int lineKind, KEYWORD_ID keyword, const std::string& text)
         ParseSubParameter(*model, text);
     else if (keyword == KW_MODEL_SPEC && model->modelSpec)
         MSPEC_ParseLine(text, *model->modelSpec, *model);
+    else if (keyword == KW_ADD_SUBMODEL)
+        AddSubmodelLine(*model, text);
     else if (keyword == KW_RAMP && model->ramp)
         RAMP_ParseLine(text, *model->ramp, model->name.c_str());
     else if (keyword == KW_RISING_WAVEFORM)
@@ -445,6 +505,32 @@ void MDL2_Free(MODEL* model)
     WVFRM_FreeList(model->risingWaveforms);
     WVFRM_FreeList(model->fallingWaveforms);
     delete model;
+}
+
+void MDL2_CheckSubmodelsUsed(const MODEL* models, const SUBMDL* submodels)
+{
+    for (const SUBMDL* submodel = submodels; submodel; submodel = submodel->next) {
+        bool used = false;
+        for (const MODEL* model = models; model && !used; model = model->next)
+            for (const ADDSUBMDL& entry : model->addSubmodels)
+                used = used || entry.name == submodel->name;
+        if (!used)
+            LOG_Warning("Submodel %s is not referenced by any model [Add Submodel] keyword", submodel->name.c_str());
+    }
+}
+
+void MDL2_CheckSubmodelsDefined(const MODEL* models, const SUBMDL* submodels)
+{
+    for (const MODEL* model = models; model; model = model->next) {
+        for (const ADDSUBMDL& entry : model->addSubmodels) {
+            bool defined = false;
+            for (const SUBMDL* submodel = submodels; submodel && !defined; submodel = submodel->next)
+                defined = submodel->name == entry.name;
+            if (!defined)
+                LOG_Error("Could not find definition for Submodel %s of Model %s", entry.name.c_str(),
+                          model->name.c_str());
+        }
+    }
 }
 
 const char* MDL2_ModelTypeName(int code)

@@ -1,8 +1,8 @@
 // The [Model] record: its name, its sub-parameters (Model_type, Polarity, Enable, the thresholds
 // and test-load values, C_comp), its ranges and references, TTgnd and TTpower, its V-I tables,
-// its ramp and waveforms and its [Model Spec] are read and checked here, and the model is checked
-// when it ends. Its other keywords (series elements, driver schedules, submodels) are noted as not
-// checked yet (IBIS_NoteUnchecked).
+// its ramp and waveforms, its [Model Spec] and its [Add Submodel] lines are read and checked here,
+// and the model is checked when it ends. Its other keywords (series elements, driver schedules)
+// are noted as not checked yet (IBIS_NoteUnchecked).
 #pragma once
 
 #include "tools/ibis_parse.h"
@@ -10,12 +10,21 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct CRV;
 struct MSPEC;
 struct RAMP;
 struct RNG;
+struct SUBMDL;
 struct WVFRM;
+
+// One [Add Submodel] line: the submodel and its mode (0 Driving, 1 Non-Driving, 2 All, 3 not
+// given or not valid).
+struct ADDSUBMDL {
+    std::string name;  // up to 20 characters
+    int mode = 3;
+};
 
 // The model's triples read from keyword lines, in the order [Temperature Range], [Voltage Range],
 // [Pullup Reference], [Pulldown Reference], [POWER Clamp Reference], [GND Clamp Reference],
@@ -84,12 +93,17 @@ struct MODEL {
     RAMP* ramp = nullptr;
     WVFRM* risingWaveforms = nullptr;  // in file order
     WVFRM* fallingWaveforms = nullptr;
+    std::vector<ADDSUBMDL> addSubmodels;  // in file order
     // Named by a [Pin], a [Model Selector] or another record that uses the model.
     bool referenced = false;
 };
 
 // The name of a Model_type code; null for the codes of an unset or invalid type.
 const char* MDL2_ModelTypeName(int code);
+// After reading: every submodel is named by some model's [Add Submodel] (a warning otherwise), and
+// every name there is a submodel of the file.
+void MDL2_CheckSubmodelsUsed(const MODEL* models, const SUBMDL* submodels);
+void MDL2_CheckSubmodelsDefined(const MODEL* models, const SUBMDL* submodels);
 // 1 when a model of the list has exactly the name; that model is marked as referenced.
 int MDL2_FindAndMark(MODEL* head, const std::string& name);
 

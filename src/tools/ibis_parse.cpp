@@ -7,6 +7,7 @@
 #include "tools/ibis_package.h"
 #include "tools/ibis_root.h"
 #include "tools/ibis_selector.h"
+#include "tools/ibis_submodel.h"
 
 #include <cstring>
 #include <vector>
@@ -196,9 +197,7 @@ void ParseIbisVerOpened()
     HDR_Init();
 }
 
-// Opens the block of a new keyword (both versions: the IBIS 2 table lacks the later ids). The
-// blocks of submodels have no records yet: their lines are noted as not checked
-// (IBIS_NoteUnchecked).
+// Opens the block of a new keyword (both versions: the IBIS 2 table lacks the later ids).
 void ParseOpenBlock(int fileKind, KEYWORD_ID id)
 {
     const bool ibs = fileKind == kIbisFileIbs;
@@ -228,7 +227,9 @@ void ParseOpenBlock(int fileKind, KEYWORD_ID id)
             LOG_ErrorAtLine("Illegal keyword for a '.pkg' file.");
         break;
     case KW_SUBMODEL:
-        if (!ibs)
+        if (ibs)
+            SUBMDL_Init();
+        else
             LOG_ErrorAtLine("Illegal keyword for a '.pkg' file.");
         break;
     case KW_BEGIN_BOARD_DESCRIPTION:
@@ -254,6 +255,8 @@ void ParseCloseBlock(KEYWORD_ID previous, KEYWORD_ID next)
         PKGMDL_Close(next);
     else if (previous == KW_MODEL_SELECTOR)
         MSEL_Close();
+    else if (KeywordInRange(previous, KW_SUBMODEL, KW_SUB_FALLING_WAVEFORM))
+        SUBMDL_Close(next);
 }
 
 // A keyword line: the new current keyword, its previous block closed and its own opened. A keyword
@@ -299,7 +302,7 @@ void ParseDispatch(int lineKind, const std::string& text)
         if (id == KW_SUBMODEL)
             g_reader.insideSubmodel = true;
         if (ibs)
-            IBIS_NoteUnchecked(lineKind, id);
+            SUBMDL_Dispatch(lineKind, id, text);
     } else if (id == KW_END) {
         ParseEnd(text);
     } else if (id == KW_NOT_KEY) {

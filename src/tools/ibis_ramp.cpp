@@ -202,6 +202,44 @@ void ParseTimeRow(const std::string& line, WVFRM& table, const char* tableName)
         LOG_ErrorAtLine("Time value did not increase");
 }
 
+const IbisValue& Corner(const RNGP& row, int corner)
+{
+    return corner == 0 ? row.typ : corner == 1 ? row.min : row.max;
+}
+
+// A pulse table returns to where it began, and its offsets keep their side of zero.
+void CheckPulseTable(const WVFRM& table, const char* name, int line, int rows)
+{
+    const RNGP* first = table.rows;
+    const RNGP* last = first;
+    while (last && last->next)
+        last = last->next;
+    if (rows >= 2) {
+        for (int corner = 0; corner < 3; ++corner) {
+            const IbisValue& start = Corner(*first, corner);
+            const IbisValue& end = Corner(*last, corner);
+            if (start.state != kIbisValueNA && end.state != kIbisValueNA && start.value != end.value)
+                LOG_Error("First %s Value should be the same as the Last for %s Waveform Beginning at Line %d",
+                          kCorners[corner], name, line);
+        }
+    }
+    const bool gnd = std::strcmp(name, "GND Pulse Table") == 0;
+    for (int corner = 0; corner < 3; ++corner) {
+        for (const RNGP* row = table.rows; row; row = row->next) {
+            const IbisValue& cell = Corner(*row, corner);
+            if (!cell.IsNumber() || (gnd ? cell.value >= 0 : cell.value <= 0))
+                continue;
+            if (gnd)
+                LOG_Warning("Found some %s (%s) offsets less than 0 for Table Beginning at Line %d", name,
+                            kCorners[corner], line);
+            else
+                LOG_Warning("Found some %s (%s) offsets greater than 0 for Table Beginning at Line %d", name,
+                            kCorners[corner], line);
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 RAMP::~RAMP()
@@ -293,7 +331,7 @@ void WVFRM_ParseLine(const std::string& line, const char* tableName)
     ParseTimeRow(line, *table, tableName);
 }
 
-void WVFRM_Check(const char* name)
+void WVFRM_Check(const char* name, bool waveform)
 {
     const WVFRM* table = g_ramp.current;
     if (!table)
@@ -301,9 +339,9 @@ void WVFRM_Check(const char* name)
     const int line = static_cast<int>(g_ramp.tableLine);
     g_ramp.current = nullptr;
     g_ramp.tableLine = 0;
-    if (!table->fixtures[kRFixture].given)
+    if (waveform && !table->fixtures[kRFixture].given)
         LOG_Error("%s Not Defined For %s Waveform Beginning on Line %d", "R_fixture", name, line);
-    if (!table->fixtures[kVFixture].given)
+    if (waveform && !table->fixtures[kVFixture].given)
         LOG_Error("%s Not Defined For %s Waveform Beginning on Line %d", "V_fixture", name, line);
     int rows = 0;
     bool anyNumber[3] = {};
@@ -317,17 +355,19 @@ void WVFRM_Check(const char* name)
     }
     if (rows < 2) {
         LOG_Error("Require at least 2 Data Points for %s Waveform Beginning at Line %d", name, line);
-        return;
+    } else {
+        const auto checkEnd = [&](const RNGP& row, const char* end) {
+            const IbisValue* const cells[] = {&row.typ, &row.min, &row.max};
+            for (int corner = 0; corner < 3; ++corner)
+                if (cells[corner]->state == kIbisValueNA && (corner == 0 || anyNumber[corner]))
+                    LOG_Error("%s %s Value Cannot Be 'NA' for %s Waveform Beginning at Line %d", end, kCorners[corner],
+                              name, line);
+        };
+        checkEnd(*first, "First");
+        checkEnd(*last, "Last");
     }
-    const auto checkEnd = [&](const RNGP& row, const char* end) {
-        const IbisValue* const cells[] = {&row.typ, &row.min, &row.max};
-        for (int corner = 0; corner < 3; ++corner)
-            if (cells[corner]->state == kIbisValueNA && (corner == 0 || anyNumber[corner]))
-                LOG_Error("%s %s Value Cannot Be 'NA' for %s Waveform Beginning at Line %d", end, kCorners[corner], name,
-                          line);
-    };
-    checkEnd(*first, "First");
-    checkEnd(*last, "Last");
+    if (!waveform)
+        CheckPulseTable(*table, name, line, rows);
 }
 
 void WVFRM_FreeList(WVFRM* head)

@@ -56,8 +56,9 @@ void RAMP_Check(const RAMP& ramp);
 void WVFRM_New(const std::string& keywordLine, WVFRM*& list, const char* tableName);
 // One data line of the current table: a fixture sub-parameter or a time row.
 void WVFRM_ParseLine(const std::string& line, const char* tableName);
-// The end of the current table ("Rising" or "Falling" in messages); no table is current after it.
-void WVFRM_Check(const char* name);
+// The end of the current table ("Rising" or "Falling", or "GND Pulse Table" or "POWER Pulse Table"
+// for the pulse tables of a submodel); no table is current after it.
+void WVFRM_Check(const char* name, bool waveform = true);
 void WVFRM_FreeList(WVFRM* head);
 // Forgets the current table: the start of a file.
 void WVFRM_StartFile();

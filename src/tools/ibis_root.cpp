@@ -7,6 +7,7 @@
 #include "tools/ibis_package.h"
 #include "tools/ibis_ramp.h"
 #include "tools/ibis_selector.h"
+#include "tools/ibis_submodel.h"
 
 #include <algorithm>
 #include <cctype>
@@ -198,6 +199,11 @@ MSEL* IBIS_AddSelector(MSEL* selector)
     return PushRecordFront(g_currentRoot->selectors, selector);
 }
 
+SUBMDL* IBIS_AddSubmodel(SUBMDL* submodel)
+{
+    return PushRecordFront(g_currentRoot->submodels, submodel);
+}
+
 void IBIS_NoteUnchecked(int lineKind, KEYWORD_ID keyword)
 {
     if (lineKind != kIbisKeywordLine || !g_currentRoot)
@@ -232,6 +238,9 @@ void IBIS_CheckAll()
         PKGMDL_CheckDuplicates(g_currentRoot->packageModels);
     if (g_currentRoot->selectors)
         MSEL_CheckAll(g_currentRoot->selectors);
+    if (g_currentRoot->submodels)
+        MDL2_CheckSubmodelsUsed(g_currentRoot->models, g_currentRoot->submodels);
+    MDL2_CheckSubmodelsDefined(g_currentRoot->models, g_currentRoot->submodels);
     for (const MODEL* model = g_currentRoot->models; model; model = model->next) {
         if (!model->referenced) {
             LOG_Warning("Model %s not referenced in any [Pin], [Model Selector], [Driver Schedule] or [Series Pin "
@@ -261,6 +270,7 @@ void IBIS_Free(IBIS* root)
     }
     PKGMDL_FreeList(root->packageModels);
     MSEL_FreeList(root->selectors);
+    SUBMDL_FreeList(root->submodels);
     IBIS_StartFile();
     delete root;
 }
@@ -278,6 +288,7 @@ void IBIS_StartFile()
     PKGMDL_StartFile();
     MSEL_StartFile();
     WVFRM_StartFile();
+    SUBMDL_StartFile();
 }
 
 int IBIS_VersionInForce()

@@ -28,6 +28,7 @@ struct CMPNT;
 struct MODEL;
 struct MSEL;
 struct PKGMDL;
+struct SUBMDL;
 
 struct IBIS {
     IBIS* previous = nullptr;
@@ -36,6 +37,7 @@ struct IBIS {
     MODEL* models = nullptr;
     PKGMDL* packageModels = nullptr;
     MSEL* selectors = nullptr;
+    SUBMDL* submodels = nullptr;
     std::string path;
     // The keywords met whose blocks this checker does not read yet, in the order first met; a file
     // that holds any has not been checked whole.
@@ -53,6 +55,7 @@ CMPNT* IBIS_AddComponent(CMPNT* component);
 MODEL* IBIS_AddModel(MODEL* model);
 PKGMDL* IBIS_AddPackageModel(PKGMDL* model);
 MSEL* IBIS_AddSelector(MSEL* selector);
+SUBMDL* IBIS_AddSubmodel(SUBMDL* submodel);
 // Notes a keyword line of a block that is read but not checked yet (data lines are ignored).
 void IBIS_NoteUnchecked(int lineKind, KEYWORD_ID keyword);
 // Creates a root, reads the file into it, checks an IBIS file after reading, writes the summary.

@@ -9,7 +9,7 @@
 //    sub-parameters); pin mappings, package models (also from the folder's package files) and
 //    model selectors pass;
 //  - a component the file does not hold is named in the batch report;
-//  - what the checker does not read yet ([Add Submodel] here), and the translation, stop the line
+//  - what the checker does not read yet ([Driver Schedule] here), and the translation, stop the line
 //    with a message saying so and exit code 2;
 //  - a report that cannot be written stops the line with its path.
 #include "exit_codes.h"
@@ -88,10 +88,10 @@ TEST_F(IbisBatch, GoodFilesPassTheirCheckAndStopAtTheTranslation)
 TEST_F(IbisBatch, WhatTheCheckerDoesNotReadYetStopsTheLine)
 {
     std::string text = ReadBytes(IbisFixture("pushpull.ibs"));
-    text.replace(text.find("[Pulldown]"), 0, "[Add Submodel]\nhold Non-Driving\n");
+    text.replace(text.find("[Pulldown]"), 0, "[Driver Schedule] model_name rise_on_dly\nPP_OUT 1n\n");
     WriteBytes(dir / "spec.ibs", text);
     EXPECT_EQ(Run("spec.ibs /TYP /STANDARD /PIN=1\n", {}), kExitErrors);
-    EXPECT_TRUE(ReportHas("The IBIS checker does not read [ADD_SUBMODEL] yet: '" + (dir / "spec.ibs") +
+    EXPECT_TRUE(ReportHas("The IBIS checker does not read [DRIVER_SCHEDULE] yet: '" + (dir / "spec.ibs") +
                           "' was checked in part only, and nothing was translated.")) << report;
 }
 

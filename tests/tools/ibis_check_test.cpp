@@ -26,6 +26,7 @@
 #include "tools/ibis_ramp.h"
 #include "tools/ibis_root.h"
 #include "tools/ibis_selector.h"
+#include "tools/ibis_submodel.h"
 
 #include <gtest/gtest.h>
 
@@ -386,9 +387,9 @@ TEST_F(IbisCheck, BlocksNotReadYetAreNotedInTheOrderMet)
     EXPECT_TRUE(root->unchecked.empty());
     CheckText(WithHeader(ComponentC("M1") + "[Model] M1\nModel_type Terminator\nC_comp 1p NA NA\n[Voltage Range] 1 1 1\n"
                          "[Driver Schedule] model_name rise_on_dly rise_off_dly fall_on_dly fall_off_dly\n"
-                         "M2 1n NA 1n NA\n[Add Submodel]\nS1 All\n[Driver Schedule]\n[Submodel] S1\n[End]\n"));
+                         "M2 1n NA 1n NA\n[R Series] 1 1 1\n[Driver Schedule]\n[End]\n"));
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
-    EXPECT_EQ(root->unchecked, (std::vector<KEYWORD_ID>{KW_DRIVER_SCHEDULE, KW_ADD_SUBMODEL, KW_SUBMODEL}));
+    EXPECT_EQ(root->unchecked, (std::vector<KEYWORD_ID>{KW_DRIVER_SCHEDULE, KW_R_SERIES}));
 }
 
 // ---- The file header ----
@@ -981,6 +982,101 @@ TEST_F(IbisCheck, ModelSpecifications)
                           "subparameters of a model and before the other keywords of a model\n"
                           "ERROR (line    8) -\n    Incorrect Number of Line Items (2) For Model Spec: Expecting 1\n"
                           "WARNING (line    9) - Vinh should not be specified for model type Output\n"}});
+}
+
+TEST_F(IbisCheck, AddSubmodelLines)
+{
+    // An output model (lines 4 to 10) whose [Add Submodel] stands at line 11; a bus-hold submodel
+    // S1 follows.
+    const std::string start = kOutputStart + std::string(kVoltageRangeAndRamp).substr(26) + "[Add Submodel]\n";
+    const std::string submodel = "[Submodel] S1\nSubmodel_type Bus_hold\n[Submodel Spec]\nV_trigger_r 1.5 NA NA\n"
+                                 "V_trigger_f 1.0 NA NA\n[Pullup]\n0 0 NA NA\n3.3 -1m NA NA\n"
+                                 "[Ramp]\ndV/dt_r 1/1n NA NA\ndV/dt_f 1/1n NA NA\n";
+    ExpectModelFindings(
+        *this, start,
+        {
+            {"S1 All\n" + submodel, ""},
+            {"S1 Non-Driving\n" + submodel, "ERROR (line   12) - Non-Driving mode is not valid for output model types\n"},
+            {"S1 all\n" + submodel, "ERROR (line   12) - Invalid Add Submodel Mode (\"all\") (try \"All\")\n"},
+            {"S1\n" + submodel, "ERROR (line   12) - Add Submodel Mode not found\n"},
+            {"S1 All extra\n" + submodel, "ERROR (line   12) - Invalid Add Submodel Line. Expecting two items only\n"},
+            {"S2 Driving\n" + submodel,
+             "WARNING - Submodel S1 is not referenced by any model [Add Submodel] keyword\n"
+             "ERROR - Could not find definition for Submodel S2 of Model M1\n"},
+            {"GND All\n", "ERROR (line   12) - Invalid Submodel Name (\"GND\"); Reserved Word.\n"
+                          "ERROR - Could not find definition for Submodel GND of Model M1\n"},
+        });
+}
+
+TEST_F(IbisCheck, Submodels)
+{
+    // A model that adds S1 (lines 4 to 12); the submodel's [Submodel] stands at line 13.
+    const std::string start = kOutputStart + std::string(kVoltageRangeAndRamp).substr(26) +
+                              "[Add Submodel]\nS1 All\n[Submodel] S1\n";
+    const std::string busHold = "Submodel_type Bus_hold\n";
+    const std::string spec = "[Submodel Spec]\nV_trigger_r 1.5 NA NA\nV_trigger_f 1.0 NA NA\n";
+    const std::string pullup = "[Pullup]\n0 0 NA NA\n3.3 -1m NA NA\n";
+    const std::string ramp = "[Ramp]\ndV/dt_r 1/1n NA NA\ndV/dt_f 1/1n NA NA\n";
+    const std::string rising = "[Rising Waveform]\nR_fixture = 50\nV_fixture = 0\n0 0 NA NA\n1n 3.3 NA NA\n";
+    ExpectModelFindings(
+        *this, start,
+        {
+            {busHold + spec + pullup + ramp + rising, ""},
+            {busHold + "[Submodel Spec]\nV_trigger_r 1.5 NA NA\n" + pullup + ramp,
+             "ERROR - Submodel S1: [Submodel Spec] V_trigger_f is required when Submodel_type is Bus_hold\n"},
+            {busHold,
+             "ERROR - Submodel S1: [Submodel Spec] is required when Submodel_type is Bus_hold\n"
+             "ERROR - Submodel S1: [Ramp] is required when Submodel_type is Bus_hold\n"
+             "ERROR - Submodel S1: Either [Pullup] or [Pulldown] is required when Submodel_type is Bus_hold\n"},
+            {"Submodel_type bus_hold\n", "ERROR (line   14) - Invalid Submodel_type (\"bus_hold\") (try \"Bus_hold\")\n"},
+            {"Submodel_type = Bus_hold\n", "ERROR (line   14) - Invalid Submodel_type Line\n"},
+            {"Submodel_type Dynamic_clamp\nSubmodel_type Bus_hold\n[GND Clamp]\n-1 -1m NA NA\n0 0 NA NA\n",
+             "ERROR (line   15) - Submodel_type Already Defined For Submodel 'S1'\n"},
+            {"Submodel_type Dynamic_clamp\nModel_type Output\n[POWER Pulse Table]\n0 0 NA NA\n1n 0.2 NA NA\n"
+             "2n 0.1 NA NA\n[Submodel Spec]\nOff_delay 1n NA NA\n",
+             "ERROR (line   15) - Unknown Line Among Sub Model Data\n"
+             "ERROR - First Typical Value should be the same as the Last for POWER Pulse Table Waveform Beginning "
+             "at Line 16\n"
+             "WARNING - Found some POWER Pulse Table (Typical) offsets greater than 0 for Table Beginning at Line 16\n"
+             "ERROR (line   20) -\n    [Submodel Spec] should be specified before other keywords for a model\n"
+             "ERROR - Submodel S1: [Submodel Spec] V_trigger_r is required when POWER_Pulse is specified\n"
+             "ERROR - Submodel S1: [Submodel Spec] Off_delay  cannot be specified with Dynamic_clamp "
+             "submodels\n"},
+            {"Submodel_type Dynamic_clamp\n[GND Pulse Table]\n0 0 NA NA\n1n -0.2 NA NA\n2n 0 NA NA\n"
+             "[GND Pulse Table]\n0 0 NA NA\n1n 0 NA NA\n[Submodel Spec]\n",
+             "WARNING - Found some GND Pulse Table (Typical) offsets less than 0 for Table Beginning at Line 15\n"
+             "ERROR (line   19) - [GND Pulse Table] Already Defined\n"
+             "ERROR (line   22) -\n    [Submodel Spec] should be specified before other keywords for a model\n"
+             "ERROR - Submodel S1: Empty Submodel Spec\n"
+             "ERROR - Submodel S1: [Submodel Spec] V_trigger_f is required when GND_Pulse is specified\n"},
+            {"Submodel_type Dynamic_clamp\n",
+             "ERROR - Submodel S1: GND Pulse Table or POWER Pulse Table or GND Clamp or POWER Clamp is required "
+             "when Submodel_type is Dynamic_clamp\n"},
+        });
+    // The trigger voltages against the waveforms' ends.
+    ExpectModelFindings(
+        *this, start,
+        {{busHold + spec + pullup + ramp + "[Rising Waveform]\nR_fixture = 50\nV_fixture = 0\n0 1.8 NA NA\n"
+                                           "1n 3.3 NA NA\n",
+          "WARNING -\n    Submodel S1: V_trigger_r (Typ) is less than the start of Rising Waveform\n"},
+         {busHold + spec + pullup + ramp + "[Falling Waveform]\nR_fixture = 50\nV_fixture = 3.3\n0 3.3 NA NA\n"
+                                           "1n 1.2 NA NA\n",
+          "WARNING -\n    Submodel S1: V_trigger_f (Typ) is less than the end of Falling Waveform\n"},
+         {busHold + "[Submodel Spec]\nV_trigger_r 1.5 NA NA\nV_trigger_f 1.0 NA NA\nOff_delay 1n NA NA\n" +
+              "[Pulldown]\n0 0 NA NA\n1 1m NA NA\n" + pullup + ramp,
+          "ERROR - SubModel S1: Both Pullup and Pulldown cannot be specified when Off_delay is specified.\n"}});
+    CheckText(WithHeader(start + busHold + spec + pullup + ramp + ComponentC("M1") + "[End]\n"));
+    IBIS* root = nullptr;
+    ASSERT_EQ(IBIS_GetCurrent(&root), 1);
+    ASSERT_NE(root->submodels, nullptr);
+    EXPECT_EQ(root->submodels->name, "S1");
+    EXPECT_EQ(root->submodels->submodelType, kSubmodelBusHold);
+    EXPECT_EQ(root->submodels->spec->values[kVTriggerR]->typ.value, 1.5);
+    EXPECT_NE(root->submodels->tables[1], nullptr);
+    ASSERT_EQ(root->models->addSubmodels.size(), 1u);
+    EXPECT_EQ(root->models->addSubmodels[0].mode, 2);
+    // After the submodel, [Pullup] is the next model's again.
+    EXPECT_TRUE(root->models->tables[1] == nullptr);
 }
 
 // ---- The check run ----
