@@ -461,3 +461,35 @@ const std::string& CMN_GetDirectory()
 {
     return g_currentDirectory;
 }
+
+int CMN_LookUpSetting(const std::string& value, const char* name, const char* const* values, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (value == values[i])
+            return i;
+        if (CMN_StrEqualNoCase(value.c_str(), values[i])) {
+            LOG_ErrorAtLine("Invalid %s (\"%s\") (try \"%s\")", name, value.c_str(), values[i]);
+            return -1;
+        }
+    }
+    LOG_ErrorAtLine("Invalid %s (\"%s\")", name, value.c_str());
+    return -1;
+}
+
+int CMN_ParseSetting(const std::string& line, const char* name, const char* const* values, int count)
+{
+    TOKENLIST words;
+    CMN_SplitTokens(line.c_str(), 2, '=', words);
+    if (words.found == 1) {
+        LOG_ErrorAtLine("'%s' Subparameter Missing Setting", name);
+        return -1;
+    }
+    if (words.found > 2) {
+        if (words.tokens[1] == "=")
+            LOG_ErrorAtLine("Invalid %s Line", name);
+        else
+            LOG_ErrorAtLine("Incorrect Number of Line Items (%d) For %s: Expecting %d", words.found, name, 2);
+        return -1;
+    }
+    return words.found == 2 ? CMN_LookUpSetting(words.tokens[1], name, values, count) : -1;
+}

@@ -102,3 +102,10 @@ int CMN_ParseRLCToken(const char* cursor, double* value, const char** next);
 
 // The folder (with its separator) that the last path holding a folder named.
 const std::string& CMN_GetDirectory();
+
+// The setting word of a sub-parameter looked up among its values (exact case): its index; -1 after
+// "Invalid %s (\"%s\") (try \"%s\")" for a value written in another case, or "Invalid %s (\"%s\")".
+int CMN_LookUpSetting(const std::string& value, const char* name, const char* const* values, int count);
+// A "name value" line (Model_type Output): the value's index, or -1 after the line's fault is reported
+// (no value, the form with "=", more words).
+int CMN_ParseSetting(const std::string& line, const char* name, const char* const* values, int count);

@@ -92,32 +92,8 @@ void ParseEnumerated(MODEL& model, int& field, const char* name, const char* con
         LOG_ErrorAtLine("%s Already Defined For Model '%s'", name, model.name.c_str());
         return;
     }
-    field = 1;
-    TOKENLIST words;
-    CMN_SplitTokens(line.c_str(), 2, '=', words);
-    if (words.found == 1) {
-        LOG_ErrorAtLine("'%s' Subparameter Missing Setting", name);
-        return;
-    }
-    if (words.found >= 3) {
-        if (words.tokens[1] == "=")
-            LOG_ErrorAtLine("Invalid %s Line", name);
-        else
-            LOG_ErrorAtLine("Incorrect Number of Line Items (%d) For %s: Expecting %d", words.found, name, 2);
-        return;
-    }
-    const std::string& value = words.tokens[1];
-    for (int i = 0; i < count; ++i) {
-        if (value == values[i]) {
-            field = i + 2;
-            return;
-        }
-        if (CMN_StrEqualNoCase(value.c_str(), values[i])) {
-            LOG_ErrorAtLine("Invalid %s (\"%s\") (try \"%s\")", name, value.c_str(), values[i]);
-            return;
-        }
-    }
-    LOG_ErrorAtLine("Invalid %s (\"%s\")", name, value.c_str());
+    const int index = CMN_ParseSetting(line, name, values, count);
+    field = index < 0 ? 1 : index + 2;
 }
 
 // Vinl, Vinh, Vmeas, Cref, Rref or Vref: "name = value".
@@ -363,19 +339,9 @@ void AddSubmodelLine(MODEL& model, const std::string& line)
         return;
     }
     static const char* const kModes[] = {"Driving", "Non-Driving", "All"};
-    const std::string& mode = words.tokens[1];
-    bool named = false;
-    for (int i = 0; i < 3 && !named; ++i) {
-        if (mode == kModes[i]) {
-            added.mode = i;
-            named = true;
-        } else if (CMN_StrEqualNoCase(mode.c_str(), kModes[i])) {
-            LOG_ErrorAtLine("Invalid %s (\"%s\") (try \"%s\")", "Add Submodel Mode", mode.c_str(), kModes[i]);
-            named = true;
-        }
-    }
-    if (!named)
-        LOG_ErrorAtLine("Invalid %s (\"%s\")", "Add Submodel Mode", mode.c_str());
+    const int mode = CMN_LookUpSetting(words.tokens[1], "Add Submodel Mode", kModes, 3);
+    if (mode >= 0)
+        added.mode = mode;
     const int type = model.modelType;
     if (added.mode == 0 && TypeIsOneOf(type, {kTypeInput, kTypeInputEcl, kTypeTerminator}))
         LOG_ErrorAtLine("Driving mode is not valid for input model types");

@@ -64,33 +64,9 @@ void ParseType(SUBMDL& submodel, const std::string& line)
         LOG_ErrorAtLine("%s Already Defined For Submodel '%s'", "Submodel_type", submodel.name.c_str());
         return;
     }
-    submodel.submodelType = 1;
-    TOKENLIST words;
-    CMN_SplitTokens(line.c_str(), 2, '=', words);
-    if (words.found == 1) {
-        LOG_ErrorAtLine("'%s' Subparameter Missing Setting", "Submodel_type");
-        return;
-    }
-    if (words.found > 2) {
-        if (words.tokens[1] == "=")
-            LOG_ErrorAtLine("Invalid %s Line", "Submodel_type");
-        else
-            LOG_ErrorAtLine("Incorrect Number of Line Items (%d) For %s: Expecting %d", words.found, "Submodel_type", 2);
-        return;
-    }
     static const char* const kTypes[] = {"Dynamic_clamp", "Bus_hold"};
-    const std::string& value = words.tokens[1];
-    for (int i = 0; i < 2; ++i) {
-        if (value == kTypes[i]) {
-            submodel.submodelType = i + kSubmodelDynamicClamp;
-            return;
-        }
-        if (CMN_StrEqualNoCase(value.c_str(), kTypes[i])) {
-            LOG_ErrorAtLine("Invalid %s (\"%s\") (try \"%s\")", "Submodel_type", value.c_str(), kTypes[i]);
-            return;
-        }
-    }
-    LOG_ErrorAtLine("Invalid %s (\"%s\")", "Submodel_type", value.c_str());
+    const int index = CMN_ParseSetting(line, "Submodel_type", kTypes, 2);
+    submodel.submodelType = index < 0 ? 1 : index + kSubmodelDynamicClamp;
 }
 
 void ParseSpecLine(SUBMDL& submodel, const std::string& line)
@@ -158,8 +134,8 @@ const IbisValue& Corner(const RNGP& row, int corner)
     return corner == 0 ? row.typ : corner == 1 ? row.min : row.max;
 }
 
-// The trigger voltage against one end of a waveform, corner by corner: true when the trigger lies
-// on the wrong side (above the end when above is set, else below).
+// The trigger voltage against one row of a waveform, corner by corner: reported when it lies below
+// the row's voltage (triggerBelow) or above it.
 void CheckTriggerAgainst(const SUBMDL& submodel, const RNG& trigger, const RNGP& row, bool triggerBelow,
                          const char* message)
 {
@@ -186,40 +162,34 @@ void CheckTriggerAgainst(const SUBMDL& submodel, const RNG& trigger, const RNGP&
     }
 }
 
+// A trigger voltage against the start and the end of each waveform of a list; rising is set for the
+// rising waveforms, which start below the trigger and end above it.
+void CheckTriggerWaveforms(const SUBMDL& submodel, const RNG* trigger, const WVFRM* tables, bool rising,
+                           const char* startMessage, const char* endMessage)
+{
+    if (!trigger || !trigger->typ.IsNumber())
+        return;
+    for (const WVFRM* table = tables; table; table = table->next) {
+        const RNGP* first = table->rows;
+        if (!first || !first->typ.IsNumber())
+            continue;
+        const RNGP* last = first;
+        while (last->next)
+            last = last->next;
+        CheckTriggerAgainst(submodel, *trigger, *first, rising, startMessage);
+        if (last->typ.IsNumber())
+            CheckTriggerAgainst(submodel, *trigger, *last, !rising, endMessage);
+    }
+}
+
 void CheckTriggers(const SUBMDL& submodel, const SMSPEC& spec)
 {
-    const RNG* rising = spec.values[kVTriggerR].get();
-    if (rising && rising->typ.IsNumber()) {
-        for (const WVFRM* table = submodel.risingWaveforms; table; table = table->next) {
-            const RNGP* first = table->rows;
-            if (!first || !first->typ.IsNumber())
-                continue;
-            const RNGP* last = first;
-            while (last->next)
-                last = last->next;
-            CheckTriggerAgainst(submodel, *rising, *first, true,
-                                "Submodel %s: V_trigger_r (%s) is less than the start of Rising Waveform");
-            if (last->typ.IsNumber())
-                CheckTriggerAgainst(submodel, *rising, *last, false,
-                                    "Submodel %s: V_trigger_r (%s) is greater than the end of Rising Waveform");
-        }
-    }
-    const RNG* falling = spec.values[kVTriggerF].get();
-    if (falling && falling->typ.IsNumber()) {
-        for (const WVFRM* table = submodel.fallingWaveforms; table; table = table->next) {
-            const RNGP* first = table->rows;
-            if (!first || !first->typ.IsNumber())
-                continue;
-            const RNGP* last = first;
-            while (last->next)
-                last = last->next;
-            CheckTriggerAgainst(submodel, *falling, *first, false,
-                                "Submodel %s: V_trigger_f (%s) is greater than the start of Falling Waveform");
-            if (last->typ.IsNumber())
-                CheckTriggerAgainst(submodel, *falling, *last, true,
-                                    "Submodel %s: V_trigger_f (%s) is less than the end of Falling Waveform");
-        }
-    }
+    CheckTriggerWaveforms(submodel, spec.values[kVTriggerR].get(), submodel.risingWaveforms, true,
+                          "Submodel %s: V_trigger_r (%s) is less than the start of Rising Waveform",
+                          "Submodel %s: V_trigger_r (%s) is greater than the end of Rising Waveform");
+    CheckTriggerWaveforms(submodel, spec.values[kVTriggerF].get(), submodel.fallingWaveforms, false,
+                          "Submodel %s: V_trigger_f (%s) is greater than the start of Falling Waveform",
+                          "Submodel %s: V_trigger_f (%s) is less than the end of Falling Waveform");
 }
 
 // The end of the submodel.
