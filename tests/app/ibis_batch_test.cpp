@@ -8,7 +8,7 @@
 //    current that turns back, a number with a bad unit, faults of the pin tables and of the model's
 //    sub-parameters); pin mappings, package models (also from the folder's package files) and
 //    model selectors pass;
-//  - a component the file does not hold is named in the batch report;
+//  - a component or a pin the file does not hold is named in the batch report;
 //  - what the checker does not read yet ([Driver Schedule] here), and the translation, stop the line
 //    with a message saying so and exit code 2;
 //  - a report that cannot be written stops the line with its path.
@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -76,8 +77,9 @@ TEST_F(IbisBatch, LineChecksStopTheLineBeforeTheCheck)
 
 TEST_F(IbisBatch, GoodFilesPassTheirCheckAndStopAtTheTranslation)
 {
-    for (const char* name : {"pushpull.ibs", "opendrain.ibs", "tristate.ibs"}) {
-        EXPECT_EQ(Run(std::string(name) + " /TYP /MIN /MAX /STANDARD /PIN=1\n", {name}), kExitErrors) << name;
+    const std::pair<const char*, const char*> files[] = {{"pushpull.ibs", "1"}, {"opendrain.ibs", "1"}, {"tristate.ibs", "A1"}};
+    for (const auto& [name, pin] : files) {
+        EXPECT_EQ(Run(std::string(name) + " /TYP /MIN /MAX /STANDARD /PIN=" + pin + "\n", {name}), kExitErrors) << name;
         EXPECT_EQ(checkReport, "IBISCHK3 V3.2.8\nErrors  : 0\n\nFile Passed\n") << name;
         EXPECT_TRUE(ReportHas("IBIS buffer models cannot be translated by this program yet: '" + (dir / name) +
                               "' was not translated.")) << report;
@@ -166,6 +168,23 @@ TEST_F(IbisBatch, UnknownComponentIsNamed)
     EXPECT_FALSE(ReportHas("could not find Component")) << report;
     EXPECT_EQ(Run("pushpull.ibs /TYP /STANDARD /PIN=1 /COMPONENT=\"PP 33\"\n", {"pushpull.ibs"}), kExitErrors);
     EXPECT_TRUE(ReportHas("could not find Component 'PP 33'.\n")) << report;
+}
+
+TEST_F(IbisBatch, UnknownPinIsNamed)
+{
+    // Among the pins of the named component, else of the first component by name; exact names.
+    const std::string path = dir / "pushpull.ibs";
+    for (const char* line : {"pushpull.ibs /TYP /STANDARD /PIN=9\n", "pushpull.ibs /TYP /STANDARD /PIN=9 /COMPONENT=PP33\n"}) {
+        EXPECT_EQ(Run(line, {"pushpull.ibs"}), kExitErrors) << line;
+        EXPECT_TRUE(ReportHas("Error for " + path + " could not find Pin '9'.\n")) << report;
+        EXPECT_FALSE(ReportHas("could not find Component")) << report;
+        EXPECT_FALSE(ReportHas("cannot be translated")) << report;
+    }
+    EXPECT_EQ(Run("pushpull.ibs /TYP /STANDARD /PIN=9 /COMPONENT=PP34\n", {"pushpull.ibs"}), kExitErrors);
+    EXPECT_TRUE(ReportHas("Error for " + path + " could not find Component 'PP34'.\n")) << report;
+    EXPECT_TRUE(ReportHas("Error for " + path + " could not find Pin '9'.\n")) << report;
+    EXPECT_EQ(Run("tristate.ibs /TYP /STANDARD /PIN=a1\n", {"tristate.ibs"}), kExitErrors);
+    EXPECT_TRUE(ReportHas("could not find Pin 'a1'.\n")) << report;
 }
 
 TEST_F(IbisBatch, TranslationIsNotAvailableYet)
