@@ -1037,8 +1037,8 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
     // The dynamic modes by the names the program's command line starts them with.
     line_.analyses[kAnalysisDynamicAC] = FindCommandLineSwitch(line, "/DYNAMIC_AC") >= 0;
     line_.analyses[kAnalysisDynamicDC] = FindCommandLineSwitch(line, "/DYNAMIC_DC") >= 0;
-    line_.ibisComponent = GetSwitchText(line, "/COMPONENT", "");
-    line_.ibisPin = GetSwitchText(line, "/PIN", "");
+    line_.ibisComponent = GetSwitchName(line, "/COMPONENT");
+    line_.ibisPin = GetSwitchName(line, "/PIN");
     line_.ibisPoints = std::atoi(GetSwitchText(line, "/POINTS", "400").c_str());
     line_.ibisErrorTolerance = GetSwitchText(line, "/ERRORTOL", ".2");
     line_.golden = FindCommandLineSwitch(line, "/GOLDEN") >= 0;

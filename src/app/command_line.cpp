@@ -233,6 +233,29 @@ std::string GetSwitchText(std::string& line, const char* name, const char* defau
     return word;
 }
 
+std::string GetSwitchName(std::string& line, const char* name)
+{
+    std::string rest = line;
+    const int found = FindCommandLineSwitch(rest, name);
+    if (found < 0)
+        return std::string();
+    size_t i = static_cast<size_t>(found);
+    while (i < rest.size() && HasClass(rest[i], CC_SPACE))
+        ++i;
+    if (i < rest.size() && rest[i] == '=')
+        ++i;
+    while (i < rest.size() && HasClass(rest[i], CC_SPACE))
+        ++i;
+    const size_t close = i < rest.size() && rest[i] == '"' ? rest.find('"', i + 1) : std::string::npos;
+    if (close == std::string::npos)
+        return GetSwitchText(line, name, "");
+    std::string quoted = rest.substr(i + 1, close - i - 1);
+    rest.erase(static_cast<size_t>(found), close + 1 - static_cast<size_t>(found));
+    TrimBlanks(rest);
+    line = rest;
+    return quoted;
+}
+
 std::string SplitCommandLine(std::string& line)
 {
     std::string name;

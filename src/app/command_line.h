@@ -40,6 +40,9 @@ int FindLetterSwitch(std::string& line, char letter);
 // The word after the switch ("/POINTS=400" or "/POINTS 400"), taken out of the line with the
 // switch; the default when the switch is absent.
 std::string GetSwitchText(std::string& line, const char* name, const char* defaultText);
+// A name after the switch: as GetSwitchText, except that a name in double quotes ("/COMPONENT=\"A
+// B\"") is taken up to its closing quote, blanks included, without the quotes. Empty when absent.
+std::string GetSwitchName(std::string& line, const char* name);
 // Takes the first file name out of the line and returns it (empty: none left). Switches outside
 // quotes and outside '<' ... '>' are passed over; double quotes group a name that holds blanks and
 // are dropped from it; a '<' ... '>' part belongs to the name even with blanks or slashes in it, and

@@ -7,6 +7,7 @@
 #include "tools/ibis_check_run.h"
 #include "tools/ibis_component.h"
 #include "tools/ibis_log.h"
+#include "tools/ibis_pin.h"
 #include "tools/ibis_root.h"
 
 #include <filesystem>
@@ -25,6 +26,15 @@ std::string KeywordList(const std::vector<KEYWORD_ID>& keywords)
         list += std::string("[") + PARSE_KeywordName(keyword) + "]";
     }
     return list;
+}
+
+const CMPNT* FirstComponentByName(const CMPNT* components)
+{
+    const CMPNT* first = components;
+    for (const CMPNT* component = components; component; component = component->next)
+        if (component->name < first->name)
+            first = component;
+    return first;
 }
 
 // Frees the root of the line's check however the line ends.
@@ -60,10 +70,17 @@ int TranslateIbisInBatch(const std::string& path, const BatchLineOptions& line, 
         return kStatusAlreadyReported;
     CMPNT* components = nullptr;
     IBIS_GetComponents(root, &components);
-    if (!line.ibisComponent.empty() && !CMPNT_Find(components, line.ibisComponent)) {
+    // The named component, else the first by name, as the translator's component list selects it;
+    // the pin is looked for among its pins.
+    const CMPNT* component = line.ibisComponent.empty() ? nullptr : CMPNT_Find(components, line.ibisComponent);
+    if (!line.ibisComponent.empty() && !component)
         flags->componentNotFound = true;
+    if (!component)
+        component = FirstComponentByName(components);
+    if (!component || PIN_Exists(component->pins, line.ibisPin) == 0)
+        flags->pinNotFound = true;
+    if (flags->componentNotFound || flags->pinNotFound)
         return 0;
-    }
     if (!root->unchecked.empty()) {
         MessagePrintf(nullptr, 0, "%%EThe IBIS checker does not read %s yet: '%s' was checked in part only, and "
                       "nothing was translated.", KeywordList(root->unchecked).c_str(), path.c_str());

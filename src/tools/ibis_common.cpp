@@ -3,6 +3,7 @@
 #include "tools/ibis_log.h"
 #include "tools/ibis_parse.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -347,4 +348,148 @@ int CMN_GetValueOrNAChecked(const char* text, const char* context, const char* v
         LOG_WarningAtLine("Suspicious %s %s Value (\"%s\"); Numeric in Scale", valueName, context, text);
     *state = kIbisValueNumber;
     return 1;
+}
+
+int CMN_GetValueOrNA(const char* text, double* value, int* isNA)
+{
+    *isNA = 0;
+    if (CMN_StrEqualNoCase(text, "NA")) {
+        *value = 0.0;
+        *isNA = 1;
+        return 1;
+    }
+    return CMN_ParseNumber(text, value);
+}
+
+int CMN_ParseUnsigned(const char* text, unsigned* value)
+{
+    if (!text || !std::isdigit(static_cast<unsigned char>(*text)))
+        return 0;
+    const char* end = text;
+    while (std::isdigit(static_cast<unsigned char>(*end)))
+        ++end;
+    unsigned parsed = 0;
+    if (std::from_chars(text, end, parsed).ec != std::errc())
+        return 0;
+    *value = parsed;
+    return *end ? 2 : 1;
+}
+
+namespace {
+
+constexpr size_t kRlcItemMax = 1024;
+
+bool IsRlcBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+const char* SkipRlcBlanks(const char* cursor)
+{
+    while (IsRlcBlank(*cursor))
+        ++cursor;
+    return cursor;
+}
+
+}  // namespace
+
+int CMN_ParseRLCToken(const char* cursor, double* value, const char** next)
+{
+    *value = 0.0;
+    cursor = SkipRlcBlanks(cursor);
+    *next = cursor;
+    if (!*cursor)
+        return kRlcEnd;
+    if (*cursor == '/') {
+        *next = SkipRlcBlanks(cursor + 1);
+        return kRlcSlash;
+    }
+    if (*cursor == '=') {
+        LOG_ErrorAtLine("Unexpected '=' found");
+        *next = cursor + 1;
+        return kRlcError;
+    }
+    const char* end = cursor;
+    while (*end && !IsRlcBlank(*end) && *end != '/' && *end != '=')
+        ++end;
+    const std::string name(cursor, std::min(static_cast<size_t>(end - cursor), kRlcItemMax));
+    *next = end;
+    int code = kRlcError;
+    if (name == "Len")
+        code = kRlcLen;
+    else if (name == "R")
+        code = kRlcR;
+    else if (name == "C")
+        code = kRlcC;
+    else if (name == "L")
+        code = kRlcL;
+    if (code == kRlcError) {
+        LOG_ErrorAtLine("Unexpected token '%s' found in R/L/C section", name.c_str());
+        return kRlcError;
+    }
+    cursor = SkipRlcBlanks(end);
+    if (!*cursor) {
+        LOG_ErrorAtLine("Premature end of R/L/C section");
+        *next = cursor;
+        return kRlcEnd;
+    }
+    if (*cursor != '=') {
+        LOG_ErrorAtLine("Error parsing R/L/C section. Missing '='");
+        const char* slash = std::strchr(cursor, '/');
+        *next = slash ? slash + 1 : cursor + std::strlen(cursor);
+        return kRlcError;
+    }
+    cursor = SkipRlcBlanks(cursor + 1);
+    if (!*cursor) {
+        LOG_ErrorAtLine("Premature end of R/L/C section");
+        *next = cursor;
+        return kRlcEnd;
+    }
+    end = cursor;
+    while (*end && !IsRlcBlank(*end) && *end != '/')
+        ++end;
+    const std::string number(cursor, std::min(static_cast<size_t>(end - cursor), kRlcItemMax));
+    if (number.empty())
+        LOG_ErrorAtLine("Numerical value expected");
+    else if (CMN_ParseNumber(number.c_str(), value) != 1)
+        LOG_ErrorAtLine("Illegal number found '%s'", number.c_str());
+    *next = SkipRlcBlanks(end);
+    return code;
+}
+
+const std::string& CMN_GetDirectory()
+{
+    return g_currentDirectory;
+}
+
+int CMN_LookUpSetting(const std::string& value, const char* name, const char* const* values, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (value == values[i])
+            return i;
+        if (CMN_StrEqualNoCase(value.c_str(), values[i])) {
+            LOG_ErrorAtLine("Invalid %s (\"%s\") (try \"%s\")", name, value.c_str(), values[i]);
+            return -1;
+        }
+    }
+    LOG_ErrorAtLine("Invalid %s (\"%s\")", name, value.c_str());
+    return -1;
+}
+
+int CMN_ParseSetting(const std::string& line, const char* name, const char* const* values, int count)
+{
+    TOKENLIST words;
+    CMN_SplitTokens(line.c_str(), 2, '=', words);
+    if (words.found == 1) {
+        LOG_ErrorAtLine("'%s' Subparameter Missing Setting", name);
+        return -1;
+    }
+    if (words.found > 2) {
+        if (words.tokens[1] == "=")
+            LOG_ErrorAtLine("Invalid %s Line", name);
+        else
+            LOG_ErrorAtLine("Incorrect Number of Line Items (%d) For %s: Expecting %d", words.found, name, 2);
+        return -1;
+    }
+    return words.found == 2 ? CMN_LookUpSetting(words.tokens[1], name, values, count) : -1;
 }

@@ -79,3 +79,33 @@ constexpr int kIbisValueNA = 2;
 // "Invalid %s Value" for a text that is no number; a suspicious number is warned about.
 int CMN_GetValueOrNAChecked(const char* text, const char* context, const char* valueName, double* value,
                             int* state);
+
+// "NA" (any case): value 0, *isNA 1, result 1; otherwise *isNA 0 and CMN_ParseNumber's result.
+int CMN_GetValueOrNA(const char* text, double* value, int* isNA);
+
+// An unsigned decimal number: 0 when empty, negative or without digits; 1 good; 2 when other
+// characters follow the digits (the value is still set).
+int CMN_ParseUnsigned(const char* text, unsigned* value);
+
+// One item of a package R/L/C section (the text of a [Pin Numbers] line of a sectioned package
+// model): what the item is, and the cursor moved past it.
+enum IbisRlcToken : int {
+    kRlcError = 0,  // reported; the caller skips it
+    kRlcLen = 1,
+    kRlcR = 2,
+    kRlcC = 3,
+    kRlcL = 4,
+    kRlcSlash = 5,  // the "/" that closes a section
+    kRlcEnd = 6,    // nothing more
+};
+int CMN_ParseRLCToken(const char* cursor, double* value, const char** next);
+
+// The folder (with its separator) that the last path holding a folder named.
+const std::string& CMN_GetDirectory();
+
+// The setting word of a sub-parameter looked up among its values (exact case): its index; -1 after
+// "Invalid %s (\"%s\") (try \"%s\")" for a value written in another case, or "Invalid %s (\"%s\")".
+int CMN_LookUpSetting(const std::string& value, const char* name, const char* const* values, int count);
+// A "name value" line (Model_type Output): the value's index, or -1 after the line's fault is reported
+// (no value, the form with "=", more words).
+int CMN_ParseSetting(const std::string& line, const char* name, const char* const* values, int count);

@@ -2,8 +2,12 @@
 
 #include "tools/ibis_common.h"
 #include "tools/ibis_log.h"
+#include "tools/ibis_component.h"
 #include "tools/ibis_model.h"
+#include "tools/ibis_package.h"
 #include "tools/ibis_root.h"
+#include "tools/ibis_selector.h"
+#include "tools/ibis_submodel.h"
 
 #include <cstring>
 #include <vector>
@@ -193,9 +197,7 @@ void ParseIbisVerOpened()
     HDR_Init();
 }
 
-// Opens the block of a new keyword (both versions: the IBIS 2 table lacks the later ids). The
-// blocks of package models, model selectors and submodels have no records yet: their lines are
-// noted as not checked (IBIS_NoteUnchecked).
+// Opens the block of a new keyword (both versions: the IBIS 2 table lacks the later ids).
 void ParseOpenBlock(int fileKind, KEYWORD_ID id)
 {
     const bool ibs = fileKind == kIbisFileIbs;
@@ -215,9 +217,19 @@ void ParseOpenBlock(int fileKind, KEYWORD_ID id)
         else
             LOG_ErrorAtLine("Illegal keyword for a '.pkg' file.");
         break;
+    case KW_DEFINE_PACKAGE_MODEL:
+        PKGMDL_Init();
+        break;
     case KW_MODEL_SELECTOR:
+        if (ibs)
+            MSEL_Init();
+        else
+            LOG_ErrorAtLine("Illegal keyword for a '.pkg' file.");
+        break;
     case KW_SUBMODEL:
-        if (!ibs)
+        if (ibs)
+            SUBMDL_Init();
+        else
             LOG_ErrorAtLine("Illegal keyword for a '.pkg' file.");
         break;
     case KW_BEGIN_BOARD_DESCRIPTION:
@@ -235,8 +247,16 @@ void ParseCloseBlock(KEYWORD_ID previous, KEYWORD_ID next)
 {
     if (IsIbisHeaderKeyword(previous))
         HDR_Close(next);
+    else if (KeywordInRange(previous, KW_COMPONENT, KW_SERIES_PIN_MAPPING))
+        CMPNT_Close(next);
     else if (KeywordInRange(previous, KW_MODEL, KW_ADD_SUBMODEL))
         MDL2_Close(next);
+    else if (KeywordInRange(previous, KW_DEFINE_PACKAGE_MODEL, KW_NUMBER_OF_SECTIONS))
+        PKGMDL_Close(next);
+    else if (previous == KW_MODEL_SELECTOR)
+        MSEL_Close();
+    else if (KeywordInRange(previous, KW_SUBMODEL, KW_SUB_FALLING_WAVEFORM))
+        SUBMDL_Close(next);
 }
 
 // A keyword line: the new current keyword, its previous block closed and its own opened. A keyword
@@ -272,17 +292,17 @@ void ParseDispatch(int lineKind, const std::string& text)
             MDL2_Line(lineKind, id, text);
     } else if (KeywordInRange(id, KW_DEFINE_PACKAGE_MODEL, KW_NUMBER_OF_SECTIONS)) {
         if (g_reader.fileKind == kIbisFileIbs || g_reader.fileKind == kIbisFilePkg)
-            IBIS_NoteUnchecked(lineKind, id);
+            PKGMDL_Line(lineKind, id, text);
     } else if (KeywordInRange(id, KW_BEGIN_BOARD_DESCRIPTION, KW_END_BOARD_DESCRIPTION)) {
         // Board description keywords are never read: dropped.
     } else if (id == KW_MODEL_SELECTOR) {
         if (ibs)
-            IBIS_NoteUnchecked(lineKind, id);
+            MSEL_Line(lineKind, id, text);
     } else if (KeywordInRange(id, KW_SUBMODEL, KW_SUB_FALLING_WAVEFORM)) {
         if (id == KW_SUBMODEL)
             g_reader.insideSubmodel = true;
         if (ibs)
-            IBIS_NoteUnchecked(lineKind, id);
+            SUBMDL_Dispatch(lineKind, id, text);
     } else if (id == KW_END) {
         ParseEnd(text);
     } else if (id == KW_NOT_KEY) {

@@ -4,6 +4,10 @@
 #include "tools/ibis_component.h"
 #include "tools/ibis_log.h"
 #include "tools/ibis_model.h"
+#include "tools/ibis_package.h"
+#include "tools/ibis_ramp.h"
+#include "tools/ibis_selector.h"
+#include "tools/ibis_submodel.h"
 
 #include <algorithm>
 #include <cctype>
@@ -185,6 +189,21 @@ MODEL* IBIS_AddModel(MODEL* model)
     return PushRecordFront(g_currentRoot->models, model);
 }
 
+PKGMDL* IBIS_AddPackageModel(PKGMDL* model)
+{
+    return PushRecordFront(g_currentRoot->packageModels, model);
+}
+
+MSEL* IBIS_AddSelector(MSEL* selector)
+{
+    return PushRecordFront(g_currentRoot->selectors, selector);
+}
+
+SUBMDL* IBIS_AddSubmodel(SUBMDL* submodel)
+{
+    return PushRecordFront(g_currentRoot->submodels, submodel);
+}
+
 void IBIS_NoteUnchecked(int lineKind, KEYWORD_ID keyword)
 {
     if (lineKind != kIbisKeywordLine || !g_currentRoot)
@@ -199,9 +218,7 @@ void IBIS_ReadFile(const std::string& path, int fileKind)
     if (IBIS_Create() == 0)
         return;
     g_currentRoot->path = path.substr(0, kIbisPathMax);
-    g_header = IbisHeaderState{};
-    CMPNT_StartFile();
-    MDL2_StartFile();
+    IBIS_StartFile();
     PARSE_File(path, fileKind);
     if (fileKind == kIbisFileIbs)
         IBIS_CheckAll();
@@ -215,6 +232,23 @@ void IBIS_CheckAll()
     CMPNT* components = nullptr;
     if (IBIS_GetComponents(g_currentRoot, &components) == 0)
         LOG_Error("Required keyword 'Component' not found.");
+    else
+        CMPNT_CheckAll(components);
+    if (g_currentRoot->packageModels)
+        PKGMDL_CheckDuplicates(g_currentRoot->packageModels);
+    if (g_currentRoot->selectors)
+        MSEL_CheckAll(g_currentRoot->selectors);
+    if (g_currentRoot->submodels)
+        MDL2_CheckSubmodelsUsed(g_currentRoot->models, g_currentRoot->submodels);
+    MDL2_CheckSubmodelsDefined(g_currentRoot->models, g_currentRoot->submodels);
+    for (const MODEL* model = g_currentRoot->models; model; model = model->next) {
+        if (!model->referenced) {
+            LOG_Warning("Model %s not referenced in any [Pin], [Model Selector], [Driver Schedule] or [Series Pin "
+                        "Mapping] sections.\n No more warnings will be generated for un-referenced models",
+                        model->name.c_str());
+            break;
+        }
+    }
 }
 
 void IBIS_Free(IBIS* root)
@@ -234,15 +268,27 @@ void IBIS_Free(IBIS* root)
         MDL2_Free(model);
         model = next;
     }
-    g_header = IbisHeaderState{};
-    CMPNT_StartFile();
-    MDL2_StartFile();
+    PKGMDL_FreeList(root->packageModels);
+    MSEL_FreeList(root->selectors);
+    SUBMDL_FreeList(root->submodels);
+    IBIS_StartFile();
     delete root;
 }
 
 void IBIS_FreeCurrent()
 {
     IBIS_Free(g_currentRoot);
+}
+
+void IBIS_StartFile()
+{
+    g_header = IbisHeaderState{};
+    CMPNT_StartFile();
+    MDL2_StartFile();
+    PKGMDL_StartFile();
+    MSEL_StartFile();
+    WVFRM_StartFile();
+    SUBMDL_StartFile();
 }
 
 int IBIS_VersionInForce()

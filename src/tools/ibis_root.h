@@ -26,12 +26,18 @@ struct HDR {
 
 struct CMPNT;
 struct MODEL;
+struct MSEL;
+struct PKGMDL;
+struct SUBMDL;
 
 struct IBIS {
     IBIS* previous = nullptr;
     HDR* headers = nullptr;
     CMPNT* components = nullptr;
     MODEL* models = nullptr;
+    PKGMDL* packageModels = nullptr;
+    MSEL* selectors = nullptr;
+    SUBMDL* submodels = nullptr;
     std::string path;
     // The keywords met whose blocks this checker does not read yet, in the order first met; a file
     // that holds any has not been checked whole.
@@ -47,6 +53,9 @@ int IBIS_GetComponents(const IBIS* root, CMPNT** head);
 HDR* IBIS_AddHeader(HDR* header);
 CMPNT* IBIS_AddComponent(CMPNT* component);
 MODEL* IBIS_AddModel(MODEL* model);
+PKGMDL* IBIS_AddPackageModel(PKGMDL* model);
+MSEL* IBIS_AddSelector(MSEL* selector);
+SUBMDL* IBIS_AddSubmodel(SUBMDL* submodel);
 // Notes a keyword line of a block that is read but not checked yet (data lines are ignored).
 void IBIS_NoteUnchecked(int lineKind, KEYWORD_ID keyword);
 // Creates a root, reads the file into it, checks an IBIS file after reading, writes the summary.
@@ -54,6 +63,8 @@ void IBIS_ReadFile(const std::string& path, int fileKind);
 // The checks after an IBIS file was read.
 void IBIS_CheckAll();
 void IBIS_Free(IBIS* root);
+// Forgets the open blocks of every record kind: the start of a file.
+void IBIS_StartFile();
 void IBIS_FreeCurrent();
 
 // The IBIS version in force while a file is read: the number of the last [IBIS Ver] stored (0
@@ -64,8 +75,3 @@ void HDR_Init();
 void HDR_Line(int lineKind, KEYWORD_ID keyword, const std::string& text);
 void HDR_Close(KEYWORD_ID next);
 
-// The component record's start and its lines (tools/ibis_component.cpp); the start of a file
-// forgets the open component.
-void CMPNT_Init();
-void CMPNT_Line(int lineKind, KEYWORD_ID keyword, const std::string& text);
-void CMPNT_StartFile();

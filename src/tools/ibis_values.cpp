@@ -1,7 +1,9 @@
 #include "tools/ibis_values.h"
 
 #include "tools/ibis_log.h"
+#include "tools/ibis_package.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -112,4 +114,168 @@ void RNGP_FreeList(RNGP* head)
         delete head;
         head = next;
     }
+}
+
+namespace {
+
+constexpr size_t kRowPinMax = 5;
+
+ROW* g_currentRow = nullptr;
+
+}  // namespace
+
+void ROW_Add(ROW*& rows, unsigned columnCount, const char* text)
+{
+    ROW_ClearCurrent();
+    std::string pin = text;
+    if (pin.empty())
+        LOG_ErrorAtLine("Unknown PIN NUMBER.");
+    if (pin.size() > kRowPinMax) {
+        LOG_ErrorAtLine("PIN NUMBER string too long.");
+        pin.resize(kRowPinMax);
+    }
+    CMN_CheckReservedWord(pin.c_str());
+    if (columnCount == 0) {
+        LOG_ErrorAtLine("Unable to add new matrix row, expected column count = 0.");
+        return;
+    }
+    ROW* row = new (std::nothrow) ROW;
+    if (!row) {
+        LOG_ErrorAtLine("Unable to add new matrix row.");
+        return;
+    }
+    row->pin = pin;
+    row->uiColumnCount = columnCount;
+    row->entries.assign(columnCount, std::nullopt);
+    g_currentRow = row;
+    const unsigned expected = PKGMDL_PinIndex(pin);
+    if (expected == 0)
+        LOG_ErrorAtLine("Unable to find Pin <%s> in Package Model Pin_Number list.", pin.c_str());
+    unsigned index = 1;
+    ROW** link = &rows;
+    for (; *link; link = &(*link)->next, ++index)
+        if ((*link)->pin == pin)
+            LOG_ErrorAtLine("Repeated ROW <%s>.", pin.c_str());
+    *link = row;
+    if (expected != 0 && expected != index)
+        LOG_ErrorAtLine("Expected Pin <%s> at matrix row index %u, found at matrix row index %u.", pin.c_str(), expected,
+                        index);
+}
+
+ROW* ROW_Current()
+{
+    return g_currentRow;
+}
+
+void ROW_ClearCurrent()
+{
+    g_currentRow = nullptr;
+}
+
+void ROW_CheckColumns(bool complete, const ROW* rows)
+{
+    bool columnFault = false;
+    for (const ROW* row = rows; row; row = row->next) {
+        if (complete) {
+            unsigned filled = 0;
+            while (filled < row->uiColumnCount && row->entries[filled])
+                ++filled;
+            if (filled != row->uiColumnCount) {
+                LOG_ErrorAtLine("Expected %u columns of Row data for [Row] %s in Matrix ending previous to this line, "
+                                "found %u column%s.",
+                                row->uiColumnCount, row->pin.c_str(), filled, filled == 1 ? "" : "s");
+                columnFault = true;
+                continue;
+            }
+        } else if (std::none_of(row->entries.begin(), row->entries.end(),
+                                [](const std::optional<double>& entry) { return entry.has_value(); })) {
+            LOG_ErrorAtLine("Expected at least one column of Row data for [Row] %s in Matrix ending previous to this "
+                            "line.",
+                            row->pin.c_str());
+            columnFault = true;
+            continue;
+        }
+        if (!columnFault && !row->selfCoupled)
+            LOG_ErrorAtLine("[Row] %s must contain a self-coupled index and entry.", row->pin.c_str());
+    }
+}
+
+int ROW_SetColumnCount(ROW* rows, unsigned newColumnCount)
+{
+    for (ROW* row = rows; row; row = row->next) {
+        if (row->uiColumnCount > newColumnCount) {
+            LOG_BugAtLine("%s:%d:pRow->uiColumnCount > uiNewColumnCount", "ibis\\ROW", 0);
+            return 0;
+        }
+        row->entries.resize(newColumnCount);
+        row->uiColumnCount = newColumnCount;
+    }
+    return 1;
+}
+
+void ROW_FreeList(ROW* rows)
+{
+    while (rows) {
+        ROW* next = rows->next;
+        if (rows == g_currentRow)
+            g_currentRow = nullptr;
+        delete rows;
+        rows = next;
+    }
+}
+
+int SECT_Parse(const char** cursor, SECT** section)
+{
+    *section = nullptr;
+    SECT made;
+    bool given = false;
+    for (;;) {
+        double value = 0.0;
+        const char* next = *cursor;
+        const int item = CMN_ParseRLCToken(*cursor, &value, &next);
+        *cursor = next;
+        if (item == kRlcEnd) {
+            if (!given)
+                return 1;
+            LOG_ErrorAtLine("Premature end of R/L/C section. Trailing '/' missing");
+            return 0;
+        }
+        if (item == kRlcSlash)
+            break;
+        if (item == kRlcError)
+            continue;
+        given = true;
+        if (item == kRlcLen) {
+            if (made.len)
+                LOG_ErrorAtLine("Duplicate Len sub param in R/L/C section");
+            if (value < 0)
+                LOG_ErrorAtLine("Len should not be less than zero");
+            made.len = value;
+            continue;
+        }
+        const char* name = item == kRlcR ? "R" : item == kRlcL ? "L" : "C";
+        std::optional<double>& slot = item == kRlcR ? made.r : item == kRlcL ? made.l : made.c;
+        if (!made.len)
+            LOG_ErrorAtLine("Len should be specified before %s", name);
+        if (slot)
+            LOG_ErrorAtLine("Duplicate %s sub param in R/L/C section", name);
+        if (value < 0)
+            LOG_ErrorAtLine("%s should not be less than zero", name);
+        slot = value;
+    }
+    if (made.len && *made.len != 0 && (!made.l || !made.c))
+        LOG_ErrorAtLine(" L and C must be specified when Len != 0");
+    if (!given)
+        LOG_ErrorAtLine("Empty R/L/C section found");
+    *section = new (std::nothrow) SECT(made);
+    if (!*section) {
+        LOG_Bug("Unable to Allocate Memory: %s %d", "ibis\\SECT", 0);
+        return 0;
+    }
+    return 1;
+}
+
+void SECT_Free(SECT* section)
+{
+    delete section;
 }

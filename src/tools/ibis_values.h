@@ -5,7 +5,9 @@
 
 #include "tools/ibis_common.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 struct IbisValue {
     double value = 0.0;
@@ -43,3 +45,38 @@ int RNGP_Parse(const std::string& line, const char* tableName, const char* first
 // Appends the row, warning about each earlier row with the same first column; the row count.
 int RNGP_Append(RNGP*& head, RNGP* row);
 void RNGP_FreeList(RNGP* head);
+
+// One [Row] of a package model's matrix: the pin it stands for, whether its own (diagonal) entry
+// was given, and its entry slots (an empty slot is absent).
+struct ROW {
+    ROW* next = nullptr;
+    std::string pin;  // up to 5 characters
+    bool selfCoupled = false;
+    unsigned uiColumnCount = 0;
+    std::vector<std::optional<double>> entries;  // uiColumnCount slots
+};
+
+// Adds a row of the column count for the [Row] text at the end of the list and makes it the
+// current row, with the name checks and the row's place against the current package model's pins.
+void ROW_Add(ROW*& rows, unsigned columnCount, const char* text);
+// The row the matrix reader fills, or none.
+ROW* ROW_Current();
+void ROW_ClearCurrent();
+// The checks when a matrix ends: complete rows (every matrix kind but sparse) and the diagonal.
+void ROW_CheckColumns(bool complete, const ROW* rows);
+// Widens every row to the new count: 1, or 0 after a reported fault.
+int ROW_SetColumnCount(ROW* rows, unsigned newColumnCount);
+void ROW_FreeList(ROW* rows);
+
+// One R/L/C section of a pin in a sectioned package model.
+struct SECT {
+    std::optional<double> len;
+    std::optional<double> l;
+    std::optional<double> r;
+    std::optional<double> c;
+};
+
+// Reads one section from *cursor up to and including its "/": 1 with the section in *section
+// (none when the text held no section), or 0 when the section was left open.
+int SECT_Parse(const char** cursor, SECT** section);
+void SECT_Free(SECT* section);

@@ -86,6 +86,35 @@ TEST(SwitchText, WordAfterBlankOrEqualsAndDefault)
     EXPECT_EQ(line, "x.cir");
 }
 
+TEST(SwitchText, NamesInQuotesLoseTheirQuotesAndKeepTheirBlanks)
+{
+    struct Case {
+        const char* line;
+        const char* name;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"x.ibs /COMPONENT=\"PP33\" /TYP", "PP33", "x.ibs /TYP"},
+        {"x.ibs /COMPONENT = \"two words\" /TYP", "two words", "x.ibs /TYP"},
+        {"x.ibs /COMPONENT=PP33 /TYP", "PP33", "x.ibs /TYP"},
+        {"x.ibs /COMPONENT=\"open /TYP", "\"open", "x.ibs /TYP"},  // no closing quote: a plain word
+        {"x.ibs /TYP", "", "x.ibs /TYP"},
+    };
+    // What is left of the line, its runs of blanks as one.
+    const auto words = [](const std::string& line) {
+        std::string joined;
+        for (const char c : line)
+            if (c != ' ' || (!joined.empty() && joined.back() != ' '))
+                joined += c;
+        return joined;
+    };
+    for (const Case& c : cases) {
+        std::string line = c.line;
+        EXPECT_EQ(GetSwitchName(line, "/COMPONENT"), c.name) << c.line;
+        EXPECT_EQ(words(line), c.after) << c.line;
+    }
+}
+
 TEST(SplitLine, TakesOneFileNameAtATime)
 {
     struct Case {

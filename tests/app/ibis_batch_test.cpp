@@ -5,10 +5,12 @@
 //  - the check run writes its report "$IBIS$.TMP" into the data folder: a good file's report
 //    counts no errors and passes; a damaged file's report names the rule and the line (a line
 //    over 80 characters, a missing keyword, header faults, a V-I table whose voltages go back, a
-//    current that turns back, a number with a bad unit);
-//  - a component the file does not hold is named in the batch report;
-//  - what the checker does not read yet, and the translation, stop the line with a message saying
-//    so and exit code 2;
+//    current that turns back, a number with a bad unit, faults of the pin tables and of the model's
+//    sub-parameters); pin mappings, package models (also from the folder's package files) and
+//    model selectors pass;
+//  - a component or a pin the file does not hold is named in the batch report;
+//  - what the checker does not read yet ([Driver Schedule] here), and the translation, stop the line
+//    with a message saying so and exit code 2;
 //  - a report that cannot be written stops the line with its path.
 #include "exit_codes.h"
 #include "shell_command.h"
@@ -19,6 +21,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -72,15 +75,26 @@ TEST_F(IbisBatch, LineChecksStopTheLineBeforeTheCheck)
     EXPECT_FALSE(std::filesystem::exists(CheckReportPath()));
 }
 
-TEST_F(IbisBatch, GoodFilesPassTheirCheckAndStopAtWhatIsNotReadYet)
+TEST_F(IbisBatch, GoodFilesPassTheirCheckAndStopAtTheTranslation)
 {
-    for (const char* name : {"pushpull.ibs", "opendrain.ibs", "tristate.ibs"}) {
-        EXPECT_EQ(Run(std::string(name) + " /TYP /MIN /MAX /STANDARD /PIN=1\n", {name}), kExitErrors) << name;
+    const std::pair<const char*, const char*> files[] = {{"pushpull.ibs", "1"}, {"opendrain.ibs", "1"}, {"tristate.ibs", "A1"}};
+    for (const auto& [name, pin] : files) {
+        EXPECT_EQ(Run(std::string(name) + " /TYP /MIN /MAX /STANDARD /PIN=" + pin + "\n", {name}), kExitErrors) << name;
         EXPECT_EQ(checkReport, "IBISCHK3 V3.2.8\nErrors  : 0\n\nFile Passed\n") << name;
-        EXPECT_TRUE(ReportHas("The IBIS checker does not read [MANUFACTURER], [PACKAGE], [PIN], [MODEL]")) << report;
-        EXPECT_TRUE(ReportHas("yet: '" + (dir / name) + "' was checked in part only, and nothing was translated."))
-            << report;
+        EXPECT_TRUE(ReportHas("IBIS buffer models cannot be translated by this program yet: '" + (dir / name) +
+                              "' was not translated.")) << report;
+        EXPECT_FALSE(ReportHas("does not read")) << report;
     }
+}
+
+TEST_F(IbisBatch, WhatTheCheckerDoesNotReadYetStopsTheLine)
+{
+    std::string text = ReadBytes(IbisFixture("pushpull.ibs"));
+    text.replace(text.find("[Pulldown]"), 0, "[Driver Schedule] model_name rise_on_dly\nPP_OUT 1n\n");
+    WriteBytes(dir / "spec.ibs", text);
+    EXPECT_EQ(Run("spec.ibs /TYP /STANDARD /PIN=1\n", {}), kExitErrors);
+    EXPECT_TRUE(ReportHas("The IBIS checker does not read [DRIVER_SCHEDULE] yet: '" + (dir / "spec.ibs") +
+                          "' was checked in part only, and nothing was translated.")) << report;
 }
 
 TEST_F(IbisBatch, DamagedFilesNameRuleAndLine)
@@ -100,6 +114,18 @@ TEST_F(IbisBatch, DamagedFilesNameRuleAndLine)
         {"table_order.ibs", "WARNING (line   12) - TO_OUT Pulldown Voltage data is non-monotonic\n", "Passed"},
         {"nonmonotonic.ibs", "WARNING (line   13) - NM_OUT Pullup Typical data is non-monotonic\n", "Passed"},
         {"unit_error.ibs", "ERROR (line   11) - Invalid Typical Value (\"40/mA\")\n", "Failed"},
+        {"pin_faults.ibs",
+         "ERROR (line   19) - Each line of Pin data must contain either 3 or 6 columns.\n"
+         "ERROR (line   21) - Duplicate Pin 'D2'.\n"
+         "ERROR (line   25) - NA is an invalid Pin_Mapping column entry.\n",
+         "Failed"},
+        {"model_faults.ibs",
+         "ERROR (line   17) - Invalid Model_type (\"output\") (try \"Output\")\n"
+         "WARNING (line   18) - Vinh should not be specified for model type No Type\n",
+         "Failed"},
+        {"model_faults.ibs", "ERROR (line   21) - TTgnd Typical value should be > 0\n", "Failed"},
+        {"model_faults.ibs",
+         "ERROR - Model 'MF_OUT': GND Clamp Reference Required when No Voltage Range is Specified\n", "Failed"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run(std::string(c.file) + " /TYP /GOLDEN /PIN=1\n", {c.file}), kExitErrors) << c.file;
@@ -108,22 +134,64 @@ TEST_F(IbisBatch, DamagedFilesNameRuleAndLine)
     }
 }
 
+TEST_F(IbisBatch, PinTablesPackageModelsAndSelectorsPassTheirCheck)
+{
+    // Pin mappings, a differential pair, a package model with banded, sparse and full matrices, a
+    // model selector, and a package model read from a package file of the folder.
+    EXPECT_EQ(Run("pinmap.ibs /TYP /STANDARD /PIN=1 /COMPONENT=PM8\n", {"pinmap.ibs"}), kExitErrors);
+    EXPECT_EQ(checkReport, "IBISCHK3 V3.2.8\nErrors  : 0\n\nFile Passed\n");
+    EXPECT_TRUE(ReportHas("IBIS buffer models cannot be translated by this program yet")) << report;
+
+    EXPECT_EQ(Run("pkgfile.ibs /TYP /STANDARD /PIN=A1\n", {"pkgfile.ibs", "sot3.pkg"}), kExitErrors);
+    EXPECT_EQ(checkReport, "IBISCHK3 V3.2.8\nErrors  : 0\n\nFile Passed\n");
+    // Without the package file the component's package model is missing.
+    std::filesystem::remove(dir / "sot3.pkg");
+    EXPECT_EQ(Run("pkgfile.ibs /TYP /STANDARD /PIN=A1\n", {"pkgfile.ibs"}), kExitErrors);
+    EXPECT_NE(checkReport.find("ERROR - Unable to find Package Model 'SOT-3' for Component 'SOT3'\n"), std::string::npos)
+        << checkReport;
+    EXPECT_NE(checkReport.find("\nFile Failed\n"), std::string::npos) << checkReport;
+}
+
 TEST_F(IbisBatch, UnknownComponentIsNamed)
 {
     EXPECT_EQ(Run("pushpull.ibs /TYP /STANDARD /PIN=1 /COMPONENT=PP34\n", {"pushpull.ibs"}), kExitErrors);
     EXPECT_TRUE(ReportHas("Error for " + (dir / "pushpull.ibs") + " could not find Component 'PP34'.\n")) << report;
-    EXPECT_FALSE(ReportHas("does not read")) << report;
+    EXPECT_FALSE(ReportHas("cannot be translated")) << report;
     // The name must match exactly.
     EXPECT_EQ(Run("pushpull.ibs /TYP /STANDARD /PIN=1 /COMPONENT=pp33\n", {"pushpull.ibs"}), kExitErrors);
     EXPECT_TRUE(ReportHas("could not find Component 'pp33'.\n")) << report;
     EXPECT_EQ(Run("pushpull.ibs /TYP /STANDARD /PIN=1 /COMPONENT=PP33\n", {"pushpull.ibs"}), kExitErrors);
     EXPECT_FALSE(ReportHas("could not find Component")) << report;
-    EXPECT_TRUE(ReportHas("does not read")) << report;
+    EXPECT_TRUE(ReportHas("cannot be translated")) << report;
+    // A name in double quotes is the name without them, blanks included.
+    EXPECT_EQ(Run("pushpull.ibs /TYP /STANDARD /PIN=1 /COMPONENT=\"PP33\"\n", {"pushpull.ibs"}), kExitErrors);
+    EXPECT_FALSE(ReportHas("could not find Component")) << report;
+    EXPECT_EQ(Run("pushpull.ibs /TYP /STANDARD /PIN=1 /COMPONENT=\"PP 33\"\n", {"pushpull.ibs"}), kExitErrors);
+    EXPECT_TRUE(ReportHas("could not find Component 'PP 33'.\n")) << report;
+}
+
+TEST_F(IbisBatch, UnknownPinIsNamed)
+{
+    // Among the pins of the named component, else of the first component by name; exact names.
+    const std::string path = dir / "pushpull.ibs";
+    for (const char* line : {"pushpull.ibs /TYP /STANDARD /PIN=9\n", "pushpull.ibs /TYP /STANDARD /PIN=9 /COMPONENT=PP33\n"}) {
+        EXPECT_EQ(Run(line, {"pushpull.ibs"}), kExitErrors) << line;
+        EXPECT_TRUE(ReportHas("Error for " + path + " could not find Pin '9'.\n")) << report;
+        EXPECT_FALSE(ReportHas("could not find Component")) << report;
+        EXPECT_FALSE(ReportHas("cannot be translated")) << report;
+    }
+    EXPECT_EQ(Run("pushpull.ibs /TYP /STANDARD /PIN=9 /COMPONENT=PP34\n", {"pushpull.ibs"}), kExitErrors);
+    EXPECT_TRUE(ReportHas("Error for " + path + " could not find Component 'PP34'.\n")) << report;
+    EXPECT_TRUE(ReportHas("Error for " + path + " could not find Pin '9'.\n")) << report;
+    EXPECT_EQ(Run("tristate.ibs /TYP /STANDARD /PIN=a1\n", {"tristate.ibs"}), kExitErrors);
+    EXPECT_TRUE(ReportHas("could not find Pin 'a1'.\n")) << report;
 }
 
 TEST_F(IbisBatch, TranslationIsNotAvailableYet)
 {
-    WriteBytes(dir / "bare.ibs", "[IBIS Ver] 3.2\n[File Name] bare.ibs\n[File Rev] 1\n[Component] B\n[End]\n");
+    WriteBytes(dir / "bare.ibs", "[IBIS Ver] 3.2\n[File Name] bare.ibs\n[File Rev] 1\n[Component] B\n[Manufacturer] M\n"
+                                 "[Package]\nR_pkg 1m NA NA\nL_pkg 1n NA NA\nC_pkg 1p NA NA\n"
+                                 "[Pin] signal_name model_name\n1 VDD POWER\n[End]\n");
     EXPECT_EQ(Run("bare.ibs /TYP /STANDARD /PIN=1\n", {}), kExitErrors);
     EXPECT_EQ(checkReport, "IBISCHK3 V3.2.8\nErrors  : 0\n\nFile Passed\n");
     EXPECT_TRUE(ReportHas("IBIS buffer models cannot be translated by this program yet: '" + (dir / "bare.ibs") +

@@ -23,7 +23,10 @@
 #include "tools/ibis_curve.h"
 #include "tools/ibis_log.h"
 #include "tools/ibis_model.h"
+#include "tools/ibis_ramp.h"
 #include "tools/ibis_root.h"
+#include "tools/ibis_selector.h"
+#include "tools/ibis_submodel.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +57,10 @@ protected:
         return ReadBytes(dir / "report.txt");
     }
 
+public:
+    std::string CheckTextOf(const std::string& text) { return CheckText(text); }
+
+protected:
     // Writes the text as name and checks it.
     std::string CheckText(const std::string& text, const std::string& name = "part.ibs")
     {
@@ -68,6 +75,14 @@ protected:
 std::string WithHeader(const std::string& body, const char* version = "3.2")
 {
     return std::string("[IBIS Ver] ") + version + "\n[File Name] part.ibs\n[File Rev] 1\n" + body;
+}
+
+// The component "[Component] C" of the small files made complete (a manufacturer, a package and
+// one pin of the model, POWER when none is named), for the tests whose findings lie elsewhere.
+std::string ComponentC(const std::string& model = "POWER")
+{
+    return "[Component] C\n[Manufacturer] M\n[Package]\nR_pkg 1m NA NA\nL_pkg 1n NA NA\nC_pkg 1p NA NA\n"
+           "[Pin] signal_name model_name\n1 S " + model + "\n";
 }
 
 constexpr const char* kPassed = "\nErrors  : 0\n\nFile Passed\n";
@@ -196,11 +211,11 @@ TEST_F(IbisCheck, GoodFilesPass)
 TEST_F(IbisCheck, LinesOverEightyCharactersAreErrorsAlsoInComments)
 {
     const std::string eighty = "| " + std::string(78, 'c') + "\n";
-    const std::string report = CheckText(WithHeader(eighty + "|" + std::string(80, 'c') + "\n[Component] C\n" +
+    const std::string report = CheckText(WithHeader(eighty + "|" + std::string(80, 'c') + "\n" + ComponentC() +
                                                     "[End] |" + std::string(90, 'x') + "\n"));
     EXPECT_EQ(report, std::string(kIbisCheckBanner) + "\n" +
                           "ERROR (line    5) - Exceeds 80 chararacters.\n"
-                          "ERROR (line    7) - Exceeds 80 chararacters.\n"
+                          "ERROR (line   14) - Exceeds 80 chararacters.\n"
                           "\nErrors  : 2\n\nFile Failed\n");
 }
 
@@ -213,7 +228,8 @@ TEST_F(IbisCheck, LongLineFixtureNamesItsLine)
 
 TEST_F(IbisCheck, OneTabWarningPerFile)
 {
-    const std::string text = WithHeader("[Component]\tC\n[Manufacturer]\tM\n[End]\n");
+    const std::string text = WithHeader("[Component]\tC\n[Manufacturer]\tM\n[Package]\nR_pkg 1m NA NA\nL_pkg 1n NA NA\n"
+                                        "C_pkg 1p NA NA\n[Pin] signal_name model_name\n1 S POWER\n[End]\n");
     for (int run = 0; run < 2; ++run) {
         const std::string report = CheckText(text);
         EXPECT_EQ(report, std::string(kIbisCheckBanner) + "\n" +
@@ -226,7 +242,7 @@ TEST_F(IbisCheck, KeywordsOutsideColumnOne)
 {
     // Taken as the keyword all the same; in free text a bracket is text.
     const std::string report =
-        CheckText(WithHeader("[Notes] n\n  [Component] is text here\n[Date] d\n  [Component] C\n[End]\n"));
+        CheckText(WithHeader("[Notes] n\n  [Component] is text here\n[Date] d\n  " + ComponentC() + "[End]\n"));
     EXPECT_EQ(report, std::string(kIbisCheckBanner) + "\nERROR (line    7) - Keywords Must Begin In Column 1.\n" +
                           "\nErrors  : 1\n\nFile Failed\n");
     HDR* header = nullptr;
@@ -255,7 +271,7 @@ TEST_F(IbisCheck, CommentCharacterDefinitions)
     };
     for (const Case& c : cases) {
         const std::string report =
-            CheckText(WithHeader(std::string("[Notes] n\n") + c.line + "\n" + c.data + "\n[Component] C\n[End]\n"));
+            CheckText(WithHeader(std::string("[Notes] n\n") + c.line + "\n" + c.data + "\n" + ComponentC() + "[End]\n"));
         if (*c.message) {
             EXPECT_TRUE(Has(report, std::string("ERROR (line    5) - ") + c.message + "\n")) << c.line << report;
         } else {
@@ -269,18 +285,18 @@ TEST_F(IbisCheck, CommentCharacterDefinitions)
 
 TEST_F(IbisCheck, NothingButCommentsAfterEnd)
 {
-    const std::string report = CheckText(WithHeader("[Component] C\n[End]\n\n| note\n  \n[End]\nx\n"));
+    const std::string report = CheckText(WithHeader(ComponentC() + "[End]\n\n| note\n  \n[End]\nx\n"));
     EXPECT_EQ(report, std::string(kIbisCheckBanner) + "\n" +
-                          "ERROR (line    9) - Non-comment line exists after 'End' keyword.\n"
-                          "ERROR (line   10) - Non-comment line exists after 'End' keyword.\n"
+                          "ERROR (line   16) - Non-comment line exists after 'End' keyword.\n"
+                          "ERROR (line   17) - Non-comment line exists after 'End' keyword.\n"
                           "\nErrors  : 2\n\nFile Failed\n");
-    EXPECT_TRUE(Has(CheckText(WithHeader("[Component] C\n[End] more\n")),
-                    "ERROR (line    5) - Extraneous data on End keyword line.\n"));
+    EXPECT_TRUE(Has(CheckText(WithHeader(ComponentC() + "[End] more\n")),
+                    "ERROR (line   12) - Extraneous data on End keyword line.\n"));
 }
 
 TEST_F(IbisCheck, IllegalCharactersBecomeBlanksAtTheirOwnLine)
 {
-    std::string text = WithHeader("[Notes] a\001b\n[Component] C\n[End]\r\n");
+    std::string text = WithHeader("[Notes] a\001b\n" + ComponentC() + "[End]\r\n");
     text += '\x1a';  // a Ctrl-Z that ends the file is dropped
     std::string report = CheckText(text);
     EXPECT_EQ(report, std::string(kIbisCheckBanner) + "\n" +
@@ -291,10 +307,10 @@ TEST_F(IbisCheck, IllegalCharactersBecomeBlanksAtTheirOwnLine)
     EXPECT_EQ(root->headers->notes, "a b");
 
     // Past the kept part of a long line the character is still reported, not converted.
-    report = CheckText(WithHeader("| " + std::string(1100, 'x') + '\x80' + "\n[Component] C\n[End]\n"));
+    report = CheckText(WithHeader("| " + std::string(1100, 'x') + '\x80' + "\n" + ComponentC() + "[End]\n"));
     EXPECT_TRUE(Has(report, "ERROR (line    4) - Found illegal non-7-bit ASCII character (code 80).\n")) << report;
     EXPECT_TRUE(Has(report, "ERROR (line    4) - Exceeds 80 chararacters.\n")) << report;
-    report = CheckText(WithHeader(std::string("[Notes] a") + '\0' + "b\n[Component] C\n[End]\n"));
+    report = CheckText(WithHeader(std::string("[Notes] a") + '\0' + "b\n" + ComponentC() + "[End]\n"));
     EXPECT_TRUE(Has(report, "ERROR (line    4) - Found illegal NUL character (code 0).  Converting to space.\n"))
         << report;
     // A carriage return alone inside a line is a control character.
@@ -320,11 +336,11 @@ TEST_F(IbisCheck, KeywordRecognition)
         {"[Bogus Word] x", "Invalid Keyword: Bogus_Word"},
     };
     for (const Case& c : cases) {
-        const std::string report = CheckText(WithHeader(std::string(c.line) + "\n[Component] C\n[End]\n"));
+        const std::string report = CheckText(WithHeader(std::string(c.line) + "\n" + ComponentC() + "[End]\n"));
         EXPECT_TRUE(Has(report, std::string("ERROR (line    4) - ") + c.message + "\n")) << c.line << report;
     }
     const std::string long78 = "[" + std::string(78, 'K') + "]\n";
-    EXPECT_TRUE(Has(CheckText(WithHeader(long78 + "[Component] C\n[End]\n")), "ERROR (line    4) - Invalid Keyword.\n"));
+    EXPECT_TRUE(Has(CheckText(WithHeader(long78 + ComponentC() + "[End]\n")), "ERROR (line    4) - Invalid Keyword.\n"));
 }
 
 TEST_F(IbisCheck, DataOfAnUnknownKeywordAndTheBlockItLeavesOpen)
@@ -332,7 +348,7 @@ TEST_F(IbisCheck, DataOfAnUnknownKeywordAndTheBlockItLeavesOpen)
     // The header stays open across the unknown keyword: its required keywords are checked only
     // when a recognised keyword of another block follows a recognised header keyword.
     const std::string report =
-        CheckText("[IBIS Ver] 3.2\n[Oops]\nsome data\n[File Name] part.ibs\n[Component] C\n[End]\n");
+        CheckText("[IBIS Ver] 3.2\n[Oops]\nsome data\n[File Name] part.ibs\n" + ComponentC() + "[End]\n");
     EXPECT_EQ(report, std::string(kIbisCheckBanner) + "\n" +
                           "ERROR (line    2) - Invalid Keyword: Oops\n"
                           "ERROR (line    3) - Data for unknown keyword.\nsome data\n"
@@ -347,9 +363,14 @@ TEST_F(IbisCheck, ModelSelectorIsNoKeywordOfIbisTwo)
     IBIS* root = nullptr;
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
     EXPECT_TRUE(root->unchecked.empty());
-    EXPECT_TRUE(Has(CheckText(WithHeader("[Component] C\n[Model Selector] S\n[End]\n", "3.2")), kPassed));
+    const std::string selector = "[Model Selector] S\nM1 the first\nM2 the second\n"
+                                 "[Model] M1\nModel_type Input\nVinl = 0.8\nVinh = 2\nC_comp 1p NA NA\n[Voltage Range] 1 1 1\n"
+                                 "[Model] M2\nModel_type Input\nVinl = 0.8\nVinh = 2\nC_comp 1p NA NA\n[Voltage Range] 1 1 1\n";
+    EXPECT_TRUE(Has(CheckText(WithHeader(ComponentC("S") + selector + "[End]\n", "3.2")), kPassed));
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
-    EXPECT_EQ(root->unchecked, std::vector<KEYWORD_ID>{KW_MODEL_SELECTOR});
+    EXPECT_TRUE(root->unchecked.empty());
+    ASSERT_NE(root->selectors, nullptr);
+    EXPECT_EQ(root->selectors->name, "S");
 }
 
 TEST_F(IbisCheck, BoardDescriptionsAndPackageKeywordsWhereTheyDoNotBelong)
@@ -360,18 +381,22 @@ TEST_F(IbisCheck, BoardDescriptionsAndPackageKeywordsWhereTheyDoNotBelong)
 
 TEST_F(IbisCheck, BlocksNotReadYetAreNotedInTheOrderMet)
 {
-    const std::string report = Check(IbisFixture("pushpull.ibs"));
+    Check(IbisFixture("pushpull.ibs"));
     IBIS* root = nullptr;
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
-    EXPECT_EQ(root->unchecked,
-              (std::vector<KEYWORD_ID>{KW_MANUFACTURER, KW_PACKAGE, KW_PIN, KW_MODEL, KW_RAMP}));
+    EXPECT_TRUE(root->unchecked.empty());
+    CheckText(WithHeader(ComponentC("M1") + "[Model] M1\nModel_type Terminator\nC_comp 1p NA NA\n[Voltage Range] 1 1 1\n"
+                         "[Driver Schedule] model_name rise_on_dly rise_off_dly fall_on_dly fall_off_dly\n"
+                         "M2 1n NA 1n NA\n[R Series] 1 1 1\n[Driver Schedule]\n[End]\n"));
+    ASSERT_EQ(IBIS_GetCurrent(&root), 1);
+    EXPECT_EQ(root->unchecked, (std::vector<KEYWORD_ID>{KW_DRIVER_SCHEDULE, KW_R_SERIES}));
 }
 
 // ---- The file header ----
 
 TEST_F(IbisCheck, FileNameLengthFollowsTheVersion)
 {
-    const std::string body = "[File Name] twenty_characters.ibs\n[File Rev] 1\n[Component] C\n[End]\n";
+    const std::string body = "[File Name] twenty_characters.ibs\n[File Rev] 1\n" + ComponentC() + "[End]\n";
     EXPECT_TRUE(Has(CheckText("[IBIS Ver] 3.2\n" + body), kPassed));
     const std::string report = CheckText("[IBIS Ver] 2.1\n" + body);
     // Too long for the wrapped form: one line.
@@ -395,7 +420,7 @@ TEST_F(IbisCheck, FileNameCharacters)
     };
     for (const Case& c : cases) {
         const std::string report =
-            CheckText(std::string("[IBIS Ver] 3.2\n[File Name] ") + c.name + "\n[File Rev] 1\n[Component] C\n[End]\n");
+            CheckText(std::string("[IBIS Ver] 3.2\n[File Name] ") + c.name + "\n[File Rev] 1\n" + ComponentC() + "[End]\n");
         const auto count = [&](const std::string& what) {
             int n = 0;
             for (size_t at = report.find(what); at != std::string::npos; at = report.find(what, at + 1))
@@ -419,7 +444,7 @@ TEST_F(IbisCheck, HeaderFaultsFixture)
                           "ERROR (line    5) - Keywords Must Begin In Column 1.\n"
                           "ERROR (line    8) - Invalid Keyword: Componnet\n"
                           "ERROR (line    9) - Data for unknown keyword.\ndata for the misspelt keyword\n"
-                          "ERROR (line   12) - Non-comment line exists after 'End' keyword.\n"
+                          "ERROR (line   20) - Non-comment line exists after 'End' keyword.\n"
                           "\nErrors  : 7\n\nFile Failed\n");
     IBIS* root = nullptr;
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
@@ -434,7 +459,7 @@ TEST_F(IbisCheck, RequiredHeaderKeywordsAndEnd)
                           "ERROR - Required keyword 'File_Rev' not found in file 'missing_keyword.ibs'.\n"
                           "ERROR - Required keyword 'End' not found.\n"
                           "\nErrors  : 2\n\nFile Failed\n");
-    EXPECT_TRUE(Has(CheckText("[IBIS Ver] 3.2\n[Component] C\n[End]\n"),
+    EXPECT_TRUE(Has(CheckText("[IBIS Ver] 3.2\n" + ComponentC() + "[End]\n"),
                     "ERROR - Required keyword 'File_name' not found in file 'part.ibs'.\n"
                     "ERROR - Required keyword 'File_Rev' not found in file 'part.ibs'.\n"));
 }
@@ -443,7 +468,7 @@ TEST_F(IbisCheck, DuplicatesAndFreeTexts)
 {
     const std::string report = CheckText(WithHeader("[Source] one\ntwo\n[Source] again\nthree\n[Disclaimer] d1\n"
                                                     "[Disclaimer] d2\n[Copyright] c\n[Copyright] c2\n[Date] x\n"
-                                                    "[Date] y\n[Component] C\n[End]\n"));
+                                                    "[Date] y\n" + ComponentC() + "[End]\n"));
     EXPECT_TRUE(Has(report, "ERROR (line    6) - Duplicate Source keyword.\n")) << report;
     EXPECT_TRUE(Has(report, "ERROR (line   11) - Duplicate Copyright keyword.\n")) << report;
     EXPECT_TRUE(Has(report, "ERROR (line   13) - Duplicate Date keyword.\n")) << report;
@@ -459,7 +484,7 @@ TEST_F(IbisCheck, DuplicatesAndFreeTexts)
 
 TEST_F(IbisCheck, SecondIbisVerStartsANewHeader)
 {
-    const std::string report = CheckText(WithHeader("[IBIS Ver] 3.2\n[Component] C\n[End]\n"));
+    const std::string report = CheckText(WithHeader("[IBIS Ver] 3.2\n" + ComponentC() + "[End]\n"));
     EXPECT_TRUE(Has(report, "ERROR (line    4) - Duplicate IBIS_Ver keyword\n"
                             "ERROR (line    4) - Duplicate IBIS_Ver keyword.\n")) << report;
     EXPECT_TRUE(Has(report, "Required keyword 'File_name' not found")) << report;
@@ -471,21 +496,21 @@ TEST_F(IbisCheck, SecondIbisVerStartsANewHeader)
 
 TEST_F(IbisCheck, ReservedWordsAndOrphans)
 {
-    EXPECT_TRUE(Has(CheckText("[IBIS Ver] 3.2\n[File Name] part.ibs\n[File Rev] na\n[Component] C\n[End]\n"),
+    EXPECT_TRUE(Has(CheckText("[IBIS Ver] 3.2\n[File Name] part.ibs\n[File Rev] na\n" + ComponentC() + "[End]\n"),
                     "ERROR (line    3) - Illegal use of Reserved Word 'na'.\n"));
     EXPECT_TRUE(Has(CheckText(WithHeader("[Component] GND\n[End]\n")),
                     "ERROR (line    4) - Illegal use of Reserved Word 'GND'.\n"));
     EXPECT_TRUE(Has(CheckText(WithHeader("[Component] C\n[Date] late\n[End]\n")),
                     "ERROR (line    5) - Orphan File Header keyword.\n"));
-    EXPECT_TRUE(Has(CheckText(WithHeader("stray\n[Component] C\n[End]\n")), "ERROR (line    4) - Orphan Data Line.\n"));
+    EXPECT_TRUE(Has(CheckText(WithHeader("stray\n" + ComponentC() + "[End]\n")), "ERROR (line    4) - Orphan Data Line.\n"));
 }
 
 // ---- Components ----
 
 TEST_F(IbisCheck, ComponentNames)
 {
-    const std::string report = CheckText(WithHeader("[Component] " + std::string(45, 'n') + "\n[Component] two words\n"
-                                                    "[Component] C\n[End]\n"));
+    const std::string report = CheckText(WithHeader("[Component] " + std::string(45, 'n') + "\n[Component] two words\n" +
+                                                    ComponentC() + "[End]\n"));
     EXPECT_TRUE(Has(report, "truncating to 40 characters.\n")) << report;
     EXPECT_TRUE(Has(report, "WARNING (line    5) - Component 'two words' contains a blank character.\n")) << report;
     IBIS* root = nullptr;
@@ -546,7 +571,8 @@ TEST(IbisNumbers, TokensWithADelimiter)
 // A model with one table of the rows given.
 std::string ModelTable(const std::string& keyword, const std::string& rows, const std::string& name = "M1")
 {
-    return WithHeader("[Component] C\n[Model] " + name + "\n" + keyword + "\n" + rows + "[End]\n");
+    return WithHeader("[Model] " + name + "\nModel_type Terminator\nC_comp 1p NA NA\n" + keyword + "\n" + rows +
+                      "[Voltage Range] 3.3 3 3.6\n" + ComponentC(name) + "[End]\n");
 }
 
 TEST_F(IbisCheck, DamagedTableFixtures)
@@ -585,23 +611,23 @@ TEST_F(IbisCheck, TableRowsAndTheirChecks)
     const std::vector<Case> cases = {
         {"[Pulldown]", "-5 -0.1 NA NA\n0 0 NA NA\n5 0.1 NA NA\n", ""},
         {"[Pulldown]", "0 0 0 0\n1 1m 1m 1m\n0.5 2m 2m 2m\n0.2 3m 3m 3m\n",
-         "WARNING (line    9) - M1 Pulldown Voltage data is non-monotonic\n"},
-        {"[Pulldown]", "1 1m 1m 1m\n", "ERROR - Require at least 2 Voltage Points for Pulldown Beginning at Line 6\n"},
+         "WARNING (line   10) - M1 Pulldown Voltage data is non-monotonic\n"},
+        {"[Pulldown]", "1 1m 1m 1m\n", "ERROR - Require at least 2 Voltage Points for Pulldown Beginning at Line 7\n"},
         {"[Pullup]", "0 NA 1m 2m\n1 1m 2m 3m\n",
-         "ERROR - First Typical Value Cannot Be 'NA' for Pullup Beginning at Line 6\n"},
+         "ERROR - First Typical Value Cannot Be 'NA' for Pullup Beginning at Line 7\n"},
         {"[Pullup]", "0 1m NA 2m\n1 2m 3m 3m\n",
-         "ERROR - First Minimum Value Cannot Be 'NA' for Pullup Beginning at Line 6\n"},
+         "ERROR - First Minimum Value Cannot Be 'NA' for Pullup Beginning at Line 7\n"},
         {"[Pullup]", "0 1m NA 2m\n1 2m NA NA\n",
-         "ERROR - Last Maximum Value Cannot Be 'NA' for Pullup Beginning at Line 6\n"},
-        {"[Pullup]", "NA 1m 1m 1m\n1 2m 2m 2m\n2 3m 3m 3m\n", "ERROR (line    7) - Voltage Value Cannot Be 'NA'\n"},
-        {"[Pullup]", "0 1m 1m 1m\n0 2m 2m 2m\n", "WARNING (line    8) - Value 0.000000e+00 repeated in the First Column\n"},
+         "ERROR - Last Maximum Value Cannot Be 'NA' for Pullup Beginning at Line 7\n"},
+        {"[Pullup]", "NA 1m 1m 1m\n1 2m 2m 2m\n2 3m 3m 3m\n", "ERROR (line    8) - Voltage Value Cannot Be 'NA'\n"},
+        {"[Pullup]", "0 1m 1m 1m\n0 2m 2m 2m\n", "WARNING (line    9) - Value 0.000000e+00 repeated in the First Column\n"},
         {"[Pullup]", "0 1m\n1 2m 2m 2m\n",
-         "ERROR (line    7) - No minimum Value Was Provided for Pullup\n"
-         "ERROR (line    7) - No maximum Value Was Provided for Pullup\n"},
+         "ERROR (line    8) - No minimum Value Was Provided for Pullup\n"
+         "ERROR (line    8) - No maximum Value Was Provided for Pullup\n"},
         {"[Pullup]", "0 1m 1m 1m 9\n1 2m 2m 2m\n",
-         "ERROR (line    7) - Incorrect Number of Line Items (5) For Pullup: Expecting 4\n"},
+         "ERROR (line    8) - Incorrect Number of Line Items (5) For Pullup: Expecting 4\n"},
         {"[POWER Clamp] x", "0 1m 1m 1m\n1 0 0 0\n",
-         "ERROR (line    6) -\n    Incorrect Number of Line Items (2) For POWER Clamp: Expecting 1\n"},
+         "ERROR (line    7) -\n    Incorrect Number of Line Items (2) For POWER Clamp: Expecting 1\n"},
         {"[GND Clamp]", "-5 -0.5 -0.5 -0.5\n0 -1e-3 -1e-3 -1e-3\n",
          "WARNING - Model M1: GND Clamp : Typical value never becomes zero\n"
          "WARNING - Model M1: GND Clamp : Minimum value never becomes zero\n"
@@ -622,11 +648,11 @@ TEST_F(IbisCheck, PointCountsAndSecondTables)
     for (int i = 0; i < 150; ++i)
         rows += std::to_string(i) + " " + std::to_string(i) + "m NA NA\n";
     std::string report = CheckText(ModelTable("[Pulldown]", rows));
-    EXPECT_TRUE(Has(report, "ERROR (line  107) - More Than 100 Voltage Points Provided For Pulldown\n")) << report;
+    EXPECT_TRUE(Has(report, "ERROR (line  108) - More Than 100 Voltage Points Provided For Pulldown\n")) << report;
     EXPECT_TRUE(Has(report, "\nErrors  : 1\n")) << report;
 
     report = CheckText(ModelTable("[Pulldown]", "0 0 0 0\n1 1m 1m 1m\n[Pulldown]\n0 0 0 0\n1 1m 1m 1m\n"));
-    EXPECT_TRUE(Has(report, "ERROR (line    9) - Pulldown Already Defined\n")) << report;
+    EXPECT_TRUE(Has(report, "ERROR (line   10) - Pulldown Already Defined\n")) << report;
     IBIS* root = nullptr;
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
     ASSERT_NE(root->models, nullptr);
@@ -650,11 +676,11 @@ TEST_F(IbisCheck, ModelNames)
         {"[Pulldown]\n", "ERROR (line    5) - Orphan Model keyword.\n"},
     };
     for (const Case& c : cases) {
-        const std::string report = CheckText(WithHeader(std::string("[Component] C\n") + c.lines + "[End]\n"));
+        const std::string report = CheckText(WithHeader("|\n" + std::string(c.lines) + ComponentC("M1") + "[End]\n"));
         EXPECT_TRUE(Has(report, c.finding)) << c.lines << report;
     }
     IBIS* root = nullptr;
-    CheckText(WithHeader("[Component] C\n[Model] abcdefghijklmnopqrstu\n[End]\n"));
+    CheckText(WithHeader("|\n[Model] abcdefghijklmnopqrstu\n" + ComponentC("abcdefghijklmnopqrst") + "[End]\n"));
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
     EXPECT_EQ(root->models->name, "abcdefghijklmnopqrst");
 }
@@ -668,26 +694,33 @@ TEST_F(IbisCheck, ModelRangesAndReferences)
     const std::vector<Case> cases = {
         {"[Voltage Range] 3.3 3.0 3.6\n", ""},
         {"[Voltage Range] 3.3 3.6 3.0\n", ""},  // the order of minimum and maximum does not matter
-        {"[Voltage Range] 3.7 3.0 3.6\n", "WARNING (line    6) - Typ value is not in between Min and Max \n"},
+        {"[Voltage Range] 3.7 3.0 3.6\n", "WARNING (line    7) - Typ value is not in between Min and Max \n"},
         {"[Pullup Reference] 3.3\n",
-         "ERROR (line    6) - No minimum Value Was Provided for Pullup Reference\n"
-         "ERROR (line    6) - No maximum Value Was Provided for Pullup Reference\n"},
-        {"[Rgnd] 1k 2k\n", "ERROR (line    6) - No maximum Value Was Provided for Rgnd\n"},
-        {"[Cac] 2p 1p 3p 4p\n", "ERROR (line    6) - Incorrect Number of Line Items (4) For Cac: Expecting 3\n"},
-        {"[Temperature Range] NA 0 100\n", "ERROR (line    6) - 'NA' Not Allowed For Typical Value\n"},
-        {"[GND Clamp Reference] 0 x NA\n", "ERROR (line    6) - Invalid Minimum Value (\"x\")\n"},
-        {"[Rac] 1 1 1\n[Rac] 2 2 2\n", "ERROR (line    7) - Rac Already Defined For Model 'M1'\n"},
-        {"[Rpower] 1 1 1\n5 5 5\n", "ERROR (line    7) - Expecting Keyword.  Invalid Line\n"},
+         "ERROR (line    7) - No minimum Value Was Provided for Pullup Reference\n"
+         "ERROR (line    7) - No maximum Value Was Provided for Pullup Reference\n"},
+        {"[Rgnd] 1k 2k\n", "ERROR (line    7) - No maximum Value Was Provided for Rgnd\n"},
+        {"[Cac] 2p 1p 3p 4p\n",
+         "ERROR (line    7) - Incorrect Number of Line Items (4) For Cac: Expecting 3\n"
+         "ERROR - Model 'M1': Rac must be defined when Cac is\n"},
+        {"[Temperature Range] NA 0 100\n", "ERROR (line    7) - 'NA' Not Allowed For Typical Value\n"},
+        {"[GND Clamp Reference] 0 x NA\n", "ERROR (line    7) - Invalid Minimum Value (\"x\")\n"},
+        {"[Rac] 1 1 1\n[Rac] 2 2 2\n",
+         "ERROR (line    8) - Rac Already Defined For Model 'M1'\nERROR - Model 'M1': Cac must be defined when Rac is\n"},
+        {"[Rpower] 1 1 1\n5 5 5\n", "ERROR (line    8) - Expecting Keyword.  Invalid Line\n"},
         {"[POWER Clamp Reference] 5p5 1p 9p\n",
-         "WARNING (line    6) -\n    Suspicious Typical POWER Clamp Reference Value (\"5p5\"); Numeric in Scale\n"},
+         "WARNING (line    7) -\n    Suspicious Typical POWER Clamp Reference Value (\"5p5\"); Numeric in Scale\n"},
     };
     for (const Case& c : cases) {
-        const std::string report = CheckText(WithHeader(std::string("[Component] C\n[Model] M1\n") + c.lines + "[End]\n"));
+        // A terminator, which may have the terminating elements; the model's voltage range follows.
+        const std::string range = Has(c.lines, "[Voltage Range]") ? "" : "[Voltage Range] 3.3 3 3.6\n";
+        const std::string report = CheckText(WithHeader("[Model] M1\nModel_type Terminator\nC_comp 1p NA NA\n" +
+                                                        std::string(c.lines) + range + ComponentC("M1") + "[End]\n"));
         const std::string findings = report.substr(std::string(kIbisCheckBanner).size() + 1);
         const size_t summary = findings.rfind("Errors  : ");
         EXPECT_EQ(findings.substr(0, summary == 0 ? 0 : summary - 1), c.finding) << c.lines;
     }
-    CheckText(WithHeader("[Component] C\n[Model] M1\n[Voltage Range] 3.3V 3.0 NA\n[End]\n"));
+    CheckText(WithHeader("[Model] M1\nModel_type Output\nC_comp 1p NA NA\n[Voltage Range] 3.3V 3.0 NA\n" +
+                         ComponentC("M1") + "[End]\n"));
     IBIS* root = nullptr;
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
     const RNG* range = root->models->ranges[1].get();
@@ -695,6 +728,355 @@ TEST_F(IbisCheck, ModelRangesAndReferences)
     EXPECT_EQ(range->typ.value, 3.3);
     EXPECT_EQ(range->min.state, kIbisValueNumber);
     EXPECT_EQ(range->max.state, kIbisValueNA);
+}
+
+// The keywords that complete a driver after its sub-parameters.
+constexpr const char* kVoltageRangeAndRamp = "[Voltage Range] 3.3 3 3.6\n[Ramp]\ndV/dt_r 1/1n NA NA\ndV/dt_f 1/1n NA NA\n";
+
+TEST_F(IbisCheck, ModelSubParametersAndEndChecks)
+{
+    struct Case {
+        const char* lines;    // after [Model] M1 (line 4), from line 5
+        const char* finding;  // "" for none
+    };
+    const std::vector<Case> cases = {
+        {"Model_type Output\nPolarity Inverting\nEnable Active-Low\nC_comp 2p 1p 3p\nVmeas = 1.5\nCref = 50p\n"
+         "Rref = 1k\nVref = 0\n",
+         ""},
+        {"Model_type output\nC_comp 1p NA NA\n", "ERROR (line    5) - Invalid Model_type (\"output\") (try \"Output\")\n"},
+        {"Model_type Outside\nC_comp 1p NA NA\n", "ERROR (line    5) - Invalid Model_type (\"Outside\")\n"},
+        {"Model_type = Output\nC_comp 1p NA NA\n", "ERROR (line    5) - Invalid Model_type Line\n"},
+        {"Model_type Output x\nC_comp 1p NA NA\n",
+         "ERROR (line    5) -\n    Incorrect Number of Line Items (3) For Model_type: Expecting 2\n"},
+        {"Model_type\nC_comp 1p NA NA\n", "ERROR (line    5) - 'Model_type' Subparameter Missing Setting\n"},
+        {"Model_type Output\nModel_type Input\nC_comp 1p NA NA\n",
+         "ERROR (line    6) - Model_type Already Defined For Model 'M1'\n"},
+        {"Model_type Output\nPolarity inverting\nEnable High\nC_comp 1p NA NA\n",
+         "ERROR (line    6) - Invalid Polarity (\"inverting\") (try \"Inverting\")\n"
+         "ERROR (line    7) - Invalid Enable (\"High\")\n"},
+        // A threshold before the type is lost; an input type then lacks it.
+        {"Vinl = 0.8\nModel_type Input\nVinh = 2\nC_comp 1p NA NA\n",
+         "WARNING (line    5) - Vinl should not be specified for model type No Type\n"
+         "WARNING - Model 'M1': Model_type 'Input' must have Vinl set\n"},
+        {"Model_type Input\nVinl 0.8\nVinh = x\nC_comp 1p NA NA\n",
+         "ERROR (line    6) - Invalid Vinl Line\nERROR (line    7) - Invalid Vinh Value (\"x\")\n"},
+        {"Model_type Output\nVinh = 2\nC_comp 1p NA NA\n",
+         "WARNING (line    6) - Vinh should not be specified for model type Output\n"},
+        {"Model_type Terminator\nVmeas = 1\nC_comp NA 1p 2p\n",
+         "WARNING (line    6) - Vmeas should not be specified for model type Terminator\n"
+         "ERROR (line    7) - 'NA' Not Allowed For Typical Value\n"},
+        {"Model_type Output\nC_comp 2p 3p 1p\n",
+         "WARNING (line    6) -\n    Model M1: C_comp min value is not the smallest value listed\n"
+         "WARNING (line    6) -\n    Model M1: C_comp max value is not the largest value listed\n"},
+        {"Model_type Output\nC_comp 1p NA NA\nC_comp 1p NA NA\n",
+         "ERROR (line    7) - C_comp Already Defined For Model 'M1'\n"},
+        {"Model_type Output\nBogus 1\n",
+         "ERROR (line    6) - Unknown Line Among Model Data\nERROR - Model 'M1': C_comp Not Defined\n"},
+        {"", "ERROR - Model 'M1': Model_type Not Defined\nERROR - Model 'M1': C_comp Not Defined\n"},
+        {"Model_type Output\nC_comp 1p NA NA\n[TTgnd] -1n -2n 1n\n[TTpower] 1n -2n NA\n",
+         "ERROR (line    7) - TTgnd Typical value should be > 0\nERROR (line    7) - TTgnd Min value should be > 0\n"
+         "ERROR (line    8) - TTpower Min value should be > 0\n"},
+        {"Model_type Output\nC_comp 1p NA NA\n[Rgnd] 50 NA NA\n[Rac] 30 NA NA\n",
+         "ERROR - Model 'M1': Rgnd is set when Model_type is not Terminator\n"
+         "ERROR - Model 'M1': Rac is set when Model_type is not Terminator\n"
+         "ERROR - Model 'M1': Cac must be defined when Rac is\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string report = CheckText(
+            WithHeader("[Model] M1\n" + std::string(c.lines) + kVoltageRangeAndRamp + ComponentC("M1") + "[End]\n"));
+        const std::string findings = report.substr(std::string(kIbisCheckBanner).size() + 1);
+        const size_t summary = findings.rfind("Errors  : ");
+        EXPECT_EQ(findings.substr(0, summary == 0 ? 0 : summary - 1), c.finding) << c.lines;
+    }
+    CheckText(WithHeader(std::string("[Model] M1\n") + cases[0].lines + kVoltageRangeAndRamp + ComponentC("M1") +
+                         "[End]\n"));
+    IBIS* root = nullptr;
+    ASSERT_EQ(IBIS_GetCurrent(&root), 1);
+    const MODEL& model = *root->models;
+    EXPECT_EQ(model.modelType, kTypeOutput);
+    EXPECT_STREQ(MDL2_ModelTypeName(model.modelType), "Output");
+    EXPECT_EQ(model.polarity, kPolarityInverting);
+    EXPECT_EQ(model.enable, kEnableActiveLow);
+    EXPECT_EQ(model.numbers[kCref].value, 50e-12);
+    EXPECT_EQ(model.numbers[kRref].value, 1e3);
+    EXPECT_EQ(model.cComp->max.value, 3e-12);
+
+    // The IBIS 2 names stop at Terminator.
+    EXPECT_TRUE(Has(CheckText(WithHeader("[Model] M1\nModel_type Series\nC_comp 1p NA NA\n[Voltage Range] 1 1 1\n" +
+                                         ComponentC("M1") + "[End]\n", "2.1")),
+                    "ERROR (line    5) - Invalid Model_type (\"Series\")\n"));
+    // Without a voltage range every reference is required.
+    const std::string report = CheckText(WithHeader("[Model] M1\nModel_type Terminator\nC_comp 1p NA NA\n"
+                                                    "[Pullup Reference] 3.3 3 3.6\n" + ComponentC("M1") + "[End]\n"));
+    EXPECT_TRUE(Has(report, "ERROR -\n    Model 'M1': Pulldown Reference Required when No Voltage Range is Specified\n"
+                            "ERROR - Model 'M1': POWER Clamp Reference Required when No Voltage Range is Specified\n"
+                            "ERROR -\n    Model 'M1': GND Clamp Reference Required when No Voltage Range is Specified\n"))
+        << report;
+}
+
+// The findings of each body after the start, before a component that uses the model M1.
+void ExpectModelFindings(IbisCheck& test, const std::string& start,
+                         const std::vector<std::pair<std::string, std::string>>& cases)
+{
+    for (const auto& [body, finding] : cases) {
+        const std::string report = test.CheckTextOf(WithHeader(start + body + ComponentC("M1") + "[End]\n"));
+        const std::string findings = report.substr(std::string(kIbisCheckBanner).size() + 1);
+        const size_t summary = findings.rfind("Errors  : ");
+        EXPECT_EQ(findings.substr(0, summary == 0 ? 0 : summary - 1), finding) << body;
+    }
+}
+
+// An output model's lines 4 to 7; a ramp follows from line 8.
+constexpr const char* kOutputStart = "[Model] M1\nModel_type Output\nC_comp 1p NA NA\n[Voltage Range] 3.3 3 3.6\n";
+
+TEST_F(IbisCheck, RampSubParameters)
+{
+    const std::string rate = "dV/dt_f 1/1n NA NA\n";
+    ExpectModelFindings(
+        *this, kOutputStart,
+        {
+            {"[Ramp]\ndV/dt_r 1.0/0.5n 0.9/0.6n 1.1/0.4n\ndV/dt_f 1.0/0.5n NA NA\nR_load = 50\n", ""},
+            {"[Ramp]\ndV/dt_r NA 1/1n 1/1n\n" + rate, "ERROR (line    9) - 'NA' not allowed for dV/dt_r Typical value\n"},
+            {"[Ramp]\ndV/dt_r 1/1n NA NA\ndV/dt_f 1/1n\n",
+             "ERROR (line   10) - No minimum Value Was Provided for dV/dt_f\n"
+             "ERROR (line   10) - No maximum Value Was Provided for dV/dt_f\n"
+             "ERROR (line   10) - dV must be greater than 0 in a Ramp specification\n"
+             "ERROR (line   10) - dT must be greater than 0 in a Ramp specification\n"
+             "ERROR (line   10) - dV must be greater than 0 in a Ramp specification\n"
+             "ERROR (line   10) - dT must be greater than 0 in a Ramp specification\n"},
+            {"[Ramp]\ndV/dt_r -1/1n 1/0 NA\n" + rate,
+             "ERROR (line    9) - dV must be greater than 0 in a Ramp specification\n"
+             "ERROR (line    9) - dT must be greater than 0 in a Ramp specification\n"},
+            {"[Ramp]\ndV/dt_r 1.0 / 0.5n\n" + rate,
+             "ERROR (line    9) - Invalid dV/dt_r Typical Value (\"1.0\")\n"
+             "ERROR (line    9) - Invalid dV/dt_r Minimum Value (\"/\")\n"
+             "ERROR (line    9) - dV must be greater than 0 in a Ramp specification\n"
+             "ERROR (line    9) - dT must be greater than 0 in a Ramp specification\n"
+             "ERROR (line    9) - Invalid dV/dt_r Maximum Value (\"0.5n\")\n"
+             "ERROR (line    9) - dV must be greater than 0 in a Ramp specification\n"
+             "ERROR (line    9) - dT must be greater than 0 in a Ramp specification\n"},
+            {"[Ramp]\ndV/dt_r 1p5/1n NA NA\n" + rate,
+             "WARNING (line    9) -\n    Suspicious Typical dV/dt_r Value (\"1p5\"); Numeric in Scale\n"},
+            {"[Ramp] x\ndV/dt_r 1/1n NA NA\n" + rate,
+             "ERROR (line    8) - Incorrect Number of Line Items (2) For Ramp: Expecting 1\n"},
+            {"[Ramp]\ndV/dt_r 1/1n NA NA\n",
+             "ERROR - dV/dt_f Not Defined For Ramp Beginning on Line 8\n"},
+            {"[Ramp]\ndV/dt_r 1/1n NA NA\ndV/dt_r 1/1n NA NA\n" + rate,
+             "ERROR (line   10) - dV/dt_r Already Defined For Model 'M1'\n"},
+            {"[Ramp]\ndV/dt_r 1/1n NA NA\n" + rate + "R_load 50\nR_load=50\nTau = 1\n",
+             "ERROR (line   11) - Invalid Ramp R_load Line\n"
+             "ERROR (line   13) - Unknown Line Among Ramp Data\n"},
+            {"[Ramp]\ndV/dt_r 1/1n NA NA\n[Ramp]\ndV/dt_r 1/1n NA NA\n" + rate,
+             "ERROR - dV/dt_f Not Defined For Ramp Beginning on Line 8\nERROR (line   10) - Ramp Already Defined\n"},
+            {"", "ERROR - Model 'M1': Ramp Not Defined\n"},
+        });
+    CheckText(WithHeader(kOutputStart + std::string("[Ramp]\ndV/dt_r 1.0/0.5n 0.9/0.6n NA\ndV/dt_f 2/1n NA NA\n"
+                                                    "R_load = 50\n") + ComponentC("M1") + "[End]\n"));
+    IBIS* root = nullptr;
+    ASSERT_EQ(IBIS_GetCurrent(&root), 1);
+    const RAMP& ramp = *root->models->ramp;
+    EXPECT_EQ(ramp.rising->dV[0], 1.0);
+    EXPECT_EQ(ramp.rising->dT[1], 0.6e-9);
+    EXPECT_EQ(ramp.rising->state[2], kIbisValueNA);
+    EXPECT_EQ(ramp.falling->dV[0], 2.0);
+    EXPECT_TRUE(ramp.rLoadGiven);
+    EXPECT_EQ(ramp.rLoad, 50.0);
+}
+
+TEST_F(IbisCheck, WaveformTables)
+{
+    // The waveform keyword stands at line 11.
+    const std::string start = kOutputStart + std::string("[Ramp]\ndV/dt_r 1/1n NA NA\ndV/dt_f 1/1n NA NA\n");
+    const std::string fixture = "R_fixture = 50\nV_fixture = 0\n";
+    std::string longTable = "[Rising Waveform]\n" + fixture;
+    for (int i = 0; i < 150; ++i)
+        longTable += std::to_string(i) + "p " + std::to_string(i) + "m NA NA\n";
+    ExpectModelFindings(
+        *this, start,
+        {
+            {"[Rising Waveform]\n" + fixture + "V_fixture_min = 0\nC_fixture = 5p\n0 0 NA NA\n1n 3.3 NA NA\n"
+             "[Falling Waveform]\n" + fixture + "0 3.3 3 3.6\n1n 0 0 0\n",
+             ""},
+            {"[Rising Waveform]\n" + fixture + "0 0 NA NA\n1n 1.5 NA NA\n1n 3 NA NA\n",
+             "WARNING (line   16) - Value 1.000000e-09 repeated in the First Column\n"
+             "ERROR (line   16) - Time value did not increase\n"},
+            {"[Rising Waveform]\n0 0 NA NA\n1n 1 NA NA\nC_fixture = 5p\n",
+             "ERROR (line   14) - C_fixture specified after beginning of timing data\n"
+             "ERROR - R_fixture Not Defined For Rising Waveform Beginning on Line 11\n"
+             "ERROR - V_fixture Not Defined For Rising Waveform Beginning on Line 11\n"},
+            {"[Falling Waveform]\n" + fixture + "NA 3.3 NA NA\n1n 0 NA NA\n",
+             "ERROR (line   14) - 'NA' not allowed for Time value\n"},
+            {"[Falling Waveform]\n" + fixture + "0 3.3 3 NA\n1n NA NA NA\n",
+             "ERROR -\n    Last Typical Value Cannot Be 'NA' for Falling Waveform Beginning at Line 11\n"
+             "ERROR -\n    Last Minimum Value Cannot Be 'NA' for Falling Waveform Beginning at Line 11\n"},
+            {"[Rising Waveform]\n" + fixture + "0 0 NA NA\n",
+             "ERROR - Require at least 2 Data Points for Rising Waveform Beginning at Line 11\n"},
+            {"[Rising Waveform] x\nR_fixture 50\nR_fixture = 60\nV_fixture = 0\nV_fixture = 1\nbogus 1\n0 0 NA NA\n"
+             "1n 1 NA NA\n",
+             "ERROR (line   11) -\n    Incorrect Number of Line Items (2) For Rising Waveform: Expecting 1\n"
+             "ERROR (line   12) - Invalid Rising Waveform line\n"
+             "ERROR (line   13) - Duplicate definition for Rising Waveform R_fixture\n"
+             "ERROR (line   15) - Duplicate definition for Rising Waveform V_fixture\n"
+             "ERROR (line   16) - Unknown Line Among Rising Waveform Data\n"},
+            {"[Rising Waveform]\nR_fixture = 5%\nV_fixture = 1k5\n0 0 NA NA\n1n 1 NA NA\n",
+             "ERROR (line   12) - Invalid Rising Waveform Value (\"5%\")\n"
+             "WARNING (line   13) -\n    Suspicious Rising Waveform V_fixture Value (\"1k5\"); Numeric in Scale\n"},
+            {longTable, "ERROR (line  114) -\n    More than 100 data points provided for Rising Waveform table\n"},
+        });
+    CheckText(WithHeader(start + "[Rising Waveform]\n" + fixture + "C_dut = 2p\n0 0 NA NA\n1n 3.3 NA NA\n" +
+                         "[Rising Waveform]\n" + fixture + "0 0 0 0\n2n 3.3 3.0 3.6\n" + ComponentC("M1") + "[End]\n"));
+    IBIS* root = nullptr;
+    ASSERT_EQ(IBIS_GetCurrent(&root), 1);
+    const WVFRM& first = *root->models->risingWaveforms;
+    EXPECT_EQ(first.fixtures[kRFixture].value, 50.0);
+    EXPECT_EQ(first.fixtures[kCDut].value, 2e-12);
+    EXPECT_FALSE(first.fixtures[kLDut].given);
+    ASSERT_NE(first.next, nullptr);
+    EXPECT_EQ(first.next->rows->next->max.value, 3.6);
+}
+
+TEST_F(IbisCheck, ModelSpecifications)
+{
+    // An I/O model's lines 4 to 8, its [Model Spec] at line 9 and the specification's lines after it.
+    const std::string start = "[Model] M1\nModel_type I/O\nVinl = 0.8\nVinh = 2.0\nC_comp 1p NA NA\n[Model Spec]\n";
+    const std::string end = kVoltageRangeAndRamp;
+    const auto on9 = [](const std::string& text) { return text + " for Model Spec defined on line 9\n"; };
+    ExpectModelFindings(
+        *this, start,
+        {
+            {"Vinh 2.0 1.9 2.1\nVinl 0.8 0.7 0.9\nVmeas 1.4 1.3 1.5\n" + end, ""},
+            {"Vinh+ 2 2 2\nVinh- 1.8 1.8 1.8\n" + end, "WARNING - " + on9("All  Hystereis Thresholds should be specified")},
+            {"Vinh+ 1.7 1.6 1.9\nVinh- 1.8 1.7 1.8\nVinl+ 1.0 1.0 1.0\nVinl- 0.9 0.9 0.9\n" + end,
+             "WARNING - " + on9("Vinh+(Typ) is not greater than or equal to Vinh-(Typ)") + "WARNING - " +
+                 on9("Vinh+(Min) is not greater than or equal to Vinh-(Min)")},
+            {"S_overshoot_high -1 NA NA\n" + end,
+             "WARNING -\n    " + on9("S_overshoot_high (Typ) is less than zero") + "WARNING -\n    " +
+                 on9("S_overshoot_high (Max) is less than zero") + "WARNING -\n    " +
+                 on9("S_overshoot_high (Min) is less than zero")},
+            {"S_overshoot_low -1 -2 1\n" + end, "WARNING -\n    " + on9("S_overshoot_low (Max) is greater than zero")},
+            {"D_overshoot_time 1n NA NA\n" + end, "WARNING - " + on9("orphan D_overshoot_time found")},
+            {"D_overshoot_high 4 NA NA\n" + end,
+             "ERROR - " + on9("D_overshoot_high requires S_overshoot_high to be specified") + "ERROR - " +
+                 on9("D_overshoot_high requires D_overshoot_time to be specified")},
+            {"S_overshoot_high 4 NA NA\nD_overshoot_high 3.5 NA NA\nD_overshoot_time 1n NA NA\n" + end,
+             "WARNING - " + on9("D_overshoot_high(Typ) is not greater than S_overshoot_high(Typ)")},
+            {"S_overshoot_low -1 NA NA\nD_overshoot_low -0.5 NA NA\nD_overshoot_time 1n NA NA\n" + end,
+             "WARNING - " + on9("D_overshoot_low(Typ) is not less than S_overshoot_low(Typ)")},
+            // Against the model's Vinl when the specification gives no thresholds.
+            {"Pulse_high 0.5 NA NA\nPulse_time 1n NA NA\n" + end,
+             "WARNING - " + on9("Pulse_high(Typ) is not greater than Vinl(Typ)")},
+            {"Vinh 1.9 1.9 1.9\nPulse_low 2.0 1.0 3.0\n" + end,
+             "ERROR - " + on9("Pulse_low requires Pulse_time to be specified") + "WARNING -\n    " +
+                 on9("Pulse_low(Typ) is not less than Vinh(Typ)") + "WARNING -\n    " +
+                 on9("Pulse_low(Max) is not less than Vinh(Max)")},
+            {"Pulse_time 1n NA NA\n" + end, "WARNING - " + on9("orphan Pulse_time found")},
+            {"Pulse_high 3 NA NA\nPulse_high 3 NA NA\nPulse_time 1n NA NA\n" + end,
+             "ERROR (line   11) - PulseHigh Already Defined For Model 'M1'\n"},
+            {"Bogus 1\nVinh NA 1 2\n" + end,
+             "ERROR (line   10) - Unknown Line Among Model Spec Data\n"
+             "ERROR (line   11) - 'NA' not allowed for Typical value\n"},
+        });
+    ExpectModelFindings(*this, "[Model] M1\nModel_type Output\nC_comp 1p NA NA\n[Voltage Range] 3.3 3 3.6\n",
+                        {{"[Model Spec] x\nVinh 2 2 2\n[Ramp]\ndV/dt_r 1/1n NA NA\ndV/dt_f 1/1n NA NA\n",
+                          "ERROR (line    8) - [Model Spec] should be specified immediately after all the "
+                          "subparameters of a model and before the other keywords of a model\n"
+                          "ERROR (line    8) -\n    Incorrect Number of Line Items (2) For Model Spec: Expecting 1\n"
+                          "WARNING (line    9) - Vinh should not be specified for model type Output\n"}});
+}
+
+TEST_F(IbisCheck, AddSubmodelLines)
+{
+    // An output model (lines 4 to 10) whose [Add Submodel] stands at line 11; a bus-hold submodel
+    // S1 follows.
+    const std::string start = kOutputStart + std::string(kVoltageRangeAndRamp).substr(26) + "[Add Submodel]\n";
+    const std::string submodel = "[Submodel] S1\nSubmodel_type Bus_hold\n[Submodel Spec]\nV_trigger_r 1.5 NA NA\n"
+                                 "V_trigger_f 1.0 NA NA\n[Pullup]\n0 0 NA NA\n3.3 -1m NA NA\n"
+                                 "[Ramp]\ndV/dt_r 1/1n NA NA\ndV/dt_f 1/1n NA NA\n";
+    ExpectModelFindings(
+        *this, start,
+        {
+            {"S1 All\n" + submodel, ""},
+            {"S1 Non-Driving\n" + submodel, "ERROR (line   12) - Non-Driving mode is not valid for output model types\n"},
+            {"S1 all\n" + submodel, "ERROR (line   12) - Invalid Add Submodel Mode (\"all\") (try \"All\")\n"},
+            {"S1\n" + submodel, "ERROR (line   12) - Add Submodel Mode not found\n"},
+            {"S1 All extra\n" + submodel, "ERROR (line   12) - Invalid Add Submodel Line. Expecting two items only\n"},
+            {"S2 Driving\n" + submodel,
+             "WARNING - Submodel S1 is not referenced by any model [Add Submodel] keyword\n"
+             "ERROR - Could not find definition for Submodel S2 of Model M1\n"},
+            {"GND All\n", "ERROR (line   12) - Invalid Submodel Name (\"GND\"); Reserved Word.\n"
+                          "ERROR - Could not find definition for Submodel GND of Model M1\n"},
+        });
+}
+
+TEST_F(IbisCheck, Submodels)
+{
+    // A model that adds S1 (lines 4 to 12); the submodel's [Submodel] stands at line 13.
+    const std::string start = kOutputStart + std::string(kVoltageRangeAndRamp).substr(26) +
+                              "[Add Submodel]\nS1 All\n[Submodel] S1\n";
+    const std::string busHold = "Submodel_type Bus_hold\n";
+    const std::string spec = "[Submodel Spec]\nV_trigger_r 1.5 NA NA\nV_trigger_f 1.0 NA NA\n";
+    const std::string pullup = "[Pullup]\n0 0 NA NA\n3.3 -1m NA NA\n";
+    const std::string ramp = "[Ramp]\ndV/dt_r 1/1n NA NA\ndV/dt_f 1/1n NA NA\n";
+    const std::string rising = "[Rising Waveform]\nR_fixture = 50\nV_fixture = 0\n0 0 NA NA\n1n 3.3 NA NA\n";
+    ExpectModelFindings(
+        *this, start,
+        {
+            {busHold + spec + pullup + ramp + rising, ""},
+            {busHold + "[Submodel Spec]\nV_trigger_r 1.5 NA NA\n" + pullup + ramp,
+             "ERROR - Submodel S1: [Submodel Spec] V_trigger_f is required when Submodel_type is Bus_hold\n"},
+            {busHold,
+             "ERROR - Submodel S1: [Submodel Spec] is required when Submodel_type is Bus_hold\n"
+             "ERROR - Submodel S1: [Ramp] is required when Submodel_type is Bus_hold\n"
+             "ERROR - Submodel S1: Either [Pullup] or [Pulldown] is required when Submodel_type is Bus_hold\n"},
+            {"Submodel_type bus_hold\n", "ERROR (line   14) - Invalid Submodel_type (\"bus_hold\") (try \"Bus_hold\")\n"},
+            {"Submodel_type = Bus_hold\n", "ERROR (line   14) - Invalid Submodel_type Line\n"},
+            {"Submodel_type Dynamic_clamp\nSubmodel_type Bus_hold\n[GND Clamp]\n-1 -1m NA NA\n0 0 NA NA\n",
+             "ERROR (line   15) - Submodel_type Already Defined For Submodel 'S1'\n"},
+            {"Submodel_type Dynamic_clamp\nModel_type Output\n[POWER Pulse Table]\n0 0 NA NA\n1n 0.2 NA NA\n"
+             "2n 0.1 NA NA\n[Submodel Spec]\nOff_delay 1n NA NA\n",
+             "ERROR (line   15) - Unknown Line Among Sub Model Data\n"
+             "ERROR - First Typical Value should be the same as the Last for POWER Pulse Table Waveform Beginning "
+             "at Line 16\n"
+             "WARNING - Found some POWER Pulse Table (Typical) offsets greater than 0 for Table Beginning at Line 16\n"
+             "ERROR (line   20) -\n    [Submodel Spec] should be specified before other keywords for a model\n"
+             "ERROR - Submodel S1: [Submodel Spec] V_trigger_r is required when POWER_Pulse is specified\n"
+             "ERROR - Submodel S1: [Submodel Spec] Off_delay  cannot be specified with Dynamic_clamp "
+             "submodels\n"},
+            {"Submodel_type Dynamic_clamp\n[GND Pulse Table]\n0 0 NA NA\n1n -0.2 NA NA\n2n 0 NA NA\n"
+             "[GND Pulse Table]\n0 0 NA NA\n1n 0 NA NA\n[Submodel Spec]\n",
+             "WARNING - Found some GND Pulse Table (Typical) offsets less than 0 for Table Beginning at Line 15\n"
+             "ERROR (line   19) - [GND Pulse Table] Already Defined\n"
+             "ERROR (line   22) -\n    [Submodel Spec] should be specified before other keywords for a model\n"
+             "ERROR - Submodel S1: Empty Submodel Spec\n"
+             "ERROR - Submodel S1: [Submodel Spec] V_trigger_f is required when GND_Pulse is specified\n"},
+            {"Submodel_type Dynamic_clamp\n",
+             "ERROR - Submodel S1: GND Pulse Table or POWER Pulse Table or GND Clamp or POWER Clamp is required "
+             "when Submodel_type is Dynamic_clamp\n"},
+        });
+    // The trigger voltages against the waveforms' ends.
+    ExpectModelFindings(
+        *this, start,
+        {{busHold + spec + pullup + ramp + "[Rising Waveform]\nR_fixture = 50\nV_fixture = 0\n0 1.8 NA NA\n"
+                                           "1n 3.3 NA NA\n",
+          "WARNING -\n    Submodel S1: V_trigger_r (Typ) is less than the start of Rising Waveform\n"},
+         {busHold + spec + pullup + ramp + "[Falling Waveform]\nR_fixture = 50\nV_fixture = 3.3\n0 3.3 NA NA\n"
+                                           "1n 1.2 NA NA\n",
+          "WARNING -\n    Submodel S1: V_trigger_f (Typ) is less than the end of Falling Waveform\n"},
+         {busHold + "[Submodel Spec]\nV_trigger_r 1.5 NA NA\nV_trigger_f 1.0 NA NA\nOff_delay 1n NA NA\n" +
+              "[Pulldown]\n0 0 NA NA\n1 1m NA NA\n" + pullup + ramp,
+          "ERROR - SubModel S1: Both Pullup and Pulldown cannot be specified when Off_delay is specified.\n"}});
+    CheckText(WithHeader(start + busHold + spec + pullup + ramp + ComponentC("M1") + "[End]\n"));
+    IBIS* root = nullptr;
+    ASSERT_EQ(IBIS_GetCurrent(&root), 1);
+    ASSERT_NE(root->submodels, nullptr);
+    EXPECT_EQ(root->submodels->name, "S1");
+    EXPECT_EQ(root->submodels->submodelType, kSubmodelBusHold);
+    EXPECT_EQ(root->submodels->spec->values[kVTriggerR]->typ.value, 1.5);
+    EXPECT_NE(root->submodels->tables[1], nullptr);
+    ASSERT_EQ(root->models->addSubmodels.size(), 1u);
+    EXPECT_EQ(root->models->addSubmodels[0].mode, 2);
+    // After the submodel, [Pullup] is the next model's again.
+    EXPECT_TRUE(root->models->tables[1] == nullptr);
 }
 
 // ---- The check run ----
@@ -711,7 +1093,7 @@ TEST_F(IbisCheck, VersionFromTheFirstKeywordLine)
     };
     for (const Case& c : cases) {
         int status = -1;
-        WriteBytes(dir / "v.ibs", std::string(c.text) + "[File Name] v.ibs\n[File Rev] 1\n[Component] C\n[End]\n");
+        WriteBytes(dir / "v.ibs", std::string(c.text) + "[File Name] v.ibs\n[File Rev] 1\n" + ComponentC() + "[End]\n");
         Check(dir / "v.ibs", &status);
         EXPECT_EQ(status, c.version ? 0 : kStatusAlreadyReported) << c.text;
         if (c.version) {
@@ -723,7 +1105,7 @@ TEST_F(IbisCheck, VersionFromTheFirstKeywordLine)
 TEST_F(IbisCheck, NoVersionStopsTheRunWithTheLineCount)
 {
     int status = 0;
-    WriteBytes(dir / "nover.ibs", "| one\n|\n\n| four\n\n|\n[Component] C\n[End]\n");
+    WriteBytes(dir / "nover.ibs", "| one\n|\n\n| four\n\n|\n" + ComponentC() + "[End]\n");
     const std::string report = Check(dir / "nover.ibs", &status);
     EXPECT_EQ(status, kStatusAlreadyReported);
     EXPECT_EQ(report, std::string(kIbisCheckBanner) + "\nERROR (line    7) - IBIS Version Cannot Be Determined.  Exiting.\n");
@@ -740,7 +1122,7 @@ TEST_F(IbisCheck, MissingFileAndMissingReportFolder)
     EXPECT_EQ(Check(dir / "part.txt", &status), std::string(kIbisCheckBanner) + "\n");
     EXPECT_EQ(status, kStatusAlreadyReported);
 
-    WriteBytes(dir / "ok.ibs", WithHeader("[Component] C\n[End]\n"));
+    WriteBytes(dir / "ok.ibs", WithHeader(ComponentC() + "[End]\n"));
     EXPECT_EQ(IBIS_RunCheck(dir / "ok.ibs", dir / "no/such/folder/report.txt"), kStatusAlreadyReported);
 }
 
@@ -756,7 +1138,7 @@ TEST_F(IbisCheck, VersionOneFilesAreNotCheckedYet)
 
 TEST_F(IbisCheck, FilesWithoutExtensionGetIbs)
 {
-    WriteBytes(dir / "noext.ibs", WithHeader("[Component] C\n[End]\n"));
+    WriteBytes(dir / "noext.ibs", WithHeader(ComponentC() + "[End]\n"));
     EXPECT_TRUE(Has(Check(dir / "noext"), kPassed));
 }
 
