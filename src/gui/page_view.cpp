@@ -357,6 +357,18 @@ void CCirView::mouseReleaseEvent(QMouseEvent* event)
     viewport()->update();
 }
 
+void CCirView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !document_)
+        return;
+    // The press before the double-click has selected what lies under the mouse.
+    dragPending_ = false;
+    const CPageItems items = SelectedItems();
+    if (items.texts.empty() && items.objects.size() == 1 && items.objects[0]->kind == kObjComponent &&
+        ItemAt(PaneToDoc(event->position().toPoint())) == items.objects[0])
+        EditComponent(*items.objects[0]);
+}
+
 void CCirView::wheelEvent(QWheelEvent* event)
 {
     if (event->modifiers() & Qt::ControlModifier) {

@@ -81,6 +81,9 @@ public:
     int WireEndAt(QPoint docPoint);
     // Whether a drag of the selection is in progress.
     bool Dragging() const { return drag_.Active(); }
+    // The component parameters dialog on the part (gui/component_params_dialog.cpp): nothing for a
+    // Jumper; after OK the page shows what changed. The dialog's result.
+    int EditComponent(CCirRecord& part);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -89,6 +92,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // A double-click on a part edits it.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
