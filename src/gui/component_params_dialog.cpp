@@ -119,9 +119,9 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, const CCirAt
     middle->addLayout(side);
     layout->addLayout(middle, 1);
 
+    // The source pages are made when a SPICE source is first shown.
     tabs_ = ParamNamed(new QTabWidget(this), kParamsSourceTabs);
-    for (int page = 0; page < kSourcePageCount; ++page)
-        tabs_->addTab(MakeSourcePage(page), SourcePageInfo(page).name);
+    tabs_->hide();
     layout->addWidget(tabs_);
     presets_ = new QWidget(this);
     auto* presetRow = new QHBoxLayout(presets_);
@@ -232,6 +232,12 @@ void CGetParametersDlg::SetupForPart()
     tabs_->setVisible(sources);
     presets_->setVisible(sources);
     if (sources) {
+        if (tabs_->count() == 0) {
+            filling_ = true;
+            for (int page = 0; page < kSourcePageCount; ++page)
+                tabs_->addTab(MakeSourcePage(page), SourcePageInfo(page).name);
+            filling_ = false;
+        }
         for (int page = 0; page < kSourcePageCount; ++page)
             LabelSourcePage(page);
         ValueToPages();

@@ -296,3 +296,128 @@ TEST_F(ComponentParamsTest, EveryKindOpensItsDialogAndOkWithoutAnEditChangesNoth
 }
 
 } // namespace component_params_test
+
+namespace component_params_test {
+
+// The dialog of a part of the circuit, opened through the view, answered by the function.
+int OpenDialog(CCirView& view, CCirRecord& part, std::function<void(CGetParametersDlg&)> answer)
+{
+    CModalAnswer<CGetParametersDlg> answerer(std::move(answer));
+    const int result = view.EditComponent(part);
+    EXPECT_TRUE(answerer.Answered());
+    return result;
+}
+
+QLineEdit* SourceField(CGetParametersDlg& dialog, int id) { return qobject_cast<QLineEdit*>(dialog.Control(id)); }
+
+// The pulse source V1 (VALUE "PULSE(0 1 0 1n 1n 10m 20m)"): its dialog shows the Pulse page with
+// the seven parameters read from VALUE and its labels V1 and V2. PW typed as 5m and OK: VALUE is
+// built from the page, the page's saved value kept in a hidden attribute that the list does not
+// show. The "Typical" preset fills the page with its text; another tab recalls that tab's own last
+// value.
+TEST_F(ComponentParamsTest, TheSourcePagesReadAndBuildTheValueOfASpiceSource)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenPage(SavedCircuit("schem_rc.cir"));
+    CCirRecord* v1 = PartNamed(Doc(), "V1");
+    ASSERT_NE(v1, nullptr);
+    ASSERT_EQ(v1->compDef->compKind, 30);
+    std::vector<std::string> fields;
+    OpenDialog(*view_, *v1, [&](CGetParametersDlg& dialog) {
+        ASSERT_TRUE(dialog.SourceTabs()->isVisible());
+        EXPECT_EQ(dialog.SourceTabs()->tabText(dialog.SourceTabs()->currentIndex()).toStdString(), "Pulse");
+        for (int id = kParamsFirstParam; id < kParamsFirstParam + 7; ++id)
+            fields.push_back(SourceField(dialog, id)->text().toStdString());
+        EXPECT_EQ(qobject_cast<QLabel*>(dialog.Control(kParamsFirstParamLabel))->text().toStdString(), "V1");
+        EXPECT_EQ(qobject_cast<QLabel*>(dialog.Control(kParamsFirstParamLabel + 1))->text().toStdString(), "V2");
+        QLineEdit* pw = SourceField(dialog, kParamsFirstParam + 5);
+        pw->setFocus();
+        pw->selectAll();
+        QTest::keyClicks(pw, "5m");
+        ClickButton(dialog, kIdOk);
+    });
+    EXPECT_EQ(fields, (std::vector<std::string>{"0", "1", "0", "1n", "1n", "10m", "20m"}));
+    EXPECT_EQ(v1->GetAttrValue(CirAttr(kAttrValue)), "DC 0 AC 1 0 Pulse 0 1 0 1n 1n 5m 20m");
+    EXPECT_EQ(v1->GetAttrValue(CirAttr("Saved_Pulse")), "DC 0 AC 1 0 Pulse 0 1 0 1n 1n 5m 20m");
+
+    std::string typical;
+    std::string recalled;
+    std::vector<std::string> rows;
+    OpenDialog(*view_, *v1, [&](CGetParametersDlg& dialog) {
+        auto* preset = qobject_cast<QPushButton*>(dialog.Control(kParamsFirstPreset + 1));
+        ASSERT_NE(preset, nullptr);
+        EXPECT_EQ(preset->text().toStdString(), "Typical");
+        QTest::mouseClick(preset, Qt::LeftButton);
+        typical = dialog.Params().Copy().GetAttrValue(CirAttr(kAttrValue));
+        EXPECT_EQ(SourceField(dialog, kParamsFirstParam + 2)->text().toStdString(), "100n");
+        dialog.SourceTabs()->setCurrentIndex(kPageSin);
+        dialog.SourceTabs()->setCurrentIndex(kPagePulse);
+        recalled = dialog.Params().Copy().GetAttrValue(CirAttr(kAttrValue));
+        rows = Rows(dialog);
+        ClickButton(dialog, kIdCancel);
+    });
+    EXPECT_EQ(typical, "DC 0 AC 1 0 Pulse 0 5 100n 20n 20n 400n 1u");
+    EXPECT_EQ(recalled, typical);
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const std::string& row) { return row.find("Saved_") != std::string::npos; }), 0);
+    // Cancel took the preset back.
+    EXPECT_EQ(v1->GetAttrValue(CirAttr(kAttrValue)), "DC 0 AC 1 0 Pulse 0 1 0 1n 1n 5m 20m");
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// The stepping buttons write the part back and show the next one: ">" on the only resistor shows
+// it again, "V" moves on to the capacitor (the next kind in use); both changes are one undo step,
+// and Cancel after steps takes every written part back.
+TEST_F(ComponentParamsTest, SteppingWritesEachPartAndOneUndoTakesThemAllBack)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    const std::string path = SavedCircuit("schem_rc.cir");
+    const std::string before = ReadBytes(path);
+    OpenPage(path);
+    std::vector<std::string> titles;
+    auto edit = [&](CGetParametersDlg& dialog, int finish) {
+        TypeValue(dialog, "3K");
+        ClickButton(dialog, kParamsNextSameKind);
+        titles.push_back(dialog.windowTitle().toStdString() + " " + dialog.ValueField()->currentText().toStdString());
+        ClickButton(dialog, kParamsNextKind);
+        titles.push_back(dialog.windowTitle().toStdString() + " " + dialog.ValueField()->currentText().toStdString());
+        TypeValue(dialog, "2u");
+        ClickButton(dialog, finish);
+    };
+    EXPECT_EQ(OpenDialog(*view_, *PartNamed(Doc(), "R1"), [&](CGetParametersDlg& dialog) { edit(dialog, kIdCancel); }),
+              kIdCancel);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Resistor 3K", "Capacitor 1u"}));
+    EXPECT_EQ(FileNow(), before);
+    EXPECT_EQ(Doc().UndoRecord(), nullptr);
+    EXPECT_FALSE(window_->IsChanged());
+
+    titles.clear();
+    EXPECT_EQ(OpenDialog(*view_, *PartNamed(Doc(), "R1"), [&](CGetParametersDlg& dialog) { edit(dialog, kIdOk); }),
+              kIdOk);
+    EXPECT_EQ(PartNamed(Doc(), "R1")->GetAttrValue(CirAttr(kAttrResistance)), "3K");
+    EXPECT_EQ(PartNamed(Doc(), "C1")->GetAttrValue(CirAttr(kAttrCapacitance)), "2u");
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), before);
+    EXPECT_EQ(Doc().UndoRecord(), nullptr);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// Golden pictures of the dialog at 640 x 520: the resistor R1 and the pulse source V1.
+TEST_F(ComponentParamsTest, GoldenPicturesOfTheResistorAndPulseSourceDialogs)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenPage(SavedCircuit("schem_rc.cir"));
+    for (const char* name : {"R1", "V1"}) {
+        QImage picture;
+        OpenDialog(*view_, *PartNamed(Doc(), name), [&](CGetParametersDlg& dialog) {
+            dialog.resize(640, 520);
+            QApplication::processEvents();
+            picture = dialog.grab().toImage();
+            ClickButton(dialog, kIdCancel);
+        });
+        golden::ExpectMatchesGolden(picture, std::string("params_dialog_") + name + ".png",
+                                    std::string("params_dialog_") + name, {24, 1, 0.002});
+    }
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+} // namespace component_params_test
