@@ -6,11 +6,9 @@
 #include "gui/zoom_edit_dialog.h"
 #include "support/message_dialog.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -186,12 +184,12 @@ QWidget* CGetParametersDlg::MakeSourcePage(int page)
         grid->addWidget(new QLabel(label, widget), row, column);
         auto* edit = ParamNamed(new QLineEdit(widget), id);
         grid->addWidget(edit, row, column + 1);
-        edit->installEventFilter(this);
+        WatchSourceField(edit);
         return edit;
     };
     if (page == kPageDefine) {
         controls.table = ParamNamed(new QPlainTextEdit(widget), kParamsDefineText);
-        controls.table->installEventFilter(this);
+        WatchSourceField(controls.table);
         grid->addWidget(controls.table, 0, 0);
         return widget;
     }
@@ -200,7 +198,7 @@ QWidget* CGetParametersDlg::MakeSourcePage(int page)
     controls.acPhase = field(kParamsAcPhase, 0, 4, "AC Phase");
     if (page == kPagePwl) {
         controls.table = ParamNamed(new QPlainTextEdit(widget), kParamsPwlTable);
-        controls.table->installEventFilter(this);
+        WatchSourceField(controls.table);
         controls.table->setMaximumHeight(80);
         grid->addWidget(controls.table, 1, 0, 1, 6);
         return widget;
@@ -209,11 +207,20 @@ QWidget* CGetParametersDlg::MakeSourcePage(int page)
         controls.labels[p] = ParamNamed(new QLabel(widget), kParamsFirstParamLabel + p);
         grid->addWidget(controls.labels[p], 1 + p / 3, (p % 3) * 2);
         controls.params[p] = ParamNamed(new QLineEdit(widget), kParamsFirstParam + p);
-        controls.params[p]->installEventFilter(this);
+        WatchSourceField(controls.params[p]);
         grid->addWidget(controls.params[p], 1 + p / 3, (p % 3) * 2 + 1);
     }
     grid->setRowStretch(4, 1);
     return widget;
+}
+
+void CGetParametersDlg::WatchSourceField(QWidget* field)
+{
+    field->installEventFilter(this);
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        connect(line, &QLineEdit::textEdited, this, [this] { pageEdited_ = true; });
+    else if (auto* text = qobject_cast<QPlainTextEdit*>(field))
+        connect(text, &QPlainTextEdit::textChanged, this, [this] { pageEdited_ = pageEdited_ || !filling_; });
 }
 
 void CGetParametersDlg::OnInitDialog()
@@ -379,7 +386,7 @@ bool CGetParametersDlg::eventFilter(QObject* watched, QEvent* event)
         // The dialog's own focus moves (a refused value keeps the field) are not focus losses.
         if (watched == value_->lineEdit() && !filling_)
             CommitValue();
-        else if (params_->HasSourcePages() && !filling_ && watched != value_->lineEdit())
+        else if (params_->HasSourcePages() && !filling_ && pageEdited_)
             PagesToValue(tabs_->currentIndex());
     }
     return CDialog2::eventFilter(watched, event);
@@ -426,6 +433,7 @@ void CGetParametersDlg::ValueToPages()
     tabs_->setCurrentIndex(fields.page);
     shownTab_ = fields.page;
     LabelSourcePage(fields.page);
+    pageEdited_ = false;
     filling_ = false;
 }
 
@@ -446,6 +454,7 @@ void CGetParametersDlg::PagesToValue(int page)
     if (controls.table)
         fields.table = controls.table->toPlainText().trimmed().toStdString();
     params_->SetSourceFields(fields);
+    pageEdited_ = false;
     FillAttrList(true);
     ShowSelectedAttr();
 }
@@ -492,8 +501,7 @@ void CGetParametersDlg::ApplyAndStep(CPartStep step)
     if (!CommitValue())
         return;
     // So is a source field being typed.
-    QWidget* focus = QApplication::focusWidget();
-    if (params_->HasSourcePages() && focus && tabs_->currentWidget() && tabs_->currentWidget()->isAncestorOf(focus))
+    if (params_->HasSourcePages() && pageEdited_)
         PagesToValue(tabs_->currentIndex());
     if (params_->Apply())
         wrote_ = true;

@@ -99,6 +99,9 @@ private:
     void ApplyAndStep(CPartStep step);
     // ---- source pages ----
     QWidget* MakeSourcePage(int page);
+    // A field of a source page: typing in it marks the page edited, and leaving an edited page's
+    // field builds VALUE from the page.
+    void WatchSourceField(QWidget* field);
     void ValueToPages();
     void PagesToValue(int page);
     void OnTabChange(int page);
@@ -111,6 +114,7 @@ private:
     bool wrote_ = false;
     bool filling_ = false;
     int shownTab_ = -1;
+    bool pageEdited_ = false;
 
     QLineEdit* name_ = nullptr;
     QCheckBox* showName_ = nullptr;

@@ -288,10 +288,11 @@ TEST_F(ComponentParamsTest, EveryKindOpensItsDialogAndOkWithoutAnEditChangesNoth
         }
         EXPECT_TRUE(answerer.Answered()) << part->compDef->name;
         EXPECT_EQ(result, kIdOk) << part->compDef->name;
-        EXPECT_EQ(FileNow(), before) << part->compDef->name;
+        // Nothing written: no undo step (the file is compared once, after every kind).
         EXPECT_EQ(Doc().UndoRecord(), undo) << part->compDef->name;
     }
     EXPECT_GT(opened, 50);
+    EXPECT_EQ(FileNow(), before);
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
