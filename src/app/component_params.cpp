@@ -404,10 +404,16 @@ int CPartParams::AddAttr()
     return index;
 }
 
+bool CPartParams::CanDeleteAttr(int index) const
+{
+    const CCirAttrValue* attr = Listed(index);
+    return attr && CanEditAttr(index, false) && attr->id != kPackage && attr->id != kPower && attr->id != kCost;
+}
+
 bool CPartParams::DeleteAttr(int index)
 {
     const CCirAttrValue* attr = Listed(index);
-    if (!attr || !CanEditAttr(index, false) || attr->id == kPackage || attr->id == kPower || attr->id == kCost)
+    if (!CanDeleteAttr(index))
         return false;
     copy_->attributes.erase(copy_->attributes.begin() + (attr - copy_->attributes.data()));
     copy_->attrTextsStale = true;

@@ -127,8 +127,11 @@ public:
     void SetShow(int index, int flag, bool on);
 
     // ---- names ----
-    // Whether the attribute may take a new name (strict) or be deleted (not strict).
+    // The rule for attribute names: strict, whether the attribute may take a new name; else
+    // whether it may go, as far as names decide (CanDeleteAttr adds the attributes that stay).
     bool CanEditAttr(int index, bool strict) const;
+    // Whether "&Delete" may remove the attribute: PACKAGE, POWER and COST stay.
+    bool CanDeleteAttr(int index) const;
     // Renames the attribute (',' and '=' removed, trimmed, at most 99 characters); false when the
     // rule forbids it or the name is empty.
     bool RenameAttr(int index, const std::string& name);

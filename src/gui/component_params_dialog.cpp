@@ -141,10 +141,23 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, const CCirAt
     connect(ok, &QPushButton::clicked, this, &CGetParametersDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CGetParametersDlg::reject);
     connect(list_, &QListWidget::currentRowChanged, this, [this] {
-        if (!filling_) {
-            FillValueChoices();
-            ShowSelectedAttr();
+        if (filling_)
+            return;
+        // What was typed belongs to the attribute shown so far; one the dialog cannot read keeps
+        // that attribute selected.
+        const int row = list_->currentRow();
+        if (valueRow_ >= 0 && valueRow_ != row) {
+            filling_ = true;
+            list_->setCurrentRow(valueRow_);
+            filling_ = false;
+            if (!CommitValue())
+                return;
+            filling_ = true;
+            list_->setCurrentRow(row);
+            filling_ = false;
         }
+        FillValueChoices();
+        ShowSelectedAttr();
     });
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { OnExpandText(); });
     connect(expand, &QPushButton::clicked, this, [this] { OnExpandText(); });
@@ -155,6 +168,8 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, const CCirAt
     connect(value_->lineEdit(), &QLineEdit::returnPressed, this, [this] { CommitValue(); });
     for (auto [check, flag] : {std::pair{showName_, kAttrShowsName}, std::pair{showValue_, kAttrShowsValue}})
         connect(check, &QCheckBox::clicked, this, [this, flag = flag](bool on) {
+            if (!CommitValue())
+                return;
             params_->SetShow(SelectedRow(), flag, on);
             FillAttrList(true);
         });
@@ -286,6 +301,7 @@ void CGetParametersDlg::FillValueChoices()
 void CGetParametersDlg::ShowSelectedAttr()
 {
     const CCirAttrValue* attr = params_->Listed(SelectedRow());
+    valueRow_ = attr ? SelectedRow() : -1;
     message_->hide();
     name_->setText(attr ? QString::fromStdString(attr->Name()) : QString());
     name_->setReadOnly(!params_->CanEditAttr(SelectedRow(), true));
@@ -298,9 +314,7 @@ void CGetParametersDlg::ShowSelectedAttr()
 void CGetParametersDlg::UpdateAttrButtons()
 {
     if (QWidget* remove = Control(kParamsDelete))
-        remove->setEnabled(params_->CanEditAttr(SelectedRow(), false) &&
-                           params_->Listed(SelectedRow())->id != 42 && params_->Listed(SelectedRow())->id != 59 &&
-                           params_->Listed(SelectedRow())->id != 60);
+        remove->setEnabled(params_->CanDeleteAttr(SelectedRow()));
 }
 
 bool CGetParametersDlg::CommitValue()
@@ -347,6 +361,8 @@ void CGetParametersDlg::OnNameFinished()
 
 void CGetParametersDlg::OnAddAttr()
 {
+    if (!CommitValue())
+        return;
     const int row = params_->AddAttr();
     FillAttrList(false);
     list_->setCurrentRow(row);

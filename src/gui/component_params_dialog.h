@@ -50,8 +50,9 @@ constexpr int kParamsFirstParamLabel = 3041;
 constexpr int kParamsFirstParam = 3048;
 constexpr int kParamsPwlTable = 3055;
 constexpr int kParamsDefineText = 3031;
-// The message shown beside the value field when its text cannot be the value.
-constexpr int kParamsValueMessage = 3003 + 100000;
+// The message shown beside the value field when its text cannot be the value (a control of this
+// program's own, outside the template's ids).
+constexpr int kParamsValueMessage = 103003;
 
 class CGetParametersDlg : public CDialog2 {
     Q_OBJECT
@@ -114,6 +115,7 @@ private:
     bool wrote_ = false;
     bool filling_ = false;
     int shownTab_ = -1;
+    int valueRow_ = -1;   // the list row whose attribute the name and value fields show
     bool pageEdited_ = false;
 
     QLineEdit* name_ = nullptr;

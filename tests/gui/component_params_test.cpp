@@ -23,6 +23,7 @@
 #include "plots/g2d_doc.h"
 #include "support/status_codes.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -239,6 +240,20 @@ TEST_F(ComponentParamsTest, AValueTheDialogCannotReadGetsItsMessageAndThePartKee
         EXPECT_EQ(Doc().UndoRecord(), nullptr) << c.typed;
         EXPECT_FALSE(window_->IsChanged()) << c.typed;
     }
+    // Another attribute chosen while the field holds what cannot be read: the resistance stays
+    // selected with its message.
+    std::string selected;
+    bool shown = false;
+    ASSERT_TRUE(DoubleClick({224, 80}, [&](CGetParametersDlg& dialog) {
+        TypeValue(dialog, "1kk");
+        SelectRow(dialog, "PART=");
+        selected = dialog.AttrList()->currentItem()->text().toStdString();
+        shown = dialog.ValueMessage()->isVisible();
+        ClickButton(dialog, kIdCancel);
+    }));
+    EXPECT_EQ(selected, "RESISTANCE=1K");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(FileNow(), before);
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
@@ -418,6 +433,52 @@ TEST_F(ComponentParamsTest, GoldenPicturesOfTheResistorAndPulseSourceDialogs)
         golden::ExpectMatchesGolden(picture, std::string("params_dialog_") + name + ".png",
                                     std::string("params_dialog_") + name, {24, 1, 0.002});
     }
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+} // namespace component_params_test
+
+namespace component_params_test {
+
+// "&Add" makes "USER", which the name field renames; its value typed and its name shown; "Enabled"
+// cleared. OK writes all of it (the file says so), "&Delete" is refused on PART, and one undo step
+// gives the file back.
+TEST_F(ComponentParamsTest, AnAttributeAddedAndThePartDisabledAreWrittenAndUndoneInOneStep)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    const std::string path = SavedCircuit("schem_rc.cir");
+    const std::string before = ReadBytes(path);
+    OpenPage(path);
+    bool deleteOnPart = true;
+    std::vector<std::string> rows;
+    OpenDialog(*view_, *PartNamed(Doc(), "C1"), [&](CGetParametersDlg& dialog) {
+        SelectRow(dialog, "PART=");
+        deleteOnPart = dialog.Control(kParamsDelete)->isEnabled();
+        ClickButton(dialog, kParamsAdd);
+        auto* name = qobject_cast<QLineEdit*>(dialog.Control(kParamsName));
+        EXPECT_EQ(name->text().toStdString(), "USER");
+        EXPECT_FALSE(name->isReadOnly());
+        name->selectAll();
+        QTest::keyClicks(name, "TOLERANCE");
+        TypeValue(dialog, "5%");
+        // The Show check takes what was typed first.
+        QTest::mouseClick(qobject_cast<QCheckBox*>(dialog.Control(kParamsShowName)), Qt::LeftButton);
+        QTest::mouseClick(qobject_cast<QCheckBox*>(dialog.Control(kParamsEnabled)), Qt::LeftButton);
+        rows = Rows(dialog);
+        ClickButton(dialog, kIdOk);
+    });
+    EXPECT_FALSE(deleteOnPart);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back(), "TOLERANCE=5%");
+    CCirRecord* c1 = PartNamed(Doc(), "C1");
+    EXPECT_EQ(c1->GetAttrValue(CirAttr("TOLERANCE")), "5%");
+    EXPECT_NE(c1->FindAttr(CirAttr("TOLERANCE"))->flags & kAttrShowsName, 0);
+    EXPECT_EQ(c1->disabled, 1);
+    const std::string after = FileNow();
+    EXPECT_NE(after.find("TOLERANCE"), std::string::npos);
+    EXPECT_NE(after.find("Enable=False"), std::string::npos);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), before);
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
