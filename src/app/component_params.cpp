@@ -42,6 +42,7 @@ constexpr int kSmoothing = 130;
 constexpr int kModelNameLimit = 49;
 constexpr int kAttrNameLimit = 99;
 constexpr int kUniqueNameTries = 100;
+constexpr size_t kTitleLimit = 120;
 
 bool SameText(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
@@ -54,16 +55,15 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
-// A fixed set of words for an attribute of a kind; the first default when a text matches none.
+// A fixed set of words for an attribute of a kind: the words offered, the words taken (in the
+// order they are tried) and the word a text that matches none becomes.
 struct CWordSet {
     int attr;
     std::vector<int> kinds;   // empty: every kind
     std::vector<const char*> offered;
-    std::vector<const char*> allowed;
-    const char* fallback;     // null: no correction
+    std::vector<const char*> allowed;   // empty: the offered words
+    const char* fallback;
 };
-
-const std::vector<const char*> kScaleSuffixes = {"None", "T", "G", "Meg", "K", "m", "u", "n", "p", "f"};
 
 const std::vector<CWordSet>& WordSets()
 {
@@ -76,7 +76,7 @@ const std::vector<CWordSet>& WordSets()
         {kAmpsOrVolts, {142}, {"Amps", "Volts"}, {"Volts", "Amps"}, "Volts"},
         {kAnalogOrDigital, {142}, {"Analog", "Digital"}, {"Analog", "Digital"}, "Analog"},
         {kAutoscale, {142}, {"On", "Off"}, {"On", "Off"}, "On"},
-        {kScale, {142}, kScaleSuffixes, kScaleSuffixes, "None"},
+        {kScale, {142}, {"None", "T", "G", "Meg", "K", "m", "u", "n", "p", "f"}, {}, "None"},
         {kDerivative, {35, 37}, {"Default", "Algebraic", "Numeric", "Zero"}, {"Numeric", "Algebraic", "Default", "Zero"},
          "Default"},
     };
@@ -124,12 +124,13 @@ using namespace component_params;
 
 // ---- CPartParams ----
 
-CPartParams::CPartParams(CCTDoc& doc, CCirRecord& part) : doc_(doc), part_(&part), copy_(new CCirRecord)
+CPartParams::CPartParams(CCTDoc& doc, CCirRecord& part)
+    : doc_(doc), part_(&part), copy_(std::make_unique<CCirRecord>())
 {
     TakePart(part);
 }
 
-CPartParams::~CPartParams() { delete copy_; }
+CPartParams::~CPartParams() = default;
 
 void CPartParams::TakePart(CCirRecord& part)
 {
@@ -141,7 +142,10 @@ void CPartParams::TakePart(CCirRecord& part)
 
 int CPartParams::Kind() const { return part_->compDef ? part_->compDef->compKind : part_->compKind; }
 
-std::string CPartParams::Title() const { return part_->compDef ? part_->compDef->name : std::string(); }
+std::string CPartParams::Title() const
+{
+    return part_->compDef ? part_->compDef->GetDisplayName().substr(0, kTitleLimit) : std::string();
+}
 
 int CPartParams::ListedCount() const
 {
@@ -281,8 +285,9 @@ std::string CPartParams::CorrectedValue(int index, const std::string& text) cons
     if (!attr)
         return corrected;
     if (const CWordSet* set = WordSetOf(attr->id, Kind())) {
-        const bool allowed = std::any_of(set->allowed.begin(), set->allowed.end(),
-                                         [&](const char* word) { return SameText(word, corrected); });
+        const std::vector<const char*>& words = set->allowed.empty() ? set->offered : set->allowed;
+        const bool allowed =
+            std::any_of(words.begin(), words.end(), [&](const char* word) { return SameText(word, corrected); });
         if (!allowed)
             corrected = set->fallback;
     }
@@ -762,15 +767,30 @@ const CBuiltInPreset kBuiltInPresets[] = {
 
 using CPresetTable = std::array<std::array<CSourcePreset, kSourcePresetCount>, kSourcePageCount>;
 
+std::string WithUnit(const char* text, bool current);
+
+// The built-in presets of a page (every page for -1) put into the table.
+void FillBuiltInPresets(CPresetTable& table, bool current, int page)
+{
+    for (int p = 0; p < kSourcePageCount; ++p) {
+        if (page != -1 && p != page)
+            continue;
+        table[p] = {};
+        for (const CBuiltInPreset& preset : kBuiltInPresets)
+            if (preset.page == p)
+                table[p][preset.button] = {preset.name, WithUnit(preset.text, current)};
+    }
+}
+
+// The presets of voltage sources, then of current sources: they live while the program runs.
 CPresetTable& PresetTable(bool current)
 {
-    static CPresetTable tables[2];
-    static bool made = false;
-    if (!made) {
-        made = true;
-        ResetSourcePresets(false, -1);
-        ResetSourcePresets(true, -1);
-    }
+    static std::array<CPresetTable, 2> tables = [] {
+        std::array<CPresetTable, 2> builtIn;
+        FillBuiltInPresets(builtIn[0], false, -1);
+        FillBuiltInPresets(builtIn[1], true, -1);
+        return builtIn;
+    }();
     return tables[current ? 1 : 0];
 }
 
@@ -796,15 +816,4 @@ CSourcePreset& SourcePreset(bool current, int page, int button)
     return PresetTable(current)[std::clamp(page, 0, kSourcePageCount - 1)][std::clamp(button, 0, kSourcePresetCount - 1)];
 }
 
-void ResetSourcePresets(bool current, int page)
-{
-    CPresetTable& table = PresetTable(current);
-    for (int p = 0; p < kSourcePageCount; ++p) {
-        if (page != -1 && p != page)
-            continue;
-        table[p] = {};
-        for (const CBuiltInPreset& preset : kBuiltInPresets)
-            if (preset.page == p)
-                table[p][preset.button] = {preset.name, WithUnit(preset.text, current)};
-    }
-}
+void ResetSourcePresets(bool current, int page) { FillBuiltInPresets(PresetTable(current), current, page); }

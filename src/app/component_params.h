@@ -9,6 +9,7 @@
 // (CSourcePages): the text is read into the page of its function and built again from the page.
 #pragma once
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,7 @@ public:
     CCirRecord& Copy() const { return *copy_; }
     // The row of the component-kind table of the part's definition.
     int Kind() const;
-    // "Component Parameters" titles: the definition's name.
+    // The dialog's title: the display name of the part's definition (at most 120 characters).
     std::string Title() const;
     // Loads another part of the circuit into the copy (a step).
     void TakePart(CCirRecord& part);
@@ -173,7 +174,7 @@ private:
 
     CCTDoc& doc_;
     CCirRecord* part_;
-    CCirRecord* copy_;
+    std::unique_ptr<CCirRecord> copy_;
 };
 
 // A model name as a model attribute takes it: trimmed, every character that is not a name

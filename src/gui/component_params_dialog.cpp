@@ -384,7 +384,7 @@ void CGetParametersDlg::OnExpandText()
     const CCirAttrValue* attr = params_->Listed(SelectedRow());
     if (!attr)
         return;
-    CZoomEditDlg expand(3101, DialogPositionPoint("ExpandAtt"), this, QString::fromStdString(attr->Name()),
+    CZoomEditDlg expand(kExpandAttTemplate, nullptr, this, QString::fromStdString(attr->Name()),
                         value_->currentText());
     if (expand.DoModal() != QDialog::Accepted)
         return;

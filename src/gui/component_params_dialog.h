@@ -50,6 +50,8 @@ constexpr int kParamsFirstParamLabel = 3041;
 constexpr int kParamsFirstParam = 3048;
 constexpr int kParamsPwlTable = 3055;
 constexpr int kParamsDefineText = 3031;
+// The expanding text dialog of "..." and of a double-click in the list.
+constexpr int kExpandAttTemplate = 3101;
 // The message shown beside the value field when its text cannot be the value (a control of this
 // program's own, outside the template's ids).
 constexpr int kParamsValueMessage = 103003;

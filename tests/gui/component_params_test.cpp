@@ -20,6 +20,7 @@
 #include "gui/component_params_dialog.h"
 #include "gui/page_view.h"
 #include "gui/schematic_window.h"
+#include "gui/zoom_edit_dialog.h"
 #include "plots/g2d_doc.h"
 #include "support/status_codes.h"
 
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -211,7 +213,8 @@ TEST_F(ComponentParamsTest, TheResistorChangedInTheDialogDoublesTheTimeConstantA
 }
 
 // Values the dialog cannot read: each gets its message beside the field, OK keeps the dialog
-// open, and the part keeps 1K; Cancel then leaves the file as it was and no undo step.
+// open, and the part keeps 1K; Cancel then leaves the file as it was and no undo step. So does a
+// text from the expanding box of "...", which takes a good one.
 TEST_F(ComponentParamsTest, AValueTheDialogCannotReadGetsItsMessageAndThePartKeepsItsValue)
 {
     CBoxAnswerer boxes(kIdOk, true);
@@ -254,6 +257,27 @@ TEST_F(ComponentParamsTest, AValueTheDialogCannotReadGetsItsMessageAndThePartKee
     EXPECT_EQ(selected, "RESISTANCE=1K");
     EXPECT_TRUE(shown);
     EXPECT_EQ(FileNow(), before);
+    // "..." edits the value in a larger box titled with the attribute's name; its line breaks
+    // become blanks and the text is checked as if typed.
+    std::string title;
+    ASSERT_TRUE(DoubleClick({224, 80}, [&](CGetParametersDlg& dialog) {
+        CModalAnswer<CZoomEditDlg> expand([&](CZoomEditDlg& box) {
+            title = box.windowTitle().toStdString();
+            box.Edit()->setPlainText("1kk");
+            box.accept();
+        });
+        ClickButton(dialog, kParamsExpand);
+        shown = dialog.ValueMessage()->isVisible();
+        CModalAnswer<CZoomEditDlg> again([&](CZoomEditDlg& box) {
+            box.Edit()->setPlainText(" 3.3K\nTC=0.001 ");
+            box.accept();
+        });
+        ClickButton(dialog, kParamsExpand);
+        ClickButton(dialog, kIdOk);
+    }));
+    EXPECT_EQ(title, "RESISTANCE");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(PartNamed(Doc(), "R1")->GetAttrValue(CirAttr(kAttrResistance)), "3.3K TC=0.001");
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
@@ -290,7 +314,7 @@ TEST_F(ComponentParamsTest, EveryKindOpensItsDialogAndOkWithoutAnEditChangesNoth
         const std::vector<std::string> expected = ExpectedRows(*part);
         CModalAnswer<CGetParametersDlg> answerer([&](CGetParametersDlg& dialog) {
             ++opened;
-            EXPECT_EQ(dialog.windowTitle().toStdString(), part->compDef->name);
+            EXPECT_EQ(dialog.windowTitle().toStdString(), part->compDef->GetDisplayName());
             EXPECT_EQ(dialog.SourceTabs()->isVisible(), kind == 11 || kind == 30) << kind;
             EXPECT_EQ(Rows(dialog), expected) << part->compDef->name;
             EXPECT_EQ(dialog.AttrList()->currentRow() >= 0, !expected.empty()) << part->compDef->name;
