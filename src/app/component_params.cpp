@@ -536,10 +536,8 @@ CCirRecord* CPartParams::SteppedPart(CPartStep step) const
 
 // ---- CAttributeChangeStep ----
 
-CAttributeChangeStep::CAttributeChangeStep(CCTDoc& doc, bool placing) : doc_(doc), wasChanged_(doc.changed)
+CAttributeChangeStep::CAttributeChangeStep(CCTDoc& doc) : doc_(doc), wasChanged_(doc.changed)
 {
-    if (placing)
-        return;
     const CUndoRecord* previous = doc.UndoRecord();
     status_ = doc.SaveUndo("Attribute Change");
     open_ = status_ == 0 && doc.UndoRecord() != previous;

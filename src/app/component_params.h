@@ -182,12 +182,12 @@ private:
 // 49 characters.
 std::string CleanModelName(const std::string& text, bool binned);
 
-// The undo step "Attribute Change" of one opening of the dialog: opened at construction (unless
-// the dialog follows a placement, whose "Add" step covers it), kept by Finish(true) when a part
-// was written, dropped otherwise; dropping a step that wrote parts takes them back.
+// The undo step "Attribute Change" of one opening of the dialog: opened at construction, kept by
+// Finish(true) when a part was written, dropped otherwise; dropping a step that wrote parts takes
+// them back.
 class CAttributeChangeStep {
 public:
-    CAttributeChangeStep(CCTDoc& doc, bool placing);
+    explicit CAttributeChangeStep(CCTDoc& doc);
     ~CAttributeChangeStep();
     CAttributeChangeStep(const CAttributeChangeStep&) = delete;
     CAttributeChangeStep& operator=(const CAttributeChangeStep&) = delete;

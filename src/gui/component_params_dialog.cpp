@@ -42,20 +42,9 @@ QPushButton* ParamButton(QWidget* parent, int id, const QString& text)
 
 using namespace component_params_dialog;
 
-CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, const CCirAttrValue* preselect, bool placing,
-                                     QWidget* parent)
-    : CDialog2(kParamsTemplate, DialogPositionPoint("GetAtt"), parent),
-      params_(std::make_unique<CPartParams>(doc, part)), placing_(placing)
+CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, QWidget* parent)
+    : CDialog2(kParamsTemplate, DialogPositionPoint("GetAtt"), parent), params_(std::make_unique<CPartParams>(doc, part))
 {
-    // The preselected attribute by its place among the listed ones (the copy lists them in the
-    // part's order).
-    int listed = 0;
-    for (const CCirAttrValue& attr : part.attributes) {
-        if (&attr == preselect)
-            preselect_ = listed;
-        listed += (attr.flags & kAttrNotListed) == 0;
-    }
-
     auto* layout = new QVBoxLayout(this);
     auto* fields = new QHBoxLayout;
     auto* nameBox = new QGroupBox("Name", this);
@@ -105,7 +94,6 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, const CCirAt
     for (int i = 0; i < 4; ++i) {
         auto* button = ParamButton(this, stepButtons[i].first, stepButtons[i].second);
         button->setFixedWidth(28);
-        button->setVisible(!placing_);
         steps->addWidget(button, cells[i][0], cells[i][1]);
         static const CPartStep kSteps[] = {CPartStep::kPrevKind, CPartStep::kPrevSameKind, CPartStep::kNextSameKind,
                                            CPartStep::kNextKind};
@@ -264,8 +252,7 @@ void CGetParametersDlg::SetupForPart()
             LabelSourcePage(page);
         ValueToPages();
     }
-    const int row = preselect_ >= 0 ? preselect_ : params_->InitialRow();
-    preselect_ = -1;
+    const int row = params_->InitialRow();
     FillAttrList(false);
     list_->setCurrentRow(std::min(row, list_->count() - 1));
     FillValueChoices();
@@ -531,14 +518,14 @@ void CGetParametersDlg::ApplyAndStep(CPartStep step)
     value_->setFocus();
 }
 
-int ShowComponentParametersDlg(QWidget* parent, CCTDoc& doc, CCirRecord& part, bool placing)
+int ShowComponentParametersDlg(QWidget* parent, CCTDoc& doc, CCirRecord& part)
 {
     if (part.compDef && part.compDef->compKind == kParamKindJumper)
         return kIdCancel;
-    CAttributeChangeStep step(doc, placing);
+    CAttributeChangeStep step(doc);
     if (step.Status() != 0)
         return kIdCancel;
-    CGetParametersDlg dialog(doc, part, nullptr, placing, parent);
+    CGetParametersDlg dialog(doc, part, parent);
     const bool ok = dialog.DoModal() == QDialog::Accepted;
     if (dialog.WroteAPart())
         step.NoteWritten();

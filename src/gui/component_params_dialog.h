@@ -59,10 +59,8 @@ constexpr int kParamsValueMessage = 103003;
 class CGetParametersDlg : public CDialog2 {
     Q_OBJECT
 public:
-    // On the part of the document's circuit; preselect: the attribute to select first (null: the
-    // kind's first choice); placing: opened right after the part was placed (no stepping).
-    CGetParametersDlg(CCTDoc& doc, CCirRecord& part, const CCirAttrValue* preselect, bool placing,
-                      QWidget* parent);
+    // On the part of the document's circuit.
+    CGetParametersDlg(CCTDoc& doc, CCirRecord& part, QWidget* parent);
     ~CGetParametersDlg() override;
 
     CPartParams& Params() { return *params_; }
@@ -112,8 +110,6 @@ private:
     void LabelSourcePage(int page);
 
     std::unique_ptr<CPartParams> params_;
-    bool placing_ = false;
-    int preselect_ = -1;
     bool wrote_ = false;
     bool filling_ = false;
     int shownTab_ = -1;
@@ -140,7 +136,6 @@ private:
     std::array<CSourcePageControls, kSourcePageCount> pages_;
 };
 
-// Opens the dialog on the part inside its undo step "Attribute Change" (none when placing); a
-// Jumper opens nothing. The dialog's result: 1 (OK) or 2 (Cancel); Cancel takes back every part
-// the dialog wrote.
-int ShowComponentParametersDlg(QWidget* parent, CCTDoc& doc, CCirRecord& part, bool placing = false);
+// Opens the dialog on the part inside its undo step "Attribute Change"; a Jumper opens nothing.
+// The dialog's result: 1 (OK) or 2 (Cancel); Cancel takes back every part the dialog wrote.
+int ShowComponentParametersDlg(QWidget* parent, CCTDoc& doc, CCirRecord& part);
