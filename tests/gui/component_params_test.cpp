@@ -9,6 +9,7 @@
 #include "golden_compare.h"
 #include "limits_fixture.h"
 #include "modal_answer.h"
+#include "app/workspace.h"
 #include "circuit/cir_doc.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
