@@ -1,5 +1,6 @@
 #include "app/component_params.h"
 
+#include "app/option_items.h"
 #include "circuit/circuit_doc.h"
 #include "components/comp_def.h"
 #include "components/comp_kind_table.h"
@@ -536,8 +537,28 @@ CCirRecord* CPartParams::SteppedPart(CPartStep step) const
 
 // ---- CAttributeChangeStep ----
 
-CAttributeChangeStep::CAttributeChangeStep(CCTDoc& doc) : doc_(doc), wasChanged_(doc.changed)
+namespace component_params {
+
+constexpr const char* kPlacingPreference = "CIR Show Att Dlg";
+
+} // namespace component_params
+
+bool ParamsDialogAfterPlacing()
 {
+    const COptionItem* item = FindOptionItem(kPlacingPreference);
+    return item && item->intVar && *item->intVar != 0;
+}
+
+void SetParamsDialogAfterPlacing(bool on)
+{
+    if (const COptionItem* item = FindOptionItem(kPlacingPreference); item && item->intVar)
+        *item->intVar = on ? 1 : 0;
+}
+
+CAttributeChangeStep::CAttributeChangeStep(CCTDoc& doc, bool placing) : doc_(doc), wasChanged_(doc.changed)
+{
+    if (placing)
+        return;
     const CUndoRecord* previous = doc.UndoRecord();
     status_ = doc.SaveUndo("Attribute Change");
     open_ = status_ == 0 && doc.UndoRecord() != previous;

@@ -182,12 +182,16 @@ private:
 // 49 characters.
 std::string CleanModelName(const std::string& text, bool binned);
 
-// The undo step "Attribute Change" of one opening of the dialog: opened at construction, kept by
-// Finish(true) when a part was written, dropped otherwise; dropping a step that wrote parts takes
-// them back.
+// The preference "CIR Show Att Dlg": the dialog opens on every part just placed.
+bool ParamsDialogAfterPlacing();
+void SetParamsDialogAfterPlacing(bool on);
+
+// The undo step "Attribute Change" of one opening of the dialog: opened at construction (not for a
+// part just placed, whose "Add" step covers what the dialog writes), kept by Finish(true) when a
+// part was written, dropped otherwise; dropping a step that wrote parts takes them back.
 class CAttributeChangeStep {
 public:
-    explicit CAttributeChangeStep(CCTDoc& doc);
+    CAttributeChangeStep(CCTDoc& doc, bool placing);
     ~CAttributeChangeStep();
     CAttributeChangeStep(const CAttributeChangeStep&) = delete;
     CAttributeChangeStep& operator=(const CAttributeChangeStep&) = delete;

@@ -42,7 +42,7 @@ QPushButton* ParamButton(QWidget* parent, int id, const QString& text)
 
 using namespace component_params_dialog;
 
-CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, QWidget* parent)
+CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing, QWidget* parent)
     : CDialog2(kParamsTemplate, DialogPositionPoint("GetAtt"), parent), params_(std::make_unique<CPartParams>(doc, part))
 {
     auto* layout = new QVBoxLayout(this);
@@ -94,6 +94,7 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, QWidget* par
     for (int i = 0; i < 4; ++i) {
         auto* button = ParamButton(this, stepButtons[i].first, stepButtons[i].second);
         button->setFixedWidth(28);
+        button->setVisible(!placing);
         steps->addWidget(button, cells[i][0], cells[i][1]);
         static const CPartStep kSteps[] = {CPartStep::kPrevKind, CPartStep::kPrevSameKind, CPartStep::kNextSameKind,
                                            CPartStep::kNextKind};
@@ -518,14 +519,14 @@ void CGetParametersDlg::ApplyAndStep(CPartStep step)
     value_->setFocus();
 }
 
-int ShowComponentParametersDlg(QWidget* parent, CCTDoc& doc, CCirRecord& part)
+int ShowComponentParametersDlg(QWidget* parent, CCTDoc& doc, CCirRecord& part, bool placing)
 {
     if (part.compDef && part.compDef->compKind == kParamKindJumper)
         return kIdCancel;
-    CAttributeChangeStep step(doc);
+    CAttributeChangeStep step(doc, placing);
     if (step.Status() != 0)
         return kIdCancel;
-    CGetParametersDlg dialog(doc, part, parent);
+    CGetParametersDlg dialog(doc, part, placing, parent);
     const bool ok = dialog.DoModal() == QDialog::Accepted;
     if (dialog.WroteAPart())
         step.NoteWritten();

@@ -59,8 +59,8 @@ constexpr int kParamsValueMessage = 103003;
 class CGetParametersDlg : public CDialog2 {
     Q_OBJECT
 public:
-    // On the part of the document's circuit.
-    CGetParametersDlg(CCTDoc& doc, CCirRecord& part, QWidget* parent);
+    // On the part of the document's circuit; placing: the part was just placed (no stepping).
+    CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing, QWidget* parent);
     ~CGetParametersDlg() override;
 
     CPartParams& Params() { return *params_; }
@@ -137,5 +137,7 @@ private:
 };
 
 // Opens the dialog on the part inside its undo step "Attribute Change"; a Jumper opens nothing.
-// The dialog's result: 1 (OK) or 2 (Cancel); Cancel takes back every part the dialog wrote.
-int ShowComponentParametersDlg(QWidget* parent, CCTDoc& doc, CCirRecord& part);
+// The dialog's result: 1 (OK) or 2 (Cancel); Cancel takes back every part the dialog wrote. For a
+// part just placed (placing) the placement's "Add" step covers the dialog: Cancel leaves the part
+// as placed.
+int ShowComponentParametersDlg(QWidget* parent, CCTDoc& doc, CCirRecord& part, bool placing = false);

@@ -16,6 +16,8 @@
 #include <fstream>
 #include <memory>
 
+#include <unistd.h>
+
 namespace part_params_test {
 
 namespace fs = std::filesystem;
