@@ -6,7 +6,7 @@
 // undo step "Attribute Change" that CAttributeChangeStep opens when the dialog opens.
 //
 // The SPICE sources (ISpice, VSpice) edit their VALUE through pages, one per source function
-// (CSourcePages): the text is read into the page of its function and built again from the page.
+// (CSourceFields): the text is read into the page of its function and built again from the page.
 #pragma once
 #include <array>
 #include <memory>
