@@ -456,6 +456,14 @@ std::string CPartParams::SavedPageValue(int page) const
     return copy_->GetAttrValue(CirAttr(SavedValueAttrName(page).c_str()));
 }
 
+bool CPartParams::MissingModelName() const
+{
+    const CCompKindInfo& info = CompKindInfo(Kind());
+    if ((info.layoutBits & kLayoutModelOptional) || !std::count(info.defaultAttrs.begin(), info.defaultAttrs.end(), kAttrModel))
+        return false;
+    return Trimmed(copy_->GetAttrValue(CirAttr(kAttrModel))).empty();
+}
+
 bool CPartParams::Enabled() const { return copy_->disabled == 0; }
 
 void CPartParams::SetEnabled(bool on) { copy_->disabled = on ? 0 : 1; }

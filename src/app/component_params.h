@@ -31,6 +31,9 @@ constexpr int kParamKindTie = 23;
 constexpr int kParamKindVSpice = 30;
 constexpr int kParamKindCount = 156;
 
+// "%ENo Model Name Given.": OK or a step on a part whose kind needs a model and has none.
+constexpr int kMsgNoModelName = 14061;
+
 // Attribute flags that keep an attribute out of the list: temporary, hidden.
 constexpr int kAttrNotListed = 0x8100;
 constexpr int kAttrHiddenFlag = 0x0100;
@@ -157,6 +160,8 @@ public:
     int ListedIndexOf(int id) const;
 
     // ---- the part ----
+    // The kind needs a model (its MODEL attribute is not optional) and the copy names none.
+    bool MissingModelName() const;
     bool Enabled() const;
     void SetEnabled(bool on);
     // Writes the copy back into the part: its attributes and definition and the disabled byte;

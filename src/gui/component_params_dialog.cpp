@@ -5,6 +5,7 @@
 #include "gui/page_view.h"
 #include "gui/zoom_edit_dialog.h"
 #include "support/message_dialog.h"
+#include "support/wait_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -507,6 +508,15 @@ void CGetParametersDlg::ApplyAndStep(CPartStep step)
     // So is a source field being typed.
     if (params_->HasSourcePages() && pageEdited_)
         PagesToValue(tabs_->currentIndex());
+    // A part whose kind needs a model keeps the dialog open until it names one.
+    if (params_->MissingModelName()) {
+        WaitDialog(nullptr, 0, "E", kMsgNoModelName);
+        const int row = params_->ListedIndexOf(kAttrModel);
+        if (row >= 0)
+            list_->setCurrentRow(row);
+        value_->setFocus();
+        return;
+    }
     if (params_->Apply())
         wrote_ = true;
     if (step == CPartStep::kNone) {

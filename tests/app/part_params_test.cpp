@@ -287,3 +287,23 @@ TEST_F(PartParamsCircuit, TheCopyIsWrittenBackOnlyWhenItDiffers)
 }
 
 } // namespace part_params_test
+
+namespace part_params_test {
+
+// A diode needs a model: OK is refused while MODEL is empty or blank; a resistor's MODEL is
+// optional.
+TEST_F(PartParamsCircuit, AKindThatNeedsAModelRefusesAnEmptyModelName)
+{
+    EXPECT_FALSE(CPartParams(*doc_, *parts_[0]).MissingModelName());
+    const CCompDef* diode = DefinitionOfKind(5);
+    ASSERT_NE(diode, nullptr);
+    parts_[0]->compDef = diode;
+    parts_[0]->SetAttrValue(CirAttr(kAttrModel), "  ");
+    CPartParams params(*doc_, *parts_[0]);
+    EXPECT_TRUE(params.MissingModelName());
+    params.ApplyValue(Row(params, kAttrModel), params.CorrectedValue(Row(params, kAttrModel), " D 1N4148 "));
+    EXPECT_EQ(params.Copy().GetAttrValue(CirAttr(kAttrModel)), "D1N4148");
+    EXPECT_FALSE(params.MissingModelName());
+}
+
+} // namespace part_params_test

@@ -284,7 +284,8 @@ TEST_F(ComponentParamsTest, AValueTheDialogCannotReadGetsItsMessageAndThePartKee
 
 // A part of every component kind of the component library, placed on the page: its dialog opens
 // laid out for the kind (the source pages for the SPICE sources only), lists the part's attributes
-// and selects one, and OK with nothing edited leaves the file byte for byte and adds no undo step.
+// and selects one, and OK with nothing edited leaves the file byte for byte and adds no undo step;
+// a kind that needs a model refuses OK with "No Model Name Given." while the part names none.
 TEST_F(ComponentParamsTest, EveryKindOpensItsDialogAndOkWithoutAnEditChangesNothing)
 {
     CBoxAnswerer boxes(kIdOk, true);
@@ -308,11 +309,18 @@ TEST_F(ComponentParamsTest, EveryKindOpensItsDialogAndOkWithoutAnEditChangesNoth
     const std::string before = FileNow();
     const CUndoRecord* undo = Doc().UndoRecord();
     int opened = 0;
+    int refused = 0;
     for (int32_t id : placed) {
         CCirRecord* part = Doc().circuit.FindObject(id);
         ASSERT_NE(part, nullptr);
         const int kind = part->compDef->compKind;
         const std::vector<std::string> expected = ExpectedRows(*part);
+        // A kind whose MODEL is not optional refuses OK while the part names no model.
+        const CCompKindInfo& row = CompKindInfo(kind);
+        const bool needsModel = !(row.layoutBits & kLayoutModelOptional) &&
+                                std::count(row.defaultAttrs.begin(), row.defaultAttrs.end(), kAttrModel) &&
+                                part->GetAttrValue(CirAttr(kAttrModel)).empty();
+        bool stayedOpen = false;
         CModalAnswer<CGetParametersDlg> answerer([&](CGetParametersDlg& dialog) {
             ++opened;
             EXPECT_EQ(dialog.windowTitle().toStdString(), part->compDef->GetDisplayName());
@@ -320,6 +328,9 @@ TEST_F(ComponentParamsTest, EveryKindOpensItsDialogAndOkWithoutAnEditChangesNoth
             EXPECT_EQ(Rows(dialog), expected) << part->compDef->name;
             EXPECT_EQ(dialog.AttrList()->currentRow() >= 0, !expected.empty()) << part->compDef->name;
             ClickButton(dialog, kIdOk);
+            stayedOpen = dialog.isVisible();
+            if (stayedOpen)
+                ClickButton(dialog, kIdCancel);
         });
         const int result = view_->EditComponent(*part);
         if (kind == 20) {
@@ -327,13 +338,16 @@ TEST_F(ComponentParamsTest, EveryKindOpensItsDialogAndOkWithoutAnEditChangesNoth
             continue;
         }
         EXPECT_TRUE(answerer.Answered()) << part->compDef->name;
-        EXPECT_EQ(result, kIdOk) << part->compDef->name;
+        EXPECT_EQ(stayedOpen, needsModel) << part->compDef->name;
+        refused += needsModel;
+        EXPECT_EQ(result, needsModel ? kIdCancel : kIdOk) << part->compDef->name;
         // Nothing written: no undo step (the file is compared once, after every kind).
         EXPECT_EQ(Doc().UndoRecord(), undo) << part->compDef->name;
     }
     EXPECT_GT(opened, 50);
     EXPECT_EQ(FileNow(), before);
-    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+    EXPECT_GT(refused, 5);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>(refused, "No Model Name Given."));
 }
 
 } // namespace component_params_test
