@@ -413,8 +413,20 @@ void CCirView::mouseReleaseEvent(QMouseEvent* event)
 
 void CCirView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !EditTextAt(PaneToDoc(event->position().toPoint())))
+    if (event->button() != Qt::LeftButton || !document_) {
         QAbstractScrollArea::mouseDoubleClickEvent(event);
+        return;
+    }
+    // A shown value or a grid text is edited where it stands; a part otherwise in its dialog.
+    const QPoint point = PaneToDoc(event->position().toPoint());
+    if (EditTextAt(point))
+        return;
+    // The press before the double-click has selected what lies under the mouse.
+    dragPending_ = false;
+    const CPageItems items = SelectedItems();
+    if (items.texts.empty() && items.objects.size() == 1 && items.objects[0]->kind == kObjComponent &&
+        ItemAt(point) == items.objects[0])
+        EditComponent(*items.objects[0]);
 }
 
 bool CCirView::EditTextAt(QPoint p)

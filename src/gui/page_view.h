@@ -84,6 +84,9 @@ public:
     int WireEndAt(QPoint docPoint);
     // Whether a drag of the selection is in progress.
     bool Dragging() const { return drag_.Active(); }
+    // The component parameters dialog on the part (gui/component_params_dialog.cpp): nothing for a
+    // Jumper; after OK the page shows what changed. The dialog's result.
+    int EditComponent(CCirRecord& part);
 
     // ---- texts edited where they stand (gui/in_place_edit.h) ----
     CInPlaceTextEdit* TextEditor() const { return textEdit_; }
@@ -106,6 +109,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // A double-click edits a shown value or a grid text where it stands, else a part in its dialog.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

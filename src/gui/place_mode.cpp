@@ -1,9 +1,11 @@
 #include "gui/place_mode.h"
 
+#include "app/component_params.h"
 #include "app/component_placing.h"
 #include "app/option_items.h"
 #include "app/view_modes.h"
 #include "circuit/circuit_doc.h"
+#include "gui/component_params_dialog.h"
 #include "gui/page_view.h"
 #include "gui/schematic_window.h"
 #include "gui/shape_painter.h"
@@ -105,7 +107,16 @@ int CPlacingMode::PlaceAt(QPoint grid)
     CCTDoc* document = view_.Document();
     if (!document || !Placing())
         return kStatusAlreadyReported;
-    return PlaceCurrentPart(*document, view_.Section(), view_.PageIndex(), grid.x(), grid.y(), orientation_);
+    int placed = 0;
+    const int status =
+        PlaceCurrentPart(*document, view_.Section(), view_.PageIndex(), grid.x(), grid.y(), orientation_, &placed);
+    // The preference opens the parameters dialog on the part just placed.
+    if (status == 0 && ParamsDialogAfterPlacing())
+        if (CCirRecord* part = document->circuit.FindObject(placed)) {
+            layer_->hide();
+            ShowComponentParametersDlg(&view_, *document, *part, true);
+        }
+    return status;
 }
 
 void CPlacingMode::Follow(QPoint panePoint)

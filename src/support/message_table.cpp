@@ -523,6 +523,7 @@ constexpr MessageRow kMessageTable[] = {
     {13996, "Running Stability Analysis"},
     {14000, "%EThe high and low values in the Noise Frequency Range must be non-zero."},
     {14051, "%ECan't read the version of %s."},
+    {14061, "%ENo Model Name Given."},
     {14063, "Quit Ondrix?"},
     // Model parameter checks; the arguments are the parameter's name and value.
     {14070, "%E%s=%g Value must be greater than zero."},

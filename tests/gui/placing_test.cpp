@@ -5,6 +5,8 @@
 // their part again.
 #include "box_answerer.h"
 #include "frame_fixture.h"
+#include "modal_answer.h"
+#include "app/component_params.h"
 #include "app/component_placing.h"
 #include "app/file_kinds.h"
 #include "app/view_modes.h"
@@ -13,6 +15,7 @@
 #include "components/comp_def.h"
 #include "components/comp_libraries.h"
 #include "components/shape_libraries.h"
+#include "gui/component_params_dialog.h"
 #include "gui/new_file_dialog.h"
 #include "gui/page_view.h"
 #include "gui/place_mode.h"
@@ -75,10 +78,13 @@ protected:
         RecentComponents().FreeAll();
         CFrameFixture::TearDown();
     }
-    // File > New Schematic: its window, with the view of its drawing page shown at 800 x 600.
+    // File > New Schematic: its window, with the view of its drawing page shown at 800 x 600. The
+    // parameters dialog that the preference "CIR Show Att Dlg" opens after every placement is off
+    // unless a test turns it on.
     CCirView& NewSchematic()
     {
         frame_ = &Open({});
+        SetParamsDialogAfterPlacing(false);
         window_ = dynamic_cast<CCirFrame*>(NewDocumentOfKind(*frame_, kWindowKindSchematic, "cir"));
         EXPECT_NE(window_, nullptr);
         window_->showMaximized();
@@ -236,6 +242,54 @@ TEST_F(PlacingTest, APartChosenFromTheMenuFollowsTheMouseTurnsAndIsPlacedByAClic
     QTest::mouseClick(&pane, Qt::LeftButton, {}, further);
     EXPECT_EQ(PartsOf(document).size(), 1u);
     EXPECT_EQ(answerer.Texts().size(), 1u) << answerer.AllTexts();
+}
+
+// With "CIR Show Att Dlg" on, the parameters dialog opens on the part just placed, without the
+// stepping buttons; what OK writes belongs to the placement's "Add" step, which one Undo takes back
+// whole. Cancel leaves the part as placed.
+TEST_F(PlacingTest, ThePreferenceOpensTheParametersDialogOnThePartJustPlaced)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CCirView& view = NewSchematic();
+    SetParamsDialogAfterPlacing(true);
+    QWidget& pane = *view.viewport();
+    CCTDoc& document = window_->CircuitDocument();
+    Choose("Resistor");
+    bool stepping = true;
+    std::string title;
+    {
+        CModalAnswer<CGetParametersDlg> dialog([&](CGetParametersDlg& params) {
+            title = params.windowTitle().toStdString();
+            stepping = params.Control(kParamsNextSameKind)->isVisible();
+            params.ValueField()->setEditText("2.2K");
+            params.accept();
+        });
+        QTest::mouseClick(&pane, Qt::LeftButton, {}, QPoint(203, 157));
+        EXPECT_TRUE(dialog.Answered());
+    }
+    EXPECT_EQ(title, "Resistor");
+    EXPECT_FALSE(stepping);
+    ASSERT_EQ(PartsOf(document).size(), 1u);
+    const CCirRecord* placed = ObjectOfNode(document.circuit.objectList.head);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetAttrValue(CirAttr(kAttrResistance)), "2.2K");
+    ASSERT_NE(document.UndoRecord(), nullptr);
+    EXPECT_EQ(document.UndoRecord()->name, "Add");
+    frame_->CommandAction(kCmdUndo)->trigger();
+    EXPECT_TRUE(PartsOf(document).empty());
+
+    {
+        CModalAnswer<CGetParametersDlg> dialog([&](CGetParametersDlg& params) {
+            params.ValueField()->setEditText("3.3K");
+            params.reject();
+        });
+        QTest::mouseClick(&pane, Qt::LeftButton, {}, QPoint(203, 157));
+        EXPECT_TRUE(dialog.Answered());
+    }
+    ASSERT_EQ(PartsOf(document).size(), 1u);
+    EXPECT_NE(ObjectOfNode(document.circuit.objectList.head)->GetAttrValue(CirAttr(kAttrResistance)), "3.3K");
+    EXPECT_EQ(document.UndoRecord()->name, "Add");
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
 // A resistor and a ground placed on a new schematic are in the saved file, where they were placed;

@@ -1,0 +1,556 @@
+#include "gui/component_params_dialog.h"
+
+#include "app/window_positions.h"
+#include "circuit/circuit_doc.h"
+#include "gui/page_view.h"
+#include "gui/zoom_edit_dialog.h"
+#include "support/message_dialog.h"
+#include "support/wait_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace component_params_dialog {
+
+QString ParamIdName(int id) { return QString("param%1").arg(id); }
+
+template <typename Widget>
+Widget* ParamNamed(Widget* widget, int id)
+{
+    widget->setObjectName(ParamIdName(id));
+    return widget;
+}
+
+QPushButton* ParamButton(QWidget* parent, int id, const QString& text)
+{
+    auto* button = ParamNamed(new QPushButton(text, parent), id);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace component_params_dialog
+
+using namespace component_params_dialog;
+
+CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing, QWidget* parent)
+    : CDialog2(kParamsTemplate, DialogPositionPoint("GetAtt"), parent), params_(std::make_unique<CPartParams>(doc, part))
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* fields = new QHBoxLayout;
+    auto* nameBox = new QGroupBox("Name", this);
+    auto* nameRow = new QHBoxLayout(nameBox);
+    name_ = ParamNamed(new QLineEdit(nameBox), kParamsName);
+    showName_ = ParamNamed(new QCheckBox("Show", nameBox), kParamsShowName);
+    nameRow->addWidget(name_, 1);
+    nameRow->addWidget(showName_);
+    fields->addWidget(nameBox, 1);
+    auto* valueBox = new QGroupBox("Value", this);
+    auto* valueGrid = new QGridLayout(valueBox);
+    value_ = ParamNamed(new QComboBox(valueBox), kParamsValue);
+    value_->setEditable(true);
+    value_->setInsertPolicy(QComboBox::NoInsert);
+    value_->setMinimumWidth(240);
+    auto* expand = ParamButton(valueBox, kParamsExpand, "...");
+    expand->setFixedWidth(28);
+    showValue_ = ParamNamed(new QCheckBox("Show", valueBox), kParamsShowValue);
+    message_ = ParamNamed(new QLabel(valueBox), kParamsValueMessage);
+    message_->setWordWrap(true);
+    message_->setStyleSheet("color: #c00000;");
+    message_->hide();
+    valueGrid->addWidget(value_, 0, 0);
+    valueGrid->addWidget(expand, 0, 1);
+    valueGrid->addWidget(showValue_, 0, 2);
+    valueGrid->addWidget(message_, 1, 0, 1, 3);
+    fields->addWidget(valueBox, 2);
+    layout->addLayout(fields);
+
+    auto* middle = new QHBoxLayout;
+    list_ = ParamNamed(new QListWidget(this), kParamsAttrList);
+    list_->setMinimumHeight(140);
+    middle->addWidget(list_, 1);
+    auto* side = new QVBoxLayout;
+    auto* ok = ParamButton(this, kIdOk, "&OK");
+    ok->setDefault(true);
+    auto* cancel = ParamButton(this, kIdCancel, "&Cancel");
+    auto* add = ParamButton(this, kParamsAdd, "&Add");
+    auto* remove = ParamButton(this, kParamsDelete, "&Delete");
+    enabled_ = ParamNamed(new QCheckBox("Enabled", this), kParamsEnabled);
+    for (QWidget* widget : std::initializer_list<QWidget*>{ok, cancel, add, remove, enabled_})
+        side->addWidget(widget);
+    auto* steps = new QGridLayout;
+    const std::pair<int, const char*> stepButtons[] = {
+        {kParamsPrevKind, "^"}, {kParamsPrevSameKind, "<"}, {kParamsNextSameKind, ">"}, {kParamsNextKind, "V"}};
+    const int cells[4][2] = {{0, 1}, {1, 0}, {1, 2}, {2, 1}};
+    for (int i = 0; i < 4; ++i) {
+        auto* button = ParamButton(this, stepButtons[i].first, stepButtons[i].second);
+        button->setFixedWidth(28);
+        button->setVisible(!placing);
+        steps->addWidget(button, cells[i][0], cells[i][1]);
+        static const CPartStep kSteps[] = {CPartStep::kPrevKind, CPartStep::kPrevSameKind, CPartStep::kNextSameKind,
+                                           CPartStep::kNextKind};
+        const CPartStep step = kSteps[i];
+        connect(button, &QPushButton::clicked, this, [this, step] { ApplyAndStep(step); });
+    }
+    side->addLayout(steps);
+    side->addStretch();
+    middle->addLayout(side);
+    layout->addLayout(middle, 1);
+
+    // The source pages are made when a SPICE source is first shown.
+    tabs_ = ParamNamed(new QTabWidget(this), kParamsSourceTabs);
+    tabs_->hide();
+    layout->addWidget(tabs_);
+    presets_ = new QWidget(this);
+    auto* presetRow = new QHBoxLayout(presets_);
+    presetRow->setContentsMargins(0, 0, 0, 0);
+    for (int button = 0; button < kSourcePresetCount; ++button) {
+        auto* preset = ParamButton(presets_, kParamsFirstPreset + button, button == 0 ? "Default" : "");
+        presetRow->addWidget(preset);
+        connect(preset, &QPushButton::clicked, this, [this, button] { OnPreset(button); });
+    }
+    presetRow->addStretch();
+    auto* defaults = ParamButton(presets_, kParamsDefaultSettings, "Default Settings");
+    presetRow->addWidget(defaults);
+    connect(defaults, &QPushButton::clicked, this, [this] {
+        ResetSourcePresets(params_->CurrentSource(), tabs_->currentIndex());
+        LabelSourcePage(tabs_->currentIndex());
+    });
+    layout->addWidget(presets_);
+
+    connect(ok, &QPushButton::clicked, this, &CGetParametersDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &CGetParametersDlg::reject);
+    connect(list_, &QListWidget::currentRowChanged, this, [this] {
+        if (filling_)
+            return;
+        // What was typed belongs to the attribute shown so far; one the dialog cannot read keeps
+        // that attribute selected.
+        const int row = list_->currentRow();
+        if (valueRow_ >= 0 && valueRow_ != row) {
+            filling_ = true;
+            list_->setCurrentRow(valueRow_);
+            filling_ = false;
+            if (!CommitValue())
+                return;
+            filling_ = true;
+            list_->setCurrentRow(row);
+            filling_ = false;
+        }
+        FillValueChoices();
+        ShowSelectedAttr();
+    });
+    connect(list_, &QListWidget::itemDoubleClicked, this, [this] { OnExpandText(); });
+    connect(expand, &QPushButton::clicked, this, [this] { OnExpandText(); });
+    connect(name_, &QLineEdit::textEdited, this, [this] { OnNameEdited(); });
+    connect(name_, &QLineEdit::editingFinished, this, [this] { OnNameFinished(); });
+    connect(value_, QOverload<int>::of(&QComboBox::activated), this, [this] { CommitValue(); });
+    value_->lineEdit()->installEventFilter(this);
+    connect(value_->lineEdit(), &QLineEdit::returnPressed, this, [this] { CommitValue(); });
+    for (auto [check, flag] : {std::pair{showName_, kAttrShowsName}, std::pair{showValue_, kAttrShowsValue}})
+        connect(check, &QCheckBox::clicked, this, [this, flag = flag](bool on) {
+            if (!CommitValue())
+                return;
+            params_->SetShow(SelectedRow(), flag, on);
+            FillAttrList(true);
+        });
+    connect(add, &QPushButton::clicked, this, [this] { OnAddAttr(); });
+    connect(remove, &QPushButton::clicked, this, [this] { OnDeleteAttr(); });
+    connect(enabled_, &QCheckBox::clicked, this, [this](bool on) { params_->SetEnabled(on); });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) { OnTabChange(page); });
+    resize(640, 520);
+}
+
+CGetParametersDlg::~CGetParametersDlg() = default;
+
+QWidget* CGetParametersDlg::Control(int id) const
+{
+    if (tabs_ && tabs_->currentWidget())
+        if (QWidget* field = tabs_->currentWidget()->findChild<QWidget*>(ParamIdName(id)))
+            return field;
+    return findChild<QWidget*>(ParamIdName(id));
+}
+
+QWidget* CGetParametersDlg::MakeSourcePage(int page)
+{
+    auto* widget = new QWidget;
+    auto* grid = new QGridLayout(widget);
+    CSourcePageControls& controls = pages_[page];
+    auto field = [&](int id, int row, int column, const QString& label) {
+        grid->addWidget(new QLabel(label, widget), row, column);
+        auto* edit = ParamNamed(new QLineEdit(widget), id);
+        grid->addWidget(edit, row, column + 1);
+        WatchSourceField(edit);
+        return edit;
+    };
+    if (page == kPageDefine) {
+        controls.table = ParamNamed(new QPlainTextEdit(widget), kParamsDefineText);
+        WatchSourceField(controls.table);
+        grid->addWidget(controls.table, 0, 0);
+        return widget;
+    }
+    controls.dc = field(kParamsDc, 0, 0, "DC");
+    controls.acMagnitude = field(kParamsAcMagnitude, 0, 2, "AC magnitude");
+    controls.acPhase = field(kParamsAcPhase, 0, 4, "AC Phase");
+    if (page == kPagePwl) {
+        controls.table = ParamNamed(new QPlainTextEdit(widget), kParamsPwlTable);
+        WatchSourceField(controls.table);
+        controls.table->setMaximumHeight(80);
+        grid->addWidget(controls.table, 1, 0, 1, 6);
+        return widget;
+    }
+    for (int p = 0; p < SourcePageInfo(page).paramCount; ++p) {
+        controls.labels[p] = ParamNamed(new QLabel(widget), kParamsFirstParamLabel + p);
+        grid->addWidget(controls.labels[p], 1 + p / 3, (p % 3) * 2);
+        controls.params[p] = ParamNamed(new QLineEdit(widget), kParamsFirstParam + p);
+        WatchSourceField(controls.params[p]);
+        grid->addWidget(controls.params[p], 1 + p / 3, (p % 3) * 2 + 1);
+    }
+    grid->setRowStretch(4, 1);
+    return widget;
+}
+
+void CGetParametersDlg::WatchSourceField(QWidget* field)
+{
+    field->installEventFilter(this);
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        connect(line, &QLineEdit::textEdited, this, [this] { pageEdited_ = true; });
+    else if (auto* text = qobject_cast<QPlainTextEdit*>(field))
+        connect(text, &QPlainTextEdit::textChanged, this, [this] { pageEdited_ = pageEdited_ || !filling_; });
+}
+
+void CGetParametersDlg::OnInitDialog()
+{
+    CDialog2::OnInitDialog();
+    SetupForPart();
+    value_->setFocus();
+    value_->lineEdit()->selectAll();
+}
+
+void CGetParametersDlg::SetupForPart()
+{
+    setWindowTitle(QString::fromStdString(params_->Title()));
+    enabled_->setChecked(params_->Enabled());
+    const bool sources = params_->HasSourcePages();
+    tabs_->setVisible(sources);
+    presets_->setVisible(sources);
+    if (sources) {
+        if (tabs_->count() == 0) {
+            filling_ = true;
+            for (int page = 0; page < kSourcePageCount; ++page)
+                tabs_->addTab(MakeSourcePage(page), SourcePageInfo(page).name);
+            filling_ = false;
+        }
+        for (int page = 0; page < kSourcePageCount; ++page)
+            LabelSourcePage(page);
+        ValueToPages();
+    }
+    const int row = params_->InitialRow();
+    FillAttrList(false);
+    list_->setCurrentRow(std::min(row, list_->count() - 1));
+    FillValueChoices();
+    ShowSelectedAttr();
+}
+
+void CGetParametersDlg::FillAttrList(bool reselect)
+{
+    const int row = list_->currentRow();
+    const int top = list_->count() ? list_->indexAt(QPoint(1, 1)).row() : 0;
+    filling_ = true;
+    list_->clear();
+    for (int i = 0; i < params_->ListedCount(); ++i)
+        list_->addItem(QString::fromStdString(params_->ListText(i)));
+    if (reselect && list_->count())
+        list_->setCurrentRow(std::clamp(row, 0, list_->count() - 1));
+    if (top > 0 && top < list_->count())
+        list_->scrollToItem(list_->item(top), QAbstractItemView::PositionAtTop);
+    filling_ = false;
+}
+
+int CGetParametersDlg::SelectedRow() const { return list_->currentRow(); }
+
+void CGetParametersDlg::FillValueChoices()
+{
+    value_->blockSignals(true);
+    value_->clear();
+    for (const std::string& choice : params_->ValueChoices(SelectedRow()))
+        value_->addItem(QString::fromStdString(choice));
+    value_->blockSignals(false);
+}
+
+void CGetParametersDlg::ShowSelectedAttr()
+{
+    const CCirAttrValue* attr = params_->Listed(SelectedRow());
+    valueRow_ = attr ? SelectedRow() : -1;
+    message_->hide();
+    name_->setText(attr ? QString::fromStdString(attr->Name()) : QString());
+    name_->setReadOnly(!params_->CanEditAttr(SelectedRow(), true));
+    value_->setEditText(attr ? QString::fromStdString(attr->value) : QString());
+    showName_->setChecked(attr && (attr->flags & kAttrShowsName));
+    showValue_->setChecked(attr && (attr->flags & kAttrShowsValue));
+    UpdateAttrButtons();
+}
+
+void CGetParametersDlg::UpdateAttrButtons()
+{
+    if (QWidget* remove = Control(kParamsDelete))
+        remove->setEnabled(params_->CanDeleteAttr(SelectedRow()));
+}
+
+bool CGetParametersDlg::CommitValue()
+{
+    const int row = SelectedRow();
+    const CCirAttrValue* attr = params_->Listed(row);
+    if (!attr)
+        return true;
+    const std::string typed = value_->currentText().toStdString();
+    // An untouched value stays as the file has it, even when it would read otherwise now.
+    if (typed == attr->value) {
+        message_->hide();
+        return true;
+    }
+    const std::string corrected = params_->CorrectedValue(row, typed);
+    const std::string why = params_->CheckValue(row, corrected);
+    if (!why.empty()) {
+        message_->setText(QString::fromStdString(why));
+        message_->show();
+        value_->setFocus();
+        return false;
+    }
+    message_->hide();
+    if (corrected != typed)
+        value_->setEditText(QString::fromStdString(corrected));
+    if (params_->ApplyValue(row, corrected) && params_->HasSourcePages() && attr->id == kAttrValue)
+        ValueToPages();
+    FillAttrList(true);
+    return true;
+}
+
+void CGetParametersDlg::OnNameEdited()
+{
+    if (params_->RenameAttr(SelectedRow(), name_->text().toStdString()))
+        FillAttrList(true);
+}
+
+void CGetParametersDlg::OnNameFinished()
+{
+    params_->MakeNameUnique(SelectedRow());
+    FillAttrList(true);
+    ShowSelectedAttr();
+}
+
+void CGetParametersDlg::OnAddAttr()
+{
+    if (!CommitValue())
+        return;
+    const int row = params_->AddAttr();
+    FillAttrList(false);
+    list_->setCurrentRow(row);
+    name_->setFocus();
+    name_->selectAll();
+}
+
+void CGetParametersDlg::OnDeleteAttr()
+{
+    if (!params_->DeleteAttr(SelectedRow()))
+        return;
+    FillAttrList(true);
+    FillValueChoices();
+    ShowSelectedAttr();
+}
+
+void CGetParametersDlg::OnExpandText()
+{
+    const CCirAttrValue* attr = params_->Listed(SelectedRow());
+    if (!attr)
+        return;
+    CZoomEditDlg expand(kExpandAttTemplate, nullptr, this, QString::fromStdString(attr->Name()),
+                        value_->currentText());
+    if (expand.DoModal() != QDialog::Accepted)
+        return;
+    QString text = expand.Edit()->toPlainText().trimmed();
+    if (!params_->HasSourcePages())
+        text.replace("\r\n", " ").replace('\n', ' ').replace('\r', ' ');
+    value_->setEditText(text);
+    CommitValue();
+    value_->setFocus();
+}
+
+bool CGetParametersDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        // The dialog's own focus moves (a refused value keeps the field) are not focus losses.
+        if (watched == value_->lineEdit() && !filling_)
+            CommitValue();
+        else if (params_->HasSourcePages() && !filling_ && pageEdited_)
+            PagesToValue(tabs_->currentIndex());
+    }
+    return CDialog2::eventFilter(watched, event);
+}
+
+// ---- source pages ----
+
+void CGetParametersDlg::LabelSourcePage(int page)
+{
+    const bool current = params_->CurrentSource();
+    for (int p = 0; p < kSourceParamLimit; ++p)
+        if (QLabel* label = pages_[page].labels[p])
+            label->setText(QString::fromStdString(SourceFieldLabel(page, p, current)));
+    if (page != tabs_->currentIndex())
+        return;
+    for (int button = 1; button < kSourcePresetCount; ++button) {
+        auto* preset = presets_->findChild<QPushButton*>(ParamIdName(kParamsFirstPreset + button));
+        const CSourcePreset& entry = SourcePreset(current, page, button);
+        preset->setText(QString::fromStdString(entry.name));
+        preset->setVisible(!entry.name.empty());
+    }
+    presets_->findChild<QPushButton*>(ParamIdName(kParamsFirstPreset))->setVisible(page != kPageDefine);
+    presets_->findChild<QPushButton*>(ParamIdName(kParamsDefaultSettings))->setEnabled(page != kPageNone);
+}
+
+void CGetParametersDlg::ValueToPages()
+{
+    const CSourceFields fields = params_->SourceFields();
+    filling_ = true;
+    for (int page = 0; page < kSourcePageCount; ++page) {
+        const CSourceFields shown = page == fields.page ? fields : DefaultSourceFields(page);
+        CSourcePageControls& controls = pages_[page];
+        if (controls.dc) {
+            controls.dc->setText(QString::fromStdString(shown.dc));
+            controls.acMagnitude->setText(QString::fromStdString(shown.acMagnitude));
+            controls.acPhase->setText(QString::fromStdString(shown.acPhase));
+        }
+        for (int p = 0; p < kSourceParamLimit; ++p)
+            if (controls.params[p])
+                controls.params[p]->setText(QString::fromStdString(shown.params[p]));
+        if (controls.table)
+            controls.table->setPlainText(QString::fromStdString(shown.table));
+    }
+    tabs_->setCurrentIndex(fields.page);
+    shownTab_ = fields.page;
+    LabelSourcePage(fields.page);
+    pageEdited_ = false;
+    filling_ = false;
+}
+
+void CGetParametersDlg::PagesToValue(int page)
+{
+    if (page < 0 || filling_)
+        return;
+    const CSourcePageControls& controls = pages_[page];
+    CSourceFields fields = DefaultSourceFields(page);
+    if (controls.dc) {
+        fields.dc = controls.dc->text().trimmed().toStdString();
+        fields.acMagnitude = controls.acMagnitude->text().trimmed().toStdString();
+        fields.acPhase = controls.acPhase->text().trimmed().toStdString();
+    }
+    for (int p = 0; p < kSourceParamLimit; ++p)
+        if (controls.params[p])
+            fields.params[p] = controls.params[p]->text().trimmed().toStdString();
+    if (controls.table)
+        fields.table = controls.table->toPlainText().trimmed().toStdString();
+    params_->SetSourceFields(fields);
+    pageEdited_ = false;
+    FillAttrList(true);
+    ShowSelectedAttr();
+}
+
+void CGetParametersDlg::OnTabChange(int page)
+{
+    if (filling_)
+        return;
+    PagesToValue(shownTab_);
+    shownTab_ = page;
+    const std::string saved = params_->SavedPageValue(page);
+    const CCirAttrValue* value = params_->Listed(params_->ListedIndexOf(kAttrValue));
+    if (!saved.empty() && value && QString::fromStdString(saved).compare(QString::fromStdString(value->value),
+                                                                         Qt::CaseInsensitive) != 0) {
+        params_->ApplyValue(params_->ListedIndexOf(kAttrValue), saved);
+        ValueToPages();
+    }
+    PagesToValue(page);
+    LabelSourcePage(page);
+}
+
+void CGetParametersDlg::OnPreset(int button)
+{
+    const int page = tabs_->currentIndex();
+    const CSourcePreset& preset = SourcePreset(params_->CurrentSource(), page, button);
+    const int index = params_->ListedIndexOf(kAttrValue);
+    if (preset.text.empty() || index < 0)
+        return;
+    params_->ApplyValue(index, preset.text);
+    ValueToPages();
+    PagesToValue(tabs_->currentIndex());
+}
+
+// ---- applying and stepping ----
+
+void CGetParametersDlg::OnOK()
+{
+    ApplyAndStep(CPartStep::kNone);
+}
+
+void CGetParametersDlg::ApplyAndStep(CPartStep step)
+{
+    // A value being typed is taken first; one the dialog cannot read keeps the dialog open.
+    if (!CommitValue())
+        return;
+    // So is a source field being typed.
+    if (params_->HasSourcePages() && pageEdited_)
+        PagesToValue(tabs_->currentIndex());
+    // A part whose kind needs a model keeps the dialog open until it names one.
+    if (params_->MissingModelName()) {
+        WaitDialog(nullptr, 0, "E", kMsgNoModelName);
+        const int row = params_->ListedIndexOf(kAttrModel);
+        if (row >= 0)
+            list_->setCurrentRow(row);
+        value_->setFocus();
+        return;
+    }
+    if (params_->Apply())
+        wrote_ = true;
+    if (step == CPartStep::kNone) {
+        CDialog2::OnOK();
+        return;
+    }
+    CCirRecord* next = params_->SteppedPart(step);
+    params_->TakePart(*next);
+    SetupForPart();
+    value_->setFocus();
+}
+
+int ShowComponentParametersDlg(QWidget* parent, CCTDoc& doc, CCirRecord& part, bool placing)
+{
+    if (part.compDef && part.compDef->compKind == kParamKindJumper)
+        return kIdCancel;
+    CAttributeChangeStep step(doc, placing);
+    if (step.Status() != 0)
+        return kIdCancel;
+    CGetParametersDlg dialog(doc, part, placing, parent);
+    const bool ok = dialog.DoModal() == QDialog::Accepted;
+    if (dialog.WroteAPart())
+        step.NoteWritten();
+    step.Finish(ok);
+    return ok ? kIdOk : kIdCancel;
+}
+
+int CCirView::EditComponent(CCirRecord& part)
+{
+    if (!Document())
+        return kIdCancel;
+    const int result = ShowComponentParametersDlg(this, *Document(), part);
+    // Cancel may have put the circuit's snapshot back: the selection lets go of what is gone.
+    PruneSelection();
+    viewport()->update();
+    return result;
+}

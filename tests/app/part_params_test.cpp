@@ -1,0 +1,309 @@
+// The working copy of the component parameters dialog without its window: the source text of a
+// SPICE source read into its page and built again, the built-in presets, model names cleaned, the
+// values checked and corrected by kind, the rules for renaming and deleting attributes, and the
+// copy written back only when it differs from the part.
+#include "app/component_params.h"
+#include "app/workspace.h"
+#include "circuit/circuit_doc.h"
+#include "components/comp_def.h"
+#include "components/comp_lib_file.h"
+#include "components/comp_libraries.h"
+#include "support/status_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <unistd.h>
+
+namespace part_params_test {
+
+namespace fs = std::filesystem;
+
+struct ParseCase {
+    const char* value;
+    int page;
+    const char* dc;
+    const char* acMagnitude;
+    const char* acPhase;
+    std::vector<std::string> params;   // or the table of PWL and Define
+    const char* built;                 // FormatSourceValue of the fields
+};
+
+// VALUE texts as files and presets hold them: the page of the function, the fields, and the text
+// built again from them.
+TEST(PartParams, ASourceValueIsReadIntoThePageOfItsFunctionAndBuiltAgain)
+{
+    const ParseCase cases[] = {
+        {"PULSE(0 1 0 1n 1n 10m 20m)", kPagePulse, "0", "1", "0", {"0", "1", "0", "1n", "1n", "10m", "20m"},
+         "DC 0 AC 1 0 Pulse 0 1 0 1n 1n 10m 20m"},
+        {"DC 2 AC 3 90 SIN(0 1 1meg)", kPageSin, "2", "3", "90", {"0", "1", "1meg", "", "", ""},
+         "DC 2 AC 3 90 Sin 0 1 1meg"},
+        {"5", kPageNone, "5", "1", "0", {}, "DC 5 AC 1 0"},
+        {"DC 0 AC 1 0 PWL 0,1 100n,2 1u,0", kPagePwl, "0", "1", "0", {"0,1 100n,2 1u,0"},
+         "DC 0 AC 1 0 PWL 0,1 100n,2 1u,0"},
+        {"PWL(0 0 1u 5)", kPagePwl, "0", "1", "0", {"0 0 1u 5"}, "DC 0 AC 1 0 PWL 0 0 1u 5"},
+        {"DC 0 AC 1 0 Noise 10n 1 0 1u", kPageNoise, "0", "1", "0", {"10n", "1", "0", "1u", ""},
+         "DC 0 AC 1 0 Noise 10n 1 0 1u"},
+        {"AC 1 exp 0 1 100n", kPageExp, "0", "1", "0", {"0", "1", "100n", "", "", ""}, "DC 0 AC 1 0 Exp 0 1 100n"},
+        {"{VSUPPLY}/2 CUSTOM", kPageDefine, "0", "1", "0", {"{VSUPPLY}/2 CUSTOM"}, "{VSUPPLY}/2 CUSTOM"},
+    };
+    for (const ParseCase& c : cases) {
+        const CSourceFields fields = ParseSourceValue(c.value);
+        EXPECT_EQ(fields.page, c.page) << c.value;
+        EXPECT_EQ(fields.dc, c.dc) << c.value;
+        EXPECT_EQ(fields.acMagnitude, c.acMagnitude) << c.value;
+        EXPECT_EQ(fields.acPhase, c.acPhase) << c.value;
+        if (c.page == kPagePwl || c.page == kPageDefine) {
+            EXPECT_EQ(fields.table, c.params[0]) << c.value;
+        } else {
+            for (size_t i = 0; i < c.params.size(); ++i)
+                EXPECT_EQ(fields.params[i], c.params[i]) << c.value << " parameter " << i;
+        }
+        EXPECT_EQ(FormatSourceValue(fields), c.built) << c.value;
+        // What was built reads back to the same fields.
+        EXPECT_EQ(FormatSourceValue(ParseSourceValue(c.built)), c.built) << c.value;
+    }
+}
+
+// Every built-in preset reads back into the page it belongs to and is built again as written; a
+// current source's presets carry "m" where a voltage source's have no unit.
+TEST(PartParams, ThePresetsOfEveryPageReadBackIntoTheirPage)
+{
+    ResetSourcePresets(false, -1);
+    ResetSourcePresets(true, -1);
+    int presets = 0;
+    for (int page = 0; page < kSourcePageCount; ++page)
+        for (int button = 0; button < kSourcePresetCount; ++button) {
+            const CSourcePreset& preset = SourcePreset(false, page, button);
+            if (preset.name.empty())
+                continue;
+            ++presets;
+            EXPECT_EQ(ParseSourceValue(preset.text).page, page) << preset.name;
+            if (page != kPagePwl) {
+                EXPECT_EQ(FormatSourceValue(ParseSourceValue(preset.text)), preset.text) << preset.name;
+            }
+        }
+    EXPECT_EQ(presets, 29);
+    EXPECT_EQ(SourcePreset(true, kPagePulse, 1).text, "DC 0 AC 1 0 Pulse 0 5m 100n 20n 20n 400n 1u");
+    EXPECT_EQ(SourcePreset(false, kPagePulse, 1).text, "DC 0 AC 1 0 Pulse 0 5 100n 20n 20n 400n 1u");
+    EXPECT_EQ(SourcePreset(true, kPageSffm, 2).text, "DC 0 AC 1 0 SFFM 2m 1m 8Meg 4 1Meg");
+    EXPECT_EQ(SourcePreset(false, kPagePwl, 4).text.size(), 267u);
+    EXPECT_TRUE(SourcePreset(false, kPageExp, 3).name.empty());
+    // A preset changed by hand comes back with its page's defaults; the other pages keep theirs.
+    SourcePreset(false, kPagePulse, 1) = {"Mine", "DC 1"};
+    SourcePreset(false, kPageSin, 1) = {"Other", "DC 2"};
+    ResetSourcePresets(false, kPagePulse);
+    EXPECT_EQ(SourcePreset(false, kPagePulse, 1).name, "Typical");
+    EXPECT_EQ(SourcePreset(false, kPageSin, 1).name, "Other");
+    ResetSourcePresets(false, -1);
+    EXPECT_EQ(SourceFieldLabel(kPagePulse, 0, true), "I1");
+    EXPECT_EQ(SourceFieldLabel(kPageSin, 1, false), "VA");
+    EXPECT_EQ(SourceFieldLabel(kPageSin, 2, false), "F0");
+    EXPECT_EQ(SavedValueAttrName(kPageGaussian), "Saved_Gaussian");
+}
+
+TEST(PartParams, AModelNameLosesWhatIsNotANameCharacter)
+{
+    EXPECT_EQ(CleanModelName("  Q 2N 2222 ", false), "Q2N2222");
+    EXPECT_EQ(CleanModelName("NCH.1", true), "NCH.1");
+    EXPECT_EQ(CleanModelName("NCH.1", false), "NCH1");
+    EXPECT_EQ(CleanModelName("A.B.C", true), "AB.C");
+    EXPECT_EQ(CleanModelName(std::string(60, 'X'), false).size(), 49u);
+}
+
+// A small circuit opened from its file, and definitions of the library by component kind.
+class PartParamsCircuit : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(FindCompDefByName("Resistor"), nullptr);
+        dir_ = fs::temp_directory_path() / ("ondrix_part_params_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        const std::string path = (dir_ / "two.cir").string();
+        std::ofstream(path) << "[Main]\nFileType=CIR\nVersion=11.01\nProgram=Ondrix\n\n"
+                               "[Comp]\nName=Resistor\nPx=200,80\n\n[Attr]\nON=16,-12,PART\nV=R1\nStyle=8192\n\n"
+                               "[Attr]\nON=16,-12,RESISTANCE\nV=1K\nStyle=8192\n\n"
+                               "[Comp]\nName=Resistor\nPx=200,160\n\n[Attr]\nON=16,-12,PART\nV=R2\nStyle=8192\n\n"
+                               "[Attr]\nON=16,-12,RESISTANCE\nV=4.7K\nStyle=8192\n\n"
+                               "[Section]\nIndex=0\nName=\"Main\"\nType=Main\nEnable=True\n\n"
+                               "[Page]\nIndex=0\nSection=0\nPrint=True\nEnable=True\nName=Main\n";
+        int status = kStatusOk;
+        doc_.reset(Workspace().OpenCircuit(path, &status));
+        ASSERT_NE(doc_, nullptr) << status;
+        for (CLinkNode* node = doc_->circuit.objectList.head; node; node = node->next)
+            if (CCirRecord* object = ObjectOfNode(node); object && object->kind == kObjComponent && object->Drawn())
+                parts_.push_back(object);
+        ASSERT_EQ(parts_.size(), 2u);
+    }
+    void TearDown() override
+    {
+        doc_.reset();
+        fs::remove_all(dir_);
+    }
+    static const CCompDef* DefinitionOfKind(int kind)
+    {
+        for (const auto& file : ComponentFiles())
+            for (const CCompDef& definition : file->definitions)
+                if (definition.compKind == kind)
+                    return &definition;
+        return nullptr;
+    }
+    int Row(CPartParams& params, int id)
+    {
+        const int row = params.ListedIndexOf(id);
+        EXPECT_GE(row, 0) << id;
+        return row;
+    }
+
+    fs::path dir_;
+    std::unique_ptr<CCTDoc> doc_;
+    std::vector<CCirRecord*> parts_;
+};
+
+// A resistor's value must be a number: a doubled scale suffix, a number beyond the largest double
+// and an unknown symbol are refused with their reasons; units after the suffix are not.
+TEST_F(PartParamsCircuit, AResistorsValueMustReadAsAFiniteNumber)
+{
+    CPartParams params(*doc_, *parts_[0]);
+    const int row = Row(params, kAttrResistance);
+    for (const char* good : {"2k", "10kOhm", "4K7", "2*PI", "1meg TC=0.001", "{1k*2}"})
+        EXPECT_EQ(params.CheckValue(row, good), "") << good;
+    EXPECT_EQ(params.CheckValue(row, "1kk"), "The value '1kk' has a second scale suffix 'k'.");
+    EXPECT_EQ(params.CheckValue(row, "1e999"),
+              "The number '1E999' in '1e999' is out of range: no number is larger than 1.797693E308.");
+    EXPECT_EQ(params.CheckValue(row, "2*NOSUCH"), "Unknown identifier 'NOSUCH' in '2*NOSUCH'.");
+    EXPECT_EQ(params.CheckValue(row, "  "), "The value is empty: a Resistor needs a number.");
+    // PART is no number.
+    EXPECT_EQ(params.CheckValue(Row(params, kAttrPart), "1kk"), "");
+    // The values of the other resistor are offered.
+    EXPECT_EQ(params.ValueChoices(row), (std::vector<std::string>{"4.7K"}));
+}
+
+// Fixed words by kind: what matches none (ignoring case) becomes the default; a meter turned
+// digital loses its scale; a GATE letter is upper-cased, anything else becomes "A".
+TEST_F(PartParamsCircuit, FixedWordsAreCorrectedByKind)
+{
+    const CCompDef* spst = DefinitionOfKind(137);
+    const CCompDef* meter = DefinitionOfKind(142);
+    ASSERT_NE(spst, nullptr);
+    ASSERT_NE(meter, nullptr);
+    parts_[0]->compDef = spst;
+    parts_[0]->SetAttrValue(CirAttr("STATE"), "Open");
+    {
+        CPartParams params(*doc_, *parts_[0]);
+        const int row = Row(params, 61);
+        EXPECT_EQ(params.CorrectedValue(row, " closed "), "closed");
+        EXPECT_EQ(params.CorrectedValue(row, "shut"), "Open");
+        EXPECT_EQ(params.ValueChoices(row), (std::vector<std::string>{"Open", "Closed"}));
+    }
+    parts_[0]->compDef = meter;
+    parts_[0]->SetAttrValue(CirAttr("ANALOG OR DIGITAL"), "Analog");
+    parts_[0]->SetAttrValue(CirAttr("SCALE"), "K");
+    parts_[0]->SetAttrValue(CirAttr("AUTOSCALE"), "Off");
+    parts_[0]->SetAttrValue(CirAttr("GATE"), "");
+    CPartParams params(*doc_, *parts_[0]);
+    EXPECT_EQ(params.CorrectedValue(Row(params, 74), "meg"), "meg");
+    EXPECT_EQ(params.CorrectedValue(Row(params, 74), "kilo"), "None");
+    EXPECT_EQ(params.ValueChoices(Row(params, 74)).size(), 10u);
+    EXPECT_TRUE(params.ApplyValue(Row(params, 73), "Digital"));
+    EXPECT_EQ(params.Copy().GetAttrValue(CirAttr("AUTOSCALE")), "On");
+    EXPECT_EQ(params.Copy().GetAttrValue(CirAttr("SCALE")), "None");
+    EXPECT_TRUE(params.ValueChoices(Row(params, 74)).empty());
+    params.ApplyValue(Row(params, 43), "b");
+    EXPECT_EQ(params.Copy().GetAttrValue(CirAttr("GATE")), "B");
+    params.ApplyValue(Row(params, 43), "7");
+    EXPECT_EQ(params.Copy().GetAttrValue(CirAttr("GATE")), "A");
+    // The part itself is untouched until the copy is applied.
+    EXPECT_EQ(parts_[0]->GetAttrValue(CirAttr("SCALE")), "K");
+}
+
+// PART and the kind's default attributes can neither be renamed nor deleted; an attribute of one's
+// own can; a duplicate can always go; a second "USER" becomes "USER1".
+TEST_F(PartParamsCircuit, WhichAttributesMayBeRenamedOrDeleted)
+{
+    CPartParams params(*doc_, *parts_[0]);
+    const int part = Row(params, kAttrPart);
+    const int value = Row(params, kAttrResistance);
+    EXPECT_FALSE(params.CanEditAttr(part, false));
+    EXPECT_FALSE(params.CanEditAttr(value, true));
+    EXPECT_FALSE(params.DeleteAttr(value));
+    EXPECT_FALSE(params.RenameAttr(part, "NEWNAME"));
+    const int user = params.AddAttr();
+    EXPECT_EQ(params.Listed(user)->Name(), "USER");
+    const int second = params.AddAttr();
+    EXPECT_EQ(params.Listed(second)->Name(), "USER1");
+    ASSERT_TRUE(params.RenameAttr(second, " US,E=R "));
+    EXPECT_EQ(params.Listed(second)->Name(), "USER");
+    params.MakeNameUnique(second);
+    EXPECT_EQ(params.Listed(second)->Name(), "USER1");
+    // A name of a predefined kind becomes that kind: POWER then keeps its name and stays;
+    // SHAPEGROUP keeps its name but may go.
+    ASSERT_TRUE(params.RenameAttr(user, "power"));
+    EXPECT_EQ(params.Listed(user)->id, 59);
+    EXPECT_FALSE(params.CanEditAttr(user, true));
+    EXPECT_FALSE(params.RenameAttr(user, "USER"));
+    EXPECT_FALSE(params.DeleteAttr(user));
+    ASSERT_TRUE(params.RenameAttr(second, "ShapeGroup"));
+    EXPECT_EQ(params.Listed(second)->id, 95);
+    EXPECT_FALSE(params.CanEditAttr(second, true));
+    EXPECT_TRUE(params.DeleteAttr(second));
+    EXPECT_EQ(params.ListedIndexOf(95), -1);
+    EXPECT_EQ(params.ListedIndexOf(59), user);
+    // A second RESISTANCE is a duplicate: it may go, the first may not.
+    params.Copy().attributes.push_back(*params.Listed(value));
+    const int duplicate = params.ListedCount() - 1;
+    EXPECT_TRUE(params.CanEditAttr(duplicate, false));
+    EXPECT_TRUE(params.DeleteAttr(duplicate));
+    EXPECT_FALSE(params.CanEditAttr(value, false));
+}
+
+// Applying a copy that equals the part writes nothing and leaves the document unchanged; an edited
+// copy is written back with its Enabled choice and marks the document changed. The steps go round
+// the resistors and come back to the part itself on another kind's step when it is the only kind.
+TEST_F(PartParamsCircuit, TheCopyIsWrittenBackOnlyWhenItDiffers)
+{
+    CPartParams params(*doc_, *parts_[0]);
+    EXPECT_FALSE(params.Apply());
+    EXPECT_FALSE(doc_->changed);
+    params.SetShow(Row(params, kAttrResistance), kAttrShowsName, true);
+    params.SetEnabled(false);
+    EXPECT_EQ(parts_[0]->disabled, 0);
+    EXPECT_TRUE(params.Apply());
+    EXPECT_TRUE(doc_->changed);
+    EXPECT_EQ(parts_[0]->disabled, 1);
+    EXPECT_NE(parts_[0]->FindAttr(CirAttr(kAttrResistance))->flags & kAttrShowsName, 0);
+    EXPECT_FALSE(params.Apply());
+
+    EXPECT_EQ(params.SteppedPart(CPartStep::kNextSameKind), parts_[1]);
+    EXPECT_EQ(params.SteppedPart(CPartStep::kPrevSameKind), parts_[1]);
+    EXPECT_EQ(params.SteppedPart(CPartStep::kNextKind), parts_[0]);
+    EXPECT_EQ(params.SteppedPart(CPartStep::kNone), parts_[0]);
+    params.TakePart(*parts_[1]);
+    EXPECT_EQ(params.SteppedPart(CPartStep::kNextSameKind), parts_[0]);
+    EXPECT_EQ(params.Copy().GetAttrValue(CirAttr(kAttrPart)), "R2");
+}
+
+} // namespace part_params_test
+
+namespace part_params_test {
+
+// A diode needs a model: OK is refused while MODEL is empty or blank; a resistor's MODEL is
+// optional.
+TEST_F(PartParamsCircuit, AKindThatNeedsAModelRefusesAnEmptyModelName)
+{
+    EXPECT_FALSE(CPartParams(*doc_, *parts_[0]).MissingModelName());
+    const CCompDef* diode = DefinitionOfKind(5);
+    ASSERT_NE(diode, nullptr);
+    parts_[0]->compDef = diode;
+    parts_[0]->SetAttrValue(CirAttr(kAttrModel), "  ");
+    CPartParams params(*doc_, *parts_[0]);
+    EXPECT_TRUE(params.MissingModelName());
+    params.ApplyValue(Row(params, kAttrModel), params.CorrectedValue(Row(params, kAttrModel), " D 1N4148 "));
+    EXPECT_EQ(params.Copy().GetAttrValue(CirAttr(kAttrModel)), "D1N4148");
+    EXPECT_FALSE(params.MissingModelName());
+}
+
+} // namespace part_params_test

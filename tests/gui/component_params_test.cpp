@@ -1,0 +1,524 @@
+// The component parameters dialog in the window program, driven by events on the offscreen
+// platform: a double-click on the resistor of a drawn RC circuit opens it, 1K becomes 2K and the
+// transient's time constant doubles; one undo step gives the file back byte for byte; a value it
+// cannot read gets its message beside the field and the circuit keeps its value; every component
+// kind of the component library opens the dialog laid out for the kind, listing its attributes,
+// and OK with nothing edited leaves the file as it was; the source pages of a SPICE source build
+// its VALUE.
+#include "box_answerer.h"
+#include "golden_compare.h"
+#include "limits_fixture.h"
+#include "modal_answer.h"
+#include "app/workspace.h"
+#include "circuit/cir_doc.h"
+#include "circuit/cir_file.h"
+#include "circuit/circuit_doc.h"
+#include "circuit/circuit_edits.h"
+#include "components/comp_def.h"
+#include "components/comp_kind_table.h"
+#include "components/comp_libraries.h"
+#include "components/comp_lib_file.h"
+#include "gui/component_params_dialog.h"
+#include "gui/page_view.h"
+#include "gui/schematic_window.h"
+#include "gui/zoom_edit_dialog.h"
+#include "plots/g2d_doc.h"
+#include "support/status_codes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace component_params_test {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The first component of the circuit whose PART is the name; null when none.
+CCirRecord* PartNamed(CCTDoc& doc, const std::string& name)
+{
+    for (CLinkNode* node = doc.circuit.objectList.head; node; node = node->next) {
+        CCirRecord* object = ObjectOfNode(node);
+        if (object && object->kind == kObjComponent && object->Drawn() && object->GetAttrValue(CirAttr(kAttrPart)) == name)
+            return object;
+    }
+    return nullptr;
+}
+
+// The list texts the dialog must show for a part: every attribute that is neither temporary nor
+// hidden, its display text with name and value, as the file holds it.
+std::vector<std::string> ExpectedRows(const CCirRecord& part)
+{
+    std::vector<std::string> rows;
+    for (const CCirAttrValue& attr : part.attributes)
+        if ((attr.flags & 0x8100) == 0)
+            rows.push_back(attr.GetDisplayText(kAttrShowsName | kAttrShowsValue));
+    return rows;
+}
+
+std::vector<std::string> Rows(const CGetParametersDlg& dialog)
+{
+    std::vector<std::string> rows;
+    for (int i = 0; i < dialog.AttrList()->count(); ++i)
+        rows.push_back(dialog.AttrList()->item(i)->text().toStdString());
+    return rows;
+}
+
+// Types the text into the value field over what it holds.
+void TypeValue(CGetParametersDlg& dialog, const QString& text)
+{
+    QLineEdit* edit = dialog.ValueField()->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+void SelectRow(CGetParametersDlg& dialog, const std::string& prefix)
+{
+    for (int i = 0; i < dialog.AttrList()->count(); ++i)
+        if (dialog.AttrList()->item(i)->text().toStdString().rfind(prefix, 0) == 0) {
+            dialog.AttrList()->setCurrentRow(i);
+            return;
+        }
+    ADD_FAILURE() << "no row " << prefix;
+}
+
+void ClickButton(CGetParametersDlg& dialog, int id)
+{
+    auto* button = qobject_cast<QPushButton*>(dialog.Control(id));
+    ASSERT_NE(button, nullptr) << id;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+class ComponentParamsTest : public limits_fixture::LimitsWindowTest {
+protected:
+    // The circuit of tests/gui/data as the program saves it, in the test's folder.
+    std::string SavedCircuit(const std::string& name)
+    {
+        const std::string path = Fixture(name);
+        int status = kStatusOk;
+        std::unique_ptr<CCTDoc> circuit(Workspace().OpenCircuit(path, &status));
+        EXPECT_NE(circuit, nullptr);
+        if (circuit) {
+            EXPECT_EQ(WriteCircuitFile(*circuit, path), kStatusOk);
+        }
+        return path;
+    }
+    // Opens the circuit in its window; its first drawing page at zoom 1 from the page's corner.
+    CCirView& OpenPage(const std::string& path)
+    {
+        app_.InitInstance({path}, -1);
+        QApplication::processEvents();
+        frame_ = app_.Frame();
+        window_ = dynamic_cast<CCirFrame*>(frame_->TopCircuitFrame());
+        EXPECT_NE(window_, nullptr);
+        frame_->MdiArea().setActiveSubWindow(window_);
+        view_ = qobject_cast<CCirView*>(window_->Pages().widget(0));
+        EXPECT_NE(view_, nullptr);
+        view_->resize(800, 600);
+        view_->SetZoom(1);
+        QApplication::processEvents();
+        return *view_;
+    }
+    CCTDoc& Doc() { return window_->CircuitDocument(); }
+    std::string FileNow()
+    {
+        const std::string now = (dir_ / "now.cir").string();
+        EXPECT_EQ(WriteCircuitFile(Doc(), now), kStatusOk);
+        return ReadBytes(now);
+    }
+    // A double-click at the document point (zoom 1, no scrolling) with the answer to the dialog.
+    bool DoubleClick(QPoint point, std::function<void(CGetParametersDlg&)> answer)
+    {
+        CModalAnswer<CGetParametersDlg> answerer(std::move(answer));
+        QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseDClick(view_->viewport(), Qt::LeftButton, {}, point);
+        QApplication::processEvents();
+        return answerer.Answered();
+    }
+
+    CCirFrame* window_ = nullptr;
+    CCirView* view_ = nullptr;
+};
+
+// R1 of the RC circuit (V(OUT) = 1 - exp(-t/RC), RC = 1 ms) double-clicked: its RESISTANCE is the
+// row selected first; 1K typed over with 2K and OK. The transient then follows RC = 2 ms within
+// 1e-3 at every point; one Undo gives the file back byte for byte, and so does Save.
+TEST_F(ComponentParamsTest, TheResistorChangedInTheDialogDoublesTheTimeConstantAndOneUndoTakesItBack)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    const std::string path = SavedCircuit("schem_rc.cir");
+    const std::string before = ReadBytes(path);
+    OpenPage(path);
+    std::vector<std::string> rows;
+    std::string selected;
+    ASSERT_TRUE(DoubleClick({224, 80}, [&](CGetParametersDlg& dialog) {
+        rows = Rows(dialog);
+        selected = dialog.AttrList()->currentItem() ? dialog.AttrList()->currentItem()->text().toStdString() : "";
+        EXPECT_EQ(dialog.ValueField()->currentText().toStdString(), "1K");
+        EXPECT_FALSE(dialog.SourceTabs()->isVisible());
+        TypeValue(dialog, "2K");
+        ClickButton(dialog, kIdOk);
+    }));
+    EXPECT_EQ(rows, (std::vector<std::string>{"PART=R1", "RESISTANCE=1K", "FREQ=", "MODEL=", "FSV="}));
+    EXPECT_EQ(selected, "RESISTANCE=1K");
+    CCirRecord* r1 = PartNamed(Doc(), "R1");
+    ASSERT_NE(r1, nullptr);
+    EXPECT_EQ(r1->GetAttrValue(CirAttr(kAttrResistance)), "2K");
+    EXPECT_TRUE(window_->IsChanged());
+    ASSERT_NE(Doc().UndoRecord(), nullptr);
+    EXPECT_STREQ(Doc().UndoRecord()->name.c_str(), "Attribute Change");
+
+    frame_->CommandAction(kCmdTransient)->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(frame_->LimitsWindow(), nullptr);
+    ClickRun(*frame_->LimitsWindow());
+    ASSERT_NE(frame_->AnalysisWindow(), nullptr);
+    CG2DDoc& run = frame_->AnalysisWindow()->View().Document();
+    ASSERT_FALSE(run.PlotArray()->empty());
+    const auto points = limits_fixture::CurvePoints(run, run.PlotArray()->front());
+    ASSERT_GT(points.size(), 20u);
+    double worst = 0.0;
+    for (const auto& [t, v] : points)
+        worst = std::max(worst, std::fabs(v - (1.0 - std::exp(-t / 2e-3))));
+    EXPECT_LT(worst, 1e-3);
+    EXPECT_NEAR(points.back().second, 1.0 - std::exp(-2.5), 1e-3);
+
+    frame_->MdiArea().setActiveSubWindow(window_);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(PartNamed(Doc(), "R1")->GetAttrValue(CirAttr(kAttrResistance)), "1K");
+    EXPECT_EQ(FileNow(), before);
+    ASSERT_EQ(window_->Save(), kStatusOk);
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// Values the dialog cannot read: each gets its message beside the field, OK keeps the dialog
+// open, and the part keeps 1K; Cancel then leaves the file as it was and no undo step. So does a
+// text from the expanding box of "...", which takes a good one.
+TEST_F(ComponentParamsTest, AValueTheDialogCannotReadGetsItsMessageAndThePartKeepsItsValue)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    const std::string path = SavedCircuit("schem_rc.cir");
+    const std::string before = ReadBytes(path);
+    OpenPage(path);
+    const struct {
+        const char* typed;
+        const char* message;   // a part of the message
+    } cases[] = {{"1kk", "1kk"}, {"1e999", "out of range"}, {"2*NOSUCH", "NOSUCH"}};
+    for (const auto& c : cases) {
+        std::string message;
+        bool stayedOpen = false;
+        ASSERT_TRUE(DoubleClick({224, 80}, [&](CGetParametersDlg& dialog) {
+            TypeValue(dialog, c.typed);
+            ClickButton(dialog, kIdOk);
+            stayedOpen = dialog.isVisible();
+            message = dialog.ValueMessage()->isVisible() ? dialog.ValueMessage()->text().toStdString() : "";
+            EXPECT_EQ(dialog.Params().Copy().GetAttrValue(CirAttr(kAttrResistance)), "1K");
+            ClickButton(dialog, kIdCancel);
+        })) << c.typed;
+        EXPECT_TRUE(stayedOpen) << c.typed;
+        EXPECT_NE(message.find(c.message), std::string::npos) << c.typed << ": " << message;
+        EXPECT_EQ(PartNamed(Doc(), "R1")->GetAttrValue(CirAttr(kAttrResistance)), "1K");
+        EXPECT_EQ(FileNow(), before) << c.typed;
+        EXPECT_EQ(Doc().UndoRecord(), nullptr) << c.typed;
+        EXPECT_FALSE(window_->IsChanged()) << c.typed;
+    }
+    // Another attribute chosen while the field holds what cannot be read: the resistance stays
+    // selected with its message.
+    std::string selected;
+    bool shown = false;
+    ASSERT_TRUE(DoubleClick({224, 80}, [&](CGetParametersDlg& dialog) {
+        TypeValue(dialog, "1kk");
+        SelectRow(dialog, "PART=");
+        selected = dialog.AttrList()->currentItem()->text().toStdString();
+        shown = dialog.ValueMessage()->isVisible();
+        ClickButton(dialog, kIdCancel);
+    }));
+    EXPECT_EQ(selected, "RESISTANCE=1K");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(FileNow(), before);
+    // "..." edits the value in a larger box titled with the attribute's name; its line breaks
+    // become blanks and the text is checked as if typed.
+    std::string title;
+    ASSERT_TRUE(DoubleClick({224, 80}, [&](CGetParametersDlg& dialog) {
+        CModalAnswer<CZoomEditDlg> expand([&](CZoomEditDlg& box) {
+            title = box.windowTitle().toStdString();
+            box.Edit()->setPlainText("1kk");
+            box.accept();
+        });
+        ClickButton(dialog, kParamsExpand);
+        shown = dialog.ValueMessage()->isVisible();
+        CModalAnswer<CZoomEditDlg> again([&](CZoomEditDlg& box) {
+            box.Edit()->setPlainText(" 3.3K\nTC=0.001 ");
+            box.accept();
+        });
+        ClickButton(dialog, kParamsExpand);
+        ClickButton(dialog, kIdOk);
+    }));
+    EXPECT_EQ(title, "RESISTANCE");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(PartNamed(Doc(), "R1")->GetAttrValue(CirAttr(kAttrResistance)), "3.3K TC=0.001");
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// A part of every component kind of the component library, placed on the page: its dialog opens
+// laid out for the kind (the source pages for the SPICE sources only), lists the part's attributes
+// and selects one, and OK with nothing edited leaves the file byte for byte and adds no undo step;
+// a kind that needs a model refuses OK with "No Model Name Given." while the part names none.
+TEST_F(ComponentParamsTest, EveryKindOpensItsDialogAndOkWithoutAnEditChangesNothing)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenPage(SavedCircuit("edit_rc.cir"));
+    std::map<int, const CCompDef*> kinds;
+    for (const auto& file : ComponentFiles())
+        for (const CCompDef& definition : file->definitions)
+            if (definition.compKind > 0 && !kinds.count(definition.compKind))
+                kinds[definition.compKind] = &definition;
+    ASSERT_GT(kinds.size(), 50u);
+    std::vector<int32_t> placed;
+    int column = 0;
+    for (const auto& [kind, definition] : kinds) {
+        const CEditResult result = PlaceComponent(dynamic_cast<CCirDoc&>(Doc()), *definition, 60 + 12 * (column % 20),
+                                                  30 + 12 * (column / 20), 0, 0);
+        ++column;
+        ASSERT_TRUE(result.Ok()) << definition->name;
+        ASSERT_EQ(result.added.size(), 1u);
+        placed.push_back(result.added[0]);
+    }
+    const std::string before = FileNow();
+    const CUndoRecord* undo = Doc().UndoRecord();
+    int opened = 0;
+    int refused = 0;
+    for (int32_t id : placed) {
+        CCirRecord* part = Doc().circuit.FindObject(id);
+        ASSERT_NE(part, nullptr);
+        const int kind = part->compDef->compKind;
+        const std::vector<std::string> expected = ExpectedRows(*part);
+        // A kind whose MODEL is not optional refuses OK while the part names no model.
+        const CCompKindInfo& row = CompKindInfo(kind);
+        const bool needsModel = !(row.layoutBits & kLayoutModelOptional) &&
+                                std::count(row.defaultAttrs.begin(), row.defaultAttrs.end(), kAttrModel) &&
+                                part->GetAttrValue(CirAttr(kAttrModel)).empty();
+        bool stayedOpen = false;
+        CModalAnswer<CGetParametersDlg> answerer([&](CGetParametersDlg& dialog) {
+            ++opened;
+            EXPECT_EQ(dialog.windowTitle().toStdString(), part->compDef->GetDisplayName());
+            EXPECT_EQ(dialog.SourceTabs()->isVisible(), kind == 11 || kind == 30) << kind;
+            EXPECT_EQ(Rows(dialog), expected) << part->compDef->name;
+            EXPECT_EQ(dialog.AttrList()->currentRow() >= 0, !expected.empty()) << part->compDef->name;
+            ClickButton(dialog, kIdOk);
+            stayedOpen = dialog.isVisible();
+            if (stayedOpen)
+                ClickButton(dialog, kIdCancel);
+        });
+        const int result = view_->EditComponent(*part);
+        if (kind == 20) {
+            EXPECT_FALSE(answerer.Answered()) << "a Jumper opens no dialog";
+            continue;
+        }
+        EXPECT_TRUE(answerer.Answered()) << part->compDef->name;
+        EXPECT_EQ(stayedOpen, needsModel) << part->compDef->name;
+        refused += needsModel;
+        EXPECT_EQ(result, needsModel ? kIdCancel : kIdOk) << part->compDef->name;
+        // Nothing written: no undo step (the file is compared once, after every kind).
+        EXPECT_EQ(Doc().UndoRecord(), undo) << part->compDef->name;
+    }
+    EXPECT_GT(opened, 50);
+    EXPECT_EQ(FileNow(), before);
+    EXPECT_GT(refused, 5);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>(refused, "No Model Name Given."));
+}
+
+} // namespace component_params_test
+
+namespace component_params_test {
+
+// The dialog of a part of the circuit, opened through the view, answered by the function.
+int OpenDialog(CCirView& view, CCirRecord& part, std::function<void(CGetParametersDlg&)> answer)
+{
+    CModalAnswer<CGetParametersDlg> answerer(std::move(answer));
+    const int result = view.EditComponent(part);
+    EXPECT_TRUE(answerer.Answered());
+    return result;
+}
+
+QLineEdit* SourceField(CGetParametersDlg& dialog, int id) { return qobject_cast<QLineEdit*>(dialog.Control(id)); }
+
+// The pulse source V1 (VALUE "PULSE(0 1 0 1n 1n 10m 20m)"): its dialog shows the Pulse page with
+// the seven parameters read from VALUE and its labels V1 and V2. PW typed as 5m and OK: VALUE is
+// built from the page, the page's saved value kept in a hidden attribute that the list does not
+// show. The "Typical" preset fills the page with its text; another tab recalls that tab's own last
+// value.
+TEST_F(ComponentParamsTest, TheSourcePagesReadAndBuildTheValueOfASpiceSource)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenPage(SavedCircuit("schem_rc.cir"));
+    CCirRecord* v1 = PartNamed(Doc(), "V1");
+    ASSERT_NE(v1, nullptr);
+    ASSERT_EQ(v1->compDef->compKind, 30);
+    std::vector<std::string> fields;
+    OpenDialog(*view_, *v1, [&](CGetParametersDlg& dialog) {
+        ASSERT_TRUE(dialog.SourceTabs()->isVisible());
+        EXPECT_EQ(dialog.SourceTabs()->tabText(dialog.SourceTabs()->currentIndex()).toStdString(), "Pulse");
+        for (int id = kParamsFirstParam; id < kParamsFirstParam + 7; ++id)
+            fields.push_back(SourceField(dialog, id)->text().toStdString());
+        EXPECT_EQ(qobject_cast<QLabel*>(dialog.Control(kParamsFirstParamLabel))->text().toStdString(), "V1");
+        EXPECT_EQ(qobject_cast<QLabel*>(dialog.Control(kParamsFirstParamLabel + 1))->text().toStdString(), "V2");
+        QLineEdit* pw = SourceField(dialog, kParamsFirstParam + 5);
+        pw->setFocus();
+        pw->selectAll();
+        QTest::keyClicks(pw, "5m");
+        ClickButton(dialog, kIdOk);
+    });
+    EXPECT_EQ(fields, (std::vector<std::string>{"0", "1", "0", "1n", "1n", "10m", "20m"}));
+    EXPECT_EQ(v1->GetAttrValue(CirAttr(kAttrValue)), "DC 0 AC 1 0 Pulse 0 1 0 1n 1n 5m 20m");
+    EXPECT_EQ(v1->GetAttrValue(CirAttr("Saved_Pulse")), "DC 0 AC 1 0 Pulse 0 1 0 1n 1n 5m 20m");
+
+    std::string typical;
+    std::string recalled;
+    std::vector<std::string> rows;
+    OpenDialog(*view_, *v1, [&](CGetParametersDlg& dialog) {
+        auto* preset = qobject_cast<QPushButton*>(dialog.Control(kParamsFirstPreset + 1));
+        ASSERT_NE(preset, nullptr);
+        EXPECT_EQ(preset->text().toStdString(), "Typical");
+        QTest::mouseClick(preset, Qt::LeftButton);
+        typical = dialog.Params().Copy().GetAttrValue(CirAttr(kAttrValue));
+        EXPECT_EQ(SourceField(dialog, kParamsFirstParam + 2)->text().toStdString(), "100n");
+        dialog.SourceTabs()->setCurrentIndex(kPageSin);
+        dialog.SourceTabs()->setCurrentIndex(kPagePulse);
+        recalled = dialog.Params().Copy().GetAttrValue(CirAttr(kAttrValue));
+        rows = Rows(dialog);
+        ClickButton(dialog, kIdCancel);
+    });
+    EXPECT_EQ(typical, "DC 0 AC 1 0 Pulse 0 5 100n 20n 20n 400n 1u");
+    EXPECT_EQ(recalled, typical);
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const std::string& row) { return row.find("Saved_") != std::string::npos; }), 0);
+    // Cancel took the preset back.
+    EXPECT_EQ(v1->GetAttrValue(CirAttr(kAttrValue)), "DC 0 AC 1 0 Pulse 0 1 0 1n 1n 5m 20m");
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// The stepping buttons write the part back and show the next one: ">" on the only resistor shows
+// it again, "V" moves on to the capacitor (the next kind in use); both changes are one undo step,
+// and Cancel after steps takes every written part back.
+TEST_F(ComponentParamsTest, SteppingWritesEachPartAndOneUndoTakesThemAllBack)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    const std::string path = SavedCircuit("schem_rc.cir");
+    const std::string before = ReadBytes(path);
+    OpenPage(path);
+    std::vector<std::string> titles;
+    auto edit = [&](CGetParametersDlg& dialog, int finish) {
+        TypeValue(dialog, "3K");
+        ClickButton(dialog, kParamsNextSameKind);
+        titles.push_back(dialog.windowTitle().toStdString() + " " + dialog.ValueField()->currentText().toStdString());
+        ClickButton(dialog, kParamsNextKind);
+        titles.push_back(dialog.windowTitle().toStdString() + " " + dialog.ValueField()->currentText().toStdString());
+        TypeValue(dialog, "2u");
+        ClickButton(dialog, finish);
+    };
+    EXPECT_EQ(OpenDialog(*view_, *PartNamed(Doc(), "R1"), [&](CGetParametersDlg& dialog) { edit(dialog, kIdCancel); }),
+              kIdCancel);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Resistor 3K", "Capacitor 1u"}));
+    EXPECT_EQ(FileNow(), before);
+    EXPECT_EQ(Doc().UndoRecord(), nullptr);
+    EXPECT_FALSE(window_->IsChanged());
+
+    titles.clear();
+    EXPECT_EQ(OpenDialog(*view_, *PartNamed(Doc(), "R1"), [&](CGetParametersDlg& dialog) { edit(dialog, kIdOk); }),
+              kIdOk);
+    EXPECT_EQ(PartNamed(Doc(), "R1")->GetAttrValue(CirAttr(kAttrResistance)), "3K");
+    EXPECT_EQ(PartNamed(Doc(), "C1")->GetAttrValue(CirAttr(kAttrCapacitance)), "2u");
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), before);
+    EXPECT_EQ(Doc().UndoRecord(), nullptr);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// Golden pictures of the dialog at 640 x 520: the resistor R1 and the pulse source V1.
+TEST_F(ComponentParamsTest, GoldenPicturesOfTheResistorAndPulseSourceDialogs)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenPage(SavedCircuit("schem_rc.cir"));
+    for (const char* name : {"R1", "V1"}) {
+        QImage picture;
+        OpenDialog(*view_, *PartNamed(Doc(), name), [&](CGetParametersDlg& dialog) {
+            dialog.resize(640, 520);
+            QApplication::processEvents();
+            picture = dialog.grab().toImage();
+            ClickButton(dialog, kIdCancel);
+        });
+        golden::ExpectMatchesGolden(picture, std::string("params_dialog_") + name + ".png",
+                                    std::string("params_dialog_") + name, {24, 1, 0.002});
+    }
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+} // namespace component_params_test
+
+namespace component_params_test {
+
+// "&Add" makes "USER", which the name field renames; its value typed and its name shown; "Enabled"
+// cleared. OK writes all of it (the file says so), "&Delete" is refused on PART, and one undo step
+// gives the file back.
+TEST_F(ComponentParamsTest, AnAttributeAddedAndThePartDisabledAreWrittenAndUndoneInOneStep)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    const std::string path = SavedCircuit("schem_rc.cir");
+    const std::string before = ReadBytes(path);
+    OpenPage(path);
+    bool deleteOnPart = true;
+    std::vector<std::string> rows;
+    OpenDialog(*view_, *PartNamed(Doc(), "C1"), [&](CGetParametersDlg& dialog) {
+        SelectRow(dialog, "PART=");
+        deleteOnPart = dialog.Control(kParamsDelete)->isEnabled();
+        ClickButton(dialog, kParamsAdd);
+        auto* name = qobject_cast<QLineEdit*>(dialog.Control(kParamsName));
+        EXPECT_EQ(name->text().toStdString(), "USER");
+        EXPECT_FALSE(name->isReadOnly());
+        name->selectAll();
+        QTest::keyClicks(name, "TOLERANCE");
+        TypeValue(dialog, "5%");
+        // The Show check takes what was typed first.
+        QTest::mouseClick(qobject_cast<QCheckBox*>(dialog.Control(kParamsShowName)), Qt::LeftButton);
+        QTest::mouseClick(qobject_cast<QCheckBox*>(dialog.Control(kParamsEnabled)), Qt::LeftButton);
+        rows = Rows(dialog);
+        ClickButton(dialog, kIdOk);
+    });
+    EXPECT_FALSE(deleteOnPart);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back(), "TOLERANCE=5%");
+    CCirRecord* c1 = PartNamed(Doc(), "C1");
+    EXPECT_EQ(c1->GetAttrValue(CirAttr("TOLERANCE")), "5%");
+    EXPECT_NE(c1->FindAttr(CirAttr("TOLERANCE"))->flags & kAttrShowsName, 0);
+    EXPECT_EQ(c1->disabled, 1);
+    const std::string after = FileNow();
+    EXPECT_NE(after.find("TOLERANCE"), std::string::npos);
+    EXPECT_NE(after.find("Enable=False"), std::string::npos);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), before);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+} // namespace component_params_test
