@@ -147,7 +147,9 @@ protected:
         EXPECT_EQ(WriteCircuitFile(Doc(), now), kStatusOk);
         return ReadBytes(now);
     }
-    // A double-click at the document point (zoom 1, no scrolling) with the answer to the dialog.
+    // A double-click at the document point (zoom 1, no scrolling) with the answer to the dialog. The
+    // point lies on the part's body clear of its shown texts: a double-click on those edits them in
+    // place.
     bool DoubleClick(QPoint point, std::function<void(CGetParametersDlg&)> answer)
     {
         CModalAnswer<CGetParametersDlg> answerer(std::move(answer));
@@ -172,7 +174,7 @@ TEST_F(ComponentParamsTest, TheResistorChangedInTheDialogDoublesTheTimeConstantA
     OpenPage(path);
     std::vector<std::string> rows;
     std::string selected;
-    ASSERT_TRUE(DoubleClick({224, 80}, [&](CGetParametersDlg& dialog) {
+    ASSERT_TRUE(DoubleClick({240, 82}, [&](CGetParametersDlg& dialog) {
         rows = Rows(dialog);
         selected = dialog.AttrList()->currentItem() ? dialog.AttrList()->currentItem()->text().toStdString() : "";
         EXPECT_EQ(dialog.ValueField()->currentText().toStdString(), "1K");
@@ -229,7 +231,7 @@ TEST_F(ComponentParamsTest, AValueTheDialogCannotReadGetsItsMessageAndThePartKee
     for (const auto& c : cases) {
         std::string message;
         bool stayedOpen = false;
-        ASSERT_TRUE(DoubleClick({224, 80}, [&](CGetParametersDlg& dialog) {
+        ASSERT_TRUE(DoubleClick({240, 82}, [&](CGetParametersDlg& dialog) {
             TypeValue(dialog, c.typed);
             ClickButton(dialog, kIdOk);
             stayedOpen = dialog.isVisible();
@@ -248,7 +250,7 @@ TEST_F(ComponentParamsTest, AValueTheDialogCannotReadGetsItsMessageAndThePartKee
     // selected with its message.
     std::string selected;
     bool shown = false;
-    ASSERT_TRUE(DoubleClick({224, 80}, [&](CGetParametersDlg& dialog) {
+    ASSERT_TRUE(DoubleClick({240, 82}, [&](CGetParametersDlg& dialog) {
         TypeValue(dialog, "1kk");
         SelectRow(dialog, "PART=");
         selected = dialog.AttrList()->currentItem()->text().toStdString();
@@ -261,7 +263,7 @@ TEST_F(ComponentParamsTest, AValueTheDialogCannotReadGetsItsMessageAndThePartKee
     // "..." edits the value in a larger box titled with the attribute's name; its line breaks
     // become blanks and the text is checked as if typed.
     std::string title;
-    ASSERT_TRUE(DoubleClick({224, 80}, [&](CGetParametersDlg& dialog) {
+    ASSERT_TRUE(DoubleClick({240, 82}, [&](CGetParametersDlg& dialog) {
         CModalAnswer<CZoomEditDlg> expand([&](CZoomEditDlg& box) {
             title = box.windowTitle().toStdString();
             box.Edit()->setPlainText("1kk");

@@ -6,6 +6,7 @@
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "golden_compare.h"
+#include "app/component_params.h"
 #include "app/file_kinds.h"
 #include "app/option_items.h"
 #include "app/view_modes.h"
@@ -90,10 +91,13 @@ std::vector<Part> PartsOf(const CCTDoc& document)
 class WiringTest : public CFrameFixture {
 protected:
     WiringTest() : CFrameFixture("ondrix_wiring_") {}
-    // File > New Schematic: its drawing page at zoom 1 from the page's corner.
+    // File > New Schematic: its drawing page at zoom 1 from the page's corner. The parameters
+    // dialog that opens after every placement ("CIR Show Att Dlg") is off: the parts are placed as
+    // they come.
     CCirView& NewSchematic()
     {
         frame_ = &Open({});
+        SetParamsDialogAfterPlacing(false);
         window_ = dynamic_cast<CCirFrame*>(NewDocumentOfKind(*frame_, kWindowKindSchematic, "cir"));
         EXPECT_NE(window_, nullptr);
         window_->showMaximized();
