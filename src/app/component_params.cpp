@@ -11,6 +11,7 @@
 #include "support/doc_change.h"
 #include "support/number_text.h"
 #include "support/owned_string.h"
+#include "support/text_copy.h"
 
 #include <strings.h>
 
@@ -603,25 +604,6 @@ const CSourcePageInfo kSourcePages[kSourcePageCount] = {
 
 constexpr const char* kPwlDefault = "0,1 100n,2 400n,3 500n,4 600n,1 700n,2 1u,0";
 
-// Splits a text into words at blanks, commas and brackets.
-std::vector<std::string> Words(const std::string& text)
-{
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : text) {
-        if (c == ' ' || c == '\t' || c == ',' || c == '(' || c == ')' || c == '\r' || c == '\n') {
-            if (!word.empty())
-                words.push_back(word);
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    if (!word.empty())
-        words.push_back(word);
-    return words;
-}
-
 int FunctionPage(const std::string& word)
 {
     for (int page = 1; page < kSourcePageCount; ++page)
@@ -676,7 +658,7 @@ CSourceFields DefaultSourceFields(int page)
 
 CSourceFields ParseSourceValue(const std::string& value)
 {
-    const std::vector<std::string> words = Words(value);
+    const std::vector<std::string> words = SplitOnAny(value, " \t,()\r\n");
     CSourceFields fields = DefaultSourceFields(kPageNone);
     size_t i = 0;
     auto isNumber = [](const std::string& word) {
