@@ -245,9 +245,9 @@ void CCTDoc::ConvertMacroParams(int readFlags)
             if (AttrIndex(*part, CirAttr(kAttrValue)) != std::string::npos)
                 changed = true;
             ConvertMacroCallValue(*part, lastName, lastList);
-        } else {
-            MoveParamAttrsAfterFile(*part);
         }
+        // As every read of the current files does, so that the file written reads back the same.
+        MoveParamAttrsAfterFile(*part);
         part->attrTextsStale = true;
     }
 }

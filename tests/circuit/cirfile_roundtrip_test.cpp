@@ -635,6 +635,31 @@ TEST_F(CircuitFile, AnAutomaticMacrosPinsOfOneNameKeepTheirOwnPlaces)
     EXPECT_NE(saved[0].find("AutoMacroPin=\"\",0,-2,0,0\r\nAutoMacroPin=\"\",0,-2,2,0\r\n"), std::string::npos) << saved[0];
 }
 
+// A macro part's "Param:" attributes follow its FILE in a file of any version: one of an old file
+// whose parameters stand after another attribute reads back in the order it is written. Found by
+// the schematic fuzz harness: the first read of the old file left them where they stood, the read
+// of the file written from it moved them, and the second save differed.
+TEST_F(CircuitFile, AMacroPartsParametersFollowItsFileInEveryVersion)
+{
+    const std::string path = dir / "macro.cir";
+    WriteBytes(path, Crlf(Head("6.00") + "\n[Comp]\nName=Macro\nPx=80,80\n\n[Attr]\nON=16,-12,PART\nV=X3\n\n"
+                                         "[Attr]\nON=16,-12,Other\n\n[Attr]\nON=16,-12,Param:GAIN\nV=2\n\n"
+                                         "[Attr]\nON=16,-12,Param:RIN\nV=1K\n"));
+    std::string saved[2];
+    for (std::string& text : saved) {
+        CCTDoc doc(kDocSchematic);
+        ASSERT_EQ(ReadCircuitFile(doc, path, kReadQuiet), kStatusOk) << Messages();
+        ASSERT_EQ(WriteCircuitFile(doc, dir / "saved.cir"), kStatusOk) << Messages();
+        text = ReadBytes(dir / "saved.cir");
+        WriteBytes(path, text);
+    }
+    EXPECT_EQ(saved[1], saved[0]);
+    const size_t gain = saved[0].find("Param:GAIN"), other = saved[0].find(",Other\r\n");
+    ASSERT_NE(gain, std::string::npos) << saved[0];
+    ASSERT_NE(other, std::string::npos) << saved[0];
+    EXPECT_LT(gain, other) << saved[0];
+}
+
 // Every orientation places the pins: quarter turns in bits 0 and 1, then 4 mirrors in y.
 TEST_F(CircuitFile, OrientationsPlaceThePins)
 {
