@@ -43,13 +43,6 @@ std::vector<CCirRecord*> FindObjects(CEditStep& step, const std::vector<int32_t>
     return objects;
 }
 
-bool IsSchematicPage(const CCircuit& circuit, int section, int page)
-{
-    const CCirSection* record = circuit.GetSection(section);
-    const CCirPage* entry = record ? record->Page(page) : nullptr;
-    return entry && entry->kind == kPageSchematic;
-}
-
 // Whether the page is a drawing page; the message when it is not.
 bool CheckDrawingPage(CEditStep& step, int section, int page)
 {
@@ -122,8 +115,11 @@ CEditResult TransformObjects(CCirDoc& doc, const char* action, const std::vector
         step.changing = true;
         for (CCirRecord* object : objects) {
             step.rewire.push_back(object->objectId);
-            if (const int status = Transform(*object, pivot, map, turn))
-                return status;
+            if (const int status = Transform(*object, pivot, map, turn)) {
+                // A bus whose lines cannot be laid out again says so.
+                WaitDialog(&step.run, 0, "E", status);
+                return kStatusAlreadyReported;
+            }
         }
         return 0;
     });
@@ -140,6 +136,13 @@ CPixelPoint Shifted(CPixelPoint point, CPixelPoint offset)
 }
 
 } // namespace
+
+bool IsSchematicPage(const CCircuit& circuit, int section, int page)
+{
+    const CCirSection* record = circuit.GetSection(section);
+    const CCirPage* entry = record ? record->Page(page) : nullptr;
+    return entry && entry->kind == kPageSchematic;
+}
 
 // The orientation after the turn: a quarter turn counts one up (down when mirrored, since the
 // mirror follows the turn); a flip toggles the mirror bit; a mirror of x toggles it and adds two.
@@ -246,6 +249,15 @@ CEditResult AddWires(CCirDoc& doc, int section, int page, const std::vector<CWir
         }
         if (!CheckDrawingPage(step, section, page))
             return kEditNoSuchObject;
+        for (const CWireSegment& s : segments)
+            for (const auto& [x, y] : {std::pair{s.x1, s.y1}, std::pair{s.x2, s.y2}})
+                if (x < kGridPositionLow || x > kGridPositionHigh || y < kGridPositionLow || y > kGridPositionHigh) {
+                    MessagePrintf(&step.run, 0,
+                                  "%%EA wire ends at grid points 1 to 31999: (%d, %d) is off the page, so nothing was "
+                                  "added.",
+                                  x, y);
+                    return kEditNoSuchObject;
+                }
         step.changing = true;
         std::vector<CCirRecord*> wires;
         for (const CWireSegment& segment : segments) {

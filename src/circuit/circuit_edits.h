@@ -55,7 +55,8 @@ CEditResult FlipObjects(CCirDoc& doc, const std::vector<int32_t>& ids, int pivot
 CEditResult MirrorObjects(CCirDoc& doc, const std::vector<int32_t>& ids, int pivotX, int pivotY);
 // "Delete": the objects.
 CEditResult DeleteObjects(CCirDoc& doc, const std::vector<int32_t>& ids);
-// "Wire": a wire between two grid points of the section and page; 15055 when they coincide.
+// "Wire": a wire between two grid points of the section and page; 15055 when they coincide or an
+// end lies outside 1 to 31999.
 CEditResult AddWire(CCirDoc& doc, int section, int page, int x1, int y1, int x2, int y2);
 // One wire between two grid points.
 struct CWireSegment {
@@ -65,6 +66,8 @@ struct CWireSegment {
 // "Wire": the segments (a wire drawn with a bend is two) in one undo step; a segment of zero length
 // is left out, and 15055 when every one is.
 CEditResult AddWires(CCirDoc& doc, int section, int page, const std::vector<CWireSegment>& segments);
+// Whether the page of the section is a drawing page (a schematic page).
+bool IsSchematicPage(const CCircuit& circuit, int section, int page);
 // Moves the grid point onto the nearest connection point of the page within one grid unit in x and
 // in y (a pin of a part or bus, a point of a wire: every grid point of a straight wire, the ends of
 // a slanted one); the smallest |dx| + |dy| wins, the first found of equal ones. Whether it moved.

@@ -19,9 +19,52 @@ constexpr int kMoveX = 1;   // a following wire end moves along x
 constexpr int kMoveY = 2;   // ... along y
 constexpr int kMoveBoth = kMoveX | kMoveY;
 
-CCirDoc* SchematicOf(CCTDoc& doc)
+// A refused edit: its message, and the status that says it was shown.
+int Refuse(CCTDoc& doc, const std::string& text)
 {
-    return dynamic_cast<CCirDoc*>(&doc);
+    MessagePrintf(doc.GetThread(), 0, "%%E%s", text.c_str());
+    return kStatusAlreadyReported;
+}
+
+constexpr const char* kNoItems = "No object is given: nothing was changed.";
+constexpr const char* kForeignItem = "An item given is not in this circuit: nothing was changed.";
+
+// The schematic document of the action, or null after the message that says only a schematic's
+// drawing pages are edited so.
+CCirDoc* SchematicOf(CCTDoc& doc, const char* action)
+{
+    if (CCirDoc* schematic = dynamic_cast<CCirDoc*>(&doc))
+        return schematic;
+    Refuse(doc, std::string("\"") + action + "\" edits the drawing pages of schematic circuits only: nothing was changed.");
+    return nullptr;
+}
+
+// Whether every object and text of the items is a record of the circuit (an item of another
+// document would be taken for the one of this circuit that has its id).
+bool ItemsInCircuit(const CCircuit& circuit, const CPageItems& items)
+{
+    std::unordered_set<const void*> records;
+    for (CLinkNode* node = circuit.objectList.head; node; node = node->next)
+        records.insert(ObjectOfNode(node));
+    for (CLinkNode* node = circuit.gridTextList.head; node; node = node->next)
+        records.insert(GridTextOfNode(node));
+    const auto known = [&records](const void* item) { return records.count(item) != 0; };
+    return std::all_of(items.objects.begin(), items.objects.end(), known) &&
+           std::all_of(items.texts.begin(), items.texts.end(), known);
+}
+
+// The schematic document of an edit of the items, or null after the message that says why the
+// edit is refused: a document that is no schematic, no items, or an item of another circuit.
+CCirDoc* CheckItems(CCTDoc& doc, const CPageItems& items, const char* action)
+{
+    CCirDoc* schematic = SchematicOf(doc, action);
+    if (!schematic)
+        return nullptr;
+    if (items.Empty() || !ItemsInCircuit(schematic->circuit, items)) {
+        Refuse(doc, items.Empty() ? kNoItems : kForeignItem);
+        return nullptr;
+    }
+    return schematic;
 }
 
 bool OnPage(const CCirRecord& object, int section, int page)
@@ -162,12 +205,9 @@ std::vector<const CCirText*> ConstTexts(const CPageItems& items)
     return {items.texts.begin(), items.texts.end()};
 }
 
-// Deletes the items under the undo step of the action.
-int RemoveItems(CCTDoc& document, const CPageItems& items, const char* action)
+// Deletes the items (CheckItems passed) under the undo step of the action.
+int RemoveItems(CCirDoc* doc, const CPageItems& items, const char* action)
 {
-    CCirDoc* doc = SchematicOf(document);
-    if (!doc || items.Empty())
-        return kEditNoSuchObject;
     std::unordered_set<const void*> doomed(items.objects.begin(), items.objects.end());
     doomed.insert(items.texts.begin(), items.texts.end());
     return RunEdit(*doc, action, [&](CEditStep& step) {
@@ -238,10 +278,10 @@ CSelectionDrag::~CSelectionDrag() = default;
 
 int CSelectionDrag::Begin(CCTDoc& document, int section, int page, const CPageItems& items, bool copy, bool follow)
 {
-    CCirDoc* doc = SchematicOf(document);
-    CThread* run = doc ? doc->GetThread() : nullptr;
-    if (!run || items.Empty())
-        return kEditNoSuchObject;
+    CCirDoc* doc = CheckItems(document, items, copy ? "Drag Copy" : "Move");
+    if (!doc)
+        return kStatusAlreadyReported;
+    CThread* run = doc->GetThread();
     const CUndoRecord* previous = doc->UndoRecord();
     if (const int status = doc->SaveUndo(copy ? "Drag Copy" : "Move"))
         return status;
@@ -488,7 +528,8 @@ int MoveItems(CCTDoc& doc, int section, int page, const CPageItems& items, int g
 
 int DeleteItems(CCTDoc& doc, const CPageItems& items)
 {
-    return RemoveItems(doc, items, "Clear");
+    CCirDoc* schematic = CheckItems(doc, items, "Clear");
+    return schematic ? RemoveItems(schematic, items, "Clear") : kStatusAlreadyReported;
 }
 
 int CopyItems(const CPageItems& items)
@@ -520,9 +561,13 @@ int CopyItems(const CPageItems& items)
 
 int CutItems(CCTDoc& doc, const CPageItems& items)
 {
+    // A cut that would be refused leaves the paste buffer as it was.
+    CCirDoc* schematic = CheckItems(doc, items, "Cut");
+    if (!schematic)
+        return kStatusAlreadyReported;
     if (const int status = CopyItems(items))
         return status;
-    return RemoveItems(doc, items, "Cut");
+    return RemoveItems(schematic, items, "Cut");
 }
 
 bool PasteBufferHoldsItems()
@@ -547,9 +592,16 @@ void ClearPasteBuffer()
 
 int PasteItems(CCTDoc& document, int section, int page, int gridX, int gridY, CPageItems* pasted)
 {
-    CCirDoc* doc = SchematicOf(document);
-    if (!doc || !PasteBufferHoldsItems())
-        return kEditNoSuchObject;
+    if (pasted)
+        *pasted = {};
+    CCirDoc* doc = SchematicOf(document, "Paste");
+    if (!doc)
+        return kStatusAlreadyReported;
+    if (!PasteBufferHoldsItems())
+        return Refuse(document, "The paste buffer is empty: nothing was pasted.");
+    if (!IsSchematicPage(doc->circuit, section, page))
+        return Refuse(document, "Page " + std::to_string(page) + " of section " + std::to_string(section) +
+                                    " is not a drawing page: nothing was pasted.");
     const CItemsExtent extent = PasteBufferExtent();
     const int x = gridX * kSchematicGridUnit, y = gridY * kSchematicGridUnit;
     if (x < 0 || y < 0 || x + extent.right > kDragCoordinateLimit || y + extent.bottom > kDragCoordinateLimit) {
@@ -582,9 +634,12 @@ int PasteItems(CCTDoc& document, int section, int page, int gridX, int gridY, CP
 
 int TurnItems(CCTDoc& document, const CPageItems& items, CTurn how)
 {
-    CCirDoc* doc = SchematicOf(document);
-    if (!doc || items.objects.empty())
-        return kEditNoSuchObject;
+    static const char* const actions[] = {"Rotate", "Flip", "Mirror"};
+    CCirDoc* doc = CheckItems(document, items, actions[static_cast<int>(how)]);
+    if (!doc)
+        return kStatusAlreadyReported;
+    if (items.objects.empty())
+        return Refuse(document, "Texts alone are not turned: nothing was changed.");
     doc->circuit.StampObjectIds();
     std::vector<int32_t> ids;
     for (const CCirRecord* object : items.objects)
@@ -600,9 +655,18 @@ int TurnItems(CCTDoc& document, const CPageItems& items, CTurn how)
 
 int MoveWireEnd(CCTDoc& document, CCirRecord& wire, int end, int gridX, int gridY)
 {
-    CCirDoc* doc = SchematicOf(document);
-    if (!doc || wire.kind != kObjWire || wire.pinPoints.size() != 2 || end < 0 || end > 1)
-        return kEditNoSuchObject;
+    CPageItems items;
+    items.objects = {&wire};
+    CCirDoc* doc = CheckItems(document, items, "Wire change");
+    if (!doc)
+        return kStatusAlreadyReported;
+    if (wire.kind != kObjWire || wire.pinPoints.size() != 2)
+        return Refuse(document, "Only the end of a wire is dragged so: nothing was changed.");
+    if (end < 0 || end > 1)
+        return Refuse(document, "A wire has the ends 0 and 1, not " + std::to_string(end) + ": nothing was changed.");
+    if (gridX < kGridPositionLow || gridX > kGridPositionHigh || gridY < kGridPositionLow || gridY > kGridPositionHigh)
+        return Refuse(document, "A wire ends at grid points 1 to 31999: (" + std::to_string(gridX) + ", " +
+                                    std::to_string(gridY) + ") is off the page, so nothing was changed.");
     const CPixelPoint to{gridX * kSchematicGridUnit, gridY * kSchematicGridUnit};
     const CPixelPoint other = wire.pinPoints[1 - end];
     if (to.x == other.x && to.y == other.y) {
@@ -641,9 +705,13 @@ std::string EditedAttributeValue(const std::string& attrName, const std::string&
 int ChangeAttributeText(CCTDoc& document, CCirRecord& object, size_t index, const std::string& text, bool* changed)
 {
     *changed = false;
-    CCirDoc* doc = SchematicOf(document);
-    if (!doc || index >= object.attributes.size())
-        return kEditNoSuchObject;
+    CPageItems items;
+    items.objects = {&object};
+    CCirDoc* doc = CheckItems(document, items, "Text change");
+    if (!doc)
+        return kStatusAlreadyReported;
+    if (index >= object.attributes.size())
+        return Refuse(document, "The object has no attribute " + std::to_string(index) + ": nothing was changed.");
     if (object.attributes[index].value == text)
         return 0;
     const std::string value = EditedAttributeValue(object.attributes[index].Name(), text);
@@ -663,9 +731,11 @@ int ChangeAttributeText(CCTDoc& document, CCirRecord& object, size_t index, cons
 int ChangeGridText(CCTDoc& document, CCirText& gridText, const std::string& text, bool* changed)
 {
     *changed = false;
-    CCirDoc* doc = SchematicOf(document);
+    CPageItems items;
+    items.texts = {&gridText};
+    CCirDoc* doc = CheckItems(document, items, "Text change");
     if (!doc)
-        return kEditNoSuchObject;
+        return kStatusAlreadyReported;
     const size_t first = text.find_first_not_of(" \t\r\n");
     const std::string trimmed =
         first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
@@ -692,11 +762,9 @@ std::vector<CWireSegment> WirePath(int x1, int y1, int x2, int y2, CWireShape sh
 
 int DrawWire(CCTDoc& document, int section, int page, int x1, int y1, int x2, int y2, CWireShape shape, bool snapEnds)
 {
-    CCirDoc* doc = SchematicOf(document);
-    if (!doc) {
-        MessagePrintf(document.GetThread(), 0, "%%EWires are drawn on the drawing pages of schematic circuits only.");
-        return kStatusAlreadyReported;
-    }
+    CCirDoc* doc = dynamic_cast<CCirDoc*>(&document);
+    if (!doc)
+        return Refuse(document, "Wires are drawn on the drawing pages of schematic circuits only.");
     if (snapEnds) {
         SnapPointToConnection(doc->circuit, section, page, &x1, &y1);
         int x = x2, y = y2;

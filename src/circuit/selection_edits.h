@@ -17,6 +17,10 @@
 //
 // Positions are in pixels (document units), offsets of drags in grid units (kSchematicGridUnit
 // pixels each).
+//
+// Every refusal below says why in its message and returns 15055 with nothing changed and no undo
+// step left: a document that is no schematic, no items, an item that is not a record of the
+// document's circuit, a page that is no drawing page, a wire end outside 1 to 31999 grid units.
 #pragma once
 #include "circuit/circuit_edits.h"
 #include "cirdata/circuit_records.h"

@@ -11,6 +11,7 @@
 #include "gui/shape_painter.h"
 #include "gui/view_layer.h"
 #include "support/status_codes.h"
+#include "support/wait_dialog.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -105,8 +106,11 @@ void CPlacingMode::Mirror()
 int CPlacingMode::PlaceAt(QPoint grid)
 {
     CCTDoc* document = view_.Document();
-    if (!document || !Placing())
+    if (!document || !Placing()) {
+        MessagePrintf(document ? document->GetThread() : nullptr, 0,
+                      "%%ENo part is being placed: choose one from the Component menu first.");
         return kStatusAlreadyReported;
+    }
     int placed = 0;
     const int status =
         PlaceCurrentPart(*document, view_.Section(), view_.PageIndex(), grid.x(), grid.y(), orientation_, &placed);

@@ -297,6 +297,9 @@ TEST_F(CircuitEdits, ARefusedEditSaysWhyChangesNothingAndKeepsTheHistory)
         {[&] { return AddWire(doc, 0, 0, 3, 3, 3, 3); }, "A wire cannot end where it starts."},
         {[&] { return AddWires(doc, 0, 0, {{3, 3, 3, 3}, {4, 4, 4, 4}}); }, "A wire cannot end where it starts."},
         {[&] { return AddWire(doc, 3, 0, 3, 3, 9, 3); }, "Page 0 of section 3 is not a drawing page"},
+        {[&] { return AddWire(doc, 0, 0, 3, 3, 32000, 3); },
+         "A wire ends at grid points 1 to 31999: (32000, 3) is off the page, so nothing was added."},
+        {[&] { return AddWires(doc, 0, 0, {{3, 3, 9, 3}, {9, 3, 9, 0}}); }, "(9, 0) is off the page"},
     };
     for (const Refused& refused : cases) {
         env.presenter.boxes.clear();
@@ -314,6 +317,36 @@ TEST_F(CircuitEdits, ARefusedEditSaysWhyChangesNothingAndKeepsTheHistory)
     EXPECT_FALSE(doc.changed);
     ASSERT_EQ(doc.UndoStep(), 1);
     EXPECT_EQ(File(), before);
+}
+
+// A bus whose lines cannot be laid out at its new place (its label names no line) stops the turn
+// with the reason, and the turn is taken back whole.
+TEST_F(CircuitEdits, ABusThatCannotTakeItsLinesStopsTheTurnWithTheReason)
+{
+    CCirRecord* bus = doc.GetThread()->CreateObjectOfSize(kObjBus);
+    ASSERT_NE(bus, nullptr);
+    bus->section = 0;
+    bus->page = 0;
+    bus->pagePlacement = kPlacedOnSchematicPage;
+    auto data = std::make_shared<CObjectFileData>();
+    data->x = data->y = 400;
+    bus->fileData = data;
+    doc.circuit.StampObjectIds();
+    const std::string before = File();
+    firstLog.clear();
+    const CEditResult result = RotateObjects(doc, {Id(kObjWire), bus->objectId}, 10, 10);
+    EXPECT_EQ(result.status, kStatusAlreadyReported);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u);
+    EXPECT_NE(env.presenter.boxes[0].text.find("At least one pin name must be specified for the bus."),
+              std::string::npos)
+        << env.presenter.boxes[0].text;
+    EXPECT_EQ(File(), before);
+    EXPECT_EQ(doc.UndoRecord(), nullptr);
+    // The views hear only that the circuit was taken back as a whole, so that they draw it again.
+    for (const CDocChange& change : firstLog) {
+        EXPECT_TRUE(change.kind == CDocChangeKind::kUndoStep ||
+                    (change.kind == CDocChangeKind::kObjectsChanged && change.objects.empty()));
+    }
 }
 
 // A wire drawn with a bend is two wires added in one step; a segment of zero length is left out.

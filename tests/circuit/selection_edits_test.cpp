@@ -11,12 +11,15 @@
 #include "circuit/cir_file.h"
 #include "circuit/circuit_edits.h"
 #include "support/status_codes.h"
+#include "text/txt_doc.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -86,8 +89,9 @@ Pxs=448,104,496,104
 
 class Viewer : public CDocObserver {
 public:
-    void OnDocChange(CDoc&, const CDocChange&) override {}
+    void OnDocChange(CDoc&, const CDocChange&) override { ++notices; }
     bool ShowsDocument() const override { return true; }
+    int notices = 0;
 };
 
 class SelectionEdits : public ::testing::Test {
@@ -217,6 +221,99 @@ TEST_F(SelectionEdits, ADragThatEndsWhereItBeganLeavesNoTrace)
     EXPECT_LE(Objects(kObjComponent)[1]->pinPoints[1].y, kDragCoordinateLimit);
     EXPECT_GT(drag.OffsetY(), 30000);
     ASSERT_EQ(drag.End(), 0);
+}
+
+// Every refused edit of a selection says why in its own message, returns 15055 and leaves the file,
+// the history, the observers and the paste buffer as they were: a document that is no schematic, no
+// items, an item of another circuit, a page that is no drawing page, a wire end off the page.
+TEST_F(SelectionEdits, ARefusedEditSaysWhyAndChangesNothing)
+{
+    CCirText note;
+    note.level = 1;
+    note.text = "NOTE";
+    note.x = note.y = 320;
+    CCirText& gridText = doc.circuit.AppendCopy(note);
+    CCirDoc other;
+    ASSERT_EQ(ReadCircuitFile(other, dir / "start.cir", 0), kStatusOk);
+    CTxtDoc text;
+    CCirRecord& r1 = *Objects(kObjComponent)[0];
+    CCirRecord& wire = *Objects(kObjWire)[0];   // (25, 25) to (35, 25)
+    CCirRecord& foreignWire = *ItemsOfPage(other, 0, 0).objects[2];
+    ASSERT_EQ(foreignWire.kind, kObjWire);
+    const CPageItems none, parts{{&r1}, {}}, texts{{}, {&gridText}}, foreign{{&r1, &foreignWire}, {}};
+
+    ClearPasteBuffer();
+    EXPECT_EQ(PasteItems(doc, 0, 0, 5, 5, nullptr), kStatusAlreadyReported);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u);
+    EXPECT_NE(env.presenter.boxes[0].text.find("The paste buffer is empty: nothing was pasted."), std::string::npos);
+    ASSERT_EQ(CopyItems(parts), 0);
+    const CItemsExtent buffer = PasteBufferExtent();
+    const std::string before = File();
+
+    bool changed = false;
+    CSelectionDrag drag;
+    struct Refused {
+        std::function<int()> edit;
+        const char* message;
+    };
+    const Refused cases[] = {
+        {[&] { return DeleteItems(text, parts); },
+         "\"Clear\" edits the drawing pages of schematic circuits only: nothing was changed."},
+        {[&] { return DeleteItems(doc, none); }, "No object is given: nothing was changed."},
+        {[&] { return DeleteItems(doc, foreign); }, "An item given is not in this circuit: nothing was changed."},
+        {[&] { return CutItems(text, parts); }, "\"Cut\" edits the drawing pages"},
+        {[&] { return CutItems(doc, foreign); }, "An item given is not in this circuit"},
+        {[&] { return MoveItems(doc, 0, 0, none, 1, 0); }, "No object is given"},
+        {[&] { return MoveItems(text, 0, 0, parts, 1, 0); }, "\"Move\" edits the drawing pages"},
+        {[&] { return drag.Begin(doc, 0, 0, foreign, true, true); }, "An item given is not in this circuit"},
+        {[&] { return drag.Begin(text, 0, 0, parts, true, true); }, "\"Drag Copy\" edits the drawing pages"},
+        {[&] { return TurnItems(doc, none, CTurn::kRotate); }, "No object is given"},
+        {[&] { return TurnItems(text, parts, CTurn::kMirror); }, "\"Mirror\" edits the drawing pages"},
+        {[&] { return TurnItems(doc, foreign, CTurn::kFlip); }, "An item given is not in this circuit"},
+        {[&] { return TurnItems(doc, texts, CTurn::kRotate); }, "Texts alone are not turned: nothing was changed."},
+        {[&] { return PasteItems(text, 0, 0, 5, 5, nullptr); }, "\"Paste\" edits the drawing pages"},
+        {[&] { return PasteItems(doc, 3, 0, 5, 5, nullptr); },
+         "Page 0 of section 3 is not a drawing page: nothing was pasted."},
+        {[&] { return PasteItems(doc, 0, 0, 40000, 5, nullptr); }, "Paste region is outside drawing area."},
+        {[&] { return MoveWireEnd(doc, r1, 0, 5, 5); }, "Only the end of a wire is dragged so: nothing was changed."},
+        {[&] { return MoveWireEnd(doc, wire, 2, 5, 5); }, "A wire has the ends 0 and 1, not 2: nothing was changed."},
+        {[&] { return MoveWireEnd(doc, wire, 0, 0, 5); },
+         "A wire ends at grid points 1 to 31999: (0, 5) is off the page, so nothing was changed."},
+        {[&] { return MoveWireEnd(doc, wire, 0, 5, 2000000000); }, "(5, 2000000000) is off the page"},
+        {[&] { return MoveWireEnd(doc, wire, 1, 25, 25); }, "A wire cannot end where it starts."},
+        {[&] { return MoveWireEnd(doc, foreignWire, 0, 5, 5); }, "An item given is not in this circuit"},
+        {[&] { return MoveWireEnd(text, wire, 0, 5, 5); }, "\"Wire change\" edits the drawing pages"},
+        {[&] { return ChangeAttributeText(doc, r1, 5, "x", &changed); },
+         "The object has no attribute 5: nothing was changed."},
+        {[&] { return ChangeAttributeText(doc, foreignWire, 0, "x", &changed); },
+         "An item given is not in this circuit"},
+        {[&] { return ChangeGridText(text, gridText, "x", &changed); }, "\"Text change\" edits the drawing pages"},
+        {[&] { return ChangeGridText(doc, note, "x", &changed); }, "An item given is not in this circuit"},
+        {[&] { return DrawWire(text, 0, 0, 5, 5, 9, 5, CWireShape::kStraight, false); },
+         "Wires are drawn on the drawing pages of schematic circuits only."},
+        {[&] { return DrawWire(doc, 0, 0, 0, 5, 9, 5, CWireShape::kStraight, false); },
+         "A wire ends at grid points 1 to 31999: (0, 5) is off the page, so nothing was added."},
+        {[&] { return DrawWire(doc, 0, 0, 5, 5, 5, -300000000, CWireShape::kVerticalFirst, false); },
+         "(5, -300000000) is off the page"},
+    };
+    for (const Refused& refused : cases) {
+        env.presenter.boxes.clear();
+        EXPECT_EQ(refused.edit(), kStatusAlreadyReported) << refused.message;
+        ASSERT_EQ(env.presenter.boxes.size(), 1u) << refused.message;
+        EXPECT_NE(env.presenter.boxes[0].text.find(refused.message), std::string::npos)
+            << env.presenter.boxes[0].text;
+        EXPECT_FALSE(changed);
+        EXPECT_FALSE(drag.Active());
+    }
+    EXPECT_EQ(File(), before);
+    EXPECT_EQ(doc.UndoRecord(), nullptr);
+    EXPECT_EQ(doc.undoList.Count(), 0);
+    EXPECT_EQ(viewer.notices, 0);
+    EXPECT_FALSE(doc.changed);
+    const CItemsExtent kept = PasteBufferExtent();
+    EXPECT_EQ(std::make_tuple(kept.left, kept.top, kept.right, kept.bottom),
+              std::make_tuple(buffer.left, buffer.top, buffer.right, buffer.bottom));
+    ClearPasteBuffer();
 }
 
 } // namespace

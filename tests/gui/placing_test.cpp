@@ -12,6 +12,7 @@
 #include "app/view_modes.h"
 #include "app/workspace.h"
 #include "circuit/circuit_doc.h"
+#include "circuit/selection_edits.h"
 #include "components/comp_def.h"
 #include "components/comp_libraries.h"
 #include "components/shape_libraries.h"
@@ -358,6 +359,14 @@ TEST_F(PlacingTest, ARecentEntryOfAPartNoLibraryHoldsDoesNothing)
     EXPECT_EQ(PlacementPart(), before);
     EXPECT_NE(window_->CircuitDocument().mode, kModeComponent);
     EXPECT_FALSE(CPlacingMode::Of(view).Placing());
+    // A place asked for while no part is being placed says why and places nothing.
+    const size_t objects = ItemsOfPage(window_->CircuitDocument(), 0, 0).objects.size();
+    EXPECT_EQ(CPlacingMode::Of(view).PlaceAt({10, 10}), kStatusAlreadyReported);
+    EXPECT_NE(answerer.AllTexts().find("No part is being placed: choose one from the Component menu first."),
+              std::string::npos)
+        << answerer.AllTexts();
+    EXPECT_EQ(ItemsOfPage(window_->CircuitDocument(), 0, 0).objects.size(), objects);
+    EXPECT_EQ(window_->CircuitDocument().UndoRecord(), nullptr);
     window_->close();
     QApplication::processEvents();
     QAction* resistor = ComponentItem("Resistor");
