@@ -6,6 +6,7 @@
 #include "tools/ibis_model_spec.h"
 #include "tools/ibis_ramp.h"
 #include "tools/ibis_root.h"
+#include "tools/ibis_schedule.h"
 #include "tools/ibis_submodel.h"
 #include "tools/ibis_values.h"
 
@@ -247,7 +248,8 @@ void CloseModel(const MODEL& model)
                       {"POWER_Clamp", model.tables[3] != nullptr},  {"GND_Clamp", model.tables[2] != nullptr},
                       {"Rising Waveform", model.risingWaveforms != nullptr},
                       {"Falling Waveform", model.fallingWaveforms != nullptr},
-                      {"TTgnd", model.ranges[10] != nullptr},       {"TTpower", model.ranges[11] != nullptr}};
+                      {"TTgnd", model.ranges[10] != nullptr},       {"TTpower", model.ranges[11] != nullptr},
+                      {"Driver Schedule", model.schedule != nullptr}};
     for (const auto& keyword : notAllowed)
         if (keyword.set)
             LOG_Error("Model '%s': %s is not allowed when Model_type is %s", name, keyword.name, typeName);
@@ -352,7 +354,8 @@ void AddSubmodelLine(MODEL& model, const std::string& line)
 // [Model Spec] comes right after the sub-parameters, before the model's other keywords.
 void StartModelSpec(MODEL& model, const std::string& text)
 {
-    bool later = model.ramp || model.risingWaveforms || model.fallingWaveforms || !model.addSubmodels.empty();
+    bool later = model.ramp || model.risingWaveforms || model.fallingWaveforms || !model.addSubmodels.empty() ||
+                 model.schedule;
     for (const auto& range : model.ranges)
         later = later || range != nullptr;
     for (const CRV* table : model.tables)
@@ -413,6 +416,8 @@ void MDL2_Line(int lineKind, KEYWORD_ID keyword, const std::string& text)
             WVFRM_New(text, model->risingWaveforms, "Rising Waveform");
         else if (keyword == KW_FALLING_WAVEFORM)
             WVFRM_New(text, model->fallingWaveforms, "Falling Waveform");
+        else if (keyword == KW_DRIVER_SCHEDULE)
+            DRVSH_Begin(rest, model->schedule);
         else
             IBIS_NoteUnchecked(lineKind, keyword);
         return;
@@ -431,6 +436,8 @@ void MDL2_Line(int lineKind, KEYWORD_ID keyword, const std::string& text)
         WVFRM_ParseLine(text, "Rising Waveform");
     else if (keyword == KW_FALLING_WAVEFORM)
         WVFRM_ParseLine(text, "Falling Waveform");
+    else if (keyword == KW_DRIVER_SCHEDULE && model->schedule)
+        DRVSH_AddRow(text, *model->schedule, model->name);
     else if (RangeSlot(keyword) >= 0)
         LOG_ErrorAtLine("Expecting Keyword.  Invalid Line");
 }
@@ -449,6 +456,8 @@ void MDL2_Close(KEYWORD_ID next)
         RAMP_Check(*model->ramp);
     else if (g_model.keyword == KW_RISING_WAVEFORM || g_model.keyword == KW_FALLING_WAVEFORM)
         WVFRM_Check(g_model.keyword == KW_RISING_WAVEFORM ? "Rising" : "Falling");
+    else if (g_model.keyword == KW_DRIVER_SCHEDULE && model->schedule)
+        DRVSH_Finish(*model->schedule, model->name);
     else if (slot >= 0 && model->tables[slot])
         CRV_Finish(model->name.c_str(), g_model.keyword, model->tables[slot], kTableNames[slot], "Model");
     g_model.keyword = KW_NOT_KEY;
@@ -470,6 +479,7 @@ void MDL2_Free(MODEL* model)
     delete model->ramp;
     WVFRM_FreeList(model->risingWaveforms);
     WVFRM_FreeList(model->fallingWaveforms);
+    DRVSH_Free(model->schedule);
     delete model;
 }
 

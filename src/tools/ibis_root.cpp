@@ -6,6 +6,7 @@
 #include "tools/ibis_model.h"
 #include "tools/ibis_package.h"
 #include "tools/ibis_ramp.h"
+#include "tools/ibis_schedule.h"
 #include "tools/ibis_selector.h"
 #include "tools/ibis_submodel.h"
 
@@ -229,6 +230,8 @@ void IBIS_CheckAll()
 {
     if (!g_currentRoot)
         return;
+    if (g_currentRoot->models)
+        DRVSH_CheckAll(g_currentRoot->models);
     CMPNT* components = nullptr;
     if (IBIS_GetComponents(g_currentRoot, &components) == 0)
         LOG_Error("Required keyword 'Component' not found.");

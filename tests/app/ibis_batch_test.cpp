@@ -7,9 +7,9 @@
 //    over 80 characters, a missing keyword, header faults, a V-I table whose voltages go back, a
 //    current that turns back, a number with a bad unit, faults of the pin tables and of the model's
 //    sub-parameters); pin mappings, package models (also from the folder's package files) and
-//    model selectors pass;
+//    model selectors pass; series pin mappings and switch groups pass, and their faults are named;
 //  - a component or a pin the file does not hold is named in the batch report;
-//  - what the checker does not read yet ([Driver Schedule] here), and the translation, stop the line
+//  - what the checker does not read yet ([Series Current] here), and the translation, stop the line
 //    with a message saying so and exit code 2;
 //  - a report that cannot be written stops the line with its path.
 #include "exit_codes.h"
@@ -90,10 +90,10 @@ TEST_F(IbisBatch, GoodFilesPassTheirCheckAndStopAtTheTranslation)
 TEST_F(IbisBatch, WhatTheCheckerDoesNotReadYetStopsTheLine)
 {
     std::string text = ReadBytes(IbisFixture("pushpull.ibs"));
-    text.replace(text.find("[Pulldown]"), 0, "[Driver Schedule] model_name rise_on_dly\nPP_OUT 1n\n");
+    text.replace(text.find("[Pulldown]"), 0, "[Series Current]\n-1 -1m NA NA\n1 1m NA NA\n");
     WriteBytes(dir / "spec.ibs", text);
     EXPECT_EQ(Run("spec.ibs /TYP /STANDARD /PIN=1\n", {}), kExitErrors);
-    EXPECT_TRUE(ReportHas("The IBIS checker does not read [DRIVER_SCHEDULE] yet: '" + (dir / "spec.ibs") +
+    EXPECT_TRUE(ReportHas("The IBIS checker does not read [SERIES_CURRENT] yet: '" + (dir / "spec.ibs") +
                           "' was checked in part only, and nothing was translated.")) << report;
 }
 
@@ -126,12 +126,35 @@ TEST_F(IbisBatch, DamagedFilesNameRuleAndLine)
         {"model_faults.ibs", "ERROR (line   21) - TTgnd Typical value should be > 0\n", "Failed"},
         {"model_faults.ibs",
          "ERROR - Model 'MF_OUT': GND Clamp Reference Required when No Voltage Range is Specified\n", "Failed"},
+        {"series_faults.ibs",
+         "ERROR (line   21) - Extra data columns on this line.\n"
+         "ERROR (line   21) - [Series Pin Mapping] When 4 columns are specified, the heading "
+         "'function_table_group' must be used.\n",
+         "Failed"},
+        {"series_faults.ibs",
+         "ERROR (line   25) -\n    Previous keyword not terminated properly. Possibly missing a \"/\"\n", "Failed"},
+        {"series_faults.ibs",
+         "ERROR - Component 'SF2': [Series Pin Mapping] Pin2 '9' not previously declared in Pin section.\n",
+         "Failed"},
+        {"series_faults.ibs", "WARNING - Component: SF2 Series Switch Function 'OE3' is used but not defined\n",
+         "Failed"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run(std::string(c.file) + " /TYP /GOLDEN /PIN=1\n", {c.file}), kExitErrors) << c.file;
         EXPECT_NE(checkReport.find(c.finding), std::string::npos) << c.file << checkReport;
         EXPECT_NE(checkReport.find(std::string("\nFile ") + c.verdict + "\n"), std::string::npos) << c.file << checkReport;
     }
+}
+
+TEST_F(IbisBatch, SeriesPinMappingsAndSwitchGroupsPassTheirCheck)
+{
+    // The component's series keywords are checked; the series models' own keywords are not read yet.
+    EXPECT_EQ(Run("series.ibs /TYP /STANDARD /PIN=1\n", {"series.ibs"}), kExitErrors);
+    EXPECT_EQ(checkReport, "IBISCHK3 V3.2.8\nErrors  : 0\n\nFile Passed\n");
+    EXPECT_TRUE(ReportHas("The IBIS checker does not read [ON], [R_SERIES], [OFF] yet: '" + (dir / "series.ibs") +
+                          "' was checked in part only, and nothing was translated.")) << report;
+    EXPECT_FALSE(ReportHas("SERIES_PIN_MAPPING")) << report;
+    EXPECT_FALSE(ReportHas("SERIES_SWITCH_GROUPS")) << report;
 }
 
 TEST_F(IbisBatch, PinTablesPackageModelsAndSelectorsPassTheirCheck)

@@ -385,11 +385,10 @@ TEST_F(IbisCheck, BlocksNotReadYetAreNotedInTheOrderMet)
     IBIS* root = nullptr;
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
     EXPECT_TRUE(root->unchecked.empty());
-    CheckText(WithHeader(ComponentC("M1") + "[Model] M1\nModel_type Terminator\nC_comp 1p NA NA\n[Voltage Range] 1 1 1\n"
-                         "[Driver Schedule] model_name rise_on_dly rise_off_dly fall_on_dly fall_off_dly\n"
-                         "M2 1n NA 1n NA\n[R Series] 1 1 1\n[Driver Schedule]\n[End]\n"));
+    CheckText(WithHeader(ComponentC("M1") + "[Model] M1\nModel_type Series_switch\nC_comp 1p NA NA\n"
+                         "[Voltage Range] 1 1 1\n[On]\n[R Series] 1 1 1\n[Off]\n[On]\n[End]\n"));
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
-    EXPECT_EQ(root->unchecked, (std::vector<KEYWORD_ID>{KW_DRIVER_SCHEDULE, KW_R_SERIES}));
+    EXPECT_EQ(root->unchecked, (std::vector<KEYWORD_ID>{KW_ON, KW_R_SERIES, KW_OFF}));
 }
 
 // ---- The file header ----
