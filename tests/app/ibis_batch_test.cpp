@@ -8,6 +8,7 @@
 //    current that turns back, a number with a bad unit, faults of the pin tables and of the model's
 //    sub-parameters); pin mappings, package models (also from the folder's package files) and
 //    model selectors pass; series pin mappings and switch groups pass, and their faults are named;
+//    a driver schedule's faults are named;
 //  - a component or a pin the file does not hold is named in the batch report;
 //  - what the checker does not read yet ([Series Current] here), and the translation, stop the line
 //    with a message saying so and exit code 2;
@@ -95,6 +96,22 @@ TEST_F(IbisBatch, WhatTheCheckerDoesNotReadYetStopsTheLine)
     EXPECT_EQ(Run("spec.ibs /TYP /STANDARD /PIN=1\n", {}), kExitErrors);
     EXPECT_TRUE(ReportHas("The IBIS checker does not read [SERIES_CURRENT] yet: '" + (dir / "spec.ibs") +
                           "' was checked in part only, and nothing was translated.")) << report;
+}
+
+TEST_F(IbisBatch, DriverScheduleFaultsAreNamed)
+{
+    std::string text = ReadBytes(IbisFixture("pushpull.ibs"));
+    text.replace(text.find("[Pulldown]"), 0, "[Driver Schedule]\nPP_GONE NA 1n NA 1n\n");
+    WriteBytes(dir / "sched.ibs", text);
+    EXPECT_EQ(Run("sched.ibs /TYP /STANDARD /PIN=1\n", {}), kExitErrors);
+    EXPECT_NE(checkReport.find("WARNING - Model 'PP_OUT': The [Driver_Schedule] has only one model defined\n"),
+              std::string::npos)
+        << checkReport;
+    EXPECT_NE(checkReport.find("ERROR -\n    Model PP_GONE used in the Driver Schedule of Model PP_OUT is not defined\n"),
+              std::string::npos)
+        << checkReport;
+    EXPECT_NE(checkReport.find("\nFile Failed\n"), std::string::npos) << checkReport;
+    EXPECT_FALSE(ReportHas("does not read")) << report;
 }
 
 TEST_F(IbisBatch, DamagedFilesNameRuleAndLine)

@@ -12,6 +12,7 @@
 //  - numbers: scale letters (case matters), units, suspicious and invalid texts, NA;
 //  - V-I tables of models: the order of each column, repeated voltages, NA at the ends and as a
 //    voltage, the point counts, clamps that never reach zero; model names;
+//  - [Driver Schedule]: its rows and delays, the schedule's row count, the scheduled models;
 //  - the check run: the banner, the version found from the first keyword line, the failures that
 //    stop it (no report file, no version, no file).
 #include "../common/temp_dir.h"
@@ -1139,6 +1140,89 @@ TEST_F(IbisCheck, FilesWithoutExtensionGetIbs)
 {
     WriteBytes(dir / "noext.ibs", WithHeader(ComponentC() + "[End]\n"));
     EXPECT_TRUE(Has(Check(dir / "noext"), kPassed));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- [Driver Schedule] ----
+
+// Output models with their ramps; the scheduled models follow the schedule.
+std::string OutputModel(const std::string& name)
+{
+    return "[Model] " + name +
+           "\nModel_type Output\nC_comp 1p NA NA\n[Voltage Range] 3.3 3 3.6\n[Ramp]\ndV/dt_r 1/1n NA NA\n"
+           "dV/dt_f 1/1n NA NA\n";
+}
+
+constexpr const char* kUnreferenced =
+    " not referenced in any [Pin], [Model Selector], [Driver Schedule] or [Series Pin Mapping] sections.\n No "
+    "more warnings will be generated for un-referenced models\n";
+
+TEST_F(IbisCheck, DriverScheduleRowsAndTheirModels)
+{
+    // M1's schedule keyword is line 11, its rows follow; S1 and S2 come after them.
+    const std::string scheduled = OutputModel("S1") + OutputModel("S2");
+    const std::string good = "S2 1n NA 1n NA\n";
+    ExpectModelFindings(
+        *this, OutputModel("M1") + "[Driver Schedule]",
+        {
+            {"\nS1 NA 1n NA 2n\n" + good + scheduled, ""},
+            {"\nS1 1n NA NA 2n\n" + good + scheduled,
+             "ERROR (line   12) - Rise_on_dly and Fall_off_delay cannot be specified together\n"},
+            {"\nS1 NA 1n 1n NA\n" + good + scheduled,
+             "ERROR (line   12) - Rise_off_dly and Fall_on_delay cannot be specified together\n"},
+            {"\nS1\n" + good + scheduled,
+             "ERROR (line   12) - Incorrect Number of Line Items (0) For S1: Expecting 4\n"
+             "ERROR (line   12) - At least two delays must be specified\n"},
+            {"\nS1 1n\n" + good + scheduled,
+             "ERROR (line   12) - No Rise_off_dly Value Was Provided for S1\n"
+             "ERROR (line   12) - At least two delays must be specified\n"},
+            {"\nS1 1n NA\n" + good + scheduled, "ERROR (line   12) - No Fall_on_dly Value Was Provided for S1\n"
+                                                "ERROR (line   12) - At least two delays must be specified\n"},
+            {"\nS1 1n NA 1n\n" + good + scheduled, "ERROR (line   12) - No Fall_off_dly Value Was Provided for S1\n"},
+            {"\nS1 1n NA 1n NA 1n\n" + good + scheduled,
+             "ERROR (line   12) - Incorrect Number of Line Items (5) For S1: Expecting 4\n"},
+            {"\nS1 -1n NA 1n NA\n" + good + scheduled, "ERROR (line   12) - Rise_on_dly is less than zero\n"},
+            {"\nS1 abc NA 1n NA\n" + good + scheduled,
+             "ERROR (line   12) - Invalid Rise_on_dly Value (\"abc\")\n"},
+            {"\nS1 1n NA 1n NA\nS1 NA 1n NA 1n\n" + good + scheduled,
+             "ERROR (line   13) - Model Name (\"S1\") previously used in this Driver Schedule\n"},
+            {" extra\nS1 1n NA 1n NA\n" + good + scheduled,
+             "ERROR (line   11) -\n    Incorrect Number of Line Items (2) For Driver Schedule: Expecting 1\n"},
+            {"\nS1 1n NA 1n NA\n" + scheduled,
+             "WARNING - Model 'M1': The [Driver_Schedule] has only one model defined\nWARNING - Model S2" +
+                 std::string(kUnreferenced)},
+            {"\n" + scheduled,
+             "ERROR - Model 'M1': The [Driver_Schedule] has no models defined\nWARNING - Model S2" +
+                 std::string(kUnreferenced)},
+            {"\nS1_is_a_long_model_name 1n NA 1n NA\n" + good + scheduled,
+             "ERROR (line   12) - Model Name Over 20 Characters Long\n"
+             "ERROR - Model S1_is_a_long_model_n used in the Driver Schedule of Model M1 is not defined\n"
+             "WARNING - Model S1" + std::string(kUnreferenced)},
+            {"\nGND 1n NA 1n NA\n" + good + scheduled,
+             "ERROR (line   12) -\n    Invalid Model Name in Driver Schedule (\"GND\"); Reserved Word.\n"
+             "ERROR - Model GND used in the Driver Schedule of Model M1 is not defined\n"
+             "WARNING - Model S1" + std::string(kUnreferenced)},
+            // Rows are checked newest first.
+            {"\nS1 1n NA 1n NA\nM1 1n NA 1n NA\nX9 1n NA 1n NA\n" + scheduled,
+             "ERROR (line   13) -\n    Model Name in Driver Schedule is the same as enclosing Model (\"M1\")\n"
+             "ERROR - Model X9 used in the Driver Schedule of Model M1 is not defined\n"
+             "ERROR - Model M1 used in the Driver Schedule of Model M1 cannot itself have a Driver Schedule\n"
+             "WARNING - Model S2" + std::string(kUnreferenced)},
+            {"\nS1 1n NA 1n NA\nIN1 1n NA 1n NA\n" + OutputModel("S1") +
+                 "[Model] IN1\nModel_type Input\nVinl = 0.8\nVinh = 2\nC_comp 1p NA NA\n[Voltage Range] 3.3 3 3.6\n",
+             "ERROR -\n    Model IN1 used in the Driver Schedule of Model M1 should be an output model\n"},
+        });
+}
+
+TEST_F(IbisCheck, DriverScheduleIsNoPlaceForSeriesModels)
+{
+    ExpectModelFindings(*this,
+                        "[Model] M1\nModel_type Series\nC_comp 1p NA NA\n[Voltage Range] 3.3 3 3.6\n"
+                        "[Driver Schedule]\nS1 1n NA 1n NA\nS2 1n NA 1n NA\n" + OutputModel("S1") + OutputModel("S2"),
+                        {{"", "ERROR - Model 'M1': Driver Schedule is not allowed when Model_type is Series\n"}});
 }
 
 }  // namespace
