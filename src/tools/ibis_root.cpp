@@ -205,15 +205,6 @@ SUBMDL* IBIS_AddSubmodel(SUBMDL* submodel)
     return PushRecordFront(g_currentRoot->submodels, submodel);
 }
 
-void IBIS_NoteUnchecked(int lineKind, KEYWORD_ID keyword)
-{
-    if (lineKind != kIbisKeywordLine || !g_currentRoot)
-        return;
-    std::vector<KEYWORD_ID>& unchecked = g_currentRoot->unchecked;
-    if (std::find(unchecked.begin(), unchecked.end(), keyword) == unchecked.end())
-        unchecked.push_back(keyword);
-}
-
 void IBIS_ReadFile(const std::string& path, int fileKind)
 {
     if (IBIS_Create() == 0)

@@ -1,12 +1,14 @@
 #include "tools/ibis_series.h"
 
 #include "tools/ibis_common.h"
+#include "tools/ibis_curve.h"
 #include "tools/ibis_log.h"
 #include "tools/ibis_model.h"
 #include "tools/ibis_pin.h"
 #include "tools/ibis_root.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace {
@@ -16,6 +18,56 @@ constexpr size_t kNameMax = 20;
 
 // Set while a group line ended without its closing "/".
 bool g_groupContinues = false;
+
+constexpr int kMosfetLimit = 100;
+
+// The [Series MOSFET] being read and whether its Vds line is still to come.
+struct MosfetState {
+    SMOS* current = nullptr;
+    bool vdsLine = false;
+};
+MosfetState g_mosfet;
+
+// A keyword line that may hold nothing after its "]".
+void CheckBareKeyword(const char* rest, const char* keyword)
+{
+    TOKENLIST words;
+    CMN_SplitTokens(rest, 1, 0, words);
+    if (words.found > 0)
+        LOG_ErrorAtLine("Incorrect Number of Line Items (%d) For %s: Expecting %d", words.found + 1, keyword, 1);
+}
+
+// The Vds line of a [Series MOSFET]: "Vds", "=", the value.
+void ParseVds(const std::string& line, SMOS& mosfet)
+{
+    const char* start = CMN_SkipBlanks(line.c_str());
+    const char* end = start;
+    while (*end && *end != ' ' && *end != '\t' && *end != '=')
+        ++end;
+    if (std::string(start, end) != "Vds") {
+        LOG_ErrorAtLine("Unknown data line in Series_MOSFET");
+        return;
+    }
+    TOKENLIST words;
+    CMN_SplitTokens(line.c_str(), 3, '=', words);
+    if (words.found == 0 || words.found > 3)
+        LOG_ErrorAtLine("Incorrect Number of Line Items (%d) For %s: Expecting %d", words.found, "Vds", 3);
+    if (words.found < 3) {
+        if (words.found > 0)
+            LOG_ErrorAtLine("Invalid %s Line", "Vds");
+        return;
+    }
+    if (words.tokens[1] != "=") {
+        LOG_ErrorAtLine("Invalid %s Line", "Vds");
+        return;
+    }
+    double value = 0;
+    if (CMN_ParseNumber(words.tokens[2].c_str(), &value) == 0) {
+        LOG_ErrorAtLine("Invalid %s Value (\"%s\")", "Vds", words.tokens[2].c_str());
+        return;
+    }
+    mosfet.vds = value;
+}
 
 const PIN* FindPin(const PIN* pins, const std::string& name)
 {
@@ -118,6 +170,108 @@ void AddGroupName(SSWCH& group, const std::string& word)
 }
 
 }  // namespace
+
+SINFO::~SINFO()
+{
+    CRV_Free(seriesCurrent);
+    while (mosfets) {
+        SMOS* after = mosfets->next;
+        CRV_Free(mosfets->table);
+        delete mosfets;
+        mosfets = after;
+    }
+}
+
+int SINFO_New(const char* rest, std::unique_ptr<SINFO>& slot, const char* keyword)
+{
+    if (slot) {
+        LOG_ErrorAtLine("%s Series Info: Already Defined for this model", keyword);
+        slot.reset();
+    }
+    slot.reset(new (std::nothrow) SINFO);
+    if (!slot) {
+        LOG_Bug("Unable to Allocate Memory: %s %d", "ibis\\SINFO", __LINE__);
+        return 0;
+    }
+    CheckBareKeyword(rest, keyword);
+    return 1;
+}
+
+void SINFO_Check(const SINFO& info, const std::string& model, const char* stateText)
+{
+    const char* name = model.c_str();
+    const auto& e = info.elements;
+    if (!e[kRSeries] && !e[kLSeries] && !e[kCSeries] && !info.seriesCurrent && !info.mosfets)
+        LOG_Error("Model %s %s: No series data found", name, stateText);
+    if (std::string(stateText) == "[Off]" && info.mosfets)
+        LOG_Error("Model %s: [Series_MOSFET] is not allowed in conjunction with the [Off] keyword", name);
+    if (e[kRlSeries] && !e[kLSeries])
+        LOG_Error("Model %s %s: Rl_series cannot be specified if L_series is not specified", name, stateText);
+    if (e[kRcSeries] && !e[kCSeries])
+        LOG_Error("Model %s %s: Rc_series cannot be specified if C_series is not specified", name, stateText);
+    if (e[kLcSeries] && !e[kCSeries])
+        LOG_Error("Model %s %s: Lc_series cannot be specified if C_series is not specified", name, stateText);
+    for (const SMOS* one = info.mosfets; one; one = one->next)
+        for (const SMOS* other = one->next; other; other = other->next)
+            if (one->vds && other->vds && std::fabs(*one->vds - *other->vds) < 1e-9)
+                LOG_Error("Model %s %s: Found two Series_MOSFETs with identical Vds value %e", name, stateText,
+                          *one->vds);
+}
+
+SMOS* SMOS_New(const char* rest, SINFO& info)
+{
+    int before = 0;
+    SMOS** link = &info.mosfets;
+    for (; *link; link = &(*link)->next)
+        ++before;
+    SMOS* mosfet = new (std::nothrow) SMOS;
+    if (!mosfet) {
+        LOG_Bug("Unable to Allocate Memory: %s %d", "ibis\\SMOS", __LINE__);
+        return nullptr;
+    }
+    *link = mosfet;
+    if (before >= kMosfetLimit)
+        LOG_ErrorAtLine("More than 100 [Series_MOSFET]s are defined");
+    CheckBareKeyword(rest, "[Series_MOSFET]");
+    mosfet->line = PARSE_GetLineNumber();
+    g_mosfet.current = mosfet;
+    g_mosfet.vdsLine = true;
+    return mosfet;
+}
+
+void SMOS_ParseLine(const std::string& line)
+{
+    SMOS* mosfet = g_mosfet.current;
+    if (!mosfet)
+        return;
+    if (g_mosfet.vdsLine) {
+        g_mosfet.vdsLine = false;
+        ParseVds(line, *mosfet);
+        return;
+    }
+    if (mosfet->table)
+        CRV_AddRow(line, mosfet->table, "", "Series_MOSFET");
+}
+
+void SMOS_Check(const MODEL& model, KEYWORD_ID keyword)
+{
+    const SMOS* mosfet = g_mosfet.current;
+    if (!mosfet)
+        return;
+    const char* name = model.name.c_str();
+    const int line = static_cast<int>(mosfet->line);
+    if (!mosfet->vds)
+        LOG_Error("Model %s: Vds not specified for [Series MOSFET] defined on line %d", name, line);
+    else if (*mosfet->vds < 0)
+        LOG_Error("Model %s: Vds should be >= 0 for [Series MOSFET] defined on line %d", name, line);
+    if (mosfet->table)
+        CRV_Finish(name, keyword, mosfet->table, "Series_MOSFET", "Model");
+}
+
+void SMOS_Forget()
+{
+    g_mosfet = MosfetState{};
+}
 
 int SPINMPG_ParseLine(const std::string& line, int headerColumns, SPINMPG** made)
 {

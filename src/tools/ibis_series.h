@@ -1,14 +1,60 @@
-// The component's series keywords: [Series Pin Mapping] ties a Series or Series_switch model to
-// a pair of pins, and [Series Switch Groups] names the switch groups that may be on together. The
-// rows are read here with the column layout the component found in the header; the checks of
-// the pins, the models and the group names run when the file has been read.
+// Series elements and switch groups. A Series model has one series state, a Series_switch model
+// an [On] and an [Off] state: each holds R_series, L_series and the other elements, a [Series
+// Current] V-I table and [Series MOSFET] tables, checked when the model ends. Of a component,
+// [Series Pin Mapping] ties a Series or Series_switch model to a pair of pins, and [Series Switch
+// Groups] names the switch groups that may be on together; their rows are read here with the
+// column layout the component found in the header, and the pins, models and group names are
+// checked when the file has been read.
 #pragma once
 
+#include "tools/ibis_parse.h"
+#include "tools/ibis_values.h"
+
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+struct CRV;
 struct MODEL;
 struct PIN;
+
+// One [Series MOSFET] table: its Vds and its V-I table.
+struct SMOS {
+    SMOS* next = nullptr;
+    std::optional<double> vds;
+    CRV* table = nullptr;
+    unsigned long line = 0;  // of its keyword
+};
+
+// The series elements of one state.
+enum IbisSeriesElement : int { kRSeries, kLSeries, kRlSeries, kCSeries, kLcSeries, kRcSeries, kSeriesElements };
+
+struct SINFO {
+    std::unique_ptr<RNG> elements[kSeriesElements];
+    CRV* seriesCurrent = nullptr;
+    SMOS* mosfets = nullptr;  // in file order
+
+    SINFO() = default;
+    SINFO(const SINFO&) = delete;
+    SINFO& operator=(const SINFO&) = delete;
+    ~SINFO();
+};
+
+// [On] or [Off]: a new state in the slot (an earlier one is reported and freed); the keyword line
+// may hold nothing after its "]". 1, or 0 when none was made.
+int SINFO_New(const char* rest, std::unique_ptr<SINFO>& slot, const char* keyword);
+// The end checks of one state; stateText is "[On]", "[Off]" or empty.
+void SINFO_Check(const SINFO& info, const std::string& model, const char* stateText);
+// [Series MOSFET]: a new table at the end of the state's list, made current (its V-I table is
+// begun by the caller). Null when none was made.
+SMOS* SMOS_New(const char* rest, SINFO& info);
+// A data line of the current [Series MOSFET]: its Vds line first, then V-I rows.
+void SMOS_ParseLine(const std::string& line);
+// The end check of the current [Series MOSFET] block.
+void SMOS_Check(const MODEL& model, KEYWORD_ID keyword);
+// Forgets the current [Series MOSFET] (a model starts).
+void SMOS_Forget();
 
 // One [Series Pin Mapping] row.
 struct SPINMPG {

@@ -10,8 +10,8 @@
 //    model selectors pass; series pin mappings and switch groups pass, and their faults are named;
 //    a driver schedule's faults are named;
 //  - a component or a pin the file does not hold is named in the batch report;
-//  - what the checker does not read yet ([Series Current] here), and the translation, stop the line
-//    with a message saying so and exit code 2;
+//  - the translation, which is not built yet, stops the line with a message saying so and exit
+//    code 2;
 //  - a report that cannot be written stops the line with its path.
 #include "exit_codes.h"
 #include "shell_command.h"
@@ -88,16 +88,6 @@ TEST_F(IbisBatch, GoodFilesPassTheirCheckAndStopAtTheTranslation)
     }
 }
 
-TEST_F(IbisBatch, WhatTheCheckerDoesNotReadYetStopsTheLine)
-{
-    std::string text = ReadBytes(IbisFixture("pushpull.ibs"));
-    text.replace(text.find("[Pulldown]"), 0, "[Series Current]\n-1 -1m NA NA\n1 1m NA NA\n");
-    WriteBytes(dir / "spec.ibs", text);
-    EXPECT_EQ(Run("spec.ibs /TYP /STANDARD /PIN=1\n", {}), kExitErrors);
-    EXPECT_TRUE(ReportHas("The IBIS checker does not read [SERIES_CURRENT] yet: '" + (dir / "spec.ibs") +
-                          "' was checked in part only, and nothing was translated.")) << report;
-}
-
 TEST_F(IbisBatch, DriverScheduleFaultsAreNamed)
 {
     std::string text = ReadBytes(IbisFixture("pushpull.ibs"));
@@ -165,13 +155,10 @@ TEST_F(IbisBatch, DamagedFilesNameRuleAndLine)
 
 TEST_F(IbisBatch, SeriesPinMappingsAndSwitchGroupsPassTheirCheck)
 {
-    // The component's series keywords are checked; the series models' own keywords are not read yet.
     EXPECT_EQ(Run("series.ibs /TYP /STANDARD /PIN=1\n", {"series.ibs"}), kExitErrors);
     EXPECT_EQ(checkReport, "IBISCHK3 V3.2.8\nErrors  : 0\n\nFile Passed\n");
-    EXPECT_TRUE(ReportHas("The IBIS checker does not read [ON], [R_SERIES], [OFF] yet: '" + (dir / "series.ibs") +
-                          "' was checked in part only, and nothing was translated.")) << report;
-    EXPECT_FALSE(ReportHas("SERIES_PIN_MAPPING")) << report;
-    EXPECT_FALSE(ReportHas("SERIES_SWITCH_GROUPS")) << report;
+    EXPECT_TRUE(ReportHas("IBIS buffer models cannot be translated by this program yet: '" + (dir / "series.ibs") +
+                          "' was not translated.")) << report;
 }
 
 TEST_F(IbisBatch, PinTablesPackageModelsAndSelectorsPassTheirCheck)

@@ -363,13 +363,12 @@ TEST_F(IbisCheck, ModelSelectorIsNoKeywordOfIbisTwo)
                     "ERROR (line    5) - Invalid Keyword: Model_Selector\n"));
     IBIS* root = nullptr;
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
-    EXPECT_TRUE(root->unchecked.empty());
+    EXPECT_EQ(root->selectors, nullptr);
     const std::string selector = "[Model Selector] S\nM1 the first\nM2 the second\n"
                                  "[Model] M1\nModel_type Input\nVinl = 0.8\nVinh = 2\nC_comp 1p NA NA\n[Voltage Range] 1 1 1\n"
                                  "[Model] M2\nModel_type Input\nVinl = 0.8\nVinh = 2\nC_comp 1p NA NA\n[Voltage Range] 1 1 1\n";
     EXPECT_TRUE(Has(CheckText(WithHeader(ComponentC("S") + selector + "[End]\n", "3.2")), kPassed));
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
-    EXPECT_TRUE(root->unchecked.empty());
     ASSERT_NE(root->selectors, nullptr);
     EXPECT_EQ(root->selectors->name, "S");
 }
@@ -378,18 +377,6 @@ TEST_F(IbisCheck, BoardDescriptionsAndPackageKeywordsWhereTheyDoNotBelong)
 {
     EXPECT_TRUE(Has(CheckText(WithHeader("[Component] C\n[Begin Board Description] B\n[End]\n")),
                     "ERROR (line    5) - Illegal keyword for a '.ibs' file.\n"));
-}
-
-TEST_F(IbisCheck, BlocksNotReadYetAreNotedInTheOrderMet)
-{
-    Check(IbisFixture("pushpull.ibs"));
-    IBIS* root = nullptr;
-    ASSERT_EQ(IBIS_GetCurrent(&root), 1);
-    EXPECT_TRUE(root->unchecked.empty());
-    CheckText(WithHeader(ComponentC("M1") + "[Model] M1\nModel_type Series_switch\nC_comp 1p NA NA\n"
-                         "[Voltage Range] 1 1 1\n[On]\n[R Series] 1 1 1\n[Off]\n[On]\n[End]\n"));
-    ASSERT_EQ(IBIS_GetCurrent(&root), 1);
-    EXPECT_EQ(root->unchecked, (std::vector<KEYWORD_ID>{KW_ON, KW_R_SERIES, KW_OFF}));
 }
 
 // ---- The file header ----
