@@ -13,6 +13,8 @@
 //  - V-I tables of models: the order of each column, repeated voltages, NA at the ends and as a
 //    voltage, the point counts, clamps that never reach zero; model names;
 //  - [Driver Schedule]: its rows and delays, the schedule's row count, the scheduled models;
+//  - series states: [On] and [Off], the series elements, [Series Current], [Series MOSFET] and
+//    their Vds lines, the end checks of each state;
 //  - the check run: the banner, the version found from the first keyword line, the failures that
 //    stop it (no report file, no version, no file).
 #include "../common/temp_dir.h"
@@ -1210,6 +1212,109 @@ TEST_F(IbisCheck, DriverScheduleIsNoPlaceForSeriesModels)
                         "[Model] M1\nModel_type Series\nC_comp 1p NA NA\n[Voltage Range] 3.3 3 3.6\n"
                         "[Driver Schedule]\nS1 1n NA 1n NA\nS2 1n NA 1n NA\n" + OutputModel("S1") + OutputModel("S2"),
                         {{"", "ERROR - Model 'M1': Driver Schedule is not allowed when Model_type is Series\n"}});
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Series states of Series and Series_switch models ----
+
+// The start of a model of the type, lines 4 to 7; its series keywords follow from line 8.
+std::string SeriesStart(const char* type)
+{
+    return std::string("[Model] M1\nModel_type ") + type + "\nC_comp 1p NA NA\n[Voltage Range] 3.3 3 3.6\n";
+}
+
+// A [Series MOSFET] table with the Vds line given.
+std::string Mosfet(const std::string& vds)
+{
+    return "[Series MOSFET]\n" + vds + "\n0 0 NA NA\n1 10m NA NA\n";
+}
+
+TEST_F(IbisCheck, SeriesModelStates)
+{
+    ExpectModelFindings(
+        *this, SeriesStart("Series"),
+        {
+            {"[R Series] 10 9 11\n[Series Current]\n-1 -1m NA NA\n1 1m NA NA\n", ""},
+            {"[Rl Series] 1 NA NA\n",
+             "ERROR - Model M1 : No series data found\n"
+             "ERROR - Model M1 : Rl_series cannot be specified if L_series is not specified\n"},
+            {"[R Series] 10 NA NA\n[Rl Series] 1 NA NA\n[Rc Series] 1 NA NA\n[Lc Series] 1n NA NA\n",
+             "ERROR - Model M1 : Rl_series cannot be specified if L_series is not specified\n"
+             "ERROR - Model M1 : Rc_series cannot be specified if C_series is not specified\n"
+             "ERROR - Model M1 : Lc_series cannot be specified if C_series is not specified\n"},
+            {"[R Series] 10 NA NA\n[R Series] 20 NA NA\n",
+             "ERROR (line    9) - R_series Already Defined For Model 'M1'\n"},
+            {"[R Series] NA 1 1\n", "ERROR (line    8) - 'NA' Not Allowed For Typical Value\n"},
+            {"[On]\n[R Series] 10 NA NA\n", "ERROR (line    8) - Keyword is valid only for Series_switch models\n"},
+            {"[R Series] 10 NA NA\n[Model Spec]\n",
+             "ERROR (line    9) - [Model Spec] should be specified immediately after all the subparameters of a"
+             " model and before the other keywords of a model\n"},
+        });
+}
+
+TEST_F(IbisCheck, SeriesSwitchModelStates)
+{
+    ExpectModelFindings(
+        *this, SeriesStart("Series_switch"),
+        {
+            {"[On]\n[R Series] 10 NA NA\n[Off]\n[R Series] 10M NA NA\n", ""},
+            {"[R Series] 10 NA NA\n[Off]\n[R Series] 10M NA NA\n",
+             "ERROR (line    8) - No preceding [On] or [Off] keyword found. Assuming [On]\n"},
+            {"[On]\n[R Series] 10 NA NA\n",
+             "ERROR - Model M1 is of type Series_switch. [Off] keyword is required\n"},
+            {"[Off]\n[R Series] 10M NA NA\n",
+             "ERROR - Model M1 is of type Series_switch. [On] keyword is required\n"},
+            {"[On] x\n[R Series] 10 NA NA\n[Off]\n[R Series] 10M NA NA\n",
+             "ERROR (line    8) - Incorrect Number of Line Items (2) For [On]: Expecting 1\n"},
+            {"[On]\n[R Series] 10 NA NA\n[On]\n[R Series] 10 NA NA\n[Off]\n[R Series] 10M NA NA\n",
+             "ERROR (line   10) - [On] Series Info: Already Defined for this model\n"},
+            {"[On]\n[R Series] 10 NA NA\n[Off]\n[R Series] 10M NA NA\n[Voltage Range] 3.3 3 3.6\n",
+             "ERROR (line   12) - Voltage Range Already Defined For Model 'M1'\n"},
+            {"[On]\n[R Series] 10 NA NA\n[Off]\n[Temperature Range] 27 0 70\n[R Series] 10M NA NA\n",
+             "ERROR (line   11) - Model 'M1' is of type Series_switch. Temperature Range should be defined "
+             "before the [On] and [Off] sections\n"},
+            // A MOSFET table is series data, but not in the [Off] state.
+            {"[On]\n[R Series] 10 NA NA\n[Off]\n" + Mosfet("Vds = 1.0"),
+             "ERROR - Model M1: [Series_MOSFET] is not allowed in conjunction with the [Off] keyword\n"},
+        });
+}
+
+TEST_F(IbisCheck, SeriesKeywordsOfOtherModels)
+{
+    ExpectModelFindings(*this, kOutputStart,
+                        {
+                            {"[Ramp]\ndV/dt_r 1/1n NA NA\ndV/dt_f 1/1n NA NA\n[R Series] 10 NA NA\n",
+                             "ERROR (line   11) - Keyword is valid only for Series and Series_switch models\n"},
+                        });
+}
+
+TEST_F(IbisCheck, SeriesMosfetTables)
+{
+    const std::string off = "[Off]\n[R Series] 10M NA NA\n";
+    ExpectModelFindings(
+        *this, SeriesStart("Series_switch") + "[On]\n",
+        {
+            {Mosfet("Vds = 1.0") + Mosfet("Vds=2.0") + off, ""},
+            {Mosfet("Vds = 1.0") + Mosfet("Vds = 1.0000000005") + off,
+             "ERROR - Model M1 [On]: Found two Series_MOSFETs with identical Vds value 1.000000e+00\n"},
+            {Mosfet("Vds = 1.0") + Mosfet("Vds = 1.00001") + off, ""},
+            // The first row taken for the Vds line is lost; the table has one row left.
+            {"[Series MOSFET]\n0 0 NA NA\n1 10m NA NA\n" + off,
+             "ERROR (line   10) - Unknown data line in Series_MOSFET\n"
+             "ERROR - Model M1: Vds not specified for [Series MOSFET] defined on line 9\n"
+             "ERROR - Require at least 2 Voltage Points for Series_MOSFET Beginning at Line 9\n"},
+            {Mosfet("Vds = -1") + off,
+             "ERROR - Model M1: Vds should be >= 0 for [Series MOSFET] defined on line 9\n"},
+            {Mosfet("Vds 1.0") + off, "ERROR (line   10) - Invalid Vds Line\n"
+                                      "ERROR - Model M1: Vds not specified for [Series MOSFET] defined on line 9\n"},
+            {Mosfet("Vds = abc") + off,
+             "ERROR (line   10) - Invalid Vds Value (\"abc\")\n"
+             "ERROR - Model M1: Vds not specified for [Series MOSFET] defined on line 9\n"},
+            {Mosfet("Vds = 1 2") + off, "ERROR (line   10) - Incorrect Number of Line Items (4) For Vds: Expecting 3\n"},
+        });
 }
 
 }  // namespace
