@@ -422,6 +422,7 @@ void SeriesKeyword(MODEL& model, KEYWORD_ID keyword, const char* rest)
         if (!CheckSwitchModel(model))
             return;
         std::unique_ptr<SINFO>& slot = keyword == KW_ON ? model.on : model.off;
+        SMOS_Forget();  // a replaced state takes its MOSFET tables with it
         if (SINFO_New(rest, slot, keyword == KW_ON ? "[On]" : "[Off]"))
             g_model.series = slot.get();
         return;
@@ -547,7 +548,7 @@ void MDL2_Line(int lineKind, KEYWORD_ID keyword, const std::string& text)
         DRVSH_AddRow(text, *model->schedule, model->name);
     else if (keyword == KW_SERIES_CURRENT || keyword == KW_SERIES_MOSFET)
         SeriesData(*model, keyword, text);
-    else if (RangeSlot(keyword) >= 0)
+    else if (RangeSlot(keyword) >= 0 || IsSeriesKeyword(keyword))
         LOG_ErrorAtLine("Expecting Keyword.  Invalid Line");
 }
 

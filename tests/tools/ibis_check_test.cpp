@@ -1261,6 +1261,9 @@ TEST_F(IbisCheck, SeriesSwitchModelStates)
         *this, SeriesStart("Series_switch"),
         {
             {"[On]\n[R Series] 10 NA NA\n[Off]\n[R Series] 10M NA NA\n", ""},
+            {"[On]\n1 2 3\n[R Series] 10 NA NA\n5 5 5\n[Off]\n[R Series] 10M NA NA\n",
+             "ERROR (line    9) - Expecting Keyword.  Invalid Line\n"
+             "ERROR (line   11) - Expecting Keyword.  Invalid Line\n"},
             {"[R Series] 10 NA NA\n[Off]\n[R Series] 10M NA NA\n",
              "ERROR (line    8) - No preceding [On] or [Off] keyword found. Assuming [On]\n"},
             {"[On]\n[R Series] 10 NA NA\n",
