@@ -16,18 +16,6 @@ namespace {
 
 constexpr const char* kIbisReportName = "$IBIS$.TMP";
 
-// The keywords as "[NAME], [NAME]".
-std::string KeywordList(const std::vector<KEYWORD_ID>& keywords)
-{
-    std::string list;
-    for (const KEYWORD_ID keyword : keywords) {
-        if (!list.empty())
-            list += ", ";
-        list += std::string("[") + PARSE_KeywordName(keyword) + "]";
-    }
-    return list;
-}
-
 const CMPNT* FirstComponentByName(const CMPNT* components)
 {
     const CMPNT* first = components;
@@ -81,11 +69,6 @@ int TranslateIbisInBatch(const std::string& path, const BatchLineOptions& line, 
         flags->pinNotFound = true;
     if (flags->componentNotFound || flags->pinNotFound)
         return 0;
-    if (!root->unchecked.empty()) {
-        MessagePrintf(nullptr, 0, "%%EThe IBIS checker does not read %s yet: '%s' was checked in part only, and "
-                      "nothing was translated.", KeywordList(root->unchecked).c_str(), path.c_str());
-        return kStatusAlreadyReported;
-    }
     MessagePrintf(nullptr, 0, "%%EIBIS buffer models cannot be translated by this program yet: '%s' was not "
                   "translated.", path.c_str());
     return kStatusAlreadyReported;

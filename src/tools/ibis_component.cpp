@@ -4,6 +4,7 @@
 #include "tools/ibis_log.h"
 #include "tools/ibis_package.h"
 #include "tools/ibis_root.h"
+#include "tools/ibis_series.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,6 +23,7 @@ struct ComponentState {
     bool manufacturerSeen = false;
     KEYWORD_ID keyword = KW_NOT_KEY;
     PinColumnOrder order;
+    SSWCH* group = nullptr;  // the [Series Switch Groups] group read last
 };
 
 ComponentState g_component;
@@ -35,6 +37,8 @@ struct ColumnHeader {
     int countLimit;
     const char* words[5];
     int required;
+    // The words after the last header name give "Unknown column header after" it.
+    bool closed = false;
 };
 
 constexpr ColumnHeader kPinHeader = {"Pin", "Pin", {3, 6}, 7, {"signal_name", "model_name"}, 2};
@@ -42,6 +46,27 @@ constexpr ColumnHeader kDiffPinHeader = {
     "Diff_Pins", "Diff_Pin", {4, 6}, 7, {"inv_pin", "vdiff", "tdelay_typ", "tdelay_min", "tdelay_max"}, 1};
 constexpr ColumnHeader kPinMappingHeader = {
     "Pin_Mappings", "Pin_Mapping", {3, 5}, 5, {"pulldown_ref", "pullup_ref", "gnd_clamp_ref", "power_clamp_ref"}, 2};
+constexpr ColumnHeader kSeriesPinMappingHeader = {
+    "Series_Pin_Mappings", "Series_Pin_Mapping", {3, 4}, 4, {"pin_2", "model_name", "function_table_group"}, 2, true};
+
+// Records of the component's lists are kept in file order.
+template <typename Record>
+void AppendToList(Record*& head, Record* record)
+{
+    Record** link = &head;
+    while (*link)
+        link = &(*link)->next;
+    *link = record;
+}
+
+template <typename Record>
+bool ListContains(const Record* head, const Record* record)
+{
+    for (; head; head = head->next)
+        if (head == record)
+            return true;
+    return false;
+}
 
 bool IsComponentSubKeyword(KEYWORD_ID keyword)
 {
@@ -79,6 +104,8 @@ void ColumnHeaderLine(const ColumnHeader& header, int& columns, const char* rest
     columns = 1 + words.stored;
     if (words.found == 0)
         LOG_ErrorAtLine("Unable to find column headers after %s keyword.", header.duplicateName);
+    if (header.closed && words.found > words.stored)
+        LOG_ErrorAtLine("Unknown column header after '%s'", header.words[header.countLimit - 2]);
     if (columns != header.allowed[0] && columns != header.allowed[1])
         LOG_ErrorAtLine("%s keyword column count must be %d or %d, found %d columns.", header.name, header.allowed[0],
                         header.allowed[1], columns);
@@ -184,10 +211,26 @@ void ComponentKeyword(CMPNT& component, KEYWORD_ID keyword, const char* rest)
     case KW_DIFF_PIN:
         ColumnHeaderLine(kDiffPinHeader, component.diffPinColumns, rest);
         break;
-    case KW_SERIES_SWITCH_GROUPS:
     case KW_SERIES_PIN_MAPPING:
-        IBIS_NoteUnchecked(kIbisKeywordLine, keyword);
+        if (component.seriesPinMappingColumns != 0) {
+            LOG_ErrorAtLine("Duplicate %s keyword found.", kSeriesPinMappingHeader.duplicateName);
+            SPINMPG_FreeList(component.seriesPinMappings);
+            component.seriesPinMappings = nullptr;
+            component.seriesPinMappingColumns = 0;
+        }
+        ColumnHeaderLine(kSeriesPinMappingHeader, component.seriesPinMappingColumns, rest);
         break;
+    case KW_SERIES_SWITCH_GROUPS: {
+        if (component.switchGroups)
+            LOG_ErrorAtLine("Duplicate [Series_Switch_Groups] keyword found.");
+        g_component.group = nullptr;
+        TOKENLIST words;
+        CMN_SplitTokens(rest, 1, 0, words);
+        if (words.found > 0)
+            LOG_ErrorAtLine("Incorrect Number of Line Items (%d) For %s: Expecting %d", words.found + 1,
+                            "Series_Switch_Groups", 1);
+        break;
+    }
     default:
         LOG_BugAtLine("%s:%d:Illegal keyword passed to cmpnt.", "ibis\\CMPNT", 0);
         break;
@@ -234,17 +277,25 @@ void ComponentData(CMPNT& component, const std::string& text)
     }
     case KW_DIFF_PIN:
         if (DIFPIN* diffPin = DIFPIN_Parse(text, component.diffPinColumns)) {
-            DIFPIN** link = &component.diffPins;
-            while (*link)
-                link = &(*link)->next;
-            *link = diffPin;
+            AppendToList(component.diffPins, diffPin);
         } else {
             LOG_ErrorAtLine("Unable to add data for %s keyword.", "Diff_Pin");
         }
         break;
+    case KW_SERIES_PIN_MAPPING: {
+        SPINMPG* mapping = nullptr;
+        if (SPINMPG_ParseLine(text, component.seriesPinMappingColumns, &mapping) == 1)
+            AppendToList(component.seriesPinMappings, mapping);
+        else
+            LOG_ErrorAtLine("Unable to add data for %s keyword.", "Series_Pin_Mapping");
+        break;
+    }
     case KW_SERIES_SWITCH_GROUPS:
-    case KW_SERIES_PIN_MAPPING:
-        break;  // noted at the keyword as not checked
+        if (SSWCH_ParseLine(text, &g_component.group) == 0)
+            LOG_ErrorAtLine("Unable to add data for %s keyword.", "Series_Switch_Group");
+        else if (g_component.group && !ListContains(component.switchGroups, g_component.group))
+            AppendToList(component.switchGroups, g_component.group);
+        break;
     default:
         LOG_BugAtLine("%s:%d:Unknown keyword received data.", "ibis\\CMPNT", 0);
         break;
@@ -275,6 +326,8 @@ CMPNT::~CMPNT()
     PKG_Free(package);
     PIN_FreeList(pins);
     PINMPG_FreeList(pinMappings);
+    SPINMPG_FreeList(seriesPinMappings);
+    SSWCH_FreeList(switchGroups);
     while (diffPins) {
         DIFPIN* after = diffPins->next;
         delete diffPins;
@@ -335,6 +388,7 @@ void CMPNT_Close(KEYWORD_ID next)
 void CMPNT_StartFile()
 {
     g_component = ComponentState{};
+    SSWCH_EndContinuation();
 }
 
 void CMPNT_CheckAll(CMPNT* head)
@@ -359,6 +413,10 @@ void CMPNT_CheckAll(CMPNT* head)
             PINMPG_CheckAll(component->pinMappings, component->pins, component->name);
         if (component->diffPins)
             DIFPIN_CheckAll(component->diffPins, component->pins, component->name);
+        if (component->seriesPinMappings)
+            SPINMPG_Check(component->seriesPinMappings, component->pins, component->name);
+        if (component->switchGroups)
+            SSWCH_CheckFunctions(component->switchGroups, component->seriesPinMappings, component->name);
     }
 }
 

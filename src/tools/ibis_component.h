@@ -1,7 +1,7 @@
 // The [Component] record and the keywords it owns: [Manufacturer], [Package], [Pin], [Package
-// Model], [Pin Mapping] and [Diff Pin] (the series keywords are noted as not checked yet). The
-// column headers of the pin tables are checked here and their rows handed to tools/ibis_pin.h
-// and tools/ibis_package.h; a component is checked for completeness when a keyword of another
+// Model], [Pin Mapping], [Diff Pin], [Series Pin Mapping] and [Series Switch Groups]. The column
+// headers of the pin tables are checked here and their rows handed to tools/ibis_pin.h,
+// tools/ibis_package.h and tools/ibis_series.h; a component is checked for completeness when a keyword of another
 // kind ends it, and all components against each other after the file was read.
 #pragma once
 
@@ -12,6 +12,8 @@
 #include <string>
 
 struct PKG;
+struct SPINMPG;
+struct SSWCH;
 
 // One [Diff Pin] row.
 struct DIFPIN {
@@ -45,6 +47,9 @@ struct CMPNT {
     PINMPG* pinMappings = nullptr;
     int diffPinColumns = 0;
     DIFPIN* diffPins = nullptr;
+    int seriesPinMappingColumns = 0;
+    SPINMPG* seriesPinMappings = nullptr;  // in file order
+    SSWCH* switchGroups = nullptr;         // in file order
     int siLocation = kLocationNotGiven;
     int timingLocation = kLocationNotGiven;
 

@@ -6,6 +6,8 @@
 #include "tools/ibis_model_spec.h"
 #include "tools/ibis_ramp.h"
 #include "tools/ibis_root.h"
+#include "tools/ibis_schedule.h"
+#include "tools/ibis_series.h"
 #include "tools/ibis_submodel.h"
 #include "tools/ibis_values.h"
 
@@ -22,6 +24,7 @@ constexpr size_t kModelNameMax = 20;
 struct ModelState {
     MODEL* current = nullptr;
     KEYWORD_ID keyword = KW_NOT_KEY;
+    SINFO* series = nullptr;  // the series state the series keywords fill
 };
 
 ModelState g_model;
@@ -247,25 +250,49 @@ void CloseModel(const MODEL& model)
                       {"POWER_Clamp", model.tables[3] != nullptr},  {"GND_Clamp", model.tables[2] != nullptr},
                       {"Rising Waveform", model.risingWaveforms != nullptr},
                       {"Falling Waveform", model.fallingWaveforms != nullptr},
-                      {"TTgnd", model.ranges[10] != nullptr},       {"TTpower", model.ranges[11] != nullptr}};
+                      {"TTgnd", model.ranges[10] != nullptr},       {"TTpower", model.ranges[11] != nullptr},
+                      {"Driver Schedule", model.schedule != nullptr}};
     for (const auto& keyword : notAllowed)
         if (keyword.set)
             LOG_Error("Model '%s': %s is not allowed when Model_type is %s", name, keyword.name, typeName);
+    if (type == kTypeSeries) {
+        if (model.on)
+            SINFO_Check(*model.on, model.name, "");
+        return;
+    }
+    if (model.on)
+        SINFO_Check(*model.on, model.name, "[On]");
+    else
+        LOG_Error("Model %s is of type Series_switch. [On] keyword is required", name);
+    if (model.off)
+        SINFO_Check(*model.off, model.name, "[Off]");
+    else
+        LOG_Error("Model %s is of type Series_switch. [Off] keyword is required", name);
 }
 
 // A range keyword's triple (the text after the keyword) into its slot.
-void ParseRange(MODEL& model, int slot, const char* rest)
+// A triple into its field: "NA" is not allowed as its typical value.
+RNG* ParseRangeInto(const MODEL& model, std::unique_ptr<RNG>& field, const char* name, const char* rest)
 {
-    const char* name = kRangeNames[slot];
-    if (model.ranges[slot]) {
+    if (field) {
         LOG_ErrorAtLine("%s Already Defined For Model '%s'", name, model.name.c_str());
-        return;
+        return nullptr;
     }
     RNG* range = nullptr;
     RNG_Parse(rest, name, &range);
-    model.ranges[slot].reset(range);
+    field.reset(range);
     if (range && range->typ.state == kIbisValueNA)
         LOG_ErrorAtLine("'NA' Not Allowed For Typical Value");
+    return range;
+}
+
+void ParseRange(MODEL& model, int slot, const char* rest)
+{
+    const char* name = kRangeNames[slot];
+    if (!model.ranges[slot] && model.modelType == kTypeSeriesSwitch && g_model.series && slot < kRangeRgnd)
+        LOG_ErrorAtLine("Model '%s' is of type Series_switch. %s should be defined before the [On] and [Off] sections",
+                        model.name.c_str(), name);
+    RNG* range = ParseRangeInto(model, model.ranges[slot], name, rest);
     if (range && slot >= 10) {
         const char* const corners[] = {"Typical", "Min", "Max"};
         const IbisValue* const cells[] = {&range->typ, &range->min, &range->max};
@@ -349,10 +376,91 @@ void AddSubmodelLine(MODEL& model, const std::string& line)
         LOG_ErrorAtLine("Non-Driving mode is not valid for output model types");
 }
 
+const char* const kSeriesNames[kSeriesElements] = {"R_series",  "L_series",  "Rl_series",
+                                                   "C_series",  "Lc_series", "Rc_series"};
+
+// The series element of a keyword, -1 for other keywords.
+int SeriesElement(KEYWORD_ID keyword)
+{
+    static const KEYWORD_ID kKeywords[kSeriesElements] = {KW_R_SERIES, KW_L_SERIES,  KW_RL_SERIES,
+                                                          KW_C_SERIES, KW_LC_SERIES, KW_RC_SERIES};
+    for (int i = 0; i < kSeriesElements; ++i)
+        if (kKeywords[i] == keyword)
+            return i;
+    return -1;
+}
+
+// [On] and [Off] belong to Series_switch models.
+bool CheckSwitchModel(const MODEL& model)
+{
+    if (model.modelType == kTypeSeriesSwitch)
+        return true;
+    LOG_ErrorAtLine("Keyword is valid only for Series_switch models");
+    return false;
+}
+
+// The series keywords belong to Series and Series_switch models; without a state, the On state.
+SINFO* CheckSeriesModel(MODEL& model)
+{
+    if (model.modelType != kTypeSeries && model.modelType != kTypeSeriesSwitch) {
+        LOG_ErrorAtLine("Keyword is valid only for Series and Series_switch models");
+        return nullptr;
+    }
+    if (g_model.series)
+        return g_model.series;
+    if (model.modelType == kTypeSeriesSwitch)
+        LOG_ErrorAtLine("No preceding [On] or [Off] keyword found. Assuming [On]");
+    model.on.reset(new (std::nothrow) SINFO);
+    g_model.series = model.on.get();
+    return g_model.series;
+}
+
+// The keyword lines of the series states.
+void SeriesKeyword(MODEL& model, KEYWORD_ID keyword, const char* rest)
+{
+    if (keyword == KW_ON || keyword == KW_OFF) {
+        if (!CheckSwitchModel(model))
+            return;
+        std::unique_ptr<SINFO>& slot = keyword == KW_ON ? model.on : model.off;
+        SMOS_Forget();  // a replaced state takes its MOSFET tables with it
+        if (SINFO_New(rest, slot, keyword == KW_ON ? "[On]" : "[Off]"))
+            g_model.series = slot.get();
+        return;
+    }
+    SINFO* series = CheckSeriesModel(model);
+    if (!series)
+        return;
+    const int element = SeriesElement(keyword);
+    if (element >= 0) {
+        ParseRangeInto(model, series->elements[element], kSeriesNames[element], rest);
+    } else if (keyword == KW_SERIES_CURRENT) {
+        CRV_Begin(rest, "Series_Current", &series->seriesCurrent);
+    } else if (SMOS* mosfet = SMOS_New(rest, *series)) {
+        CRV_Begin("", "Series_MOSFET", &mosfet->table);
+    }
+}
+
+void SeriesData(MODEL& model, KEYWORD_ID keyword, const std::string& text)
+{
+    SINFO* series = CheckSeriesModel(model);
+    if (!series)
+        return;
+    if (keyword == KW_SERIES_MOSFET)
+        SMOS_ParseLine(text);
+    else if (series->seriesCurrent)
+        CRV_AddRow(text, series->seriesCurrent, "", "Series_Current");
+}
+
+bool IsSeriesKeyword(KEYWORD_ID keyword)
+{
+    return keyword >= KW_ON && keyword <= KW_SERIES_MOSFET;
+}
+
 // [Model Spec] comes right after the sub-parameters, before the model's other keywords.
 void StartModelSpec(MODEL& model, const std::string& text)
 {
-    bool later = model.ramp || model.risingWaveforms || model.fallingWaveforms || !model.addSubmodels.empty();
+    bool later = model.ramp || model.risingWaveforms || model.fallingWaveforms || !model.addSubmodels.empty() ||
+                 model.schedule;
     for (const auto& range : model.ranges)
         later = later || range != nullptr;
     for (const CRV* table : model.tables)
@@ -371,6 +479,7 @@ MODEL::~MODEL() = default;
 void MDL2_Init()
 {
     g_model = ModelState{};
+    SMOS_Forget();
     IBIS* root = nullptr;
     if (IBIS_GetCurrent(&root) == 0) {
         LOG_BugAtLine("%s:%d:Unable to get IBIS.", "ibis\\MDL2", 0);
@@ -413,8 +522,12 @@ void MDL2_Line(int lineKind, KEYWORD_ID keyword, const std::string& text)
             WVFRM_New(text, model->risingWaveforms, "Rising Waveform");
         else if (keyword == KW_FALLING_WAVEFORM)
             WVFRM_New(text, model->fallingWaveforms, "Falling Waveform");
+        else if (keyword == KW_DRIVER_SCHEDULE)
+            DRVSH_Begin(rest, model->schedule);
+        else if (IsSeriesKeyword(keyword))
+            SeriesKeyword(*model, keyword, rest);
         else
-            IBIS_NoteUnchecked(lineKind, keyword);
+            LOG_BugAtLine("Should Not Be Here: %s, %d", "ibis\\MDL2", __LINE__);
         return;
     }
     if (slot >= 0 && model->tables[slot])
@@ -431,7 +544,11 @@ void MDL2_Line(int lineKind, KEYWORD_ID keyword, const std::string& text)
         WVFRM_ParseLine(text, "Rising Waveform");
     else if (keyword == KW_FALLING_WAVEFORM)
         WVFRM_ParseLine(text, "Falling Waveform");
-    else if (RangeSlot(keyword) >= 0)
+    else if (keyword == KW_DRIVER_SCHEDULE && model->schedule)
+        DRVSH_AddRow(text, *model->schedule, model->name);
+    else if (keyword == KW_SERIES_CURRENT || keyword == KW_SERIES_MOSFET)
+        SeriesData(*model, keyword, text);
+    else if (RangeSlot(keyword) >= 0 || IsSeriesKeyword(keyword))
         LOG_ErrorAtLine("Expecting Keyword.  Invalid Line");
 }
 
@@ -449,6 +566,12 @@ void MDL2_Close(KEYWORD_ID next)
         RAMP_Check(*model->ramp);
     else if (g_model.keyword == KW_RISING_WAVEFORM || g_model.keyword == KW_FALLING_WAVEFORM)
         WVFRM_Check(g_model.keyword == KW_RISING_WAVEFORM ? "Rising" : "Falling");
+    else if (g_model.keyword == KW_DRIVER_SCHEDULE && model->schedule)
+        DRVSH_Finish(*model->schedule, model->name);
+    else if (g_model.keyword == KW_SERIES_CURRENT && g_model.series && g_model.series->seriesCurrent)
+        CRV_Finish(model->name.c_str(), g_model.keyword, g_model.series->seriesCurrent, "Series_Current", "Model");
+    else if (g_model.keyword == KW_SERIES_MOSFET && g_model.series)
+        SMOS_Check(*model, g_model.keyword);
     else if (slot >= 0 && model->tables[slot])
         CRV_Finish(model->name.c_str(), g_model.keyword, model->tables[slot], kTableNames[slot], "Model");
     g_model.keyword = KW_NOT_KEY;
@@ -461,6 +584,7 @@ void MDL2_Close(KEYWORD_ID next)
 void MDL2_StartFile()
 {
     g_model = ModelState{};
+    SMOS_Forget();
 }
 
 void MDL2_Free(MODEL* model)
@@ -470,6 +594,7 @@ void MDL2_Free(MODEL* model)
     delete model->ramp;
     WVFRM_FreeList(model->risingWaveforms);
     WVFRM_FreeList(model->fallingWaveforms);
+    DRVSH_Free(model->schedule);
     delete model;
 }
 

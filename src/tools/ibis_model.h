@@ -1,8 +1,8 @@
 // The [Model] record: its name, its sub-parameters (Model_type, Polarity, Enable, the thresholds
 // and test-load values, C_comp), its ranges and references, TTgnd and TTpower, its V-I tables,
-// its ramp and waveforms, its [Model Spec] and its [Add Submodel] lines are read and checked here,
-// and the model is checked when it ends. Its other keywords (series elements, driver schedules)
-// are noted as not checked yet (IBIS_NoteUnchecked).
+// its ramp and waveforms, its [Model Spec], its [Add Submodel] lines and its [Driver Schedule]
+// (tools/ibis_schedule.h) and its series states (tools/ibis_series.h) are read and checked here,
+// and the model is checked when it ends.
 #pragma once
 
 #include "tools/ibis_parse.h"
@@ -13,9 +13,11 @@
 #include <vector>
 
 struct CRV;
+struct DRVSH;
 struct MSPEC;
 struct RAMP;
 struct RNG;
+struct SINFO;
 struct SUBMDL;
 struct WVFRM;
 
@@ -94,6 +96,10 @@ struct MODEL {
     WVFRM* risingWaveforms = nullptr;  // in file order
     WVFRM* fallingWaveforms = nullptr;
     std::vector<ADDSUBMDL> addSubmodels;  // in file order
+    DRVSH* schedule = nullptr;            // [Driver Schedule]
+    // The series states: a Series model keeps its only one in on.
+    std::unique_ptr<SINFO> on;
+    std::unique_ptr<SINFO> off;
     // Named by a [Pin], a [Model Selector] or another record that uses the model.
     bool referenced = false;
 };

@@ -7,6 +7,7 @@
 #include "tools/ibis_package.h"
 #include "tools/ibis_root.h"
 #include "tools/ibis_selector.h"
+#include "tools/ibis_series.h"
 #include "tools/ibis_submodel.h"
 
 #include <cstring>
@@ -276,6 +277,10 @@ bool ParseTakeKeyword(const std::string& text, const std::vector<KEYWORDTAB>& ta
 void ParseDispatch(int lineKind, const std::string& text)
 {
     const bool v3 = IBIS_VersionInForce() >= 3;
+    if (v3 && lineKind == kIbisKeywordLine && SSWCH_Continues()) {
+        LOG_ErrorAtLine("Previous keyword not terminated properly. Possibly missing a \"/\"\n");
+        SSWCH_EndContinuation();
+    }
     if (lineKind == kIbisKeywordLine && !ParseTakeKeyword(text, v3 ? Ibis3Table() : Ibis2Table()))
         return;
     const KEYWORD_ID id = g_reader.current;

@@ -6,6 +6,7 @@
 #include "tools/ibis_model.h"
 #include "tools/ibis_package.h"
 #include "tools/ibis_ramp.h"
+#include "tools/ibis_schedule.h"
 #include "tools/ibis_selector.h"
 #include "tools/ibis_submodel.h"
 
@@ -204,15 +205,6 @@ SUBMDL* IBIS_AddSubmodel(SUBMDL* submodel)
     return PushRecordFront(g_currentRoot->submodels, submodel);
 }
 
-void IBIS_NoteUnchecked(int lineKind, KEYWORD_ID keyword)
-{
-    if (lineKind != kIbisKeywordLine || !g_currentRoot)
-        return;
-    std::vector<KEYWORD_ID>& unchecked = g_currentRoot->unchecked;
-    if (std::find(unchecked.begin(), unchecked.end(), keyword) == unchecked.end())
-        unchecked.push_back(keyword);
-}
-
 void IBIS_ReadFile(const std::string& path, int fileKind)
 {
     if (IBIS_Create() == 0)
@@ -229,6 +221,8 @@ void IBIS_CheckAll()
 {
     if (!g_currentRoot)
         return;
+    if (g_currentRoot->models)
+        DRVSH_CheckAll(g_currentRoot->models);
     CMPNT* components = nullptr;
     if (IBIS_GetComponents(g_currentRoot, &components) == 0)
         LOG_Error("Required keyword 'Component' not found.");

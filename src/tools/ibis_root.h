@@ -39,9 +39,6 @@ struct IBIS {
     MSEL* selectors = nullptr;
     SUBMDL* submodels = nullptr;
     std::string path;
-    // The keywords met whose blocks this checker does not read yet, in the order first met; a file
-    // that holds any has not been checked whole.
-    std::vector<KEYWORD_ID> unchecked;
 };
 
 // A new root, made current: 1, or 0 after "Unable to create IBIS.".
@@ -56,8 +53,6 @@ MODEL* IBIS_AddModel(MODEL* model);
 PKGMDL* IBIS_AddPackageModel(PKGMDL* model);
 MSEL* IBIS_AddSelector(MSEL* selector);
 SUBMDL* IBIS_AddSubmodel(SUBMDL* submodel);
-// Notes a keyword line of a block that is read but not checked yet (data lines are ignored).
-void IBIS_NoteUnchecked(int lineKind, KEYWORD_ID keyword);
 // Creates a root, reads the file into it, checks an IBIS file after reading, writes the summary.
 void IBIS_ReadFile(const std::string& path, int fileKind);
 // The checks after an IBIS file was read.

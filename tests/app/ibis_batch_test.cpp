@@ -7,10 +7,11 @@
 //    over 80 characters, a missing keyword, header faults, a V-I table whose voltages go back, a
 //    current that turns back, a number with a bad unit, faults of the pin tables and of the model's
 //    sub-parameters); pin mappings, package models (also from the folder's package files) and
-//    model selectors pass;
+//    model selectors pass; series pin mappings and switch groups pass, and their faults are named;
+//    a driver schedule's faults are named;
 //  - a component or a pin the file does not hold is named in the batch report;
-//  - what the checker does not read yet ([Driver Schedule] here), and the translation, stop the line
-//    with a message saying so and exit code 2;
+//  - the translation, which is not built yet, stops the line with a message saying so and exit
+//    code 2;
 //  - a report that cannot be written stops the line with its path.
 #include "exit_codes.h"
 #include "shell_command.h"
@@ -87,14 +88,20 @@ TEST_F(IbisBatch, GoodFilesPassTheirCheckAndStopAtTheTranslation)
     }
 }
 
-TEST_F(IbisBatch, WhatTheCheckerDoesNotReadYetStopsTheLine)
+TEST_F(IbisBatch, DriverScheduleFaultsAreNamed)
 {
     std::string text = ReadBytes(IbisFixture("pushpull.ibs"));
-    text.replace(text.find("[Pulldown]"), 0, "[Driver Schedule] model_name rise_on_dly\nPP_OUT 1n\n");
-    WriteBytes(dir / "spec.ibs", text);
-    EXPECT_EQ(Run("spec.ibs /TYP /STANDARD /PIN=1\n", {}), kExitErrors);
-    EXPECT_TRUE(ReportHas("The IBIS checker does not read [DRIVER_SCHEDULE] yet: '" + (dir / "spec.ibs") +
-                          "' was checked in part only, and nothing was translated.")) << report;
+    text.replace(text.find("[Pulldown]"), 0, "[Driver Schedule]\nPP_GONE NA 1n NA 1n\n");
+    WriteBytes(dir / "sched.ibs", text);
+    EXPECT_EQ(Run("sched.ibs /TYP /STANDARD /PIN=1\n", {}), kExitErrors);
+    EXPECT_NE(checkReport.find("WARNING - Model 'PP_OUT': The [Driver_Schedule] has only one model defined\n"),
+              std::string::npos)
+        << checkReport;
+    EXPECT_NE(checkReport.find("ERROR -\n    Model PP_GONE used in the Driver Schedule of Model PP_OUT is not defined\n"),
+              std::string::npos)
+        << checkReport;
+    EXPECT_NE(checkReport.find("\nFile Failed\n"), std::string::npos) << checkReport;
+    EXPECT_FALSE(ReportHas("does not read")) << report;
 }
 
 TEST_F(IbisBatch, DamagedFilesNameRuleAndLine)
@@ -126,12 +133,32 @@ TEST_F(IbisBatch, DamagedFilesNameRuleAndLine)
         {"model_faults.ibs", "ERROR (line   21) - TTgnd Typical value should be > 0\n", "Failed"},
         {"model_faults.ibs",
          "ERROR - Model 'MF_OUT': GND Clamp Reference Required when No Voltage Range is Specified\n", "Failed"},
+        {"series_faults.ibs",
+         "ERROR (line   21) - Extra data columns on this line.\n"
+         "ERROR (line   21) - [Series Pin Mapping] When 4 columns are specified, the heading "
+         "'function_table_group' must be used.\n",
+         "Failed"},
+        {"series_faults.ibs",
+         "ERROR (line   25) -\n    Previous keyword not terminated properly. Possibly missing a \"/\"\n", "Failed"},
+        {"series_faults.ibs",
+         "ERROR - Component 'SF2': [Series Pin Mapping] Pin2 '9' not previously declared in Pin section.\n",
+         "Failed"},
+        {"series_faults.ibs", "WARNING - Component: SF2 Series Switch Function 'OE3' is used but not defined\n",
+         "Failed"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run(std::string(c.file) + " /TYP /GOLDEN /PIN=1\n", {c.file}), kExitErrors) << c.file;
         EXPECT_NE(checkReport.find(c.finding), std::string::npos) << c.file << checkReport;
         EXPECT_NE(checkReport.find(std::string("\nFile ") + c.verdict + "\n"), std::string::npos) << c.file << checkReport;
     }
+}
+
+TEST_F(IbisBatch, SeriesPinMappingsAndSwitchGroupsPassTheirCheck)
+{
+    EXPECT_EQ(Run("series.ibs /TYP /STANDARD /PIN=1\n", {"series.ibs"}), kExitErrors);
+    EXPECT_EQ(checkReport, "IBISCHK3 V3.2.8\nErrors  : 0\n\nFile Passed\n");
+    EXPECT_TRUE(ReportHas("IBIS buffer models cannot be translated by this program yet: '" + (dir / "series.ibs") +
+                          "' was not translated.")) << report;
 }
 
 TEST_F(IbisBatch, PinTablesPackageModelsAndSelectorsPassTheirCheck)

@@ -12,6 +12,9 @@
 //  - numbers: scale letters (case matters), units, suspicious and invalid texts, NA;
 //  - V-I tables of models: the order of each column, repeated voltages, NA at the ends and as a
 //    voltage, the point counts, clamps that never reach zero; model names;
+//  - [Driver Schedule]: its rows and delays, the schedule's row count, the scheduled models;
+//  - series states: [On] and [Off], the series elements, [Series Current], [Series MOSFET] and
+//    their Vds lines, the end checks of each state;
 //  - the check run: the banner, the version found from the first keyword line, the failures that
 //    stop it (no report file, no version, no file).
 #include "../common/temp_dir.h"
@@ -362,13 +365,12 @@ TEST_F(IbisCheck, ModelSelectorIsNoKeywordOfIbisTwo)
                     "ERROR (line    5) - Invalid Keyword: Model_Selector\n"));
     IBIS* root = nullptr;
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
-    EXPECT_TRUE(root->unchecked.empty());
+    EXPECT_EQ(root->selectors, nullptr);
     const std::string selector = "[Model Selector] S\nM1 the first\nM2 the second\n"
                                  "[Model] M1\nModel_type Input\nVinl = 0.8\nVinh = 2\nC_comp 1p NA NA\n[Voltage Range] 1 1 1\n"
                                  "[Model] M2\nModel_type Input\nVinl = 0.8\nVinh = 2\nC_comp 1p NA NA\n[Voltage Range] 1 1 1\n";
     EXPECT_TRUE(Has(CheckText(WithHeader(ComponentC("S") + selector + "[End]\n", "3.2")), kPassed));
     ASSERT_EQ(IBIS_GetCurrent(&root), 1);
-    EXPECT_TRUE(root->unchecked.empty());
     ASSERT_NE(root->selectors, nullptr);
     EXPECT_EQ(root->selectors->name, "S");
 }
@@ -377,19 +379,6 @@ TEST_F(IbisCheck, BoardDescriptionsAndPackageKeywordsWhereTheyDoNotBelong)
 {
     EXPECT_TRUE(Has(CheckText(WithHeader("[Component] C\n[Begin Board Description] B\n[End]\n")),
                     "ERROR (line    5) - Illegal keyword for a '.ibs' file.\n"));
-}
-
-TEST_F(IbisCheck, BlocksNotReadYetAreNotedInTheOrderMet)
-{
-    Check(IbisFixture("pushpull.ibs"));
-    IBIS* root = nullptr;
-    ASSERT_EQ(IBIS_GetCurrent(&root), 1);
-    EXPECT_TRUE(root->unchecked.empty());
-    CheckText(WithHeader(ComponentC("M1") + "[Model] M1\nModel_type Terminator\nC_comp 1p NA NA\n[Voltage Range] 1 1 1\n"
-                         "[Driver Schedule] model_name rise_on_dly rise_off_dly fall_on_dly fall_off_dly\n"
-                         "M2 1n NA 1n NA\n[R Series] 1 1 1\n[Driver Schedule]\n[End]\n"));
-    ASSERT_EQ(IBIS_GetCurrent(&root), 1);
-    EXPECT_EQ(root->unchecked, (std::vector<KEYWORD_ID>{KW_DRIVER_SCHEDULE, KW_R_SERIES}));
 }
 
 // ---- The file header ----
@@ -1140,6 +1129,195 @@ TEST_F(IbisCheck, FilesWithoutExtensionGetIbs)
 {
     WriteBytes(dir / "noext.ibs", WithHeader(ComponentC() + "[End]\n"));
     EXPECT_TRUE(Has(Check(dir / "noext"), kPassed));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- [Driver Schedule] ----
+
+// Output models with their ramps; the scheduled models follow the schedule.
+std::string OutputModel(const std::string& name)
+{
+    return "[Model] " + name +
+           "\nModel_type Output\nC_comp 1p NA NA\n[Voltage Range] 3.3 3 3.6\n[Ramp]\ndV/dt_r 1/1n NA NA\n"
+           "dV/dt_f 1/1n NA NA\n";
+}
+
+constexpr const char* kUnreferenced =
+    " not referenced in any [Pin], [Model Selector], [Driver Schedule] or [Series Pin Mapping] sections.\n No "
+    "more warnings will be generated for un-referenced models\n";
+
+TEST_F(IbisCheck, DriverScheduleRowsAndTheirModels)
+{
+    // M1's schedule keyword is line 11, its rows follow; S1 and S2 come after them.
+    const std::string scheduled = OutputModel("S1") + OutputModel("S2");
+    const std::string good = "S2 1n NA 1n NA\n";
+    ExpectModelFindings(
+        *this, OutputModel("M1") + "[Driver Schedule]",
+        {
+            {"\nS1 NA 1n NA 2n\n" + good + scheduled, ""},
+            {"\nS1 1n NA NA 2n\n" + good + scheduled,
+             "ERROR (line   12) - Rise_on_dly and Fall_off_delay cannot be specified together\n"},
+            {"\nS1 NA 1n 1n NA\n" + good + scheduled,
+             "ERROR (line   12) - Rise_off_dly and Fall_on_delay cannot be specified together\n"},
+            {"\nS1\n" + good + scheduled,
+             "ERROR (line   12) - Incorrect Number of Line Items (0) For S1: Expecting 4\n"
+             "ERROR (line   12) - At least two delays must be specified\n"},
+            {"\nS1 1n\n" + good + scheduled,
+             "ERROR (line   12) - No Rise_off_dly Value Was Provided for S1\n"
+             "ERROR (line   12) - At least two delays must be specified\n"},
+            {"\nS1 1n NA\n" + good + scheduled, "ERROR (line   12) - No Fall_on_dly Value Was Provided for S1\n"
+                                                "ERROR (line   12) - At least two delays must be specified\n"},
+            {"\nS1 1n NA 1n\n" + good + scheduled, "ERROR (line   12) - No Fall_off_dly Value Was Provided for S1\n"},
+            {"\nS1 1n NA 1n NA 1n\n" + good + scheduled,
+             "ERROR (line   12) - Incorrect Number of Line Items (5) For S1: Expecting 4\n"},
+            {"\nS1 -1n NA 1n NA\n" + good + scheduled, "ERROR (line   12) - Rise_on_dly is less than zero\n"},
+            {"\nS1 abc NA 1n NA\n" + good + scheduled,
+             "ERROR (line   12) - Invalid Rise_on_dly Value (\"abc\")\n"},
+            {"\nS1 1n NA 1n NA\nS1 NA 1n NA 1n\n" + good + scheduled,
+             "ERROR (line   13) - Model Name (\"S1\") previously used in this Driver Schedule\n"},
+            {" extra\nS1 1n NA 1n NA\n" + good + scheduled,
+             "ERROR (line   11) -\n    Incorrect Number of Line Items (2) For Driver Schedule: Expecting 1\n"},
+            {"\nS1 1n NA 1n NA\n" + scheduled,
+             "WARNING - Model 'M1': The [Driver_Schedule] has only one model defined\nWARNING - Model S2" +
+                 std::string(kUnreferenced)},
+            {"\n" + scheduled,
+             "ERROR - Model 'M1': The [Driver_Schedule] has no models defined\nWARNING - Model S2" +
+                 std::string(kUnreferenced)},
+            {"\nS1_is_a_long_model_name 1n NA 1n NA\n" + good + scheduled,
+             "ERROR (line   12) - Model Name Over 20 Characters Long\n"
+             "ERROR - Model S1_is_a_long_model_n used in the Driver Schedule of Model M1 is not defined\n"
+             "WARNING - Model S1" + std::string(kUnreferenced)},
+            {"\nGND 1n NA 1n NA\n" + good + scheduled,
+             "ERROR (line   12) -\n    Invalid Model Name in Driver Schedule (\"GND\"); Reserved Word.\n"
+             "ERROR - Model GND used in the Driver Schedule of Model M1 is not defined\n"
+             "WARNING - Model S1" + std::string(kUnreferenced)},
+            // Rows are checked newest first.
+            {"\nS1 1n NA 1n NA\nM1 1n NA 1n NA\nX9 1n NA 1n NA\n" + scheduled,
+             "ERROR (line   13) -\n    Model Name in Driver Schedule is the same as enclosing Model (\"M1\")\n"
+             "ERROR - Model X9 used in the Driver Schedule of Model M1 is not defined\n"
+             "ERROR - Model M1 used in the Driver Schedule of Model M1 cannot itself have a Driver Schedule\n"
+             "WARNING - Model S2" + std::string(kUnreferenced)},
+            {"\nS1 1n NA 1n NA\nIN1 1n NA 1n NA\n" + OutputModel("S1") +
+                 "[Model] IN1\nModel_type Input\nVinl = 0.8\nVinh = 2\nC_comp 1p NA NA\n[Voltage Range] 3.3 3 3.6\n",
+             "ERROR -\n    Model IN1 used in the Driver Schedule of Model M1 should be an output model\n"},
+        });
+}
+
+TEST_F(IbisCheck, DriverScheduleIsNoPlaceForSeriesModels)
+{
+    ExpectModelFindings(*this,
+                        "[Model] M1\nModel_type Series\nC_comp 1p NA NA\n[Voltage Range] 3.3 3 3.6\n"
+                        "[Driver Schedule]\nS1 1n NA 1n NA\nS2 1n NA 1n NA\n" + OutputModel("S1") + OutputModel("S2"),
+                        {{"", "ERROR - Model 'M1': Driver Schedule is not allowed when Model_type is Series\n"}});
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Series states of Series and Series_switch models ----
+
+// The start of a model of the type, lines 4 to 7; its series keywords follow from line 8.
+std::string SeriesStart(const char* type)
+{
+    return std::string("[Model] M1\nModel_type ") + type + "\nC_comp 1p NA NA\n[Voltage Range] 3.3 3 3.6\n";
+}
+
+// A [Series MOSFET] table with the Vds line given.
+std::string Mosfet(const std::string& vds)
+{
+    return "[Series MOSFET]\n" + vds + "\n0 0 NA NA\n1 10m NA NA\n";
+}
+
+TEST_F(IbisCheck, SeriesModelStates)
+{
+    ExpectModelFindings(
+        *this, SeriesStart("Series"),
+        {
+            {"[R Series] 10 9 11\n[Series Current]\n-1 -1m NA NA\n1 1m NA NA\n", ""},
+            {"[Rl Series] 1 NA NA\n",
+             "ERROR - Model M1 : No series data found\n"
+             "ERROR - Model M1 : Rl_series cannot be specified if L_series is not specified\n"},
+            {"[R Series] 10 NA NA\n[Rl Series] 1 NA NA\n[Rc Series] 1 NA NA\n[Lc Series] 1n NA NA\n",
+             "ERROR - Model M1 : Rl_series cannot be specified if L_series is not specified\n"
+             "ERROR - Model M1 : Rc_series cannot be specified if C_series is not specified\n"
+             "ERROR - Model M1 : Lc_series cannot be specified if C_series is not specified\n"},
+            {"[R Series] 10 NA NA\n[R Series] 20 NA NA\n",
+             "ERROR (line    9) - R_series Already Defined For Model 'M1'\n"},
+            {"[R Series] NA 1 1\n", "ERROR (line    8) - 'NA' Not Allowed For Typical Value\n"},
+            {"[On]\n[R Series] 10 NA NA\n", "ERROR (line    8) - Keyword is valid only for Series_switch models\n"},
+            {"[R Series] 10 NA NA\n[Model Spec]\n",
+             "ERROR (line    9) - [Model Spec] should be specified immediately after all the subparameters of a"
+             " model and before the other keywords of a model\n"},
+        });
+}
+
+TEST_F(IbisCheck, SeriesSwitchModelStates)
+{
+    ExpectModelFindings(
+        *this, SeriesStart("Series_switch"),
+        {
+            {"[On]\n[R Series] 10 NA NA\n[Off]\n[R Series] 10M NA NA\n", ""},
+            {"[On]\n1 2 3\n[R Series] 10 NA NA\n5 5 5\n[Off]\n[R Series] 10M NA NA\n",
+             "ERROR (line    9) - Expecting Keyword.  Invalid Line\n"
+             "ERROR (line   11) - Expecting Keyword.  Invalid Line\n"},
+            {"[R Series] 10 NA NA\n[Off]\n[R Series] 10M NA NA\n",
+             "ERROR (line    8) - No preceding [On] or [Off] keyword found. Assuming [On]\n"},
+            {"[On]\n[R Series] 10 NA NA\n",
+             "ERROR - Model M1 is of type Series_switch. [Off] keyword is required\n"},
+            {"[Off]\n[R Series] 10M NA NA\n",
+             "ERROR - Model M1 is of type Series_switch. [On] keyword is required\n"},
+            {"[On] x\n[R Series] 10 NA NA\n[Off]\n[R Series] 10M NA NA\n",
+             "ERROR (line    8) - Incorrect Number of Line Items (2) For [On]: Expecting 1\n"},
+            {"[On]\n[R Series] 10 NA NA\n[On]\n[R Series] 10 NA NA\n[Off]\n[R Series] 10M NA NA\n",
+             "ERROR (line   10) - [On] Series Info: Already Defined for this model\n"},
+            {"[On]\n[R Series] 10 NA NA\n[Off]\n[R Series] 10M NA NA\n[Voltage Range] 3.3 3 3.6\n",
+             "ERROR (line   12) - Voltage Range Already Defined For Model 'M1'\n"},
+            {"[On]\n[R Series] 10 NA NA\n[Off]\n[Temperature Range] 27 0 70\n[R Series] 10M NA NA\n",
+             "ERROR (line   11) - Model 'M1' is of type Series_switch. Temperature Range should be defined "
+             "before the [On] and [Off] sections\n"},
+            // A MOSFET table is series data, but not in the [Off] state.
+            {"[On]\n[R Series] 10 NA NA\n[Off]\n" + Mosfet("Vds = 1.0"),
+             "ERROR - Model M1: [Series_MOSFET] is not allowed in conjunction with the [Off] keyword\n"},
+        });
+}
+
+TEST_F(IbisCheck, SeriesKeywordsOfOtherModels)
+{
+    ExpectModelFindings(*this, kOutputStart,
+                        {
+                            {"[Ramp]\ndV/dt_r 1/1n NA NA\ndV/dt_f 1/1n NA NA\n[R Series] 10 NA NA\n",
+                             "ERROR (line   11) - Keyword is valid only for Series and Series_switch models\n"},
+                        });
+}
+
+TEST_F(IbisCheck, SeriesMosfetTables)
+{
+    const std::string off = "[Off]\n[R Series] 10M NA NA\n";
+    ExpectModelFindings(
+        *this, SeriesStart("Series_switch") + "[On]\n",
+        {
+            {Mosfet("Vds = 1.0") + Mosfet("Vds=2.0") + off, ""},
+            {Mosfet("Vds = 1.0") + Mosfet("Vds = 1.0000000005") + off,
+             "ERROR - Model M1 [On]: Found two Series_MOSFETs with identical Vds value 1.000000e+00\n"},
+            {Mosfet("Vds = 1.0") + Mosfet("Vds = 1.00001") + off, ""},
+            // The first row taken for the Vds line is lost; the table has one row left.
+            {"[Series MOSFET]\n0 0 NA NA\n1 10m NA NA\n" + off,
+             "ERROR (line   10) - Unknown data line in Series_MOSFET\n"
+             "ERROR - Model M1: Vds not specified for [Series MOSFET] defined on line 9\n"
+             "ERROR - Require at least 2 Voltage Points for Series_MOSFET Beginning at Line 9\n"},
+            {Mosfet("Vds = -1") + off,
+             "ERROR - Model M1: Vds should be >= 0 for [Series MOSFET] defined on line 9\n"},
+            {Mosfet("Vds 1.0") + off, "ERROR (line   10) - Invalid Vds Line\n"
+                                      "ERROR - Model M1: Vds not specified for [Series MOSFET] defined on line 9\n"},
+            {Mosfet("Vds = abc") + off,
+             "ERROR (line   10) - Invalid Vds Value (\"abc\")\n"
+             "ERROR - Model M1: Vds not specified for [Series MOSFET] defined on line 9\n"},
+            {Mosfet("Vds = 1 2") + off, "ERROR (line   10) - Incorrect Number of Line Items (4) For Vds: Expecting 3\n"},
+        });
 }
 
 }  // namespace

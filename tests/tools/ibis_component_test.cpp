@@ -9,7 +9,10 @@
 //    [Package]; Si_location and Timing_location of IBIS 3;
 //  - package models in the file and in the folder's package files: their keywords, [Pin Numbers],
 //    the banded, sparse and full matrices with their rows, and the sectioned form with forks;
-//  - [Model Selector]: names, entries, the cross-checks; models that nothing refers to.
+//  - [Model Selector]: names, entries, the cross-checks; models that nothing refers to;
+//  - [Series Pin Mapping]: its header, its rows, their pins and models; [Series Switch Groups]:
+//    state words, group names over several lines, the unterminated group, the names no mapping
+//    defines.
 #include "../common/temp_dir.h"
 
 #include "tools/ibis_check_run.h"
@@ -19,6 +22,7 @@
 #include "tools/ibis_package.h"
 #include "tools/ibis_root.h"
 #include "tools/ibis_selector.h"
+#include "tools/ibis_series.h"
 
 #include <gtest/gtest.h>
 
@@ -721,6 +725,191 @@ TEST_F(IbisComponentCheck, OneWarningForModelsNothingRefersTo)
                        model + "[Model] M3\n" + model + "[End]\n"),
               "WARNING - Model M3 not referenced in any [Pin], [Model Selector], [Driver Schedule] or [Series "
               "Pin Mapping] sections.\n No more warnings will be generated for un-referenced models\n");
+}
+
+// ---- [Series Pin Mapping] and [Series Switch Groups] ----
+
+// Pins 1 to 4 of the buffer models B1 and B2, a Series model SER and a Series_switch model SW.
+constexpr const char* kSeriesPins = "[Pin] signal_name model_name\n1 A B1\n2 B B1\n3 C B2\n4 VDD POWER\n";
+constexpr const char* kSeriesModels =
+    "[Model] B1\nModel_type Terminator\nC_comp 1p NA NA\n[Voltage Range] 3.3 3 3.6\n"
+    "[Model] B2\nModel_type Terminator\nC_comp 1p NA NA\n[Voltage Range] 3.3 3 3.6\n"
+    "[Model] SER\nModel_type Series\nC_comp 1p NA NA\n[Voltage Range] 3.3 3 3.6\n[R Series] 10 NA NA\n"
+    "[Model] SW\nModel_type Series_switch\nC_comp 1p NA NA\n[Voltage Range] 3.3 3 3.6\n"
+    "[On]\n[R Series] 10 NA NA\n[Off]\n[R Series] 1M NA NA\n";
+
+// The findings without the closing warning of a model that no case's mapping names.
+std::string WithoutUnreferencedWarning(std::string findings)
+{
+    const size_t at = findings.find("WARNING - Model ");
+    if (at != std::string::npos && findings.find("not referenced in any", at) != std::string::npos)
+        findings.erase(at, findings.find("un-referenced models\n", at) + 21 - at);
+    return findings;
+}
+
+TEST_F(IbisComponentCheck, SeriesPinMappingHeaders)
+{
+    // The header is line 15; its rows follow.
+    const std::string before = ComponentStart() + kSeriesPins + "[Series Pin Mapping]";
+    const std::string after = std::string(kSeriesModels) + "[End]\n";
+    const std::vector<FindingCase> cases = {
+            {" pin_2 model_name\n1 2 SER\n", ""},
+            {" PIN_2 Model_Name Function_Table_Group\n1 2 SW G1\n", ""},
+            {"\n1 2 SER\n",
+             "ERROR (line   15) -\n    Unable to find column headers after Series_Pin_Mapping keyword.\n"
+             "ERROR (line   15) -\n    Series_Pin_Mappings keyword column count must be 3 or 4, found 1 columns.\n"
+             "ERROR (line   15) - 'pin_2' column header not found or out of order.\n"
+             "ERROR (line   15) - 'model_name' column header not found or out of order.\n"},
+            {" pin_2 model_name function_table_group extra\n1 2 SW G1\n",
+             "ERROR (line   15) - Unknown column header after 'function_table_group'\n"},
+            {" pin_2 model function_group\n1 2 SW G1\n",
+             "ERROR (line   15) - 'model_name' column header not found or out of order.\n"
+             "ERROR (line   15) -\n    'function_table_group' column header not found or out of order.\n"},
+            // A second header drops the rows read so far: the row of the unknown model goes.
+            {" pin_2 model_name\n1 2 NOSUCH\n[Series Pin Mapping] pin_2 model_name\n1 2 SER\n",
+             "ERROR (line   17) - Duplicate Series_Pin_Mapping keyword found.\n"},
+    };
+    for (const FindingCase& c : cases) {
+        EXPECT_EQ(WithoutUnreferencedWarning(Findings(before + c.body + after)), c.findings) << c.body;
+    }
+}
+
+TEST_F(IbisComponentCheck, SeriesPinMappingRows)
+{
+    // The rows start at line 16.
+    const std::string before =
+        ComponentStart() + kSeriesPins + "[Series Pin Mapping] pin_2 model_name function_table_group\n";
+    const std::string after = std::string(kSeriesModels) + "[End]\n";
+    const std::vector<FindingCase> cases = {
+            {"1 2 SW G1\n2 3 SER\n", ""},
+            {"1 2 SW G1 X\n",
+             "ERROR (line   16) - Extra data columns on this line.\n"},
+            {"1 2\n",
+             "ERROR (line   16) - No Model specified.\n"
+             "ERROR (line   16) -\n     [Series Pin Mapping] Data lines must contain either 3 or 4 columns.\n"
+             "ERROR - Component 'C': [Series Pin Mapping] Model '' is not defined.\n"},
+            {"123456 2 SER\n",
+             "ERROR (line   16) -\n    Pin1 string '123456' is too long, truncating to 5 characters.\n"
+             "ERROR - Component 'C': [Series Pin Mapping] Pin1 '12345' not previously declared in Pin section.\n"},
+            {"1 2 GND\n",
+             "ERROR (line   16) - Illegal use of Reserved Word 'GND'.\n"
+             "ERROR - Component 'C': [Series Pin Mapping] Model 'GND' is not defined.\n"},
+            {"1 9 SER\n",
+             "ERROR - Component 'C': [Series Pin Mapping] Pin2 '9' not previously declared in Pin section.\n"},
+            {"1 2 B1\n2 3 B2 G1\n",
+             "ERROR - Component 'C': [Series Pin Mapping] Model 'B1' is not of type Series.\n"
+             "ERROR - Component 'C': [Series Pin Mapping] Model 'B2' is not of type Series_Switch.\n"},
+            {"1 2 SER G1\n2 3 SW\n",
+             "WARNING - Component 'C': [Series Pin Mapping] Model 'SER' is of type Series so function_table_group "
+             "'G1' is ignored.\n"
+             "ERROR - Component 'C': [Series Pin Mapping] Model 'SW' is of type Series_Switch so "
+             "function_table_group is required.\n"},
+    };
+    for (const FindingCase& c : cases) {
+        EXPECT_EQ(WithoutUnreferencedWarning(Findings(before + c.body + after)), c.findings) << c.body;
+    }
+}
+
+TEST_F(IbisComponentCheck, SeriesPinMappingHeaderOfThreeColumns)
+{
+    EXPECT_EQ(WithoutUnreferencedWarning(Findings(ComponentStart() + kSeriesPins +
+                                                  "[Series Pin Mapping] pin_2 model_name\n1 2 SW G1\n" +
+                                                  kSeriesModels + "[End]\n")),
+              "ERROR (line   16) - [Series Pin Mapping] When 4 columns are specified, the heading "
+              "'function_table_group' must be used.\n");
+}
+
+TEST_F(IbisComponentCheck, SeriesPinMappingPinsAndTheirModels)
+{
+    // Pin 5 names a Series model, pin 6 one without a valid type, pin 7 a model the file lacks.
+    const std::string pins = "[Pin] signal_name model_name\n1 A B1\n2 B B1\n5 D SER\n6 E BAD\n7 F GONE\n";
+    const std::string bad = "[Model] BAD\nModel_type Bogus\nC_comp 1p NA NA\n[Voltage Range] 3.3 3 3.6\n";
+    const std::string report =
+        Findings(ComponentStart() + pins + "[Series Pin Mapping] pin_2 model_name\n5 6 SER\n7 1 BAD\n" +
+                 kSeriesModels + bad + "[End]\n");
+    EXPECT_NE(report.find("ERROR - Component 'C': [Series Pin Mapping] Pin1 '5': model type cannot be Series or "
+                          "Series_switch.\n"
+                          "ERROR - Component 'C': [Series Pin Mapping] Pin2 '6' has Model 'BAD' with unknown type.\n"
+                          "ERROR - Component 'C': [Series Pin Mapping] Model 'BAD' is of unknown type.\n"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("[Series Pin Mapping] Pin1 '7'"), std::string::npos) << report;
+    // Without [Pin] the mappings are not looked at further.
+    const std::string noPins =
+        Findings(ComponentStart() + "[Series Pin Mapping] pin_2 model_name\n1 2 SER\n" + kSeriesModels + "[End]\n");
+    EXPECT_NE(noPins.find("ERROR - Component 'C': [Series Pin Mapping] defined but [Pins] not defined.\n"),
+              std::string::npos)
+        << noPins;
+    EXPECT_EQ(noPins.find("Model 'SER'"), std::string::npos) << noPins;
+}
+
+TEST_F(IbisComponentCheck, SeriesSwitchGroups)
+{
+    // The keyword is line 18; the group lines follow.
+    const std::string before = ComponentStart() + kSeriesPins +
+                               "[Series Pin Mapping] pin_2 model_name function_table_group\n1 2 SW G1\n2 3 SW G2\n"
+                               "[Series Switch Groups]";
+    const std::string after = std::string(kSeriesModels) + "[End]\n";
+    const std::vector<FindingCase> cases = {
+            {"\nOn G1 G2 /\nOff G1/\n", ""},
+            {" extra\nOn G1 /\n", "ERROR (line   18) -\n    Incorrect Number of Line Items (2) For "
+                                  "Series_Switch_Groups: Expecting 1\n"},
+            {"\non G1 /\n", "ERROR (line   19) - Unknown sub parameter 'on'\n"},
+            {"\nOn\nG1 /\n", "ERROR (line   19) - No Group names specified on this line\n"},
+            {"\nOff On /\n", "ERROR (line   19) - Series switch Group name cannot be 'On' or 'Off'\n"
+                             "WARNING - Component: C Series Switch Function 'On' is used but not defined\n"},
+            {"\nOn G1 G1 /\n", "ERROR (line   19) - Duplicate Series switch Group name 'G1'\n"},
+            {"\nOn G1 NA /\n", "ERROR (line   19) - Illegal use of Reserved Word 'NA'.\n"
+                               "WARNING - Component: C Series Switch Function 'NA' is used but not defined\n"},
+            {"\nOn G1 G3 /\nOff G3 G1 /\n",
+             "WARNING - Component: C Series Switch Function 'G3' is used but not defined\n"
+             "WARNING - Component: C Series Switch Function 'G3' is used but not defined\n"},
+            {"\nOn A_name_of_21_chars_xy /\n",
+             "ERROR (line   19) -\n    Series switch Group name 'A_name_of_21_chars_xy' over 20 characters long\n"
+             "WARNING - Component: C Series Switch Function 'A_name_of_21_chars_x' is used but not defined\n"},
+            // A group left open at the next keyword.
+            {"\nOn G1 G2\n", "ERROR (line   20) -\n    Previous keyword not terminated properly. Possibly missing a \"/\"\n"
+                             "\n"},
+            {"\nOn G1\n[Series Switch Groups]\nOn G2 /\n",
+             "ERROR (line   20) -\n    Previous keyword not terminated properly. Possibly missing a \"/\"\n\n"
+             "ERROR (line   20) - Duplicate [Series_Switch_Groups] keyword found.\n"},
+    };
+    for (const FindingCase& c : cases) {
+        EXPECT_EQ(WithoutUnreferencedWarning(Findings(before + c.body + after)), c.findings) << c.body;
+    }
+}
+
+TEST_F(IbisComponentCheck, SeriesSwitchGroupsRunOverLines)
+{
+    const std::string text = ComponentStart() + kSeriesPins +
+                             "[Series Pin Mapping] pin_2 model_name function_table_group\n1 2 SW A\n2 3 SW B\n"
+                             "1 3 SW C\n[Series Switch Groups]\nOn A B\nC /\nOff A /\n" +
+                             kSeriesModels + "[End]\n";
+    EXPECT_EQ(WithoutUnreferencedWarning(Findings(text)), "");
+    const SSWCH* groups = Component().switchGroups;
+    ASSERT_NE(groups, nullptr);
+    EXPECT_EQ(groups->state, "On");
+    EXPECT_EQ(groups->names, (std::vector<std::string>{"A", "B", "C"}));
+    ASSERT_NE(groups->next, nullptr);
+    EXPECT_EQ(groups->next->state, "Off");
+    EXPECT_EQ(groups->next->names, (std::vector<std::string>{"A"}));
+    EXPECT_EQ(groups->next->next, nullptr);
+    const SPINMPG* mappings = Component().seriesPinMappings;
+    ASSERT_NE(mappings, nullptr);
+    EXPECT_EQ(mappings->pin1, "1");
+    EXPECT_EQ(mappings->pin2, "2");
+    EXPECT_EQ(mappings->model, "SW");
+    EXPECT_EQ(mappings->functionGroup, "A");
+    EXPECT_EQ(mappings->columns, 4);
+}
+
+TEST_F(IbisComponentCheck, SeriesPinMappingMarksItsModelsReferenced)
+{
+    // SER and SW are named only by the mappings: no warning of models nothing refers to.
+    EXPECT_EQ(Findings(ComponentStart() + kSeriesPins +
+                       "[Series Pin Mapping] pin_2 model_name function_table_group\n1 2 SER\n2 3 SW G1\n" +
+                       kSeriesModels + "[End]\n"),
+              "");
 }
 
 // ---- Fixtures ----
