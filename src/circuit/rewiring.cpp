@@ -399,6 +399,18 @@ private:
     bool shown_ = false;
 };
 
+// The end of a rewiring pass: a pass that changed something, or ran out of memory part way (what
+// it did so far stays), marks the circuit changed; running out of memory is reported.
+int EndRewire(CThread& run, bool changed, bool outOfMemory)
+{
+    if ((changed || outOfMemory) && run.circuitDocument)
+        run.circuitDocument->MarkChanged();
+    if (!outOfMemory)
+        return kStatusOk;
+    WaitDialog(&run, 0, "dE", static_cast<CMDIView*>(nullptr), kStatusOutOfMemory);
+    return kStatusAlreadyReported;
+}
+
 } // namespace
 
 int Rewire(CThread& run, CCirRecord* object, bool walk)
@@ -425,15 +437,9 @@ int Rewire(CThread& run, CCirRecord* object, bool walk)
             }
         }
     } catch (const std::bad_alloc&) {
-        // The pass stops where memory ran out; what it did so far stays.
-        if (run.circuitDocument)
-            run.circuitDocument->MarkChanged();
-        WaitDialog(&run, 0, "dE", static_cast<CMDIView*>(nullptr), kStatusOutOfMemory);
-        return kStatusAlreadyReported;
+        return EndRewire(run, changed, true);
     }
-    if (changed && run.circuitDocument)
-        run.circuitDocument->MarkChanged();
-    return kStatusOk;
+    return EndRewire(run, changed, false);
 }
 
 int RewireObjects(CThread& run, CCircuit& circuit, const std::vector<int32_t>& ids)
@@ -470,14 +476,9 @@ int RewireObjects(CThread& run, CCircuit& circuit, const std::vector<int32_t>& i
             }
         }
     } catch (const std::bad_alloc&) {
-        if (run.circuitDocument)
-            run.circuitDocument->MarkChanged();
-        WaitDialog(&run, 0, "dE", static_cast<CMDIView*>(nullptr), kStatusOutOfMemory);
-        return kStatusAlreadyReported;
+        return EndRewire(run, changed, true);
     }
-    if (changed && run.circuitDocument)
-        run.circuitDocument->MarkChanged();
-    return kStatusOk;
+    return EndRewire(run, changed, false);
 }
 
 int RewireIfRequested(CThread& run)

@@ -74,6 +74,20 @@ protected:
             text += box.text + "\n";
         return text;
     }
+    // The file at path read and saved twice, the second time from the first save: both saves' bytes
+    // (empty where a read or a write failed, which is reported).
+    std::vector<std::string> SavedTwice(const std::string& path)
+    {
+        std::vector<std::string> saved;
+        for (int pass = 0; pass < 2; ++pass) {
+            CCTDoc doc(kDocSchematic);
+            EXPECT_EQ(ReadCircuitFile(doc, path, kReadQuiet), kStatusOk) << Messages();
+            EXPECT_EQ(WriteCircuitFile(doc, dir / "saved.cir"), kStatusOk) << Messages();
+            saved.push_back(ReadBytes(dir / "saved.cir"));
+            WriteBytes(path, saved.back());
+        }
+        return saved;
+    }
 
     MessageEnvironment env;
     TempDir dir;
@@ -623,14 +637,7 @@ TEST_F(CircuitFile, AnAutomaticMacrosPinsOfOneNameKeepTheirOwnPlaces)
                                    "Label Offset=0,0,0,0\nPinCnt=2\nPin=\"\",0,-2\nPin=\"\",0,-2\nAutoRect=0,0,6,4\n\n"
                                    "[Comp]\nName=DIV2\nPx=80,80\nAutoMacroRectPx=0,0,48,32\nAutoMacroPinCnt=2\n"
                                    "AutoMacroPin=\"\",0,-2,0,0\nAutoMacroPin=\"\",0,-2,2,0\n"));
-    std::string saved[2];
-    for (std::string& text : saved) {
-        CCTDoc doc(kDocSchematic);
-        ASSERT_EQ(ReadCircuitFile(doc, path, kReadQuiet), kStatusOk) << Messages();
-        ASSERT_EQ(WriteCircuitFile(doc, dir / "saved.cir"), kStatusOk) << Messages();
-        text = ReadBytes(dir / "saved.cir");
-        WriteBytes(path, text);
-    }
+    const std::vector<std::string> saved = SavedTwice(path);
     EXPECT_EQ(saved[1], saved[0]);
     EXPECT_NE(saved[0].find("AutoMacroPin=\"\",0,-2,0,0\r\nAutoMacroPin=\"\",0,-2,2,0\r\n"), std::string::npos) << saved[0];
 }
@@ -645,14 +652,7 @@ TEST_F(CircuitFile, AMacroPartsParametersFollowItsFileInEveryVersion)
     WriteBytes(path, Crlf(Head("6.00") + "\n[Comp]\nName=Macro\nPx=80,80\n\n[Attr]\nON=16,-12,PART\nV=X3\n\n"
                                          "[Attr]\nON=16,-12,Other\n\n[Attr]\nON=16,-12,Param:GAIN\nV=2\n\n"
                                          "[Attr]\nON=16,-12,Param:RIN\nV=1K\n"));
-    std::string saved[2];
-    for (std::string& text : saved) {
-        CCTDoc doc(kDocSchematic);
-        ASSERT_EQ(ReadCircuitFile(doc, path, kReadQuiet), kStatusOk) << Messages();
-        ASSERT_EQ(WriteCircuitFile(doc, dir / "saved.cir"), kStatusOk) << Messages();
-        text = ReadBytes(dir / "saved.cir");
-        WriteBytes(path, text);
-    }
+    const std::vector<std::string> saved = SavedTwice(path);
     EXPECT_EQ(saved[1], saved[0]);
     const size_t gain = saved[0].find("Param:GAIN"), other = saved[0].find(",Other\r\n");
     ASSERT_NE(gain, std::string::npos) << saved[0];
