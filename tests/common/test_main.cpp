@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -26,6 +27,8 @@ public:
 
 int main(int argc, char** argv)
 {
+    // Painted text looks the same on every machine, whatever fonts it has (common/fonts.conf).
+    setenv("FONTCONFIG_FILE", ONDRIX_TEST_FONTS, 1);
     std::string missing;
     if (!InstallCore(&missing)) {
         std::fprintf(stderr, "services not installed: %s\n", missing.c_str());

@@ -32,6 +32,8 @@ int main(int argc, char** argv)
 {
     // Run by hand, the tests need no display either.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Painted text looks the same on every machine, whatever fonts it has (common/fonts.conf).
+    setenv("FONTCONFIG_FILE", ONDRIX_TEST_FONTS, 1);
     std::string missing;
     if (!InstallCore(&missing)) {
         std::fprintf(stderr, "services not installed: %s\n", missing.c_str());
