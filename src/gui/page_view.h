@@ -7,7 +7,8 @@
 // selection by a grid unit, Delete clears it, and the Edit commands cut, copy, paste, clear, turn
 // and select all. A double click on a shown value opens the in-place text editor on it
 // (gui/in_place_edit.h); on a grid text the grid text sheet (gui/grid_text_sheet.h), or with Alt held
-// the in-place editor. In Text mode a click adds a grid text at the grid point through the sheet.
+// the in-place editor; Enter opens the sheet (or a part's dialog) of the one selected item. In Text
+// mode a click adds a grid text at the grid point through the sheet.
 // Every change of the document repaints it.
 #pragma once
 #include "circuit/selection_edits.h"

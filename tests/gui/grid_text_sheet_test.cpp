@@ -167,6 +167,22 @@ TEST_F(GridTextSheetTest, ADoubleClickEditsTheTextInItsSheetAndOneUndoTakesItBac
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
+TEST_F(GridTextSheetTest, EnterOpensTheSheetOfTheSelectedText)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    CModalAnswer<CGridTextSheet> answer([&](CGridTextSheet& sheet) {
+        EXPECT_EQ(Control<QPlainTextEdit>(sheet, kTextBox)->toPlainText().toStdString(), "IN");
+        QTest::mouseClick(sheet.ButtonBox()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    });
+    Mouse(QEvent::MouseButtonPress, {124, 76});
+    Mouse(QEvent::MouseButtonRelease, {124, 76});
+    ASSERT_EQ(view_->Selection().size(), 1u);
+    QTest::keyClick(view_, Qt::Key_Return);
+    ASSERT_TRUE(answer.Answered());
+    EXPECT_EQ(Document().UndoRecord(), nullptr);
+}
+
 TEST_F(GridTextSheetTest, CancelAfterApplyGivesTheTextBackAsItWas)
 {
     CBoxAnswerer answerer(kIdOk, true);
