@@ -234,7 +234,8 @@ CTextPage::CTextPage(CTextSheet& sheet, int templateId) : CPropertyPage2(templat
     delimiters_->setMaximumWidth(48);
     useRtf_ = analysis_text_sheet::Named(new QCheckBox("Use RTF", this), kTextUseRtf);
     options->addWidget(formula_);
-    options->addWidget(new QLabel("Delimiter", this));
+    delimiterLabel_ = new QLabel("Delimiter", this);
+    options->addWidget(delimiterLabel_);
     options->addWidget(delimiters_);
     options->addWidget(useRtf_);
     options->addStretch(1);
@@ -312,7 +313,8 @@ void CTextPage::OnInitDialog()
     formula_->setChecked(block.formula);
     delimiters_->setText(QString::fromStdString(block.delimiters));
     delimiters_->setEnabled(block.formula);
-    for (QWidget* hidden : {static_cast<QWidget*>(formula_), static_cast<QWidget*>(delimiters_)})
+    for (QWidget* hidden : {static_cast<QWidget*>(formula_), static_cast<QWidget*>(delimiters_),
+                            static_cast<QWidget*>(delimiterLabel_)})
         hidden->setVisible(!block.flagMode);
     if (Schematic()) {
         enabled_->setChecked(block.enabled);

@@ -16,6 +16,7 @@ class CG2DView;
 class CRichEditCtrl2;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -111,6 +112,7 @@ private:
     CRichEditCtrl2* rich_ = nullptr;
     QCheckBox* formula_ = nullptr;
     QLineEdit* delimiters_ = nullptr;
+    QLabel* delimiterLabel_ = nullptr;
     QCheckBox* useRtf_ = nullptr;
     QLineEdit* angle_ = nullptr;
     QComboBox* anchorV_ = nullptr;

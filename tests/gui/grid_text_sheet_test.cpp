@@ -71,10 +71,11 @@ class GridTextSheetTest : public CFrameFixture {
 public:
     GridTextSheetTest() : CFrameFixture("ondrix_gridtext_") {}
 
-    // edit_rc.cir (R1 at 200,80, the grid text "IN" at 120,80) open at zoom 1.
-    void OpenPage()
+    // edit_rc.cir (R1 at 200,80, the grid text "IN" at 120,80) open at zoom 1; flag_rc.cir adds the
+    // flag "CLK" at 400,200.
+    void OpenPage(const char* name = "edit_rc.cir")
     {
-        path_ = Fixture("edit_rc.cir");
+        path_ = Fixture(name);
         frame_ = &Open({path_});
         window_ = dynamic_cast<CCirFrame*>(frame_->TopCircuitFrame());
         ASSERT_NE(window_, nullptr);
@@ -181,6 +182,25 @@ TEST_F(GridTextSheetTest, EnterOpensTheSheetOfTheSelectedText)
     QTest::keyClick(view_, Qt::Key_Return);
     ASSERT_TRUE(answer.Answered());
     EXPECT_EQ(Document().UndoRecord(), nullptr);
+}
+
+TEST_F(GridTextSheetTest, AFlagsSheetHasNoFormulaPinSwitchOrBuildCommand)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage("flag_rc.cir");
+    CModalAnswer<CGridTextSheet> answer([&](CGridTextSheet& sheet) {
+        EXPECT_EQ(sheet.windowTitle().toStdString(), "Flag");
+        for (int id : {kTextFormula, kTextDelimiter, kTextPin, kTextEnabled})
+            EXPECT_FALSE(Control<QWidget>(sheet, id)->isVisible()) << id;
+        EXPECT_TRUE(Control<QWidget>(sheet, kTextGridSnap)->isVisible());
+        EXPECT_FALSE(Control<QToolButton>(sheet, kTextBuildCommand)->isEnabled());
+        Type(Control<QPlainTextEdit>(sheet, kTextBox), "CLK2");
+        ClickOk(sheet);
+    });
+    DoubleClick({400, 190});
+    ASSERT_TRUE(answer.Answered());
+    const std::string file = FileNow();
+    EXPECT_NE(file.find("[Flag]\r\nText=\"CLK2\"\r\nPx=400,200\r\n"), std::string::npos) << file;
 }
 
 TEST_F(GridTextSheetTest, CancelAfterApplyGivesTheTextBackAsItWas)
