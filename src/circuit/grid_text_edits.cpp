@@ -276,10 +276,18 @@ std::string NextArrayText(const std::string& text)
         --digits;
     if (digits == text.size())
         return text + "1";
-    // Counted as a long so that a long run of digits cannot overflow.
-    const std::string number = text.substr(digits);
-    const long long value = number.size() > 17 ? 0 : std::strtoll(number.c_str(), nullptr, 10);
-    return text.substr(0, digits) + std::to_string(value + 1);
+    // The number plus one, without leading zeros, counted in decimal digits so that no length of
+    // number overflows.
+    std::string number = text.substr(digits);
+    number.erase(0, std::min(number.find_first_not_of('0'), number.size() - 1));
+    size_t at = number.size();
+    while (at > 0 && number[at - 1] == '9')
+        number[--at] = '0';
+    if (at == 0)
+        number.insert(number.begin(), '1');
+    else
+        ++number[at - 1];
+    return text.substr(0, digits) + number;
 }
 
 CAddTextsResult AddGridTexts(CCTDoc& document, int section, int page, int x, int y, const CTextSettings& settings,

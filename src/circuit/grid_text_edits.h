@@ -45,8 +45,9 @@ struct CTextArray {
 };
 // Both counts above 0 and their product at most 1024.
 bool InstanceCountsAllowed(int countX, int countY);
-// The text of the next instance: its trailing decimal digits counted up by one ("N9" "N10"), or 1
-// appended when it has none ("Label" "Label1").
+// The text of the next instance: its trailing decimal number counted up by one, leading zeros
+// dropped ("N9" "N10", "A007" "A8"; any length of number), or 1 appended when it has none ("Label"
+// "Label1").
 std::string NextArrayText(const std::string& text);
 
 struct CAddTextsResult {

@@ -106,7 +106,8 @@ TEST(GridTextArrays, TrailingDigitsCountOnAndATextWithoutThemGetsOne)
     const struct {
         const char* text;
         const char* next;
-    } cases[] = {{"R1", "R2"}, {"N9", "N10"}, {"Label", "Label1"}, {"A099", "A100"}, {"7", "8"}, {"X1Y", "X1Y1"}};
+    } cases[] = {{"R1", "R2"}, {"N9", "N10"}, {"Label", "Label1"}, {"A099", "A100"}, {"A007", "A8"}, {"7", "8"},
+                 {"X1Y", "X1Y1"}, {"C0", "C1"}, {"R99999999999999999999", "R100000000000000000000"}};
     for (const auto& c : cases)
         EXPECT_EQ(NextArrayText(c.text), c.next) << c.text;
 }
