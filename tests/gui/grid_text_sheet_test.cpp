@@ -159,7 +159,9 @@ TEST_F(GridTextSheetTest, ADoubleClickEditsTheTextInItsSheetAndOneUndoTakesItBac
     });
     DoubleClick({124, 76});
     ASSERT_TRUE(shown);
-    const std::string after = FileNow();
+    // File > Save writes the change into the circuit's own file.
+    ASSERT_TRUE(frame_->OnCommand(kCmdFileSave));
+    const std::string after = FileBytes(path_);
     EXPECT_NE(after.find("Text=\"VIN\"\r\nPx=120,80\r\n"), std::string::npos) << after;
     EXPECT_NE(after.find("Angle=90"), std::string::npos) << after;
     ASSERT_NE(Document().UndoRecord(), nullptr);
