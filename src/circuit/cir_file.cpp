@@ -54,6 +54,19 @@
 #include <sstream>
 #include <system_error>
 
+void UpdateNodeNameFlag(CCirText& text)
+{
+    bool name = !text.text.empty() && !(text.flags & kTextIsFlag);
+    for (const char c : text.text)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || std::strchr("$%*+-/_", c)))
+            name = false;
+    const bool onGrid = text.gridSnap || (text.x % kSchematicGridUnit == 0 && text.y % kSchematicGridUnit == 0);
+    if (name && onGrid)
+        text.flags |= kTextNamesNode;
+    else
+        text.flags &= ~kTextNamesNode;
+}
+
 namespace {
 
 constexpr const char* kComponentLibraryVersionText = "11.00";   // library formats of 11.01
@@ -1159,20 +1172,6 @@ private:
         text->keptKeys = std::move(tracker.kept);
         file_.currentObject = nullptr;
         return file_.status;
-    }
-
-    // Text flag 2 for a plain name on the grid.
-    static void UpdateNodeNameFlag(CCirText& text)
-    {
-        bool name = !text.text.empty() && !(text.flags & kTextIsFlag);
-        for (const char c : text.text)
-            if (!(std::isalnum(static_cast<unsigned char>(c)) || std::strchr("$%*+-/_", c)))
-                name = false;
-        const bool onGrid = text.gridSnap || (text.x % kSchematicGridUnit == 0 && text.y % kSchematicGridUnit == 0);
-        if (name && onGrid)
-            text.flags |= kTextNamesNode;
-        else
-            text.flags &= ~kTextNamesNode;
     }
 
     int ObjectSection()

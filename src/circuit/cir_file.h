@@ -34,6 +34,7 @@
 class CCTDoc;
 class CThread;
 class CCirRecord;
+class CCirText;
 struct CLimitRow;
 struct CKeptSection;
 
@@ -151,6 +152,9 @@ int GridToPixels(int grid);
 // The key and the value of a key line ("key=value"), both trimmed of blanks and a trailing CR;
 // false for a line without '='.
 bool SplitKeyLine(const std::string& line, std::string* key, std::string* value);
+// The node-name flag (2) of a grid text: set for a plain name (letters, digits, "$%*+-/_") that is no
+// flag and stands on the grid.
+void UpdateNodeNameFlag(CCirText& text);
 // The value of a key line replaced, its key kept as written.
 void SetKeyValue(std::string& line, const std::string& value);
 

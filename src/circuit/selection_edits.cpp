@@ -227,6 +227,16 @@ int RemoveItems(CCirDoc* doc, const CPageItems& items, const char* action)
 
 using namespace selection_edits;
 
+CCirDoc* SchematicOfItems(CCTDoc& doc, const CPageItems& items, const char* action)
+{
+    return CheckItems(doc, items, action);
+}
+
+int RefuseEdit(CCTDoc& doc, const std::string& text)
+{
+    return Refuse(doc, text);
+}
+
 // One wire that follows the drag: how each of its ends follows (kMove... bits) and where the ends
 // were when the drag began.
 struct CSelectionDrag::CFollower {

@@ -30,6 +30,7 @@
 #include <vector>
 
 class CCTDoc;
+class CCirDoc;
 class CCirText;
 
 constexpr int kDragCoordinateLimit = 256000;   // no item is moved or pasted beyond this
@@ -55,6 +56,11 @@ struct CItemsExtent {
     bool empty = true;
 };
 CItemsExtent ExtentOfItems(const CPageItems& items);
+// The schematic document of an edit of the items, or null after the message that says why the edit
+// is refused (the document is no schematic, no items, an item of another circuit).
+CCirDoc* SchematicOfItems(CCTDoc& doc, const CPageItems& items, const char* action);
+// A refused edit: the message (an error) is shown; returns 15055.
+int RefuseEdit(CCTDoc& doc, const std::string& text);
 
 // One drag of a selection on a page. Begin saves the undo step; Follow moves the items to an offset
 // from where they were; End rewires and tells the observers. One drag exists at a time per view.

@@ -2,6 +2,7 @@
 
 #include "app/window_positions.h"
 #include "gui/analysis_view.h"
+#include "gui/build_command_dialog.h"
 #include "gui/colour_grid.h"
 #include "gui/draw_context.h"
 #include "gui/draw_fonts.h"
@@ -214,6 +215,11 @@ CTextPage::CTextPage(CTextSheet& sheet, int templateId) : CPropertyPage2(templat
         tools->addWidget(button);
         colors_[i] = button;
     }
+    buildCommand_ = analysis_text_sheet::Named(new QToolButton(tools), kTextBuildCommand);
+    buildCommand_->setText("Cmd");
+    buildCommand_->setToolTip("Build Command");
+    tools->addWidget(buildCommand_);
+    connect(buildCommand_, &QToolButton::clicked, this, [this] { OnBuildCommand(); });
     layout_->addWidget(lists);
     layout_->addWidget(tools);
     text_ = analysis_text_sheet::Named(new QPlainTextEdit(this), kTextBox);
@@ -228,7 +234,8 @@ CTextPage::CTextPage(CTextSheet& sheet, int templateId) : CPropertyPage2(templat
     delimiters_->setMaximumWidth(48);
     useRtf_ = analysis_text_sheet::Named(new QCheckBox("Use RTF", this), kTextUseRtf);
     options->addWidget(formula_);
-    options->addWidget(new QLabel("Delimiter", this));
+    delimiterLabel_ = new QLabel("Delimiter", this);
+    options->addWidget(delimiterLabel_);
     options->addWidget(delimiters_);
     options->addWidget(useRtf_);
     options->addStretch(1);
@@ -268,6 +275,19 @@ CTextPage::CTextPage(CTextSheet& sheet, int templateId) : CPropertyPage2(templat
     connect(angle_, &QLineEdit::textEdited, this, [this] { OnControlChanged(); });
     for (QComboBox* anchor : {anchorV_, anchorH_})
         connect(anchor, &QComboBox::activated, this, [this] { OnControlChanged(); });
+    if (!Schematic())
+        return;
+    // A grid text of a schematic: switched on or off, held on the grid, shown as a pin's text.
+    auto* switches = new QHBoxLayout;
+    enabled_ = analysis_text_sheet::Named(new QCheckBox("Enabled", this), kTextEnabled);
+    gridSnap_ = analysis_text_sheet::Named(new QCheckBox("Grid Snap", this), kTextGridSnap);
+    pin_ = analysis_text_sheet::Named(new QCheckBox("Pin", this), kTextPin);
+    for (QCheckBox* box : {enabled_, gridSnap_, pin_}) {
+        switches->addWidget(box);
+        connect(box, &QCheckBox::clicked, this, [this] { OnControlChanged(); });
+    }
+    switches->addStretch(1);
+    layout_->addLayout(switches);
 }
 
 void CTextPage::OnInitDialog()
@@ -293,8 +313,17 @@ void CTextPage::OnInitDialog()
     formula_->setChecked(block.formula);
     delimiters_->setText(QString::fromStdString(block.delimiters));
     delimiters_->setEnabled(block.formula);
-    for (QWidget* hidden : {static_cast<QWidget*>(formula_), static_cast<QWidget*>(delimiters_)})
+    for (QWidget* hidden : {static_cast<QWidget*>(formula_), static_cast<QWidget*>(delimiters_),
+                            static_cast<QWidget*>(delimiterLabel_)})
         hidden->setVisible(!block.flagMode);
+    if (Schematic()) {
+        enabled_->setChecked(block.enabled);
+        gridSnap_->setChecked(block.gridSnap);
+        pin_->setChecked(block.pin);
+        // A flag has no formula, pin or switch of its own.
+        enabled_->setVisible(!block.flagMode);
+        pin_->setVisible(!block.flagMode);
+    }
     angle_->setText(QString::number(block.angle));
     anchorV_->setCurrentIndex(std::max(0, anchorV_->findData(block.anchorV)));
     anchorH_->setCurrentIndex(std::max(0, anchorH_->findData(block.anchorH)));
@@ -323,6 +352,11 @@ void CTextPage::OnOK()
         angle_->setText(QString::number(block.angle));
     block.anchorV = static_cast<uint8_t>(anchorV_->currentData().toInt());
     block.anchorH = static_cast<uint8_t>(anchorH_->currentData().toInt());
+    if (Schematic()) {
+        block.gridSnap = gridSnap_->isChecked();
+        block.pin = pin_->isChecked();
+        block.enabled = enabled_->isChecked();
+    }
     if (richMode_) {
         CRichText rich = rich_->RichText();
         analysis_text_sheet::TrimTrailingLineEnds(rich);
@@ -358,6 +392,42 @@ void CTextPage::SwitchRtf(bool toRich)
     RefreshToolBar();
     setUpdatesEnabled(true);
     (richMode_ ? static_cast<QWidget*>(rich_) : static_cast<QWidget*>(text_))->setFocus();
+    OnControlChanged();
+}
+
+void CTextPage::OnBuildCommand()
+{
+    if (!Schematic() || sheet_.settings.flagMode)
+        return;
+    const CTextSettings& block = sheet_.settings;
+    // A plain text goes to the dialog as RTF of its text in the block's font and colours.
+    CRichEditCtrl2 scratch;
+    scratch.hide();
+    std::string rtf;
+    if (richMode_) {
+        rich_->StreamOutRTF(rtf);
+    } else {
+        scratch.setFont(CFont2(block.font).font);
+        scratch.SetTextQuiet(text_->toPlainText().toStdString(), false);
+        scratch.ApplyTextStyle(block.font, fontColor_, highlightColor_, backColor_, true);
+        scratch.StreamOutRTF(rtf);
+    }
+    CBuildCommandDlg dialog(this, &rtf, {}, true);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+    if (!richMode_ && dialog.KeywordsMadeBold()) {
+        useRtf_->setChecked(true);
+        SwitchRtf(true);
+    }
+    if (richMode_) {
+        updating_ = true;
+        rich_->StreamInRTF(rtf);
+        rich_->moveCursor(QTextCursor::End);
+        updating_ = false;
+        RefreshToolBar();
+    } else if (scratch.StreamInRTF(rtf)) {
+        text_->setPlainText(scratch.toPlainText());
+    }
     OnControlChanged();
 }
 
@@ -486,6 +556,7 @@ void CTextPage::RefreshToolBar()
     styles_[4]->setChecked(richMode_ && format.script == kScriptSuper);
     styles_[5]->setChecked(richMode_ && format.script == kScriptSub);
     colors_[2]->setEnabled(richMode_);
+    buildCommand_->setEnabled(Schematic() && !sheet_.settings.flagMode);
     // The lists show the face and size of the selection, or of the block's font.
     const FontSpec& font = sheet_.settings.font;
     const std::string face = richMode_ && !format.face.empty() ? format.face : GetFaceName(font.faceIndex);

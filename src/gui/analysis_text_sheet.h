@@ -16,6 +16,7 @@ class CG2DView;
 class CRichEditCtrl2;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -52,6 +53,11 @@ constexpr int kBorderColor = 19800;
 constexpr int kTextPageSchematic = 18200;
 constexpr int kTextPageAnalysis = 3501;
 constexpr int kBorderPage = 18201;
+// The controls of the schematic text page only.
+constexpr int kTextEnabled = 1780;
+constexpr int kTextGridSnap = 18239;
+constexpr int kTextPin = 18230;
+constexpr int kTextBuildCommand = 18235;
 constexpr int kTextAbsolute = 3502;
 constexpr int kTextRelative = 3503;
 constexpr int kTextCurveList = 3504;
@@ -98,14 +104,23 @@ private:
     void OnSizeChosen();
     void RefreshToolBar();
     void RenewFont();
+    // "Build Command": the text, as RTF, goes to the Build Command dialog in rich mode; its statement
+    // replaces the text (a plain text turns rich first when the keywords were made bold).
+    void OnBuildCommand();
+    bool Schematic() const { return TemplateId() == kTextPageSchematic; }
     QPlainTextEdit* text_ = nullptr;
     CRichEditCtrl2* rich_ = nullptr;
     QCheckBox* formula_ = nullptr;
     QLineEdit* delimiters_ = nullptr;
+    QLabel* delimiterLabel_ = nullptr;
     QCheckBox* useRtf_ = nullptr;
     QLineEdit* angle_ = nullptr;
     QComboBox* anchorV_ = nullptr;
     QComboBox* anchorH_ = nullptr;
+    QCheckBox* enabled_ = nullptr;
+    QCheckBox* gridSnap_ = nullptr;
+    QCheckBox* pin_ = nullptr;
+    QToolButton* buildCommand_ = nullptr;
     QToolButton* styles_[6] = {};
     QToolButton* colors_[3] = {};
     QComboBox* faces_ = nullptr;

@@ -1,6 +1,7 @@
 #include "gui/build_command_dialog.h"
 
 #include "app/window_positions.h"
+#include "gui/edit_controls.h"
 #include "gui/text_edit_history.h"
 #include "gui/text_view.h"
 
@@ -584,13 +585,14 @@ void CBCCommandDlg::ShowPage()
 void CBCCommandDlg::Refresh()
 {
     if (!owner_.Parsing())
-        owner_.ShowStatement(command_.BuildCommand());
+        owner_.ShowStatement(command_);
 }
 
 // ---- the dialog ----
 
-CBuildCommandDlg::CBuildCommandDlg(QWidget* parent, std::string* text, std::vector<std::string> parameters)
-    : CDialog2(kBuildCommandDialog, DialogPositionPoint("BuildCommand"), parent), text_(text)
+CBuildCommandDlg::CBuildCommandDlg(QWidget* parent, std::string* text, std::vector<std::string> parameters,
+                                   bool richMode)
+    : CDialog2(kBuildCommandDialog, DialogPositionPoint("BuildCommand"), parent), text_(text), richMode_(richMode)
 {
     setWindowTitle("Build Command");
     commands_.help->parameters = std::move(parameters);
@@ -604,7 +606,7 @@ CBuildCommandDlg::CBuildCommandDlg(QWidget* parent, std::string* text, std::vect
         layout->addWidget(page);
         page->hide();
     }
-    view_ = new QTextEdit(this);
+    view_ = new CRichEditCtrl2(this);
     view_->setObjectName(BuildControlName(kBuildStatementView));
     view_->setReadOnly(true);
     view_->setLineWrapMode(QTextEdit::WidgetWidth);
@@ -614,7 +616,8 @@ CBuildCommandDlg::CBuildCommandDlg(QWidget* parent, std::string* text, std::vect
     // Keywords are made bold only in rich text, which a text window's statement is not.
     QPushButton* bold = buttons->addButton("Bold Keywords", QDialogButtonBox::ActionRole);
     bold->setObjectName(BuildControlName(kBuildBoldKeywords));
-    bold->setEnabled(false);
+    bold->setEnabled(richMode_);
+    connect(bold, &QPushButton::clicked, this, [this] { OnBoldKeywords(); });
     connect(buttons, &QDialogButtonBox::accepted, this, &CBuildCommandDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CBuildCommandDlg::reject);
     layout->addWidget(buttons);
@@ -622,7 +625,8 @@ CBuildCommandDlg::CBuildCommandDlg(QWidget* parent, std::string* text, std::vect
     // The start text: its command's page reads it; a text that names none of the five commands, or
     // that its page cannot show, ends the dialog as Cancel does.
     parsing_ = true;
-    const int row = commands_.ParseStartText(text_ ? *text_ : std::string());
+    const std::string start = text_ ? *text_ : std::string();
+    const int row = richMode_ ? commands_.ParseRichStartText(start) : commands_.ParseStartText(start);
     parsing_ = false;
     startFailed_ = row < 0;
     current_ = std::max(row, 0);
@@ -657,15 +661,33 @@ void CBuildCommandDlg::ShowOnlyPage(CBCCommandDlg* page)
         each->setVisible(each == page);
 }
 
-void CBuildCommandDlg::ShowStatement(const std::string& statement)
+QTextEdit* CBuildCommandDlg::StatementView() const
 {
-    view_->setPlainText(QString::fromStdString(statement));
+    return view_;
+}
+
+void CBuildCommandDlg::ShowStatement(const CBCCommand& command)
+{
+    const CBCOutput statement = command.Compose();
+    if (!richMode_ || !view_->StreamInRTF(statement.Rtf()))
+        view_->setPlainText(QString::fromStdString(statement.Plain()));
+}
+
+void CBuildCommandDlg::OnBoldKeywords()
+{
+    if (!richMode_)
+        return;
+    keywordsBold_ = true;
+    CurrentPage()->Command().BoldKeywords();
+    CurrentPage()->Refresh();
 }
 
 void CBuildCommandDlg::OnOK()
 {
-    if (text_)
-        *text_ = CurrentPage()->Command().BuildCommand();
+    if (text_) {
+        const CBCOutput statement = CurrentPage()->Command().Compose();
+        *text_ = richMode_ ? statement.Rtf() : statement.Plain();
+    }
     CDialog2::OnOK();
 }
 

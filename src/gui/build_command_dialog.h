@@ -3,6 +3,10 @@
 // statement under the page after every change. It can start from an existing statement, which the
 // page of its command splits into its fields; a statement that no page can show closes the dialog
 // at once, as Cancel does. The statements themselves are text/build_command.h's records.
+//
+// In rich mode (the grid text sheet's "Build Command") the start text and the result are RTF: the
+// tokens keep the formats of the characters they were read from, and "Bold Keywords" makes the
+// command's keywords bold.
 #pragma once
 #include "gui/dialog_base.h"
 #include "text/build_command.h"
@@ -21,6 +25,7 @@ class QScrollBar;
 class QCheckBox;
 class QTextEdit;
 class CBuildCommandDlg;
+class CRichEditCtrl2;
 class CTxtFrame;
 
 // Control ids of the dialog and its pages (object names "build" and the id).
@@ -62,9 +67,11 @@ protected:
 class CBuildCommandDlg : public CDialog2 {
     Q_OBJECT
 public:
-    // text: the start text (empty for a new statement), which receives the statement after OK.
-    // parameters: the names the circuit's .PARAMETERS statement declares (the .HELP page's list).
-    CBuildCommandDlg(QWidget* parent, std::string* text, std::vector<std::string> parameters = {});
+    // text: the start text (empty for a new statement), which receives the statement after OK; RTF
+    // in rich mode. parameters: the names the circuit's .PARAMETERS statement declares (the .HELP
+    // page's list).
+    CBuildCommandDlg(QWidget* parent, std::string* text, std::vector<std::string> parameters = {},
+                     bool richMode = false);
 
     CBuildCommandSet& Commands() { return commands_; }
     CBCCommandDlg* Page(int row) const { return pages_[row]; }
@@ -76,11 +83,16 @@ public:
     // Cancel does when it is run).
     bool StartFailed() const { return startFailed_; }
     bool Parsing() const { return parsing_; }
-    QTextEdit* StatementView() const { return view_; }
+    bool RichMode() const { return richMode_; }
+    // "Bold Keywords" was pressed.
+    bool KeywordsMadeBold() const { return keywordsBold_; }
+    void OnBoldKeywords();
+    QTextEdit* StatementView() const;
     // The Command box of a page chose another command (keyword: the item's text).
     void ChangeCommand(int dotCommandIndex, const QString& keyword);
     void ShowOnlyPage(CBCCommandDlg* page);
-    void ShowStatement(const std::string& statement);
+    // The command's statement into the view under the pages (formatted in rich mode).
+    void ShowStatement(const CBCCommand& command);
 
     void OnOK() override;
 
@@ -94,7 +106,9 @@ private:
     int current_ = 0;
     bool parsing_ = false;
     bool startFailed_ = false;
-    QTextEdit* view_ = nullptr;
+    bool richMode_ = false;
+    bool keywordsBold_ = false;
+    CRichEditCtrl2* view_ = nullptr;
 };
 
 // The command of a text window: the dialog starts from the statement on the caret's line when the

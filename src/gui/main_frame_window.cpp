@@ -815,10 +815,10 @@ bool CMainFrameWindow::IsModeCommandEnabled(int id) const
     if (CG2DView* view = ActivePlotView())
         return id == kModeSelect || ObjectKindOfMode(id) != 0 ||
                ((id == kCmdScaleMode || id == kCmdCursorMode) && view->CurrentPlot() >= 0);
-    // A schematic window's drawing page: Select and Wire (Component mode comes from the Component
-    // menu).
+    // A schematic window's drawing page: Select, Text and Wire (Component mode comes from the
+    // Component menu).
     if (ActiveSchematicPage(mdi_->activeSubWindow()))
-        return id == kModeSelect || id == kModeWire || id == kModeWireD;
+        return id == kModeSelect || id == kModeText || id == kModeWire || id == kModeWireD;
     CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
     if (!frame)
         return false;
@@ -837,6 +837,9 @@ void CMainFrameWindow::RunModeCommand(int id)
             CWiringMode::Of(*page).Start(id == kModeWireD);
         else
             CWiringMode::Of(*page).Stop();
+        // Text mode: a click on the page adds a grid text there.
+        if (id == kModeText && page->Document())
+            SetDocMode(*page->Document(), kModeText, CModeContext{true, false, false});
         ShowModePrompt();
         return;
     }

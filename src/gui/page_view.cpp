@@ -2,6 +2,7 @@
 
 #include "gui/in_place_edit.h"
 
+#include "app/view_modes.h"
 #include "circuit/circuit_doc.h"
 
 #include <QApplication>
@@ -354,6 +355,12 @@ void CCirView::mousePressEvent(QMouseEvent* event)
     CommitTextEdit(textEdit_);
     const QPoint point = PaneToDoc(event->position().toPoint());
     setFocus();
+    // Text mode: a click adds a text at the grid point nearest to it.
+    if (document_ && document_->mode == kModeText &&
+        !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) {
+        AddGridText(QPoint(PixelToGrid(point.x()), PixelToGrid(point.y())), false);
+        return;
+    }
     StartDragScrollTimer();
     if (EditPress(point, event->modifiers()))
         return;
@@ -417,10 +424,17 @@ void CCirView::mouseDoubleClickEvent(QMouseEvent* event)
         QAbstractScrollArea::mouseDoubleClickEvent(event);
         return;
     }
-    // A shown value or a grid text is edited where it stands; a part otherwise in its dialog.
+    // A shown value is edited where it stands, a grid text in its sheet (with Alt where it stands);
+    // a part otherwise in its dialog.
     const QPoint point = PaneToDoc(event->position().toPoint());
-    if (EditTextAt(point))
+    const bool alt = (event->modifiers() & Qt::AltModifier) != 0;
+    if (EditTextAt(point, alt))
         return;
+    if (CCirText* text = GridTextAt(point)) {
+        dragPending_ = false;
+        EditGridText(*text);
+        return;
+    }
     // The press before the double-click has selected what lies under the mouse.
     dragPending_ = false;
     const CPageItems items = SelectedItems();
@@ -429,7 +443,22 @@ void CCirView::mouseDoubleClickEvent(QMouseEvent* event)
         EditComponent(*items.objects[0]);
 }
 
-bool CCirView::EditTextAt(QPoint p)
+CCirText* CCirView::GridTextAt(QPoint p) const
+{
+    if (!document_)
+        return nullptr;
+    const CTextMeasure measure;
+    CCirText* found = nullptr;
+    for (CLinkNode* node = document_->circuit.gridTextList.head; node; node = node->next) {
+        CCirText* text = GridTextOfNode(node);
+        if (text && text->level == 1 && text->section == section_ && text->page == page_ && !text->text.empty() &&
+            GetTextBoundRect(*text, measure).Contains(p.x(), p.y()))
+            found = text;
+    }
+    return found;
+}
+
+bool CCirView::EditTextAt(QPoint p, bool gridTexts)
 {
     if (!document_)
         return false;
@@ -458,13 +487,7 @@ bool CCirView::EditTextAt(QPoint p)
         textEdit_->BeginAttributeEdit(owner, attribute, kind == 11 || kind == 30 || kind == 117);
         return true;
     }
-    CCirText* found = nullptr;
-    for (CLinkNode* node = document_->circuit.gridTextList.head; node; node = node->next) {
-        CCirText* text = GridTextOfNode(node);
-        if (text && text->level == 1 && text->section == section_ && text->page == page_ && !text->text.empty() &&
-            GetTextBoundRect(*text, measure).Contains(p.x(), p.y()))
-            found = text;
-    }
+    CCirText* found = gridTexts ? GridTextAt(p) : nullptr;
     if (!found)
         return false;
     textEdit_->BeginTextEdit(found);

@@ -5,7 +5,10 @@
 // selection (gui/page_view_edit.cpp): a drag from a selected item moves it with the wires following
 // (Ctrl copies it), a drag from the end of a selected wire moves that end, the arrow keys move the
 // selection by a grid unit, Delete clears it, and the Edit commands cut, copy, paste, clear, turn
-// and select all. A double click on a text opens the in-place text editor on it (gui/in_place_edit.h).
+// and select all. A double click on a shown value opens the in-place text editor on it
+// (gui/in_place_edit.h); on a grid text the grid text sheet (gui/grid_text_sheet.h), or with Alt held
+// the in-place editor; Enter opens the sheet (or a part's dialog) of the one selected item. In Text
+// mode a click adds a grid text at the grid point through the sheet.
 // Every change of the document repaints it.
 #pragma once
 #include "circuit/selection_edits.h"
@@ -87,12 +90,18 @@ public:
     // The component parameters dialog on the part (gui/component_params_dialog.cpp): nothing for a
     // Jumper; after OK the page shows what changed. The dialog's result.
     int EditComponent(CCirRecord& part);
+    // The grid text sheet (gui/grid_text_sheet.cpp) on a grid text or flag of the page; the sheet's
+    // result.
+    int EditGridText(CCirText& text);
+    // The sheet in add mode at the grid point; after OK its texts are added and become the
+    // selection. The sheet's result.
+    int AddGridText(QPoint gridPoint, bool flagMode);
 
     // ---- texts edited where they stand (gui/in_place_edit.h) ----
     CInPlaceTextEdit* TextEditor() const { return textEdit_; }
     // Opens the editor on the text at the document point: the value of a shown attribute (the
-    // topmost), else a grid text. False when there is none.
-    bool EditTextAt(QPoint docPoint);
+    // topmost), else (with gridTexts) a grid text. False when there is none.
+    bool EditTextAt(QPoint docPoint, bool gridTexts = true);
     // ---- scrolling while the mouse drags ----
     // When the point of the page area lies outside the area shrunk by one pixel, the page scrolls one
     // line toward each side it passed; whether it scrolled.
@@ -119,6 +128,8 @@ private:
     void UpdateScrollRange();
     // Drops selected records that are no longer in the circuit.
     void PruneSelection();
+    // The topmost grid text of the page under the document point; null when none.
+    CCirText* GridTextAt(QPoint docPoint) const;
     // The editing halves of the mouse handlers: true when they took the event.
     bool EditPress(QPoint docPoint, Qt::KeyboardModifiers modifiers);
     bool EditMove(QPoint docPoint, Qt::KeyboardModifiers modifiers);

@@ -199,6 +199,18 @@ void CCirView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Delete:
         ClearSelection();
         return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        // Enter opens the editor of the one selected item: a grid text's sheet, a part's dialog.
+        const CPageItems items = SelectedItems();
+        if (items.Count() == 1 && items.texts.size() == 1)
+            EditGridText(*items.texts[0]);
+        else if (items.Count() == 1 && items.objects[0]->kind == kObjComponent)
+            EditComponent(*items.objects[0]);
+        else
+            QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
     default: QAbstractScrollArea::keyPressEvent(event); return;
     }
     if (selection_.empty()) {

@@ -656,6 +656,7 @@ constexpr MessageRow kMessageTable[] = {
     {15109, "%EFloating point 'stack underflow'"},
     {15111, "%EFloating point Unknown error"},
     {15112, "%EFloating point 'Multiple Faults'"},
+    {15140, "%EInstances must be >0 and their product can not exceed 1024."},
     {15159, "%EMemory Access Violation."},
     // 15950 + errno: the C library's own texts (message_text.h), not rows of this table.
     // Label of the analysis-limits field a run message concerns.

@@ -3,6 +3,7 @@
 #include "netlist/netlist_keywords.h"
 #include "netlist/run_object.h"
 #include "netlist/space_scan.h"
+#include "platform/draw_styles.h"
 #include "results/measure_statement.h"
 #include "support/owned_string.h"
 
@@ -64,39 +65,40 @@ std::string BlanksAndComma(const char*& cursor, bool allowComma)
 }
 
 // Blanks, one optional "=", blanks.
-void ReadEquals(CBCToken& token, const char*& cursor)
+std::string EqualsText(const char*& cursor)
 {
-    token.text = Blanks(cursor);
+    std::string text = Blanks(cursor);
     if (*cursor == '=')
-        token.text += *cursor++;
-    token.text += Blanks(cursor);
+        text += *cursor++;
+    text += Blanks(cursor);
+    return text;
 }
 
 // A separator as written: " " when empty.
-void AppendSep(std::string& out, const CBCToken& token)
+void AppendSep(CBCOutput& out, const CBCToken& token)
 {
-    out += token.empty() ? " " : token.text;
+    out.Append(token.empty() ? " " : token.text, &token);
 }
 
-void AppendTokenOrExpr(std::string& out, const CBCToken& token)
+void AppendTokenOrExpr(CBCOutput& out, const CBCToken& token)
 {
-    out += token.empty() ? "<expr>" : token.text;
+    out.Append(token.empty() ? "<expr>" : token.text, &token);
 }
 
 // An "=" token as written: itself when it holds '=', else "=".
-void AppendEquals(std::string& out, const CBCToken& token)
+void AppendEquals(CBCOutput& out, const CBCToken& token)
 {
-    out += token.text.find('=') != std::string::npos ? token.text : "=";
+    out.Append(token.text.find('=') != std::string::npos ? token.text : "=", &token);
 }
 
-void AppendName(std::string& out, const CBCToken& token)
+void AppendName(CBCOutput& out, const CBCToken& token)
 {
     if (token.empty())
-        out += "<name>";
+        out.Append("<name>", &token);
     else if (std::isalpha(static_cast<unsigned char>(token.text[0])) || token.text[0] == '_')
-        out += token.text;
+        out.Append(token.text, &token);
     else
-        out += "_" + token.text;
+        out.Append("_" + token.text, &token);
 }
 
 bool IsOneOf(const std::string& text, const char* const* items, int count)
@@ -147,12 +149,104 @@ std::string QuoteToken(const std::string& text)
 
 // ---- the page base ----
 
-std::string CBCCommand::BuildCommand() const
+void CBCOutput::Append(const std::string& text, const CBCToken* formatsOf)
 {
-    std::string out;
+    plain_ += text;
+    if (!rich_)
+        return;
+    static const std::vector<CRichFormat> kNone;
+    const std::vector<CRichFormat>& formats = formatsOf ? formatsOf->formats : kNone;
+    auto formatAt = [&](size_t i) -> const CRichFormat& {
+        if (i < formats.size())
+            return formats[i];
+        return formats.empty() ? rich_->defaultFormat : formats.back();
+    };
+    // A character of several bytes keeps the format of its first byte.
+    for (size_t i = 0; i < text.size();) {
+        size_t next = i + 1;
+        while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80)
+            ++next;
+        runs_.Append(formatAt(i), std::string_view(text).substr(i, next - i));
+        i = next;
+    }
+}
+
+std::string CBCOutput::Rtf() const
+{
+    if (!rich_) {
+        CRichText one;
+        one.Append(CRichFormat{}, plain_);
+        return WriteRtf(one);
+    }
+    CRichText runs = runs_;
+    runs.baseFace = rich_->baseFace;
+    return WriteRtf(runs);
+}
+
+CBCOutput CBCCommand::Compose() const
+{
+    CBCOutput out(rich);
     AppendTokenOrExpr(out, keyword);
     AppendTokens(out);
     return out;
+}
+
+std::string CBCCommand::BuildCommand() const
+{
+    return Compose().Plain();
+}
+
+void CBCCommand::BoldToken(CBCToken& token) const
+{
+    std::vector<CRichFormat>& formats = token.formats;
+    const CRichFormat fill = !formats.empty() ? formats.back() : rich ? rich->defaultFormat : CRichFormat{};
+    if (formats.size() < token.text.size())
+        formats.resize(token.text.size(), fill);
+    if (formats.empty())
+        formats.push_back(fill);
+    for (CRichFormat& format : formats)
+        format.style |= kFontBold;
+}
+
+void CBCCommand::BoldKeywords()
+{
+    BoldToken(keyword);
+}
+
+namespace buildcommand {
+
+// The formats of the length characters at a position of the text being parsed (rich mode).
+void CaptureFormatsOf(const CBCRichInput* rich, const char* at, size_t length, CBCToken& token)
+{
+    if (!rich || !rich->parsed || at < rich->parsed)
+        return;
+    const size_t offset = static_cast<size_t>(at - rich->parsed);
+    const std::vector<CRichFormat>& formats = rich->formats;
+    if (offset >= formats.size())
+        return;
+    token.formats.assign(formats.begin() + static_cast<std::ptrdiff_t>(offset),
+                         formats.begin() + static_cast<std::ptrdiff_t>(std::min(formats.size(), offset + length)));
+}
+
+} // namespace buildcommand
+
+void CBCCommand::CaptureFormats(const char* at, size_t length, CBCToken& token) const
+{
+    CaptureFormatsOf(rich, at, length, token);
+}
+
+void CBCCommand::ReadBlanks(CBCToken& token, const char*& cursor) const
+{
+    const char* start = cursor;
+    token.text = Blanks(cursor);
+    CaptureFormats(start, token.text.size(), token);
+}
+
+void CBCCommand::ReadEquals(CBCToken& token, const char*& cursor) const
+{
+    const char* start = cursor;
+    token.text = EqualsText(cursor);
+    CaptureFormats(start, token.text.size(), token);
 }
 
 int CBCCommand::PlaceholderLength(const char* text) const
@@ -165,32 +259,38 @@ int CBCCommand::PlaceholderLength(const char* text) const
 namespace buildcommand {
 
 // Skips blanks; a placeholder is consumed and leaves the token empty; else the scanner reads it.
+// Where what was consumed starts.
 template <typename Scanner>
-void ReadScanned(const CBCCommand& page, CBCToken& token, const char*& cursor, Scanner scan)
+const char* ReadScanned(const CBCCommand& page, CBCToken& token, const char*& cursor, Scanner scan)
 {
     Blanks(cursor);
+    const char* start = cursor;
     token.text.clear();
     if (const int n = page.PlaceholderLength(cursor)) {
         cursor += n;
-        return;
+        return start;
     }
     char* word = nullptr;
     scan(&word, &cursor, 0);
     token.text = word ? word : "";
     str_free(&word);
+    return start;
 }
 
 } // namespace buildcommand
 
 void CBCCommand::ReadWord(CBCToken& token, const char*& cursor) const
 {
-    ReadScanned(*this, token, cursor, [](char** word, const char** at, int comments) { ScanWord(word, at, comments); });
+    const char* start =
+        ReadScanned(*this, token, cursor, [](char** word, const char** at, int comments) { ScanWord(word, at, comments); });
+    CaptureFormats(start, static_cast<size_t>(cursor - start), token);
 }
 
 void CBCCommand::ReadToken(CBCToken& token, const char*& cursor) const
 {
-    ReadScanned(*this, token, cursor,
-                [](char** word, const char** at, int comments) { ScanValueString(word, at, comments); });
+    const char* start = ReadScanned(
+        *this, token, cursor, [](char** word, const char** at, int comments) { ScanValueString(word, at, comments); });
+    CaptureFormats(start, static_cast<size_t>(cursor - start), token);
 }
 
 void CBCCommand::ReadGroup(const CBCToken& sep, const CBCToken& word, CBCToken* group[4], const char*& cursor) const
@@ -204,15 +304,18 @@ void CBCCommand::ReadGroup(const CBCToken& sep, const CBCToken& word, CBCToken* 
 void CBCCommand::ReadValue(CBCToken& token, const char*& cursor, int scanFlags) const
 {
     Blanks(cursor);
+    const char* start = cursor;
     token.text.clear();
     if (const int n = PlaceholderLength(cursor)) {
         cursor += n;
+        CaptureFormats(start, static_cast<size_t>(n), token);
         return;
     }
     const int n = ScanToken(nullptr, cursor, 0, nullptr, 0, scanFlags);
-    const int length = std::min<int>(n, static_cast<int>(std::strlen(cursor)));
-    token.text = CopyTokenBraced(std::string(cursor, static_cast<size_t>(std::max(length, 0))));
-    cursor += std::max(length, 0);
+    const int length = std::max(0, std::min<int>(n, static_cast<int>(std::strlen(cursor))));
+    token.text = CopyTokenBraced(std::string(cursor, static_cast<size_t>(length)));
+    cursor += length;
+    CaptureFormats(start, static_cast<size_t>(length), token);
 }
 
 // ---- .MEASURE ----
@@ -300,27 +403,27 @@ bool CBCMeasure::FixSelections()
     return changed;
 }
 
-void CBCMeasure::AppendRowTail(std::string& out, const Row& row) const
+void CBCMeasure::AppendRowTail(CBCOutput& out, const Row& row) const
 {
     if (!row.tdValue.empty()) {
         AppendSep(out, row.tdSep);
         AppendTokenOrExpr(out, row.tdKeyword);
         AppendEquals(out, row.tdEquals);
-        out += row.tdValue.text;
+        out.Append(row.tdValue.text, &row.tdValue);
     }
     if (!row.searchKeyword.empty()) {
         AppendSep(out, row.searchSep);
-        out += row.searchKeyword.text;
+        out.Append(row.searchKeyword.text, &row.searchKeyword);
         AppendEquals(out, row.searchEquals);
         AppendTokenOrExpr(out, row.searchCount);
     }
 }
 
-void CBCMeasure::AppendTokens(std::string& out) const
+void CBCMeasure::AppendTokens(CBCOutput& out) const
 {
     if (!analysis.empty()) {
         AppendSep(out, analysisSep);
-        out += analysis.text;
+        out.Append(analysis.text, &analysis);
     }
     AppendSep(out, nameSep);
     AppendName(out, name);
@@ -346,7 +449,7 @@ void CBCMeasure::AppendTokens(std::string& out) const
             AppendSep(out, *group[0]);
             AppendTokenOrExpr(out, *group[1]);
             AppendEquals(out, *group[2]);
-            out += group[3]->text;
+            out.Append(group[3]->text, group[3]);
         }
     }
     if (kind == 2 || kind == 3) {
@@ -368,7 +471,7 @@ void CBCMeasure::AppendTokens(std::string& out) const
     const Row& second = rows[1];
     if (kind == 2 && !second.function.empty()) {
         AppendSep(out, second.functionSep);
-        out += second.function.text;
+        out.Append(second.function.text, &second.function);
         AppendSep(out, second.exprSep);
         AppendTokenOrExpr(out, second.expr);
         AppendSep(out, second.condSep);
@@ -379,16 +482,27 @@ void CBCMeasure::AppendTokens(std::string& out) const
     }
 }
 
+void CBCMeasure::BoldKeywords()
+{
+    BoldToken(keyword);
+    BoldToken(analysis);
+    for (Row& row : rows)
+        for (CBCToken* token : {&row.function, &row.condKeyword, &row.tdKeyword, &row.searchKeyword})
+            BoldToken(*token);
+    BoldToken(fromKeyword);
+    BoldToken(toKeyword);
+}
+
 int CBCMeasure::ParseCommand(const char* rest)
 {
     const char* cursor = rest;
     CBCToken sep, word;
-    sep.text = Blanks(cursor);
+    ReadBlanks(sep, cursor);
     ReadWord(word, cursor);
     if (IsOneOf(word.text, kBuildAnalysisItems, 7)) {
         analysisSep = sep;
         analysis = word;
-        sep.text = Blanks(cursor);
+        ReadBlanks(sep, cursor);
         ReadToken(word, cursor);
     } else {
         analysis.text.clear();
@@ -396,7 +510,7 @@ int CBCMeasure::ParseCommand(const char* rest)
     nameSep = sep;
     name = word;
     const char* functionStart = cursor;
-    rows[0].functionSep.text = Blanks(cursor);
+    ReadBlanks(rows[0].functionSep, cursor);
     ReadWord(rows[0].function, cursor);
     switch (FunctionKind()) {
     case 2:
@@ -429,7 +543,7 @@ int CBCMeasure::ParseTrigTarg(const char* cursor)
     Row* row = &rows[0];
     while (*cursor) {
         CBCToken sep, token;
-        sep.text = Blanks(cursor);
+        ReadBlanks(sep, cursor);
         ReadToken(token, cursor);
         if (SameText(token.text, "AT") || SameText(token.text, "VAL")) {
             CBCToken* condition[4] = {&row->condSep, &row->condKeyword, &row->condEquals, &row->condValue};
@@ -442,7 +556,7 @@ int CBCMeasure::ParseTrigTarg(const char* cursor)
             row = &rows[opened++];
             row->functionSep = sep;
             row->function = token;
-            row->exprSep.text = Blanks(cursor);
+            ReadBlanks(row->exprSep, cursor);
             ReadValue(row->expr, cursor);
         } else {
             break;
@@ -456,13 +570,13 @@ void CBCMeasure::ParseFindWhen(const char* cursor)
     Row& row = rows[0];
     while (*cursor) {
         CBCToken sep, token;
-        sep.text = Blanks(cursor);
+        ReadBlanks(sep, cursor);
         ReadToken(token, cursor);
         if (token.empty())
             break;
         if (SameText(token.text, "FIND") || SameText(token.text, "DERIVATIVE") || SameText(token.text, "DERIV")) {
             row.functionSep = sep;
-            row.exprSep.text = Blanks(cursor);
+            ReadBlanks(row.exprSep, cursor);
             ReadValue(row.expr, cursor);
         } else if (SameText(token.text, "WHEN")) {
             // The function's own separator only when WHEN is the function (FIND ... WHEN keeps
@@ -471,7 +585,7 @@ void CBCMeasure::ParseFindWhen(const char* cursor)
                 row.functionSep = sep;
             row.condSep = sep;
             row.condKeyword = token;
-            whenBlanks.text = Blanks(cursor);
+            ReadBlanks(whenBlanks, cursor);
             ReadValue(row.condValue, cursor, 0x55);
             ReadEquals(whenEquals, cursor);
             ReadValue(whenRight, cursor);
@@ -495,7 +609,7 @@ void CBCMeasure::ParseOtherFunction(const char* cursor)
     }
     while (*cursor) {
         CBCToken sep, token;
-        sep.text = Blanks(cursor);
+        ReadBlanks(sep, cursor);
         ReadToken(token, cursor);
         if (token.empty())
             break;
@@ -510,24 +624,30 @@ void CBCMeasure::ParseOtherFunction(const char* cursor)
 
 // ---- .WARNING ----
 
-void CBCWarning::AppendTokens(std::string& out) const
+void CBCWarning::AppendTokens(CBCOutput& out) const
 {
     if (!analysis.empty()) {
         AppendSep(out, analysisSep);
-        out += analysis.text;
+        out.Append(analysis.text, &analysis);
     }
     if (!title.empty()) {
         AppendSep(out, titleSep);
-        out += QuoteToken(title.text);
+        out.Append(QuoteToken(title.text), &title);
     }
     AppendSep(out, messageSep);
-    out += QuoteToken(message.text);
+    out.Append(QuoteToken(message.text), &message);
     AppendSep(out, conditionSep);
     AppendTokenOrExpr(out, condition);
     if (!print.empty()) {
         AppendSep(out, printSep);
-        out += print.text;
+        out.Append(print.text, &print);
     }
+}
+
+void CBCWarning::BoldKeywords()
+{
+    BoldToken(keyword);
+    BoldToken(analysis);
 }
 
 int CBCWarning::ParseCommand(const char* rest)
@@ -535,7 +655,7 @@ int CBCWarning::ParseCommand(const char* rest)
     const char* cursor = rest;
     CBCToken sep, token;
     const char* beforeSep = cursor;
-    sep.text = Blanks(cursor);
+    ReadBlanks(sep, cursor);
     ReadToken(token, cursor);
     if (token.empty()) {
         cursor = beforeSep;
@@ -546,7 +666,7 @@ int CBCWarning::ParseCommand(const char* rest)
     } else {
         return kMsgCannotShow;
     }
-    sep.text = Blanks(cursor);
+    ReadBlanks(sep, cursor);
     if (*cursor != '"')
         return 0;
     const std::string first = QuotedText(cursor);
@@ -585,27 +705,35 @@ CBCDefine::CBCDefine()
     percent.text = "%";
 }
 
-void CBCDefine::AppendTokens(std::string& out) const
+void CBCDefine::AppendTokens(CBCOutput& out) const
 {
     if (toleranceOn) {
         AppendSep(out, toleranceSep);
-        out += openBrace.text + lot.text;
+        out.Append(openBrace.text, &openBrace);
+        out.Append(lot.text, &lot);
         if (!lotNumber.empty()) {
             const long number = std::strtol(lotNumber.text.c_str(), nullptr, 10);
-            out += slash.text;
-            out += number <= 0 ? "1" : number >= 100 ? "99" : lotNumber.text;
+            out.Append(slash.text, &slash);
+            out.Append(number <= 0 ? "1" : number >= 100 ? "99" : lotNumber.text, &lotNumber);
         }
-        out += distribution.text;
+        out.Append(distribution.text, &distribution);
         AppendEquals(out, equals);
         AppendTokenOrExpr(out, tolerance);
         if (percentOn)
-            out += percent.text;
-        out += closeBrace.text;
+            out.Append(percent.text, &percent);
+        out.Append(closeBrace.text, &closeBrace);
     }
     AppendSep(out, nameSep);
     AppendName(out, name);
     AppendSep(out, valueSep);
     AppendTokenOrExpr(out, value);
+}
+
+void CBCDefine::BoldKeywords()
+{
+    BoldToken(keyword);
+    BoldToken(lot);
+    BoldToken(distribution);
 }
 
 int CBCDefine::ParseCommand(const char* rest)
@@ -654,7 +782,7 @@ int CBCDefine::ParseCommand(const char* rest)
         Blanks(cursor);
         if (*cursor == '}')
             closeBrace.text = *cursor++;
-        nameSep.text = Blanks(cursor);
+        ReadBlanks(nameSep, cursor);
     } else {
         nameSep.text = sep;
     }
@@ -676,29 +804,31 @@ int CBCDefine::ParseCommand(const char* rest)
             } while (*cursor && depth > 0);
         }
         name.text.assign(start, cursor);
+        CaptureFormats(start, name.text.size(), name);
     } else {
         return 0;
     }
-    valueSep.text = Blanks(cursor);
+    ReadBlanks(valueSep, cursor);
     value.text = CopyTokenBraced(cursor);
+    CaptureFormats(cursor, std::strlen(cursor), value);
     return 0;
 }
 
 // ---- .HELP ----
 
-void CBCHelp::AppendTokens(std::string& out) const
+void CBCHelp::AppendTokens(CBCOutput& out) const
 {
     AppendSep(out, parameterSep);
-    out += parameter.empty() ? "<Parameter>" : parameter.text;
+    out.Append(parameter.empty() ? "<Parameter>" : parameter.text, &parameter);
     AppendSep(out, messageSep);
-    out += QuoteToken(message.text);
+    out.Append(QuoteToken(message.text), &message);
 }
 
 int CBCHelp::ParseCommand(const char* rest)
 {
     const char* cursor = rest;
     CBCToken sep, word;
-    sep.text = Blanks(cursor);
+    ReadBlanks(sep, cursor);
     ReadToken(word, cursor);
     if (word.empty()) {
         parameterSep = sep;
@@ -765,15 +895,18 @@ void CBCParameters::FixSeparators()
         rows.back().separator.text.clear();
 }
 
-void CBCParameters::AppendTokens(std::string& out) const
+void CBCParameters::AppendTokens(CBCOutput& out) const
 {
-    out += blanksBefore.text;
+    out.Append(blanksBefore.text, &blanksBefore);
     AppendTokenOrExpr(out, openParen);
     for (const Row& row : rows) {
         AppendTokenOrExpr(out, row.name);
         if (!row.equals.empty() && !row.value.empty())
-            out += row.equals.text + row.value.text;
-        out += row.separator.text;
+            {
+            out.Append(row.equals.text, &row.equals);
+            out.Append(row.value.text, &row.value);
+        }
+        out.Append(row.separator.text, &row.separator);
     }
     AppendTokenOrExpr(out, closeParen);
 }
@@ -781,7 +914,7 @@ void CBCParameters::AppendTokens(std::string& out) const
 int CBCParameters::ParseCommand(const char* rest)
 {
     const char* cursor = rest;
-    blanksBefore.text = Blanks(cursor);
+    ReadBlanks(blanksBefore, cursor);
     rows.clear();
     if (*cursor == '(')
         openParen.text = *cursor++;
@@ -791,6 +924,7 @@ int CBCParameters::ParseCommand(const char* rest)
         while (*cursor && *cursor != ')' && *cursor != ',' && *cursor != '=')
             ++cursor;
         row.name.text.assign(start, cursor);
+        CaptureFormats(start, row.name.text.size(), row.name);
         if (*cursor == '=') {
             row.equals.text = *cursor++;
             // The value ends at a comma outside quotes, parentheses and braces, or at a ')' that
@@ -818,6 +952,7 @@ int CBCParameters::ParseCommand(const char* rest)
                     break;
             }
             row.value.text.assign(valueStart, cursor);
+            CaptureFormats(valueStart, row.value.text.size(), row.value);
         }
         if (*cursor == ',')
             row.separator.text = *cursor++;
@@ -896,14 +1031,67 @@ int CBuildCommandSet::CommandRowOf(const std::string& text)
 int CBuildCommandSet::ParseStartText(const std::string& text)
 {
     const char* cursor = text.c_str();
+    if (rich_)
+        rich_->parsed = cursor;
     CBCToken word;
+    const char* before = cursor;
+    Blanks(before);
     word.text = FirstWord(cursor);
-    if (word.empty())
-        return 0;
-    const int row = RowOfWord(word.text);
-    if (row < 0)
+    CaptureFormatsOf(rich_.get(), before, word.text.size(), word);
+    int row = 0;
+    if (!word.empty()) {
+        row = RowOfWord(word.text);
+        if (row >= 0) {
+            CBCCommand& command = *commands[row];
+            command.keyword = word;
+            if (command.ParseCommand(cursor) != 0)
+                row = -1;
+        }
+    }
+    if (rich_)
+        rich_->parsed = nullptr;
+    return row;
+}
+
+int CBuildCommandSet::ParseRichStartText(const std::string& rtf)
+{
+    auto input = std::make_unique<CBCRichInput>();
+    CRichText runs;
+    if (!rtf.empty() && !ParseRtf(rtf, runs))
         return -1;
-    CBCCommand& command = *commands[row];
-    command.keyword = word;
-    return command.ParseCommand(cursor) == 0 ? row : -1;
+    input->baseFace = runs.baseFace;
+    bool first = true;
+    CRichFormat& common = input->defaultFormat;
+    for (const CRichRun& run : runs.runs) {
+        for (const char c : run.text) {
+            if (c == '\r')
+                continue;
+            input->plain += c == '\n' ? ' ' : c;
+            input->formats.push_back(run.format);
+        }
+        if (run.text.empty())
+            continue;
+        // The format every character shares: a style only when all have it, any other part only
+        // when all agree on it.
+        if (first) {
+            common = run.format;
+            first = false;
+            continue;
+        }
+        common.style &= run.format.style;
+        if (common.script != run.format.script)
+            common.script = kScriptNone;
+        if (common.halfPoints != run.format.halfPoints)
+            common.halfPoints = 0;
+        if (common.face != run.format.face)
+            common.face.clear();
+        if (common.color != run.format.color)
+            common.color = CRichFormat{}.color;
+        if (common.highlight != run.format.highlight)
+            common.highlight = CRichFormat{}.highlight;
+    }
+    rich_ = std::move(input);
+    for (auto& command : commands)
+        command->rich = rich_.get();
+    return ParseStartText(rich_->plain);
 }

@@ -65,19 +65,20 @@ public:
     }
     // The view point of a document point (zoom 1).
     QPoint At(QPoint doc) const { return doc - view_->PaneToDoc({0, 0}); }
-    void Mouse(QEvent::Type type, QPoint doc)
+    void Mouse(QEvent::Type type, QPoint doc, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         const QPoint point = At(doc);
         QMouseEvent event(type, QPointF(point), QPointF(view_->viewport()->mapToGlobal(point)), Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, modifiers);
         QApplication::sendEvent(view_->viewport(), &event);
     }
-    void DoubleClick(QPoint doc)
+    // A grid text is edited in place with Alt held (without it, its sheet opens).
+    void DoubleClick(QPoint doc, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        Mouse(QEvent::MouseButtonPress, doc);
-        Mouse(QEvent::MouseButtonRelease, doc);
-        Mouse(QEvent::MouseButtonDblClick, doc);
-        Mouse(QEvent::MouseButtonRelease, doc);
+        Mouse(QEvent::MouseButtonPress, doc, modifiers);
+        Mouse(QEvent::MouseButtonRelease, doc, modifiers);
+        Mouse(QEvent::MouseButtonDblClick, doc, modifiers);
+        Mouse(QEvent::MouseButtonRelease, doc, modifiers);
     }
     // Replaces the whole text in the box by typing.
     void TypeOver(const QString& text)
@@ -158,7 +159,7 @@ TEST_F(InPlaceEditTest, AGridTextTakesSeveralLinesAndAClickElsewhereCommitsIt)
     OpenPage();
     ASSERT_EQ(GridText().text, "IN");
     const QPoint text = {GridText().x + 4, GridText().y - 4};
-    DoubleClick(text);
+    DoubleClick(text, Qt::AltModifier);
     ASSERT_TRUE(editor_->Active());
     EXPECT_TRUE(editor_->Multiline());
     EXPECT_EQ(editor_->toPlainText(), "IN");

@@ -3,9 +3,13 @@
 // that composing again gives the same line), and the statements that no page can show.
 #include "text/build_command.h"
 
+#include "platform/draw_styles.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace buildcommandtest {
 
@@ -370,6 +374,87 @@ TEST(BuildParameters, RowsComposeWithEqualsOnlyForDefaults)
     EXPECT_EQ(p.BuildCommand(), ".PARAMETERS(A,B=2,C)");
     p.rows.clear();
     EXPECT_EQ(p.BuildCommand(), ".PARAMETERS()");
+}
+
+// ---- rich mode: RTF in and out, the formats of the start text kept per character ----
+
+// The runs of a composed statement, as "text|style|colour" items.
+std::vector<std::string> RunsOf(const std::string& rtf)
+{
+    CRichText rich;
+    EXPECT_TRUE(ParseRtf(rtf, rich)) << rtf;
+    std::vector<std::string> runs;
+    for (const CRichRun& run : rich.runs)
+        runs.push_back(run.text + "|" + std::to_string(run.format.style) + "|" + std::to_string(run.format.color));
+    return runs;
+}
+
+std::string RichOf(const std::vector<std::pair<std::string, CRichFormat>>& pieces)
+{
+    CRichText rich;
+    for (const auto& [text, format] : pieces)
+        rich.Append(format, text);
+    return WriteRtf(rich);
+}
+
+TEST(BuildCommandRich, EveryTokenKeepsTheColoursItWasReadIn)
+{
+    CRichFormat red, blue;
+    red.color = 0x0000FF;
+    blue.color = 0xFF0000;
+    CBuildCommandSet set;
+    ASSERT_EQ(set.ParseRichStartText(RichOf({{".meas tran ", red}, {"gain", blue}, {" MAX V(1)", red}})), 0);
+    EXPECT_EQ(set.measure->BuildCommand(), ".meas tran gain MAX V(1)");
+    EXPECT_EQ(RunsOf(set.measure->Compose().Rtf()),
+              (std::vector<std::string>{".meas tran |0|255", "gain|0|16711680", " MAX V(1)|0|255"}));
+    // Characters typed into a field take its last format.
+    set.measure->name.text = "gain2x";
+    EXPECT_EQ(RunsOf(set.measure->Compose().Rtf())[1], "gain2x|0|16711680");
+}
+
+TEST(BuildCommandRich, BoldKeywordsMakesTheMeasureKeywordsBoldAndNothingElse)
+{
+    CRichFormat plain;
+    plain.color = 0x008000;
+    CBuildCommandSet set;
+    ASSERT_EQ(set.ParseRichStartText(RichOf({{".MEASURE TRAN rise TRIG V(1) VAL=0.5 TARG V(1) VAL=0.9", plain}})), 0);
+    set.measure->BoldKeywords();
+    std::string bold, regular;
+    CRichText rich;
+    ASSERT_TRUE(ParseRtf(set.measure->Compose().Rtf(), rich));
+    for (const CRichRun& run : rich.runs) {
+        (run.format.style & kFontBold ? bold : regular) += run.text + "/";
+        EXPECT_EQ(run.format.color, 0x008000u) << run.text;
+    }
+    EXPECT_EQ(bold, ".MEASURE/TRAN/TRIG/VAL/TARG/VAL/");
+    EXPECT_EQ(regular, " / rise / V(1) /=0.5 / V(1) /=0.9/");
+}
+
+TEST(BuildCommandRich, AnEmptyStartTakesTheCommonFormatAndABadRtfFails)
+{
+    CBuildCommandSet empty;
+    ASSERT_EQ(empty.ParseRichStartText(""), 0);
+    EXPECT_EQ(empty.measure->BuildCommand(), ".MEASURE <name> <expr>");
+    EXPECT_EQ(RunsOf(empty.measure->Compose().Rtf()), (std::vector<std::string>{".MEASURE <name> <expr>|0|251658240"}));
+    CBuildCommandSet broken;
+    EXPECT_EQ(broken.ParseRichStartText("{\\rtf1 {unclosed"), -1);
+    // Plain mode composes no formats: the plain text as one run.
+    CBuildCommandSet plain;
+    plain.measure->BoldKeywords();
+    EXPECT_EQ(RunsOf(plain.measure->Compose().Rtf()), (std::vector<std::string>{".MEASURE <name> <expr>|0|251658240"}));
+}
+
+TEST(BuildCommandRich, LineBreaksOfTheStartTextReadAsBlanks)
+{
+    CRichFormat format;
+    format.style = kFontItalic;
+    CBuildCommandSet set;
+    ASSERT_EQ(set.ParseRichStartText(RichOf({{".DEFINE\nk 2", format}})), 2);
+    EXPECT_EQ(set.define->BuildCommand(), ".DEFINE k 2");
+    // The common format is italic: placeholders and separators added later are italic too.
+    set.define->value.text.clear();
+    for (const std::string& run : RunsOf(set.define->Compose().Rtf()))
+        EXPECT_EQ(run.substr(run.find('|')), "|2|251658240") << run;
 }
 
 } // namespace buildcommandtest

@@ -1,0 +1,354 @@
+#include "circuit/grid_text_edits.h"
+
+#include "circuit/cir_file.h"
+#include "circuit/edit_step.h"
+#include "circuit/selection_edits.h"
+#include "netlist/node_numbering.h"
+#include "netlist/schematic_macros.h"
+#include "support/value_text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <iterator>
+#include <strings.h>
+
+using edit_step::CEditStep;
+using edit_step::RunEdit;
+
+namespace grid_text_edits {
+
+// The look keys the sheet edits; the other kept keys of a text stay as they were.
+constexpr const char* kLookKeys[] = {"RTF",   "Height",   "FStyle", "Color",         "Font",   "Angle",
+                                     "JustifyH", "JustifyV", "PinIt", "Formula", "Formula_Delim", "Weight",
+                                     "CBorder", "CFill"};
+// Where the writer puts them: the rich text after the text, the others after the last field.
+constexpr int kAfterText = 0;
+constexpr int kAfterFields = 12;
+
+bool IsLookKey(const std::string& key)
+{
+    return std::any_of(std::begin(kLookKeys), std::end(kLookKeys),
+                       [&key](const char* name) { return strcasecmp(key.c_str(), name) == 0; });
+}
+
+std::string Unquoted(const std::string& value)
+{
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+// The value of the text's first key of the name, or of every one joined by CR LF (multi-line keys).
+bool KeyValue(const CCirText& text, const char* name, std::string* value, bool joinLines = false)
+{
+    bool found = false;
+    for (const CKeptKey& kept : text.keptKeys) {
+        std::string key, each;
+        if (!SplitKeyLine(kept.line, &key, &each) || strcasecmp(key.c_str(), name) != 0)
+            continue;
+        if (!joinLines) {
+            *value = each;
+            return true;
+        }
+        *value = found ? *value + "\r\n" + Unquoted(each) : Unquoted(each);
+        found = true;
+    }
+    return found;
+}
+
+int IntKey(const CCirText& text, const char* name, int fallback)
+{
+    std::string value;
+    if (!KeyValue(text, name, &value))
+        return fallback;
+    char* end = nullptr;
+    const long number = std::strtol(value.c_str(), &end, 10);
+    return end == value.c_str() ? fallback : static_cast<int>(std::clamp<long>(number, -1000000, 1000000));
+}
+
+uint32_t ColorKey(const CCirText& text, const char* name, uint32_t fallback)
+{
+    std::string value;
+    return KeyValue(text, name, &value) && !value.empty() ? ParseColor(value.c_str()) : fallback;
+}
+
+bool TrueKey(const CCirText& text, const char* name)
+{
+    std::string value;
+    return KeyValue(text, name, &value) && strcasecmp(value.c_str(), "True") == 0;
+}
+
+std::string ColorValue(uint32_t color)
+{
+    if (color == kColorNone)
+        return "None";
+    if (color == kColorDefault)
+        return std::to_string(color);
+    char buffer[16];
+    FormatHtmlColor(buffer, sizeof buffer, color);
+    return buffer;
+}
+
+// The font of a text without font keys: the program's default face and height in the page's
+// grid-text colour.
+FontSpec DefaultGridTextFont()
+{
+    FontSpec font;
+    font.SetDefault();
+    font.color = kColorDefault;
+    return font;
+}
+
+// The lines of a multi-line text (CR LF, LF or CR between them).
+std::vector<std::string> TextLines(const std::string& text)
+{
+    std::vector<std::string> lines(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            lines.emplace_back();
+        } else {
+            lines.back() += text[i];
+        }
+    }
+    return lines;
+}
+
+bool TextInCircuit(const CCircuit& circuit, const CCirText& text)
+{
+    for (CLinkNode* node = circuit.gridTextList.head; node; node = node->next)
+        if (GridTextOfNode(node) == &text)
+            return true;
+    return false;
+}
+
+int SnapToGrid(int pixels)
+{
+    const int half = kSchematicGridUnit / 2;
+    return (pixels >= 0 ? (pixels + half) / kSchematicGridUnit : -((-pixels + half) / kSchematicGridUnit)) *
+           kSchematicGridUnit;
+}
+
+} // namespace grid_text_edits
+
+using namespace grid_text_edits;
+
+void LoadGridTextSettings(CTextSettings& settings, const CCirText& text)
+{
+    settings.flagMode = (text.flags & kTextIsFlag) != 0;
+    FontSpec font = DefaultGridTextFont();
+    font.height = static_cast<int16_t>(IntKey(text, "Height", font.height));
+    font.styleBits = static_cast<uint8_t>(IntKey(text, "FStyle", font.styleBits) & 0x0F);
+    font.color = ColorKey(text, "Color", font.color);
+    std::string value;
+    if (KeyValue(text, "Font", &value) && !value.empty())
+        font.faceIndex = static_cast<uint16_t>(GetFaceIndex(Unquoted(value).c_str()));
+    font.lineHeight = 0;
+    settings.font = font;
+    settings.borderWeight = static_cast<uint8_t>(std::clamp(IntKey(text, "Weight", 1), 1, 10));
+    settings.text = text.text;
+    settings.rtfText.clear();
+    KeyValue(text, "RTF", &settings.rtfText, true);
+    settings.borderColor = ColorKey(text, "CBorder", kColorNone);
+    settings.backgroundColor = KeyValue(text, "CFill", &value) && !value.empty() ? ParseColorName(value.c_str())
+                                                                                 : kColorNone;
+    settings.angle = KeyValue(text, "Angle", &value) ? normalize_angle_text(value.c_str()) : 0;
+    settings.enabled = text.disabled == 0;
+    settings.formula = TrueKey(text, "Formula");
+    settings.anchorV = KeyValue(text, "JustifyV", &value) && strcasecmp(value.c_str(), "Top") == 0 ? kAnchorTop
+                                                                                                   : kAnchorBottom;
+    settings.anchorH = kAnchorLeft;
+    if (KeyValue(text, "JustifyH", &value))
+        settings.anchorH = strcasecmp(value.c_str(), "Right") == 0    ? kAnchorRight
+                           : strcasecmp(value.c_str(), "Center") == 0 ? kAnchorCenter
+                                                                      : kAnchorLeft;
+    settings.gridSnap = text.gridSnap != 0;
+    settings.pin = TrueKey(text, "PinIt");
+    settings.delimiters = KeyValue(text, "Formula_Delim", &value) && !Unquoted(value).empty()
+                              ? Unquoted(value).substr(0, 2)
+                              : std::string("[]");
+}
+
+void StoreGridTextSettings(const CTextSettings& settings, CCirText& text)
+{
+    text.text = settings.text;
+    text.disabled = settings.enabled ? 0 : 1;
+    text.gridSnap = settings.gridSnap ? 1 : 0;
+    std::erase_if(text.keptKeys, [](const CKeptKey& kept) {
+        std::string key, value;
+        return SplitKeyLine(kept.line, &key, &value) && IsLookKey(key);
+    });
+    auto add = [&text](int after, const std::string& key, const std::string& value) {
+        text.keptKeys.push_back({after, key + "=" + value});
+    };
+    if (!settings.rtfText.empty())
+        for (const std::string& line : TextLines(settings.rtfText))
+            add(kAfterText, "RTF", "\"" + line + "\"");
+    // Font keys only where the font differs from the one a text without them has.
+    const FontSpec standard = DefaultGridTextFont();
+    const FontSpec& font = settings.font;
+    if (font.height != standard.height)
+        add(kAfterFields, "Height", std::to_string(font.height));
+    if ((font.styleBits & 0x0F) != 0)
+        add(kAfterFields, "FStyle", std::to_string(font.styleBits & 0x0F));
+    if (font.color != standard.color)
+        add(kAfterFields, "Color", ColorValue(font.color));
+    if (font.faceIndex != standard.faceIndex)
+        add(kAfterFields, "Font", GetFaceName(font.faceIndex));
+    if (settings.angle % 360 != 0)
+        add(kAfterFields, "Angle", std::to_string(std::abs(settings.angle) % 360));
+    if (settings.anchorH != kAnchorLeft)
+        add(kAfterFields, "JustifyH", settings.anchorH == kAnchorRight ? "Right" : "Center");
+    if (settings.anchorV == kAnchorTop)
+        add(kAfterFields, "JustifyV", "Top");
+    if (settings.pin)
+        add(kAfterFields, "PinIt", "True");
+    const bool flag = (text.flags & kTextIsFlag) != 0;
+    if (!flag && settings.formula)
+        add(kAfterFields, "Formula", "True");
+    if (!flag && !settings.delimiters.empty() && settings.delimiters != "[]")
+        add(kAfterFields, "Formula_Delim", "\"" + settings.delimiters.substr(0, 2) + "\"");
+    if (settings.borderWeight > 1)
+        add(kAfterFields, "Weight", std::to_string(settings.borderWeight));
+    if (settings.borderColor != kColorNone)
+        add(kAfterFields, "CBorder", ColorValue(settings.borderColor));
+    if (settings.backgroundColor != kColorNone)
+        add(kAfterFields, "CFill", ColorValue(settings.backgroundColor));
+}
+
+CTextSettings NewGridTextSettings(bool flag)
+{
+    CTextSettings settings;
+    settings.flagMode = flag;
+    settings.font = DefaultGridTextFont();
+    settings.borderWeight = 1;
+    settings.enabled = true;
+    settings.delimiters = "[]";
+    settings.formula = false;
+    settings.borderColor = kColorNone;
+    settings.backgroundColor = kColorNone;
+    settings.gridSnap = true;
+    settings.anchorV = kAnchorTop;
+    settings.anchorH = kAnchorLeft;
+    return settings;
+}
+
+int ApplyGridTextSettings(CCTDoc& document, CCirText& text, const CTextSettings& settings, bool saveUndo)
+{
+    CPageItems items;
+    items.texts = {&text};
+    CCirDoc* doc = SchematicOfItems(document, items, "change text");
+    if (!doc)
+        return kStatusAlreadyReported;
+    auto change = [&] {
+        const bool snapOn = settings.gridSnap && !text.gridSnap;
+        StoreGridTextSettings(settings, text);
+        if (snapOn) {
+            text.x = SnapToGrid(text.x);
+            text.y = SnapToGrid(text.y);
+        }
+        UpdateNodeNameFlag(text);
+    };
+    if (saveUndo)
+        return RunEdit(*doc, "change text", [&](CEditStep& step) {
+                   step.changing = true;
+                   step.textsChanged = true;
+                   change();
+                   return 0;
+               }).status;
+    // A later apply of the same sheet: its first apply's undo step takes all of them back.
+    change();
+    doc->MarkChanged();
+    doc->Notify(CDocChange::Objects(CDocChangeKind::kObjectsChanged, {}, text.section, text.page));
+    return 0;
+}
+
+bool InstanceCountsAllowed(int countX, int countY)
+{
+    return countX > 0 && countY > 0 && static_cast<long long>(countX) * countY <= kMaxTextInstances;
+}
+
+std::string NextArrayText(const std::string& text)
+{
+    size_t digits = text.size();
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(text[digits - 1])))
+        --digits;
+    if (digits == text.size())
+        return text + "1";
+    // The number plus one, without leading zeros, counted in decimal digits so that no length of
+    // number overflows.
+    std::string number = text.substr(digits);
+    number.erase(0, std::min(number.find_first_not_of('0'), number.size() - 1));
+    size_t at = number.size();
+    while (at > 0 && number[at - 1] == '9')
+        number[--at] = '0';
+    if (at == 0)
+        number.insert(number.begin(), '1');
+    else
+        ++number[at - 1];
+    return text.substr(0, digits) + number;
+}
+
+CAddTextsResult AddGridTexts(CCTDoc& document, int section, int page, int x, int y, const CTextSettings& settings,
+                             const CTextArray& array, bool flag, bool attach)
+{
+    CAddTextsResult result;
+    CCirDoc* doc = dynamic_cast<CCirDoc*>(&document);
+    if (!doc) {
+        result.status = RefuseEdit(document, "Texts are added to the drawing pages of schematic circuits only.");
+        return result;
+    }
+    if (!InstanceCountsAllowed(array.countX, array.countY)) {
+        result.status = kStatusAlreadyReported;
+        WaitDialog(doc->GetThread(), 0, "E", kMsgInstanceCounts);
+        return result;
+    }
+    if (settings.text.empty())
+        return result;
+    result.status = RunEdit(*doc, "Add Text", [&](CEditStep& step) {
+                        step.changing = true;
+                        step.textsChanged = true;
+                        CTextSettings each = settings;
+                        int atY = y;
+                        for (int row = 0; row < array.countY; ++row) {
+                            int atX = x;
+                            for (int column = 0; column < array.countX; ++column) {
+                                CCirText* text = step.run.CreateText();
+                                if (!text) {
+                                    WaitDialog(&step.run, 0, "E", kStatusOutOfMemory);
+                                    result.failed = true;
+                                    break;
+                                }
+                                text->section = section;
+                                text->page = page;
+                                text->level = 1;
+                                if (flag)
+                                    text->flags |= kTextIsFlag;
+                                StoreGridTextSettings(each, *text);
+                                each.text = NextArrayText(each.text);
+                                int gridX = atX / kSchematicGridUnit, gridY = atY / kSchematicGridUnit;
+                                const bool onGrid = atX % kSchematicGridUnit == 0 && atY % kSchematicGridUnit == 0;
+                                if (!flag && attach && onGrid &&
+                                    SnapPointToConnection(doc->circuit, section, page, &gridX, &gridY)) {
+                                    text->x = gridX * kSchematicGridUnit;
+                                    text->y = gridY * kSchematicGridUnit;
+                                } else {
+                                    text->x = atX;
+                                    text->y = atY;
+                                }
+                                UpdateNodeNameFlag(*text);
+                                result.added.push_back(text);
+                                atX = std::max(atX + array.pitchX * kSchematicGridUnit, kSchematicGridUnit);
+                            }
+                            atY = std::max(atY + array.pitchY * kSchematicGridUnit, 1);
+                        }
+                        // Texts made before a failure stay, in the undo step, with the document
+                        // marked changed.
+                        return result.added.empty() && result.failed ? kStatusAlreadyReported : 0;
+                    }).status;
+    if (result.status != 0)
+        result.added.clear();
+    return result;
+}

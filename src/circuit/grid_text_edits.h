@@ -1,0 +1,64 @@
+// The edits of the grid text and flag sheet, without windows: the transfer between a grid text
+// (its fields and the look keys its file section keeps) and the settings block of a text sheet
+// (plots/text_sheet_settings.h), applying an edited block to a grid text ("change text"), and adding
+// a new text or an array of texts numbered on from the typed one ("Add Text").
+//
+//   CTextSettings block;
+//   LoadGridTextSettings(block, text);                  // the sheet edits block
+//   ApplyGridTextSettings(doc, text, block, true);      // the first apply saves the undo step
+#pragma once
+#include "plots/text_sheet_settings.h"
+
+#include <string>
+#include <vector>
+
+class CCTDoc;
+class CCirText;
+
+constexpr int kMsgInstanceCounts = 15140;   // "%EInstances must be >0 and their product can not exceed 1024."
+constexpr int kMaxTextInstances = 1024;
+
+// The block of a grid text: font ("Height", "FStyle", "Color", "Font"), rich text ("RTF"), angle,
+// anchors ("JustifyH", "JustifyV"; a text without them stands left and bottom), pin ("PinIt"),
+// formula and delimiters, border weight and colour ("Weight", "CBorder"), background ("CFill"),
+// grid snap and enabled; flag mode from the text's flag bit.
+void LoadGridTextSettings(CTextSettings& settings, const CCirText& text);
+// The block into the grid text: its fields and its look keys (a key that says what a text without
+// it reads is left out). The font's fixed line height is not kept.
+void StoreGridTextSettings(const CTextSettings& settings, CCirText& text);
+// The block of a new grid text or flag: enabled, delimiters "[]", no formula, border and background
+// "NONE", grid snap, anchors top and left, an empty text.
+CTextSettings NewGridTextSettings(bool flag);
+
+// The block applied to the grid text of the document's circuit, with the undo step "change text"
+// when saveUndo (a sheet's first apply; later applies change the same step's result). A text whose
+// grid snap is newly switched on moves to its nearest grid point; the node-name flag follows the
+// text. The document is marked changed and told. 0 or the reported status.
+int ApplyGridTextSettings(CCTDoc& doc, CCirText& text, const CTextSettings& settings, bool saveUndo);
+
+// The array the "Stepping" page asks for; pitches in grid units, either sign.
+struct CTextArray {
+    int countX = 1;
+    int pitchX = 5;
+    int countY = 1;
+    int pitchY = 2;
+};
+// Both counts above 0 and their product at most 1024.
+bool InstanceCountsAllowed(int countX, int countY);
+// The text of the next instance: its trailing decimal number counted up by one, leading zeros
+// dropped ("N9" "N10", "A007" "A8"; any length of number), or 1 appended when it has none ("Label"
+// "Label1").
+std::string NextArrayText(const std::string& text);
+
+struct CAddTextsResult {
+    int status = 0;                    // 0, or the reported status when nothing was added
+    bool failed = false;               // a text could not be made (15002 was shown); the others stay
+    std::vector<CCirText*> added;      // in the order they were made
+};
+// "Add Text": the array of texts of the block on the page, the first at the clicked point (pixels),
+// x growing by Pitch X x 8 after each text (never below 8), y by Pitch Y x 8 after each row (never
+// below 1); each text carries the block's text numbered on (NextArrayText). Flags get the flag bit;
+// with attach a grid text moves first onto a connection point within one grid unit. An empty text
+// adds nothing. Counts that InstanceCountsAllowed refuses show 15140 and add nothing.
+CAddTextsResult AddGridTexts(CCTDoc& doc, int section, int page, int x, int y, const CTextSettings& settings,
+                             const CTextArray& array, bool flag, bool attach);

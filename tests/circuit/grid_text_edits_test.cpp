@@ -1,0 +1,263 @@
+// The grid text sheet's edits without windows: a grid text's look keys into the settings block and
+// back, "change text" and "Add Text" with their undo steps, the numbering and the limits of arrays.
+#include "circuit/grid_text_edits.h"
+
+#include "../common/temp_dir.h"
+#include "../support/recording_presenter.h"
+#include "circuit/cir_doc.h"
+#include "circuit/cir_file.h"
+#include "circuit/selection_edits.h"
+#include "netlist/node_numbering.h"
+#include "support/status_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace grid_text_edits_test {
+
+// A resistor whose left pin stands at (96, 104) and two grid texts: a node name and a formatted one.
+constexpr const char* kSchematic = R"([Main]
+FileType=CIR
+Version=11.01
+Program=Ondrix
+
+[CompDef]
+Name=Resistor
+Definition=Resistor
+Shape=Resistor
+Mask=6144
+Label Offset=0,0,0,0
+PinCnt=2
+Pin="Plus",0,0
+Pin="Minus",6,0
+
+[Comp]
+Name=Resistor
+Px=96,104
+
+[Attr]
+ON=16,-12,PART
+V=R1
+Style=8192
+
+[Grid Text]
+Text="IN"
+Px=40,80
+GridSnap=True
+
+[Grid Text]
+Text="Gain"
+Px=200,200
+GridSnap=True
+Angle=90
+JustifyH=Center
+JustifyV=Top
+PinIt=True
+Formula=True
+Formula_Delim="<>"
+Weight=3
+CBorder=#FF0000
+CFill=#00FF00
+)";
+
+// The document keeps undo steps while a view shows it.
+class Viewer : public CDocObserver {
+public:
+    void OnDocChange(CDoc&, const CDocChange&) override { ++notices; }
+    bool ShowsDocument() const override { return true; }
+    int notices = 0;
+};
+
+class GridTextEdits : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        const std::string path = dir / "start.cir";
+        WriteBytes(path, kSchematic);
+        ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk);
+        doc.Subscribe(viewer);
+    }
+    std::vector<CCirText*> Texts() { return ItemsOfPage(doc, 0, 0).texts; }
+    CCirText* Text(const std::string& text)
+    {
+        for (CCirText* each : Texts())
+            if (each->text == text)
+                return each;
+        return nullptr;
+    }
+    std::string File()
+    {
+        const std::string path = dir / ("f" + std::to_string(++written) + ".cir");
+        EXPECT_EQ(WriteCircuitFile(doc, path), kStatusOk);
+        return ReadBytes(path);
+    }
+
+    testdoubles::MessageEnvironment env;
+    TempDir dir;
+    CCirDoc doc;
+    Viewer viewer;
+    int written = 0;
+};
+
+TEST(GridTextArrays, TrailingDigitsCountOnAndATextWithoutThemGetsOne)
+{
+    const struct {
+        const char* text;
+        const char* next;
+    } cases[] = {{"R1", "R2"}, {"N9", "N10"}, {"Label", "Label1"}, {"A099", "A100"}, {"A007", "A8"}, {"7", "8"},
+                 {"X1Y", "X1Y1"}, {"C0", "C1"}, {"R99999999999999999999", "R100000000000000000000"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(NextArrayText(c.text), c.next) << c.text;
+}
+
+TEST(GridTextArrays, CountsMustBePositiveWithAProductOfAtMost1024)
+{
+    EXPECT_TRUE(InstanceCountsAllowed(32, 32));
+    EXPECT_TRUE(InstanceCountsAllowed(1, 1024));
+    EXPECT_FALSE(InstanceCountsAllowed(33, 32));
+    EXPECT_FALSE(InstanceCountsAllowed(0, 5));
+    EXPECT_FALSE(InstanceCountsAllowed(5, -1));
+    EXPECT_FALSE(InstanceCountsAllowed(1 << 20, 1 << 20));   // the product does not wrap
+}
+
+TEST_F(GridTextEdits, TheLookKeysComeIntoTheBlockAndATextWithoutThemReadsTheDefaults)
+{
+    CTextSettings block;
+    LoadGridTextSettings(block, *Text("Gain"));
+    EXPECT_EQ(block.angle, 90);
+    EXPECT_EQ(block.anchorH, kAnchorCenter);
+    EXPECT_EQ(block.anchorV, kAnchorTop);
+    EXPECT_TRUE(block.pin);
+    EXPECT_TRUE(block.formula);
+    EXPECT_EQ(block.delimiters, "<>");
+    EXPECT_EQ(block.borderWeight, 3);
+    EXPECT_EQ(block.borderColor, 0x0000FFu);
+    EXPECT_EQ(block.backgroundColor, 0x00FF00u);
+    EXPECT_TRUE(block.enabled);
+    LoadGridTextSettings(block, *Text("IN"));
+    EXPECT_EQ(block.angle, 0);
+    EXPECT_EQ(block.anchorH, kAnchorLeft);
+    EXPECT_EQ(block.anchorV, kAnchorBottom);
+    EXPECT_FALSE(block.pin);
+    EXPECT_EQ(block.delimiters, "[]");
+    EXPECT_EQ(block.borderColor, kColorNone);
+    EXPECT_EQ(block.backgroundColor, kColorNone);
+}
+
+TEST_F(GridTextEdits, AnUnchangedBlockWritesTheFileAsItWas)
+{
+    const std::string before = File();
+    for (CCirText* text : Texts()) {
+        CTextSettings block;
+        LoadGridTextSettings(block, *text);
+        StoreGridTextSettings(block, *text);
+    }
+    EXPECT_EQ(File(), before);
+}
+
+TEST_F(GridTextEdits, ChangeTextIsOneUndoStepAndLaterAppliesJoinIt)
+{
+    const std::string before = File();
+    CCirText* text = Text("IN");
+    CTextSettings block;
+    LoadGridTextSettings(block, *text);
+    block.text = "OUT";
+    block.rtfText = "{\\rtf1 OUT}";
+    block.angle = 180;
+    ASSERT_EQ(ApplyGridTextSettings(doc, *text, block, true), 0);
+    block.enabled = false;
+    const int notices = viewer.notices;
+    ASSERT_EQ(ApplyGridTextSettings(doc, *text, block, false), 0);
+    EXPECT_GT(viewer.notices, notices);
+    EXPECT_TRUE(doc.changed);
+    const std::string after = File();
+    EXPECT_NE(after.find("Text=\"OUT\"\r\nRTF=\"{\\rtf1 OUT}\"\r\nPx=40,80"), std::string::npos) << after;
+    EXPECT_NE(after.find("Angle=180"), std::string::npos) << after;
+    EXPECT_NE(after.find("Enable=False"), std::string::npos) << after;
+    EXPECT_STREQ(doc.UndoRecord()->Name(), "change text");
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(File(), before);
+}
+
+TEST_F(GridTextEdits, GridSnapSwitchedOnMovesTheTextToItsNearestGridPoint)
+{
+    CCirText* text = Text("IN");
+    text->gridSnap = 0;
+    text->x = 43;
+    text->y = 85;
+    CTextSettings block;
+    LoadGridTextSettings(block, *text);
+    block.gridSnap = true;
+    ASSERT_EQ(ApplyGridTextSettings(doc, *text, block, true), 0);
+    EXPECT_EQ(text->x, 40);
+    EXPECT_EQ(text->y, 88);
+    EXPECT_TRUE(text->flags & kTextNamesNode);
+}
+
+TEST_F(GridTextEdits, AnArrayStandsAtThePitchesNumberedOnAndOneUndoRemovesIt)
+{
+    const std::string before = File();
+    CTextSettings block = NewGridTextSettings(false);
+    block.text = "R1";
+    const CAddTextsResult result = AddGridTexts(doc, 0, 0, 80, 80, block, CTextArray{3, 5, 2, 2}, false, false);
+    ASSERT_EQ(result.status, 0);
+    ASSERT_EQ(result.added.size(), 6u);
+    const struct {
+        const char* text;
+        int x, y;
+    } expected[] = {{"R1", 80, 80}, {"R2", 120, 80}, {"R3", 160, 80}, {"R4", 80, 96}, {"R5", 120, 96}, {"R6", 160, 96}};
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(result.added[i]->text, expected[i].text) << i;
+        EXPECT_EQ(result.added[i]->x, expected[i].x) << i;
+        EXPECT_EQ(result.added[i]->y, expected[i].y) << i;
+        EXPECT_TRUE(result.added[i]->flags & kTextNamesNode) << i;
+    }
+    EXPECT_STREQ(doc.UndoRecord()->Name(), "Add Text");
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(File(), before);
+}
+
+TEST_F(GridTextEdits, ANegativePitchKeepsXAtEight)
+{
+    CTextSettings block = NewGridTextSettings(false);
+    block.text = "N9";
+    const CAddTextsResult result = AddGridTexts(doc, 0, 0, 24, 40, block, CTextArray{3, -2, 1, 2}, false, false);
+    ASSERT_EQ(result.added.size(), 3u);
+    EXPECT_EQ(result.added[0]->x, 24);
+    EXPECT_EQ(result.added[1]->x, 8);
+    EXPECT_EQ(result.added[2]->x, 8);
+    EXPECT_EQ(result.added[2]->text, "N11");
+}
+
+TEST_F(GridTextEdits, AttachingMovesANewTextOntoAPinWithinOneGridUnit)
+{
+    CTextSettings block = NewGridTextSettings(false);
+    block.text = "A";
+    const CAddTextsResult attached = AddGridTexts(doc, 0, 0, 104, 96, block, CTextArray{1, 5, 1, 2}, false, true);
+    ASSERT_EQ(attached.added.size(), 1u);
+    EXPECT_EQ(attached.added[0]->x, 96);
+    EXPECT_EQ(attached.added[0]->y, 104);
+    // A flag stays where it was placed, with its flag bit.
+    const CAddTextsResult flag = AddGridTexts(doc, 0, 0, 104, 96, block, CTextArray{}, true, true);
+    ASSERT_EQ(flag.added.size(), 1u);
+    EXPECT_EQ(flag.added[0]->x, 104);
+    EXPECT_TRUE(flag.added[0]->flags & 1);
+}
+
+TEST_F(GridTextEdits, AnEmptyTextOrRefusedCountsAddNothing)
+{
+    CTextSettings block = NewGridTextSettings(false);
+    EXPECT_TRUE(AddGridTexts(doc, 0, 0, 80, 80, block, CTextArray{}, false, false).added.empty());
+    block.text = "X";
+    const CAddTextsResult refused = AddGridTexts(doc, 0, 0, 80, 80, block, CTextArray{33, 5, 32, 2}, false, false);
+    EXPECT_NE(refused.status, 0);
+    EXPECT_TRUE(refused.added.empty());
+    ASSERT_EQ(env.presenter.boxes.size(), 1u);
+    EXPECT_EQ(env.presenter.boxes[0].text, "Instances must be >0 and their product can not exceed 1024.");
+    EXPECT_EQ(doc.UndoRecord(), nullptr);
+    EXPECT_EQ(Texts().size(), 2u);
+}
+
+} // namespace grid_text_edits_test
