@@ -1273,7 +1273,8 @@ int IBIS11_Rewind()
     g_run.commentChar = '|';
     g_run.columnCheck = false;
     g_run.pass = 2;
-    g_run.skipping = false;
+    // Data lines before the first keyword were reported by the first pass.
+    g_run.skipping = true;
     return 1;
 }
 

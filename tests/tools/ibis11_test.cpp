@@ -131,6 +131,8 @@ TEST_F(Ibis11Check, LinesKeywordsAndTheEnd)
          "ERROR (line    8) - Invalid Keyword"},
         {OldFile(std::string(kInput) + "[Pullup\n"), "ERROR (line    8) - Keyword Missing Ending Bracket (']')"},
         {OldFile(std::string(kInput) + "3.3 1m\n"), "ERROR (line    8) - Expecting Keyword.  Invalid Line"},
+        // A data line before the first keyword is reported once, although the file is read twice.
+        {"stray text\n" + OldFile(kInput), "ERROR (line    1) - Expecting Keyword.  Invalid Line"},
         {OldFile(std::string(kInput)) + "| a comment\nmore\n[Model] X\n",
          "ERROR (line   18) - Non-Comment Line Exists After 'End' Keyword\n"
          "ERROR (line   19) - Non-Comment Line Exists After 'End' Keyword"},
