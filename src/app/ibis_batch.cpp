@@ -53,11 +53,11 @@ int TranslateIbisInBatch(const std::string& path, const BatchLineOptions& line, 
     const CurrentRootGuard freeRoot;
     if (IBIS_RunCheck(path, IbisReportPath()) != 0)
         return kStatusAlreadyReported;
+    // A version 1 file is only checked and leaves no root: no component or pin of it is found.
     IBIS* root = nullptr;
-    if (IBIS_GetCurrent(&root) == 0)
-        return kStatusAlreadyReported;
     CMPNT* components = nullptr;
-    IBIS_GetComponents(root, &components);
+    if (IBIS_GetCurrent(&root) == 1)
+        IBIS_GetComponents(root, &components);
     // The named component, else the first by name, as the translator's component list selects it;
     // the pin is looked for among its pins.
     const CMPNT* component = line.ibisComponent.empty() ? nullptr : CMPNT_Find(components, line.ibisComponent);

@@ -1,5 +1,6 @@
 #include "tools/ibis_check_run.h"
 
+#include "tools/ibis11.h"
 #include "tools/ibis_common.h"
 #include "tools/ibis_log.h"
 #include "tools/ibis_root.h"
@@ -35,10 +36,9 @@ int IBIS_RunCheck(const std::string& ibisPath, const std::string& reportPath)
     unsigned long lines = 0;
     const int version = IBIS_Ver(ibisPath, &lines, kIbisFileIbs);
     if (version == 1) {
-        // Files of IBIS version 1 go to the 1.1 compatibility check, which this program lacks yet.
-        MessagePrintf(nullptr, 0, "%%EIBIS version 1 files cannot be checked by this program yet: '%s' was not "
-                      "checked.", ibisPath.c_str());
-        return CloseCheckReport(report, kStatusAlreadyReported);
+        // Only checked, by the 1.1 compatibility check: no root is left for the translator.
+        IBIS11_Run(ibisPath);
+        return CloseCheckReport(report, 0);
     }
     if (version == 2 || version == 3) {
         IBIS_ReadFile(ibisPath, kIbisFileIbs);

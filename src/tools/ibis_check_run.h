@@ -1,5 +1,6 @@
 // The IBIS check run: opens the report file, writes the banner, resets the log's counters, finds
-// the file's IBIS version and reads and checks the file into the current root (versions 2 and 3).
+// the file's IBIS version and reads and checks the file into the current root (versions 2 and 3),
+// or runs the IBIS 1.1 compatibility check (version 1), which leaves no root.
 #pragma once
 
 #include <string>

@@ -68,6 +68,7 @@ void WriteLogLine(const LogWriterForm& form, const char* format, va_list args)
 void LOG_SetFile(FILE* file) { g_log.file = file; }
 FILE* LOG_GetFile() { return g_log.file; }
 void LOG_SetWarningsOff(int off) { g_log.warningsOff = off != 0; }
+int LOG_WarningsOff() { return g_log.warningsOff ? 1 : 0; }
 
 void LOG_ResetCounts()
 {

@@ -18,6 +18,7 @@
 void LOG_SetFile(FILE* file);
 FILE* LOG_GetFile();
 void LOG_SetWarningsOff(int off);
+int LOG_WarningsOff();
 // Sets the three counters to 0 (the check run, after its banner).
 void LOG_ResetCounts();
 int LOG_ErrorCount();

@@ -33,6 +33,10 @@ struct ADDSUBMDL {
 // [Rgnd], [Rpower], [Rac], [Cac], [TTgnd], [TTpower].
 constexpr int kModelRanges = 12;
 constexpr int kRangeVoltage = 1;
+constexpr int kRangePullupReference = 2;
+constexpr int kRangePulldownReference = 3;
+constexpr int kRangePowerClampReference = 4;
+constexpr int kRangeGndClampReference = 5;
 constexpr int kRangeRgnd = 6;
 constexpr int kRangeRac = 8;
 constexpr int kRangeCac = 9;

@@ -5,6 +5,7 @@
 #include "tools/ibis_log.h"
 #include "tools/ibis_model.h"
 #include "tools/ibis_package.h"
+#include "tools/ibis_plausibility.h"
 #include "tools/ibis_ramp.h"
 #include "tools/ibis_schedule.h"
 #include "tools/ibis_selector.h"
@@ -221,19 +222,26 @@ void IBIS_CheckAll()
 {
     if (!g_currentRoot)
         return;
-    if (g_currentRoot->models)
+    if (g_currentRoot->models) {
+        SEM_CheckModels(g_currentRoot->models);
+        SEM_CheckModelValues(g_currentRoot->models);
         DRVSH_CheckAll(g_currentRoot->models);
+    }
     CMPNT* components = nullptr;
     if (IBIS_GetComponents(g_currentRoot, &components) == 0)
         LOG_Error("Required keyword 'Component' not found.");
-    else
+    else {
+        SEM_CheckComponents(components);
         CMPNT_CheckAll(components);
+    }
     if (g_currentRoot->packageModels)
         PKGMDL_CheckDuplicates(g_currentRoot->packageModels);
     if (g_currentRoot->selectors)
         MSEL_CheckAll(g_currentRoot->selectors);
-    if (g_currentRoot->submodels)
+    if (g_currentRoot->submodels) {
         MDL2_CheckSubmodelsUsed(g_currentRoot->models, g_currentRoot->submodels);
+        SEM_CheckSubmodels(g_currentRoot->submodels);
+    }
     MDL2_CheckSubmodelsDefined(g_currentRoot->models, g_currentRoot->submodels);
     for (const MODEL* model = g_currentRoot->models; model; model = model->next) {
         if (!model->referenced) {

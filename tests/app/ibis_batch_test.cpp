@@ -9,6 +9,10 @@
 //    sub-parameters); pin mappings, package models (also from the folder's package files) and
 //    model selectors pass; series pin mappings and switch groups pass, and their faults are named;
 //    a driver schedule's faults are named;
+//  - the plausibility checks name implausible numbers, and an error of a waveform the V-I tables
+//    cannot reach fails the file;
+//  - a file of IBIS version 1 gets the IBIS 1.1 compatibility check, which names what an older
+//    reader rejects and leaves nothing to translate;
 //  - a component or a pin the file does not hold is named in the batch report;
 //  - the translation, which is not built yet, stops the line with a message saying so and exit
 //    code 2;
@@ -225,15 +229,55 @@ TEST_F(IbisBatch, TranslationIsNotAvailableYet)
                           "' was not translated.")) << report;
 }
 
+TEST_F(IbisBatch, VersionOneFilesGetTheCompatibilityCheck)
+{
+    // The check names what a reader of IBIS 1.1 rejects; the file leaves nothing to translate, so
+    // its pin is not found.
+    EXPECT_EQ(Run("v11good.ibs /TYP /STANDARD /PIN=1\n", {"v11good.ibs"}), kExitErrors);
+    const std::string good = dir / "v11good.ibs";
+    EXPECT_EQ(checkReport, "IBISCHK3 V3.2.8\n\nChecking " + good + " for IBIS 1.1 Compatibility...\n\n"
+                           "Errors  : 0\n\nFile Passed: " + good + "\n");
+    EXPECT_TRUE(ReportHas("Error for " + good + " could not find Pin '1'.\n")) << report;
+    EXPECT_FALSE(ReportHas("cannot be translated")) << report;
+
+    EXPECT_EQ(Run("v11bad.ibs /MAX /GOLDEN /PIN=1 /COMPONENT=BAD1\n", {"v11bad.ibs"}), kExitErrors);
+    const std::string bad = dir / "v11bad.ibs";
+    for (const char* finding : {"ERROR (line    2) - Invalid Character (\"B\") In File name\n",
+                                "ERROR (line    5) - Invalid Keyword\n", "ERROR (line   21) - Invalid Keyword\n",
+                                "ERROR (line   27) - Invalid Pulldown Typical Value (\"66.0/mA\")\n",
+                                "ERROR - 'Ramp' Keyword Not Defined For Model 'BAD_OUT'\n",
+                                "ERROR (line   14) - Model Name 'NOSUCH' Undefined For Pin '2'\n",
+                                "ERROR (line   31) - Non-Comment Line Exists After 'End' Keyword\n"})
+        EXPECT_NE(checkReport.find(finding), std::string::npos) << finding << checkReport;
+    EXPECT_NE(checkReport.find("\nErrors  : 14\n\nFile Failed: " + bad + "\n"), std::string::npos) << checkReport;
+    EXPECT_TRUE(ReportHas("Error for " + bad + " could not find Component 'BAD1'.\n")) << report;
+}
+
+TEST_F(IbisBatch, ImplausibleNumbersAreNamed)
+{
+    EXPECT_EQ(Run("implaus.ibs /TYP /STANDARD /PIN=1\n", {"implaus.ibs"}), kExitErrors);
+    for (const char* finding :
+         {"WARNING - CMPT 'IMP1': Rpkg TYP value 60 Ohms not within expected range (0 Ohms, 50 Ohms)\n",
+          "WARNING - CMPT 'IMP1': Rpkg Max value < Min value\n",
+          "WARNING - CMPT 'IMP1', Pin '1': Pin Inductance 2000nH greater than 1000nH\n",
+          "WARNING - Model 'IMP_OUT': C_comp TYP value 2000pF out of expected range (0pF, 1000pF)  \n",
+          "WARNING - Model 'IMP_OUT': TYP Rising Ramptime 2.000e+06nsec unusually large ( > 1.000e+06nsec )\n",
+          "Model 'IMP_OUT': Extreme currents present in TYP GND_Clamp VI Curve (-22.7273A @ -1.5V)\n",
+          "ERROR - Model IMP_OUT: The [Rising Waveform] \n      with [R_fixture]=50 Ohms and [V_fixture]=0V\n"
+          "      has TYP column DC endpoints of  0.00V and  1.40v, but\n"
+          "      an equivalent load applied to the model's I-V tables yields\n"
+          "      different voltages (-0.00V and  1.65V),\n      a difference of  0.00% and 15.15%, respectively.\n"})
+        EXPECT_NE(checkReport.find(finding), std::string::npos) << finding << checkReport;
+    // The waveform error fails the file; nothing is translated.
+    EXPECT_NE(checkReport.find("\nFile Failed\n"), std::string::npos) << checkReport;
+    EXPECT_TRUE(ReportHas("cannot be translated")) << report;
+}
+
 TEST_F(IbisBatch, FilesThatCannotBeChecked)
 {
     WriteBytes(dir / "nover.ibs", "| a comment\n[Component] B\n[End]\n");
     EXPECT_EQ(Run("nover.ibs /TYP /STANDARD /PIN=1\n", {}), kExitErrors);
     EXPECT_EQ(checkReport, "IBISCHK3 V3.2.8\nERROR (line    2) - IBIS Version Cannot Be Determined.  Exiting.\n");
-
-    WriteBytes(dir / "old.ibs", "[IBIS Ver] 1.1\n[File Name] old.ibs\n[End]\n");
-    EXPECT_EQ(Run("old.ibs /TYP /STANDARD /PIN=1\n", {}), kExitErrors);
-    EXPECT_TRUE(ReportHas("IBIS version 1 files cannot be checked by this program yet")) << report;
 
     std::filesystem::remove_all(dir / "root/data");
     WriteBytes(dir / "root/data", "a file where the data folder should be");

@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -86,6 +87,32 @@ std::string ComponentC(const std::string& model = "POWER")
 {
     return "[Component] C\n[Manufacturer] M\n[Package]\nR_pkg 1m NA NA\nL_pkg 1n NA NA\nC_pkg 1p NA NA\n"
            "[Pin] signal_name model_name\n1 S " + model + "\n";
+}
+
+// The findings without those of the plausibility checks after reading (checked in
+// tests/tools/ibis_plausibility_test.cpp): most small models here have no V-I tables, so they lack
+// a pull-up and a pull-down and cannot reach their waveforms' endpoints or Vmeas. A message runs
+// from a line that starts with ERROR or WARNING to the next such line.
+std::string WithoutPlausibilityFindings(const std::string& findings)
+{
+    const char* const markers[] = {"has no description of the buffer's", " Waveform] \n      with [R_fixture]=",
+                                   "VI curves cannot drive through Vmeas"};
+    std::string kept;
+    size_t start = 0;
+    while (start < findings.size()) {
+        size_t end = start;
+        do {
+            end = findings.find('\n', end);
+            end = end == std::string::npos ? findings.size() : end + 1;
+        } while (end < findings.size() && findings.compare(end, 5, "ERROR") != 0 &&
+                 findings.compare(end, 7, "WARNING") != 0 && findings[end] != '\n');
+        const std::string message = findings.substr(start, end - start);
+        if (std::none_of(std::begin(markers), std::end(markers),
+                         [&](const char* marker) { return message.find(marker) != std::string::npos; }))
+            kept += message;
+        start = end;
+    }
+    return kept;
 }
 
 constexpr const char* kPassed = "\nErrors  : 0\n\nFile Passed\n";
@@ -568,22 +595,34 @@ TEST_F(IbisCheck, DamagedTableFixtures)
 {
     struct Case {
         const char* file;
-        const char* findings;  // the report between the banner and the summary
+        std::string findings;  // the report between the banner and the summary
         const char* summary;
+    };
+    // The plausibility checks name an output model's missing tables.
+    const auto noPullup = [](const std::string& model) {
+        return "WARNING - [Model] " + model + " has no description of the buffer's high state\n         DC drive "
+               "characteristics (no [Pullup] table).  This warning\n         can be silenced by using an open drain "
+               "Model_type or by\n         adding a [Pullup] table.\n";
+    };
+    const auto noPulldown = [](const std::string& model) {
+        return "WARNING - [Model] " + model + " has no description of the buffer's low state DC\n         drive "
+               "characteristics (no [Pulldown] table).  This warning\n         can be silenced by using an open "
+               "source Model_type or by\n         adding a [Pulldown] table.\n";
     };
     const std::vector<Case> cases = {
         {"table_order.ibs",
          "WARNING (line   12) - TO_OUT Pulldown Voltage data is non-monotonic\n"
          "WARNING (line   12) - TO_OUT Pulldown Typical data is non-monotonic\n"
          "WARNING (line   12) - TO_OUT Pulldown Minimum data is non-monotonic\n"
-         "WARNING (line   12) - TO_OUT Pulldown Maximum data is non-monotonic\n",
-         "\nErrors  : 0\nWarnings: 4\n\nFile Passed\n"},
-        {"nonmonotonic.ibs", "WARNING (line   13) - NM_OUT Pullup Typical data is non-monotonic\n",
-         "\nErrors  : 0\nWarnings: 1\n\nFile Passed\n"},
+         "WARNING (line   12) - TO_OUT Pulldown Maximum data is non-monotonic\n" + noPullup("TO_OUT"),
+         "\nErrors  : 0\nWarnings: 5\n\nFile Passed\n"},
+        {"nonmonotonic.ibs", "WARNING (line   13) - NM_OUT Pullup Typical data is non-monotonic\n" + noPulldown("NM_OUT"),
+         "\nErrors  : 0\nWarnings: 2\n\nFile Passed\n"},
         {"unit_error.ibs",
          "ERROR (line   11) - Invalid Typical Value (\"40/mA\")\n"
-         "WARNING (line   12) -\n    Suspicious Typical GND Clamp Value (\"-10mA2\"); Numeric in Scale\n",
-         "\nErrors  : 1\nWarnings: 1\n\nFile Failed\n"},
+         "WARNING (line   12) -\n    Suspicious Typical GND Clamp Value (\"-10mA2\"); Numeric in Scale\n" +
+             noPullup("UE_OUT") + noPulldown("UE_OUT"),
+         "\nErrors  : 1\nWarnings: 3\n\nFile Failed\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Check(IbisFixture(c.file)), std::string(kIbisCheckBanner) + "\n" + c.findings + c.summary) << c.file;
@@ -704,7 +743,7 @@ TEST_F(IbisCheck, ModelRangesAndReferences)
         const std::string range = Has(c.lines, "[Voltage Range]") ? "" : "[Voltage Range] 3.3 3 3.6\n";
         const std::string report = CheckText(WithHeader("[Model] M1\nModel_type Terminator\nC_comp 1p NA NA\n" +
                                                         std::string(c.lines) + range + ComponentC("M1") + "[End]\n"));
-        const std::string findings = report.substr(std::string(kIbisCheckBanner).size() + 1);
+        const std::string findings = WithoutPlausibilityFindings(report.substr(std::string(kIbisCheckBanner).size() + 1));
         const size_t summary = findings.rfind("Errors  : ");
         EXPECT_EQ(findings.substr(0, summary == 0 ? 0 : summary - 1), c.finding) << c.lines;
     }
@@ -773,7 +812,7 @@ TEST_F(IbisCheck, ModelSubParametersAndEndChecks)
     for (const Case& c : cases) {
         const std::string report = CheckText(
             WithHeader("[Model] M1\n" + std::string(c.lines) + kVoltageRangeAndRamp + ComponentC("M1") + "[End]\n"));
-        const std::string findings = report.substr(std::string(kIbisCheckBanner).size() + 1);
+        const std::string findings = WithoutPlausibilityFindings(report.substr(std::string(kIbisCheckBanner).size() + 1));
         const size_t summary = findings.rfind("Errors  : ");
         EXPECT_EQ(findings.substr(0, summary == 0 ? 0 : summary - 1), c.finding) << c.lines;
     }
@@ -809,7 +848,7 @@ void ExpectModelFindings(IbisCheck& test, const std::string& start,
 {
     for (const auto& [body, finding] : cases) {
         const std::string report = test.CheckTextOf(WithHeader(start + body + ComponentC("M1") + "[End]\n"));
-        const std::string findings = report.substr(std::string(kIbisCheckBanner).size() + 1);
+        const std::string findings = WithoutPlausibilityFindings(report.substr(std::string(kIbisCheckBanner).size() + 1));
         const size_t summary = findings.rfind("Errors  : ");
         EXPECT_EQ(findings.substr(0, summary == 0 ? 0 : summary - 1), finding) << body;
     }
@@ -1115,12 +1154,17 @@ TEST_F(IbisCheck, MissingFileAndMissingReportFolder)
     EXPECT_EQ(IBIS_RunCheck(dir / "ok.ibs", dir / "no/such/folder/report.txt"), kStatusAlreadyReported);
 }
 
-TEST_F(IbisCheck, VersionOneFilesAreNotCheckedYet)
+TEST_F(IbisCheck, VersionOneFilesGoToTheCompatibilityCheck)
 {
-    int status = 0;
+    // The run's result says that a checker ran; the file is only checked and leaves no root
+    // (tests/tools/ibis11_test.cpp checks the findings).
+    int status = -1;
     WriteBytes(dir / "old.ibs", "[IBIS Ver] 1.1\n[File Name] old.ibs\n[End]\n");
-    EXPECT_EQ(Check(dir / "old.ibs", &status), std::string(kIbisCheckBanner) + "\n");
-    EXPECT_EQ(status, kStatusAlreadyReported);
+    EXPECT_EQ(Check(dir / "old.ibs", &status),
+              std::string(kIbisCheckBanner) + "\n\nChecking " + (dir / "old.ibs") +
+                  " for IBIS 1.1 Compatibility...\n\nERROR - Missing Keyword: FILE REV\n"
+                  "ERROR - Missing Keyword: COMPONENT\n\nErrors  : 2\n\nFile Failed: " + (dir / "old.ibs") + "\n");
+    EXPECT_EQ(status, 0);
     IBIS* root = nullptr;
     EXPECT_EQ(IBIS_GetCurrent(&root), 0);
 }
