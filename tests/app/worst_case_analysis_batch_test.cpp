@@ -11,6 +11,7 @@
 //  - bad input: an output that does not evaluate (its message, exit 2, no report), a measure that
 //    finds nothing in some of the calculation's runs (their cells say "Error", the runs' messages
 //    head the report, which is written whole, exit 2).
+#include "reference_data.h"
 #include "shell_command.h"
 #include "exit_codes.h"
 #include "../common/temp_dir.h"
@@ -90,11 +91,11 @@ double Corner(double r, double c)
 
 class WorstCaseAnalysisBatch : public ::testing::Test {
 protected:
-    int Run(const std::string& circuit, const std::string& lines)
+    int Run(const std::string& circuit, const std::string& lines, const std::string& switches = "")
     {
         WriteBytes(dir / "circuit.cir", circuit);
         WriteBytes(dir / "runs.bat", lines + "\n");
-        return RunBatchFile(dir, "runs.bat");
+        return RunBatchFile(dir, "runs.bat", "", switches);
     }
     std::string Log() const { return ReadText(dir, "runs.DOC") + ReadText(dir, "stderr.txt"); }
     bool LogHas(const std::string& text) const { return Log().find(text) != std::string::npos; }
@@ -131,6 +132,35 @@ TEST_F(WorstCaseAnalysisBatch, DcSweepValueOfADividerMatchesTheCornerSearch)
     const std::string line = "circuit.cir /WC /D /Output=\"Y_LEVEL(V(OUT),1,1,5)\"" + Targets(e, 1e-7);
     ASSERT_EQ(Run(kSweep, line), kExitOk) << line << "\n" << Log() << ReadText(dir, "circuit.DWC");
     EXPECT_EQ(ReadText(dir, "circuit.DWC").rfind("DC Worst Case ", 0), 0u);
+}
+
+TEST_F(WorstCaseAnalysisBatch, SchematicTakesTheTransientSetUpOfItsWorstCaseSection)
+{
+    // The divider's set-up, moved to the transient: no Monte Carlo rows and no percent block, the
+    // outputs in twelve digits. Saved after the run, the schematic keeps its limits as they were.
+    std::string schematic = referencedata::DataText("worst_case", "divider_sections.cir");
+    ASSERT_FALSE(schematic.empty());
+    const size_t at = schematic.find("Analysis=DC OP");
+    ASSERT_NE(at, std::string::npos);
+    schematic.replace(at, 14, "Analysis=Transient");
+    const auto value = [](double r1, double r2) { return 10.0 * r2 / (r1 + r2); };
+    const Expected e = HandValues(value, 1000, 0.01, 3000, 0.05);
+    const std::string line = "circuit.cir /WC /T /Output=\"V(OUT)\"" + Targets(e, 1e-9);
+    ASSERT_EQ(Run(schematic, line, "/SAVE"), kExitOk) << line << "\n" << Log() << ReadText(dir, "circuit.TWC");
+    const std::string report = ReadText(dir, "circuit.TWC");
+    EXPECT_NE(report.find("\nNominal value = 7.500000000000E00\n"), std::string::npos) << report;
+    // The [Limits] section without carriage returns.
+    const auto limits = [](const std::string& text) {
+        const size_t begin = text.find("[Limits]");
+        std::string section = begin == std::string::npos ? "" : text.substr(begin, text.find("\n[", begin) - begin);
+        section.erase(std::remove(section.begin(), section.end(), '\r'), section.end());
+        return section;
+    };
+    const std::string saved = ReadText(dir, "circuit.cir");
+    EXPECT_EQ(limits(saved), limits(schematic)) << saved;
+    EXPECT_NE(saved.find("Analysis=Transient\nOutput=V(OUT)\n"), std::string::npos) << saved;
+    EXPECT_EQ(report.find("Monte Carlo"), std::string::npos) << report;
+    EXPECT_EQ(report.find("percent error"), std::string::npos) << report;
 }
 
 TEST_F(WorstCaseAnalysisBatch, LineThatMissesItsTargetIsCountedBesideOneThatPasses)
