@@ -1,11 +1,13 @@
 // The worst case of the transient, AC and DC sweep through the built program ("/WC /T", "/WC /A",
-// "/WC /D" batch lines), each output measured on the whole analysis by a performance function:
-//  - an RC low-pass's AC corner frequency, an RC step's value at 1 ms and a divider's output at
-//    one point of a DC sweep, with a 1 % resistor and a 5 % capacitor (or resistor): the extreme
-//    values against the lowest and highest of the closed form over every corner of the two
-//    tolerances, the RSS bounds against the closed form's changes summed in squares; each as a
-//    batch target whose tolerance is a small fraction of the value;
-//  - the report ("AWC", "TWC", "DWC") with its analysis's title and the output's nominal value;
+// "/WC /D" batch lines), each output measured on the whole analysis:
+//  - an RC low-pass's AC corner frequency (and its gain at the sweep's last point), an RC step's
+//    value at 1 ms and a divider's output at one point of a DC sweep, with a 1 % resistor and a
+//    5 % capacitor (or resistor): the extreme values against the lowest and highest of the closed
+//    form over every corner of the two tolerances, the RSS bounds against the closed form's
+//    changes summed in squares; each as a batch target whose tolerance is a small fraction of the
+//    value;
+//  - the report ("AWC", "TWC", "DWC") with its analysis's title and the output's nominal value; a
+//    schematic's "Transient" set-up of its "WorstCase" section, its limits unchanged by the run;
 //  - a line whose targets pass beside one whose target fails: the miss named, counted as a run
 //    with errors, exit 2;
 //  - bad input: an output that does not evaluate (its message, exit 2, no report), a measure that
@@ -106,7 +108,11 @@ protected:
 TEST_F(WorstCaseAnalysisBatch, CornerFrequencyOfAnRcFilterMatchesTheCornerSearch)
 {
     const Expected e = HandValues(Corner, 1000, 0.01, 1e-6, 0.05);
-    const std::string line = std::string("circuit.cir /WC /A /Output=\"") + kCornerOutput + "\"" + Targets(e, 1e-5);
+    // A second output without a performance function: its value at the run's last point, 100 kHz.
+    const auto gain = [](double r, double c) { return 1.0 / std::hypot(1.0, 1e5 / Corner(r, c)); };
+    const Expected g = HandValues(gain, 1000, 0.01, 1e-6, 0.05);
+    const std::string line = std::string("circuit.cir /WC /A /Output=\"") + kCornerOutput + "\"" + Targets(e, 1e-5) +
+                             " /Output=\"V(OUT)\"" + Targets(g, 1e-6);
     ASSERT_EQ(Run(kLowPass, line), kExitOk) << line << "\n" << Log() << ReadText(dir, "circuit.AWC");
     const std::string report = ReadText(dir, "circuit.AWC");
     EXPECT_EQ(report.rfind("AC Worst Case ", 0), 0u) << report;
