@@ -186,7 +186,8 @@ TEST_F(WorstCaseAnalysisBatch, OutputThatDoesNotEvaluateIsRefusedWithoutAReport)
     EXPECT_EQ(Run(kLowPass, "circuit.cir /WC /A /Output=\"X_LEVEL(DB(V(NOSUCH)),1,1,-3)\" /EVA_LOW /Value=150 "
                             "/ErrorTol=10"),
               kExitErrors);
-    EXPECT_TRUE(LogHas("NOSUCH")) << Log();
+    EXPECT_TRUE(LogHas("circuit.cir Error Can't find label 'NOSUCH' in V(...)\n")) << Log();
+    EXPECT_TRUE(LogHas("Total runs with Error/Warnings 1\n")) << Log();
     EXPECT_EQ(ReadText(dir, "circuit.AWC"), "");
     EXPECT_TRUE(HiddenFiles(dir).empty());
 }
