@@ -7,20 +7,20 @@
 #include "expr/rpn_header.h"
 #include "models/passive_devices.h"
 #include "netlist/run_object.h"
+#include "plots/analysis_limits.h"
 #include "plots/dynamic_mode.h"
 #include "plots/g2d_doc.h"
 #include "plots/monte_carlo_cases.h"
-#include "plots/analysis_limits.h"
 #include "plots/plot.h"
 #include "plots/printed_rows.h"
 #include "plots/run_dispatch.h"
-#include "support/value_text.h"
 #include "run/value_eval.h"
 #include "support/message_text.h"
 #include "support/owned_string.h"
 #include "support/fp_guard.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
+#include "support/value_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -232,7 +232,7 @@ void CWCAnalysisCircuit::AddOutputRows(CG2DDoc& analysis)
     firstAdded_ = analysis.plotRows.size();
     added_ = outputs_.size();
     for (const std::string& output : outputs_) {
-        CLimitRow row("", output);
+        CLimitRow row;
         row.Reset(static_cast<int>(analysis.plotRows.size()));
         row.yExpression = output;
         row.readYExpression = output;
