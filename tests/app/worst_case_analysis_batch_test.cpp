@@ -4,8 +4,9 @@
 //    value at 1 ms and a divider's output at one point of a DC sweep, with a 1 % resistor and a
 //    5 % capacitor (or resistor): the extreme values against the lowest and highest of the closed
 //    form over every corner of the two tolerances, the RSS bounds against the closed form's
-//    changes summed in squares; each as a batch target whose tolerance is a small fraction of the
-//    value;
+//    changes summed in squares; each as a batch target within 1e-7 of the value (the AC curve
+//    interpolated in log f and the transient's 1 us steps come within 1.3e-8), the linear sweep
+//    within 1e-9;
 //  - the report ("AWC", "TWC", "DWC") with its analysis's title and the output's nominal value; a
 //    schematic's "Transient" set-up of its "WorstCase" section, its limits unchanged by the run;
 //  - a line whose targets pass beside one whose target fails: the miss named, counted as a run
@@ -111,7 +112,7 @@ TEST_F(WorstCaseAnalysisBatch, CornerFrequencyOfAnRcFilterMatchesTheCornerSearch
     // A second output without a performance function: its value at the run's last point, 100 kHz.
     const auto gain = [](double r, double c) { return 1.0 / std::hypot(1.0, 1e5 / Corner(r, c)); };
     const Expected g = HandValues(gain, 1000, 0.01, 1e-6, 0.05);
-    const std::string line = std::string("circuit.cir /WC /A /Output=\"") + kCornerOutput + "\"" + Targets(e, 1e-5) +
+    const std::string line = std::string("circuit.cir /WC /A /Output=\"") + kCornerOutput + "\"" + Targets(e, 1e-7) +
                              " /Output=\"V(OUT)\"" + Targets(g, 1e-6);
     ASSERT_EQ(Run(kLowPass, line), kExitOk) << line << "\n" << Log() << ReadText(dir, "circuit.AWC");
     const std::string report = ReadText(dir, "circuit.AWC");
@@ -126,7 +127,7 @@ TEST_F(WorstCaseAnalysisBatch, StepValueOfAnRcAtOneMillisecondMatchesTheCornerSe
     // The step begins after half of its 1 ns rise.
     const auto value = [](double r, double c) { return 1.0 - std::exp(-(1e-3 - 0.5e-9) / (r * c)); };
     const Expected e = HandValues(value, 1000, 0.01, 1e-6, 0.05);
-    const std::string line = "circuit.cir /WC /T /Output=\"Y_LEVEL(V(OUT),1,1,1m)\"" + Targets(e, 1e-4);
+    const std::string line = "circuit.cir /WC /T /Output=\"Y_LEVEL(V(OUT),1,1,1m)\"" + Targets(e, 1e-7);
     ASSERT_EQ(Run(kStep, line), kExitOk) << line << "\n" << Log() << ReadText(dir, "circuit.TWC");
     EXPECT_EQ(ReadText(dir, "circuit.TWC").rfind("Transient Worst Case ", 0), 0u);
 }
@@ -135,7 +136,7 @@ TEST_F(WorstCaseAnalysisBatch, DcSweepValueOfADividerMatchesTheCornerSearch)
 {
     const auto value = [](double r1, double r2) { return 5.0 * r2 / (r1 + r2); };
     const Expected e = HandValues(value, 1000, 0.01, 3000, 0.05);
-    const std::string line = "circuit.cir /WC /D /Output=\"Y_LEVEL(V(OUT),1,1,5)\"" + Targets(e, 1e-7);
+    const std::string line = "circuit.cir /WC /D /Output=\"Y_LEVEL(V(OUT),1,1,5)\"" + Targets(e, 1e-9);
     ASSERT_EQ(Run(kSweep, line), kExitOk) << line << "\n" << Log() << ReadText(dir, "circuit.DWC");
     EXPECT_EQ(ReadText(dir, "circuit.DWC").rfind("DC Worst Case ", 0), 0u);
 }
