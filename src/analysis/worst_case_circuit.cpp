@@ -349,32 +349,85 @@ std::string WorstCaseReportExtension(int analysis)
     }
 }
 
+namespace {
+
+// The set-ups in the order the file keeps them.
+const char* const kWcSetUps[] = {"DC OP", "Transient", "AC", "DC"};
+
+// The place of a set-up's name in the order the file keeps them; 4 for another name.
+int SetUpRank(const std::string& name)
+{
+    for (int i = 0; i < 4; ++i)
+        if (strcasecmp(name.c_str(), kWcSetUps[i]) == 0)
+            return i;
+    return 4;
+}
+
+// The value of an "Analysis" key line; false for another line.
+bool AnalysisLine(const std::string& line, std::string& name)
+{
+    const size_t equal = line.find('=');
+    if (equal == std::string::npos || strcasecmp(TrimmedCopy(line.substr(0, equal), " ").c_str(), "Analysis") != 0)
+        return false;
+    name = TrimmedCopy(line.substr(equal + 1), " ");
+    return true;
+}
+
+} // namespace
+
 void StoreWorstCaseSettings(CCTDoc& circuit, const CWCToleranceList& options, const CWCToleranceSet& sets,
                             const std::string& analysis)
 {
     std::vector<CKeptSection>& sections = circuit.circuitFile.keptSections;
-    const auto find = [&sections](const char* name) -> CKeptSection& {
-        for (CKeptSection& section : sections)
-            if (strcasecmp(section.name.c_str(), name) == 0)
-                return section;
-        sections.push_back(NewCarriedSection(name));
-        return sections.back();
+    const auto isWorstCase = [](const CKeptSection& section) {
+        return strcasecmp(section.name.c_str(), "WorstCase") == 0;
     };
     if (options.used) {
-        CKeptSection& section = find("WorstCase");
-        // The blocks of the other set-ups are kept; this one comes first.
-        std::vector<std::string> lines = {"Analysis=" + analysis};
-        for (std::string& line : WriteWorstCaseKeys(options, kCircuitFileVersion))
-            lines.push_back(std::move(line));
-        bool same = false;
-        for (const std::string& line : section.lines) {
-            const size_t equal = line.find('=');
-            if (equal != std::string::npos && strcasecmp(TrimmedCopy(line.substr(0, equal), " ").c_str(), "Analysis") == 0)
-                same = strcasecmp(TrimmedCopy(line.substr(equal + 1), " ").c_str(), analysis.c_str()) == 0;
-            if (!same)
-                lines.push_back(line);
+        // Every set-up is a "WorstCase" section of its own, the operating point's first, then the
+        // transient's, the AC analysis's and the DC sweep's: a reader that skips the rest of a
+        // section after a set-up it has no analysis for loses no other. The set-up's old block
+        // leaves whatever section held it.
+        for (auto it = sections.begin(); it != sections.end();) {
+            if (!isWorstCase(*it)) {
+                ++it;
+                continue;
+            }
+            std::vector<std::string> kept;
+            bool same = false;
+            std::string name;
+            for (const std::string& line : it->lines) {
+                if (AnalysisLine(line, name))
+                    same = strcasecmp(name.c_str(), analysis.c_str()) == 0;
+                if (!same)
+                    kept.push_back(line);
+            }
+            it->lines = std::move(kept);
+            it = it->lines.empty() ? sections.erase(it) : it + 1;
         }
-        section.lines = std::move(lines);
+        CKeptSection section = NewCarriedSection("WorstCase");
+        section.lines = {"Analysis=" + analysis};
+        for (std::string& line : WriteWorstCaseKeys(options, kCircuitFileVersion))
+            section.lines.push_back(std::move(line));
+        // Before the first set-up that comes later, else after the last "WorstCase" section.
+        const int rank = SetUpRank(analysis);
+        auto at = sections.end();
+        for (auto it = sections.begin(); it != sections.end(); ++it) {
+            if (!isWorstCase(*it))
+                continue;
+            std::string name;
+            if (!it->lines.empty() && AnalysisLine(it->lines.front(), name) && SetUpRank(name) > rank) {
+                at = it;
+                break;
+            }
+            at = it + 1;
+        }
+        sections.insert(at, std::move(section));
     }
-    find("WCTolerance").lines = WriteToleranceSection(sets);
+    for (CKeptSection& section : sections)
+        if (strcasecmp(section.name.c_str(), "WCTolerance") == 0) {
+            section.lines = WriteToleranceSection(sets);
+            return;
+        }
+    sections.push_back(NewCarriedSection("WCTolerance"));
+    sections.back().lines = WriteToleranceSection(sets);
 }

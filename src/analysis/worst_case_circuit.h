@@ -99,8 +99,8 @@ std::string WorstCaseReportPath(const std::string& circuitPath, const std::strin
 // point).
 std::string WorstCaseReportExtension(int analysis);
 
-// Stores the options of the analysis's set-up (when marked used) and the tolerance sets in the
-// circuit's "WorstCase" and "WCTolerance" sections, which the circuit's next save writes; the other
-// set-ups that a "WorstCase" section holds stay as they are.
+// Stores the options of the analysis's set-up (when marked used) in a "WorstCase" section of its
+// own, in the order "DC OP", "Transient", "AC", "DC" among the others (which stay as they are), and
+// the tolerance sets in the "WCTolerance" section; the circuit's next save writes them.
 void StoreWorstCaseSettings(CCTDoc& circuit, const CWCToleranceList& options, const CWCToleranceSet& sets,
                             const std::string& analysis = "DC OP");

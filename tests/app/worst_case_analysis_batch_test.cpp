@@ -141,33 +141,48 @@ TEST_F(WorstCaseAnalysisBatch, DcSweepValueOfADividerMatchesTheCornerSearch)
     EXPECT_EQ(ReadText(dir, "circuit.DWC").rfind("DC Worst Case ", 0), 0u);
 }
 
+// The text without carriage returns.
+std::string Unix(std::string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
 TEST_F(WorstCaseAnalysisBatch, SchematicTakesTheTransientSetUpOfItsWorstCaseSection)
 {
-    // The divider's set-up, moved to the transient: no Monte Carlo rows and no percent block, the
-    // outputs in twelve digits. Saved after the run, the schematic keeps its limits as they were.
-    std::string schematic = referencedata::DataText("worst_case", "divider_sections.cir");
-    ASSERT_FALSE(schematic.empty());
-    const size_t at = schematic.find("Analysis=DC OP");
-    ASSERT_NE(at, std::string::npos);
-    schematic.replace(at, 14, "Analysis=Transient");
+    // Beside the divider's operating-point set-up, one of the transient: no Monte Carlo rows and no
+    // percent block, the outputs in twelve digits. Saved after the run, the schematic keeps its
+    // limits as they were and each set-up in a section of its own, the operating point's first.
+    const std::string fixture = Unix(referencedata::DataText("worst_case", "divider_sections.cir"));
+    ASSERT_FALSE(fixture.empty());
+    // Both set-ups in the fixture's one "WorstCase" section (its last), as earlier saves wrote them.
+    ASSERT_EQ(fixture.substr(fixture.size() - 15), "FMT_OUTPUT=12E\n");
+    const std::string schematic =
+        fixture + "Analysis=Transient\nOutput=V(OUT)\nDo MCA=False\nPRINT_Percent=False\nFMT_OUTPUT=12E\n";
     const auto value = [](double r1, double r2) { return 10.0 * r2 / (r1 + r2); };
     const Expected e = HandValues(value, 1000, 0.01, 3000, 0.05);
     const std::string line = "circuit.cir /WC /T /Output=\"V(OUT)\"" + Targets(e, 1e-9);
     ASSERT_EQ(Run(schematic, line, "/SAVE"), kExitOk) << line << "\n" << Log() << ReadText(dir, "circuit.TWC");
     const std::string report = ReadText(dir, "circuit.TWC");
     EXPECT_NE(report.find("\nNominal value = 7.500000000000E00\n"), std::string::npos) << report;
-    // The [Limits] section without carriage returns.
-    const auto limits = [](const std::string& text) {
-        const size_t begin = text.find("[Limits]");
-        std::string section = begin == std::string::npos ? "" : text.substr(begin, text.find("\n[", begin) - begin);
-        section.erase(std::remove(section.begin(), section.end(), '\r'), section.end());
-        return section;
-    };
-    const std::string saved = ReadText(dir, "circuit.cir");
-    EXPECT_EQ(limits(saved), limits(schematic)) << saved;
-    EXPECT_NE(saved.find("Analysis=Transient\nOutput=V(OUT)\n"), std::string::npos) << saved;
     EXPECT_EQ(report.find("Monte Carlo"), std::string::npos) << report;
     EXPECT_EQ(report.find("percent error"), std::string::npos) << report;
+
+    // The [name] section of the text that begins with first (empty when there is none).
+    const auto section = [](const std::string& text, const std::string& first) {
+        const size_t begin = text.find(first);
+        return begin == std::string::npos ? std::string() : text.substr(begin, text.find("\n[", begin) - begin);
+    };
+    const std::string saved = ReadText(dir, "circuit.cir");
+    EXPECT_EQ(section(saved, "[Limits]\n"), section(fixture, "[Limits]\n")) << saved;
+    const size_t operatingPoint = saved.find("[WorstCase]\nAnalysis=DC OP\nOutput=V(OUT)\n");
+    const size_t transientAt = saved.find("[WorstCase]\nAnalysis=Transient\nOutput=V(OUT)\n");
+    ASSERT_NE(operatingPoint, std::string::npos) << saved;
+    ASSERT_NE(transientAt, std::string::npos) << saved;
+    EXPECT_LT(operatingPoint, transientAt) << saved;
+    EXPECT_NE(section(saved, "[WorstCase]\nAnalysis=Transient").find("\nDo MCA=False\n"), std::string::npos)
+        << saved;
+    EXPECT_EQ(section(saved, "[WorstCase]\nAnalysis=DC OP").find("Analysis=Transient"), std::string::npos) << saved;
 }
 
 TEST_F(WorstCaseAnalysisBatch, LineThatMissesItsTargetIsCountedBesideOneThatPasses)
