@@ -216,6 +216,8 @@ int CWorstCaseCalculation::GetNominalValues()
         return status;
     for (CWCInputVar& var : vars_) {
         var.nominal = var.quantity.nominal;
+        // Until a SENS run moves it: a variable whose run failed has no sensitivity.
+        var.perturbed = var.nominal;
         var.lotTolerance = var.quantity.tolerance;
         if (const int setup = SetupToleranceData(var))
             return setup;
@@ -445,7 +447,8 @@ int CWorstCaseCalculation::Calculate(std::string& report)
     }
     capture.reset();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    report = runMessages_ + WriteWorstCaseReport(*this, "DC OP Worst Case", circuit_.Temperature(), seconds);
+    report = runMessages_ + WriteWorstCaseReport(*this, circuit_.AnalysisName() + " Worst Case",
+                                                 circuit_.Temperature(), seconds);
     return kStatusOk;
 }
 

@@ -54,6 +54,9 @@ public:
     virtual int Evaluate(const std::string& expression, double& value, std::string& error) = 0;
     // The run's temperature, degrees Celsius.
     virtual double Temperature() const = 0;
+    // The name of the analysis the runs make, as the report's title begins ("DC OP", "Transient",
+    // "AC", "DC").
+    virtual std::string AnalysisName() const { return "DC OP"; }
 };
 
 // Per variable and output.

@@ -7,16 +7,22 @@
 #include "expr/rpn_header.h"
 #include "models/passive_devices.h"
 #include "netlist/run_object.h"
+#include "plots/analysis_limits.h"
 #include "plots/dynamic_mode.h"
 #include "plots/g2d_doc.h"
 #include "plots/monte_carlo_cases.h"
+#include "plots/plot.h"
+#include "plots/printed_rows.h"
+#include "plots/run_dispatch.h"
 #include "run/value_eval.h"
 #include "support/message_text.h"
 #include "support/owned_string.h"
 #include "support/fp_guard.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
+#include "support/value_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -44,31 +50,34 @@ std::string ToleranceText(const CTolerance& tolerance, double nominal, double& a
 
 } // namespace
 
-CWCOperatingPointCircuit::~CWCOperatingPointCircuit()
+CWCDocumentCircuit::~CWCDocumentCircuit()
 {
-    if (session_) {
-        if (CG2DDoc* analysis = session_->Analysis())
-            analysis->worstCaseValues.clear();
-        session_->Close();
-    }
-    if (modeStarted_)
-        StopDynamicMode();
+    CloseSession();
 }
 
-int CWCOperatingPointCircuit::Begin()
+int CWCDocumentCircuit::StartSession(int kind)
 {
-    StartDynamicMode(kCommandDynamicDc);
-    modeStarted_ = true;
     session_ = std::make_unique<CAnalysisSession>(circuit_);
-    if (const int status = session_->Start(DynamicRunKind()))
+    if (const int status = session_->Start(kind))
         return status;
+    // Nobody watches the runs: nothing is written back into the circuit and no key pauses them.
     CRunContext& context = session_->Analysis()->runContext;
     context.unattended = 1;
     context.quiet = 1;
-    return Run({});
+    return kStatusOk;
 }
 
-std::vector<CWCQuantity> CWCOperatingPointCircuit::Quantities()
+void CWCDocumentCircuit::CloseSession()
+{
+    if (!session_)
+        return;
+    if (CG2DDoc* analysis = session_->Analysis())
+        analysis->worstCaseValues.clear();
+    session_->Close();
+    session_.reset();
+}
+
+std::vector<CWCQuantity> CWCDocumentCircuit::Quantities()
 {
     std::vector<CWCQuantity> quantities;
     names_.clear();
@@ -89,29 +98,28 @@ std::vector<CWCQuantity> CWCOperatingPointCircuit::Quantities()
     return quantities;
 }
 
-int CWCOperatingPointCircuit::Run(const std::vector<std::pair<size_t, double>>& values)
+CG2DDoc* CWCDocumentCircuit::PrepareRun(const std::vector<std::pair<size_t, double>>& values)
 {
-    CG2DDoc* analysis = session_ ? session_->Analysis() : nullptr;
+    CG2DDoc* analysis = Analysis();
     if (!analysis)
-        return kStatusAlreadyReported;
+        return nullptr;
     analysis->worstCaseValues.clear();
     for (const auto& [index, value] : values)
         if (index < names_.size())
             analysis->worstCaseValues.emplace_back(names_[index], value);
-    return RunDynamicStep(*analysis);
+    return analysis;
 }
 
-int CWCOperatingPointCircuit::Evaluate(const std::string& expression, double& value, std::string& error)
+int CWCDocumentCircuit::EvaluateText(const std::string& expression, int analysisKind, double& value,
+                                     std::string& error)
 {
     value = 0.0;
     CThread* run = circuit_.GetThread();
-    CG2DDoc* analysis = session_ ? session_->Analysis() : nullptr;
+    CG2DDoc* analysis = Analysis();
     if (!run || !analysis) {
         error = "the circuit has no run";
         return kStatusAlreadyReported;
     }
-    // Compiled as the expressions of the transient's plots are (the route of the operating point),
-    // and evaluated at the solution the last run left.
     std::string substituted = expression;
     if (const int failed = run->SubstituteDefines(expression.c_str(), 0x12, substituted)) {
         char* text = LoadStringDup(failed);
@@ -123,8 +131,7 @@ int CWCOperatingPointCircuit::Evaluate(const std::string& expression, double& va
     int status;
     {
         CExpr compile(run);
-        compile.SetExpression(0, run->circuitDocument, substituted.c_str(), &code, (1u << kAnalysisTransient) | 0x40,
-                              0x840);
+        compile.SetExpression(0, run->circuitDocument, substituted.c_str(), &code, (1u << analysisKind) | 0x40, 0x840);
         compile.document = analysis;
         compile.errorSink = 1;
         status = compile.setuprpn();
@@ -146,59 +153,281 @@ int CWCOperatingPointCircuit::Evaluate(const std::string& expression, double& va
     return kStatusOk;
 }
 
-double CWCOperatingPointCircuit::Temperature() const
+double CWCDocumentCircuit::Temperature() const
 {
     const CThread* run = circuit_.GetThread();
     return run ? run->temperature : 25.0;
 }
 
-void ReadWorstCaseSettings(const CCTDoc& circuit, CWCToleranceList& options, CWCToleranceSet& sets)
+CWCOperatingPointCircuit::~CWCOperatingPointCircuit()
+{
+    CloseSession();
+    if (modeStarted_)
+        StopDynamicMode();
+}
+
+int CWCOperatingPointCircuit::Begin()
+{
+    StartDynamicMode(kCommandDynamicDc);
+    modeStarted_ = true;
+    if (const int status = StartSession(DynamicRunKind()))
+        return status;
+    return Run({});
+}
+
+int CWCOperatingPointCircuit::Run(const std::vector<std::pair<size_t, double>>& values)
+{
+    CG2DDoc* analysis = PrepareRun(values);
+    return analysis ? RunDynamicStep(*analysis) : kStatusAlreadyReported;
+}
+
+int CWCOperatingPointCircuit::Evaluate(const std::string& expression, double& value, std::string& error)
+{
+    // Compiled as the expressions of the transient's plots are (the route of the operating point),
+    // and evaluated at the solution the last run left.
+    return EvaluateText(expression, kAnalysisTransient, value, error);
+}
+
+CWCAnalysisCircuit::CWCAnalysisCircuit(CCTDoc& circuit, int kind, std::vector<std::string> outputs)
+    : CWCDocumentCircuit(circuit), kind_(kind)
+{
+    for (std::string& output : outputs) {
+        output = TrimmedCopy(output, " ");
+        if (!output.empty())
+            outputs_.push_back(std::move(output));
+    }
+}
+
+CWCAnalysisCircuit::~CWCAnalysisCircuit()
+{
+    // The analysis keeps the limits it had: the rows of the outputs go before it closes.
+    if (CG2DDoc* analysis = Analysis())
+        RemoveOutputRows(*analysis);
+    CloseSession();
+}
+
+std::string CWCAnalysisCircuit::AnalysisName() const
+{
+    return AnalysisDisplayName(kind_);
+}
+
+int CWCAnalysisCircuit::Begin()
+{
+    if (const int status = StartSession(kind_))
+        return status;
+    return Run({});
+}
+
+void CWCAnalysisCircuit::AddOutputRows(CG2DDoc& analysis)
+{
+    // Rows the analysis already has (a run may have read the text's statements again) are not
+    // added twice.
+    if (added_ > 0 && firstAdded_ + added_ <= analysis.plotRows.size()) {
+        bool present = true;
+        for (size_t i = 0; i < added_ && present; ++i)
+            present = analysis.plotRows[firstAdded_ + i].yExpression == outputs_[i];
+        if (present)
+            return;
+    }
+    firstAdded_ = analysis.plotRows.size();
+    added_ = outputs_.size();
+    for (const std::string& output : outputs_) {
+        CLimitRow row;
+        row.Reset(static_cast<int>(analysis.plotRows.size()));
+        row.yExpression = output;
+        row.readYExpression = output;
+        row.flags |= kRowPrintOnly;
+        analysis.plotRows.push_back(std::move(row));
+    }
+}
+
+void CWCAnalysisCircuit::RemoveOutputRows(CG2DDoc& analysis)
+{
+    if (added_ == 0 || firstAdded_ + added_ > analysis.plotRows.size())
+        return;
+    for (size_t i = added_; i-- > 0;)
+        if (analysis.plotRows[firstAdded_ + i].yExpression == outputs_[i])
+            DeleteRow(analysis, static_cast<int>(firstAdded_ + i));
+    added_ = 0;
+}
+
+int CWCAnalysisCircuit::Run(const std::vector<std::pair<size_t, double>>& values)
+{
+    CG2DDoc* analysis = PrepareRun(values);
+    if (!analysis)
+        return kStatusAlreadyReported;
+    AddOutputRows(*analysis);
+    CThread* run = circuit_.GetThread();
+    if (run)
+        run->errorStatus = kStatusOk;
+    int status = RunAnalysis(*analysis, static_cast<unsigned>(kind_));
+    // A run that reported a failure (a performance function that found nothing) failed, also when
+    // its routine went to the end.
+    if (status == kStatusOk && run && run->errorStatus != kStatusOk)
+        status = run->errorStatus;
+    lastRunFailed_ = status != kStatusOk;
+    return status;
+}
+
+int CWCAnalysisCircuit::Evaluate(const std::string& expression, double& value, std::string& error)
+{
+    value = 0.0;
+    const std::string text = TrimmedCopy(expression, " ");
+    CG2DDoc* analysis = Analysis();
+    CThread* run = circuit_.GetThread();
+    const CPrintedRow* found = nullptr;
+    if (analysis && std::find(outputs_.begin(), outputs_.end(), text) != outputs_.end())
+        for (const CPrintedRow& row : analysis->printedRows)
+            if (row.curve.yExpression == text) {
+                found = &row;
+                break;
+            }
+    if (!found || !run)
+        return EvaluateText(text, kind_, value, error);
+    if (lastRunFailed_) {
+        error = "the run failed";
+        return kStatusAlreadyReported;
+    }
+    // A row of performance functions holds its value at every point of the case; any other row's
+    // value is the one at the last point, the state the run ended in.
+    if (found->final && found->plot >= 0) {
+        const CPlot& plot = analysis->waveforms.plots[static_cast<size_t>(found->plot)];
+        if (plot.branchFirst.empty() || plot.branchLast[0] < plot.branchFirst[0]) {
+            error = "the run stored no point";
+            return kStatusAlreadyReported;
+        }
+        value = *analysis->waveforms.GetValue(nullptr, plot.column[kPlotY], plot.branchLast[0]);
+        return kStatusOk;
+    }
+    if (!found->yCode) {
+        error = "the output was not compiled";
+        return kStatusAlreadyReported;
+    }
+    CComplex result;
+    const int status = found->yCode->gettotal(&run->mathErrorContext, &result, nullptr);
+    if (status != kStatusOk) {
+        error = found->yCode->errorText && *found->yCode->errorText ? found->yCode->errorText : "No Value";
+        return kStatusAlreadyReported;
+    }
+    value = result.im == 0.0 ? result.re : std::hypot(result.re, result.im);
+    return kStatusOk;
+}
+
+void ReadWorstCaseSettings(const CCTDoc& circuit, CWCToleranceList& options, CWCToleranceSet& sets,
+                           const std::string& analysis)
 {
     const uint32_t version = circuit.circuitFile.version;
     for (const CKeptSection& section : circuit.circuitFile.keptSections) {
         if (strcasecmp(section.name.c_str(), "WorstCase") == 0)
-            // The analyses' own set-ups need their windows' runs: only the operating point's is read.
-            ReadWorstCaseSection(section.lines, version, [&options](const std::string& analysis) {
-                return strcasecmp(analysis.c_str(), "DC OP") == 0 ? &options : nullptr;
+            ReadWorstCaseSection(section.lines, version, [&options, &analysis](const std::string& name) {
+                return strcasecmp(name.c_str(), analysis.c_str()) == 0 ? &options : nullptr;
             });
         else if (strcasecmp(section.name.c_str(), "WCTolerance") == 0 && version >= 0xB0000)
             ReadToleranceSection(section.lines, sets);
     }
 }
 
-std::string WorstCaseReportPath(const std::string& circuitPath)
+std::string WorstCaseReportPath(const std::string& circuitPath, const std::string& extension)
 {
     std::filesystem::path path(circuitPath);
-    const std::string extension = path.extension().string();
-    path.replace_extension(strcasecmp(extension.c_str(), ".OWC") == 0 ? ".OUT" : ".OWC");
+    const std::string own = path.extension().string();
+    path.replace_extension(strcasecmp(own.c_str(), ("." + extension).c_str()) == 0 ? ".OUT" : "." + extension);
     return path.string();
 }
 
-void StoreWorstCaseSettings(CCTDoc& circuit, const CWCToleranceList& options, const CWCToleranceSet& sets)
+std::string WorstCaseReportExtension(int analysis)
+{
+    switch (analysis) {
+    case kAnalysisTransient:
+        return "TWC";
+    case kAnalysisAc:
+        return "AWC";
+    case kAnalysisDc:
+        return "DWC";
+    default:
+        return "OWC";
+    }
+}
+
+namespace {
+
+// The set-ups in the order the file keeps them.
+const char* const kWcSetUps[] = {"DC OP", "Transient", "AC", "DC"};
+
+// The place of a set-up's name in the order the file keeps them; 4 for another name.
+int SetUpRank(const std::string& name)
+{
+    for (int i = 0; i < 4; ++i)
+        if (strcasecmp(name.c_str(), kWcSetUps[i]) == 0)
+            return i;
+    return 4;
+}
+
+// The value of an "Analysis" key line; false for another line.
+bool AnalysisLine(const std::string& line, std::string& name)
+{
+    const size_t equal = line.find('=');
+    if (equal == std::string::npos || strcasecmp(TrimmedCopy(line.substr(0, equal), " ").c_str(), "Analysis") != 0)
+        return false;
+    name = TrimmedCopy(line.substr(equal + 1), " ");
+    return true;
+}
+
+} // namespace
+
+void StoreWorstCaseSettings(CCTDoc& circuit, const CWCToleranceList& options, const CWCToleranceSet& sets,
+                            const std::string& analysis)
 {
     std::vector<CKeptSection>& sections = circuit.circuitFile.keptSections;
-    const auto find = [&sections](const char* name) -> CKeptSection& {
-        for (CKeptSection& section : sections)
-            if (strcasecmp(section.name.c_str(), name) == 0)
-                return section;
-        sections.push_back(NewCarriedSection(name));
-        return sections.back();
+    const auto isWorstCase = [](const CKeptSection& section) {
+        return strcasecmp(section.name.c_str(), "WorstCase") == 0;
     };
     if (options.used) {
-        CKeptSection& section = find("WorstCase");
-        // The blocks of the other analyses are kept; the operating point's comes first.
-        std::vector<std::string> lines = {"Analysis=DC OP"};
-        for (std::string& line : WriteWorstCaseKeys(options, kCircuitFileVersion))
-            lines.push_back(std::move(line));
-        bool operatingPoint = false;
-        for (const std::string& line : section.lines) {
-            const size_t equal = line.find('=');
-            if (equal != std::string::npos && strcasecmp(TrimmedCopy(line.substr(0, equal), " ").c_str(), "Analysis") == 0)
-                operatingPoint = strcasecmp(TrimmedCopy(line.substr(equal + 1), " ").c_str(), "DC OP") == 0;
-            if (!operatingPoint)
-                lines.push_back(line);
+        // Every set-up is a "WorstCase" section of its own, the operating point's first, then the
+        // transient's, the AC analysis's and the DC sweep's: a reader that skips the rest of a
+        // section after a set-up it has no analysis for loses no other. The set-up's old block
+        // leaves whatever section held it.
+        for (auto it = sections.begin(); it != sections.end();) {
+            if (!isWorstCase(*it)) {
+                ++it;
+                continue;
+            }
+            std::vector<std::string> kept;
+            bool same = false;
+            std::string name;
+            for (const std::string& line : it->lines) {
+                if (AnalysisLine(line, name))
+                    same = strcasecmp(name.c_str(), analysis.c_str()) == 0;
+                if (!same)
+                    kept.push_back(line);
+            }
+            it->lines = std::move(kept);
+            it = it->lines.empty() ? sections.erase(it) : it + 1;
         }
-        section.lines = std::move(lines);
+        CKeptSection section = NewCarriedSection("WorstCase");
+        section.lines = {"Analysis=" + analysis};
+        for (std::string& line : WriteWorstCaseKeys(options, kCircuitFileVersion))
+            section.lines.push_back(std::move(line));
+        // Before the first set-up that comes later, else after the last "WorstCase" section.
+        const int rank = SetUpRank(analysis);
+        auto at = sections.end();
+        for (auto it = sections.begin(); it != sections.end(); ++it) {
+            if (!isWorstCase(*it))
+                continue;
+            std::string name;
+            if (!it->lines.empty() && AnalysisLine(it->lines.front(), name) && SetUpRank(name) > rank) {
+                at = it;
+                break;
+            }
+            at = it + 1;
+        }
+        sections.insert(at, std::move(section));
     }
-    find("WCTolerance").lines = WriteToleranceSection(sets);
+    for (CKeptSection& section : sections)
+        if (strcasecmp(section.name.c_str(), "WCTolerance") == 0) {
+            section.lines = WriteToleranceSection(sets);
+            return;
+        }
+    sections.push_back(NewCarriedSection("WCTolerance"));
+    sections.back().lines = WriteToleranceSection(sets);
 }

@@ -1,7 +1,7 @@
-// The worst-case calculation on a circuit document's operating point: the runs are Dynamic DC runs
-// of the circuit (the transient route's operating point, without analysis windows), each with the
-// calculation's values in place of the nominal values of its toleranced parts, and the outputs are
-// expressions evaluated at that operating point. The circuit is put back when the object goes.
+// The worst-case calculations on a circuit document: its toleranced resistors, capacitors and
+// inductors are the input variables, and each run is a run of the circuit's analysis with the
+// calculation's values in place of their nominal values. The circuit is put back when the object
+// goes.
 #pragma once
 #include "analysis/worst_case.h"
 #include "circuit/analysis_session.h"
@@ -9,36 +9,98 @@
 #include <memory>
 
 class CCTDoc;
+class CG2DDoc;
 
-class CWCOperatingPointCircuit : public CWCCircuit {
+// What the calculations on the operating point and on the analyses share: the circuit's analysis
+// session, its toleranced parts and the evaluation of a text in the run.
+class CWCDocumentCircuit : public CWCCircuit {
 public:
-    explicit CWCOperatingPointCircuit(CCTDoc& circuit) : circuit_(circuit) {}
+    explicit CWCDocumentCircuit(CCTDoc& circuit) : circuit_(circuit) {}
+    ~CWCDocumentCircuit() override;
+
+    std::vector<CWCQuantity> Quantities() override;
+    double Temperature() const override;
+
+protected:
+    // Starts the session of the run kind; 0 or the start's status (reported).
+    int StartSession(int kind);
+    CG2DDoc* Analysis() const { return session_ ? session_->Analysis() : nullptr; }
+    // The analysis document with the run's values in place (null when the session did not start).
+    CG2DDoc* PrepareRun(const std::vector<std::pair<size_t, double>>& values);
+    // Compiles the text as an expression of the analysis kind and evaluates it at the state the
+    // last run left.
+    int EvaluateText(const std::string& expression, int analysisKind, double& value, std::string& error);
+    // Ends the session (the circuit's text stays as written).
+    void CloseSession();
+
+    CCTDoc& circuit_;
+
+private:
+    std::unique_ptr<CAnalysisSession> session_;
+    std::vector<std::string> names_;   // the part of each quantity, by index
+};
+
+// The worst case of the operating point: the runs are Dynamic DC runs of the circuit (the
+// transient route's operating point, without analysis windows), and the outputs are expressions
+// evaluated at that operating point.
+class CWCOperatingPointCircuit : public CWCDocumentCircuit {
+public:
+    explicit CWCOperatingPointCircuit(CCTDoc& circuit) : CWCDocumentCircuit(circuit) {}
     ~CWCOperatingPointCircuit() override;
 
     // Enters the mode and makes the first (nominal) run, which builds the circuit's run. 0 or a
     // status (reported).
     int Begin();
-    std::vector<CWCQuantity> Quantities() override;
     int Run(const std::vector<std::pair<size_t, double>>& values) override;
     int Evaluate(const std::string& expression, double& value, std::string& error) override;
-    double Temperature() const override;
 
 private:
-    CCTDoc& circuit_;
-    std::unique_ptr<CAnalysisSession> session_;
-    std::vector<std::string> names_;   // the part of each quantity, by index
     bool modeStarted_ = false;
 };
 
-// The circuit's worst-case settings of the operating point and its tolerance sets, from its file's
-// "WorstCase" and "WCTolerance" sections (defaults when it has none).
-void ReadWorstCaseSettings(const CCTDoc& circuit, CWCToleranceList& options, CWCToleranceSet& sets);
+// The worst case of a transient, AC or DC sweep: each run is the whole analysis, and each output is
+// measured on it as a numeric-output row of its own (so that performance functions such as
+// X_LEVEL(DB(V(OUT)),1,1,-3) read the run's curves): its value at the last point of the first case.
+// The rows are the calculation's; the analysis loses them again when the object goes.
+class CWCAnalysisCircuit : public CWCDocumentCircuit {
+public:
+    // kind: 0 transient, 1 AC, 2 DC sweep; outputs: the expressions the calculation measures.
+    CWCAnalysisCircuit(CCTDoc& circuit, int kind, std::vector<std::string> outputs);
+    ~CWCAnalysisCircuit() override;
 
-// The path of the report of a worst case on the operating point: the circuit's path with the
-// extension "OWC", or "OUT" when the circuit's own extension is "OWC".
-std::string WorstCaseReportPath(const std::string& circuitPath);
+    // Starts the analysis and makes the first (nominal) run. 0 or a status (reported).
+    int Begin();
+    int Run(const std::vector<std::pair<size_t, double>>& values) override;
+    // An output's value at the last run; any other text is evaluated at the run's last state.
+    int Evaluate(const std::string& expression, double& value, std::string& error) override;
+    std::string AnalysisName() const override;
 
-// Stores the operating point's options (when marked used) and the tolerance sets in the circuit's
-// "WorstCase" and "WCTolerance" sections, which the circuit's next save writes; the set-ups of the
-// analyses that a "WorstCase" section holds stay as they are.
-void StoreWorstCaseSettings(CCTDoc& circuit, const CWCToleranceList& options, const CWCToleranceSet& sets);
+private:
+    void AddOutputRows(CG2DDoc& analysis);
+    void RemoveOutputRows(CG2DDoc& analysis);
+
+    int kind_;
+    std::vector<std::string> outputs_;
+    size_t firstAdded_ = 0;   // the first row of the analysis that is an output's
+    size_t added_ = 0;
+    bool lastRunFailed_ = true;
+};
+
+// The circuit's worst-case settings of one set-up and its tolerance sets, from its file's
+// "WorstCase" and "WCTolerance" sections (defaults when it has none); analysis names the set-up
+// ("DC OP", "Transient", "AC", "DC").
+void ReadWorstCaseSettings(const CCTDoc& circuit, CWCToleranceList& options, CWCToleranceSet& sets,
+                           const std::string& analysis = "DC OP");
+
+// The path of a worst-case report: the circuit's path with the extension ("OWC" for the operating
+// point, "TWC", "AWC", "DWC" for the analyses), or "OUT" when the circuit's own extension is that.
+std::string WorstCaseReportPath(const std::string& circuitPath, const std::string& extension = "OWC");
+// The report extension of a batch analysis number (0 transient, 1 AC, 2 DC, else the operating
+// point).
+std::string WorstCaseReportExtension(int analysis);
+
+// Stores the options of the analysis's set-up (when marked used) in a "WorstCase" section of its
+// own, in the order "DC OP", "Transient", "AC", "DC" among the others (which stay as they are), and
+// the tolerance sets in the "WCTolerance" section; the circuit's next save writes them.
+void StoreWorstCaseSettings(CCTDoc& circuit, const CWCToleranceList& options, const CWCToleranceSet& sets,
+                            const std::string& analysis = "DC OP");

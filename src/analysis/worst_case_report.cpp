@@ -421,7 +421,13 @@ std::vector<CSummaryRow> CWorstCaseReport::MethodRows(size_t output, const CCell
                                                       const CCellText& eva) const
 {
     const CWCOutputResult& r = c_.results_[output];
+    // The methods that run for all variables at once keep their status in every variable; a
+    // failed random run of RSS is the failing variable's, and the bounds lack its change.
     const auto status = [this, output](int method) {
+        if (method == kWcMethodRss)
+            for (const CWCInputVar& var : c_.vars_)
+                if (var.status[method][output] != 0)
+                    return var.status[method][output];
         return c_.vars_.empty() ? 0 : c_.vars_.front().status[method][output];
     };
     std::vector<CSummaryRow> rows;
@@ -499,7 +505,6 @@ std::string CWorstCaseReport::Write(const std::string& title, double temperature
         if (!rssTable && !evaTable)
             WriteTable(out, CTableKind::Plain, plainColumns, i);
         const auto anyStatus = [&](int s, int, double value) { return s != 0 ? std::string() : Signed(outFormat, value); };
-        const auto escOnly = [&](int s, int, double value) { return s == 15056 ? std::string() : Signed(outFormat, value); };
         const auto change = [&](int s, int, double value) { return anyStatus(s, 0, value - r.nominal); };
         if (c_.ranMca_ && o_.printMcDetail) {
             const int low = c_.vars_.front().status[kWcMethodMcaLow][i];
@@ -537,18 +542,17 @@ std::string CWorstCaseReport::Write(const std::string& title, double temperature
             out += Printf("Worst case percent error of %s relative to the nominal value of %s", o_.outputs[i].c_str(),
                           nominal.c_str());
             out += "\n";
-            const auto percent = [&](bool escapeOnly) {
-                return [&, escapeOnly](int s, int, double v) {
-                    if (escapeOnly ? s == 15056 : s != 0)
-                        return std::string();
-                    return Signed(percentFormat, (v - r.nominal) / r.nominal * 100.0) + "%";
-                };
+            // A method whose run failed (or was stopped) shows why instead of a number.
+            const auto percent = [&](int s, int, double v) {
+                if (s != 0)
+                    return std::string();
+                return Signed(percentFormat, (v - r.nominal) / r.nominal * 100.0) + "%";
             };
-            WriteSummary(out, MethodRows(i, percent(true), percent(false), percent(false)));
+            WriteSummary(out, MethodRows(i, percent, percent, percent));
         }
         if (o_.printValue) {
             out += Printf("%s %s\n", "Worst case value of", o_.outputs[i].c_str());
-            WriteSummary(out, MethodRows(i, escOnly, anyStatus, anyStatus));
+            WriteSummary(out, MethodRows(i, anyStatus, anyStatus, anyStatus));
         }
         out += "\n";
     }

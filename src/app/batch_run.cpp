@@ -1150,7 +1150,13 @@ void CBatchRun::CountCommandLine(std::string command, BatchCounts* counts)
         countRun(kAnalysisTransient);
         return;
     }
-    // Check lists run nothing yet (see RunAnalyses).
+    // A worst-case line runs each analysis of its list; the optimizer runs nothing yet (see
+    // RunAnalyses).
+    if (line_.checkMode == kCheckModeWorstCase) {
+        for (const BatchWcCheck& check : line_.wcChecks)
+            countRun(check.analysis);
+        return;
+    }
     if (line_.checkMode != kCheckModeNone)
         return;
     for (int analysis = kAnalysisTransient; analysis <= kAnalysisDynamicDC; ++analysis)
@@ -1561,9 +1567,9 @@ void CBatchRun::RunAnalyses(const std::string& path, const BatchCircuitInfo& inf
 
 void CBatchRun::RunWorstCase(const std::string& path, const BatchWcCheck& check)
 {
-    // Only the operating point's worst case is part of this program: the analyses' ones need their
-    // windows' stepped runs.
-    if (check.analysis != kBatchAnalysisDcop) {
+    // The worst case runs on the operating point, the transient, the AC analysis and the DC sweep.
+    if (check.analysis != kBatchAnalysisDcop && check.analysis != kAnalysisTransient &&
+        check.analysis != kAnalysisAc && check.analysis != kAnalysisDc) {
         Print("%s Error /%s was not run: this program cannot do it yet.\n", FileNameOf(path).c_str(),
               AnalysisReportLabel(check.analysis, line_.checkMode).c_str());
         ++runsWithErrors;

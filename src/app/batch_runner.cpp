@@ -26,6 +26,7 @@
 #include "plots/run_dispatch.h"
 #include "results/numeric_output.h"
 #include "support/status_codes.h"
+#include "support/value_text.h"
 #include "support/text_file.h"
 #include "support/wait_dialog.h"
 #include "text/txt_doc.h"
@@ -37,6 +38,7 @@
 #include <chrono>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <filesystem>
 #include <new>
 #include <strings.h>
@@ -254,30 +256,44 @@ BatchRunResult CCircuitBatchRunner::RunWorstCase(const BatchRunRequest& request,
     if (!HasCircuit(request, result))
         return result;
     const auto startTime = std::chrono::steady_clock::now();
+    const bool operatingPoint = check.analysis == kBatchAnalysisDcop;
+    const std::string setUp = operatingPoint ? "DC OP" : AnalysisDisplayName(check.analysis);
     CWCToleranceList options;
     CWCToleranceSet sets;
-    ReadWorstCaseSettings(*circuit_, options, sets);
+    ReadWorstCaseSettings(*circuit_, options, sets, setUp);
     options.used = 1;
     // The outputs the line checks are calculated with the circuit's own.
     for (const BatchWcOutput& output : check.outputs)
         if (FindOutput(options, output.expression) < 0)
             options.outputs.push_back(output.expression);
     {
-        CWCOperatingPointCircuit circuit(*circuit_);
-        CWorstCaseCalculation calculation(circuit, options, sets);
+        std::unique_ptr<CWCOperatingPointCircuit> opCircuit;
+        std::unique_ptr<CWCAnalysisCircuit> analysisCircuit;
+        CWCCircuit* circuit = nullptr;
+        int status;
+        if (operatingPoint) {
+            opCircuit = std::make_unique<CWCOperatingPointCircuit>(*circuit_);
+            circuit = opCircuit.get();
+            status = opCircuit->Begin();
+        } else {
+            analysisCircuit = std::make_unique<CWCAnalysisCircuit>(*circuit_, check.analysis, options.outputs);
+            circuit = analysisCircuit.get();
+            status = analysisCircuit->Begin();
+        }
+        CWorstCaseCalculation calculation(*circuit, options, sets);
         std::string report;
-        int status = circuit.Begin();
         if (status == kStatusOk) {
             calculation.CollectInputVars();
             status = calculation.Calculate(report);
         }
         // The set-up was used: a schematic keeps it for its next save.
         if (circuit_->documentKind != kDocText)
-            StoreWorstCaseSettings(*circuit_, options, sets);
+            StoreWorstCaseSettings(*circuit_, options, sets, setUp);
         if (const CThread* run = circuit_->GetThread())
             result.nodes = static_cast<unsigned>(run->analogNodeTotal);
         if (status == kStatusOk) {
-            const std::string path = WorstCaseReportPath(request.circuitPath);
+            const std::string path =
+                WorstCaseReportPath(request.circuitPath, WorstCaseReportExtension(check.analysis));
             status = WriteReportFile(path, report);
             if (status == kStatusOk)
                 result.outputFiles.push_back(path);

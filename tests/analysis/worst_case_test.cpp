@@ -8,6 +8,7 @@
 //    messages of bad tolerance texts (ten listed and "..."), a percentage on a zero nominal, no
 //    variables, no outputs, all tolerances zero.
 #include "analysis/worst_case.h"
+#include "analysis/worst_case_circuit.h"
 
 #include "../support/recording_presenter.h"
 #include "platform/presenter.h"
@@ -360,6 +361,22 @@ TEST_F(WorstCaseCalculation, PlainTableSortsNamesByTheirNumbers)
     ASSERT_NE(r2, std::string::npos);
     ASSERT_NE(r10, std::string::npos);
     EXPECT_LT(r2, r10) << report;
+}
+
+TEST(WorstCaseReportPathTest, EachAnalysisTakesItsExtensionUnlessTheCircuitHasIt)
+{
+    const struct {
+        int analysis;
+        const char* circuit;
+        const char* report;
+    } cases[] = {
+        {0, "/d/a.cir", "/d/a.TWC"}, {1, "/d/a.cir", "/d/a.AWC"}, {2, "/d/a.cir", "/d/a.DWC"},
+        {9, "/d/a.cir", "/d/a.OWC"}, {0, "/d/a.twc", "/d/a.OUT"}, {1, "/d/a.AWC", "/d/a.OUT"},
+        {1, "/d/a.TWC", "/d/a.AWC"}, {9, "/d/a.owc", "/d/a.OUT"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WorstCaseReportPath(c.circuit, WorstCaseReportExtension(c.analysis)), c.report)
+            << c.analysis << " " << c.circuit;
 }
 
 } // namespace

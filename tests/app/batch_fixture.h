@@ -50,6 +50,12 @@ public:
             outcome(runs.size(), result);
         return result;
     }
+    BatchRunResult RunWorstCase(const BatchRunRequest& request, const BatchWcCheck& check,
+                                std::vector<std::string>&) override
+    {
+        worstCases.emplace_back(Name(request.circuitPath), check.analysis);
+        return sample;
+    }
     int TranslateIbis(const std::string& path, const BatchLineOptions&, IbisBatchFlags*) override
     {
         translated.push_back(Name(path));
@@ -69,6 +75,7 @@ public:
     std::map<std::string, bool> spiceTextFiles;
     std::vector<std::string> opened;
     std::vector<RecordedRun> runs;
+    std::vector<std::pair<std::string, int>> worstCases;   // circuit and analysis of each worst case
     std::vector<std::string> translated;
     std::vector<bool> closed;
 };

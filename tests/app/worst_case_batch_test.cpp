@@ -8,8 +8,7 @@
 //    calculation's runs at its head;
 //  - a "/WC" line whose targets pass (exit 0) and one whose target fails (its line, exit 2);
 //  - bad input: a tolerance that cannot be read, a circuit with no toleranced part, an output
-//    that names nothing, a tolerance set whose text does not evaluate, an analysis other than the
-//    operating point: each its message and exit 2.
+//    that names nothing, a tolerance set whose text does not evaluate: each its message and exit 2.
 #include "reference_data.h"
 #include "shell_command.h"
 #include "exit_codes.h"
@@ -197,12 +196,6 @@ TEST_F(WorstCaseBatch, ToleranceSetsMoveTheBiasCorners)
     const std::string line = std::string("circuit.cir /WC /DCOP /Output=\"V(OUT)\"") +
                              Target("EVA_LOW", Divider(1010, 2820)) + Target("EVA_HIGH", Divider(970, 3180));
     EXPECT_EQ(Run(schematic, line), kExitOk) << Log() << ReadText(dir, "circuit.OWC");
-}
-
-TEST_F(WorstCaseBatch, AnalysesOtherThanTheOperatingPointAreRefused)
-{
-    EXPECT_EQ(Run(kDivider, "circuit.cir /WC /T /Output=\"V(OUT)\" /RSS_LOW /Value=7.4 /ErrorTol=1"), kExitErrors);
-    EXPECT_TRUE(LogHas("circuit.cir Error /WC /T was not run: this program cannot do it yet.")) << Log();
 }
 
 } // namespace
