@@ -324,14 +324,17 @@ CBsim3Channel Bsim3Channel(const CBsim3Model& m, const CBsim3Size& s, const CBsi
     }
     const CB3 vgst2Vtm = vgsteff + 2.0 * vtm;
     CB3 vdsat;
+    // 1/λ and 2/λ (twice 1/λ: the same values, doubling being exact).
+    const CB3 inverseLambda = 1.0 / lambda;
+    const CB3 twoOverLambda = 2.0 * inverseLambda;
     if (rds.v == 0 && lambda.v == 1) {
         vdsat = esatL * vgst2Vtm / (abulk * esatL + vgst2Vtm);
     } else {
         const CB3 t9 = abulk * wvcoxRds;
         const CB3 t7 = vgst2Vtm * t9;
         const CB3 t6 = vgst2Vtm * wvcoxRds;
-        const CB3 t0 = 2.0 * abulk * (t9 - 1.0 + 1.0 / lambda);
-        const CB3 t1 = vgst2Vtm * (2.0 / lambda - 1.0) + abulk * esatL + 3.0 * t7;
+        const CB3 t0 = 2.0 * abulk * (t9 - 1.0 + inverseLambda);
+        const CB3 t1 = vgst2Vtm * (twoOverLambda - 1.0) + abulk * esatL + 3.0 * t7;
         const CB3 t2 = vgst2Vtm * (esatL + 2.0 * t6);
         const CB3 t3 = Sqrt(t1 * t1 - 2.0 * t0 * t2);
         vdsat = (t1 - t3) / t0;
@@ -358,7 +361,7 @@ CBsim3Channel Bsim3Channel(const CBsim3Model& m, const CBsim3Size& s, const CBsi
         const CB3 tmp4 = 1.0 - 0.5 * abulk * vdsat / vgst2Vtm;
         const CB3 t9 = wvcoxRds * vgsteff;
         const CB3 t0 = esatL + vdsat + 2.0 * t9 * tmp4;
-        const CB3 t1 = 2.0 / lambda - 1.0 + wvcoxRds * abulk;
+        const CB3 t1 = twoOverLambda - 1.0 + wvcoxRds * abulk;
         vasat = t0 / t1;
     }
     // Channel-length modulation.
