@@ -112,11 +112,49 @@ constexpr CBulkValue operator/(double k, const CBulkValue& a)
     const double q = k / a.v;
     return {q, a.b * (-q / a.v)};
 }
+// A full value with a bulk-only one: the operations of CBiasValue with the zero gate and drain
+// lanes of the bulk value left out (the same values, the products of zero not taken).
+constexpr CBiasValue operator+(const CBiasValue& a, const CBulkValue& b) { return {a.v + b.v, a.g, a.d, a.b + b.b}; }
+constexpr CBiasValue operator+(const CBulkValue& a, const CBiasValue& b) { return {a.v + b.v, b.g, b.d, a.b + b.b}; }
+constexpr CBiasValue operator-(const CBiasValue& a, const CBulkValue& b) { return {a.v - b.v, a.g, a.d, a.b - b.b}; }
+constexpr CBiasValue operator-(const CBulkValue& a, const CBiasValue& b) { return {a.v - b.v, -b.g, -b.d, a.b - b.b}; }
+constexpr CBiasValue operator*(const CBiasValue& a, const CBulkValue& b)
+{
+    return {a.v * b.v, a.g * b.v, a.d * b.v, a.b * b.v + a.v * b.b};
+}
+constexpr CBiasValue operator*(const CBulkValue& a, const CBiasValue& b)
+{
+    return {a.v * b.v, a.v * b.g, a.v * b.d, a.b * b.v + a.v * b.b};
+}
+constexpr CBiasValue operator/(const CBiasValue& a, const CBulkValue& b)
+{
+    const double q = a.v / b.v;
+    const double inverse = 1.0 / b.v;
+    return {q, a.g * inverse, a.d * inverse, (a.b - q * b.b) * inverse};
+}
+constexpr CBiasValue operator/(const CBulkValue& a, const CBiasValue& b)
+{
+    const double q = a.v / b.v;
+    const double inverse = 1.0 / b.v;
+    return {q, -(q * b.g) * inverse, -(q * b.d) * inverse, (a.b - q * b.b) * inverse};
+}
 inline CBulkValue Sqrt(const CBulkValue& a)
 {
     const double r = std::sqrt(a.v);
     return {r, a.b * (0.5 / r)};
 }
+inline CBulkValue Exp(const CBulkValue& a)
+{
+    const double e = std::exp(a.v);
+    return {e, a.b * e};
+}
+
+// a / k with 1 / k given: the same values as a / k, without dividing again for the slopes.
+constexpr CBiasValue DivideBy(const CBiasValue& a, double k, double inverse)
+{
+    return {a.v / k, a.g * inverse, a.d * inverse, a.b * inverse};
+}
+constexpr CBulkValue DivideBy(const CBulkValue& a, double k, double inverse) { return {a.v / k, a.b * inverse}; }
 
 // The value with its derivatives scaled by k (the guards of a published model that scale the
 // derivatives only).

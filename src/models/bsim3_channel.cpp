@@ -30,8 +30,12 @@
 namespace {
 
 using CB3 = CBiasValue;
+// The terms of the body bias alone (Vbseff and what follows from it before the gate and drain enter)
+// carry only the bulk slope.
+using CBulk = CBulkValue;
 
 CBsim3Grad GradOf(const CB3& x) { return {x.v, x.g, x.d, x.b}; }
+CBsim3Grad GradOf(const CBulk& x) { return {x.v, 0.0, 0.0, x.b}; }
 
 } // namespace
 
@@ -65,94 +69,139 @@ CBsim3JunctionCurrents Bsim3JunctionCurrents(const CBsim3Model& m, const CBsim3S
 
 // ---- DC channel ----
 
-CBsim3Channel Bsim3Channel(const CBsim3Model& m, const CBsim3Size& s, double vdsIn, double vgsIn, double vbsIn)
+CBsim3Body Bsim3BodyTerms(const CBsim3Model& m, const CBsim3Size& s, double vbsIn)
 {
     const CBsim3Binned& p = s.p;
-    CBsim3Channel out;
-    out.vds = vdsIn;
-    out.vgs = vgsIn;
+    CBsim3Body out;
     out.vbs = vbsIn;
-    const CB3 Vgs(vgsIn, 1, 0, 0), Vds(vdsIn, 0, 1, 0), Vbs(vbsIn, 0, 0, 1);
-    const double vtm = m.vtm, cox = m.cox, leff = s.leff;
+    const CBulk Vbs(vbsIn, 1);
+    const double leff = s.leff;
 
     // Effective body bias, clamped smoothly at vbsc.
-    CB3 vbseff;
+    CBulk vbseff;
     {
-        const CB3 t0 = Vbs - s.vbsc - 0.001;
-        const CB3 t1 = Sqrt(t0 * t0 - 0.004 * s.vbsc);
+        const CBulk t0 = Vbs - s.vbsc - 0.001;
+        const CBulk t1 = Sqrt(t0 * t0 - 0.004 * s.vbsc);
         vbseff = s.vbsc + 0.5 * (t0 + t1);
         if (vbseff.v < Vbs.v)
             vbseff.v = Vbs.v;   // value only, as published
     }
-    CB3 phis, sqrtPhis;
+    CBulk phis, sqrtPhis;
     if (vbseff.v > 0) {
-        const CB3 t0 = s.phi / (s.phi + vbseff);
+        const CBulk t0 = s.phi / (s.phi + vbseff);
         phis = s.phi * t0;
         sqrtPhis = s.phis3 / (s.phi + 0.5 * vbseff);
     } else {
         phis = s.phi - vbseff;
         sqrtPhis = Sqrt(phis);
     }
-    const CB3 xdep = s.xdep0 * sqrtPhis / s.sqrtPhi;
+    const CBulk xdep = DivideBy(s.xdep0 * sqrtPhis, s.sqrtPhi, s.inverseSqrtPhi);
+    out.vbseff = vbseff;
+    out.phis = phis;
+    out.sqrtPhis = sqrtPhis;
+    out.xdep = xdep;
 
-    // Threshold voltage.
-    const CB3 t3x = Sqrt(xdep);
-    const double v0 = s.vbi - s.phi;
-    auto bodyFactor = [](const CB3& t0) {
+    // Threshold voltage without the drain's DIBL term.
+    const CBulk t3x = Sqrt(xdep);
+    auto bodyFactor = [](const CBulk& t0) {
         if (t0.v >= -0.5)
             return 1.0 + t0;
-        const CB3 t4 = 1.0 / (3.0 + 8.0 * t0);
+        const CBulk t4 = 1.0 / (3.0 + 8.0 * t0);
         return (1.0 + 3.0 * t0) * t4;
     };
-    const CB3 lt1 = m.factor1 * t3x * bodyFactor(p.dvt2 * vbseff);
-    const CB3 ltw = m.factor1 * t3x * bodyFactor(p.dvt2w * vbseff);
-    CB3 theta0;
-    {
-        const CB3 t0 = -0.5 * p.dvt1 * leff / lt1;
+    // exp(t0)(1 + 2 exp(t0)), held at its value for t0 = −34 below.
+    auto shortChannel = [](const CBulk& t0) {
         if (t0.v > -kB3ExpThreshold) {
-            const CB3 t1 = Exp(t0);
-            theta0 = t1 * (1.0 + 2.0 * t1);
-        } else {
-            theta0 = CB3(kB3MinExp * (1.0 + 2.0 * kB3MinExp));
+            const CBulk t1 = Exp(t0);
+            return t1 * (1.0 + 2.0 * t1);
         }
-    }
+        return CBulk(kB3MinExp * (1.0 + 2.0 * kB3MinExp));
+    };
+    const CBulk lt1 = m.factor1 * t3x * bodyFactor(p.dvt2 * vbseff);
+    const CBulk theta0 = shortChannel(s.lengthDvt1 / lt1);
+    out.theta0 = theta0;
     out.thetavth = p.dvt0 * theta0.v;
-    const CB3 deltVth = p.dvt0 * theta0 * v0;
-    CB3 t2w;
-    {
-        const CB3 t0 = -0.5 * p.dvt1w * s.weff * leff / ltw;
-        CB3 t2;
-        if (t0.v > -kB3ExpThreshold) {
-            const CB3 t1 = Exp(t0);
-            t2 = t1 * (1.0 + 2.0 * t1);
-        } else {
-            t2 = CB3(kB3MinExp * (1.0 + 2.0 * kB3MinExp));
-        }
-        t2w = p.dvt0w * t2 * v0;
+    const CBulk deltVth = p.dvt0 * theta0 * s.vbiMinusPhi;
+    // The narrow-width term is DVT0W times a finite factor: nothing without DVT0W.
+    CBulk t2w(0.0);
+    if (p.dvt0w != 0) {
+        const CBulk ltw = m.factor1 * t3x * bodyFactor(p.dvt2w * vbseff);
+        t2w = p.dvt0w * shortChannel(s.widthDvt1w / ltw) * s.vbiMinusPhi;
     }
-    const double tempRatio = m.kelvin / m.tnomKelvin - 1.0;
-    const double sqrtNlx = std::sqrt(1.0 + p.nlx / leff);
-    const CB3 tempTerm = s.k1ox * (sqrtNlx - 1.0) * s.sqrtPhi + (p.kt1 + p.kt1l / leff + p.kt2 * vbseff) * tempRatio;
-    const double narrow = m.tox * s.phi / (s.weff + p.w0);
-    CB3 dibl;
+    const CBulk tempTerm = s.nlxTerm + (s.kt1Term + p.kt2 * vbseff) * s.tempRatioMinus1;
     {
-        CB3 t3 = p.eta0 + p.etab * vbseff;
+        CBulk t3 = p.eta0 + p.etab * vbseff;
         if (t3.v < 1e-4) {
-            const CB3 t9 = 1.0 / (3.0 - 2e4 * t3);
+            const CBulk t9 = 1.0 / (3.0 - 2e4 * t3);
             t3 = (2e-4 - t3) * t9;
         }
-        dibl = t3 * s.theta0vb0 * Vds;
+        out.diblFactor = t3 * s.theta0vb0;
     }
-    const CB3 vth = m.type * p.vth0 - s.k1 * s.sqrtPhi + s.k1ox * sqrtPhis - s.k2ox * vbseff - deltVth - t2w +
-                    (p.k3 + p.k3b * vbseff) * narrow + tempTerm - dibl;
+    out.vth = s.vthConstant + s.k1ox * sqrtPhis - s.k2ox * vbseff - deltVth - t2w +
+              (p.k3 + p.k3b * vbseff) * s.narrow + tempTerm;
+
+    // The body terms of the subthreshold swing factor and the effective width.
+    out.nDepletion = p.nfactor * kB3EpsSi / xdep;
+    out.cdsc = p.cdsc + p.cdscb * vbseff;
+    out.t9w = sqrtPhis - s.sqrtPhi;
+
+    // Bulk charge factor: Abulk0 and the gate-drive slope of Abulk, before the limits, and both
+    // limited and divided by the KETA factor.
+    {
+        const CBulk t1 = 0.5 * s.k1ox / sqrtPhis;
+        const CBulk t9 = Sqrt(p.xj * xdep);
+        const CBulk tmp1 = leff + 2.0 * t9;
+        const CBulk t5 = leff / tmp1;
+        const CBulk tmp2 = p.a0 * t5;
+        const CBulk t2 = tmp2 + s.abulkWidthTerm;
+        const CBulk t7 = t5 * t5 * t5;
+        CBulk abulk0 = 1.0 + t1 * t2;
+        out.abulk0Unlimited = abulk0;
+        out.abulkSlope = t1 * p.ags * p.a0 * t7;
+        if (abulk0.v < 0.1) {
+            const CBulk t = 1.0 / (3.0 - 20.0 * abulk0);
+            abulk0 = (0.2 - abulk0) * t;
+        }
+        const CBulk t2k = p.keta * vbseff;
+        CBulk t0;
+        if (t2k.v >= -0.9) {
+            t0 = 1.0 / (1.0 + t2k);
+        } else {
+            const CBulk t = 1.0 / (0.8 + t2k);
+            t0 = (17.0 + 20.0 * t2k) * t;
+        }
+        out.ketaFactor = t0;
+        out.abulk0 = abulk0 * t0;
+    }
+    return out;
+}
+
+CBsim3Channel Bsim3Channel(const CBsim3Model& m, const CBsim3Size& s, double vdsIn, double vgsIn, double vbsIn)
+{
+    return Bsim3Channel(m, s, Bsim3BodyTerms(m, s, vbsIn), vdsIn, vgsIn);
+}
+
+CBsim3Channel Bsim3Channel(const CBsim3Model& m, const CBsim3Size& s, const CBsim3Body& body, double vdsIn,
+                           double vgsIn)
+{
+    const CBsim3Binned& p = s.p;
+    CBsim3Channel out;
+    out.vds = vdsIn;
+    out.vgs = vgsIn;
+    out.vbs = body.vbs;
+    out.thetavth = body.thetavth;
+    const CB3 Vgs(vgsIn, 1, 0, 0), Vds(vdsIn, 0, 1, 0);
+    const double vtm = m.vtm, cox = m.cox, leff = s.leff;
+    const CBulk& vbseff = body.vbseff;
+
+    const CB3 vth = body.vth - body.diblFactor * Vds;
     out.von = vth.v;
 
     // Subthreshold swing factor.
     CB3 n;
     {
-        const CB3 tmp2 = p.nfactor * kB3EpsSi / xdep;
-        const CB3 tmp3 = p.cdsc + p.cdscb * vbseff + p.cdscd * Vds;
-        const CB3 tmp4 = (tmp2 + tmp3 * theta0 + p.cit) / cox;
+        const CB3 tmp3 = body.cdsc + p.cdscd * Vds;
+        const CB3 tmp4 = DivideBy(body.nDepletion + tmp3 * body.theta0 + p.cit, cox, s.inverseCox);
         if (tmp4.v >= -0.5) {
             n = 1.0 + tmp4;
         } else {
@@ -195,14 +244,14 @@ CBsim3Channel Bsim3Channel(const CBsim3Model& m, const CBsim3Size& s, double vds
                 vgsteff.v = -1e-50;
         } else {
             const CB3 t1 = t10 * Log(1.0 + Exp(vgstNVt));
-            const CB3 t2 = 1.0 + t10 * cox / (vtm * s.cdep0) * Exp(expArg);
+            const CB3 t2 = 1.0 + DivideBy(t10 * cox, s.vtmCdep0, s.inverseVtmCdep0) * Exp(expArg);
             vgsteff = t1 / t2;
         }
     }
     out.vgsteff = vgsteff.v;
 
     // Effective width and the source-drain resistance.
-    const CB3 t9w = sqrtPhis - s.sqrtPhi;
+    const CBulk& t9w = body.t9w;
     CB3 weff = s.weff - 2.0 * (p.dwg * vgsteff + p.dwb * t9w);
     if (weff.v < 2e-8) {
         const double t0 = 1.0 / (6e-8 - 2.0 * weff.v);
@@ -221,50 +270,26 @@ CBsim3Channel Bsim3Channel(const CBsim3Model& m, const CBsim3Size& s, double vds
     out.rds = rds.v;
 
     // Bulk charge factor.
-    CB3 abulk0, abulk;
-    {
-        const CB3 t1 = 0.5 * s.k1ox / sqrtPhis;
-        const CB3 t9 = Sqrt(p.xj * xdep);
-        const CB3 tmp1 = leff + 2.0 * t9;
-        const CB3 t5 = leff / tmp1;
-        const CB3 tmp2 = p.a0 * t5;
-        const double tmp4 = p.b0 / (s.weff + p.b1);
-        const CB3 t2 = tmp2 + tmp4;
-        const CB3 t7 = t5 * t5 * t5;
-        abulk0 = 1.0 + t1 * t2;
-        abulk = abulk0 - t1 * p.ags * p.a0 * t7 * vgsteff;
-        if (abulk0.v < 0.1) {
-            const CB3 t = 1.0 / (3.0 - 20.0 * abulk0);
-            abulk0 = (0.2 - abulk0) * t;
-        }
-        if (abulk.v < 0.1) {
-            const CB3 t = 1.0 / (3.0 - 20.0 * abulk);
-            abulk = (0.2 - abulk) * t;
-        }
-        out.abulk = abulk.v;
-        const CB3 t2k = p.keta * vbseff;
-        CB3 t0;
-        if (t2k.v >= -0.9) {
-            t0 = 1.0 / (1.0 + t2k);
-        } else {
-            const CB3 t = 1.0 / (0.8 + t2k);
-            t0 = (17.0 + 20.0 * t2k) * t;
-        }
-        abulk = abulk * t0;
-        abulk0 = abulk0 * t0;
+    CB3 abulk = body.abulk0Unlimited - body.abulkSlope * vgsteff;
+    if (abulk.v < 0.1) {
+        const CB3 t = 1.0 / (3.0 - 20.0 * abulk);
+        abulk = (0.2 - abulk) * t;
     }
+    out.abulk = abulk.v;
+    abulk = abulk * body.ketaFactor;
 
     // Mobility.
     CB3 denomi;
     {
         CB3 t5;
         if (m.mobMod == 1) {
-            const CB3 t3 = (vgsteff + vth + vth) / m.tox;
+            const CB3 t3 = DivideBy(vgsteff + vth + vth, m.tox, s.inverseTox);
             t5 = t3 * (p.ua + p.uc * vbseff + p.ub * t3);
         } else if (m.mobMod == 2) {
-            t5 = vgsteff / m.tox * (p.ua + p.uc * vbseff + p.ub * vgsteff / m.tox);
+            t5 = DivideBy(vgsteff, m.tox, s.inverseTox) *
+                 (p.ua + p.uc * vbseff + DivideBy(p.ub * vgsteff, m.tox, s.inverseTox));
         } else {
-            const CB3 t3 = (vgsteff + vth + vth) / m.tox;
+            const CB3 t3 = DivideBy(vgsteff + vth + vth, m.tox, s.inverseTox);
             t5 = t3 * (p.ua + p.ub * t3) * (1.0 + p.uc * vbseff);
         }
         if (t5.v >= -0.8) {
@@ -299,14 +324,17 @@ CBsim3Channel Bsim3Channel(const CBsim3Model& m, const CBsim3Size& s, double vds
     }
     const CB3 vgst2Vtm = vgsteff + 2.0 * vtm;
     CB3 vdsat;
+    // 1/λ and 2/λ (twice 1/λ: the same values, doubling being exact).
+    const CB3 inverseLambda = 1.0 / lambda;
+    const CB3 twoOverLambda = 2.0 * inverseLambda;
     if (rds.v == 0 && lambda.v == 1) {
         vdsat = esatL * vgst2Vtm / (abulk * esatL + vgst2Vtm);
     } else {
         const CB3 t9 = abulk * wvcoxRds;
         const CB3 t7 = vgst2Vtm * t9;
         const CB3 t6 = vgst2Vtm * wvcoxRds;
-        const CB3 t0 = 2.0 * abulk * (t9 - 1.0 + 1.0 / lambda);
-        const CB3 t1 = vgst2Vtm * (2.0 / lambda - 1.0) + abulk * esatL + 3.0 * t7;
+        const CB3 t0 = 2.0 * abulk * (t9 - 1.0 + inverseLambda);
+        const CB3 t1 = vgst2Vtm * (twoOverLambda - 1.0) + abulk * esatL + 3.0 * t7;
         const CB3 t2 = vgst2Vtm * (esatL + 2.0 * t6);
         const CB3 t3 = Sqrt(t1 * t1 - 2.0 * t0 * t2);
         vdsat = (t1 - t3) / t0;
@@ -333,7 +361,7 @@ CBsim3Channel Bsim3Channel(const CBsim3Model& m, const CBsim3Size& s, double vds
         const CB3 tmp4 = 1.0 - 0.5 * abulk * vdsat / vgst2Vtm;
         const CB3 t9 = wvcoxRds * vgsteff;
         const CB3 t0 = esatL + vdsat + 2.0 * t9 * tmp4;
-        const CB3 t1 = 2.0 / lambda - 1.0 + wvcoxRds * abulk;
+        const CB3 t1 = twoOverLambda - 1.0 + wvcoxRds * abulk;
         vasat = t0 / t1;
     }
     // Channel-length modulation.
@@ -349,12 +377,12 @@ CBsim3Channel Bsim3Channel(const CBsim3Model& m, const CBsim3Size& s, double vds
         const CB3 t8 = abulk * vdsat;
         const CB3 t0 = vgst2Vtm * t8;
         const CB3 t1 = vgst2Vtm + t8;
-        vadibl = (vgst2Vtm - t0 / t1) / s.thetaRout;
-        const CB3 t7 = p.pdiblcb * vbseff;
+        vadibl = DivideBy(vgst2Vtm - t0 / t1, s.thetaRout, s.inverseThetaRout);
+        const CBulk t7 = p.pdiblcb * vbseff;
         if (t7.v >= -0.9) {
             vadibl = vadibl / (1.0 + t7);
         } else {
-            const CB3 t4 = 1.0 / (0.8 + t7);
+            const CBulk t4 = 1.0 / (0.8 + t7);
             vadibl = vadibl * ((17.0 + 20.0 * t7) * t4);
         }
     }
@@ -373,14 +401,14 @@ CBsim3Channel Bsim3Channel(const CBsim3Model& m, const CBsim3Size& s, double vds
     // Substrate-current-induced body effect.
     CB3 vascbe(kB3MaxExp);
     if (p.pscbe2 > 0) {
-        if (diffVds.v > p.pscbe1 * s.litl / kB3ExpThreshold)
-            vascbe = leff * Exp(p.pscbe1 * s.litl / diffVds) / p.pscbe2;
+        if (diffVds.v > s.pscbeLimit)
+            vascbe = DivideBy(leff * Exp(s.pscbe1Litl / diffVds), p.pscbe2, s.inversePscbe2);
         else
             vascbe = CB3(kB3MaxExp * leff / p.pscbe2);
     }
 
     // Drain current.
-    const CB3 beta = ueff * cox * weff / leff;
+    const CB3 beta = DivideBy(ueff * cox * weff, leff, s.inverseLeff);
     const CB3 fgche1 = vgsteff * (1.0 - 0.5 * abulk * vdseff / vgst2Vtm);
     const CB3 fgche2 = 1.0 + vdseff / esatL;
     const CB3 gche = beta * fgche1 / fgche2;
@@ -393,11 +421,10 @@ CBsim3Channel Bsim3Channel(const CBsim3Model& m, const CBsim3Size& s, double vds
     out.gmbs = ids.b * s.m;
 
     // Substrate current.
-    const double alpha = p.alpha0 + p.alpha1 * leff;
-    if (alpha > 0 && p.beta0 > 0) {
-        const double t2 = alpha / leff;
+    if (s.substrateCurrent) {
+        const double t2 = s.alphaOverLeff;
         CB3 t1;
-        if (diffVds.v > p.beta0 / kB3ExpThreshold)
+        if (diffVds.v > s.beta0Limit)
             t1 = t2 * diffVds * Exp(-p.beta0 / diffVds);
         else
             t1 = t2 * kB3MinExp * diffVds;
@@ -409,13 +436,16 @@ CBsim3Channel Bsim3Channel(const CBsim3Model& m, const CBsim3Size& s, double vds
     }
 
     out.abovVgst2Vtm = out.abulk / (vgsteff.v + 2.0 * vtm);
-    const std::pair<CBsim3Grad CBsim3Channel::*, const CB3*> kept[] = {
-        {&CBsim3Channel::vbseff, &vbseff}, {&CBsim3Channel::phis, &phis}, {&CBsim3Channel::sqrtPhis, &sqrtPhis},
-        {&CBsim3Channel::xdep, &xdep}, {&CBsim3Channel::vth, &vth}, {&CBsim3Channel::n, &n},
-        {&CBsim3Channel::vgsEff, &vgsEff}, {&CBsim3Channel::vgsteffDc, &vgsteff},
-        {&CBsim3Channel::abulk0, &abulk0}, {&CBsim3Channel::abulkDc, &abulk}};
-    for (const auto& [field, value] : kept)
-        out.*field = GradOf(*value);
+    out.vbseff = GradOf(vbseff);
+    out.phis = GradOf(body.phis);
+    out.sqrtPhis = GradOf(body.sqrtPhis);
+    out.xdep = GradOf(body.xdep);
+    out.vth = GradOf(vth);
+    out.n = GradOf(n);
+    out.vgsEff = GradOf(vgsEff);
+    out.vgsteffDc = GradOf(vgsteff);
+    out.abulk0 = GradOf(body.abulk0);
+    out.abulkDc = GradOf(abulk);
     return out;
 }
 
@@ -424,6 +454,8 @@ CBsim3Channel Bsim3Channel(const CBsim3Model& m, const CBsim3Size& s, double vds
 namespace {
 
 CB3 FromGrad(const CBsim3Grad& x) { return {x.v, x.dg, x.dd, x.db}; }
+// A term of the body bias alone (its gate and drain slopes are 0).
+CBulk BulkOf(const CBsim3Grad& x) { return {x.v, x.db}; }
 
 // The derivatives of the three charges into the result (source derivatives from the sum).
 void StoreCharges(CBsim3Charges& c, const CB3& qg, const CB3& qb, const CB3& qd, double m)
@@ -619,8 +651,8 @@ CBsim3Charges Capmod23(const CBsim3Model& m, const CBsim3Size& s, const CBsim3Ch
 {
     constexpr double kDelta3 = 0.02, kDelta4 = 0.02;
     const CB3 Vds(dc.vds, 0, 1, 0);
-    const CB3 vbseffDc = FromGrad(dc.vbseff);
-    const CB3 vbseffCV = vbseffDc.v < 0 ? vbseffDc : s.phi - FromGrad(dc.phis);
+    const CBulk vbseffDc = BulkOf(dc.vbseff);
+    const CBulk vbseffCV = vbseffDc.v < 0 ? vbseffDc : s.phi - BulkOf(dc.phis);
     const CB3 vgsEff = FromGrad(dc.vgsEff);
     const CB3 vgsteff = VgsteffCV(s, m, dc);
     const double cox = m.cox;
@@ -636,7 +668,7 @@ CBsim3Charges Capmod23(const CBsim3Model& m, const CBsim3Size& s, const CBsim3Ch
     CB3 coxWLacc(coxWL);
     if (thickness) {
         const double tox = 1e8 * m.tox;
-        const CB3 t0 = (vgsEff - vbseffCV - vfbzb) / tox;
+        const CB3 t0 = DivideBy(vgsEff - vbseffCV - vfbzb, tox, s.inverseCentroidTox);
         const CB3 tmp = t0 * s.p.acde;
         CB3 tcen;
         if (-kB3ExpThreshold < tmp.v && tmp.v < kB3ExpThreshold)
@@ -651,7 +683,7 @@ CBsim3Charges Capmod23(const CBsim3Model& m, const CBsim3Size& s, const CBsim3Ch
         tcen = s.ldeb - 0.5 * (v3t + v4);
         const CB3 ccen = kB3EpsSi / tcen;
         const CB3 coxeff = cox * ccen / (cox + ccen);
-        coxWLacc = coxWL * coxeff / cox;
+        coxWLacc = DivideBy(coxWL * coxeff, cox, s.inverseCox);
     }
     const CB3 qac0 = coxWLacc * (vfbeff - vfbzb);
     CB3 qsub0;
@@ -662,27 +694,19 @@ CBsim3Charges Capmod23(const CBsim3Model& m, const CBsim3Size& s, const CBsim3Ch
         if (s.k1ox == 0)
             t1 = CB3(0.0);
         else if (t3.v < 0)
-            t1 = t0 + t3 / s.k1ox;
+            t1 = t0 + DivideBy(t3, s.k1ox, s.inverseK1ox);
         else
             t1 = Sqrt(t0 * t0 + t3);
         qsub0 = s.k1ox == 0 ? CB3(0.0) : coxWLacc * s.k1ox * (t1 - t0);
     }
 
-    const CB3 abulkCV = FromGrad(dc.abulk0) * s.abulkCVfactor;
+    const CBulk abulkCV = BulkOf(dc.abulk0) * s.abulkCVfactor;
     CB3 drive = vgsteff;        // Vgsteff, or Vgsteff − ΔΦ with the charge thickness
 
     CB3 coxWLinv(coxWL);
     if (thickness) {
-        double denomi, t0;
-        if (s.k1ox <= 0) {
-            denomi = 0.25 * s.p.moin * m.vtm;
-            t0 = 0.5 * s.sqrtPhi;
-        } else {
-            denomi = s.p.moin * m.vtm * s.k1ox * s.k1ox;
-            t0 = s.k1ox * s.sqrtPhi;
-        }
-        const CB3 t1 = 2.0 * t0 + vgsteff;
-        const CB3 deltaPhi = m.vtm * Log(1.0 + t1 * vgsteff / denomi);
+        const CB3 t1 = 2.0 * s.deltaPhiT0 + vgsteff;
+        const CB3 deltaPhi = m.vtm * Log(1.0 + DivideBy(t1 * vgsteff, s.deltaPhiDenominator, s.inverseDeltaPhiDenominator));
         // VgDP: Vgsteff − ΔΦ kept positive by a smooth limit.
         const CB3 t0p = vgsteff - deltaPhi - 0.001;
         drive = 0.5 * (t0p + Sqrt(t0p * t0p + vgsteff * 0.004));
@@ -690,12 +714,13 @@ CBsim3Charges Capmod23(const CBsim3Model& m, const CBsim3Size& s, const CBsim3Ch
         const double tox2 = 2e8 * m.tox;
         const CB3 vth = FromGrad(dc.vth);
         const CB3 t3 = 4.0 * (vth - vfbzb - s.phi);
-        const CB3 tc0 = t3.v >= 0 ? (vgsteff + t3) / tox2 : (vgsteff + 1e-20) / tox2;
+        const CB3 tc0 = t3.v >= 0 ? DivideBy(vgsteff + t3, tox2, s.inverseInversionTox)
+                                  : DivideBy(vgsteff + 1e-20, tox2, s.inverseInversionTox);
         const CB3 tmp = Exp(0.7 * Log(tc0));
         const CB3 tcen = 1.9e-9 / (1.0 + tmp);
         const CB3 ccen = kB3EpsSi / tcen;
         const CB3 coxeff = cox * ccen / (cox + ccen);
-        coxWLinv = coxWL * coxeff / cox;
+        coxWLinv = DivideBy(coxWL * coxeff, cox, s.inverseCox);
     }
     const CB3 vdsatCV = drive / abulkCV;
     const CB3 v4 = vdsatCV - Vds - kDelta4;
@@ -779,11 +804,21 @@ CBsim3JunctionCharges Bsim3JunctionCharges(const CBsim3Model& m, const CBsim3Siz
         } else if (v < 0) {
             q = 0;
             cap = 0;
+            // The sidewall and the gate edge often share their potential and grading (PBSWG and
+            // MJSWG default to PBSW and MJSW): the power is then taken once.
+            bool taken = false;
+            double lastPot = 0, lastGrading = 0, lastSarg = 0;
             auto part = [&](double c0, double pot, double grading) {
                 if (!(c0 > 0))
                     return;
                 const double arg = 1.0 - v / pot;
-                const double sarg = grading == 0.5 ? 1.0 / std::sqrt(arg) : SafeExp(-grading * std::log(arg));
+                if (!(taken && lastPot == pot && lastGrading == grading)) {
+                    lastSarg = grading == 0.5 ? 1.0 / std::sqrt(arg) : SafeExp(-grading * std::log(arg));
+                    taken = true;
+                    lastPot = pot;
+                    lastGrading = grading;
+                }
+                const double sarg = lastSarg;
                 q += pot * c0 * (1.0 - arg * sarg) / (1.0 - grading);
                 cap += c0 * sarg;
             };

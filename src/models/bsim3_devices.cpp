@@ -33,6 +33,7 @@ constexpr double kChargeScaling = 1e-9;
 
 // The reserved elements of one device, in set-up (and stamping) order.
 constexpr int kCoreElements = 32;
+constexpr int kIntrinsicElements = 20;   // without series resistances
 constexpr int kChargeNodeElements = 8;
 
 // The values of the last load by the names expressions use (M1.GM ...); names in either case.
@@ -195,14 +196,27 @@ int CBsim3Header::SetupDevices()
         auto& d = *static_cast<CBsim3Device*>(item);
         const int g = d.gate, dr = d.drain, s = d.source, b = d.bulk;
         const int gp = d.gatePrime, dp = d.drainPrime, sp = d.sourcePrime, bp = d.bulkPrime;
-        const int core[kCoreElements][2] = {
-            {dp, sp}, {sp, dp}, {dp, dp}, {sp, sp}, {dr, dr}, {gp, gp}, {gp, g},  {g, gp},
-            {g, g},   {s, s},   {bp, bp}, {bp, b},  {b, bp},  {b, b},   {dp, dp}, {sp, sp},
-            {dr, dp}, {gp, bp}, {gp, dp}, {gp, sp}, {s, sp},  {bp, gp}, {bp, dp}, {bp, sp},
-            {dp, dr}, {dp, gp}, {dp, bp}, {dp, sp}, {sp, gp}, {sp, s},  {sp, bp}, {sp, dp},
-        };
-        if (const int status = ReserveMatrixElements(run, core))
-            return status;
+        // Without series resistances the terminal stamps of the resistances (only their
+        // conductances, which are then 0) fall on the intrinsic elements: they are left out.
+        d.noSeriesResistance = gp == g && dp == dr && sp == s && bp == b;
+        if (d.noSeriesResistance) {
+            const int core[kIntrinsicElements][2] = {
+                {dp, sp}, {sp, dp}, {dp, dp}, {sp, sp}, {gp, gp}, {bp, bp}, {dp, dp},
+                {sp, sp}, {gp, bp}, {gp, dp}, {gp, sp}, {bp, gp}, {bp, dp}, {bp, sp},
+                {dp, gp}, {dp, bp}, {dp, sp}, {sp, gp}, {sp, bp}, {sp, dp},
+            };
+            if (const int status = ReserveMatrixElements(run, core))
+                return status;
+        } else {
+            const int core[kCoreElements][2] = {
+                {dp, sp}, {sp, dp}, {dp, dp}, {sp, sp}, {dr, dr}, {gp, gp}, {gp, g},  {g, gp},
+                {g, g},   {s, s},   {bp, bp}, {bp, b},  {b, bp},  {b, b},   {dp, dp}, {sp, sp},
+                {dr, dp}, {gp, bp}, {gp, dp}, {gp, sp}, {s, sp},  {bp, gp}, {bp, dp}, {bp, sp},
+                {dp, dr}, {dp, gp}, {dp, bp}, {dp, sp}, {sp, gp}, {sp, s},  {sp, bp}, {sp, dp},
+            };
+            if (const int status = ReserveMatrixElements(run, core))
+                return status;
+        }
         if (!d.nqsMod)
             continue;
         const int q = d.charge;
@@ -425,8 +439,13 @@ int CBsim3Header::LoadDevice(CThread& run, CBsim3Device& d)
         d.cbd = junction.cbd;
         d.gbd = junction.gbd;
         d.mode = vds >= 0 ? 1.0 : -1.0;
-        const CBsim3Channel channel = d.mode > 0 ? Bsim3Channel(model, size, vds, vgs, vbs)
-                                                 : Bsim3Channel(model, size, -vds, vgd, vbd);
+        const double bodyBias = d.mode > 0 ? vbs : vbd;
+        if (!d.bodyReady || d.body.vbs != bodyBias) {
+            d.body = Bsim3BodyTerms(model, size, bodyBias);
+            d.bodyReady = true;
+        }
+        const CBsim3Channel channel = d.mode > 0 ? Bsim3Channel(model, size, d.body, vds, vgs)
+                                                 : Bsim3Channel(model, size, d.body, -vds, vgd);
         cdrain = channel.ids;
         d.ids = cdrain;
         d.gm = channel.gm;
@@ -544,7 +563,15 @@ int CBsim3Header::LoadDevice(CThread& run, CBsim3Device& d)
                 d.taunet = kChargeScaling / d.gtau;
         }
         // 7. Overlap charges at the present bias.
-        const CBsim3Overlap overlap = Bsim3OverlapCharges(model, size, vgd, vgs, vgb);
+        // (A bypassed device is loaded at the bias of its last load: its overlaps are kept.)
+        if (!d.overlapReady || d.overlapBias[0] != vgd || d.overlapBias[1] != vgs || d.overlapBias[2] != vgb) {
+            d.overlap = Bsim3OverlapCharges(model, size, vgd, vgs, vgb);
+            d.overlapBias[0] = vgd;
+            d.overlapBias[1] = vgs;
+            d.overlapBias[2] = vgb;
+            d.overlapReady = true;
+        }
+        const CBsim3Overlap& overlap = d.overlap;
         const double ag0 = transient ? integration.a0 : 0.0;
         const double qgd = overlap.qgdo, qgs = overlap.qgso, qgb = overlap.qgbo;
         const double cgdoNow = overlap.cgdo, cgsoNow = overlap.cgso;
@@ -780,31 +807,39 @@ int CBsim3Header::LoadDevice(CThread& run, CBsim3Device& d)
 
     // The stamps, in the order SetupDevices reserved them.
     const double gdpr = size.gdpr, gspr = size.gspr, ggpr = size.ggpr, gbpr = size.gbpr;
-    AddNextElements(state, {
-        -gshunt, -gshunt, gshunt, gshunt,                                                // 1-4
-        gdpr,                                                                            // 5
-        gcggb - ggtg + ggpr, -ggpr, -ggpr, ggpr,                                         // 6-9
-        gspr,                                                                            // 10
-        gbd + gbs - gcbgb - gcbdb - gcbsb - gbbs + gbpr, -gbpr, -gbpr, gbpr,             // 11-14
-        gdpr + gds + gbd + revSum + gcddb + dxpart * ggtd + t1 * ddxpart[0] + gbdpdp,    // 15
-        gspr + gds + gbs + fwdSum + gcssb + sxpart * ggts + t1 * dsxpart[2] + gbspsp,    // 16
-        -gdpr,                                                                           // 17
+    const double gateGate = gcggb - ggtg + ggpr;                                                  // 6
+    const double bulkBulk = gbd + gbs - gcbgb - gcbdb - gcbsb - gbbs + gbpr;                      // 11
+    const double drainDrain = gdpr + gds + gbd + revSum + gcddb + dxpart * ggtd + t1 * ddxpart[0] + gbdpdp;   // 15
+    const double sourceSource = gspr + gds + gbs + fwdSum + gcssb + sxpart * ggts + t1 * dsxpart[2] + gbspsp; // 16
+    const double intrinsic[] = {
         -(gcggb + gcgdb + gcgsb + ggtb),                                                 // 18
         gcgdb - ggtd,                                                                    // 19
         gcgsb - ggts,                                                                    // 20
-        -gspr,                                                                           // 21
         gcbgb - gbgs,                                                                    // 22
         gcbdb - gbd + gbbdp,                                                             // 23
         gcbsb - gbs + gbbsp,                                                             // 24
-        -gdpr,                                                                           // 25
         Gm + gcdgb + dxpart * ggtg + t1 * ddxpart[1] + gbdpg,                            // 26
         -(gbd - Gmbs + gcdgb + gcddb + gcdsb - dxpart * ggtb - t1 * ddxpart[3] - gbdpb), // 27
         -(gds + fwdSum - gcdsb - dxpart * ggts - t1 * ddxpart[2] - gbdpsp),              // 28
         gcsgb - Gm + sxpart * ggtg + t1 * dsxpart[1] + gbspg,                            // 29
-        -gspr,                                                                           // 30
         -(gbs + Gmbs + gcsgb + gcsdb + gcssb - sxpart * ggtb - t1 * dsxpart[3] - gbspb), // 31
         -(gds + revSum - gcsdb - sxpart * ggtd - t1 * dsxpart[0] - gbspdp),              // 32
-    });
+    };
+    const double* x = intrinsic;
+    if (d.noSeriesResistance) {
+        AddNextElements(state, {
+            -gshunt, -gshunt, gshunt, gshunt, gateGate, bulkBulk, drainDrain,            // 1-4, 6, 11, 15
+            sourceSource, x[0], x[1], x[2], x[3], x[4], x[5],                            // 16, 18-20, 22-24
+            x[6], x[7], x[8], x[9], x[10], x[11],                                        // 26-29, 31, 32
+        });
+    } else {
+        AddNextElements(state, {
+            -gshunt, -gshunt, gshunt, gshunt, gdpr, gateGate, -ggpr, -ggpr,              // 1-8
+            ggpr, gspr, bulkBulk, -gbpr, -gbpr, gbpr, drainDrain, sourceSource,          // 9-16
+            -gdpr, x[0], x[1], x[2], -gspr, x[3], x[4], x[5],                            // 17-24
+            -gdpr, x[6], x[7], x[8], x[9], -gspr, x[10], x[11],                          // 25-32
+        });
+    }
     if (nqs) {
         AddNextElements(state, {
             gqdef + d.gtau, dxpart * d.gtau, sxpart * d.gtau, -d.gtau,                   // 33-36
@@ -904,6 +939,7 @@ int CBsim3Header::UpdateDeviceTemperature(CThread& run, CBsim3Device& d, double 
     d.cgdo = size->cgdo * size->m;
     d.cgbo = size->cgbo * size->m;
     d.temperatureReady = true;
+    d.bodyReady = d.overlapReady = false;
     // The history of another run's temperature does not carry over.
     d.lastVgs = d.lastVbs = d.lastVds = d.backVgs = d.backVbs = d.backVds = 0;
     d.qdefLast = d.qdefBack = 0;

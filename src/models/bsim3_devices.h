@@ -65,6 +65,16 @@ struct CBsim3Device : CMosLevelDevice {
     double covlgs = 0, covlgd = 0, covlgb = 0;
     double capgs = 0, capgd = 0, capgb = 0;
     double idtot = 0;                     // the drain-current sum of the convergence test
+    // The channel's body terms at the body bias of the last evaluation (reused while the bias stays
+    // exactly the same: a source tied to the bulk keeps it at 0).
+    CBsim3Body body;
+    bool bodyReady = false;
+    // The overlap charges at the gate biases (vgd, vgs, vgb) of the last load that evaluated charges,
+    // reused at the same biases.
+    CBsim3Overlap overlap;
+    double overlapBias[3] = {};
+    bool overlapReady = false;
+    bool noSeriesResistance = false;      // every terminal is its internal node (set-up)
     bool temperatureReady = false;
     CMosElementValues line;               // last: what the element gives
 

@@ -30,6 +30,7 @@
 // model's values as given on every call: nothing is updated in place, so a second update, or one at
 // another temperature, starts from the same values.
 #pragma once
+#include "models/bias_value.h"
 #include "models/mos_element_line.h"
 
 #include <array>
@@ -215,6 +216,30 @@ struct CBsim3Size {
     // bulk RB or RSH·NRB; each times M.
     double gdpr = 0, gspr = 0, ggpr = 0, gbpr = 0;
     double gshunt = 0;                     // drain-source shunt of the instance, M/max(RDS, RMIN)
+    // The terms of the channel equations that depend on the model and the size alone, each the same
+    // expression the equations would evaluate at every load (so the same value), and reciprocals of
+    // the divisors the equations divide bias-dependent values by.
+    double vthConstant = 0;       // type·VTH0 − K1·√φ
+    double lengthDvt1 = 0;        // −½·DVT1·Leff
+    double widthDvt1w = 0;        // −½·DVT1W·Weff·Leff
+    double vbiMinusPhi = 0;       // Vbi − φ
+    double nlxTerm = 0;           // K1ox(√(1 + NLX/Leff) − 1)√φ
+    double kt1Term = 0;           // KT1 + KT1L/Leff
+    double tempRatioMinus1 = 0;   // T/Tn − 1
+    double narrow = 0;            // TOX·φ/(Weff + W0)
+    double abulkWidthTerm = 0;    // B0/(Weff + B1)
+    double vtmCdep0 = 0;          // Vtm·cdep0
+    bool substrateCurrent = false;// α = ALPHA0 + ALPHA1·Leff > 0 and BETA0 > 0
+    double alphaOverLeff = 0;     // α/Leff
+    double beta0Limit = 0;        // BETA0/34
+    double pscbe1Litl = 0;        // PSCBE1·litl
+    double pscbeLimit = 0;        // PSCBE1·litl/34
+    // CAPMOD 3: ΔΦ = Vtm·ln(1 + (2·t0 + Vgsteff)·Vgsteff/denominator), t0 = K1ox·√φ and the
+    // denominator MOIN·Vtm·K1ox² (for K1ox ≤ 0: ½√φ and ¼·MOIN·Vtm).
+    double deltaPhiT0 = 0, deltaPhiDenominator = 0;
+    double inverseSqrtPhi = 0, inverseCox = 0, inverseTox = 0, inverseVtmCdep0 = 0, inverseThetaRout = 0,
+           inversePscbe2 = 0, inverseLeff = 0, inverseK1ox = 0, inverseDeltaPhiDenominator = 0;
+    double inverseCentroidTox = 0, inverseInversionTox = 0;   // 1/(1e8·TOX), 1/(2e8·TOX)
 };
 
 struct CBsim3ModelUpdate {
@@ -248,6 +273,27 @@ struct CBsim3JunctionCurrents {
 CBsim3JunctionCurrents Bsim3JunctionCurrents(const CBsim3Model& model, const CBsim3Size& size, double vbs,
                                              double vbd, double gmin);
 
+// The terms of the DC channel that depend on the body bias alone (device polarity, normal mode: the
+// bias the channel is evaluated at), each with its slope by that bias: the effective body bias and
+// the surface potential, the depletion width, the threshold voltage without its DIBL term, and the
+// bulk-charge factors. A device keeps those of its last evaluation and evaluates them again when its
+// body bias changes.
+struct CBsim3Body {
+    double vbs = 0;           // the bias they belong to
+    CBulkValue vbseff, phis, sqrtPhis, xdep;
+    CBulkValue theta0;        // the short-channel factor θth(Leff)
+    double thetavth = 0;      // DVT0·θth, its value
+    CBulkValue vth;           // Vth + the DIBL term (ETA0 + ETAB·Vbseff)·θ0·Vds
+    CBulkValue diblFactor;    // (ETA0 + ETAB·Vbseff)·θ0, limited as published
+    CBulkValue nDepletion;    // NFACTOR·εsi/Xdep
+    CBulkValue cdsc;          // CDSC + CDSCB·Vbseff
+    CBulkValue t9w;           // √Φs − √φ
+    CBulkValue abulk0Unlimited, abulkSlope;   // Abulk = Abulk0 − slope·Vgsteff, before limits and KETA
+    CBulkValue ketaFactor;    // 1/(1 + KETA·Vbseff), limited as published
+    CBulkValue abulk0;        // Abulk0, limited, times the KETA factor
+};
+CBsim3Body Bsim3BodyTerms(const CBsim3Model& model, const CBsim3Size& size, double vbs);
+
 // The DC channel of the instance in normal mode (vds ≥ 0). Currents and conductances are of the
 // instance (M devices); the other values are of one device.
 struct CBsim3Channel {
@@ -267,6 +313,9 @@ struct CBsim3Channel {
 };
 CBsim3Channel Bsim3Channel(const CBsim3Model& model, const CBsim3Size& size, double vds, double vgs,
                            double vbs);
+// The same with the body terms of vbs given.
+CBsim3Channel Bsim3Channel(const CBsim3Model& model, const CBsim3Size& size, const CBsim3Body& body, double vds,
+                           double vgs);
 
 // Intrinsic charges of the instance in normal mode by CAPMOD 0 to 3 (another CAPMOD gives zeros):
 // gate, bulk and drain charges, the inversion charge −(qgate + qbulk) (the channel charge, device

@@ -308,6 +308,50 @@ void CheckParameters(const CBsim3Model& m, CBsim3Size& s, std::vector<CBsim3Mess
     }
 }
 
+// The parts of the channel equations that the bias does not change (CBsim3Size's load constants),
+// from the checked size values.
+void SetLoadConstants(const CBsim3Model& m, CBsim3Size& s)
+{
+    // 0 where the equations never divide by the value (no division by zero is raised here).
+    auto Reciprocal = [](double x) { return x != 0 ? 1.0 / x : 0.0; };
+    const CBsim3Binned& p = s.p;
+    const double leff = s.leff;
+    s.vthConstant = m.type * p.vth0 - s.k1 * s.sqrtPhi;
+    s.lengthDvt1 = -0.5 * p.dvt1 * leff;
+    s.widthDvt1w = -0.5 * p.dvt1w * s.weff * leff;
+    s.vbiMinusPhi = s.vbi - s.phi;
+    s.nlxTerm = s.k1ox * (std::sqrt(1.0 + p.nlx / leff) - 1.0) * s.sqrtPhi;
+    s.kt1Term = p.kt1 + p.kt1l / leff;
+    s.tempRatioMinus1 = m.kelvin / m.tnomKelvin - 1.0;
+    s.narrow = m.tox * s.phi / (s.weff + p.w0);
+    s.abulkWidthTerm = p.b0 / (s.weff + p.b1);
+    s.vtmCdep0 = m.vtm * s.cdep0;
+    const double alpha = p.alpha0 + p.alpha1 * leff;
+    s.substrateCurrent = alpha > 0 && p.beta0 > 0;
+    s.alphaOverLeff = alpha / leff;
+    s.beta0Limit = p.beta0 / kB3ExpThreshold;
+    s.pscbe1Litl = p.pscbe1 * s.litl;
+    s.pscbeLimit = p.pscbe1 * s.litl / kB3ExpThreshold;
+    s.inverseSqrtPhi = Reciprocal(s.sqrtPhi);
+    s.inverseCox = Reciprocal(m.cox);
+    s.inverseTox = Reciprocal(m.tox);
+    s.inverseVtmCdep0 = Reciprocal(s.vtmCdep0);
+    s.inverseThetaRout = Reciprocal(s.thetaRout);
+    s.inversePscbe2 = Reciprocal(p.pscbe2);
+    s.inverseLeff = Reciprocal(leff);
+    s.inverseK1ox = Reciprocal(s.k1ox);
+    if (s.k1ox <= 0) {
+        s.deltaPhiDenominator = 0.25 * p.moin * m.vtm;
+        s.deltaPhiT0 = 0.5 * s.sqrtPhi;
+    } else {
+        s.deltaPhiDenominator = p.moin * m.vtm * s.k1ox * s.k1ox;
+        s.deltaPhiT0 = s.k1ox * s.sqrtPhi;
+    }
+    s.inverseDeltaPhiDenominator = Reciprocal(s.deltaPhiDenominator);
+    s.inverseCentroidTox = Reciprocal(1e8 * m.tox);
+    s.inverseInversionTox = Reciprocal(2e8 * m.tox);
+}
+
 } // namespace
 
 CBsim3SizeUpdate Bsim3SizeUpdate(const CBsim3Model& m, const CMosElementValues& line, const CBsim3Conditions& c)
@@ -517,5 +561,7 @@ CBsim3SizeUpdate Bsim3SizeUpdate(const CBsim3Model& m, const CMosElementValues& 
     }
 
     CheckParameters(m, s, result.messages, result.fatal);
+    if (!result.fatal)
+        SetLoadConstants(m, s);
     return result;
 }

@@ -76,14 +76,25 @@ void ExpectFollows(const ValueTable& ours, const std::vector<std::vector<double>
 
 TEST_F(Bsim3Batch, DcCurrentsFollowTheReferenceSimulator)
 {
+    // The grid at both temperatures in one run is both grids' references in turn: a device keeps no
+    // value of the first temperature (its body terms at an unchanged body bias) into the second.
     const struct {
         const char* fixture;
         size_t pointsPerTable;
-    } grids[] = {{"dc_grid_27", 11}, {"dc_grid_100", 11}, {"dc_transfer", 23}, {"device_values", 11}};
+        std::vector<const char*> references;
+    } grids[] = {{"dc_grid_27", 11, {"dc_grid_27"}},
+                 {"dc_grid_100", 11, {"dc_grid_100"}},
+                 {"dc_grid_two_temperatures", 11, {"dc_grid_27", "dc_grid_100"}},
+                 {"dc_transfer", 23, {"dc_transfer"}},
+                 {"device_values", 11, {"device_values"}}};
     for (const auto& grid : grids) {
         SCOPED_TRACE(grid.fixture);
         const std::vector<ValueTable> tables = Run(grid.fixture, "/D", "DNO");
-        const std::vector<std::vector<double>> reference = Bsim3Reference(std::string(grid.fixture) + ".ref");
+        std::vector<std::vector<double>> reference;
+        for (const char* name : grid.references) {
+            const std::vector<std::vector<double>> rows = Bsim3Reference(std::string(name) + ".ref");
+            reference.insert(reference.end(), rows.begin(), rows.end());
+        }
         ASSERT_EQ(tables.size() * grid.pointsPerTable, reference.size());
         for (size_t t = 0; t < tables.size(); ++t) {
             ASSERT_EQ(tables[t].rows.size(), grid.pointsPerTable);
