@@ -127,7 +127,7 @@ constexpr MessageRow kMessageTable[] = {
     {10499, "%EThe source specified in the Input Source Name field is not a valid sine source."},
     {10500, "%ECircuit must have a Voltage Source or Current Source component with type of Sin or a Sine Source."},
     {10501, "%WThe Max Simulation Cycles field must have a minimum value of 4."},
-    {10502, "F1 must be less than F2."},
+    {10502, "%EF1 must be less than F2."},
     {10503, "%EF1 must be greater than zero."},
     {10507, "%ECan't find the specified load resistor."},
     {10508, "%EPlease select the name of the source resistor."},
