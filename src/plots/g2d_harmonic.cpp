@@ -157,6 +157,29 @@ int EvalCount(CG2DDoc& doc, CThread& run, int field, int* value)
     return kStatusOk;
 }
 
+int BindResistors(CG2DDoc& doc, CThread& run, int loadField, int sourceField, std::string& load, int nodes[2],
+                  std::string& source)
+{
+    load = Trimmed(doc.limits.Text(loadField));
+    if (load.empty())
+        return ReportField(run, loadField, kMsgSelectLoad);
+    CResistorDevice* device = Resistor(run, load);
+    if (!device)
+        return ReportField(run, loadField, kMsgLoadNotFound);
+    nodes[0] = device->externalN1;
+    nodes[1] = device->externalN2;
+
+    const std::string name = Trimmed(doc.limits.Text(sourceField));
+    if (name.empty())
+        return ReportField(run, sourceField, kMsgSelectSourceResistor);
+    if (strcasecmp(name.c_str(), "none") != 0) {
+        if (!Resistor(run, name))
+            return ReportField(run, sourceField, kMsgSourceResistorNotFound);
+        source = name;
+    }
+    return kStatusOk;
+}
+
 std::string SteppedCaseText(const CG2DDoc& doc, int caseIndex)
 {
     std::vector<int> counts;
@@ -209,23 +232,9 @@ int SetupDistortionSource(CG2DDoc& doc, CThread& run)
     }
     h.inputSource = input;
 
-    h.loadResistor = distfields::Trimmed(doc.limits.Text(kFieldLoad));
-    if (h.loadResistor.empty())
-        return distfields::ReportField(run, kFieldLoad, kMsgSelectLoad);
-    CResistorDevice* load = distfields::Resistor(run, h.loadResistor);
-    if (!load)
-        return distfields::ReportField(run, kFieldLoad, kMsgLoadNotFound);
-    h.loadNodes[0] = load->externalN1;
-    h.loadNodes[1] = load->externalN2;
-
-    const std::string sourceResistor = distfields::Trimmed(doc.limits.Text(kFieldSourceResistor));
-    if (sourceResistor.empty())
-        return distfields::ReportField(run, kFieldSourceResistor, kMsgSelectSourceResistor);
-    if (strcasecmp(sourceResistor.c_str(), "none") != 0) {
-        if (!distfields::Resistor(run, sourceResistor))
-            return distfields::ReportField(run, kFieldSourceResistor, kMsgSourceResistorNotFound);
-        h.sourceResistor = sourceResistor;
-    }
+    if (const int status = distfields::BindResistors(doc, run, kFieldLoad, kFieldSourceResistor, h.loadResistor,
+                                                     h.loadNodes, h.sourceResistor))
+        return status;
 
     if (distfields::Trimmed(doc.limits.Text(kFieldHarmonics)).empty())
         return distfields::ReportField(run, kFieldHarmonics, kMsgHarmonicsMissing);

@@ -36,18 +36,15 @@ constexpr int kImFieldLoad = 7;
 constexpr int kImFieldCycles = 10;
 constexpr int kImFieldStepRatio = 11;
 
-constexpr int kImMsgSelectLoad = 10496;
 constexpr int kImMsgInputMissing = 10498;
 constexpr int kImMsgInputNotSine = 10499;
 constexpr int kImMsgCyclesTooFew = 10501;
 constexpr int kImMsgF1NotBelowF2 = 10502;
 constexpr int kImMsgF1NotPositive = 10503;
-constexpr int kImMsgLoadNotFound = 10507;
-constexpr int kImMsgSelectSourceResistor = 10508;
-constexpr int kImMsgSourceResistorNotFound = 10509;
 constexpr int kImMsgLoNotSine = 10510;
 constexpr int kImMsgLoMissing = 10511;
 constexpr int kImMsgLevelsEmpty = 29967;
+constexpr int kImMsgTooFewPoints = 29907;
 
 double ImLoadVoltage(const CThread& run, const CIntermodRun& im)
 {
@@ -109,23 +106,9 @@ int SetupIntermodSource(CG2DDoc& doc, CThread& run)
     }
     im.inputSource = input;
 
-    im.loadResistor = distfields::Trimmed(doc.limits.Text(kImFieldLoad));
-    if (im.loadResistor.empty())
-        return distfields::ReportField(run, kImFieldLoad, kImMsgSelectLoad);
-    CResistorDevice* load = distfields::Resistor(run, im.loadResistor);
-    if (!load)
-        return distfields::ReportField(run, kImFieldLoad, kImMsgLoadNotFound);
-    im.loadNodes[0] = load->externalN1;
-    im.loadNodes[1] = load->externalN2;
-
-    const std::string sourceResistor = distfields::Trimmed(doc.limits.Text(kImFieldSourceResistor));
-    if (sourceResistor.empty())
-        return distfields::ReportField(run, kImFieldSourceResistor, kImMsgSelectSourceResistor);
-    if (strcasecmp(sourceResistor.c_str(), "none") != 0) {
-        if (!distfields::Resistor(run, sourceResistor))
-            return distfields::ReportField(run, kImFieldSourceResistor, kImMsgSourceResistorNotFound);
-        im.sourceResistor = sourceResistor;
-    }
+    if (const int status = distfields::BindResistors(doc, run, kImFieldLoad, kImFieldSourceResistor, im.loadResistor,
+                                                     im.loadNodes, im.sourceResistor))
+        return status;
     if (const int status = SetupLoSource(doc, run, im))
         return status;
 
@@ -213,8 +196,8 @@ void TakeIntermodPoint(CG2DDoc& doc, CThread& run)
     CIntermodRun& im = doc.intermod;
     if (!im.active || !(im.period > 0.0))
         return;
-    // The last common period, and the point before it for its start.
-    if (run.time < im.stopTime - 1.01 * im.period)
+    // The last two common periods (from the save-start time on).
+    if (run.time < im.stopTime - 2.0 * im.period)
         return;
     if (!im.times.empty() && run.time <= im.times.back())
         return;
@@ -251,8 +234,12 @@ void FinishIntermodCase(CG2DDoc& doc, CThread& run, int status)
     // The spectrum's lines, 1/T apart, up to four times F2 (and FL above it).
     const int lines = static_cast<int>(std::ceil((4.0 * im.f2 + std::fabs(im.lo)) * im.period));
     CPeriodSpectrum spectrum;
-    if (!PeriodSpectrum(im.times, im.values, im.period, im.stopTime, lines, spectrum))
+    if (!PeriodSpectrum(im.times, im.values, im.period, im.stopTime, lines, spectrum)) {
+        const auto inPeriod = std::count_if(im.times.begin(), im.times.end(),
+                                            [&](double t) { return t >= im.stopTime - im.period; });
+        im.failedCases.push_back({static_cast<int>(index), static_cast<int>(inPeriod), lines});
         return;
+    }
     branch.spectrum = std::move(spectrum.harmonics);
     branch.binWidth = 1.0 / im.period;
     branch.valid = true;
@@ -298,7 +285,10 @@ int WriteIntermodOutput(CG2DDoc& doc, CThread& run)
         WaitDialog(&run, 0, "E", failure, path.c_str());
         return kStatusAlreadyReported;
     }
-    return kStatusOk;
+    for (const CIntermodRun::CFailedCase& failed : im.failedCases)
+        WaitDialog(&run, 0, "E", kImMsgTooFewPoints, im.branches[static_cast<size_t>(failed.index)].level,
+                   failed.points, im.period, failed.lines);
+    return im.failedCases.empty() ? kStatusOk : kStatusAlreadyReported;
 }
 
 int RunIntermodDistortion(CG2DDoc& doc)

@@ -97,6 +97,10 @@ std::string FirstSineSource(CThread& run);
 int FieldValues(CG2DDoc& doc, CThread& run, int field, int* method, std::vector<double>& values, int emptyMessage);
 // A count field's value, truncated. 0 or the status of its message.
 int EvalCount(CG2DDoc& doc, CThread& run, int field, int* value);
+// The load resistor of the field (its name and nodes) and the source resistor of the other ("" for
+// "none"). 0, or 15055 after the field's message.
+int BindResistors(CG2DDoc& doc, CThread& run, int loadField, int sourceField, std::string& load, int nodes[2],
+                  std::string& source);
 // The values of the user's stepped quantities (and the temperature list) in a case: " R1=2K ...".
 std::string SteppedCaseText(const CG2DDoc& doc, int caseIndex);
 

@@ -48,6 +48,13 @@ struct CIntermodRun {
     std::vector<double> inputCurrents;
 
     std::vector<CIntermodBranch> branches;   // per case, in case order
+    // Cases whose last common period had too few points for their spectrum.
+    struct CFailedCase {
+        int index;
+        int points;
+        int lines;
+    };
+    std::vector<CFailedCase> failedCases;
 };
 
 // The common period of F1, F2 and FL (0 for none): F1's period added up until a whole number of

@@ -721,6 +721,8 @@ constexpr MessageRow kMessageTable[] = {
     {29904, "%W'%s' is read as the number %s in '%.200s': no device of that name was found."},
     // A device kind whose terminal table is not built yet: the kind and the call's text.
     {29905, "%EThe terminal voltages of %s devices are not available yet: %s."},
+    // An intermodulation case whose last common period has too few points for its spectrum.
+    {29907, "%EThe case VIN=%g has %d points in its last common period of %g s, too few for the %d lines of its spectrum: its values are missing (1e-50 in dB)."},
     // Texts of the differentiation of an expression text; the argument is the variable's name.
     {29910, "'%s' is not a valid differentiation variable."},
     {29911, "Can't find a valid differentiation variable."},

@@ -221,6 +221,22 @@ TEST_F(IntermodBatch, CompressionInterceptAndTablesOfATanhLikeStage)
     }
 }
 
+// An LO source beside the stage: its frequency joins the common period (1 ms for 10, 12 and
+// 3 kHz) and the header; the H1 measures, taken at F2-FL, find no line there, while VOUT stays
+// the fundamental at F2: u (1 - 3u^2/4) of u = 50 mV.
+TEST_F(IntermodBatch, AnLoSourceMovesTheMeasuresDownByItsFrequency)
+{
+    ASSERT_EQ(RunIntermod(referencedata::DataText("intermod", "cubic_lo.cir")), kExitOk) << Report();
+    const std::vector<IntermodTable> tables = Tables();
+    ASSERT_EQ(tables.size(), 1u) << Text("circuit.IWNO");
+    const IntermodTable& table = tables[0];
+    EXPECT_EQ(table.header[0], "F1=10000 FL=3000 RLoad=50");
+    ASSERT_EQ(table.rows.size(), 1u);
+    const double u = 0.05;
+    EXPECT_NEAR(table.rows[0][static_cast<size_t>(table.Column("VOUT", "(V)"))], u * (1.0 - 0.75 * u * u), 1e-4);
+    EXPECT_LT(table.rows[0][static_cast<size_t>(table.Column("H1V", "(V)"))], 1e-6);
+}
+
 // A Max Simulation Cycles below 4 runs 4 with a warning; the run still succeeds.
 TEST_F(IntermodBatch, TooFewCyclesRunFour)
 {

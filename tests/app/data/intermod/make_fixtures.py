@@ -11,7 +11,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "kinds"))
 import make_fixtures as kinds  # noqa: E402
 
-sys.path.insert(0, os.path.join(HERE, "..", "distortion"))
 import importlib.util  # noqa: E402
 
 spec = importlib.util.spec_from_file_location("harmonic_fixtures", os.path.join(HERE, "..", "distortion",
@@ -45,6 +44,13 @@ FIXTURES = {
         COMMON + [("F2Level", "1,50m,1.12201845430196"), ("SourceRes", "RS"), ("ResLoad", "RL"),
                   ("TStepRatio", "20m")]),
 }
+# The same stage with an LO source beside it (3 kHz into its own resistor): FL joins the common
+# period (1 ms) and the measures' frequencies move down by FL.
+FIXTURES["cubic_lo"] = (
+    FIXTURES["cubic_stage"][0] + [("V", P("V3", ("VALUE", "SIN(0 1 3k)")), ["LO", "0"]), R("RLO", "LO", "0", "1K")],
+    FIXTURES["cubic_stage"][1],
+    [pair if pair[0] != "LOSource" else ("LOSource", "V3") for pair in FIXTURES["cubic_stage"][2]
+     if pair[0] != "F2Level"] + [("F2Level", "0.1")])
 
 
 def main():
