@@ -177,6 +177,9 @@ std::string CompressionPointText(const std::vector<double>& x, const std::vector
             if (x[i + 1] + o - y[i + 1] < 1.0)
                 continue;
             const double s = Slope(x[i], y[i], x[i + 1], y[i + 1]);
+            // A pair parallel to the linear line never meets the line 1 dB below it.
+            if (s == 1.0)
+                continue;
             const double c = y[i] - s * x[i];
             const double px = (c + 1.0 - o) / (1.0 - s);
             char text[128];

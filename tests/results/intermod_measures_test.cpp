@@ -155,6 +155,9 @@ TEST(InterceptPoints, CompressionPoint)
               "1dB compression point: P1dBm -8.9,0.1");
     EXPECT_EQ(CompressionPointText({-30, -20, -10}, {-20, -5, 10}, true),
               "Can't calculate P1dB. Never found 1dB point drop.");
+    // A step down by 2 dB at one x (slope 1) has no crossing; the next pair's line has one.
+    EXPECT_EQ(CompressionPointText({-30, -20, -20, -10}, {-20, -10, -12, -3}, true),
+              "1dB compression point: P1dB -30.0,-21.0");
     // Linear throughout: no drop.
     EXPECT_EQ(CompressionPointText({-30, -20, -10}, {-20, -10, 0}, true),
               "Can't calculate P1dB. Never found 1dB point drop.");
