@@ -58,6 +58,11 @@ int HarmonicEngine(CAnalysisRunner& runner, const CAnalysisRow&)
     return runner.CloseRunOutputs(runner.RunHarmonicDistortion());
 }
 
+int IntermodEngine(CAnalysisRunner& runner, const CAnalysisRow&)
+{
+    return runner.CloseRunOutputs(runner.RunIntermodDistortion());
+}
+
 int StabilityEngine(CAnalysisRunner& runner, const CAnalysisRow&)
 {
     return runner.CloseRunOutputs(runner.RunStability());
@@ -77,13 +82,12 @@ int NotBuilt(CAnalysisRunner& runner, const CAnalysisRow& row)
     return kStatusAlreadyReported;
 }
 
-// The intermodulation distortion is not built yet: its runs say so and stop.
 constexpr CAnalysisRow kAnalysisRows[] = {
     {kAnalysisTransient, "Transient", PrepareTransient, RunTransientRepetitions, FinishTransient, TransientEngine},
     {kAnalysisAc, "AC", NothingToPrepare, RunOnce, NothingToFinish, ACEngine},
     {kAnalysisDc, "DC", NothingToPrepare, RunOnce, NothingToFinish, DCSweepEngine},
     {kAnalysisHarmonic, "Harmonic Distortion", NothingToPrepare, RunOnce, NothingToFinish, HarmonicEngine},
-    {kAnalysisIntermodulation, "Intermodulation Distortion", NothingToPrepare, RunOnce, NothingToFinish, NotBuilt},
+    {kAnalysisIntermodulation, "Intermodulation Distortion", NothingToPrepare, RunOnce, NothingToFinish, IntermodEngine},
     {kAnalysisStability, "Stability", NothingToPrepare, RunOnce, NothingToFinish, StabilityEngine},
     {kAnalysisPeriodicSteadyState, "Periodic Steady State", NothingToPrepare, RunOnce, NothingToFinish,
      PeriodicSteadyStateEngine},

@@ -48,6 +48,7 @@ public:
     virtual int RunStability() = 0;
     // The harmonic distortion run: its set-up, the transient of every case and its tables.
     virtual int RunHarmonicDistortion() = 0;
+    virtual int RunIntermodDistortion() = 0;
     // Closes the numeric outputs of a finished run; a failure to close is reported and becomes
     // kStatusAlreadyReported when the run itself succeeded.
     virtual int CloseRunOutputs(int status) = 0;

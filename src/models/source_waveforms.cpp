@@ -292,10 +292,11 @@ double SinValue(const CSourceValue& value, double t, const CSourceTimeDefaults& 
     const double td = Param(value, 3, 0.0);
     const double theta = Param(value, 4, 0.0);
     const double phase = Param(value, 5, 0.0) / 360.0;
+    const double tone = value.toneAmplitude * std::sin(kTwoPi * value.toneFrequency * t);
     if (t < td)
-        return vo + va * std::sin(kTwoPi * phase);
+        return vo + va * std::sin(kTwoPi * phase) + tone;
     const double x = t - td;
-    return vo + va * Decay(-x * theta) * std::sin(kTwoPi * (freq * x + phase));
+    return vo + va * Decay(-x * theta) * std::sin(kTwoPi * (freq * x + phase)) + tone;
 }
 
 double ExpValue(const CSourceValue& value, double t, const CSourceTimeDefaults& defaults)
@@ -488,7 +489,7 @@ double SourceStepLimit(const CSourceValue& value, const CSourceTimeDefaults& def
 {
     double frequency = 0.0;
     if (value.function == kSourceFunctionSin) {
-        frequency = Param(value, 2, Reciprocal(defaults.tstop));
+        frequency = std::max(Param(value, 2, Reciprocal(defaults.tstop)), value.toneFrequency);
     } else if (value.function == kSourceFunctionSffm) {
         const double fs = Param(value, 4, Reciprocal(defaults.tstop));
         frequency = Param(value, 2, Reciprocal(defaults.tstop)) + std::fabs(Param(value, 3, 0.0)) * fs;

@@ -45,6 +45,10 @@ struct CSourceValue {
     double params[kSourceParamCount] = {};
     std::string pwlText;           // PWL: the text after the keyword
     CPwlWave pwl;                  // PWL: its entries (read with the value text) and points
+    // SIN: a second tone added to the sine (an intermodulation run's F2), amplitude and frequency;
+    // no value text sets it.
+    double toneAmplitude = 0.0;
+    double toneFrequency = 0.0;
 };
 
 struct CSpiceSource : CDeviceInstance, CBranchUnknowns {

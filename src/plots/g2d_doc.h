@@ -19,6 +19,7 @@
 #include "plots/g2d_point_rows.h"
 #include "plots/g2d_statement_target.h"
 #include "plots/harmonic_run.h"
+#include "plots/intermod_run.h"
 #include "results/distortion_output.h"
 #include "plots/monte_carlo_cases.h"
 #include "results/branch_records.h"
@@ -501,6 +502,10 @@ public:
     CHarmonicRun harmonic;
     CDistortionOutput distortionOutput;
     // ---- end: harmonic distortion ----
+
+    // ---- intermodulation distortion (plots/g2d_intermod.cpp, plots/intermod_run.h) ----
+    CIntermodRun intermod;
+    // ---- end: intermodulation distortion ----
 
     // ---- stability analysis (plots/g2d_stability.cpp) ----
     // The loop gain at the probe the "Probe Name" field names, by the method of the "Method" field

@@ -61,14 +61,17 @@ constexpr int kSteadyFirstCheck = 5;
 constexpr int kSteadyInterval = 10;
 constexpr int kSteadyHarmonics = 8;
 
+} // namespace
+
+namespace distfields {
+
 std::string Trimmed(const std::string& text)
 {
     const size_t first = text.find_first_not_of(" \t");
     return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// Reports a message of the table at a field, its %s replaced by the argument. 15055.
-int ReportField(CThread& run, int field, int id, const std::string& argument = {})
+int ReportField(CThread& run, int field, int id, const std::string& argument)
 {
     std::string text = FindMessageText(id) ? FindMessageText(id) : "";
     if (const size_t place = text.find("%s"); place != std::string::npos)
@@ -88,7 +91,6 @@ CResistorDevice* Resistor(CThread& run, const std::string& name)
     return name.empty() ? nullptr : dynamic_cast<CResistorDevice*>(run.FindPartDevice(name.c_str(), 1));
 }
 
-// The first sine source of the run, "" without one.
 std::string FirstSineSource(CThread& run)
 {
     for (CDeviceInstance* device = run.deviceFamilies.spiceSource.head; device; device = device->next)
@@ -98,9 +100,7 @@ std::string FirstSineSource(CThread& run)
     return {};
 }
 
-// The values of a frequency or level field by its step method: a list of values, or
-// "High[,Low[,Step]]" stepped linearly or by a factor. 0, or 15055 after the field's message.
-int FieldValues(CG2DDoc& doc, CThread& run, int field, int* method, std::vector<double>& values)
+int FieldValues(CG2DDoc& doc, CThread& run, int field, int* method, std::vector<double>& values, int emptyMessage)
 {
     values.clear();
     const std::string text = Trimmed(GetLimitField(doc.limits, run, field));
@@ -115,8 +115,7 @@ int FieldValues(CG2DDoc& doc, CThread& run, int field, int* method, std::vector<
         start = comma + 1;
     }
     if (items.empty())
-        return field == kFieldLevel ? ReportField(run, field, kMsgLevelsEmpty)
-                                    : ReportField(run, field, kMsgStepIllegalFrom);
+        return ReportField(run, field, emptyMessage);
     // One value is a list of one; two values are no log range.
     if ((items.size() == 1 && *method != kMethodList) || (items.size() == 2 && *method == kMethodLog))
         *method = kMethodList;
@@ -145,7 +144,7 @@ int FieldValues(CG2DDoc& doc, CThread& run, int field, int* method, std::vector<
     if (const int message = MakeStepValues(log, start, end, ClampStep(log, start, end, step), values))
         return ReportField(run, field, message);
     if (values.empty())
-        return ReportField(run, field, kMsgLevelsEmpty);
+        return ReportField(run, field, emptyMessage);
     return kStatusOk;
 }
 
@@ -158,23 +157,29 @@ int EvalCount(CG2DDoc& doc, CThread& run, int field, int* value)
     return kStatusOk;
 }
 
-double LoadVoltage(const CThread& run, const CHarmonicRun& h)
+int BindResistors(CG2DDoc& doc, CThread& run, int loadField, int sourceField, std::string& load, int nodes[2],
+                  std::string& source)
 {
-    const double* x = run.realSolution;
-    return x ? x[h.loadNodes[0]] - x[h.loadNodes[1]] : 0.0;
+    load = Trimmed(doc.limits.Text(loadField));
+    if (load.empty())
+        return ReportField(run, loadField, kMsgSelectLoad);
+    CResistorDevice* device = Resistor(run, load);
+    if (!device)
+        return ReportField(run, loadField, kMsgLoadNotFound);
+    nodes[0] = device->externalN1;
+    nodes[1] = device->externalN2;
+
+    const std::string name = Trimmed(doc.limits.Text(sourceField));
+    if (name.empty())
+        return ReportField(run, sourceField, kMsgSelectSourceResistor);
+    if (strcasecmp(name.c_str(), "none") != 0) {
+        if (!Resistor(run, name))
+            return ReportField(run, sourceField, kMsgSourceResistorNotFound);
+        source = name;
+    }
+    return kStatusOk;
 }
 
-// The THD in percent of the harmonics 2..count of a spectrum.
-double ThdOf(const CPeriodSpectrum& spectrum, int count)
-{
-    const double h1 = spectrum.harmonics.size() > 1 ? spectrum.harmonics[1] : 0.0;
-    double sum = 0.0;
-    for (int k = 2; k <= count && static_cast<size_t>(k) < spectrum.harmonics.size(); ++k)
-        sum += spectrum.harmonics[static_cast<size_t>(k)] * spectrum.harmonics[static_cast<size_t>(k)];
-    return h1 != 0.0 ? 100.0 * std::sqrt(sum) / h1 : 0.0;
-}
-
-// The values of the user's stepped quantities (and the temperature list) in a case: " R1=2K ...".
 std::string SteppedCaseText(const CG2DDoc& doc, int caseIndex)
 {
     std::vector<int> counts;
@@ -192,6 +197,26 @@ std::string SteppedCaseText(const CG2DDoc& doc, int caseIndex)
     return text;
 }
 
+} // namespace distfields
+
+namespace {
+
+double LoadVoltage(const CThread& run, const CHarmonicRun& h)
+{
+    const double* x = run.realSolution;
+    return x ? x[h.loadNodes[0]] - x[h.loadNodes[1]] : 0.0;
+}
+
+// The THD in percent of the harmonics 2..count of a spectrum.
+double ThdOf(const CPeriodSpectrum& spectrum, int count)
+{
+    const double h1 = spectrum.harmonics.size() > 1 ? spectrum.harmonics[1] : 0.0;
+    double sum = 0.0;
+    for (int k = 2; k <= count && static_cast<size_t>(k) < spectrum.harmonics.size(); ++k)
+        sum += spectrum.harmonics[static_cast<size_t>(k)] * spectrum.harmonics[static_cast<size_t>(k)];
+    return h1 != 0.0 ? 100.0 * std::sqrt(sum) / h1 : 0.0;
+}
+
 } // namespace
 
 int SetupDistortionSource(CG2DDoc& doc, CThread& run)
@@ -199,59 +224,46 @@ int SetupDistortionSource(CG2DDoc& doc, CThread& run)
     CHarmonicRun& h = doc.harmonic;
     h = CHarmonicRun{};
     // The input source: the field's, else the first sine source of the circuit.
-    std::string input = Trimmed(doc.limits.Text(kFieldInput));
+    std::string input = distfields::Trimmed(doc.limits.Text(kFieldInput));
     if (input.empty()) {
-        input = FirstSineSource(run);
+        input = distfields::FirstSineSource(run);
         if (!input.empty())
             doc.limits.SetText(kFieldInput, input);
     }
     h.inputSource = input;
 
-    h.loadResistor = Trimmed(doc.limits.Text(kFieldLoad));
-    if (h.loadResistor.empty())
-        return ReportField(run, kFieldLoad, kMsgSelectLoad);
-    CResistorDevice* load = Resistor(run, h.loadResistor);
-    if (!load)
-        return ReportField(run, kFieldLoad, kMsgLoadNotFound);
-    h.loadNodes[0] = load->externalN1;
-    h.loadNodes[1] = load->externalN2;
+    if (const int status = distfields::BindResistors(doc, run, kFieldLoad, kFieldSourceResistor, h.loadResistor,
+                                                     h.loadNodes, h.sourceResistor))
+        return status;
 
-    const std::string sourceResistor = Trimmed(doc.limits.Text(kFieldSourceResistor));
-    if (sourceResistor.empty())
-        return ReportField(run, kFieldSourceResistor, kMsgSelectSourceResistor);
-    if (strcasecmp(sourceResistor.c_str(), "none") != 0) {
-        if (!Resistor(run, sourceResistor))
-            return ReportField(run, kFieldSourceResistor, kMsgSourceResistorNotFound);
-        h.sourceResistor = sourceResistor;
-    }
-
-    if (Trimmed(doc.limits.Text(kFieldHarmonics)).empty())
-        return ReportField(run, kFieldHarmonics, kMsgHarmonicsMissing);
-    if (const int status = EvalCount(doc, run, kFieldHarmonics, &h.harmonicCount))
+    if (distfields::Trimmed(doc.limits.Text(kFieldHarmonics)).empty())
+        return distfields::ReportField(run, kFieldHarmonics, kMsgHarmonicsMissing);
+    if (const int status = distfields::EvalCount(doc, run, kFieldHarmonics, &h.harmonicCount))
         return status;
     if (h.harmonicCount < 2) {
         h.harmonicCount = 2;
         doc.limits.SetText(kFieldHarmonics, "2");
     }
 
-    const CSpiceSource* source = input.empty() ? nullptr : SineSource(run, input);
+    const CSpiceSource* source = input.empty() ? nullptr : distfields::SineSource(run, input);
     if (!source)
-        return input.empty() ? ReportField(run, kFieldInput, kMsgInputMissing)
-                             : ReportField(run, kFieldInput, kMsgInputNotSine, input);
+        return input.empty() ? distfields::ReportField(run, kFieldInput, kMsgInputMissing)
+                             : distfields::ReportField(run, kFieldInput, kMsgInputNotSine, input);
     h.currentSource = !source->voltage;
 
-    if (const int status = FieldValues(doc, run, kFieldFrequency, &doc.fundamentalMethod, h.frequencies))
+    if (const int status = distfields::FieldValues(doc, run, kFieldFrequency, &doc.fundamentalMethod, h.frequencies,
+                                       kMsgStepIllegalFrom))
         return status;
     for (const double f : h.frequencies)
         if (!(f > 0.0)) {
             char text[64];
             std::snprintf(text, sizeof text, "%g", f);
-            return ReportField(run, kFieldFrequency, kMsgStepIllegalFrom, text);
+            return distfields::ReportField(run, kFieldFrequency, kMsgStepIllegalFrom, text);
         }
-    if (const int status = FieldValues(doc, run, kFieldLevel, &doc.amplitudeMethod, h.levels))
+    if (const int status = distfields::FieldValues(doc, run, kFieldLevel, &doc.amplitudeMethod, h.levels, kMsgLevelsEmpty))
         return status;
 
-    if (const int status = EvalCount(doc, run, kFieldCycles, &h.cycles))
+    if (const int status = distfields::EvalCount(doc, run, kFieldCycles, &h.cycles))
         return status;
     if (h.cycles < 4) {
         WaitDialog(&run, 0, "E", kMsgCyclesTooFew);
@@ -295,9 +307,9 @@ void AppendHarmonicSteps(const CHarmonicRun& h, std::vector<CBoundStep>& steps)
 int ApplyHarmonicCase(CG2DDoc& doc, CThread& run, double frequency, double level)
 {
     CHarmonicRun& h = doc.harmonic;
-    CSpiceSource* source = SineSource(run, h.inputSource);
+    CSpiceSource* source = distfields::SineSource(run, h.inputSource);
     if (!source)
-        return ReportField(run, kFieldInput, kMsgInputNotSine, h.inputSource);
+        return distfields::ReportField(run, kFieldInput, kMsgInputNotSine, h.inputSource);
     // SIN(0 level frequency 0 0 0): no offset, delay, damping or phase.
     CSourceValue& wave = source->waveform;
     std::fill(std::begin(wave.params), std::end(wave.params), 0.0);
@@ -378,11 +390,11 @@ void FinishHarmonicCase(CG2DDoc& doc, CThread& run, int status)
     branch.frequency = h.frequency;
     branch.level = h.level;
     branch.harmonicCount = h.harmonicCount;
-    if (CResistorDevice* load = Resistor(run, h.loadResistor))
+    if (CResistorDevice* load = distfields::Resistor(run, h.loadResistor))
         if (const double* r = load->OutputValue("R"))
             branch.loadResistance = *r;
     if (!h.sourceResistor.empty())
-        if (CResistorDevice* rs = Resistor(run, h.sourceResistor))
+        if (CResistorDevice* rs = distfields::Resistor(run, h.sourceResistor))
             if (const double* r = rs->OutputValue("R")) {
                 branch.sourceResistance = *r;
                 branch.sourceResistor = true;
@@ -420,7 +432,7 @@ int WriteHarmonicOutput(CG2DDoc& doc, CThread& run)
     const size_t inner = byF ? levels : h.frequencies.size();
     std::vector<CDistortionTable> tables;
     for (size_t group = 0; perCase > 0 && group < h.branches.size() / perCase; ++group) {
-        const std::string stepped = SteppedCaseText(doc, static_cast<int>(group * perCase));
+        const std::string stepped = distfields::SteppedCaseText(doc, static_cast<int>(group * perCase));
         for (size_t i = 0; i < outer; ++i) {
             CDistortionTable table;
             for (size_t j = 0; j < inner; ++j)
@@ -457,7 +469,7 @@ int WriteHarmonicOutput(CG2DDoc& doc, CThread& run)
     return h.unsettledCases.empty() ? kStatusOk : kStatusAlreadyReported;
 }
 
-int RunHarmonicDistortion(CG2DDoc& doc)
+int distfields::RunDistortion(CG2DDoc& doc, const CDistortionRunSteps& steps)
 {
     CThread* run = doc.circuitDocument ? doc.circuitDocument->GetThread() : nullptr;
     if (!run)
@@ -471,7 +483,7 @@ int RunHarmonicDistortion(CG2DDoc& doc)
     }
     // The input source gets the waveform of each case; it has its own again after the run.
     struct CRunEnd {
-        CG2DDoc& doc;
+        const CDistortionRunSteps& steps;
         CThread& run;
         std::string source;
         CSourceValue waveform;
@@ -481,24 +493,36 @@ int RunHarmonicDistortion(CG2DDoc& doc)
             if (saved)
                 if (auto* device = dynamic_cast<CSpiceSource*>(run.FindPartDevice(source.c_str(), 1)))
                     device->waveform = waveform;
-            doc.harmonic.active = false;
-            doc.harmonic.source = nullptr;
+            steps.end();
         }
-    } runEnd{doc, *run, {}, {}};
-    int status = SetupDistortionSource(doc, *run);
+    } runEnd{steps, *run, {}, {}};
+    int status = steps.setup(*run);
     if (status != kStatusOk)
         return status;
-    CHarmonicRun& h = doc.harmonic;
-    if (auto* source = dynamic_cast<CSpiceSource*>(run->FindPartDevice(h.inputSource.c_str(), 1))) {
-        runEnd.source = h.inputSource;
+    const std::string input = steps.inputSource();
+    if (auto* source = dynamic_cast<CSpiceSource*>(run->FindPartDevice(input.c_str(), 1))) {
+        runEnd.source = input;
         runEnd.waveform = source->waveform;
         runEnd.saved = true;
     }
-    // The run's time range before its first case: the first frequency's cycles.
-    run->tmax = h.cycles / h.frequencies.front();
+    run->tmax = steps.firstStopTime();
     run->tstart = 0.0;
     status = doc.Transient();
     if (status == kStatusOk)
-        status = WriteHarmonicOutput(doc, *run);
+        status = steps.write(*run);
     return status;
+}
+
+int RunHarmonicDistortion(CG2DDoc& doc)
+{
+    CHarmonicRun& h = doc.harmonic;
+    return distfields::RunDistortion(
+        doc, {[&](CThread& run) { return SetupDistortionSource(doc, run); }, [&] { return h.inputSource; },
+              // The run's time range before its first case: the first frequency's cycles.
+              [&] { return h.cycles / h.frequencies.front(); },
+              [&](CThread& run) { return WriteHarmonicOutput(doc, run); },
+              [&] {
+                  h.active = false;
+                  h.source = nullptr;
+              }});
 }

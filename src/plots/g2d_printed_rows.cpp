@@ -166,8 +166,8 @@ void WarnNothingPrinted(CG2DDoc& doc, CThread& run)
     // nothing written, and its report says so; a run from the windows draws curves that no file
     // keeps, and its error window says so (a line, no box at every run). A dynamic run writes the
     // circuit's values instead.
-    // A harmonic distortion run writes its values into its distortion tables.
-    if (doc.nothingPrintedReported || doc.dynamicMode || doc.harmonic.active)
+    // A distortion run writes its values into its distortion tables.
+    if (doc.nothingPrintedReported || doc.dynamicMode || doc.harmonic.active || doc.intermod.active)
         return;
     if (IsBatchReportOpen()) {
         doc.nothingPrintedReported = 1;
@@ -439,6 +439,7 @@ int CG2DDoc::PreparePlotCase(CThread& run)
 void CG2DDoc::StoreAcceptedPoint(CThread& run)
 {
     TakeHarmonicPoint(*this, run);
+    TakeIntermodPoint(*this, run);
     if (SampleMeasures(*this, run, run.time, true) != kStatusOk) {
         // The run ends with the expression's message.
         if (run.errorStatus == kStatusOk)
@@ -593,6 +594,7 @@ bool PlotsUnprintedRow(const CG2DDoc& doc, const CLimitRow& row)
 void CG2DDoc::EndPlotCase(CThread& run, int status)
 {
     FinishHarmonicCase(*this, run, status);
+    FinishIntermodCase(*this, run, status);
     SaveExpressionStates(*this, run);
     // The Fourier functions of the rows and measures put the branch onto their grid first.
     if (status == kStatusOk && processfft(*this, run) != kStatusOk) {

@@ -613,6 +613,8 @@ int CG2DCaseLoop::BuildStepValues(CThread& main)
     // A harmonic distortion run steps its frequencies and, fastest, its input levels last.
     if (doc_.harmonic.active)
         AppendHarmonicSteps(doc_.harmonic, doc_.stepping.steps);
+    if (doc_.intermod.active)
+        AppendIntermodSteps(doc_.intermod, doc_.stepping.steps);
     if (doc_.stepping.steps.empty())
         return kStatusOk;
 
@@ -718,6 +720,14 @@ int CG2DDoc::SetupCase(CThread* run, bool, bool)
                 values[step.entry == kHarmonicLevelQuantity ? 1 : 0] = step.values[static_cast<size_t>(positions[i])];
         }
         if (const int status = ApplyHarmonicCase(*this, *run, values[0], values[1]))
+            return status;
+    }
+    if (intermod.active) {
+        double level = 0.0;
+        for (size_t i = 0; i < stepping.steps.size(); ++i)
+            if (stepping.steps[i].kind == StepTargetKind::kDistortionValue)
+                level = stepping.steps[i].values[static_cast<size_t>(positions[i])];
+        if (const int status = ApplyIntermodCase(*this, *run, level))
             return status;
     }
     // The probe of a netlist made again is bound anew; its sources take the case's test.

@@ -144,6 +144,10 @@ int CG2DDoc::SetTimeStep(CThread* run)
         // The largest step is the Time Step Ratio of the period.
         request.fieldValue = harmonic.stepRatio;
         request.distortionFrequency = harmonic.frequency;
+    } else if (intermod.active) {
+        // The largest step is the Time Step Ratio of F2's period.
+        request.fieldValue = intermod.stepRatio;
+        request.distortionFrequency = intermod.f2;
     } else if (!limits.Text(kTranMaxStep).empty()) {
         double values[3];
         int count = 0;

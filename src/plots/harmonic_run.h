@@ -17,11 +17,14 @@
 #include "plots/stepping_plan.h"
 #include "results/distortion_measures.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class CG2DDoc;
 class CThread;
+struct CSpiceSource;
+struct CResistorDevice;
 
 // The stepped quantities a distortion run reserves: its frequency and its input level.
 constexpr int kHarmonicFrequencyQuantity = 50;
@@ -77,3 +80,39 @@ bool CheckSteadyState(CG2DDoc& doc, CThread& run);
 void FinishHarmonicCase(CG2DDoc& doc, CThread& run, int status);
 // After the run: the tables into the numeric output file; the steady-state messages. 0 or a status.
 int WriteHarmonicOutput(CG2DDoc& doc, CThread& run);
+
+// The field helpers the harmonic and the intermodulation run share.
+namespace distfields {
+std::string Trimmed(const std::string& text);
+// Reports a message of the table at a field of the limits, its %s replaced by the argument. 15055.
+int ReportField(CThread& run, int field, int id, const std::string& argument = {});
+// The named source when it is a sine source of the run; null otherwise.
+CSpiceSource* SineSource(CThread& run, const std::string& name);
+CResistorDevice* Resistor(CThread& run, const std::string& name);
+// The first sine source of the run, "" without one.
+std::string FirstSineSource(CThread& run);
+// The values of a frequency or level field by its step method: a list of values, or
+// "High[,Low[,Step]]" stepped linearly or by a factor; one value (or two in Log) makes the method
+// List. 0, or 15055 after the field's message (emptyMessage when the field gives no value).
+int FieldValues(CG2DDoc& doc, CThread& run, int field, int* method, std::vector<double>& values, int emptyMessage);
+// A count field's value, truncated. 0 or the status of its message.
+int EvalCount(CG2DDoc& doc, CThread& run, int field, int* value);
+// The load resistor of the field (its name and nodes) and the source resistor of the other ("" for
+// "none"). 0, or 15055 after the field's message.
+int BindResistors(CG2DDoc& doc, CThread& run, int loadField, int sourceField, std::string& load, int nodes[2],
+                  std::string& source);
+// The values of the user's stepped quantities (and the temperature list) in a case: " R1=2K ...".
+std::string SteppedCaseText(const CG2DDoc& doc, int caseIndex);
+
+// A distortion kind's steps of its run.
+struct CDistortionRunSteps {
+    std::function<int(CThread&)> setup;         // checks the fields and binds the run; 0 or a status
+    std::function<std::string()> inputSource;   // the input source the cases program
+    std::function<double()> firstStopTime;      // the run's time range before its first case
+    std::function<int(CThread&)> write;         // the tables after the run; 0 or a status
+    std::function<void()> end;                  // clears the run's state, on every path
+};
+// The run of a distortion kind: the netlist when there is none yet, the set-up, the transient
+// cases and the tables; the input source gets its own waveform back and the run state ends.
+int RunDistortion(CG2DDoc& doc, const CDistortionRunSteps& steps);
+} // namespace distfields

@@ -123,6 +123,7 @@ public:
     int RunAC() override { return doc_.AC(); }
     int RunStability() override { return doc_.Stability(); }
     int RunHarmonicDistortion() override { return ::RunHarmonicDistortion(doc_); }
+    int RunIntermodDistortion() override { return ::RunIntermodDistortion(doc_); }
 
     // The run's numeric output ends with the run.
     int CloseRunOutputs(int status) override

@@ -80,7 +80,7 @@ bool IsValidMeasureUnit(uint32_t flags)
     return !((flags & kDistDbm) && (flags & (kDistVin | kDistVout)));
 }
 
-std::string GetDistortionMeasureName(int, uint32_t flags)
+std::string GetDistortionMeasureName(int kind, uint32_t flags)
 {
     const bool rms = !(flags & kDistPeak);
     switch (flags & kDistQuantityMask) {
@@ -90,6 +90,15 @@ std::string GetDistortionMeasureName(int, uint32_t flags)
     case kDistPout: return rms ? "POUT_RMS" : "POUT";
     case kDistPin: return rms ? "PIN_RMS" : "PIN";
     default: break;
+    }
+    if (kind == kDistIntermodKind) {
+        if (flags & kDistH1)
+            return rms ? "H1_RMS" : "H1";
+        if (flags & kDistIm2)
+            return rms ? "IM2_RMS" : "IM2";
+        if (flags & kDistIm3)
+            return rms ? "IM3_RMS" : "IM3";
+        return "";
     }
     if (flags & kDistThd)
         return "THD";
@@ -108,7 +117,7 @@ std::string GetDistortionMeasureName(int, uint32_t flags)
     return "";
 }
 
-std::string MeasureUnitName(int, uint32_t flags)
+std::string MeasureUnitName(int kind, uint32_t flags)
 {
     std::string unit;
     if (flags & kDistF)
@@ -117,7 +126,8 @@ std::string MeasureUnitName(int, uint32_t flags)
         unit = "V";
     if (flags & (kDistPin | kDistPout | kDistPower))
         unit = "W";
-    const bool ratioMeasure = (flags & (kDistThd | kDistThdn | kDistSinad | kDistSnr)) != 0;
+    const uint32_t ratios = kind == kDistIntermodKind ? (kDistIm2 | kDistIm3) : (kDistThd | kDistThdn | kDistSinad | kDistSnr);
+    const bool ratioMeasure = (flags & ratios) != 0;
     const bool percent = (flags & kDistPercent) != 0;
     if (percent && ratioMeasure && (flags & (kDistDb | kDistDbm)))
         return "";
@@ -132,6 +142,11 @@ std::string MeasureUnitName(int, uint32_t flags)
 
 std::string GetMeasureUnitText(uint32_t flags, const std::string* scaleFactor, const std::string* scaleUnits)
 {
+    return GetMeasureUnitText(kDistHarmonicKind, flags, scaleFactor, scaleUnits);
+}
+
+std::string GetMeasureUnitText(int kind, uint32_t flags, const std::string* scaleFactor, const std::string* scaleUnits)
+{
     const char* unitWord = (flags & kDistPercent) ? "%" : (flags & kDistDb) ? "dB" : (flags & kDistDbm) ? "dBm" : "";
     if (!scaleFactor || !scaleUnits)
         return unitWord;
@@ -143,15 +158,78 @@ std::string GetMeasureUnitText(uint32_t flags, const std::string* scaleFactor, c
     if (automatic || strcmp(units, "%") == 0 || strcasecmp(units, "dB") == 0 || strcasecmp(units, "dBm") == 0)
         text += unitWord;
     if (automatic)
-        text += MeasureUnitName(kDistHarmonicKind, flags);
+        text += MeasureUnitName(kind, flags);
     else if (strcasecmp(units, "None") != 0)
         text += *scaleUnits;
     return text;
 }
 
+namespace {
+
+// The products and the denominator of an intermodulation label: "(F2-F1-FL) / 1".
+std::string IntermodProducts(uint32_t flags, int form)
+{
+    std::vector<const char*> products;
+    if (form == 4 || (flags & kDistIm2)) {
+        if (flags & kDistF1PlusF2)
+            products.push_back("F1+F2");
+        if (flags & kDistF2MinusF1)
+            products.push_back("F2-F1");
+    }
+    if (form == 4 || (flags & kDistIm3)) {
+        static const struct {
+            uint32_t bit;
+            const char* text;
+        } kThird[] = {{kDist2F2MinusF1, "2F2-F1"}, {kDist2F2PlusF1, "2F2+F1"}, {kDist2F1MinusF2, "2F1-F2"},
+                      {kDist2F1PlusF2, "2F1+F2"}};
+        for (const auto& row : kThird)
+            if (flags & row.bit)
+                products.push_back(row.text);
+    }
+    std::string text = "(";
+    for (size_t i = 0; i < products.size(); ++i)
+        text += (i ? " + " : "") + std::string(products[i]);
+    if (flags & kDistPlusFl)
+        text += "+FL";
+    if (flags & kDistMinusFl)
+        text += "-FL";
+    text += ") / ";
+    if ((flags & kDistOverF2) && (flags & kDistOverOne))
+        text += "(F2 + 1)";
+    else if (flags & kDistOverF2)
+        text += "F2";
+    else if (flags & kDistOverOne)
+        text += "1";
+    return text;
+}
+
+} // namespace
+
 std::string GetDistortionLabel(int kind, uint32_t flags, int harmonic, int form, const std::string* scaleFactor,
                                const std::string* scaleUnits)
 {
+    if (kind == kDistIntermodKind && !IsBasicMeasure(flags)) {
+        std::string label = GetDistortionMeasureName(kind, flags);
+        if (flags & kDistWithNoise)
+            label += "N";
+        label += (flags & kDistVoltage) ? "V" : "P";
+        if (form != 1) {
+            const std::string unit = GetMeasureUnitText(kind, flags, scaleFactor, scaleUnits);
+            if (!unit.empty())
+                label += "(" + unit + ")";
+        }
+        if (form <= 1)
+            return label;
+        if (form == 2)
+            label += "=";
+        if (flags & kDistH1) {
+            if (form == 2)
+                label += "Magnitude of First Harmonic (F2)";
+            if (form == 2 || form == 3)
+                return label;
+        }
+        return label + IntermodProducts(flags, form);
+    }
     std::string label;
     if (IsBasicMeasure(flags)) {
         label = GetDistortionMeasureName(kind, flags);
@@ -168,7 +246,7 @@ std::string GetDistortionLabel(int kind, uint32_t flags, int harmonic, int form,
         label += (flags & kDistVoltage) ? "V" : "P";
     }
     if (form != 1) {
-        const std::string unit = GetMeasureUnitText(flags, scaleFactor, scaleUnits);
+        const std::string unit = GetMeasureUnitText(kind, flags, scaleFactor, scaleUnits);
         if (!unit.empty())
             label += "(" + unit + ")";
     }

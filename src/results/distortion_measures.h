@@ -47,6 +47,24 @@ constexpr uint32_t kDistHarmonicMeasures = 0x3F8000;
 
 constexpr int kDistMaxHarmonic = 16384;
 constexpr int kDistHarmonicKind = 3;
+constexpr int kDistIntermodKind = 4;
+
+// The measures of an intermodulation distortion table (results/intermod_measures.h).
+constexpr uint32_t kDistCurveSlot = 0x8000;      // a column of a plot curve's measure
+constexpr uint32_t kDistH1 = 0x10000;            // the output fundamental at F2
+constexpr uint32_t kDistIm2 = 0x20000;
+constexpr uint32_t kDistIm3 = 0x40000;
+constexpr uint32_t kDistF1PlusF2 = 0x80000;
+constexpr uint32_t kDistF2MinusF1 = 0x100000;
+constexpr uint32_t kDist2F2MinusF1 = 0x200000;
+constexpr uint32_t kDist2F2PlusF1 = 0x400000;
+constexpr uint32_t kDist2F1MinusF2 = 0x800000;
+constexpr uint32_t kDist2F1PlusF2 = 0x1000000;
+constexpr uint32_t kDistPlusFl = 0x2000000;
+constexpr uint32_t kDistMinusFl = 0x4000000;
+constexpr uint32_t kDistWithNoise = 0x8000000;
+constexpr uint32_t kDistOverF2 = 0x10000000;
+constexpr uint32_t kDistOverOne = 0x20000000;
 
 // What one branch of a harmonic distortion run gives its measures.
 struct CDistortionBranch {
@@ -74,9 +92,13 @@ std::string GetDistortionMeasureName(int kind, uint32_t flags);
 // word when the scale units are "Auto", "%", "dB" or "dBm", then the unit name ("Auto": the unit of
 // the measure, "None": nothing, else the scale units text). Without a column: "%", "dB", "dBm" or "".
 std::string GetMeasureUnitText(uint32_t flags, const std::string* scaleFactor, const std::string* scaleUnits);
+std::string GetMeasureUnitText(int kind, uint32_t flags, const std::string* scaleFactor,
+                               const std::string* scaleUnits);
 // The unit of the measure: "Hz", "V", "W", "V/V", "W/W" or "".
 std::string MeasureUnitName(int kind, uint32_t flags);
-// The label: form 0 the name with its unit in parentheses, form 1 the name only (harmonic kind).
+// The label: form 0 the name with its unit in parentheses, form 1 the name only; an
+// intermodulation measure also in form 2 (the note: "IM3V(dB)=(2F1-F2-FL) / F2"), 3 (the note's
+// left side) and 4 (every product the word names).
 std::string GetDistortionLabel(int kind, uint32_t flags, int harmonic, int form, const std::string* scaleFactor,
                                const std::string* scaleUnits);
 // A label back into its flag word (harmonic kind); *harmonic gets the harmonic number (1 unless H).

@@ -55,6 +55,41 @@ bool DefaultSelected(const CDistortionSlot& slot)
     return f == (kDistHarmonic | kDistVoltage | kDistNoUnit | kDistPeak) && slot.number <= 3;
 }
 
+// The basic slots of an intermodulation table: VIN, VOUT, PIN, POUT, peak then RMS, in their units.
+std::vector<CDistortionSlot> IntermodSlots()
+{
+    std::vector<CDistortionSlot> slots;
+    for (const uint32_t peak : {kDistPeak, kDistRms})
+        for (const uint32_t quantity : {kDistVin, kDistVout, kDistPin, kDistPout})
+            for (const uint32_t unit : {kDistDb, kDistDbm, kDistNoUnit})
+                if (IsValidMeasureUnit(quantity | unit))
+                    slots.push_back({quantity | unit | peak, 0});
+    for (const uint32_t form : {kDistVoltage | kDistDb, kDistVoltage | kDistNoUnit, kDistPower | kDistDb,
+                                kDistPower | kDistDbm, kDistPower | kDistNoUnit})
+        slots.push_back({kDistMinusFl | kDistH1 | form | kDistPeak, 0});
+    for (int curve = 0; slots.size() < static_cast<size_t>(kIntermodSlotCount); ++curve)
+        for (const uint32_t unit : {kDistPercent, kDistDbm, kDistDb, kDistNoUnit})
+            if (slots.size() < static_cast<size_t>(kIntermodSlotCount))
+                slots.push_back({kDistCurveSlot | unit, curve});
+    return slots;
+}
+
+// The default selection of an intermodulation table: VIN, VOUT, POUT and PIN without unit, PIN in
+// dB and dBm, VIN_RMS and VOUT_RMS without unit, POUT_RMS and PIN_RMS without unit and in dB and
+// dBm, H1 as a voltage and as a power in dB and dBm, and the curves in dB and dBm.
+bool DefaultIntermodSelected(const CDistortionSlot& slot)
+{
+    const uint32_t f = slot.flags;
+    if (f & kDistCurveSlot)
+        return (f & (kDistDb | kDistDbm)) != 0;
+    if (f & kDistH1)
+        return (f & kDistVoltage) ? (f & kDistNoUnit) != 0 : (f & (kDistDb | kDistDbm)) != 0;
+    if ((f & kDistNoUnit) || (f & (kDistRms | kDistPout)) == (kDistRms | kDistPout) ||
+        (f & (kDistRms | kDistPin)) == (kDistRms | kDistPin))
+        return true;
+    return (f & kDistPin) != 0;
+}
+
 std::string Unblanked(std::string text)
 {
     text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
@@ -63,9 +98,10 @@ std::string Unblanked(std::string text)
 
 } // namespace
 
-void CDistortionOutput::SetDefaults(int)
+void CDistortionOutput::SetDefaults(int analysisKind)
 {
-    slots = HarmonicSlots();
+    kind = analysisKind == kDistIntermodKind ? kDistIntermodKind : kDistHarmonicKind;
+    slots = kind == kDistIntermodKind ? IntermodSlots() : HarmonicSlots();
     const size_t count = slots.size();
     order.resize(count);
     for (size_t i = 0; i < count; ++i)
@@ -75,7 +111,7 @@ void CDistortionOutput::SetDefaults(int)
     scaleFactors.assign(count, "None");
     scaleUnits.assign(count, "Auto");
     for (size_t i = 0; i < count; ++i) {
-        selected[i] = DefaultSelected(slots[i]) ? 1 : 0;
+        selected[i] = (kind == kDistIntermodKind ? DefaultIntermodSelected(slots[i]) : DefaultSelected(slots[i])) ? 1 : 0;
         formats[i].Set("3");
     }
     includeMainHeader = includeAnalysisLimits = includeBranchHeader = includeVariableHeaders = 1;
@@ -83,9 +119,9 @@ void CDistortionOutput::SetDefaults(int)
     autoCreate = 0;
 }
 
-void ValidateDistortionSelection(CDistortionOutput& output)
+void ValidateDistortionSelection(CDistortionOutput& output, int count)
 {
-    const int n = output.GetMeasureCount();
+    const int n = count < 0 ? output.GetMeasureCount() : std::min(count, output.GetMeasureCount());
     std::vector<int>& order = output.order;
     order.resize(static_cast<size_t>(n), -1);
     std::vector<bool> seen(static_cast<size_t>(n), false);
@@ -114,14 +150,30 @@ std::string SlotLabel(const CDistortionOutput& output, int slot)
 std::string FormatDistortionTables(const CDistortionOutput& output, const std::vector<CDistortionTable>& tables,
                                    char separator)
 {
-    std::vector<int> columns;
+    std::vector<CMeasureColumn> columns;
     for (const int slot : output.order)
         if (slot >= 0 && slot < output.GetMeasureCount() && output.selected[static_cast<size_t>(slot)])
-            columns.push_back(slot);
+            columns.push_back({slot, output.slots[static_cast<size_t>(slot)], SlotLabel(output, slot), false});
+    std::vector<CMeasureTable> texts;
+    for (const CDistortionTable& table : tables)
+        texts.push_back({table.header, table.rows.size()});
+    return FormatMeasureTables(
+        output, columns, texts,
+        [&](size_t table, size_t row, const CDistortionSlot& measure) {
+            double v = 0.0;
+            EvalDistortionMeasure(*tables[table].rows[row], &v, measure.flags, measure.number);
+            return v;
+        },
+        separator);
+}
+
+std::string FormatMeasureTables(const CDistortionOutput& output, const std::vector<CMeasureColumn>& columns,
+                                const std::vector<CMeasureTable>& tables, const CMeasureCell& cell, char separator)
+{
     // Names and units: the label before and from its last "(", blanks removed.
     std::vector<std::string> names, units;
-    for (const int slot : columns) {
-        const std::string label = SlotLabel(output, slot);
+    for (const CMeasureColumn& column : columns) {
+        const std::string& label = column.label;
         const size_t open = label.rfind('(');
         names.push_back(Unblanked(open == std::string::npos ? label : label.substr(0, open)));
         units.push_back(Unblanked(open == std::string::npos ? std::string() : label.substr(open)));
@@ -135,20 +187,15 @@ std::string FormatDistortionTables(const CDistortionOutput& output, const std::v
     for (size_t t = 0; t < tables.size(); ++t) {
         // Each column's scale from a value representative of the table.
         std::vector<CNumFormat> formats;
-        for (size_t c = 0; c < columns.size(); ++c) {
-            const int slot = columns[c];
-            CNumFormat format = output.formats[static_cast<size_t>(slot)];
-            const std::string& factor = output.scaleFactors[static_cast<size_t>(slot)];
-            if (strcasecmp(factor.c_str(), "None") != 0) {
+        for (const CMeasureColumn& column : columns) {
+            const size_t slot = static_cast<size_t>(column.slot);
+            CNumFormat format = output.formats[slot];
+            if (strcasecmp(output.scaleFactors[slot].c_str(), "None") != 0) {
                 double low = 0.0, high = 0.0;
-                bool first = true;
-                for (const CDistortionBranch* branch : tables[t].rows) {
-                    double v = 0.0;
-                    EvalDistortionMeasure(*branch, &v, output.slots[static_cast<size_t>(slot)].flags,
-                                          output.slots[static_cast<size_t>(slot)].number);
-                    low = first ? v : std::min(low, v);
-                    high = first ? v : std::max(high, v);
-                    first = false;
+                for (size_t row = 0; row < tables[t].rows; ++row) {
+                    const double v = cell(t, row, column.measure);
+                    low = row == 0 ? v : std::min(low, v);
+                    high = row == 0 ? v : std::max(high, v);
                 }
                 const bool close = std::fabs(low) > 0.0 && std::fabs(high) > 0.0 &&
                                    std::fabs(std::log10(std::fabs(high)) - std::log10(std::fabs(low))) <= 4.0;
@@ -156,16 +203,13 @@ std::string FormatDistortionTables(const CDistortionOutput& output, const std::v
             }
             formats.push_back(format);
         }
-        for (const CDistortionBranch* branch : tables[t].rows) {
+        for (size_t r = 0; r < tables[t].rows; ++r) {
             std::vector<std::string> row;
             for (size_t c = 0; c < columns.size(); ++c) {
-                const int slot = columns[c];
-                double v = 0.0;
-                EvalDistortionMeasure(*branch, &v, output.slots[static_cast<size_t>(slot)].flags,
-                                      output.slots[static_cast<size_t>(slot)].number);
+                const size_t slot = static_cast<size_t>(columns[c].slot);
                 char text[352];
-                const bool scaled = strcasecmp(output.scaleFactors[static_cast<size_t>(slot)].c_str(), "None") != 0;
-                formats[c].Format(text, sizeof text, v, scaled ? kNumFmtUseScale : 0, 0);
+                const bool scaled = strcasecmp(output.scaleFactors[slot].c_str(), "None") != 0;
+                formats[c].Format(text, sizeof text, cell(t, r, columns[c].measure), scaled ? kNumFmtUseScale : 0, 0);
                 row.emplace_back(text);
                 widths[c] = std::max(widths[c], row.back().size() + 1);
             }

@@ -14,10 +14,12 @@
 #include "support/num_format.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 constexpr int kHarmonicSlotCount = 189;
+constexpr int kIntermodSlotCount = 100;
 
 struct CDistortionSlot {
     uint32_t flags = 0;
@@ -29,9 +31,13 @@ public:
     CDistortionOutput() { SetDefaults(kDistHarmonicKind); }
     // The slots of the kind, the output order 0, 1, ..., the default selection, format "3", scale
     // factor "None", scale units "Auto", the four header blocks on, group by F, no auto create.
+    // An intermodulation table has 100 slots: 20 basic ones, five of H1 (V dB, V, P dB, P dBm, P)
+    // and four per plot curve (%, dBm, dB, no unit) for curves 0 to 18.
     void SetDefaults(int kind);
     // The number of slots of the kind.
     int GetMeasureCount() const { return static_cast<int>(slots.size()); }
+
+    int kind = kDistHarmonicKind;
 
     int32_t includeMainHeader = 1;
     int32_t includeAnalysisLimits = 1;
@@ -52,7 +58,28 @@ public:
 // Makes the output order a permutation of the slots: entries outside the slots and repeats become
 // -1, the valid ones move to the front in their order, and the missing slots fill the gaps in
 // increasing order.
-void ValidateDistortionSelection(CDistortionOutput& output);
+// count: the slots in use (an intermodulation table's), -1 all of them.
+void ValidateDistortionSelection(CDistortionOutput& output, int count = -1);
+
+// A column of the tables: its slot, the measure it shows (a curve slot's resolved to its curve's
+// word) and its label.
+struct CMeasureColumn {
+    int slot = 0;
+    CDistortionSlot measure;   // a curve's: its number is the curve index
+    std::string label;
+    bool curve = false;        // a curve slot
+};
+// A table of the writer: its branch header (without "* ", lines joined by "\n* ") and its rows.
+struct CMeasureTable {
+    std::string header;
+    size_t rows = 0;
+};
+// The value of a column's measure in a row of a table.
+using CMeasureCell = std::function<double(size_t table, size_t row, const CDistortionSlot& measure)>;
+// The tables as text: the columns right-aligned to their widths over all tables, separated by the
+// separator (a blank before the first column); headers and column names as the settings ask.
+std::string FormatMeasureTables(const CDistortionOutput& output, const std::vector<CMeasureColumn>& columns,
+                                const std::vector<CMeasureTable>& tables, const CMeasureCell& cell, char separator);
 
 // One table: its branch header text (without "* ") and its rows.
 struct CDistortionTable {

@@ -127,9 +127,13 @@ constexpr MessageRow kMessageTable[] = {
     {10499, "%EThe source specified in the Input Source Name field is not a valid sine source."},
     {10500, "%ECircuit must have a Voltage Source or Current Source component with type of Sin or a Sine Source."},
     {10501, "%WThe Max Simulation Cycles field must have a minimum value of 4."},
+    {10502, "%EF1 must be less than F2."},
+    {10503, "%EF1 must be greater than zero."},
     {10507, "%ECan't find the specified load resistor."},
     {10508, "%EPlease select the name of the source resistor."},
     {10509, "%ECan't find the specified Source Resistor."},
+    {10510, "%EThe source specified in the Name of LO Source field is not a valid sine source."},
+    {10511, "%EA source must be specified in the Name of LO Source field."},
     {10592, "%EThe symbolic derivative has exceeded the specified size limit."},
     // The Info page listing.
     {10595, "*** Warning any changes made to this page will be overwritten when an analysis is entered."},
@@ -718,6 +722,8 @@ constexpr MessageRow kMessageTable[] = {
     {29904, "%W'%s' is read as the number %s in '%.200s': no device of that name was found."},
     // A device kind whose terminal table is not built yet: the kind and the call's text.
     {29905, "%EThe terminal voltages of %s devices are not available yet: %s."},
+    // An intermodulation case whose last common period has too few points for its spectrum.
+    {29907, "%EThe case VIN=%g has %d points in its last common period of %g s, too few for the %d lines of its spectrum: its values are missing (1e-50 in dB)."},
     // Texts of the differentiation of an expression text; the argument is the variable's name.
     {29910, "'%s' is not a valid differentiation variable."},
     {29911, "Can't find a valid differentiation variable."},
@@ -768,6 +774,7 @@ constexpr MessageRow kMessageTable[] = {
     {29965, "%EThe file source names no FILE."},
     // Model statements and model libraries.
     {29966, "%EThe parameter %s is not given in the device's model: it has no value to read in '%s'."},
+    {29967, "%EThe F2 Level field gives no input level."},
     {29968, "%EThe Input Source Amplitude field gives no input level."},
     {29969, "%EThe case F=%g VIN=%g did not reach steady state within %d cycles: its values are those of its last period."},
     {29970, "%EModel '%s' is defined more than once."},

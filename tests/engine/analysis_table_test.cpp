@@ -70,6 +70,11 @@ public:
         calls.push_back("harmonic distortion");
         return runStatus;
     }
+    int RunIntermodDistortion() override
+    {
+        calls.push_back("intermodulation distortion");
+        return runStatus;
+    }
     int CloseRunOutputs(int status) override
     {
         calls.push_back("close " + std::to_string(status));
@@ -114,8 +119,7 @@ TEST(AnalysisTable, EngineRoutineOfEachKind)
     } cases[] = {
         {kAnalysisTransient, kStatusOk, {"transient", "close 0"}},
         {kAnalysisHarmonic, kStatusOk, {"harmonic distortion", "close 0"}},
-        // The intermodulation distortion is not built: its runs say so and stop.
-        {kAnalysisIntermodulation, kStatusAlreadyReported, {"not built: Intermodulation Distortion"}},
+        {kAnalysisIntermodulation, kStatusOk, {"intermodulation distortion", "close 0"}},
         {kAnalysisDc, kStatusOk, {"dc sweep", "close 0"}},
         {kAnalysisAc, kStatusOk, {"ac", "close 0"}},
         {kAnalysisStability, kStatusOk, {"stability", "close 0"}},
