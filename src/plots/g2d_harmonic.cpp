@@ -197,6 +197,45 @@ std::string SteppedCaseText(const CG2DDoc& doc, int caseIndex)
     return text;
 }
 
+
+void ReadTerminations(CThread& run, const std::string& loadName, const std::string& sourceName, double& load,
+                      double& source, bool& hasSource)
+{
+    if (CResistorDevice* resistor = Resistor(run, loadName))
+        if (const double* r = resistor->OutputValue("R"))
+            load = *r;
+    if (sourceName.empty())
+        return;
+    if (CResistorDevice* resistor = Resistor(run, sourceName))
+        if (const double* r = resistor->OutputValue("R")) {
+            source = *r;
+            hasSource = true;
+        }
+}
+
+int WriteDistortionFile(CG2DDoc& doc, CThread& run, int analysis,
+                        const std::function<std::string(char separator)>& tables)
+{
+    const std::string path = FindCircuitFileName(doc.circuitDocument, analysis, "WNO", false);
+    CTextFile stream;
+    if (const int opened = stream.OpenOutput(path.c_str())) {
+        WaitDialog(&run, 0, "E", opened, path.c_str());
+        return kStatusAlreadyReported;
+    }
+    if (doc.distortionOutput.includeMainHeader)
+        BuildPrintTitle(doc.numericOutput.headerTemplates, stream, run, doc, false, true);
+    if (doc.distortionOutput.includeAnalysisLimits)
+        PrintLimits(doc, stream);
+    const char separator = doc.numericOutput.delimiter ? doc.numericOutput.delimiter : ' ';
+    stream.Write(tables(separator).c_str());
+    const int written = stream.status;
+    const int closed = stream.Close();
+    if (const int failure = written ? written : closed) {
+        WaitDialog(&run, 0, "E", failure, path.c_str());
+        return kStatusAlreadyReported;
+    }
+    return kStatusOk;
+}
 } // namespace distfields
 
 namespace {
@@ -390,15 +429,8 @@ void FinishHarmonicCase(CG2DDoc& doc, CThread& run, int status)
     branch.frequency = h.frequency;
     branch.level = h.level;
     branch.harmonicCount = h.harmonicCount;
-    if (CResistorDevice* load = distfields::Resistor(run, h.loadResistor))
-        if (const double* r = load->OutputValue("R"))
-            branch.loadResistance = *r;
-    if (!h.sourceResistor.empty())
-        if (CResistorDevice* rs = distfields::Resistor(run, h.sourceResistor))
-            if (const double* r = rs->OutputValue("R")) {
-                branch.sourceResistance = *r;
-                branch.sourceResistor = true;
-            }
+    distfields::ReadTerminations(run, h.loadResistor, h.sourceResistor, branch.loadResistance,
+                                 branch.sourceResistance, branch.sourceResistor);
     if (status != kStatusOk)
         return;
     const bool steady = h.windowEnd > 0.0;
@@ -448,24 +480,10 @@ int WriteHarmonicOutput(CG2DDoc& doc, CThread& run)
     }
     ValidateDistortionSelection(doc.distortionOutput);
 
-    const std::string path = FindCircuitFileName(doc.circuitDocument, kAnalysisHarmonic, "WNO", false);
-    CTextFile stream;
-    if (const int opened = stream.OpenOutput(path.c_str())) {
-        WaitDialog(&run, 0, "E", opened, path.c_str());
-        return kStatusAlreadyReported;
-    }
-    if (doc.distortionOutput.includeMainHeader)
-        BuildPrintTitle(doc.numericOutput.headerTemplates, stream, run, doc, false, true);
-    if (doc.distortionOutput.includeAnalysisLimits)
-        PrintLimits(doc, stream);
-    const char separator = doc.numericOutput.delimiter ? doc.numericOutput.delimiter : ' ';
-    stream.Write(FormatDistortionTables(doc.distortionOutput, tables, separator).c_str());
-    const int written = stream.status;
-    const int closed = stream.Close();
-    if (const int failure = written ? written : closed) {
-        WaitDialog(&run, 0, "E", failure, path.c_str());
-        return kStatusAlreadyReported;
-    }
+    if (const int failed = distfields::WriteDistortionFile(doc, run, kAnalysisHarmonic, [&](char separator) {
+            return FormatDistortionTables(doc.distortionOutput, tables, separator);
+        }))
+        return failed;
     return h.unsettledCases.empty() ? kStatusOk : kStatusAlreadyReported;
 }
 

@@ -220,15 +220,8 @@ void FinishIntermodCase(CG2DDoc& doc, CThread& run, int status)
     branch.f1 = im.f1;
     branch.f2 = im.f2;
     branch.lo = im.lo;
-    if (CResistorDevice* load = distfields::Resistor(run, im.loadResistor))
-        if (const double* r = load->OutputValue("R"))
-            branch.loadResistance = *r;
-    if (!im.sourceResistor.empty())
-        if (CResistorDevice* rs = distfields::Resistor(run, im.sourceResistor))
-            if (const double* r = rs->OutputValue("R")) {
-                branch.sourceResistance = *r;
-                branch.sourceResistor = true;
-            }
+    distfields::ReadTerminations(run, im.loadResistor, im.sourceResistor, branch.loadResistance,
+                                 branch.sourceResistance, branch.sourceResistor);
     if (status != kStatusOk)
         return;
     // The spectrum's lines, 1/T apart, up to four times F2 (and FL above it).
@@ -267,24 +260,10 @@ int WriteIntermodOutput(CG2DDoc& doc, CThread& run)
         doc.distortionOutput.SetDefaults(kDistIntermodKind);
     const std::vector<uint32_t> curves(std::begin(kIntermodDefaultCurves), std::end(kIntermodDefaultCurves));
 
-    const std::string path = FindCircuitFileName(doc.circuitDocument, kAnalysisIntermodulation, "WNO", false);
-    CTextFile stream;
-    if (const int opened = stream.OpenOutput(path.c_str())) {
-        WaitDialog(&run, 0, "E", opened, path.c_str());
-        return kStatusAlreadyReported;
-    }
-    if (doc.distortionOutput.includeMainHeader)
-        BuildPrintTitle(doc.numericOutput.headerTemplates, stream, run, doc, false, true);
-    if (doc.distortionOutput.includeAnalysisLimits)
-        PrintLimits(doc, stream);
-    const char separator = doc.numericOutput.delimiter ? doc.numericOutput.delimiter : ' ';
-    stream.Write(FormatIntermodTables(doc.distortionOutput, curves, tables, separator).c_str());
-    const int written = stream.status;
-    const int closed = stream.Close();
-    if (const int failure = written ? written : closed) {
-        WaitDialog(&run, 0, "E", failure, path.c_str());
-        return kStatusAlreadyReported;
-    }
+    if (const int failed = distfields::WriteDistortionFile(doc, run, kAnalysisIntermodulation, [&](char separator) {
+            return FormatIntermodTables(doc.distortionOutput, curves, tables, separator);
+        }))
+        return failed;
     for (const CIntermodRun::CFailedCase& failed : im.failedCases)
         WaitDialog(&run, 0, "E", kImMsgTooFewPoints, im.branches[static_cast<size_t>(failed.index)].level,
                    failed.points, im.period, failed.lines);

@@ -103,6 +103,15 @@ int BindResistors(CG2DDoc& doc, CThread& run, int loadField, int sourceField, st
                   std::string& source);
 // The values of the user's stepped quantities (and the temperature list) in a case: " R1=2K ...".
 std::string SteppedCaseText(const CG2DDoc& doc, int caseIndex);
+// The resistances of a case's load and (when named) source resistor, as the run left them; the
+// values stay as given for a resistor the run does not have.
+void ReadTerminations(CThread& run, const std::string& loadName, const std::string& sourceName, double& load,
+                      double& source, bool& hasSource);
+// The numeric output file of a distortion kind (its main header and limits as the output options
+// say, then the tables' text made with the delimiter). 0, or kStatusAlreadyReported after the
+// message of a file that could not be written.
+int WriteDistortionFile(CG2DDoc& doc, CThread& run, int analysis,
+                        const std::function<std::string(char separator)>& tables);
 
 // A distortion kind's steps of its run.
 struct CDistortionRunSteps {
