@@ -228,8 +228,8 @@ const char* CThread::FindLevelAlias(int level, const char* prefix, const char* n
 {
     if (level <= 1 || !prefix || !name)
         return nullptr;
-    // Asked for every pin of every element inside a subcircuit: the symbol is made once, without
-    // formatting, and whole (a long name is never cut to match another).
+    // Asked for every pin of every element inside a subcircuit: the symbol is made without
+    // formatting.
     std::string symbol;
     symbol.reserve(std::strlen(prefix) + 1 + std::strlen(name));
     symbol.append(prefix).append(1, ' ').append(name);

@@ -62,27 +62,22 @@ struct CNodeTable::CNameIndex {
                 return &slot;
         }
     }
-    // Room for one more slot; false when memory runs out (the index is unchanged).
-    bool MakeRoom()
+    // Room for one more slot (std::bad_alloc when memory runs out, the index unchanged).
+    void MakeRoom()
     {
         if (4 * (used + 1) <= 3 * slots.size())
-            return true;
-        try {
-            std::vector<CSlot> grown(std::max<size_t>(64, 2 * slots.size()));
-            const size_t mask = grown.size() - 1;
-            for (const CSlot& slot : slots) {
-                if (slot.index < 0)
-                    continue;
-                size_t at = slot.hash & mask;
-                while (grown[at].index >= 0)
-                    at = (at + 1) & mask;
-                grown[at] = slot;
-            }
-            slots.swap(grown);
-        } catch (const std::bad_alloc&) {
-            return false;
+            return;
+        std::vector<CSlot> grown(std::max<size_t>(64, 2 * slots.size()));
+        const size_t mask = grown.size() - 1;
+        for (const CSlot& slot : slots) {
+            if (slot.index < 0)
+                continue;
+            size_t at = slot.hash & mask;
+            while (grown[at].index >= 0)
+                at = (at + 1) & mask;
+            grown[at] = slot;
         }
-        return true;
+        slots.swap(grown);
     }
 };
 
@@ -121,10 +116,7 @@ void CNodeTable::IndexName(const std::string& name, int index)
         slot->index = index;
         return;
     }
-    // Without memory for a larger index the name is not indexed: look-ups then miss it, as they
-    // miss a name outside the alphabet.
-    if (!index_->MakeRoom())
-        return;
+    index_->MakeRoom();
     CNameIndex::CSlot* slot = index_->Probe(entries, name, hash);
     *slot = {hash, index};
     ++index_->used;
