@@ -148,7 +148,6 @@ int ReadNPortItems(CThread& run, CCirRecord& element, const char* cursor)
     }
 }
 
-// The N-port form of the X line; every other X line is a subcircuit call.
 // Whether the line holds "_PORT" in any case, as each kind name does: a line without it is a
 // subcircuit call, passed on without being split into words (a hierarchy reads one per instance).
 bool MayNamePortKind(const char* line)
@@ -159,6 +158,7 @@ bool MayNamePortKind(const char* line)
     return false;
 }
 
+// The N-port form of the X line; every other X line is a subcircuit call.
 int AddNPortOrSubcktLine(CThread& run, char* line)
 {
     if (!MayNamePortKind(line))
