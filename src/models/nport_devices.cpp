@@ -148,9 +148,21 @@ int ReadNPortItems(CThread& run, CCirRecord& element, const char* cursor)
     }
 }
 
+// Whether the line holds "_PORT" in any case, as each kind name does: a line without it is a
+// subcircuit call, passed on without being split into words (a hierarchy reads one per instance).
+bool MayNamePortKind(const char* line)
+{
+    for (const char* p = line; *p; ++p)
+        if (*p == '_' && strncasecmp(p, "_PORT", 5) == 0)
+            return true;
+    return false;
+}
+
 // The N-port form of the X line; every other X line is a subcircuit call.
 int AddNPortOrSubcktLine(CThread& run, char* line)
 {
+    if (!MayNamePortKind(line))
+        return run.AddSubcktCall(line);
     const std::vector<Word> words = SplitWords(line);
     const size_t kind = NPortKindWord(words);
     if (kind == 0)

@@ -565,6 +565,13 @@ const std::vector<size_t>* CDefineTable::NamedAt(int level, const std::string& n
         nameIndex.resize(levels.size());
     const std::vector<CDefineEntry>& symbols = levels[at];
     NameIndex& index = nameIndex[at];
+    // Most levels of a large hierarchy have no symbols and are asked for every pin: they build no
+    // index (what one had is dropped, so that the level's next symbols are taken in from the start).
+    if (symbols.empty()) {
+        index.buckets.clear();
+        index.count = 0;
+        return nullptr;
+    }
     // Twice as many buckets as symbols: a level's array that outgrows them (or was emptied) is
     // taken in again from its start.
     if (index.buckets.empty() || index.count > symbols.size() || symbols.size() > index.buckets.size()) {

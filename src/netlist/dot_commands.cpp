@@ -81,7 +81,7 @@ void QuotesToBraces(char* line)
         }
         if (inDoubleQuotes)
             continue;
-        if (!countParens && strncasecmp(at, "DIFD", 4) == 0) {
+        if (!countParens && (c == 'D' || c == 'd') && strncasecmp(at, "DIFD", 4) == 0) {
             const auto isNameChar = [](char n) {
                 return n && (std::isalnum(static_cast<unsigned char>(n)) || std::strchr("_$/-+*%", n));
             };

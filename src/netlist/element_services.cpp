@@ -228,19 +228,22 @@ const char* CThread::FindLevelAlias(int level, const char* prefix, const char* n
 {
     if (level <= 1 || !prefix || !name)
         return nullptr;
-    char symbol[100];
-    std::snprintf(symbol, sizeof symbol, "%s %s", prefix, name);
+    // Asked for every pin of every element inside a subcircuit: the symbol is made without
+    // formatting.
+    std::string symbol;
+    symbol.reserve(std::strlen(prefix) + 1 + std::strlen(name));
+    symbol.append(prefix).append(1, ' ').append(name);
     // The instance of the level carries what its call passed as hidden attributes.
     if (const CNetLevel* netLevel = GetNetLevel(level)) {
         if (auto* instance = dynamic_cast<CCirRecord*>(netLevel->instance)) {
-            if (const CCirAttrValue* attribute = instance->FindAttr(CirAttr(symbol)))
+            if (const CCirAttrValue* attribute = instance->FindAttr(CirAttr(symbol.c_str())))
                 return attribute->value.c_str();
         }
     }
     CDefineTable* table = RunDefineTable();
     if (!table)
         return nullptr;
-    const CDefineEntry* entry = table->FindEntry(symbol, level);
+    const CDefineEntry* entry = table->FindEntry(symbol.c_str(), level);
     if (!entry)
         return nullptr;
     return entry->value.empty() ? entry->valueAsWritten.c_str() : entry->value.c_str();

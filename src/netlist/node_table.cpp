@@ -35,12 +35,51 @@ bool EqualsNoCase(const std::string& text, const char* other) { return strcasecm
 
 // The names are indexed by the hash of their upper-cased text; the entries hold the names (which are
 // never changed once indexed), so the index keeps no copy of them: the names of a deep hierarchy are
-// as long as it is deep.
+// as long as it is deep. The index is one open-addressed array of (hash, entry) slots, probed
+// linearly and never more than three quarters full: a hierarchy enters a name for every pin of every
+// instance, and a table of linked nodes spent much of the run on their allocation and their cache
+// misses. Entries are never removed from the index, only all of them at once.
 struct CNodeTable::CNameIndex {
-    std::unordered_multimap<size_t, int> names;         // hash -> index of the entry of that name
+    struct CSlot {
+        uint64_t hash = 0;
+        int32_t index = -1;   // -1: empty
+    };
+    std::vector<CSlot> slots;                           // a power of two in size, or empty
+    size_t used = 0;
     std::unordered_map<std::string, int> nextSuffix;   // upper-cased base name -> first untried number
-};
 
+    // The slot of the entry whose name is the name (hash its hash), or the empty slot where it
+    // would go; null while the index has no slots.
+    CSlot* Probe(const std::vector<CNodeEntry>& entries, const std::string& name, uint64_t hash)
+    {
+        if (slots.empty())
+            return nullptr;
+        const size_t mask = slots.size() - 1;
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            CSlot& slot = slots[at];
+            if (slot.index < 0 ||
+                (slot.hash == hash && namefold::SameUpper(entries[static_cast<size_t>(slot.index)].name, name)))
+                return &slot;
+        }
+    }
+    // Room for one more slot (std::bad_alloc when memory runs out, the index unchanged).
+    void MakeRoom()
+    {
+        if (4 * (used + 1) <= 3 * slots.size())
+            return;
+        std::vector<CSlot> grown(std::max<size_t>(64, 2 * slots.size()));
+        const size_t mask = grown.size() - 1;
+        for (const CSlot& slot : slots) {
+            if (slot.index < 0)
+                continue;
+            size_t at = slot.hash & mask;
+            while (grown[at].index >= 0)
+                at = (at + 1) & mask;
+            grown[at] = slot;
+        }
+        slots.swap(grown);
+    }
+};
 
 CNodeTable::CNodeTable() : index_(std::make_unique<CNameIndex>()) {}
 
@@ -72,26 +111,23 @@ void CNodeTable::IndexName(const std::string& name, int index)
     if (index < 0 || static_cast<size_t>(index) >= entries.size() ||
         !namefold::SameUpper(entries[static_cast<size_t>(index)].name, name) || !InAlphabet(name))
         return;
-    const size_t hash = namefold::UpperHash(name);
-    const auto [first, last] = index_->names.equal_range(hash);
-    for (auto it = first; it != last; ++it) {
-        if (namefold::SameUpper(entries[static_cast<size_t>(it->second)].name, name)) {
-            it->second = index;
-            return;
-        }
+    const uint64_t hash = namefold::UpperHash(name);
+    if (CNameIndex::CSlot* slot = index_->Probe(entries, name, hash); slot && slot->index >= 0) {
+        slot->index = index;
+        return;
     }
-    index_->names.emplace(hash, index);
+    index_->MakeRoom();
+    CNameIndex::CSlot* slot = index_->Probe(entries, name, hash);
+    *slot = {hash, index};
+    ++index_->used;
 }
 
 int CNodeTable::FindName(const std::string& name) const
 {
     if (!InAlphabet(name))
         return -1;
-    const auto [first, last] = index_->names.equal_range(namefold::UpperHash(name));
-    for (auto it = first; it != last; ++it)
-        if (namefold::SameUpper(entries[static_cast<size_t>(it->second)].name, name))
-            return it->second;
-    return -1;
+    const CNameIndex::CSlot* slot = index_->Probe(entries, name, namefold::UpperHash(name));
+    return slot ? slot->index : -1;
 }
 
 int CNodeTable::GrowthStep(int capacity, int firstStep)
@@ -138,7 +174,8 @@ void CNodeTable::NoteSuffixesTaken(const std::string& base, int next)
 void CNodeTable::Clear()
 {
     entries.clear();
-    index_->names.clear();
+    index_->slots.clear();
+    index_->used = 0;
     index_->nextSuffix.clear();
     count = 0;
     highestNumber = 0;

@@ -241,4 +241,64 @@ TEST_F(HierarchyBatch, NamesByPathAreShownAsTheyWereWritten)
     }
 }
 
+// Every leaf of a binary tree three levels deep and every tenth level of a chain of 60 calls, each
+// element and node printed by its whole path: a tree leaf divides 1 V over 1k and 3k (0.25 mA,
+// its middle at 0.75 V), each tree level above the leaves holds a 10k of its own (0.1 mA), so
+// I(V1) = 8 x 0.25 mA + 7 x 0.1 mA = 2.7 mA; a chain's tenth level divides 1 V over two 1k
+// (0.5 mA, 0.5 V), six of them 3 mA.
+TEST_F(HierarchyBatch, EveryElementAndNodeOfATreeAndAChainKeepsItsPathAndValue)
+{
+    struct Column {
+        std::string header;
+        double value;
+    };
+    std::vector<Column> columns{{"I(V1)", 2.7e-3 + 3e-3}};
+    std::string text = "names\nV1 IN 0 DC 1\nX1 IN 0 T0\nX2 IN 0 C0\n";
+    constexpr int kTreeDepth = 3;
+    for (int level = 0; level < kTreeDepth; ++level) {
+        const std::string next = "T" + std::to_string(level + 1);
+        text += ".SUBCKT T" + std::to_string(level) + " A B\nX1 A B " + next + "\nX2 A B " + next + "\nR" +
+                std::to_string(level) + " A B 10K\n.ENDS\n";
+    }
+    text += ".SUBCKT T3 A B\nR1 A M 1K\nR2 M B 3K\n.ENDS\n";
+    std::vector<std::string> paths{"X1"};
+    for (int level = 0; level < kTreeDepth; ++level) {
+        std::vector<std::string> inner;
+        for (const std::string& path : paths) {
+            columns.push_back({"I(" + path + ".R" + std::to_string(level) + ")", 0.1e-3});
+            inner.push_back(path + ".X1");
+            inner.push_back(path + ".X2");
+        }
+        paths = inner;
+    }
+    for (const std::string& leaf : paths) {
+        columns.push_back({"I(" + leaf + ".R1)", 0.25e-3});
+        columns.push_back({"I(" + leaf + ".R2)", 0.25e-3});
+        columns.push_back({"V(" + leaf + ".M)", 0.75});
+    }
+    constexpr int kChainDepth = 60;
+    std::string path = "X2";
+    for (int level = 0; level < kChainDepth; ++level) {
+        const std::string name = std::to_string(level);
+        text += ".SUBCKT C" + name + " A B\nX1 A B C" + std::to_string(level + 1) + "\n";
+        if (level % 10 == 5) {
+            text += "RU" + name + " A M" + name + " 1K\nRL" + name + " M" + name + " B 1K\n";
+            columns.push_back({"I(" + path + ".RU" + name + ")", 0.5e-3});
+            columns.push_back({"V(" + path + ".M" + name + ")", 0.5});
+        }
+        text += ".ENDS\n";
+        path += ".X1";
+    }
+    text += ".SUBCKT C" + std::to_string(kChainDepth) + " A B\n.ENDS\n.TRAN 1N 2N\n.PRINT TRAN";
+    for (const Column& column : columns)
+        text += " " + column.header;
+    ASSERT_EQ(Run(text + "\n.END\n"), kExitOk) << Shown();
+    const ValueTable table = OnlyTable(dir, "h.TNO");
+    ASSERT_EQ(table.headers.size(), columns.size() + 1) << ReadText(dir, "h.TNO");
+    for (size_t i = 0; i < columns.size(); ++i) {
+        EXPECT_EQ(table.headers[i + 1], columns[i].header);
+        ExpectColumn(table, i + 1, columns[i].value, 1e-12);
+    }
+}
+
 } // namespace
