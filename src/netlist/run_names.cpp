@@ -86,7 +86,10 @@ void CThread::CollectMatchingNames(const char* pattern, CNameArray& names) const
                 const CRunNode& node = tables.nodeTable[static_cast<size_t>(index)];
                 if (tables.IsSectionHidden(node.section))
                     continue;
-                names.Add(StripScopePrefix(node.name, node.level));
+                // A node of the level the names are read at goes without that level's scope, as
+                // the statements there name it; a node of another instance keeps its whole path
+                // (X1.M), which is the only name that finds it from here.
+                names.Add(node.level == currentLevel ? StripScopePrefix(node.name, node.level) : node.name);
             }
         }
         return;

@@ -110,7 +110,8 @@ TEST_F(NamePatternBatch, AcRowsExpandPatternsAndRanges)
 }
 
 // Elements and nodes inside an instance carry its scope: R@ lists the circuit's own resistors only,
-// X1.R@ the instance's, X1.@@ the instance's internal node.
+// X1.R@ the instance's, X1.@@ the instance's internal node, and @@ lists it under its whole path
+// too (a bare "M" would name no node of the circuit).
 TEST_F(NamePatternBatch, SubcircuitNamesAreScoped)
 {
     const std::string text = "Divider in an instance\n"
@@ -122,13 +123,15 @@ TEST_F(NamePatternBatch, SubcircuitNamesAreScoped)
                              "RB M B 500\n"
                              ".ENDS\n"
                              ".TRAN 1U 10U\n"
-                             ".PRINT TRAN I([R@]) I([X1.R@]) V([X1.@@])\n"
+                             ".PRINT TRAN I([R@]) I([X1.R@]) V([X1.@@]) V([@@])\n"
                              ".END\n";
     ASSERT_EQ(Run(text, "/T"), kExitOk) << Shown();
     const ValueTable table = OnlyTable(dir, "p.TNO");
-    EXPECT_EQ(table.headers,
-              (std::vector<std::string>{"T", "I(R1)", "I(X1.RA)", "I(X1.RB)", "V(X1.M)"}))
+    EXPECT_EQ(table.headers, (std::vector<std::string>{"T", "I(R1)", "I(X1.RA)", "I(X1.RB)", "V(X1.M)", "V(IN)",
+                                                       "V(OUT)", "V(X1.M)"}))
         << ReadText(dir, "p.TNO");
+    ExpectColumn(table, "V(IN)", 1.0, 1e-9);
+    ExpectColumn(table, "V(OUT)", 0.5, 1e-9);
     // 1 V over 1k + 500 + 500: 0.5 mA through all three, the midpoint at 0.25 V.
     ExpectColumn(table, "I(R1)", 0.5e-3, 1e-12);
     ExpectColumn(table, "I(X1.RA)", 0.5e-3, 1e-12);
