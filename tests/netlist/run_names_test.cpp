@@ -99,8 +99,13 @@ TEST_F(RunNamesTest, NodePatterns)
     run.nameTables.analogNodes = {out1, out2, -1, hidden, ground, scoped, unnamed};
     run.nameTables.digitalNodes = {digital, 99};
 
-    // Every node: analog then digital, by node number, without scope prefix.
+    // Every node: analog then digital, by node number; read at the top level an instance's node
+    // keeps its whole path, the only name that finds it there ...
+    EXPECT_EQ(Collect("@@"), (Names{"OUT1", "OUT2", "0", "X1.OUT3", "DOUT"}));
+    // ... and read at the instance's level it goes without that level's scope.
+    run.currentLevel = 2;
     EXPECT_EQ(Collect("@@"), (Names{"OUT1", "OUT2", "0", "OUT3", "DOUT"}));
+    run.currentLevel = 1;
     // A prefix: the node table in its own order, names as they are.
     EXPECT_EQ(Collect("out@@"), (Names{"OUT2", "OUT1"}));
     // An instance's pin is read by the name of the node it connects to, so it is left out.
