@@ -314,20 +314,21 @@ void CThread::KeepNotRunnable(const char* statement)
     statementsNotRunnable.push_back({KeywordOf(statement), CurrentStatementOrigin(), statement ? statement : ""});
 }
 
+namespace {
+
 // .TF and .SENS are computed at a transient's operating point; another analysis would finish without
 // their results.
-bool CThread::RefusesLinearisedStatement(const char* statement)
+void KeepLinearisedStatement(CThread& run, const char* statement)
 {
-    if (AnalysisKindNow() == 0)
-        return false;
-    KeepNotRunnable(statement);
-    return true;
+    if (run.AnalysisKindNow() != 0)
+        run.KeepNotRunnable(statement);
 }
+
+} // namespace
 
 int CThread::DotTf(const char* statement)
 {
-    if (RefusesLinearisedStatement(statement))
-        return kStatusOk;
+    KeepLinearisedStatement(*this, statement);
     tfStatement = {KeywordOf(statement), CurrentStatementOrigin(), statement ? statement : ""};
     const size_t length = statement ? std::strlen(statement) : 0;
     std::string rest = TrimmedCopy(length > 3 ? statement + 3 : "", kBlankChars);
@@ -343,8 +344,7 @@ int CThread::DotTf(const char* statement)
 
 int CThread::DotSens(const char* statement)
 {
-    if (RefusesLinearisedStatement(statement))
-        return kStatusOk;
+    KeepLinearisedStatement(*this, statement);
     sensitivityStatements.push_back({KeywordOf(statement), CurrentStatementOrigin(), statement ? statement : ""});
     const size_t length = statement ? std::strlen(statement) : 0;
     const std::string rest = TrimmedCopy(length > 5 ? statement + 5 : "", kBlankChars);

@@ -918,7 +918,6 @@ public:
     // without their results.
     std::vector<CKeptStatement> statementsNotRunnable;
     void KeepNotRunnable(const char* statement);
-    bool RefusesLinearisedStatement(const char* statement);
     std::vector<std::vector<CKeptStatement>> measureBlocks;   // .BEGIN_MEASURE blocks and their .MEAS
 
     // The origin of the statement just read from the top of the include stack.

@@ -2,11 +2,18 @@
 
 #include "models/spice_sources.h"
 #include "netlist/run_object.h"
-#include "support/status_codes.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <strings.h>
+
+std::string LinearisedNumber(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return text;
+}
 
 CSpiceSource* FindSpiceSource(CThread& run, const std::string& name)
 {

@@ -3,11 +3,27 @@
 // b at a time (x = J^-1 b, b the currents injected into the node rows and the values added to the
 // branch rows), and the outputs these reports know, read from such a solution.
 #pragma once
+#include "netlist/define_messages.h"
+#include "netlist/dot_commands.h"
+#include "support/status_codes.h"
+
 #include <string>
 #include <vector>
 
 class CThread;
 struct CSpiceSource;
+
+// A number of these reports ("%.10g").
+std::string LinearisedNumber(double value);
+
+// Reports id (with its arguments) about a .TF or .SENS statement at its file and line; 15055.
+template <class... Args>
+int ReportAtStatement(CThread& run, const CKeptStatement& statement, int id, Args... args)
+{
+    const CMessageSource source = MessageSourceOf(statement.origin);
+    WaitDialog(&run, 0, "dWtE", nullptr, &source, statement.text.c_str(), id, args...);
+    return kStatusAlreadyReported;
+}
 
 // The V or I element of the netlist with that name (any case); null when there is none.
 CSpiceSource* FindSpiceSource(CThread& run, const std::string& name);

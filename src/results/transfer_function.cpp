@@ -3,33 +3,9 @@
 #include "results/linearised_point.h"
 
 #include "models/spice_sources.h"
-#include "netlist/define_messages.h"
 #include "netlist/run_object.h"
-#include "support/status_codes.h"
-#include "support/text_copy.h"
-#include "support/wait_dialog.h"
 
-#include <cstdio>
 #include <vector>
-
-namespace {
-
-std::string Number(double value)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%.10g", value);
-    return text;
-}
-
-// Reports id about the run's .TF at its line.
-template <class... Args>
-void ReportAtTf(CThread& run, int id, Args... args)
-{
-    const CMessageSource source = MessageSourceOf(run.tfStatement.origin);
-    WaitDialog(&run, 0, "dWtE", nullptr, &source, run.tfStatement.text.c_str(), id, args...);
-}
-
-} // namespace
 
 bool ComputeTransferFunction(CThread& run, CTransferFunction& result, int* status)
 {
@@ -40,20 +16,18 @@ bool ComputeTransferFunction(CThread& run, CTransferFunction& result, int* statu
     result.output = run.tfOutputs.front();
     result.input = run.tfInput;
     if (result.input.empty()) {
-        ReportAtTf(run, kMsgTfWithoutInput);
-        *status = kStatusAlreadyReported;
+        *status = ReportAtStatement(run, run.tfStatement, kMsgTfWithoutInput);
         return false;
     }
     CSpiceSource* input = FindSpiceSource(run, result.input);
     if (!input) {
-        ReportAtTf(run, kMsgTfInputNotASource, result.input.c_str());
-        *status = kStatusAlreadyReported;
+        *status = ReportAtStatement(run, run.tfStatement, kMsgTfInputNotASource, result.input.c_str());
         return false;
     }
     const COutputForm form = ReadOutputForm(run, result.output);
     if (form.kind == COutputForm::kMissingNode) {
-        ReportAtTf(run, kMsgLinearOutputNoNode, ".TF", result.output.c_str(), form.missingNode.c_str());
-        *status = kStatusAlreadyReported;
+        *status = ReportAtStatement(run, run.tfStatement, kMsgLinearOutputNoNode, ".TF", result.output.c_str(),
+                                    form.missingNode.c_str());
         return false;
     }
     const CLinearisedPoint point(run);
@@ -63,25 +37,25 @@ bool ComputeTransferFunction(CThread& run, CTransferFunction& result, int* statu
     if (!solved)
         return false;
     const bool known = form.kind != COutputForm::kOther;
-    result.gain = known ? Number(CLinearisedPoint::Output(form, xIn)) : "NA";
+    result.gain = known ? LinearisedNumber(CLinearisedPoint::Output(form, xIn)) : "NA";
     if (input->voltage) {
         const double di = CLinearisedPoint::At(xIn, input->branch);
-        result.inputImpedance = di == 0.0 ? "inf" : Number(-1.0 / di);
+        result.inputImpedance = di == 0.0 ? "inf" : LinearisedNumber(-1.0 / di);
     } else {
         result.inputImpedance =
-            Number(-(CLinearisedPoint::At(xIn, input->n1) - CLinearisedPoint::At(xIn, input->n2)));
+            LinearisedNumber(-(CLinearisedPoint::At(xIn, input->n1) - CLinearisedPoint::At(xIn, input->n2)));
     }
     std::vector<double> xOut;
     if (form.kind == COutputForm::kCurrent) {
         const int k = form.current->branch;
         if (point.SolveUnitRow(k, xOut)) {
             const double di = CLinearisedPoint::At(xOut, k);
-            result.outputImpedance = di == 0.0 ? "inf" : Number(-1.0 / di);
+            result.outputImpedance = di == 0.0 ? "inf" : LinearisedNumber(-1.0 / di);
         }
     } else if (form.kind == COutputForm::kVoltage) {
         // A unit current into a, out of b.
         if (point.SolveInjection(form.a, form.b, 1.0, xOut))
-            result.outputImpedance = Number(CLinearisedPoint::Output(form, xOut));
+            result.outputImpedance = LinearisedNumber(CLinearisedPoint::Output(form, xOut));
     } else {
         result.outputImpedance = "NA";
     }
