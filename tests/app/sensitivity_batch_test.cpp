@@ -3,7 +3,8 @@
 // row for every resistor and independent source: "Ratio" dy/dx and "%/% Ratio").
 //  - a diode bias network's node voltage to every resistor and source against ngspice-39's .sens
 //    (data/sensitivity/bias_ngspice.ref says how it was made), within 1e-4 relative;
-//  - a divider's output voltage, a voltage between two nodes and a source current, by hand;
+//  - a divider's output voltage, a voltage between two nodes and a source current, by hand, also
+//    with a resistor's model multiplier;
 //  - .SENS and .TF outputs that name no node, a .SENS output of another form and a .SENS without
 //    outputs stop the run, naming the file and the line; .SENS of another analysis cannot run yet.
 #include "reference_data.h"
@@ -89,17 +90,7 @@ TEST_F(SensitivityBatch, BiasNetworkFollowsNgspice)
     const std::map<std::string, CSensOutput> section = Section();
     ASSERT_EQ(section.count("V(E)"), 1u);
     const CSensOutput& output = section.at("V(E)");
-    std::map<std::string, double> reference;
-    std::istringstream lines(referencedata::DataText("sensitivity", "bias_ngspice.ref"));
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty() || line[0] == '*')
-            continue;
-        std::istringstream words(line);
-        std::string key;
-        double value = 0.0;
-        words >> key >> value;
-        reference[key] = value;
-    }
+    const std::map<std::string, double> reference = referencedata::NamedReference("sensitivity", "bias_ngspice.ref");
     ASSERT_EQ(reference.size(), 8u);
     EXPECT_NEAR(output.nominal, reference.at("V(E)"), 1e-6 * std::fabs(reference.at("V(E)")));
     EXPECT_EQ(output.rows.size(), 7u);   // five resistors, two sources
@@ -156,6 +147,22 @@ TEST_F(SensitivityBatch, DividerByHand)
     }
     // Capacitors have no DC sensitivity and no row.
     EXPECT_EQ(section.at("V(2)").rows.count("C1"), 0u);
+}
+
+// A resistor's value is the element's number: with a model's R = 2, 500 ohms stand for 1k, and the
+// output moves twice as much per ohm of the element's value as per ohm of resistance.
+TEST_F(SensitivityBatch, RatiosArePerUnitOfTheElementsValue)
+{
+    ASSERT_EQ(Run("divider\nV1 1 0 DC 10\nR1 1 2 RM 500\nR2 2 0 2K\n.MODEL RM RES(R=2)\n.SENS V(2)\n"
+                  ".PRINT TRAN V(2)\n.TRAN 1U 10U\n.END\n"),
+              kExitOk)
+        << Report();
+    const CSensOutput output = Section()["V(2)"];
+    const CSensRow r1 = output.rows.count("R1") ? output.rows.at("R1") : CSensRow{};
+    EXPECT_EQ(r1.value, 500.0);
+    const double ratio = -2.0 * 10.0 * 2000.0 / (3000.0 * 3000.0);
+    EXPECT_NEAR(r1.ratio, ratio, 1e-9 * std::fabs(ratio));   // printed with ten digits
+    EXPECT_NEAR(std::stod(r1.percent), -1.0 / 3.0, 1e-9);
 }
 
 // A zero output has no relative sensitivity ("*"), a source of 0 V none either ("**").
