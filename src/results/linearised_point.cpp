@@ -15,6 +15,14 @@ std::string LinearisedNumber(double value)
     return text;
 }
 
+bool HasOperatingPoint(CThread& run, const CKeptStatement& statement, int* status)
+{
+    if (!run.uicFlag)
+        return true;
+    *status = ReportAtStatement(run, statement, kMsgLinearNeedsOperatingPoint, ("." + statement.keyword).c_str());
+    return false;
+}
+
 CSpiceSource* FindSpiceSource(CThread& run, const std::string& name)
 {
     for (CDeviceInstance* item = run.deviceFamilies.spiceSource.head; item; item = item->next) {

@@ -25,6 +25,10 @@ int ReportAtStatement(CThread& run, const CKeptStatement& statement, int id, Arg
     return kStatusAlreadyReported;
 }
 
+// The run computed its DC operating point (a transient with UIC starts without one); else reports
+// kMsgLinearNeedsOperatingPoint about the statement and returns false with 15055 in status.
+bool HasOperatingPoint(CThread& run, const CKeptStatement& statement, int* status);
+
 // The V or I element of the netlist with that name (any case); null when there is none.
 CSpiceSource* FindSpiceSource(CThread& run, const std::string& name);
 

@@ -48,7 +48,7 @@ bool ComputeSensitivities(CThread& run, std::vector<CSensitivityOutput>& results
 {
     *status = kStatusOk;
     results.clear();
-    if (run.sensitivityStatements.empty())
+    if (run.sensitivityStatements.empty() || !HasOperatingPoint(run, run.sensitivityStatements.front(), status))
         return false;
     std::vector<COutputForm> forms;
     for (size_t i = 0; i < run.sensitivityList.size(); ++i) {

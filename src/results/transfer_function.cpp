@@ -13,6 +13,8 @@ bool ComputeTransferFunction(CThread& run, CTransferFunction& result, int* statu
     result = {};
     if (run.tfOutputs.empty())
         return false;
+    if (!HasOperatingPoint(run, run.tfStatement, status))
+        return false;
     result.output = run.tfOutputs.front();
     result.input = run.tfInput;
     if (result.input.empty()) {

@@ -875,6 +875,7 @@ constexpr MessageRow kMessageTable[] = {
     {31760, "%EThe %s output '%s' names the node '%s', which is no node of the circuit."},
     {31761, "%EThe .SENS output '%s' is none of V(node), V(node,node) and I(voltage source): its sensitivities cannot be computed."},
     {31762, "%EThe .SENS statement names no output: it takes one or more output expressions, .SENS V(OUT)."},
+    {31763, "%EThe %s statement needs the circuit's DC operating point, which a transient from initial conditions (UIC) does not compute."},
 };
 
 constexpr bool IdsAscendUnique()

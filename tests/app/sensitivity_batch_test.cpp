@@ -6,7 +6,8 @@
 //  - a divider's output voltage, a voltage between two nodes and a source current, by hand, also
 //    with a resistor's model multiplier;
 //  - .SENS and .TF outputs that name no node, a .SENS output of another form and a .SENS without
-//    outputs stop the run, naming the file and the line; .SENS of another analysis cannot run yet.
+//    outputs stop the run, naming the file and the line, as do both statements in a transient from
+//    initial conditions (UIC); .SENS of another analysis cannot run yet.
 #include "reference_data.h"
 #include "shell_command.h"
 #include "exit_codes.h"
@@ -206,6 +207,24 @@ TEST_F(SensitivityBatch, BadOutputsStopTheRunAtTheirLine)
         EXPECT_NE(report.find(c.message), std::string::npos) << report;
         EXPECT_NE(report.find("File:\t" + (dir / "circuit.cir")), std::string::npos) << report;
         EXPECT_NE(report.find("Line:\t7"), std::string::npos) << report;
+    }
+}
+
+// A transient from initial conditions computes no operating point to take them at.
+TEST_F(SensitivityBatch, ATransientWithoutOperatingPointStopsAtTheStatement)
+{
+    for (const char* statement : {".SENS V(2)", ".TF V(2) V1"}) {
+        SCOPED_TRACE(statement);
+        EXPECT_EQ(Run(std::string("divider\nV1 1 0 DC 10\nR1 1 2 1K\nR2 2 0 2K\nC1 2 0 1N\n") + statement +
+                      "\n.PRINT TRAN V(2)\n.TRAN 1U 10U UIC\n.END\n"),
+                  kExitErrors)
+            << Report();
+        const std::string keyword = std::string(statement).substr(0, std::string(statement).find(' '));
+        EXPECT_NE(Report().find("The " + keyword + " statement needs the circuit's DC operating point, which a "
+                                "transient from initial conditions (UIC) does not compute."),
+                  std::string::npos)
+            << Report();
+        EXPECT_NE(Report().find("Line:\t6"), std::string::npos) << Report();
     }
 }
 
