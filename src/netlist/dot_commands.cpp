@@ -314,8 +314,22 @@ void CThread::KeepNotRunnable(const char* statement)
     statementsNotRunnable.push_back({KeywordOf(statement), CurrentStatementOrigin(), statement ? statement : ""});
 }
 
+namespace {
+
+// .TF and .SENS are computed at a transient's operating point; another analysis would finish without
+// their results.
+void KeepLinearisedStatement(CThread& run, const char* statement)
+{
+    if (run.AnalysisKindNow() != 0)
+        run.KeepNotRunnable(statement);
+}
+
+} // namespace
+
 int CThread::DotTf(const char* statement)
 {
+    KeepLinearisedStatement(*this, statement);
+    tfStatement = {KeywordOf(statement), CurrentStatementOrigin(), statement ? statement : ""};
     const size_t length = statement ? std::strlen(statement) : 0;
     std::string rest = TrimmedCopy(length > 3 ? statement + 3 : "", kBlankChars);
     const size_t blank = rest.find_last_of(" \t");
@@ -330,7 +344,8 @@ int CThread::DotTf(const char* statement)
 
 int CThread::DotSens(const char* statement)
 {
-    KeepNotRunnable(statement);
+    KeepLinearisedStatement(*this, statement);
+    sensitivityStatements.push_back({KeywordOf(statement), CurrentStatementOrigin(), statement ? statement : ""});
     const size_t length = statement ? std::strlen(statement) : 0;
     const std::string rest = TrimmedCopy(length > 5 ? statement + 5 : "", kBlankChars);
     if (rest.empty())
@@ -339,6 +354,7 @@ int CThread::DotSens(const char* statement)
     while (true) {
         const size_t blank = rest.find(' ', start);
         sensitivityList.push_back(rest.substr(start, blank == std::string::npos ? std::string::npos : blank - start));
+        sensitivityItemStatement.push_back(sensitivityStatements.size() - 1);
         if (blank == std::string::npos)
             break;
         start = blank + 1;
@@ -568,7 +584,10 @@ void CThread::FreeDotCommandData()
     loadOpRequest = 0;
     tfInput.clear();
     tfOutputs.clear();
+    tfStatement = {};
     sensitivityList.clear();
+    sensitivityStatements.clear();
+    sensitivityItemStatement.clear();
     statementsNotRunnable.clear();
     ResetPlotStatements();
     measureStatements.clear();

@@ -57,8 +57,9 @@ void ClearStatus()
     GetPresenter().SetStatusText("");
 }
 
-// .STEP, .MC, .WCASE, .TF, .SENS and .TEMP lists are read (and listed) but not run yet: an
-// analysis that has them fails, naming the first, rather than finishing without their results.
+// .WCASE of the running analysis, and .TF and .SENS of an analysis other than the transient (whose
+// operating point computes them), are read (and listed) but not run: an analysis that has them
+// fails, naming the first, rather than finishing without their results.
 int RefuseStatementsNotRunnable(CThread& run)
 {
     if (!run.analysisDocument)

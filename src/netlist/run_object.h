@@ -905,12 +905,16 @@ public:
     int32_t loadOpRequest = 0;                     // .LOADOP was read
     std::string tfInput;                           // .TF input source
     std::vector<std::string> tfOutputs;            // .TF outputs, most recent first
+    CKeptStatement tfStatement;                    // the last .TF, for its messages
     std::vector<std::string> sensitivityList;      // .SENS items of the circuit, in order
+    // The .SENS statements, and for each item of sensitivityList the index of its statement.
+    std::vector<CKeptStatement> sensitivityStatements;
+    std::vector<size_t> sensitivityItemStatement;
     std::vector<CKeptStatement> analysisStatements;   // analysis commands for their reader
     std::vector<CKeptStatement> measureStatements;    // .MEAS outside a block, in order
     std::vector<CKeptStatement> warningStatements;    // .WARNING lines, in order
-    // Statements read but not run yet (.STEP, .MC and .WCASE of the running analysis, .TF, .SENS, a
-    // .TEMP list): the first ends an analysis with its message, as the run would otherwise finish
+    // Statements read but not run yet (.WCASE of the running analysis, .TF and .SENS outside a
+    // transient): the first ends an analysis with its message, as the run would otherwise finish
     // without their results.
     std::vector<CKeptStatement> statementsNotRunnable;
     void KeepNotRunnable(const char* statement);

@@ -1,4 +1,5 @@
 #include "results/numeric_output.h"
+#include "results/sensitivity.h"
 #include "results/transfer_function.h"
 
 #include "platform/folders.h"
@@ -780,22 +781,34 @@ void CG2DDoc::WriteNumericOutput(CThread& run, int operatingPoint)
     if (!operatingPoint)
         return;
     WriteOperatingPointOutput(run, "Transient Analysis");
-    // A text's .TF: the transfer function at the first case's operating point.
-    if (run.tfOutputs.empty() || steppingCounter != 1 || caseCounter != 1)
+    // A text's .TF and .SENS: at the first case's operating point.
+    if (steppingCounter != 1 || caseCounter != 1)
         return;
-    CTransferFunction result;
-    int status = kStatusOk;
-    if (!ComputeTransferFunction(run, result, &status)) {
+    const auto fail = [&](int status) {
         if (status != kStatusOk && run.errorStatus == kStatusOk)
             run.errorStatus = status;
-        return;
+    };
+    const auto write = [&](const char* title, const std::string& text) {
+        if (!run.reportStream)
+            OpenNumericOutput(&run, false);
+        if (run.reportStream) {
+            WriteTitle(*run.reportStream, title);
+            run.reportStream->Write(text.c_str());
+        }
+    };
+    int status = kStatusOk;
+    if (!run.tfOutputs.empty()) {
+        CTransferFunction result;
+        if (ComputeTransferFunction(run, result, &status))
+            write("Transfer Function", TransferFunctionReport(result));
+        else
+            fail(status);
     }
-    if (!run.reportStream)
-        OpenNumericOutput(&run, false);
-    if (run.reportStream) {
-        WriteTitle(*run.reportStream, "Transfer Function");
-        run.reportStream->Write(TransferFunctionReport(result).c_str());
-    }
+    std::vector<CSensitivityOutput> sensitivities;
+    if (ComputeSensitivities(run, sensitivities, &status))
+        write("Sensitivity", SensitivityReport(sensitivities));
+    else
+        fail(status);
 }
 
 // ---- the waveform tables ----

@@ -2,7 +2,8 @@
 // small-signal gain from the input source to the output, and the input and output impedances.
 //
 // They come from the circuit's linearised equations at the operating point (the factored matrix of
-// the last Newton step, J): x = J^-1 b for one right-hand side b per quantity:
+// the last Newton step, J; results/linearised_point.h): x = J^-1 b for one right-hand side b per
+// quantity:
 //   b_in  = a unit change of the input source (its branch row for a voltage source; -1 into its
 //           first node, +1 into its second for a current source);
 //   gain  = V(a) - V(b) or I(Vx) of x_in;
@@ -24,8 +25,10 @@ struct CTransferFunction {
     std::string outputImpedance;
 };
 
-// The transfer function of the run's first .TF output and its input; false (and a message, 15055
-// status) when the input names no V or I source or the output is none of V(a), V(a,b), I(Vx).
+// The transfer function of the run's first .TF output and its input; false (and a message at the
+// .TF's line, 15055 status) when the input names no V or I source or the output V(...) names a node
+// the circuit lacks. An output of another form than V(a), V(a,b), I(Vx) has the gain and the output
+// impedance "NA".
 bool ComputeTransferFunction(CThread& run, CTransferFunction& result, int* status);
 
 // The report lines: "Output Expression =", "Input Source Name =", "Transfer Function =", "Input

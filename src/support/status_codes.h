@@ -329,6 +329,11 @@ constexpr int kMsgMonteCarloPopulation = 15001;  // "%EMonte Carlo population ex
 constexpr int kMsgIllegalToleranceValue = 31700; // "%EThe tolerance '%s' cannot be read: %s"
 constexpr int kMsgTfInputNotASource = 31701;     // "%EThe .TF statement names the input '%s', which is no ..."
 constexpr int kMsgTfWithoutInput = 31702;        // "%EThe .TF statement names no input source: ..."
+// The .TF and .SENS reports at a transient's operating point (results/linearised_point.h).
+constexpr int kMsgLinearOutputNoNode = 31760;    // "%EThe %s output '%s' names the node '%s', which ..."
+constexpr int kMsgSensOutputForm = 31761;        // "%EThe .SENS output '%s' is none of V(node), ..."
+constexpr int kMsgSensWithoutOutput = 31762;     // "%EThe .SENS statement names no output: ..."
+constexpr int kMsgLinearNeedsOperatingPoint = 31763;   // "%EThe %s statement needs the DC operating point ..."
 constexpr int kMsgMonteCarloSymbolNotVaried = 31703;   // "%EThe Monte Carlo cases vary ... '%s' cannot be run yet."
 // The worst case of the operating point (analysis/worst_case.h).
 constexpr int kMsgWcNoToleranced = 16958;     // "%EMust have at least one component with initial LOT ..."

@@ -140,14 +140,14 @@ TEST_F(GenerationChecks, ALongListOfFloatingNodesNamesTheFirstAndCountsTheRest)
     EXPECT_LT(longest, 400u);
 }
 
-// Worst case and sensitivities are read but cannot run yet: the run stops, naming the statement and
-// its line, instead of finishing with the nominal results only. (.MEASURE runs:
+// The worst case is read but cannot run yet: the run stops, naming the statement and its line,
+// instead of finishing with the nominal results only. (.MEASURE runs:
 // tests/app/measure_batch_test.cpp; .WARNING: warning_batch_test.cpp; stepping and temperature lists
 // run: step_batch_test.cpp; Monte Carlo runs: monte_carlo_batch_test.cpp; .TF:
-// transfer_function_batch_test.cpp.)
+// transfer_function_batch_test.cpp; .SENS: sensitivity_batch_test.cpp.)
 TEST_F(GenerationChecks, StatementsThatCannotRunYetStopTheRun)
 {
-    for (const char* statement : {".SENS V(A)", ".WCASE TRAN V(A) MAX"}) {
+    for (const char* statement : {".WCASE TRAN V(A) MAX"}) {
         SCOPED_TRACE(statement);
         const int code = Run(std::string("Statements\nV1 IN 0 DC 1\n.PARAM RV=1K\nR1 IN A {RV}\nC1 A 0 1U\n") +
                              statement + "\n.TRAN 10u 1m\n.END\n");
@@ -160,10 +160,12 @@ TEST_F(GenerationChecks, StatementsThatCannotRunYetStopTheRun)
 }
 
 // What belongs to another analysis, a temperature or a list of them, a stepped symbol, Monte Carlo
-// cases of a circuit without tolerances, or a transfer function does not stop a transient.
+// cases of a circuit without tolerances, a transfer function or sensitivities do not stop a
+// transient.
 TEST_F(GenerationChecks, StatementsOfOtherAnalysesTemperaturesAndSteppingDoNotStopTheRun)
 {
-    for (const char* statement : {".MC 5 DC V(A) YMAX", ".MC 5 TRAN V(A) YMAX", ".TF V(A) V1", ".WCASE DC V(A) MAX",
+    for (const char* statement : {".MC 5 DC V(A) YMAX", ".MC 5 TRAN V(A) YMAX", ".TF V(A) V1", ".SENS V(A)",
+                                  ".WCASE DC V(A) MAX",
                                   ".TEMP 50", ".TEMP 0 27 100", ".STEP PARAM RV LIST 1K 3K"}) {
         SCOPED_TRACE(statement);
         EXPECT_EQ(Run(std::string("Statements\nV1 IN 0 DC 1\n.PARAM RV=1K\nR1 IN A {RV}\nC1 A 0 1U\n") + statement +

@@ -29,18 +29,12 @@ namespace {
 
 using measuresections::MeasureSections;
 
-// name value rows of a reference file ('*' lines are its header).
+// name value rows of a reference file ('*' lines are its header), by upper-case name.
 std::map<std::string, double> NamedReference(const std::string& name)
 {
     std::map<std::string, double> values;
-    std::istringstream lines(referencedata::DataText("measure", name));
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty() || line[0] == '*')
-            continue;
-        std::istringstream words(line);
-        std::string key;
-        double value = 0.0;
-        words >> key >> value;
+    for (const auto& [written, value] : referencedata::NamedReference("measure", name)) {
+        std::string key = written;
         for (char& c : key)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         values[key] = value;

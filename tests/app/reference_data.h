@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,6 +39,23 @@ inline std::vector<std::vector<double>> Reference(const std::string& folder, con
         rows.push_back(row);
     }
     return rows;
+}
+
+// The "name value" rows of a reference file, by name as written.
+inline std::map<std::string, double> NamedReference(const std::string& folder, const std::string& name)
+{
+    std::map<std::string, double> values;
+    std::istringstream lines(DataText(folder, name));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '*')
+            continue;
+        std::istringstream words(line);
+        std::string key;
+        double value = 0.0;
+        words >> key >> value;
+        values[key] = value;
+    }
+    return values;
 }
 
 // Every printed value of ours within fraction of its column's swing in the reference, at the

@@ -59,29 +59,14 @@ protected:
     TempDir dir;
 };
 
-std::map<std::string, double> Reference(const std::string& name)
-{
-    std::map<std::string, double> values;
-    std::istringstream lines(referencedata::DataText("transfer_function", name));
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty() || line[0] == '*')
-            continue;
-        std::istringstream words(line);
-        std::string key;
-        double value = 0.0;
-        words >> key >> value;
-        values[key] = value;
-    }
-    return values;
-}
-
 TEST_F(TransferFunctionBatch, GainAndImpedancesFollowNgspice)
 {
     for (const char* name : {"divider", "follower", "inverting"}) {
         SCOPED_TRACE(name);
         ASSERT_EQ(Run(referencedata::DataText("transfer_function", std::string(name) + ".cir")), kExitOk) << Report();
         const std::map<std::string, std::string> section = Section();
-        const std::map<std::string, double> reference = Reference(std::string(name) + "_ngspice.ref");
+        const std::map<std::string, double> reference =
+            referencedata::NamedReference("transfer_function", std::string(name) + "_ngspice.ref");
         ASSERT_EQ(reference.size(), 3u);
         const std::pair<const char*, const char*> quantities[] = {
             {"gain", "Transfer Function"}, {"zin", "Input Impedance"}, {"zout", "Output Impedance"}};
