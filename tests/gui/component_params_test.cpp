@@ -466,7 +466,7 @@ TEST_F(ComponentParamsTest, GoldenPicturesOfTheResistorAndPulseSourceDialogs)
     for (const char* name : {"R1", "V1"}) {
         QImage picture;
         OpenDialog(*view_, *PartNamed(Doc(), name), [&](CGetParametersDlg& dialog) {
-            dialog.resize(640, 520);
+            dialog.resize(640, 700);
             QApplication::processEvents();
             picture = dialog.grab().toImage();
             ClickButton(dialog, kIdCancel);
@@ -723,6 +723,22 @@ TEST_F(ComponentModelTest, AModelNameDefinedNowhereIsSaidAndWrittenAsANewModel)
     }));
     EXPECT_EQ(named, "NewModel1");
     EXPECT_NE(ModelsPage().find("\r\n.MODEL NEWMODEL1 NPN ()"), std::string::npos) << ModelsPage();
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// The dialog of the NPN with the model list, the source line and the grid of QLOCAL.
+TEST_F(ComponentModelTest, GoldenPictureOfTheTransistorDialog)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    CCirRecord& q1 = OpenModelCircuit();
+    QImage picture;
+    OpenDialog(*view_, q1, [&](CGetParametersDlg& dialog) {
+        dialog.resize(640, 700);
+        QApplication::processEvents();
+        picture = dialog.grab().toImage();
+        ClickButton(dialog, kIdCancel);
+    });
+    golden::ExpectMatchesGolden(picture, "params_dialog_Q1.png", "params_dialog_Q1", {24, 1, 0.002});
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
