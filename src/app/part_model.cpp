@@ -10,12 +10,16 @@
 #include "models/model_types.h"
 #include "netlist/run_object.h"
 #include "support/doc_change.h"
+#include "support/number_text.h"
 #include "support/source_files.h"
+#include "support/status_codes.h"
 #include "support/text_copy.h"
+#include "support/wait_dialog.h"
 
 #include <strings.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace part_model {
@@ -236,6 +240,67 @@ std::string CGridModel::SetText(int index, const std::string& text)
     *model_ = std::move(trial);
     edited_ = true;
     return "";
+}
+
+int CGridModel::LevelIndex() const
+{
+    for (int index = 0; index < ParamCount(); ++index)
+        if (ModelParams(model_->modelType)[static_cast<size_t>(index)].flags & kParamLevel)
+            return index;
+    return -1;
+}
+
+CGridModel::CLevelChoice CGridModel::LevelChoice(const std::string& text, int partType) const
+{
+    CLevelChoice choice;
+    const bool thermalPart = partType >= 0 && partType < kModelTypeCount &&
+                             (ModelTypeTable[partType].typeFlags & kModelTypeThermal) != 0;
+    const std::string value = TrimmedCopy(text);
+    // A LEVEL not given is level 1.
+    int error = 0;
+    const double level = strcasecmp(value.c_str(), "UNDEFINED") == 0 ? 1.0 : StrToValue(value.c_str(), &error, nullptr, nullptr);
+    if (!model_ || error || level != std::floor(level) || std::fabs(level) > 1e6)
+        return choice;
+    const int family = GetBaseModelType(model_->modelType);
+    choice.type = GetModelTypeForLevel(family, static_cast<int>(level), true);
+    if (choice.type < 0)
+        return choice;
+    const bool thermal = (ModelTypeTable[choice.type].typeFlags & kModelTypeThermal) != 0;
+    if (thermal == thermalPart)
+        return choice;
+    const bool mosfet = family == kModelNmos || family == kModelPmos;
+    if (mosfet)
+        choice.refusal = thermalPart ? kMsgThermalLevelList : kMsgNonThermalLevelList;
+    else
+        choice.refusal = thermalPart ? kMsgThermalBipolarModel : kMsgNonThermalBipolarLevel;
+    return choice;
+}
+
+std::string CGridModel::RefusalText(int refusal)
+{
+    std::string text;
+    if (refusal == kMsgThermalLevelList || refusal == kMsgNonThermalLevelList)
+        WaitDialog(nullptr, 0, "KE", &text, refusal, MosfetLevelListText(refusal).c_str());
+    else if (refusal)
+        WaitDialog(nullptr, 0, "KE", &text, refusal);
+    return text;
+}
+
+bool CGridModel::SwitchType(int type, const std::string& levelText)
+{
+    if (!model_ || type < 0 || type >= kSearchableModelTypes || ModelParams(type).empty())
+        return false;
+    auto fresh = std::make_unique<CModel>(type);
+    if (fresh->Allocate(0, type) != 0)
+        return false;
+    SetModelDefaults(*fresh, type, true);
+    fresh->name = name_;
+    const ModelTextResult result = ApplyModelParameterText("LEVEL=" + TrimmedCopy(levelText), *fresh);
+    if (!result.ok())
+        return false;
+    model_ = std::move(fresh);
+    edited_ = true;
+    return true;
 }
 
 std::string CGridModel::SourceLine(const CCTDoc& doc, int section) const

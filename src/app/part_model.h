@@ -49,6 +49,23 @@ public:
     // Takes the text as the parameter's value: empty or "UNDEFINED" (any case) returns it to not
     // given. "" on success; else why the text cannot be the value, and the model is unchanged.
     std::string SetText(int index, const std::string& text);
+    // The LEVEL parameter of the grid's type; -1 when it has none.
+    int LevelIndex() const;
+    // What a text typed as LEVEL selects: the model type of the grid's family for that level (-1
+    // when it selects none: SetText then says why), and the message that refuses it for a part whose
+    // model type is partType when the two differ in the thermal class (0 when none): 14081 or 14082
+    // for the bipolar families, 14078 or 14079 (with MosfetLevelListText) for the MOSFETs.
+    struct CLevelChoice {
+        int type = -1;
+        int refusal = 0;
+    };
+    CLevelChoice LevelChoice(const std::string& text, int partType) const;
+    // The text that goes with a refusal of LevelChoice.
+    static std::string RefusalText(int refusal);
+    // A LEVEL that selects another type: the grid model becomes a model of that type with the type's
+    // defaults and the LEVEL text (the old parameters are lost); its name and where it stands stay.
+    // False (nothing changed) when the type cannot take the LEVEL text.
+    bool SwitchType(int type, const std::string& levelText);
     // A parameter was changed since the load or the last write-back.
     bool Edited() const { return edited_; }
 

@@ -5,6 +5,8 @@
 #include "gui/page_view.h"
 #include "gui/zoom_edit_dialog.h"
 #include "support/message_dialog.h"
+#include "support/message_info.h"
+#include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
 #include <QCheckBox>
@@ -23,6 +25,10 @@
 #include <QVBoxLayout>
 
 namespace component_params_dialog {
+
+// The question before a LEVEL that changes the model type: its check box turns it off until the
+// program ends (the answer is then Yes).
+int levelChangeWarning = 1;
 
 QString ParamIdName(int id) { return QString("param%1").arg(id); }
 
@@ -578,6 +584,24 @@ bool CGetParametersDlg::CommitGridCell(int cell)
     const std::string typed = edit->text().toStdString();
     if (typed == grid_->Text(param))
         return true;
+    if (param == grid_->LevelIndex()) {
+        const CGridModel::CLevelChoice choice = grid_->LevelChoice(typed, params_->ModelType());
+        if (choice.refusal || (choice.type >= 0 && choice.type != grid_->Type())) {
+            // A LEVEL of the other thermal class is refused; one that selects another model type
+            // asks first, for the old parameters are lost. The old LEVEL stays unless the answer is
+            // Yes.
+            bool switched = false;
+            if (choice.refusal)
+                WaitDialog(nullptr, 0, "sF", 'E', "%s", CGridModel::RefusalText(choice.refusal).c_str());
+            else if (!component_params_dialog::levelChangeWarning ||
+                     WaitDialog(nullptr, 0, "SCE", kStyleQuestionIcon | kButtonsYesNo,
+                                &component_params_dialog::levelChangeWarning, kMsgLevelChangeLosesModel) == kIdYes)
+                switched = grid_->SwitchType(choice.type, typed);
+            firstParam_ = switched ? 0 : firstParam_;
+            ShowGrid();
+            return true;
+        }
+    }
     const std::string why = grid_->SetText(param, typed);
     if (!why.empty()) {
         gridMessage_->setText(QString::fromStdString(grid_->ParamName(param) + ": " + why));

@@ -46,7 +46,8 @@ protected:
                                                    ".MODEL QLIBA NPN (BF=200 IS=2E-15)\n"
                                                    ".MODEL QLIBB NPN (BF=50 VAF=40)\n"
                                                    ".MODEL QLIBP PNP (BF=80)\n"
-                                                   ".MODEL QLIBAKO AKO:QLIBA NPN (BF=250)\n";
+                                                   ".MODEL QLIBAKO AKO:QLIBA NPN (BF=250)\n"
+                                                   ".MODEL MN NMOS (LEVEL=1 VTO=0.7 KP=100U)\n";
         std::ofstream(dir_ / "extra.lib") << ".MODEL QEXTRA NPN (BF=300)\n";
         SetLibraryFolders({(dir_ / "lib").string()});
         SetLibraryIndexFolder((dir_ / "inx").string());
@@ -95,7 +96,7 @@ TEST_F(PartModel, TheListHoldsTheModelsOfTheTypeThatTheSectionReaches)
               (std::vector<std::string>{"QEXTRA", "QLIBA", "QLIBAKO", "QLIBB", "QLOCAL"}));
     EXPECT_EQ(ListSectionModels(*doc_, 0, kModelPnp), (std::vector<std::string>{"QLIBP"}));
     EXPECT_EQ(ListSectionModels(*doc_, 0, kModelDiode), (std::vector<std::string>{"DLOCAL"}));
-    EXPECT_TRUE(ListSectionModels(*doc_, 0, kModelNmos).empty());
+    EXPECT_EQ(ListSectionModels(*doc_, 0, kModelNmos), (std::vector<std::string>{"MN"}));
 }
 
 // Each model is shown with its values and where it stands; an AKO model takes its parent's values
@@ -192,6 +193,37 @@ TEST_F(PartModel, AnEditedModelIsWrittenIntoTheCircuitsText)
     ASSERT_TRUE(grid.WriteBack(*doc_, 0, &why)) << why;
     EXPECT_NE(Page().find(".MODEL NEWMODEL1 NPN ()"), std::string::npos) << Page();
     EXPECT_EQ(NewModelName(*doc_, 0, kModelNpn), "NewModel2");
+}
+
+// LEVEL typed into an NMOS model: 8 selects the BSIM3 type, which the grid then shows with its
+// defaults and LEVEL 8; UNDEFINED counts as level 1 and keeps the type. A thermal LEVEL on a part
+// that is not thermal is refused with 14082's text.
+TEST_F(PartModel, ALevelThatSelectsAnotherTypeSwitchesTheGridToThatType)
+{
+    CGridModel grid;
+    ASSERT_TRUE(grid.Load(*doc_, 0, kModelNmos, "MN"));
+    const int level = grid.LevelIndex();
+    ASSERT_GE(level, 0);
+    EXPECT_EQ(grid.Text(level), "1");
+    const CGridModel::CLevelChoice bsim3 = grid.LevelChoice("8", kModelNmos);
+    EXPECT_EQ(bsim3.type, kModelBsim3N);
+    EXPECT_EQ(bsim3.refusal, 0);
+    EXPECT_EQ(grid.LevelChoice("UNDEFINED", kModelNmos).type, grid.Type());
+    EXPECT_EQ(grid.LevelChoice("abc", kModelNmos).type, -1);
+    ASSERT_TRUE(grid.SwitchType(bsim3.type, "8"));
+    EXPECT_EQ(grid.Type(), kModelBsim3N);
+    EXPECT_EQ(grid.Name(), "MN");
+    EXPECT_EQ(grid.Text(grid.LevelIndex()), "8");
+    EXPECT_TRUE(grid.Edited());
+    EXPECT_EQ(grid.Statement().rfind(".MODEL MN NMOS (LEVEL=8", 0), 0u) << grid.Statement();
+
+    ASSERT_TRUE(grid.Load(*doc_, 0, kModelNpn, "QLOCAL"));
+    const CGridModel::CLevelChoice thermal = grid.LevelChoice("21", kModelNpn);
+    EXPECT_GE(thermal.type, 0);
+    EXPECT_EQ(thermal.refusal, 14082);
+    EXPECT_EQ(CGridModel::RefusalText(thermal.refusal),
+              "LEVEL must be 1, 2 or 500.\nNon-Thermal definitions can not use a Thermal model.");
+    EXPECT_EQ(grid.LevelChoice("1", kModelNpn).refusal, 0);
 }
 
 } // namespace part_model_test

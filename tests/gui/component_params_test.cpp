@@ -588,6 +588,9 @@ protected:
     {
         QLineEdit* edit = GridEdit(dialog, param);
         ASSERT_NE(edit, nullptr);
+        // Focus moves (and the text is taken when it leaves) in the active window only.
+        dialog.activateWindow();
+        QApplication::processEvents();
         edit->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
@@ -724,6 +727,34 @@ TEST_F(ComponentModelTest, AModelNameDefinedNowhereIsSaidAndWrittenAsANewModel)
     EXPECT_EQ(named, "NewModel1");
     EXPECT_NE(ModelsPage().find("\r\n.MODEL NEWMODEL1 NPN ()"), std::string::npos) << ModelsPage();
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// LEVEL typed into QLOCAL's grid: 21, a thermal level, is refused with its message and LEVEL stays
+// 1; 2 selects another NPN model type and asks first; Yes shows that type with its defaults, and OK
+// writes QLOCAL as a LEVEL 2 model where it stood.
+TEST_F(ComponentModelTest, ALevelOfTheOtherThermalClassIsRefusedAndOneOfAnotherTypeAsksFirst)
+{
+    CBoxAnswerer boxes(kIdYes, true);
+    CCirRecord& q1 = OpenModelCircuit();
+    std::string refused, switched;
+    int typeBefore = -1, typeAfter = -1;
+    ASSERT_TRUE(DoubleClick(PointOn(q1), [&](CGetParametersDlg& dialog) {
+        typeBefore = dialog.GridModel().Type();
+        TypeParam(dialog, "LEVEL", "21");
+        refused = GridText(dialog, "LEVEL");
+        TypeParam(dialog, "LEVEL", "2");
+        switched = GridText(dialog, "LEVEL");
+        typeAfter = dialog.GridModel().Type();
+        ClickButton(dialog, kIdOk);
+    }));
+    EXPECT_EQ(refused, "1");
+    EXPECT_EQ(switched, "2");
+    EXPECT_NE(typeAfter, typeBefore);
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{
+                                 "LEVEL must be 1, 2 or 500.\nNon-Thermal definitions can not use a Thermal model.",
+                                 "If you change the level parameter you will lose the old model data.\nDo you wish to proceed?"}));
+    EXPECT_NE(ModelsPage().find("\r\n.MODEL QLOCAL NPN (LEVEL=2"), std::string::npos) << ModelsPage();
+    EXPECT_EQ(ModelsPage().find("BF=100 IS=1E-15"), std::string::npos) << ModelsPage();
 }
 
 // The dialog of the NPN with the model list, the source line and the grid of QLOCAL.
