@@ -25,6 +25,11 @@
 namespace part_model {
 
 constexpr int kAkoDepthLimit = 10;
+// Switch parameters: RON, ROFF, then VON and VOFF (the smooth transition), then VT and VH
+// (hysteresis). A transmission line's lossy parameters begin at R.
+constexpr size_t kSwitchSmoothFirst = 2;
+constexpr size_t kSwitchHysteresisFirst = 4;
+constexpr size_t kTlineLossyFirst = 4;
 constexpr const char* kModelsPageName = "Models";
 
 // A statement of a text page of the section.
@@ -147,6 +152,61 @@ void CGridModel::Clear()
     found_ = edited_ = protected_ = false;
     localPage_ = -1;
     file_.clear();
+    form_ = CForm::kNone;
+}
+
+namespace part_model {
+
+bool Given(const CModel& model, size_t index)
+{
+    return index < model.given.size() ? model.given[index] != 0
+                                      : index < model.values.size() && model.values[index] != NOT_GIVEN;
+}
+
+// The form the model's given parameters show.
+CGridModel::CForm FormOf(const CModel& model)
+{
+    const int type = model.modelType;
+    const size_t count = ModelParams(type).size();
+    auto anyGiven = [&](size_t from, size_t to) {
+        for (size_t i = from; i < std::min(to, count); ++i)
+            if (Given(model, i))
+                return true;
+        return false;
+    };
+    if (type == kModelVSwitch || type == kModelISwitch)
+        return anyGiven(kSwitchHysteresisFirst, kSwitchHysteresisFirst + 2) ? CGridModel::CForm::kHysteresis
+                                                                            : CGridModel::CForm::kSmoothTransition;
+    if (type == kModelTline)
+        return anyGiven(kTlineLossyFirst, count) ? CGridModel::CForm::kLossy : CGridModel::CForm::kIdeal;
+    return CGridModel::CForm::kNone;
+}
+
+} // namespace part_model
+
+void CGridModel::SetForm(CForm form)
+{
+    if (form_ == CForm::kNone || form == form_)
+        return;
+    const bool switchForm = form == CForm::kSmoothTransition || form == CForm::kHysteresis;
+    const bool isSwitch = form_ == CForm::kSmoothTransition || form_ == CForm::kHysteresis;
+    if (switchForm != isSwitch)
+        return;
+    form_ = form;
+    edited_ = true;
+}
+
+bool CGridModel::InForm(int index) const
+{
+    const auto at = static_cast<size_t>(std::max(index, 0));
+    switch (form_) {
+    case CForm::kSmoothTransition: return at < kSwitchHysteresisFirst || at >= kSwitchHysteresisFirst + 2;
+    case CForm::kHysteresis: return at < kSwitchSmoothFirst || at >= kSwitchHysteresisFirst;
+    case CForm::kIdeal: return at < kTlineLossyFirst;
+    case CForm::kLossy: return at >= kTlineLossyFirst;
+    case CForm::kNone: break;
+    }
+    return true;
 }
 
 bool CGridModel::Load(CCTDoc& doc, int section, int type, const std::string& name)
@@ -165,6 +225,7 @@ bool CGridModel::Load(CCTDoc& doc, int section, int type, const std::string& nam
     model_ = std::make_unique<CModel>(*resolved);
     model_->name = wanted;
     name_ = wanted;
+    form_ = FormOf(*model_);
     if (index >= 0) {
         const CModel& entry = *run->ModelLists(0).models[static_cast<size_t>(index)];
         found_ = true;
@@ -299,6 +360,7 @@ bool CGridModel::SwitchType(int type, const std::string& levelText)
     if (!result.ok())
         return false;
     model_ = std::move(fresh);
+    form_ = FormOf(*model_);
     edited_ = true;
     return true;
 }
@@ -323,10 +385,15 @@ std::string CGridModel::Statement() const
     CModel written = *model_;
     for (const CModel::CExpressionValue& expression : model_->expressions)
         ResetParameter(written, expression.index);
+    // The parameters of the form not chosen are not written.
+    for (int index = 0; index < ParamCount(); ++index)
+        if (!InForm(index))
+            ResetParameter(written, static_cast<size_t>(index));
     std::string text = WriteModelParameters(written);
     std::string items;
     for (const CModel::CExpressionValue& expression : model_->expressions)
-        items += std::string(" ") + ModelParams(model_->modelType)[expression.index].name + "={" + expression.text + "}";
+        if (InForm(static_cast<int>(expression.index)))
+            items += std::string(" ") + ModelParams(model_->modelType)[expression.index].name + "={" + expression.text + "}";
     if (text.size() >= 2 && !items.empty()) {
         if (text[text.size() - 2] == '(')
             items.erase(0, 1);

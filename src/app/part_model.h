@@ -66,6 +66,16 @@ public:
     // defaults and the LEVEL text (the old parameters are lost); its name and where it stands stay.
     // False (nothing changed) when the type cannot take the LEVEL text.
     bool SwitchType(int type, const std::string& levelText);
+    // The forms of a switch model (RON and ROFF with VON and VOFF, or with VT and VH) and of a
+    // transmission line (lossless: its first four parameters; lossy: the rest). A loaded model takes
+    // the form its given parameters show; a model of another type has none.
+    enum class CForm { kNone, kSmoothTransition, kHysteresis, kIdeal, kLossy };
+    CForm Form() const { return form_; }
+    // Chooses the form (not for a model without forms): the parameters of the other form are left
+    // out of the statement. Counts as an edit.
+    void SetForm(CForm form);
+    // Whether the parameter belongs to the form chosen (every parameter of a model without forms).
+    bool InForm(int index) const;
     // A parameter was changed since the load or the last write-back.
     bool Edited() const { return edited_; }
 
@@ -95,4 +105,5 @@ private:
     bool protected_ = false;
     int localPage_ = -1;
     std::string file_;
+    CForm form_ = CForm::kNone;
 };

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -432,6 +433,27 @@ QWidget* CGetParametersDlg::MakeModelArea()
     source_ = ParamNamed(new QLabel(modelArea_), kParamsSourceLine);
     source_->setAlignment(Qt::AlignCenter);
     right->addWidget(source_);
+    forms_ = new QWidget(modelArea_);
+    auto* formRow = new QHBoxLayout(forms_);
+    formRow->setContentsMargins(0, 0, 0, 0);
+    const std::pair<int, const char*> forms[] = {{kParamsSmoothTransition, "Smooth Transistion"},
+                                                 {kParamsHysteresis, "Hysteresis"},
+                                                 {kParamsIdeal, "Ideal"},
+                                                 {kParamsLossy, "Lossy"}};
+    static const CGridModel::CForm kForms[] = {CGridModel::CForm::kSmoothTransition, CGridModel::CForm::kHysteresis,
+                                               CGridModel::CForm::kIdeal, CGridModel::CForm::kLossy};
+    for (size_t i = 0; i < formRadios_.size(); ++i) {
+        formRadios_[i] = ParamNamed(new QRadioButton(forms[i].second, forms_), forms[i].first);
+        formRow->addWidget(formRadios_[i]);
+        const CGridModel::CForm form = kForms[i];
+        connect(formRadios_[i], &QRadioButton::clicked, this, [this, form] {
+            grid_->SetForm(form);
+            ShowGrid();
+            UpdateModelControls();
+        });
+    }
+    formRow->addStretch();
+    right->addWidget(forms_);
     auto* cells = new QGridLayout;
     cells->setHorizontalSpacing(4);
     for (int cell = 0; cell < kParamsGridCells; ++cell) {
@@ -547,7 +569,19 @@ void CGetParametersDlg::ShowGrid()
         gridEdits_[cell]->setText(shown ? QString::fromStdString(grid_->Text(param)) : QString());
         gridEdits_[cell]->setCursorPosition(0);
     }
+    const CGridModel::CForm form = grid_->Form();
+    const bool switchForms = form == CGridModel::CForm::kSmoothTransition || form == CGridModel::CForm::kHysteresis;
+    forms_->setVisible(form != CGridModel::CForm::kNone);
+    formRadios_[0]->setVisible(switchForms);
+    formRadios_[1]->setVisible(switchForms);
+    formRadios_[2]->setVisible(!switchForms);
+    formRadios_[3]->setVisible(!switchForms);
+    formRadios_[0]->setChecked(form == CGridModel::CForm::kSmoothTransition);
+    formRadios_[1]->setChecked(form == CGridModel::CForm::kHysteresis);
+    formRadios_[2]->setChecked(form == CGridModel::CForm::kIdeal);
+    formRadios_[3]->setChecked(form == CGridModel::CForm::kLossy);
     filling_ = false;
+    UpdateModelControls();
     source_->setText(grid_->Loaded() ? QString::fromStdString(grid_->SourceLine(params_->Document(), params_->Section()))
                                      : QString());
 }
@@ -673,8 +707,9 @@ void CGetParametersDlg::UpdateModelControls()
     const bool modelRow = params_->ModelAttrIndex() >= 0 && SelectedRow() == params_->ModelAttrIndex();
     models_->setEnabled(modelRow);
     newModel_->setEnabled(modelRow);
-    for (QLineEdit* edit : gridEdits_)
-        edit->setEnabled(grid_->Loaded());
+    // The edits of the parameters of the form not chosen are disabled.
+    for (int cell = 0; cell < kParamsGridCells; ++cell)
+        gridEdits_[cell]->setEnabled(grid_->Loaded() && grid_->InForm(firstParam_ + cell));
 }
 
 // ---- source pages ----

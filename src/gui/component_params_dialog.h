@@ -28,6 +28,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class QScrollBar;
 class QTabWidget;
 
@@ -60,6 +61,10 @@ constexpr int kParamsModelList = 3007;
 constexpr int kParamsSourceLine = 3015;
 constexpr int kParamsNewModel = 1226;
 constexpr int kParamsGridScroll = 3020;
+constexpr int kParamsLossy = 3011;
+constexpr int kParamsIdeal = 3012;
+constexpr int kParamsSmoothTransition = 3170;
+constexpr int kParamsHysteresis = 3171;
 constexpr int kParamsFirstGridLabel = 1000;
 constexpr int kParamsFirstGridEdit = 2000;
 // The cells of the parameter grid shown at once (rows of three).
@@ -179,6 +184,9 @@ private:
     QLabel* source_ = nullptr;
     QLabel* gridMessage_ = nullptr;
     QScrollBar* gridScroll_ = nullptr;
+    // The form radios: "Smooth Transistion", "Hysteresis" (switches), "Ideal", "Lossy" (lines).
+    QWidget* forms_ = nullptr;
+    std::array<QRadioButton*, 4> formRadios_{};
     std::array<QLabel*, kParamsGridCells> gridLabels_{};
     std::array<QLineEdit*, kParamsGridCells> gridEdits_{};
     struct CSourcePageControls {

@@ -47,7 +47,9 @@ protected:
                                                    ".MODEL QLIBB NPN (BF=50 VAF=40)\n"
                                                    ".MODEL QLIBP PNP (BF=80)\n"
                                                    ".MODEL QLIBAKO AKO:QLIBA NPN (BF=250)\n"
-                                                   ".MODEL MN NMOS (LEVEL=1 VTO=0.7 KP=100U)\n";
+                                                   ".MODEL MN NMOS (LEVEL=1 VTO=0.7 KP=100U)\n"
+                                                   ".MODEL SWH VSWITCH (RON=2 ROFF=1MEG VT=1 VH=0.5)\n"
+                                                   ".MODEL SWS VSWITCH (RON=3 VON=2 VOFF=1)\n";
         std::ofstream(dir_ / "extra.lib") << ".MODEL QEXTRA NPN (BF=300)\n";
         SetLibraryFolders({(dir_ / "lib").string()});
         SetLibraryIndexFolder((dir_ / "inx").string());
@@ -224,6 +226,30 @@ TEST_F(PartModel, ALevelThatSelectsAnotherTypeSwitchesTheGridToThatType)
     EXPECT_EQ(CGridModel::RefusalText(thermal.refusal),
               "LEVEL must be 1, 2 or 500.\nNon-Thermal definitions can not use a Thermal model.");
     EXPECT_EQ(grid.LevelChoice("1", kModelNpn).refusal, 0);
+}
+
+// A switch model shows the form its parameters give (VT and VH: hysteresis); edited, it keeps that
+// form's parameters and writes none of the other; the other form chosen drops the first one's.
+TEST_F(PartModel, ASwitchModelKeepsTheFormItsParametersGive)
+{
+    CGridModel grid;
+    ASSERT_TRUE(grid.Load(*doc_, 0, kModelVSwitch, "SWH"));
+    EXPECT_EQ(grid.Form(), CGridModel::CForm::kHysteresis);
+    EXPECT_FALSE(grid.InForm(Param(kModelVSwitch, "VON")));
+    EXPECT_TRUE(grid.InForm(Param(kModelVSwitch, "VT")));
+    EXPECT_TRUE(grid.InForm(Param(kModelVSwitch, "RON")));
+    ASSERT_EQ(grid.SetText(Param(kModelVSwitch, "RON"), "5"), "");
+    EXPECT_EQ(grid.Statement(), ".MODEL SWH VSWITCH (RON=5 ROFF=1E+006 VT=1 VH=0.5)");
+    grid.SetForm(CGridModel::CForm::kSmoothTransition);
+    EXPECT_EQ(grid.Statement(), ".MODEL SWH VSWITCH (RON=5 ROFF=1E+006)");
+    grid.SetForm(CGridModel::CForm::kLossy);   // not a switch's form
+    EXPECT_EQ(grid.Form(), CGridModel::CForm::kSmoothTransition);
+
+    ASSERT_TRUE(grid.Load(*doc_, 0, kModelVSwitch, "SWS"));
+    EXPECT_EQ(grid.Form(), CGridModel::CForm::kSmoothTransition);
+    ASSERT_TRUE(grid.Load(*doc_, 0, kModelNpn, "QLOCAL"));
+    EXPECT_EQ(grid.Form(), CGridModel::CForm::kNone);
+    EXPECT_TRUE(grid.InForm(Param(kModelNpn, "VAF")));
 }
 
 } // namespace part_model_test
