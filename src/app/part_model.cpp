@@ -140,6 +140,61 @@ std::string NewModelName(CCTDoc& doc, int section, int type)
     }
 }
 
+std::vector<CLevelEntry> LevelMenuEntries(int partType, int pinCount)
+{
+    if (partType == kModelOpamp)
+        return {{"Level 1:Ideal model", 1}, {"Level 2:Three stage model", 2}, {"Level 3:Boyle model", 3}};
+    std::vector<CLevelEntry> entries;
+    if (partType < 0 || partType >= kSearchableModelTypes)
+        return entries;
+    const auto thermal = [](int type) { return (ModelTypeTable[type].typeFlags & kModelTypeThermal) != 0; };
+    const bool thermalPart = thermal(partType);
+    const int family = GetBaseModelType(partType);
+    // A PNP part's menu offers the lateral PNP levels too (by its pin count).
+    const bool pnpParts = family == kModelPnp || family == kModelLpnp;
+    constexpr int kModellaLpnp = 48;
+    constexpr int kModellaLpnpThermal = 49;
+    const auto generic = [&](int type) {
+        const int level = SelectingLevel(type);
+        if (level >= 0)
+            entries.push_back({"Level " + std::to_string(level) + ":" + ModelTypeTable[type].displayName, level});
+    };
+    for (int type = 0; type < kSearchableModelTypes; ++type) {
+        const int base = GetBaseModelType(type);
+        if (pnpParts ? base != kModelPnp && base != kModelLpnp : base != family)
+            continue;
+        if (type == kModelDiode) {
+            entries.push_back({"Level 1:SPICE2G", 1});
+            entries.push_back({"Level 2:PSPICE", 2});
+        } else if (type == kModelNmos || type == kModelPmos) {
+            if (thermalPart)
+                continue;
+            const std::string polarity = type == kModelNmos ? "NMOS" : "PMOS";
+            entries.push_back({"Level 1:Schichman-Hodges " + polarity, 1});
+            entries.push_back({"Level 2:MOS2 Grove-Frohman model (SPICE 3F5) " + polarity, 2});
+            entries.push_back({"Level 3:MOS3 empirical model (SPICE 3F5) " + polarity, 3});
+        } else if (type == kModelGaAsFet) {
+            entries.push_back({"Level 1:Curtice model", 1});
+            entries.push_back({"Level 2:Raytheon or Statz model", 2});
+            entries.push_back({"Level 3:TriQuint model", 3});
+        } else if (type == kModelParkerSkellern) {
+            entries.push_back({"Level 4:Parker-Skellern model", 4});
+        } else if (type == kModelPnp) {
+            if (pinCount == 3)
+                generic(type);
+        } else if (type == kModelLpnp || type == kModellaLpnp) {
+            if (pinCount == 4)
+                generic(type);
+        } else if (type == kModellaLpnpThermal) {
+            if (pinCount == 5)
+                generic(type);
+        } else if (thermal(type) == thermalPart) {
+            generic(type);
+        }
+    }
+    return entries;
+}
+
 // ---- CGridModel ----
 
 CGridModel::CGridModel() = default;

@@ -23,6 +23,18 @@ std::vector<std::string> ListSectionModels(CCTDoc& doc, int section, int type);
 // NEWMODEL<n>.
 std::string NewModelName(CCTDoc& doc, int section, int type);
 
+// An entry of the level menu: its text and the LEVEL it writes.
+struct CLevelEntry {
+    std::string text;
+    int level = 1;
+};
+// The level menu of a part whose model type is partType and which has pinCount pins: the op-amp's
+// three levels, else an entry for every model type of the family in type order ("Level %d:%s" with
+// the LEVEL that selects it and its display name, and the named levels of the diode, MOSFET and
+// GaAsFET), for a part of the type's thermal class; PNP levels for a 3-pin PNP part, the LPNP
+// levels for a 4-pin and the thermal LPNP for a 5-pin one.
+std::vector<CLevelEntry> LevelMenuEntries(int partType, int pinCount);
+
 // One model in the parameter grid: loaded by name, edited parameter by parameter, written back.
 class CGridModel {
 public:

@@ -2,6 +2,7 @@
 
 #include "app/window_positions.h"
 #include "circuit/circuit_doc.h"
+#include "components/comp_def.h"
 #include "gui/page_view.h"
 #include "gui/zoom_edit_dialog.h"
 #include "support/message_dialog.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -460,7 +462,21 @@ QWidget* CGetParametersDlg::MakeModelArea()
         gridLabels_[cell] = ParamNamed(new QLabel(modelArea_), kParamsFirstGridLabel + cell);
         gridLabels_[cell]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         gridEdits_[cell] = ParamNamed(new QLineEdit(modelArea_), kParamsFirstGridEdit + cell);
-        cells->addWidget(gridLabels_[cell], cell / 3, (cell % 3) * 2);
+        if (cell == 1) {
+            // The level button stands at the left end of the second cell's label (the first
+            // parameter is the LEVEL).
+            auto* holder = new QWidget(modelArea_);
+            auto* pair = new QHBoxLayout(holder);
+            pair->setContentsMargins(0, 0, 0, 0);
+            levelButton_ = ParamButton(holder, kParamsLevelMenu, "...");
+            levelButton_->setFixedWidth(28);
+            pair->addWidget(levelButton_);
+            pair->addWidget(gridLabels_[cell], 1);
+            cells->addWidget(holder, 0, 2);
+            connect(levelButton_, &QPushButton::clicked, this, [this] { OnLevelMenu(); });
+        } else {
+            cells->addWidget(gridLabels_[cell], cell / 3, (cell % 3) * 2);
+        }
         cells->addWidget(gridEdits_[cell], cell / 3, (cell % 3) * 2 + 1);
         connect(gridEdits_[cell], &QLineEdit::editingFinished, this, [this, cell] {
             if (!filling_)
@@ -580,6 +596,7 @@ void CGetParametersDlg::ShowGrid()
     formRadios_[1]->setChecked(form == CGridModel::CForm::kHysteresis);
     formRadios_[2]->setChecked(form == CGridModel::CForm::kIdeal);
     formRadios_[3]->setChecked(form == CGridModel::CForm::kLossy);
+    levelButton_->setVisible(grid_->LevelIndex() == 0 && firstParam_ == 0 && grid_->ParamCount() > 1);
     filling_ = false;
     UpdateModelControls();
     source_->setText(grid_->Loaded() ? QString::fromStdString(grid_->SourceLine(params_->Document(), params_->Section()))
@@ -702,11 +719,39 @@ void CGetParametersDlg::OnNewModel()
     value_->lineEdit()->selectAll();
 }
 
+QMenu* CGetParametersDlg::LevelMenu() const
+{
+    QMenu* menu = findChild<QMenu*>("levelMenu");
+    return menu && menu->isVisible() ? menu : nullptr;
+}
+
+void CGetParametersDlg::OnLevelMenu()
+{
+    if (grid_->LevelIndex() != 0 || firstParam_ != 0)
+        return;
+    const int pins = params_->Part().compDef ? params_->Part().compDef->GetTotalPinCount() : 0;
+    delete findChild<QMenu*>("levelMenu");
+    auto* menu = new QMenu(this);
+    menu->setObjectName("levelMenu");
+    int command = kParamsFirstLevelCommand;
+    for (const CLevelEntry& entry : LevelMenuEntries(params_->ModelType(), pins)) {
+        QAction* action = menu->addAction(QString::fromStdString(entry.text));
+        action->setData(command++);
+        const int level = entry.level;
+        connect(action, &QAction::triggered, this, [this, level] {
+            gridEdits_[0]->setText(QString::number(level));
+            CommitGridCell(0);
+        });
+    }
+    menu->popup(levelButton_->mapToGlobal(levelButton_->rect().bottomLeft()));
+}
+
 void CGetParametersDlg::UpdateModelControls()
 {
     const bool modelRow = params_->ModelAttrIndex() >= 0 && SelectedRow() == params_->ModelAttrIndex();
     models_->setEnabled(modelRow);
     newModel_->setEnabled(modelRow);
+    levelButton_->setEnabled(grid_->Loaded());
     // The edits of the parameters of the form not chosen are disabled.
     for (int cell = 0; cell < kParamsGridCells; ++cell)
         gridEdits_[cell]->setEnabled(grid_->Loaded() && grid_->InForm(firstParam_ + cell));

@@ -26,6 +26,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -61,6 +62,9 @@ constexpr int kParamsModelList = 3007;
 constexpr int kParamsSourceLine = 3015;
 constexpr int kParamsNewModel = 1226;
 constexpr int kParamsGridScroll = 3020;
+constexpr int kParamsLevelMenu = 999;
+// The level menu's commands.
+constexpr int kParamsFirstLevelCommand = 10000;
 constexpr int kParamsLossy = 3011;
 constexpr int kParamsIdeal = 3012;
 constexpr int kParamsSmoothTransition = 3170;
@@ -94,6 +98,8 @@ public:
     QLabel* ValueMessage() const { return message_; }
     QListWidget* ModelList() const { return models_; }
     QLabel* GridMessage() const { return gridMessage_; }
+    // The level menu while it is open (null otherwise).
+    QMenu* LevelMenu() const;
     const CGridModel& GridModel() const { return *grid_; }
     // The grid cell (0 to kParamsGridCells - 1) that shows the parameter, scrolling the grid to it;
     // -1 when the grid model has no such parameter.
@@ -139,6 +145,9 @@ private:
     void ShowGrid();
     void OnModelSelChange();
     void OnNewModel();
+    // The level menu under "...": its entries write their LEVEL into the first cell, which is then
+    // taken as if typed.
+    void OnLevelMenu();
     void OnGridScroll(int row);
     // Takes a cell's text into the grid model; a text that cannot be the value keeps the cell, its
     // message under the grid. False when refused.
@@ -182,6 +191,7 @@ private:
     QListWidget* models_ = nullptr;
     QPushButton* newModel_ = nullptr;
     QLabel* source_ = nullptr;
+    QPushButton* levelButton_ = nullptr;
     QLabel* gridMessage_ = nullptr;
     QScrollBar* gridScroll_ = nullptr;
     // The form radios: "Smooth Transistion", "Hysteresis" (switches), "Ideal", "Lossy" (lines).

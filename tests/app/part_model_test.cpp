@@ -252,4 +252,36 @@ TEST_F(PartModel, ASwitchModelKeepsTheFormItsParametersGive)
     EXPECT_TRUE(grid.InForm(Param(kModelNpn, "VAF")));
 }
 
+// The level menu: the op-amp's three levels; the MOSFET's named levels and the BSIM3 entry with the
+// LEVEL that selects it; a 3-pin PNP part the PNP levels, a 4-pin one the lateral PNP's instead.
+TEST(PartModelLevels, TheLevelMenuOffersTheLevelsOfTheFamilyForThePart)
+{
+    const std::vector<CLevelEntry> opamp = LevelMenuEntries(kModelOpamp, 5);
+    ASSERT_EQ(opamp.size(), 3u);
+    EXPECT_EQ(opamp[2].text, "Level 3:Boyle model");
+    EXPECT_EQ(opamp[2].level, 3);
+
+    const std::vector<CLevelEntry> nmos = LevelMenuEntries(kModelNmos, 4);
+    ASSERT_GE(nmos.size(), 4u);
+    EXPECT_EQ(nmos[0].text, "Level 1:Schichman-Hodges NMOS");
+    const std::string bsim3 = std::string("Level 8:") + ModelTypeTable[kModelBsim3N].displayName;
+    const auto found = std::find_if(nmos.begin(), nmos.end(), [&](const CLevelEntry& e) { return e.text == bsim3; });
+    ASSERT_NE(found, nmos.end()) << bsim3;
+    EXPECT_EQ(found->level, 8);
+    EXPECT_EQ(std::count_if(nmos.begin(), nmos.end(), [](const CLevelEntry& e) { return e.text.find("PMOS") != std::string::npos; }), 0);
+
+    auto names = [](const std::vector<CLevelEntry>& entries) {
+        std::string all;
+        for (const CLevelEntry& e : entries)
+            all += e.text + ";";
+        return all;
+    };
+    const std::string lpnp = ModelTypeTable[kModelLpnp].displayName;
+    const std::string pnp = ModelTypeTable[kModelPnp].displayName;
+    EXPECT_NE(names(LevelMenuEntries(kModelPnp, 3)).find("Level 1:" + pnp + ";"), std::string::npos);
+    EXPECT_EQ(names(LevelMenuEntries(kModelPnp, 3)).find("Level 1:" + lpnp + ";"), std::string::npos);
+    EXPECT_NE(names(LevelMenuEntries(kModelPnp, 4)).find("Level 1:" + lpnp + ";"), std::string::npos);
+    EXPECT_EQ(names(LevelMenuEntries(kModelPnp, 4)).find("Level 1:" + pnp + ";"), std::string::npos);
+}
+
 } // namespace part_model_test

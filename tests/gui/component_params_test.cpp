@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -730,25 +731,40 @@ TEST_F(ComponentModelTest, AModelNameDefinedNowhereIsSaidAndWrittenAsANewModel)
 }
 
 // LEVEL typed into QLOCAL's grid: 21, a thermal level, is refused with its message and LEVEL stays
-// 1; 2 selects another NPN model type and asks first; Yes shows that type with its defaults, and OK
+// 1; level 2 from the level menu (which offers no thermal level) selects another NPN model type and
+// asks first; Yes shows that type with its defaults, and OK
 // writes QLOCAL as a LEVEL 2 model where it stood.
 TEST_F(ComponentModelTest, ALevelOfTheOtherThermalClassIsRefusedAndOneOfAnotherTypeAsksFirst)
 {
     CBoxAnswerer boxes(kIdYes, true);
     CCirRecord& q1 = OpenModelCircuit();
     std::string refused, switched;
+    std::vector<std::string> menuTexts;
     int typeBefore = -1, typeAfter = -1;
     ASSERT_TRUE(DoubleClick(PointOn(q1), [&](CGetParametersDlg& dialog) {
         typeBefore = dialog.GridModel().Type();
         TypeParam(dialog, "LEVEL", "21");
         refused = GridText(dialog, "LEVEL");
-        TypeParam(dialog, "LEVEL", "2");
+        // Level 2 chosen from the level menu of "...".
+        ClickButton(dialog, kParamsLevelMenu);
+        QMenu* menu = dialog.LevelMenu();
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            menuTexts.push_back(action->text().toStdString());
+        for (QAction* action : menu->actions())
+            if (action->text().startsWith("Level 2:"))
+                action->trigger();
+        menu->close();
         switched = GridText(dialog, "LEVEL");
         typeAfter = dialog.GridModel().Type();
         ClickButton(dialog, kIdOk);
     }));
     EXPECT_EQ(refused, "1");
     EXPECT_EQ(switched, "2");
+    ASSERT_GE(menuTexts.size(), 2u);
+    EXPECT_EQ(menuTexts[0].rfind("Level 1:", 0), 0u) << menuTexts[0];
+    EXPECT_EQ(std::count_if(menuTexts.begin(), menuTexts.end(), [](const std::string& text) { return text.rfind("Level 21:", 0) == 0; }), 0)
+        << "a thermal level in the menu of a part that is not thermal";
     EXPECT_NE(typeAfter, typeBefore);
     EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{
                                  "LEVEL must be 1, 2 or 500.\nNon-Thermal definitions can not use a Thermal model.",
