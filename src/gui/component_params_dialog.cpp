@@ -1,6 +1,7 @@
 #include "gui/component_params_dialog.h"
 
 #include "app/window_positions.h"
+#include "app/window_settings.h"
 #include "circuit/circuit_doc.h"
 #include "components/comp_def.h"
 #include "gui/page_view.h"
@@ -28,10 +29,6 @@
 #include <QVBoxLayout>
 
 namespace component_params_dialog {
-
-// The question before a LEVEL that changes the model type: its check box turns it off until the
-// program ends (the answer is then Yes).
-int levelChangeWarning = 1;
 
 QString ParamIdName(int id) { return QString("param%1").arg(id); }
 
@@ -644,9 +641,9 @@ bool CGetParametersDlg::CommitGridCell(int cell)
             bool switched = false;
             if (choice.refusal)
                 WaitDialog(nullptr, 0, "sF", 'E', "%s", CGridModel::RefusalText(choice.refusal).c_str());
-            else if (!component_params_dialog::levelChangeWarning ||
+            else if (!WindowSettings().levelChangeWarning ||
                      WaitDialog(nullptr, 0, "SCE", kStyleQuestionIcon | kButtonsYesNo,
-                                &component_params_dialog::levelChangeWarning, kMsgLevelChangeLosesModel) == kIdYes)
+                                &WindowSettings().levelChangeWarning, kMsgLevelChangeLosesModel) == kIdYes)
                 switched = grid_->SwitchType(choice.type, typed);
             firstParam_ = switched ? 0 : firstParam_;
             ShowGrid();
