@@ -1,6 +1,7 @@
 #include "app/component_params.h"
 
 #include "app/option_items.h"
+#include "circuit/component_info.h"
 #include "circuit/circuit_doc.h"
 #include "components/comp_def.h"
 #include "components/comp_kind_table.h"
@@ -24,6 +25,7 @@ namespace component_params {
 
 // Attribute ids the dialog looks at.
 constexpr int kTimingModel = 6;
+constexpr int kModelTypeUio = 31;   // the model type of I/O MODEL
 constexpr int kIoModel = 7;
 constexpr int kPackage = 42;
 constexpr int kGate = 43;
@@ -464,6 +466,32 @@ bool CPartParams::MissingModelName() const
         return false;
     return Trimmed(copy_->GetAttrValue(CirAttr(kAttrModel))).empty();
 }
+
+namespace component_params {
+
+// The attribute that names the part's model, and the type it is looked up for; 0 and -1 for none.
+std::pair<int, int> ModelAttrAndType(const CCirRecord& copy, int kind)
+{
+    const int type = KindModelType(kind);
+    auto has = [&copy](int id) { return copy.FindAttr(CirAttr(id)) != nullptr; };
+    if (type >= 0 && type != kModelTypeUio)
+        return {has(kAttrModel) || !has(kTimingModel) ? kAttrModel : kTimingModel, type};
+    if (has(kIoModel))
+        return {kIoModel, kModelTypeUio};
+    return {0, -1};
+}
+
+} // namespace component_params
+
+int CPartParams::ModelType() const
+{
+    const auto [attr, type] = ModelAttrAndType(*copy_, Kind());
+    return ListedIndexOf(attr) >= 0 ? type : -1;
+}
+
+int CPartParams::ModelAttrIndex() const { return ModelType() >= 0 ? ListedIndexOf(ModelAttrAndType(*copy_, Kind()).first) : -1; }
+
+int CPartParams::Section() const { return part_->section; }
 
 bool CPartParams::Enabled() const { return copy_->disabled == 0; }
 

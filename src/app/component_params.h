@@ -159,6 +159,16 @@ public:
     // The list index of the first listed attribute of the id; -1 when none.
     int ListedIndexOf(int id) const;
 
+    // ---- the model ----
+    // The model type the part's model is listed and looked up for: the kind's, or UIO for a kind
+    // without one whose part has an I/O MODEL; -1 when the part carries no model.
+    int ModelType() const;
+    // The list index of the attribute that names the part's model (MODEL; TIMING MODEL on a part
+    // that has no MODEL; I/O MODEL in the UIO case); -1 when none is listed.
+    int ModelAttrIndex() const;
+    // The section of the part (where its model is looked up).
+    int Section() const;
+
     // ---- the part ----
     // The kind needs a model (its MODEL attribute is not optional) and the copy names none.
     bool MissingModelName() const;

@@ -88,6 +88,9 @@ struct CWindowSettings {
     // documents are offered for saving (else they close without a question).
     int quitWarning = 1;
     int fileWarning = 1;
+    // The question before a LEVEL that changes a model's type in the parameter grid of the
+    // component parameters dialog: its check box turns it off until the program ends (not saved).
+    int levelChangeWarning = 1;
     // "ExpandFontScale": the zoom factor of the boxes that show a long text large (the expand
     // editor of the limits grid).
     double expandFontScale = 1.0;

@@ -60,18 +60,6 @@ std::string WithCrLf(const std::string& text)
     return out;
 }
 
-// The model type a definition's model is looked up for: the kind's own, else the first model type
-// whose parts are of the kind; -1 (any type) when neither names one.
-int KindModelType(int kind)
-{
-    if (const CCompKindRow* row = FindCompKindRow(kind); row && row->modelType >= 0)
-        return row->modelType;
-    for (int type = 0; type < kModelTypeCount; ++type)
-        if (ModelTypeTable[type].compKind == kind && kind != 0)
-            return type;
-    return -1;
-}
-
 // The component name is its model's name, and a new part of its kind gets a MODEL or TIMING MODEL
 // attribute.
 bool NamesItsModel(const CCompDef& definition)
@@ -191,6 +179,16 @@ std::string ParametersLineOfPages(CThread& run)
 }
 
 } // namespace
+
+int KindModelType(int kind)
+{
+    if (const CCompKindRow* row = FindCompKindRow(kind); row && row->modelType >= 0)
+        return row->modelType;
+    for (int type = 0; type < kModelTypeCount; ++type)
+        if (ModelTypeTable[type].compKind == kind && kind != 0)
+            return type;
+    return -1;
+}
 
 CComponentInfo LibraryFileExcerpt(const std::string& path, int64_t position, bool* opened)
 {

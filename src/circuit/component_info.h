@@ -26,6 +26,10 @@ struct CComponentInfo {
     int firstVisibleLine = 0;
 };
 
+// The model type the parts of a component kind name their model for: the kind's own, else the first
+// model type whose parts are of the kind; -1 (any type) when neither names one.
+int KindModelType(int kind);
+
 // The report of a definition (null: the message for no definition).
 CComponentInfo ComponentInfoReport(const CCompDef* definition);
 

@@ -1,10 +1,14 @@
 #include "gui/component_params_dialog.h"
 
 #include "app/window_positions.h"
+#include "app/window_settings.h"
 #include "circuit/circuit_doc.h"
+#include "components/comp_def.h"
 #include "gui/page_view.h"
 #include "gui/zoom_edit_dialog.h"
 #include "support/message_dialog.h"
+#include "support/message_info.h"
+#include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
 #include <QCheckBox>
@@ -16,8 +20,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -44,7 +51,8 @@ QPushButton* ParamButton(QWidget* parent, int id, const QString& text)
 using namespace component_params_dialog;
 
 CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing, QWidget* parent)
-    : CDialog2(kParamsTemplate, DialogPositionPoint("GetAtt"), parent), params_(std::make_unique<CPartParams>(doc, part))
+    : CDialog2(kParamsTemplate, DialogPositionPoint("GetAtt"), parent), params_(std::make_unique<CPartParams>(doc, part)),
+      grid_(std::make_unique<CGridModel>())
 {
     auto* layout = new QVBoxLayout(this);
     auto* fields = new QHBoxLayout;
@@ -85,8 +93,9 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing
     auto* cancel = ParamButton(this, kIdCancel, "&Cancel");
     auto* add = ParamButton(this, kParamsAdd, "&Add");
     auto* remove = ParamButton(this, kParamsDelete, "&Delete");
+    newModel_ = ParamButton(this, kParamsNewModel, "New");
     enabled_ = ParamNamed(new QCheckBox("Enabled", this), kParamsEnabled);
-    for (QWidget* widget : std::initializer_list<QWidget*>{ok, cancel, add, remove, enabled_})
+    for (QWidget* widget : std::initializer_list<QWidget*>{ok, cancel, add, remove, newModel_, enabled_})
         side->addWidget(widget);
     auto* steps = new QGridLayout;
     const std::pair<int, const char*> stepButtons[] = {
@@ -106,6 +115,7 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing
     side->addStretch();
     middle->addLayout(side);
     layout->addLayout(middle, 1);
+    layout->addWidget(MakeModelArea());
 
     // The source pages are made when a SPICE source is first shown.
     tabs_ = ParamNamed(new QTabWidget(this), kParamsSourceTabs);
@@ -148,6 +158,7 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing
         }
         FillValueChoices();
         ShowSelectedAttr();
+        UpdateModelControls();
     });
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { OnExpandText(); });
     connect(expand, &QPushButton::clicked, this, [this] { OnExpandText(); });
@@ -163,11 +174,12 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing
             params_->SetShow(SelectedRow(), flag, on);
             FillAttrList(true);
         });
+    connect(newModel_, &QPushButton::clicked, this, [this] { OnNewModel(); });
     connect(add, &QPushButton::clicked, this, [this] { OnAddAttr(); });
     connect(remove, &QPushButton::clicked, this, [this] { OnDeleteAttr(); });
     connect(enabled_, &QCheckBox::clicked, this, [this](bool on) { params_->SetEnabled(on); });
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) { OnTabChange(page); });
-    resize(640, 520);
+    resize(640, 700);
 }
 
 CGetParametersDlg::~CGetParametersDlg() = default;
@@ -259,6 +271,7 @@ void CGetParametersDlg::SetupForPart()
     list_->setCurrentRow(std::min(row, list_->count() - 1));
     FillValueChoices();
     ShowSelectedAttr();
+    SetupModel();
 }
 
 void CGetParametersDlg::FillAttrList(bool reselect)
@@ -329,9 +342,17 @@ bool CGetParametersDlg::CommitValue()
     message_->hide();
     if (corrected != typed)
         value_->setEditText(QString::fromStdString(corrected));
-    if (params_->ApplyValue(row, corrected) && params_->HasSourcePages() && attr->id == kAttrValue)
-        ValueToPages();
+    const bool modelNamed = row == params_->ModelAttrIndex();
+    if (params_->ApplyValue(row, corrected)) {
+        if (params_->HasSourcePages() && attr->id == kAttrValue)
+            ValueToPages();
+        if (modelNamed) {
+            LoadModel(true);
+            SelectModelInList();
+        }
+    }
     FillAttrList(true);
+    UpdateModelControls();
     return true;
 }
 
@@ -395,6 +416,342 @@ bool CGetParametersDlg::eventFilter(QObject* watched, QEvent* event)
             PagesToValue(tabs_->currentIndex());
     }
     return CDialog2::eventFilter(watched, event);
+}
+
+// ---- the model and its parameter grid ----
+
+QWidget* CGetParametersDlg::MakeModelArea()
+{
+    modelArea_ = new QWidget(this);
+    auto* row = new QHBoxLayout(modelArea_);
+    row->setContentsMargins(0, 0, 0, 0);
+    models_ = ParamNamed(new QListWidget(modelArea_), kParamsModelList);
+    models_->setFixedWidth(150);
+    row->addWidget(models_);
+    auto* right = new QVBoxLayout;
+    source_ = ParamNamed(new QLabel(modelArea_), kParamsSourceLine);
+    source_->setAlignment(Qt::AlignCenter);
+    right->addWidget(source_);
+    forms_ = new QWidget(modelArea_);
+    auto* formRow = new QHBoxLayout(forms_);
+    formRow->setContentsMargins(0, 0, 0, 0);
+    const std::pair<int, const char*> forms[] = {{kParamsSmoothTransition, "Smooth Transistion"},
+                                                 {kParamsHysteresis, "Hysteresis"},
+                                                 {kParamsIdeal, "Ideal"},
+                                                 {kParamsLossy, "Lossy"}};
+    static const CGridModel::CForm kForms[] = {CGridModel::CForm::kSmoothTransition, CGridModel::CForm::kHysteresis,
+                                               CGridModel::CForm::kIdeal, CGridModel::CForm::kLossy};
+    for (size_t i = 0; i < formRadios_.size(); ++i) {
+        formRadios_[i] = ParamNamed(new QRadioButton(forms[i].second, forms_), forms[i].first);
+        formRow->addWidget(formRadios_[i]);
+        const CGridModel::CForm form = kForms[i];
+        connect(formRadios_[i], &QRadioButton::clicked, this, [this, form] {
+            grid_->SetForm(form);
+            ShowGrid();
+            UpdateModelControls();
+        });
+    }
+    formRow->addStretch();
+    right->addWidget(forms_);
+    auto* cells = new QGridLayout;
+    cells->setHorizontalSpacing(4);
+    for (int cell = 0; cell < kParamsGridCells; ++cell) {
+        gridLabels_[cell] = ParamNamed(new QLabel(modelArea_), kParamsFirstGridLabel + cell);
+        gridLabels_[cell]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        gridEdits_[cell] = ParamNamed(new QLineEdit(modelArea_), kParamsFirstGridEdit + cell);
+        if (cell == 1) {
+            // The level button stands at the left end of the second cell's label (the first
+            // parameter is the LEVEL).
+            auto* holder = new QWidget(modelArea_);
+            auto* pair = new QHBoxLayout(holder);
+            pair->setContentsMargins(0, 0, 0, 0);
+            levelButton_ = ParamButton(holder, kParamsLevelMenu, "...");
+            levelButton_->setFixedWidth(28);
+            pair->addWidget(levelButton_);
+            pair->addWidget(gridLabels_[cell], 1);
+            cells->addWidget(holder, 0, 2);
+            connect(levelButton_, &QPushButton::clicked, this, [this] { OnLevelMenu(); });
+        } else {
+            cells->addWidget(gridLabels_[cell], cell / 3, (cell % 3) * 2);
+        }
+        cells->addWidget(gridEdits_[cell], cell / 3, (cell % 3) * 2 + 1);
+        connect(gridEdits_[cell], &QLineEdit::editingFinished, this, [this, cell] {
+            if (!filling_)
+                CommitGridCell(cell);
+        });
+    }
+    for (int column = 1; column < 6; column += 2)
+        cells->setColumnStretch(column, 1);
+    auto* gridRow = new QHBoxLayout;
+    gridRow->addLayout(cells, 1);
+    gridScroll_ = ParamNamed(new QScrollBar(Qt::Vertical, modelArea_), kParamsGridScroll);
+    gridRow->addWidget(gridScroll_);
+    connect(gridScroll_, &QScrollBar::valueChanged, this, [this](int value) { OnGridScroll(value); });
+    right->addLayout(gridRow);
+    gridMessage_ = ParamNamed(new QLabel(modelArea_), kParamsGridMessage);
+    gridMessage_->setWordWrap(true);
+    gridMessage_->setStyleSheet("color: #c00000;");
+    gridMessage_->hide();
+    right->addWidget(gridMessage_);
+    row->addLayout(right, 1);
+    connect(models_, &QListWidget::itemClicked, this, [this] { OnModelSelChange(); });
+    connect(models_, &QListWidget::currentRowChanged, this, [this] {
+        if (!filling_)
+            OnModelSelChange();
+    });
+    return modelArea_;
+}
+
+void CGetParametersDlg::SetupModel()
+{
+    const bool hasModel = params_->ModelType() >= 0;
+    modelArea_->setVisible(hasModel);
+    newModel_->setVisible(hasModel);
+    modelChosen_ = false;
+    grid_->Clear();
+    if (!hasModel) {
+        ShowGrid();
+        return;
+    }
+    FillModelList();
+    LoadModel(false);
+    UpdateModelControls();
+}
+
+void CGetParametersDlg::FillModelList()
+{
+    filling_ = true;
+    models_->clear();
+    for (const std::string& name :
+         ListSectionModels(params_->Document(), params_->Section(), params_->ModelType()))
+        models_->addItem(QString::fromStdString(name));
+    filling_ = false;
+    SelectModelInList();
+}
+
+void CGetParametersDlg::SelectModelInList()
+{
+    const CCirAttrValue* attr = params_->Listed(params_->ModelAttrIndex());
+    filling_ = true;
+    const QList<QListWidgetItem*> rows =
+        attr ? models_->findItems(QString::fromStdString(attr->value), Qt::MatchFixedString) : QList<QListWidgetItem*>();
+    models_->setCurrentItem(rows.isEmpty() ? nullptr : rows.front());
+    if (rows.isEmpty())
+        models_->clearSelection();
+    filling_ = false;
+}
+
+void CGetParametersDlg::LoadModel(bool named)
+{
+    // Edits of the model shown so far belong to it.
+    if (grid_->Edited())
+        CommitModelEdits();
+    const CCirAttrValue* attr = params_->Listed(params_->ModelAttrIndex());
+    const std::string name = attr ? attr->value : std::string();
+    grid_->Load(params_->Document(), params_->Section(), params_->ModelType(), name);
+    // A model that the circuit or a library holds is written only when it is edited; one that is
+    // defined nowhere, when the user named it.
+    modelChosen_ = named && grid_->Loaded() && !grid_->Found();
+    firstParam_ = 0;
+    gridMessage_->hide();
+    if (grid_->Loaded() && !grid_->Found()) {
+        const std::string what = "No library or text page defines the model " + grid_->Name();
+        gridMessage_->setText(
+            QString::fromStdString(modelChosen_ ? what + ": OK writes it with the defaults of its type." : what + "."));
+        gridMessage_->show();
+    }
+    ShowGrid();
+}
+
+void CGetParametersDlg::ShowGrid()
+{
+    const int count = grid_->ParamCount();
+    const int rows = (count + 2) / 3;
+    const int shownRows = kParamsGridCells / 3;
+    filling_ = true;
+    gridScroll_->setRange(0, std::max(0, rows - shownRows));
+    gridScroll_->setPageStep(shownRows);
+    gridScroll_->setValue(firstParam_ / 3);
+    gridScroll_->setVisible(rows > shownRows);
+    for (int cell = 0; cell < kParamsGridCells; ++cell) {
+        const int param = firstParam_ + cell;
+        const bool shown = param < count;
+        gridLabels_[cell]->setVisible(shown);
+        gridEdits_[cell]->setVisible(shown);
+        gridLabels_[cell]->setText(shown ? QString::fromStdString(grid_->ParamName(param)) : QString());
+        gridEdits_[cell]->setText(shown ? QString::fromStdString(grid_->Text(param)) : QString());
+        gridEdits_[cell]->setCursorPosition(0);
+    }
+    const CGridModel::CForm form = grid_->Form();
+    const bool switchForms = form == CGridModel::CForm::kSmoothTransition || form == CGridModel::CForm::kHysteresis;
+    forms_->setVisible(form != CGridModel::CForm::kNone);
+    formRadios_[0]->setVisible(switchForms);
+    formRadios_[1]->setVisible(switchForms);
+    formRadios_[2]->setVisible(!switchForms);
+    formRadios_[3]->setVisible(!switchForms);
+    formRadios_[0]->setChecked(form == CGridModel::CForm::kSmoothTransition);
+    formRadios_[1]->setChecked(form == CGridModel::CForm::kHysteresis);
+    formRadios_[2]->setChecked(form == CGridModel::CForm::kIdeal);
+    formRadios_[3]->setChecked(form == CGridModel::CForm::kLossy);
+    levelButton_->setVisible(grid_->LevelIndex() == 0 && firstParam_ == 0 && grid_->ParamCount() > 1);
+    filling_ = false;
+    UpdateModelControls();
+    source_->setText(grid_->Loaded() ? QString::fromStdString(grid_->SourceLine(params_->Document(), params_->Section()))
+                                     : QString());
+}
+
+void CGetParametersDlg::OnGridScroll(int row)
+{
+    if (filling_)
+        return;
+    CommitGrid();
+    firstParam_ = row * 3;
+    ShowGrid();
+}
+
+int CGetParametersDlg::ShowParamInGrid(const std::string& name)
+{
+    for (int param = 0; param < grid_->ParamCount(); ++param)
+        if (grid_->ParamName(param) == name) {
+            if (param < firstParam_ || param >= firstParam_ + kParamsGridCells) {
+                CommitGrid();
+                firstParam_ = param / 3 * 3;
+                ShowGrid();
+            }
+            return param - firstParam_;
+        }
+    return -1;
+}
+
+bool CGetParametersDlg::CommitGridCell(int cell)
+{
+    const int param = firstParam_ + cell;
+    if (cell < 0 || cell >= kParamsGridCells || param >= grid_->ParamCount())
+        return true;
+    QLineEdit* edit = gridEdits_[cell];
+    const std::string typed = edit->text().toStdString();
+    if (typed == grid_->Text(param))
+        return true;
+    if (param == grid_->LevelIndex()) {
+        const CGridModel::CLevelChoice choice = grid_->LevelChoice(typed, params_->ModelType());
+        if (choice.refusal || (choice.type >= 0 && choice.type != grid_->Type())) {
+            // A LEVEL of the other thermal class is refused; one that selects another model type
+            // asks first, for the old parameters are lost. The old LEVEL stays unless the answer is
+            // Yes.
+            bool switched = false;
+            if (choice.refusal)
+                WaitDialog(nullptr, 0, "sF", 'E', "%s", CGridModel::RefusalText(choice.refusal).c_str());
+            else if (!WindowSettings().levelChangeWarning ||
+                     WaitDialog(nullptr, 0, "SCE", kStyleQuestionIcon | kButtonsYesNo,
+                                &WindowSettings().levelChangeWarning, kMsgLevelChangeLosesModel) == kIdYes)
+                switched = grid_->SwitchType(choice.type, typed);
+            firstParam_ = switched ? 0 : firstParam_;
+            ShowGrid();
+            return true;
+        }
+    }
+    const std::string why = grid_->SetText(param, typed);
+    if (!why.empty()) {
+        gridMessage_->setText(QString::fromStdString(grid_->ParamName(param) + ": " + why));
+        gridMessage_->show();
+        edit->setFocus();
+        return false;
+    }
+    gridMessage_->hide();
+    filling_ = true;
+    edit->setText(QString::fromStdString(grid_->Text(param)));
+    filling_ = false;
+    return true;
+}
+
+bool CGetParametersDlg::CommitGrid()
+{
+    for (int cell = 0; cell < kParamsGridCells; ++cell)
+        if (!CommitGridCell(cell))
+            return false;
+    return true;
+}
+
+void CGetParametersDlg::CommitModelEdits()
+{
+    if (!grid_->Loaded() || grid_->Name().empty() || !(grid_->Edited() || modelChosen_))
+        return;
+    std::string why;
+    if (grid_->WriteBack(params_->Document(), params_->Section(), &why)) {
+        wrote_ = true;
+        modelChosen_ = false;
+        gridMessage_->hide();
+        source_->setText(QString::fromStdString(grid_->SourceLine(params_->Document(), params_->Section())));
+    } else {
+        WaitDialog(nullptr, 0, "sF", 'E', "%s", why.c_str());
+    }
+}
+
+void CGetParametersDlg::OnModelSelChange()
+{
+    const int row = params_->ModelAttrIndex();
+    QListWidgetItem* item = models_->currentItem();
+    if (row < 0 || !item || SelectedRow() != row)
+        return;
+    // A binned model's row names its set: the name before the first '.'.
+    const std::string name = item->text().toStdString().substr(0, 49);
+    const std::string chosen = name.substr(0, name.find('.'));
+    const CCirAttrValue* attr = params_->Listed(row);
+    if (!attr || attr->value == chosen)
+        return;
+    params_->ApplyValue(row, chosen);
+    LoadModel(true);
+    FillAttrList(true);
+    ShowSelectedAttr();
+}
+
+void CGetParametersDlg::OnNewModel()
+{
+    const int row = params_->ModelAttrIndex();
+    if (row < 0 || SelectedRow() != row)
+        return;
+    value_->setEditText(QString::fromStdString(NewModelName(params_->Document(), params_->Section(), params_->ModelType())));
+    CommitValue();
+    value_->setFocus();
+    value_->lineEdit()->selectAll();
+}
+
+QMenu* CGetParametersDlg::LevelMenu() const
+{
+    QMenu* menu = findChild<QMenu*>("levelMenu");
+    return menu && menu->isVisible() ? menu : nullptr;
+}
+
+void CGetParametersDlg::OnLevelMenu()
+{
+    if (grid_->LevelIndex() != 0 || firstParam_ != 0)
+        return;
+    const int pins = params_->Part().compDef ? params_->Part().compDef->GetTotalPinCount() : 0;
+    delete findChild<QMenu*>("levelMenu");
+    auto* menu = new QMenu(this);
+    menu->setObjectName("levelMenu");
+    int command = kParamsFirstLevelCommand;
+    for (const CLevelEntry& entry : LevelMenuEntries(params_->ModelType(), pins)) {
+        QAction* action = menu->addAction(QString::fromStdString(entry.text));
+        action->setData(command++);
+        const int level = entry.level;
+        connect(action, &QAction::triggered, this, [this, level] {
+            gridEdits_[0]->setText(QString::number(level));
+            CommitGridCell(0);
+        });
+    }
+    menu->popup(levelButton_->mapToGlobal(levelButton_->rect().bottomLeft()));
+}
+
+void CGetParametersDlg::UpdateModelControls()
+{
+    const bool modelRow = params_->ModelAttrIndex() >= 0 && SelectedRow() == params_->ModelAttrIndex();
+    models_->setEnabled(modelRow);
+    newModel_->setEnabled(modelRow);
+    levelButton_->setEnabled(grid_->Loaded());
+    // The edits of the parameters of the form not chosen are disabled.
+    for (int cell = 0; cell < kParamsGridCells; ++cell)
+        gridEdits_[cell]->setEnabled(grid_->Loaded() && grid_->InForm(firstParam_ + cell));
 }
 
 // ---- source pages ----
@@ -505,9 +862,11 @@ void CGetParametersDlg::ApplyAndStep(CPartStep step)
     // A value being typed is taken first; one the dialog cannot read keeps the dialog open.
     if (!CommitValue())
         return;
-    // So is a source field being typed.
+    // So is a source field being typed, and a model parameter.
     if (params_->HasSourcePages() && pageEdited_)
         PagesToValue(tabs_->currentIndex());
+    if (!CommitGrid())
+        return;
     // A part whose kind needs a model keeps the dialog open until it names one.
     if (params_->MissingModelName()) {
         WaitDialog(nullptr, 0, "E", kMsgNoModelName);
@@ -517,6 +876,7 @@ void CGetParametersDlg::ApplyAndStep(CPartStep step)
         value_->setFocus();
         return;
     }
+    CommitModelEdits();
     if (params_->Apply())
         wrote_ = true;
     if (step == CPartStep::kNone) {

@@ -6,10 +6,15 @@
 // own. A SPICE source shows a tab per source function whose fields build its VALUE, with six
 // preset buttons per tab. OK writes the copy back; the four stepping buttons write it back and
 // move on to the next or previous part of the kind, or to the first part of the next or previous
-// kind. Everything written while the dialog is open is one undo step, "Attribute Change"; Cancel
-// takes it all back.
+// kind. A part that carries a model lists the models its section reaches; choosing one names it
+// in the model attribute, and the grid below shows the model's parameters, three to a row, with the
+// "Source:" line of the model. An edited model is written back into the circuit's text as a .MODEL
+// statement when the dialog applies (over the circuit's own statement, or onto the Models page for
+// a library's). Everything written while the dialog is open is one undo step, "Attribute Change";
+// Cancel takes it all back.
 #pragma once
 #include "app/component_params.h"
+#include "app/part_model.h"
 #include "gui/dialog_base.h"
 
 #include <array>
@@ -21,8 +26,11 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
+class QScrollBar;
 class QTabWidget;
 
 // Control ids of the dialog (its template's).
@@ -50,11 +58,29 @@ constexpr int kParamsFirstParamLabel = 3041;
 constexpr int kParamsFirstParam = 3048;
 constexpr int kParamsPwlTable = 3055;
 constexpr int kParamsDefineText = 3031;
+constexpr int kParamsModelList = 3007;
+constexpr int kParamsSourceLine = 3015;
+constexpr int kParamsNewModel = 1226;
+constexpr int kParamsGridScroll = 3020;
+constexpr int kParamsLevelMenu = 999;
+// The level menu's commands.
+constexpr int kParamsFirstLevelCommand = 10000;
+constexpr int kParamsLossy = 3011;
+constexpr int kParamsIdeal = 3012;
+constexpr int kParamsSmoothTransition = 3170;
+constexpr int kParamsHysteresis = 3171;
+constexpr int kParamsFirstGridLabel = 1000;
+constexpr int kParamsFirstGridEdit = 2000;
+// The cells of the parameter grid shown at once (rows of three).
+constexpr int kParamsGridCells = 24;
 // The expanding text dialog of "..." and of a double-click in the list.
 constexpr int kExpandAttTemplate = 3101;
 // The message shown beside the value field when its text cannot be the value (a control of this
 // program's own, outside the template's ids).
 constexpr int kParamsValueMessage = 103003;
+// The message under the parameter grid when a parameter's text cannot be its value, or the model
+// named is defined nowhere.
+constexpr int kParamsGridMessage = 103020;
 
 class CGetParametersDlg : public CDialog2 {
     Q_OBJECT
@@ -70,6 +96,14 @@ public:
     QListWidget* AttrList() const { return list_; }
     QTabWidget* SourceTabs() const { return tabs_; }
     QLabel* ValueMessage() const { return message_; }
+    QListWidget* ModelList() const { return models_; }
+    QLabel* GridMessage() const { return gridMessage_; }
+    // The level menu while it is open (null otherwise).
+    QMenu* LevelMenu() const;
+    const CGridModel& GridModel() const { return *grid_; }
+    // The grid cell (0 to kParamsGridCells - 1) that shows the parameter, scrolling the grid to it;
+    // -1 when the grid model has no such parameter.
+    int ShowParamInGrid(const std::string& name);
     // Parts written back so far (by OK and by the stepping buttons).
     bool WroteAPart() const { return wrote_; }
 
@@ -98,6 +132,31 @@ private:
     void UpdateAttrButtons();
     // Writes the copy back, then steps to another part (kNone: the dialog ends with IDOK).
     void ApplyAndStep(CPartStep step);
+    // ---- the model and its parameter grid ----
+    QWidget* MakeModelArea();
+    // Shows the model controls when the part has a model, fills the model list and loads the model.
+    void SetupModel();
+    void FillModelList();
+    void SelectModelInList();
+    // Loads the model the model attribute names into the grid (edits of the model shown so far are
+    // written back first); a name defined nowhere is said under the grid. named: the user named the
+    // model (a model defined nowhere is then written when the dialog applies).
+    void LoadModel(bool named);
+    void ShowGrid();
+    void OnModelSelChange();
+    void OnNewModel();
+    // The level menu under "...": its entries write their LEVEL into the first cell, which is then
+    // taken as if typed.
+    void OnLevelMenu();
+    void OnGridScroll(int row);
+    // Takes a cell's text into the grid model; a text that cannot be the value keeps the cell, its
+    // message under the grid. False when refused.
+    bool CommitGridCell(int cell);
+    bool CommitGrid();
+    // Writes the grid model back into the circuit's text when it was edited, or when a model that is
+    // defined nowhere was named; the grid model is the circuit's own then.
+    void CommitModelEdits();
+    void UpdateModelControls();
     // ---- source pages ----
     QWidget* MakeSourcePage(int page);
     // A field of a source page: typing in it marks the page edited, and leaving an edited page's
@@ -110,6 +169,9 @@ private:
     void LabelSourcePage(int page);
 
     std::unique_ptr<CPartParams> params_;
+    std::unique_ptr<CGridModel> grid_;
+    bool modelChosen_ = false;   // a model was named that the circuit may not hold yet
+    int firstParam_ = 0;         // the parameter the first grid cell shows
     bool wrote_ = false;
     bool filling_ = false;
     int shownTab_ = -1;
@@ -125,6 +187,18 @@ private:
     QCheckBox* enabled_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QWidget* presets_ = nullptr;
+    QWidget* modelArea_ = nullptr;
+    QListWidget* models_ = nullptr;
+    QPushButton* newModel_ = nullptr;
+    QLabel* source_ = nullptr;
+    QPushButton* levelButton_ = nullptr;
+    QLabel* gridMessage_ = nullptr;
+    QScrollBar* gridScroll_ = nullptr;
+    // The form radios: "Smooth Transistion", "Hysteresis" (switches), "Ideal", "Lossy" (lines).
+    QWidget* forms_ = nullptr;
+    std::array<QRadioButton*, 4> formRadios_{};
+    std::array<QLabel*, kParamsGridCells> gridLabels_{};
+    std::array<QLineEdit*, kParamsGridCells> gridEdits_{};
     struct CSourcePageControls {
         QLineEdit* dc = nullptr;
         QLineEdit* acMagnitude = nullptr;

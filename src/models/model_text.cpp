@@ -93,6 +93,31 @@ std::string ValueText(const CModel& model, const ModelParamRecord& record, size_
     return NumberText(slot);
 }
 
+} // namespace
+
+std::string ModelParameterText(const CModel& model, size_t index)
+{
+    const int type = model.modelType;
+    if (type < 0 || type >= kModelTypeCount)
+        return {};
+    const std::span<const ModelParamRecord> records = ModelParams(type);
+    if (index >= records.size())
+        return {};
+    const ModelParamRecord& record = records[index];
+    if (record.kind == kParamText)
+        return index < model.texts.size() ? model.texts[index] : std::string();
+    const double slot = index < model.values.size() ? model.values[index] : NOT_GIVEN;
+    if (slot == NOT_GIVEN || (ModelTypeTable[type].unsetDefaults && slot == -1.0))
+        return "UNDEFINED";
+    if (record.kind == kParamChar) {
+        const char c = CharParamValue(slot);
+        return c ? std::string(1, c) : std::string();
+    }
+    return NumberText(slot);
+}
+
+namespace {
+
 // ---- Reading ----
 
 struct Pair {

@@ -29,6 +29,11 @@ struct ModelWriteOptions {
 // that read back exactly; characters and texts are written in double quotes.
 std::string WriteModelParameters(const CModel& model, const ModelWriteOptions& options = {});
 
+// The value of one parameter of the model as an editor shows it: a number as WriteModelParameters
+// writes it, a text or character parameter without its quotes, and "UNDEFINED" for a slot that holds
+// no value (or -1.0 in a type whose parameters start unset). "" for an index outside the type.
+std::string ModelParameterText(const CModel& model, size_t index);
+
 enum class ModelTextFault {
     kNone,
     kNotModelStatement,  // the text does not begin with .MODEL

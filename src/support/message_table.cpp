@@ -529,6 +529,7 @@ constexpr MessageRow kMessageTable[] = {
     {14051, "%ECan't read the version of %s."},
     {14061, "%ENo Model Name Given."},
     {14063, "Quit Ondrix?"},
+    {14064, "%WIf you change the level parameter you will lose the old model data.\nDo you wish to proceed?"},
     // Model parameter checks; the arguments are the parameter's name and value.
     {14070, "%E%s=%g Value must be greater than zero."},
     {14071, "%E%s=%g Value must be greater than or equal to zero."},
@@ -543,6 +544,7 @@ constexpr MessageRow kMessageTable[] = {
     {14079, "%ELEVEL must be %s\nNon-Thermal definitions can not use a Thermal model."},
     {14080, "%ELEVEL must be 1, 2, 21, 500 or 501"},
     {14081, "%ELEVEL must be 21 or 501.\nThermal definitions must use a Thermal model."},
+    {14082, "%ELEVEL must be 1, 2 or 500.\nNon-Thermal definitions can not use a Thermal model."},
     {14083, "%ELEVEL must be 1 or 2"},
     {14084, "%ELEVEL must be 1, 2, 4 or 200"},
     {14085, "%E%s=%g Value must be >=1 and <=4."},

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -466,7 +467,7 @@ TEST_F(ComponentParamsTest, GoldenPicturesOfTheResistorAndPulseSourceDialogs)
     for (const char* name : {"R1", "V1"}) {
         QImage picture;
         OpenDialog(*view_, *PartNamed(Doc(), name), [&](CGetParametersDlg& dialog) {
-            dialog.resize(640, 520);
+            dialog.resize(640, 700);
             QApplication::processEvents();
             picture = dialog.grab().toImage();
             ClickButton(dialog, kIdCancel);
@@ -520,6 +521,271 @@ TEST_F(ComponentParamsTest, AnAttributeAddedAndThePartDisabledAreWrittenAndUndon
     EXPECT_NE(after.find("Enable=False"), std::string::npos);
     ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
     EXPECT_EQ(FileNow(), before);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+} // namespace component_params_test
+
+namespace component_params_test {
+
+// An NPN transistor Q1 whose MODEL names the circuit's own QLOCAL (on the Models page, with the
+// library the page names beside the circuit file).
+class ComponentModelTest : public ComponentParamsTest {
+protected:
+    std::string ModelCircuit()
+    {
+        Write("npn_models.lib", ".MODEL QLIBA NPN (BF=200 VAF=50)\n.MODEL QLIBP PNP (BF=80)\n");
+        return Write("npn.cir", "[Main]\nFileType=CIR\nVersion=11.01\nProgram=Ondrix\n\n"
+                                "[Comp]\nName=NPN\nPx=200,80\n\n[Attr]\nON=16,-12,PART\nV=Q1\nStyle=8192\n\n"
+                                "[Attr]\nON=16,-12,MODEL\nV=QLOCAL\nStyle=8192\n\n"
+                                "[Section]\nIndex=0\nName=\"Main\"\nType=Main\nEnable=True\n\n"
+                                "[Page]\nIndex=0\nSection=0\nPrint=True\nEnable=True\nName=Main\n\n"
+                                "[Page]\nIndex=1\nSection=0\nType=Text\nPrint=True\nEnable=True\nName=Models\n\n"
+                                "[Text Area]\nSection=0\nPage=1\nText=.LIB \"npn_models.lib\"\n"
+                                "Text=.MODEL QLOCAL NPN (BF=100 IS=1E-15)\n");
+    }
+    // Opens the model circuit saved by the program: the file as the program writes it.
+    CCirRecord& OpenModelCircuit()
+    {
+        const std::string path = ModelCircuit();
+        {
+            int status = kStatusOk;
+            std::unique_ptr<CCTDoc> circuit(Workspace().OpenCircuit(path, &status));
+            EXPECT_NE(circuit, nullptr);
+            if (circuit) {
+                EXPECT_EQ(WriteCircuitFile(*circuit, path), kStatusOk);
+            }
+        }
+        path_ = path;
+        OpenPage(path);
+        CCirRecord* q1 = PartNamed(Doc(), "Q1");
+        EXPECT_NE(q1, nullptr);
+        return *q1;
+    }
+    // A point of the page view on the part's body (its texts edit themselves in place).
+    QPoint PointOn(const CCirRecord& part)
+    {
+        const QPoint at = part.fileData ? QPoint(part.fileData->x, part.fileData->y) : QPoint();
+        for (int dy = -32; dy <= 48; dy += 2)
+            for (int dx = -32; dx <= 48; dx += 2)
+                if (view_->ItemAt(at + QPoint(dx, dy)) == &part)
+                    return at + QPoint(dx, dy);
+        ADD_FAILURE() << "no point on the part";
+        return at;
+    }
+    std::string ModelsPage() { return Doc().circuit.GetSection(0)->Page(1)->Text(); }
+    static QLineEdit* GridEdit(CGetParametersDlg& dialog, const std::string& param)
+    {
+        const int cell = dialog.ShowParamInGrid(param);
+        EXPECT_GE(cell, 0) << param;
+        return qobject_cast<QLineEdit*>(dialog.Control(kParamsFirstGridEdit + std::max(cell, 0)));
+    }
+    static std::string GridText(CGetParametersDlg& dialog, const std::string& param)
+    {
+        QLineEdit* edit = GridEdit(dialog, param);
+        return edit ? edit->text().toStdString() : "";
+    }
+    static void TypeParam(CGetParametersDlg& dialog, const std::string& param, const QString& text)
+    {
+        QLineEdit* edit = GridEdit(dialog, param);
+        ASSERT_NE(edit, nullptr);
+        // Focus moves (and the text is taken when it leaves) in the active window only.
+        dialog.activateWindow();
+        QApplication::processEvents();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    static void ChooseModel(CGetParametersDlg& dialog, const QString& name)
+    {
+        const QList<QListWidgetItem*> rows = dialog.ModelList()->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1) << name.toStdString();
+        QListWidget* list = dialog.ModelList();
+        list->scrollToItem(rows.front());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(rows.front()).center());
+    }
+
+    std::string path_;
+};
+
+// Q1 double-clicked: the model list holds the NPN models the section reaches (its own, the named
+// library's, the default library's) with QLOCAL chosen, and the grid shows QLOCAL's BF. QLIBA
+// chosen from the list names it in MODEL and shows its BF and the library it comes from; its VAF
+// edited and OK: MODEL is QLIBA and the Models page (and the saved file) holds the edited QLIBA as
+// the circuit's own statement. One undo gives the file back byte for byte.
+TEST_F(ComponentModelTest, AModelChosenFromTheListAndEditedIsWrittenIntoTheCircuitAndUndoneInOneStep)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    CCirRecord& q1 = OpenModelCircuit();
+    const std::string before = ReadBytes(path_);
+    std::vector<std::string> models;
+    std::string chosen, localBf, localSource, libraryBf, librarySource, shownModel;
+    ASSERT_TRUE(DoubleClick(PointOn(q1), [&](CGetParametersDlg& dialog) {
+        for (int i = 0; i < dialog.ModelList()->count(); ++i)
+            models.push_back(dialog.ModelList()->item(i)->text().toStdString());
+        chosen = dialog.ModelList()->currentItem() ? dialog.ModelList()->currentItem()->text().toStdString() : "";
+        localBf = GridText(dialog, "BF");
+        localSource = qobject_cast<QLabel*>(dialog.Control(kParamsSourceLine))->text().toStdString();
+        ChooseModel(dialog, "QLIBA");
+        shownModel = dialog.ValueField()->currentText().toStdString();
+        libraryBf = GridText(dialog, "BF");
+        librarySource = qobject_cast<QLabel*>(dialog.Control(kParamsSourceLine))->text().toStdString();
+        TypeParam(dialog, "VAF", "75");
+        EXPECT_FALSE(dialog.GridMessage()->isVisible());
+        ClickButton(dialog, kIdOk);
+    }));
+    EXPECT_NE(std::find(models.begin(), models.end(), "QLOCAL"), models.end());
+    EXPECT_NE(std::find(models.begin(), models.end(), "QLIBA"), models.end());
+    EXPECT_EQ(std::find(models.begin(), models.end(), "QLIBP"), models.end()) << "a PNP in an NPN's list";
+    EXPECT_TRUE(std::is_sorted(models.begin(), models.end()));
+    EXPECT_EQ(chosen, "QLOCAL");
+    EXPECT_EQ(localBf, "100");
+    EXPECT_EQ(localSource, "Source: Local page 'Models'");
+    EXPECT_EQ(shownModel, "QLIBA");
+    EXPECT_EQ(libraryBf, "200");
+    EXPECT_EQ(librarySource, "Source: Global library located at " + (dir_ / "npn_models.lib").string());
+    EXPECT_EQ(PartNamed(Doc(), "Q1")->GetAttrValue(CirAttr(kAttrModel)), "QLIBA");
+    EXPECT_EQ(ModelsPage(), ".LIB \"npn_models.lib\"\r\n.MODEL QLOCAL NPN (BF=100 IS=1E-15)\r\n"
+                            ".MODEL QLIBA NPN (BF=200 VAF=75)");
+    ASSERT_NE(Doc().UndoRecord(), nullptr);
+    EXPECT_STREQ(Doc().UndoRecord()->name.c_str(), "Attribute Change");
+    ASSERT_EQ(window_->Save(), kStatusOk);
+    EXPECT_NE(ReadBytes(path_).find("Text=.MODEL QLIBA NPN (BF=200 VAF=75)"), std::string::npos);
+
+    frame_->MdiArea().setActiveSubWindow(window_);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), before);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// The circuit's own model edited: its statement is written over where it stood. Cancel after an
+// edit, and a parameter text that cannot be read (its message under the grid, OK refused), change
+// nothing.
+TEST_F(ComponentModelTest, TheCircuitsOwnModelIsEditedWhereItStandsAndCancelChangesNothing)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    CCirRecord& q1 = OpenModelCircuit();
+    const std::string before = ReadBytes(path_);
+    ASSERT_TRUE(DoubleClick(PointOn(q1), [&](CGetParametersDlg& dialog) {
+        TypeParam(dialog, "BF", "130");
+        ClickButton(dialog, kIdCancel);
+    }));
+    EXPECT_EQ(FileNow(), before);
+    EXPECT_EQ(Doc().UndoRecord(), nullptr);
+
+    std::string message;
+    bool stayedOpen = false;
+    ASSERT_TRUE(DoubleClick(PointOn(q1), [&](CGetParametersDlg& dialog) {
+        TypeParam(dialog, "IS", "abc");
+        ClickButton(dialog, kIdOk);
+        stayedOpen = dialog.isVisible();
+        message = dialog.GridMessage()->isVisible() ? dialog.GridMessage()->text().toStdString() : "";
+        ClickButton(dialog, kIdCancel);
+    }));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(message.rfind("IS: ", 0), 0u) << message;
+    EXPECT_EQ(FileNow(), before);
+    EXPECT_EQ(Doc().UndoRecord(), nullptr);
+
+    ASSERT_TRUE(DoubleClick(PointOn(q1), [&](CGetParametersDlg& dialog) {
+        TypeParam(dialog, "BF", "130");
+        ClickButton(dialog, kIdOk);
+    }));
+    EXPECT_EQ(ModelsPage(), ".LIB \"npn_models.lib\"\r\n.MODEL QLOCAL NPN (IS=1E-015 BF=130)");
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// A model name that no library and no page defines, typed into MODEL and left for another
+// attribute: the grid shows the type's
+// defaults with a message saying so, and OK writes the new model onto the Models page. "New" names
+// the next free NewModel.
+TEST_F(ComponentModelTest, AModelNameDefinedNowhereIsSaidAndWrittenAsANewModel)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    CCirRecord& q1 = OpenModelCircuit();
+    std::string message, bf;
+    ASSERT_TRUE(DoubleClick(PointOn(q1), [&](CGetParametersDlg& dialog) {
+        TypeValue(dialog, "QNOWHERE");
+        // Another attribute chosen takes the name typed.
+        SelectRow(dialog, "PART=");
+        message = dialog.GridMessage()->isVisible() ? dialog.GridMessage()->text().toStdString() : "";
+        bf = GridText(dialog, "BF");
+        ClickButton(dialog, kIdOk);
+    }));
+    EXPECT_EQ(message, "No library or text page defines the model QNOWHERE: OK writes it with the defaults of its type.");
+    EXPECT_EQ(bf, "100");
+    EXPECT_EQ(PartNamed(Doc(), "Q1")->GetAttrValue(CirAttr(kAttrModel)), "QNOWHERE");
+    EXPECT_NE(ModelsPage().find("\r\n.MODEL QNOWHERE NPN ()"), std::string::npos) << ModelsPage();
+
+    std::string named;
+    ASSERT_TRUE(DoubleClick(PointOn(q1), [&](CGetParametersDlg& dialog) {
+        ClickButton(dialog, kParamsNewModel);
+        named = dialog.ValueField()->currentText().toStdString();
+        ClickButton(dialog, kIdOk);
+    }));
+    EXPECT_EQ(named, "NewModel1");
+    EXPECT_NE(ModelsPage().find("\r\n.MODEL NEWMODEL1 NPN ()"), std::string::npos) << ModelsPage();
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// LEVEL typed into QLOCAL's grid: 21, a thermal level, is refused with its message and LEVEL stays
+// 1; level 2 from the level menu (which offers no thermal level) selects another NPN model type and
+// asks first; Yes shows that type with its defaults, and OK
+// writes QLOCAL as a LEVEL 2 model where it stood.
+TEST_F(ComponentModelTest, ALevelOfTheOtherThermalClassIsRefusedAndOneOfAnotherTypeAsksFirst)
+{
+    CBoxAnswerer boxes(kIdYes, true);
+    CCirRecord& q1 = OpenModelCircuit();
+    std::string refused, switched;
+    std::vector<std::string> menuTexts;
+    int typeBefore = -1, typeAfter = -1;
+    ASSERT_TRUE(DoubleClick(PointOn(q1), [&](CGetParametersDlg& dialog) {
+        typeBefore = dialog.GridModel().Type();
+        TypeParam(dialog, "LEVEL", "21");
+        refused = GridText(dialog, "LEVEL");
+        // Level 2 chosen from the level menu of "...".
+        ClickButton(dialog, kParamsLevelMenu);
+        QMenu* menu = dialog.LevelMenu();
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            menuTexts.push_back(action->text().toStdString());
+        for (QAction* action : menu->actions())
+            if (action->text().startsWith("Level 2:"))
+                action->trigger();
+        menu->close();
+        switched = GridText(dialog, "LEVEL");
+        typeAfter = dialog.GridModel().Type();
+        ClickButton(dialog, kIdOk);
+    }));
+    EXPECT_EQ(refused, "1");
+    EXPECT_EQ(switched, "2");
+    ASSERT_GE(menuTexts.size(), 2u);
+    EXPECT_EQ(menuTexts[0].rfind("Level 1:", 0), 0u) << menuTexts[0];
+    EXPECT_EQ(std::count_if(menuTexts.begin(), menuTexts.end(), [](const std::string& text) { return text.rfind("Level 21:", 0) == 0; }), 0)
+        << "a thermal level in the menu of a part that is not thermal";
+    EXPECT_NE(typeAfter, typeBefore);
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{
+                                 "LEVEL must be 1, 2 or 500.\nNon-Thermal definitions can not use a Thermal model.",
+                                 "If you change the level parameter you will lose the old model data.\nDo you wish to proceed?"}));
+    EXPECT_NE(ModelsPage().find("\r\n.MODEL QLOCAL NPN (LEVEL=2"), std::string::npos) << ModelsPage();
+    EXPECT_EQ(ModelsPage().find("BF=100 IS=1E-15"), std::string::npos) << ModelsPage();
+}
+
+// The dialog of the NPN with the model list, the source line and the grid of QLOCAL.
+TEST_F(ComponentModelTest, GoldenPictureOfTheTransistorDialog)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    CCirRecord& q1 = OpenModelCircuit();
+    QImage picture;
+    OpenDialog(*view_, q1, [&](CGetParametersDlg& dialog) {
+        dialog.resize(640, 700);
+        QApplication::processEvents();
+        picture = dialog.grab().toImage();
+        ClickButton(dialog, kIdCancel);
+    });
+    golden::ExpectMatchesGolden(picture, "params_dialog_Q1.png", "params_dialog_Q1", {24, 1, 0.002});
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 

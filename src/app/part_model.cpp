@@ -1,0 +1,500 @@
+#include "app/part_model.h"
+
+#include "circuit/circuit_doc.h"
+#include "models/library_index.h"
+#include "models/library_path.h"
+#include "models/model_lists.h"
+#include "models/model_params.h"
+#include "models/model_record.h"
+#include "models/model_text.h"
+#include "models/model_types.h"
+#include "netlist/run_object.h"
+#include "support/doc_change.h"
+#include "support/number_text.h"
+#include "support/source_files.h"
+#include "support/status_codes.h"
+#include "support/text_copy.h"
+#include "support/wait_dialog.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace part_model {
+
+constexpr int kAkoDepthLimit = 10;
+// Switch parameters: RON, ROFF, then VON and VOFF (the smooth transition), then VT and VH
+// (hysteresis). A transmission line's lossy parameters begin at R.
+constexpr size_t kSwitchSmoothFirst = 2;
+constexpr size_t kSwitchHysteresisFirst = 4;
+constexpr size_t kTlineLossyFirst = 4;
+constexpr const char* kModelsPageName = "Models";
+
+// A statement of a text page of the section.
+struct CPageItem {
+    int page;
+    CLibraryItem item;
+};
+
+// The model and library statements of the section's text pages that are in use, in page order.
+std::vector<CPageItem> PageItems(const CCTDoc& doc, int section)
+{
+    std::vector<CPageItem> items;
+    const CCirSection* owner = doc.circuit.GetSection(section);
+    if (!owner)
+        return items;
+    for (int page = 0; page < owner->PageCount(); ++page) {
+        if (owner->Page(page)->kind != kPageText || !owner->IsPageInUse(page))
+            continue;
+        for (CLibraryItem& item : ScanLibraryText(owner->Page(page)->Text()))
+            if (item.kind == LibraryItemKind::kModel || item.kind == LibraryItemKind::kLibrary)
+                items.push_back({page, std::move(item)});
+    }
+    return items;
+}
+
+std::string ItemStatement(const CCTDoc& doc, int section, const CPageItem& entry)
+{
+    const std::string& text = doc.circuit.GetSection(section)->Page(entry.page)->Text();
+    return UpperCopy(JoinStatementLines(std::string_view(text).substr(static_cast<size_t>(entry.item.offset),
+                                                                         static_cast<size_t>(entry.item.length))));
+}
+
+// A run of its own that sees what the section sees: the libraries its text names and the default
+// library on its search list, and the section's own models in its model lists (level 1).
+std::unique_ptr<CThread> LookupRun(const CCTDoc& doc, int section)
+{
+    auto run = std::make_unique<CThread>();
+    run->SetOrigin("Component Parameters");
+    run->messagesSuppressed = 1;
+    const std::vector<CPageItem> items = PageItems(doc, section);
+    for (const CPageItem& entry : items) {
+        if (entry.item.kind != LibraryItemKind::kLibrary)
+            continue;
+        const CLibraryOrigin origin{doc.path, entry.item.line};
+        run->FindLibrary(KeepQuotedText(entry.item.name.c_str()).c_str(), &origin, 1);
+    }
+    run->FindLibrary("", nullptr, 1);
+    for (const CPageItem& entry : items) {
+        if (entry.item.kind != LibraryItemKind::kModel)
+            continue;
+        CModelOrigin origin;
+        origin.level = 1;
+        origin.page = entry.page;
+        origin.line = entry.item.line;
+        // A statement the section holds twice is the circuit's fault; the first one counts.
+        run->AddModelStatement(0, ItemStatement(doc, section, entry).c_str(), origin, 0);
+    }
+    return run;
+}
+
+// The type a model statement's keyword declares; an AKO model's is its parent's.
+int DeclaredType(const std::string& keyword, const std::map<std::string, std::string>& keywords)
+{
+    std::string word = keyword;
+    for (int depth = 0; depth < kAkoDepthLimit && word.rfind("AKO:", 0) == 0; ++depth) {
+        const auto parent = keywords.find(TrimmedCopy(word.substr(4)));
+        if (parent == keywords.end())
+            return -1;
+        word = parent->second;
+    }
+    return word.rfind("AKO:", 0) == 0 ? -1 : FindModelType(word.c_str());
+}
+
+} // namespace part_model
+
+using namespace part_model;
+
+std::vector<std::string> ListSectionModels(CCTDoc& doc, int section, int type)
+{
+    std::unique_ptr<CThread> run = LookupRun(doc, section);
+    // Name and keyword of every model, the section's own first (they hide a library's of the name).
+    std::vector<std::pair<std::string, std::string>> models;
+    for (const CPageItem& entry : PageItems(doc, section))
+        if (entry.item.kind == LibraryItemKind::kModel)
+            models.emplace_back(entry.item.name, entry.item.keyword);
+    for (const LibrarySearchEntry& library : run->librarySearch.entries)
+        if (library.index)
+            for (const CLibraryItem& item : library.index->items)
+                if (item.kind == LibraryItemKind::kModel)
+                    models.emplace_back(item.name, item.keyword);
+    std::map<std::string, std::string> keywords;
+    for (const auto& [name, keyword] : models)
+        keywords.emplace(name, keyword);
+    std::vector<std::string> names;
+    for (const auto& [name, keyword] : keywords)
+        if (DeclaredType(keyword, keywords) == type)
+            names.push_back(name);
+    return names;   // the map's order: sorted, each name once
+}
+
+std::string NewModelName(CCTDoc& doc, int section, int type)
+{
+    std::unique_ptr<CThread> run = LookupRun(doc, section);
+    for (int n = 1;; ++n) {
+        int status = 0;
+        if (run->FindModel(type, 1, ("NEWMODEL" + std::to_string(n)).c_str(), &status) < 0)
+            return "NewModel" + std::to_string(n);
+    }
+}
+
+std::vector<CLevelEntry> LevelMenuEntries(int partType, int pinCount)
+{
+    if (partType == kModelOpamp)
+        return {{"Level 1:Ideal model", 1}, {"Level 2:Three stage model", 2}, {"Level 3:Boyle model", 3}};
+    std::vector<CLevelEntry> entries;
+    if (partType < 0 || partType >= kSearchableModelTypes)
+        return entries;
+    const auto thermal = [](int type) { return (ModelTypeTable[type].typeFlags & kModelTypeThermal) != 0; };
+    const bool thermalPart = thermal(partType);
+    const int family = GetBaseModelType(partType);
+    // A PNP part's menu offers the lateral PNP levels too (by its pin count).
+    const bool pnpParts = family == kModelPnp || family == kModelLpnp;
+    constexpr int kModellaLpnp = 48;
+    constexpr int kModellaLpnpThermal = 49;
+    const auto generic = [&](int type) {
+        const int level = SelectingLevel(type);
+        if (level >= 0)
+            entries.push_back({"Level " + std::to_string(level) + ":" + ModelTypeTable[type].displayName, level});
+    };
+    for (int type = 0; type < kSearchableModelTypes; ++type) {
+        const int base = GetBaseModelType(type);
+        if (pnpParts ? base != kModelPnp && base != kModelLpnp : base != family)
+            continue;
+        if (type == kModelDiode) {
+            entries.push_back({"Level 1:SPICE2G", 1});
+            entries.push_back({"Level 2:PSPICE", 2});
+        } else if (type == kModelNmos || type == kModelPmos) {
+            if (thermalPart)
+                continue;
+            const std::string polarity = type == kModelNmos ? "NMOS" : "PMOS";
+            entries.push_back({"Level 1:Schichman-Hodges " + polarity, 1});
+            entries.push_back({"Level 2:MOS2 Grove-Frohman model (SPICE 3F5) " + polarity, 2});
+            entries.push_back({"Level 3:MOS3 empirical model (SPICE 3F5) " + polarity, 3});
+        } else if (type == kModelGaAsFet) {
+            entries.push_back({"Level 1:Curtice model", 1});
+            entries.push_back({"Level 2:Raytheon or Statz model", 2});
+            entries.push_back({"Level 3:TriQuint model", 3});
+        } else if (type == kModelParkerSkellern) {
+            entries.push_back({"Level 4:Parker-Skellern model", 4});
+        } else if (type == kModelPnp) {
+            if (pinCount == 3)
+                generic(type);
+        } else if (type == kModelLpnp || type == kModellaLpnp) {
+            if (pinCount == 4)
+                generic(type);
+        } else if (type == kModellaLpnpThermal) {
+            if (pinCount == 5)
+                generic(type);
+        } else if (thermal(type) == thermalPart) {
+            generic(type);
+        }
+    }
+    return entries;
+}
+
+// ---- CGridModel ----
+
+CGridModel::CGridModel() = default;
+CGridModel::~CGridModel() = default;
+
+void CGridModel::Clear()
+{
+    model_.reset();
+    name_.clear();
+    found_ = edited_ = protected_ = false;
+    localPage_ = -1;
+    file_.clear();
+    form_ = CForm::kNone;
+}
+
+namespace part_model {
+
+bool Given(const CModel& model, size_t index)
+{
+    return index < model.given.size() ? model.given[index] != 0
+                                      : index < model.values.size() && model.values[index] != NOT_GIVEN;
+}
+
+// The form the model's given parameters show.
+CGridModel::CForm FormOf(const CModel& model)
+{
+    const int type = model.modelType;
+    const size_t count = ModelParams(type).size();
+    auto anyGiven = [&](size_t from, size_t to) {
+        for (size_t i = from; i < std::min(to, count); ++i)
+            if (Given(model, i))
+                return true;
+        return false;
+    };
+    if (type == kModelVSwitch || type == kModelISwitch)
+        return anyGiven(kSwitchHysteresisFirst, kSwitchHysteresisFirst + 2) ? CGridModel::CForm::kHysteresis
+                                                                            : CGridModel::CForm::kSmoothTransition;
+    if (type == kModelTline)
+        return anyGiven(kTlineLossyFirst, count) ? CGridModel::CForm::kLossy : CGridModel::CForm::kIdeal;
+    return CGridModel::CForm::kNone;
+}
+
+} // namespace part_model
+
+void CGridModel::SetForm(CForm form)
+{
+    if (form_ == CForm::kNone || form == form_)
+        return;
+    const bool switchForm = form == CForm::kSmoothTransition || form == CForm::kHysteresis;
+    const bool isSwitch = form_ == CForm::kSmoothTransition || form_ == CForm::kHysteresis;
+    if (switchForm != isSwitch)
+        return;
+    form_ = form;
+    edited_ = true;
+}
+
+bool CGridModel::InForm(int index) const
+{
+    const auto at = static_cast<size_t>(std::max(index, 0));
+    switch (form_) {
+    case CForm::kSmoothTransition: return at < kSwitchHysteresisFirst || at >= kSwitchHysteresisFirst + 2;
+    case CForm::kHysteresis: return at < kSwitchSmoothFirst || at >= kSwitchHysteresisFirst;
+    case CForm::kIdeal: return at < kTlineLossyFirst;
+    case CForm::kLossy: return at >= kTlineLossyFirst;
+    case CForm::kNone: break;
+    }
+    return true;
+}
+
+bool CGridModel::Load(CCTDoc& doc, int section, int type, const std::string& name)
+{
+    Clear();
+    const std::string wanted = UpperCopy(TrimmedCopy(name));
+    if (wanted.empty() || type < 0 || type >= kSearchableModelTypes || ModelParams(type).empty())
+        return false;
+    std::unique_ptr<CThread> run = LookupRun(doc, section);
+    int status = 0;
+    const int index = run->FindModel(type, 1, wanted.c_str(), &status);
+    const CModel* resolved =
+        index >= 0 ? run->ResolveModel(0, index, &status) : run->ResolveModelDefault(nullptr, type, -1, &status);
+    if (!resolved || resolved->modelType < 0 || ModelParams(resolved->modelType).empty())
+        return false;
+    model_ = std::make_unique<CModel>(*resolved);
+    model_->name = wanted;
+    name_ = wanted;
+    form_ = FormOf(*model_);
+    if (index >= 0) {
+        const CModel& entry = *run->ModelLists(0).models[static_cast<size_t>(index)];
+        found_ = true;
+        if (model_->expressions.empty())
+            model_->expressions = entry.expressions;
+        if (entry.origin.level == 1 && entry.origin.page >= 0) {
+            localPage_ = entry.origin.page;
+        } else {
+            file_ = SourceFileName(entry.origin.sourceIndex) ? SourceFileName(entry.origin.sourceIndex) : "";
+            protected_ = SourceFileProtected(entry.origin.sourceIndex) != 0;
+        }
+    }
+    return true;
+}
+
+int CGridModel::Type() const { return model_ ? model_->modelType : -1; }
+
+int CGridModel::ParamCount() const { return model_ ? static_cast<int>(ModelParams(model_->modelType).size()) : 0; }
+
+std::string CGridModel::ParamName(int index) const
+{
+    return index >= 0 && index < ParamCount() ? ModelParams(model_->modelType)[static_cast<size_t>(index)].name : "";
+}
+
+std::string CGridModel::Text(int index) const
+{
+    if (index < 0 || index >= ParamCount())
+        return "";
+    for (const CModel::CExpressionValue& expression : model_->expressions)
+        if (expression.index == static_cast<size_t>(index))
+            return "{" + expression.text + "}";
+    return ModelParameterText(*model_, static_cast<size_t>(index));
+}
+
+namespace part_model {
+
+// The slot returns to the type's default and counts as not given; its expression goes.
+void ResetParameter(CModel& model, size_t index)
+{
+    std::erase_if(model.expressions, [index](const CModel::CExpressionValue& e) { return e.index == index; });
+    CModel defaults(model.modelType);
+    if (defaults.Allocate(0, model.modelType) != 0)
+        return;
+    SetModelDefaults(defaults, model.modelType, false);
+    if (index < model.values.size() && index < defaults.values.size())
+        model.values[index] = defaults.values[index];
+    if (index < model.texts.size())
+        model.texts[index] = index < defaults.texts.size() ? defaults.texts[index] : std::string();
+    if (index < model.given.size())
+        model.given[index] = 0;
+}
+
+} // namespace part_model
+
+std::string CGridModel::SetText(int index, const std::string& text)
+{
+    if (index < 0 || index >= ParamCount())
+        return "No model parameter is shown there.";
+    const ModelParamRecord& record = ModelParams(model_->modelType)[static_cast<size_t>(index)];
+    const std::string value = TrimmedCopy(text);
+    if (value == Text(index))
+        return "";
+    CModel trial = *model_;
+    ResetParameter(trial, static_cast<size_t>(index));
+    if (!value.empty() && strcasecmp(value.c_str(), "UNDEFINED") != 0) {
+        const bool quote = record.kind == kParamText && value.front() != '"';
+        const std::string item = std::string(record.name) + "=" + (quote ? "\"" + value + "\"" : value);
+        const ModelTextResult result = ApplyModelParameterText(item, trial);
+        if (!result.ok())
+            return result.message.empty() ? "The value '" + value + "' of " + record.name + " cannot be read."
+                                          : result.message;
+    }
+    *model_ = std::move(trial);
+    edited_ = true;
+    return "";
+}
+
+int CGridModel::LevelIndex() const
+{
+    for (int index = 0; index < ParamCount(); ++index)
+        if (ModelParams(model_->modelType)[static_cast<size_t>(index)].flags & kParamLevel)
+            return index;
+    return -1;
+}
+
+CGridModel::CLevelChoice CGridModel::LevelChoice(const std::string& text, int partType) const
+{
+    CLevelChoice choice;
+    const bool thermalPart = partType >= 0 && partType < kModelTypeCount &&
+                             (ModelTypeTable[partType].typeFlags & kModelTypeThermal) != 0;
+    const std::string value = TrimmedCopy(text);
+    // A LEVEL not given is level 1.
+    int error = 0;
+    const double level = strcasecmp(value.c_str(), "UNDEFINED") == 0 ? 1.0 : StrToValue(value.c_str(), &error, nullptr, nullptr);
+    if (!model_ || error || level != std::floor(level) || std::fabs(level) > 1e6)
+        return choice;
+    const int family = GetBaseModelType(model_->modelType);
+    choice.type = GetModelTypeForLevel(family, static_cast<int>(level), true);
+    if (choice.type < 0)
+        return choice;
+    const bool thermal = (ModelTypeTable[choice.type].typeFlags & kModelTypeThermal) != 0;
+    if (thermal == thermalPart)
+        return choice;
+    const bool mosfet = family == kModelNmos || family == kModelPmos;
+    if (mosfet)
+        choice.refusal = thermalPart ? kMsgThermalLevelList : kMsgNonThermalLevelList;
+    else
+        choice.refusal = thermalPart ? kMsgThermalBipolarModel : kMsgNonThermalBipolarLevel;
+    return choice;
+}
+
+std::string CGridModel::RefusalText(int refusal)
+{
+    std::string text;
+    if (refusal == kMsgThermalLevelList || refusal == kMsgNonThermalLevelList)
+        WaitDialog(nullptr, 0, "KE", &text, refusal, MosfetLevelListText(refusal).c_str());
+    else if (refusal)
+        WaitDialog(nullptr, 0, "KE", &text, refusal);
+    return text;
+}
+
+bool CGridModel::SwitchType(int type, const std::string& levelText)
+{
+    if (!model_ || type < 0 || type >= kSearchableModelTypes || ModelParams(type).empty())
+        return false;
+    auto fresh = std::make_unique<CModel>(type);
+    if (fresh->Allocate(0, type) != 0)
+        return false;
+    SetModelDefaults(*fresh, type, true);
+    fresh->name = name_;
+    const ModelTextResult result = ApplyModelParameterText("LEVEL=" + TrimmedCopy(levelText), *fresh);
+    if (!result.ok())
+        return false;
+    model_ = std::move(fresh);
+    form_ = FormOf(*model_);
+    edited_ = true;
+    return true;
+}
+
+std::string CGridModel::SourceLine(const CCTDoc& doc, int section) const
+{
+    if (!file_.empty() && strcasecmp(file_.c_str(), doc.path.c_str()) != 0)
+        return "Source: Global library located at " + file_ + (protected_ ? " is Protected" : "");
+    const CCirSection* owner = doc.circuit.GetSection(section);
+    int page = localPage_;
+    if (page < 0)
+        page = owner && owner->HasPage(kModelsPageName) ? owner->FindPage(kModelsPageName)
+                                                        : doc.circuit.FindModelsPage(section);
+    return std::string("Source: Local page '") + (owner ? owner->GetPageName(page) : "") + "'";
+}
+
+std::string CGridModel::Statement() const
+{
+    if (!model_)
+        return "";
+    // The expressions are written as the user gave them, in braces.
+    CModel written = *model_;
+    for (const CModel::CExpressionValue& expression : model_->expressions)
+        ResetParameter(written, expression.index);
+    // The parameters of the form not chosen are not written.
+    for (int index = 0; index < ParamCount(); ++index)
+        if (!InForm(index))
+            ResetParameter(written, static_cast<size_t>(index));
+    std::string text = WriteModelParameters(written);
+    std::string items;
+    for (const CModel::CExpressionValue& expression : model_->expressions)
+        if (InForm(static_cast<int>(expression.index)))
+            items += std::string(" ") + ModelParams(model_->modelType)[expression.index].name + "={" + expression.text + "}";
+    if (text.size() >= 2 && !items.empty()) {
+        if (text[text.size() - 2] == '(')
+            items.erase(0, 1);
+        text.insert(text.size() - 1, items);
+    }
+    return text;
+}
+
+bool CGridModel::WriteBack(CCTDoc& doc, int section, std::string* why)
+{
+    if (!model_)
+        return false;
+    CCirSection* owner = doc.circuit.GetSection(section);
+    const int page = localPage_ >= 0 ? localPage_ : doc.circuit.FindModelsPage(section);
+    CCirPage* target = owner ? owner->Page(page) : nullptr;
+    if (!target || !target->text) {
+        if (why)
+            *why = "The section has no text page for the model " + name_ + ".";
+        return false;
+    }
+    std::string& text = target->text->text;
+    const std::string statement = Statement();
+    bool replaced = false;
+    if (localPage_ >= 0)
+        for (const CLibraryItem& item : ScanLibraryText(text))
+            if (item.kind == LibraryItemKind::kModel && item.name == name_) {
+                // The statement's own line end stays.
+                size_t end = static_cast<size_t>(item.offset + item.length);
+                while (end > static_cast<size_t>(item.offset) && (text[end - 1] == '\n' || text[end - 1] == '\r'))
+                    --end;
+                text.replace(static_cast<size_t>(item.offset), end - static_cast<size_t>(item.offset), statement);
+                replaced = true;
+                break;
+            }
+    if (!replaced) {
+        if (!text.empty() && text.back() != '\n')
+            text += "\r\n";
+        text += statement;
+    }
+    target->text->lineCount = 0;
+    localPage_ = page;
+    file_.clear();
+    found_ = true;
+    protected_ = false;
+    edited_ = false;
+    doc.MarkChanged();
+    doc.Notify(CDocChange::Edited());
+    return true;
+}

@@ -1,0 +1,121 @@
+// The model of a part as the component parameters dialog shows it, without windows: the models a
+// part may name for its model type (those of the libraries its section reaches and those the
+// section's text pages define), one model loaded with a value text per parameter, the edits of
+// those texts, and the write-back of an edited model into the circuit's text as a .MODEL statement.
+//
+// Lookups go through a run object of their own: the document's run and its model lists stay as
+// they are until the next netlist generation reads the text again.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+class CCTDoc;
+struct CModel;
+
+// The models the section can reach for the model type: the models of the libraries its text pages
+// name with .LIB (with the libraries those name) and of the default library, and the models its
+// text pages in use define, whose statement's keyword (an AKO model's: its parent's) is the type's.
+// Names in upper case, sorted, each once.
+std::vector<std::string> ListSectionModels(CCTDoc& doc, int section, int type);
+
+// "NewModel%d" with the first n from 1 for which the section reaches no model of the type named
+// NEWMODEL<n>.
+std::string NewModelName(CCTDoc& doc, int section, int type);
+
+// An entry of the level menu: its text and the LEVEL it writes.
+struct CLevelEntry {
+    std::string text;
+    int level = 1;
+};
+// The level menu of a part whose model type is partType and which has pinCount pins: the op-amp's
+// three levels, else an entry for every model type of the family in type order ("Level %d:%s" with
+// the LEVEL that selects it and its display name, and the named levels of the diode, MOSFET and
+// GaAsFET), for a part of the type's thermal class; PNP levels for a 3-pin PNP part, the LPNP
+// levels for a 4-pin and the thermal LPNP for a 5-pin one.
+std::vector<CLevelEntry> LevelMenuEntries(int partType, int pinCount);
+
+// One model in the parameter grid: loaded by name, edited parameter by parameter, written back.
+class CGridModel {
+public:
+    CGridModel();
+    ~CGridModel();
+    CGridModel(const CGridModel&) = delete;
+    CGridModel& operator=(const CGridModel&) = delete;
+
+    // Loads the model of the name (any case) for the type as the section sees it: the circuit's own
+    // statement first, then the libraries. A name nobody defines gives a new model of the type with
+    // the type's defaults (Found() false). False, and an empty grid, for an empty name, a type
+    // without parameters, or a model that cannot be completed (an AKO model whose parent is
+    // missing, a card that does not read).
+    bool Load(CCTDoc& doc, int section, int type, const std::string& name);
+    void Clear();
+    bool Loaded() const { return model_ != nullptr; }
+    // The effective type (after LEVEL), -1 when nothing is loaded.
+    int Type() const;
+    const std::string& Name() const { return name_; }
+    int ParamCount() const;
+    std::string ParamName(int index) const;
+    // The parameter's value as the grid shows it (an expression in braces, "UNDEFINED" for none).
+    std::string Text(int index) const;
+    // Takes the text as the parameter's value: empty or "UNDEFINED" (any case) returns it to not
+    // given. "" on success; else why the text cannot be the value, and the model is unchanged.
+    std::string SetText(int index, const std::string& text);
+    // The LEVEL parameter of the grid's type; -1 when it has none.
+    int LevelIndex() const;
+    // What a text typed as LEVEL selects: the model type of the grid's family for that level (-1
+    // when it selects none: SetText then says why), and the message that refuses it for a part whose
+    // model type is partType when the two differ in the thermal class (0 when none): 14081 or 14082
+    // for the bipolar families, 14078 or 14079 (with MosfetLevelListText) for the MOSFETs.
+    struct CLevelChoice {
+        int type = -1;
+        int refusal = 0;
+    };
+    CLevelChoice LevelChoice(const std::string& text, int partType) const;
+    // The text that goes with a refusal of LevelChoice.
+    static std::string RefusalText(int refusal);
+    // A LEVEL that selects another type: the grid model becomes a model of that type with the type's
+    // defaults and the LEVEL text (the old parameters are lost); its name and where it stands stay.
+    // False (nothing changed) when the type cannot take the LEVEL text.
+    bool SwitchType(int type, const std::string& levelText);
+    // The forms of a switch model (RON and ROFF with VON and VOFF, or with VT and VH) and of a
+    // transmission line (lossless: its first four parameters; lossy: the rest). A loaded model takes
+    // the form its given parameters show; a model of another type has none.
+    enum class CForm { kNone, kSmoothTransition, kHysteresis, kIdeal, kLossy };
+    CForm Form() const { return form_; }
+    // Chooses the form (not for a model without forms): the parameters of the other form are left
+    // out of the statement. Counts as an edit.
+    void SetForm(CForm form);
+    // Whether the parameter belongs to the form chosen (every parameter of a model without forms).
+    bool InForm(int index) const;
+    // A parameter was changed since the load or the last write-back.
+    bool Edited() const { return edited_; }
+
+    // Some library or the circuit's text defines the model.
+    bool Found() const { return found_; }
+    // The statement stands on a text page of the circuit (the page index), else -1.
+    int LocalPage() const { return localPage_; }
+    // The library file of a model from a library; empty otherwise.
+    const std::string& LibraryFile() const { return file_; }
+    // The "Source:" line: "Source: Global library located at %s" for a library's model, else
+    // "Source: Local page '%s'" with the page that holds the statement or would take it (" is
+    // Protected" after a protected library's).
+    std::string SourceLine(const CCTDoc& doc, int section) const;
+    // The .MODEL statement of the model as it stands now.
+    std::string Statement() const;
+
+    // Writes the statement into the circuit's text: over the statement of the circuit's own where it
+    // stands, else at the end of the section's model page ("Models", else its text page). Marks the
+    // document changed. False with the reason when the section has no text page.
+    bool WriteBack(CCTDoc& doc, int section, std::string* why);
+
+private:
+    std::unique_ptr<CModel> model_;
+    std::string name_;
+    bool found_ = false;
+    bool edited_ = false;
+    bool protected_ = false;
+    int localPage_ = -1;
+    std::string file_;
+    CForm form_ = CForm::kNone;
+};

@@ -1,0 +1,287 @@
+// The model half of the component parameters dialog without its window: the models a part's
+// section reaches (its own text pages, the libraries they name, the default library), a model
+// loaded with a text per parameter from where it stands, the texts edited and refused, and the
+// statement written back over the circuit's own or onto the Models page.
+#include "app/part_model.h"
+#include "app/workspace.h"
+#include "circuit/circuit_doc.h"
+#include "components/comp_libraries.h"
+#include "models/library_path.h"
+#include "models/model_params.h"
+#include "models/model_types.h"
+#include "support/status_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <unistd.h>
+
+namespace part_model_test {
+
+namespace fs = std::filesystem;
+
+// The Models page of the circuit, line by line.
+const char* const kModelsPage[] = {
+    "* the circuit's own models",
+    ".LIB \"extra.lib\"",
+    ".MODEL QLOCAL NPN (BF=100 IS=1E-15",
+    "+ VAF=60)",
+    ".MODEL DLOCAL D (IS=1E-14)",
+    "* end",
+};
+
+class PartModel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The component library is found through the library folders: it is loaded before they
+        // are set to the test's own.
+        ASSERT_NE(FindCompDefByName("NPN"), nullptr);
+        dir_ = fs::temp_directory_path() / ("ondrix_part_model_" + std::to_string(::getpid()));
+        fs::create_directories(dir_ / "lib");
+        std::ofstream(dir_ / "lib" / "NOM.LIB") << "* the default library of the test\n"
+                                                   ".MODEL QLIBA NPN (BF=200 IS=2E-15)\n"
+                                                   ".MODEL QLIBB NPN (BF=50 VAF=40)\n"
+                                                   ".MODEL QLIBP PNP (BF=80)\n"
+                                                   ".MODEL QLIBAKO AKO:QLIBA NPN (BF=250)\n"
+                                                   ".MODEL MN NMOS (LEVEL=1 VTO=0.7 KP=100U)\n"
+                                                   ".MODEL SWH VSWITCH (RON=2 ROFF=1MEG VT=1 VH=0.5)\n"
+                                                   ".MODEL SWS VSWITCH (RON=3 VON=2 VOFF=1)\n";
+        std::ofstream(dir_ / "extra.lib") << ".MODEL QEXTRA NPN (BF=300)\n";
+        SetLibraryFolders({(dir_ / "lib").string()});
+        SetLibraryIndexFolder((dir_ / "inx").string());
+        path_ = (dir_ / "npn.cir").string();
+        std::ofstream file(path_);
+        file << "[Main]\nFileType=CIR\nVersion=11.01\nProgram=Ondrix\n\n"
+                "[Comp]\nName=NPN\nPx=200,80\n\n[Attr]\nON=16,-12,PART\nV=Q1\nStyle=8192\n\n"
+                "[Attr]\nON=16,-12,MODEL\nV=QLOCAL\nStyle=8192\n\n"
+                "[Section]\nIndex=0\nName=\"Main\"\nType=Main\nEnable=True\n\n"
+                "[Page]\nIndex=0\nSection=0\nPrint=True\nEnable=True\nName=Main\n\n"
+                "[Page]\nIndex=1\nSection=0\nType=Text\nPrint=True\nEnable=True\nName=Models\n\n"
+                "[Text Area]\nSection=0\nPage=1\n";
+        for (const char* line : kModelsPage)
+            file << "Text=" << line << "\n";
+        file.close();
+        int status = kStatusOk;
+        doc_.reset(Workspace().OpenCircuit(path_, &status));
+        ASSERT_NE(doc_, nullptr) << status;
+    }
+    void TearDown() override
+    {
+        doc_.reset();
+        ResetLibraryFolders();
+        SetLibraryIndexFolder("");
+        fs::remove_all(dir_);
+    }
+    std::string Page() const { return doc_->circuit.GetSection(0)->Page(1)->Text(); }
+    static int Param(int type, const char* name)
+    {
+        const int index = FindModelParameterExact(type, name);
+        EXPECT_GE(index, 0) << name;
+        return index;
+    }
+
+    fs::path dir_;
+    std::string path_;
+    std::unique_ptr<CCTDoc> doc_;
+};
+
+// The list of a type holds the section's own models, those of the library its text names and of
+// the default library (an AKO model by its parent's type), each once and sorted; other types stay
+// out.
+TEST_F(PartModel, TheListHoldsTheModelsOfTheTypeThatTheSectionReaches)
+{
+    EXPECT_EQ(ListSectionModels(*doc_, 0, kModelNpn),
+              (std::vector<std::string>{"QEXTRA", "QLIBA", "QLIBAKO", "QLIBB", "QLOCAL"}));
+    EXPECT_EQ(ListSectionModels(*doc_, 0, kModelPnp), (std::vector<std::string>{"QLIBP"}));
+    EXPECT_EQ(ListSectionModels(*doc_, 0, kModelDiode), (std::vector<std::string>{"DLOCAL"}));
+    EXPECT_EQ(ListSectionModels(*doc_, 0, kModelNmos), (std::vector<std::string>{"MN"}));
+}
+
+// Each model is shown with its values and where it stands; an AKO model takes its parent's values
+// under its own; a name nobody defines shows the type's defaults as a model still to be made.
+TEST_F(PartModel, AModelIsLoadedWithItsValuesAndItsSource)
+{
+    CGridModel grid;
+    const int bf = Param(kModelNpn, "BF");
+    const int is = Param(kModelNpn, "IS");
+    const int vaf = Param(kModelNpn, "VAF");
+    ASSERT_TRUE(grid.Load(*doc_, 0, kModelNpn, "qlocal"));
+    EXPECT_EQ(grid.Name(), "QLOCAL");
+    EXPECT_TRUE(grid.Found());
+    EXPECT_EQ(grid.LocalPage(), 1);
+    EXPECT_EQ(grid.Text(bf), "100");
+    EXPECT_EQ(grid.Text(vaf), "60");
+    EXPECT_EQ(grid.ParamName(bf), "BF");
+    EXPECT_EQ(grid.SourceLine(*doc_, 0), "Source: Local page 'Models'");
+
+    ASSERT_TRUE(grid.Load(*doc_, 0, kModelNpn, "QLIBAKO"));
+    EXPECT_EQ(grid.Text(bf), "250");
+    EXPECT_EQ(grid.Text(is), "2E-015");
+    EXPECT_EQ(grid.LocalPage(), -1);
+    EXPECT_EQ(fs::path(grid.LibraryFile()).filename(), "NOM.LIB");
+    EXPECT_EQ(grid.SourceLine(*doc_, 0), "Source: Global library located at " + grid.LibraryFile());
+
+    ASSERT_TRUE(grid.Load(*doc_, 0, kModelNpn, "QEXTRA"));
+    EXPECT_EQ(grid.Text(bf), "300");
+
+    ASSERT_TRUE(grid.Load(*doc_, 0, kModelNpn, "NOSUCH"));
+    EXPECT_FALSE(grid.Found());
+    EXPECT_EQ(grid.Text(bf), "100");   // the NPN's default BF
+    EXPECT_EQ(grid.SourceLine(*doc_, 0), "Source: Local page 'Models'");
+
+    EXPECT_FALSE(grid.Load(*doc_, 0, kModelNpn, "  "));
+    EXPECT_FALSE(grid.Loaded());
+    EXPECT_EQ(grid.ParamCount(), 0);
+}
+
+// A text that does not read as the parameter's value is refused with why and changes nothing;
+// "UNDEFINED" or an empty text gives the parameter back to its default (VAF's is 0, no Early
+// effect), which the statement leaves out.
+TEST_F(PartModel, AParameterTextIsTakenOrRefusedWithItsReason)
+{
+    CGridModel grid;
+    ASSERT_TRUE(grid.Load(*doc_, 0, kModelNpn, "QLOCAL"));
+    const int bf = Param(kModelNpn, "BF");
+    const int vaf = Param(kModelNpn, "VAF");
+    const struct {
+        const char* text;
+        const char* why;   // part of the reason
+    } refused[] = {{"abc", "BF"}, {"1e999", "BF"}};
+    for (const auto& c : refused) {
+        const std::string why = grid.SetText(bf, c.text);
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.text << ": " << why;
+        EXPECT_EQ(grid.Text(bf), "100") << c.text;
+        EXPECT_FALSE(grid.Edited()) << c.text;
+    }
+    EXPECT_EQ(grid.SetText(bf, " 120 "), "");
+    EXPECT_EQ(grid.Text(bf), "120");
+    EXPECT_TRUE(grid.Edited());
+    EXPECT_EQ(grid.SetText(vaf, "undefined"), "");
+    EXPECT_EQ(grid.Text(vaf), "0");
+    EXPECT_EQ(grid.Statement(), ".MODEL QLOCAL NPN (IS=1E-015 BF=120)");
+}
+
+// The circuit's own statement is written over where it stood, continuation line and all, and the
+// rest of the page stays as it was; a library model, once edited, goes to the end of the Models
+// page and is the circuit's own from then on.
+TEST_F(PartModel, AnEditedModelIsWrittenIntoTheCircuitsText)
+{
+    CGridModel grid;
+    ASSERT_TRUE(grid.Load(*doc_, 0, kModelNpn, "QLOCAL"));
+    ASSERT_EQ(grid.SetText(Param(kModelNpn, "BF"), "150"), "");
+    std::string why;
+    ASSERT_TRUE(grid.WriteBack(*doc_, 0, &why)) << why;
+    EXPECT_TRUE(doc_->changed);
+    EXPECT_EQ(Page(), "* the circuit's own models\r\n.LIB \"extra.lib\"\r\n"
+                      ".MODEL QLOCAL NPN (IS=1E-015 BF=150 VAF=60)\r\n"
+                      ".MODEL DLOCAL D (IS=1E-14)\r\n* end");
+
+    ASSERT_TRUE(grid.Load(*doc_, 0, kModelNpn, "QLIBB"));
+    ASSERT_EQ(grid.SetText(Param(kModelNpn, "VAF"), "45"), "");
+    ASSERT_TRUE(grid.WriteBack(*doc_, 0, &why)) << why;
+    EXPECT_EQ(Page().substr(Page().rfind("\r\n") + 2), ".MODEL QLIBB NPN (BF=50 VAF=45)");
+    ASSERT_TRUE(grid.Load(*doc_, 0, kModelNpn, "QLIBB"));
+    EXPECT_EQ(grid.LocalPage(), 1);
+    EXPECT_EQ(grid.Text(Param(kModelNpn, "VAF")), "45");
+
+    // A new name: "NewModel1" while no NEWMODEL1 exists, then the next one.
+    EXPECT_EQ(NewModelName(*doc_, 0, kModelNpn), "NewModel1");
+    ASSERT_TRUE(grid.Load(*doc_, 0, kModelNpn, "NewModel1"));
+    EXPECT_FALSE(grid.Found());
+    ASSERT_TRUE(grid.WriteBack(*doc_, 0, &why)) << why;
+    EXPECT_NE(Page().find(".MODEL NEWMODEL1 NPN ()"), std::string::npos) << Page();
+    EXPECT_EQ(NewModelName(*doc_, 0, kModelNpn), "NewModel2");
+}
+
+// LEVEL typed into an NMOS model: 8 selects the BSIM3 type, which the grid then shows with its
+// defaults and LEVEL 8; UNDEFINED counts as level 1 and keeps the type. A thermal LEVEL on a part
+// that is not thermal is refused with 14082's text.
+TEST_F(PartModel, ALevelThatSelectsAnotherTypeSwitchesTheGridToThatType)
+{
+    CGridModel grid;
+    ASSERT_TRUE(grid.Load(*doc_, 0, kModelNmos, "MN"));
+    const int level = grid.LevelIndex();
+    ASSERT_GE(level, 0);
+    EXPECT_EQ(grid.Text(level), "1");
+    const CGridModel::CLevelChoice bsim3 = grid.LevelChoice("8", kModelNmos);
+    EXPECT_EQ(bsim3.type, kModelBsim3N);
+    EXPECT_EQ(bsim3.refusal, 0);
+    EXPECT_EQ(grid.LevelChoice("UNDEFINED", kModelNmos).type, grid.Type());
+    EXPECT_EQ(grid.LevelChoice("abc", kModelNmos).type, -1);
+    ASSERT_TRUE(grid.SwitchType(bsim3.type, "8"));
+    EXPECT_EQ(grid.Type(), kModelBsim3N);
+    EXPECT_EQ(grid.Name(), "MN");
+    EXPECT_EQ(grid.Text(grid.LevelIndex()), "8");
+    EXPECT_TRUE(grid.Edited());
+    EXPECT_EQ(grid.Statement().rfind(".MODEL MN NMOS (LEVEL=8", 0), 0u) << grid.Statement();
+
+    ASSERT_TRUE(grid.Load(*doc_, 0, kModelNpn, "QLOCAL"));
+    const CGridModel::CLevelChoice thermal = grid.LevelChoice("21", kModelNpn);
+    EXPECT_GE(thermal.type, 0);
+    EXPECT_EQ(thermal.refusal, 14082);
+    EXPECT_EQ(CGridModel::RefusalText(thermal.refusal),
+              "LEVEL must be 1, 2 or 500.\nNon-Thermal definitions can not use a Thermal model.");
+    EXPECT_EQ(grid.LevelChoice("1", kModelNpn).refusal, 0);
+}
+
+// A switch model shows the form its parameters give (VT and VH: hysteresis); edited, it keeps that
+// form's parameters and writes none of the other; the other form chosen drops the first one's.
+TEST_F(PartModel, ASwitchModelKeepsTheFormItsParametersGive)
+{
+    CGridModel grid;
+    ASSERT_TRUE(grid.Load(*doc_, 0, kModelVSwitch, "SWH"));
+    EXPECT_EQ(grid.Form(), CGridModel::CForm::kHysteresis);
+    EXPECT_FALSE(grid.InForm(Param(kModelVSwitch, "VON")));
+    EXPECT_TRUE(grid.InForm(Param(kModelVSwitch, "VT")));
+    EXPECT_TRUE(grid.InForm(Param(kModelVSwitch, "RON")));
+    ASSERT_EQ(grid.SetText(Param(kModelVSwitch, "RON"), "5"), "");
+    EXPECT_EQ(grid.Statement(), ".MODEL SWH VSWITCH (RON=5 ROFF=1E+006 VT=1 VH=0.5)");
+    grid.SetForm(CGridModel::CForm::kSmoothTransition);
+    EXPECT_EQ(grid.Statement(), ".MODEL SWH VSWITCH (RON=5 ROFF=1E+006)");
+    grid.SetForm(CGridModel::CForm::kLossy);   // not a switch's form
+    EXPECT_EQ(grid.Form(), CGridModel::CForm::kSmoothTransition);
+
+    ASSERT_TRUE(grid.Load(*doc_, 0, kModelVSwitch, "SWS"));
+    EXPECT_EQ(grid.Form(), CGridModel::CForm::kSmoothTransition);
+    ASSERT_TRUE(grid.Load(*doc_, 0, kModelNpn, "QLOCAL"));
+    EXPECT_EQ(grid.Form(), CGridModel::CForm::kNone);
+    EXPECT_TRUE(grid.InForm(Param(kModelNpn, "VAF")));
+}
+
+// The level menu: the op-amp's three levels; the MOSFET's named levels and the BSIM3 entry with the
+// LEVEL that selects it; a 3-pin PNP part the PNP levels, a 4-pin one the lateral PNP's instead.
+TEST(PartModelLevels, TheLevelMenuOffersTheLevelsOfTheFamilyForThePart)
+{
+    const std::vector<CLevelEntry> opamp = LevelMenuEntries(kModelOpamp, 5);
+    ASSERT_EQ(opamp.size(), 3u);
+    EXPECT_EQ(opamp[2].text, "Level 3:Boyle model");
+    EXPECT_EQ(opamp[2].level, 3);
+
+    const std::vector<CLevelEntry> nmos = LevelMenuEntries(kModelNmos, 4);
+    ASSERT_GE(nmos.size(), 4u);
+    EXPECT_EQ(nmos[0].text, "Level 1:Schichman-Hodges NMOS");
+    const std::string bsim3 = std::string("Level 8:") + ModelTypeTable[kModelBsim3N].displayName;
+    const auto found = std::find_if(nmos.begin(), nmos.end(), [&](const CLevelEntry& e) { return e.text == bsim3; });
+    ASSERT_NE(found, nmos.end()) << bsim3;
+    EXPECT_EQ(found->level, 8);
+    EXPECT_EQ(std::count_if(nmos.begin(), nmos.end(), [](const CLevelEntry& e) { return e.text.find("PMOS") != std::string::npos; }), 0);
+
+    auto names = [](const std::vector<CLevelEntry>& entries) {
+        std::string all;
+        for (const CLevelEntry& e : entries)
+            all += e.text + ";";
+        return all;
+    };
+    const std::string lpnp = ModelTypeTable[kModelLpnp].displayName;
+    const std::string pnp = ModelTypeTable[kModelPnp].displayName;
+    EXPECT_NE(names(LevelMenuEntries(kModelPnp, 3)).find("Level 1:" + pnp + ";"), std::string::npos);
+    EXPECT_EQ(names(LevelMenuEntries(kModelPnp, 3)).find("Level 1:" + lpnp + ";"), std::string::npos);
+    EXPECT_NE(names(LevelMenuEntries(kModelPnp, 4)).find("Level 1:" + lpnp + ";"), std::string::npos);
+    EXPECT_EQ(names(LevelMenuEntries(kModelPnp, 4)).find("Level 1:" + pnp + ";"), std::string::npos);
+}
+
+} // namespace part_model_test
