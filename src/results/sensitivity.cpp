@@ -76,6 +76,7 @@ bool ComputeSensitivities(CThread& run, std::vector<CSensitivityOutput>& results
     const CLinearisedPoint point(run);
     if (!point.Ready() || !run.realSolution) {
         results.clear();
+        *status = ReportAtStatement(run, run.sensitivityStatements.front(), kMsgLinearNotSolved, ".SENS");
         return false;
     }
     const std::vector<double> solution(run.realSolution, run.realSolution + run.engine.setUp.matrixSize + 1);
@@ -86,8 +87,10 @@ bool ComputeSensitivities(CThread& run, std::vector<CSensitivityOutput>& results
             results[k].rows.push_back({name, value, CLinearisedPoint::Output(forms[k], dx)});
     };
     const bool solved = ForEachParameter(run, point, addRows);
-    if (!solved)
+    if (!solved) {
         results.clear();
+        *status = ReportAtStatement(run, run.sensitivityStatements.front(), kMsgLinearNotSolved, ".SENS");
+    }
     return solved;
 }
 

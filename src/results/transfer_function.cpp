@@ -36,8 +36,10 @@ bool ComputeTransferFunction(CThread& run, CTransferFunction& result, int* statu
     std::vector<double> xIn;
     const bool solved = input->voltage ? point.SolveUnitRow(input->branch, xIn)
                                        : point.SolveInjection(input->n2, input->n1, 1.0, xIn);
-    if (!solved)
+    if (!solved) {
+        *status = ReportAtStatement(run, run.tfStatement, kMsgLinearNotSolved, ".TF");
         return false;
+    }
     const bool known = form.kind != COutputForm::kOther;
     result.gain = known ? LinearisedNumber(CLinearisedPoint::Output(form, xIn)) : "NA";
     if (input->voltage) {

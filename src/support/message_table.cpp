@@ -886,6 +886,7 @@ constexpr MessageRow kMessageTable[] = {
     {31761, "%EThe .SENS output '%s' is none of V(node), V(node,node) and I(voltage source): its sensitivities cannot be computed."},
     {31762, "%EThe .SENS statement names no output: it takes one or more output expressions, .SENS V(OUT)."},
     {31763, "%EThe %s statement needs the circuit's DC operating point, which a transient from initial conditions (UIC) does not compute."},
+    {31764, "%EThe %s statement cannot be computed: the circuit's matrix at its operating point cannot be solved."},
 };
 
 constexpr bool IdsAscendUnique()

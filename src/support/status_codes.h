@@ -336,6 +336,7 @@ constexpr int kMsgLinearOutputNoNode = 31760;    // "%EThe %s output '%s' names 
 constexpr int kMsgSensOutputForm = 31761;        // "%EThe .SENS output '%s' is none of V(node), ..."
 constexpr int kMsgSensWithoutOutput = 31762;     // "%EThe .SENS statement names no output: ..."
 constexpr int kMsgLinearNeedsOperatingPoint = 31763;   // "%EThe %s statement needs the DC operating point ..."
+constexpr int kMsgLinearNotSolved = 31764;      // "%EThe %s statement cannot be computed: the ... matrix ..."
 constexpr int kMsgMonteCarloSymbolNotVaried = 31703;   // "%EThe Monte Carlo cases vary ... '%s' cannot be run yet."
 // The worst case of the operating point (analysis/worst_case.h).
 constexpr int kMsgWcNoToleranced = 16958;     // "%EMust have at least one component with initial LOT ..."
