@@ -15,6 +15,7 @@
 #include "support/date_time_text.h"
 #include "netlist/define_table.h"
 #include "netlist/run_object.h"
+#include "results/distortion_compare.h"
 #include "plots/g2d_doc.h"
 #include "cirdata/source_origin.h"
 #include "platform/file_names.h"
@@ -1627,10 +1628,11 @@ void CBatchRun::RunOne(const std::string& path, int analysis, const BatchWcCheck
     const std::string name = FileNameOf(path);
     for (const std::string& miss : misses)
         Print("%-*s%s\n", std::max(nameWidth_, static_cast<int>(name.size()) + 3), name.c_str(), miss.c_str());
+    const bool mismatch = WritePerformanceOutputs(path, analysis, result);
     // A run that reported an error failed even when it went to its end (an output it could not
     // write, a definition it dropped).
     if ((result.status != 0 && result.status != kStatusStoppedByUser) || errorMessages_ > errorsBefore ||
-        !misses.empty())
+        !misses.empty() || mismatch)
         ++runsWithErrors;
     if (result.difaDifference)
         ++runsWithDifaErrors;
@@ -1649,6 +1651,23 @@ void CBatchRun::RunOne(const std::string& path, int analysis, const BatchWcCheck
     totals_.ioMs += result.ioMs;
     totals_.truncationMs += result.truncationMs;
     CheckEscape();
+}
+
+bool CBatchRun::WritePerformanceOutputs(const std::string& path, int analysis, const BatchRunResult& result)
+{
+    if (!line_.performance ||
+        (analysis != kAnalysisHarmonicDistortion && analysis != kAnalysisIntermodulation))
+        return false;
+    bool mismatch = false;
+    for (const BatchRunResult::DistortionOutput& output : result.distortionOutputs) {
+        std::string differences;
+        if (CompareNumericOutputFiles(FileNameOf(path), output.path, output.path + ".Perf", output.labels,
+                                      line_.performanceTolerance, differences))
+            mismatch = true;
+        if (!differences.empty())
+            Print("%s", differences.c_str());
+    }
+    return mismatch;
 }
 
 void CBatchRun::WriteRunLine(const std::string& path, int analysis, const BatchRunResult& result)

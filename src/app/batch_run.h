@@ -159,6 +159,13 @@ struct BatchRunResult {
     bool difaDifference = false;       // a compared value differed
     bool stoppedByUser = false;        // Esc during the run
     std::vector<std::string> outputFiles;  // report and numeric-output files the run wrote
+    // The distortion numeric outputs of a harmonic or intermodulation run, each with the column
+    // names of its kind, for the line's "/PERFORMANCE" check.
+    struct DistortionOutput {
+        std::string path;
+        std::vector<std::string> labels;
+    };
+    std::vector<DistortionOutput> distortionOutputs;
     unsigned nodes = 0;
     uint64_t iterations = 0;
     unsigned long rejected = 0;
@@ -314,6 +321,10 @@ private:
     // written into the report); its report line.
     void RunOne(const std::string& path, int analysis, const BatchWcCheck* check = nullptr);
     void WriteRunLine(const std::string& path, int analysis, const BatchRunResult& result);
+    // With "/PERFORMANCE" on the line, a distortion run's numeric outputs are compared with their
+    // ".Perf" references at the line's "/TOL"; the differences go into the report. True when one
+    // did not match.
+    bool WritePerformanceOutputs(const std::string& path, int analysis, const BatchRunResult& result);
     void ParseOutputRequests(std::string& line, const char* name, int kind);
     void ParseDefineSwitches(std::string& line, bool runPass);
     void ParseNofSwitch(std::string& line);

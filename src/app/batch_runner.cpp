@@ -24,7 +24,9 @@
 #include "plots/limits_data.h"
 #include "plots/plot_default_records.h"
 #include "plots/run_dispatch.h"
+#include "results/intermod_output.h"
 #include "results/numeric_output.h"
+#include "circuit/output_file_name.h"
 #include "support/status_codes.h"
 #include "support/value_text.h"
 #include "support/text_file.h"
@@ -149,6 +151,18 @@ BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
         std::error_code error;
         if (!numericOutput.empty() && std::filesystem::exists(numericOutput, error))
             result.outputFiles.push_back(numericOutput);
+        if (kind == kAnalysisHarmonic || kind == kAnalysisIntermodulation) {
+            const std::string tables = FindCircuitFileName(analysis->circuitDocument, kind, "WNO", false);
+            if (std::filesystem::exists(tables, error)) {
+                const CDistortionOutput& output = analysis->distortionOutput;
+                const std::vector<uint32_t> curves(std::begin(kIntermodDefaultCurves), std::end(kIntermodDefaultCurves));
+                std::vector<std::string> labels;
+                for (const CMeasureColumn& column : kind == kAnalysisHarmonic ? HarmonicColumns(output, false)
+                                                                              : IntermodColumns(output, curves, false))
+                    labels.push_back(ColumnName(column.label));
+                result.distortionOutputs.push_back({tables, std::move(labels)});
+            }
+        }
     }
     if (const CThread* run = started ? circuit_->GetThread() : nullptr) {
         result.nodes = static_cast<unsigned>(run->analogNodeTotal);

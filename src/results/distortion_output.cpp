@@ -147,13 +147,26 @@ std::string SlotLabel(const CDistortionOutput& output, int slot)
                               &output.scaleUnits[static_cast<size_t>(slot)]);
 }
 
-std::string FormatDistortionTables(const CDistortionOutput& output, const std::vector<CDistortionTable>& tables,
-                                   char separator)
+std::vector<CMeasureColumn> HarmonicColumns(const CDistortionOutput& output, bool selectedOnly)
 {
     std::vector<CMeasureColumn> columns;
     for (const int slot : output.order)
-        if (slot >= 0 && slot < output.GetMeasureCount() && output.selected[static_cast<size_t>(slot)])
+        if (slot >= 0 && slot < output.GetMeasureCount() &&
+            (!selectedOnly || output.selected[static_cast<size_t>(slot)]))
             columns.push_back({slot, output.slots[static_cast<size_t>(slot)], SlotLabel(output, slot), false});
+    return columns;
+}
+
+std::string ColumnName(const std::string& label)
+{
+    const size_t open = label.rfind('(');
+    return Unblanked(open == std::string::npos ? label : label.substr(0, open));
+}
+
+std::string FormatDistortionTables(const CDistortionOutput& output, const std::vector<CDistortionTable>& tables,
+                                   char separator)
+{
+    const std::vector<CMeasureColumn> columns = HarmonicColumns(output, true);
     std::vector<CMeasureTable> texts;
     for (const CDistortionTable& table : tables)
         texts.push_back({table.header, table.rows.size()});
@@ -175,7 +188,7 @@ std::string FormatMeasureTables(const CDistortionOutput& output, const std::vect
     for (const CMeasureColumn& column : columns) {
         const std::string& label = column.label;
         const size_t open = label.rfind('(');
-        names.push_back(Unblanked(open == std::string::npos ? label : label.substr(0, open)));
+        names.push_back(ColumnName(label));
         units.push_back(Unblanked(open == std::string::npos ? std::string() : label.substr(open)));
     }
     // The cells of every table, and the width of each column over all tables.

@@ -92,5 +92,10 @@ struct CDistortionTable {
 // settings ask.
 std::string FormatDistortionTables(const CDistortionOutput& output, const std::vector<CDistortionTable>& tables,
                                    char separator);
+// The harmonic columns in output order: the selected ones, or with selectedOnly false every slot.
+std::vector<CMeasureColumn> HarmonicColumns(const CDistortionOutput& output, bool selectedOnly);
+// The name a column's label gives its column in the tables: the text before its unit's "(",
+// blanks removed ("THD V" of "THD V (%V/V)" is "THDV").
+std::string ColumnName(const std::string& label);
 // The column label (form 0 with the slot's scale texts) of a slot.
 std::string SlotLabel(const CDistortionOutput& output, int slot);

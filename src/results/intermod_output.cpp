@@ -96,15 +96,14 @@ CDistortionSlot ResolvedIntermodSlot(const CDistortionOutput& output, int slot, 
     return {(curves[static_cast<size_t>(curve)] & ~kUnitBits) | (s.flags & kUnitBits), curve};
 }
 
-std::string FormatIntermodTables(CDistortionOutput& output, const std::vector<uint32_t>& curves,
-                                 const std::vector<CIntermodTable>& tables, char separator)
+std::vector<CMeasureColumn> IntermodColumns(const CDistortionOutput& output, const std::vector<uint32_t>& curves,
+                                            bool selectedOnly)
 {
-    ValidateDistortionSelection(output, IntermodMeasureCount(output, curves, false));
     const int n = IntermodMeasureCount(output, curves, true);
     std::vector<CMeasureColumn> columns;
     for (int position = 0; position < n && position < static_cast<int>(output.order.size()); ++position) {
         const int slot = output.order[static_cast<size_t>(position)];
-        if (slot < 0 || slot >= n || !output.selected[static_cast<size_t>(slot)])
+        if (slot < 0 || slot >= n || (selectedOnly && !output.selected[static_cast<size_t>(slot)]))
             continue;
         const CDistortionSlot measure = ResolvedIntermodSlot(output, slot, curves);
         // A dBm column of a voltage curve is not printed.
@@ -119,6 +118,14 @@ std::string FormatIntermodTables(CDistortionOutput& output, const std::vector<ui
             label = "F2" + label.substr(1);
         columns.push_back({slot, measure, label, curve});
     }
+    return columns;
+}
+
+std::string FormatIntermodTables(CDistortionOutput& output, const std::vector<uint32_t>& curves,
+                                 const std::vector<CIntermodTable>& tables, char separator)
+{
+    ValidateDistortionSelection(output, IntermodMeasureCount(output, curves, false));
+    const std::vector<CMeasureColumn> columns = IntermodColumns(output, curves, true);
     std::string notes;
     for (const CMeasureColumn& column : columns) {
         if (IsBasicMeasure(column.measure.flags))

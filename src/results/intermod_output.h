@@ -26,6 +26,11 @@ int IntermodMeasureCount(const CDistortionOutput& output, const std::vector<uint
 // The measure of a slot: a curve slot takes its curve's word with the slot's unit.
 CDistortionSlot ResolvedIntermodSlot(const CDistortionOutput& output, int slot, const std::vector<uint32_t>& curves);
 
+// The columns of the tables in output order: the selected slots in use, or with selectedOnly false
+// every one of them (a dBm column of a voltage curve is never one).
+std::vector<CMeasureColumn> IntermodColumns(const CDistortionOutput& output, const std::vector<uint32_t>& curves,
+                                            bool selectedOnly);
+
 struct CIntermodTable {
     std::string head;   // " R1=2K": the values of the user's stepped quantities in the case
     std::vector<const CIntermodBranch*> rows;
