@@ -13,9 +13,12 @@
 
 namespace find_model_param_dialog {
 
-// Kept for the whole run of the program, never saved.
-QString g_searchText;
-bool g_beginningOfLine = true;
+// The last search, kept for the whole run of the program, never saved.
+struct CLastSearch {
+    QString text;
+    bool beginningOfLine = true;
+};
+CLastSearch g_lastSearch;
 
 } // namespace find_model_param_dialog
 
@@ -55,9 +58,9 @@ void CFindModelParameterDlg::OnInitDialog()
     list_->setColumnWidth(0, width / 4);
     list_->setColumnWidth(1, width - width / 4 - style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     text_->blockSignals(true);
-    text_->setText(g_searchText);
+    text_->setText(g_lastSearch.text);
     text_->blockSignals(false);
-    beginning_->setChecked(g_beginningOfLine);
+    beginning_->setChecked(g_lastSearch.beginningOfLine);
     text_->selectAll();
     text_->setFocus();
     Refill();
@@ -66,10 +69,10 @@ void CFindModelParameterDlg::OnInitDialog()
 
 void CFindModelParameterDlg::Refill()
 {
-    g_searchText = text_->text();
-    g_beginningOfLine = beginning_->isChecked();
+    g_lastSearch.text = text_->text();
+    g_lastSearch.beginningOfLine = beginning_->isChecked();
     list_->clear();
-    for (const CFoundModelParam& param : FindModelParams(type_, g_searchText.toStdString(), g_beginningOfLine)) {
+    for (const CFoundModelParam& param : FindModelParams(type_, g_lastSearch.text.toStdString(), g_lastSearch.beginningOfLine)) {
         auto* row = new QTreeWidgetItem(
             list_, QStringList{QString::fromStdString(param.name), QString::fromStdString(param.description)});
         row->setData(0, Qt::UserRole, param.index);
