@@ -165,4 +165,23 @@ TEST_F(RenameComponentsTest, CancelRenamesNothingAndKeepsTheOrderConfirmedLast)
     EXPECT_EQ(FileNow(), before);
 }
 
+// With an analysis open on the RC circuit the command is not offered, even with the schematic
+// window in front, and choosing it anyway opens no dialog and renames nothing.
+TEST_F(RenameComponentsTest, AnOpenAnalysisTakesTheCommandAway)
+{
+    OpenLimits(Fixture("schem_rc.cir"));
+    window_ = dynamic_cast<CCirFrame*>(frame_->TopCircuitFrame());
+    ASSERT_NE(window_, nullptr);
+    ASSERT_EQ(PartOf("1K"), "R1");
+    frame_->MdiArea().setActiveSubWindow(window_);
+    QApplication::processEvents();
+    frame_->UpdateCommandStates();
+    EXPECT_FALSE(frame_->CommandAction(kCmdRenameComponents)->isEnabled());
+    CModalAnswer<CRenameComponentDlg> answerer([](CRenameComponentDlg& dialog) { dialog.reject(); });
+    EXPECT_FALSE(frame_->OnCommand(kCmdRenameComponents));
+    QApplication::processEvents();
+    EXPECT_FALSE(answerer.Answered());
+    EXPECT_EQ(PartOf("1K"), "R1");
+}
+
 } // namespace rename_components_dialog_test
