@@ -13,6 +13,7 @@
 #include "support/number_text.h"
 #include "support/source_files.h"
 #include "support/status_codes.h"
+#include "support/text_scan.h"
 #include "support/text_copy.h"
 #include "support/wait_dialog.h"
 
@@ -497,4 +498,19 @@ bool CGridModel::WriteBack(CCTDoc& doc, int section, std::string* why)
     doc.MarkChanged();
     doc.Notify(CDocChange::Edited());
     return true;
+}
+
+std::vector<CFoundModelParam> FindModelParams(int type, const std::string& text, bool beginning)
+{
+    std::vector<CFoundModelParam> found;
+    const auto matches = [&](const char* tested) {
+        return tested && (beginning || *tested) && MatchName(tested, text.c_str(), beginning);
+    };
+    const std::span<ModelParamRecord> params = ModelParams(type);
+    for (size_t index = 0; index < params.size(); ++index) {
+        const ModelParamRecord& param = params[index];
+        if (matches(param.name) || matches(param.help))
+            found.push_back({static_cast<int>(index), param.name ? param.name : "", param.help ? param.help : ""});
+    }
+    return found;
 }

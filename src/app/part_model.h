@@ -35,6 +35,19 @@ struct CLevelEntry {
 // levels for a 4-pin and the thermal LPNP for a 5-pin one.
 std::vector<CLevelEntry> LevelMenuEntries(int partType, int pinCount);
 
+// A parameter of a model type that a search finds: its index in the type's parameter records, its
+// name and its description.
+struct CFoundModelParam {
+    int index = -1;
+    std::string name;
+    std::string description;
+};
+// The parameters of the model type, in table order, whose name, or else whose description, the
+// search text matches (MatchName, case ignored): with beginning, the text matches from the start
+// ('?' any one character, '*' the rest; an empty text matches all); without, the text occurs
+// anywhere (an empty description never matches).
+std::vector<CFoundModelParam> FindModelParams(int type, const std::string& text, bool beginning);
+
 // One model in the parameter grid: loaded by name, edited parameter by parameter, written back.
 class CGridModel {
 public:

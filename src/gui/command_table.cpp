@@ -54,6 +54,8 @@ const CMainCommandRow kMainCommands[] = {
      MainAction::kObjectCommand, false},
     {kCmdChangeFont, "&Edit", "Change/&Font...", "Changes the font of the selected objects.", MainAction::kObjectCommand,
      false},
+    {kCmdRenameComponents, "&Edit", "Change/&Rename Components...",
+     "Renames the components of the circuit in the order chosen.", MainAction::kRenameComponents, false},
     {kCmdNextObject, "&Edit", "Next Object", "Selects the next object of the window instead of the selected one.",
      MainAction::kObjectCommand, false},
     {kCmdCopyWindowBitmap, "&Edit", "-Copy the Visible Portion of Window in BMP Format",

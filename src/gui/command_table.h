@@ -71,6 +71,7 @@ enum class MainAction {
     kTextFind,       // Find, Repeat Last Find and Replace in the active text window (gui/text_find_dialog.h)
     kDemo,           // a demonstration of Help > Demos (gui/demo_player_window.h)
     kSchematicTurn,  // Rotate, Flip X and Flip Y of the selection of the active schematic page
+    kRenameComponents, // Rename Components of the active schematic window's circuit (gui/rename_components_dialog.h)
 };
 
 struct CMainCommandRow {
@@ -141,6 +142,7 @@ constexpr int kCmdAlignTop = 12192;
 constexpr int kCmdAlignBottom = 12193;
 constexpr int kCmdChangeColor = 17450;
 constexpr int kCmdChangeFont = 17452;
+constexpr int kCmdRenameComponents = 17454;
 constexpr int kCmdNextObject = 17621;
 constexpr int kCmdEditObject = 17654;   // Enter: no menu item
 constexpr int kCmdCopyWindowBitmap = 17206;

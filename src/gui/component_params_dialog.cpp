@@ -4,6 +4,7 @@
 #include "app/window_settings.h"
 #include "circuit/circuit_doc.h"
 #include "components/comp_def.h"
+#include "gui/find_model_param_dialog.h"
 #include "gui/page_view.h"
 #include "gui/zoom_edit_dialog.h"
 #include "support/message_dialog.h"
@@ -94,8 +95,9 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing
     auto* add = ParamButton(this, kParamsAdd, "&Add");
     auto* remove = ParamButton(this, kParamsDelete, "&Delete");
     newModel_ = ParamButton(this, kParamsNewModel, "New");
+    findParam_ = ParamButton(this, kParamsFindParam, "Find...");
     enabled_ = ParamNamed(new QCheckBox("Enabled", this), kParamsEnabled);
-    for (QWidget* widget : std::initializer_list<QWidget*>{ok, cancel, add, remove, newModel_, enabled_})
+    for (QWidget* widget : std::initializer_list<QWidget*>{ok, cancel, add, remove, newModel_, findParam_, enabled_})
         side->addWidget(widget);
     auto* steps = new QGridLayout;
     const std::pair<int, const char*> stepButtons[] = {
@@ -175,6 +177,7 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing
             FillAttrList(true);
         });
     connect(newModel_, &QPushButton::clicked, this, [this] { OnNewModel(); });
+    connect(findParam_, &QPushButton::clicked, this, [this] { OnFindParam(); });
     connect(add, &QPushButton::clicked, this, [this] { OnAddAttr(); });
     connect(remove, &QPushButton::clicked, this, [this] { OnDeleteAttr(); });
     connect(enabled_, &QCheckBox::clicked, this, [this](bool on) { params_->SetEnabled(on); });
@@ -507,6 +510,7 @@ void CGetParametersDlg::SetupModel()
     const bool hasModel = params_->ModelType() >= 0;
     modelArea_->setVisible(hasModel);
     newModel_->setVisible(hasModel);
+    findParam_->setVisible(hasModel);
     modelChosen_ = false;
     grid_->Clear();
     if (!hasModel) {
@@ -743,12 +747,27 @@ void CGetParametersDlg::OnLevelMenu()
     menu->popup(levelButton_->mapToGlobal(levelButton_->rect().bottomLeft()));
 }
 
+void CGetParametersDlg::OnFindParam()
+{
+    if (!grid_->Loaded())
+        return;
+    CFindModelParameterDlg find(this, grid_->Type());
+    if (find.DoModal() != kIdOk || find.Result() < 0)
+        return;
+    const int cell = ShowParamInGrid(grid_->ParamName(find.Result()));
+    if (cell < 0)
+        return;
+    gridEdits_[cell]->setFocus();
+    gridEdits_[cell]->selectAll();
+}
+
 void CGetParametersDlg::UpdateModelControls()
 {
     const bool modelRow = params_->ModelAttrIndex() >= 0 && SelectedRow() == params_->ModelAttrIndex();
     models_->setEnabled(modelRow);
     newModel_->setEnabled(modelRow);
     levelButton_->setEnabled(grid_->Loaded());
+    findParam_->setEnabled(grid_->Loaded());
     // The edits of the parameters of the form not chosen are disabled.
     for (int cell = 0; cell < kParamsGridCells; ++cell)
         gridEdits_[cell]->setEnabled(grid_->Loaded() && grid_->InForm(firstParam_ + cell));

@@ -61,6 +61,7 @@ constexpr int kParamsDefineText = 3031;
 constexpr int kParamsModelList = 3007;
 constexpr int kParamsSourceLine = 3015;
 constexpr int kParamsNewModel = 1226;
+constexpr int kParamsFindParam = 1378;
 constexpr int kParamsGridScroll = 3020;
 constexpr int kParamsLevelMenu = 999;
 // The level menu's commands.
@@ -145,6 +146,9 @@ private:
     void ShowGrid();
     void OnModelSelChange();
     void OnNewModel();
+    // "Find...": the Find Model Parameter dialog for the grid's type; the parameter chosen is shown
+    // in the grid, its field focused.
+    void OnFindParam();
     // The level menu under "...": its entries write their LEVEL into the first cell, which is then
     // taken as if typed.
     void OnLevelMenu();
@@ -190,6 +194,7 @@ private:
     QWidget* modelArea_ = nullptr;
     QListWidget* models_ = nullptr;
     QPushButton* newModel_ = nullptr;
+    QPushButton* findParam_ = nullptr;
     QLabel* source_ = nullptr;
     QPushButton* levelButton_ = nullptr;
     QLabel* gridMessage_ = nullptr;

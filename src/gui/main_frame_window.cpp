@@ -34,6 +34,7 @@
 #include "gui/print_job.h"
 #include "gui/printing_commands.h"
 #include "gui/qt_presenter.h"
+#include "gui/rename_components_dialog.h"
 #include "gui/save_changes_dialog.h"
 #include "gui/standard_objects.h"
 #include "gui/status_progress.h"
@@ -645,6 +646,8 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
         CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
         return !running_ && page && !page->SelectedItems().objects.empty();
     }
+    case MainAction::kRenameComponents:
+        return !running_ && AnalysisWindow() == nullptr && ActiveSchematicPage(mdi_->activeSubWindow()) != nullptr;
     case MainAction::kDeleteAllObjects: return !running_ && ActivePlotView() && !ActivePlotView()->Document().objects.empty();
     case MainAction::kObjectCommand: return !running_ && ActivePlotView() && IsObjectCommandEnabled(*ActivePlotView(), id);
     case MainAction::kCopyWindowBitmap:
@@ -1047,6 +1050,10 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kSchematicTurn:
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()))
             page->TurnSelection(id == kCmdRotate ? CTurn::kRotate : id == kCmdFlipX ? CTurn::kFlip : CTurn::kMirror);
+        break;
+    case MainAction::kRenameComponents:
+        if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->Document())
+            RunRenameComponents(this, *page->Document());
         break;
     case MainAction::kDeleteAllObjects:
         // No undo step: the command says what it does.

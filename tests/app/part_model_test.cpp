@@ -284,4 +284,41 @@ TEST(PartModelLevels, TheLevelMenuOffersTheLevelsOfTheFamilyForThePart)
     EXPECT_EQ(names(LevelMenuEntries(kModelPnp, 4)).find("Level 1:" + pnp + ";"), std::string::npos);
 }
 
+// The Find Model Parameter search over the NPN records: with "Beginning of line" a '?' stands for
+// one character, a trailing '*' stands for the rest, a text longer than a name finds it only when the rest
+// is '*' and '?', and a description that matches lists the parameter whose name does not; without
+// it the text is found anywhere, case ignored, and '?' is a plain character.
+TEST(FindModelParams, NamesAndDescriptionsMatchAsTheBeginningChoiceSays)
+{
+    struct Case {
+        const char* text;
+        bool beginning;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"V?F", true, {"VAF", "VTF"}},
+        {"bf", true, {"BF", "IKF"}},             // IKF's description begins "BF high-current corner"
+        {"BF?*", true, {"BF", "IKF"}},           // the name ends first: a rest of '?' and '*' still matches
+        {"BFX", true, {}},
+        {"trc*", true, {"TRC1", "TRC2"}},
+        {"early", false, {"VAF", "VAR"}},
+        {"E?R", false, {}},
+        {"flicker", false, {"KF", "AF"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> names;
+        for (const CFoundModelParam& found : FindModelParams(kModelNpn, c.text, c.beginning)) {
+            EXPECT_STREQ(ModelParams(kModelNpn)[static_cast<size_t>(found.index)].name, found.name.c_str());
+            names.push_back(found.name);
+        }
+        EXPECT_EQ(names, c.names) << c.text << (c.beginning ? " from the beginning" : " anywhere");
+    }
+    EXPECT_EQ(FindModelParams(kModelNpn, "", true).size(), ModelParams(kModelNpn).size());
+    EXPECT_EQ(FindModelParams(kModelNpn, "", false).size(), ModelParams(kModelNpn).size());
+    const std::vector<CFoundModelParam> af = FindModelParams(kModelNpn, "AF", true);
+    ASSERT_FALSE(af.empty());
+    EXPECT_EQ(af.front().description, "Flicker noise exponent");
+    EXPECT_TRUE(FindModelParams(-1, "", true).empty());
+}
+
 } // namespace part_model_test

@@ -19,6 +19,7 @@
 #include "components/comp_libraries.h"
 #include "components/comp_lib_file.h"
 #include "gui/component_params_dialog.h"
+#include "gui/find_model_param_dialog.h"
 #include "gui/page_view.h"
 #include "gui/schematic_window.h"
 #include "gui/zoom_edit_dialog.h"
@@ -27,6 +28,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -36,6 +38,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -786,6 +789,109 @@ TEST_F(ComponentModelTest, GoldenPictureOfTheTransistorDialog)
         ClickButton(dialog, kIdCancel);
     });
     golden::ExpectMatchesGolden(picture, "params_dialog_Q1.png", "params_dialog_Q1", {24, 1, 0.002});
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+} // namespace component_params_test
+
+namespace component_params_test {
+
+// The rows of the Find Model Parameter dialog: "name: description".
+std::vector<std::string> FoundRows(const CFindModelParameterDlg& find)
+{
+    std::vector<std::string> rows;
+    for (int i = 0; i < find.List()->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = find.List()->topLevelItem(i);
+        rows.push_back(row->text(0).toStdString() + ": " + row->text(1).toStdString());
+    }
+    return rows;
+}
+
+std::string GridLabel(CGetParametersDlg& dialog, int cell)
+{
+    return qobject_cast<QLabel*>(dialog.Control(kParamsFirstGridLabel + cell))->text().toStdString();
+}
+
+// "Find..." of Q1's dialog: "Beginning of line" cleared and "noise" typed lists the two parameters
+// whose descriptions hold "noise"; the second row (AF, far below the first grid rows) chosen with a
+// double-click scrolls the grid to it and focuses its field, which shows AF's default. Reopened,
+// the dialog shows "noise" selected and the choice cleared; a text nothing matches and OK gives no
+// row, and the grid stays where it was. Nothing is written.
+TEST_F(ComponentModelTest, FindShowsTheParameterChosenInTheGridAndTheDialogKeepsItsSearch)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    CCirRecord& q1 = OpenModelCircuit();
+    const std::string before = ReadBytes(path_);
+    std::vector<std::string> rows;
+    std::string focusedLabel, focusedText, reopenedText, reopenedSelection, reopenedFirst;
+    bool reopenedBeginning = true, focusedIsGrid = false;
+    int emptyRows = -1, emptyResult = 0;
+    std::string firstLabelBefore, firstLabelAfter;
+    ASSERT_TRUE(DoubleClick(PointOn(q1), [&](CGetParametersDlg& dialog) {
+        auto* findButton = qobject_cast<QPushButton*>(dialog.Control(kParamsFindParam));
+        ASSERT_NE(findButton, nullptr);
+        EXPECT_TRUE(findButton->isVisible());
+        EXPECT_TRUE(findButton->isEnabled());
+        {
+            CModalAnswer<CFindModelParameterDlg> answer([&](CFindModelParameterDlg& find) {
+                EXPECT_EQ(find.windowTitle().toStdString(), "Find Model Parameter");
+                // On the box itself: the check box is as wide as the dialog.
+                if (find.Beginning()->isChecked())
+                    QTest::mouseClick(find.Beginning(), Qt::LeftButton, {}, QPoint(6, find.Beginning()->height() / 2));
+                find.SearchText()->selectAll();
+                QTest::keyClicks(find.SearchText(), "noise");
+                rows = FoundRows(find);
+                QTreeWidget* list = find.List();
+                ASSERT_GE(list->topLevelItemCount(), 2);
+                const QRect second = list->visualItemRect(list->topLevelItem(1));
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
+            });
+            QTest::mouseClick(findButton, Qt::LeftButton);
+            EXPECT_TRUE(answer.Answered());
+        }
+        QApplication::processEvents();
+        // The dialog's focus field (the offscreen platform activates no window by itself).
+        if (auto* edit = qobject_cast<QLineEdit*>(dialog.focusWidget())) {
+            const QString name = edit->objectName();
+            const int cell = name.mid(5).toInt() - kParamsFirstGridEdit;
+            focusedIsGrid = name.startsWith("param") && cell >= 0 && cell < kParamsGridCells;
+            if (focusedIsGrid) {
+                focusedLabel = GridLabel(dialog, cell);
+                focusedText = edit->text().toStdString();
+            }
+        }
+        firstLabelBefore = GridLabel(dialog, 0);
+        {
+            CModalAnswer<CFindModelParameterDlg> answer([&](CFindModelParameterDlg& find) {
+                reopenedText = find.SearchText()->text().toStdString();
+                reopenedSelection = find.SearchText()->selectedText().toStdString();
+                reopenedBeginning = find.Beginning()->isChecked();
+                reopenedFirst = find.List()->currentItem() ? find.List()->currentItem()->text(0).toStdString() : "";
+                QTest::keyClicks(find.SearchText(), "zzqq");
+                emptyRows = find.List()->topLevelItemCount();
+                QTest::mouseClick(find.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+                emptyResult = find.Result();
+            });
+            QTest::mouseClick(findButton, Qt::LeftButton);
+            EXPECT_TRUE(answer.Answered());
+        }
+        firstLabelAfter = GridLabel(dialog, 0);
+        ClickButton(dialog, kIdCancel);
+    }));
+    EXPECT_EQ(rows, (std::vector<std::string>{"KF: Flicker noise coefficient", "AF: Flicker noise exponent"}));
+    EXPECT_TRUE(focusedIsGrid);
+    EXPECT_EQ(focusedLabel, "AF");
+    EXPECT_EQ(focusedText, "1");
+    EXPECT_EQ(reopenedText, "noise");
+    EXPECT_EQ(reopenedSelection, "noise");
+    EXPECT_FALSE(reopenedBeginning);
+    EXPECT_EQ(reopenedFirst, "KF");
+    EXPECT_EQ(emptyRows, 0);
+    EXPECT_EQ(emptyResult, -1);
+    EXPECT_NE(firstLabelBefore, "IS");
+    EXPECT_EQ(firstLabelAfter, firstLabelBefore);
+    EXPECT_EQ(FileNow(), before);
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
