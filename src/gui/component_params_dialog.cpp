@@ -720,12 +720,6 @@ void CGetParametersDlg::OnNewModel()
     value_->lineEdit()->selectAll();
 }
 
-QMenu* CGetParametersDlg::LevelMenu() const
-{
-    QMenu* menu = findChild<QMenu*>("levelMenu");
-    return menu && menu->isVisible() ? menu : nullptr;
-}
-
 void CGetParametersDlg::OnLevelMenu()
 {
     if (grid_->LevelIndex() != 0 || firstParam_ != 0)

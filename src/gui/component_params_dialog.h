@@ -26,7 +26,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -99,8 +98,6 @@ public:
     QLabel* ValueMessage() const { return message_; }
     QListWidget* ModelList() const { return models_; }
     QLabel* GridMessage() const { return gridMessage_; }
-    // The level menu while it is open (null otherwise).
-    QMenu* LevelMenu() const;
     const CGridModel& GridModel() const { return *grid_; }
     // The grid cell (0 to kParamsGridCells - 1) that shows the parameter, scrolling the grid to it;
     // -1 when the grid model has no such parameter.

@@ -139,13 +139,12 @@ std::string FormatIntermodTables(CDistortionOutput& output, const std::vector<ui
     if (!notes.empty())
         notes += "\n";
     std::vector<CMeasureTable> texts;
-    for (const CIntermodTable& table : tables)
-        if (!table.rows.empty())
-            texts.push_back({BranchHeader(table, columns, curves), table.rows.size()});
     std::vector<const CIntermodTable*> used;
     for (const CIntermodTable& table : tables)
-        if (!table.rows.empty())
+        if (!table.rows.empty()) {
+            texts.push_back({BranchHeader(table, columns, curves), table.rows.size()});
             used.push_back(&table);
+        }
     return notes + FormatMeasureTables(
                        output, columns, texts,
                        [&](size_t table, size_t row, const CDistortionSlot& measure) {

@@ -750,7 +750,10 @@ TEST_F(ComponentModelTest, ALevelOfTheOtherThermalClassIsRefusedAndOneOfAnotherT
         refused = GridText(dialog, "LEVEL");
         // Level 2 chosen from the level menu of "...".
         ClickButton(dialog, kParamsLevelMenu);
-        QMenu* menu = dialog.LevelMenu();
+        // The level menu while it is open.
+        QMenu* menu = dialog.findChild<QMenu*>("levelMenu");
+        if (menu && !menu->isVisible())
+            menu = nullptr;
         ASSERT_NE(menu, nullptr);
         for (QAction* action : menu->actions())
             menuTexts.push_back(action->text().toStdString());
