@@ -203,8 +203,10 @@ int dctran(CThread& run)
             status = OPMethod(run, &stop);
             if (stop)
                 return status;
-            if (status == kStatusOk && TransientKind(kind))
+            if (status == kStatusOk && TransientKind(kind)) {
+                ConfirmSingularOperatingPoint(run);
                 WarnSingularOperatingPoint(run);
+            }
         } else if (kind != kAnalysisDc && phase == 0) {
             // No operating point (UIC): one load takes the initial conditions as the first point.
             return oneIteration();

@@ -219,4 +219,30 @@ TEST_F(OperatingPointRestartsBatch, AStopSignalEndsTheGenerationOfALongStimulusP
     EXPECT_EQ(Report().find("digital index"), std::string::npos) << Report();
 }
 
+// The first Newton iterations of an ECL chain meet a singular matrix (a base that the iterate left
+// without current), and the pseudo-transient run then finds the operating point: that singular
+// matrix was no property of the circuit, whose point solves without any added conductance. The run
+// says nothing of a missing DC solution (it used to warn that the circuit had none), and the
+// voltages are ngspice-39's operating point of the same chain (`op` at RELTOL=1e-6, numdgt=10)
+// within 1e-6 V.
+TEST_F(OperatingPointRestartsBatch, APseudoTransientPointAfterASingularStartIsNoMissingDcSolution)
+{
+    ASSERT_EQ(RunLogged("ecl_pseudo.cir"), 0) << Everything();
+    EXPECT_EQ(LinesWith(Log(), "Phase 0: Standard Newton-Raphson. Failed."), 1) << Log();
+    EXPECT_EQ(LinesWith(Log(), "Phase 0: Pseudo transient.        Succeeded."), 1) << Log();
+    EXPECT_EQ(Report().find("Singular matrix"), std::string::npos) << Report();
+    EXPECT_EQ(Report().find("   Warning "), std::string::npos) << Report();
+    const std::vector<ValueTable> tables = ParseTables(Output());
+    ASSERT_EQ(tables.size(), 1u) << Output();
+    const struct {
+        const char* column;
+        double ngspice;
+    } nodes[] = {{"V(O16)", -1.683834600}, {"V(O1)", -0.8035253952}, {"V(E16)", -1.608879974}};
+    for (const auto& node : nodes) {
+        const std::vector<double> values = tables[0].Values(node.column);
+        ASSERT_FALSE(values.empty()) << node.column << Output();
+        EXPECT_NEAR(values.front(), node.ngspice, 1e-6) << node.column;
+    }
+}
+
 } // namespace oprestarts
