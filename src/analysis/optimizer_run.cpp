@@ -235,7 +235,7 @@ int COptimizeRun::CheckGoals()
         if (goal.kind == kGoalNone)
             continue;
         if (!goal.hasExpression) {
-            WaitDialog(nullptr, 0, "E", kMsgGoalMeasuresNothing, "(empty)", "");
+            WaitDialog(nullptr, 0, "E", kMsgGoalMeasuresNothing, "", "");
             return kStatusAlreadyReported;
         }
         any = true;

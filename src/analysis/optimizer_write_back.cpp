@@ -167,6 +167,25 @@ bool OptWritePartAttribute(CCTDoc& circuit, const std::string& part, const std::
     return false;
 }
 
+// The model a schematic part names (its MODEL attribute); "" when it names none.
+std::string OptModelAttribute(CCTDoc& circuit, const std::string& part)
+{
+    for (CLinkNode* node = circuit.circuit.objectList.head; node; node = node->next) {
+        const CCirRecord* object = ObjectOfNode(node);
+        if (object->kind == kObjComponent && object->level == 1 && !object->madeByNetlist &&
+            strcasecmp(object->GetAttrValue(CirAttr(kAttrPart)).c_str(), part.c_str()) == 0)
+            return TrimmedCopy(object->GetAttrValue(CirAttr(kAttrModel)));
+    }
+    return "";
+}
+
+// The model of a text circuit's part as its run bound it; "" when it has none.
+std::string OptRunModelName(CThread* run, const std::string& part)
+{
+    const CDeviceInstance* device = run ? run->FindPartDevice(part.c_str(), 1) : nullptr;
+    return device && device->model ? device->model->name : "";
+}
+
 } // namespace
 
 int WriteBackOptimizedValues(CCTDoc& circuit, const std::vector<COptParam>& rows, std::vector<std::string>& notWritten)
@@ -188,7 +207,7 @@ int WriteBackOptimizedValues(CCTDoc& circuit, const std::vector<COptParam>& rows
                 return true;
         return false;
     };
-    CThread* run = circuit.GetThread();
+    CThread* run = textCircuit ? circuit.GetThread() : nullptr;
     int written = 0;
     for (const COptParam& row : rows) {
         CStepParam entry;
@@ -202,11 +221,12 @@ int WriteBackOptimizedValues(CCTDoc& circuit, const std::vector<COptParam>& rows
             const std::string model = TrimmedCopy(entry.name.substr(entry.name.find(' ') + 1));
             done = inTexts([&](std::string& text) { return OptWriteModelParameter(text, model, entry.parameter, value); });
         } else {
-            const CDeviceInstance* device = run ? run->FindPartDevice(entry.name.c_str(), 1) : nullptr;
+            const std::string model =
+                textCircuit ? OptRunModelName(run, entry.name) : OptModelAttribute(circuit, entry.name);
             const bool valueAttribute = entry.parameter.empty() || strcasecmp(entry.parameter.c_str(), "value") == 0;
-            if (!valueAttribute && device && device->model && strncasecmp(entry.parameter.c_str(), "value.", 6) != 0)
+            if (!valueAttribute && !model.empty() && strncasecmp(entry.parameter.c_str(), "value.", 6) != 0)
                 done = inTexts([&](std::string& text) {
-                    return OptWriteModelParameter(text, device->model->name, entry.parameter, value);
+                    return OptWriteModelParameter(text, model, entry.parameter, value);
                 });
             else if (valueAttribute)
                 done = textCircuit ? OptWritePartLine(circuitText, entry.name, value)

@@ -698,7 +698,7 @@ constexpr MessageRow kMessageTable[] = {
     {18713, "%E%s's Initial value must be less than or equal to its High value."},
     {18714, "%EThere is nothing to optimize: no enabled parameter names a quantity to vary."},
     {18715, "%EThere is nothing to optimize: no goal Minimizes, Maximizes or Equates an expression."},
-    {18716, "%EThe goal %s does not name a quantity the analysis measures:\n%s"},
+    {18716, "%EThe goal '%s' names no quantity the analysis measures.\n%s"},
     {18717, "%E%s %s\n%s"},
     {19601, "SPICE2G"},
     {19602, "PSPICE"},
