@@ -8,8 +8,6 @@
 #include <new>
 #include <numbers>
 
-int32_t COptimizer::randomState_ = 1111;
-
 void COptimizer::SeedRandom()
 {
     randomState_ = 1111;

@@ -37,8 +37,9 @@ public:
                                       const COptimizerSettings& settings);
 
     // The generator of Differential Evolution: state x 65539, sign bit cleared, x 4.656613e-10.
-    static void SeedRandom();
-    static double RandomUniform();
+    // Each Differential Evolution entry seeds it, so a set-up gives the same points every run.
+    void SeedRandom();
+    double RandomUniform();
 
     int abort = 0;
     int lineSearchFailed = 0;
@@ -60,5 +61,5 @@ private:
     int lineDimension_ = 0;
     std::array<double, kOptMaxVars> lineOrigin_{};
     std::array<double, kOptMaxVars> lineDirection_{};
-    static int32_t randomState_;
+    int32_t randomState_ = 1111;
 };

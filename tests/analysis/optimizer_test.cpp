@@ -170,14 +170,20 @@ TEST(OptimizerQuantity, NamesASymbolAModelParameterOrAPartAttribute)
 
 TEST(DifferentialEvolutionGenerator, FollowsItsRecurrenceFromTheSeed)
 {
-    COptimizer::SeedRandom();
+    class CGenerator : public COptimizer {
+    public:
+        double Evaluate(double*, int&) override { return 0.0; }
+        bool ClampToBounds(double*) override { return false; }
+        double ShowPoint(const double*) override { return 0.0; }
+    } generator;
+    generator.SeedRandom();
     uint32_t state = 1111;
     for (int i = 0; i < 1000; ++i) {
         state = (state * 65539u) & 0x7FFFFFFFu;
-        ASSERT_DOUBLE_EQ(COptimizer::RandomUniform(), state * 4.656613e-10) << i;
+        ASSERT_DOUBLE_EQ(generator.RandomUniform(), state * 4.656613e-10) << i;
     }
-    COptimizer::SeedRandom();
-    EXPECT_DOUBLE_EQ(COptimizer::RandomUniform(), 72813829 * 4.656613e-10);
+    generator.SeedRandom();
+    EXPECT_DOUBLE_EQ(generator.RandomUniform(), 72813829 * 4.656613e-10);
 }
 
 // A stand-in for the run: an objective of closed form over ranges, with the run's range rule
@@ -314,11 +320,11 @@ TEST(OptimizerMethods, DifferentialEvolutionFindsTheMinimumOfAQuadraticAndRepeat
         COptimizerSettings settings = Parsed();
         settings.deMultiplier = 10;
         std::vector<double> population(static_cast<size_t>(kOptMaxVars) * 5000, 0.0);
-        COptimizer::SeedRandom();
+        problem.SeedRandom();
         for (int i = 0; i < 20; ++i)
             for (int k = 0; k < 2; ++k)
                 population[static_cast<size_t>(i) * kOptMaxVars + static_cast<size_t>(k)] =
-                    10.0 * COptimizer::RandomUniform() - 5.0;
+                    10.0 * problem.RandomUniform() - 5.0;
         double x[kOptMaxVars] = {};
         EXPECT_EQ(problem.OptimizeDifferentialEvolution(2, x, population, settings), 0);
         EXPECT_NEAR(x[0], 3.0, 1e-3);
