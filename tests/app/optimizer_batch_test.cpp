@@ -201,13 +201,16 @@ TEST_F(OptimizerBatch, SymbolOfAParamOrDefineLineIsVariedAndWrittenOnItsLine)
 TEST_F(OptimizerBatch, LineThatMissesItsTargetIsCountedBesideOneThatPasses)
 {
     const double r = CornerResistance(1000, 1e-6);
-    const std::string passes = "circuit.cir /OPTIMIZE /A /Find=\"R1\" /Optimized=" + Number(r) + " /ErrorTol=0.2";
+    // The percent error of the corner found: well below 0.01 %.
+    const std::string passes = "circuit.cir /OPTIMIZE /A /Find=\"R1\" /Optimized=" + Number(r) +
+                               " /ErrorTol=0.2 /PercentError=0 /ErrorTol=0.01";
     const std::string fails = "circuit.cir /OPTIMIZE /A /Find=\"r1\" /Optimized=200 /ErrorTol=1 /That=\"V(IN)\" "
                               "/Optimized=1 /ErrorTol=1";
     EXPECT_EQ(Run(Fixture("rc_corner.cir") + Section("AC", CornerKeys("LM")), passes + "\n" + fails, ""), kExitErrors)
         << Log();
     EXPECT_TRUE(LogHas("circuit.cir   Error /Find r1 Target=200.000000 Actual=159.15")) << Log();
     EXPECT_TRUE(LogHas("circuit.cir   Error Did not find /That V(IN)\n")) << Log();
+    EXPECT_EQ(Log().find("/PercentError"), std::string::npos) << Log();
     EXPECT_TRUE(LogHas("Total runs with Error/Warnings 1\n")) << Log();
     // Without "/SAVE" nothing is applied.
     EXPECT_NE(Saved().find("RESISTANCE\nV=300 LOT=1%\n"), std::string::npos) << Saved();
