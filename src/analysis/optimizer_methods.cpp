@@ -34,7 +34,7 @@ void COptimizer::EvaluateAll(double* values, const double* members, int nvars, i
 
 bool COptimizer::BreakTest()
 {
-    if (stopRequested || UserBreak() || abort) {
+    if (stopRequested || BreakRequested() || abort) {
         stopRequested = true;
         abort = 1;
         return true;

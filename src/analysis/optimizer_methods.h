@@ -26,8 +26,8 @@ public:
     // Shows x as the latest progress point; the percent error of the latest evaluation.
     virtual double ShowPoint(const double* x) = 0;
     virtual void Tick() {}
-    // The user asked to stop (Escape); the batch run asks its own break test.
-    virtual bool UserBreak() { return false; }
+    // The user asked to stop (Escape).
+    virtual bool BreakRequested() { return false; }
 
     int OptimizePowell(double* x, int n, const COptimizerSettings& settings, int& iterations, bool percentMode);
     int OptimizeHookeJeeves(int n, const double* start, double* x, const COptimizerSettings& settings,

@@ -5,6 +5,7 @@
 #include "models/model_types.h"
 #include "netlist/analysis_limit_kinds.h"
 #include "netlist/run_object.h"
+#include "netlist/user_break.h"
 #include "plots/g2d_doc.h"
 #include "plots/stepping_plan.h"
 #include "run/value_eval.h"
@@ -467,6 +468,11 @@ double COptimizeRun::Evaluate(double* x, int& status)
     if (anyEquates_ && counted > 0)
         evalPercentError_ = evalPercentError_ / counted * 100.0;
     return counted > 0 ? std::sqrt(sum / counted) : sum;
+}
+
+bool COptimizeRun::BreakRequested()
+{
+    return CheckUserBreak(1) == 27;
 }
 
 bool COptimizeRun::ClampToBounds(double* x)

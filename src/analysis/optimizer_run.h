@@ -44,6 +44,8 @@ public:
     double Evaluate(double* x, int& status) override;
     bool ClampToBounds(double* x) override;
     double ShowPoint(const double* x) override;
+    // Escape, as the analysis runs read it.
+    bool BreakRequested() override;
 
 private:
     int Validate();
