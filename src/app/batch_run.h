@@ -324,8 +324,8 @@ private:
     // The line's "/PC" print and "/IC" pictures of the open schematic, written by the window
     // program's exporter before the analyses run.
     void OutputCircuitPictures(const std::string& path, CCTDoc& circuit);
-    // One run of the analysis, or with a check the worst case of a "/WC" entry (its misses
-    // written into the report); its report line.
+    // One run of the analysis, or with a check the worst case of a "/WC" entry, with optimize the
+    // optimization of an "/OPTIMIZE" entry (their misses written into the report); its report line.
     void RunOne(const std::string& path, int analysis, const BatchWcCheck* check = nullptr,
                 const BatchOptimizeCheck* optimize = nullptr);
     void WriteRunLine(const std::string& path, int analysis, const BatchRunResult& result);

@@ -175,6 +175,30 @@ TEST_F(OptimizerBatch, ConstraintKeepsTheCornerBelowItsLimit)
     EXPECT_LT(r, limit * 1.001) << Saved();
 }
 
+TEST_F(OptimizerBatch, EmptyRangeIsThePresentValueDividedAndMultipliedByTheRangeFactor)
+{
+    // R1 is 300: a factor of 3 gives 100 to 900, which holds the 1 kHz corner; 1.5 gives 200 to 450,
+    // and the search ends on 200.
+    struct Case {
+        const char* factor;
+        double low, high;
+    };
+    const double r = CornerResistance(1000, 1e-6);
+    for (const Case& test : {Case{"3", r * (1 - 1e-3), r * (1 + 1e-3)}, Case{"1.5", 200, 200.2}}) {
+        SCOPED_TRACE(test.factor);
+        const std::vector<std::string> keys = {"Find[0]=R1", "That[0]=Equates", std::string("Function[0]=") + kCorner,
+                                               "To[0]=1k", std::string("InitialRangeFactor=") + test.factor,
+                                               "Method=Powell"};
+        ASSERT_EQ(Run(Fixture("rc_corner.cir") + Section("AC", keys),
+                      "circuit.cir /OPTIMIZE /A /Find=\"R1\" /Optimized=300 /ErrorTol=1k"),
+                  kExitOk)
+            << Log();
+        const double found = NumberAfter(Saved(), "RESISTANCE\nV=");
+        EXPECT_GE(found, test.low) << Saved();
+        EXPECT_LE(found, test.high) << Saved();
+    }
+}
+
 TEST_F(OptimizerBatch, SymbolOfAParamOrDefineLineIsVariedAndWrittenOnItsLine)
 {
     // R1 1k: the capacitance of a 1 kHz corner.
