@@ -189,6 +189,15 @@ BatchRunResult CBatchCircuitRunner::RunWorstCase(const BatchRunRequest& request,
     return result;
 }
 
+BatchRunResult CBatchCircuitRunner::RunOptimize(const BatchRunRequest& request, const BatchOptimizeCheck&,
+                                                std::vector<std::string>&)
+{
+    WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, request.circuitPath.c_str());
+    BatchRunResult result;
+    result.status = kStatusAlreadyReported;
+    return result;
+}
+
 int CBatchCircuitRunner::TranslateToSpice(const std::string& path, const BatchLineOptions&)
 {
     WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, path.c_str());
@@ -1544,12 +1553,11 @@ void CBatchRun::RunAnalyses(const std::string& path, const BatchCircuitInfo& inf
             }
             return;
         }
-        // The optimizer is not part of this program yet: the line says so for each analysis of
-        // its list, and nothing is checked.
-        for (int analysis : line_.checks)
-            Print("%s Error /%s was not run: this program cannot do it yet.\n", FileNameOf(path).c_str(),
-                  AnalysisReportLabel(analysis, line_.checkMode).c_str());
-        ++linesWithErrors;
+        for (const BatchOptimizeCheck& check : line_.optimizeChecks) {
+            if (stop_)
+                break;
+            RunOptimize(path, check);
+        }
         return;
     }
     for (int analysis = kAnalysisTransient; analysis <= kAnalysisDynamicDC && !stop_; ++analysis) {
@@ -1579,6 +1587,19 @@ void CBatchRun::RunWorstCase(const std::string& path, const BatchWcCheck& check)
     RunOne(path, check.analysis, &check);
 }
 
+void CBatchRun::RunOptimize(const std::string& path, const BatchOptimizeCheck& check)
+{
+    // The optimizer runs the transient, the AC analysis and the DC sweep; the dynamic modes need
+    // their windows.
+    if (check.analysis != kAnalysisTransient && check.analysis != kAnalysisAc && check.analysis != kAnalysisDc) {
+        Print("%s Error /%s was not run: this program cannot do it yet.\n", FileNameOf(path).c_str(),
+              AnalysisReportLabel(check.analysis, line_.checkMode).c_str());
+        ++runsWithErrors;
+        return;
+    }
+    RunOne(path, check.analysis, nullptr, &check);
+}
+
 void CBatchRun::ShowRunNumber()
 {
     ++runNumber;
@@ -1587,7 +1608,8 @@ void CBatchRun::ShowRunNumber()
     GetPresenter().SetStatusText(text);
 }
 
-void CBatchRun::RunOne(const std::string& path, int analysis, const BatchWcCheck* check)
+void CBatchRun::RunOne(const std::string& path, int analysis, const BatchWcCheck* check,
+                       const BatchOptimizeCheck* optimize)
 {
     ShowRunNumber();
     BatchRunRequest request;
@@ -1611,8 +1633,9 @@ void CBatchRun::RunOne(const std::string& path, int analysis, const BatchWcCheck
     std::vector<std::string> misses;
     BatchRunResult result;
     try {
-        result = check ? GetBatchCircuitRunner().RunWorstCase(request, *check, misses)
-                       : GetBatchCircuitRunner().RunAnalysis(request);
+        result = check      ? GetBatchCircuitRunner().RunWorstCase(request, *check, misses)
+                 : optimize ? GetBatchCircuitRunner().RunOptimize(request, *optimize, misses)
+                            : GetBatchCircuitRunner().RunAnalysis(request);
     } catch (const std::bad_alloc&) {
         // Out of memory ends the batch, as when a run returns the status itself.
         WaitDialog(nullptr, 0, "E", kStatusOutOfMemory);
@@ -1624,7 +1647,7 @@ void CBatchRun::RunOne(const std::string& path, int analysis, const BatchWcCheck
         result.status = ReportCaughtException(e, "CBatchRun::RunOne");
     }
 
-    // A worst case's results that miss their targets, each one line.
+    // A worst case's or an optimization's results that miss their targets, each one line.
     const std::string name = FileNameOf(path);
     for (const std::string& miss : misses)
         Print("%-*s%s\n", std::max(nameWidth_, static_cast<int>(name.size()) + 3), name.c_str(), miss.c_str());

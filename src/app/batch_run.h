@@ -201,6 +201,11 @@ public:
     // default reports that simulation is not available.
     virtual BatchRunResult RunWorstCase(const BatchRunRequest& request, const BatchWcCheck& check,
                                         std::vector<std::string>& misses);
+    // Runs the optimizer of one entry of an "/OPTIMIZE" line on the open circuit's set-up of that
+    // analysis and checks its results as RunWorstCase does. The default reports that simulation is
+    // not available.
+    virtual BatchRunResult RunOptimize(const BatchRunRequest& request, const BatchOptimizeCheck& check,
+                                       std::vector<std::string>& misses);
     // Runs the IBIS translator on the file of an IBIS line; 0 or a delivered status. A component
     // or pin not found is not delivered but set in flags (the batch report names it).
     virtual int TranslateIbis(const std::string& path, const BatchLineOptions& line, IbisBatchFlags* flags) = 0;
@@ -306,6 +311,8 @@ private:
     void RunAnalyses(const std::string& path, const BatchCircuitInfo& info);
     // One entry of a "/WC" line: its run through RunOne, or the message that it cannot run.
     void RunWorstCase(const std::string& path, const BatchWcCheck& check);
+    // One entry of an "/OPTIMIZE" line: its run through RunOne, or the message that it cannot run.
+    void RunOptimize(const std::string& path, const BatchOptimizeCheck& check);
     // The line's requests this program cannot carry out (window images other than the analysis
     // pictures the window program writes, printing, the probe): each is reported as not run, and
     // the line counts as a run with errors.
@@ -317,9 +324,10 @@ private:
     // The line's "/PC" print and "/IC" pictures of the open schematic, written by the window
     // program's exporter before the analyses run.
     void OutputCircuitPictures(const std::string& path, CCTDoc& circuit);
-    // One run of the analysis, or with a check the worst case of a "/WC" entry (its misses
-    // written into the report); its report line.
-    void RunOne(const std::string& path, int analysis, const BatchWcCheck* check = nullptr);
+    // One run of the analysis, or with a check the worst case of a "/WC" entry, with optimize the
+    // optimization of an "/OPTIMIZE" entry (their misses written into the report); its report line.
+    void RunOne(const std::string& path, int analysis, const BatchWcCheck* check = nullptr,
+                const BatchOptimizeCheck* optimize = nullptr);
     void WriteRunLine(const std::string& path, int analysis, const BatchRunResult& result);
     // With "/PERFORMANCE" on the line, a distortion run's numeric outputs are compared with their
     // ".Perf" references at the line's "/TOL"; the differences go into the report. True when one

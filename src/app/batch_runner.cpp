@@ -1,6 +1,8 @@
 #include "app/batch_runner.h"
 
 #include "app/tospice_section.h"
+#include "analysis/optimizer_run.h"
+#include "analysis/optimizer_write_back.h"
 #include "analysis/worst_case_circuit.h"
 #include "app/workspace.h"
 
@@ -315,6 +317,86 @@ BatchRunResult CCircuitBatchRunner::RunWorstCase(const BatchRunRequest& request,
         }
         result.status = status;
     }
+    result.stoppedByUser = result.status == kStatusStoppedByUser;
+    result.runSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
+    return result;
+}
+
+namespace {
+
+// The check of one optimized result: a line when it is off its target by more than the tolerance.
+void CheckOptimizedValue(const COptimizeRun& run, const char* label, const std::string& name, double actual,
+                         const BatchOptimizeItem& expected, std::vector<std::string>& misses)
+{
+    const double error = std::fabs(actual - expected.optimized);
+    if (error <= expected.tolerance)
+        return;
+    misses.push_back(std::string("Error ") + label + " " + name + " Target=" + run.Format(expected.optimized) +
+                     " Actual=" + run.Format(actual) + " Error=" + run.Format(error));
+}
+
+// The batch checks of an optimization: each "/Find" against the last active parameter row of that
+// name, each "/That" against the last goal of that expression, and the percent error.
+void CheckOptimizeTargets(const COptimizeRun& run, const COptimizeData& data, const BatchOptimizeCheck& check,
+                          std::vector<std::string>& misses)
+{
+    for (const BatchOptimizeItem& item : check.find) {
+        const COptParam* found = nullptr;
+        for (const COptParam& row : data.params)
+            if (row.active && strcasecmp(row.name.c_str(), item.expression.c_str()) == 0)
+                found = &row;
+        if (found)
+            CheckOptimizedValue(run, "/Find", item.expression, found->optimizedValue, item, misses);
+        else
+            misses.push_back("Error Did not find /Find " + item.expression);
+    }
+    for (const BatchOptimizeItem& item : check.that) {
+        const COptGoal* found = nullptr;
+        for (const COptGoal& goal : data.goals)
+            if (goal.kind != kGoalNone && strcasecmp(goal.expression.c_str(), item.expression.c_str()) == 0)
+                found = &goal;
+        if (found)
+            CheckOptimizedValue(run, "/That", item.expression, found->optimizedValue, item, misses);
+        else
+            misses.push_back("Error Did not find /That " + item.expression);
+    }
+    if (check.percentErrorGiven) {
+        if (run.PercentErrorValid())
+            CheckOptimizedValue(run, "/PercentError", "", run.PercentError(),
+                                {"", check.percentError, check.percentErrorTolerance}, misses);
+        else
+            misses.emplace_back("Error No Percent Error found");
+    }
+}
+
+} // namespace
+
+BatchRunResult CCircuitBatchRunner::RunOptimize(const BatchRunRequest& request, const BatchOptimizeCheck& check,
+                                                std::vector<std::string>& misses)
+{
+    BatchRunResult result;
+    if (!HasCircuit(request, result))
+        return result;
+    const auto startTime = std::chrono::steady_clock::now();
+    std::vector<std::vector<std::string>> sections;
+    for (const CKeptSection& section : circuit_->circuitFile.keptSections)
+        if (strcasecmp(section.name.c_str(), "Optimize") == 0)
+            sections.push_back(section.lines);
+    COptimizeData data;
+    ReadOptimizeSections(sections, circuit_->circuitFile.version, check.analysis, data);
+    COptimizeRun run(*circuit_, check.analysis, data, PreferenceRecords().optimizer);
+    result.status = run.Run();
+    if (const CThread* thread = circuit_->GetThread())
+        result.nodes = static_cast<unsigned>(thread->analogNodeTotal);
+    // The values go into the circuit only from a run that ended well, and only when the batch
+    // saves what it changed.
+    if (run.ResultsValid() && Startup().save) {
+        std::vector<std::string> notWritten;
+        WriteBackOptimizedValues(*circuit_, data.params, notWritten);
+        for (const std::string& name : notWritten)
+            misses.push_back("Error Did not write back " + name);
+    }
+    CheckOptimizeTargets(run, data, check, misses);
     result.stoppedByUser = result.status == kStatusStoppedByUser;
     result.runSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
     return result;

@@ -16,6 +16,11 @@ public:
     // report written beside the circuit ("OWC").
     BatchRunResult RunWorstCase(const BatchRunRequest& request, const BatchWcCheck& check,
                                 std::vector<std::string>& misses) override;
+    // The optimizer of the analysis's set-up in the circuit's "Optimize" section
+    // (analysis/optimizer_run.h); when the program saves the circuits ("/SAVE") a run that ended
+    // without failure writes the values it found into the circuit (Apply).
+    BatchRunResult RunOptimize(const BatchRunRequest& request, const BatchOptimizeCheck& check,
+                               std::vector<std::string>& misses) override;
     // IBIS files need the IBIS translator, which the program does not have yet: reported, not run.
     int TranslateIbis(const std::string& path, const BatchLineOptions& line, IbisBatchFlags* flags) override;
     // The schematic written as SPICE text (circuit/spice_translate.h).

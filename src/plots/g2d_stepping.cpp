@@ -400,6 +400,29 @@ void KeepNominal(CG2DDoc& document, CThread& run, CBoundStep& step)
     step.generatedValue = step.nominal;
 }
 
+} // namespace
+
+int ReadSteppedValue(CG2DDoc& document, CThread& run, const CStepParam& entry, double* value)
+{
+    CStepParam probe = entry;
+    probe.flags |= kStepList;
+    probe.from = "1";
+    CBoundStep step;
+    if (const int status = BindEntry(run, probe, 0, document.analysisKind == 1, step))
+        return status;
+    if (step.kind == StepTargetKind::kSymbol) {
+        char* error = nullptr;
+        *value = EvalValueReport(step.name.c_str(), &error, &run, -1, 1, false);
+        std::free(error);
+        return kStatusOk;
+    }
+    KeepNominal(document, run, step);
+    *value = step.nominal;
+    return kStatusOk;
+}
+
+namespace {
+
 // Whether the case's value of the step needs a new netlist: an instance row that decides the
 // expansion, or a model parameter whose change does, when the value differs from the one the
 // present netlist was made with.

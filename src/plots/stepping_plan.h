@@ -23,6 +23,13 @@
 #include <vector>
 
 struct CModel;
+struct CStepParam;
+class CG2DDoc;
+class CThread;
+
+// The present value in the run of the quantity a stepping entry names (a part's attribute, a model
+// parameter, a symbol); 0 or the binding's status (reported).
+int ReadSteppedValue(CG2DDoc& document, CThread& run, const CStepParam& entry, double* value);
 
 // kLoopGainTest: the stability analysis's own quantity LOOP_GAIN, the test of the case (1, 2).
 // kDistortionValue: a run value of a distortion run (its frequency F, quantity 50, and its input

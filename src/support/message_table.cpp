@@ -33,6 +33,9 @@ constexpr MessageRow kMessageTable[] = {
     {810, "%EThe function '%s' can only be used for calculations within analysis text."},
     // Symbolic derivatives: an operation without a rule (the argument is its text).
     {870, "Unable to calculate the derivative of %s."},
+    // The optimizer's least-squares method.
+    {1312, "%EThe number of data points must equal or exceed the number of optimized variables for LM."},
+    {1313, "%ELM is available only when optimizing for Equates."},
     // Periodic steady state.
     {kMsgPSSLargeCircuit, "%WUsing PSS with a circuit this large may run very slowly.\nRecommended maximum number of equations is %d. This circuit has %d."},
     {5262, "%EAt least one pin name must be specified for the bus."},
@@ -689,6 +692,14 @@ constexpr MessageRow kMessageTable[] = {
     {17917, "Process limits."},
     {17919, "Setup .IC."},
     {17920, "Updating Spice file."},
+    // The optimizer's set-up.
+    {18711, "%E%s's Initial value must be greater than or equal to its Low value."},
+    {18712, "%E%s's High value must be greater than its Low value."},
+    {18713, "%E%s's Initial value must be less than or equal to its High value."},
+    {18714, "%EThere is nothing to optimize: no enabled parameter names a quantity to vary."},
+    {18715, "%EThere is nothing to optimize: no goal Minimizes, Maximizes or Equates an expression."},
+    {18716, "%EThe goal '%s' names no quantity the analysis measures.\n%s"},
+    {18717, "%E%s %s\n%s"},
     {19601, "SPICE2G"},
     {19602, "PSPICE"},
     {19603, "SPICE3"},

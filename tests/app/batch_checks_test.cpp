@@ -154,20 +154,21 @@ TEST(BatchChecksTest, TheCountPassWritesNothing)
     EXPECT_TRUE(reader.reported);   // and nothing was written anywhere
 }
 
-TEST_F(BatchRunTest, AWorstCaseLineRunsEachAnalysisOfItsListAndTheOptimizerNone)
+TEST_F(BatchRunTest, WorstCaseAndOptimizerLinesRunEachAnalysisOfTheirLists)
 {
     Circuits({"a.cir"});
     EXPECT_EQ(RunBatch("a.cir /WC /T /Output=\"V(1)\" /RSS_HIGH /Value=1 /ErrorTol=0.1 /A /Output=\"VDB(1)\" "
                        "/EVA_LOW /Value=-3 /ErrorTol=1\n"
-                       "a.cir /OPTIMIZE /D /PercentError=0 /ErrorTol=1\n"),
+                       "a.cir /OPTIMIZE /D /PercentError=0 /ErrorTol=1 /DYAC /Find=\"R1\" /Optimized=1 /ErrorTol=1\n"),
               kBatchExitErrors);
     const std::vector<std::pair<std::string, int>> expected = {{"a.cir", 0}, {"a.cir", 1}};
     EXPECT_EQ(runner.worstCases, expected);
+    const std::vector<std::pair<std::string, int>> optimized = {{"a.cir", 2}};
+    EXPECT_EQ(runner.optimizations, optimized);
     EXPECT_EQ(report.find("/WC /T was not run"), std::string::npos) << report;
-    EXPECT_TRUE(ReportHas("a.cir Error /OPTIMIZE /D was not run: this program cannot do it yet.\n")) << report;
+    // The dynamic modes need their windows.
+    EXPECT_TRUE(ReportHas("a.cir Error /OPTIMIZE /DYAC was not run: this program cannot do it yet.\n")) << report;
     EXPECT_TRUE(runner.runs.empty());
-    // The worst cases are the batch's runs.
-    EXPECT_EQ(totalRuns, 2);
 }
 
 TEST_F(BatchRunTest, ALineWhoseChecksDoNotReadRunsNothingAndTheBatchGoesOn)

@@ -56,6 +56,12 @@ public:
         worstCases.emplace_back(Name(request.circuitPath), check.analysis);
         return sample;
     }
+    BatchRunResult RunOptimize(const BatchRunRequest& request, const BatchOptimizeCheck& check,
+                               std::vector<std::string>&) override
+    {
+        optimizations.emplace_back(Name(request.circuitPath), check.analysis);
+        return sample;
+    }
     int TranslateIbis(const std::string& path, const BatchLineOptions&, IbisBatchFlags*) override
     {
         translated.push_back(Name(path));
@@ -76,6 +82,7 @@ public:
     std::vector<std::string> opened;
     std::vector<RecordedRun> runs;
     std::vector<std::pair<std::string, int>> worstCases;   // circuit and analysis of each worst case
+    std::vector<std::pair<std::string, int>> optimizations;   // and of each optimization
     std::vector<std::string> translated;
     std::vector<bool> closed;
 };

@@ -1,0 +1,82 @@
+// One optimization of a circuit's analysis, without the Optimize dialog: the set-up is validated
+// (ranges, start values, goals that measure something), then the method list runs, each method
+// point by point through Evaluate (the parameter rows' quantities set as stepped values of one
+// case, one run of the analysis, the goals measured on it), and the best point over all methods is
+// kept in the set-up's optimized values. The circuit itself is not changed: its stepping, and the
+// values the runs set, are put back when the run ends. Apply (WriteBackOptimizedValues,
+// analysis/optimizer_write_back.h) writes the values found into the circuit's text.
+#pragma once
+#include "analysis/optimizer_methods.h"
+#include "analysis/optimizer_setup.h"
+#include "support/num_format.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CCTDoc;
+class COptAnalysisCircuit;
+struct CStepParam;
+
+// The stepped quantity a parameter row names: "PARAM X" a symbol, "D DMOD(IS)" a parameter of a
+// model named by its type keyword, "R1" a part's value, "D1(IS)" a part's attribute or a parameter
+// of its model; a leading "DEC", "OCT" or "LIN" is stepped over. False for a text that names none.
+bool ParseOptimizerQuantity(const std::string& name, CStepParam& entry);
+
+class COptimizeRun : public COptimizer {
+public:
+    // kind: the analysis (0 transient, 1 AC, 2 DC sweep).
+    COptimizeRun(CCTDoc& circuit, int kind, COptimizeData& data, const CNumFormat& format);
+    ~COptimizeRun() override;
+
+    // Validates the set-up and runs the method list. 0, or the status of the failure (reported).
+    int Run();
+    // The run ended without failure and without a stop: its values may be applied.
+    bool ResultsValid() const { return resultsValid_; }
+    double PercentError() const { return percentError_; }
+    bool PercentErrorValid() const { return percentErrorValid_; }
+    double RmsError() const { return rmsError_; }
+    // What the status line of the dialog shows: one item per method of the list.
+    std::string StatusLine() const;
+    // A number in the optimizer's format.
+    std::string Format(double value) const;
+
+    double Evaluate(double* x, int& status) override;
+    bool ClampToBounds(double* x) override;
+    double ShowPoint(const double* x) override;
+    // Escape, as the analysis runs read it.
+    bool BreakRequested() override;
+
+private:
+    int Validate();
+    int CheckGoals();
+    void RunOptimizerMethod();
+    int BuildStart(double* x, int& n);
+    double ObjectiveSum() const;
+    bool Better(double percent, double sum) const;
+    void StoreOptimizedValues(const double* x);
+    void TakeCurrentGoalValues();
+    void ComputeRmsError();
+    void ComputePercentError();
+    void ShowOptimizedTexts();
+
+    CCTDoc& circuit_;
+    int kind_;
+    COptimizeData& data_;
+    CNumFormat format_;
+    std::unique_ptr<COptAnalysisCircuit> analysis_;
+    std::vector<CStepParam> savedSteps_;
+    std::vector<size_t> bound_;   // the parameter rows that take part, in order
+    bool anyEquates_ = false;
+    bool analysisRan_ = false;
+    bool resultsValid_ = false;
+    int status_ = 0;
+    int runningMethod_ = -1;
+    int evalCount_ = 0;
+    double evalPercentError_ = 0.0;
+    double bestPercentError_ = 1000.0;
+    double bestObjective_ = 0.0;
+    double percentError_ = 0.0;
+    bool percentErrorValid_ = false;
+    double rmsError_ = 0.0;
+};
