@@ -386,7 +386,9 @@ int COptimizer::OptimizeHookeJeeves(int n, const double* start, double* x, const
     return status;
 }
 
-// ---- Levenberg-Marquardt (MINPACK lmdif) ----
+// ---- Levenberg-Marquardt ----
+// After the published MINPACK routines lmdif, lmpar, qrfac, qrsolv and enorm (J. J. More, B. S.
+// Garbow, K. E. Hillstrom, Argonne National Laboratory, 1980; see the README's acknowledgment).
 
 namespace {
 
