@@ -9,10 +9,10 @@
 #include <cstdlib>
 
 const std::array<CPanelType, kPanelRowCount> kPanelTypes = {{
-    {2041, "Browse", "Browse", kPanelKindBrowse},
-    {2051, "Search", "Search", kPanelKindSearch},
-    {2045, "Favorites", "Favorites", kPanelKindFavorites},
-    {2039, "Model", "Model", kPanelKindModel},
+    {2041, "Browse", "Browse"},
+    {2051, "Search", "Search"},
+    {2045, "Favorites", "Favorites"},
+    {2039, "Model", "Model"},
 }};
 
 namespace panel_settings {

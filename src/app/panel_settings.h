@@ -1,7 +1,7 @@
 // The component panel's settings (the "Panels" section of the settings file): where its tabs
 // stand, whether the bar is shown, whether the Browse tree keeps one branch open, which of the four
 // browser panels have a tab, the heights of their previews and the bar's three sizes. The fixed
-// table of the panel rows gives their titles, settings names and kind masks in tab order.
+// table of the panel rows gives their titles and settings names in tab order.
 #pragma once
 #include <array>
 
@@ -9,17 +9,10 @@ class CSettingsFile;
 
 enum : int { kPanelBrowse, kPanelSearch, kPanelFavorites, kPanelModel, kPanelRowCount };
 
-// The masks by which refresh requests name panels.
-constexpr int kPanelKindBrowse = 1;
-constexpr int kPanelKindSearch = 2;
-constexpr int kPanelKindModel = 4;
-constexpr int kPanelKindFavorites = 16;
-
 struct CPanelType {
     int titleId;
     const char* title;
     const char* settingsName;
-    int kindMask;
 };
 extern const std::array<CPanelType, kPanelRowCount> kPanelTypes;
 
@@ -28,7 +21,7 @@ enum : int { kPanelTabsLeft, kPanelTabsRight, kPanelTabsTop, kPanelTabsBottom };
 
 struct CPanelSettings {
     int tabPosition = kPanelTabsTop;
-    int show = 1;
+    int show = 0;   // a first start shows no panel until Options > Panel asks for it
     int singleExpand = 1;
     std::array<int, kPanelRowCount> showFlags{1, 1, 1, 1};
     int browseSplitter = 180;

@@ -28,7 +28,8 @@ CCTDoc::CCTDoc(int kind) : documentKind(kind)
 
 CInfoPageSettings& InfoPageDefaults(int documentKind)
 {
-    static CInfoPageSettings schematic, text;
+    static CInfoPageSettings schematic;
+    static CInfoPageSettings text;
     return documentKind == kDocSchematic ? schematic : text;
 }
 

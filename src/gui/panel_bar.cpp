@@ -100,11 +100,6 @@ CPanel::CPanel(int row) : row_(row)
     setObjectName(kPanelTypes[static_cast<size_t>(row)].settingsName);
 }
 
-int CPanel::KindMask() const
-{
-    return kPanelTypes[static_cast<size_t>(row_)].kindMask;
-}
-
 void CPanel::Fill()
 {
     FillItems();
@@ -238,6 +233,12 @@ void CFavoritesPanel::FillItems()
     }
 }
 
+void CFavoritesPanel::hideEvent(QHideEvent* event)
+{
+    CPanel::hideEvent(event);
+    Refill();
+}
+
 // ---- CPanelBar ----
 
 CPanelBar::CPanelBar(QMainWindow* frame, std::function<void()> place) : CSizingTabCtrlBar("Panel", frame), place_(std::move(place))
@@ -299,13 +300,6 @@ void CPanelBar::LayoutPanelTabs(bool show)
     }
     if (auto* panel = qobject_cast<CPanel*>(GetActiveTabView()); panel && panel->NeedsRefill())
         panel->Fill();
-}
-
-void CPanelBar::RefreshPanels(int kindMask)
-{
-    for (int tab = 0; GetTabWindow(tab); ++tab)
-        if (auto* panel = qobject_cast<CPanel*>(GetTabWindow(tab)); panel && (panel->KindMask() & kindMask))
-            panel->Refill();
 }
 
 void CPanelBar::TogglePanel()

@@ -24,7 +24,6 @@ class CPanel : public QWidget {
 public:
     explicit CPanel(int row);
     int Row() const { return row_; }
-    int KindMask() const;
     // Set until the panel's items are rebuilt.
     bool NeedsRefill() const { return refill_; }
     // Rebuilds the items.
@@ -80,6 +79,8 @@ private:
     QListWidget* hits_ = nullptr;
 };
 
+// The recent components change with every placement: the list is built again each time the
+// panel shows.
 class CFavoritesPanel : public CPanel {
     Q_OBJECT
 public:
@@ -88,6 +89,7 @@ public:
 
 protected:
     void FillItems() override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QListWidget* list_ = nullptr;
@@ -103,8 +105,6 @@ public:
     // open, which this program does not have yet) in table order, on the side of the settings'
     // tab position; the bar shown or hidden. With show false only the tab side and the hiding.
     void LayoutPanelTabs(bool show);
-    // Every panel whose kind shares a bit of the mask is marked; the shown one fills at once.
-    void RefreshPanels(int kindMask);
     // The panel of a row's tab; null when the row has none.
     CPanel* PanelOfRow(int row) const;
     // Command 17506: a shown bar is hidden; a hidden one is shown, with the Browse tab when no row
