@@ -24,6 +24,11 @@ struct CSizeKey {
     int* pair;
 };
 
+struct CIntKey {
+    const char* key;
+    int* value;
+};
+
 } // namespace panel_settings
 
 int ExchangePanels(CSettingsFile* file)
@@ -32,10 +37,6 @@ int ExchangePanels(CSettingsFile* file)
     CPanelSettings& panels = WindowSettings().panels;
     const CSizeKey sizes[] = {{"sizeHorz", panels.sizeHorz}, {"sizeVert", panels.sizeVert},
                               {"sizeFloat", panels.sizeFloat}};
-    struct CIntKey {
-        const char* key;
-        int* value;
-    };
     const CIntKey splitters[] = {{"BrowseSplitter", &panels.browseSplitter},
                                  {"SearchSplitter", &panels.searchSplitter},
                                  {"FavoritesSplitter", &panels.favoritesSplitter}};
