@@ -1,10 +1,13 @@
 #include "app/preferences_section.h"
 
+#include "netlist/spice_type.h"
+
 #include "app/option_items.h"
 #include "app/settings_file.h"
 #include "app/startup_switches.h"
 #include "app/window_settings.h"
 #include "plots/curve_style.h"
+#include "netlist/spice_type.h"
 #include "platform/draw_styles.h"
 #include "plots/plot_default_records.h"
 #include "support/date_time_text.h"
@@ -203,6 +206,11 @@ void DecodeOldOptionWord(int word, CWindowSettings& settings)
 
 } // namespace
 
+int& DefaultSpiceDialect()
+{
+    return DefaultSpiceType;
+}
+
 int ExchangePreferenceRows(CSettingsFile* file, CWindowSettings& settings)
 {
     CPreferenceRecords& records = PreferenceRecords();
@@ -314,6 +322,7 @@ int ExchangePreferenceRows(CSettingsFile* file, CWindowSettings& settings)
     rows.Add("FileDialog View", FD_VIEW_MODE, &settings.fileDialogView);
     rows.Add("PathDelayFormat", FD_NUMFORMAT, &records.pathDelay);
     rows.Add("CalculatorFormat", FD_NUMFORMAT, &records.calculator);
+    rows.Add("SpiceType", FD_SPICE_TYPE, &DefaultSpiceType);
     // The other named items; "Grid Text" is the grid-text default of the circuits, kept with them.
     for (size_t i = 0; i < records.named.size(); ++i) {
         CNamedItem& item = records.named[i];

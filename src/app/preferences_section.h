@@ -10,3 +10,6 @@ class CSettingsFile;
 struct CWindowSettings;
 
 int ExchangePreferenceRows(CSettingsFile* file, CWindowSettings& settings);
+
+// The SPICE dialect of texts that name none ("SpiceType"; 19601 to 19607, the dialect radio ids).
+int& DefaultSpiceDialect();

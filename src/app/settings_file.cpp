@@ -2,7 +2,9 @@
 
 #include "app/component_files_section.h"
 #include "app/global_settings_section.h"
+#include "app/info_page_sections.h"
 #include "app/palette_settings.h"
+#include "app/panel_settings.h"
 #include "app/path_settings.h"
 #include "app/printer_settings.h"
 #include "app/toolbar_layout.h"
@@ -29,6 +31,7 @@ const SettingsSection kSections[] = {
     {"Windows Pos", ExchangeWindowsPos},
     {"Global Settings", ExchangeGlobalSettings},
     {"Preferences", ExchangePreferences},
+    {"Panels", ExchangePanels},
     {"Tabs", ExchangeTabs},
     {"ErrorBar", ExchangeErrorBar},
     {kLastLoadedFilesSection, SerializeRecentFiles},
@@ -51,6 +54,8 @@ const SettingsSection kSections[] = {
     {"Shortcuts", ExchangeShortcuts},
     {"User Bitmaps", ExchangeUserBitmaps},
     {"Combinations", ExchangeCombinations},
+    {"CirInfoPage", ExchangeCirInfoPage},
+    {"TxtrInfoPage", ExchangeTxtrInfoPage},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/tospice_section.h"
 
 #include "app/global_settings_section.h"
+#include "app/info_page_sections.h"
 #include "components/comp_libraries.h"
 #include "app/option_items.h"
 #include "app/path_settings.h"
@@ -235,6 +236,8 @@ void SetDefaultSettings()
     SetDefaultGlobalSettings();
     ResetToSpiceSettings();
     ResetWindowPositions();
+    ResetInfoPageDefaults();
+    DefaultSpiceDialect() = kDialectNone;
 }
 
 int SaveSettingsFile(const std::string& path)

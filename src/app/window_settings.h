@@ -2,6 +2,7 @@
 // without any window: the window program applies them when its frame opens and gives them back
 // before the file is written at the frame's close.
 #pragma once
+#include "app/panel_settings.h"
 #include "app/printer_settings.h"
 #include "app/rainbow_colors.h"
 #include "app/shortcut_table.h"
@@ -97,6 +98,7 @@ struct CWindowSettings {
     // Sections "Search Text" and the search texts (app/text_search_settings.h).
     CTextSearchOptions textSearch;
     CTabSettings tabs;
+    CPanelSettings panels;   // the component panel ("Panels" section, app/panel_settings.h)
     CErrorBarSettings errorBar;
     CCurrentFiles currentFiles;
     // "Auto Load Last Files": the windows of the previous run open again at start-up.

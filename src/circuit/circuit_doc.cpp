@@ -10,6 +10,7 @@
 #include "netlist/circuit_run.h"
 #include "support/current_run.h"
 #include "netlist/run_object.h"
+#include "netlist/spice_type.h"
 #include "support/fp_guard.h"
 #include "support/status_codes.h"
 
@@ -21,7 +22,15 @@ CCTDoc::CCTDoc(int kind) : documentKind(kind)
 {
     circuit.documentKind = kind;
     circuitView.paneLayout = kind == kDocSchematic ? 4 : 1;   // as the run of the kind starts
+    infoListing.settings = InfoPageDefaults(kind);
     createStatus = CreateThreads();
+}
+
+CInfoPageSettings& InfoPageDefaults(int documentKind)
+{
+    static CInfoPageSettings schematic;
+    static CInfoPageSettings text;
+    return documentKind == kDocSchematic ? schematic : text;
 }
 
 CCTDoc::~CCTDoc()
@@ -61,6 +70,10 @@ CThread* CCTDoc::NewRunObject(int index)
     if (index == 0) {
         run->UseCircuit(circuit);
         run->UseView(circuitView);
+        // A circuit starts in the program's default dialect when there is one; its file may name
+        // its own.
+        if (DefaultSpiceType != kDialectNone)
+            run->spiceDialect = DefaultSpiceType;
     }
     run->Circuit().documentKind = documentKind;
     return run;

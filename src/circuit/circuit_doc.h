@@ -188,6 +188,8 @@ constexpr const char* kShowNodesKey = "Show Nodes";
 bool CircuitDisplaySwitch(const CCTDoc& doc, const char* key, bool fallback);
 // Sets the switch's value, adding the key (and the section) when the file has none.
 void SetCircuitDisplaySwitch(CCTDoc& doc, const char* key, bool on);
+// Sets a key of a section the circuit file carries as read, adding the key or the section.
+void SetCarriedKey(CCTDoc& doc, const char* section, const char* key, const std::string& value);
 // Turns the switch over (off when the file gives none), marks the circuit changed and tells its
 // windows (a settings change), which repaint with it.
 void ToggleCircuitDisplaySwitch(CCTDoc& doc, const char* key);

@@ -5,13 +5,38 @@
 #include "circuit/cir_file.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
+#include "plots/plot_default_records.h"
 #include "text/txt_doc.h"
 #include "support/workspace_state.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <new>
 
 namespace {
+
+// A new schematic's view settings are the defaults of the "Preferences" section: its value display
+// and the keys its file's "Schematic" section keeps for them.
+void TakeViewDefaults(CCTDoc& document)
+{
+    const CCircuitPreferences& defaults = PreferenceRecords().circuit;
+    CValueDisplaySettings& display = document.valueDisplay;
+    display.calcRms = defaults.calcRms;
+    display.calcAvg = defaults.calcAverage;
+    display.calcPeak = defaults.calcPeak;
+    display.calcVoltage = defaults.calcVoltage;
+    display.displayMeasure = defaults.displayMeasure;
+    display.NormalizeDisplayMeasure();
+    constexpr const char* kSchematic = "Schematic";
+    const char* const kMeasureNames[] = {"Last", "RMS", "Average", "Peak"};
+    SetCarriedKey(document, kSchematic, "GridUser", std::to_string(std::clamp(defaults.gridUser, 1, 500)));
+    SetCarriedKey(document, kSchematic, "CalcRMS", display.calcRms ? "True" : "False");
+    SetCarriedKey(document, kSchematic, "CalcAVG", display.calcAvg ? "True" : "False");
+    SetCarriedKey(document, kSchematic, "CalcPeak", display.calcPeak ? "True" : "False");
+    SetCarriedKey(document, kSchematic, "CalcVoltage", display.calcVoltage ? "True" : "False");
+    SetCarriedKey(document, kSchematic, "DisplayMeasure", kMeasureNames[std::clamp(display.displayMeasure, 0, 3)]);
+}
 
 // The file read as a schematic circuit: the document, or null with the status (15021 when the file
 // is no schematic circuit).
@@ -99,6 +124,7 @@ CCTDoc* NewSchematicCircuit(const std::string& path, int* status)
     document->circuitFile.version = kCircuitFileVersion;
     // A circuit drawn from nothing shows its node names as its wires connect.
     SetCircuitDisplaySwitch(*document, kShowNodesKey, true);
+    TakeViewDefaults(*document);
     if (document->CreateAnalysisDocs() != kStatusOk)
         return fail();
     document->SetTitle(path);

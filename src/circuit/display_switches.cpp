@@ -11,14 +11,6 @@ namespace display_switches {
 
 constexpr const char* kCircuitSection = "Circuit";
 
-CKeptSection* CircuitSectionOf(CCircuitFileState& file)
-{
-    for (CKeptSection& section : file.keptSections)
-        if (strcasecmp(section.name.c_str(), kCircuitSection) == 0)
-            return &section;
-    return nullptr;
-}
-
 } // namespace display_switches
 
 using namespace display_switches;
@@ -36,14 +28,16 @@ bool CircuitDisplaySwitch(const CCTDoc& doc, const char* key, bool fallback)
     return fallback;
 }
 
-void SetCircuitDisplaySwitch(CCTDoc& doc, const char* key, bool on)
+void SetCarriedKey(CCTDoc& doc, const char* sectionName, const char* key, const std::string& value)
 {
-    CKeptSection* section = CircuitSectionOf(doc.circuitFile);
+    CKeptSection* section = nullptr;
+    for (CKeptSection& kept : doc.circuitFile.keptSections)
+        if (strcasecmp(kept.name.c_str(), sectionName) == 0)
+            section = &kept;
     if (!section) {
-        doc.circuitFile.keptSections.push_back(NewCarriedSection(kCircuitSection));
+        doc.circuitFile.keptSections.push_back(NewCarriedSection(sectionName));
         section = &doc.circuitFile.keptSections.back();
     }
-    const char* value = on ? "True" : "False";
     std::string name, old;
     for (std::string& line : section->lines)
         if (SplitKeyLine(line, &name, &old) && strcasecmp(name.c_str(), key) == 0) {
@@ -51,6 +45,11 @@ void SetCircuitDisplaySwitch(CCTDoc& doc, const char* key, bool on)
             return;
         }
     section->lines.push_back(std::string(key) + "=" + value);
+}
+
+void SetCircuitDisplaySwitch(CCTDoc& doc, const char* key, bool on)
+{
+    SetCarriedKey(doc, kCircuitSection, key, on ? "True" : "False");
 }
 
 void ToggleCircuitDisplaySwitch(CCTDoc& doc, const char* key)

@@ -24,6 +24,16 @@ inline constexpr const char* kInfoPageSettingKeys[10] = {
     "InfoPage", "Warnings", "System", "Defines", "Array", "Model", "Measure", "MacroSubckt", "NotUsed",
     "ComponentCounts"};
 
+// The switches a new circuit of a document kind starts with: one set for schematics (the settings
+// file's "CirInfoPage"), one for text circuits ("TxtrInfoPage"); all on until the file says otherwise.
+CInfoPageSettings& InfoPageDefaults(int documentKind);
+// The switches in the order of their keys.
+inline constexpr int32_t CInfoPageSettings::*kInfoPageSettingFields[10] = {
+    &CInfoPageSettings::infoPage, &CInfoPageSettings::warnings,   &CInfoPageSettings::system,
+    &CInfoPageSettings::defines,  &CInfoPageSettings::array,      &CInfoPageSettings::model,
+    &CInfoPageSettings::measure,  &CInfoPageSettings::macroSubckt, &CInfoPageSettings::notUsed,
+    &CInfoPageSettings::componentCounts};
+
 // The listing's bookkeeping and the run facts the statistics appendix reads.
 struct CInfoListingState {
     CInfoPageSettings settings;

@@ -21,6 +21,7 @@ enum class MainAction {
     kShowErrorWindow,
     kStatusBar,
     kWindowTabs,
+    kPanel,          // the component panel shown or hidden, and its width toggled (gui/panel_bar.h)
     kCascade,
     kTileHorizontal,
     kTileVertical,
@@ -76,7 +77,8 @@ enum class MainAction {
 
 struct CMainCommandRow {
     int id;
-    const char* menu;      // the top-level menu's text (a second row of an id puts the same item there too)
+    const char* menu;      // the top-level menu's text (a second row of an id puts the same item there too);
+                           // null: in no menu, reached by its shortcut or button
     const char* text;      // the item's text; "-" for a separator before the item
     const char* prompt;    // the status-bar prompt
     MainAction action;
@@ -117,6 +119,8 @@ constexpr int kCmdOperatingPointMethods = 3371;
 constexpr int kCmdShowErrorWindow = 17183;
 constexpr int kCmdStatusBar = 18432;
 constexpr int kCmdWindowTabs = 17509;
+constexpr int kCmdPanel = 17506;
+constexpr int kCmdPanelSize = 17508;
 constexpr int kCmdMainToolBar = 18431;
 constexpr int kCmdDefaultMainToolBar = 17302;
 constexpr int kCmdCascade = 57650;

@@ -2,6 +2,7 @@
 
 #include "app/window_positions.h"
 #include "app/window_settings.h"
+#include "gui/circuit_default_pages.h"
 #include "gui/cir_format_page.h"
 #include "gui/colour_font_page.h"
 #include "gui/fft_page.h"
@@ -62,6 +63,7 @@ constexpr const char* k3DPlots = "3D Plots";
 constexpr const char* kPerformancePlots = "Performance Plots";
 constexpr const char* kFourier = "Fourier";
 constexpr const char* kModel = "Model";
+constexpr const char* kGlobals = "Globals";
 
 } // namespace default_props_sheet
 
@@ -340,7 +342,10 @@ CPreferencesDefaultSheet::CPreferencesDefaultSheet(QWidget* parent)
     CPreferenceRecords& records = PreferenceRecords();
     AddGroupPage(new CDefaultCircuitColorPage(kDefaultsKindSchematic), kSchematics);
     AddGroupPage(new CCirFormatPage, kSchematics);
+    AddGroupPage(new CCirViewPage, kSchematics);
+    AddGroupPage(new CCTInfoPage(kDocSchematic), kSchematics);
     AddGroupPage(new CDefaultCircuitColorPage(kDefaultsKindText), kSpiceFiles);
+    AddGroupPage(new CCTInfoPage(kDocText), kSpiceFiles);
     AddGroupPage(new CDefaultScalesPage(kDefaultScalesAnalysisTemplate, kDefaultsKindAnalysis), kAnalysisPlots);
     AddGroupPage(new CFFTPage(records.analysisFft, kFftOwner2D, 0, nullptr, true), kAnalysisPlots);
     AddGroupPage(new CG2DNumericOutputPage(kNumOutDefaultsAnalysisTemplate, kDefaultsKindAnalysis), kAnalysisPlots);
@@ -352,6 +357,7 @@ CPreferencesDefaultSheet::CPreferencesDefaultSheet(QWidget* parent)
     AddGroupPage(new CG2DNumericOutputPage(kNumOutDefaultsPlotTemplate, kDefaultsKindFourier), kFourier);
     AddGroupPage(new CMDLColorPage, kModel);
     AddGroupPage(new CMDLFormatPage, kModel);
+    AddGroupPage(new CSpiceTypePage, kGlobals);
     // While the main window shows its status bar, the sheet has one for the prompts of its controls.
     if (WindowSettings().statusBar)
         CreateStatusBar();

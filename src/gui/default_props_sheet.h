@@ -1,10 +1,12 @@
 // Options > Default Properties For New Circuits: one tree sheet that edits, in place, the defaults
-// that new windows of each kind copy (the default records of the "Preferences" section): the
-// colours and fonts of schematics and text circuits, the schematics' number formats, the scales and formats of the analysis,
-// performance and Fourier plots and of the 3D plots, the FFT settings, and the model program's
-// colours and formats. Its pages run in their defaults mode ("Default" restores the built-in
-// values); OK stores what the shown pages edit, nothing reaches open windows, and the settings
-// file is written however the sheet ends.
+// that new windows of each kind copy (the default records of the "Preferences" section and the
+// Info-page sections): the colours and fonts of schematics and text circuits, the schematics'
+// number formats and view settings, the Info-page switches of both circuit kinds, the scales and
+// formats of the analysis, performance and Fourier plots and of the 3D plots, the FFT settings,
+// the model program's colours and formats, and under "Globals" the default SPICE dialect. Its
+// pages run in their defaults mode ("Default" restores the built-in values); OK stores what the
+// shown pages edit, nothing reaches open windows, and the settings file is written however the
+// sheet ends.
 #pragma once
 #include "gui/tree_sheet.h"
 #include "plots/plot_default_records.h"

@@ -351,6 +351,19 @@ void CSizingTabCtrlBar::RemoveTab(int index)
     }
 }
 
+void CSizingTabCtrlBar::SetTabSide(int shape)
+{
+    const auto side = static_cast<QTabBar::Shape>(shape);
+    tabs_->setShape(side);
+    auto* layout = static_cast<QBoxLayout*>(client_->layout());
+    switch (side) {
+    case QTabBar::RoundedSouth: layout->setDirection(QBoxLayout::BottomToTop); break;
+    case QTabBar::RoundedWest: layout->setDirection(QBoxLayout::LeftToRight); break;
+    case QTabBar::RoundedEast: layout->setDirection(QBoxLayout::RightToLeft); break;
+    default: layout->setDirection(QBoxLayout::TopToBottom); break;
+    }
+}
+
 void CSizingTabCtrlBar::resizeEvent(QResizeEvent* event)
 {
     CSizingControlBar::resizeEvent(event);

@@ -119,6 +119,9 @@ public:
     // Docked left or right: from the user's width to one that fits the active view (its wanted width
     // and the margin around it), and back; never as wide as the frame less 20 pixels.
     void ToggleWidth();
+    // The side of the views the tabs stand on (QTabBar's rounded shapes: North above, South
+    // below, West at the left with their texts turned up, East at the right turned down).
+    void SetTabSide(int shape);
     QTabBar* Tabs() const { return tabs_; }
 
 protected:

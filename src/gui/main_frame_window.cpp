@@ -1,4 +1,5 @@
 #include "gui/main_frame_window.h"
+#include "gui/panel_bar.h"
 
 #include "circuit/analysis_session.h"
 #include "circuit/circuit_doc.h"
@@ -323,6 +324,7 @@ CMainFrameWindow::CMainFrameWindow()
     BuildToolBar();
     BuildStatusBar();
     BuildErrorWindow();
+    BuildPanelBar();
     ApplyWindowTabs();
     UpdateTitle();
     UpdateCommandStates();
@@ -354,6 +356,17 @@ void CMainFrameWindow::BuildMenus()
     }
     for (size_t i = 0; i < kMainCommandCount; ++i) {
         const CMainCommandRow& row = kMainCommands[i];
+        // A command of no menu is the frame's own, reached by its shortcut and tool-bar button.
+        if (!row.menu) {
+            auto* action = new QAction(row.text, this);
+            addAction(action);
+            action->setData(row.id);
+            action->setStatusTip(row.prompt);
+            const int id = row.id;
+            connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+            actions_[row.id] = action;
+            continue;
+        }
         QMenu* menu = menus.at(row.menu);
         const char* text = row.text;
         // "Submenu/Item": the item goes into the submenu, made where its first item stands.
@@ -576,6 +589,23 @@ void CMainFrameWindow::BuildErrorWindow()
     errorDock_->ClampSizes();
 }
 
+void CMainFrameWindow::BuildPanelBar()
+{
+    panelBar_ = new CPanelBar(this, [this] { StartPlacingIn(TopCircuitFrame()); });
+    addDockWidget(Qt::LeftDockWidgetArea, panelBar_);
+    const CPanelSettings& saved = WindowSettings().panels;
+    // A size never saved (0) keeps the bar's own.
+    const auto size = [](const int* pair) { return pair[0] > 0 ? QSize(pair[0], pair[1]) : QSize(-1, -1); };
+    panelBar_->SetSizes(size(saved.sizeHorz), size(saved.sizeVert), size(saved.sizeFloat));
+    panelBar_->ClampSizes();
+    panelBar_->LayoutPanelTabs(saved.show != 0);
+}
+
+bool CMainFrameWindow::IsPanelVisible() const
+{
+    return panelBar_->isVisibleTo(this);
+}
+
 QAction* CMainFrameWindow::CommandAction(int id) const
 {
     const auto found = actions_.find(id);
@@ -630,6 +660,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kShowErrorWindow:
     case MainAction::kStatusBar:
     case MainAction::kWindowTabs:
+    case MainAction::kPanel:
     case MainAction::kToolBars: return true;
     case MainAction::kCascade:
     case MainAction::kTileHorizontal:
@@ -935,6 +966,7 @@ bool CMainFrameWindow::IsCommandChecked(int id) const
     case kCmdShowErrorWindow: return IsErrorBarVisible();
     case kCmdStatusBar: return statusBar()->isVisibleTo(this);
     case kCmdWindowTabs: return WindowSettings().tabs.show != 0;
+    case kCmdPanel: return IsPanelVisible();
     case kCmdMainToolBar: return BatchMode == kBatchModeNone && toolBars_->AnyBarVisible();
     default: return false;
     }
@@ -1031,6 +1063,12 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kWindowTabs:
         WindowSettings().tabs.show = !WindowSettings().tabs.show;
         ApplyWindowTabs();
+        break;
+    case MainAction::kPanel:
+        if (id == kCmdPanel)
+            panelBar_->TogglePanel();
+        else if (IsPanelVisible())
+            panelBar_->ToggleWidth();
         break;
     case MainAction::kCascade: Cascade(); break;
     case MainAction::kTileHorizontal: Tile(true); break;
@@ -2098,6 +2136,11 @@ void CMainFrameWindow::StoreWindowSettings()
     store(bar.sizeHorz, errorDock_->SizeHorz());
     store(bar.sizeVert, errorDock_->SizeVert());
     store(bar.sizeFloat, errorDock_->SizeFloat());
+    CPanelSettings& panels = settings.panels;
+    panels.show = IsPanelVisible() ? 1 : 0;
+    store(panels.sizeHorz, panelBar_->SizeHorz());
+    store(panels.sizeVert, panelBar_->SizeVert());
+    store(panels.sizeFloat, panelBar_->SizeFloat());
     CCurrentFiles& current = settings.currentFiles;
     current = CCurrentFiles{};
     for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {

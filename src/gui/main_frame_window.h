@@ -32,6 +32,7 @@ class CG2DView;
 class CMainToolBars;
 class CHelpWindow;
 class CQtPresenter;
+class CPanelBar;
 class CSizingControlBar;
 class CTxtFrame;
 class CCircuitFrame;
@@ -184,6 +185,7 @@ public:
     void AddError(const CErrorEntry& entry);
     void ClearErrors();
     bool IsErrorBarVisible() const;
+    bool IsPanelVisible() const;
     QString ErrorText() const;
 
     CQtPresenter& Presenter() const { return *presenter_; }
@@ -234,6 +236,8 @@ public:
     const std::string& SettingsPath() const { return settingsPath_; }
     std::string ToolBarFilePath() const;
     CMainToolBars& ToolBars() const { return *toolBars_; }
+    // The component panel (gui/panel_bar.h).
+    CPanelBar& PanelBar() const { return *panelBar_; }
     // Opens the windows of the previous run at their places, the front one active; a file that
     // cannot be opened any more is reported and passed over.
     void ReopenLastFiles(const CCurrentFiles& files);
@@ -256,6 +260,7 @@ private:
     void BuildToolBar();
     void BuildStatusBar();
     void BuildErrorWindow();
+    void BuildPanelBar();
     void AddChild(CCircuitFrame* frame);
     // What the frame follows of a text window: its edits, its Esc and its mode clicks.
     void ConnectTextWindow(CTxtFrame& text);
@@ -298,6 +303,7 @@ private:
     CWindowTabBar* tabs_ = nullptr;
     QVBoxLayout* centreLayout_ = nullptr;
     CSizingControlBar* errorDock_ = nullptr;
+    CPanelBar* panelBar_ = nullptr;
     CErrorEdit* errorText_ = nullptr;
     QLabel* promptPane_ = nullptr;
     CStatusProgress* progress_ = nullptr;

@@ -278,6 +278,7 @@ CPreferenceDlg::CPreferenceDlg(CMainFrameWindow* frame)
     AddPreferencePage(new CPrefPalettesPage, nullptr);
     AddPreferencePage(new CPrefRainbowPage, nullptr);
     AddPreferencePage(new CPrefStatusBarPage(frame), nullptr);
+    AddPreferencePage(new CPrefPanelPage(frame), nullptr);
     AddPreferencePage(new CPrefWindowTabPage(frame), nullptr);
     AddPreferencePage(new CPrefErrorWindowPage(frame), nullptr);
     AddPreferencePage(new CPrefSavePage(frame), nullptr);

@@ -8,6 +8,7 @@
 #include "gui/main_frame_window.h"
 #include "gui/colour_grid.h"
 #include "gui/font_page.h"
+#include "gui/panel_bar.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -199,6 +200,62 @@ void CPrefStatusBarPage::SetDefaults()
     SetChecked(kTimeCheck, false);
     SetChecked(kThreadsCheck, false);
     SetModified(true);
+}
+
+// ---- Panel ----
+
+CPrefPanelPage::CPrefPanelPage(CMainFrameWindow* frame) : CPrefControlsPage(kPrefPanelPage, "Panel", frame)
+{
+    const char* const sides[] = {"Left", "Right", "Top", "Bottom"};
+    for (int i = 0; i < 4; ++i)
+        AddCheck(kPanelLeftRadio + i, sides[i], i / 2, i % 2, true);
+    prefs_pages::MakeRadioGroup(*this, {kPanelLeftRadio, kPanelLeftRadio + 1, kPanelLeftRadio + 2, kPanelLeftRadio + 3});
+    AddCheck(kPanelSingleExpandCheck, "Single Expand", 2, 0);
+    AddCheck(kPanelShowCheck, "Show", 2, 1);
+    tabs_ = new QListWidget(this);
+    tabs_->setObjectName(QString("control%1").arg(kPanelTabList));
+    for (const CPanelType& row : kPanelTypes) {
+        auto* item = new QListWidgetItem(row.title, tabs_);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    }
+    static_cast<QGridLayout*>(layout()->itemAt(0)->layout())->addWidget(tabs_, 3, 0, 1, 2);
+    connect(tabs_, &QListWidget::itemChanged, this, &CPropertyPage2::OnControlChanged);
+}
+
+void CPrefPanelPage::OnInitDialog()
+{
+    kept_ = WindowSettings().panels;
+    keptShown_ = frame_ && frame_->IsPanelVisible();
+    SetChecked(kPanelSingleExpandCheck, kept_.singleExpand != 0);
+    SetChecked(kPanelShowCheck, keptShown_);
+    for (int i = 0; i < 4; ++i)
+        SetChecked(kPanelLeftRadio + i, kept_.tabPosition == i);
+    const QSignalBlocker quiet(tabs_);
+    for (int row = 0; row < kPanelRowCount; ++row)
+        tabs_->item(row)->setCheckState(kept_.showFlags[static_cast<size_t>(row)] ? Qt::Checked : Qt::Unchecked);
+}
+
+void CPrefPanelPage::OnOK()
+{
+    CPanelSettings& panels = WindowSettings().panels;
+    bool any = false;
+    for (int row = 0; row < kPanelRowCount; ++row) {
+        const bool on = tabs_->item(row)->checkState() == Qt::Checked;
+        panels.showFlags[static_cast<size_t>(row)] = on ? 1 : 0;
+        any = any || on;
+    }
+    if (const int side = FirstChecked({kPanelLeftRadio, kPanelLeftRadio + 1, kPanelLeftRadio + 2, kPanelLeftRadio + 3}))
+        panels.tabPosition = side - kPanelLeftRadio;
+    panels.singleExpand = IsChecked(kPanelSingleExpandCheck) ? 1 : 0;
+    if (frame_)
+        frame_->PanelBar().LayoutPanelTabs(IsChecked(kPanelShowCheck) && any);
+}
+
+void CPrefPanelPage::OnCancel()
+{
+    WindowSettings().panels = kept_;
+    if (frame_)
+        frame_->PanelBar().LayoutPanelTabs(keptShown_);
 }
 
 // ---- Window Tabs ----

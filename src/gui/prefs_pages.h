@@ -1,5 +1,5 @@
 // The hand-written pages of the Preferences dialog that edit the window settings of the main frame
-// (app/window_settings.h): Status Bar, Window Tabs, Error Window and Auto Save. Each remembers the
+// (app/window_settings.h): Status Bar, Panel, Window Tabs, Error Window and Auto Save. Each remembers the
 // values when it is first shown, applies the controls on OK (and Apply) so that the change shows at
 // once, and on Cancel writes the remembered values back and applies them again. The Auto Save
 // values are taken as soon as their controls change.
@@ -20,6 +20,7 @@ class QPushButton;
 
 // The page templates.
 constexpr int kPrefStatusBarPage = 18470;
+constexpr int kPrefPanelPage = 10191;
 constexpr int kPrefWindowTabPage = 10195;
 constexpr int kPrefErrorWindowPage = 10196;
 constexpr int kPrefSavePage = 15900;
@@ -65,6 +66,30 @@ private:
     void Show(const CWindowSettings& values);
     void Apply();
     int kept_[4] = {};
+};
+
+// The component panel: its tabs' side, "Single Expand", "Show" and which panels have a tab.
+constexpr int kPanelSingleExpandCheck = 1728;
+constexpr int kPanelLeftRadio = 1729;   // then Right, Top, Bottom
+constexpr int kPanelShowCheck = 1733;
+constexpr int kPanelTabList = 1734;
+
+class CPrefPanelPage : public CPrefControlsPage {
+    Q_OBJECT
+public:
+    explicit CPrefPanelPage(CMainFrameWindow* frame);
+    // The panel laid out again, shown only when "Show" is checked and a panel has a tab.
+    void OnOK() override;
+    void OnCancel() override;
+    QListWidget* TabList() const { return tabs_; }
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    CPanelSettings kept_;
+    bool keptShown_ = false;
+    QListWidget* tabs_ = nullptr;
 };
 
 class CPrefWindowTabPage : public CPrefControlsPage {

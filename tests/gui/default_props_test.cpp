@@ -3,6 +3,7 @@
 // written), the pages' "Default" buttons, the 3D formats page, the model program's colour and format
 // pages, and the circuit colour page.
 #include "box_answerer.h"
+#include "default_props_fixture.h"
 #include "frame_fixture.h"
 #include "modal_answer.h"
 #include "prefs_helpers.h"
@@ -43,45 +44,8 @@ namespace fs = std::filesystem;
 using prefs_helpers::ReadText;
 using prefs_helpers::SectionValue;
 
-template <class Widget>
-Widget* Control(QWidget& page, int id)
-{
-    return page.findChild<Widget*>(QString::number(id));
-}
-
-class DefaultPropsTest : public CFrameFixture {
-protected:
-    DefaultPropsTest() : CFrameFixture("default_props_") {}
-    fs::path Settings() const { return dir_ / "ondx.dat"; }
-    CMainFrameWindow& Start(COndrixApp& app)
-    {
-        app.InitInstance({}, -1, Settings().string());
-        QApplication::processEvents();
-        return *app.Frame();
-    }
-    // Runs Options > Default Properties For New Circuits... and hands the sheet to answer, which
-    // closes it.
-    void RunSheet(CMainFrameWindow& frame, std::function<void(CPreferencesDefaultSheet&)> answer)
-    {
-        CModalAnswer<CPreferencesDefaultSheet> modal(std::move(answer));
-        QAction* action = frame.CommandAction(18419);
-        ASSERT_NE(action, nullptr);
-        frame.UpdateCommandStates();
-        ASSERT_TRUE(action->isEnabled());
-        action->trigger();
-        EXPECT_TRUE(modal.Answered());
-    }
-    template <class Page>
-    static Page* Show(CPreferencesDefaultSheet& sheet, const char* group, int templateId)
-    {
-        CPropertyPage2* page = sheet.Page(group, templateId);
-        EXPECT_NE(page, nullptr) << group << " " << templateId;
-        if (!page || !sheet.SetActivePage(page))
-            return nullptr;
-        EXPECT_EQ(sheet.GetActivePage(), page);
-        return qobject_cast<Page*>(page);
-    }
-};
+using default_props_fixture::Control;
+using DefaultPropsTest = default_props_fixture::CDefaultPropsFixture;
 
 // The groups in tree order with their pages; the sheet's caption.
 TEST_F(DefaultPropsTest, TheSheetHoldsTheGroupsOfTheWindowKinds)
@@ -94,7 +58,7 @@ TEST_F(DefaultPropsTest, TheSheetHoldsTheGroupsOfTheWindowKinds)
         for (int i = 0; i < sheet.Tree()->topLevelItemCount(); ++i)
             groups << sheet.Tree()->topLevelItem(i)->text(0);
         EXPECT_EQ(groups.join("|").toStdString(),
-                  "Schematics|SPICE Files|Analysis Plots|3D Plots|Performance Plots|Fourier|Model");
+                  "Schematics|SPICE Files|Analysis Plots|3D Plots|Performance Plots|Fourier|Model|Globals");
         EXPECT_NE(sheet.Page("Analysis Plots", kDefaultScalesAnalysisTemplate), nullptr);
         EXPECT_NE(sheet.Page("Performance Plots", kDefaultScalesPlotTemplate), nullptr);
         EXPECT_NE(sheet.Page("Fourier", kDefaultScalesPlotTemplate), nullptr);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <cstring>
 #include <string>
 #include <strings.h>
@@ -226,34 +228,18 @@ TEST(RecentList, SectionsOfASettingsFile)
     EXPECT_STREQ(files.keyPrefix, "FILE_");
     int rows = 0;
     const SettingsSection* registry = SettingsSections(&rows);
-    // The registry in the order of the sections of a written file; the recent files are its seventh.
-    ASSERT_EQ(rows, 26);
-    EXPECT_STREQ(registry[0].name, "Main");
-    EXPECT_STREQ(registry[1].name, "Windows Pos");
-    EXPECT_STREQ(registry[2].name, "Global Settings");
-    EXPECT_STREQ(registry[3].name, "Preferences");
-    EXPECT_STREQ(registry[4].name, "Tabs");
-    EXPECT_STREQ(registry[5].name, "ErrorBar");
-    EXPECT_STREQ(registry[7].name, "Current Files");
-    EXPECT_STREQ(registry[8].name, "Palettes");
-    EXPECT_STREQ(registry[9].name, "Printer");
-    EXPECT_STREQ(registry[10].name, "Rainbow");
-    EXPECT_STREQ(registry[11].name, "Component Files");
-    EXPECT_STREQ(registry[12].name, "Last Used Components");
-    EXPECT_STREQ(registry[13].name, "Master Style");
-    EXPECT_STREQ(registry[14].name, "Path Groups");
-    EXPECT_STREQ(registry[15].name, "ToSpice");
-    EXPECT_STREQ(registry[16].name, "Ondrix");
-    EXPECT_STREQ(registry[17].name, "Main Toolbar");
-    EXPECT_STREQ(registry[18].name, "Tip");
-    EXPECT_STREQ(registry[19].name, "Search Text");
-    EXPECT_STREQ(registry[20].name, "Last Used Text Area Search Text");
-    EXPECT_STREQ(registry[21].name, "Last Used Text Area Replace Text");
-    EXPECT_STREQ(registry[22].name, "Tool Bitmaps");
-    EXPECT_STREQ(registry[23].name, "Shortcuts");
-    EXPECT_STREQ(registry[24].name, "User Bitmaps");
-    EXPECT_STREQ(registry[25].name, "Combinations");
-    const SettingsSection* recent = &registry[6];
+    // The registry in the order of the sections of a written file; the recent files are its eighth.
+    const char* const names[] = {
+        "Main", "Windows Pos", "Global Settings", "Preferences", "Panels", "Tabs", "ErrorBar", "Last Loaded Files",
+        "Current Files", "Palettes", "Printer", "Rainbow", "Component Files", "Last Used Components", "Master Style",
+        "Path Groups", "ToSpice", "Ondrix", "Main Toolbar", "Tip", "Search Text", "Last Used Text Area Search Text",
+        "Last Used Text Area Replace Text", "Tool Bitmaps", "Shortcuts", "User Bitmaps", "Combinations",
+        "CirInfoPage", "TxtrInfoPage"};
+    ASSERT_EQ(rows, static_cast<int>(std::size(names)));
+    for (int i = 0; i < rows; ++i) {
+        EXPECT_STREQ(registry[i].name, names[i]) << i;
+    }
+    const SettingsSection* recent = &registry[7];
     EXPECT_STREQ(recent->name, "Last Loaded Files");
 
     CRecentList search(10, "SEARCH_", 50, "TYPE_", 0);

@@ -1,0 +1,320 @@
+#include "gui/panel_bar.h"
+
+#include "app/component_menu_items.h"
+#include "app/component_placing.h"
+#include "app/window_settings.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace panel_bar {
+
+constexpr int kDefinitionRole = Qt::UserRole + 1;
+
+const CCompDef* DefinitionOf(const QVariant& data)
+{
+    return reinterpret_cast<const CCompDef*>(data.value<quintptr>());
+}
+
+QVariant DataOf(const CCompDef* definition)
+{
+    return QVariant::fromValue(reinterpret_cast<quintptr>(definition));
+}
+
+// Every placeable definition of the loaded libraries, group by group in menu order.
+void CollectDefinitions(const std::vector<CComponentMenuItem>& items, int* nextId, std::vector<CComponentMenuItem>& out)
+{
+    for (const CComponentMenuItem& item : items) {
+        if (item.group)
+            CollectDefinitions(ComponentGroupItems(*item.library, *item.group, nextId), nextId, out);
+        else if (item.definition && !item.grayed)
+            out.push_back(item);
+    }
+}
+
+void AddTreeItems(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vector<CComponentMenuItem>& items, int* nextId)
+{
+    for (const CComponentMenuItem& item : items) {
+        if (!item.group && (!item.definition || item.grayed))
+            continue;
+        auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+        node->setText(0, QString::fromStdString(item.text));
+        if (item.group) {
+            AddTreeItems(node, tree, ComponentGroupItems(*item.library, *item.group, nextId), nextId);
+            continue;
+        }
+        node->setData(0, kDefinitionRole, DataOf(item.definition));
+        node->setStatusTip(0, QString::fromStdString(item.prompt));
+    }
+}
+
+bool Contains(const QTreeWidgetItem* outer, const QTreeWidgetItem* inner)
+{
+    for (; inner; inner = inner->parent())
+        if (inner == outer)
+            return true;
+    return false;
+}
+
+void CollapseExcept(QTreeWidgetItem* item, const QTreeWidgetItem* kept)
+{
+    for (int i = 0; i < item->childCount(); ++i)
+        CollapseExcept(item->child(i), kept);
+    if (item->isExpanded() && !Contains(item, kept))
+        item->setExpanded(false);
+}
+
+int ShapeOfPosition(int position)
+{
+    switch (position) {
+    case kPanelTabsLeft: return QTabBar::RoundedWest;
+    case kPanelTabsRight: return QTabBar::RoundedEast;
+    case kPanelTabsBottom: return QTabBar::RoundedSouth;
+    default: return QTabBar::RoundedNorth;
+    }
+}
+
+// A row has a tab while its show flag is set; the Model row also needs an open model program
+// window, which this program has not.
+bool RowWanted(const CPanelSettings& settings, int row)
+{
+    return settings.showFlags[static_cast<size_t>(row)] != 0 && row != kPanelModel;
+}
+
+} // namespace panel_bar
+
+using namespace panel_bar;
+
+// ---- CPanel ----
+
+CPanel::CPanel(int row) : row_(row)
+{
+    setObjectName(kPanelTypes[static_cast<size_t>(row)].settingsName);
+}
+
+void CPanel::Fill()
+{
+    FillItems();
+    refill_ = false;
+}
+
+void CPanel::Refill()
+{
+    refill_ = true;
+    if (isEnabled() && isVisible())
+        Fill();
+}
+
+QSize CPanel::sizeHint() const
+{
+    return {GetMinWidth(), QWidget::sizeHint().height()};
+}
+
+void CPanel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && isEnabled() && refill_)
+        Fill();
+}
+
+// ---- CBrowsePanel ----
+
+CBrowsePanel::CBrowsePanel() : CPanel(kPanelBrowse)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    tree_ = new QTreeWidget(this);
+    tree_->setObjectName("browseTree");
+    tree_->setHeaderHidden(true);
+    layout->addWidget(tree_);
+    connect(tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        if (WindowSettings().panels.singleExpand)
+            CollapseOtherBranches(item);
+    });
+    connect(tree_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        if (const CCompDef* definition = DefinitionOf(item->data(0, kDefinitionRole)); definition && choose)
+            choose(definition);
+    });
+}
+
+void CBrowsePanel::FillItems()
+{
+    tree_->clear();
+    int nextId = kFirstComponentMenuId;
+    AddTreeItems(nullptr, tree_, ComponentMenuTopItems(&nextId), &nextId);
+}
+
+int CBrowsePanel::GetMinWidth() const
+{
+    // The widest row of the open branches, with room for a scroll bar.
+    tree_->resizeColumnToContents(0);
+    return std::max(CPanel::GetMinWidth(), tree_->columnWidth(0) + 24);
+}
+
+void CBrowsePanel::CollapseOtherBranches(QTreeWidgetItem* expanded)
+{
+    const QSignalBlocker quiet(tree_);
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i)
+        CollapseExcept(tree_->topLevelItem(i), expanded);
+}
+
+// ---- CSearchPanel ----
+
+CSearchPanel::CSearchPanel() : CPanel(kPanelSearch)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    text_ = new QLineEdit(this);
+    text_->setObjectName("searchText");
+    hits_ = new QListWidget(this);
+    hits_->setObjectName("searchHits");
+    layout->addWidget(text_);
+    layout->addWidget(hits_);
+    connect(text_, &QLineEdit::textChanged, this, [this] { Fill(); });
+    connect(hits_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        if (const CCompDef* definition = DefinitionOf(item->data(kDefinitionRole)); definition && choose)
+            choose(definition);
+    });
+}
+
+void CSearchPanel::FillItems()
+{
+    hits_->clear();
+    const QString wanted = text_->text().trimmed();
+    if (wanted.isEmpty())
+        return;
+    int nextId = kFirstComponentMenuId;
+    std::vector<CComponentMenuItem> definitions;
+    CollectDefinitions(ComponentMenuTopItems(&nextId), &nextId, definitions);
+    for (const CComponentMenuItem& item : definitions) {
+        const QString name = QString::fromStdString(item.text);
+        if (!name.contains(wanted, Qt::CaseInsensitive))
+            continue;
+        auto* row = new QListWidgetItem(name, hits_);
+        row->setData(kDefinitionRole, DataOf(item.definition));
+        row->setStatusTip(QString::fromStdString(item.prompt));
+    }
+}
+
+// ---- CFavoritesPanel ----
+
+CFavoritesPanel::CFavoritesPanel() : CPanel(kPanelFavorites)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    list_ = new QListWidget(this);
+    list_->setObjectName("favoritesList");
+    layout->addWidget(list_);
+    connect(list_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        const CCompDef* definition = ChooseRecentComponent(item->data(kDefinitionRole).toInt());
+        if (definition && choose)
+            choose(definition);
+    });
+}
+
+void CFavoritesPanel::FillItems()
+{
+    list_->clear();
+    for (const CRecentComponentItem& entry : RecentComponentItems()) {
+        // The menu's "&n name" without its number.
+        const std::string& text = entry.text;
+        const size_t blank = text.find(' ');
+        auto* row = new QListWidgetItem(QString::fromStdString(blank == std::string::npos ? text : text.substr(blank + 1)),
+                                        list_);
+        row->setData(kDefinitionRole, entry.command - kFirstRecentComponentCommand);
+    }
+}
+
+void CFavoritesPanel::hideEvent(QHideEvent* event)
+{
+    CPanel::hideEvent(event);
+    Refill();
+}
+
+// ---- CPanelBar ----
+
+CPanelBar::CPanelBar(QMainWindow* frame, std::function<void()> place) : CSizingTabCtrlBar("Panel", frame), place_(std::move(place))
+{
+    setObjectName("panelBar");
+    setAllowedAreas(Qt::AllDockWidgetAreas);
+}
+
+CPanel* CPanelBar::MakePanel(int row)
+{
+    CPanel* panel = nullptr;
+    switch (row) {
+    case kPanelBrowse: panel = new CBrowsePanel; break;
+    case kPanelSearch: panel = new CSearchPanel; break;
+    case kPanelFavorites: panel = new CFavoritesPanel; break;
+    default: return nullptr;
+    }
+    panel->choose = [this](const CCompDef* definition) {
+        ChoosePlacementPart(definition);
+        if (place_)
+            place_();
+    };
+    return panel;
+}
+
+CPanel* CPanelBar::PanelOfRow(int row) const
+{
+    for (int tab = 0; GetTabWindow(tab); ++tab)
+        if (auto* panel = qobject_cast<CPanel*>(GetTabWindow(tab)); panel && panel->Row() == row)
+            return panel;
+    return nullptr;
+}
+
+void CPanelBar::LayoutPanelTabs(bool show)
+{
+    const CPanelSettings& settings = WindowSettings().panels;
+    SetTabSide(ShapeOfPosition(settings.tabPosition));
+    setVisible(show);
+    if (!show)
+        return;
+    int wanted = 0;
+    for (int row = 0; row < kPanelRowCount; ++row) {
+        CPanel* panel = PanelOfRow(row);
+        if (RowWanted(settings, row)) {
+            if (!panel && !AddTabView(kPanelTypes[static_cast<size_t>(row)].title, MakePanel(row), wanted))
+                return;
+            ++wanted;
+            continue;
+        }
+        if (!panel)
+            continue;
+        const int tab = wanted;   // the rows before it that have tabs
+        const bool active = CurrentTab() == tab;
+        RemoveTab(tab);
+        if (active && GetTabWindow(tab))
+            SetActiveTab(tab);
+        else if (active && tab > 0)
+            SetActiveTab(tab - 1);
+    }
+    if (auto* panel = qobject_cast<CPanel*>(GetActiveTabView()); panel && panel->NeedsRefill())
+        panel->Fill();
+}
+
+void CPanelBar::TogglePanel()
+{
+    CPanelSettings& settings = WindowSettings().panels;
+    if (isVisible()) {
+        if (parentWidget())
+            parentWidget()->setFocus();
+        LayoutPanelTabs(false);
+        return;
+    }
+    bool any = false;
+    for (int row = 0; row < kPanelRowCount; ++row)
+        any = any || RowWanted(settings, row);
+    if (!any)
+        settings.showFlags[kPanelBrowse] = 1;
+    LayoutPanelTabs(true);
+}

@@ -1,0 +1,253 @@
+// The component panel on Qt's offscreen platform: the bar the frame opens with (Browse, Search and
+// Favorites tabs over the loaded component libraries; a component chosen there is the part to
+// place), Options > Panel (17506) and the width toggle (17508), the Preferences' Panel page (OK lays
+// the tabs out again and writes the "Panels" section, Cancel puts them back) and the section read
+// at the next start.
+#include "box_answerer.h"
+#include "frame_fixture.h"
+#include "modal_answer.h"
+#include "prefs_helpers.h"
+#include "app/component_placing.h"
+#include "app/window_settings.h"
+#include "components/comp_def.h"
+#include "gui/command_table.h"
+#include "gui/main_frame_window.h"
+#include "gui/ondrix_app.h"
+#include "gui/panel_bar.h"
+#include "gui/prefs_dialog.h"
+#include "gui/prefs_pages.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace panel_bar_test {
+namespace {
+
+namespace fs = std::filesystem;
+using prefs_helpers::ReadText;
+using prefs_helpers::SectionValue;
+
+class PanelBarTest : public CFrameFixture {
+protected:
+    PanelBarTest() : CFrameFixture("panel_bar_") {}
+    fs::path Settings() const { return dir_ / "ondx.dat"; }
+    CMainFrameWindow& Start(COndrixApp& app)
+    {
+        app.InitInstance({}, -1, Settings().string());
+        QApplication::processEvents();
+        return *app.Frame();
+    }
+    static QString TabTexts(const CPanelBar& bar)
+    {
+        QStringList texts;
+        for (int i = 0; i < bar.Tabs()->count(); ++i)
+            texts << bar.Tabs()->tabText(i);
+        return texts.join("|");
+    }
+    void RunPanelPage(CMainFrameWindow& frame, std::function<void(CPrefPanelPage&, CPreferenceDlg&)> answer)
+    {
+        CModalAnswer<CPreferenceDlg> modal([&](CPreferenceDlg& dialog) {
+            auto* page = qobject_cast<CPrefPanelPage*>(prefs_helpers::ShowPage(dialog, kPrefPanelPage));
+            ASSERT_NE(page, nullptr);
+            answer(*page, dialog);
+        });
+        ASSERT_TRUE(frame.OnCommand(kCmdPreferences));
+        EXPECT_TRUE(modal.Answered());
+    }
+};
+
+QAbstractButton* PageControl(CPrefPanelPage& page, int id)
+{
+    return page.findChild<QAbstractButton*>(QString("control%1").arg(id));
+}
+
+// The first component leaf of the Browse tree (depth first).
+QTreeWidgetItem* FirstLeaf(QTreeWidgetItem* item)
+{
+    if (item->childCount() == 0)
+        return item;
+    for (int i = 0; i < item->childCount(); ++i)
+        if (QTreeWidgetItem* leaf = FirstLeaf(item->child(i)))
+            return leaf;
+    return nullptr;
+}
+
+// A first start shows no panel; Options > Panel brings the bar with the three component panels.
+// The Browse tree holds the groups of the standard library, and a component activated there or
+// found by the Search panel is the part to place.
+TEST_F(PanelBarTest, TheFramesPanelBrowsesSearchesAndChoosesComponents)
+{
+    CBoxAnswerer boxes(kIdYes, true);
+    CMainFrameWindow& frame = Start(app_);
+    CPanelBar& bar = frame.PanelBar();
+    EXPECT_FALSE(frame.IsPanelVisible());
+    ASSERT_TRUE(frame.OnCommand(kCmdPanel));
+    EXPECT_TRUE(frame.IsPanelVisible());
+    EXPECT_EQ(bar.windowTitle().toStdString(), "Panel");
+    EXPECT_EQ(TabTexts(bar).toStdString(), "Browse|Search|Favorites");
+    auto* browse = qobject_cast<CBrowsePanel*>(bar.PanelOfRow(kPanelBrowse));
+    ASSERT_NE(browse, nullptr);
+    EXPECT_FALSE(browse->NeedsRefill());
+    ASSERT_GT(browse->Tree()->topLevelItemCount(), 1);
+    QTreeWidgetItem* leaf = FirstLeaf(browse->Tree()->topLevelItem(0));
+    ASSERT_NE(leaf, nullptr);
+    Q_EMIT browse->Tree()->itemActivated(leaf, 0);
+    ASSERT_NE(PlacementPart(), nullptr);
+    EXPECT_EQ(QString::fromStdString(PlacementPart()->name), leaf->text(0));
+
+    // Single Expand: opening the second group closes the first.
+    QTreeWidgetItem* first = browse->Tree()->topLevelItem(0);
+    QTreeWidgetItem* second = browse->Tree()->topLevelItem(1);
+    first->setExpanded(true);
+    second->setExpanded(true);
+    EXPECT_FALSE(first->isExpanded());
+    EXPECT_TRUE(second->isExpanded());
+
+    // The Search panel fills when its tab is chosen and lists the names holding the text.
+    auto* search = qobject_cast<CSearchPanel*>(bar.PanelOfRow(kPanelSearch));
+    ASSERT_NE(search, nullptr);
+    bar.Tabs()->setCurrentIndex(1);
+    EXPECT_TRUE(search->isVisible());
+    search->Text()->setText("resis");
+    ASSERT_GT(search->Hits()->count(), 0);
+    for (int i = 0; i < search->Hits()->count(); ++i) {
+        EXPECT_TRUE(search->Hits()->item(i)->text().contains("resis", Qt::CaseInsensitive))
+            << search->Hits()->item(i)->text().toStdString();
+    }
+    Q_EMIT search->Hits()->itemActivated(search->Hits()->item(0));
+    EXPECT_EQ(QString::fromStdString(PlacementPart()->name), search->Hits()->item(0)->text());
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// Options > Panel shows a hidden bar and hides a shown one; with no panel wanted it brings the
+// Browse tab. The size toggle switches a bar docked at the left between the user's width and one
+// that fits the Browse tree, and back.
+TEST_F(PanelBarTest, ThePanelCommandAndTheSizeToggle)
+{
+    CBoxAnswerer boxes(kIdYes, true);
+    CMainFrameWindow& frame = Start(app_);
+    CPanelBar& bar = frame.PanelBar();
+    ASSERT_NE(frame.CommandAction(kCmdPanel), nullptr);
+    ASSERT_TRUE(frame.OnCommand(kCmdPanel));
+    frame.UpdateCommandStates();
+    EXPECT_TRUE(frame.CommandAction(kCmdPanel)->isChecked());
+    ASSERT_TRUE(frame.OnCommand(kCmdPanel));
+    EXPECT_FALSE(frame.IsPanelVisible());
+    EXPECT_FALSE(frame.CommandAction(kCmdPanel)->isChecked());
+
+    WindowSettings().panels.showFlags = {0, 0, 0, 0};
+    ASSERT_TRUE(frame.OnCommand(kCmdPanel));
+    EXPECT_TRUE(frame.IsPanelVisible());
+    EXPECT_EQ(TabTexts(bar).toStdString(), "Browse");
+    EXPECT_EQ(WindowSettings().panels.showFlags[kPanelBrowse], 1);
+
+    ASSERT_EQ(frame.dockWidgetArea(&bar), Qt::LeftDockWidgetArea);
+    frame.resize(1000, 700);
+    QApplication::processEvents();
+    const int userWidth = bar.width();
+    ASSERT_TRUE(frame.OnCommand(kCmdPanelSize));
+    QApplication::processEvents();
+    const int autoWidth = bar.width();
+    EXPECT_NE(autoWidth, userWidth);
+    EXPECT_LT(autoWidth, frame.width() - 20);
+    ASSERT_TRUE(frame.OnCommand(kCmdPanelSize));
+    QApplication::processEvents();
+    EXPECT_EQ(bar.width(), userWidth);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// The Preferences' Panel page: OK shows the bar without the Search tab and with the tabs on the
+// left, and the "Panels" section says so; Cancel after other changes leaves tabs and section as they were;
+// unchecking every panel hides the bar even with "Show" checked.
+TEST_F(PanelBarTest, ThePanelPageLaysTheTabsOutAndWritesTheSection)
+{
+    CBoxAnswerer boxes(kIdYes, true);
+    CMainFrameWindow& frame = Start(app_);
+    CPanelBar& bar = frame.PanelBar();
+    RunPanelPage(frame, [&](CPrefPanelPage& page, CPreferenceDlg& dialog) {
+        EXPECT_FALSE(PageControl(page, kPanelShowCheck)->isChecked());
+        PageControl(page, kPanelShowCheck)->click();
+        EXPECT_TRUE(PageControl(page, kPanelLeftRadio + kPanelTabsTop)->isChecked());
+        EXPECT_TRUE(PageControl(page, kPanelSingleExpandCheck)->isChecked());
+        ASSERT_EQ(page.TabList()->count(), 4);
+        EXPECT_EQ(page.TabList()->item(3)->text().toStdString(), "Model");
+        page.TabList()->item(kPanelSearch)->setCheckState(Qt::Unchecked);
+        PageControl(page, kPanelLeftRadio)->click();
+        EXPECT_FALSE(PageControl(page, kPanelLeftRadio + kPanelTabsTop)->isChecked());
+        PageControl(page, kPanelSingleExpandCheck)->click();
+        dialog.accept();
+    });
+    EXPECT_EQ(TabTexts(bar).toStdString(), "Browse|Favorites");
+    EXPECT_EQ(bar.Tabs()->shape(), QTabBar::RoundedWest);
+    std::string text = ReadText(Settings());
+    EXPECT_EQ(SectionValue(text, "Panels", "Search"), "No");
+    EXPECT_EQ(SectionValue(text, "Panels", "Browse"), "Yes");
+    EXPECT_EQ(SectionValue(text, "Panels", "Buttons"), "Left");
+    EXPECT_EQ(SectionValue(text, "Panels", "Single Expand"), "False");
+    EXPECT_EQ(SectionValue(text, "Panels", "Show"), "Yes");
+
+    RunPanelPage(frame, [&](CPrefPanelPage& page, CPreferenceDlg& dialog) {
+        EXPECT_TRUE(PageControl(page, kPanelLeftRadio)->isChecked());
+        EXPECT_EQ(page.TabList()->item(kPanelSearch)->checkState(), Qt::Unchecked);
+        PageControl(page, kPanelLeftRadio + kPanelTabsBottom)->click();
+        page.TabList()->item(kPanelSearch)->setCheckState(Qt::Checked);
+        dialog.reject();
+    });
+    EXPECT_EQ(TabTexts(bar).toStdString(), "Browse|Favorites");
+    EXPECT_EQ(bar.Tabs()->shape(), QTabBar::RoundedWest);
+    EXPECT_EQ(SectionValue(ReadText(Settings()), "Panels", "Buttons"), "Left");
+
+    RunPanelPage(frame, [&](CPrefPanelPage& page, CPreferenceDlg& dialog) {
+        for (int row = 0; row < page.TabList()->count(); ++row)
+            page.TabList()->item(row)->setCheckState(Qt::Unchecked);
+        dialog.accept();
+    });
+    EXPECT_FALSE(frame.IsPanelVisible());
+    EXPECT_EQ(SectionValue(ReadText(Settings()), "Panels", "Show"), "No");
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// The "Panels" section read at start: the tab position in any case, a word that is no position
+// left alone, the show flags, and a section without "Show" hides the bar.
+TEST_F(PanelBarTest, TheSectionReadAtStart)
+{
+    const struct {
+        const char* lines;
+        bool shown;
+        QTabBar::Shape side;
+        const char* tabs;
+    } cases[] = {
+        {"Show=Yes\r\nButtons=right\r\nSearch=No\r\n", true, QTabBar::RoundedEast, "Browse|Favorites"},
+        {"Show=True\r\nButtons=Sideways\r\n", true, QTabBar::RoundedNorth, "Browse|Search|Favorites"},
+        {"Buttons=Bottom\r\n", false, QTabBar::RoundedSouth, ""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.lines);
+        {
+            std::ofstream out(Settings(), std::ios::binary | std::ios::trunc);
+            out << "[Panels]\r\n" << row.lines;
+        }
+        CBoxAnswerer boxes(kIdYes, true);
+        COndrixApp app;
+        CMainFrameWindow& frame = Start(app);
+        EXPECT_EQ(frame.IsPanelVisible(), row.shown);
+        EXPECT_EQ(frame.PanelBar().Tabs()->shape(), row.side);
+        if (row.shown) {
+            EXPECT_EQ(TabTexts(frame.PanelBar()).toStdString(), row.tabs);
+        }
+        app.ExitInstance();
+    }
+}
+
+} // namespace
+} // namespace panel_bar_test
