@@ -287,4 +287,53 @@ TEST_F(IbisTranslateBatch, OpenDrainOutputFollowsItsTablesAndWaveformsAtEveryCor
     EXPECT_TRUE(LibraryHas(".SUBCKT ODW_OUT_TYP_VKDR TRIG 14 IN EN\n"));
 }
 
+// The time the output first reaches the level after the input's step at kSettle.
+double Crossing(const ValueTable& table, const char* column, double level)
+{
+    const std::vector<double> t = table.Values("T");
+    const std::vector<double> v = table.Values(column);
+    for (size_t i = 1; i < t.size(); ++i)
+        if (t[i - 1] > kSettle && v[i - 1] < level && v[i] >= level)
+            return t[i - 1] + (level - v[i - 1]) * (t[i] - t[i - 1]) / (v[i] - v[i - 1]);
+    return 0.0;
+}
+
+TEST_F(IbisTranslateBatch, PackageRlcIsInTheSubcircuitAndDelaysTheEdge)
+{
+    // BUF3's pin 1 has its own R_pin, L_pin and C_pin; pin 2 the component's [Package] by corner.
+    // The rising edge into 50 ohm through pin 1's 3 nH and 1 pF comes about sqrt(LC) = 54.8 ps later
+    // than the same buffer of BUF3D, whose package does next to nothing.
+    const char* edge = "edge\n.LIB %s\nVCC VCC 0 3.3\nVEE VEE 0 0\nVEN EN 0 0\n"
+                       "VR INR 0 PULSE (0 2.2 3n 10p 10p 20n 40n)\nXR INR EN RG VCC VEE PPW_OUT_1_TYP\nRRG RG 0 50\n"
+                       ".OPTIONS METHOD=GEAR\n.TRAN 5p 5n 0 5p\n.PRINT TRAN V(RG)\n.END\n";
+    char text[512];
+    for (const char* name : {"pkg", "bare"}) {
+        WriteBytes(dir / (std::string(name) + ".ibs"), ReadBytes(IbisFixture("buffers.ibs")));
+        std::snprintf(text, sizeof text, edge, (std::string(name) + ".lib").c_str());
+        WriteBytes(dir / (std::string("edge_") + name + ".cir"), text);
+    }
+    WriteBytes(dir / "pin2.ibs", ReadBytes(IbisFixture("buffers.ibs")));
+    WriteBytes(dir / "runs.bat", "pkg.ibs /TYP /STANDARD /COMPONENT=BUF3 /PIN=1\n"
+                                 "bare.ibs /TYP /STANDARD /COMPONENT=BUF3D /PIN=1\n"
+                                 "pin2.ibs /TYP /STANDARD /COMPONENT=BUF3 /PIN=2\n"
+                                 "edge_pkg.cir /T\nedge_bare.cir /T\n");
+    ASSERT_EQ(testdoubles::RunBatchFile(dir, "runs.bat"), 0) << testdoubles::ReadText(dir, "runs.DOC");
+    const std::string own = testdoubles::ReadText(dir, "pkg.lib");
+    for (const char* line : {"L_PIN DIE 12 3e-09\n", "R_PIN OUT 12 0.25\n", "C_PIN 0 OUT 1e-12\n"})
+        EXPECT_NE(own.find(line), std::string::npos) << line;
+    const std::string shared = testdoubles::ReadText(dir, "pin2.lib");
+    for (const char* line : {"L_PIN DIE 12 2e-09\nR_PIN OUT 12 0.2\nC_PIN 0 OUT 5e-13\n",
+                             "L_PIN DIE 12 1.5e-09\nR_PIN OUT 12 0.1\nC_PIN 0 OUT 4e-13\n",
+                             "L_PIN DIE 12 2.5e-09\nR_PIN OUT 12 0.3\nC_PIN 0 OUT 6e-13\n"})
+        EXPECT_NE(shared.find(line), std::string::npos) << line;
+    const auto crossing = [&](const char* name) {
+        const std::vector<ValueTable> tables = ParseTables(testdoubles::ReadText(dir, name));
+        return tables.empty() ? 0.0 : Crossing(tables.front(), "V(RG)", 1.1);
+    };
+    const double packaged = crossing("edge_pkg.TNO");
+    const double bare = crossing("edge_bare.TNO");
+    ASSERT_GT(bare, kSettle);
+    EXPECT_NEAR(packaged - bare, std::sqrt(3e-9 * 1e-12), 0.2 * std::sqrt(3e-9 * 1e-12));
+}
+
 }  // namespace ibis_translate_batch
