@@ -280,15 +280,17 @@ void CIBISDlg::WriteFixture(CTextFile& out, const WVFRM& waveform, const std::st
 void CIBISDlg::WriteDieLoad(CTextFile& out, const WVFRM& waveform, char c1, char c2, const MODEL& model,
                             bool package)
 {
+    // The supply of the subcircuit and of the fixture circuit is the node VCC itself (only the
+    // test circuit's harnesses number theirs).
     if (package) {
-        WriteFixture(out, waveform, "", "OUT", "OUTB", "V_FIX", model, "0");
+        WriteFixture(out, waveform, "", "OUT", "OUTB", "V_FIX", model, "");
         return;
     }
     const std::string nodeA = std::string("OUTA") + c2;
     out.Printf("C_COMP%c 0 %s %g\n", c1, nodeA.c_str(), cComp);
     out.Printf("R_COMP%c 0 %s %g\n", c1, nodeA.c_str(), 0.1 / gmin);
     WriteFixture(out, waveform, std::string(1, c1), nodeA, std::string("OUTB") + c2, std::string("V_FIX") + c2,
-                 model, "0");
+                 model, "");
 }
 
 void CIBISDlg::WriteBufferSubckt(CTextFile& out, const PIN& pin, const MODEL& model, bool write, int variant)

@@ -244,4 +244,28 @@ TEST_F(IbisTranslate, CoefficientsAreSampledAtADecadeStepOfTheFixtureRun)
     EXPECT_EQ(ReadBytes(dir / "$IBIS2$.TMP").find(".PLOT"), std::string::npos);
 }
 
+TEST_F(IbisTranslate, OpenDrainRampFixturePullsUpToTheFixtureCircuitsSupply)
+{
+    // An open drain's waveforms made from its [Ramp] end their R_load at the supply node the
+    // circuit has, VCC: the pull-down curve 2 and the pull-down plots only.
+    MODEL* model = Read(Driver("M1", "Open_drain", "[Ramp]\ndV/dt_r 1/1n NA NA\ndV/dt_f 1/1n NA NA\nR_load = 75\n"));
+    ASSERT_TRUE(model);
+    translator.PrepareTables();
+    translator.ClassifyModels();
+    translator.fixturePath = dir / "$IBIS2$.TMP";
+    translator.simulate = [](const std::string&) { return FixtureRun{}; };
+    std::string out;
+    CTextFile library;
+    ASSERT_EQ(library.OpenString(&out), 0);
+    translator.currentCorner = kCornerTyp;
+    translator.ExtractCoefficients(library, *model);
+    library.Close();
+    const std::string fixture = ReadBytes(dir / "$IBIS2$.TMP");
+    for (const char* line : {"R_FIXTURE2 OUTA4 VCC 75\r\n", "R_FIXTURE4 OUTA8 VCC 75\r\n", "V47 VCC 0 3.3\r\n",
+                             ".PLOT TRAN ((-I(VIOR2)-I(XGPCR2.G1)-I(XGCR2.G1))/I(XGPDR2.G1))\r\n"})
+        EXPECT_NE(fixture.find(line), std::string::npos) << line << fixture;
+    EXPECT_EQ(fixture.find("XGPUR2"), std::string::npos);
+    EXPECT_EQ(fixture.find("RISING CURVE 1"), std::string::npos);
+}
+
 }  // namespace ibis_translate_test
