@@ -87,6 +87,8 @@ TEST_F(IbisBatch, LineChecksStopTheLineBeforeTheCheck)
     EXPECT_TRUE(ReportHas("Error for " + path + " there must be exactly one of these /Golden /Standard.\n")) << report;
     EXPECT_TRUE(ReportHas("Error for " + path + " missing /Pin=<name>.\n")) << report;
     EXPECT_FALSE(std::filesystem::exists(CheckReportPath()));
+    EXPECT_FALSE(Translated("pushpull.ibs"));
+    EXPECT_FALSE(ReportHas(" /T ")) << report;
 
     EXPECT_EQ(Run("pushpull.ibs /TYP /PIN=1\n", {"pushpull.ibs"}), kExitErrors);
     EXPECT_TRUE(ReportHas("Error for " + path + " there must be exactly one of these /Golden /Standard.\n")) << report;
