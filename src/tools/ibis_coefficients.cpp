@@ -20,6 +20,7 @@
 #include "tools/ibis_root.h"
 #include "tools/ibis_vi.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -158,7 +159,6 @@ void CIBISDlg::ExtractCoefficients(CTextFile& library, MODEL& model)
     const std::string powerClamp = tableText(3, &vccLimit);
 
     // The golden waveforms R1, R2, F1, F2 as chosen by fixture voltage.
-    const WVFRM* chosen[4] = {};
     std::string texts[4];
     int risingCount = 0;
     int fallingCount = 0;
@@ -187,7 +187,6 @@ void CIBISDlg::ExtractCoefficients(CTextFile& library, MODEL& model)
             longest = std::max(longest, LastTime(*waveform, corner));
             circuit.Printf("XV%s %s 0 PWL%s\n", tag, n, tag);
             circuit.Printf("VIO%s %s OUTA%c 0\n", tag, n, slot.c2);
-            chosen[slotIndex] = waveform;
         };
         for (int edge = 0; edge < 2; ++edge) {
             const auto find = edge == 0 ? FindRisingWaveform : FindFallingWaveform;
@@ -285,8 +284,6 @@ void CIBISDlg::ExtractCoefficients(CTextFile& library, MODEL& model)
         std::snprintf(buffer, sizeof buffer, "*\n.SUBCKT %s TRIG %s IN EN\n%s %s 0 PWL NOBRKPNTS TRIGGER={%s}\n+",
                       name.c_str(), node, word.c_str(), node, trigger[rising ? 0 : 1]);
         text += buffer;
-        if (generatedNames)
-            generatedNames->push_back(name);
         int count = 0;
         // The times are counted in steps so that rounding does not lose the last one.
         for (long k = 0;; ++k) {

@@ -10,6 +10,7 @@
 #include "results/curve_lookup.h"
 #include "run/run_context.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 

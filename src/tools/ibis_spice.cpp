@@ -93,8 +93,6 @@ std::string CIBISDlg::SubcircuitName(const MODEL& model, const std::string& pin,
     } else {
         name = model.name + "_" + pin + "_" + CornerName(currentCorner);
     }
-    if (noSupplyPins)
-        name += "_NOSP";
     return name;
 }
 
@@ -215,7 +213,6 @@ void CIBISDlg::WriteTableSubckts(CTextFile& out, const std::string& pullup, cons
 {
     const std::string prefix = nameBase ? Prefix(model) : std::string();
     const auto name = [&](const char* word) { return prefix + word; };
-    std::vector<std::string> written;
     const ModelTranslation& kind = model.translation;
     const auto driveTable = [&](const char* lead, const char* word, const std::string& text, const WVFRM* first) {
         out.Printf("%s.SUBCKT %s 1 2 3 4\n", lead, name(word).c_str());
@@ -226,7 +223,6 @@ void CIBISDlg::WriteTableSubckts(CTextFile& out, const std::string& pullup, cons
             out.Printf("G1 %s VALUE {V(3,4)/%g}\n", "2 1", FallbackResistance(first, model));
         out.Printf(".ENDS %s\n", name(word).c_str());
         out.Write(kLead);
-        written.push_back(name(word));
     };
     if (kind.drives && !kind.noPullup)
         driveTable(kLead, "PULLUP", pullup, model.risingWaveforms);
@@ -243,10 +239,7 @@ void CIBISDlg::WriteTableSubckts(CTextFile& out, const std::string& pullup, cons
             out.Write("G1 1 2 VALUE = {0}\n");
         out.Printf(".ENDS %s\n", name(word).c_str());
         out.Write(kLead);
-        written.push_back(name(word));
     }
-    if (generatedNames && nameBase)
-        generatedNames->insert(generatedNames->end(), written.begin(), written.end());
 }
 
 void CIBISDlg::WriteFixture(CTextFile& out, const WVFRM& waveform, const std::string& suffix,
@@ -306,9 +299,7 @@ void CIBISDlg::WriteBufferSubckt(CTextFile& out, const PIN& pin, const MODEL& mo
     }
     out.Write(kLead);
     const char* name = bufferName.c_str();
-    if (noSupplyPins)
-        out.Printf(kind.drives ? ".SUBCKT %s IN EN OUT\n" : ".SUBCKT %s IN\n", name);
-    else if (kind.drives)
+    if (kind.drives)
         out.Printf(golden ? ".SUBCKT %s TRIG IN EN OUT VCC VEE\n" : ".SUBCKT %s IN EN OUT VCC VEE\n", name);
     else
         out.Printf(golden ? ".SUBCKT %s TRIG IN VCC VEE\n" : ".SUBCKT %s IN VCC VEE\n", name);

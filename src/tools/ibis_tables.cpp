@@ -13,6 +13,7 @@
 #include "tools/ibis_selector.h"
 #include "tools/ibis_vi.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 

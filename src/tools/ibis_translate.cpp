@@ -74,14 +74,14 @@ void CIBISDlg::FillRows(const std::string& onlyPin)
         if (selector) {
             for (const MSELENTRY* entry = selector->entries; entry; entry = entry->next)
                 rows.push_back({pin->pin, pin->signalName, entry->modelName,
-                                entry->model ? TypeName(*entry->model) : "", pin, true});
+                                entry->model ? TypeName(*entry->model) : "", pin});
             continue;
         }
         std::string type;
         for (const MODEL* model = root->models; model; model = model->next)
             if (CMN_StrEqualNoCase(model->name.c_str(), pin->modelName.c_str()))
                 type = TypeName(*model);
-        rows.push_back({pin->pin, pin->signalName, pin->modelName, type, pin, true});
+        rows.push_back({pin->pin, pin->signalName, pin->modelName, type, pin});
     }
 }
 
@@ -161,8 +161,6 @@ void CIBISDlg::WriteHarness(CTextFile& out, MODEL& model, const PIN& pin, int in
         name = model.name + "_" + CornerName(currentCorner) + suffix;
     else
         name = model.name + "_" + pin.pin + "_" + CornerName(currentCorner);
-    if (noSupplyPins)
-        name += "_NOSP";
     const std::string checkName = model.name + "_" + CornerName(currentCorner) + suffix;
     const std::string checkNode = checkName + "S";
     out.Printf("VV%d EN%d 0 %g\n", i, i, model.enable == kEnableActiveHigh ? 1.1 * vinh : 0.0);

@@ -66,7 +66,6 @@ struct IbisRow {
     std::string model;
     std::string type;
     const PIN* record = nullptr;
-    bool selected = true;
 };
 
 class CIBISDlg {
@@ -81,10 +80,8 @@ public:
     int points = 400;
     bool repairNonMonotonic = false;   // the "RepairNonMono" setting
     bool repairBoxEnabled = false;     // "Repair Nonmonotonic Data" offered
-    bool noSupplyPins = false;         // Model Creator layouts 1 and 3
     std::string outputPath;            // the model library
     std::string fixturePath;           // "$IBIS2$.TMP" of the library folder
-    std::vector<std::string>* generatedNames = nullptr;
     FixtureSimulator simulate;
 
     // ---- state of a run ----
