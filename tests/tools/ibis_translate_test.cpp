@@ -269,4 +269,31 @@ TEST_F(IbisTranslate, OpenDrainRampFixturePullsUpToTheFixtureCircuitsSupply)
     EXPECT_EQ(fixture.find("RISING CURVE 1"), std::string::npos);
 }
 
+TEST_F(IbisTranslate, InputBufferAndCommentFields)
+{
+    // An input model's buffer: supplies but no comparators or drivers, the package from the die
+    // node DIE to the pin node IN; a three-line text keeps its lines under the first one's text.
+    MODEL* model = Read("[Model] M2\nModel_type Input\nC_comp 3p NA NA\n[Voltage Range] 3.3 NA NA\n"
+                        "[GND Clamp]\n-1 -0.1 NA NA\n0 0 NA NA\n");
+    ASSERT_TRUE(model);
+    translator.ClassifyModels();
+    translator.component = translator.root->components;
+    translator.FillRows("2");
+    ASSERT_EQ(translator.rows.size(), 1u);
+    translator.currentCorner = kCornerTyp;
+    translator.cComp = 3e-12;
+    std::string out;
+    CTextFile file;
+    ASSERT_EQ(file.OpenString(&out), 0);
+    translator.WriteBufferSubckt(file, *translator.rows[0].record, *model, true, 0);
+    CIBISDlg::WriteCommentField(file, "* Notes:        %s\n", "one\ntwo\nthree");
+    file.Close();
+    EXPECT_EQ(translator.bufferName, "M2_2_TYP");
+    EXPECT_EQ(out, "*\n.SUBCKT M2_2_TYP IN VCC VEE\n* Component:    C1\n* Manufacturer: M\n* Model:        M2\n"
+                   "* Pin:          2\nC_COMP DIE VEE 3e-12\nR_COMP DIE VEE 1e+11\n"
+                   "L_PIN DIE 12 1e-09\nR_PIN IN 12 0.001\nC_PIN 0 IN 1e-12\n*** COMMON TO ALL PINS IN THE PACKAGE\n"
+                   "XGC DIE VEE DIE VEE M2_TYP_GND_CLAMP\nXPC DIE VCC VCC DIE M2_TYP_POWER_CLAMP\n.ENDS M2_2_TYP\n*\n"
+                   "* Notes:        one\n*               two\n*               three\n");
+}
+
 }  // namespace ibis_translate_test
