@@ -334,9 +334,11 @@ TEST_F(TriggeredPwl, ATriggerInsideASubcircuitNamesTheNodesOfItsOwnLevel)
         if (start < 0 && point.in > 0.5)
             start = point.time;
     ASSERT_NEAR(start, 1e-3, 1e-6);
-    for (const PlotPoint& point : g_plot)
-        if (point.time > start)
+    for (const PlotPoint& point : g_plot) {
+        if (point.time > start) {
             EXPECT_NEAR(point.out, Waveform(point.time - start), 1e-6) << "t=" << point.time;
+        }
+    }
 }
 
 TEST_F(TriggeredPwl, ATriggerThatDoesNotCompileFailsTheGeneration)
