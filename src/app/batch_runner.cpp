@@ -404,7 +404,13 @@ BatchRunResult CCircuitBatchRunner::RunOptimize(const BatchRunRequest& request, 
 
 int CCircuitBatchRunner::TranslateIbis(const std::string& path, const BatchLineOptions& line, IbisBatchFlags* flags)
 {
-    return TranslateIbisInBatch(path, line, flags);
+    std::string library;
+    CloseCircuit(false);
+    const int status = TranslateIbisInBatch(path, line, flags, &library);
+    if (status != 0 || library.empty())
+        return status;
+    // The library's test circuit is what the line runs.
+    return OpenCircuit(library, line, nullptr);
 }
 
 int CCircuitBatchRunner::TranslateToSpice(const std::string& path, const BatchLineOptions& line)

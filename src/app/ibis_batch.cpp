@@ -4,17 +4,21 @@
 #include "netlist/search_paths.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
+#include "netlist/run_object.h"
 #include "tools/ibis_check_run.h"
+#include "tools/ibis_fixture_run.h"
 #include "tools/ibis_component.h"
 #include "tools/ibis_log.h"
 #include "tools/ibis_pin.h"
 #include "tools/ibis_root.h"
+#include "tools/ibis_translate.h"
 
 #include <filesystem>
 
 namespace {
 
 constexpr const char* kIbisReportName = "$IBIS$.TMP";
+constexpr const char* kIbisFixtureName = "$IBIS2$.TMP";
 
 const CMPNT* FirstComponentByName(const CMPNT* components)
 {
@@ -30,22 +34,41 @@ struct CurrentRootGuard {
     ~CurrentRootGuard() { IBIS_FreeCurrent(); }
 };
 
-}  // namespace
-
-std::string IbisReportPath()
+// The first folder of the kind that exists, else the first one listed.
+std::string FirstFolderOfKind(int kind)
 {
-    std::string folder = GetFirstExistingPath(kPathKindData);
+    std::string folder = GetFirstExistingPath(kind);
     if (folder.empty()) {
         std::string list;
-        GetPathListOfKind(kPathKindData, std::string(), list);
+        GetPathListOfKind(kind, std::string(), list);
         const std::vector<std::string> folders = SplitPathList(list);
         if (!folders.empty())
             folder = folders.front();
     }
-    return (std::filesystem::path(folder) / kIbisReportName).string();
+    return folder;
 }
 
-int TranslateIbisInBatch(const std::string& path, const BatchLineOptions& line, IbisBatchFlags* flags)
+// The GMIN of the Global Settings as the default run object holds it.
+double CurrentGmin()
+{
+    const CThread* run = GetDefaultThread();
+    return run && run->options.gmin > 0.0 ? run->options.gmin : 1e-12;
+}
+
+}  // namespace
+
+std::string IbisReportPath()
+{
+    return (std::filesystem::path(FirstFolderOfKind(kPathKindData)) / kIbisReportName).string();
+}
+
+std::string IbisFixturePath()
+{
+    return (std::filesystem::path(FirstFolderOfKind(kPathKindLibrary)) / kIbisFixtureName).string();
+}
+
+int TranslateIbisInBatch(const std::string& path, const BatchLineOptions& line, IbisBatchFlags* flags,
+                         std::string* libraryPath)
 {
     IBIS_FreeCurrent();
     // Warnings are shown: the "ShowWarnings" choice of the translator's settings is on.
@@ -69,7 +92,23 @@ int TranslateIbisInBatch(const std::string& path, const BatchLineOptions& line, 
         flags->pinNotFound = true;
     if (flags->componentNotFound || flags->pinNotFound)
         return 0;
-    MessagePrintf(nullptr, 0, "%%EIBIS buffer models cannot be translated by this program yet: '%s' was not "
-                  "translated.", path.c_str());
-    return kStatusAlreadyReported;
+
+    CIBISDlg translator;
+    translator.root = root;
+    translator.PrepareTables();
+    translator.ClassifyModels();
+    translator.component = component;
+    translator.FillRows(line.ibisPin);
+    translator.golden = line.golden;
+    translator.batch = true;
+    translator.errorTolerance = line.ibisErrorTolerance;
+    translator.points = line.ibisPoints;
+    translator.gmin = CurrentGmin();
+    translator.outputPath = std::filesystem::path(path).replace_extension("lib").string();
+    translator.fixturePath = IbisFixturePath();
+    translator.simulate = RunFixtureCircuit;
+    if (const int status = translator.CreateModels(); status != 0)
+        return status;
+    *libraryPath = translator.outputPath;
+    return 0;
 }

@@ -1,7 +1,7 @@
 // The IBIS translator as a batch line runs it: the check run into the report file "$IBIS$.TMP" of
-// the data folder, then the component of the line looked up in what was read. The translation of
-// buffer models is not built yet: a file that passes the lookups stops with a message saying so,
-// as does a file with keywords the checker does not read yet.
+// the data folder, the component and pin of the line looked up in what was read, then the pin's
+// buffer models translated into the model library beside the file (its name with the extension
+// "lib"), whose test circuit the line then runs.
 #pragma once
 
 #include "app/batch_run.h"
@@ -12,5 +12,11 @@
 // listed).
 std::string IbisReportPath();
 
-// 0 or a delivered status; a component not found is set in flags.
-int TranslateIbisInBatch(const std::string& path, const BatchLineOptions& line, IbisBatchFlags* flags);
+// The fixture circuit of the switching coefficients: "$IBIS2$.TMP" in the first library folder that
+// exists (else the first one listed).
+std::string IbisFixturePath();
+
+// 0 with the library written (its path in *libraryPath), or a delivered status; a component or pin
+// not found is set in flags (nothing is translated then).
+int TranslateIbisInBatch(const std::string& path, const BatchLineOptions& line, IbisBatchFlags* flags,
+                         std::string* libraryPath);

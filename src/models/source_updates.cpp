@@ -3,6 +3,7 @@
 
 #include "cirdata/circuit_records.h"
 #include "expr/analysis_kinds.h"
+#include "models/device_support.h"
 #include "models/pulse_sine_sources.h"
 #include "models/source_waveforms.h"
 #include "models/spice_sources.h"
@@ -172,7 +173,14 @@ int CompileSourceTriggers(CThread& run, int* status)
         if (source.waveform.function != kSourceFunctionPwl || text.empty())
             return kStatusOk;
         auto expression = std::make_unique<CRPNHeader>();
-        run.CompileDeviceExpression(*expression, text.c_str(), source.component, &result, nullptr);
+        if (source.element) {
+            // The trigger of a source inside a subcircuit names the nodes of its own level.
+            const int compiled = CompileElementExpression(run, source.element, text, *expression);
+            if (compiled != kStatusOk && result == kStatusOk)
+                result = compiled;
+        } else {
+            run.CompileDeviceExpression(*expression, text.c_str(), source.component, &result, nullptr);
+        }
         if (expression->code.count > 0) {
             source.trigger = std::move(expression);
             run.sourceTriggerMark = 1;

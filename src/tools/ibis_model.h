@@ -78,6 +78,21 @@ struct ModelNumber {
 };
 enum IbisModelNumber : int { kVinl, kVinh, kVmeas, kCref, kRref, kVref, kModelNumbers };
 
+// What the translator keeps with a model (tools/ibis_tables.h, tools/ibis_translate.h): its kind
+// from the Model_type and the state of one translation run.
+struct ModelTranslation {
+    bool open = false;        // an open-drain, open-sink or open-source type
+    bool noPullup = false;    // open drain or sink
+    bool noPulldown = false;  // open source
+    bool drives = false;
+    bool incomplete = false;
+    bool missingRamp = false;
+    bool waveformsFromRamp = false;
+    bool processed = false;
+    double longestWaveformTime = 0.0;
+    int goldenCheckCorners = 0;  // corner codes with golden check subcircuits
+};
+
 struct MODEL {
     MODEL();
     MODEL(const MODEL&) = delete;
@@ -106,6 +121,7 @@ struct MODEL {
     std::unique_ptr<SINFO> off;
     // Named by a [Pin], a [Model Selector] or another record that uses the model.
     bool referenced = false;
+    ModelTranslation translation;
 };
 
 // The name of a Model_type code; null for the codes of an unset or invalid type.

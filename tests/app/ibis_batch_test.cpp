@@ -14,8 +14,9 @@
 //  - a file of IBIS version 1 gets the IBIS 1.1 compatibility check, which names what an older
 //    reader rejects and leaves nothing to translate;
 //  - a component or a pin the file does not hold is named in the batch report;
-//  - the translation, which is not built yet, stops the line with a message saying so and exit
-//    code 2;
+//  - the checker's findings do not stop the translation: a file that the checker read is
+//    translated into its library beside it and the library's test circuit runs (the translation's
+//    numbers are checked in ibis_translate_batch_test.cpp);
 //  - a report that cannot be written stops the line with its path.
 #include "exit_codes.h"
 #include "shell_command.h"
@@ -41,7 +42,12 @@ std::string IbisFixture(const std::string& name)
 
 class IbisBatch : public ::testing::Test {
 protected:
-    void SetUp() override { std::filesystem::create_directories(dir / "root/data"); }
+    // The runs get a library folder of their own: the translation writes its fixture circuit there.
+    void SetUp() override
+    {
+        testdoubles::UseOwnLibraryFolder(dir);
+        std::filesystem::create_directories(dir / "root/data");
+    }
 
     // Copies the fixtures into the folder and runs the batch text; the exit code.
     int Run(const std::string& batch, std::initializer_list<const char*> fixtures)
@@ -61,6 +67,13 @@ protected:
 
     bool ReportHas(const std::string& text) const { return report.find(text) != std::string::npos; }
 
+    // The library the line translated, next to the IBIS file, with its test circuit.
+    bool Translated(const std::string& ibis) const
+    {
+        const std::string library = ReadText(dir, std::filesystem::path(ibis).replace_extension("lib").string());
+        return library.find("*** TEST CIRCUIT FOR DRIVING THE BUFFER.\n") != std::string::npos;
+    }
+
     TempDir dir;
     std::string report;
     std::string checkReport;
@@ -74,20 +87,22 @@ TEST_F(IbisBatch, LineChecksStopTheLineBeforeTheCheck)
     EXPECT_TRUE(ReportHas("Error for " + path + " there must be exactly one of these /Golden /Standard.\n")) << report;
     EXPECT_TRUE(ReportHas("Error for " + path + " missing /Pin=<name>.\n")) << report;
     EXPECT_FALSE(std::filesystem::exists(CheckReportPath()));
+    EXPECT_FALSE(Translated("pushpull.ibs"));
+    EXPECT_FALSE(ReportHas(" /T ")) << report;
 
     EXPECT_EQ(Run("pushpull.ibs /TYP /PIN=1\n", {"pushpull.ibs"}), kExitErrors);
     EXPECT_TRUE(ReportHas("Error for " + path + " there must be exactly one of these /Golden /Standard.\n")) << report;
     EXPECT_FALSE(std::filesystem::exists(CheckReportPath()));
 }
 
-TEST_F(IbisBatch, GoodFilesPassTheirCheckAndStopAtTheTranslation)
+TEST_F(IbisBatch, GoodFilesPassTheirCheckAndAreTranslated)
 {
     const std::pair<const char*, const char*> files[] = {{"pushpull.ibs", "1"}, {"opendrain.ibs", "1"}, {"tristate.ibs", "A1"}};
     for (const auto& [name, pin] : files) {
-        EXPECT_EQ(Run(std::string(name) + " /TYP /MIN /MAX /STANDARD /PIN=" + pin + "\n", {name}), kExitErrors) << name;
+        EXPECT_EQ(Run(std::string(name) + " /TYP /MIN /MAX /STANDARD /PIN=" + pin + "\n", {name}), kExitOk) << name;
         EXPECT_EQ(checkReport, "IBISCHK3 V3.2.8\nErrors  : 0\n\nFile Passed\n") << name;
-        EXPECT_TRUE(ReportHas("IBIS buffer models cannot be translated by this program yet: '" + (dir / name) +
-                              "' was not translated.")) << report;
+        EXPECT_TRUE(Translated(name)) << name;
+        EXPECT_TRUE(ReportHas(std::string(name) + "   /T ")) << report;
         EXPECT_FALSE(ReportHas("does not read")) << report;
     }
 }
@@ -97,7 +112,7 @@ TEST_F(IbisBatch, DriverScheduleFaultsAreNamed)
     std::string text = ReadBytes(IbisFixture("pushpull.ibs"));
     text.replace(text.find("[Pulldown]"), 0, "[Driver Schedule]\nPP_GONE NA 1n NA 1n\n");
     WriteBytes(dir / "sched.ibs", text);
-    EXPECT_EQ(Run("sched.ibs /TYP /STANDARD /PIN=1\n", {}), kExitErrors);
+    EXPECT_EQ(Run("sched.ibs /TYP /STANDARD /PIN=1\n", {}), kExitOk);
     EXPECT_NE(checkReport.find("WARNING - Model 'PP_OUT': The [Driver_Schedule] has only one model defined\n"),
               std::string::npos)
         << checkReport;
@@ -151,7 +166,9 @@ TEST_F(IbisBatch, DamagedFilesNameRuleAndLine)
          "Failed"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Run(std::string(c.file) + " /TYP /GOLDEN /PIN=1\n", {c.file}), kExitErrors) << c.file;
+        // The findings do not stop the translation; pin_faults.ibs has no pin 1 to translate.
+        const int exit = std::string(c.file) == "pin_faults.ibs" ? kExitErrors : kExitOk;
+        EXPECT_EQ(Run(std::string(c.file) + " /TYP /GOLDEN /PIN=1\n", {c.file}), exit) << c.file;
         EXPECT_NE(checkReport.find(c.finding), std::string::npos) << c.file << checkReport;
         EXPECT_NE(checkReport.find(std::string("\nFile ") + c.verdict + "\n"), std::string::npos) << c.file << checkReport;
     }
@@ -159,25 +176,24 @@ TEST_F(IbisBatch, DamagedFilesNameRuleAndLine)
 
 TEST_F(IbisBatch, SeriesPinMappingsAndSwitchGroupsPassTheirCheck)
 {
-    EXPECT_EQ(Run("series.ibs /TYP /STANDARD /PIN=1\n", {"series.ibs"}), kExitErrors);
+    EXPECT_EQ(Run("series.ibs /TYP /STANDARD /PIN=1\n", {"series.ibs"}), kExitOk);
     EXPECT_EQ(checkReport, "IBISCHK3 V3.2.8\nErrors  : 0\n\nFile Passed\n");
-    EXPECT_TRUE(ReportHas("IBIS buffer models cannot be translated by this program yet: '" + (dir / "series.ibs") +
-                          "' was not translated.")) << report;
+    EXPECT_TRUE(Translated("series.ibs"));
 }
 
 TEST_F(IbisBatch, PinTablesPackageModelsAndSelectorsPassTheirCheck)
 {
     // Pin mappings, a differential pair, a package model with banded, sparse and full matrices, a
     // model selector, and a package model read from a package file of the folder.
-    EXPECT_EQ(Run("pinmap.ibs /TYP /STANDARD /PIN=1 /COMPONENT=PM8\n", {"pinmap.ibs"}), kExitErrors);
+    EXPECT_EQ(Run("pinmap.ibs /TYP /STANDARD /PIN=1 /COMPONENT=PM8\n", {"pinmap.ibs"}), kExitOk);
     EXPECT_EQ(checkReport, "IBISCHK3 V3.2.8\nErrors  : 0\n\nFile Passed\n");
-    EXPECT_TRUE(ReportHas("IBIS buffer models cannot be translated by this program yet")) << report;
+    EXPECT_TRUE(Translated("pinmap.ibs"));
 
-    EXPECT_EQ(Run("pkgfile.ibs /TYP /STANDARD /PIN=A1\n", {"pkgfile.ibs", "sot3.pkg"}), kExitErrors);
+    EXPECT_EQ(Run("pkgfile.ibs /TYP /STANDARD /PIN=A1\n", {"pkgfile.ibs", "sot3.pkg"}), kExitOk);
     EXPECT_EQ(checkReport, "IBISCHK3 V3.2.8\nErrors  : 0\n\nFile Passed\n");
     // Without the package file the component's package model is missing.
     std::filesystem::remove(dir / "sot3.pkg");
-    EXPECT_EQ(Run("pkgfile.ibs /TYP /STANDARD /PIN=A1\n", {"pkgfile.ibs"}), kExitErrors);
+    EXPECT_EQ(Run("pkgfile.ibs /TYP /STANDARD /PIN=A1\n", {"pkgfile.ibs"}), kExitOk);
     EXPECT_NE(checkReport.find("ERROR - Unable to find Package Model 'SOT-3' for Component 'SOT3'\n"), std::string::npos)
         << checkReport;
     EXPECT_NE(checkReport.find("\nFile Failed\n"), std::string::npos) << checkReport;
@@ -187,15 +203,15 @@ TEST_F(IbisBatch, UnknownComponentIsNamed)
 {
     EXPECT_EQ(Run("pushpull.ibs /TYP /STANDARD /PIN=1 /COMPONENT=PP34\n", {"pushpull.ibs"}), kExitErrors);
     EXPECT_TRUE(ReportHas("Error for " + (dir / "pushpull.ibs") + " could not find Component 'PP34'.\n")) << report;
-    EXPECT_FALSE(ReportHas("cannot be translated")) << report;
+    EXPECT_FALSE(Translated("pushpull.ibs"));
     // The name must match exactly.
     EXPECT_EQ(Run("pushpull.ibs /TYP /STANDARD /PIN=1 /COMPONENT=pp33\n", {"pushpull.ibs"}), kExitErrors);
     EXPECT_TRUE(ReportHas("could not find Component 'pp33'.\n")) << report;
-    EXPECT_EQ(Run("pushpull.ibs /TYP /STANDARD /PIN=1 /COMPONENT=PP33\n", {"pushpull.ibs"}), kExitErrors);
+    EXPECT_EQ(Run("pushpull.ibs /TYP /STANDARD /PIN=1 /COMPONENT=PP33\n", {"pushpull.ibs"}), kExitOk);
     EXPECT_FALSE(ReportHas("could not find Component")) << report;
-    EXPECT_TRUE(ReportHas("cannot be translated")) << report;
+    EXPECT_TRUE(Translated("pushpull.ibs"));
     // A name in double quotes is the name without them, blanks included.
-    EXPECT_EQ(Run("pushpull.ibs /TYP /STANDARD /PIN=1 /COMPONENT=\"PP33\"\n", {"pushpull.ibs"}), kExitErrors);
+    EXPECT_EQ(Run("pushpull.ibs /TYP /STANDARD /PIN=1 /COMPONENT=\"PP33\"\n", {"pushpull.ibs"}), kExitOk);
     EXPECT_FALSE(ReportHas("could not find Component")) << report;
     EXPECT_EQ(Run("pushpull.ibs /TYP /STANDARD /PIN=1 /COMPONENT=\"PP 33\"\n", {"pushpull.ibs"}), kExitErrors);
     EXPECT_TRUE(ReportHas("could not find Component 'PP 33'.\n")) << report;
@@ -209,7 +225,7 @@ TEST_F(IbisBatch, UnknownPinIsNamed)
         EXPECT_EQ(Run(line, {"pushpull.ibs"}), kExitErrors) << line;
         EXPECT_TRUE(ReportHas("Error for " + path + " could not find Pin '9'.\n")) << report;
         EXPECT_FALSE(ReportHas("could not find Component")) << report;
-        EXPECT_FALSE(ReportHas("cannot be translated")) << report;
+        EXPECT_FALSE(Translated("pushpull.ibs")) << line;
     }
     EXPECT_EQ(Run("pushpull.ibs /TYP /STANDARD /PIN=9 /COMPONENT=PP34\n", {"pushpull.ibs"}), kExitErrors);
     EXPECT_TRUE(ReportHas("Error for " + path + " could not find Component 'PP34'.\n")) << report;
@@ -218,15 +234,17 @@ TEST_F(IbisBatch, UnknownPinIsNamed)
     EXPECT_TRUE(ReportHas("could not find Pin 'a1'.\n")) << report;
 }
 
-TEST_F(IbisBatch, TranslationIsNotAvailableYet)
+TEST_F(IbisBatch, APinWithoutABufferModelGetsNoSubcircuit)
 {
     WriteBytes(dir / "bare.ibs", "[IBIS Ver] 3.2\n[File Name] bare.ibs\n[File Rev] 1\n[Component] B\n[Manufacturer] M\n"
                                  "[Package]\nR_pkg 1m NA NA\nL_pkg 1n NA NA\nC_pkg 1p NA NA\n"
                                  "[Pin] signal_name model_name\n1 VDD POWER\n[End]\n");
-    EXPECT_EQ(Run("bare.ibs /TYP /STANDARD /PIN=1\n", {}), kExitErrors);
+    EXPECT_EQ(Run("bare.ibs /TYP /STANDARD /PIN=1\n", {}), kExitOk);
     EXPECT_EQ(checkReport, "IBISCHK3 V3.2.8\nErrors  : 0\n\nFile Passed\n");
-    EXPECT_TRUE(ReportHas("IBIS buffer models cannot be translated by this program yet: '" + (dir / "bare.ibs") +
-                          "' was not translated.")) << report;
+    const std::string library = ReadText(dir, "bare.lib");
+    EXPECT_NE(library.find("* Total: 0 Pin Models Created\n"), std::string::npos) << library;
+    EXPECT_NE(library.find("*** Did not find a Model for=POWER\n"), std::string::npos) << library;
+    EXPECT_EQ(library.find(".SUBCKT"), std::string::npos) << library;
 }
 
 TEST_F(IbisBatch, VersionOneFilesGetTheCompatibilityCheck)
@@ -238,7 +256,7 @@ TEST_F(IbisBatch, VersionOneFilesGetTheCompatibilityCheck)
     EXPECT_EQ(checkReport, "IBISCHK3 V3.2.8\n\nChecking " + good + " for IBIS 1.1 Compatibility...\n\n"
                            "Errors  : 0\n\nFile Passed: " + good + "\n");
     EXPECT_TRUE(ReportHas("Error for " + good + " could not find Pin '1'.\n")) << report;
-    EXPECT_FALSE(ReportHas("cannot be translated")) << report;
+    EXPECT_FALSE(Translated("v11good.ibs"));
 
     EXPECT_EQ(Run("v11bad.ibs /MAX /GOLDEN /PIN=1 /COMPONENT=BAD1\n", {"v11bad.ibs"}), kExitErrors);
     const std::string bad = dir / "v11bad.ibs";
@@ -268,9 +286,9 @@ TEST_F(IbisBatch, ImplausibleNumbersAreNamed)
           "      an equivalent load applied to the model's I-V tables yields\n"
           "      different voltages (-0.00V and  1.65V),\n      a difference of  0.00% and 15.15%, respectively.\n"})
         EXPECT_NE(checkReport.find(finding), std::string::npos) << finding << checkReport;
-    // The waveform error fails the file; nothing is translated.
+    // The waveform error fails the file; what the checker read is translated all the same.
     EXPECT_NE(checkReport.find("\nFile Failed\n"), std::string::npos) << checkReport;
-    EXPECT_TRUE(ReportHas("cannot be translated")) << report;
+    EXPECT_TRUE(Translated("implaus.ibs"));
 }
 
 TEST_F(IbisBatch, FilesThatCannotBeChecked)

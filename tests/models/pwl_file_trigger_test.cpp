@@ -311,6 +311,36 @@ TEST_F(TriggeredPwl, TheWaveformStartsAtEveryTurnOfItsTriggerToTrue)
         }
 }
 
+TEST_F(TriggeredPwl, ATriggerInsideASubcircuitNamesTheNodesOfItsOwnLevel)
+{
+    // T is the subcircuit's port: the trigger reads the node the call connects to it.
+    ASSERT_EQ(Generate("* triggered PWL in a subcircuit\n"
+                       "V1 IN 0 PULSE(0 1 1m 1n 1n 2m 5m)\n"
+                       "R1 IN 0 1k\n"
+                       ".SUBCKT TRG T Y\n"
+                       "V2 Y 0 PWL TRIGGER={V(T)>0.5} (0 0.25) (1m 2) (2m -1)\n"
+                       ".ENDS\n"
+                       "X1 IN OUT TRG\n"
+                       "R2 OUT 0 1k\n"
+                       ".END\n"),
+              kStatusOk)
+        << Messages();
+    g_inNode = Node("IN");
+    g_outNode = Node("OUT");
+    ASSERT_EQ(RunTransient(4e-3), kStatusOk) << Messages();
+    // The waveform starts at the first accepted point with the trigger true.
+    double start = -1;
+    for (const PlotPoint& point : g_plot)
+        if (start < 0 && point.in > 0.5)
+            start = point.time;
+    ASSERT_NEAR(start, 1e-3, 1e-6);
+    for (const PlotPoint& point : g_plot) {
+        if (point.time > start) {
+            EXPECT_NEAR(point.out, Waveform(point.time - start), 1e-6) << "t=" << point.time;
+        }
+    }
+}
+
 TEST_F(TriggeredPwl, ATriggerThatDoesNotCompileFailsTheGeneration)
 {
     EXPECT_EQ(Generate("* bad trigger\n"
