@@ -1,4 +1,6 @@
 #include "gui/analysis_view.h"
+#include "gui/mdi_placement.h"
+#include "plots/performance_tags.h"
 
 #include "app/analysis_pictures.h"
 #include "app/batch_run.h"
@@ -993,6 +995,13 @@ void CG2DView::DrawObjects(CDrawContext& context, const QRect& area, int pass)
     paint.dragging = movingObjects_;
     paint.windowBackground = kPlotBackground;
     paint.plotBackground = kPlotBackground;
+    if (pass == kPassOverCurves) {
+        // A performance tag marked for it is evaluated before it is drawn.
+        for (CPlotObject& object : doc_.objects)
+            if (object.kind == kObjPerformanceTag && object.reevaluate)
+                EvaluatePerformanceTag(doc_, object);
+        DrawDataPointLabels(doc_, paint);
+    }
     DrawAllObjects(doc_, paint, pass);
 }
 
@@ -1438,6 +1447,11 @@ CG2DFrame::CG2DFrame(std::unique_ptr<CAnalysisSession> session, CCircuitFrame* c
     });
 }
 
+void CG2DFrame::KeepOpeningPlacement()
+{
+    openedAt_ = PlacementOfWindow(*this);
+}
+
 void CG2DFrame::OnCreateClient()
 {
     CG2DDoc& document = *session_->Analysis();
@@ -1551,9 +1565,16 @@ void CG2DFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    // The document keeps the panes' grid and pages for the next window.
+    // The document keeps the panes' grid and pages for the next window, and where the window stood
+    // when the user moved it.
     if (splitter_)
         splitter_->SavePanePages();
+    if (!Ended()) {
+        CG2DDoc& document = *session_->Analysis();
+        const WinPlacement now = PlacementOfWindow(*this);
+        if (!SamePlacement(now, openedAt_))
+            (document.probeMode != 0 ? document.windowPlaces.probe : document.windowPlaces.window) = now;
+    }
     Q_EMIT Closed();
     QMdiSubWindow::closeEvent(event);
 }

@@ -1,4 +1,5 @@
 #include "gui/main_frame_window.h"
+#include "gui/mdi_placement.h"
 
 #include "circuit/analysis_session.h"
 #include "circuit/circuit_doc.h"
@@ -1473,6 +1474,8 @@ int CMainFrameWindow::OpenTopAnalysis(int kind)
     // The analysis window shows the curves as the run draws them, and stays open after it; it opens
     // split unless it serves a probe.
     MarkSplitWindow(*session->Analysis());
+    const CAnalysisWindowPlaces& places = session->Analysis()->windowPlaces;
+    const WinPlacement saved = session->Analysis()->probeMode != 0 ? places.probe : places.window;
     auto* plots = new CG2DFrame(std::move(session), frame, frame->DocumentName() + " - " + name + " Analysis");
     plots->setProperty("analysisKind", kind);
     analysisFrame_ = plots;
@@ -1488,14 +1491,18 @@ int CMainFrameWindow::OpenTopAnalysis(int kind)
     }, Qt::QueuedConnection);
     // The circuit's window closing ends its analysis first.
     connect(frame, &CCircuitFrame::Closing, plots, &CG2DFrame::EndWithCircuit);
-    // The plots take the whole area, over the circuit's window (maximised when it is); the area
-    // places a window where it likes when it first shows it.
-    if (frame->isMaximized()) {
-        plots->showMaximized();
-    } else {
-        plots->show();
-        plots->setGeometry(QRect(QPoint(0, 0), mdi_->viewport()->size()));
+    // The plots go where the circuit file says they were last shown; else they take the whole
+    // area, over the circuit's window (maximised when it is); the area places a window where it
+    // likes when it first shows it.
+    if (!PlaceChildWindow(*plots, saved)) {
+        if (frame->isMaximized()) {
+            plots->showMaximized();
+        } else {
+            plots->show();
+            plots->setGeometry(QRect(QPoint(0, 0), mdi_->viewport()->size()));
+        }
     }
+    plots->KeepOpeningPlacement();
     tabs_->Rebuild();
     OpenLimits();
     UpdateCommandStates();
@@ -2037,22 +2044,6 @@ void CMainFrameWindow::closeEvent(QCloseEvent* event)
 
 namespace {
 
-// Window placements as the settings file keeps them (show commands of the saved record).
-constexpr uint32_t kShowNormal = 1;
-constexpr uint32_t kShowMinimized = 2;
-constexpr uint32_t kShowMaximized = 3;
-
-WinPlacement PlacementOf(const QWidget& window)
-{
-    WinPlacement placement;
-    placement.length = kPlacementLength;
-    placement.showCmd = window.isMaximized() ? kShowMaximized : window.isMinimized() ? kShowMinimized : kShowNormal;
-    const QRect normal = window.isMaximized() || window.isMinimized() ? window.normalGeometry() : window.geometry();
-    placement.rcNormalPosition = WinRect{normal.left(), normal.top(), normal.left() + normal.width(),
-                                         normal.top() + normal.height()};
-    return placement;
-}
-
 void RestorePlacement(QWidget& window, const WinPlacement& placement)
 {
     if (placement.length != kPlacementLength)
@@ -2060,9 +2051,9 @@ void RestorePlacement(QWidget& window, const WinPlacement& placement)
     const WinRect& r = placement.rcNormalPosition;
     if (r.right > r.left && r.bottom > r.top)
         window.setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
-    if (placement.showCmd == kShowMaximized)
+    if (placement.showCmd == kPlacementShowMaximized)
         window.showMaximized();
-    else if (placement.showCmd == kShowMinimized)
+    else if (placement.showCmd == kPlacementShowMinimized)
         window.showMinimized();
     else if (window.isWindow())
         window.showNormal();
@@ -2075,7 +2066,7 @@ void CMainFrameWindow::ShowAtSavedPlacement()
     // A saved placement is taken as it is, unless it was minimised; without one the frame opens
     // maximised.
     const WinPlacement& saved = WindowSettings().mainPlacement;
-    if (saved.length == kPlacementLength && saved.showCmd != kShowMinimized) {
+    if (saved.length == kPlacementLength && saved.showCmd != kPlacementShowMinimized) {
         RestorePlacement(*this, saved);
         if (!isVisible())
             show();
@@ -2087,7 +2078,7 @@ void CMainFrameWindow::ShowAtSavedPlacement()
 void CMainFrameWindow::StoreWindowSettings()
 {
     CWindowSettings& settings = WindowSettings();
-    settings.mainPlacement = PlacementOf(*this);
+    settings.mainPlacement = PlacementOfWindow(*this);
     settings.statusBar = statusBar()->isVisibleTo(this) ? 1 : 0;
     CErrorBarSettings& bar = settings.errorBar;
     bar.show = IsErrorBarVisible() ? 1 : 0;
@@ -2104,7 +2095,7 @@ void CMainFrameWindow::StoreWindowSettings()
         auto* frame = LiveCircuitFrame(window);
         if (!frame || frame->CircuitDocument().path.empty() || frame->IsUntitled() || !window->isVisible())
             continue;
-        current.files.push_back(CReopenFile{frame->CircuitDocument().path, PlacementOf(*window)});
+        current.files.push_back(CReopenFile{frame->CircuitDocument().path, PlacementOfWindow(*window)});
         if (window == mdi_->activeSubWindow())
             current.front = frame->CircuitDocument().path;
     }
