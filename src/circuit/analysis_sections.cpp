@@ -312,13 +312,13 @@ void StoreWindowPlaces(CLines& lines, const CAnalysisWindowPlaces& places)
                  },
                  isDefault);
     }
-    const FontSpec& font = places.numericOutputFont;
-    const bool isDefault = SameFont(font, defaults.numericOutputFont);
+    const CTextFont& font = places.numericOutputFont;
+    const bool isDefault = font == defaults.numericOutputFont;
     StoreKey(lines, "Num Out Font", FontText(font),
              [&](const std::string& read) {
-                 FontSpec value = defaults.numericOutputFont;
+                 CTextFont value = defaults.numericOutputFont;
                  std::string reason;
-                 return ReadFontText(read, &value, &reason) ? SameFont(value, font) : isDefault;
+                 return ReadFontText(read, &value, &reason) ? value == font : isDefault;
              },
              isDefault);
 }

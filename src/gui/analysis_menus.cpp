@@ -194,9 +194,9 @@ CTxtFrame* CG2DView::OnNumericOutput(const std::function<CTxtFrame*(const std::s
     const bool opened = !window->property("numericOutputShown").toBool();
     window->setProperty("numericOutputShown", true);
     if (opened) {
-        const FontSpec& font = doc_.windowPlaces.numericOutputFont;
+        const CTextFont& font = doc_.windowPlaces.numericOutputFont;
         TextPageSettings settings = window->Document().pageSettings;
-        settings.face = GetFaceName(font.faceIndex);
+        settings.face = font.face;
         settings.size = font.height;
         settings.style = font.styleBits;
         if (font.color != kColorNone)

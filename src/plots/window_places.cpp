@@ -63,23 +63,9 @@ bool ReadColour(const std::string& text, uint32_t* colour)
 
 } // namespace window_places
 
-FontSpec DefaultNumericOutputFont()
-{
-    FontSpec font;
-    font.color = 0;
-    font.height = 10;
-    font.faceIndex = static_cast<uint16_t>(GetFaceIndex("Courier New"));
-    return font;
-}
-
 bool SamePlacement(const WinPlacement& a, const WinPlacement& b)
 {
     return PlacementText(a) == PlacementText(b);
-}
-
-bool SameFont(const FontSpec& a, const FontSpec& b)
-{
-    return a.height == b.height && a.styleBits == b.styleBits && a.color == b.color && a.faceIndex == b.faceIndex;
 }
 
 std::string PlacementText(const WinPlacement& p)
@@ -125,7 +111,7 @@ bool ReadPlacementText(const std::string& text, WinPlacement* placement, std::st
     return true;
 }
 
-std::string FontText(const FontSpec& font)
+std::string FontText(const CTextFont& font)
 {
     char colour[16];
     if (font.color == kColorNone)
@@ -133,12 +119,12 @@ std::string FontText(const FontSpec& font)
     else
         FormatHtmlColor(colour, sizeof colour, font.color);
     return "Height=" + std::to_string(font.height) + ",FStyle=" + std::to_string(font.styleBits) +
-           ",Color=" + colour + ",Name=" + GetFaceName(font.faceIndex);
+           ",Color=" + colour + ",Name=" + font.face;
 }
 
-bool ReadFontText(const std::string& text, FontSpec* font, std::string* reason)
+bool ReadFontText(const std::string& text, CTextFont* font, std::string* reason)
 {
-    FontSpec read = *font;
+    CTextFont read = *font;
     bool named = false;
     for (const std::string& field : window_places::CommaFields(text)) {
         const size_t equal = field.find('=');
@@ -160,8 +146,7 @@ bool ReadFontText(const std::string& text, FontSpec* font, std::string* reason)
             good = window_places::ReadColour(value, &read.color);
         } else if (strcasecmp(key.c_str(), "Name") == 0) {
             good = !value.empty();
-            if (good)
-                read.faceIndex = static_cast<uint16_t>(GetFaceIndex(value.c_str()));
+            read.face = value;
         } else {
             *reason = "the font '" + text + "' has the unknown item '" + key + "'";
             return false;

@@ -11,18 +11,28 @@
 #include <cstdint>
 #include <string>
 
+// A text window's font as a file names it. The face is kept by its name: the program's face table
+// (platform/draw_styles.h), which older circuit files write whole, gains no name until a window
+// uses the font.
+struct CTextFont {
+    int16_t height = 10;      // points; a negative height is pixels
+    uint8_t styleBits = 0;    // kFontBold ...
+    uint32_t color = 0;       // kColorNone: the window's own text colour
+    std::string face = "Courier New";
+    bool operator==(const CTextFont&) const = default;
+};
+
 // The program's numeric-output font: "Courier New", 10 points, black.
-FontSpec DefaultNumericOutputFont();
+inline CTextFont DefaultNumericOutputFont() { return CTextFont{}; }
 
 struct CAnalysisWindowPlaces {
     WinPlacement window;           // the analysis window; length 0: none saved
     WinPlacement probe;            // the probe window
     WinPlacement numericOutput;    // the numeric-output text window
-    FontSpec numericOutputFont = DefaultNumericOutputFont();
+    CTextFont numericOutputFont = DefaultNumericOutputFont();
 };
 
 bool SamePlacement(const WinPlacement& a, const WinPlacement& b);
-bool SameFont(const FontSpec& a, const FontSpec& b);
 
 // A placement's text: ten integers "%d,%d, %d,%d, %d,%d, %d,%d,%d,%d" (flags, show command, the
 // minimised and maximised corners, the normal rectangle); "" for none saved.
@@ -33,9 +43,9 @@ bool ReadPlacementText(const std::string& text, WinPlacement* placement, std::st
 
 // A font's text "Height=%d,FStyle=%d,Color=%s,Name=%s", its colour written "#RRGGBB" (red first)
 // or "None".
-std::string FontText(const FontSpec& font);
+std::string FontText(const CTextFont& font);
 // Reads such a text over the font: each item present is taken. False, with why in *reason and the
 // font unchanged, when it names none of the items or an item's value does not read (a height or
 // style that is no integer, an empty face name, a colour that is neither "None", "#RRGGBB" nor a
 // palette number).
-bool ReadFontText(const std::string& text, FontSpec* font, std::string* reason);
+bool ReadFontText(const std::string& text, CTextFont* font, std::string* reason);

@@ -8,7 +8,7 @@
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "golden_compare.h"
-#include "app/workspace.h"
+#include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "gui/mdi_placement.h"
 #include "gui/text_view.h"
@@ -27,7 +27,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <memory>
 #include <sstream>
 
 namespace window_places_test {
@@ -139,12 +138,14 @@ TEST_F(WindowPlacesTest, AWindowMovedIsSavedAndReadAgain)
     // Only that line changed.
     EXPECT_EQ(after, Replaced(before, "Window Placement=0,1, -1,-1, -1,-1, 30,20,630,420",
                               "Window Placement=0,1, 0,0, 0,0, 70,45,670,445"));
-    int status = kStatusOk;
-    std::unique_ptr<CCTDoc> read(Workspace().OpenCircuit(path, &status));
-    ASSERT_NE(read, nullptr);
-    const WinPlacement& placement = read->AnalysisDoc(0)->windowPlaces.window;
+    // Read again into a document of its own.
+    CCTDoc read(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(read, path, 0), kStatusOk);
+    ASSERT_EQ(read.CreateAnalysisDocs(), kStatusOk);
+    ApplyCarriedLimits(read);
+    const WinPlacement& placement = read.AnalysisDoc(0)->windowPlaces.window;
     EXPECT_EQ(PlacementText(placement), "0,1, 0,0, 0,0, 70,45,670,445");
-    EXPECT_EQ(FontText(read->AnalysisDoc(0)->windowPlaces.numericOutputFont),
+    EXPECT_EQ(FontText(read.AnalysisDoc(0)->windowPlaces.numericOutputFont),
               "Height=12,FStyle=4,Color=#800000,Name=DejaVu Sans Mono");
 }
 
