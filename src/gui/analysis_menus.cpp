@@ -158,6 +158,13 @@ void ShowAnalysisMenus(CAnalysisMenuBar& menus, int kind)
     QMenu& analysis = *menus.analysisMenus[0];
     analysis.setTitle(QString::fromStdString(AnalysisMenuTitle(kind)));
     analysis_menus::ChooseItems(analysis, kind);
+    // "Label Data Points..." names the points of the kind's X axis.
+    if (QMenu* scope = menus.analysisMenus[1])
+        for (QAction* action : scope->actions())
+            if (action->data().toInt() == kCmdLabelDataPoints)
+                action->setText(kind == 1 || kind == 5 ? "Label Frequency Points..."
+                                : kind == 2            ? "Label Input Sweep Points..."
+                                                       : "Label Time Points...");
 }
 
 void ShowMainMenus(CAnalysisMenuBar& menus)

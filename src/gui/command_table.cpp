@@ -234,6 +234,8 @@ const CMainCommandRow kMainCommands[] = {
      "Moves the cursors to the points a performance function finds.", MainAction::kGoTo, false},
     {kCmdGoToBranch, "&Scope", "Go to Branch...", "Moves a cursor to the same point of another branch.",
      MainAction::kGoTo, false},
+    {kCmdLabelDataPoints, "&Scope", "-Label Data Points...",
+     "Marks and labels every branch of the current curve at a list of X values.", MainAction::kLabelDataPoints, false},
     {kCmdEnvelope, "&Scope", "-Envelope", "Creates an envelope enclosing all branches of the selected waveform.",
      MainAction::kPlotBranches, false},
     {kCmdClearAccumulated, "&Scope", "Clear Accumulated Plots",

@@ -1,5 +1,6 @@
 #include "gui/main_frame_window.h"
 #include "gui/mdi_placement.h"
+#include "gui/label_points_dialog.h"
 
 #include "circuit/analysis_session.h"
 #include "circuit/circuit_doc.h"
@@ -673,6 +674,11 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kCursorFunction: return !running_ && ActivePlotView() && ActivePlotView()->CurrentPlot() >= 0;
     case MainAction::kNormalize: return !running_ && ActivePlotView() && ActivePlotView()->CanNormalize(id);
     case MainAction::kGoTo: return !running_ && ActivePlotView() && GoToAvailable(ActivePlotView()->Document(), id);
+    case MainAction::kLabelDataPoints: {
+        const CG2DView* view = ActivePlotView();
+        return !running_ && view && view->Document().probeMode == 0 && view->Document().dynamicMode == 0 &&
+               GoToAvailable(view->Document(), id);
+    }
     case MainAction::kPlotBranches: {
         CG2DView* view = ActivePlotView();
         if (!view)
@@ -1078,6 +1084,10 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kGoTo:
         if (CG2DView* view = ActivePlotView())
             RunGoToCommand(*view, id);
+        break;
+    case MainAction::kLabelDataPoints:
+        if (CG2DView* view = ActivePlotView())
+            LabelDataPoints(*view);
         break;
     case MainAction::kProperties: ActivePlotView()->ShowProperties(); break;
     case MainAction::kRun:

@@ -70,7 +70,6 @@ const CLimitRow* RowOfPlot(const CG2DDoc& doc, int plot)
     if (plot < 0 || static_cast<size_t>(plot) >= doc.plotRowLinks.size())
         return nullptr;
     int link = doc.plotRowLinks[static_cast<size_t>(plot)];
-    // A row a stepped run derived labels as the user's row it came from.
     for (int guard = 0; guard < 4 && link >= 0 && static_cast<size_t>(link) < doc.plotRows.size() &&
                         doc.plotRows[static_cast<size_t>(link)].parentRow >= 0;
          ++guard)
@@ -78,6 +77,11 @@ const CLimitRow* RowOfPlot(const CG2DDoc& doc, int plot)
     if (link < 0 || static_cast<size_t>(link) >= doc.plotRows.size())
         return nullptr;
     return &doc.plotRows[static_cast<size_t>(link)];
+}
+
+CLimitRow* RowOfPlot(CG2DDoc& doc, int plot)
+{
+    return const_cast<CLimitRow*>(RowOfPlot(static_cast<const CG2DDoc&>(doc), plot));
 }
 
 int ComputePlotLabels(CG2DDoc& doc, int plotIndex)

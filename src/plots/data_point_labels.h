@@ -9,8 +9,10 @@ class CG2DDoc;
 class CPlot;
 struct CLimitRow;
 
-// The row a plot was made from (null: none).
+// The row a plot was made from (null: none); a row a stepped run derived gives the user's row it came
+// from.
 const CLimitRow* RowOfPlot(const CG2DDoc& doc, int plot);
+CLimitRow* RowOfPlot(CG2DDoc& doc, int plot);
 
 // Recomputes the label points of one plot: nothing for a probe or dynamic-mode document, a plot
 // without a row, or a row whose labels are off (the old points then stay). An item that does not

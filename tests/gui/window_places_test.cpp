@@ -10,7 +10,9 @@
 #include "golden_compare.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
+#include "gui/label_points_dialog.h"
 #include "gui/mdi_placement.h"
+#include "modal_answer.h"
 #include "gui/text_view.h"
 #include "plots/data_point_labels.h"
 #include "plots/g2d_doc.h"
@@ -20,7 +22,10 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QCheckBox>
 #include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -237,6 +242,54 @@ TEST_F(WindowPlacesTest, ThePerformanceTagAndTheLabelsFollowTheRun)
     }
     view->resize(640, 480);
     golden::ExpectMatchesGolden(view->RenderImage(), "data_point_labels.png", "data_point_labels", {8, 0, 0.0005});
+}
+
+// Scope > Label Data Points... on the current curve: the dialog shows the row's list, typing in it
+// chooses "On", OK labels the curve at the new values; "Off" hides the labels again.
+TEST_F(WindowPlacesTest, LabelDataPointsEditsTheCurvesList)
+{
+    CMainFrameWindow& frame = Open({Fixture("placed_rc.cir")});
+    CG2DView* view = RunTransientWindow(frame);
+    ASSERT_NE(view, nullptr);
+    CG2DDoc& doc = view->Document();
+    const int plot = view->CurrentPlot();
+    ASSERT_GE(plot, 0);
+    ASSERT_EQ((*doc.PlotArray())[static_cast<size_t>(plot)].yExpression, "V(OUT)");
+    frame.UpdateCommandStates();
+    QAction* command = frame.CommandAction(kCmdLabelDataPoints);
+    ASSERT_TRUE(command->isEnabled());
+    // A transient's points are time points.
+    EXPECT_EQ(command->text(), "Label Time Points...");
+    std::string shownList;
+    {
+        CModalAnswer<CLabelPointsDlg> answer([&](CLabelPointsDlg& dialog) {
+            shownList = dialog.List()->toPlainText().toStdString();
+            dialog.Off()->setChecked(true);
+            dialog.List()->selectAll();
+            QTest::keyClicks(dialog.List(), "3m,");
+            EXPECT_TRUE(dialog.On()->isChecked());
+            dialog.LabelY()->setChecked(false);
+            dialog.accept();
+        });
+        command->trigger();
+        EXPECT_TRUE(answer.Answered());
+    }
+    EXPECT_EQ(shownList, "1m, 2m,,4m");
+    const CPlot& labelled = (*doc.PlotArray())[static_cast<size_t>(plot)];
+    EXPECT_EQ(labelled.labelTexts, (std::vector<std::string>{"3m"}));
+    ASSERT_EQ(labelled.labelPoints.size(), 1u);
+    ASSERT_EQ(labelled.labelPoints[0].size(), 1u);
+    EXPECT_NEAR(labelled.labelPoints[0][0].y, 1.0 - std::exp(-3.0), 1e-3);
+    EXPECT_EQ(RowOfPlot(doc, plot)->showDataPointsLabelY, 0);
+    EXPECT_TRUE(ShowsDataPointLabels(doc, plot));
+    {
+        CModalAnswer<CLabelPointsDlg> answer([](CLabelPointsDlg& dialog) {
+            dialog.Off()->setChecked(true);
+            dialog.accept();
+        });
+        command->trigger();
+    }
+    EXPECT_FALSE(ShowsDataPointLabels(doc, plot));
 }
 
 } // namespace window_places_test
