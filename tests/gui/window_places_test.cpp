@@ -204,18 +204,34 @@ TEST(WindowPlacement, APlaceOffTheAreaIsMovedBack)
 // Performance tag and data-point labels after the run: the tag reads the rise time from 10 % to
 // 90 % of V(OUT) = 1 - exp(-t/1 ms), 1 ms x ln 9 = 2.197 ms (the run's points 10 us apart: linear
 // interpolation is off by far less than the 0.1 % allowed), drawn as a Horizontal Tag between the two
-// crossings; the labels at 1m, 2m and 4m (the empty item left out) with their Y values.
+// crossings; a call the table does not know and a curve that is not plotted show "No Value" as a
+// text. The labels stand at 1m, 2m and 4m (the empty item left out) with their Y values.
 TEST_F(WindowPlacesTest, ThePerformanceTagAndTheLabelsFollowTheRun)
 {
     CMainFrameWindow& frame = Open({Fixture("placed_rc.cir")});
-    CG2DView* view = RunTransientWindow(frame);
-    ASSERT_NE(view, nullptr);
+    ASSERT_NE(OpenTransient(frame), nullptr);
+    // Two more tags that find nothing: a function the table does not hold and a curve not plotted.
+    for (const char* call : {"Rise_Tim(V(OUT),1,1,0.1,0.9)", "Rise_Time(V(NONE),1,1,0.1,0.9)"}) {
+        CPlotObject& other = Transient(frame).objects.emplace_back();
+        other.SetDefaults();
+        other.kind = kObjPerformanceTag;
+        other.baseKind = kObjPointTag;
+        other.text = call;
+    }
+    frame.LimitsWindow()->Button(kLimitsRun)->click();
+    CG2DView* view = &frame.AnalysisWindow()->View();
     CG2DDoc& doc = view->Document();
     const CPlotObject* tag = nullptr;
+    std::vector<const CPlotObject*> others;
     for (const CPlotObject& object : doc.objects)
         if (object.kind == kObjPerformanceTag)
-            tag = &object;
+            (object.text.rfind("Rise_Time(V(OUT)", 0) == 0 ? tag : others.emplace_back()) = &object;
     ASSERT_NE(tag, nullptr);
+    ASSERT_EQ(others.size(), 2u);
+    for (const CPlotObject* other : others) {
+        EXPECT_EQ(other->displayText, other->text + "=No Value");
+        EXPECT_EQ(other->baseKind, kObjText);
+    }
     const double riseTime = 1e-3 * std::log(9.0);
     EXPECT_EQ(tag->displayText, "Rise_Time(V(OUT),1,1,0.1,0.9)=2.197m");
     EXPECT_EQ(tag->baseKind, kObjHorizontalTag);
@@ -240,6 +256,8 @@ TEST_F(WindowPlacesTest, ThePerformanceTagAndTheLabelsFollowTheRun)
         EXPECT_DOUBLE_EQ(plot.labelPoints[0][i].x, xs[i]);
         EXPECT_NEAR(plot.labelPoints[0][i].y, 1.0 - std::exp(-xs[i] / 1e-3), 1e-3);
     }
+    // The picture shows the file's tag alone.
+    doc.objects.remove_if([](const CPlotObject& object) { return object.text.rfind("Rise_Time(V(OUT)", 0) != 0; });
     view->resize(640, 480);
     golden::ExpectMatchesGolden(view->RenderImage(), "data_point_labels.png", "data_point_labels", {8, 0, 0.0005});
 }
