@@ -136,9 +136,11 @@ private:
 };
 
 // What the curves of a pane are drawn with.
-CCurveDrawOptions CurveOptions()
+CCurveDrawOptions CurveOptions(const CANDoc& doc)
 {
     CCurveDrawOptions options;
+    options.dataPoints = doc.viewOptions.dataPoints != 0;
+    options.tokens = doc.viewOptions.tokens != 0;
     // Curves that ask for it colour each branch of a stepped run from the rainbow colours.
     options.rainbow = true;
     options.rainbowColors = RainbowColors();
@@ -381,7 +383,7 @@ void CG2DView::RedrawPlots(CDrawContext& context, const QRect& area)
     DrawObjects(context, area, kPassUnderCurves);
     if (IsStabilityAnalysis(doc_))
         DrawStabilityMarks(context, doc_, pane_, page_);
-    const CCurveDrawOptions options = CurveOptions();
+    const CCurveDrawOptions options = CurveOptions(doc_);
     CCurvePainter painter(context, pane_, options);
     CCurveSelection selection;
     selection.page = page_;
@@ -677,7 +679,7 @@ QRect CG2DView::DrawLiveSegment(CCurveValues& values, int plotIndex, int branch,
 {
     std::vector<CPlot>& plots = *doc_.PlotArray();
     const CPlot& plot = plots[static_cast<size_t>(plotIndex)];
-    const CCurveDrawOptions options = CurveOptions();
+    const CCurveDrawOptions options = CurveOptions(doc_);
     const bool tokensOn = options.tokens && !plot.digital;
     CDrawContext idle;
     const CCurvePainter probe(idle, pane_, options);

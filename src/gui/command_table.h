@@ -43,6 +43,7 @@ enum class MainAction {
     kGoTo,           // a Go To sheet of the active analysis window (gui/goto_sheet.h)
     kPlotBranches,   // a command on the branches of the active analysis window
     kLabelDataPoints,   // "Label Data Points..." on the current curve (gui/label_points_dialog.h)
+    kPlotViewOption,    // a View option of the active analysis window (plots/plot_view_settings.h)
     kWindowsDialog,
     kMode,
     kToggleMode,

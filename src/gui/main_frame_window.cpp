@@ -674,6 +674,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kCursorFunction: return !running_ && ActivePlotView() && ActivePlotView()->CurrentPlot() >= 0;
     case MainAction::kNormalize: return !running_ && ActivePlotView() && ActivePlotView()->CanNormalize(id);
     case MainAction::kGoTo: return !running_ && ActivePlotView() && GoToAvailable(ActivePlotView()->Document(), id);
+    case MainAction::kPlotViewOption: return !running_ && ActivePlotView() && GoToAvailable(ActivePlotView()->Document(), id);
     case MainAction::kLabelDataPoints: {
         const CG2DView* view = ActivePlotView();
         return !running_ && view && view->Document().probeMode == 0 && view->Document().dynamicMode == 0 &&
@@ -913,6 +914,8 @@ bool CMainFrameWindow::IsCommandChecked(int id) const
             return view->Document().scaleEnables.y;
         if (id == kCmdKeepCursorsOnSameBranch)
             return view->Document().cursorState.sameBranch;
+        if (const int32_t* option = ViewOptionOfCommand(view->Document().viewOptions, id))
+            return *option != 0;
         if (FindMainCommand(id) && FindMainCommand(id)->action == MainAction::kNormalize)
             return view->NormalizedBy() == id;
         if (FindMainCommand(id) && FindMainCommand(id)->action == MainAction::kCursorFunction)
@@ -1088,6 +1091,15 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kLabelDataPoints:
         if (CG2DView* view = ActivePlotView())
             LabelDataPoints(*view);
+        break;
+    case MainAction::kPlotViewOption:
+        if (CG2DView* view = ActivePlotView(); view && ToggleViewOption(view->Document().viewOptions, id)) {
+            // Every pane of the window draws with the document's options.
+            if (CG2DFrame* frame = CG2DFrame::OfView(view))
+                for (CG2DView* pane : frame->findChildren<CG2DView*>())
+                    pane->RepaintNow();
+            UpdateCommandStates();
+        }
         break;
     case MainAction::kProperties: ActivePlotView()->ShowProperties(); break;
     case MainAction::kRun:
