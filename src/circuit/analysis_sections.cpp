@@ -18,6 +18,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <tuple>
 
 namespace analysis_sections {
 
@@ -292,6 +293,36 @@ void StoreRunOptions(CLines& lines, const CG2DDoc& analysis)
     StoreSwitch(lines, "IgnoreExprErrors", analysis.ignoreExpressionErrors != 0);
 }
 
+// The placements of the kind's windows and the numeric output's font. A line whose value does not
+// read held the default the reader took: it stays while the document still holds that default.
+void StoreWindowPlaces(CLines& lines, const CAnalysisWindowPlaces& places)
+{
+    const CAnalysisWindowPlaces defaults;
+    for (const auto& [key, placement, initial] :
+         {std::tuple{"Window Placement", &places.window, &defaults.window},
+          std::tuple{"Window Placement in Probe", &places.probe, &defaults.probe},
+          std::tuple{"Num Out Window Placement", &places.numericOutput, &defaults.numericOutput}}) {
+        const WinPlacement& held = *placement;
+        const bool isDefault = SamePlacement(held, *initial);
+        StoreKey(lines, key, PlacementText(held),
+                 [&](const std::string& read) {
+                     WinPlacement value;
+                     std::string reason;
+                     return ReadPlacementText(read, &value, &reason) ? SamePlacement(value, held) : isDefault;
+                 },
+                 isDefault);
+    }
+    const CTextFont& font = places.numericOutputFont;
+    const bool isDefault = font == defaults.numericOutputFont;
+    StoreKey(lines, "Num Out Font", FontText(font),
+             [&](const std::string& read) {
+                 CTextFont value = defaults.numericOutputFont;
+                 std::string reason;
+                 return ReadFontText(read, &value, &reason) ? value == font : isDefault;
+             },
+             isDefault);
+}
+
 // The analysis options of a kind's window section ("Transient", "AC" ...).
 void StoreWindowOptions(CLines& lines, const CG2DDoc& analysis, int kind)
 {
@@ -308,6 +339,7 @@ void StoreWindowOptions(CLines& lines, const CG2DDoc& analysis, int kind)
     const bool autoTitle = analysis.autoTitle != 0;
     StoreKey(lines, "AutoTitle", autoTitle ? "Yes" : "No",
              [autoTitle](const std::string& read) { return SameWord(read, "Yes") == autoTitle; }, autoTitle);
+    StoreWindowPlaces(lines, analysis.windowPlaces);
 }
 
 void StoreLimits(CLines& lines, const CG2DDoc& analysis, int kind)
@@ -340,6 +372,9 @@ void StorePlotRow(CLines& lines, const CLimitRow& row)
     StoreKey(lines, "Options", OptionText(bits), [bits](const std::string& read) { return OptionBitsOf(read) == bits; },
              bits == 0);
     StoreChoice(lines, "Enable", kRowStates, row.rowState, kRowStatePlotted);
+    StoreSwitch(lines, "Show Data Points", row.showDataPoints != 0);
+    StoreSwitch(lines, "Show Data Points LabelY", row.showDataPointsLabelY != 0);
+    StoreText(lines, "Data Points", row.dataPoints);
 }
 
 // Where a new section of the kind goes: after the last Limits or WaveForm section of the kind or

@@ -1526,6 +1526,7 @@ private:
             if (status != kStatusOk)
                 return status;
         }
+        kept.lineEnds = lineEnds;
         if (file_.status == kStatusOk && strcasecmp(name, "AObject") == 0) {
             int line = -1;
             std::string reason;
@@ -3291,6 +3292,12 @@ void ApplyPlotRowKey(CLimitRow& row, const std::string& key, const std::string& 
         row.savePoints = count();
     } else if (named("WSP Wav Order")) {
         row.saveOrder = count();
+    } else if (named("Show Data Points")) {
+        row.showDataPoints = strcasecmp(value.c_str(), "True") == 0 ? 1 : 0;
+    } else if (named("Show Data Points LabelY")) {
+        row.showDataPointsLabelY = strcasecmp(value.c_str(), "True") == 0 ? 1 : 0;
+    } else if (named("Data Points")) {
+        row.dataPoints = value;
     } else if (named("Chart Type")) {
         static constexpr const char* kCharts[] = {"Rect", "Polar", "Smith"};
         for (int chart = 0; chart < 3; ++chart)
@@ -3318,6 +3325,30 @@ void ApplyPlotRowKey(CLimitRow& row, const std::string& key, const std::string& 
         }
     }
 }
+
+namespace {
+
+// The window keys of an analysis window section: the placements of its windows and the numeric
+// output's font. A value that does not read is said with its line and leaves the default.
+void ReadWindowPlaceKey(const CCTDoc& doc, const CKeptSection& section, size_t line, const std::string& key,
+                        const std::string& value, CAnalysisWindowPlaces& places)
+{
+    WinPlacement* placement = strcasecmp(key.c_str(), "Window Placement") == 0            ? &places.window
+                              : strcasecmp(key.c_str(), "Window Placement in Probe") == 0  ? &places.probe
+                              : strcasecmp(key.c_str(), "Num Out Window Placement") == 0 ? &places.numericOutput
+                                                                                          : nullptr;
+    const bool font = strcasecmp(key.c_str(), "Num Out Font") == 0;
+    if (!placement && !font)
+        return;
+    std::string reason;
+    if (placement ? ReadPlacementText(value, placement, &reason) : ReadFontText(value, &places.numericOutputFont, &reason))
+        return;
+    const int lineNumber = line < section.lineEnds.size() ? LineOfOffset(doc.path, section.lineEnds[line]) : 0;
+    WaitDialog(nullptr, 0, "E", kMsgCircuitFileBadValue, doc.path.c_str(), section.header.empty() ? section.name.c_str() : section.header.c_str(),
+               lineNumber, (key + ": " + reason).c_str());
+}
+
+} // namespace
 
 void ApplyCarriedLimits(CCTDoc& doc)
 {
@@ -3420,6 +3451,9 @@ void ApplyCarriedLimits(CCTDoc& doc)
                 else if (int32_t* flag =
                              NumericOutputFlagOfKey(analysis->numericOutput, key, windowKind))
                     *flag = strcasecmp(value.c_str(), "True") == 0 ? 1 : 0;
+                else
+                    ReadWindowPlaceKey(doc, section, static_cast<size_t>(&line - section.lines.data()), key, value,
+                                       analysis->windowPlaces);
             }
             continue;
         }

@@ -44,6 +44,7 @@ constexpr int kStatusNotSchematicCircuit = 15021;   // not a schematic circuit f
 constexpr int kStatusComponentsMissing = 15080;     // "%EComponent(s) not found.\n%s"
 constexpr int kMsgIllegalCoordinates = 15026;       // "%WCircuit '%s' contains illegal coordinates."
 constexpr int kMsgCircuitFileFault = 29850;         // 15009's text with the section, line and reason
+constexpr int kMsgCircuitFileBadValue = 29852;     // a key whose value does not read: its default is used
 constexpr int kMsgNotAMacroCircuit = 29851;         // a macro file that holds no schematic circuit
 constexpr int kMsgNewerCircuitFile = 13512;         // a file of a major version above this program's
 

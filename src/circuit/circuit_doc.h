@@ -34,6 +34,7 @@ struct CKeptSection {
     std::string name;                  // the section's name in the section table
     std::string header;                // the header's name as read, without the brackets; "": name
     std::vector<std::string> lines;    // its key lines as read
+    std::vector<int> lineEnds;         // the file offset after each line as read (empty: made since)
     bool readIntoDocument = false;     // an "AObject" section whose object a document holds
 };
 

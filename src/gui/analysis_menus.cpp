@@ -1,4 +1,5 @@
 #include "gui/analysis_menus.h"
+#include "gui/mdi_placement.h"
 
 #include "gui/analysis_view.h"
 #include "gui/command_table.h"
@@ -157,6 +158,13 @@ void ShowAnalysisMenus(CAnalysisMenuBar& menus, int kind)
     QMenu& analysis = *menus.analysisMenus[0];
     analysis.setTitle(QString::fromStdString(AnalysisMenuTitle(kind)));
     analysis_menus::ChooseItems(analysis, kind);
+    // "Label Data Points..." names the points of the kind's X axis.
+    if (QMenu* scope = menus.analysisMenus[1])
+        for (QAction* action : scope->actions())
+            if (action->data().toInt() == kCmdLabelDataPoints)
+                action->setText(kind == 1 || kind == 5 ? "Label Frequency Points..."
+                                : kind == 2            ? "Label Input Sweep Points..."
+                                                       : "Label Time Points...");
 }
 
 void ShowMainMenus(CAnalysisMenuBar& menus)
@@ -189,10 +197,26 @@ CTxtFrame* CG2DView::OnNumericOutput(const std::function<CTxtFrame*(const std::s
     // The values are shown, not edited: the text is no SPICE text.
     window->Document().MarkPlainText();
     window->View().SetReadOnly(true);
+    // A window opened for the file takes the document's numeric-output font and place.
+    const bool opened = !window->property("numericOutputShown").toBool();
+    window->setProperty("numericOutputShown", true);
+    if (opened) {
+        const CTextFont& font = doc_.windowPlaces.numericOutputFont;
+        TextPageSettings settings = window->Document().pageSettings;
+        settings.face = font.face;
+        settings.size = font.height;
+        settings.style = font.styleBits;
+        if (font.color != kColorNone)
+            settings.textColor = font.color;
+        window->Document().pageSettings = settings;
+        window->View().SetPageSettings(settings);
+    }
     if (QMdiArea* area = window->mdiArea()) {
         QMdiSubWindow* active = area->activeSubWindow();
         if (active && active != window && active->isMaximized())
             window->showMaximized();
+        else if (opened)
+            PlaceChildWindow(*window, doc_.windowPlaces.numericOutput);
         area->setActiveSubWindow(window);
     }
     return window;

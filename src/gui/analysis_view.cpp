@@ -1,4 +1,6 @@
 #include "gui/analysis_view.h"
+#include "gui/mdi_placement.h"
+#include "plots/performance_tags.h"
 
 #include "app/analysis_pictures.h"
 #include "app/batch_run.h"
@@ -134,9 +136,11 @@ private:
 };
 
 // What the curves of a pane are drawn with.
-CCurveDrawOptions CurveOptions()
+CCurveDrawOptions CurveOptions(const CANDoc& doc)
 {
     CCurveDrawOptions options;
+    options.dataPoints = doc.viewOptions.dataPoints != 0;
+    options.tokens = doc.viewOptions.tokens != 0;
     // Curves that ask for it colour each branch of a stepped run from the rainbow colours.
     options.rainbow = true;
     options.rainbowColors = RainbowColors();
@@ -379,7 +383,7 @@ void CG2DView::RedrawPlots(CDrawContext& context, const QRect& area)
     DrawObjects(context, area, kPassUnderCurves);
     if (IsStabilityAnalysis(doc_))
         DrawStabilityMarks(context, doc_, pane_, page_);
-    const CCurveDrawOptions options = CurveOptions();
+    const CCurveDrawOptions options = CurveOptions(doc_);
     CCurvePainter painter(context, pane_, options);
     CCurveSelection selection;
     selection.page = page_;
@@ -675,7 +679,7 @@ QRect CG2DView::DrawLiveSegment(CCurveValues& values, int plotIndex, int branch,
 {
     std::vector<CPlot>& plots = *doc_.PlotArray();
     const CPlot& plot = plots[static_cast<size_t>(plotIndex)];
-    const CCurveDrawOptions options = CurveOptions();
+    const CCurveDrawOptions options = CurveOptions(doc_);
     const bool tokensOn = options.tokens && !plot.digital;
     CDrawContext idle;
     const CCurvePainter probe(idle, pane_, options);
@@ -993,6 +997,13 @@ void CG2DView::DrawObjects(CDrawContext& context, const QRect& area, int pass)
     paint.dragging = movingObjects_;
     paint.windowBackground = kPlotBackground;
     paint.plotBackground = kPlotBackground;
+    if (pass == kPassOverCurves) {
+        // A performance tag marked for it is evaluated before it is drawn.
+        for (CPlotObject& object : doc_.objects)
+            if (object.kind == kObjPerformanceTag && object.reevaluate)
+                EvaluatePerformanceTag(doc_, object);
+        DrawDataPointLabels(doc_, paint);
+    }
     DrawAllObjects(doc_, paint, pass);
 }
 
@@ -1438,6 +1449,11 @@ CG2DFrame::CG2DFrame(std::unique_ptr<CAnalysisSession> session, CCircuitFrame* c
     });
 }
 
+void CG2DFrame::KeepOpeningPlacement()
+{
+    openedAt_ = PlacementOfWindow(*this);
+}
+
 void CG2DFrame::OnCreateClient()
 {
     CG2DDoc& document = *session_->Analysis();
@@ -1551,9 +1567,16 @@ void CG2DFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    // The document keeps the panes' grid and pages for the next window.
+    // The document keeps the panes' grid and pages for the next window, and where the window stood
+    // when the user moved it.
     if (splitter_)
         splitter_->SavePanePages();
+    if (!Ended()) {
+        CG2DDoc& document = *session_->Analysis();
+        const WinPlacement now = PlacementOfWindow(*this);
+        if (!SamePlacement(now, openedAt_))
+            (document.probeMode != 0 ? document.windowPlaces.probe : document.windowPlaces.window) = now;
+    }
     Q_EMIT Closed();
     QMdiSubWindow::closeEvent(event);
 }

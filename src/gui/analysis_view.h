@@ -370,6 +370,9 @@ public:
     CThumbnailWindow* Thumbnail() const;
     // Where the window's panes go on a printed sheet (gui/printer_preview.h).
     CPrintLayoutState& PrintLayout() { return printLayout_; }
+    // Notes where the window stands as it opens: closing it keeps its place in the document (the
+    // analysis window's, or the probe window's for a probe) only when the user moved or sized it.
+    void KeepOpeningPlacement();
 
 Q_SIGNALS:
     void Closed();
@@ -395,4 +398,5 @@ private:
     QPointer<CThumbnailWindow> thumbnail_;
     CG2DView* thumbnailSource_ = nullptr;   // the pane view the thumbnail shows
     QRect thumbnailPlace_;   // where the thumbnail window stood when it closed
+    WinPlacement openedAt_;  // where the window stood as it opened
 };

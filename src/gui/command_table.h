@@ -43,6 +43,8 @@ enum class MainAction {
     kNormalize,      // a Normalize command of the active analysis window (plots/plot_view_scales.h)
     kGoTo,           // a Go To sheet of the active analysis window (gui/goto_sheet.h)
     kPlotBranches,   // a command on the branches of the active analysis window
+    kLabelDataPoints,   // "Label Data Points..." on the current curve (gui/label_points_dialog.h)
+    kPlotViewOption,    // a View option of the active analysis window (plots/plot_view_settings.h)
     kWindowsDialog,
     kMode,
     kToggleMode,
@@ -146,6 +148,7 @@ constexpr int kCmdAlignTop = 12192;
 constexpr int kCmdAlignBottom = 12193;
 constexpr int kCmdChangeColor = 17450;
 constexpr int kCmdChangeFont = 17452;
+constexpr int kCmdLabelDataPoints = 18688;
 constexpr int kCmdRenameComponents = 17454;
 constexpr int kCmdNextObject = 17621;
 constexpr int kCmdEditObject = 17654;   // Enter: no menu item

@@ -1,4 +1,6 @@
 #include "gui/main_frame_window.h"
+#include "gui/label_points_dialog.h"
+#include "gui/mdi_placement.h"
 #include "gui/panel_bar.h"
 
 #include "circuit/analysis_session.h"
@@ -703,6 +705,12 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kCursorFunction: return !running_ && ActivePlotView() && ActivePlotView()->CurrentPlot() >= 0;
     case MainAction::kNormalize: return !running_ && ActivePlotView() && ActivePlotView()->CanNormalize(id);
     case MainAction::kGoTo: return !running_ && ActivePlotView() && GoToAvailable(ActivePlotView()->Document(), id);
+    case MainAction::kPlotViewOption: return !running_ && ActivePlotView() && GoToAvailable(ActivePlotView()->Document(), id);
+    case MainAction::kLabelDataPoints: {
+        const CG2DView* view = ActivePlotView();
+        return !running_ && view && view->Document().probeMode == 0 && view->Document().dynamicMode == 0 &&
+               GoToAvailable(view->Document(), id);
+    }
     case MainAction::kPlotBranches: {
         CG2DView* view = ActivePlotView();
         if (!view)
@@ -937,6 +945,8 @@ bool CMainFrameWindow::IsCommandChecked(int id) const
             return view->Document().scaleEnables.y;
         if (id == kCmdKeepCursorsOnSameBranch)
             return view->Document().cursorState.sameBranch;
+        if (const int32_t* option = ViewOptionOfCommand(view->Document().viewOptions, id))
+            return *option != 0;
         if (FindMainCommand(id) && FindMainCommand(id)->action == MainAction::kNormalize)
             return view->NormalizedBy() == id;
         if (FindMainCommand(id) && FindMainCommand(id)->action == MainAction::kCursorFunction)
@@ -1115,6 +1125,19 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kGoTo:
         if (CG2DView* view = ActivePlotView())
             RunGoToCommand(*view, id);
+        break;
+    case MainAction::kLabelDataPoints:
+        if (CG2DView* view = ActivePlotView())
+            LabelDataPoints(*view);
+        break;
+    case MainAction::kPlotViewOption:
+        if (CG2DView* view = ActivePlotView(); view && ToggleViewOption(view->Document().viewOptions, id)) {
+            // Every pane of the window draws with the document's options.
+            if (CG2DFrame* frame = CG2DFrame::OfView(view))
+                for (CG2DView* pane : frame->findChildren<CG2DView*>())
+                    pane->RepaintNow();
+            UpdateCommandStates();
+        }
         break;
     case MainAction::kProperties: ActivePlotView()->ShowProperties(); break;
     case MainAction::kRun:
@@ -1511,6 +1534,8 @@ int CMainFrameWindow::OpenTopAnalysis(int kind)
     // The analysis window shows the curves as the run draws them, and stays open after it; it opens
     // split unless it serves a probe.
     MarkSplitWindow(*session->Analysis());
+    const CAnalysisWindowPlaces& places = session->Analysis()->windowPlaces;
+    const WinPlacement saved = session->Analysis()->probeMode != 0 ? places.probe : places.window;
     auto* plots = new CG2DFrame(std::move(session), frame, frame->DocumentName() + " - " + name + " Analysis");
     plots->setProperty("analysisKind", kind);
     analysisFrame_ = plots;
@@ -1526,14 +1551,18 @@ int CMainFrameWindow::OpenTopAnalysis(int kind)
     }, Qt::QueuedConnection);
     // The circuit's window closing ends its analysis first.
     connect(frame, &CCircuitFrame::Closing, plots, &CG2DFrame::EndWithCircuit);
-    // The plots take the whole area, over the circuit's window (maximised when it is); the area
-    // places a window where it likes when it first shows it.
-    if (frame->isMaximized()) {
-        plots->showMaximized();
-    } else {
-        plots->show();
-        plots->setGeometry(QRect(QPoint(0, 0), mdi_->viewport()->size()));
+    // The plots go where the circuit file says they were last shown; else they take the whole
+    // area, over the circuit's window (maximised when it is); the area places a window where it
+    // likes when it first shows it.
+    if (!PlaceChildWindow(*plots, saved)) {
+        if (frame->isMaximized()) {
+            plots->showMaximized();
+        } else {
+            plots->show();
+            plots->setGeometry(QRect(QPoint(0, 0), mdi_->viewport()->size()));
+        }
     }
+    plots->KeepOpeningPlacement();
     tabs_->Rebuild();
     OpenLimits();
     UpdateCommandStates();
@@ -2075,22 +2104,6 @@ void CMainFrameWindow::closeEvent(QCloseEvent* event)
 
 namespace {
 
-// Window placements as the settings file keeps them (show commands of the saved record).
-constexpr uint32_t kShowNormal = 1;
-constexpr uint32_t kShowMinimized = 2;
-constexpr uint32_t kShowMaximized = 3;
-
-WinPlacement PlacementOf(const QWidget& window)
-{
-    WinPlacement placement;
-    placement.length = kPlacementLength;
-    placement.showCmd = window.isMaximized() ? kShowMaximized : window.isMinimized() ? kShowMinimized : kShowNormal;
-    const QRect normal = window.isMaximized() || window.isMinimized() ? window.normalGeometry() : window.geometry();
-    placement.rcNormalPosition = WinRect{normal.left(), normal.top(), normal.left() + normal.width(),
-                                         normal.top() + normal.height()};
-    return placement;
-}
-
 void RestorePlacement(QWidget& window, const WinPlacement& placement)
 {
     if (placement.length != kPlacementLength)
@@ -2098,9 +2111,9 @@ void RestorePlacement(QWidget& window, const WinPlacement& placement)
     const WinRect& r = placement.rcNormalPosition;
     if (r.right > r.left && r.bottom > r.top)
         window.setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
-    if (placement.showCmd == kShowMaximized)
+    if (placement.showCmd == kPlacementShowMaximized)
         window.showMaximized();
-    else if (placement.showCmd == kShowMinimized)
+    else if (placement.showCmd == kPlacementShowMinimized)
         window.showMinimized();
     else if (window.isWindow())
         window.showNormal();
@@ -2113,7 +2126,7 @@ void CMainFrameWindow::ShowAtSavedPlacement()
     // A saved placement is taken as it is, unless it was minimised; without one the frame opens
     // maximised.
     const WinPlacement& saved = WindowSettings().mainPlacement;
-    if (saved.length == kPlacementLength && saved.showCmd != kShowMinimized) {
+    if (saved.length == kPlacementLength && saved.showCmd != kPlacementShowMinimized) {
         RestorePlacement(*this, saved);
         if (!isVisible())
             show();
@@ -2125,7 +2138,7 @@ void CMainFrameWindow::ShowAtSavedPlacement()
 void CMainFrameWindow::StoreWindowSettings()
 {
     CWindowSettings& settings = WindowSettings();
-    settings.mainPlacement = PlacementOf(*this);
+    settings.mainPlacement = PlacementOfWindow(*this);
     settings.statusBar = statusBar()->isVisibleTo(this) ? 1 : 0;
     CErrorBarSettings& bar = settings.errorBar;
     bar.show = IsErrorBarVisible() ? 1 : 0;
@@ -2147,7 +2160,7 @@ void CMainFrameWindow::StoreWindowSettings()
         auto* frame = LiveCircuitFrame(window);
         if (!frame || frame->CircuitDocument().path.empty() || frame->IsUntitled() || !window->isVisible())
             continue;
-        current.files.push_back(CReopenFile{frame->CircuitDocument().path, PlacementOf(*window)});
+        current.files.push_back(CReopenFile{frame->CircuitDocument().path, PlacementOfWindow(*window)});
         if (window == mdi_->activeSubWindow())
             current.front = frame->CircuitDocument().path;
     }

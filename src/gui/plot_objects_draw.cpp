@@ -4,6 +4,9 @@
 #include "gui/draw_fonts.h"
 #include "gui/rich_text_draw.h"
 #include "plots/analysis_doc.h"
+#include "plots/data_point_labels.h"
+#include "plots/g2d_doc.h"
+#include "plots/plot_default_records.h"
 #include "plots/plot.h"
 #include "plots/tag_create.h"
 #include "support/rtf_text.h"
@@ -406,4 +409,60 @@ void DrawAllObjects(CANDoc& doc, CObjectPaint& paint, int pass)
     if (doc.objects.empty())
         return;
     DrawObjectRange(doc, paint, doc.objects.begin(), std::prev(doc.objects.end()), pass);
+}
+
+void DrawDataPointLabels(CG2DDoc& doc, CObjectPaint& paint)
+{
+    CDrawContext& dc = *paint.dc;
+    const PlotExtras& extras = PreferenceRecords().analysisExtras;
+    const uint32_t colour = dc.MapColor(extras.dataPointLabels.color, true);
+    const uint32_t back = dc.MapColor(extras.dataPointLabelsBack, false);
+    const std::vector<CPlot>& plots = doc.waveforms.plots;
+    const int pane = paint.view.pane;
+    for (int index = 0; index < static_cast<int>(plots.size()); ++index) {
+        const CPlot& plot = plots[static_cast<size_t>(index)];
+        if (plot.hidden || plot.page != paint.page.index || !ShowsDataPointLabels(doc, index) ||
+            (paint.plotGroup >= 0 && plot.plotGroup != paint.plotGroup))
+            continue;
+        const WinRect& area = plot.plotArea[pane];
+        if (area.right < area.left || area.bottom < area.top)
+            continue;
+        const bool clipped = dc.technology != kTechMetafile;
+        if (clipped)
+            dc.SetClipRect(plot_objects_draw::ToQRect(WinRect{area.left + 1, area.top + 1, area.right - 1, area.bottom - 1}));
+        const QPen oldPen = dc.SelectPen(plot_objects_draw::ObjectPen(dc, colour, 1, 0));
+        const QBrush oldBrush = dc.SelectBrush(plot_objects_draw::ObjectBrush(dc, colour));
+        CFontSelection font;
+        font.Select(dc, extras.dataPointLabels);
+        dc.SetTextColor(colour);
+        const CLimitRow* row = RowOfPlot(doc, index);
+        for (const std::vector<CPlot::CLabelPoint>& branch : plot.labelPoints) {
+            for (size_t label = 0; label < branch.size() && label < plot.labelTexts.size(); ++label) {
+                const int x = plot.ValueToPixel(pane, kPlotX, branch[label].x);
+                const int y = plot.ValueToPixel(pane, kPlotY, branch[label].y);
+                dc.DrawEllipse(QRect(QPoint(x - 4, y - 4), QPoint(x + 4, y + 4)));
+                std::string text = plot.labelTexts[label];
+                if (row && row->showDataPointsLabelY) {
+                    char value[64];
+                    text += std::string(",") + plot.FormatAxisValue(value, sizeof value, kFormatCursorValues, kPlotY,
+                                                                    branch[label].y, kAxisValueWithSuffix);
+                }
+                if (text.empty())
+                    continue;
+                const QString shown = QString::fromStdString(text);
+                const int width = dc.GetTextWidth(shown) + 4;
+                const int height = dc.GetLineHeight() + 2;
+                QRect box(x, y + height, width, height);
+                if (box.right() >= area.right - 2 || box.bottom() >= area.bottom - 2)
+                    box.translate(-(width + 2), -(height + 2));
+                dc.DrawColorRect(box, colour, back);
+                dc.DrawText(shown, box.adjusted(2, 1, 0, 0), kTextLeft | kTextSingleLine | kTextNoClip);
+            }
+        }
+        font.Release(dc);
+        dc.SelectBrush(oldBrush);
+        dc.SelectPen(oldPen);
+        if (clipped)
+            dc.ResetClip();
+    }
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class CANDoc;
+class CG2DDoc;
 class CDrawContext;
 
 constexpr int kPassOverCurves = 0;
@@ -58,6 +59,11 @@ void DrawObjectRange(CANDoc& doc, CObjectPaint& paint, CPlotObjectList::iterator
                      CPlotObjectList::iterator last, int pass);
 // The range over the whole list.
 void DrawAllObjects(CANDoc& doc, CObjectPaint& paint, int pass);
+// The data-point labels of the plots on the view's page (plots/data_point_labels.h), before the
+// objects of either pass: each label point a filled circle 9 pixels across, its text (the item, and
+// "," with the Y value when the row asks for it) in a box below and to the right of it, or to the
+// left and above it where the box would leave the plot; in the program's label font and colours.
+void DrawDataPointLabels(CG2DDoc& doc, CObjectPaint& paint);
 // The pass an object is drawn in: under the curves when it is not selected and marked "First" (or
 // it is a generated object of a document without plots), over them otherwise.
 int ObjectPass(const CPlotObject& object, bool documentHasPlots);

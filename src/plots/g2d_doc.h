@@ -26,6 +26,7 @@
 #include "netlist/node_table.h"
 #include "plots/pane_pages.h"
 #include "plots/plot_page.h"
+#include "plots/window_places.h"
 #include "plots/printed_rows.h"
 #include "plots/snapshot_writer.h"
 #include "plots/stability_run.h"
@@ -358,6 +359,9 @@ public:
     std::vector<CPlotPage> plotPages;
     // Whether the window is split, its grid's sizes and what its panes showed (plots/pane_pages.h).
     CPanePages panes;
+    // Where the analysis window (a probe's: the probe window) and the numeric-output window were
+    // last shown, and the numeric output's font (plots/window_places.h).
+    CAnalysisWindowPlaces windowPlaces;
 
     // Numeric output (results/numeric_output.h).
     CNumericOutputSettings numericOutput;

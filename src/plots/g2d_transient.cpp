@@ -3,6 +3,8 @@
 // the engine's questions with the document's settings and plot side.
 #include "plots/curve_save.h"
 #include "plots/g2d_doc.h"
+#include "plots/data_point_labels.h"
+#include "plots/performance_tags.h"
 
 #include "circuit/circuit_doc.h"
 #include "engine/transient_analysis.h"
@@ -232,6 +234,12 @@ int CG2DDoc::EndRun(int status)
     // The cursors of the plots go to the ends of the case the run made.
     if (status == kStatusOk || status == kStatusStoppedByUser)
         PlaceCursorsAtBranchEnds(*this);
+    // The data-point labels and the performance tags follow the new curves.
+    if (status == kStatusOk || status == kStatusStoppedByUser) {
+        if (const int labels = ComputeAllPlotLabels(*this); labels != kStatusOk && status == kStatusOk)
+            status = labels;
+        EvaluatePerformanceTags(*this);
+    }
     // The curves the Save Curves page chose go into their file after a run of one branch.
     if (status == kStatusOk && probeMode == 0)
         AutoSaveCurves(*this);

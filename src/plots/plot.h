@@ -246,6 +246,14 @@ public:
     bool showsXTitle = true;
     double chartOuter = 1.0;
     CPlotPaneLayout paneLayout[kPlotPanes];
+    // The data-point labels of the plot's row (plots/data_point_labels.h), computed after every run:
+    // the items of the row's list as typed and, per branch and item, the point they mark.
+    struct CLabelPoint {
+        double x = 0.0;
+        double y = 0.0;
+    };
+    std::vector<std::string> labelTexts;
+    std::vector<std::vector<CLabelPoint>> labelPoints;
 
     bool Linear(int axis) const { return axis == kPlotX ? linearX : linearY; }
     bool RoundChart() const { return chartType == kChartPolar || chartType == kChartSmith; }

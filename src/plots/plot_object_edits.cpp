@@ -1,11 +1,13 @@
 // Edits of the graphic objects of an analysis window, their undo records and the formulas of texts.
 #include "plots/plot_object_edits.h"
+#include "plots/performance_tags.h"
 
 #include "circuit/circuit_doc.h"
 #include "netlist/circuit_run.h"
 #include "netlist/run_object.h"
 #include "plots/analysis_doc.h"
 #include "plots/formula_text.h"
+#include "plots/g2d_doc.h"
 #include "plots/tag_create.h"
 #include "run/value_eval.h"
 #include "support/owned_string.h"
@@ -98,6 +100,8 @@ void CANDoc::UndoRedoStep()
     if (auto* record = dynamic_cast<CObjectListUndoRecord*>(UndoRecord()))
         objects.swap(record->objects);
     EvaluateTextFormulas(*this);
+    if (auto* plotted = dynamic_cast<CG2DDoc*>(this))
+        EvaluatePerformanceTags(*plotted);
     CDoc::UndoRedoStep();
 }
 
@@ -148,8 +152,10 @@ CPlotObject* AddPlotObject(CANDoc& doc, const CObjectView& view, const CObjectPa
     }
     SetStyleForKind(object->style, kind, DefaultObjectStyle());
     object->style.width = std::max<uint8_t>(object->style.width, 1);
-    if (kind == kObjPerformanceTag)
+    if (kind == kObjPerformanceTag) {
         object->text.clear();
+        object->reevaluate = true;
+    }
     else if (kind == kObjHorizontalTag)
         SetTagMiddleFromPixel(view, *object, (pixels.top + pixels.bottom) / 2);
     else if (kind == kObjVerticalTag)

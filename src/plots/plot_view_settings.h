@@ -11,6 +11,8 @@
 // The View options the plot frames and grids read (each 0 or 1). The Horizontal Axis Grids are the
 // grid lines of the horizontal (X) axis, the Vertical Axis Grids those of the Y axis.
 struct CViewOptions {
+    int32_t dataPoints = 0;          // a marker at every stored point of every curve
+    int32_t tokens = 0;              // the curves of a graph but its first carry tokens
     int32_t ruler = 0;               // grid lines shrink to ticks at the frame
     int32_t plusMark = 0;            // crossings of the grid lines get plus marks
     int32_t horizontalAxisGrids = 1;
@@ -20,6 +22,18 @@ struct CViewOptions {
     int32_t labelAllMinorGrids = 0;  // with minorLogGrids every position gets a number
     int32_t baseline = 0;            // a line at Y = 0
 };
+
+// The View commands of an analysis window, one per option: "View/&Data Points" 18400, "View/&Ruler",
+// "View/&Tokens", "View/&Horizontal Axis Grids", "View/&Vertical Axis Grids", "View/&Minor Log
+// Grids", "View/&Baseline", "View/Plus Mark", "View/Minor Log Grids 2 5", "View/&Label All Minor
+// Grids" 18409.
+constexpr int kCmdViewFirst = 18400;
+constexpr int kCmdViewLast = 18409;
+// The option a View command toggles; null for another id.
+int32_t* ViewOptionOfCommand(CViewOptions& options, int command);
+// Toggles it: switching Ruler or Plus Mark on switches the other off, and so do Minor Log Grids and
+// Minor Log Grids 2 5. False for another id.
+bool ToggleViewOption(CViewOptions& options, int command);
 
 // A pen of the drawing styles: colour, width in screen pixels and line style (0 solid, 1 .. 10 the
 // dash styles).

@@ -325,10 +325,16 @@ void SnapTagToCurves(CANDoc& doc, const CObjectView& view, CPlotObject& tag, con
     tag_create::TakeHit(hit, tag.x2, tag.y2, tag.plotIndex2);
 }
 
+std::string FormatTagValue(const std::string& format, double value)
+{
+    return tag_create::Formatted(format, value);
+}
+
 std::string TagLabelText(const CPlotObject& tag)
 {
-    if (tag.kind == kObjPerformanceTag && tag.baseKind != kObjVerticalTag && tag.baseKind != kObjHorizontalTag)
-        return tag.text.empty() ? "No Value" : tag.text;
+    // A Performance Tag shows what its evaluation gave (plots/performance_tags.h).
+    if (tag.kind == kObjPerformanceTag)
+        return tag.displayText.empty() ? "No Value" : tag.displayText;
     switch (tag.EffectiveKind()) {
     case kObjVerticalTag: return tag_create::Formatted(tag.xFormat, std::fabs(tag.y1 - tag.y2));
     case kObjHorizontalTag: return tag_create::Formatted(tag.xFormat, std::fabs(tag.x1 - tag.x2));

@@ -53,6 +53,8 @@ void SnapTagToCurves(CANDoc& doc, const CObjectView& view, CPlotObject& tag, con
 // X number format, a Point Tag's x1 in its X format, "," and y1 in its Y format; a Performance Tag
 // shows its text ("No Value" when empty). An empty format counts as three digits, engineering.
 std::string TagLabelText(const CPlotObject& tag);
+// A value in a tag's number format (the file's text of it; "" the default of three digits).
+std::string FormatTagValue(const std::string& format, double value);
 
 // The label as the view shows it: a Point Tag on a digital plot shows its x, "," and the state the
 // curve holds there (nothing after the comma outside the samples); a Point Tag with "ShowBranch" on a

@@ -727,6 +727,7 @@ constexpr MessageRow kMessageTable[] = {
     // Schematic circuit files: where a file that cannot be read goes wrong.
     {29850, "%EBad format in loading file '%s'.\nSection [%s], line %d: %s."},
     {29851, "%EThe macro file '%s' is not a schematic circuit: a macro's content must be drawn."},
+    {29852, "%WBad value in loading file '%s'.\nSection [%s], line %d: %s; the default is used."},
     // Expression evaluation: functions not available yet, malformed code, a header without run.
     {29901, "%EThis function is not available yet."},
     {29902, "%EThe expression holds an operation that cannot be evaluated."},

@@ -187,10 +187,11 @@ TEST(TagCreate, TheLabelShowsTheValuesInTheTagsFormats)
         {kObjVerticalTag, 0, 1e-3, 0.25, 2e-3, 0.75, "", "", "", "500m"},
         {kObjHorizontalTag, 0, 3e-3, 0.25, 1e-3, 0.75, "", "", "", "2m"},
         {kObjHorizontalTag, 0, 1e-3, 0.25, 1e-3, 0.75, "", "", "", "0"},
-        // A Performance Tag shows its value text, or "No Value"; drawn as a measure tag, the distance.
+        // A Performance Tag shows the text its evaluation gave (its text column here), or "No
+        // Value" before one, whatever shape it is drawn as.
         {kObjPerformanceTag, kObjPointTag, 0, 0, 0, 0, "", "", "", "No Value"},
-        {kObjPerformanceTag, kObjPointTag, 0, 0, 0, 0, "", "", "1.5k", "1.5k"},
-        {kObjPerformanceTag, kObjHorizontalTag, 1e-3, 0, 4e-3, 0, "", "", "", "3m"},
+        {kObjPerformanceTag, kObjPointTag, 0, 0, 0, 0, "", "", "PEAK_Y(V(OUT),1,1)=1.5k", "PEAK_Y(V(OUT),1,1)=1.5k"},
+        {kObjPerformanceTag, kObjHorizontalTag, 1e-3, 0, 4e-3, 0, "", "", "", "No Value"},
     };
     for (const auto& k : cases) {
         CPlotObject tag;
@@ -202,7 +203,7 @@ TEST(TagCreate, TheLabelShowsTheValuesInTheTagsFormats)
         tag.y2 = k.y2;
         tag.xFormat = k.xFormat;
         tag.yFormat = k.yFormat;
-        tag.text = k.text;
+        (k.kind == kObjPerformanceTag ? tag.displayText : tag.text) = k.text;
         EXPECT_EQ(TagLabelText(tag), k.label) << k.kind << " " << k.xFormat;
     }
     CPlotObject line;
