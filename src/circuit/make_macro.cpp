@@ -430,12 +430,12 @@ int MakeMacro(CCTDoc& sourceDoc, int section, int page, const CMacroBox& box, co
                     if (!StrictlyInside(r, object.pinPoints[p]))
                         build.AddMacroPin({ToGrid(object.pinPoints[p].x), ToGrid(object.pinPoints[p].y)}, NodeOf(object, p));
             } else if (object.kind == kObjWire && object.pinPoints.size() >= 2) {
-                const CPixelPoint* end = nullptr;
-                for (const CPixelPoint& point : {object.pinPoints[0], object.pinPoints[1]})
-                    if (OnEdge(r, point))
-                        end = &point;
-                if (end)
-                    build.AddMacroPin({end->x / kGrid, end->y / kGrid}, NodeOf(object, 0));
+                // The second end wins when both lie on the edge.
+                const CPixelPoint first = object.pinPoints[0], second = object.pinPoints[1];
+                if (OnEdge(r, first) || OnEdge(r, second)) {
+                    const CPixelPoint end = OnEdge(r, second) ? second : first;
+                    build.AddMacroPin({end.x / kGrid, end.y / kGrid}, NodeOf(object, 0));
+                }
             }
         }
         NamePins(build.pinTexts);
