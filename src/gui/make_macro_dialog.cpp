@@ -110,14 +110,6 @@ bool RunMakeMacro(CMainFrameWindow& frame, CCirFrame& window, CCirView& view)
     if (QFileInfo::exists(QString::fromStdString(path)) &&
         WaitDialog(nullptr, 0, "SE", kStyleQuestionIcon | kButtonsYesNo, kMsgMacroFileExists, path.c_str()) != kIdYes)
         return false;
-    // An open window of the macro file goes: the file is written anew.
-    const std::string wanted = make_macro_dialog::Canonical(path);
-    for (QMdiSubWindow* other : frame.MdiArea().subWindowList())
-        if (CCircuitFrame* circuit = LiveCircuitFrame(other); circuit && circuit != &window &&
-                                                               make_macro_dialog::Canonical(circuit->CircuitDocument().path) == wanted) {
-            circuit->CircuitDocument().changed = false;
-            other->close();
-        }
     int status = kStatusOk;
     std::unique_ptr<CCTDoc> made(Workspace().NewSchematic(path, &status));
     if (!made)
@@ -127,6 +119,15 @@ bool RunMakeMacro(CMainFrameWindow& frame, CCirFrame& window, CCirView& view)
         return false;
     view.SetSelection({});
     made.reset();
+    // An open window of the macro file goes: the file has been written anew (the overwrite was
+    // agreed to), and its new content opens below.
+    const std::string wanted = make_macro_dialog::Canonical(path);
+    for (QMdiSubWindow* other : frame.MdiArea().subWindowList())
+        if (CCircuitFrame* circuit = LiveCircuitFrame(other); circuit && circuit != &window &&
+                                                               make_macro_dialog::Canonical(circuit->CircuitDocument().path) == wanted) {
+            circuit->CircuitDocument().changed = false;
+            other->close();
+        }
     frame.OpenFile(path);
     return true;
 }

@@ -204,6 +204,23 @@ TEST_F(SchematicFindTest, APartFoundByNameOnAnotherPageIsShownAndSelected)
     ASSERT_TRUE(dialog.WholeWord().isChecked());
     EXPECT_EQ(dialog.Count().text().toStdString(), "No Matches Found");
 
+    // Node Name: the label MID is found on the first page (the text is selected), then on the second.
+    ClickBox(dialog.WholeWord());
+    Choose(dialog, kFindScopeNodeName);
+    Type(dialog, dialog.SearchText(), "MID");
+    Click(dialog, kSchematicFindNext);
+    ASSERT_EQ(ShownView()->SelectedItems().texts.size(), 1u);
+    EXPECT_EQ(ShownView()->SelectedItems().texts[0]->text, "MID");
+    EXPECT_EQ(window_->Pages().currentIndex(), 0);
+    Click(dialog, kSchematicFindNext);
+    EXPECT_EQ(window_->Pages().currentIndex(), 1);
+    ASSERT_EQ(ShownView()->SelectedItems().texts.size(), 1u);
+    EXPECT_EQ(ShownView()->SelectedItems().texts[0]->page, 1);
+    Choose(dialog, kFindScopePartName);
+    Type(dialog, dialog.SearchText(), "R");
+    Click(dialog, kSchematicFindNext);   // Part Name goes on after R1, where it stopped
+    EXPECT_EQ(SelectedParts(), "R2 ");
+
     // The history keeps the text with its scope: the next opening chooses Part Name again.
     ASSERT_GT(SchematicSearchHistory().count, 0);
     EXPECT_STREQ(SchematicSearchHistory().names[0], "R");

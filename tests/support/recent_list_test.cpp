@@ -227,7 +227,7 @@ TEST(RecentList, SectionsOfASettingsFile)
     int rows = 0;
     const SettingsSection* registry = SettingsSections(&rows);
     // The registry in the order of the sections of a written file; the recent files are its seventh.
-    ASSERT_EQ(rows, 26);
+    ASSERT_EQ(rows, 28);
     EXPECT_STREQ(registry[0].name, "Main");
     EXPECT_STREQ(registry[1].name, "Windows Pos");
     EXPECT_STREQ(registry[2].name, "Global Settings");
@@ -249,10 +249,12 @@ TEST(RecentList, SectionsOfASettingsFile)
     EXPECT_STREQ(registry[19].name, "Search Text");
     EXPECT_STREQ(registry[20].name, "Last Used Text Area Search Text");
     EXPECT_STREQ(registry[21].name, "Last Used Text Area Replace Text");
-    EXPECT_STREQ(registry[22].name, "Tool Bitmaps");
-    EXPECT_STREQ(registry[23].name, "Shortcuts");
-    EXPECT_STREQ(registry[24].name, "User Bitmaps");
-    EXPECT_STREQ(registry[25].name, "Combinations");
+    EXPECT_STREQ(registry[22].name, "Last Used Schematic Search Text");
+    EXPECT_STREQ(registry[23].name, "Last Used Schematic Replace Text");
+    EXPECT_STREQ(registry[24].name, "Tool Bitmaps");
+    EXPECT_STREQ(registry[25].name, "Shortcuts");
+    EXPECT_STREQ(registry[26].name, "User Bitmaps");
+    EXPECT_STREQ(registry[27].name, "Combinations");
     const SettingsSection* recent = &registry[6];
     EXPECT_STREQ(recent->name, "Last Loaded Files");
 
