@@ -147,7 +147,7 @@ struct CBuild {
     CMacroBox r;   // the snapped box, pixels
     std::vector<CCirText*> pinTexts;
     std::map<int, std::vector<CCirText*>> nodeTexts;   // node -> node-name texts of the shown page
-    std::unordered_set<const CCirText*> unselectedNames;
+    const CPinNameChooser& choose;
 
     bool OnBoxLine(CPixelPoint g) const
     {
@@ -174,9 +174,16 @@ struct CBuild {
         text->gridSnap = 1;
         if (node > 0)
             if (auto names = nodeTexts.find(node); names != nodeTexts.end() && !names->second.empty()) {
-                // The first node-name text of the node names the pin.
-                text->text = names->second.front()->text;
-                unselectedNames.insert(names->second.front());
+                // One node-name text names the pin; of several the user chooses one (or none).
+                int chosen = 0;
+                if (names->second.size() > 1 && choose) {
+                    std::vector<std::string> texts;
+                    for (const CCirText* name : names->second)
+                        texts.push_back(name->text);
+                    chosen = choose(texts);
+                }
+                if (chosen >= 0 && chosen < static_cast<int>(names->second.size()))
+                    text->text = names->second[static_cast<size_t>(chosen)]->text;
             }
         pinTexts.push_back(text);
     }
@@ -333,7 +340,7 @@ int CheckMacroName(const CCTDoc& source, const std::string& macroPath, const std
 }
 
 int MakeMacro(CCTDoc& sourceDoc, int section, int page, const CMacroBox& box, const CPageItems& selected,
-              CCTDoc& macroDoc, const std::string& macroPath)
+              CCTDoc& macroDoc, const std::string& macroPath, const CPinNameChooser& choosePinName)
 {
     auto* schematic = dynamic_cast<CCirDoc*>(&sourceDoc);
     CThread* sourceRun = sourceDoc.GetThread();
@@ -369,7 +376,7 @@ int MakeMacro(CCTDoc& sourceDoc, int section, int page, const CMacroBox& box, co
         if (!shown)
             return kEditNoSuchObject;
         NumberSectionNodes(circuit.objectList, circuit.gridTextList, *shown, section, 1);
-        CBuild build{source, *sourceRun, macro, *macroRun, section, page, r, {}, {}, {}};
+        CBuild build{source, *sourceRun, macro, *macroRun, section, page, r, {}, {}, choosePinName};
         for (CLinkNode* node = circuit.gridTextList.head; node; node = node->next) {
             CCirText* text = GridTextOfNode(node);
             if (text->level == 1 && text->section == section && text->page == page && NamesNode(*text))

@@ -8,6 +8,7 @@
 #pragma once
 #include "cirdata/circuit_records.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,13 @@ std::string MacroFileWithExtension(const std::string& path);
 // the open circuits (refused) or held by a library (the overwrite question; No stops). 0, or 15055.
 int CheckMacroName(const CCTDoc& source, const std::string& macroPath, const std::vector<const CCircuit*>& openCircuits);
 
+// Chooses the name of a pin whose node several node-name texts of the page name: the index of the
+// text chosen, or -1 for none (the pin then gets a "Pin<n>" name).
+using CPinNameChooser = std::function<int(const std::vector<std::string>& names)>;
+
 // The command on the page's selection inside the box: the items move into the macro document (a new
 // schematic named by the macro file), the definition is entered and saved with its library, the
 // instance is placed and the macro file written. One undo step of the source; 0, or the reported
-// status with the source as it was.
+// status with the source as it was. Without a chooser the first text names the pin.
 int MakeMacro(CCTDoc& source, int section, int page, const CMacroBox& box, const CPageItems& selected,
-              CCTDoc& macro, const std::string& macroPath);
+              CCTDoc& macro, const std::string& macroPath, const CPinNameChooser& choosePinName = nullptr);

@@ -244,8 +244,7 @@ void ResetSearchHistories()
 
 int CountSchematicMatches(CCTDoc& doc)
 {
-    CSchematicSearch& search = SchematicSearch();
-    search.marks.clear();
+    const CSchematicSearch& search = SchematicSearch();
     if (search.text.empty())
         return 0;
     std::vector<int> categories;
@@ -254,21 +253,9 @@ int CountSchematicMatches(CCTDoc& doc)
     else
         categories.push_back(CategoryOfScope(search.scope));
     int count = 0;
-    std::unordered_set<const void*> marked;
-    auto mark = [&](const void* item) {
-        if (marked.insert(item).second)
-            search.marks.push_back(item);
-    };
     for (int category : categories)
-        for (const CItem& item : ItemsOf(doc, category, false)) {
-            if (MatchText(item.value, search.text, search.wholeWord) != 0)
-                continue;
-            ++count;
-            if (item.where.text)
-                mark(item.where.text);
-            else if (item.where.object)
-                mark(item.where.object);
-        }
+        for (const CItem& item : ItemsOf(doc, category, false))
+            count += MatchText(item.value, search.text, search.wholeWord) == 0 ? 1 : 0;
     return count;
 }
 

@@ -67,8 +67,6 @@ struct CSchematicSearch {
     int lastCategory = 3;
     int next[5] = {0, 0, 0, 0, 0};   // where each category goes on, as an index of its items
     const CCTDoc* document = nullptr; // the circuit the positions belong to
-    // The items the last count marked (records of the circuit).
-    std::vector<const void*> marks;
 };
 CSchematicSearch& SchematicSearch();
 // The search texts ("SEARCHTEXT_", each with its scope letter as value) and replacement texts
@@ -78,9 +76,8 @@ CRecentList& SchematicReplaceHistory();
 // The default settings empty both histories.
 void ResetSearchHistories();
 
-// Marks every match of the search's text and scope (SchematicSearch().marks) and counts them: grid
-// texts, components by definition name, attributes (each once, with its object marked), components
-// by part name, nodes by number. 0 for an empty text.
+// Counts the matches of the search's text and scope: grid texts, components by definition name,
+// attributes (each once), components by part name, nodes by number. 0 for an empty text.
 int CountSchematicMatches(CCTDoc& doc);
 // The distinct values of the scope, sorted, each with the scope it came from.
 std::vector<std::pair<std::string, int>> SchematicMatchList(CCTDoc& doc, int scope);

@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -87,6 +88,33 @@ void CMakeMacroDlg::OnInitDialog()
     CDialog2::OnInitDialog();
 }
 
+CSelectPinNameDlg::CSelectPinNameDlg(const std::vector<std::string>& names, QWidget* parent)
+    : CDialog2(kSelectPinNameTemplate, DialogPositionPoint("SelectPinName"), parent)
+{
+    setObjectName("selectPinNameDialog");
+    setWindowTitle("Select a Pin Name");
+    auto* layout = new QVBoxLayout(this);
+    names_ = new QListWidget(this);
+    names_->setObjectName("pinNames");
+    names_->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (const std::string& name : names)
+        names_->addItem(QString::fromStdString(name));
+    names_->setCurrentRow(0);
+    layout->addWidget(names_);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    buttons->button(QDialogButtonBox::Help)->setText("&Help...");
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CSelectPinNameDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CSelectPinNameDlg::reject);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] { OnHelp(); });
+}
+
+void CSelectPinNameDlg::OnOK()
+{
+    chosen_ = names_->currentRow();
+    CDialog2::OnOK();
+}
+
 bool RunMakeMacro(CMainFrameWindow& frame, CCirFrame& window, CCirView& view)
 {
     CCTDoc* source = view.Document();
@@ -115,7 +143,11 @@ bool RunMakeMacro(CMainFrameWindow& frame, CCirFrame& window, CCirView& view)
     if (!made)
         return false;
     const CMacroBox box{drawn.left, drawn.top, drawn.right, drawn.bottom};
-    if (MakeMacro(*source, view.Section(), view.PageIndex(), box, selected, *made, path) != kStatusOk)
+    const CPinNameChooser choose = [&frame](const std::vector<std::string>& names) {
+        CSelectPinNameDlg pick(names, &frame);
+        return pick.DoModal() == kIdOk ? pick.Chosen() : -1;
+    };
+    if (MakeMacro(*source, view.Section(), view.PageIndex(), box, selected, *made, path, choose) != kStatusOk)
         return false;
     view.SetSelection({});
     made.reset();

@@ -6,11 +6,13 @@
 #include "gui/dialog_base.h"
 
 #include <string>
+#include <vector>
 
 class CCirFrame;
 class CCirView;
 class CMainFrameWindow;
 class QLineEdit;
+class QListWidget;
 
 constexpr int kMakeMacroTemplate = 17224;
 constexpr int kMakeMacroFileField = 116;
@@ -30,6 +32,26 @@ protected:
 
 private:
     QLineEdit* file_;
+};
+
+constexpr int kSelectPinNameTemplate = 17226;
+
+// "Select a Pin Name": the node-name texts of one node, the first selected; OK gives the one
+// selected.
+class CSelectPinNameDlg : public CDialog2 {
+    Q_OBJECT
+public:
+    CSelectPinNameDlg(const std::vector<std::string>& names, QWidget* parent);
+
+    QListWidget& Names() const { return *names_; }
+    // The row chosen at OK; -1 after Cancel.
+    int Chosen() const { return chosen_; }
+
+    void OnOK() override;
+
+private:
+    QListWidget* names_;
+    int chosen_ = -1;
 };
 
 // The command on the page shown by the view: nothing boxed or nothing selected shows why; Cancel

@@ -263,7 +263,6 @@ void CSchematicFindDlg::UpdateMatchCount()
     int count = 0;
     if (CCirFrame* window = Window()) {
         count = CountSchematicMatches(window->CircuitDocument());
-        window->update();
     }
     count_->setText(QString::fromStdString(MatchCountText(count)));
 }
@@ -391,9 +390,6 @@ void CSchematicFindDlg::UpdateEnabled()
 void CSchematicFindDlg::OnCancel()
 {
     SavePosition();
-    SchematicSearch().marks.clear();
-    if (CCirFrame* window = Window())
-        window->update();
     g_dialog = nullptr;
     CDialog2::OnCancel();
     deleteLater();
@@ -432,6 +428,5 @@ void RunSchematicFindCommand(CCirFrame& window, int command, QWidget* parent)
         g_dialog->activateWindow();
         return;
     }
-    SchematicSearch().marks.clear();
     (new CSchematicFindDlg(parent))->show();
 }

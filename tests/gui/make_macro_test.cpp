@@ -18,6 +18,7 @@
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -33,7 +34,7 @@ namespace make_macro_test {
 namespace fs = std::filesystem;
 
 // A pulse into R1 (1K, pins at 200,80 and 248,80) and C1 (1u, 360,80 to ground at 408,80); the
-// node between them is led up a wire to the node-name text OUT at 304,16.
+// node between them is led up a wire to the node-name texts OUT and NOUT at 304,16.
 const char kCircuit[] =
     "[Main]\nFileType=CIR\nVersion=11.01\nProgram=Ondrix\n\n"
     "[Comp]\nName=V\nPx=40,80\n\n[Attr]\nON=16,-12,PART\nV=V1\nStyle=8192\n\n"
@@ -48,6 +49,7 @@ const char kCircuit[] =
     "[Wire]\nPxs=304,16,304,80\n\n"
     "[Grid Text]\nText=\"IN\"\nPx=40,80\nGridSnap=True\n\n"
     "[Grid Text]\nText=\"OUT\"\nPx=304,16\nGridSnap=True\n\n"
+    "[Grid Text]\nText=\"NOUT\"\nPx=304,16\nGridSnap=True\n\n"
     "[Section]\nIndex=0\nName=\"Main\"\nType=Main\nEnable=True\n\n"
     "[Page]\nIndex=0\nSection=0\nPrint=True\nEnable=True\nName=Main\n\n"
     "[Limits]\nAnalysis=Transient\nTRange=5m\nTStep=10u\nNPts=51\nTemp=27\n\n"
@@ -187,7 +189,7 @@ protected:
 
 // The box from 200,48 to 448,160 holds R1, C1, its ground and the wires between; the wire up to OUT
 // crosses its top edge. Make Macro writes rcmac.MAC with the RC, pins IN (at R1's left pin, on the
-// box's left edge) and OUT (where the wire crosses), enters the definition rcmac into Macro.cmp and
+// box's left edge) and NOUT (where the wire crosses; chosen of the node's two names), enters the definition rcmac into Macro.cmp and
 // places one instance with FILE=rcmac.MAC: the circuit runs to the same V(OUT) as before (1e-9), and
 // that is the RC's 1 - exp(-t/1ms). One Undo gives the file back byte for byte.
 TEST_F(MakeMacroTest, ABoxedRcBecomesAMacroThatRunsToTheSameOutput)
@@ -204,8 +206,20 @@ TEST_F(MakeMacroTest, ABoxedRcBecomesAMacroThatRunsToTheSameOutput)
     ASSERT_GE(view_->SelectedItems().objects.size(), 5u);
     const fs::path macroFile = dir_ / "rcmac.MAC";
     CBoxAnswerer answerer(kIdNo, true);
+    // The node of the cut wire has two names: the user picks NOUT for the pin.
+    std::string offered;
+    CModalAnswer<CSelectPinNameDlg> pinName([&offered](CSelectPinNameDlg& dialog) {
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Select a Pin Name");
+        EXPECT_EQ(dialog.Names().currentRow(), 0);
+        for (int i = 0; i < dialog.Names().count(); ++i)
+            offered += dialog.Names().item(i)->text().toStdString() + " ";
+        dialog.Names().setCurrentRow(1);
+        QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
     ASSERT_TRUE(MakeMacroAs(macroFile.string()));
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+    EXPECT_TRUE(pinName.Answered());
+    EXPECT_EQ(offered, "OUT NOUT ");
     EXPECT_TRUE(fs::exists(dir_ / "root" / kMacroLibraryName));
     ASSERT_TRUE(fs::exists(macroFile));
     EXPECT_EQ(Components(Doc().circuit), "V Ground rcmac ");
@@ -215,7 +229,7 @@ TEST_F(MakeMacroTest, ABoxedRcBecomesAMacroThatRunsToTheSameOutput)
     EXPECT_NE(macro.find("Name=Resistor"), std::string::npos);
     EXPECT_NE(macro.find("Name=Capacitor"), std::string::npos);
     EXPECT_NE(macro.find("Text=\"IN\"\nPx=200,80"), std::string::npos) << macro;
-    EXPECT_NE(macro.find("Text=\"OUT\"\nPx=304,48"), std::string::npos) << macro;
+    EXPECT_NE(macro.find("Text=\"NOUT\"\nPx=304,48"), std::string::npos) << macro;
     EXPECT_NE(macro.find("rcmac Macro"), std::string::npos);
     // The instance: FILE names the macro; the source keeps the outer half of the cut wire.
     FileNow();
@@ -271,7 +285,13 @@ TEST_F(MakeMacroTest, NothingBoxedTheSourceNameAndANamePlacedAreRefused)
     EXPECT_FALSE(fs::exists(dir_ / "rcmac.TXT"));
 
     DrawBox({200, 48}, {448, 160});
-    ASSERT_TRUE(MakeMacroAs((dir_ / "placed.MAC").string()));
+    {
+        // Cancel in the pin name choice: the pin gets a name of its own.
+        CModalAnswer<CSelectPinNameDlg> pinName([](CSelectPinNameDlg& dialog) { dialog.reject(); });
+        ASSERT_TRUE(MakeMacroAs((dir_ / "placed.MAC").string()));
+        EXPECT_TRUE(pinName.Answered());
+        EXPECT_NE(ReadText(dir_ / "placed.MAC").find("Text=\"Pin1\"\nPx=304,48"), std::string::npos);
+    }
     frame_->MdiArea().setActiveSubWindow(window_);
     QApplication::processEvents();
     const std::string withMacro = FileNow();
