@@ -139,7 +139,6 @@ int NodeOf(const CCirRecord& object, size_t pin)
 // The state of one command.
 struct CBuild {
     CCirDoc& source;
-    CThread& sourceRun;
     CCTDoc& macro;
     CThread& macroRun;
     int section;
@@ -376,7 +375,7 @@ int MakeMacro(CCTDoc& sourceDoc, int section, int page, const CMacroBox& box, co
         if (!shown)
             return kEditNoSuchObject;
         NumberSectionNodes(circuit.objectList, circuit.gridTextList, *shown, section, 1);
-        CBuild build{source, *sourceRun, macro, *macroRun, section, page, r, {}, {}, choosePinName};
+        CBuild build{source, macro, *macroRun, section, page, r, {}, {}, choosePinName};
         for (CLinkNode* node = circuit.gridTextList.head; node; node = node->next) {
             CCirText* text = GridTextOfNode(node);
             if (text->level == 1 && text->section == section && text->page == page && NamesNode(*text))
