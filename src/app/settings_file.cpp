@@ -50,6 +50,8 @@ const SettingsSection kSections[] = {
     {"Search Text", ExchangeSearchText},
     {"Last Used Text Area Search Text", SerializeSearchTextHistory},
     {"Last Used Text Area Replace Text", SerializeReplaceTextHistory},
+    {"Last Used Schematic Search Text", SerializeSchematicSearchHistory},
+    {"Last Used Schematic Replace Text", SerializeSchematicReplaceHistory},
     {"Tool Bitmaps", ExchangeToolBitmaps},
     {"Shortcuts", ExchangeShortcuts},
     {"User Bitmaps", ExchangeUserBitmaps},

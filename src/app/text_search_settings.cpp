@@ -1,6 +1,7 @@
 #include "app/text_search_settings.h"
 
 #include "app/window_settings.h"
+#include "circuit/schematic_find.h"
 #include "support/recent_list.h"
 
 #include <strings.h>
@@ -67,8 +68,23 @@ int SerializeReplaceTextHistory(CSettingsFile* file)
     return ReplaceTextHistory().Serialize(file, 0);
 }
 
+int SerializeSchematicSearchHistory(CSettingsFile* file)
+{
+    if (file->skipSections)
+        return file->SkipSection();
+    return SchematicSearchHistory().Serialize(file, 0);
+}
+
+int SerializeSchematicReplaceHistory(CSettingsFile* file)
+{
+    if (file->skipSections)
+        return file->SkipSection();
+    return SchematicReplaceHistory().Serialize(file, 0);
+}
+
 void ResetTextSearchSettings()
 {
+    ResetSearchHistories();
     SearchTextHistory().FreeAll();
     ReplaceTextHistory().FreeAll();
 }

@@ -1,6 +1,7 @@
 // The settings of the text search: its options (section "Search Text": "Whole Word", "All Text
 // Pages", "Search Up") and the histories of the texts searched for and put in (sections "Last Used
-// Text Area Search Text" and "Last Used Text Area Replace Text").
+// Text Area Search Text" and "Last Used Text Area Replace Text"), and the histories of the search in
+// schematics (sections "Last Used Schematic Search Text" and "Last Used Schematic Replace Text").
 #pragma once
 #include "app/settings_file.h"
 #include "text/text_find.h"
@@ -16,5 +17,7 @@ CRecentList& ReplaceTextHistory();
 int ExchangeSearchText(CSettingsFile* file);
 int SerializeSearchTextHistory(CSettingsFile* file);
 int SerializeReplaceTextHistory(CSettingsFile* file);
-// The default settings free both histories (the options go back with the window settings).
+int SerializeSchematicSearchHistory(CSettingsFile* file);
+int SerializeSchematicReplaceHistory(CSettingsFile* file);
+// The default settings free the four histories (the options go back with the window settings).
 void ResetTextSearchSettings();

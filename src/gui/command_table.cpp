@@ -40,6 +40,8 @@ const CMainCommandRow kMainCommands[] = {
     {kCmdRotate, "&Edit", "-Box/&Rotate", "Turns the selection a quarter turn.", MainAction::kSchematicTurn, false},
     {kCmdFlipX, "&Edit", "Box/Flip &X", "Flips the selection upside down.", MainAction::kSchematicTurn, false},
     {kCmdFlipY, "&Edit", "Box/Flip &Y", "Flips the selection left to right.", MainAction::kSchematicTurn, false},
+    {kCmdMakeMacro, "&Edit", "Box/Make Macro...", "Makes the boxed part of the schematic into a macro.",
+     MainAction::kMakeMacro, false},
     {kCmdDeleteAllObjects, "&Edit", "Delete All Objects", "Deletes every graphic object of the analysis window.",
      MainAction::kDeleteAllObjects, false},
     {kCmdAlignLeft, "&Edit", "Align/Align Left", "Aligns the left edges of the selected objects with the anchor object's.",

@@ -74,6 +74,7 @@ enum class MainAction {
     kTextFind,       // Find, Repeat Last Find and Replace in the active text window (gui/text_find_dialog.h)
     kDemo,           // a demonstration of Help > Demos (gui/demo_player_window.h)
     kSchematicTurn,  // Rotate, Flip X and Flip Y of the selection of the active schematic page
+    kMakeMacro,        // Make Macro of the boxed selection of the active schematic page (gui/make_macro_dialog.h)
     kRenameComponents, // Rename Components of the active schematic window's circuit (gui/rename_components_dialog.h)
 };
 
@@ -140,6 +141,7 @@ constexpr int kCmdClear = 57632;
 constexpr int kCmdRotate = 17209;
 constexpr int kCmdFlipX = 17210;
 constexpr int kCmdFlipY = 17211;
+constexpr int kCmdMakeMacro = 17224;
 constexpr int kCmdSelectAll = 57642;
 constexpr int kCmdDeleteAllObjects = 17171;
 constexpr int kCmdAlignLeft = 12190;

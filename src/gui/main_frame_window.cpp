@@ -58,6 +58,8 @@
 #include "plots/g2d_measures.h"
 #include "gui/text_view.h"
 #include "gui/page_view.h"
+#include "gui/make_macro_dialog.h"
+#include "gui/schematic_find_dialog.h"
 #include "gui/schematic_window.h"
 #include "support/program_info.h"
 #include "support/message_dialog.h"
@@ -315,6 +317,8 @@ CMainFrameWindow::CMainFrameWindow()
         UpdateTitle();
         UpdateCommandStates();
         ShowModePrompt();
+        if (CSchematicFindDlg* find = SchematicFindDialog())
+            find->UpdateEnabled();
     });
 
     // A file changed outside the program is noticed when the program becomes the active one.
@@ -680,6 +684,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
         return !running_ && page && !page->SelectedItems().objects.empty();
     }
     case MainAction::kRenameComponents:
+    case MainAction::kMakeMacro:
         return !running_ && AnalysisWindow() == nullptr && ActiveSchematicPage(mdi_->activeSubWindow()) != nullptr;
     case MainAction::kDeleteAllObjects: return !running_ && ActivePlotView() && !ActivePlotView()->Document().objects.empty();
     case MainAction::kObjectCommand: return !running_ && ActivePlotView() && IsObjectCommandEnabled(*ActivePlotView(), id);
@@ -1103,6 +1108,10 @@ bool CMainFrameWindow::OnCommand(int id)
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->Document())
             RunRenameComponents(this, *page->Document());
         break;
+    case MainAction::kMakeMacro:
+        if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->Document())
+            RunMakeMacro(*this, *qobject_cast<CCirFrame*>(mdi_->activeSubWindow()), *page);
+        break;
     case MainAction::kDeleteAllObjects:
         // No undo step: the command says what it does.
         if (DeleteAllObjects(ActivePlotView()->Document(), false))
@@ -1187,6 +1196,8 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kTextFind:
         if (CTxtFrame* text = LiveTextFrame(mdi_->activeSubWindow()); text && !running_)
             RunTextFindCommand(*MakeTextFindTarget(*text), id, this);
+        else if (ActiveSchematicPage(mdi_->activeSubWindow()) && !running_ && id != kCmdReplace)
+            RunSchematicFindCommand(*qobject_cast<CCirFrame*>(mdi_->activeSubWindow()), id, this);
         break;
     case MainAction::kPrintSetup:
         // The windows show what the new page settings change.

@@ -362,6 +362,7 @@ void CCirView::mousePressEvent(QMouseEvent* event)
         return;
     }
     StartDragScrollTimer();
+    hasLastBox_ = false;
     if (EditPress(point, event->modifiers()))
         return;
     const void* item = ItemAt(point);
@@ -410,9 +411,12 @@ void CCirView::mouseReleaseEvent(QMouseEvent* event)
         return;
     boxing_ = false;
     const CDocRect box{boxStart_.x(), boxStart_.y(), point.x(), point.y()};
-    if (box.left != box.right || box.top != box.bottom)
+    if (box.left != box.right || box.top != box.bottom) {
         for (const void* item : ItemsInBox(box))
             selection_.insert(item);
+        lastBox_ = box.Normalized();
+        hasLastBox_ = true;
+    }
     state_.box = {};
     state_.boxSection = state_.boxPage = -1;
     viewport()->update();

@@ -59,6 +59,13 @@ public:
     // The items the box (document units) hits.
     std::vector<const void*> ItemsInBox(const CDocRect& box) const;
     const std::unordered_set<const void*>& Selection() const { return selection_; }
+    // The box the last rubber band of the page drew (document units, normalised); false when the
+    // last press drew none.
+    bool LastBox(CDocRect* box) const
+    {
+        *box = lastBox_;
+        return hasLastBox_;
+    }
     CCirPaintState& PaintState() { return state_; }
     CPaintOptions& Options() { return options_; }
     // The page's extent (everything on it) in document units.
@@ -149,6 +156,8 @@ private:
     std::unordered_set<const void*> selection_;
     bool boxing_ = false;
     QPoint boxStart_;
+    CDocRect lastBox_;
+    bool hasLastBox_ = false;
     // A press on a selected item: the drag begins at the first move that reaches another grid point.
     bool dragPending_ = false;
     bool dragCopy_ = false;

@@ -233,7 +233,8 @@ TEST(RecentList, SectionsOfASettingsFile)
         "Main", "Windows Pos", "Global Settings", "Preferences", "Panels", "Tabs", "ErrorBar", "Last Loaded Files",
         "Current Files", "Palettes", "Printer", "Rainbow", "Component Files", "Last Used Components", "Master Style",
         "Path Groups", "ToSpice", "Ondrix", "Main Toolbar", "Tip", "Search Text", "Last Used Text Area Search Text",
-        "Last Used Text Area Replace Text", "Tool Bitmaps", "Shortcuts", "User Bitmaps", "Combinations",
+        "Last Used Text Area Replace Text", "Last Used Schematic Search Text",
+        "Last Used Schematic Replace Text", "Tool Bitmaps", "Shortcuts", "User Bitmaps", "Combinations",
         "CirInfoPage", "TxtrInfoPage"};
     ASSERT_EQ(rows, static_cast<int>(std::size(names)));
     for (int i = 0; i < rows; ++i) {
