@@ -72,6 +72,7 @@ enum class MainAction {
     kDemo,           // a demonstration of Help > Demos (gui/demo_player_window.h)
     kSchematicTurn,  // Rotate, Flip X and Flip Y of the selection of the active schematic page
     kRenameComponents, // Rename Components of the active schematic window's circuit (gui/rename_components_dialog.h)
+    kAddSlider,      // Add Slider... on the circuit of the open analysis (gui/slider_window.h)
 };
 
 struct CMainCommandRow {
@@ -143,6 +144,7 @@ constexpr int kCmdAlignBottom = 12193;
 constexpr int kCmdChangeColor = 17450;
 constexpr int kCmdChangeFont = 17452;
 constexpr int kCmdRenameComponents = 17454;
+constexpr int kCmdAddSlider = 14670;
 constexpr int kCmdNextObject = 17621;
 constexpr int kCmdEditObject = 17654;   // Enter: no menu item
 constexpr int kCmdCopyWindowBitmap = 17206;

@@ -56,6 +56,7 @@
 #include "gui/text_view.h"
 #include "gui/page_view.h"
 #include "gui/schematic_window.h"
+#include "gui/slider_window.h"
 #include "support/program_info.h"
 #include "support/message_dialog.h"
 #include "support/recent_list.h"
@@ -292,6 +293,15 @@ CMainFrameWindow::CMainFrameWindow()
     previousRunMessageWindows_ = SetRunMessageWindows(runMessageWindows_.get());
     InitGraphicsObjects();
     InitDefaultFontHeight();
+    // A slider's change runs the open analysis again; what it refuses goes to the error window.
+    sliders_ = std::make_unique<CSliderWindows>(*this);
+    sliders_->rerun = [this](bool keepErrors) { return RunOpenAnalysis(keepErrors); };
+    sliders_->report = [this](const std::string& message) {
+        AddError(message);
+        errorDock_->setVisible(true);
+        SetStatusText(QString::fromStdString(message));
+    };
+    sliders_->canChange = [this] { return !running_; };
 
     auto* centre = new QWidget(this);
     auto* layout = new QVBoxLayout(centre);
@@ -648,6 +658,9 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     }
     case MainAction::kRenameComponents:
         return !running_ && AnalysisWindow() == nullptr && ActiveSchematicPage(mdi_->activeSubWindow()) != nullptr;
+    case MainAction::kAddSlider:
+        return !running_ && AnalysisWindow() && AnalysisWindow()->CircuitWindow() &&
+               AnalysisWindow()->CircuitWindow()->HasDocument();
     case MainAction::kDeleteAllObjects: return !running_ && ActivePlotView() && !ActivePlotView()->Document().objects.empty();
     case MainAction::kObjectCommand: return !running_ && ActivePlotView() && IsObjectCommandEnabled(*ActivePlotView(), id);
     case MainAction::kCopyWindowBitmap:
@@ -1054,6 +1067,9 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kRenameComponents:
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->Document())
             RunRenameComponents(this, *page->Document());
+        break;
+    case MainAction::kAddSlider:
+        sliders_->AddSlider(AnalysisWindow()->CircuitWindow()->CircuitDocument(), this);
         break;
     case MainAction::kDeleteAllObjects:
         // No undo step: the command says what it does.
@@ -1486,8 +1502,10 @@ int CMainFrameWindow::OpenTopAnalysis(int kind)
         UpdateTitle();
         UpdateCommandStates();
     }, Qt::QueuedConnection);
-    // The circuit's window closing ends its analysis first.
+    // The circuit's window closing ends its analysis first; the sliders go with the analysis.
     connect(frame, &CCircuitFrame::Closing, plots, &CG2DFrame::EndWithCircuit);
+    connect(plots, &CG2DFrame::Closed, this, [this] { sliders_->CloseAll(); });
+    connect(plots, &CG2DFrame::Ending, this, [this] { sliders_->CloseAll(); });
     // The plots take the whole area, over the circuit's window (maximised when it is); the area
     // places a window where it likes when it first shows it.
     if (frame->isMaximized()) {
@@ -1497,6 +1515,7 @@ int CMainFrameWindow::OpenTopAnalysis(int kind)
         plots->setGeometry(QRect(QPoint(0, 0), mdi_->viewport()->size()));
     }
     tabs_->Rebuild();
+    sliders_->ShowSliders(circuit);
     OpenLimits();
     UpdateCommandStates();
     return kStatusOk;
@@ -1538,7 +1557,7 @@ void CMainFrameWindow::CloseLimits()
         open->close();
 }
 
-int CMainFrameWindow::RunOpenAnalysis()
+int CMainFrameWindow::RunOpenAnalysis(bool keepErrors)
 {
     CG2DFrame* plots = AnalysisWindow();
     if (!plots || running_)
@@ -1547,7 +1566,7 @@ int CMainFrameWindow::RunOpenAnalysis()
     if (!frame)
         return kStatusAlreadyReported;
     const QString name = AnalysisName(plots->property("analysisKind").toInt());
-    if (WindowSettings().errorBar.clearOnRun)
+    if (WindowSettings().errorBar.clearOnRun && !keepErrors)
         ClearErrors();
     running_ = true;
     frame->setEnabled(false);
@@ -1570,6 +1589,7 @@ int CMainFrameWindow::RunOpenAnalysis()
     running_ = false;
     CloseIfAskedDuringRun();
     frame->setEnabled(true);
+    sliders_->RefreshValues();
     if (status == kStatusOk)
         SetStatusText("The " + name + " analysis of " + frame->DocumentName() + " is complete.");
     else if (status == kStatusStoppedByUser)
