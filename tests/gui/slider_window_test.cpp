@@ -319,6 +319,40 @@ TEST_F(SliderWindowTest, TheDialogRefusesARangeOfZeroWidthAndTextsItCannotRead)
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
+// "Set Default" fills the range around R1's present 1K: half and twice it, the value itself as
+// Default; for the List method the three values in the List field.
+TEST_F(SliderWindowTest, SetDefaultFillsARangeAroundThePresentValue)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenAndRun();
+    std::vector<std::string> linear, list;
+    CModalAnswer<CSliderDlg> answerer([&](CSliderDlg& dialog) {
+        dialog.Parameter()->setCurrentText("R1");
+        auto* setDefault = dialog.findChild<QPushButton*>(QString("slider%1").arg(kSliderSetDefault));
+        ASSERT_NE(setDefault, nullptr);
+        QTest::mouseClick(setDefault, Qt::LeftButton);
+        for (int id : {kSliderMinEdit, kSliderMaxEdit, kSliderDefaultEdit})
+            linear.push_back(dialog.Field(id)->text().toStdString());
+        QTest::mouseClick(dialog.Method(kSliderListRadio), Qt::LeftButton);
+        EXPECT_TRUE(dialog.Field(kSliderListEdit)->isVisibleTo(&dialog));
+        EXPECT_FALSE(dialog.Field(kSliderMinEdit)->isVisibleTo(&dialog));
+        QTest::mouseClick(setDefault, Qt::LeftButton);
+        list.push_back(dialog.Field(kSliderListEdit)->text().toStdString());
+        ClickOk(dialog);
+    });
+    frame_->CommandAction(kCmdAddSlider)->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(answerer.Answered());
+    EXPECT_EQ(linear, (std::vector<std::string>{"500", "2K", "1K"}));
+    EXPECT_EQ(list, (std::vector<std::string>{"500,1K,2K"}));
+    // The List slider steps through its values.
+    ASSERT_EQ(frame_->Sliders().Windows().size(), 1u);
+    QTest::keyClick(frame_->Sliders().Windows().front()->Trackbar(), Qt::Key_Up);
+    EXPECT_EQ(ResistanceNow(), "2K");
+    EXPECT_LT(WorstDistance(2e3), 1e-3);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
 // Values the slider cannot set: a Default that does not read ("Default" of the window's menu) is
 // refused with its message in the error window; a value the run refuses (C1 = 1e300 at End, the
 // run's floating-point overflow) is taken back after the failed run, with its message, and the
