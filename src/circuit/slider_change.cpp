@@ -413,7 +413,6 @@ CSliderChange ApplySliderChange(CCTDoc& circuit, CSliderFloats& slider, double v
     }
     slider.value = value;
     slider.valueKnown = 1;
-    MarkCircuitRunsChanged(doc);
     change.changed = true;
     change.action = action;
     change.printed = printed;
@@ -426,16 +425,8 @@ bool TakeBackSliderChange(CCTDoc& doc, CSliderFloats& slider, const CSliderChang
     if (!change.changed || !record || record->name != change.action)
         return false;
     doc.CancelUndoStep(true);
-    MarkCircuitRunsChanged(doc);
     RefreshSliderValue(slider);
     return true;
-}
-
-void MarkCircuitRunsChanged(CCTDoc& doc)
-{
-    for (int slot = 0; slot < doc.SlotCount(); ++slot)
-        if (CThread* run = doc.SlotThread(slot))
-            run->regenerationFlag = 1;
 }
 
 CSliderList* SliderListOfKind(CCTDoc& doc, int kind)

@@ -7,8 +7,9 @@
 //   Link "NPN Q2N(BF)"              a model parameter: the slider dialog refuses it (not here yet)
 //
 // A change (ApplySliderChange) saves the snapshot "Slider change for R1 to 2k", writes the printed
-// value, marks the circuit changed and tells its windows; then every run of the circuit generates
-// its netlist again before it runs, so that a run of the open analysis takes the new value.
+// value, marks the circuit changed and tells its windows; under the open analysis every run of the
+// circuit then generates its netlist again before it runs (CCTDoc::MarkChanged), so that it takes
+// the new value.
 #pragma once
 #include "analysis/slider_list.h"
 
@@ -108,8 +109,7 @@ struct CSliderChange {
 };
 
 // ApplySliderChange: the value clamped into the range, printed with the format and written into the
-// target as the undo step "Slider change for <Link> to <value>"; the circuit then generates its
-// netlist again before its next run. Nothing changes for a value the slider holds already, and a
+// target as the undo step "Slider change for <Link> to <value>". Nothing changes for a value the slider holds already, and a
 // refusal (a range or Link that cannot be read, a value its target cannot take) leaves the circuit
 // and the stored value as they were. Sliders change the parts of schematic circuits.
 CSliderChange ApplySliderChange(CCTDoc& doc, CSliderFloats& slider, double value);
@@ -118,9 +118,6 @@ CSliderChange ApplySliderChange(CCTDoc& doc, CSliderFloats& slider, double value
 // has the value it had before the change again (with no step to redo) and the slider reads it.
 // Whether it was taken back.
 bool TakeBackSliderChange(CCTDoc& doc, CSliderFloats& slider, const CSliderChange& change);
-
-// Every run of the circuit generates its netlist again before its next run.
-void MarkCircuitRunsChanged(CCTDoc& doc);
 
 // The list in use: the dynamic mode's while one is on, else the open analysis kind's; null with
 // neither.

@@ -47,11 +47,19 @@ QString SliderText(const CSliderFloats& slider, double value)
 std::string EstimateText(double value)
 {
     char buffer[64];
-    FormatValue(buffer, sizeof buffer, value, 10, 0, 0x402);
-    std::string text = buffer;
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text.substr(text.find_first_not_of(' ') == std::string::npos ? 0 : text.find_first_not_of(' '));
+    return QString(FormatValue(buffer, sizeof buffer, value, 10, 0, 0x402)).trimmed().toStdString();
+}
+
+// The dock bar of the Slider page's position button: Left, Top, Right, Bottom; Float floats at
+// the left bar.
+int DockBarOfPosition(int position)
+{
+    switch (position) {
+    case kSliderLeft + 1: return kDockBarTop;
+    case kSliderRight: return kDockBarRight;
+    case kSliderRight + 1: return kDockBarBottom;
+    default: return kDockBarLeft;
+    }
 }
 
 Qt::DockWidgetArea AreaOfDockBar(int dockBar)
@@ -659,10 +667,7 @@ CSliderWindow* CSliderWindows::AddSlider(CCTDoc& doc, QWidget* dialogParent)
     slider->font = defaults.font;
     slider->stepSize = defaults.step + "%";
     slider->floating = defaults.position == kSliderFloat ? 1 : 0;
-    slider->dockBarId = defaults.position == 1881   ? kDockBarTop
-                        : defaults.position == 1882 ? kDockBarRight
-                        : defaults.position == 1883 ? kDockBarBottom
-                                                    : kDockBarLeft;
+    slider->dockBarId = DockBarOfPosition(defaults.position);
     {
         CSliderDlg dialog(doc, *slider, dialogParent);
         if (dialog.DoModal() != kIdOk)

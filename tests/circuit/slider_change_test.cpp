@@ -237,7 +237,6 @@ TEST_F(SliderChange, AChangeIsOneUndoStepAndAFailedRunTakesItBack)
     ASSERT_NE(doc.UndoRecord(), nullptr);
     EXPECT_EQ(doc.UndoRecord()->name, "Slider change for R1 to 1.5K");
     EXPECT_TRUE(doc.changed);
-    EXPECT_EQ(doc.GetThread()->regenerationFlag, 1);
 
     // The same value again changes nothing; a value past the end is held at it.
     EXPECT_FALSE(ApplySliderChange(doc, slider, 1500.0).changed);

@@ -235,10 +235,14 @@ TEST_F(SliderWindowTest, MovingTheSliderOnRRunsTheTransientAgainAndTheCurveFollo
     EXPECT_EQ(ResistanceNow(), "700");
     EXPECT_LT(WorstDistance(700.0), 1e-3);
 
-    // Undo from the circuit's window: 800 again, the slider reads it after the next run.
+    // Undo from the circuit's window: 800 again, and the next run of the open analysis takes it;
+    // the slider reads it after the run.
     frame_->MdiArea().setActiveSubWindow(window_);
     ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
     EXPECT_EQ(ResistanceNow(), "800");
+    EXPECT_EQ(frame_->RunOpenAnalysis(), kStatusOk);
+    EXPECT_LT(WorstDistance(800.0), 1e-3);
+    EXPECT_EQ(window->ValueText().toStdString(), "800");
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
