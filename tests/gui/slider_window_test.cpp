@@ -324,7 +324,8 @@ TEST_F(SliderWindowTest, TheDialogRefusesARangeOfZeroWidthAndTextsItCannotRead)
 }
 
 // "Set Default" fills the range around R1's present 1K: half and twice it, the value itself as
-// Default; for the List method the three values in the List field.
+// Default; for the List method the three values in the List field, which the slider steps through;
+// "Set as Default" and "Default" of the window's menu.
 TEST_F(SliderWindowTest, SetDefaultFillsARangeAroundThePresentValue)
 {
     CBoxAnswerer boxes(kIdOk, true);
@@ -351,9 +352,18 @@ TEST_F(SliderWindowTest, SetDefaultFillsARangeAroundThePresentValue)
     EXPECT_EQ(list, (std::vector<std::string>{"500,1K,2K"}));
     // The List slider steps through its values.
     ASSERT_EQ(frame_->Sliders().Windows().size(), 1u);
-    QTest::keyClick(frame_->Sliders().Windows().front()->Trackbar(), Qt::Key_Up);
+    CSliderWindow& window = *frame_->Sliders().Windows().front();
+    QTest::keyClick(window.Trackbar(), Qt::Key_Up);
     EXPECT_EQ(ResistanceNow(), "2K");
     EXPECT_LT(WorstDistance(2e3), 1e-3);
+    // "Set as Default" keeps 2K as the Default and marks the circuit changed; "Default" with 500
+    // moves there.
+    window.SetAsDefault();
+    EXPECT_EQ(window.Slider().defaultText, "2K");
+    window.Slider().defaultText = "500";
+    EXPECT_TRUE(window.ApplyDefault());
+    EXPECT_EQ(ResistanceNow(), "500");
+    EXPECT_LT(WorstDistance(500.0), 1e-3);
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
