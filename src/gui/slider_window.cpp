@@ -4,6 +4,7 @@
 #include "circuit/circuit_doc.h"
 #include "gui/draw_context.h"
 #include "gui/draw_fonts.h"
+#include "support/message_dialog.h"
 #include "support/number_text.h"
 #include "support/status_codes.h"
 
