@@ -1068,9 +1068,18 @@ bool CMainFrameWindow::OnCommand(int id)
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->Document())
             RunRenameComponents(this, *page->Document());
         break;
-    case MainAction::kAddSlider:
-        sliders_->AddSlider(AnalysisWindow()->CircuitWindow()->CircuitDocument(), this);
+    case MainAction::kAddSlider: {
+        // The part selected alone on the circuit's page is the slider's quantity to begin with.
+        CCircuitFrame* circuit = AnalysisWindow()->CircuitWindow();
+        std::string selected;
+        if (CCirView* page = ActiveSchematicPage(circuit)) {
+            const CPageItems items = page->SelectedItems();
+            if (items.Count() == 1 && items.objects.size() == 1 && items.objects[0]->kind == kObjComponent)
+                selected = items.objects[0]->GetAttrValue(CirAttr(kAttrPart));
+        }
+        sliders_->AddSlider(circuit->CircuitDocument(), this, selected);
         break;
+    }
     case MainAction::kDeleteAllObjects:
         // No undo step: the command says what it does.
         if (DeleteAllObjects(ActivePlotView()->Document(), false))

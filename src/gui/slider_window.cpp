@@ -654,7 +654,7 @@ void CSliderWindows::CloseAll()
     windows_.clear();
 }
 
-CSliderWindow* CSliderWindows::AddSlider(CCTDoc& doc, QWidget* dialogParent)
+CSliderWindow* CSliderWindows::AddSlider(CCTDoc& doc, QWidget* dialogParent, const std::string& selectedPart)
 {
     CSliderList* list = SliderListInUse(doc);
     if (!list)
@@ -669,6 +669,7 @@ CSliderWindow* CSliderWindows::AddSlider(CCTDoc& doc, QWidget* dialogParent)
     slider->stepSize = defaults.step + "%";
     slider->floating = defaults.position == kSliderFloat ? 1 : 0;
     slider->dockBarId = DockBarOfPosition(defaults.position);
+    slider->link = selectedPart;
     {
         CSliderDlg dialog(doc, *slider, dialogParent);
         if (dialog.DoModal() != kIdOk)

@@ -167,10 +167,11 @@ public:
     // The analysis ends: every window records whether it was visible in its slider's Show flag and
     // goes (the document keeps the sliders).
     void CloseAll();
-    // Edit > Add Slider... on the circuit of the open analysis: the Slider dialog on a new slider;
-    // OK adds it to the list in use and shows its window, which takes the focus. The new window, or
+    // Kind > Slider > Add Slider... on the circuit of the open analysis: the Slider dialog on a new
+    // slider, its quantity the part selected alone on the schematic (selectedPart, may be empty); OK
+    // adds it to the list in use and shows its window, which takes the focus. The new window, or
     // null when the dialog was cancelled.
-    CSliderWindow* AddSlider(CCTDoc& doc, QWidget* dialogParent);
+    CSliderWindow* AddSlider(CCTDoc& doc, QWidget* dialogParent, const std::string& selectedPart);
     // Every window reads its value again (after a run).
     void RefreshValues();
     // The window of a slider; null when it has none.

@@ -10,6 +10,7 @@
 #include "app/workspace.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
+#include "gui/page_view.h"
 #include "gui/schematic_window.h"
 #include "gui/slider_window.h"
 #include "plots/g2d_doc.h"
@@ -192,8 +193,25 @@ TEST_F(SliderWindowTest, MovingTheSliderOnRRunsTheTransientAgainAndTheCurveFollo
     CBoxAnswerer boxes(kIdOk, true);
     OpenAndRun();
     EXPECT_LT(WorstDistance(1e3), 1e-3);
-    CSliderWindow* window = AddSlider({});
-    ASSERT_NE(window, nullptr);
+    // R1 selected on the schematic: the dialog opens on it.
+    auto* page = qobject_cast<CCirView*>(window_->Pages().widget(0));
+    ASSERT_NE(page, nullptr);
+    page->resize(800, 600);
+    page->SetZoom(1);
+    QApplication::processEvents();
+    QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, QPoint(240, 82));
+    ASSERT_EQ(page->SelectedItems().objects.size(), 1u);
+    std::string offered;
+    CModalAnswer<CSliderDlg> answerer([&](CSliderDlg& dialog) {
+        offered = dialog.Parameter()->currentText().toStdString();
+        FillSliderDialog(dialog, CSliderAnswer{});
+        ClickOk(dialog);
+    });
+    frame_->CommandAction(kCmdAddSlider)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(offered, "R1");
+    ASSERT_EQ(frame_->Sliders().Windows().size(), 1u);
+    CSliderWindow* window = frame_->Sliders().Windows().front();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle().toStdString(), "R1");
     EXPECT_EQ(window->ValueText().toStdString(), "1K");
