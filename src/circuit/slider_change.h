@@ -2,11 +2,11 @@
 // its step and log factor, the value at a trackbar position and the position of a value, the new
 // value of a key, the target its Link names, and the change of the circuit as one undoable edit.
 //
-//   Link "R1" or "R1(RESISTANCE)"   a component attribute (the part's value attribute without one)
-//   Link "PARAM GAIN"               the value of a ".define GAIN ..." or ".param GAIN=..." grid text
-//   Link "NPN Q2N(BF)"              a model parameter: the slider dialog refuses it (not here yet)
+//   Link "R1" or "R1(RESISTANCE)"    a component attribute (the part's value attribute without one)
+//   Link "PARAM GAIN", "NPN Q2N(BF)"  a symbol or a model parameter: refused with "sliders change
+//                                     component values only"
 //
-// A change (ApplySliderChange) saves the snapshot "Slider change for R1 to 2k", writes the printed
+// A change (ApplySliderChange) saves the snapshot "Slider change for R1 to 2K", writes the printed
 // value, marks the circuit changed and tells its windows; under the open analysis every run of the
 // circuit then generates its netlist again before it runs (CCTDoc::MarkChanged), so that it takes
 // the new value.
@@ -75,12 +75,11 @@ bool SliderKeyValue(const CSliderFloats& slider, const CSliderRange& range, int 
 
 // The target a Link names in the circuit.
 struct CSliderTarget {
-    enum class Kind { kNone, kComponent, kSymbol, kModelParameter };
+    enum class Kind { kNone, kComponent };
     Kind kind = Kind::kNone;
-    std::string name;         // the part or symbol
-    std::string attribute;    // a component's attribute name
-    int32_t objectId = 0;     // the part, or the grid text of the symbol's statement
-    std::string prefix;       // a symbol: the statement up to its value
+    std::string name;         // the part
+    std::string attribute;    // its attribute's name
+    int32_t objectId = 0;     // the part's object id
 };
 
 // The display name of a Link: its first "(" turned into "." and every ")" removed.
