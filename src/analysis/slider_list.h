@@ -2,8 +2,8 @@
 // parameter) between a minimum and a maximum, or through a list of values. A circuit document keeps
 // eight lists of them, one per analysis kind (0 to 5) and dynamic mode (6 Dynamic AC, 7 Dynamic
 // DC); a list keeps its sliders in the order they were added. This is the definition as the circuit
-// file keeps it ("Slider" sections, circuit/slider_section.h); the slider window, which shows and
-// changes the value, is not built yet.
+// file keeps it ("Slider" sections, circuit/slider_section.h); what a slider does to its circuit is
+// circuit/slider_change.h, its window gui/slider_window.h.
 #pragma once
 #include "platform/draw_styles.h"
 #include "platform/win_geometry.h"
@@ -48,6 +48,9 @@ struct CSliderFloats {
     std::string link;        // the quantity, in the text form of a stepped quantity
     std::string stepSize;    // a percentage of the range when it ends in '%', else an absolute step
     CNumFormat format;       // how values are shown
+    double value = 1.0;      // the value last read from or written into the target
+    int valueKnown = 0;      // value holds the target's value (its Link resolved)
+    int active = 0;          // the slider the user last clicked or activated
     CCTDoc* document = nullptr;   // the circuit document the slider belongs to
     int show = 0;            // the window was visible when its list was last hidden
     int method = kSliderLinear;

@@ -243,17 +243,8 @@ std::string CPartParams::CheckValue(int index, const std::string& text) const
     const std::string number = LeadingNumberText(Trimmed(text));
     if (number.empty())
         return "The value is empty: a " + std::string(CompKindInfo(Kind()).name) + " needs a number.";
-    // A plain number may carry unit letters after its scale suffix (10uF, 1kOhm), but a second
-    // scale suffix there is a slip of the keyboard that would silently read as the first alone.
-    int error = 0;
-    const char* suffix = nullptr;
-    StrToValue(number.c_str(), &error, &suffix, nullptr);
-    if (error == 0 && suffix) {
-        const char* after = suffix + std::max(1, ScaleSuffixValue(suffix).length);
-        if (std::isalpha(static_cast<unsigned char>(*after)) && std::toupper(static_cast<unsigned char>(*after)) != 'F' &&
-            ScaleSuffixValue(after).length > 0)
-            return "The value '" + number + "' has a second scale suffix '" + after + "'.";
-    }
+    if (const char* after = SecondScaleSuffix(number.c_str()))
+        return "The value '" + number + "' has a second scale suffix '" + after + "'.";
     char* message = nullptr;
     const double value = EvalValueReport(number.c_str(), &message, doc_.GetThread(), part_->section, 1, false);
     if (message) {

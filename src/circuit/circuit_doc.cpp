@@ -242,6 +242,15 @@ void CCTDoc::MarkChanged()
     changed = true;
     changeTime = TickCount();
     SetSnapshotsStale(1);
+    if (currentAnalysisDoc)
+        MarkRunsChanged();
+}
+
+void CCTDoc::MarkRunsChanged()
+{
+    for (int slot = 0; slot < slotCount; ++slot)
+        if (CThread* run = SlotThread(slot))
+            run->regenerationFlag = 1;
 }
 
 // ---- end: circuit documents ----

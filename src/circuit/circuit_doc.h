@@ -116,8 +116,11 @@ public:
     // Takes the path as the document's file: its name with extension, and the origin of every
     // record of the main run.
     void SetTitle(const std::string& newPath);
-    // Marks the document changed (with a new change time); its snapshot files are stale.
+    // Marks the document changed (with a new change time); its snapshot files are stale. Under an
+    // open analysis every run of the circuit generates its netlist again before its next run, so
+    // that the run takes the edit (a slider's change, an undo step).
     void MarkChanged();
+    void MarkRunsChanged();
     // The snapshot files of the six analysis kinds are stale (1: the circuit changed since they
     // were written) or current (0).
     void SetSnapshotsStale(int value) { std::fill(std::begin(snapshotsStale), std::end(snapshotsStale), value); }

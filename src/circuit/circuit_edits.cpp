@@ -318,9 +318,10 @@ bool SnapPointToConnection(const CCircuit& circuit, int section, int page, int* 
     return true;
 }
 
-CEditResult SetAttribute(CCirDoc& doc, int32_t id, const std::string& attrName, const std::string& value)
+CEditResult SetAttribute(CCirDoc& doc, int32_t id, const std::string& attrName, const std::string& value,
+                         const char* action)
 {
-    return RunEdit(doc, "Change Attribute", [&](CEditStep& step) {
+    return RunEdit(doc, action, [&](CEditStep& step) {
         CCirRecord* object = step.doc.circuit.FindObject(id);
         if (!object) {
             MessagePrintf(&step.run, 0, "%%EObject %d is not in the circuit: nothing was changed.", static_cast<int>(id));

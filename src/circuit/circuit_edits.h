@@ -72,8 +72,10 @@ bool IsSchematicPage(const CCircuit& circuit, int section, int page);
 // in y (a pin of a part or bus, a point of a wire: every grid point of a straight wire, the ends of
 // a slanted one); the smallest |dx| + |dy| wins, the first found of equal ones. Whether it moved.
 bool SnapPointToConnection(const CCircuit& circuit, int section, int page, int* gridX, int* gridY);
-// "Change Attribute": the attribute's value (the attribute is added when the object has none).
-CEditResult SetAttribute(CCirDoc& doc, int32_t id, const std::string& attrName, const std::string& value);
+// "Change Attribute": the attribute's value (the attribute is added when the object has none); the
+// undo step takes the action's name ("Slider change for ...").
+CEditResult SetAttribute(CCirDoc& doc, int32_t id, const std::string& attrName, const std::string& value,
+                         const char* action = "Change Attribute");
 
 // Moves the object in place by the offset in pixels, with no undo step and no notice (a drag in
 // progress): a component's position and pins, a wire's ends, a bus and its lines, a graphic

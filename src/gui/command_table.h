@@ -76,6 +76,7 @@ enum class MainAction {
     kSchematicTurn,  // Rotate, Flip X and Flip Y of the selection of the active schematic page
     kMakeMacro,        // Make Macro of the boxed selection of the active schematic page (gui/make_macro_dialog.h)
     kRenameComponents, // Rename Components of the active schematic window's circuit (gui/rename_components_dialog.h)
+    kAddSlider,      // Add Slider... on the circuit of the open analysis (gui/slider_window.h)
 };
 
 struct CMainCommandRow {
@@ -152,6 +153,7 @@ constexpr int kCmdChangeColor = 17450;
 constexpr int kCmdChangeFont = 17452;
 constexpr int kCmdLabelDataPoints = 18688;
 constexpr int kCmdRenameComponents = 17454;
+constexpr int kCmdAddSlider = 14670;
 constexpr int kCmdNextObject = 17621;
 constexpr int kCmdEditObject = 17654;   // Enter: no menu item
 constexpr int kCmdCopyWindowBitmap = 17206;

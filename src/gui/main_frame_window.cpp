@@ -61,6 +61,7 @@
 #include "gui/make_macro_dialog.h"
 #include "gui/schematic_find_dialog.h"
 #include "gui/schematic_window.h"
+#include "gui/slider_window.h"
 #include "support/program_info.h"
 #include "support/message_dialog.h"
 #include "support/recent_list.h"
@@ -297,6 +298,15 @@ CMainFrameWindow::CMainFrameWindow()
     previousRunMessageWindows_ = SetRunMessageWindows(runMessageWindows_.get());
     InitGraphicsObjects();
     InitDefaultFontHeight();
+    // A slider's change runs the open analysis again; what it refuses goes to the error window.
+    sliders_ = std::make_unique<CSliderWindows>(*this);
+    sliders_->rerun = [this](bool keepErrors) { return RunOpenAnalysis(keepErrors); };
+    sliders_->report = [this](const std::string& message) {
+        AddError(message);
+        errorDock_->setVisible(true);
+        SetStatusText(QString::fromStdString(message));
+    };
+    sliders_->canChange = [this] { return !running_; };
 
     auto* centre = new QWidget(this);
     auto* layout = new QVBoxLayout(centre);
@@ -686,6 +696,9 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kRenameComponents:
     case MainAction::kMakeMacro:
         return !running_ && AnalysisWindow() == nullptr && ActiveSchematicPage(mdi_->activeSubWindow()) != nullptr;
+    case MainAction::kAddSlider:
+        return !running_ && AnalysisWindow() && AnalysisWindow()->CircuitWindow() &&
+               AnalysisWindow()->CircuitWindow()->HasDocument();
     case MainAction::kDeleteAllObjects: return !running_ && ActivePlotView() && !ActivePlotView()->Document().objects.empty();
     case MainAction::kObjectCommand: return !running_ && ActivePlotView() && IsObjectCommandEnabled(*ActivePlotView(), id);
     case MainAction::kCopyWindowBitmap:
@@ -1112,6 +1125,18 @@ bool CMainFrameWindow::OnCommand(int id)
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->Document())
             RunMakeMacro(*this, *qobject_cast<CCirFrame*>(mdi_->activeSubWindow()), *page);
         break;
+    case MainAction::kAddSlider: {
+        // The part selected alone on the circuit's page is the slider's quantity to begin with.
+        CCircuitFrame* circuit = AnalysisWindow()->CircuitWindow();
+        std::string selected;
+        if (CCirView* page = ActiveSchematicPage(circuit)) {
+            const CPageItems items = page->SelectedItems();
+            if (items.Count() == 1 && items.objects.size() == 1 && items.objects[0]->kind == kObjComponent)
+                selected = items.objects[0]->GetAttrValue(CirAttr(kAttrPart));
+        }
+        sliders_->AddSlider(circuit->CircuitDocument(), this, selected);
+        break;
+    }
     case MainAction::kDeleteAllObjects:
         // No undo step: the command says what it does.
         if (DeleteAllObjects(ActivePlotView()->Document(), false))
@@ -1560,8 +1585,10 @@ int CMainFrameWindow::OpenTopAnalysis(int kind)
         UpdateTitle();
         UpdateCommandStates();
     }, Qt::QueuedConnection);
-    // The circuit's window closing ends its analysis first.
+    // The circuit's window closing ends its analysis first; the sliders go with the analysis.
     connect(frame, &CCircuitFrame::Closing, plots, &CG2DFrame::EndWithCircuit);
+    connect(plots, &CG2DFrame::Closed, this, [this] { sliders_->CloseAll(); });
+    connect(plots, &CG2DFrame::Ending, this, [this] { sliders_->CloseAll(); });
     // The plots go where the circuit file says they were last shown; else they take the whole
     // area, over the circuit's window (maximised when it is); the area places a window where it
     // likes when it first shows it.
@@ -1575,6 +1602,7 @@ int CMainFrameWindow::OpenTopAnalysis(int kind)
     }
     plots->KeepOpeningPlacement();
     tabs_->Rebuild();
+    sliders_->ShowSliders(circuit);
     OpenLimits();
     UpdateCommandStates();
     return kStatusOk;
@@ -1616,7 +1644,7 @@ void CMainFrameWindow::CloseLimits()
         open->close();
 }
 
-int CMainFrameWindow::RunOpenAnalysis()
+int CMainFrameWindow::RunOpenAnalysis(bool keepErrors)
 {
     CG2DFrame* plots = AnalysisWindow();
     if (!plots || running_)
@@ -1625,7 +1653,7 @@ int CMainFrameWindow::RunOpenAnalysis()
     if (!frame)
         return kStatusAlreadyReported;
     const QString name = AnalysisName(plots->property("analysisKind").toInt());
-    if (WindowSettings().errorBar.clearOnRun)
+    if (WindowSettings().errorBar.clearOnRun && !keepErrors)
         ClearErrors();
     running_ = true;
     frame->setEnabled(false);
@@ -1648,6 +1676,7 @@ int CMainFrameWindow::RunOpenAnalysis()
     running_ = false;
     CloseIfAskedDuringRun();
     frame->setEnabled(true);
+    sliders_->RefreshValues();
     if (status == kStatusOk)
         SetStatusText("The " + name + " analysis of " + frame->DocumentName() + " is complete.");
     else if (status == kStatusStoppedByUser)

@@ -34,6 +34,7 @@ class CHelpWindow;
 class CQtPresenter;
 class CPanelBar;
 class CSizingControlBar;
+class CSliderWindows;
 class CTxtFrame;
 class CCircuitFrame;
 class QAction;
@@ -133,8 +134,9 @@ public:
     int OpenTopAnalysis(int kind);
     // Runs the open analysis window's analysis (again): the error window is cleared first and gets
     // the run's messages, the status bar shows its progress; Esc stops it. The window shows the
-    // curves while the run goes and keeps them after it. Returns the run's status.
-    int RunOpenAnalysis();
+    // curves while the run goes and keeps them after it. Returns the run's status. keepErrors: the
+    // error window keeps what it shows (a run that follows a failed one it explains).
+    int RunOpenAnalysis(bool keepErrors = false);
     // Opens the analysis and runs it at once (the command line's "/T", "/A" and "/D").
     int RunTopAnalysis(int kind);
     // Opens the Analysis Limits window of the open analysis, or brings the open one forward.
@@ -153,6 +155,8 @@ public:
     bool ExportAnalysisPicture(const std::string& path);
     // The view of the active analysis window; null when the active window is none.
     CG2DView* ActivePlotView() const;
+    // The slider windows of the open analysis (gui/slider_window.h).
+    CSliderWindows& Sliders() const { return *sliders_; }
 
     // ---- Status bar ----
     void SetStatusText(const QString& text);
@@ -320,6 +324,7 @@ private:
     bool closeAfterRun_ = false;   // the frame closes when the run ends
     QPointer<QMdiSubWindow> analysisFrame_;   // the analysis window (AnalysisWindow)
     QPointer<CAnalysisLimitsDlg> limits_;
+    std::unique_ptr<CSliderWindows> sliders_;
     QPointer<CHelpWindow> help_;
     CDemoPlayerWindow* demo_ = nullptr;   // a child of the frame
     CAnalysisMenuBar analysisMenus_;   // the analysis window's menus and the ones they stand in for

@@ -2,6 +2,8 @@
 
 #include "support/owned_string.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -244,6 +246,20 @@ char* FormatValue(char* buffer, size_t size, double value, int digits, char lett
 char* FormatValueToRead(char* buffer, size_t size, double value, int digits, char letter, int flags)
 {
     return FormatValue(buffer, size, value, digits, letter, flags & ~kFmtDisplayOnly);
+}
+
+const char* SecondScaleSuffix(const char* number)
+{
+    int error = 0;
+    const char* suffix = nullptr;
+    StrToValue(number, &error, &suffix, nullptr);
+    if (error != 0 || !suffix)
+        return nullptr;
+    const char* after = suffix + std::max(1, ScaleSuffixValue(suffix).length);
+    if (std::isalpha(static_cast<unsigned char>(*after)) && std::toupper(static_cast<unsigned char>(*after)) != 'F' &&
+        ScaleSuffixValue(after).length > 0)
+        return after;
+    return nullptr;
 }
 
 ScaleSuffix ScaleSuffixValue(const char* text)

@@ -72,6 +72,10 @@ struct ScaleSuffix {
 // The scale suffix at text: "MEG" in any case is mega and "MIL" 25.4e-6; otherwise the first letter
 // in any case, so "M" and "m" are both milli and "F" is femto; a blank is 1.
 ScaleSuffix ScaleSuffixValue(const char* text);
+// A plain number may carry unit letters after its scale suffix (10uF, 1kOhm), but a second scale
+// suffix there ("1kk") is a slip of the keyboard that would silently read as the first alone: the
+// text from the second suffix, or null when the number has none.
+const char* SecondScaleSuffix(const char* number);
 
 // In-place edits of number texts.
 // Exponent: "1.50E+007" becomes "1.50E+07" (kFmtTidyExponent) or "1.50E07" (kFmtShortExponent);

@@ -1,0 +1,496 @@
+#include "circuit/slider_change.h"
+
+#include "circuit/cir_doc.h"
+#include "circuit/circuit_edits.h"
+#include "circuit/comp_queries.h"
+#include "netlist/run_object.h"
+#include "plots/g2d_doc.h"
+#include "run/value_eval.h"
+#include "support/number_text.h"
+#include "support/owned_string.h"
+#include "support/undo_record.h"
+#include "support/workspace_state.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <strings.h>
+
+namespace {
+
+// How slider values are printed (the format's digits and letter, the number normalised).
+constexpr int kSliderValueFlags = 0x42;
+
+std::string TrimmedText(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return "";
+    const size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+std::string UpperText(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+} // namespace
+
+bool EvalSliderValue(const std::string& text, CThread* run, double* value, std::string* why)
+{
+    if (TrimmedText(text).empty()) {
+        *why = "no value";
+        return false;
+    }
+    const std::string trimmed = TrimmedText(text);
+    if (const char* after = SecondScaleSuffix(trimmed.c_str())) {
+        *why = "it has a second scale suffix '" + std::string(after) + "'";
+        return false;
+    }
+    char* message = nullptr;
+    const double result = EvalValueErr(text.c_str(), &message, run, false);
+    if (message) {
+        *why = *message ? message : "it cannot be read";
+        // Messages carry their severity mark.
+        if (why->size() > 2 && ((*why)[0] == '%' || (*why)[0] == '#') && ((*why)[1] == 'E' || (*why)[1] == 'W'))
+            why->erase(0, 2);
+        str_free(&message);
+        return false;
+    }
+    if (!std::isfinite(result)) {
+        *why = "it is out of range";
+        return false;
+    }
+    *value = result;
+    return true;
+}
+
+namespace {
+
+// The List text's values, in order.
+bool EvalSliderList(const std::string& text, CThread* run, std::vector<double>& values, std::string* why)
+{
+    values.clear();
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = text.find(',', start);
+        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        double value = 0.0;
+        if (!EvalSliderValue(item, run, &value, why)) {
+            *why = "\"" + TrimmedText(item) + "\": " + *why;
+            return false;
+        }
+        values.push_back(value);
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return !values.empty();
+}
+
+// The share of the range one step is (0.1 for "10%"), or -1 for an absolute StepSize.
+double StepShare(const CSliderFloats& slider)
+{
+    const std::string step = TrimmedText(slider.stepSize);
+    if (step.empty() || step.back() != '%')
+        return -1.0;
+    const double percent = std::atof(step.c_str());
+    return (percent == 0.0 ? 1.0 : percent) / 100.0;
+}
+
+double AbsoluteStep(const CSliderFloats& slider, CThread* run)
+{
+    double value = 0.0;
+    std::string why;
+    return EvalSliderValue(slider.stepSize, run, &value, &why) ? value : 0.0;
+}
+
+// The number at the start of a value text, after an "AC " or "DC " prefix.
+bool LeadingNumber(const std::string& text, double* value)
+{
+    std::string rest = TrimmedText(text);
+    if (rest.size() > 3 && (strncasecmp(rest.c_str(), "AC ", 3) == 0 || strncasecmp(rest.c_str(), "DC ", 3) == 0))
+        rest = TrimmedText(rest.substr(3));
+    const std::string number = rest.substr(0, rest.find_first_of(" \t"));
+    char* message = nullptr;
+    const double result = EvalValueErr(number.c_str(), &message, nullptr, false);
+    if (message) {
+        str_free(&message);
+        return false;
+    }
+    *value = result;
+    return std::isfinite(result);
+}
+
+CCirRecord* DrawnPartNamed(CCTDoc& doc, const std::string& name)
+{
+    for (CLinkNode* node = doc.circuit.objectList.head; node; node = node->next) {
+        CCirRecord* object = ObjectOfNode(node);
+        if (object && object->kind == kObjComponent && object->Drawn() &&
+            strcasecmp(object->GetAttrValue(CirAttr(kAttrPart)).c_str(), name.c_str()) == 0)
+            return object;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const char* SliderLogRangeMessage()
+{
+    return "When the slider method is set to Log, the Min and Max values must be greater than zero.";
+}
+
+std::string GetSliderRange(const CSliderFloats& slider, CThread* run, CSliderRange& range)
+{
+    CSliderRange result;
+    std::string why;
+    if (slider.method & kSliderList) {
+        if (!EvalSliderList(slider.listText, run, result.list, &why))
+            return "The slider's List cannot be read: " + why;
+        result.min = result.list.front();
+        result.max = result.list.back();
+    } else {
+        if (!EvalSliderValue(slider.minText, run, &result.min, &why))
+            return "The slider's Min \"" + slider.minText + "\" cannot be read: " + why;
+        if (!EvalSliderValue(slider.maxText, run, &result.max, &why))
+            return "The slider's Max \"" + slider.maxText + "\" cannot be read: " + why;
+    }
+    result.current = slider.valueKnown ? slider.value : 0.0;
+    if (slider.method & kSliderLog) {
+        for (double* end : {&result.min, &result.max, &result.current})
+            if (*end <= 0.0)
+                *end = 1e-6;
+    }
+    if (result.min > result.max)
+        std::swap(result.min, result.max);
+    if (result.min == result.max)
+        result.max = result.min + 1.0;
+    range = std::move(result);
+    return "";
+}
+
+double GetSliderStep(const CSliderFloats& slider, double rangeWidth, CThread* run)
+{
+    const double sign = rangeWidth >= 0.0 ? 1.0 : -1.0;
+    const double share = StepShare(slider);
+    double step = share >= 0.0 ? std::fabs(rangeWidth) * share : std::fabs(AbsoluteStep(slider, run));
+    if (step == 0.0)
+        step = 0.1;
+    return sign * step;
+}
+
+double GetSliderLogFactor(const CSliderFloats& slider, double min, double max, CThread* run)
+{
+    double share = StepShare(slider);
+    if (share < 0.0)
+        share = max != min ? AbsoluteStep(slider, run) / (max - min) : 0.0;
+    if (share == 0.0)
+        share = 0.01;
+    const double factor = std::pow(max / min, share);
+    return factor == 0.0 || !std::isfinite(factor) ? 0.1 : factor;
+}
+
+double SliderValueAtPosition(const CSliderFloats& slider, const CSliderRange& range, double position,
+                             double length, CThread* run)
+{
+    if (length <= 0.0)
+        return range.min;
+    position = std::clamp(position, 0.0, length);
+    if (slider.method & kSliderList) {
+        // The list value whose place on the log scale lies nearest.
+        double best = range.min;
+        double bestDistance = -1.0;
+        for (double value : range.list) {
+            const double distance = std::fabs(SliderPositionOfValue(slider, range, value, length) - position);
+            if (bestDistance < 0.0 || distance < bestDistance) {
+                best = value;
+                bestDistance = distance;
+            }
+        }
+        return best;
+    }
+    if (slider.method & kSliderLog) {
+        const double factor = GetSliderLogFactor(slider, range.min, range.max, run);
+        const double share = std::log(factor) / std::log(range.max / range.min);
+        const int steps = static_cast<int>(position / (share * length) + 0.5);
+        return range.min * std::pow(factor, steps);
+    }
+    const double value = range.min + position / length * (range.max - range.min);
+    const double step = GetSliderStep(slider, range.max - range.min, run);
+    // Whole steps; a value a rounding error short of a step boundary counts as on it.
+    return std::floor(value / step + 1e-9) * step;
+}
+
+double SliderPositionOfValue(const CSliderFloats& slider, const CSliderRange& range, double value, double length)
+{
+    if (!(slider.method & (kSliderLog | kSliderList)))
+        return length / (range.max - range.min) * (value - range.min);
+    const auto logOf = [](double v) { return v > 0.0 ? std::log10(v) : -50.0; };
+    const double high = range.max > 0.0 ? range.max : 1e-4;
+    const double low = range.min > 0.0 ? range.min : high * 1e-5;
+    const double span = logOf(high) - logOf(low);
+    return span != 0.0 ? length * (logOf(value) - logOf(low)) / span : 0.0;
+}
+
+bool SliderKeyValue(const CSliderFloats& slider, const CSliderRange& range, int command, CThread* run, double* value)
+{
+    int direction = 0;
+    int times = 1;
+    switch (command) {
+    case kSliderCmdRight:
+    case kSliderCmdUp:
+        direction = 1;
+        break;
+    case kSliderCmdLeft:
+    case kSliderCmdDown:
+        direction = -1;
+        break;
+    case kSliderCmdPageUp:
+        direction = 1;
+        times = 10;
+        break;
+    case kSliderCmdPageDown:
+        direction = -1;
+        times = 10;
+        break;
+    case kSliderCmdHome:
+        *value = range.min;
+        return true;
+    case kSliderCmdEnd:
+        *value = range.max;
+        return true;
+    default:
+        return false;
+    }
+    double result = range.current;
+    if (slider.method & kSliderList) {
+        const auto at = std::find(range.list.begin(), range.list.end(), range.current);
+        const long index = at == range.list.end() ? -1 : at - range.list.begin();
+        const long next = index + direction;
+        if (next < 0 || next >= static_cast<long>(range.list.size()))
+            return false;
+        result = range.list[static_cast<size_t>(next)];
+    } else if (slider.method & kSliderLog) {
+        const double factor = GetSliderLogFactor(slider, range.min, range.max, run) * (times == 10 ? 10.0 : 1.0);
+        result = direction > 0 ? result * factor : result / factor;
+    } else {
+        result += direction * times * GetSliderStep(slider, range.max - range.min, run);
+    }
+    *value = std::clamp(result, range.min, range.max);
+    return true;
+}
+
+std::string SliderDisplayName(const std::string& link)
+{
+    std::string name = link;
+    const size_t open = name.find('(');
+    if (open != std::string::npos)
+        name[open] = '.';
+    name.erase(std::remove(name.begin(), name.end(), ')'), name.end());
+    return name;
+}
+
+std::string ResolveSliderLink(CCTDoc& doc, const std::string& link, CSliderTarget& target)
+{
+    target = CSliderTarget{};
+    std::string text = TrimmedText(link);
+    if (text.empty())
+        return "The slider names no quantity.";
+    const std::string upper = UpperText(text);
+    if (upper.rfind("PARAM ", 0) == 0 || upper.find(' ') != std::string::npos)
+        return "A slider on \"" + text + "\" is not available: sliders change component values only.";
+    std::string part = text;
+    std::string attribute;
+    const size_t open = text.find('(');
+    if (open != std::string::npos) {
+        const size_t close = text.find(')', open);
+        if (close == std::string::npos || TrimmedText(text.substr(close + 1)) != "")
+            return "The slider's quantity \"" + text + "\" cannot be read.";
+        part = TrimmedText(text.substr(0, open));
+        attribute = UpperText(TrimmedText(text.substr(open + 1, close - open - 1)));
+    }
+    CCirRecord* component = DrawnPartNamed(doc, part);
+    if (!component)
+        return "There is no part named " + part + " in the circuit.";
+    const std::string valueName = CirAttrKindName(CirAttr(GetSpiceClass(component)));
+    if (attribute.empty() || attribute == "VALUE" || attribute == "DC.VALUE")
+        attribute = valueName;
+    if (!component->FindAttr(CirAttr(attribute.c_str())))
+        return "The part " + part + " has no attribute " + attribute + ".";
+    target.kind = CSliderTarget::Kind::kComponent;
+    target.name = component->GetAttrValue(CirAttr(kAttrPart));
+    target.attribute = attribute;
+    doc.circuit.StampObjectIds();
+    target.objectId = component->objectId;
+    return "";
+}
+
+bool SliderTargetValue(CCTDoc& doc, const CSliderTarget& target, double* value, std::string* why)
+{
+    CCirRecord* component =
+        target.kind == CSliderTarget::Kind::kComponent ? doc.circuit.FindObject(target.objectId) : nullptr;
+    if (!component) {
+        *why = "The slider's part is no longer in the circuit.";
+        return false;
+    }
+    const std::string text = component->GetAttrValue(CirAttr(target.attribute.c_str()));
+    if (TrimmedText(text).empty()) {
+        *value = 1.0;
+        return true;
+    }
+    if (!LeadingNumber(text, value)) {
+        *why = target.name + "." + target.attribute + " \"" + text + "\" is no number the slider can change.";
+        return false;
+    }
+    return true;
+}
+
+std::string FormatSliderValue(const CSliderFloats& slider, double value)
+{
+    char buffer[64];
+    FormatValueToRead(buffer, sizeof buffer, value, slider.format.digits, slider.format.letter, kSliderValueFlags);
+    return TrimmedText(buffer);
+}
+
+std::string RefreshSliderValue(CSliderFloats& slider)
+{
+    slider.valueKnown = 0;
+    if (!slider.document)
+        return "The slider belongs to no circuit.";
+    CSliderTarget target;
+    std::string why = ResolveSliderLink(*slider.document, slider.link, target);
+    if (!why.empty())
+        return why;
+    double value = 0.0;
+    if (!SliderTargetValue(*slider.document, target, &value, &why))
+        return why;
+    slider.value = value;
+    slider.valueKnown = 1;
+    return "";
+}
+
+CSliderChange ApplySliderChange(CCTDoc& circuit, CSliderFloats& slider, double value)
+{
+    CSliderChange change;
+    auto* schematic = dynamic_cast<CCirDoc*>(&circuit);
+    if (!schematic) {
+        change.message = "Sliders change the parts of schematic circuits only.";
+        return change;
+    }
+    CCirDoc& doc = *schematic;
+    CSliderRange range;
+    change.message = GetSliderRange(slider, doc.GetThread(), range);
+    if (!change.message.empty())
+        return change;
+    if (!std::isfinite(value)) {
+        change.message = "The slider cannot set a value that is no number.";
+        return change;
+    }
+    value = std::clamp(value, range.min, range.max);
+    if (slider.valueKnown && value == slider.value)
+        return change;
+    CSliderTarget target;
+    change.message = ResolveSliderLink(doc, slider.link, target);
+    if (!change.message.empty())
+        return change;
+    const std::string printed = FormatSliderValue(slider, value);
+    // The printed text is what the circuit reads back: a value it cannot take is refused here.
+    double written = 0.0;
+    std::string why;
+    if (!EvalSliderValue(printed, doc.GetThread(), &written, &why)) {
+        change.message = "The slider cannot set " + target.name + " to " + printed + ": " + why;
+        return change;
+    }
+    const std::string action = "Slider change for " + slider.link + " to " + printed;
+    const CEditResult result = SetAttribute(doc, target.objectId, target.attribute, printed, action.c_str());
+    if (!result.Ok()) {
+        change.message = "The slider could not change " + target.name + ".";
+        return change;
+    }
+    slider.value = value;
+    slider.valueKnown = 1;
+    change.changed = true;
+    change.action = action;
+    change.printed = printed;
+    return change;
+}
+
+bool TakeBackSliderChange(CCTDoc& doc, CSliderFloats& slider, const CSliderChange& change)
+{
+    const CUndoRecord* record = doc.UndoRecord();
+    if (!change.changed || !record || record->name != change.action)
+        return false;
+    doc.CancelUndoStep(true);
+    RefreshSliderValue(slider);
+    return true;
+}
+
+CSliderList* SliderListOfKind(CCTDoc& doc, int kind)
+{
+    if (kind < 0 || kind >= CCTDoc::kAnalysisKinds)
+        return nullptr;
+    return &doc.sliderLists[static_cast<size_t>(kind)];
+}
+
+CSliderList* SliderListInUse(CCTDoc& doc)
+{
+    const int mode = WorkspaceState().dynamicMode.mode;
+    if (mode >= 0)
+        return SliderListOfKind(doc, mode);
+    return doc.currentAnalysisDoc ? SliderListOfKind(doc, doc.currentAnalysisDoc->analysisKind) : nullptr;
+}
+
+CSliderCheck CheckSliderDefinition(CCTDoc& doc, const CSliderFloats& slider)
+{
+    CSliderCheck check;
+    CThread* run = doc.GetThread();
+    CSliderTarget target;
+    check.message = ResolveSliderLink(doc, slider.link, target);
+    if (!check.message.empty()) {
+        check.field = kSliderFieldLink;
+        return check;
+    }
+    std::string why;
+    double min = 0.0, max = 0.0, ignored = 0.0;
+    if (slider.method & kSliderList) {
+        std::vector<double> values;
+        if (!EvalSliderList(slider.listText, run, values, &why)) {
+            check = {"The List cannot be read: " + why, kSliderFieldList};
+            return check;
+        }
+        min = *std::min_element(values.begin(), values.end());
+        max = *std::max_element(values.begin(), values.end());
+    } else {
+        if (!EvalSliderValue(slider.minText, run, &min, &why)) {
+            check = {"Min \"" + slider.minText + "\" cannot be read: " + why, kSliderFieldMin};
+            return check;
+        }
+        if (!EvalSliderValue(slider.maxText, run, &max, &why)) {
+            check = {"Max \"" + slider.maxText + "\" cannot be read: " + why, kSliderFieldMax};
+            return check;
+        }
+        if ((slider.method & kSliderLog) && (min <= 0.0 || max <= 0.0)) {
+            check = {SliderLogRangeMessage(), min <= 0.0 ? kSliderFieldMin : kSliderFieldMax};
+            return check;
+        }
+    }
+    if (min == max) {
+        check = {"The slider's range has no width: Min and Max are both " + FormatSliderValue(slider, min) + ".",
+                 slider.method & kSliderList ? kSliderFieldList : kSliderFieldMax};
+        return check;
+    }
+    const std::string step = TrimmedText(slider.stepSize);
+    if (!step.empty() && step.back() != '%' && !EvalSliderValue(step, run, &ignored, &why)) {
+        check = {"Step Size \"" + step + "\" cannot be read: " + why, kSliderFieldStep};
+        return check;
+    }
+    if (!TrimmedText(slider.defaultText).empty() && !EvalSliderValue(slider.defaultText, run, &ignored, &why)) {
+        check = {"Default \"" + slider.defaultText + "\" cannot be read: " + why, kSliderFieldDefault};
+        return check;
+    }
+    return check;
+}

@@ -1,0 +1,309 @@
+// What a slider does to its circuit without windows: its range and steps by hand (Linear 10% of
+// 1k..10k is 900, Log's factor 10^0.1), the key values with their clamping, the value at a trackbar
+// position and back, the Link's target and display name, and a change written into a schematic's
+// part as one undo step that a failed run can take back.
+#include "circuit/slider_change.h"
+
+#include "../common/temp_dir.h"
+#include "../support/recording_presenter.h"
+#include "circuit/cir_doc.h"
+#include "circuit/cir_file.h"
+#include "cirdata/circuit_records.h"
+#include "netlist/run_object.h"
+#include "support/status_codes.h"
+#include "support/undo_record.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr const char* kSliderSchematic = R"([Main]
+FileType=CIR
+Version=11.01
+Program=Ondrix
+
+[CompDef]
+Name=Resistor
+Definition=Resistor
+Shape=Resistor
+Mask=6144
+Label Offset=0,0,0,0
+PinCnt=2
+Pin="Plus",0,0
+Pin="Minus",6,0
+
+[CompDef]
+Name=Battery
+Definition=Battery
+Shape=Battery
+Mask=6144
+Label Offset=0,0,0,0
+PinCnt=2
+Pin="Plus",0,0
+Pin="Minus",6,0
+
+[Comp]
+Name=Resistor
+Px=96,104
+
+[Attr]
+ON=-28,4,PART
+V=R1
+Style=8192
+
+[Attr]
+ON=-28,18,RESISTANCE
+V=1K
+Style=8192
+
+[Comp]
+Name=Battery
+Px=200,104
+
+[Attr]
+ON=16,-12,PART
+V=V1
+Style=8192
+
+[Attr]
+ON=16,0,VALUE
+V=DC 5 ; supply
+Style=8192
+)";
+
+CSliderFloats LinearSlider(const char* min, const char* max, const char* step)
+{
+    CSliderFloats slider;
+    slider.minText = min;
+    slider.maxText = max;
+    slider.stepSize = step;
+    slider.method = kSliderLinear;
+    return slider;
+}
+
+CSliderRange RangeOf(const CSliderFloats& slider)
+{
+    CSliderRange range;
+    EXPECT_EQ(GetSliderRange(slider, nullptr, range), "");
+    return range;
+}
+
+double KeyValue(const CSliderFloats& slider, double current, int command)
+{
+    CSliderRange range = RangeOf(slider);
+    range.current = current;
+    double value = -1.0;
+    EXPECT_TRUE(SliderKeyValue(slider, range, command, nullptr, &value)) << command;
+    return value;
+}
+
+TEST(SliderSteps, TheKeysStepLinearAndLogRangesAndHoldTheEnds)
+{
+    testdoubles::MessageEnvironment env;
+    CSliderFloats linear = LinearSlider("1k", "10k", "10%");
+    // 10% of 9k is 900: Up from 5k gives 5.9k, Page Up 14k held at 10k.
+    EXPECT_DOUBLE_EQ(KeyValue(linear, 5e3, kSliderCmdUp), 5.9e3);
+    EXPECT_DOUBLE_EQ(KeyValue(linear, 5e3, kSliderCmdRight), 5.9e3);
+    EXPECT_DOUBLE_EQ(KeyValue(linear, 5e3, kSliderCmdDown), 4.1e3);
+    EXPECT_DOUBLE_EQ(KeyValue(linear, 5e3, kSliderCmdPageUp), 10e3);
+    EXPECT_DOUBLE_EQ(KeyValue(linear, 5e3, kSliderCmdPageDown), 1e3);
+
+    CSliderFloats log = linear;
+    log.method = kSliderLog;
+    const double factor = std::pow(10.0, 0.1);
+    EXPECT_NEAR(GetSliderLogFactor(log, 1e3, 1e4, nullptr), factor, 1e-12);
+    EXPECT_NEAR(KeyValue(log, 2e3, kSliderCmdUp), 2e3 * factor, 1e-9);
+    EXPECT_NEAR(KeyValue(log, 2e3, kSliderCmdDown), 2e3 / factor, 1e-9);
+    // Page Up multiplies by ten times the factor: 2k * 12.59 is past the end.
+    EXPECT_DOUBLE_EQ(KeyValue(log, 2e3, kSliderCmdPageUp), 10e3);
+    EXPECT_DOUBLE_EQ(KeyValue(log, 9e3, kSliderCmdPageDown), 1e3);
+
+    CSliderFloats list;
+    list.method = kSliderList;
+    list.listText = "1k, 2.2k, 4.7k";
+    EXPECT_DOUBLE_EQ(KeyValue(list, 2.2e3, kSliderCmdUp), 4.7e3);
+    EXPECT_DOUBLE_EQ(KeyValue(list, 2.2e3, kSliderCmdDown), 1e3);
+    CSliderRange range = RangeOf(list);
+    range.current = 4.7e3;
+    double value = 0.0;
+    EXPECT_FALSE(SliderKeyValue(list, range, kSliderCmdUp, nullptr, &value));
+    EXPECT_FALSE(SliderKeyValue(list, range, 12345, nullptr, &value));
+
+    // Home and End give the ends in every method.
+    for (const CSliderFloats* slider : {&linear, &log, &list}) {
+        EXPECT_DOUBLE_EQ(KeyValue(*slider, 2.2e3, kSliderCmdHome), 1e3);
+        EXPECT_DOUBLE_EQ(KeyValue(*slider, 2.2e3, kSliderCmdEnd), slider == &list ? 4.7e3 : 10e3);
+    }
+}
+
+TEST(SliderSteps, StepSizesRangesAndTheirEdges)
+{
+    testdoubles::MessageEnvironment env;
+    // "0%" is 1%; an absolute 0 steps by 0.1; the sign follows the range.
+    EXPECT_DOUBLE_EQ(GetSliderStep(LinearSlider("0", "1", "0%"), 200.0, nullptr), 2.0);
+    EXPECT_DOUBLE_EQ(GetSliderStep(LinearSlider("0", "1", "0"), 200.0, nullptr), 0.1);
+    EXPECT_DOUBLE_EQ(GetSliderStep(LinearSlider("0", "1", "25"), -200.0, nullptr), -25.0);
+    // Equal ends become min to min + 1; ends in the wrong order are swapped.
+    CSliderRange range = RangeOf(LinearSlider("1k", "1k", "10%"));
+    EXPECT_DOUBLE_EQ(range.min, 1e3);
+    EXPECT_DOUBLE_EQ(range.max, 1e3 + 1.0);
+    range = RangeOf(LinearSlider("5", "2", "10%"));
+    EXPECT_DOUBLE_EQ(range.min, 2.0);
+    EXPECT_DOUBLE_EQ(range.max, 5.0);
+    // Log: ends and value not above 0 read as 1e-6.
+    CSliderFloats log = LinearSlider("0", "10", "10%");
+    log.method = kSliderLog;
+    EXPECT_DOUBLE_EQ(RangeOf(log).min, 1e-6);
+    // A text that does not read says so and leaves the range as it was.
+    CSliderRange kept;
+    kept.min = 7.0;
+    EXPECT_NE(GetSliderRange(LinearSlider("1kk", "2k", "1"), nullptr, kept).find("Min \"1kk\""), std::string::npos);
+    EXPECT_DOUBLE_EQ(kept.min, 7.0);
+}
+
+TEST(SliderSteps, PositionsAndValuesOfTheTrackbar)
+{
+    testdoubles::MessageEnvironment env;
+    const CSliderFloats linear = LinearSlider("500", "2k", "100");
+    const CSliderRange range = RangeOf(linear);
+    // 200 pixels: the middle is 1250, cut to 1200; the ends are the ends.
+    EXPECT_DOUBLE_EQ(SliderValueAtPosition(linear, range, 100.0, 200.0, nullptr), 1200.0);
+    EXPECT_DOUBLE_EQ(SliderValueAtPosition(linear, range, 0.0, 200.0, nullptr), 500.0);
+    EXPECT_DOUBLE_EQ(SliderValueAtPosition(linear, range, 200.0, 200.0, nullptr), 2000.0);
+    EXPECT_DOUBLE_EQ(SliderPositionOfValue(linear, range, 1250.0, 200.0), 100.0);
+
+    CSliderFloats log = LinearSlider("1k", "100k", "10%");
+    log.method = kSliderLog;
+    const CSliderRange logRange = RangeOf(log);
+    // Two decades over 200 pixels, a step a tenth of the range: 10k lies at 100.
+    EXPECT_NEAR(SliderPositionOfValue(log, logRange, 10e3, 200.0), 100.0, 1e-9);
+    EXPECT_NEAR(SliderValueAtPosition(log, logRange, 100.0, 200.0, nullptr), 10e3, 1e-6);
+    // Whole factors of 100^0.1 from 1k: 112 pixels is 5.6 steps, rounded to 6.
+    EXPECT_NEAR(SliderValueAtPosition(log, logRange, 108.0, 200.0, nullptr), 10e3, 1e-6);
+    EXPECT_NEAR(SliderValueAtPosition(log, logRange, 112.0, 200.0, nullptr), 10e3 * std::pow(100.0, 0.1), 1e-6);
+
+    CSliderFloats list;
+    list.method = kSliderList;
+    list.listText = "1, 10, 100";
+    EXPECT_DOUBLE_EQ(SliderValueAtPosition(list, RangeOf(list), 80.0, 200.0, nullptr), 10.0);
+    EXPECT_DOUBLE_EQ(SliderValueAtPosition(list, RangeOf(list), 190.0, 200.0, nullptr), 100.0);
+}
+
+class SliderChange : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        const std::string path = dir / "slider.cir";
+        WriteBytes(path, kSliderSchematic);
+        ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk);
+        doc.Subscribe(watcher);
+        slider = LinearSlider("500", "2k", "100");
+        slider.link = "R1";
+        slider.document = &doc;
+    }
+    std::string Resistance()
+    {
+        for (CLinkNode* node = doc.circuit.objectList.head; node; node = node->next) {
+            const CCirRecord* object = ObjectOfNode(node);
+            if (object->kind == kObjComponent && object->GetAttrValue(CirAttr(kAttrPart)) == "R1")
+                return object->GetAttrValue(CirAttr(kAttrResistance));
+        }
+        return "";
+    }
+    // Stands for the window, so that the edits record their undo steps.
+    struct CShown : CDocObserver {
+        void OnDocChange(CDoc&, const CDocChange&) override {}
+        bool ShowsDocument() const override { return true; }
+    } watcher;
+    testdoubles::MessageEnvironment env;
+    TempDir dir;
+    CCirDoc doc;
+    CSliderFloats slider;
+};
+
+TEST_F(SliderChange, AChangeIsOneUndoStepAndAFailedRunTakesItBack)
+{
+    EXPECT_EQ(RefreshSliderValue(slider), "");
+    EXPECT_EQ(slider.valueKnown, 1);
+    EXPECT_DOUBLE_EQ(slider.value, 1e3);
+
+    CSliderChange change = ApplySliderChange(doc, slider, 1500.0);
+    EXPECT_TRUE(change.changed);
+    EXPECT_EQ(change.message, "");
+    EXPECT_EQ(Resistance(), "1.5K");
+    ASSERT_NE(doc.UndoRecord(), nullptr);
+    EXPECT_EQ(doc.UndoRecord()->name, "Slider change for R1 to 1.5K");
+    EXPECT_TRUE(doc.changed);
+
+    // The same value again changes nothing; a value past the end is held at it.
+    EXPECT_FALSE(ApplySliderChange(doc, slider, 1500.0).changed);
+    change = ApplySliderChange(doc, slider, 1e9);
+    EXPECT_TRUE(change.changed);
+    EXPECT_EQ(Resistance(), "2K");
+
+    // Taken back: 1.5K again, with nothing to redo.
+    EXPECT_TRUE(TakeBackSliderChange(doc, slider, change));
+    EXPECT_EQ(Resistance(), "1.5K");
+    EXPECT_DOUBLE_EQ(slider.value, 1500.0);
+    EXPECT_EQ(doc.RedoRecord(), nullptr);
+    EXPECT_FALSE(TakeBackSliderChange(doc, slider, change));
+}
+
+TEST_F(SliderChange, LinksThatNameNoTargetAreRefusedAndChangeNothing)
+{
+    const struct {
+        const char* link;
+        const char* message;
+    } cases[] = {
+        {"R9", "There is no part named R9 in the circuit."},
+        {"R1(WIDTH)", "The part R1 has no attribute WIDTH."},
+        {"R1(RESISTANCE", "The slider's quantity \"R1(RESISTANCE\" cannot be read."},
+        {"PARAM GAIN", "not available: sliders change component values only."},
+        {"NPN Q2N(BF)", "not available: sliders change component values only."},
+        {"", "The slider names no quantity."},
+    };
+    for (const auto& c : cases) {
+        slider.link = c.link;
+        const CSliderChange change = ApplySliderChange(doc, slider, 1500.0);
+        EXPECT_FALSE(change.changed) << c.link;
+        EXPECT_NE(change.message.find(c.message), std::string::npos) << change.message;
+        EXPECT_EQ(Resistance(), "1K");
+        EXPECT_EQ(doc.UndoRecord(), nullptr);
+    }
+    // A value text with a prefix and text after its number: the number is read.
+    CSliderTarget target;
+    ASSERT_EQ(ResolveSliderLink(doc, "v1", target), "");
+    EXPECT_EQ(target.attribute, "VALUE");
+    double value = 0.0;
+    std::string why;
+    ASSERT_TRUE(SliderTargetValue(doc, target, &value, &why)) << why;
+    EXPECT_DOUBLE_EQ(value, 5.0);
+    EXPECT_EQ(SliderDisplayName("R1(RESISTANCE)"), "R1.RESISTANCE");
+    EXPECT_EQ(SliderDisplayName("R1"), "R1");
+}
+
+TEST_F(SliderChange, TheDialogsChecksNameTheFieldAtFault)
+{
+    slider.link = "R1";
+    EXPECT_EQ(CheckSliderDefinition(doc, slider).message, "");
+    slider.maxText = "500";
+    const CSliderCheck zero = CheckSliderDefinition(doc, slider);
+    EXPECT_EQ(zero.message, "The slider's range has no width: Min and Max are both 500.");
+    EXPECT_EQ(zero.field, kSliderFieldMax);
+    slider.maxText = "2k";
+    slider.method = kSliderLog;
+    slider.minText = "-1";
+    EXPECT_EQ(CheckSliderDefinition(doc, slider).message, SliderLogRangeMessage());
+    EXPECT_EQ(CheckSliderDefinition(doc, slider).field, kSliderFieldMin);
+    slider.method = kSliderList;
+    slider.listText = "1k,,2k";
+    EXPECT_EQ(CheckSliderDefinition(doc, slider).field, kSliderFieldList);
+    slider.listText = "1k,2k";
+    slider.stepSize = "a b";
+    EXPECT_EQ(CheckSliderDefinition(doc, slider).field, kSliderFieldStep);
+}
+
+} // namespace

@@ -1,0 +1,420 @@
+// The slider windows in the window program, driven by events on the offscreen platform: on the
+// drawn RC circuit (V(OUT) = 1 - exp(-t/RC), C1 = 1u) a slider added on R1 from Kind > Slider > Add
+// Slider... moves with the keys and the mouse, every move is one undo step and runs the transient
+// again, and the painted curve follows the new R within a pixel; saved and opened again the slider
+// is back on R1; a range of zero width, texts the dialog cannot read, a Default it cannot set and a
+// value the run refuses each get their message, and the circuit keeps its last good value.
+#include "box_answerer.h"
+#include "limits_fixture.h"
+#include "modal_answer.h"
+#include "app/workspace.h"
+#include "circuit/cir_file.h"
+#include "circuit/circuit_doc.h"
+#include "gui/page_view.h"
+#include "gui/schematic_window.h"
+#include "gui/slider_window.h"
+#include "plots/g2d_doc.h"
+#include "support/status_codes.h"
+#include "support/undo_record.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStyleOptionSlider>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace slider_window_test {
+
+constexpr double kC1 = 1e-6;
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The first drawn part named name; null when none.
+CCirRecord* PartOf(CCTDoc& doc, const std::string& name)
+{
+    for (CLinkNode* node = doc.circuit.objectList.head; node; node = node->next) {
+        CCirRecord* object = ObjectOfNode(node);
+        if (object && object->kind == kObjComponent && object->Drawn() && object->GetAttrValue(CirAttr(kAttrPart)) == name)
+            return object;
+    }
+    return nullptr;
+}
+
+// The Slider dialog's fields filled in, then OK (or, with cancelAfter, the message read and Cancel).
+struct CSliderAnswer {
+    std::string link = "R1";
+    std::string min = "500";
+    std::string max = "2k";
+    std::string step = "100";
+    std::string defaultValue = "1k";
+    int method = kSliderLinearRadio;
+};
+
+void FillSliderDialog(CSliderDlg& dialog, const CSliderAnswer& answer)
+{
+    dialog.Parameter()->setCurrentText(QString::fromStdString(answer.link));
+    QTest::mouseClick(dialog.Method(answer.method), Qt::LeftButton);
+    const std::pair<int, const std::string*> fields[] = {{kSliderMinEdit, &answer.min},
+                                                         {kSliderMaxEdit, &answer.max},
+                                                         {kSliderStepEdit, &answer.step},
+                                                         {kSliderDefaultEdit, &answer.defaultValue}};
+    for (const auto& [id, text] : fields) {
+        QLineEdit* field = dialog.Field(id);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, QString::fromStdString(*text));
+    }
+}
+
+void ClickOk(CSliderDlg& dialog, QDialogButtonBox::StandardButton which = QDialogButtonBox::Ok)
+{
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    QTest::mouseClick(buttons->button(which), Qt::LeftButton);
+}
+
+class SliderWindowTest : public limits_fixture::LimitsWindowTest {
+protected:
+    // schem_rc.cir as the program saves it, opened in its window, its transient run once.
+    void OpenAndRun()
+    {
+        path_ = Fixture("schem_rc.cir");
+        {
+            int status = kStatusOk;
+            std::unique_ptr<CCTDoc> circuit(Workspace().OpenCircuit(path_, &status));
+            ASSERT_NE(circuit, nullptr);
+            ASSERT_EQ(WriteCircuitFile(*circuit, path_), kStatusOk);
+        }
+        RunTransientOf(path_);
+    }
+    void RunTransientOf(const std::string& path)
+    {
+        app_.InitInstance({path}, -1);
+        QApplication::processEvents();
+        frame_ = app_.Frame();
+        window_ = dynamic_cast<CCirFrame*>(frame_->TopCircuitFrame());
+        ASSERT_NE(window_, nullptr);
+        frame_->CommandAction(kCmdTransient)->trigger();
+        QApplication::processEvents();
+        ASSERT_NE(frame_->LimitsWindow(), nullptr);
+        ClickRun(*frame_->LimitsWindow());
+        ASSERT_NE(frame_->AnalysisWindow(), nullptr);
+        frame_->AnalysisWindow()->View().resize(800, 600);
+    }
+    CCTDoc& Doc() { return window_->CircuitDocument(); }
+    std::string ResistanceNow() { return PartOf(Doc(), "R1")->GetAttrValue(CirAttr(kAttrResistance)); }
+    // Kind > Slider > Add Slider... answered; the new window, or null.
+    CSliderWindow* AddSlider(const CSliderAnswer& answer)
+    {
+        CModalAnswer<CSliderDlg> answerer([&](CSliderDlg& dialog) {
+            FillSliderDialog(dialog, answer);
+            ClickOk(dialog);
+        });
+        EXPECT_TRUE(frame_->IsCommandEnabled(kCmdAddSlider));
+        frame_->CommandAction(kCmdAddSlider)->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(answerer.Answered());
+        const auto windows = frame_->Sliders().Windows();
+        return windows.empty() ? nullptr : windows.back();
+    }
+    // The largest distance of the stored V(OUT) from 1 - exp(-t/(R C1)).
+    double WorstDistance(double resistance)
+    {
+        CG2DDoc& run = frame_->AnalysisWindow()->View().Document();
+        const auto points = limits_fixture::CurvePoints(run, run.PlotArray()->front());
+        EXPECT_GT(points.size(), 20u);
+        double worst = 0.0;
+        for (const auto& [t, v] : points)
+            worst = std::max(worst, std::fabs(v - (1.0 - std::exp(-t / (resistance * kC1)))));
+        return worst;
+    }
+    // Whether the painted V(OUT) lies within a pixel of 1 - exp(-t/(R C1)) at ten times.
+    void ExpectPaintedCurve(double resistance)
+    {
+        CG2DView& view = frame_->AnalysisWindow()->View();
+        const QImage image = view.RenderImage();
+        const CPlot& plot = view.Document().PlotArray()->front();
+        const uint32_t c = plot.style.lineColor;
+        const QColor curve(QRgb(0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)));
+        for (int i = 1; i <= 10; ++i) {
+            const double t = i * 0.45e-3;
+            const int x = plot.ValueToPixel(0, kPlotX, t);
+            const int y = plot.ValueToPixel(0, kPlotY, 1.0 - std::exp(-t / (resistance * kC1)));
+            bool found = false;
+            for (int dx = -1; dx <= 1 && !found; ++dx)
+                for (int dy = -1; dy <= 1 && !found; ++dy)
+                    found = image.pixelColor(x + dx, y + dy) == curve;
+            EXPECT_TRUE(found) << "R=" << resistance << " t=" << t << " at " << x << "," << y;
+        }
+    }
+    // A press on the trackbar at a pixel of its groove from the low end.
+    static void PressAt(CSliderWindow& window, int position)
+    {
+        QSlider* bar = window.Trackbar();
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = bar->orientation();
+        const QRect groove = bar->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, bar);
+        const QRect handle = bar->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, bar);
+        const QPoint at = bar->orientation() == Qt::Horizontal
+                              ? QPoint(groove.left() + handle.width() / 2 + position, bar->height() / 2)
+                              : QPoint(bar->width() / 2, groove.bottom() - handle.height() / 2 - position);
+        QTest::mousePress(bar, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+    }
+
+    std::string path_;
+    CCirFrame* window_ = nullptr;
+};
+
+// R1 = 1K, a Linear slider from 500 to 2k by 100: End takes R1 to 2K and runs the transient again,
+// whose V(OUT) follows RC = 2 ms within 1e-3 (the run's own error) and is painted within a pixel;
+// Up from 2K stays at the end; a press at a quarter of the groove gives the value of that place cut
+// to whole steps; Down steps 100 below it. Each move is one undo step named after it, and Undo
+// takes the last one back.
+TEST_F(SliderWindowTest, MovingTheSliderOnRRunsTheTransientAgainAndTheCurveFollows)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenAndRun();
+    EXPECT_LT(WorstDistance(1e3), 1e-3);
+    // R1 selected on the schematic: the dialog opens on it.
+    auto* page = qobject_cast<CCirView*>(window_->Pages().widget(0));
+    ASSERT_NE(page, nullptr);
+    page->resize(800, 600);
+    page->SetZoom(1);
+    QApplication::processEvents();
+    QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, QPoint(240, 82));
+    ASSERT_EQ(page->SelectedItems().objects.size(), 1u);
+    std::string offered;
+    CModalAnswer<CSliderDlg> answerer([&](CSliderDlg& dialog) {
+        offered = dialog.Parameter()->currentText().toStdString();
+        FillSliderDialog(dialog, CSliderAnswer{});
+        ClickOk(dialog);
+    });
+    frame_->CommandAction(kCmdAddSlider)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(offered, "R1");
+    ASSERT_EQ(frame_->Sliders().Windows().size(), 1u);
+    CSliderWindow* window = frame_->Sliders().Windows().front();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle().toStdString(), "R1");
+    EXPECT_EQ(window->ValueText().toStdString(), "1K");
+    ASSERT_EQ(Doc().sliderLists[0].sliders.size(), 1u);
+    const CSliderFloats& slider = window->Slider();
+    EXPECT_EQ(slider.stepSize, "100");
+    EXPECT_EQ(slider.method, kSliderLinear);
+
+    QTest::keyClick(window->Trackbar(), Qt::Key_End);
+    QApplication::processEvents();
+    EXPECT_EQ(ResistanceNow(), "2K");
+    EXPECT_EQ(window->ValueText().toStdString(), "2K");
+    ASSERT_NE(Doc().UndoRecord(), nullptr);
+    EXPECT_EQ(Doc().UndoRecord()->name, "Slider change for R1 to 2K");
+    EXPECT_LT(WorstDistance(2e3), 1e-3);
+    EXPECT_NEAR(limits_fixture::CurvePoints(frame_->AnalysisWindow()->View().Document(),
+                                            frame_->AnalysisWindow()->View().Document().PlotArray()->front())
+                    .back()
+                    .second,
+                1.0 - std::exp(-2.5), 1e-3);
+    ExpectPaintedCurve(2e3);
+    EXPECT_EQ(window->Trackbar()->value(), window->Pane().TrackLength());
+
+    // At the end already: nothing changes, no run, no step.
+    const CUndoRecord* before = Doc().UndoRecord();
+    QTest::keyClick(window->Trackbar(), Qt::Key_Up);
+    EXPECT_EQ(Doc().UndoRecord(), before);
+
+    // A press at a quarter of the groove: 500 + 1500/4 = 875, cut to whole steps of 100: 800.
+    const int length = window->Pane().TrackLength();
+    ASSERT_GT(length, 40);
+    PressAt(*window, length / 4);
+    const double pressed = std::floor((500.0 + (length / 4) * 1500.0 / length) / 100.0 + 1e-9) * 100.0;
+    EXPECT_EQ(pressed, 800.0);
+    EXPECT_EQ(ResistanceNow(), "800");
+    EXPECT_LT(WorstDistance(800.0), 1e-3);
+    ExpectPaintedCurve(800.0);
+
+    QTest::keyClick(window->Trackbar(), Qt::Key_Down);
+    EXPECT_EQ(ResistanceNow(), "700");
+    EXPECT_LT(WorstDistance(700.0), 1e-3);
+
+    // Undo from the circuit's window: 800 again, and the next run of the open analysis takes it;
+    // the slider reads it after the run.
+    frame_->MdiArea().setActiveSubWindow(window_);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(ResistanceNow(), "800");
+    EXPECT_EQ(frame_->RunOpenAnalysis(), kStatusOk);
+    EXPECT_LT(WorstDistance(800.0), 1e-3);
+    EXPECT_EQ(window->ValueText().toStdString(), "800");
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// The slider is saved in the circuit file's Slider section and comes back, on R1 with its range,
+// step and method, when the file is opened again and its transient runs.
+TEST_F(SliderWindowTest, TheSliderIsSavedWithTheCircuitAndComesBackWhenItOpens)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenAndRun();
+    CSliderWindow* window = AddSlider({"R1", "200", "5k", "10%", "1k", kSliderLogRadio});
+    ASSERT_NE(window, nullptr);
+    // Log: Right multiplies by the factor (5k / 200)^0.1 = 1.3797.
+    QTest::keyClick(window->Trackbar(), Qt::Key_Right);
+    EXPECT_EQ(ResistanceNow(), "1.38K");
+    EXPECT_LT(WorstDistance(1e3 * std::pow(25.0, 0.1)), 2e-3);
+    ASSERT_EQ(window_->Save(), kStatusOk);
+    const std::string saved = FileBytes(path_);
+    EXPECT_NE(saved.find("[Slider]"), std::string::npos);
+    EXPECT_NE(saved.find("Link=R1"), std::string::npos);
+    EXPECT_NE(saved.find("Method=Log"), std::string::npos);
+    app_.ExitInstance();
+
+    RunTransientOf(path_);
+    const auto windows = frame_->Sliders().Windows();
+    ASSERT_EQ(windows.size(), 1u);
+    const CSliderFloats& back = windows.front()->Slider();
+    EXPECT_EQ(back.link, "R1");
+    EXPECT_EQ(back.minText, "200");
+    EXPECT_EQ(back.maxText, "5k");
+    EXPECT_EQ(back.stepSize, "10%");
+    EXPECT_EQ(back.method, kSliderLog);
+    EXPECT_TRUE(windows.front()->isVisible());
+    EXPECT_EQ(windows.front()->ValueText().toStdString(), "1.38K");
+    // Closing the analysis takes the windows away; the slider stays in the circuit.
+    frame_->AnalysisWindow()->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(frame_->Sliders().Windows().empty());
+    EXPECT_EQ(Doc().sliderLists[0].sliders.size(), 1u);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// What the Slider dialog refuses: each message under the fields, the dialog stays open, and Cancel
+// then adds no slider and leaves the circuit as it was.
+TEST_F(SliderWindowTest, TheDialogRefusesARangeOfZeroWidthAndTextsItCannotRead)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenAndRun();
+    const struct {
+        CSliderAnswer answer;
+        const char* message;
+    } cases[] = {
+        {{"R1", "1k", "1k", "100", "1k"}, "The slider's range has no width: Min and Max are both 1K."},
+        {{"R1", "1kk", "2k", "100", "1k"}, "Min \"1kk\" cannot be read"},
+        {{"R9", "500", "2k", "100", "1k"}, "There is no part named R9 in the circuit."},
+        {{"R1", "0", "2k", "10%", "1k", kSliderLogRadio}, SliderLogRangeMessage()},
+        {{"R1", "500", "2k", "100", "1e999"}, "Default \"1e999\" cannot be read"},
+    };
+    for (const auto& c : cases) {
+        std::string message;
+        bool stayedOpen = false;
+        CModalAnswer<CSliderDlg> answerer([&](CSliderDlg& dialog) {
+            FillSliderDialog(dialog, c.answer);
+            ClickOk(dialog);
+            stayedOpen = dialog.isVisible();
+            message = dialog.Message()->isVisible() ? dialog.Message()->text().toStdString() : "";
+            ClickOk(dialog, QDialogButtonBox::Cancel);
+        });
+        frame_->CommandAction(kCmdAddSlider)->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(answerer.Answered()) << c.message;
+        EXPECT_TRUE(stayedOpen) << c.message;
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        EXPECT_TRUE(frame_->Sliders().Windows().empty());
+        EXPECT_TRUE(Doc().sliderLists[0].sliders.empty());
+        EXPECT_EQ(ResistanceNow(), "1K");
+        EXPECT_EQ(Doc().UndoRecord(), nullptr);
+    }
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// "Set Default" fills the range around R1's present 1K: half and twice it, the value itself as
+// Default; for the List method the three values in the List field, which the slider steps through;
+// "Set as Default" and "Default" of the window's menu.
+TEST_F(SliderWindowTest, SetDefaultFillsARangeAroundThePresentValue)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenAndRun();
+    std::vector<std::string> linear, list;
+    CModalAnswer<CSliderDlg> answerer([&](CSliderDlg& dialog) {
+        dialog.Parameter()->setCurrentText("R1");
+        auto* setDefault = dialog.findChild<QPushButton*>(QString("slider%1").arg(kSliderSetDefault));
+        ASSERT_NE(setDefault, nullptr);
+        QTest::mouseClick(setDefault, Qt::LeftButton);
+        for (int id : {kSliderMinEdit, kSliderMaxEdit, kSliderDefaultEdit})
+            linear.push_back(dialog.Field(id)->text().toStdString());
+        QTest::mouseClick(dialog.Method(kSliderListRadio), Qt::LeftButton);
+        EXPECT_TRUE(dialog.Field(kSliderListEdit)->isVisibleTo(&dialog));
+        EXPECT_FALSE(dialog.Field(kSliderMinEdit)->isVisibleTo(&dialog));
+        QTest::mouseClick(setDefault, Qt::LeftButton);
+        list.push_back(dialog.Field(kSliderListEdit)->text().toStdString());
+        ClickOk(dialog);
+    });
+    frame_->CommandAction(kCmdAddSlider)->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(answerer.Answered());
+    EXPECT_EQ(linear, (std::vector<std::string>{"500", "2K", "1K"}));
+    EXPECT_EQ(list, (std::vector<std::string>{"500,1K,2K"}));
+    // The List slider steps through its values.
+    ASSERT_EQ(frame_->Sliders().Windows().size(), 1u);
+    CSliderWindow& window = *frame_->Sliders().Windows().front();
+    QTest::keyClick(window.Trackbar(), Qt::Key_Up);
+    EXPECT_EQ(ResistanceNow(), "2K");
+    EXPECT_LT(WorstDistance(2e3), 1e-3);
+    // "Set as Default" keeps 2K as the Default and marks the circuit changed; "Default" with 500
+    // moves there.
+    window.SetAsDefault();
+    EXPECT_EQ(window.Slider().defaultText, "2K");
+    window.Slider().defaultText = "500";
+    EXPECT_TRUE(window.ApplyDefault());
+    EXPECT_EQ(ResistanceNow(), "500");
+    EXPECT_LT(WorstDistance(500.0), 1e-3);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// Values the slider cannot set: a Default that does not read ("Default" of the window's menu) is
+// refused with its message in the error window; a value the run refuses (C1 = 1e300 at End, the
+// run's floating-point overflow) is taken back after the failed run, with its message, and the
+// transient runs again with the last good value. Nothing crashes, and no undo step is left.
+TEST_F(SliderWindowTest, AValueTheSliderCannotSetLeavesTheLastGoodValue)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenAndRun();
+    CSliderWindow* window = AddSlider({"C1", "1u", "1e300", "10%", "1u"});
+    ASSERT_NE(window, nullptr);
+    window->Slider().defaultText = "1kk";
+    EXPECT_FALSE(window->ApplyDefault());
+    EXPECT_NE(frame_->ErrorText().toStdString().find("The slider's Default \"1kk\" is no value the slider can set"),
+              std::string::npos)
+        << frame_->ErrorText().toStdString();
+    EXPECT_EQ(Doc().UndoRecord(), nullptr);
+
+    QTest::keyClick(window->Trackbar(), Qt::Key_End);
+    QApplication::processEvents();
+    EXPECT_EQ(PartOf(Doc(), "C1")->GetAttrValue(CirAttr(kAttrCapacitance)), "1u");
+    EXPECT_EQ(Doc().UndoRecord(), nullptr);
+    EXPECT_EQ(Doc().RedoRecord(), nullptr);
+    EXPECT_DOUBLE_EQ(window->Slider().value, 1e-6);
+    const std::string errors = frame_->ErrorText().toStdString();
+    EXPECT_NE(errors.find("overflow"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("The run failed with C1 = "), std::string::npos) << errors;
+    EXPECT_NE(errors.find("the slider change was taken back, C1 is 1u again."), std::string::npos) << errors;
+    EXPECT_LT(WorstDistance(1e3), 1e-3);
+    ExpectPaintedCurve(1e3);
+}
+
+} // namespace slider_window_test
