@@ -151,10 +151,6 @@ int OPMethod(CThread& run, int* stop);
 int newton_raphson(CThread& run, int status);
 int PowerSupplyStepping(CThread& run, int status);
 int VerifyOperatingPoint(CThread& run, int status);
-// A point found by a method that does not verify it (the pseudo-transient run), after an earlier
-// method met a singular matrix: solved once more without added conductances, which clears the
-// singular unknown when it converges; otherwise the point found is kept and so is the unknown.
-void ConfirmSingularOperatingPoint(CThread& run);
 void RestoreSavedSolution(CThread& run);
 int PrepareDCMatrix(CThread& run, CElementList& elements, std::unique_ptr<CSparseMatrix>& matrix, int rebuild);
 int BeginOperatingPoint(CThread& run);

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <vector>
 
 namespace {
 
@@ -155,23 +154,6 @@ int VerifyOperatingPoint(CThread& run, int status)
     if (status == kStatusOk)
         run.engine.singularUnknown = 0;
     return status;
-}
-
-void ConfirmSingularOperatingPoint(CThread& run)
-{
-    const int unknown = run.engine.singularUnknown;
-    if (unknown <= 0 || run.options.bypassOpCheck || !run.realSolution)
-        return;
-    // The transient steps of a pseudo-transient run solve with the capacitors' conductances added:
-    // the matrices that an earlier method found singular (junctions an early iterate left off) do
-    // not say that the circuit's own matrix is.
-    const size_t size = static_cast<size_t>(std::max(run.engine.setUp.matrixSize, 0)) + 1;
-    const std::vector<double> found(run.realSolution, run.realSolution + size);
-    if (VerifyOperatingPoint(run, kStatusOk) == kStatusOk)
-        return;
-    std::copy(found.begin(), found.end(), run.realSolution);
-    if (run.engine.singularUnknown <= 0)
-        run.engine.singularUnknown = unknown;
 }
 
 void RaiseIterationLimits(CThread& run)

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +62,26 @@ bool AnalogPoint(int kind)
 int FillinCount(const CSparseMatrix* matrix)
 {
     return matrix ? matrix->FillinCount() : 0;
+}
+
+// A point found by a method that does not verify it (the pseudo-transient run), after an earlier
+// method met a singular matrix: solved once more without added conductances, which clears the
+// singular unknown when it converges; otherwise the point found is kept and so is the unknown.
+void ConfirmSingularOperatingPoint(CThread& run)
+{
+    const int unknown = run.engine.singularUnknown;
+    if (unknown <= 0 || run.options.bypassOpCheck || !run.realSolution)
+        return;
+    // The transient steps of a pseudo-transient run solve with the capacitors' conductances added:
+    // the matrices that an earlier method found singular (junctions an early iterate left off) do
+    // not say that the circuit's own matrix is.
+    const size_t size = static_cast<size_t>(std::max(run.engine.setUp.matrixSize, 0)) + 1;
+    const std::vector<double> found(run.realSolution, run.realSolution + size);
+    if (VerifyOperatingPoint(run, kStatusOk) == kStatusOk)
+        return;
+    std::copy(found.begin(), found.end(), run.realSolution);
+    if (run.engine.singularUnknown <= 0)
+        run.engine.singularUnknown = unknown;
 }
 
 // The operating point was found only after a method that adds conductances (GMIN or source
