@@ -194,3 +194,10 @@ void ToggleCircuitDisplaySwitch(CCTDoc& doc, const char* key);
 // With the node numbers shown, numbers the nets of the section so that the node labels follow the
 // wires as they connect. The records are the painter's only: a run numbers its own.
 void NumberNodesForLabels(CCTDoc& doc, int section);
+// What the node highlight marks while the mouse points at a wire or bus of the section (the
+// preference "CIR Node Highlight Flag"): the section's nets are numbered as for the node labels,
+// then the node set is the nets of every shown horizontal or vertical wire through an end of the
+// wire (through a pin of the bus), and the result every shown wire of those nets, and for a bus
+// wire or a bus every bus and bus wire of its bus group; the item itself among them. Empty for null
+// or an item of another kind.
+std::vector<const CCirRecord*> NodeHighlightOf(CCTDoc& doc, int section, const CCirRecord* item);

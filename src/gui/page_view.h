@@ -56,6 +56,14 @@ public:
     // The item at a document point: the topmost grid text, component, wire or graphic object that
     // its hit test accepts; null when none.
     const void* ItemAt(QPoint docPoint) const;
+    // The wire or bus ItemAt finds at the document point; null when the item there is another.
+    const CCirRecord* WireOrBusAt(QPoint docPoint) const;
+    // The node highlight: the wires and buses of the net under the document point (NodeHighlightOf
+    // of circuit/circuit_doc.h) are painted in the page's Node Highlight colour; the page repaints
+    // when that changes. ClearNodeHighlight takes the marks away.
+    void UpdateNodeHighlight(QPoint docPoint);
+    void ClearNodeHighlight();
+    const std::unordered_set<const void*>& Highlighted() const { return highlighted_; }
     // The items the box (document units) hits.
     std::vector<const void*> ItemsInBox(const CDocRect& box) const;
     const std::unordered_set<const void*>& Selection() const { return selection_; }
@@ -147,6 +155,8 @@ private:
     CCirPaintState state_;
     CPaintOptions options_;
     std::unordered_set<const void*> selection_;
+    std::unordered_set<const void*> highlighted_;
+    const CCirRecord* highlightItem_ = nullptr;   // the item the highlight was made for
     bool boxing_ = false;
     QPoint boxStart_;
     // A press on a selected item: the drag begins at the first move that reaches another grid point.
