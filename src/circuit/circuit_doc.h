@@ -194,6 +194,10 @@ void ToggleCircuitDisplaySwitch(CCTDoc& doc, const char* key);
 // With the node numbers shown, numbers the nets of the section so that the node labels follow the
 // wires as they connect. The records are the painter's only: a run numbers its own.
 void NumberNodesForLabels(CCTDoc& doc, int section);
+// "Move Text" of a node label: node number node of the section gets the label offset (document
+// units from its net's pin), as one undo step; from then on the circuit file writes the section's
+// "Node Offsets" from its node records. 0; 15055 (after the message) for a node without a record.
+int MoveNodeLabel(CCTDoc& doc, int section, int node, int offsetX, int offsetY);
 // What the node highlight marks while the mouse points at a wire or bus of the section (the
 // preference "CIR Node Highlight Flag"): the section's nets are numbered as for the node labels,
 // then the node set is the nets of every shown horizontal or vertical wire through an end of the

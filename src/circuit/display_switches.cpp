@@ -4,8 +4,11 @@
 #include "circuit/cir_file.h"
 #include "netlist/node_numbering.h"
 #include "support/doc_change.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <strings.h>
 
 namespace display_switches {
@@ -145,4 +148,24 @@ std::vector<const CCirRecord*> NodeHighlightOf(CCTDoc& doc, int sectionIndex, co
     if (std::find(marked.begin(), marked.end(), item) == marked.end())
         marked.push_back(item);
     return marked;
+}
+
+int MoveNodeLabel(CCTDoc& doc, int sectionIndex, int node, int offsetX, int offsetY)
+{
+    CCirSection* section = doc.circuit.GetSection(sectionIndex);
+    if (!section || node < 1 || static_cast<size_t>(node) >= section->nodeRecords.size()) {
+        MessagePrintf(doc.GetThread(), 0, "%%ENode %d of section %d has no label: nothing was moved.", node, sectionIndex);
+        return kStatusAlreadyReported;
+    }
+    if (const int status = doc.SaveUndo("Move Text"))
+        return status;
+    // The snapshot may have moved the records' storage: find the section again.
+    section = doc.circuit.GetSection(sectionIndex);
+    CNodeRecord& record = section->nodeRecords[static_cast<size_t>(node)];
+    record.labelOffsetX = offsetX;
+    record.labelOffsetY = offsetY;
+    section->labelOffsetsMoved = true;
+    doc.MarkChanged();
+    doc.Notify(CDocChange::Objects(CDocChangeKind::kObjectsChanged, {}, sectionIndex, record.page));
+    return 0;
 }

@@ -317,6 +317,9 @@ struct CCirSection {
     int tabSize[kPaneCount] = {0, 0, 0, 0};
     std::vector<CKeptKey> keptKeys;         // circuit file: the section's keys carried as read
     CPartNameCounters partNames;            // the highest number of each part-name class
+    // A node label of the section was moved by the user: the circuit file's "Node Offsets" are
+    // written from the node records, not carried as read.
+    bool labelOffsetsMoved = false;
     // ---- end: sections of circuit documents ----
 
     std::string name;

@@ -3,7 +3,8 @@
 // extent, and selects what the mouse points at: a click selects the item under it (Ctrl adds or
 // removes it), a drag from an empty place draws a box and selects what the box hits. It edits the
 // selection (gui/page_view_edit.cpp): a drag from a selected item moves it with the wires following
-// (Ctrl copies it), a drag from the end of a selected wire moves that end, the arrow keys move the
+// (Ctrl copies it), a drag from the end of a selected wire moves that end, a drag from a node label
+// (with the node numbers shown) moves the label (one undo step, kept in the file), the arrow keys move the
 // selection by a grid unit, Delete clears it, and the Edit commands cut, copy, paste, clear, turn
 // and select all. A double click on a shown value opens the in-place text editor on it
 // (gui/in_place_edit.h); on a grid text the grid text sheet (gui/grid_text_sheet.h), or with Alt held
@@ -105,6 +106,14 @@ public:
     // selection. The sheet's result.
     int AddGridText(QPoint gridPoint, bool flagMode);
 
+    // ---- node labels (shown with the node numbers) ----
+    // The 1-based node number of the first label of the page whose box holds the document point;
+    // 0 for none (or while the node numbers are not shown).
+    int NodeTextAt(QPoint docPoint) const;
+    // The label of the node being dragged follows the mouse, keeping the place under it where the
+    // press took it (no undo step; the drag makes one when it ends, "Move Text").
+    void MoveNodeText(int node, QPoint docPoint);
+
     // ---- texts edited where they stand (gui/in_place_edit.h) ----
     CInPlaceTextEdit* TextEditor() const { return textEdit_; }
     // Opens the editor on the text at the document point: the value of a shown attribute (the
@@ -169,6 +178,10 @@ private:
     CCirRecord* wireEndWire_ = nullptr;
     int wireEnd_ = -1;
     CPixelPoint wireEndStart_;
+    // A press on a node label: the label follows the mouse until the button comes up.
+    int labelDrag_ = 0;
+    QPoint labelDragStart_;   // the label's offset at the press
+    QPoint labelPress_;
     QPoint pastePoint_{kDocGridUnit * 4, kDocGridUnit * 4};
     CInPlaceTextEdit* textEdit_ = nullptr;   // a child of the viewport
     QTimer* dragScroll_;

@@ -218,6 +218,9 @@ std::vector<CConnectionPoint> BuildConnectionTable(const CCircuit& circuit, int 
 // Nothing unless the node numbers are shown.
 void DrawNodeLabels(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOptions& options,
                     const CPageColors& colors);
+// The box (document units) that node number node's label of the section covers as DrawNodeLabels
+// draws it; empty when the net has no record.
+CDocRect NodeLabelBox(const CCircuit& circuit, int section, int node);
 // The label text of node number node of the section: the text of a node-name text on that net, else
 // the number.
 std::string NodeLabelText(const CCircuit& circuit, int section, int node);

@@ -19,7 +19,8 @@ constexpr int kFreeRecord = 86;
 
 } // namespace
 
-int WriteNodeOffsets(CThread& run, CSectionFile& file, uint32_t fileVersion)
+int WriteNodeOffsets(CThread& run, CSectionFile& file, uint32_t fileVersion,
+                     const std::function<void(const char*)>& openSection)
 {
     for (int index = 0; index < run.Circuit().SectionCount(); ++index) {
         if (fileVersion <= kLastSingleSectionVersion && index != run.runSection)
@@ -33,7 +34,10 @@ int WriteNodeOffsets(CThread& run, CSectionFile& file, uint32_t fileVersion)
             if (record.labelOffsetX == 0 && record.labelOffsetY == 0)
                 continue;
             if (!opened) {
-                file.WriteSection("Node Offsets");
+                if (openSection)
+                    openSection("Node Offsets");
+                else
+                    file.WriteSection("Node Offsets");
                 file.WriteInt("Section", index);
                 file.Write(";Node,Page,GridX,GridY,OffsetX,OffsetY\n");
                 opened = true;
