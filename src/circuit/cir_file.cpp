@@ -2249,7 +2249,9 @@ private:
             if (ownSlot <= keptSlot) {
                 if (ownSlot == kSlotNodeOffsets && nodeOffsetsFromRecords_ && !nodeOffsetsWritten_) {
                     nodeOffsetsWritten_ = true;
-                    WriteNodeOffsets(run_, file_, file_.version, [this](const char* name) { Section(name); });
+                    // The sections open themselves: the one open before is done.
+                    Finish();
+                    WriteNodeOffsets(run_, file_, file_.version);
                 } else if (ownSlot == kSlotWarnings) {
                     warningsWritten_ = true;
                     WriteWarnings();

@@ -317,9 +317,7 @@ struct CCirSection {
     int tabSize[kPaneCount] = {0, 0, 0, 0};
     std::vector<CKeptKey> keptKeys;         // circuit file: the section's keys carried as read
     CPartNameCounters partNames;            // the highest number of each part-name class
-    // A node label of the section was moved by the user: the circuit file's "Node Offsets" are
-    // written from the node records, not carried as read.
-    bool labelOffsetsMoved = false;
+    bool labelOffsetsMoved = false;         // a label was moved: files write Node Offsets from nodeRecords
     // ---- end: sections of circuit documents ----
 
     std::string name;

@@ -56,14 +56,15 @@ int CCirView::WireEndAt(QPoint p)
     return -1;
 }
 
-bool CCirView::EditPress(QPoint p, Qt::KeyboardModifiers)
+bool CCirView::EditPress(QPoint p, Qt::KeyboardModifiers modifiers)
 {
     dragPending_ = false;
     pastePoint_ = p;
     if (!document_)
         return false;
-    // A node label under the press moves with the mouse until the button comes up.
-    if (const int node = NodeTextAt(p)) {
+    // A node label under the press moves with the mouse until the button comes up (Shift and Ctrl
+    // select what lies under it).
+    if (const int node = modifiers & (Qt::ShiftModifier | Qt::ControlModifier) ? 0 : NodeTextAt(p)) {
         const CNodeRecord& record = document_->circuit.GetSection(section_)->nodeRecords[static_cast<size_t>(node)];
         labelDrag_ = node;
         labelDragStart_ = {record.labelOffsetX, record.labelOffsetY};

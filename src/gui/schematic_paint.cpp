@@ -1033,6 +1033,28 @@ bool KeptTrue(const CCirRecord& object, const char* name, const char* word)
 
 } // namespace schematic_paint
 
+namespace schematic_paint {
+
+// A pin's name in its rectangle, read along a vertical part or bus: a quarter turn one way for
+// orientations 1 and 7, the other for 3 and 5.
+void DrawPinName(CDrawContext& dc, const QString& name, const CDocRect& rect, int orientation,
+                 const CTextMeasure& measure)
+{
+    if (!(orientation & 1)) {
+        RenderTextBox(dc, name, rect, measure.LineHeight(), kTextLeft);
+        return;
+    }
+    QPainter& painter = *dc.Painter();
+    const bool down = orientation == 1 || orientation == 7;
+    painter.save();
+    painter.translate(down ? rect.right : rect.left, down ? rect.top : rect.bottom);
+    painter.rotate(down ? 90.0 : -90.0);
+    RenderTextBox(dc, name, {0, 0, rect.Height(), rect.Width()}, measure.LineHeight(), kTextLeft);
+    painter.restore();
+}
+
+} // namespace schematic_paint
+
 CDocRect PinTextRect(int orientation, QPoint pin, QPoint corner1, QPoint corner2)
 {
     const QPoint a = pin + TurnOffset(orientation, corner1.x(), corner1.y());
@@ -1069,18 +1091,7 @@ void DrawPinTexts(CCirPaintContext& ctx, CCirPaintState& state, const CPageColor
         const CDocRect rect = PinTextRect(orientation, points[pin], {0, -size.y()}, {size.x() + 3, 0});
         if (!state.RectInPaintClip(rect))
             continue;
-        if (orientation & 1) {
-            // Read along the part: a quarter turn one way for orientations 1 and 7, the other for
-            // 3 and 5.
-            const bool down = orientation == 1 || orientation == 7;
-            painter.save();
-            painter.translate(down ? rect.right : rect.left, down ? rect.top : rect.bottom);
-            painter.rotate(down ? 90.0 : -90.0);
-            RenderTextBox(dc, name, {0, 0, rect.Height(), rect.Width()}, measure.LineHeight(), kTextLeft);
-            painter.restore();
-        } else {
-            RenderTextBox(dc, name, rect, measure.LineHeight(), kTextLeft);
-        }
+        DrawPinName(dc, name, rect, orientation, measure);
     }
     painter.restore();
 }
@@ -1139,16 +1150,7 @@ void DrawBusPinNames(CCirPaintContext& ctx, CCirPaintState& state, const CPageCo
         const CDocRect rect = PinTextRect(orientation, point, {e - size.x() - 1, 1 - size.y()}, {e, 1});
         if (!state.RectInPaintClip(rect))
             continue;
-        if (orientation & 1) {
-            const bool down = orientation == 1 || orientation == 7;
-            painter.save();
-            painter.translate(down ? rect.right : rect.left, down ? rect.top : rect.bottom);
-            painter.rotate(down ? 90.0 : -90.0);
-            RenderTextBox(dc, name, {0, 0, rect.Height(), rect.Width()}, measure.LineHeight(), kTextLeft);
-            painter.restore();
-        } else {
-            RenderTextBox(dc, name, rect, measure.LineHeight(), kTextLeft);
-        }
+        DrawPinName(dc, name, rect, orientation, measure);
     }
     painter.restore();
 }

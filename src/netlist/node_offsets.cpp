@@ -19,8 +19,7 @@ constexpr int kFreeRecord = 86;
 
 } // namespace
 
-int WriteNodeOffsets(CThread& run, CSectionFile& file, uint32_t fileVersion,
-                     const std::function<void(const char*)>& openSection)
+int WriteNodeOffsets(CThread& run, CSectionFile& file, uint32_t fileVersion)
 {
     for (int index = 0; index < run.Circuit().SectionCount(); ++index) {
         if (fileVersion <= kLastSingleSectionVersion && index != run.runSection)
@@ -34,10 +33,7 @@ int WriteNodeOffsets(CThread& run, CSectionFile& file, uint32_t fileVersion,
             if (record.labelOffsetX == 0 && record.labelOffsetY == 0)
                 continue;
             if (!opened) {
-                if (openSection)
-                    openSection("Node Offsets");
-                else
-                    file.WriteSection("Node Offsets");
+                file.WriteSection("Node Offsets");
                 file.WriteInt("Section", index);
                 file.Write(";Node,Page,GridX,GridY,OffsetX,OffsetY\n");
                 opened = true;

@@ -13,7 +13,6 @@
 // "X1.5"; node-name texts are entered under their names, scoped by the level ("X1.IN"), except
 // global "$G_" names, which are one node everywhere.
 #pragma once
-#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -90,9 +89,7 @@ struct CMacroTiePair {
 // schematic's nets. Writing: every enabled section of the run (only the run section for a file
 // version up to 0x8FFFF) whose node records carry a label offset gets one section, "Section" its
 // index, then one "Offset" key per record: node,page,x,y,offsetX,offsetY. 0 or the file's status.
-// openSection opens each section (null: the file's WriteSection).
-int WriteNodeOffsets(CThread& run, CSectionFile& file, uint32_t fileVersion,
-                     const std::function<void(const char*)>& openSection = nullptr);
+int WriteNodeOffsets(CThread& run, CSectionFile& file, uint32_t fileVersion);
 // Reading, key by key: "SECTION" selects the section (the run section at first; the sections grow
 // when the index lies beyond them), "OFFSET" appends a record to that section's node records. A
 // record without its sixth field is dropped; other keys are ignored. 0, or 15002.
