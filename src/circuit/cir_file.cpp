@@ -1933,8 +1933,7 @@ public:
         }
         std::stable_sort(kept_.begin(), kept_.end(),
                          [](const CKeptSection& a, const CKeptSection& b) { return a.slot < b.slot; });
-        for (const CCirSection& section : run_.Circuit().sections)
-            nodeOffsetsFromRecords_ = nodeOffsetsFromRecords_ || section.labelOffsetsMoved;
+        nodeOffsetsFromRecords_ = doc.circuitFile.nodeOffsetsFromRecords;
     }
 
     void WriteAll()

@@ -49,6 +49,9 @@ struct CCircuitFileState {
     // The definitions the file carries that the loaded libraries lack or hold in another form: the
     // circuit's components of those names are bound to them.
     std::list<CCompDef> carriedDefinitions;
+    // A node label was moved by the user: "Node Offsets" are written from the sections' node
+    // records (which hold the offsets read too), not carried as read.
+    bool nodeOffsetsFromRecords = false;
 };
 
 class CCTDoc : public CDoc {
@@ -195,8 +198,8 @@ void ToggleCircuitDisplaySwitch(CCTDoc& doc, const char* key);
 // wires as they connect. The records are the painter's only: a run numbers its own.
 void NumberNodesForLabels(CCTDoc& doc, int section);
 // "Move Text" of a node label: node number node of the section gets the label offset (document
-// units from its net's pin), as one undo step; from then on the circuit file writes the section's
-// "Node Offsets" from its node records. 0; 15055 (after the message) for a node without a record.
+// units from its net's pin), as one undo step; from then on the circuit file writes its
+// "Node Offsets" from the sections' node records. 0; 15055 (after the message) for a node without a record.
 int MoveNodeLabel(CCTDoc& doc, int section, int node, int offsetX, int offsetY);
 // What the node highlight marks while the mouse points at a wire or bus of the section (the
 // preference "CIR Node Highlight Flag"): the section's nets are numbered as for the node labels,

@@ -164,7 +164,7 @@ int MoveNodeLabel(CCTDoc& doc, int sectionIndex, int node, int offsetX, int offs
     CNodeRecord& record = section->nodeRecords[static_cast<size_t>(node)];
     record.labelOffsetX = offsetX;
     record.labelOffsetY = offsetY;
-    section->labelOffsetsMoved = true;
+    doc.circuitFile.nodeOffsetsFromRecords = true;
     doc.MarkChanged();
     doc.Notify(CDocChange::Objects(CDocChangeKind::kObjectsChanged, {}, sectionIndex, record.page));
     return 0;

@@ -317,7 +317,6 @@ struct CCirSection {
     int tabSize[kPaneCount] = {0, 0, 0, 0};
     std::vector<CKeptKey> keptKeys;         // circuit file: the section's keys carried as read
     CPartNameCounters partNames;            // the highest number of each part-name class
-    bool labelOffsetsMoved = false;         // a label was moved: files write Node Offsets from nodeRecords
     // ---- end: sections of circuit documents ----
 
     std::string name;
