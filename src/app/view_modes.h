@@ -13,6 +13,7 @@ constexpr int kModeComponent = 17562;
 constexpr int kModeText = 17563;
 constexpr int kModeWire = 17564;
 constexpr int kModeWireD = 17565;
+constexpr int kModeBus = 17566;
 constexpr int kModeHelp = 17567;
 constexpr int kModeLine = 17568;
 constexpr int kModeBraces = 17575;

@@ -21,6 +21,7 @@
 #include "components/comp_lib_file.h"
 #include "components/comp_libraries.h"
 #include "netlist/run_object.h"
+#include "netlist/schematic_macros.h"
 #include "plots/analysis_limits.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
@@ -99,6 +100,7 @@ constexpr int kSlotPages = 62;
 constexpr int kSlotTextAreas = 63;
 constexpr int kSlotWarnings = 65;
 constexpr int kSlotSliders = 97;
+constexpr int kSlotNodeOffsets = 40;   // the "Node Offsets" row of the section table
 constexpr int kSlotFollowsPrevious = -1;   // written inside the turn of the section before it
 
 enum class CSectionKind {
@@ -617,6 +619,8 @@ public:
                                textCountLine_);
         if (const int status = MakeReadBusLines())
             return status;
+        if (const int status = ReadNodeOffsets())
+            return status;
         return FinishRead();
     }
 
@@ -1091,6 +1095,35 @@ private:
                 return file_.Fault("the LABEL '" + read.bus->GetAttrValue(CirAttr(kAttrLabel)) +
                                        "' gives no lines: " + BusLabelFault(status, *read.bus),
                                    read.headerEnd);
+            }
+        }
+        return kStatusOk;
+    }
+
+    // The node labels' offsets of the "Node Offsets" sections also go into the sections' node
+    // records (once the sections are read), where the labels and a later move of one find them;
+    // the sections themselves are carried as read.
+    int ReadNodeOffsets()
+    {
+        for (const CKeptSection& kept : doc_.circuitFile.keptSections) {
+            if (strcasecmp(kept.name.c_str(), "Node Offsets") != 0)
+                continue;
+            CNodeOffsetReader reader;
+            bool skipping = run_.Circuit().SectionCount() == 0;
+            for (const std::string& line : kept.lines) {
+                const size_t equal = line.find('=');
+                if (equal == std::string::npos)
+                    continue;
+                std::string key = line.substr(0, equal);
+                key.erase(0, key.find_first_not_of(" \t"));
+                const char* value = line.c_str() + equal + 1;
+                // Offsets of a section the file does not hold make no section of their own.
+                if (strcasecmp(key.c_str(), "SECTION") == 0)
+                    skipping = std::atoi(value) < 0 || std::atoi(value) >= run_.Circuit().SectionCount();
+                if (skipping)
+                    continue;
+                if (const int status = ReadNodeOffsetKey(run_, reader, key.c_str(), value))
+                    return status;
             }
         }
         return kStatusOk;
@@ -1901,6 +1934,7 @@ public:
         }
         std::stable_sort(kept_.begin(), kept_.end(),
                          [](const CKeptSection& a, const CKeptSection& b) { return a.slot < b.slot; });
+        nodeOffsetsFromRecords_ = doc.circuitFile.nodeOffsetsFromRecords;
     }
 
     void WriteAll()
@@ -2207,12 +2241,18 @@ private:
     {
         for (;;) {
             const int keptSlot = next_ < kept_.size() ? kept_[next_].slot : INT_MAX;
-            const int ownSlot = std::min(warningsWritten_ ? INT_MAX : kSlotWarnings,
-                                         slidersWritten_ ? INT_MAX : kSlotSliders);
+            const int ownSlot = std::min({warningsWritten_ ? INT_MAX : kSlotWarnings,
+                                          slidersWritten_ ? INT_MAX : kSlotSliders,
+                                          nodeOffsetsFromRecords_ && !nodeOffsetsWritten_ ? kSlotNodeOffsets : INT_MAX});
             if (std::min(keptSlot, ownSlot) >= slot)
                 break;
             if (ownSlot <= keptSlot) {
-                if (ownSlot == kSlotWarnings) {
+                if (ownSlot == kSlotNodeOffsets && nodeOffsetsFromRecords_ && !nodeOffsetsWritten_) {
+                    nodeOffsetsWritten_ = true;
+                    // The sections open themselves: the one open before is done.
+                    Finish();
+                    WriteNodeOffsets(run_, file_, file_.version);
+                } else if (ownSlot == kSlotWarnings) {
                     warningsWritten_ = true;
                     WriteWarnings();
                 } else {
@@ -2222,6 +2262,9 @@ private:
                 continue;
             }
             const CKeptSection& kept = kept_[next_++];
+            // Moved node labels: the node records hold every offset now.
+            if (nodeOffsetsFromRecords_ && strcasecmp(kept.name.c_str(), "Node Offsets") == 0)
+                continue;
             Section(kept.header.empty() ? kept.name.c_str() : kept.header.c_str());
             for (const std::string& line : kept.lines)
                 file_.Printf("%s\n", line.c_str());
@@ -2805,6 +2848,8 @@ private:
     std::vector<CKeptSection> kept_;
     bool warningsWritten_ = false;
     bool slidersWritten_ = false;
+    bool nodeOffsetsWritten_ = false;
+    bool nodeOffsetsFromRecords_ = false;   // a node label was moved in some section
     size_t next_ = 0;
     const char* open_ = nullptr;
 };

@@ -50,6 +50,9 @@ struct CCircuitFileState {
     // The definitions the file carries that the loaded libraries lack or hold in another form: the
     // circuit's components of those names are bound to them.
     std::list<CCompDef> carriedDefinitions;
+    // A node label was moved by the user: "Node Offsets" are written from the sections' node
+    // records (which hold the offsets read too), not carried as read.
+    bool nodeOffsetsFromRecords = false;
 };
 
 class CCTDoc : public CDoc {
@@ -200,3 +203,14 @@ void ToggleCircuitDisplaySwitch(CCTDoc& doc, const char* key);
 // With the node numbers shown, numbers the nets of the section so that the node labels follow the
 // wires as they connect. The records are the painter's only: a run numbers its own.
 void NumberNodesForLabels(CCTDoc& doc, int section);
+// "Move Text" of a node label: node number node of the section gets the label offset (document
+// units from its net's pin), as one undo step; from then on the circuit file writes its
+// "Node Offsets" from the sections' node records. 0; 15055 (after the message) for a node without a record.
+int MoveNodeLabel(CCTDoc& doc, int section, int node, int offsetX, int offsetY);
+// What the node highlight marks while the mouse points at a wire or bus of the section (the
+// preference "CIR Node Highlight Flag"): the section's nets are numbered as for the node labels,
+// then the node set is the nets of every shown horizontal or vertical wire through an end of the
+// wire (through a pin of the bus), and the result every shown wire of those nets, and for a bus
+// wire or a bus every bus and bus wire of its bus group; the item itself among them. Empty for null
+// or an item of another kind.
+std::vector<const CCirRecord*> NodeHighlightOf(CCTDoc& doc, int section, const CCirRecord* item);

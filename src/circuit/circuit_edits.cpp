@@ -10,10 +10,14 @@
 #include "circuit/rewiring.h"
 #include "netlist/node_numbering.h"
 #include "netlist/run_object.h"
+#include "support/expansion_list.h"
+#include "support/name_array.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
 #include <algorithm>
+#include <cstring>
+#include <strings.h>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -316,6 +320,151 @@ bool SnapPointToConnection(const CCircuit& circuit, int section, int page, int* 
     *gridX = bestX;
     *gridY = bestY;
     return true;
+}
+
+namespace {
+
+constexpr int kNewBusPins = 8;             // a first bus shows eight pins until its lines are named
+constexpr int kBusPartOffsetY = -22;       // the part name stands above the bus's first pin name
+
+// The kept key line "Key=True" of a bus's file data (any case).
+bool KeptFlagOn(const CCirRecord& object, const char* key)
+{
+    if (!object.fileData)
+        return false;
+    const size_t length = std::strlen(key);
+    for (const CKeptKey& kept : object.fileData->keptKeys)
+        if (kept.line.size() > length && strncasecmp(kept.line.c_str(), key, length) == 0 &&
+            kept.line[length] == '=')
+            return strcasecmp(kept.line.c_str() + length + 1, "True") == 0;
+    return false;
+}
+
+// The key lines a new bus keeps for its show flags, its colour and what else the bus it copies
+// carried; the flags as the setup gives them.
+std::vector<CKeptKey> NewBusKeptKeys(const CCirRecord* model, const CBusSetup& setup)
+{
+    std::vector<CKeptKey> kept;
+    if (setup.showPinNames)
+        kept.push_back({-1, "ShowPinNames=True"});
+    if (setup.showPinMarkers)
+        kept.push_back({-1, "ShowPinMarkers=True"});
+    if (model && model->fileData)
+        for (const CKeptKey& key : model->fileData->keptKeys)
+            if (strncasecmp(key.line.c_str(), "ShowPinNames=", 13) != 0 &&
+                strncasecmp(key.line.c_str(), "ShowPinMarkers=", 15) != 0)
+                kept.push_back(key);
+    return kept;
+}
+
+// The most recently added bus of the circuit (the last one of the object list); null when none.
+const CCirRecord* LastBus(const CCircuit& circuit)
+{
+    const CCirRecord* last = nullptr;
+    for (CLinkNode* node = circuit.objectList.head; node; node = node->next)
+        if (const CCirRecord* object = ObjectOfNode(node); object && object->Drawn() && object->kind == kObjBus)
+            last = object;
+    return last;
+}
+
+} // namespace
+
+CBusSetup NewBusSetup(const CCirDoc& doc, int section)
+{
+    CBusSetup setup;
+    if (const CCirRecord* model = LastBus(doc.circuit)) {
+        setup.label = model->GetAttrValue(CirAttr(kAttrLabel));
+        if (const CCirAttrValue* part = model->FindAttr(CirAttr(kAttrPart)))
+            setup.showPartName = (part->flags & kAttrShowsValue) != 0;
+        if (model->fileData) {
+            setup.layout = model->fileData->bus;
+            setup.orientation = model->fileData->orientation & 7;
+        }
+        setup.showPinNames = KeptFlagOn(*model, "ShowPinNames");
+        setup.showPinMarkers = KeptFlagOn(*model, "ShowPinMarkers");
+    }
+    // The next name without counting it: a cancelled dialog leaves the counter as it was.
+    const CCirSection* record = doc.circuit.GetSection(section);
+    CPartNameCounters counters = record ? record->partNames : CPartNameCounters();
+    setup.partName = NextBusName(counters);
+    return setup;
+}
+
+int CheckBusLabel(const std::string& label)
+{
+    CCirRecord scratch;
+    scratch.kind = kObjBus;
+    scratch.PutAttr(CirAttr(kAttrLabel), label.c_str());
+    return MakeBusLines(scratch, CBusLayout(), 0, 0, 0);
+}
+
+int BusSetupPinCount(const CBusSetup& setup)
+{
+    CNameArray names;
+    if (ExpandBrackets(nullptr, setup.label.c_str(), names, false) != kStatusOk || names.Size() == 0)
+        return kNewBusPins;
+    return names.Size();
+}
+
+CEditResult AddBus(CCirDoc& doc, int section, int page, int gridX, int gridY, const CBusSetup& setup)
+{
+    return RunEdit(doc, "Add Bus", [&](CEditStep& step) {
+        if (gridX < kGridPositionLow || gridX > kGridPositionHigh || gridY < kGridPositionLow ||
+            gridY > kGridPositionHigh) {
+            MessagePrintf(&step.run, 0,
+                          "%%EA bus stands at grid points 1 to 31999: (%d, %d) is off the page, so nothing was added.",
+                          gridX, gridY);
+            return kEditNoSuchObject;
+        }
+        if (!CheckDrawingPage(step, section, page))
+            return kEditNoSuchObject;
+        if (const int status = CheckBusLabel(setup.label)) {
+            WaitDialog(&step.run, 0, "E", status, setup.label.c_str());
+            return kEditNoSuchObject;
+        }
+        const CPixelPoint position = GridPoint(gridX, gridY);
+        for (CLinkNode* node = step.doc.circuit.objectList.head; node; node = node->next) {
+            const CCirRecord* other = ObjectOfNode(node);
+            if (other && other->Drawn() && other->kind == kObjBus && other->section == section &&
+                other->page == page && other->fileData && other->fileData->x == position.x &&
+                other->fileData->y == position.y) {
+                MessagePrintf(&step.run, 0, "%%EThe bus would lie on %s at (%d, %d): nothing was added.",
+                              other->GetAttrValue(CirAttr(kAttrPart)).c_str(), gridX, gridY);
+                return kEditNoSuchObject;
+            }
+        }
+        const CCirRecord* model = LastBus(step.doc.circuit);
+        step.changing = true;
+        CCirRecord* bus = step.run.CreateObjectOfSize(kObjBus);
+        if (!bus)
+            throw std::bad_alloc();
+        bus->section = section;
+        bus->page = page;
+        bus->pagePlacement = kPlacedOnSchematicPage;
+        auto data = std::make_shared<CObjectFileData>();
+        data->x = position.x;
+        data->y = position.y;
+        data->orientation = setup.orientation & 7;
+        data->bus = setup.layout;
+        data->bus.spacing = std::max(1, data->bus.spacing);
+        data->keptKeys = NewBusKeptKeys(model, setup);
+        // The bus takes the texts of the bus it copies where they stood; a first bus shows its name
+        // above it.
+        if (model)
+            bus->CopyAttrs(*model);
+        CCirAttrValue* part = step.doc.circuit.SetObjectAttr(bus, CirAttr(kAttrPart), setup.partName.c_str(), true);
+        if (!model)
+            part->EditPlace().offsetY = kBusPartOffsetY;
+        part->flags = setup.showPartName ? (part->flags | kAttrShowsValue) : (part->flags & ~kAttrShowsValue);
+        bus->PutAttr(CirAttr(kAttrLabel), setup.label.c_str());
+        if (const int status = MakeBusLines(*bus, data->bus, data->x, data->y, data->orientation))
+            return status;
+        bus->fileData = std::move(data);
+        CountPartName(step.run, bus);
+        step.doc.circuit.StampObjectIds();
+        step.rewire.push_back(bus->objectId);
+        return 0;
+    });
 }
 
 CEditResult SetAttribute(CCirDoc& doc, int32_t id, const std::string& attrName, const std::string& value,

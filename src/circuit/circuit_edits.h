@@ -72,6 +72,33 @@ bool IsSchematicPage(const CCircuit& circuit, int section, int page);
 // in y (a pin of a part or bus, a point of a wire: every grid point of a straight wire, the ends of
 // a slanted one); the smallest |dx| + |dy| wins, the first found of equal ones. Whether it moved.
 bool SnapPointToConnection(const CCircuit& circuit, int section, int page, int* gridX, int* gridY);
+// A new bus as the Bus dialog gives it: its part name, its line names (the LABEL text, expanded as
+// "D0:7", "A,B" or "CLK[1:5]" are), how its pins lie along the bar and its orientation.
+struct CBusSetup {
+    std::string partName;           // PART
+    bool showPartName = true;       // the PART value is shown beside the bus
+    std::string label;              // LABEL
+    CBusLayout layout;
+    int orientation = 0;            // 0 to 7: quarter turns, 4 the mirror bit
+    bool showPinNames = true;       // the line names stand at the pins
+    bool showPinMarkers = false;
+};
+// What a new bus of the section starts from: the most recently added bus of the circuit lends its
+// lines, layout, orientation and show flags (a circuit without buses: eight pins without names yet);
+// the part name is the section's next bus name ("Bus1", "Bus2" ...), which no counter counts until
+// the bus is added.
+CBusSetup NewBusSetup(const CCirDoc& doc, int section);
+// The pin count of a bus with the setup's lines; 8 when the label gives none.
+int BusSetupPinCount(const CBusSetup& setup);
+// 0 when the LABEL text gives at least one line name; else the id of the message that says why
+// (5262 no names, 5500 to 5502 the expansion's faults, which take the text as their argument).
+int CheckBusLabel(const std::string& label);
+// "Add Bus": a bus of the setup at the grid position of the section and page, its part name counted
+// by the section's bus counter, and the rewiring that joins its pins and its end. Refused with its
+// message (15055, nothing changes): a position outside 1 to 31999, a label without line names or
+// one the expansion rejects, a bus dropped exactly where another bus of the page stands (its pins
+// would lie on that bus's pins).
+CEditResult AddBus(CCirDoc& doc, int section, int page, int gridX, int gridY, const CBusSetup& setup);
 // "Change Attribute": the attribute's value (the attribute is added when the object has none); the
 // undo step takes the action's name ("Slider change for ...").
 CEditResult SetAttribute(CCirDoc& doc, int32_t id, const std::string& attrName, const std::string& value,

@@ -4,7 +4,11 @@
 #include "circuit/cir_file.h"
 #include "netlist/node_numbering.h"
 #include "support/doc_change.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <strings.h>
 
 namespace display_switches {
@@ -66,4 +70,101 @@ void NumberNodesForLabels(CCTDoc& doc, int sectionIndex)
         return;
     // Out of memory the section simply has no records: no labels are painted.
     NumberSectionNodes(doc.circuit.objectList, doc.circuit.gridTextList, *section, sectionIndex, 1);
+}
+
+namespace display_switches {
+
+bool Shown(const CCirRecord& object, int section)
+{
+    return object.Drawn() && !object.disabled && !(object.flags & kObjectHidden) && object.section == section;
+}
+
+// The point lies on the horizontal or vertical wire (its ends included).
+bool OnStraightWire(const CCirRecord& wire, CPixelPoint p)
+{
+    if (wire.pinPoints.size() != 2)
+        return false;
+    const CPixelPoint a = wire.pinPoints[0], b = wire.pinPoints[1];
+    if (a.x == b.x)
+        return p.x == a.x && p.y >= std::min(a.y, b.y) && p.y <= std::max(a.y, b.y);
+    if (a.y == b.y)
+        return p.y == a.y && p.x >= std::min(a.x, b.x) && p.x <= std::max(a.x, b.x);
+    return false;
+}
+
+int NodeOfWire(const CCirRecord& wire)
+{
+    return wire.nodeArray.empty() ? -1 : wire.nodeArray[0];
+}
+
+} // namespace display_switches
+
+std::vector<const CCirRecord*> NodeHighlightOf(CCTDoc& doc, int sectionIndex, const CCirRecord* item)
+{
+    using namespace display_switches;
+    CCirSection* section = doc.circuit.GetSection(sectionIndex);
+    if (!section || !item || (item->kind != kObjWire && item->kind != kObjBus))
+        return {};
+    if (NumberSectionNodes(doc.circuit.objectList, doc.circuit.gridTextList, *section, sectionIndex, 1) != 0)
+        return {};
+    const int busNumber = item->busData.Get().number;
+    std::vector<CPixelPoint> points;
+    if (item->kind == kObjWire && busNumber == 0)
+        points.assign(item->pinPoints.begin(), item->pinPoints.end());
+    else if (item->kind == kObjBus)
+        points.assign(item->pinPoints.begin(), item->pinPoints.end());
+    // At most 128 nets take part, as the marks of one gesture.
+    constexpr size_t kMaxNodes = 128;
+    std::vector<int> nodes;
+    for (CLinkNode* node = doc.circuit.objectList.head; node; node = node->next) {
+        const CCirRecord* wire = ObjectOfNode(node);
+        if (!wire || wire->kind != kObjWire || !Shown(*wire, sectionIndex) || wire->page != item->page ||
+            wire->busData.Get().number != 0)
+            continue;
+        const int number = NodeOfWire(*wire);
+        if (number < 0 || std::find(nodes.begin(), nodes.end(), number) != nodes.end() || nodes.size() >= kMaxNodes)
+            continue;
+        for (const CPixelPoint& p : points)
+            if (OnStraightWire(*wire, p)) {
+                nodes.push_back(number);
+                break;
+            }
+    }
+    std::vector<const CCirRecord*> marked;
+    for (CLinkNode* node = doc.circuit.objectList.head; node; node = node->next) {
+        const CCirRecord* object = ObjectOfNode(node);
+        if (!object || !Shown(*object, sectionIndex))
+            continue;
+        const int group = object->busData.Get().number;
+        if (object->kind == kObjBus || (object->kind == kObjWire && group != 0)) {
+            if (busNumber != 0 && group == busNumber)
+                marked.push_back(object);
+        } else if (object->kind == kObjWire &&
+                   std::find(nodes.begin(), nodes.end(), NodeOfWire(*object)) != nodes.end()) {
+            marked.push_back(object);
+        }
+    }
+    if (std::find(marked.begin(), marked.end(), item) == marked.end())
+        marked.push_back(item);
+    return marked;
+}
+
+int MoveNodeLabel(CCTDoc& doc, int sectionIndex, int node, int offsetX, int offsetY)
+{
+    CCirSection* section = doc.circuit.GetSection(sectionIndex);
+    if (!section || node < 1 || static_cast<size_t>(node) >= section->nodeRecords.size()) {
+        MessagePrintf(doc.GetThread(), 0, "%%ENode %d of section %d has no label: nothing was moved.", node, sectionIndex);
+        return kStatusAlreadyReported;
+    }
+    if (const int status = doc.SaveUndo("Move Text"))
+        return status;
+    // The snapshot may have moved the records' storage: find the section again.
+    section = doc.circuit.GetSection(sectionIndex);
+    CNodeRecord& record = section->nodeRecords[static_cast<size_t>(node)];
+    record.labelOffsetX = offsetX;
+    record.labelOffsetY = offsetY;
+    doc.circuitFile.nodeOffsetsFromRecords = true;
+    doc.MarkChanged();
+    doc.Notify(CDocChange::Objects(CDocChangeKind::kObjectsChanged, {}, sectionIndex, record.page));
+    return 0;
 }

@@ -785,3 +785,20 @@ int DrawWire(CCTDoc& document, int section, int page, int x1, int y1, int x2, in
     }
     return AddWires(*doc, section, page, WirePath(x1, y1, x2, y2, shape)).status;
 }
+
+CBusSetup NewBusSetupOf(CCTDoc& document, int section)
+{
+    const CCirDoc* doc = dynamic_cast<const CCirDoc*>(&document);
+    return doc ? NewBusSetup(*doc, section) : CBusSetup();
+}
+
+int DrawBus(CCTDoc& document, int section, int page, int gridX, int gridY, const CBusSetup& setup, int32_t* added)
+{
+    CCirDoc* doc = dynamic_cast<CCirDoc*>(&document);
+    if (!doc)
+        return Refuse(document, "Buses are drawn on the drawing pages of schematic circuits only.");
+    const CEditResult result = AddBus(*doc, section, page, gridX, gridY, setup);
+    if (added && result.Ok() && !result.added.empty())
+        *added = result.added.front();
+    return result.status;
+}

@@ -155,3 +155,8 @@ std::vector<CWireSegment> WirePath(int x1, int y1, int x2, int y2, CWireShape sh
 // ends where it starts is refused with "A wire cannot end where it starts.". 0 or the reported
 // status.
 int DrawWire(CCTDoc& doc, int section, int page, int x1, int y1, int x2, int y2, CWireShape shape, bool snapEnds);
+// The Bus mode's edits: the setup a new bus of the section starts from (NewBusSetup), and the
+// "Add Bus" edit of a bus dropped at the grid point (AddBus). Refused with the message on a text
+// circuit. 0 or the reported status.
+CBusSetup NewBusSetupOf(CCTDoc& doc, int section);
+int DrawBus(CCTDoc& doc, int section, int page, int gridX, int gridY, const CBusSetup& setup, int32_t* added = nullptr);

@@ -298,6 +298,8 @@ const CMainCommandRow kMainCommands[] = {
      MainAction::kMode, true},
     {17565, "&Options", "Wire &Diagonal", "Draws a straight wire at any angle, dragged with the mouse.\nDiagonal Wire Mode",
      MainAction::kMode, true},
+    {17566, "&Options", "&Bus", "Places a bus where the window is clicked; it follows the mouse until the button is released.\nBus Mode",
+     MainAction::kMode, true},
     {17568, "&Options", "&Line", "Draws a line dragged with the mouse.\nLine Mode", MainAction::kMode, true},
     {17569, "&Options", "&Ellipse", "Draws an ellipse dragged with the mouse.\nEllipse Mode", MainAction::kMode, true},
     {17570, "&Options", "&Rectangle", "Draws a rectangle dragged with the mouse.\nRectangle Mode", MainAction::kMode,

@@ -2,6 +2,7 @@
 
 #include "app/component_menu_items.h"
 #include "app/component_placing.h"
+#include "gui/comp_preview.h"
 
 #include <QAction>
 #include <QMenu>
@@ -10,6 +11,13 @@ CComponentMenu::CComponentMenu(QMenu& menu, std::function<bool()> canPlace, std:
     : QObject(&menu), menu_(menu), canPlace_(std::move(canPlace)), place_(std::move(place))
 {
     connect(&menu_, &QMenu::aboutToShow, this, &CComponentMenu::Build);
+    // The preview shows the highlighted part until the menu closes.
+    connect(&menu_, &QMenu::aboutToHide, this, [this] { ShowCompPreview(nullptr, PreviewParent()); });
+}
+
+QWidget* CComponentMenu::PreviewParent() const
+{
+    return menu_.parentWidget() ? menu_.parentWidget()->window() : nullptr;
 }
 
 void CComponentMenu::Build()
@@ -80,9 +88,11 @@ void CComponentMenu::Fill(QMenu& menu, QAction* before, const std::vector<CCompo
         action->setEnabled(placing && !item.grayed);
         const CCompDef* definition = item.definition;
         connect(action, &QAction::triggered, this, [this, definition] {
+            ShowCompPreview(nullptr, PreviewParent());
             ChoosePlacementPart(definition);
             place_();
         });
+        connect(action, &QAction::hovered, this, [this, definition] { ShowCompPreview(definition, PreviewParent()); });
         menu.insertAction(before, action);
         if (top)
             built_.push_back(action);

@@ -4,7 +4,8 @@
 // and its definitions. Every definition item has its placement id from 25000 on and the
 // component's display name as its prompt; choosing one makes it the current part and starts
 // placing it (the items are enabled while a schematic window is on top). The recent components follow at the menu's end ("&1 RESISTOR", ...), rebuilt at
-// every opening; choosing one places it again.
+// every opening; choosing one places it again. While a definition item is highlighted the
+// component preview (gui/comp_preview.h) shows its shape.
 #pragma once
 #include <QObject>
 
@@ -16,6 +17,7 @@ struct CCompDef;
 struct CComponentMenuItem;
 class QAction;
 class QMenu;
+class QWidget;
 
 class CComponentMenu : public QObject {
     Q_OBJECT
@@ -36,6 +38,8 @@ private:
     void Fill(QMenu& menu, QAction* before, const std::vector<CComponentMenuItem>& items, bool top);
     // The recent components at the menu's end, with the separator before them.
     void AddRecentItems();
+    // The window the component preview stands in while an item is highlighted: the frame's.
+    QWidget* PreviewParent() const;
 
     QMenu& menu_;
     std::function<bool()> canPlace_;

@@ -17,6 +17,7 @@
 #include "gui/command_table.h"
 #include "gui/component_menu.h"
 #include "gui/place_mode.h"
+#include "gui/bus_mode.h"
 #include "gui/wire_mode.h"
 #include "gui/demo_player_window.h"
 #include "gui/draw_fonts.h"
@@ -875,10 +876,10 @@ bool CMainFrameWindow::IsModeCommandEnabled(int id) const
     if (CG2DView* view = ActivePlotView())
         return id == kModeSelect || ObjectKindOfMode(id) != 0 ||
                ((id == kCmdScaleMode || id == kCmdCursorMode) && view->CurrentPlot() >= 0);
-    // A schematic window's drawing page: Select, Text and Wire (Component mode comes from the
+    // A schematic window's drawing page: Select, Text, Wire and Bus (Component mode comes from the
     // Component menu).
     if (ActiveSchematicPage(mdi_->activeSubWindow()))
-        return id == kModeSelect || id == kModeText || id == kModeWire || id == kModeWireD;
+        return id == kModeSelect || id == kModeText || id == kModeWire || id == kModeWireD || id == kModeBus;
     CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
     if (!frame)
         return false;
@@ -897,6 +898,10 @@ void CMainFrameWindow::RunModeCommand(int id)
             CWiringMode::Of(*page).Start(id == kModeWireD);
         else
             CWiringMode::Of(*page).Stop();
+        if (id == kModeBus)
+            CBusMode::Of(*page).Start();
+        else
+            CBusMode::Of(*page).Stop();
         // Text mode: a click on the page adds a grid text there.
         if (id == kModeText && page->Document())
             SetDocMode(*page->Document(), kModeText, CModeContext{true, false, false});

@@ -32,6 +32,38 @@ std::string NodeLabelText(const CCircuit& circuit, int section, int node)
     return std::to_string(node);
 }
 
+namespace node_labels {
+
+// The box of node number node's label with its text, laid out in the font's metrics: the text's
+// width plus a margin of 5 (one unit wider when even), centred on the net's pin moved by the
+// label's offset; its top at half the line height above that point.
+QRect LayoutNodeLabel(const CCircuit& circuit, int section, int node, const CNodeRecord& record,
+                      const QFontMetrics& metrics, QString* text)
+{
+    *text = QString::fromStdString(NodeLabelText(circuit, section, node));
+    const int h = metrics.height();
+    const int w = metrics.horizontalAdvance(*text) + 5;
+    const int x = record.x + record.labelOffsetX - w / 2;
+    const int top = record.y + record.labelOffsetY - h / 2;
+    return QRect(x, top, w + (w % 2 == 0 ? 1 : 0), h + 1);
+}
+
+} // namespace node_labels
+
+CDocRect NodeLabelBox(const CCircuit& circuit, int sectionIndex, int node)
+{
+    const CCirSection* section = circuit.GetSection(sectionIndex);
+    if (!section || node < 1 || static_cast<size_t>(node) >= section->nodeRecords.size())
+        return {};
+    const CNodeRecord& record = section->nodeRecords[static_cast<size_t>(node)];
+    if (record.kind == 86)
+        return {};
+    QString text;
+    const QRect box = node_labels::LayoutNodeLabel(circuit, sectionIndex, node, record,
+                                                   QFontMetrics(node_labels::LabelFont()), &text);
+    return {box.left() - 1, box.top(), box.right() + 1, box.bottom() + 1};
+}
+
 void DrawNodeLabels(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOptions& options,
                     const CPageColors& colors)
 {
@@ -46,7 +78,6 @@ void DrawNodeLabels(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOp
     invert_if_same_color(colors.background, color);
     const QFont font = node_labels::LabelFont();
     const QFontMetrics metrics(font);
-    const int h = metrics.height();
     painter.save();
     painter.setFont(font);
     QPen pen(ToQColor(dc.MapColor(color, true)));
@@ -58,12 +89,9 @@ void DrawNodeLabels(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOp
         const CNodeRecord& record = section->nodeRecords[i];
         if (record.kind == 86 || record.page != ctx.pageIndex)
             continue;
-        const QString text = QString::fromStdString(NodeLabelText(*ctx.circuit, ctx.section, static_cast<int>(i)));
-        // Centred on the net's pin: the text's width plus a margin of 5, one unit wider when even.
-        const int w = metrics.horizontalAdvance(text) + 5;
-        const int x = record.x + record.labelOffsetX - w / 2;
-        const int top = record.y + record.labelOffsetY - h / 2;
-        const QRect box(x, top, w + (w % 2 == 0 ? 1 : 0), h + 1);
+        QString text;
+        const QRect box =
+            node_labels::LayoutNodeLabel(*ctx.circuit, ctx.section, static_cast<int>(i), record, metrics, &text);
         if (!state.paintClipInflated.Meets({box.left(), box.top(), box.right() + 1, box.bottom() + 1}))
             continue;
         painter.drawRoundedRect(QRect(box.left() - 1, box.top(), box.width(), box.height() - 1), 4, 4);

@@ -105,6 +105,7 @@ CCirView::CCirView(CCTDoc& document, int section, int page, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     state_.selection = &selection_;
+    state_.highlighted = &highlighted_;
     const CCirSection* entry = document.circuit.GetSection(section);
     options_ = PaintOptionsOf(document);
     document.Subscribe(*this);
@@ -297,7 +298,7 @@ const void* CCirView::ItemAt(QPoint p) const
     }
     if (found)
         return found;
-    for (int kind : {kObjComponent, kObjWire, kObjGraphic}) {
+    for (int kind : {kObjComponent, kObjWire, kObjBus, kObjGraphic}) {
         for (CLinkNode* node = circuit.objectList.head; node; node = node->next) {
             const CCirRecord* object = ObjectOfNode(node);
             if (!object || object->kind != kind || !object->Drawn() || object->section != section_ || object->page != page_)
@@ -318,6 +319,42 @@ const void* CCirView::ItemAt(QPoint p) const
             return found;
     }
     return nullptr;
+}
+
+const CCirRecord* CCirView::WireOrBusAt(QPoint p) const
+{
+    const void* item = ItemAt(p);
+    if (!item || !document_)
+        return nullptr;
+    for (CLinkNode* node = document_->circuit.objectList.head; node; node = node->next)
+        if (const CCirRecord* object = ObjectOfNode(node); object == item)
+            return object->kind == kObjWire || object->kind == kObjBus ? object : nullptr;
+    return nullptr;
+}
+
+void CCirView::UpdateNodeHighlight(QPoint docPoint)
+{
+    const CCirRecord* item = document_ ? WireOrBusAt(docPoint) : nullptr;
+    if (item == highlightItem_)
+        return;
+    highlightItem_ = item;
+    std::unordered_set<const void*> marked;
+    if (item)
+        for (const CCirRecord* object : NodeHighlightOf(*document_, section_, item))
+            marked.insert(object);
+    if (marked == highlighted_)
+        return;
+    highlighted_ = std::move(marked);
+    viewport()->update();
+}
+
+void CCirView::ClearNodeHighlight()
+{
+    highlightItem_ = nullptr;
+    if (highlighted_.empty())
+        return;
+    highlighted_.clear();
+    viewport()->update();
 }
 
 std::vector<const void*> CCirView::ItemsInBox(const CDocRect& box) const
@@ -534,6 +571,9 @@ void CCirView::OnDocChange(CDoc&, const CDocChange& change)
     if (change.kind == CDocChangeKind::kObjectsRemoved || change.kind == CDocChangeKind::kUndoStep ||
         change.kind == CDocChangeKind::kObjectsChanged)
         PruneSelection();
+    // The records of the marked net may be gone: the next move of the mouse marks it again.
+    highlighted_.clear();
+    highlightItem_ = nullptr;
     if (!Dragging())
         NumberNodesForLabels();
     ShowChangedState();

@@ -3,7 +3,8 @@
 // extent, and selects what the mouse points at: a click selects the item under it (Ctrl adds or
 // removes it), a drag from an empty place draws a box and selects what the box hits. It edits the
 // selection (gui/page_view_edit.cpp): a drag from a selected item moves it with the wires following
-// (Ctrl copies it), a drag from the end of a selected wire moves that end, the arrow keys move the
+// (Ctrl copies it), a drag from the end of a selected wire moves that end, a drag from a node label
+// (with the node numbers shown) moves the label (one undo step, kept in the file), the arrow keys move the
 // selection by a grid unit, Delete clears it, and the Edit commands cut, copy, paste, clear, turn
 // and select all. A double click on a shown value opens the in-place text editor on it
 // (gui/in_place_edit.h); on a grid text the grid text sheet (gui/grid_text_sheet.h), or with Alt held
@@ -56,6 +57,14 @@ public:
     // The item at a document point: the topmost grid text, component, wire or graphic object that
     // its hit test accepts; null when none.
     const void* ItemAt(QPoint docPoint) const;
+    // The wire or bus ItemAt finds at the document point; null when the item there is another.
+    const CCirRecord* WireOrBusAt(QPoint docPoint) const;
+    // The node highlight: the wires and buses of the net under the document point (NodeHighlightOf
+    // of circuit/circuit_doc.h) are painted in the page's Node Highlight colour; the page repaints
+    // when that changes. ClearNodeHighlight takes the marks away.
+    void UpdateNodeHighlight(QPoint docPoint);
+    void ClearNodeHighlight();
+    const std::unordered_set<const void*>& Highlighted() const { return highlighted_; }
     // The items the box (document units) hits.
     std::vector<const void*> ItemsInBox(const CDocRect& box) const;
     const std::unordered_set<const void*>& Selection() const { return selection_; }
@@ -103,6 +112,14 @@ public:
     // The sheet in add mode at the grid point; after OK its texts are added and become the
     // selection. The sheet's result.
     int AddGridText(QPoint gridPoint, bool flagMode);
+
+    // ---- node labels (shown with the node numbers) ----
+    // The 1-based node number of the first label of the page whose box holds the document point;
+    // 0 for none (or while the node numbers are not shown).
+    int NodeTextAt(QPoint docPoint) const;
+    // The label of the node being dragged follows the mouse, keeping the place under it where the
+    // press took it (no undo step; the drag makes one when it ends, "Move Text").
+    void MoveNodeText(int node, QPoint docPoint);
 
     // ---- texts edited where they stand (gui/in_place_edit.h) ----
     CInPlaceTextEdit* TextEditor() const { return textEdit_; }
@@ -154,6 +171,8 @@ private:
     CCirPaintState state_;
     CPaintOptions options_;
     std::unordered_set<const void*> selection_;
+    std::unordered_set<const void*> highlighted_;
+    const CCirRecord* highlightItem_ = nullptr;   // the item the highlight was made for
     bool boxing_ = false;
     QPoint boxStart_;
     CDocRect lastBox_;
@@ -168,6 +187,10 @@ private:
     CCirRecord* wireEndWire_ = nullptr;
     int wireEnd_ = -1;
     CPixelPoint wireEndStart_;
+    // A press on a node label: the label follows the mouse until the button comes up.
+    int labelDrag_ = 0;
+    QPoint labelDragStart_;   // the label's offset at the press
+    QPoint labelPress_;
     QPoint pastePoint_{kDocGridUnit * 4, kDocGridUnit * 4};
     CInPlaceTextEdit* textEdit_ = nullptr;   // a child of the viewport
     QTimer* dragScroll_;

@@ -56,12 +56,21 @@ int CCirView::WireEndAt(QPoint p)
     return -1;
 }
 
-bool CCirView::EditPress(QPoint p, Qt::KeyboardModifiers)
+bool CCirView::EditPress(QPoint p, Qt::KeyboardModifiers modifiers)
 {
     dragPending_ = false;
     pastePoint_ = p;
     if (!document_)
         return false;
+    // A node label under the press moves with the mouse until the button comes up (Shift and Ctrl
+    // select what lies under it).
+    if (const int node = modifiers & (Qt::ShiftModifier | Qt::ControlModifier) ? 0 : NodeTextAt(p)) {
+        const CNodeRecord& record = document_->circuit.GetSection(section_)->nodeRecords[static_cast<size_t>(node)];
+        labelDrag_ = node;
+        labelDragStart_ = {record.labelOffsetX, record.labelOffsetY};
+        labelPress_ = p;
+        return true;
+    }
     const int end = WireEndAt(p);
     if (end < 0)
         return false;
@@ -75,6 +84,10 @@ bool CCirView::EditMove(QPoint p, Qt::KeyboardModifiers modifiers)
 {
     if (!document_)
         return false;
+    if (labelDrag_) {
+        MoveNodeText(labelDrag_, p);
+        return true;
+    }
     if (wireEndWire_) {
         // The end follows the mouse on the grid; the change is made when the button comes up.
         wireEndWire_->pinPoints[wireEnd_] = {PixelToGrid(p.x()) * kDocGridUnit, PixelToGrid(p.y()) * kDocGridUnit};
@@ -108,6 +121,24 @@ bool CCirView::EditRelease(QPoint p)
     }
     unselectOnRelease_ = nullptr;
     dragPending_ = false;
+    if (labelDrag_) {
+        const int node = labelDrag_;
+        labelDrag_ = 0;
+        MoveNodeText(node, p);
+        CCirSection* section = document_ ? document_->circuit.GetSection(section_) : nullptr;
+        if (!section || static_cast<size_t>(node) >= section->nodeRecords.size())
+            return true;
+        // The label goes back where it was, so that the move is made under its own undo step; a
+        // label dropped where it was picked up changes nothing.
+        CNodeRecord& record = section->nodeRecords[static_cast<size_t>(node)];
+        const QPoint dropped(record.labelOffsetX, record.labelOffsetY);
+        record.labelOffsetX = labelDragStart_.x();
+        record.labelOffsetY = labelDragStart_.y();
+        if (dropped != labelDragStart_)
+            MoveNodeLabel(*document_, section_, node, dropped.x(), dropped.y());
+        viewport()->update();
+        return true;
+    }
     if (wireEndWire_) {
         CCirRecord* wire = wireEndWire_;
         const int end = wireEnd_;
@@ -227,4 +258,30 @@ void CCirView::ShowChangedState()
             frame->setWindowModified(document_ && document_->changed);
             return;
         }
+}
+
+int CCirView::NodeTextAt(QPoint p) const
+{
+    if (!document_ || !options_.nodeNumbers)
+        return 0;
+    const CCirSection* section = document_->circuit.GetSection(section_);
+    if (!section)
+        return 0;
+    for (size_t node = 1; node < section->nodeRecords.size(); ++node)
+        if (section->nodeRecords[node].page == page_ &&
+            NodeLabelBox(document_->circuit, section_, static_cast<int>(node)).Contains(p.x(), p.y()))
+            return static_cast<int>(node);
+    return 0;
+}
+
+void CCirView::MoveNodeText(int node, QPoint p)
+{
+    CCirSection* section = document_ ? document_->circuit.GetSection(section_) : nullptr;
+    if (!section || node < 1 || static_cast<size_t>(node) >= section->nodeRecords.size())
+        return;
+    // The label keeps the place under the mouse where the press took it.
+    CNodeRecord& record = section->nodeRecords[static_cast<size_t>(node)];
+    record.labelOffsetX = labelDragStart_.x() + p.x() - labelPress_.x();
+    record.labelOffsetY = labelDragStart_.y() + p.y() - labelPress_.y();
+    viewport()->update();
 }

@@ -1,5 +1,6 @@
 #include "gui/schematic_paint.h"
 
+#include "circuit/bus_lines.h"
 #include "circuit/title_block_values.h"
 #include "components/comp_def.h"
 #include "components/shape_libraries.h"
@@ -225,6 +226,8 @@ int CCirPaintState::FlagsOf(const void* record, int ownFlags) const
     int flags = 0;
     if (selection && selection->count(record))
         flags |= kPaintSelected;
+    if (highlighted && highlighted->count(record))
+        flags |= kPaintHighlighted;
     if (ownFlags & kObjectHidden)
         flags |= kPaintDisabled;
     return flags;
@@ -317,6 +320,7 @@ void circuit_paint(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOpt
             if (ctx.circuit->objectList.head) {
                 DrawGraphicObjects(ctx, state, options, colors);
                 DrawWires(ctx, state, colors);
+                DrawBuses(ctx, state, options, colors);
                 DrawComponents(ctx, state, options, colors);
             }
             DrawGridTexts(ctx, state, options, colors);
@@ -853,6 +857,8 @@ void DrawWires(CCirPaintContext& ctx, CCirPaintState& state, const CPageColors& 
             color = state.eraseColor;
         } else if ((flags & kPaintSelected) && !state.ignoreSelection) {
             color = state.selectionColor;
+        } else if (flags & kPaintHighlighted) {
+            color = dc.MapColor(colors.nodeHighlight, true);
         } else if (style.line != kColorDefault && style.line != kColorNone) {
             color = dc.MapColor(style.line, true);
         }
@@ -1027,6 +1033,28 @@ bool KeptTrue(const CCirRecord& object, const char* name, const char* word)
 
 } // namespace schematic_paint
 
+namespace schematic_paint {
+
+// A pin's name in its rectangle, read along a vertical part or bus: a quarter turn one way for
+// orientations 1 and 7, the other for 3 and 5.
+void DrawPinName(CDrawContext& dc, const QString& name, const CDocRect& rect, int orientation,
+                 const CTextMeasure& measure)
+{
+    if (!(orientation & 1)) {
+        RenderTextBox(dc, name, rect, measure.LineHeight(), kTextLeft);
+        return;
+    }
+    QPainter& painter = *dc.Painter();
+    const bool down = orientation == 1 || orientation == 7;
+    painter.save();
+    painter.translate(down ? rect.right : rect.left, down ? rect.top : rect.bottom);
+    painter.rotate(down ? 90.0 : -90.0);
+    RenderTextBox(dc, name, {0, 0, rect.Height(), rect.Width()}, measure.LineHeight(), kTextLeft);
+    painter.restore();
+}
+
+} // namespace schematic_paint
+
 CDocRect PinTextRect(int orientation, QPoint pin, QPoint corner1, QPoint corner2)
 {
     const QPoint a = pin + TurnOffset(orientation, corner1.x(), corner1.y());
@@ -1063,20 +1091,117 @@ void DrawPinTexts(CCirPaintContext& ctx, CCirPaintState& state, const CPageColor
         const CDocRect rect = PinTextRect(orientation, points[pin], {0, -size.y()}, {size.x() + 3, 0});
         if (!state.RectInPaintClip(rect))
             continue;
-        if (orientation & 1) {
-            // Read along the part: a quarter turn one way for orientations 1 and 7, the other for
-            // 3 and 5.
-            const bool down = orientation == 1 || orientation == 7;
-            painter.save();
-            painter.translate(down ? rect.right : rect.left, down ? rect.top : rect.bottom);
-            painter.rotate(down ? 90.0 : -90.0);
-            RenderTextBox(dc, name, {0, 0, rect.Height(), rect.Width()}, measure.LineHeight(), kTextLeft);
-            painter.restore();
-        } else {
-            RenderTextBox(dc, name, rect, measure.LineHeight(), kTextLeft);
-        }
+        DrawPinName(dc, name, rect, orientation, measure);
     }
     painter.restore();
+}
+
+std::vector<QLine> BusDrawingLines(const CBusLayout& layout, int pinCount, QPoint position, int orientation)
+{
+    // Grid offsets before the turn: the bar runs at x = 1 past every pin's entry and the bus end's
+    // height; a pin aligned up or down meets the bar one unit below or above itself.
+    const auto at = [&](long long dx, long long dy) {
+        return position + TurnOffset(orientation, static_cast<int>(dx) * kDocGridUnit, static_cast<int>(dy) * kDocGridUnit);
+    };
+    const int shift = layout.alignment == kWireNodeUp ? 1 : layout.alignment == kWireNodeDown ? -1 : 0;
+    long long endX = 0, endY = 0;
+    GetBusPinOffset(layout, pinCount, kPinBusEnd, &endX, &endY);
+    long long low = endY, high = endY;
+    std::vector<QLine> entries;
+    for (int pin = 0; pin < pinCount; ++pin) {
+        long long dx = 0, dy = 0;
+        GetBusPinOffset(layout, pinCount, pin, &dx, &dy);
+        const long long entry = dy + shift;
+        low = std::min(low, entry);
+        high = std::max(high, entry);
+        entries.emplace_back(at(1, entry), at(dx, dy));
+    }
+    std::vector<QLine> lines{{at(1, low), at(1, high)}, {at(1, endY), at(endX, endY)}};
+    lines.insert(lines.end(), entries.begin(), entries.end());
+    return lines;
+}
+
+void DrawBusPinNames(CCirPaintContext& ctx, CCirPaintState& state, const CPageColors& colors, const CCirRecord& bus,
+                     int flags)
+{
+    if (!KeptTrue(bus, "ShowPinNames", "True"))
+        return;
+    CDrawContext& dc = *ctx.dc;
+    QPainter& painter = *dc.Painter();
+    uint32_t color = colors.pinConnection;
+    if (state.drawMode != kDrawNormal)
+        color = state.eraseColor;
+    else if ((flags & kPaintSelected) && !state.ignoreSelection)
+        color = state.selectionColor;
+    else if (flags & kPaintDisabled)
+        color = colors.disabled;
+    const CTextMeasure measure;
+    const int orientation = ObjectOrientation(bus);
+    const std::vector<std::string>& names = bus.busData.Get().members;
+    const int e = bus.fileData && bus.fileData->bus.placement == kBusNodeBottom ? 0 : 6;
+    painter.save();
+    painter.setPen(QPen(Color(dc, color, true)));
+    for (size_t pin = 0; pin < names.size() && pin < bus.pinPoints.size(); ++pin) {
+        const QString name = QString::fromStdString(names[pin].substr(0, 40));
+        if (name.isEmpty())
+            continue;
+        const QPoint size = measure.Measure(name);
+        const QPoint point(bus.pinPoints[pin].x, bus.pinPoints[pin].y);
+        const CDocRect rect = PinTextRect(orientation, point, {e - size.x() - 1, 1 - size.y()}, {e, 1});
+        if (!state.RectInPaintClip(rect))
+            continue;
+        DrawPinName(dc, name, rect, orientation, measure);
+    }
+    painter.restore();
+}
+
+void DrawBuses(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOptions& options, const CPageColors& colors)
+{
+    if (state.noSymbols)
+        return;
+    CDrawContext& dc = *ctx.dc;
+    QPainter& painter = *dc.Painter();
+    const CTextMeasure measure;
+    uint32_t busColor = colors.bus;
+    if (ctx.hasView)
+        invert_if_same_color(colors.background, busColor);
+    for (CLinkNode* node = ctx.circuit->objectList.head; node; node = node->next) {
+        const CCirRecord* bus = ObjectOfNode(node);
+        if (!bus || bus->kind != kObjBus || !OnPage(*bus, ctx))
+            continue;
+        const int flags = state.FlagsOf(bus, bus->flags) | (bus->disabled ? kPaintDisabled : 0);
+        if (!state.PassesFilter(flags))
+            continue;
+        const bool selected = (flags & kPaintSelected) && !state.ignoreSelection;
+        const CDocRect bounds = GetBoundRect(*bus, measure);
+        if (state.RectInPaintClip(bounds) && bus->fileData) {
+            uint32_t color = busColor;
+            const uint32_t own = KeptKeyColor(bus->fileData->keptKeys, "Color", kColorDefault);
+            if (own != kColorDefault && own != kColorNone)
+                color = dc.MapColor(own, true);
+            if (state.drawMode != kDrawNormal)
+                color = state.eraseColor;
+            else if (selected)
+                color = state.selectionColor;
+            else if (flags & kPaintHighlighted)
+                color = dc.MapColor(colors.nodeHighlight, true);
+            else if (flags & kPaintDisabled)
+                color = dc.MapColor(colors.disabled, true);
+            const std::vector<QLine> lines = BusDrawingLines(bus->fileData->bus, static_cast<int>(bus->pinPoints.size()),
+                                                             ObjectPosition(*bus), ObjectOrientation(*bus));
+            for (size_t i = 0; i < lines.size(); ++i) {
+                // The bar and the stub are as wide as a bus wire of width 1; the entries one unit.
+                painter.setPen(PenOf(dc, color, i < 2 ? 3 : 1));
+                painter.drawLine(lines[i]);
+            }
+            if (selected)
+                DrawSelectionMarks(dc, bounds, 3, state.selectionColor, 0xF0FF, state.drawMode, state.anchorColor);
+            ++state.objectsDrawn;
+        }
+        DrawBusPinNames(ctx, state, colors, *bus, flags);
+        if (options.attributeTexts)
+            DrawAttributeTexts(ctx, state, colors, *bus, flags, measure);
+    }
 }
 
 void DrawPinMarkers(CCirPaintContext& ctx, CCirPaintState& state, const CPageColors& colors)
@@ -1093,13 +1218,18 @@ void DrawPinMarkers(CCirPaintContext& ctx, CCirPaintState& state, const CPageCol
     painter.setBrush(QBrush(Color(dc, color, false)));
     for (CLinkNode* node = ctx.circuit->objectList.head; node; node = node->next) {
         const CCirRecord* component = ObjectOfNode(node);
-        if (!component || component->kind != kObjComponent || !OnPage(*component, ctx) ||
-            !KeptTrue(*component, "ShowPinMarkers", "True"))
+        if (!component || (component->kind != kObjComponent && component->kind != kObjBus) ||
+            !OnPage(*component, ctx) || !KeptTrue(*component, "ShowPinMarkers", "True"))
             continue;
         const int flags = state.FlagsOf(component, component->flags);
         if (!state.PassesFilter(flags))
             continue;
-        const std::vector<QPoint> points = ComponentPinPoints(*component);
+        std::vector<QPoint> points;
+        if (component->kind == kObjBus)
+            for (const CPixelPoint& pin : component->pinPoints)
+                points.emplace_back(pin.x, pin.y);
+        else
+            points = ComponentPinPoints(*component);
         for (size_t pin = 0; pin < points.size(); ++pin) {
             const QPoint& at = points[pin];
             if (!state.paintClipInflated.Contains(at.x(), at.y()))

@@ -15,6 +15,7 @@
 #include "gui/page_geometry.h"
 #include "support/value_text.h"
 
+#include <QLine>
 #include <QRect>
 
 #include <cstdint>
@@ -103,6 +104,8 @@ struct CCirPaintState {
     const void* firstSelected = nullptr;  // the first selected graphic object or text met
     // The selected objects and texts (records of the circuit); null: none.
     const std::unordered_set<const void*>* selection = nullptr;
+    // The objects of the node under the mouse (the node highlight); null: none.
+    const std::unordered_set<const void*>* highlighted = nullptr;
     // The box of box mode (both corners equal: none) and its page.
     CDocRect box;
     int boxSection = -1, boxPage = -1;
@@ -116,7 +119,8 @@ struct CCirPaintState {
     int SetPaintFlags(int flags);
     // Whether the rectangle meets the inflated paint clip.
     bool RectInPaintClip(const CDocRect& rect) const { return rect.Meets(paintClipInflated); }
-    // The flags an item paints with: selected, and 0x200 for one that is disabled or hidden.
+    // The flags an item paints with: selected, highlighted, and 0x200 for one that is disabled or
+    // hidden.
     int FlagsOf(const void* record, int ownFlags) const;
     // Whether an item with those flags passes the selection filter.
     bool PassesFilter(int flags) const
@@ -164,10 +168,23 @@ void DrawGridTexts(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOpt
 void DrawBox(CCirPaintContext& ctx, CCirPaintState& state);
 void DrawJunctionDots(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOptions& options,
                       const CPageColors& colors);
-// Markers at the pins of the parts whose file asks for them ("ShowPinMarkers").
+// Markers at the pins of the parts and buses whose file asks for them ("ShowPinMarkers").
 void DrawPinMarkers(CCirPaintContext& ctx, CCirPaintState& state, const CPageColors& colors);
 void DrawSheetBorders(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOptions& options,
                       const CPageColors& colors);
+
+// The buses of the page: each drawn as its bar one grid unit beside its pins, an entry from the bar
+// to every pin and the stub from the bar to the bus end, in the page's Bus colour (the bus's own
+// colour when it has one), with its line names at the pins when it shows them and its attribute
+// texts.
+void DrawBuses(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOptions& options, const CPageColors& colors);
+// The lines (document units) that draw a bus of pinCount pins laid out by the layout at the
+// position and orientation: first the bar, then the stub to the bus end, then one entry per pin.
+std::vector<QLine> BusDrawingLines(const CBusLayout& layout, int pinCount, QPoint position, int orientation);
+// The line names of a bus that shows them ("ShowPinNames=True"), each on the far side of its pin
+// from the bar, standing on the pin's line; turned with a vertical bus.
+void DrawBusPinNames(CCirPaintContext& ctx, CCirPaintState& state, const CPageColors& colors, const CCirRecord& bus,
+                     int flags);
 
 // A component's symbol with its attribute texts. Components have no shape painter yet: every one
 // shows the missing-shape text in a frame of the Component colour at its position, with a marker at
@@ -201,6 +218,9 @@ std::vector<CConnectionPoint> BuildConnectionTable(const CCircuit& circuit, int 
 // Nothing unless the node numbers are shown.
 void DrawNodeLabels(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOptions& options,
                     const CPageColors& colors);
+// The box (document units) that node number node's label of the section covers as DrawNodeLabels
+// draws it; empty when the net has no record.
+CDocRect NodeLabelBox(const CCircuit& circuit, int section, int node);
 // The label text of node number node of the section: the text of a node-name text on that net, else
 // the number.
 std::string NodeLabelText(const CCircuit& circuit, int section, int node);

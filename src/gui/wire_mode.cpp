@@ -46,6 +46,8 @@ bool CWiringMode::Start(bool diagonal)
     if (!document)
         return false;
     SetDocMode(*document, diagonal ? kModeWireD : kModeWire, CModeContext{true, false, false});
+    // The net under the mouse is highlighted while the mode lasts, with the button up too.
+    view_.viewport()->setMouseTracking(true);
     view_.setFocus();
     return true;
 }
@@ -57,8 +59,11 @@ void CWiringMode::Stop()
         view_.StopDragScrollTimer();
     }
     layer_->hide();
-    if (CCTDoc* document = view_.Document(); document && Wiring())
+    view_.ClearNodeHighlight();
+    if (CCTDoc* document = view_.Document(); document && Wiring()) {
+        view_.viewport()->setMouseTracking(false);
         SetDocMode(*document, kModeSelect, CModeContext{true, false, false});
+    }
 }
 
 bool CWiringMode::Wiring() const
@@ -195,7 +200,11 @@ bool CWiringMode::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     case QEvent::MouseMove:
-        if (onViewport && tracking_) {
+        if (!onViewport)
+            break;
+        if (OptionFlagOn("CIR Node Highlight Flag"))
+            view_.UpdateNodeHighlight(view_.PaneToDoc(static_cast<QMouseEvent*>(event)->position().toPoint()));
+        if (tracking_) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             Track(mouse->position().toPoint(), mouse->modifiers() & Qt::ShiftModifier);
             return true;

@@ -7,8 +7,10 @@
 // document's "Wire" edit (one undo step), each end moved first onto a pin or wire within one grid
 // unit while the "CIR Node Snap" preference is on. A wire that would end where it starts adds nothing
 // and says so. Shift or Ctrl with a press selects as in Select mode; Esc goes back to Select. The
-// page scrolls when the mouse leaves it during the drag. Like the placing mode, the mode watches the
-// view's events and draws the rubber wire in a layer of its own.
+// page scrolls when the mouse leaves it during the drag. While the "CIR Node Highlight Flag"
+// preference is on, the net of the wire or bus under the mouse is shown in the Node Highlight colour
+// (with the button up or held). Like the placing mode, the mode watches the view's events and draws
+// the rubber wire in a layer of its own.
 #pragma once
 #include <QObject>
 #include <QPoint>
