@@ -281,6 +281,10 @@ void COndrixApp::InitInstance(const std::vector<std::string>& files, int startup
     ChooseStartLanguage();
     // Saved dialog positions that no screen of this session shows are forgotten.
     UnsetPositionsOffScreen(ScreenWorkAreas());
+    // A second start replaces the frame: the old one goes first, so that what each frame put in
+    // place (the presenter, the main frame's settings, the run-message windows) comes back in the
+    // order it was put (the later frame would otherwise hand back the old one's, destroyed).
+    frame_.reset();
     frame_ = std::make_unique<CMainFrameWindow>();
     frame_->SetSettingsPath(settingsPath);
     CloseSplash();
