@@ -320,13 +320,13 @@ def build(parts, text, sections, made_by, shapes):
             if node == "0":
                 comps.append(["[Comp]", "Name=Ground", "Px=%d,%d" % (x, y)])
             else:
-                text = ["[Grid Text]", 'Text="%s"' % node, "Px=%d,%d" % (x, y), "GridSnap=True"]
+                label = ["[Grid Text]", 'Text="%s"' % node, "Px=%d,%d" % (x, y), "GridSnap=True"]
                 leftwards, below = name_side(shape, dx, dy, shapes)
                 if leftwards:
-                    text.append("JustifyH=Right")
+                    label.append("JustifyH=Right")
                 if below:
-                    text.append("JustifyV=Top")
-                texts.append(text)
+                    label.append("JustifyV=Top")
+                texts.append(label)
     for node, names in sorted(pins_on.items()):
         if node != "0" and len(names) == 1:
             print("make_schematic: warning: node %s reaches only the pin of %s" % (node, names[0]), file=sys.stderr)

@@ -785,6 +785,19 @@ private:
                 tracker.Known(13);
             } else if (std::strncmp(line.key, "AUTOMACRO", 9) == 0 && body.Read(line.key + 9, line.value, line.original)) {
                 tracker.Known(14);
+            } else if (std::strcmp(line.key, "COFF") == 0) {
+                // A run value's text the user moved: flags, its place, the move.
+                int fields[5] = {0, 0, 0, 0, 0};
+                ParseInts(line.value, fields, 5);
+                CShownValue value;
+                value.flags = fields[0];
+                value.x = fields[1];
+                value.y = fields[2];
+                value.dx = fields[3];
+                value.dy = fields[4];
+                if (!value.Free())
+                    comp->shownValues.Edit().push_back(value);
+                tracker.Known(14);
             } else {
                 tracker.Keep(line.original);
             }
@@ -2361,6 +2374,10 @@ private:
                     for (const CAutoMacroPins::Pin& pin : body.pins)
                         file_.Printf("AutoMacroPin=\"%s\",%d,%d,%d,%d\n", pin.name.c_str(), pin.x, pin.y, pin.x2, pin.y2);
                 }
+                if (!Older(0x90000))
+                    for (const CShownValue& value : comp.shownValues.Get())
+                        if (!value.Free() && value.Moved())
+                            file_.Printf("COff=%d,%d,%d,%d,%d\n", value.flags, value.x, value.y, value.dx, value.dy);
                 break;
             default: break;
             }

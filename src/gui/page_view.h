@@ -13,6 +13,7 @@
 #pragma once
 #include "circuit/selection_edits.h"
 #include "gui/schematic_paint.h"
+#include "gui/shown_values.h"
 #include "support/doc_change.h"
 
 #include <QAbstractScrollArea>
@@ -161,5 +162,7 @@ private:
     CPixelPoint wireEndStart_;
     QPoint pastePoint_{kDocGridUnit * 4, kDocGridUnit * 4};
     CInPlaceTextEdit* textEdit_ = nullptr;   // a child of the viewport
+    CShownValueDrag shownDrag_;              // a run value's text being dragged
+    CRunValuesFollower runValues_;           // the run values after an edit
     QTimer* dragScroll_;
 };

@@ -626,6 +626,35 @@ TEST_F(CircuitFile, ALineBreakInsideAKeyReadsAsTheBlankItIsWrittenAs)
     }
 }
 
+// The texts of run values the user moved go with their part: each record with a move is one "COff"
+// key of the part's section (flags, the place the layout gave it, the move), read back into the
+// part's records; a record that was not moved writes nothing. A file of a version before 9.00 has
+// no such keys.
+TEST_F(CircuitFile, MovedRunValueTextsAreKeysOfTheirPart)
+{
+    const std::string path = dir / "offsets.cir";
+    WriteBytes(path, Crlf(Head() + "\n[Comp]\nName=Resistor\nPx=80,80\nCOff=8,96,68,40,56\nCOff=23,96,90,0,0\n"
+                                   "\n[Attr]\nON=16,-12,PART\nV=R1\nStyle=8192\n"));
+    CCTDoc doc(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(doc, path, kReadQuiet), kStatusOk) << Messages();
+    const std::vector<CCirRecord*> objects = Objects(*doc.GetThread());
+    ASSERT_EQ(objects.size(), 1u);
+    const std::vector<CShownValue>& records = objects[0]->shownValues.Get();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].flags, 8);
+    EXPECT_EQ(records[0].x, 96);
+    EXPECT_EQ(records[0].y, 68);
+    EXPECT_EQ(records[0].dx, 40);
+    EXPECT_EQ(records[0].dy, 56);
+    EXPECT_FALSE(records[1].Moved());
+    const std::vector<std::string> saved = SavedTwice(path);
+    EXPECT_EQ(saved[1], saved[0]);
+    EXPECT_NE(saved[0].find("Px=80,80\r\nCOff=8,96,68,40,56\r\n"), std::string::npos) << saved[0];
+    EXPECT_EQ(saved[0].find("COff=23"), std::string::npos) << saved[0];
+    ASSERT_EQ(WriteCircuitFile(doc, dir / "old.cir", 0x80000), kStatusOk) << Messages();
+    EXPECT_EQ(ReadBytes(dir / "old.cir").find("COff"), std::string::npos);
+}
+
 // The pins of an automatic macro's body are matched to the definition's by name, each definition
 // pin once: two pins of one name (here the empty names of a kind without pin names) keep their
 // own places. Found by the
