@@ -6,6 +6,7 @@
 #include "analysis/slider_list.h"
 #include "cirdata/circuit.h"
 #include "cirdata/circuit_view.h"
+#include "cirdata/shown_value.h"
 #include "analysis/warning_display.h"
 #include "support/document.h"
 #include "support/cir_object.h"

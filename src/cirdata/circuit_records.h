@@ -12,7 +12,6 @@
 #include "support/compact_text.h"
 #include "support/compact_value.h"
 #include "support/compact_vector.h"
-#include "cirdata/shown_value.h"
 #include "support/link_list.h"
 
 #include <cstdint>
@@ -231,12 +230,9 @@ public:
     };
     CCompactValue<CBusData> busData;
     // ---- end: macro expansion ----
-
     // Objects read from a circuit file: their file data (shared by copies, which never change it).
     std::shared_ptr<const CObjectFileData> fileData;
-    // Components: the texts of the run values shown next to them (plots/shown_values.h), with the
-    // user's moves; copied with the component.
-    CCompactValue<std::vector<CShownValue>> shownValues;
+    std::shared_ptr<struct CShownValues> shownValues;   // components' run-value texts (cirdata/shown_value.h)
 };
 
 // The node size of a new object of each kind, indexed by kind.

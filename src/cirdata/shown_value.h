@@ -3,6 +3,9 @@
 // for the node voltages. The layout, the texts and the options that choose them are
 // plots/shown_values.h; the painting and the mouse drags gui/shown_values.h.
 #pragma once
+#include "cirdata/circuit_records.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,7 @@ struct CShownValue {
     int flags = 0;
     int lastSign = 1;           // 1 not negative, 0 negative
     int condition = 0;          // 1..10 (ConditionName); other values show nothing
+    int stamp = 0;              // the layout that placed it last (CShownRunState::stamp)
     // The text's rectangle where it was drawn last (pixels), for the hit test.
     int left = 0, top = 0, right = 0, bottom = 0;
 
@@ -43,10 +47,34 @@ struct CShownValue {
     bool Moved() const { return dx != 0 || dy != 0; }
 };
 
+// The records of a component.
+struct CShownValues {
+    std::vector<CShownValue> records;
+};
+
+// The component's records (none when it has none).
+inline const std::vector<CShownValue>& ShownValuesOf(const CCirRecord& part)
+{
+    static const std::vector<CShownValue> none;
+    return part.shownValues ? part.shownValues->records : none;
+}
+
+// The component's records to change: its own, no longer shared with a copy (an undo snapshot).
+inline std::vector<CShownValue>& EditShownValues(CCirRecord& part)
+{
+    if (!part.shownValues)
+        part.shownValues = std::make_shared<CShownValues>();
+    else if (part.shownValues.use_count() > 1)
+        part.shownValues = std::make_shared<CShownValues>(*part.shownValues);
+    return part.shownValues->records;
+}
+
 // What a circuit document keeps of its last run for the schematic.
 struct CShownRunState {
     bool exist = false;        // run values are there to show
     bool transient = false;    // they come from a transient run (the measure choice applies)
+    bool computing = false;    // an operating point for them is being computed
+    int stamp = 0;             // counts the layouts: records of an earlier one show nothing
     int section = 0;           // the section the run netlisted
     int measure = 0;           // 0 last, 1 RMS, 2 average, 3 peak
     // The node voltages of the run at the pins of the drawn parts, for the node labels (a net's

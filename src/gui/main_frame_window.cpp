@@ -1092,8 +1092,7 @@ bool CMainFrameWindow::OnCommand(int id)
             UpdateCommandStates();
             const int status = RunValueCommand(*page->Document(), id);
             running_ = false;
-            if (status != kStatusOk)
-                SetStatusText("The Dynamic DC operating point failed: see the error window.");
+            SetStatusText(status == kStatusOk ? "" : "The Dynamic DC operating point failed: see the error window.");
         }
         break;
     case MainAction::kPlotScale:

@@ -537,7 +537,7 @@ void CCirView::OnDocChange(CDoc&, const CDocChange& change)
     if (change.kind == CDocChangeKind::kSettings && document_)
         options_ = PaintOptionsOf(*document_);
     if (document_)
-        runValues_.OnChange(*this, *document_, change);
+        runValues_.OnChange(*this, *document_, change, [this] { return document_; });
     if (change.kind == CDocChangeKind::kObjectsRemoved || change.kind == CDocChangeKind::kUndoStep ||
         change.kind == CDocChangeKind::kObjectsChanged)
         PruneSelection();

@@ -49,7 +49,7 @@ const char* SwitchOf(int id)
 
 bool IsCurrent(const CShownLabel& label)
 {
-    const std::vector<CShownValue>& records = label.part->shownValues.Get();
+    const std::vector<CShownValue>& records = ShownValuesOf(*label.part);
     return label.record >= 0 && static_cast<size_t>(label.record) < records.size() &&
            (records[static_cast<size_t>(label.record)].flags & kShownCurrent);
 }
@@ -72,7 +72,7 @@ std::vector<CShownLabel> ShownLabels(const CCTDoc& doc, int section, int page)
         const CCirRecord* part = ObjectOfNode(link);
         if (!part || !OnPage(*part, section, page))
             continue;
-        const std::vector<CShownValue>& records = part->shownValues.Get();
+        const std::vector<CShownValue>& records = ShownValuesOf(*part);
         for (size_t i = 0; i < records.size(); ++i) {
             const CShownValue& value = records[i];
             std::string text = ShownValueText(doc, value);
@@ -151,7 +151,7 @@ CShownValue* CShownValueDrag::Target() const
         return nullptr;
     for (CLinkNode* link = doc_->circuit.objectList.head; link; link = link->next)
         if (ObjectOfNode(link) == part_) {
-            std::vector<CShownValue>& records = part_->shownValues.Edit();
+            std::vector<CShownValue>& records = EditShownValues(*part_);
             return record_ >= 0 && static_cast<size_t>(record_) < records.size() ? &records[static_cast<size_t>(record_)]
                                                                                   : nullptr;
         }
@@ -225,7 +225,7 @@ void ResetShownValuePositions(CCTDoc& doc)
     bool moved = false;
     for (CLinkNode* link = doc.circuit.objectList.head; link && !moved; link = link->next)
         if (const CCirRecord* part = ObjectOfNode(link))
-            for (const CShownValue& value : part->shownValues.Get())
+            for (const CShownValue& value : ShownValuesOf(*part))
                 moved = moved || value.Moved();
     if (moved && doc.SaveUndo("Reset Node Positions") != 0)
         return;
@@ -270,9 +270,10 @@ int RunValueCommand(CCTDoc& doc, int id)
     return kStatusOk;
 }
 
-void CRunValuesFollower::OnChange(QObject& view, CCTDoc& doc, const CDocChange& change)
+void CRunValuesFollower::OnChange(QObject& view, CCTDoc& doc, const CDocChange& change,
+                                  std::function<CCTDoc*()> current)
 {
-    if (!IsCircuitEdit(change) || ShowingOperatingPoint())
+    if (!IsCircuitEdit(change) || doc.shownRun.computing)
         return;
     if (WorkspaceState().dynamicMode.mode != kDynamicDc || doc.documentKind != kDocSchematic) {
         // Outside Dynamic DC the values of the last run no longer belong to the edited circuit.
@@ -283,10 +284,11 @@ void CRunValuesFollower::OnChange(QObject& view, CCTDoc& doc, const CDocChange& 
     if (pending_)
         return;
     pending_ = true;
-    CCTDoc* target = &doc;
-    QTimer::singleShot(0, &view, [this, target] {
+    QTimer::singleShot(0, &view, [this, current = std::move(current)] {
         pending_ = false;
-        if (WorkspaceState().dynamicMode.mode == kDynamicDc && !ShowingOperatingPoint())
+        // The view may have let its document go meanwhile.
+        CCTDoc* target = current();
+        if (target && WorkspaceState().dynamicMode.mode == kDynamicDc && !target->shownRun.computing)
             ShowOperatingPoint(*target);
     });
 }

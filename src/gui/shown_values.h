@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QRect>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,8 @@ private:
 // point again once the edit is over (the view's own event, one run for a burst of notices).
 class CRunValuesFollower {
 public:
-    void OnChange(QObject& view, CCTDoc& doc, const CDocChange& change);
+    // current gives the view's document when the run is due (null once the view let it go).
+    void OnChange(QObject& view, CCTDoc& doc, const CDocChange& change, std::function<CCTDoc*()> current);
 
 private:
     bool pending_ = false;

@@ -174,11 +174,16 @@ private:
         }
     }
 
-    int& Counter(int32_t node)
+    // The counter of a net; null for node 0 (ground) and nets no pin counted.
+    int* Counter(int32_t node)
     {
-        static int none = -1;
-        none = -1;
-        return node > 0 && static_cast<size_t>(node) < counters_.size() ? counters_[static_cast<size_t>(node)] : none;
+        return node > 0 && static_cast<size_t>(node) < counters_.size() ? &counters_[static_cast<size_t>(node)] : nullptr;
+    }
+
+    bool Shared(int32_t node)
+    {
+        const int* counter = Counter(node);
+        return counter && *counter == 0;
     }
 
     // Whether the current at the pin of a two-pin part is one a neighbour already shows.
@@ -187,15 +192,15 @@ private:
         if (part.nodeArray.size() != 2)
             return false;
         if (pin >= 0)
-            return Counter(part.nodeArray[static_cast<size_t>(pin)]) == 0;
-        return Counter(part.nodeArray[0]) == 0 || Counter(part.nodeArray[1]) == 0;
+            return Shared(part.nodeArray[static_cast<size_t>(pin)]);
+        return Shared(part.nodeArray[0]) || Shared(part.nodeArray[1]);
     }
 
     void ClearPairs(const CCirRecord& part)
     {
         for (const int32_t node : part.nodeArray)
-            if (int& counter = Counter(node); counter == 2)
-                counter = 0;
+            if (int* counter = Counter(node); counter && *counter == 2)
+                *counter = 0;
     }
 
     void Place(CCirRecord& part)
@@ -257,7 +262,7 @@ private:
             flags |= kShownCurrentHidden;
         if ((flags & kShownCondition) && !PartShows(part, "ShowCondition"))
             flags |= kShownConditionHidden;
-        std::vector<CShownValue>& records = part.shownValues.Edit();
+        std::vector<CShownValue>& records = EditShownValues(part);
         if (records.size() <= index_)
             records.resize(index_ + 1);
         for (size_t i = index_; i < records.size(); ++i)
@@ -284,6 +289,7 @@ private:
         target.x = at.x;
         target.y = at.y;
         target.condition = condition;
+        target.stamp = doc_.shownRun.stamp;
         ++index_;
     }
 
@@ -386,6 +392,7 @@ void BuildShownValues(CCTDoc& doc)
                     state.pinVoltages.push_back({part->page, part->pinPoints[pin].x, part->pinPoints[pin].y, voltage});
         }
     }
+    ++state.stamp;
     CLayout(doc, run).Run();
     state.exist = true;
 }
@@ -403,7 +410,9 @@ bool ShowsRunValues(const CCTDoc& doc)
 
 std::string ShownValueText(const CCTDoc& doc, const CShownValue& value)
 {
-    if (!doc.shownRun.exist || (value.flags & kShownSuppressed) || value.Free())
+    // A record this run did not lay out (its part had no device, a text of an earlier layout)
+    // keeps its move but shows nothing.
+    if (!doc.shownRun.exist || (value.flags & kShownSuppressed) || value.Free() || value.stamp != doc.shownRun.stamp)
         return "";
     const CShownOptions options = ShownOptionsOf(doc);
     const int measure = doc.shownRun.measure;
@@ -447,9 +456,9 @@ bool ResetShownValues(CCTDoc& doc)
     bool changed = false;
     for (CLinkNode* link = doc.circuit.objectList.head; link; link = link->next) {
         CCirRecord* part = ObjectOfNode(link);
-        if (!part || part->kind != kObjComponent || part->level != 1 || part->shownValues.Get().empty())
+        if (!part || part->kind != kObjComponent || part->level != 1 || ShownValuesOf(*part).empty())
             continue;
-        for (CShownValue& value : part->shownValues.Edit()) {
+        for (CShownValue& value : EditShownValues(*part)) {
             const int before = value.flags;
             // A moved text goes back to where the layout put it, at once (its value stays).
             if (value.Moved()) {
@@ -463,14 +472,6 @@ bool ResetShownValues(CCTDoc& doc)
     return changed;
 }
 
-namespace {
-int gShowingOperatingPoint = 0;
-} // namespace
-
-bool ShowingOperatingPoint()
-{
-    return gShowingOperatingPoint > 0;
-}
 
 CDocChange RunValuesChange()
 {
@@ -492,10 +493,11 @@ int ShowOperatingPoint(CCTDoc& doc)
     ClearShownValues(doc);
     int status = kStatusOk;
     {
-        struct CDepth {
-            CDepth() { ++gShowingOperatingPoint; }
-            ~CDepth() { --gShowingOperatingPoint; }
-        } depth;
+        struct CComputing {
+            CShownRunState& state;
+            explicit CComputing(CShownRunState& shown) : state(shown) { state.computing = true; }
+            ~CComputing() { state.computing = false; }
+        } computing(doc.shownRun);
         CAnalysisSession session(doc);
         status = session.Start(DynamicRunKind());
         status = session.RunStep([&doc](CG2DDoc& analysis) {

@@ -59,8 +59,6 @@ CDocChange RunValuesChange();
 // Whether a notice tells of an edit of the circuit (after which the values of the last run are no
 // longer its values).
 bool IsCircuitEdit(const CDocChange& change);
-// Whether an operating point of the document is being computed now.
-bool ShowingOperatingPoint();
 
 // Whether the document has run values to show and an option that shows them.
 bool ShowsRunValues(const CCTDoc& doc);

@@ -120,7 +120,7 @@ public:
         std::vector<CShownLabel> found;
         for (const CShownLabel& label : Labels())
             if (label.part && label.part->GetAttrValue(CirAttrKindFromName("PART")) == part &&
-                ((label.part->shownValues.Get()[static_cast<size_t>(label.record)].flags & kShownCurrent) != 0) ==
+                ((ShownValuesOf(*label.part)[static_cast<size_t>(label.record)].flags & kShownCurrent) != 0) ==
                     current)
                 found.push_back(label);
         return found;
