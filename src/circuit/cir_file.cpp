@@ -649,10 +649,13 @@ private:
                 ++section;
                 continue;
             }
+            std::vector<std::string> others;
             for (const std::string& line : section->lines) {
                 std::string key, value;
-                if (!SplitKeyLine(line, &key, &value) || strcasecmp(key.c_str(), "Offset") != 0)
+                if (!SplitKeyLine(line, &key, &value) || strcasecmp(key.c_str(), "Offset") != 0) {
+                    others.push_back(line);
                     continue;
+                }
                 const size_t comma = value.find(',');
                 if (comma == std::string::npos)
                     continue;
@@ -671,7 +674,12 @@ private:
                     EditShownValues(*part).push_back(shown);
             }
             // The moves are the parts' now; the writer gives them the form of the file's version.
-            section = kept.erase(section);
+            // Other keys stay carried as read.
+            section->lines = std::move(others);
+            if (section->lines.empty())
+                section = kept.erase(section);
+            else
+                ++section;
         }
     }
 
@@ -2119,8 +2127,14 @@ private:
                                             std::to_string(value.x) + "," + std::to_string(value.y) + "," +
                                             std::to_string(value.dx) + "," + std::to_string(value.dy));
         }
-        if (!section.lines.empty())
-            kept_.push_back(std::move(section));
+        if (section.lines.empty())
+            return;
+        for (CKeptSection& carried : kept_)
+            if (strcasecmp(carried.name.c_str(), kConditionOffsetsSection) == 0) {
+                carried.lines.insert(carried.lines.end(), section.lines.begin(), section.lines.end());
+                return;
+            }
+        kept_.push_back(std::move(section));
     }
 
     // A carried section as the file's version holds it; false when the version has no such section.
