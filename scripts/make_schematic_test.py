@@ -143,6 +143,12 @@ class PlacementTest(TreeTestCase):
             for other, box2 in texts[i + 1:]:
                 self.assertFalse(meet(box, box2), "%s %s meets %s %s" % (what, box, other, box2))
 
+    def test_the_text_lines_go_to_the_text_page_beside_the_node_names(self):
+        made = self.make(self.write("text.net", "Resistor R1 A B 1K\n.MODEL DX D (IS=1E-14)\n.PARAM K=2\n"))
+        area = made.split("[Text Area]\r\n")[1].split("\r\n\r\n")[0].split("\r\n")
+        self.assertEqual(area[3:5], ["Text=.MODEL DX D (IS=1E-14)", "Text=.PARAM K=2"])
+        self.assertEqual(made.count("[Grid Text]"), 2)
+
     def test_the_shipped_example_is_what_its_description_makes(self):
         made = self.make(os.path.join(ROOT, "tests/app/data/stability/two_pole_loop.net"))
         with open(os.path.join(ROOT, "examples/loop_gain.cir"), "rb") as f:

@@ -113,6 +113,8 @@ struct CSectionRow {
     int slot;
 };
 
+constexpr const char* kConditionOffsetsSection = "Condition Offsets";
+
 // The 57 rows of the section table, in table order.
 constexpr CSectionRow kSectionTable[] = {
     {"Main", CSectionKind::Main, kSlotMain},
@@ -447,6 +449,18 @@ struct CKeptTracker {
     void Keep(const std::string& line) { kept.push_back({last, line}); }
 };
 
+// A moved run-value text as a file gives it: flags, the layout's place, the move.
+CShownValue ShownValueOfFields(const int (&fields)[5])
+{
+    CShownValue value;
+    value.flags = fields[0];
+    value.x = fields[1];
+    value.y = fields[2];
+    value.dx = fields[3];
+    value.dy = fields[4];
+    return value;
+}
+
 bool CheckCoordinate(int& value, int low, int high, int repairedValue)
 {
     if (value >= low && value <= high)
@@ -621,11 +635,57 @@ public:
             return status;
         if (const int status = ReadNodeOffsets())
             return status;
+        ReadConditionOffsets();
         return FinishRead();
     }
 
 private:
     static bool IsDefinitionSection(const CSectionRow& row) { return strcasecmp(row.name, kCompDefSection) == 0; }
+
+    // The moved run-value texts of a file before 9.00: each "Offset" key of the "Condition
+    // Offsets" section names its part by PART and gives flags, place and move; the first part of
+    // that name takes it in a record of its own. Names of no part are passed over.
+    void ReadConditionOffsets()
+    {
+        std::vector<CKeptSection>& kept = doc_.circuitFile.keptSections;
+        for (auto section = kept.begin(); section != kept.end();) {
+            if (strcasecmp(section->name.c_str(), kConditionOffsetsSection) != 0) {
+                ++section;
+                continue;
+            }
+            std::vector<std::string> others;
+            for (const std::string& line : section->lines) {
+                std::string key, value;
+                if (!SplitKeyLine(line, &key, &value) || strcasecmp(key.c_str(), "Offset") != 0) {
+                    others.push_back(line);
+                    continue;
+                }
+                const size_t comma = value.find(',');
+                if (comma == std::string::npos)
+                    continue;
+                const std::string name = value.substr(0, comma);
+                int fields[5] = {0, 0, 0, 0, 0};
+                ParseInts(value.c_str() + comma + 1, fields, 5);
+                CCirRecord* part = nullptr;
+                for (CLinkNode* link = run_.Circuit().objectList.head; link && !part; link = link->next) {
+                    CCirRecord* object = ObjectOfNode(link);
+                    if (object && object->kind == kObjComponent && object->level == 1 && object->compDef &&
+                        strcasecmp(object->GetAttrValue(CirAttrKindFromName("PART")).c_str(), name.c_str()) == 0)
+                        part = object;
+                }
+                const CShownValue shown = ShownValueOfFields(fields);
+                if (part && !shown.Free())
+                    EditShownValues(*part).push_back(shown);
+            }
+            // The moves are the parts' now; the writer gives them the form of the file's version.
+            // Other keys stay carried as read.
+            section->lines = std::move(others);
+            if (section->lines.empty())
+                section = kept.erase(section);
+            else
+                ++section;
+        }
+    }
 
     // The definitions the file carries are read before its parts, wherever their sections stand
     // (a damaged or hand-made file may have one after parts of its name): every part of a name
@@ -788,6 +848,18 @@ private:
                 comp->page = std::max(0, ParseOneInt(line.value));
                 tracker.Known(13);
             } else if (std::strncmp(line.key, "AUTOMACRO", 9) == 0 && body.Read(line.key + 9, line.value, line.original)) {
+                tracker.Known(14);
+            } else if (std::strcmp(line.key, "COFF") == 0) {
+                // A run value's text the user moved: flags, its place, the move.
+                int fields[5] = {0, 0, 0, 0, 0};
+                ParseInts(line.value, fields, 5);
+                const CShownValue value = ShownValueOfFields(fields);
+                // A key that describes no text is carried as it was read.
+                if (value.Free() || !value.Moved()) {
+                    tracker.Keep(line.original);
+                    continue;
+                }
+                EditShownValues(*comp).push_back(value);
                 tracker.Known(14);
             } else {
                 tracker.Keep(line.original);
@@ -1922,6 +1994,7 @@ public:
                 strcasecmp(kept.name.c_str(), "OPMethods") != 0)
                 kept_.push_back(kept);
         AddDefinitionSections();
+        AddConditionOffsets();
         for (CKeptSection& methods : MakeOPMethodsSections(doc, FindSectionRow("OPMethods")->slot))
             kept_.push_back(std::move(methods));
         UpdateAObjectSections(doc, kept_, file_.version);
@@ -2067,6 +2140,36 @@ private:
             held.push_back(std::move(copy));
         }
         return held;
+    }
+
+    // Before 9.00 the moved run-value texts of the circuit's parts are the "Offset" keys of one
+    // "Condition Offsets" section (from 9.00 on each part's "COff" keys).
+    void AddConditionOffsets()
+    {
+        if (!Older(0x90000))
+            return;
+        CKeptSection section;
+        section.name = kConditionOffsetsSection;
+        section.slot = FindSectionRow(kConditionOffsetsSection)->slot;
+        for (CLinkNode* link = run_.Circuit().objectList.head; link; link = link->next) {
+            const CCirRecord* part = ObjectOfNode(link);
+            if (!part || part->kind != kObjComponent || part->level != 1)
+                continue;
+            const std::string name = part->GetAttrValue(CirAttrKindFromName("PART"));
+            for (const CShownValue& value : ShownValuesOf(*part))
+                if (!value.Free() && value.Moved())
+                    section.lines.push_back("Offset=" + name + "," + std::to_string(value.flags) + "," +
+                                            std::to_string(value.x) + "," + std::to_string(value.y) + "," +
+                                            std::to_string(value.dx) + "," + std::to_string(value.dy));
+        }
+        if (section.lines.empty())
+            return;
+        for (CKeptSection& carried : kept_)
+            if (strcasecmp(carried.name.c_str(), kConditionOffsetsSection) == 0) {
+                carried.lines.insert(carried.lines.end(), section.lines.begin(), section.lines.end());
+                return;
+            }
+        kept_.push_back(std::move(section));
     }
 
     // A carried section as the file's version holds it; false when the version has no such section.
@@ -2405,6 +2508,10 @@ private:
                     for (const CAutoMacroPins::Pin& pin : body.pins)
                         file_.Printf("AutoMacroPin=\"%s\",%d,%d,%d,%d\n", pin.name.c_str(), pin.x, pin.y, pin.x2, pin.y2);
                 }
+                if (!Older(0x90000))
+                    for (const CShownValue& value : ShownValuesOf(comp))
+                        if (!value.Free() && value.Moved())
+                            file_.Printf("COff=%d,%d,%d,%d,%d\n", value.flags, value.x, value.y, value.dx, value.dy);
                 break;
             default: break;
             }

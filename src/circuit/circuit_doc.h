@@ -6,6 +6,7 @@
 #include "analysis/slider_list.h"
 #include "cirdata/circuit.h"
 #include "cirdata/circuit_view.h"
+#include "cirdata/shown_value.h"
 #include "analysis/warning_display.h"
 #include "support/document.h"
 #include "support/cir_object.h"
@@ -85,6 +86,8 @@ public:
     // The circuit (document kinds kDocSchematic and kDocText in cirdata/circuit.h); the run of slot 0
     // works on it.
     CCircuit circuit;
+    // The run values its schematic shows (plots/shown_values.h).
+    CShownRunState shownRun;
     // What the document's window shows; the run of slot 0 reads it.
     CCircuitView circuitView;
     int32_t slotsInUse = 0;        // bounds the slots that are visited when extra runs are dropped

@@ -1,5 +1,6 @@
 // The display switches of a schematic circuit file.
 #include "circuit/circuit_doc.h"
+#include "plots/shown_values.h"
 
 #include "circuit/cir_file.h"
 #include "netlist/node_numbering.h"
@@ -66,7 +67,8 @@ void ToggleCircuitDisplaySwitch(CCTDoc& doc, const char* key)
 void NumberNodesForLabels(CCTDoc& doc, int sectionIndex)
 {
     CCirSection* section = doc.circuit.GetSection(sectionIndex);
-    if (!section || !CircuitDisplaySwitch(doc, kShowNodesKey, false))
+    // The node voltages of a run stand at the nets as the numbers do.
+    if (!section || !(CircuitDisplaySwitch(doc, kShowNodesKey, false) || CircuitDisplaySwitch(doc, kShowVoltagesKey, false)))
         return;
     // Out of memory the section simply has no records: no labels are painted.
     NumberSectionNodes(doc.circuit.objectList, doc.circuit.gridTextList, *section, sectionIndex, 1);

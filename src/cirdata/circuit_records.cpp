@@ -57,6 +57,7 @@ void CCirRecord::CopyFrom(const CCirRecord& other)
     nodeArray = other.nodeArray;
     busData = other.busData;
     fileData = other.fileData;
+    shownValues = other.shownValues;
 }
 
 CCirAttrValue* CCirRecord::FindAttr(CCirAttr attr)

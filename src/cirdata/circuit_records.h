@@ -230,9 +230,9 @@ public:
     };
     CCompactValue<CBusData> busData;
     // ---- end: macro expansion ----
-
     // Objects read from a circuit file: their file data (shared by copies, which never change it).
     std::shared_ptr<const CObjectFileData> fileData;
+    std::shared_ptr<struct CShownValues> shownValues;   // components' run-value texts (cirdata/shown_value.h)
 };
 
 // The node size of a new object of each kind, indexed by kind.

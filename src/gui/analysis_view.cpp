@@ -1,6 +1,7 @@
 #include "gui/analysis_view.h"
 #include "gui/mdi_placement.h"
 #include "plots/performance_tags.h"
+#include "plots/shown_values.h"
 
 #include "app/analysis_pictures.h"
 #include "app/batch_run.h"
@@ -1541,8 +1542,18 @@ int CG2DFrame::Run()
     if (splitter_)
         splitter_->SavePanePages();
     running_ = true;
+    // The schematic shows the values of this run, or none when it fails.
+    CCTDoc* circuit = View().Document().circuitDocument;
+    if (circuit)
+        ClearShownValues(*circuit);
     const int status = session_->Rerun();
     running_ = false;
+    // The end of a transient leaves its last values on the schematic.
+    if (circuit && status == kStatusOk && circuit->documentKind == kDocSchematic &&
+        View().Document().analysisKind == kAnalysisTransient)
+        BuildShownValues(*circuit);
+    if (circuit)
+        circuit->Notify(RunValuesChange());
     // The caption names the conditions of the runs now shown.
     UpdateCaption();
     if (splitter_)

@@ -49,6 +49,9 @@ enum class MainAction {
     kMode,
     kToggleMode,
     kViewOption,
+    kRunValueOption,     // a display switch of the run values of schematic windows (plots/shown_values.h)
+    kDynamicDc,          // Dynamic DC: the operating point shown on the schematic
+    kResetNodePositions, // the moved run-value texts of the schematic go back
     kPaths,
     kUserDefinitions,
     kMeasureDefinitions,
@@ -104,6 +107,12 @@ const CMainCommandRow* FindMainCommand(int id);
 // Command ids the frame and its tests name.
 constexpr int kCmdFileNew = 11400;
 constexpr int kCmdNodeNumbers = 17403;   // Options > View > Node Numbers of schematic windows
+constexpr int kCmdNodeVoltages = 17404;  // Options > View > Node Voltages / States
+constexpr int kCmdShowCurrent = 219;     // Options > View > Current, Power, Condition
+constexpr int kCmdShowPower = 220;
+constexpr int kCmdShowCondition = 222;
+constexpr int kCmdResetNodePositions = 17456;
+constexpr int kCmdDynamicDc = 17629;
 constexpr int kCmdFileOpen = 57601;
 constexpr int kCmdFileClose = 57602;
 constexpr int kCmdFileSave = 57603;

@@ -2,6 +2,7 @@
 #include "gui/label_points_dialog.h"
 #include "gui/mdi_placement.h"
 #include "gui/panel_bar.h"
+#include "gui/shown_values.h"
 
 #include "circuit/analysis_session.h"
 #include "circuit/circuit_doc.h"
@@ -710,6 +711,12 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kMode:
     case MainAction::kToggleMode: return !running_ && IsModeCommandEnabled(id);
     case MainAction::kViewOption: return ActiveSchematicPage(mdi_->activeSubWindow()) != nullptr;
+    case MainAction::kRunValueOption:
+    case MainAction::kResetNodePositions:
+    case MainAction::kDynamicDc: {
+        CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
+        return page && page->Document() && RunValueCommandEnabled(*page->Document(), id, running_ || AnalysisWindow());
+    }
     case MainAction::kPlotScale:
         // Zoom-In and Zoom-Out of a text window step its font size.
         if ((id == kCmdZoomIn || id == kCmdZoomOut) && LiveTextFrame(mdi_->activeSubWindow()))
@@ -991,6 +998,11 @@ bool CMainFrameWindow::IsCommandChecked(int id) const
         CCircuitFrame* frame = LiveCircuitFrame(mdi_->activeSubWindow());
         return frame && IsModeChecked(frame->CircuitDocument(), id);
     }
+    if (FindMainCommand(id) && (FindMainCommand(id)->action == MainAction::kRunValueOption ||
+                                FindMainCommand(id)->action == MainAction::kDynamicDc)) {
+        CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
+        return page && page->Document() && RunValueCommandChecked(*page->Document(), id);
+    }
     if (id == kCmdNodeNumbers) {
         CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
         return page && page->Document() && CircuitDisplaySwitch(*page->Document(), kShowNodesKey, false);
@@ -1155,6 +1167,20 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kViewOption:
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->Document())
             ToggleCircuitDisplaySwitch(*page->Document(), kShowNodesKey);
+        break;
+    case MainAction::kRunValueOption:
+    case MainAction::kResetNodePositions:
+        if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->Document())
+            RunValueCommand(*page->Document(), id);
+        break;
+    case MainAction::kDynamicDc:
+        if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->Document() && !running_) {
+            running_ = true;
+            UpdateCommandStates();
+            const int status = RunValueCommand(*page->Document(), id);
+            running_ = false;
+            SetStatusText(status == kStatusOk ? "" : "The Dynamic DC operating point failed: see the error window.");
+        }
         break;
     case MainAction::kPlotScale:
     case MainAction::kPlotOption:

@@ -1,5 +1,6 @@
 #include "gui/page_view.h"
 
+
 #include "gui/in_place_edit.h"
 
 #include "app/view_modes.h"
@@ -202,6 +203,8 @@ void CCirView::Paint(CDrawContext& dc, const QRect& pane, const QRect& clip, dou
     if (!document_->path.empty())
         ctx.pictureFolder = QFileInfo(QString::fromStdString(document_->path)).absolutePath();
     circuit_paint(ctx, state_, options_);
+    if (ctx.page)
+        DrawShownValues(ctx, *document_, PageColorsOf(*ctx.page));
 }
 
 void CCirView::paintEvent(QPaintEvent* event)
@@ -400,6 +403,8 @@ void CCirView::mousePressEvent(QMouseEvent* event)
     }
     StartDragScrollTimer();
     hasLastBox_ = false;
+    if (document_ && shownDrag_.Press(*document_, section_, page_, point))
+        return;
     if (EditPress(point, event->modifiers()))
         return;
     const void* item = ItemAt(point);
@@ -432,6 +437,8 @@ void CCirView::mouseMoveEvent(QMouseEvent* event)
     if ((event->buttons() & Qt::LeftButton) && (boxing_ || dragPending_ || Dragging() || wireEndWire_))
         AutoScrollForDrag(event->position().toPoint());
     const QPoint point = PaneToDoc(event->position().toPoint());
+    if (shownDrag_.Move(point))
+        return;
     if (EditMove(point, event->modifiers()) || !boxing_)
         return;
     state_.box = {boxStart_.x(), boxStart_.y(), point.x(), point.y()};
@@ -444,6 +451,8 @@ void CCirView::mouseReleaseEvent(QMouseEvent* event)
         return;
     StopDragScrollTimer();
     const QPoint point = PaneToDoc(event->position().toPoint());
+    if (shownDrag_.Release(point))
+        return;
     if (EditRelease(point) || !boxing_)
         return;
     boxing_ = false;
@@ -568,6 +577,8 @@ void CCirView::OnDocChange(CDoc&, const CDocChange& change)
         return;
     if (change.kind == CDocChangeKind::kSettings && document_)
         options_ = PaintOptionsOf(*document_);
+    if (document_)
+        runValues_.OnChange(*this, *document_, change, [this] { return document_; });
     if (change.kind == CDocChangeKind::kObjectsRemoved || change.kind == CDocChangeKind::kUndoStep ||
         change.kind == CDocChangeKind::kObjectsChanged)
         PruneSelection();

@@ -14,6 +14,7 @@
 #pragma once
 #include "circuit/selection_edits.h"
 #include "gui/schematic_paint.h"
+#include "gui/shown_values.h"
 #include "support/doc_change.h"
 
 #include <QAbstractScrollArea>
@@ -193,5 +194,7 @@ private:
     QPoint labelPress_;
     QPoint pastePoint_{kDocGridUnit * 4, kDocGridUnit * 4};
     CInPlaceTextEdit* textEdit_ = nullptr;   // a child of the viewport
+    CShownValueDrag shownDrag_;              // a run value's text being dragged
+    CRunValuesFollower runValues_;           // the run values after an edit
     QTimer* dragScroll_;
 };

@@ -937,6 +937,41 @@ void WriteText(CThread& run, const std::string& text)
 
 } // namespace
 
+CDevicePowerTerms DevicePowerTerms(CThread& run, CDeviceInstance& device)
+{
+    CDevicePowerTerms terms;
+    const CFamilyReport report = FamilyReportOf(device.family);
+    for (const CReportRow& row : report.rows) {
+        CComplex* last = nullptr;
+        CComplex* ac = nullptr;
+        bool* has = nullptr;
+        switch (row.kind) {
+        case Row::kDissipated:
+        case Row::kPortPower:
+            last = &terms.dissipated, ac = &terms.dissipatedAc, has = &terms.hasDissipated;
+            break;
+        case Row::kGenerated: last = &terms.generated, ac = &terms.generatedAc, has = &terms.hasGenerated; break;
+        case Row::kStored: last = &terms.stored, ac = &terms.storedAc, has = &terms.hasStored; break;
+        case Row::kState: terms.condition = StateName(run, device, row.a[0]); continue;
+        default: continue;
+        }
+        *last = CComplex{RowValue(run, device, row), 0.0};
+        *ac = run.complexSolution ? AcRowValue(run, device, row) : CComplex{};
+        *has = true;
+    }
+    return terms;
+}
+
+bool DeviceTerminalCurrent(CDeviceInstance& device, const char* name, CComplex& present, CComplex& ac)
+{
+    const CCurrentRecord* record = FindCurrent(device, name);
+    if (!record)
+        return false;
+    present = record->present;
+    ac = record->ac;
+    return true;
+}
+
 const char* GroupTitleWord(int id)
 {
     static constexpr const char* kWords[] = {"Conductance", "Capacitance", "Current",  "Resistance", "Voltage",

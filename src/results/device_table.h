@@ -128,3 +128,17 @@ void PrintOperatingPointReport(CThread& run, const CG2DDoc& document, bool withM
 void PrintOperatingPoint(CDeviceTable& writer);
 // The parameter tables of every model a listed device of the run uses.
 void PrintAllModelParameters(CDeviceTable& writer, bool zeroParameters, bool undefinedParameters);
+
+// What the schematic shows of a device after a run: its powers as its family's table lists them
+// (dissipated, generated, stored; each with its last and Dynamic AC value) and the name of its
+// condition ("" when the family shows none).
+struct CDevicePowerTerms {
+    CComplex dissipated, generated, stored;
+    CComplex dissipatedAc, generatedAc, storedAc;
+    bool hasDissipated = false, hasGenerated = false, hasStored = false;
+    std::string condition;
+};
+CDevicePowerTerms DevicePowerTerms(CThread& run, CDeviceInstance& device);
+// The device's present and AC current at the terminal of that name ("I", "IB", "ID" ...); false
+// when the device has no terminal of that name.
+bool DeviceTerminalCurrent(CDeviceInstance& device, const char* name, CComplex& present, CComplex& ac);

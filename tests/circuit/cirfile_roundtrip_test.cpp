@@ -626,6 +626,62 @@ TEST_F(CircuitFile, ALineBreakInsideAKeyReadsAsTheBlankItIsWrittenAs)
     }
 }
 
+// The texts of run values the user moved go with their part: each record with a move is one "COff"
+// key of the part's section (flags, the place the layout gave it, the move), read back into the
+// part's records; a key without a move describes no text and is carried as read. A file of a
+// version before 9.00 has no such keys.
+TEST_F(CircuitFile, MovedRunValueTextsAreKeysOfTheirPart)
+{
+    const std::string path = dir / "offsets.cir";
+    WriteBytes(path, Crlf(Head() + "\n[Comp]\nName=Resistor\nPx=80,80\nCOff=8,96,68,40,56\nCOff=23,96,90,0,0\n"
+                                   "\n[Attr]\nON=16,-12,PART\nV=R1\nStyle=8192\n"));
+    CCTDoc doc(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(doc, path, kReadQuiet), kStatusOk) << Messages();
+    const std::vector<CCirRecord*> objects = Objects(*doc.GetThread());
+    ASSERT_EQ(objects.size(), 1u);
+    const std::vector<CShownValue>& records = ShownValuesOf(*objects[0]);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].flags, 8);
+    EXPECT_EQ(records[0].x, 96);
+    EXPECT_EQ(records[0].y, 68);
+    EXPECT_EQ(records[0].dx, 40);
+    EXPECT_EQ(records[0].dy, 56);
+    const std::vector<std::string> saved = SavedTwice(path);
+    EXPECT_EQ(saved[1], saved[0]);
+    EXPECT_NE(saved[0].find("Px=80,80\r\nCOff=8,96,68,40,56\r\n"), std::string::npos) << saved[0];
+    EXPECT_NE(saved[0].find("COff=23,96,90,0,0\r\n"), std::string::npos) << saved[0];
+    // 8.00 keeps the move in its "Condition Offsets" section, by the part's name; read back, the
+    // part has it again, and the current version writes it as the part's key.
+    ASSERT_EQ(WriteCircuitFile(doc, dir / "old.cir", 0x80000), kStatusOk) << Messages();
+    const std::string old = ReadBytes(dir / "old.cir");
+    EXPECT_EQ(old.find("COff"), std::string::npos);
+    EXPECT_NE(old.find("[Condition Offsets]\r\nOffset=R1,8,96,68,40,56\r\n"), std::string::npos) << old;
+    CCTDoc again(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(again, dir / "old.cir", kReadQuiet), kStatusOk) << Messages();
+    const std::vector<CShownValue>& read = ShownValuesOf(*Objects(*again.GetThread())[0]);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].dx, 40);
+    EXPECT_EQ(read[0].dy, 56);
+    ASSERT_EQ(WriteCircuitFile(again, dir / "new.cir"), kStatusOk) << Messages();
+    const std::string now = ReadBytes(dir / "new.cir");
+    EXPECT_NE(now.find("COff=8,96,68,40,56\r\n"), std::string::npos) << now;
+    EXPECT_EQ(now.find("Condition Offsets"), std::string::npos) << now;
+}
+
+// An "Offset" of a name that no part has is passed over.
+TEST_F(CircuitFile, AConditionOffsetOfAMissingPartIsPassedOver)
+{
+    const std::string path = dir / "missing.cir";
+    WriteBytes(path, Crlf(Head("8.00") + "\n[Comp]\nName=Resistor\nGrid=10,10\n\n[Attr]\nON=2,-2,PART\nV=R1\n"
+                                          "\n[Condition Offsets]\nOffset=R9,8,96,68,40,56\nOffset=r1,4,1,2,3,4\n"));
+    CCTDoc doc(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(doc, path, kReadQuiet), kStatusOk) << Messages();
+    const std::vector<CShownValue>& read = ShownValuesOf(*Objects(*doc.GetThread())[0]);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].flags, 4);
+    EXPECT_EQ(read[0].dy, 4);
+}
+
 // The pins of an automatic macro's body are matched to the definition's by name, each definition
 // pin once: two pins of one name (here the empty names of a kind without pin names) keep their
 // own places. Found by the

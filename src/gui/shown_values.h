@@ -1,0 +1,75 @@
+// The run values on a schematic page (plots/shown_values.h holds them): the current, power and
+// condition texts beside the parts and the node voltages at the nets, painted over the page; a text
+// can be dragged to another place (one undo step "Move Text"; the move is kept in the circuit file)
+// and Reset Node Positions puts it back.
+#pragma once
+#include "gui/schematic_paint.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CCTDoc;
+struct CShownValue;
+
+// One text of the page as the view shows it: where it stands (document units) and what it reads.
+struct CShownLabel {
+    const CCirRecord* part = nullptr;   // null for a node voltage
+    int record = -1;                    // the index of the part's record
+    std::string node;                   // a node voltage's net
+    QRect rect;
+    std::string text;
+};
+
+// The texts of the run values on the page of the context, in the order they are painted.
+std::vector<CShownLabel> ShownLabels(const CCTDoc& doc, int section, int page);
+// Paints them over the page the context painted (at its scale and origin).
+void DrawShownValues(CCirPaintContext& ctx, const CCTDoc& doc, const CPageColors& colors);
+
+// The drag of a run value's text in a page view.
+class CShownValueDrag {
+public:
+    // A press on a text of the page takes the drag; whether it took it.
+    bool Press(CCTDoc& doc, int section, int page, QPoint docPoint);
+    // While dragging the text follows the mouse; whether a drag goes on.
+    bool Move(QPoint docPoint);
+    // The drop: the text's move is stored (one undo step) when it moved; whether a drag ended.
+    bool Release(QPoint docPoint);
+    bool Active() const { return doc_ != nullptr; }
+
+private:
+    CShownValue* Target() const;
+
+    CCTDoc* doc_ = nullptr;
+    CCirRecord* part_ = nullptr;
+    int record_ = -1;
+    QPoint start_;
+    int startDx_ = 0, startDy_ = 0;
+};
+
+// What a view does with the run values when its document changes: outside Dynamic DC an edit of
+// the circuit takes the values of the last run off the page; in Dynamic DC it computes the operating
+// point again once the edit is over (the view's own event, one run for a burst of notices).
+class CRunValuesFollower {
+public:
+    // current gives the view's document when the run is due (null once the view let it go).
+    void OnChange(QObject& view, CCTDoc& doc, const CDocChange& change, std::function<CCTDoc*()> current);
+
+private:
+    bool pending_ = false;
+};
+
+// Reset Node Positions on the document: the moved texts go back (one undo step when one moved).
+void ResetShownValuePositions(CCTDoc& doc);
+
+// The schematic's commands of the run values (gui/command_table.h): Dynamic DC, the display
+// switches Node Voltages / States, Current, Power and Condition, and Reset Node Positions.
+// busy: a run is in progress or an analysis is open.
+bool RunValueCommandEnabled(const CCTDoc& doc, int id, bool busy);
+bool RunValueCommandChecked(const CCTDoc& doc, int id);
+// Runs the command; 0 or the status of a failed run.
+int RunValueCommand(CCTDoc& doc, int id);

@@ -1,0 +1,528 @@
+#include "plots/shown_values.h"
+
+#include "circuit/analysis_session.h"
+#include "circuit/circuit_doc.h"
+#include "components/comp_kind_rows.h"
+#include "netlist/run_object.h"
+#include "plots/dynamic_mode.h"
+#include "plots/limits_data.h"
+#include "plots/plot_default_records.h"
+#include "results/device_table.h"
+#include "run/device_instance.h"
+#include "support/attr_kinds.h"
+#include "support/doc_change.h"
+#include "support/status_codes.h"
+#include "support/workspace_state.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <strings.h>
+
+namespace {
+
+constexpr int kKindGround = 18;
+constexpr int kKindBlank = 47;
+constexpr int kKindHidden155 = 155;
+constexpr int kKindNoCounting = 141;
+constexpr int kAtPartText = -1;
+
+// The currents a component kind shows: the device's terminal name and the pin whose position the
+// text takes (kAtPartText: beside the PART text).
+struct CPlacedCurrent {
+    const char* name;
+    int pin;
+};
+struct CKindCurrents {
+    std::vector<const char*> kinds;
+    std::vector<CPlacedCurrent> currents;
+    bool condition = false;
+};
+
+const std::vector<CKindCurrents>& KindCurrents()
+{
+    static const std::vector<CKindCurrents> table = {
+        {{"Battery", "Resistor", "Inductor", "Capacitor", "ISpice", "Pulse source", "User source", "Sine source",
+          "Isource", "IofV", "IofI", "VofV", "VofI", "VSpice", "ANALOG STATE", "ANIMATED SPST SWITCH",
+          "WAV File Source", "V", "I", "G", "F", "E", "H"},
+         {{"I", kAtPartText}},
+         false},
+        {{"Diode", "Switch", "S", "W", "DIGITAL SWITCH"}, {{"I", kAtPartText}}, true},
+        {{"NPN", "PNP", "NPNT", "PNPT"}, {{"IB", 1}, {"IC", 0}, {"IE", 2}}, true},
+        {{"NPN4", "PNP4", "NPN4T", "PNP4T"}, {{"IS", 3}, {"IB", 1}, {"IC", 0}, {"IE", 2}}, true},
+        {{"PMOS", "NMOS"}, {{"IG", 1}, {"ID", 0}, {"IS", 2}, {"IB", 3}}, true},
+        {{"PJFET", "NJFET", "GaAsFET"}, {{"IG", 1}, {"ID", 0}, {"IS", 2}}, true},
+        {{"IGBT"}, {{"IC", 0}, {"IG", 1}, {"IE", 2}}, false},
+        {{"Tline"}, {{"IA", 0}, {"IB", 2}}, false},
+        {{"Opamp"}, {}, true},
+        {{"SAMPLE_AND_HOLD"}, {{"I", kAtPartText}}, false},
+        {{"ANIMATED SPDT SWITCH"}, {{"IA", 0}, {"IB", 1}, {"IC", 2}}, false},
+        {{"ANIMATED DPST SWITCH"}, {{"IAB", 0}, {"ICD", 2}}, false},
+        {{"ANIMATED TRAFFIC LIGHT"}, {{"IR", 0}, {"IY", 1}, {"IG", 2}}, false},
+        {{"ANIMATED ANALOG LED", "ANIMATED METER", "ANIMATED ANALOG BAR", "ANIMATED DC MOTOR"}, {{"I", 0}}, false},
+        {{"ANIMATED RELAY"}, {{"IIN", 2}, {"IOUT", 0}}, false},
+    };
+    return table;
+}
+
+// The row of the component's kind; null for kinds that show nothing.
+const CKindCurrents* CurrentsOfKind(int compKind)
+{
+    const char* name = CompKindName(compKind);
+    if (!name || !*name)
+        return nullptr;
+    for (const CKindCurrents& row : KindCurrents())
+        for (const char* kind : row.kinds)
+            if (strcasecmp(kind, name) == 0)
+                return &row;
+    return nullptr;
+}
+
+// A per-part switch of the file's "Comp" section ("ShowCurrent=False" hides that part's texts); on
+// when the file does not say.
+bool PartShows(const CCirRecord& part, const char* key)
+{
+    if (!part.fileData)
+        return true;
+    const size_t length = std::strlen(key);
+    for (const CKeptKey& kept : part.fileData->keptKeys) {
+        const std::string& line = kept.line;
+        if (line.size() > length && strncasecmp(line.c_str(), key, length) == 0 && line[length] == '=') {
+            const char* value = line.c_str() + length + 1;
+            return strcasecmp(value, "False") != 0 && strcasecmp(value, "No") != 0 && std::strcmp(value, "0") != 0;
+        }
+    }
+    return true;
+}
+
+struct CPoint {
+    int x = 0, y = 0;
+};
+
+CPoint PartPosition(const CCirRecord& part)
+{
+    if (part.fileData)
+        return {part.fileData->x, part.fileData->y};
+    if (!part.pinPoints.empty())
+        return {part.pinPoints[0].x, part.pinPoints[0].y};
+    return {};
+}
+
+// The position of the attribute's text: the part's position plus its offset; null when the part
+// has no such attribute.
+bool AttrPoint(const CCirRecord& part, const char* attr, CPoint& point)
+{
+    const CCirAttrValue* entry = part.FindAttr(CirAttrKindFromName(attr));
+    if (!entry)
+        return false;
+    const CPoint at = PartPosition(part);
+    point = {at.x + entry->Place().offsetX, at.y + entry->Place().offsetY};
+    return true;
+}
+
+CShownQuantity Quantity(CComplex last, CComplex ac)
+{
+    CShownQuantity block;
+    block.last = last.re;
+    block.lastImag = last.im;
+    block.lastAc = ac.re;
+    block.lastAcImag = ac.im;
+    return block;
+}
+
+// One layout pass over the components of the run section.
+class CLayout {
+public:
+    CLayout(CCTDoc& doc, CThread& run) : doc_(doc), run_(run) {}
+
+    void Run()
+    {
+        CountPins();
+        for (CLinkNode* link = doc_.circuit.objectList.head; link; link = link->next) {
+            CCirRecord* part = ObjectOfNode(link);
+            if (part && Shown(*part))
+                Place(*part);
+        }
+    }
+
+private:
+    bool Shown(const CCirRecord& part) const
+    {
+        if (part.kind != kObjComponent || part.disabled || (part.flags & kObjectHidden) || part.level != 1 ||
+            !part.device)
+            return false;
+        if (part.section != doc_.shownRun.section || !run_.IsObjectOnSchematicPage(part))
+            return false;
+        return part.compKind != kKindGround && part.compKind != kKindBlank && part.compKind != kKindHidden155;
+    }
+
+    void CountPins()
+    {
+        for (CLinkNode* link = doc_.circuit.objectList.head; link; link = link->next) {
+            const CCirRecord* part = ObjectOfNode(link);
+            if (!part || part->kind != kObjComponent || part->section != doc_.shownRun.section ||
+                part->compKind == kKindNoCounting)
+                continue;
+            for (const int32_t node : part->nodeArray)
+                if (node > 0) {
+                    if (static_cast<size_t>(node) >= counters_.size())
+                        counters_.resize(static_cast<size_t>(node) + 1, 0);
+                    ++counters_[static_cast<size_t>(node)];
+                }
+        }
+    }
+
+    // The counter of a net; null for node 0 (ground) and nets no pin counted.
+    int* Counter(int32_t node)
+    {
+        return node > 0 && static_cast<size_t>(node) < counters_.size() ? &counters_[static_cast<size_t>(node)] : nullptr;
+    }
+
+    bool Shared(int32_t node)
+    {
+        const int* counter = Counter(node);
+        return counter && *counter == 0;
+    }
+
+    // Whether the current at the pin of a two-pin part is one a neighbour already shows.
+    bool SharedCurrent(const CCirRecord& part, int pin)
+    {
+        if (part.nodeArray.size() != 2)
+            return false;
+        if (pin >= 0)
+            return Shared(part.nodeArray[static_cast<size_t>(pin)]);
+        return Shared(part.nodeArray[0]) || Shared(part.nodeArray[1]);
+    }
+
+    void ClearPairs(const CCirRecord& part)
+    {
+        for (const int32_t node : part.nodeArray)
+            if (int* counter = Counter(node); counter && *counter == 2)
+                *counter = 0;
+    }
+
+    void Place(CCirRecord& part)
+    {
+        const CKindCurrents* row = CurrentsOfKind(part.compKind);
+        if (!row)
+            return;
+        index_ = 0;
+        CDeviceInstance& device = *part.device;
+        const bool showsCurrent = PartShows(part, "ShowCurrent");
+        for (const CPlacedCurrent& current : row->currents) {
+            CComplex present, ac;
+            if (!DeviceTerminalCurrent(device, current.name, present, ac))
+                continue;
+            CPoint at;
+            if (current.pin == kAtPartText) {
+                if (!AttrPoint(part, "PART", at))
+                    continue;
+                at.x = at.x < 0 ? 1 : at.x;
+                at.y = at.y < 0 ? 1 : at.y;
+            } else if (static_cast<size_t>(current.pin) < part.pinPoints.size()) {
+                at = {part.pinPoints[static_cast<size_t>(current.pin)].x, part.pinPoints[static_cast<size_t>(current.pin)].y};
+            } else {
+                continue;
+            }
+            int flags = kShownCurrent;
+            if (!showsCurrent || SharedCurrent(part, current.pin))
+                flags |= kShownSuppressed;
+            if (part.nodeArray.size() == 2)
+                ClearPairs(part);
+            const CShownQuantity blocks[3] = {Quantity(present, ac), {}, {}};
+            Set(part, flags, blocks, 0, at);
+        }
+        // The powers and the condition beside the value (or model, or part) text.
+        CPoint at;
+        const char* const anchors[] = {"VALUE", "RESISTANCE", "INDUCTANCE", "CAPACITANCE", "COUPLING",
+                                       "MODEL", "PART", "ZEXP", "INPUT EXPR"};
+        bool anchored = false;
+        for (const char* anchor : anchors)
+            if ((anchored = AttrPoint(part, anchor, at)))
+                break;
+        if (!anchored)
+            return;
+        const CDevicePowerTerms terms = DevicePowerTerms(run_, device);
+        const CShownQuantity blocks[3] = {Quantity(terms.dissipated, terms.dissipatedAc),
+                                          Quantity(terms.generated, terms.generatedAc),
+                                          Quantity(terms.stored, terms.storedAc)};
+        Set(part, kShownPowers | (row->condition ? kShownCondition : 0), blocks,
+            row->condition ? ConditionIndex(terms.condition) : 0, at);
+    }
+
+    // Takes the next record of the part for the value: one laid out at the same place with the same
+    // flags before keeps its move.
+    void Set(CCirRecord& part, int flags, const CShownQuantity (&blocks)[3], int condition, CPoint at)
+    {
+        if ((flags & kShownPowers) && !PartShows(part, "ShowPower"))
+            flags |= kShownPowerHidden;
+        if ((flags & kShownCurrent) && !PartShows(part, "ShowCurrent"))
+            flags |= kShownCurrentHidden;
+        if ((flags & kShownCondition) && !PartShows(part, "ShowCondition"))
+            flags |= kShownConditionHidden;
+        std::vector<CShownValue>& records = EditShownValues(part);
+        if (records.size() <= index_)
+            records.resize(index_ + 1);
+        for (size_t i = index_; i < records.size(); ++i)
+            if (!records[i].Free() && LayoutFlags(records[i].flags) == LayoutFlags(flags) && records[i].x == at.x &&
+                records[i].y == at.y) {
+                std::swap(records[i], records[index_]);
+                break;
+            }
+        CShownValue& record = records[index_];
+        if (!(LayoutFlags(record.flags) == LayoutFlags(flags) && record.x == at.x && record.y == at.y) &&
+            !record.Free()) {
+            const auto free = std::find_if(records.begin() + static_cast<std::ptrdiff_t>(index_) + 1, records.end(),
+                                           [](const CShownValue& value) { return value.Free(); });
+            if (free != records.end()) {
+                std::swap(*free, record);
+            } else {
+                records.emplace_back();
+                std::swap(records.back(), records[index_]);
+            }
+        }
+        CShownValue& target = records[index_];
+        target.flags = flags;
+        std::copy(std::begin(blocks), std::end(blocks), std::begin(target.blocks));
+        target.x = at.x;
+        target.y = at.y;
+        target.condition = condition;
+        target.stamp = doc_.shownRun.stamp;
+        ++index_;
+    }
+
+    // The flags that tell a layout's records apart (what a part's switches hide aside).
+    static int LayoutFlags(int flags) { return flags & (kShownPowers | kShownCurrent | kShownCondition); }
+
+    CCTDoc& doc_;
+    CThread& run_;
+    std::vector<int> counters_;
+    size_t index_ = 0;
+};
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string Format(const CCTDoc& doc, CComplex value, bool magnitude)
+{
+    const CNumFormat& format = PreferenceRecords().nodeVoltage;
+    const CDynamicSettings& choices = DynamicChoicesOf(&doc);
+    const bool acComplex = WorkspaceState().dynamicMode.mode == kDynamicAc;
+    if (magnitude && !acComplex)
+        value.re = std::fabs(value.re);
+    return FormatDynamicValue(choices, format.digits, format.letter, value.re, value.im);
+}
+
+} // namespace
+
+CShownOptions ShownOptionsOf(const CCTDoc& doc)
+{
+    CShownOptions options;
+    options.voltages = CircuitDisplaySwitch(doc, kShowVoltagesKey, false);
+    options.current = CircuitDisplaySwitch(doc, kShowCurrentKey, false);
+    options.power = CircuitDisplaySwitch(doc, kShowPowerKey, false);
+    options.condition = CircuitDisplaySwitch(doc, kShowConditionKey, false);
+    return options;
+}
+
+const char* ConditionName(int index)
+{
+    static constexpr const char* kNames[] = {"SAT", "ON", "OFF", "HOT", "ZENER", "LIN", "WEAK", "TRANS", "SUB", "ACC"};
+    return index >= 1 && index <= static_cast<int>(std::size(kNames)) ? kNames[index - 1] : "";
+}
+
+int ConditionIndex(const std::string& name)
+{
+    for (int index = 1; index <= 10; ++index)
+        if (name == ConditionName(index))
+            return index;
+    return 0;
+}
+
+CComplex GetShownQuantity(const CCTDoc& doc, const CShownQuantity& block, int measure)
+{
+    if (!doc.shownRun.transient)
+        measure = 0;
+    switch (measure) {
+    case 0:
+        return WorkspaceState().dynamicMode.mode == kDynamicAc ? CComplex{block.lastAc, block.lastAcImag}
+                                                               : CComplex{block.last, block.lastImag};
+    case 1: return {block.rms, 0.0};
+    case 2: return {block.average, 0.0};
+    case 3: return {block.peak, 0.0};
+    default: return {};
+    }
+}
+
+void BuildShownValues(CCTDoc& doc)
+{
+    CThread* main = doc.GetThread();
+    if (!main)
+        return;
+    CThread& run = *main;
+    CShownRunState& state = doc.shownRun;
+    state.section = std::max(0, run.GetRunSection());
+    state.transient = WorkspaceState().dynamicMode.mode < 0;
+    state.pinVoltages.clear();
+    // The nets of the run by name, then each drawn pin's net as the run numbered it.
+    const bool ac = WorkspaceState().dynamicMode.mode == kDynamicAc;
+    std::vector<std::pair<std::string, double>> voltages;
+    for (int node = 1; node <= run.AnalogNodeCount(); ++node) {
+        double value = 0.0;
+        if (ac && run.complexSolution)
+            value = run.complexSolution[node].re;
+        else if (run.realSolution)
+            value = run.realSolution[node];
+        voltages.emplace_back(Upper(run.GetNodeName(node, -1, 0)), value);
+    }
+    for (CLinkNode* link = doc.circuit.objectList.head; link; link = link->next) {
+        const CCirRecord* part = ObjectOfNode(link);
+        if (!part || part->kind != kObjComponent || part->level != 1 || part->section != state.section)
+            continue;
+        for (size_t pin = 0; pin < part->nodeArray.size() && pin < part->pinPoints.size(); ++pin) {
+            const std::string name = std::to_string(part->nodeArray[pin]);
+            for (const auto& [net, voltage] : voltages)
+                if (net == name)
+                    state.pinVoltages.push_back({part->page, part->pinPoints[pin].x, part->pinPoints[pin].y, voltage});
+        }
+    }
+    ++state.stamp;
+    CLayout(doc, run).Run();
+    state.exist = true;
+}
+
+void ClearShownValues(CCTDoc& doc)
+{
+    doc.shownRun.exist = false;
+    doc.shownRun.pinVoltages.clear();
+}
+
+bool ShowsRunValues(const CCTDoc& doc)
+{
+    return doc.shownRun.exist && ShownOptionsOf(doc).Any();
+}
+
+std::string ShownValueText(const CCTDoc& doc, const CShownValue& value)
+{
+    // A record this run did not lay out (its part had no device, a text of an earlier layout)
+    // keeps its move but shows nothing.
+    if (!doc.shownRun.exist || (value.flags & kShownSuppressed) || value.Free() || value.stamp != doc.shownRun.stamp)
+        return "";
+    const CShownOptions options = ShownOptionsOf(doc);
+    const int measure = doc.shownRun.measure;
+    if (value.flags & kShownCurrent) {
+        if ((value.flags & kShownCurrentHidden) || !options.current)
+            return "";
+        return Format(doc, GetShownQuantity(doc, value.blocks[0], measure), true);
+    }
+    std::string text;
+    const auto line = [&text](const std::string& piece) { text += (text.empty() ? "" : "\r\n") + piece; };
+    if (options.power && !(value.flags & kShownPowerHidden)) {
+        const struct {
+            int flag;
+            int block;
+            const char* label;
+        } kLines[] = {{kShownGeneratedPower, 1, "pg="}, {kShownDissipatedPower, 0, "pd="}, {kShownStoredPower, 2, "ps="}};
+        for (const auto& entry : kLines) {
+            const CComplex number = GetShownQuantity(doc, value.blocks[entry.block], measure);
+            if ((value.flags & entry.flag) && (number.re != 0.0 || number.im != 0.0))
+                line(entry.label + Format(doc, number, false));
+        }
+    }
+    if (options.condition && (value.flags & kShownCondition) && !(value.flags & kShownConditionHidden) &&
+        *ConditionName(value.condition))
+        line(ConditionName(value.condition));
+    return text;
+}
+
+std::string NodeVoltageText(const CCTDoc& doc, int page, int x, int y)
+{
+    if (!doc.shownRun.exist)
+        return "";
+    for (const CShownRunState::CPinVoltage& pin : doc.shownRun.pinVoltages)
+        if (pin.page == page && pin.x == x && pin.y == y)
+            return Format(doc, {pin.voltage, 0.0}, false);
+    return "";
+}
+
+bool ResetShownValues(CCTDoc& doc)
+{
+    bool changed = false;
+    for (CLinkNode* link = doc.circuit.objectList.head; link; link = link->next) {
+        CCirRecord* part = ObjectOfNode(link);
+        if (!part || part->kind != kObjComponent || part->level != 1 || ShownValuesOf(*part).empty())
+            continue;
+        for (CShownValue& value : EditShownValues(*part)) {
+            const int before = value.flags;
+            // A moved text goes back to where the layout put it, at once (its value stays).
+            if (value.Moved()) {
+                value.dx = value.dy = 0;
+                changed = true;
+            }
+            value.flags &= ~(kShownPowerHidden | kShownCurrentHidden | kShownConditionHidden);
+            changed = changed || value.flags != before;
+        }
+    }
+    return changed;
+}
+
+
+CDocChange RunValuesChange()
+{
+    CDocChange change;
+    change.kind = CDocChangeKind::kSettings;
+    change.redraw = kRepaintRunValues;
+    return change;
+}
+
+bool IsCircuitEdit(const CDocChange& change)
+{
+    return change.kind == CDocChangeKind::kObjectsAdded || change.kind == CDocChangeKind::kObjectsRemoved ||
+           change.kind == CDocChangeKind::kObjectsChanged || change.kind == CDocChangeKind::kUndoStep;
+}
+
+int ShowOperatingPoint(CCTDoc& doc)
+{
+    // No values of an earlier run stay on the schematic, whatever this run gives.
+    ClearShownValues(doc);
+    int status = kStatusOk;
+    {
+        struct CComputing {
+            CShownRunState& state;
+            explicit CComputing(CShownRunState& shown) : state(shown) { state.computing = true; }
+            ~CComputing() { state.computing = false; }
+        } computing(doc.shownRun);
+        CAnalysisSession session(doc);
+        status = session.Start(DynamicRunKind());
+        status = session.RunStep([&doc](CG2DDoc& analysis) {
+            const int result = RunDynamicStep(analysis);
+            // The values are taken while the run still holds its devices.
+            if (result == kStatusOk)
+                BuildShownValues(doc);
+            return result;
+        });
+        session.Close();
+    }
+    doc.Notify(RunValuesChange());
+    return status;
+}
+
+int ToggleDynamicDcValues(CCTDoc& doc)
+{
+    StartDynamicMode(kCommandDynamicDc);
+    if (WorkspaceState().dynamicMode.mode != kDynamicDc) {
+        ClearShownValues(doc);
+        doc.Notify(RunValuesChange());
+        return kStatusOk;
+    }
+    // Entered with nothing to show, the node voltages are shown.
+    if (!ShownOptionsOf(doc).Any())
+        SetCircuitDisplaySwitch(doc, kShowVoltagesKey, true);
+    return ShowOperatingPoint(doc);
+}
