@@ -136,10 +136,7 @@ void CBusMode::PaintBus(QWidget& layer)
     if (!layer_->isVisible())
         return;
     QPainter painter(&layer);
-    const double zoom = view_.Zoom();
-    const QPoint origin = view_.Origin();
-    painter.scale(1.0 / zoom, 1.0 / zoom);
-    painter.translate(-origin.x(), -origin.y());
+    view_.MapToDocument(painter);
     painter.setPen(QPen(kDragColor, 0));
     for (const QLine& line : BusDrawingLines(setup_.layout, BusSetupPinCount(setup_), grid_ * kDocGridUnit,
                                              setup_.orientation))
@@ -148,20 +145,8 @@ void CBusMode::PaintBus(QWidget& layer)
 
 bool CBusMode::eventFilter(QObject* watched, QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::KeyPress:
-    case QEvent::Resize:
-        break;
-    default:
-        return QObject::eventFilter(watched, event);
-    }
     // While the view is destroyed its children still send events; it is a view no more.
-    if (!viewObject_->inherits("CCirView") || !Active())
+    if (!IsDragModeEvent(*event) || !viewObject_->inherits("CCirView") || !Active())
         return QObject::eventFilter(watched, event);
     const bool onViewport = watched == view_.viewport();
     switch (event->type()) {

@@ -165,6 +165,13 @@ QPoint CCirView::PaneToDoc(QPoint point) const
     return {origin.x() + RoundHalfAway(point.x() * zoom_), origin.y() + RoundHalfAway(point.y() * zoom_)};
 }
 
+void CCirView::MapToDocument(QPainter& painter) const
+{
+    const QPoint origin = Origin();
+    painter.scale(1.0 / zoom_, 1.0 / zoom_);
+    painter.translate(-origin.x(), -origin.y());
+}
+
 CDocRect CCirView::PageExtent() const
 {
     CDocRect extent;

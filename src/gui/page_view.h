@@ -23,6 +23,8 @@
 
 #include <unordered_set>
 
+class QPainter;
+
 class CCTDoc;
 class CInPlaceTextEdit;
 
@@ -48,6 +50,8 @@ public:
     QPoint Origin() const;
     // The document point of a point of the page area (origin + p x zoom, rounded).
     QPoint PaneToDoc(QPoint point) const;
+    // Makes the painter of a layer over the page area draw in document units.
+    void MapToDocument(QPainter& painter) const;
     // The page as the window shows it, at the size of its page area.
     QImage RenderImage();
     // The page at the zoom and origin into an image of the size (golden pictures, previews).

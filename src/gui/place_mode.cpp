@@ -144,10 +144,7 @@ void CPlacingMode::PaintOutline(QWidget& layer)
     if (!part || !Placing())
         return;
     QPainter painter(&layer);
-    const double zoom = view_.Zoom();
-    const QPoint origin = view_.Origin();
-    painter.scale(1.0 / zoom, 1.0 / zoom);
-    painter.translate(-origin.x(), -origin.y());
+    view_.MapToDocument(painter);
     CDrawContext dc(&painter);
     CShapePainter shapes(dc, kShapePaintNormal);
     shapes.componentColor = kOutlineColor;

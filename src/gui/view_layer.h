@@ -1,6 +1,7 @@
 // A transparent layer over a page view's viewport that an editing mode draws its moving outline in
 // (the part being placed, the rubber wire), so that the page's own painting stays untouched.
 #pragma once
+#include <QEvent>
 #include <QWidget>
 
 #include <functional>
@@ -23,3 +24,20 @@ protected:
 private:
     std::function<void(QWidget&)> paint_;
 };
+
+// The events that the wiring and bus modes of a page view look at (on the view and its viewport).
+inline bool IsDragModeEvent(const QEvent& event)
+{
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::Resize:
+        return true;
+    default:
+        return false;
+    }
+}

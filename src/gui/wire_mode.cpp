@@ -151,10 +151,7 @@ void CWiringMode::PaintWire(QWidget& layer)
     if (!tracking_)
         return;
     QPainter painter(&layer);
-    const double zoom = view_.Zoom();
-    const QPoint origin = view_.Origin();
-    painter.scale(1.0 / zoom, 1.0 / zoom);
-    painter.translate(-origin.x(), -origin.y());
+    view_.MapToDocument(painter);
     painter.setPen(QPen(kRubberColor, 0));
     for (const CWireSegment& segment : WirePath(start_.x(), start_.y(), end_.x(), end_.y(), Shape()))
         if (!segment.Empty())
@@ -164,20 +161,8 @@ void CWiringMode::PaintWire(QWidget& layer)
 
 bool CWiringMode::eventFilter(QObject* watched, QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::KeyPress:
-    case QEvent::Resize:
-        break;
-    default:
-        return QObject::eventFilter(watched, event);
-    }
     // While the view is destroyed its children still send events; it is a view no more.
-    if (!viewObject_->inherits("CCirView") || !Wiring())
+    if (!IsDragModeEvent(*event) || !viewObject_->inherits("CCirView") || !Wiring())
         return QObject::eventFilter(watched, event);
     const bool onViewport = watched == view_.viewport();
     switch (event->type()) {

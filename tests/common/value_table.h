@@ -1,11 +1,13 @@
 // The "Waveform Values" tables of a numeric output read back as numbers, for tests that check what a
 // run printed.
 #pragma once
+#include <algorithm>
 #include <cstdlib>
 #include <cmath>
 #include <limits>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace valuetable {
@@ -96,6 +98,18 @@ inline ValueTable ParseWaveformValues(const std::string& report)
 {
     std::vector<ValueTable> tables = ParseTables(report);
     return tables.empty() ? ValueTable{} : tables.front();
+}
+
+// The (first column, second column) points of the first table (a transient's (t, V) rows), of a
+// numeric output file as it is written (CR LF line ends).
+inline std::vector<std::pair<double, double>> FirstCurve(std::string report)
+{
+    report.erase(std::remove(report.begin(), report.end(), '\r'), report.end());
+    std::vector<std::pair<double, double>> points;
+    for (const std::vector<double>& row : ParseWaveformValues(report).rows)
+        if (row.size() >= 2)
+            points.emplace_back(row[0], row[1]);
+    return points;
 }
 
 // The value of a column in the row whose first column is x (within 1e-13); NaN when no row is

@@ -6,6 +6,8 @@
 // nothing.
 #include "box_answerer.h"
 #include "limits_fixture.h"
+#include "../common/temp_dir.h"
+#include "../common/value_table.h"
 #include "modal_answer.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
@@ -56,38 +58,12 @@ const char kCircuit[] =
     "[WaveForm]\nAnalysis=Transient\nPlt=1\nXExp=T\nYExp=V(OUT)\nXRng=5m,0\nYRng=1.2,0\n"
     "Options=OUTPUT,LINEARX,LINEARY\n";
 
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // A file's text without carriage returns.
 std::string ReadText(const fs::path& path)
 {
     std::string text = ReadBytes(path);
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
     return text;
-}
-
-std::vector<std::pair<double, double>> Curve(const std::string& output)
-{
-    std::vector<std::pair<double, double>> points;
-    const size_t table = output.find("Waveform Values");
-    if (table == std::string::npos)
-        return points;
-    std::istringstream in(output.substr(table));
-    std::string line;
-    for (int skip = 0; skip < 4 && std::getline(in, line); ++skip) {
-    }
-    while (std::getline(in, line)) {
-        std::istringstream row(line);
-        double t = 0, v = 0;
-        if (!(row >> t >> v))
-            break;
-        points.emplace_back(t, v);
-    }
-    return points;
 }
 
 class MakeMacroTest : public limits_fixture::LimitsWindowTest {
@@ -167,7 +143,7 @@ protected:
         const std::string command = "cd '" + dir_.string() + "' && '" + std::string(ONDRIX_EXECUTABLE) +
                                     "' @run.bat >out.txt 2>err.txt";
         EXPECT_EQ(std::system(command.c_str()), 0) << ReadBytes(dir_ / "err.txt") << ReadBytes(dir_ / "run.DOC");
-        return Curve(ReadBytes(dir_ / (file.stem().string() + ".TNO")));
+        return valuetable::FirstCurve(ReadBytes(dir_ / (file.stem().string() + ".TNO")));
     }
     // The components of the circuit by definition name.
     std::string Components(const CCircuit& circuit)

@@ -4,6 +4,8 @@
 // constant, the count and the messages of a search that finds nothing, and Repeat Last Find.
 #include "box_answerer.h"
 #include "limits_fixture.h"
+#include "../common/temp_dir.h"
+#include "../common/value_table.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/schematic_find.h"
@@ -58,33 +60,6 @@ const char kCircuit[] =
     "[Limits]\nAnalysis=Transient\nTRange=5m\nTStep=10u\nNPts=51\nTemp=27\n\n"
     "[WaveForm]\nAnalysis=Transient\nPlt=1\nXExp=T\nYExp=V(OUT)\nXRng=5m,0\nYRng=1.2,0\n"
     "Options=OUTPUT,LINEARX,LINEARY\n";
-
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The (t, V(OUT)) rows of a transient's numeric output.
-std::vector<std::pair<double, double>> Curve(const std::string& output)
-{
-    std::vector<std::pair<double, double>> points;
-    const size_t table = output.find("Waveform Values");
-    if (table == std::string::npos)
-        return points;
-    std::istringstream in(output.substr(table));
-    std::string line;
-    for (int skip = 0; skip < 4 && std::getline(in, line); ++skip) {
-    }
-    while (std::getline(in, line)) {
-        std::istringstream row(line);
-        double t = 0, v = 0;
-        if (!(row >> t >> v))
-            break;
-        points.emplace_back(t, v);
-    }
-    return points;
-}
 
 class SchematicFindTest : public limits_fixture::LimitsWindowTest {
 protected:
@@ -158,7 +133,7 @@ protected:
         const std::string command = "cd '" + dir_.string() + "' && '" + std::string(ONDRIX_EXECUTABLE) +
                                     "' @run.bat >out.txt 2>err.txt";
         run_exit_ = std::system(command.c_str());
-        return Curve(ReadBytes(dir_ / (file.stem().string() + ".TNO")));
+        return valuetable::FirstCurve(ReadBytes(dir_ / (file.stem().string() + ".TNO")));
     }
 
     std::string path_;
