@@ -8,6 +8,8 @@
 # SECONDS (60 when not given) is each harness's time; the seeds are all run even when they take
 # longer.
 # FUZZ_HARNESSES="netlist expr" (any of the harnesses in $all below) runs only those.
+# TMPDIR=/dev/shm puts the harnesses' scratch folders in memory (the saving harnesses flush every
+# file they write to the disk, and wait for it on a busy machine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)

@@ -28,8 +28,11 @@ const char* PrepareFuzzProcess()
     static std::string folder;
     if (!folder.empty())
         return folder.c_str();
-    char pattern[] = "/tmp/ondrix-fuzz-XXXXXX";
-    const char* made = mkdtemp(pattern);
+    // TMPDIR may name a memory file system: every save ends with a flush to the disk, which on a
+    // busy disk makes the saving harnesses wait more than they compute.
+    const char* temp = std::getenv("TMPDIR");
+    std::string pattern = std::string(temp && *temp ? temp : "/tmp") + "/ondrix-fuzz-XXXXXX";
+    const char* made = mkdtemp(pattern.data());
     if (!made) {
         std::perror("ondrix fuzz: mkdtemp");
         std::abort();
