@@ -21,7 +21,7 @@ enum : int { kPanelTabsLeft, kPanelTabsRight, kPanelTabsTop, kPanelTabsBottom };
 
 struct CPanelSettings {
     int tabPosition = kPanelTabsTop;
-    int show = 0;   // a first start shows no panel until Options > Panel asks for it
+    int show = 1;   // a first start shows the panel
     int singleExpand = 1;
     std::array<int, kPanelRowCount> showFlags{1, 1, 1, 1};
     int browseSplitter = 180;

@@ -67,6 +67,14 @@ protected:
         QApplication::processEvents();
         return *app_.Frame();
     }
+    // The component panel put away: a test that lays out a window over the whole of the offscreen
+    // screen (800 x 600) needs the width a first start's panel takes.
+    static void HidePanel(CMainFrameWindow& frame)
+    {
+        if (frame.IsPanelVisible())
+            frame.OnCommand(kCmdPanel);
+        QApplication::processEvents();
+    }
     // rc_step.cir's transient (V(OUT) = 1 - exp(-t/1 ms) up to 5 ms) in its window at 800 x 600,
     // laid out once; frame becomes its frame.
     CG2DView& ShowStepTransient(CMainFrameWindow*& frame)

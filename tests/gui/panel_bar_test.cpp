@@ -82,16 +82,14 @@ QTreeWidgetItem* FirstLeaf(QTreeWidgetItem* item)
     return nullptr;
 }
 
-// A first start shows no panel; Options > Panel brings the bar with the three component panels.
-// The Browse tree holds the groups of the standard library, and a component activated there or
-// found by the Search panel is the part to place.
+// A first start shows the bar with the three component panels. The Browse tree holds the groups
+// of the standard library, and a component activated there or found by the Search panel is the
+// part to place.
 TEST_F(PanelBarTest, TheFramesPanelBrowsesSearchesAndChoosesComponents)
 {
     CBoxAnswerer boxes(kIdYes, true);
     CMainFrameWindow& frame = Start(app_);
     CPanelBar& bar = frame.PanelBar();
-    EXPECT_FALSE(frame.IsPanelVisible());
-    ASSERT_TRUE(frame.OnCommand(kCmdPanel));
     EXPECT_TRUE(frame.IsPanelVisible());
     EXPECT_EQ(bar.windowTitle().toStdString(), "Panel");
     EXPECT_EQ(TabTexts(bar).toStdString(), "Browse|Search|Favorites");
@@ -138,8 +136,8 @@ TEST_F(PanelBarTest, ThePanelCommandAndTheSizeToggle)
     CMainFrameWindow& frame = Start(app_);
     CPanelBar& bar = frame.PanelBar();
     ASSERT_NE(frame.CommandAction(kCmdPanel), nullptr);
-    ASSERT_TRUE(frame.OnCommand(kCmdPanel));
     frame.UpdateCommandStates();
+    EXPECT_TRUE(frame.IsPanelVisible());
     EXPECT_TRUE(frame.CommandAction(kCmdPanel)->isChecked());
     ASSERT_TRUE(frame.OnCommand(kCmdPanel));
     EXPECT_FALSE(frame.IsPanelVisible());
@@ -175,8 +173,7 @@ TEST_F(PanelBarTest, ThePanelPageLaysTheTabsOutAndWritesTheSection)
     CMainFrameWindow& frame = Start(app_);
     CPanelBar& bar = frame.PanelBar();
     RunPanelPage(frame, [&](CPrefPanelPage& page, CPreferenceDlg& dialog) {
-        EXPECT_FALSE(PageControl(page, kPanelShowCheck)->isChecked());
-        PageControl(page, kPanelShowCheck)->click();
+        EXPECT_TRUE(PageControl(page, kPanelShowCheck)->isChecked());
         EXPECT_TRUE(PageControl(page, kPanelLeftRadio + kPanelTabsTop)->isChecked());
         EXPECT_TRUE(PageControl(page, kPanelSingleExpandCheck)->isChecked());
         ASSERT_EQ(page.TabList()->count(), 4);

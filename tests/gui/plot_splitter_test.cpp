@@ -70,6 +70,7 @@ protected:
     CPlotSplitter* OpenTransient(const char* circuit)
     {
         frame_ = &Open({Fixture(circuit)});
+        HidePanel(*frame_);
         return RunTransient(*frame_);
     }
     static QColor CurveColor(const CPlot& plot)

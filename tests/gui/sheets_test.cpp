@@ -545,6 +545,7 @@ protected:
     CPlotSplitter* RunTransient()
     {
         CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
+        HidePanel(frame);
         if (!RunTransientWindow(frame) || !frame.AnalysisWindow()->Splitter())
             return nullptr;
         frame.AnalysisWindow()->showNormal();
