@@ -3125,6 +3125,7 @@ int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags)
     if (format.version != 0)
         doc.circuitFile.version = format.version;
     FixUpOlderCircuit(doc);
+    ReadCarriedSettings(doc);
     // A file of a later major version reads as far as this program knows its sections.
     if ((doc.circuitFile.version >> 16) > (kCircuitFileVersion >> 16) && !(flags & kReadQuiet))
         WaitDialog(nullptr, 0, "E", kMsgNewerCircuitFile, path.c_str(), static_cast<int>(doc.circuitFile.version >> 16));

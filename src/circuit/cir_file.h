@@ -159,6 +159,12 @@ void UpdateNodeNameFlag(CCirText& text);
 // The value of a key line replaced, its key kept as written.
 void SetKeyValue(std::string& line, const std::string& value);
 
+// What a schematic file keeps for its Info page ("InfoPage", read whenever present: a file without
+// it lists everything) and for the values its schematic shows (the Calc keys of "Schematic"; a key
+// the file lacks keeps the document's value), read into the document. "True" in any case is on,
+// anything else off; "DisplayMeasure" by name ("Last", "RMS", "Average", "Peak") or number 0 to 3.
+void ReadCarriedSettings(CCTDoc& doc);
+
 // A new carried section of the row of the section table named (its place in the writer's order),
 // without lines.
 CKeptSection NewCarriedSection(const std::string& name);

@@ -198,6 +198,9 @@ constexpr const char* kShowNodesKey = "Show Nodes";
 bool CircuitDisplaySwitch(const CCTDoc& doc, const char* key, bool fallback);
 // Sets the switch's value, adding the key (and the section) when the file has none.
 void SetCircuitDisplaySwitch(CCTDoc& doc, const char* key, bool on);
+// The value of a key of a section the circuit file carries as read (the first of that name);
+// false when the file has no such key.
+bool CarriedKeyValue(const CCTDoc& doc, const char* section, const char* key, std::string* value);
 // Sets a key of a section the circuit file carries as read, adding the key or the section.
 void SetCarriedKey(CCTDoc& doc, const char* section, const char* key, const std::string& value);
 // Turns the switch over (off when the file gives none), marks the circuit changed and tells its

@@ -10,6 +10,7 @@
 #include "support/workspace_state.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <new>
@@ -36,6 +37,14 @@ void TakeViewDefaults(CCTDoc& document)
     SetCarriedKey(document, kSchematic, "CalcPeak", display.calcPeak ? "True" : "False");
     SetCarriedKey(document, kSchematic, "CalcVoltage", display.calcVoltage ? "True" : "False");
     SetCarriedKey(document, kSchematic, "DisplayMeasure", kMeasureNames[std::clamp(display.displayMeasure, 0, 3)]);
+}
+
+// A new schematic writes its Info page switches (the schematic defaults it took) into its file.
+void TakeInfoPageDefaults(CCTDoc& document)
+{
+    const CInfoPageSettings& settings = document.infoListing.settings;
+    for (size_t i = 0; i < std::size(kInfoPageSettingKeys); ++i)
+        SetCarriedKey(document, "InfoPage", kInfoPageSettingKeys[i], settings.*kInfoPageSettingFields[i] ? "True" : "False");
 }
 
 // The file read as a schematic circuit: the document, or null with the status (15021 when the file
@@ -125,6 +134,7 @@ CCTDoc* NewSchematicCircuit(const std::string& path, int* status)
     // A circuit drawn from nothing shows its node names as its wires connect.
     SetCircuitDisplaySwitch(*document, kShowNodesKey, true);
     TakeViewDefaults(*document);
+    TakeInfoPageDefaults(*document);
     if (document->CreateAnalysisDocs() != kStatusOk)
         return fail();
     document->SetTitle(path);

@@ -1,6 +1,7 @@
 // The display switches of a schematic circuit file.
 #include "circuit/circuit_doc.h"
 #include "plots/shown_values.h"
+#include "plots/plot_default_records.h"
 
 #include "circuit/cir_file.h"
 #include "netlist/node_numbering.h"
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <string>
 #include <strings.h>
 
 namespace display_switches {
@@ -20,17 +23,25 @@ constexpr const char* kCircuitSection = "Circuit";
 
 using namespace display_switches;
 
-bool CircuitDisplaySwitch(const CCTDoc& doc, const char* key, bool fallback)
+bool CarriedKeyValue(const CCTDoc& doc, const char* sectionName, const char* key, std::string* value)
 {
     for (const CKeptSection& section : doc.circuitFile.keptSections) {
-        if (strcasecmp(section.name.c_str(), kCircuitSection) != 0)
+        if (strcasecmp(section.name.c_str(), sectionName) != 0)
             continue;
-        std::string name, value;
+        std::string name;
         for (const std::string& line : section.lines)
-            if (SplitKeyLine(line, &name, &value) && strcasecmp(name.c_str(), key) == 0)
-                return strcasecmp(value.c_str(), "True") == 0 || strcasecmp(value.c_str(), "Yes") == 0 || value == "1";
+            if (SplitKeyLine(line, &name, value) && strcasecmp(name.c_str(), key) == 0)
+                return true;
     }
-    return fallback;
+    return false;
+}
+
+bool CircuitDisplaySwitch(const CCTDoc& doc, const char* key, bool fallback)
+{
+    std::string value;
+    if (!CarriedKeyValue(doc, kCircuitSection, key, &value))
+        return fallback;
+    return strcasecmp(value.c_str(), "True") == 0 || strcasecmp(value.c_str(), "Yes") == 0 || value == "1";
 }
 
 void SetCarriedKey(CCTDoc& doc, const char* sectionName, const char* key, const std::string& value)
@@ -50,6 +61,32 @@ void SetCarriedKey(CCTDoc& doc, const char* sectionName, const char* key, const 
             return;
         }
     section->lines.push_back(std::string(key) + "=" + value);
+}
+
+void ReadCarriedSettings(CCTDoc& document)
+{
+    std::string value;
+    const auto isTrue = [&] { return strcasecmp(value.c_str(), "True") == 0 ? 1 : 0; };
+    CInfoPageSettings& info = document.infoListing.settings;
+    info = CInfoPageSettings{};
+    for (size_t i = 0; i < std::size(kInfoPageSettingKeys); ++i)
+        if (CarriedKeyValue(document, "InfoPage", kInfoPageSettingKeys[i], &value))
+            info.*kInfoPageSettingFields[i] = isTrue();
+    CValueDisplaySettings& display = document.valueDisplay;
+    const struct {
+        const char* key;
+        int32_t* field;
+    } calcKeys[] = {{"CalcRMS", &display.calcRms}, {"CalcAVG", &display.calcAvg},
+                    {"CalcPeak", &display.calcPeak}, {"CalcVoltage", &display.calcVoltage}};
+    for (const auto& calc : calcKeys)
+        if (CarriedKeyValue(document, "Schematic", calc.key, &value))
+            *calc.field = isTrue();
+    // "DisplayMeasure" by name ("Last", "RMS", "Average", "Peak") or by its number 0 to 3.
+    if (CarriedKeyValue(document, "Schematic", "DisplayMeasure", &value))
+        for (int mode = 0; mode < 4; ++mode)
+            if (strcasecmp(value.c_str(), CalcModeName(mode)) == 0 || value == std::to_string(mode))
+                display.displayMeasure = mode;
+    display.NormalizeDisplayMeasure();
 }
 
 void SetCircuitDisplaySwitch(CCTDoc& doc, const char* key, bool on)

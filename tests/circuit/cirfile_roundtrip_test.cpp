@@ -384,6 +384,52 @@ TEST_F(CircuitFile, GridUnitsOfOlderFilesAndUnknownSections)
     EXPECT_EQ(written.find("Mystery"), std::string::npos);
 }
 
+// The Info page switches of a file's "InfoPage" section and the Calc keys of its "Schematic" section
+// are the document's: "True" in any case is on, anything else off, a key the file lacks keeps its
+// value (all switches on, whatever the defaults for new circuits say); both sections are written
+// back as read.
+TEST_F(CircuitFile, TheInfoPageSwitchesAndTheCalcKeysAreTheDocuments)
+{
+    const CInfoPageSettings defaults = InfoPageDefaults(kDocSchematic);
+    InfoPageDefaults(kDocSchematic).model = 0;
+    InfoPageDefaults(kDocSchematic).warnings = 0;
+    const struct {
+        const char* sections;
+        CInfoPageSettings info;
+        CValueDisplaySettings display;
+    } cases[] = {
+        {"[Schematic]\nCalcAVG=TRUE\nCalcPeak=True\nDisplayMeasure=Peak\n\n"
+         "[InfoPage]\nModel=False\nNotUsed=no\nSystem=true\nComponentCounts=0\n",
+         [] { CInfoPageSettings on; on.model = 0; on.notUsed = 0; on.componentCounts = 0; return on; }(),
+         {0, 1, 1, 0, kDisplayPeak}},
+        // RMS turns the voltages on; a measure whose statistic is off shows the last value.
+        {"[Schematic]\nCalcRMS=True\nCalcVoltage=False\nDisplayMeasure=1\n", CInfoPageSettings{}, {1, 0, 0, 1, kDisplayRms}},
+        {"[Schematic]\nCalcAVG=False\nDisplayMeasure=Average\n", CInfoPageSettings{}, {0, 0, 0, 0, kDisplayLast}},
+        {"[InfoPage]\nShow=True\n", CInfoPageSettings{}, {}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.sections);
+        const std::string path = dir / "settings.cir";
+        const std::string original = Crlf(Head() + "\n" + row.sections);
+        WriteBytes(path, original);
+        CCTDoc doc(kDocSchematic);
+        ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk) << Messages();
+        for (size_t i = 0; i < std::size(kInfoPageSettingKeys); ++i)
+            EXPECT_EQ(doc.infoListing.settings.*kInfoPageSettingFields[i], row.info.*kInfoPageSettingFields[i])
+                << kInfoPageSettingKeys[i];
+        EXPECT_EQ(doc.valueDisplay.calcRms, row.display.calcRms);
+        EXPECT_EQ(doc.valueDisplay.calcAvg, row.display.calcAvg);
+        EXPECT_EQ(doc.valueDisplay.calcPeak, row.display.calcPeak);
+        EXPECT_EQ(doc.valueDisplay.calcVoltage, row.display.calcVoltage);
+        EXPECT_EQ(doc.valueDisplay.displayMeasure, row.display.displayMeasure);
+        ASSERT_EQ(WriteCircuitFile(doc, dir / "saved.cir"), kStatusOk) << Messages();
+        const std::string saved = ReadBytes(dir / "saved.cir");
+        for (const std::string& section : SectionsOf(original.substr(original.find("\r\n[") + 2)))
+            EXPECT_NE(saved.find(section), std::string::npos) << section << "\n" << saved;
+    }
+    InfoPageDefaults(kDocSchematic) = defaults;
+}
+
 // Positions outside the page are moved to 10 (objects) and 80 (texts) and the file is named in a
 // warning; indexes that lie past the circuit's sections and pages are repaired.
 TEST_F(CircuitFile, PositionsAndIndexesOutOfRangeAreRepaired)

@@ -6,6 +6,7 @@
 #include "default_props_fixture.h"
 #include "prefs_helpers.h"
 #include "app/preferences_section.h"
+#include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "gui/circuit_default_pages.h"
 #include "gui/circuit_frame.h"
@@ -234,6 +235,22 @@ TEST_F(DefaultCircuitPagesTest, TheInfoPagesKeepOneSetPerDocumentKind)
     EXPECT_EQ(schematic->infoListing.settings.warnings, 0);
     EXPECT_EQ(schematic->infoListing.settings.notUsed, 0);
     EXPECT_EQ(schematic->infoListing.settings.model, 1);
+    // Its file keeps the switches it took, and a file opened is listed as it says.
+    const std::string saved = (dir_ / "new_schematic.cir").string();
+    ASSERT_EQ(WriteCircuitFile(*schematic, saved), kStatusOk);
+    const std::string savedText = ReadText(saved);
+    EXPECT_EQ(SectionValue(savedText, "InfoPage", "Warnings"), "False");
+    EXPECT_EQ(SectionValue(savedText, "InfoPage", "NotUsed"), "False");
+    EXPECT_EQ(SectionValue(savedText, "InfoPage", "ComponentCounts"), "True");
+    {
+        CCTDoc reopened(kDocSchematic);
+        InfoPageDefaults(kDocSchematic).model = 0;   // the file's own switches, not the defaults
+        ASSERT_EQ(ReadCircuitFile(reopened, saved, 0), kStatusOk);
+        InfoPageDefaults(kDocSchematic).model = 1;
+        EXPECT_EQ(reopened.infoListing.settings.warnings, 0);
+        EXPECT_EQ(reopened.infoListing.settings.notUsed, 0);
+        EXPECT_EQ(reopened.infoListing.settings.model, 1);
+    }
     CCTDoc* spice = NewFromFileMenu(frame, 11404);
     ASSERT_NE(spice, nullptr);
     EXPECT_EQ(spice->documentKind, kDocText);
