@@ -323,6 +323,17 @@ void StoreWindowPlaces(CLines& lines, const CAnalysisWindowPlaces& places)
              isDefault);
 }
 
+// The plot display choices of a kind's window section that the window's commands change. Absent,
+// each reads as off.
+void StorePlotDisplayKeys(CLines& lines, const CG2DDoc& analysis)
+{
+    StoreSwitch(lines, "Horizontal Cursor", analysis.cursorState.horizontalCursor);
+    const bool sameY = analysis.sameYScales != 0;
+    StoreKey(lines, "Same Y Scales", sameY ? "Yes" : "No",
+             [sameY](const std::string& read) { return SameWord(read, "Yes") == sameY; }, !sameY);
+    StoreSwitch(lines, "Keep X Scales The Same", analysis.keepXScalesSame != 0);
+}
+
 // The analysis options of a kind's window section ("Transient", "AC" ...).
 void StoreWindowOptions(CLines& lines, const CG2DDoc& analysis, int kind)
 {
@@ -340,6 +351,7 @@ void StoreWindowOptions(CLines& lines, const CG2DDoc& analysis, int kind)
     StoreKey(lines, "AutoTitle", autoTitle ? "Yes" : "No",
              [autoTitle](const std::string& read) { return SameWord(read, "Yes") == autoTitle; }, autoTitle);
     StoreWindowPlaces(lines, analysis.windowPlaces);
+    StorePlotDisplayKeys(lines, analysis);
 }
 
 void StoreLimits(CLines& lines, const CG2DDoc& analysis, int kind)

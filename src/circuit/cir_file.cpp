@@ -3588,6 +3588,12 @@ void ApplyCarriedLimits(CCTDoc& doc)
                     analysis->autoScaleRanges = strcasecmp(value.c_str(), "True") == 0;
                 else if (strcasecmp(key.c_str(), "Title") == 0)
                     analysis->titleText = value;
+                else if (strcasecmp(key.c_str(), "Horizontal Cursor") == 0)
+                    analysis->cursorState.horizontalCursor = strcasecmp(value.c_str(), "True") == 0;
+                else if (strcasecmp(key.c_str(), "Same Y Scales") == 0)
+                    analysis->sameYScales = strcasecmp(value.c_str(), "Yes") == 0 ? 1 : 0;
+                else if (strcasecmp(key.c_str(), "Keep X Scales The Same") == 0)
+                    analysis->keepXScalesSame = strcasecmp(value.c_str(), "True") == 0 ? 1 : 0;
                 else if (strcasecmp(key.c_str(), "AutoTitle") == 0)
                     analysis->autoTitle = strcasecmp(value.c_str(), "Yes") == 0 ? 1 : 0;
                 else if (strcasecmp(key.c_str(), "FixedTimeStep") == 0 && windowKind == 0)
