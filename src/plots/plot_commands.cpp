@@ -31,12 +31,6 @@ constexpr const char* kHeadingImpedance = "Z";
 constexpr const char* kHeadingComplex = "Complex";
 constexpr const char* kHeadingMagnitudeAngle = "Mag Ang";
 
-std::vector<CPlot>& Plots(CANDoc& doc)
-{
-    static std::vector<CPlot> none;
-    std::vector<CPlot>* plots = doc.PlotArray();
-    return plots ? *plots : none;
-}
 
 void Cell(std::string& text, const std::string& value)
 {
@@ -117,7 +111,7 @@ void WriteHeading(std::string& text, const CPlot& first)
 
 void WriteLabelLine(std::string& text, CG2DDoc& doc, int index)
 {
-    const std::vector<CPlot>& plots = Plots(doc);
+    const std::vector<CPlot>& plots = doc.waveforms.plots;
     const CPlot& plot = plots[static_cast<size_t>(index)];
     const CPlotCursors& cursors = plot.cursors;
     text += plot.yTitle.empty() ? plot.yExpression : plot.yTitle;
@@ -152,9 +146,9 @@ void WriteXLine(std::string& text, const CPlot& plot)
     EndLine(text);
 }
 
-bool ValidPlot(CANDoc& doc, int plot)
+bool ValidPlot(const std::vector<CPlot>& plots, int plot)
 {
-    return plot >= 0 && static_cast<size_t>(plot) < Plots(doc).size();
+    return plot >= 0 && static_cast<size_t>(plot) < plots.size();
 }
 
 // The first visible plot of the page, -1 none.
@@ -196,7 +190,7 @@ using namespace plot_commands;
 
 std::string CursorValuesText(CG2DDoc& doc)
 {
-    std::vector<CPlot>& plots = Plots(doc);
+    std::vector<CPlot>& plots = doc.waveforms.plots;
     NumberPlotGroups(plots);
     std::string text;
     const int pages = std::max<int>(1, static_cast<int>(doc.plotPages.size()));
@@ -227,8 +221,8 @@ std::string CursorValuesText(CG2DDoc& doc)
 
 bool HideWaveform(CG2DDoc& doc, int plot)
 {
-    std::vector<CPlot>& plots = Plots(doc);
-    if (!ValidPlot(doc, plot) || plots[static_cast<size_t>(plot)].hidden)
+    std::vector<CPlot>& plots = doc.waveforms.plots;
+    if (!ValidPlot(plots, plot) || plots[static_cast<size_t>(plot)].hidden)
         return false;
     CPlot& hidden = plots[static_cast<size_t>(plot)];
     hidden.hidden = true;
@@ -260,10 +254,10 @@ bool SetCurveColor(CG2DDoc& doc, int plot, int command)
 {
     const bool line = command >= kCmdCurveLineFirst && command < kCmdCurveLineFirst + kCurveColorCount;
     const bool label = command >= kCmdCurveTextFirst && command < kCmdCurveTextFirst + kCurveColorCount;
-    if ((!line && !label) || !ValidPlot(doc, plot))
+    if ((!line && !label) || !ValidPlot(doc.waveforms.plots, plot))
         return false;
     const auto color = static_cast<int32_t>(PaletteColor(command - (line ? kCmdCurveLineFirst : kCmdCurveTextFirst)));
-    CPlot& target = Plots(doc)[static_cast<size_t>(plot)];
+    CPlot& target = doc.waveforms.plots[static_cast<size_t>(plot)];
     (line ? target.style.lineColor : target.style.textColor) = color;
     if (static_cast<size_t>(plot) < doc.plotRowLinks.size()) {
         const int row = doc.plotRowLinks[static_cast<size_t>(plot)];
@@ -286,9 +280,9 @@ void ToggleSameYScales(CANDoc& doc)
 
 int KeepXScalesSame(CANDoc& doc, int plot)
 {
-    std::vector<CPlot>& plots = Plots(doc);
-    if (!ValidPlot(doc, plot))
+    if (!doc.PlotArray() || !ValidPlot(*doc.PlotArray(), plot))
         return 0;
+    std::vector<CPlot>& plots = *doc.PlotArray();
     const CPlot& source = plots[static_cast<size_t>(plot)];
     const std::string x = SqueezedUpper(source.xExpression);
     int changed = 0;

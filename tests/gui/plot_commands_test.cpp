@@ -8,6 +8,7 @@
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "golden_compare.h"
+#include "gui/circuit_frame.h"
 #include "gui/plot_commands.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot_commands.h"
@@ -218,6 +219,36 @@ TEST_F(PlotCommandsTest, CopyCursorValuesPutsTheReadoutsOnTheClipboard)
                   vLeft, vRight, vRight - vLeft, (vRight - vLeft) / (right - left), left * 1e3, right * 1e3,
                   (right - left) * 1e3);
     ExpectSameReadouts(text, expected);
+}
+
+// Two graphs on one page: each gets its heading, a line per curve in plot order, its X line and an
+// empty line.
+TEST_F(PlotCommandsTest, CopyCursorValuesWritesEachGraphWithItsHeadingAndXLine)
+{
+    const std::string path = Fixture("schem_rc_groups.cir");
+    frame_ = &Open({path});
+    CG2DView* shown = RunTransientWindow(*frame_);
+    ASSERT_NE(shown, nullptr) << frame_->ErrorText().toStdString();
+    shown->RenderImage();
+    QGuiApplication::clipboard()->clear();
+    Trigger(kCmdCopyCursorValues);
+    const auto lines = Cells(QGuiApplication::clipboard()->text().toStdString());
+    const std::vector<std::string> heading = {"", "Left", "Right", "Delta", "Slope"};
+    const std::vector<std::string> firsts = {"", "V(OUT)", "2*V(IN)", "T", "", "", "V(OUT)", "T", ""};
+    ASSERT_EQ(lines.size(), firsts.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i == 0 || i == 5) {
+            EXPECT_EQ(lines[i], heading) << i;
+            continue;
+        }
+        EXPECT_EQ(lines[i][0], firsts[i]) << i;
+        // A curve's and an X line's four values; the empty line after each graph.
+        EXPECT_EQ(lines[i].size(), firsts[i].empty() ? 1u : 5u) << i;
+    }
+    // The cursors stand at the ends of the run: V(OUT) from 0 to 1 - exp(-5).
+    double value = 0, unit = 0;
+    ASSERT_TRUE(ParseCell(lines[1][2], value, unit));
+    EXPECT_NEAR(value, 1.0 - std::exp(-5.0), 1.5 * unit);
 }
 
 // Horizontal Cursor (Scope > View): checked with the option, a horizontal line through the left

@@ -491,7 +491,7 @@ TEST(PlotScales, CursorDifferencesAndSlopes)
 }
 
 // A slope is a ratio, not a value of its axis: a time axis shown in milliseconds (its prepared
-// scale) still reads the slope of X against X as 1 and 2 V over 1 ms as 2k.
+// scale) still reads the slope of X against X as 1 and 2 V over 1 ms as 2K.
 TEST(PlotScales, SlopesIgnoreThePreparedScaleOfTheAxis)
 {
     CPlot plot;
@@ -507,7 +507,7 @@ TEST(PlotScales, SlopesIgnoreThePreparedScaleOfTheAxis)
     cursors.leftY = 0.0;
     cursors.rightY = 2.0;
     EXPECT_EQ(FormatCursorDelta(plot, cursors, kPlotX, kPlotX, kSlopePlain), "1.000");
-    EXPECT_EQ(FormatCursorDelta(plot, cursors, kPlotX, kPlotY, kSlopePlain), "2.000k");
+    EXPECT_EQ(FormatCursorDelta(plot, cursors, kPlotX, kPlotY, kSlopePlain), "2.000K");
 }
 
 TEST(PlotScales, ComplexValueTexts)
