@@ -6,6 +6,8 @@
 #include "netlist/limit_fields.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
+#include "platform/draw_styles.h"
+#include "support/value_text.h"
 #include "engine/sim_state.h"
 
 #include <strings.h>
@@ -19,6 +21,7 @@
 #include <span>
 #include <string>
 #include <tuple>
+#include <utility>
 
 namespace analysis_sections {
 
@@ -384,6 +387,16 @@ void StorePlotRow(CLines& lines, const CLimitRow& row)
     StoreKey(lines, "Options", OptionText(bits), [bits](const std::string& read) { return OptionBitsOf(read) == bits; },
              bits == 0);
     StoreChoice(lines, "Enable", kRowStates, row.rowState, kRowStatePlotted);
+    // The curve's colours as "#RRGGBB"; absent, a row's colour reads as black (0).
+    for (const auto& [key, color] : {std::pair{"Line Color", row.style.lineColor}, std::pair{"Text Color", row.style.textColor}}) {
+        char text[16];
+        FormatHtmlColor(text, sizeof text, static_cast<uint32_t>(color));
+        const uint32_t held = static_cast<uint32_t>(color);
+        StoreKey(lines, key, text, [held](const std::string& read) {
+            const uint32_t value = ParseColor(read.c_str());
+            return value == held || (value == kColorNone && held == 0);
+        }, color == 0);
+    }
     StoreSwitch(lines, "Show Data Points", row.showDataPoints != 0);
     StoreSwitch(lines, "Show Data Points LabelY", row.showDataPointsLabelY != 0);
     StoreText(lines, "Data Points", row.dataPoints);

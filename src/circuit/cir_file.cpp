@@ -3450,6 +3450,10 @@ void ApplyPlotRowKey(CLimitRow& row, const std::string& key, const std::string& 
         row.showDataPointsLabelY = strcasecmp(value.c_str(), "True") == 0 ? 1 : 0;
     } else if (named("Data Points")) {
         row.dataPoints = value;
+    } else if (named("Line Color") || named("Text Color")) {
+        // The curve's colours; "None" leaves the row's own.
+        if (const uint32_t color = ParseColor(value.c_str()); color != kColorNone)
+            (named("Line Color") ? row.style.lineColor : row.style.textColor) = static_cast<int32_t>(color);
     } else if (named("Chart Type")) {
         static constexpr const char* kCharts[] = {"Rect", "Polar", "Smith"};
         for (int chart = 0; chart < 3; ++chart)

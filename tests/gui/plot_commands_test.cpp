@@ -414,11 +414,17 @@ TEST_F(PlotCommandsTest, KeepXScalesMakesAZoomReachTheOtherGraph)
     EXPECT_NE(ReadText(path).find("Keep X Scales The Same=True"), std::string::npos);
 }
 
-// A swatch of the curve menu's "Curve Line" submenu gives the curve and its row the palette colour.
-TEST_F(PlotCommandsTest, TheCurveLineSwatchRecoloursTheCurve)
+// A swatch of the curve menu's "Curve Line" submenu gives the curve and its row the palette colour;
+// the saved schematic keeps it ("Line Color") and gives it back when opened again.
+TEST_F(PlotCommandsTest, TheCurveLineSwatchRecoloursTheCurveAndTheFileKeepsIt)
 {
-    CG2DView& view = Run("rc_step.cir");
-    QMenu* menu = CurveMenuOf(view, 0);
+    const std::string path = Fixture("schem_rc_groups.cir");
+    frame_ = &Open({path});
+    CG2DView* shown = RunTransientWindow(*frame_);
+    ASSERT_NE(shown, nullptr) << frame_->ErrorText().toStdString();
+    CG2DView& view = *shown;
+    view.RenderImage();
+    QMenu* menu = CurveMenuOf(view, 2);
     ASSERT_NE(menu, nullptr);
     QMenu* line = Item(*menu, "Curve Line")->menu();
     ASSERT_NE(line, nullptr);
@@ -427,9 +433,23 @@ TEST_F(PlotCommandsTest, TheCurveLineSwatchRecoloursTheCurve)
     ASSERT_NE(swatch, nullptr);
     line->triggered(swatch);
     menu->close();
-    EXPECT_EQ(static_cast<uint32_t>(Plot(0).style.lineColor), PaletteColor(4));
-    EXPECT_EQ(static_cast<uint32_t>(Doc().plotRows[0].style.lineColor), PaletteColor(4));
-    EXPECT_GT(PixelsOf(view.RenderImage(), Plot(0), ToQColor(PaletteColor(4))), 50);
+    const uint32_t color = PaletteColor(4);
+    EXPECT_EQ(static_cast<uint32_t>(Plot(2).style.lineColor), color);
+    EXPECT_EQ(static_cast<uint32_t>(Doc().plotRows[2].style.lineColor), color);
+    EXPECT_GT(PixelsOf(view.RenderImage(), Plot(2), ToQColor(color)), 50);
+    // The other curves keep theirs.
+    EXPECT_EQ(Plot(0).style.lineColor, 0);
+
+    CloseAndSave();
+    char html[16];
+    FormatHtmlColor(html, sizeof html, color);
+    const std::string saved = ReadText(path);
+    EXPECT_NE(saved.find(std::string("Line Color=") + html), std::string::npos);
+    EXPECT_EQ(saved.find("Text Color="), std::string::npos);
+    app_.ExitInstance();
+    frame_ = &Open({path});
+    ASSERT_NE(RunTransientWindow(*frame_), nullptr);
+    EXPECT_EQ(static_cast<uint32_t>(Plot(2).style.lineColor), color);
 }
 
 // Before a run there is no plot data: Copy Cursor Values and Horizontal Cursor are disabled, and a
