@@ -6,6 +6,7 @@
 // "Keep X Scales the Same" carries a zoom of one graph to the other; the colour swatches of the curve
 // menu recolour the curve. With no plot data the commands that need one are disabled.
 #include "box_answerer.h"
+#include "app/shortcut_table.h"
 #include "frame_fixture.h"
 #include "golden_compare.h"
 #include "gui/circuit_frame.h"
@@ -98,6 +99,11 @@ void ExpectSameReadouts(const std::string& actual, const std::string& expected)
 class PlotCommandsTest : public CFrameFixture {
 protected:
     PlotCommandsTest() : CFrameFixture("ondrix_plot_commands_") {}
+    void TearDown() override
+    {
+        CFrameFixture::TearDown();
+        ResetShortcutsToDefault();
+    }
     // The transient of the circuit run in its window, laid out once at 800 x 600.
     CG2DView& Run(const std::string& file)
     {
@@ -219,6 +225,16 @@ TEST_F(PlotCommandsTest, CopyCursorValuesPutsTheReadoutsOnTheClipboard)
                   vLeft, vRight, vRight - vLeft, (vRight - vLeft) / (right - left), left * 1e3, right * 1e3,
                   (right - left) * 1e3);
     ExpectSameReadouts(text, expected);
+
+    // The command's shortcut row (no key of its own) takes a key, which copies the same text.
+    const int row = FindCommandRow(kCmdCopyCursorValues);
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(AssignKey(static_cast<size_t>(row), 0x600 | 'K'));
+    frame_->ApplyShortcutKeys();
+    QApplication::setActiveWindow(frame_);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(&view, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), text);
 }
 
 // Two graphs on one page: each gets its heading, a line per curve in plot order, its X line and an
