@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <set>
 
 namespace plot_commands {
@@ -78,13 +77,15 @@ CComplex ChartValueAt(const std::vector<CPlot>& plots, const CPlot& plot, int cu
     return value;
 }
 
-bool IsFrequencyX(const CPlot& plot)
+// An expression's text without blanks, in capitals: two texts that differ only in case and blanks
+// name the same expression.
+std::string SqueezedUpper(const std::string& text)
 {
-    std::string x;
-    for (const char c : plot.xExpression)
-        if (c != ' ')
-            x += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return x == "F";
+    std::string out;
+    for (const char c : text)
+        if (c != ' ' && c != '\t')
+            out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
 }
 
 void WriteHeading(std::string& text, const CPlot& first)
@@ -128,7 +129,7 @@ void WriteLabelLine(std::string& text, CG2DDoc& doc, int index)
         if (!plot.digital) {
             Cell(text, AxisValue(plot, kPlotY, cursors.rightY - cursors.leftY));
             // Per octave or per decade only for a curve in decibels over frequency.
-            const int slope = IsFrequencyX(plot) && PlotComputesDecibels(doc, index) ? plot.slopeKind : kSlopePlain;
+            const int slope = SqueezedUpper(plot.xExpression) == "F" && PlotComputesDecibels(doc, index) ? plot.slopeKind : kSlopePlain;
             Cell(text, FormatCursorDelta(plot, cursors, kPlotX, kPlotY, slope));
         }
     }
@@ -158,15 +159,6 @@ int FirstVisiblePlot(const std::vector<CPlot>& plots, int page)
         if (!plots[i].hidden && plots[i].page == page)
             return static_cast<int>(i);
     return -1;
-}
-
-std::string SqueezedUpper(const std::string& text)
-{
-    std::string out;
-    for (const char c : text)
-        if (c != ' ' && c != '\t')
-            out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
 }
 
 // The views paint anew with the changed settings.
