@@ -6,6 +6,8 @@
 #include "netlist/limit_fields.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
+#include "platform/draw_styles.h"
+#include "support/value_text.h"
 #include "engine/sim_state.h"
 
 #include <strings.h>
@@ -19,6 +21,7 @@
 #include <span>
 #include <string>
 #include <tuple>
+#include <utility>
 
 namespace analysis_sections {
 
@@ -323,6 +326,17 @@ void StoreWindowPlaces(CLines& lines, const CAnalysisWindowPlaces& places)
              isDefault);
 }
 
+// The plot display choices of a kind's window section that the window's commands change. Absent,
+// each reads as off.
+void StorePlotDisplayKeys(CLines& lines, const CG2DDoc& analysis)
+{
+    StoreSwitch(lines, "Horizontal Cursor", analysis.cursorState.horizontalCursor);
+    const bool sameY = analysis.sameYScales != 0;
+    StoreKey(lines, "Same Y Scales", sameY ? "Yes" : "No",
+             [sameY](const std::string& read) { return SameWord(read, "Yes") == sameY; }, !sameY);
+    StoreSwitch(lines, "Keep X Scales The Same", analysis.keepXScalesSame != 0);
+}
+
 // The analysis options of a kind's window section ("Transient", "AC" ...).
 void StoreWindowOptions(CLines& lines, const CG2DDoc& analysis, int kind)
 {
@@ -340,6 +354,7 @@ void StoreWindowOptions(CLines& lines, const CG2DDoc& analysis, int kind)
     StoreKey(lines, "AutoTitle", autoTitle ? "Yes" : "No",
              [autoTitle](const std::string& read) { return SameWord(read, "Yes") == autoTitle; }, autoTitle);
     StoreWindowPlaces(lines, analysis.windowPlaces);
+    StorePlotDisplayKeys(lines, analysis);
 }
 
 void StoreLimits(CLines& lines, const CG2DDoc& analysis, int kind)
@@ -372,6 +387,16 @@ void StorePlotRow(CLines& lines, const CLimitRow& row)
     StoreKey(lines, "Options", OptionText(bits), [bits](const std::string& read) { return OptionBitsOf(read) == bits; },
              bits == 0);
     StoreChoice(lines, "Enable", kRowStates, row.rowState, kRowStatePlotted);
+    // The curve's colours as "#RRGGBB"; absent, a row's colour reads as black (0).
+    for (const auto& [key, color] : {std::pair{"Line Color", row.style.lineColor}, std::pair{"Text Color", row.style.textColor}}) {
+        char text[16];
+        FormatHtmlColor(text, sizeof text, static_cast<uint32_t>(color));
+        const uint32_t held = static_cast<uint32_t>(color);
+        StoreKey(lines, key, text, [held](const std::string& read) {
+            const uint32_t value = ParseColor(read.c_str());
+            return value == held || (value == kColorNone && held == 0);
+        }, color == 0);
+    }
     StoreSwitch(lines, "Show Data Points", row.showDataPoints != 0);
     StoreSwitch(lines, "Show Data Points LabelY", row.showDataPointsLabelY != 0);
     StoreText(lines, "Data Points", row.dataPoints);

@@ -3451,6 +3451,10 @@ void ApplyPlotRowKey(CLimitRow& row, const std::string& key, const std::string& 
         row.showDataPointsLabelY = strcasecmp(value.c_str(), "True") == 0 ? 1 : 0;
     } else if (named("Data Points")) {
         row.dataPoints = value;
+    } else if (named("Line Color") || named("Text Color")) {
+        // The curve's colours; "None" leaves the row's own.
+        if (const uint32_t color = ParseColor(value.c_str()); color != kColorNone)
+            (named("Line Color") ? row.style.lineColor : row.style.textColor) = static_cast<int32_t>(color);
     } else if (named("Chart Type")) {
         static constexpr const char* kCharts[] = {"Rect", "Polar", "Smith"};
         for (int chart = 0; chart < 3; ++chart)
@@ -3589,6 +3593,12 @@ void ApplyCarriedLimits(CCTDoc& doc)
                     analysis->autoScaleRanges = strcasecmp(value.c_str(), "True") == 0;
                 else if (strcasecmp(key.c_str(), "Title") == 0)
                     analysis->titleText = value;
+                else if (strcasecmp(key.c_str(), "Horizontal Cursor") == 0)
+                    analysis->cursorState.horizontalCursor = strcasecmp(value.c_str(), "True") == 0;
+                else if (strcasecmp(key.c_str(), "Same Y Scales") == 0)
+                    analysis->sameYScales = strcasecmp(value.c_str(), "Yes") == 0 ? 1 : 0;
+                else if (strcasecmp(key.c_str(), "Keep X Scales The Same") == 0)
+                    analysis->keepXScalesSame = strcasecmp(value.c_str(), "True") == 0 ? 1 : 0;
                 else if (strcasecmp(key.c_str(), "AutoTitle") == 0)
                     analysis->autoTitle = strcasecmp(value.c_str(), "Yes") == 0 ? 1 : 0;
                 else if (strcasecmp(key.c_str(), "FixedTimeStep") == 0 && windowKind == 0)

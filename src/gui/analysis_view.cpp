@@ -13,6 +13,7 @@
 #include "gui/object_commands.h"
 #include "gui/page_pictures.h"
 #include "gui/picture_file.h"
+#include "gui/plot_commands.h"
 #include "gui/plot_curves.h"
 #include "gui/plot_grids.h"
 #include "gui/analysis_text_sheet.h"
@@ -27,6 +28,7 @@
 #include "plots/cursor_pick.h"
 #include "plots/g2d_doc.h"
 #include "plots/goto_values.h"
+#include "plots/plot_commands.h"
 #include "plots/plot_cursors.h"
 #include "plots/plot_layout.h"
 #include "plots/plot_object_edits.h"
@@ -855,8 +857,11 @@ CScaleEnables CG2DView::Enables() const
     return doc_.scaleEnables;
 }
 
-void CG2DView::AfterScaleChange()
+void CG2DView::AfterScaleChange(int plot)
 {
+    // With "Keep X Scales the Same" the graphs of the same X expression follow the changed one.
+    if (doc_.keepXScalesSame)
+        KeepXScalesSame(doc_, plot >= 0 ? plot : CurrentPlot());
     cache_.ClearPixelCache();
     RepaintNow();
 }
@@ -934,7 +939,7 @@ bool CG2DView::ScaleBox(QPoint from, QPoint to)
     const bool moved = ScaleToBox(doc_, pane_, page_, GroupOf(plot), WinPoint{from.x(), from.y()},
                                   WinPoint{to.x(), to.y()}, Enables()) > 0;
     if (moved)
-        AfterScaleChange();
+        AfterScaleChange(plot);
     else
         doc_.CancelUndoStep(false);
     return moved;
@@ -948,15 +953,18 @@ bool CG2DView::Pan(QPoint previous, QPoint now)
     const bool moved = PanPlots(doc_, pane_, page_, GroupOf(plot), WinPoint{previous.x(), previous.y()},
                                 WinPoint{now.x(), now.y()}, Enables()) > 0;
     if (moved)
-        AfterScaleChange();
+        AfterScaleChange(plot);
     return moved;
 }
 
 bool CG2DView::RestoreScales()
 {
+    // Every plot takes its own limit scales: none passes its X scale on.
     const bool changed = RestoreLimitScales(doc_) > 0;
-    if (changed)
-        AfterScaleChange();
+    if (changed) {
+        cache_.ClearPixelCache();
+        RepaintNow();
+    }
     return changed;
 }
 
@@ -1220,6 +1228,14 @@ void CG2DView::mousePressEvent(QMouseEvent* event)
         SaveScaleUndo(doc_, "Panning");
         panning_ = true;
         panPrevious_ = at;
+        return;
+    }
+    // A right click on a curve's label opens its curve menu (not while a run goes, paused or not).
+    if (event->button() == Qt::RightButton && plot < 0 && !running_) {
+        QFont font(kPlotFontFace);
+        font.setPixelSize(kPlotFontPixels);
+        if (const int label = CurveLabelAt(*this, at, QFontMetrics(font).lineSpacing()); label >= 0)
+            OpenCurveMenu(*this, label, mapToGlobal(at));
         return;
     }
     if (event->button() == Qt::LeftButton && EffectiveMode(event->modifiers()) == kAnalysisModeScale && plot >= 0) {

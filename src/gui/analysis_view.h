@@ -244,7 +244,9 @@ private:
     // The group of the plot (-1: of the current plot), for the commands that act on one.
     int GroupOf(int plot) const;
     CScaleEnables Enables() const;
-    void AfterScaleChange();
+    // After a change of the scales of the plot's group (-1: the current plot's): the graphs of the
+    // same X expression follow with "Keep X Scales the Same"; the pane paints anew.
+    void AfterScaleChange(int plot = -1);
     // Where and how the pane is painted, for the frames, grids and axis numbers.
     struct CPlotPaint Paint(CDrawContext& context, const QRect& area) const;
     // The width of the Y value-label column: the widest Y numbers of the page's plots (each plot

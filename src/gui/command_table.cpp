@@ -1,4 +1,5 @@
 #include "gui/command_table.h"
+#include "plots/plot_commands.h"
 
 #include "plots/goto_values.h"
 #include "plots/plot_cursors.h"
@@ -200,6 +201,10 @@ const CMainCommandRow kMainCommands[] = {
      MainAction::kPlotOption, true},
     {kCmdEnableYScaling, "&Scope", "Enable Y Scaling", "Lets zooming, shifting and panning change the Y axes.",
      MainAction::kPlotOption, true},
+    {kCmdSameYScales, "&Scope", "Same Y Scales for Each Plot Group", "Gives the curves of each graph one Y scale.",
+     MainAction::kPlotCommand, true},
+    {kCmdKeepXScalesSame, "&Scope", "Keep X Scales the Same",
+     "Gives the X scale of the current graph to the graphs of the same X expression.", MainAction::kPlotCommand, true},
     {kCursorNextPoint, "&Scope", "Cursor Functions/&Next Simulation Data Point",
      "The arrow keys move the cursor to the next stored point.", MainAction::kCursorFunction, true},
     {kCursorInterpolated, "&Scope", "Cursor Functions/Next Interpolated Data Point",
@@ -255,6 +260,8 @@ const CMainCommandRow kMainCommands[] = {
      MainAction::kPlotViewOption, true},
     {18409, "&Scope", "View/&Label All Minor Grids", "Writes a number at every minor grid line of logarithmic axes.",
      MainAction::kPlotViewOption, true},
+    {kCmdHorizontalCursor, "&Scope", "View/Horizontal &Cursor", "Draws a horizontal line through each cursor too.",
+     MainAction::kPlotCommand, true},
     {kCmdLabelDataPoints, "&Scope", "-Label Data Points...",
      "Marks and labels every branch of the current curve at a list of X values.", MainAction::kLabelDataPoints, false},
     {kCmdEnvelope, "&Scope", "-Envelope", "Creates an envelope enclosing all branches of the selected waveform.",
@@ -287,6 +294,8 @@ const CMainCommandRow kMainCommands[] = {
      false},
     {17189, "&Scope", "Tag &Vertical", "Marks the vertical distance between the cursors.", MainAction::kPlotOption,
      false},
+    {kCmdCopyCursorValues, "&Scope", "Copy Cursor Values to Clipboard",
+     "Copies the values at the cursors of every curve to the clipboard as text.", MainAction::kPlotCommand, false},
 
     {kCmdNodeNumbers, "&Options", "-&Node Numbers", "Shows the name or number of every net at its first pin.\nNode Numbers",
      MainAction::kViewOption, true},

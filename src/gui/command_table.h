@@ -45,6 +45,7 @@ enum class MainAction {
     kPlotBranches,   // a command on the branches of the active analysis window
     kLabelDataPoints,   // "Label Data Points..." on the current curve (gui/label_points_dialog.h)
     kPlotViewOption,    // a View option of the active analysis window (plots/plot_view_settings.h)
+    kPlotCommand,       // a read-out, curve or shared-scale command of the active analysis window (gui/plot_commands.h)
     kWindowsDialog,
     kMode,
     kToggleMode,

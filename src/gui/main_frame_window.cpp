@@ -7,6 +7,7 @@
 #include "circuit/analysis_session.h"
 #include "circuit/circuit_doc.h"
 #include "gui/analysis_view.h"
+#include "gui/plot_commands.h"
 #include "gui/plot_splitter.h"
 #include "plots/g2d_doc.h"
 #include "plots/goto_values.h"
@@ -732,6 +733,8 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kNormalize: return !running_ && ActivePlotView() && ActivePlotView()->CanNormalize(id);
     case MainAction::kGoTo: return !running_ && ActivePlotView() && GoToAvailable(ActivePlotView()->Document(), id);
     case MainAction::kPlotViewOption: return !running_ && ActivePlotView() && GoToAvailable(ActivePlotView()->Document(), id);
+    case MainAction::kPlotCommand:
+        return ActivePlotView() && PlotViewCommandEnabled(*ActivePlotView(), id, running_, Workspace().RunPaused());
     case MainAction::kLabelDataPoints: {
         const CG2DView* view = ActivePlotView();
         return !running_ && view && view->Document().probeMode == 0 && view->Document().dynamicMode == 0 &&
@@ -977,6 +980,8 @@ bool CMainFrameWindow::IsCommandChecked(int id) const
             return view->Document().cursorState.sameBranch;
         if (const int32_t* option = ViewOptionOfCommand(view->Document().viewOptions, id))
             return *option != 0;
+        if (IsPlotViewCommand(id))
+            return PlotViewCommandChecked(*view, id);
         if (FindMainCommand(id) && FindMainCommand(id)->action == MainAction::kNormalize)
             return view->NormalizedBy() == id;
         if (FindMainCommand(id) && FindMainCommand(id)->action == MainAction::kCursorFunction)
@@ -1203,6 +1208,11 @@ bool CMainFrameWindow::OnCommand(int id)
                     pane->RepaintNow();
             UpdateCommandStates();
         }
+        break;
+    case MainAction::kPlotCommand:
+        if (CG2DView* view = ActivePlotView())
+            RunPlotViewCommand(*view, id);
+        UpdateCommandStates();
         break;
     case MainAction::kProperties: ActivePlotView()->ShowProperties(); break;
     case MainAction::kRun:

@@ -6,6 +6,7 @@
 #include "expr/analysis_kinds.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
+#include "plots/plot_commands.h"
 #include "support/workspace_state.h"
 
 #include <algorithm>
@@ -206,6 +207,9 @@ int CANDoc::RefreshPlots(bool rescaled, bool redraw)
     ShareGroupScales(0, sameYScales ? 1 : 0);
     const bool changed = RoundAutoRanges(true, false) != 0;
     const bool repaint = redraw && (changed || rescaled);
+    // The graphs of the current plot's X expression take its X scale.
+    if (keepXScalesSame)
+        KeepXScalesSame(*this, cursorState.currentPlot);
     // The views finish the refresh; with new scales they draw everything again.
     CDocChange change = CDocChange::Run(CDocChangeKind::kSettings);
     change.redraw = repaint ? CRedrawFlags::kAfterEdit : 0;

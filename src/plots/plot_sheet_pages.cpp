@@ -75,6 +75,11 @@ void WritePlotChoicesToRows(CG2DDoc& doc, int count, bool typesEnabled)
         CLimitRow& limits = doc.plotRows[static_cast<size_t>(row)];
         limits.SetPlotGroup(plots[static_cast<size_t>(i)].plotGroup);
         limits.hidden = plots[static_cast<size_t>(i)].hidden ? 1 : 0;
+        // The row's state in the circuit file follows: hidden rows read "Hide", shown ones "Enable".
+        if (limits.hidden && limits.rowState == kRowStatePlotted)
+            limits.rowState = kRowStateSaveOnly;
+        else if (!limits.hidden && limits.rowState == kRowStateSaveOnly)
+            limits.rowState = kRowStatePlotted;
         if (typesEnabled)
             limits.chartType = plots[static_cast<size_t>(i)].chartType;
     }

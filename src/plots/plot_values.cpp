@@ -137,15 +137,32 @@ double FormatReferenceValue(double a, double b)
     return a;
 }
 
+namespace plot_values {
+
+// A slope in the cursor format of axis b. A slope is no value of the axis: the scale prepared for
+// the axis's range (a time axis in milliseconds) does not apply, or the slope 1 of an axis against
+// itself would read 1000.
+void FormatSlope(char* out, size_t size, const CPlot& plot, int b, double value)
+{
+    const CNumFormat* format = plot.axisFormats.Get(kFormatCursorValues, b);
+    if ((b == kPlotY && plot.digital) || !format)
+        plot.FormatAxisValue(out, size, kFormatCursorValues, b, value, 0);
+    else
+        format->Format(out, size, value, 0, 0);
+}
+
+} // namespace plot_values
+
 std::string FormatCursorDelta(const CPlot& plot, const CPlotCursors& cursors, int a, int b, int slopeKind)
 {
+    using plot_values::FormatSlope;
     char text[kReadoutSize] = {};
     const double la = a == kPlotX ? cursors.leftX : cursors.leftY;
     const double ra = a == kPlotX ? cursors.rightX : cursors.rightY;
     const double lb = b == kPlotX ? cursors.leftX : cursors.leftY;
     const double rb = b == kPlotX ? cursors.rightX : cursors.rightY;
     if (a == b) {
-        plot.FormatAxisValue(text, sizeof text, kFormatCursorValues, b, 1.0, 0);
+        FormatSlope(text, sizeof text, plot, b, 1.0);
         return text;
     }
     double value = 0.0;
@@ -178,7 +195,7 @@ std::string FormatCursorDelta(const CPlot& plot, const CPlotCursors& cursors, in
     default:
         return std::string();
     }
-    plot.FormatAxisValue(text, sizeof text, kFormatCursorValues, b, value, 0);
+    FormatSlope(text, sizeof text, plot, b, value);
     Append(text, sizeof text, unit);
     return text;
 }

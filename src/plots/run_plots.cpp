@@ -160,7 +160,8 @@ int SetPlotFromRow(CG2DDoc& doc, CThread* run, int plot, bool skipRanges, int op
     target.chartType = row.chartType;
     target.smithScaleText = row.smithScaleFactor;
     target.EvalSmithScale(run);
-    target.hidden = row.hidden != 0;
+    // A row marked "Hide" keeps its values without showing its curve.
+    target.hidden = row.hidden != 0 || row.rowState == kRowStateSaveOnly;
     // The row's number formats of both axes (scale numbers, cursor values, numeric output); an
     // empty one takes the plot defaults'.
     const CAxisFormats& defaults = PlotDefaults().numberFormats;

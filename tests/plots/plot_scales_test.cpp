@@ -490,6 +490,26 @@ TEST(PlotScales, CursorDifferencesAndSlopes)
     EXPECT_EQ(FormatCursorDelta(plot, cursors, kPlotX, kPlotY, kSlopePerDecade), "240.000m (dB/Dec)");
 }
 
+// A slope is a ratio, not a value of its axis: a time axis shown in milliseconds (its prepared
+// scale) still reads the slope of X against X as 1 and 2 V over 1 ms as 2K.
+TEST(PlotScales, SlopesIgnoreThePreparedScaleOfTheAxis)
+{
+    CPlot plot;
+    SetFormats(plot, "3", "3", "6");
+    for (int axis : {kPlotX, kPlotY}) {
+        plot.axisFormats.scaleFactor[axis] = "Auto";
+        plot.axisFormats.value[axis].scale = 1e3;
+        plot.axisFormats.value[axis].suffix = 'm';
+    }
+    CPlotCursors cursors;
+    cursors.leftX = 1e-3;
+    cursors.rightX = 2e-3;
+    cursors.leftY = 0.0;
+    cursors.rightY = 2.0;
+    EXPECT_EQ(FormatCursorDelta(plot, cursors, kPlotX, kPlotX, kSlopePlain), "1.000");
+    EXPECT_EQ(FormatCursorDelta(plot, cursors, kPlotX, kPlotY, kSlopePlain), "2.000K");
+}
+
 TEST(PlotScales, ComplexValueTexts)
 {
     CPlot plot;

@@ -1,0 +1,148 @@
+#include "gui/plot_commands.h"
+
+#include "app/window_settings.h"
+#include "gui/analysis_view.h"
+#include "gui/expression_menus.h"
+#include "plots/g2d_doc.h"
+#include "plots/plot_commands.h"
+#include "support/workspace_state.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+
+#include <algorithm>
+
+namespace gui_plot_commands {
+
+// A visible plot with at least one stored point.
+bool HasPlotData(const CG2DView& view)
+{
+    const std::vector<CPlot>& plots = view.Document().waveforms.plots;
+    return std::any_of(plots.begin(), plots.end(), [](const CPlot& plot) { return !plot.hidden && plot.lastPoint >= 0; });
+}
+
+bool IsCurveColor(int id)
+{
+    return (id >= kCmdCurveLineFirst && id < kCmdCurveLineFirst + kCurveColorCount) ||
+           (id >= kCmdCurveTextFirst && id < kCmdCurveTextFirst + kCurveColorCount);
+}
+
+// The menu's items run the commands as the main menu's do, by their update rules.
+bool RunIfEnabled(CG2DView& view, int id)
+{
+    const CG2DFrame* frame = CG2DFrame::OfView(&view);
+    return PlotViewCommandEnabled(view, id, frame && frame->Running(), WorkspaceState().runPaused != 0) &&
+           RunPlotViewCommand(view, id);
+}
+
+void AddColorSubmenu(QMenu& menu, CG2DView& view, const char* title, int firstId)
+{
+    QMenu* swatches = CreateSwatchMenu(firstId, &menu);
+    swatches->setTitle(title);
+    menu.addMenu(swatches);
+    QObject::connect(swatches, &QMenu::triggered, &view, [&view, firstId](QAction* entry) {
+        RunIfEnabled(view, firstId + entry->data().toInt());
+    });
+}
+
+} // namespace gui_plot_commands
+
+using namespace gui_plot_commands;
+
+bool IsPlotViewCommand(int id)
+{
+    switch (id) {
+    case kCmdCopyCursorValues:
+    case kCmdHorizontalCursor:
+    case kCmdHideWaveform:
+    case kCmdScalesAndFormats:
+    case kCmdSameYScales:
+    case kCmdKeepXScalesSame: return true;
+    default: return IsCurveColor(id);
+    }
+}
+
+bool PlotViewCommandEnabled(const CG2DView& view, int id, bool running, bool paused)
+{
+    const bool idle = !running || paused;
+    switch (id) {
+    case kCmdCopyCursorValues: return HasPlotData(view);
+    case kCmdHorizontalCursor: return idle && HasPlotData(view);
+    case kCmdSameYScales:
+    case kCmdKeepXScalesSame: return true;
+    case kCmdScalesAndFormats: return !running && view.CurrentPlot() >= 0;
+    case kCmdHideWaveform: return idle && view.CurrentPlot() >= 0;
+    default: return IsCurveColor(id) && idle && view.CurrentPlot() >= 0;
+    }
+}
+
+bool PlotViewCommandChecked(const CG2DView& view, int id)
+{
+    const CG2DDoc& doc = view.Document();
+    switch (id) {
+    case kCmdHorizontalCursor: return doc.cursorState.horizontalCursor;
+    case kCmdSameYScales: return doc.sameYScales != 0;
+    case kCmdKeepXScalesSame: return doc.keepXScalesSame != 0;
+    default: return false;
+    }
+}
+
+bool RunPlotViewCommand(CG2DView& view, int id)
+{
+    CG2DDoc& doc = view.Document();
+    switch (id) {
+    case kCmdCopyCursorValues: {
+        const std::string text = CursorValuesText(doc);
+        if (text.empty())
+            return false;
+        QGuiApplication::clipboard()->setText(QString::fromStdString(text), QClipboard::Clipboard);
+        return true;
+    }
+    case kCmdHorizontalCursor: ToggleHorizontalCursor(doc); return true;
+    case kCmdSameYScales: ToggleSameYScales(doc); return true;
+    case kCmdKeepXScalesSame: ToggleKeepXScalesSame(doc, view.CurrentPlot()); return true;
+    case kCmdHideWaveform: return HideWaveform(doc, view.CurrentPlot());
+    case kCmdScalesAndFormats:
+        // The sheet opens at its second page, Scales and Formats (the Plot page comes first).
+        WindowSettings().plotSheetPage = 1;
+        view.ShowProperties();
+        return true;
+    default: return SetCurveColor(doc, view.CurrentPlot(), id);
+    }
+}
+
+int CurveLabelAt(const CG2DView& view, QPoint point, int lineHeight)
+{
+    const std::vector<CPlot>& plots = view.Document().waveforms.plots;
+    const int pane = view.PaneIndex();
+    for (size_t i = 0; i < plots.size(); ++i) {
+        const CPlot& plot = plots[i];
+        if (plot.hidden || plot.page != view.Page() || plot.compactGroup < 1)
+            continue;
+        const CPlotPaneLayout& layout = plot.paneLayout[pane];
+        const QRect label(layout.label.x, layout.label.y, std::max(layout.titleWidth[kPlotY], 1), lineHeight);
+        if (label.contains(point))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+QMenu* OpenCurveMenu(CG2DView& view, int plot, QPoint global)
+{
+    CG2DDoc& doc = view.Document();
+    if (plot < 0 || static_cast<size_t>(plot) >= doc.waveforms.plots.size())
+        return nullptr;
+    doc.cursorState.currentPlot = plot;
+    auto* menu = new QMenu(&view);
+    menu->setObjectName("curveMenu");
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(menu->addAction("Scales and Formats..."), &QAction::triggered, &view,
+                     [&view] { RunIfEnabled(view, kCmdScalesAndFormats); });
+    AddColorSubmenu(*menu, view, "Curve Line", kCmdCurveLineFirst);
+    AddColorSubmenu(*menu, view, "Curve Text", kCmdCurveTextFirst);
+    QObject::connect(menu->addAction("Hide Waveform"), &QAction::triggered, &view,
+                     [&view] { RunIfEnabled(view, kCmdHideWaveform); });
+    menu->popup(global);
+    return menu;
+}
