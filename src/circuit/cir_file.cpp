@@ -1962,6 +1962,8 @@ bool AnalysisKeyWritten(const std::string& section, const std::string& key, uint
             return version >= 0x70000;
         if (named("Enable") || named("WSP Wav Order"))
             return version >= 0xA0000;
+        if (named("SmithScaleFactor"))
+            return version >= 0x80000;
         return true;
     }
     if (strcasecmp(section.c_str(), "Stepping") == 0)
@@ -3450,6 +3452,8 @@ void ApplyPlotRowKey(CLimitRow& row, const std::string& key, const std::string& 
         row.showDataPointsLabelY = strcasecmp(value.c_str(), "True") == 0 ? 1 : 0;
     } else if (named("Data Points")) {
         row.dataPoints = value;
+    } else if (named("SmithScaleFactor")) {
+        row.smithScaleFactor = Unquoted(value);
     } else if (named("Chart Type")) {
         static constexpr const char* kCharts[] = {"Rect", "Polar", "Smith"};
         for (int chart = 0; chart < 3; ++chart)
