@@ -75,6 +75,9 @@ protected:
         if (!frame_->AnalysisWindow())
             return nullptr;
         CG2DView& view = frame_->AnalysisWindow()->View();
+        // The two rows' plots and the plots of their imaginary parts.
+        if (view.Document().PlotArray()->size() < 4)
+            return nullptr;
         view.resize(size);
         view.RenderImage();
         return &view;
@@ -273,6 +276,7 @@ TEST_F(RoundChartsTest, ChartTypeAndScaleFactorSurviveASave)
     ClickRun(limits);
     ASSERT_NE(frame_->AnalysisWindow(), nullptr) << answerer.AllTexts();
     CG2DView& view = frame_->AnalysisWindow()->View();
+    ASSERT_GE(view.Document().PlotArray()->size(), 2u) << answerer.AllTexts();
     ASSERT_EQ(Plot(view, 1).chartType, kChartSmith);
     EXPECT_EQ(view.Document().plotRows[1].chartType, kChartSmith) << "after run";
     {
@@ -338,22 +342,32 @@ TEST_F(RoundChartsTest, ABadScaleFactorIsRefusedAndTheOldOneKept)
     EXPECT_EQ(view->Document().plotRows[0].smithScaleFactor, "50");
 }
 
-// A polar plot of a real expression (|V(A)| / 2) draws its values on the positive real axis: the
-// point of 1 MHz lies at |V(A)| / 2 = |1 + g| / 2 to the right of the centre; no message.
+// A polar plot of a real expression (|V(A)| / 4) draws its values on the positive real axis: the
+// point of 1 MHz lies at |V(A)| / 4 = |1 + g| / 4 to the right of the centre; no message. Its Y
+// range "Auto" makes the chart reach from 0 to the largest magnitude (|1 + g| / 4 < 0.5), rounded
+// up (to less than 1).
 TEST_F(RoundChartsTest, APolarPlotOfARealExpressionLiesOnTheRealAxis)
 {
     CBoxAnswerer answerer(kIdOk, true);
     CAnalysisLimitsDlg& limits = OpenLimits(Fixture("smith_rc.cir"), kCmdAc);
-    TypeInCell(limits, 1, kGridYExpression, "MAG(V(A))/2");
+    TypeInCell(limits, 1, kGridYExpression, "MAG(V(A))/4");
+    TypeInCell(limits, 1, kGridYRange, "Auto");
     ClickRun(limits);
     ASSERT_NE(frame_->AnalysisWindow(), nullptr) << answerer.AllTexts();
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
     CG2DView& view = frame_->AnalysisWindow()->View();
+    ASSERT_GE(view.Document().PlotArray()->size(), 2u);
     view.resize(800, 480);
     const QImage picture = view.RenderImage();
     const CPlot& polar = Plot(view, 1);
     ASSERT_EQ(polar.chartType, kChartPolar);
-    const double magnitude = std::abs(1.0 + Gamma(1e6)) / 2.0;
+    double largest = 0.0;
+    for (int i = polar.branchFirst[0]; i <= polar.branchLast[0]; ++i)
+        largest = std::max(largest, std::abs(1.0 + Gamma(CDocumentValues(view.Document(), nullptr).Value(polar.column[kPlotX], i))) / 4.0);
+    EXPECT_GE(polar.chartOuter, largest);
+    EXPECT_LT(polar.chartOuter, 1.0);
+    EXPECT_EQ(polar.minimum[kPlotY], 0.0);
+    const double magnitude = std::abs(1.0 + Gamma(1e6)) / 4.0;
     const int index = PointAt(view, polar, 1e6);
     ASSERT_GE(index, 0);
     CDocumentValues values(view.Document(), nullptr);
