@@ -1,5 +1,6 @@
 #include "plots/plot_cursors.h"
 #include "plots/round_charts.h"
+#include "plots/tag_create.h"
 
 #include "expr/analysis_kinds.h"
 #include "plots/g2d_doc.h"
@@ -747,11 +748,15 @@ bool DragCursorTo(CG2DDoc& doc, int pane, int plot, int cursor, WinPoint point)
     const CPlot& p = Plots(doc)[static_cast<size_t>(plot)];
     if (p.RoundChart()) {
         // The stored point nearest to the mouse, when it lies at another X than the cursor.
-        const int nearest = NearestRoundPoint(doc, std::clamp(pane, 0, kPlotPanes - 1), plot, point);
+        CObjectView view;
+        view.plots = &doc.waveforms.plots;
+        view.pane = std::clamp(pane, 0, kPlotPanes - 1);
+        view.document = &doc;
+        const CCurvePointHit nearest = FindNearestCurvePoint(doc, view, point, plot, true);
         state.lastMoved = cursor;
-        if (nearest < 0 || XAt(doc, p, nearest) == p.cursors.X(cursor))
+        if (!nearest.found || nearest.x == p.cursors.X(cursor))
             return false;
-        SetCursor(doc, plot, cursor, nearest, nullptr);
+        SetCursor(doc, plot, cursor, nearest.index, nullptr);
         return true;
     }
     const double x = p.PixelToValue(kPlotX, std::clamp(pane, 0, kPlotPanes - 1), point.x);

@@ -68,33 +68,6 @@ void UpdateRoundCursor(CG2DDoc& doc, int plot, int cursor, int index, bool inter
     GetYAtX(values, query, imag, nullptr);
 }
 
-int NearestRoundPoint(CG2DDoc& doc, int pane, int plot, WinPoint pixel)
-{
-    const std::vector<CPlot>& plots = doc.waveforms.plots;
-    if (plot < 0 || plot >= static_cast<int>(plots.size()))
-        return -1;
-    const CPlot& p = plots[static_cast<size_t>(plot)];
-    CPlottedValues values(doc.waveforms, nullptr);
-    int nearest = -1;
-    double best = 0.0;
-    const size_t branches = std::min(p.branchFirst.size(), p.branchLast.size());
-    for (size_t b = 0; b < branches; ++b) {
-        if (!p.branchChoice.Shows(static_cast<int>(b)))
-            continue;
-        for (int i = std::max(p.branchFirst[b] + p.leadingUnplotted, 0); i <= p.branchLast[b]; ++i) {
-            const CComplex value = RoundChartValue(values, plots, p, i);
-            const double dx = p.ValueToPixelF(pane, kPlotX, value.re) - pixel.x;
-            const double dy = p.ValueToPixelF(pane, kPlotY, value.im) - pixel.y;
-            const double distance = dx * dx + dy * dy;
-            if (nearest < 0 || distance < best) {
-                nearest = i;
-                best = distance;
-            }
-        }
-    }
-    return nearest;
-}
-
 CComplex RoundCursorValue(const CPlot& plot, int cursor)
 {
     return CComplex{plot.cursors.Y(cursor), plot.cursors.imag[cursor]};

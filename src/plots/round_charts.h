@@ -28,9 +28,6 @@ double RoundChartLargestMagnitude(CCurveValues& values, const std::vector<CPlot>
 // stored point index when interpolate is false): its imaginary part (CPlotCursors::imag), the real
 // part being the cursor's Y.
 void UpdateRoundCursor(CG2DDoc& doc, int plot, int cursor, int index, bool interpolate);
-// The stored point of a round chart nearest to a pixel of a pane, over the branches it shows; -1
-// when it has none.
-int NearestRoundPoint(CG2DDoc& doc, int pane, int plot, WinPoint pixel);
 // The complex value a round chart's cursor stands on.
 CComplex RoundCursorValue(const CPlot& plot, int cursor);
 

@@ -264,6 +264,44 @@ TEST_F(RoundChartsTest, TheToolTipsOfTheCharts)
     EXPECT_EQ(angle, " 90.000\xC2\xB0");
 }
 
+// A value text with an optional scale letter ("2.500m").
+double SuffixedValue(const std::string& text)
+{
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    switch (*end) {
+    case 'm': return value * 1e-3;
+    case 'u': return value * 1e-6;
+    case 'k': return value * 1e3;
+    default: return value;
+    }
+}
+
+// Over a rectangular plot (rc_step.cir's V(OUT) over time) the tool tip reads the X and the Y value
+// at the mouse, joined by ",": in the middle of the plot area the middle of both axes' ranges.
+TEST_F(RoundChartsTest, TheToolTipOfARectangularPlot)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"), kCmdTransient);
+    ClickRun(limits);
+    ASSERT_NE(frame_->AnalysisWindow(), nullptr) << answerer.AllTexts();
+    CG2DView& view = frame_->AnalysisWindow()->View();
+    view.resize(800, 480);
+    view.RenderImage();
+    view.show();
+    const CPlot& plot = Plot(view, 0);
+    const WinRect& area = plot.plotArea[0];
+    const QPoint middle((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+    const std::string tip = ToolTipAt(view, middle);
+    const size_t comma = tip.find(',');
+    ASSERT_NE(comma, std::string::npos) << tip;
+    // Within a pixel of the middle of each range.
+    const double xPixel = (plot.maximum[kPlotX] - plot.minimum[kPlotX]) / (area.right - area.left);
+    const double yPixel = (plot.maximum[kPlotY] - plot.minimum[kPlotY]) / (area.bottom - area.top);
+    EXPECT_NEAR(SuffixedValue(tip.substr(0, comma)), (plot.minimum[kPlotX] + plot.maximum[kPlotX]) / 2, xPixel) << tip;
+    EXPECT_NEAR(SuffixedValue(tip.substr(comma + 1)), (plot.minimum[kPlotY] + plot.maximum[kPlotY]) / 2, yPixel) << tip;
+}
+
 // The polar row becomes a Smith chart in the Limits window (its chart-type cell), and its scale
 // factor 75 on the Scales and Formats page: saved and opened again, the circuit keeps both rows'
 // chart types and factors.
