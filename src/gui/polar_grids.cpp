@@ -8,7 +8,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -21,14 +20,6 @@ constexpr double kPi = 3.14159265358979323846;
 int PaneOf(int pane)
 {
     return std::clamp(pane, 0, kPlotPanes - 1);
-}
-
-// The square of a chart's circle in a pane, grown by one pixel to the right and bottom.
-QRect ChartSquare(const CPlot& plot, int pane)
-{
-    const CPlotPaneLayout& layout = plot.paneLayout[PaneOf(pane)];
-    const int r = static_cast<int>(layout.radius);
-    return QRect(layout.centre.x - r, layout.centre.y - r, 2 * r + 1, 2 * r + 1);
 }
 
 QPointF PixelOf(const CPlot& plot, int pane, double re, double im)
@@ -113,7 +104,7 @@ void DrawSmithGrid(CDrawContext& dc, const CPlot& plot, int pane, const QPen& ma
     const QPointF centre(layout.centre.x, layout.centre.y);
     painter.setBrush(Qt::NoBrush);
     painter.save();
-    SetPlotClip(dc, ChartSquare(plot, pane), kChartSmith);
+    SetPlotClip(dc, RoundChartSquare(plot, pane), kChartSmith);
     painter.setPen(minor);
     for (const double value : SmithGridValues()) {
         const CChartCircle r = ResistanceCircle(value);
@@ -145,6 +136,13 @@ void DrawSmithGrid(CDrawContext& dc, const CPlot& plot, int pane, const QPen& ma
 
 } // namespace
 
+QRect RoundChartSquare(const CPlot& plot, int pane)
+{
+    const CPlotPaneLayout& layout = plot.paneLayout[PaneOf(pane)];
+    const int r = static_cast<int>(layout.radius);
+    return QRect(layout.centre.x - r, layout.centre.y - r, 2 * r + 1, 2 * r + 1);
+}
+
 void SetPlotClip(CDrawContext& dc, const QRect& rect, int chartType)
 {
     QPainter* painter = dc.Painter();
@@ -152,7 +150,9 @@ void SetPlotClip(CDrawContext& dc, const QRect& rect, int chartType)
         dc.SetClipRect(rect);
         return;
     }
-    painter->setClipRegion(QRegion(rect, QRegion::Ellipse));
+    QPainterPath ellipse;
+    ellipse.addEllipse(QRectF(rect));
+    painter->setClipPath(ellipse);
 }
 
 void DrawRoundChartGrid(CDrawContext& dc, const CPlot& plot, int pane, const QPen& major, const QPen& minor,
@@ -187,7 +187,7 @@ void DrawRoundCurves(CCurveValues& values, CCurvePainter& painter, const std::ve
         if (first > last)
             continue;
         CBranchDrawing drawing(painter, plot, b);
-        SetPlotClip(dc, ChartSquare(plot, pane), plot.chartType);
+        SetPlotClip(dc, RoundChartSquare(plot, pane), plot.chartType);
         QPoint previous;
         for (int i = first; i <= last; ++i) {
             const CComplex value = RoundChartValue(values, plots, plot, i);
@@ -242,7 +242,7 @@ void DrawRoundCursorMarks(CDrawContext& dc, const CPlot& plot, int pane, const C
             if (x == 0.0 || !std::isfinite(x)) {
                 painter->drawLine(centre - QPointF(layout.radius, 0), centre + QPointF(layout.radius, 0));
             } else {
-                SetPlotClip(dc, ChartSquare(plot, p), kChartSmith);
+                SetPlotClip(dc, RoundChartSquare(plot, p), kChartSmith);
                 const CChartCircle circle = ReactanceCircle(x);
                 DrawValueCircle(*painter, plot, p, circle.centreRe, circle.centreIm, circle.radius);
             }

@@ -20,6 +20,8 @@ struct CCursorMark;
 // Clips the drawing to a plot's area in a pane: the ellipse inside it for polar and Smith charts,
 // else the rectangle (on a context that cannot clip, the rectangle it remembers).
 void SetPlotClip(CDrawContext& dc, const QRect& rect, int chartType);
+// The square of a round chart's circle in a pane (its right and bottom edge rows included).
+QRect RoundChartSquare(const CPlot& plot, int pane);
 
 // The grid of a round chart inside its frame, in the grid pens: a polar chart's circles at its
 // radial steps (the Y grid step, else a quarter of the outer value) and its radial lines every 30

@@ -13,6 +13,7 @@
 #include "gui/plot_sheet.h"
 #include "gui/qt_presenter.h"
 #include "plots/plot_cursors.h"
+#include "plots/plot_object.h"
 #include "plots/round_charts.h"
 #include "support/status_codes.h"
 
@@ -300,6 +301,32 @@ TEST_F(RoundChartsTest, TheToolTipOfARectangularPlot)
     const double yPixel = (plot.maximum[kPlotY] - plot.minimum[kPlotY]) / (area.bottom - area.top);
     EXPECT_NEAR(SuffixedValue(tip.substr(0, comma)), (plot.minimum[kPlotX] + plot.maximum[kPlotX]) / 2, xPixel) << tip;
     EXPECT_NEAR(SuffixedValue(tip.substr(comma + 1)), (plot.minimum[kPlotY] + plot.maximum[kPlotY]) / 2, yPixel) << tip;
+}
+
+// A filled rectangle bound to the polar plot, from its area's top left corner to the chart's
+// centre, is clipped to the chart's circle: inside the circle it is filled, in the corner of the
+// area outside the circle nothing of it shows.
+TEST_F(RoundChartsTest, AnObjectOfAChartIsClippedToItsCircle)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CG2DView* view = RunCharts();
+    ASSERT_NE(view, nullptr) << answerer.AllTexts();
+    const CPlot& polar = Plot(*view, 1);
+    const WinRect& area = polar.plotArea[0];
+    const CPlotPaneLayout& chart = polar.paneLayout[0];
+    const QPoint corner(area.left, area.top);
+    const QPoint centre(chart.centre.x, chart.centre.y);
+    CPlotObject* box = view->AddObject(0, kObjRectangle, 1, QRect(corner, centre));
+    ASSERT_NE(box, nullptr);
+    box->style.fill = 0x0000FF;   // red
+    box->style.border = 0x0000FF;
+    const QImage picture = view->RenderImage();
+    const auto red = [&picture](QPoint at) { return picture.pixelColor(at) == QColor(255, 0, 0); };
+    const QPoint inside = centre - QPoint(6, 6);
+    EXPECT_TRUE(red(inside));
+    // The corner of the area lies outside the circle: the square's corner region, 3 pixels in.
+    ASSERT_GT(std::hypot(chart.centre.x - area.left - 3.0, chart.centre.y - area.top - 3.0), chart.radius + 2);
+    EXPECT_FALSE(red(corner + QPoint(3, 3)));
 }
 
 // The polar row becomes a Smith chart in the Limits window (its chart-type cell), and its scale
