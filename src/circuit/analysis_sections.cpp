@@ -357,8 +357,7 @@ void StoreLimits(CLines& lines, const CG2DDoc& analysis, int kind)
     StoreRunOptions(lines, analysis);
 }
 
-// The chart types of a plot row ("Chart Type"); a row of another analysis than AC and stability
-// stays rectangular.
+// The chart types of a plot row ("Chart Type"), written when not "Rect".
 constexpr const char* kChartTypes[] = {"Rect", "Polar", "Smith"};
 
 void StorePlotRow(CLines& lines, const CLimitRow& row, int kind)

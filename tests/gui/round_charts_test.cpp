@@ -407,6 +407,34 @@ TEST_F(RoundChartsTest, ABadScaleFactorIsRefusedAndTheOldOneKept)
     EXPECT_EQ(view->Document().plotRows[0].smithScaleFactor, "50");
 }
 
+// A circuit file whose Smith chart scale factor is 0, below 0 or does not read: the run's chart
+// takes the factor 1 (its text "1"), as the Parts give it, and says nothing.
+TEST_F(RoundChartsTest, ABadScaleFactorInTheFileBecomesOne)
+{
+    std::ifstream in(std::string(ONDRIX_TEST_DATA) + "/smith_rc.cir", std::ios::binary);
+    std::stringstream file;
+    file << in.rdbuf();
+    const std::string text = file.str();
+    const std::string key = "SmithScaleFactor=\"50\"";
+    ASSERT_NE(text.find(key), std::string::npos);
+    for (const char* bad : {"0", "-2", "abc"}) {
+        SCOPED_TRACE(bad);
+        std::string changed = text;
+        changed.replace(changed.find(key), key.size(), std::string("SmithScaleFactor=\"") + bad + "\"");
+        CBoxAnswerer answerer(kIdOk, true);
+        CAnalysisLimitsDlg& limits = OpenLimits(Write("bad_factor.cir", changed), kCmdAc);
+        EXPECT_EQ(limits.Document().plotRows[0].smithScaleFactor, bad);
+        ClickRun(limits);
+        ASSERT_NE(frame_->AnalysisWindow(), nullptr) << answerer.AllTexts();
+        CG2DView& view = frame_->AnalysisWindow()->View();
+        ASSERT_GE(view.Document().PlotArray()->size(), 2u);
+        EXPECT_EQ(Plot(view, 0).smithScaleText, "1");
+        EXPECT_DOUBLE_EQ(Plot(view, 0).smithScale, 1.0);
+        EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+        app_.ExitInstance();
+    }
+}
+
 // A polar plot of a real expression (|V(A)| / 4) draws its values on the positive real axis: the
 // point of 1 MHz lies at |V(A)| / 4 = |1 + g| / 4 to the right of the centre; no message. Its Y
 // range "Auto" makes the chart reach from 0 to the largest magnitude (|1 + g| / 4 < 0.5), rounded
