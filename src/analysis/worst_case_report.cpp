@@ -65,7 +65,7 @@ std::string ShownTolerance(const std::string& text)
 }
 
 // The texts of one variable's row for one output.
-struct CRowTexts {
+struct CWorstCaseRowTexts {
     std::string name, nominal, tolerance;
     std::vector<std::string> sets;   // Neg, Pos, Rnd per set
     std::string rssMin, rssMax, evaMin, evaMax;
@@ -80,7 +80,7 @@ enum class CTableKind { Rss, Eva, Plain };
 struct CColumn {
     std::string group;
     std::string heading;
-    std::function<const std::string&(const CRowTexts&)> cell;
+    std::function<const std::string&(const CWorstCaseRowTexts&)> cell;
     size_t width = 0;
     bool fixedWidth = false;
 };
@@ -100,11 +100,11 @@ public:
     std::string Write(const std::string& title, double temperature, double seconds);
 
 private:
-    CRowTexts BuildRow(size_t output, size_t v);
+    CWorstCaseRowTexts BuildRow(size_t output, size_t v);
     std::vector<CColumn> Columns(CTableKind kind) const;
     void SizeColumns(std::vector<CColumn>& columns);
     void WriteTable(std::string& out, CTableKind kind, std::vector<CColumn>& columns, size_t output);
-    std::vector<size_t> SortedRows(const std::vector<CRowTexts>& rows) const;
+    std::vector<size_t> SortedRows(const std::vector<CWorstCaseRowTexts>& rows) const;
     std::string StatusText(int status, size_t output) const;
     void WriteSummary(std::string& out, const std::vector<CSummaryRow>& rows) const;
     size_t LabelWidth() const;
@@ -131,13 +131,13 @@ std::string CWorstCaseReport::StatusText(int status, size_t output) const
     return "Error";
 }
 
-CRowTexts CWorstCaseReport::BuildRow(size_t output, size_t v)
+CWorstCaseRowTexts CWorstCaseReport::BuildRow(size_t output, size_t v)
 {
     const CWCInputVar& var = c_.vars_[v];
     const CWCSensEntry& entry = var.sens[output];
     const double y0 = c_.results_[output].nominal;
     const double x0 = var.nominal, x1 = var.perturbed;
-    CRowTexts row;
+    CWorstCaseRowTexts row;
     row.name = var.displayName;
     row.nominal = Format(o_.formats[kWcFmtNominal], var.nominal);
     row.tolerance = ShownTolerance(var.quantity.toleranceText);
@@ -219,7 +219,7 @@ CRowTexts CWorstCaseReport::BuildRow(size_t output, size_t v)
     return row;
 }
 
-std::vector<size_t> CWorstCaseReport::SortedRows(const std::vector<CRowTexts>& rows) const
+std::vector<size_t> CWorstCaseReport::SortedRows(const std::vector<CWorstCaseRowTexts>& rows) const
 {
     std::vector<size_t> order(rows.size());
     for (size_t i = 0; i < order.size(); ++i)
@@ -229,7 +229,7 @@ std::vector<size_t> CWorstCaseReport::SortedRows(const std::vector<CRowTexts>& r
         return !a.empty() && !b.empty() && !std::isalpha(static_cast<unsigned char>(a[0])) &&
                !std::isalpha(static_cast<unsigned char>(b[0]));
     };
-    const auto textOf = [column](const CRowTexts& row) -> const std::string& {
+    const auto textOf = [column](const CWorstCaseRowTexts& row) -> const std::string& {
         switch (column) {
         case 1: return row.nominal;
         case 2: return row.tolerance;
@@ -241,8 +241,8 @@ std::vector<size_t> CWorstCaseReport::SortedRows(const std::vector<CRowTexts>& r
         }
     };
     std::stable_sort(order.begin(), order.end(), [&](size_t ia, size_t ib) {
-        const CRowTexts& a = rows[ia];
-        const CRowTexts& b = rows[ib];
+        const CWorstCaseRowTexts& a = rows[ia];
+        const CWorstCaseRowTexts& b = rows[ib];
         int result = 0;
         if (column >= 3 && column <= 10) {
             const double x = a.sortValues[column], y = b.sortValues[column];
@@ -268,37 +268,37 @@ std::vector<CColumn> CWorstCaseReport::Columns(CTableKind kind) const
 {
     std::vector<CColumn> columns;
     const auto add = [&columns](std::string group, std::string heading,
-                                std::function<const std::string&(const CRowTexts&)> cell) {
+                                std::function<const std::string&(const CWorstCaseRowTexts&)> cell) {
         columns.push_back(CColumn{std::move(group), std::move(heading), std::move(cell)});
     };
-    add("", "Name", [](const CRowTexts& r) -> const std::string& { return r.name; });
-    add("Nominal", "Value", [](const CRowTexts& r) -> const std::string& { return r.nominal; });
+    add("", "Name", [](const CWorstCaseRowTexts& r) -> const std::string& { return r.name; });
+    add("Nominal", "Value", [](const CWorstCaseRowTexts& r) -> const std::string& { return r.nominal; });
     if (kind != CTableKind::Plain || c_.ranMca_) {
-        add("Initial", "Tolerance", [](const CRowTexts& r) -> const std::string& { return r.tolerance; });
+        add("Initial", "Tolerance", [](const CWorstCaseRowTexts& r) -> const std::string& { return r.tolerance; });
         columns.back().fixedWidth = true;
         for (size_t s = 0; s < c_.sets_.columns.size(); ++s) {
             static const char* const kParts[] = {"Neg", "Pos", "Rnd"};
             for (size_t k = 0; k < 3; ++k)
                 add(c_.sets_.columns[s].name, kParts[k],
-                    [index = 3 * s + k](const CRowTexts& r) -> const std::string& { return r.sets[index]; });
+                    [index = 3 * s + k](const CWorstCaseRowTexts& r) -> const std::string& { return r.sets[index]; });
         }
     }
     if (kind == CTableKind::Rss) {
-        add("Total RSS Tolerances", "Min%", [](const CRowTexts& r) -> const std::string& { return r.rssMin; });
-        add("Total RSS Tolerances", "Max%", [](const CRowTexts& r) -> const std::string& { return r.rssMax; });
-        add("RSS Parameter Values", "Low", [](const CRowTexts& r) -> const std::string& { return r.rssLow; });
-        add("RSS Parameter Values", "High", [](const CRowTexts& r) -> const std::string& { return r.rssHigh; });
-        add("RSS Variance Values", "Low", [](const CRowTexts& r) -> const std::string& { return r.varianceLow; });
-        add("RSS Variance Values", "High", [](const CRowTexts& r) -> const std::string& { return r.varianceHigh; });
+        add("Total RSS Tolerances", "Min%", [](const CWorstCaseRowTexts& r) -> const std::string& { return r.rssMin; });
+        add("Total RSS Tolerances", "Max%", [](const CWorstCaseRowTexts& r) -> const std::string& { return r.rssMax; });
+        add("RSS Parameter Values", "Low", [](const CWorstCaseRowTexts& r) -> const std::string& { return r.rssLow; });
+        add("RSS Parameter Values", "High", [](const CWorstCaseRowTexts& r) -> const std::string& { return r.rssHigh; });
+        add("RSS Variance Values", "Low", [](const CWorstCaseRowTexts& r) -> const std::string& { return r.varianceLow; });
+        add("RSS Variance Values", "High", [](const CWorstCaseRowTexts& r) -> const std::string& { return r.varianceHigh; });
     } else if (kind == CTableKind::Eva) {
-        add("Total EVA Tolerances", "Min%", [](const CRowTexts& r) -> const std::string& { return r.evaMin; });
-        add("Total EVA Tolerances", "Max%", [](const CRowTexts& r) -> const std::string& { return r.evaMax; });
-        add("EVA Parameter Values", "Low", [](const CRowTexts& r) -> const std::string& { return r.evaLow; });
-        add("EVA Parameter Values", "High", [](const CRowTexts& r) -> const std::string& { return r.evaHigh; });
+        add("Total EVA Tolerances", "Min%", [](const CWorstCaseRowTexts& r) -> const std::string& { return r.evaMin; });
+        add("Total EVA Tolerances", "Max%", [](const CWorstCaseRowTexts& r) -> const std::string& { return r.evaMax; });
+        add("EVA Parameter Values", "Low", [](const CWorstCaseRowTexts& r) -> const std::string& { return r.evaLow; });
+        add("EVA Parameter Values", "High", [](const CWorstCaseRowTexts& r) -> const std::string& { return r.evaHigh; });
     }
     if (c_.ranSens_) {
-        add("Sensitivity", "Ratio", [](const CRowTexts& r) -> const std::string& { return r.ratio; });
-        add("Sensitivity", "%/% Ratio", [](const CRowTexts& r) -> const std::string& { return r.percentRatio; });
+        add("Sensitivity", "Ratio", [](const CWorstCaseRowTexts& r) -> const std::string& { return r.ratio; });
+        add("Sensitivity", "%/% Ratio", [](const CWorstCaseRowTexts& r) -> const std::string& { return r.percentRatio; });
     }
     return columns;
 }
@@ -306,7 +306,7 @@ std::vector<CColumn> CWorstCaseReport::Columns(CTableKind kind) const
 void CWorstCaseReport::SizeColumns(std::vector<CColumn>& columns)
 {
     // Every row of every output, built for the widths; set texts of every entry.
-    std::vector<CRowTexts> rows;
+    std::vector<CWorstCaseRowTexts> rows;
     for (size_t i = 0; i < o_.outputs.size(); ++i)
         if (!o_.outputs[i].empty())
             for (size_t v = 0; v < c_.vars_.size(); ++v)
@@ -327,7 +327,7 @@ void CWorstCaseReport::SizeColumns(std::vector<CColumn>& columns)
             column.width = setWidth;
         } else {
             column.width = column.heading.size();
-            for (const CRowTexts& row : rows)
+            for (const CWorstCaseRowTexts& row : rows)
                 column.width = std::max(column.width, column.cell(row).size());
         }
     }
@@ -376,7 +376,7 @@ void CWorstCaseReport::WriteTable(std::string& out, CTableKind kind, std::vector
     for (size_t k = 1; k < columns.size(); ++k)
         line += Printf("%s%*s", kSeparator, static_cast<int>(columns[k].width), columns[k].heading.c_str());
     out += line + "\n";
-    std::vector<CRowTexts> rows;
+    std::vector<CWorstCaseRowTexts> rows;
     for (size_t v = 0; v < c_.vars_.size(); ++v)
         rows.push_back(BuildRow(output, v));
     for (const size_t v : SortedRows(rows)) {

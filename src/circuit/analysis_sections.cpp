@@ -372,7 +372,10 @@ void StoreLimits(CLines& lines, const CG2DDoc& analysis, int kind)
     StoreRunOptions(lines, analysis);
 }
 
-void StorePlotRow(CLines& lines, const CLimitRow& row)
+// The chart types of a plot row ("Chart Type"), written when not "Rect".
+constexpr const char* kChartTypes[] = {"Rect", "Polar", "Smith"};
+
+void StorePlotRow(CLines& lines, const CLimitRow& row, int kind)
 {
     const std::string group = row.plotGroup.substr(0, 3);
     StoreKey(lines, "Plt", group, [&group](const std::string& read) { return read.substr(0, 3) == group; },
@@ -400,6 +403,12 @@ void StorePlotRow(CLines& lines, const CLimitRow& row)
     StoreSwitch(lines, "Show Data Points", row.showDataPoints != 0);
     StoreSwitch(lines, "Show Data Points LabelY", row.showDataPointsLabelY != 0);
     StoreText(lines, "Data Points", row.dataPoints);
+    StoreChoice(lines, "Chart Type", kChartTypes, row.chartType, 0);
+    // The scale factor of an AC or stability chart, written as a quoted text when it is not "1".
+    const bool factor = (kind == 1 || kind == 5) && row.chartType != 0 && row.smithScaleFactor != "1";
+    const std::string text = factor ? "\"" + row.smithScaleFactor + "\"" : std::string();
+    StoreKey(lines, "SmithScaleFactor", text,
+             [&text, factor](const std::string& read) { return factor && read == text; }, !factor);
 }
 
 // Where a new section of the kind goes: after the last Limits or WaveForm section of the kind or
@@ -459,7 +468,7 @@ void StoreKind(const CCTDoc& doc, std::vector<CKeptSection>& sections, int kind)
             continue;
         }
         if (next < rows.size()) {
-            StorePlotRow(sections[i].lines, *rows[next++]);
+            StorePlotRow(sections[i].lines, *rows[next++], kind);
             ++i;
         } else {
             sections.erase(sections.begin() + static_cast<std::ptrdiff_t>(i));
@@ -469,7 +478,7 @@ void StoreKind(const CCTDoc& doc, std::vector<CKeptSection>& sections, int kind)
         CKeptSection section = NewCarriedSection("WaveForm");
         section.slot = limitsSlot;
         section.lines.push_back(header);
-        StorePlotRow(section.lines, *rows[next]);
+        StorePlotRow(section.lines, *rows[next], kind);
         sections.insert(sections.begin() + static_cast<std::ptrdiff_t>(PlaceForKind(doc, sections, kind)),
                         std::move(section));
     }

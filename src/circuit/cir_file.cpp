@@ -1962,6 +1962,8 @@ bool AnalysisKeyWritten(const std::string& section, const std::string& key, uint
             return version >= 0x70000;
         if (named("Enable") || named("WSP Wav Order"))
             return version >= 0xA0000;
+        if (named("SmithScaleFactor"))
+            return version >= 0x80000;
         return true;
     }
     if (strcasecmp(section.c_str(), "Stepping") == 0)
@@ -3455,6 +3457,8 @@ void ApplyPlotRowKey(CLimitRow& row, const std::string& key, const std::string& 
         // The curve's colours; "None" leaves the row's own.
         if (const uint32_t color = ParseColor(value.c_str()); color != kColorNone)
             (named("Line Color") ? row.style.lineColor : row.style.textColor) = static_cast<int32_t>(color);
+    } else if (named("SmithScaleFactor")) {
+        row.smithScaleFactor = Unquoted(value);
     } else if (named("Chart Type")) {
         static constexpr const char* kCharts[] = {"Rect", "Polar", "Smith"};
         for (int chart = 0; chart < 3; ++chart)

@@ -1,4 +1,6 @@
 #include "gui/analysis_view.h"
+#include "gui/polar_grids.h"
+#include "plots/round_charts.h"
 #include "gui/mdi_placement.h"
 #include "plots/performance_tags.h"
 #include "plots/shown_values.h"
@@ -47,6 +49,7 @@
 #include <QPainter>
 #include <QMouseEvent>
 #include <QRubberBand>
+#include <QToolTip>
 
 #include <algorithm>
 #include <chrono>
@@ -441,9 +444,11 @@ void CG2DView::DrawCursors(CDrawContext& context) const
             QPen pen(QColor(0, 0, 0));
             pen.setStyle(mark.cursor == kLeftCursor ? Qt::DotLine : Qt::DashLine);
             const QPen previous = context.SelectPen(pen);
-            if (mark.vertical)
+            if (owner.RoundChart())
+                DrawRoundCursorMarks(context, owner, pane_, mark);
+            else if (mark.vertical)
                 context.DrawSegment(mark.pixel.x, area.top, mark.pixel.x, area.bottom, false, false);
-            if (mark.horizontal)
+            if (mark.horizontal && !owner.RoundChart())
                 context.DrawSegment(area.left, mark.pixel.y, area.right, mark.pixel.y, false, false);
             if (mark.squareHalf > 0) {
                 const int h = mark.squareHalf;
@@ -519,7 +524,12 @@ void CG2DView::DrawCurveLabels(CDrawContext& context, const CPlotViewLayout& lay
             continue;
         const WinPoint& at = plot.paneLayout[pane_].label;
         QString text = QString::fromStdString(plot.yTitle.empty() ? plot.yExpression : plot.yTitle);
-        if (Mode() == kAnalysisModeCursor) {
+        if (Mode() == kAnalysisModeCursor && plot.RoundChart()) {
+            // Cells of the chart's read-out under its header rows (one line below the chart).
+            context.SetTextColor(kPlotText);
+            const int headerTop = plot.plotArea[pane_].bottom + 1 + layout.lineHeight;
+            DrawRoundReadouts(context, plot, pane_, headerTop, at.y, layout.lineHeight, plot.groupPosition == 0);
+        } else if (Mode() == kAnalysisModeCursor) {
             const int index = static_cast<int>(&plot - plots->data());
             text += QString::fromStdString("   " + CursorReadout(index, kLeftCursor) + "   " +
                                            CursorReadout(index, kRightCursor));
@@ -533,7 +543,7 @@ void CG2DView::DrawCurveLabels(CDrawContext& context, const CPlotViewLayout& lay
     // The X title of each graph that shows its own, once for the graph.
     std::vector<int> titled;
     for (const CPlot& plot : *plots) {
-        if (plot.hidden || plot.page != page_ || plot.compactGroup < 1 || !plot.showsXTitle ||
+        if (plot.hidden || plot.page != page_ || plot.compactGroup < 1 || !plot.showsXTitle || plot.RoundChart() ||
             std::find(titled.begin(), titled.end(), plot.compactGroup) != titled.end())
             continue;
         titled.push_back(plot.compactGroup);
@@ -543,6 +553,23 @@ void CG2DView::DrawCurveLabels(CDrawContext& context, const CPlotViewLayout& lay
         context.DrawText(text, QRect(at.x, at.y, context.GetTextWidth(text) + 2, layout.lineHeight),
                          kTextLeft | kTextSingleLine | kTextNoClip);
     }
+}
+
+bool CG2DView::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const int plot = PlotAtPoint(help->pos());
+    const std::vector<CPlot>* plots = doc_.PlotArray();
+    std::string text;
+    if (plot >= 0 && plots && !InputBlocked())
+        text = PlotToolTipText((*plots)[static_cast<size_t>(plot)], pane_, WinPoint{help->pos().x(), help->pos().y()});
+    if (text.empty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), QString::fromStdString(text), this);
+    return true;
 }
 
 void CG2DView::paintEvent(QPaintEvent* event)

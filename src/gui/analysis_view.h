@@ -211,6 +211,8 @@ Q_SIGNALS:
     void PageShown(int page);
 
 protected:
+    // The tool tip of the plot under the mouse (plots/round_charts.h: PlotToolTipText).
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "expr/rpn_header.h"
 #include "gui/dash_line.h"
+#include "gui/polar_grids.h"
 #include "netlist/digital_state_text.h"
 #include "platform/font_spec.h"
 #include "plots/curve_style.h"
@@ -747,8 +748,12 @@ bool PlotDataPoints(CANDoc& doc, CThread* run, CCurvePainter& painter, const CCu
         if ((selection.plot >= 0 && static_cast<int>(i) != selection.plot) || plot.hidden || plot.lastPoint < 0 ||
             (selection.group >= 0 && plot.plotGroup != selection.group) ||
             (selection.page >= 0 && plot.page != selection.page) || area.left >= area.right ||
-            area.top >= area.bottom || plot.RoundChart())
+            area.top >= area.bottom)
             continue;
+        if (plot.RoundChart()) {
+            DrawRoundCurves(values, painter, *plots, static_cast<int>(i));
+            continue;
+        }
         const bool tokensOn = tokens && painter.Options().tokens && !plot.digital;
         const bool cached = cache && !plot.extraColumn && PlainLine(plot, painter, tokensOn);
         CCurveWalk walk;

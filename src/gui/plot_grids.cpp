@@ -1,6 +1,7 @@
 #include "gui/plot_grids.h"
 
 #include "gui/dash_line.h"
+#include "gui/polar_grids.h"
 #include "support/complex_math.h"
 
 #include <QPainter>
@@ -409,8 +410,12 @@ int DrawGrids(CANDoc& doc, const CPlotPaint& paint, int group)
     if (!pens.plusMark && BuildDashPattern(&pens.minorDashes, false, width, styles.grid.style) > 0)
         pens.minor = grid_detail::GridPen(dc, gridColour, width, true);
     for (const CPlot& plot : *plots) {
-        if (!grid_detail::LeadsGroup(plot, paint, group) || plot.RoundChart())
+        if (!grid_detail::LeadsGroup(plot, paint, group))
             continue;
+        if (plot.RoundChart()) {
+            DrawRoundChartGrid(dc, plot, pane, pens.major, pens.minor, dc.MapColor(paint.textColor, true));
+            continue;
+        }
         pens.xLines.clear();
         for (const int axis : {kPlotX, kPlotY}) {
             if (axis == kPlotY && plot.digital)

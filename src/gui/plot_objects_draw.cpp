@@ -2,6 +2,7 @@
 
 #include "gui/draw_context.h"
 #include "gui/draw_fonts.h"
+#include "gui/polar_grids.h"
 #include "gui/rich_text_draw.h"
 #include "plots/analysis_doc.h"
 #include "plots/data_point_labels.h"
@@ -378,8 +379,12 @@ void DrawObjectRange(CANDoc& doc, CObjectPaint& paint, CPlotObjectList::iterator
                 paint.current = &object;
             const bool clipped = plot && dc.technology != kTechMetafile && !(selected && paint.dragging);
             if (clipped) {
+                // Inside the plot, shrunk by a pixel: the circle of a polar or Smith chart.
                 const WinRect& area = plot->plotArea[paint.view.pane];
-                dc.SetClipRect(ToQRect(WinRect{area.left + 1, area.top + 1, area.right - 1, area.bottom - 1}));
+                const QRect rect = plot->RoundChart()
+                                       ? RoundChartSquare(*plot, paint.view.pane).adjusted(1, 1, -1, -1)
+                                       : ToQRect(WinRect{area.left + 1, area.top + 1, area.right - 1, area.bottom - 1});
+                SetPlotClip(dc, rect, plot->chartType);
             }
             // A text written in the colour of what lies behind it takes the complement, and keeps it.
             const uint32_t behind = object.style.fill != kColorNone ? object.style.fill

@@ -8,6 +8,7 @@
 #include "plots/plot_cursors.h"
 #include "plots/plot_default_records.h"
 #include "plots/plot_values.h"
+#include "plots/round_charts.h"
 #include "plots/stability_texts.h"
 #include "plots/text_macros.h"
 
@@ -143,7 +144,7 @@ QString TrackerText(CG2DDoc& doc, const CPlot& plot, int kind, int cursor)
         if (doc.cursorState.trackerCursor) {
             if (plot.RoundChart()) {
                 char value[128] = {};
-                FormatComplexValue(value, sizeof value, kFormatCursorValues, plot, CComplex{x, y}, false,
+                FormatComplexValue(value, sizeof value, kFormatCursorValues, plot, RoundCursorValue(plot, cursor), false,
                                    kAxisValueWithSuffix);
                 text = (plot.chartType == kChartSmith ? "Gamma=" : "") + std::string(value);
             } else {

@@ -93,6 +93,9 @@ struct CPlotCursors {
     int32_t branch[2] = {-1, -1};
     int32_t offset[2] = {0, 0};
     double requestedX[2] = {0.0, 0.0};
+    // On a polar or Smith chart the imaginary part of the cursor's complex value (Y holds its real
+    // part, X the swept quantity).
+    double imag[2] = {0.0, 0.0};
 
     double& X(int cursor) { return cursor ? rightX : leftX; }
     double& Y(int cursor) { return cursor ? rightY : leftY; }

@@ -1,4 +1,6 @@
 #include "plots/plot_cursors.h"
+#include "plots/round_charts.h"
+#include "plots/tag_create.h"
 
 #include "expr/analysis_kinds.h"
 #include "plots/g2d_doc.h"
@@ -420,6 +422,7 @@ int RecomputeCursor(CG2DDoc& doc, int plot, int cursor, int index, const CCursor
             cursors.X(cursor) = first;
             cursors.Y(cursor) = YAt(doc, other, 0);
             SetCursorIndex(doc, p, cursor, 0);
+            UpdateRoundCursor(doc, p, cursor, 0, false);
             found = 0;
             continue;
         }
@@ -450,6 +453,7 @@ int RecomputeCursor(CG2DDoc& doc, int plot, int cursor, int index, const CCursor
         cursors.X(cursor) = cursorX;
         cursors.Y(cursor) = cursorY;
         SetCursorIndex(doc, p, cursor, h);
+        UpdateRoundCursor(doc, p, cursor, h, values && !held && !other.digital);
         found = h;
     }
     return found;
@@ -686,6 +690,8 @@ WinPoint GetCursorPixel(CG2DDoc& doc, int pane, int plot, int cursor)
     if (!ValidPlot(doc, plot))
         return {};
     const CPlot& p = Plots(doc)[static_cast<size_t>(plot)];
+    if (p.RoundChart())
+        return {p.ValueToPixel(pane, kPlotX, p.cursors.Y(cursor)), p.ValueToPixel(pane, kPlotY, p.cursors.imag[cursor])};
     double previous = 0.0;
     if (p.digital) {
         const int index = GetCursorIndex(doc, plot, cursor);
@@ -701,7 +707,7 @@ int CursorMarks(CG2DDoc& doc, int pane, int plot, bool printing, CCursorMark mar
         return 0;
     const CCursorState& state = doc.cursorState;
     const CPlot& drawn = Plots(doc)[static_cast<size_t>(plot)];
-    if (drawn.groupPosition != 0 || drawn.RoundChart())
+    if (drawn.groupPosition != 0)
         return 0;
     const int p = std::clamp(pane, 0, kPlotPanes - 1);
     const bool currentGroup =
@@ -740,8 +746,19 @@ bool DragCursorTo(CG2DDoc& doc, int pane, int plot, int cursor, WinPoint point)
     if (!ValidPlot(doc, plot) || plot != state.cursorPlot[cursor])
         return false;
     const CPlot& p = Plots(doc)[static_cast<size_t>(plot)];
-    if (p.RoundChart())
-        return false;
+    if (p.RoundChart()) {
+        // The stored point nearest to the mouse, when it lies at another X than the cursor.
+        CObjectView view;
+        view.plots = &doc.waveforms.plots;
+        view.pane = std::clamp(pane, 0, kPlotPanes - 1);
+        view.document = &doc;
+        const CCurvePointHit nearest = FindNearestCurvePoint(doc, view, point, plot, true);
+        state.lastMoved = cursor;
+        if (!nearest.found || nearest.x == p.cursors.X(cursor))
+            return false;
+        SetCursor(doc, plot, cursor, nearest.index, nullptr);
+        return true;
+    }
     const double x = p.PixelToValue(kPlotX, std::clamp(pane, 0, kPlotPanes - 1), point.x);
     const bool moved = MoveCursorToX(doc, plot, x, cursor, p.cursors.offset[cursor], p.cursors.branch[cursor]);
     state.lastMoved = cursor;

@@ -93,7 +93,8 @@ CPlotTitleLayout TitleOf(const std::vector<CPlot>& plots, const CPlotLayoutReque
     const int left = round ? request.rect.left : area.left;
     const int width = round ? request.rect.right - request.rect.left : area.right - area.left;
     CPlotTitleLayout title = BreakPlotTitle(request.title, request.dateText, left, width, request.rect.top, measure);
-    title.strip = WinRect{area.left, request.rect.top, request.rect.right, area.top};
+    // A round chart keeps the line over its plot for the numbers round its edge.
+    title.strip = WinRect{area.left, request.rect.top, request.rect.right, area.top - (round ? measure.LineHeight() : 0)};
     return title;
 }
 

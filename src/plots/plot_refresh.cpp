@@ -7,6 +7,8 @@
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot_commands.h"
+#include "plots/round_charts.h"
+#include "results/curve_lookup.h"
 #include "support/workspace_state.h"
 
 #include <algorithm>
@@ -169,6 +171,12 @@ int CANDoc::ComputeAutoRanges(bool visibleOnly)
                 plot.scaleMode[other] != kScaleAuto && !plot.digital && !plot.RoundChart()) {
                 low = plot.extent.visibleMinimum;
                 high = plot.extent.visibleMaximum;
+            }
+            // A polar chart reaches from its centre to the largest magnitude.
+            if (!visibleOnly && plot.chartType == kChartPolar && axis == kPlotY) {
+                CDocumentValues values(*this, nullptr);
+                low = 0.0;
+                high = RoundChartLargestMagnitude(values, *plots, plot);
             }
             if (high == -1e200)
                 high = 10.0;

@@ -1,5 +1,6 @@
 // Tags on the curves: snapping their ends to stored points, their label texts, making and moving them.
 #include "plots/tag_create.h"
+#include "plots/round_charts.h"
 
 #include "netlist/digital_state_text.h"
 #include "plots/analysis_doc.h"
@@ -277,9 +278,13 @@ CCurvePointHit FindNearestCurvePoint(CANDoc& doc, const CObjectView& view, WinPo
                 const double y = *doc.GetValue(nullptr, candidate.column[kPlotY], index);
                 const double previous =
                     candidate.digital ? *doc.GetValue(nullptr, candidate.column[kPlotY], index - 1) : 0.0;
-                const double dx = candidate.ValueToPixel(view.pane, kPlotX, x) - static_cast<double>(pixel.x);
+                // A round chart's point lies at its complex value.
+                const int imag = candidate.RoundChart() ? RoundImagColumn(plots, candidate) : -1;
+                const double across = candidate.RoundChart() ? y : x;
+                const double up = candidate.RoundChart() ? (imag >= 0 ? *doc.GetValue(nullptr, imag, index) : 0.0) : y;
+                const double dx = candidate.ValueToPixel(view.pane, kPlotX, across) - static_cast<double>(pixel.x);
                 const double dy =
-                    candidate.ValueToPixel(view.pane, kPlotY, y, previous) - static_cast<double>(pixel.y);
+                    candidate.ValueToPixel(view.pane, kPlotY, up, previous) - static_cast<double>(pixel.y);
                 const double distance = dx * dx + dy * dy;
                 if (distance < bestDistance) {
                     bestDistance = distance;

@@ -258,20 +258,22 @@ TEST(TrackerPlacement, TheBoxIsGrownAndMovedInsideThePlot)
 
 // The texts of the trackers: the X and Y trackers the cursor's X and Y in the axes' cursor formats;
 // the value tracker "X,Y" on a rectangular plot, the complex value on a polar plot, and "Gamma="
-// and the complex value on a Smith chart; nothing while neither the Cursor nor the Branch Info
-// tracker is on.
+// and the complex value on a Smith chart (its real part the cursor's Y, its imaginary part the
+// cursor's imag, never the swept X); nothing while neither the Cursor nor the Branch Info tracker
+// is on.
 TEST(TrackerText, EachTrackerReadsItsValue)
 {
     CG2DDoc doc;
     CPlot plot;
     plot.cursors.leftX = 0.5;
     plot.cursors.leftY = -0.25;
+    plot.cursors.imag[kLeftCursor] = 0.125;
     auto axis = [&plot](int which, double value) {
         char text[64] = {};
         plot.FormatAxisValue(text, sizeof text, kFormatCursorValues, which, value, kAxisValueWithSuffix);
         return std::string(text);
     };
-    const std::string complex = axis(kPlotY, 0.5) + axis(kPlotY, -0.25) + "i";
+    const std::string complex = axis(kPlotY, -0.25) + "+" + axis(kPlotY, 0.125) + "i";
     ASSERT_FALSE(axis(kPlotX, 0.5).empty());
     doc.cursorState.trackerCursor = true;
     struct Row {
