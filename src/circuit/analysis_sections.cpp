@@ -1,4 +1,6 @@
 #include "circuit/analysis_sections.h"
+#include "circuit/analysis_section_keys.h"
+#include "circuit/window_display_keys.h"
 
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
@@ -21,8 +23,6 @@
 #include <tuple>
 
 namespace analysis_sections {
-
-using CLines = std::vector<std::string>;
 
 bool SameWord(const std::string& text, const char* word)
 {
@@ -340,6 +340,7 @@ void StoreWindowOptions(CLines& lines, const CG2DDoc& analysis, int kind)
     StoreKey(lines, "AutoTitle", autoTitle ? "Yes" : "No",
              [autoTitle](const std::string& read) { return SameWord(read, "Yes") == autoTitle; }, autoTitle);
     StoreWindowPlaces(lines, analysis.windowPlaces);
+    StoreWindowDisplayKeys(lines, analysis, kind);
 }
 
 void StoreLimits(CLines& lines, const CG2DDoc& analysis, int kind)

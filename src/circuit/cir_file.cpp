@@ -1,4 +1,5 @@
 #include "circuit/cir_file.h"
+#include "circuit/window_display_keys.h"
 #include "circuit/circuit_shapes.h"
 
 #include "circuit/analysis_sections.h"
@@ -3301,39 +3302,6 @@ int PssTextOfKey(const std::string& key)
     return -1;
 }
 
-// The report section a "Num Out Write ..." key of an analysis window section of the kind switches;
-// null for any other key (and for the operating point of a DC sweep, the noise of analyses without
-// one).
-int32_t* NumericOutputFlagOfKey(CNumericOutputSettings& settings, const std::string& key, int kind)
-{
-    const struct {
-        const char* key;
-        int32_t CNumericOutputSettings::*flag;
-    } kKeys[] = {
-        {"Num Out Write", &CNumericOutputSettings::includeNumericOutput},
-        {"Num Out Write Main Header", &CNumericOutputSettings::includeMainHeader},
-        {"Num Out Write Limits", &CNumericOutputSettings::includeAnalysisLimits},
-        {"Num Out Write Branch Header", &CNumericOutputSettings::includeBranchHeader},
-        {"Num Out Write Models", &CNumericOutputSettings::includeModelParameters},
-        {"Num Out Write Zero Models", &CNumericOutputSettings::includeZeroParameters},
-        {"Num Out Write Undefined Models", &CNumericOutputSettings::includeUndefinedParameters},
-        {"Num Out Write Operating Point", &CNumericOutputSettings::includeOperatingPoint},
-        {"Num Out Write Measurement Values", &CNumericOutputSettings::includeMeasurementValues},
-        {"Num Out Write Noise", &CNumericOutputSettings::includeNoise},
-        {"Num Out Write Values", &CNumericOutputSettings::includeWaveformValues},
-    };
-    for (const auto& entry : kKeys) {
-        if (strcasecmp(key.c_str(), entry.key) != 0)
-            continue;
-        if (entry.flag == &CNumericOutputSettings::includeOperatingPoint && kind == 2)
-            return nullptr;
-        if (entry.flag == &CNumericOutputSettings::includeNoise && kind != 1 && kind != 5)
-            return nullptr;
-        return &(settings.*entry.flag);
-    }
-    return nullptr;
-}
-
 // A value written as a quoted text loses its quotes.
 std::string Unquoted(const std::string& value)
 {
@@ -3600,9 +3568,8 @@ void ApplyCarriedLimits(CCTDoc& doc)
                     analysis->pssShowPlots = strcasecmp(value.c_str(), "True") == 0 ? 1 : 0;
                 else if (const int text = PssTextOfKey(key); text >= 0)
                     analysis->pssTexts[text] = Unquoted(value);
-                else if (int32_t* flag =
-                             NumericOutputFlagOfKey(analysis->numericOutput, key, windowKind))
-                    *flag = strcasecmp(value.c_str(), "True") == 0 ? 1 : 0;
+                else if (ApplyWindowDisplayKey(*analysis, windowKind, key, value))
+                    continue;
                 else
                     ReadWindowPlaceKey(doc, section, static_cast<size_t>(&line - section.lines.data()), key, value,
                                        analysis->windowPlaces);
