@@ -9,7 +9,7 @@
 #include "gui/property_sheet.h"
 #include "plots/plot_default_records.h"
 
-#include "results/numeric_output_settings.h"
+#include "plots/g2d_doc.h"
 
 #include <map>
 

@@ -27,7 +27,6 @@ void ApplyLines(CG2DDoc& doc, int kind, const std::vector<std::string>& lines)
 
 TEST(WindowDisplayKeys, ANewDocumentWritesNothingAndEveryChangeReadsBack)
 {
-    SetDefaultPreferences();
     // The mode a run ends in is written by its command's name.
     static const CommandRow kRows[] = {{"ID_CURSOR_MODE", 17577}};
     SetCommandTable(kRows, 1);
@@ -88,7 +87,6 @@ TEST(WindowDisplayKeys, ANewDocumentWritesNothingAndEveryChangeReadsBack)
 
 TEST(WindowDisplayKeys, LinesThatHoldTheirValueStayAsWritten)
 {
-    SetDefaultPreferences();
     CG2DDoc doc;
     doc.viewOptions.dataPoints = 1;
     std::vector<std::string> lines = {"DataPoints=TRUE", "Margin Text=Height=-13,Weight=400,\"Arial\"",
@@ -101,8 +99,9 @@ TEST(WindowDisplayKeys, LinesThatHoldTheirValueStayAsWritten)
     EXPECT_EQ(lines[2], "Num Out Header Left=\"$nameext\"");
     // A font is no switch: the reader leaves the option.
     CG2DDoc read;
+    const bool marginText = read.stabilityRun.display.marginText;
     EXPECT_TRUE(ApplyWindowDisplayKey(read, 5, "Margin Text", "Height=-13"));
-    EXPECT_TRUE(read.stabilityRun.display.marginText);
+    EXPECT_EQ(read.stabilityRun.display.marginText, marginText);
     EXPECT_FALSE(ApplyWindowDisplayKey(read, 0, "Unknown Key", "1"));
 }
 

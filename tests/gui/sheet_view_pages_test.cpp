@@ -4,6 +4,7 @@
 // or the numeric output it writes, survives Save and a new opening of the circuit, and Cancel leaves
 // the circuit file as it was.
 #include "box_answerer.h"
+#include "modal_answer.h"
 #include "frame_fixture.h"
 #include "golden_compare.h"
 #include "app/workspace.h"
@@ -11,6 +12,7 @@
 #include "circuit/circuit_doc.h"
 #include "gui/colour_grid.h"
 #include "gui/colour_page.h"
+#include "gui/format_dialog.h"
 #include "gui/format_page.h"
 #include "gui/num_out_header_page.h"
 #include "gui/numeric_output_page.h"
@@ -25,6 +27,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -405,6 +408,43 @@ TEST_F(SheetViewPagesTest, ScalesAndFormatsOpensItsPageAndTheSheetRemembersTheLa
     WithSheet(*view, [&](CG2DPropSheet& sheet) {
         EXPECT_NE(qobject_cast<CG2DScopePage*>(ActivePage(sheet)), nullptr);
     });
+}
+
+// The Scales and Formats page's "Format" beside "Scale": the Format dialog's scientific style for
+// the X scale numbers reaches the plot (its axis numbers drawn anew) with its description shown;
+// the cursor format of Y stays.
+TEST_F(SheetViewPagesTest, TheScaleFormatOfAnAxisIsChosenInTheFormatDialog)
+{
+    CG2DView* view = RunSchematic();
+    ASSERT_NE(view, nullptr);
+    CG2DDoc& doc = view->Document();
+    const std::string cursorY = doc.PlotArray()->front().axisFormats.value[kPlotY].text;
+    const std::string svg = (dir_ / "plot.svg").string();
+    ASSERT_EQ(view->ExportPicture(svg), "");
+    const std::string before = ReadBytes(svg);
+    WithSheet(*view, [&](CG2DPropSheet& sheet) {
+        auto& page = ShowPage<CG2DFormatPage>(sheet);
+        {
+            CModalAnswer<CFormatDlg> format([](CFormatDlg& dialog) {
+                dialog.Group().StyleButton(kFormatScientificButton)->click();
+                dialog.accept();
+            });
+            page.findChild<QPushButton*>(QString::number(kFormatScaleFormatButton))->click();
+            EXPECT_TRUE(format.Answered());
+        }
+        const CPlot& edited = sheet.SetB().front();
+        EXPECT_EQ(std::string(edited.axisFormats.scale[kPlotX].text).back(), 'E');
+        EXPECT_EQ(page.findChild<QLabel*>("19787")->text().toStdString(),
+                  edited.axisFormats.scale[kPlotX].GetDescription());
+        EXPECT_TRUE(page.IsModified());
+        Ok(sheet);
+    });
+    const CPlot& plot = doc.PlotArray()->front();
+    EXPECT_EQ(std::string(plot.axisFormats.scale[kPlotX].text).back(), 'E');
+    EXPECT_EQ(plot.axisFormats.value[kPlotY].text, cursorY);
+    ASSERT_EQ(view->ExportPicture(svg), "");
+    EXPECT_NE(ReadBytes(svg), before);
+    EXPECT_NE(ReadBytes(svg).find("E-"), std::string::npos);
 }
 
 // The Scope page as the sheet shows it, against its golden picture.

@@ -7,6 +7,17 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// The program-wide preferences put back as they were when the test ends (other tests of the
+// binary read them).
+struct CPreferencesKept {
+    CPreferenceRecords saved = PreferenceRecords();
+    ~CPreferencesKept() { PreferenceRecords() = saved; }
+};
+
+} // namespace
+
 TEST(ScopeOptions, OnlyTheCommandedOptionOfAnExcludingPairStaysOn)
 {
     struct Case {
@@ -36,6 +47,7 @@ TEST(ScopeOptions, OnlyTheCommandedOptionOfAnExcludingPairStaysOn)
 
 TEST(ScopeOptions, EveryOptionReachesItsOwnFieldOfTheDocument)
 {
+    const CPreferencesKept kept;
     SetDefaultPreferences();
     CG2DDoc doc;
     const CScopeOptions fresh = ScopeOptionsOf(doc);
@@ -60,6 +72,7 @@ TEST(ScopeOptions, EveryOptionReachesItsOwnFieldOfTheDocument)
 
 TEST(ScopeOptions, TheDefaultsAreTheAnalysisPlotsDisplayFlags)
 {
+    const CPreferencesKept kept;
     SetDefaultPreferences();
     CScopeOptions builtIn = BuiltInScopeOptions();
     // The program's built-in defaults draw the grids a new window draws, the margins of a
@@ -71,5 +84,4 @@ TEST(ScopeOptions, TheDefaultsAreTheAnalysisPlotsDisplayFlags)
     EXPECT_EQ(PreferenceRecords().analysis.displayFlags[1], 1);
     EXPECT_EQ(PreferenceRecords().analysis.endMode, 17576);
     EXPECT_EQ(DefaultScopeOptions(), builtIn);
-    SetDefaultPreferences();
 }
