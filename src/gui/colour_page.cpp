@@ -203,8 +203,7 @@ void CG2DColorPage::OnInitDialog()
 
 void CG2DColorPage::OnSetActive()
 {
-    if (plotAll_ >= 0 && !IsCurve(Selected()) && Selected() != plotAll_)
-        return;
+    // A curve shown follows the curve the other pages chose.
     if (plotAll_ >= 0 && IsCurve(Selected()) && Selected() - FirstCurve() != sheet_.SelectedCurve())
         list_->setCurrentRow(FirstCurve() + sheet_.SelectedCurve());
 }

@@ -12,7 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <initializer_list>
+#include <array>
 
 namespace scope_page {
 
@@ -26,15 +26,16 @@ const char* const kOptionTexts[kScopeOptionCount] = {
 // The groups of the page and the options each shows, in order.
 struct CGroup {
     const char* caption;
-    std::initializer_list<int> options;
+    std::array<int, 10> options;
+    int count;
     int row, column, rowSpan;
 };
 const CGroup kGroups[] = {
     {"View", {kScopeDataPoints, kScopeTokens, kScopeRuler, kScopePlusMark, kScopeHorizontalGrids, kScopeVerticalGrids,
-              kScopeMinorLogGrids, kScopeMinorLogGrids25, kScopeLabelMinorGrids, kScopeBaseline}, 0, 0, 2},
-    {"Stability", {kScopeMarginLine, kScopeMarginArrow, kScopeMarginText, kScopeNyquistText}, 2, 0, 1},
-    {"Tracker", {kScopeTrackerCursor, kScopeTrackerIntercept, kScopeTrackerBranchInfo, kScopeTrackerMouse}, 0, 1, 1},
-    {"Cursors", {kScopeHorizontalCursor, kScopeSameBranch, kScopeAlignCursors}, 1, 1, 1}};
+              kScopeMinorLogGrids, kScopeMinorLogGrids25, kScopeLabelMinorGrids, kScopeBaseline}, 10, 0, 0, 2},
+    {"Stability", {kScopeMarginLine, kScopeMarginArrow, kScopeMarginText, kScopeNyquistText}, 4, 2, 0, 1},
+    {"Tracker", {kScopeTrackerCursor, kScopeTrackerIntercept, kScopeTrackerBranchInfo, kScopeTrackerMouse}, 4, 0, 1, 1},
+    {"Cursors", {kScopeHorizontalCursor, kScopeSameBranch, kScopeAlignCursors}, 3, 1, 1, 1}};
 
 struct CMode {
     int id;
@@ -55,7 +56,8 @@ CG2DScopePage::CG2DScopePage(CG2DDoc* document, int analysisKind)
     for (const CGroup& group : kGroups) {
         auto* box = new QGroupBox(group.caption, this);
         auto* boxLayout = new QVBoxLayout(box);
-        for (int option : group.options) {
+        for (int i = 0; i < group.count; ++i) {
+            const int option = group.options[static_cast<size_t>(i)];
             auto* check = new QCheckBox(kOptionTexts[option], box);
             const int command = kScopeOptionCommands[option];
             check->setObjectName(QString::number(command));
