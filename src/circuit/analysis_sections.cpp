@@ -376,6 +376,7 @@ void StorePlotRow(CLines& lines, const CLimitRow& row)
     StoreSwitch(lines, "Show Data Points", row.showDataPoints != 0);
     StoreSwitch(lines, "Show Data Points LabelY", row.showDataPointsLabelY != 0);
     StoreText(lines, "Data Points", row.dataPoints);
+    StoreCurveStyleKeys(lines, row.style);
 }
 
 // Where a new section of the kind goes: after the last Limits or WaveForm section of the kind or

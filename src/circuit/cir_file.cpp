@@ -3391,6 +3391,8 @@ void ApplyPlotRowKey(CLimitRow& row, const std::string& key, const std::string& 
     auto named = [&key](const char* name) { return strcasecmp(key.c_str(), name) == 0; };
     // A count read below 0 counts as none.
     auto count = [&value] { return std::max(0, std::atoi(value.c_str())); };
+    if (ApplyCurveStyleKey(row.style, key, value))
+        return;
     if (named("XExp")) {
         row.xExpression = value;
     } else if (named("YExp")) {

@@ -1,6 +1,7 @@
 #include "circuit/window_display_keys.h"
 
 #include "circuit/analysis_section_keys.h"
+#include "plots/curve_style.h"
 #include "plots/g2d_doc.h"
 #include "plots/scope_options.h"
 #include "platform/draw_styles.h"
@@ -142,7 +143,77 @@ bool KindHasNumOutKey(const CNumOutKey& entry, int kind)
 constexpr const char* kHeaderKeys[3] = {"Num Out Header Left", "Num Out Header Center", "Num Out Header Right"};
 constexpr const char* kLayouts[4] = {"", "Vertical", "Vertical X,Y Alternate", "Vertical X,Y Pairs"};
 
+constexpr const char* kMarkerNames[] = {"Open Bubbles", "Filled Bubbles", "Open Squares", "Filled Squares"};
+constexpr const char* kCurveStyleNames[] = {"Normal", "Popsicle", "Data Only", "Arrow"};
+
+// A key of a fixed set of names (code -1 and codes outside the set write nothing).
+void StoreName(CLines& lines, const char* key, const char* const* names, int count, int code, int absent)
+{
+    const auto codeOf = [names, count](const std::string& read) {
+        for (int i = 0; i < count; ++i)
+            if (SameWord(read, names[i]))
+                return i;
+        return -2;
+    };
+    const bool named = code >= 0 && code < count;
+    StoreKey(lines, key, named ? names[code] : "", [&](const std::string& read) { return codeOf(read) == code; },
+             code == absent || !named);
+}
+
 } // namespace window_display_keys
+
+void StoreCurveStyleKeys(std::vector<std::string>& lines, const CCurveStyle& style)
+{
+    using namespace window_display_keys;
+    const CCurveStyle absent;
+    StoreName(lines, "DPS", kMarkerNames, 4, style.pointStyle, absent.pointStyle);
+    StoreName(lines, "CS", kCurveStyleNames, 4, style.curveStyle, absent.curveStyle);
+    StoreColor(lines, "Line Color", static_cast<uint32_t>(style.lineColor), static_cast<uint32_t>(absent.lineColor));
+    StoreColor(lines, "Text Color", static_cast<uint32_t>(style.textColor), static_cast<uint32_t>(absent.textColor));
+    const uint8_t pattern = style.pattern;
+    const char* penName = PenStyleName(pattern, 0xB0001);
+    StoreKey(lines, "Pattern", penName ? penName : "Solid",
+             [pattern](const std::string& read) {
+                 uint8_t value = 0;
+                 return PenStyleFromName(&value, read.c_str()) && value == pattern;
+             },
+             pattern == absent.pattern);
+    StoreBool(lines, "Rainbow", style.rainbow != 0, absent.rainbow != 0, false);
+    StoreNumber(lines, "LWdth", style.lineWidth, absent.lineWidth);
+}
+
+bool ApplyCurveStyleKey(CCurveStyle& style, const std::string& key, const std::string& value)
+{
+    using namespace window_display_keys;
+    auto named = [&key](const char* name) { return strcasecmp(key.c_str(), name) == 0; };
+    auto codeOf = [&value](const char* const* names, int fallback) {
+        for (int i = 0; i < 4; ++i)
+            if (SameWord(value, names[i]))
+                return i;
+        return fallback;
+    };
+    if (named("DPS")) {
+        style.pointStyle = codeOf(kMarkerNames, style.pointStyle);
+    } else if (named("CS")) {
+        style.curveStyle = codeOf(kCurveStyleNames, style.curveStyle);
+    } else if (named("Line Color") || named("Color")) {
+        style.lineColor = static_cast<int32_t>(ParseColor(value.c_str()));
+    } else if (named("Text Color")) {
+        style.textColor = static_cast<int32_t>(ParseColor(value.c_str()));
+    } else if (named("Pattern")) {
+        uint8_t pattern = 0;
+        if (PenStyleFromName(&pattern, value.c_str()))
+            style.pattern = pattern;
+    } else if (named("Rainbow")) {
+        style.rainbow = IsTrue(value) ? 1 : 0;
+    } else if (named("LWdth")) {
+        const int width = std::atoi(value.c_str());
+        style.lineWidth = width < 1 ? 1 : width > 10 ? 10 : width;
+    } else {
+        return false;
+    }
+    return true;
+}
 
 void StoreWindowDisplayKeys(std::vector<std::string>& lines, const CG2DDoc& doc, int kind)
 {

@@ -3,6 +3,7 @@
 // stays as written, and the font line that shares the name "Margin Text" is left alone.
 #include "circuit/window_display_keys.h"
 
+#include "plots/curve_style.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot_default_records.h"
 #include "plots/scope_options.h"
@@ -103,6 +104,30 @@ TEST(WindowDisplayKeys, LinesThatHoldTheirValueStayAsWritten)
     EXPECT_TRUE(ApplyWindowDisplayKey(read, 5, "Margin Text", "Height=-13"));
     EXPECT_EQ(read.stabilityRun.display.marginText, marginText);
     EXPECT_FALSE(ApplyWindowDisplayKey(read, 0, "Unknown Key", "1"));
+}
+
+// A row's curve style: a new row's writes no key, every field of another reads back.
+TEST(WindowDisplayKeys, TheCurveStyleOfARowReadsBack)
+{
+    std::vector<std::string> lines;
+    StoreCurveStyleKeys(lines, CCurveStyle{});
+    EXPECT_TRUE(lines.empty());
+    CCurveStyle style;
+    style.lineColor = 0x0000FF;
+    style.textColor = 0x00FF00;
+    style.lineWidth = 4;
+    style.rainbow = 1;
+    style.pointStyle = 1;
+    style.curveStyle = 3;
+    style.pattern = 2;
+    StoreCurveStyleKeys(lines, style);
+    CCurveStyle read;
+    for (const std::string& line : lines) {
+        const size_t equal = line.find('=');
+        EXPECT_TRUE(ApplyCurveStyleKey(read, line.substr(0, equal), line.substr(equal + 1))) << line;
+    }
+    EXPECT_EQ(read, style);
+    EXPECT_FALSE(ApplyCurveStyleKey(read, "YExp", "V(OUT)"));
 }
 
 } // namespace window_display_keys_test

@@ -285,9 +285,17 @@ TEST_F(SheetViewPagesTest, TheColorsPagesChoicesAreDrawnAndTheBackgroundIsSaved)
     FormatHtmlColor(html, sizeof html, background);
     EXPECT_NE(TransientSection().find(std::string("Graph Background=") + html), std::string::npos)
         << TransientSection();
+    FormatHtmlColor(html, sizeof html, curve);
+    const std::string text = ReadBytes(path_);
+    EXPECT_NE(text.find(std::string("Line Color=") + html), std::string::npos) << text;
+    EXPECT_NE(text.find("LWdth=3"), std::string::npos) << text;
     std::unique_ptr<CCTDoc> again = Reopen();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->AnalysisDoc(0)->plotStyles.background, background);
+    // The curve's row keeps its style for the next run.
+    ASSERT_FALSE(again->AnalysisDoc(0)->plotRows.empty());
+    EXPECT_EQ(static_cast<uint32_t>(again->AnalysisDoc(0)->plotRows.front().style.lineColor), curve);
+    EXPECT_EQ(again->AnalysisDoc(0)->plotRows.front().style.lineWidth, 3);
 }
 
 // The Header and Numeric Output pages: a header text of the user's and no analysis limits reach the
