@@ -540,9 +540,8 @@ void CG2DView::DrawCurveLabels(CDrawContext& context, const CPlotViewLayout& lay
         const WinPoint& at = plot.paneLayout[pane_].xTitle;
         const QString text = QString::fromStdString(plot.xTitle);
         context.SetTextColor(kPlotText);
-        const QRect place(at.x, at.y, context.GetTextWidth(text) + 2, layout.lineHeight);
-        context.DrawText(text, place, kTextLeft | kTextSingleLine | kTextNoClip);
-        labelRects_.emplace_back(static_cast<int>(&plot - plots->data()), place);
+        context.DrawText(text, QRect(at.x, at.y, context.GetTextWidth(text) + 2, layout.lineHeight),
+                         kTextLeft | kTextSingleLine | kTextNoClip);
     }
 }
 
