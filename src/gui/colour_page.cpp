@@ -5,14 +5,17 @@
 #include "platform/draw_styles.h"
 #include "plots/curve_style.h"
 #include "plots/g2d_doc.h"
+#include "plots/plot_default_records.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -124,6 +127,19 @@ CG2DColorPage::CG2DColorPage(CG2DPropSheet& sheet)
     sample_ = new CColorSample([this](QPainter& painter, const QRect& area) { DrawSample(painter, area); }, this);
     sample_->setObjectName("sample");
     layout->addWidget(sample_, 3, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    auto* defaults = new QPushButton("Default", this);
+    defaults->setObjectName(QString::number(kColorDefaultButton));
+    defaults->setStatusTip("Loads the colours and lines of new analysis windows.");
+    auto* setDefault = new QPushButton("Set Default", this);
+    setDefault->setObjectName(QString::number(kColorSetDefaultButton));
+    setDefault->setStatusTip("Makes these colours and lines those of new analysis windows.");
+    buttons->addWidget(defaults);
+    buttons->addWidget(setDefault);
+    buttons->addStretch();
+    layout->addLayout(buttons, 4, 0, 1, 2);
+    connect(defaults, &QPushButton::clicked, this, [this] { OnDefault(); });
+    connect(setDefault, &QPushButton::clicked, this, [this] { OnSetDefault(); });
     connect(list_, &QListWidget::currentRowChanged, this, [this] { ShowEntry(); });
 }
 
@@ -158,20 +174,34 @@ void CG2DColorPage::LoadEntries()
     plotAll_ = count > 0 ? kFixedEntries : -1;
     if (count > 0)
         entries_.emplace_back();   // "Plot All" shows the first curve's values
-    for (int i = 0; i < count; ++i) {
-        const CCurveStyle& style = plots[static_cast<size_t>(i)].style;
-        CColorEntry entry;
-        entry.text = static_cast<uint32_t>(style.textColor);
-        entry.line = static_cast<uint32_t>(style.lineColor);
-        entry.width = style.lineWidth;
-        entry.rainbow = style.rainbow;
-        entry.point = style.pointStyle;
-        entry.style = style.curveStyle < 0 ? kCurveNormal : style.curveStyle;
-        entry.pattern = style.pattern;
-        entries_.push_back(entry);
-    }
+    for (int i = 0; i < count; ++i)
+        entries_.push_back(CurveEntry(plots[static_cast<size_t>(i)].style));
     if (plotAll_ >= 0)
         entries_[static_cast<size_t>(plotAll_)] = entries_[static_cast<size_t>(FirstCurve())];
+}
+
+CColorEntry CG2DColorPage::CurveEntry(const CCurveStyle& style)
+{
+    CColorEntry entry;
+    entry.text = static_cast<uint32_t>(style.textColor);
+    entry.line = static_cast<uint32_t>(style.lineColor);
+    entry.width = style.lineWidth;
+    entry.rainbow = style.rainbow;
+    entry.point = style.pointStyle;
+    entry.style = style.curveStyle < 0 ? kCurveNormal : style.curveStyle;
+    entry.pattern = style.pattern;
+    return entry;
+}
+
+void CG2DColorPage::StoreCurveEntry(CCurveStyle& style, const CColorEntry& entry)
+{
+    style.textColor = static_cast<int32_t>(entry.text);
+    style.lineColor = static_cast<int32_t>(entry.line);
+    style.lineWidth = std::clamp(entry.width, 1, 10);
+    style.rainbow = entry.rainbow;
+    style.pointStyle = entry.point;
+    style.curveStyle = entry.style;
+    style.pattern = static_cast<uint8_t>(std::clamp(entry.pattern, 0, 10));
 }
 
 void CG2DColorPage::RefreshCurveNames()
@@ -319,21 +349,46 @@ void CG2DColorPage::StoreEntries(const std::vector<CColorEntry>& entries, bool t
     std::vector<CPlot>* plots = doc_.PlotArray();
     for (size_t i = static_cast<size_t>(FirstCurve()); i < entries.size(); ++i) {
         const size_t plot = i - static_cast<size_t>(FirstCurve());
-        const CColorEntry& entry = entries[i];
-        auto store = [&entry](CCurveStyle& style) {
-            style.textColor = static_cast<int32_t>(entry.text);
-            style.lineColor = static_cast<int32_t>(entry.line);
-            style.lineWidth = std::clamp(entry.width, 1, 10);
-            style.rainbow = entry.rainbow;
-            style.pointStyle = entry.point;
-            style.curveStyle = entry.style;
-            style.pattern = static_cast<uint8_t>(std::clamp(entry.pattern, 0, 10));
-        };
         if (plots && plot < plots->size())
-            store((*plots)[plot].style);
+            StoreCurveEntry((*plots)[plot].style, entries[i]);
         if (toWorkingPlots && plot < sheet_.SetB().size())
-            store(sheet_.SetB()[plot].style);
+            StoreCurveEntry(sheet_.SetB()[plot].style, entries[i]);
     }
+}
+
+void CG2DColorPage::OnDefault()
+{
+    const PlotFormatSet& formats = PreferenceRecords().analysis.formats;
+    auto pen = [](CColorEntry& entry, uint32_t color, int width, int pattern) {
+        entry.line = color;
+        entry.width = width;
+        entry.pattern = pattern;
+    };
+    pen(entries_[kGridEntry], formats.grid, formats.gridWeight, formats.gridPattern);
+    entries_[kBackgroundEntry].line = formats.graphBackground.color;
+    pen(entries_[kBaselineEntry], formats.baseLine, formats.baseLineWeight, formats.baseLinePattern);
+    const auto& styles = PlotDefaults().curveStyles;
+    for (size_t i = static_cast<size_t>(FirstCurve()); i < entries_.size(); ++i)
+        entries_[i] = CurveEntry(styles[(i - static_cast<size_t>(FirstCurve())) % styles.size()]);
+    if (plotAll_ >= 0)
+        entries_[static_cast<size_t>(plotAll_)] = entries_[static_cast<size_t>(FirstCurve())];
+    SetModified(true);
+    ShowEntry();
+}
+
+void CG2DColorPage::OnSetDefault()
+{
+    PlotFormatSet& formats = PreferenceRecords().analysis.formats;
+    formats.grid = entries_[kGridEntry].line;
+    formats.gridWeight = static_cast<uint8_t>(std::clamp(entries_[kGridEntry].width, 1, 10));
+    formats.gridPattern = static_cast<uint8_t>(std::clamp(entries_[kGridEntry].pattern, 0, 10));
+    formats.graphBackground.color = entries_[kBackgroundEntry].line;
+    formats.baseLine = entries_[kBaselineEntry].line;
+    formats.baseLineWeight = static_cast<uint8_t>(std::clamp(entries_[kBaselineEntry].width, 1, 10));
+    formats.baseLinePattern = static_cast<uint8_t>(std::clamp(entries_[kBaselineEntry].pattern, 0, 10));
+    auto& styles = PlotDefaults().curveStyles;
+    for (size_t i = static_cast<size_t>(FirstCurve()), n = 0; i < entries_.size() && n < styles.size(); ++i, ++n)
+        StoreCurveEntry(styles[n], entries_[i]);
 }
 
 void CG2DColorPage::OnOK()

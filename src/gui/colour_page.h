@@ -11,6 +11,7 @@
 #include <vector>
 
 class CColorGrid;
+struct CCurveStyle;
 class CG2DDoc;
 class CG2DPropSheet;
 class QCheckBox;
@@ -27,6 +28,8 @@ constexpr int kColorRainbowCheck = 20206;
 constexpr int kColorPatternCombo = 15684;
 constexpr int kColorPointCombo = 15685;
 constexpr int kColorStyleCombo = 15688;
+constexpr int kColorDefaultButton = 1348;
+constexpr int kColorSetDefaultButton = 1349;
 
 // One line of the page's list: a fixed entry of the window or a curve.
 struct CColorEntry {
@@ -58,6 +61,10 @@ public:
     QComboBox* Combo(int id) const;
     // The sheet's plots changed: the curve names again.
     void RefreshCurveNames();
+    // "Default": the entries of new analysis windows (the pens and background of their plots, the
+    // ten curve styles in turn); the page modified. "Set Default": the page's entries become them.
+    void OnDefault();
+    void OnSetDefault();
 
     static constexpr int kGridEntry = 0;
     static constexpr int kBackgroundEntry = 1;
@@ -70,6 +77,9 @@ protected:
 
 private:
     void LoadEntries();
+    // The curve entry of a style, and back.
+    static CColorEntry CurveEntry(const CCurveStyle& style);
+    static void StoreCurveEntry(CCurveStyle& style, const CColorEntry& entry);
     void ShowEntry();
     void StoreEntries(const std::vector<CColorEntry>& entries, bool toWorkingPlots);
     void OnColorChosen(bool lineGrid);

@@ -19,7 +19,9 @@
 #include "gui/plot_sheet.h"
 #include "gui/scope_page.h"
 #include "platform/draw_styles.h"
+#include "plots/curve_style.h"
 #include "plots/g2d_doc.h"
+#include "plots/plot_default_records.h"
 #include "plots/scope_options.h"
 #include "support/status_codes.h"
 
@@ -296,6 +298,36 @@ TEST_F(SheetViewPagesTest, TheColorsPagesChoicesAreDrawnAndTheBackgroundIsSaved)
     ASSERT_FALSE(again->AnalysisDoc(0)->plotRows.empty());
     EXPECT_EQ(static_cast<uint32_t>(again->AnalysisDoc(0)->plotRows.front().style.lineColor), curve);
     EXPECT_EQ(again->AnalysisDoc(0)->plotRows.front().style.lineWidth, 3);
+}
+
+// The Colors page's "Set Default" makes its entries those of new windows (the graph background and
+// the first curve style among them); "Default" loads them again after another choice.
+TEST_F(SheetViewPagesTest, TheColorsPagesSetDefaultAndDefaultExchangeTheEntriesWithNewWindows)
+{
+    const CPreferenceRecords preferences = PreferenceRecords();
+    const CPlotDefaults plotDefaults = PlotDefaults();
+    CG2DView* view = RunSchematic();
+    ASSERT_NE(view, nullptr);
+    const uint32_t chosen = PaletteColor(30);
+    WithSheet(*view, [&](CG2DPropSheet& sheet) {
+        auto& page = ShowPage<CG2DColorPage>(sheet);
+        page.List()->setCurrentRow(CG2DColorPage::kBackgroundEntry);
+        Click(page.LineGrid().Cell(30));
+        page.List()->setCurrentRow(page.FirstCurve());
+        Click(page.LineGrid().Cell(9));
+        Click(page.findChild<QPushButton*>(QString::number(kColorSetDefaultButton)));
+        EXPECT_EQ(PreferenceRecords().analysis.formats.graphBackground.color, chosen);
+        EXPECT_EQ(static_cast<uint32_t>(PlotDefaults().curveStyles[0].lineColor), PaletteColor(9));
+        page.List()->setCurrentRow(CG2DColorPage::kBackgroundEntry);
+        Click(page.LineGrid().Cell(31));
+        EXPECT_EQ(page.Entries()[CG2DColorPage::kBackgroundEntry].line, PaletteColor(31));
+        Click(page.findChild<QPushButton*>(QString::number(kColorDefaultButton)));
+        EXPECT_EQ(page.Entries()[CG2DColorPage::kBackgroundEntry].line, chosen);
+        EXPECT_EQ(page.Entries()[static_cast<size_t>(page.FirstCurve())].line, PaletteColor(9));
+        Cancel(sheet);
+    });
+    PreferenceRecords() = preferences;
+    PlotDefaults() = plotDefaults;
 }
 
 // The Header and Numeric Output pages: a header text of the user's and no analysis limits reach the
