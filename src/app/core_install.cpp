@@ -5,6 +5,7 @@
 #include "app/expr_documents_source.h"
 #include "app/headless_shell.h"
 #include "app/macro_documents.h"
+#include "app/shortcut_table.h"
 #include "app/text_macros.h"
 #include "app/workspace.h"
 #include "components/shape_libraries.h"
@@ -114,6 +115,7 @@ bool InstallCore(std::string* missing)
     InstallHeadlessShell();
     InstallDocumentMacros();
     InstallMacroDocuments();
+    InstallShortcutCommandTable();
     // An exception caught around a run is that run's failure: the batch report and the numeric
     // output get its text.
     SetExceptionReportHook(ShowExceptionReport);

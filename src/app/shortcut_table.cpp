@@ -1,4 +1,5 @@
 #include "app/shortcut_table.h"
+#include "support/command_table.h"
 
 #include "app/settings_file.h"
 #include "app/window_settings.h"
@@ -557,6 +558,17 @@ const CShortcutRow kShortcutRows[] = {
     {"CURRENTS", 0, 0x1, 0x0, 0x0},
 };
 const size_t kShortcutRowCount = std::size(kShortcutRows);
+
+void InstallShortcutCommandTable()
+{
+    static const std::vector<CommandRow> rows = [] {
+        std::vector<CommandRow> table;
+        for (const CShortcutRow& row : kShortcutRows)
+            table.push_back(CommandRow{row.name, row.id});
+        return table;
+    }();
+    SetCommandTable(rows.data(), static_cast<int>(rows.size()));
+}
 
 namespace shortcut_table {
 

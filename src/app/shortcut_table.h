@@ -73,6 +73,9 @@ struct CShortcutRow {
 };
 extern const CShortcutRow kShortcutRows[];
 extern const size_t kShortcutRowCount;
+// The rows' names and ids become the command table of the settings files (support/command_table.h):
+// the commands that files keep by name, such as the mode a window returns to ("EndMode").
+void InstallShortcutCommandTable();
 
 // The user images: 16 by 15 cells, each a colour with red in the low byte, or kColorNone.
 constexpr int kImageCols = 16;

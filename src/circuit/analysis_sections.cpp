@@ -1,4 +1,6 @@
 #include "circuit/analysis_sections.h"
+#include "circuit/analysis_section_keys.h"
+#include "circuit/window_display_keys.h"
 
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
@@ -24,8 +26,6 @@
 #include <utility>
 
 namespace analysis_sections {
-
-using CLines = std::vector<std::string>;
 
 bool SameWord(const std::string& text, const char* word)
 {
@@ -326,11 +326,11 @@ void StoreWindowPlaces(CLines& lines, const CAnalysisWindowPlaces& places)
              isDefault);
 }
 
-// The plot display choices of a kind's window section that the window's commands change. Absent,
-// each reads as off.
+// The plot scale choices of a kind's window section that the window's commands change (the
+// horizontal cursor is one of the Scope switches of StoreWindowDisplayKeys). Absent, each reads as
+// off.
 void StorePlotDisplayKeys(CLines& lines, const CG2DDoc& analysis)
 {
-    StoreSwitch(lines, "Horizontal Cursor", analysis.cursorState.horizontalCursor);
     const bool sameY = analysis.sameYScales != 0;
     StoreKey(lines, "Same Y Scales", sameY ? "Yes" : "No",
              [sameY](const std::string& read) { return SameWord(read, "Yes") == sameY; }, !sameY);
@@ -355,6 +355,7 @@ void StoreWindowOptions(CLines& lines, const CG2DDoc& analysis, int kind)
              [autoTitle](const std::string& read) { return SameWord(read, "Yes") == autoTitle; }, autoTitle);
     StoreWindowPlaces(lines, analysis.windowPlaces);
     StorePlotDisplayKeys(lines, analysis);
+    StoreWindowDisplayKeys(lines, analysis, kind);
 }
 
 void StoreLimits(CLines& lines, const CG2DDoc& analysis, int kind)
@@ -390,16 +391,6 @@ void StorePlotRow(CLines& lines, const CLimitRow& row, int kind)
     StoreKey(lines, "Options", OptionText(bits), [bits](const std::string& read) { return OptionBitsOf(read) == bits; },
              bits == 0);
     StoreChoice(lines, "Enable", kRowStates, row.rowState, kRowStatePlotted);
-    // The curve's colours as "#RRGGBB"; absent, a row's colour reads as black (0).
-    for (const auto& [key, color] : {std::pair{"Line Color", row.style.lineColor}, std::pair{"Text Color", row.style.textColor}}) {
-        char text[16];
-        FormatHtmlColor(text, sizeof text, static_cast<uint32_t>(color));
-        const uint32_t held = static_cast<uint32_t>(color);
-        StoreKey(lines, key, text, [held](const std::string& read) {
-            const uint32_t value = ParseColor(read.c_str());
-            return value == held || (value == kColorNone && held == 0);
-        }, color == 0);
-    }
     StoreSwitch(lines, "Show Data Points", row.showDataPoints != 0);
     StoreSwitch(lines, "Show Data Points LabelY", row.showDataPointsLabelY != 0);
     StoreText(lines, "Data Points", row.dataPoints);
@@ -409,6 +400,7 @@ void StorePlotRow(CLines& lines, const CLimitRow& row, int kind)
     const std::string text = factor ? "\"" + row.smithScaleFactor + "\"" : std::string();
     StoreKey(lines, "SmithScaleFactor", text,
              [&text, factor](const std::string& read) { return factor && read == text; }, !factor);
+    StoreCurveStyleKeys(lines, row.style);
 }
 
 // Where a new section of the kind goes: after the last Limits or WaveForm section of the kind or

@@ -1,4 +1,5 @@
 #include "circuit/cir_file.h"
+#include "circuit/window_display_keys.h"
 #include "circuit/circuit_shapes.h"
 
 #include "circuit/analysis_sections.h"
@@ -3304,39 +3305,6 @@ int PssTextOfKey(const std::string& key)
     return -1;
 }
 
-// The report section a "Num Out Write ..." key of an analysis window section of the kind switches;
-// null for any other key (and for the operating point of a DC sweep, the noise of analyses without
-// one).
-int32_t* NumericOutputFlagOfKey(CNumericOutputSettings& settings, const std::string& key, int kind)
-{
-    const struct {
-        const char* key;
-        int32_t CNumericOutputSettings::*flag;
-    } kKeys[] = {
-        {"Num Out Write", &CNumericOutputSettings::includeNumericOutput},
-        {"Num Out Write Main Header", &CNumericOutputSettings::includeMainHeader},
-        {"Num Out Write Limits", &CNumericOutputSettings::includeAnalysisLimits},
-        {"Num Out Write Branch Header", &CNumericOutputSettings::includeBranchHeader},
-        {"Num Out Write Models", &CNumericOutputSettings::includeModelParameters},
-        {"Num Out Write Zero Models", &CNumericOutputSettings::includeZeroParameters},
-        {"Num Out Write Undefined Models", &CNumericOutputSettings::includeUndefinedParameters},
-        {"Num Out Write Operating Point", &CNumericOutputSettings::includeOperatingPoint},
-        {"Num Out Write Measurement Values", &CNumericOutputSettings::includeMeasurementValues},
-        {"Num Out Write Noise", &CNumericOutputSettings::includeNoise},
-        {"Num Out Write Values", &CNumericOutputSettings::includeWaveformValues},
-    };
-    for (const auto& entry : kKeys) {
-        if (strcasecmp(key.c_str(), entry.key) != 0)
-            continue;
-        if (entry.flag == &CNumericOutputSettings::includeOperatingPoint && kind == 2)
-            return nullptr;
-        if (entry.flag == &CNumericOutputSettings::includeNoise && kind != 1 && kind != 5)
-            return nullptr;
-        return &(settings.*entry.flag);
-    }
-    return nullptr;
-}
-
 // A value written as a quoted text loses its quotes.
 std::string Unquoted(const std::string& value)
 {
@@ -3426,6 +3394,8 @@ void ApplyPlotRowKey(CLimitRow& row, const std::string& key, const std::string& 
     auto named = [&key](const char* name) { return strcasecmp(key.c_str(), name) == 0; };
     // A count read below 0 counts as none.
     auto count = [&value] { return std::max(0, std::atoi(value.c_str())); };
+    if (ApplyCurveStyleKey(row.style, key, value))
+        return;
     if (named("XExp")) {
         row.xExpression = value;
     } else if (named("YExp")) {
@@ -3453,10 +3423,6 @@ void ApplyPlotRowKey(CLimitRow& row, const std::string& key, const std::string& 
         row.showDataPointsLabelY = strcasecmp(value.c_str(), "True") == 0 ? 1 : 0;
     } else if (named("Data Points")) {
         row.dataPoints = value;
-    } else if (named("Line Color") || named("Text Color")) {
-        // The curve's colours; "None" leaves the row's own.
-        if (const uint32_t color = ParseColor(value.c_str()); color != kColorNone)
-            (named("Line Color") ? row.style.lineColor : row.style.textColor) = static_cast<int32_t>(color);
     } else if (named("SmithScaleFactor")) {
         row.smithScaleFactor = Unquoted(value);
     } else if (named("Chart Type")) {
@@ -3597,8 +3563,6 @@ void ApplyCarriedLimits(CCTDoc& doc)
                     analysis->autoScaleRanges = strcasecmp(value.c_str(), "True") == 0;
                 else if (strcasecmp(key.c_str(), "Title") == 0)
                     analysis->titleText = value;
-                else if (strcasecmp(key.c_str(), "Horizontal Cursor") == 0)
-                    analysis->cursorState.horizontalCursor = strcasecmp(value.c_str(), "True") == 0;
                 else if (strcasecmp(key.c_str(), "Same Y Scales") == 0)
                     analysis->sameYScales = strcasecmp(value.c_str(), "Yes") == 0 ? 1 : 0;
                 else if (strcasecmp(key.c_str(), "Keep X Scales The Same") == 0)
@@ -3615,9 +3579,8 @@ void ApplyCarriedLimits(CCTDoc& doc)
                     analysis->pssShowPlots = strcasecmp(value.c_str(), "True") == 0 ? 1 : 0;
                 else if (const int text = PssTextOfKey(key); text >= 0)
                     analysis->pssTexts[text] = Unquoted(value);
-                else if (int32_t* flag =
-                             NumericOutputFlagOfKey(analysis->numericOutput, key, windowKind))
-                    *flag = strcasecmp(value.c_str(), "True") == 0 ? 1 : 0;
+                else if (ApplyWindowDisplayKey(*analysis, windowKind, key, value))
+                    continue;
                 else
                     ReadWindowPlaceKey(doc, section, static_cast<size_t>(&line - section.lines.data()), key, value,
                                        analysis->windowPlaces);

@@ -517,6 +517,7 @@ int CG2DView::MeasureValueLabels(CDrawContext& context, const CPlotTextMeasure& 
 void CG2DView::DrawCurveLabels(CDrawContext& context, const CPlotViewLayout& layout) const
 {
     const std::vector<CPlot>* plots = doc_.PlotArray();
+    labelRects_.clear();
     if (!plots)
         return;
     for (const CPlot& plot : *plots) {
@@ -537,8 +538,9 @@ void CG2DView::DrawCurveLabels(CDrawContext& context, const CPlotViewLayout& lay
             text += QString::fromStdString("   " + LiveReadout(doc_, plot));
         }
         context.SetTextColor(context.MapColor(static_cast<uint32_t>(plot.style.textColor), true));
-        context.DrawText(text, QRect(at.x, at.y, context.GetTextWidth(text) + 2, layout.lineHeight),
-                         kTextLeft | kTextSingleLine | kTextNoClip);
+        const QRect place(at.x, at.y, context.GetTextWidth(text) + 2, layout.lineHeight);
+        context.DrawText(text, place, kTextLeft | kTextSingleLine | kTextNoClip);
+        labelRects_.emplace_back(static_cast<int>(&plot - plots->data()), place);
     }
     // The X title of each graph that shows its own, once for the graph.
     std::vector<int> titled;
@@ -1222,6 +1224,10 @@ void CG2DView::mousePressEvent(QMouseEvent* event)
         return;
     setFocus();
     const QPoint at = event->position().toPoint();
+    if (const int labelled = CurveLabelAt(at); labelled >= 0 && event->button() == Qt::LeftButton) {
+        ShowCurveMenu(labelled, event->globalPosition().toPoint());
+        return;
+    }
     const int plot = PlotAtPoint(at);
     const int cursor = CursorOfButton(event->button());
     // Alt: the button's cursor goes to the branch under the mouse, then the press goes on as without.
@@ -1601,6 +1607,9 @@ int CG2DFrame::Run()
     UpdateCaption();
     if (splitter_)
         splitter_->RestorePanePages();
+    // The window takes the mouse mode its Scope options name for the end of a run.
+    if (const int mode = View().Document().viewOptions.endMode; mode >= 0)
+        View().SetMode(mode);
     UpdatePaneWindows(View().Document());
     if (closeAfterRun_)
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);

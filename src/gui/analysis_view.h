@@ -12,6 +12,7 @@
 #include "plots/plot_view_scales.h"
 
 #include <QImage>
+#include <QRect>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
@@ -19,6 +20,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CAnalysisSession;
 struct CAnalysisMenuBar;
@@ -177,6 +180,13 @@ public:
     // Properties (and a double click): the property sheet of the window (gui/plot_sheet.h), run
     // modally; refused while a run is in progress or paused.
     void ShowProperties();
+    // "Scales and Formats..." (the curve menu): the property sheet opened at its Scales and Formats
+    // page; the page it is left on is where the sheet opens next time.
+    void ShowScalesAndFormats();
+    // The curve whose label (under its graph) holds the point, -1 none.
+    int CurveLabelAt(QPoint point) const;
+    // A click on a curve's label: the curve becomes current and its menu opens at the screen point.
+    void ShowCurveMenu(int plot, QPoint screenPoint);
 
     // ---- Menus and run-time commands (gui/analysis_menus.cpp) ----
     // The analysis menus of the view's analysis kind take the place of the main menus (the window
@@ -324,6 +334,8 @@ private:
     CPlotObject* draggedTagMiddle_ = nullptr;   // the tag whose dimension line a drag moves
     mutable CScratchTextMeasure textMeasure_;   // texts measured for hit tests
     CViewTrackers trackers_;
+    // Where the last painting wrote each curve's label (plot, rectangle).
+    mutable std::vector<std::pair<int, QRect>> labelRects_;
 };
 
 // The size of a batch line's analysis picture (the analysis window's first size).

@@ -10,6 +10,7 @@
 #include "gui/main_frame_window.h"
 #include "gui/model_program_pages.h"
 #include "gui/numeric_output_page.h"
+#include "gui/scope_page.h"
 #include "plots/curve_style.h"
 
 #include <QCheckBox>
@@ -347,6 +348,7 @@ CPreferencesDefaultSheet::CPreferencesDefaultSheet(QWidget* parent)
     AddGroupPage(new CDefaultCircuitColorPage(kDefaultsKindText), kSpiceFiles);
     AddGroupPage(new CCTInfoPage(kDocText), kSpiceFiles);
     AddGroupPage(new CDefaultScalesPage(kDefaultScalesAnalysisTemplate, kDefaultsKindAnalysis), kAnalysisPlots);
+    AddGroupPage(new CG2DScopePage(nullptr, 0), kAnalysisPlots);
     AddGroupPage(new CFFTPage(records.analysisFft, kFftOwner2D, 0, nullptr, true), kAnalysisPlots);
     AddGroupPage(new CG2DNumericOutputPage(kNumOutDefaultsAnalysisTemplate, kDefaultsKindAnalysis), kAnalysisPlots);
     AddGroupPage(new CDefaultScalesPage(kDefaultScales3DTemplate, kDefaultsKind3D), k3DPlots);

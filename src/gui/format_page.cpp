@@ -1,6 +1,7 @@
 #include "gui/format_page.h"
 
 #include "gui/dialog_base.h"
+#include "gui/format_dialog.h"
 #include "gui/plot_sheet.h"
 #include "plots/g2d_doc.h"
 #include "plots/analysis_doc.h"
@@ -191,6 +192,18 @@ void CG2DFormatPage::BuildAxis(int axis, AxisControls& controls)
     grid->addWidget(controls.scaleFactor, row++, 1);
     grid->addWidget(new QLabel("Scale Units"), row, 0);
     grid->addWidget(controls.scaleUnits, row++, 1);
+    for (bool cursor : {false, true}) {
+        auto* button = FormatControl(new QPushButton("Format"),
+                                     (cursor ? kFormatCursorFormatButton : kFormatScaleFormatButton) + offset);
+        QLabel*& description = cursor ? controls.cursorFormat : controls.scaleFormat;
+        description = FormatControl(new QLabel, (cursor ? 19791 : 19787) + offset);
+        auto* line = new QHBoxLayout;
+        line->addWidget(button);
+        line->addWidget(description, 1);
+        grid->addWidget(new QLabel(cursor ? "Cursor" : "Scale"), row, 0);
+        grid->addLayout(line, row++, 1);
+        connect(button, &QPushButton::clicked, this, [this, axis, cursor] { EditAxisFormat(axis, cursor); });
+    }
     grid->addWidget(controls.log, row, 0);
     grid->addWidget(controls.enable, row++, 1);
     grid->addWidget(controls.autoScale, row, 0, 1, 2);
@@ -303,6 +316,7 @@ void CG2DFormatPage::ShowSelectedRow()
         smithScale_->setText(QString::fromStdString(plot->smithScaleText));
         smithScale_->setEnabled(smithAnalysis_ && plot->chartType == kChartSmith);
     }
+    ShowFormatDescriptions();
     showing_ = false;
 }
 
@@ -351,6 +365,33 @@ void CG2DFormatPage::TakeScaleText(int axis, bool units, const QString& text)
         return;
     if (ApplyScaleText(working_, static_cast<size_t>(sheet_.SelectedCurve()), axis, units, text.toStdString()))
         Modified();
+}
+
+void CG2DFormatPage::EditAxisFormat(int axis, bool cursor)
+{
+    CPlot* plot = Selected();
+    if (!plot)
+        return;
+    CNumFormat& format = cursor ? plot->axisFormats.value[axis] : plot->axisFormats.scale[axis];
+    CFormatDlg dialog(this, &format);
+    if (dialog.DoModal() != QDialog::Accepted || !dialog.Changed())
+        return;
+    if (axis == kPlotX || options_.sameYScales)
+        for (CPlot& other : working_)
+            if (&other != plot && SameGraph(other, *plot))
+                (cursor ? other.axisFormats.value[axis] : other.axisFormats.scale[axis]).Set(format.text);
+    Modified();
+    ShowFormatDescriptions();
+}
+
+void CG2DFormatPage::ShowFormatDescriptions()
+{
+    const CPlot* plot = Selected();
+    for (int axis = kPlotX; axis <= kPlotY; ++axis) {
+        const AxisControls& c = axes_[axis];
+        c.scaleFormat->setText(plot ? QString::fromStdString(plot->axisFormats.scale[axis].GetDescription()) : QString());
+        c.cursorFormat->setText(plot ? QString::fromStdString(plot->axisFormats.value[axis].GetDescription()) : QString());
+    }
 }
 
 void CG2DFormatPage::TakeSmithScale(bool confirming)

@@ -16,6 +16,7 @@ class CPlot;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -39,6 +40,8 @@ constexpr int kFormatSameYScales = 20218;
 constexpr int kFormatSaveRangeEdits = 20220;
 constexpr int kFormatCommonFormats = 20219;
 constexpr int kFormatCommonYScale = 20231;
+constexpr int kFormatScaleFormatButton = 19781;    // "Format" beside "Scale"; its description 19787
+constexpr int kFormatCursorFormatButton = 19784;   // "Format" beside "Cursor"; its description 19791
 
 class CG2DFormatPage : public CPropertyPage2 {
     Q_OBJECT
@@ -70,6 +73,8 @@ private:
         QComboBox* scaleUnits = nullptr;
         QCheckBox* enable = nullptr;
         QPushButton* autoScale = nullptr;
+        QLabel* scaleFormat = nullptr;    // the descriptions of the scale and cursor formats
+        QLabel* cursorFormat = nullptr;
     };
     void BuildAxis(int axis, AxisControls& controls);
     CPlot* Selected();
@@ -85,6 +90,10 @@ private:
     void TakeSmithScale(bool confirming);
     // A scale factor or scale units text chosen or typed for an axis.
     void TakeScaleText(int axis, bool units, const QString& text);
+    // A "Format" button: the Format dialog on the curve's scale (or cursor) format of the axis; a
+    // changed X format reaches every curve of the plot, a Y format too with "Same Y Scales".
+    void EditAxisFormat(int axis, bool cursor);
+    void ShowFormatDescriptions();
     // After a field was taken: the row shown again, or at OK only the field marked as taken.
     void Shown(QLineEdit* taken, bool confirming);
     void StoreRows(bool fromWorking);

@@ -4,15 +4,19 @@
 #include "app/window_settings.h"
 #include "circuit/circuit_doc.h"
 #include "gui/analysis_view.h"
+#include "gui/colour_page.h"
 #include "gui/fft_page.h"
 #include "gui/format_page.h"
 #include "gui/g2d_plot_page.h"
 #include "gui/num_out_header_page.h"
+#include "gui/numeric_output_page.h"
+#include "gui/scope_page.h"
 #include "gui/waveform_page.h"
 #include "gui/main_frame_window.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot_layout.h"
 #include "plots/scale_edits.h"
+#include "plots/stability_texts.h"
 
 #include <QStatusBar>
 
@@ -25,6 +29,7 @@ CG2DPropSheet::CG2DPropSheet(CG2DView& view, int mode, int* startPage)
     constructed_ = plots ? static_cast<int>(plots->size()) : 0;
     plotCount_ = plotCountA_ = constructed_;
     probe_ = doc_.probeMode != 0;
+    appliedScope_ = ScopeOptionsOf(doc_);
     const int current = doc_.cursorState.currentPlot;
     selectedCurve_ = mode == kSheetFirstPage || current < 0 || current >= plotCount_ ? 0 : current;
     if (mode == kSheetFirstPage && startPage)
@@ -57,9 +62,14 @@ CPropertyPage2* CG2DPropSheet::CreatePage(G2DSheetPage kind)
     case G2DSheetPage::kFourier:
         return new CFFTPage(doc_.fourierParams, doc_.DocumentKind() == kFftOwnerFourier ? kFftOwnerFourier : kFftOwner2D,
                             AnalysisKind(), doc_.circuitDocument ? doc_.circuitDocument->GetThread() : nullptr);
+    case G2DSheetPage::kColors: return colorPage_ = new CG2DColorPage(*this);
+    case G2DSheetPage::kNumericOutput:
+        // The performance and Fourier windows' page is theirs.
+        return doc_.DocumentKind() == kDocKind2D ? new CG2DNumericOutputPage(doc_, AnalysisKind()) : nullptr;
+    case G2DSheetPage::kScope: return scopePage_ = new CG2DScopePage(&doc_, AnalysisKind());
     case G2DSheetPage::kHeader: return new CG2DNumOutHeaderPage(doc_);
     case G2DSheetPage::kSaveCurves: return new CG2DWaveformPage(doc_, setA_, setB_);
-    // The colour, scope, numeric-output and tool-bar pages are not part of the program yet.
+    // The windows have no tool bars of their own: there is no tool-bar page.
     default: return nullptr;
     }
 }
@@ -99,6 +109,21 @@ void CG2DPropSheet::RepaintViews()
 void CG2DPropSheet::ApplyToDocument()
 {
     doc_.RefreshLimitsGrid();
+    if (scopePage_ && scopePage_->IsInitialized()) {
+        // "Keep Cursors on Same Branch" switched on: the right cursors join the left ones' branches.
+        const bool sameBranch = doc_.cursorState.sameBranch;
+        doc_.cursorState.sameBranch = appliedScope_.flags[kScopeSameBranch] != 0;
+        SetKeepCursorsOnSameBranch(doc_, sameBranch);
+        // The stability margin texts the options no longer ask for go, those they ask for come.
+        if (IsStabilityAnalysis(doc_) &&
+            ScopeOptionsOf(doc_).flags != appliedScope_.flags) {
+            doc_.stabilityRun.display.openLoopTextsPlaced = false;
+            doc_.stabilityRun.display.nyquistTextsPlaced = false;
+            RemoveStabilityTexts(doc_);
+            StabilityText(doc_, nullptr, true);
+        }
+        appliedScope_ = ScopeOptionsOf(doc_);
+    }
     RepaintViews();
 }
 
@@ -110,6 +135,8 @@ void CG2DPropSheet::RefreshPages()
     }
     if (auto* format = findChild<CG2DFormatPage*>(); format && format->IsInitialized())
         format->Refresh();
+    if (colorPage_ && colorPage_->IsInitialized())
+        colorPage_->RefreshCurveNames();
 }
 
 void CG2DPropSheet::SaveUndo()
@@ -148,6 +175,8 @@ void CG2DPropSheet::OnOK()
         WriteScaleChoicesToRows(doc_, setA_, plotCount_);
     if (auto* save = findChild<CG2DWaveformPage*>(); save && save->IsInitialized() && !probe_)
         WriteSaveChoicesToRows(doc_);
+    if (colorPage_ && colorPage_->IsInitialized() && !probe_)
+        WriteCurveStylesToRows(doc_, plotCount_);
 }
 
 void CG2DPropSheet::OnCancel()

@@ -17,6 +17,7 @@
 #include "gui/property_sheet.h"
 #include "plots/plot.h"
 #include "plots/plot_sheet_pages.h"
+#include "plots/scope_options.h"
 
 #include <QPointer>
 
@@ -25,6 +26,8 @@
 class CG2DDoc;
 class CG2DView;
 class CG2DPlotPage;
+class CG2DScopePage;
+class CG2DColorPage;
 
 // Last actions of the sheet (the id of the Apply button; OK; Cancel).
 constexpr int kActionNone = -1;
@@ -59,6 +62,8 @@ public:
     // The pages the sheet shows (in tab order) and the plot page (null when absent).
     const std::vector<G2DSheetPage>& PageKinds() const { return kinds_; }
     CG2DPlotPage* PlotPage() const { return plotPage_; }
+    CG2DScopePage* ScopePage() const { return scopePage_; }
+    CG2DColorPage* ColorPage() const { return colorPage_; }
 
     // Set B becomes a copy of the document's records (the applied state); each document record
     // first takes set B's plot group.
@@ -96,4 +101,7 @@ private:
     std::vector<CPlot> setB_;
     std::vector<G2DSheetPage> kinds_;
     CG2DPlotPage* plotPage_ = nullptr;
+    CG2DScopePage* scopePage_ = nullptr;
+    CG2DColorPage* colorPage_ = nullptr;
+    CScopeOptions appliedScope_;   // the view options the document had when last applied
 };

@@ -331,6 +331,9 @@ void SetDefaultPreferences()
     for (CPlotDefaultRecord* record : {&records.analysis, &records.performance, &records.fourier}) {
         record->displayFlags.fill(0);
         record->endMode = -1;
+        // The grids a new window draws: both axes' and the minor ones of logarithmic axes.
+        for (size_t flag : {4u, 5u, 6u})
+            record->displayFlags[flag] = 1;
         record->options = PlotOptions{};
         ResetPlotScales(*record);
     }

@@ -85,6 +85,17 @@ void WritePlotChoicesToRows(CG2DDoc& doc, int count, bool typesEnabled)
     }
 }
 
+void WriteCurveStylesToRows(CG2DDoc& doc, int count)
+{
+    const std::vector<CPlot>& plots = doc.waveforms.plots;
+    count = std::min(count, static_cast<int>(plots.size()));
+    for (int i = 0; i < count && i < static_cast<int>(doc.plotRowLinks.size()); ++i) {
+        const int row = doc.plotRowLinks[static_cast<size_t>(i)];
+        if (row >= 0 && row < static_cast<int>(doc.plotRows.size()))
+            doc.plotRows[static_cast<size_t>(row)].style = plots[static_cast<size_t>(i)].style;
+    }
+}
+
 bool SavePlotSettingsUndo(CANDoc& doc, const char* name)
 {
     auto* g2d = dynamic_cast<CG2DDoc*>(&doc);

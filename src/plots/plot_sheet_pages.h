@@ -56,6 +56,11 @@ void StorePlotPageFields(CPlot& target, const CPlot& source, bool typesEnabled);
 // run keeps them.
 void WritePlotChoicesToRows(CG2DDoc& doc, int count, bool typesEnabled);
 
+// After OK: each of the document's first count plots that comes from an Analysis Limits row gives
+// the row its curve style (colours, width, pattern, rainbow, marker, style), so that the next run
+// and the circuit file keep them.
+void WriteCurveStylesToRows(CG2DDoc& doc, int count);
+
 // The undo step of the property sheet (kind 15): what the sheet's pages edit of every plot and
 // the titles of the window's pages, swapped with the live ones by a step.
 constexpr int32_t kUndoPlotSettings = 15;

@@ -21,6 +21,8 @@ struct CViewOptions {
     int32_t minorLogGrids25 = 0;     // only the 2 and 5 positions
     int32_t labelAllMinorGrids = 0;  // with minorLogGrids every position gets a number
     int32_t baseline = 0;            // a line at Y = 0
+    int32_t trackerMouse = 0;        // "Mouse": the tracker that follows the mouse (kept for the file)
+    int32_t endMode = -1;            // the mouse mode the window takes when a run ends; -1 its own
 };
 
 // The View commands of an analysis window, one per option: "View/&Data Points" 18400, "View/&Ruler",

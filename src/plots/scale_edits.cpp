@@ -1,6 +1,7 @@
 #include "plots/scale_edits.h"
 
 #include "plots/analysis_doc.h"
+#include "plots/curve_style.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot.h"
 #include "plots/run_plots.h"
@@ -263,6 +264,17 @@ void WriteScaleChoicesToRows(CG2DDoc& doc, const std::vector<CPlot>& opened, int
         const CPlot& plot = plots[static_cast<size_t>(i)];
         row.slopeCalculation = static_cast<uint32_t>(plot.slopeKind);
         row.smithScaleFactor = plot.smithScaleText;
+        // The scale and cursor formats, where they differ from what the row gives the next run.
+        const CAxisFormats& defaults = PlotDefaults().numberFormats;
+        for (size_t axis = 0; axis < 2; ++axis) {
+            const CNumFormat* formats[2] = {&plot.axisFormats.scale[axis], &plot.axisFormats.value[axis]};
+            for (size_t kind = 0; kind < 2; ++kind) {
+                std::string& own = row.axisFormats.texts[axis][kind];
+                const std::string& given = own.empty() ? defaults.texts[axis][kind] : own;
+                if (given != formats[kind]->text)
+                    own = formats[kind]->text;
+            }
+        }
         if (!doc.saveRangeEdits || static_cast<size_t>(i) >= opened.size())
             continue;
         const CPlot& before = opened[static_cast<size_t>(i)];

@@ -16,8 +16,10 @@
 #include "gui/format_dialog.h"
 #include "gui/model_program_pages.h"
 #include "gui/numeric_output_page.h"
+#include "gui/scope_page.h"
 #include "plots/curve_style.h"
 #include "plots/plot_default_records.h"
+#include "plots/scope_options.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -523,6 +525,38 @@ TEST_F(DefaultPropsTest, WithoutTheStatusBarPreferenceTheSheetHasNoStatusBar)
         sheet.reject();
     });
     WindowSettings().statusBar = true;
+}
+
+// The Scope page of the analysis plots edits the defaults of new windows: no "Set Default"; a check
+// reaches the defaults with OK (and the settings file, as "G2D DataPoints"); "Default" gives the
+// built-in options with the margin displays on.
+TEST_F(DefaultPropsTest, TheScopePageEditsTheViewOptionsOfNewAnalysisWindows)
+{
+    CBoxAnswerer boxes(kIdYes, true);
+    CMainFrameWindow& frame = Start(app_);
+    RunSheet(frame, [&](CPreferencesDefaultSheet& sheet) {
+        auto* page = Show<CG2DScopePage>(sheet, "Analysis Plots", kScopePageTemplate);
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(page->Button(kScopeSetDefaultButton)->isVisible());
+        EXPECT_TRUE(page->Check(18415)->isEnabled());
+        EXPECT_FALSE(page->Check(18400)->isChecked());
+        page->Check(18400)->click();
+        EXPECT_EQ(DefaultScopeOptions().flags[kScopeDataPoints], 0);   // not before OK
+        sheet.accept();
+    });
+    EXPECT_EQ(DefaultScopeOptions().flags[kScopeDataPoints], 1);
+    EXPECT_EQ(SectionValue(ReadText(Settings()), "Preferences", "G2D DataPoints"), "True");
+    RunSheet(frame, [&](CPreferencesDefaultSheet& sheet) {
+        auto* page = Show<CG2DScopePage>(sheet, "Analysis Plots", kScopePageTemplate);
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->Check(18400)->isChecked());
+        page->Button(kScopeDefaultButton)->click();
+        EXPECT_FALSE(page->Check(18400)->isChecked());
+        EXPECT_TRUE(page->Check(18417)->isChecked());
+        sheet.accept();
+    });
+    EXPECT_EQ(DefaultScopeOptions(), BuiltInScopeOptions());
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
 } // namespace
