@@ -271,6 +271,41 @@ TEST_F(DynamicModesTest, DynamicAcShowsTheLowPassAtTheCornerAndWalksTheList)
     EXPECT_FALSE(frame_->CommandAction(kCmdDynamicAc)->isChecked());
 }
 
+// Two frequencies and two temperatures: the walk goes (f1, t1), (f2, t1), (f1, t2), (f2, t2) and
+// back to (f1, t1); Enter released in the dialog is Start (Next); the close box stops the walk and
+// the document has its lists back.
+TEST_F(DynamicModesTest, TheWalkStepsTheFrequencyFastestAndTheCloseBoxStopsIt)
+{
+    OpenPage(Fixture("dynamic_ac.cir"));
+    std::vector<std::string> pairs;
+    const auto pair = [this] {
+        const std::string banner = Banner();
+        const size_t f = banner.find("Frequency=");
+        return banner.substr(f, banner.find("\r\nDisplaying") - f);
+    };
+    EnterMode(kCmdDynamicAc, [&](CDynamicLimitDlg& dialog) {
+        Type(dialog.Field(kDynFrequencyList), "1K,10K");
+        Type(dialog.Field(kDynTemperatureAc), "27,50");
+        dialog.Button(kDynStart)->click();
+        pairs.push_back(pair());
+        for (int step = 0; step < 4; ++step) {
+            QTest::keyRelease(&dialog, Qt::Key_Return);
+            pairs.push_back(pair());
+        }
+        EXPECT_TRUE(dialog.Walking());
+        dialog.close();
+        EXPECT_FALSE(dialog.Walking());
+    });
+    const std::vector<std::string> expected = {
+        "Frequency=1000\r\nTemperature=27",  "Frequency=10000\r\nTemperature=27", "Frequency=1000\r\nTemperature=50",
+        "Frequency=10000\r\nTemperature=50", "Frequency=1000\r\nTemperature=27"};
+    EXPECT_EQ(pairs, expected);
+    // The close box cancels: the lists of the dialog's start are back.
+    EXPECT_EQ(Doc().AnalysisDoc(kDynamicAc)->dynamic.frequencyList, "1K");
+    EXPECT_EQ(Doc().AnalysisDoc(kDynamicAc)->dynamic.temperature, "27");
+    Leave(kCmdDynamicAc);
+}
+
 // R1 from 1K to 2K halves the corner: after the event loop took the edit the page shows the new
 // values; Undo brings the old ones back. Switching to Dynamic DC shows the operating point with the
 // Dynamic DC banner; Exit Analysis of the mode menu leaves it.
