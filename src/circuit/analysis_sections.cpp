@@ -6,6 +6,7 @@
 #include "circuit/circuit_doc.h"
 #include "netlist/analysis_limit_kinds.h"
 #include "netlist/limit_fields.h"
+#include "plots/dynamic_mode.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
 #include "platform/draw_styles.h"
@@ -518,6 +519,65 @@ void StoreKind(const CCTDoc& doc, std::vector<CKeptSection>& sections, int kind)
     }
 }
 
+// The settings of a dynamic mode in its own Limits section ("Analysis=DynamicAC" or "DynamicDC"),
+// made when the mode's document differs from what a file without it reads as.
+void StoreDynamicKind(const CCTDoc& doc, std::vector<CKeptSection>& sections, int mode)
+{
+    const CG2DDoc* analysis = doc.AnalysisDoc(mode);
+    if (!analysis)
+        return;
+    const CDynamicSettings& settings = analysis->dynamic;
+    const char* name = mode == kDynamicAc ? "DynamicAC" : "DynamicDC";
+    auto store = [&](CLines& lines) {
+        StoreText(lines, "Temp", settings.temperature);
+        if (mode == kDynamicAc)
+            StoreText(lines, "FreqList", settings.frequencyList);
+        StoreText(lines, "SliderPer", settings.sliderStep);
+        if (mode == kDynamicAc) {
+            const CDynamicSettings defaults;
+            const auto choice = [&lines](const char* key, int code, int absent, int (*ofName)(const std::string&)) {
+                const char* text = DynamicValueFileName(code);
+                StoreKey(lines, key, text ? text : "",
+                         [=](const std::string& read) {
+                             const int readCode = ofName(read);
+                             return (readCode ? readCode : absent) == code;
+                         },
+                         code == absent);
+            };
+            choice("FirstValueDisplay", settings.firstValue, defaults.firstValue, &DynamicFirstValueOfName);
+            choice("SecondValueDisplay", settings.secondValue, defaults.secondValue, &DynamicSecondValueOfName);
+        }
+        const bool placed = settings.placeText != 0;
+        StoreKey(lines, "PlaceText", placed ? "True" : "False",
+                 [placed](const std::string& read) { return SameWord(read, "True") == placed; }, placed);
+        // The banner's place as the lines give it now ("TextPx" or "TextGrid"): kept when it is the same.
+        CDynamicSettings read;
+        for (const std::string& line : lines) {
+            std::string key, value;
+            if (SplitKeyLine(line, &key, &value))
+                ApplyDynamicLimitKey(read, key, value);
+        }
+        if (settings.bannerX >= 0 && settings.bannerY >= 0 &&
+            (read.bannerX != settings.bannerX || read.bannerY != settings.bannerY))
+            StoreText(lines, "TextPx", std::to_string(settings.bannerX) + "," + std::to_string(settings.bannerY));
+    };
+    for (CKeptSection& section : sections) {
+        const int at = FindKeyLine(section.lines, "Analysis");
+        std::string key, value;
+        if (IsLimits(section) && at >= 0 && SplitKeyLine(section.lines[static_cast<size_t>(at)], &key, &value) &&
+            SameWord(value, name)) {
+            store(section.lines);
+            return;
+        }
+    }
+    CKeptSection section = NewCarriedSection("Limits");
+    section.lines.push_back(std::string("Analysis=") + name);
+    store(section.lines);
+    if (section.lines.size() > 1)
+        sections.insert(sections.begin() + static_cast<std::ptrdiff_t>(PlaceForKind(doc, sections, kLimitKindCount)),
+                        std::move(section));
+}
+
 bool SameSections(const std::vector<CKeptSection>& a, const std::vector<CKeptSection>& b)
 {
     if (a.size() != b.size())
@@ -575,6 +635,8 @@ std::vector<CKeptSection> SectionsWithAnalysisSettings(const CCTDoc& doc)
     std::vector<CKeptSection> sections = doc.circuitFile.keptSections;
     for (int kind = 0; kind < kLimitKindCount; ++kind)
         analysis_sections::StoreKind(doc, sections, kind);
+    for (const int mode : {kDynamicAc, kDynamicDc})
+        analysis_sections::StoreDynamicKind(doc, sections, mode);
     return sections;
 }
 

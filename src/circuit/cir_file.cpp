@@ -2095,9 +2095,10 @@ private:
             return false;
         return !Older(0xB0000) || object.graphicKind != 19 || PlacedByUser(DataOf(object).keptKeys);
     }
+    // A dynamic mode's banner lives only while its mode is on.
     bool WrittenHere(const CCirText* text) const
     {
-        return Written(text) && SectionWritten(text->section);
+        return Written(text) && SectionWritten(text->section) && !(text->flags & kTextDynamicBanner);
     }
 
     // The kept keys of a section kind that the file's version has, in its forms: positions in grid

@@ -77,12 +77,16 @@ struct CShownRunState {
     int stamp = 0;             // counts the layouts: records of an earlier one show nothing
     int section = 0;           // the section the run netlisted
     int measure = 0;           // 0 last, 1 RMS, 2 average, 3 peak
+    // The frequency (Dynamic AC) and temperature the run solved at, for the mode's banner.
+    double frequency = 0.0;
+    double temperature = 0.0;
     // The node voltages of the run at the pins of the drawn parts, for the node labels (a net's
     // label stands at the pin that first defined it).
     struct CPinVoltage {
         int page = 0;
         int x = 0, y = 0;
         double voltage = 0.0;
+        double voltageImag = 0.0;   // Dynamic AC: the imaginary part
     };
     std::vector<CPinVoltage> pinVoltages;
 };

@@ -10,7 +10,7 @@
 // "&Kind", "&Scope" and "&Monte Carlo" stand in for "&Component", "&Analysis" and "&Design" while
 // an analysis window is the active one (gui/analysis_menus.h).
 const char* const kMainMenus[] = {"&File",   "&Edit",    "&Component", "&Analysis", "&Kind", "&Scope",
-                                  "&Monte Carlo", "&Design", "&Options", "&Windows", "&Help"};
+                                  "&Monte Carlo", "&Dynamic", "&Design", "&Options", "&Windows", "&Help"};
 const size_t kMainMenuCount = std::size(kMainMenus);
 
 const CMainCommandRow kMainCommands[] = {
@@ -111,8 +111,8 @@ const CMainCommandRow kMainCommands[] = {
     {17631, "&Analysis", "&Intermodulation Distortion...", "Runs an intermodulation distortion analysis.",
      MainAction::kUnavailable, false},
     {17632, "&Analysis", "Stability...", "Runs a stability analysis.", MainAction::kUnavailable, false},
-    {17628, "&Analysis", "-Dynamic AC...", "Shows AC values on the schematic.", MainAction::kUnavailable, false},
-    {kCmdDynamicDc, "&Analysis", "D&ynamic DC...", "Shows DC values on the schematic.", MainAction::kDynamicDc, true},
+    {kCmdDynamicAc, "&Analysis", "-Dynamic AC...", "Shows AC values on the schematic.", MainAction::kDynamicMode, true},
+    {kCmdDynamicDc, "&Analysis", "D&ynamic DC...", "Shows DC values on the schematic.", MainAction::kDynamicMode, true},
     {17230, "&Analysis", "-Transfer &Function...", "Computes a small-signal transfer function.",
      MainAction::kUnavailable, false},
     {16903, "&Analysis", "DC &OP Worst Case...", "Runs a worst-case analysis of the operating point.",
@@ -183,6 +183,21 @@ const CMainCommandRow kMainCommands[] = {
     {17181, "&Kind", "Animate Options...", "Sets how an animated analysis waits.", MainAction::kUnavailable, false},
     {24210, "&Kind", "Measurements...", "Measures the curves of the analysis.", MainAction::kUnavailable, false},
     {kCmdExitAnalysis, "&Kind", "-E&xit Analysis", "Closes the analysis window.", MainAction::kExitAnalysis, false},
+
+    // The menu of a dynamic mode: the same commands as the analysis menu's, on the mode.
+    {kCmdLimits, "&Dynamic", "&Limits...", "Opens the limits of the dynamic mode.", MainAction::kLimits, false},
+    {18100, "&Dynamic", "&Stepping...", "Steps parameters of the circuit through values.", MainAction::kUnavailable,
+     false},
+    {18899, "&Dynamic", "&Optimize...", "Optimizes parameters of the circuit.", MainAction::kUnavailable, false},
+    {kCmdOperatingPointMethods, "&Dynamic", "Operating Point Methods...",
+     "Enables and sets the order of operating point convergence methods.\nOperating Point Methods",
+     MainAction::kOperatingPointMethods, false},
+    {kCmdNumericOutput, "&Dynamic", "&Numeric Output", "Shows the numeric output of the analysis.",
+     MainAction::kNumericOutput, false},
+    {kCmdAddSlider, "&Dynamic", "Slider/&Add Slider...", "Adds a slider that changes a value of the circuit.",
+     MainAction::kAddSlider, false},
+    {14682, "&Dynamic", "Slider/Slider &Windows...", "Lists the sliders.", MainAction::kUnavailable, false},
+    {kCmdExitAnalysis, "&Dynamic", "-E&xit Analysis", "Closes the analysis window.", MainAction::kExitAnalysis, false},
 
     {17460, "&Monte Carlo", "&Options...", "Sets up the Monte Carlo runs of the analysis.", MainAction::kUnavailable,
      false},

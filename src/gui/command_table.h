@@ -51,7 +51,7 @@ enum class MainAction {
     kToggleMode,
     kViewOption,
     kRunValueOption,     // a display switch of the run values of schematic windows (plots/shown_values.h)
-    kDynamicDc,          // Dynamic DC: the operating point shown on the schematic
+    kDynamicMode,        // Dynamic AC and Dynamic DC, and the mode menu's commands (gui/dynamic_modes.h)
     kResetNodePositions, // the moved run-value texts of the schematic go back
     kPaths,
     kUserDefinitions,
@@ -95,7 +95,8 @@ struct CMainCommandRow {
 
 // The top-level menus in their order. "&Kind", "&Scope" and "&Monte Carlo" are the analysis
 // window's menus (gui/analysis_menus.h): the menu bar shows them only while an analysis window is
-// the active one; "&Kind" is then titled by the analysis kind.
+// the active one; "&Kind" is then titled by the analysis kind. "&Dynamic" is the menu of a dynamic
+// mode, shown while the mode is on and titled by it (gui/dynamic_modes.h).
 extern const char* const kMainMenus[];
 extern const size_t kMainMenuCount;
 
@@ -113,6 +114,7 @@ constexpr int kCmdShowCurrent = 219;     // Options > View > Current, Power, Con
 constexpr int kCmdShowPower = 220;
 constexpr int kCmdShowCondition = 222;
 constexpr int kCmdResetNodePositions = 17456;
+constexpr int kCmdDynamicAc = 17628;
 constexpr int kCmdDynamicDc = 17629;
 constexpr int kCmdFileOpen = 57601;
 constexpr int kCmdFileClose = 57602;

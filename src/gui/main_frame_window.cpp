@@ -1,4 +1,5 @@
 #include "gui/main_frame_window.h"
+#include "gui/dynamic_modes.h"
 #include "gui/label_points_dialog.h"
 #include "gui/mdi_placement.h"
 #include "gui/panel_bar.h"
@@ -353,6 +354,9 @@ CMainFrameWindow::CMainFrameWindow()
 
 CMainFrameWindow::~CMainFrameWindow()
 {
+    // A mode goes with its frame: the schematics lose its values before their windows go.
+    if (dynamic_)
+        dynamic_->Stop();
     // The windows (and their documents) go before the presenter they report through; the
     // analysis windows first, which end their analyses while the circuits are there (the limits
     // window of an analysis goes before it).
@@ -427,6 +431,7 @@ void CMainFrameWindow::BuildMenus()
         if (row.id == kCmdWindowsDialog)
             windowListAnchor_ = action;
     }
+    dynamic_ = new CDynamicModes(*this, *menus.at("&Dynamic"));
     // The analysis window's menus show while it is the active window, in the place of these.
     const char* const mainMenus[] = {"&Component", "&Analysis", "&Design"};
     const char* const analysisMenus[] = {"&Kind", "&Scope", "&Monte Carlo"};
@@ -652,9 +657,12 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     const CMainCommandRow* row = FindMainCommand(id);
     if (!row)
         return false;
+    if (dynamic_ && dynamic_->Handles(id))
+        return dynamic_->Enabled(id, running_);
     const bool window = mdi_->activeSubWindow() != nullptr;
     switch (row->action) {
-    case MainAction::kUnavailable: return false;
+    case MainAction::kUnavailable:
+    case MainAction::kDynamicMode: return false;   // left to the modes above
     // No new document while an analysis is open.
     case MainAction::kFileNew: return !running_ && AnalysisWindow() == nullptr;
     case MainAction::kFileOpen:
@@ -713,8 +721,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kToggleMode: return !running_ && IsModeCommandEnabled(id);
     case MainAction::kViewOption: return ActiveSchematicPage(mdi_->activeSubWindow()) != nullptr;
     case MainAction::kRunValueOption:
-    case MainAction::kResetNodePositions:
-    case MainAction::kDynamicDc: {
+    case MainAction::kResetNodePositions: {
         CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
         return page && page->Document() && RunValueCommandEnabled(*page->Document(), id, running_ || AnalysisWindow());
     }
@@ -963,6 +970,8 @@ bool CMainFrameWindow::IsNumericOutputEnabled() const
 
 bool CMainFrameWindow::IsCommandChecked(int id) const
 {
+    if (dynamic_ && dynamic_->Handles(id))
+        return dynamic_->Checked(id);
     if (CG2DFrame* plots = AnalysisWindow()) {
         if (id == kCmdAnalysisWindow)
             return true;
@@ -1003,8 +1012,7 @@ bool CMainFrameWindow::IsCommandChecked(int id) const
         CCircuitFrame* frame = LiveCircuitFrame(mdi_->activeSubWindow());
         return frame && IsModeChecked(frame->CircuitDocument(), id);
     }
-    if (FindMainCommand(id) && (FindMainCommand(id)->action == MainAction::kRunValueOption ||
-                                FindMainCommand(id)->action == MainAction::kDynamicDc)) {
+    if (FindMainCommand(id) && FindMainCommand(id)->action == MainAction::kRunValueOption) {
         CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
         return page && page->Document() && RunValueCommandChecked(*page->Document(), id);
     }
@@ -1063,9 +1071,18 @@ bool CMainFrameWindow::OnCommand(int id)
         UpdateCommandStates();
         return false;
     }
+    if (dynamic_ && dynamic_->Handles(id)) {
+        const bool modeCommand = FindMainCommand(id)->action == MainAction::kDynamicMode;
+        const int status = dynamic_->Command(id);
+        if (modeCommand)
+            SetStatusText(status == kStatusOk ? "" : "The dynamic run failed: see the error window.");
+        UpdateCommandStates();
+        return true;
+    }
     const CMainCommandRow* row = FindMainCommand(id);
     switch (row->action) {
-    case MainAction::kUnavailable: break;
+    case MainAction::kUnavailable:
+    case MainAction::kDynamicMode: break;
     case MainAction::kFileNew: OnFileNewDialog(*this); break;
     case MainAction::kFileOpen: DoFileOpenDialog(*this, kWindowKindAny); break;
     case MainAction::kFileClose:
@@ -1177,15 +1194,6 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kResetNodePositions:
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->Document())
             RunValueCommand(*page->Document(), id);
-        break;
-    case MainAction::kDynamicDc:
-        if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->Document() && !running_) {
-            running_ = true;
-            UpdateCommandStates();
-            const int status = RunValueCommand(*page->Document(), id);
-            running_ = false;
-            SetStatusText(status == kStatusOk ? "" : "The Dynamic DC operating point failed: see the error window.");
-        }
         break;
     case MainAction::kPlotScale:
     case MainAction::kPlotOption:
@@ -1575,6 +1583,9 @@ int CMainFrameWindow::RunTopAnalysis(int kind)
 
 int CMainFrameWindow::OpenTopAnalysis(int kind)
 {
+    // An analysis does not run beside a dynamic mode.
+    if (dynamic_)
+        dynamic_->Stop();
     // From the analysis window, its circuit's window runs.
     CCircuitFrame* frame = nullptr;
     if (auto* plots = qobject_cast<CG2DFrame*>(mdi_->activeSubWindow()))

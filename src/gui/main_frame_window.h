@@ -27,6 +27,7 @@
 
 class CAnalysisLimitsDlg;
 class CDemoPlayerWindow;
+class CDynamicModes;
 class CG2DFrame;
 class CG2DView;
 class CMainToolBars;
@@ -155,6 +156,8 @@ public:
     bool ExportAnalysisPicture(const std::string& path);
     // The view of the active analysis window; null when the active window is none.
     CG2DView* ActivePlotView() const;
+    // Dynamic AC and Dynamic DC (gui/dynamic_modes.h).
+    CDynamicModes& DynamicModes() const { return *dynamic_; }
     // The slider windows of the open analysis (gui/slider_window.h).
     CSliderWindows& Sliders() const { return *sliders_; }
 
@@ -325,6 +328,7 @@ private:
     QPointer<QMdiSubWindow> analysisFrame_;   // the analysis window (AnalysisWindow)
     QPointer<CAnalysisLimitsDlg> limits_;
     std::unique_ptr<CSliderWindows> sliders_;
+    CDynamicModes* dynamic_ = nullptr;   // Dynamic AC and DC, a child of the frame
     QPointer<CHelpWindow> help_;
     CDemoPlayerWindow* demo_ = nullptr;   // a child of the frame
     CAnalysisMenuBar analysisMenus_;   // the analysis window's menus and the ones they stand in for

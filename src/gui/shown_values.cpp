@@ -3,6 +3,7 @@
 #include "circuit/circuit_doc.h"
 #include "gui/command_table.h"
 #include "gui/draw_context.h"
+#include "gui/dynamic_modes.h"
 #include "gui/page_geometry.h"
 #include "plots/dynamic_mode.h"
 #include "plots/limits_data.h"
@@ -238,7 +239,6 @@ bool RunValueCommandEnabled(const CCTDoc& doc, int id, bool busy)
 {
     const int mode = WorkspaceState().dynamicMode.mode;
     switch (id) {
-    case kCmdDynamicDc: return !busy && doc.documentKind == kDocSchematic;
     case kCmdNodeVoltages: return true;
     case kCmdShowCurrent:
     case kCmdShowPower: return doc.shownRun.exist;
@@ -251,22 +251,22 @@ bool RunValueCommandEnabled(const CCTDoc& doc, int id, bool busy)
 
 bool RunValueCommandChecked(const CCTDoc& doc, int id)
 {
-    if (id == kCmdDynamicDc)
-        return WorkspaceState().dynamicMode.mode == kDynamicDc;
     const char* key = SwitchOf(id);
     return key && CircuitDisplaySwitch(doc, key, false);
 }
 
 int RunValueCommand(CCTDoc& doc, int id)
 {
-    if (id == kCmdDynamicDc)
-        return ToggleDynamicDcValues(doc);
     if (id == kCmdResetNodePositions) {
         ResetShownValuePositions(doc);
         return kStatusOk;
     }
-    if (const char* key = SwitchOf(id))
+    if (const char* key = SwitchOf(id)) {
         ToggleCircuitDisplaySwitch(doc, key);
+        // The banner of a dynamic mode names what is shown.
+        if (WorkspaceState().dynamicMode.mode >= 0)
+            ShowDynamicValues(doc, false);
+    }
     return kStatusOk;
 }
 
@@ -275,20 +275,19 @@ void CRunValuesFollower::OnChange(QObject& view, CCTDoc& doc, const CDocChange& 
 {
     if (!IsCircuitEdit(change) || doc.shownRun.computing)
         return;
-    if (WorkspaceState().dynamicMode.mode != kDynamicDc || doc.documentKind != kDocSchematic) {
-        // Outside Dynamic DC the values of the last run no longer belong to the edited circuit.
+    if (WorkspaceState().dynamicMode.mode < 0 || doc.documentKind != kDocSchematic) {
+        // Outside the dynamic modes the values of the last run no longer belong to the edited circuit.
         ClearShownValues(doc);
         return;
     }
-    // In Dynamic DC every edit computes the operating point again, once the edit is over.
+    // In a dynamic mode every edit runs the mode again, once the edit is over.
     if (pending_)
         return;
     pending_ = true;
     QTimer::singleShot(0, &view, [this, current = std::move(current)] {
         pending_ = false;
         // The view may have let its document go meanwhile.
-        CCTDoc* target = current();
-        if (target && WorkspaceState().dynamicMode.mode == kDynamicDc && !target->shownRun.computing)
-            ShowOperatingPoint(*target);
+        if (CCTDoc* target = current())
+            UpdateDynamicAnalysis(*target);
     });
 }

@@ -51,9 +51,10 @@ private:
     int startDx_ = 0, startDy_ = 0;
 };
 
-// What a view does with the run values when its document changes: outside Dynamic DC an edit of
-// the circuit takes the values of the last run off the page; in Dynamic DC it computes the operating
-// point again once the edit is over (the view's own event, one run for a burst of notices).
+// What a view does with the run values when its document changes: outside the dynamic modes an edit
+// of the circuit takes the values of the last run off the page; in Dynamic AC or Dynamic DC it runs
+// the mode again once the edit is over (UpdateDynamicAnalysis, gui/dynamic_modes.h; the view's own
+// event, one run for a burst of notices).
 class CRunValuesFollower {
 public:
     // current gives the view's document when the run is due (null once the view let it go).
@@ -66,8 +67,8 @@ private:
 // Reset Node Positions on the document: the moved texts go back (one undo step when one moved).
 void ResetShownValuePositions(CCTDoc& doc);
 
-// The schematic's commands of the run values (gui/command_table.h): Dynamic DC, the display
-// switches Node Voltages / States, Current, Power and Condition, and Reset Node Positions.
+// The schematic's commands of the run values (gui/command_table.h): the display switches Node
+// Voltages / States, Current, Power and Condition, and Reset Node Positions.
 // busy: a run is in progress or an analysis is open.
 bool RunValueCommandEnabled(const CCTDoc& doc, int id, bool busy);
 bool RunValueCommandChecked(const CCTDoc& doc, int id);

@@ -4,17 +4,24 @@
 #include "plots/analysis_limits.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
+#include "netlist/grid_text_statements.h"
 #include "netlist/node_numbering.h"
+#include "netlist/run_object.h"
+#include "plots/shown_values.h"
+#include "plots/step_sequence.h"
 #include "plots/run_dispatch.h"
 #include "support/complex_math.h"
 #include "support/number_text.h"
 #include "support/safe_math.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
+#include "support/wait_dialog.h"
 #include "support/workspace_state.h"
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <span>
 #include <strings.h>
 
 namespace {
@@ -22,6 +29,8 @@ namespace {
 constexpr int kPrintOption = 2;
 
 const CDynamicSettings kDefaultChoices;
+
+bool startNextStopDialogOpen = false;
 
 std::string PrintG(double value)
 {
@@ -61,6 +70,15 @@ template <size_t N> const char* WordOf(const CChoiceName (&names)[N], int choice
 }
 
 } // namespace
+
+const char* DynamicValueFileName(int choice)
+{
+    for (const auto& names : {std::span<const CChoiceName>(kFirstNames), std::span<const CChoiceName>(kSecondNames)})
+        for (const CChoiceName& entry : names)
+            if (entry.choice == choice)
+                return entry.fileName;
+    return nullptr;
+}
 
 int DynamicFirstValueOfName(const std::string& name)
 {
@@ -197,9 +215,20 @@ const CDynamicSettings& DynamicChoicesOf(const CCTDoc* circuit)
 
 // ---- the mode's analysis document ----
 
+void SetStartNextStopDialogOpen(bool open)
+{
+    startNextStopDialogOpen = open;
+}
+
+bool StartNextStopDialogOpen()
+{
+    return startNextStopDialogOpen;
+}
+
 const std::string& GetDynamicTemperatureText(const CG2DDoc& doc, bool forEdit)
 {
-    if (WorkspaceState().dynamicMode.mode == kDynamicDc || forEdit || doc.dynamic.currentTemperature == 0.0)
+    if (WorkspaceState().dynamicMode.mode == kDynamicDc || forEdit || startNextStopDialogOpen ||
+        doc.dynamic.currentTemperature == 0.0)
         return doc.dynamic.temperature;
     doc.dynamic.currentTemperatureText = PrintG(doc.dynamic.currentTemperature);
     return doc.dynamic.currentTemperatureText;
@@ -209,7 +238,7 @@ const std::string& GetDynamicFrequencyText(const CG2DDoc& doc, bool forEdit)
 {
     if (WorkspaceState().dynamicMode.mode < 0 || doc.optimizerMode)
         return doc.limits.Text(kAcFrequencyRange);
-    if (forEdit || doc.dynamic.currentFrequency == 0.0)
+    if (forEdit || startNextStopDialogOpen || doc.dynamic.currentFrequency == 0.0)
         return doc.dynamic.frequencyList;
     doc.dynamic.currentFrequencyText = PrintG(doc.dynamic.currentFrequency);
     return doc.dynamic.currentFrequencyText;
@@ -232,6 +261,24 @@ CLimitsRecord CG2DDoc::RunLimits() const
 std::string& GetDynamicSliderStepText(CG2DDoc& doc)
 {
     return doc.dynamic.sliderStep;
+}
+
+int ParseDynamicList(CCTDoc& circuit, const std::string& text, std::vector<double>& values)
+{
+    values.clear();
+    CThread* run = circuit.GetThread();
+    if (!run)
+        return kStatusAlreadyReported;
+    if (const std::optional<std::string> error = run->ParseValueList(text.c_str(), values)) {
+        values.clear();
+        WaitDialog(run, 0, "%SZ", error->c_str());
+        return kStatusAlreadyReported;
+    }
+    if (values.empty()) {
+        WaitDialog(run, 0, "E", kMsgFrequencyListEmpty);
+        return kStatusAlreadyReported;
+    }
+    return kStatusOk;
 }
 
 int RunDynamicStep(CG2DDoc& doc)
@@ -258,4 +305,128 @@ int RunDynamicStep(CG2DDoc& doc)
     if (kind == kAnalysisAc)
         doc.acSweepMethod = kSweepList;
     return RunAnalysis(doc, static_cast<unsigned>(kind));
+}
+
+// ---- the banner ----
+
+namespace {
+
+constexpr size_t kBannerSize = 300;
+constexpr size_t kDisplayListSize = 100;
+
+const char* ModeName(int mode)
+{
+    return mode == kDynamicAc ? "Dynamic AC" : "Dynamic DC";
+}
+
+// Appends as much of the piece as the buffer of the size holds.
+void AppendBounded(std::string& text, const std::string& piece, size_t size)
+{
+    if (text.size() + 1 < size)
+        text += piece.substr(0, size - 1 - text.size());
+}
+
+// The first banner of either mode shown on a schematic page; null when none.
+CLinkNode* FindBanner(CCTDoc& doc, const CThread& run)
+{
+    for (CLinkNode* node = doc.circuit.gridTextList.head; node; node = node->next)
+        if (const CCirText* text = GridTextOfNode(node);
+            text && (text->flags & kTextDynamicBanner) && IsTextOnSchematicPage(run, *text, -1))
+            return node;
+    return nullptr;
+}
+
+} // namespace
+
+std::string ComposeDynamicBanner(const CCTDoc& doc)
+{
+    const int mode = WorkspaceState().dynamicMode.mode;
+    const CG2DDoc* analysis = mode >= 0 ? doc.AnalysisDoc(mode) : nullptr;
+    if (!analysis || !analysis->dynamic.placeText || !doc.shownRun.exist)
+        return "";
+    const bool ac = mode == kDynamicAc;
+    char line[kBannerSize];
+    std::string text;
+    AppendBounded(text, std::string(ModeName(mode)) + "\r\n", kBannerSize);
+    if (ac) {
+        std::snprintf(line, sizeof line, "%s=%g\r\n", "Frequency", doc.shownRun.frequency);
+        AppendBounded(text, line, kBannerSize);
+    }
+    std::snprintf(line, sizeof line, "%s=%g\r\n", "Temperature", doc.shownRun.temperature);
+    AppendBounded(text, line, kBannerSize);
+    const CShownOptions options = ShownOptionsOf(doc);
+    std::string list;
+    const auto entry = [&list](bool on, const char* name) {
+        if (on)
+            AppendBounded(list, (list.empty() ? "" : ", ") + std::string(name), kDisplayListSize);
+    };
+    entry(options.voltages && doc.shownRun.exist, "Voltages");
+    entry(options.current, "Currents");
+    entry(options.power, "Power Terms");
+    entry(options.condition && !ac, "Conditions");
+    if (!list.empty())
+        AppendBounded(text, std::string(ac ? "Displaying AC " : "Displaying DC ") + list + "\r\n", kBannerSize);
+    if (ac)
+        AppendBounded(text, "Format: " + GetDynamicFormatText(analysis->dynamic), kBannerSize);
+    return text;
+}
+
+bool IsDynamicBanner(const CCirText& text)
+{
+    if (!(text.flags & kTextDynamicBanner))
+        return false;
+    const std::string prefix = std::string(ModeName(WorkspaceState().dynamicMode.mode)) + "\r\n";
+    return text.text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool PlaceDynamicBanner(CCTDoc& doc, const std::string& text, int height)
+{
+    CThread* run = doc.GetThread();
+    if (!run)
+        return false;
+    CLinkNode* found = FindBanner(doc, *run);
+    if (text.empty()) {
+        if (!found)
+            return false;
+        doc.circuit.gridTextList.Delete(found);
+        return true;
+    }
+    if (found) {
+        CCirText& banner = *GridTextOfNode(found);
+        if (banner.text == text)
+            return false;
+        banner.text = text;
+        return true;
+    }
+    // On the first schematic page in use of the run section.
+    const int sectionIndex = std::max(0, run->GetRunSection());
+    const CCirSection* section = doc.circuit.GetSection(sectionIndex);
+    if (!section)
+        return false;
+    int page = -1;
+    for (int p = 0; p < section->PageCount() && page < 0; ++p)
+        if (section->IsPageInUse(p) && section->Page(p)->kind == kPageSchematic)
+            page = p;
+    if (page < 0)
+        return false;
+    CCirText* banner = run->CThread::CreateText();
+    if (!banner)
+        return false;
+    const int mode = WorkspaceState().dynamicMode.mode;
+    banner->text = text;
+    banner->section = sectionIndex;
+    banner->page = page;
+    banner->style = section->Page(page)->textStyle;
+    banner->level = 1;
+    banner->gridSnap = 0;
+    banner->flags |= mode == kDynamicAc ? kTextDynamicAcBanner : kTextDynamicDcBanner;
+    const CG2DDoc* analysis = doc.AnalysisDoc(mode);
+    if (analysis && analysis->dynamic.bannerX >= 0 && analysis->dynamic.bannerY >= 0) {
+        banner->x = analysis->dynamic.bannerX;
+        banner->y = analysis->dynamic.bannerY;
+    } else {
+        banner->x = 16;
+        banner->y = height + 32;
+    }
+    return true;
 }

@@ -10,8 +10,10 @@
 #include "plots/dynamic_settings.h"
 
 #include <string>
+#include <vector>
 
 class CCTDoc;
+class CCirText;
 class CG2DDoc;
 
 constexpr int kCommandDynamicAc = 17628;
@@ -42,6 +44,8 @@ std::string PrintDynamicValue(const CDynamicSettings& choices, int digits, char 
 // ConvertDynamicValue, then PrintDynamicValue.
 std::string FormatDynamicValue(const CDynamicSettings& choices, int digits, char letter, double re,
                                double im);
+// The circuit-file name of a display choice ("Mag", "MagDB" ... "None"); null for no choice.
+const char* DynamicValueFileName(int choice);
 // The words of the choices: "Mag", "dB" or "Real", ", " when both are shown, "Degrees", "Radians"
 // or "Imag"; None gives no word.
 std::string GetDynamicFormatText(const CDynamicSettings& choices);
@@ -49,15 +53,43 @@ std::string GetDynamicFormatText(const CDynamicSettings& choices);
 // defaults without one).
 const CDynamicSettings& DynamicChoicesOf(const CCTDoc* circuit);
 
+// Whether a start/next/stop dialog (the Dynamic AC limits dialog) is open: the text accessors
+// below then hand out the whole lists.
+void SetStartNextStopDialogOpen(bool open);
+bool StartNextStopDialogOpen();
+
 // On the mode's analysis document:
 // The temperature text the run uses: in Dynamic DC the temperature; in Dynamic AC the list, or
-// the "%g" print of the temperature a walk of the list picked (never for an edit).
+// the "%g" print of the temperature a walk of the list picked (never for an edit, nor while a
+// start/next/stop dialog is open).
 const std::string& GetDynamicTemperatureText(const CG2DDoc& doc, bool forEdit);
 // The frequency text of Dynamic AC by the same rule.
 const std::string& GetDynamicFrequencyText(const CG2DDoc& doc, bool forEdit);
 // The slider-step text of the mode that is on.
 std::string& GetDynamicSliderStepText(CG2DDoc& doc);
+// The values of a comma-separated list of the Dynamic AC limits (frequencies, temperatures),
+// evaluated on the circuit's main run. 0, or the status after the message shown (the evaluator's,
+// or "The frequency list has no values." for a list without values).
+int ParseDynamicList(CCTDoc& circuit, const std::string& text, std::vector<double>& values);
 // One run of the mode that is on: Dynamic DC the operating point through the transient route,
 // Dynamic AC the AC analysis at its frequency list and temperature. The circuit's analysis was
 // started with the run kind (CCTDoc::RunAnalysisCommand). 0 or a reported status.
 int RunDynamicStep(CG2DDoc& doc);
+
+// ---- The banner: the summary text of the mode on the schematic ----
+
+// The banner of the mode that is on as the circuit's last run gives it, lines ended by "\r\n": the
+// mode's name, in Dynamic AC "Frequency=", then "Temperature=", "Displaying AC " or "Displaying
+// DC " with the values shown ("Voltages", "Currents", "Power Terms", "Conditions" in Dynamic DC),
+// and in Dynamic AC "Format: " with the display choices; at most 299 characters. Empty without a
+// mode, while Place Text of the mode is off, or when the circuit has no values of the mode's run.
+std::string ComposeDynamicBanner(const CCTDoc& doc);
+// Whether a grid text is a banner of the mode that is on (its flag and its first line).
+bool IsDynamicBanner(const CCirText& text);
+// The circuit's banner takes the text (the first banner shown on a schematic page, of either mode);
+// without one, a new grid text is made on the first schematic page of the run section, anchored at
+// its bottom edge at the mode's remembered place, else at x = 16 with its bottom edge height + 32
+// pixels from the top (height: the text's height in pixels). An empty text removes the banner.
+// The banner is no edit of the circuit (no undo step, the file does not change). Whether the
+// circuit's texts changed.
+bool PlaceDynamicBanner(CCTDoc& doc, const std::string& text, int height);

@@ -16,6 +16,15 @@ constexpr int kDynamicPhaseRadians = 1452;
 constexpr int kDynamicImaginaryPart = 1453;
 constexpr int kDynamicSecondNone = 1454;
 
+// Flags of the grid text that is a mode's banner on the schematic (CCirText::flags). A banner lives
+// only while its mode is on: it is not written into the circuit file.
+constexpr int kTextDynamicAcBanner = 0x10;
+constexpr int kTextDynamicDcBanner = 0x20;
+constexpr int kTextDynamicBanner = kTextDynamicAcBanner | kTextDynamicDcBanner;
+
+// The temperature of a dynamic run whose temperature text is empty.
+constexpr double kDefaultDynamicTemperature = 27.0;
+
 struct CDynamicSettings {
     std::string temperature; // Dynamic AC: the temperature list; Dynamic DC: one temperature
     std::string frequencyList; // Dynamic AC: the frequency or frequencies of the run

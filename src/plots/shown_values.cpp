@@ -372,15 +372,17 @@ void BuildShownValues(CCTDoc& doc)
     state.pinVoltages.clear();
     // The nets of the run by name, then each drawn pin's net as the run numbered it.
     const bool ac = WorkspaceState().dynamicMode.mode == kDynamicAc;
-    std::vector<std::pair<std::string, double>> voltages;
+    std::vector<std::pair<std::string, CComplex>> voltages;
     for (int node = 1; node <= run.AnalogNodeCount(); ++node) {
-        double value = 0.0;
+        CComplex value{};
         if (ac && run.complexSolution)
-            value = run.complexSolution[node].re;
+            value = {run.complexSolution[node].re, run.complexSolution[node].im};
         else if (run.realSolution)
-            value = run.realSolution[node];
+            value.re = run.realSolution[node];
         voltages.emplace_back(Upper(run.GetNodeName(node, -1, 0)), value);
     }
+    state.frequency = ac ? run.frequency : 0.0;
+    state.temperature = run.temperature;
     for (CLinkNode* link = doc.circuit.objectList.head; link; link = link->next) {
         const CCirRecord* part = ObjectOfNode(link);
         if (!part || part->kind != kObjComponent || part->level != 1 || part->section != state.section)
@@ -389,7 +391,8 @@ void BuildShownValues(CCTDoc& doc)
             const std::string name = std::to_string(part->nodeArray[pin]);
             for (const auto& [net, voltage] : voltages)
                 if (net == name)
-                    state.pinVoltages.push_back({part->page, part->pinPoints[pin].x, part->pinPoints[pin].y, voltage});
+                    state.pinVoltages.push_back(
+                        {part->page, part->pinPoints[pin].x, part->pinPoints[pin].y, voltage.re, voltage.im});
         }
     }
     ++state.stamp;
@@ -447,7 +450,7 @@ std::string NodeVoltageText(const CCTDoc& doc, int page, int x, int y)
         return "";
     for (const CShownRunState::CPinVoltage& pin : doc.shownRun.pinVoltages)
         if (pin.page == page && pin.x == x && pin.y == y)
-            return Format(doc, {pin.voltage, 0.0}, false);
+            return Format(doc, {pin.voltage, pin.voltageImag}, false);
     return "";
 }
 
@@ -511,18 +514,4 @@ int ShowOperatingPoint(CCTDoc& doc)
     }
     doc.Notify(RunValuesChange());
     return status;
-}
-
-int ToggleDynamicDcValues(CCTDoc& doc)
-{
-    StartDynamicMode(kCommandDynamicDc);
-    if (WorkspaceState().dynamicMode.mode != kDynamicDc) {
-        ClearShownValues(doc);
-        doc.Notify(RunValuesChange());
-        return kStatusOk;
-    }
-    // Entered with nothing to show, the node voltages are shown.
-    if (!ShownOptionsOf(doc).Any())
-        SetCircuitDisplaySwitch(doc, kShowVoltagesKey, true);
-    return ShowOperatingPoint(doc);
 }

@@ -71,13 +71,11 @@ std::string ShownValueText(const CCTDoc& doc, const CShownValue& value);
 // there).
 std::string NodeVoltageText(const CCTDoc& doc, int page, int x, int y);
 
-// Dynamic DC on a schematic: the mode's operating point is computed (the circuit's analysis opens
-// for the run and closes after it) and its values laid out for the schematic. A run that finds no
-// operating point has reported why; the schematic then shows no run values. 0 or the status.
+// One run of the dynamic mode that is on, shown on a schematic: Dynamic DC computes the operating
+// point, Dynamic AC the small-signal values at its frequency (the circuit's analysis opens for the
+// run and closes after it), and the values are laid out for the schematic. A run that fails has
+// reported why; the schematic then shows no run values. 0 or the status.
 int ShowOperatingPoint(CCTDoc& doc);
-// The command Dynamic DC (17629): entered, the operating point is shown; left, the values go.
-// 0 or the status of the run.
-int ToggleDynamicDcValues(CCTDoc& doc);
 
 // Reset Node Positions: every text the user moved goes back to its place and the hidden power,
 // current and condition texts show again; suppressed currents stay suppressed.

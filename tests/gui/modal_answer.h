@@ -30,3 +30,26 @@ private:
     QTimer timer_;
     bool answered_ = false;
 };
+
+// The same for every dialog of the type that becomes the active modal widget while it lives.
+template <typename Dialog>
+class CEveryModalAnswer : public QObject {
+public:
+    explicit CEveryModalAnswer(std::function<void(Dialog&)> answer) : answer_(std::move(answer))
+    {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+                ++answered_;
+                answer_(*dialog);
+            }
+        });
+        timer_.start();
+    }
+    int Answered() const { return answered_; }
+
+private:
+    std::function<void(Dialog&)> answer_;
+    QTimer timer_;
+    int answered_ = 0;
+};

@@ -9,10 +9,12 @@
 // window and the page shows no values, also none of an earlier good run.
 #include "box_answerer.h"
 #include "frame_fixture.h"
+#include "modal_answer.h"
 #include "golden_compare.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "gui/command_table.h"
+#include "gui/dynamic_limits_dialog.h"
 #include "gui/main_frame_window.h"
 #include "gui/page_view.h"
 #include "gui/schematic_window.h"
@@ -160,6 +162,8 @@ public:
     }
 
     CBoxAnswerer answerer_{kIdOk, true};
+    // Entering Dynamic DC opens its limits dialog: each one is confirmed as it stands.
+    CEveryModalAnswer<CDynamicLimitDlg> limits_{[](CDynamicLimitDlg& dialog) { dialog.accept(); }};
     CNumFormat savedFormat_;
     bool defaultDigits_ = false;
     bool formatSaved_ = false;

@@ -1,0 +1,273 @@
+#include "gui/dynamic_modes.h"
+
+#include "circuit/circuit_doc.h"
+#include "gui/command_table.h"
+#include "gui/dynamic_limits_dialog.h"
+#include "gui/main_frame_window.h"
+#include "gui/op_method_dialog.h"
+#include "gui/page_geometry.h"
+#include "gui/page_view.h"
+#include "gui/schematic_window.h"
+#include "gui/text_view.h"
+#include "plots/dynamic_mode.h"
+#include "plots/g2d_doc.h"
+#include "plots/limits_data.h"
+#include "plots/op_method_edit.h"
+#include "plots/shown_values.h"
+#include "support/status_codes.h"
+#include "support/workspace_state.h"
+#include "text/txt_doc.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+#include <filesystem>
+
+namespace dynamic_modes {
+
+constexpr int kTimerPeriodMs = 10;
+constexpr int kKindAnimatedDcMotor = 145;
+constexpr int kCmdStepping = 18100;
+constexpr int kCmdOptimize = 18899;
+constexpr int kCmdSliderWindows = 14682;
+
+// The commands of the mode menu.
+constexpr int kMenuCommands[] = {kCmdLimits,       kCmdStepping,  kCmdOptimize,       kCmdOperatingPointMethods,
+                                 kCmdNumericOutput, kCmdAddSlider, kCmdSliderWindows, kCmdExitAnalysis};
+
+// Set while a refresh runs: an edit noticed meanwhile starts no second run.
+bool refreshing = false;
+
+bool IsMenuCommand(int id)
+{
+    for (const int command : kMenuCommands)
+        if (command == id)
+            return true;
+    return false;
+}
+
+int Mode()
+{
+    return WorkspaceState().dynamicMode.mode;
+}
+
+bool HasAnimatedMotor(const CCTDoc& doc, const CCirView& view)
+{
+    for (CLinkNode* link = doc.circuit.objectList.head; link; link = link->next)
+        if (const CCirRecord* part = ObjectOfNode(link);
+            part && part->kind == kObjComponent && part->compKind == kKindAnimatedDcMotor && part->level == 1 &&
+            part->section == view.Section() && part->page == view.PageIndex() && !part->disabled &&
+            !(part->flags & kObjectHidden))
+            return true;
+    return false;
+}
+
+} // namespace dynamic_modes
+
+using namespace dynamic_modes;
+
+int UpdateDynamicAnalysis(CCTDoc& doc)
+{
+    if (refreshing || doc.shownRun.computing || WorkspaceState().runningCircuit || Mode() < 0 ||
+        doc.documentKind != kDocSchematic)
+        return kStatusOk;
+    refreshing = true;
+    const int status = ShowOperatingPoint(doc);
+    // A failed run leaves no values; its banner would tell of them.
+    ShowDynamicValues(doc, status != kStatusOk);
+    refreshing = false;
+    return status;
+}
+
+void ShowDynamicValues(CCTDoc& doc, bool remove)
+{
+    const std::string text = remove ? std::string() : ComposeDynamicBanner(doc);
+    const CTextMeasure measure;
+    const int height = text.empty() ? 0 : measure.Measure(QString::fromStdString(text)).y();
+    if (PlaceDynamicBanner(doc, text, height))
+        doc.Notify(RunValuesChange());
+}
+
+CDynamicModes::CDynamicModes(CMainFrameWindow& frame, QMenu& menu) : QObject(&frame), frame_(frame), menu_(menu)
+{
+    menu_.menuAction()->setVisible(false);
+    timer_.setInterval(kTimerPeriodMs);
+    connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+}
+
+CDynamicModes::~CDynamicModes()
+{
+    timer_.stop();
+}
+
+bool CDynamicModes::Handles(int id) const
+{
+    return id == kCommandDynamicAc || id == kCommandDynamicDc || (Mode() >= 0 && IsMenuCommand(id));
+}
+
+bool CDynamicModes::Enabled(int id, bool busy) const
+{
+    if (busy || refreshing)
+        return false;
+    if (id == kCommandDynamicAc || id == kCommandDynamicDc) {
+        const int mode = id == kCommandDynamicAc ? kDynamicAc : kDynamicDc;
+        return frame_.AnalysisWindow() == nullptr && (Mode() == mode || TopSchematic() != nullptr);
+    }
+    CCTDoc* top = TopSchematic();
+    CG2DDoc* doc = top ? top->AnalysisDoc(Mode()) : nullptr;
+    switch (id) {
+    case kCmdLimits:
+    case kCmdExitAnalysis: return true;
+    case kCmdOperatingPointMethods: return doc && OPMethodListOf(*doc);
+    case kCmdNumericOutput: return doc && std::filesystem::exists(doc->GetNumericOutputName());
+    default: return false;   // Stepping, Optimize and the sliders of a mode are not part of the program yet
+    }
+}
+
+bool CDynamicModes::Checked(int id) const
+{
+    return (id == kCommandDynamicAc && Mode() == kDynamicAc) || (id == kCommandDynamicDc && Mode() == kDynamicDc);
+}
+
+int CDynamicModes::Command(int id)
+{
+    switch (id) {
+    case kCommandDynamicAc:
+    case kCommandDynamicDc: return Start(id);
+    case kCmdLimits: OpenLimits(); break;
+    case kCmdExitAnalysis: Stop(); break;
+    case kCmdOperatingPointMethods:
+        if (CCTDoc* top = TopSchematic(); top && top->AnalysisDoc(Mode()))
+            OnOperatingPointMethods(*top->AnalysisDoc(Mode()), [this] { return RefreshViews(); }, &frame_);
+        break;
+    case kCmdNumericOutput: OpenNumericOutput(); break;
+    default: break;
+    }
+    return kStatusOk;
+}
+
+int CDynamicModes::Start(int command, bool openLimits)
+{
+    const int wanted = command == kCommandDynamicAc ? kDynamicAc : kDynamicDc;
+    if (Mode() == wanted) {
+        Stop();
+        return kStatusOk;
+    }
+    if (Mode() >= 0)
+        Stop();
+    StartDynamicMode(command);
+    menu_.setTitle(wanted == kDynamicAc ? "Dynamic AC" : "Dynamic DC");
+    menu_.menuAction()->setVisible(true);
+    timer_.start();
+    for (CCTDoc* doc : SchematicDocuments()) {
+        // An AC run has no conditions to show; with nothing shown, the node voltages are.
+        if (wanted == kDynamicAc)
+            SetCircuitDisplaySwitch(*doc, kShowConditionKey, false);
+        const CShownOptions options = ShownOptionsOf(*doc);
+        if (!options.current && !options.power && !options.condition)
+            SetCircuitDisplaySwitch(*doc, kShowVoltagesKey, true);
+    }
+    const int status = RefreshViews();
+    frame_.UpdateCommandStates();
+    // The limits dialog opens over the schematic the user works in.
+    CCTDoc* top = TopSchematic();
+    QMdiSubWindow* active = frame_.MdiArea().activeSubWindow();
+    auto* window = qobject_cast<CCirFrame*>(active);
+    if (openLimits && top && window && window->HasDocument() && &window->CircuitDocument() == top)
+        OpenLimits();
+    return status;
+}
+
+void CDynamicModes::Stop()
+{
+    timer_.stop();
+    menu_.menuAction()->setVisible(false);
+    if (Mode() < 0)
+        return;
+    StopDynamicMode();
+    for (CCTDoc* doc : SchematicDocuments()) {
+        ClearShownValues(*doc);
+        PlaceDynamicBanner(*doc, "", 0);
+        doc->Notify(RunValuesChange());
+    }
+    frame_.UpdateCommandStates();
+}
+
+int CDynamicModes::RefreshViews()
+{
+    int status = kStatusOk;
+    CCTDoc* top = TopSchematic();
+    for (CCTDoc* doc : SchematicDocuments()) {
+        const int result = UpdateDynamicAnalysis(*doc);
+        if (doc == top)
+            status = result;
+    }
+    return status;
+}
+
+void CDynamicModes::OpenLimits()
+{
+    CCTDoc* top = TopSchematic();
+    if (!top || Mode() < 0 || !top->AnalysisDoc(Mode()))
+        return;
+    {
+        CDynamicLimitDlg dialog(*top, &frame_);
+        dialog.DoModal();
+    }
+    // What the dialog left is shown (a walk may have stopped at another pair).
+    RefreshViews();
+}
+
+void CDynamicModes::OpenNumericOutput()
+{
+    CCTDoc* top = TopSchematic();
+    CG2DDoc* doc = top ? top->AnalysisDoc(Mode()) : nullptr;
+    if (!doc)
+        return;
+    CTxtFrame* window = frame_.OpenFile(doc->GetNumericOutputName());
+    if (!window)
+        return;
+    // The values are shown, not edited.
+    window->Document().MarkPlainText();
+    window->View().SetReadOnly(true);
+}
+
+void CDynamicModes::Tick()
+{
+    if (Mode() < 0) {
+        // The mode went without its windows (a script or a test left it).
+        Stop();
+        return;
+    }
+    for (QMdiSubWindow* sub : frame_.MdiArea().subWindowList()) {
+        auto* window = qobject_cast<CCirFrame*>(sub);
+        if (!window || !window->HasDocument() || window->isMinimized())
+            continue;
+        for (CCirView* view : window->findChildren<CCirView*>())
+            if (view->isVisible() && !view->Dragging() && HasAnimatedMotor(window->CircuitDocument(), *view))
+                view->viewport()->update();
+    }
+}
+
+std::vector<CCTDoc*> CDynamicModes::SchematicDocuments() const
+{
+    std::vector<CCTDoc*> docs;
+    CCTDoc* top = TopSchematic();
+    if (top)
+        docs.push_back(top);
+    for (QMdiSubWindow* sub : frame_.MdiArea().subWindowList())
+        if (auto* window = qobject_cast<CCirFrame*>(sub); window && window->HasDocument() &&
+                                                           window->CircuitDocument().documentKind == kDocSchematic &&
+                                                           &window->CircuitDocument() != top)
+            docs.push_back(&window->CircuitDocument());
+    return docs;
+}
+
+CCTDoc* CDynamicModes::TopSchematic() const
+{
+    auto* window = dynamic_cast<CCirFrame*>(frame_.TopCircuitFrame());
+    if (!window || !window->HasDocument() || window->CircuitDocument().documentKind != kDocSchematic)
+        return nullptr;
+    return &window->CircuitDocument();
+}

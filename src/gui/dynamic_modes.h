@@ -1,0 +1,80 @@
+// Dynamic AC and Dynamic DC in the window program. While a mode is on, every edit of a schematic
+// circuit runs the mode's small analysis again (an AC analysis at the frequency of the mode, or the
+// operating point) and the values are shown on the schematic (plots/shown_values.h), with the mode's
+// banner; the mode's menu stands beside the Analysis menu and its 10 ms timer redraws the animated
+// DC motors of the visible schematics. The mode's run and values are window-free
+// (plots/dynamic_mode.h); this is what the windows add.
+//
+//   Analysis > Dynamic AC / Dynamic DC -> CDynamicModes::Start: the mode on, its menu, its timer,
+//       every schematic with a window runs (UpdateDynamicAnalysis), the limits dialog opens
+//   an edit of a schematic (CRunValuesFollower, gui/shown_values.h) -> UpdateDynamicAnalysis
+//   the command again, the other mode or E&xit Analysis -> CDynamicModes::Stop: the values and the
+//       banners go, the menu and the timer too
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+class CCTDoc;
+class CMainFrameWindow;
+class QMenu;
+
+// The refresh after an edit of a schematic circuit while a mode is on: the mode's run, its values
+// laid out for the schematic, the banner and a repaint. Nothing without a mode, while the circuit's
+// values are being computed or while a refresh runs already (an edit made while a run pumps the
+// message queue starts no second run). A run that fails has reported in the error window; the
+// circuit then shows no values and no banner. 0 or the status of the run.
+int UpdateDynamicAnalysis(CCTDoc& doc);
+// The circuit's banner composed anew and placed (ComposeDynamicBanner, PlaceDynamicBanner), or
+// removed; the views repaint when it changed.
+void ShowDynamicValues(CCTDoc& doc, bool remove);
+
+class CDynamicModes : public QObject {
+public:
+    // The frame's mode menu (hidden while no mode is on).
+    CDynamicModes(CMainFrameWindow& frame, QMenu& menu);
+    ~CDynamicModes() override;
+
+    // Whether the frame leaves a command to the modes: the two mode commands, and the commands of
+    // the mode menu while a mode is on.
+    bool Handles(int id) const;
+    // The mode commands are enabled while no analysis is open and no run is in progress, when their
+    // mode is on or the top window is a schematic circuit; the mode menu's Limits, Operating Point
+    // Methods, Numeric Output and Exit Analysis while their mode is on.
+    bool Enabled(int id, bool busy) const;
+    // A mode command is checked while its mode is on.
+    bool Checked(int id) const;
+    // Runs the command; 0 or the status of a failed run.
+    int Command(int id);
+
+    // Enters the mode of the command (17628 Dynamic AC, 17629 Dynamic DC); the command of the mode
+    // that is on leaves it, and the other mode is left first. With openLimits the mode's limits
+    // dialog opens over the top schematic once its values are shown. 0 or the status of the top
+    // circuit's run.
+    int Start(int command, bool openLimits = true);
+    // Leaves the mode that is on: every schematic loses its values and its banner.
+    void Stop();
+    // The limits dialog of the mode on the top schematic circuit (modal); OK shows the values of
+    // the settings it leaves.
+    void OpenLimits();
+    // Every schematic with a window runs the mode again (RefreshDynamicViews); 0 or the status of
+    // the top circuit's run.
+    int RefreshViews();
+
+    bool TimerActive() const { return timer_.isActive(); }
+    int TimerInterval() const { return timer_.interval(); }
+    QMenu& Menu() const { return menu_; }
+
+private:
+    // The timer's work (DynamicTimerProc): the animated DC motors of every visible schematic are
+    // drawn anew.
+    void Tick();
+    // The circuit documents of the schematic windows, the top one first.
+    std::vector<CCTDoc*> SchematicDocuments() const;
+    CCTDoc* TopSchematic() const;
+    void OpenNumericOutput();
+
+    CMainFrameWindow& frame_;
+    QMenu& menu_;
+    QTimer timer_;
+};

@@ -1,0 +1,515 @@
+// Dynamic AC and Dynamic DC in the window program, on dynamic_ac.cir: an RC low-pass (R1 1K, C1 1U,
+// its corner at 1/(2 pi R1 C1) = 159.155 Hz) and a divider feeding a bipolar stage. Analysis >
+// Dynamic AC opens the mode's limits dialog; the values on the schematic are read back from the
+// page's labels and compared with the closed form of the low-pass, |H| = 1/sqrt(1 + (f/fc)^2) at
+// -atan(f/fc), within the digits the labels print. Start, Next, Previous and Stop walk the frequency
+// list; an edit of R1 runs the mode again when the event loop has taken the edit; the dialog's
+// settings go into the file's "DynamicAC" and "DynamicDC" Limits sections and come back when it is
+// opened again; leaving the mode takes the values and the banner off the page. Refused: a frequency
+// list that gives no values (its message, the dialog stays open) and a circuit without an
+// operating point (its message in the error window, no values of an earlier run left).
+#include "box_answerer.h"
+#include "frame_fixture.h"
+#include "golden_compare.h"
+#include "modal_answer.h"
+#include "circuit/cir_file.h"
+#include "circuit/circuit_doc.h"
+#include "gui/command_table.h"
+#include "gui/dynamic_limits_dialog.h"
+#include "gui/dynamic_modes.h"
+#include "gui/main_frame_window.h"
+#include "gui/page_view.h"
+#include "gui/schematic_window.h"
+#include "gui/shown_values.h"
+#include "plots/dynamic_mode.h"
+#include "plots/g2d_doc.h"
+#include "plots/limits_data.h"
+#include "plots/plot_default_records.h"
+#include "support/attr_kinds.h"
+#include "support/status_codes.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace dynamic_modes_test {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kCorner = 1.0 / (2.0 * kPi * 1e3 * 1e-6);   // 159.1549 Hz
+
+// |V(OUT)| and its phase in degrees for the low-pass of resistance r at frequency f.
+double LowPassMagnitude(double f, double r = 1e3)
+{
+    const double x = 2.0 * kPi * f * r * 1e-6;
+    return 1.0 / std::sqrt(1.0 + x * x);
+}
+double LowPassPhase(double f, double r = 1e3)
+{
+    return -std::atan(2.0 * kPi * f * r * 1e-6) * 180.0 / kPi;
+}
+
+// A field's text replaced as the user types it.
+void Type(QLineEdit* field, const char* text)
+{
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+}
+
+std::string ReadFileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The two numbers of a Dynamic AC label ("m,p").
+struct CAcValue {
+    double first = 0.0;
+    double second = 0.0;
+};
+CAcValue ParseAcValue(const std::string& text)
+{
+    CAcValue value;
+    char* end = nullptr;
+    value.first = std::strtod(text.c_str(), &end);
+    if (end && *end == ',')
+        value.second = std::strtod(end + 1, nullptr);
+    return value;
+}
+
+class DynamicModesTest : public CFrameFixture {
+public:
+    DynamicModesTest() : CFrameFixture("ondrix_dynmodes_") {}
+    void TearDown() override
+    {
+        StopDynamicMode();
+        PreferenceRecords().nodeVoltage = savedFormat_;
+        CFrameFixture::TearDown();
+    }
+
+    // The circuit open in its window, its drawing page at zoom 1; the labels print seven digits.
+    CCirView& OpenPage(const std::string& path, bool defaultDigits = false)
+    {
+        frame_ = &Open({path});
+        savedFormat_ = PreferenceRecords().nodeVoltage;
+        if (!defaultDigits)
+            PreferenceRecords().nodeVoltage.Set("7E");
+        return ShowPage();
+    }
+    CCirView& ShowPage()
+    {
+        window_ = dynamic_cast<CCirFrame*>(frame_->TopCircuitFrame());
+        EXPECT_NE(window_, nullptr);
+        frame_->MdiArea().setActiveSubWindow(window_);
+        view_ = qobject_cast<CCirView*>(window_->Pages().widget(0));
+        EXPECT_NE(view_, nullptr);
+        view_->resize(1300, 420);
+        view_->SetZoom(1);
+        QApplication::processEvents();
+        return *view_;
+    }
+    CCTDoc& Doc() { return window_->CircuitDocument(); }
+    std::vector<CShownLabel> Labels() { return ShownLabels(Doc(), view_->Section(), view_->PageIndex()); }
+    // The label of a net's voltage ("" when the page shows none).
+    std::string NodeLabel(const std::string& net)
+    {
+        for (const CShownLabel& label : Labels())
+            if (!label.part && label.node == net)
+                return label.text;
+        return "";
+    }
+    // The mode's banner on the page ("" when there is none).
+    std::string Banner()
+    {
+        for (CLinkNode* link = Doc().circuit.gridTextList.head; link; link = link->next)
+            if (const CCirText* text = GridTextOfNode(link); text && (text->flags & kTextDynamicBanner))
+                return text->text;
+        return "";
+    }
+    // The mode command from the Analysis menu; the limits dialog it opens is answered by the
+    // function (which closes it).
+    void EnterMode(int command, std::function<void(CDynamicLimitDlg&)> answer)
+    {
+        frame_->UpdateCommandStates();
+        ASSERT_TRUE(frame_->CommandAction(command)->isEnabled());
+        CModalAnswer<CDynamicLimitDlg> modal(std::move(answer));
+        frame_->CommandAction(command)->trigger();
+        EXPECT_TRUE(modal.Answered());
+    }
+    // Dynamic AC at one frequency, OK.
+    void EnterAcAt(const char* frequencies)
+    {
+        EnterMode(kCmdDynamicAc, [frequencies](CDynamicLimitDlg& dialog) {
+            Type(dialog.Field(kDynFrequencyList), frequencies);
+            dialog.Button(1)->click();
+        });
+    }
+    void ExpectLowPassAt(double f, double r = 1e3)
+    {
+        const std::string text = NodeLabel("OUT");
+        ASSERT_FALSE(text.empty()) << "no label at OUT";
+        const CAcValue value = ParseAcValue(text);
+        // Seven digits printed: a relative 1e-6 of the magnitude, 1e-5 degrees of the phase.
+        EXPECT_NEAR(value.first, LowPassMagnitude(f, r), 1e-6 * LowPassMagnitude(f, r)) << text << " at " << f;
+        EXPECT_NEAR(value.second, LowPassPhase(f, r), 1e-5 * std::fabs(LowPassPhase(f, r))) << text << " at " << f;
+    }
+    CCirRecord* Part(const std::string& name)
+    {
+        for (CLinkNode* link = Doc().circuit.objectList.head; link; link = link->next)
+            if (CCirRecord* part = ObjectOfNode(link); part && part->GetAttrValue(CirAttrKindFromName("PART")) == name)
+                return part;
+        return nullptr;
+    }
+    void SetR1(const char* value)
+    {
+        ASSERT_EQ(Doc().SaveUndo("Attribute Change"), kStatusOk);
+        Part("R1")->SetAttrValue(CirAttrKindFromName("RESISTANCE"), value);
+        Doc().NotifyChanged();
+    }
+    void Leave(int command)
+    {
+        frame_->UpdateCommandStates();
+        if (frame_->CommandAction(command)->isChecked())
+            frame_->CommandAction(command)->trigger();
+    }
+
+    CBoxAnswerer answerer_{kIdOk, true};
+    CNumFormat savedFormat_;
+    CMainFrameWindow* frame_ = nullptr;
+    CCirFrame* window_ = nullptr;
+    CCirView* view_ = nullptr;
+};
+
+TEST_F(DynamicModesTest, DynamicAcShowsTheLowPassAtTheCornerAndWalksTheList)
+{
+    OpenPage(Fixture("dynamic_ac.cir"));
+    std::vector<std::string> steps;
+    EnterMode(kCmdDynamicAc, [&](CDynamicLimitDlg& dialog) {
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Dynamic AC Limits");
+        // The dialog shows the file's settings.
+        EXPECT_EQ(dialog.Field(kDynFrequencyList)->text().toStdString(), "1K");
+        EXPECT_EQ(dialog.Field(kDynTemperatureAc)->text().toStdString(), "27");
+        EXPECT_TRUE(dialog.PlaceTextBox()->isChecked());
+        EXPECT_TRUE(dialog.Choice(kDynamicMagnitude)->isChecked());
+        EXPECT_TRUE(dialog.Choice(kDynamicPhaseDegrees)->isChecked());
+        EXPECT_FALSE(dialog.Button(kDynStop)->isEnabled());
+        EXPECT_FALSE(dialog.Button(kDynPrevious)->isEnabled());
+        // The values of the mode's entry, at the file's 1 kHz.
+        ExpectLowPassAt(1e3);
+        Type(dialog.Field(kDynFrequencyList), "159.155, 1591.55");
+        dialog.Button(kDynStart)->click();
+        EXPECT_EQ(dialog.Button(kDynStart)->text().toStdString(), "Next");
+        EXPECT_TRUE(dialog.Button(kDynStop)->isEnabled());
+        EXPECT_TRUE(dialog.Button(kDynPrevious)->isEnabled());
+        EXPECT_FALSE(dialog.Field(kDynFrequencyList)->isEnabled());
+        ExpectLowPassAt(159.155);
+        steps.push_back(Banner());
+        // Next steps on, past the end back to the first, and Previous from the first to the last.
+        dialog.Button(kDynStart)->click();
+        ExpectLowPassAt(1591.55);
+        steps.push_back(Banner());
+        dialog.Button(kDynStart)->click();
+        ExpectLowPassAt(159.155);
+        dialog.Button(kDynPrevious)->click();
+        ExpectLowPassAt(1591.55);
+        // Stop puts the list back and the button reads Start again.
+        dialog.Button(kDynStop)->click();
+        EXPECT_EQ(dialog.Button(kDynStart)->text().toStdString(), "Start");
+        EXPECT_TRUE(dialog.Field(kDynFrequencyList)->isEnabled());
+        EXPECT_EQ(Doc().AnalysisDoc(kDynamicAc)->dynamic.frequencyList, "159.155, 1591.55");
+        Type(dialog.Field(kDynFrequencyList), "159.155");
+        dialog.Button(1)->click();
+    });
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0],
+              "Dynamic AC\r\nFrequency=159.155\r\nTemperature=27\r\nDisplaying AC Voltages\r\nFormat: Mag, Degrees");
+    EXPECT_NE(steps[1].find("Frequency=1591.55\r\n"), std::string::npos) << steps[1];
+    // OK shows the list it leaves: the corner, |H| = 1/sqrt(2) at -45 degrees.
+    ExpectLowPassAt(159.155);
+    EXPECT_NEAR(ParseAcValue(NodeLabel("OUT")).first, 1.0 / std::sqrt(2.0), 1e-6);
+    EXPECT_NEAR(ParseAcValue(NodeLabel("OUT")).second, -45.0, 1e-4);
+    // The source's side: 1 V at 0 degrees.
+    EXPECT_NEAR(ParseAcValue(NodeLabel("IN")).first, 1.0, 1e-9);
+    EXPECT_NEAR(ParseAcValue(NodeLabel("IN")).second, 0.0, 1e-9);
+    // The mode is on: its menu titled by it beside the Analysis menu, its 10 ms timer.
+    frame_->UpdateCommandStates();
+    EXPECT_TRUE(frame_->CommandAction(kCmdDynamicAc)->isChecked());
+    QMenu& menu = frame_->DynamicModes().Menu();
+    EXPECT_TRUE(menu.menuAction()->isVisible());
+    EXPECT_EQ(menu.title().toStdString(), "Dynamic AC");
+    EXPECT_TRUE(frame_->DynamicModes().TimerActive());
+    EXPECT_EQ(frame_->DynamicModes().TimerInterval(), 10);
+    EXPECT_TRUE(frame_->CommandAction(kCmdLimits)->isEnabled());
+    EXPECT_TRUE(frame_->CommandAction(kCmdExitAnalysis)->isEnabled());
+    // The numeric output of the mode's run is there to show.
+    EXPECT_TRUE(frame_->CommandAction(kCmdNumericOutput)->isEnabled());
+    // Leaving the mode takes the values and the banner off the page.
+    Leave(kCmdDynamicAc);
+    EXPECT_TRUE(Labels().empty());
+    EXPECT_EQ(Banner(), "");
+    EXPECT_FALSE(menu.menuAction()->isVisible());
+    EXPECT_FALSE(frame_->DynamicModes().TimerActive());
+    EXPECT_FALSE(frame_->CommandAction(kCmdDynamicAc)->isChecked());
+}
+
+// Two frequencies and two temperatures: the walk goes (f1, t1), (f2, t1), (f1, t2), (f2, t2) and
+// back to (f1, t1); Enter released in the dialog is Start (Next); the close box stops the walk and
+// the document has its lists back.
+TEST_F(DynamicModesTest, TheWalkStepsTheFrequencyFastestAndTheCloseBoxStopsIt)
+{
+    OpenPage(Fixture("dynamic_ac.cir"));
+    std::vector<std::string> pairs;
+    const auto pair = [this] {
+        const std::string banner = Banner();
+        const size_t f = banner.find("Frequency=");
+        return banner.substr(f, banner.find("\r\nDisplaying") - f);
+    };
+    EnterMode(kCmdDynamicAc, [&](CDynamicLimitDlg& dialog) {
+        Type(dialog.Field(kDynFrequencyList), "1K,10K");
+        Type(dialog.Field(kDynTemperatureAc), "27,50");
+        dialog.Button(kDynStart)->click();
+        pairs.push_back(pair());
+        for (int step = 0; step < 4; ++step) {
+            QTest::keyRelease(&dialog, Qt::Key_Return);
+            pairs.push_back(pair());
+        }
+        EXPECT_TRUE(dialog.Walking());
+        dialog.close();
+        EXPECT_FALSE(dialog.Walking());
+    });
+    const std::vector<std::string> expected = {
+        "Frequency=1000\r\nTemperature=27",  "Frequency=10000\r\nTemperature=27", "Frequency=1000\r\nTemperature=50",
+        "Frequency=10000\r\nTemperature=50", "Frequency=1000\r\nTemperature=27"};
+    EXPECT_EQ(pairs, expected);
+    // The close box cancels: the lists of the dialog's start are back.
+    EXPECT_EQ(Doc().AnalysisDoc(kDynamicAc)->dynamic.frequencyList, "1K");
+    EXPECT_EQ(Doc().AnalysisDoc(kDynamicAc)->dynamic.temperature, "27");
+    Leave(kCmdDynamicAc);
+}
+
+// R1 from 1K to 2K halves the corner: after the event loop took the edit the page shows the new
+// values; Undo brings the old ones back. Switching to Dynamic DC shows the operating point with the
+// Dynamic DC banner; Exit Analysis of the mode menu leaves it.
+TEST_F(DynamicModesTest, AnEditRunsTheModeAgainAndTheValueFollows)
+{
+    OpenPage(Fixture("dynamic_ac.cir"));
+    EnterAcAt("159.155");
+    ExpectLowPassAt(159.155);
+    SetR1("2K");
+    // Nothing runs inside the edit: the run waits for the event loop.
+    ExpectLowPassAt(159.155);
+    QApplication::processEvents();
+    ExpectLowPassAt(159.155, 2e3);
+    frame_->UpdateCommandStates();
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    QApplication::processEvents();
+    ExpectLowPassAt(159.155);
+    // Dynamic DC from Dynamic AC: the AC mode is left first.
+    EnterMode(kCmdDynamicDc, [](CDynamicLimitDlg& dialog) {
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Dynamic DC Limits");
+        EXPECT_EQ(dialog.Field(kDynFrequencyList), nullptr);
+        EXPECT_EQ(dialog.Button(kDynStart), nullptr);
+        dialog.Button(1)->click();
+    });
+    frame_->UpdateCommandStates();
+    EXPECT_FALSE(frame_->CommandAction(kCmdDynamicAc)->isChecked());
+    EXPECT_TRUE(frame_->CommandAction(kCmdDynamicDc)->isChecked());
+    EXPECT_EQ(frame_->DynamicModes().Menu().title().toStdString(), "Dynamic DC");
+    EXPECT_EQ(Banner(), "Dynamic DC\r\nTemperature=27\r\nDisplaying DC Voltages\r\n");
+    EXPECT_NEAR(std::strtod(NodeLabel("VCC").c_str(), nullptr), 10.0, 1e-9);
+    // The low-pass holds no DC: its output is at 0 V.
+    EXPECT_NEAR(std::strtod(NodeLabel("OUT").c_str(), nullptr), 0.0, 1e-9);
+    SetR1("2K");
+    QApplication::processEvents();
+    EXPECT_NEAR(std::strtod(NodeLabel("VCC").c_str(), nullptr), 10.0, 1e-9);
+    ASSERT_TRUE(frame_->OnCommand(kCmdExitAnalysis));
+    EXPECT_FALSE(frame_->CommandAction(kCmdDynamicDc)->isChecked());
+    EXPECT_TRUE(Labels().empty());
+    EXPECT_EQ(Banner(), "");
+}
+
+TEST_F(DynamicModesTest, TheDialogsSettingsAreSavedInTheFileAndReadBack)
+{
+    const std::string path = Fixture("dynamic_ac.cir");
+    OpenPage(path);
+    EnterMode(kCmdDynamicAc, [](CDynamicLimitDlg& dialog) {
+        Type(dialog.Field(kDynFrequencyList), "159.155");
+        Type(dialog.Field(kDynTemperatureAc), "50");
+        Type(dialog.Field(kDynSliderStep), "5");
+        dialog.Choice(kDynamicMagnitudeDb)->click();
+        dialog.Choice(kDynamicPhaseRadians)->click();
+        // Place Text off takes the banner off at once.
+        dialog.PlaceTextBox()->click();
+        dialog.Button(1)->click();
+    });
+    EXPECT_EQ(Banner(), "");
+    // The values in dB and radians: -3.0103 dB at -pi/4.
+    const CAcValue value = ParseAcValue(NodeLabel("OUT"));
+    EXPECT_NEAR(value.first, 20.0 * std::log10(LowPassMagnitude(159.155)), 1e-5);
+    EXPECT_NEAR(value.second, LowPassPhase(159.155) * kPi / 180.0, 1e-6);
+    ASSERT_TRUE(frame_->OnCommand(kCmdFileSave));
+    const std::string file = ReadFileBytes(path);
+    const size_t section = file.find("Analysis=DynamicAC");
+    ASSERT_NE(section, std::string::npos);
+    const std::string keys = file.substr(section, file.find("\r\n[", section) - section);
+    for (const char* key : {"FreqList=159.155", "Temp=50", "SliderPer=5", "FirstValueDisplay=MagDB",
+                            "SecondValueDisplay=PhaseRad", "PlaceText=False"})
+        EXPECT_NE(keys.find(key), std::string::npos) << key << " in " << keys;
+    // The Dynamic DC settings in their own section; the banner shown is no part of the file.
+    EnterMode(kCmdDynamicDc, [](CDynamicLimitDlg& dialog) {
+        Type(dialog.Field(kDynTemperatureDc), "35");
+        dialog.Button(1)->click();
+    });
+    EXPECT_NE(Banner().find("Temperature=35\r\n"), std::string::npos) << Banner();
+    ASSERT_TRUE(frame_->OnCommand(kCmdFileSave));
+    const std::string saved = ReadFileBytes(path);
+    const size_t dc = saved.find("Analysis=DynamicDC\r\nTemp=35");
+    EXPECT_NE(dc, std::string::npos);
+    EXPECT_EQ(saved.find("Dynamic DC"), std::string::npos);
+    Leave(kCmdDynamicDc);
+    // Opened again, the dialogs show what was saved.
+    ASSERT_TRUE(frame_->OnCommand(kCmdFileClose));
+    QApplication::processEvents();
+    ASSERT_NE(frame_->OpenCircuitFile(path), nullptr) << answerer_.AllTexts() << frame_->ErrorText().toStdString();
+    QApplication::processEvents();
+    ShowPage();
+    EnterMode(kCmdDynamicAc, [](CDynamicLimitDlg& dialog) {
+        EXPECT_EQ(dialog.Field(kDynFrequencyList)->text().toStdString(), "159.155");
+        EXPECT_EQ(dialog.Field(kDynTemperatureAc)->text().toStdString(), "50");
+        EXPECT_EQ(dialog.Field(kDynSliderStep)->text().toStdString(), "5");
+        EXPECT_TRUE(dialog.Choice(kDynamicMagnitudeDb)->isChecked());
+        EXPECT_TRUE(dialog.Choice(kDynamicPhaseRadians)->isChecked());
+        EXPECT_FALSE(dialog.PlaceTextBox()->isChecked());
+        dialog.Button(2)->click();
+    });
+    EnterMode(kCmdDynamicDc, [](CDynamicLimitDlg& dialog) {
+        EXPECT_EQ(dialog.Field(kDynTemperatureDc)->text().toStdString(), "35");
+        dialog.Button(2)->click();
+    });
+}
+
+// The choices of the complex display keep to the rules of the first value, and Cancel gives the
+// document back what it had when the dialog opened (the slider step stays as typed).
+TEST_F(DynamicModesTest, TheChoicesFollowTheFirstValueAndCancelPutsThemBack)
+{
+    OpenPage(Fixture("dynamic_ac.cir"));
+    EnterMode(kCmdDynamicAc, [&](CDynamicLimitDlg& dialog) {
+        struct CCase {
+            int click;
+            int first, second;            // the choices after the click
+            std::vector<int> disabled;    // the buttons disabled then
+        };
+        const CCase cases[] = {
+            {kDynamicRealPart, kDynamicRealPart, kDynamicImaginaryPart, {kDynamicPhaseDegrees, kDynamicPhaseRadians}},
+            {kDynamicSecondNone, kDynamicRealPart, kDynamicSecondNone, {kDynamicPhaseDegrees, kDynamicPhaseRadians}},
+            {kDynamicFirstNone, kDynamicFirstNone, kDynamicPhaseDegrees, {kDynamicSecondNone}},
+            {kDynamicMagnitude, kDynamicMagnitude, kDynamicPhaseDegrees, {kDynamicImaginaryPart}},
+        };
+        for (const CCase& c : cases) {
+            dialog.Choice(c.click)->click();
+            EXPECT_TRUE(dialog.Choice(c.first)->isChecked()) << c.click;
+            EXPECT_TRUE(dialog.Choice(c.second)->isChecked()) << c.click;
+            for (const int id : c.disabled)
+                EXPECT_FALSE(dialog.Choice(id)->isEnabled()) << c.click << " disables " << id;
+        }
+        // None first: the phase alone.
+        dialog.Choice(kDynamicFirstNone)->click();
+        EXPECT_NEAR(std::strtod(NodeLabel("OUT").c_str(), nullptr), LowPassPhase(1e3), 1e-5 * 81);
+        EXPECT_NE(Banner().find("Format: Degrees"), std::string::npos) << Banner();
+        Type(dialog.Field(kDynTemperatureAc), "80");
+        Type(dialog.Field(kDynSliderStep), "7");
+        dialog.Button(2)->click();
+    });
+    const CDynamicSettings& settings = Doc().AnalysisDoc(kDynamicAc)->dynamic;
+    EXPECT_EQ(settings.firstValue, kDynamicMagnitude);
+    EXPECT_EQ(settings.secondValue, kDynamicPhaseDegrees);
+    EXPECT_EQ(settings.temperature, "27");
+    EXPECT_EQ(settings.frequencyList, "1K");
+    EXPECT_EQ(ParseAcValue(NodeLabel("OUT")).first > 0, true);
+    Leave(kCmdDynamicAc);
+}
+
+TEST_F(DynamicModesTest, AFrequencyListWithoutValuesIsRefusedAndTheDialogStays)
+{
+    OpenPage(Fixture("dynamic_ac.cir"));
+    EnterMode(kCmdDynamicAc, [&](CDynamicLimitDlg& dialog) {
+        for (const char* list : {"", "{NOSUCHSYMBOL}"}) {
+            answerer_.texts.clear();
+            Type(dialog.Field(kDynFrequencyList), list);
+            dialog.Button(kDynStart)->click();
+            EXPECT_FALSE(dialog.Walking()) << list;
+            dialog.Button(1)->click();
+            EXPECT_TRUE(dialog.isVisible()) << list;
+            ASSERT_EQ(answerer_.Texts().size(), 2u) << list << ": " << answerer_.AllTexts();
+            if (*list == '\0')
+                EXPECT_NE(answerer_.Texts()[0].find("The frequency list has no values."), std::string::npos);
+        }
+        Type(dialog.Field(kDynFrequencyList), "159.155");
+        dialog.Button(1)->click();
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    ExpectLowPassAt(159.155);
+    Leave(kCmdDynamicAc);
+}
+
+// A run that fails reports in the error window and leaves no values on the page, none of the run
+// before it either, and no banner.
+TEST_F(DynamicModesTest, ACircuitWithoutAnOperatingPointShowsNoValues)
+{
+    OpenPage(Fixture("dynamic_ac.cir"));
+    EnterAcAt("159.155");
+    ASSERT_FALSE(Labels().empty());
+    ASSERT_NE(Banner(), "");
+    frame_->ClearErrors();
+    SetR1("{NOSUCHSYMBOL}");
+    QApplication::processEvents();
+    EXPECT_FALSE(frame_->ErrorText().isEmpty());
+    EXPECT_TRUE(Labels().empty());
+    EXPECT_EQ(Banner(), "");
+    Leave(kCmdDynamicAc);
+    // Two sources holding one net at 5 V and at 3 V.
+    ASSERT_TRUE(frame_->OnCommand(kCmdFileClose));
+    answerer_.texts.clear();
+    ASSERT_NE(frame_->OpenCircuitFile(Fixture("no_op_values.cir")), nullptr);
+    QApplication::processEvents();
+    ShowPage();
+    frame_->ClearErrors();
+    EnterAcAt("1K");
+    EXPECT_FALSE((frame_->ErrorText().toStdString() + answerer_.AllTexts()).empty());
+    EXPECT_TRUE(Labels().empty());
+    EXPECT_EQ(Banner(), "");
+    EXPECT_FALSE(view_->RenderImage().isNull());
+    Leave(kCmdDynamicAc);
+}
+
+TEST_F(DynamicModesTest, TheDynamicAcPictureMatchesItsGolden)
+{
+    OpenPage(Fixture("dynamic_ac.cir"), true);
+    EnterAcAt("159.155");
+    frame_->UpdateCommandStates();
+    frame_->CommandAction(kCmdShowCurrent)->trigger();
+    golden::ExpectMatchesGolden(view_->RenderImage({1300, 420}, 1.0, {0, 0}), "schematic_dynamic_ac.png",
+                                "schematic_dynamic_ac", {8, 0, 0.0005});
+    Leave(kCmdDynamicAc);
+}
+
+} // namespace dynamic_modes_test
