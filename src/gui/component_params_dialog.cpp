@@ -4,6 +4,7 @@
 #include "app/window_settings.h"
 #include "circuit/circuit_doc.h"
 #include "components/comp_def.h"
+#include "gui/characteristic_plot.h"
 #include "gui/find_model_param_dialog.h"
 #include "gui/page_view.h"
 #include "gui/zoom_edit_dialog.h"
@@ -140,6 +141,16 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing
     });
     layout->addWidget(presets_);
 
+    // The characteristic plot: its choices, "Plot..." and the pane it opens.
+    auto* plotRow = new QHBoxLayout;
+    plotChoices_ = ParamNamed(new QComboBox(this), kParamsPlotChoice);
+    plotButton_ = ParamButton(this, kParamsPlot, "Plot...");
+    plotRow->addWidget(plotChoices_, 1);
+    plotRow->addWidget(plotButton_);
+    layout->addLayout(plotRow);
+    connect(plotButton_, &QPushButton::clicked, this, [this] { OnPlotButton(); });
+    connect(plotChoices_, QOverload<int>::of(&QComboBox::activated), this, [this] { ReplotIfShown(); });
+
     connect(ok, &QPushButton::clicked, this, &CGetParametersDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CGetParametersDlg::reject);
     connect(list_, &QListWidget::currentRowChanged, this, [this] {
@@ -275,6 +286,8 @@ void CGetParametersDlg::SetupForPart()
     FillValueChoices();
     ShowSelectedAttr();
     SetupModel();
+    FillPlotChoices();
+    ReplotIfShown();
 }
 
 void CGetParametersDlg::FillAttrList(bool reselect)
@@ -346,7 +359,8 @@ bool CGetParametersDlg::CommitValue()
     if (corrected != typed)
         value_->setEditText(QString::fromStdString(corrected));
     const bool modelNamed = row == params_->ModelAttrIndex();
-    if (params_->ApplyValue(row, corrected)) {
+    const bool changed = params_->ApplyValue(row, corrected);
+    if (changed) {
         if (params_->HasSourcePages() && attr->id == kAttrValue)
             ValueToPages();
         if (modelNamed) {
@@ -356,6 +370,8 @@ bool CGetParametersDlg::CommitValue()
     }
     FillAttrList(true);
     UpdateModelControls();
+    if (changed)
+        ReplotIfShown();
     return true;
 }
 
@@ -651,6 +667,8 @@ bool CGetParametersDlg::CommitGridCell(int cell)
                 switched = grid_->SwitchType(choice.type, typed);
             firstParam_ = switched ? 0 : firstParam_;
             ShowGrid();
+            if (switched)
+                ReplotIfShown();
             return true;
         }
     }
@@ -665,6 +683,7 @@ bool CGetParametersDlg::CommitGridCell(int cell)
     filling_ = true;
     edit->setText(QString::fromStdString(grid_->Text(param)));
     filling_ = false;
+    ReplotIfShown();
     return true;
 }
 
@@ -707,6 +726,7 @@ void CGetParametersDlg::OnModelSelChange()
     LoadModel(true);
     FillAttrList(true);
     ShowSelectedAttr();
+    ReplotIfShown();
 }
 
 void CGetParametersDlg::OnNewModel()
@@ -832,6 +852,7 @@ void CGetParametersDlg::PagesToValue(int page)
     pageEdited_ = false;
     FillAttrList(true);
     ShowSelectedAttr();
+    ReplotIfShown();
 }
 
 void CGetParametersDlg::OnTabChange(int page)
@@ -861,6 +882,61 @@ void CGetParametersDlg::OnPreset(int button)
     params_->ApplyValue(index, preset.text);
     ValueToPages();
     PagesToValue(tabs_->currentIndex());
+}
+
+// ---- the characteristic plot ----
+
+void CGetParametersDlg::FillPlotChoices()
+{
+    const int previous = plotChoices_->currentIndex();
+    const QString previousText = plotChoices_->currentText();
+    plotChoices_->clear();
+    for (const std::string& choice : CharacteristicPlotChoices(params_->Kind()))
+        plotChoices_->addItem(QString::fromStdString(choice));
+    // A step to a part of the same kind keeps the plot chosen.
+    const int kept = plotChoices_->findText(previousText);
+    plotChoices_->setCurrentIndex(kept >= 0 && previous >= 0 ? kept : 0);
+    const bool any = plotChoices_->count() > 0;
+    plotChoices_->setEnabled(any);
+    plotButton_->setEnabled(any);
+}
+
+CCharacteristicPart CGetParametersDlg::CharacteristicPart() const
+{
+    CCharacteristicPart part;
+    const CCirRecord& copy = params_->Copy();
+    part.kind = params_->Kind();
+    part.name = copy.GetAttrValue(CirAttr(kAttrPart));
+    part.value = copy.GetAttrValue(CirAttr(kAttrValue));
+    part.defines = SectionDefineLines(params_->Document(), params_->Section());
+    const CCirAttrValue* model = params_->Listed(params_->ModelAttrIndex());
+    part.modelName = model ? model->value : std::string();
+    // The model as the grid holds it now, edits included.
+    if (grid_->Loaded() && !part.modelName.empty()) {
+        part.modelName = grid_->Name();
+        part.modelText = grid_->Statement();
+        for (int param = 0; param < grid_->ParamCount(); ++param)
+            part.modelParams.emplace_back(grid_->ParamName(param), grid_->Text(param));
+    }
+    return part;
+}
+
+void CGetParametersDlg::OnPlotButton()
+{
+    if (!plot_) {
+        plot_ = new CAttPlotFrameDlg(this);
+        layout()->addWidget(plot_);
+        resize(width(), height() + plot_->minimumHeight());
+    }
+    plot_->show();
+    ReplotIfShown();
+}
+
+void CGetParametersDlg::ReplotIfShown()
+{
+    if (!plot_ || !plot_->isVisible())
+        return;
+    plot_->Replot(CharacteristicPart(), plotChoices_->currentIndex());
 }
 
 // ---- applying and stepping ----

@@ -13,6 +13,7 @@
 // a library's). Everything written while the dialog is open is one undo step, "Attribute Change";
 // Cancel takes it all back.
 #pragma once
+#include "app/characteristic_circuits.h"
 #include "app/component_params.h"
 #include "app/part_model.h"
 #include "gui/dialog_base.h"
@@ -20,6 +21,7 @@
 #include <array>
 #include <memory>
 
+class CAttPlotFrameDlg;
 class CCirView;
 class QCheckBox;
 class QComboBox;
@@ -81,6 +83,9 @@ constexpr int kParamsValueMessage = 103003;
 // The message under the parameter grid when a parameter's text cannot be its value, or the model
 // named is defined nowhere.
 constexpr int kParamsGridMessage = 103020;
+// The characteristic plot: the plot-choice box and "Plot...".
+constexpr int kParamsPlotChoice = 3021;
+constexpr int kParamsPlot = 3022;
 
 class CGetParametersDlg : public CDialog2 {
     Q_OBJECT
@@ -104,6 +109,8 @@ public:
     int ShowParamInGrid(const std::string& name);
     // Parts written back so far (by OK and by the stepping buttons).
     bool WroteAPart() const { return wrote_; }
+    // The characteristic plot pane; null until "Plot..." opened it.
+    CAttPlotFrameDlg* PlotPane() const { return plot_; }
 
     void OnOK() override;
 
@@ -168,6 +175,15 @@ private:
     void OnTabChange(int page);
     void OnPreset(int button);
     void LabelSourcePage(int page);
+    // ---- the characteristic plot ----
+    // The plot choices of the part's kind; the box and "Plot..." are disabled for a kind without.
+    void FillPlotChoices();
+    // "Plot...": opens the plot pane and plots.
+    void OnPlotButton();
+    // Plots again after an edit when the pane is open.
+    void ReplotIfShown();
+    // The working copy and the grid model as the test circuit copies them.
+    CCharacteristicPart CharacteristicPart() const;
 
     std::unique_ptr<CPartParams> params_;
     std::unique_ptr<CGridModel> grid_;
@@ -210,6 +226,9 @@ private:
         QPlainTextEdit* table = nullptr;
     };
     std::array<CSourcePageControls, kSourcePageCount> pages_;
+    QComboBox* plotChoices_ = nullptr;
+    QPushButton* plotButton_ = nullptr;
+    CAttPlotFrameDlg* plot_ = nullptr;
 };
 
 // Opens the dialog on the part inside its undo step "Attribute Change"; a Jumper opens nothing.

@@ -1,0 +1,106 @@
+// The test circuits of the characteristic plot: what each builder sweeps and plots for the part, and
+// the texts of the parts it cannot plot.
+#include "app/characteristic_circuits.h"
+#include "expr/analysis_kinds.h"
+#include "netlist/analysis_limit_kinds.h"
+#include "plots/analysis_limits.h"
+
+#include <gtest/gtest.h>
+
+namespace characteristic_circuits_test {
+
+CCharacteristicPart Part(int kind, const std::string& name, std::vector<std::pair<std::string, std::string>> params = {})
+{
+    CCharacteristicPart part;
+    part.kind = kind;
+    part.name = name;
+    part.modelName = "M1";
+    part.modelText = ".MODEL M1 X ()";
+    part.modelParams = std::move(params);
+    return part;
+}
+
+TEST(CharacteristicCircuits, ThePlotChoicesFollowTheKind)
+{
+    EXPECT_EQ(CharacteristicPlotChoices(5), (std::vector<std::string>{"If vs. Vf", "Ir vs. Vr"}));
+    EXPECT_EQ(CharacteristicPlotChoices(38), (std::vector<std::string>{"Ic vs. Vce", "DC Current Gain",
+                                                                        "Vce Saturation Voltage", "Beta vs. Frequency"}));
+    EXPECT_EQ(CharacteristicPlotChoices(25), (std::vector<std::string>{"Vds vs. Id"}));
+    EXPECT_EQ(CharacteristicPlotChoices(2), (std::vector<std::string>{"Impedance vs. F"}));
+    EXPECT_TRUE(CharacteristicPlotChoices(12).empty());   // Switch
+    EXPECT_TRUE(CharacteristicPlotChoices(49).empty());   // Subckt
+}
+
+// The sweeps of the Part's edge cases: a PNP's Ic vs. Vce sweeps VCC from 0 to -5 V by -1 V and
+// IB from 0 to -5 mA by -0.5 mA with the X expression Vce(%s); a diode with BV = 5.27, IBV = 1e-3
+// and RS = 10 sweeps -5.5 to -4.98 V; a BSIM MOSFET (LEVEL 8) gets the 3 V ranges and an
+// undefined LEVEL the 20 V ones.
+TEST(CharacteristicCircuits, TheSweepsOfTheBuildersFollowThePartAndItsModel)
+{
+    const struct {
+        CCharacteristicPart part;
+        int choice;
+        const char* range1;
+        const char* range2;
+        const char* x;
+        const char* y;
+        int analysis;
+    } cases[] = {
+        {Part(7, "Q2"), 0, "-5v,0,-1", "-5ma,0,-.5ma", "Vce(Q2)", "Ic(Q2)", kAnalysisDc},
+        {Part(6, "Q1"), 1, "100m,1u,1.2", "", "IC(Q1)", "IC(Q1)/IB(Q1)", kAnalysisDc},
+        {Part(5, "D1", {{"BV", "5.27"}, {"IBV", "1e-3"}, {"RS", "10"}}), 1, "-5.5,-4.98,.001", "", "V(D1)", "I(D1)",
+         kAnalysisDc},
+        {Part(5, "D1"), 0, ".9,.4,.001", "", "V(D1)", "I(D1)", kAnalysisDc},
+        {Part(9, "M1", {{"LEVEL", "8"}}), 0, "3v,0,.1", "3,1,.25", "VDS(M1)", "ID(M1)", kAnalysisDc},
+        {Part(9, "M1", {{"LEVEL", "UNDEFINED"}}), 0, "20,0,.1", "8,0,1", "VDS(M1)", "ID(M1)", kAnalysisDc},
+        {Part(24, "J1"), 0, "-20,0,-.1", "2,0,.5", "VDS(J1)", "ID(J1)", kAnalysisDc},
+        {Part(6, "T3"), 0, "5v,0,1", "5ma,0,.5ma", "Vce(QT3)", "Ic(QT3)", kAnalysisDc},
+    };
+    for (const auto& c : cases) {
+        CTestCircuit circuit;
+        ASSERT_EQ(BuildTestCircuit(c.part, c.choice, circuit), "") << c.part.name;
+        EXPECT_EQ(circuit.analysis, c.analysis) << c.part.name;
+        EXPECT_EQ(circuit.fields[kDcRange1], c.range1) << c.part.name;
+        EXPECT_EQ(circuit.fields[kDcRange2], c.range2) << c.part.name;
+        ASSERT_EQ(circuit.rows.size(), 1u);
+        EXPECT_EQ(circuit.rows[0].x, c.x) << c.part.name;
+        EXPECT_EQ(circuit.rows[0].y, c.y) << c.part.name;
+        EXPECT_NE(circuit.netlist.find(".MODEL M1 X ()\n.END\n"), std::string::npos) << circuit.netlist;
+    }
+}
+
+// The base of the NPN sits on IB, its collector on VCC; a 4-terminal transistor's substrate is
+// grounded. The title names the temperature and the stepped source.
+TEST(CharacteristicCircuits, TheBipolarCircuitConnectsThePartBetweenItsSources)
+{
+    CTestCircuit circuit;
+    CCharacteristicPart part = Part(36, "Q4");
+    part.value = "2";
+    ASSERT_EQ(BuildTestCircuit(part, 0, circuit), "");
+    EXPECT_EQ(circuit.netlist, "* Ic vs. Vce of Q4\nVCC c 0 DC 10\nIB 0 b DC 1MA\nQ4 c b 0 0 M1 2\n.MODEL M1 X ()\n.END\n");
+    EXPECT_EQ(circuit.title, "Ic vs. Vce $Temperature $DCSource2");
+    EXPECT_EQ(circuit.fields[kDcName1], "VCC");
+    EXPECT_EQ(circuit.fields[kDcName2], "IB");
+    EXPECT_EQ(circuit.dcMethod[0], 0);
+    EXPECT_EQ(circuit.dcMethod[1], kSweepLinear);
+    EXPECT_EQ(circuit.rows[0].flags, kRowDisplayA | kRowDisplayB);
+}
+
+// What cannot be plotted says why: a part without a model, a kind without a plot, a plot this
+// program does not build, a diode's reverse plot without BV.
+TEST(CharacteristicCircuits, WhatCannotBePlottedSaysWhy)
+{
+    CCharacteristicPart noModel = Part(5, "D1");
+    noModel.modelText.clear();
+    CTestCircuit circuit;
+    EXPECT_EQ(BuildTestCircuit(noModel, 0, circuit), "No Model Name Given.");
+    EXPECT_EQ(BuildTestCircuit(Part(12, "S1"), 0, circuit), "A Switch part has no characteristic plot.");
+    EXPECT_EQ(BuildTestCircuit(Part(2, "R1"), 0, circuit), "The Impedance vs. F plot of a Resistor part is not available.");
+    EXPECT_EQ(BuildTestCircuit(Part(5, "D1"), 1, circuit),
+              "The Ir vs. Vr plot needs the breakdown voltage BV of the model.");
+    EXPECT_EQ(BuildTestCircuit(Part(148, "Q1"), 0, circuit),
+              "The characteristic plot of a thermal transistor (NPNT) is not available.");
+    EXPECT_TRUE(circuit.netlist.empty());
+}
+
+} // namespace characteristic_circuits_test
