@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace characteristic_circuits_test {
 
 CCharacteristicPart Part(int kind, const std::string& name, std::vector<std::pair<std::string, std::string>> params = {})
@@ -101,6 +103,62 @@ TEST(CharacteristicCircuits, WhatCannotBePlottedSaysWhy)
     EXPECT_EQ(BuildTestCircuit(Part(148, "Q1"), 0, circuit),
               "The characteristic plot of a thermal transistor (NPNT) is not available.");
     EXPECT_TRUE(circuit.netlist.empty());
+}
+
+} // namespace characteristic_circuits_test
+
+namespace characteristic_circuits_test {
+
+CCharacteristicPart Modelled(int kind, const std::string& name, const std::string& model, const std::string& value = "")
+{
+    CCharacteristicPart part;
+    part.kind = kind;
+    part.name = name;
+    part.value = value;
+    part.modelName = model.substr(7, model.find(' ', 7) - 7);
+    part.modelText = model;
+    return part;
+}
+
+// The test circuits run, each checked at one point against the square law of its model or its
+// gain: an NJFET (VTO = -2, BETA = 1m) saturates at 4 mA with VGS = 0 (the first step of VGS); a level-1 NMOS (KP = 20u,
+// W/L = 10, VTO = 1) gives KP/2 W/L (VGS - VTO)^2 = 1.6 mA at VGS = 5 V; an NPN with BF = 100 and
+// no other effect has a DC current gain of 100 and 40 dB of AC current gain at 1 kHz.
+TEST(CharacteristicCircuits, TheTestCircuitsRunAndFollowTheirModels)
+{
+    const struct {
+        CCharacteristicPart part;
+        int choice;
+        int branch;
+        double x;
+        double expected;
+    } cases[] = {
+        {Modelled(25, "J1", ".MODEL JN NJF (VTO=-2 BETA=1m)"), 0, 0, 10.0, 4e-3},
+        {Modelled(9, "M1", ".MODEL MN NMOS (LEVEL=1 VTO=1 KP=20u)", "L=10u W=100u"), 0, 5, 20.0, 1.6e-3},
+        {Modelled(6, "Q1", ".MODEL QN NPN (BF=100)"), 1, 0, 1e-3, 100.0},
+        {Modelled(6, "Q1", ".MODEL QN NPN (BF=100)"), 3, 0, 1e3, 40.0},
+    };
+    for (const auto& c : cases) {
+        CTestCircuit circuit;
+        ASSERT_EQ(BuildTestCircuit(c.part, c.choice, circuit), "") << c.part.name;
+        CCharacteristicRun run;
+        ASSERT_EQ(run.Run(circuit), 0) << c.part.name << ": " << run.Messages();
+        ASSERT_NE(run.Analysis(), nullptr);
+        double y = 0.0;
+        ASSERT_TRUE(CurveValueAt(*run.Analysis(), 0, c.branch, c.x, &y)) << c.part.name << " " << c.choice;
+        EXPECT_NEAR(y, c.expected, 0.01 * std::fabs(c.expected)) << c.part.name << " " << c.choice;
+    }
+}
+
+// A test circuit whose model does not read fails with the run's message and no analysis.
+TEST(CharacteristicCircuits, ARunThatFailsKeepsItsMessages)
+{
+    CTestCircuit circuit;
+    ASSERT_EQ(BuildTestCircuit(Modelled(5, "D1", ".MODEL DX D (IS={UNKNOWN1})"), 0, circuit), "");
+    CCharacteristicRun run;
+    EXPECT_NE(run.Run(circuit), 0);
+    EXPECT_EQ(run.Analysis(), nullptr);
+    EXPECT_NE(run.Messages().find("UNKNOWN1"), std::string::npos) << run.Messages();
 }
 
 } // namespace characteristic_circuits_test
