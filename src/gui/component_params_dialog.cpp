@@ -7,6 +7,7 @@
 #include "gui/characteristic_plot.h"
 #include "gui/find_model_param_dialog.h"
 #include "gui/page_view.h"
+#include "gui/save_settings_dialog.h"
 #include "gui/zoom_edit_dialog.h"
 #include "support/message_dialog.h"
 #include "support/message_info.h"
@@ -133,6 +134,9 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing
         connect(preset, &QPushButton::clicked, this, [this, button] { OnPreset(button); });
     }
     presetRow->addStretch();
+    auto* save = ParamButton(presets_, kParamsSaveSettings, "Save Settings");
+    presetRow->addWidget(save);
+    connect(save, &QPushButton::clicked, this, [this] { OnSaveSettings(); });
     auto* defaults = ParamButton(presets_, kParamsDefaultSettings, "Default Settings");
     presetRow->addWidget(defaults);
     connect(defaults, &QPushButton::clicked, this, [this] {
@@ -805,6 +809,8 @@ void CGetParametersDlg::LabelSourcePage(int page)
     }
     presets_->findChild<QPushButton*>(ParamIdName(kParamsFirstPreset))->setVisible(page != kPageDefine);
     presets_->findChild<QPushButton*>(ParamIdName(kParamsDefaultSettings))->setEnabled(page != kPageNone);
+    // The Define page keeps no buttons.
+    presets_->findChild<QPushButton*>(ParamIdName(kParamsSaveSettings))->setEnabled(page != kPageNone && page != kPageDefine);
 }
 
 void CGetParametersDlg::ValueToPages()
@@ -882,6 +888,20 @@ void CGetParametersDlg::OnPreset(int button)
     params_->ApplyValue(index, preset.text);
     ValueToPages();
     PagesToValue(tabs_->currentIndex());
+}
+
+void CGetParametersDlg::OnSaveSettings()
+{
+    const int page = tabs_->currentIndex();
+    if (page == kPageNone || page == kPageDefine)
+        return;
+    // What is being typed on the page belongs to the text saved.
+    if (pageEdited_)
+        PagesToValue(page);
+    const CCirAttrValue* value = params_->Listed(params_->ListedIndexOf(kAttrValue));
+    CAttSaveSettingsDlg save(this, params_->CurrentSource(), page, value ? value->value : std::string());
+    if (save.DoModal() == kIdOk)
+        LabelSourcePage(page);
 }
 
 // ---- the characteristic plot ----

@@ -52,6 +52,7 @@ constexpr int kParamsNextKind = 3029;
 constexpr int kParamsSourceTabs = 1370;
 constexpr int kParamsFirstPreset = 1371;
 constexpr int kParamsDefaultSettings = 1615;
+constexpr int kParamsSaveSettings = 1614;
 constexpr int kParamsDc = 3036;
 constexpr int kParamsAcMagnitude = 3032;
 constexpr int kParamsAcPhase = 3034;
@@ -175,6 +176,8 @@ private:
     void OnTabChange(int page);
     void OnPreset(int button);
     void LabelSourcePage(int page);
+    // "Save Settings": names a saved button of the page for the part's VALUE.
+    void OnSaveSettings();
     // ---- the characteristic plot ----
     // The plot choices of the part's kind; the box and "Plot..." are disabled for a kind without.
     void FillPlotChoices();

@@ -96,10 +96,11 @@ protected:
         }
         return path;
     }
-    // Opens the circuit in its window; its first drawing page at zoom 1 from the page's corner.
-    CCirView& OpenPage(const std::string& path)
+    // Opens the circuit in its window; its first drawing page at zoom 1 from the page's corner. The
+    // program reads and writes the settings file when one is named.
+    CCirView& OpenPage(const std::string& path, const std::string& settings = "")
     {
-        app_.InitInstance({path}, -1);
+        app_.InitInstance({path}, -1, settings);
         QApplication::processEvents();
         frame_ = app_.Frame();
         window_ = dynamic_cast<CCirFrame*>(frame_->TopCircuitFrame());
