@@ -120,6 +120,18 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing
     middle->addLayout(side);
     layout->addLayout(middle, 1);
     layout->addWidget(MakeModelArea());
+    // A Subckt part's definition, shown as it was found; edits of it are not taken.
+    subckt_ = new QWidget(this);
+    auto* subcktColumn = new QVBoxLayout(subckt_);
+    subcktColumn->setContentsMargins(0, 0, 0, 0);
+    subcktSource_ = new QLabel(subckt_);
+    subcktText_ = ParamNamed(new QPlainTextEdit(subckt_), kParamsSubcktText);
+    subcktText_->setReadOnly(true);
+    subcktText_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    subcktColumn->addWidget(subcktSource_);
+    subcktColumn->addWidget(subcktText_);
+    subckt_->hide();
+    layout->addWidget(subckt_);
 
     // The source pages are made when a SPICE source is first shown.
     tabs_ = ParamNamed(new QTabWidget(this), kParamsSourceTabs);
@@ -290,8 +302,24 @@ void CGetParametersDlg::SetupForPart()
     FillValueChoices();
     ShowSelectedAttr();
     SetupModel();
+    subckt_->setVisible(params_->Kind() == kParamKindSubckt);
+    ShowSubcktText();
     FillPlotChoices();
     ReplotIfShown();
+}
+
+void CGetParametersDlg::ShowSubcktText()
+{
+    if (params_->Kind() != kParamKindSubckt)
+        return;
+    const CCirRecord& copy = params_->Copy();
+    std::vector<std::string> pins;
+    for (int pin = 0; copy.compDef && pin < copy.compDef->GetTotalPinCount(); ++pin)
+        pins.push_back(copy.compDef->GetPinName(pin));
+    const CSubcktSource source =
+        FindSubcktSource(params_->Document(), params_->Section(), copy.GetAttrValue(CirAttr(kAttrName)), pins);
+    subcktSource_->setText(QString::fromStdString(source.sourceLine));
+    subcktText_->setPlainText(QString::fromStdString(source.text));
 }
 
 void CGetParametersDlg::FillAttrList(bool reselect)
@@ -374,6 +402,8 @@ bool CGetParametersDlg::CommitValue()
     }
     FillAttrList(true);
     UpdateModelControls();
+    if (changed && attr->id == kAttrName)
+        ShowSubcktText();
     if (changed)
         ReplotIfShown();
     return true;

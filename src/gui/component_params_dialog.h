@@ -84,6 +84,8 @@ constexpr int kParamsValueMessage = 103003;
 // The message under the parameter grid when a parameter's text cannot be its value, or the model
 // named is defined nowhere.
 constexpr int kParamsGridMessage = 103020;
+// The text of a Subckt part's subcircuit.
+constexpr int kParamsSubcktText = 3039;
 // The characteristic plot: the plot-choice box and "Plot...".
 constexpr int kParamsPlotChoice = 3021;
 constexpr int kParamsPlot = 3022;
@@ -110,6 +112,9 @@ public:
     int ShowParamInGrid(const std::string& name);
     // Parts written back so far (by OK and by the stepping buttons).
     bool WroteAPart() const { return wrote_; }
+    // A Subckt part's subcircuit text and its source line.
+    QPlainTextEdit* SubcktText() const { return subcktText_; }
+    QLabel* SubcktSource() const { return subcktSource_; }
     // The characteristic plot pane; null until "Plot..." opened it.
     CAttPlotFrameDlg* PlotPane() const { return plot_; }
 
@@ -178,6 +183,8 @@ private:
     void LabelSourcePage(int page);
     // "Save Settings": names a saved button of the page for the part's VALUE.
     void OnSaveSettings();
+    // Shows a Subckt part's definition (or the skeleton of a new one) and where it was found.
+    void ShowSubcktText();
     // ---- the characteristic plot ----
     // The plot choices of the part's kind; the box and "Plot..." are disabled for a kind without.
     void FillPlotChoices();
@@ -229,6 +236,9 @@ private:
         QPlainTextEdit* table = nullptr;
     };
     std::array<CSourcePageControls, kSourcePageCount> pages_;
+    QWidget* subckt_ = nullptr;
+    QLabel* subcktSource_ = nullptr;
+    QPlainTextEdit* subcktText_ = nullptr;
     QComboBox* plotChoices_ = nullptr;
     QPushButton* plotButton_ = nullptr;
     CAttPlotFrameDlg* plot_ = nullptr;
