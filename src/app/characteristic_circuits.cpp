@@ -9,12 +9,13 @@
 #include "plots/g2d_doc.h"
 #include "platform/presenter.h"
 #include "results/curve_lookup.h"
+#include "support/number_text.h"
 #include "support/status_codes.h"
 #include "text/txt_doc.h"
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <strings.h>
 
 namespace characteristic_circuits {
@@ -73,22 +74,9 @@ double ParamNumber(const CCharacteristicPart& part, const char* name, double fal
     const std::string text = ParamText(part, name);
     if (text.empty())
         return fallback;
-    char* end = nullptr;
-    double value = std::strtod(text.c_str(), &end);
-    if (end == text.c_str())
-        return fallback;
-    std::string suffix(end);
-    for (char& c : suffix)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    static const std::pair<const char*, double> kScales[] = {{"MEG", 1e6}, {"MIL", 25.4e-6}, {"T", 1e12}, {"G", 1e9},
-                                                             {"K", 1e3},   {"M", 1e-3},     {"U", 1e-6}, {"N", 1e-9},
-                                                             {"P", 1e-12}, {"F", 1e-15}};
-    for (const auto& [word, scale] : kScales)
-        if (suffix.rfind(word, 0) == 0) {
-            value *= scale;
-            break;
-        }
-    return value;
+    int error = 0;
+    const double value = StrToValue(text.c_str(), &error, nullptr, nullptr);
+    return error ? fallback : value;
 }
 
 std::string Format(const char* format, double a, double b)
@@ -355,6 +343,11 @@ CCharacteristicRun::~CCharacteristicRun()
 {
     session_.reset();
     circuit_.reset();
+}
+
+const CCTDoc* CCharacteristicRun::Circuit() const
+{
+    return circuit_.get();
 }
 
 int CCharacteristicRun::Run(const CTestCircuit& test)

@@ -82,6 +82,8 @@ public:
     CG2DDoc* Analysis() const { return analysis_; }
     // What the run reported, one message a line.
     const std::string& Messages() const { return messages_; }
+    // The hidden circuit of the last run (its analysis stays open until the next run); null before.
+    const CCTDoc* Circuit() const;
 
 private:
     std::unique_ptr<CTxtDoc> circuit_;

@@ -33,6 +33,8 @@ public:
     CG2DView* View() const { return view_; }
     // The finished analysis of the last run; null after a failure.
     CG2DDoc* Analysis() const { return run_.Analysis(); }
+    // The hidden circuit of the last run; null before one.
+    const CCTDoc* TestCircuit() const { return run_.Circuit(); }
     // The message the pane shows ("" while it shows curves).
     QString Message() const;
 

@@ -12,6 +12,7 @@
 #include "support/message_dialog.h"
 #include "support/message_info.h"
 #include "support/status_codes.h"
+#include "support/workspace_state.h"
 #include "support/wait_dialog.h"
 
 #include <QCheckBox>
@@ -941,8 +942,11 @@ void CGetParametersDlg::FillPlotChoices()
     const int previous = plotChoices_->currentIndex();
     const QString previousText = plotChoices_->currentText();
     plotChoices_->clear();
-    for (const std::string& choice : CharacteristicPlotChoices(params_->Kind()))
-        plotChoices_->addItem(QString::fromStdString(choice));
+    // No test circuit runs while an analysis of a circuit is open (other than the plot's own).
+    const CCTDoc* running = WorkspaceState().runningCircuit;
+    if (!running || (plot_ && running == plot_->TestCircuit()))
+        for (const std::string& choice : CharacteristicPlotChoices(params_->Kind()))
+            plotChoices_->addItem(QString::fromStdString(choice));
     // A step to a part of the same kind keeps the plot chosen.
     const int kept = plotChoices_->findText(previousText);
     plotChoices_->setCurrentIndex(kept >= 0 && previous >= 0 ? kept : 0);

@@ -10,8 +10,10 @@
 // in the model attribute, and the grid below shows the model's parameters, three to a row, with the
 // "Source:" line of the model. An edited model is written back into the circuit's text as a .MODEL
 // statement when the dialog applies (over the circuit's own statement, or onto the Models page for
-// a library's). Everything written while the dialog is open is one undo step, "Attribute Change";
-// Cancel takes it all back.
+// a library's). "Save Settings" names a saved button of a source page for the VALUE. A Subckt part
+// shows its subcircuit's definition and where it was found. "Plot..." opens the characteristic plot
+// pane (gui/characteristic_plot.h), which plots again after every edit. Everything written while
+// the dialog is open is one undo step, "Attribute Change"; Cancel takes it all back.
 #pragma once
 #include "app/characteristic_circuits.h"
 #include "app/component_params.h"

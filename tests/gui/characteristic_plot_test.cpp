@@ -185,3 +185,28 @@ TEST_F(CharacteristicPlotTest, WhatCannotBePlottedOrRunSaysSoInThePane)
 }
 
 } // namespace component_params_test
+
+namespace component_params_test {
+
+// While the circuit's transient analysis is open (its limits window shown), the dialog of R1
+// offers no plot: the box is empty and "Plot..." disabled.
+TEST_F(ComponentParamsTest, NoPlotIsOfferedWhileAnAnalysisIsOpen)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenPage(SavedCircuit("schem_rc.cir"));
+    frame_->CommandAction(kCmdTransient)->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(frame_->LimitsWindow(), nullptr);
+    int choices = -1;
+    bool enabled = true;
+    OpenDialog(*view_, *PartNamed(Doc(), "R1"), [&](CGetParametersDlg& dialog) {
+        choices = qobject_cast<QComboBox*>(dialog.Control(kParamsPlotChoice))->count();
+        enabled = dialog.Control(kParamsPlot)->isEnabled();
+        ClickButton(dialog, kIdCancel);
+    });
+    EXPECT_EQ(choices, 0);
+    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+} // namespace component_params_test
