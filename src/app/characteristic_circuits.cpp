@@ -108,6 +108,36 @@ CTestPlotRow Row(std::string x, std::string y, std::string xRange, std::string y
     return {std::move(x), std::move(y), std::move(xRange), std::move(yRange), flags};
 }
 
+// A resistor, inductor or capacitor driven by an AC source: its impedance over frequency.
+void Passive(const CCharacteristicPart& part, CTestCircuit& circuit)
+{
+    const std::string name = ElementName(part);
+    static constexpr struct {
+        int kind;
+        const char* source;
+        const char* yRange;
+    } kSources[] = {
+        {kResistor, "V6 1 0 DC 0 AC 1 0 Pulse 0 1 1N .1N .1N 10N 20N\n", "1e6,10M"},
+        {kInductor, "I1 0 1 DC 0 AC 1 0 Pulse 0 100U 100N 10N 10N 400N 1U\n", "1e12,0.001"},
+        {kCapacitor, "V1 1 0 DC 0 AC 1 0 Pulse 0 1 1N .1N .1N 10N 1U\n", "1e12,0.001"},
+    };
+    for (const auto& entry : kSources)
+        if (entry.kind == part.kind) {
+            // A model named without its statement is left out: the part keeps its plain value.
+            std::string line = name + " 1 0 ";
+            if (!part.modelText.empty())
+                line += part.modelName + " ";
+            circuit.netlist = Netlist("Impedance vs. F", entry.source + line + part.value + "\n", part);
+            circuit.rows = {Row("F", "MAG(Z(" + name + "))", "AutoAlways", entry.yRange, 0)};
+        }
+    circuit.analysis = kAnalysisAc;
+    circuit.acMethod = kSweepLog;
+    circuit.operatingPoint = true;
+    circuit.fields[0] = "1e11,1e3";
+    circuit.fields[1] = "1000";
+    circuit.fields[3] = "5";
+}
+
 void Diode(const CCharacteristicPart& part, int choice, CTestCircuit& circuit, std::string& why)
 {
     const std::string name = ElementName(part);
@@ -312,6 +342,14 @@ std::string BuildTestCircuit(const CCharacteristicPart& part, int choice, CTestC
         return "A " + KindName(part.kind) + " part has no characteristic plot.";
     if (choice < 0 || choice >= static_cast<int>(choices.size()))
         choice = 0;
+    circuit.title = choices[static_cast<size_t>(choice)];
+    if (InKinds(part.kind, {kResistor, kInductor, kCapacitor})) {
+        if (part.value.empty())
+            return "The " + KindName(part.kind) + " has no value to plot.";
+        Passive(part, circuit);
+        circuit.title = "Impedance vs. Frequency";
+        return "";
+    }
     const bool semiconductor = part.kind == kDiode || IsBipolar(part.kind) || part.kind == kIgbt ||
                                InKinds(part.kind, {kPmos, kNmos, kPjfet, kNjfet, kGaAsFet, kNmosT, kPmosT});
     if (!semiconductor)
@@ -320,7 +358,6 @@ std::string BuildTestCircuit(const CCharacteristicPart& part, int choice, CTestC
     // The semiconductors need their model.
     if (part.modelName.empty() || part.modelText.empty())
         return "No Model Name Given.";
-    circuit.title = choices[static_cast<size_t>(choice)];
     if (IsBipolar(part.kind))
         circuit.title += " $Temperature";
     std::string why;

@@ -8,6 +8,8 @@
 //                "Beta vs. Frequency"       IB with an AC part into the base (AC)
 //   JFET, GaAsFET "Vds vs. Id"              VDD swept, VGS stepped (DC)
 //   MOSFET       "Vds vs. Id"               VDD swept, VGS stepped (DC); BSIM levels get 3 V ranges
+//   IGBT         "Ic vs. Vce"               VDD swept, VG stepped (DC)
+//   R, L, C      "Impedance vs. F"          an AC source across the part, the magnitude of its Z() (AC)
 //
 // The circuit runs in a hidden text circuit of its own (CCharacteristicRun): the edited circuit is
 // never touched, and what the run reports is kept as text for the plot pane instead of being shown.
@@ -34,7 +36,9 @@ std::vector<std::string> CharacteristicPlotChoices(int kind);
 struct CCharacteristicPart {
     int kind = 0;
     std::string name;        // PART
-    std::string value;       // VALUE (a diode's area, a MOSFET's "L=2u W=20u" ...)
+    // The value: VALUE (a diode's area, a MOSFET's "L=2u W=20u" ...), a passive part's RESISTANCE,
+    // INDUCTANCE or CAPACITANCE.
+    std::string value;
     std::string modelName;
     std::string modelText;   // the model's .MODEL statement; empty when the dialog holds none
     // The .DEFINE and .PARAM statements of the part's section, which the model and value may use.

@@ -961,7 +961,11 @@ CCharacteristicPart CGetParametersDlg::CharacteristicPart() const
     const CCirRecord& copy = params_->Copy();
     part.kind = params_->Kind();
     part.name = copy.GetAttrValue(CirAttr(kAttrPart));
-    part.value = copy.GetAttrValue(CirAttr(kAttrValue));
+    const int valueAttr = part.kind == kParamKindResistor   ? kAttrResistance
+                          : part.kind == kParamKindInductor  ? kAttrInductance
+                          : part.kind == kParamKindCapacitor ? kAttrCapacitance
+                                                             : kAttrValue;
+    part.value = copy.GetAttrValue(CirAttr(valueAttr));
     part.defines = SectionDefineLines(params_->Document(), params_->Section());
     const CCirAttrValue* model = params_->Listed(params_->ModelAttrIndex());
     part.modelName = model ? model->value : std::string();

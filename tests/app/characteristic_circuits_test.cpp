@@ -97,7 +97,8 @@ TEST(CharacteristicCircuits, WhatCannotBePlottedSaysWhy)
     CTestCircuit circuit;
     EXPECT_EQ(BuildTestCircuit(noModel, 0, circuit), "No Model Name Given.");
     EXPECT_EQ(BuildTestCircuit(Part(12, "S1"), 0, circuit), "A Switch part has no characteristic plot.");
-    EXPECT_EQ(BuildTestCircuit(Part(2, "R1"), 0, circuit), "The Impedance vs. F plot of a Resistor part is not available.");
+    EXPECT_EQ(BuildTestCircuit(Part(13, "V1"), 0, circuit), "The Voltage vs. Time plot of a Pulse source part is not available.");
+    EXPECT_EQ(BuildTestCircuit(Part(2, "R1"), 0, circuit), "The Resistor has no value to plot.");
     EXPECT_EQ(BuildTestCircuit(Part(5, "D1"), 1, circuit),
               "The Ir vs. Vr plot needs the breakdown voltage BV of the model.");
     EXPECT_EQ(BuildTestCircuit(Part(148, "Q1"), 0, circuit),
@@ -120,8 +121,18 @@ CCharacteristicPart Modelled(int kind, const std::string& name, const std::strin
     return part;
 }
 
-// The test circuits run, each checked at one point against the square law of its model or its
-// gain: an NJFET (VTO = -2, BETA = 1m) saturates at 4 mA with VGS = 0 (the first step of VGS); a level-1 NMOS (KP = 20u,
+// A passive part with its value and no model.
+CCharacteristicPart Plain(int kind, const std::string& name, const std::string& value)
+{
+    CCharacteristicPart part;
+    part.kind = kind;
+    part.name = name;
+    part.value = value;
+    return part;
+}
+
+// The test circuits run, each checked at one point against the square law of its model, its gain
+// or its impedance at 1 kHz (R, 2 pi f L, 1 / (2 pi f C)): an NJFET (VTO = -2, BETA = 1m) saturates at 4 mA with VGS = 0 (the first step of VGS); a level-1 NMOS (KP = 20u,
 // W/L = 10, VTO = 1) gives KP/2 W/L (VGS - VTO)^2 = 1.6 mA at VGS = 5 V; an NPN with BF = 100 and
 // no other effect has a DC current gain of 100 and 40 dB of AC current gain at 1 kHz.
 TEST(CharacteristicCircuits, TheTestCircuitsRunAndFollowTheirModels)
@@ -137,6 +148,9 @@ TEST(CharacteristicCircuits, TheTestCircuitsRunAndFollowTheirModels)
         {Modelled(9, "M1", ".MODEL MN NMOS (LEVEL=1 VTO=1 KP=20u)", "L=10u W=100u"), 0, 5, 20.0, 1.6e-3},
         {Modelled(6, "Q1", ".MODEL QN NPN (BF=100)"), 1, 0, 1e-3, 100.0},
         {Modelled(6, "Q1", ".MODEL QN NPN (BF=100)"), 3, 0, 1e3, 40.0},
+        {Plain(2, "R1", "1K"), 0, 0, 1e3, 1000.0},
+        {Plain(3, "L1", "1m"), 0, 0, 1e3, 2.0 * M_PI * 1e3 * 1e-3},
+        {Plain(4, "C1", "1u"), 0, 0, 1e3, 1.0 / (2.0 * M_PI * 1e3 * 1e-6)},
     };
     for (const auto& c : cases) {
         CTestCircuit circuit;

@@ -148,21 +148,21 @@ TEST_F(CharacteristicPlotTest, TheBipolarIcVceCurvesMatchNgspice)
 }
 
 // What cannot be plotted says so in the pane, no box is shown, and the dialog stays usable: a
-// resistor's plot is not built here; a diode whose IS names a symbol nothing defines shows what the
+// battery's plot is not built here; a diode whose IS names a symbol nothing defines shows what the
 // run reported, and one that names the circuit's own .PARAM symbol plots again; after Cancel
 // nothing was written.
 TEST_F(CharacteristicPlotTest, WhatCannotBePlottedOrRunSaysSoInThePane)
 {
     CBoxAnswerer boxes(kIdOk, true);
     CCirRecord& d1 = OpenParts();
-    std::string resistor;
-    ASSERT_TRUE(DoubleClick(PointOn(*PartNamed(Doc(), "R1")), [&](CGetParametersDlg& dialog) {
+    std::string battery;
+    ASSERT_TRUE(DoubleClick(PointOn(*PartNamed(Doc(), "V9")), [&](CGetParametersDlg& dialog) {
         ClickButton(dialog, kParamsPlot);
-        resistor = dialog.PlotPane()->Message().toStdString();
+        battery = dialog.PlotPane()->Message().toStdString();
         EXPECT_EQ(dialog.PlotPane()->View(), nullptr);
         ClickButton(dialog, kIdCancel);
     }));
-    EXPECT_EQ(resistor, "The Impedance vs. F plot of a Resistor part is not available.");
+    EXPECT_EQ(battery, "The Voltage vs. Time plot of a Battery part is not available.");
 
     std::string failed;
     bool usable = false;
