@@ -12,8 +12,8 @@ namespace component_params_test {
 
 // X1 of char_parts.cir names BUF4, which buf4.lib (named by the text page) defines: the dialog
 // shows its three lines and the library's path, and offers no plot. NAME typed as NEWSUB, which
-// nothing defines: the skeleton with the pins IN OUT VCC VEE and the page that would take it.
-// Cancel leaves the file as it was.
+// nothing defines: the skeleton with the pins IN OUT VCC VEE and the page that would take it; as
+// local4 (any case), the definition on the circuit's text page. Cancel leaves the file as it was.
 TEST_F(ComponentParamsTest, ASubcircuitPartShowsItsDefinitionAndWhereItWasFound)
 {
     CBoxAnswerer boxes(kIdOk, true);
@@ -21,7 +21,7 @@ TEST_F(ComponentParamsTest, ASubcircuitPartShowsItsDefinitionAndWhereItWasFound)
     const std::string path = SavedCircuit("char_parts.cir");
     const std::string before = ReadBytes(path);
     OpenPage(path);
-    std::string text, source, skeleton, newSource;
+    std::string text, source, skeleton, newSource, local, localSource;
     bool plotOffered = true;
     ASSERT_TRUE(DoubleClick(PointOn(*PartNamed(Doc(), "X1")), [&](CGetParametersDlg& dialog) {
         ASSERT_TRUE(dialog.SubcktText()->isVisible());
@@ -33,6 +33,10 @@ TEST_F(ComponentParamsTest, ASubcircuitPartShowsItsDefinitionAndWhereItWasFound)
         QTest::keyClick(dialog.ValueField()->lineEdit(), Qt::Key_Return);
         skeleton = dialog.SubcktText()->toPlainText().toStdString();
         newSource = dialog.SubcktSource()->text().toStdString();
+        TypeValue(dialog, "local4");
+        QTest::keyClick(dialog.ValueField()->lineEdit(), Qt::Key_Return);
+        local = dialog.SubcktText()->toPlainText().toStdString();
+        localSource = dialog.SubcktSource()->text().toStdString();
         ClickButton(dialog, kIdCancel);
     }));
     EXPECT_EQ(text, ".SUBCKT BUF4 IN OUT VCC VEE\nE1 OUT 0 IN 0 1\n.ENDS BUF4");
@@ -40,6 +44,8 @@ TEST_F(ComponentParamsTest, ASubcircuitPartShowsItsDefinitionAndWhereItWasFound)
     EXPECT_FALSE(plotOffered);
     EXPECT_EQ(skeleton, ".SUBCKT NEWSUB IN OUT VCC VEE \n.ENDS NEWSUB");
     EXPECT_EQ(newSource, "Source: Local page 'Text'");
+    EXPECT_EQ(local, ".SUBCKT LOCAL4 IN OUT VCC VEE\n.ENDS LOCAL4");
+    EXPECT_EQ(localSource, "Source: Local page 'Text'");
     EXPECT_EQ(FileNow(), before);
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
