@@ -1,5 +1,6 @@
 #include "app/characteristic_circuits.h"
 
+#include "app/component_params.h"
 #include "circuit/analysis_session.h"
 #include "circuit/circuit_doc.h"
 #include "components/comp_kind_table.h"
@@ -13,6 +14,8 @@
 #include "support/status_codes.h"
 #include "text/txt_doc.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +31,9 @@ enum Kind {
     kStim = 117, kFstim = 124, kCore = 123, kDigitalSwitch = 128, kAnalogState = 129, kDigitalState = 130,
     kIgbt = 147, kNpnT = 148, kNpn4T = 149, kPnpT = 150, kPnp4T = 151, kNmosT = 152, kPmosT = 153, kWavSource = 154,
 };
+
+// The maximum time step of a source's waveform: its time range in this many steps.
+constexpr double kSourcePlotSteps = 1000.0;
 
 bool InKinds(int kind, std::initializer_list<int> kinds)
 {
@@ -67,16 +73,20 @@ std::string ParamText(const CCharacteristicPart& part, const char* name)
     return {};
 }
 
+// The number of a text (with the scale suffixes of SPICE numbers); fallback for an empty text or
+// one that is no plain number.
+double Number(const std::string& text, double fallback)
+{
+    int error = 0;
+    const double value = text.empty() ? fallback : StrToValue(text.c_str(), &error, nullptr, nullptr);
+    return error ? fallback : value;
+}
+
 // A parameter's number (with the scale suffixes of SPICE numbers); fallback when it is not given or
 // is no plain number (an expression of the model's).
 double ParamNumber(const CCharacteristicPart& part, const char* name, double fallback)
 {
-    const std::string text = ParamText(part, name);
-    if (text.empty())
-        return fallback;
-    int error = 0;
-    const double value = StrToValue(text.c_str(), &error, nullptr, nullptr);
-    return error ? fallback : value;
+    return Number(ParamText(part, name), fallback);
 }
 
 std::string Format(const char* format, double a, double b)
@@ -136,6 +146,70 @@ void Passive(const CCharacteristicPart& part, CTestCircuit& circuit)
     circuit.fields[0] = "1e11,1e3";
     circuit.fields[1] = "1000";
     circuit.fields[3] = "5";
+}
+
+// The time a source's waveform needs to show: two periods of a periodic function, the decays of
+// an exponential, twice the last point of a table (1 us for one that repeats forever); never 0.
+double SourceTimeRange(const std::string& value)
+{
+    const CSourceFields fields = ParseSourceValue(value);
+    auto p = [&](int i) { return Number(fields.params[static_cast<size_t>(i)], 0.0); };
+    double range = 100.0;
+    switch (fields.page) {
+    case kPagePulse: range = 2.0 * p(6); break;
+    case kPageSin: range = p(2) == 0.0 ? 1e-6 : 2.0 / p(2); break;
+    case kPageExp: range = 5.0 * p(3) + p(2) + p(4) + 5.0 * p(5); break;
+    case kPageSffm: {
+        const double low = std::min(p(2), p(4));
+        const double high = std::max(p(2), p(4));
+        range = low > 0.0 ? 2.0 / low : high > 0.0 ? 2.0 / high : 2.0 / 1e6;
+        break;
+    }
+    case kPageGaussian: range = 2.0 * p(3); break;
+    // A noise table's last point is its end time.
+    case kPageNoise: range = 2.0 * p(3); break;
+    case kPagePwl: {
+        std::string upper = fields.table;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (upper.find("FOREVER") != std::string::npos) {
+            range = 1e-6;
+            break;
+        }
+        // The last time-value pair's time: the second number from the end.
+        std::vector<std::string> numbers;
+        std::string word;
+        for (const char c : fields.table + " ") {
+            if (std::isspace(static_cast<unsigned char>(c)) || c == ',' || c == '(' || c == ')') {
+                int error = 0;
+                if (!word.empty() && (StrToValue(word.c_str(), &error, nullptr, nullptr), error == 0))
+                    numbers.push_back(word);
+                word.clear();
+            } else {
+                word += c;
+            }
+        }
+        range = numbers.size() >= 2 ? 2.0 * Number(numbers[numbers.size() - 2], 0.5) : 1.0;
+        break;
+    }
+    default: break;
+    }
+    return range == 0.0 ? 1e-6 : std::fabs(range);
+}
+
+// A SPICE source or battery on its own (a current source into 1 ohm): its waveform over time.
+void SpiceSource(const CCharacteristicPart& part, CTestCircuit& circuit)
+{
+    const std::string name = ElementName(part);
+    const bool current = part.kind == kISpice || part.kind == kIsource;
+    circuit.analysis = kAnalysisTransient;
+    circuit.netlist = Netlist(current ? "Current vs. Time" : "Voltage vs. Time",
+                              name + (current ? " 0 1 " : " 1 0 ") + part.value + "\n" + (current ? "R1 1 0 1\n" : ""),
+                              part);
+    const double range = SourceTimeRange(part.value);
+    circuit.fields[0] = Format("%g", range, 0.0);
+    circuit.fields[1] = Format("%g", range / kSourcePlotSteps, 0.0);
+    circuit.rows = {Row("T", (current ? "I(" : "V(") + name + ")", circuit.fields[0], "2.5", kRowDisplayA | kRowDisplayB)};
 }
 
 void Diode(const CCharacteristicPart& part, int choice, CTestCircuit& circuit, std::string& why)
@@ -215,7 +289,7 @@ void Bipolar(const CCharacteristicPart& part, int choice, CTestCircuit& circuit,
         circuit.rows = {Row("F", "db(IC(" + name + ")/IB(" + name + "))", "1E9,1e3", "60,-40", kRowDisplayB)};
         break;
     default:
-        why = "The Vce Saturation Voltage plot is not available.";
+        why = "The plot \"Vce Saturation Voltage\" is not available.";
         break;
     }
 }
@@ -339,13 +413,19 @@ std::string BuildTestCircuit(const CCharacteristicPart& part, int choice, CTestC
     circuit = CTestCircuit{};
     const std::vector<std::string> choices = CharacteristicPlotChoices(part.kind);
     if (choices.empty())
-        return "A " + KindName(part.kind) + " part has no characteristic plot.";
+        return "Parts of the kind " + KindName(part.kind) + " have no characteristic plot.";
     if (choice < 0 || choice >= static_cast<int>(choices.size()))
         choice = 0;
     circuit.title = choices[static_cast<size_t>(choice)];
+    if (InKinds(part.kind, {kBattery, kISpice, kIsource, kVSpice})) {
+        if (part.value.empty())
+            return "The part has no value to plot.";
+        SpiceSource(part, circuit);
+        return "";
+    }
     if (InKinds(part.kind, {kResistor, kInductor, kCapacitor})) {
         if (part.value.empty())
-            return "The " + KindName(part.kind) + " has no value to plot.";
+            return "The part has no value to plot.";
         Passive(part, circuit);
         circuit.title = "Impedance vs. Frequency";
         return "";
@@ -353,8 +433,8 @@ std::string BuildTestCircuit(const CCharacteristicPart& part, int choice, CTestC
     const bool semiconductor = part.kind == kDiode || IsBipolar(part.kind) || part.kind == kIgbt ||
                                InKinds(part.kind, {kPmos, kNmos, kPjfet, kNjfet, kGaAsFet, kNmosT, kPmosT});
     if (!semiconductor)
-        return "The " + choices[static_cast<size_t>(choice)] + " plot of a " + KindName(part.kind) +
-               " part is not available.";
+        return "The plot \"" + choices[static_cast<size_t>(choice)] + "\" is not available for parts of the kind " +
+               KindName(part.kind) + ".";
     // The semiconductors need their model.
     if (part.modelName.empty() || part.modelText.empty())
         return "No Model Name Given.";

@@ -9,6 +9,8 @@
 //   JFET, GaAsFET "Vds vs. Id"              VDD swept, VGS stepped (DC)
 //   MOSFET       "Vds vs. Id"               VDD swept, VGS stepped (DC); BSIM levels get 3 V ranges
 //   IGBT         "Ic vs. Vce"               VDD swept, VG stepped (DC)
+//   Battery, VSpice, ISpice, Isource  "Voltage vs. Time", "Current vs. Time": the waveform over
+//                two periods (transient)
 //   R, L, C      "Impedance vs. F"          an AC source across the part, the magnitude of its Z() (AC)
 //
 // The circuit runs in a hidden text circuit of its own (CCharacteristicRun): the edited circuit is

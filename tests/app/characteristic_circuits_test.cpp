@@ -96,9 +96,10 @@ TEST(CharacteristicCircuits, WhatCannotBePlottedSaysWhy)
     noModel.modelText.clear();
     CTestCircuit circuit;
     EXPECT_EQ(BuildTestCircuit(noModel, 0, circuit), "No Model Name Given.");
-    EXPECT_EQ(BuildTestCircuit(Part(12, "S1"), 0, circuit), "A Switch part has no characteristic plot.");
-    EXPECT_EQ(BuildTestCircuit(Part(13, "V1"), 0, circuit), "The Voltage vs. Time plot of a Pulse source part is not available.");
-    EXPECT_EQ(BuildTestCircuit(Part(2, "R1"), 0, circuit), "The Resistor has no value to plot.");
+    EXPECT_EQ(BuildTestCircuit(Part(12, "S1"), 0, circuit), "Parts of the kind Switch have no characteristic plot.");
+    EXPECT_EQ(BuildTestCircuit(Part(13, "V1"), 0, circuit), "The plot \"Voltage vs. Time\" is not available for parts of the kind Pulse source.");
+    EXPECT_EQ(BuildTestCircuit(Part(30, "V2"), 0, circuit), "The part has no value to plot.");
+    EXPECT_EQ(BuildTestCircuit(Part(2, "R1"), 0, circuit), "The part has no value to plot.");
     EXPECT_EQ(BuildTestCircuit(Part(5, "D1"), 1, circuit),
               "The Ir vs. Vr plot needs the breakdown voltage BV of the model.");
     EXPECT_EQ(BuildTestCircuit(Part(148, "Q1"), 0, circuit),
@@ -149,6 +150,8 @@ TEST(CharacteristicCircuits, TheTestCircuitsRunAndFollowTheirModels)
         {Modelled(6, "Q1", ".MODEL QN NPN (BF=100)"), 1, 0, 1e-3, 100.0},
         {Modelled(6, "Q1", ".MODEL QN NPN (BF=100)"), 3, 0, 1e3, 40.0},
         {Plain(2, "R1", "1K"), 0, 0, 1e3, 1000.0},
+        {Plain(30, "V1", "DC 0 AC 1 0 Pulse 0 5 100n 20n 20n 400n 1u"), 0, 0, 300e-9, 5.0},
+        {Plain(11, "I1", "SIN(0 2m 1k)"), 0, 0, 0.25e-3, 2e-3},
         {Plain(3, "L1", "1m"), 0, 0, 1e3, 2.0 * M_PI * 1e3 * 1e-3},
         {Plain(4, "C1", "1u"), 0, 0, 1e3, 1.0 / (2.0 * M_PI * 1e3 * 1e-6)},
     };
@@ -173,6 +176,39 @@ TEST(CharacteristicCircuits, ARunThatFailsKeepsItsMessages)
     EXPECT_NE(run.Run(circuit), 0);
     EXPECT_EQ(run.Analysis(), nullptr);
     EXPECT_NE(run.Messages().find("UNKNOWN1"), std::string::npos) << run.Messages();
+}
+
+} // namespace characteristic_circuits_test
+
+namespace characteristic_circuits_test {
+
+// The time range of a source's waveform (field 0) by its function: two periods of a pulse, a sine or
+// a Gaussian, the decays of an exponential, twice a table's last time, 1 us for a table repeating
+// forever or a period of 0, 100 s without a function; the maximum step is a thousandth of it.
+TEST(CharacteristicCircuits, ASourcePlotsTwoPeriodsOfItsFunction)
+{
+    const struct {
+        const char* value;
+        const char* range;
+    } cases[] = {
+        {"DC 0 AC 1 0 Pulse 0 5 100n 20n 20n 400n 1u", "2e-06"},
+        {"DC 0 AC 1 0 Pulse 0 5 0 0 0 0 0", "1e-06"},
+        {"DC 0 AC 1 0 Sin 0 1 1meg 0 0 0", "2e-06"},
+        {"DC 0 AC 1 0 Exp 0 1 100n 100n 500n 100n", "1.6e-06"},
+        {"DC 0 AC 1 0 PWL 0,1 100n,2 400n,3 500n,4 600n,1 700n,2 1u,0", "2e-06"},
+        {"DC 0 AC 1 0 PWL REPEAT FOREVER 0,0 5N,0 6N,5 9N,5 10N,0 ENDREPEAT", "1e-06"},
+        {"DC 0 AC 1 0 Gaussian 1 500N 400N 1U", "2e-06"},
+        {"DC 0 AC 1 0 SFFM 0 1 1e6 .5 1e7", "2e-06"},
+        {"5", "100"},
+    };
+    for (const auto& c : cases) {
+        CCharacteristicPart part = Plain(30, "V1", c.value);
+        CTestCircuit circuit;
+        ASSERT_EQ(BuildTestCircuit(part, 0, circuit), "") << c.value;
+        EXPECT_EQ(circuit.fields[0], c.range) << c.value;
+        EXPECT_DOUBLE_EQ(std::stod(circuit.fields[1]) * 1000.0, std::stod(c.range)) << c.value;
+        EXPECT_EQ(circuit.rows[0].y, "V(V1)");
+    }
 }
 
 } // namespace characteristic_circuits_test

@@ -147,22 +147,42 @@ TEST_F(CharacteristicPlotTest, TheBipolarIcVceCurvesMatchNgspice)
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
-// What cannot be plotted says so in the pane, no box is shown, and the dialog stays usable: a
-// battery's plot is not built here; a diode whose IS names a symbol nothing defines shows what the
+// The battery V9 (5 V) plots its voltage over the 100 s of a source without a time function.
+TEST_F(CharacteristicPlotTest, ABatteryPlotsItsVoltageOverTime)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenParts();
+    double volts = 0.0;
+    std::string choice;
+    ASSERT_TRUE(DoubleClick(PointOn(*PartNamed(Doc(), "V9")), [&](CGetParametersDlg& dialog) {
+        choice = Choices(dialog)->currentText().toStdString();
+        ClickButton(dialog, kParamsPlot);
+        ASSERT_NE(dialog.PlotPane()->View(), nullptr) << dialog.PlotPane()->Message().toStdString();
+        EXPECT_EQ(dialog.PlotPane()->Analysis()->limits.Text(0), "100");
+        volts = CurveAt(dialog, 0, 50.0);
+        ClickButton(dialog, kIdCancel);
+    }));
+    EXPECT_EQ(choice, "Voltage vs. Time");
+    EXPECT_NEAR(volts, 5.0, 1e-9);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// What cannot be plotted says so in the pane, no box is shown, and the dialog stays usable: an
+// op-amp's plot is not built here; a diode whose IS names a symbol nothing defines shows what the
 // run reported, and one that names the circuit's own .PARAM symbol plots again; after Cancel
 // nothing was written.
 TEST_F(CharacteristicPlotTest, WhatCannotBePlottedOrRunSaysSoInThePane)
 {
     CBoxAnswerer boxes(kIdOk, true);
     CCirRecord& d1 = OpenParts();
-    std::string battery;
-    ASSERT_TRUE(DoubleClick(PointOn(*PartNamed(Doc(), "V9")), [&](CGetParametersDlg& dialog) {
+    std::string opamp;
+    ASSERT_TRUE(DoubleClick(PointOn(*PartNamed(Doc(), "U1")), [&](CGetParametersDlg& dialog) {
         ClickButton(dialog, kParamsPlot);
-        battery = dialog.PlotPane()->Message().toStdString();
+        opamp = dialog.PlotPane()->Message().toStdString();
         EXPECT_EQ(dialog.PlotPane()->View(), nullptr);
         ClickButton(dialog, kIdCancel);
     }));
-    EXPECT_EQ(battery, "The Voltage vs. Time plot of a Battery part is not available.");
+    EXPECT_EQ(opamp, "The plot \"Bode Plot\" is not available for parts of the kind Opamp.");
 
     std::string failed;
     bool usable = false;
