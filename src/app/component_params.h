@@ -29,6 +29,7 @@ constexpr int kParamKindJumper = 20;
 constexpr int kParamKindIsource = 21;
 constexpr int kParamKindTie = 23;
 constexpr int kParamKindVSpice = 30;
+constexpr int kParamKindSubckt = 49;
 constexpr int kParamKindCount = 156;
 
 // "%ENo Model Name Given.": OK or a step on a part whose kind needs a model and has none.

@@ -21,6 +21,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 namespace part_model {
@@ -104,9 +107,96 @@ int DeclaredType(const std::string& keyword, const std::map<std::string, std::st
     return word.rfind("AKO:", 0) == 0 ? -1 : FindModelType(word.c_str());
 }
 
+// Line ends as CR LF.
+std::string WithCrLf(std::string_view text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            out += '\r';
+        out += text[i];
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return out;
+}
+
+// The subcircuit of the name in a library's text, or in the libraries it names (at most depth
+// deep); the file it stands in goes to *file.
+bool FindSubcktInLibrary(const std::string& path, const std::string& name, int depth, std::string* text,
+                         std::string* file)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const CLibraryItem& item : ScanLibraryText(source))
+        if (item.kind == LibraryItemKind::kSubckt && item.name == name) {
+            *text = WithCrLf(std::string_view(source).substr(static_cast<size_t>(item.offset),
+                                                             static_cast<size_t>(item.length)));
+            *file = path;
+            return true;
+        }
+    if (depth <= 0)
+        return false;
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    for (const CLibraryItem& item : ScanLibraryText(source)) {
+        std::string named;
+        if (item.kind == LibraryItemKind::kLibrary &&
+            GetLibraryPath(named, KeepQuotedText(item.name.c_str()).c_str(), folder.c_str()) == 0 &&
+            FindSubcktInLibrary(named, name, depth - 1, text, file))
+            return true;
+    }
+    return false;
+}
+
 } // namespace part_model
 
 using namespace part_model;
+
+CSubcktSource FindSubcktSource(const CCTDoc& doc, int section, const std::string& name,
+                               const std::vector<std::string>& pins)
+{
+    CSubcktSource source;
+    const std::string shown = name.empty() ? std::string("Name") : name;
+    const std::string upper = UpperCopy(TrimmedCopy(shown));
+    const CCirSection* owner = doc.circuit.GetSection(section);
+    const std::string base = std::filesystem::path(doc.path).parent_path().string();
+    std::vector<std::string> libraries;
+    for (int page = 0; owner && page < owner->PageCount(); ++page) {
+        if (owner->Page(page)->kind != kPageText || !owner->IsPageInUse(page))
+            continue;
+        const std::string& text = owner->Page(page)->Text();
+        for (const CLibraryItem& item : ScanLibraryText(text)) {
+            if (item.kind == LibraryItemKind::kSubckt && item.name == upper && !source.found) {
+                source.found = source.local = true;
+                source.text = WithCrLf(std::string_view(text).substr(static_cast<size_t>(item.offset),
+                                                                     static_cast<size_t>(item.length)));
+                source.sourceLine = std::string("Source: Local page '") + owner->GetPageName(page) + "'";
+            }
+            if (item.kind == LibraryItemKind::kLibrary)
+                libraries.push_back(KeepQuotedText(item.name.c_str()));
+        }
+    }
+    if (source.found)
+        return source;
+    // The libraries the pages name, then the default library.
+    libraries.push_back("");
+    for (const std::string& library : libraries) {
+        std::string path, file;
+        if (GetLibraryPath(path, library.c_str(), base.empty() ? nullptr : base.c_str()) == 0 &&
+            FindSubcktInLibrary(path, upper, kAkoDepthLimit, &source.text, &file)) {
+            source.found = true;
+            source.sourceLine = "Source: Global library located at " + file;
+            return source;
+        }
+    }
+    source.text = ".SUBCKT " + shown + " ";
+    for (const std::string& pin : pins)
+        source.text += pin.substr(0, 40) + " ";
+    source.text += "\r\n.ENDS " + shown;
+    int page = owner && owner->HasPage(kModelsPageName) ? owner->FindPage(kModelsPageName) : doc.circuit.FindModelsPage(section);
+    source.sourceLine = std::string("Source: Local page '") + (owner ? owner->GetPageName(page) : "") + "'";
+    return source;
+}
 
 std::vector<std::string> ListSectionModels(CCTDoc& doc, int section, int type)
 {

@@ -48,6 +48,20 @@ struct CFoundModelParam {
 // anywhere (an empty description never matches).
 std::vector<CFoundModelParam> FindModelParams(int type, const std::string& text, bool beginning);
 
+// The definition of a Subckt part's subcircuit as the dialog shows it.
+struct CSubcktSource {
+    bool found = false;
+    bool local = false;     // it stands on a text page of the circuit
+    std::string text;       // the definition from its .SUBCKT line through its .ENDS line, CR LF line ends
+    std::string sourceLine; // "Source: Local page '%s'" or "Source: Global library located at %s"
+};
+// The subcircuit of the name (NAME; "Name" when empty) as the section sees it: on its text pages in
+// use, else in the libraries they name with .LIB (with the libraries those name) and the default
+// library. One that is defined nowhere gives the skeleton ".SUBCKT name pin pin ... \r\n.ENDS name"
+// with the pins of the part's definition, and the source line of the page that would take it.
+CSubcktSource FindSubcktSource(const CCTDoc& doc, int section, const std::string& name,
+                               const std::vector<std::string>& pins);
+
 // One model in the parameter grid: loaded by name, edited parameter by parameter, written back.
 class CGridModel {
 public:

@@ -11,6 +11,7 @@
 #include "app/rainbow_colors.h"
 #include "app/text_search_settings.h"
 #include "app/shortcut_table.h"
+#include "app/source_button_settings.h"
 #include "app/text_styles.h"
 #include "app/tospice_section.h"
 #include "app/window_positions.h"
@@ -58,6 +59,7 @@ const SettingsSection kSections[] = {
     {"Combinations", ExchangeCombinations},
     {"CirInfoPage", ExchangeCirInfoPage},
     {"TxtrInfoPage", ExchangeTxtrInfoPage},
+    {"AttSettings", ExchangeSourceButtons},
 };
 
 } // namespace

@@ -4,12 +4,15 @@
 #include "app/window_settings.h"
 #include "circuit/circuit_doc.h"
 #include "components/comp_def.h"
+#include "gui/characteristic_plot.h"
 #include "gui/find_model_param_dialog.h"
 #include "gui/page_view.h"
+#include "gui/save_settings_dialog.h"
 #include "gui/zoom_edit_dialog.h"
 #include "support/message_dialog.h"
 #include "support/message_info.h"
 #include "support/status_codes.h"
+#include "support/workspace_state.h"
 #include "support/wait_dialog.h"
 
 #include <QCheckBox>
@@ -118,6 +121,18 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing
     middle->addLayout(side);
     layout->addLayout(middle, 1);
     layout->addWidget(MakeModelArea());
+    // A Subckt part's definition, shown as it was found; edits of it are not taken.
+    subckt_ = new QWidget(this);
+    auto* subcktColumn = new QVBoxLayout(subckt_);
+    subcktColumn->setContentsMargins(0, 0, 0, 0);
+    subcktSource_ = new QLabel(subckt_);
+    subcktText_ = ParamNamed(new QPlainTextEdit(subckt_), kParamsSubcktText);
+    subcktText_->setReadOnly(true);
+    subcktText_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    subcktColumn->addWidget(subcktSource_);
+    subcktColumn->addWidget(subcktText_);
+    subckt_->hide();
+    layout->addWidget(subckt_);
 
     // The source pages are made when a SPICE source is first shown.
     tabs_ = ParamNamed(new QTabWidget(this), kParamsSourceTabs);
@@ -132,6 +147,9 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing
         connect(preset, &QPushButton::clicked, this, [this, button] { OnPreset(button); });
     }
     presetRow->addStretch();
+    auto* save = ParamButton(presets_, kParamsSaveSettings, "Save Settings");
+    presetRow->addWidget(save);
+    connect(save, &QPushButton::clicked, this, [this] { OnSaveSettings(); });
     auto* defaults = ParamButton(presets_, kParamsDefaultSettings, "Default Settings");
     presetRow->addWidget(defaults);
     connect(defaults, &QPushButton::clicked, this, [this] {
@@ -139,6 +157,16 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing
         LabelSourcePage(tabs_->currentIndex());
     });
     layout->addWidget(presets_);
+
+    // The characteristic plot: its choices, "Plot..." and the pane it opens.
+    auto* plotRow = new QHBoxLayout;
+    plotChoices_ = ParamNamed(new QComboBox(this), kParamsPlotChoice);
+    plotButton_ = ParamButton(this, kParamsPlot, "Plot...");
+    plotRow->addWidget(plotChoices_, 1);
+    plotRow->addWidget(plotButton_);
+    layout->addLayout(plotRow);
+    connect(plotButton_, &QPushButton::clicked, this, [this] { OnPlotButton(); });
+    connect(plotChoices_, QOverload<int>::of(&QComboBox::activated), this, [this] { ReplotIfShown(); });
 
     connect(ok, &QPushButton::clicked, this, &CGetParametersDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CGetParametersDlg::reject);
@@ -275,6 +303,24 @@ void CGetParametersDlg::SetupForPart()
     FillValueChoices();
     ShowSelectedAttr();
     SetupModel();
+    subckt_->setVisible(params_->Kind() == kParamKindSubckt);
+    ShowSubcktText();
+    FillPlotChoices();
+    ReplotIfShown();
+}
+
+void CGetParametersDlg::ShowSubcktText()
+{
+    if (params_->Kind() != kParamKindSubckt)
+        return;
+    const CCirRecord& copy = params_->Copy();
+    std::vector<std::string> pins;
+    for (int pin = 0; copy.compDef && pin < copy.compDef->GetTotalPinCount(); ++pin)
+        pins.push_back(copy.compDef->GetPinName(pin));
+    const CSubcktSource source =
+        FindSubcktSource(params_->Document(), params_->Section(), copy.GetAttrValue(CirAttr(kAttrName)), pins);
+    subcktSource_->setText(QString::fromStdString(source.sourceLine));
+    subcktText_->setPlainText(QString::fromStdString(source.text));
 }
 
 void CGetParametersDlg::FillAttrList(bool reselect)
@@ -346,7 +392,8 @@ bool CGetParametersDlg::CommitValue()
     if (corrected != typed)
         value_->setEditText(QString::fromStdString(corrected));
     const bool modelNamed = row == params_->ModelAttrIndex();
-    if (params_->ApplyValue(row, corrected)) {
+    const bool changed = params_->ApplyValue(row, corrected);
+    if (changed) {
         if (params_->HasSourcePages() && attr->id == kAttrValue)
             ValueToPages();
         if (modelNamed) {
@@ -356,6 +403,10 @@ bool CGetParametersDlg::CommitValue()
     }
     FillAttrList(true);
     UpdateModelControls();
+    if (changed && attr->id == kAttrName)
+        ShowSubcktText();
+    if (changed)
+        ReplotIfShown();
     return true;
 }
 
@@ -651,6 +702,8 @@ bool CGetParametersDlg::CommitGridCell(int cell)
                 switched = grid_->SwitchType(choice.type, typed);
             firstParam_ = switched ? 0 : firstParam_;
             ShowGrid();
+            if (switched)
+                ReplotIfShown();
             return true;
         }
     }
@@ -665,6 +718,7 @@ bool CGetParametersDlg::CommitGridCell(int cell)
     filling_ = true;
     edit->setText(QString::fromStdString(grid_->Text(param)));
     filling_ = false;
+    ReplotIfShown();
     return true;
 }
 
@@ -707,6 +761,7 @@ void CGetParametersDlg::OnModelSelChange()
     LoadModel(true);
     FillAttrList(true);
     ShowSelectedAttr();
+    ReplotIfShown();
 }
 
 void CGetParametersDlg::OnNewModel()
@@ -785,6 +840,8 @@ void CGetParametersDlg::LabelSourcePage(int page)
     }
     presets_->findChild<QPushButton*>(ParamIdName(kParamsFirstPreset))->setVisible(page != kPageDefine);
     presets_->findChild<QPushButton*>(ParamIdName(kParamsDefaultSettings))->setEnabled(page != kPageNone);
+    // The Define page keeps no buttons.
+    presets_->findChild<QPushButton*>(ParamIdName(kParamsSaveSettings))->setEnabled(page != kPageNone && page != kPageDefine);
 }
 
 void CGetParametersDlg::ValueToPages()
@@ -832,6 +889,7 @@ void CGetParametersDlg::PagesToValue(int page)
     pageEdited_ = false;
     FillAttrList(true);
     ShowSelectedAttr();
+    ReplotIfShown();
 }
 
 void CGetParametersDlg::OnTabChange(int page)
@@ -861,6 +919,82 @@ void CGetParametersDlg::OnPreset(int button)
     params_->ApplyValue(index, preset.text);
     ValueToPages();
     PagesToValue(tabs_->currentIndex());
+}
+
+void CGetParametersDlg::OnSaveSettings()
+{
+    const int page = tabs_->currentIndex();
+    if (page == kPageNone || page == kPageDefine)
+        return;
+    // What is being typed on the page belongs to the text saved.
+    if (pageEdited_)
+        PagesToValue(page);
+    const CCirAttrValue* value = params_->Listed(params_->ListedIndexOf(kAttrValue));
+    CAttSaveSettingsDlg save(this, params_->CurrentSource(), page, value ? value->value : std::string());
+    if (save.DoModal() == kIdOk)
+        LabelSourcePage(page);
+}
+
+// ---- the characteristic plot ----
+
+void CGetParametersDlg::FillPlotChoices()
+{
+    const int previous = plotChoices_->currentIndex();
+    const QString previousText = plotChoices_->currentText();
+    plotChoices_->clear();
+    // No test circuit runs while an analysis of a circuit is open (other than the plot's own).
+    const CCTDoc* running = WorkspaceState().runningCircuit;
+    if (!running || (plot_ && running == plot_->TestCircuit()))
+        for (const std::string& choice : CharacteristicPlotChoices(params_->Kind()))
+            plotChoices_->addItem(QString::fromStdString(choice));
+    // A step to a part of the same kind keeps the plot chosen.
+    const int kept = plotChoices_->findText(previousText);
+    plotChoices_->setCurrentIndex(kept >= 0 && previous >= 0 ? kept : 0);
+    const bool any = plotChoices_->count() > 0;
+    plotChoices_->setEnabled(any);
+    plotButton_->setEnabled(any);
+}
+
+CCharacteristicPart CGetParametersDlg::CharacteristicPart() const
+{
+    CCharacteristicPart part;
+    const CCirRecord& copy = params_->Copy();
+    part.kind = params_->Kind();
+    part.name = copy.GetAttrValue(CirAttr(kAttrPart));
+    const int valueAttr = part.kind == kParamKindResistor   ? kAttrResistance
+                          : part.kind == kParamKindInductor  ? kAttrInductance
+                          : part.kind == kParamKindCapacitor ? kAttrCapacitance
+                                                             : kAttrValue;
+    part.value = copy.GetAttrValue(CirAttr(valueAttr));
+    part.defines = SectionDefineLines(params_->Document(), params_->Section());
+    const CCirAttrValue* model = params_->Listed(params_->ModelAttrIndex());
+    part.modelName = model ? model->value : std::string();
+    // The model as the grid holds it now, edits included.
+    if (grid_->Loaded() && !part.modelName.empty()) {
+        part.modelName = grid_->Name();
+        part.modelText = grid_->Statement();
+        for (int param = 0; param < grid_->ParamCount(); ++param)
+            part.modelParams.emplace_back(grid_->ParamName(param), grid_->Text(param));
+    }
+    return part;
+}
+
+void CGetParametersDlg::OnPlotButton()
+{
+    if (!plot_) {
+        plot_ = new CAttPlotFrameDlg(this);
+        layout()->addWidget(plot_);
+        resize(width(), height() + plot_->minimumHeight());
+    }
+    plot_->show();
+    ReplotIfShown();
+}
+
+void CGetParametersDlg::ReplotIfShown()
+{
+    if (!plot_ || !plot_->isVisible())
+        return;
+    plot_->Replot(CharacteristicPart(), plotChoices_->currentIndex());
 }
 
 // ---- applying and stepping ----

@@ -10,9 +10,12 @@
 // in the model attribute, and the grid below shows the model's parameters, three to a row, with the
 // "Source:" line of the model. An edited model is written back into the circuit's text as a .MODEL
 // statement when the dialog applies (over the circuit's own statement, or onto the Models page for
-// a library's). Everything written while the dialog is open is one undo step, "Attribute Change";
-// Cancel takes it all back.
+// a library's). "Save Settings" names a saved button of a source page for the VALUE. A Subckt part
+// shows its subcircuit's definition and where it was found. "Plot..." opens the characteristic plot
+// pane (gui/characteristic_plot.h), which plots again after every edit. Everything written while
+// the dialog is open is one undo step, "Attribute Change"; Cancel takes it all back.
 #pragma once
+#include "app/characteristic_circuits.h"
 #include "app/component_params.h"
 #include "app/part_model.h"
 #include "gui/dialog_base.h"
@@ -20,6 +23,7 @@
 #include <array>
 #include <memory>
 
+class CAttPlotFrameDlg;
 class CCirView;
 class QCheckBox;
 class QComboBox;
@@ -50,6 +54,7 @@ constexpr int kParamsNextKind = 3029;
 constexpr int kParamsSourceTabs = 1370;
 constexpr int kParamsFirstPreset = 1371;
 constexpr int kParamsDefaultSettings = 1615;
+constexpr int kParamsSaveSettings = 1614;
 constexpr int kParamsDc = 3036;
 constexpr int kParamsAcMagnitude = 3032;
 constexpr int kParamsAcPhase = 3034;
@@ -81,6 +86,11 @@ constexpr int kParamsValueMessage = 103003;
 // The message under the parameter grid when a parameter's text cannot be its value, or the model
 // named is defined nowhere.
 constexpr int kParamsGridMessage = 103020;
+// The text of a Subckt part's subcircuit.
+constexpr int kParamsSubcktText = 3039;
+// The characteristic plot: the plot-choice box and "Plot...".
+constexpr int kParamsPlotChoice = 3021;
+constexpr int kParamsPlot = 3022;
 
 class CGetParametersDlg : public CDialog2 {
     Q_OBJECT
@@ -104,6 +114,11 @@ public:
     int ShowParamInGrid(const std::string& name);
     // Parts written back so far (by OK and by the stepping buttons).
     bool WroteAPart() const { return wrote_; }
+    // A Subckt part's subcircuit text and its source line.
+    QPlainTextEdit* SubcktText() const { return subcktText_; }
+    QLabel* SubcktSource() const { return subcktSource_; }
+    // The characteristic plot pane; null until "Plot..." opened it.
+    CAttPlotFrameDlg* PlotPane() const { return plot_; }
 
     void OnOK() override;
 
@@ -168,6 +183,19 @@ private:
     void OnTabChange(int page);
     void OnPreset(int button);
     void LabelSourcePage(int page);
+    // "Save Settings": names a saved button of the page for the part's VALUE.
+    void OnSaveSettings();
+    // Shows a Subckt part's definition (or the skeleton of a new one) and where it was found.
+    void ShowSubcktText();
+    // ---- the characteristic plot ----
+    // The plot choices of the part's kind; the box and "Plot..." are disabled for a kind without.
+    void FillPlotChoices();
+    // "Plot...": opens the plot pane and plots.
+    void OnPlotButton();
+    // Plots again after an edit when the pane is open.
+    void ReplotIfShown();
+    // The working copy and the grid model as the test circuit copies them.
+    CCharacteristicPart CharacteristicPart() const;
 
     std::unique_ptr<CPartParams> params_;
     std::unique_ptr<CGridModel> grid_;
@@ -210,6 +238,12 @@ private:
         QPlainTextEdit* table = nullptr;
     };
     std::array<CSourcePageControls, kSourcePageCount> pages_;
+    QWidget* subckt_ = nullptr;
+    QLabel* subcktSource_ = nullptr;
+    QPlainTextEdit* subcktText_ = nullptr;
+    QComboBox* plotChoices_ = nullptr;
+    QPushButton* plotButton_ = nullptr;
+    CAttPlotFrameDlg* plot_ = nullptr;
 };
 
 // Opens the dialog on the part inside its undo step "Attribute Change"; a Jumper opens nothing.

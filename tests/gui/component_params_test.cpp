@@ -6,6 +6,7 @@
 // and OK with nothing edited leaves the file as it was; the source pages of a SPICE source build
 // its VALUE.
 #include "box_answerer.h"
+#include "component_params_fixture.h"
 #include "golden_compare.h"
 #include "limits_fixture.h"
 #include "modal_answer.h"
@@ -49,25 +50,6 @@
 
 namespace component_params_test {
 
-namespace fs = std::filesystem;
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The first component of the circuit whose PART is the name; null when none.
-CCirRecord* PartNamed(CCTDoc& doc, const std::string& name)
-{
-    for (CLinkNode* node = doc.circuit.objectList.head; node; node = node->next) {
-        CCirRecord* object = ObjectOfNode(node);
-        if (object && object->kind == kObjComponent && object->Drawn() && object->GetAttrValue(CirAttr(kAttrPart)) == name)
-            return object;
-    }
-    return nullptr;
-}
-
 // The list texts the dialog must show for a part: every attribute that is neither temporary nor
 // hidden, its display text with name and value, as the file holds it.
 std::vector<std::string> ExpectedRows(const CCirRecord& part)
@@ -79,93 +61,6 @@ std::vector<std::string> ExpectedRows(const CCirRecord& part)
     return rows;
 }
 
-std::vector<std::string> Rows(const CGetParametersDlg& dialog)
-{
-    std::vector<std::string> rows;
-    for (int i = 0; i < dialog.AttrList()->count(); ++i)
-        rows.push_back(dialog.AttrList()->item(i)->text().toStdString());
-    return rows;
-}
-
-// Types the text into the value field over what it holds.
-void TypeValue(CGetParametersDlg& dialog, const QString& text)
-{
-    QLineEdit* edit = dialog.ValueField()->lineEdit();
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-}
-
-void SelectRow(CGetParametersDlg& dialog, const std::string& prefix)
-{
-    for (int i = 0; i < dialog.AttrList()->count(); ++i)
-        if (dialog.AttrList()->item(i)->text().toStdString().rfind(prefix, 0) == 0) {
-            dialog.AttrList()->setCurrentRow(i);
-            return;
-        }
-    ADD_FAILURE() << "no row " << prefix;
-}
-
-void ClickButton(CGetParametersDlg& dialog, int id)
-{
-    auto* button = qobject_cast<QPushButton*>(dialog.Control(id));
-    ASSERT_NE(button, nullptr) << id;
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-class ComponentParamsTest : public limits_fixture::LimitsWindowTest {
-protected:
-    // The circuit of tests/gui/data as the program saves it, in the test's folder.
-    std::string SavedCircuit(const std::string& name)
-    {
-        const std::string path = Fixture(name);
-        int status = kStatusOk;
-        std::unique_ptr<CCTDoc> circuit(Workspace().OpenCircuit(path, &status));
-        EXPECT_NE(circuit, nullptr);
-        if (circuit) {
-            EXPECT_EQ(WriteCircuitFile(*circuit, path), kStatusOk);
-        }
-        return path;
-    }
-    // Opens the circuit in its window; its first drawing page at zoom 1 from the page's corner.
-    CCirView& OpenPage(const std::string& path)
-    {
-        app_.InitInstance({path}, -1);
-        QApplication::processEvents();
-        frame_ = app_.Frame();
-        window_ = dynamic_cast<CCirFrame*>(frame_->TopCircuitFrame());
-        EXPECT_NE(window_, nullptr);
-        frame_->MdiArea().setActiveSubWindow(window_);
-        view_ = qobject_cast<CCirView*>(window_->Pages().widget(0));
-        EXPECT_NE(view_, nullptr);
-        view_->resize(800, 600);
-        view_->SetZoom(1);
-        QApplication::processEvents();
-        return *view_;
-    }
-    CCTDoc& Doc() { return window_->CircuitDocument(); }
-    std::string FileNow()
-    {
-        const std::string now = (dir_ / "now.cir").string();
-        EXPECT_EQ(WriteCircuitFile(Doc(), now), kStatusOk);
-        return ReadBytes(now);
-    }
-    // A double-click at the document point (zoom 1, no scrolling) with the answer to the dialog. The
-    // point lies on the part's body clear of its shown texts: a double-click on those edits them in
-    // place.
-    bool DoubleClick(QPoint point, std::function<void(CGetParametersDlg&)> answer)
-    {
-        CModalAnswer<CGetParametersDlg> answerer(std::move(answer));
-        QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, point);
-        QTest::mouseDClick(view_->viewport(), Qt::LeftButton, {}, point);
-        QApplication::processEvents();
-        return answerer.Answered();
-    }
-
-    CCirFrame* window_ = nullptr;
-    CCirView* view_ = nullptr;
-};
 
 // R1 of the RC circuit (V(OUT) = 1 - exp(-t/RC), RC = 1 ms) double-clicked: its RESISTANCE is the
 // row selected first; 1K typed over with 2K and OK. The transient then follows RC = 2 ms within
@@ -360,14 +255,6 @@ TEST_F(ComponentParamsTest, EveryKindOpensItsDialogAndOkWithoutAnEditChangesNoth
 
 namespace component_params_test {
 
-// The dialog of a part of the circuit, opened through the view, answered by the function.
-int OpenDialog(CCirView& view, CCirRecord& part, std::function<void(CGetParametersDlg&)> answer)
-{
-    CModalAnswer<CGetParametersDlg> answerer(std::move(answer));
-    const int result = view.EditComponent(part);
-    EXPECT_TRUE(answerer.Answered());
-    return result;
-}
 
 QLineEdit* SourceField(CGetParametersDlg& dialog, int id) { return qobject_cast<QLineEdit*>(dialog.Control(id)); }
 
@@ -565,51 +452,7 @@ protected:
         EXPECT_NE(q1, nullptr);
         return *q1;
     }
-    // A point of the page view on the part's body (its texts edit themselves in place).
-    QPoint PointOn(const CCirRecord& part)
-    {
-        const QPoint at = part.fileData ? QPoint(part.fileData->x, part.fileData->y) : QPoint();
-        for (int dy = -32; dy <= 48; dy += 2)
-            for (int dx = -32; dx <= 48; dx += 2)
-                if (view_->ItemAt(at + QPoint(dx, dy)) == &part)
-                    return at + QPoint(dx, dy);
-        ADD_FAILURE() << "no point on the part";
-        return at;
-    }
     std::string ModelsPage() { return Doc().circuit.GetSection(0)->Page(1)->Text(); }
-    static QLineEdit* GridEdit(CGetParametersDlg& dialog, const std::string& param)
-    {
-        const int cell = dialog.ShowParamInGrid(param);
-        EXPECT_GE(cell, 0) << param;
-        return qobject_cast<QLineEdit*>(dialog.Control(kParamsFirstGridEdit + std::max(cell, 0)));
-    }
-    static std::string GridText(CGetParametersDlg& dialog, const std::string& param)
-    {
-        QLineEdit* edit = GridEdit(dialog, param);
-        return edit ? edit->text().toStdString() : "";
-    }
-    static void TypeParam(CGetParametersDlg& dialog, const std::string& param, const QString& text)
-    {
-        QLineEdit* edit = GridEdit(dialog, param);
-        ASSERT_NE(edit, nullptr);
-        // Focus moves (and the text is taken when it leaves) in the active window only.
-        dialog.activateWindow();
-        QApplication::processEvents();
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Tab);
-    }
-    static void ChooseModel(CGetParametersDlg& dialog, const QString& name)
-    {
-        const QList<QListWidgetItem*> rows = dialog.ModelList()->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(rows.size(), 1) << name.toStdString();
-        QListWidget* list = dialog.ModelList();
-        list->scrollToItem(rows.front());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(rows.front()).center());
-    }
-
     std::string path_;
 };
 
@@ -779,14 +622,16 @@ TEST_F(ComponentModelTest, ALevelOfTheOtherThermalClassIsRefusedAndOneOfAnotherT
     EXPECT_EQ(ModelsPage().find("BF=100 IS=1E-15"), std::string::npos) << ModelsPage();
 }
 
-// The dialog of the NPN with the model list, the source line and the grid of QLOCAL.
+// The dialog of the NPN with the model list, the source line, the grid of QLOCAL and its Ic vs. Vce
+// characteristic plot.
 TEST_F(ComponentModelTest, GoldenPictureOfTheTransistorDialog)
 {
     CBoxAnswerer boxes(kIdOk, true);
     CCirRecord& q1 = OpenModelCircuit();
     QImage picture;
     OpenDialog(*view_, q1, [&](CGetParametersDlg& dialog) {
-        dialog.resize(640, 700);
+        ClickButton(dialog, kParamsPlot);
+        dialog.resize(640, 940);
         QApplication::processEvents();
         picture = dialog.grab().toImage();
         ClickButton(dialog, kIdCancel);

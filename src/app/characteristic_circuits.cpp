@@ -1,0 +1,583 @@
+#include "app/characteristic_circuits.h"
+
+#include "app/component_params.h"
+#include "circuit/analysis_session.h"
+#include "circuit/circuit_doc.h"
+#include "components/comp_kind_table.h"
+#include "expr/analysis_kinds.h"
+#include "netlist/analysis_limit_kinds.h"
+#include "plots/analysis_limits.h"
+#include "plots/g2d_doc.h"
+#include "platform/presenter.h"
+#include "results/curve_lookup.h"
+#include "support/number_text.h"
+#include "support/status_codes.h"
+#include "text/txt_doc.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+namespace characteristic_circuits {
+
+// Component kinds (rows of the component-kind table) with a characteristic plot.
+enum Kind {
+    kBattery = 1, kResistor = 2, kInductor = 3, kCapacitor = 4, kDiode = 5, kNpn = 6, kPnp = 7, kPmos = 8,
+    kNmos = 9, kISpice = 11, kPulseSource = 13, kUserSource = 16, kSineSource = 17, kOpamp = 19, kIsource = 21,
+    kPjfet = 24, kNjfet = 25, kVSpice = 30, kNfi = 35, kNpn4 = 36, kNfv = 37, kPnp4 = 38, kGaAsFet = 48,
+    kStim = 117, kFstim = 124, kCore = 123, kDigitalSwitch = 128, kAnalogState = 129, kDigitalState = 130,
+    kIgbt = 147, kNpnT = 148, kNpn4T = 149, kPnpT = 150, kPnp4T = 151, kNmosT = 152, kPmosT = 153, kWavSource = 154,
+};
+
+// The maximum time step of a source's waveform: its time range in this many steps.
+constexpr double kSourcePlotSteps = 1000.0;
+
+bool InKinds(int kind, std::initializer_list<int> kinds)
+{
+    for (int k : kinds)
+        if (k == kind)
+            return true;
+    return false;
+}
+
+bool IsBipolar(int kind) { return InKinds(kind, {kNpn, kPnp, kNpn4, kPnp4, kNpnT, kNpn4T, kPnpT, kPnp4T}); }
+bool IsLaplaceSource(int kind) { return (kind >= 31 && kind <= 34) || (kind >= 43 && kind <= 46) || (kind >= 131 && kind <= 134); }
+
+std::string KindName(int kind)
+{
+    const char* name = CompKindInfo(kind).name;
+    return name && *name ? name : "component";
+}
+
+// The element name of the tested part: its PART, with the kind's letter in front when it does not
+// begin with it (a netlist reads the element's kind from its first letter).
+std::string ElementName(const CCharacteristicPart& part)
+{
+    const char* prefix = CompKindInfo(part.kind).prefix;
+    const std::string name = part.name.empty() ? std::string(prefix) + "1" : part.name;
+    const size_t length = std::strlen(prefix);
+    if (length && strncasecmp(name.c_str(), prefix, length) != 0)
+        return prefix + name;
+    return name;
+}
+
+// The text of a parameter of the part's model; "" when the grid shows none or it is not given.
+std::string ParamText(const CCharacteristicPart& part, const char* name)
+{
+    for (const auto& [param, text] : part.modelParams)
+        if (strcasecmp(param.c_str(), name) == 0)
+            return strcasecmp(text.c_str(), "UNDEFINED") == 0 ? std::string() : text;
+    return {};
+}
+
+// The number of a text (with the scale suffixes of SPICE numbers); fallback for an empty text or
+// one that is no plain number.
+double Number(const std::string& text, double fallback)
+{
+    int error = 0;
+    const double value = text.empty() ? fallback : StrToValue(text.c_str(), &error, nullptr, nullptr);
+    return error ? fallback : value;
+}
+
+// A parameter's number (with the scale suffixes of SPICE numbers); fallback when it is not given or
+// is no plain number (an expression of the model's).
+double ParamNumber(const CCharacteristicPart& part, const char* name, double fallback)
+{
+    return Number(ParamText(part, name), fallback);
+}
+
+std::string Format(const char* format, double a, double b)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
+// The element line of the tested part between its nodes, with its model and value.
+std::string PartLine(const CCharacteristicPart& part, const std::string& nodes)
+{
+    std::string line = ElementName(part) + " " + nodes + " " + part.modelName;
+    if (!part.value.empty())
+        line += " " + part.value;
+    return line + "\n";
+}
+
+std::string Netlist(const std::string& title, const std::string& elements, const CCharacteristicPart& part)
+{
+    std::string text = "* " + title + " of " + ElementName(part) + "\n" + part.defines + elements;
+    if (!part.modelText.empty())
+        text += part.modelText + (part.modelText.back() == '\n' ? "" : "\n");
+    return text + ".END\n";
+}
+
+CTestPlotRow Row(std::string x, std::string y, std::string xRange, std::string yRange, uint16_t flags)
+{
+    return {std::move(x), std::move(y), std::move(xRange), std::move(yRange), flags};
+}
+
+// A resistor, inductor or capacitor driven by an AC source: its impedance over frequency.
+void Passive(const CCharacteristicPart& part, CTestCircuit& circuit)
+{
+    const std::string name = ElementName(part);
+    static constexpr struct {
+        int kind;
+        const char* source;
+        const char* yRange;
+    } kSources[] = {
+        {kResistor, "V6 1 0 DC 0 AC 1 0 Pulse 0 1 1N .1N .1N 10N 20N\n", "1e6,10M"},
+        {kInductor, "I1 0 1 DC 0 AC 1 0 Pulse 0 100U 100N 10N 10N 400N 1U\n", "1e12,0.001"},
+        {kCapacitor, "V1 1 0 DC 0 AC 1 0 Pulse 0 1 1N .1N .1N 10N 1U\n", "1e12,0.001"},
+    };
+    for (const auto& entry : kSources)
+        if (entry.kind == part.kind) {
+            // A model named without its statement is left out: the part keeps its plain value.
+            std::string line = name + " 1 0 ";
+            if (!part.modelText.empty())
+                line += part.modelName + " ";
+            circuit.netlist = Netlist("Impedance vs. F", entry.source + line + part.value + "\n", part);
+            circuit.rows = {Row("F", "MAG(Z(" + name + "))", "AutoAlways", entry.yRange, 0)};
+        }
+    circuit.analysis = kAnalysisAc;
+    circuit.acMethod = kSweepLog;
+    circuit.operatingPoint = true;
+    circuit.fields[0] = "1e11,1e3";
+    circuit.fields[1] = "1000";
+    circuit.fields[3] = "5";
+}
+
+// The time a source's waveform needs to show: two periods of a periodic function, the decays of
+// an exponential, twice the last point of a table (1 us for one that repeats forever); never 0.
+double SourceTimeRange(const std::string& value)
+{
+    const CSourceFields fields = ParseSourceValue(value);
+    auto p = [&](int i) { return Number(fields.params[static_cast<size_t>(i)], 0.0); };
+    double range = 100.0;
+    switch (fields.page) {
+    case kPagePulse: range = 2.0 * p(6); break;
+    case kPageSin: range = p(2) == 0.0 ? 1e-6 : 2.0 / p(2); break;
+    case kPageExp: range = 5.0 * p(3) + p(2) + p(4) + 5.0 * p(5); break;
+    case kPageSffm: {
+        const double low = std::min(p(2), p(4));
+        const double high = std::max(p(2), p(4));
+        range = low > 0.0 ? 2.0 / low : high > 0.0 ? 2.0 / high : 2.0 / 1e6;
+        break;
+    }
+    case kPageGaussian: range = 2.0 * p(3); break;
+    // A noise table's last point is its end time.
+    case kPageNoise: range = 2.0 * p(3); break;
+    case kPagePwl: {
+        std::string upper = fields.table;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (upper.find("FOREVER") != std::string::npos) {
+            range = 1e-6;
+            break;
+        }
+        // The last time-value pair's time: the second number from the end.
+        std::vector<std::string> numbers;
+        std::string word;
+        for (const char c : fields.table + " ") {
+            if (std::isspace(static_cast<unsigned char>(c)) || c == ',' || c == '(' || c == ')') {
+                int error = 0;
+                if (!word.empty() && (StrToValue(word.c_str(), &error, nullptr, nullptr), error == 0))
+                    numbers.push_back(word);
+                word.clear();
+            } else {
+                word += c;
+            }
+        }
+        range = numbers.size() >= 2 ? 2.0 * Number(numbers[numbers.size() - 2], 0.5) : 1.0;
+        break;
+    }
+    default: break;
+    }
+    return range == 0.0 ? 1e-6 : std::fabs(range);
+}
+
+// A SPICE source or battery on its own (a current source into 1 ohm): its waveform over time.
+void SpiceSource(const CCharacteristicPart& part, CTestCircuit& circuit)
+{
+    const std::string name = ElementName(part);
+    const bool current = part.kind == kISpice || part.kind == kIsource;
+    circuit.analysis = kAnalysisTransient;
+    circuit.netlist = Netlist(current ? "Current vs. Time" : "Voltage vs. Time",
+                              name + (current ? " 0 1 " : " 1 0 ") + part.value + "\n" + (current ? "R1 1 0 1\n" : ""),
+                              part);
+    const double range = SourceTimeRange(part.value);
+    circuit.fields[0] = Format("%g", range, 0.0);
+    circuit.fields[1] = Format("%g", range / kSourcePlotSteps, 0.0);
+    circuit.rows = {Row("T", (current ? "I(" : "V(") + name + ")", circuit.fields[0], "2.5", kRowDisplayA | kRowDisplayB)};
+}
+
+void Diode(const CCharacteristicPart& part, int choice, CTestCircuit& circuit, std::string& why)
+{
+    const std::string name = ElementName(part);
+    circuit.analysis = kAnalysisDc;
+    circuit.netlist = Netlist("If vs. Vf", "V1 1 0 DC 10\n" + PartLine(part, "1 0"), part);
+    circuit.fields[kDcName1] = "V1";
+    if (choice == 0) {
+        circuit.fields[kDcRange1] = ".9,.4,.001";
+    } else {
+        // The reverse sweep runs from 0.3 V past the breakdown voltage to just short of it, less
+        // the drop of the breakdown current on RS.
+        if (ParamText(part, "BV").empty()) {
+            why = "The Ir vs. Vr plot needs the breakdown voltage BV of the model.";
+            return;
+        }
+        const double bv = std::trunc(ParamNumber(part, "BV", 0.0) * 10.0) / 10.0;
+        const double ibv = ParamNumber(part, "IBV", 1e-3);
+        const double rs = ParamNumber(part, "RS", 0.0);
+        circuit.fields[kDcRange1] = Format("%g,%g,.001", -(bv + 0.3), 2.0 * rs * ibv + 0.2 - bv);
+    }
+    circuit.dcMethod[0] = kSweepLinear;
+    circuit.dcMethod[1] = kSweepNone;
+    circuit.rows = {Row("V(" + name + ")", "I(" + name + ")", "2", "8.41659,5.08914e-006",
+                        choice == 0 ? kRowDisplayA : kRowDisplayA | kRowDisplayB)};
+}
+
+void Bipolar(const CCharacteristicPart& part, int choice, CTestCircuit& circuit, std::string& why)
+{
+    const std::string name = ElementName(part);
+    const bool n = InKinds(part.kind, {kNpn, kNpn4, kNpnT, kNpn4T});
+    if (InKinds(part.kind, {kNpnT, kNpn4T, kPnpT, kPnp4T})) {
+        why = "The characteristic plot of a thermal transistor (" + KindName(part.kind) + ") is not available.";
+        return;
+    }
+    // A 4-terminal transistor's substrate goes to ground.
+    const std::string substrate = InKinds(part.kind, {kNpn4, kPnp4}) ? " 0" : "";
+    circuit.fields[kDcTemperature] = "27";
+    switch (choice) {
+    case 0:
+        circuit.analysis = kAnalysisDc;
+        circuit.netlist = Netlist("Ic vs. Vce", "VCC c 0 DC 10\nIB 0 b DC 1MA\n" + PartLine(part, "c b 0" + substrate), part);
+        circuit.fields[kDcName1] = "VCC";
+        circuit.fields[kDcRange1] = n ? "5v,0,1" : "-5v,0,-1";
+        circuit.fields[kDcName2] = "IB";
+        circuit.fields[kDcRange2] = n ? "5ma,0,.5ma" : "-5ma,0,-.5ma";
+        circuit.dcMethod[0] = 0;
+        circuit.dcMethod[1] = kSweepLinear;
+        circuit.title += " $DCSource2";
+        circuit.rows = {Row("Vce(" + name + ")", "Ic(" + name + ")", n ? "5,.01" : "-5,-.01", n ? "200ma" : "-150M,50M",
+                            kRowDisplayA | kRowDisplayB)};
+        break;
+    case 1:
+        // The base current is swept by decades at a fixed collector-emitter voltage of 5 V.
+        circuit.analysis = kAnalysisDc;
+        circuit.netlist = Netlist("DC Current Gain",
+                                  std::string(n ? "V1 c 0 DC 5\nI1 0 b DC 1m\n" : "V1 0 c DC 5\nI1 b 0 DC 1m\n") +
+                                      PartLine(part, "c b 0" + substrate),
+                                  part);
+        circuit.fields[kDcName1] = "I1";
+        circuit.fields[kDcRange1] = "100m,1u,1.2";
+        circuit.dcMethod[0] = kSweepLog;
+        circuit.dcMethod[1] = kSweepNone;
+        circuit.rows = {Row(n ? "IC(" + name + ")" : "ABS(IC(" + name + "))", "IC(" + name + ")/IB(" + name + ")",
+                            n ? ".1,1e-6" : "100m,2u", n ? "100,1" : "250,25", 0)};
+        break;
+    case 3:
+        circuit.analysis = kAnalysisAc;
+        circuit.netlist = Netlist("Beta vs. Frequency",
+                                  std::string(n ? "V1 c 0 DC 10\nIB 0 b DC 1m AC 1\n" : "V1 c 0 DC -10\nIB 0 b DC -1m AC 1\n") +
+                                      PartLine(part, "c b 0" + substrate),
+                                  part);
+        circuit.fields[kDcTemperature] = "";
+        circuit.fields[0] = "1E9,1e3";
+        circuit.fields[3] = "1";
+        circuit.rows = {Row("F", "db(IC(" + name + ")/IB(" + name + "))", "1E9,1e3", "60,-40", kRowDisplayB)};
+        break;
+    default:
+        why = "The plot \"Vce Saturation Voltage\" is not available.";
+        break;
+    }
+}
+
+void FieldEffect(const CCharacteristicPart& part, CTestCircuit& circuit, std::string& why)
+{
+    const std::string name = ElementName(part);
+    circuit.analysis = kAnalysisDc;
+    circuit.dcMethod[0] = 0;
+    circuit.dcMethod[1] = kSweepLinear;
+    circuit.fields[kDcName1] = "VDD";
+    circuit.fields[kDcName2] = "VGS";
+    if (part.kind == kNjfet || part.kind == kPjfet || part.kind == kGaAsFet) {
+        const bool n = part.kind != kPjfet;
+        circuit.netlist = Netlist("Vds vs. Id",
+                                  std::string(n ? "VGS g 0 DC 0\nVDD d 0 DC 10\n" : "VGS g 0 DC 0\nVDD d 0 DC -10\n") +
+                                      PartLine(part, "d g 0"),
+                                  part);
+        const bool gaas = part.kind == kGaAsFet;
+        circuit.fields[kDcRange1] = gaas ? "10,0,1" : n ? "10,0,.1" : "-20,0,-.1";
+        circuit.fields[kDcRange2] = n ? "-2,0,-0.5" : "2,0,.5";
+        circuit.rows = {Row("VDS(" + name + ")", "ID(" + name + ")", n ? "10" : "-15,0", n ? ".05" : "-5m",
+                            kRowDisplayA | kRowDisplayB)};
+        return;
+    }
+    if (part.kind == kNmosT || part.kind == kPmosT) {
+        why = "The characteristic plot of a thermal MOSFET (" + KindName(part.kind) + ") is not available.";
+        return;
+    }
+    const bool n = part.kind == kNmos;
+    circuit.netlist = Netlist("Vds vs. Id",
+                              std::string(n ? "VGS g 0 DC 1\nVDD d 0 DC 10\n" : "VGS g 0 DC 1\nVDD d 0 DC -10\n") +
+                                  PartLine(part, "d g 0 0"),
+                              part);
+    // The BSIM levels (8 and up) are short-channel models: 3 V ranges.
+    const double level = ParamNumber(part, "LEVEL", 1.0);
+    const bool bsim = level >= 8;
+    circuit.fields[kDcRange1] = bsim ? (n ? "3v,0,.1" : "-3v,0,-.1") : (n ? "20,0,.1" : "-20,0,-.1");
+    circuit.fields[kDcRange2] = bsim ? (n ? "3,1,.25" : "-3,1,-.25") : (n ? "8,0,1" : "-8,0,-1");
+    circuit.rows = {Row("VDS(" + name + ")", "ID(" + name + ")", n ? "20" : "-20,0", n ? "20" : "-20,0",
+                        kRowDisplayA | kRowDisplayB)};
+}
+
+void Igbt(const CCharacteristicPart& part, CTestCircuit& circuit)
+{
+    const std::string name = ElementName(part);
+    circuit.analysis = kAnalysisDc;
+    circuit.netlist = Netlist("Ic vs. Vce", "VDD c 0 DC 300\nVG g 0 DC 0\n" + PartLine(part, "c g 0"), part);
+    circuit.fields[kDcName1] = "VDD";
+    circuit.fields[kDcRange1] = "25,0,.1";
+    circuit.fields[kDcName2] = "VG";
+    circuit.fields[kDcRange2] = "20,4,2";
+    circuit.dcMethod[0] = kSweepLinear;
+    circuit.dcMethod[1] = kSweepLinear;
+    circuit.rows = {Row("VCE(" + name + ")", "IC(" + name + ")", "AutoAlways", "80,0", kRowDisplayA | kRowDisplayB)};
+}
+
+// Messages of the run collected for the plot pane instead of being shown.
+class CCollectedMessages : public CBatchReportSink {
+public:
+    explicit CCollectedMessages(std::string& texts) : texts_(texts), previous_(SetBatchReportSink(this)) {}
+    ~CCollectedMessages() override { SetBatchReportSink(previous_); }
+    CCollectedMessages(const CCollectedMessages&) = delete;
+    CCollectedMessages& operator=(const CCollectedMessages&) = delete;
+    void LogMessage(CWnd*, const char*, const char* text) override
+    {
+        std::string line = text ? text : "";
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        if (line.empty())
+            return;
+        // A text composed at run time keeps its severity mark inside the message.
+        for (const char* mark : {": #E", ": #W", ": %E", ": %W"})
+            for (size_t at = line.find(mark); at != std::string::npos; at = line.find(mark, at))
+                line.erase(at + 2, 2);
+        if (!texts_.empty())
+            texts_ += "\n";
+        texts_ += line;
+    }
+
+private:
+    std::string& texts_;
+    CBatchReportSink* previous_;
+};
+
+} // namespace characteristic_circuits
+
+using namespace characteristic_circuits;
+
+std::vector<std::string> CharacteristicPlotChoices(int kind)
+{
+    if (InKinds(kind, {kBattery, kPulseSource, kUserSource, kSineSource, kVSpice, kAnalogState, kWavSource}))
+        return {"Voltage vs. Time"};
+    if (InKinds(kind, {kResistor, kInductor, kCapacitor}))
+        return {"Impedance vs. F"};
+    if (kind == kDiode)
+        return {"If vs. Vf", "Ir vs. Vr"};
+    if (IsBipolar(kind))
+        return {"Ic vs. Vce", "DC Current Gain", "Vce Saturation Voltage", "Beta vs. Frequency"};
+    if (InKinds(kind, {kPmos, kNmos, kPjfet, kNjfet, kGaAsFet, kNmosT, kPmosT}))
+        return {"Vds vs. Id"};
+    if (InKinds(kind, {kISpice, kIsource}))
+        return {"Current vs. Time"};
+    if (kind == kOpamp)
+        return {"Bode Plot"};
+    if (IsLaplaceSource(kind))
+        return {"Bode", "Step Response"};
+    if (InKinds(kind, {kNfi, kNfv}))
+        return {"Plot"};
+    if (InKinds(kind, {kStim, kFstim, kDigitalSwitch, kDigitalState}))
+        return {"State vs. Time"};
+    if (kind == kCore)
+        return {"BH"};
+    if (kind == kIgbt)
+        return {"Ic vs. Vce"};
+    return {};
+}
+
+std::string BuildTestCircuit(const CCharacteristicPart& part, int choice, CTestCircuit& circuit)
+{
+    circuit = CTestCircuit{};
+    const std::vector<std::string> choices = CharacteristicPlotChoices(part.kind);
+    if (choices.empty())
+        return "Parts of the kind " + KindName(part.kind) + " have no characteristic plot.";
+    if (choice < 0 || choice >= static_cast<int>(choices.size()))
+        choice = 0;
+    circuit.title = choices[static_cast<size_t>(choice)];
+    if (InKinds(part.kind, {kBattery, kISpice, kIsource, kVSpice})) {
+        if (part.value.empty())
+            return "The part has no value to plot.";
+        SpiceSource(part, circuit);
+        return "";
+    }
+    if (InKinds(part.kind, {kResistor, kInductor, kCapacitor})) {
+        if (part.value.empty())
+            return "The part has no value to plot.";
+        Passive(part, circuit);
+        circuit.title = "Impedance vs. Frequency";
+        return "";
+    }
+    const bool semiconductor = part.kind == kDiode || IsBipolar(part.kind) || part.kind == kIgbt ||
+                               InKinds(part.kind, {kPmos, kNmos, kPjfet, kNjfet, kGaAsFet, kNmosT, kPmosT});
+    if (!semiconductor)
+        return "The plot \"" + choices[static_cast<size_t>(choice)] + "\" is not available for parts of the kind " +
+               KindName(part.kind) + ".";
+    // The semiconductors need their model.
+    if (part.modelName.empty() || part.modelText.empty())
+        return "No Model Name Given.";
+    if (IsBipolar(part.kind))
+        circuit.title += " $Temperature";
+    std::string why;
+    if (part.kind == kDiode)
+        Diode(part, choice, circuit, why);
+    else if (IsBipolar(part.kind))
+        Bipolar(part, choice, circuit, why);
+    else if (part.kind == kIgbt)
+        Igbt(part, circuit);
+    else
+        FieldEffect(part, circuit, why);
+    if (!why.empty())
+        circuit = CTestCircuit{};
+    return why;
+}
+
+CCharacteristicRun::CCharacteristicRun() = default;
+
+CCharacteristicRun::~CCharacteristicRun()
+{
+    session_.reset();
+    circuit_.reset();
+}
+
+const CCTDoc* CCharacteristicRun::Circuit() const
+{
+    return circuit_.get();
+}
+
+int CCharacteristicRun::Run(const CTestCircuit& test)
+{
+    session_.reset();
+    circuit_.reset();
+    analysis_ = nullptr;
+    messages_.clear();
+    CCollectedMessages collect(messages_);
+    circuit_ = std::make_unique<CTxtDoc>();
+    if (circuit_->createStatus != kStatusOk || circuit_->CreateAnalysisDocs() != kStatusOk)
+        return kStatusOutOfMemory;
+    circuit_->SetTitle("AttPlot");
+    circuit_->SetText(test.netlist);
+    session_ = std::make_unique<CAnalysisSession>(*circuit_);
+    int status = session_->Start(test.analysis);
+    CG2DDoc* analysis = session_->Analysis();
+    if (status != kStatusOk || !analysis)
+        return status != kStatusOk ? status : kStatusAlreadyReported;
+    analysis->runContext.unattended = 1;
+    analysis->runContext.quiet = 1;
+    analysis->quietRun = 1;
+    analysis->nothingPrintedReported = 1;
+    analysis->plotsUnprintedRows = 1;
+    for (int field = 0; field < kLimitFieldMax; ++field)
+        if (!test.fields[static_cast<size_t>(field)].empty())
+            analysis->limits.SetText(field, test.fields[static_cast<size_t>(field)]);
+    if (test.analysis == kAnalysisAc)
+        analysis->acSweepMethod = test.acMethod;
+    if (test.analysis == kAnalysisDc) {
+        analysis->dcSweepMethod[0] = test.dcMethod[0];
+        analysis->dcSweepMethod[1] = test.dcMethod[1];
+    }
+    analysis->operPointOption = test.operatingPoint;
+    analysis->autoTitle = 0;
+    analysis->titleText = test.title;
+    analysis->SetRowCount(static_cast<int>(test.rows.size()));
+    for (size_t i = 0; i < test.rows.size(); ++i) {
+        CLimitRow& row = analysis->plotRows[i];
+        row.xExpression = test.rows[i].x;
+        row.yExpression = test.rows[i].y;
+        row.xRange = test.rows[i].xRange;
+        row.yRange = test.rows[i].yRange;
+        row.flags = test.rows[i].flags;
+        row.plotGroup = "1";
+        row.styleIndex = static_cast<int32_t>(i);
+    }
+    status = session_->Run();
+    if (status != kStatusOk)
+        return status;
+    if (analysis->waveforms.plots.empty()) {
+        messages_ += messages_.empty() ? "The test circuit gave no curve." : "";
+        return kStatusAlreadyReported;
+    }
+    analysis_ = analysis;
+    return kStatusOk;
+}
+
+std::string SectionDefineLines(CCTDoc& doc, int section)
+{
+    std::string lines;
+    const CCirSection* owner = doc.circuit.GetSection(section);
+    if (!owner)
+        return lines;
+    for (int page = 0; page < owner->PageCount(); ++page) {
+        const CCirPage* entry = owner->Page(page);
+        if (!entry || entry->kind != kPageText)
+            continue;
+        const std::string& text = entry->Text();
+        bool inStatement = false;
+        for (size_t start = 0; start < text.size();) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos)
+                end = text.size();
+            std::string line = text.substr(start, end - start);
+            start = end + 1;
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            const size_t first = line.find_first_not_of(" \t");
+            const std::string word = first == std::string::npos ? std::string() : line.substr(first, 8);
+            if (!word.empty() && word[0] == '+') {
+                if (inStatement)
+                    lines += line + "\n";
+                continue;
+            }
+            inStatement = strncasecmp(word.c_str(), ".DEFINE", 7) == 0 || strncasecmp(word.c_str(), ".PARAM", 6) == 0;
+            if (inStatement)
+                lines += line + "\n";
+        }
+    }
+    return lines;
+}
+
+bool CurveValueAt(CG2DDoc& analysis, int plot, int branch, double x, double* y)
+{
+    if (plot < 0 || plot >= static_cast<int>(analysis.waveforms.plots.size()))
+        return false;
+    const CPlot& curve = analysis.waveforms.plots[static_cast<size_t>(plot)];
+    if (branch < 0 || branch >= static_cast<int>(curve.branchFirst.size()) ||
+        curve.branchLast[static_cast<size_t>(branch)] < curve.branchFirst[static_cast<size_t>(branch)])
+        return false;
+    CDocumentValues values(analysis, nullptr);
+    const int first = curve.branchFirst[static_cast<size_t>(branch)];
+    const int last = curve.branchLast[static_cast<size_t>(branch)];
+    for (int i = first; i < last; ++i) {
+        const double x0 = values.Value(curve.column[kPlotX], i);
+        const double x1 = values.Value(curve.column[kPlotX], i + 1);
+        if ((x - x0) * (x - x1) > 0.0)
+            continue;
+        const double y0 = values.Value(curve.column[kPlotY], i);
+        const double y1 = values.Value(curve.column[kPlotY], i + 1);
+        *y = x1 == x0 ? y0 : y0 + (y1 - y0) * (x - x0) / (x1 - x0);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,107 @@
+// The test circuits of the component parameters dialog's characteristic plot, without windows. For
+// the part being edited, its kind and the plot chosen, a builder writes a small circuit around a
+// copy of the part (its name, value and model name, with the model's statement as the dialog holds
+// it), the analysis that sweeps it, the range fields the analysis takes and the plot rows:
+//
+//   Diode        "If vs. Vf", "Ir vs. Vr"   V1 across the diode, swept (DC)
+//   bipolar      "Ic vs. Vce"               VCC swept, IB stepped (DC); "DC Current Gain" (DC),
+//                "Beta vs. Frequency"       IB with an AC part into the base (AC)
+//   JFET, GaAsFET "Vds vs. Id"              VDD swept, VGS stepped (DC)
+//   MOSFET       "Vds vs. Id"               VDD swept, VGS stepped (DC); BSIM levels get 3 V ranges
+//   IGBT         "Ic vs. Vce"               VDD swept, VG stepped (DC)
+//   Battery, VSpice, ISpice, Isource  "Voltage vs. Time", "Current vs. Time": the waveform over
+//                two periods (transient)
+//   R, L, C      "Impedance vs. F"          an AC source across the part, the magnitude of its Z() (AC)
+//
+// The circuit runs in a hidden text circuit of its own (CCharacteristicRun): the edited circuit is
+// never touched, and what the run reports is kept as text for the plot pane instead of being shown.
+#pragma once
+#include "netlist/limit_fields.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CAnalysisSession;
+class CCTDoc;
+class CG2DDoc;
+class CTxtDoc;
+
+// The plot choices of a component kind (the entries of the plot-choice box); none for a kind
+// without a characteristic plot.
+std::vector<std::string> CharacteristicPlotChoices(int kind);
+
+// The part as the test circuit copies it.
+struct CCharacteristicPart {
+    int kind = 0;
+    std::string name;        // PART
+    // The value: VALUE (a diode's area, a MOSFET's "L=2u W=20u" ...), a passive part's RESISTANCE,
+    // INDUCTANCE or CAPACITANCE.
+    std::string value;
+    std::string modelName;
+    std::string modelText;   // the model's .MODEL statement; empty when the dialog holds none
+    // The .DEFINE and .PARAM statements of the part's section, which the model and value may use.
+    std::string defines;
+    // The model's parameters as the dialog's grid shows them (name, text; "UNDEFINED" when not given).
+    std::vector<std::pair<std::string, std::string>> modelParams;
+};
+
+struct CTestPlotRow {
+    std::string x, y, xRange, yRange;
+    uint16_t flags = 0;   // kRowDisplayA: linear X axis, kRowDisplayB: linear Y axis
+};
+
+// A test circuit: its netlist, the analysis (0 transient, 1 AC, 2 DC), the range fields that differ
+// from the analysis defaults ("" keeps a default), the sweep methods and the plot rows.
+struct CTestCircuit {
+    std::string netlist;
+    int analysis = 2;
+    std::array<std::string, kLimitFieldMax> fields;
+    int acMethod = 2;
+    int dcMethod[2] = {0, 0};
+    bool operatingPoint = false;
+    std::string title;
+    std::vector<CTestPlotRow> rows;
+};
+
+// The test circuit of the part for the choice (an index of CharacteristicPlotChoices): "" and the
+// circuit, or the text that says why there is none (a kind without a plot, a plot not built here,
+// a part whose kind needs a model and names none: "No Model Name Given.").
+std::string BuildTestCircuit(const CCharacteristicPart& part, int choice, CTestCircuit& circuit);
+
+// A test circuit run in a hidden text circuit of its own. The messages of the run are collected,
+// not shown, so that the plot pane can say what went wrong.
+class CCharacteristicRun {
+public:
+    CCharacteristicRun();
+    ~CCharacteristicRun();
+    CCharacteristicRun(const CCharacteristicRun&) = delete;
+    CCharacteristicRun& operator=(const CCharacteristicRun&) = delete;
+
+    // Builds the hidden circuit of the test circuit and runs its analysis to its end. 0, or the
+    // status of the failure with its messages in Messages().
+    int Run(const CTestCircuit& circuit);
+    // The finished analysis (its plots hold the curves); null before a run that succeeded.
+    CG2DDoc* Analysis() const { return analysis_; }
+    // What the run reported, one message a line.
+    const std::string& Messages() const { return messages_; }
+    // The hidden circuit of the last run (its analysis stays open until the next run); null before.
+    const CCTDoc* Circuit() const;
+
+private:
+    std::unique_ptr<CTxtDoc> circuit_;
+    std::unique_ptr<CAnalysisSession> session_;
+    CG2DDoc* analysis_ = nullptr;
+    std::string messages_;
+};
+
+// The .DEFINE and .PARAM statements (with their "+" lines) of the text pages of the circuit's
+// section, one a line, in page order.
+std::string SectionDefineLines(CCTDoc& doc, int section);
+
+// The Y value of a plot's curve at x in one of its branches, between the points around x; false
+// when the branch holds no point or x lies outside it.
+bool CurveValueAt(CG2DDoc& analysis, int plot, int branch, double x, double* y);

@@ -1,0 +1,214 @@
+// The test circuits of the characteristic plot: what each builder sweeps and plots for the part, and
+// the texts of the parts it cannot plot.
+#include "app/characteristic_circuits.h"
+#include "expr/analysis_kinds.h"
+#include "netlist/analysis_limit_kinds.h"
+#include "plots/analysis_limits.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace characteristic_circuits_test {
+
+CCharacteristicPart Part(int kind, const std::string& name, std::vector<std::pair<std::string, std::string>> params = {})
+{
+    CCharacteristicPart part;
+    part.kind = kind;
+    part.name = name;
+    part.modelName = "M1";
+    part.modelText = ".MODEL M1 X ()";
+    part.modelParams = std::move(params);
+    return part;
+}
+
+TEST(CharacteristicCircuits, ThePlotChoicesFollowTheKind)
+{
+    EXPECT_EQ(CharacteristicPlotChoices(5), (std::vector<std::string>{"If vs. Vf", "Ir vs. Vr"}));
+    EXPECT_EQ(CharacteristicPlotChoices(38), (std::vector<std::string>{"Ic vs. Vce", "DC Current Gain",
+                                                                        "Vce Saturation Voltage", "Beta vs. Frequency"}));
+    EXPECT_EQ(CharacteristicPlotChoices(25), (std::vector<std::string>{"Vds vs. Id"}));
+    EXPECT_EQ(CharacteristicPlotChoices(2), (std::vector<std::string>{"Impedance vs. F"}));
+    EXPECT_TRUE(CharacteristicPlotChoices(12).empty());   // Switch
+    EXPECT_TRUE(CharacteristicPlotChoices(49).empty());   // Subckt
+}
+
+// The sweeps of the Part's edge cases: a PNP's Ic vs. Vce sweeps VCC from 0 to -5 V by -1 V and
+// IB from 0 to -5 mA by -0.5 mA with the X expression Vce(%s); a diode with BV = 5.27, IBV = 1e-3
+// and RS = 10 sweeps -5.5 to -4.98 V; a BSIM MOSFET (LEVEL 8) gets the 3 V ranges and an
+// undefined LEVEL the 20 V ones.
+TEST(CharacteristicCircuits, TheSweepsOfTheBuildersFollowThePartAndItsModel)
+{
+    const struct {
+        CCharacteristicPart part;
+        int choice;
+        const char* range1;
+        const char* range2;
+        const char* x;
+        const char* y;
+        int analysis;
+    } cases[] = {
+        {Part(7, "Q2"), 0, "-5v,0,-1", "-5ma,0,-.5ma", "Vce(Q2)", "Ic(Q2)", kAnalysisDc},
+        {Part(6, "Q1"), 1, "100m,1u,1.2", "", "IC(Q1)", "IC(Q1)/IB(Q1)", kAnalysisDc},
+        {Part(5, "D1", {{"BV", "5.27"}, {"IBV", "1e-3"}, {"RS", "10"}}), 1, "-5.5,-4.98,.001", "", "V(D1)", "I(D1)",
+         kAnalysisDc},
+        {Part(5, "D1"), 0, ".9,.4,.001", "", "V(D1)", "I(D1)", kAnalysisDc},
+        {Part(9, "M1", {{"LEVEL", "8"}}), 0, "3v,0,.1", "3,1,.25", "VDS(M1)", "ID(M1)", kAnalysisDc},
+        {Part(9, "M1", {{"LEVEL", "UNDEFINED"}}), 0, "20,0,.1", "8,0,1", "VDS(M1)", "ID(M1)", kAnalysisDc},
+        {Part(24, "J1"), 0, "-20,0,-.1", "2,0,.5", "VDS(J1)", "ID(J1)", kAnalysisDc},
+        {Part(6, "T3"), 0, "5v,0,1", "5ma,0,.5ma", "Vce(QT3)", "Ic(QT3)", kAnalysisDc},
+    };
+    for (const auto& c : cases) {
+        CTestCircuit circuit;
+        ASSERT_EQ(BuildTestCircuit(c.part, c.choice, circuit), "") << c.part.name;
+        EXPECT_EQ(circuit.analysis, c.analysis) << c.part.name;
+        EXPECT_EQ(circuit.fields[kDcRange1], c.range1) << c.part.name;
+        EXPECT_EQ(circuit.fields[kDcRange2], c.range2) << c.part.name;
+        ASSERT_EQ(circuit.rows.size(), 1u);
+        EXPECT_EQ(circuit.rows[0].x, c.x) << c.part.name;
+        EXPECT_EQ(circuit.rows[0].y, c.y) << c.part.name;
+        EXPECT_NE(circuit.netlist.find(".MODEL M1 X ()\n.END\n"), std::string::npos) << circuit.netlist;
+    }
+}
+
+// The base of the NPN sits on IB, its collector on VCC; a 4-terminal transistor's substrate is
+// grounded. The title names the temperature and the stepped source.
+TEST(CharacteristicCircuits, TheBipolarCircuitConnectsThePartBetweenItsSources)
+{
+    CTestCircuit circuit;
+    CCharacteristicPart part = Part(36, "Q4");
+    part.value = "2";
+    ASSERT_EQ(BuildTestCircuit(part, 0, circuit), "");
+    EXPECT_EQ(circuit.netlist, "* Ic vs. Vce of Q4\nVCC c 0 DC 10\nIB 0 b DC 1MA\nQ4 c b 0 0 M1 2\n.MODEL M1 X ()\n.END\n");
+    EXPECT_EQ(circuit.title, "Ic vs. Vce $Temperature $DCSource2");
+    EXPECT_EQ(circuit.fields[kDcName1], "VCC");
+    EXPECT_EQ(circuit.fields[kDcName2], "IB");
+    EXPECT_EQ(circuit.dcMethod[0], 0);
+    EXPECT_EQ(circuit.dcMethod[1], kSweepLinear);
+    EXPECT_EQ(circuit.rows[0].flags, kRowDisplayA | kRowDisplayB);
+}
+
+// What cannot be plotted says why: a part without a model, a kind without a plot, a plot this
+// program does not build, a diode's reverse plot without BV.
+TEST(CharacteristicCircuits, WhatCannotBePlottedSaysWhy)
+{
+    CCharacteristicPart noModel = Part(5, "D1");
+    noModel.modelText.clear();
+    CTestCircuit circuit;
+    EXPECT_EQ(BuildTestCircuit(noModel, 0, circuit), "No Model Name Given.");
+    EXPECT_EQ(BuildTestCircuit(Part(12, "S1"), 0, circuit), "Parts of the kind Switch have no characteristic plot.");
+    EXPECT_EQ(BuildTestCircuit(Part(13, "V1"), 0, circuit), "The plot \"Voltage vs. Time\" is not available for parts of the kind Pulse source.");
+    EXPECT_EQ(BuildTestCircuit(Part(30, "V2"), 0, circuit), "The part has no value to plot.");
+    EXPECT_EQ(BuildTestCircuit(Part(2, "R1"), 0, circuit), "The part has no value to plot.");
+    EXPECT_EQ(BuildTestCircuit(Part(5, "D1"), 1, circuit),
+              "The Ir vs. Vr plot needs the breakdown voltage BV of the model.");
+    EXPECT_EQ(BuildTestCircuit(Part(148, "Q1"), 0, circuit),
+              "The characteristic plot of a thermal transistor (NPNT) is not available.");
+    EXPECT_TRUE(circuit.netlist.empty());
+}
+
+} // namespace characteristic_circuits_test
+
+namespace characteristic_circuits_test {
+
+CCharacteristicPart Modelled(int kind, const std::string& name, const std::string& model, const std::string& value = "")
+{
+    CCharacteristicPart part;
+    part.kind = kind;
+    part.name = name;
+    part.value = value;
+    part.modelName = model.substr(7, model.find(' ', 7) - 7);
+    part.modelText = model;
+    return part;
+}
+
+// A passive part with its value and no model.
+CCharacteristicPart Plain(int kind, const std::string& name, const std::string& value)
+{
+    CCharacteristicPart part;
+    part.kind = kind;
+    part.name = name;
+    part.value = value;
+    return part;
+}
+
+// The test circuits run, each checked at one point against the square law of its model, its gain
+// or its impedance at 1 kHz (R, 2 pi f L, 1 / (2 pi f C)): an NJFET (VTO = -2, BETA = 1m) saturates at 4 mA with VGS = 0 (the first step of VGS); a level-1 NMOS (KP = 20u,
+// W/L = 10, VTO = 1) gives KP/2 W/L (VGS - VTO)^2 = 1.6 mA at VGS = 5 V; an NPN with BF = 100 and
+// no other effect has a DC current gain of 100 and 40 dB of AC current gain at 1 kHz.
+TEST(CharacteristicCircuits, TheTestCircuitsRunAndFollowTheirModels)
+{
+    const struct {
+        CCharacteristicPart part;
+        int choice;
+        int branch;
+        double x;
+        double expected;
+    } cases[] = {
+        {Modelled(25, "J1", ".MODEL JN NJF (VTO=-2 BETA=1m)"), 0, 0, 10.0, 4e-3},
+        {Modelled(9, "M1", ".MODEL MN NMOS (LEVEL=1 VTO=1 KP=20u)", "L=10u W=100u"), 0, 5, 20.0, 1.6e-3},
+        {Modelled(6, "Q1", ".MODEL QN NPN (BF=100)"), 1, 0, 1e-3, 100.0},
+        {Modelled(6, "Q1", ".MODEL QN NPN (BF=100)"), 3, 0, 1e3, 40.0},
+        {Plain(2, "R1", "1K"), 0, 0, 1e3, 1000.0},
+        {Plain(30, "V1", "DC 0 AC 1 0 Pulse 0 5 100n 20n 20n 400n 1u"), 0, 0, 300e-9, 5.0},
+        {Plain(11, "I1", "SIN(0 2m 1k)"), 0, 0, 0.25e-3, 2e-3},
+        {Plain(3, "L1", "1m"), 0, 0, 1e3, 2.0 * M_PI * 1e3 * 1e-3},
+        {Plain(4, "C1", "1u"), 0, 0, 1e3, 1.0 / (2.0 * M_PI * 1e3 * 1e-6)},
+    };
+    for (const auto& c : cases) {
+        CTestCircuit circuit;
+        ASSERT_EQ(BuildTestCircuit(c.part, c.choice, circuit), "") << c.part.name;
+        CCharacteristicRun run;
+        ASSERT_EQ(run.Run(circuit), 0) << c.part.name << ": " << run.Messages();
+        ASSERT_NE(run.Analysis(), nullptr);
+        double y = 0.0;
+        ASSERT_TRUE(CurveValueAt(*run.Analysis(), 0, c.branch, c.x, &y)) << c.part.name << " " << c.choice;
+        EXPECT_NEAR(y, c.expected, 0.01 * std::fabs(c.expected)) << c.part.name << " " << c.choice;
+    }
+}
+
+// A test circuit whose model does not read fails with the run's message and no analysis.
+TEST(CharacteristicCircuits, ARunThatFailsKeepsItsMessages)
+{
+    CTestCircuit circuit;
+    ASSERT_EQ(BuildTestCircuit(Modelled(5, "D1", ".MODEL DX D (IS={UNKNOWN1})"), 0, circuit), "");
+    CCharacteristicRun run;
+    EXPECT_NE(run.Run(circuit), 0);
+    EXPECT_EQ(run.Analysis(), nullptr);
+    EXPECT_NE(run.Messages().find("UNKNOWN1"), std::string::npos) << run.Messages();
+}
+
+} // namespace characteristic_circuits_test
+
+namespace characteristic_circuits_test {
+
+// The time range of a source's waveform (field 0) by its function: two periods of a pulse, a sine or
+// a Gaussian, the decays of an exponential, twice a table's last time, 1 us for a table repeating
+// forever or a period of 0, 100 s without a function; the maximum step is a thousandth of it.
+TEST(CharacteristicCircuits, ASourcePlotsTwoPeriodsOfItsFunction)
+{
+    const struct {
+        const char* value;
+        const char* range;
+    } cases[] = {
+        {"DC 0 AC 1 0 Pulse 0 5 100n 20n 20n 400n 1u", "2e-06"},
+        {"DC 0 AC 1 0 Pulse 0 5 0 0 0 0 0", "1e-06"},
+        {"DC 0 AC 1 0 Sin 0 1 1meg 0 0 0", "2e-06"},
+        {"DC 0 AC 1 0 Exp 0 1 100n 100n 500n 100n", "1.6e-06"},
+        {"DC 0 AC 1 0 PWL 0,1 100n,2 400n,3 500n,4 600n,1 700n,2 1u,0", "2e-06"},
+        {"DC 0 AC 1 0 PWL REPEAT FOREVER 0,0 5N,0 6N,5 9N,5 10N,0 ENDREPEAT", "1e-06"},
+        {"DC 0 AC 1 0 Gaussian 1 500N 400N 1U", "2e-06"},
+        {"DC 0 AC 1 0 SFFM 0 1 1e6 .5 1e7", "2e-06"},
+        {"5", "100"},
+    };
+    for (const auto& c : cases) {
+        CCharacteristicPart part = Plain(30, "V1", c.value);
+        CTestCircuit circuit;
+        ASSERT_EQ(BuildTestCircuit(part, 0, circuit), "") << c.value;
+        EXPECT_EQ(circuit.fields[0], c.range) << c.value;
+        EXPECT_DOUBLE_EQ(std::stod(circuit.fields[1]) * 1000.0, std::stod(c.range)) << c.value;
+        EXPECT_EQ(circuit.rows[0].y, "V(V1)");
+    }
+}
+
+} // namespace characteristic_circuits_test
