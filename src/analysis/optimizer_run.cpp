@@ -115,6 +115,36 @@ bool ParseOptimizerQuantity(const std::string& name, CStepParam& entry)
     return true;
 }
 
+bool FillOptimizerRange(CG2DDoc& document, CThread& run, COptParam& row, double factor, const CNumFormat& format,
+                        int* status)
+{
+    if (status)
+        *status = kStatusOk;
+    CStepParam entry;
+    const bool low = TrimmedCopy(row.low).empty(), initial = TrimmedCopy(row.initial).empty(),
+               high = TrimmedCopy(row.high).empty();
+    if (!(low || initial || high) || !ParseOptimizerQuantity(row.name, entry))
+        return false;
+    double present = 0.0;
+    if (const int failed = ReadSteppedValue(document, run, entry, &present)) {
+        if (status)
+            *status = failed;
+        return false;
+    }
+    const auto text = [&format](double value) {
+        char buffer[64];
+        format.Format(buffer, sizeof buffer, value, 0, 0);
+        return std::string(buffer);
+    };
+    if (low)
+        row.low = text(present / factor);
+    if (initial)
+        row.initial = text(present);
+    if (high)
+        row.high = text(present * factor);
+    return true;
+}
+
 COptimizeRun::COptimizeRun(CCTDoc& circuit, int kind, COptimizeData& data, const CNumFormat& format)
     : circuit_(circuit), kind_(kind), data_(data), format_(format)
 {
@@ -142,6 +172,8 @@ int COptimizeRun::Run()
             outputs.push_back(constraint);
     // The preparatory run: the analysis as it stands, which also builds the circuit's run.
     analysis_ = std::make_unique<COptAnalysisCircuit>(circuit_, kind_, outputs);
+    if (useOpenAnalysis_)
+        analysis_->UseOpenAnalysis();
     int status = analysis_->Begin();
     CG2DDoc* document = analysis_->Document();
     if (status == kStatusOk && !document)
@@ -187,18 +219,10 @@ int COptimizeRun::Validate()
             return kStatusAlreadyReported;
         }
         // Empty range texts from the present value and the initial range factor.
-        if (TrimmedCopy(row.low).empty() || TrimmedCopy(row.initial).empty() || TrimmedCopy(row.high).empty()) {
-            double present = 0.0;
-            if (const int status = ReadSteppedValue(*document, *run, entry, &present))
-                return status;
-            const double factor = data_.settings.initialRangeFactor;
-            if (TrimmedCopy(row.low).empty())
-                row.low = Format(present / factor);
-            if (TrimmedCopy(row.initial).empty())
-                row.initial = Format(present);
-            if (TrimmedCopy(row.high).empty())
-                row.high = Format(present * factor);
-        }
+        int status = kStatusOk;
+        FillOptimizerRange(*document, *run, row, data_.settings.initialRangeFactor, format_, &status);
+        if (status != kStatusOk)
+            return status;
         row.active = 1;
         any = true;
         if (!OptEvaluateRowText(run, row.low, "Illegal Low", row.lowValue) ||
@@ -498,6 +522,8 @@ double COptimizeRun::ShowPoint(const double* x)
     ComputeRmsError();
     ShowOptimizedTexts();
     ComputePercentError();
+    if (progress)
+        progress();
     return evalPercentError_;
 }
 

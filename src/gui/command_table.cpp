@@ -140,7 +140,7 @@ const CMainCommandRow kMainCommands[] = {
      false},
     {18100, "&Kind", "&Stepping...", "Steps parameters of the circuit through values.", MainAction::kUnavailable,
      false},
-    {18899, "&Kind", "&Optimize...", "Optimizes parameters of the circuit.", MainAction::kUnavailable, false},
+    {kCmdOptimize, "&Kind", "&Optimize...", "Optimizes parameters of the circuit.", MainAction::kOptimize, false},
     {kCmdNumericOutput, "&Kind", "&Numeric Output", "Shows the numeric output of the analysis.",
      MainAction::kNumericOutput, false},
     {kCmdPrintValues, "&Kind", "Print values", "Prints the values to the screen while the analysis is running.",
