@@ -40,6 +40,11 @@ std::vector<std::vector<std::string>> OptSections(const CCTDoc& circuit)
 
 } // namespace
 
+std::vector<std::string> OptimizeSectionLines(const COptimizeData& data, int kind)
+{
+    return WriteOptimizeSection(data, kCircuitFileVersion, kind, data.format);
+}
+
 void LoadOptimizeSetUp(const CCTDoc& circuit, int kind, COptimizeData& data)
 {
     data = COptimizeData{};
@@ -50,7 +55,7 @@ bool StoreOptimizeSetUp(CCTDoc& circuit, int kind, const COptimizeData& data)
 {
     COptimizeData before;
     LoadOptimizeSetUp(circuit, kind, before);
-    const std::vector<std::string> lines = WriteOptimizeSection(data, kCircuitFileVersion, kind, data.format);
+    const std::vector<std::string> lines = OptimizeSectionLines(data, kind);
     // A section without a format read with the format in force.
     const std::string& formatBefore = before.format.empty() ? data.format : before.format;
     if (lines.empty() || WriteOptimizeSection(before, kCircuitFileVersion, kind, formatBefore) == lines)

@@ -366,6 +366,7 @@ void COptimizeDlg::OnInitDialog()
     ShowGoalRows();
     ShowResults();
     Button(kOptStop)->setEnabled(false);
+    opened_ = OptimizeSectionLines(data_, doc_.analysisKind);
     if (UpdateButtons())
         Button(kOptRun)->setFocus();
     CDialog2::OnInitDialog();
@@ -729,7 +730,9 @@ void COptimizeDlg::OnOK()
         return;
     data_.updatePlot = Check(kOptUpdatePlot)->isChecked() ? 1 : 0;
     data_.minimizeDialog = Check(kOptMinimizeDialog)->isChecked() ? 1 : 0;
-    StoreOptimizeSetUp(circuit_, doc_.analysisKind, data_);
+    // What the dialog filled in by itself as it opened is no edit.
+    if (OptimizeSectionLines(data_, doc_.analysisKind) != opened_)
+        StoreOptimizeSetUp(circuit_, doc_.analysisKind, data_);
     CDialog2::EndDialog(kOptClose);
 }
 

@@ -129,6 +129,7 @@ private:
     CG2DDoc& doc_;
     CCTDoc& circuit_;
     COptimizeData& data_;
+    std::vector<std::string> opened_;   // the set-up's section as the dialog opened
     COptimizeHooks hooks_;
     CNumFormat format_;
     int paramTop_ = 0, goalTop_ = 0;

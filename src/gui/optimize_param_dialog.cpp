@@ -121,8 +121,7 @@ COptimizeOptionsDlg::COptimizeOptionsDlg(QWidget* parent, CCTDoc& circuit, std::
         if (strcasecmp(name.c_str(), lastName_.c_str()) != 0)
             FillAttributeList(attributes_->currentText().trimmed().toStdString());
     };
-    connect(names_, &QComboBox::activated, this, nameChanged);
-    connect(names_->lineEdit(), &QLineEdit::editingFinished, this, nameChanged);
+    connect(names_, &QComboBox::currentTextChanged, this, nameChanged);
 }
 
 QRadioButton* COptimizeOptionsDlg::Type(int id) const { return findChild<QRadioButton*>(OptParId(id)); }
