@@ -421,4 +421,38 @@ TEST_F(OptimizeDialogTest, SettingsListTheMethodsAndTheDialogLooksAsItShould)
     golden::ExpectMatchesGolden(picture, "optimize_dialog.png", "optimize_dialog", {24, 1, 0.002});
 }
 
+TEST_F(OptimizeDialogTest, TheRowDialogsRefuseWhatTheyCannotUseAndStayOpen)
+{
+    OpenAndRun("rc_corner.cir", kCmdAc);
+    CBoxAnswerer boxes;
+    Optimize([&](COptimizeDlg& dialog) {
+        CModalAnswer<COptimizeOptionsDlg> options([&](COptimizeOptionsDlg& get) {
+            // The circuit's symbol is listed; a name that is no part is refused.
+            Click(get.Type(kOptOptionsSymbolic));
+            EXPECT_EQ(get.NameList()->currentText(), "CVAL");
+            Click(get.Type(kOptOptionsComponent));
+            Type(get.NameList()->lineEdit(), "R9");
+            get.accept();
+            EXPECT_TRUE(get.isVisible());
+            get.reject();
+        });
+        Click(dialog.Button(kOptParamGet, 0));
+        ASSERT_TRUE(options.Answered());
+        EXPECT_EQ(dialog.Data().params[0].name, "");
+        CModalAnswer<COptimizeImportDlg> import([&](COptimizeImportDlg& importDialog) {
+            Type(importDialog.File(), "curve.csv");
+            importDialog.Expression()->setCurrentText("");
+            importDialog.accept();
+            EXPECT_TRUE(importDialog.isVisible());
+            importDialog.reject();
+        });
+        Click(dialog.Button(kOptFileImport));
+        ASSERT_TRUE(import.Answered());
+        EXPECT_EQ(dialog.Data().goals.size(), 4u);
+    });
+    ASSERT_EQ(boxes.Texts().size(), 2u) << boxes.AllTexts();
+    EXPECT_EQ(boxes.Texts()[0], "Unknown parameter name R9.");
+    EXPECT_EQ(boxes.Texts()[1], "An expression must be entered for the file import command to work.");
+}
+
 } // namespace optimize_dialog_test
