@@ -159,3 +159,19 @@ bool SplitOptimizerQuantity(CCTDoc& circuit, const std::string& text, int& kind,
     }
     return true;
 }
+
+bool OptimizerQuantityKnown(CCTDoc& circuit, const std::string& text)
+{
+    int kind = 0;
+    std::string name, attribute;
+    if (!SplitOptimizerQuantity(circuit, text, kind, name, attribute))
+        return false;
+    const auto listed = [](const std::vector<std::string>& names, const std::string& wanted) {
+        return std::any_of(names.begin(), names.end(),
+                           [&wanted](const std::string& known) { return OptSameName(known, wanted); });
+    };
+    if (!listed(OptimizerQuantityNames(circuit, kind), name))
+        return false;
+    return kind == kOptQuantitySymbolic || attribute.empty() ||
+           listed(OptimizerQuantityAttributes(circuit, kind, name), attribute);
+}

@@ -27,3 +27,6 @@ std::string OptimizerQuantityText(CCTDoc& circuit, int kind, const std::string& 
 // false for a text that names no quantity (the kind then is a part's).
 bool SplitOptimizerQuantity(CCTDoc& circuit, const std::string& text, int& kind, std::string& name,
                             std::string& attribute);
+// Whether the text names a quantity the lists hold: a listed name and, for a part or model, a
+// listed attribute (a part's value needs none).
+bool OptimizerQuantityKnown(CCTDoc& circuit, const std::string& text);

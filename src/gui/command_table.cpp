@@ -395,7 +395,7 @@ const CMainCommandRow kMainCommands[] = {
      MainAction::kUnavailable, false},
     {17829, "&Help", "Demos/Monte Carlo...", "Not available yet: this demonstration shows the Monte Carlo histograms, which the program does not have yet.",
      MainAction::kUnavailable, false},
-    {17837, "&Help", "Demos/Optimizer...", "Not available yet: this demonstration shows the Optimize dialog, which the program does not have yet.",
+    {17837, "&Help", "Demos/Optimizer...", "Not available yet: the demonstration of the Optimize dialog has no script in the program.",
      MainAction::kUnavailable, false},
     {17830, "&Help", "Demos/Performance Plots...", "Not available yet: this demonstration shows the performance plot window, which the program does not have yet.",
      MainAction::kUnavailable, false},

@@ -1,5 +1,6 @@
 #include "gui/optimize_dialog.h"
 
+#include "analysis/optimizer_quantities.h"
 #include "analysis/optimizer_run.h"
 #include "analysis/optimizer_section.h"
 #include "analysis/optimizer_write_back.h"
@@ -374,8 +375,9 @@ void COptimizeDlg::OnInitDialog()
 
 bool COptimizeDlg::FillParamRange(COptParam& row)
 {
+    // Quietly: a name that is no quantity of the circuit yet fills nothing (the run says why).
     CThread* run = circuit_.GetThread();
-    if (!run || row.name.empty())
+    if (!run || row.name.empty() || !OptimizerQuantityKnown(circuit_, row.name))
         return false;
     data_.settings.ParseValues();
     return FillOptimizerRange(doc_, *run, row, data_.settings.initialRangeFactor, format_, nullptr);
@@ -684,6 +686,9 @@ void COptimizeDlg::OnOptimize()
         ShowParamRows();
         ShowGoalRows();
         ShowResults();
+        // "Update Plot": the analysis window shows the point's curves as the run goes.
+        if (data_.updatePlot && hooks_.refresh)
+            hooks_.refresh();
     };
     run_ = &run;
     EnableControls(false);

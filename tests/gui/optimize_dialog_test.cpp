@@ -439,6 +439,13 @@ TEST_F(OptimizeDialogTest, TheRowDialogsRefuseWhatTheyCannotUseAndStayOpen)
         Click(dialog.Button(kOptParamGet, 0));
         ASSERT_TRUE(options.Answered());
         EXPECT_EQ(dialog.Data().params[0].name, "");
+        // A typed name that is no quantity fills no range and says nothing until a run; Down on
+        // the last row goes back to the first.
+        Type(dialog.Edit(kOptParamName, 3), "R9");
+        QTest::keyClick(dialog.Edit(kOptParamName, 3), Qt::Key_Down);
+        EXPECT_EQ(dialog.focusWidget(), dialog.Edit(kOptParamName, 0));
+        EXPECT_EQ(dialog.Data().params[3].name, "R9");
+        EXPECT_EQ(dialog.Data().params[3].low, "");
         CModalAnswer<COptimizeImportDlg> import([&](COptimizeImportDlg& importDialog) {
             Type(importDialog.File(), "curve.csv");
             importDialog.Expression()->setCurrentText("");
