@@ -32,6 +32,14 @@ class CThread;
 bool FillOptimizerRange(CG2DDoc& document, CThread& run, COptParam& row, double factor, const CNumFormat& format,
                         int* status);
 
+// Where the validation of a run stopped: the row and its text that was refused.
+struct COptFailure {
+    enum Field { kNone, kName, kLow, kHigh, kInitial, kExpression, kTo };
+    int paramRow = -1;
+    int goalRow = -1;
+    Field field = kNone;
+};
+
 class COptimizeRun : public COptimizer {
 public:
     // kind: the analysis (0 transient, 1 AC, 2 DC sweep).
@@ -52,6 +60,9 @@ public:
     double PercentError() const { return percentError_; }
     bool PercentErrorValid() const { return percentErrorValid_; }
     double RmsError() const { return rmsError_; }
+    // The row and text a refused set-up stopped at (none when the validation passed or stopped
+    // at something no row holds).
+    const COptFailure& Failure() const { return failure_; }
     // What the status line of the dialog shows: one item per method of the list.
     std::string StatusLine() const;
     // A number in the optimizer's format.
@@ -84,6 +95,7 @@ private:
     std::vector<CStepParam> savedSteps_;
     std::vector<size_t> bound_;   // the parameter rows that take part, in order
     bool useOpenAnalysis_ = false;
+    COptFailure failure_;
     bool anyEquates_ = false;
     bool analysisRan_ = false;
     bool resultsValid_ = false;

@@ -704,6 +704,25 @@ void COptimizeDlg::OnOptimize()
     EnableControls(true);
     if (hooks_.refresh)
         hooks_.refresh();
+    // A refused text: its row in view, the text selected.
+    const COptFailure& failure = run.Failure();
+    const bool param = failure.paramRow >= 0;
+    const int index = param ? failure.paramRow : failure.goalRow;
+    if (status == kStatusOk || failure.field == COptFailure::kNone || index < 0)
+        return;
+    const int count = static_cast<int>(param ? data_.params.size() : data_.goals.size());
+    int& top = param ? paramTop_ : goalTop_;
+    if (index < top || index >= top + kOptVisibleRows)
+        top = std::max(0, std::min(index, count - kOptVisibleRows));
+    param ? ShowParamRows() : ShowGoalRows();
+    static const int kColumns[] = {0, kOptParamName, kOptParamLow, kOptParamHigh, kOptParamInitial,
+                                   kOptGoalExpression, kOptGoalTo};
+    QLineEdit* edit = Edit(kColumns[failure.field], index - top);
+    // With "Existing" the Initial edit takes no focus: the range is High's then.
+    if (!edit->isEnabled())
+        edit = Edit(kOptParamHigh, index - top);
+    edit->setFocus();
+    edit->selectAll();
 }
 
 void COptimizeDlg::OnStop()

@@ -321,6 +321,7 @@ struct CRefusal {
     const char* name;
     std::string keys;
     const char* message;
+    int focus;   // the edit that gets the focus (0: none)
 };
 
 class OptimizeRefusal : public OptimizeDialogTest, public ::testing::WithParamInterface<CRefusal> {};
@@ -335,6 +336,10 @@ TEST_P(OptimizeRefusal, SaysWhyKeepsTheDialogOpenAndLeavesTheFile)
         EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
         EXPECT_FALSE(dialog.ResultsValid());
         EXPECT_FALSE(dialog.Button(kOptApply)->isEnabled());
+        if (GetParam().focus) {
+            EXPECT_EQ(dialog.focusWidget(), dialog.Edit(GetParam().focus, 0));
+            EXPECT_EQ(dialog.Edit(GetParam().focus, 0)->selectedText(), dialog.Edit(GetParam().focus, 0)->text());
+        }
     });
     ASSERT_EQ(boxes.Texts().size(), 1u) << boxes.AllTexts();
     EXPECT_NE(boxes.Texts()[0].find(GetParam().message), std::string::npos) << boxes.Texts()[0];
@@ -347,12 +352,14 @@ const std::string kGoalKeys = std::string("That[0]=Equates\nFunction[0]=") + kCo
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OptimizeRefusal,
-    ::testing::Values(CRefusal{"NoParameter", kGoalKeys, "There is nothing to optimize: no enabled parameter"},
+    ::testing::Values(CRefusal{"NoParameter", kGoalKeys, "There is nothing to optimize: no enabled parameter", 0},
                       CRefusal{"GoalNamesNoQuantity",
                                "Find[0]=R1\nLow[0]=50\nHigh[0]=1k\nThat[0]=Equates\nFunction[0]=V(NOWHERE)\nTo[0]=1\n",
-                               "Can't find label 'NOWHERE'"},
+                               "Can't find label 'NOWHERE'", 0},
                       CRefusal{"HighNotAboveLow", "Find[0]=R1\nLow[0]=1k\nHigh[0]=50\n" + kGoalKeys,
-                               "R1's High value must be greater than its Low value."}),
+                               "R1's High value must be greater than its Low value.", kOptParamHigh},
+                      CRefusal{"LowDoesNotEvaluate", "Find[0]=R1\nLow[0]=5q(\nHigh[0]=1k\n" + kGoalKeys, "Illegal Low",
+                               kOptParamLow}),
     [](const ::testing::TestParamInfo<CRefusal>& info) { return info.param.name; });
 
 TEST_F(OptimizeDialogTest, StopEndsTheRunWithTheBestValuesAndChangesNothing)
