@@ -1,6 +1,7 @@
 #include "gui/optimize_param_dialog.h"
 
 #include "analysis/optimizer_quantities.h"
+#include "app/window_positions.h"
 #include "gui/sorted_lists.h"
 #include "run/value_eval.h"
 #include "support/wait_dialog.h"

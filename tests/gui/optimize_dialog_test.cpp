@@ -10,6 +10,7 @@
 //  - refusals (no parameter, a goal naming no quantity, a High not above its Low) give their
 //    messages and the dialog stays open; they, a Stop and Close leave the circuit and its file as
 //    they were, byte for byte;
+//  - "Minimize Dialog" hides the editing controls while a run goes;
 //  - the settings dialog's method list; the dialog against its golden picture.
 #include "box_answerer.h"
 #include "frame_fixture.h"
@@ -366,18 +367,24 @@ TEST_F(OptimizeDialogTest, StopEndsTheRunWithTheBestValuesAndChangesNothing)
 {
     OpenAndRun("rc_corner.cir", kCmdAc,
                "\n[Optimize]\nAnalysis=AC\nFind[0]=R1\nLow[0]=50\nHigh[0]=1k\nThat[0]=Equates\nFunction[0]=" +
-                   std::string(kCorner) + "\nTo[0]=1k\nDE_MAXITER=100000\nMethod=DE\n");
+                   std::string(kCorner) + "\nTo[0]=1k\nDE_MAXITER=100000\nMethod=DE\nMinimize_Plot=True\n");
     const std::string before = FileBytes(path_);
     CBoxAnswerer boxes;
     Optimize([&](COptimizeDlg& dialog) {
+        // "Minimize Dialog" (the section's): while it runs only the names, values and the run's
+        // controls show.
+        EXPECT_TRUE(dialog.Check(kOptMinimizeDialog)->isChecked());
         // Stop, once the run has gone a little.
         QTimer::singleShot(300, &dialog, [&dialog] {
             EXPECT_TRUE(dialog.Running());
             EXPECT_FALSE(dialog.Button(kOptClose)->isEnabled());
+            EXPECT_FALSE(dialog.Edit(kOptParamLow, 0)->isVisible());
+            EXPECT_TRUE(dialog.Edit(kOptParamName, 0)->isVisible());
             Click(dialog.Button(kOptStop));
         });
         Click(dialog.Button(kOptRun));
         EXPECT_FALSE(dialog.Running());
+        EXPECT_TRUE(dialog.Edit(kOptParamLow, 0)->isVisible());
         EXPECT_FALSE(dialog.ResultsValid());
         EXPECT_FALSE(dialog.Button(kOptApply)->isEnabled());
         // The best point so far is shown.
