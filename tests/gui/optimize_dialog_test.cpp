@@ -26,11 +26,13 @@
 #include "gui/schematic_window.h"
 #include "gui/sorted_lists.h"
 #include "support/status_codes.h"
+#include "support/undo_record.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -218,7 +220,7 @@ TEST_F(OptimizeDialogTest, FindsTheResistanceOfAOneKilohertzCornerAppliesItAndKe
         Click(dialog.Button(kOptApply));
     });
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
-    // R1 holds the value found, its tolerance kept; one undo step brings 300 back.
+    // R1 holds the value found, its tolerance kept.
     const std::string applied = ResistanceNow();
     EXPECT_NEAR(std::strtod(applied.c_str(), nullptr), r, r * 1e-3) << applied;
     EXPECT_NE(applied.find("LOT=1%"), std::string::npos) << applied;
@@ -241,6 +243,12 @@ TEST_F(OptimizeDialogTest, FindsTheResistanceOfAOneKilohertzCornerAppliesItAndKe
     ASSERT_EQ(data.settings.methods.size(), 1u);
     EXPECT_EQ(data.settings.methods[0].id, kOptPowell);
     EXPECT_EQ(data.settings.powellTolText, "1e-5");
+    // Apply was one undo step: Undo from the circuit's window brings 300 back.
+    ASSERT_NE(Doc().UndoRecord(), nullptr);
+    EXPECT_EQ(Doc().UndoRecord()->name, "Optimize");
+    frame_->MdiArea().setActiveSubWindow(window_);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(ResistanceNow(), "300 LOT=1%");
 }
 
 TEST_F(OptimizeDialogTest, ImportsADiodeCurveAndFitsItsModel)
