@@ -63,6 +63,11 @@ public:
     // The row and text a refused set-up stopped at (none when the validation passed or stopped
     // at something no row holds).
     const COptFailure& Failure() const { return failure_; }
+    // The id of the method running now, -1 between methods.
+    int RunningMethod() const
+    {
+        return runningMethod_ >= 0 ? data_.settings.methods[static_cast<size_t>(runningMethod_)].id : -1;
+    }
     // What the status line of the dialog shows: one item per method of the list.
     std::string StatusLine() const;
     // A number in the optimizer's format.

@@ -446,6 +446,9 @@ void COptimizeDlg::ShowResults()
     Edit(kOptPercentError, 0)
         ->setText(run->PercentErrorValid() ? QString::fromStdString(Text(run->PercentError())) + "%" : QString());
     status_->setText(QString::fromStdString(run->StatusLine()));
+    // The box names the method at work (the last one once the run is over).
+    if (run->RunningMethod() >= 0)
+        resultGroup_->setTitle(OptMethodLongName(run->RunningMethod()));
 }
 
 bool COptimizeDlg::UpdateButtons()

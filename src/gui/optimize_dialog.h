@@ -81,7 +81,6 @@ public:
     QGroupBox* ResultGroup() const { return resultGroup_; }
     bool ResultsValid() const { return resultsValid_; }
     bool Running() const { return running_; }
-    const CNumFormat& Format() const { return format_; }
     const COptimizeData& Data() const { return data_; }
 
     // The commands, as their buttons give them.

@@ -30,6 +30,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -216,6 +218,7 @@ TEST_F(OptimizeDialogTest, FindsTheResistanceOfAOneKilohertzCornerAppliesItAndKe
         EXPECT_NEAR(dialog.Data().goals[0].optimizedValue, 1000, 1);
         EXPECT_FALSE(dialog.Edit(kOptParamOptimized, 0)->text().isEmpty());
         EXPECT_TRUE(dialog.StatusLine()->text().startsWith("Powell")) << dialog.StatusLine()->text().toStdString();
+        EXPECT_EQ(dialog.ResultGroup()->title(), "Powell");
         EXPECT_EQ(ResistanceNow(), "300 LOT=1%");
         Click(dialog.Button(kOptApply));
     });
