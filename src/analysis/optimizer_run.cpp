@@ -115,6 +115,36 @@ bool ParseOptimizerQuantity(const std::string& name, CStepParam& entry)
     return true;
 }
 
+bool FillOptimizerRange(CG2DDoc& document, CThread& run, COptParam& row, double factor, const CNumFormat& format,
+                        int* status)
+{
+    if (status)
+        *status = kStatusOk;
+    CStepParam entry;
+    const bool low = TrimmedCopy(row.low).empty(), initial = TrimmedCopy(row.initial).empty(),
+               high = TrimmedCopy(row.high).empty();
+    if (!(low || initial || high) || !ParseOptimizerQuantity(row.name, entry))
+        return false;
+    double present = 0.0;
+    if (const int failed = ReadSteppedValue(document, run, entry, &present)) {
+        if (status)
+            *status = failed;
+        return false;
+    }
+    const auto text = [&format](double value) {
+        char buffer[64];
+        format.Format(buffer, sizeof buffer, value, 0, 0);
+        return std::string(buffer);
+    };
+    if (low)
+        row.low = text(present / factor);
+    if (initial)
+        row.initial = text(present);
+    if (high)
+        row.high = text(present * factor);
+    return true;
+}
+
 COptimizeRun::COptimizeRun(CCTDoc& circuit, int kind, COptimizeData& data, const CNumFormat& format)
     : circuit_(circuit), kind_(kind), data_(data), format_(format)
 {
@@ -132,6 +162,7 @@ std::string COptimizeRun::Format(double value) const
 int COptimizeRun::Run()
 {
     resultsValid_ = false;
+    failure_ = COptFailure{};
     status_ = 0;
     std::vector<std::string> outputs;
     for (const COptGoal& goal : data_.goals)
@@ -142,6 +173,8 @@ int COptimizeRun::Run()
             outputs.push_back(constraint);
     // The preparatory run: the analysis as it stands, which also builds the circuit's run.
     analysis_ = std::make_unique<COptAnalysisCircuit>(circuit_, kind_, outputs);
+    if (useOpenAnalysis_)
+        analysis_->UseOpenAnalysis();
     int status = analysis_->Begin();
     CG2DDoc* document = analysis_->Document();
     if (status == kStatusOk && !document)
@@ -177,33 +210,36 @@ int COptimizeRun::Validate()
     CThread* run = circuit_.GetThread();
     CG2DDoc* document = analysis_->Document();
     bool any = false;
-    for (COptParam& row : data_.params) {
+    failure_ = COptFailure{};
+    for (size_t i = 0; i < data_.params.size(); ++i) {
+        COptParam& row = data_.params[i];
         row.active = 0;
+        failure_.paramRow = static_cast<int>(i);
         CStepParam entry;
         if (TrimmedCopy(row.name).empty() || !row.enabled)
             continue;
         if (!ParseOptimizerQuantity(row.name, entry)) {
             WaitDialog(nullptr, 0, "E", kMsgIllegalText, "Illegal Find", row.name.c_str(), "");
+            failure_.field = COptFailure::kName;
             return kStatusAlreadyReported;
         }
         // Empty range texts from the present value and the initial range factor.
-        if (TrimmedCopy(row.low).empty() || TrimmedCopy(row.initial).empty() || TrimmedCopy(row.high).empty()) {
-            double present = 0.0;
-            if (const int status = ReadSteppedValue(*document, *run, entry, &present))
-                return status;
-            const double factor = data_.settings.initialRangeFactor;
-            if (TrimmedCopy(row.low).empty())
-                row.low = Format(present / factor);
-            if (TrimmedCopy(row.initial).empty())
-                row.initial = Format(present);
-            if (TrimmedCopy(row.high).empty())
-                row.high = Format(present * factor);
+        int status = kStatusOk;
+        FillOptimizerRange(*document, *run, row, data_.settings.initialRangeFactor, format_, &status);
+        if (status != kStatusOk) {
+            failure_.field = COptFailure::kName;
+            return status;
         }
         row.active = 1;
         any = true;
-        if (!OptEvaluateRowText(run, row.low, "Illegal Low", row.lowValue) ||
-            !OptEvaluateRowText(run, row.high, "Illegal High", row.highValue))
+        failure_.field = COptFailure::kLow;
+        if (!OptEvaluateRowText(run, row.low, "Illegal Low", row.lowValue))
             return kStatusAlreadyReported;
+        failure_.field = COptFailure::kHigh;
+        if (!OptEvaluateRowText(run, row.high, "Illegal High", row.highValue))
+            return kStatusAlreadyReported;
+        // The range messages are about the Initial edit, as an Initial that does not evaluate.
+        failure_.field = COptFailure::kInitial;
         if (data_.useInitialValue == 1) {
             if (!OptEvaluateRowText(run, row.initial, "Illegal Initial", row.initialValue))
                 return kStatusAlreadyReported;
@@ -218,6 +254,7 @@ int COptimizeRun::Validate()
             return kStatusAlreadyReported;
         }
     }
+    failure_ = COptFailure{};
     if (!any) {
         WaitDialog(nullptr, 0, "E", kMsgNoParameters);
         return kStatusAlreadyReported;
@@ -230,7 +267,9 @@ int COptimizeRun::CheckGoals()
     CThread* run = circuit_.GetThread();
     anyEquates_ = false;
     bool any = false;
-    for (COptGoal& goal : data_.goals) {
+    for (size_t i = 0; i < data_.goals.size(); ++i) {
+        COptGoal& goal = data_.goals[i];
+        failure_ = {-1, static_cast<int>(i), COptFailure::kExpression};
         goal.hasExpression = TrimmedCopy(goal.expression).empty() ? 0 : 1;
         goal.optimizedValue = 0.0;
         if (goal.kind == kGoalNone)
@@ -248,9 +287,11 @@ int COptimizeRun::CheckGoals()
             WaitDialog(nullptr, 0, "E", kMsgGoalMeasuresNothing, goal.expression.c_str(), error.c_str());
             return kStatusAlreadyReported;
         }
+        failure_.field = COptFailure::kTo;
         if (goal.kind == kGoalEquates && !OptEvaluateRowText(run, goal.to, "Illegal To", goal.targetValue))
             return kStatusAlreadyReported;
     }
+    failure_ = COptFailure{};
     if (!any) {
         WaitDialog(nullptr, 0, "E", kMsgNoGoals);
         return kStatusAlreadyReported;
@@ -498,6 +539,8 @@ double COptimizeRun::ShowPoint(const double* x)
     ComputeRmsError();
     ShowOptimizedTexts();
     ComputePercentError();
+    if (progress)
+        progress();
     return evalPercentError_;
 }
 

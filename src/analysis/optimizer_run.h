@@ -10,6 +10,7 @@
 #include "analysis/optimizer_setup.h"
 #include "support/num_format.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,11 +24,34 @@ struct CStepParam;
 // of its model; a leading "DEC", "OCT" or "LIN" is stepped over. False for a text that names none.
 bool ParseOptimizerQuantity(const std::string& name, CStepParam& entry);
 
+class CG2DDoc;
+class CThread;
+// Fills the row's empty Low, Initial and High texts from the present value v of its quantity in
+// the run: v / factor, v and v * factor, written in the format. Whether it filled a text; status
+// (may be null) receives the failure of reading the value, else 0.
+bool FillOptimizerRange(CG2DDoc& document, CThread& run, COptParam& row, double factor, const CNumFormat& format,
+                        int* status);
+
+// Where the validation of a run stopped: the row and its text that was refused.
+struct COptFailure {
+    enum Field { kNone, kName, kLow, kHigh, kInitial, kExpression, kTo };
+    int paramRow = -1;
+    int goalRow = -1;
+    Field field = kNone;
+};
+
 class COptimizeRun : public COptimizer {
 public:
     // kind: the analysis (0 transient, 1 AC, 2 DC sweep).
     COptimizeRun(CCTDoc& circuit, int kind, COptimizeData& data, const CNumFormat& format);
     ~COptimizeRun() override;
+
+    // The runs go to the analysis the circuit has open (its window's) instead of one of their own.
+    void UseOpenAnalysis() { useOpenAnalysis_ = true; }
+    // Called after each point the methods show, so that a window can show the values so far.
+    std::function<void()> progress;
+    // The run ends at the methods' next test with the best point so far; its values are not valid.
+    void RequestStop() { stopRequested = true; }
 
     // Validates the set-up and runs the method list. 0, or the status of the failure (reported).
     int Run();
@@ -36,6 +60,14 @@ public:
     double PercentError() const { return percentError_; }
     bool PercentErrorValid() const { return percentErrorValid_; }
     double RmsError() const { return rmsError_; }
+    // The row and text a refused set-up stopped at (none when the validation passed or stopped
+    // at something no row holds).
+    const COptFailure& Failure() const { return failure_; }
+    // The id of the method running now, -1 between methods.
+    int RunningMethod() const
+    {
+        return runningMethod_ >= 0 ? data_.settings.methods[static_cast<size_t>(runningMethod_)].id : -1;
+    }
     // What the status line of the dialog shows: one item per method of the list.
     std::string StatusLine() const;
     // A number in the optimizer's format.
@@ -67,6 +99,8 @@ private:
     std::unique_ptr<COptAnalysisCircuit> analysis_;
     std::vector<CStepParam> savedSteps_;
     std::vector<size_t> bound_;   // the parameter rows that take part, in order
+    bool useOpenAnalysis_ = false;
+    COptFailure failure_;
     bool anyEquates_ = false;
     bool analysisRan_ = false;
     bool resultsValid_ = false;

@@ -241,6 +241,7 @@ bool ReadOptimizeSections(const std::vector<std::vector<std::string>>& sections,
     for (const std::vector<std::string>& lines : sections) {
         bool target = false;
         bool selected = false;
+        bool named = false;   // an "Analysis" key came before
         for (const std::string& line : lines) {
             const size_t equal = line.find('=');
             if (equal == std::string::npos)
@@ -249,7 +250,14 @@ bool ReadOptimizeSections(const std::vector<std::vector<std::string>>& sections,
             int index = -1;
             OptSplitIndexedKey(line.substr(0, equal), key, index);
             const std::string value = TrimmedCopy(line.substr(equal + 1));
+            if (OptSame(key, "Format")) {
+                // Before any "Analysis", or in a file below 9.0, it holds for every analysis.
+                if (target || !named || version < 0x90000)
+                    data.format = value;
+                continue;
+            }
             if (OptSame(key, "Analysis")) {
+                named = true;
                 target = OptAnalysisOfName(value) == analysisKind;
                 if (target) {
                     selected = found = true;
@@ -293,7 +301,7 @@ bool ReadOptimizeSections(const std::vector<std::vector<std::string>>& sections,
                 data.EnsureParam(index);
                 COptParam& param = data.params[static_cast<size_t>(index)];
                 (OptSame(key, "Low") ? param.low : OptSame(key, "High") ? param.high : param.initial) = value;
-            } else if (!OptSame(key, "Format") && !OptSame(key, "Branch")) {
+            } else if (!OptSame(key, "Branch")) {
                 data.settings.ReadKey(key, value);
             }
         }
@@ -305,4 +313,64 @@ bool ReadOptimizeSections(const std::vector<std::vector<std::string>>& sections,
         }
     }
     return found;
+}
+
+std::vector<std::string> WriteOptimizeSection(const COptimizeData& data, unsigned version, int analysisKind,
+                                              const std::string& format)
+{
+    constexpr unsigned kVersion8 = 0x80000, kVersion9 = 0x90000, kVersion10 = 0xA0000;
+    std::vector<std::string> lines;
+    if (analysisKind < 0 || analysisKind > 7)
+        return lines;
+    const auto key = [&lines](const char* name, int index, const std::string& value) {
+        lines.push_back(std::string(name) + (index >= 0 ? "[" + std::to_string(index) + "]" : "") + "=" + value);
+    };
+    const auto truth = [](int flag) { return std::string(flag ? "True" : "False"); };
+    key("Analysis", -1, analysisKind == 3 && version < kVersion10 ? "Distortion" : kOptAnalysisNames[analysisKind]);
+    if (version >= kVersion9)
+        key("Format", -1, format);
+    for (size_t i = 0; i < data.params.size(); ++i) {
+        const COptParam& row = data.params[i];
+        const int n = static_cast<int>(i);
+        if (!row.name.empty())
+            key("Find", n, (row.enabled ? "" : "*") + row.name);
+        if (!row.low.empty())
+            key("Low", n, row.low);
+        if (version >= kVersion10 && !row.initial.empty())
+            key("Initial", n, row.initial);
+        if (!row.high.empty())
+            key("High", n, row.high);
+    }
+    for (int i = 0; i < 4; ++i)
+        if (!data.constraints[i].empty())
+            key("Constraint", i, data.constraints[i]);
+    if (version >= kVersion10)
+        key("ThatCnt", -1, std::to_string(data.goals.size()));
+    static const char* const kKinds[] = {"Minimizes", "Maximizes", "Equates"};
+    for (size_t i = 0; i < data.goals.size(); ++i) {
+        const COptGoal& goal = data.goals[i];
+        const int n = static_cast<int>(i);
+        if (goal.kind >= 0 && goal.kind < kGoalNone)
+            key("That", n, kKinds[goal.kind]);
+        if (!goal.expression.empty())
+            key("Function", n, goal.expression);
+        if (!goal.to.empty())
+            key("To", n, goal.to);
+    }
+    if (version >= kVersion10) {
+        for (const OptCSettingsKey& row : kOptSettingsKeys)
+            key(row.key, -1, data.settings.*row.text);
+        key("InitializeEach", -1, truth(data.settings.initializeEach));
+        for (const COptMethodRun& entry : data.settings.methods)
+            key("Method", -1, OptMethodShortName(entry.id));
+    } else {
+        key("Method", -1, "Standard_Powell");
+    }
+    if (version >= kVersion8)
+        key("Update_Plot", -1, truth(data.updatePlot));
+    if (version >= kVersion10) {
+        key("Minimize_Plot", -1, truth(data.minimizeDialog));
+        key("UseInitialValue", -1, truth(data.useInitialValue));
+    }
+    return lines;
 }

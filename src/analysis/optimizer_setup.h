@@ -101,6 +101,7 @@ struct COptimizeData {
     COptimizerSettings settings;
     int updatePlot = 0;
     int minimizeDialog = 0;
+    std::string format;              // the section's optimizer number format; empty: the preference's
 
     // A blank row at index (at the end when index is past the rows), filled up to 4; nothing at 50.
     void InsertParam(int index);
@@ -123,3 +124,9 @@ struct COptimizeData {
 // Whether a section named the analysis.
 bool ReadOptimizeSections(const std::vector<std::vector<std::string>>& sections, unsigned version, int analysisKind,
                           COptimizeData& data);
+// The key lines of the analysis's "Optimize" section for a file of the version (7.0 and later), in
+// the order the file keeps them: "Analysis", "Format", the parameter rows ("Find", "Low", "Initial",
+// "High"), the constraints, "ThatCnt", the goals ("That", "Function", "To"), the method settings
+// and the three switches. Indexed keys are "Key[n]" from 0; empty texts are left out.
+std::vector<std::string> WriteOptimizeSection(const COptimizeData& data, unsigned version, int analysisKind,
+                                              const std::string& format);

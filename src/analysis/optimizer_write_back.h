@@ -15,6 +15,9 @@
 
 class CCTDoc;
 
+// "The value found for %s could not be written: ..." (the row's name).
+constexpr int kMsgOptimizerNotWritten = 18718;
+
 // Writes the optimized text of every enabled row that names a quantity. The names of the rows whose
 // quantity was found nowhere in the circuit's text go into notWritten. The number of quantities
 // written; the circuit is marked changed when it is not 0.

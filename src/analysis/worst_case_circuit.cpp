@@ -57,6 +57,14 @@ CWCDocumentCircuit::~CWCDocumentCircuit()
 
 int CWCDocumentCircuit::StartSession(int kind)
 {
+    if (CG2DDoc* open = circuit_.currentAnalysisDoc; useOpen_ && open && open->analysisKind == kind) {
+        attached_ = open;
+        attachedUnattended_ = open->runContext.unattended;
+        attachedQuiet_ = open->runContext.quiet;
+        open->runContext.unattended = 1;
+        open->runContext.quiet = 1;
+        return kStatusOk;
+    }
     session_ = std::make_unique<CAnalysisSession>(circuit_);
     if (const int status = session_->Start(kind))
         return status;
@@ -69,6 +77,13 @@ int CWCDocumentCircuit::StartSession(int kind)
 
 void CWCDocumentCircuit::CloseSession()
 {
+    if (attached_) {
+        attached_->worstCaseValues.clear();
+        attached_->runContext.unattended = attachedUnattended_;
+        attached_->runContext.quiet = attachedQuiet_;
+        attached_ = nullptr;
+        return;
+    }
     if (!session_)
         return;
     if (CG2DDoc* analysis = session_->Analysis())

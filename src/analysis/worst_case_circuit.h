@@ -18,13 +18,18 @@ public:
     explicit CWCDocumentCircuit(CCTDoc& circuit) : circuit_(circuit) {}
     ~CWCDocumentCircuit() override;
 
+    // The runs go to the analysis that the circuit has open (an analysis window's) when it is of
+    // the kind started: no session of their own is started or closed, and the analysis keeps
+    // its window's settings afterwards.
+    void UseOpenAnalysis() { useOpen_ = true; }
+
     std::vector<CWCQuantity> Quantities() override;
     double Temperature() const override;
 
 protected:
     // Starts the session of the run kind; 0 or the start's status (reported).
     int StartSession(int kind);
-    CG2DDoc* Analysis() const { return session_ ? session_->Analysis() : nullptr; }
+    CG2DDoc* Analysis() const { return attached_ ? attached_ : session_ ? session_->Analysis() : nullptr; }
     // The analysis document with the run's values in place (null when the session did not start).
     CG2DDoc* PrepareRun(const std::vector<std::pair<size_t, double>>& values);
     // Compiles the text as an expression of the analysis kind and evaluates it at the state the
@@ -37,6 +42,9 @@ protected:
 
 private:
     std::unique_ptr<CAnalysisSession> session_;
+    bool useOpen_ = false;
+    CG2DDoc* attached_ = nullptr;      // the open analysis the runs use
+    int attachedUnattended_ = 0, attachedQuiet_ = 0;
     std::vector<std::string> names_;   // the part of each quantity, by index
 };
 

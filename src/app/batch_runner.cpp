@@ -2,6 +2,7 @@
 
 #include "app/tospice_section.h"
 #include "analysis/optimizer_run.h"
+#include "analysis/optimizer_section.h"
 #include "analysis/optimizer_write_back.h"
 #include "analysis/worst_case_circuit.h"
 #include "app/workspace.h"
@@ -378,13 +379,9 @@ BatchRunResult CCircuitBatchRunner::RunOptimize(const BatchRunRequest& request, 
     if (!HasCircuit(request, result))
         return result;
     const auto startTime = std::chrono::steady_clock::now();
-    std::vector<std::vector<std::string>> sections;
-    for (const CKeptSection& section : circuit_->circuitFile.keptSections)
-        if (strcasecmp(section.name.c_str(), "Optimize") == 0)
-            sections.push_back(section.lines);
     COptimizeData data;
-    ReadOptimizeSections(sections, circuit_->circuitFile.version, check.analysis, data);
-    COptimizeRun run(*circuit_, check.analysis, data, PreferenceRecords().optimizer);
+    LoadOptimizeSetUp(*circuit_, check.analysis, data);
+    COptimizeRun run(*circuit_, check.analysis, data, OptimizerFormatOf(data, PreferenceRecords().optimizer));
     result.status = run.Run();
     if (const CThread* thread = circuit_->GetThread())
         result.nodes = static_cast<unsigned>(thread->analogNodeTotal);

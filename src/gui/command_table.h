@@ -81,6 +81,7 @@ enum class MainAction {
     kMakeMacro,        // Make Macro of the boxed selection of the active schematic page (gui/make_macro_dialog.h)
     kRenameComponents, // Rename Components of the active schematic window's circuit (gui/rename_components_dialog.h)
     kAddSlider,      // Add Slider... on the circuit of the open analysis (gui/slider_window.h)
+    kOptimize,       // Optimize... of the open analysis (gui/optimize_dialog.h)
 };
 
 struct CMainCommandRow {
@@ -166,6 +167,7 @@ constexpr int kCmdChangeFont = 17452;
 constexpr int kCmdLabelDataPoints = 18688;
 constexpr int kCmdRenameComponents = 17454;
 constexpr int kCmdAddSlider = 14670;
+constexpr int kCmdOptimize = 18899;
 constexpr int kCmdNextObject = 17621;
 constexpr int kCmdEditObject = 17654;   // Enter: no menu item
 constexpr int kCmdCopyWindowBitmap = 17206;

@@ -37,6 +37,7 @@
 #include "gui/new_file_dialog.h"
 #include "gui/object_commands.h"
 #include "gui/op_method_dialog.h"
+#include "gui/optimize_dialog.h"
 #include "gui/paths_dialog.h"
 #include "gui/print_job.h"
 #include "gui/printing_commands.h"
@@ -710,6 +711,13 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kAddSlider:
         return !running_ && AnalysisWindow() && AnalysisWindow()->CircuitWindow() &&
                AnalysisWindow()->CircuitWindow()->HasDocument();
+    case MainAction::kOptimize: {
+        // Not for the distortion analyses.
+        const CG2DFrame* plots = AnalysisWindow();
+        const int kind = plots ? plots->property("analysisKind").toInt() : -1;
+        return !running_ && plots && plots->CircuitWindow() && plots->CircuitWindow()->HasDocument() && kind != 3 &&
+               kind != 4;
+    }
     case MainAction::kDeleteAllObjects: return !running_ && ActivePlotView() && !ActivePlotView()->Document().objects.empty();
     case MainAction::kObjectCommand: return !running_ && ActivePlotView() && IsObjectCommandEnabled(*ActivePlotView(), id);
     case MainAction::kCopyWindowBitmap:
@@ -1164,6 +1172,7 @@ bool CMainFrameWindow::OnCommand(int id)
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->Document())
             RunMakeMacro(*this, *qobject_cast<CCirFrame*>(mdi_->activeSubWindow()), *page);
         break;
+    case MainAction::kOptimize: OpenOptimizeDialog(); break;
     case MainAction::kAddSlider: {
         // The part selected alone on the circuit's page is the slider's quantity to begin with.
         CCircuitFrame* circuit = AnalysisWindow()->CircuitWindow();
@@ -1696,6 +1705,47 @@ void CMainFrameWindow::CloseLimits()
         open->close();
 }
 
+void CMainFrameWindow::OpenOptimizeDialog()
+{
+    // The dialog starts from a run of the analysis as it stands.
+    if (RunOpenAnalysis() != kStatusOk || !AnalysisWindow() || !AnalysisWindow()->CircuitWindow())
+        return;
+    CG2DFrame* plots = AnalysisWindow();
+    COptimizeHooks hooks;
+    hooks.runGuarded = [this](const std::function<int()>& work) { return RunGuarded(work); };
+    hooks.rerun = [this] { return RunOpenAnalysis(); };
+    hooks.refresh = [this] {
+        if (CG2DFrame* window = AnalysisWindow())
+            window->View().update();
+    };
+    OnOptimizeCommand(plots->View().Document(), plots->CircuitWindow()->CircuitDocument(), std::move(hooks), this);
+    UpdateCommandStates();
+}
+
+int CMainFrameWindow::RunGuarded(const std::function<int()>& work)
+{
+    if (running_)
+        return kStatusAlreadyReported;
+    CG2DFrame* plots = AnalysisWindow();
+    CCircuitFrame* frame = plots ? plots->CircuitWindow() : nullptr;
+    running_ = true;
+    if (frame)
+        frame->setEnabled(false);
+    UpdateCommandStates();
+    presenter_->SetKeysForRun(true);
+    // No demonstration input plays while the run pumps the events.
+    DemoEventBegin();
+    const int status = work();
+    DemoEventEnd();
+    presenter_->SetKeysForRun(false);
+    HideProgress();
+    running_ = false;
+    if (frame)
+        frame->setEnabled(true);
+    UpdateCommandStates();
+    return status;
+}
+
 int CMainFrameWindow::RunOpenAnalysis(bool keepErrors)
 {
     CG2DFrame* plots = AnalysisWindow();
@@ -1707,27 +1757,17 @@ int CMainFrameWindow::RunOpenAnalysis(bool keepErrors)
     const QString name = AnalysisName(plots->property("analysisKind").toInt());
     if (WindowSettings().errorBar.clearOnRun && !keepErrors)
         ClearErrors();
-    running_ = true;
-    frame->setEnabled(false);
-    UpdateCommandStates();
     SetStatusText("Running the " + name + " analysis of " + frame->DocumentName() + " (Esc stops it)");
-    presenter_->SetKeysForRun(true);
-
-    CAnalysisLimitsDlg* limits = LimitsWindow();
-    if (limits)
-        limits->SetRunning(true);
-    // No demonstration input plays while the run pumps the events.
-    DemoEventBegin();
-    const int status = plots->Run();
-    DemoEventEnd();
-    if ((limits = LimitsWindow()))
-        limits->SetRunning(false);
-
-    presenter_->SetKeysForRun(false);
-    HideProgress();
-    running_ = false;
+    const int status = RunGuarded([this, plots] {
+        CAnalysisLimitsDlg* limits = LimitsWindow();
+        if (limits)
+            limits->SetRunning(true);
+        const int result = plots->Run();
+        if ((limits = LimitsWindow()))
+            limits->SetRunning(false);
+        return result;
+    });
     CloseIfAskedDuringRun();
-    frame->setEnabled(true);
     sliders_->RefreshValues();
     if (status == kStatusOk)
         SetStatusText("The " + name + " analysis of " + frame->DocumentName() + " is complete.");

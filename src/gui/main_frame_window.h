@@ -138,10 +138,15 @@ public:
     // curves while the run goes and keeps them after it. Returns the run's status. keepErrors: the
     // error window keeps what it shows (a run that follows a failed one it explains).
     int RunOpenAnalysis(bool keepErrors = false);
+    // Runs the work as an analysis run goes (commands off, the circuit's window disabled, keys read
+    // by the run); its status.
+    int RunGuarded(const std::function<int()>& work);
     // Opens the analysis and runs it at once (the command line's "/T", "/A" and "/D").
     int RunTopAnalysis(int kind);
     // Opens the Analysis Limits window of the open analysis, or brings the open one forward.
     void OpenLimits();
+    // Kind > Optimize...: a run of the open analysis, then the Optimize dialog on it.
+    void OpenOptimizeDialog();
     // The open Analysis Limits window (at most one), or null.
     CAnalysisLimitsDlg* LimitsWindow() const;
     // Closes it, if open, as its Close would: before anything that ends or changes its analysis.

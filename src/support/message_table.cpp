@@ -33,7 +33,9 @@ constexpr MessageRow kMessageTable[] = {
     {810, "%EThe function '%s' can only be used for calculations within analysis text."},
     // Symbolic derivatives: an operation without a rule (the argument is its text).
     {870, "Unable to calculate the derivative of %s."},
-    // The optimizer's least-squares method.
+    // The optimizer's curve import and least-squares method.
+    {1310, "%EAn expression must be entered for the file import command to work."},
+    {1311, "%EOnly CSV files (*.csv) can be imported as goals: '%s' is none."},
     {1312, "%EThe number of data points must equal or exceed the number of optimized variables for LM."},
     {1313, "%ELM is available only when optimizing for Equates."},
     // Periodic steady state.
@@ -51,6 +53,8 @@ constexpr MessageRow kMessageTable[] = {
     {5792, "%d Digit Engineering"},
     {5793, "%d Digit Decimal"},
     {5794, "%d Digit Default"},
+    // The optimizer's "Parameter to Optimize" dialog.
+    {7450, "%EUnknown parameter name %s."},
     // The expression compiler.
     // Start-up switches and batch lines.
     {kMsgCommandLineError, "%EError in command line '%s'."},
@@ -708,6 +712,7 @@ constexpr MessageRow kMessageTable[] = {
     {18715, "%EThere is nothing to optimize: no goal Minimizes, Maximizes or Equates an expression."},
     {18716, "%EThe goal '%s' names no quantity the analysis measures.\n%s"},
     {18717, "%E%s %s\n%s"},
+    {18718, "%EThe value found for %s could not be written: its quantity is found nowhere in the circuit's text."},
     {19601, "SPICE2G"},
     {19602, "PSPICE"},
     {19603, "SPICE3"},

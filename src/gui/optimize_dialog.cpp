@@ -1,0 +1,789 @@
+#include "gui/optimize_dialog.h"
+
+#include "analysis/optimizer_quantities.h"
+#include "analysis/optimizer_run.h"
+#include "analysis/optimizer_section.h"
+#include "analysis/optimizer_write_back.h"
+#include "app/window_positions.h"
+#include "circuit/circuit_doc.h"
+#include "gui/format_dialog.h"
+#include "gui/optimize_param_dialog.h"
+#include "gui/optimize_settings_dialog.h"
+#include "plots/g2d_doc.h"
+#include "plots/plot_default_records.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <filesystem>
+#include <strings.h>
+
+namespace optimize_dialog {
+
+QString OptDlgId(int id) { return QString("opt%1").arg(id); }
+
+// The columns of the rows whose edits Up and Down move between.
+constexpr int kOptDlgParamColumns[] = {kOptParamName, kOptParamLow, kOptParamInitial, kOptParamHigh};
+constexpr int kOptDlgGoalColumns[] = {kOptGoalExpression, kOptGoalTo};
+
+const char* const kOptDlgGoalKindNames[] = {"Minimizes", "Maximizes", "Equates", "None"};
+
+QString OptDlgTrimmed(const QString& text) { return text.trimmed(); }
+
+// A read-only field of results, drawn in blue.
+QLineEdit* OptDlgResultField(QWidget* parent, int id)
+{
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(OptDlgId(id));
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::NoFocus);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Text, QColor(0, 0, 255));
+    field->setPalette(palette);
+    return field;
+}
+
+QPushButton* OptDlgSmallButton(QWidget* parent, int id, const char* text)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(OptDlgId(id));
+    button->setAutoDefault(false);
+    button->setMaximumWidth(text[1] ? 40 : 24);
+    return button;
+}
+
+} // namespace optimize_dialog
+
+using namespace optimize_dialog;
+
+COptimizeDlg::COptimizeDlg(CG2DDoc& doc, CCTDoc& circuit, COptimizeData& data, COptimizeHooks hooks, QWidget* parent)
+    : CDialog2(kOptimizeDialog, DialogPositionPoint("Optimize"), parent), doc_(doc), circuit_(circuit), data_(data),
+      hooks_(std::move(hooks)), format_(OptimizerFormatOf(data, PreferenceRecords().optimizer))
+{
+    setWindowTitle("Optimize");
+    auto* layout = new QVBoxLayout(this);
+    auto* groups = new QHBoxLayout;
+    auto* find = new QGroupBox("Find", this);
+    auto* findGrid = new QGridLayout(find);
+    BuildParamGroup(*findGrid);
+    groups->addWidget(find);
+    auto* that = new QGroupBox("That", this);
+    auto* thatGrid = new QGridLayout(that);
+    BuildGoalGroup(*thatGrid);
+    groups->addWidget(that);
+    layout->addLayout(groups);
+
+    auto* lower = new QHBoxLayout;
+    auto* start = new QGroupBox("Value to Start With", this);
+    auto* startLayout = new QHBoxLayout(start);
+    for (const auto& [id, label] : {std::pair{kOptStartInitial, "Initial"}, std::pair{kOptStartExisting, "Existing"}}) {
+        auto* radio = new QRadioButton(label, start);
+        radio->setObjectName(OptDlgId(id));
+        startLayout->addWidget(radio);
+    }
+    lower->addWidget(start);
+    auto* switches = new QVBoxLayout;
+    for (const auto& [id, label] :
+         {std::pair{kOptUpdatePlot, "Update Plot"}, std::pair{kOptMinimizeDialog, "Minimize Dialog"}}) {
+        auto* check = new QCheckBox(label, this);
+        check->setObjectName(OptDlgId(id));
+        switches->addWidget(check);
+    }
+    lower->addLayout(switches);
+    resultGroup_ = new QGroupBox("", this);
+    resultGroup_->setObjectName(OptDlgId(kOptResultGroup));
+    auto* results = new QGridLayout(resultGroup_);
+    int column = 0;
+    for (const auto& [id, label] :
+         {std::pair{kOptTime, "Time"}, std::pair{kOptRmsError, "RMS Error"}, std::pair{kOptPercentError, "Percent Error"}}) {
+        results->addWidget(new QLabel(label, resultGroup_), 0, column);
+        results->addWidget(OptDlgResultField(resultGroup_, id), 1, column++);
+    }
+    lower->addWidget(resultGroup_, 1);
+    layout->addLayout(lower);
+    status_ = new QLabel(this);
+    status_->setObjectName(OptDlgId(kOptStatusLine));
+    status_->setFrameShape(QFrame::StyledPanel);
+    layout->addWidget(status_);
+
+    auto* commands = new QHBoxLayout;
+    for (const auto& [id, label] :
+         {std::pair{kOptRun, "&Optimize"}, std::pair{kOptStop, "Stop"}, std::pair{kOptApply, "&Apply"},
+          std::pair{kOptFormat, "&Format..."}, std::pair{kOptSettings, "&Settings..."},
+          std::pair{kOptConstraints, "Constraints..."}, std::pair{kOptClose, "&Close"}, std::pair{kOptHelp, "&Help..."}}) {
+        auto* button = new QPushButton(label, this);
+        button->setObjectName(OptDlgId(id));
+        button->setAutoDefault(false);
+        commands->addWidget(button);
+    }
+    layout->addLayout(commands);
+    Connect();
+}
+
+COptimizeDlg::~COptimizeDlg() = default;
+
+void COptimizeDlg::BuildParamGroup(QGridLayout& grid)
+{
+    QWidget* group = grid.parentWidget();
+    const char* const headers[] = {"Parameter", "Low", "Initial", "High", "Current", "Optimized"};
+    for (int i = 0; i < 6; ++i)
+        grid.addWidget(new QLabel(headers[i], group), 0, 4 + i);
+    for (int r = 0; r < kOptVisibleRows; ++r) {
+        auto* enabled = new QCheckBox(group);
+        enabled->setObjectName(OptDlgId(kOptParamEnabled + r));
+        grid.addWidget(enabled, r + 1, 0);
+        grid.addWidget(OptDlgSmallButton(group, kOptParamRemove + r, "-"), r + 1, 1);
+        grid.addWidget(OptDlgSmallButton(group, kOptParamInsert + r, "+"), r + 1, 2);
+        grid.addWidget(OptDlgSmallButton(group, kOptParamGet + r, "Get"), r + 1, 3);
+        int column = 4;
+        for (const int id : kOptDlgParamColumns) {
+            auto* edit = new QLineEdit(group);
+            edit->setObjectName(OptDlgId(id + r));
+            edit->setMinimumWidth(id == kOptParamName ? 110 : 60);
+            edit->installEventFilter(this);
+            grid.addWidget(edit, r + 1, column++);
+        }
+        grid.addWidget(OptDlgResultField(group, kOptParamCurrent + r), r + 1, column++);
+        grid.addWidget(OptDlgResultField(group, kOptParamOptimized + r), r + 1, column);
+    }
+    paramBar_ = new QScrollBar(Qt::Vertical, group);
+    paramBar_->setObjectName(OptDlgId(kOptParamScroll));
+    grid.addWidget(paramBar_, 1, 10, kOptVisibleRows, 1);
+}
+
+void COptimizeDlg::BuildGoalGroup(QGridLayout& grid)
+{
+    QWidget* group = grid.parentWidget();
+    const char* const headers[] = {"Expression", "To", "Current", "Optimized", "Error"};
+    for (int i = 0; i < 5; ++i)
+        grid.addWidget(new QLabel(headers[i], group), 0, 3 + i);
+    for (int r = 0; r < kOptVisibleRows; ++r) {
+        auto* kind = new QComboBox(group);
+        kind->setObjectName(OptDlgId(kOptGoalKind + r));
+        for (const char* name : kOptDlgGoalKindNames)
+            kind->addItem(name);
+        grid.addWidget(kind, r + 1, 0);
+        grid.addWidget(OptDlgSmallButton(group, kOptGoalRemove + r, "-"), r + 1, 1);
+        grid.addWidget(OptDlgSmallButton(group, kOptGoalInsert + r, "+"), r + 1, 2);
+        int column = 3;
+        for (const int id : kOptDlgGoalColumns) {
+            auto* edit = new QLineEdit(group);
+            edit->setObjectName(OptDlgId(id + r));
+            edit->setMinimumWidth(id == kOptGoalExpression ? 220 : 60);
+            edit->installEventFilter(this);
+            grid.addWidget(edit, r + 1, column++);
+        }
+        for (const int id : {kOptGoalCurrent, kOptGoalOptimized, kOptGoalError})
+            grid.addWidget(OptDlgResultField(group, id + r), r + 1, column++);
+    }
+    goalBar_ = new QScrollBar(Qt::Vertical, group);
+    goalBar_->setObjectName(OptDlgId(kOptGoalScroll));
+    grid.addWidget(goalBar_, 1, 8, kOptVisibleRows, 1);
+    auto* buttons = new QHBoxLayout;
+    auto* import = new QPushButton("File Import...", group);
+    import->setObjectName(OptDlgId(kOptFileImport));
+    import->setAutoDefault(false);
+    auto* clear = new QPushButton("Clear That", group);
+    clear->setObjectName(OptDlgId(kOptClearThat));
+    clear->setAutoDefault(false);
+    buttons->addWidget(import);
+    buttons->addWidget(clear);
+    buttons->addStretch();
+    grid.addLayout(buttons, kOptVisibleRows + 1, 0, 1, 9);
+}
+
+QLineEdit* COptimizeDlg::Edit(int firstId, int row) const { return findChild<QLineEdit*>(OptDlgId(firstId + row)); }
+QPushButton* COptimizeDlg::Button(int id, int row) const { return findChild<QPushButton*>(OptDlgId(id + row)); }
+QCheckBox* COptimizeDlg::Check(int id, int row) const { return findChild<QCheckBox*>(OptDlgId(id + row)); }
+QComboBox* COptimizeDlg::GoalKind(int row) const { return findChild<QComboBox*>(OptDlgId(kOptGoalKind + row)); }
+QRadioButton* COptimizeDlg::StartRadio(int id) const { return findChild<QRadioButton*>(OptDlgId(id)); }
+
+COptParam& COptimizeDlg::ParamAt(int row) { return data_.params[static_cast<size_t>(paramTop_ + row)]; }
+COptGoal& COptimizeDlg::GoalAt(int row) { return data_.goals[static_cast<size_t>(goalTop_ + row)]; }
+
+std::string COptimizeDlg::Text(double value) const
+{
+    char text[64];
+    format_.Format(text, sizeof text, value, 0, 0);
+    return text;
+}
+
+void COptimizeDlg::Connect()
+{
+    for (int r = 0; r < kOptVisibleRows; ++r) {
+        connect(Check(kOptParamEnabled, r), &QCheckBox::clicked, this, [this, r](bool on) {
+            ParamAt(r).enabled = on ? 1 : 0;
+            Edited();
+        });
+        connect(Edit(kOptParamName, r), &QLineEdit::textEdited, this,
+                [this, r](const QString& text) { ParamNameChanged(r, text); });
+        connect(Edit(kOptParamName, r), &QLineEdit::editingFinished, this, [this, r] { ParamNameLeft(r); });
+        for (const int id : {kOptParamLow, kOptParamInitial, kOptParamHigh})
+            connect(Edit(id, r), &QLineEdit::textEdited, this, [this, r, id](const QString& typed) {
+                COptParam& row = ParamAt(r);
+                std::string& text = id == kOptParamLow ? row.low : id == kOptParamHigh ? row.high : row.initial;
+                const std::string value = OptDlgTrimmed(typed).toStdString();
+                if (strcasecmp(value.c_str(), text.c_str()) != 0) {
+                    text = value;
+                    resultsValid_ = false;
+                }
+                UpdateButtons();
+            });
+        connect(Button(kOptParamGet, r), &QPushButton::clicked, this, [this, r] { ParamGet(r); });
+        connect(Button(kOptParamInsert, r), &QPushButton::clicked, this, [this, r] { ParamInsert(r); });
+        connect(Button(kOptParamRemove, r), &QPushButton::clicked, this, [this, r] {
+            data_.RemoveParam(paramTop_ + r);
+            ScrollParamTo(paramTop_);
+            ShowParamRows();
+        });
+        connect(GoalKind(r), &QComboBox::activated, this, [this, r](int kind) {
+            COptGoal& goal = GoalAt(r);
+            const bool anyEquates = std::any_of(data_.goals.begin(), data_.goals.end(),
+                                                [](const COptGoal& g) { return g.kind == kGoalEquates; });
+            goal.kind = kind;
+            if (kind == kGoalNone)
+                ClearGoalResult(goal);
+            else if (kind == kGoalEquates)
+                SetAllGoalKinds(kGoalEquates);
+            else if (anyEquates)
+                SetAllGoalKinds(kind);
+            ShowGoalRows();
+            Edited();
+        });
+        connect(Edit(kOptGoalExpression, r), &QLineEdit::textEdited, this, [this, r](const QString& typed) {
+            COptGoal& goal = GoalAt(r);
+            const std::string value = OptDlgTrimmed(typed).toStdString();
+            if (value != goal.expression) {
+                goal.expression = value;
+                ClearGoalResult(goal);
+                resultsValid_ = false;
+            }
+            UpdateButtons();
+        });
+        connect(Edit(kOptGoalTo, r), &QLineEdit::textEdited, this, [this, r](const QString& typed) {
+            COptGoal& goal = GoalAt(r);
+            const std::string value = OptDlgTrimmed(typed).toStdString();
+            if (value != goal.to) {
+                goal.to = value;
+                resultsValid_ = false;
+            }
+            UpdateButtons();
+        });
+        connect(Button(kOptGoalInsert, r), &QPushButton::clicked, this, [this, r] { GoalInsert(r); });
+        connect(Button(kOptGoalRemove, r), &QPushButton::clicked, this, [this, r] {
+            data_.RemoveGoal(goalTop_ + r);
+            ScrollGoalTo(goalTop_);
+            ShowGoalRows();
+            Edited();
+        });
+    }
+    connect(paramBar_, &QScrollBar::valueChanged, this, [this](int position) { ScrollParamTo(position); });
+    connect(goalBar_, &QScrollBar::valueChanged, this, [this](int position) { ScrollGoalTo(position); });
+    connect(Button(kOptClearThat), &QPushButton::clicked, this, [this] {
+        data_.goals.assign(4, COptGoal{});
+        goalTop_ = 0;
+        ShowGoalRows();
+        Edited();
+    });
+    connect(Button(kOptFileImport), &QPushButton::clicked, this, [this] {
+        const std::string folder = std::filesystem::path(circuit_.path).parent_path().string();
+        COptimizeImportDlg import(this, data_, folder);
+        if (import.DoModal() != QDialog::Accepted)
+            return;
+        goalTop_ = 0;
+        ShowGoalRows();
+        Edited();
+    });
+    for (const int id : {kOptStartInitial, kOptStartExisting})
+        connect(StartRadio(id), &QRadioButton::clicked, this, [this, id] {
+            data_.useInitialValue = id == kOptStartInitial ? 1 : 0;
+            UpdateButtons();
+        });
+    connect(Check(kOptUpdatePlot), &QCheckBox::clicked, this, [this](bool on) { data_.updatePlot = on ? 1 : 0; });
+    connect(Check(kOptMinimizeDialog), &QCheckBox::clicked, this, [this](bool on) {
+        data_.minimizeDialog = on ? 1 : 0;
+        if (running_)
+            SetMinimizedLayout(on);
+    });
+    connect(Button(kOptRun), &QPushButton::clicked, this, &COptimizeDlg::OnOptimize);
+    connect(Button(kOptStop), &QPushButton::clicked, this, &COptimizeDlg::OnStop);
+    connect(Button(kOptApply), &QPushButton::clicked, this, &COptimizeDlg::OnApply);
+    connect(Button(kOptClose), &QPushButton::clicked, this, &COptimizeDlg::OnOK);
+    connect(Button(kOptHelp), &QPushButton::clicked, this, &CDialog2::OnHelp);
+    connect(Button(kOptFormat), &QPushButton::clicked, this, [this] {
+        CFormatDlg dialog(this, &format_);
+        if (dialog.DoModal() != QDialog::Accepted)
+            return;
+        data_.format = format_.text;
+        for (COptParam& row : data_.params) {
+            row.currentText = Text(row.currentValue);
+            row.optimizedText = Text(row.optimizedValue);
+        }
+        ShowParamRows();
+        ShowGoalRows();
+        ShowResults();
+    });
+    connect(Button(kOptSettings), &QPushButton::clicked, this, [this] {
+        COptimizerSettingsDlg dialog(this, data_.settings, "", data_.IsLeastSquares(), true);
+        dialog.DoModal();
+        data_.settings.ParseValues();
+        data_.settings.ClearMethodResults();
+        Edited();
+    });
+    connect(Button(kOptConstraints), &QPushButton::clicked, this, [this] {
+        COptimizeConstraintsDlg dialog(this, data_.constraints);
+        if (dialog.DoModal() == QDialog::Accepted)
+            Edited();
+    });
+}
+
+void COptimizeDlg::OnInitDialog()
+{
+    data_.settings.ParseValues();
+    data_.settings.ClearMethodResults();
+    filling_ = true;
+    for (COptParam& row : data_.params)
+        FillParamRange(row);
+    StartRadio(data_.useInitialValue == 1 ? kOptStartInitial : kOptStartExisting)->setChecked(true);
+    Check(kOptUpdatePlot)->setChecked(data_.updatePlot != 0);
+    Check(kOptMinimizeDialog)->setChecked(data_.minimizeDialog != 0);
+    filling_ = false;
+    ShowParamRows();
+    ShowGoalRows();
+    ShowResults();
+    Button(kOptStop)->setEnabled(false);
+    opened_ = OptimizeSectionLines(data_, doc_.analysisKind);
+    if (UpdateButtons())
+        Button(kOptRun)->setFocus();
+    CDialog2::OnInitDialog();
+}
+
+bool COptimizeDlg::FillParamRange(COptParam& row)
+{
+    // Quietly: a name that is no quantity of the circuit yet fills nothing (the run says why).
+    CThread* run = circuit_.GetThread();
+    if (!run || row.name.empty() || !OptimizerQuantityKnown(circuit_, row.name))
+        return false;
+    data_.settings.ParseValues();
+    return FillOptimizerRange(doc_, *run, row, data_.settings.initialRangeFactor, format_, nullptr);
+}
+
+void COptimizeDlg::UpdateScrollBars()
+{
+    const auto set = [](QScrollBar* bar, int count, int top) {
+        const QSignalBlocker block(bar);
+        bar->setRange(0, std::max(0, count - kOptVisibleRows));
+        bar->setPageStep(kOptVisibleRows);
+        bar->setValue(top);
+        bar->setVisible(count > kOptVisibleRows);
+    };
+    set(paramBar_, static_cast<int>(data_.params.size()), paramTop_);
+    if (!running_)
+        set(goalBar_, static_cast<int>(data_.goals.size()), goalTop_);
+}
+
+void COptimizeDlg::ShowParamRows()
+{
+    paramTop_ = std::clamp(paramTop_, 0, std::max(0, static_cast<int>(data_.params.size()) - kOptVisibleRows));
+    const bool quiet = filling_;
+    filling_ = true;
+    for (int r = 0; r < kOptVisibleRows; ++r) {
+        const COptParam& row = ParamAt(r);
+        Check(kOptParamEnabled, r)->setChecked(row.enabled != 0);
+        Edit(kOptParamName, r)->setText(QString::fromStdString(row.name));
+        Edit(kOptParamLow, r)->setText(QString::fromStdString(row.low));
+        Edit(kOptParamInitial, r)->setText(QString::fromStdString(row.initial));
+        Edit(kOptParamHigh, r)->setText(QString::fromStdString(row.high));
+        Edit(kOptParamCurrent, r)->setText(QString::fromStdString(row.currentText));
+        Edit(kOptParamOptimized, r)->setText(QString::fromStdString(row.optimizedText));
+    }
+    filling_ = quiet;
+    UpdateScrollBars();
+}
+
+void COptimizeDlg::ShowGoalRows()
+{
+    goalTop_ = std::clamp(goalTop_, 0, std::max(0, static_cast<int>(data_.goals.size()) - kOptVisibleRows));
+    for (int r = 0; r < kOptVisibleRows; ++r) {
+        const COptGoal& goal = GoalAt(r);
+        GoalKind(r)->setCurrentIndex(goal.kind);
+        Edit(kOptGoalExpression, r)->setText(QString::fromStdString(goal.expression));
+        Edit(kOptGoalTo, r)->setText(QString::fromStdString(goal.to));
+        const bool shown = goal.hasExpression && !goal.expression.empty() && goal.kind != kGoalNone;
+        Edit(kOptGoalCurrent, r)->setText(shown ? QString::fromStdString(Text(goal.currentValue)) : QString());
+        Edit(kOptGoalOptimized, r)->setText(shown ? QString::fromStdString(Text(goal.optimizedValue)) : QString());
+        Edit(kOptGoalError, r)
+            ->setText(shown && goal.kind == kGoalEquates ? QString::fromStdString(Text(goal.errorValue)) : QString());
+    }
+    UpdateScrollBars();
+    UpdateGoalRowStates();
+}
+
+void COptimizeDlg::ShowResults()
+{
+    const COptimizeRun* run = run_;
+    if (!run)
+        return;
+    Edit(kOptTime, 0)->setText(QString::number(clock_.elapsed() / 1000.0, 'f', 2) + " s");
+    const bool equates = std::any_of(data_.goals.begin(), data_.goals.end(),
+                                     [](const COptGoal& goal) { return goal.kind == kGoalEquates; });
+    Edit(kOptRmsError, 0)->setText(equates ? QString::fromStdString(Text(run->RmsError())) : QString());
+    Edit(kOptPercentError, 0)
+        ->setText(run->PercentErrorValid() ? QString::fromStdString(Text(run->PercentError())) + "%" : QString());
+    status_->setText(QString::fromStdString(run->StatusLine()));
+    // The box names the method at work (the last one once the run is over).
+    if (run->RunningMethod() >= 0)
+        resultGroup_->setTitle(OptMethodLongName(run->RunningMethod()));
+}
+
+bool COptimizeDlg::UpdateButtons()
+{
+    if (running_)
+        return false;
+    UpdateGoalRowStates();
+    for (int r = 0; r < kOptVisibleRows; ++r)
+        Edit(kOptParamInitial, r)->setEnabled(data_.useInitialValue == 1);
+    const bool any = std::any_of(data_.goals.begin(), data_.goals.end(),
+                                 [](const COptGoal& goal) { return goal.kind != kGoalNone; });
+    Button(kOptRun)->setEnabled(any);
+    Button(kOptApply)->setEnabled(resultsValid_);
+    return any;
+}
+
+void COptimizeDlg::UpdateGoalRowStates()
+{
+    for (int r = 0; r < kOptVisibleRows; ++r) {
+        const int kind = GoalAt(r).kind;
+        Edit(kOptGoalTo, r)->setEnabled(kind == kGoalEquates);
+        Edit(kOptGoalExpression, r)->setEnabled(kind != kGoalNone);
+    }
+}
+
+void COptimizeDlg::Edited()
+{
+    resultsValid_ = false;
+    UpdateButtons();
+}
+
+void COptimizeDlg::ClearGoalResult(COptGoal& goal)
+{
+    goal.optimizedValue = goal.currentValue = goal.errorValue = 0.0;
+    goal.hasExpression = 0;
+    for (int r = 0; r < kOptVisibleRows; ++r)
+        if (&GoalAt(r) == &goal)
+            for (const int id : {kOptGoalCurrent, kOptGoalOptimized, kOptGoalError})
+                Edit(id, r)->clear();
+}
+
+void COptimizeDlg::SetAllGoalKinds(int kind)
+{
+    for (COptGoal& goal : data_.goals)
+        if (goal.kind != kGoalNone)
+            goal.kind = kind;
+    ShowGoalRows();
+}
+
+void COptimizeDlg::ParamNameChanged(int r, const QString& typed)
+{
+    COptParam& row = ParamAt(r);
+    const std::string value = OptDlgTrimmed(typed).toStdString();
+    if (strcasecmp(value.c_str(), row.name.c_str()) != 0) {
+        row.name = value;
+        row.optimizedValue = 0.0;
+        row.currentText = row.optimizedText = Text(0.0);
+        Edit(kOptParamCurrent, r)->setText("0");
+        Edit(kOptParamOptimized, r)->setText("0");
+        resultsValid_ = false;
+    }
+    UpdateButtons();
+}
+
+void COptimizeDlg::ParamNameLeft(int r)
+{
+    if (filling_ || running_)
+        return;
+    if (FillParamRange(ParamAt(r)))
+        ShowParamRows();
+}
+
+void COptimizeDlg::ParamGet(int r)
+{
+    std::string text = ParamAt(r).name;
+    COptimizeOptionsDlg dialog(this, circuit_, text);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+    Edit(kOptParamName, r)->setText(QString::fromStdString(text));
+    ParamNameChanged(r, QString::fromStdString(text));
+    ParamNameLeft(r);
+    Edited();
+}
+
+void COptimizeDlg::ParamInsert(int r)
+{
+    if (data_.params.size() >= kOptMaxParams)
+        return;
+    data_.InsertParam(paramTop_ + r + 1);
+    if (r == kOptVisibleRows - 1)
+        ++paramTop_;
+    ShowParamRows();
+    Edit(kOptParamName, std::min(r + 1, kOptVisibleRows - 1))->setFocus();
+    Edited();
+}
+
+void COptimizeDlg::GoalInsert(int r)
+{
+    COptGoal copy = GoalAt(r);
+    copy.to.clear();
+    const auto at = data_.goals.begin() + goalTop_ + r + 1;
+    data_.goals.insert(at, copy);
+    if (r == kOptVisibleRows - 1)
+        ++goalTop_;
+    ShowGoalRows();
+    Edit(kOptGoalExpression, std::min(r + 1, kOptVisibleRows - 1))->setFocus();
+    Edited();
+}
+
+void COptimizeDlg::ScrollParamTo(int position)
+{
+    position = std::clamp(position, 0, std::max(0, static_cast<int>(data_.params.size()) - kOptVisibleRows));
+    if (position == paramTop_)
+        return;
+    paramTop_ = position;
+    ShowParamRows();
+}
+
+void COptimizeDlg::ScrollGoalTo(int position)
+{
+    position = std::clamp(position, 0, std::max(0, static_cast<int>(data_.goals.size()) - kOptVisibleRows));
+    if (position == goalTop_)
+        return;
+    goalTop_ = position;
+    ShowGoalRows();
+}
+
+void COptimizeDlg::MoveRowFocus(QLineEdit* edit, int step)
+{
+    const int id = edit->objectName().mid(3).toInt();
+    const bool param = id >= kOptParamName && id < kOptParamHigh + kOptVisibleRows;
+    const int first = param ? (id - kOptParamName) / kOptVisibleRows * kOptVisibleRows + kOptParamName
+                            : (id >= kOptGoalTo ? kOptGoalTo : kOptGoalExpression);
+    const int visible = id - first;
+    const int count = static_cast<int>(param ? data_.params.size() : data_.goals.size());
+    int& top = param ? paramTop_ : goalTop_;
+    int target = top + visible + step;
+    if (target < 0)
+        target = count - 1;
+    else if (target >= count)
+        target = 0;
+    if (target < top)
+        top = target;
+    else if (target > top + kOptVisibleRows - 1)
+        top = target - (kOptVisibleRows - 1);
+    param ? ShowParamRows() : ShowGoalRows();
+    QLineEdit* next = Edit(first, target - top);
+    next->setFocus();
+    next->selectAll();
+}
+
+bool COptimizeDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress)
+        if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Up || key == Qt::Key_Down) {
+                MoveRowFocus(edit, key == Qt::Key_Up ? -1 : 1);
+                return true;
+            }
+        }
+    return CDialog2::eventFilter(watched, event);
+}
+
+void COptimizeDlg::EnableControls(bool enable)
+{
+    for (const int id : {kOptRun, kOptClose, kOptFormat, kOptSettings, kOptConstraints, kOptFileImport, kOptClearThat,
+                         kOptApply})
+        Button(id)->setEnabled(enable);
+    for (int r = 0; r < kOptVisibleRows; ++r) {
+        Check(kOptParamEnabled, r)->setEnabled(enable);
+        for (const int id : {kOptParamGet, kOptParamInsert, kOptParamRemove, kOptGoalInsert, kOptGoalRemove})
+            Button(id, r)->setEnabled(enable);
+        for (const int id : {kOptParamName, kOptParamLow, kOptParamInitial, kOptParamHigh, kOptGoalExpression, kOptGoalTo})
+            Edit(id, r)->setReadOnly(!enable);
+        GoalKind(r)->setEnabled(enable);
+    }
+    for (const int id : {kOptStartInitial, kOptStartExisting})
+        StartRadio(id)->setEnabled(enable);
+    Button(kOptStop)->setEnabled(!enable);
+    if (!enable) {
+        SetMinimizedLayout(data_.minimizeDialog != 0);
+    } else {
+        UpdateButtons();
+        SetMinimizedLayout(false);
+    }
+}
+
+void COptimizeDlg::SetMinimizedLayout(bool minimized)
+{
+    if (minimized == layoutMinimized_)
+        return;
+    layoutMinimized_ = minimized;
+    if (minimized) {
+        // What editing needs goes; the names, the values and the run's own controls stay.
+        minimizedHidden_.clear();
+        const auto hide = [this](QWidget* widget) {
+            if (widget && widget->isVisible()) {
+                widget->hide();
+                minimizedHidden_.push_back(widget);
+            }
+        };
+        for (int r = 0; r < kOptVisibleRows; ++r) {
+            for (const int id : {kOptParamGet, kOptParamInsert, kOptParamRemove, kOptGoalInsert, kOptGoalRemove})
+                hide(Button(id, r));
+            hide(Check(kOptParamEnabled, r));
+            for (const int id : {kOptParamLow, kOptParamInitial, kOptParamHigh, kOptGoalTo})
+                hide(Edit(id, r));
+            hide(GoalKind(r));
+        }
+        for (const int id : {kOptFileImport, kOptClearThat, kOptRun, kOptApply, kOptFormat, kOptSettings,
+                             kOptConstraints, kOptClose, kOptHelp})
+            hide(Button(id));
+        hide(StartRadio(kOptStartInitial)->parentWidget());
+    } else {
+        for (QWidget* widget : minimizedHidden_)
+            widget->show();
+        minimizedHidden_.clear();
+    }
+    adjustSize();
+}
+
+void COptimizeDlg::OnOptimize()
+{
+    if (running_ || !UpdateButtons())
+        return;
+    data_.updatePlot = Check(kOptUpdatePlot)->isChecked() ? 1 : 0;
+    data_.minimizeDialog = Check(kOptMinimizeDialog)->isChecked() ? 1 : 0;
+    for (int r = 0; r < kOptVisibleRows; ++r)
+        for (const int id : {kOptGoalCurrent, kOptGoalOptimized, kOptGoalError, kOptParamCurrent, kOptParamOptimized})
+            Edit(id, r)->clear();
+    for (const int id : {kOptTime, kOptRmsError, kOptPercentError})
+        Edit(id, 0)->clear();
+    resultsValid_ = false;
+    COptimizeRun run(circuit_, doc_.analysisKind, data_, format_);
+    run.UseOpenAnalysis();
+    run.progress = [this] {
+        ShowParamRows();
+        ShowGoalRows();
+        ShowResults();
+        // "Update Plot": the analysis window shows the point's curves as the run goes.
+        if (data_.updatePlot && hooks_.refresh)
+            hooks_.refresh();
+    };
+    run_ = &run;
+    EnableControls(false);
+    running_ = true;
+    clock_.start();
+    const int status = hooks_.runGuarded ? hooks_.runGuarded([&run] { return run.Run(); }) : run.Run();
+    running_ = false;
+    resultsValid_ = status == kStatusOk && run.ResultsValid();
+    ShowParamRows();
+    ShowGoalRows();
+    ShowResults();
+    run_ = nullptr;
+    EnableControls(true);
+    if (hooks_.refresh)
+        hooks_.refresh();
+    // A refused text: its row in view, the text selected.
+    const COptFailure& failure = run.Failure();
+    const bool param = failure.paramRow >= 0;
+    const int index = param ? failure.paramRow : failure.goalRow;
+    if (status == kStatusOk || failure.field == COptFailure::kNone || index < 0)
+        return;
+    const int count = static_cast<int>(param ? data_.params.size() : data_.goals.size());
+    int& top = param ? paramTop_ : goalTop_;
+    if (index < top || index >= top + kOptVisibleRows)
+        top = std::max(0, std::min(index, count - kOptVisibleRows));
+    param ? ShowParamRows() : ShowGoalRows();
+    static const int kColumns[] = {0, kOptParamName, kOptParamLow, kOptParamHigh, kOptParamInitial,
+                                   kOptGoalExpression, kOptGoalTo};
+    QLineEdit* edit = Edit(kColumns[failure.field], index - top);
+    // With "Existing" the Initial edit takes no focus: the range is High's then.
+    if (!edit->isEnabled())
+        edit = Edit(kOptParamHigh, index - top);
+    edit->setFocus();
+    edit->selectAll();
+}
+
+void COptimizeDlg::OnStop()
+{
+    if (!run_)
+        return;
+    run_->RequestStop();
+    // As Esc stops it: the running analysis reads the key.
+    QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+}
+
+void COptimizeDlg::OnApply()
+{
+    if (running_ || !resultsValid_)
+        return;
+    circuit_.SaveUndo("Optimize");
+    std::vector<std::string> notWritten;
+    WriteBackOptimizedValues(circuit_, data_.params, notWritten);
+    for (const std::string& name : notWritten)
+        WaitDialog(nullptr, 0, "E", kMsgOptimizerNotWritten, name.c_str());
+    ShowParamRows();
+    if (hooks_.rerun && hooks_.rerun() != kStatusOk)
+        CDialog2::EndDialog(kOptClose);
+}
+
+void COptimizeDlg::OnOK()
+{
+    if (running_)
+        return;
+    data_.updatePlot = Check(kOptUpdatePlot)->isChecked() ? 1 : 0;
+    data_.minimizeDialog = Check(kOptMinimizeDialog)->isChecked() ? 1 : 0;
+    // What the dialog filled in by itself as it opened is no edit.
+    if (OptimizeSectionLines(data_, doc_.analysisKind) != opened_)
+        StoreOptimizeSetUp(circuit_, doc_.analysisKind, data_);
+    CDialog2::EndDialog(kOptClose);
+}
+
+void COptimizeDlg::OnCancel()
+{
+    // Esc and the close box close the dialog as "&Close" does.
+    OnOK();
+}
+
+void COptimizeDlg::closeEvent(QCloseEvent* event)
+{
+    if (running_) {
+        event->ignore();
+        return;
+    }
+    CDialog2::closeEvent(event);
+}
+
+void OnOptimizeCommand(CG2DDoc& doc, CCTDoc& circuit, COptimizeHooks hooks, QWidget* parent)
+{
+    COptimizeData data;
+    LoadOptimizeSetUp(circuit, doc.analysisKind, data);
+    if (data.format.empty())
+        data.format = PreferenceRecords().optimizer.text;
+    COptimizeDlg dialog(doc, circuit, data, std::move(hooks), parent);
+    dialog.DoModal();
+}

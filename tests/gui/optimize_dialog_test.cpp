@@ -1,0 +1,490 @@
+// The Optimize dialog in the window program, driven by events on the offscreen platform:
+//  - on the RC low-pass of the optimizer fixtures (C1 = 1u) with its AC window, R1 taken with
+//    "Get" from the circuit, one Equates goal of a 1 kHz corner, Powell alone with a tighter
+//    tolerance in the settings: the R found within 0.1 % of 1/(2 pi 1 kHz C1), Apply writes it into
+//    R1 (one undo step), and the saved file holds it with the set-up's section, whose methods and
+//    tolerances read back;
+//  - a diode curve of points made with IS = 20 fA and N = 1.2 imported from a CSV file as Equates
+//    goals and fitted by Levenberg-Marquardt: IS and N within 1 %;
+//  - a constraint row holds the corner below 900 Hz;
+//  - refusals (no parameter, a goal naming no quantity, a High not above its Low) give their
+//    messages and the dialog stays open; they, a Stop and Close leave the circuit and its file as
+//    they were, byte for byte;
+//  - "Minimize Dialog" hides the editing controls while a run goes;
+//  - the settings dialog's method list; the dialog against its golden picture.
+#include "box_answerer.h"
+#include "frame_fixture.h"
+#include "golden_compare.h"
+#include "modal_answer.h"
+#include "analysis/optimizer_section.h"
+#include "app/workspace.h"
+#include "circuit/cir_file.h"
+#include "circuit/circuit_doc.h"
+#include "gui/optimize_dialog.h"
+#include "gui/optimize_param_dialog.h"
+#include "gui/optimize_settings_dialog.h"
+#include "gui/schematic_window.h"
+#include "gui/sorted_lists.h"
+#include "support/status_codes.h"
+#include "support/undo_record.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+#include <sstream>
+
+namespace optimize_dialog_test {
+
+// The level at which a first-order low-pass has fallen to 1/sqrt(2): its corner.
+constexpr const char* kCorner = "X_LEVEL(DB(V(OUT)),1,1,-3.01029995663981)";
+
+double CornerResistance(double frequency) { return 1.0 / (2.0 * std::numbers::pi * frequency * 1e-6); }
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Unix(std::string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
+std::string AppFixture(const char* name)
+{
+    return (std::filesystem::path(ONDRIX_TEST_DATA).parent_path().parent_path() / "app" / "data" / "optimizer" / name)
+        .string();
+}
+
+// Replaces a field's text as the user types it.
+void Type(QLineEdit* field, const std::string& text)
+{
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, QString::fromStdString(text));
+}
+
+void Click(QAbstractButton* button)
+{
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The goal kind of a visible row chosen with the arrow keys.
+void ChooseGoalKind(COptimizeDlg& dialog, int row, int kind)
+{
+    QComboBox* combo = dialog.GoalKind(row);
+    combo->setFocus();
+    while (combo->currentIndex() > kind)
+        QTest::keyClick(combo, Qt::Key_Up);
+    while (combo->currentIndex() < kind)
+        QTest::keyClick(combo, Qt::Key_Down);
+}
+
+// "Get" of a parameter row answered with the type, the name and the attribute.
+void GetParameter(COptimizeDlg& dialog, int row, int type, const std::string& name, const std::string& attribute)
+{
+    CModalAnswer<COptimizeOptionsDlg> answer([&](COptimizeOptionsDlg& options) {
+        Click(options.Type(type));
+        Type(options.NameList()->lineEdit(), name);
+        if (!attribute.empty())
+            options.AttributeList()->setCurrentText(QString::fromStdString(attribute));
+        options.accept();
+
+    });
+    Click(dialog.Button(kOptParamGet, row));
+    EXPECT_TRUE(answer.Answered());
+}
+
+// "Settings...": the methods of the list replaced by the one given, and edits typed.
+void UseMethod(COptimizeDlg& dialog, int method, const std::vector<std::pair<int, std::string>>& edits = {})
+{
+    CModalAnswer<COptimizerSettingsDlg> answer([&](COptimizerSettingsDlg& settings) {
+        settings.Available()->setCurrentRow(method);
+        Click(settings.Button(kOptSettingsAdd));
+        while (settings.Using()->count() > 1) {
+            settings.Using()->setCurrentRow(0);
+            Click(settings.Button(kOptSettingsRemove));
+        }
+        for (const auto& [id, text] : edits) {
+            settings.Tabs()->setCurrentWidget(settings.Edit(id)->parentWidget());
+            Type(settings.Edit(id), text);
+        }
+        settings.accept();
+    });
+    Click(dialog.Button(kOptSettings));
+    EXPECT_TRUE(answer.Answered());
+}
+
+class OptimizeDialogTest : public CFrameFixture {
+protected:
+    OptimizeDialogTest() : CFrameFixture("ondrix_optimize_") {}
+
+    // The circuit (the fixture, with the section lines when given, saved as the program saves
+    // it) opened in its window with the analysis of the command run once.
+    void OpenAndRun(const char* fixture, int command, const std::string& section = "")
+    {
+        path_ = (dir_ / "circuit.cir").string();
+        {
+            std::ofstream(path_, std::ios::binary) << FileBytes(AppFixture(fixture)) << section;
+            int status = kStatusOk;
+            std::unique_ptr<CCTDoc> circuit(Workspace().OpenCircuit(path_, &status));
+            ASSERT_NE(circuit, nullptr);
+            ASSERT_EQ(WriteCircuitFile(*circuit, path_), kStatusOk);
+        }
+        frame_ = &Open({path_});
+        window_ = dynamic_cast<CCirFrame*>(frame_->TopCircuitFrame());
+        ASSERT_NE(window_, nullptr);
+        ASSERT_NE(RunAnalysisWindow(*frame_, command), nullptr);
+    }
+    // Kind > Optimize... with the dialog handed to the function.
+    void Optimize(const std::function<void(COptimizeDlg&)>& work)
+    {
+        ASSERT_TRUE(frame_->IsCommandEnabled(kCmdOptimize));
+        CModalAnswer<COptimizeDlg> answer([&](COptimizeDlg& dialog) {
+            work(dialog);
+            if (QApplication::activeModalWidget() == &dialog)
+                Click(dialog.Button(kOptClose));
+        });
+        frame_->CommandAction(kCmdOptimize)->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(answer.Answered());
+    }
+    // The R1 / 1 kHz set-up typed into the dialog: R1 from "Get", one Equates goal.
+    static void CornerSetUp(COptimizeDlg& dialog, double frequency = 1000)
+    {
+        GetParameter(dialog, 0, kOptOptionsComponent, "R1", "RESISTANCE");
+        Type(dialog.Edit(kOptParamLow, 0), "50");
+        Type(dialog.Edit(kOptParamHigh, 0), "1k");
+        ChooseGoalKind(dialog, 0, kGoalEquates);
+        Type(dialog.Edit(kOptGoalExpression, 0), kCorner);
+        Type(dialog.Edit(kOptGoalTo, 0), std::to_string(frequency));
+    }
+    CCTDoc& Doc() { return window_->CircuitDocument(); }
+    std::string ResistanceNow()
+    {
+        for (CLinkNode* node = Doc().circuit.objectList.head; node; node = node->next)
+            if (CCirRecord* object = ObjectOfNode(node);
+                object && object->kind == kObjComponent && object->GetAttrValue(CirAttr(kAttrPart)) == "R1")
+                return object->GetAttrValue(CirAttr(kAttrResistance));
+        return "";
+    }
+
+    std::string path_;
+    CMainFrameWindow* frame_ = nullptr;
+    CCirFrame* window_ = nullptr;
+};
+
+TEST_F(OptimizeDialogTest, FindsTheResistanceOfAOneKilohertzCornerAppliesItAndKeepsTheSetUp)
+{
+    OpenAndRun("rc_corner.cir", kCmdAc);
+    CBoxAnswerer boxes;
+    const double r = CornerResistance(1000);
+    Optimize([&](COptimizeDlg& dialog) {
+        EXPECT_FALSE(dialog.Button(kOptRun)->isEnabled());   // no goal yet
+        CornerSetUp(dialog);
+        // The range filled from R1's present 300 and the factor 2, then typed over.
+        EXPECT_EQ(dialog.Data().params[0].name, "R1");
+        EXPECT_EQ(std::strtod(dialog.Data().params[0].initial.c_str(), nullptr), 300);
+        UseMethod(dialog, kOptPowell, {{kOptPowellTol, "1e-5"}});
+        EXPECT_FALSE(dialog.Button(kOptApply)->isEnabled());
+        Click(dialog.Button(kOptRun));
+        EXPECT_TRUE(dialog.ResultsValid());
+        EXPECT_NEAR(dialog.Data().params[0].optimizedValue, r, r * 1e-3);
+        EXPECT_NEAR(dialog.Data().goals[0].optimizedValue, 1000, 1);
+        EXPECT_FALSE(dialog.Edit(kOptParamOptimized, 0)->text().isEmpty());
+        EXPECT_TRUE(dialog.StatusLine()->text().startsWith("Powell")) << dialog.StatusLine()->text().toStdString();
+        EXPECT_EQ(dialog.ResultGroup()->title(), "Powell");
+        EXPECT_EQ(ResistanceNow(), "300 LOT=1%");
+        Click(dialog.Button(kOptApply));
+    });
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+    // R1 holds the value found, its tolerance kept.
+    const std::string applied = ResistanceNow();
+    EXPECT_NEAR(std::strtod(applied.c_str(), nullptr), r, r * 1e-3) << applied;
+    EXPECT_NE(applied.find("LOT=1%"), std::string::npos) << applied;
+    ASSERT_EQ(window_->Save(), kStatusOk);
+    const std::string saved = Unix(FileBytes(path_));
+    EXPECT_NE(saved.find("RESISTANCE\nV=" + applied), std::string::npos) << saved;
+    for (const char* key : {"[Optimize]\nAnalysis=AC\n", "Find[0]=R1\n", "Low[0]=50\n", "High[0]=1k\n",
+                            "That[0]=Equates\n", "To[0]=1000", "POWELL_TOL=1e-5\n", "Method=Powell\n"})
+        EXPECT_NE(saved.find(key), std::string::npos) << key << "\n" << saved;
+    EXPECT_EQ(saved.find("Method=Hooke"), std::string::npos);
+    // Read again, the section gives the set-up back.
+    std::vector<std::string> lines;
+    std::istringstream section(saved.substr(saved.find("[Optimize]\n") + 11));
+    for (std::string line; std::getline(section, line) && !line.empty();)
+        lines.push_back(line);
+    COptimizeData data;
+    ASSERT_TRUE(ReadOptimizeSections({lines}, kCircuitFileVersion, 1, data));
+    EXPECT_EQ(data.params[0].name, "R1");
+    EXPECT_EQ(data.goals[0].expression, kCorner);
+    ASSERT_EQ(data.settings.methods.size(), 1u);
+    EXPECT_EQ(data.settings.methods[0].id, kOptPowell);
+    EXPECT_EQ(data.settings.powellTolText, "1e-5");
+    // Apply was one undo step: Undo from the circuit's window brings 300 back.
+    ASSERT_NE(Doc().UndoRecord(), nullptr);
+    EXPECT_EQ(Doc().UndoRecord()->name, "Optimize");
+    frame_->MdiArea().setActiveSubWindow(window_);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(ResistanceNow(), "300 LOT=1%");
+}
+
+TEST_F(OptimizeDialogTest, ImportsADiodeCurveAndFitsItsModel)
+{
+    OpenAndRun("diode_curve.cir", kCmdDc);
+    // The points, from the diode equation at 27 C: IS (exp(V / (N Vt)) - 1).
+    constexpr double kIs = 2e-14, kN = 1.2;
+    const double vt = 1.380649e-23 * 300.15 / 1.602176634e-19;
+    {
+        std::ofstream csv(dir_ / "curve.csv");
+        csv << "Volts,Current\n";
+        for (int k = 0; k < 8; ++k) {
+            const double v = 0.35 + 0.05 * k;
+            char line[80];
+            std::snprintf(line, sizeof line, "%.15g,%.15g\n", v, kIs * std::expm1(v / (kN * vt)));
+            csv << line;
+        }
+    }
+    CBoxAnswerer boxes;
+    Optimize([&](COptimizeDlg& dialog) {
+        GetParameter(dialog, 0, kOptOptionsComponent, "D1", "IS");
+        GetParameter(dialog, 1, kOptOptionsModel, "D DMOD", "N");
+        EXPECT_EQ(dialog.Data().params[0].name, "D1(IS)");
+        EXPECT_EQ(dialog.Data().params[1].name, "D DMOD(N)");
+        Click(dialog.StartRadio(kOptStartInitial));
+        const std::pair<int, const char*> range[] = {{kOptParamLow, "1e-16"}, {kOptParamInitial, "1e-13"},
+                                                     {kOptParamHigh, "1e-11"}};
+        for (const auto& [id, text] : range)
+            Type(dialog.Edit(id, 0), text);
+        const std::pair<int, const char*> rangeN[] = {{kOptParamLow, "0.8"}, {kOptParamInitial, "1.5"},
+                                                      {kOptParamHigh, "2.5"}};
+        for (const auto& [id, text] : rangeN)
+            Type(dialog.Edit(id, 1), text);
+        CModalAnswer<COptimizeImportDlg> import([&](COptimizeImportDlg& importDialog) {
+            Type(importDialog.File(), "curve.csv");
+            EXPECT_EQ(importDialog.Expression()->count(), 2);   // the header's columns
+            importDialog.Expression()->setCurrentText("I(D1)");
+            importDialog.accept();
+        });
+        Click(dialog.Button(kOptFileImport));
+        ASSERT_TRUE(import.Answered());
+        ASSERT_GE(dialog.Data().goals.size(), 8u);
+        EXPECT_EQ(dialog.Data().goals[0].expression, "Y_Level(I(D1),1,1,0.35)");
+        EXPECT_EQ(dialog.Data().goals[0].kind, kGoalEquates);
+        EXPECT_TRUE(dialog.GoalBar()->isVisible());
+        UseMethod(dialog, kOptLevenbergMarquardt);
+        Click(dialog.Button(kOptRun));
+        EXPECT_TRUE(dialog.ResultsValid());
+        EXPECT_NEAR(dialog.Data().params[0].optimizedValue, kIs, kIs * 0.01);
+        EXPECT_NEAR(dialog.Data().params[1].optimizedValue, kN, kN * 0.01);
+    });
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+TEST_F(OptimizeDialogTest, AConstraintRowKeepsTheCornerBelowItsLimit)
+{
+    OpenAndRun("rc_corner.cir", kCmdAc);
+    CBoxAnswerer boxes;
+    Optimize([&](COptimizeDlg& dialog) {
+        CornerSetUp(dialog);
+        UseMethod(dialog, kOptPowell);
+        CModalAnswer<COptimizeConstraintsDlg> constraints([&](COptimizeConstraintsDlg& edit) {
+            Type(edit.Edit(0), std::string(kCorner) + "<900");
+            edit.accept();
+        });
+        Click(dialog.Button(kOptConstraints));
+        ASSERT_TRUE(constraints.Answered());
+        Click(dialog.Button(kOptRun));
+        const double limit = CornerResistance(900);
+        EXPECT_GE(dialog.Data().params[0].optimizedValue, limit * (1 - 1e-6));
+        EXPECT_LT(dialog.Data().params[0].optimizedValue, limit * 1.001);
+        EXPECT_EQ(dialog.Data().constraints[0], std::string(kCorner) + "<900");
+    });
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// A set-up of the file that the dialog refuses: its message, the dialog open, and the file as it was.
+struct CRefusal {
+    const char* name;
+    std::string keys;
+    const char* message;
+    int focus;   // the edit that gets the focus (0: none)
+};
+
+class OptimizeRefusal : public OptimizeDialogTest, public ::testing::WithParamInterface<CRefusal> {};
+
+TEST_P(OptimizeRefusal, SaysWhyKeepsTheDialogOpenAndLeavesTheFile)
+{
+    OpenAndRun("rc_corner.cir", kCmdAc, "\n[Optimize]\nAnalysis=AC\n" + GetParam().keys);
+    const std::string before = FileBytes(path_);
+    CBoxAnswerer boxes;
+    Optimize([&](COptimizeDlg& dialog) {
+        Click(dialog.Button(kOptRun));
+        EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
+        EXPECT_FALSE(dialog.ResultsValid());
+        EXPECT_FALSE(dialog.Button(kOptApply)->isEnabled());
+        if (GetParam().focus) {
+            EXPECT_EQ(dialog.focusWidget(), dialog.Edit(GetParam().focus, 0));
+            EXPECT_EQ(dialog.Edit(GetParam().focus, 0)->selectedText(), dialog.Edit(GetParam().focus, 0)->text());
+        }
+    });
+    ASSERT_EQ(boxes.Texts().size(), 1u) << boxes.AllTexts();
+    EXPECT_NE(boxes.Texts()[0].find(GetParam().message), std::string::npos) << boxes.Texts()[0];
+    EXPECT_EQ(ResistanceNow(), "300 LOT=1%");
+    ASSERT_EQ(window_->Save(), kStatusOk);
+    EXPECT_EQ(FileBytes(path_), before);
+}
+
+const std::string kGoalKeys = std::string("That[0]=Equates\nFunction[0]=") + kCorner + "\nTo[0]=1k\nMethod=Powell\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OptimizeRefusal,
+    ::testing::Values(CRefusal{"NoParameter", kGoalKeys, "There is nothing to optimize: no enabled parameter", 0},
+                      CRefusal{"GoalNamesNoQuantity",
+                               "Find[0]=R1\nLow[0]=50\nHigh[0]=1k\nThat[0]=Equates\nFunction[0]=V(NOWHERE)\nTo[0]=1\n",
+                               "Can't find label 'NOWHERE'", 0},
+                      CRefusal{"HighNotAboveLow", "Find[0]=R1\nLow[0]=1k\nHigh[0]=50\n" + kGoalKeys,
+                               "R1's High value must be greater than its Low value.", kOptParamHigh},
+                      CRefusal{"LowDoesNotEvaluate", "Find[0]=R1\nLow[0]=5q(\nHigh[0]=1k\n" + kGoalKeys, "Illegal Low",
+                               kOptParamLow}),
+    [](const ::testing::TestParamInfo<CRefusal>& info) { return info.param.name; });
+
+TEST_F(OptimizeDialogTest, StopEndsTheRunWithTheBestValuesAndChangesNothing)
+{
+    OpenAndRun("rc_corner.cir", kCmdAc,
+               "\n[Optimize]\nAnalysis=AC\nFind[0]=R1\nLow[0]=50\nHigh[0]=1k\nThat[0]=Equates\nFunction[0]=" +
+                   std::string(kCorner) + "\nTo[0]=1k\nDE_MAXITER=100000\nMethod=DE\nMinimize_Plot=True\n");
+    const std::string before = FileBytes(path_);
+    CBoxAnswerer boxes;
+    Optimize([&](COptimizeDlg& dialog) {
+        // "Minimize Dialog" (the section's): while it runs only the names, values and the run's
+        // controls show.
+        EXPECT_TRUE(dialog.Check(kOptMinimizeDialog)->isChecked());
+        // Stop, once the run has gone a little.
+        QTimer::singleShot(300, &dialog, [&dialog] {
+            EXPECT_TRUE(dialog.Running());
+            EXPECT_FALSE(dialog.Button(kOptClose)->isEnabled());
+            EXPECT_FALSE(dialog.Edit(kOptParamLow, 0)->isVisible());
+            EXPECT_TRUE(dialog.Edit(kOptParamName, 0)->isVisible());
+            Click(dialog.Button(kOptStop));
+        });
+        Click(dialog.Button(kOptRun));
+        EXPECT_FALSE(dialog.Running());
+        EXPECT_TRUE(dialog.Edit(kOptParamLow, 0)->isVisible());
+        EXPECT_FALSE(dialog.ResultsValid());
+        EXPECT_FALSE(dialog.Button(kOptApply)->isEnabled());
+        // The best point so far is shown.
+        EXPECT_GE(dialog.Data().params[0].optimizedValue, 50);
+        EXPECT_LE(dialog.Data().params[0].optimizedValue, 1000);
+    });
+    EXPECT_EQ(ResistanceNow(), "300 LOT=1%");
+    ASSERT_EQ(window_->Save(), kStatusOk);
+    EXPECT_EQ(FileBytes(path_), before);
+}
+
+TEST_F(OptimizeDialogTest, SettingsListTheMethodsAndTheDialogLooksAsItShould)
+{
+    OpenAndRun("rc_corner.cir", kCmdAc);
+    CBoxAnswerer boxes;
+    QImage picture;
+    Optimize([&](COptimizeDlg& dialog) {
+        // Goals that are not all Equates: the default list has no Levenberg-Marquardt.
+        ChooseGoalKind(dialog, 0, kGoalMinimizes);
+        Type(dialog.Edit(kOptGoalExpression, 0), "V(OUT)");
+        CModalAnswer<COptimizerSettingsDlg> answer([&](COptimizerSettingsDlg& settings) {
+            EXPECT_EQ(settings.Using()->count(), 4);
+            Click(settings.Button(kOptSettingsDefault));
+            ASSERT_EQ(settings.Using()->count(), 3);
+            EXPECT_EQ(settings.Using()->item(2)->text(), "Differential Evolution");
+            while (settings.Using()->count() > 1) {
+                settings.Using()->setCurrentRow(0);
+                Click(settings.Button(kOptSettingsRemove));
+            }
+            EXPECT_FALSE(settings.Button(kOptSettingsRemove)->isEnabled());
+            settings.reject();
+        });
+        Click(dialog.Button(kOptSettings));
+        EXPECT_EQ(dialog.Data().settings.methods.size(), 4u);   // cancelled
+        // A fifth row shows the scroll bar; removing it hides it again.
+        EXPECT_FALSE(dialog.ParamBar()->isVisible());
+        Click(dialog.Button(kOptParamInsert, 3));
+        EXPECT_TRUE(dialog.ParamBar()->isVisible());
+        EXPECT_EQ(dialog.Data().params.size(), 5u);
+        Click(dialog.Button(kOptParamRemove, 3));
+        EXPECT_FALSE(dialog.ParamBar()->isVisible());
+        ChooseGoalKind(dialog, 0, kGoalNone);
+        dialog.resize(1180, 330);
+        QApplication::processEvents();
+        picture = dialog.grab().toImage();
+    });
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+    golden::ExpectMatchesGolden(picture, "optimize_dialog.png", "optimize_dialog", {24, 1, 0.002});
+}
+
+TEST_F(OptimizeDialogTest, TheRowDialogsRefuseWhatTheyCannotUseAndStayOpen)
+{
+    OpenAndRun("rc_corner.cir", kCmdAc);
+    CBoxAnswerer boxes;
+    Optimize([&](COptimizeDlg& dialog) {
+        CModalAnswer<COptimizeOptionsDlg> options([&](COptimizeOptionsDlg& get) {
+            // The circuit's symbol is listed; a name that is no part is refused.
+            Click(get.Type(kOptOptionsSymbolic));
+            EXPECT_EQ(get.NameList()->currentText(), "CVAL");
+            Click(get.Type(kOptOptionsComponent));
+            Type(get.NameList()->lineEdit(), "R9");
+            get.accept();
+            EXPECT_TRUE(get.isVisible());
+            get.reject();
+        });
+        Click(dialog.Button(kOptParamGet, 0));
+        ASSERT_TRUE(options.Answered());
+        EXPECT_EQ(dialog.Data().params[0].name, "");
+        // A typed name that is no quantity fills no range and says nothing until a run; Down on
+        // the last row goes back to the first.
+        Type(dialog.Edit(kOptParamName, 3), "R9");
+        QTest::keyClick(dialog.Edit(kOptParamName, 3), Qt::Key_Down);
+        EXPECT_EQ(dialog.focusWidget(), dialog.Edit(kOptParamName, 0));
+        EXPECT_EQ(dialog.Data().params[3].name, "R9");
+        EXPECT_EQ(dialog.Data().params[3].low, "");
+        CModalAnswer<COptimizeImportDlg> import([&](COptimizeImportDlg& importDialog) {
+            Type(importDialog.File(), "curve.csv");
+            importDialog.Expression()->setCurrentText("");
+            importDialog.accept();
+            EXPECT_TRUE(importDialog.isVisible());
+            importDialog.reject();
+        });
+        Click(dialog.Button(kOptFileImport));
+        ASSERT_TRUE(import.Answered());
+        EXPECT_EQ(dialog.Data().goals.size(), 4u);
+    });
+    ASSERT_EQ(boxes.Texts().size(), 2u) << boxes.AllTexts();
+    EXPECT_EQ(boxes.Texts()[0], "Unknown parameter name R9.");
+    EXPECT_EQ(boxes.Texts()[1], "An expression must be entered for the file import command to work.");
+}
+
+} // namespace optimize_dialog_test
