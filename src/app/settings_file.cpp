@@ -1,4 +1,5 @@
 #include "app/settings_file.h"
+#include "app/ibis_session.h"
 
 #include "app/component_files_section.h"
 #include "app/global_settings_section.h"
@@ -58,6 +59,7 @@ const SettingsSection kSections[] = {
     {"Combinations", ExchangeCombinations},
     {"CirInfoPage", ExchangeCirInfoPage},
     {"TxtrInfoPage", ExchangeTxtrInfoPage},
+    {"IBIS", ExchangeIbis},
 };
 
 } // namespace

@@ -53,6 +53,7 @@ enum class MainAction {
     kDynamicDc,          // Dynamic DC: the operating point shown on the schematic
     kResetNodePositions, // the moved run-value texts of the schematic go back
     kPaths,
+    kIbisToSpice,    // File > Translate > IBIS to SPICE File... (gui/ibis_dialog.h)
     kUserDefinitions,
     kMeasureDefinitions,
     kRunScript,
@@ -200,6 +201,7 @@ constexpr int kCmdTrackerBranchInfo = 16503;
 constexpr int kCmdCopySelectBoxBitmap = 17219;
 constexpr int kCmdPasteImage = 12204;
 constexpr int kCmdPaths = 11100;
+constexpr int kCmdIbisToSpice = 18509;
 constexpr int kCmdUserDefinitions = 18412;
 constexpr int kCmdMeasureDefinitions = 18414;
 constexpr int kCmdRunScript = 17690;

@@ -36,6 +36,7 @@
 #include "gui/object_commands.h"
 #include "gui/op_method_dialog.h"
 #include "gui/paths_dialog.h"
+#include "gui/ibis_dialog.h"
 #include "gui/print_job.h"
 #include "gui/printing_commands.h"
 #include "gui/qt_presenter.h"
@@ -758,6 +759,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
         auto* plots = qobject_cast<CG2DFrame*>(mdi_->activeSubWindow());
         return plots && !plots->Ended() && plots->Splitter() && plots->Splitter()->CanDoCommand(id);
     }
+    case MainAction::kIbisToSpice: return !running_ && !AnalysisWindow();
     case MainAction::kPaths:
     case MainAction::kUserDefinitions:
     case MainAction::kMeasureDefinitions:
@@ -1234,6 +1236,9 @@ bool CMainFrameWindow::OnCommand(int id)
     }
     case MainAction::kSplitter:
         qobject_cast<CG2DFrame*>(mdi_->activeSubWindow())->Splitter()->DoCommand(id);
+        break;
+    case MainAction::kIbisToSpice:
+        RunIbisToSpice(this, [this](const std::string& library) { OpenFile(library); });
         break;
     case MainAction::kPaths: {
         CTxtFrame* top = TopTextFrame();

@@ -15,6 +15,7 @@
 #include "gui/schematic_window.h"
 #include "support/status_codes.h"
 
+#include <QMdiArea>
 #include <QMouseEvent>
 
 #include <fstream>
