@@ -77,8 +77,7 @@ struct CSpiceSource : CDeviceInstance, CBranchUnknowns {
     std::unique_ptr<CRPNHeader> trigger;
     bool triggerTrue = false;
     bool triggered = false;
-    bool triggerSettled = false;
-    bool triggerSeen = false;   // the time loop has evaluated the trigger once
+    bool triggerSettled = false, triggerSeen = false;   // seen: evaluated once by the time loop
     double triggerTime = 0.0;
     // The value the loads use before the source factor.
     double PresentValue() const { return timeValueActive ? timeValue : dcWorking; }
