@@ -144,8 +144,12 @@ BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
             analysis->stateVariablesOption = analysis->stateVariablesMode = request.line->stateVariables;
         // "/S", "/SVI" and "/R" of the line or of the command line choose the snapshot mode.
         analysis->snapshots.batchSnapshotMode = request.stateMode;
+        analysis->difaDifference = 0;
         status = dynamic ? session.RunStep([](CG2DDoc& document) { return RunDynamicStep(document); })
                          : session.Run();
+        // The points at which a comparison row failed go to the report; a failed DIFA counts the run.
+        analysis->ReportExpressionErrors();
+        result.difaDifference = analysis->difaDifference != 0;
         context.unattended = savedUnattended;
         context.quiet = savedQuiet;
         if (request.afterRun)

@@ -67,6 +67,19 @@ std::string IbisFixturePath()
     return (std::filesystem::path(FirstFolderOfKind(kPathKindLibrary)) / kIbisFixtureName).string();
 }
 
+void SetUpTranslator(CIBISDlg& translator, IBIS* root, const CMPNT* component, int points, const std::string& output)
+{
+    translator.root = root;
+    translator.PrepareTables();
+    translator.ClassifyModels();
+    translator.component = component;
+    translator.points = points;
+    translator.gmin = CurrentGmin();
+    translator.outputPath = output;
+    translator.fixturePath = IbisFixturePath();
+    translator.simulate = RunFixtureCircuit;
+}
+
 int TranslateIbisInBatch(const std::string& path, const BatchLineOptions& line, IbisBatchFlags* flags,
                          std::string* libraryPath)
 {
@@ -94,19 +107,12 @@ int TranslateIbisInBatch(const std::string& path, const BatchLineOptions& line, 
         return 0;
 
     CIBISDlg translator;
-    translator.root = root;
-    translator.PrepareTables();
-    translator.ClassifyModels();
-    translator.component = component;
+    SetUpTranslator(translator, root, component, line.ibisPoints,
+                    std::filesystem::path(path).replace_extension("lib").string());
     translator.FillRows(line.ibisPin);
     translator.golden = line.golden;
     translator.batch = true;
     translator.errorTolerance = line.ibisErrorTolerance;
-    translator.points = line.ibisPoints;
-    translator.gmin = CurrentGmin();
-    translator.outputPath = std::filesystem::path(path).replace_extension("lib").string();
-    translator.fixturePath = IbisFixturePath();
-    translator.simulate = RunFixtureCircuit;
     if (const int status = translator.CreateModels(); status != 0)
         return status;
     *libraryPath = translator.outputPath;

@@ -16,6 +16,15 @@ std::string IbisReportPath();
 // exists (else the first one listed).
 std::string IbisFixturePath();
 
+class CIBISDlg;
+struct CMPNT;
+struct IBIS;
+
+// The translator of a checked root's component with the program's settings: prepared tables,
+// GMIN of the Global Settings, the fixture circuit of the library folder run by the program's own
+// transient analysis, the library written to output.
+void SetUpTranslator(CIBISDlg& translator, IBIS* root, const CMPNT* component, int points, const std::string& output);
+
 // 0 with the library written (its path in *libraryPath), or a delivered status; a component or pin
 // not found is set in flags (nothing is translated then).
 int TranslateIbisInBatch(const std::string& path, const BatchLineOptions& line, IbisBatchFlags* flags,

@@ -1,4 +1,5 @@
 #include "app/settings_file.h"
+#include "app/ibis_session.h"
 
 #include "app/component_files_section.h"
 #include "app/global_settings_section.h"
@@ -60,6 +61,7 @@ const SettingsSection kSections[] = {
     {"CirInfoPage", ExchangeCirInfoPage},
     {"TxtrInfoPage", ExchangeTxtrInfoPage},
     {"AttSettings", ExchangeSourceButtons},
+    {"IBIS", ExchangeIbis},
 };
 
 } // namespace

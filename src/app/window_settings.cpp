@@ -1,4 +1,5 @@
 #include "app/window_settings.h"
+#include "app/ibis_session.h"
 
 #include "app/tospice_section.h"
 
@@ -235,6 +236,8 @@ void SetDefaultSettings()
     ResetPlotDefaults();
     SetDefaultGlobalSettings();
     ResetToSpiceSettings();
+    TheIbisSettings().inputFile.clear();
+    TheIbisSettings().outputFile.clear();
     ResetWindowPositions();
     ResetInfoPageDefaults();
     DefaultSpiceDialect() = kDialectNone;

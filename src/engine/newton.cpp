@@ -170,6 +170,9 @@ int iter8(CThread& run, int limit, double conductance)
                     if (run.operatingPointFlag && run.newton.hasSourcesToUpdate)
                         if ((status = UpdateSourceValues(run, 1)) != kStatusOk)
                             break;
+                    if (run.operatingPointFlag || run.AnalysisKindNow() == kDcSweepKind)
+                        if ((status = UpdateTriggeredSourceValues(run)) != kStatusOk)
+                            break;
                     if ((status = Devices(run)) != kStatusOk)
                         break;
                     if (run.operatingPointFlag) {

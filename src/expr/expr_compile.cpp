@@ -614,7 +614,7 @@ int CRPNHeader::Compile(CExprRun* compileRun, const char* source, CWnd* dialogCo
 }
 
 int CRPNHeader::CompileInRun(CExprRun* compileRun, const char* source, CWnd* dialogContext,
-                             const CMessageSource* where)
+                             const CMessageSource* where, uint32_t initialKinds)
 {
     std::string substituted = source ? source : "";
     if (const int failed = compileRun ? compileRun->SubstituteRunDefines(source, 0x12, substituted) : kStatusOk) {
@@ -625,7 +625,7 @@ int CRPNHeader::CompileInRun(CExprRun* compileRun, const char* source, CWnd* dia
     {
         CExpr expr(compileRun);
         expr.SetExpression(0, compileRun ? compileRun->circuitDocument : nullptr, substituted.c_str(), this,
-                           CompileModeOfAnalysis(compileRun) | kModeNoAnalysis, 0x840);
+                           CompileModeOfAnalysis(compileRun) | kModeNoAnalysis, initialKinds);
         expr.dialogContext = dialogContext;
         expr.complexMode = IsComplexAnalysis(compileRun) ? 1 : 0;
         if (where && where->kind != 0)

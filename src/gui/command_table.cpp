@@ -26,6 +26,8 @@ const CMainCommandRow kMainCommands[] = {
     {kCmdPrintSetup, "&File", "Pr&int Setup...", "Changes the printer and printing options.", MainAction::kPrintSetup,
      false},
     {17051, "&File", "Load &MC File...", "Loads a Monte Carlo file.", MainAction::kUnavailable, false},
+    {kCmdIbisToSpice, "&File", "Translate/IBIS to SPICE File...",
+     "Translates the buffer models of an IBIS file into SPICE subcircuits.", MainAction::kIbisToSpice, false},
     {kCmdPaths, "&File", "Paths...", "Sets the folders the program searches.", MainAction::kPaths, false},
     {kCmdExit, "&File", "-E&xit", "Exit Ondrix.", MainAction::kExit, false},
 

@@ -54,6 +54,7 @@ enum class MainAction {
     kDynamicMode,        // Dynamic AC and Dynamic DC, and the mode menu's commands (gui/dynamic_modes.h)
     kResetNodePositions, // the moved run-value texts of the schematic go back
     kPaths,
+    kIbisToSpice,    // File > Translate > IBIS to SPICE File... (gui/ibis_dialog.h)
     kUserDefinitions,
     kMeasureDefinitions,
     kRunScript,
@@ -205,6 +206,7 @@ constexpr int kCmdTrackerBranchInfo = 16503;
 constexpr int kCmdCopySelectBoxBitmap = 17219;
 constexpr int kCmdPasteImage = 12204;
 constexpr int kCmdPaths = 11100;
+constexpr int kCmdIbisToSpice = 18509;
 constexpr int kCmdUserDefinitions = 18412;
 constexpr int kCmdMeasureDefinitions = 18414;
 constexpr int kCmdRunScript = 17690;

@@ -39,6 +39,7 @@
 #include "gui/op_method_dialog.h"
 #include "gui/optimize_dialog.h"
 #include "gui/paths_dialog.h"
+#include "gui/ibis_dialog.h"
 #include "gui/print_job.h"
 #include "gui/printing_commands.h"
 #include "gui/qt_presenter.h"
@@ -776,6 +777,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
         auto* plots = qobject_cast<CG2DFrame*>(mdi_->activeSubWindow());
         return plots && !plots->Ended() && plots->Splitter() && plots->Splitter()->CanDoCommand(id);
     }
+    case MainAction::kIbisToSpice: return !running_ && !AnalysisWindow();
     case MainAction::kPaths:
     case MainAction::kUserDefinitions:
     case MainAction::kMeasureDefinitions:
@@ -1261,6 +1263,9 @@ bool CMainFrameWindow::OnCommand(int id)
     }
     case MainAction::kSplitter:
         qobject_cast<CG2DFrame*>(mdi_->activeSubWindow())->Splitter()->DoCommand(id);
+        break;
+    case MainAction::kIbisToSpice:
+        RunIbisToSpice(this, [this](const std::string& library) { OpenFile(library); });
         break;
     case MainAction::kPaths: {
         CTxtFrame* top = TopTextFrame();

@@ -140,6 +140,13 @@ double SpiceSourceTimeValue(const CSpiceSource& source, double t, const CSourceT
     return SourceWaveValue(source.waveform, t, defaults);
 }
 
+// The last point of a triggered PWL: where it stands once its waveform has run.
+double SettledValue(const CSpiceSource& source)
+{
+    const CPwlWave& wave = source.waveform.pwl;
+    return wave.points.empty() ? 0.0 : wave.points.back().value;
+}
+
 // Evaluates a trigger at the present solution: 0 and its truth, or the failure: 15055 reported, 15060
 // with its text kept in the run for the end of the run to show (an evaluation fault), 15002.
 int EvaluateTrigger(CThread& run, CSpiceSource& source, bool& truth)
@@ -190,8 +197,20 @@ int CompileSourceTriggers(CThread& run, int* status)
     return run.sourceTriggerMark;
 }
 
+// The value of a triggered PWL at rest: its last point while the trigger holds at the present
+// solution, else its first. 0 or the trigger's failure.
+int RestingValue(CThread& run, CSpiceSource& source, const CSourceTimeDefaults& defaults, double* value)
+{
+    bool truth = false;
+    if (const int status = EvaluateTrigger(run, source, truth))
+        return status;
+    *value = truth ? SettledValue(source) : SourceWaveValue(source.waveform, 0.0, defaults);
+    return kStatusOk;
+}
+
 // At an accepted point: evaluates every trigger; one that turns non-zero starts its waveform at
-// the present time and enters the corners from there on as breakpoints.
+// the present time and enters the corners from there on as breakpoints; one that turns zero
+// re-arms its source.
 void AdvanceSourceTriggers(CThread& run)
 {
     // The pseudo-transient operating point runs the time loop on a time of its own.
@@ -205,7 +224,15 @@ void AdvanceSourceTriggers(CThread& run)
             run.sourceTriggerStatus = status;
             return kStatusOk;
         }
+        // Where the time loop starts, a trigger that holds has fired long before.
+        if (!source.triggerSeen) {
+            source.triggerSeen = true;
+            source.triggerTrue = source.triggerSettled = truth;
+            return kStatusOk;
+        }
         const bool fires = truth && !source.triggerTrue;
+        if (!truth && source.triggerTrue)
+            source.triggered = source.triggerSettled = false;
         source.triggerTrue = truth;
         if (!fires)
             return kStatusOk;
@@ -268,16 +295,37 @@ int CSpiceSourceHead::UpdateSources(CThread& run, int flag)
     // AC 1 SIN(0 1 1K)" biases an AC run at 0.7, not at the sine's value at time 0. A source without
     // a DC value is taken at time 0.
     const bool smallSignal = IsAcTypeKind(run.AnalysisKindNow());
+    // Operating points and DC sweeps: a triggered PWL without a DC value of its own stands at rest.
+    const bool resting = !flag || run.operatingPointFlag;
     return ForEachSource(*this, [&](CSpiceSource& source) {
-        source.timeValueActive =
-            flag && !(smallSignal && source.waveform.dcGiven) && HasTimeForm(source.waveform.function);
+        const bool triggeredWave = source.trigger && source.waveform.function == kSourceFunctionPwl;
+        source.timeValueActive = (flag && !(smallSignal && source.waveform.dcGiven) &&
+                                  HasTimeForm(source.waveform.function)) ||
+                                 (triggeredWave && !flag && !source.waveform.dcGiven);
         if (!source.timeValueActive)
             return kStatusOk;
         if (source.waveform.function == kSourceFunctionPwl)
             if (const int rc = ReadyPwl(source, run.tmax))
                 return rc;
-        source.timeValue = SpiceSourceTimeValue(source, run.time, defaults);
+        if (triggeredWave && resting)
+            return RestingValue(run, source, defaults, &source.timeValue);
+        if (triggeredWave && source.triggerSettled)
+            source.timeValue = SettledValue(source);
+        else
+            source.timeValue = SpiceSourceTimeValue(source, run.time, defaults);
         return kStatusOk;
+    });
+}
+
+int UpdateTriggeredSourceValues(CThread& run)
+{
+    if (!run.sourceTriggerMark)
+        return kStatusOk;
+    const CSourceTimeDefaults defaults = SourceTimeDefaults(run);
+    return ForEachSource(run, [&](CSpiceSource& source) {
+        if (!source.trigger || !source.timeValueActive || source.waveform.function != kSourceFunctionPwl)
+            return kStatusOk;
+        return RestingValue(run, source, defaults, &source.timeValue);
     });
 }
 
@@ -289,6 +337,8 @@ int CSpiceSourceHead::EnterBreakpoints(CThread& run, int flag)
         // The time loop starts: triggers wait for their first turn to non-zero again.
         source.triggerTrue = false;
         source.triggered = false;
+        source.triggerSettled = false;
+        source.triggerSeen = false;
         source.triggerTime = 0.0;
         if (source.waveform.function == kSourceFunctionPulse)
             return PulseBreakpoints(run, source, defaults, flag);

@@ -13,6 +13,10 @@ CSourceTimeDefaults SourceTimeDefaults(const CThread& run);
 // the non-transient analyses). The loads scale the value by the source factor. 0, 15002 when
 // the points of a PWL cannot be held, or the failure a trigger left at the last accepted point.
 int UpdateSourceValues(CThread& run, int flag);
+// At every iteration of an operating point: the triggered PWL sources at rest follow their
+// triggers at the present solution (their last point while the trigger holds, else their first).
+// 0 or the failure of a trigger.
+int UpdateTriggeredSourceValues(CThread& run);
 // Enters the corners of every PULSE period and of every PWL point up to Tmax as analog
 // breakpoints (none in the AC, DC sweep and stability kinds, none for a PWL with NOBRKPNTS).
 // flag non-zero asks once per source before more than a million pulse periods. 0, 15056 (Esc

@@ -69,9 +69,15 @@ struct CSpiceSource : CDeviceInstance, CBranchUnknowns {
     int32_t manyPeriodsWarned = 0;   // the many-periods question was asked for this PULSE
     // A PWL's TRIGGER (source_waveforms.h): the compiled expression (null: none), whether it was
     // non-zero at the last accepted point, and the time its waveform counts from once it has fired.
+    // A trigger that turns zero again re-arms the source: it waits at its first point for the next
+    // firing, so that every firing gives the same waveform. At rest (operating points, DC sweeps)
+    // the source stands at its last point while its trigger holds, else at its first; a trigger
+    // that already holds where the time loop starts has fired long before (settled: the last
+    // point until it turns zero).
     std::unique_ptr<CRPNHeader> trigger;
     bool triggerTrue = false;
     bool triggered = false;
+    bool triggerSettled = false, triggerSeen = false;   // seen: evaluated once by the time loop
     double triggerTime = 0.0;
     // The value the loads use before the source factor.
     double PresentValue() const { return timeValueActive ? timeValue : dcWorking; }

@@ -165,8 +165,10 @@ public:
     // integration order, linear at the ends); the index where the search stopped.
     int GetYAtX(CThread* run, double& out, double x, const CRowCurve& curve, int column, int hint);
     // After a run: the DIFA and DIFD rows' error points go to the batch log (compacting digital
-    // rows first). The plot documents override it; the base has no such rows.
+    // rows first), and a DIFA row that failed somewhere sets difaDifference. The plot documents
+    // override it; the base has no such rows.
     virtual void ReportExpressionErrors() {}
+    int32_t difaDifference = 0;
     int32_t branchRowBase = -1;
     // Branches per case of expr@n: a DC sweep keeps a branch per value of its variable 2.
     int32_t branchCaseStride = 1;

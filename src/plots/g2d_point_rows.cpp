@@ -134,7 +134,7 @@ int PreparePointRows(CG2DDoc& doc, CThread& run, const std::string& sweptName,
             const auto compile = [&run, where](const std::string& text,
                                                std::unique_ptr<CRPNHeader>& code) {
                 code = std::make_unique<CRPNHeader>();
-                const int status = code->CompileInRun(&run, text.c_str(), nullptr, where);
+                const int status = code->CompileInRun(&run, text.c_str(), nullptr, where, kPlotRowKinds);
                 if (status == kStatusOk)
                     return kStatusOk;
                 code.reset();

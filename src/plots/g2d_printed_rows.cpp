@@ -584,9 +584,32 @@ bool AnyPrintingRow(const std::vector<CPrintedRow>& rows)
     return std::any_of(rows.begin(), rows.end(), [](const CPrintedRow& row) { return row.prints; });
 }
 
+namespace {
+
+// Whether the text calls DIFA or DIFD (a name of its own followed by its argument list).
+bool CallsDifferenceFunction(const std::string& text)
+{
+    for (size_t at = 0; at + 4 <= text.size(); ++at) {
+        if (strncasecmp(text.c_str() + at, "DIF", 3) != 0 || (toupper(text[at + 3]) != 'A' && toupper(text[at + 3]) != 'D'))
+            continue;
+        if (at > 0 && (isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_'))
+            continue;
+        size_t next = at + 4;
+        while (next < text.size() && text[next] == ' ')
+            ++next;
+        if (next < text.size() && text[next] == '(')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool PlotsUnprintedRow(const CG2DDoc& doc, const CLimitRow& row)
 {
-    return doc.plotsUnprintedRows && !row.Prints() && row.HasPlotGroup() && !row.yExpression.empty() &&
+    // A batch run checks the comparisons of the plot rows as well: their failures go to its report.
+    const bool computed = doc.plotsUnprintedRows || (IsBatchReportOpen() && CallsDifferenceFunction(row.yExpression));
+    return computed && !row.Prints() && row.HasPlotGroup() && !row.yExpression.empty() &&
            row.rowState != kRowStateNeverWritten &&
            row.yExpression.find('@') == std::string::npos && row.xExpression.find('@') == std::string::npos;
 }

@@ -7,6 +7,7 @@
 #include "plots/limits_eval.h"
 #include "plots/plot_rows.h"
 #include "plots/row_expressions.h"
+#include "plots/stored_rows.h"
 #include "support/status_codes.h"
 
 #include <strings.h>
@@ -61,7 +62,7 @@ int CheckRowExpressions(CG2DDoc& doc, CThread& run, CRowFailure* failure)
             return fail(i, kRowColumnYExpression, status);
         for (const std::string& expression : expressions) {
             CRPNHeader code;
-            if (const int status = code.CompileInRun(&run, expression.c_str(), nullptr, where))
+            if (const int status = code.CompileInRun(&run, expression.c_str(), nullptr, where, kPlotRowKinds))
                 return fail(i, kRowColumnYExpression, status);
         }
     }

@@ -169,7 +169,7 @@ int CompilePlotExpression(CG2DDoc& doc, CThread& run, const std::string& text,
     {
         CExpr expr(&run);
         expr.SetExpression(0, run.circuitDocument, substituted.c_str(), code.get(),
-                           analysisBit | 0x40 | kModeWholeWaveform, 0x840);
+                           analysisBit | 0x40 | kModeWholeWaveform, kPlotRowKinds);
         expr.document = &doc;
         expr.ownerRow = row;
         expr.ownerAxis = kPlotY;
@@ -415,12 +415,20 @@ bool IsDifferenceRow(const CRPNHeader* code)
     return false;
 }
 
+// A row that compares analog values (DIFA) rather than digital states.
+bool ComparesAnalogValues(const CRPNHeader* code)
+{
+    for (const CRPNNode* node = code->code.head; node; node = node->next)
+        if (node->opcode == kOpDifA)
+            return true;
+    return false;
+}
+
 } // namespace
 
 void CG2DDoc::ReportExpressionErrors()
 {
-    if (!IsBatchReportOpen())
-        return;
+    const bool report = IsBatchReportOpen();
     const std::string name = std::filesystem::path(path).filename().string();
     int lines = 0;
     for (int c = 0; c < waveforms.branchCount; ++c) {
@@ -435,6 +443,10 @@ void CG2DDoc::ReportExpressionErrors()
             for (int i = plot.branchFirst[at]; i <= plot.branchLast[at]; ++i) {
                 if (*waveforms.GetValue(nullptr, plot.column[kPlotY], i) != 1.0)
                     continue;
+                if (ComparesAnalogValues(row.yCode.get()))
+                    difaDifference = 1;
+                if (!report)
+                    break;
                 const double x = *waveforms.GetValue(nullptr, plot.column[kPlotX], i);
                 char number[40];
                 std::snprintf(number, sizeof number, "%g", x);

@@ -7,12 +7,17 @@
 #include "plots/printed_rows.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 class CG2DDoc;
 class CThread;
+
+// The value kinds a plot row's expression takes at its top level: analog and digital values, and
+// the comparisons DIFA and DIFD, whose rows the batch report checks.
+constexpr uint32_t kPlotRowKinds = 0x40840;
 
 // Compiles the .PRINT rows of a transient run for the run and sizes the store; 0 or 15055 after
 // the message.

@@ -2,6 +2,7 @@
 // that drives every translated buffer with a pulse.
 #include "tools/ibis_translate.h"
 
+#include "platform/presenter.h"
 #include "support/status_codes.h"
 #include "support/text_file.h"
 #include "support/wait_dialog.h"
@@ -15,6 +16,7 @@
 #include "tools/ibis_vi.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -122,6 +124,11 @@ std::vector<bool> CIBISDlg::ProcessModels(CTextFile& out, bool write)
             }
             for (const int corner : kCornerOrder) {
                 currentCorner = corner;
+                if (write) {
+                    char status[96];
+                    std::snprintf(status, sizeof status, "Processing Model %s\n", model->name.c_str());
+                    GetPresenter().SetStatusText(status);
+                }
                 if (golden && !HasDriveTablesAt(*model, corner))
                     continue;
                 TakeCornerValues(*model);
@@ -225,6 +232,7 @@ int CIBISDlg::CreateModels()
         anyMissing = true;
         lastMissing = rows[r].model;
     }
+    GetPresenter().SetStatusText("");
     out.Write("*** TEST CIRCUIT FOR DRIVING THE BUFFER.\n");
     harnessIndex_ = 0;
     std::string plotLines;

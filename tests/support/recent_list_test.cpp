@@ -235,7 +235,7 @@ TEST(RecentList, SectionsOfASettingsFile)
         "Path Groups", "ToSpice", "Ondrix", "Main Toolbar", "Tip", "Search Text", "Last Used Text Area Search Text",
         "Last Used Text Area Replace Text", "Last Used Schematic Search Text",
         "Last Used Schematic Replace Text", "Tool Bitmaps", "Shortcuts", "User Bitmaps", "Combinations",
-        "CirInfoPage", "TxtrInfoPage", "AttSettings"};
+        "CirInfoPage", "TxtrInfoPage", "AttSettings", "IBIS"};
     ASSERT_EQ(rows, static_cast<int>(std::size(names)));
     for (int i = 0; i < rows; ++i) {
         EXPECT_STREQ(registry[i].name, names[i]) << i;

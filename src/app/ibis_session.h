@@ -1,0 +1,91 @@
+// The IBIS translator as its dialog uses it: one checked file at a time (the checker's current
+// root), its components, the rows of a component's pins, the tables and waveforms of a model for
+// the preview, and the translation of chosen rows into a model library. The settings of the
+// translator (section "IBIS") outlive every opening of the dialog.
+#pragma once
+
+#include "app/settings_file.h"
+
+#include <string>
+#include <vector>
+
+struct IbisSettings {
+    std::string inputFile;       // "Input File"
+    std::string outputFile;      // "Output File"
+    bool showWarnings = true;    // "ShowWarnings"
+    bool repairNonMonotonic = false;  // "RepairNonMono"
+    int points = 400;            // not saved
+    int viewBy = 0;              // 0 Pin, 1 Signal, 2 Model; not saved
+};
+IbisSettings& TheIbisSettings();
+int ExchangeIbis(CSettingsFile* file);
+
+// One row of the dialog's list: a pin, or one model of the model selector a pin names.
+struct IbisPinRow {
+    std::string pin, signal, model, type;
+    bool drives = false;
+};
+
+// One curve of the preview: the table's points at one corner (X the voltage or the time).
+struct IbisPreviewCurve {
+    bool present = false;
+    std::vector<double> x, y;
+};
+
+// The eight tables of a model the preview can show, in drawing order: [Pulldown], [Pullup],
+// [GND Clamp], [POWER Clamp], the lower and the higher falling waveform, the lower and the higher
+// rising waveform; each at the corners typical, minimum, maximum.
+struct IbisModelPreview {
+    bool found = false;
+    bool drives = false;
+    bool open = false;
+    IbisPreviewCurve curves[8][3];
+    bool tablePresent[8] = {};
+    double waveformFixture[8] = {};   // the typical V_fixture of the four waveforms (slots 4 to 7)
+};
+enum IbisPreviewSlot { kPreviewPulldown, kPreviewPullup, kPreviewGndClamp, kPreviewPowerClamp,
+                       kPreviewFallingLow, kPreviewFallingHigh, kPreviewRisingLow, kPreviewRisingHigh };
+
+class CIbisSession {
+public:
+    CIbisSession() = default;
+    CIbisSession(const CIbisSession&) = delete;
+    CIbisSession& operator=(const CIbisSession&) = delete;
+    ~CIbisSession();
+
+    // Checks the file into the report file "$IBIS$.TMP" of the data folder and prepares what was
+    // read; false when the check could not run or left nothing to translate (the report says why).
+    bool Load(const std::string& path, bool showWarnings, bool repair);
+    void Free();
+    bool HasRoot() const { return root_ != nullptr; }
+    // Some V-I table has a non-monotonic current column.
+    bool RepairOffered() const;
+    // The report of the last check; empty when there is none.
+    static std::string ReportText();
+
+    std::vector<std::string> ComponentNames() const;   // sorted
+    bool SelectComponent(const std::string& name);
+    const std::string& Component() const { return component_; }
+    // The pin list by view (0 pins, 1 distinct signals, 2 distinct models) and the index of the
+    // entry to select first (the first whose model drives, else 0).
+    std::vector<std::string> Entries(int viewBy, int* first = nullptr) const;
+    // The rows the selected entries stand for, in list order.
+    std::vector<IbisPinRow> Rows(int viewBy, const std::vector<std::string>& selected) const;
+    IbisModelPreview Preview(const std::string& modelName) const;
+
+    // Translates the rows (golden or standard) into the library at output (through a temporary
+    // file); 0, or the status of what failed (reported). Each model's name goes to progress.
+    int Translate(const std::vector<IbisPinRow>& rows, bool golden, int points, const std::string& output);
+
+private:
+    struct Pin {
+        std::string pin, signal, model;
+        const void* record;
+    };
+    std::vector<Pin> Pins() const;
+    std::vector<IbisPinRow> RowsOfPin(const Pin& pin) const;
+    bool ModelDrives(const std::string& name) const;
+
+    struct IBIS* root_ = nullptr;
+    std::string component_;
+};
