@@ -200,7 +200,7 @@ TEST_F(IntermodBatch, CompressionInterceptAndTablesOfATanhLikeStage)
                           "      IM3P(dBW)=(2F2-F1-FL) / 1\n\n"),
               std::string::npos)
         << output;
-    EXPECT_EQ(table.header[0], "F1=10000 RLoad=50");
+    EXPECT_EQ(table.header[0].rfind("F1=10000 RLoad=50 Vnoise(RMS)=", 0), 0u) << table.header[0];
     const std::vector<std::string> names = {"VIN", "VOUT", "PIN", "PIN", "PIN", "POUT", "VIN_RMS", "VOUT_RMS",
                                             "PIN_RMS", "PIN_RMS", "PIN_RMS", "POUT_RMS", "POUT_RMS", "POUT_RMS",
                                             "H1V", "H1P", "H1P", "H1P", "H1P", "IM2P", "IM2P", "IM3P", "IM3P"};
@@ -230,7 +230,7 @@ TEST_F(IntermodBatch, AnLoSourceMovesTheMeasuresDownByItsFrequency)
     const std::vector<IntermodTable> tables = Tables();
     ASSERT_EQ(tables.size(), 1u) << Text("circuit.IWNO");
     const IntermodTable& table = tables[0];
-    EXPECT_EQ(table.header[0], "F1=10000 FL=3000 RLoad=50");
+    EXPECT_EQ(table.header[0].rfind("F1=10000 FL=3000 RLoad=50 Vnoise(RMS)=", 0), 0u) << table.header[0];
     ASSERT_EQ(table.rows.size(), 1u);
     const double u = 0.05;
     EXPECT_NEAR(table.rows[0][static_cast<size_t>(table.Column("VOUT", "(V)"))], u * (1.0 - 0.75 * u * u), 1e-4);
