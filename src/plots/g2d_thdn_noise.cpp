@@ -47,13 +47,15 @@ std::string OutputNodeName(const CThread& run, int node)
 // What the distortion run had selected as current: the hidden run's start takes it over.
 struct CCurrentAnalysis {
     explicit CCurrentAnalysis(CCTDoc& owner, CThread& main)
-        : owner_(owner), main_(main), running_(WorkspaceState().runningCircuit),
+        : owner_(owner), main_(main), circuit_(WorkspaceState().currentCircuit),
+          running_(WorkspaceState().runningCircuit),
           current_(WorkspaceState().currentAnalysis), ownerDoc_(owner.currentAnalysisDoc),
           mainDoc_(main.analysisDocument)
     {
     }
     ~CCurrentAnalysis()
     {
+        WorkspaceState().currentCircuit = circuit_;
         WorkspaceState().runningCircuit = running_;
         WorkspaceState().currentAnalysis = current_;
         owner_.currentAnalysisDoc = ownerDoc_;
@@ -65,6 +67,7 @@ struct CCurrentAnalysis {
 private:
     CCTDoc& owner_;
     CThread& main_;
+    CCTDoc* circuit_;
     CCTDoc* running_;
     CANDoc* current_;
     CG2DDoc* ownerDoc_;
@@ -72,7 +75,7 @@ private:
 };
 
 // The AC analysis of the hidden circuit as the noise run needs it: the distortion document's
-// stepping and Monte Carlo settings, the noise range over 1000 points per decade-spaced sweep, the
+// stepping and Monte Carlo settings, the noise range over 1000 logarithmically spaced points, the
 // temperature, the noise input and output, and the one row of the integrated output noise power.
 void SetNoiseLimits(const CG2DDoc& doc, CG2DDoc& ac, const CThdnNoiseRequest& request, const std::string& output)
 {
