@@ -10,6 +10,7 @@
 #include "circuit/circuit_doc.h"
 #include "engine/dc_sweep_analysis.h"
 #include "engine/sweep_values.h"
+#include "models/instance_params.h"
 #include "models/model_params.h"
 #include "models/model_types.h"
 #include "netlist/analysis_commands.h"
@@ -126,6 +127,8 @@ int CDCSweepRun::PrepareSweep(CThread* run, int i, bool set)
     CDCRunState& dc = run->dcRun;
     if (set)
         dc.value[i] = 1.0;
+    if (i == 1)
+        run->sweptModelValues.clear();
     if (i == 2 && dcSweep.method[2] == kSweepMethodAuto) {
         // Variable 2 is off: one run.
         dcSweep.start[2] = dcSweep.end[2] = 0.0;
@@ -362,14 +365,27 @@ bool CDCSweepRun::WriteModelParameterSweep(CThread* run, int i, int* status)
     const double value = run->dcRun.value[i];
     const int index = dcSweep.parameterIndex[i];
     bool written = false;
+    bool needsNetlist = false;
     for (CModel* model : run->ModelsNamed(dcSweep.modelType[i], dcSweep.modelName[i])) {
         if (index < 0 || static_cast<size_t>(index) >= model->values.size())
             continue;
-        model->values[static_cast<size_t>(index)] = value;
+        double& parameter = model->values[static_cast<size_t>(index)];
+        needsNetlist = ParamChangeNeedsRegen(model->modelType, index, false, parameter, value) || needsNetlist;
+        parameter = value;
         if (static_cast<size_t>(index) < model->given.size())
             model->given[static_cast<size_t>(index)] = 1;
         written = true;
     }
+    // A netlist made again during the sweep makes its models with the value.
+    std::vector<CSteppedModelValue>& swept = run->sweptModelValues;
+    const auto same = [&](const CSteppedModelValue& entry) {
+        return entry.modelType == dcSweep.modelType[i] && entry.parameter == index &&
+               strcasecmp(entry.model.c_str(), dcSweep.modelName[i].c_str()) == 0;
+    };
+    if (const auto entry = std::find_if(swept.begin(), swept.end(), same); entry != swept.end())
+        entry->value = value;
+    else
+        swept.push_back({dcSweep.modelType[i], dcSweep.modelName[i], index, value});
     if (written && CheckModelParameter(nullptr, nullptr, index, dcSweep.modelType[i], value, nullptr, -1) != kStatusOk) {
         const int field = NameField(i);
         char text[256];
@@ -377,8 +393,8 @@ bool CDCSweepRun::WriteModelParameterSweep(CThread* run, int i, int* status)
         run->ReportRunMessageFmt(kLimitsFieldPlace, field, 0, doc_.limits.Text(field).c_str(), text);
         *status = kStatusAlreadyReported;
     }
-    // The devices read the parameters through the model check; none changes the netlist's shape.
-    return false;
+    // The devices read the other parameters through the model check.
+    return needsNetlist;
 }
 
 int CDCSweepRun::RebindSweepTargets(CThread* run)
