@@ -645,24 +645,19 @@ void ApplySteppedInstanceValues(CThread& run, const CCirObject* element, CDevice
 
 void ApplySteppedModelValues(CThread& run, CModel& model)
 {
-    const auto apply = [&model](const CSteppedModelValue& stepped) {
+    if (!SteppedGeneration(run))
+        return;
+    for (const CSteppedModelValue& stepped : run.stepDescription->models) {
         if (stepped.modelType < 0 || GetBaseModelType(stepped.modelType) != GetBaseModelType(model.modelType) ||
             !SameName(stepped.model.c_str(), model.name.c_str()))
-            return;
+            continue;
         const auto index = static_cast<size_t>(stepped.parameter);
         if (index >= model.values.size())
-            return;
+            continue;
         model.values[index] = stepped.value;
         if (index < model.given.size())
             model.given[index] = 1;
-    };
-    if (SteppedGeneration(run))
-        for (const CSteppedModelValue& stepped : run.stepDescription->models)
-            apply(stepped);
-    // A DC sweep's values come after the stepped ones: the sweep writes over a stepped parameter.
-    if (run.AnalysisKindNow() == kAnalysisDc)
-        for (const CSteppedModelValue& swept : run.sweptModelValues)
-            apply(swept);
+    }
 }
 
 bool ParamChangeNeedsRegen(int modelType, int parameterIndex, bool full, double oldValue, double newValue)

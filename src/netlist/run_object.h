@@ -15,7 +15,6 @@
 #include "engine/dc_sweep.h"
 #include "engine/engine_run_state.h"
 #include "engine/gmin_stepping.h"
-#include "netlist/step_values.h"
 #include "engine/newton.h"
 #include "run/run_context.h"
 #include "engine/run_time_counters.h"
@@ -559,11 +558,6 @@ public:
     // The stepped quantities of the analysis that steps this run (not owned; null when it steps
     // nothing); a substitution during a step case (steppingCase) takes stepped symbols from there.
     const CStepDescription* stepDescription = nullptr;
-    // The model parameters a running DC sweep has written: a netlist generated during the sweep
-    // makes its models with them (a parameter such as a diode's RS, whose change from or to 0 adds
-    // or removes a node, is swept through a new netlist). The sweep fills them; every start of a
-    // sweep empties them.
-    std::vector<CSteppedModelValue> sweptModelValues;
     // Set when a symbol of this run took a stepped value as it was entered during an analysis.
     int32_t runTimeSymbolValues = 0;
     // Writes the current values of the stepped symbols (once the record's values were written) and

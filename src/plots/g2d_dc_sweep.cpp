@@ -16,6 +16,7 @@
 #include "netlist/analysis_commands.h"
 #include "netlist/define_table.h"
 #include "netlist/run_object.h"
+#include "netlist/step_values.h"
 #include "platform/presenter.h"
 #include "plots/analysis_limits.h"
 #include "plots/limits_eval.h"
@@ -127,8 +128,6 @@ int CDCSweepRun::PrepareSweep(CThread* run, int i, bool set)
     CDCRunState& dc = run->dcRun;
     if (set)
         dc.value[i] = 1.0;
-    if (i == 1)
-        run->sweptModelValues.clear();
     if (i == 2 && dcSweep.method[2] == kSweepMethodAuto) {
         // Variable 2 is off: one run.
         dcSweep.start[2] = dcSweep.end[2] = 0.0;
@@ -333,7 +332,7 @@ int CDCSweepRun::ApplySweepValue(CThread* run, int i, int* regenerated)
         if (regenerated)
             *regenerated = 1;
         dc.regenerated = 1;
-        if ((status = doc_.ReRunGenerate(run, i == 1 ? 1 : 0)) != kStatusOk)
+        if ((status = RegenerateNetlist(run, i == 1 ? 1 : 0)) != kStatusOk)
             return status;
         if ((status = RebindSweepTargets(run)) != kStatusOk)
             return status;
@@ -343,6 +342,35 @@ int CDCSweepRun::ApplySweepValue(CThread* run, int i, int* regenerated)
     if ((status = run->modchk(run->temperature)) != kStatusOk)
         return status;
     return run->tmpupd(run->temperature);
+}
+
+int CDCSweepRun::RegenerateNetlist(CThread* run, int variable1)
+{
+    // The models of the new netlist take the swept parameters, after a stepped case's values, as a
+    // stepped case's regeneration gives them its own (the generation reads them while an analysis
+    // runs).
+    CStepDescription description = run->stepDescription ? *run->stepDescription : CStepDescription{};
+    const size_t stepped = description.models.size();
+    for (const int v : {1, 2})
+        if (dcSweep.kind[v] == kSweepKindModelParameter && (v == 1 || run->dcRun.target[2].address))
+            description.models.push_back(
+                {dcSweep.modelType[v], dcSweep.modelName[v], dcSweep.parameterIndex[v], run->dcRun.value[v]});
+    if (description.models.size() == stepped)
+        return doc_.ReRunGenerate(run, variable1);
+    // The run's own description and running word come back on every way out.
+    struct CGenerationScope {
+        CThread& run;
+        const CStepDescription* description;
+        int32_t running;
+        ~CGenerationScope()
+        {
+            run.stepDescription = description;
+            run.Context().analysisRunning = running;
+        }
+    } scope{*run, run->stepDescription, run->Context().analysisRunning};
+    run->stepDescription = &description;
+    run->Context().analysisRunning = 1;
+    return doc_.ReRunGenerate(run, variable1);
 }
 
 bool CDCSweepRun::WriteSweepValues(CThread* run, int* status)
@@ -376,16 +404,7 @@ bool CDCSweepRun::WriteModelParameterSweep(CThread* run, int i, int* status)
             model->given[static_cast<size_t>(index)] = 1;
         written = true;
     }
-    // A netlist made again during the sweep makes its models with the value.
-    std::vector<CSteppedModelValue>& swept = run->sweptModelValues;
-    const auto same = [&](const CSteppedModelValue& entry) {
-        return entry.modelType == dcSweep.modelType[i] && entry.parameter == index &&
-               strcasecmp(entry.model.c_str(), dcSweep.modelName[i].c_str()) == 0;
-    };
-    if (const auto entry = std::find_if(swept.begin(), swept.end(), same); entry != swept.end())
-        entry->value = value;
-    else
-        swept.push_back({dcSweep.modelType[i], dcSweep.modelName[i], index, value});
+
     if (written && CheckModelParameter(nullptr, nullptr, index, dcSweep.modelType[i], value, nullptr, -1) != kStatusOk) {
         const int field = NameField(i);
         char text[256];
