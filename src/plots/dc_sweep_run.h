@@ -26,6 +26,9 @@ public:
     // Writes the variable's value into the circuit; *regenerated (may be null) tells whether the
     // netlist was generated again. 0 or a status.
     int ApplySweepValue(CThread* run, int i, int* regenerated);
+    // The run's netlist made again (variable1: for a value of variable 1), its models with the
+    // swept model parameters' present values. 0 or a status.
+    int RegenerateNetlist(CThread* run, int variable1);
     bool WriteSweepValues(CThread* run, int* status);
     bool WriteModelParameterSweep(CThread* run, int i, int* status);
     int RebindSweepTargets(CThread* run);

@@ -10,11 +10,13 @@
 #include "circuit/circuit_doc.h"
 #include "engine/dc_sweep_analysis.h"
 #include "engine/sweep_values.h"
+#include "models/instance_params.h"
 #include "models/model_params.h"
 #include "models/model_types.h"
 #include "netlist/analysis_commands.h"
 #include "netlist/define_table.h"
 #include "netlist/run_object.h"
+#include "netlist/step_values.h"
 #include "platform/presenter.h"
 #include "plots/analysis_limits.h"
 #include "plots/limits_eval.h"
@@ -330,7 +332,7 @@ int CDCSweepRun::ApplySweepValue(CThread* run, int i, int* regenerated)
         if (regenerated)
             *regenerated = 1;
         dc.regenerated = 1;
-        if ((status = doc_.ReRunGenerate(run, i == 1 ? 1 : 0)) != kStatusOk)
+        if ((status = RegenerateNetlist(run, i == 1 ? 1 : 0)) != kStatusOk)
             return status;
         if ((status = RebindSweepTargets(run)) != kStatusOk)
             return status;
@@ -340,6 +342,35 @@ int CDCSweepRun::ApplySweepValue(CThread* run, int i, int* regenerated)
     if ((status = run->modchk(run->temperature)) != kStatusOk)
         return status;
     return run->tmpupd(run->temperature);
+}
+
+int CDCSweepRun::RegenerateNetlist(CThread* run, int variable1)
+{
+    // The models of the new netlist take the swept parameters, after a stepped case's values, as a
+    // stepped case's regeneration gives them its own (the generation reads them while an analysis
+    // runs).
+    CStepDescription description = run->stepDescription ? *run->stepDescription : CStepDescription{};
+    const size_t stepped = description.models.size();
+    for (const int v : {1, 2})
+        if (dcSweep.kind[v] == kSweepKindModelParameter && (v == 1 || run->dcRun.target[2].address))
+            description.models.push_back(
+                {dcSweep.modelType[v], dcSweep.modelName[v], dcSweep.parameterIndex[v], run->dcRun.value[v]});
+    if (description.models.size() == stepped)
+        return doc_.ReRunGenerate(run, variable1);
+    // The run's own description and running word come back on every way out.
+    struct CGenerationScope {
+        CThread& run;
+        const CStepDescription* description;
+        int32_t running;
+        ~CGenerationScope()
+        {
+            run.stepDescription = description;
+            run.Context().analysisRunning = running;
+        }
+    } scope{*run, run->stepDescription, run->Context().analysisRunning};
+    run->stepDescription = &description;
+    run->Context().analysisRunning = 1;
+    return doc_.ReRunGenerate(run, variable1);
 }
 
 bool CDCSweepRun::WriteSweepValues(CThread* run, int* status)
@@ -362,14 +393,18 @@ bool CDCSweepRun::WriteModelParameterSweep(CThread* run, int i, int* status)
     const double value = run->dcRun.value[i];
     const int index = dcSweep.parameterIndex[i];
     bool written = false;
+    bool needsNetlist = false;
     for (CModel* model : run->ModelsNamed(dcSweep.modelType[i], dcSweep.modelName[i])) {
         if (index < 0 || static_cast<size_t>(index) >= model->values.size())
             continue;
-        model->values[static_cast<size_t>(index)] = value;
+        double& parameter = model->values[static_cast<size_t>(index)];
+        needsNetlist = ParamChangeNeedsRegen(model->modelType, index, false, parameter, value) || needsNetlist;
+        parameter = value;
         if (static_cast<size_t>(index) < model->given.size())
             model->given[static_cast<size_t>(index)] = 1;
         written = true;
     }
+
     if (written && CheckModelParameter(nullptr, nullptr, index, dcSweep.modelType[i], value, nullptr, -1) != kStatusOk) {
         const int field = NameField(i);
         char text[256];
@@ -377,8 +412,8 @@ bool CDCSweepRun::WriteModelParameterSweep(CThread* run, int i, int* status)
         run->ReportRunMessageFmt(kLimitsFieldPlace, field, 0, doc_.limits.Text(field).c_str(), text);
         *status = kStatusAlreadyReported;
     }
-    // The devices read the parameters through the model check; none changes the netlist's shape.
-    return false;
+    // The devices read the other parameters through the model check.
+    return needsNetlist;
 }
 
 int CDCSweepRun::RebindSweepTargets(CThread* run)

@@ -1,5 +1,6 @@
 #include "engine/run_driver.h"
 #include "plots/g2d_doc.h"
+#include "plots/printed_rows.h"
 #include "plots/op_method_edit.h"
 
 #include "circuit/circuit_doc.h"
@@ -402,7 +403,8 @@ void CG2DDoc::PrintedRowKinds(bool* noise, bool* others) const
 {
     *noise = *others = false;
     for (const CLimitRow& row : plotRows) {
-        if (!row.Prints())
+        // The rows a window plots without printing them are computed like the printed ones.
+        if (!row.Prints() && !PlotsUnprintedRow(*this, row))
             continue;
         (IsNoiseExpression(row.yExpression) ? *noise : *others) = true;
     }

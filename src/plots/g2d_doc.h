@@ -193,7 +193,8 @@ public:
     int RunReason() const override { return runReason; }
     // An AC analysis whose printed rows read noise quantities (ONOISE, INOISE ...).
     bool RequestsNoise() const override;
-    // Whether the printed rows read noise quantities, and whether they read others.
+    // Whether the printed rows (and the rows a window plots unprinted) read noise quantities, and
+    // whether they read others.
     void PrintedRowKinds(bool* noise, bool* others) const;
     bool FixedTimeStep() const override { return fixedTimeStepOption != 0; }
     // The limits a restart raised go into the circuit's .OPTIONS: the circuit document saves its

@@ -9,6 +9,7 @@
 #include "plots/g2d_doc.h"
 #include "plots/limits_eval.h"
 #include "plots/step_sequence.h"
+#include "plots/thdn_noise.h"
 #include "run/value_eval.h"
 #include "results/distortion_output.h"
 #include "results/distortion_spectrum.h"
@@ -34,6 +35,8 @@ constexpr int kFieldInput = 1;
 constexpr int kFieldLevel = 2;
 constexpr int kFieldSourceResistor = 3;
 constexpr int kFieldLoad = 4;
+constexpr int kFieldNoiseRange = 5;
+constexpr int kFieldTemperature = 6;
 constexpr int kFieldCycles = 7;
 constexpr int kFieldTolerance = 8;
 constexpr int kFieldStepRatio = 9;
@@ -213,6 +216,13 @@ void ReadTerminations(CThread& run, const std::string& loadName, const std::stri
         }
 }
 
+double CaseNoise(const std::vector<double>& noise, size_t index)
+{
+    if (noise.empty())
+        return 0.0;
+    return noise[std::min(index, noise.size() - 1)];
+}
+
 int WriteDistortionFile(CG2DDoc& doc, CThread& run, int analysis,
                         const std::function<std::string(char separator)>& tables)
 {
@@ -316,6 +326,21 @@ int SetupDistortionSource(CG2DDoc& doc, CThread& run)
     h.branches.assign(h.frequencies.size() * h.levels.size(), CDistortionBranch{});
     h.active = true;
     return kStatusOk;
+}
+
+int RunHarmonicNoise(CG2DDoc& doc, CThread& run)
+{
+    CHarmonicRun& h = doc.harmonic;
+    CThdnNoiseRequest request;
+    request.kind = kAnalysisHarmonic;
+    request.rangeField = kFieldNoiseRange;
+    request.temperatureField = kFieldTemperature;
+    request.inputSource = h.inputSource;
+    request.loadResistor = h.loadResistor;
+    request.loadNodes[0] = h.loadNodes[0];
+    request.loadNodes[1] = h.loadNodes[1];
+    request.repeats = doc.steppingSimultaneous ? 1 : h.frequencies.size() * h.levels.size();
+    return SetupTHDNNoise(doc, run, request, h.noise);
 }
 
 void AppendHarmonicSteps(const CHarmonicRun& h, std::vector<CBoundStep>& steps)
@@ -429,6 +454,7 @@ void FinishHarmonicCase(CG2DDoc& doc, CThread& run, int status)
     branch.frequency = h.frequency;
     branch.level = h.level;
     branch.harmonicCount = h.harmonicCount;
+    branch.noise = distfields::CaseNoise(h.noise, index);
     distfields::ReadTerminations(run, h.loadResistor, h.sourceResistor, branch.loadResistance,
                                  branch.sourceResistance, branch.sourceResistor);
     if (status != kStatusOk)
@@ -474,7 +500,7 @@ int WriteHarmonicOutput(CG2DDoc& doc, CThread& run)
             std::snprintf(text, sizeof text, byF ? " F=%g" : " VIN=%g", byF ? head.frequency : head.level);
             table.header = stepped + text;
             std::snprintf(text, sizeof text, " RLoad=%g", head.loadResistance);
-            table.header += text;
+            table.header += text + NoiseHeaderText(head.noise);
             tables.push_back(std::move(table));
         }
     }
@@ -515,6 +541,8 @@ int distfields::RunDistortion(CG2DDoc& doc, const CDistortionRunSteps& steps)
         }
     } runEnd{steps, *run, {}, {}};
     int status = steps.setup(*run);
+    if (status == kStatusOk)
+        status = steps.noise(*run);
     if (status != kStatusOk)
         return status;
     const std::string input = steps.inputSource();
@@ -535,7 +563,8 @@ int RunHarmonicDistortion(CG2DDoc& doc)
 {
     CHarmonicRun& h = doc.harmonic;
     return distfields::RunDistortion(
-        doc, {[&](CThread& run) { return SetupDistortionSource(doc, run); }, [&] { return h.inputSource; },
+        doc, {[&](CThread& run) { return SetupDistortionSource(doc, run); },
+              [&](CThread& run) { return RunHarmonicNoise(doc, run); }, [&] { return h.inputSource; },
               // The run's time range before its first case: the first frequency's cycles.
               [&] { return h.cycles / h.frequencies.front(); },
               [&](CThread& run) { return WriteHarmonicOutput(doc, run); },

@@ -9,6 +9,7 @@
 #include "plots/g2d_doc.h"
 #include "plots/harmonic_run.h"
 #include "plots/limits_eval.h"
+#include "plots/thdn_noise.h"
 #include "results/distortion_spectrum.h"
 #include "results/intermod_output.h"
 #include "results/numeric_output.h"
@@ -33,6 +34,8 @@ constexpr int kImFieldRatio = 4;
 constexpr int kImFieldLevel = 5;
 constexpr int kImFieldSourceResistor = 6;
 constexpr int kImFieldLoad = 7;
+constexpr int kImFieldNoiseRange = 8;
+constexpr int kImFieldTemperature = 9;
 constexpr int kImFieldCycles = 10;
 constexpr int kImFieldStepRatio = 11;
 
@@ -149,6 +152,21 @@ int SetupIntermodSource(CG2DDoc& doc, CThread& run)
     return kStatusOk;
 }
 
+int RunIntermodNoise(CG2DDoc& doc, CThread& run)
+{
+    CIntermodRun& im = doc.intermod;
+    CThdnNoiseRequest request;
+    request.kind = kAnalysisIntermodulation;
+    request.rangeField = kImFieldNoiseRange;
+    request.temperatureField = kImFieldTemperature;
+    request.inputSource = im.inputSource;
+    request.loadResistor = im.loadResistor;
+    request.loadNodes[0] = im.loadNodes[0];
+    request.loadNodes[1] = im.loadNodes[1];
+    request.repeats = doc.steppingSimultaneous ? 1 : im.levels.size();
+    return SetupTHDNNoise(doc, run, request, im.noise);
+}
+
 void AppendIntermodSteps(const CIntermodRun& im, std::vector<CBoundStep>& steps)
 {
     CBoundStep level;
@@ -220,6 +238,7 @@ void FinishIntermodCase(CG2DDoc& doc, CThread& run, int status)
     branch.f1 = im.f1;
     branch.f2 = im.f2;
     branch.lo = im.lo;
+    branch.noise = distfields::CaseNoise(im.noise, index);
     distfields::ReadTerminations(run, im.loadResistor, im.sourceResistor, branch.loadResistance,
                                  branch.sourceResistance, branch.sourceResistor);
     if (status != kStatusOk)
@@ -274,7 +293,8 @@ int RunIntermodDistortion(CG2DDoc& doc)
 {
     CIntermodRun& im = doc.intermod;
     return distfields::RunDistortion(
-        doc, {[&](CThread& run) { return SetupIntermodSource(doc, run); }, [&] { return im.inputSource; },
+        doc, {[&](CThread& run) { return SetupIntermodSource(doc, run); },
+              [&](CThread& run) { return RunIntermodNoise(doc, run); }, [&] { return im.inputSource; },
               [&] { return im.cycles * im.period; }, [&](CThread& run) { return WriteIntermodOutput(doc, run); },
               [&] {
                   im.active = false;

@@ -3,6 +3,8 @@
 //   RunHarmonicDistortion (plots/g2d_harmonic.cpp):
 //       SetupDistortionSource   the fields checked, the input source, load and source resistors
 //                                 bound, the frequency and level lists made
+//       SetupTHDNNoise            the hidden AC noise run: the RMS output noise of every branch
+//                                 (plots/thdn_noise.h)
 //       Transient                 one case per (F, VIN), VIN fastest (CG2DCaseLoop::BuildStepValues
 //                                 adds the two quantities; CG2DDoc::SetupCase programs the input
 //                                 source SIN(0 VIN F) and the case's stop time cycles / F)
@@ -58,6 +60,7 @@ struct CHarmonicRun {
     std::vector<double> inputCurrents;   // through the input source, at the same times
 
     std::vector<CDistortionBranch> branches;   // per case, in case order
+    std::vector<double> noise;                 // per case: the RMS output noise of the noise run
     std::vector<int> unsettledCases;           // cases tested but never steady
 };
 
@@ -66,6 +69,8 @@ struct CHarmonicRun {
 int RunHarmonicDistortion(CG2DDoc& doc);
 // Checks the fields and binds the run; fills the lists. 0, or 15055 after the message.
 int SetupDistortionSource(CG2DDoc& doc, CThread& run);
+// The output noise of every case (SetupTHDNNoise). 0 or its status.
+int RunHarmonicNoise(CG2DDoc& doc, CThread& run);
 // The frequency and level quantities of the run, after the user's stepped quantities.
 void AppendHarmonicSteps(const CHarmonicRun& h, std::vector<CBoundStep>& steps);
 // Programs the input source and the stop time of the case with this frequency and level.
@@ -107,6 +112,8 @@ std::string SteppedCaseText(const CG2DDoc& doc, int caseIndex);
 // values stay as given for a resistor the run does not have.
 void ReadTerminations(CThread& run, const std::string& loadName, const std::string& sourceName, double& load,
                       double& source, bool& hasSource);
+// The noise of a case's branch: its entry of the noise run's values, the last one beyond them.
+double CaseNoise(const std::vector<double>& noise, size_t index);
 // The numeric output file of a distortion kind (its main header and limits as the output options
 // say, then the tables' text made with the delimiter). 0, or kStatusAlreadyReported after the
 // message of a file that could not be written.
@@ -116,12 +123,13 @@ int WriteDistortionFile(CG2DDoc& doc, CThread& run, int analysis,
 // A distortion kind's steps of its run.
 struct CDistortionRunSteps {
     std::function<int(CThread&)> setup;         // checks the fields and binds the run; 0 or a status
+    std::function<int(CThread&)> noise;         // the output noise of every case; 0 or a status
     std::function<std::string()> inputSource;   // the input source the cases program
     std::function<double()> firstStopTime;      // the run's time range before its first case
     std::function<int(CThread&)> write;         // the tables after the run; 0 or a status
     std::function<void()> end;                  // clears the run's state, on every path
 };
-// The run of a distortion kind: the netlist when there is none yet, the set-up, the transient
-// cases and the tables; the input source gets its own waveform back and the run state ends.
+// The run of a distortion kind: the netlist when there is none yet, the set-up, the noise run, the
+// transient cases and the tables; the input source gets its own waveform back and the run state ends.
 int RunDistortion(CG2DDoc& doc, const CDistortionRunSteps& steps);
 } // namespace distfields

@@ -4,6 +4,8 @@
 //       SetupIntermodSource      the fields checked; the input source, load and source resistors
 //                                 and the LO source bound; F1, F2, the F1/F2 level ratio, the F2
 //                                 levels and the common period T of F1, F2 and FL
+//       SetupTHDNNoise            the hidden AC noise run: the RMS output noise of every branch
+//                                 (plots/thdn_noise.h)
 //       Transient                 one case per F2 level (CG2DCaseLoop::BuildStepValues adds the
 //                                 level quantity; CG2DDoc::SetupCase programs the input source with
 //                                 the two tones, ratio x level at F1 and level at F2, and the
@@ -48,6 +50,7 @@ struct CIntermodRun {
     std::vector<double> inputCurrents;
 
     std::vector<CIntermodBranch> branches;   // per case, in case order
+    std::vector<double> noise;               // per case: the RMS output noise of the noise run
     // Cases whose last common period had too few points for their spectrum.
     struct CFailedCase {
         int index;
@@ -66,6 +69,8 @@ double FindCommonPeriod(double f1, double f2, double fl);
 int RunIntermodDistortion(CG2DDoc& doc);
 // Checks the fields and binds the run; fills the level list. 0, or 15055 after the message.
 int SetupIntermodSource(CG2DDoc& doc, CThread& run);
+// The output noise of every case (SetupTHDNNoise). 0 or its status.
+int RunIntermodNoise(CG2DDoc& doc, CThread& run);
 // The level quantity of the run, after the user's stepped quantities.
 void AppendIntermodSteps(const CIntermodRun& im, std::vector<CBoundStep>& steps);
 // Programs the input source's two tones and the stop time of the case with this F2 level.

@@ -39,7 +39,7 @@ std::vector<CDistortionSlot> HarmonicSlots()
 }
 
 // The default selection: F, the basic quantities without unit (peak and RMS), THD in %, dB (V) and
-// dB (P), and the harmonics 1 to 3 (voltage, peak, no unit).
+// dB (P), THD+N in dB (V and P), SNR in dB (P), and the harmonics 1 to 3 (voltage, peak, no unit).
 bool DefaultSelected(const CDistortionSlot& slot)
 {
     const uint32_t f = slot.flags;
@@ -47,10 +47,13 @@ bool DefaultSelected(const CDistortionSlot& slot)
         return true;
     if (IsBasicMeasure(f))
         return (f & kDistNoUnit) && !(f & kDistF);
-    static constexpr uint32_t kThd[] = {kDistThd | kDistVoltage | kDistPercent | kDistPeak,
+    static constexpr uint32_t kDefaults[] = {kDistThd | kDistVoltage | kDistPercent | kDistPeak,
                                         kDistThd | kDistVoltage | kDistDb | kDistPeak,
-                                        kDistThd | kDistPower | kDistDb | kDistPeak};
-    if (std::find(std::begin(kThd), std::end(kThd), f) != std::end(kThd))
+                                        kDistThd | kDistPower | kDistDb | kDistPeak,
+                                        kDistThdn | kDistVoltage | kDistDb | kDistPeak,
+                                        kDistThdn | kDistPower | kDistDb | kDistPeak,
+                                        kDistSnr | kDistPower | kDistDb | kDistPeak};
+    if (std::find(std::begin(kDefaults), std::end(kDefaults), f) != std::end(kDefaults))
         return true;
     return f == (kDistHarmonic | kDistVoltage | kDistNoUnit | kDistPeak) && slot.number <= 3;
 }
@@ -256,4 +259,11 @@ std::string FormatMeasureTables(const CDistortionOutput& output, const std::vect
     if (!tables.empty())
         out += "\n";
     return out;
+}
+
+std::string NoiseHeaderText(double noise)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, " Vnoise(RMS)=%g Vnoise=%g", noise, noise * std::sqrt(2.0));
+    return text;
 }

@@ -94,6 +94,8 @@ std::string FormatDistortionTables(const CDistortionOutput& output, const std::v
                                    char separator);
 // The harmonic columns in output order: the selected ones, or with selectedOnly false every slot.
 std::vector<CMeasureColumn> HarmonicColumns(const CDistortionOutput& output, bool selectedOnly);
+// " Vnoise(RMS)=%g Vnoise=%g" of a branch header: the RMS output noise and sqrt2 times it.
+std::string NoiseHeaderText(double noise);
 // The name a column's label gives its column in the tables: the text before its unit's "(",
 // blanks removed ("THD V" of "THD V (%V/V)" is "THDV").
 std::string ColumnName(const std::string& label);

@@ -43,7 +43,7 @@ std::string BranchHeader(const CIntermodTable& table, const std::vector<CMeasure
         header += text;
     }
     std::snprintf(text, sizeof text, " RLoad=%g", head.loadResistance);
-    header += text;
+    header += text + NoiseHeaderText(head.noise);
     std::vector<double> x, y, fundamental;
     for (const CMeasureColumn& column : columns) {
         const uint32_t f = column.measure.flags;

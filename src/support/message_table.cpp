@@ -912,6 +912,9 @@ constexpr MessageRow kMessageTable[] = {
     {31762, "%EThe .SENS statement names no output: it takes one or more output expressions, .SENS V(OUT)."},
     {31763, "%EThe %s statement needs the circuit's DC operating point, which a transient from initial conditions (UIC) does not compute."},
     {31764, "%EThe %s statement cannot be computed: the circuit's matrix at its operating point cannot be solved."},
+    // The noise run of THD+N, SNR and SINAD in distortion runs.
+    {31790, "%EThe noise run of THD+N gives no output noise across the load resistor %s: the circuit has no noise source, so THD+N, SNR and SINAD cannot be computed."},
+    {31791, "%EThe noise run of THD+N stored no noise values."},
 };
 
 constexpr bool IdsAscendUnique()

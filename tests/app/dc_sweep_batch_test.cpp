@@ -436,6 +436,38 @@ TEST_F(DcSweepBatch, ModelParameterSweepRechecksTheModels)
         EXPECT_NEAR(out[i], 10.0 * factor[i] / (1.0 + factor[i]), 1e-6 * out[i]) << i;
 }
 
+// A diode's RS from or to 0 adds or removes its internal node: the sweep makes the netlist again
+// where the value crosses 0, with the swept value, in either direction. ngspice-39 (altermod DM
+// rs = 0, 10, 20, then op) gives V(A) = 0.7394436, 0.8615449, 0.9044948.
+TEST_F(DcSweepBatch, AStructuralModelParameterIsSweptThroughANewNetlist)
+{
+    const double reference[] = {0.7394436, 0.8615449, 0.9044948};
+    const struct {
+        const char* nominal;
+        const char* sweep;
+        bool rising;
+    } cases[] = {{"0", ".DC D DM(RS) 0 20 10", true}, {"20", ".DC D DM(RS) 20 0 10", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sweep);
+        ASSERT_EQ(RunText(std::string("Diode through its series resistance\nV1 IN 0 DC 1\nR1 IN A 10\nD1 A 0 DM\n"
+                                      ".MODEL DM D(IS=1E-14 RS=") +
+                              c.nominal + ")\n" + c.sweep + "\n.PRINT DC V(A)\n.END\n"),
+                  0)
+            << Report();
+        const std::vector<ValueTable> tables = Tables();
+        ASSERT_EQ(tables.size(), 1u) << Output();
+        const std::vector<double> rs = tables[0].Values("DM(RS)");
+        const std::vector<double> a = tables[0].Values("V(A)");
+        ASSERT_EQ(a.size(), 3u) << Output();
+        ASSERT_EQ(rs.size(), 3u) << Output();
+        for (size_t i = 0; i < a.size(); ++i) {
+            const size_t k = c.rising ? i : 2 - i;
+            EXPECT_NEAR(rs[i], 10.0 * static_cast<double>(k), 1e-9) << i;
+            EXPECT_NEAR(a[i], reference[k], 1e-6 * reference[k]) << i;
+        }
+    }
+}
+
 // Above its threshold the switch opens itself and the circuit has no operating point: that value is
 // skipped with a warning in the numeric output and the sweep goes on.
 TEST_F(DcSweepBatch, PointWithoutOperatingPointIsSkippedAndReported)

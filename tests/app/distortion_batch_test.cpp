@@ -111,6 +111,13 @@ double RelativeDifference(double value, double reference)
     return std::fabs(value - reference) / std::fabs(reference);
 }
 
+// The number after "key=" in a branch header; NaN without one.
+double HeaderValue(const std::string& header, const std::string& key)
+{
+    const size_t at = header.find(" " + key + "=");
+    return at == std::string::npos ? std::nan("") : std::strtod(header.c_str() + at + key.size() + 2, nullptr);
+}
+
 // The fundamental, HD2 = H2/H1, HD3 = H3/H1 (where the third harmonic stands above the run's
 // numerical noise, 1e-4 of the fundamental) and THD over the harmonics 2 to 5 of every input level
 // agree with ngspice's .four of a 20-period transient within 2 %.
@@ -227,8 +234,11 @@ TEST_F(DistortionBatch, EveryUserCaseHasItsOwnTables)
     ASSERT_EQ(RunHarmonic(stepped), kExitOk) << Report();
     const std::vector<DistortionTable> tables = Tables();
     ASSERT_EQ(tables.size(), 2u) << Text("circuit.HWNO");
-    EXPECT_EQ(tables[0].header, "RL=10K F=10000 RLoad=10000");
-    EXPECT_EQ(tables[1].header, "RL=20K F=10000 RLoad=20000");
+    EXPECT_EQ(tables[0].header.rfind("RL=10K F=10000 RLoad=10000 Vnoise(RMS)=", 0), 0u) << tables[0].header;
+    EXPECT_EQ(tables[1].header.rfind("RL=20K F=10000 RLoad=20000 Vnoise(RMS)=", 0), 0u) << tables[1].header;
+    // Each case has the noise of its own load: the noise run steps the load as the cases do.
+    EXPECT_EQ(tables[0].header, "RL=10K " + plain[0].header);
+    EXPECT_NE(HeaderValue(tables[0].header, "Vnoise(RMS)"), HeaderValue(tables[1].header, "Vnoise(RMS)"));
     const int h1 = tables[0].Column("H1V", "(V)");
     ASSERT_GE(h1, 0);
     EXPECT_EQ(tables[0].rows, plain[0].rows);
@@ -258,6 +268,69 @@ TEST_F(DistortionBatch, FieldsBelowTheirLeastValuesAreCorrected)
     const double hd2 = 100.0 * row[static_cast<size_t>(tables[0].Column("H2V", "(V)"))] /
                        row[static_cast<size_t>(tables[0].Column("H1V", "(V)"))];
     EXPECT_NEAR(row[static_cast<size_t>(tables[0].Column("THDV", "(%V/V)"))], hd2, hd2 * 2e-3);
+}
+
+// The hidden noise run of THD+N: the branch header's RMS output noise is the noise the AC noise run
+// integrates across the load over the Noise Frequency Range (1 Hz to 100 kHz by default), within
+// 1e-3 of our own /A run of the same stage (its grid differs a little) and 2 % of ngspice's
+// onoise_total (data/distortion/ce_stage_noise.ref). At input levels where the noise weighs as much
+// as the harmonics, THD+N is sqrt(THD^2 + (sqrt2 Vnoise / H1)^2) and SNR is H1 / (sqrt2 Vnoise), in dB
+// within the tables' three decimals.
+TEST_F(DistortionBatch, ThdnTakesTheNoiseOfTheHiddenNoiseRun)
+{
+    const std::string stage = WithLimit(referencedata::DataText("distortion", "ce_stage.cir"), "ISourceAmp", "300u,100u,3");
+    ASSERT_EQ(RunHarmonic(stage), kExitOk) << Report();
+    const std::vector<DistortionTable> tables = Tables();
+    ASSERT_EQ(tables.size(), 1u) << Text("circuit.HWNO");
+    const DistortionTable& table = tables[0];
+    const double noise = HeaderValue(table.header, "Vnoise(RMS)");
+    const double peakNoise = HeaderValue(table.header, "Vnoise");
+    EXPECT_NEAR(peakNoise, std::sqrt(2.0) * noise, 1e-5 * peakNoise) << table.header;
+    const double ngspice = referencedata::NamedReference("distortion", "ce_stage_noise.ref").at("onoise_total");
+    EXPECT_LT(RelativeDifference(noise, ngspice), 0.02) << table.header;
+
+    // Our own AC noise run of the same stage, the integral printed at every frequency.
+    const std::string text = "CE stage\nV1 IN 0 SIN(0 1m 10k) AC 1\nC1 IN B 10u\nRB1 VCC B 100k\nRB2 B 0 22k\n"
+                             "RC VCC C 4.7k\nRE E 0 1k\nCE E 0 1m\nCO C OUT 10u\nRL OUT 0 10k\nVCC VCC 0 12\n"
+                             "Q1 C B E QN\n.model QN NPN (BF=100 IS=1e-14 VAF=100)\n.AC DEC 200 1 100K\n"
+                             ".NOISE V(OUT) V1\n.PRINT NOISE SQRT(SD(ONOISE*ONOISE))\n.END\n";
+    ASSERT_EQ(RunText(text, "noise"), kExitOk) << Report();
+    const std::vector<double> integral = Table().Values("SQRT(SD(ONOISE*ONOISE))");
+    ASSERT_FALSE(integral.empty()) << Output();
+    EXPECT_LT(RelativeDifference(noise, integral.back()), 1e-3) << table.header;
+
+    const int h1 = table.Column("H1V", "(V)");
+    const int thd = table.Column("THDV", "(%V/V)");
+    const int thdnV = table.Column("THDNV", "(dBV)");
+    const int thdnP = table.Column("THDNP", "(dBW)");
+    const int snr = table.Column("SNRP", "(dBW)");
+    ASSERT_TRUE(h1 >= 0 && thd >= 0 && thdnV >= 0 && thdnP >= 0 && snr >= 0) << Text("circuit.HWNO");
+    ASSERT_EQ(table.rows.size(), 2u) << Text("circuit.HWNO");
+    for (const std::vector<double>& row : table.rows) {
+        const double fundamental = row[static_cast<size_t>(h1)];
+        const double ratio = std::sqrt(2.0) * noise / fundamental;
+        const double distortion = row[static_cast<size_t>(thd)] / 100.0;
+        SCOPED_TRACE(fundamental);
+        // The noise and the harmonics are of one order here: neither hides the other.
+        EXPECT_GT(ratio, 0.1 * distortion);
+        EXPECT_LT(ratio, 50.0 * distortion);
+        const double expected = 20.0 * std::log10(std::sqrt(distortion * distortion + ratio * ratio));
+        EXPECT_NEAR(row[static_cast<size_t>(thdnV)], expected, 5e-3);
+        EXPECT_NEAR(row[static_cast<size_t>(thdnP)], expected, 5e-3);
+        EXPECT_NEAR(row[static_cast<size_t>(snr)], -20.0 * std::log10(ratio), 5e-3);
+    }
+}
+
+// A circuit that makes no noise (resistors with NM=0) cannot give THD+N, SNR or SINAD: the run says
+// so, fails and writes no tables.
+TEST_F(DistortionBatch, ANoiselessCircuitIsRefused)
+{
+    ASSERT_EQ(RunHarmonic(referencedata::DataText("distortion", "quiet_divider.cir")), kExitErrors) << Report();
+    EXPECT_NE(Report().find("Error The noise run of THD+N gives no output noise across the load resistor RL: the "
+                            "circuit has no noise source, so THD+N, SNR and SINAD cannot be computed."),
+              std::string::npos)
+        << Report();
+    EXPECT_FALSE(std::filesystem::exists(dir / "circuit.HWNO"));
 }
 
 // A text netlist has no distortion set-up: the line is refused.

@@ -159,7 +159,8 @@ TEST_F(IntermodBatch, ProductsOfBothStagesMatchTheReferenceFourier)
 // 1 dB at u^2 = (4/3)(1 - 10^-0.05), PIN = u^2 / 50; the product's line meets the linear one at
 // u = 2, PIN = 4/50 and the same output (0 dB gain). IM2 has no slope near 2.
 //
-// The tables of the same run: the notes spell out every column that is not a basic quantity; the
+// The tables of the same run: the branch header with the output noise of the hidden noise run,
+// the notes spell out every column that is not a basic quantity; the
 // columns follow the default selection in slot order, names over units; a row per level, from
 // 50 mV up in steps of 1 dB to the end of the range, 1 V.
 TEST_F(IntermodBatch, CompressionInterceptAndTablesOfATanhLikeStage)
@@ -200,7 +201,12 @@ TEST_F(IntermodBatch, CompressionInterceptAndTablesOfATanhLikeStage)
                           "      IM3P(dBW)=(2F2-F1-FL) / 1\n\n"),
               std::string::npos)
         << output;
-    EXPECT_EQ(table.header[0], "F1=10000 RLoad=50");
+    EXPECT_EQ(table.header[0].rfind("F1=10000 RLoad=50 Vnoise(RMS)=", 0), 0u) << table.header[0];
+    // The output noise of the hidden noise run: RS || RIN = 25 Ohm through the stage's small-signal
+    // gain 1 at u = 0, over the Noise Frequency Range 1 Hz to 100 kHz: sqrt(4kT 25 (1e5 - 1)) at 27 C.
+    const double noise = std::sqrt(5.5224904e-23 * 300.15 * 25.0 * (1e5 - 1.0));
+    EXPECT_NEAR(ImNumberAfter(table.header[0], "Vnoise(RMS)"), noise, 1e-5 * noise) << table.header[0];
+    EXPECT_NEAR(ImNumberAfter(table.header[0], " Vnoise"), std::sqrt(2.0) * noise, 1e-5 * noise) << table.header[0];
     const std::vector<std::string> names = {"VIN", "VOUT", "PIN", "PIN", "PIN", "POUT", "VIN_RMS", "VOUT_RMS",
                                             "PIN_RMS", "PIN_RMS", "PIN_RMS", "POUT_RMS", "POUT_RMS", "POUT_RMS",
                                             "H1V", "H1P", "H1P", "H1P", "H1P", "IM2P", "IM2P", "IM3P", "IM3P"};
@@ -230,7 +236,7 @@ TEST_F(IntermodBatch, AnLoSourceMovesTheMeasuresDownByItsFrequency)
     const std::vector<IntermodTable> tables = Tables();
     ASSERT_EQ(tables.size(), 1u) << Text("circuit.IWNO");
     const IntermodTable& table = tables[0];
-    EXPECT_EQ(table.header[0], "F1=10000 FL=3000 RLoad=50");
+    EXPECT_EQ(table.header[0].rfind("F1=10000 FL=3000 RLoad=50 Vnoise(RMS)=", 0), 0u) << table.header[0];
     ASSERT_EQ(table.rows.size(), 1u);
     const double u = 0.05;
     EXPECT_NEAR(table.rows[0][static_cast<size_t>(table.Column("VOUT", "(V)"))], u * (1.0 - 0.75 * u * u), 1e-4);

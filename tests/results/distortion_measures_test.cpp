@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -134,8 +135,14 @@ TEST(DistortionOutput, HarmonicSlotsAndTheirDefaults)
     int selected = 0;
     for (const int flag : output.selected)
         selected += flag;
-    // F, eight basic quantities, three THD forms, H1 to H3.
-    EXPECT_EQ(selected, 15);
+    // F, eight basic quantities, three THD forms, THD+N in dB (V and P), SNR in dB (P), H1 to H3.
+    EXPECT_EQ(selected, 18);
+    for (const uint32_t flags : {0x12240u, 0x14240u, 0x44240u}) {
+        const auto slot = std::find_if(output.slots.begin(), output.slots.end(),
+                                       [flags](const CDistortionSlot& s) { return s.flags == flags; });
+        ASSERT_NE(slot, output.slots.end()) << flags;
+        EXPECT_EQ(output.selected[static_cast<size_t>(slot - output.slots.begin())], 1) << flags;
+    }
 }
 
 TEST(DistortionOutput, OrderIsRepairedIntoAPermutation)

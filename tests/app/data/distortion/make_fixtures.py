@@ -1,6 +1,6 @@
-"""Writes the schematic fixtures of tests/app/distortion_batch_test.cpp: a common-emitter stage and
-a common-source stage, each driven by V1 into the load resistor RL, with their harmonic distortion
-limits. The parts are placed with the builder of data/kinds (pins joined by node-name texts).
+"""Writes the schematic fixtures of tests/app/distortion_batch_test.cpp: a common-emitter stage, a
+common-source stage and a divider of noiseless resistors, each driven by V1 into the load resistor
+RL, with their harmonic distortion limits. The parts are placed with the builder of data/kinds (pins joined by node-name texts).
 Usage: make_fixtures.py <library ondrix.cmp> <folder>
 """
 import os
@@ -55,6 +55,15 @@ FIXTURES = {
          ".MODEL MN NMOS (LEVEL=1 VTO=1 KP=2M)"],
         [("F0", "10K"), ("ISource", "V1"), ("ISourceAmp", "400m,50m,2"), ("SourceRes", "None"),
          ("ResLoad", "RL"), ("Cycles", "20"), ("THDStopTol", "0"), ("TStepRatio", "2m"), ("Harmonics", "5")]),
+    # A divider of two resistors whose model makes no noise (NM=0): a noise run of it gives none.
+    "quiet_divider": (
+        [("V", P("V1", ("VALUE", "SIN(0 1m 10k)")), ["IN", "0"]),
+         ("Resistor", P("R1", ("RESISTANCE", "1K"), ("MODEL", "RQ")), ["IN", "OUT"]),
+         ("Resistor", P("RL", ("RESISTANCE", "10K"), ("MODEL", "RQ")), ["OUT", "0"])],
+        ["* Resistors without thermal noise.",
+         ".MODEL RQ RES (R=1 NM=0)"],
+        [("F0", "10K"), ("ISource", "V1"), ("ISourceAmp", "1m"), ("SourceRes", "None"), ("ResLoad", "RL"),
+         ("Cycles", "20"), ("THDStopTol", "0"), ("TStepRatio", "2m"), ("Harmonics", "5")]),
 }
 
 

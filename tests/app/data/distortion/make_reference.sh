@@ -3,6 +3,9 @@
 # (20 period) transient of each stage at each input level and its .four gives the harmonics of the
 # last period. Writes <stage>.four: per input level a row of the level and the magnitudes (V, peak)
 # of harmonics 1 to 5.
+# Then ce_stage_noise.ref: the output noise of the common-emitter stage across its load (V(OUT)),
+# integrated over the harmonic distortion run's default Noise Frequency Range (1 Hz to 100 kHz) by
+# ngspice's noise analysis (onoise_total, V RMS).
 # Usage: make_reference.sh (in this folder; needs ngspice)
 set -e
 work=$(mktemp -d)
@@ -51,4 +54,9 @@ for run in "ce_stage 2e-3" "ce_stage 4e-3" "ce_stage 8e-3" "ce_stage 16e-3" \
     awk -v l=$2 '/^ *[1-5] +[0-9]+ +[-0-9.e+]+/ && NF >= 6 { h[$1] = $3 }
                  END { printf "%s %s %s %s %s %s\n", l, h[1], h[2], h[3], h[4], h[5] }' >> $1.four
 done
+{ echo "* ce_stage 0"; stage ce_stage 0 | sed 's/^V1 IN 0 SIN(0 0 10k)/V1 IN 0 SIN(0 1m 10k) AC 1/'
+  printf '.control\nnoise v(out) v1 dec 200 1 100k\nsetplot noise2\nprint onoise_total\n.endc\n.end\n'; } > $work/net.cir
+{ echo "* ngspice -b <ce_stage netlist of make_reference.sh> (V1 with AC 1; noise v(out) v1 dec 200 1 100k; print onoise_total of plot noise2)"
+  echo "* onoise_total: the RMS output noise across RL over 1 Hz to 100 kHz, V"
+  ngspice -b $work/net.cir 2>/dev/null | awk '/^onoise_total/ { print "onoise_total", $3 }'; } > ce_stage_noise.ref
 rm -r $work
