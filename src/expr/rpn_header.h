@@ -192,9 +192,8 @@ public:
     // or 15055.
     int Compile(CExprRun* compileRun, const char* source, CWnd* dialogContext, CANDoc* document, int stepCase,
                 int plotGroup, int plotRow, char** errorText, uint32_t messageFlags);
-    // Compiles a text for the run's own use; errors are shown, placed at where (the statement's file
-    // and line) when it is given. initialKinds are the value kinds the top level takes (analog and
-    // digital; a plot row also takes the comparisons DIFA and DIFD). 0, 15002 or 15055.
+    // Compiles a text for the run's own use (top-level value kinds initialKinds; a plot row's add
+    // DIFA and DIFD); errors are placed at where (file and line) when given. 0, 15002 or 15055.
     int CompileInRun(CExprRun* compileRun, const char* source, CWnd* dialogContext,
                      const CMessageSource* where = nullptr, uint32_t initialKinds = 0x840);
     // Moves the code list into target (whose own code is freed) and leaves this code list empty.

@@ -1224,10 +1224,6 @@ void CG2DView::mousePressEvent(QMouseEvent* event)
         return;
     setFocus();
     const QPoint at = event->position().toPoint();
-    if (const int labelled = CurveLabelAt(at); labelled >= 0 && event->button() == Qt::LeftButton) {
-        ShowCurveMenu(labelled, event->globalPosition().toPoint());
-        return;
-    }
     const int plot = PlotAtPoint(at);
     const int cursor = CursorOfButton(event->button());
     // Alt: the button's cursor goes to the branch under the mouse, then the press goes on as without.
@@ -1265,9 +1261,7 @@ void CG2DView::mousePressEvent(QMouseEvent* event)
     }
     // A right click on a curve's label opens its curve menu (not while a run goes, paused or not).
     if (event->button() == Qt::RightButton && plot < 0 && !running_) {
-        QFont font(kPlotFontFace);
-        font.setPixelSize(kPlotFontPixels);
-        if (const int label = CurveLabelAt(*this, at, QFontMetrics(font).lineSpacing()); label >= 0)
+        if (const int label = CurveLabelAt(at); label >= 0)
             OpenCurveMenu(*this, label, mapToGlobal(at));
         return;
     }

@@ -183,10 +183,8 @@ public:
     // "Scales and Formats..." (the curve menu): the property sheet opened at its Scales and Formats
     // page; the page it is left on is where the sheet opens next time.
     void ShowScalesAndFormats();
-    // The curve whose label (under its graph) holds the point, -1 none.
+    // The curve whose label (under its graph, as last painted) holds the point, -1 none.
     int CurveLabelAt(QPoint point) const;
-    // A click on a curve's label: the curve becomes current and its menu opens at the screen point.
-    void ShowCurveMenu(int plot, QPoint screenPoint);
 
     // ---- Menus and run-time commands (gui/analysis_menus.cpp) ----
     // The analysis menus of the view's analysis kind take the place of the main menus (the window

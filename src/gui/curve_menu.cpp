@@ -1,15 +1,10 @@
-// The curve menu of a 2D analysis window: a click on a curve's label opens it for that curve.
+// The curve labels of a 2D analysis window as the view last painted them, and the curve menu's
+// "Scales and Formats..." (the menu itself: gui/plot_commands.*).
 #include "gui/analysis_view.h"
 
 #include "app/window_settings.h"
 #include "plots/g2d_doc.h"
-#include "plots/plot_cursors.h"
 #include "plots/plot_sheet_pages.h"
-
-#include <QAction>
-#include <QMenu>
-
-constexpr int kCmdScalesAndFormats = 14281;
 
 int CG2DView::CurveLabelAt(QPoint point) const
 {
@@ -17,19 +12,6 @@ int CG2DView::CurveLabelAt(QPoint point) const
         if (place.contains(point))
             return plot;
     return -1;
-}
-
-void CG2DView::ShowCurveMenu(int plot, QPoint screenPoint)
-{
-    AttachCursorsToPlot(doc_, plot);
-    QMenu menu(this);
-    menu.setObjectName("curveMenu");
-    QAction* scales = menu.addAction("Scales and Formats...");
-    scales->setData(kCmdScalesAndFormats);
-    scales->setStatusTip("Changes the scales and formats of the curve's plot.");
-    QAction* chosen = menu.exec(screenPoint);
-    if (chosen == scales)
-        ShowScalesAndFormats();
 }
 
 void CG2DView::ShowScalesAndFormats()

@@ -104,28 +104,10 @@ bool RunPlotViewCommand(CG2DView& view, int id)
     case kCmdKeepXScalesSame: ToggleKeepXScalesSame(doc, view.CurrentPlot()); return true;
     case kCmdHideWaveform: return HideWaveform(doc, view.CurrentPlot());
     case kCmdScalesAndFormats:
-        // The sheet opens at its second page, Scales and Formats (the Plot page comes first).
-        WindowSettings().plotSheetPage = 1;
-        view.ShowProperties();
+        view.ShowScalesAndFormats();
         return true;
     default: return SetCurveColor(doc, view.CurrentPlot(), id);
     }
-}
-
-int CurveLabelAt(const CG2DView& view, QPoint point, int lineHeight)
-{
-    const std::vector<CPlot>& plots = view.Document().waveforms.plots;
-    const int pane = view.PaneIndex();
-    for (size_t i = 0; i < plots.size(); ++i) {
-        const CPlot& plot = plots[i];
-        if (plot.hidden || plot.page != view.Page() || plot.compactGroup < 1)
-            continue;
-        const CPlotPaneLayout& layout = plot.paneLayout[pane];
-        const QRect label(layout.label.x, layout.label.y, std::max(layout.titleWidth[kPlotY], 1), lineHeight);
-        if (label.contains(point))
-            return static_cast<int>(i);
-    }
-    return -1;
 }
 
 QMenu* OpenCurveMenu(CG2DView& view, int plot, QPoint global)

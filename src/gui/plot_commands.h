@@ -21,8 +21,6 @@ bool PlotViewCommandChecked(const CG2DView& view, int id);
 // Runs the command on the view's current plot; false when it changed nothing.
 bool RunPlotViewCommand(CG2DView& view, int id);
 
-// The plot whose curve label (under its graph, one line of lineHeight) holds the point; -1 none.
-int CurveLabelAt(const CG2DView& view, QPoint point, int lineHeight);
 // The curve menu of a plot (the plot becomes current); it shows at the global point and goes when
 // closed. Its items run RunPlotViewCommand.
 QMenu* OpenCurveMenu(CG2DView& view, int plot, QPoint global);

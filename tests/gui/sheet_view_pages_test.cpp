@@ -409,7 +409,7 @@ TEST_F(SheetViewPagesTest, CancelLeavesTheDocumentAndTheCircuitFileAsTheyWere)
     EXPECT_EQ(ReadBytes(path_), before);
 }
 
-// A click on a curve's label opens its menu; "Scales and Formats..." opens the sheet at the Scales
+// A right click on a curve's label opens its menu; "Scales and Formats..." opens the sheet at the Scales
 // and Formats page. The page the sheet is left on is where Properties opens it next time.
 TEST_F(SheetViewPagesTest, ScalesAndFormatsOpensItsPageAndTheSheetRemembersTheLastPage)
 {
@@ -430,7 +430,7 @@ TEST_F(SheetViewPagesTest, ScalesAndFormatsOpensItsPageAndTheSheetRemembersTheLa
             return;
         menuTimer->stop();
         menuShown = true;
-        ASSERT_EQ(menu->actions().size(), 1);
+        ASSERT_FALSE(menu->actions().isEmpty());
         EXPECT_EQ(menu->actions().front()->text().toStdString(), "Scales and Formats...");
         menu->setActiveAction(menu->actions().front());
         QTest::keyClick(menu, Qt::Key_Return);
@@ -442,7 +442,9 @@ TEST_F(SheetViewPagesTest, ScalesAndFormatsOpensItsPageAndTheSheetRemembersTheLa
         ShowPage<CG2DScopePage>(sheet);
         Cancel(sheet);
     }, &ran);
-    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, label);
+    QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, label);
+    // The menu pops up and goes on in the event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));
     EXPECT_TRUE(menuShown);
     EXPECT_TRUE(ran);
     WithSheet(*view, [&](CG2DPropSheet& sheet) {

@@ -27,6 +27,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -259,6 +260,32 @@ double Waveform(double local)
     return -1;
 }
 
+// The turns of the trigger V(IN) > 0.5 at the accepted points: (time, true for a turn to true).
+std::vector<std::pair<double, bool>> TriggerTurns()
+{
+    std::vector<std::pair<double, bool>> turns;
+    bool wasTrue = false;
+    for (const PlotPoint& point : g_plot) {
+        const bool isTrue = point.in > 0.5;
+        if (isTrue != wasTrue)
+            turns.emplace_back(point.time, isTrue);
+        wasTrue = isTrue;
+    }
+    return turns;
+}
+
+// What the source gives at a time: the waveform from the last turn to true before it, or its first
+// point before any and after a turn back to false (the source waits for its next firing). The
+// value at a turn was computed before the turn was known.
+double Expected(const std::vector<std::pair<double, bool>>& turns, double time)
+{
+    double origin = -1;
+    for (const auto& [at, isTrue] : turns)
+        if (at < time)
+            origin = isTrue ? at : -1;
+    return origin < 0 ? 0.25 : Waveform(time - origin);
+}
+
 TEST_F(TriggeredPwl, TheWaveformStartsAtEveryTurnOfItsTriggerToTrue)
 {
     // IN is high from 1 ms to 3 ms and again from 6 ms: the trigger turns true twice.
@@ -288,16 +315,14 @@ TEST_F(TriggeredPwl, TheWaveformStartsAtEveryTurnOfItsTriggerToTrue)
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_NEAR(starts[0], 1e-3, 1e-9);
     EXPECT_NEAR(starts[1], 6e-3, 1e-9);
-    // Every point follows the waveform from the last start before it (the value at a start was
-    // computed before the start was known).
-    for (const PlotPoint& point : g_plot) {
-        double origin = -1;
-        for (const double start : starts)
-            if (start < point.time)
-                origin = start;
-        const double expected = origin < 0 ? 0.25 : Waveform(point.time - origin);
-        EXPECT_NEAR(point.out, expected, 1e-6) << "t=" << point.time;
-    }
+    // Every point follows the waveform from the last start before it; from the turn back to false
+    // (3 ms) to the next start the source waits at its first point, so that both firings give the
+    // same waveform.
+    const auto turns = TriggerTurns();
+    ASSERT_EQ(turns.size(), 3u);
+    EXPECT_NEAR(turns[1].first, 3e-3, 1e-8);   // the first point past the 1 ns fall
+    for (const PlotPoint& point : g_plot)
+        EXPECT_NEAR(point.out, Expected(turns, point.time), 1e-6) << "t=" << point.time;
     // The corners after each start are points of the run.
     for (const double start : starts)
         for (const double corner : {1e-3, 2e-3}) {
@@ -334,11 +359,9 @@ TEST_F(TriggeredPwl, ATriggerInsideASubcircuitNamesTheNodesOfItsOwnLevel)
         if (start < 0 && point.in > 0.5)
             start = point.time;
     ASSERT_NEAR(start, 1e-3, 1e-6);
-    for (const PlotPoint& point : g_plot) {
-        if (point.time > start) {
-            EXPECT_NEAR(point.out, Waveform(point.time - start), 1e-6) << "t=" << point.time;
-        }
-    }
+    const auto turns = TriggerTurns();
+    for (const PlotPoint& point : g_plot)
+        EXPECT_NEAR(point.out, Expected(turns, point.time), 1e-6) << "t=" << point.time;
 }
 
 TEST_F(TriggeredPwl, ATriggerThatDoesNotCompileFailsTheGeneration)
