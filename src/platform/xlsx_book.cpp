@@ -262,7 +262,7 @@ void CXlsxBook::AutoFitColumn(int sheet, int column)
 
 std::string CXlsxBook::Save(const std::string& path) const
 {
-    const std::string partial = path + ".part";
+    const std::string partial = PartialPath(path);
     const std::string refused = "Cannot access '" + path + "'.";
     // The library says on stderr what it cannot create: a file that cannot be made is found here.
     if (std::FILE* probe = std::fopen(partial.c_str(), "wb"))

@@ -71,6 +71,8 @@ public:
     // is complete, so a failed save leaves whatever path held before and no partial file. Empty
     // when saved, else the reason.
     std::string Save(const std::string& path) const;
+    // The name Save writes under before it renames the book into place.
+    static std::string PartialPath(const std::string& path) { return path + ".part"; }
 
 private:
     CXlsxSheet& SheetAt(int sheet);

@@ -3,6 +3,7 @@
 #include "platform/xlsx_book.h"
 #include "support/math_error.h"
 #include "support/message_text.h"
+#include "support/temp_file_cleanup.h"
 #include "support/wait_dialog.h"
 
 #include <cstdarg>
@@ -156,7 +157,11 @@ bool CMSExcel::Show()
     Guarded("CMSExcel::Show", [&](CXlsxBook& book) {
         if (fileName.empty())
             throw std::runtime_error("Missing file name.");
-        if (const std::string reason = book.Save(fileName); !reason.empty())
+        // The partial book is listed while it exists: an interrupt removes it too.
+        const int listed = ListTemporaryFile(CXlsxBook::PartialPath(fileName).c_str());
+        const std::string reason = book.Save(fileName);
+        ForgetTemporaryFile(listed);
+        if (!reason.empty())
             throw std::runtime_error(reason);
     });
     return errorText.empty();

@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <csignal>
+#include <cerrno>
+#include <cstdlib>
+#include <pthread.h>
 #include <cstring>
 #include <unistd.h>
 
@@ -59,6 +62,22 @@ int ListTemporaryFile(const char* path)
         return i;
     }
     return -1;
+}
+
+int MakeListedTemporaryFile(std::string& nameTemplate, int flags, int* slot)
+{
+    sigset_t held, previous;
+    sigemptyset(&held);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&held, signal);
+    pthread_sigmask(SIG_BLOCK, &held, &previous);
+    const int fd = mkostemp(nameTemplate.data(), flags);
+    const int error = errno;
+    *slot = fd >= 0 ? ListTemporaryFile(nameTemplate.c_str()) : -1;
+    // A signal that came meanwhile is taken here, and finds the file listed.
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return fd;
 }
 
 void ForgetTemporaryFile(int slot)

@@ -177,7 +177,8 @@ int CTextFile::OpenStream(const char* path, const char* openMode, bool atomic)
             const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
             const std::string prefix = folder + (folder == "/" ? "" : "/");
             std::string temp = TemporaryFileTemplate(prefix, name);
-            const int fd = mkostemp(temp.data(), O_CLOEXEC);
+            int slot = -1;
+            const int fd = MakeListedTemporaryFile(temp, O_CLOEXEC, &slot);
             if (fd >= 0) {
                 fchmod(fd, exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask()));
                 stream = fdopen(fd, plus ? "w+b" : "wb");
@@ -185,11 +186,12 @@ int CTextFile::OpenStream(const char* path, const char* openMode, bool atomic)
                     const int err = errno;
                     ::close(fd);
                     ::unlink(temp.c_str());
+                    ForgetTemporaryFile(slot);
                     return err;
                 }
                 savePath_ = target;
                 tempPath_ = temp;
-                tempSlot_ = ListTemporaryFile(temp.c_str());
+                tempSlot_ = slot;
                 return 0;
             }
             // No temporary file (a folder we may not write, a missing folder): the direct open

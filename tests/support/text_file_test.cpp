@@ -6,11 +6,17 @@
 #include "support/source_files.h"
 #include "support/status_codes.h"
 #include "support/verbose_log.h"
+#include "support/temp_file_cleanup.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -369,4 +375,41 @@ TEST(TextFile, ProtectedFileIsRefusedAndMarked)
     EXPECT_EQ(f.memText, nullptr);
     EXPECT_EQ(SourceFileProtected(SourceFileIndex(DataFile("protected.cir").c_str())), 1);
     EXPECT_EQ(f.Close(), kStatusProtectedFile);
+}
+
+// A temporary file is listed as it is made (the stop signals are held back meanwhile, so that none
+// finds it made but not yet listed, and the caller's signal mask is given back): a child process
+// makes one, then takes SIGTERM, and ends by the signal without leaving the file. A template in a
+// missing folder makes nothing and lists nothing.
+TEST(TemporaryFiles, AFileIsListedAsItIsMadeAndASignalRemovesIt)
+{
+    TempDir dir;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        InstallTemporaryFileCleanup();
+        sigset_t before, after;
+        pthread_sigmask(SIG_SETMASK, nullptr, &before);
+        std::string name = dir / ".out.part.XXXXXX";
+        int slot = -1;
+        const int fd = MakeListedTemporaryFile(name, O_CLOEXEC, &slot);
+        pthread_sigmask(SIG_SETMASK, nullptr, &after);
+        if (fd < 0 || slot < 0 || !std::filesystem::exists(name))
+            _exit(3);
+        if (sigismember(&after, SIGTERM) != sigismember(&before, SIGTERM))
+            _exit(4);
+        raise(SIGTERM);
+        _exit(5);   // not reached: the signal ends the child
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+
+    std::string missing = dir / "no/such/folder/.x.part.XXXXXX";
+    int slot = 7;
+    EXPECT_EQ(MakeListedTemporaryFile(missing, O_CLOEXEC, &slot), -1);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(slot, -1);
 }
