@@ -15,6 +15,7 @@
 #include "golden_compare.h"
 #include "app/ibis_session.h"
 #include "app/path_settings.h"
+#include "app/window_settings.h"
 #include "gui/command_table.h"
 #include "gui/ibis_dialog.h"
 #include "gui/ibis_preview.h"
@@ -61,9 +62,14 @@ protected:
         SetLibraryFolders({dir / "lib"});
         TheIbisSettings() = IbisSettings{};
         WriteBytes(dir / "dialog.ibs", ReadBytes(Fixture()));
+        // The library folder holds no component library: the component panel, which would load
+        // one (and say it is missing), stays hidden.
+        savedPanelShow_ = WindowSettings().panels.show;
+        WindowSettings().panels.show = 0;
     }
     ~IbisDialogTest() override
     {
+        WindowSettings().panels.show = savedPanelShow_;
         PathSettings().data = savedData_;
         ResetLibraryFolders();
         TheIbisSettings() = IbisSettings{};
@@ -129,6 +135,7 @@ protected:
 
     TempDir dir;
     std::string savedData_;
+    int savedPanelShow_ = 1;
 };
 
 TEST_F(IbisDialogTest, TheMenuOpensTheDialogWhichListsTheFileAndWritesTheBatchTranslation)

@@ -2,17 +2,21 @@
 // stopped; the output of an earlier run is replaced only by what this one wrote.
 #include "box_answerer.h"
 #include "frame_fixture.h"
+#include "gui/analysis_view.h"
 #include "gui/main_frame_window.h"
 #include "gui/ondrix_app.h"
+#include "plots/g2d_doc.h"
 #include "support/message_dialog.h"
 #include "support/status_codes.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -61,9 +65,24 @@ TEST_F(StoppedRunOutputTest, EscKeepsTheComputedValuesAndSaysTheRunWasStopped)
         app.InitInstance({circuit}, -1);
         CMainFrameWindow& frame = *app.Frame();
         QApplication::processEvents();
-        QTimer::singleShot(600, &frame, [&frame] {
+        // Esc once the plot holds more than 60 points, whatever the machine's speed; AC and DC
+        // windows show their points when the run ends, so there Esc comes after 3 s (the runs
+        // take far longer).
+        QElapsedTimer waited;
+        waited.start();
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &frame, [&] {
+            const CG2DView* view = frame.ActivePlotView();
+            int points = -1;
+            if (view)
+                for (const CPlot& plot : view->Document().waveforms.plots)
+                    points = std::max(points, plot.lastPoint);
+            if (points <= 60 && waited.elapsed() < 3000)
+                return;
+            poll.stop();
             QCoreApplication::postEvent(&frame, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         });
+        poll.start(10);
         ASSERT_EQ(frame.RunTopAnalysis(test.kind), kStatusStoppedByUser)
             << answerer.AllTexts() << frame.ErrorText().toStdString();
         const std::string text = ReadText(output);
