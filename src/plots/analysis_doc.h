@@ -130,6 +130,8 @@ public:
     std::string goToY;
     // The function the Go To Performance sheet used last (its kind, curve and Boolean).
     CPerformanceSpec lastPerformance;
+    // The look new Performance Tags take (plots/performance_tags.h).
+    CPerformanceTagLook performanceTagLook;
     std::vector<CAnalysisWarning> warnings;
     std::vector<CAnalysisWarning>* AnalysisWarnings() override { return &warnings; }
     std::vector<CModelNote>* ModelNotes() override { return &modelNotes; }
