@@ -13,6 +13,7 @@
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "gui/analysis_view.h"
+#include "gui/circuit_frame.h"
 #include "gui/colour_grid.h"
 #include "gui/command_table.h"
 #include "gui/goto_sheet.h"

@@ -7,6 +7,7 @@
 #include "plots/g2d_doc.h"
 #include "plots/plot_object_edits.h"
 #include "plots/plot_object_geometry.h"
+#include "plots/tag_create.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ TEST(PerformanceTags, ANewTagStandsAtItsPixelWithTheKeptLook)
 
 // Inserted with the call High_Y: the highest point is the last, 1 - exp(-5), drawn as a Point Tag
 // there. The edited copy X_Level at 0.5 moves it to the crossing, between the points at 0.5 ms and
-// 1 ms: the straight line between 0.39347 and 0.63212 passes 0.5 at 0.72357 ms (ln 2 ms is 0.69315).
+// 1 ms: the straight line between 0.39347 and 0.63212 passes 0.5 at 0.72319 ms (ln 2 ms is 0.69315).
 TEST(PerformanceTags, AnInsertedTagComputesAndAnEditedCopyComputesAgain)
 {
     Curve c;
@@ -112,7 +113,7 @@ TEST(PerformanceTags, AnInsertedTagComputesAndAnEditedCopyComputesAgain)
     const double y10 = 1.0 - std::exp(-1.0);
     const double crossing = 0.5e-3 + 0.5e-3 * (0.5 - y05) / (y10 - y05);
     EXPECT_NEAR(tag->x1, crossing, 1e-12);
-    EXPECT_NEAR(crossing, 0.72357e-3, 1e-8);
+    EXPECT_NEAR(crossing, 0.72319e-3, 1e-8);
     EXPECT_DOUBLE_EQ(tag->y1, 0.5);
 
     // A call naming a curve that is not plotted: "No Value" as a text, the place kept.
