@@ -251,11 +251,13 @@ TEST_F(PerformanceTagDialogTest, ADoubleClickEditsTheTagAsOneUndoStepAndSaveKeep
 }
 
 // The dialog as it opens on the file's tag: the three colour grids, Style, Weight and Pattern, the
-// call under "Performance" with "Get", and the buttons.
+// call under "Performance" with "Get", and the buttons (the call drawn without its selection).
 TEST_F(PerformanceTagDialogTest, TheDialogShowsItsControls)
 {
     CModalAnswer<CPerformanceTagDlg> dialog([](CPerformanceTagDlg& d) {
         d.resize(d.sizeHint());
+        // The selection's colour follows whether the window is the active one.
+        d.Expression()->deselect();
         golden::ExpectMatchesGolden(d.grab().toImage(), "performance_tag_dialog.png", "performance_tag_dialog",
                                     {8, 0, 0.002});
         d.reject();
