@@ -297,6 +297,16 @@ void CGoToValueSheet::OnTag(int cursor)
 
 namespace goto_sheet {
 
+// The document's argument texts, the analysis kind's defaults until the first use.
+CPerformanceArgTexts& RememberedTexts(CG2DDoc& document)
+{
+    if (!document.performanceArgTextsSet) {
+        document.performanceArgTexts.Init(document.analysisKind);
+        document.performanceArgTextsSet = true;
+    }
+    return document.performanceArgTexts;
+}
+
 std::string FormatNumber(const char* format, double value)
 {
     char text[64];
@@ -307,9 +317,8 @@ std::string FormatNumber(const char* format, double value)
 } // namespace goto_sheet
 
 CPerformancePage::CPerformancePage(CG2DDoc& document, const CPerformanceSpec& performance)
-    : CPropertyPage2(17191, "Performance"), document_(document)
+    : CPropertyPage2(17191, "Performance"), document_(document), texts_(goto_sheet::RememberedTexts(document))
 {
-    texts_.Init(document.analysisKind);
     auto* grid = new QGridLayout(this);
     function_ = new QComboBox(this);
     function_->setObjectName("function");
@@ -627,6 +636,9 @@ CG2DView& TakeCall(CG2DView& view, const std::string& text)
                                  doc.circuitDocument ? doc.circuitDocument->GetThread() : nullptr);
         if (performance.kind < 0)
             performance.kind = kPerfHighY;
+        if (performance.kind < kPerfTableRows)
+            for (int i = 0; i < PerformanceArgumentCount(performance.kind); ++i)
+                RememberedTexts(doc).texts[performance.kind][i] = performance.valueTexts[i];
     }
     return view;
 }
@@ -636,12 +648,6 @@ CG2DView& TakeCall(CG2DView& view, const std::string& text)
 CPerformanceSheet::CPerformanceSheet(CG2DView& view, const std::string& text)
     : CGoToPerformanceSheet(goto_sheet::TakeCall(view, text), true)
 {
-    // The call's own argument texts in the fields of its function.
-    const CPerformanceSpec& performance = view.Document().lastPerformance;
-    if (!text.empty() && performance.kind == page_->Kind())
-        for (int i = 0; i < PerformanceArgumentCount(performance.kind); ++i)
-            if (!performance.valueTexts[i].empty())
-                page_->SetArgumentText(i, performance.valueTexts[i]);
 }
 
 void CPerformanceSheet::OnOK()
@@ -663,6 +669,7 @@ void CPerformanceSheet::OnOK()
 
 void CPerformanceSheet::OnCancel()
 {
+    page_->SaveArgTexts();
     result_.clear();
     CPropertySheet2::OnCancel();
 }

@@ -113,7 +113,8 @@ private:
 // The "Performance" page: one performance function call composed of the function (those the
 // analysis kind allows, sorted by name), the curve (the plots' Y expressions), the Boolean and the
 // function's arguments, with the result line of the last evaluation. The argument texts typed for
-// each function are kept while the page is open.
+// each function are the document's (CANDoc::performanceArgTexts): they show again when the function
+// is chosen again, in this page or the next one.
 class CPerformancePage : public CPropertyPage2 {
     Q_OBJECT
 public:
@@ -131,6 +132,8 @@ public:
     void ShowResult(const std::string& text);
     // Shows the text in argument field i (0 .. 2) and keeps it for the function.
     void SetArgumentText(int i, const std::string& text);
+    // The shown argument texts into the document's remembered texts of the function.
+    void SaveArgTexts();
 
     QComboBox* FunctionList() const { return function_; }
     QComboBox* ExpressionList() const { return expression_; }
@@ -138,8 +141,6 @@ public:
     QLineEdit* ArgumentEdit(int i) const { return arguments_[i]; }
     QLabel* ResultLine() const { return result_; }
     QPushButton* DefaultButton() const { return defaults_; }
-    // The argument texts typed for the function.
-    const std::string& ArgumentText(int kind, int i) const { return texts_.texts[kind][i]; }
 
 Q_SIGNALS:
     void FunctionChanged();
@@ -147,11 +148,10 @@ Q_SIGNALS:
 private:
     void SelectFunction();
     void ShowFunctionFields();
-    void SaveArgTexts();
     void OnDefaultParameters();
 
     CG2DDoc& document_;
-    CPerformanceArgTexts texts_;
+    CPerformanceArgTexts& texts_;
     int kind_ = kPerfPeakY;
     QComboBox* function_ = nullptr;
     QComboBox* expression_ = nullptr;
@@ -193,7 +193,8 @@ private:
 };
 
 // "Get Performance Function": the performance sheet in dialog mode on the call text (empty: the
-// function used last; a name the table does not know: High_Y), its argument texts in the fields.
+// function used last; a name the table does not know: High_Y), whose argument texts become the
+// document's texts of its function. Cancel keeps the texts typed.
 // OK reads the page and the call is its strict text; an argument that is no value is said and the
 // dialog stays open.
 class CPerformanceSheet : public CGoToPerformanceSheet {

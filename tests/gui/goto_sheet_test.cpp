@@ -313,11 +313,13 @@ TEST_F(GoToSheetTest, GoToPerformanceOnRiseTimePlacesBothCursorsOrSaysNoValue)
         EXPECT_EQ(page.ArgumentEdit(1)->text().toStdString(), "0.1");
         EXPECT_EQ(page.ArgumentEdit(2)->text().toStdString(), "0.9");
     });
-    // The next opening shows the function used last, with its texts as the page starts them.
+    // The next opening shows the function used last, with the texts the document keeps for it.
     WithSheet<CGoToPerformanceSheet>(kCmdGoToPerformance, [&](CGoToPerformanceSheet& sheet) {
         CPerformancePage& page = sheet.Page();
         EXPECT_EQ(page.Kind(), kPerfRiseTime);
-        EXPECT_EQ(page.ArgumentEdit(1)->text().toStdString(), "1");
+        EXPECT_EQ(page.ArgumentEdit(0)->text().toStdString(), "2");
+        EXPECT_EQ(page.ArgumentEdit(1)->text().toStdString(), "0.1");
+        EXPECT_EQ(page.ArgumentEdit(2)->text().toStdString(), "0.9");
         // Default Parameters: N = 1 and the Boolean "1".
         page.BooleanEdit()->setText("0");
         page.SetArgumentText(0, "3");

@@ -251,13 +251,14 @@ TEST_F(PerformanceTagDialogTest, ADoubleClickEditsTheTagAsOneUndoStepAndSaveKeep
 }
 
 // The dialog as it opens on the file's tag: the three colour grids, Style, Weight and Pattern, the
-// call under "Performance" with "Get", and the buttons (the call drawn without its selection).
+// call under "Performance" with "Get", and the buttons (the call drawn without its selection and focus).
 TEST_F(PerformanceTagDialogTest, TheDialogShowsItsControls)
 {
     CModalAnswer<CPerformanceTagDlg> dialog([](CPerformanceTagDlg& d) {
         d.resize(d.sizeHint());
-        // The selection's colour follows whether the window is the active one.
+        // The selection's colour and the focus frame follow whether the window is the active one.
         d.Expression()->deselect();
+        d.Expression()->clearFocus();
         golden::ExpectMatchesGolden(d.grab().toImage(), "performance_tag_dialog.png", "performance_tag_dialog",
                                     {8, 0, 0.002});
         d.reject();
