@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QVariant>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -346,8 +347,8 @@ TEST_F(PerformanceTagDialogTest, ACallTheTagCannotComputeShowsNoValueAsAText)
 }
 
 // "Get" opens the Get Performance Function dialog on the edit's call: Rise_Time on V(OUT) with its
-// own arguments. An argument that is no value is said and the dialog stays open; High_Y then gives
-// its call, which replaces the edit's selection (the whole call, selected when the dialog opened).
+// own arguments. An argument that is no value is said and the dialog stays open, and so it does
+// without a curve; High_Y then gives its call, which replaces the edit's selection (the whole call, selected when the dialog opened).
 TEST_F(PerformanceTagDialogTest, GetComposesTheCallInTheGetPerformanceFunctionDialog)
 {
     bool asked = false;
@@ -371,6 +372,14 @@ TEST_F(PerformanceTagDialogTest, GetComposesTheCallInTheGetPerformanceFunctionDi
             EXPECT_TRUE(get.isVisible());
             EXPECT_TRUE(get.Result().empty());
             page.FunctionList()->setCurrentIndex(page.FunctionList()->findData(kPerfHighY));
+            // Without a curve there is no call: the dialog stays open.
+            const QString curve = page.ExpressionList()->currentText();
+            const QVariant plot = page.ExpressionList()->currentData();
+            page.ExpressionList()->clear();
+            get.ButtonBox()->button(QDialogButtonBox::Ok)->click();
+            EXPECT_TRUE(get.isVisible());
+            EXPECT_TRUE(get.Result().empty());
+            page.ExpressionList()->addItem(curve, plot);
             get.ButtonBox()->button(QDialogButtonBox::Ok)->click();
             EXPECT_FALSE(get.isVisible());
             EXPECT_EQ(get.Result(), "High_Y(V(OUT),1)");
