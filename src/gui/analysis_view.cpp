@@ -19,6 +19,7 @@
 #include "gui/plot_curves.h"
 #include "gui/plot_grids.h"
 #include "gui/analysis_text_sheet.h"
+#include "gui/performance_tag_dialog.h"
 #include "gui/analysis_menus.h"
 #include "gui/plot_objects_draw.h"
 #include "gui/plot_splitter.h"
@@ -795,6 +796,7 @@ int ObjectKindOfMode(int mode)
     case kAnalysisModeText: return kObjText;
     case kAnalysisModePie: return kObjPie;
     case kAnalysisModePolygon: return kObjPolygon;
+    case kAnalysisModePerformanceTag: return kObjPerformanceTag;
     default: return TagKindOfMode(mode);
     }
 }
@@ -1104,6 +1106,10 @@ void CG2DView::EditObject(CPlotObject& object)
     ::SelectAllObjects(doc_, nullptr, false);
     object.style.state |= kObjSelected;
     RepaintNow();
+    if (object.kind == kObjPerformanceTag) {
+        EditPerformanceTag(*this, object);
+        return;
+    }
     if (object.kind != kObjText) {
         const std::string text = std::string("The ") + ObjectKindDisplayName(object.kind) +
                                  " cannot be edited: the graphic object dialog is not part of the program yet.";
@@ -1178,6 +1184,10 @@ void CG2DView::PlaceAtPoint(QPoint at, int plot, int mode)
     const int kind = ObjectKindOfMode(mode);
     if (kind == kObjText) {
         PlaceTextObject(at, plot);
+        return;
+    }
+    if (kind == kObjPerformanceTag) {
+        PlacePerformanceTag(*this, at, plot);
         return;
     }
     if (kind == kObjPolygon) {

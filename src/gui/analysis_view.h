@@ -60,6 +60,8 @@ constexpr int kAnalysisModeRectangle = 17570;
 constexpr int kAnalysisModeBraces = 17575;   // the last of Line, Ellipse, ... "{", "}", "{}"
 constexpr int kAnalysisModePie = 17578;
 constexpr int kAnalysisModePolygon = 17588;
+// A click on a plot opens the Performance Tag dialog for a new tag there (gui/performance_tag_dialog.h).
+constexpr int kAnalysisModePerformanceTag = 17591;
 // The object kind a placing mode makes (0: the mode places none).
 int ObjectKindOfMode(int mode);
 
@@ -162,8 +164,8 @@ public:
     // Opens the "Analysis Text" sheet on the object (addMode: a text not yet in the list); 1 OK,
     // 2 Cancel. The stability margin marks are not edited.
     int EditTextObject(CPlotObject& object, bool addMode);
-    // Edits one object alone selected: a Text in the text sheet; for the other kinds the status bar
-    // says that their dialog is not there yet.
+    // Edits one object alone selected: a Text in the text sheet, a Performance Tag in its dialog; for
+    // the other kinds the status bar says that their dialog is not there yet.
     void EditObject(CPlotObject& object);
     // The object the Align commands take as reference: the last one Ctrl+clicked in Select mode;
     // null when none, or when it is no longer in the document's list.

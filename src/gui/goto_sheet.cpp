@@ -1,13 +1,16 @@
 #include "gui/goto_sheet.h"
 
 #include "app/window_positions.h"
+#include "circuit/circuit_doc.h"
 #include "gui/analysis_view.h"
 #include "gui/frame_shortcuts.h"
 #include "gui/plot_property_page.h"
 #include "gui/sorted_lists.h"
 #include "plots/g2d_doc.h"
 #include "plots/goto_values.h"
+#include "plots/performance_tags.h"
 #include "plots/plot_cursors.h"
+#include "plots/tag_create.h"
 #include "support/keys_and_sounds.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
@@ -78,9 +81,15 @@ int CCasesPage::GetSelectedBranch() const
 
 // ---- The base sheet ----
 
-CGoToSheet::CGoToSheet(CG2DView& view, const QString& title, WinPoint* savedPos)
-    : CPropertySheet2(title, savedPos, &view, nullptr), view_(view), savedPos_(savedPos)
+CGoToSheet::CGoToSheet(CG2DView& view, const QString& title, WinPoint* savedPos, bool dialogMode)
+    : CPropertySheet2(title, savedPos, &view, nullptr), view_(view), dialogMode_(dialogMode), savedPos_(savedPos)
 {
+    if (dialogMode) {
+        // OK and Cancel; nothing to apply.
+        ApplyButton()->hide();
+        ButtonBox()->button(QDialogButtonBox::Help)->hide();
+        return;
+    }
     CG2DDoc& doc = view.Document();
     const int plot = view.CurrentPlot();
     const int branch = plot >= 0 ? (*doc.PlotArray())[static_cast<size_t>(plot)].cursors.branch[kLeftCursor] : 0;
@@ -97,18 +106,26 @@ void CGoToSheet::LayoutGoToButtons()
     close->setProperty("buttonId", kGoToCloseButton);
     QPushButton* left = box->addButton("Left", QDialogButtonBox::ActionRole);
     QPushButton* right = box->addButton("Right", QDialogButtonBox::ActionRole);
+    QPushButton* tagLeft = box->addButton("Tag Left", QDialogButtonBox::ActionRole);
+    QPushButton* tagRight = box->addButton("Tag Right", QDialogButtonBox::ActionRole);
     left->setProperty("buttonId", kGoToLeftButton);
     right->setProperty("buttonId", kGoToRightButton);
+    tagLeft->setProperty("buttonId", kGoToTagLeftButton);
+    tagRight->setProperty("buttonId", kGoToTagRightButton);
     left->setStatusTip("Moves the left cursor.");
     right->setStatusTip("Moves the right cursor.");
+    tagLeft->setStatusTip("Moves the left cursor and tags what it found.");
+    tagRight->setStatusTip("Moves the right cursor and tags what it found.");
     // Hidden after the box laid its buttons out anew for the added ones.
     box->button(QDialogButtonBox::Ok)->hide();
     box->button(QDialogButtonBox::Help)->hide();
     ApplyButton()->hide();
-    for (QPushButton* button : {left, right, close})
+    for (QPushButton* button : {left, right, tagLeft, tagRight, close})
         button->setAutoDefault(false);
     connect(left, &QPushButton::clicked, this, [this] { OnGoTo(kLeftCursor); });
     connect(right, &QPushButton::clicked, this, [this] { OnGoTo(kRightCursor); });
+    connect(tagLeft, &QPushButton::clicked, this, [this] { OnTag(kLeftCursor); });
+    connect(tagRight, &QPushButton::clicked, this, [this] { OnTag(kRightCursor); });
 }
 
 QPushButton* CGoToSheet::Button(int id) const
@@ -230,13 +247,13 @@ void CGoToValueSheet::OnCancel()
     CPropertySheet2::OnCancel();
 }
 
-void CGoToValueSheet::OnGoTo(int cursor)
+bool CGoToValueSheet::OnGoTo(int cursor)
 {
     CG2DDoc& doc = view_.Document();
     const int plot = CursorPlot(cursor);
     if (plot < 0) {
         Refuse();
-        return;
+        return false;
     }
     const CPlot& p = (*doc.PlotArray())[static_cast<size_t>(plot)];
     const int branch = cases_ ? cases_->GetSelectedBranch() : p.cursors.branch[cursor];
@@ -244,21 +261,21 @@ void CGoToValueSheet::OnGoTo(int cursor)
     if (command_ != kCmdGoToBranch) {
         const std::string text = edit_->text().left(kGoToTextLength).trimmed().toStdString();
         if (text.empty())
-            return;
+            return false;
         if (command_ == kCmdGoToY && p.digital) {
             const int level = GoToStateLevel(text);
             if (level < 0) {
                 WaitDialog(nullptr, 0, "E", kMsgIllegalState);
-                return;
+                return false;
             }
             value = level;
         } else if (!ReadValue(edit_, value)) {
-            return;
+            return false;
         }
     }
     if (branch < 0) {
         Refuse();
-        return;
+        return false;
     }
     ShowPlotPage(p);
     const bool moved = command_ == kCmdGoToBranch
@@ -267,11 +284,28 @@ void CGoToValueSheet::OnGoTo(int cursor)
                                                  p.cursors.offset[cursor] + 1, branch);
     if (!moved)
         Refuse();
+    return moved;
+}
+
+void CGoToValueSheet::OnTag(int cursor)
+{
+    if (OnGoTo(cursor) && TagAtCursor(view_.Document(), view_.ObjectView(), view_.ObjectPage(), cursor))
+        view_.RepaintNow();
 }
 
 // ---- The Performance page ----
 
 namespace goto_sheet {
+
+// The document's argument texts, the analysis kind's defaults until the first use.
+CPerformanceArgTexts& RememberedTexts(CG2DDoc& document)
+{
+    if (!document.performanceArgTextsSet) {
+        document.performanceArgTexts.Init(document.analysisKind);
+        document.performanceArgTextsSet = true;
+    }
+    return document.performanceArgTexts;
+}
 
 std::string FormatNumber(const char* format, double value)
 {
@@ -283,9 +317,8 @@ std::string FormatNumber(const char* format, double value)
 } // namespace goto_sheet
 
 CPerformancePage::CPerformancePage(CG2DDoc& document, const CPerformanceSpec& performance)
-    : CPropertyPage2(17191, "Performance"), document_(document)
+    : CPropertyPage2(17191, "Performance"), document_(document), texts_(goto_sheet::RememberedTexts(document))
 {
-    texts_.Init(document.analysisKind);
     auto* grid = new QGridLayout(this);
     function_ = new QComboBox(this);
     function_->setObjectName("function");
@@ -451,8 +484,9 @@ void CPerformancePage::ShowResult(const std::string& text)
 
 // ---- Go To Performance ----
 
-CGoToPerformanceSheet::CGoToPerformanceSheet(CG2DView& view)
-    : CGoToSheet(view, "Go To Performance", DialogPositionPoint("GotoPerf"))
+CGoToPerformanceSheet::CGoToPerformanceSheet(CG2DView& view, bool dialogMode)
+    : CGoToSheet(view, dialogMode ? "Get Performance Function" : "Go To Performance", DialogPositionPoint("GotoPerf"),
+                 dialogMode)
 {
     CPerformanceSpec& performance = view.Document().lastPerformance;
     // A function the analysis does not offer opens as Peak_Y; an empty Boolean is "1".
@@ -462,16 +496,23 @@ CGoToPerformanceSheet::CGoToPerformanceSheet(CG2DView& view)
         performance.boolean = "1";
     page_ = new CPerformancePage(view.Document(), performance);
     AddPage(page_);
-    AddPage(cases_);
+    if (cases_)
+        AddPage(cases_);
     connect(page_, &CPerformancePage::FunctionChanged, this, [this] { UpdateButtons(); });
     UpdateButtons();
 }
 
 void CGoToPerformanceSheet::UpdateButtons()
 {
-    const bool twoPoints = PerformanceFunctionTable[page_->Kind()].points == 2;
+    const int kind = page_->Kind();
+    page_->DefaultButton()->setEnabled(kind != kPerfPhaseMargin && kind != kPerfGainMargin);
+    if (dialogMode_)
+        return;
+    const bool twoPoints = PerformanceFunctionTable[kind].points == 2;
     Button(kGoToLeftButton)->setText(twoPoints ? "Go To" : "Left");
+    Button(kGoToTagLeftButton)->setText(twoPoints ? "Tag" : "Tag Left");
     Button(kGoToRightButton)->setEnabled(!twoPoints);
+    Button(kGoToTagRightButton)->setEnabled(!twoPoints);
 }
 
 void CGoToPerformanceSheet::OnOK()
@@ -485,19 +526,19 @@ void CGoToPerformanceSheet::OnCancel()
     CPropertySheet2::OnCancel();
 }
 
-void CGoToPerformanceSheet::OnGoTo(int cursor)
+bool CGoToPerformanceSheet::OnGoTo(int cursor)
 {
     CG2DDoc& doc = view_.Document();
     CPerformanceSpec performance = doc.lastPerformance;
     bool selected = true;
     if (!page_->ReadPerformance(performance, &selected))
-        return;
+        return false;
     doc.lastPerformance = performance;
     const int plot = performance.plot;
     const int branch = cases_->GetSelectedBranch();
     if (plot < 0 || branch < 0) {
         Refuse();
-        return;
+        return false;
     }
     const CPlot& p = (*doc.PlotArray())[static_cast<size_t>(plot)];
     const int kind = performance.kind;
@@ -523,18 +564,121 @@ void CGoToPerformanceSheet::OnGoTo(int cursor)
             performance.values[0] = 1.0;
         page_->SetArgumentText(0, goto_sheet::FormatNumber("%.8g", performance.values[0]));
     }
+    bool moved = false;
     if (status == kStatusOk) {
         double xs[2] = {0.0, 0.0};
         const int count = PerformanceCursorXs(kind, found, xs);
         const int mode = GoToSearchMode(p, false);
+        moved = true;
         for (int i = 0; i < count; ++i)
-            if (!view_.MoveCursorToX(plot, xs[i], i == 0 ? cursor : 1 - cursor, mode, 0, branch))
+            if (!view_.MoveCursorToX(plot, xs[i], i == 0 ? cursor : 1 - cursor, mode, 0, branch)) {
                 Refuse();
+                moved = false;
+            }
         result = goto_sheet::FormatNumber("%.6g", found.value);
     } else {
         Refuse();
     }
     page_->ShowResult(std::string(PerformanceFunctionTable[kind].name) + "=" + result);
+    return moved;
+}
+
+void CGoToPerformanceSheet::OnTag(int cursor)
+{
+    if (!OnGoTo(cursor))
+        return;
+    CG2DDoc& doc = view_.Document();
+    const CPerformanceSpec& performance = doc.lastPerformance;
+    const int tagKind = PerformanceFunctionTable[performance.kind].tag;
+    CPlotObject* tag = nullptr;
+    if (cursor == kRightCursor) {
+        if (tagKind == kPerfTagPoint)
+            tag = TagAtCursor(doc, view_.ObjectView(), view_.ObjectPage(), kRightCursor);
+    } else if (tagKind == kPerfTagVertical || tagKind == kPerfTagHorizontal) {
+        tag = TagBetweenCursors(doc, view_.ObjectView(), view_.ObjectPage(),
+                                tagKind == kPerfTagVertical ? kObjVerticalTag : kObjHorizontalTag);
+    } else if (tagKind == kPerfTagPoint) {
+        tag = TagAtCursor(doc, view_.ObjectView(), view_.ObjectPage(), kLeftCursor);
+    } else {
+        // A value of the whole curve: a tag that shows the call and computes it again after runs.
+        std::string text;
+        if (!performance.GetCheckedText(&doc, text)) {
+            Refuse();
+            return;
+        }
+        const int plot = performance.plot;
+        const CPlot& p = (*doc.PlotArray())[static_cast<size_t>(plot)];
+        CPlotObject made = NewPerformanceTag(doc, view_.ObjectView(), view_.ObjectPage(), plot,
+                                             GetCursorPixel(doc, view_.PaneIndex(), plot, kLeftCursor));
+        made.baseKind = kObjText;
+        made.flags &= ~kObjLocked;
+        made.text = text;
+        made.x1 = p.cursors.X(kLeftCursor);
+        made.y1 = p.cursors.Y(kLeftCursor);
+        tag = InsertPerformanceTag(doc, made);
+    }
+    if (tag)
+        view_.RepaintNow();
+}
+
+// ---- Get Performance Function ----
+
+namespace goto_sheet {
+
+// The call text into the document's shared function before the sheet builds its page: a name the
+// table does not know is High_Y.
+CG2DView& TakeCall(CG2DView& view, const std::string& text)
+{
+    CG2DDoc& doc = view.Document();
+    if (!text.empty()) {
+        CPerformanceSpec& performance = doc.lastPerformance;
+        ParsePerformanceFunction(performance, text.c_str(), doc.analysisKind, &doc,
+                                 doc.circuitDocument ? doc.circuitDocument->GetThread() : nullptr);
+        if (performance.kind < 0)
+            performance.kind = kPerfHighY;
+        if (performance.kind < kPerfTableRows)
+            for (int i = 0; i < PerformanceArgumentCount(performance.kind); ++i)
+                RememberedTexts(doc).texts[performance.kind][i] = performance.valueTexts[i];
+    }
+    return view;
+}
+
+} // namespace goto_sheet
+
+CPerformanceSheet::CPerformanceSheet(CG2DView& view, const std::string& text)
+    : CGoToPerformanceSheet(goto_sheet::TakeCall(view, text), true)
+{
+}
+
+void CPerformanceSheet::OnOK()
+{
+    CG2DDoc& doc = view_.Document();
+    CPerformanceSpec performance = doc.lastPerformance;
+    bool selected = true;
+    std::string text;
+    if (!page_->ReadPerformance(performance, &selected))
+        return;   // the evaluator said why; the sheet stays open
+    if (performance.plot < 0 || !performance.GetCheckedText(&doc, text)) {
+        Refuse();
+        return;
+    }
+    doc.lastPerformance = performance;
+    result_ = text;
+    CPropertySheet2::OnOK();
+}
+
+void CPerformanceSheet::OnCancel()
+{
+    page_->SaveArgTexts();
+    result_.clear();
+    CPropertySheet2::OnCancel();
+}
+
+std::string DoPerformanceFunctionDlg(CG2DView& view, const std::string& text)
+{
+    CPerformanceSheet sheet(view, text);
+    sheet.DoModal();
+    return sheet.Result();
 }
 
 void RunGoToCommand(CG2DView& view, int command)

@@ -2,7 +2,10 @@
 // Performance): small modal sheets beside the window whose "Left" and "Right" buttons move that
 // cursor to the next point where its curve has the typed X or Y value, to the same place in the
 // branch the Cases page picks by its stepping coordinates, or to the points a performance function
-// finds (the searches themselves are plots/goto_values.h).
+// finds (the searches themselves are plots/goto_values.h); "Tag Left" and "Tag Right" move the
+// cursor the same way and tag what it found. The Get Performance Function dialog
+// (DoPerformanceFunctionDlg) is the performance sheet with OK and Cancel: it composes a function
+// call for the dialogs that store one.
 #pragma once
 #include "gui/property_sheet.h"
 #include "plots/branch_choice.h"
@@ -21,6 +24,8 @@ class QPushButton;
 // The buttons of a Go To sheet (their ids).
 constexpr int kGoToLeftButton = 17242;    // "Left": the left cursor goes
 constexpr int kGoToRightButton = 17243;   // "Right": the right cursor goes
+constexpr int kGoToTagLeftButton = 17244;    // "Tag Left": the left cursor goes, then its find is tagged
+constexpr int kGoToTagRightButton = 17245;   // "Tag Right": the same with the right cursor
 constexpr int kGoToCloseButton = 23;      // "Close": the typed text is kept, the sheet closes
 
 // The "Cases" page: one list per stepping dimension of the document's branches (Run, Temperature,
@@ -41,8 +46,9 @@ private:
 };
 
 // The base of the Go To sheets: the Cases page (bound to the document, preset to the branch of the
-// current plot's left cursor), the buttons Left, Right and Close in place of OK, Cancel and Apply,
-// and the place beside the window.
+// current plot's left cursor), the buttons Left, Right, Tag Left, Tag Right and Close in place of
+// OK, Cancel and Apply, and the place beside the window. In dialog mode (the Get Performance
+// Function dialog) the sheet keeps OK and Cancel and has no Cases page.
 class CGoToSheet : public CPropertySheet2 {
     Q_OBJECT
 public:
@@ -50,7 +56,7 @@ public:
     CCasesPage* CasesPage() const { return cases_; }
 
 protected:
-    CGoToSheet(CG2DView& view, const QString& title, WinPoint* savedPos);
+    CGoToSheet(CG2DView& view, const QString& title, WinPoint* savedPos, bool dialogMode = false);
     void OnInitDialog() override;
     // The keys of the analysis window (F6 Auto Scale, F7 and F8, Alt+Home ...) reach its view while
     // the sheet is open; Esc, Enter and Delete stay the sheet's.
@@ -58,8 +64,10 @@ protected:
     // Without a saved place, at the top right corner of the main window, below its menu bar; the
     // size does not change.
     void PlaceWindow();
-    // The command of the Left (cursor 0) or Right (cursor 1) button.
-    virtual void OnGoTo(int cursor) = 0;
+    // The command of the Left (cursor 0) or Right (cursor 1) button; whether the cursor went.
+    virtual bool OnGoTo(int cursor) = 0;
+    // The commands of Tag Left and Tag Right.
+    virtual void OnTag(int cursor) = 0;
     // The plot a cursor acts on: the plot the cursor follows, else the view's current plot.
     int CursorPlot(int cursor) const;
     // The view shows one page of plots at a time: it turns to the page of the plot.
@@ -67,6 +75,7 @@ protected:
 
     CG2DView& view_;
     CCasesPage* cases_ = nullptr;
+    bool dialogMode_ = false;
 
 private:
     void LayoutGoToButtons();
@@ -90,7 +99,9 @@ public:
     void OnCancel() override;
 
 protected:
-    void OnGoTo(int cursor) override;
+    bool OnGoTo(int cursor) override;
+    // A Point Tag at the cursor once it went.
+    void OnTag(int cursor) override;
 
 private:
     void SaveText();
@@ -102,7 +113,8 @@ private:
 // The "Performance" page: one performance function call composed of the function (those the
 // analysis kind allows, sorted by name), the curve (the plots' Y expressions), the Boolean and the
 // function's arguments, with the result line of the last evaluation. The argument texts typed for
-// each function are kept while the page is open.
+// each function are the document's (CANDoc::performanceArgTexts): they show again when the function
+// is chosen again, in this page or the next one.
 class CPerformancePage : public CPropertyPage2 {
     Q_OBJECT
 public:
@@ -120,6 +132,8 @@ public:
     void ShowResult(const std::string& text);
     // Shows the text in argument field i (0 .. 2) and keeps it for the function.
     void SetArgumentText(int i, const std::string& text);
+    // The shown argument texts into the document's remembered texts of the function.
+    void SaveArgTexts();
 
     QComboBox* FunctionList() const { return function_; }
     QComboBox* ExpressionList() const { return expression_; }
@@ -134,11 +148,10 @@ Q_SIGNALS:
 private:
     void SelectFunction();
     void ShowFunctionFields();
-    void SaveArgTexts();
     void OnDefaultParameters();
 
     CG2DDoc& document_;
-    CPerformanceArgTexts texts_;
+    CPerformanceArgTexts& texts_;
     int kind_ = kPerfPeakY;
     QComboBox* function_ = nullptr;
     QComboBox* expression_ = nullptr;
@@ -157,7 +170,7 @@ private:
 class CGoToPerformanceSheet : public CGoToSheet {
     Q_OBJECT
 public:
-    explicit CGoToPerformanceSheet(CG2DView& view);
+    explicit CGoToPerformanceSheet(CG2DView& view, bool dialogMode = false);
 
     CPerformancePage& Page() const { return *page_; }
     // Close: the function is kept as the one used last.
@@ -165,14 +178,41 @@ public:
     void OnCancel() override;
 
 protected:
-    void OnGoTo(int cursor) override;
-
-private:
-    // For a function of two points: Right disabled and Left labelled "Go To"; else "Left", "Right".
-    void UpdateButtons();
+    bool OnGoTo(int cursor) override;
+    // After the cursor went, the function's tag: between the cursors (Vertical or Horizontal Tag),
+    // a Point Tag at the cursor, or for a function of the whole curve a Performance Tag of its call
+    // anchored at the left cursor.
+    void OnTag(int cursor) override;
 
     CPerformancePage* page_ = nullptr;
+
+private:
+    // For a function of two points: Right and Tag Right disabled, Left and Tag Left labelled "Go To"
+    // and "Tag"; else "Left" and "Tag Left". Default Parameters is off for the two margins.
+    void UpdateButtons();
 };
+
+// "Get Performance Function": the performance sheet in dialog mode on the call text (empty: the
+// function used last; a name the table does not know: High_Y), whose argument texts become the
+// document's texts of its function. Cancel keeps the texts typed.
+// OK reads the page and the call is its strict text; an argument that is no value is said and the
+// dialog stays open.
+class CPerformanceSheet : public CGoToPerformanceSheet {
+    Q_OBJECT
+public:
+    CPerformanceSheet(CG2DView& view, const std::string& text);
+    void OnOK() override;
+    void OnCancel() override;
+    // The call OK composed; empty before (or after Cancel).
+    const std::string& Result() const { return result_; }
+
+private:
+    std::string result_;
+};
+
+// Runs the Get Performance Function dialog on the text: the call after OK, an empty text after
+// Cancel.
+std::string DoPerformanceFunctionDlg(CG2DView& view, const std::string& text);
 
 // The Go To commands of the Scope menu on the view: the window comes to the front, goes to Cursor
 // mode (not for Go To Branch) and runs the command's sheet.

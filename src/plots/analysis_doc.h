@@ -130,6 +130,12 @@ public:
     std::string goToY;
     // The function the Go To Performance sheet used last (its kind, curve and Boolean).
     CPerformanceSpec lastPerformance;
+    // The argument texts typed per performance function, which the Performance page shows again;
+    // the analysis kind's defaults until the page first opens (performanceArgTextsSet).
+    CPerformanceArgTexts performanceArgTexts;
+    bool performanceArgTextsSet = false;
+    // The look new Performance Tags take (plots/performance_tags.h).
+    CPerformanceTagLook performanceTagLook;
     std::vector<CAnalysisWarning> warnings;
     std::vector<CAnalysisWarning>* AnalysisWarnings() override { return &warnings; }
     std::vector<CModelNote>* ModelNotes() override { return &modelNotes; }

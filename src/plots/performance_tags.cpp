@@ -5,10 +5,14 @@
 #include "plots/goto_values.h"
 #include "plots/performance_functions.h"
 #include "plots/plot_object.h"
+#include "plots/plot_object_edits.h"
+#include "plots/plot_object_geometry.h"
 #include "plots/tag_create.h"
 
 #include <strings.h>
 
+#include <algorithm>
+#include <new>
 #include <string>
 
 namespace performance_tags {
@@ -123,4 +127,69 @@ bool EvaluatePerformanceTags(CG2DDoc& doc)
         if (object.kind == kObjPerformanceTag)
             changed = EvaluatePerformanceTag(doc, object) || changed;
     return changed;
+}
+
+CPlotObject NewPerformanceTag(CG2DDoc& doc, const CObjectView& view, const CObjectPage& page, int plot, WinPoint at)
+{
+    CPlotObject tag;
+    tag.SetDefaults();
+    tag.kind = kObjPerformanceTag;
+    tag.baseKind = kObjText;
+    tag.flags = ObjectKindDefaultOption(kObjPerformanceTag);
+    tag.pageIndex = page.index;
+    tag.pageName = page.name;
+    tag.plotIndex = tag.plotIndex2 = plot;
+    tag.x1 = PixelToCoord(view, plot, at.x, kPlotX);
+    tag.y1 = PixelToCoord(view, plot, at.y, kPlotY);
+    tag.x2 = PixelToCoord(view, plot, at.x + 20, kPlotX);
+    tag.y2 = PixelToCoord(view, plot, at.y - 40, kPlotY);
+    const CPerformanceTagLook& look = doc.performanceTagLook;
+    if (look.set) {
+        CopyStyle(tag.style, look.style);
+        tag.font = look.font;
+    } else {
+        SetStyleForKind(tag.style, kObjPerformanceTag, DefaultObjectStyle());
+        tag.style.width = std::max<uint8_t>(tag.style.width, 1);
+        tag.font = DefaultObjectFont();
+    }
+    tag.xFormat = doc.plotStyles.tagFormatX.text;
+    tag.yFormat = doc.plotStyles.tagFormatY.text;
+    tag.reevaluate = true;
+    return tag;
+}
+
+CPlotObject* InsertPerformanceTag(CG2DDoc& doc, const CPlotObject& tag)
+{
+    doc.SaveUndo("Add Performance Tag");
+    CPlotObject* added = nullptr;
+    try {
+        added = &doc.objects.emplace_front(tag);
+    } catch (const std::bad_alloc&) {
+        doc.CancelUndoStep(false);
+        return nullptr;
+    }
+    added->style.state = 0;
+    EvaluatePerformanceTag(doc, *added);
+    NotifyObjectsEdited(doc);
+    return added;
+}
+
+void ApplyPerformanceTag(CG2DDoc& doc, CPlotObject& tag, const CPlotObject& edited)
+{
+    const uint16_t state = tag.style.state;
+    tag.CopyFrom(edited);
+    tag.style.state = state;
+    tag.reevaluate = true;
+    EvaluatePerformanceTag(doc, tag);
+    NotifyObjectsEdited(doc);
+}
+
+void KeepPerformanceTagLook(CG2DDoc& doc, const CPlotObject& tag)
+{
+    SetObjectKindDefaultOption(kObjPerformanceTag, tag.flags);
+    CPerformanceTagLook& look = doc.performanceTagLook;
+    look.set = true;
+    look.style = tag.style;
+    look.style.state = 0;
+    look.font = tag.font;
 }

@@ -6,10 +6,19 @@
 // Vertical Tag across two Y values, a Point Tag at a found point, or a text alone for a value of
 // the whole curve (RMS, averages, margins, slopes) and for a call it cannot read. A tag is
 // evaluated again after every run, after an undo step and when it is copied.
+//
+// New tags come from the Performance Tag mode and from Go To Performance's Tag (a function drawn
+// as a text); the Performance Tag dialog (gui/performance_tag_dialog.h) edits one on a copy and
+// puts the copy back with ApplyPerformanceTag.
 #pragma once
+#include "platform/win_geometry.h"
+#include "plots/plot_object.h"
+
+#include <string>
 
 class CG2DDoc;
-class CPlotObject;
+struct CObjectPage;
+struct CObjectView;
 
 // The base kind a function draws as (kind 7, 8 or 9, or 12 for a text); 12 outside the table.
 int PerformanceTagShape(int function);
@@ -20,3 +29,18 @@ int PerformanceTagShape(int function);
 bool EvaluatePerformanceTag(CG2DDoc& doc, CPlotObject& tag);
 // Every Performance Tag of the document; true when any changed.
 bool EvaluatePerformanceTags(CG2DDoc& doc);
+
+// A Performance Tag not yet in the document's list: on the page, bound to the plot, its anchor at
+// the pixel and its label corner 20 pixels right of and 40 above it, the option word kept for kind
+// 17, the look the document keeps for new tags (else the default object's), the document's tag
+// number formats; it shows a text until it is evaluated.
+CPlotObject NewPerformanceTag(CG2DDoc& doc, const CObjectView& view, const CObjectPage& page, int plot, WinPoint at);
+// Adds the tag at the head of the list with the undo step "Add Performance Tag", evaluates it and
+// tells the views; the tag in the list, or null when memory ran out (nothing is kept then).
+CPlotObject* InsertPerformanceTag(CG2DDoc& doc, const CPlotObject& tag);
+// The edited copy becomes the document's tag (which keeps its selection); the tag is evaluated and
+// the views told. The caller has saved the undo step.
+void ApplyPerformanceTag(CG2DDoc& doc, CPlotObject& tag, const CPlotObject& edited);
+// A confirmed tag's look for the tags made after it: its option word for kind 17, its font,
+// colours, weight and pattern for the document.
+void KeepPerformanceTagLook(CG2DDoc& doc, const CPlotObject& tag);

@@ -54,6 +54,23 @@ constexpr const char* kOriginNames[] = {nullptr, "OPEN_GM", "OPEN_PM", "NYQUIST_
 
 } // namespace
 
+namespace plot_object {
+
+uint32_t kindOptions[kObjTitleBlock + 1] = {};
+
+} // namespace plot_object
+
+uint32_t ObjectKindDefaultOption(int kind)
+{
+    return kind >= kObjLine && kind <= kObjTitleBlock ? plot_object::kindOptions[kind] : 0;
+}
+
+void SetObjectKindDefaultOption(int kind, uint32_t option)
+{
+    if (kind >= kObjLine && kind <= kObjTitleBlock)
+        plot_object::kindOptions[kind] = option;
+}
+
 const char* ObjectKindDisplayName(int kind)
 {
     const CKindRow* row = FindKindRow(kind);

@@ -222,5 +222,19 @@ public:
     std::vector<std::string> fileWritten;
 };
 
+// The option word (flags word) a new object of the kind starts with: the end style a confirmed
+// Performance Tag dialog left for kind 17; 0 for a kind outside 1 .. 19, which keeps none. It lasts
+// while the program runs.
+uint32_t ObjectKindDefaultOption(int kind);
+void SetObjectKindDefaultOption(int kind, uint32_t option);
+
+// The look of new Performance Tags an analysis document keeps: the font, colours, weight and
+// pattern of the last tag its Performance Tag dialog confirmed (unset until then).
+struct CPerformanceTagLook {
+    bool set = false;
+    CObjectStyle style;
+    FontSpec font;
+};
+
 // The object list of an analysis document, in drawing order (the head is drawn first).
 using CPlotObjectList = std::list<CPlotObject>;

@@ -14,6 +14,7 @@
 #include "plots/g2d_doc.h"
 #include "plots/goto_values.h"
 #include "plots/plot_cursors.h"
+#include "plots/plot_object.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -119,13 +120,13 @@ TEST_F(GoToSheetTest, GoToYPutsTheCursorWhereTheCurveIsHalfWayAndKeepsTheText)
         EXPECT_EQ(sheet.GetPage(1)->Caption().toStdString(), "Cases");
         EXPECT_TRUE(sheet.ValueEdit()->text().isEmpty());
         EXPECT_EQ(sheet.ValueEdit()->maxLength(), 20);
-        // Its buttons: Left, Right and Close.
+        // Its buttons: Left, Right, Tag Left, Tag Right and Close.
         std::vector<std::string> shown;
         for (QPushButton* button : sheet.ButtonBox()->findChildren<QPushButton*>())
             if (button->isVisible())
                 shown.push_back(button->text().toStdString());
         std::sort(shown.begin(), shown.end());
-        EXPECT_EQ(shown, (std::vector<std::string>{"Close", "Left", "Right"}));
+        EXPECT_EQ(shown, (std::vector<std::string>{"Close", "Left", "Right", "Tag Left", "Tag Right"}));
         // The view went to Cursor mode with the sheet.
         EXPECT_EQ(View().Mode(), kAnalysisModeCursor);
         GoTo(sheet, "0.5", kGoToLeftButton);
@@ -312,11 +313,13 @@ TEST_F(GoToSheetTest, GoToPerformanceOnRiseTimePlacesBothCursorsOrSaysNoValue)
         EXPECT_EQ(page.ArgumentEdit(1)->text().toStdString(), "0.1");
         EXPECT_EQ(page.ArgumentEdit(2)->text().toStdString(), "0.9");
     });
-    // The next opening shows the function used last, with its texts as the page starts them.
+    // The next opening shows the function used last, with the texts the document keeps for it.
     WithSheet<CGoToPerformanceSheet>(kCmdGoToPerformance, [&](CGoToPerformanceSheet& sheet) {
         CPerformancePage& page = sheet.Page();
         EXPECT_EQ(page.Kind(), kPerfRiseTime);
-        EXPECT_EQ(page.ArgumentEdit(1)->text().toStdString(), "1");
+        EXPECT_EQ(page.ArgumentEdit(0)->text().toStdString(), "2");
+        EXPECT_EQ(page.ArgumentEdit(1)->text().toStdString(), "0.1");
+        EXPECT_EQ(page.ArgumentEdit(2)->text().toStdString(), "0.9");
         // Default Parameters: N = 1 and the Boolean "1".
         page.BooleanEdit()->setText("0");
         page.SetArgumentText(0, "3");
@@ -395,6 +398,82 @@ TEST_F(GoToSheetTest, GoToBranchMovesTheCursorToTheSamePointOfTheChosenBranch)
     });
     EXPECT_EQ(Plot().cursors.branch[kLeftCursor], 1);
     EXPECT_NEAR(Plot().cursors.leftX, 2e-3 * std::log(2.0), kTimeTolerance);
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
+// The tag buttons move the cursor as Left and Right do, then tag what it found (rc_step.cir): Go To
+// X 1m and Tag Left put a Point Tag at the left cursor, on 1 - 1/e; Rise_Time (two points: "Go To"
+// and "Tag", Right and Tag Right off) tags the X distance between its crossings with a Horizontal
+// Tag; Slope, a value of the curve, places a Performance Tag whose text is the call, at the left
+// cursor, showing the value the result line shows: the slope of the stored segment at 1 ms, within
+// 3 % of exp(-1) / 1 ms (a secant over one 50 us step is off by 2.5 %). A Tag that finds nothing
+// tags nothing.
+TEST_F(GoToSheetTest, TagButtonsTagWhatTheCursorFound)
+{
+    ASSERT_TRUE(RunTransient(Fixture("rc_step.cir")));
+    const auto newest = [&]() -> const CPlotObject& { return Doc().objects.front(); };
+    WithSheet(kCmdGoToX, [&](CGoToValueSheet& sheet) {
+        GoTo(sheet, "1m", kGoToTagLeftButton);
+        EXPECT_NEAR(Plot().cursors.leftX, 1e-3, 1e-12);
+    });
+    ASSERT_EQ(Doc().objects.size(), 1u);
+    EXPECT_EQ(newest().kind, kObjPointTag);
+    EXPECT_NEAR(newest().x1, 1e-3, 1e-12);
+    EXPECT_NEAR(newest().y1, 1.0 - std::exp(-1.0), 2e-3);
+    EXPECT_EQ(std::string(Doc().UndoRecord()->Name()), "Add Point Tag");
+    // A value the curve never has: no tag.
+    WithSheet(kCmdGoToY, [&](CGoToValueSheet& sheet) { GoTo(sheet, "2", kGoToTagRightButton); });
+    EXPECT_EQ(Doc().objects.size(), 1u);
+
+    WithSheet<CGoToPerformanceSheet>(kCmdGoToPerformance, [&](CGoToPerformanceSheet& sheet) {
+        CPerformancePage& page = sheet.Page();
+        ChooseFunction(page, kPerfRiseTime);
+        EXPECT_EQ(sheet.Button(kGoToTagLeftButton)->text().toStdString(), "Tag");
+        EXPECT_FALSE(sheet.Button(kGoToTagRightButton)->isEnabled());
+        page.SetArgumentText(0, "1");
+        page.SetArgumentText(1, "0.1");
+        page.SetArgumentText(2, "0.9");
+        sheet.Button(kGoToTagLeftButton)->click();
+        ASSERT_EQ(Doc().objects.size(), 2u);
+        EXPECT_EQ(newest().kind, kObjHorizontalTag);
+        EXPECT_NEAR(std::min(newest().x1, newest().x2), std::log(1 / 0.9) * 1e-3, kTimeTolerance);
+        EXPECT_NEAR(std::max(newest().x1, newest().x2), std::log(10.0) * 1e-3, kTimeTolerance);
+        // Levels never passed: nothing found, nothing tagged.
+        page.SetArgumentText(1, "5");
+        page.SetArgumentText(2, "6");
+        sheet.Button(kGoToTagLeftButton)->click();
+        EXPECT_EQ(Doc().objects.size(), 2u);
+
+        ChooseFunction(page, kPerfSlope);
+        EXPECT_EQ(sheet.Button(kGoToTagLeftButton)->text().toStdString(), "Tag");
+        page.SetArgumentText(0, "1");
+        page.SetArgumentText(1, "1m");
+        sheet.Button(kGoToTagLeftButton)->click();
+        ASSERT_EQ(Doc().objects.size(), 3u);
+        const CPlotObject& tag = newest();
+        EXPECT_EQ(tag.kind, kObjPerformanceTag);
+        EXPECT_EQ(tag.baseKind, kObjText);
+        EXPECT_EQ(tag.text, "Slope(V(OUT),1,1,1m)");
+        EXPECT_FALSE(tag.flags & kObjLocked);
+        EXPECT_EQ(tag.x1, Plot().cursors.leftX);
+        EXPECT_EQ(tag.y1, Plot().cursors.leftY);
+        const std::string line = page.ResultLine()->text().toStdString();
+        ASSERT_EQ(line.rfind("Slope=", 0), 0u) << line;
+        const double slope = std::stod(line.substr(6));
+        EXPECT_NEAR(slope, std::exp(-1.0) / 1e-3, 0.03 * std::exp(-1.0) / 1e-3);
+        ASSERT_EQ(tag.displayText.rfind("Slope(V(OUT),1,1,1m)=", 0), 0u) << tag.displayText;
+        EXPECT_NEAR(std::stod(tag.displayText.substr(21)), slope, 1e-3 * slope) << tag.displayText;
+        EXPECT_EQ(std::string(Doc().UndoRecord()->Name()), "Add Performance Tag");
+
+        // One point: Tag Left and Tag Right, a Point Tag at the right cursor from Tag Right.
+        ChooseFunction(page, kPerfHighY);
+        EXPECT_EQ(sheet.Button(kGoToTagLeftButton)->text().toStdString(), "Tag Left");
+        EXPECT_TRUE(sheet.Button(kGoToTagRightButton)->isEnabled());
+        sheet.Button(kGoToTagRightButton)->click();
+        ASSERT_EQ(Doc().objects.size(), 4u);
+        EXPECT_EQ(newest().kind, kObjPointTag);
+        EXPECT_NEAR(newest().x1, 5e-3, 1e-12);
+    });
     EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
 }
 
