@@ -185,6 +185,8 @@ public:
     // "Scales and Formats..." (the curve menu): the property sheet opened at its Scales and Formats
     // page; the page it is left on is where the sheet opens next time.
     void ShowScalesAndFormats();
+    // A visible plot with at least one stored point.
+    bool HasPlotData() const;
     // The curve whose label (under its graph, as last painted) holds the point, -1 none.
     int CurveLabelAt(QPoint point) const;
 
@@ -249,7 +251,6 @@ private:
     void TransformStamp(std::vector<double>& stamp) const;
     // Whether a run is in progress and not paused: mouse input is dropped then.
     bool InputBlocked() const;
-    bool HasPlotData() const;
     // The mode a press acts in: Select while Shift is held, Scale for Ctrl in Cursor mode, Select for
     // Ctrl in a placing mode.
     int EffectiveMode(Qt::KeyboardModifiers keys) const;

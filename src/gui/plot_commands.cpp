@@ -15,13 +15,6 @@
 
 namespace gui_plot_commands {
 
-// A visible plot with at least one stored point.
-bool HasPlotData(const CG2DView& view)
-{
-    const std::vector<CPlot>& plots = view.Document().waveforms.plots;
-    return std::any_of(plots.begin(), plots.end(), [](const CPlot& plot) { return !plot.hidden && plot.lastPoint >= 0; });
-}
-
 bool IsCurveColor(int id)
 {
     return (id >= kCmdCurveLineFirst && id < kCmdCurveLineFirst + kCurveColorCount) ||
@@ -67,8 +60,8 @@ bool PlotViewCommandEnabled(const CG2DView& view, int id, bool running, bool pau
 {
     const bool idle = !running || paused;
     switch (id) {
-    case kCmdCopyCursorValues: return HasPlotData(view);
-    case kCmdHorizontalCursor: return idle && HasPlotData(view);
+    case kCmdCopyCursorValues: return view.HasPlotData();
+    case kCmdHorizontalCursor: return idle && view.HasPlotData();
     case kCmdSameYScales:
     case kCmdKeepXScalesSame: return true;
     case kCmdScalesAndFormats: return !running && view.CurrentPlot() >= 0;
