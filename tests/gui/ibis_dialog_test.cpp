@@ -15,6 +15,7 @@
 #include "golden_compare.h"
 #include "app/ibis_session.h"
 #include "app/path_settings.h"
+#include "components/comp_libraries.h"
 #include "gui/command_table.h"
 #include "gui/ibis_dialog.h"
 #include "gui/ibis_preview.h"
@@ -54,6 +55,9 @@ class IbisDialogTest : public ::testing::Test {
 protected:
     IbisDialogTest()
     {
+        // The frame's component panel lists the shipped library: it is read before the library
+        // folders become the test's own, which hold no component library.
+        EnsureComponentLibraries();
         std::filesystem::create_directories(dir / "lib");
         std::filesystem::create_directories(dir / "data");
         savedData_ = PathSettings().data;
