@@ -64,6 +64,11 @@ std::vector<CRecentComponentItem> RecentComponentItems()
     return items;
 }
 
+const CCompDef* RecentComponentDefinition(int index, std::string* displayText)
+{
+    return GetHistoryComponent(index, displayText);
+}
+
 const CCompDef* ChooseRecentComponent(int index)
 {
     const CCompDef* definition = GetHistoryComponent(index, nullptr);

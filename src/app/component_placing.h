@@ -37,6 +37,10 @@ struct CRecentComponentItem {
     std::string text;
 };
 std::vector<CRecentComponentItem> RecentComponentItems();
+// The definition that history entry index names and its display text, for the status prompt and
+// the component preview while its item is highlighted; null for an empty entry or a name no
+// library holds.
+const CCompDef* RecentComponentDefinition(int index, std::string* displayText);
 // The recent-components command of entry index: the definition it names becomes the current part
 // and is returned; an empty entry or a name no library holds does nothing (null).
 const CCompDef* ChooseRecentComponent(int index);

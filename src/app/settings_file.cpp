@@ -2,6 +2,7 @@
 #include "app/ibis_session.h"
 
 #include "app/component_files_section.h"
+#include "app/component_search.h"
 #include "app/global_settings_section.h"
 #include "app/info_page_sections.h"
 #include "app/palette_settings.h"
@@ -43,6 +44,7 @@ const SettingsSection kSections[] = {
     {"Rainbow", ExchangeRainbow},
     {"Component Files", ExchangeComponentFiles},
     {kLastUsedComponentsSection, SerializeRecentComponents},
+    {"ComponentSearch", FindSettingsSection},
     {"Master Style", ExchangeMasterStyle},
     {"Path Groups", ExchangePathGroups},
     {"ToSpice", ExchangeToSpiceSettings},

@@ -3,6 +3,7 @@
 
 #include "app/tospice_section.h"
 
+#include "app/component_search.h"
 #include "app/global_settings_section.h"
 #include "app/info_page_sections.h"
 #include "components/comp_libraries.h"
@@ -224,6 +225,7 @@ void SetDefaultSettings()
     SetComponentLibraryPaths({});
     RecentFiles().FreeAll();
     RecentComponents().FreeAll();
+    ResetComponentSearchSettings();
     ResetTextSearchSettings();
     ResetPaletteColors();
     ResetRainbowColors();

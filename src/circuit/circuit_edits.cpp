@@ -10,12 +10,15 @@
 #include "circuit/rewiring.h"
 #include "netlist/node_numbering.h"
 #include "netlist/run_object.h"
+#include "platform/draw_styles.h"
 #include "support/expansion_list.h"
 #include "support/name_array.h"
 #include "support/status_codes.h"
+#include "support/value_text.h"
 #include "support/wait_dialog.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 #include <cstdlib>
@@ -327,33 +330,93 @@ namespace {
 constexpr int kNewBusPins = 8;             // a first bus shows eight pins until its lines are named
 constexpr int kBusPartOffsetY = -22;       // the part name stands above the bus's first pin name
 
-// The kept key line "Key=True" of a bus's file data (any case).
-bool KeptFlagOn(const CCirRecord& object, const char* key)
+// The kept key line "Key=True" (any case).
+bool KeptFlagOn(const std::vector<CKeptKey>& keys, const char* key)
 {
-    if (!object.fileData)
-        return false;
     const size_t length = std::strlen(key);
-    for (const CKeptKey& kept : object.fileData->keptKeys)
+    for (const CKeptKey& kept : keys)
         if (kept.line.size() > length && strncasecmp(kept.line.c_str(), key, length) == 0 &&
             kept.line[length] == '=')
             return strcasecmp(kept.line.c_str() + length + 1, "True") == 0;
     return false;
 }
 
-// The key lines a new bus keeps for its show flags, its colour and what else the bus it copies
-// carried; the flags as the setup gives them.
+bool KeptFlagOn(const CCirRecord& object, const char* key)
+{
+    return object.fileData && KeptFlagOn(object.fileData->keptKeys, key);
+}
+
+// The name of a kept key line ("Key=value"), blanks before the '=' dropped.
+std::string KeptKeyName(const CKeptKey& kept)
+{
+    std::string name = kept.line.substr(0, kept.line.find('='));
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    return name;
+}
+
+// The key lines of a bus's look, in the order its section writes them before "Enable".
+constexpr const char* kBusLookKeys[] = {"ShowPinNames", "ShowPinMarkers", "Color"};
+
+// Sets the kept key line of one of the bus's look keys to "Key=value", where it stood; an empty
+// value drops it. A new line goes after the look keys that the section writes before it.
+void SetBusLookKey(std::vector<CKeptKey>& kept, size_t keyIndex, const std::string& value)
+{
+    const char* key = kBusLookKeys[keyIndex];
+    auto same = [&](const CKeptKey& line) { return strcasecmp(KeptKeyName(line).c_str(), key) == 0; };
+    const auto found = std::find_if(kept.begin(), kept.end(), same);
+    if (found != kept.end()) {
+        if (value.empty())
+            kept.erase(found);
+        else
+            found->line = std::string(key) + "=" + value;
+        return;
+    }
+    if (value.empty())
+        return;
+    size_t at = 0;
+    for (size_t i = 0; i < kept.size(); ++i)
+        for (size_t before = 0; before < keyIndex; ++before)
+            if (kept[i].after == -1 && strcasecmp(KeptKeyName(kept[i]).c_str(), kBusLookKeys[before]) == 0)
+                at = i + 1;
+    kept.insert(kept.begin() + static_cast<std::ptrdiff_t>(at), CKeptKey{-1, std::string(key) + "=" + value});
+}
+
+// The colour a kept "Color" line gives; the default code without one.
+uint32_t KeptBusColor(const std::vector<CKeptKey>& keys)
+{
+    for (const CKeptKey& kept : keys)
+        if (strcasecmp(KeptKeyName(kept).c_str(), "Color") == 0)
+            return ParseColor(kept.line.c_str() + kept.line.find('=') + 1);
+    return kColorDefault;
+}
+
+// The bus's look keys as the setup gives them: the show flags "True" or dropped, the colour
+// "#RRGGBB" or dropped for the default code. A key whose value stays keeps its line as read.
+void SetBusLookKeys(std::vector<CKeptKey>& kept, const CBusSetup& setup)
+{
+    if (KeptFlagOn(kept, "ShowPinNames") != setup.showPinNames)
+        SetBusLookKey(kept, 0, setup.showPinNames ? "True" : "");
+    if (KeptFlagOn(kept, "ShowPinMarkers") != setup.showPinMarkers)
+        SetBusLookKey(kept, 1, setup.showPinMarkers ? "True" : "");
+    if (KeptBusColor(kept) != setup.color) {
+        char text[16] = "";
+        if (setup.color == kColorNone)
+            std::snprintf(text, sizeof text, "None");
+        else if (setup.color != kColorDefault)
+            FormatHtmlColor(text, sizeof text, setup.color);
+        SetBusLookKey(kept, 2, text);
+    }
+}
+
+// The key lines a new bus keeps: what else the bus it copies carried, with the show flags and the
+// colour as the setup gives them.
 std::vector<CKeptKey> NewBusKeptKeys(const CCirRecord* model, const CBusSetup& setup)
 {
     std::vector<CKeptKey> kept;
-    if (setup.showPinNames)
-        kept.push_back({-1, "ShowPinNames=True"});
-    if (setup.showPinMarkers)
-        kept.push_back({-1, "ShowPinMarkers=True"});
     if (model && model->fileData)
-        for (const CKeptKey& key : model->fileData->keptKeys)
-            if (strncasecmp(key.line.c_str(), "ShowPinNames=", 13) != 0 &&
-                strncasecmp(key.line.c_str(), "ShowPinMarkers=", 15) != 0)
-                kept.push_back(key);
+        kept = model->fileData->keptKeys;
+    SetBusLookKeys(kept, setup);
     return kept;
 }
 
@@ -369,19 +432,30 @@ const CCirRecord* LastBus(const CCircuit& circuit)
 
 } // namespace
 
+CBusSetup BusSetupOf(const CCirRecord& bus)
+{
+    CBusSetup setup;
+    setup.partName = bus.GetAttrValue(CirAttr(kAttrPart));
+    if (const CCirAttrValue* part = bus.FindAttr(CirAttr(kAttrPart)))
+        setup.showPartName = (part->flags & kAttrShowsValue) != 0;
+    setup.label = bus.GetAttrValue(CirAttr(kAttrLabel));
+    if (bus.fileData) {
+        setup.layout = bus.fileData->bus;
+        setup.orientation = bus.fileData->orientation & 7;
+    }
+    setup.showPinNames = KeptFlagOn(bus, "ShowPinNames");
+    setup.showPinMarkers = KeptFlagOn(bus, "ShowPinMarkers");
+    setup.color = bus.fileData ? KeptBusColor(bus.fileData->keptKeys) : kColorDefault;
+    setup.enabled = !bus.disabled;
+    return setup;
+}
+
 CBusSetup NewBusSetup(const CCirDoc& doc, int section)
 {
     CBusSetup setup;
     if (const CCirRecord* model = LastBus(doc.circuit)) {
-        setup.label = model->GetAttrValue(CirAttr(kAttrLabel));
-        if (const CCirAttrValue* part = model->FindAttr(CirAttr(kAttrPart)))
-            setup.showPartName = (part->flags & kAttrShowsValue) != 0;
-        if (model->fileData) {
-            setup.layout = model->fileData->bus;
-            setup.orientation = model->fileData->orientation & 7;
-        }
-        setup.showPinNames = KeptFlagOn(*model, "ShowPinNames");
-        setup.showPinMarkers = KeptFlagOn(*model, "ShowPinMarkers");
+        setup = BusSetupOf(*model);
+        setup.enabled = true;
     }
     // The next name without counting it: a cancelled dialog leaves the counter as it was.
     const CCirSection* record = doc.circuit.GetSection(section);
@@ -441,6 +515,7 @@ CEditResult AddBus(CCirDoc& doc, int section, int page, int gridX, int gridY, co
         bus->section = section;
         bus->page = page;
         bus->pagePlacement = kPlacedOnSchematicPage;
+        bus->disabled = setup.enabled ? 0 : 1;
         auto data = std::make_shared<CObjectFileData>();
         data->x = position.x;
         data->y = position.y;
@@ -463,6 +538,49 @@ CEditResult AddBus(CCirDoc& doc, int section, int page, int gridX, int gridY, co
         CountPartName(step.run, bus);
         step.doc.circuit.StampObjectIds();
         step.rewire.push_back(bus->objectId);
+        return 0;
+    });
+}
+
+CEditResult ChangeBus(CCirDoc& doc, int32_t id, const CBusSetup& setup)
+{
+    return RunEdit(doc, "Bus label", [&](CEditStep& step) {
+        CCirRecord* bus = step.doc.circuit.FindObject(id);
+        if (!bus || !bus->Drawn() || bus->kind != kObjBus) {
+            MessagePrintf(&step.run, 0, "%%EObject %d is not a bus of the circuit: nothing was changed.",
+                          static_cast<int>(id));
+            return kEditNoSuchObject;
+        }
+        if (const int status = CheckBusLabel(setup.label)) {
+            WaitDialog(&step.run, 0, "E", status, setup.label.c_str());
+            return kEditNoSuchObject;
+        }
+        step.changing = true;
+        auto data = bus->fileData ? std::make_shared<CObjectFileData>(*bus->fileData)
+                                  : std::make_shared<CObjectFileData>();
+        const int spacing = std::max(1, setup.layout.spacing);
+        // The bus end above the first pin puts the pins one spacing lower: the bus moves by that
+        // spacing along its bar so that the pins stay.
+        const bool wasTop = data->bus.placement == kBusNodeTop, isTop = setup.layout.placement == kBusNodeTop;
+        if (wasTop != isTop) {
+            int dx = 0, dy = 0;
+            RotateOffset(data->orientation & 7, &dx, &dy, 0, wasTop ? spacing : -spacing);
+            data->x += dx * kSchematicGridUnit;
+            data->y += dy * kSchematicGridUnit;
+        }
+        data->bus = setup.layout;
+        data->bus.spacing = spacing;
+        SetBusLookKeys(data->keptKeys, setup);
+        bus->disabled = setup.enabled ? 0 : 1;
+        CCirAttrValue* part = step.doc.circuit.SetObjectAttr(bus, CirAttr(kAttrPart), setup.partName.c_str(), true);
+        part->flags = setup.showPartName ? (part->flags | kAttrShowsValue) : (part->flags & ~kAttrShowsValue);
+        bus->PutAttr(CirAttr(kAttrLabel), setup.label.c_str());
+        if (const int status = MakeBusLines(*bus, data->bus, data->x, data->y, data->orientation & 7))
+            return status;
+        bus->fileData = std::move(data);
+        CountPartName(step.run, bus);
+        step.touched.push_back(id);
+        step.rewire.push_back(id);
         return 0;
     });
 }

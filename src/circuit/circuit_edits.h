@@ -82,6 +82,8 @@ struct CBusSetup {
     int orientation = 0;            // 0 to 7: quarter turns, 4 the mirror bit
     bool showPinNames = true;       // the line names stand at the pins
     bool showPinMarkers = false;
+    uint32_t color = 0x0D000000;    // its own colour; the default code: the page's Bus colour
+    bool enabled = true;            // a disabled bus joins nothing in the netlist
 };
 // What a new bus of the section starts from: the most recently added bus of the circuit lends its
 // lines, layout, orientation and show flags (a circuit without buses: eight pins without names yet);
@@ -99,6 +101,17 @@ int CheckBusLabel(const std::string& label);
 // one the expansion rejects, a bus dropped exactly where another bus of the page stands (its pins
 // would lie on that bus's pins).
 CEditResult AddBus(CCirDoc& doc, int section, int page, int gridX, int gridY, const CBusSetup& setup);
+// The setup a placed bus has now: its names, lines, layout, orientation, show flags, colour and
+// enabled state.
+CBusSetup BusSetupOf(const CCirRecord& bus);
+// "Bus label": the placed bus takes the setup's part name (with the page's attribute style) and
+// whether it is shown, its lines, spacing (at least 1), placement, alignment, show flags, colour and
+// enabled state; its orientation stays. When the placement changes from "Top" to another one the
+// bus moves one spacing along its bar (turned with it), and back when it changes to "Top", so that
+// its pins stay where they were. The part name is counted by the section's bus counter and the bus
+// is rewired. Refused with its message (15055, nothing changes): an id that names no bus, a label
+// without line names or one the expansion rejects.
+CEditResult ChangeBus(CCirDoc& doc, int32_t id, const CBusSetup& setup);
 // "Change Attribute": the attribute's value (the attribute is added when the object has none); the
 // undo step takes the action's name ("Slider change for ...").
 CEditResult SetAttribute(CCirDoc& doc, int32_t id, const std::string& attrName, const std::string& value,

@@ -802,3 +802,11 @@ int DrawBus(CCTDoc& document, int section, int page, int gridX, int gridY, const
         *added = result.added.front();
     return result.status;
 }
+
+int EditPlacedBus(CCTDoc& document, int32_t id, const CBusSetup& setup)
+{
+    CCirDoc* doc = dynamic_cast<CCirDoc*>(&document);
+    if (!doc)
+        return Refuse(document, "Buses are edited on the drawing pages of schematic circuits only.");
+    return ChangeBus(*doc, id, setup).status;
+}

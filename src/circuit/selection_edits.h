@@ -160,3 +160,6 @@ int DrawWire(CCTDoc& doc, int section, int page, int x1, int y1, int x2, int y2,
 // circuit. 0 or the reported status.
 CBusSetup NewBusSetupOf(CCTDoc& doc, int section);
 int DrawBus(CCTDoc& doc, int section, int page, int gridX, int gridY, const CBusSetup& setup, int32_t* added = nullptr);
+// The Bus dialog's edit of a placed bus: "Bus label" (ChangeBus of circuit/circuit_edits.h).
+// Refused with the message on a text circuit. 0 or the reported status.
+int EditPlacedBus(CCTDoc& doc, int32_t id, const CBusSetup& setup);

@@ -1,6 +1,11 @@
 #include "gui/bus_dialog.h"
 
 #include "app/window_positions.h"
+#include "circuit/circuit_doc.h"
+#include "gui/colour_grid.h"
+#include "gui/page_view.h"
+#include "gui/style_combos.h"
+#include "support/message_dialog.h"
 #include "support/wait_dialog.h"
 
 #include <QCheckBox>
@@ -30,7 +35,7 @@ QComboBox* ChoiceBox(QWidget* parent, const char* name, std::initializer_list<co
 } // namespace
 
 CBusDlg::CBusDlg(const CBusSetup& setup, CThread* run, QWidget* parent)
-    : CDialog2(kBusDialogTemplate, DialogPositionPoint("Bus"), parent), setup_(setup), run_(run)
+    : CDialog2(kBusDialogTemplate, DialogPositionPoint("Bus"), parent), setup_(setup), run_(run), color_(setup.color)
 {
     setWindowTitle("Bus");
     auto* layout = new QVBoxLayout(this);
@@ -69,9 +74,18 @@ CBusDlg::CBusDlg(const CBusSetup& setup, CThread* run, QWidget* parent)
     pinMarkers_->setChecked(setup.showPinMarkers);
     pinNames_ = new QCheckBox("Pin Names", this);
     pinNames_->setChecked(setup.showPinNames);
+    enabled_ = new QCheckBox("Enabled", this);
+    enabled_->setChecked(setup.enabled);
+    colorButton_ = new CColorButton("Color", this);
+    colorButton_->setObjectName("busColor");
+    colorButton_->color = &color_;
+    connect(colorButton_, &QPushButton::clicked, this,
+            [this] { ShowColorPopup(this, color_, colorButton_, kPopupDefault | kPopupMoreColors); });
     auto* checks = new QHBoxLayout;
+    checks->addWidget(colorButton_);
     checks->addWidget(pinMarkers_);
     checks->addWidget(pinNames_);
+    checks->addWidget(enabled_);
     layout->addLayout(checks);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -99,5 +113,24 @@ void CBusDlg::OnOK()
     setup_.layout.alignment = alignment_->currentData().toInt();
     setup_.showPinMarkers = pinMarkers_->isChecked();
     setup_.showPinNames = pinNames_->isChecked();
+    setup_.color = color_;
+    setup_.enabled = enabled_->isChecked();
     CDialog2::OnOK();
+}
+
+int CCirView::EditBus(CCirRecord& bus)
+{
+    CCTDoc* document = Document();
+    if (!document)
+        return kIdCancel;
+    document->circuit.StampObjectIds();
+    const int32_t id = bus.objectId;
+    CBusDlg dialog(BusSetupOf(bus), document->GetThread(), this);
+    if (dialog.DoModal() != kIdOk || Document() != document)
+        return kIdCancel;
+    // A refused change has said why; the dialog's answer stands.
+    EditPlacedBus(*document, id, dialog.Setup());
+    PruneSelection();
+    viewport()->update();
+    return kIdOk;
 }

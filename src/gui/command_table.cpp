@@ -91,7 +91,7 @@ const CMainCommandRow kMainCommands[] = {
     {kCmdBuildCommand, "&Edit", "Build Command...", "Composes a dot-command statement and puts it into the text.",
      MainAction::kBuildCommand, false},
 
-    {12411, "&Component", "Find Component...", "Finds a component to place.", MainAction::kUnavailable, false},
+    {12411, "&Component", "Find Component...", "Finds a component to place.", MainAction::kFindComponent, false},
 
     {kCmdTransient, "&Analysis", "&Transient...",
      "Sets up the transient analysis of the top circuit in the Analysis Limits window.", MainAction::kTransient, false},

@@ -83,6 +83,7 @@ enum class MainAction {
     kRenameComponents, // Rename Components of the active schematic window's circuit (gui/rename_components_dialog.h)
     kAddSlider,      // Add Slider... on the circuit of the open analysis (gui/slider_window.h)
     kOptimize,       // Optimize... of the open analysis (gui/optimize_dialog.h)
+    kFindComponent,  // Find Component...: the part chosen becomes current and is placed (gui/find_component_dialog.h)
 };
 
 struct CMainCommandRow {

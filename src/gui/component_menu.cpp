@@ -48,8 +48,15 @@ void CComponentMenu::AddRecentItems()
         QAction* action = menu_.addAction(QString::fromStdString(item.text));
         action->setData(item.command);
         const int index = item.command - kFirstRecentComponentCommand;
+        std::string prompt;
+        RecentComponentDefinition(index, &prompt);
+        action->setStatusTip(QString::fromStdString(prompt));
+        // While it is highlighted the preview shows the part; a name found nowhere shows none.
+        connect(action, &QAction::hovered, this,
+                [this, index] { ShowCompPreview(RecentComponentDefinition(index, nullptr), PreviewParent()); });
         // A name no library holds any more stays listed and does nothing.
         connect(action, &QAction::triggered, this, [this, index] {
+            ShowCompPreview(nullptr, PreviewParent());
             if (ChooseRecentComponent(index))
                 place_();
         });

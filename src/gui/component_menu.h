@@ -4,8 +4,9 @@
 // and its definitions. Every definition item has its placement id from 25000 on and the
 // component's display name as its prompt; choosing one makes it the current part and starts
 // placing it (the items are enabled while a schematic window is on top). The recent components follow at the menu's end ("&1 RESISTOR", ...), rebuilt at
-// every opening; choosing one places it again. While a definition item is highlighted the
-// component preview (gui/comp_preview.h) shows its shape.
+// every opening; choosing one places it again. While a definition item or a recent component is
+// highlighted the component preview (gui/comp_preview.h) shows its shape and the status bar its
+// display name.
 #pragma once
 #include <QObject>
 

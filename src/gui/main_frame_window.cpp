@@ -1,4 +1,5 @@
 #include "gui/main_frame_window.h"
+#include "gui/find_component_dialog.h"
 #include "gui/dynamic_modes.h"
 #include "gui/label_points_dialog.h"
 #include "gui/mdi_placement.h"
@@ -712,6 +713,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kAddSlider:
         return !running_ && AnalysisWindow() && AnalysisWindow()->CircuitWindow() &&
                AnalysisWindow()->CircuitWindow()->HasDocument();
+    case MainAction::kFindComponent: return !running_;
     case MainAction::kOptimize: {
         // Not for the distortion analyses.
         const CG2DFrame* plots = AnalysisWindow();
@@ -1175,6 +1177,10 @@ bool CMainFrameWindow::OnCommand(int id)
             RunMakeMacro(*this, *qobject_cast<CCirFrame*>(mdi_->activeSubWindow()), *page);
         break;
     case MainAction::kOptimize: OpenOptimizeDialog(); break;
+    case MainAction::kFindComponent:
+        if (PickComponent(this, true, true, nullptr, [this](const std::string& path) { ShowTextOutput(path); }))
+            StartPlacingIn(TopCircuitFrame());
+        break;
     case MainAction::kAddSlider: {
         // The part selected alone on the circuit's page is the slider's quantity to begin with.
         CCircuitFrame* circuit = AnalysisWindow()->CircuitWindow();
@@ -1397,6 +1403,19 @@ void CMainFrameWindow::FillWindowListMenu()
 CTxtFrame* CMainFrameWindow::OpenFile(const std::string& path)
 {
     return dynamic_cast<CTxtFrame*>(OpenCircuitFile(path));
+}
+
+CTxtFrame* CMainFrameWindow::ShowTextOutput(const std::string& path)
+{
+    // A window that shows the file's earlier text closes first, unless the user changed it there.
+    const std::string wanted = CanonicalPath(path);
+    for (QMdiSubWindow* window : mdi_->subWindowList()) {
+        auto* frame = dynamic_cast<CTxtFrame*>(LiveCircuitFrame(window));
+        if (frame && CanonicalPath(frame->CircuitDocument().path) == wanted && !frame->CircuitDocument().changed) {
+            frame->close();
+        }
+    }
+    return OpenFile(path);
 }
 
 CCircuitFrame* CMainFrameWindow::OpenCircuitFile(const std::string& path)

@@ -106,6 +106,9 @@ public:
     // Opens the file in a window (or brings forward the window that has it open); null after the
     // reported failure.
     CTxtFrame* OpenFile(const std::string& path);
+    // The file (a list or report just written) in a text window: a window that shows it already
+    // closes first, unless its text was changed there, so that the window shows the new text.
+    CTxtFrame* ShowTextOutput(const std::string& path);
     // The same for a circuit of either kind: a text window or a schematic circuit window.
     CCircuitFrame* OpenCircuitFile(const std::string& path);
     // Shows a new document's window as a child of the frame.

@@ -8,7 +8,8 @@
 // selection by a grid unit, Delete clears it, and the Edit commands cut, copy, paste, clear, turn
 // and select all. A double click on a shown value opens the in-place text editor on it
 // (gui/in_place_edit.h); on a grid text the grid text sheet (gui/grid_text_sheet.h), or with Alt held
-// the in-place editor; Enter opens the sheet (or a part's dialog) of the one selected item. In Text
+// the in-place editor; on a part or a bus its dialog. Enter opens the sheet (or the part's or the
+// bus's dialog) of the one selected item. In Text
 // mode a click adds a grid text at the grid point through the sheet.
 // Every change of the document repaints it.
 #pragma once
@@ -111,6 +112,10 @@ public:
     // The component parameters dialog on the part (gui/component_params_dialog.cpp): nothing for a
     // Jumper; after OK the page shows what changed. The dialog's result.
     int EditComponent(CCirRecord& part);
+    // The Bus dialog (gui/bus_dialog.cpp) on a placed bus of the page: OK changes it in one undo
+    // step "Bus label" (its names, lines, layout, colour, show flags and enabled state). The
+    // dialog's result.
+    int EditBus(CCirRecord& bus);
     // The grid text sheet (gui/grid_text_sheet.cpp) on a grid text or flag of the page; the sheet's
     // result.
     int EditGridText(CCirText& text);
@@ -147,7 +152,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    // A double-click edits a shown value or a grid text where it stands, else a part in its dialog.
+    // A double-click edits a shown value or a grid text where it stands, else a part or a bus in its
+    // dialog.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -10,6 +10,7 @@
 #include "circuit/cir_doc.h"
 #include "circuit/cir_file.h"
 #include "cirdata/circuit_records.h"
+#include "platform/draw_styles.h"
 #include "components/comp_def.h"
 #include "netlist/run_object.h"
 #include "support/allocation.h"
@@ -347,6 +348,174 @@ TEST_F(CircuitEdits, ABusThatCannotTakeItsLinesStopsTheTurnWithTheReason)
         EXPECT_TRUE(change.kind == CDocChangeKind::kUndoStep ||
                     (change.kind == CDocChangeKind::kObjectsChanged && change.objects.empty()));
     }
+}
+
+// A bus of four lines, two grid units apart, with its end in the middle of the bar ("Straight"
+// pins), added at grid point (40, 20) in the orientation; its object id.
+int32_t AddFourLineBus(CCirDoc& doc, int orientation)
+{
+    CBusSetup setup;
+    setup.partName = "Bus1";
+    setup.label = "D[0:3]";
+    setup.layout.placement = kBusNodeMiddle;
+    setup.orientation = orientation;
+    const CEditResult added = AddBus(doc, 0, 0, 40, 20, setup);
+    EXPECT_TRUE(added.Ok()) << added.status;
+    return added.added.empty() ? 0 : added.added.front();
+}
+
+std::vector<std::pair<int, int>> PinsOf(const CCirRecord& object)
+{
+    std::vector<std::pair<int, int>> pins;
+    for (const CPixelPoint& pin : object.pinPoints)
+        pins.emplace_back(pin.x / 8, pin.y / 8);
+    return pins;
+}
+
+// The placement of a placed bus changed in the Bus dialog: from "Top" to another one the bus moves
+// one spacing along its bar (turned with it) and back when it changes to "Top", so that no pin
+// moves; the bus end moves to its new place. Upright and turned a quarter, every change between
+// the three placements, each one "Bus label" step.
+TEST_F(CircuitEdits, APlacementChangeKeepsThePinsOfAPlacedBus)
+{
+    struct Case {
+        int orientation;
+        int from, to;
+        std::pair<int, int> end;   // the bus end afterwards, grid units
+    };
+    // Upright the pins lie at x 40, y 20 to 26 (from "Middle"); the bus end two units beside them:
+    // at the first pin's place less one spacing ("Top", y 18), the middle (y 23), below the last
+    // pin (y 28). A quarter turn puts x' = -y, y' = x about the position.
+    const Case cases[] = {
+        {0, kBusNodeMiddle, kBusNodeTop, {42, 18}},    {0, kBusNodeTop, kBusNodeBottom, {42, 28}},
+        {0, kBusNodeBottom, kBusNodeMiddle, {42, 23}}, {0, kBusNodeMiddle, kBusNodeBottom, {42, 28}},
+        {1, kBusNodeMiddle, kBusNodeTop, {42, 22}},    {1, kBusNodeTop, kBusNodeBottom, {32, 22}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("orientation " + std::to_string(c.orientation) + ", " + std::to_string(c.from) + " to " +
+                     std::to_string(c.to));
+        const int32_t id = AddFourLineBus(doc, c.orientation);
+        CCirRecord* bus = doc.circuit.FindObject(id);
+        ASSERT_NE(bus, nullptr);
+        CBusSetup setup = BusSetupOf(*bus);
+        if (c.from != kBusNodeMiddle) {
+            setup.layout.placement = c.from;
+            ASSERT_TRUE(ChangeBus(doc, id, setup).Ok());
+            bus = doc.circuit.FindObject(id);
+        }
+        const auto pins = PinsOf(*bus);
+        setup.layout.placement = c.to;
+        const CEditResult changed = ChangeBus(doc, id, setup);
+        ASSERT_TRUE(changed.Ok()) << changed.status;
+        EXPECT_EQ(changed.changed, (std::vector<int32_t>{id}));
+        EXPECT_STREQ(doc.UndoRecord()->Name(), "Bus label");
+        bus = doc.circuit.FindObject(id);
+        EXPECT_EQ(PinsOf(*bus), pins);
+        EXPECT_EQ(bus->fileData->bus.placement, c.to);
+        const CPixelPoint end = bus->busData.Get().anchor;
+        EXPECT_EQ(std::make_pair(end.x / 8, end.y / 8), c.end);
+        ASSERT_TRUE(DeleteObjects(doc, {id}).Ok());
+    }
+}
+
+// What the Bus dialog changes of a placed bus, written as the "Bus" section writes it: the look
+// keys in their order before "Enable" (a colour as "#RRGGBB"), the part name, the lines and the
+// spacing; Undo gives the file back byte for byte, Redo the edited one. A key whose value stays
+// keeps its line as the file gave it.
+TEST_F(CircuitEdits, TheBusDialogsChangeOfAPlacedBusIsOneStepOfItsFile)
+{
+    const int32_t id = AddFourLineBus(doc, 0);
+    ASSERT_NE(doc.circuit.FindObject(id), nullptr);
+    CBusSetup setup = BusSetupOf(*doc.circuit.FindObject(id));
+    EXPECT_EQ(setup.partName, "Bus1");
+    EXPECT_EQ(setup.label, "D[0:3]");
+    EXPECT_TRUE(setup.showPinNames);
+    EXPECT_FALSE(setup.showPinMarkers);
+    EXPECT_EQ(setup.color, kColorDefault);
+    EXPECT_TRUE(setup.enabled);
+    const std::string before = File();
+    EXPECT_NE(before.find("[Bus]\r\nShowPinNames=True\r\nPx=320,160\r\nPinCnt=4\r\nSpacing=2\r\n"
+                          "BusNodePlacement=Middle\r\nWireNodeAlignment=Straight\r\n"),
+              std::string::npos)
+        << before;
+
+    setup.partName = "DATA";
+    setup.showPartName = false;
+    setup.label = "Q[1:3]";
+    setup.layout.spacing = 0;
+    setup.showPinNames = false;
+    setup.showPinMarkers = true;
+    setup.color = 0xFF0000;   // blue: the colour words hold blue in their high byte
+    setup.enabled = false;
+    const CEditResult changed = ChangeBus(doc, id, setup);
+    ASSERT_TRUE(changed.Ok()) << changed.status;
+    EXPECT_TRUE(doc.changed);
+    const CCirRecord& bus = *doc.circuit.FindObject(id);
+    EXPECT_TRUE(bus.disabled);
+    EXPECT_EQ(bus.busData.Get().members, (std::vector<std::string>{"Q1", "Q2", "Q3"}));
+    EXPECT_EQ(bus.FindAttr(CirAttr(kAttrPart))->flags & kAttrShowsValue, 0);
+    const std::string after = File();
+    EXPECT_NE(after.find("[Bus]\r\nShowPinMarkers=True\r\nColor=#0000FF\r\nEnable=False\r\nPx=320,160\r\n"
+                         "PinCnt=3\r\nSpacing=1\r\nBusNodePlacement=Middle\r\n"),
+              std::string::npos)
+        << after;
+    EXPECT_NE(after.find("V=DATA\r\n"), std::string::npos) << after;
+    EXPECT_NE(after.find("V=Q[1:3]\r\n"), std::string::npos) << after;
+    const CBusSetup read = BusSetupOf(bus);
+    EXPECT_EQ(read.color, 0xFF0000u);
+    EXPECT_FALSE(read.enabled);
+    EXPECT_EQ(read.layout.spacing, 1);
+
+    // The same setup again changes nothing of the file but is its own step.
+    ASSERT_TRUE(ChangeBus(doc, id, BusSetupOf(bus)).Ok());
+    EXPECT_EQ(File(), after);
+    ASSERT_EQ(doc.UndoStep(), 1);
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(File(), before);
+    ASSERT_EQ(doc.UndoRedoCommand(false), 1);
+    EXPECT_EQ(File(), after);
+
+    // Back to the default colour and shown names: the colour line goes, the names line comes first.
+    setup = BusSetupOf(*doc.circuit.FindObject(id));
+    setup.color = kColorDefault;
+    setup.showPinNames = true;
+    ASSERT_TRUE(ChangeBus(doc, id, setup).Ok());
+    EXPECT_NE(File().find("[Bus]\r\nShowPinNames=True\r\nShowPinMarkers=True\r\nEnable=False\r\n"),
+              std::string::npos);
+}
+
+// The Bus dialog's change refused: an object that is no bus, an id of no object, a label without
+// line names or one the expansion rejects. Each says why; the file and the history stay.
+TEST_F(CircuitEdits, ABusChangeThatCannotBeMadeSaysWhyAndChangesNothing)
+{
+    const int32_t id = AddFourLineBus(doc, 0);
+    ASSERT_NE(doc.circuit.FindObject(id), nullptr);
+    const std::string before = File();
+    const int records = doc.undoList.Count();
+    CBusSetup setup = BusSetupOf(*doc.circuit.FindObject(id));
+    struct Refused {
+        int32_t id;
+        const char* label;
+        const char* message;
+    };
+    const Refused cases[] = {
+        {Id(kObjWire), "D[0:3]", "Object 3 is not a bus of the circuit: nothing was changed."},
+        {9999, "D[0:3]", "Object 9999 is not a bus of the circuit: nothing was changed."},
+        {id, "", "At least one pin name must be specified for the bus."},
+        {id, "[A,B", "The ending bracket ']' is missing in the expansion list."},
+    };
+    for (const Refused& refused : cases) {
+        env.presenter.boxes.clear();
+        setup.label = refused.label;
+        EXPECT_EQ(ChangeBus(doc, refused.id, setup).status, kStatusAlreadyReported) << refused.message;
+        ASSERT_EQ(env.presenter.boxes.size(), 1u) << refused.message;
+        EXPECT_NE(env.presenter.boxes[0].text.find(refused.message), std::string::npos)
+            << env.presenter.boxes[0].text;
+    }
+    EXPECT_EQ(Id(kObjWire), 3) << "the wire's id the first case names";
+    EXPECT_EQ(File(), before);
+    EXPECT_EQ(doc.undoList.Count(), records);
+    EXPECT_STREQ(doc.UndoRecord()->Name(), "Add Bus");
 }
 
 // A wire drawn with a bend is two wires added in one step; a segment of zero length is left out.

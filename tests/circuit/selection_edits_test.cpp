@@ -291,6 +291,8 @@ TEST_F(SelectionEdits, ARefusedEditSaysWhyAndChangesNothing)
         {[&] { return ChangeGridText(doc, note, "x", &changed); }, "An item given is not in this circuit"},
         {[&] { return DrawWire(text, 0, 0, 5, 5, 9, 5, CWireShape::kStraight, false); },
          "Wires are drawn on the drawing pages of schematic circuits only."},
+        {[&] { return EditPlacedBus(text, wire.objectId, CBusSetup()); },
+         "Buses are edited on the drawing pages of schematic circuits only."},
         {[&] { return DrawWire(doc, 0, 0, 0, 5, 9, 5, CWireShape::kStraight, false); },
          "A wire ends at grid points 1 to 31999: (0, 5) is off the page, so nothing was added."},
         {[&] { return DrawWire(doc, 0, 0, 5, 5, 5, -300000000, CWireShape::kVerticalFirst, false); },

@@ -5,7 +5,9 @@
 // lie (the circuit of tests/app's bus_dividers.cir without its buses and bus wire). The saved file
 // holds both buses, and its transient run charges the capacitors as the divider's hand values say.
 // While wiring, the net under the mouse is highlighted. A label without line names and a bus
-// dropped on another bus are refused with their messages; nothing saved changes.
+// dropped on another bus are refused with their messages; nothing saved changes. A placed bus is
+// edited in the Bus dialog (a double click, or Enter on the selected bus): its colour, names, show
+// flags, placement and enabled state, each OK one "Bus label" step, saved and read again.
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "golden_compare.h"
@@ -17,12 +19,16 @@
 #include "circuit/cir_file.h"
 #include "gui/bus_dialog.h"
 #include "gui/bus_mode.h"
+#include "gui/colour_grid.h"
+#include "gui/style_combos.h"
 #include "gui/page_view.h"
 #include "gui/schematic_window.h"
 #include "support/status_codes.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -158,6 +164,15 @@ protected:
             dialog.PlacementBox()->setCurrentIndex(dialog.PlacementBox()->findText("Middle"));
             dialog.accept();
         };
+    }
+    // A double click at the grid point of the page in Select mode (the press selects).
+    void DoubleClick(QPoint grid)
+    {
+        const QPoint point = grid * 8;
+        Mouse(QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
+        Mouse(QEvent::MouseButtonDblClick, point, Qt::LeftButton, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
     }
     void DrawWire(QPoint from, QPoint to)
     {
@@ -351,6 +366,146 @@ TEST_F(BusDrawingTest, ALabelWithoutLinesAndABusDroppedOnABusAreRefused)
     ASSERT_EQ(WriteCircuitFile(document, now), kStatusOk);
     EXPECT_EQ(ReadText(now), ReadText(one));
     EXPECT_EQ(ReadText(path_), saved);
+}
+
+// The Bus dialog on a placed bus. A double click on Bus1 opens it with the bus as it is; a colour
+// from the popup, another part name (not shown), pin markers instead of pin names: OK is one "Bus
+// label" step and the page paints the bar in the colour. Enter on the selected bus opens it again:
+// the bus end to the top of the bar (the bus moves one spacing up, its pins stay) and disabled.
+// The saved file carries it all and reads back the same; Undo twice gives the drawn file again.
+TEST_F(BusDrawingTest, APlacedBusIsEditedInItsDialogOneStepAtATime)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CCirView& view = OpenPage();
+    DrawBothBuses();
+    Mode(kModeSelect);
+    CCirDoc& document = static_cast<CCirDoc&>(window_->CircuitDocument());
+    const std::string drawn = (dir_ / "drawn.cir").string(), now = (dir_ / "now.cir").string();
+    ASSERT_EQ(WriteCircuitFile(document, drawn), kStatusOk);
+    const std::vector<QPoint> pins = GridPins(*BusesOf(document)[0]);
+    const QColor blue(0, 0, 255);
+    const QPoint bar(31 * 8, 100);   // on Bus1's bar, one grid unit beside its pins
+    view.SetSelection({});
+    EXPECT_NE(view.RenderImage({480, 240}, 1.0, {0, 0}).pixelColor(bar), blue);
+
+    bool started = false;
+    {
+        CModalAnswer<CBusDlg> answer([&](CBusDlg& dialog) {
+            started = dialog.PartField()->text() == "Bus1" && dialog.LabelField()->text() == "B,A" &&
+                      dialog.PlacementBox()->currentText() == "Middle" && dialog.EnabledCheck()->isChecked() &&
+                      dialog.PinNamesCheck()->isChecked() && !dialog.PinMarkersCheck()->isChecked() &&
+                      dialog.ShowPartCheck()->isChecked() && *dialog.ColorButton()->color == kColorDefault;
+            CModalAnswer<CColorPopup> popup([](CColorPopup& colours) {
+                QTest::mouseClick(colours.Grid().Cell(12), Qt::LeftButton);
+            });
+            QTest::mouseClick(dialog.ColorButton(), Qt::LeftButton);
+            EXPECT_TRUE(popup.Answered());
+            dialog.PartField()->setText("DATA");
+            dialog.ShowPartCheck()->setChecked(false);
+            dialog.PinNamesCheck()->setChecked(false);
+            dialog.PinMarkersCheck()->setChecked(true);
+            dialog.accept();
+        });
+        DoubleClick({31, 13});
+        EXPECT_TRUE(answer.Answered());
+    }
+    EXPECT_TRUE(started) << "the dialog starts from the bus";
+    EXPECT_STREQ(document.UndoRecord()->Name(), "Bus label");
+    const CCirRecord* bus = BusesOf(document)[0];
+    EXPECT_EQ(bus->GetAttrValue(CirAttr(kAttrPart)), "DATA");
+    EXPECT_EQ(GridPins(*bus), pins);
+    ASSERT_EQ(view.SelectedItems().objects.size(), 1u);
+    EXPECT_EQ(view.SelectedItems().objects[0], bus);
+    view.SetSelection({});
+    const QImage repainted = view.RenderImage({480, 240}, 1.0, {0, 0});
+    EXPECT_EQ(repainted.pixelColor(bar), blue);
+    golden::ExpectMatchesGolden(repainted, "schematic_bus_edited.png", "schematic_bus_edited",
+                                golden::Tolerance{8, 0, 0.0005});
+    ASSERT_EQ(WriteCircuitFile(document, now), kStatusOk);
+    const std::string coloured = ReadText(now);
+    EXPECT_NE(coloured.find("[Bus]\r\nShowPinMarkers=True\r\nColor=#0000FF\r\nPx=240,96\r\n"), std::string::npos)
+        << coloured;
+
+    view.SetSelection(CPageItems{{const_cast<CCirRecord*>(bus)}, {}});
+    {
+        CModalAnswer<CBusDlg> answer([](CBusDlg& dialog) {
+            dialog.PlacementBox()->setCurrentIndex(dialog.PlacementBox()->findText("Top"));
+            dialog.EnabledCheck()->setChecked(false);
+            dialog.accept();
+        });
+        QTest::keyClick(&view, Qt::Key_Return);
+        EXPECT_TRUE(answer.Answered());
+    }
+    bus = BusesOf(document)[0];
+    EXPECT_TRUE(bus->disabled);
+    EXPECT_EQ(GridPins(*bus), pins) << "the pins stay where they were";
+    EXPECT_EQ(bus->busData.Get().anchor.y, 10 * 8) << "the bus end at the top, one spacing above the first pin";
+    const fs::path target = dir_ / "edited.cir";
+    ASSERT_EQ(window_->SaveTo(target.string()), kStatusOk) << answerer.AllTexts();
+    const std::string edited = ReadText(target);
+    EXPECT_NE(edited.find("[Bus]\r\nShowPinMarkers=True\r\nColor=#0000FF\r\nEnable=False\r\nPx=240,80\r\n"
+                          "PinCnt=2\r\nSpacing=2\r\nBusNodePlacement=Top\r\n"),
+              std::string::npos)
+        << edited;
+    EXPECT_NE(edited.find("V=DATA\r\n"), std::string::npos) << edited;
+
+    // Read again, the bus is the one edited.
+    CCirDoc reread;
+    ASSERT_EQ(ReadCircuitFile(reread, target.string(), 0), kStatusOk);
+    const std::vector<const CCirRecord*> read = BusesOf(reread);
+    ASSERT_EQ(read.size(), 2u);
+    const CBusSetup setup = BusSetupOf(*read[0]);
+    EXPECT_EQ(setup.partName, "DATA");
+    EXPECT_FALSE(setup.showPartName);
+    EXPECT_EQ(setup.color, 0xFF0000u);
+    EXPECT_FALSE(setup.enabled);
+    EXPECT_TRUE(setup.showPinMarkers);
+    EXPECT_FALSE(setup.showPinNames);
+    EXPECT_EQ(setup.layout.placement, kBusNodeTop);
+    EXPECT_EQ(GridPins(*read[0]), pins);
+
+    ASSERT_EQ(document.UndoRedoCommand(true), 1);
+    ASSERT_EQ(WriteCircuitFile(document, now), kStatusOk);
+    EXPECT_EQ(ReadText(now), coloured);
+    ASSERT_EQ(document.UndoRedoCommand(true), 1);
+    ASSERT_EQ(WriteCircuitFile(document, now), kStatusOk);
+    EXPECT_EQ(ReadText(now), ReadText(drawn));
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// The Bus dialog of a placed bus refuses a label without line names: the message, the dialog
+// open with the text selected; Cancel then leaves the bus, the history and the file as they were.
+TEST_F(BusDrawingTest, APlacedBusKeepsItsLinesWhenTheDialogIsRefusedOrCancelled)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    DrawBothBuses();
+    Mode(kModeSelect);
+    CCirDoc& document = static_cast<CCirDoc&>(window_->CircuitDocument());
+    const std::string drawn = (dir_ / "drawn.cir").string(), now = (dir_ / "now.cir").string();
+    ASSERT_EQ(WriteCircuitFile(document, drawn), kStatusOk);
+    const int records = document.undoList.Count();
+    bool stayedOpen = false;
+    {
+        CModalAnswer<CBusDlg> answer([&](CBusDlg& dialog) {
+            dialog.LabelField()->setText("");
+            dialog.EnabledCheck()->setChecked(false);
+            dialog.accept();
+            stayedOpen = dialog.isVisible();
+            dialog.reject();
+        });
+        DoubleClick({31, 13});
+        EXPECT_TRUE(answer.Answered());
+    }
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(answerer.Texts().size(), 1u) << answerer.AllTexts();
+    EXPECT_NE(answerer.Texts()[0].find("At least one pin name must be specified for the bus."), std::string::npos)
+        << answerer.Texts()[0];
+    EXPECT_EQ(document.undoList.Count(), records);
+    EXPECT_STREQ(document.UndoRecord()->Name(), "Wire");
+    EXPECT_FALSE(BusesOf(document)[0]->disabled);
+    ASSERT_EQ(WriteCircuitFile(document, now), kStatusOk);
+    EXPECT_EQ(ReadText(now), ReadText(drawn));
 }
 
 } // namespace bus_drawing_test

@@ -1,8 +1,11 @@
 // The component preview: the scale that fits a shape into its area (a table of hand values), and
 // the preview window of the main frame that shows the highlighted definition of the Component menu
-// with its shape and closes with the menu.
+// with its shape and closes with the menu; the recent components at the menu's end show theirs too,
+// with their display names as the status prompt.
 #include "frame_fixture.h"
 #include "components/comp_def.h"
+#include "components/comp_libraries.h"
+#include "support/recent_list.h"
 #include "gui/comp_preview.h"
 #include "gui/component_menu.h"
 #include "gui/schematic_window.h"
@@ -97,6 +100,47 @@ TEST_F(CompPreviewWindowTest, TheHighlightedPartOfTheComponentMenuShowsUntilTheM
 
     Q_EMIT menu.aboutToHide();
     EXPECT_EQ(CompPreviewOf(&frame), nullptr);
+}
+
+// The recent components (newest first: Resistor, a name no library holds, Capacitor) show their
+// parts while highlighted, the status prompt their display names; the one found nowhere closes the
+// preview and has no prompt. The menu closing closes the preview.
+TEST_F(CompPreviewWindowTest, AHighlightedRecentComponentShowsItsPart)
+{
+    CMainFrameWindow& frame = Open({Fixture("bus_parts.cir")});
+    RecentComponents().FreeAll();
+    for (const char* name : {"Capacitor", "NoSuchPart", "Resistor"})
+        AddRecentComponent(name);
+    QMenu& menu = *frame.findChild<QMenu*>("componentMenu");
+    Q_EMIT menu.aboutToShow();
+    QAction* resistor = FindItem(menu, "&1 Resistor");
+    QAction* missing = FindItem(menu, "&2 NoSuchPart");
+    QAction* capacitor = FindItem(menu, "&3 Capacitor");
+    ASSERT_NE(resistor, nullptr);
+    ASSERT_NE(missing, nullptr);
+    ASSERT_NE(capacitor, nullptr);
+    const CCompDef* resistorDef = FindCompDef("Resistor");
+    const CCompDef* capacitorDef = FindCompDef("Capacitor");
+    ASSERT_NE(resistorDef, nullptr);
+    ASSERT_NE(capacitorDef, nullptr);
+    EXPECT_EQ(resistor->statusTip().toStdString(), resistorDef->GetDisplayName());
+    EXPECT_TRUE(missing->statusTip().isEmpty());
+
+    resistor->hover();
+    CCompPreview* preview = CompPreviewOf(&frame);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->Definition(), resistorDef);
+    EXPECT_GT(ComponentPixels(preview->grab().toImage()), 20);
+    capacitor->hover();
+    ASSERT_EQ(CompPreviewOf(&frame), preview);
+    EXPECT_EQ(preview->Definition(), capacitorDef);
+    missing->hover();
+    EXPECT_EQ(CompPreviewOf(&frame), nullptr) << "no part to show";
+    resistor->hover();
+    ASSERT_NE(CompPreviewOf(&frame), nullptr);
+    Q_EMIT menu.aboutToHide();
+    EXPECT_EQ(CompPreviewOf(&frame), nullptr);
+    RecentComponents().FreeAll();
 }
 
 } // namespace comp_preview_test
