@@ -1,10 +1,12 @@
 // The element table of the run's name patterns: what R@ lists is filled from the netlist's element
 // records once the generation has built them.
 #include "cirdata/circuit_records.h"
+#include "netlist/level_names.h"
+#include "netlist/name_fold.h"
 #include "netlist/run_names.h"
 #include "netlist/run_object.h"
-#include "support/owned_string.h"
 
+#include <cstring>
 #include <string>
 
 void CThread::SyncElementNameTable()
@@ -20,16 +22,20 @@ void CThread::SyncElementNameTable()
         if (schematic && record->level == 1 && runSection >= 0 && record->section != runSection)
             continue;
         CRunElement element;
-        char* scoped = GetScopedPartName(record);
-        element.name = scoped ? scoped : "";
-        str_free(&scoped);
+        // The name without its level's scope (a deep hierarchy's scopes are as long as it is deep);
+        // upper-cased, as the scoped name is written.
+        element.name = record->GetAttrValue(CirAttr(kAttrPart));
+        namefold::FoldUpper(element.name.data(), element.name.size());
+        element.level = element.name.empty() ? 1 : record->GetLevel();
         element.hasName = !element.name.empty();
         element.disabled = record->disabled != 0;
         element.excludeFlags = static_cast<uint32_t>(record->flags) & kElementExcludedFromRun;
         element.section = record->section;
         // A user's part name holds no '$' (the part-name check changes it): a name with one was
-        // made by the netlister, for an auxiliary source or the like.
-        element.generated = element.name.find('$') != std::string::npos;
+        // made by the netlister, for an auxiliary source or the like (or stands inside an instance
+        // the netlister made).
+        const char* scope = element.level == 1 ? nullptr : LevelScopePrefix(*this, element.level);
+        element.generated = element.name.find('$') != std::string::npos || (scope && std::strchr(scope, '$'));
         elements.push_back(std::move(element));
     }
 }

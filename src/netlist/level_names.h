@@ -1,6 +1,8 @@
 // Names of the levels of an expanded netlist beside the level table (netlist/level_table.h): scoped
 // names built in one string, and the subcircuit levels of each name.
 #pragma once
+#include "netlist/node_table.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +12,13 @@ class CThread;
 // The name scoped at the level and upper-cased, as CThread::MakeScopedName writes it, built in one
 // string.
 std::string UpperScopedName(const CThread& run, const char* name, int level);
+// The scope names of the level are scoped by: "'GLOBAL'" for level 0, the level's scope for an
+// instance's level, null for the circuit's own level and outside the table.
+const char* LevelScopePrefix(const CThread& run, int level);
+// The same name in its pieces, hashed and tested for the node-name alphabet as a whole, for the node
+// table to look up without the scoped name written out; the pieces point into the level table and
+// at name, and last until either changes.
+CScopedNodeName ScopedNodeName(const CThread& run, const char* name, int level);
 // The subcircuit levels opened under a name: a level enters itself once its name is set; the
 // levels of a name (any case), rising, or null when none entered itself. The entries are a shortcut
 // only: a reader checks each level it takes.

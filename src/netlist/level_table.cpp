@@ -94,11 +94,13 @@ int CThread::EnsureLevels(int highest)
         // At least double: every growth moves every record, and a tree adds a level per instance.
         if (levelTable.capacity() < count)
             levelTable.reserve(std::max(static_cast<size_t>(GrowSize(static_cast<int>(count))), 2 * levelTable.capacity()));
-        // Records past the old highest level start empty, also those a shrunk table left behind.
+        // Records past the old highest level start empty, also those a shrunk table left behind
+        // (the records resize adds are empty already).
+        const size_t held = levelTable.size();
         levelTable.resize(count);
         if (count < kept && levelRepeats)
             levelRepeats->levelsByName.clear();
-        for (size_t i = static_cast<size_t>(highestLevel + 1); i < count; ++i)
+        for (size_t i = static_cast<size_t>(highestLevel + 1); i < std::min(count, held); ++i)
             levelTable[i] = CNetLevel{};
     } catch (const std::bad_alloc&) {
         return kStatusOutOfMemory;
@@ -124,6 +126,7 @@ int CThread::InitLevels()
     CNetLevel& global = levelTable[0];
     global.name.clear();
     global.scope = kGlobalScope;
+    global.scopeKeyLength = -1;
     global.sourceFile = SourceIndexOf(origin.includeFileName);
     global.contentRun = nullptr;
     global.kind = kLevelKindSubckt;
@@ -134,6 +137,7 @@ int CThread::InitLevels()
     const std::string& title = origin.documentTitle;
     circuit.name = title.substr(0, std::min<size_t>(title.find('.'), 259));
     circuit.scope.clear();
+    circuit.scopeKeyLength = -1;
     circuit.sourceFile = SourceIndexOf(origin.documentPath);
     circuit.contentRun = this;
     circuit.kind = documentKind == 1 ? kLevelKindMacro : kLevelKindSubckt;
@@ -152,6 +156,7 @@ int CThread::SetLevelScope(int level, const char* baseName, CCirObject* instance
         return 0;
     target->instance = instance;
     target->scope.clear();
+    target->scopeKeyLength = -1;
     if (instance) {
         // Written into a string of its exact length: a chain's scopes together grow with the square
         // of its depth, and appending to a copy would double the capacity of each.
@@ -386,6 +391,40 @@ std::string UpperScopedName(const CThread& run, const char* name, int level)
     return result;
 }
 
+const char* LevelScopePrefix(const CThread& run, int level) { return ScopePrefix(run, level); }
+
+CScopedNodeName ScopedNodeName(const CThread& run, const char* name, int level)
+{
+    CScopedNodeName out;
+    out.name = name ? name : "";
+    out.nameLength = std::strlen(out.name);
+    namefold::CUpperHasher hasher;
+    bool printable = true;
+    if (level == 0) {
+        out.scope = kGlobalScope;
+        out.scopeLength = sizeof kGlobalScope - 1;
+        hasher.Feed(kGlobalScope, out.scopeLength);
+        hasher.Feed(".", 1);
+        printable = namefold::AllPrintable(kGlobalScope, out.scopeLength);
+    } else if (const CNetLevel* entry = level >= 2 ? run.GetNetLevel(level) : nullptr) {
+        out.scope = entry->scope.c_str();
+        out.scopeLength = entry->scope.size();
+        if (entry->scopeKeyLength != static_cast<int64_t>(out.scopeLength)) {
+            entry->scopeHash = namefold::CUpperHasher{};
+            entry->scopeHash.Feed(out.scope, out.scopeLength);
+            entry->scopeHash.Feed(".", 1);
+            entry->scopePrintable = namefold::AllPrintable(out.scope, out.scopeLength);
+            entry->scopeKeyLength = static_cast<int64_t>(out.scopeLength);
+        }
+        hasher = entry->scopeHash;
+        printable = entry->scopePrintable;
+    }
+    hasher.Feed(out.name, out.nameLength);
+    out.hash = hasher.Finish();
+    out.printable = printable && namefold::AllPrintable(out.name, out.nameLength);
+    return out;
+}
+
 char* CThread::MakeScopedName(const char* name, int level, bool keepCase) const
 {
     if (!name)
@@ -489,5 +528,6 @@ void CThread::SyncLevelNames(size_t from, size_t to)
     for (size_t i = from; i < std::min(to, count); ++i) {
         const CNetLevel& entry = levelTable[i];
         enclosingLevels[i] = i == 0 ? -1 : entry.instance ? entry.instance->GetLevel() : 0;
+        entry.scopeKeyLength = -1;
     }
 }

@@ -6,6 +6,7 @@
 // The table itself lives in the run object (CThread::levelTable, netlist/run_object.h), together with
 // the routines that build it and scope names with it.
 #pragma once
+#include "netlist/name_fold.h"
 #include "support/char_class.h"
 
 #include <cctype>
@@ -58,6 +59,13 @@ struct CNetLevel {
     // The chain of enclosing instances for the recursion check (level_table.cpp): the level holding
     // the instance, the levels out to the chain's end, a level further out; -1 until asked.
     int32_t chainParent = -1, chainDepth = -1, chainJump = -1;
+    // The scope and its '.' as the node table hashes the level's names (ScopedNodeName,
+    // level_names.h): worked out once per scope, not per name. scopeKeyLength is the length of the
+    // scope it was worked out for, -1 until then; SetLevelScope and SyncLevelNames (which a
+    // writer of the scope calls) make it -1 again.
+    mutable namefold::CUpperHasher scopeHash;
+    mutable int64_t scopeKeyLength = -1;
+    mutable bool scopePrintable = false;
 
     // Releases what the record owns; the source file becomes -1.
     void Free();

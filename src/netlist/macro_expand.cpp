@@ -57,10 +57,9 @@ bool IsActiveComponent(const CCirRecord& object)
 // when memory runs out.
 int EnterNode(CThread& run, const std::string& name, int level, int number)
 {
-    std::vector<char> text(name.begin(), name.end());
-    text.push_back('\0');
     int index = -1;
-    if (run.AddNode(nullptr, text.data(), &index, level, number, 0, 0, 0) != kStatusOk)
+    // Without an element AddNode only reads the name (it unwraps the brackets of an element's pin).
+    if (run.AddNode(nullptr, const_cast<char*>(name.c_str()), &index, level, number, 0, 0, 0) != kStatusOk)
         return -1;
     return index;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include "support/char_class.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -42,36 +43,80 @@ inline void FoldUpper(char* text, size_t n)
         text[i] = ToUpperMap(text[i]);
 }
 
-// A hash of the upper-cased text: equal for two names that differ only in case.
-inline size_t UpperHash(const std::string& text)
+// The eight bytes at the text as one word, the first in the lowest byte on every machine, so that
+// the bytes of a word fed whole and of one fed byte by byte make the same word.
+inline uint64_t LoadLittleWord(const char* at)
 {
-    constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-    uint64_t hash = 0x27D4EB2F165667C5ull ^ (text.size() * kMultiplier);
-    const char* at = text.data();
-    size_t n = text.size();
-    for (; n >= 8; at += 8, n -= 8) {
-        hash = (hash ^ FoldWord(LoadWord(at))) * kMultiplier;
-        hash ^= hash >> 29;
-    }
-    uint64_t tail = 0;
-    for (size_t i = 0; i < n; ++i)
-        tail |= static_cast<uint64_t>(static_cast<unsigned char>(ToUpperMap(at[i]))) << (8 * i);
-    hash = (hash ^ tail) * kMultiplier;
-    hash ^= hash >> 32;
-    return static_cast<size_t>(hash);
+    uint64_t word = LoadWord(at);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    return word;
 }
 
-// The two names are equal when upper-cased.
-inline bool SameUpper(const std::string& a, const std::string& b)
+// A hash of an upper-cased text fed in pieces: the hash of a scoped name goes on from the state kept
+// after its scope, so that a scope as long as a deep hierarchy is not hashed again for each of its
+// names. Words are taken at the positions 0, 8, 16 ... of the whole text, however it is cut.
+class CUpperHasher {
+public:
+    void Feed(const char* text, size_t n)
+    {
+        length_ += n;
+        for (; n > 0 && pendingBytes_ > 0; ++text, --n)
+            Take(static_cast<unsigned char>(ToUpperMap(*text)));
+        for (; n >= 8; text += 8, n -= 8)
+            Mix(FoldWord(LoadLittleWord(text)));
+        for (; n > 0; ++text, --n)
+            Take(static_cast<unsigned char>(ToUpperMap(*text)));
+    }
+    size_t Finish() const
+    {
+        constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+        uint64_t hash = (hash_ ^ pending_) * kMultiplier;
+        hash ^= hash >> 32;
+        hash = (hash ^ (length_ * 0xC2B2AE3D27D4EB4Full)) * kMultiplier;
+        hash ^= hash >> 29;
+        return static_cast<size_t>(hash);
+    }
+
+private:
+    void Mix(uint64_t word)
+    {
+        hash_ = (hash_ ^ word) * 0x9E3779B97F4A7C15ull;
+        hash_ ^= hash_ >> 29;
+    }
+    void Take(unsigned char byte)
+    {
+        pending_ |= static_cast<uint64_t>(byte) << (8 * pendingBytes_);
+        if (++pendingBytes_ == 8) {
+            Mix(pending_);
+            pending_ = 0;
+            pendingBytes_ = 0;
+        }
+    }
+
+    uint64_t hash_ = 0x27D4EB2F165667C5ull;
+    uint64_t pending_ = 0;       // the bytes after the last whole word, the first lowest
+    uint32_t pendingBytes_ = 0;  // 0 to 7
+    uint64_t length_ = 0;
+};
+
+// A hash of the upper-cased text: equal for two names that differ only in case.
+inline size_t UpperHash(const char* text, size_t n)
 {
-    const size_t n = a.size();
-    if (n != b.size())
-        return false;
-    if (std::memcmp(a.data(), b.data(), n) == 0)
+    CUpperHasher hasher;
+    hasher.Feed(text, n);
+    return hasher.Finish();
+}
+inline size_t UpperHash(const std::string& text) { return UpperHash(text.data(), text.size()); }
+
+// The n characters at a and at b are equal when upper-cased.
+inline bool SameUpper(const char* a, const char* b, size_t n)
+{
+    if (std::memcmp(a, b, n) == 0)
         return true;
     size_t i = 0;
     for (; i + 8 <= n; i += 8)
-        if (FoldWord(LoadWord(a.data() + i)) != FoldWord(LoadWord(b.data() + i)))
+        if (FoldWord(LoadWord(a + i)) != FoldWord(LoadWord(b + i)))
             return false;
     for (; i < n; ++i)
         if (ToUpperMap(a[i]) != ToUpperMap(b[i]))
@@ -79,13 +124,18 @@ inline bool SameUpper(const std::string& a, const std::string& b)
     return true;
 }
 
+// The two names are equal when upper-cased.
+inline bool SameUpper(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && SameUpper(a.data(), b.data(), a.size());
+}
+
 // Every byte is printable and no blank: above ' ' and below 0x7F.
-inline bool AllPrintable(const std::string& text)
+inline bool AllPrintable(const char* text, size_t n)
 {
     constexpr uint64_t kOnes = 0x0101010101010101ull;
     constexpr uint64_t kHigh = 0x8080808080808080ull;
-    const char* at = text.data();
-    size_t n = text.size();
+    const char* at = text;
     for (; n >= 8; at += 8, n -= 8) {
         const uint64_t word = LoadWord(at);
         const uint64_t belowBang = (word - kOnes * 0x21) & ~word & kHigh;   // a byte below 0x21
@@ -100,5 +150,7 @@ inline bool AllPrintable(const std::string& text)
     }
     return true;
 }
+
+inline bool AllPrintable(const std::string& text) { return AllPrintable(text.data(), text.size()); }
 
 } // namespace namefold

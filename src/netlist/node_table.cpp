@@ -15,19 +15,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <strings.h>
 #include <new>
 #include <unordered_map>
 #include <vector>
 
 namespace {
 
-bool StartsWithNoCase(const std::string& text, const char* prefix)
-{
-    const size_t n = std::strlen(prefix);
-    return text.size() >= n && strncasecmp(text.c_str(), prefix, n) == 0;
-}
-
-bool EqualsNoCase(const std::string& text, const char* other) { return strcasecmp(text.c_str(), other) == 0; }
+bool EqualsNoCase(const char* text, const char* other) { return strcasecmp(text, other) == 0; }
 
 } // namespace
 
@@ -52,13 +47,31 @@ struct CNodeTable::CNameIndex {
     // would go; null while the index has no slots.
     CSlot* Probe(const std::vector<CNodeEntry>& entries, const std::string& name, uint64_t hash)
     {
+        return ProbeWith(entries, hash, [&](const std::string& entry) { return namefold::SameUpper(entry, name); });
+    }
+    CSlot* Probe(const std::vector<CNodeEntry>& entries, const CScopedNodeName& name, uint64_t hash)
+    {
+        return ProbeWith(entries, hash, [&](const std::string& entry) {
+            if (entry.size() != name.Length())
+                return false;
+            const char* at = entry.data();
+            if (name.scope) {
+                if (!namefold::SameUpper(at, name.scope, name.scopeLength) || at[name.scopeLength] != '.')
+                    return false;
+                at += name.scopeLength + 1;
+            }
+            return namefold::SameUpper(at, name.name, name.nameLength);
+        });
+    }
+    template <class Same>
+    CSlot* ProbeWith(const std::vector<CNodeEntry>& entries, uint64_t hash, const Same& same)
+    {
         if (slots.empty())
             return nullptr;
         const size_t mask = slots.size() - 1;
         for (size_t at = hash & mask;; at = (at + 1) & mask) {
             CSlot& slot = slots[at];
-            if (slot.index < 0 ||
-                (slot.hash == hash && namefold::SameUpper(entries[static_cast<size_t>(slot.index)].name, name)))
+            if (slot.index < 0 || (slot.hash == hash && same(entries[static_cast<size_t>(slot.index)].name)))
                 return &slot;
         }
     }
@@ -109,9 +122,16 @@ bool CNodeTable::InAlphabet(const std::string& name) { return namefold::AllPrint
 void CNodeTable::IndexName(const std::string& name, int index)
 {
     if (index < 0 || static_cast<size_t>(index) >= entries.size() ||
-        !namefold::SameUpper(entries[static_cast<size_t>(index)].name, name) || !InAlphabet(name))
+        !namefold::SameUpper(entries[static_cast<size_t>(index)].name, name))
         return;
-    const uint64_t hash = namefold::UpperHash(name);
+    IndexEntry(index, namefold::UpperHash(name), InAlphabet(name));
+}
+
+void CNodeTable::IndexEntry(int index, size_t hash, bool printable)
+{
+    if (index < 0 || static_cast<size_t>(index) >= entries.size() || !printable)
+        return;
+    const std::string& name = entries[static_cast<size_t>(index)].name;
     if (CNameIndex::CSlot* slot = index_->Probe(entries, name, hash); slot && slot->index >= 0) {
         slot->index = index;
         return;
@@ -127,6 +147,14 @@ int CNodeTable::FindName(const std::string& name) const
     if (!InAlphabet(name))
         return -1;
     const CNameIndex::CSlot* slot = index_->Probe(entries, name, namefold::UpperHash(name));
+    return slot ? slot->index : -1;
+}
+
+int CNodeTable::FindName(const CScopedNodeName& name) const
+{
+    if (!name.printable)
+        return -1;
+    const CNameIndex::CSlot* slot = index_->Probe(entries, name, name.hash);
     return slot ? slot->index : -1;
 }
 
@@ -209,10 +237,12 @@ int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, 
         name[length - 2] = '\0';
     }
 
-    std::string scoped = UpperScopedName(*this, name, level);
-    const std::string plain = name;
+    // The scoped name is looked up in its pieces and written out only for a new entry: a deep
+    // hierarchy's scopes are as long as it is deep, and most of its names are met more than once.
+    const CScopedNodeName scoped = ScopedNodeName(*this, name, level);
+    const char* plain = name;
 
-    const bool ground = plain == "0";
+    const bool ground = std::strcmp(plain, "0") == 0;
     if (ground) {
         nodes.grounded = 1;
         number = 0;
@@ -225,13 +255,14 @@ int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, 
         }
     }
 
-    const bool globalName = StartsWithNoCase(plain, "$G_");
+    const bool globalName = strncasecmp(plain, "$G_", 3) == 0;
     const bool global = ground || (!keepScope && (globalName || EqualsNoCase(plain, "$D_HI") ||
                                                   EqualsNoCase(plain, "$D_LO") || EqualsNoCase(plain, "$D_X")));
     int entryLevel = level;
+    const std::string plainName = global ? std::string(plain) : std::string();
     if (global) {
         if (level != 1 && globalName) {
-            if (const int found = nodes.FindName(plain); found >= 0) {
+            if (const int found = nodes.FindName(plainName); found >= 0) {
                 out = found;
                 if (tie && number >= 0)
                     TieGlobalNode(number, nodes.entries[static_cast<size_t>(found)].number);
@@ -239,14 +270,13 @@ int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, 
             }
         }
         if (number == -1 || number == 0) {
-            if (const int found = nodes.FindName(plain); found >= 0) {
+            if (const int found = nodes.FindName(plainName); found >= 0) {
                 out = found;
                 return kStatusOk;
             }
         }
         entryLevel = 1;
     }
-    std::string entryName = global ? UpperCopy(plain) : std::move(scoped);
 
     if (number >= 0)
         nodes.highestNumber = std::max(nodes.highestNumber, number);
@@ -265,8 +295,25 @@ int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, 
     }
     if (!ground) {
         CNodeEntry& entry = nodes.entries[static_cast<size_t>(index)];
-        entry = CNodeEntry{std::move(entryName), number, entryLevel, -1};
-        nodes.IndexName(entry.name, index);
+        entry.number = number;
+        entry.level = entryLevel;
+        entry.nodeClass = -1;
+        if (global) {
+            entry.name = UpperCopy(plainName);
+            nodes.IndexName(entry.name, index);
+        } else {
+            // Written once at its exact length, upper-cased, and indexed by the hash of its pieces.
+            std::string& written = entry.name;
+            written.clear();
+            written.reserve(scoped.Length());
+            if (scoped.scope) {
+                written.append(scoped.scope, scoped.scopeLength);
+                written += '.';
+            }
+            written.append(scoped.name, scoped.nameLength);
+            namefold::FoldUpper(written.data(), written.size());
+            nodes.IndexEntry(index, scoped.hash, scoped.printable);
+        }
     }
     out = index;
     return kStatusOk;

@@ -17,6 +17,18 @@ struct CNodeEntry {
     int32_t nodeClass = -1;   // -1 until classified: 0 analog, 1 digital
 };
 
+// A name of a level as the node table looks it up, in its pieces: the level's scope (none for the
+// circuit's own names and global ones), '.', the name; hash and alphabet test of the whole.
+struct CScopedNodeName {
+    const char* scope = nullptr;   // null: the name alone
+    size_t scopeLength = 0;
+    const char* name = "";
+    size_t nameLength = 0;
+    size_t hash = 0;               // namefold::UpperHash of the whole
+    bool printable = true;         // the whole is in the node-name alphabet
+    size_t Length() const { return (scope ? scopeLength + 1 : 0) + nameLength; }
+};
+
 class CNodeTable {
 public:
     CNodeTable();
@@ -37,6 +49,10 @@ public:
     void IndexName(const std::string& name, int index);
     // The entry indexed under the name (any case); -1 when none.
     int FindName(const std::string& name) const;
+    int FindName(const CScopedNodeName& name) const;
+    // Indexes entry index under its own name, whose hash is known (the name's pieces were hashed
+    // to look it up); a name outside the alphabet is not indexed.
+    void IndexEntry(int index, size_t hash, bool printable);
     // Grows the capacity so that entry index exists, in steps that widen with the size; firstStep is
     // the step when the table has no capacity yet. false when memory runs out (nothing changes).
     bool Reserve(int index, int firstStep);

@@ -1,6 +1,7 @@
 #include "netlist/run_names.h"
 
 #include "cirdata/circuit_records.h"
+#include "netlist/level_names.h"
 #include "netlist/run_object.h"
 #include "support/char_class.h"
 #include "support/name_array.h"
@@ -50,6 +51,29 @@ int CompareNameAt(const char* pattern, const char* candidate)
     return 0;
 }
 
+// CompareNameAt against a name in its pieces: the scope (null for none), '.', the name.
+int CompareScopedNameAt(const char* pattern, const char* scope, const char* name)
+{
+    size_t i = 0;
+    if (scope) {
+        for (; *scope; ++scope, ++i)
+            if (!pattern[i] || pattern[i] == '@')
+                return 0;
+            else if (ToUpperMap(pattern[i]) != ToUpperMap(*scope))
+                return 1;
+        if (!pattern[i] || pattern[i] == '@')
+            return 0;
+        if (pattern[i++] != '.')
+            return 1;
+    }
+    return CompareNameAt(pattern + i, name);
+}
+
+std::string CThread::RunElementName(const CRunElement& element) const
+{
+    return element.level == 1 ? element.name : UpperScopedName(*this, element.name.c_str(), element.level);
+}
+
 std::string CThread::StripScopePrefix(const std::string& name, int level) const
 {
     if (!GetNetLevel(level) || name == "0")
@@ -70,8 +94,10 @@ void CThread::CollectMatchingNames(const char* pattern, CNameArray& names) const
 
     if (length < 2 || pattern[length - 2] != '@') {
         for (const CRunElement& element : tables.elements)
-            if (tables.TakesPartInRun(element) && CompareNameAt(pattern, element.name.c_str()) == 0)
-                names.Add(element.name);
+            if (tables.TakesPartInRun(element) &&
+                CompareScopedNameAt(pattern, element.level == 1 ? nullptr : LevelScopePrefix(*this, element.level),
+                                    element.name.c_str()) == 0)
+                names.Add(RunElementName(element));
         return;
     }
 

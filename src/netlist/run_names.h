@@ -13,8 +13,10 @@ constexpr uint32_t kElementExcludedFromRun = 0x200;  // bit of CRunElement::excl
 constexpr int kElementKindCall = 1;
 constexpr int kElementSubKindSectionCall = 4;
 
+// An element's name is kept without the scope of its level (X1.X2.R1 is R1 at the level of X1.X2):
+// a deep hierarchy's names are as long as it is deep. CThread::RunElementName writes it whole.
 struct CRunElement {
-    std::string name;
+    std::string name;        // the element's own name, upper-cased
     bool hasName = true;
     bool disabled = false;
     uint32_t excludeFlags = 0;
@@ -23,6 +25,7 @@ struct CRunElement {
     int subKind = 0;
     int calledSection = -1;  // for a section call: the section it calls
     bool generated = false;  // made by the netlister, not written by the user
+    int level = 1;           // the level whose scope the name takes (1: the circuit's own, none)
 };
 
 struct CRunNode {

@@ -385,7 +385,12 @@ int ReadSpiceLine(CTextFile* source, char** line, int flags, CIfStack* ifStack)
 {
     source->statementLine = source->lineNumber;
     source->statementPos = source->Tell();
-    str_clear(line);
+    // The buffer of the last line is kept for this one (SizeLine sizes it): a hierarchy reads its
+    // definitions once per instance, and a line per allocation was a good part of that.
+    if (*line && *line != EmptyString)
+        **line = 0;
+    else
+        *line = EmptyString;
     // A pending text is read only in front of a buffer.
     const int status = source->memText ? ReadFromMemory(source, line, flags, ifStack)
                                        : ReadFromStream(source, line, ifStack);

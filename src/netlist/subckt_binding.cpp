@@ -86,12 +86,11 @@ void ReportAtDefinition(CThread& run, CCirRecord* instance, const char* fileName
 // Enters the name as a node of the level. number: the node number the name must carry (an instance
 // pin's), or -1 for the entry of that name (a new node when there is none). The entry's node
 // number; -1 when memory runs out.
-int EnterLevelNode(CThread& run, const std::string& name, int level, int number)
+int EnterLevelNode(CThread& run, const char* name, int level, int number)
 {
-    std::vector<char> text(name.begin(), name.end());
-    text.push_back('\0');
     int index = -1;
-    if (run.AddNode(nullptr, text.data(), &index, level, number, 0, 0, 0) != kStatusOk || index < 0)
+    // Without an element AddNode only reads the name (it unwraps the brackets of an element's pin).
+    if (run.AddNode(nullptr, const_cast<char*>(name), &index, level, number, 0, 0, 0) != kStatusOk || index < 0)
         return -1;
     return run.nodes.entries[static_cast<size_t>(index)].number;
 }
@@ -102,7 +101,7 @@ int PinNumber(CThread& run, const CElementPin& pin)
     if (pin.nodeIndex >= 0 && pin.nodeIndex < run.nodes.count)
         return run.nodes.entries[static_cast<size_t>(pin.nodeIndex)].number;
     // The pin's name is already scoped: entered as a name of the circuit's level it stays as it is.
-    return EnterLevelNode(run, pin.node, 1, -1);
+    return EnterLevelNode(run, pin.node.c_str(), 1, -1);
 }
 
 } // namespace
@@ -239,6 +238,7 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
     const int pinCount = static_cast<int>(instance->pins.size());
     // The node number of each of the call's pins.
     std::vector<int> instanceNodes;
+    instanceNodes.reserve(instance->pins.size());
     for (const CElementPin& pin : instance->pins) {
         const int number = PinNumber(*this, pin);
         if (number < 0)
@@ -257,6 +257,7 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
     int index = 2;
     // A pin named twice would tie two of the call's nodes together without a word.
     std::vector<std::string> pinNames;
+    pinNames.reserve(static_cast<size_t>(pinCount));
     const auto namedTwice = [&](const char* pin) {
         for (const std::string& named : pinNames)
             if (strcasecmp(named.c_str(), pin) == 0) {
@@ -308,7 +309,7 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
                 const int pin = MatchSubcktPin(instance, token, pinsRead + optionalMet);
                 if (pin < 0)
                     return kStatusAlreadyReported;
-                if (EnterLevelNode(*this, pinName, highestLevel, instanceNodes[static_cast<size_t>(pin)]) < 0)
+                if (EnterLevelNode(*this, pinName.c_str(), highestLevel, instanceNodes[static_cast<size_t>(pin)]) < 0)
                     return kStatusOutOfMemory;
             }
             ++optionalMet;
@@ -342,8 +343,8 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
             instance->attributes.erase(instance->attributes.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        const int number = EnterLevelNode(*this, entry.value, highestLevel, -1);
-        if (number < 0 || EnterLevelNode(*this, pinName, highestLevel, number) < 0)
+        const int number = EnterLevelNode(*this, entry.value.c_str(), highestLevel, -1);
+        if (number < 0 || EnterLevelNode(*this, pinName.c_str(), highestLevel, number) < 0)
             return kStatusOutOfMemory;
         ++i;
     }

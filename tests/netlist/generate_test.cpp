@@ -202,7 +202,7 @@ TEST_F(Generation, HierarchyNamesAreWholePathsWhereTheyAreShown)
         EXPECT_NE(std::find(nodes.begin(), nodes.end(), name), nodes.end()) << name;
     std::vector<std::string> elements;
     for (const CRunElement& element : run->nameTables.elements)
-        elements.push_back(element.name);
+        elements.push_back(run->RunElementName(element));
     for (const char* name : {"X1", "X1.X1", "X1.X2", "X1.X2.XDEEP", "X1.X2.XDEEP.R1", "X1.X1.XDEEP.R2"})
         EXPECT_NE(std::find(elements.begin(), elements.end(), name), elements.end()) << name;
 

@@ -60,4 +60,27 @@ TEST(NameFold, NamesThatDifferOtherwiseThanInCaseAreNotTheSame)
     EXPECT_TRUE(namefold::AllPrintable(""));
 }
 
+// A scoped name is hashed from the state kept after its scope: fed in two pieces cut anywhere, in
+// any case, a text hashes as it does whole.
+TEST(NameFold, HashOfATextFedInPiecesIsTheHashOfTheWhole)
+{
+    const std::string text = "X1.X22.X333.x4444.Out_Node.n";
+    const size_t whole = namefold::UpperHash(text);
+    for (size_t cut = 0; cut <= text.size(); ++cut) {
+        for (size_t second = cut; second <= text.size(); ++second) {
+            namefold::CUpperHasher hasher;
+            hasher.Feed(text.data(), cut);
+            hasher.Feed(text.data() + cut, second - cut);
+            hasher.Feed(text.data() + second, text.size() - second);
+            ASSERT_EQ(hasher.Finish(), whole) << "cut at " << cut << " and " << second;
+        }
+    }
+    std::string upper = text;
+    namefold::FoldUpper(upper.data(), upper.size());
+    EXPECT_EQ(namefold::UpperHash(upper), whole);
+    // The length counts: a name and the same name with a byte more differ.
+    EXPECT_NE(namefold::UpperHash("X1.A"), namefold::UpperHash("X1.AA"));
+    EXPECT_NE(namefold::UpperHash(""), namefold::UpperHash(std::string(1, '\0')));
+}
+
 } // namespace

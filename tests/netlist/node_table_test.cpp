@@ -161,6 +161,22 @@ TEST_F(NodeTableTest, IndexFindsEveryNameOfADeepScopeInAnyCase)
     EXPECT_EQ(Add("A", 3, -1).index, a);
 }
 
+// The node table hashes a level's names from the state its scope leaves; a scope written again (as
+// SetLevelScope and the writers that call SyncLevelNames do) is hashed again, also at the same length.
+TEST_F(NodeTableTest, NamesOfALevelWhoseScopeChangedAreScopedByTheNewScope)
+{
+    const int first = Add("OUT", 2, -1).index;
+    EXPECT_EQ(run.nodes.FindName("X1.OUT"), first);
+    run.levelTable[2].scope = "X9";
+    run.SyncLevelNames(2, 3);
+    const int second = Add("OUT", 2, -1).index;
+    EXPECT_NE(second, first);
+    EXPECT_EQ(run.nodes.entries[static_cast<size_t>(second)].name, "X9.OUT");
+    EXPECT_EQ(run.nodes.FindName("x9.out"), second);
+    EXPECT_EQ(Add("out", 2, -1).index, second);
+    EXPECT_EQ(run.nodes.FindName("X1.OUT"), first);
+}
+
 TEST_F(NodeTableTest, NameEnteredAgainWithItsOwnNumberIsFoundAtTheNewerEntry)
 {
     const int first = Add("OUT", 2, -1).index;

@@ -86,6 +86,27 @@ TEST_F(RunNamesTest, ElementPatternListsOnlyElementsThatTakePartInTheRun)
     EXPECT_EQ(Collect("R"), Names{});  // no pattern
 }
 
+// An instance's elements keep their own names and the level whose scope they take; a pattern reads
+// them by their whole path, and the path may end inside the pattern's prefix or past it.
+TEST_F(RunNamesTest, ElementPatternReadsTheNamesOfAnInstancesElementsWithTheirScope)
+{
+    AddElement({.name = "R1"});
+    AddElement({.name = "R2", .level = 2});
+    AddElement({.name = "C1", .level = 2});
+    AddElement({.name = "R3", .level = 9});   // outside the level table: no scope
+
+    EXPECT_EQ(Collect("R@"), (Names{"R1", "R3"}));
+    EXPECT_EQ(Collect("X@"), (Names{"X1.R2", "X1.C1"}));
+    EXPECT_EQ(Collect("x1@"), (Names{"X1.R2", "X1.C1"}));
+    EXPECT_EQ(Collect("X1.@"), (Names{"X1.R2", "X1.C1"}));
+    EXPECT_EQ(Collect("X1.R@"), (Names{"X1.R2"}));
+    EXPECT_EQ(Collect("X1R@"), Names{});
+    EXPECT_EQ(Collect("X12@"), Names{});
+    EXPECT_EQ(Collect("X1.R2X@"), Names{});
+    EXPECT_EQ(Collect("@"), (Names{"R1", "X1.R2", "X1.C1", "R3"}));
+    EXPECT_EQ(run.RunElementName(run.nameTables.elements[1]), "X1.R2");
+}
+
 TEST_F(RunNamesTest, NodePatterns)
 {
     const int out2 = AddNode("OUT2");
