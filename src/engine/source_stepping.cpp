@@ -95,6 +95,9 @@ int SourceStepping(CThread& run, int limit)
         // Back to the last level that converged, with a smaller step.
         factor = keptFactor;
         std::copy(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(size), run.realSolution);
+        // The previous solution may not be made yet (no iteration reached its matrix).
+        if (state.previousSolution.size() < size)
+            state.previousSolution.resize(size, 0.0);
         std::copy(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(size), state.previousSolution.begin());
         multiplier = std::sqrt(multiplier);
         if (multiplier <= kSmallestMultiplier || RaisesToFullSources(factor, multiplier) > run.options.itl1 + 1.0)
