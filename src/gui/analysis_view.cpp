@@ -1105,9 +1105,7 @@ void CG2DView::EditObject(CPlotObject& object)
     object.style.state |= kObjSelected;
     RepaintNow();
     if (object.kind != kObjText) {
-        const std::string text = std::string("The ") + ObjectKindDisplayName(object.kind) +
-                                 " cannot be edited: the graphic object dialog is not part of the program yet.";
-        GetPresenter().SetStatusText(text.c_str());
+        EditGraphicObject(object);
         return;
     }
     if (object.origin != kOriginDistLabelWaveform && EditTextObject(object, false) == kSheetOk)
@@ -1267,7 +1265,7 @@ void CG2DView::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::RightButton && plot < 0 && !running_) {
         QFont font(kPlotFontFace);
         font.setPixelSize(kPlotFontPixels);
-        if (const int label = CurveLabelAt(*this, at, QFontMetrics(font).lineSpacing()); label >= 0)
+        if (const int label = ::CurveLabelAt(*this, at, QFontMetrics(font).lineSpacing()); label >= 0)
             OpenCurveMenu(*this, label, mapToGlobal(at));
         return;
     }

@@ -482,7 +482,7 @@ void CCirView::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     // A shown value is edited where it stands, a grid text in its sheet (with Alt where it stands);
-    // a part otherwise in its dialog.
+    // a part or a graphic object otherwise in its dialog.
     const QPoint point = PaneToDoc(event->position().toPoint());
     const bool alt = (event->modifiers() & Qt::AltModifier) != 0;
     if (EditTextAt(point, alt))
@@ -495,9 +495,12 @@ void CCirView::mouseDoubleClickEvent(QMouseEvent* event)
     // The press before the double-click has selected what lies under the mouse.
     dragPending_ = false;
     const CPageItems items = SelectedItems();
-    if (items.texts.empty() && items.objects.size() == 1 && items.objects[0]->kind == kObjComponent &&
-        ItemAt(point) == items.objects[0])
-        EditComponent(*items.objects[0]);
+    if (items.texts.empty() && items.objects.size() == 1 && ItemAt(point) == items.objects[0]) {
+        if (items.objects[0]->kind == kObjComponent)
+            EditComponent(*items.objects[0]);
+        else if (items.objects[0]->kind == kObjGraphic)
+            EditGraphicObject(*items.objects[0]);
+    }
 }
 
 CCirText* CCirView::GridTextAt(QPoint p) const

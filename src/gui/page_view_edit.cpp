@@ -232,12 +232,15 @@ void CCirView::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter: {
-        // Enter opens the editor of the one selected item: a grid text's sheet, a part's dialog.
+        // Enter opens the editor of the one selected item: a grid text's sheet, a part's dialog, a
+        // graphic object's dialog.
         const CPageItems items = SelectedItems();
         if (items.Count() == 1 && items.texts.size() == 1)
             EditGridText(*items.texts[0]);
         else if (items.Count() == 1 && items.objects[0]->kind == kObjComponent)
             EditComponent(*items.objects[0]);
+        else if (items.Count() == 1 && items.objects[0]->kind == kObjGraphic)
+            EditGraphicObject(*items.objects[0]);
         else
             QAbstractScrollArea::keyPressEvent(event);
         return;

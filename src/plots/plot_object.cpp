@@ -60,6 +60,27 @@ const char* ObjectKindDisplayName(int kind)
     return row ? row->display : "";
 }
 
+namespace {
+// The words of the kinds, kept while the program runs (the user-interface thread's only).
+uint16_t g_kindOptions[20] = {};
+} // namespace
+
+uint16_t object_kind_default_option(int kind)
+{
+    if (kind == -1) {
+        for (int tag : {kObjVerticalTag, kObjPointTag, kObjHorizontalTag, kObjPerformanceTag})
+            g_kindOptions[tag] = 1;
+        return 0;
+    }
+    return kind >= 0 && kind < 20 ? g_kindOptions[kind] : 0;
+}
+
+void set_object_kind_default_option(int kind, uint16_t option)
+{
+    if (kind >= 0 && kind < 20)
+        g_kindOptions[kind] = option;
+}
+
 const char* ObjectKindFileName(int kind)
 {
     const CKindRow* row = FindKindRow(kind);
