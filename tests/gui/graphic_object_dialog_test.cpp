@@ -12,6 +12,7 @@
 #include "circuit/circuit_doc.h"
 #include "gui/analysis_view.h"
 #include "gui/edit_element_dialog.h"
+#include "gui/format_dialog.h"
 #include "gui/main_frame_window.h"
 #include "gui/page_view.h"
 #include "gui/schematic_window.h"
@@ -23,11 +24,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -416,6 +420,86 @@ TEST_F(GraphicObjectDialogTest, TheLineDialogLooksAsItShould)
     const QImage picture = dialog.grab().toImage();
     golden::ExpectMatchesGolden(picture, "graphic_object_line_dialog.png", "graphic_object_line_dialog", {24, 1, 0.01});
     dialog.reject();
+}
+
+} // namespace graphic_object_dialog_test
+
+namespace graphic_object_dialog_test {
+
+// A new Point Tag starts with the closed arrow of the tag kinds; its dialog shows Lock (on for new
+// tags), hides Show Branch for a tag without a branch, edits the X and Y formats, and OK writes the
+// style and the lock and remembers them for the next tag.
+TEST_F(GraphicObjectDialogTest, APointTagEditsItsStyleLockAndFormats)
+{
+    CG2DView& view = Plot();
+    CPlotObject* tag = view.AddObject(0, kObjPointTag, 0, QRect(QPoint(300, 300), QPoint(360, 260)));
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->flags & 0xFFFF, kObjEndArrowF | kObjLocked);
+    const std::string xBefore = tag->xFormat;
+    bool formatAnswered = false;
+    {
+        CModalAnswer<CEditElementDlg> answer([&](CEditElementDlg& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Tag");
+            EXPECT_EQ(dialog.TemplateId(), kTemplateTag);
+            ASSERT_NE(dialog.Lock(), nullptr);
+            EXPECT_TRUE(dialog.Lock()->isChecked());
+            EXPECT_FALSE(dialog.ShowBranch()->isVisibleTo(&dialog));
+            EXPECT_EQ(SampleComboGetSel(dialog.EndStyle()), kObjEndArrowF);
+            EXPECT_EQ(dialog.BeginStyle(), nullptr);
+            EXPECT_TRUE(dialog.RelativeButton()->isChecked());
+            dialog.Lock()->setChecked(false);
+            SelectData(dialog.EndStyle(), kObjEndDiamond);
+            CModalAnswer<CFormatXYDlg> format([&](CFormatXYDlg& formats) {
+                formatAnswered = true;
+                formats.Group().Digits().setValue(xBefore == "2" ? 3 : 2);
+                formats.accept();
+            });
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QString::number(kCtlFormat)), Qt::LeftButton);
+            dialog.accept();
+        });
+        EXPECT_EQ(view.EditGraphicObject(*tag), 1);
+        EXPECT_TRUE(answer.Answered());
+    }
+    EXPECT_TRUE(formatAnswered);
+    EXPECT_EQ(tag->flags & 0xFFFF, kObjEndDiamond);
+    EXPECT_NE(tag->xFormat, xBefore);
+    EXPECT_EQ(object_kind_default_option(kObjPointTag), kObjEndDiamond);
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
+// An absolute rectangle over a graph made Relative follows the plot under it and stays where it
+// stands on the screen; a weight of 0 shows as 1 and is stored as 1.
+TEST_F(GraphicObjectDialogTest, RelativeBindsTheObjectToThePlotUnderItWhereItStands)
+{
+    CG2DView& view = Plot();
+    CPlotObject* box = view.AddObject(0, kObjRectangle, -1, QRect(QPoint(300, 250), QPoint(380, 300)));
+    ASSERT_NE(box, nullptr);
+    box->style.width = 0;
+    const int under = view.PlotAtPoint(QPoint(340, 275));
+    ASSERT_GE(under, 0);
+    const WinRect before = GetObjectRect(view.ObjectView(), *box);
+    {
+        CModalAnswer<CEditElementDlg> answer([&](CEditElementDlg& dialog) {
+            EXPECT_EQ(dialog.Weight()->currentText(), "1");
+            ASSERT_TRUE(dialog.AbsoluteButton()->isChecked());
+            EXPECT_TRUE(dialog.RelativeButton()->isEnabled());
+            EXPECT_FALSE(dialog.PlotCombo()->isEnabled());
+            QTest::mouseClick(dialog.RelativeButton(), Qt::LeftButton);
+            EXPECT_TRUE(dialog.PlotCombo()->isEnabled());
+            EXPECT_EQ(dialog.PlotCombo()->currentData().toInt(), under);
+            dialog.accept();
+        });
+        EXPECT_EQ(view.EditGraphicObject(*box), 1);
+        EXPECT_TRUE(answer.Answered());
+    }
+    EXPECT_EQ(box->plotIndex, under);
+    EXPECT_EQ(box->style.width, 1);
+    const WinRect after = GetObjectRect(view.ObjectView(), *box);
+    EXPECT_NEAR(after.left, before.left, 1);
+    EXPECT_NEAR(after.top, before.top, 1);
+    EXPECT_NEAR(after.right, before.right, 1);
+    EXPECT_NEAR(after.bottom, before.bottom, 1);
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
 }
 
 } // namespace graphic_object_dialog_test
