@@ -502,4 +502,26 @@ TEST_F(GraphicObjectDialogTest, RelativeBindsTheObjectToThePlotUnderItWhereItSta
     EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
 }
 
+// In an analysis window too, a picture and a performance tag say that their editors are missing,
+// open no dialog and take no step.
+TEST_F(GraphicObjectDialogTest, APlotPictureOrPerformanceTagSaysItsEditorIsMissing)
+{
+    CG2DView& view = Plot();
+    const struct {
+        int kind;
+        const char* said;
+    } cases[] = {{kObjPicture, "The Picture cannot be edited: its editor is not part of the program yet."},
+                 {kObjPerformanceTag, "The Performance Tag cannot be edited: its editor is not part of the program yet."}};
+    for (const auto& c : cases) {
+        CPlotObject* object = view.AddObject(0, c.kind, -1, QRect(QPoint(200, 200), QPoint(260, 240)));
+        ASSERT_NE(object, nullptr);
+        const CUndoRecord* stepBefore = view.Document().UndoRecord();
+        frame_->SetStatusText("");
+        EXPECT_EQ(view.EditGraphicObject(*object), 0);
+        EXPECT_EQ(frame_->StatusText().toStdString(), c.said);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(view.Document().UndoRecord(), stepBefore);
+    }
+}
+
 } // namespace graphic_object_dialog_test
