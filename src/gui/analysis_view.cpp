@@ -1111,9 +1111,7 @@ void CG2DView::EditObject(CPlotObject& object)
         return;
     }
     if (object.kind != kObjText) {
-        const std::string text = std::string("The ") + ObjectKindDisplayName(object.kind) +
-                                 " cannot be edited: the graphic object dialog is not part of the program yet.";
-        GetPresenter().SetStatusText(text.c_str());
+        EditGraphicObject(object);
         return;
     }
     if (object.origin != kOriginDistLabelWaveform && EditTextObject(object, false) == kSheetOk)

@@ -164,9 +164,13 @@ public:
     // Opens the "Analysis Text" sheet on the object (addMode: a text not yet in the list); 1 OK,
     // 2 Cancel. The stability margin marks are not edited.
     int EditTextObject(CPlotObject& object, bool addMode);
-    // Edits one object alone selected: a Text in the text sheet, a Performance Tag in its dialog; for
-    // the other kinds the status bar says that their dialog is not there yet.
+    // Edits one object alone selected: a Text in the text sheet, a Performance Tag in its dialog,
+    // the other kinds in the graphic object dialog.
     void EditObject(CPlotObject& object);
+    // The graphic object dialog (gui/edit_element_dialog.cpp) on the object; 1 when the object was
+    // changed (one undo step "Change Object"), else 0. Pictures, performance tags and title blocks say
+    // in the status bar that their editors are not there yet.
+    int EditGraphicObject(CPlotObject& object);
     // The object the Align commands take as reference: the last one Ctrl+clicked in Select mode;
     // null when none, or when it is no longer in the document's list.
     CPlotObject* AlignAnchor() const;

@@ -13,6 +13,7 @@
 #include "gui/help_dialogs.h"
 #include "gui/main_frame_window.h"
 #include "gui/text_view.h"
+#include "plots/plot_object.h"
 #include "support/date_time_text.h"
 #include "support/program_info.h"
 #include "support/verbose_log.h"
@@ -277,6 +278,8 @@ void COndrixApp::InitInstance(const std::vector<std::string>& files, int startup
     ShowSplash("Loading");
     LoadSettingsFile(settingsPath);
     LoadProgramLibraries();
+    // New tags start with a closed arrow until the graphic object dialog confirms another style.
+    object_kind_default_option(-1);
     // Dates and times take the form of the language the settings ask for, until the next start.
     ChooseStartLanguage();
     // Saved dialog positions that no screen of this session shows are forgotten.

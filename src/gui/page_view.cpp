@@ -482,7 +482,7 @@ void CCirView::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     // A shown value is edited where it stands, a grid text in its sheet (with Alt where it stands);
-    // a part or a bus otherwise in its dialog.
+    // a part, a bus or a graphic object otherwise in its dialog.
     const QPoint point = PaneToDoc(event->position().toPoint());
     const bool alt = (event->modifiers() & Qt::AltModifier) != 0;
     if (EditTextAt(point, alt))
@@ -501,6 +501,8 @@ void CCirView::mouseDoubleClickEvent(QMouseEvent* event)
         EditComponent(*items.objects[0]);
     else if (items.objects[0]->kind == kObjBus)
         EditBus(*items.objects[0]);
+    else if (items.objects[0]->kind == kObjGraphic)
+        EditGraphicObject(*items.objects[0]);
 }
 
 CCirText* CCirView::GridTextAt(QPoint p) const

@@ -119,6 +119,10 @@ public:
     // The grid text sheet (gui/grid_text_sheet.cpp) on a grid text or flag of the page; the sheet's
     // result.
     int EditGridText(CCirText& text);
+    // The graphic object dialog (gui/edit_element_dialog.cpp) on a graphic object of the page; 1 when
+    // the object was changed (one undo step "Change Object"), else 0. Pictures and title blocks say
+    // in the status bar that their editors are not there yet.
+    int EditGraphicObject(CCirRecord& object);
     // The sheet in add mode at the grid point; after OK its texts are added and become the
     // selection. The sheet's result.
     int AddGridText(QPoint gridPoint, bool flagMode);

@@ -232,8 +232,8 @@ void CCirView::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter: {
-        // Enter opens the editor of the one selected item: a grid text's sheet, a part's or a bus's
-        // dialog.
+        // Enter opens the editor of the one selected item: a grid text's sheet, a part's, a bus's
+        // or a graphic object's dialog.
         const CPageItems items = SelectedItems();
         if (items.Count() == 1 && items.texts.size() == 1)
             EditGridText(*items.texts[0]);
@@ -241,6 +241,8 @@ void CCirView::keyPressEvent(QKeyEvent* event)
             EditComponent(*items.objects[0]);
         else if (items.Count() == 1 && items.objects[0]->kind == kObjBus)
             EditBus(*items.objects[0]);
+        else if (items.Count() == 1 && items.objects[0]->kind == kObjGraphic)
+            EditGraphicObject(*items.objects[0]);
         else
             QAbstractScrollArea::keyPressEvent(event);
         return;

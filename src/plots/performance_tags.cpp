@@ -135,7 +135,7 @@ CPlotObject NewPerformanceTag(CG2DDoc& doc, const CObjectView& view, const CObje
     tag.SetDefaults();
     tag.kind = kObjPerformanceTag;
     tag.baseKind = kObjText;
-    tag.flags = ObjectKindDefaultOption(kObjPerformanceTag);
+    tag.flags = object_kind_default_option(kObjPerformanceTag);
     tag.pageIndex = page.index;
     tag.pageName = page.name;
     tag.plotIndex = tag.plotIndex2 = plot;
@@ -186,7 +186,7 @@ void ApplyPerformanceTag(CG2DDoc& doc, CPlotObject& tag, const CPlotObject& edit
 
 void KeepPerformanceTagLook(CG2DDoc& doc, const CPlotObject& tag)
 {
-    SetObjectKindDefaultOption(kObjPerformanceTag, tag.flags);
+    set_object_kind_default_option(kObjPerformanceTag, static_cast<uint16_t>(tag.flags));
     CPerformanceTagLook& look = doc.performanceTagLook;
     look.set = true;
     look.style = tag.style;

@@ -54,27 +54,31 @@ constexpr const char* kOriginNames[] = {nullptr, "OPEN_GM", "OPEN_PM", "NYQUIST_
 
 } // namespace
 
-namespace plot_object {
-
-uint32_t kindOptions[kObjTitleBlock + 1] = {};
-
-} // namespace plot_object
-
-uint32_t ObjectKindDefaultOption(int kind)
-{
-    return kind >= kObjLine && kind <= kObjTitleBlock ? plot_object::kindOptions[kind] : 0;
-}
-
-void SetObjectKindDefaultOption(int kind, uint32_t option)
-{
-    if (kind >= kObjLine && kind <= kObjTitleBlock)
-        plot_object::kindOptions[kind] = option;
-}
-
 const char* ObjectKindDisplayName(int kind)
 {
     const CKindRow* row = FindKindRow(kind);
     return row ? row->display : "";
+}
+
+namespace {
+// The words of the kinds, kept while the program runs (the user-interface thread's only).
+uint16_t g_kindOptions[20] = {};
+} // namespace
+
+uint16_t object_kind_default_option(int kind)
+{
+    if (kind == -1) {
+        for (int tag : {kObjVerticalTag, kObjPointTag, kObjHorizontalTag, kObjPerformanceTag})
+            g_kindOptions[tag] = 1;
+        return 0;
+    }
+    return kind >= 0 && kind < 20 ? g_kindOptions[kind] : 0;
+}
+
+void set_object_kind_default_option(int kind, uint16_t option)
+{
+    if (kind >= 0 && kind < 20)
+        g_kindOptions[kind] = option;
 }
 
 const char* ObjectKindFileName(int kind)

@@ -95,6 +95,7 @@ struct CObjectStyle {
     uint16_t state = 0;
     uint8_t fillPattern = kHatchNone;
     uint8_t flagByte = 0;
+    bool operator==(const CObjectStyle&) const = default;
 };
 
 // Width 1, solid, state 0, both colours "NONE", fill pattern 10, flag byte 0.
@@ -117,6 +118,14 @@ struct CObjectPoint {
 
 // The display name of a kind ("Line" ... "Title Block"); "" for a kind outside the table.
 const char* ObjectKindDisplayName(int kind);
+// The option word (end styles, round corners, lock, show branch) a new object of a kind starts
+// with: the word the graphic object dialog (or, for kind 17, the Performance Tag dialog) last
+// confirmed for the kind, 0 at program start. Kind -1
+// resets the tag kinds (7, 8, 9, 17) to 1 (a closed arrow) and answers 0; kinds outside 0..19
+// answer 0.
+uint16_t object_kind_default_option(int kind);
+// Remembers the word of a kind (kinds outside 0..19: nothing) for the rest of the program's run.
+void set_object_kind_default_option(int kind, uint16_t option);
 // The file name of a kind ("Line", "MeasureV", "Poly" ...); null for a kind outside the table.
 const char* ObjectKindFileName(int kind);
 // The kind a file name names (any case); 0 for a name not in the table.
@@ -222,11 +231,6 @@ public:
     std::vector<std::string> fileWritten;
 };
 
-// The option word (flags word) a new object of the kind starts with: the end style a confirmed
-// Performance Tag dialog left for kind 17; 0 for a kind outside 1 .. 19, which keeps none. It lasts
-// while the program runs.
-uint32_t ObjectKindDefaultOption(int kind);
-void SetObjectKindDefaultOption(int kind, uint32_t option);
 
 // The look of new Performance Tags an analysis document keeps: the font, colours, weight and
 // pattern of the last tag its Performance Tag dialog confirmed (unset until then).

@@ -137,7 +137,7 @@ CPlotObject* AddPlotObject(CANDoc& doc, const CObjectView& view, const CObjectPa
         doc.CancelUndoStep(false);
         return nullptr;
     }
-    object->flags = flags;
+    object->flags = flags | object_kind_default_option(kind);
     object->kind = kind;
     object->pageIndex = page.index;
     object->pageName = page.name;

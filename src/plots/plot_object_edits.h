@@ -40,8 +40,9 @@ FontSpec DefaultObjectFont();
 // Adds an object of the kind at the head of the list (drawn first) with its corners from pixels
 // (corner 1 from left/top; corner 2 from right/bottom, not for texts and polygons) through the plot
 // (-1 absolute), on the page. Saves the undo step "Add <kind name>" first. The style is the default
-// object's for the kind; a tag takes the default font, the flag 0x10, and its middle between the
-// corners. The new object, or null when memory ran out (the step is dropped again).
+// object's for the kind, the flags those given with the kind's remembered option word
+// (object_kind_default_option); a tag takes the default font, the flag 0x10, and its middle between
+// the corners. The new object, or null when memory ran out (the step is dropped again).
 CPlotObject* AddPlotObject(CANDoc& doc, const CObjectView& view, const CObjectPage& page, uint32_t flags, int kind,
                            int plot, const WinRect& pixels);
 // After an edit of the objects: the circuit is notified and the views redraw.

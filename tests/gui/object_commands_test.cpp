@@ -2,8 +2,8 @@
 // on Qt's offscreen platform: a Ctrl+click makes an object the align anchor and Edit > Align > Align
 // Left lines the other selected texts up with it as one undo step; Edit > Change > Color... and
 // Font... run their dialogs on the selection; Next Object walks the list; Enter and a double click
-// edit the object under the selection (a text in its sheet, another kind says its dialog is not
-// there); in Cursor mode a press gives the cursor the curve nearest the mouse, and an Alt+click
+// edit the object under the selection (a text in its sheet, another kind in the graphic object
+// dialog); in Cursor mode a press gives the cursor the curve nearest the mouse, and an Alt+click
 // moves a cursor to the branch under the mouse of a stepped run.
 #include "box_answerer.h"
 #include "frame_fixture.h"
@@ -12,6 +12,7 @@
 #include "gui/analysis_view.h"
 #include "gui/colour_grid.h"
 #include "gui/command_table.h"
+#include "gui/edit_element_dialog.h"
 #include "gui/font_page.h"
 #include "gui/limits_window.h"
 #include "gui/main_frame_window.h"
@@ -207,8 +208,8 @@ TEST_F(ObjectCommandsTest, TheColourAndFontDialogsChangeTheSelection)
 }
 
 // Next Object walks the list from the one selected object and wraps; Enter edits the selected
-// object: a text in its sheet, a rectangle only says that its dialog is not there. A double click
-// on the rectangle does the same instead of opening the window's properties.
+// object: a text in its sheet, a rectangle in the graphic object dialog. A double click on the
+// rectangle does the same instead of opening the window's properties.
 TEST_F(ObjectCommandsTest, NextObjectAndEnterEditTheSelectedObject)
 {
     CG2DView& view = Shown("rc_step.cir");
@@ -235,13 +236,16 @@ TEST_F(ObjectCommandsTest, NextObjectAndEnterEditTheSelectedObject)
     }
     frame_->CommandAction(kCmdNextObject)->trigger();
     ASSERT_TRUE(box->Selected());
-    frame_->SetStatusText("");
-    QTest::keyClick(&view, Qt::Key_Return);
-    const std::string said = "The Rectangle cannot be edited: the graphic object dialog is not part of the program yet.";
-    EXPECT_EQ(frame_->StatusText().toStdString(), said);
-    frame_->SetStatusText("");
-    QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 425));
-    EXPECT_EQ(frame_->StatusText().toStdString(), said);
+    {
+        CModalAnswer<CEditElementDlg> dialog([](CEditElementDlg& d) { d.reject(); });
+        QTest::keyClick(&view, Qt::Key_Return);
+        EXPECT_TRUE(dialog.Answered());
+    }
+    {
+        CModalAnswer<CEditElementDlg> dialog([](CEditElementDlg& d) { d.reject(); });
+        QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 425));
+        EXPECT_TRUE(dialog.Answered());
+    }
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
 }

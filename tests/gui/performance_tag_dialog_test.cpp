@@ -87,7 +87,7 @@ protected:
     {
         CFrameFixture::SetUp();
         ASSERT_GE(QFontDatabase::addApplicationFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), 0);
-        SetObjectKindDefaultOption(kObjPerformanceTag, 0);
+        set_object_kind_default_option(kObjPerformanceTag, 0);
         path_ = Fixture("placed_rc.cir", "ptag_rc.cir");
         frame_ = &Open({path_});
         view_ = RunTransientWindow(*frame_);
@@ -206,7 +206,7 @@ TEST_F(PerformanceTagDialogTest, ADoubleClickEditsTheTagAsOneUndoStepAndSaveKeep
     ASSERT_NE(Doc().UndoRecord(), nullptr);
     EXPECT_EQ(std::string(Doc().UndoRecord()->Name()), "Change Object");
     // The look is kept for the next new tag.
-    EXPECT_EQ(ObjectKindDefaultOption(kObjPerformanceTag) & 0xF, kObjEndArrow);
+    EXPECT_EQ(object_kind_default_option(kObjPerformanceTag) & 0xF, kObjEndArrow);
     EXPECT_TRUE(Doc().performanceTagLook.set);
     EXPECT_EQ(Doc().performanceTagLook.style.width, 3);
 

@@ -45,7 +45,7 @@ struct Curve {
             EXPECT_EQ(data.AddPoint(nullptr, 0, point, 2), 0);
         }
         data.EndBranch(nullptr, CBranchContext{});
-        SetObjectKindDefaultOption(kObjPerformanceTag, 0);
+        set_object_kind_default_option(kObjPerformanceTag, 0);
     }
 };
 
@@ -127,12 +127,12 @@ TEST(PerformanceTags, AnInsertedTagComputesAndAnEditedCopyComputesAgain)
 
 TEST(PerformanceTags, TheOptionWordOfAKindOutsideTheTableIsNotKept)
 {
-    SetObjectKindDefaultOption(99, 5);
-    EXPECT_EQ(ObjectKindDefaultOption(99), 0u);
-    EXPECT_EQ(ObjectKindDefaultOption(0), 0u);
-    SetObjectKindDefaultOption(kObjPerformanceTag, 3);
-    EXPECT_EQ(ObjectKindDefaultOption(kObjPerformanceTag), 3u);
-    SetObjectKindDefaultOption(kObjPerformanceTag, 0);
+    set_object_kind_default_option(99, 5);
+    EXPECT_EQ(object_kind_default_option(99), 0u);
+    EXPECT_EQ(object_kind_default_option(0), 0u);
+    set_object_kind_default_option(kObjPerformanceTag, 3);
+    EXPECT_EQ(object_kind_default_option(kObjPerformanceTag), 3u);
+    set_object_kind_default_option(kObjPerformanceTag, 0);
 }
 
 } // namespace performance_tags_test

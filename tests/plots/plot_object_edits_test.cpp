@@ -321,4 +321,26 @@ TEST(PlotObjectSaving, NewObjectsAreSavedWithTheCircuit)
     EXPECT_DOUBLE_EQ(text.y1, 1000.0);
 }
 
+// The option word a kind remembers: 0 at start, 1 (a closed arrow) for the tag kinds after the
+// start-up reset, and what the graphic object dialog confirmed last; a new object starts with its
+// kind's word beside the flags it is given. Kinds outside 0..19 keep and answer nothing.
+TEST_F(PlotObjectEdits, ANewObjectStartsWithItsKindsRememberedOptionWord)
+{
+    EXPECT_EQ(object_kind_default_option(kObjLine), 0);
+    EXPECT_EQ(object_kind_default_option(-1), 0);
+    for (int tag : {kObjVerticalTag, kObjPointTag, kObjHorizontalTag, kObjPerformanceTag})
+        EXPECT_EQ(object_kind_default_option(tag), 1) << tag;
+    EXPECT_EQ(object_kind_default_option(kObjRectangle), 0);
+    set_object_kind_default_option(kObjLine, 0x4002);
+    set_object_kind_default_option(20, 7);
+    set_object_kind_default_option(-3, 7);
+    EXPECT_EQ(object_kind_default_option(20), 0);
+    EXPECT_EQ(object_kind_default_option(-3), 0);
+    EXPECT_EQ(Add(kObjLine, WinRect{0, 0, 100, 100}).flags, 0x4002u);
+    EXPECT_EQ(Add(kObjLine, WinRect{0, 0, 100, 100}, 0x20).flags, 0x4022u);
+    EXPECT_EQ(Add(kObjEllipse, WinRect{0, 0, 100, 100}).flags, 0u);
+    for (int kind = 0; kind < 20; ++kind)
+        set_object_kind_default_option(kind, 0);
+}
+
 } // namespace plot_object_edits_test
