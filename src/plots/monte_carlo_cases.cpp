@@ -1,14 +1,20 @@
 #include "plots/monte_carlo_cases.h"
 
 #include "engine/analysis_cases.h"
+#include "expr/analysis_kinds.h"
+#include "expr/expr_compile.h"
+#include "expr/rpn_header.h"
 #include "models/passive_devices.h"
 #include "netlist/analysis_limit_kinds.h"
 #include "netlist/define_table.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
+#include "plots/text_macros.h"
 #include "results/numeric_output.h"
 #include "run/value_eval.h"
 #include "support/message_text.h"
+#include "support/num_format.h"
+#include "support/text_file.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
@@ -209,6 +215,88 @@ void ApplyMonteCarloCase(CG2DDoc& doc, CThread& run)
             if (strcasecmp(part.c_str(), name.c_str()) == 0)
                 device.EditExtras().caseDeviation = value - device.nominal;
     });
+}
+
+namespace {
+
+// The condition compiled for the run as the plot rows' expressions are. 0, or 15055 after the
+// message.
+int CompileReportWhen(CG2DDoc& doc, CThread& run, const std::string& text, CRPNHeader& code)
+{
+    std::string substituted = text;
+    if (const int failed = run.SubstituteDefines(text.c_str(), 0x12, substituted)) {
+        WaitDialog(&run, 0, "E", failed);
+        return kStatusAlreadyReported;
+    }
+    const int kind = run.AnalysisKindNow();
+    const uint32_t analysisBit = kind >= 0 && kind < 31 ? (1u << kind) : kModeNoAnalysis;
+    int status;
+    {
+        CExpr expr(&run);
+        expr.SetExpression(0, run.circuitDocument, substituted.c_str(), &code, analysisBit | 0x40, 0x840);
+        expr.document = &doc;
+        expr.complexMode = IsAcTypeKind(kind) ? 1 : 0;
+        status = expr.setuprpn();
+    }
+    if (code.errorText && *code.errorText)
+        status = kStatusAlreadyReported;
+    if (status == kStatusOk)
+        return kStatusOk;
+    const std::string reason = code.errorText && *code.errorText ? WithoutSeverity(code.errorText) : "";
+    ShowRunFailureText(run, "The Monte Carlo condition '" + text + "' cannot be evaluated" +
+                                (reason.empty() ? "." : ": " + reason) + "\nIn Monte Carlo Options Report When");
+    return status == kStatusOutOfMemory ? status : kStatusAlreadyReported;
+}
+
+} // namespace
+
+int ReportMonteCarloCase(CG2DDoc& doc, CThread& run)
+{
+    const std::string condition = TrimmedCopy(doc.monteCarloReportWhen);
+    if (!doc.monteCarloEnabled || run.monteCarloCase < 1 || condition.empty() || doc.optimizerRun ||
+        doc.optimizerMode)
+        return kStatusOk;
+    CRPNHeader code;
+    if (const int status = CompileReportWhen(doc, run, condition, code))
+        return status;
+    CComplex result;
+    if (code.gettotal(&run.mathErrorContext, &result, nullptr) != kStatusOk) {
+        const std::string reason = code.errorText && *code.errorText ? WithoutSeverity(code.errorText) : "";
+        ShowRunFailureText(run, "The Monte Carlo condition '" + condition + "' cannot be evaluated" +
+                                    (reason.empty() ? "." : ": " + reason) + "\nIn Monte Carlo Options Report When");
+        return kStatusAlreadyReported;
+    }
+    if (result.re == 0.0 && result.im == 0.0)
+        return kStatusOk;
+    CNumFormat format;
+    format.Set(doc.numericOutput.otherValuesFormat.c_str());
+    std::string body;
+    ForEachTolerancedPassive(run, [&](CPassiveDevice& device) {
+        const double deviation = device.Extras().caseDeviation;
+        if (deviation == 0.0)
+            return;
+        char number[64] = "";
+        format.Format(number, sizeof number, device.nominal + deviation, 0, 0);
+        body += "component for:" + device.Name() + "=" + TrimmedCopy(number) + "\n";
+    });
+    if (body.empty() || !doc.numericOutput.includeNumericOutput)
+        return kStatusOk;
+    if (!run.reportStream)
+        doc.OpenNumericOutput(&run, false);
+    CTextFile* stream = run.reportStream;
+    if (!stream)
+        return kStatusOk;
+    const bool headerDone = run.reportCaseIndex >= 0 &&
+                            static_cast<size_t>(run.reportCaseIndex) < doc.branchHeaderWritten.size() &&
+                            doc.branchHeaderWritten[static_cast<size_t>(run.reportCaseIndex)];
+    if (!headerDone) {
+        const char* title = IsAcTypeKind(run.AnalysisKindNow()) ? "AC Analysis" : "Transient Analysis";
+        stream->Write(FormatBranchHeaderBox(BranchHeaderText(doc, &run, title, -1), run.reportLineWidth).c_str());
+    }
+    stream->Printf("%s %s:\n", condition.c_str(), "occurred for the following parameters");
+    stream->Write(body.c_str());
+    stream->Write("\n");
+    return kStatusOk;
 }
 
 void ForEachTolerancedPassive(CThread& run, const std::function<void(CPassiveDevice&)>& op)

@@ -64,6 +64,16 @@ double DrawDeviation(CG2DDoc& doc, CThread& run, double nominal, double toleranc
 // outside Monte Carlo and in the nominal first case), and gives the run its case number.
 void ApplyMonteCarloCase(CG2DDoc& doc, CThread& run);
 
+// The end of a Monte Carlo case: the "Report When" condition (doc.monteCarloReportWhen) compiled
+// for the run and evaluated at the case's last point. When it holds (any value but 0), the case's
+// numeric output gets its report block, which the case files are read from:
+//   the case's branch header box (its run label names the case: "Case=7"), unless written already
+//   "<condition> occurred for the following parameters:"
+//   "component for:R1=1.00312345E+03", one line per varied resistor, inductor and capacitor, in
+//   the order the cases vary them, the value in the format of the report's other values
+// A condition that does not compile or evaluate stops the run with its message (15055).
+int ReportMonteCarloCase(CG2DDoc& doc, CThread& run);
+
 // Calls op for every toleranced resistor, inductor and capacitor of the run, in the order the
 // cases vary them.
 void ForEachTolerancedPassive(CThread& run, const std::function<void(CPassiveDevice&)>& op);
