@@ -128,13 +128,24 @@ int SetupMonteCarlo(CG2DDoc& doc, CThread& main)
     return EvaluateSeed(doc, main, doc.monteCarlo.seed);
 }
 
-int StartMonteCarloCases(CG2DDoc& doc)
+namespace {
+int CompileReportWhen(CG2DDoc& doc, CThread& run, const std::string& text, CRPNHeader& code);
+}
+
+int StartMonteCarloCases(CG2DDoc& doc, CThread* main)
 {
     doc.caseCounter = 1;
     doc.monteCarloEnabled = doc.monteCarloCount > 1 && (doc.optionBits & kOptionMonteCarlo);
-    if (doc.monteCarloEnabled && doc.monteCarlo.gauss.Count() == 0)
-        return BuildGaussTable(doc.monteCarlo.gauss);
-    return kStatusOk;
+    if (!doc.monteCarloEnabled)
+        return kStatusOk;
+    if (doc.monteCarlo.gauss.Count() == 0)
+        if (const int status = BuildGaussTable(doc.monteCarlo.gauss))
+            return status;
+    const std::string condition = TrimmedCopy(doc.monteCarloReportWhen);
+    if (condition.empty() || !main)
+        return kStatusOk;
+    CRPNHeader code;
+    return CompileReportWhen(doc, *main, condition, code);
 }
 
 double DrawDeviation(CG2DDoc& doc, CThread& run, double nominal, double tolerance, uint8_t distribution,

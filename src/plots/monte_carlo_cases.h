@@ -53,8 +53,10 @@ struct CMonteCarloCases {
 int SetupMonteCarlo(CG2DDoc& doc, CThread& main);
 
 // The cases of one stepping case start: case 1, Monte Carlo active when more than one case runs,
-// the normal table built. 0 or a status (15001).
-int StartMonteCarloCases(CG2DDoc& doc);
+// the normal table built, the "Report When" condition compiled for the main run (when there is
+// one) to try it. 0 or a status (15001; 15055 after the message of a condition that does not
+// compile).
+int StartMonteCarloCases(CG2DDoc& doc, CThread* main);
 
 // One draw (n nominal, t tolerance, d distribution, k number or -1, device or lot draws).
 double DrawDeviation(CG2DDoc& doc, CThread& run, double nominal, double tolerance, uint8_t distribution,

@@ -111,8 +111,9 @@ TEST_F(MonteCarloCaseFiles, TheWorstCaseBecomesACircuitThatRerunsToItsValue)
         const bool reported = output.find(kMarker) != std::string::npos;
         listed += reported;
         // The condition is the band of the measured value (values within 1e-9 of its edge aside).
-        if (std::fabs(std::fabs(value - 0.5) - kBand) > 1e-9)
+        if (std::fabs(std::fabs(value - 0.5) - kBand) > 1e-9) {
             EXPECT_EQ(reported, std::fabs(value - 0.5) > kBand) << index << " " << value;
+        }
         if (std::fabs(value - 0.5) > std::fabs(outputs[static_cast<size_t>(worst)] - 0.5))
             worst = index - 1;
     }
@@ -240,10 +241,16 @@ TEST_F(MonteCarloCaseFiles, BadInputIsRefusedWithItsMessage)
         if (!c.caseFile.empty())
             WriteBytes(dir / "circuit.TNO", c.caseFile);
         EXPECT_EQ(Run(c.line), kExitErrors) << Report();
-        EXPECT_NE(Report().find(c.message), std::string::npos) << Report();
+        // Said once: a run stops before its first case.
+        const std::string report = Report();
+        const size_t at = report.find(c.message);
+        EXPECT_NE(at, std::string::npos) << report;
+        EXPECT_EQ(report.find(c.message, at + 1), std::string::npos) << report;
+        EXPECT_FALSE(Exists("circuit.TNO1"));
         EXPECT_FALSE(Exists("circuit1.CIR"));
-        if (!c.caseFile.empty())
+        if (!c.caseFile.empty()) {
             EXPECT_EQ(Text("circuit.TNO"), c.caseFile);
+        }
     }
 }
 
