@@ -11,7 +11,9 @@
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
 #include "support/cir_object.h"
+#include "platform/path_resolve.h"
 #include "support/document.h"
+#include "support/workspace_state.h"
 #include "support/file_utils.h"
 #include "support/message_text.h"
 #include "support/status_codes.h"
@@ -31,6 +33,7 @@ constexpr const char* kCaseMarker = "occurred for the following parameters";
 constexpr size_t kHeaderLimit = 300;      // characters of a case's header line
 constexpr size_t kNameLimit = 256;        // characters of a generated circuit's name
 constexpr int kNoteValueLines = 10;       // values listed in a case's note before "..."
+constexpr int kMsgFileNameInUse = 13510;  // "%EThat file name is already in use.\n%s."
 
 bool HoldsNoCase(const std::string& line, const char* word)
 {
@@ -85,6 +88,17 @@ std::string CircuitOfCaseFile(const std::string& path)
     return text;
 }
 
+// The open document of the path (with a window or without one, the path compared as the file
+// system spells it); null when none.
+CDoc* OpenDocumentOf(const std::string& path)
+{
+    const std::string wanted = NativePath(path);
+    for (CDoc* doc = WorkspaceState().openDocuments.head; doc; doc = doc->docNext)
+        if (!doc->path.empty() && NativePath(doc->path) == wanted)
+            return doc;
+    return nullptr;
+}
+
 // The first free numbered name beside the circuit: name, the number and ".CIR"; a name too long
 // gives way at its tail to the digits.
 std::string NextCaseCircuitName(const std::string& circuit, int& number)
@@ -98,8 +112,7 @@ std::string NextCaseCircuitName(const std::string& circuit, int& number)
             name.resize(kNameLimit - std::min(kNameLimit, digits.size()));
         const std::string candidate = (source.parent_path() / (name + digits + ".CIR")).string();
         std::error_code error;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, error)) &&
-            !FindOpenDocument(candidate.c_str()))
+        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, error)) && !OpenDocumentOf(candidate))
             return candidate;
     }
 }
@@ -228,7 +241,7 @@ int WriteMonteCarloCaseCircuits(const std::string& path, const std::vector<std::
     // it, the source of every case; the scratch file goes again at the end.
     std::string source = circuit;
     std::string scratch;
-    if (auto* shown = dynamic_cast<CCTDoc*>(FindOpenDocument(circuit.c_str()))) {
+    if (auto* shown = dynamic_cast<CCTDoc*>(OpenDocumentOf(circuit))) {
         scratch = (std::filesystem::path(circuit).parent_path() / "T$$$$$$T.CIR").string();
         if (const int status = WriteCircuitFile(*shown, scratch))
             return status;
@@ -278,7 +291,14 @@ int WriteMonteCarloCaseCircuits(const std::string& path, const std::vector<std::
             if (header.empty() || std::find(selected.begin(), selected.end(), header) == selected.end())
                 continue;
             chosen = true;
+            // A copy of its own: the source is not open (an open circuit was copied to the
+            // scratch file above), so the document is a new one.
             int opened = kStatusOk;
+            if (OpenDocumentOf(source)) {
+                WaitDialog(nullptr, 0, "E", kMsgFileNameInUse, source.c_str());
+                status = kStatusAlreadyReported;
+                break;
+            }
             CCTDoc* document = OpenCircuitFile(source.c_str(), 0, &opened);
             if (!document) {
                 status = opened == kStatusOk ? kStatusAlreadyReported : opened;
