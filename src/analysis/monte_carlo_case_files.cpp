@@ -215,12 +215,14 @@ int ReadMonteCarloCases(const std::string& path, std::vector<std::string>& heade
     if (const int status = ReadLines(path, lines))
         return status;
     std::string pending;
+    // As the writer reads them: a block's own line is no header.
     for (const std::string& line : lines) {
-        if (IsHeaderLine(line))
-            pending = HeaderOf(line);
-        if (HoldsNoCase(line, kCaseMarker) && !pending.empty()) {
-            headers.push_back(pending);
+        if (HoldsNoCase(line, kCaseMarker)) {
+            if (!pending.empty())
+                headers.push_back(pending);
             pending.clear();
+        } else if (IsHeaderLine(line)) {
+            pending = HeaderOf(line);
         }
     }
     std::sort(headers.begin(), headers.end());

@@ -230,8 +230,9 @@ void ApplyMonteCarloCase(CG2DDoc& doc, CThread& run)
 
 namespace {
 
-// The condition compiled for the run as the plot rows' expressions are. 0, or 15055 after the
-// message.
+// The condition compiled for the run as the expressions of a point are (performance functions,
+// which measure whole curves, are refused there: "This function is not available yet."). 0, or
+// 15055 after the message.
 int CompileReportWhen(CG2DDoc& doc, CThread& run, const std::string& text, CRPNHeader& code)
 {
     std::string substituted = text;

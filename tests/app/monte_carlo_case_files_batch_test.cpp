@@ -8,9 +8,10 @@
 //    band are listed; the worst case, written as circuit1.CIR, reruns to its V(OUT) within the
 //    ten digits its values are listed with;
 //  - the same seed lists the same values, another seed others;
-//  - a file of two cases beside a circuit1.CIR that exists writes circuit2.CIR and circuit3.CIR;
+//  - a file of two cases beside an eleven1.CIR that exists writes eleven2.CIR and eleven3.CIR;
 //    a case of eleven values notes ten of them, then "...";
-//  - bad input (a seed that is no number, a condition that does not compile, a file that lists no
+//  - bad input (a seed that is no number, a condition that does not compile or holds a performance
+//    function, which measures a whole curve and not a case's last point, a file that lists no
 //    case, a case circuit in a folder that cannot be written, a file whose circuit is missing or a
 //    SPICE text, a case that varies a model, analyses asked for on the line): its message, exit
 //    code 2, and no file written over.
@@ -223,6 +224,8 @@ TEST_F(MonteCarloCaseFiles, BadInputIsRefusedWithItsMessage)
          "In Monte Carlo Options Seed"},
         {"a condition that does not compile", divider + Options(5, "3", "V(NOWHERE)>1"), "", "circuit.cir /T",
          "The Monte Carlo condition 'V(NOWHERE)>1' cannot be evaluated"},
+        {"a condition of performance functions", divider + Options(5, "3", "Y_LEVEL(V(OUT),1,1,5u)>0.5"), "",
+         "circuit.cir /T", "This function is not available yet."},
         {"a file that lists no case", divider, "Measurement Values\nVOUT 0.5\n", "circuit.TNO /LOADMC",
          "No Monte Carlo 'Report When' cases were found in the file."},
         {"a circuit that is missing", "", listed, "circuit.TNO /LOADMC", "circuit.CIR"},
