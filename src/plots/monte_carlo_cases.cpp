@@ -65,6 +65,42 @@ int EvaluateSeed(CG2DDoc& doc, CThread& main, int32_t& seed)
     return kStatusOk;
 }
 
+// A condition that cannot be evaluated, with the reason its code gives (when it has one).
+void ShowConditionFailure(CThread& run, const std::string& condition, const CRPNHeader& code)
+{
+    const std::string reason = code.errorText && *code.errorText ? WithoutSeverity(code.errorText) : "";
+    ShowRunFailureText(run, "The Monte Carlo condition '" + condition + "' cannot be evaluated" +
+                                (reason.empty() ? "." : ": " + reason) + "\nIn Monte Carlo Options Report When");
+}
+
+// The condition compiled for the run as the expressions of a point are (performance functions,
+// which measure whole curves, are refused there: "This function is not available yet."). 0, or
+// 15055 after the message.
+int CompileReportWhen(CG2DDoc& doc, CThread& run, const std::string& text, CRPNHeader& code)
+{
+    std::string substituted = text;
+    if (const int failed = run.SubstituteDefines(text.c_str(), 0x12, substituted)) {
+        WaitDialog(&run, 0, "E", failed);
+        return kStatusAlreadyReported;
+    }
+    const int kind = run.AnalysisKindNow();
+    const uint32_t analysisBit = kind >= 0 && kind < 31 ? (1u << kind) : kModeNoAnalysis;
+    int status;
+    {
+        CExpr expr(&run);
+        expr.SetExpression(0, run.circuitDocument, substituted.c_str(), &code, analysisBit | 0x40, 0x840);
+        expr.document = &doc;
+        expr.complexMode = IsAcTypeKind(kind) ? 1 : 0;
+        status = expr.setuprpn();
+    }
+    if (code.errorText && *code.errorText)
+        status = kStatusAlreadyReported;
+    if (status == kStatusOk)
+        return kStatusOk;
+    ShowConditionFailure(run, text, code);
+    return status == kStatusOutOfMemory ? status : kStatusAlreadyReported;
+}
+
 // The first toleranced .PARAM or .DEFINE symbol of the run's tables; null when none. The cases
 // vary part values only, so a run that has one is refused rather than run with it nominal.
 const CDefineEntry* TolerancedSymbol(CThread& run)
@@ -126,10 +162,6 @@ int SetupMonteCarlo(CG2DDoc& doc, CThread& main)
             return kStatusAlreadyReported;
         }
     return EvaluateSeed(doc, main, doc.monteCarlo.seed);
-}
-
-namespace {
-int CompileReportWhen(CG2DDoc& doc, CThread& run, const std::string& text, CRPNHeader& code);
 }
 
 int StartMonteCarloCases(CG2DDoc& doc, CThread* main)
@@ -228,40 +260,6 @@ void ApplyMonteCarloCase(CG2DDoc& doc, CThread& run)
     });
 }
 
-namespace {
-
-// The condition compiled for the run as the expressions of a point are (performance functions,
-// which measure whole curves, are refused there: "This function is not available yet."). 0, or
-// 15055 after the message.
-int CompileReportWhen(CG2DDoc& doc, CThread& run, const std::string& text, CRPNHeader& code)
-{
-    std::string substituted = text;
-    if (const int failed = run.SubstituteDefines(text.c_str(), 0x12, substituted)) {
-        WaitDialog(&run, 0, "E", failed);
-        return kStatusAlreadyReported;
-    }
-    const int kind = run.AnalysisKindNow();
-    const uint32_t analysisBit = kind >= 0 && kind < 31 ? (1u << kind) : kModeNoAnalysis;
-    int status;
-    {
-        CExpr expr(&run);
-        expr.SetExpression(0, run.circuitDocument, substituted.c_str(), &code, analysisBit | 0x40, 0x840);
-        expr.document = &doc;
-        expr.complexMode = IsAcTypeKind(kind) ? 1 : 0;
-        status = expr.setuprpn();
-    }
-    if (code.errorText && *code.errorText)
-        status = kStatusAlreadyReported;
-    if (status == kStatusOk)
-        return kStatusOk;
-    const std::string reason = code.errorText && *code.errorText ? WithoutSeverity(code.errorText) : "";
-    ShowRunFailureText(run, "The Monte Carlo condition '" + text + "' cannot be evaluated" +
-                                (reason.empty() ? "." : ": " + reason) + "\nIn Monte Carlo Options Report When");
-    return status == kStatusOutOfMemory ? status : kStatusAlreadyReported;
-}
-
-} // namespace
-
 int ReportMonteCarloCase(CG2DDoc& doc, CThread& run)
 {
     const std::string condition = TrimmedCopy(doc.monteCarloReportWhen);
@@ -273,9 +271,7 @@ int ReportMonteCarloCase(CG2DDoc& doc, CThread& run)
         return status;
     CComplex result;
     if (code.gettotal(&run.mathErrorContext, &result, nullptr) != kStatusOk) {
-        const std::string reason = code.errorText && *code.errorText ? WithoutSeverity(code.errorText) : "";
-        ShowRunFailureText(run, "The Monte Carlo condition '" + condition + "' cannot be evaluated" +
-                                    (reason.empty() ? "." : ": " + reason) + "\nIn Monte Carlo Options Report When");
+        ShowConditionFailure(run, condition, code);
         return kStatusAlreadyReported;
     }
     if (result.re == 0.0 && result.im == 0.0)
@@ -302,7 +298,10 @@ int ReportMonteCarloCase(CG2DDoc& doc, CThread& run)
                             static_cast<size_t>(run.reportCaseIndex) < doc.branchHeaderWritten.size() &&
                             doc.branchHeaderWritten[static_cast<size_t>(run.reportCaseIndex)];
     if (!headerDone) {
-        const char* title = IsAcTypeKind(run.AnalysisKindNow()) ? "AC Analysis" : "Transient Analysis";
+        const int kind = run.AnalysisKindNow();
+        const char* title = kind == kAnalysisStability ? "Stability Analysis"
+                            : IsAcTypeKind(kind)       ? "AC Analysis"
+                                                       : "Transient Analysis";
         stream->Write(FormatBranchHeaderBox(BranchHeaderText(doc, &run, title, -1), run.reportLineWidth).c_str());
     }
     stream->Printf("%s %s:\n", condition.c_str(), "occurred for the following parameters");
