@@ -43,6 +43,13 @@ bool OptStartsValue(char c)
     return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '+' || c == '-' || c == '{' || c == '\'';
 }
 
+// The LOT tolerances of a value text taken out ("1K LOT=1% DEV=0.5%" becomes "1K DEV=0.5%").
+std::string OptWithoutLot(const std::string& text)
+{
+    static const std::regex lot(R"(\s+LOT(/[^\s=]*)*\s*=\s*[^\s]+)", std::regex::icase);
+    return std::regex_replace(text, lot, "");
+}
+
 // The statements of the text, one per line with its "+" continuation lines: [begin, end).
 template <typename Op>
 bool OptForEachStatement(const std::string& text, Op op)
@@ -117,7 +124,7 @@ bool OptWriteSymbol(std::string& text, const std::string& symbol, const std::str
 }
 
 // The value token of the part's line in a text circuit. Whether the text held the line.
-bool OptWritePartLine(std::string& text, const std::string& part, const std::string& value)
+bool OptWritePartLine(std::string& text, const std::string& part, const std::string& value, bool removeLot)
 {
     const std::regex head("^\\s*" + OptLiteral(part) + "\\s", std::regex::icase);
     return OptForEachStatement(text, [&](size_t begin, size_t end) {
@@ -134,7 +141,9 @@ bool OptWritePartLine(std::string& text, const std::string& part, const std::str
                 break;
             const size_t length = OptValueLength(statement, pos);
             if (token >= 2 && OptStartsValue(statement[pos])) {
-                text.replace(begin + pos, length, value);
+                std::string changed = statement;
+                changed.replace(pos, length, value);
+                text.replace(begin, end - begin, removeLot ? OptWithoutLot(changed) : changed);
                 return true;
             }
             pos += std::max<size_t>(length, 1);
@@ -144,7 +153,7 @@ bool OptWritePartLine(std::string& text, const std::string& part, const std::str
 }
 
 // A schematic part's value attribute: its value token replaced. Whether the circuit has the part.
-bool OptWritePartAttribute(CCTDoc& circuit, const std::string& part, const std::string& value)
+bool OptWritePartAttribute(CCTDoc& circuit, const std::string& part, const std::string& value, bool removeLot)
 {
     for (CLinkNode* node = circuit.circuit.objectList.head; node; node = node->next) {
         CCirRecord* object = ObjectOfNode(node);
@@ -160,6 +169,8 @@ bool OptWritePartAttribute(CCTDoc& circuit, const std::string& part, const std::
             while (pos < text.size() && text[pos] == ' ')
                 ++pos;
             text.replace(pos, OptValueLength(text, pos), value);
+            if (removeLot)
+                text = OptWithoutLot(text);
             circuit.circuit.SetObjectAttr(object, CirAttr(id), text.c_str(), false);
             return true;
         }
@@ -188,7 +199,8 @@ std::string OptRunModelName(CThread* run, const std::string& part)
 
 } // namespace
 
-int WriteBackOptimizedValues(CCTDoc& circuit, const std::vector<COptParam>& rows, std::vector<std::string>& notWritten)
+int WriteBackOptimizedValues(CCTDoc& circuit, const std::vector<COptParam>& rows, std::vector<std::string>& notWritten,
+                             bool removeLot)
 {
     // The texts that may hold statements: the text circuit's, or every text page of a schematic.
     auto* textCircuit = dynamic_cast<CTxtDoc*>(&circuit);
@@ -229,8 +241,8 @@ int WriteBackOptimizedValues(CCTDoc& circuit, const std::vector<COptParam>& rows
                     return OptWriteModelParameter(text, model, entry.parameter, value);
                 });
             else if (valueAttribute)
-                done = textCircuit ? OptWritePartLine(circuitText, entry.name, value)
-                                   : OptWritePartAttribute(circuit, entry.name, value);
+                done = textCircuit ? OptWritePartLine(circuitText, entry.name, value, removeLot)
+                                   : OptWritePartAttribute(circuit, entry.name, value, removeLot);
         }
         if (done)
             ++written;

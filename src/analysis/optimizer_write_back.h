@@ -20,5 +20,7 @@ constexpr int kMsgOptimizerNotWritten = 18718;
 
 // Writes the optimized text of every enabled row that names a quantity. The names of the rows whose
 // quantity was found nowhere in the circuit's text go into notWritten. The number of quantities
-// written; the circuit is marked changed when it is not 0.
-int WriteBackOptimizedValues(CCTDoc& circuit, const std::vector<COptParam>& rows, std::vector<std::string>& notWritten);
+// written; the circuit is marked changed when it is not 0. With removeLot a part's value loses its
+// LOT tolerances as it gets the new value (a Monte Carlo case's circuit).
+int WriteBackOptimizedValues(CCTDoc& circuit, const std::vector<COptParam>& rows, std::vector<std::string>& notWritten,
+                             bool removeLot = false);

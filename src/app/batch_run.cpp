@@ -1,4 +1,6 @@
 #include "app/batch_run.h"
+
+#include "analysis/monte_carlo_case_files.h"
 #include "app/batch_checks.h"
 
 #include "support/value_text.h"
@@ -953,6 +955,7 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
         return false;
     }
     ParsePartsListSwitch(line);
+    line_.loadMonteCarlo = FindCommandLineSwitch(line, "/LOADMC") >= 0;
     if (!ParseRenameSwitch(line, runPass)) {
         line.clear();
         return false;
@@ -1092,7 +1095,8 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
     // A print or a picture of the circuit is a thing to run of its own.
     const bool circuitOutputs = line_.printCircuit || line_.AsksFor(1);
     const bool result = anyAnalysis || ext == ".MDL" || ext == ".IBS" || Startup().save ||
-                        line_.translate || line_.paths || line_.oldVersion || line_.partsList || circuitOutputs;
+                        line_.translate || line_.paths || line_.oldVersion || line_.partsList || line_.loadMonteCarlo ||
+                        circuitOutputs;
     if (!runPass)
         return result;
     if ((!result && !fileName->empty() && !EqualsNoCase(*fileName, "LABEL")) || (result && fileName->empty())) {
@@ -1217,6 +1221,20 @@ void CBatchRun::RunCommandLine(const std::string& asRead, std::string command)
         CheckEscape();
         return;
     }
+    if (line_.loadMonteCarlo) {
+        // A Monte Carlo file's line: its cases become circuits; nothing is opened to run.
+        int status;
+        try {
+            status = RunLoadMonteCarlo(path);
+        } catch (std::exception& e) {
+            status = ReportCaughtException(e, "CBatchRun::RunCommandLine");
+        }
+        if (status != kStatusOk)
+            ++linesWithErrors;
+        currentCircuit_.clear();
+        CheckEscape();
+        return;
+    }
     CBatchCircuitRunner& runner = GetBatchCircuitRunner();
     if (UpperExtension(path) == ".IBS") {
         if (!line_.probe && RunIbis(path) == 0 && runner.CloseCircuit(Startup().save) != 0)
@@ -1275,6 +1293,24 @@ void CBatchRun::RunCommandLine(const std::string& asRead, std::string command)
     }
     currentCircuit_.clear();
     CheckEscape();
+}
+
+int CBatchRun::RunLoadMonteCarlo(const std::string& path)
+{
+    if (line_.AnyAnalysis()) {
+        WaitDialog(nullptr, 0, "E", kMsgCommandLineError, "/LOADMC: a Monte Carlo file runs no analyses");
+        return kStatusAlreadyReported;
+    }
+    std::vector<std::string> cases;
+    if (const int status = ReadMonteCarloCases(path, cases))
+        return status;
+    if (cases.empty())
+        return kStatusAlreadyReported;   // the warning said so
+    std::vector<std::string> written;
+    const int status = WriteMonteCarloCaseCircuits(path, cases, written);
+    for (const std::string& circuit : written)
+        Print("%s Monte Carlo case written to \"%s\"\n", FileNameOf(path).c_str(), FileNameOf(circuit).c_str());
+    return status;
 }
 
 int CBatchRun::RunPartsList(const std::string& path)

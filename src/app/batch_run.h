@@ -128,6 +128,10 @@ struct BatchLineOptions {
     int partsListQualifier = -1;       // the qualifier character, 0 none; -1 keeps the last choice
     int partsListColumns = -1;         // kPartsList... bits; -1 keeps the last choice
     std::string partsListRefused;      // the switch's text when a word is wrong
+    // "/LOADMC" on the line of a Monte Carlo run's numeric output: a circuit written for every
+    // case the file reports (the stand-in for the Load Monte Carlo File dialog with all its cases
+    // selected), beside the run's circuit with the next free numbers.
+    bool loadMonteCarlo = false;
     // skips
     bool skipNoQuiet = false, skipWin7 = false, skipWin8 = false;
     std::vector<BatchOutputRequest> outputs;
@@ -352,6 +356,7 @@ private:
     void ParsePartsListSwitch(std::string& line);
     // The Parts List of the library file of the line; 0 or a reported status.
     int RunPartsList(const std::string& path);
+    int RunLoadMonteCarlo(const std::string& path);
     // The command-line error of a switch, reported on the run pass only.
     void RefuseSwitch(const std::string& text, bool runPass);
     bool TryVariableLine(const std::string& line);

@@ -17,6 +17,7 @@
 #include "circuit/circuit_doc.h"
 #include "cirdata/circuit_records.h"
 #include "circuit/comp_queries.h"
+#include "netlist/analysis_limit_kinds.h"
 #include "netlist/if_stack.h"
 #include "netlist/node_numbering.h"
 #include "components/comp_lib_file.h"
@@ -3539,8 +3540,64 @@ void ApplyCarriedLimits(CCTDoc& doc)
                 entry->step = value;
         }
     };
+    // A Monte Carlo Options section: its "Analysis" key names the document; the keys after it set
+    // the document's Monte Carlo options. A document whose section names no distribution draws
+    // Gauss values.
+    auto applyMonteCarloOptions = [&](const CKeptSection& section) {
+        CG2DDoc* analysis = nullptr;
+        bool distribution = false;
+        const auto finish = [&] {
+            if (analysis && !distribution)
+                analysis->optionBits = (analysis->optionBits & ~3u) | 1u;
+        };
+        for (const std::string& line : section.lines) {
+            const size_t equal = line.find('=');
+            if (equal == std::string::npos)
+                continue;
+            std::string key = line.substr(0, equal);
+            std::string value = line.substr(equal + 1);
+            trim(key);
+            trim(value);
+            const auto named = [&key](const char* name) { return strcasecmp(key.c_str(), name) == 0; };
+            const auto is = [&value](const char* text) { return strcasecmp(value.c_str(), text) == 0; };
+            if (named("Analysis")) {
+                finish();
+                const int kind = kindOf(value);
+                analysis = kind >= 0 && kind <= 5 ? doc.AnalysisDoc(kind) : nullptr;
+                distribution = false;
+                if (analysis) {
+                    analysis->monteCarloAnalysis = kind;
+                    analysis->optionBits &= ~(kOptionMonteCarlo | 3u);
+                }
+                continue;
+            }
+            if (!analysis)
+                continue;
+            if (named("Status")) {
+                if (is("On"))
+                    analysis->optionBits |= kOptionMonteCarlo;
+            } else if (named("Zero Tolerance")) {
+                analysis->monteCarloFromSecondCase = is("True");
+            } else if (named("Distribution")) {
+                const uint32_t code = is("Normal") ? 1u : is("Linear") ? 2u : is("Worst Case") ? 3u : 0u;
+                analysis->optionBits = (analysis->optionBits & ~3u) | code;
+                distribution = code != 0;
+            } else if (named("Number of Runs")) {
+                analysis->monteCarloRuns = value;
+            } else if (named("Seed")) {
+                analysis->monteCarloSeed = value;
+            } else if (named("Performance")) {
+                analysis->monteCarloReportWhen = value;
+            }
+        }
+        finish();
+    };
     int lastLimitsKind = -1;   // the kind the last Limits section named
     for (const CKeptSection& section : doc.circuitFile.keptSections) {
+        if (strcasecmp(section.name.c_str(), "Monte Carlo Options") == 0) {
+            applyMonteCarloOptions(section);
+            continue;
+        }
         const bool limits = strcasecmp(section.name.c_str(), "Limits") == 0;
         const bool waveform = strcasecmp(section.name.c_str(), "WaveForm") == 0;
         // The analysis window section of a kind: its analysis options.

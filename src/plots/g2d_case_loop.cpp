@@ -49,7 +49,7 @@ int32_t& CG2DCaseLoop::SteppingCounter() { return doc_.steppingCounter; }
 int32_t& CG2DCaseLoop::CaseCounter() { return doc_.caseCounter; }
 int CG2DCaseLoop::StartMonteCarlo()
 {
-    return StartMonteCarloCases(doc_);
+    return StartMonteCarloCases(doc_, MainRun());
 }
 bool CG2DCaseLoop::IsMonteCarloRun() const { return doc_.monteCarloEnabled; }
 double CG2DCaseLoop::AnalysisTemperature() const { return doc_.analysisTemperature; }

@@ -139,6 +139,9 @@ public:
     uint32_t optionBits = 1;
     std::string monteCarloRuns;
     std::string monteCarloSeed;
+    // "Report When": the condition, evaluated at the end of each case, under which the case's
+    // varied values are listed in its numeric output ("Performance" of "Monte Carlo Options").
+    std::string monteCarloReportWhen;
     int32_t monteCarloAnalysis = 0;                  // the kind the Monte Carlo runs belong to
     int32_t temperatureFromTemp = 0;                 // a .TEMP statement filled the temperature field
     std::vector<std::string> watchList;

@@ -1,6 +1,7 @@
 // The .PRINT rows of a transient run: compiled when a case starts, computed at every accepted point
 // into the waveform store, printed at the print step into the numeric output when the case ends.
 #include "plots/g2d_doc.h"
+#include "plots/monte_carlo_cases.h"
 #include "plots/stored_rows.h"
 #include "plots/g2d_point_rows.h"
 #include "plots/row_expressions.h"
@@ -627,6 +628,11 @@ void CG2DDoc::EndPlotCase(CThread& run, int status)
     }
     if (status == kStatusOk)
         FinishMeasureBranch(*this, run);
+    if (status == kStatusOk && ReportMonteCarloCase(*this, run) != kStatusOk) {
+        status = kStatusAlreadyReported;
+        if (run.errorStatus == kStatusOk)
+            run.errorStatus = kStatusAlreadyReported;
+    }
     if (!printedBranchOpen)
         return;
     if (status == kStatusOk && ProcessAdd(&run) != kStatusOk)

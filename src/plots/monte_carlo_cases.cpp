@@ -1,14 +1,20 @@
 #include "plots/monte_carlo_cases.h"
 
 #include "engine/analysis_cases.h"
+#include "expr/analysis_kinds.h"
+#include "expr/expr_compile.h"
+#include "expr/rpn_header.h"
 #include "models/passive_devices.h"
 #include "netlist/analysis_limit_kinds.h"
 #include "netlist/define_table.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
+#include "plots/text_macros.h"
 #include "results/numeric_output.h"
 #include "run/value_eval.h"
 #include "support/message_text.h"
+#include "support/num_format.h"
+#include "support/text_file.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
@@ -57,6 +63,42 @@ int EvaluateSeed(CG2DDoc& doc, CThread& main, int32_t& seed)
     }
     seed = static_cast<int32_t>(std::lround(value));
     return kStatusOk;
+}
+
+// A condition that cannot be evaluated, with the reason its code gives (when it has one).
+void ShowConditionFailure(CThread& run, const std::string& condition, const CRPNHeader& code)
+{
+    const std::string reason = code.errorText && *code.errorText ? WithoutSeverity(code.errorText) : "";
+    ShowRunFailureText(run, "The Monte Carlo condition '" + condition + "' cannot be evaluated" +
+                                (reason.empty() ? "." : ": " + reason) + "\nIn Monte Carlo Options Report When");
+}
+
+// The condition compiled for the run as the expressions of a point are (performance functions,
+// which measure whole curves, are refused there: "This function is not available yet."). 0, or
+// 15055 after the message.
+int CompileReportWhen(CG2DDoc& doc, CThread& run, const std::string& text, CRPNHeader& code)
+{
+    std::string substituted = text;
+    if (const int failed = run.SubstituteDefines(text.c_str(), 0x12, substituted)) {
+        WaitDialog(&run, 0, "E", failed);
+        return kStatusAlreadyReported;
+    }
+    const int kind = run.AnalysisKindNow();
+    const uint32_t analysisBit = kind >= 0 && kind < 31 ? (1u << kind) : kModeNoAnalysis;
+    int status;
+    {
+        CExpr expr(&run);
+        expr.SetExpression(0, run.circuitDocument, substituted.c_str(), &code, analysisBit | 0x40, 0x840);
+        expr.document = &doc;
+        expr.complexMode = IsAcTypeKind(kind) ? 1 : 0;
+        status = expr.setuprpn();
+    }
+    if (code.errorText && *code.errorText)
+        status = kStatusAlreadyReported;
+    if (status == kStatusOk)
+        return kStatusOk;
+    ShowConditionFailure(run, text, code);
+    return status == kStatusOutOfMemory ? status : kStatusAlreadyReported;
 }
 
 // The first toleranced .PARAM or .DEFINE symbol of the run's tables; null when none. The cases
@@ -122,13 +164,20 @@ int SetupMonteCarlo(CG2DDoc& doc, CThread& main)
     return EvaluateSeed(doc, main, doc.monteCarlo.seed);
 }
 
-int StartMonteCarloCases(CG2DDoc& doc)
+int StartMonteCarloCases(CG2DDoc& doc, CThread* main)
 {
     doc.caseCounter = 1;
     doc.monteCarloEnabled = doc.monteCarloCount > 1 && (doc.optionBits & kOptionMonteCarlo);
-    if (doc.monteCarloEnabled && doc.monteCarlo.gauss.Count() == 0)
-        return BuildGaussTable(doc.monteCarlo.gauss);
-    return kStatusOk;
+    if (!doc.monteCarloEnabled)
+        return kStatusOk;
+    if (doc.monteCarlo.gauss.Count() == 0)
+        if (const int status = BuildGaussTable(doc.monteCarlo.gauss))
+            return status;
+    const std::string condition = TrimmedCopy(doc.monteCarloReportWhen);
+    if (condition.empty() || !main)
+        return kStatusOk;
+    CRPNHeader code;
+    return CompileReportWhen(doc, *main, condition, code);
 }
 
 double DrawDeviation(CG2DDoc& doc, CThread& run, double nominal, double tolerance, uint8_t distribution,
@@ -209,6 +258,56 @@ void ApplyMonteCarloCase(CG2DDoc& doc, CThread& run)
             if (strcasecmp(part.c_str(), name.c_str()) == 0)
                 device.EditExtras().caseDeviation = value - device.nominal;
     });
+}
+
+int ReportMonteCarloCase(CG2DDoc& doc, CThread& run)
+{
+    const std::string condition = TrimmedCopy(doc.monteCarloReportWhen);
+    if (!doc.monteCarloEnabled || run.monteCarloCase < 1 || condition.empty() || doc.optimizerRun ||
+        doc.optimizerMode)
+        return kStatusOk;
+    CRPNHeader code;
+    if (const int status = CompileReportWhen(doc, run, condition, code))
+        return status;
+    CComplex result;
+    if (code.gettotal(&run.mathErrorContext, &result, nullptr) != kStatusOk) {
+        ShowConditionFailure(run, condition, code);
+        return kStatusAlreadyReported;
+    }
+    if (result.re == 0.0 && result.im == 0.0)
+        return kStatusOk;
+    CNumFormat format;
+    format.Set(doc.numericOutput.otherValuesFormat.c_str());
+    std::string body;
+    ForEachTolerancedPassive(run, [&](CPassiveDevice& device) {
+        const double deviation = device.Extras().caseDeviation;
+        if (deviation == 0.0)
+            return;
+        char number[64] = "";
+        format.Format(number, sizeof number, device.nominal + deviation, 0, 0);
+        body += "component for:" + device.Name() + "=" + TrimmedCopy(number) + "\n";
+    });
+    if (body.empty() || !doc.numericOutput.includeNumericOutput)
+        return kStatusOk;
+    if (!run.reportStream)
+        doc.OpenNumericOutput(&run, false);
+    CTextFile* stream = run.reportStream;
+    if (!stream)
+        return kStatusOk;
+    const bool headerDone = run.reportCaseIndex >= 0 &&
+                            static_cast<size_t>(run.reportCaseIndex) < doc.branchHeaderWritten.size() &&
+                            doc.branchHeaderWritten[static_cast<size_t>(run.reportCaseIndex)];
+    if (!headerDone) {
+        const int kind = run.AnalysisKindNow();
+        const char* title = kind == kAnalysisStability ? "Stability Analysis"
+                            : IsAcTypeKind(kind)       ? "AC Analysis"
+                                                       : "Transient Analysis";
+        stream->Write(FormatBranchHeaderBox(BranchHeaderText(doc, &run, title, -1), run.reportLineWidth).c_str());
+    }
+    stream->Printf("%s %s:\n", condition.c_str(), "occurred for the following parameters");
+    stream->Write(body.c_str());
+    stream->Write("\n");
+    return kStatusOk;
 }
 
 void ForEachTolerancedPassive(CThread& run, const std::function<void(CPassiveDevice&)>& op)

@@ -53,8 +53,10 @@ struct CMonteCarloCases {
 int SetupMonteCarlo(CG2DDoc& doc, CThread& main);
 
 // The cases of one stepping case start: case 1, Monte Carlo active when more than one case runs,
-// the normal table built. 0 or a status (15001).
-int StartMonteCarloCases(CG2DDoc& doc);
+// the normal table built, the "Report When" condition compiled for the main run (when there is
+// one) to try it. 0 or a status (15001; 15055 after the message of a condition that does not
+// compile).
+int StartMonteCarloCases(CG2DDoc& doc, CThread* main);
 
 // One draw (n nominal, t tolerance, d distribution, k number or -1, device or lot draws).
 double DrawDeviation(CG2DDoc& doc, CThread& run, double nominal, double tolerance, uint8_t distribution,
@@ -63,6 +65,16 @@ double DrawDeviation(CG2DDoc& doc, CThread& run, double nominal, double toleranc
 // Draws and applies the case doc.caseCounter to the run's toleranced passive values (nominal values
 // outside Monte Carlo and in the nominal first case), and gives the run its case number.
 void ApplyMonteCarloCase(CG2DDoc& doc, CThread& run);
+
+// The end of a Monte Carlo case: the "Report When" condition (doc.monteCarloReportWhen) compiled
+// for the run and evaluated at the case's last point. When it holds (any value but 0), the case's
+// numeric output gets its report block, which the case files are read from:
+//   the case's branch header box (its run label names the case: "Case=7"), unless written already
+//   "<condition> occurred for the following parameters:"
+//   "component for:R1=1.00312345E+03", one line per varied resistor, inductor and capacitor, in
+//   the order the cases vary them, the value in the format of the report's other values
+// A condition that does not compile or evaluate stops the run with its message (15055).
+int ReportMonteCarloCase(CG2DDoc& doc, CThread& run);
 
 // Calls op for every toleranced resistor, inductor and capacitor of the run, in the order the
 // cases vary them.

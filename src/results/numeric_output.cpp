@@ -397,6 +397,8 @@ std::string PrintRunOptions(const CG2DDoc& doc)
         text += "\nMonte Carlo Options\n===================\n";
         text += std::string("Distribution to Use: ") + kDistributions[doc.optionBits & 3] + "\n";
         text += "Number of Runs       " + doc.monteCarloRuns + "\n";
+        if (!TrimmedCopy(doc.monteCarloReportWhen).empty())
+            text += "Report When          " + doc.monteCarloReportWhen + "\n";
     }
 
     bool steppingTitle = false;

@@ -516,6 +516,9 @@ constexpr MessageRow kMessageTable[] = {
     {13801, "%EMust select an expression to plot."},
     {13803, "%EIllegal range."},
     // Display names of the analysis kinds 0 to 9.
+    // Monte Carlo case files.
+    {13952, "There were no Monte Carlo failures in the numeric output file for this circuit."},
+    {13953, "%WNo Monte Carlo 'Report When' cases were found in the file."},
     {13960, "Transient"},
     {13961, "AC"},
     {13962, "DC"},
@@ -907,6 +910,8 @@ constexpr MessageRow kMessageTable[] = {
     {31704, "%EMaximum number of optimizable variables is %d"},
     {31705, "%EThe worst case by the optimizer (EVA (Optimizer)) cannot be run yet."},
     {31706, "%EThe output expression '%s' cannot be computed: %s"},
+    {31707, "%EThe Monte Carlo case '%s' varies %s, which cannot be written into a circuit yet."},
+    {31708, "%EMonte Carlo case circuits are made of schematic circuits: '%s' is a SPICE text."},
     {31760, "%EThe %s output '%s' names the node '%s', which is no node of the circuit."},
     {31761, "%EThe .SENS output '%s' is none of V(node), V(node,node) and I(voltage source): its sensitivities cannot be computed."},
     {31762, "%EThe .SENS statement names no output: it takes one or more output expressions, .SENS V(OUT)."},

@@ -1,0 +1,346 @@
+#include "analysis/monte_carlo_case_files.h"
+
+#include "analysis/optimizer_setup.h"
+#include "analysis/optimizer_write_back.h"
+#include "circuit/circuit_doc.h"
+#include "circuit/circuit_open.h"
+#include "circuit/cir_file.h"
+#include "circuit/grid_text_edits.h"
+#include "cirdata/circuit_records.h"
+#include "netlist/analysis_limit_kinds.h"
+#include "netlist/run_object.h"
+#include "plots/g2d_doc.h"
+#include "support/cir_object.h"
+#include "platform/path_resolve.h"
+#include "support/document.h"
+#include "support/workspace_state.h"
+#include "support/file_utils.h"
+#include "support/message_text.h"
+#include "support/status_codes.h"
+#include "support/text_copy.h"
+#include "support/text_file.h"
+#include "support/wait_dialog.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <strings.h>
+
+namespace {
+
+constexpr const char* kCaseMarker = "occurred for the following parameters";
+constexpr size_t kHeaderLimit = 300;      // characters of a case's header line
+constexpr size_t kNameLimit = 256;        // characters of a generated circuit's name
+constexpr int kNoteValueLines = 10;       // values listed in a case's note before "..."
+constexpr int kMsgFileNameInUse = 13510;  // "%EThat file name is already in use.\n%s."
+
+bool HoldsNoCase(const std::string& line, const char* word)
+{
+    return strcasestr(line.c_str(), word) != nullptr;
+}
+
+bool IsHeaderLine(const std::string& line)
+{
+    return HoldsNoCase(line, "Temperature") || HoldsNoCase(line, "Case");
+}
+
+bool BeginsNoCase(const std::string& line, const char* word)
+{
+    return strncasecmp(line.c_str(), word, std::strlen(word)) == 0;
+}
+
+// The lines of the file, their line ends and trailing blanks removed. 0 or the open status after
+// its message.
+int ReadLines(const std::string& path, std::vector<std::string>& lines)
+{
+    CTextFile file;
+    if (const int status = file.OpenInput(path.c_str())) {
+        WaitDialog(nullptr, 0, "E", status, path.c_str());
+        return kStatusAlreadyReported;
+    }
+    std::vector<char> buffer(8192);
+    while (file.ReadTextLine(buffer.data(), static_cast<unsigned>(buffer.size()), 0) == kStatusOk)
+        lines.emplace_back(buffer.data());
+    return kStatusOk;
+}
+
+// The pending header of a line that holds "Case" or "Temperature", cut to its limit: the text of
+// the line, without the frame of a branch header box ("***  Case=7  ***" gives "Case=7").
+std::string HeaderOf(const std::string& line)
+{
+    return TrimmedCopy(line, " \t*").substr(0, kHeaderLimit);
+}
+
+// The circuit of a Monte Carlo file: its path with the extension "CIR", spelt as the file system
+// spells it.
+std::string CircuitOfCaseFile(const std::string& path)
+{
+    std::filesystem::path circuit(path);
+    circuit.replace_extension(".CIR");
+    std::string text = circuit.string();
+    if (text.size() < 260) {
+        char spelt[260];
+        std::snprintf(spelt, sizeof spelt, "%s", text.c_str());
+        GetTrueFilePath(spelt);
+        text = spelt;
+    }
+    return text;
+}
+
+// The open document of the path (with a window or without one, the path compared as the file
+// system spells it); null when none.
+CDoc* OpenDocumentOf(const std::string& path)
+{
+    const std::string wanted = NativePath(path);
+    for (CDoc* doc = WorkspaceState().openDocuments.head; doc; doc = doc->docNext)
+        if (!doc->path.empty() && NativePath(doc->path) == wanted)
+            return doc;
+    return nullptr;
+}
+
+// The first free numbered name beside the circuit: name, the number and ".CIR"; a name too long
+// gives way at its tail to the digits.
+std::string NextCaseCircuitName(const std::string& circuit, int& number)
+{
+    const std::filesystem::path source(circuit);
+    const std::string stem = source.stem().string();
+    for (;; ++number) {
+        const std::string digits = std::to_string(number);
+        std::string name = stem;
+        if (name.size() + digits.size() > kNameLimit)
+            name.resize(kNameLimit - std::min(kNameLimit, digits.size()));
+        const std::string candidate = (source.parent_path() / (name + digits + ".CIR")).string();
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, error)) && !OpenDocumentOf(candidate))
+            return candidate;
+    }
+}
+
+// One case's circuit: the case's values written into a copy of the circuit.
+class CCaseCircuit {
+public:
+    CCaseCircuit(CCTDoc& document, std::string header, std::string caseLine)
+        : doc_(document), header_(std::move(header)), caseLine_(std::move(caseLine))
+    {
+    }
+
+    // The opening of the case: its lines on the models page, Monte Carlo off in every analysis.
+    void Begin()
+    {
+        CCircuit& circuit = doc_.circuit;
+        section_ = std::max(circuit.FindMainSection(), 0);
+        const int modelsPage = circuit.FindModelsPage(section_);
+        if (CCirSection* section = circuit.GetSection(section_))
+            if (CCirPage* page = section->Page(modelsPage); page && page->IsTextPage() && page->text) {
+                std::string& text = page->text->text;
+                const char* end = text.find("\r\n") != std::string::npos || text.empty() ? "\r\n" : "\n";
+                text += std::string(end) + ";****" + end + ";**** " + header_ + end + ";**** " + caseLine_ + end;
+            }
+        for (int kind = 0; kind <= kAnalysisStability; ++kind)
+            if (CG2DDoc* analysis = doc_.AnalysisDoc(kind))
+                analysis->optionBits &= ~kOptionMonteCarlo;
+        for (CKeptSection& section : doc_.circuitFile.keptSections) {
+            if (strcasecmp(section.name.c_str(), "Monte Carlo Options") != 0)
+                continue;
+            std::string key, value;
+            for (std::string& line : section.lines)
+                if (SplitKeyLine(line, &key, &value) && strcasecmp(key.c_str(), "Status") == 0)
+                    SetKeyValue(line, "Off");
+        }
+        note_ = "Monte Carlo generated file\r\n" + header_ + "\r\n" + caseLine_ + "\r\n";
+    }
+
+    // A "component for:" line: the part whose PART attribute is the name gets the value and loses
+    // its LOT tolerance; a part the circuit does not have is passed over.
+    void Component(const std::string& line)
+    {
+        const std::string item = TrimmedCopy(line.substr(std::strlen("component for:")));
+        const size_t equal = item.find('=');
+        if (equal == std::string::npos)
+            return;
+        COptParam row;
+        row.name = TrimmedCopy(item.substr(0, equal));
+        row.currentText = row.optimizedText = TrimmedCopy(item.substr(equal + 1));
+        std::vector<std::string> notWritten;
+        if (WriteBackOptimizedValues(doc_, {row}, notWritten, true) == 0)
+            return;
+        AddNoteLine(row.name + "=" + row.optimizedText);
+    }
+
+    // The note as a grid text at (8, 8) of the main section's drawing page.
+    int Finish()
+    {
+        CCircuit& circuit = doc_.circuit;
+        CCirText* text = doc_.GetThread() ? doc_.GetThread()->CreateText() : nullptr;
+        if (!text) {
+            WaitDialog(nullptr, 0, "E", kStatusOutOfMemory);
+            return kStatusAlreadyReported;
+        }
+        CTextSettings settings = NewGridTextSettings(false);
+        settings.text = note_.substr(0, note_.size() - 2);   // without the last line's break
+        text->section = section_;
+        text->page = std::max(circuit.FindSchematicPage(section_), 0);
+        text->level = 1;
+        StoreGridTextSettings(settings, *text);
+        text->x = 8;
+        text->y = 8;
+        doc_.MarkChanged();
+        return kStatusOk;
+    }
+
+private:
+    void AddNoteLine(const std::string& line)
+    {
+        if (++noteLines <= kNoteValueLines)
+            note_ += line + "\r\n";
+        else if (noteLines == kNoteValueLines + 1)
+            note_ += "...\r\n";
+    }
+
+    CCTDoc& doc_;
+    std::string header_;
+    std::string caseLine_;
+    std::string note_;
+    int noteLines = 0;
+    int section_ = 0;
+};
+
+} // namespace
+
+int ReadMonteCarloCases(const std::string& path, std::vector<std::string>& headers)
+{
+    headers.clear();
+    std::vector<std::string> lines;
+    if (const int status = ReadLines(path, lines))
+        return status;
+    std::string pending;
+    // As the writer reads them: a block's own line is no header.
+    for (const std::string& line : lines) {
+        if (HoldsNoCase(line, kCaseMarker)) {
+            if (!pending.empty())
+                headers.push_back(pending);
+            pending.clear();
+        } else if (IsHeaderLine(line)) {
+            pending = HeaderOf(line);
+        }
+    }
+    std::sort(headers.begin(), headers.end());
+    if (headers.empty())
+        WaitDialog(nullptr, 0, "E", kMsgNoMonteCarloCases);
+    return kStatusOk;
+}
+
+int WriteMonteCarloCaseCircuits(const std::string& path, const std::vector<std::string>& selected,
+                                std::vector<std::string>& written)
+{
+    written.clear();
+    std::vector<std::string> lines;
+    if (const int status = ReadLines(path, lines))
+        return status;
+    const std::string circuit = CircuitOfCaseFile(path);
+    // An open circuit is copied as it stands (its unsaved edits included) into a scratch file beside
+    // it, the source of every case; the scratch file goes again at the end.
+    std::string source = circuit;
+    std::string scratch;
+    if (auto* shown = dynamic_cast<CCTDoc*>(OpenDocumentOf(circuit))) {
+        scratch = (std::filesystem::path(circuit).parent_path() / "T$$$$$$T.CIR").string();
+        if (const int status = WriteCircuitFile(*shown, scratch))
+            return status;
+        source = scratch;
+    }
+    struct CScratch {
+        std::string path;
+        ~CScratch()
+        {
+            if (!path.empty()) {
+                std::error_code error;
+                std::filesystem::remove(path, error);
+            }
+        }
+    } removeScratch{scratch};
+    int number = 1;
+    int status = kStatusOk;
+    bool chosen = false;   // a selected case was met
+    std::string pending;
+    std::unique_ptr<CCTDoc> open;
+    std::unique_ptr<CCaseCircuit> current;
+    std::string target;
+    std::string header;    // of the case being written
+    // The finished case's circuit written under its name and closed.
+    const auto finish = [&]() {
+        if (!open)
+            return kStatusOk;
+        int result = current->Finish();
+        if (result == kStatusOk && CheckFileWritable(nullptr, target.c_str()) != 0)
+            result = kStatusAlreadyReported;
+        if (result == kStatusOk)
+            result = WriteCircuitFile(*open, target);
+        if (result == kStatusOk)
+            written.push_back(target);
+        current.reset();
+        open.reset();
+        return result;
+    };
+    for (size_t i = 0; i < lines.size() && status == kStatusOk; ++i) {
+        const std::string& line = lines[i];
+        if (HoldsNoCase(line, kCaseMarker)) {
+            status = finish();
+            if (status != kStatusOk)
+                break;
+            header = pending;
+            pending.clear();
+            if (header.empty() || std::find(selected.begin(), selected.end(), header) == selected.end())
+                continue;
+            chosen = true;
+            // A copy of its own: the source is not open (an open circuit was copied to the
+            // scratch file above), so the document is a new one.
+            int opened = kStatusOk;
+            if (OpenDocumentOf(source)) {
+                WaitDialog(nullptr, 0, "E", kMsgFileNameInUse, source.c_str());
+                status = kStatusAlreadyReported;
+                break;
+            }
+            CCTDoc* document = OpenCircuitFile(source.c_str(), 0, &opened);
+            if (!document) {
+                status = opened == kStatusOk ? kStatusAlreadyReported : opened;
+                break;
+            }
+            open.reset(document);
+            if (document->documentKind != kDocSchematic) {
+                WaitDialog(nullptr, 0, "E", kMsgMonteCarloCaseTextCircuit, circuit.c_str());
+                open.reset();
+                status = kStatusAlreadyReported;
+                break;
+            }
+            target = NextCaseCircuitName(circuit, number);
+            ++number;
+            document->path = target;
+            current = std::make_unique<CCaseCircuit>(*document, header, TrimmedCopy(line));
+            current->Begin();
+            continue;
+        }
+        if (IsHeaderLine(line))
+            pending = HeaderOf(line);
+        if (!current)
+            continue;
+        const std::string trimmed = TrimmedCopy(line);
+        if (BeginsNoCase(trimmed, "component for:")) {
+            current->Component(trimmed);
+        } else if (BeginsNoCase(trimmed, "model for:") || BeginsNoCase(trimmed, ".MODEL") ||
+                   BeginsNoCase(trimmed, ".DEFINE")) {
+            const char* what = BeginsNoCase(trimmed, ".DEFINE") ? "a symbol" : "a model";
+            WaitDialog(nullptr, 0, "E", kMsgMonteCarloCaseNotWritable, header.c_str(), what);
+            current.reset();
+            open.reset();
+            status = kStatusAlreadyReported;
+        }
+    }
+    if (status == kStatusOk)
+        status = finish();
+    if (status == kStatusOk && chosen && written.empty()) {
+        WaitDialog(nullptr, 0, "E", kMsgNoMonteCarloCircuits);
+        status = kStatusAlreadyReported;
+    }
+    return status;
+}

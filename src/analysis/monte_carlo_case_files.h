@@ -1,0 +1,35 @@
+// The cases of a Monte Carlo run rebuilt as circuits of their own. The numeric output of a case for
+// which the run's "Report When" condition held holds its report block (plots/monte_carlo_cases.h):
+//   a header line that holds "Case" or "Temperature" (the last one before the block names the case)
+//   a line that holds "occurred for the following parameters" (the block begins)
+//   "component for:R1=1.00312345E+03" lines, one per varied part value
+// Each chosen case becomes a copy of the run's circuit, named after it with the next free number
+// ("divider1.CIR", "divider2.CIR" ...), in which every listed part has its case's value and has lost
+// its LOT tolerance, Monte Carlo is off, the case is noted in a grid text at (8, 8) ("Monte Carlo
+// generated file", the header, the block's line and the values, ten at most, then "...") and on the
+// models page, so that running it gives the case's results again.
+#pragma once
+#include <string>
+#include <vector>
+
+// "%WNo Monte Carlo 'Report When' cases were found in the file."
+constexpr int kMsgNoMonteCarloCases = 13953;
+// "There were no Monte Carlo failures in the numeric output file for this circuit."
+constexpr int kMsgNoMonteCarloCircuits = 13952;
+// "%EThe Monte Carlo case '%s' varies %s, which cannot be written into a circuit yet."
+constexpr int kMsgMonteCarloCaseNotWritable = 31707;
+// "%EMonte Carlo case circuits are made of schematic circuits: '%s' is a SPICE text."
+constexpr int kMsgMonteCarloCaseTextCircuit = 31708;
+
+// The header lines of the cases the file reports, sorted by text (the Case List). 0; the file's
+// open status after its message; 0 with the warning 13953 when it reports no case.
+int ReadMonteCarloCases(const std::string& path, std::vector<std::string>& headers);
+
+// Writes the circuit of every case of the file whose header is among selected (the file is the
+// numeric output of a run of the circuit whose path it has with the extension "CIR", found in
+// any letter case). The paths written go to written, in the file's order. 0, or the reported
+// status of the first failure: the circuit cannot be opened or is no schematic, a case varies a
+// model or a symbol, a circuit cannot be written (what was written before stays; no file is
+// written over).
+int WriteMonteCarloCaseCircuits(const std::string& path, const std::vector<std::string>& selected,
+                                std::vector<std::string>& written);

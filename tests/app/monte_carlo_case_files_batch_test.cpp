@@ -1,0 +1,286 @@
+// Monte Carlo cases of a schematic through the built program: its "Monte Carlo Options" section
+// runs the cases, its "Report When" condition ("Performance") lists the varied values of the cases
+// for which it holds in their numeric output, and a "/LOADMC" line writes a circuit of each listed
+// case that reruns to the case's results:
+//  - a divider of two 1 k resistors with 1 % Gaussian tolerances over 2000 cases: the mean and the
+//    standard deviation of V(OUT) against their closed forms (sigma(V) = sqrt(2) sigma(R) / 4R of a
+//    1 V input, sigma(R) = 10 ohms / SD), within 3 %; exactly the cases beyond the condition's
+//    band are listed; the worst case, written as circuit1.CIR, reruns to its V(OUT) within the
+//    ten digits its values are listed with;
+//  - the same seed lists the same values, another seed others;
+//  - a file of two cases beside an eleven1.CIR that exists writes eleven2.CIR and eleven3.CIR;
+//    a case of eleven values notes ten of them, then "...";
+//  - bad input (a seed that is no number, a condition that does not compile or holds a performance
+//    function, which measures a whole curve and not a case's last point, a file that lists no
+//    case, a case circuit in a folder that cannot be written, a file whose circuit is missing or a
+//    SPICE text, a case that varies a model, analyses asked for on the line): its message, exit
+//    code 2, and no file written over.
+#include "measure_sections.h"
+#include "reference_data.h"
+#include "shell_command.h"
+#include "exit_codes.h"
+#include "../common/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace monte_carlo_case_files {
+
+using measuresections::MeasureSections;
+using testdoubles::ReadText;
+using testdoubles::RunBatchFile;
+
+constexpr const char* kMarker = "occurred for the following parameters";
+constexpr double kSd = 2.58;   // the SD option's default: standard deviations in the band
+
+std::string Unix(std::string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
+std::string Fixture(const char* name) { return Unix(referencedata::DataText("monte_carlo", name)); }
+
+// The "Monte Carlo Options" section of the transient with the runs, the seed and the condition.
+std::string Options(int runs, const std::string& seed, const std::string& condition)
+{
+    return "\n[Monte Carlo Options]\nAnalysis=Transient\nStatus=On\nDistribution=Normal\nNumber of Runs=" +
+           std::to_string(runs) + "\nSeed=" + seed + (condition.empty() ? "" : "\nPerformance=" + condition) + "\n";
+}
+
+// The value of the measure in a numeric output; NaN when it has none.
+double Measure(const std::string& output, const std::string& name)
+{
+    const auto sections = MeasureSections(output);
+    if (sections.empty() || !sections.front().count(name))
+        return std::nan("");
+    return std::stod(sections.front().at(name));
+}
+
+// The "component for:" values of a numeric output's report block, in its order: "R1=..." texts.
+std::vector<std::string> CaseValues(const std::string& output)
+{
+    std::vector<std::string> values;
+    const std::string key = "component for:";
+    for (size_t at = output.find(key); at != std::string::npos; at = output.find(key, at + 1))
+        values.push_back(output.substr(at + key.size(), output.find('\n', at) - at - key.size()));
+    return values;
+}
+
+// The value of the attribute text that follows "V=" after the part's "V=<part>" line.
+std::string PartValue(const std::string& circuit, const std::string& part)
+{
+    const size_t name = circuit.find("V=" + part + "\n");
+    const size_t value = name == std::string::npos ? name : circuit.find("V=", name + 1);
+    return value == std::string::npos ? "" : circuit.substr(value + 2, circuit.find('\n', value) - value - 2);
+}
+
+class MonteCarloCaseFiles : public ::testing::Test {
+protected:
+    int Run(const std::string& lines)
+    {
+        WriteBytes(dir / "runs.bat", lines + "\n");
+        return RunBatchFile(dir, "runs.bat");
+    }
+    std::string Text(const std::string& name) const { return ReadText(dir, name); }
+    std::string Report() const { return Text("runs.DOC") + Text("stderr.txt"); }
+    bool Exists(const std::string& name) const { return std::filesystem::exists(dir / name); }
+
+    TempDir dir;
+};
+
+TEST_F(MonteCarloCaseFiles, TheWorstCaseBecomesACircuitThatRerunsToItsValue)
+{
+    constexpr int kCases = 2000;
+    constexpr double kBand = 3.5e-3;   // of V(OUT) about 0.5 V: some 2.5 standard deviations
+    const std::string circuit = Fixture("divider.cir") + Options(kCases, "17", "ABS(V(OUT)-0.5)>3.5m");
+    WriteBytes(dir / "circuit.cir", circuit);
+    ASSERT_EQ(Run("circuit.cir /T"), kExitOk) << Report();
+
+    std::vector<double> outputs;
+    int listed = 0, worst = 0;
+    for (int index = 1; index <= kCases; ++index) {
+        const std::string output = Text("circuit.TNO" + std::to_string(index));
+        const double value = Measure(output, "VOUT");
+        ASSERT_FALSE(std::isnan(value)) << index << "\n" << output;
+        outputs.push_back(value);
+        const bool reported = output.find(kMarker) != std::string::npos;
+        listed += reported;
+        // The condition is the band of the measured value (values within 1e-9 of its edge aside).
+        if (std::fabs(std::fabs(value - 0.5) - kBand) > 1e-9) {
+            EXPECT_EQ(reported, std::fabs(value - 0.5) > kBand) << index << " " << value;
+        }
+        if (std::fabs(value - 0.5) > std::fabs(outputs[static_cast<size_t>(worst)] - 0.5))
+            worst = index - 1;
+    }
+    double mean = 0.0, sum = 0.0;
+    for (const double value : outputs)
+        mean += value / kCases;
+    for (const double value : outputs)
+        sum += (value - mean) * (value - mean);
+    const double deviation = std::sqrt(sum / (kCases - 1));
+    const double sigma = std::sqrt(2.0) * (10.0 / kSd) / 4000.0;
+    EXPECT_NEAR(deviation, sigma, 0.03 * sigma);
+    EXPECT_NEAR(mean, 0.5, 4.0 * sigma / std::sqrt(double(kCases)));
+    EXPECT_GT(listed, 2);
+    EXPECT_LT(listed, 100);
+
+    // The worst case's file lists its values; its circuit holds them without the tolerances.
+    const std::string file = "circuit.TNO" + std::to_string(worst + 1);
+    const std::vector<std::string> values = CaseValues(Text(file));
+    ASSERT_EQ(values.size(), 2u) << Text(file);
+    ASSERT_EQ(Run(file + " /LOADMC"), kExitOk) << Report();
+    EXPECT_NE(Report().find(file + " Monte Carlo case written to \"circuit1.CIR\""), std::string::npos) << Report();
+    const std::string written = Text("circuit1.CIR");
+    EXPECT_EQ("R1=" + PartValue(written, "R1"), values[0]) << written;
+    EXPECT_EQ("R2=" + PartValue(written, "R2"), values[1]) << written;
+    EXPECT_EQ(written.find("LOT"), std::string::npos) << written;
+    EXPECT_NE(written.find("Status=Off"), std::string::npos) << written;
+    const std::string caseName = "Case=" + std::to_string(worst + 1);
+    const std::string note = "[Grid Text]\nText=\"Monte Carlo generated file\"\nText=\"" + caseName +
+                             "\"\nText=\"ABS(V(OUT)-0.5)>3.5m " + kMarker + ":\"\nText=\"" + values[0] +
+                             "\"\nText=\"" + values[1] + "\"\nPx=8,8\n";
+    EXPECT_NE(written.find(note), std::string::npos) << written;
+    EXPECT_NE(written.find("Text=;**** " + caseName + "\n"), std::string::npos) << written;
+    EXPECT_EQ(Unix(Text("circuit.cir")), Unix(circuit));
+
+    // Run on its own, the case's circuit is no Monte Carlo run and gives the case's output: its
+    // values are listed with ten digits.
+    ASSERT_EQ(Run("circuit1.CIR /T"), kExitOk) << Report();
+    EXPECT_FALSE(Exists("circuit1.TNO1"));
+    const double rerun = Measure(Text("circuit1.TNO"), "VOUT");
+    EXPECT_NEAR(rerun, outputs[static_cast<size_t>(worst)], 1e-8 * 0.5) << Text("circuit1.TNO");
+    EXPECT_GT(std::fabs(rerun - 0.5), kBand);
+}
+
+TEST_F(MonteCarloCaseFiles, TheSameSeedListsTheSameValues)
+{
+    constexpr int kCases = 30;
+    const auto listOf = [&](const char* seed) {
+        WriteBytes(dir / "circuit.cir", Fixture("divider.cir") + Options(kCases, seed, "1"));
+        EXPECT_EQ(Run("circuit.cir /T"), kExitOk) << Report();
+        std::vector<std::string> values;
+        for (int index = 1; index <= kCases; ++index)
+            for (const std::string& value : CaseValues(Text("circuit.TNO" + std::to_string(index))))
+                values.push_back(value);
+        return values;
+    };
+    const std::vector<std::string> first = listOf("1234");
+    ASSERT_EQ(first.size(), 2u * kCases);
+    EXPECT_EQ(listOf("1234"), first);
+    EXPECT_EQ(listOf("617*2"), first);   // the seed is an expression
+    EXPECT_NE(listOf("4321"), first);
+}
+
+// A file of two cases, the first of eleven values, the second of two, one of them a part the
+// circuit does not have.
+TEST_F(MonteCarloCaseFiles, CasesTakeTheNextFreeNumbersAndNoteTenValues)
+{
+    const std::string circuit = Fixture("eleven.cir");
+    WriteBytes(dir / "eleven.cir", circuit);
+    WriteBytes(dir / "eleven1.CIR", "taken\n");
+    std::string cases = "Measurement Values\n\n*** eleven.cir ***\n*** Case=3 ***\nV(N5)>5 " + std::string(kMarker) + ":\n";
+    for (int i = 1; i <= 11; ++i)
+        cases += "component for:R" + std::to_string(i) + "=1.0" + std::to_string(i) + "E03\n";
+    cases += "\n*** Case=8 ***\nV(N5)>5 " + std::string(kMarker) + ":\ncomponent for:R7=995\ncomponent for:R99=1\n";
+    WriteBytes(dir / "eleven.TNO", cases);
+    ASSERT_EQ(Run("eleven.TNO /LOADMC"), kExitOk) << Report();
+    EXPECT_EQ(Text("eleven1.CIR"), "taken\n");
+    const std::string first = Text("eleven2.CIR"), second = Text("eleven3.CIR");
+    for (int i = 1; i <= 11; ++i)
+        EXPECT_EQ(PartValue(first, "R" + std::to_string(i)), "1.0" + std::to_string(i) + "E03") << i;
+    std::string note = "Text=\"Monte Carlo generated file\"\nText=\"Case=3\"\nText=\"V(N5)>5 " + std::string(kMarker) + ":\"\n";
+    for (int i = 1; i <= 10; ++i)
+        note += "Text=\"R" + std::to_string(i) + "=1.0" + std::to_string(i) + "E03\"\n";
+    note += "Text=\"...\"\nPx=8,8\n";
+    EXPECT_NE(first.find(note), std::string::npos) << first;
+    // The second case: R7 alone moves, the others keep their values and tolerances.
+    EXPECT_EQ(PartValue(second, "R7"), "995");
+    EXPECT_EQ(PartValue(second, "R6"), "1K LOT=1%");
+    EXPECT_NE(second.find("Text=\"Case=8\"\nText=\"V(N5)>5 " + std::string(kMarker) + ":\"\nText=\"R7=995\"\nPx=8,8\n"),
+              std::string::npos)
+        << second;
+    EXPECT_EQ(Unix(Text("eleven.cir")), Unix(circuit));
+}
+
+TEST_F(MonteCarloCaseFiles, BadInputIsRefusedWithItsMessage)
+{
+    const std::string divider = Fixture("divider.cir");
+    const std::string listed = "*** Case=1 ***\n1 " + std::string(kMarker) + ":\ncomponent for:R1=990\n";
+    struct Case {
+        const char* what;
+        std::string circuit;      // circuit.cir
+        std::string caseFile;     // circuit.TNO, when not empty
+        std::string line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a seed that is no number", divider + Options(5, "abc", "1"), "", "circuit.cir /T",
+         "In Monte Carlo Options Seed"},
+        {"a condition that does not compile", divider + Options(5, "3", "V(NOWHERE)>1"), "", "circuit.cir /T",
+         "The Monte Carlo condition 'V(NOWHERE)>1' cannot be evaluated"},
+        {"a condition of performance functions", divider + Options(5, "3", "Y_LEVEL(V(OUT),1,1,5u)>0.5"), "",
+         "circuit.cir /T", "This function is not available yet."},
+        {"a file that lists no case", divider, "Measurement Values\nVOUT 0.5\n", "circuit.TNO /LOADMC",
+         "No Monte Carlo 'Report When' cases were found in the file."},
+        {"a circuit that is missing", "", listed, "circuit.TNO /LOADMC", "circuit.CIR"},
+        {"a SPICE text", "divider\nR1 IN OUT 1K LOT=1%\n.END\n", listed, "circuit.TNO /LOADMC",
+         "Monte Carlo case circuits are made of schematic circuits"},
+        {"a varied model", divider, "*** Case=1 ***\n1 " + std::string(kMarker) + ":\nmodel for:R1\n.MODEL RM RES (R=1.01)\n",
+         "circuit.TNO /LOADMC", "The Monte Carlo case 'Case=1' varies a model, which cannot be written into a circuit yet."},
+        {"analyses on the line", divider, listed, "circuit.TNO /LOADMC /T", "/LOADMC: a Monte Carlo file runs no analyses"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir / "circuit.cir");
+        std::filesystem::remove(dir / "circuit.TNO");
+        if (!c.circuit.empty())
+            WriteBytes(dir / "circuit.cir", c.circuit);
+        if (!c.caseFile.empty())
+            WriteBytes(dir / "circuit.TNO", c.caseFile);
+        EXPECT_EQ(Run(c.line), kExitErrors) << Report();
+        // Said once: a run stops before its first case.
+        const std::string report = Report();
+        const size_t at = report.find(c.message);
+        EXPECT_NE(at, std::string::npos) << report;
+        EXPECT_EQ(report.find(c.message, at + 1), std::string::npos) << report;
+        EXPECT_FALSE(Exists("circuit.TNO1"));
+        EXPECT_FALSE(Exists("circuit1.CIR"));
+        if (!c.caseFile.empty()) {
+            EXPECT_EQ(Text("circuit.TNO"), c.caseFile);
+        }
+    }
+}
+
+// A case circuit that cannot be written: the folder of the circuit is read-only. Nothing is written
+// there and what is there stays.
+TEST_F(MonteCarloCaseFiles, ACaseCircuitThatCannotBeWrittenFailsTheLine)
+{
+    namespace fs = std::filesystem;
+    fs::create_directory(dir / "locked");
+    const std::string circuit = Fixture("divider.cir");
+    const std::string caseFile = "*** Case=1 ***\n1 " + std::string(kMarker) + ":\ncomponent for:R1=990\n";
+    WriteBytes(dir / "locked/circuit.cir", circuit);
+    WriteBytes(dir / "locked/circuit.TNO", caseFile);
+    fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const int code = Run("locked/circuit.TNO /LOADMC");
+    fs::permissions(dir / "locked", fs::perms::owner_all);
+    EXPECT_EQ(code, kExitErrors) << Report();
+    EXPECT_NE(Report().find("locked/circuit1.CIR"), std::string::npos) << Report();
+    EXPECT_EQ(Report().find("Monte Carlo case written"), std::string::npos) << Report();
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir / "locked"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"circuit.TNO", "circuit.cir"}));
+    EXPECT_EQ(Unix(Text("locked/circuit.cir")), Unix(circuit));
+    EXPECT_EQ(Text("locked/circuit.TNO"), caseFile);
+}
+
+} // namespace monte_carlo_case_files
