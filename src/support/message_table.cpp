@@ -38,6 +38,10 @@ constexpr MessageRow kMessageTable[] = {
     {1311, "%EOnly CSV files (*.csv) can be imported as goals: '%s' is none."},
     {1312, "%EThe number of data points must equal or exceed the number of optimized variables for LM."},
     {1313, "%ELM is available only when optimizing for Equates."},
+    // The component tolerance dialog and its tolerance sets.
+    {1971, "Name already used."},
+    {1972, "%EThe %s tolerance '%s' is not a value or a percentage of one."},
+    {1973, "%EThe %s tolerance '%s' is negative."},
     // Periodic steady state.
     {kMsgPSSLargeCircuit, "%WUsing PSS with a circuit this large may run very slowly.\nRecommended maximum number of equations is %d. This circuit has %d."},
     {5262, "%EAt least one pin name must be specified for the bus."},
