@@ -911,6 +911,7 @@ constexpr MessageRow kMessageTable[] = {
     {31704, "%EMaximum number of optimizable variables is %d"},
     {31705, "%EThe worst case by the optimizer (EVA (Optimizer)) cannot be run yet."},
     {31706, "%EThe output expression '%s' cannot be computed: %s"},
+    {31707, "%EThe Monte Carlo cases vary the tolerances of part values and of the R, C and L of resistor, capacitor and inductor models only: the tolerance of the model parameter %s cannot be run yet."},
     {31760, "%EThe %s output '%s' names the node '%s', which is no node of the circuit."},
     {31761, "%EThe .SENS output '%s' is none of V(node), V(node,node) and I(voltage source): its sensitivities cannot be computed."},
     {31762, "%EThe .SENS statement names no output: it takes one or more output expressions, .SENS V(OUT)."},

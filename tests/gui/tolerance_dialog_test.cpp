@@ -3,7 +3,8 @@
 // Edit/Change/Tolerances lists the types, models and parameters; Apply writes the LOT and DEV
 // groups into the .MODEL statement that the saved circuit file holds; refused tolerances change
 // nothing; Cancel takes back every Apply; the tolerance sets apply, save, refuse a name in use and
-// delete, and "Tolerance.dat" holds what the dialog left; a part without a model gets one.
+// delete, and "Tolerance.dat" holds what the dialog left; a part without a model gets one; a
+// Monte Carlo run of the statement the dialog wrote varies the parts by it.
 #include "limits_fixture.h"
 #include "box_answerer.h"
 #include "modal_answer.h"
@@ -23,6 +24,10 @@
 
 #include <gmock/gmock.h>
 
+#include "../app/measure_sections.h"
+
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -234,7 +239,7 @@ TEST_F(ToleranceDialogTest, CancelTakesBackEveryApply)
 // The sets of the resistor type: E96 applied puts LOT=1% on R; "Save..." under a name in use is
 // refused ("Name already used.") and under a new name adds the set with RMOD's tolerances; Delete
 // takes E12 away; "Tolerance.dat" holds the sets as the dialog left them.
-TEST_F(ToleranceDialogTest, TolerenceSetsApplySaveAndDelete)
+TEST_F(ToleranceDialogTest, ToleranceSetsApplySaveAndDelete)
 {
     CBoxAnswerer boxes;
     std::vector<std::string> sets, afterSave;
@@ -300,6 +305,55 @@ TEST_F(ToleranceDialogTest, APartWithoutAModelGetsOneOnTheWay)
     const std::string file = FileNow();
     EXPECT_THAT(file, HasSubstr("V=RNEW"));
     EXPECT_THAT(file, HasSubstr(".MODEL RNEW RES (R=1 LOT=10%)"));
+}
+
+// What the dialog set is what a run varies: DEV/UNIFORM=1% on RMOD's R in place of its LOT, and
+// the statement the saved circuit holds, run by the batch road in a divider of two parts of RMOD
+// over 1000 Monte Carlo cases: each part moves alone, sigma(V(OUT)) = sqrt(2) (10 / sqrt(3)) / 4000
+// of a 1 V input to first order, within 10 % (the standard error of a deviation from 1000 cases is
+// 2.2 %).
+TEST_F(ToleranceDialogTest, ARunVariesWhatTheDialogSet)
+{
+    EXPECT_TRUE(Tolerances([&](CToleranceDlg& dialog) {
+        ChooseModel(dialog, "RMOD");
+        ASSERT_TRUE(ClickRowStarting(dialog.List(kTolParameters), "R="));
+        QTest::mouseClick(dialog.Radio(kTolLotRemove), Qt::LeftButton);
+        dialog.Combo(kTolDevDistribution)->setCurrentText("UNIFORM");
+        Type(dialog.Edit(kTolDevTolerance), "1%");
+        Click(dialog.Button(kTolApply));
+        Finish(dialog, 1);
+    }));
+    const std::string file = FileNow();
+    const size_t at = file.find(".MODEL RMOD");
+    ASSERT_NE(at, std::string::npos);
+    const std::string statement = file.substr(at, file.find('\r', at) - at);
+    EXPECT_EQ(statement, ".MODEL RMOD RES (R=1 DEV/UNIFORM=1%)");
+
+    constexpr int kCases = 1000;
+    std::ofstream(dir_ / "divider.cir") << "divider\n" << statement
+                                        << "\nV1 IN 0 DC 1\nR1 IN OUT RMOD 1K\nR2 OUT 0 RMOD 1K\n.TRAN 1U 10U\n"
+                                           ".MEASURE TRAN vout FIND V(OUT) AT=5U\n.MC "
+                                        << kCases << " TRAN V(OUT) YMAX SEED=3\n.END\n";
+    std::ofstream(dir_ / "runs.bat") << "divider.cir /T\n";
+    const std::string command = "'" + std::string(ONDRIX_EXECUTABLE) + "' '@" + (dir_ / "runs.bat").string() +
+                                "' '/ROOT:" + (dir_ / "root").string() + "' >'" + (dir_ / "out.txt").string() +
+                                "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadBytes((dir_ / "out.txt").string());
+    std::vector<double> outputs;
+    for (int index = 1; index <= kCases; ++index) {
+        const auto sections = measuresections::MeasureSections(ReadBytes((dir_ / ("divider.TNO" + std::to_string(index))).string()));
+        ASSERT_EQ(sections.size(), 1u) << index;
+        outputs.push_back(std::stod(sections.front().at("VOUT")));
+    }
+    double mean = 0.0;
+    for (const double value : outputs)
+        mean += value / kCases;
+    double sum = 0.0;
+    for (const double value : outputs)
+        sum += (value - mean) * (value - mean);
+    const double deviation = std::sqrt(sum / (kCases - 1));
+    const double sigma = std::sqrt(2.0) * (10.0 / std::sqrt(3.0)) / 4000.0;
+    EXPECT_NEAR(deviation, sigma, 0.1 * sigma);
 }
 
 } // namespace tolerance_dialog_test
