@@ -341,7 +341,9 @@ TEST_F(ToleranceDialogTest, ARunVariesWhatTheDialogSet)
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadBytes((dir_ / "out.txt").string());
     std::vector<double> outputs;
     for (int index = 1; index <= kCases; ++index) {
-        const auto sections = measuresections::MeasureSections(ReadBytes((dir_ / ("divider.TNO" + std::to_string(index))).string()));
+        std::string report = ReadBytes((dir_ / ("divider.TNO" + std::to_string(index))).string());
+        std::erase(report, '\r');
+        const auto sections = measuresections::MeasureSections(report);
         ASSERT_EQ(sections.size(), 1u) << index;
         outputs.push_back(std::stod(sections.front().at("VOUT")));
     }
