@@ -707,8 +707,10 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
         CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
         return !running_ && page && !page->SelectedItems().objects.empty();
     }
-    case MainAction::kRenameComponents:
     case MainAction::kTolerances:
+        // An open analysis takes the changed models at its next run.
+        return !running_ && ActiveSchematicPage(mdi_->activeSubWindow()) != nullptr;
+    case MainAction::kRenameComponents:
     case MainAction::kMakeMacro:
         return !running_ && AnalysisWindow() == nullptr && ActiveSchematicPage(mdi_->activeSubWindow()) != nullptr;
     case MainAction::kAddSlider:

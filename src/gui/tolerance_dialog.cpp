@@ -282,8 +282,11 @@ QLineEdit* CToleranceDlg::Edit(int id) const { return findChild<QLineEdit*>(Cont
 
 void CToleranceDlg::OnInitDialog()
 {
-    if (const int status = sets_.Load(setsPath_); status != kStatusOk)
+    if (const int status = sets_.Load(setsPath_); status != kStatusOk) {
         WaitDialog(nullptr, 0, "E", status, setsPath_.c_str());
+        // A file that is not ours is not written over when the dialog closes.
+        keepFile_ = true;
+    }
     editor_.format = sets_.format;
     formatCopy_ = sets_.format;
     FillTypes();
@@ -536,7 +539,8 @@ void CToleranceDlg::SaveSets()
     if (closed_)
         return;
     closed_ = true;
-    sets_.Save(setsPath_);
+    if (!keepFile_)
+        sets_.Save(setsPath_);
 }
 
 void CToleranceDlg::OnOK()

@@ -3,7 +3,8 @@
 // specifications into the selected parameters of the selected models (Add/Change, Leave or
 // Remove each); the "Tolerance Sets" box applies, saves, renames (double-click) and deletes the
 // named sets of the selected models' type, kept in "Tolerance.dat" (read when the dialog opens,
-// written when it closes either way). Cancel takes back every change applied since it opened.
+// written when it closes either way, unless it did not read: a file of another kind is not written
+// over). Cancel takes back every change applied since it opened.
 // Parts without a model get one on the way from "Assign Model".
 #pragma once
 #include "app/tolerance_editor.h"
@@ -118,6 +119,7 @@ private:
     CNumFormat formatCopy_;
     std::vector<CToleranceModelEntry> models_;   // the Models list's entries, by item data
     bool closed_ = false;
+    bool keepFile_ = false;   // the sets' file did not read: it stays as it is
 };
 
 // The Tolerances command: the dialog on the circuit; true when it changed the circuit.

@@ -150,7 +150,7 @@ TEST_F(ToleranceDialogTest, ApplyWritesTheGroupsIntoTheModelStatement)
 {
     const std::string before = FileNow();
     ASSERT_THAT(before, HasSubstr(".MODEL RMOD RES (R=1 LOT=5%)"));
-    std::vector<std::string> types, models, parameters, after;
+    std::vector<std::string> types, models, parameters, mixed, after;
     EXPECT_TRUE(Tolerances([&](CToleranceDlg& dialog) {
         EXPECT_EQ(dialog.windowTitle().toStdString(), "Tolerances");
         types = Texts(dialog.List(kTolTypes));
@@ -158,6 +158,13 @@ TEST_F(ToleranceDialogTest, ApplyWritesTheGroupsIntoTheModelStatement)
         models = Texts(dialog.List(kTolModels));
         ASSERT_TRUE(ClickRowStarting(dialog.List(kTolModels), "RMOD"));
         parameters = Texts(dialog.List(kTolParameters));
+        // With the entry of R3, which has no model, R's texts differ.
+        ASSERT_TRUE(ClickRowStarting(dialog.List(kTolModels), "<Blank>"));
+        mixed = Texts(dialog.List(kTolParameters));
+        EXPECT_TRUE(dialog.List(kTolSets)->count() > 0);
+        EXPECT_FALSE(dialog.Button(kTolSetSave)->isEnabled());
+        ASSERT_TRUE(ClickRowStarting(dialog.List(kTolModels), "<Blank>"));
+        EXPECT_TRUE(dialog.Button(kTolSetSave)->isEnabled());
         EXPECT_FALSE(dialog.Button(kTolApply)->isEnabled());
         ASSERT_TRUE(ClickRow(dialog.List(kTolParameters), "R=1 LOT=5%"));
         dialog.Combo(kTolLotNumber)->setCurrentText("1");
@@ -173,6 +180,8 @@ TEST_F(ToleranceDialogTest, ApplyWritesTheGroupsIntoTheModelStatement)
     EXPECT_THAT(parameters, ::testing::Contains("R=1 LOT=5%"));
     EXPECT_THAT(parameters, ::testing::Contains("TC1=0"));
     EXPECT_THAT(parameters, ::testing::Contains("CP=undefined"));
+    EXPECT_THAT(mixed, ::testing::Contains("R=<Mixed Data>"));
+    EXPECT_THAT(mixed, ::testing::Contains("CP=undefined"));
     EXPECT_THAT(after, ::testing::Contains("R=1 LOT/1/GAUSS=2% DEV=0.5%"));
     const std::string file = FileNow();
     EXPECT_THAT(file, HasSubstr(".MODEL RMOD RES (R=1 LOT/1/GAUSS=2% DEV=0.5%)"));
@@ -281,6 +290,26 @@ TEST_F(ToleranceDialogTest, ToleranceSetsApplySaveAndDelete)
     EXPECT_THAT(file, HasSubstr("Name=E24\r\n"));
     EXPECT_EQ(file.find("Name=E12"), std::string::npos) << file;
     EXPECT_THAT(file, HasSubstr("FileType=Tolerance.dat"));
+}
+
+// A "Tolerance.dat" that is not one is refused with its path as the dialog opens, no set comes from
+// it, and closing the dialog leaves the file as it was.
+TEST_F(ToleranceDialogTest, ASetsFileOfAnotherKindIsRefusedAndKept)
+{
+    const std::string path = (dir_ / "Tolerance.dat").string();
+    const std::string bytes = "[Main]\r\nFileType=Other.dat\r\n[Template]\r\nDevice=RESISTOR\r\nName=Kept\r\n";
+    std::ofstream(path, std::ios::binary) << bytes;
+    CBoxAnswerer boxes;
+    int sets = -1;
+    EXPECT_TRUE(Tolerances([&](CToleranceDlg& dialog) {
+        ChooseModel(dialog, "RMOD");
+        sets = dialog.List(kTolSets)->count();
+        Finish(dialog, 1);
+    }));
+    ASSERT_EQ(boxes.Texts().size(), 1u) << boxes.AllTexts();
+    EXPECT_THAT(boxes.Texts()[0], HasSubstr("Bad format in loading file '" + path + "'."));
+    EXPECT_EQ(sets, 0);
+    EXPECT_EQ(SetsFile(), bytes);
 }
 
 // A "<Blank>" entry asks for a model: "Assign Model" lists R3, and RNEW given there becomes R3's
