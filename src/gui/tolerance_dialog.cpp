@@ -4,6 +4,7 @@
 #include "circuit/circuit_doc.h"
 #include "gui/dynamic_modes.h"
 #include "gui/format_dialog.h"
+#include "support/message_dialog.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
 #include "support/text_scan.h"
@@ -459,9 +460,6 @@ void CToleranceDlg::ChangeTolerances(const CToleranceSet* set)
     const int top = parameters->indexAt(QPoint(0, 0)).row();
     const std::vector<std::string> selectedNames = SelectedParameters();
     if (assigned) {
-        std::vector<std::string> chosen;
-        for (const CToleranceModelEntry& model : models)
-            chosen.push_back(model.text);
         FillModels();
         // The entries keep their selection under their new names.
         const QSignalBlocker block(List(kTolModels));
