@@ -61,6 +61,8 @@ const CMainCommandRow kMainCommands[] = {
      false},
     {kCmdRenameComponents, "&Edit", "Change/&Rename Components...",
      "Renames the components of the circuit in the order chosen.", MainAction::kRenameComponents, false},
+    {kCmdTolerances, "&Edit", "Change/&Tolerances...", "Sets the LOT and DEV tolerances of model parameters.",
+     MainAction::kTolerances, false},
     {kCmdResetNodePositions, "&Edit", "Change/Reset &Node Positions",
      "Puts the moved texts of the run values back where they belong.", MainAction::kResetNodePositions, false},
     {kCmdNextObject, "&Edit", "Next Object", "Selects the next object of the window instead of the selected one.",

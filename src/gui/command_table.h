@@ -81,6 +81,7 @@ enum class MainAction {
     kSchematicTurn,  // Rotate, Flip X and Flip Y of the selection of the active schematic page
     kMakeMacro,        // Make Macro of the boxed selection of the active schematic page (gui/make_macro_dialog.h)
     kRenameComponents, // Rename Components of the active schematic window's circuit (gui/rename_components_dialog.h)
+    kTolerances,       // Tolerances of the active schematic window's circuit (gui/tolerance_dialog.h)
     kAddSlider,      // Add Slider... on the circuit of the open analysis (gui/slider_window.h)
     kOptimize,       // Optimize... of the open analysis (gui/optimize_dialog.h)
     kFindComponent,  // Find Component...: the part chosen becomes current and is placed (gui/find_component_dialog.h)
@@ -168,6 +169,7 @@ constexpr int kCmdChangeColor = 17450;
 constexpr int kCmdChangeFont = 17452;
 constexpr int kCmdLabelDataPoints = 18688;
 constexpr int kCmdRenameComponents = 17454;
+constexpr int kCmdTolerances = 12203;
 constexpr int kCmdAddSlider = 14670;
 constexpr int kCmdOptimize = 18899;
 constexpr int kCmdNextObject = 17621;

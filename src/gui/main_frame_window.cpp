@@ -45,6 +45,7 @@
 #include "gui/printing_commands.h"
 #include "gui/qt_presenter.h"
 #include "gui/rename_components_dialog.h"
+#include "gui/tolerance_dialog.h"
 #include "gui/save_changes_dialog.h"
 #include "gui/standard_objects.h"
 #include "gui/status_progress.h"
@@ -707,6 +708,9 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
         CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
         return !running_ && page && !page->SelectedItems().objects.empty();
     }
+    case MainAction::kTolerances:
+        // An open analysis takes the changed models at its next run.
+        return !running_ && ActiveSchematicPage(mdi_->activeSubWindow()) != nullptr;
     case MainAction::kRenameComponents:
     case MainAction::kMakeMacro:
         return !running_ && AnalysisWindow() == nullptr && ActiveSchematicPage(mdi_->activeSubWindow()) != nullptr;
@@ -1171,6 +1175,10 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kRenameComponents:
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->Document())
             RunRenameComponents(this, *page->Document());
+        break;
+    case MainAction::kTolerances:
+        if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->Document())
+            RunToleranceDialog(this, *page->Document());
         break;
     case MainAction::kMakeMacro:
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->Document())

@@ -56,6 +56,15 @@ void CModel::Free()
     std::string().swap(akoName);
     std::string().swap(statement);
     std::vector<CExpressionValue>().swap(expressions);
+    std::vector<CParamTolerance>().swap(tolerances);
+}
+
+const CModel::CParamTolerance* CModel::ParamTolerance(size_t index) const
+{
+    for (const CParamTolerance& entry : tolerances)
+        if (entry.index == index)
+            return &entry;
+    return nullptr;
 }
 
 int ApplyDiodeLevel2(CModel& model)

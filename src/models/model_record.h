@@ -5,6 +5,8 @@
 // The value slots of a model follow the records of its type (models/model_params.h); the slots from
 // the type's paramCount to its valueCount belong to the device family as working values.
 #pragma once
+#include "models/tolerance.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -64,6 +66,18 @@ struct CModel : CModelValues {
         std::string text;            // the expression, without its braces or quotes
     };
     std::vector<CExpressionValue> expressions;
+    // Tolerances written after parameter values ("R=1 LOT/1=5% DEV=1%"): the parameter, its record
+    // (absolute, a percentage taken of the value) and the items as written, which a statement
+    // written from the model carries again. The Monte Carlo cases vary the R, C or L of the resistor,
+    // capacitor and inductor models (plots/monte_carlo_cases.h).
+    struct CParamTolerance {
+        size_t index = 0;
+        CTolerance tolerance;
+        std::string text;
+    };
+    std::vector<CParamTolerance> tolerances;
+    // The tolerance of the parameter; null when it has none.
+    const CParamTolerance* ParamTolerance(size_t index) const;
     // Read with SPICE3's switch keywords SW or CSW (PSpice's text and ours write VSWITCH and
     // ISWITCH): the parameters it does not give take SPICE3's defaults when a switch uses it, ROFF
     // 1/GMIN and the threshold form with VT and VH (IT and IH) 0 (models/switch_devices.cpp).

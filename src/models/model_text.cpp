@@ -3,6 +3,7 @@
 #include "models/model_params.h"
 #include "models/model_record.h"
 #include "models/model_types.h"
+#include "models/tolerance.h"
 #include "support/number_text.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 #include <strings.h>
@@ -125,7 +127,17 @@ struct Pair {
     std::string value;
     bool quoted = false;
     bool expression = false;   // given in braces or single quotes
+    // The LOT and DEV items written after the value: the item and its tolerance value.
+    std::vector<std::pair<CToleranceItem, std::string>> tolerances;
+    std::string toleranceText;
 };
+
+// Whether the whole word is a LOT or DEV item ("LOT", "DEV/2/GAUSS").
+bool IsToleranceWord(const std::string& word, CToleranceItem& item)
+{
+    const int read = ParseTolerance(word.c_str(), item);
+    return read > 0 && static_cast<size_t>(read) == word.size() && item.kind != kToleranceNone;
+}
 
 class StatementScanner {
 public:
@@ -296,6 +308,8 @@ std::string WriteModelParameters(const CModel& model, const ModelWriteOptions& o
         text += record.name;
         text += '=';
         text += ValueText(model, record, index);
+        if (const CModel::CParamTolerance* tolerance = model.ParamTolerance(index))
+            text += " " + tolerance->text;
     }
     text += ')';
     return text;
@@ -356,6 +370,13 @@ ModelTextResult ReadPairs(StatementScanner& scan, std::vector<Pair>& pairs)
             pair.value = std::string(scan.Word());
             if (pair.value.empty())
                 return Fault(ModelTextFault::kSyntax, pair.name, "Missing value of " + pair.name + ".");
+        }
+        // A tolerance belongs to the parameter before it.
+        if (CToleranceItem item; !pairs.empty() && !pair.quoted && !pair.expression && IsToleranceWord(pair.name, item)) {
+            Pair& owner = pairs.back();
+            owner.tolerances.emplace_back(item, pair.value);
+            owner.toleranceText += (owner.toleranceText.empty() ? "" : " ") + pair.name + "=" + pair.value;
+            continue;
         }
         pairs.push_back(std::move(pair));
     }
@@ -458,6 +479,25 @@ ModelTextResult ApplyPairs(const std::vector<Pair>& pairs, CModel& read, std::ve
                 return Fault(ModelTextFault::kBadValue, pair.name,
                              pair.name + "=" + pair.value + ": the value is not a number.");
             read.values[index] = value;
+        }
+        if (!pair.tolerances.empty()) {
+            if (record.kind != kParamReal || pair.expression)
+                return Fault(ModelTextFault::kBadValue, pair.name,
+                             pair.name + "=" + pair.value + " " + pair.toleranceText +
+                                 ": a tolerance needs a value that is a number.");
+            CModel::CParamTolerance entry;
+            entry.index = index;
+            entry.text = pair.toleranceText;
+            for (const auto& [item, token] : pair.tolerances)
+                if (const std::optional<std::string> error = entry.tolerance.Parse(nullptr, read.values[index], token.c_str(), item)) {
+                    std::string shown = *error;
+                    if (shown.rfind("%E", 0) == 0)
+                        shown.erase(0, 2);
+                    return Fault(ModelTextFault::kBadValue, pair.name,
+                                 pair.name + "=" + pair.value + " " + pair.toleranceText + ": " + shown);
+                }
+            std::erase_if(read.tolerances, [index](const CModel::CParamTolerance& e) { return e.index == index; });
+            read.tolerances.push_back(std::move(entry));
         }
         if (index < read.given.size())
             read.given[index] = 1;

@@ -238,8 +238,12 @@ int BindPassive(CThread& run, CCirRecord& element, CPassiveDevice& device, const
     element.device = &device;
     device.model = model;
     device.modelGivesValue = modelValue;
-    if (model && !model->values.empty() && !modelValue)
+    if (model && !model->values.empty() && !modelValue) {
         device.multiplier = model->values[0];   // R, C or L of the model
+        // Its tolerance varies the part's value in the Monte Carlo cases.
+        if (model->ParamTolerance(0))
+            device.EditExtras().toleranced = true;
+    }
     device.constantValue = text.value[0] != '{';
     if (!device.constantValue)
         device.EditExtras().valueExpression = std::make_unique<std::string>(text.value);

@@ -4,6 +4,9 @@
 #include "expr/analysis_kinds.h"
 #include "expr/expr_compile.h"
 #include "expr/rpn_header.h"
+#include "models/model_params.h"
+#include "models/model_record.h"
+#include "models/model_types.h"
 #include "models/passive_devices.h"
 #include "netlist/analysis_limit_kinds.h"
 #include "netlist/define_table.h"
@@ -25,6 +28,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <span>
 #include <numbers>
 #include <strings.h>
 
@@ -113,6 +119,24 @@ const CDefineEntry* TolerancedSymbol(CThread& run)
     return nullptr;
 }
 
+// The first model of the run with a tolerance that the cases do not vary (any but the R, C or L of
+// a resistor, capacitor or inductor model): its name and parameter; false when none.
+bool UnvariedModelTolerance(CThread& run, std::string& name)
+{
+    for (size_t type = 0; type < run.modelLists.size(); ++type)
+        for (const std::unique_ptr<CModel>& model : run.modelLists[type])
+            for (const CModel::CParamTolerance& entry : model->tolerances) {
+                const bool passive = model->modelType == kModelResistor || model->modelType == kModelCapacitor ||
+                                     model->modelType == kModelInductor;
+                if (passive && entry.index == 0)
+                    continue;
+                const std::span<ModelParamRecord> records = ModelParams(model->modelType);
+                name = model->name + "(" + (entry.index < records.size() ? records[entry.index].name : "?") + ")";
+                return true;
+            }
+    return false;
+}
+
 } // namespace
 
 double CGaussTable::Entry(uint32_t index) const
@@ -161,6 +185,10 @@ int SetupMonteCarlo(CG2DDoc& doc, CThread& main)
             WaitDialog(&main, 0, "E", kMsgMonteCarloSymbolNotVaried, symbol->name.c_str());
             return kStatusAlreadyReported;
         }
+    if (std::string parameter; doc.monteCarloCount > 1 && UnvariedModelTolerance(main, parameter)) {
+        WaitDialog(&main, 0, "E", kMsgMonteCarloModelNotVaried, parameter.c_str());
+        return kStatusAlreadyReported;
+    }
     return EvaluateSeed(doc, main, doc.monteCarlo.seed);
 }
 
@@ -230,6 +258,8 @@ void DrawMonteCarloCase(CG2DDoc& doc, CThread& run)
         cases.lotDraws[static_cast<size_t>(i)] = run.Random();
         cases.deviceDraws[static_cast<size_t>(i)] = run.Random();
     }
+    // A model's LOT deviation is one per case for all its parts; its DEV deviation each part's own.
+    std::map<const CModel*, double> modelLots;
     ForEachTolerancedPassive(run, [&](CPassiveDevice& device) {
         const CTolerance& tolerance = device.Extras().tolerance;
         double varied = device.nominal;
@@ -237,6 +267,19 @@ void DrawMonteCarloCase(CG2DDoc& doc, CThread& run)
             varied = DrawDeviation(doc, run, varied, tolerance.lot, tolerance.lotDistribution, tolerance.lotNumber, false);
         if (tolerance.dev != -1.0)
             varied = DrawDeviation(doc, run, varied, tolerance.dev, tolerance.devDistribution, tolerance.devNumber, true);
+        const CModel::CParamTolerance* own = device.model && !device.modelGivesValue && device.multiplier != 0.0
+                                                 ? device.model->ParamTolerance(0)
+                                                 : nullptr;
+        if (own) {
+            const CTolerance& model = own->tolerance;
+            auto [lot, fresh] = modelLots.try_emplace(device.model, device.multiplier);
+            if (fresh && model.lot != 0.0)
+                lot->second = DrawDeviation(doc, run, device.multiplier, model.lot, model.lotDistribution, model.lotNumber, false);
+            double multiplier = lot->second;
+            if (model.dev != -1.0)
+                multiplier = DrawDeviation(doc, run, multiplier, model.dev, model.devDistribution, model.devNumber, true);
+            varied *= multiplier / device.multiplier;
+        }
         device.EditExtras().caseDeviation = varied - device.nominal;
     });
     const int after = run.random.SetSeed(kept);

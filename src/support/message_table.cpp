@@ -38,6 +38,10 @@ constexpr MessageRow kMessageTable[] = {
     {1311, "%EOnly CSV files (*.csv) can be imported as goals: '%s' is none."},
     {1312, "%EThe number of data points must equal or exceed the number of optimized variables for LM."},
     {1313, "%ELM is available only when optimizing for Equates."},
+    // The component tolerance dialog and its tolerance sets.
+    {1971, "Name already used."},
+    {1972, "%EThe %s tolerance '%s' is not a value or a percentage of one."},
+    {1973, "%EThe %s tolerance '%s' is negative."},
     // Periodic steady state.
     {kMsgPSSLargeCircuit, "%WUsing PSS with a circuit this large may run very slowly.\nRecommended maximum number of equations is %d. This circuit has %d."},
     {5262, "%EAt least one pin name must be specified for the bus."},
@@ -912,6 +916,7 @@ constexpr MessageRow kMessageTable[] = {
     {31706, "%EThe output expression '%s' cannot be computed: %s"},
     {31707, "%EThe Monte Carlo case '%s' varies %s, which cannot be written into a circuit yet."},
     {31708, "%EMonte Carlo case circuits are made of schematic circuits: '%s' is a SPICE text."},
+    {31709, "%EThe Monte Carlo cases vary the tolerances of part values and of the R, C and L of resistor, capacitor and inductor models only: the tolerance of the model parameter %s cannot be run yet."},
     {31760, "%EThe %s output '%s' names the node '%s', which is no node of the circuit."},
     {31761, "%EThe .SENS output '%s' is none of V(node), V(node,node) and I(voltage source): its sensitivities cannot be computed."},
     {31762, "%EThe .SENS statement names no output: it takes one or more output expressions, .SENS V(OUT)."},

@@ -258,3 +258,33 @@ TEST_F(ModelTextTest, DisplayOrderSortsTheNames)
     ASSERT_TRUE(ParseModelStatement(text, read).ok()) << text;
     EXPECT_EQ(read.values, diode.values);
 }
+
+// LOT and DEV items after a parameter's value belong to that parameter: its record holds the
+// absolute tolerances (a percentage of the value), they are no unknown parameters, and a statement
+// written from the model carries them again. A tolerance on a value that is no number is a fault.
+TEST_F(ModelTextTest, ToleranceItemsBelongToTheParameterBeforeThem)
+{
+    CModel model;
+    const ModelTextResult result =
+        ParseModelStatement(".MODEL RM RES (R=2 LOT/3/GAUSS=5% DEV=0.01 TC1=1m)", model);
+    ASSERT_TRUE(result.ok()) << result.message;
+    EXPECT_TRUE(result.unknown.empty());
+    EXPECT_EQ(model.values[0], 2.0);
+    const CModel::CParamTolerance* r = model.ParamTolerance(0);
+    ASSERT_NE(r, nullptr);
+    EXPECT_DOUBLE_EQ(r->tolerance.lot, 0.1);
+    EXPECT_EQ(r->tolerance.lotNumber, 3);
+    EXPECT_EQ(r->tolerance.lotDistribution, kDistributionGauss);
+    EXPECT_DOUBLE_EQ(r->tolerance.dev, 0.01);
+    EXPECT_EQ(r->text, "LOT/3/GAUSS=5% DEV=0.01");
+    EXPECT_EQ(model.ParamTolerance(1), nullptr);
+    EXPECT_EQ(WriteModelParameters(model), ".MODEL RM RES (R=2 LOT/3/GAUSS=5% DEV=0.01 TC1=0.001)");
+
+    for (const char* text : {".MODEL RM RES (R={2} LOT=5%)", ".MODEL RM RES (R=1 LOT=5%%)", ".MODEL RM RES (R=1 DEV/120=1)"}) {
+        SCOPED_TRACE(text);
+        CModel bad;
+        const ModelTextResult refused = ParseModelStatement(text, bad);
+        EXPECT_EQ(refused.fault, ModelTextFault::kBadValue) << refused.message;
+        EXPECT_EQ(refused.parameter, "R");
+    }
+}
