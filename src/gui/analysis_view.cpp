@@ -1267,7 +1267,7 @@ void CG2DView::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::RightButton && plot < 0 && !running_) {
         QFont font(kPlotFontFace);
         font.setPixelSize(kPlotFontPixels);
-        if (const int label = CurveLabelAt(*this, at, QFontMetrics(font).lineSpacing()); label >= 0)
+        if (const int label = ::CurveLabelAt(*this, at, QFontMetrics(font).lineSpacing()); label >= 0)
             OpenCurveMenu(*this, label, mapToGlobal(at));
         return;
     }

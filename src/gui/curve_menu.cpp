@@ -3,13 +3,12 @@
 
 #include "app/window_settings.h"
 #include "plots/g2d_doc.h"
+#include "plots/plot_commands.h"
 #include "plots/plot_cursors.h"
 #include "plots/plot_sheet_pages.h"
 
 #include <QAction>
 #include <QMenu>
-
-constexpr int kCmdScalesAndFormats = 14281;
 
 int CG2DView::CurveLabelAt(QPoint point) const
 {
