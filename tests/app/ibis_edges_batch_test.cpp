@@ -3,15 +3,25 @@
 // BUF3D: 25 ohm drivers at the typical corner, 3.3 V supply):
 //  - a second rising edge after a falling one repeats the first, and a second falling edge the
 //    first falling one, point for point (the sources start over each time their trigger fires);
+//  - a pattern of three rising and three falling edges 3 to 8 ns apart (each while the
+//    coefficients of the edge before still run) at the three corners, into 50 ohm to ground and to
+//    the supply (data/ibis_edges/pattern.cir): every later edge repeats the first of its direction
+//    within 1e-6 of the swing, every edge follows the file's V-T table from the input's threshold
+//    crossing within 0.5 % of the swing (the translation promises 2 %; these ideal tables are met
+//    closer, the 0.1 ohm package being the rest), and the whole run follows ngspice-39 running the
+//    same library (data/ibis_edges/pattern.ref, its triggered PWL sources rewritten in ngspice's
+//    terms by ngspice_form.py) within 0.5 % of the swing, whose edges follow the tables as closely;
 //  - at rest the buffer drives its table's level: a DC sweep of the input and a transient that
 //    starts with the output high give 3.3 V * 50/(25 + 0.1 + 50) = 2.19707 V into 50 ohm to ground
 //    (0.1 ohm of package), 0 V with the input low, and no edge at the start of the transient.
 #include "shell_command.h"
+#include "reference_data.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -115,6 +125,95 @@ TEST_F(IbisEdgesBatch, AtRestTheBufferDrivesItsTableLevel)
         ASSERT_FALSE(v.empty()) << report;
         for (const double value : v)
             EXPECT_NEAR(value, level, 1e-6 * kHigh) << (c == 1 ? "high" : "low");
+    }
+}
+
+// The columns of data/ibis_edges/pattern.cir: corner supply, driver resistance of the straight-line
+// tables, load to ground or to the supply.
+struct PatternColumn {
+    const char* name;
+    double vcc;
+    double r;
+    bool toGround;
+};
+constexpr PatternColumn kPatternColumns[6] = {{"V(TG)", 3.3, 25.0, true},  {"V(TV)", 3.3, 25.0, false},
+                                              {"V(NG)", 3.0, 50.0, true},  {"V(NV)", 3.0, 50.0, false},
+                                              {"V(XG)", 3.6, 12.5, true},  {"V(XV)", 3.6, 12.5, false}};
+constexpr double kRisingInputs[3] = {3e-9, 11e-9, 24e-9};
+constexpr double kFallingInputs[3] = {8e-9, 19e-9, 30e-9};
+
+// 3u^2 - 2u^3 over the first nanosecond: the V-T tables of buffers.ibs.
+double Edge(double t)
+{
+    const double u = std::min(std::max(t / 1e-9, 0.0), 1.0);
+    return 3 * u * u - 2 * u * u * u;
+}
+
+// The worst distance of an edge from the V-T table from `from` to `to`, at every tabulated time
+// (0 to 1 ns by 0.1 ns, and 2 ns) after the input's crossing at `start`.
+double WorstFromTable(const std::vector<double>& t, const std::vector<double>& v, double start, double from,
+                      double to)
+{
+    double worst = 0.0;
+    for (int k = 0; k <= 11; ++k) {
+        const double at = k <= 10 ? k * 0.1e-9 : 2e-9;
+        worst = std::max(worst, std::fabs(ValueAt(t, v, start + at) - (from + (to - from) * Edge(at))));
+    }
+    return worst;
+}
+
+TEST_F(IbisEdgesBatch, APatternOfEdgesRepeatsItsFirstEdgesAndFollowsTheTablesAndNgspice)
+{
+    const std::vector<ValueTable> tables = Run({{"pattern", referencedata::DataText("ibis_edges", "pattern.cir")}});
+    ASSERT_EQ(code, 0) << report;
+    const std::vector<std::vector<double>> reference = referencedata::Reference("ibis_edges", "pattern.ref");
+    ASSERT_EQ(reference.size(), 421u);
+    std::vector<double> referenceTimes;
+    for (const std::vector<double>& row : reference)
+        referenceTimes.push_back(row[0]);
+    const std::vector<double> t = tables[0].Values("T");
+    ASSERT_FALSE(t.empty()) << report;
+    // The input's 10 ps steps from 0 to 2.2 V cross Vinh (2.0 V) going up, Vinl (0.8 V) going down.
+    const double up = 10e-12 * 2.0 / 2.2;
+    const double down = 10e-12 * (2.2 - 0.8) / 2.2;
+    for (size_t c = 0; c < 6; ++c) {
+        const PatternColumn& column = kPatternColumns[c];
+        const std::vector<double> v = tables[0].Values(column.name);
+        ASSERT_EQ(v.size(), t.size()) << column.name;
+        std::vector<double> theirs;
+        for (const std::vector<double>& row : reference)
+            theirs.push_back(row[c + 1]);
+        const double high = column.toGround ? column.vcc * 50.0 / (column.r + 50.0) : column.vcc;
+        const double low = column.toGround ? 0.0 : column.vcc * column.r / (column.r + 50.0);
+        const double swing = high - low;
+        for (const bool rising : {true, false}) {
+            const double* inputs = rising ? kRisingInputs : kFallingInputs;
+            const double from = rising ? low : high;
+            const double to = rising ? high : low;
+            for (int e = 0; e < 3; ++e) {
+                const double start = inputs[e] + (rising ? up : down);
+                EXPECT_LE(WorstFromTable(t, v, start, from, to), 0.005 * swing)
+                    << column.name << (rising ? " rising" : " falling") << " edge " << e;
+                EXPECT_LE(WorstFromTable(referenceTimes, theirs, start, from, to), 0.005 * swing)
+                    << "ngspice " << column.name << (rising ? " rising" : " falling") << " edge " << e;
+                // Later edges against the first one of their direction, on the printed 5 ps grid.
+                double worst = 0.0;
+                for (int k = 0; e > 0 && k <= 400; ++k)
+                    worst = std::max(worst, std::fabs(ValueAt(t, v, inputs[e] + k * 5e-12) -
+                                                       ValueAt(t, v, inputs[0] + k * 5e-12)));
+                EXPECT_LE(worst, 1e-6 * swing) << column.name << (rising ? " rising" : " falling") << " edge " << e;
+            }
+        }
+        double worst = 0.0;
+        double worstAt = 0.0;
+        for (size_t i = 0; i < reference.size(); ++i) {
+            const double distance = std::fabs(ValueAt(t, v, referenceTimes[i]) - theirs[i]);
+            if (distance > worst) {
+                worst = distance;
+                worstAt = referenceTimes[i];
+            }
+        }
+        EXPECT_LE(worst, 0.005 * swing) << column.name << " against ngspice at " << worstAt;
     }
 }
 
