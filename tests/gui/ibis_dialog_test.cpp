@@ -15,6 +15,7 @@
 #include "golden_compare.h"
 #include "app/ibis_session.h"
 #include "app/path_settings.h"
+#include "components/comp_libraries.h"
 #include "gui/command_table.h"
 #include "gui/ibis_dialog.h"
 #include "gui/ibis_preview.h"
@@ -56,6 +57,9 @@ protected:
     {
         std::filesystem::create_directories(dir / "lib");
         std::filesystem::create_directories(dir / "data");
+        // The frame's component panel reads the component libraries once: from the program's own
+        // folders, before the library folder becomes the test's (which holds no component library).
+        EnsureComponentLibraries();
         savedData_ = PathSettings().data;
         PathSettings().data = dir / "data";
         SetLibraryFolders({dir / "lib"});
