@@ -14,7 +14,9 @@
 //    terms by ngspice_form.py) within 0.5 % of the swing, whose edges follow the tables as closely;
 //  - at rest the buffer drives its table's level: a DC sweep of the input and a transient that
 //    starts with the output high give 3.3 V * 50/(25 + 0.1 + 50) = 2.19707 V into 50 ohm to ground
-//    (0.1 ohm of package), 0 V with the input low, and no edge at the start of the transient.
+//    (0.1 ohm of package), 0 V with the input low, and no edge at the start of the transient; a
+//    DC sweep of the 3-state output (inverting) and of the open drain gives their levels too, into
+//    ground and into the supply, and the disabled 3-state output drives nothing.
 #include "shell_command.h"
 #include "reference_data.h"
 #include "../common/temp_dir.h"
@@ -128,6 +130,44 @@ TEST_F(IbisEdgesBatch, AtRestTheBufferDrivesItsTableLevel)
         ASSERT_FALSE(v.empty()) << report;
         for (const double value : v)
             EXPECT_NEAR(value, level, 1e-6 * kHigh) << (c == 1 ? "high" : "low");
+    }
+}
+
+// The DC sweeps of the other two outputs: each case's circuit, its translation and the levels its
+// columns must show with the input low (first row) and high (second row).
+struct RestCase {
+    const char* name;
+    const char* ibis;         // the copy of buffers.ibs the line translates
+    const char* translation;
+    const char* circuit;
+    std::vector<std::pair<std::string, std::pair<double, double>>> levels;
+};
+
+TEST_F(IbisEdgesBatch, AtRestTheThreeStateAndOpenDrainOutputsDriveTheirTableLevels)
+{
+    const double lowIntoSupply = 3.3 * 25.1 / 75.1;  // 25 ohm and the package's 0.1 ohm against 50
+    const RestCase cases[] = {
+        {"rest_ts", "ts.ibs", "ts.ibs /TYP /STANDARD /COMPONENT=BUF3D /PIN=2",
+         "rest_ts\n.LIB ts.lib\nVCC VCC 0 3.3\nVEE VEE 0 0\nVEN EN 0 2.2\nVIN IN 0 0\n"
+         "X1 IN EN G VCC VEE TSW_IO_2_TYP\nRG G 0 50\nX2 IN EN V VCC VEE TSW_IO_2_TYP\nRV V VCC 50\n"
+         "X3 IN 0 Z VCC VEE TSW_IO_2_TYP\nRZ Z 0 50\n.DC VIN 0 2.2 2.2\n.PRINT DC V(G) V(V) V(Z)\n.END\n",
+         {{"V(G)", {kHigh, 0.0}}, {"V(V)", {3.3, lowIntoSupply}}, {"V(Z)", {0.0, 0.0}}}},
+        {"rest_od", "od.ibs", "od.ibs /TYP /STANDARD /COMPONENT=BUF3D /PIN=3",
+         "rest_od\n.LIB od.lib\nVCC VCC 0 3.3\nVEE VEE 0 0\nVEN EN 0 0\nVIN IN 0 0\n"
+         "X1 IN EN V VCC VEE ODW_OUT_3_TYP\nRV V VCC 50\n.DC VIN 0 2.2 2.2\n.PRINT DC V(V)\n.END\n",
+         {{"V(V)", {lowIntoSupply, 3.3}}}},
+    };
+    for (const RestCase& rest : cases) {
+        SCOPED_TRACE(rest.name);
+        WriteBytes(dir / rest.ibis, ReadBytes(IbisFixture("buffers.ibs")));
+        const std::vector<ValueTable> tables = Run({{rest.name, rest.circuit}}, rest.translation);
+        ASSERT_EQ(code, 0) << report;
+        for (const auto& [column, level] : rest.levels) {
+            const std::vector<double> v = tables[0].Values(column);
+            ASSERT_EQ(v.size(), 2u) << column << report;
+            EXPECT_NEAR(v[0], level.first, 1e-6 * 3.3) << column << " with the input low";
+            EXPECT_NEAR(v[1], level.second, 1e-6 * 3.3) << column << " with the input high";
+        }
     }
 }
 
