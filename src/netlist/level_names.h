@@ -8,10 +8,13 @@
 #include <vector>
 
 class CThread;
+struct CRunElement;
 
 // The name scoped at the level and upper-cased, as CThread::MakeScopedName writes it, built in one
 // string.
 std::string UpperScopedName(const CThread& run, const char* name, int level);
+// An element's whole name: its level's scope, '.', its own name.
+std::string RunElementName(const CThread& run, const CRunElement& element);
 // The scope names of the level are scoped by: "'GLOBAL'" for level 0, the level's scope for an
 // instance's level, null for the circuit's own level and outside the table.
 const char* LevelScopePrefix(const CThread& run, int level);

@@ -69,9 +69,9 @@ int CompareScopedNameAt(const char* pattern, const char* scope, const char* name
     return CompareNameAt(pattern + i, name);
 }
 
-std::string CThread::RunElementName(const CRunElement& element) const
+std::string RunElementName(const CThread& run, const CRunElement& element)
 {
-    return element.level == 1 ? element.name : UpperScopedName(*this, element.name.c_str(), element.level);
+    return element.level == 1 ? element.name : UpperScopedName(run, element.name.c_str(), element.level);
 }
 
 std::string CThread::StripScopePrefix(const std::string& name, int level) const
@@ -97,7 +97,7 @@ void CThread::CollectMatchingNames(const char* pattern, CNameArray& names) const
             if (tables.TakesPartInRun(element) &&
                 CompareScopedNameAt(pattern, element.level == 1 ? nullptr : LevelScopePrefix(*this, element.level),
                                     element.name.c_str()) == 0)
-                names.Add(RunElementName(element));
+                names.Add(RunElementName(*this, element));
         return;
     }
 

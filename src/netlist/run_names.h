@@ -14,7 +14,7 @@ constexpr int kElementKindCall = 1;
 constexpr int kElementSubKindSectionCall = 4;
 
 // An element's name is kept without the scope of its level (X1.X2.R1 is R1 at the level of X1.X2):
-// a deep hierarchy's names are as long as it is deep. CThread::RunElementName writes it whole.
+// a deep hierarchy's names are as long as it is deep. RunElementName (level_names.h) writes it whole.
 struct CRunElement {
     std::string name;        // the element's own name, upper-cased
     bool hasName = true;

@@ -125,8 +125,6 @@ public:
     void CollectMatchingNames(const char* pattern, CNameArray& names) const override;
     // A node name without the scope prefix of its circuit level; "0" stays "0".
     std::string StripScopePrefix(const std::string& name, int level) const;
-    // The element's whole name: its level's scope, '.', its own name.
-    std::string RunElementName(const CRunElement& element) const;
     // Whether a circuit object counts as shown: not hidden, and one of the circuit itself placed
     // on a section page only while that page is in use and is a schematic page.
     bool IsObjectOnSchematicPage(const CCirRecord& object) const;

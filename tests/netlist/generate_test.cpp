@@ -3,6 +3,7 @@
 // expanders and message limit, the option shunts, out-of-memory reporting, the digital mark and the
 // run driver's hooks; the status lines of CThread::StatusMessage; the pieces of the device
 // expression compilation that stand without device families.
+#include "netlist/level_names.h"
 #include "netlist/generation_steps.h"
 
 #include "../common/temp_dir.h"
@@ -202,7 +203,7 @@ TEST_F(Generation, HierarchyNamesAreWholePathsWhereTheyAreShown)
         EXPECT_NE(std::find(nodes.begin(), nodes.end(), name), nodes.end()) << name;
     std::vector<std::string> elements;
     for (const CRunElement& element : run->nameTables.elements)
-        elements.push_back(run->RunElementName(element));
+        elements.push_back(RunElementName(*run, element));
     for (const char* name : {"X1", "X1.X1", "X1.X2", "X1.X2.XDEEP", "X1.X2.XDEEP.R1", "X1.X1.XDEEP.R2"})
         EXPECT_NE(std::find(elements.begin(), elements.end(), name), elements.end()) << name;
 

@@ -1,3 +1,4 @@
+#include "netlist/level_names.h"
 #include "netlist/run_names.h"
 
 #include "netlist/run_object.h"
@@ -104,7 +105,7 @@ TEST_F(RunNamesTest, ElementPatternReadsTheNamesOfAnInstancesElementsWithTheirSc
     EXPECT_EQ(Collect("X12@"), Names{});
     EXPECT_EQ(Collect("X1.R2X@"), Names{});
     EXPECT_EQ(Collect("@"), (Names{"R1", "X1.R2", "X1.C1", "R3"}));
-    EXPECT_EQ(run.RunElementName(run.nameTables.elements[1]), "X1.R2");
+    EXPECT_EQ(RunElementName(run, run.nameTables.elements[1]), "X1.R2");
 }
 
 TEST_F(RunNamesTest, NodePatterns)
