@@ -460,8 +460,9 @@ TEST_F(DynamicModesTest, AFrequencyListWithoutValuesIsRefusedAndTheDialogStays)
             dialog.Button(1)->click();
             EXPECT_TRUE(dialog.isVisible()) << list;
             ASSERT_EQ(answerer_.Texts().size(), 2u) << list << ": " << answerer_.AllTexts();
-            if (*list == '\0')
+            if (*list == '\0') {
                 EXPECT_NE(answerer_.Texts()[0].find("The frequency list has no values."), std::string::npos);
+            }
         }
         Type(dialog.Field(kDynFrequencyList), "159.155");
         dialog.Button(1)->click();
