@@ -63,17 +63,6 @@ const char* NameOfEnd(uint32_t bits)
     return nullptr;
 }
 
-std::string ColorValue(uint32_t color)
-{
-    if (color == kColorNone)
-        return "None";
-    if (color == kColorDefault)
-        return std::to_string(color);
-    char buffer[16];
-    FormatHtmlColor(buffer, sizeof buffer, color);
-    return buffer;
-}
-
 bool HasLineEnds(int kind) { return kind == kObjLine; }
 bool HasRoundCorners(int kind) { return kind == kObjRectangle || kind == kObjRegionEnable; }
 
@@ -145,8 +134,8 @@ void StoreGraphicObjectValues(const CGraphicObjectValues& values, CCirRecord& ob
             add("BeginPoint", name);
     }
     if (style.fill != kColorNone)
-        add("CFill", goe::ColorValue(style.fill));
-    add("CBorder", goe::ColorValue(style.border));
+        add("CFill", ColorKeyText(style.fill));
+    add("CBorder", ColorKeyText(style.border));
     if (const char* pen = PenStyleName(style.pattern, 0xB0001))
         add("Pattern", pen);
     if (const char* hatch = HatchName(style.fillPattern))

@@ -79,17 +79,6 @@ bool TrueKey(const CCirText& text, const char* name)
     return KeyValue(text, name, &value) && strcasecmp(value.c_str(), "True") == 0;
 }
 
-std::string ColorValue(uint32_t color)
-{
-    if (color == kColorNone)
-        return "None";
-    if (color == kColorDefault)
-        return std::to_string(color);
-    char buffer[16];
-    FormatHtmlColor(buffer, sizeof buffer, color);
-    return buffer;
-}
-
 // The font of a text without font keys: the program's default face and height in the page's
 // grid-text colour.
 FontSpec DefaultGridTextFont()
@@ -194,7 +183,7 @@ void StoreGridTextSettings(const CTextSettings& settings, CCirText& text)
     if ((font.styleBits & 0x0F) != 0)
         add(kAfterFields, "FStyle", std::to_string(font.styleBits & 0x0F));
     if (font.color != standard.color)
-        add(kAfterFields, "Color", ColorValue(font.color));
+        add(kAfterFields, "Color", ColorKeyText(font.color));
     if (font.faceIndex != standard.faceIndex)
         add(kAfterFields, "Font", GetFaceName(font.faceIndex));
     if (settings.angle % 360 != 0)
@@ -213,9 +202,9 @@ void StoreGridTextSettings(const CTextSettings& settings, CCirText& text)
     if (settings.borderWeight > 1)
         add(kAfterFields, "Weight", std::to_string(settings.borderWeight));
     if (settings.borderColor != kColorNone)
-        add(kAfterFields, "CBorder", ColorValue(settings.borderColor));
+        add(kAfterFields, "CBorder", ColorKeyText(settings.borderColor));
     if (settings.backgroundColor != kColorNone)
-        add(kAfterFields, "CFill", ColorValue(settings.backgroundColor));
+        add(kAfterFields, "CFill", ColorKeyText(settings.backgroundColor));
 }
 
 CTextSettings NewGridTextSettings(bool flag)

@@ -98,6 +98,17 @@ void FormatHtmlColor(char* buffer, int size, uint32_t color)
                   (color & 0xFF) << 16 | (color & 0xFF00) | (color >> 16 & 0xFF));
 }
 
+std::string ColorKeyText(uint32_t color)
+{
+    if (color == kColorNone)
+        return "None";
+    if (color == kColorDefault)
+        return std::to_string(color);
+    char buffer[16];
+    FormatHtmlColor(buffer, sizeof buffer, color);
+    return buffer;
+}
+
 uint32_t PaletteColor(int index)
 {
     if (index >= 0 && index < kPaletteSize)

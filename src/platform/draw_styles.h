@@ -20,6 +20,9 @@ constexpr int kPaletteSmallSize = 16;
 uint32_t ParseHtmlColor(const char* text);
 // "#%06X" of the red, green and blue bytes, in that order.
 void FormatHtmlColor(char* buffer, int size, uint32_t color);
+// A colour as a schematic file's colour keys write it: "None", the default code as its number, else
+// "#RRGGBB".
+std::string ColorKeyText(uint32_t color);
 // 0..63 the palette entries; 74, kColorNone and -1 give kColorNone; kColorFillPattern and
 // kColorDefault are returned unchanged; any other value 0.
 uint32_t PaletteColor(int index);
