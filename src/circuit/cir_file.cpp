@@ -109,6 +109,15 @@ enum class CSectionKind {
     Main, Comp, Attr, Wire, Bus, GridText, Object, Section, Page, TextArea, Warning, Slider, Carried
 };
 
+// The notice a part whose definition is missing shows as its TEXT: at most 49 characters, without
+// blanks at its end (which its saved line would not keep).
+std::string NotFoundNotice(const std::string& definitionName)
+{
+    std::string text = ("Component '" + definitionName.substr(0, 50) + "' Not Found").substr(0, 49);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
 struct CSectionRow {
     const char* name;
     CSectionKind kind;
@@ -902,11 +911,7 @@ private:
         }
         PlaceComponentPins(*comp, *definition, *data);
         if (definition == NotFoundCompDef()) {
-            // The mark is at most 49 characters, without blanks at its end (which its saved line
-            // would not keep).
-            std::string text = ("Component '" + data->definitionName.substr(0, 50) + "' Not Found").substr(0, 49);
-            text.erase(text.find_last_not_of(' ') + 1);
-            CCirAttrValue& mark = comp->SetAttrValue(CirAttr(kAttrText), text);
+            CCirAttrValue& mark = comp->SetAttrValue(CirAttr(kAttrText), NotFoundNotice(data->definitionName));
             mark.flags = kAttrShowsValue;
         }
         data->keptKeys = std::move(tracker.kept);
@@ -2468,6 +2473,17 @@ private:
         return object.fileData ? *object.fileData : none;
     }
 
+    // The part goes under its definition's name, which its "CompDef" section carries: an older
+    // file's name for it ("V" for "Voltage Source") would not find that section again.
+    static std::string DefinitionNameWritten(const CCirRecord& comp)
+    {
+        std::string name = DataOf(comp).definitionName;
+        const bool bound = comp.compDef && comp.compDef != NotFoundCompDef() && !comp.compDef->generated;
+        if ((!comp.fileData && comp.compDef) || (bound && strcasecmp(name.c_str(), comp.compDef->name.c_str()) != 0))
+            name = comp.compDef->name;
+        return name;
+    }
+
     void WriteComp(const CCirRecord& comp)
     {
         const CObjectFileData& data = DataOf(comp);
@@ -2478,12 +2494,7 @@ private:
             x = comp.pinPoints[0].x;
             y = comp.pinPoints[0].y;
         }
-        // The part goes under its definition's name, which its "CompDef" section carries: an older
-        // file's name for it ("V" for "Voltage Source") would not find that section again.
-        std::string name = data.definitionName;
-        const bool bound = comp.compDef && comp.compDef != NotFoundCompDef() && !comp.compDef->generated;
-        if ((!comp.fileData && comp.compDef) || (bound && strcasecmp(name.c_str(), comp.compDef->name.c_str()) != 0))
-            name = comp.compDef->name;
+        const std::string name = DefinitionNameWritten(comp);
         Section("Comp");
         WriteWithKept(file_, Gated("Comp", data.keptKeys), 14, [&](int slot) {
             switch (slot) {
@@ -2582,6 +2593,21 @@ private:
         return true;
     }
 
+    // What reading the written file gives an attribute of the object before the lines of its
+    // "Attr" section: a part's definition fills some with a default value, and a part whose
+    // definition is missing shows the notice as its TEXT. Lines that leave out the value or the
+    // show flags leave these.
+    struct CAttrOnRead {
+        std::string value;
+        int flags = 0;
+    };
+    static CAttrOnRead AttrOnRead(const CCirRecord& object, int id)
+    {
+        if (object.kind == kObjComponent && id == kAttrText && object.compDef == NotFoundCompDef())
+            return {NotFoundNotice(DefinitionNameWritten(object)), kAttrShowsValue};
+        return {DefaultAttrValueOnRead(object, id), 0};
+    }
+
     void WriteAttrs(const CCirRecord& object)
     {
         for (const CCirAttrValue& attr : object.attributes) {
@@ -2591,11 +2617,14 @@ private:
                 continue;
             if (attr.id == kAttrShapeGroup && (attr.value.empty() || strcasecmp(attr.value.c_str(), "Default") == 0))
                 continue;
-            const bool shown = (attr.flags & 0x7FFF) != 0;
+            const int showFlags = attr.flags & 0x7FFF;
             const CAttrPlacement& place = attr.Place();
-            // An empty value is written when reading the file again would fill it with a default.
-            const bool emptyOverDefault = attr.value.empty() && !DefaultAttrValueOnRead(object, attr.id).empty();
-            if (attr.value.empty() && !shown && place.fileKeys.empty() && attr.id != 0 && !emptyOverDefault)
+            // An empty value is written when reading the file again would fill it; the show flags
+            // when they are not 0 or reading would give others (a hidden notice: "Style=0").
+            const CAttrOnRead onRead = AttrOnRead(object, attr.id);
+            const bool emptyOverDefault = attr.value.empty() && !onRead.value.empty();
+            const bool writesStyle = showFlags != 0 || showFlags != onRead.flags;
+            if (attr.value.empty() && !writesStyle && place.fileKeys.empty() && attr.id != 0 && !emptyOverDefault)
                 continue;
             std::string name = FileAttrName(attr.Name());
             std::string value = attr.value;
@@ -2623,8 +2652,8 @@ private:
                     for (const std::string& line : SplitLines(value))
                         file_.Printf("V=%s\n", line.c_str());
             }
-            if (shown)
-                file_.WriteInt("Style", attr.flags & 0x7FFF);
+            if (writesStyle)
+                file_.WriteInt("Style", showFlags);
             if (!place.fileKeys.empty())
                 file_.Printf("%s\n", place.fileKeys.c_str());
         }

@@ -497,6 +497,57 @@ TEST_F(CircuitFile, MissingDefinitionsAreNamedOnce)
               "Component '" + std::string(32, 'x') + "' Not");
 }
 
+// The notice of a missing definition is the part's TEXT, shown, before the file's attributes are
+// read: a TEXT the file gives keeps the notice's show flags unless it gives its own, and is filled
+// with the notice unless it gives a value. A save writes what reads back as the part had it: a
+// hidden TEXT with "Style=0", an empty one with an empty "V" line. Found by the schematic fuzz
+// harness: a TEXT "Note" with an empty "Style" was saved without one and read back shown.
+TEST_F(CircuitFile, APartsTextOverTheNoticeOfAMissingDefinitionReadsBackAsSaved)
+{
+    const struct {
+        const char* name;    // the part's name line
+        const char* lines;   // its TEXT attribute's lines
+        const char* value;   // the TEXT read, from the file and from its saves
+        int flags;
+        const char* saved;   // the TEXT's lines in the saves
+    } kCases[] = {
+        {"Name=Flux Capacitor", "V=Note\nStyle=\n", "Note", 0, "V=Note\r\nStyle=0\r\n\r\n"},
+        {"Name?Flux", "V=Note\nStyle=\n", "Note", 0, "V=Note\r\nStyle=0\r\n\r\n"},   // a nameless part
+        {"Name=Flux Capacitor", "V=Note\nStyle=4096\n", "Note", kAttrShowsName, "V=Note\r\nStyle=4096\r\n\r\n"},
+        {"Name=Flux Capacitor", "V=\n", "", kAttrShowsValue, "V=\r\nStyle=8192\r\n\r\n"},
+        {"Name=Flux Capacitor", "V=\nStyle=0\n", "", 0, "V=\r\nStyle=0\r\n\r\n"},
+        {"Name=Flux Capacitor", "V=Note\n", "Note", kAttrShowsValue, "V=Note\r\nStyle=8192\r\n\r\n"},
+        {"Name=Flux Capacitor", "Style=0\n", "Component 'Flux Capacitor' Not Found", 0,
+         "V=Component 'Flux Capacitor' Not Found\r\nStyle=0\r\n\r\n"},
+        // A part whose definition is found has no notice: a hidden TEXT has no "Style", an empty one
+        // is left out.
+        {"Name=Resistor", "V=Note\nStyle=\n", "Note", 0, "V=Note\r\n\r\n"},
+        {"Name=Resistor", "V=\nStyle=8192\n", "", kAttrShowsValue, "Style=8192\r\n\r\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.name) + ": " + c.lines);
+        const std::string path = dir / "notice.cir";
+        WriteBytes(path, Crlf(Head() + "\n[Comp]\n" + c.name + "\nPx=80,80\n\n[Attr]\nON=4,4,TEXT\n" + c.lines +
+                              "\n[Wire]\nPxs=80,128,80,160\n"));
+        std::string saved[2];
+        for (std::string& text : saved) {
+            CCTDoc doc(kDocSchematic);
+            EXPECT_EQ(ReadCircuitFile(doc, path, kReadQuiet),
+                      std::strstr(c.name, "Resistor") ? kStatusOk : kStatusComponentsMissing);
+            ASSERT_EQ(Objects(*doc.GetThread()).size(), 2u);
+            const CCirAttrValue* attr = Objects(*doc.GetThread())[0]->FindAttr(CirAttr("TEXT"));
+            ASSERT_NE(attr, nullptr);
+            EXPECT_EQ(attr->value, c.value);
+            EXPECT_EQ(attr->flags, c.flags);
+            ASSERT_EQ(WriteCircuitFile(doc, dir / "saved.cir"), kStatusOk) << Messages();
+            text = ReadBytes(dir / "saved.cir");
+            WriteBytes(path, text);
+        }
+        EXPECT_EQ(saved[1], saved[0]);
+        EXPECT_NE(saved[0].find(std::string("ON=4,4,TEXT\r\n") + c.saved), std::string::npos) << saved[0];
+    }
+}
+
 // A part is of the definition its last "Name" line names: a damaged section with two gave the part
 // the default attributes of both and named the first among the missing, and its saved file, read
 // again, had the attributes in another order.
