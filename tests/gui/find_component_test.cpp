@@ -116,7 +116,8 @@ TEST_F(FindComponentTest, TheListFollowsTheSearchAndOkPlacesThePart)
         EXPECT_FALSE(find.OkButton()->isEnabled());
         EXPECT_FALSE(find.MakeFileButton()->isEnabled());
         EXPECT_TRUE(find.FieldButton("Name")->isChecked());
-        EXPECT_TRUE(find.TextField()->hasFocus());
+        // The text field is the dialog's focus (it has the keyboard once the dialog is active).
+        EXPECT_EQ(find.focusWidget(), find.TextField());
 
         QTest::keyClicks(find.TextField(), "findme");
         EXPECT_EQ(Lines(*find.List()), (std::vector<std::string>{"FINDME1\t[Precision film]", "FINDME22", "XFINDME"}));
