@@ -38,7 +38,7 @@ CToleranceParts SplitToleranceText(const std::string& text);
 // The value, then " " and the LOT part when not empty, then " " and the DEV part when not empty.
 std::string JoinToleranceText(const CToleranceParts& parts);
 
-// One group's specification: prefix ("LOT" or "DEV"), "/<number>" unless the number is "None",
+// One group's tolerance text: prefix ("LOT" or "DEV"), "/<number>" unless the number is "None",
 // "/<distribution>" unless it is "Default", "=<tolerance>"; empty when the tolerance is empty.
 std::string BuildToleranceText(const char* prefix, const std::string& number, const std::string& distribution,
                                const std::string& tolerance);
