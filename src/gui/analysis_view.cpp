@@ -29,6 +29,7 @@
 #include "gui/text_view.h"
 #include "gui/thumbnail_window.h"
 #include "plots/cursor_pick.h"
+#include "plots/cursor_readouts.h"
 #include "plots/g2d_doc.h"
 #include "plots/goto_values.h"
 #include "plots/plot_commands.h"
@@ -418,13 +419,10 @@ int CG2DView::CursorOfButton(Qt::MouseButton button)
 
 std::string CG2DView::CursorReadout(int plot, int cursor) const
 {
-    const std::vector<CPlot>* plots = doc_.PlotArray();
-    if (!plots || plot < 0 || static_cast<size_t>(plot) >= plots->size())
-        return {};
-    const CPlot& p = (*plots)[static_cast<size_t>(plot)];
-    char text[64] = {};
-    p.FormatAxisValue(text, sizeof text, kFormatCursorValues, kPlotY, p.cursors.Y(cursor), kAxisValueWithSuffix);
-    return text;
+    // The cell the label line shows for the cursor.
+    const CReadoutCells cells = LabelReadoutCells(doc_, plot);
+    const size_t cell = static_cast<size_t>(cursor == kLeftCursor ? 0 : 1);
+    return cells.size() > cell ? cells[cell] : std::string();
 }
 
 void CG2DView::DrawCursors(CDrawContext& context) const
@@ -515,33 +513,111 @@ int CG2DView::MeasureValueLabels(CDrawContext& context, const CPlotTextMeasure& 
     return widest;
 }
 
+namespace {
+
+// One row of read-out cells from left, each cell wide: values right-aligned (the free part of the
+// cell erased on the screen), "#" for a value wider than its cell.
+void DrawReadoutRow(CDrawContext& context, int left, int cell, int top, int lineHeight, const CReadoutCells& cells,
+                    bool erase)
+{
+    for (size_t n = 0; n < cells.size(); ++n) {
+        QString text = QString::fromStdString(cells[n]);
+        if (context.GetTextWidth(text) > cell - 2)
+            text = "#";
+        const QRect box(left + static_cast<int>(n) * cell, top, cell - 2, lineHeight);
+        if (erase)
+            context.FillRect(box, kPlotBackground);
+        context.DrawText(text, box, kTextRight | kTextSingleLine | kTextNoClip);
+    }
+}
+
+// The heading rows above a graph's read-outs from headerTop. A round chart's first row names each
+// cursor over its first cell, left-aligned; "G" of a Smith chart stands for the Greek capital gamma.
+void DrawReadoutHeading(CDrawContext& context, const CPlot& first, int left, int cell, int headerTop,
+                        int lineHeight)
+{
+    const std::vector<CReadoutCells> rows = ReadoutHeadingRows(first);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const int top = headerTop + static_cast<int>(r) * lineHeight;
+        if (first.RoundChart() && r == 0) {
+            for (size_t n = 0; n < rows[r].size(); ++n) {
+                const QString text = QString::fromStdString(rows[r][n]);
+                if (!text.isEmpty())
+                    context.DrawText(text, QRect(left + static_cast<int>(n) * cell, top, context.GetTextWidth(text) + 2,
+                                                 lineHeight),
+                                     kTextLeft | kTextSingleLine | kTextNoClip);
+            }
+            continue;
+        }
+        CReadoutCells cells = rows[r];
+        for (std::string& entry : cells)
+            if (first.chartType == kChartSmith && entry == "G")
+                entry = "\xCE\x93";
+        DrawReadoutRow(context, left, cell, top, lineHeight, cells, false);
+    }
+}
+
+} // namespace
+
+char CG2DView::CursorBoxLetter(int plot) const
+{
+    const bool left = doc_.cursorState.cursorPlot[kLeftCursor] == plot;
+    const bool right = doc_.cursorState.cursorPlot[kRightCursor] == plot;
+    return left && right ? 'B' : left ? 'L' : right ? 'R' : ' ';
+}
+
 void CG2DView::DrawCurveLabels(CDrawContext& context, const CPlotViewLayout& layout) const
 {
-    const std::vector<CPlot>* plots = doc_.PlotArray();
+    std::vector<CPlot>* plots = doc_.PlotArray();
     labelRects_.clear();
     if (!plots)
         return;
+    const bool cursorMode = Mode() == kAnalysisModeCursor;
     for (const CPlot& plot : *plots) {
         if (plot.hidden || plot.page != page_ || plot.compactGroup < 1)
             continue;
+        const int index = static_cast<int>(&plot - plots->data());
         const WinPoint& at = plot.paneLayout[pane_].label;
-        QString text = QString::fromStdString(plot.yTitle.empty() ? plot.yExpression : plot.yTitle);
-        if (Mode() == kAnalysisModeCursor && plot.RoundChart()) {
-            // Cells of the chart's read-out under its header rows (one line below the chart).
-            context.SetTextColor(kPlotText);
-            const int headerTop = plot.plotArea[pane_].bottom + 1 + layout.lineHeight;
-            DrawRoundReadouts(context, plot, pane_, headerTop, at.y, layout.lineHeight, plot.groupPosition == 0);
-        } else if (Mode() == kAnalysisModeCursor) {
-            const int index = static_cast<int>(&plot - plots->data());
-            text += QString::fromStdString("   " + CursorReadout(index, kLeftCursor) + "   " +
-                                           CursorReadout(index, kRightCursor));
-        } else if (running_ && doc_.printValues) {
-            text += QString::fromStdString("   " + LiveReadout(doc_, plot));
+        const QString title = QString::fromStdString(plot.yTitle.empty() ? plot.yExpression : plot.yTitle);
+        const uint32_t textColor = context.MapColor(static_cast<uint32_t>(plot.style.textColor), true);
+        if (!cursorMode) {
+            QString text = title;
+            if (running_ && doc_.printValues)
+                text += QString::fromStdString("   " + LiveReadout(doc_, plot));
+            context.SetTextColor(textColor);
+            const QRect place(at.x, at.y, context.GetTextWidth(text) + 2, layout.lineHeight);
+            context.DrawText(text, place, kTextLeft | kTextSingleLine | kTextNoClip);
+            labelRects_.emplace_back(index, place);
+            continue;
         }
-        context.SetTextColor(context.MapColor(static_cast<uint32_t>(plot.style.textColor), true));
-        const QRect place(at.x, at.y, context.GetTextWidth(text) + 2, layout.lineHeight);
-        context.DrawText(text, place, kTextLeft | kTextSingleLine | kTextNoClip);
-        labelRects_.emplace_back(static_cast<int>(&plot - plots->data()), place);
+        // Cursor mode: the heading over the graph's first plot, the cursor box, the title up to the
+        // first cell, then the cells. A digital lane's cells are as wide as "RightX" and start two
+        // cells left of its Y-label column's end.
+        const WinRect& area = plot.plotArea[pane_];
+        const bool lane = plot.digital && !plot.RoundChart();
+        const int cell = lane ? context.GetTextWidth("RightX") : ReadoutCellWidth(plot, pane_);
+        if (cell <= 2)
+            continue;
+        const int left = lane ? plot.valueLabelWidth - 2 * cell + 1 : area.left + cell + 1;
+        context.SetTextColor(kPlotText);
+        if (plot.groupPosition == 0 && !lane)
+            DrawReadoutHeading(context, plot, left, cell, area.bottom + 1 + layout.lineHeight, layout.lineHeight);
+        const WinRect& box = plot.paneLayout[pane_].cursorBox;
+        if (box.right > box.left) {
+            const int inset = layout.lineHeight / 8;
+            const QRect fill(box.left - 1, box.top + inset, box.right - box.left + 2,
+                             box.bottom - box.top - 2 * inset);
+            context.FillRect(fill, textColor);
+            context.SetTextColor(kPlotBackground);
+            context.DrawText(QString(QChar(CursorBoxLetter(index))), fill, kTextCenter | kTextSingleLine);
+        }
+        context.SetTextColor(textColor);
+        const int titleRight = lane ? area.left : left;
+        const QRect place(at.x, at.y, std::max(0, std::min(context.GetTextWidth(title) + 2, titleRight - at.x)),
+                          layout.lineHeight);
+        context.DrawText(title, place, kTextLeft | kTextSingleLine);
+        labelRects_.emplace_back(index, place);
+        DrawReadoutRow(context, left, cell, at.y, layout.lineHeight, LabelReadoutCells(doc_, index), true);
     }
     // The X title of each graph that shows its own, once for the graph.
     std::vector<int> titled;
@@ -553,8 +629,20 @@ void CG2DView::DrawCurveLabels(CDrawContext& context, const CPlotViewLayout& lay
         const WinPoint& at = plot.paneLayout[pane_].xTitle;
         const QString text = QString::fromStdString(plot.xTitle);
         context.SetTextColor(kPlotText);
-        context.DrawText(text, QRect(at.x, at.y, context.GetTextWidth(text) + 2, layout.lineHeight),
-                         kTextLeft | kTextSingleLine | kTextNoClip);
+        if (!cursorMode) {
+            context.DrawText(text, QRect(at.x, at.y, context.GetTextWidth(text) + 2, layout.lineHeight),
+                             kTextLeft | kTextSingleLine | kTextNoClip);
+            continue;
+        }
+        // In Cursor mode the X line carries the cursors' X read-outs, the title clipped before them.
+        const int cell = ReadoutCellWidth(plot, pane_);
+        if (cell <= 2)
+            continue;
+        const int left = plot.plotArea[pane_].left + cell + 1;
+        context.DrawText(text, QRect(at.x, at.y, std::max(0, std::min(context.GetTextWidth(text) + 2, left - at.x)),
+                                     layout.lineHeight),
+                         kTextLeft | kTextSingleLine);
+        DrawReadoutRow(context, left, cell, at.y, layout.lineHeight, XReadoutCells(plot), true);
     }
 }
 

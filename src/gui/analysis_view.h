@@ -138,8 +138,8 @@ public:
     void ClearAccumulated();
     // The plot whose area holds the point (grown by two pixels), -1 none.
     int PlotAtPoint(QPoint point) const;
-    // The read-out of a plot's cursor (kLeftCursor, kRightCursor): its Y value in the plot's
-    // cursor-value format, with the scale's suffix letter.
+    // The text of a rectangular plot's read-out cell at its left or right cursor (kLeftCursor,
+    // kRightCursor), as its label line shows it: the Y value in the cursor format with its suffix.
     std::string CursorReadout(int plot, int cursor) const;
     // A cursor function of the Cursor Functions menu (plots/plot_cursors.h): the view goes to Cursor
     // mode, the function becomes current and moves the cursor that moved last.
@@ -272,6 +272,9 @@ private:
     // The label of each curve under its graph, in the curve's colour; in Cursor mode with the
     // values at the two cursors.
     void DrawCurveLabels(CDrawContext& context, const CPlotViewLayout& layout) const;
+    // The letter of a plot's cursor box: "L" or "R" when the left or the right cursor follows it,
+    // "B" when both do, a blank otherwise.
+    char CursorBoxLetter(int plot) const;
     // In Cursor mode the marks of the cursors: the left one dotted, the right one dashed.
     void DrawCursors(CDrawContext& context) const;
     // The cursor a button moves in Cursor mode (-1: none).

@@ -43,9 +43,3 @@ void DrawRoundCurves(CCurveValues& values, CCurvePainter& painter, const std::ve
 // cursor's reactance, the real axis for a real impedance).
 void DrawRoundCursorMarks(CDrawContext& dc, const CPlot& plot, int pane, const CCursorMark& mark);
 
-// The read-out of a round chart in Cursor mode: the two header rows (the first at headerTop) over
-// the cells of the plot's label line at labelTop, cells a seventh of the plot's width from the
-// plot's left edge + one cell: X, first form and second form of the left cursor, then of the right
-// one. A value wider than its cell is drawn as "#".
-void DrawRoundReadouts(CDrawContext& dc, const CPlot& plot, int pane, int headerTop, int labelTop, int lineHeight,
-                       bool header);

@@ -2,149 +2,27 @@
 
 #include "circuit/circuit_doc.h"
 #include "platform/draw_styles.h"
+#include "plots/cursor_readouts.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot_cursors.h"
 #include "plots/plot_layout.h"
 #include "plots/plot_values.h"
 #include "plots/plot_view_scales.h"
 #include "support/doc_change.h"
+#include "support/text_copy.h"
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 
 namespace plot_commands {
 
-constexpr size_t kValueTextSize = 351;   // read-outs are at most 350 characters
-
-// The read-out headings of a rectangular graph and of a polar or Smith chart's two rows.
-constexpr const char* kHeadingLeft = "Left";
-constexpr const char* kHeadingRight = "Right";
-constexpr const char* kHeadingDelta = "Delta";
-constexpr const char* kHeadingSlope = "Slope";
-constexpr const char* kHeadingLeftCursor = "Left Cursor";
-constexpr const char* kHeadingRightCursor = "Right Cursor";
-constexpr const char* kHeadingFrequency = "F";
-constexpr const char* kHeadingReflection = "G";
-constexpr const char* kHeadingImpedance = "Z";
-constexpr const char* kHeadingComplex = "Complex";
-constexpr const char* kHeadingMagnitudeAngle = "Mag Ang";
-
-
-void Cell(std::string& text, const std::string& value)
+void WriteCells(std::string& text, const CReadoutCells& cells)
 {
-    text += '\t';
-    text += value;
-}
-
-void EndLine(std::string& text)
-{
+    for (const std::string& cell : cells) {
+        text += '\t';
+        text += cell;
+    }
     text += "\r\n";
-}
-
-std::string AxisValue(const CPlot& plot, int axis, double value)
-{
-    char out[kValueTextSize] = {};
-    plot.FormatAxisValue(out, sizeof out, kFormatCursorValues, axis, value, kAxisValueWithSuffix);
-    return out;
-}
-
-// A complex value of a chart in the cursor format: first form "re+imi"; the second form of a polar
-// chart magnitude and angle, of a Smith chart the impedance the reflection coefficient stands for
-// (times the chart's scale factor), written in the first form.
-std::string ChartValue(const CPlot& plot, CComplex value, bool secondForm)
-{
-    char out[kValueTextSize] = {};
-    const bool polar = secondForm && plot.chartType == kChartPolar;
-    if (secondForm && plot.chartType == kChartSmith) {
-        const double magnitude2 = value.re * value.re + value.im * value.im;
-        double divisor = (1.0 - value.re) * (1.0 - value.re) + value.im * value.im;
-        if (divisor == 0.0)
-            divisor = 1e-20;
-        value = CComplex{(1.0 - magnitude2) / divisor * plot.smithScale, 2.0 * value.im / divisor * plot.smithScale};
-    }
-    FormatComplexValue(out, sizeof out, kFormatCursorValues, plot, value, polar, kAxisValueWithSuffix);
-    return out;
-}
-
-// The value of a chart at a cursor: the plot's Y as the real part, the Y of the plot that holds its
-// imaginary part (AC rows) as the imaginary part.
-CComplex ChartValueAt(const std::vector<CPlot>& plots, const CPlot& plot, int cursor)
-{
-    CComplex value{plot.cursors.Y(cursor), 0.0};
-    if (plot.imagPlot >= 0 && static_cast<size_t>(plot.imagPlot) < plots.size())
-        value.im = plots[static_cast<size_t>(plot.imagPlot)].cursors.Y(cursor);
-    return value;
-}
-
-// An expression's text without blanks, in capitals: two texts that differ only in case and blanks
-// name the same expression.
-std::string SqueezedUpper(const std::string& text)
-{
-    std::string out;
-    for (const char c : text)
-        if (c != ' ' && c != '\t')
-            out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-void WriteHeading(std::string& text, const CPlot& first)
-{
-    if (!first.RoundChart()) {
-        for (const char* entry : {kHeadingLeft, kHeadingRight, kHeadingDelta, kHeadingSlope})
-            Cell(text, entry);
-        EndLine(text);
-        return;
-    }
-    for (const char* entry : {kHeadingLeftCursor, kHeadingRightCursor}) {
-        Cell(text, entry);
-        text += "\t\t";
-    }
-    EndLine(text);
-    const bool smith = first.chartType == kChartSmith;
-    for (int cursor = 0; cursor < 2; ++cursor) {
-        Cell(text, kHeadingFrequency);
-        Cell(text, smith ? kHeadingReflection : kHeadingComplex);
-        Cell(text, smith ? kHeadingImpedance : kHeadingMagnitudeAngle);
-    }
-    EndLine(text);
-}
-
-void WriteLabelLine(std::string& text, CG2DDoc& doc, int index)
-{
-    const std::vector<CPlot>& plots = doc.waveforms.plots;
-    const CPlot& plot = plots[static_cast<size_t>(index)];
-    const CPlotCursors& cursors = plot.cursors;
-    text += plot.yTitle.empty() ? plot.yExpression : plot.yTitle;
-    if (plot.RoundChart()) {
-        for (int cursor = 0; cursor < 2; ++cursor) {
-            Cell(text, AxisValue(plot, kPlotX, cursors.requestedX[cursor]));
-            const CComplex value = ChartValueAt(plots, plot, cursor);
-            Cell(text, ChartValue(plot, value, false));
-            Cell(text, ChartValue(plot, value, true));
-        }
-    } else {
-        Cell(text, AxisValue(plot, kPlotY, cursors.leftY));
-        Cell(text, AxisValue(plot, kPlotY, cursors.rightY));
-        if (!plot.digital) {
-            Cell(text, AxisValue(plot, kPlotY, cursors.rightY - cursors.leftY));
-            // Per octave or per decade only for a curve in decibels over frequency.
-            const int slope = SqueezedUpper(plot.xExpression) == "F" && PlotComputesDecibels(doc, index) ? plot.slopeKind : kSlopePlain;
-            Cell(text, FormatCursorDelta(plot, cursors, kPlotX, kPlotY, slope));
-        }
-    }
-    EndLine(text);
-}
-
-void WriteXLine(std::string& text, const CPlot& plot)
-{
-    const CPlotCursors& cursors = plot.cursors;
-    text += plot.xTitle.empty() ? plot.xExpression : plot.xTitle;
-    Cell(text, AxisValue(plot, kPlotX, cursors.leftX));
-    Cell(text, AxisValue(plot, kPlotX, cursors.rightX));
-    Cell(text, AxisValue(plot, kPlotX, cursors.rightX - cursors.leftX));
-    Cell(text, FormatCursorDelta(plot, cursors, kPlotX, kPlotX, kSlopePlain));
-    EndLine(text);
 }
 
 bool ValidPlot(const std::vector<CPlot>& plots, int plot)
@@ -199,13 +77,18 @@ std::string CursorValuesText(CG2DDoc& doc)
                     continue;
                 if (first < 0) {
                     first = static_cast<int>(i);
-                    WriteHeading(text, plot);
+                    for (const CReadoutCells& row : ReadoutHeadingRows(plot))
+                        WriteCells(text, row);
                 }
-                WriteLabelLine(text, doc, static_cast<int>(i));
+                text += plot.yTitle.empty() ? plot.yExpression : plot.yTitle;
+                WriteCells(text, LabelReadoutCells(doc, static_cast<int>(i)));
             }
-            if (!plots[static_cast<size_t>(first)].RoundChart())
-                WriteXLine(text, plots[static_cast<size_t>(first)]);
-            EndLine(text);
+            const CPlot& firstPlot = plots[static_cast<size_t>(first)];
+            if (!firstPlot.RoundChart()) {
+                text += firstPlot.xTitle.empty() ? firstPlot.xExpression : firstPlot.xTitle;
+                WriteCells(text, XReadoutCells(firstPlot));
+            }
+            text += "\r\n";
         }
     }
     return text;
@@ -276,12 +159,12 @@ int KeepXScalesSame(CANDoc& doc, int plot)
         return 0;
     std::vector<CPlot>& plots = *doc.PlotArray();
     const CPlot& source = plots[static_cast<size_t>(plot)];
-    const std::string x = SqueezedUpper(source.xExpression);
+    const std::string x = SqueezedUpperCopy(source.xExpression);
     int changed = 0;
     for (size_t i = 0; i < plots.size(); ++i) {
         CPlot& other = plots[i];
         if (static_cast<int>(i) == plot || (other.page == source.page && other.plotGroup == source.plotGroup) ||
-            SqueezedUpper(other.xExpression) != x)
+            SqueezedUpperCopy(other.xExpression) != x)
             continue;
         if (other.minimum[kPlotX] == source.minimum[kPlotX] && other.maximum[kPlotX] == source.maximum[kPlotX])
             continue;

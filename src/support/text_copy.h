@@ -49,6 +49,17 @@ inline std::string UpperCopy(const std::string& text)
     return UpperCopy(std::string_view(text));
 }
 
+// The text upper-cased without its blanks and tabs: two expressions that differ only in case and
+// blanks read the same.
+inline std::string SqueezedUpperCopy(std::string_view text)
+{
+    std::string out;
+    for (const char c : text)
+        if (c != ' ' && c != '\t')
+            out += ToUpperMap(c);
+    return out;
+}
+
 // The pieces of the text between the separators, empty ones kept (one piece, the whole text, when
 // it holds none).
 inline std::vector<std::string> SplitAtEach(std::string_view text, std::string_view separator)
