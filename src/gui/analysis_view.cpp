@@ -651,16 +651,29 @@ bool CG2DView::event(QEvent* event)
     if (event->type() != QEvent::ToolTip)
         return QWidget::event(event);
     const auto* help = static_cast<QHelpEvent*>(event);
-    const int plot = PlotAtPoint(help->pos());
+    ShowPlotToolTip(help->pos(), help->globalPos());
+    return true;
+}
+
+void CG2DView::ShowPlotToolTip(QPoint at, QPoint global)
+{
+    const int plot = PlotAtPoint(at);
     const std::vector<CPlot>* plots = doc_.PlotArray();
     std::string text;
     if (plot >= 0 && plots && !InputBlocked())
-        text = PlotToolTipText((*plots)[static_cast<size_t>(plot)], pane_, WinPoint{help->pos().x(), help->pos().y()});
+        text = PlotToolTipText((*plots)[static_cast<size_t>(plot)], pane_, WinPoint{at.x(), at.y()});
     if (text.empty())
         QToolTip::hideText();
     else
-        QToolTip::showText(help->globalPos(), QString::fromStdString(text), this);
-    return true;
+        QToolTip::showText(global, QString::fromStdString(text), this);
+}
+
+void CG2DView::ToggleMouseTracker()
+{
+    int32_t& tracker = doc_.viewOptions.trackerMouse;
+    tracker = tracker ? 0 : 1;
+    // The tip restarts: it follows the mouse from the next move on, or waits for it to rest.
+    QToolTip::hideText();
 }
 
 void CG2DView::paintEvent(QPaintEvent* event)
@@ -1386,6 +1399,9 @@ void CG2DView::mouseMoveEvent(QMouseEvent* event)
         const bool square = placingKind_ && (event->modifiers() & Qt::ShiftModifier);
         box_->setGeometry(
             QRect(boxStart_, square ? ShiftConstrainedPoint(placingKind_, boxStart_, at) : at).normalized());
+    } else if (doc_.viewOptions.trackerMouse) {
+        // The mouse tracker: the tip follows every move.
+        ShowPlotToolTip(at, event->globalPosition().toPoint());
     }
 }
 
@@ -1526,6 +1542,12 @@ void CG2DView::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Escape: SetMode(kAnalysisModeSelect); break;
     case Qt::Key_Delete: DeleteSelection(); break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // The next or the previous plot of the page takes both cursors.
+        if (StepCurrentPlot(doc_, page_, event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier)))
+            RepaintNow();
+        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (!RunObjectCommand(*this, kCmdEditObject))

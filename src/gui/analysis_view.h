@@ -213,6 +213,9 @@ public:
     int CloseDocumentView() override;
     // Repaints now, whatever the time since the last repaint.
     void RepaintNow();
+    // "Trackers/Mouse" turned over: on, the tool tip with the values under the mouse follows every
+    // move; off, it shows when the mouse rests.
+    void ToggleMouseTracker();
 
     // ---- Curves drawn from the cache and while a run stores points ----
     // The pane's cached polylines (built by the first full paint after a change).
@@ -237,6 +240,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab and Shift+Tab step through the plots (keyPressEvent), not through the window's widgets.
+    bool focusNextPrevChild(bool) override { return false; }
+    // The tool tip of the plot under a point of the view (hidden over no plot).
+    void ShowPlotToolTip(QPoint at, QPoint global);
 
 private:
     // Paints the whole content onto the device at the size; whether the painting ended well.

@@ -295,6 +295,8 @@ const CMainCommandRow kMainCommands[] = {
      MainAction::kPlotOption, true},
     {kCmdTrackerIntercept, "&Scope", "&Trackers/&Intercept", "Shows the cursors' X and Y values on the plot's edges.",
      MainAction::kPlotOption, true},
+    {kCmdTrackerMouse, "&Scope", "&Trackers/&Mouse", "Shows the values under the mouse in a tip that follows it.",
+     MainAction::kPlotOption, true},
     {kCmdTrackerBranchInfo, "&Scope", "&Trackers/Cursor: Branch Info",
      "Shows the name of the cursor's branch in its value box.", MainAction::kPlotOption, true},
     {kCmdMarginLine, "&Scope", "-Margin Line", "Draws the 0 dB and -180 degree lines on the stability plots.",

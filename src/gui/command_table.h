@@ -205,6 +205,7 @@ constexpr int kCmdCursorMode = 17577;
 constexpr int kCmdThumbnailPlot = 24101;
 constexpr int kCmdTrackerCursor = 16500;
 constexpr int kCmdTrackerIntercept = 16501;
+constexpr int kCmdTrackerMouse = 16502;
 constexpr int kCmdTrackerBranchInfo = 16503;
 constexpr int kCmdCopySelectBoxBitmap = 17219;
 constexpr int kCmdPasteImage = 12204;

@@ -1021,6 +1021,8 @@ bool CMainFrameWindow::IsCommandChecked(int id) const
             return view->Document().cursorState.trackerIntercept;
         if (id == kCmdTrackerBranchInfo)
             return view->Document().cursorState.trackerBranchInfo;
+        if (id == kCmdTrackerMouse)
+            return view->Document().viewOptions.trackerMouse != 0;
         if (FindMainCommand(id) && FindMainCommand(id)->action == MainAction::kStabilityDisplay)
             return StabilityDisplayChecked(view->Document(), id);
     }
@@ -1877,6 +1879,7 @@ void CMainFrameWindow::RunPlotCommand(int id)
         if (CG2DFrame* frame = CG2DFrame::OfView(view))
             frame->ToggleThumbnail();
         break;
+    case kCmdTrackerMouse: view->ToggleMouseTracker(); break;
     case kCmdTrackerCursor:
     case kCmdTrackerIntercept:
     case kCmdTrackerBranchInfo: {

@@ -533,6 +533,23 @@ void AttachCursorsToPlot(CG2DDoc& doc, int plot)
             cursorPlot = plot;
 }
 
+bool StepCurrentPlot(CG2DDoc& doc, int page, bool next)
+{
+    const std::vector<CPlot>& plots = Plots(doc);
+    const int count = static_cast<int>(plots.size());
+    CCursorState& state = doc.cursorState;
+    const int from = ValidPlot(doc, state.currentPlot) ? state.currentPlot : (next ? count - 1 : 0);
+    for (int step = 1; step <= count; ++step) {
+        const int plot = ((from + (next ? step : -step)) % count + count) % count;
+        const CPlot& p = plots[static_cast<size_t>(plot)];
+        if (p.hidden || p.page != page)
+            continue;
+        state.currentPlot = state.cursorPlot[kLeftCursor] = state.cursorPlot[kRightCursor] = plot;
+        return true;
+    }
+    return false;
+}
+
 void PlaceCursorsAtBranchEnds(CG2DDoc& doc)
 {
     KeepCursorPlotsValid(doc);

@@ -90,6 +90,10 @@ int FindPointAtX(CG2DDoc& doc, int plot, double value, int offset, int branch, C
 bool MoveCursorToX(CG2DDoc& doc, int plot, double x, int cursor, int offset, int branch);
 // A plot becomes current, and the plot of each cursor that lies in another pane or group.
 void AttachCursorsToPlot(CG2DDoc& doc, int plot);
+// Tab and Shift+Tab of Cursor mode: the next (or previous) visible plot of the current plot's page,
+// wrapping around the plot array, becomes current and both cursors follow it. False when the page
+// shows no plot.
+bool StepCurrentPlot(CG2DDoc& doc, int page, bool next);
 // After a run: the cursors of the first plot of every group go to the ends of the case the run
 // made (its first plotted and its last point); a plot of a transform (X in the other domain) from
 // the first point of the last branch to the X scale maximum.

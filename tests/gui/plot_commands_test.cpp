@@ -4,7 +4,9 @@
 // cursor's point; Hide Waveform from a curve's menu leaves the other curve, and the saved schematic
 // keeps the row hidden; "Same Y Scales for Each Plot Group" gives the curves of a graph one Y range;
 // "Keep X Scales the Same" carries a zoom of one graph to the other; the colour swatches of the curve
-// menu recolour the curve. With no plot data the commands that need one are disabled.
+// menu recolour the curve; Tab and Shift+Tab give both cursors to the next or the previous curve, the
+// cursor boxes saying which cursor follows which; the mouse tracker's tip follows the mouse. With no
+// plot data the commands that need one are disabled.
 #include "box_answerer.h"
 #include "app/shortcut_table.h"
 #include "frame_fixture.h"
@@ -21,6 +23,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -300,6 +303,71 @@ TEST_F(PlotCommandsTest, TheHorizontalCursorMarksTheLevelOfTheCursor)
     Trigger(kCmdHorizontalCursor);
     EXPECT_FALSE(Doc().cursorState.horizontalCursor);
     EXPECT_EQ(view.RenderImage(), plain);
+}
+
+// The cursor box in front of a label says which cursor follows the curve: its letter is drawn in the
+// background colour inside the filled box, and a curve that no cursor follows has a box without one.
+// Tab gives both cursors to the next curve of the page (wrapping round), Shift+Tab to the one before.
+TEST_F(PlotCommandsTest, TabStepsTheCursorsThroughTheCurvesAndTheBoxesSayWhichFollows)
+{
+    CG2DView& view = Run("rc_two_curves.cir");
+    QTest::keyClick(&view, Qt::Key_F8);
+    ASSERT_EQ(view.Mode(), kAnalysisModeCursor);
+    const auto lettered = [&](int plot) {
+        const QImage image = view.RenderImage();
+        const WinRect& box = Plot(plot).paneLayout[0].cursorBox;
+        int background = 0;
+        for (int y = box.top + 3; y < box.bottom - 3; ++y)
+            for (int x = box.left + 1; x < box.right - 1; ++x)
+                background += image.pixelColor(x, y) == QColor(Qt::white);
+        return background > 0;
+    };
+    CCursorState& state = Doc().cursorState;
+    state.currentPlot = state.cursorPlot[kLeftCursor] = state.cursorPlot[kRightCursor] = 0;
+    EXPECT_TRUE(lettered(0));
+    EXPECT_FALSE(lettered(1));
+    QTest::keyClick(&view, Qt::Key_Tab);
+    EXPECT_EQ(state.currentPlot, 1);
+    EXPECT_EQ(state.cursorPlot[kLeftCursor], 1);
+    EXPECT_EQ(state.cursorPlot[kRightCursor], 1);
+    EXPECT_FALSE(lettered(0));
+    EXPECT_TRUE(lettered(1));
+    QTest::keyClick(&view, Qt::Key_Tab);
+    EXPECT_EQ(state.currentPlot, 0);
+    QTest::keyClick(&view, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(state.currentPlot, 1);
+    // A hidden curve is stepped over.
+    Plot(0).hidden = true;
+    QTest::keyClick(&view, Qt::Key_Tab);
+    EXPECT_EQ(state.currentPlot, 1);
+    Plot(0).hidden = false;
+}
+
+// Trackers/Mouse: checked with its option; on, every move over a curve's plot shows the values at
+// the mouse in the tip (X and Y in the cursor format, here "T,V" at 2 ms); off, it no longer follows.
+TEST_F(PlotCommandsTest, TheMouseTrackerShowsTheValuesUnderTheMouse)
+{
+    CG2DView& view = Run("rc_step.cir");
+    EXPECT_FALSE(Checked(kCmdTrackerMouse));
+    Trigger(kCmdTrackerMouse);
+    EXPECT_TRUE(Checked(kCmdTrackerMouse));
+    const CPlot& out = Plot(0);
+    const QPoint at(out.ValueToPixel(0, kPlotX, 2e-3), out.ValueToPixel(0, kPlotY, 0.5));
+    QTest::mouseMove(&view, at);
+    const std::string tip = QToolTip::text().toStdString();
+    ASSERT_NE(tip.find(','), std::string::npos) << tip;
+    double x = 0, xUnit = 0, y = 0, yUnit = 0;
+    ASSERT_TRUE(ParseCell(tip.substr(0, tip.find(',')), x, xUnit)) << tip;
+    ASSERT_TRUE(ParseCell(tip.substr(tip.find(',') + 1), y, yUnit)) << tip;
+    // One pixel of either axis off at most.
+    EXPECT_NEAR(x, 2e-3, 5e-3 / (out.plotArea[0].right - out.plotArea[0].left) + xUnit);
+    EXPECT_NEAR(y, 0.5, 1.0 / (out.plotArea[0].bottom - out.plotArea[0].top) + yUnit);
+    Trigger(kCmdTrackerMouse);
+    EXPECT_FALSE(Checked(kCmdTrackerMouse));
+    // The tip no longer follows: a move elsewhere leaves it as it was (or gone).
+    QTest::mouseMove(&view, at + QPoint(40, 0));
+    const std::string after = QToolTip::text().toStdString();
+    EXPECT_TRUE(after.empty() || after == tip) << after;
 }
 
 // Hide Waveform from V(IN)'s curve menu: V(OUT) alone is drawn (no pixel of V(IN)'s colour left),
