@@ -252,6 +252,8 @@ const CMainCommandRow kMainCommands[] = {
      "Divides the current curve by its smallest value (subtracts it from a curve in dB).", MainAction::kNormalize, true},
     {kCmdNormalizeAtMaximum, "&Scope", "Normalize at Maximum",
      "Divides the current curve by its largest value (subtracts it from a curve in dB).", MainAction::kNormalize, true},
+    {kCmdAlignCursors, "&Scope", "Align Cursors", "The cursors of every graph stand at one X.",
+     MainAction::kPlotOption, true},
     {kCmdKeepCursorsOnSameBranch, "&Scope", "Keep Cursors on Same Branch",
      "A branch step of one cursor takes the other cursor along.", MainAction::kPlotOption, true},
     {kCmdGoToX, "&Scope", "-Go to &X...", "Moves a cursor to the next point of its curve with the X value.",

@@ -199,6 +199,7 @@ constexpr int kCmdEnvelope = 17176;
 constexpr int kCmdClearAccumulated = 17177;
 constexpr int kCmdEnableXScaling = 24300;
 constexpr int kCmdEnableYScaling = 24301;
+constexpr int kCmdAlignCursors = 17190;
 constexpr int kCmdKeepCursorsOnSameBranch = 17194;
 constexpr int kCmdScaleMode = 17576;
 constexpr int kCmdCursorMode = 17577;

@@ -748,6 +748,9 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kPlotOption:
         if (id == kCmdKeepCursorsOnSameBranch)
             return ActivePlotView() && ActivePlotView()->Mode() == kAnalysisModeCursor;
+        if (id == kCmdAlignCursors)
+            return ActivePlotView() && ActivePlotView()->Mode() == kAnalysisModeCursor &&
+                   PageGroupCount(ActivePlotView()->Document(), ActivePlotView()->Page()) > 1;
         if (IsCursorTagCommand(id))
             return !running_ && ActivePlotView() && CanTagCursors(*ActivePlotView());
         return ActivePlotView() != nullptr;
@@ -1003,6 +1006,8 @@ bool CMainFrameWindow::IsCommandChecked(int id) const
             return view->Document().scaleEnables.y;
         if (id == kCmdKeepCursorsOnSameBranch)
             return view->Document().cursorState.sameBranch;
+        if (id == kCmdAlignCursors)
+            return view->Document().cursorState.alignCursors;
         if (const int32_t* option = ViewOptionOfCommand(view->Document().viewOptions, id))
             return *option != 0;
         if (IsPlotViewCommand(id))
@@ -1870,6 +1875,10 @@ void CMainFrameWindow::RunPlotCommand(int id)
     case kCmdEnableXScaling: view->Document().scaleEnables.x = !view->Document().scaleEnables.x; break;
     case kCmdEnableYScaling: view->Document().scaleEnables.y = !view->Document().scaleEnables.y; break;
     case kCmdKeepCursorsOnSameBranch: view->KeepCursorsOnSameBranch(!view->Document().cursorState.sameBranch); break;
+    case kCmdAlignCursors:
+        ToggleAlignCursors(view->Document(), view->Page());
+        view->RepaintNow();
+        break;
     case kCmdNormalizeAtCursor:
     case kCmdNormalizeAtMinimum:
     case kCmdNormalizeAtMaximum: view->Normalize(id); break;

@@ -8,6 +8,7 @@
 #include "support/complex_math.h"
 
 #include <algorithm>
+#include <set>
 #include <cmath>
 #include <vector>
 
@@ -531,6 +532,31 @@ void AttachCursorsToPlot(CG2DDoc& doc, int plot)
     for (int32_t& cursorPlot : state.cursorPlot)
         if (elsewhere(cursorPlot))
             cursorPlot = plot;
+}
+
+int PageGroupCount(CG2DDoc& doc, int page)
+{
+    std::set<int> groups;
+    for (const CPlot& plot : Plots(doc))
+        if (!plot.hidden && plot.page == page)
+            groups.insert(plot.plotGroup);
+    return static_cast<int>(groups.size());
+}
+
+void ToggleAlignCursors(CG2DDoc& doc, int page)
+{
+    CCursorState& state = doc.cursorState;
+    state.alignCursors = !state.alignCursors;
+    if (!state.alignCursors || PageGroupCount(doc, page) < 2 || !ValidPlot(doc, state.currentPlot))
+        return;
+    const std::vector<CPlot>& plots = Plots(doc);
+    for (size_t first = 0; first < plots.size(); ++first) {
+        if (plots[first].hidden || plots[first].page != page)
+            continue;
+        for (const int cursor : {kLeftCursor, kRightCursor})
+            SetCursor(doc, static_cast<int>(first), cursor, GetCursorIndex(doc, state.currentPlot, cursor), nullptr);
+        return;
+    }
 }
 
 bool StepCurrentPlot(CG2DDoc& doc, int page, bool next)

@@ -90,6 +90,12 @@ int FindPointAtX(CG2DDoc& doc, int plot, double value, int offset, int branch, C
 bool MoveCursorToX(CG2DDoc& doc, int plot, double x, int cursor, int offset, int branch);
 // A plot becomes current, and the plot of each cursor that lies in another pane or group.
 void AttachCursorsToPlot(CG2DDoc& doc, int plot);
+// The graphs (plot groups) of a page with a visible plot.
+int PageGroupCount(CG2DDoc& doc, int page);
+// "Align Cursors" turned over. Turned on over a page of two graphs or more, each cursor of the
+// page's first plot goes to the point at which it stands on the current plot, and the alignment
+// carries it to the other graphs.
+void ToggleAlignCursors(CG2DDoc& doc, int page);
 // Tab and Shift+Tab of Cursor mode: the next (or previous) visible plot of the current plot's page,
 // wrapping around the plot array, becomes current and both cursors follow it. False when the page
 // shows no plot.

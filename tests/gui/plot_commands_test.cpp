@@ -5,8 +5,9 @@
 // keeps the row hidden; "Same Y Scales for Each Plot Group" gives the curves of a graph one Y range;
 // "Keep X Scales the Same" carries a zoom of one graph to the other; the colour swatches of the curve
 // menu recolour the curve; Tab and Shift+Tab give both cursors to the next or the previous curve, the
-// cursor boxes saying which cursor follows which; the mouse tracker's tip follows the mouse. With no
-// plot data the commands that need one are disabled.
+// cursor boxes saying which cursor follows which; Align Cursors gives two graphs one cursor
+// position; the mouse tracker's tip follows the mouse. With no plot data the commands that need one
+// are disabled.
 #include "box_answerer.h"
 #include "app/shortcut_table.h"
 #include "frame_fixture.h"
@@ -368,6 +369,41 @@ TEST_F(PlotCommandsTest, TheMouseTrackerShowsTheValuesUnderTheMouse)
     QTest::mouseMove(&view, at + QPoint(40, 0));
     const std::string after = QToolTip::text().toStdString();
     EXPECT_TRUE(after.empty() || after == tip) << after;
+}
+
+// Align Cursors over two graphs: only in Cursor mode; turned on, the first graph's cursors go to the
+// points where the current curve's stand, and a cursor move on one graph moves the other's to the
+// same X.
+TEST_F(PlotCommandsTest, AlignCursorsGivesTheGraphsOneCursorPosition)
+{
+    frame_ = &Open({Fixture("schem_rc_groups.cir")});
+    CG2DView* shown = RunTransientWindow(*frame_);
+    ASSERT_NE(shown, nullptr) << frame_->ErrorText().toStdString();
+    CG2DView& view = *shown;
+    view.RenderImage();
+    EXPECT_FALSE(Enabled(kCmdAlignCursors));
+    QTest::keyClick(&view, Qt::Key_F8);
+    ASSERT_EQ(view.Mode(), kAnalysisModeCursor);
+    int second = -1;
+    for (size_t i = 0; i < Doc().waveforms.plots.size(); ++i)
+        if (Plot(static_cast<int>(i)).plotGroup != Plot(0).plotGroup && second < 0)
+            second = static_cast<int>(i);
+    ASSERT_GT(second, 0);
+    Doc().cursorState.currentPlot = Doc().cursorState.cursorPlot[0] = Doc().cursorState.cursorPlot[1] = second;
+    ASSERT_TRUE(MoveCursorToX(Doc(), second, 2e-3, kLeftCursor, 0, 0));
+    ASSERT_TRUE(MoveCursorToX(Doc(), 0, 4e-3, kLeftCursor, 0, 0));
+    EXPECT_FALSE(Checked(kCmdAlignCursors));
+    Trigger(kCmdAlignCursors);
+    EXPECT_TRUE(Checked(kCmdAlignCursors));
+    EXPECT_NEAR(Plot(0).cursors.leftX, Plot(second).cursors.leftX, 1e-12);
+    EXPECT_NEAR(Plot(0).cursors.leftX, 2e-3, 1e-4);
+    // A move on the second graph carries the first's along.
+    ASSERT_TRUE(MoveCursorToX(Doc(), second, 3e-3, kLeftCursor, 0, 0));
+    EXPECT_NEAR(Plot(0).cursors.leftX, Plot(second).cursors.leftX, 1e-12);
+    Trigger(kCmdAlignCursors);
+    EXPECT_FALSE(Doc().cursorState.alignCursors);
+    ASSERT_TRUE(MoveCursorToX(Doc(), second, 1e-3, kLeftCursor, 0, 0));
+    EXPECT_GT(std::fabs(Plot(0).cursors.leftX - Plot(second).cursors.leftX), 1e-4);
 }
 
 // Hide Waveform from V(IN)'s curve menu: V(OUT) alone is drawn (no pixel of V(IN)'s colour left),
