@@ -13,8 +13,8 @@
 //  - bad input (a seed that is no number, a condition that does not compile or holds a performance
 //    function, which measures a whole curve and not a case's last point, a file that lists no
 //    case, a case circuit in a folder that cannot be written, a file whose circuit is missing or a
-//    SPICE text, a case that varies a model, analyses asked for on the line): its message, exit
-//    code 2, and no file written over.
+//    SPICE text, a case that varies a model, a damaged value line, analyses asked for on the
+//    line): its message, exit code 2, and no file written over.
 #include "measure_sections.h"
 #include "reference_data.h"
 #include "shell_command.h"
@@ -234,6 +234,8 @@ TEST_F(MonteCarloCaseFiles, BadInputIsRefusedWithItsMessage)
         {"a varied model", divider, "*** Case=1 ***\n1 " + std::string(kMarker) + ":\nmodel for:R1\n.MODEL RM RES (R=1.01)\n",
          "circuit.TNO /LOADMC", "The Monte Carlo case 'Case=1' varies a model, which cannot be written into a circuit yet."},
         {"analyses on the line", divider, listed, "circuit.TNO /LOADMC /T", "/LOADMC: a Monte Carlo file runs no analyses"},
+        {"a damaged value line", divider, "*** Case=1 ***\n1 " + std::string(kMarker) + ":\ncomponent for:R1 990\n",
+         "circuit.TNO /LOADMC", "The Monte Carlo case 'Case=1' holds the damaged line 'component for:R1 990'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
