@@ -767,7 +767,7 @@ void CG2DCaseLoop::EndStepping()
     CThread* run = doc_.circuitDocument ? doc_.circuitDocument->GetThread() : nullptr;
     for (int slot = 0; doc_.circuitDocument && slot < doc_.circuitDocument->SlotCount(); ++slot)
         if (CThread* slotRun = doc_.circuitDocument->SlotThread(slot))
-            RestoreNominalPassives(*slotRun);
+            RestoreNominalValues(*slotRun);
     if (run && doc_.stepping.appliedCase >= 0)
         for (const CBoundStep& step : doc_.stepping.steps)
             if (step.nominalKept && step.kind != StepTargetKind::kTemperature)

@@ -7,6 +7,11 @@
 #include "models/model_params.h"
 #include "models/model_record.h"
 #include "models/model_types.h"
+#include "models/model_text.h"
+#include "support/cir_object.h"
+#include "models/instance_params.h"
+#include "models/kit_devices.h"
+#include "netlist/device_family.h"
 #include "models/passive_devices.h"
 #include "netlist/analysis_limit_kinds.h"
 #include "netlist/define_table.h"
@@ -119,22 +124,103 @@ const CDefineEntry* TolerancedSymbol(CThread& run)
     return nullptr;
 }
 
-// The first model of the run with a tolerance that the cases do not vary (any but the R, C or L of
-// a resistor, capacitor or inductor model): its name and parameter; false when none.
-bool UnvariedModelTolerance(CThread& run, std::string& name)
+bool IsPassiveModelType(int type)
+{
+    return type == kModelResistor || type == kModelCapacitor || type == kModelInductor;
+}
+
+// The parts of the run that use the model.
+int PartsOfModel(CThread& run, const CModel& model)
+{
+    int parts = 0;
+    for (int family = 0; family < kDeviceFamilyCount; ++family)
+        for (CDeviceInstance* device = run.deviceFamilies[family].head; device; device = device->next)
+            parts += device->model == &model;
+    return parts;
+}
+
+// The first model tolerance of the run that the cases cannot vary: the parameters of resistor,
+// capacitor and inductor models other than their R, C or L, the parameters of models the compact
+// model kit computes, text parameters, LEVEL parameters, parameters that take no tolerance, and
+// parameters whose change needs a new netlist (a series resistance that would come or go), and a DEV tolerance of a model that several parts use
+// (each part would need a deviation of its own). Its message is shown; 0 when there is none.
+int RefuseUnvariedModelTolerance(CThread& run)
 {
     for (size_t type = 0; type < run.modelLists.size(); ++type)
         for (const std::unique_ptr<CModel>& model : run.modelLists[type])
             for (const CModel::CParamTolerance& entry : model->tolerances) {
-                const bool passive = model->modelType == kModelResistor || model->modelType == kModelCapacitor ||
-                                     model->modelType == kModelInductor;
-                if (passive && entry.index == 0)
+                const int modelType = model->modelType;
+                if (IsPassiveModelType(modelType) && entry.index == 0)
                     continue;
-                const std::span<ModelParamRecord> records = ModelParams(model->modelType);
-                name = model->name + "(" + (entry.index < records.size() ? records[entry.index].name : "?") + ")";
-                return true;
+                const std::span<ModelParamRecord> records = ModelParams(modelType);
+                const std::string name =
+                    model->name + "(" + (entry.index < records.size() ? records[entry.index].name : "?") + ")";
+                const CTolerance& tolerance = entry.tolerance;
+                const double nominal = entry.index < model->values.size() ? model->values[entry.index] : 0.0;
+                const double moved = nominal + (tolerance.lot != 0.0 ? tolerance.lot : tolerance.dev);
+                const bool varies = !IsPassiveModelType(modelType) && !IsKitModelType(modelType) &&
+                                    entry.index < records.size() && records[entry.index].kind != kParamText &&
+                                    !(records[entry.index].flags & (kParamLevel | kParamNoTolerance)) &&
+                                    entry.index < model->values.size() &&
+                                    !ParamChangeNeedsRegen(modelType, static_cast<int>(entry.index), false, nominal, moved);
+                if (!varies) {
+                    WaitDialog(&run, 0, "E", kMsgMonteCarloModelNotVaried, name.c_str());
+                    return kStatusAlreadyReported;
+                }
+                if (tolerance.dev != -1.0)
+                    if (const int parts = PartsOfModel(run, *model); parts > 1) {
+                        WaitDialog(&run, 0, "E", kMsgMonteCarloSharedDeviceTolerance, name.c_str(), parts);
+                        return kStatusAlreadyReported;
+                    }
             }
-    return false;
+    return kStatusOk;
+}
+
+// The LOT and then the DEV deviations of the parameters of the models other than resistor,
+// capacitor and inductor models, model type by model type: first every model's LOT draws, then
+// every model's DEV draws on top. A drawn value that the parameter's check refuses leaves the
+// value as it was.
+void DrawModelDeviations(CG2DDoc& doc, CThread& run)
+{
+    for (size_t type = 0; type < run.modelLists.size(); ++type)
+        for (int pass = 0; pass < 2; ++pass)
+            for (const std::unique_ptr<CModel>& model : run.modelLists[type]) {
+                if (IsPassiveModelType(model->modelType))
+                    continue;
+                for (const CModel::CParamTolerance& entry : model->tolerances) {
+                    if (entry.index >= model->values.size())
+                        continue;
+                    const CTolerance& tolerance = entry.tolerance;
+                    double& value = model->values[entry.index];
+                    const double prior = value;
+                    double varied = prior;
+                    if (pass == 0 && tolerance.lot != 0.0)
+                        varied = DrawDeviation(doc, run, prior, tolerance.lot, tolerance.lotDistribution,
+                                               tolerance.lotNumber, false);
+                    else if (pass == 1 && tolerance.dev != -1.0)
+                        varied = DrawDeviation(doc, run, prior, tolerance.dev, tolerance.devDistribution,
+                                               tolerance.devNumber, true);
+                    else
+                        continue;
+                    if (CheckModelParameter(nullptr, nullptr, static_cast<int>(entry.index), model->modelType, varied,
+                                            nullptr, -1) != kStatusOk)
+                        continue;
+                    value = varied;
+                    model->caseValues.push_back({entry.index, prior, varied});
+                }
+            }
+}
+
+// The varied model parameters back at their values from before the case, the last varied first.
+void RestoreNominalModels(CThread& run)
+{
+    for (std::vector<std::unique_ptr<CModel>>& list : run.modelLists)
+        for (const std::unique_ptr<CModel>& model : list) {
+            for (auto entry = model->caseValues.rbegin(); entry != model->caseValues.rend(); ++entry)
+                if (entry->index < model->values.size() && model->values[entry->index] == entry->varied)
+                    model->values[entry->index] = entry->prior;
+            model->caseValues.clear();
+        }
 }
 
 } // namespace
@@ -185,10 +271,9 @@ int SetupMonteCarlo(CG2DDoc& doc, CThread& main)
             WaitDialog(&main, 0, "E", kMsgMonteCarloSymbolNotVaried, symbol->name.c_str());
             return kStatusAlreadyReported;
         }
-    if (std::string parameter; doc.monteCarloCount > 1 && UnvariedModelTolerance(main, parameter)) {
-        WaitDialog(&main, 0, "E", kMsgMonteCarloModelNotVaried, parameter.c_str());
-        return kStatusAlreadyReported;
-    }
+    if (doc.monteCarloCount > 1)
+        if (const int status = RefuseUnvariedModelTolerance(main))
+            return status;
     return EvaluateSeed(doc, main, doc.monteCarlo.seed);
 }
 
@@ -282,6 +367,7 @@ void DrawMonteCarloCase(CG2DDoc& doc, CThread& run)
         }
         device.EditExtras().caseDeviation = varied - device.nominal;
     });
+    DrawModelDeviations(doc, run);
     const int after = run.random.SetSeed(kept);
     if (cases.seed > 0)
         cases.seed = after == INT_MIN ? INT_MAX : std::abs(after);
@@ -291,7 +377,7 @@ void DrawMonteCarloCase(CG2DDoc& doc, CThread& run)
 
 void ApplyMonteCarloCase(CG2DDoc& doc, CThread& run)
 {
-    RestoreNominalPassives(run);
+    RestoreNominalValues(run);
     DrawMonteCarloCase(doc, run);
     if (doc.worstCaseValues.empty())
         return;
@@ -330,6 +416,18 @@ int ReportMonteCarloCase(CG2DDoc& doc, CThread& run)
         format.Format(number, sizeof number, device.nominal + deviation, 0, 0);
         body += "component for:" + device.Name() + "=" + TrimmedCopy(number) + "\n";
     });
+    // A varied model: the parts that use it, then its statement with the case's values.
+    for (const std::vector<std::unique_ptr<CModel>>& list : run.modelLists)
+        for (const std::unique_ptr<CModel>& model : list) {
+            if (model->caseValues.empty())
+                continue;
+            std::string parts;
+            for (int family = 0; family < kDeviceFamilyCount; ++family)
+                for (CDeviceInstance* device = run.deviceFamilies[family].head; device; device = device->next)
+                    if (device->model == model.get() && device->component)
+                        parts += " " + device->component->GetAttrValue(CirAttr(kAttrPart));
+            body += "model for:" + parts + "\n" + WriteModelParameters(*model) + "\n";
+        }
     if (body.empty() || !doc.numericOutput.includeNumericOutput)
         return kStatusOk;
     if (!run.reportStream)
@@ -365,7 +463,8 @@ void ForEachTolerancedPassive(CThread& run, const std::function<void(CPassiveDev
         }
 }
 
-void RestoreNominalPassives(CThread& run)
+void RestoreNominalValues(CThread& run)
 {
     ForEachTolerancedPassive(run, [](CPassiveDevice& device) { device.EditExtras().caseDeviation = 0.0; });
+    RestoreNominalModels(run);
 }
