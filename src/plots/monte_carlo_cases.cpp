@@ -15,6 +15,7 @@
 #include "models/passive_devices.h"
 #include "netlist/analysis_limit_kinds.h"
 #include "netlist/define_table.h"
+#include "netlist/step_values.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
 #include "plots/text_macros.h"
@@ -112,16 +113,58 @@ int CompileReportWhen(CG2DDoc& doc, CThread& run, const std::string& text, CRPNH
     return status == kStatusOutOfMemory ? status : kStatusAlreadyReported;
 }
 
-// The first toleranced .PARAM or .DEFINE symbol of the run's tables; null when none. The cases
-// vary part values only, so a run that has one is refused rather than run with it nominal.
+// The first toleranced .PARAM or .DEFINE symbol of the run; null when none.
 const CDefineEntry* TolerancedSymbol(CThread& run)
 {
     for (const CDefineTable& table : run.defineTables)
         for (const std::vector<CDefineEntry>& level : table.levels)
             for (const CDefineEntry& entry : level)
-                if (entry.hasTolerance)
+                if (entry.hasTolerance && entry.tolerance.lot != 0.0)
                     return &entry;
     return nullptr;
+}
+
+std::string UpperCopy(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The LOT draws of the run's toleranced symbols about their nominal values (name, varied value).
+void DrawSymbolDeviations(CG2DDoc& doc, CThread& run, std::vector<std::pair<std::string, double>>& varied)
+{
+    for (const CDefineTable& table : run.defineTables)
+        for (const std::vector<CDefineEntry>& level : table.levels)
+            for (const CDefineEntry& entry : level) {
+                if (!entry.hasTolerance || entry.tolerance.lot == 0.0)
+                    continue;
+                const auto [at, fresh] = doc.monteCarlo.symbolNominals.try_emplace(
+                    UpperCopy(entry.name), CMonteCarloCases::CSymbolNominal{entry.numericValue, entry.tolerance});
+                const CMonteCarloCases::CSymbolNominal& nominal = at->second;
+                const CTolerance& tolerance = nominal.tolerance;
+                varied.emplace_back(entry.name, DrawDeviation(doc, run, nominal.value, tolerance.lot,
+                                                              tolerance.lotDistribution, tolerance.lotNumber, false));
+            }
+}
+
+// The run's netlist made again with the varied symbols.
+int RegenerateWithSymbols(CG2DDoc& doc, CThread& run, const std::vector<std::pair<std::string, double>>& varied)
+{
+    CStepDescription description;
+    for (const auto& [name, value] : varied) {
+        CSteppedQuantity quantity;
+        quantity.flags = kStepDefinedSymbol;
+        quantity.enabled = 1;
+        quantity.name = name;
+        quantity.currentValue = value;
+        description.quantities.push_back(std::move(quantity));
+    }
+    // The generation draws nothing of the case's numbers.
+    const int state = run.random.seed;
+    const int status = doc.RegenerateCase(&run, &description);
+    run.random.seed = state;
+    return status;
 }
 
 bool IsPassiveModelType(int type)
@@ -266,11 +309,7 @@ int SetupMonteCarlo(CG2DDoc& doc, CThread& main)
     } else {
         doc.monteCarloCount = static_cast<int32_t>(runs);
     }
-    if (doc.monteCarloCount > 1)
-        if (const CDefineEntry* symbol = TolerancedSymbol(main)) {
-            WaitDialog(&main, 0, "E", kMsgMonteCarloSymbolNotVaried, symbol->name.c_str());
-            return kStatusAlreadyReported;
-        }
+    doc.monteCarlo.symbolNominals.clear();
     if (doc.monteCarloCount > 1)
         if (const int status = RefuseUnvariedModelTolerance(main))
             return status;
@@ -321,7 +360,7 @@ double DrawDeviation(CG2DDoc& doc, CThread& run, double nominal, double toleranc
 
 namespace {
 
-void DrawMonteCarloCase(CG2DDoc& doc, CThread& run)
+int DrawMonteCarloCase(CG2DDoc& doc, CThread& run)
 {
     const int first = doc.monteCarloFromSecondCase ? 2 : 1;
     const int caseNumber = doc.monteCarloEnabled ? doc.caseCounter : 0;
@@ -330,7 +369,7 @@ void DrawMonteCarloCase(CG2DDoc& doc, CThread& run)
         CloseNumericOutput(run, nullptr);
     run.monteCarloCase = caseNumber;
     if (!doc.monteCarloEnabled || doc.caseCounter < first)
-        return;
+        return kStatusOk;
     CMonteCarloCases& cases = doc.monteCarlo;
     const int kept = run.random.seed;
     int used = 0;
@@ -342,6 +381,23 @@ void DrawMonteCarloCase(CG2DDoc& doc, CThread& run)
     for (int i = 0; i < kToleranceDraws; ++i) {
         cases.lotDraws[static_cast<size_t>(i)] = run.Random();
         cases.deviceDraws[static_cast<size_t>(i)] = run.Random();
+    }
+    // Symbols first: their values reach the parts through a new netlist, on which the parts and
+    // models are drawn.
+    if (const CDefineEntry* symbol = TolerancedSymbol(run))
+        if (doc.stepping.Active() || run.AnalysisKindNow() == kAnalysisDc) {
+            WaitDialog(&run, 0, "E", kMsgMonteCarloSymbolNotVaried, symbol->name.c_str());
+            (void)run.random.SetSeed(kept);
+            return kStatusAlreadyReported;
+        }
+    std::vector<std::pair<std::string, double>> symbols;
+    DrawSymbolDeviations(doc, run, symbols);
+    if (!symbols.empty() || cases.variedSymbols.count(&run)) {
+        if (const int status = RegenerateWithSymbols(doc, run, symbols)) {
+            (void)run.random.SetSeed(kept);
+            return status;
+        }
+        cases.variedSymbols[&run] = symbols;
     }
     // A model's LOT deviation is one per case for all its parts; its DEV deviation each part's own.
     std::map<const CModel*, double> modelLots;
@@ -371,22 +427,32 @@ void DrawMonteCarloCase(CG2DDoc& doc, CThread& run)
     const int after = run.random.SetSeed(kept);
     if (cases.seed > 0)
         cases.seed = after == INT_MIN ? INT_MAX : std::abs(after);
+    return kStatusOk;
 }
 
 } // namespace
 
-void ApplyMonteCarloCase(CG2DDoc& doc, CThread& run)
+int ApplyMonteCarloCase(CG2DDoc& doc, CThread& run)
 {
     RestoreNominalValues(run);
-    DrawMonteCarloCase(doc, run);
+    if (const int status = DrawMonteCarloCase(doc, run))
+        return status;
     if (doc.worstCaseValues.empty())
-        return;
+        return kStatusOk;
     ForEachTolerancedPassive(run, [&doc](CPassiveDevice& device) {
         const std::string name = device.Name();
         for (const auto& [part, value] : doc.worstCaseValues)
             if (strcasecmp(part.c_str(), name.c_str()) == 0)
                 device.EditExtras().caseDeviation = value - device.nominal;
     });
+    return kStatusOk;
+}
+
+void EndMonteCarloCases(CG2DDoc& doc, CThread& run)
+{
+    RestoreNominalValues(run);
+    if (doc.monteCarlo.variedSymbols.erase(&run) > 0)
+        run.regenerationFlag = 1;
 }
 
 int ReportMonteCarloCase(CG2DDoc& doc, CThread& run)
@@ -427,6 +493,12 @@ int ReportMonteCarloCase(CG2DDoc& doc, CThread& run)
                     if (device->model == model.get() && device->component)
                         parts += " " + device->component->GetAttrValue(CirAttr(kAttrPart));
             body += "model for:" + parts + "\n" + WriteModelParameters(*model) + "\n";
+        }
+    if (const auto symbols = doc.monteCarlo.variedSymbols.find(&run); symbols != doc.monteCarlo.variedSymbols.end())
+        for (const auto& [name, value] : symbols->second) {
+            char number[64] = "";
+            format.Format(number, sizeof number, value, 0, 0);
+            body += ".DEFINE " + name + " " + TrimmedCopy(number) + "\n";
         }
     if (body.empty() || !doc.numericOutput.includeNumericOutput)
         return kStatusOk;

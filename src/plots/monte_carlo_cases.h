@@ -17,9 +17,12 @@
 // count of entries per x, which gives the same entry for every index as the table written out.
 // The LOT deviation of a value is drawn first, then its DEV deviation on top of it.
 #pragma once
+#include "models/tolerance.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,15 @@ struct CMonteCarloCases {
     CGaussTable gauss;
     std::array<double, kToleranceDraws> lotDraws{};
     std::array<double, kToleranceDraws> deviceDraws{};
+    // The toleranced symbols as the run's first netlist gave them (by upper-case name): the
+    // nominal value and its tolerance, which a netlist made with a varied value would give anew.
+    struct CSymbolNominal {
+        double value = 0.0;
+        CTolerance tolerance;
+    };
+    std::map<std::string, CSymbolNominal> symbolNominals;
+    // Per run, the symbols its present netlist was made with at varied values (name, value).
+    std::map<const CThread*, std::vector<std::pair<std::string, double>>> variedSymbols;
 };
 
 // At the start of a run: the number of cases from the runs text (1 when Monte Carlo is off; above
@@ -65,11 +77,18 @@ int StartMonteCarloCases(CG2DDoc& doc, CThread* main);
 double DrawDeviation(CG2DDoc& doc, CThread& run, double nominal, double tolerance, uint8_t distribution,
                      int8_t number, bool deviceSet);
 
-// Draws and applies the case doc.caseCounter to the run's toleranced passive values and model
-// parameters (nominal values outside Monte Carlo and in the nominal first case), and gives the run
-// its case number. The models' LOT deviations are drawn first, model type by model type, then
-// their DEV deviations on top; a varied value that the parameter's check refuses stays unvaried.
-void ApplyMonteCarloCase(CG2DDoc& doc, CThread& run);
+// Draws and applies the case doc.caseCounter to the run's toleranced symbols, passive values and
+// model parameters (nominal values outside Monte Carlo and in the nominal first case), and gives
+// the run its case number. A varied .DEFINE or .PARAM symbol reaches the circuit through a new
+// netlist made with its "%.17g" value, on which the passives and models are then drawn (a stepped
+// run or a DC sweep with toleranced symbols is refused with its message). The models' LOT
+// deviations are drawn first, model type by model type, then their DEV deviations on top; a varied
+// value that the parameter's check refuses stays unvaried. 0 or a reported status.
+int ApplyMonteCarloCase(CG2DDoc& doc, CThread& run);
+
+// The end of a run's cases: every varied value back at its nominal value, and a run whose netlist
+// was made with varied symbols is marked to be made again before its next run.
+void EndMonteCarloCases(CG2DDoc& doc, CThread& run);
 
 // The end of a Monte Carlo case: the "Report When" condition (doc.monteCarloReportWhen) compiled
 // for the run and evaluated at the case's last point. When it holds (any value but 0), the case's
