@@ -6,21 +6,21 @@
 #include "expr/rpn_header.h"
 #include "models/model_params.h"
 #include "models/model_record.h"
-#include "models/model_types.h"
-#include "models/model_text.h"
-#include "support/cir_object.h"
 #include "models/instance_params.h"
 #include "models/kit_devices.h"
-#include "netlist/device_family.h"
+#include "models/model_text.h"
+#include "models/model_types.h"
 #include "models/passive_devices.h"
 #include "netlist/analysis_limit_kinds.h"
 #include "netlist/define_table.h"
-#include "netlist/step_values.h"
+#include "netlist/device_family.h"
 #include "netlist/run_object.h"
+#include "netlist/step_values.h"
 #include "plots/g2d_doc.h"
 #include "plots/text_macros.h"
 #include "results/numeric_output.h"
 #include "run/value_eval.h"
+#include "support/cir_object.h"
 #include "support/message_text.h"
 #include "support/num_format.h"
 #include "support/text_file.h"
@@ -113,7 +113,7 @@ int CompileReportWhen(CG2DDoc& doc, CThread& run, const std::string& text, CRPNH
     return status == kStatusOutOfMemory ? status : kStatusAlreadyReported;
 }
 
-// The first toleranced .PARAM or .DEFINE symbol of the run; null when none.
+// The first toleranced .DEFINE symbol of the run; null when none.
 const CDefineEntry* TolerancedSymbol(CThread& run)
 {
     for (const CDefineTable& table : run.defineTables)
@@ -139,9 +139,9 @@ void DrawSymbolDeviations(CG2DDoc& doc, CThread& run, std::vector<std::pair<std:
             for (const CDefineEntry& entry : level) {
                 if (!entry.hasTolerance || entry.tolerance.lot == 0.0)
                     continue;
-                const auto [at, fresh] = doc.monteCarlo.symbolNominals.try_emplace(
+                const auto at = doc.monteCarlo.symbolNominals.try_emplace(
                     UpperCopy(entry.name), CMonteCarloCases::CSymbolNominal{entry.numericValue, entry.tolerance});
-                const CMonteCarloCases::CSymbolNominal& nominal = at->second;
+                const CMonteCarloCases::CSymbolNominal& nominal = at.first->second;
                 const CTolerance& tolerance = nominal.tolerance;
                 varied.emplace_back(entry.name, DrawDeviation(doc, run, nominal.value, tolerance.lot,
                                                               tolerance.lotDistribution, tolerance.lotNumber, false));
@@ -184,9 +184,10 @@ int PartsOfModel(CThread& run, const CModel& model)
 
 // The first model tolerance of the run that the cases cannot vary: the parameters of resistor,
 // capacitor and inductor models other than their R, C or L, the parameters of models the compact
-// model kit computes, text parameters, LEVEL parameters, parameters that take no tolerance, and
-// parameters whose change needs a new netlist (a series resistance that would come or go), and a DEV tolerance of a model that several parts use
-// (each part would need a deviation of its own). Its message is shown; 0 when there is none.
+// model kit computes, text parameters, LEVEL parameters, parameters that take no tolerance,
+// parameters whose change needs a new netlist (a series resistance that would come or go), and a
+// DEV tolerance of a model that several parts use (each part would need a deviation of its own).
+// Its message is shown; 0 when there is none.
 int RefuseUnvariedModelTolerance(CThread& run)
 {
     for (size_t type = 0; type < run.modelLists.size(); ++type)
