@@ -16,6 +16,7 @@
 #include "support/workspace_state.h"
 #include "support/file_utils.h"
 #include "support/message_text.h"
+#include "support/number_text.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
 #include "support/text_file.h"
@@ -72,21 +73,6 @@ std::string HeaderOf(const std::string& line)
     return TrimmedCopy(line, " \t*").substr(0, kHeaderLimit);
 }
 
-// The circuit of a Monte Carlo file: its path with the extension "CIR", spelt as the file system
-// spells it.
-std::string CircuitOfCaseFile(const std::string& path)
-{
-    std::filesystem::path circuit(path);
-    circuit.replace_extension(".CIR");
-    std::string text = circuit.string();
-    if (text.size() < 260) {
-        char spelt[260];
-        std::snprintf(spelt, sizeof spelt, "%s", text.c_str());
-        GetTrueFilePath(spelt);
-        text = spelt;
-    }
-    return text;
-}
 
 // The open document of the path (with a window or without one, the path compared as the file
 // system spells it); null when none.
@@ -152,20 +138,30 @@ public:
     }
 
     // A "component for:" line: the part whose PART attribute is the name gets the value and loses
-    // its LOT tolerance; a part the circuit does not have is passed over.
-    void Component(const std::string& line)
+    // its LOT tolerance; a part the circuit does not have is passed over. A line that gives no part
+    // name, no '=' or no number is damaged: 0, or the status after its message.
+    int Component(const std::string& line)
     {
         const std::string item = TrimmedCopy(line.substr(std::strlen("component for:")));
         const size_t equal = item.find('=');
-        if (equal == std::string::npos)
-            return;
         COptParam row;
-        row.name = TrimmedCopy(item.substr(0, equal));
-        row.currentText = row.optimizedText = TrimmedCopy(item.substr(equal + 1));
+        if (equal != std::string::npos) {
+            row.name = TrimmedCopy(item.substr(0, equal));
+            row.currentText = row.optimizedText = TrimmedCopy(item.substr(equal + 1));
+        }
+        int error = 1;
+        const char* suffix = nullptr;
+        if (!row.optimizedText.empty())
+            (void)StrToValue(row.optimizedText.c_str(), &error, &suffix, nullptr);
+        if (row.name.empty() || error != 0) {
+            WaitDialog(nullptr, 0, "E", kMsgMonteCarloCaseDamaged, header_.c_str(), line.c_str());
+            return kStatusAlreadyReported;
+        }
         std::vector<std::string> notWritten;
         if (WriteBackOptimizedValues(doc_, {row}, notWritten, true) == 0)
-            return;
+            return kStatusOk;
         AddNoteLine(row.name + "=" + row.optimizedText);
+        return kStatusOk;
     }
 
     // The note as a grid text at (8, 8) of the main section's drawing page.
@@ -208,6 +204,20 @@ private:
 
 } // namespace
 
+std::string CircuitOfMonteCarloFile(const std::string& path)
+{
+    std::filesystem::path circuit(path);
+    circuit.replace_extension(".CIR");
+    std::string text = circuit.string();
+    if (text.size() < 260) {
+        char spelt[260];
+        std::snprintf(spelt, sizeof spelt, "%s", text.c_str());
+        GetTrueFilePath(spelt);
+        text = spelt;
+    }
+    return text;
+}
+
 int ReadMonteCarloCases(const std::string& path, std::vector<std::string>& headers)
 {
     headers.clear();
@@ -238,7 +248,7 @@ int WriteMonteCarloCaseCircuits(const std::string& path, const std::vector<std::
     std::vector<std::string> lines;
     if (const int status = ReadLines(path, lines))
         return status;
-    const std::string circuit = CircuitOfCaseFile(path);
+    const std::string circuit = CircuitOfMonteCarloFile(path);
     // An open circuit is copied as it stands (its unsaved edits included) into a scratch file beside
     // it, the source of every case; the scratch file goes again at the end.
     std::string source = circuit;
@@ -326,7 +336,11 @@ int WriteMonteCarloCaseCircuits(const std::string& path, const std::vector<std::
             continue;
         const std::string trimmed = TrimmedCopy(line);
         if (BeginsNoCase(trimmed, "component for:")) {
-            current->Component(trimmed);
+            if (current->Component(trimmed) != kStatusOk) {
+                current.reset();
+                open.reset();
+                status = kStatusAlreadyReported;
+            }
         } else if (BeginsNoCase(trimmed, "model for:") || BeginsNoCase(trimmed, ".MODEL") ||
                    BeginsNoCase(trimmed, ".DEFINE")) {
             const char* what = BeginsNoCase(trimmed, ".DEFINE") ? "a symbol" : "a model";

@@ -20,6 +20,13 @@ constexpr int kMsgNoMonteCarloCircuits = 13952;
 constexpr int kMsgMonteCarloCaseNotWritable = 31707;
 // "%EMonte Carlo case circuits are made of schematic circuits: '%s' is a SPICE text."
 constexpr int kMsgMonteCarloCaseTextCircuit = 31708;
+// "%EThe Monte Carlo case '%s' holds the damaged line '%s': a varied value is written
+// \"component for:\", the part's name, '=' and a number."
+constexpr int kMsgMonteCarloCaseDamaged = 31718;
+
+// The circuit of a Monte Carlo file: its path with the extension "CIR" ("amp.TNO3" gives "amp.CIR"),
+// spelt as the file system spells it.
+std::string CircuitOfMonteCarloFile(const std::string& path);
 
 // The header lines of the cases the file reports, sorted by text (the Case List). 0; the file's
 // open status after its message; 0 with the warning 13953 when it reports no case.
@@ -29,7 +36,7 @@ int ReadMonteCarloCases(const std::string& path, std::vector<std::string>& heade
 // numeric output of a run of the circuit whose path it has with the extension "CIR", found in
 // any letter case). The paths written go to written, in the file's order. 0, or the reported
 // status of the first failure: the circuit cannot be opened or is no schematic, a case varies a
-// model or a symbol, a circuit cannot be written (what was written before stays; no file is
-// written over).
+// model or a symbol, a case's value line is damaged, a circuit cannot be written (what was written
+// before stays, the case being written is not; no file is written over).
 int WriteMonteCarloCaseCircuits(const std::string& path, const std::vector<std::string>& selected,
                                 std::vector<std::string>& written);

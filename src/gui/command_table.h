@@ -55,6 +55,7 @@ enum class MainAction {
     kResetNodePositions, // the moved run-value texts of the schematic go back
     kPaths,
     kIbisToSpice,    // File > Translate > IBIS to SPICE File... (gui/ibis_dialog.h)
+    kLoadMonteCarlo, // File > Load Monte Carlo File... (gui/load_monte_carlo_dialog.h)
     kUserDefinitions,
     kMeasureDefinitions,
     kRunScript,
@@ -212,6 +213,7 @@ constexpr int kCmdCopySelectBoxBitmap = 17219;
 constexpr int kCmdPasteImage = 12204;
 constexpr int kCmdPaths = 11100;
 constexpr int kCmdIbisToSpice = 18509;
+constexpr int kCmdLoadMonteCarloFile = 17051;
 constexpr int kCmdUserDefinitions = 18412;
 constexpr int kCmdMeasureDefinitions = 18414;
 constexpr int kCmdRunScript = 17690;

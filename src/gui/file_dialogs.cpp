@@ -53,6 +53,7 @@ constexpr CFileDialogText kFileDialogTexts[] = {
     {kStrFilterModelLibrary, "Model Library (*.LBR)|*.LBR|"},
     {kStrFilterModelData, "Model Data (*.MDL)|*.MDL|"},
     {kStrFilterAllFiles, "All Files (*.*)|*.*|"},
+    {kStrFilterMonteCarlo, "Monte Carlo (*.TNO;*.ANO;*.DNO;*.SNO)|*.tno;*.ano;*.dno;*.sno|"},
     {kStrFilterIbis, "IBIS (*.IBS)|*.IBS|"},
     {kStrFilterCircuits, "Schematic (*.CIR)|*.CIR|Macro (*.MAC)|*.MAC|"},
     {10138, "Capacitor File (*.CAP)|*.cap|"},

@@ -35,6 +35,7 @@ constexpr int kStrFilterSpiceLibrary = 10122;
 constexpr int kStrFilterModelLibrary = 10123;
 constexpr int kStrFilterModelData = 10124;
 constexpr int kStrFilterAllFiles = 10125;
+constexpr int kStrFilterMonteCarlo = 10131;
 constexpr int kStrFilterIbis = 10132;
 constexpr int kStrFilterCircuits = 10133;
 constexpr int kStrFilterPassiveValues = 10143;

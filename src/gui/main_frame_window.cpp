@@ -41,6 +41,7 @@
 #include "gui/optimize_dialog.h"
 #include "gui/paths_dialog.h"
 #include "gui/ibis_dialog.h"
+#include "gui/load_monte_carlo_dialog.h"
 #include "gui/print_job.h"
 #include "gui/printing_commands.h"
 #include "gui/qt_presenter.h"
@@ -786,7 +787,8 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
         auto* plots = qobject_cast<CG2DFrame*>(mdi_->activeSubWindow());
         return plots && !plots->Ended() && plots->Splitter() && plots->Splitter()->CanDoCommand(id);
     }
-    case MainAction::kIbisToSpice: return !running_ && !AnalysisWindow();
+    case MainAction::kIbisToSpice:
+    case MainAction::kLoadMonteCarlo: return !running_ && !AnalysisWindow();
     case MainAction::kPaths:
     case MainAction::kUserDefinitions:
     case MainAction::kMeasureDefinitions:
@@ -1288,6 +1290,9 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kIbisToSpice:
         RunIbisToSpice(this, [this](const std::string& library) { OpenFile(library); });
         break;
+    case MainAction::kLoadMonteCarlo:
+        LoadMonteCarloFile();
+        break;
     case MainAction::kPaths: {
         CTxtFrame* top = TopTextFrame();
         CPathsDialog dialog(top ? &top->View() : nullptr, this);
@@ -1413,6 +1418,22 @@ void CMainFrameWindow::FillWindowListMenu()
         menu->insertAction(windowListAnchor_, action);
         windowListActions_.push_back(action);
     }
+}
+
+void CMainFrameWindow::LoadMonteCarloFile()
+{
+    CLoadMonteCarloFileDlg dialog(this);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+    const std::string source = CanonicalPath(dialog.SourceCircuit());
+    QMdiSubWindow* sourceWindow = nullptr;
+    for (QMdiSubWindow* window : mdi_->subWindowList())
+        if (auto* frame = LiveCircuitFrame(window); frame && CanonicalPath(frame->CircuitDocument().path) == source)
+            sourceWindow = window;
+    for (const std::string& circuit : dialog.Written())
+        OpenCircuitFile(circuit);
+    if (sourceWindow && mdi_->subWindowList().contains(sourceWindow))
+        mdi_->setActiveSubWindow(sourceWindow);
 }
 
 CTxtFrame* CMainFrameWindow::OpenFile(const std::string& path)

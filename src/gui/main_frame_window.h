@@ -103,6 +103,9 @@ public:
     void ApplyWindowTabs();
 
     // ---- Documents ----
+    // File > Load Monte Carlo File: the dialog; the circuits it wrote open in windows, and then the
+    // window of the run's circuit, when one shows it, comes back to the front.
+    void LoadMonteCarloFile();
     // Opens the file in a window (or brings forward the window that has it open); null after the
     // reported failure.
     CTxtFrame* OpenFile(const std::string& path);

@@ -68,8 +68,7 @@ struct CModel : CModelValues {
     std::vector<CExpressionValue> expressions;
     // Tolerances written after parameter values ("R=1 LOT/1=5% DEV=1%"): the parameter, its record
     // (absolute, a percentage taken of the value) and the items as written, which a statement
-    // written from the model carries again. The Monte Carlo cases vary the R, C or L of the resistor,
-    // capacitor and inductor models (plots/monte_carlo_cases.h).
+    // written from the model carries again. The Monte Carlo cases vary them (plots/monte_carlo_cases.h).
     struct CParamTolerance {
         size_t index = 0;
         CTolerance tolerance;
@@ -78,6 +77,15 @@ struct CModel : CModelValues {
     std::vector<CParamTolerance> tolerances;
     // The tolerance of the parameter; null when it has none.
     const CParamTolerance* ParamTolerance(size_t index) const;
+    // The parameters a Monte Carlo case varied, in the order it varied them: the value before and
+    // the varied value, so that the next case and the end of the run put the value back (unless
+    // something else, a stepped value, has written the slot since).
+    struct CCaseValue {
+        size_t index = 0;
+        double prior = 0.0;
+        double varied = 0.0;
+    };
+    std::vector<CCaseValue> caseValues;
     // Read with SPICE3's switch keywords SW or CSW (PSpice's text and ours write VSWITCH and
     // ISWITCH): the parameters it does not give take SPICE3's defaults when a switch uses it, ROFF
     // 1/GMIN and the threshold form with VT and VH (IT and IH) 0 (models/switch_devices.cpp).

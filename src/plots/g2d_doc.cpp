@@ -193,7 +193,7 @@ int RunCase(CG2DDoc& doc, RunRoutineFn routine, void* argument, double valueA, d
     if (!regenerated) {
         setupStatus = doc.SetupCase(run, doc.monteCarloEnabled, doc.steppingSwitch != 0 && doc.steppingCounter == 1);
         if (setupStatus == kStatusOk)
-            ApplyMonteCarloCase(doc, *run);
+            setupStatus = ApplyMonteCarloCase(doc, *run);
         if (setupStatus != kStatusOk) {
             run->setupFailedFlag = 1;
             run->errorStatus = setupStatus;

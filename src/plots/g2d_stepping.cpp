@@ -676,6 +676,38 @@ int CG2DCaseLoop::BuildStepValues(CThread& main)
     return kStatusOk;
 }
 
+int CG2DDoc::RegenerateCase(CThread* run, const CStepDescription* description)
+{
+    // The run's own description and running word come back on every way out.
+    struct CGenerationScope {
+        CThread& run;
+        const CStepDescription* description;
+        int32_t running;
+        ~CGenerationScope()
+        {
+            run.stepDescription = description;
+            run.Context().analysisRunning = running;
+        }
+    } scope{*run, run->stepDescription, run->Context().analysisRunning};
+    run->stepDescription = description;
+    // The definitions take the stepped values only while an analysis runs.
+    run->Context().analysisRunning = 1;
+    const int status = ReRunGenerate(run, 0);
+    run->Context().analysisRunning = scope.running;
+    if (status != kStatusOk)
+        return status;
+    if (run->AnalysisKindNow() == kAnalysisDc)
+        if (const int bound = dcSweepRun.RebindSweepTargets(run))
+            return bound;
+    if (run->AnalysisKindNow() == kAnalysisTransient) {
+        if (const int prepared = PrepareTransientRun(*run))
+            return prepared;
+        if (const int compiled = RecompilePrintedRows(*this, *run))
+            return compiled;
+    }
+    return kStatusOk;
+}
+
 int CG2DDoc::SetupCase(CThread* run, bool, bool)
 {
     if (!run || !stepping.Active())
@@ -705,24 +737,9 @@ int CG2DDoc::SetupCase(CThread* run, bool, bool)
     }
     if (regenerate) {
         PublishGeneratedValues(*run, stepping, positions, stepping.symbols);
-        run->stepDescription = &stepping.symbols;
-        // The definitions take the stepped values only while an analysis runs.
-        int32_t& running = run->Context().analysisRunning;
-        const int32_t wasRunning = running;
-        running = 1;
-        const int status = ReRunGenerate(run, 0);
-        running = wasRunning;
-        if (status != kStatusOk)
+        if (const int status = RegenerateCase(run, &stepping.symbols))
             return status;
-        if (run->AnalysisKindNow() == kAnalysisDc)
-            if (const int bound = dcSweepRun.RebindSweepTargets(run))
-                return bound;
-        if (run->AnalysisKindNow() == kAnalysisTransient) {
-            if (const int prepared = PrepareTransientRun(*run))
-                return prepared;
-            if (const int compiled = RecompilePrintedRows(*this, *run))
-                return compiled;
-        }
+        run->stepDescription = &stepping.symbols;
         stepping.generatedCase = caseIndex;
         for (size_t i = 0; i < stepping.steps.size(); ++i)
             stepping.steps[i].generatedValue = stepping.steps[i].values[static_cast<size_t>(positions[i])];
@@ -767,7 +784,7 @@ void CG2DCaseLoop::EndStepping()
     CThread* run = doc_.circuitDocument ? doc_.circuitDocument->GetThread() : nullptr;
     for (int slot = 0; doc_.circuitDocument && slot < doc_.circuitDocument->SlotCount(); ++slot)
         if (CThread* slotRun = doc_.circuitDocument->SlotThread(slot))
-            RestoreNominalPassives(*slotRun);
+            EndMonteCarloCases(doc_, *slotRun);
     if (run && doc_.stepping.appliedCase >= 0)
         for (const CBoundStep& step : doc_.stepping.steps)
             if (step.nominalKept && step.kind != StepTargetKind::kTemperature)

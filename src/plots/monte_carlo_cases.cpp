@@ -6,15 +6,21 @@
 #include "expr/rpn_header.h"
 #include "models/model_params.h"
 #include "models/model_record.h"
+#include "models/instance_params.h"
+#include "models/kit_devices.h"
+#include "models/model_text.h"
 #include "models/model_types.h"
 #include "models/passive_devices.h"
 #include "netlist/analysis_limit_kinds.h"
 #include "netlist/define_table.h"
+#include "netlist/device_family.h"
 #include "netlist/run_object.h"
+#include "netlist/step_values.h"
 #include "plots/g2d_doc.h"
 #include "plots/text_macros.h"
 #include "results/numeric_output.h"
 #include "run/value_eval.h"
+#include "support/cir_object.h"
 #include "support/message_text.h"
 #include "support/num_format.h"
 #include "support/text_file.h"
@@ -107,34 +113,158 @@ int CompileReportWhen(CG2DDoc& doc, CThread& run, const std::string& text, CRPNH
     return status == kStatusOutOfMemory ? status : kStatusAlreadyReported;
 }
 
-// The first toleranced .PARAM or .DEFINE symbol of the run's tables; null when none. The cases
-// vary part values only, so a run that has one is refused rather than run with it nominal.
+// The first toleranced .DEFINE symbol of the run; null when none.
 const CDefineEntry* TolerancedSymbol(CThread& run)
 {
     for (const CDefineTable& table : run.defineTables)
         for (const std::vector<CDefineEntry>& level : table.levels)
             for (const CDefineEntry& entry : level)
-                if (entry.hasTolerance)
+                if (entry.hasTolerance && entry.tolerance.lot != 0.0)
                     return &entry;
     return nullptr;
 }
 
-// The first model of the run with a tolerance that the cases do not vary (any but the R, C or L of
-// a resistor, capacitor or inductor model): its name and parameter; false when none.
-bool UnvariedModelTolerance(CThread& run, std::string& name)
+std::string UpperCopy(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The LOT draws of the run's toleranced symbols about their nominal values (name, varied value).
+void DrawSymbolDeviations(CG2DDoc& doc, CThread& run, std::vector<std::pair<std::string, double>>& varied)
+{
+    for (const CDefineTable& table : run.defineTables)
+        for (const std::vector<CDefineEntry>& level : table.levels)
+            for (const CDefineEntry& entry : level) {
+                if (!entry.hasTolerance || entry.tolerance.lot == 0.0)
+                    continue;
+                const auto at = doc.monteCarlo.symbolNominals.try_emplace(
+                    UpperCopy(entry.name), CMonteCarloCases::CSymbolNominal{entry.numericValue, entry.tolerance});
+                const CMonteCarloCases::CSymbolNominal& nominal = at.first->second;
+                const CTolerance& tolerance = nominal.tolerance;
+                varied.emplace_back(entry.name, DrawDeviation(doc, run, nominal.value, tolerance.lot,
+                                                              tolerance.lotDistribution, tolerance.lotNumber, false));
+            }
+}
+
+// The run's netlist made again with the varied symbols.
+int RegenerateWithSymbols(CG2DDoc& doc, CThread& run, const std::vector<std::pair<std::string, double>>& varied)
+{
+    CStepDescription description;
+    for (const auto& [name, value] : varied) {
+        CSteppedQuantity quantity;
+        quantity.flags = kStepDefinedSymbol;
+        quantity.enabled = 1;
+        quantity.name = name;
+        quantity.currentValue = value;
+        description.quantities.push_back(std::move(quantity));
+    }
+    // The generation draws nothing of the case's numbers.
+    const int state = run.random.seed;
+    const int status = doc.RegenerateCase(&run, &description);
+    run.random.seed = state;
+    return status;
+}
+
+bool IsPassiveModelType(int type)
+{
+    return type == kModelResistor || type == kModelCapacitor || type == kModelInductor;
+}
+
+// The parts of the run that use the model.
+int PartsOfModel(CThread& run, const CModel& model)
+{
+    int parts = 0;
+    for (int family = 0; family < kDeviceFamilyCount; ++family)
+        for (CDeviceInstance* device = run.deviceFamilies[family].head; device; device = device->next)
+            parts += device->model == &model;
+    return parts;
+}
+
+// The first model tolerance of the run that the cases cannot vary: the parameters of resistor,
+// capacitor and inductor models other than their R, C or L, the parameters of models the compact
+// model kit computes, text parameters, LEVEL parameters, parameters that take no tolerance,
+// parameters whose change needs a new netlist (a series resistance that would come or go), and a
+// DEV tolerance of a model that several parts use (each part would need a deviation of its own).
+// Its message is shown; 0 when there is none.
+int RefuseUnvariedModelTolerance(CThread& run)
 {
     for (size_t type = 0; type < run.modelLists.size(); ++type)
         for (const std::unique_ptr<CModel>& model : run.modelLists[type])
             for (const CModel::CParamTolerance& entry : model->tolerances) {
-                const bool passive = model->modelType == kModelResistor || model->modelType == kModelCapacitor ||
-                                     model->modelType == kModelInductor;
-                if (passive && entry.index == 0)
+                const int modelType = model->modelType;
+                if (IsPassiveModelType(modelType) && entry.index == 0)
                     continue;
-                const std::span<ModelParamRecord> records = ModelParams(model->modelType);
-                name = model->name + "(" + (entry.index < records.size() ? records[entry.index].name : "?") + ")";
-                return true;
+                const std::span<ModelParamRecord> records = ModelParams(modelType);
+                const std::string name =
+                    model->name + "(" + (entry.index < records.size() ? records[entry.index].name : "?") + ")";
+                const CTolerance& tolerance = entry.tolerance;
+                const double nominal = entry.index < model->values.size() ? model->values[entry.index] : 0.0;
+                const double moved = nominal + (tolerance.lot != 0.0 ? tolerance.lot : tolerance.dev);
+                const bool varies = !IsPassiveModelType(modelType) && !IsKitModelType(modelType) &&
+                                    entry.index < records.size() && records[entry.index].kind != kParamText &&
+                                    !(records[entry.index].flags & (kParamLevel | kParamNoTolerance)) &&
+                                    entry.index < model->values.size() &&
+                                    !ParamChangeNeedsRegen(modelType, static_cast<int>(entry.index), false, nominal, moved);
+                if (!varies) {
+                    WaitDialog(&run, 0, "E", kMsgMonteCarloModelNotVaried, name.c_str());
+                    return kStatusAlreadyReported;
+                }
+                if (tolerance.dev != -1.0)
+                    if (const int parts = PartsOfModel(run, *model); parts > 1) {
+                        WaitDialog(&run, 0, "E", kMsgMonteCarloSharedDeviceTolerance, name.c_str(), parts);
+                        return kStatusAlreadyReported;
+                    }
             }
-    return false;
+    return kStatusOk;
+}
+
+// The LOT and then the DEV deviations of the parameters of the models other than resistor,
+// capacitor and inductor models, model type by model type: first every model's LOT draws, then
+// every model's DEV draws on top. A drawn value that the parameter's check refuses leaves the
+// value as it was.
+void DrawModelDeviations(CG2DDoc& doc, CThread& run)
+{
+    for (size_t type = 0; type < run.modelLists.size(); ++type)
+        for (int pass = 0; pass < 2; ++pass)
+            for (const std::unique_ptr<CModel>& model : run.modelLists[type]) {
+                if (IsPassiveModelType(model->modelType))
+                    continue;
+                for (const CModel::CParamTolerance& entry : model->tolerances) {
+                    if (entry.index >= model->values.size())
+                        continue;
+                    const CTolerance& tolerance = entry.tolerance;
+                    double& value = model->values[entry.index];
+                    const double prior = value;
+                    double varied = prior;
+                    if (pass == 0 && tolerance.lot != 0.0)
+                        varied = DrawDeviation(doc, run, prior, tolerance.lot, tolerance.lotDistribution,
+                                               tolerance.lotNumber, false);
+                    else if (pass == 1 && tolerance.dev != -1.0)
+                        varied = DrawDeviation(doc, run, prior, tolerance.dev, tolerance.devDistribution,
+                                               tolerance.devNumber, true);
+                    else
+                        continue;
+                    if (CheckModelParameter(nullptr, nullptr, static_cast<int>(entry.index), model->modelType, varied,
+                                            nullptr, -1) != kStatusOk)
+                        continue;
+                    value = varied;
+                    model->caseValues.push_back({entry.index, prior, varied});
+                }
+            }
+}
+
+// The varied model parameters back at their values from before the case, the last varied first.
+void RestoreNominalModels(CThread& run)
+{
+    for (std::vector<std::unique_ptr<CModel>>& list : run.modelLists)
+        for (const std::unique_ptr<CModel>& model : list) {
+            for (auto entry = model->caseValues.rbegin(); entry != model->caseValues.rend(); ++entry)
+                if (entry->index < model->values.size() && model->values[entry->index] == entry->varied)
+                    model->values[entry->index] = entry->prior;
+            model->caseValues.clear();
+        }
 }
 
 } // namespace
@@ -180,15 +310,10 @@ int SetupMonteCarlo(CG2DDoc& doc, CThread& main)
     } else {
         doc.monteCarloCount = static_cast<int32_t>(runs);
     }
+    doc.monteCarlo.symbolNominals.clear();
     if (doc.monteCarloCount > 1)
-        if (const CDefineEntry* symbol = TolerancedSymbol(main)) {
-            WaitDialog(&main, 0, "E", kMsgMonteCarloSymbolNotVaried, symbol->name.c_str());
-            return kStatusAlreadyReported;
-        }
-    if (std::string parameter; doc.monteCarloCount > 1 && UnvariedModelTolerance(main, parameter)) {
-        WaitDialog(&main, 0, "E", kMsgMonteCarloModelNotVaried, parameter.c_str());
-        return kStatusAlreadyReported;
-    }
+        if (const int status = RefuseUnvariedModelTolerance(main))
+            return status;
     return EvaluateSeed(doc, main, doc.monteCarlo.seed);
 }
 
@@ -236,7 +361,7 @@ double DrawDeviation(CG2DDoc& doc, CThread& run, double nominal, double toleranc
 
 namespace {
 
-void DrawMonteCarloCase(CG2DDoc& doc, CThread& run)
+int DrawMonteCarloCase(CG2DDoc& doc, CThread& run)
 {
     const int first = doc.monteCarloFromSecondCase ? 2 : 1;
     const int caseNumber = doc.monteCarloEnabled ? doc.caseCounter : 0;
@@ -245,7 +370,7 @@ void DrawMonteCarloCase(CG2DDoc& doc, CThread& run)
         CloseNumericOutput(run, nullptr);
     run.monteCarloCase = caseNumber;
     if (!doc.monteCarloEnabled || doc.caseCounter < first)
-        return;
+        return kStatusOk;
     CMonteCarloCases& cases = doc.monteCarlo;
     const int kept = run.random.seed;
     int used = 0;
@@ -257,6 +382,23 @@ void DrawMonteCarloCase(CG2DDoc& doc, CThread& run)
     for (int i = 0; i < kToleranceDraws; ++i) {
         cases.lotDraws[static_cast<size_t>(i)] = run.Random();
         cases.deviceDraws[static_cast<size_t>(i)] = run.Random();
+    }
+    // Symbols first: their values reach the parts through a new netlist, on which the parts and
+    // models are drawn.
+    if (const CDefineEntry* symbol = TolerancedSymbol(run))
+        if (doc.stepping.Active() || run.AnalysisKindNow() == kAnalysisDc) {
+            WaitDialog(&run, 0, "E", kMsgMonteCarloSymbolNotVaried, symbol->name.c_str());
+            (void)run.random.SetSeed(kept);
+            return kStatusAlreadyReported;
+        }
+    std::vector<std::pair<std::string, double>> symbols;
+    DrawSymbolDeviations(doc, run, symbols);
+    if (!symbols.empty() || cases.variedSymbols.count(&run)) {
+        if (const int status = RegenerateWithSymbols(doc, run, symbols)) {
+            (void)run.random.SetSeed(kept);
+            return status;
+        }
+        cases.variedSymbols[&run] = symbols;
     }
     // A model's LOT deviation is one per case for all its parts; its DEV deviation each part's own.
     std::map<const CModel*, double> modelLots;
@@ -282,25 +424,36 @@ void DrawMonteCarloCase(CG2DDoc& doc, CThread& run)
         }
         device.EditExtras().caseDeviation = varied - device.nominal;
     });
+    DrawModelDeviations(doc, run);
     const int after = run.random.SetSeed(kept);
     if (cases.seed > 0)
         cases.seed = after == INT_MIN ? INT_MAX : std::abs(after);
+    return kStatusOk;
 }
 
 } // namespace
 
-void ApplyMonteCarloCase(CG2DDoc& doc, CThread& run)
+int ApplyMonteCarloCase(CG2DDoc& doc, CThread& run)
 {
-    RestoreNominalPassives(run);
-    DrawMonteCarloCase(doc, run);
+    RestoreNominalValues(run);
+    if (const int status = DrawMonteCarloCase(doc, run))
+        return status;
     if (doc.worstCaseValues.empty())
-        return;
+        return kStatusOk;
     ForEachTolerancedPassive(run, [&doc](CPassiveDevice& device) {
         const std::string name = device.Name();
         for (const auto& [part, value] : doc.worstCaseValues)
             if (strcasecmp(part.c_str(), name.c_str()) == 0)
                 device.EditExtras().caseDeviation = value - device.nominal;
     });
+    return kStatusOk;
+}
+
+void EndMonteCarloCases(CG2DDoc& doc, CThread& run)
+{
+    RestoreNominalValues(run);
+    if (doc.monteCarlo.variedSymbols.erase(&run) > 0)
+        run.regenerationFlag = 1;
 }
 
 int ReportMonteCarloCase(CG2DDoc& doc, CThread& run)
@@ -330,6 +483,24 @@ int ReportMonteCarloCase(CG2DDoc& doc, CThread& run)
         format.Format(number, sizeof number, device.nominal + deviation, 0, 0);
         body += "component for:" + device.Name() + "=" + TrimmedCopy(number) + "\n";
     });
+    // A varied model: the parts that use it, then its statement with the case's values.
+    for (const std::vector<std::unique_ptr<CModel>>& list : run.modelLists)
+        for (const std::unique_ptr<CModel>& model : list) {
+            if (model->caseValues.empty())
+                continue;
+            std::string parts;
+            for (int family = 0; family < kDeviceFamilyCount; ++family)
+                for (CDeviceInstance* device = run.deviceFamilies[family].head; device; device = device->next)
+                    if (device->model == model.get() && device->component)
+                        parts += " " + device->component->GetAttrValue(CirAttr(kAttrPart));
+            body += "model for:" + parts + "\n" + WriteModelParameters(*model) + "\n";
+        }
+    if (const auto symbols = doc.monteCarlo.variedSymbols.find(&run); symbols != doc.monteCarlo.variedSymbols.end())
+        for (const auto& [name, value] : symbols->second) {
+            char number[64] = "";
+            format.Format(number, sizeof number, value, 0, 0);
+            body += ".DEFINE " + name + " " + TrimmedCopy(number) + "\n";
+        }
     if (body.empty() || !doc.numericOutput.includeNumericOutput)
         return kStatusOk;
     if (!run.reportStream)
@@ -365,7 +536,8 @@ void ForEachTolerancedPassive(CThread& run, const std::function<void(CPassiveDev
         }
 }
 
-void RestoreNominalPassives(CThread& run)
+void RestoreNominalValues(CThread& run)
 {
     ForEachTolerancedPassive(run, [](CPassiveDevice& device) { device.EditExtras().caseDeviation = 0.0; });
+    RestoreNominalModels(run);
 }

@@ -1,5 +1,8 @@
 // Monte Carlo cases of an analysis document: the number of cases its options ask for, the seed, the
-// draws of one case and the deviations they give every toleranced resistor, capacitor and inductor.
+// draws of one case and the deviations they give every toleranced resistor, capacitor and inductor
+// and every toleranced parameter of the other models (a diode's IS, a bipolar transistor's BF ...:
+// the parameters whose change needs no new netlist; the case's values are written into the model,
+// which the case's model check and temperature update then take to its devices).
 //
 // A case draws 100 lot numbers and 100 device numbers up front (uniform in 0..1, interleaved: lot 0,
 // device 0, lot 1 ...) from the run's generator seeded with the case's seed; a tolerance with a
@@ -14,9 +17,12 @@
 // count of entries per x, which gives the same entry for every index as the table written out.
 // The LOT deviation of a value is drawn first, then its DEV deviation on top of it.
 #pragma once
+#include "models/tolerance.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,6 +50,15 @@ struct CMonteCarloCases {
     CGaussTable gauss;
     std::array<double, kToleranceDraws> lotDraws{};
     std::array<double, kToleranceDraws> deviceDraws{};
+    // The toleranced symbols as the run's first netlist gave them (by upper-case name): the
+    // nominal value and its tolerance, which a netlist made with a varied value would give anew.
+    struct CSymbolNominal {
+        double value = 0.0;
+        CTolerance tolerance;
+    };
+    std::map<std::string, CSymbolNominal> symbolNominals;
+    // Per run, the symbols its present netlist was made with at varied values (name, value).
+    std::map<const CThread*, std::vector<std::pair<std::string, double>>> variedSymbols;
 };
 
 // At the start of a run: the number of cases from the runs text (1 when Monte Carlo is off; above
@@ -62,9 +77,18 @@ int StartMonteCarloCases(CG2DDoc& doc, CThread* main);
 double DrawDeviation(CG2DDoc& doc, CThread& run, double nominal, double tolerance, uint8_t distribution,
                      int8_t number, bool deviceSet);
 
-// Draws and applies the case doc.caseCounter to the run's toleranced passive values (nominal values
-// outside Monte Carlo and in the nominal first case), and gives the run its case number.
-void ApplyMonteCarloCase(CG2DDoc& doc, CThread& run);
+// Draws and applies the case doc.caseCounter to the run's toleranced symbols, passive values and
+// model parameters (nominal values outside Monte Carlo and in the nominal first case), and gives
+// the run its case number. A varied .DEFINE or .PARAM symbol reaches the circuit through a new
+// netlist made with its "%.17g" value, on which the passives and models are then drawn (a stepped
+// run or a DC sweep with toleranced symbols is refused with its message). The models' LOT
+// deviations are drawn first, model type by model type, then their DEV deviations on top; a varied
+// value that the parameter's check refuses stays unvaried. 0 or a reported status.
+int ApplyMonteCarloCase(CG2DDoc& doc, CThread& run);
+
+// The end of a run's cases: every varied value back at its nominal value, and a run whose netlist
+// was made with varied symbols is marked to be made again before its next run.
+void EndMonteCarloCases(CG2DDoc& doc, CThread& run);
 
 // The end of a Monte Carlo case: the "Report When" condition (doc.monteCarloReportWhen) compiled
 // for the run and evaluated at the case's last point. When it holds (any value but 0), the case's
@@ -73,6 +97,8 @@ void ApplyMonteCarloCase(CG2DDoc& doc, CThread& run);
 //   "<condition> occurred for the following parameters:"
 //   "component for:R1=1.00312345E+03", one line per varied resistor, inductor and capacitor, in
 //   the order the cases vary them, the value in the format of the report's other values
+//   per varied model "model for: D1 D2", the parts that use it, and its ".MODEL" statement with
+//   the case's values
 // A condition that does not compile or evaluate stops the run with its message (15055).
 int ReportMonteCarloCase(CG2DDoc& doc, CThread& run);
 
@@ -80,5 +106,6 @@ int ReportMonteCarloCase(CG2DDoc& doc, CThread& run);
 // cases vary them.
 void ForEachTolerancedPassive(CThread& run, const std::function<void(CPassiveDevice&)>& op);
 
-// Every toleranced resistor, capacitor and inductor of the run back at its nominal value.
-void RestoreNominalPassives(CThread& run);
+// Every toleranced resistor, capacitor and inductor of the run back at its nominal value, and every
+// model parameter a case varied back at its value from before the case.
+void RestoreNominalValues(CThread& run);

@@ -339,6 +339,7 @@ constexpr int kMsgLinearNeedsOperatingPoint = 31763;   // "%EThe %s statement ne
 constexpr int kMsgLinearNotSolved = 31764;      // "%EThe %s statement cannot be computed: the ... matrix ..."
 constexpr int kMsgMonteCarloSymbolNotVaried = 31703;   // "%EThe Monte Carlo cases vary ... '%s' cannot be run yet."
 constexpr int kMsgMonteCarloModelNotVaried = 31709;    // "%EThe Monte Carlo cases vary ... model parameter %s ..."
+constexpr int kMsgMonteCarloSharedDeviceTolerance = 31719;  // "%EThe DEV tolerance of the model parameter %s ..."
 // The worst case of the operating point (analysis/worst_case.h).
 constexpr int kMsgWcNoToleranced = 16958;     // "%EMust have at least one component with initial LOT ..."
 constexpr int kMsgWcNoOutput = 16959;         // "%ENeed to enter an output expression."

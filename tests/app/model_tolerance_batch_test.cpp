@@ -7,9 +7,17 @@
 //    to first order 0.5 mA x 0.01 / sqrt(3), within 3 %; with DEV/UNIFORM=1% each part moves alone:
 //    sigma(V(OUT)) = sqrt(2) x (10 / sqrt(3)) / 4000, as for the parts' own DEV tolerances;
 //  - a single run takes the nominal values of a model with tolerances;
+//  - the parameters of other models over 2000 cases: a diode at a fixed 0.6 V, whose current is
+//    proportional to its IS, and a bipolar transistor fed a fixed 10 uA base current, whose
+//    collector current is BF x 10 uA; the mean and the standard deviation of each current against
+//    the nominal current I0 and the closed form of its tolerance (Gauss: I0 t / SD; uniform:
+//    I0 t / sqrt(3); LOT and DEV together: I0 sqrt(tl^2 + td^2) / sqrt(3)) within 3 %; two
+//    parameters of one numbered lot move by the same fraction of their bands in every case; the
+//    same seed gives the same cases;
 //  - bad input: a tolerance "10%%" in the statement, a tolerance on a parameter given by an
-//    expression, and a tolerance on a model parameter the cases do not vary yet (a diode's IS):
-//    each stops the run with its message and exit code 2.
+//    expression, a tolerance on a model parameter the cases do not vary yet (a resistor model's
+//    TC1, a diode's LEVEL) and a DEV tolerance of a model that two parts use (each would need a
+//    deviation of its own): each stops the run with its message and exit code 2.
 #include "measure_sections.h"
 #include "shell_command.h"
 #include "exit_codes.h"
@@ -17,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -123,14 +133,98 @@ TEST_F(ModelToleranceBatch, BadModelTolerancesStopTheRun)
     const Case cases[] = {
         {Divider("R=1 LOT=10%%", ""), "A percentage takes one '%' after its value."},
         {Divider("R={2*1} DEV=1%", ".PARAM X=1"), "a tolerance needs a value that is a number."},
-        {Divider("R=1", "D1 0 OUT DM\n.MODEL DM D (IS=1e-14 LOT=10%)\n.MC 5 TRAN V(OUT) YMAX"),
-         "the tolerance of the model parameter DM(IS) cannot be run yet."},
+        {Divider("R=1 TC1=1m LOT=10%", ".MC 5 TRAN V(OUT) YMAX"),
+         "the tolerance of the model parameter RM(TC1) cannot be run yet."},
+        {Divider("R=1", "D1 0 OUT DM\n.MODEL DM D (IS=1e-14 LEVEL=1 LOT=1)\n.MC 5 TRAN V(OUT) YMAX"),
+         "the tolerance of the model parameter DM(LEVEL) cannot be run yet."},
+        {Divider("R=1", "D1 0 OUT DM\nD2 0 IN DM\n.MODEL DM D (IS=1e-14 DEV=10%)\n.MC 5 TRAN V(OUT) YMAX"),
+         "The DEV tolerance of the model parameter DM(IS) gives each part of the model a deviation of its own, "
+         "which the Monte Carlo cases cannot run yet for a model that 2 parts use."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         EXPECT_EQ(Run(c.circuit), kExitErrors) << Report();
         EXPECT_NE(Report().find(c.message), std::string::npos) << Report();
     }
+}
+
+// A diode at 0.6 V and a transistor fed 10 uA into its base, collector at 5 V, with the items of
+// the two models and the lines after them.
+std::string Parts(const std::string& diode, const std::string& transistor, const std::string& more)
+{
+    return "parts\nV1 A 0 DC 0.6\nD1 A 0 DM\nIB 0 B DC 10U\nVC C 0 DC 5\nQ1 C B 0 QM\n.MODEL DM D (IS=1e-14 " + diode +
+           ")\n.MODEL QM NPN (BF=100 " + transistor + ")\n.TRAN 1U 10U\n.MEASURE TRAN id FIND I(V1) AT=5U\n" +
+           ".MEASURE TRAN ic FIND I(VC) AT=5U\n" + more + "\n.END\n";
+}
+
+TEST_F(ModelToleranceBatch, OtherModelParametersFollowTheirClosedForms)
+{
+    // The nominal currents, from a single run.
+    ASSERT_EQ(Run(Parts("", "", "")), kExitOk) << Report();
+    const auto nominal = MeasureSections(Text("circuit.TNO"));
+    ASSERT_EQ(nominal.size(), 1u) << Text("circuit.TNO");
+    const double diode0 = std::fabs(std::stod(nominal.front().at("ID")));
+    const double collector0 = std::fabs(std::stod(nominal.front().at("IC")));
+    EXPECT_NEAR(collector0, 1e-3, 1e-6);   // BF x IB
+    struct Row {
+        const char* what;
+        std::string diode, transistor;
+        double diodeSigma, collectorSigma;   // relative to the nominal current
+    };
+    const double sd = 2.58;   // the SD option's default: standard deviations in the band
+    const Row rows[] = {
+        {"Gauss LOT of IS, uniform LOT of BF", "LOT/GAUSS=10%", "LOT/UNIFORM=10%", 0.1 / sd, 0.1 / std::sqrt(3.0)},
+        {"uniform DEV of IS on a LOT, Gauss DEV of BF", "LOT/UNIFORM=10% DEV/UNIFORM=5%", "DEV/GAUSS=20%",
+         std::sqrt(0.01 + 0.0025) / std::sqrt(3.0), 0.2 / sd},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_EQ(Run(Parts(row.diode, row.transistor, ".MC 2000 TRAN V(A) YMAX SEED=11")), kExitOk) << Report();
+        const std::vector<double> diode = CaseMeasures(kCases, "ID");
+        const std::vector<double> collector = CaseMeasures(kCases, "IC");
+        ASSERT_EQ(diode.size(), static_cast<size_t>(kCases));
+        ASSERT_EQ(collector.size(), static_cast<size_t>(kCases));
+        for (const auto& [values, nominalValue, relative] :
+             {std::tuple{diode, diode0, row.diodeSigma}, std::tuple{collector, collector0, row.collectorSigma}}) {
+            double mean = 0.0;
+            const double deviation = Deviation(values, &mean);
+            const double sigma = nominalValue * relative;
+            EXPECT_NEAR(deviation, sigma, 0.03 * sigma) << nominalValue;
+            EXPECT_NEAR(std::fabs(mean), nominalValue, 4.0 * sigma / std::sqrt(double(kCases))) << nominalValue;
+        }
+    }
+}
+
+TEST_F(ModelToleranceBatch, ParametersOfOneLotTrackAndTheSameSeedGivesTheSameCases)
+{
+    constexpr int kFew = 40;
+    const auto currents = [&](const char* seed) {
+        EXPECT_EQ(Run(Parts("LOT/1/UNIFORM=10%", "LOT/1/UNIFORM=10%", std::string(".MC 40 TRAN V(A) YMAX SEED=") + seed)),
+                  kExitOk)
+            << Report();
+        std::vector<double> both = CaseMeasures(kFew, "ID");
+        for (const double value : CaseMeasures(kFew, "IC"))
+            both.push_back(value);
+        return both;
+    };
+    ASSERT_EQ(Run(Parts("", "", "")), kExitOk) << Report();
+    const auto nominal = MeasureSections(Text("circuit.TNO"));
+    ASSERT_EQ(nominal.size(), 1u);
+    const double diode0 = std::fabs(std::stod(nominal.front().at("ID")));
+    const double collector0 = std::fabs(std::stod(nominal.front().at("IC")));
+    const std::vector<double> first = currents("5");
+    ASSERT_EQ(first.size(), 2u * kFew);
+    double spread = 0.0;
+    for (int i = 0; i < kFew; ++i) {
+        const double diodeShare = std::fabs(first[static_cast<size_t>(i)]) / diode0 - 1.0;
+        const double collectorShare = std::fabs(first[static_cast<size_t>(kFew + i)]) / collector0 - 1.0;
+        EXPECT_NEAR(diodeShare, collectorShare, 1e-6) << i;
+        EXPECT_LE(std::fabs(diodeShare), 0.1 + 1e-6) << i;
+        spread = std::max(spread, std::fabs(diodeShare));
+    }
+    EXPECT_GT(spread, 0.05);   // the cases do vary
+    EXPECT_EQ(currents("5"), first);
+    EXPECT_NE(currents("6"), first);
 }
 
 } // namespace model_tolerance_batch_test

@@ -10,8 +10,12 @@
 //  - the same seed gives the same cases, another seed other cases;
 //  - an RC low-pass whose capacitor has a 5 % uniform tolerance: the corner frequency of each AC
 //    case, measured with .MEASURE, against the moments of 1 / (2 pi R C) over the band;
+//  - a divider whose R1 is a .DEFINE symbol with a 1 % tolerance: the moments of V(OUT)
+//    over 2000 cases against their closed forms, each case's netlist made with the symbol's varied
+//    value; two symbols of one numbered lot move together; the same seed gives the same cases;
 //  - bad input: a tolerance "10%%", a negative SD option, a seed that is no number, and a toleranced
-//    symbol (whose cases are not drawn yet): each stops the run with its message and exit code 2.
+//    symbol of a DC sweep (whose cases do not vary symbols yet): each stops the run with its
+//    message and exit code 2.
 #include "measure_sections.h"
 #include "shell_command.h"
 #include "exit_codes.h"
@@ -120,6 +124,49 @@ TEST_F(MonteCarloBatch, DividerMomentsFollowTheClosedForms)
     }
 }
 
+// Toleranced symbols: R1 = {RV} of a .DEFINE symbol, R2 a plain 1 k, so that
+// sigma(V) = sigma(RV) / 4R; each case's netlist is made with the symbol's varied value. Two
+// symbols of one numbered lot give the same divider ratio in every case.
+TEST_F(MonteCarloBatch, SymbolMomentsFollowTheClosedForms)
+{
+    struct Form {
+        const char* definition;
+        double sigma;   // of RV, in ohms
+    };
+    const Form forms[] = {
+        {".DEFINE {LOT/GAUSS=1%} RV 1K", 10.0 / kSd},
+        {".DEFINE {LOT/UNIFORM=1%} RV 1K", 10.0 / std::sqrt(3.0)},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.definition);
+        ASSERT_EQ(Run(Divider("{RV}", "1K", std::string(form.definition) + "\n.MC 2000 TRAN V(OUT) YMAX SEED=17")),
+                  kExitOk)
+            << Report();
+        const std::vector<double> outputs = CaseMeasures("TNO", kCases, "VOUT");
+        ASSERT_EQ(outputs.size(), static_cast<size_t>(kCases));
+        const CaseMoments moments = MomentsOf(outputs);
+        const double sigma = form.sigma / 4000.0;
+        EXPECT_NEAR(moments.deviation, sigma, 0.03 * sigma);
+        EXPECT_NEAR(moments.mean, 0.5, 4.0 * sigma / std::sqrt(double(kCases)));
+    }
+    ASSERT_EQ(Run(Divider("{RA}", "{RB}", ".DEFINE {LOT/4/UNIFORM=1%} RA 1K\n.DEFINE {LOT/4/UNIFORM=1%} RB 1K\n"
+                                        ".MC 20 TRAN V(OUT) YMAX SEED=5")),
+              kExitOk)
+        << Report();
+    for (const double value : CaseMeasures("TNO", 20, "VOUT"))
+        EXPECT_NEAR(value, 0.5, 1e-9);
+    const auto seeded = [&](const char* seed) {
+        EXPECT_EQ(Run(Divider("{RV}", "1K", std::string(".DEFINE {LOT=1%} RV 1K\n.MC 20 TRAN V(OUT) YMAX SEED=") + seed)),
+                  kExitOk)
+            << Report();
+        return CaseMeasures("TNO", 20, "VOUT");
+    };
+    const std::vector<double> first = seeded("8");
+    ASSERT_EQ(first.size(), 20u);
+    EXPECT_EQ(seeded("8"), first);
+    EXPECT_NE(seeded("9"), first);
+}
+
 TEST_F(MonteCarloBatch, NumberedLotsTrackAndDeviceTolerancesAddToThem)
 {
     // One lot for both: the ratio does not move.
@@ -203,13 +250,16 @@ TEST_F(MonteCarloBatch, BadToleranceSdAndSeedStopTheRun)
         {Divider("1K LOT=10%%", "1K", ".MC 5 TRAN V(OUT) YMAX"), "The tolerance '10%%' cannot be read"},
         {Divider("1K LOT=1%", "1K", ".MC 5 TRAN V(OUT) YMAX\n.OPTIONS SD=-1"), "The value of SD must lie between 1 and 10."},
         {Divider("1K LOT=1%", "1K", ".MC 5 TRAN V(OUT) YMAX SEED=abc"), "In Monte Carlo Options Seed"},
-        // A toleranced symbol is not varied yet: refused rather than run at its nominal value.
-        {Divider("{RV}", "1K", ".MC 5 TRAN V(OUT) YMAX\n.DEFINE {LOT=5%} RV 1K"),
-         "the tolerance of the symbol 'RV' cannot be run yet."},
+        // A toleranced symbol of a DC sweep is not varied yet: refused rather than run at its
+        // nominal value.
+        {"divider\nV1 IN 0 DC 1\nR1 IN OUT {RV}\nR2 OUT 0 1K\n.DC V1 0 1 0.5\n.MC 5 DC V(OUT) YMAX\n"
+         ".DEFINE {LOT=5%} RV 1K\n.END\n",
+         "The Monte Carlo cases of a stepped run or a DC sweep do not vary toleranced symbols: the tolerance of "
+         "the symbol 'RV' cannot be run yet."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        EXPECT_EQ(Run(c.circuit), kExitErrors) << Report();
+        EXPECT_EQ(Run(c.circuit, c.circuit.find(".DC ") != std::string::npos ? "/D" : "/T"), kExitErrors) << Report();
         EXPECT_NE(Report().find(c.message), std::string::npos) << Report();
     }
 }

@@ -8,13 +8,15 @@
 //    band are listed; the worst case, written as circuit1.CIR, reruns to its V(OUT) within the
 //    ten digits its values are listed with;
 //  - the same seed lists the same values, another seed others;
+//  - a case of a varied symbol lists it as a .DEFINE line, which with the listed part value gives
+//    the case's V(OUT); its circuit is refused for now;
 //  - a file of two cases beside an eleven1.CIR that exists writes eleven2.CIR and eleven3.CIR;
 //    a case of eleven values notes ten of them, then "...";
 //  - bad input (a seed that is no number, a condition that does not compile or holds a performance
 //    function, which measures a whole curve and not a case's last point, a file that lists no
 //    case, a case circuit in a folder that cannot be written, a file whose circuit is missing or a
-//    SPICE text, a case that varies a model, analyses asked for on the line): its message, exit
-//    code 2, and no file written over.
+//    SPICE text, a case that varies a model, a damaged value line, analyses asked for on the
+//    line): its message, exit code 2, and no file written over.
 #include "measure_sections.h"
 #include "reference_data.h"
 #include "shell_command.h"
@@ -25,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -158,6 +161,38 @@ TEST_F(MonteCarloCaseFiles, TheWorstCaseBecomesACircuitThatRerunsToItsValue)
     EXPECT_GT(std::fabs(rerun - 0.5), kBand);
 }
 
+// R1 of the divider is {RV}, a symbol with a 1 % tolerance: a case lists its varied value as a
+// .DEFINE line beside R2's value, and the two give the case's V(OUT); its circuit, which would need
+// the symbol written back, is refused for now.
+TEST_F(MonteCarloCaseFiles, AVariedSymbolIsListedAndItsCaseIsRefused)
+{
+    std::string circuit = Fixture("divider.cir");
+    const std::string r1 = "V=1K LOT=1%\n", measure = "Text=.MEASURE TRAN vout FIND V(OUT) AT=5U\n";
+    ASSERT_NE(circuit.find(r1), std::string::npos);
+    ASSERT_NE(circuit.find(measure), std::string::npos);
+    circuit.replace(circuit.find(r1), r1.size(), "V={RV}\n");
+    circuit.replace(circuit.find(measure), measure.size(), measure + "Text=.DEFINE {LOT=1%} RV 1K\n");
+    WriteBytes(dir / "circuit.cir", circuit + Options(3, "5", "1"));
+    ASSERT_EQ(Run("circuit.cir /T"), kExitOk) << Report();
+    const std::string output = Text("circuit.TNO2");
+    const size_t symbol = output.find(".DEFINE RV ");
+    ASSERT_NE(symbol, std::string::npos) << output;
+    const double rv = std::stod(output.substr(symbol + std::strlen(".DEFINE RV ")));
+    const std::vector<std::string> values = CaseValues(output);
+    ASSERT_EQ(values.size(), 1u) << output;
+    ASSERT_EQ(values[0].rfind("R2=", 0), 0u) << values[0];
+    const double r2 = std::stod(values[0].substr(3));
+    EXPECT_NE(rv, 1000.0);
+    EXPECT_NEAR(rv, 1000.0, 30.0);
+    EXPECT_NEAR(Measure(output, "VOUT"), r2 / (rv + r2), 1e-9) << output;
+
+    ASSERT_EQ(Run("circuit.TNO2 /LOADMC"), kExitErrors) << Report();
+    EXPECT_NE(Report().find("The Monte Carlo case 'Case=2' varies a symbol, which cannot be written into a circuit yet."),
+              std::string::npos)
+        << Report();
+    EXPECT_FALSE(Exists("circuit1.CIR"));
+}
+
 TEST_F(MonteCarloCaseFiles, TheSameSeedListsTheSameValues)
 {
     constexpr int kCases = 30;
@@ -234,6 +269,8 @@ TEST_F(MonteCarloCaseFiles, BadInputIsRefusedWithItsMessage)
         {"a varied model", divider, "*** Case=1 ***\n1 " + std::string(kMarker) + ":\nmodel for:R1\n.MODEL RM RES (R=1.01)\n",
          "circuit.TNO /LOADMC", "The Monte Carlo case 'Case=1' varies a model, which cannot be written into a circuit yet."},
         {"analyses on the line", divider, listed, "circuit.TNO /LOADMC /T", "/LOADMC: a Monte Carlo file runs no analyses"},
+        {"a damaged value line", divider, "*** Case=1 ***\n1 " + std::string(kMarker) + ":\ncomponent for:R1 990\n",
+         "circuit.TNO /LOADMC", "The Monte Carlo case 'Case=1' holds the damaged line 'component for:R1 990'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
