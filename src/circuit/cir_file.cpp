@@ -365,6 +365,20 @@ std::vector<std::string> SplitLines(const std::string& text)
     return lines;
 }
 
+// A text as key lines without quotes give it back: the lines of the text, each without the blanks
+// at its ends, which reading a key line drops (tabs stay); joined with CR LF. Writers of such
+// lines write this text, so that a save reads back as it was written.
+std::string LinesAsRead(const std::string& text)
+{
+    std::string out;
+    bool first = true;
+    for (const std::string& line : SplitLines(text)) {
+        out += (first ? "" : "\r\n") + TrimmedCopy(line, " ");
+        first = false;
+    }
+    return out;
+}
+
 void AppendLine(std::string& text, bool& first, const std::string& line)
 {
     if (!first)
@@ -394,7 +408,8 @@ void WriteWithKept(CSectionFile& file, const std::vector<CKeptKey>& kept, int la
 
 // A key line read from a file below 10.01, in which each byte 254 became a CR LF, in the form this
 // program writes it: a text of a multi-line key ("Text", "RTF") as one key line per text line (a
-// quoted text quoted line by line), separated by "\n"; every other key with a blank for each CR LF.
+// quoted text quoted line by line, one not quoted without the blanks at its lines' ends, which a
+// read drops), separated by "\n"; every other key with a blank for each CR LF.
 std::string CurrentFormLine(const char* line)
 {
     const std::string text = line ? line : "";
@@ -419,6 +434,9 @@ std::string CurrentFormLine(const char* line)
         if (quoted && i == 0)
             part.erase(0, 1);
         if (quoted && i + 1 == parts.size())
+            part.pop_back();
+        // A line's end drops its blanks when read: a line not quoted is kept without them.
+        while (!quoted && !part.empty() && part.back() == ' ')
             part.pop_back();
         out += (i ? "\n" : "") + key + "=" + (quoted ? "\"" + part + "\"" : part);
     }
@@ -2621,13 +2639,15 @@ private:
             const CAttrPlacement& place = attr.Place();
             // An empty value is written when reading the file again would fill it; the show flags
             // when they are not 0 or reading would give others (a hidden notice: "Style=0").
+            // Values on "V" lines lose the blanks at the ends of their lines when read: the value
+            // is the one reading gives, and one of blanks alone is empty.
+            std::string value = Older(0xA0000) ? attr.value : LinesAsRead(attr.value);
             const CAttrOnRead onRead = AttrOnRead(object, attr.id);
-            const bool emptyOverDefault = attr.value.empty() && !onRead.value.empty();
+            const bool emptyOverDefault = value.empty() && !onRead.value.empty();
             const bool writesStyle = showFlags != 0 || showFlags != onRead.flags;
-            if (attr.value.empty() && !writesStyle && place.fileKeys.empty() && attr.id != 0 && !emptyOverDefault)
+            if (value.empty() && !writesStyle && place.fileKeys.empty() && attr.id != 0 && !emptyOverDefault)
                 continue;
             std::string name = FileAttrName(attr.Name());
-            std::string value = attr.value;
             if (Older(kCircuitFileVersion) && !OlderAttr(object, attr, name, value))
                 continue;
             if (name.empty())
@@ -2976,9 +2996,12 @@ private:
                     raw += (i ? "\r\n" : "") + lines[i];
                 file_.WriteInt("Len", static_cast<int>(raw.size()));
                 file_.Printf("%s\n", raw.c_str());
-            } else if (slot == 2 && !page.Text().empty()) {
-                for (const std::string& line : SplitLines(page.Text()))
-                    file_.Printf("Text=%s\n", line.c_str());
+            } else if (slot == 2) {
+                // "Text" lines lose the blanks at their ends when read.
+                const std::string text = LinesAsRead(page.Text());
+                if (!text.empty())
+                    for (const std::string& line : SplitLines(text))
+                        file_.Printf("Text=%s\n", line.c_str());
             }
         });
     }
