@@ -416,21 +416,19 @@ std::string CurrentFormLine(const char* line)
     if (text.find("\r\n") == std::string::npos)
         return text;
     std::vector<std::string> parts = SplitAtEach(text, "\r\n");
-    const size_t equal = parts[0].find('=');
-    const std::string key = TrimmedCopy(parts[0].substr(0, equal), " \t");
-    const bool multiLine =
-        strcasecmp(key.c_str(), "Text") == 0 || strcasecmp(key.c_str(), "RTF") == 0;
+    std::string key, firstLine;
+    const bool multiLine = SplitKeyLine(parts[0], &key, &firstLine) &&
+                           (strcasecmp(key.c_str(), "Text") == 0 || strcasecmp(key.c_str(), "RTF") == 0);
     std::string out;
-    if (equal == std::string::npos || !multiLine) {
+    if (!multiLine) {
         for (size_t i = 0; i < parts.size(); ++i)
             out += (i ? " " : "") + parts[i];
         return out;
     }
-    parts[0].erase(0, equal + 1);
-    const bool quoted = parts.size() > 1 && TrimmedCopy(parts[0], " \t").rfind('"', 0) == 0 &&
-                        !parts.back().empty() && parts.back().back() == '"';
+    const bool quoted = parts.size() > 1 && firstLine.rfind('"', 0) == 0 && !parts.back().empty() &&
+                        parts.back().back() == '"';
     for (size_t i = 0; i < parts.size(); ++i) {
-        std::string part = i == 0 ? TrimmedCopy(parts[0], " \t") : parts[i];
+        std::string part = i == 0 ? firstLine : parts[i];
         if (quoted && i == 0)
             part.erase(0, 1);
         if (quoted && i + 1 == parts.size())
@@ -1208,18 +1206,15 @@ private:
             CNodeOffsetReader reader;
             bool skipping = run_.Circuit().SectionCount() == 0;
             for (const std::string& line : kept.lines) {
-                const size_t equal = line.find('=');
-                if (equal == std::string::npos)
+                std::string key, value;
+                if (!SplitKeyLine(line, &key, &value))
                     continue;
-                std::string key = line.substr(0, equal);
-                key.erase(0, key.find_first_not_of(" \t"));
-                const char* value = line.c_str() + equal + 1;
                 // Offsets of a section the file does not hold make no section of their own.
                 if (strcasecmp(key.c_str(), "SECTION") == 0)
-                    skipping = std::atoi(value) < 0 || std::atoi(value) >= run_.Circuit().SectionCount();
+                    skipping = std::atoi(value.c_str()) < 0 || std::atoi(value.c_str()) >= run_.Circuit().SectionCount();
                 if (skipping)
                     continue;
-                if (const int status = ReadNodeOffsetKey(run_, reader, key.c_str(), value))
+                if (const int status = ReadNodeOffsetKey(run_, reader, key.c_str(), value.c_str()))
                     return status;
             }
         }
@@ -1636,14 +1631,10 @@ private:
         while (file_.IsKeyLine()) {
             file_.keyLineEnd = file_.Tell();
             const char* line = file_.curLine ? file_.curLine : "";
-            if (keyed) {
-                const char* equal = std::strchr(line, '=');
-                const char* key = line;
-                while (*key == ' ' || *key == '\t')
-                    ++key;
-                if (!equal)
+            if (std::string key, value; keyed) {
+                if (!SplitKeyLine(line, &key, &value))
                     return file_.Fault(std::string("the line '") + line + "' has no '=' between a key and its value");
-                if (key == equal)
+                if (key.empty())
                     return file_.Fault(std::string("the line '") + line + "' has no key before its '='");
             }
             for (std::string& piece : SplitAtEach(CurrentFormLine(line), "\n")) {
@@ -3534,12 +3525,6 @@ void ReadWindowPlaceKey(const CCTDoc& doc, const CKeptSection& section, size_t l
 void ApplyCarriedLimits(CCTDoc& doc)
 {
     ApplyAObjectSections(doc);
-    auto trim = [](std::string& text) {
-        while (!text.empty() && text.back() == ' ')
-            text.pop_back();
-        while (!text.empty() && text.front() == ' ')
-            text.erase(0, 1);
-    };
     auto kindOf = [&doc](const std::string& value) { return AnalysisKindOfName(doc, value); };
     // A Stepping section: its "Analysis" key names the document (files below 6 have none: the
     // transient one), "Index" the quantity (1 to 50; any other number the first), whose flags it
@@ -3549,13 +3534,9 @@ void ApplyCarriedLimits(CCTDoc& doc)
         CG2DDoc* analysis = doc.circuitFile.version < 0x60000 ? doc.AnalysisDoc(0) : nullptr;
         CStepParam* entry = nullptr;
         for (const std::string& line : section.lines) {
-            const size_t equal = line.find('=');
-            if (equal == std::string::npos)
+            std::string key, value;
+            if (!SplitKeyLine(line, &key, &value))
                 continue;
-            std::string key = line.substr(0, equal);
-            std::string value = line.substr(equal + 1);
-            trim(key);
-            trim(value);
             if (strcasecmp(key.c_str(), "Analysis") == 0) {
                 const int kind = kindOf(value);
                 analysis = kind >= 0 ? doc.AnalysisDoc(kind) : nullptr;
@@ -3603,13 +3584,9 @@ void ApplyCarriedLimits(CCTDoc& doc)
                 analysis->optionBits = (analysis->optionBits & ~3u) | 1u;
         };
         for (const std::string& line : section.lines) {
-            const size_t equal = line.find('=');
-            if (equal == std::string::npos)
+            std::string key, value;
+            if (!SplitKeyLine(line, &key, &value))
                 continue;
-            std::string key = line.substr(0, equal);
-            std::string value = line.substr(equal + 1);
-            trim(key);
-            trim(value);
             const auto named = [&key](const char* name) { return strcasecmp(key.c_str(), name) == 0; };
             const auto is = [&value](const char* text) { return strcasecmp(value.c_str(), text) == 0; };
             if (named("Analysis")) {
@@ -3658,13 +3635,9 @@ void ApplyCarriedLimits(CCTDoc& doc)
         if (windowKind >= 0 && !limits && !waveform) {
             CG2DDoc* analysis = doc.AnalysisDoc(windowKind);
             for (const std::string& line : section.lines) {
-                const size_t equal = line.find('=');
-                if (equal == std::string::npos)
+                std::string key, value;
+                if (!SplitKeyLine(line, &key, &value))
                     continue;
-                std::string key = line.substr(0, equal);
-                std::string value = line.substr(equal + 1);
-                trim(key);
-                trim(value);
                 if (strcasecmp(key.c_str(), "OperPoint") == 0)
                     analysis->operPointOption = strcasecmp(value.c_str(), "True") == 0;
                 else if (strcasecmp(key.c_str(), "OperPointOnly") == 0)
@@ -3707,13 +3680,9 @@ void ApplyCarriedLimits(CCTDoc& doc)
         int kind = -1;
         CLimitRow* row = nullptr;
         for (const std::string& line : section.lines) {
-            const size_t equal = line.find('=');
-            if (equal == std::string::npos)
+            std::string key, value;
+            if (!SplitKeyLine(line, &key, &value))
                 continue;
-            std::string key = line.substr(0, equal);
-            std::string value = line.substr(equal + 1);
-            trim(key);
-            trim(value);
             if (strcasecmp(key.c_str(), "Analysis") == 0) {
                 kind = kindOf(value);
                 // The dynamic modes keep their settings in Limits sections of their own.
