@@ -365,6 +365,20 @@ std::vector<std::string> SplitLines(const std::string& text)
     return lines;
 }
 
+// A text as key lines without quotes give it back: the lines of the text, each without the blanks
+// at its ends, which reading a key line drops (tabs stay); joined with CR LF. Writers of such
+// lines write this text, so that a save reads back as it was written.
+std::string LinesAsRead(const std::string& text)
+{
+    std::string out;
+    bool first = true;
+    for (const std::string& line : SplitLines(text)) {
+        out += (first ? "" : "\r\n") + TrimmedCopy(line, " ");
+        first = false;
+    }
+    return out;
+}
+
 void AppendLine(std::string& text, bool& first, const std::string& line)
 {
     if (!first)
@@ -394,31 +408,33 @@ void WriteWithKept(CSectionFile& file, const std::vector<CKeptKey>& kept, int la
 
 // A key line read from a file below 10.01, in which each byte 254 became a CR LF, in the form this
 // program writes it: a text of a multi-line key ("Text", "RTF") as one key line per text line (a
-// quoted text quoted line by line), separated by "\n"; every other key with a blank for each CR LF.
+// quoted text quoted line by line, one not quoted without the blanks at its lines' ends, which a
+// read drops), separated by "\n"; every other key with a blank for each CR LF.
 std::string CurrentFormLine(const char* line)
 {
     const std::string text = line ? line : "";
     if (text.find("\r\n") == std::string::npos)
         return text;
     std::vector<std::string> parts = SplitAtEach(text, "\r\n");
-    const size_t equal = parts[0].find('=');
-    const std::string key = TrimmedCopy(parts[0].substr(0, equal), " \t");
-    const bool multiLine =
-        strcasecmp(key.c_str(), "Text") == 0 || strcasecmp(key.c_str(), "RTF") == 0;
+    std::string key, firstLine;
+    const bool multiLine = SplitKeyLine(parts[0], &key, &firstLine) &&
+                           (strcasecmp(key.c_str(), "Text") == 0 || strcasecmp(key.c_str(), "RTF") == 0);
     std::string out;
-    if (equal == std::string::npos || !multiLine) {
+    if (!multiLine) {
         for (size_t i = 0; i < parts.size(); ++i)
             out += (i ? " " : "") + parts[i];
         return out;
     }
-    parts[0].erase(0, equal + 1);
-    const bool quoted = parts.size() > 1 && TrimmedCopy(parts[0], " \t").rfind('"', 0) == 0 &&
-                        !parts.back().empty() && parts.back().back() == '"';
+    const bool quoted = parts.size() > 1 && firstLine.rfind('"', 0) == 0 && !parts.back().empty() &&
+                        parts.back().back() == '"';
     for (size_t i = 0; i < parts.size(); ++i) {
-        std::string part = i == 0 ? TrimmedCopy(parts[0], " \t") : parts[i];
+        std::string part = i == 0 ? firstLine : parts[i];
         if (quoted && i == 0)
             part.erase(0, 1);
         if (quoted && i + 1 == parts.size())
+            part.pop_back();
+        // A line's end drops its blanks when read: a line not quoted is kept without them.
+        while (!quoted && !part.empty() && part.back() == ' ')
             part.pop_back();
         out += (i ? "\n" : "") + key + "=" + (quoted ? "\"" + part + "\"" : part);
     }
@@ -1190,18 +1206,15 @@ private:
             CNodeOffsetReader reader;
             bool skipping = run_.Circuit().SectionCount() == 0;
             for (const std::string& line : kept.lines) {
-                const size_t equal = line.find('=');
-                if (equal == std::string::npos)
+                std::string key, value;
+                if (!SplitKeyLine(line, &key, &value))
                     continue;
-                std::string key = line.substr(0, equal);
-                key.erase(0, key.find_first_not_of(" \t"));
-                const char* value = line.c_str() + equal + 1;
                 // Offsets of a section the file does not hold make no section of their own.
                 if (strcasecmp(key.c_str(), "SECTION") == 0)
-                    skipping = std::atoi(value) < 0 || std::atoi(value) >= run_.Circuit().SectionCount();
+                    skipping = std::atoi(value.c_str()) < 0 || std::atoi(value.c_str()) >= run_.Circuit().SectionCount();
                 if (skipping)
                     continue;
-                if (const int status = ReadNodeOffsetKey(run_, reader, key.c_str(), value))
+                if (const int status = ReadNodeOffsetKey(run_, reader, key.c_str(), value.c_str()))
                     return status;
             }
         }
@@ -1618,14 +1631,10 @@ private:
         while (file_.IsKeyLine()) {
             file_.keyLineEnd = file_.Tell();
             const char* line = file_.curLine ? file_.curLine : "";
-            if (keyed) {
-                const char* equal = std::strchr(line, '=');
-                const char* key = line;
-                while (*key == ' ' || *key == '\t')
-                    ++key;
-                if (!equal)
+            if (std::string key, value; keyed) {
+                if (!SplitKeyLine(line, &key, &value))
                     return file_.Fault(std::string("the line '") + line + "' has no '=' between a key and its value");
-                if (key == equal)
+                if (key.empty())
                     return file_.Fault(std::string("the line '") + line + "' has no key before its '='");
             }
             for (std::string& piece : SplitAtEach(CurrentFormLine(line), "\n")) {
@@ -2621,13 +2630,15 @@ private:
             const CAttrPlacement& place = attr.Place();
             // An empty value is written when reading the file again would fill it; the show flags
             // when they are not 0 or reading would give others (a hidden notice: "Style=0").
+            // Values on "V" lines lose the blanks at the ends of their lines when read: the value
+            // is the one reading gives, and one of blanks alone is empty.
+            std::string value = Older(0xA0000) ? attr.value : LinesAsRead(attr.value);
             const CAttrOnRead onRead = AttrOnRead(object, attr.id);
-            const bool emptyOverDefault = attr.value.empty() && !onRead.value.empty();
+            const bool emptyOverDefault = value.empty() && !onRead.value.empty();
             const bool writesStyle = showFlags != 0 || showFlags != onRead.flags;
-            if (attr.value.empty() && !writesStyle && place.fileKeys.empty() && attr.id != 0 && !emptyOverDefault)
+            if (value.empty() && !writesStyle && place.fileKeys.empty() && attr.id != 0 && !emptyOverDefault)
                 continue;
             std::string name = FileAttrName(attr.Name());
-            std::string value = attr.value;
             if (Older(kCircuitFileVersion) && !OlderAttr(object, attr, name, value))
                 continue;
             if (name.empty())
@@ -2976,9 +2987,12 @@ private:
                     raw += (i ? "\r\n" : "") + lines[i];
                 file_.WriteInt("Len", static_cast<int>(raw.size()));
                 file_.Printf("%s\n", raw.c_str());
-            } else if (slot == 2 && !page.Text().empty()) {
-                for (const std::string& line : SplitLines(page.Text()))
-                    file_.Printf("Text=%s\n", line.c_str());
+            } else if (slot == 2) {
+                // "Text" lines lose the blanks at their ends when read.
+                const std::string text = LinesAsRead(page.Text());
+                if (!text.empty())
+                    for (const std::string& line : SplitLines(text))
+                        file_.Printf("Text=%s\n", line.c_str());
             }
         });
     }
@@ -3511,12 +3525,6 @@ void ReadWindowPlaceKey(const CCTDoc& doc, const CKeptSection& section, size_t l
 void ApplyCarriedLimits(CCTDoc& doc)
 {
     ApplyAObjectSections(doc);
-    auto trim = [](std::string& text) {
-        while (!text.empty() && text.back() == ' ')
-            text.pop_back();
-        while (!text.empty() && text.front() == ' ')
-            text.erase(0, 1);
-    };
     auto kindOf = [&doc](const std::string& value) { return AnalysisKindOfName(doc, value); };
     // A Stepping section: its "Analysis" key names the document (files below 6 have none: the
     // transient one), "Index" the quantity (1 to 50; any other number the first), whose flags it
@@ -3526,13 +3534,9 @@ void ApplyCarriedLimits(CCTDoc& doc)
         CG2DDoc* analysis = doc.circuitFile.version < 0x60000 ? doc.AnalysisDoc(0) : nullptr;
         CStepParam* entry = nullptr;
         for (const std::string& line : section.lines) {
-            const size_t equal = line.find('=');
-            if (equal == std::string::npos)
+            std::string key, value;
+            if (!SplitKeyLine(line, &key, &value))
                 continue;
-            std::string key = line.substr(0, equal);
-            std::string value = line.substr(equal + 1);
-            trim(key);
-            trim(value);
             if (strcasecmp(key.c_str(), "Analysis") == 0) {
                 const int kind = kindOf(value);
                 analysis = kind >= 0 ? doc.AnalysisDoc(kind) : nullptr;
@@ -3580,13 +3584,9 @@ void ApplyCarriedLimits(CCTDoc& doc)
                 analysis->optionBits = (analysis->optionBits & ~3u) | 1u;
         };
         for (const std::string& line : section.lines) {
-            const size_t equal = line.find('=');
-            if (equal == std::string::npos)
+            std::string key, value;
+            if (!SplitKeyLine(line, &key, &value))
                 continue;
-            std::string key = line.substr(0, equal);
-            std::string value = line.substr(equal + 1);
-            trim(key);
-            trim(value);
             const auto named = [&key](const char* name) { return strcasecmp(key.c_str(), name) == 0; };
             const auto is = [&value](const char* text) { return strcasecmp(value.c_str(), text) == 0; };
             if (named("Analysis")) {
@@ -3635,13 +3635,9 @@ void ApplyCarriedLimits(CCTDoc& doc)
         if (windowKind >= 0 && !limits && !waveform) {
             CG2DDoc* analysis = doc.AnalysisDoc(windowKind);
             for (const std::string& line : section.lines) {
-                const size_t equal = line.find('=');
-                if (equal == std::string::npos)
+                std::string key, value;
+                if (!SplitKeyLine(line, &key, &value))
                     continue;
-                std::string key = line.substr(0, equal);
-                std::string value = line.substr(equal + 1);
-                trim(key);
-                trim(value);
                 if (strcasecmp(key.c_str(), "OperPoint") == 0)
                     analysis->operPointOption = strcasecmp(value.c_str(), "True") == 0;
                 else if (strcasecmp(key.c_str(), "OperPointOnly") == 0)
@@ -3684,13 +3680,9 @@ void ApplyCarriedLimits(CCTDoc& doc)
         int kind = -1;
         CLimitRow* row = nullptr;
         for (const std::string& line : section.lines) {
-            const size_t equal = line.find('=');
-            if (equal == std::string::npos)
+            std::string key, value;
+            if (!SplitKeyLine(line, &key, &value))
                 continue;
-            std::string key = line.substr(0, equal);
-            std::string value = line.substr(equal + 1);
-            trim(key);
-            trim(value);
             if (strcasecmp(key.c_str(), "Analysis") == 0) {
                 kind = kindOf(value);
                 // The dynamic modes keep their settings in Limits sections of their own.

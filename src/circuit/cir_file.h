@@ -150,8 +150,9 @@ void ApplyCarriedLimits(CCTDoc& doc);
 bool ReadExactInts(const char* text, int* out, int count);
 // A position in grid units of 8 pixels in pixels (saturated at the 32-bit range).
 int GridToPixels(int grid);
-// The key and the value of a key line ("key=value"), both trimmed of blanks and a trailing CR;
-// false for a line without '='.
+// The key and the value of a key line ("key=value", split at its first '='), both trimmed of
+// blanks, tabs and a trailing CR; false for a line without '='. The readers of the sections a file
+// carries split their lines with it.
 bool SplitKeyLine(const std::string& line, std::string* key, std::string* value);
 // The node-name flag (2) of a grid text: set for a plain name (letters, digits, "$%*+-/_") that is no
 // flag and stands on the grid.

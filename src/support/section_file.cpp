@@ -508,6 +508,37 @@ bool HasLineBreak(const char* value)
     return value && std::strpbrk(value, "\r\n");
 }
 
+// The text without the characters of strip at its start and those of stripEnd at its end.
+std::string Stripped(const std::string& text, const char* strip, const char* stripEnd)
+{
+    const size_t first = text.find_first_not_of(strip);
+    if (first == std::string::npos)
+        return {};
+    const size_t last = text.find_last_not_of(stripEnd);
+    return last == std::string::npos || last < first ? std::string() : text.substr(first, last - first + 1);
+}
+
+// A multi-line value as its key lines read it back: each line without the blanks at its ends, the
+// lines joined with CR LF; a line break at the end gives no line.
+std::string LinesReadBack(const char* value)
+{
+    std::string out;
+    const char* p = value;
+    for (bool first = true;; first = false) {
+        const char* end = p;
+        while (*end && *end != '\r' && *end != '\n')
+            ++end;
+        out += (first ? "" : "\r\n") + Stripped(std::string(p, end), " ", " ");
+        if (*end == '\r' && end[1] == '\n')
+            end += 2;
+        else if (*end)
+            ++end;
+        if (!*end)
+            return out;
+        p = end;
+    }
+}
+
 } // namespace
 
 int CSectionFile::WriteKey(const char* key, const char* value, int multiLine)
@@ -517,11 +548,19 @@ int CSectionFile::WriteKey(const char* key, const char* value, int multiLine)
             return Printf("%s=%s\n", key, value);
         return Printf("%s\n", key);
     }
-    if (oneLine)
-        return Printf("%s=%s\n", key, OneLineText(value).c_str());
-    if (multiLine)
-        return WriteLines(key, value, false);
-    return Printf("%s=%s\n", key, BlanksForBreaks(value).c_str());
+    // Reading a key line drops the blanks at the ends of its value, and those of each line of a
+    // multi-line value; a one-line value loses the line breaks at its end too. A value whose line
+    // breaks are written in one of these forms is written without them, so that it reads back as
+    // it was written, and one that is empty then as the key alone.
+    static const char kOneLineEnd[] = {' ', static_cast<char>(kOneLineBreak), 0};
+    const std::string text = oneLine     ? Stripped(OneLineText(value), " ", kOneLineEnd)
+                             : multiLine ? LinesReadBack(value)
+                                         : Stripped(BlanksForBreaks(value), " ", " ");
+    if (text.empty())
+        return Printf("%s\n", key);
+    if (!oneLine && multiLine && HasLineBreak(text.c_str()))
+        return WriteLines(key, text.c_str(), false);
+    return Printf("%s=%s\n", key, text.c_str());
 }
 
 int CSectionFile::WriteQuoted(const char* key, const char* value, int multiLine)

@@ -270,6 +270,38 @@ TEST_F(CircuitLimits, AnalysisNamesAndKeysAreMatchedWithoutCase)
     EXPECT_TRUE(doc.AnalysisDoc(0)->plotRows.empty());
 }
 
+// The readers of the carried sections split a line as every key line is split: blanks and tabs
+// around its key and its value are not part of them. The lines are written back as read.
+TEST_F(CircuitLimits, BlanksAndTabsAroundKeysAndValuesAreNotPartOfThem)
+{
+    const std::string path = dir / "tabs.cir";
+    const std::string sections = "[Transient]\n\tTitle \t= \tA title\t\n\n"
+                                 "[Limits]\nAnalysis\t=\tTransient\n\tTRange\t=\t3m\t\n\n"
+                                 "[WaveForm]\nAnalysis=Transient\n YExp\t=\tV(2) \n\n"
+                                 "[Stepping]\nAnalysis=Transient\nIndex\t=\t2\nName\t=\tR1\t\nStatus\t= On\n\n"
+                                 "[Monte Carlo Options]\nAnalysis\t=\tTransient\nStatus\t=\tOn\nNumber of Runs\t=\t12\t\n";
+    WriteBytes(path, Crlf("[Main]\nFileType=CIR\nVersion=11.01\n\n" + sections));
+    std::string saved[2];
+    for (std::string& text : saved) {
+        CCTDoc doc(kDocSchematic);
+        Open(doc, path);
+        const CG2DDoc& transient = *doc.AnalysisDoc(0);
+        EXPECT_EQ(transient.titleText, "A title");
+        EXPECT_EQ(transient.limits.Text(kTranTimeRange), "3m");
+        ASSERT_EQ(transient.plotRows.size(), 1u);
+        EXPECT_EQ(transient.plotRows[0].yExpression, "V(2)");
+        EXPECT_EQ(transient.stepEntries[1].name, "R1");
+        EXPECT_NE(transient.stepEntries[1].flags & kStepInUse, 0u);
+        EXPECT_NE(transient.optionBits & kOptionMonteCarlo, 0u);
+        EXPECT_EQ(transient.monteCarloRuns, "12");
+        ASSERT_EQ(WriteCircuitFile(doc, path), kStatusOk) << Messages();
+        text = ReadBytes(path);
+    }
+    EXPECT_EQ(saved[1], saved[0]);
+    EXPECT_NE(saved[0].find("\r\n\tTitle \t= \tA title\t\r\n"), std::string::npos) << saved[0];
+    EXPECT_NE(saved[0].find("\r\nNumber of Runs\t=\t12\t\r\n"), std::string::npos) << saved[0];
+}
+
 } // namespace
 
 namespace {

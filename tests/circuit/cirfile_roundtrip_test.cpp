@@ -1200,3 +1200,107 @@ TEST_F(CircuitFile, AnEmptiedAttributeStaysEmptyWhereTheDefinitionWouldFillIt)
             << saved[0];
     }
 }
+
+// The main section with a schematic and a text page, up to the text page's text.
+const char* const kTextPageSections =
+    "\n[Section]\nIndex=0\nName=\"Main\"\nType=Main\n\n[Page]\nIndex=0\nSection=0\nName=Main\n"
+    "\n[Page]\nIndex=1\nSection=0\nType=Text\nName=Text\n\n[Text Area]\nSection=0\nPage=1\n";
+
+// The lines of an attribute's value ("V") and of a text page ("Text") are read without the blanks at
+// their ends, so a save writes them without: what it writes reads back as written, and a value of
+// blanks alone is empty. A grid text's lines are quoted and keep their blanks; tabs stay everywhere.
+TEST_F(CircuitFile, BlanksAtTheEndsOfATextsLinesReadBackAsSaved)
+{
+    enum Holder { kPartValue, kObjectText, kGridText, kTextPage };
+    const struct {
+        Holder holder;
+        const char* set;    // the text the document is given
+        const char* read;   // the text read from its save
+    } kCases[] = {
+        {kPartValue, "PULSE(0 1 \r\n0 1n)", "PULSE(0 1\r\n0 1n)"},
+        {kPartValue, "  10k  ", "10k"},
+        {kPartValue, " \r\n x ", "\r\nx"},
+        {kPartValue, "\tx\t", "\tx\t"},
+        {kPartValue, "   ", ""},   // left out: the part has no such attribute when read
+        {kObjectText, "A note \r\n in a box ", "A note\r\nin a box"},
+        {kGridText, " a \r\n b ", " a \r\n b "},
+        {kTextPage, "  .PARAM X=1 \r\n\tR1 1 2 1k \r\n", ".PARAM X=1\r\n\tR1 1 2 1k\r\n"},
+        {kTextPage, " \r\n ", "\r\n"},
+        {kTextPage, "   ", ""},
+    };
+    const std::string path = dir / "texts.cir";
+    const std::string file =
+        Crlf(Head() + "\n[Comp]\nName=Resistor\nPx=80,80\n\n[Attr]\nON=16,-12,Own\nV=x\n"
+                      "\n[Object]\nObject=Text\nCBorder=#000000\nPx=280,360,400,380\n\n[Attr]\nON=0,0,TEXT\nV=note\n"
+                      "Style=8192\n\n[Grid Text]\nText=\"t\"\nPx=40,40\n" + kTextPageSections + "Text=x\n");
+    // The text of the case's holder in the document ("" when it has none).
+    const auto textOf = [](CCTDoc& doc, Holder holder) -> std::string* {
+        CThread& run = *doc.GetThread();
+        if (holder == kGridText)
+            return Texts(run).empty() ? nullptr : &Texts(run)[0]->text;
+        if (holder == kTextPage) {
+            for (CCirPage& page : run.Circuit().sections[0].pages)
+                if (page.kind == kPageText && page.text)
+                    return &page.text->text;
+            return nullptr;
+        }
+        CCirAttrValue* attr = Objects(run)[holder == kPartValue ? 0 : 1]->FindAttr(
+            CirAttr(holder == kPartValue ? "Own" : "TEXT"));
+        return attr ? &attr->value : nullptr;
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.set);
+        WriteBytes(path, file);
+        std::string saved[2];
+        {
+            CCTDoc doc(kDocSchematic);
+            ASSERT_EQ(ReadCircuitFile(doc, path, kReadQuiet), kStatusOk) << Messages();
+            std::string* text = textOf(doc, c.holder);
+            ASSERT_NE(text, nullptr);
+            *text = c.set;
+            ASSERT_EQ(WriteCircuitFile(doc, path), kStatusOk) << Messages();
+            saved[0] = ReadBytes(path);
+        }
+        CCTDoc again(kDocSchematic);
+        ASSERT_EQ(ReadCircuitFile(again, path, kReadQuiet), kStatusOk) << Messages();
+        const std::string* text = textOf(again, c.holder);
+        EXPECT_EQ(text ? *text : std::string(), c.read);
+        ASSERT_EQ(WriteCircuitFile(again, dir / "again.cir"), kStatusOk) << Messages();
+        saved[1] = ReadBytes(dir / "again.cir");
+        EXPECT_EQ(saved[1], saved[0]);
+    }
+}
+
+// Files before 10.01 keep a value's line breaks on its one line as the byte 254, with the blanks
+// around them: read from such a file, a value is saved as lines that read back as written. Found by
+// the schematic fuzz harness: "V=PULSE(0 1 <254>..." was saved with the blank ending its first "V"
+// line, which the next read dropped, so the second save was one byte shorter than the first.
+TEST_F(CircuitFile, AOneLineValueIsSavedAsLinesThatReadBackAsWritten)
+{
+    const struct {
+        const char* version;
+        std::string lines;     // the file's after its Main section
+        const char* saved;     // lines the saves hold
+    } kCases[] = {
+        {"6.00", "[Comp]\nName=Resistor\nPx=80,80\n\n[Attr]\nON=12,30,Own\nV=PULSE(0 1 \xFE" "0 1n)\n",
+         "V=PULSE(0 1\r\nV=0 1n)\r\n"},
+        {"8.01", "[Comp]\nName=Resistor\nGrid=10,10\n\n[Attr]\nONV=0,0,Own, x\xFE y \xFE z\n", "V=x\r\nV=y\r\nV=z\r\n"},
+        {"6.00", "[Comp]\nName=Resistor\nPx=80,80\n\n[Attr]\nON=12,30,Own\nV=\xFE a\n", "V=\r\nV=a\r\n"},
+        // A text key the section does not read is carried, a line per text line.
+        {"6.00", "[Comp]\nName=Resistor\nPx=80,80\nText=a \xFE" "b \xFE" "c\n", "Text=a\r\nText=b\r\nText=c\r\n"},
+        {"9.00", "[Section]\nIndex=0\nName=\"Main\"\nType=Main\n\n[Page]\nIndex=0\nName=Main\n\n[Page]\nIndex=1\n"
+                 "Type=Text\nName=\xFE a\n",
+         "Name=a\r\n"},
+        // The raw text of a text page.
+        {"9.00", std::string(kTextPageSections) + "Len=13\n a \n\tb \n c \n", "Text=a\r\nText=\tb\r\nText=c\r\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.lines);
+        const std::string path = dir / "old.cir";
+        WriteBytes(path, Crlf(Head(c.version) + "\n") + Crlf(c.lines));
+        const std::vector<std::string> saved = SavedTwice(path);
+        ASSERT_EQ(saved.size(), 2u);
+        EXPECT_EQ(saved[1], saved[0]);
+        EXPECT_NE(saved[0].find(c.saved), std::string::npos) << saved[0];
+    }
+}

@@ -356,7 +356,8 @@ TEST_F(SelectionEdits, AnEditedAttributeTextIsOneUndoStep)
     EXPECT_EQ(r1.attributes[0].value, "RIN ");
     ASSERT_NE(doc.UndoRecord(), nullptr);
     EXPECT_STREQ(doc.UndoRecord()->Name(), "Text change");
-    EXPECT_NE(File().find("V=RIN \r\n"), std::string::npos);
+    // Saved without the blank that ends it, which reading the line would drop.
+    EXPECT_NE(File().find("V=RIN\r\n"), std::string::npos);
     EXPECT_EQ(ChangeAttributeText(doc, r1, 5, "x", &changed), kEditNoSuchObject);
     EXPECT_FALSE(changed);
     doc.UndoStep();

@@ -61,4 +61,59 @@ TEST(SectionKeyBreaks, ValuesWithBreaksReadBackAsWritten)
     }
 }
 
+// A key whose value holds line breaks is written without the blanks that reading its line drops
+// (at the ends of the value, of each of its lines, and, on one line, the breaks at its end), and
+// as the key alone when nothing is left: read back and written again, it gives the same line. A
+// page name "<254> a" of an older schematic file was written "Name=   a" and read back as "a".
+TEST(SectionKeyBreaks, AValueWithBreaksIsWrittenAsItReadsBack)
+{
+    struct Case {
+        int oneLine;
+        int multiLine;
+        const char* value;
+        const char* written;
+    };
+    const Case cases[] = {
+        {0, 0, "\r\n a", "K=a\n"},
+        {0, 0, "a \r\nb \r\n", "K=a   b\n"},
+        {0, 0, " \r\n ", "K\n"},
+        {1, 0, " a\r\n", "K=a\n"},
+        {1, 0, "\r\n a \r\n \r\n", "K=\xFE a\n"},   // a break at the start reads back as one
+        {1, 0, "\r\n", "K\n"},
+        {0, 1, "a \r\n b\r\n", "K=a\nK=b\n"},
+        {0, 1, " \r\n", "K\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::string written;
+        CSectionFile out;
+        out.OpenString(&written);
+        out.oneLine = c.oneLine;
+        EXPECT_EQ(out.WriteKey("K", c.value, c.multiLine), 0);
+        out.Close();
+        EXPECT_EQ(written, c.written);
+        if (c.multiLine)
+            continue;
+        TempDir dir;
+        WriteBytes(dir / "k.dat", "[Section]\r\n" + written);
+        CSectionFile in;
+        in.oneLine = c.oneLine;
+        ASSERT_EQ(in.OpenInput((dir / "k.dat").c_str()), 0);
+        in.IsKeyLine();
+        ASSERT_TRUE(in.IsKeyLine());
+        char* key = nullptr;
+        char* value = nullptr;
+        in.SplitLine(&key, &value);
+        const std::string read = value;
+        in.Close();
+        std::string again;
+        CSectionFile second;
+        second.OpenString(&again);
+        second.oneLine = c.oneLine;
+        EXPECT_EQ(second.WriteKey("K", read.c_str(), 0), 0);
+        second.Close();
+        EXPECT_EQ(again, written);
+    }
+}
+
 } // namespace
