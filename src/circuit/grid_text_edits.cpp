@@ -207,6 +207,24 @@ void StoreGridTextSettings(const CTextSettings& settings, CCirText& text)
         add(kAfterFields, "CFill", ColorKeyText(settings.backgroundColor));
 }
 
+CCirText* PlaceSampleGridText(CCTDoc& doc, const CTextSettings& settings, int x, int y)
+{
+    CThread* run = doc.GetThread();
+    const CCirSection* section = doc.circuit.GetSection(0);
+    if (!run || !section || !section->Page(0))
+        return nullptr;
+    CCirText* text = run->CThread::CreateText();
+    if (!text)
+        return nullptr;
+    text->section = 0;
+    text->page = 0;
+    text->level = 1;
+    StoreGridTextSettings(settings, *text);
+    text->x = x;
+    text->y = y;
+    return text;
+}
+
 CTextSettings NewGridTextSettings(bool flag)
 {
     CTextSettings settings;

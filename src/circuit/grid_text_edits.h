@@ -36,6 +36,11 @@ CTextSettings NewGridTextSettings(bool flag);
 // text. The document is marked changed and told. 0 or the reported status.
 int ApplyGridTextSettings(CCTDoc& doc, CCirText& text, const CTextSettings& settings, bool saveUndo);
 
+// A grid text of the block at the pixel point of the first page of the document's first section,
+// made without an undo step (the sample that a page of settings paints on a private circuit); null
+// when the document has no such page or no record can be made.
+CCirText* PlaceSampleGridText(CCTDoc& doc, const CTextSettings& settings, int x, int y);
+
 // The array the "Stepping" page asks for; pitches in grid units, either sign.
 struct CTextArray {
     int countX = 1;
