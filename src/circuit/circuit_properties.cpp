@@ -7,6 +7,7 @@
 #include "plots/plot_default_records.h"
 #include "support/doc_change.h"
 #include "support/value_text.h"
+#include "plots/text_sheet_settings.h"
 
 
 #include <strings.h>
@@ -244,4 +245,47 @@ FontSpec PageKeyFont(const std::vector<CKeptKey>& keys, const char* key, const F
     if (PageKeyValue(keys, key, &value))
         ParseFontSpec(value.c_str(), &font, 0);
     return font;
+}
+
+CGridTextRecord& DefaultGridTextRecord()
+{
+    static CGridTextRecord record;
+    return record;
+}
+
+CGridTextRecord GridTextRecordOf(const std::vector<CKeptKey>& keys)
+{
+    CGridTextRecord record = DefaultGridTextRecord();
+    std::string value;
+    const auto on = [&value] { return strcasecmp(value.c_str(), "True") == 0; };
+    if (PageKeyValue(keys, "Grid Text RTF", &value))
+        record.useRtf = on();
+    if (PageKeyValue(keys, "Grid Text Angle", &value))
+        record.angle = normalize_angle_text(value.c_str());
+    if (PageKeyValue(keys, "Grid Text GridSnap", &value))
+        record.gridSnap = on();
+    if (PageKeyValue(keys, "Grid Text PinIt", &value))
+        record.pin = on();
+    if (PageKeyValue(keys, "Grid Text JustifyH", &value))
+        record.anchorH = strcasecmp(value.c_str(), "Right") == 0 ? 1 : strcasecmp(value.c_str(), "Center") == 0 ? 4 : 2;
+    if (PageKeyValue(keys, "Grid Text JustifyV", &value))
+        record.anchorV = strcasecmp(value.c_str(), "Bottom") == 0 ? 2 : 1;
+    return record;
+}
+
+void StoreGridTextRecord(std::vector<CKeptKey>& keys, const CGridTextRecord& record, const CGridTextRecord& opened)
+{
+    const auto truth = [](bool on) { return std::string(on ? "True" : "False"); };
+    const auto horizontal = [](int anchor) { return std::string(anchor == 1 ? "Right" : anchor == 4 ? "Center" : "Left"); };
+    const auto vertical = [](int anchor) { return std::string(anchor == 2 ? "Bottom" : "Top"); };
+    const auto store = [&keys](const char* key, const std::string& now, const std::string& was) {
+        if (now != was)
+            SetPageKey(keys, key, now);
+    };
+    store("Grid Text RTF", truth(record.useRtf), truth(opened.useRtf));
+    store("Grid Text Angle", std::to_string(record.angle), std::to_string(opened.angle));
+    store("Grid Text GridSnap", truth(record.gridSnap), truth(opened.gridSnap));
+    store("Grid Text PinIt", truth(record.pin), truth(opened.pin));
+    store("Grid Text JustifyH", horizontal(record.anchorH), horizontal(opened.anchorH));
+    store("Grid Text JustifyV", vertical(record.anchorV), vertical(opened.anchorV));
 }

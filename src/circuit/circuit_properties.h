@@ -69,6 +69,28 @@ std::string FontKeyText(const FontSpec& font);
 uint32_t PageKeyColor(const std::vector<CKeptKey>& keys, const char* key, uint32_t fallback);
 FontSpec PageKeyFont(const std::vector<CKeptKey>& keys, const char* key, const FontSpec& fallback);
 
+// A page's default grid-text record without its font: what a new grid text on the page starts
+// with; its keys "Grid Text RTF", "Grid Text Angle", "Grid Text GridSnap", "Grid Text PinIt",
+// "Grid Text JustifyH" ("Right", "Left", "Center") and "Grid Text JustifyV" ("Top", "Bottom"), and
+// its font the key "Grid Text".
+struct CGridTextRecord {
+    bool useRtf = false;
+    int angle = 0;
+    bool gridSnap = true;
+    bool pin = false;
+    int anchorH = 2;   // 1 Right, 2 Left, 4 Center
+    int anchorV = 1;   // 1 Top, 2 Bottom
+    bool operator==(const CGridTextRecord& other) const = default;
+};
+constexpr const char* kGridTextFontKey = "Grid Text";
+// The record of a page's keys (a key the page lacks gives the value of DefaultGridTextRecord).
+CGridTextRecord GridTextRecordOf(const std::vector<CKeptKey>& keys);
+// The record of pages that say nothing; "Set Default" of the grid-text page changes it for the run
+// of the program.
+CGridTextRecord& DefaultGridTextRecord();
+// The record's keys set where the record differs from the one opened.
+void StoreGridTextRecord(std::vector<CKeptKey>& keys, const CGridTextRecord& record, const CGridTextRecord& opened);
+
 // The document's own record of the keys a snapshot step also takes back: the sections of
 // kPropSections as the document holds them (see CCirUndoRecord).
 void ExchangeCarriedProperties(CCTDoc& doc, CCircuitProperties& held);

@@ -29,6 +29,9 @@ void StoreGridTextSettings(const CTextSettings& settings, CCirText& text);
 // The block of a new grid text or flag: enabled, delimiters "[]", no formula, border and background
 // "NONE", grid snap, anchors top and left, an empty text.
 CTextSettings NewGridTextSettings(bool flag);
+// The block of a new grid text on a page: NewGridTextSettings with the page's default grid-text
+// record (circuit/circuit_properties.h) and its font when the page names one.
+CTextSettings NewPageGridTextSettings(const CCTDoc& doc, int section, int page);
 
 // The block applied to the grid text of the document's circuit, with the undo step "change text"
 // when saveUndo (a sheet's first apply; later applies change the same step's result). A text whose

@@ -22,24 +22,7 @@
 
 namespace circuit_grid_text_page {
 
-constexpr const char* kFontKey = "Grid Text";
-constexpr const char* kRtfKey = "Grid Text RTF";
-constexpr const char* kAngleKey = "Grid Text Angle";
-constexpr const char* kSnapKey = "Grid Text GridSnap";
-constexpr const char* kPinKey = "Grid Text PinIt";
-constexpr const char* kJustifyHKey = "Grid Text JustifyH";
-constexpr const char* kJustifyVKey = "Grid Text JustifyV";
-
-const char* HorizontalName(int anchor)
-{
-    return anchor == 1 ? "Right" : anchor == 4 ? "Center" : "Left";
-}
-
-const char* TrueFalse(bool on)
-{
-    return on ? "True" : "False";
-}
-
+// The font of the defaults of new circuits.
 FontSpec DefaultGridTextFont()
 {
     FontSpec font;
@@ -49,41 +32,19 @@ FontSpec DefaultGridTextFont()
     return font;
 }
 
-// The key set when the value differs from the opened one.
-void Store(std::vector<CKeptKey>& keys, const char* key, const std::string& value, const std::string& opened)
+// The font a new grid text takes on a page without the key: the program's face and height in the
+// page's grid-text colour.
+FontSpec PageGridTextFont()
 {
-    if (value != opened)
-        SetPageKey(keys, key, value);
+    FontSpec font;
+    font.SetDefault();
+    font.color = CPageColors().gridText;
+    return font;
 }
 
 } // namespace circuit_grid_text_page
 
 using namespace circuit_grid_text_page;
-
-CGridTextRecord& DefaultGridTextRecord()
-{
-    static CGridTextRecord record;
-    return record;
-}
-
-CGridTextRecord GridTextRecordOf(const std::vector<CKeptKey>& keys)
-{
-    CGridTextRecord record = DefaultGridTextRecord();
-    std::string value;
-    if (PageKeyValue(keys, kRtfKey, &value))
-        record.useRtf = strcasecmp(value.c_str(), "True") == 0;
-    if (PageKeyValue(keys, kAngleKey, &value))
-        record.angle = normalize_angle_text(value.c_str());
-    if (PageKeyValue(keys, kSnapKey, &value))
-        record.gridSnap = strcasecmp(value.c_str(), "True") == 0;
-    if (PageKeyValue(keys, kPinKey, &value))
-        record.pin = strcasecmp(value.c_str(), "True") == 0;
-    if (PageKeyValue(keys, kJustifyHKey, &value))
-        record.anchorH = strcasecmp(value.c_str(), "Right") == 0 ? 1 : strcasecmp(value.c_str(), "Center") == 0 ? 4 : 2;
-    if (PageKeyValue(keys, kJustifyVKey, &value))
-        record.anchorV = strcasecmp(value.c_str(), "Top") == 0 ? 1 : 2;
-    return record;
-}
 
 CCirGridTextPage::CCirGridTextPage(const CCTDoc& doc, CCircuitProperties& props, int section, int page)
     : CColorFontPage(kGridTextPageTemplate, "Default Grid Text"), props_(props),
@@ -161,7 +122,7 @@ CCirGridTextPage::CCirGridTextPage(const CCTDoc& doc, CCircuitProperties& props,
                 continue;
             if (firstSchematic < 0)
                 firstSchematic = p;
-            fonts_.push_back(PageKeyFont(*keys, kFontKey, DefaultGridTextFont()));
+            fonts_.push_back(PageKeyFont(*keys, kGridTextFontKey, PageGridTextFont()));
             openedFonts_.push_back(fonts_.back());
             const CGridTextRecord record = GridTextRecordOf(*keys);
             rows_.push_back({s, p, record, record});
@@ -260,15 +221,8 @@ void CCirGridTextPage::OnOK()
         if (!keys)
             continue;
         if (FontSpecDiffers(fonts_[i], openedFonts_[i]))
-            SetPageKey(*keys, kFontKey, FontKeyText(fonts_[i]));
-        const CGridTextRecord& now = rows_[i].working;
-        const CGridTextRecord& was = rows_[i].opened;
-        Store(*keys, kRtfKey, TrueFalse(now.useRtf), TrueFalse(was.useRtf));
-        Store(*keys, kAngleKey, std::to_string(now.angle), std::to_string(was.angle));
-        Store(*keys, kSnapKey, TrueFalse(now.gridSnap), TrueFalse(was.gridSnap));
-        Store(*keys, kPinKey, TrueFalse(now.pin), TrueFalse(was.pin));
-        Store(*keys, kJustifyHKey, HorizontalName(now.anchorH), HorizontalName(was.anchorH));
-        Store(*keys, kJustifyVKey, now.anchorV == 1 ? "Top" : "Bottom", was.anchorV == 1 ? "Top" : "Bottom");
+            SetPageKey(*keys, kGridTextFontKey, FontKeyText(fonts_[i]));
+        StoreGridTextRecord(*keys, rows_[i].working, rows_[i].opened);
     }
 }
 

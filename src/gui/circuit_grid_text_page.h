@@ -25,22 +25,6 @@ constexpr int kGridTextPin = 18230;
 constexpr int kGridTextAnchorH = 18238;
 constexpr int kGridTextAnchorV = 18237;
 
-// A page's default grid-text record without its font.
-struct CGridTextRecord {
-    bool useRtf = false;
-    int angle = 0;
-    bool gridSnap = true;
-    bool pin = false;
-    int anchorH = 2;   // 1 Right, 2 Left, 4 Center
-    int anchorV = 2;   // 1 Top, 2 Bottom
-    bool operator==(const CGridTextRecord& other) const = default;
-};
-
-// The record of a page's keys (a key the page lacks gives the record of new circuits' value).
-CGridTextRecord GridTextRecordOf(const std::vector<CKeptKey>& keys);
-// The record new circuits start with; "Set Default" changes it for the run of the program.
-CGridTextRecord& DefaultGridTextRecord();
-
 class CCirGridTextPage : public CColorFontPage {
     Q_OBJECT
 public:

@@ -19,6 +19,9 @@
 #include "gui/colour_grid.h"
 #include "gui/command_table.h"
 #include "gui/format_dialog.h"
+#include "gui/grid_text_sheet.h"
+#include "gui/analysis_text_sheet.h"
+#include "app/view_modes.h"
 #include "gui/main_frame_window.h"
 #include "gui/page_view.h"
 #include "gui/schematic_window.h"
@@ -33,6 +36,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -300,6 +304,49 @@ TEST_F(CircuitPropSheetTest, TheViewPaintsWithTheNewColourAndTheSpiceTypeReaches
     ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
     EXPECT_EQ(PixelAt(wire), before);
     EXPECT_EQ(FileNow(), original_);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+TEST_F(CircuitPropSheetTest, ANewGridTextOnThePageTakesItsRecordAfterOk)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    ASSERT_TRUE(RunSheet([&](CCirPropSheet& sheet) {
+        auto* page = ShowPage<CCirGridTextPage>(sheet, "Default Grid Text");
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->PageCombo()->currentText().toStdString(), "Main");
+        Type(Named<QLineEdit>(*page, kGridTextAngle), "725");
+        QComboBox* vertical = Named<QComboBox>(*page, kGridTextAnchorV);
+        vertical->setCurrentIndex(vertical->findText("Bottom"));
+        Q_EMIT vertical->activated(vertical->currentIndex());
+        EXPECT_EQ(page->Working().angle, 5);
+        EXPECT_EQ(page->Working().anchorV, 2);
+        ClickButton(sheet, QDialogButtonBox::Ok);
+    }));
+    frame_->UpdateCommandStates();
+    frame_->CommandAction(kModeText)->trigger();
+    ASSERT_EQ(Document().mode, kModeText);
+    bool shown = false;
+    CModalAnswer<CGridTextSheet> answer([&](CGridTextSheet& sheet) {
+        shown = true;
+        EXPECT_EQ(sheet.settings.angle, 5);
+        EXPECT_EQ(sheet.settings.anchorV, 2);
+        auto* box = sheet.findChild<QPlainTextEdit*>(QString("c%1").arg(kTextBox));
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        QTest::keyClicks(box, "NEW");
+        QTest::mouseClick(sheet.ButtonBox()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    const QPoint at = QPoint(400, 296) - view_->PaneToDoc({0, 0});
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(at), QPointF(view_->viewport()->mapToGlobal(at)), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view_->viewport(), &event);
+    }
+    ASSERT_TRUE(shown);
+    const std::string saved = FileNow();
+    EXPECT_NE(saved.find("Text=\"NEW\"\r\nPx=400,296\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Angle=5\r\n"), std::string::npos) << saved;
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
