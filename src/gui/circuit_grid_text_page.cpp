@@ -89,9 +89,12 @@ CCirGridTextPage::CCirGridTextPage(const CCTDoc& doc, CCircuitProperties& props,
     auto* setAll = named(new QPushButton("Set All with Current Data", this), kCirColorFontSetAll,
                          "Gives every page of the circuit the default grid text of the page shown.");
     row->addWidget(setAll);
-    const int at = grid->rowCount();
-    grid->addLayout(box, at, 0, 1, 3);
-    grid->addLayout(row, at + 1, 0, 1, 3);
+    // The record's controls stand where the list of a page of many elements would.
+    int listRow = 0, listColumn = 0, rowSpan = 1, columnSpan = 1;
+    grid->getItemPosition(grid->indexOf(List()), &listRow, &listColumn, &rowSpan, &columnSpan);
+    box->setRowStretch(3, 1);
+    grid->addLayout(box, listRow, listColumn, rowSpan, columnSpan);
+    grid->addLayout(row, grid->rowCount(), 0, 1, 3);
     DefaultButton()->setStatusTip(
         "Replaces this circuit's properties with those from the Default Properties for New Circuits dialog box.");
     SetDefaultButton()->setStatusTip("Makes the default grid text of the page shown that of new circuits.");

@@ -297,8 +297,14 @@ TEST_F(CircuitPropSheetTest, TheViewPaintsWithTheNewColourAndTheSpiceTypeReaches
         SelectRow(*color, "Wire");
         ClickColor(*color, 0x00FF00);
         Click(Named<QRadioButton>(*ShowPage<CSpiceTypePage>(sheet, "Spice Type"), kSpiceTypeFirstRadio + 3));
-        ClickButton(sheet, QDialogButtonBox::Ok);
+        // Apply: the page repaints while the sheet is open; Cancel then keeps what was applied.
+        ASSERT_TRUE(sheet.ApplyButton()->isEnabled());
+        ClickButton(sheet, QDialogButtonBox::Apply);
+        EXPECT_EQ(PixelAt(wire), 0x00FF00u);
+        ClickButton(sheet, QDialogButtonBox::Cancel);
     }));
+    ASSERT_NE(Document().UndoRecord(), nullptr);
+    EXPECT_EQ(Document().UndoRecord()->Name(), std::string("Properties"));
     EXPECT_EQ(PixelAt(wire), 0x00FF00u);
     EXPECT_EQ(CircuitSpiceType(Document(), ReadCircuitProperties(Document())), kSpiceTypeFirstRadio + 3);
     ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
@@ -406,6 +412,10 @@ TEST_F(CircuitPropSheetTest, TheColourSampleIsASmallCircuitInThePagesColours)
     ASSERT_TRUE(RunSheet([&](CCirPropSheet& sheet) {
         auto* color = ShowPage<CCirColorFontPage>(sheet, "Color/Font");
         ASSERT_NE(color, nullptr);
+        // The colour cells made when the page was first shown are shown with it.
+        ASSERT_TRUE(color->Grid()->isVisible());
+        EXPECT_TRUE(color->Grid()->Cell(0)->isVisible());
+        EXPECT_TRUE(color->Grid()->Cell(63)->isVisible());
         SelectRow(*color, "Block Select");
         color->OwnSample()->resize(200, 100);
         golden::ExpectMatchesGolden(color->OwnSample()->grab().toImage(), "circuit_color_sample.png",
