@@ -122,10 +122,12 @@ public:
     CircuitPropSheetTest() : CFrameFixture("ondrix_cirprops_") {}
 
     // edit_rc.cir: R1 at 200,80, C1 at 360,160, wires 120,80-200,80, 248,80-360,80, 360,80-360,160.
-    void OpenPage()
+    // two_sections.cir: the main section's drawing page "Main" and text page "Text", and the macro
+    // section "Amp" with its drawing page "Amp".
+    void OpenPage(const char* name = "edit_rc.cir")
     {
         CircuitPropertiesStartPage() = 0;
-        path_ = Fixture("edit_rc.cir");
+        path_ = Fixture(name);
         frame_ = &Open({path_});
         window_ = dynamic_cast<CCirFrame*>(frame_->TopCircuitFrame());
         ASSERT_NE(window_, nullptr);
@@ -403,6 +405,50 @@ TEST_F(CircuitPropSheetTest, ADoubleClickOnAnEmptyPlaceOpensTheSheetOnThePage)
     }
     EXPECT_TRUE(shown);
     EXPECT_EQ(FileNow(), original_);
+}
+
+TEST_F(CircuitPropSheetTest, ThePageComboChoosesAmongEveryPageAndSetAllCopiesToThemAll)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage("two_sections.cir");
+    ASSERT_TRUE(RunSheet([&](CCirPropSheet& sheet) {
+        auto* color = ShowPage<CCirColorFontPage>(sheet, "Color/Font");
+        ASSERT_NE(color, nullptr);
+        QComboBox* pages = color->PageCombo();
+        QStringList items;
+        for (int i = 0; i < pages->count(); ++i)
+            items << pages->itemText(i);
+        EXPECT_EQ(items.join("|").toStdString(), "Main:Main|Main:Text|Amp:Amp");
+        EXPECT_EQ(pages->currentText().toStdString(), "Main:Main");
+        // From a drawing page to a text page the element of the same help id stays selected.
+        SelectRow(*color, "Disabled");
+        pages->setCurrentIndex(1);
+        Q_EMIT pages->activated(1);
+        ASSERT_GE(color->List()->currentRow(), 0);
+        EXPECT_EQ(color->List()->currentItem()->text().toStdString(), "Disabled");
+        EXPECT_EQ(color->List()->count(), 7);
+        ClickColor(*color, 0x00FF00);
+        // "Set All with Current Data" on the text page gives both drawing pages its Disabled.
+        Click(Named<QPushButton>(*color, kCirColorFontSetAll));
+        pages->setCurrentIndex(2);
+        Q_EMIT pages->activated(2);
+        EXPECT_EQ(color->List()->currentItem()->text().toStdString(), "Disabled");
+        EXPECT_EQ(color->Entries()[static_cast<size_t>(color->CurrentEntry())].edited.color, 0x00FF00u);
+        // The grid-text page lists the drawing pages only.
+        auto* text = ShowPage<CCirGridTextPage>(sheet, "Default Grid Text");
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->PageCombo()->count(), 2);
+        ClickButton(sheet, QDialogButtonBox::Ok);
+    }));
+    const std::string saved = FileNow();
+    size_t count = 0;
+    for (size_t at = saved.find("Disabled Color=#00FF00\r\n"); at != std::string::npos;
+         at = saved.find("Disabled Color=#00FF00\r\n", at + 1))
+        ++count;
+    EXPECT_EQ(count, 3u) << saved;
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), original_);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
 TEST_F(CircuitPropSheetTest, TheColourSampleIsASmallCircuitInThePagesColours)
