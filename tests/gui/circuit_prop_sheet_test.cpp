@@ -451,6 +451,44 @@ TEST_F(CircuitPropSheetTest, ThePageComboChoosesAmongEveryPageAndSetAllCopiesToT
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
+TEST_F(CircuitPropSheetTest, DefaultTakesTheDefaultsOfNewCircuitsAndSetDefaultMakesThem)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    // The program-wide defaults are given back however the test ends.
+    struct CKeptDefaults {
+        CInfoPageSettings schematic = InfoPageDefaults(kDocSchematic);
+        CInfoPageSettings text = InfoPageDefaults(kDocText);
+        ~CKeptDefaults()
+        {
+            InfoPageDefaults(kDocSchematic) = schematic;
+            InfoPageDefaults(kDocText) = text;
+        }
+    } kept;
+    const CInfoPageSettings textDefaults = kept.text;
+    InfoPageDefaults(kDocSchematic).model = 0;
+    ASSERT_TRUE(RunSheet([&](CCirPropSheet& sheet) {
+        auto* info = ShowPage<CCTInfoPage>(sheet, "Info Page");
+        ASSERT_NE(info, nullptr);
+        QCheckBox* model = Named<QCheckBox>(*info, kInfoPageFirstCheck + 5);
+        EXPECT_TRUE(model->isChecked());
+        EXPECT_TRUE(Named<QPushButton>(*info, kCircuitPageSetDefault)->isVisible());
+        Click(Named<QPushButton>(*info, 1348));
+        EXPECT_FALSE(model->isChecked());
+        // "Set Default" with ".ARRAY" off: the schematic defaults only.
+        Click(Named<QCheckBox>(*info, kInfoPageFirstCheck + 4));
+        Click(Named<QPushButton>(*info, kCircuitPageSetDefault));
+        ClickButton(sheet, QDialogButtonBox::Cancel);
+    }));
+    EXPECT_EQ(InfoPageDefaults(kDocSchematic).array, 0);
+    EXPECT_EQ(InfoPageDefaults(kDocSchematic).model, 0);
+    EXPECT_EQ(InfoPageDefaults(kDocText).array, textDefaults.array);
+    EXPECT_EQ(Document().infoListing.settings.model, 1);
+    EXPECT_EQ(Document().UndoRecord(), nullptr);
+    EXPECT_EQ(FileNow(), original_);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
 TEST_F(CircuitPropSheetTest, TheColourSampleIsASmallCircuitInThePagesColours)
 {
     CBoxAnswerer answerer(kIdOk, true);
