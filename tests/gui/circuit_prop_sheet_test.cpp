@@ -489,6 +489,38 @@ TEST_F(CircuitPropSheetTest, DefaultTakesTheDefaultsOfNewCircuitsAndSetDefaultMa
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
+// The dark pixels of the picture inside the rectangle.
+int DarkPixels(const QImage& image, const QRect& rect)
+{
+    int dark = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    return dark;
+}
+
+TEST_F(CircuitPropSheetTest, TheGridTextSampleStandsInTheMiddleOrAtThePinsPlace)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    ASSERT_TRUE(RunSheet([&](CCirPropSheet& sheet) {
+        auto* page = ShowPage<CCirGridTextPage>(sheet, "Default Grid Text");
+        ASSERT_NE(page, nullptr);
+        page->OwnSample()->resize(240, 120);
+        // Left and top at the middle (118, 58 inside the frame of 2), else at (34, 34).
+        const QImage middle = page->OwnSample()->grab().toImage();
+        EXPECT_GT(DarkPixels(middle, QRect(120, 60, 40, 20)), 10);
+        EXPECT_EQ(DarkPixels(middle, QRect(36, 36, 40, 20)), 0);
+        Click(Named<QCheckBox>(*page, kGridTextPin));
+        EXPECT_TRUE(page->Working().pin);
+        const QImage pinned = page->OwnSample()->grab().toImage();
+        EXPECT_GT(DarkPixels(pinned, QRect(36, 36, 40, 20)), 10);
+        EXPECT_EQ(DarkPixels(pinned, QRect(120, 60, 40, 20)), 0);
+        ClickButton(sheet, QDialogButtonBox::Cancel);
+    }));
+    EXPECT_EQ(FileNow(), original_);
+}
+
 TEST_F(CircuitPropSheetTest, TheColourSampleIsASmallCircuitInThePagesColours)
 {
     CBoxAnswerer answerer(kIdOk, true);
