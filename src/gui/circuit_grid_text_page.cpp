@@ -32,6 +32,18 @@ FontSpec DefaultGridTextFont()
     return font;
 }
 
+// The built-in font of the record of new circuits: Verdana at seven eighths of the default height,
+// blue.
+FontSpec FactoryGridTextFont()
+{
+    FontSpec font;
+    font.SetDefault();
+    font.faceIndex = static_cast<uint16_t>(GetFaceIndex("Verdana"));
+    font.height = static_cast<int16_t>(font.height * 7 / 8);
+    font.color = 0xFF0000;
+    return font;
+}
+
 // The font a new grid text takes on a page without the key: the program's face and height in the
 // page's grid-text colour.
 FontSpec PageGridTextFont()
@@ -46,8 +58,8 @@ FontSpec PageGridTextFont()
 
 using namespace circuit_grid_text_page;
 
-CCirGridTextPage::CCirGridTextPage(const CCTDoc& doc, CCircuitProperties& props, int section, int page)
-    : CColorFontPage(kGridTextPageTemplate, "Default Grid Text"), props_(props),
+CCirGridTextPage::CCirGridTextPage(const CCTDoc* doc, CCircuitProperties* props, int section, int page)
+    : CColorFontPage(kGridTextPageTemplate, "Default Grid Text"), props_(doc ? props : nullptr),
       startKey_(CirPageKey(section, page)), sampleDoc_(std::make_unique<CCTDoc>(kDocSchematic))
 {
     setStatusTip("Defines the default font used as Grid Text.");
@@ -112,15 +124,33 @@ CCirGridTextPage::CCirGridTextPage(const CCTDoc& doc, CCircuitProperties& props,
     for (QComboBox* combo : {anchorH_, anchorV_})
         connect(combo, &QComboBox::activated, this, [this] { OnFieldChange(); });
 
+    // The private circuit of the sample: one section with one drawing page.
+    if (sampleDoc_->circuit.ResizeSections(1) == 0)
+        sampleDoc_->circuit.sections[0].pages.resize(1);
+    if (!props_) {
+        // Defaults mode: the record of new circuits, one entry of the key 0 ("Schematic").
+        setStatusTip("Defines the default font used as Grid Text in new schematics.");
+        fonts_.push_back(DefaultGridTextFont());
+        openedFonts_.push_back(fonts_.back());
+        rows_.push_back({0, 0, DefaultGridTextRecord(), DefaultGridTextRecord()});
+        AddEntry("Default Grid Text", 19103, kColorEntryText, &fonts_.back(), 0);
+        pageCombo_->addItem("Schematic", 0u);
+        pageCombo_->setEnabled(false);
+        setAll->setEnabled(false);
+        SetDefaultButton()->hide();
+        DefaultButton()->setStatusTip("This restores the internal default settings.");
+        SetCurrentKey(0);
+        return;
+    }
     // One entry per schematic page; a text or Info page shown stands for its section's schematic page.
-    const bool sectionNames = doc.circuit.SectionCount() > 1;
+    const bool sectionNames = doc->circuit.SectionCount() > 1;
     bool startFound = false;
-    for (int s = 0; s < doc.circuit.SectionCount(); ++s) {
-        const CCirSection& entry = doc.circuit.sections[static_cast<size_t>(s)];
+    for (int s = 0; s < doc->circuit.SectionCount(); ++s) {
+        const CCirSection& entry = doc->circuit.sections[static_cast<size_t>(s)];
         int firstSchematic = -1;
         for (int p = 0; p < entry.PageCount(); ++p) {
             const CCirPage& shown = *entry.Page(p);
-            const std::vector<CKeptKey>* keys = PagePropertyKeys(props, s, p);
+            const std::vector<CKeptKey>* keys = PagePropertyKeys(*props_, s, p);
             if (!shown.exists || shown.IsTextPage() || !keys)
                 continue;
             if (firstSchematic < 0)
@@ -142,9 +172,6 @@ CCirGridTextPage::CCirGridTextPage(const CCTDoc& doc, CCircuitProperties& props,
     if (!startFound && pageCombo_->count() > 0)
         startKey_ = pageCombo_->itemData(0).toUInt();
     SetCurrentKey(startKey_);
-    // The private circuit of the sample: one section with one drawing page.
-    if (sampleDoc_->circuit.ResizeSections(1) == 0)
-        sampleDoc_->circuit.sections[0].pages.resize(1);
 }
 
 CCirGridTextPage::~CCirGridTextPage()
@@ -219,8 +246,14 @@ void CCirGridTextPage::OnSelchangePage(int item)
 void CCirGridTextPage::OnOK()
 {
     CColorFontPage::OnOK();
+    if (!props_) {
+        if (CNamedItem* item = FindNamedItem("Grid Text"))
+            item->font = fonts_[0];
+        DefaultGridTextRecord() = rows_[0].working;
+        return;
+    }
     for (size_t i = 0; i < rows_.size(); ++i) {
-        std::vector<CKeptKey>* keys = PagePropertyKeys(props_, rows_[i].section, rows_[i].page);
+        std::vector<CKeptKey>* keys = PagePropertyKeys(*props_, rows_[i].section, rows_[i].page);
         if (!keys)
             continue;
         if (FontSpecDiffers(fonts_[i], openedFonts_[i]))
@@ -235,8 +268,9 @@ void CCirGridTextPage::OnDefault()
     if (row < 0)
         return;
     StoreEntries();
-    fonts_[static_cast<size_t>(row)] = DefaultGridTextFont();
-    rows_[static_cast<size_t>(row)].working = DefaultGridTextRecord();
+    // A circuit's page takes the record of new circuits; that record takes the built-in one.
+    fonts_[static_cast<size_t>(row)] = props_ ? DefaultGridTextFont() : FactoryGridTextFont();
+    rows_[static_cast<size_t>(row)].working = props_ ? DefaultGridTextRecord() : CGridTextRecord{};
     ReloadEntries();
     LoadRecordControls();
     SetModified(true);

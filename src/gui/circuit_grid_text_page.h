@@ -4,7 +4,8 @@
 // ("Grid Text" and the "Grid Text ..." keys) of the sheet's copy of the circuit's properties. The
 // sample is a grid text "Text" with the record, painted by the schematic painter on a private
 // circuit. "Set All with Current Data" (2841) gives every page the record shown; "Default" takes the
-// record of new circuits, "Set Default" makes the record shown that record.
+// record of new circuits, "Set Default" makes the record shown that record. In defaults mode it
+// edits the record of new circuits itself.
 #pragma once
 #include "circuit/circuit_properties.h"
 #include "gui/colour_font_page.h"
@@ -28,7 +29,10 @@ constexpr int kGridTextAnchorV = 18237;
 class CCirGridTextPage : public CColorFontPage {
     Q_OBJECT
 public:
-    CCirGridTextPage(const CCTDoc& doc, CCircuitProperties& props, int section, int page);
+    // The page of the circuit opened on the page shown (section, page); without a document the
+    // page of Options > Default Properties For New Circuits, on the record of new circuits (its font
+    // the named "Grid Text", kept for the run of the program beside it).
+    CCirGridTextPage(const CCTDoc* doc, CCircuitProperties* props, int section, int page);
     ~CCirGridTextPage() override;
 
     void OnOK() override;
@@ -53,7 +57,7 @@ private:
     int RowOfKey(uint32_t key) const;
     void LoadRecordControls();
 
-    CCircuitProperties& props_;
+    CCircuitProperties* props_;   // null in defaults mode
     uint32_t startKey_ = 0;
     struct CRow {
         int section;

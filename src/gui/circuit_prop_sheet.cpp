@@ -25,7 +25,7 @@ CCirPropSheet::CCirPropSheet(CCTDoc& doc, int section, int page, QWidget* parent
     const CCircuitPageTarget target{&doc_, &working_};
     color_ = new CCirColorFontPage(doc_, working_, section, page);
     AddPage(color_);
-    gridText_ = new CCirGridTextPage(doc_, working_, section, page);
+    gridText_ = new CCirGridTextPage(&doc_, &working_, section, page);
     AddPage(gridText_);
     AddPage(new CSpiceTypePage(target));
     AddPage(new CCirFormatPage(target));

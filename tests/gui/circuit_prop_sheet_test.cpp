@@ -17,6 +17,7 @@
 #include "gui/circuit_grid_text_page.h"
 #include "gui/circuit_prop_sheet.h"
 #include "gui/colour_grid.h"
+#include "gui/default_props_sheet.h"
 #include "gui/command_table.h"
 #include "gui/format_dialog.h"
 #include "gui/grid_text_sheet.h"
@@ -519,6 +520,38 @@ TEST_F(CircuitPropSheetTest, TheGridTextSampleStandsInTheMiddleOrAtThePinsPlace)
         ClickButton(sheet, QDialogButtonBox::Cancel);
     }));
     EXPECT_EQ(FileNow(), original_);
+}
+
+TEST_F(CircuitPropSheetTest, InTheDefaultPropertiesTheGridTextPageEditsTheRecordOfNewCircuits)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    struct CKeptRecord {
+        CGridTextRecord record = DefaultGridTextRecord();
+        ~CKeptRecord() { DefaultGridTextRecord() = record; }
+    } kept;
+    bool shown = false;
+    CModalAnswer<CPreferencesDefaultSheet> modal([&](CPreferencesDefaultSheet& sheet) {
+        shown = true;
+        CPropertyPage2* found = sheet.Page("Schematics", kGridTextPageTemplate);
+        ASSERT_NE(found, nullptr);
+        ASSERT_TRUE(sheet.SetActivePage(found));
+        auto* page = qobject_cast<CCirGridTextPage*>(found);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->PageCombo()->currentText().toStdString(), "Schematic");
+        EXPECT_FALSE(page->PageCombo()->isEnabled());
+        EXPECT_FALSE(Named<QPushButton>(*page, kCirColorFontSetAll)->isEnabled());
+        EXPECT_FALSE(page->SetDefaultButton()->isVisible());
+        Type(Named<QLineEdit>(*page, kGridTextAngle), "-45");
+        sheet.accept();
+    });
+    frame_->CommandAction(18419)->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(DefaultGridTextRecord().angle, 45);
+    // A page that says nothing shows, and a new text on it takes, the record of new circuits.
+    EXPECT_EQ(GridTextRecordOf({}).angle, 45);
+    EXPECT_EQ(FileNow(), original_);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
 TEST_F(CircuitPropSheetTest, TheColourSampleIsASmallCircuitInThePagesColours)
