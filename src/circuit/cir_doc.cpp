@@ -1,6 +1,8 @@
 // The snapshot undo of schematic documents.
 #include "circuit/cir_doc.h"
 
+#include "circuit/circuit_properties.h"
+
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
@@ -88,8 +90,12 @@ void CCirDoc::UndoRedoStep()
         for (CLinkNode* node = circuit.gridTextList.head; node; node = node->next)
             GridTextOfNode(node)->originTag = run->originTag;
     }
+    if (record->carried)
+        ExchangeCarriedProperties(*this, *record->carried);
     MarkChanged();
     NotifyChanged();
+    if (record->carried)
+        Notify(CDocChange::Run(CDocChangeKind::kSettings));
     std::swap(selectBox, record->box);
     Notify(CDocChange::UndoStep(analysisOpen ? CRedrawFlags::kAfterUndo : CRedrawFlags::kAfterSchematicUndo));
 }

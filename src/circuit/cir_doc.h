@@ -7,14 +7,19 @@
 
 #include <memory>
 
+struct CCircuitProperties;
+
 // A snapshot record (kind 12): the circuit as it was (its drawn objects, grid texts with a text,
-// sections and pages with texts of their own), the sections the panes showed and the run section.
+// sections and pages with texts of their own), the sections the panes showed and the run section;
+// the step of the property sheet also holds the file sections the sheet changed
+// (circuit/circuit_properties.h).
 class CCirUndoRecord : public CUndoRecord {
 public:
     using CUndoRecord::CUndoRecord;
     CCircuit circuit;
     int paneSections[kPaneCount] = {0, 0, 0, 0};
     int runSection = -1;
+    std::shared_ptr<CCircuitProperties> carried;
 };
 
 class CCirDoc : public CCTDoc {
@@ -34,6 +39,7 @@ public:
     // Exchanges the live circuit, the panes' sections and the run section with the current record,
     // restamps the origin tags, marks the document changed and tells the observers (NotifyChanged,
     // then CDocChange::UndoStep with
-    // kAfterSchematicUndo, or kAfterUndo while an analysis is open).
+    // kAfterSchematicUndo, or kAfterUndo while an analysis is open). A record with carried sections
+    // exchanges them too and tells of a settings change first.
     void UndoRedoStep() override;
 };

@@ -164,6 +164,7 @@ void SetKeyValue(std::string& line, const std::string& value);
 // it lists everything) and for the values its schematic shows (the Calc keys of "Schematic"; a key
 // the file lacks keeps the document's value), read into the document. "True" in any case is on,
 // anything else off; "DisplayMeasure" by name ("Last", "RMS", "Average", "Peak") or number 0 to 3.
+// The "SpiceType" of the "Circuit" section, when the file gives one, is the dialect of the main run.
 void ReadCarriedSettings(CCTDoc& doc);
 
 // A new carried section of the row of the section table named (its place in the writer's order),

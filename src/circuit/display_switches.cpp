@@ -5,6 +5,8 @@
 
 #include "circuit/cir_file.h"
 #include "netlist/node_numbering.h"
+#include "netlist/run_object.h"
+#include "support/spice_dialect.h"
 #include "support/doc_change.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
@@ -87,6 +89,9 @@ void ReadCarriedSettings(CCTDoc& document)
             if (strcasecmp(value.c_str(), CalcModeName(mode)) == 0 || value == std::to_string(mode))
                 display.displayMeasure = mode;
     display.NormalizeDisplayMeasure();
+    // A circuit that names its SPICE dialect compiles its values in it.
+    if (CThread* run = document.GetThread(); run && CarriedKeyValue(document, "Circuit", "SpiceType", &value))
+        run->spiceDialect = SpiceTypeFromName(value.c_str());
 }
 
 void SetCircuitDisplaySwitch(CCTDoc& doc, const char* key, bool on)

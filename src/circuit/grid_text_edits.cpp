@@ -1,5 +1,7 @@
 #include "circuit/grid_text_edits.h"
 
+#include "circuit/circuit_properties.h"
+
 #include "circuit/cir_file.h"
 #include "circuit/edit_step.h"
 #include "circuit/selection_edits.h"
@@ -205,6 +207,41 @@ void StoreGridTextSettings(const CTextSettings& settings, CCirText& text)
         add(kAfterFields, "CBorder", ColorKeyText(settings.borderColor));
     if (settings.backgroundColor != kColorNone)
         add(kAfterFields, "CFill", ColorKeyText(settings.backgroundColor));
+}
+
+CTextSettings NewPageGridTextSettings(const CCTDoc& doc, int section, int page)
+{
+    CTextSettings settings = NewGridTextSettings(false);
+    const CCirSection* entry = doc.circuit.GetSection(section);
+    const CCirPage* shown = entry ? entry->Page(page) : nullptr;
+    if (!shown)
+        return settings;
+    const CGridTextRecord record = GridTextRecordOf(shown->keptKeys);
+    settings.font = PageKeyFont(shown->keptKeys, kGridTextFontKey, settings.font);
+    settings.angle = record.angle;
+    settings.gridSnap = record.gridSnap;
+    settings.pin = record.pin;
+    settings.anchorH = static_cast<uint8_t>(record.anchorH);
+    settings.anchorV = static_cast<uint8_t>(record.anchorV);
+    return settings;
+}
+
+CCirText* PlaceSampleGridText(CCTDoc& doc, const CTextSettings& settings, int x, int y)
+{
+    CThread* run = doc.GetThread();
+    const CCirSection* section = doc.circuit.GetSection(0);
+    if (!run || !section || !section->Page(0))
+        return nullptr;
+    CCirText* text = run->CThread::CreateText();
+    if (!text)
+        return nullptr;
+    text->section = 0;
+    text->page = 0;
+    text->level = 1;
+    StoreGridTextSettings(settings, *text);
+    text->x = x;
+    text->y = y;
+    return text;
 }
 
 CTextSettings NewGridTextSettings(bool flag)

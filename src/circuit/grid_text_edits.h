@@ -29,12 +29,20 @@ void StoreGridTextSettings(const CTextSettings& settings, CCirText& text);
 // The block of a new grid text or flag: enabled, delimiters "[]", no formula, border and background
 // "NONE", grid snap, anchors top and left, an empty text.
 CTextSettings NewGridTextSettings(bool flag);
+// The block of a new grid text on a page: NewGridTextSettings with the page's default grid-text
+// record (circuit/circuit_properties.h) and its font when the page names one.
+CTextSettings NewPageGridTextSettings(const CCTDoc& doc, int section, int page);
 
 // The block applied to the grid text of the document's circuit, with the undo step "change text"
 // when saveUndo (a sheet's first apply; later applies change the same step's result). A text whose
 // grid snap is newly switched on moves to its nearest grid point; the node-name flag follows the
 // text. The document is marked changed and told. 0 or the reported status.
 int ApplyGridTextSettings(CCTDoc& doc, CCirText& text, const CTextSettings& settings, bool saveUndo);
+
+// A grid text of the block at the pixel point of the first page of the document's first section,
+// made without an undo step (the sample that a page of settings paints on a private circuit); null
+// when the document has no such page or no record can be made.
+CCirText* PlaceSampleGridText(CCTDoc& doc, const CTextSettings& settings, int x, int y);
 
 // The array the "Stepping" page asks for; pitches in grid units, either sign.
 struct CTextArray {

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <cstring>
+
 namespace cir_format_page {
 
 struct CFormatRow {
@@ -36,9 +38,10 @@ CNumFormat& DefaultFormat(int which)
 
 } // namespace cir_format_page
 
-CCirFormatPage::CCirFormatPage() : CPropertyPage2(kCirFormatTemplate, "Format")
+CCirFormatPage::CCirFormatPage(CCircuitPageTarget target) : CPropertyPage2(kCirFormatTemplate, "Format"), target_(target)
 {
-    setStatusTip("Sets the numeric formats of new schematics.");
+    setStatusTip(target.DefaultsMode() ? "Sets the numeric formats of new schematics."
+                                       : "Sets the numeric formats of this schematic.");
     auto* grid = new QGridLayout(this);
     for (int i = 0; i < 4; ++i) {
         const cir_format_page::CFormatRow& row = cir_format_page::kRows[i];
@@ -54,17 +57,26 @@ CCirFormatPage::CCirFormatPage() : CPropertyPage2(kCirFormatTemplate, "Format")
     }
     auto* defaults = new QPushButton("Default", this);
     defaults->setObjectName("1348");
-    defaults->setStatusTip("This restores the internal default settings.");
+    defaults->setStatusTip(target.DefaultsMode() ? "This restores the internal default settings."
+                                                 : "Replaces this circuit's properties with those from the Default "
+                                                   "Properties for New Circuits dialog box.");
     grid->addWidget(defaults, 4, 0);
+    auto* setDefault = new QPushButton("Set Default", this);
+    setDefault->setObjectName(QString::number(kCircuitPageSetDefault));
+    setDefault->setStatusTip("Makes these settings the defaults of new circuits.");
+    setDefault->setVisible(!target.DefaultsMode());
+    grid->addWidget(setDefault, 4, 1);
     grid->setRowStretch(5, 1);
     grid->setColumnStretch(2, 1);
     connect(defaults, &QPushButton::clicked, this, [this] { OnDefault(); });
+    connect(setDefault, &QPushButton::clicked, this, [this] { OnSetDefault(); });
 }
 
 void CCirFormatPage::LoadFormats()
 {
     for (int i = 0; i < 4; ++i)
-        working_[i].Set(cir_format_page::DefaultFormat(i).text);
+        working_[i].Set(target_.DefaultsMode() ? cir_format_page::DefaultFormat(i).text
+                                               : CircuitFormatText(*target_.doc, i).c_str());
 }
 
 void CCirFormatPage::UpdateLabels()
@@ -77,7 +89,7 @@ void CCirFormatPage::OnInitDialog()
 {
     LoadFormats();
     for (int i = 0; i < 4; ++i)
-        opened_[i] = cir_format_page::DefaultFormat(i);
+        opened_[i] = target_.DefaultsMode() ? cir_format_page::DefaultFormat(i) : working_[i];
     UpdateLabels();
 }
 
@@ -92,21 +104,35 @@ void CCirFormatPage::OnFormatButton(int which)
 
 void CCirFormatPage::OnOK()
 {
-    for (int i = 0; i < 4; ++i)
-        cir_format_page::DefaultFormat(i).Set(working_[i].text);
+    for (int i = 0; i < 4; ++i) {
+        if (target_.DefaultsMode())
+            cir_format_page::DefaultFormat(i).Set(working_[i].text);
+        else if (std::strcmp(working_[i].text, opened_[i].text) != 0)
+            SetPropertyKey(*target_.props, kPropCircuit, kCircuitFormatKeys[i], working_[i].text);
+    }
 }
 
 void CCirFormatPage::OnCancel()
 {
+    if (!target_.DefaultsMode())
+        return;
     for (int i = 0; i < 4; ++i)
         cir_format_page::DefaultFormat(i) = opened_[i];
 }
 
 void CCirFormatPage::OnDefault()
 {
-    for (int i = 0; i < 4; ++i)
-        cir_format_page::DefaultFormat(i).Set("3");
-    LoadFormats();
+    for (int i = 0; i < 4; ++i) {
+        if (target_.DefaultsMode())
+            cir_format_page::DefaultFormat(i).Set("3");
+        working_[i].Set(cir_format_page::DefaultFormat(i).text);
+    }
     UpdateLabels();
     SetModified(true);
+}
+
+void CCirFormatPage::OnSetDefault()
+{
+    for (int i = 0; i < 4; ++i)
+        cir_format_page::DefaultFormat(i).Set(working_[i].text);
 }

@@ -1,6 +1,8 @@
 #include "gui/circuit_default_pages.h"
 
 #include "app/preferences_section.h"
+#include "support/spice_dialect.h"
+#include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
 #include <QCheckBox>
@@ -28,9 +30,34 @@ Widget* Named(Widget* widget, int id, const char* help)
     return widget;
 }
 
-QPushButton* DefaultButton(QWidget* page)
+constexpr const char* kTakeDefaultsHelp =
+    "Replaces this circuit's properties with those from the Default Properties for New Circuits dialog box.";
+constexpr const char* kSetDefaultHelp = "Makes these settings the defaults of new circuits.";
+
+QPushButton* DefaultButton(QWidget* page, bool defaultsMode = true)
 {
-    return Named(new QPushButton("Default", page), 1348, kRestoreHelp);
+    return Named(new QPushButton("Default", page), 1348, defaultsMode ? kRestoreHelp : kTakeDefaultsHelp);
+}
+
+// "Set Default", shown in a circuit's sheet only.
+QPushButton* SetDefaultButton(QWidget* page, bool defaultsMode)
+{
+    auto* button = Named(new QPushButton("Set Default", page), kCircuitPageSetDefault, kSetDefaultHelp);
+    button->setVisible(!defaultsMode);
+    return button;
+}
+
+const char* TrueFalse(int on)
+{
+    return on ? "True" : "False";
+}
+
+// The key of the copy set when the value is not the one the page opened with.
+void SetIfChanged(CCircuitProperties& props, const char* section, const char* key, const std::string& value,
+                  const std::string& opened)
+{
+    if (value != opened)
+        SetPropertyKey(props, section, key, value);
 }
 
 struct CCheckRow {
@@ -106,9 +133,25 @@ int ClampGraphPaperGrids(int value)
 
 // ---- CCirViewPage ----
 
-CCirViewPage::CCirViewPage() : CPropertyPage2(kCirViewTemplate, "View")
+CCircuitPreferences CircuitViewValues(const CCTDoc& doc, const CCircuitProperties& props)
 {
-    setStatusTip("Sets the view settings of new schematics.");
+    CCircuitPreferences values;
+    std::string text;
+    values.gridUser = PropertyKey(props, kPropSchematic, "GridUser", &text) ? ClampUserGrids(std::atoi(text.c_str())) : 5;
+    values.graphPaper =
+        PropertyKey(props, kPropSchematic, kGraphPaperKey, &text) ? ClampGraphPaperGrids(std::atoi(text.c_str())) : 10;
+    values.calcRms = doc.valueDisplay.calcRms;
+    values.calcAverage = doc.valueDisplay.calcAvg;
+    values.calcPeak = doc.valueDisplay.calcPeak;
+    values.calcVoltage = doc.valueDisplay.calcVoltage;
+    values.displayMeasure = doc.valueDisplay.displayMeasure;
+    return values;
+}
+
+CCirViewPage::CCirViewPage(CCircuitPageTarget target) : CPropertyPage2(kCirViewTemplate, "View"), target_(target)
+{
+    setStatusTip(target.DefaultsMode() ? "Sets the view settings of new schematics."
+                                       : "Sets the view settings of this schematic.");
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel("User Grids", this), 0, 0);
     userGrids_ = Named(new QLineEdit(this), kCirViewUserGrids, "The user-specified interval between bold grids.");
@@ -134,10 +177,13 @@ CCirViewPage::CCirViewPage() : CPropertyPage2(kCirViewTemplate, "View")
     }
     layout->addWidget(calculate, 2, 0);
     layout->addWidget(display, 2, 1);
-    auto* defaults = DefaultButton(this);
+    auto* defaults = DefaultButton(this, target.DefaultsMode());
     layout->addWidget(defaults, 3, 0);
+    auto* setDefault = SetDefaultButton(this, target.DefaultsMode());
+    layout->addWidget(setDefault, 3, 1);
     layout->setRowStretch(4, 1);
     connect(defaults, &QPushButton::clicked, this, [this] { OnDefault(); });
+    connect(setDefault, &QPushButton::clicked, this, [this] { OnSetDefault(); });
     for (QLineEdit* field : {userGrids_, graphPaperGrids_})
         connect(field, &QLineEdit::textEdited, this, [this] { SetModified(true); });
     connect(userGrids_, &QLineEdit::editingFinished, this, [this] { ClampField(userGrids_, ClampUserGrids); });
@@ -147,7 +193,7 @@ CCirViewPage::CCirViewPage() : CPropertyPage2(kCirViewTemplate, "View")
 
 void CCirViewPage::OnInitDialog()
 {
-    opened_ = PreferenceRecords().circuit;
+    opened_ = target_.DefaultsMode() ? PreferenceRecords().circuit : CircuitViewValues(*target_.doc, *target_.props);
     LoadControls(opened_);
 }
 
@@ -190,7 +236,7 @@ void CCirViewPage::OnCalculateCheck(int which)
         calculate_[3]->setChecked(true);
 }
 
-void CCirViewPage::OnOK()
+bool CCirViewPage::ReadControls(CCircuitPreferences* values)
 {
     int grids[2] = {};
     QLineEdit* const fields[2] = {userGrids_, graphPaperGrids_};
@@ -199,39 +245,80 @@ void CCirViewPage::OnOK()
             WaitDialog(nullptr, 0, "%SZ", "Please enter an integer.");
             fields[i]->setFocus();
             fields[i]->selectAll();
-            if (CPageSheet* sheet = GetParentSheet())
-                sheet->SetVeto();
-            return;
+            return false;
         }
-    CCircuitPreferences& values = PreferenceRecords().circuit;
-    values.gridUser = ClampUserGrids(grids[0]);
-    values.graphPaper = ClampGraphPaperGrids(grids[1]);
+    values->gridUser = ClampUserGrids(grids[0]);
+    values->graphPaper = ClampGraphPaperGrids(grids[1]);
     for (int i = 0; i < 4; ++i)
-        *CalculateField(values, i) = calculate_[i]->isChecked() ? 1 : 0;
+        *CalculateField(*values, i) = calculate_[i]->isChecked() ? 1 : 0;
     for (int i = 0; i < 4; ++i)
         if (display_[i]->isChecked())
-            values.displayMeasure = i;
+            values->displayMeasure = i;
+    return true;
+}
+
+void CCirViewPage::OnOK()
+{
+    CCircuitPreferences values = target_.DefaultsMode() ? PreferenceRecords().circuit : opened_;
+    if (!ReadControls(&values)) {
+        if (CPageSheet* sheet = GetParentSheet())
+            sheet->SetVeto();
+        return;
+    }
+    if (target_.DefaultsMode()) {
+        PreferenceRecords().circuit = values;
+        return;
+    }
+    CCircuitProperties& props = *target_.props;
+    SetIfChanged(props, kPropSchematic, "GridUser", std::to_string(values.gridUser), std::to_string(opened_.gridUser));
+    SetIfChanged(props, kPropSchematic, kGraphPaperKey, std::to_string(values.graphPaper),
+                 std::to_string(opened_.graphPaper));
+    static constexpr const char* kCalcKeys[4] = {"CalcRMS", "CalcAVG", "CalcPeak", "CalcVoltage"};
+    CCircuitPreferences opened = opened_;
+    for (int i = 0; i < 4; ++i)
+        SetIfChanged(props, kPropSchematic, kCalcKeys[i], TrueFalse(*CalculateField(values, i)),
+                     TrueFalse(*CalculateField(opened, i)));
+    static constexpr const char* kMeasureNames[4] = {"Last", "RMS", "Average", "Peak"};
+    SetIfChanged(props, kPropSchematic, "DisplayMeasure", kMeasureNames[std::clamp(values.displayMeasure, 0, 3)],
+                 kMeasureNames[std::clamp(opened_.displayMeasure, 0, 3)]);
 }
 
 void CCirViewPage::OnCancel()
 {
-    PreferenceRecords().circuit = opened_;
+    // A circuit's copy is the sheet's; only the defaults are changed in place.
+    if (target_.DefaultsMode())
+        PreferenceRecords().circuit = opened_;
 }
 
 void CCirViewPage::OnDefault()
 {
-    CCircuitPreferences factory;
-    factory.calcVoltage = 0;   // the page's factory values have the device voltages off
-    LoadControls(factory);
+    if (target_.DefaultsMode()) {
+        CCircuitPreferences factory;
+        factory.calcVoltage = 0;   // the page's factory values have the device voltages off
+        LoadControls(factory);
+    } else {
+        LoadControls(PreferenceRecords().circuit);
+    }
     SetModified(true);
+}
+
+void CCirViewPage::OnSetDefault()
+{
+    CCircuitPreferences values = PreferenceRecords().circuit;
+    if (ReadControls(&values))
+        PreferenceRecords().circuit = values;
 }
 
 // ---- CCTInfoPage ----
 
-CCTInfoPage::CCTInfoPage(int documentKind) : CPropertyPage2(kInfoPageTemplate, "Info Page"), documentKind_(documentKind)
+CCTInfoPage::CCTInfoPage(int documentKind, CCircuitPageTarget target)
+    : CPropertyPage2(kInfoPageTemplate, "Info Page"), documentKind_(documentKind), target_(target)
 {
-    setStatusTip(documentKind == kDocSchematic ? "Sets the Info page contents of new schematics."
-                                               : "Sets the Info page contents of new SPICE text circuits.");
+    if (!target.DefaultsMode())
+        setStatusTip("Sets the Info page contents of this circuit.");
+    else
+        setStatusTip(documentKind == kDocSchematic ? "Sets the Info page contents of new schematics."
+                                                   : "Sets the Info page contents of new SPICE text circuits.");
     auto* layout = new QVBoxLayout(this);
     for (int i = 0; i < 10; ++i) {
         checks_[i] = Named(new QCheckBox(kInfoRows[i].caption, this), kInfoPageFirstCheck + i, kInfoRows[i].help);
@@ -241,15 +328,18 @@ CCTInfoPage::CCTInfoPage(int documentKind) : CPropertyPage2(kInfoPageTemplate, "
             SetModified(true);
         });
     }
-    auto* defaults = DefaultButton(this);
+    auto* defaults = DefaultButton(this, target.DefaultsMode());
     layout->addWidget(defaults);
+    auto* setDefault = SetDefaultButton(this, target.DefaultsMode());
+    layout->addWidget(setDefault);
     layout->addStretch(1);
     connect(defaults, &QPushButton::clicked, this, [this] { OnDefault(); });
+    connect(setDefault, &QPushButton::clicked, this, [this] { OnSetDefault(); });
 }
 
 void CCTInfoPage::OnInitDialog()
 {
-    opened_ = InfoPageDefaults(documentKind_);
+    opened_ = target_.DefaultsMode() ? InfoPageDefaults(documentKind_) : target_.doc->infoListing.settings;
     working_ = opened_;
     LoadControls();
 }
@@ -262,26 +352,44 @@ void CCTInfoPage::LoadControls()
 
 void CCTInfoPage::OnOK()
 {
-    InfoPageDefaults(documentKind_) = working_;
+    if (target_.DefaultsMode()) {
+        InfoPageDefaults(documentKind_) = working_;
+        return;
+    }
+    bool changed = false;
+    for (int i = 0; i < 10; ++i)
+        changed = changed || (working_.*kInfoPageSettingFields[i] != 0) != (opened_.*kInfoPageSettingFields[i] != 0);
+    // The section says all ten switches once any of them changes.
+    if (changed)
+        for (int i = 0; i < 10; ++i)
+            SetPropertyKey(*target_.props, kPropInfoPage, kInfoPageSettingKeys[i],
+                           TrueFalse(working_.*kInfoPageSettingFields[i]));
 }
 
 void CCTInfoPage::OnCancel()
 {
-    InfoPageDefaults(documentKind_) = opened_;
+    if (target_.DefaultsMode())
+        InfoPageDefaults(documentKind_) = opened_;
 }
 
 void CCTInfoPage::OnDefault()
 {
-    working_ = CInfoPageSettings{};
+    working_ = target_.DefaultsMode() ? CInfoPageSettings{} : InfoPageDefaults(documentKind_);
     LoadControls();
     SetModified(true);
 }
 
+void CCTInfoPage::OnSetDefault()
+{
+    InfoPageDefaults(documentKind_) = working_;
+}
+
 // ---- CSpiceTypePage ----
 
-CSpiceTypePage::CSpiceTypePage() : CPropertyPage2(kSpiceTypeTemplate, "Spice Type")
+CSpiceTypePage::CSpiceTypePage(CCircuitPageTarget target) : CPropertyPage2(kSpiceTypeTemplate, "Spice Type"), target_(target)
 {
-    setStatusTip("Sets the SPICE dialect of texts that name none.");
+    setStatusTip(target.DefaultsMode() ? "Sets the SPICE dialect of texts that name none."
+                                       : "Sets the SPICE dialect of this circuit.");
     auto* layout = new QVBoxLayout(this);
     for (int i = 0; i < kSpiceTypeCount; ++i) {
         radios_[i] = Named(new QRadioButton(kDialectRows[i].caption, this), kSpiceTypeFirstRadio + i,
@@ -289,25 +397,65 @@ CSpiceTypePage::CSpiceTypePage() : CPropertyPage2(kSpiceTypeTemplate, "Spice Typ
         layout->addWidget(radios_[i]);
         connect(radios_[i], &QRadioButton::clicked, this, [this] { SetModified(true); });
     }
+    if (!target.DefaultsMode()) {
+        auto* defaults = DefaultButton(this, false);
+        auto* setDefault = SetDefaultButton(this, false);
+        layout->addWidget(defaults);
+        layout->addWidget(setDefault);
+        connect(defaults, &QPushButton::clicked, this, [this] { OnDefault(); });
+        connect(setDefault, &QPushButton::clicked, this, [this] { OnSetDefault(); });
+    }
     layout->addStretch(1);
 }
 
-void CSpiceTypePage::OnInitDialog()
+void CSpiceTypePage::Check(int dialect)
 {
-    opened_ = DefaultSpiceDialect();
-    const int index = opened_ - kSpiceTypeFirstRadio;
+    const int index = dialect - kSpiceTypeFirstRadio;
     if (index >= 0 && index < kSpiceTypeCount)
         radios_[index]->setChecked(true);
 }
 
-void CSpiceTypePage::OnOK()
+int CSpiceTypePage::Checked() const
 {
     for (int i = 0; i < kSpiceTypeCount; ++i)
         if (radios_[i]->isChecked())
-            DefaultSpiceDialect() = kSpiceTypeFirstRadio + i;
+            return kSpiceTypeFirstRadio + i;
+    return 0;
+}
+
+void CSpiceTypePage::OnInitDialog()
+{
+    opened_ = target_.DefaultsMode() ? DefaultSpiceDialect() : CircuitSpiceType(*target_.doc, *target_.props);
+    Check(opened_);
+}
+
+void CSpiceTypePage::OnOK()
+{
+    const int dialect = Checked();
+    if (dialect == 0)
+        return;
+    if (target_.DefaultsMode()) {
+        DefaultSpiceDialect() = dialect;
+    } else if (dialect != opened_) {
+        const char* name = SpiceTypeName(dialect);
+        SetPropertyKey(*target_.props, kPropCircuit, kSpiceTypeKey, name ? name : "NOTSPICE");
+    }
 }
 
 void CSpiceTypePage::OnCancel()
 {
-    DefaultSpiceDialect() = opened_;
+    if (target_.DefaultsMode())
+        DefaultSpiceDialect() = opened_;
+}
+
+void CSpiceTypePage::OnDefault()
+{
+    Check(DefaultSpiceDialect());
+    SetModified(true);
+}
+
+void CSpiceTypePage::OnSetDefault()
+{
+    if (const int dialect = Checked())
+        DefaultSpiceDialect() = dialect;
 }

@@ -104,9 +104,10 @@ CColorFontPage::CColorFontPage(int templateId, const QString& caption) : CFontPa
     connect(setDefault_, &QPushButton::clicked, this, [this] { OnSetDefault(); });
 }
 
-int CColorFontPage::AddEntry(const char* name, int helpId, int kind, FontSpec* target)
+int CColorFontPage::AddEntry(const char* name, int helpId, int kind, FontSpec* target, uint32_t pageKey)
 {
     CColorFontEntry entry;
+    entry.pageKey = pageKey;
     entry.name = name;
     entry.helpId = helpId;
     entry.kind = kind;
@@ -128,7 +129,10 @@ void CColorFontPage::OnInitDialog()
         Sample()->hide();
     }
     FillList();
-    SelectEntry(startEntry_ >= 0 && startEntry_ < static_cast<int>(entries_.size()) ? startEntry_ : 0);
+    int start = startEntry_ >= 0 && startEntry_ < static_cast<int>(entries_.size()) ? startEntry_ : 0;
+    if (start < static_cast<int>(entries_.size()) && entries_[start].pageKey != currentKey_)
+        start = list_->count() > 0 ? list_->item(0)->data(Qt::UserRole).toInt() : -1;
+    SelectEntry(start);
     SetModified(false);   // what loading the controls set off is no change of the user's
 }
 
@@ -137,6 +141,8 @@ void CColorFontPage::FillList()
     const QSignalBlocker block(list_);
     list_->clear();
     for (size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].pageKey != currentKey_)
+            continue;
         auto* item = new QListWidgetItem(QString::fromStdString(entries_[i].name), list_);
         item->setData(Qt::UserRole, static_cast<int>(i));
     }
@@ -227,6 +233,61 @@ void CColorFontPage::ReloadEntries()
     current_ = -1;   // what the controls show now is stale
     ShowEntry(shown);
     list_->update();
+}
+
+void CColorFontPage::SetCurrentKey(uint32_t key)
+{
+    const int helpId = current_ >= 0 ? entries_[current_].helpId : 0;
+    KeepShownFont();
+    currentKey_ = key;
+    if (!IsInitialized())
+        return;
+    FillList();
+    int select = -1;
+    for (int row = 0; row < list_->count() && select < 0; ++row) {
+        const int index = list_->item(row)->data(Qt::UserRole).toInt();
+        if (entries_[index].helpId == helpId)
+            select = index;
+    }
+    if (select < 0 && list_->count() > 0)
+        select = list_->item(0)->data(Qt::UserRole).toInt();
+    current_ = -1;   // the controls show an entry of the old key
+    if (select >= 0)
+        SelectEntry(select);
+    UpdateSample();
+}
+
+const CColorFontEntry* CColorFontPage::FindEntry(int helpId) const
+{
+    for (const CColorFontEntry& entry : entries_)
+        if (entry.pageKey == currentKey_ && entry.helpId == helpId)
+            return &entry;
+    return nullptr;
+}
+
+FontSpec CColorFontPage::ShownFont() const
+{
+    if (current_ < 0)
+        return FontSpec{};
+    FontSpec font = entries_[current_].edited;
+    if (entries_[current_].kind & kColorEntryFont) {
+        FontSpec now = font;
+        const_cast<CColorFontPage*>(this)->StoreFontSpec(&now);
+        if (FontSpecDiffersIgnoringColor(now, shownFont_))
+            font.CopyFont(now);
+    }
+    return font;
+}
+
+void CColorFontPage::OnFontChanged()
+{
+    CFontPage::OnFontChanged();
+    ownSample_->update();
+}
+
+void CColorFontPage::UpdateSample()
+{
+    ownSample_->update();
 }
 
 void CColorFontPage::DrawSample(QPainter&, const QRect&) const {}

@@ -31,6 +31,7 @@ struct CColorFontEntry {
     FontSpec* target = nullptr;
     FontSpec edited{};
     FontSpec opened{};   // the target when the page was first shown
+    uint32_t pageKey = 0;   // the circuit page the entry belongs to (page << 16 | section)
 };
 
 class CColorFontPage : public CFontPage {
@@ -40,11 +41,20 @@ public:
 
     // Appends an entry bound to its target (its working copy takes the target's colour and font);
     // the count of entries before it.
-    int AddEntry(const char* name, int helpId, int kind, FontSpec* target);
+    int AddEntry(const char* name, int helpId, int kind, FontSpec* target, uint32_t pageKey = 0);
     const std::vector<CColorFontEntry>& Entries() const { return entries_; }
     // The selected entry's index (-1 none) and its selection (the controls follow it).
     int CurrentEntry() const { return current_; }
     void SelectEntry(int index);
+    // The list shows the entries of one page key (all keys 0 on a page of one set).
+    uint32_t CurrentKey() const { return currentKey_; }
+    // Shows the entries of the key; the row of the entry with the help id of the one shown before is
+    // selected, else the first row.
+    void SetCurrentKey(uint32_t key);
+    // The entry of the element (help id) on the current key; null when none.
+    const CColorFontEntry* FindEntry(int helpId) const;
+    // The edited font of the entry shown with its colour, as the controls show it now.
+    FontSpec ShownFont() const;
 
     // Every entry's edited colour, and font for a text entry, into its target.
     void OnOK() override;
@@ -55,6 +65,8 @@ public:
     void ReloadEntries();
     // Writes the working copies into the targets (OK and "Set Default").
     void StoreEntries();
+    // Repaints the sample (the font controls' own, or the page's).
+    void UpdateSample();
 
     QListWidget* List() const { return list_; }
     CColorGrid* Grid() const { return grid_; }
@@ -72,6 +84,7 @@ public:
 
 protected:
     void OnInitDialog() override;
+    void OnFontChanged() override;
     // A derived page's "Default" changed the targets themselves: Cancel puts them back.
     void NoteTargetsReset() { targetsReset_ = true; }
     // The index the list selects when the page is first shown.
@@ -85,6 +98,7 @@ private:
 
     std::vector<CColorFontEntry> entries_;
     int current_ = -1;
+    uint32_t currentKey_ = 0;
     FontSpec shownFont_{};
     FontSpec scratch_{};
     bool targetsReset_ = false;

@@ -229,6 +229,8 @@ void CColorGrid::Create(int spacing)
             const int x = row.size() == 1 ? left : left + static_cast<int>(i) * half;
             const int w = row.size() == 1 ? width : (i == 0 ? half : width - half);
             button->setGeometry(x, y, w, rowHeight);
+            // A grid made while it is shown (a page filled when first shown) shows its cells too.
+            button->show();
         }
     };
     // In the popup every button row is stacked above the cells; elsewhere the first row sits
@@ -242,6 +244,7 @@ void CColorGrid::Create(int spacing)
         auto* button = new CColorCell(*this, i);
         cells_[static_cast<std::size_t>(i)] = button;
         button->setGeometry(left + (i % 8) * pitch, cellsTop + (i / 8) * pitch, cell, cell);
+        button->show();
     }
     y = cellsTop + 8 * pitch - spacing;
     for (std::size_t r = rowsAbove; r < rows.size(); ++r, y += rowHeight)

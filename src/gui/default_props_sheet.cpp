@@ -1,4 +1,5 @@
 #include "gui/default_props_sheet.h"
+#include "gui/circuit_grid_text_page.h"
 
 #include "app/window_positions.h"
 #include "app/window_settings.h"
@@ -342,6 +343,7 @@ CPreferencesDefaultSheet::CPreferencesDefaultSheet(QWidget* parent)
     setObjectName("defaultPropertiesSheet");
     CPreferenceRecords& records = PreferenceRecords();
     AddGroupPage(new CDefaultCircuitColorPage(kDefaultsKindSchematic), kSchematics);
+    AddGroupPage(new CCirGridTextPage(nullptr, nullptr, 0, 0), kSchematics);
     AddGroupPage(new CCirFormatPage, kSchematics);
     AddGroupPage(new CCirViewPage, kSchematics);
     AddGroupPage(new CCTInfoPage(kDocSchematic), kSchematics);

@@ -408,7 +408,7 @@ void CFontPage::FillStyleAndSizeList()
     }
 }
 
-void CFontPage::NotifyChange()
+void CFontPage::OnFontChanged()
 {
     sample_->update();
     SetModified(true);

@@ -109,12 +109,14 @@ public:
 
 protected:
     void OnInitDialog() override;
+    // A font control changed the edited font: the sample repaints, the page is modified.
+    virtual void OnFontChanged();
 
 private:
     void LoadControls();
     void RefreshStyleList();
     void FillStyleAndSizeList();
-    void NotifyChange();
+    void NotifyChange() { OnFontChanged(); }
     void ChooseFace(const QString& name);
 
     FontSpec* attached_ = nullptr;

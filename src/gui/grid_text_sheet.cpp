@@ -66,7 +66,8 @@ CGridTextSheet::CGridTextSheet(CCirView& view, CCirText* text, bool addMode, QPo
         saved_.CopyFrom(*text_);
         LoadFromText(*text_);
     } else {
-        settings = NewGridTextSettings(flagMode);
+        settings = flagMode ? NewGridTextSettings(true)
+                            : NewPageGridTextSettings(*view.Document(), view.Section(), view.PageIndex());
     }
     settings.flagMode = flagMode;
     AddPages(new CTextPage(*this, kTextPageSchematic));

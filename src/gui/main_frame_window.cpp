@@ -1,4 +1,5 @@
 #include "gui/main_frame_window.h"
+#include "gui/circuit_prop_sheet.h"
 #include "gui/find_component_dialog.h"
 #include "gui/dynamic_modes.h"
 #include "gui/label_points_dialog.h"
@@ -774,7 +775,8 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
             return !running_ && CanEnvelope(view->Document(), view->CurrentPlot());
         return view->Document().waveforms.branchCount > 0;
     }
-    case MainAction::kProperties: return !running_ && ActivePlotView() != nullptr;
+    case MainAction::kProperties:
+        return !running_ && (ActivePlotView() != nullptr || ActiveSchematicPage(mdi_->activeSubWindow()) != nullptr);
     case MainAction::kRun: return !running_ && AnalysisWindow() != nullptr;
     case MainAction::kStop: return running_ && AnalysisWindow() != nullptr;
     case MainAction::kNumericOutput: return IsNumericOutputEnabled();
@@ -1256,7 +1258,12 @@ bool CMainFrameWindow::OnCommand(int id)
             RunPlotViewCommand(*view, id);
         UpdateCommandStates();
         break;
-    case MainAction::kProperties: ActivePlotView()->ShowProperties(); break;
+    case MainAction::kProperties:
+        if (CG2DView* plot = ActivePlotView())
+            plot->ShowProperties();
+        else if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->Document())
+            page->ShowProperties();
+        break;
     case MainAction::kRun:
         // The Limits window's edits go into the run.
         if (CAnalysisLimitsDlg* limits = LimitsWindow())

@@ -1,6 +1,7 @@
 #include "gui/page_view.h"
 
 
+#include "gui/circuit_prop_sheet.h"
 #include "gui/in_place_edit.h"
 
 #include "app/view_modes.h"
@@ -60,6 +61,7 @@ CPaintOptions PaintOptionsOf(const CCTDoc& doc)
     std::string value;
     options.gridStyle = KeptKeyValue(schematic, "GridType", &value) ? ParseGridStyle(value.c_str()) : kGridNone;
     options.userBoldSpacing = std::clamp(KeptKeyInt(schematic, "GridUser", options.userBoldSpacing), 1, 500);
+    options.graphPaperSpacing = std::clamp(KeptKeyInt(schematic, "GraphPaper", options.graphPaperSpacing), 2, 500) & ~1;
     const std::vector<CKeptKey> circuit = AsKeys(CarriedLines(doc, "Circuit"));
     options.pinConnections = CircuitDisplaySwitch(doc, "Show Pin Connections", false);
     options.attributeTexts = CircuitDisplaySwitch(doc, "Show Attribute Text", true);
@@ -494,6 +496,10 @@ void CCirView::mouseDoubleClickEvent(QMouseEvent* event)
     }
     // The press before the double-click has selected what lies under the mouse.
     dragPending_ = false;
+    if (!ItemAt(point)) {
+        ShowProperties();
+        return;
+    }
     const CPageItems items = SelectedItems();
     if (!items.texts.empty() || items.objects.size() != 1 || ItemAt(point) != items.objects[0])
         return;
@@ -580,6 +586,12 @@ void CCirView::PruneSelection()
     selection_ = std::move(live);
 }
 
+void CCirView::ShowProperties()
+{
+    if (document_)
+        ShowCircuitProperties(*document_, section_, page_, this);
+}
+
 void CCirView::OnDocChange(CDoc&, const CDocChange& change)
 {
     // Runs tell of their progress; the drawing does not change with it.
@@ -587,7 +599,7 @@ void CCirView::OnDocChange(CDoc&, const CDocChange& change)
         change.kind == CDocChangeKind::kBranchEnded || change.kind == CDocChangeKind::kRunEnded ||
         change.kind == CDocChangeKind::kCursorsMoved)
         return;
-    if (change.kind == CDocChangeKind::kSettings && document_)
+    if ((change.kind == CDocChangeKind::kSettings || change.kind == CDocChangeKind::kUndoStep) && document_)
         options_ = PaintOptionsOf(*document_);
     if (document_)
         runValues_.OnChange(*this, *document_, change, [this] { return document_; });

@@ -8,7 +8,7 @@
 // selection by a grid unit, Delete clears it, and the Edit commands cut, copy, paste, clear, turn
 // and select all. A double click on a shown value opens the in-place text editor on it
 // (gui/in_place_edit.h); on a grid text the grid text sheet (gui/grid_text_sheet.h), or with Alt held
-// the in-place editor; on a part or a bus its dialog. Enter opens the sheet (or the part's or the
+// the in-place editor; on a part or a bus its dialog; on nothing the circuit's property sheet. Enter opens the sheet (or the part's or the
 // bus's dialog) of the one selected item. In Text
 // mode a click adds a grid text at the grid point through the sheet.
 // Every change of the document repaints it.
@@ -88,6 +88,9 @@ public:
 
     void OnDocChange(CDoc& doc, const CDocChange& change) override;
     bool ShowsDocument() const override { return true; }
+    // Properties (the command, or a double click that hits nothing): the circuit's property sheet
+    // on this page (gui/circuit_prop_sheet.h).
+    void ShowProperties();
 
     // ---- editing (gui/page_view_edit.cpp) ----
     // The selected items of the page.

@@ -192,6 +192,21 @@ CPageColors PageColorsOf(const CCirPage& page)
         {"Node Highlight Color", &CPageColors::nodeHighlight}, {"Block Select Color", &CPageColors::blockSelect},
         {"Search Color", &CPageColors::matchBackground},
     };
+    // The elements whose key is a font take the font's colour (a colour key of theirs still wins).
+    static constexpr Slot kFontSlots[] = {
+        {"Attribute Text", &CPageColors::attributeText}, {"Node Number", &CPageColors::nodeNumber},
+        {"Pin Connection", &CPageColors::pinConnection}, {"Grid Text", &CPageColors::gridText},
+    };
+    for (const Slot& slot : kFontSlots) {
+        std::string value;
+        if (!KeptKeyValue(keys, slot.key, &value))
+            continue;
+        FontSpec font;
+        font.color = colors.*slot.field;
+        ParseFontSpec(value.c_str(), &font, 0);
+        if (font.color != kColorDefault)
+            colors.*slot.field = font.color;
+    }
     for (const Slot& slot : kSlots) {
         const uint32_t value = KeptKeyColor(keys, slot.key, colors.*slot.field);
         if (value != kColorDefault)

@@ -2,6 +2,7 @@
 
 #include "circuit/analysis_session.h"
 #include "circuit/circuit_doc.h"
+#include "circuit/circuit_properties.h"
 #include "components/comp_kind_rows.h"
 #include "netlist/run_object.h"
 #include "plots/dynamic_mode.h"
@@ -311,7 +312,9 @@ std::string Upper(std::string text)
 
 std::string Format(const CCTDoc& doc, CComplex value, bool magnitude)
 {
-    const CNumFormat& format = PreferenceRecords().nodeVoltage;
+    // The circuit's own format of shown values, else the program's.
+    CNumFormat format;
+    format.Set(CircuitFormatText(doc, 0).c_str());
     const CDynamicSettings& choices = DynamicChoicesOf(&doc);
     const bool acComplex = WorkspaceState().dynamicMode.mode == kDynamicAc;
     if (magnitude && !acComplex)

@@ -1,0 +1,83 @@
+// The "Color/Font" page of a circuit window's property sheet: the colours and fonts of the display
+// elements of every page of the circuit (a schematic page's set, or a text or Info page's), one
+// entry per element and page, read from the page's display keys in the sheet's copy of the
+// circuit's properties (circuit/circuit_properties.h); an element the page's keys do not name shows
+// what the painter uses without it. The Page combo (2349) chooses the page whose entries the list
+// shows; "Set All with Current Data" (2841) gives every page the current page's values; "Default"
+// takes the defaults of new circuits, "Set Default" makes the current page's values those
+// defaults. OK writes the changed elements' keys into the copy. The sample shows the selected
+// element: a piece of schematic, the grid, a text banner, three lines of SPICE text, or the font.
+#pragma once
+#include "circuit/circuit_properties.h"
+#include "gui/colour_font_page.h"
+
+#include <deque>
+#include <vector>
+
+class QComboBox;
+
+constexpr int kCirColorFontPageCombo = 2349;
+constexpr int kCirColorFontSetAll = 2841;
+constexpr int kCirColorFontSampleText = 1006;
+
+// The page key of a circuit page: page index in the high 16 bits, section index in the low.
+constexpr uint32_t CirPageKey(int section, int page)
+{
+    return (static_cast<uint32_t>(page) << 16) | static_cast<uint32_t>(section);
+}
+
+// One display element of a page.
+struct CCirDisplayElement {
+    const char* name;       // as the list shows it
+    int helpId;             // the element (the same on every page)
+    int flags;              // 0x01 colour, 0x02 font, 0x40 fixed pitch, 0x80 fill allowed
+    const char* key;        // the page's display key
+    const char* defaultName;   // the named colour or font of new circuits
+};
+
+// The elements of a schematic page and of a text or Info page.
+const std::vector<CCirDisplayElement>& SchematicDisplayElements();
+const std::vector<CCirDisplayElement>& TextPageDisplayElements();
+// The value an element of a page shows: its key, else what the painter draws without it, else the
+// default of new circuits.
+FontSpec DisplayElementValue(const std::vector<CKeptKey>& keys, const CCirDisplayElement& element);
+
+class CCirColorFontPage : public CColorFontPage {
+    Q_OBJECT
+public:
+    // The page of the circuit, opened on the page shown (section, page).
+    CCirColorFontPage(const CCTDoc& doc, CCircuitProperties& props, int section, int page);
+
+    void OnOK() override;
+    void OnDefault() override;
+    void OnSetDefault() override;
+    void OnSetAllWithCurrentData();
+    // The Page combo chose the item.
+    void OnSelchangePage(int item);
+
+    bool HasOwnSample() const override { return true; }
+    void DrawSample(QPainter& painter, const QRect& area) const override;
+
+    QComboBox* PageCombo() const { return pageCombo_; }
+    // Whether the page key is of a text or Info page.
+    bool IsTextKey(uint32_t key) const;
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    struct CRow {
+        int section;
+        int page;
+        const CCirDisplayElement* element;
+    };
+    void AddPage(int section, int page, const std::vector<CCirDisplayElement>& elements);
+
+    const CCTDoc& doc_;
+    CCircuitProperties& props_;
+    uint32_t startKey_ = 0;
+    std::deque<FontSpec> values_;     // the entries' targets, in entry order
+    std::vector<FontSpec> opened_;    // what each showed when the page was made
+    std::vector<CRow> rows_;          // what each entry stands for
+    QComboBox* pageCombo_ = nullptr;
+};

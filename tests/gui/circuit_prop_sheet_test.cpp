@@ -1,0 +1,582 @@
+// The property sheet of a schematic window, driven through the window program: Edit > Properties
+// (or a double click on an empty place of the page) opens "Properties for <file>" with its pages;
+// one setting changed on each page and OK writes its key into the circuit file, the view paints
+// with it, and one undo takes the whole OK back to a byte-identical file; Cancel changes nothing;
+// a grid count that is no number gets its message and keeps the sheet open; the Color/Font sample
+// of the schematic elements is a small circuit in the page's colours (a golden picture).
+#include "box_answerer.h"
+#include "frame_fixture.h"
+#include "golden_compare.h"
+#include "modal_answer.h"
+#include "circuit/cir_file.h"
+#include "circuit/circuit_doc.h"
+#include "circuit/circuit_properties.h"
+#include "gui/cir_format_page.h"
+#include "gui/circuit_color_page.h"
+#include "gui/circuit_default_pages.h"
+#include "gui/circuit_grid_text_page.h"
+#include "gui/circuit_prop_sheet.h"
+#include "gui/colour_grid.h"
+#include "gui/default_props_sheet.h"
+#include "gui/command_table.h"
+#include "gui/format_dialog.h"
+#include "gui/grid_text_sheet.h"
+#include "gui/analysis_text_sheet.h"
+#include "app/view_modes.h"
+#include "gui/main_frame_window.h"
+#include "gui/page_view.h"
+#include "gui/schematic_window.h"
+#include "support/status_codes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+namespace circuit_prop_sheet_test {
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+template <typename Widget> Widget* Named(QWidget& parent, int id)
+{
+    return parent.findChild<Widget*>(QString::number(id));
+}
+
+void Type(QLineEdit* field, const QString& text)
+{
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+}
+
+void Click(QWidget* widget)
+{
+    ASSERT_NE(widget, nullptr);
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, widget->height() / 2));
+}
+
+void ClickButton(CCirPropSheet& sheet, QDialogButtonBox::StandardButton which)
+{
+    QTest::mouseClick(sheet.ButtonBox()->button(which), Qt::LeftButton);
+}
+
+// The page of the caption, shown.
+template <typename Page> Page* ShowPage(CCirPropSheet& sheet, const char* caption)
+{
+    auto* tabs = sheet.findChild<QTabWidget*>();
+    for (int i = 0; tabs && i < tabs->count(); ++i)
+        if (tabs->tabText(i) == caption) {
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            return dynamic_cast<Page*>(tabs->widget(i));
+        }
+    return nullptr;
+}
+
+// The list row of the entry named.
+void SelectRow(CColorFontPage& page, const char* name)
+{
+    for (int row = 0; row < page.List()->count(); ++row)
+        if (page.List()->item(row)->text() == name) {
+            page.List()->setCurrentRow(row);
+            return;
+        }
+    ADD_FAILURE() << "no entry " << name;
+}
+
+// Clicks the palette cell of the colour.
+void ClickColor(CColorFontPage& page, uint32_t color)
+{
+    for (int i = 0; i < 64; ++i)
+        if (CColorCell* cell = page.Grid()->Cell(i); cell && cell->ShownColor() == color) {
+            cell->click();
+            return;
+        }
+    ADD_FAILURE() << "no cell of the colour " << color;
+}
+
+class CircuitPropSheetTest : public CFrameFixture {
+public:
+    CircuitPropSheetTest() : CFrameFixture("ondrix_cirprops_") {}
+
+    // edit_rc.cir: R1 at 200,80, C1 at 360,160, wires 120,80-200,80, 248,80-360,80, 360,80-360,160.
+    // two_sections.cir: the main section's drawing page "Main" and text page "Text", and the macro
+    // section "Amp" with its drawing page "Amp".
+    void OpenPage(const char* name = "edit_rc.cir")
+    {
+        CircuitPropertiesStartPage() = 0;
+        path_ = Fixture(name);
+        frame_ = &Open({path_});
+        window_ = dynamic_cast<CCirFrame*>(frame_->TopCircuitFrame());
+        ASSERT_NE(window_, nullptr);
+        frame_->MdiArea().setActiveSubWindow(window_);
+        view_ = qobject_cast<CCirView*>(window_->Pages().widget(0));
+        ASSERT_NE(view_, nullptr);
+        view_->resize(800, 600);
+        view_->SetZoom(1);
+        QApplication::processEvents();
+        original_ = FileNow();
+    }
+    CCTDoc& Document() { return window_->CircuitDocument(); }
+    std::string FileNow()
+    {
+        const std::string now = (dir_ / "now.cir").string();
+        EXPECT_EQ(WriteCircuitFile(Document(), now), kStatusOk);
+        return FileBytes(now);
+    }
+    // Edit > Properties with the answer run on the sheet; false when no sheet opened.
+    bool RunSheet(const std::function<void(CCirPropSheet&)>& answer)
+    {
+        frame_->UpdateCommandStates();
+        QAction* action = frame_->CommandAction(kCmdProperties);
+        EXPECT_NE(action, nullptr);
+        EXPECT_TRUE(action && action->isEnabled());
+        CModalAnswer<CCirPropSheet> modal(answer);
+        if (action)
+            action->trigger();
+        return modal.Answered();
+    }
+    uint32_t PixelAt(QPoint doc)
+    {
+        const QImage image = view_->RenderImage();
+        const QPoint at = doc - view_->PaneToDoc({0, 0});
+        const QRgb rgb = image.pixel(at);
+        return static_cast<uint32_t>(qRed(rgb)) | (static_cast<uint32_t>(qGreen(rgb)) << 8) |
+               (static_cast<uint32_t>(qBlue(rgb)) << 16);
+    }
+
+    std::string path_;
+    std::string original_;
+    CMainFrameWindow* frame_ = nullptr;
+    CCirFrame* window_ = nullptr;
+    CCirView* view_ = nullptr;
+};
+
+TEST_F(CircuitPropSheetTest, TheSheetShowsTheSchematicsPagesAndCancelLeavesTheFileAsItWas)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    const bool shown = RunSheet([&](CCirPropSheet& sheet) {
+        EXPECT_EQ(sheet.windowTitle().toStdString(), "Properties for edit_rc.cir");
+        auto* tabs = sheet.findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+        QStringList captions;
+        for (int i = 0; i < tabs->count(); ++i)
+            captions << tabs->tabText(i);
+        EXPECT_EQ(captions.join("|").toStdString(), "Color/Font|Default Grid Text|Spice Type|Format|View|Info Page");
+        // Every page edited, then Cancel.
+        auto* color = ShowPage<CCirColorFontPage>(sheet, "Color/Font");
+        ASSERT_NE(color, nullptr);
+        SelectRow(*color, "Wire");
+        color->Grid()->Cell(3)->click();
+        auto* view = ShowPage<CCirViewPage>(sheet, "View");
+        ASSERT_NE(view, nullptr);
+        Type(Named<QLineEdit>(*view, kCirViewUserGrids), "12");
+        auto* spice = ShowPage<CSpiceTypePage>(sheet, "Spice Type");
+        Click(Named<QRadioButton>(*spice, kSpiceTypeFirstRadio + 3));
+        ClickButton(sheet, QDialogButtonBox::Cancel);
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(Document().UndoRecord(), nullptr);
+    EXPECT_FALSE(Document().changed);
+    EXPECT_EQ(FileNow(), original_);
+    // An OK that changed nothing leaves no step either, and reopens on the page shown last.
+    ASSERT_TRUE(RunSheet([&](CCirPropSheet& sheet) {
+        EXPECT_EQ(sheet.GetActiveIndex(), 2);
+        ClickButton(sheet, QDialogButtonBox::Ok);
+    }));
+    EXPECT_EQ(Document().UndoRecord(), nullptr);
+    EXPECT_EQ(FileNow(), original_);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// One setting changed on a page: the key line the saved file gains.
+struct CPageEdit {
+    const char* caption;
+    std::function<void(CCirPropSheet&, CPropertyPage2&)> edit;
+    const char* line;   // in the saved file
+};
+
+TEST_F(CircuitPropSheetTest, OneSettingPerPageIsSavedAndOneUndoTakesTheOkBack)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    const std::vector<CPageEdit> edits = {
+        {"Color/Font",
+         [](CCirPropSheet&, CPropertyPage2& page) {
+             auto& color = static_cast<CCirColorFontPage&>(page);
+             SelectRow(color, "Wire");
+             ClickColor(color, 0x00FF00);   // green
+         },
+         "Wire Color=#00FF00\r\n"},
+        {"Default Grid Text",
+         [](CCirPropSheet&, CPropertyPage2& page) {
+             auto* angle = Named<QLineEdit>(page, kGridTextAngle);
+             Type(angle, "-90");
+             Click(Named<QCheckBox>(page, kGridTextPin));
+             // Leaving the field shows what is stored.
+             Named<QCheckBox>(page, kGridTextPin)->setFocus();
+             QApplication::processEvents();
+             EXPECT_EQ(angle->text().toStdString(), "90");
+         },
+         "Grid Text Angle=90\r\nGrid Text PinIt=True\r\n"},
+        {"Spice Type",
+         [](CCirPropSheet&, CPropertyPage2& page) { Click(Named<QRadioButton>(page, kSpiceTypeFirstRadio + 3)); },
+         "SpiceType=HSPICE\r\n"},
+        {"Format",
+         [](CCirPropSheet&, CPropertyPage2& page) {
+             CModalAnswer<CFormatDlg> format([](CFormatDlg& dialog) {
+                 dialog.Group().Digits().setValue(5);
+                 auto* buttons = dialog.findChild<QDialogButtonBox*>();
+                 ASSERT_NE(buttons, nullptr);
+                 QTest::mouseClick(buttons->buttons().at(0), Qt::LeftButton);
+             });
+             Click(Named<QPushButton>(page, kCirFormatVoltageButton));
+             EXPECT_TRUE(format.Answered());
+             EXPECT_EQ(static_cast<CCirFormatPage&>(page).Label(0)->text().toStdString(), "5 Digit Engineering");
+         },
+         "NodeVoltageFormat=5\r\n"},
+        {"View",
+         [](CCirPropSheet&, CPropertyPage2& page) { Type(Named<QLineEdit>(page, kCirViewUserGrids), "12"); },
+         "GridUser=12\r\n"},
+        {"Info Page",
+         [](CCirPropSheet&, CPropertyPage2& page) { Click(Named<QCheckBox>(page, kInfoPageFirstCheck + 5)); },
+         "Model=False\r\n"},
+    };
+    OpenPage();
+    for (const CPageEdit& edit : edits) {
+        SCOPED_TRACE(edit.caption);
+        ASSERT_TRUE(RunSheet([&](CCirPropSheet& sheet) {
+            CPropertyPage2* page = ShowPage<CPropertyPage2>(sheet, edit.caption);
+            ASSERT_NE(page, nullptr);
+            edit.edit(sheet, *page);
+            ClickButton(sheet, QDialogButtonBox::Ok);
+        }));
+        ASSERT_NE(Document().UndoRecord(), nullptr);
+        EXPECT_STREQ(Document().UndoRecord()->Name(), "Properties");
+        EXPECT_TRUE(Document().changed);
+        ASSERT_TRUE(frame_->OnCommand(kCmdFileSave));
+        const std::string saved = FileBytes(path_);
+        EXPECT_NE(saved.find(edit.line), std::string::npos) << saved;
+        ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+        EXPECT_EQ(FileNow(), original_);
+        ASSERT_TRUE(frame_->OnCommand(kCmdRedo));
+        EXPECT_NE(FileNow().find(edit.line), std::string::npos);
+        ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    }
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+TEST_F(CircuitPropSheetTest, TheViewPaintsWithTheNewColourAndTheSpiceTypeReachesTheRun)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    const QPoint wire(160, 80);
+    const uint32_t before = PixelAt(wire);
+    ASSERT_TRUE(RunSheet([&](CCirPropSheet& sheet) {
+        auto* color = ShowPage<CCirColorFontPage>(sheet, "Color/Font");
+        SelectRow(*color, "Wire");
+        ClickColor(*color, 0x00FF00);
+        Click(Named<QRadioButton>(*ShowPage<CSpiceTypePage>(sheet, "Spice Type"), kSpiceTypeFirstRadio + 3));
+        // Apply: the page repaints while the sheet is open; Cancel then keeps what was applied.
+        ASSERT_TRUE(sheet.ApplyButton()->isEnabled());
+        ClickButton(sheet, QDialogButtonBox::Apply);
+        EXPECT_EQ(PixelAt(wire), 0x00FF00u);
+        ClickButton(sheet, QDialogButtonBox::Cancel);
+    }));
+    ASSERT_NE(Document().UndoRecord(), nullptr);
+    EXPECT_EQ(Document().UndoRecord()->Name(), std::string("Properties"));
+    EXPECT_EQ(PixelAt(wire), 0x00FF00u);
+    EXPECT_EQ(CircuitSpiceType(Document(), ReadCircuitProperties(Document())), kSpiceTypeFirstRadio + 3);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(PixelAt(wire), before);
+    EXPECT_EQ(FileNow(), original_);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+TEST_F(CircuitPropSheetTest, ANewGridTextOnThePageTakesItsRecordAfterOk)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    ASSERT_TRUE(RunSheet([&](CCirPropSheet& sheet) {
+        auto* page = ShowPage<CCirGridTextPage>(sheet, "Default Grid Text");
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->PageCombo()->currentText().toStdString(), "Main");
+        Type(Named<QLineEdit>(*page, kGridTextAngle), "725");
+        QComboBox* vertical = Named<QComboBox>(*page, kGridTextAnchorV);
+        vertical->setCurrentIndex(vertical->findText("Bottom"));
+        Q_EMIT vertical->activated(vertical->currentIndex());
+        EXPECT_EQ(page->Working().angle, 5);
+        EXPECT_EQ(page->Working().anchorV, 2);
+        ClickButton(sheet, QDialogButtonBox::Ok);
+    }));
+    frame_->UpdateCommandStates();
+    frame_->CommandAction(kModeText)->trigger();
+    ASSERT_EQ(Document().mode, kModeText);
+    bool shown = false;
+    CModalAnswer<CGridTextSheet> answer([&](CGridTextSheet& sheet) {
+        shown = true;
+        EXPECT_EQ(sheet.settings.angle, 5);
+        EXPECT_EQ(sheet.settings.anchorV, 2);
+        auto* box = sheet.findChild<QPlainTextEdit*>(QString("c%1").arg(kTextBox));
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        QTest::keyClicks(box, "NEW");
+        QTest::mouseClick(sheet.ButtonBox()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    const QPoint at = QPoint(400, 296) - view_->PaneToDoc({0, 0});
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(at), QPointF(view_->viewport()->mapToGlobal(at)), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view_->viewport(), &event);
+    }
+    ASSERT_TRUE(shown);
+    const std::string saved = FileNow();
+    EXPECT_NE(saved.find("Text=\"NEW\"\r\nPx=400,296\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Angle=5\r\n"), std::string::npos) << saved;
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+TEST_F(CircuitPropSheetTest, AGridCountThatIsNoNumberKeepsTheSheetOpenWithItsMessage)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    ASSERT_TRUE(RunSheet([&](CCirPropSheet& sheet) {
+        auto* view = ShowPage<CCirViewPage>(sheet, "View");
+        ASSERT_NE(view, nullptr);
+        QLineEdit* graph = Named<QLineEdit>(*view, kCirViewGraphPaperGrids);
+        // Out of range is held to the range when the field is left: 7 is 6, 501 is 500.
+        Type(graph, "7");
+        Named<QLineEdit>(*view, kCirViewUserGrids)->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(graph->text().toStdString(), "6");
+        Type(Named<QLineEdit>(*view, kCirViewUserGrids), "501");
+        graph->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(Named<QLineEdit>(*view, kCirViewUserGrids)->text().toStdString(), "500");
+        Type(graph, "1x");
+        ClickButton(sheet, QDialogButtonBox::Ok);
+        EXPECT_TRUE(sheet.isVisible());
+        EXPECT_EQ(answerer.AllTexts(), "Please enter an integer.\n");
+        EXPECT_EQ(Document().UndoRecord(), nullptr);
+        ClickButton(sheet, QDialogButtonBox::Cancel);
+    }));
+    EXPECT_EQ(Document().UndoRecord(), nullptr);
+    EXPECT_EQ(FileNow(), original_);
+}
+
+TEST_F(CircuitPropSheetTest, ADoubleClickOnAnEmptyPlaceOpensTheSheetOnThePage)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    bool shown = false;
+    CModalAnswer<CCirPropSheet> modal([&](CCirPropSheet& sheet) {
+        shown = true;
+        EXPECT_EQ(sheet.ColorPage()->PageCombo()->currentText().toStdString(), "Main");
+        ClickButton(sheet, QDialogButtonBox::Cancel);
+    });
+    const QPoint empty = QPoint(600, 400) - view_->PaneToDoc({0, 0});
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(empty), QPointF(view_->viewport()->mapToGlobal(empty)), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view_->viewport(), &event);
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(FileNow(), original_);
+}
+
+TEST_F(CircuitPropSheetTest, ThePageComboChoosesAmongEveryPageAndSetAllCopiesToThemAll)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage("two_sections.cir");
+    ASSERT_TRUE(RunSheet([&](CCirPropSheet& sheet) {
+        auto* color = ShowPage<CCirColorFontPage>(sheet, "Color/Font");
+        ASSERT_NE(color, nullptr);
+        QComboBox* pages = color->PageCombo();
+        QStringList items;
+        for (int i = 0; i < pages->count(); ++i)
+            items << pages->itemText(i);
+        EXPECT_EQ(items.join("|").toStdString(), "Main:Main|Main:Text|Amp:Amp");
+        EXPECT_EQ(pages->currentText().toStdString(), "Main:Main");
+        // From a drawing page to a text page the element of the same help id stays selected.
+        SelectRow(*color, "Disabled");
+        pages->setCurrentIndex(1);
+        Q_EMIT pages->activated(1);
+        ASSERT_GE(color->List()->currentRow(), 0);
+        EXPECT_EQ(color->List()->currentItem()->text().toStdString(), "Disabled");
+        EXPECT_EQ(color->List()->count(), 7);
+        ClickColor(*color, 0x00FF00);
+        // "Set All with Current Data" on the text page gives both drawing pages its Disabled.
+        Click(Named<QPushButton>(*color, kCirColorFontSetAll));
+        pages->setCurrentIndex(2);
+        Q_EMIT pages->activated(2);
+        EXPECT_EQ(color->List()->currentItem()->text().toStdString(), "Disabled");
+        EXPECT_EQ(color->Entries()[static_cast<size_t>(color->CurrentEntry())].edited.color, 0x00FF00u);
+        // The grid-text page lists the drawing pages only.
+        auto* text = ShowPage<CCirGridTextPage>(sheet, "Default Grid Text");
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->PageCombo()->count(), 2);
+        ClickButton(sheet, QDialogButtonBox::Ok);
+    }));
+    const std::string saved = FileNow();
+    size_t count = 0;
+    for (size_t at = saved.find("Disabled Color=#00FF00\r\n"); at != std::string::npos;
+         at = saved.find("Disabled Color=#00FF00\r\n", at + 1))
+        ++count;
+    EXPECT_EQ(count, 3u) << saved;
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), original_);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+TEST_F(CircuitPropSheetTest, DefaultTakesTheDefaultsOfNewCircuitsAndSetDefaultMakesThem)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    // The program-wide defaults are given back however the test ends.
+    struct CKeptDefaults {
+        CInfoPageSettings schematic = InfoPageDefaults(kDocSchematic);
+        CInfoPageSettings text = InfoPageDefaults(kDocText);
+        ~CKeptDefaults()
+        {
+            InfoPageDefaults(kDocSchematic) = schematic;
+            InfoPageDefaults(kDocText) = text;
+        }
+    } kept;
+    const CInfoPageSettings textDefaults = kept.text;
+    InfoPageDefaults(kDocSchematic).model = 0;
+    ASSERT_TRUE(RunSheet([&](CCirPropSheet& sheet) {
+        auto* info = ShowPage<CCTInfoPage>(sheet, "Info Page");
+        ASSERT_NE(info, nullptr);
+        QCheckBox* model = Named<QCheckBox>(*info, kInfoPageFirstCheck + 5);
+        EXPECT_TRUE(model->isChecked());
+        EXPECT_TRUE(Named<QPushButton>(*info, kCircuitPageSetDefault)->isVisible());
+        Click(Named<QPushButton>(*info, 1348));
+        EXPECT_FALSE(model->isChecked());
+        // "Set Default" with ".ARRAY" off: the schematic defaults only.
+        Click(Named<QCheckBox>(*info, kInfoPageFirstCheck + 4));
+        Click(Named<QPushButton>(*info, kCircuitPageSetDefault));
+        ClickButton(sheet, QDialogButtonBox::Cancel);
+    }));
+    EXPECT_EQ(InfoPageDefaults(kDocSchematic).array, 0);
+    EXPECT_EQ(InfoPageDefaults(kDocSchematic).model, 0);
+    EXPECT_EQ(InfoPageDefaults(kDocText).array, textDefaults.array);
+    EXPECT_EQ(Document().infoListing.settings.model, 1);
+    EXPECT_EQ(Document().UndoRecord(), nullptr);
+    EXPECT_EQ(FileNow(), original_);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// The dark pixels of the picture inside the rectangle.
+int DarkPixels(const QImage& image, const QRect& rect)
+{
+    int dark = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    return dark;
+}
+
+TEST_F(CircuitPropSheetTest, TheGridTextSampleStandsInTheMiddleOrAtThePinsPlace)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    ASSERT_TRUE(RunSheet([&](CCirPropSheet& sheet) {
+        auto* page = ShowPage<CCirGridTextPage>(sheet, "Default Grid Text");
+        ASSERT_NE(page, nullptr);
+        page->OwnSample()->resize(240, 120);
+        // Left and top at the middle (118, 58 inside the frame of 2), else at (34, 34).
+        const QImage middle = page->OwnSample()->grab().toImage();
+        EXPECT_GT(DarkPixels(middle, QRect(120, 60, 40, 20)), 10);
+        EXPECT_EQ(DarkPixels(middle, QRect(36, 36, 40, 20)), 0);
+        Click(Named<QCheckBox>(*page, kGridTextPin));
+        EXPECT_TRUE(page->Working().pin);
+        const QImage pinned = page->OwnSample()->grab().toImage();
+        EXPECT_GT(DarkPixels(pinned, QRect(36, 36, 40, 20)), 10);
+        EXPECT_EQ(DarkPixels(pinned, QRect(120, 60, 40, 20)), 0);
+        ClickButton(sheet, QDialogButtonBox::Cancel);
+    }));
+    EXPECT_EQ(FileNow(), original_);
+}
+
+TEST_F(CircuitPropSheetTest, InTheDefaultPropertiesTheGridTextPageEditsTheRecordOfNewCircuits)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    struct CKeptRecord {
+        CGridTextRecord record = DefaultGridTextRecord();
+        ~CKeptRecord() { DefaultGridTextRecord() = record; }
+    } kept;
+    bool shown = false;
+    CModalAnswer<CPreferencesDefaultSheet> modal([&](CPreferencesDefaultSheet& sheet) {
+        shown = true;
+        CPropertyPage2* found = sheet.Page("Schematics", kGridTextPageTemplate);
+        ASSERT_NE(found, nullptr);
+        ASSERT_TRUE(sheet.SetActivePage(found));
+        auto* page = qobject_cast<CCirGridTextPage*>(found);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->PageCombo()->currentText().toStdString(), "Schematic");
+        EXPECT_FALSE(page->PageCombo()->isEnabled());
+        EXPECT_FALSE(Named<QPushButton>(*page, kCirColorFontSetAll)->isEnabled());
+        EXPECT_FALSE(page->SetDefaultButton()->isVisible());
+        Type(Named<QLineEdit>(*page, kGridTextAngle), "-45");
+        sheet.accept();
+    });
+    frame_->CommandAction(18419)->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(DefaultGridTextRecord().angle, 45);
+    // A page that says nothing shows, and a new text on it takes, the record of new circuits.
+    EXPECT_EQ(GridTextRecordOf({}).angle, 45);
+    EXPECT_EQ(FileNow(), original_);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+TEST_F(CircuitPropSheetTest, TheColourSampleIsASmallCircuitInThePagesColours)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    ASSERT_TRUE(RunSheet([&](CCirPropSheet& sheet) {
+        auto* color = ShowPage<CCirColorFontPage>(sheet, "Color/Font");
+        ASSERT_NE(color, nullptr);
+        // The colour cells made when the page was first shown are shown with it.
+        ASSERT_TRUE(color->Grid()->isVisible());
+        EXPECT_TRUE(color->Grid()->Cell(0)->isVisible());
+        EXPECT_TRUE(color->Grid()->Cell(63)->isVisible());
+        SelectRow(*color, "Block Select");
+        color->OwnSample()->resize(200, 100);
+        golden::ExpectMatchesGolden(color->OwnSample()->grab().toImage(), "circuit_color_sample.png",
+                                    "circuit_color_sample", {8, 1, 0.01});
+        // The grid sample: dots 8 pixels apart.
+        SelectRow(*color, "Grid");
+        const QImage grid = color->OwnSample()->grab().toImage();
+        EXPECT_EQ(grid.pixel(0, 0), qRgb(0, 0, 0));
+        EXPECT_EQ(grid.pixel(8, 8), qRgb(0, 0, 0));
+        EXPECT_EQ(grid.pixel(4, 4), qRgb(255, 255, 255));
+        ClickButton(sheet, QDialogButtonBox::Cancel);
+    }));
+}
+
+} // namespace circuit_prop_sheet_test
