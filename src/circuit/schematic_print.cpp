@@ -140,6 +140,22 @@ std::vector<CPrintedPage> PagesToPrint(const CCircuit& circuit, int section, int
     return pages;
 }
 
+std::vector<CPrintedPage> TextPagesToPrint(const CCircuit& circuit, int section, int page)
+{
+    std::vector<CPrintedPage> pages;
+    if (page != -1)
+        return pages;
+    for (int s = 0; s < circuit.SectionCount(); ++s) {
+        if (section != -1 && s != section)
+            continue;
+        const CCirSection& entry = *circuit.GetSection(s);
+        for (int p = 0; p < entry.PageCount(); ++p)
+            if (const CCirPage& candidate = *entry.Page(p); candidate.exists && candidate.IsTextPage() && candidate.print)
+                pages.push_back({s, p});
+    }
+    return pages;
+}
+
 bool AnyPageMarkedForPrint(const CCircuit& circuit)
 {
     for (const CCirSection& section : circuit.sections)

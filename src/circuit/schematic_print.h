@@ -72,6 +72,9 @@ struct CPrintedPage {
 // The drawing pages of the print of section (-1 every section) and page (-1 every page): a page
 // that exists and is a drawing page; with page -1 only the pages marked for printing.
 std::vector<CPrintedPage> PagesToPrint(const CCircuit& circuit, int section, int page);
+// The text and info pages that follow the drawing pages of the print of every page of section (-1
+// every section): those that exist and are marked for printing; none for a page named.
+std::vector<CPrintedPage> TextPagesToPrint(const CCircuit& circuit, int section, int page);
 // Whether any page of any section carries the print mark.
 bool AnyPageMarkedForPrint(const CCircuit& circuit);
 

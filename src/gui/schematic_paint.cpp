@@ -679,7 +679,7 @@ void DrawTitleBlock(CDrawContext& dc, const CCirPaintContext& ctx, const CCirPai
         shapes.componentColor = line;
         shapes.backgroundColor = state.eraseColor;
         if (!shape || !PaintTitleBlock(shapes, shape,
-                                       TitleBlockValues(nullptr, *ctx.circuit, object, &page, sheet, maxSheet),
+                                       TitleBlockValues(ctx.document, *ctx.circuit, object, &page, sheet, maxSheet),
                                        placed.left, placed.top, placed.right, placed.bottom)) {
             painter.setPen(PenOf(dc, line, style.width, style.lineStyle, true));
             painter.setBrush(BrushOf(dc, style.fill, style.hatch));

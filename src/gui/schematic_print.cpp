@@ -152,6 +152,7 @@ void CCirView::PaintPrinted(QPainter& painter, QSize area, int sheetWidth, int s
         dc.SetDrawFlags(grey, blackAndWhite, false, PageColorsOf(*document_->circuit.GetSection(section_)->Page(page_)).background);
     CCirPaintContext ctx;
     ctx.Init(&dc, &document_->circuit, section_, page_);
+    ctx.document = document_;
     ctx.paneRect = QRect(QPoint(0, 0), area);
     ctx.clipRect = ctx.paneRect;
     ctx.hasView = false;
@@ -194,14 +195,37 @@ QString CSchematicPrintPages::Title() const
 int CSchematicPrintPages::PageCount(const QPrinter& printer)
 {
     sheets_ = LayoutSchematicSheets(document_, section_, page_, PrinterGeometryOf(printer));
-    return static_cast<int>(sheets_.size());
+    texts_.clear();
+    textCounts_.clear();
+    textPages_ = 0;
+    const TextPageSettings colours;
+    QFont font(QString::fromStdString(colours.face), colours.size);
+    font.setStyleHint(QFont::Monospace);
+    for (const CPrintedPage& printed : TextPagesToPrint(document_.circuit, section_, page_)) {
+        const CCirPage& entry = *document_.circuit.GetSection(printed.section)->Page(printed.page);
+        texts_.push_back(std::make_unique<CTextPrintPages>(Title(), entry.Text(), font, &document_, colours));
+        textCounts_.push_back(texts_.back()->PageCount(printer));
+        textPages_ += textCounts_.back();
+    }
+    return static_cast<int>(sheets_.size()) + textPages_;
 }
 
 void CSchematicPrintPages::PaintPage(QPainter& painter, const QRect& area, int page)
 {
-    if (page < 0 || page >= static_cast<int>(sheets_.size()))
+    if (page < 0)
         return;
-    PaintSchematicSheet(painter, document_, sheets_[static_cast<size_t>(page)], area.size());
+    if (page < static_cast<int>(sheets_.size())) {
+        PaintSchematicSheet(painter, document_, sheets_[static_cast<size_t>(page)], area.size());
+        return;
+    }
+    page -= static_cast<int>(sheets_.size());
+    for (size_t i = 0; i < texts_.size(); ++i) {
+        if (page < textCounts_[i]) {
+            texts_[i]->PaintPage(painter, area, page);
+            return;
+        }
+        page -= textCounts_[i];
+    }
 }
 
 std::string CWindowCircuitPictures::PrintCircuit(CCTDoc& circuit, const std::string& pdfPath, std::string* printedTo)

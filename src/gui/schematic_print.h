@@ -1,17 +1,20 @@
 // The print of a schematic circuit: each drawing page scaled by its print scale (Auto fits it to one
 // sheet; a shared scale is the largest of all pages), cut into printer sheets row by row, each sheet
 // painted by the page painter with the printing look (no selection marks, no box) and the print
-// colours (Black and White or Gray Scale); the title blocks number the sheets. File > Print prints
-// the pages marked for printing (the print dialog offers the range of sheets), or opens the Print
+// colours (Black and White or Gray Scale); the title blocks number the sheets; the marked text pages
+// follow, printed as a text window prints. File > Print prints the pages marked for printing (the
+// print dialog offers the range of printed pages), or opens the Print
 // Preview when none is marked; without an installed printer the print goes into
 // "<name>_Circuit.pdf" beside the circuit.
 #pragma once
 #include "circuit/schematic_print.h"
 #include "gui/dialog_base.h"
 #include "gui/print_job.h"
+#include "gui/text_print.h"
 
 #include <QWidget>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,12 +58,19 @@ public:
     int PageCount(const QPrinter& printer) override;
     void PaintPage(QPainter& painter, const QRect& area, int page) override;
     const std::vector<CSchematicSheet>& Sheets() const { return sheets_; }
+    // The printed pages of the marked text pages after the sheets (after PageCount).
+    int TextPageCount() const { return textPages_; }
 
 private:
     CCTDoc& document_;
     int section_;
     int page_;
     std::vector<CSchematicSheet> sheets_;
+    // The marked text pages of the print of every page, each printed as a text window prints, and
+    // the printed pages each takes.
+    std::vector<std::unique_ptr<CTextPrintPages>> texts_;
+    std::vector<int> textCounts_;
+    int textPages_ = 0;
 };
 
 // Whether the window prints as a schematic (it has its document).

@@ -154,6 +154,12 @@ TEST(SchematicPrint, APrintOfAllPagesTakesTheMarkedDrawingPages)
     // A page named prints whether or not it is marked; a text page never prints here.
     EXPECT_EQ(pages(PagesToPrint(circuit, 0, 2)), (List{{0, 2}}));
     EXPECT_TRUE(PagesToPrint(circuit, 0, 1).empty());
+    // The marked text pages follow in a print of every page, not in one of a page named.
+    EXPECT_EQ(pages(TextPagesToPrint(circuit, -1, -1)), (List{{0, 1}, {1, 1}}));
+    EXPECT_EQ(pages(TextPagesToPrint(circuit, 1, -1)), (List{{1, 1}}));
+    EXPECT_TRUE(TextPagesToPrint(circuit, 0, 0).empty());
+    circuit.sections[1].pages[1].print = false;
+    EXPECT_EQ(pages(TextPagesToPrint(circuit, -1, -1)), (List{{0, 1}}));
     EXPECT_TRUE(AnyPageMarkedForPrint(circuit));
     for (CCirSection& section : circuit.sections)
         for (CCirPage& page : section.pages)

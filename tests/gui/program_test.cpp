@@ -240,15 +240,15 @@ TEST_F(ProgramTest, ABatchLinePrintsItsSchematicIntoAPdfWhenNoPrinterIsSetUp)
     EXPECT_EQ(report.find("was not run"), std::string::npos) << report;
     EXPECT_EQ(ReadBytes(dir_ / "blocked" / "loop_gain.cir"), blockedCircuit);
     EXPECT_FALSE(fs::exists(dir_ / "blocked" / "loop_gain_Circuit.pdf.part"));
-    // loop_gain.cir's one drawing page, wider than a landscape sheet at 100 %, on two sheets;
-    // print_pages.cir's "Main" on one and its wide "Wide" on two (its text page does not print).
-    // Every sheet has something drawn on it.
+    // loop_gain.cir's one drawing page, wider than a landscape sheet at 100 %, on two sheets, then
+    // its marked text page; print_pages.cir's "Main" on one and its wide "Wide" on two (its text
+    // page is not marked). Every sheet has something drawn on it.
     const auto pageCount = [](const fs::path& file) {
         const std::string info = Output("pdfinfo '" + file.string() + "' 2>&1");
         const size_t at = info.find("Pages:");
         return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
     };
-    EXPECT_EQ(pageCount(pdf), 2);
+    EXPECT_EQ(pageCount(pdf), 3);
     ASSERT_EQ(pageCount(pages), 3);
     ASSERT_EQ(std::system(("pdftoppm -r 20 -png '" + pages.string() + "' '" + (dir_ / "sheet").string() + "'").c_str()), 0);
     for (int sheet = 1; sheet <= 3; ++sheet) {

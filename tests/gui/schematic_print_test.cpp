@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -56,6 +57,14 @@ std::string CommandOutput(const std::string& command)
         pclose(pipe);
     }
     return out;
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 int PdfPageCount(const fs::path& pdf)
@@ -188,8 +197,8 @@ TEST_F(SchematicPrintTest, FilePrintPrintsTheMarkedPagesSheetBySheetIntoAPdfBesi
 
     // Rendered at 24 dpi: A4 landscape pages; the RC of "Main" near the top-left corner of the first;
     // on "Wide" the wire runs out of the first sheet into the second, where R2 and its text stand
-    // (at 1800 - 1122 or so units from that sheet's left edge, 600 down); the first sheet's right
-    // part below the wire is empty.
+    // (at 1800 less the first sheet's width from that sheet's left edge, 600 down); the first
+    // sheet's middle, right of the RC and above the title block, is empty.
     const std::vector<QImage> rendered = RenderPdf(Pdf(), dir_, 24);
     ASSERT_EQ(rendered.size(), 3u);
     for (const QImage& image : rendered) {
@@ -205,9 +214,22 @@ TEST_F(SchematicPrintTest, FilePrintPrintsTheMarkedPagesSheetBySheetIntoAPdfBesi
                      static_cast<int>(h * k) + 1);
     };
     EXPECT_GT(DarkPixels(rendered[0], at(120, 60, 260, 120)), 20);
-    EXPECT_EQ(DarkPixels(rendered[0], at(500, 300, 500, 300)), 0);
+    EXPECT_EQ(DarkPixels(rendered[0], at(450, 250, 200, 250)), 0);
     EXPECT_GT(DarkPixels(rendered[2], at(1800 - geometry.horzRes - 220, 520, 300, 140)), 10);
     EXPECT_GT(DarkPixels(rendered[1]), 20);
+    // The title block stands at the bottom-right corner of every sheet with its page's and sheet's
+    // numbers and the circuit's name.
+    const std::string text = CommandOutput("pdftotext -layout '" + Pdf().string() + "' - 2>/dev/null");
+    std::vector<std::string> sheets;
+    std::stringstream split(text);
+    for (std::string sheet; std::getline(split, sheet, '\f');)
+        sheets.push_back(sheet);
+    ASSERT_GE(sheets.size(), 3u) << text;
+    const char* numbers[] = {"Sheet 1 of 1", "Sheet 1 of 2", "Sheet 2 of 2"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NE(sheets[i].find(numbers[i]), std::string::npos) << i << ": " << sheets[i];
+        EXPECT_NE(sheets[i].find("Title: print_pages"), std::string::npos) << i << ": " << sheets[i];
+    }
     golden::ExpectMatchesGolden(rendered[0], "schematic_print_main.png", "schematic_print_main", {40, 1, 0.01});
 }
 
@@ -311,6 +333,94 @@ TEST_F(SchematicPrintTest, CancelPutsTheScalesBackAndFilePrintWithNoMarkedPageOp
     frame_->CommandAction(kCmdPrint)->trigger();
     EXPECT_TRUE(seen);
     EXPECT_FALSE(fs::exists(Pdf()));
+}
+
+// A marked text page prints after the drawing sheets, as a text window prints it (the header and
+// footer of the printer settings around its lines); a page named prints on one sheet and no text.
+TEST_F(SchematicPrintTest, AMarkedTextPageFollowsTheSheets)
+{
+    CBoxAnswerer answerer(kIdOk);
+    CCirFrame& window = OpenFixture();
+    CCTDoc& document = window.CircuitDocument();
+    document.circuit.sections[0].pages[2].print = true;
+    CPrintJob job("x", (dir_ / "unused.pdf").string());
+    CSchematicPrintPages named(document, 0, 1);
+    EXPECT_EQ(named.PageCount(job.Printer()), 1);
+    EXPECT_EQ(named.TextPageCount(), 0);
+    bool seen = false;
+    AcceptPrintDialog(frame_, &seen);
+    frame_->CommandAction(kCmdPrint)->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+    ASSERT_EQ(PdfPageCount(Pdf()), 4);
+    const std::string text = CommandOutput("pdftotext -f 4 -l 4 -layout '" + Pdf().string() + "' - 2>/dev/null");
+    EXPECT_NE(text.find("* the circuit's text"), std::string::npos) << text;
+    EXPECT_NE(text.find("Page 1"), std::string::npos) << text;
+    const std::string sheet = CommandOutput("pdftotext -f 3 -l 3 -layout '" + Pdf().string() + "' - 2>/dev/null");
+    EXPECT_EQ(sheet.find("the circuit's text"), std::string::npos) << sheet;
+}
+
+// The page list's check boxes are the print marks; the arrows step the percentage; Print... prints
+// the marked pages only (here "Wide" alone, on its two sheets).
+TEST_F(SchematicPrintTest, ThePreviewsChecksChooseThePagesItsPrintPrints)
+{
+    CBoxAnswerer answerer(kIdOk);
+    CCirFrame& window = OpenFixture();
+    CCTDoc& document = window.CircuitDocument();
+    bool seen = false;
+    bool printed = false;
+    OnPreview(frame_, &seen, [&](CSchematicPreviewDlg& dialog) {
+        dialog.PageList().item(0)->setCheckState(Qt::Unchecked);
+        EXPECT_FALSE(document.circuit.sections[0].pages[0].print);
+        EXPECT_TRUE(dialog.PrintButton().isEnabled());
+        dialog.SelectItem(1);
+        auto* up = dialog.findChild<QToolButton*>("scaleUp");
+        auto* down = dialog.findChild<QToolButton*>("scaleDown");
+        ASSERT_NE(up, nullptr);
+        ASSERT_NE(down, nullptr);
+        QTest::mouseClick(up, Qt::LeftButton);
+        EXPECT_EQ(dialog.ScaleEdit().text(), "101");
+        QTest::mouseClick(down, Qt::LeftButton);
+        QTest::mouseClick(down, Qt::LeftButton);
+        EXPECT_EQ(dialog.ScaleEdit().text(), "99");
+        QTest::mouseClick(up, Qt::LeftButton);
+        EXPECT_DOUBLE_EQ(PagePrintScale(document.circuit.sections[0].pages[1]), 1.0);
+        AcceptPrintDialog(&dialog, &printed);
+        QTest::mouseClick(&dialog.PrintButton(), Qt::LeftButton);
+        // Nothing marked: Print... is off.
+        dialog.PageList().item(1)->setCheckState(Qt::Unchecked);
+        EXPECT_FALSE(dialog.PrintButton().isEnabled());
+    });
+    frame_->CommandAction(kCmdPrintPreview)->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(printed);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+    EXPECT_EQ(PdfPageCount(Pdf()), 2);
+}
+
+// A print into a place that cannot be written is reported; the circuit, its window and the file in
+// the way are as they were, and no part file is left.
+TEST_F(SchematicPrintTest, APrintThatCannotBeWrittenIsReportedAndNothingIsLost)
+{
+    CBoxAnswerer answerer(kIdOk);
+    CCirFrame& window = OpenFixture();
+    const std::string before = ReadBytes(circuit_);
+    const fs::path blocked = dir_ / "blocked";
+    { std::ofstream(blocked) << "not a folder"; }
+    const fs::path target = blocked / "print_pages_Circuit.pdf";
+    QTimer::singleShot(50, frame_, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->printer()->setOutputFileName(QString::fromStdString(target.string()));
+        dialog->done(QDialog::Accepted);
+    });
+    frame_->CommandAction(kCmdPrint)->trigger();
+    EXPECT_EQ(answerer.Texts(), (std::vector<std::string>{"Cannot access '" + target.string() + "'."}));
+    EXPECT_FALSE(window.IsChanged());
+    EXPECT_EQ(ReadBytes(circuit_), before);
+    EXPECT_EQ(ReadBytes(blocked.string()), "not a folder");
+    EXPECT_FALSE(fs::exists(Pdf()));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(SchematicPrintTest, BlackAndWhitePrintsNoColour)
