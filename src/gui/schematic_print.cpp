@@ -11,6 +11,7 @@
 #include "gui/schematic_window.h"
 #include "support/doc_change.h"
 #include "support/status_codes.h"
+#include "support/verbose_log.h"
 #include "support/wait_dialog.h"
 
 #include <QCheckBox>
@@ -215,7 +216,15 @@ void CSchematicPrintPages::PaintPage(QPainter& painter, const QRect& area, int p
     if (page < 0)
         return;
     if (page < static_cast<int>(sheets_.size())) {
-        PaintSchematicSheet(painter, document_, sheets_[static_cast<size_t>(page)], area.size());
+        const CSchematicSheet& sheet = sheets_[static_cast<size_t>(page)];
+        if (sheet.number == 1)
+            VerboseLog("PrintSchematic Banding=%d\n", 0);
+        VerboseLog("call AbortProc\n");
+        VerboseLog("call circuit_paint\n");
+        PaintSchematicSheet(painter, document_, sheet, area.size());
+        VerboseLog("dir circuit_paint\n");
+        if (page + 1 == static_cast<int>(sheets_.size()))
+            VerboseLog("call printWindowClose\n");
         return;
     }
     page -= static_cast<int>(sheets_.size());

@@ -15,7 +15,9 @@
 #include "gui/main_frame_window.h"
 #include "gui/schematic_print.h"
 #include "gui/schematic_window.h"
+#include "platform/folders.h"
 #include "support/status_codes.h"
+#include "support/verbose_log.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -421,6 +423,42 @@ TEST_F(SchematicPrintTest, APrintThatCannotBeWrittenIsReportedAndNothingIsLost)
     EXPECT_EQ(ReadBytes(blocked.string()), "not a folder");
     EXPECT_FALSE(fs::exists(Pdf()));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// With tracing on, the print of the sheets writes its steps into the trace log.
+TEST_F(SchematicPrintTest, APrintWritesItsStepsIntoTheTraceLog)
+{
+    CBoxAnswerer answerer(kIdOk);
+    OpenFixture();
+    const std::string savedRoot = RootFolder();
+    SetRootFolder(dir_.string());
+    LogLevel = 1;
+    bool seen = false;
+    AcceptPrintDialog(frame_, &seen);
+    frame_->CommandAction(kCmdPrint)->trigger();
+    LogLevel = 0;
+    SetRootFolder(savedRoot);
+    ASSERT_TRUE(seen);
+    std::ifstream log(dir_ / "Verbose.Doc");
+    std::vector<std::string> steps;
+    for (std::string line; std::getline(log, line);)
+        if (const size_t blank = line.find(' '); blank != std::string::npos)
+            steps.push_back(line.substr(blank + 1));
+    // Per page "PrintSchematic Banding=0", per sheet the abort check and the paint.
+    std::vector<std::string> expected = {"printWindowSetup", "exit printWindowSetup"};
+    for (int sheet = 0; sheet < 3; ++sheet) {
+        if (sheet != 2)
+            expected.push_back("PrintSchematic Banding=0");
+        for (const char* step : {"call AbortProc", "call circuit_paint", "dir circuit_paint"})
+            expected.push_back(step);
+    }
+    expected.push_back("call printWindowClose");
+    size_t next = 0;
+    for (const std::string& step : steps)
+        if (next < expected.size() && step.size() >= expected[next].size() &&
+            step.compare(step.size() - expected[next].size(), std::string::npos, expected[next]) == 0)
+            ++next;
+    EXPECT_EQ(next, expected.size()) << "missing from: " << (next < expected.size() ? expected[next] : "");
 }
 
 TEST_F(SchematicPrintTest, BlackAndWhitePrintsNoColour)
