@@ -219,6 +219,8 @@ TEST_F(SchematicPrintTest, FilePrintPrintsTheMarkedPagesSheetBySheetIntoAPdfBesi
     EXPECT_EQ(DarkPixels(rendered[0], at(450, 250, 200, 250)), 0);
     EXPECT_GT(DarkPixels(rendered[2], at(1800 - geometry.horzRes - 220, 520, 300, 140)), 10);
     EXPECT_GT(DarkPixels(rendered[1]), 20);
+    // The first sheet's title block ends inside that sheet: nothing of it at the second's left edge.
+    EXPECT_EQ(DarkPixels(rendered[2], at(0, geometry.vertRes - 100, 16, 80)), 0);
     // The title block stands at the bottom-right corner of every sheet with its page's and sheet's
     // numbers and the circuit's name.
     const std::string text = CommandOutput("pdftotext -layout '" + Pdf().string() + "' - 2>/dev/null");
