@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace schematic_print_window {
 
@@ -90,6 +91,17 @@ CPrintedPage ShownPage(CCirFrame& frame)
 } // namespace schematic_print_window
 
 using namespace schematic_print_window;
+
+std::unique_ptr<CTextPrintPages> TextPagePrint(CCTDoc& document, int section, int page)
+{
+    const TextPageSettings colours;
+    QFont font(QString::fromStdString(colours.face), colours.size);
+    font.setStyleHint(QFont::Monospace);
+    const CCirPage& entry = *document.circuit.GetSection(section)->Page(page);
+    const QString title = document.path.empty() ? QStringLiteral("Circuit")
+                                                : QFileInfo(QString::fromStdString(document.path)).fileName();
+    return std::make_unique<CTextPrintPages>(title, entry.Text(), font, &document, colours);
+}
 
 CPrintGeometry PrinterGeometryOf(const QPrinter& printer)
 {
@@ -199,12 +211,8 @@ int CSchematicPrintPages::PageCount(const QPrinter& printer)
     texts_.clear();
     textCounts_.clear();
     textPages_ = 0;
-    const TextPageSettings colours;
-    QFont font(QString::fromStdString(colours.face), colours.size);
-    font.setStyleHint(QFont::Monospace);
     for (const CPrintedPage& printed : TextPagesToPrint(document_.circuit, section_, page_)) {
-        const CCirPage& entry = *document_.circuit.GetSection(printed.section)->Page(printed.page);
-        texts_.push_back(std::make_unique<CTextPrintPages>(Title(), entry.Text(), font, &document_, colours));
+        texts_.push_back(TextPagePrint(document_, printed.section, printed.page));
         textCounts_.push_back(texts_.back()->PageCount(printer));
         textPages_ += textCounts_.back();
     }
@@ -291,7 +299,7 @@ CSchematicPreviewDlg::CSchematicPreviewDlg(CCTDoc& document, int section, int pa
     for (int s = 0; s < document_.circuit.SectionCount(); ++s) {
         const CCirSection& entry = *document_.circuit.GetSection(s);
         for (int p = 0; p < entry.PageCount(); ++p)
-            if (entry.Page(p)->exists && !entry.Page(p)->IsTextPage()) {
+            if (entry.Page(p)->exists) {
                 if (s == section && p == page)
                     current_ = static_cast<int>(items_.size());
                 items_.push_back({s, p});
@@ -328,10 +336,10 @@ CSchematicPreviewDlg::CSchematicPreviewDlg(CCTDoc& document, int section, int pa
     scaleEdit_ = new QLineEdit(scaleGroup);
     scaleEdit_->setObjectName("scaleEdit");
     scaleEdit_->setMaxLength(3);
-    auto* up = new QToolButton(scaleGroup);
+    auto* up = up_ = new QToolButton(scaleGroup);
     up->setArrowType(Qt::UpArrow);
     up->setObjectName("scaleUp");
-    auto* down = new QToolButton(scaleGroup);
+    auto* down = down_ = new QToolButton(scaleGroup);
     down->setArrowType(Qt::DownArrow);
     down->setObjectName("scaleDown");
     apply_ = new QPushButton("&Apply", scaleGroup);
@@ -497,7 +505,11 @@ CCirPage& CSchematicPreviewDlg::CurrentPage()
 void CSchematicPreviewDlg::LoadScaleControls()
 {
     loading_ = true;
-    if (!items_.empty()) {
+    const bool drawing = !items_.empty() && !CurrentPage().IsTextPage();
+    for (QWidget* control : std::initializer_list<QWidget*>{auto_, user_, scaleEdit_, apply_, share_, up_, down_})
+        control->setEnabled(drawing);
+    autoPercent_->setEnabled(drawing);
+    if (drawing) {
         double scale = PagePrintScale(CurrentPage());
         auto_->setChecked(scale < 0);
         user_->setChecked(scale >= 0);
@@ -534,7 +546,7 @@ void CSchematicPreviewDlg::ApplyScaleToAllPages(double scale)
 
 int CSchematicPreviewDlg::ReadScale(bool report)
 {
-    if (items_.empty())
+    if (items_.empty() || CurrentPage().IsTextPage())
         return kStatusAlreadyReported;
     double scale = 1;
     if (!PrintScaleOfPercent(scaleEdit_->text().trimmed().toStdString(), auto_->isChecked(), &scale)) {
@@ -551,10 +563,24 @@ int CSchematicPreviewDlg::ReadScale(bool report)
     return kStatusOk;
 }
 
+bool CSchematicPreviewDlg::ShowsTextPage()
+{
+    return !items_.empty() && CurrentPage().IsTextPage();
+}
+
+std::unique_ptr<CTextPrintPages> CSchematicPreviewDlg::ShownText(QPrinter& printer)
+{
+    const CPrintedPage& printed = items_[static_cast<size_t>(current_)];
+    std::unique_ptr<CTextPrintPages> pages = TextPagePrint(document_, printed.section, printed.page);
+    sheetCount_ = std::max(1, pages->PageCount(printer));
+    sheet_ = std::clamp(sheet_, 0, sheetCount_ - 1);
+    return pages;
+}
+
 CSchematicSheet CSchematicPreviewDlg::ShownSheet()
 {
     CSchematicSheet shown;
-    if (items_.empty())
+    if (items_.empty() || ShowsTextPage())
         return shown;
     const CPrintedPage& printed = items_[static_cast<size_t>(current_)];
     const std::unique_ptr<QPrinter> printer = PreviewPrinter();
@@ -578,12 +604,18 @@ CSchematicSheet CSchematicPreviewDlg::ShownSheet()
 
 void CSchematicPreviewDlg::UpdateSheetControls()
 {
-    ShownSheet();
-    const bool user = user_->isChecked();
+    if (ShowsTextPage()) {
+        const std::unique_ptr<QPrinter> printer = PreviewPrinter();
+        ShownText(*printer);
+    } else {
+        ShownSheet();
+    }
+    // The sheets turn for a text page and in User mode.
+    const bool user = ShowsTextPage() || user_->isChecked();
     nextSheet_->setEnabled(user);
     priorSheet_->setEnabled(user);
     sheetText_->setText(user ? QString("%1 of %2").arg(sheet_ + 1).arg(sheetCount_) : QString());
-    if (auto_->isChecked() && !items_.empty()) {
+    if (auto_->isChecked() && !items_.empty() && !ShowsTextPage()) {
         const std::unique_ptr<QPrinter> printer = PreviewPrinter();
         const CPrintedPage& printed = items_[static_cast<size_t>(current_)];
         const double scale = SchematicPrintScale(document_.circuit, PrintScaleShared(document_), printed.section,
@@ -690,6 +722,22 @@ void CSheetPreview::paintEvent(QPaintEvent*)
     const QRect printable = PrintableRect();
     painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
     painter.drawRect(printable.adjusted(0, 0, -1, -1));
+    if (dialog_.ShowsTextPage()) {
+        // The text printing's page at the printer's size, scaled into the printable area.
+        const std::unique_ptr<QPrinter> printer = PreviewPrinter();
+        const std::unique_ptr<CTextPrintPages> pages = dialog_.ShownText(*printer);
+        const QRect area(QPoint(0, 0), printer->pageLayout().paintRectPixels(printer->resolution()).size());
+        if (area.isEmpty())
+            return;
+        painter.save();
+        painter.translate(printable.topLeft());
+        painter.setClipRect(QRect(QPoint(0, 0), printable.size()));
+        painter.scale(static_cast<double>(printable.width()) / area.width(),
+                      static_cast<double>(printable.height()) / area.height());
+        pages->PaintPage(painter, area, dialog_.CurrentSheet());
+        painter.restore();
+        return;
+    }
     const CSchematicSheet sheet = dialog_.ShownSheet();
     if (sheet.size.width <= 0)
         return;

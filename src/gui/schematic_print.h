@@ -26,6 +26,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QToolButton;
 
 // The printer's printable area, its resolution and the screen's as the scale and sheets see them.
 CPrintGeometry PrinterGeometryOf(const QPrinter& printer);
@@ -73,6 +74,9 @@ private:
     int textPages_ = 0;
 };
 
+// The print of a text or info page of the circuit, in the font and colours a text page shows.
+std::unique_ptr<CTextPrintPages> TextPagePrint(CCTDoc& document, int section, int page);
+
 // Whether the window prints as a schematic (it has its document).
 bool SchematicWindowPrints(CCirFrame* frame);
 // File > Print of a schematic window: with a page marked for printing, the print dialog (skipped in
@@ -86,8 +90,8 @@ class CSheetPreview;
 
 // "Print Preview" of a schematic: the list of the circuit's pages (each checked when it prints;
 // "section:page" with more than one section) with "Next" and "Prior", the sheets of the current
-// page ("Next", "Prior" and "%d of %d" in User mode), the "Schematic Scale" (Auto with its
-// percentage, or User with a percentage of 1 to 600 and "&Apply"), "Share Scale", "Background",
+// page ("Next", "Prior" and "%d of %d" for a text page and in User mode), the "Schematic Scale" of
+// a drawing page (Auto with its percentage, or User with a percentage of 1 to 600 and "&Apply"), "Share Scale", "Background",
 // "Black and White", "Gray Scale", and the preview of the sheet on the paper with its printable
 // area dotted. "Print..." prints the marked pages; "&Setup..." the page setup; "&OK" keeps the
 // scales (the circuit is changed when one changed), "&Cancel" puts them back.
@@ -116,8 +120,12 @@ public:
     int CurrentItem() const { return current_; }
     int CurrentSheet() const { return sheet_; }
     int SheetCount() const { return sheetCount_; }
-    // The sheet the preview shows, laid out for the printer.
+    // The sheet the preview shows of a drawing page, laid out for the printer.
     CSchematicSheet ShownSheet();
+    // Whether the current page is a text or info page, and its print for the printer (the sheet
+    // count follows it).
+    bool ShowsTextPage();
+    std::unique_ptr<CTextPrintPages> ShownText(QPrinter& printer);
 
     void SelectItem(int item);
     void StepSheet(int step);
@@ -159,6 +167,8 @@ private:
     QLabel* autoPercent_;
     QLineEdit* scaleEdit_;
     QPushButton* apply_;
+    QToolButton* up_;
+    QToolButton* down_;
     QCheckBox* background_;
     QCheckBox* blackAndWhite_;
     QCheckBox* grayScale_;

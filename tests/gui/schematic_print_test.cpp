@@ -244,10 +244,12 @@ TEST_F(SchematicPrintTest, ThePreviewListsThePagesTurnsTheSheetsAndKeepsTheScale
     bool seen = false;
     OnPreview(frame_, &seen, [&](CSchematicPreviewDlg& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Print Preview");
-        ASSERT_EQ(dialog.PageList().count(), 2);
+        ASSERT_EQ(dialog.PageList().count(), 3);
         EXPECT_EQ(dialog.PageList().item(0)->text(), "Main");
         EXPECT_EQ(dialog.PageList().item(1)->text(), "Wide");
+        EXPECT_EQ(dialog.PageList().item(2)->text(), "Text");
         EXPECT_EQ(dialog.PageList().item(1)->checkState(), Qt::Checked);
+        EXPECT_EQ(dialog.PageList().item(2)->checkState(), Qt::Unchecked);
         EXPECT_EQ(dialog.CurrentItem(), 0);
         // "Main" at 100 %: one sheet, drawn in the preview where the RC is.
         EXPECT_TRUE(dialog.UserButton().isChecked());
@@ -258,6 +260,18 @@ TEST_F(SchematicPrintTest, ThePreviewListsThePagesTurnsTheSheetsAndKeepsTheScale
         const QRect printable = dialog.Preview().PrintableRect();
         EXPECT_GT(DarkPixels(first, QRect(printable.left(), printable.top(), printable.width() / 3, printable.height() / 3)),
                   20);
+
+        // The text page: its printed text, one sheet, no scale.
+        dialog.SelectItem(2);
+        EXPECT_EQ(dialog.SheetText().text(), "1 of 1");
+        EXPECT_FALSE(dialog.AutoButton().isEnabled());
+        EXPECT_FALSE(dialog.ScaleEdit().isEnabled());
+        EXPECT_EQ(dialog.AutoPercent().text(), "");
+        const QImage text = dialog.Preview().grab().toImage();
+        EXPECT_GT(DarkPixels(text, QRect(printable.left(), printable.top(), printable.width() / 2, printable.height() / 4)),
+                  10);
+        EXPECT_EQ(dialog.ReadScale(true), kStatusAlreadyReported);
+        EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 
         // "Wide": two sheets; Next shows the second, where R2 stands.
         dialog.SelectItem(1);
@@ -332,6 +346,7 @@ TEST_F(SchematicPrintTest, CancelPutsTheScalesBackAndFilePrintWithNoMarkedPageOp
     OnPreview(frame_, &seen, [&](CSchematicPreviewDlg& dialog) {
         EXPECT_EQ(dialog.PageList().item(0)->checkState(), Qt::Checked);
         EXPECT_EQ(dialog.PageList().item(1)->checkState(), Qt::Unchecked);
+        EXPECT_EQ(dialog.PageList().item(2)->checkState(), Qt::Unchecked);
         EXPECT_TRUE(dialog.PrintButton().isEnabled());
     });
     frame_->CommandAction(kCmdPrint)->trigger();
