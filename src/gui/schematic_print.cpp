@@ -130,7 +130,7 @@ std::vector<CSchematicSheet> LayoutSchematicSheets(CCTDoc& document, int section
         const std::vector<CKeptKey> saved = entry.keptKeys;
         if (named)
             SetPagePrintScale(entry, kAutoPrintScale);
-        const double scale = SchematicPrintScale(document.circuit, shared && !named, printed.section, printed.page,
+        const double scale = SchematicPrintScale(document.circuit, shared, printed.section, printed.page,
                                                  geometry, bounds);
         entry.keptKeys = saved;
         const CSheetSize size = PrintSheetSize(geometry, scale);
@@ -664,7 +664,6 @@ void CSchematicPreviewDlg::OnOK()
         document_.MarkChanged();
         document_.Notify(CDocChange::Run(CDocChangeKind::kSettings));
     }
-    SavePosition();
     EndDialog(changed || setupChanged_ ? QDialog::Accepted : 0);
 }
 

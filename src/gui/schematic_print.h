@@ -43,7 +43,8 @@ struct CSchematicSheet {
 
 // The sheets of every page of the print laid out for the printer's geometry: section and page -1
 // take every marked drawing page at its scale; a page named prints on one sheet (Auto) for this
-// print, its stored scale left as it is.
+// print (with Share Scale on, at the largest of that and the other pages' scales), its stored scale
+// left as it is.
 std::vector<CSchematicSheet> LayoutSchematicSheets(CCTDoc& document, int section, int page,
                                                    const CPrintGeometry& geometry);
 

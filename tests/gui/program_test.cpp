@@ -226,7 +226,13 @@ TEST_F(ProgramTest, ABatchLinePrintsItsSchematicIntoAPdfWhenNoPrinterIsSetUp)
     fs::create_directories(dir_ / "blocked" / "loop_gain_Circuit.pdf");   // a folder where the file would go
     fs::copy_file(dir_ / "loop_gain.cir", dir_ / "blocked" / "loop_gain.cir");
     const std::string blockedCircuit = ReadBytes(dir_ / "blocked" / "loop_gain.cir");
-    std::ofstream(dir_ / "print.bat") << "loop_gain.cir /PC\nblocked/loop_gain.cir /PC\nprint_pages.cir /PC\n";
+    // The same circuit with no page marked for printing has nothing to print.
+    std::string unmarked = ReadBytes(dir_ / "print_pages.cir");
+    for (size_t at = unmarked.find("Print=True"); at != std::string::npos; at = unmarked.find("Print=True"))
+        unmarked.replace(at, 10, "Print=False");
+    std::ofstream(dir_ / "unmarked.cir", std::ios::binary) << unmarked;
+    std::ofstream(dir_ / "print.bat") << "loop_gain.cir /PC\nblocked/loop_gain.cir /PC\nprint_pages.cir /PC\n"
+                                         "unmarked.cir /PC\n";
     EXPECT_EQ(RunWithoutDisplay("@print.bat"), 2) << ReadBytes(dir_ / "err.txt");
     const fs::path pdf = dir_ / "loop_gain_Circuit.pdf";
     EXPECT_EQ(ReadBytes(pdf).substr(0, 5), "%PDF-");
@@ -235,11 +241,13 @@ TEST_F(ProgramTest, ABatchLinePrintsItsSchematicIntoAPdfWhenNoPrinterIsSetUp)
     for (const std::string& line :
          {"loop_gain.cir Circuit printed to " + pdf.string() + "\r\n",
           "loop_gain.cir Error Cannot access '" + (dir_ / "blocked" / "loop_gain_Circuit.pdf").string() + "'.\r\n",
-          "print_pages.cir Circuit printed to " + pages.string() + "\r\n"})
+          "print_pages.cir Circuit printed to " + pages.string() + "\r\n",
+          std::string("unmarked.cir Error no schematic page to print\r\n")})
         EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
     EXPECT_EQ(report.find("was not run"), std::string::npos) << report;
     EXPECT_EQ(ReadBytes(dir_ / "blocked" / "loop_gain.cir"), blockedCircuit);
     EXPECT_FALSE(fs::exists(dir_ / "blocked" / "loop_gain_Circuit.pdf.part"));
+    EXPECT_FALSE(fs::exists(dir_ / "unmarked_Circuit.pdf"));
     // loop_gain.cir's one drawing page, wider than a landscape sheet at 100 %, on two sheets, then
     // its marked text page; print_pages.cir's "Main" on one and its wide "Wide" on two (its text
     // page is not marked). Every sheet has something drawn on it.
