@@ -391,6 +391,7 @@ CSchematicPreviewDlg::CSchematicPreviewDlg(CCTDoc& document, int section, int pa
     FillPageList();
     LoadScaleControls();
     UpdateButtons();
+    EnableGrayScale();
 
     QObject::connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
     QObject::connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
@@ -642,10 +643,17 @@ void CSchematicPreviewDlg::OnPrint()
     PrintPages(pages, pdfPath_, this, false);
 }
 
+void CSchematicPreviewDlg::EnableGrayScale()
+{
+    // A printer that prints in two colours has no greys.
+    grayScale_->setEnabled(PreviewPrinter()->colorMode() != QPrinter::GrayScale);
+}
+
 void CSchematicPreviewDlg::OnSetup()
 {
     if (OnPrintSetup(this))
         setupChanged_ = true;
+    EnableGrayScale();
     UpdateSheetControls();
     preview_->update();
 }

@@ -141,6 +141,7 @@ public:
 private:
     void FillPageList();
     void UpdateButtons();
+    void EnableGrayScale();
     void LoadScaleControls();
     void UpdateSheetControls();
     CCirPage& CurrentPage();

@@ -478,7 +478,7 @@ TEST_F(SchematicPrintTest, APrintWritesItsStepsIntoTheTraceLog)
     EXPECT_EQ(next, expected.size()) << "missing from: " << (next < expected.size() ? expected[next] : "");
 }
 
-TEST_F(SchematicPrintTest, BlackAndWhitePrintsNoColour)
+TEST_F(SchematicPrintTest, BlackAndWhiteAndGrayScalePrintNoColourAndGreysNeedAColourPrinter)
 {
     CBoxAnswerer answerer(kIdOk);
     CCirFrame& window = OpenFixture();
@@ -504,6 +504,13 @@ TEST_F(SchematicPrintTest, BlackAndWhitePrintsNoColour)
     };
     const QImage colour = paint();
     EXPECT_GT(coloured(colour), 0);
+    // The preview's Gray Scale is off for a printer that prints in two colours.
+    for (const bool twoColour : {false, true}) {
+        PrinterSettings().forceBlackAndWhite = twoColour;
+        CSchematicPreviewDlg preview(window.CircuitDocument(), 0, 0, Pdf().string(), &window);
+        EXPECT_EQ(preview.GrayScale().isEnabled(), !twoColour) << twoColour;
+    }
+    PrinterSettings().forceBlackAndWhite = false;
     PrinterSettings().blackAndWhite = true;
     const QImage plain = paint();
     EXPECT_EQ(coloured(plain), 0);
