@@ -1474,13 +1474,10 @@ void CBatchRun::OutputCircuitPictures(const std::string& path, CCTDoc& document)
     CThread* run = document.GetThread();
     const int runSection = run ? run->GetRunSection() : -1;
     CCircuitPictureExporter& exporter = *CircuitPictureExporter();
-    // The print shows the page the window opens with: the first drawing page of the run section.
+    // The print takes every drawing page marked for printing.
     if (line_.printCircuit) {
-        const int page = runSection >= 0 ? circuit.FindSchematicPage(runSection) : -1;
         std::string printedTo;
-        const std::string failure =
-            page < 0 ? "no schematic page to print"
-                     : exporter.PrintCircuitPage(document, runSection, page, CircuitPrintFile(path), &printedTo);
+        const std::string failure = exporter.PrintCircuit(document, CircuitPrintFile(path), &printedTo);
         if (failure.empty()) {
             Print("%s Circuit printed to %s\n", name.c_str(), printedTo.c_str());
         } else {

@@ -14,11 +14,11 @@ public:
     // file, whose extension names the kind (".png", ".svg", ".pdf"): the page's extent at full
     // size. An empty text, or why the file was not written.
     virtual std::string ExportCircuitPicture(CCTDoc& circuit, int section, int page, const std::string& path) = 0;
-    // Prints the page on the default printer, or, when no printer is set up, into the PDF file
-    // pdfPath. printedTo receives the printer's name or the file; the result is an empty text, or
-    // why nothing was printed.
-    virtual std::string PrintCircuitPage(CCTDoc& circuit, int section, int page, const std::string& pdfPath,
-                                         std::string* printedTo) = 0;
+    // Prints the drawing pages marked for printing, each at its print scale and cut into printer
+    // sheets, on the default printer, or, when no printer is set up, into the PDF file pdfPath.
+    // printedTo receives the printer's name or the file; the result is an empty text, or why
+    // nothing was printed.
+    virtual std::string PrintCircuit(CCTDoc& circuit, const std::string& pdfPath, std::string* printedTo) = 0;
 };
 
 // The PDF file that a print of the circuit goes to when no printer is set up: beside the circuit,

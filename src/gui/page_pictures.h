@@ -1,6 +1,6 @@
 // The pictures and prints of schematic pages that batch lines ask for ("/IC", "/PC"): a page view
-// that is never shown draws the page's extent, with a margin, at full size into a picture file, or
-// scaled to fit one printed page.
+// that is never shown draws the page's extent, with a margin, at full size into a picture file; the
+// print is the schematic print of gui/schematic_print.h.
 #pragma once
 #include "app/circuit_pictures.h"
 
@@ -18,8 +18,8 @@ QRect PagePictureArea(const CCirView& view);
 class CWindowCircuitPictures : public CCircuitPictureExporter {
 public:
     std::string ExportCircuitPicture(CCTDoc& circuit, int section, int page, const std::string& path) override;
-    std::string PrintCircuitPage(CCTDoc& circuit, int section, int page, const std::string& pdfPath,
-                                 std::string* printedTo) override;
+    // The print of the marked pages (gui/schematic_print.cpp).
+    std::string PrintCircuit(CCTDoc& circuit, const std::string& pdfPath, std::string* printedTo) override;
 };
 
 // Installs the window program's circuit pictures for its lifetime (a batch run).

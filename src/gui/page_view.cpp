@@ -203,6 +203,7 @@ void CCirView::Paint(CDrawContext& dc, const QRect& pane, const QRect& clip, dou
         return;
     CCirPaintContext ctx;
     ctx.Init(&dc, &document_->circuit, section_, page_);
+    ctx.document = document_;
     ctx.paneRect = pane;
     ctx.clipRect = clip;
     ctx.scale = zoom;

@@ -59,6 +59,11 @@ public:
     QImage RenderImage(QSize size, double zoom, QPoint origin);
     // The page at the zoom and origin into a painter whose device is size pixels (pictures, prints).
     void PaintOn(QPainter& painter, QSize size, double zoom, QPoint origin);
+    // The page printed (gui/schematic_print.cpp): the sheet of sheetWidth x sheetHeight document
+    // units from the origin mapped onto the area of the painter's device, with the printing look (no
+    // selection marks, no box) and, when asked, the colours in greys or in black and white.
+    void PaintPrinted(QPainter& painter, QSize area, int sheetWidth, int sheetHeight, QPoint origin, bool grey,
+                      bool blackAndWhite);
 
     // The item at a document point: the topmost grid text, component, wire or graphic object that
     // its hit test accepts; null when none.

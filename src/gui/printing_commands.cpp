@@ -1,8 +1,11 @@
 #include "gui/printing_commands.h"
 
 #include "app/analysis_pictures.h"
+#include "app/circuit_pictures.h"
 #include "gui/analysis_view.h"
 #include "gui/printer_preview.h"
+#include "gui/schematic_print.h"
+#include "gui/schematic_window.h"
 #include "gui/text_print.h"
 #include "gui/text_view.h"
 #include "plots/g2d_doc.h"
@@ -39,11 +42,16 @@ using namespace printing_commands;
 
 bool WindowPrints(QMdiSubWindow* window)
 {
-    return PrintingTextFrame(window) || PrintingPlotFrame(window);
+    return PrintingTextFrame(window) || PrintingPlotFrame(window) ||
+           SchematicWindowPrints(qobject_cast<CCirFrame*>(window));
 }
 
 std::unique_ptr<CPrintPages> WindowPrintPages(QMdiSubWindow* window, std::string* pdfPath)
 {
+    if (auto* schematic = qobject_cast<CCirFrame*>(window); SchematicWindowPrints(schematic)) {
+        *pdfPath = CircuitPrintFile(schematic->CircuitDocument().path);
+        return std::make_unique<CSchematicPrintPages>(schematic->CircuitDocument());
+    }
     if (CTxtFrame* text = PrintingTextFrame(window)) {
         std::filesystem::path file(text->Document().path);
         if (file.parent_path().empty())
@@ -63,6 +71,9 @@ std::unique_ptr<CPrintPages> WindowPrintPages(QMdiSubWindow* window, std::string
 
 bool PrintWindow(QMdiSubWindow* window, QWidget* parent)
 {
+    // A schematic prints its marked pages, or opens the preview to choose them.
+    if (auto* schematic = qobject_cast<CCirFrame*>(window); SchematicWindowPrints(schematic))
+        return PrintSchematicWindow(*schematic, parent);
     std::string pdfPath;
     const std::unique_ptr<CPrintPages> pages = WindowPrintPages(window, &pdfPath);
     return pages && PrintPages(*pages, pdfPath, parent, false);
@@ -145,6 +156,10 @@ void PreviewWindow(QMdiSubWindow* window, QWidget* parent)
     const std::unique_ptr<CPrintPages> pages = WindowPrintPages(window, &pdfPath);
     if (!pages)
         return;
+    if (auto* schematic = qobject_cast<CCirFrame*>(window); SchematicWindowPrints(schematic)) {
+        PreviewSchematicWindow(*schematic, parent);
+        return;
+    }
     // An analysis window shows the layout of its panes on the sheet; a text window its pages.
     if (CG2DFrame* plots = PrintingPlotFrame(window)) {
         CPrinterPreviewDlg dialog(*plots, pdfPath, parent);

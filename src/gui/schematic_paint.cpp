@@ -694,7 +694,7 @@ void DrawTitleBlock(CDrawContext& dc, const CCirPaintContext& ctx, const CCirPai
         shapes.componentColor = line;
         shapes.backgroundColor = state.eraseColor;
         if (!shape || !PaintTitleBlock(shapes, shape,
-                                       TitleBlockValues(nullptr, *ctx.circuit, object, &page, sheet, maxSheet),
+                                       TitleBlockValues(ctx.document, *ctx.circuit, object, &page, sheet, maxSheet),
                                        placed.left, placed.top, placed.right, placed.bottom)) {
             painter.setPen(PenOf(dc, line, style.width, style.lineStyle, true));
             painter.setBrush(BrushOf(dc, style.fill, style.hatch));
@@ -713,12 +713,18 @@ void DrawTitleBlock(CDrawContext& dc, const CCirPaintContext& ctx, const CCirPai
     GetPageExtent(*ctx.circuit, ctx.section, ctx.pageIndex, CTextMeasure(), &extent);
     const int columns = options.sheetWidth > 0 ? (std::max(extent.right, 1) - 1) / options.sheetWidth + 1 : 1;
     for (const CDocRect& sheet : sheets) {
-        const int x = (style.placement & 1) ? sheet.right - r.Width() : sheet.left;
-        const int y = (style.placement & 2) ? sheet.bottom - r.Height() : sheet.top;
+        // The sheet's last column and row are right - 1 and bottom - 1: a block at a right or bottom
+        // corner ends there, and nothing of it (a text wider than its field) reaches the
+        // neighbouring sheet, which prints on a page of its own.
+        const int x = (style.placement & 1) ? sheet.right - 1 - r.Width() : sheet.left;
+        const int y = (style.placement & 2) ? sheet.bottom - 1 - r.Height() : sheet.top;
         const CDocRect placed{x, y, x + r.Width(), y + r.Height()};
         const int sheetNumber = sheet.top / std::max(options.sheetHeight, 1) * columns
                                 + sheet.left / std::max(options.sheetWidth, 1) + 1;
+        painter.save();
+        painter.setClipRect(QRect(sheet.left, sheet.top, sheet.Width(), sheet.Height()), Qt::IntersectClip);
         drawBlock(placed, sheetNumber, count);
+        painter.restore();
         DrawSelectionMarks(dc, placed, marks, state.selectionColor, HandleMaskForCorner(style.placement) | 0xF000,
                            state.drawMode, state.anchorColor);
     }

@@ -22,6 +22,7 @@
 #include <unordered_set>
 #include <vector>
 
+class CCTDoc;
 class QPainter;
 
 constexpr int kDrawNormal = 0;
@@ -141,6 +142,7 @@ struct CCirPaintContext {
     int pageIndex = 0;
     const CCirPage* page = nullptr;
     const CCircuit* circuit = nullptr;
+    const CCTDoc* document = nullptr;  // the circuit's document (its name and dates in title blocks)
     int deviceKind = kTechDisplay;     // 1 screen, 2 printer, 5 metafile
     CDrawContext* dc = nullptr;
     bool explicitExtents = false;      // printing and previews give both extents

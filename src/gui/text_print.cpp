@@ -50,18 +50,13 @@ void FormatPrintLine(const QString& line, QString* code, int codeSize, QString* 
     }
 }
 
-CTextPrintPages::CTextPrintPages(CTxtFrame& frame) : frame_(frame)
+CTextPrintPages::CTextPrintPages(CTxtFrame& frame) : frame_(&frame)
 {
     // The lines of the editor control, its bytes as characters.
     const CTxtView& view = frame.View();
     for (int line = 0; line < view.GetLineCount(); ++line) {
         const std::string bytes = view.GetLine(line);
-        QString code;
-        QString comment;
-        FormatPrintLine(QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())), &code, kPrintPartSize,
-                        &comment, kPrintPartSize);
-        codes_.push_back(code);
-        comments_.push_back(comment);
+        AddLine(QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())));
     }
     // A text that ends with a line break has no last line of its own.
     if (!codes_.isEmpty() && codes_.back().isEmpty() && comments_.back().isEmpty()) {
@@ -70,16 +65,37 @@ CTextPrintPages::CTextPrintPages(CTxtFrame& frame) : frame_(frame)
     }
 }
 
+CTextPrintPages::CTextPrintPages(const QString& title, const std::string& text, const QFont& font,
+                                 const CCTDoc* document, const TextPageSettings& colours)
+    : title_(title), baseFont_(font), document_(document), colours_(colours)
+{
+    for (const QString& line : QString::fromStdString(text).split('\n'))
+        AddLine(line);
+    if (!codes_.isEmpty() && codes_.back().isEmpty() && comments_.back().isEmpty()) {
+        codes_.pop_back();
+        comments_.pop_back();
+    }
+}
+
+void CTextPrintPages::AddLine(const QString& line)
+{
+    QString code;
+    QString comment;
+    FormatPrintLine(line, &code, kPrintPartSize, &comment, kPrintPartSize);
+    codes_.push_back(code);
+    comments_.push_back(comment);
+}
+
 QString CTextPrintPages::Title() const
 {
-    return frame_.DocumentName();
+    return frame_ ? frame_->DocumentName() : title_;
 }
 
 int CTextPrintPages::PageCount(const QPrinter& printer)
 {
     header_ = PrinterSettings().header;
     footer_ = PrinterSettings().footer;
-    font_ = QFont(frame_.View().font(), &printer);
+    font_ = QFont(frame_ ? frame_->View().font() : baseFont_, &printer);
     lineHeight_ = std::max(1, QFontMetrics(font_, &printer).lineSpacing());
     const int height = printer.pageLayout().paintRectPixels(printer.resolution()).height();
     layout_ = LayoutTextPages(static_cast<int>(codes_.size()), height / lineHeight_, TitleLineCount(header_),
@@ -90,7 +106,7 @@ int CTextPrintPages::PageCount(const QPrinter& printer)
 void CTextPrintPages::DrawTitle(QPainter& painter, const QRect& block, double top, double pitch,
                                 const std::string& title, int page) const
 {
-    const CCTDoc* document = frame_.HasDocument() ? &frame_.Document() : nullptr;
+    const CCTDoc* document = frame_ ? (frame_->HasDocument() ? &frame_->Document() : nullptr) : document_;
     const std::string expanded = ExpandPageMacros(title, document, page, layout_.pageCount);
     const std::vector<CTitleLine> lines = SplitTitleLines(expanded);
     const QFontMetrics metrics(painter.font(), painter.device());
@@ -117,7 +133,7 @@ void CTextPrintPages::PaintPage(QPainter& painter, const QRect& area, int page)
     painter.setClipRect(block);
     painter.setFont(font_);
     // The page's colours; a print in black and white (or greys) on white.
-    const TextPageSettings& colours = frame_.Document().pageSettings;
+    const TextPageSettings& colours = frame_ ? frame_->Document().pageSettings : colours_;
     const bool colour = !PrinterSettings().forceBlackAndWhite;
     painter.fillRect(block, colour ? text_print::ColourOf(colours.backgroundColor) : QColor(Qt::white));
     const QColor textColour = colour ? text_print::ColourOf(colours.textColor) : QColor(Qt::black);

@@ -6,6 +6,7 @@
 #include "platform/draw_styles.h"
 #include "gui/print_job.h"
 #include "gui/property_sheet.h"
+#include "text/txt_doc.h"
 
 #include <QFont>
 #include <QStringList>
@@ -27,6 +28,10 @@ void FormatPrintLine(const QString& line, QString* code, int codeSize, QString* 
 class CTextPrintPages : public CPrintPages {
 public:
     explicit CTextPrintPages(CTxtFrame& frame);
+    // The lines of a text page of a circuit (a schematic's text pages) in the font and the page
+    // colours given; the titles' macros read the document.
+    CTextPrintPages(const QString& title, const std::string& text, const QFont& font, const CCTDoc* document,
+                    const TextPageSettings& colours);
     QString Title() const override;
     int PageCount(const QPrinter& printer) override;
     void PaintPage(QPainter& painter, const QRect& area, int page) override;
@@ -38,7 +43,14 @@ private:
     void DrawTitle(QPainter& painter, const QRect& block, double top, double pitch, const std::string& title,
                    int page) const;
 
-    CTxtFrame& frame_;
+    // Adds a line's code and comment parts.
+    void AddLine(const QString& line);
+
+    CTxtFrame* frame_ = nullptr;   // a text window's print follows its window's font and colours
+    QString title_;
+    QFont baseFont_;
+    const CCTDoc* document_ = nullptr;
+    TextPageSettings colours_;
     // Each line's code and comment parts.
     QStringList codes_;
     QStringList comments_;

@@ -570,6 +570,7 @@ constexpr MessageRow kMessageTable[] = {
     {14083, "%ELEVEL must be 1 or 2"},
     {14084, "%ELEVEL must be 1, 2, 4 or 200"},
     {14085, "%E%s=%g Value must be >=1 and <=4."},
+    {14091, "%EScale Range Must be in the range of 1 to 600."},
     {14092, "%EUnable to start print job."},
     {14181, "%ERLCG, RL, GL, and GC lossy transmission lines are not supported."},
     {14190, "%EFailed to converge in specified number of iterations at time=%g."},

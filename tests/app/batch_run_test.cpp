@@ -200,9 +200,11 @@ TEST_F(BatchRunTest, OutputRequestKeysAndTheirErrors)
     EXPECT_EQ(runner.runs[0].outputRequests, 0u);
 }
 
-// Window images, printing and the probe are not in this program yet: a line that asks for them
-// still runs its analyses, says which request was not run, and counts as a run with errors (it
-// ended with exit code 0 and no word).
+// Without the window program's exporters installed (the batch core alone: the program starts the
+// window program for a batch file that asks for pictures or prints, tests/gui/program_test.cpp),
+// window images and prints cannot be made, and the probe is not in this program yet: a line that
+// asks for them still runs its analyses, says which request was not run, and counts as a run with
+// errors (it ended with exit code 0 and no word).
 TEST_F(BatchRunTest, RequestsThisProgramCannotDoAreReportedAsNotRun)
 {
     Circuits({"a.cir"});

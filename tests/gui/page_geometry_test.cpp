@@ -471,17 +471,17 @@ TEST_F(PageCircuit, SheetBordersAndTitleBlocksAtTheSheetCorners)
     EXPECT_EQ(at(image, 1056, 100), 0x808080u);
     EXPECT_EQ(at(image, 100, 816), 0x808080u);
     options_.border = 0;
-    // A title block placed bottom-right is drawn at that corner of every sheet; a User one where
-    // it lies.
+    // A title block placed bottom-right is drawn at that corner of every sheet, ending on the
+    // sheet's last column and row; a User one where it lies.
     AddObject(circuit_, kObjGraphic, 19, {0, 0, 100, 50}, {"CBorder=#404040", "Placement=BottomRight"});
     image = Paint({1200, 1000}, 2.0);
-    EXPECT_EQ(at(image, 478, 395), 0x404040u) << "its left edge on the first sheet";
-    EXPECT_EQ(at(image, 1006, 395), 0x404040u) << "on the second sheet of the row";
-    EXPECT_EQ(at(image, 478, 803), 0x404040u) << "on the second row";
+    EXPECT_EQ(at(image, 477, 395), 0x404040u) << "its left edge on the first sheet";
+    EXPECT_EQ(at(image, 1005, 395), 0x404040u) << "on the second sheet of the row";
+    EXPECT_EQ(at(image, 477, 803), 0x404040u) << "on the second row";
     EXPECT_EQ(at(image, 25, 12), 0xFFFFFFu) << "not where its corners lie";
     options_.titleBlocks = false;
     image = Paint({1200, 1000}, 2.0);
-    EXPECT_EQ(at(image, 478, 395), 0xFFFFFFu) << "the Title Block option off";
+    EXPECT_EQ(at(image, 477, 395), 0xFFFFFFu) << "the Title Block option off";
 }
 
 TEST_F(PageCircuit, PinNamesAndPinMarkersWhenThePartsFileAsksForThem)

@@ -215,23 +215,59 @@ TEST_F(ProgramTest, ABatchLineWritesThePictureOfASchematicPageWithoutADisplay)
     view.Detach();
 }
 
-// "/PC" prints the schematic: with no printer set up, into a PDF file beside the circuit; a print
-// that cannot be written is reported. The command line's "/PC" prints every circuit of the batch.
+// "/PC" prints the schematic: every drawing page marked for printing, each cut into sheets at its
+// print scale, with no printer set up into a PDF file beside the circuit; a print that cannot be
+// written is reported (non-zero exit, the circuit untouched, no part file left). The command line's
+// "/PC" prints every circuit of the batch.
 TEST_F(ProgramTest, ABatchLinePrintsItsSchematicIntoAPdfWhenNoPrinterIsSetUp)
 {
     fs::copy_file(fs::path(ONDRIX_EXAMPLES_DIR) / "loop_gain.cir", dir_ / "loop_gain.cir");
+    fs::copy_file(fs::path(ONDRIX_TEST_DATA) / "print_pages.cir", dir_ / "print_pages.cir");
     fs::create_directories(dir_ / "blocked" / "loop_gain_Circuit.pdf");   // a folder where the file would go
     fs::copy_file(dir_ / "loop_gain.cir", dir_ / "blocked" / "loop_gain.cir");
-    std::ofstream(dir_ / "print.bat") << "loop_gain.cir /PC\nblocked/loop_gain.cir /PC\n";
+    const std::string blockedCircuit = ReadBytes(dir_ / "blocked" / "loop_gain.cir");
+    // The same circuit with no page marked for printing has nothing to print.
+    std::string unmarked = ReadBytes(dir_ / "print_pages.cir");
+    for (size_t at = unmarked.find("Print=True"); at != std::string::npos; at = unmarked.find("Print=True"))
+        unmarked.replace(at, 10, "Print=False");
+    std::ofstream(dir_ / "unmarked.cir", std::ios::binary) << unmarked;
+    std::ofstream(dir_ / "print.bat") << "loop_gain.cir /PC\nblocked/loop_gain.cir /PC\nprint_pages.cir /PC\n"
+                                         "unmarked.cir /PC\n";
     EXPECT_EQ(RunWithoutDisplay("@print.bat"), 2) << ReadBytes(dir_ / "err.txt");
     const fs::path pdf = dir_ / "loop_gain_Circuit.pdf";
     EXPECT_EQ(ReadBytes(pdf).substr(0, 5), "%PDF-");
     const std::string report = ReadBytes(dir_ / "print.DOC");
+    const fs::path pages = dir_ / "print_pages_Circuit.pdf";
     for (const std::string& line :
          {"loop_gain.cir Circuit printed to " + pdf.string() + "\r\n",
-          "loop_gain.cir Error Cannot access '" + (dir_ / "blocked" / "loop_gain_Circuit.pdf").string() + "'.\r\n"})
+          "loop_gain.cir Error Cannot access '" + (dir_ / "blocked" / "loop_gain_Circuit.pdf").string() + "'.\r\n",
+          "print_pages.cir Circuit printed to " + pages.string() + "\r\n",
+          std::string("unmarked.cir Error no schematic page to print\r\n")})
         EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
     EXPECT_EQ(report.find("was not run"), std::string::npos) << report;
+    EXPECT_EQ(ReadBytes(dir_ / "blocked" / "loop_gain.cir"), blockedCircuit);
+    EXPECT_FALSE(fs::exists(dir_ / "blocked" / "loop_gain_Circuit.pdf.part"));
+    EXPECT_FALSE(fs::exists(dir_ / "unmarked_Circuit.pdf"));
+    // loop_gain.cir's one drawing page, wider than a landscape sheet at 100 %, on two sheets, then
+    // its marked text page; print_pages.cir's "Main" on one and its wide "Wide" on two (its text
+    // page is not marked). Every sheet has something drawn on it.
+    const auto pageCount = [](const fs::path& file) {
+        const std::string info = Output("pdfinfo '" + file.string() + "' 2>&1");
+        const size_t at = info.find("Pages:");
+        return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+    };
+    EXPECT_EQ(pageCount(pdf), 3);
+    ASSERT_EQ(pageCount(pages), 3);
+    ASSERT_EQ(std::system(("pdftoppm -r 20 -png '" + pages.string() + "' '" + (dir_ / "sheet").string() + "'").c_str()), 0);
+    for (int sheet = 1; sheet <= 3; ++sheet) {
+        const QImage image(QString::fromStdString((dir_ / ("sheet-" + std::to_string(sheet) + ".png")).string()));
+        ASSERT_FALSE(image.isNull()) << sheet;
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 160;
+        EXPECT_GT(dark, 5) << sheet;
+    }
     fs::remove(pdf);
     std::ofstream(dir_ / "plain.bat") << "loop_gain.cir /T\n";
     RunWithoutDisplay("@plain.bat /PC");

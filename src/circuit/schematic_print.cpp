@@ -1,0 +1,186 @@
+#include "circuit/schematic_print.h"
+
+#include "circuit/cir_file.h"
+#include "circuit/circuit_doc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <strings.h>
+
+namespace schematic_print {
+
+constexpr const char* kPrintScaleKey = "PrinterScale";
+constexpr const char* kShareScalesKey = "ShareScales";
+constexpr const char* kSchematicSection = "Schematic";
+// The page's kept keys after "Name" (the writer's slot 5) come before the scale's place.
+constexpr int kAfterPageName = 5;
+
+CKeptKey* ScaleKey(std::vector<CKeptKey>& keys)
+{
+    std::string key, value;
+    for (CKeptKey& kept : keys)
+        if (SplitKeyLine(kept.line, &key, &value) && strcasecmp(key.c_str(), kPrintScaleKey) == 0)
+            return &kept;
+    return nullptr;
+}
+
+int RoundHalfAway(double value)
+{
+    return static_cast<int>(std::lround(value));
+}
+
+} // namespace schematic_print
+
+using namespace schematic_print;
+
+double PagePrintScale(const CCirPage& page)
+{
+    std::string key, value;
+    for (const CKeptKey& kept : page.keptKeys)
+        if (SplitKeyLine(kept.line, &key, &value) && strcasecmp(key.c_str(), kPrintScaleKey) == 0) {
+            char* end = nullptr;
+            const double scale = std::strtod(value.c_str(), &end);
+            if (end == value.c_str() || !std::isfinite(scale) || scale == 0)
+                return 1.0;
+            return scale;
+        }
+    return 1.0;
+}
+
+void SetPagePrintScale(CCirPage& page, double scale)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", scale);
+    if (CKeptKey* kept = ScaleKey(page.keptKeys)) {
+        SetKeyValue(kept->line, text);
+        return;
+    }
+    // After the page's name and the keys that follow it, before the keys of its panes.
+    auto at = std::find_if(page.keptKeys.begin(), page.keptKeys.end(),
+                           [](const CKeptKey& kept) { return kept.after > kAfterPageName; });
+    page.keptKeys.insert(at, CKeptKey{kAfterPageName, std::string(kPrintScaleKey) + "=" + text});
+}
+
+bool PrintScaleShared(const CCTDoc& document)
+{
+    std::string value;
+    if (!CarriedKeyValue(document, kSchematicSection, kShareScalesKey, &value))
+        return false;
+    return strcasecmp(value.c_str(), "True") == 0 || strcasecmp(value.c_str(), "Yes") == 0 || value == "1";
+}
+
+void SetPrintScaleShared(CCTDoc& document, bool shared)
+{
+    SetCarriedKey(document, kSchematicSection, kShareScalesKey, shared ? "True" : "False");
+}
+
+double SchematicPrintScale(const CCircuit& circuit, bool shared, int section, int page,
+                           const CPrintGeometry& geometry, const CPageBounds& bounds)
+{
+    const auto scaleOf = [&](int s, int p) {
+        double scale = PagePrintScale(*circuit.GetSection(s)->Page(p));
+        if (scale < 0) {
+            int right = 0, bottom = 0;
+            bounds(s, p, &right, &bottom);
+            const double across = geometry.printerDpiX / geometry.screenDpiX / std::max(geometry.horzRes, 1) * (right + 1);
+            const double down = geometry.printerDpiY / geometry.screenDpiY / std::max(geometry.vertRes, 1) * (bottom + 1);
+            scale = std::max(across, down);
+        }
+        return scale;
+    };
+    double result = 0;
+    if (shared) {
+        for (int s = 0; s < circuit.SectionCount(); ++s) {
+            const CCirSection& entry = *circuit.GetSection(s);
+            for (int p = 0; p < entry.PageCount(); ++p)
+                if (entry.Page(p)->exists && !entry.Page(p)->IsTextPage())
+                    result = std::max(result, scaleOf(s, p));
+        }
+    } else if (const CCirSection* entry = circuit.GetSection(section); entry && entry->Page(page)) {
+        result = scaleOf(section, page);
+    }
+    return result == 0 ? 1.0 : result;
+}
+
+CSheetSize PrintSheetSize(const CPrintGeometry& geometry, double scale)
+{
+    return {RoundHalfAway(geometry.horzRes * geometry.screenDpiX * scale / geometry.printerDpiX),
+            RoundHalfAway(geometry.vertRes * geometry.screenDpiY * scale / geometry.printerDpiY)};
+}
+
+std::vector<CSheetOrigin> PrintSheetOrigins(int left, int top, int right, int bottom, CSheetSize sheet)
+{
+    std::vector<CSheetOrigin> origins;
+    if (sheet.width <= 0 || sheet.height <= 0)
+        return origins;
+    for (int y = top; y < bottom || y == top; y += sheet.height)
+        for (int x = left; x < right || x == left; x += sheet.width)
+            origins.push_back({x, y});
+    return origins;
+}
+
+std::vector<CPrintedPage> PagesToPrint(const CCircuit& circuit, int section, int page)
+{
+    std::vector<CPrintedPage> pages;
+    for (int s = 0; s < circuit.SectionCount(); ++s) {
+        if (section != -1 && s != section)
+            continue;
+        const CCirSection& entry = *circuit.GetSection(s);
+        for (int p = 0; p < entry.PageCount(); ++p) {
+            const CCirPage& candidate = *entry.Page(p);
+            if ((page != -1 && p != page) || !candidate.exists || candidate.IsTextPage())
+                continue;
+            if (page == -1 && !candidate.print)
+                continue;
+            pages.push_back({s, p});
+        }
+    }
+    return pages;
+}
+
+std::vector<CPrintedPage> TextPagesToPrint(const CCircuit& circuit, int section, int page)
+{
+    std::vector<CPrintedPage> pages;
+    if (page != -1)
+        return pages;
+    for (int s = 0; s < circuit.SectionCount(); ++s) {
+        if (section != -1 && s != section)
+            continue;
+        const CCirSection& entry = *circuit.GetSection(s);
+        for (int p = 0; p < entry.PageCount(); ++p)
+            if (const CCirPage& candidate = *entry.Page(p); candidate.exists && candidate.IsTextPage() && candidate.print)
+                pages.push_back({s, p});
+    }
+    return pages;
+}
+
+bool AnyPageMarkedForPrint(const CCircuit& circuit)
+{
+    for (const CCirSection& section : circuit.sections)
+        for (const CCirPage& page : section.pages)
+            if (page.exists && page.print)
+                return true;
+    return false;
+}
+
+int PrintPercentOfScale(double scale)
+{
+    if (scale == 0)
+        scale = 1;
+    return static_cast<int>(100 / std::fabs(scale) + 0.001);
+}
+
+bool PrintScaleOfPercent(const std::string& text, bool autoMode, double* scale)
+{
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    while (end && (*end == ' ' || *end == '\t'))
+        ++end;
+    if (text.empty() || end == text.c_str() || (end && *end) || !(value >= kMinPrintPercent) ||
+        !(value <= kMaxPrintPercent))
+        return false;
+    *scale = autoMode ? -100 / value : 100 / value;
+    return true;
+}
