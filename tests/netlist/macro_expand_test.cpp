@@ -93,7 +93,7 @@ protected:
             for (size_t i = 0; i < element.pins.size(); ++i) {
                 const int index = element.pins[i].nodeIndex;
                 const int number = index >= 0 ? run->nodes.entries[static_cast<size_t>(index)].number : -1;
-                text += (i ? "," : "") + element.pins[i].node + "=" + std::to_string(number);
+                text += (i ? "," : "") + run->nodes.PinName(element.pins[i]) + "=" + std::to_string(number);
             }
             text += ")";
             for (int attribute : {kAttrName, kAttrResistance, kAttrCapacitance})
@@ -167,7 +167,7 @@ TEST_F(SubcktExpansion, NestedInstancesGiveScopedElementsNodesAndParameters)
     EXPECT_EQ(Node("X2.X1.Q"), 0);
     EXPECT_NE(Node("X1.MID"), Node("X2.MID"));
     // A global name stays one node in every instance.
-    EXPECT_EQ(Element("C1", 4)->pins[1].node, "$G_VREF");
+    EXPECT_EQ(run->nodes.PinName(Element("C1", 4)->pins[1]), "$G_VREF");
     EXPECT_EQ(Element("C1", 4)->pins[1].nodeIndex, Element("C1", 5)->pins[1].nodeIndex);
 }
 
@@ -184,7 +184,7 @@ TEST_F(SubcktExpansion, InstancesOfOneDefinitionReadItFromTheSamePlace)
     EXPECT_EQ(run->levelTable[4].subcktLine, 6);
     EXPECT_EQ(run->levelTable[5].subcktLine, 6);
     ASSERT_NE(Element("R1", 4), nullptr);
-    EXPECT_EQ(Element("R1", 4)->pins[0].node, "X1.X1.P");
+    EXPECT_EQ(run->nodes.PinName(Element("R1", 4)->pins[0]), "X1.X1.P");
     EXPECT_EQ(Node("X1.X1.P"), Node("IN"));
     EXPECT_EQ(Node("X2.X1.Q"), 0);
     // INNER is not visible from the circuit itself.
