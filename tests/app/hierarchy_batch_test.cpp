@@ -20,7 +20,7 @@
 //  - parameters passed down a tree and a chain give every leaf its own value, printed by its path,
 //    and the hierarchy prints the cells of the same resistors written flat;
 //  - the calls of a definition with a conditional block or an include in its body each get the lines
-//    read for them.
+//    read for them, and every call's parts carry the lines of the file they stand on.
 #include "batch_tables.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
@@ -426,6 +426,23 @@ TEST_F(HierarchyBatch, CallsOfADefinitionWithABlockOrAnIncludeEachGetTheirOwnLin
             EXPECT_EQ(table.headers[i + 1], c.headers[i]);
             ExpectColumn(table, i + 1, c.values[i], 1e-12);
         }
+    }
+}
+
+// The lines a definition's later calls take from those kept for it carry their places: a part named
+// twice in a definition called three times is listed for every call with the lines 7 and 8 of the
+// file, as the first call's reading found them.
+TEST_F(HierarchyBatch, EveryCallOfADefinitionNamesTheLinesOfItsParts)
+{
+    ASSERT_EQ(Run("dups\nV1 IN 0 DC 1\nX1 IN 0 CELL\nX2 IN 0 CELL\nX3 IN 0 CELL\n.SUBCKT CELL A B\nR1 A B 1K\n"
+                  "R1 A B 2K\n.ENDS\n.TRAN 1N 2N\n.PRINT TRAN I(V1)\n.END\n"),
+              kExitOk)
+        << Shown();
+    const std::string shown = Shown();
+    EXPECT_NE(shown.find("Duplicate definition of parts."), std::string::npos) << shown;
+    for (const char* call : {"X1", "X2", "X3"}) {
+        const std::string line = std::string("\tPart Name:\t") + call + ".R1\t\tPart:\tCELL\t\tLines:\th.cir:7, h.cir:8\n";
+        EXPECT_NE(shown.find(line), std::string::npos) << line << shown;
     }
 }
 
