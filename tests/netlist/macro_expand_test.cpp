@@ -171,6 +171,37 @@ TEST_F(SubcktExpansion, NestedInstancesGiveScopedElementsNodesAndParameters)
     EXPECT_EQ(Element("C1", 4)->pins[1].nodeIndex, Element("C1", 5)->pins[1].nodeIndex);
 }
 
+// Four calls of one definition: the first reads it from its file, the second from the text held
+// for the file, and the last two take the lines the second kept. Every level records the same place
+// of the definition, and every call's elements carry the lines of the file (R1 on 7, C1 on 8) and
+// pins scoped by their own level.
+TEST_F(SubcktExpansion, CallsOfOneDefinitionTakeItsKeptLinesWithTheirPlaces)
+{
+    ASSERT_EQ(ReadAndExpand("four calls\nX1 IN 0 CELL\nX2 IN 0 CELL\nX3 IN 0 CELL\nX4 IN 0 CELL\n"
+                            ".SUBCKT CELL A B\nR1 A M 1K\nC1 M B 1P\n.ENDS\n.END\n"),
+              kStatusOk)
+        << Messages();
+    ASSERT_EQ(run->highestLevel, 5);
+    for (int level = 2; level <= 5; ++level) {
+        SCOPED_TRACE(level);
+        const CNetLevel& entry = run->levelTable[static_cast<size_t>(level)];
+        EXPECT_EQ(entry.subcktLine, 6);
+        EXPECT_EQ(entry.definitionStart, run->levelTable[2].definitionStart);
+        EXPECT_EQ(entry.definitionEnd, run->levelTable[2].definitionEnd);
+        const std::string scope = "X" + std::to_string(level - 1);
+        EXPECT_EQ(entry.scope, scope);
+        const CCirRecord* resistor = Element("R1", level);
+        const CCirRecord* capacitor = Element("C1", level);
+        ASSERT_NE(resistor, nullptr);
+        ASSERT_NE(capacitor, nullptr);
+        EXPECT_EQ(resistor->origin.line, 7);
+        EXPECT_EQ(capacitor->origin.line, 8);
+        EXPECT_EQ(run->nodes.PinName(resistor->pins[1]), scope + ".M");
+        EXPECT_EQ(run->nodes.PinName(capacitor->pins[0]), scope + ".M");
+        EXPECT_EQ(Node(scope + ".A"), Node("IN"));
+    }
+}
+
 TEST_F(SubcktExpansion, InstancesOfOneDefinitionReadItFromTheSamePlace)
 {
     ASSERT_EQ(ReadAndExpand(ReadWholeFile(ONDRIX_TEST_DATA "/local_subckt.cir")), kStatusOk) << Messages();
