@@ -66,8 +66,9 @@ bool SecondWordIs(const char* line, const std::string& name)
     return static_cast<size_t>(end - p) == name.size() && strncasecmp(p, name.c_str(), name.size()) == 0;
 }
 
-// Whether the text from..to holds a line of a conditional block (.IF, .ELSEIF, .ELSE, .ENDIF, in any
-// case): its lines depend on the parameters of the instance that reads them.
+// Whether the text from..to may hold a line of a conditional block (.IF, .ELSEIF, .ELSE, .ENDIF, in
+// any case; a word that only begins so counts too): which of its lines a reading takes is decided as
+// the reading meets them, so such a definition's lines are not kept.
 bool HasConditionalBlock(const std::string& text, int from, int to)
 {
     const size_t end = std::min(text.size(), static_cast<size_t>(std::max(to, 0)) + 1);
