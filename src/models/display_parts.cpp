@@ -387,7 +387,8 @@ void ExpandMotor(Expansion& e)
     if (e.status != kStatusOk)
         return;
     char text[600];
-    std::snprintf(text, sizeof text, "V(%s,%s)*%g", e.element.pins[0].node.c_str(), e.element.pins[1].node.c_str(),
+    std::snprintf(text, sizeof text, "V(%s,%s)*%g", e.run.nodes.PinName(e.element.pins[0]).c_str(),
+                  e.run.nodes.PinName(e.element.pins[1]).c_str(),
                   part.rpspv);
     part.velocityExpression = text;
     auto* source = new (std::nothrow) CFunctionSourceDevice;

@@ -353,6 +353,7 @@ int CThread::PrepareGeneration(int flags)
     if (documentKind == kDocText) {
         Circuit().FreeCircuitRecords();
         generatedCompDefs.clear();
+        callCompDefs.clear();
         generatedCompDefCounter = 0;
         FindCompDefForKind(0);
     } else {

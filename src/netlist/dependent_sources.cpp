@@ -79,7 +79,7 @@ bool NodeNameInUse(CThread& run, const std::string& name)
 {
     for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next) {
         for (const CElementPin& pin : ObjectOfNode(node)->pins) {
-            if (strcasecmp(pin.node.c_str(), name.c_str()) == 0)
+            if (strcasecmp(run.nodes.PinName(pin).c_str(), name.c_str()) == 0)
                 return true;
         }
     }

@@ -6,6 +6,7 @@
 #include "netlist/run_names.h"
 #include "netlist/run_object.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -13,6 +14,8 @@ void CThread::SyncElementNameTable()
 {
     std::vector<CRunElement>& elements = nameTables.elements;
     elements.clear();
+    // At most one entry per object: reserved at once, a large netlist's table is not moved as it grows.
+    elements.reserve(static_cast<size_t>(std::max(Circuit().objectList.count, 0)));
     // A schematic's other sections (its macro sections among them) are not part of this netlist.
     const bool schematic = dynamic_cast<const CCirThread*>(this) != nullptr;
     for (CLinkNode* node = Circuit().objectList.head; node; node = node->next) {

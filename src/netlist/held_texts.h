@@ -1,8 +1,11 @@
 // The whole texts of the files that one generation read subcircuit definitions from, kept so that
-// the instances of a hierarchy read each file once (CThread::genspice_processsubckt).
+// the instances of a hierarchy read each file once (CThread::genspice_processsubckt), and the lines
+// their definitions gave, so that the further instances of a definition do not read it again.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CTextFile;
 class CThread;
@@ -11,9 +14,33 @@ class CThread;
 // further instance of a hierarchy reads it from memory; the text is null when none is held.
 struct CHeldSourceText {
     std::shared_ptr<const std::string> text;
-    int spiceType = 0;   // the dialect the file's own tag named
+    int spiceType = 0;   // the dialect the file is read in (its own tag's, or the run's default)
 };
 CHeldSourceText FindHeldSourceText(const CThread& run, const std::string& file);
 // Keeps the text of the source just opened for the file: only a file read whole, not protected and
 // not an open circuit's page. Nothing is kept when memory runs out.
 void HoldSourceText(CThread& run, const std::string& file, const CTextFile& source);
+
+// One line as the reading of a definition delivered it (continuation lines joined, upper-cased),
+// with the place of the text source before and after it: what the reader would see again.
+struct CDefinitionLine {
+    std::string text;
+    int32_t statementLine = 0;   // the text source's fields once the line was read
+    int32_t statementPos = 0;
+    int32_t lineNumber = 0;
+    int32_t lineNumber2 = 0;
+    int32_t end = 0;             // its position (Tell) after the line
+};
+// Every line a reading delivered from the start of its search (the .SUBCKT line, or the enclosing
+// definition's start for a nested one) to the wanted definition's .ENDS.
+struct CDefinitionLines {
+    std::vector<CDefinitionLine> lines;
+};
+// The lines kept for the wanted definition name (upper case) at nesting, read from position of the
+// held text; null when none are kept. Only a reading of a held text that went to its .ENDS without
+// an .IF block, an include, a protected section or a line a handler read on is kept.
+std::shared_ptr<const CDefinitionLines> FindDefinitionLines(const CThread& run, const std::string* text, int position,
+                                                            int nesting, const std::string& name);
+// Keeps the lines; nothing is kept when memory runs out.
+void KeepDefinitionLines(CThread& run, const std::string* text, int position, int nesting, const std::string& name,
+                         CDefinitionLines lines);

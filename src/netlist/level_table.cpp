@@ -16,6 +16,7 @@
 #include <new>
 #include <strings.h>
 #include <unordered_map>
+#include <deque>
 #include <vector>
 
 namespace {
@@ -48,6 +49,7 @@ struct CThread::CLevelRepeats {
     std::unordered_map<std::string, std::vector<int32_t>> depths;   // by upper-case subcircuit name
     // The subcircuit levels of each upper-case name, in the order they were opened (rising levels).
     std::unordered_map<std::string, std::vector<int32_t>> levelsByName;
+    std::vector<int> pending;   // FillChain's levels still to fill, kept for the next check
 };
 
 void CNetLevel::Free()
@@ -91,9 +93,6 @@ int CThread::EnsureLevels(int highest)
     const size_t count = static_cast<size_t>(highest) + 1;
     const size_t kept = static_cast<size_t>(highestLevel + 1);
     try {
-        // At least double: every growth moves every record, and a tree adds a level per instance.
-        if (levelTable.capacity() < count)
-            levelTable.reserve(std::max(static_cast<size_t>(GrowSize(static_cast<int>(count))), 2 * levelTable.capacity()));
         // Records past the old highest level start empty, also those a shrunk table left behind
         // (the records resize adds are empty already).
         const size_t held = levelTable.size();
@@ -198,7 +197,8 @@ std::string RepeatKey(const std::string& name)
 // (an instance on its own level or deeper): the caller walks it as it stands.
 bool FillChain(CThread& run, int level, CThread::CLevelRepeats& repeats)
 {
-    std::vector<int> pending;
+    std::vector<int>& pending = repeats.pending;
+    pending.clear();
     for (int at = level; at >= 0;) {
         CNetLevel* net = run.GetNetLevel(at);
         if (!net)
@@ -496,7 +496,7 @@ void CThread::FreeLevels()
 {
     for (CNetLevel& level : levelTable)
         level.Free();
-    std::vector<CNetLevel>().swap(levelTable);
+    std::deque<CNetLevel>().swap(levelTable);
     highestLevel = -1;
     levelRepeats.reset();
     SyncLevelNames();

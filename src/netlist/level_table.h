@@ -29,7 +29,8 @@ inline constexpr const char kGlobalScope[] = "'GLOBAL'";
 // The message of a macro or subcircuit that contains an instance of itself.
 constexpr int kMsgRecursiveMacro = 10878;
 
-// One level. Records are plain values: the table grows by moving them.
+// One level. Records are plain values; the table keeps each where it was made (a deque), so that a
+// hierarchy of many levels grows it without moving the records already made.
 struct CNetLevel {
     int32_t kind = 0;                    // kLevelKindMacro or kLevelKindSubckt; 0 in a fresh record
     int32_t sourceFile = 0;              // index in the source-file table (SourceFileIndex); -1 once freed
@@ -38,7 +39,6 @@ struct CNetLevel {
     CCirObject* instance = nullptr;      // the macro or subcircuit element; null for levels 0 and 1
     CThread* contentRun = nullptr;       // the run whose circuit holds the content; null for level 0
     int32_t librariesDone = 0;           // 1 once the level's library statements were processed
-    int32_t reservedFlag = 0;
     std::vector<int32_t> pinMap;         // one entry per pin of the instance
     int32_t page = 0;                    // page of the content's section that holds the text
     int32_t runSection = 0;              // section of the content's circuit that the level uses
@@ -47,10 +47,8 @@ struct CNetLevel {
     int32_t subcktLine = 0;              // line number of the .SUBCKT statement
     int32_t nestingCount = 0;            // .SUBCKT nesting depth of the definition
     std::vector<std::string> localSubcircuits;   // subcircuits defined inside the level's definition
-    int32_t reserved = 0;
     CCirObject* objects = nullptr;       // first circuit element of the level (level 1: the circuit's list)
     CCirText* texts = nullptr;           // first grid text of the level (level 1: the circuit's list)
-    std::vector<unsigned char> workBuffer;
     int32_t protectedMarks[2] = {0, 0};  // set together when the definition holds protected text
     int32_t conditionalPages = 0;        // a macro's text pages hold conditional blocks (their
                                          // instances may differ by their parameters)

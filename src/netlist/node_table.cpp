@@ -162,12 +162,10 @@ int CNodeTable::GrowthStep(int capacity, int firstStep)
 {
     if (capacity <= 0)
         return std::max(1000, firstStep);
-    if (capacity > 200000)
-        return 50000;
-    if (capacity > 100000)
-        return 20000;
+    // A large table grows by half of what it holds: steps of a fixed size moved every entry once
+    // per step, quadratic in the nodes of a large hierarchy.
     if (capacity > 10000)
-        return 10000;
+        return std::max(10000, capacity / 2);
     if (capacity > 1000)
         return 2000;
     return 1000;
@@ -197,6 +195,13 @@ int CNodeTable::FirstUntriedSuffix(const std::string& base) const
 void CNodeTable::NoteSuffixesTaken(const std::string& base, int next)
 {
     index_->nextSuffix[UpperCopy(base)] = next;
+}
+
+const std::string& CNodeTable::PinName(const CElementPin& pin) const
+{
+    if (pin.node.empty() && pin.nodeIndex >= 0 && pin.nodeIndex < count)
+        return entries[static_cast<size_t>(pin.nodeIndex)].name;
+    return pin.node;
 }
 
 void CNodeTable::Clear()
@@ -361,14 +366,14 @@ int CThread::EnterPinNode(CCirRecord* element, char* name, int pin)
         return status;
     if (!element || pin < 0)
         return kStatusOk;
-    // The pin carries the entry's own name (a global name stays unscoped inside an instance), so
-    // the scoped copy BindElementPin would make first is not made.
+    // The pin is bound to the entry and named by it (CNodeTable::PinName; a global name stays
+    // unscoped inside an instance): no copy of a name as long as the hierarchy is deep.
     try {
         if (static_cast<size_t>(pin) >= element->pins.size())
             element->pins.resize(static_cast<size_t>(pin) + 1);
         CElementPin& bound = element->pins[static_cast<size_t>(pin)];
         bound.nodeIndex = index;
-        bound.node = nodes.entries[static_cast<size_t>(index)].name;
+        bound.node.clear();
     } catch (const std::bad_alloc&) {
         return kStatusOutOfMemory;
     }

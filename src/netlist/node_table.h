@@ -29,6 +29,8 @@ struct CScopedNodeName {
     size_t Length() const { return (scope ? scopeLength + 1 : 0) + nameLength; }
 };
 
+struct CElementPin;
+
 class CNodeTable {
 public:
     CNodeTable();
@@ -44,6 +46,9 @@ public:
     int32_t groundNameTold = 0;  // a text of unknown dialect was told that its node GND is no ground
 
     int32_t Capacity() const { return static_cast<int32_t>(entries.size()); }
+    // The name of the node a pin is bound to: its entry's name for a pin entered by entry (which
+    // keeps no copy: a deep hierarchy's names are as long as it is deep), else the name it carries.
+    const std::string& PinName(const CElementPin& pin) const;
     // Indexes entry index under its name (given in any case; read from the entry, never changed
     // once indexed); a name outside the alphabet is not indexed, one indexed again points at the newer.
     void IndexName(const std::string& name, int index);

@@ -66,6 +66,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <deque>
 #include <vector>
 
 class CNodePairs;
@@ -476,9 +477,8 @@ public:
 
     // ---- Levels and scoped names ----
     // The level table (netlist/level_table.h): entry n is level n; highestLevel is -1 while empty.
-    // The table's capacity is levelTable.capacity(). enclosingLevels follows it: the routines below
-    // that change a level's instance refresh it.
-    std::vector<CNetLevel> levelTable;
+    // enclosingLevels follows it: the routines below that change a level's instance refresh it.
+    std::deque<CNetLevel> levelTable;
     int32_t highestLevel = -1;
     // The level, or null when it is outside the table.
     CNetLevel* GetNetLevel(int level);
@@ -826,6 +826,11 @@ public:
     // the running number their names take.
     std::vector<std::unique_ptr<CCompDef>> generatedCompDefs;
     int32_t generatedCompDefCounter = 0;
+    // The generated definition the subcircuit calls of each pin count share (entry n: n pins; null
+    // until a call of that count was read); emptied with generatedCompDefs.
+    std::vector<CCompDef*> callCompDefs;
+    // The definition for a subcircuit call of pinCount pins; null after reporting when memory runs out.
+    CCompDef* SubcktCallCompDef(int pinCount);
     // The depths at which each subcircuit name has levels, for the recursion check (level_table.cpp),
     // and the outermost .SUBCKT places of the documents this generation searched (subckt_lookup.cpp).
     struct CLevelRepeats;

@@ -224,7 +224,7 @@ int CThread::MatchSubcktPin(CCirRecord* instance, const char* pinName, int posit
         return position;
     // The call's pins are named after the nodes it was written with.
     for (size_t i = 0; i < instance->pins.size(); ++i)
-        if (strcasecmp(StripScopePrefix(instance->pins[i].node.c_str(), instance->level, true), pinName) == 0)
+        if (strcasecmp(StripScopePrefix(nodes.PinName(instance->pins[i]).c_str(), instance->level, true), pinName) == 0)
             return static_cast<int>(i);
     ReportAtElement(*this, instance, kMsgPinNameNoMatch, pinName, current->name.c_str());
     return -1;
@@ -287,7 +287,8 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
             if (pinsRead < pinCount) {
                 if (std::strcmp(token, "0") == 0) {
                     ReportAtElement(*this, instance, kMsgCantGroundPin,
-                                    StripScopePrefix(instance->pins[static_cast<size_t>(pinsRead)].node.c_str(), instance->level, true));
+                                    StripScopePrefix(nodes.PinName(instance->pins[static_cast<size_t>(pinsRead)]).c_str(),
+                                                     instance->level, true));
                     return kStatusAlreadyReported;
                 }
                 const int pin = MatchSubcktPin(instance, token, pinsRead);
@@ -330,12 +331,13 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
     int position = pinsRead;
     int optionalBound = 0;
     for (size_t i = 0; i < instance->attributes.size();) {
-        const CCirAttrValue entry = instance->attributes[i];
-        if (entry.id != 0 || entry.name.str().rfind("$.O ", 0) != 0) {
+        const CCirAttrValue& held = instance->attributes[i];
+        if (held.id != 0 || std::strncmp(held.name.c_str(), "$.O ", 4) != 0) {
             ++i;
             continue;
         }
-        const std::string pinName = entry.name.str().substr(4);
+        const CCirAttrValue entry = held;
+        const std::string pinName = entry.name.c_str() + 4;
         if (position < pinCount) {
             level->pinMap[static_cast<size_t>(position)] = position;
             ++position;
@@ -358,7 +360,7 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
         for (const CCirAttrValue& entry : instance->attributes) {
             if (entry.id != 0 || !(entry.flags & kAttrTemporary) || (entry.flags & kAttrUsedItem))
                 continue;
-            if (entry.name.str().rfind("$XP ", 0) == 0 || entry.name.str().rfind("$XT ", 0) == 0) {
+            if (std::strncmp(entry.name.c_str(), "$XP ", 4) == 0 || std::strncmp(entry.name.c_str(), "$XT ", 4) == 0) {
                 ReportAtElement(*this, instance, kMsgNotSubcktParam, entry.name.c_str() + 4);
                 return kStatusAlreadyReported;
             }
@@ -374,12 +376,6 @@ int CThread::AddSubcktCall(const char* line)
     CCirRecord* element = nullptr;
     if (NewNetlistElement(subcktTokens.Token(0), kCompKindSubckt, &element) != 0)
         return kStatusOutOfMemory;
-    // Every call gets a definition of its own: its pins are the call's nodes.
-    CCompDef* definition = NewNetlistCompDef(kCompKindSubckt);
-    if (!definition)
-        return kStatusAlreadyReported;
-    element->compDef = definition;
-
     int counted = 0;
     bool listSeen = false;
     for (int index = 1; !subcktTokens.slots[index].IsEmpty(); ++index) {
@@ -401,19 +397,32 @@ int CThread::AddSubcktCall(const char* line)
         if (!listSeen)
             ++counted;
     }
+    // The calls of one pin count share a definition: it holds no more than the count.
+    CCompDef* definition = SubcktCallCompDef(counted - 1);
+    if (!definition)
+        return kStatusAlreadyReported;
+    element->compDef = definition;
     if (counted == 0) {
         ReportAtElement(*this, element, kMsgExpecting, "subckt name");
         return kStatusAlreadyReported;
     }
     const int nodeCount = counted - 1;
-    definition->pinCount = nodeCount;
+    try {
+        element->pins.reserve(static_cast<size_t>(nodeCount));
+    } catch (const std::bad_alloc&) {
+        return kStatusOutOfMemory;
+    }
+    std::string node;
     for (int j = 0; j < nodeCount; ++j) {
         // An optional pin of the enclosing subcircuit that its call left open stands for its default.
         SubstituteOptionalNode(subcktTokens, element->level, j + 1);
-        std::string node = subcktTokens.Token(static_cast<uint32_t>(j + 1));
-        std::vector<char> name(node.begin(), node.end());
-        name.push_back('\0');
-        if (const int rc = EnterPinNode(element, name.data(), j))
+        try {
+            node = subcktTokens.Token(static_cast<uint32_t>(j + 1));
+        } catch (const std::bad_alloc&) {
+            return kStatusOutOfMemory;
+        }
+        // EnterPinNode may shorten the name in place (GND to 0).
+        if (const int rc = EnterPinNode(element, node.data(), j))
             return rc;
     }
     element->pins.resize(static_cast<size_t>(nodeCount));

@@ -28,7 +28,9 @@
 #include "support/verbose_log.h"
 #include "support/wait_dialog.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -50,6 +52,36 @@ std::string SecondWord(const char* line)
     return std::string(p, end);
 }
 
+// Whether the word after the keyword is name (any case), without a copy of the word.
+bool SecondWordIs(const char* line, const std::string& name)
+{
+    const char* p = line;
+    while (*p && *p != ' ' && *p != '\t')
+        ++p;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    const char* end = p;
+    while (*end && *end != ' ' && *end != '\t' && *end != ';')
+        ++end;
+    return static_cast<size_t>(end - p) == name.size() && strncasecmp(p, name.c_str(), name.size()) == 0;
+}
+
+// Whether the text from..to may hold a line of a conditional block (.IF, .ELSEIF, .ELSE, .ENDIF, in
+// any case; a word that only begins so counts too): which of its lines a reading takes is decided as
+// the reading meets them, so such a definition's lines are not kept.
+bool HasConditionalBlock(const std::string& text, int from, int to)
+{
+    const size_t end = std::min(text.size(), static_cast<size_t>(std::max(to, 0)) + 1);
+    for (size_t at = static_cast<size_t>(std::max(from, 0)); at < end; ++at) {
+        if (text[at] != '.')
+            continue;
+        const char* word = text.c_str() + at + 1;
+        if (strncasecmp(word, "IF", 2) == 0 || strncasecmp(word, "ELSE", 4) == 0 || strncasecmp(word, "ENDIF", 5) == 0)
+            return true;
+    }
+    return false;
+}
+
 // Where the wanted definition's text is read from.
 struct DefinitionSource {
     std::string file;                           // the file that holds the .SUBCKT line
@@ -65,6 +97,11 @@ struct ReadingScope {
     char* line = nullptr;
     int32_t savedLevel;
     std::shared_ptr<const std::string> heldText;   // a held file text being read
+    // The lines an earlier reading of the same definition from the held text delivered: taken
+    // instead of reading the text again. Otherwise the lines of this reading, while it may be kept.
+    std::shared_ptr<const CDefinitionLines> keptLines;
+    CDefinitionLines readLines;
+    bool keepingLines = false;
     explicit ReadingScope(CThread& r) : run(r), savedLevel(r.currentLevel) {}
     ~ReadingScope()
     {
@@ -246,6 +283,11 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
     } else if (CHeldSourceText held = FindHeldSourceText(*this, source.file); held.text) {
         scope.heldText = held.text;
         includeStack.OpenText(*held.text, 0, 0, -1, held.spiceType).Seek(source.position);
+        try {
+            scope.keptLines = FindDefinitionLines(*this, held.text.get(), source.position, source.targetNesting, name);
+        } catch (const std::bad_alloc&) {
+            return kStatusOutOfMemory;
+        }
     } else {
         if (PushIncludeFile(source.file.c_str()) != kStatusOk)
             return kStatusAlreadyReported;
@@ -263,16 +305,49 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
     std::string subcktLineFile;
     int subcktLineNumber = 0;
     currentLevel = level;
+    // A reading of a held text is kept for the next instance when nothing in it depends on the
+    // instance or moves the reading elsewhere (checked line by line, and for .IF blocks at the end).
+    scope.keepingLines = scope.heldText && !scope.keptLines;
+    size_t replayed = 0;
     try {
-        while (PopIncludeAtEnd(includeStack.Current(), &includeStack)) {
+        while (scope.keptLines || PopIncludeAtEnd(includeStack.Current(), &includeStack)) {
             CTextFile* reading = includeStack.Current();
-            const int rc = ReadSourceLine(reading, &scope.line, &blocks);
-            if (rc == kStatusEndOfInput)
-                continue;
-            if (rc != kStatusOk)
-                return rc;
+            if (scope.keptLines) {
+                // The kept line, the text source left where reading it would have left it.
+                if (replayed >= scope.keptLines->lines.size())
+                    break;
+                const CDefinitionLine& kept = scope.keptLines->lines[replayed++];
+                const size_t size = kept.text.size() + 1;
+                if ((!scope.line || scope.line == EmptyString || str_msize(scope.line) < size) &&
+                    !str_presize(&scope.line, size))
+                    return kStatusOutOfMemory;
+                std::memcpy(scope.line, kept.text.c_str(), kept.text.size() + 1);
+                reading->Seek(kept.end);
+                reading->statementLine = kept.statementLine;
+                reading->statementPos = kept.statementPos;
+                reading->lineNumber = kept.lineNumber;
+                reading->lineNumber2 = kept.lineNumber2;
+            } else {
+                if (scope.keepingLines && (reading != first || (reading->ownedText1 && *reading->ownedText1)))
+                    scope.keepingLines = false;
+                const int rc = ReadSourceLine(reading, &scope.line, &blocks);
+                if (rc == kStatusEndOfInput)
+                    continue;
+                if (rc != kStatusOk)
+                    return rc;
+                if (scope.keepingLines) {
+                    try {
+                        scope.readLines.lines.push_back({scope.line ? scope.line : "", reading->statementLine,
+                                                         reading->statementPos, reading->lineNumber,
+                                                         reading->lineNumber2, reading->Tell()});
+                    } catch (const std::bad_alloc&) {
+                        return kStatusOutOfMemory;
+                    }
+                }
+            }
             const char* text = scope.line ? scope.line : "";
             if (IsEncryptedStartLine(text)) {
+                scope.keepingLines = false;
                 if (wantedDepth) {
                     entry = GetNetLevel(level);
                     entry->protectedMarks[0] = entry->protectedMarks[1] = 1;
@@ -286,6 +361,7 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
                 const bool include = IsIncludeLine(text);
                 const bool section = IsLibraryLine(text) && IsLibrarySectionStatement(text);
                 if (include || section) {
+                    scope.keepingLines = false;
                     if (const int opened = include ? DotInclude(text) : DotLib(text))
                         return opened;
                     continue;
@@ -300,8 +376,7 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
                         return kStatusOutOfMemory;
                     }
                 }
-                if (!wantedDepth && nesting == source.targetNesting &&
-                    strcasecmp(SecondWord(text).c_str(), name.c_str()) == 0) {
+                if (!wantedDepth && nesting == source.targetNesting && SecondWordIs(text, name)) {
                     entry = GetNetLevel(level);
                     entry->definitionStart = reading->statementPos;
                     entry->subcktLine = reading->statementLine + 1;
@@ -336,6 +411,10 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
                 char* dispatched = scope.line;
                 if (const int dispatchStatus = ProcessSpiceLine(dispatched))
                     return dispatchStatus;
+                // A line whose handler read on, or opened a text of its own, is not read alike twice.
+                if (scope.keepingLines &&
+                    (includeStack.Current() != first || first->Tell() != scope.readLines.lines.back().end))
+                    scope.keepingLines = false;
             }
         }
     } catch (...) {
@@ -357,6 +436,9 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
         ReportElementError(this, instance, kMsgCantFindSubckt, name.c_str());
         return kStatusAlreadyReported;
     }
+    if (scope.keepingLines && !HasConditionalBlock(*scope.heldText, source.position, GetNetLevel(level)->definitionEnd))
+        KeepDefinitionLines(*this, scope.heldText.get(), source.position, source.targetNesting, name,
+                            std::move(scope.readLines));
     if (libraryModelsFlag) {
         if (const int models = LoadLevelModels(level, nullptr, false))
             return models;

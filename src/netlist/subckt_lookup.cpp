@@ -13,6 +13,7 @@
 #include "support/source_files.h"
 #include "netlist/spice_lines.h"
 #include "netlist/spice_text.h"
+#include "netlist/spice_type.h"
 #include "support/char_class.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
@@ -22,8 +23,10 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <strings.h>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -175,6 +178,9 @@ struct CThread::CDocumentSubckts {
     std::unordered_map<std::string, CDocument> documents;
     // The whole texts of the files definitions were read from, by the path the reading opened.
     std::unordered_map<std::string, CHeldSourceText> texts;
+    // The lines of the definitions read from those texts: by text, position, nesting and name.
+    using CDefinitionKey = std::tuple<const std::string*, int, int, std::string>;
+    std::map<CDefinitionKey, std::shared_ptr<const CDefinitionLines>> definitionLines;
 };
 
 namespace {
@@ -314,6 +320,32 @@ CHeldSourceText FindHeldSourceText(const CThread& run, const std::string& file)
     return hit != run.documentSubckts->texts.end() ? hit->second : CHeldSourceText{};
 }
 
+std::shared_ptr<const CDefinitionLines> FindDefinitionLines(const CThread& run, const std::string* text, int position,
+                                                            int nesting, const std::string& name)
+{
+    if (!run.documentSubckts || !text)
+        return nullptr;
+    const auto& kept = run.documentSubckts->definitionLines;
+    const auto hit = kept.find(CThread::CDocumentSubckts::CDefinitionKey{text, position, nesting, name});
+    return hit != kept.end() ? hit->second : nullptr;
+}
+
+void KeepDefinitionLines(CThread& run, const std::string* text, int position, int nesting, const std::string& name,
+                         CDefinitionLines lines)
+{
+    if (!text)
+        return;
+    try {
+        if (!run.documentSubckts)
+            run.documentSubckts = std::make_shared<CThread::CDocumentSubckts>();
+        run.documentSubckts->definitionLines.insert_or_assign(
+            CThread::CDocumentSubckts::CDefinitionKey{text, position, nesting, name},
+            std::make_shared<const CDefinitionLines>(std::move(lines)));
+    } catch (const std::bad_alloc&) {
+        // The next instance reads the text again.
+    }
+}
+
 void HoldSourceText(CThread& run, const std::string& file, const CTextFile& source)
 {
     // Only a file read whole into memory as it stands on disk: an open circuit's page may change
@@ -326,7 +358,8 @@ void HoldSourceText(CThread& run, const std::string& file, const CTextFile& sour
             run.documentSubckts = std::make_shared<CThread::CDocumentSubckts>();
         CHeldSourceText held;
         held.text = std::make_shared<const std::string>(source.memText, static_cast<size_t>(source.memLength));
-        held.spiceType = source.spiceType;
+        // The dialect is worked out here, once: every later reading of the held text starts from it.
+        held.spiceType = source.spiceType != kDialectNone ? source.spiceType : DetermineSpiceType(source);
         run.documentSubckts->texts.insert_or_assign(file, std::move(held));
     } catch (const std::bad_alloc&) {
         // The next instance reads the file again.

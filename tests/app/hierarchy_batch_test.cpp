@@ -16,7 +16,11 @@
 //    name and exit code 2, a node and a device alike.
 //  - names by path in a hierarchy: .PRINT headers name deep nodes and parts by their whole path as
 //    written upper-cased, and a message about a deep element names its part, its caller's path and
-//    the subcircuit it calls; a path to no node is refused naming the path.
+//    the subcircuit it calls; a path to no node is refused naming the path;
+//  - parameters passed down a tree and a chain give every leaf its own value, printed by its path,
+//    and the hierarchy prints the cells of the same resistors written flat;
+//  - the calls of a definition with a conditional block or an include in its body each get the lines
+//    read for them, and every call's parts carry the lines of the file they stand on.
 #include "batch_tables.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
@@ -298,6 +302,147 @@ TEST_F(HierarchyBatch, EveryElementAndNodeOfATreeAndAChainKeepsItsPathAndValue)
     for (size_t i = 0; i < columns.size(); ++i) {
         EXPECT_EQ(table.headers[i + 1], columns[i].header);
         ExpectColumn(table, i + 1, columns[i].value, 1e-12);
+    }
+}
+
+// Parameters passed down a hierarchy and the same resistors written flat print the same cells: a
+// binary tree four levels deep whose calls pass K = 2K and 2K + 1 (so the 16 leaves have K = 16 to
+// 31) and a chain of 40 calls passing K + 1 (K = 1 to 40), each leaf or level a resistor of K x 1k
+// from IN to ground. Each leaf's current is 1 V / (K x 1k) by its whole path, and I(V1) of either is
+// the sum of its resistors' currents (hand sums, to the seven digits printed; the printed cells of
+// the twins agree exactly).
+TEST_F(HierarchyBatch, TreeAndChainWithParametersPrintWhatTheirFlatTwinsPrint)
+{
+    struct Leaf {
+        std::string path;
+        int k;
+    };
+    struct Case {
+        const char* what;
+        std::string hierarchy;
+        std::vector<Leaf> leaves;
+    };
+    std::vector<Case> cases;
+    {
+        constexpr int kDepth = 4;
+        std::string text = "X1 IN 0 T0 PARAMS: K=1\n";
+        for (int level = 0; level < kDepth; ++level) {
+            const std::string next = "T" + std::to_string(level + 1);
+            text += ".SUBCKT T" + std::to_string(level) + " A B PARAMS: K=0\nX1 A B " + next +
+                    " PARAMS: K={2*K}\nX2 A B " + next + " PARAMS: K={2*K+1}\n.ENDS\n";
+        }
+        text += ".SUBCKT T" + std::to_string(kDepth) + " A B PARAMS: K=0\nR1 A B {K*1K}\n.ENDS\n";
+        std::vector<Leaf> leaves{{"X1", 1}};
+        for (int level = 0; level < kDepth; ++level) {
+            std::vector<Leaf> inner;
+            for (const Leaf& leaf : leaves) {
+                inner.push_back({leaf.path + ".X1", 2 * leaf.k});
+                inner.push_back({leaf.path + ".X2", 2 * leaf.k + 1});
+            }
+            leaves = inner;
+        }
+        cases.push_back({"a tree", text, leaves});
+    }
+    {
+        constexpr int kDepth = 40;
+        std::string text = "X1 IN 0 C1 PARAMS: K=1\n";
+        std::vector<Leaf> leaves;
+        std::string path = "X1";
+        for (int level = 1; level <= kDepth; ++level) {
+            text += ".SUBCKT C" + std::to_string(level) + " A B PARAMS: K=0\nR1 A B {K*1K}\n";
+            if (level < kDepth)
+                text += "X1 A B C" + std::to_string(level + 1) + " PARAMS: K={K+1}\n";
+            text += ".ENDS\n";
+            leaves.push_back({path, level});
+            path += ".X1";
+        }
+        cases.push_back({"a chain", text, leaves});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string flat;
+        std::string printed = " I(V1)";
+        double total = 0;
+        for (size_t i = 0; i < c.leaves.size(); ++i) {
+            flat += "R" + std::to_string(i) + " IN 0 " + std::to_string(c.leaves[i].k) + "K\n";
+            printed += " I(" + c.leaves[i].path + ".R1)";
+            total += 1.0 / (c.leaves[i].k * 1e3);
+        }
+        const std::string tail = ".TRAN 1N 2N\n.PRINT TRAN" + printed + "\n.END\n";
+        ASSERT_EQ(Run("tree\nV1 IN 0 DC 1\n" + c.hierarchy + tail), kExitOk) << Shown();
+        const ValueTable table = OnlyTable(dir, "h.TNO");
+        ASSERT_EQ(table.headers.size(), c.leaves.size() + 2) << ReadText(dir, "h.TNO");
+        // The table prints seven significant digits: within half a unit of the seventh.
+        ExpectColumn(table, 1, total, 5e-7 * total);
+        for (size_t i = 0; i < c.leaves.size(); ++i) {
+            EXPECT_EQ(table.headers[i + 2], "I(" + c.leaves[i].path + ".R1)");
+            const double current = 1.0 / (c.leaves[i].k * 1e3);
+            ExpectColumn(table, i + 2, current, 5e-7 * current);
+        }
+        ASSERT_EQ(Run("flat\nV1 IN 0 DC 1\n" + flat + ".TRAN 1N 2N\n.PRINT TRAN I(V1)\n.END\n"), kExitOk) << Shown();
+        const ValueTable twin = OnlyTable(dir, "h.TNO");
+        ASSERT_EQ(twin.texts.size(), table.texts.size()) << ReadText(dir, "h.TNO");
+        for (size_t row = 0; row < twin.texts.size(); ++row) {
+            ASSERT_GE(twin.texts[row].size(), 2u);
+            ASSERT_GE(table.texts[row].size(), 2u);
+            EXPECT_EQ(twin.texts[row][1], table.texts[row][1]) << "row " << row;
+        }
+    }
+}
+
+// Four calls of one definition, each of them read after the first from the text held for its file,
+// whose lines hold a conditional block (on the circuit's SEL = 2: R1 is K x 1k) or lead elsewhere
+// (an include in its body): each call still gets the lines read for it. K = 1, 2, 1, 2, so
+// I(Xn.R1) = 1 mA, 0.5 mA, 1 mA, 0.5 mA; the included resistor of 4k carries 0.25 mA in every call.
+TEST_F(HierarchyBatch, CallsOfADefinitionWithABlockOrAnIncludeEachGetTheirOwnLines)
+{
+    WriteBytes(dir / "leaf.inc", "RI A B 4K\n");
+    struct Case {
+        const char* what;
+        const char* body;
+        std::vector<std::string> headers;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {"a conditional block", ".IF (SEL == 1)\nR1 A B 1K\n.ELSE\nR1 A B {K*1K}\n.ENDIF\n",
+         {"I(X1.R1)", "I(X2.R1)", "I(X3.R1)", "I(X4.R1)"},
+         {1e-3, 0.5e-3, 1e-3, 0.5e-3}},
+        {"an include in the body", "R1 A B {K*1K}\n.INC \"leaf.inc\"\n",
+         {"I(X1.R1)", "I(X2.R1)", "I(X3.RI)", "I(X4.RI)"},
+         {1e-3, 0.5e-3, 0.25e-3, 0.25e-3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = "calls\n.PARAM SEL=2\nV1 IN 0 DC 1\n";
+        for (int call = 1; call <= 4; ++call)
+            text += "X" + std::to_string(call) + " IN 0 CELL PARAMS: K=" + std::to_string(call % 2 == 1 ? 1 : 2) + "\n";
+        text += std::string(".SUBCKT CELL A B PARAMS: K=0\n") + c.body + ".ENDS\n.TRAN 1N 2N\n.PRINT TRAN";
+        for (const std::string& header : c.headers)
+            text += " " + header;
+        ASSERT_EQ(Run(text + "\n.END\n"), kExitOk) << Shown();
+        const ValueTable table = OnlyTable(dir, "h.TNO");
+        ASSERT_EQ(table.headers.size(), c.headers.size() + 1) << ReadText(dir, "h.TNO");
+        for (size_t i = 0; i < c.headers.size(); ++i) {
+            EXPECT_EQ(table.headers[i + 1], c.headers[i]);
+            ExpectColumn(table, i + 1, c.values[i], 1e-12);
+        }
+    }
+}
+
+// The lines a definition's later calls take from those kept for it carry their places: a part named
+// twice in a definition called three times is listed for every call with the lines 7 and 8 of the
+// file, as the first call's reading found them.
+TEST_F(HierarchyBatch, EveryCallOfADefinitionNamesTheLinesOfItsParts)
+{
+    ASSERT_EQ(Run("dups\nV1 IN 0 DC 1\nX1 IN 0 CELL\nX2 IN 0 CELL\nX3 IN 0 CELL\n.SUBCKT CELL A B\nR1 A B 1K\n"
+                  "R1 A B 2K\n.ENDS\n.TRAN 1N 2N\n.PRINT TRAN I(V1)\n.END\n"),
+              kExitOk)
+        << Shown();
+    const std::string shown = Shown();
+    EXPECT_NE(shown.find("Duplicate definition of parts."), std::string::npos) << shown;
+    for (const char* call : {"X1", "X2", "X3"}) {
+        const std::string line = std::string("\tPart Name:\t") + call + ".R1\t\tPart:\tCELL\t\tLines:\th.cir:7, h.cir:8\n";
+        EXPECT_NE(shown.find(line), std::string::npos) << line << shown;
     }
 }
 

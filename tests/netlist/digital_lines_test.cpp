@@ -32,7 +32,7 @@ protected:
     {
         std::string text;
         for (const CElementPin& pin : element->pins)
-            text += (text.empty() ? "" : " ") + (pin.node.empty() ? "-" : pin.node);
+            text += (text.empty() ? "" : " ") + (run_.nodes.PinName(pin).empty() ? "-" : run_.nodes.PinName(pin));
         return text;
     }
     std::string Attr(const CCirRecord* element, int id) { return element->GetAttrValue(CirAttr(id)); }

@@ -21,11 +21,11 @@ namespace {
 using testdoubles::MessageEnvironment;
 
 // One element as a line: name, kind, pins, then the attributes other than PART in id order.
-std::string DescribeElement(const CCirRecord& element)
+std::string DescribeElement(const CThread& run, const CCirRecord& element)
 {
     std::string text = element.GetAttrValue(CirAttr(kAttrPart)) + " " + CompKindName(element.compKind) + " (";
     for (size_t i = 0; i < element.pins.size(); ++i)
-        text += (i ? "," : "") + element.pins[i].node;
+        text += (i ? "," : "") + run.nodes.PinName(element.pins[i]);
     text += ")";
     std::vector<CCirAttrValue> attributes = element.attributes;
     std::stable_sort(attributes.begin(), attributes.end(),
@@ -43,7 +43,7 @@ std::vector<std::string> Listing(CThread& run)
 {
     std::vector<std::string> lines;
     for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next)
-        lines.push_back(DescribeElement(*ObjectOfNode(node)));
+        lines.push_back(DescribeElement(run, *ObjectOfNode(node)));
     return lines;
 }
 
@@ -271,10 +271,10 @@ TEST_F(ElementLines, AnNpnWhoseModelNameIsAnExtraNodeGainsATerminal)
     CCirRecord* second = ObjectOfNode(run.Circuit().objectList.head->next);
     EXPECT_EQ(run.ResolveExtraNode(first, &found), 0);
     EXPECT_EQ(found, 1);
-    EXPECT_EQ(DescribeElement(*first), "Q1 NPN4 (C,B,E,SUB) VALUE=BF=2 MODEL=QMOD");
+    EXPECT_EQ(DescribeElement(run, *first), "Q1 NPN4 (C,B,E,SUB) VALUE=BF=2 MODEL=QMOD");
     EXPECT_EQ(run.ResolveExtraNode(second, &found), 0);
     EXPECT_EQ(found, 0);
-    EXPECT_EQ(DescribeElement(*second), "Q2 NPN (C,B,E) VALUE=OTHER MODEL=SUB");
+    EXPECT_EQ(DescribeElement(run, *second), "Q2 NPN (C,B,E) VALUE=OTHER MODEL=SUB");
 }
 
 TEST_F(ElementLines, PartNamesWithOtherCharactersAreCleanedAndCounted)
@@ -284,7 +284,7 @@ TEST_F(ElementLines, PartNamesWithOtherCharactersAreCleanedAndCounted)
     for (int i = 1; i <= 11; ++i)
         text += "R#" + std::to_string(i) + " 1 0 1\n";
     ListText(run, dir, text, kDialectNone);
-    EXPECT_EQ(DescribeElement(*ObjectOfNode(run.Circuit().objectList.head)), "R_1 Resistor (1,0) RESISTANCE=1");
+    EXPECT_EQ(DescribeElement(run, *ObjectOfNode(run.Circuit().objectList.head)), "R_1 Resistor (1,0) RESISTANCE=1");
     std::string expected;
     for (int i = 1; i <= 10; ++i)
         expected += "R#" + std::to_string(i) + " changed to R_" + std::to_string(i) + "\n";
@@ -383,7 +383,7 @@ TEST_F(ElementLines, KeywordItemsAreStoredOrIgnoredAsAllowed)
     EXPECT_EQ(run.ReadElementKeywordItems(element, " FREQ=(0,1) NOISE_EXPRESSION '2*V(1)' TRIPDV=1 TRIPDT 2",
                                           kItemFreq | kItemNoiseExpression | kItemTripDv | kItemTripDt),
               0);
-    EXPECT_EQ(DescribeElement(*element), "G1 NFI (,) FREQ=(0,1) NOISE_EXPRESSION={2*V(1)}");
+    EXPECT_EQ(DescribeElement(run, *element), "G1 NFI (,) FREQ=(0,1) NOISE_EXPRESSION={2*V(1)}");
     EXPECT_TRUE(env.presenter.boxes.empty());
 
     EXPECT_EQ(run.ReadElementKeywordItems(element, " TRIPDV=1 CHARGE=2", kItemTripDv), kStatusAlreadyReported);

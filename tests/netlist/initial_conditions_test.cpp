@@ -35,7 +35,8 @@ protected:
         }
         for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next) {
             for (CElementPin& pin : ObjectOfNode(node)->pins) {
-                std::vector<char> name(pin.node.begin(), pin.node.end());
+                const std::string bound = run.nodes.PinName(pin);
+                std::vector<char> name(bound.begin(), bound.end());
                 name.push_back('\0');
                 ASSERT_EQ(run.AddNode(nullptr, name.data(), &pin.nodeIndex, 1, -1, 0, 0, 0), kStatusOk);
             }

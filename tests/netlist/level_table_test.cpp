@@ -226,7 +226,7 @@ TEST_F(LevelTableTest, EnsureLevelsGrowsWithEmptyRecordsAndFreeLevelsEmptiesTheT
     run.levelTable[4].pinMap = {1, 2};
     ASSERT_EQ(run.EnsureLevels(6), 0);
     EXPECT_EQ(run.highestLevel, 6);
-    EXPECT_GE(run.levelTable.capacity(), 7u);
+    EXPECT_GE(run.levelTable.size(), 7u);
     EXPECT_EQ(run.levelTable[4].pinMap, (std::vector<int32_t>{1, 2}));   // kept
     EXPECT_EQ(run.levelTable[6].kind, 0);
     EXPECT_EQ(run.levelTable[6].instance, nullptr);
@@ -234,7 +234,7 @@ TEST_F(LevelTableTest, EnsureLevelsGrowsWithEmptyRecordsAndFreeLevelsEmptiesTheT
 
     run.FreeLevels();
     EXPECT_EQ(run.highestLevel, -1);
-    EXPECT_EQ(run.levelTable.capacity(), 0u);
+    EXPECT_EQ(run.levelTable.size(), 0u);
     EXPECT_EQ(run.GetNetLevel(0), nullptr);
     EXPECT_FALSE(run.HasLevelTable());
 }

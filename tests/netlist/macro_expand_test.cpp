@@ -93,7 +93,7 @@ protected:
             for (size_t i = 0; i < element.pins.size(); ++i) {
                 const int index = element.pins[i].nodeIndex;
                 const int number = index >= 0 ? run->nodes.entries[static_cast<size_t>(index)].number : -1;
-                text += (i ? "," : "") + element.pins[i].node + "=" + std::to_string(number);
+                text += (i ? "," : "") + run->nodes.PinName(element.pins[i]) + "=" + std::to_string(number);
             }
             text += ")";
             for (int attribute : {kAttrName, kAttrResistance, kAttrCapacitance})
@@ -167,8 +167,39 @@ TEST_F(SubcktExpansion, NestedInstancesGiveScopedElementsNodesAndParameters)
     EXPECT_EQ(Node("X2.X1.Q"), 0);
     EXPECT_NE(Node("X1.MID"), Node("X2.MID"));
     // A global name stays one node in every instance.
-    EXPECT_EQ(Element("C1", 4)->pins[1].node, "$G_VREF");
+    EXPECT_EQ(run->nodes.PinName(Element("C1", 4)->pins[1]), "$G_VREF");
     EXPECT_EQ(Element("C1", 4)->pins[1].nodeIndex, Element("C1", 5)->pins[1].nodeIndex);
+}
+
+// Four calls of one definition: the first reads it from its file, the second from the text held
+// for the file, and the last two take the lines the second kept. Every level records the same place
+// of the definition, and every call's elements carry the lines of the file (R1 on 7, C1 on 8) and
+// pins scoped by their own level.
+TEST_F(SubcktExpansion, CallsOfOneDefinitionTakeItsKeptLinesWithTheirPlaces)
+{
+    ASSERT_EQ(ReadAndExpand("four calls\nX1 IN 0 CELL\nX2 IN 0 CELL\nX3 IN 0 CELL\nX4 IN 0 CELL\n"
+                            ".SUBCKT CELL A B\nR1 A M 1K\nC1 M B 1P\n.ENDS\n.END\n"),
+              kStatusOk)
+        << Messages();
+    ASSERT_EQ(run->highestLevel, 5);
+    for (int level = 2; level <= 5; ++level) {
+        SCOPED_TRACE(level);
+        const CNetLevel& entry = run->levelTable[static_cast<size_t>(level)];
+        EXPECT_EQ(entry.subcktLine, 6);
+        EXPECT_EQ(entry.definitionStart, run->levelTable[2].definitionStart);
+        EXPECT_EQ(entry.definitionEnd, run->levelTable[2].definitionEnd);
+        const std::string scope = "X" + std::to_string(level - 1);
+        EXPECT_EQ(entry.scope, scope);
+        const CCirRecord* resistor = Element("R1", level);
+        const CCirRecord* capacitor = Element("C1", level);
+        ASSERT_NE(resistor, nullptr);
+        ASSERT_NE(capacitor, nullptr);
+        EXPECT_EQ(resistor->origin.line, 7);
+        EXPECT_EQ(capacitor->origin.line, 8);
+        EXPECT_EQ(run->nodes.PinName(resistor->pins[1]), scope + ".M");
+        EXPECT_EQ(run->nodes.PinName(capacitor->pins[0]), scope + ".M");
+        EXPECT_EQ(Node(scope + ".A"), Node("IN"));
+    }
 }
 
 TEST_F(SubcktExpansion, InstancesOfOneDefinitionReadItFromTheSamePlace)
@@ -184,7 +215,7 @@ TEST_F(SubcktExpansion, InstancesOfOneDefinitionReadItFromTheSamePlace)
     EXPECT_EQ(run->levelTable[4].subcktLine, 6);
     EXPECT_EQ(run->levelTable[5].subcktLine, 6);
     ASSERT_NE(Element("R1", 4), nullptr);
-    EXPECT_EQ(Element("R1", 4)->pins[0].node, "X1.X1.P");
+    EXPECT_EQ(run->nodes.PinName(Element("R1", 4)->pins[0]), "X1.X1.P");
     EXPECT_EQ(Node("X1.X1.P"), Node("IN"));
     EXPECT_EQ(Node("X2.X1.Q"), 0);
     // INNER is not visible from the circuit itself.

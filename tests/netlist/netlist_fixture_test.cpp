@@ -62,7 +62,7 @@ bool LineStartsWith(const char* line, const char* word)
 
 // One element as a line: part name, kind, pins as scoped node names, then the attributes other than
 // the part name in id order (model, value text and the lists of a call among them).
-std::string DescribeElement(const CCirRecord& element, const std::string& tempFolder)
+std::string DescribeElement(const CThread& run, const CCirRecord& element, const std::string& tempFolder)
 {
     std::string kind = CompKindName(element.compKind);
     if (kind.empty())
@@ -70,7 +70,7 @@ std::string DescribeElement(const CCirRecord& element, const std::string& tempFo
     std::string text = element.GetAttrValue(CirAttr(kAttrPart)) + " " + kind + " L" +
                        std::to_string(element.level) + " (";
     for (size_t i = 0; i < element.pins.size(); ++i)
-        text += (i ? "," : "") + element.pins[i].node;
+        text += (i ? "," : "") + run.nodes.PinName(element.pins[i]);
     text += ")";
     std::vector<CCirAttrValue> attributes = element.attributes;
     std::stable_sort(attributes.begin(), attributes.end(),
@@ -227,7 +227,7 @@ protected:
     {
         std::vector<std::string> lines;
         for (CLinkNode* node = run->Circuit().objectList.head; node; node = node->next)
-            lines.push_back(DescribeElement(*ObjectOfNode(node), dir.Path()));
+            lines.push_back(DescribeElement(*run, *ObjectOfNode(node), dir.Path()));
         return lines;
     }
 

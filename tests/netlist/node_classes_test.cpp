@@ -50,7 +50,8 @@ struct Circuit {
         }
         for (CCirRecord* element : Elements()) {
             for (CElementPin& pin : element->pins) {
-                std::vector<char> name(pin.node.begin(), pin.node.end());
+                const std::string bound = run.nodes.PinName(pin);
+                std::vector<char> name(bound.begin(), bound.end());
                 name.push_back('\0');
                 ASSERT_EQ(run.AddNode(nullptr, name.data(), &pin.nodeIndex, 1, -1, 0, 0, 0), kStatusOk);
             }

@@ -193,14 +193,14 @@ TEST_F(NodeTableTest, NameEnteredAgainWithItsOwnNumberIsFoundAtTheNewerEntry)
     EXPECT_EQ(run.nodes.FindName("X1.X2.N5000"), -1);
 }
 
-TEST_F(NodeTableTest, TableGrowsInWideningSteps)
+TEST_F(NodeTableTest, TableGrowsInWideningStepsAndByHalfWhenLarge)
 {
     struct Case {
         int capacity;
         int step;
     };
     for (const Case& c : {Case{0, 1000}, Case{1000, 1000}, Case{1001, 2000}, Case{10001, 10000},
-                          Case{100001, 20000}, Case{200001, 50000}})
+                          Case{20001, 10000}, Case{100001, 50000}, Case{4000000, 2000000}})
         EXPECT_EQ(CNodeTable::GrowthStep(c.capacity, 10), c.step) << c.capacity;
     EXPECT_EQ(CNodeTable::GrowthStep(0, 5000), 5000);
 
@@ -225,7 +225,7 @@ TEST_F(ElementNodeTest, PinsOfAnElementAreBoundToTheirEntries)
     ASSERT_EQ(run.AddElementNode(&element, first, sizeof first, 0), kStatusOk);
     ASSERT_EQ(run.AddElementNode(&element, second, sizeof second, 1), kStatusOk);
     ASSERT_EQ(element.pins.size(), 2u);
-    EXPECT_EQ(element.pins[0].node, "X1.IN");
+    EXPECT_EQ(run.nodes.PinName(element.pins[0]), "X1.IN");
     EXPECT_EQ(element.pins[0].nodeIndex, 1);
     EXPECT_EQ(element.pins[1].nodeIndex, 0);
 
@@ -248,7 +248,7 @@ TEST_F(ElementNodeTest, OptionalPinThatWasNotPassedTakesItsDefaultNode)
     char name[100] = "VDD";
     ASSERT_EQ(run.AddElementNode(&element, name, sizeof name, 0), kStatusOk);
     EXPECT_STREQ(name, "VCC");
-    EXPECT_EQ(element.pins[0].node, "X1.VCC");
+    EXPECT_EQ(run.nodes.PinName(element.pins[0]), "X1.VCC");
     EXPECT_EQ(run.nodes.entries[1].name, "X1.VCC");
 
     CTokenTable tokens;

@@ -45,7 +45,7 @@ int RecordingMacroExpander(CThread& run, CCirRecord& element)
     str_free(&part);
     line += " (";
     for (size_t pin = 0; pin < element.pins.size(); ++pin)
-        line += (pin ? "," : "") + element.pins[pin].node + "=" +
+        line += (pin ? "," : "") + run.nodes.PinName(element.pins[pin]) + "=" +
                 std::to_string(ElementPinNode(run, element, static_cast<int>(pin)));
     line += ") " + run.ExpandAttribute(&element, CirAttr(kAttrValue));
     g_elements.push_back(line);

@@ -121,8 +121,8 @@ TEST_F(SubcktTest, ACallKeepsItsNodesNameAndLists)
         ASSERT_NE(object->compDef, nullptr);
         EXPECT_EQ(object->compDef->pinCount, 2);
         ASSERT_EQ(object->pins.size(), 2u);
-        EXPECT_EQ(object->pins[0].node, "1");
-        EXPECT_EQ(object->pins[1].node, "2");
+        EXPECT_EQ(run.nodes.PinName(object->pins[0]), "1");
+        EXPECT_EQ(run.nodes.PinName(object->pins[1]), "2");
         EXPECT_NE(ElementPinNode(run, *object, 0), ElementPinNode(run, *object, 1));
         EXPECT_EQ(object->GetAttrValue(CirAttr(kAttrPart)), "X1");
         EXPECT_EQ(object->GetAttrValue(CirAttr(kAttrName)), "AMP");
@@ -255,7 +255,7 @@ TEST_F(SubcktTest, AnOptionalPinTakesTheCallsNodeOrItsDefault)
 
     // A line of that definition naming the open pin is connected to the default node.
     ASSERT_EQ(run_.AddSubcktCall("X3 VDD OUT BUF"), kStatusOk);
-    EXPECT_EQ(Element("X3")->pins[0].node, "X1.VCC");
+    EXPECT_EQ(run_.nodes.PinName(Element("X3")->pins[0]), "X1.VCC");
     // Other element lines find it through the level's alias.
     ASSERT_NE(run_.FindLevelAlias(2, "$.O", "VDD"), nullptr);
     EXPECT_STREQ(run_.FindLevelAlias(2, "$.O", "VDD"), "VCC");
@@ -365,13 +365,13 @@ TEST_F(SubcktTest, ADigitalLineInsideAnInstanceTakesAnOpenOptionalPinsDefault)
     CCirRecord* gate = Element("U1");
     ASSERT_NE(gate, nullptr);
     EXPECT_EQ(gate->GetAttrValue(CirAttr(10)), "VCC");   // POWER NODE
-    EXPECT_EQ(gate->pins[0].node, "X1.VCC");
-    EXPECT_EQ(gate->pins[1].node, "X1.OUT");
+    EXPECT_EQ(run_.nodes.PinName(gate->pins[0]), "X1.VCC");
+    EXPECT_EQ(run_.nodes.PinName(gate->pins[1]), "X1.OUT");
     ASSERT_EQ(run_.AddDigitalInputLine("N1 VDD 0 IN DINMOD DGTLNET=VDD DIOMOD"), kStatusOk) << Texts();
     CCirRecord* input = Element("N1");
     ASSERT_NE(input, nullptr);
-    EXPECT_EQ(input->pins[0].node, "X1.VCC");
-    EXPECT_EQ(input->pins[3].node, "X1.VCC");
+    EXPECT_EQ(run_.nodes.PinName(input->pins[0]), "X1.VCC");
+    EXPECT_EQ(run_.nodes.PinName(input->pins[3]), "X1.VCC");
 }
 
 TEST_F(SubcktTest, AnUnknownSubcircuitIsReported)
