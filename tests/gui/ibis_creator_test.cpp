@@ -2,7 +2,8 @@
 // QTest events, on creator.cir of tests/gui/data/ibis (X1, an IBIS subcircuit part with the pins
 // IN EN OUT, driving 50 ohm to ground; X2, an IBIS part with the pins A B) and dialog.ibs (pin 1 of
 // QDRV2 is the 2.5 V output DRV25, whose waveforms are tabulated into 50 ohm to ground):
-//  - "IBIS..." on X1 opens the Model Creator, which offers only QDRV2's driving pin; with "Min"
+//  - "IBIS..." on X1 opens the Model Creator (its golden picture), which offers only QDRV2's
+//    driving pin; with "Min"
 //    under "Add:" its OK names the subcircuit made in NAME and shows it in the text area, the
 //    dialog's OK writes it with its header and shared subcircuits into the circuit's text as one
 //    undo step, and the circuit saved then runs as a batch line: its edges into the load follow
@@ -15,6 +16,7 @@
 //    disabled. The dialog stays open after each message and the file is unchanged.
 #include "box_answerer.h"
 #include "component_params_fixture.h"
+#include "golden_compare.h"
 #include "app/ibis_session.h"
 #include "app/path_settings.h"
 #include "gui/ibis_dialog.h"
@@ -149,6 +151,11 @@ TEST_F(IbisCreatorTest, TheCreatedSubcircuitIsWrittenAsOneUndoStepAndTheSavedCir
             auto* view = creator.Control<QTreeWidget>(kIbisRows);
             for (int r = 0; r < view->topLevelItemCount(); ++r)
                 rows.push_back((view->topLevelItem(r)->text(0) + "," + view->topLevelItem(r)->text(2)).toStdString());
+            // The picture, with a path that reads the same on every machine.
+            creator.resize(1000, 660);
+            creator.Control<QLineEdit>(kIbisInputEdit)->setText("dialog.ibs");
+            QApplication::processEvents();
+            golden::ExpectMatchesGolden(creator.grab().toImage(), "ibis_creator.png", "ibis_creator", {8, 1, 0.002});
             QTest::mouseClick(creator.Control<QPushButton>(kIdOk), Qt::LeftButton);
             EXPECT_FALSE(creator.isVisible());
         }));
