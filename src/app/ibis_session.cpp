@@ -129,8 +129,10 @@ bool CIbisSession::Load(const std::string& path, bool showWarnings, bool repair)
     root_ = nullptr;
     component_.clear();
     LOG_SetWarningsOff(showWarnings ? 0 : 1);
+    checkFailed_ = false;
     if (path.empty() || IBIS_RunCheck(path, IbisReportPath()) != 0)
         return false;
+    checkFailed_ = LOG_ErrorCount() + LOG_BugCount() > 0;
     IBIS* root = nullptr;
     CMPNT* components = nullptr;
     if (IBIS_GetCurrent(&root) != 1 || IBIS_GetComponents(root, &components) != 1 || !components) {

@@ -78,6 +78,8 @@ public:
     bool Load(const std::string& path, bool showWarnings, bool repair);
     void Free();
     bool HasRoot() const { return root_ != nullptr; }
+    // The last check found errors (or bugs): its report ends with "File Failed".
+    bool CheckFailed() const { return checkFailed_; }
     // Some V-I table has a non-monotonic current column.
     bool RepairOffered() const;
     // The report of the last check; empty when there is none.
@@ -121,4 +123,5 @@ private:
     struct IBIS* root_ = nullptr;
     std::string component_;
     int pinLayout_ = 0;
+    bool checkFailed_ = false;
 };

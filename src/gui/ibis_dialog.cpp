@@ -515,6 +515,11 @@ void CIBISDialog::CreateForCaller()
         WaitDialog(nullptr, 0, "sF", 'E', "%s", "No IBIS file is loaded: choose a file that passes its check.");
         return;
     }
+    // A model handed to a part is made from a file without errors only.
+    if (session_.CheckFailed()) {
+        WaitDialog(nullptr, 0, "sF", 'E', "%s", "The IBIS file failed its check: its report names the errors.");
+        return;
+    }
     const std::vector<IbisPinRow> rows = SelectedRows();
     if (rows.empty()) {
         WaitDialog(nullptr, 0, "sF", 'E', "%s", "No pin is selected: choose the pin to translate.");
