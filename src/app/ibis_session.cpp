@@ -66,17 +66,22 @@ void FillCurve(IbisPreviewCurve& curve, const RNGP* rows, int corner)
 
 int IbisPinLayout(const std::vector<std::string>& pinNames)
 {
-    static const std::vector<std::vector<const char*>> kLayouts = {
-        {"IN"}, {"IN", "VCC", "VEE"}, {"IN", "EN", "OUT"}, {"IN", "EN", "OUT", "VCC", "VEE"}};
-    for (size_t layout = 0; layout < kLayouts.size(); ++layout) {
-        const std::vector<const char*>& names = kLayouts[layout];
-        if (names.size() != pinNames.size())
+    // The pin names of layouts 1 to 4; a null ends a shorter list.
+    static constexpr const char* kLayouts[4][5] = {{"IN"},
+                                                   {"IN", "VCC", "VEE"},
+                                                   {"IN", "EN", "OUT"},
+                                                   {"IN", "EN", "OUT", "VCC", "VEE"}};
+    for (int layout = 0; layout < 4; ++layout) {
+        size_t count = 0;
+        while (count < 5 && kLayouts[layout][count])
+            ++count;
+        if (count != pinNames.size())
             continue;
         bool same = true;
-        for (size_t pin = 0; pin < names.size() && same; ++pin)
-            same = strcasecmp(names[pin], pinNames[pin].c_str()) == 0;
+        for (size_t pin = 0; pin < count && same; ++pin)
+            same = strcasecmp(kLayouts[layout][pin], pinNames[pin].c_str()) == 0;
         if (same)
-            return static_cast<int>(layout) + 1;
+            return layout + 1;
     }
     return 0;
 }
