@@ -91,8 +91,9 @@ protected:
         {
             std::unique_ptr<CCTDoc> circuit(Workspace().OpenCircuit(path, &status));
             EXPECT_NE(circuit, nullptr);
-            if (circuit)
+            if (circuit) {
                 EXPECT_EQ(WriteCircuitFile(*circuit, path), kStatusOk);
+            }
         }
         OpenPage(path);
         std::filesystem::create_directories(dir_ / "data");

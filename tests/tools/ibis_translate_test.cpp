@@ -370,8 +370,9 @@ TEST_F(IbisTranslate, TheModelCreatorHandsBackTheTextsOfOneCornerByPinLayout)
             EXPECT_NE(translator.sharedText.find(".SUBCKT " + name + " "), std::string::npos) << name;
         // Only the corner chosen, no comment leads, no test circuit.
         for (const char* corner : {"_TYP_", "_MIN_", "_MAX_"})
-            if (std::string("_") + CornerName(c.corner) + "_" != corner)
+            if (std::string("_") + CornerName(c.corner) + "_" != corner) {
                 EXPECT_EQ(translator.sharedText.find(corner), std::string::npos) << corner;
+            }
         EXPECT_EQ(translator.sharedText.find("*\n.SUBCKT"), std::string::npos);
         EXPECT_EQ((translator.headerText + translator.sharedText + translator.bufferText).find("TEST CIRCUIT"),
                   std::string::npos);
