@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -46,6 +47,12 @@ bool IsWaveformSlot(int slot)
 {
     return slot >= kPreviewFallingLow;
 }
+
+// The legends: a table box's square ends this many pixels left of the box; a corner box's line
+// runs from 2 to 35 dialog units beyond the box's right edge.
+constexpr int kLegendGap = 4;
+constexpr int kLegendLineStart = 2;
+constexpr int kLegendLineEnd = 35;
 
 } // namespace
 
@@ -134,21 +141,23 @@ void CIBISDialog::Build()
     auto* previewRow = new QHBoxLayout;
     preview_ = Named(new CIbisPreview(this), kIbisPreviewPane);
     previewRow->addWidget(preview_, 1);
+    // The legends beside the boxes (painted by paintEvent): a square in the curve colour left of
+    // each table box, a line in the corner's pen right of each corner box.
     auto* boxes = new QVBoxLayout;
     for (int slot = 0; slot < 8; ++slot) {
         const char* caption = slot < 4 ? kTableCaptions[slot] : slot < 6 ? "Falling Waveform" : "Rising Waveform";
         tableBoxes_[slot] = Named(new QCheckBox(caption, this), kIbisTableBoxes[slot]);
-        QPalette palette = tableBoxes_[slot]->palette();
-        palette.setColor(QPalette::WindowText, CIbisPreview::SlotColor(slot));
-        tableBoxes_[slot]->setPalette(palette);
         boxes->addWidget(tableBoxes_[slot]);
     }
-    auto* cornerRow = new QHBoxLayout;
+    boxes->setContentsMargins(tableBoxes_[0]->sizeHint().height() + kLegendGap + 2, 0, 0, 0);
     for (int c = 0; c < 3; ++c) {
+        auto* cornerRow = new QHBoxLayout;
         cornerBoxes_[c] = Named(new QCheckBox(kCornerCaptions[c], this), kIbisCornerBoxes[c]);
         cornerRow->addWidget(cornerBoxes_[c]);
+        cornerRow->addSpacing(DialogUnits(kLegendLineEnd + 2));
+        cornerRow->addStretch(1);
+        boxes->addLayout(cornerRow);
     }
-    boxes->addLayout(cornerRow);
     boxes->addStretch(1);
     previewRow->addLayout(boxes);
     grid->addLayout(previewRow, 3, 2, 1, 3);
@@ -266,6 +275,39 @@ void CIBISDialog::Build()
 }
 
 CIBISDialog::~CIBISDialog() = default;
+
+int CIBISDialog::DialogUnits(int units) const
+{
+    // A horizontal dialog unit is a quarter of the font's average character width.
+    return units * fontMetrics().averageCharWidth() / 4;
+}
+
+QRect CIBISDialog::LegendSquare(int slot) const
+{
+    const QRect box = tableBoxes_[slot]->geometry();
+    return QRect(box.left() - kLegendGap - box.height(), box.top(), box.height(), box.height());
+}
+
+QLine CIBISDialog::LegendLine(int corner) const
+{
+    const QRect box = cornerBoxes_[corner]->geometry();
+    const int y = box.center().y();
+    return QLine(box.right() + DialogUnits(kLegendLineStart), y, box.right() + DialogUnits(kLegendLineEnd), y);
+}
+
+void CIBISDialog::paintEvent(QPaintEvent* event)
+{
+    CDialog2::paintEvent(event);
+    QPainter painter(this);
+    for (int slot = 0; slot < 8; ++slot)
+        painter.fillRect(LegendSquare(slot), CIbisPreview::SlotColor(slot));
+    // Typ solid, Min dashed, Max dotted, as the preview draws the corners.
+    static constexpr Qt::PenStyle kCornerPens[3] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine};
+    for (int c = 0; c < 3; ++c) {
+        painter.setPen(QPen(Qt::black, 1, kCornerPens[c]));
+        painter.drawLine(LegendLine(c));
+    }
+}
 
 void CIBISDialog::OnInitDialog()
 {

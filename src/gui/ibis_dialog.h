@@ -12,6 +12,9 @@
 #include "app/ibis_session.h"
 #include "gui/dialog_base.h"
 
+#include <QLine>
+#include <QRect>
+
 #include <functional>
 #include <string>
 
@@ -61,12 +64,18 @@ public:
 
     void OnOK() override;
     void OnCancel() override;
+    // The legends beside the preview's boxes: the square of a table box (slot order), the line of
+    // a corner box (Typ, Min, Max).
+    QRect LegendSquare(int slot) const;
+    QLine LegendLine(int corner) const;
 
 protected:
     void OnInitDialog() override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void Build();
+    int DialogUnits(int units) const;
     void LoadFile();
     void CreateForCaller();
     int CornerToAdd() const;

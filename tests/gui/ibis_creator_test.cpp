@@ -8,8 +8,9 @@
 //    dialog's OK writes it with its header and shared subcircuits into the circuit's text as one
 //    undo step, and the circuit saved then runs as a batch line: its edges into the load follow
 //    the file's minimum V-T tables within 2 % of the swing at every tabulated time;
-//  - Cancel in the Model Creator hands nothing over, and Cancel of the parameters dialog after an
-//    OK of the Model Creator writes nothing: the file stays byte for byte;
+//  - Cancel in the Model Creator hands nothing over; NAME typed over renames the subcircuit made;
+//    Cancel of the parameters dialog after an OK of the Model Creator writes nothing: the file
+//    stays byte for byte;
 //  - failures: a file the checker cannot read lists nothing and OK says no file is loaded; a file
 //    whose check fails shows its report line and OK says that it failed; with no pin selected OK
 //    says so; X2, whose pins fit no layout, has the button
@@ -238,7 +239,7 @@ TEST_F(IbisCreatorTest, CancelHandsNothingOverAndTheFileStaysByteForByte)
     CBoxAnswerer boxes(kIdOk, true);
     const std::string path = OpenCreatorCircuit();
     const std::string before = ReadBytes(path);
-    std::string name, text, afterOk;
+    std::string name, text, afterOk, renamed;
     ASSERT_TRUE(DoubleClick(PointOn(*PartNamed(Doc(), "X1")), [&](CGetParametersDlg& dialog) {
         const std::string shown = dialog.SubcktText()->toPlainText().toStdString();
         EXPECT_TRUE(PressIbis(dialog, [&](CIBISDialog& creator) {
@@ -254,6 +255,10 @@ TEST_F(IbisCreatorTest, CancelHandsNothingOverAndTheFileStaysByteForByte)
             QTest::mouseClick(creator.Control<QPushButton>(kIdOk), Qt::LeftButton);
         }));
         afterOk = dialog.ValueField()->currentText().toStdString();
+        // NAME typed over: the subcircuit made follows it.
+        TypeValue(dialog, "MYBUF");
+        QTest::keyClick(dialog.ValueField()->lineEdit(), Qt::Key_Return);
+        renamed = dialog.SubcktText()->toPlainText().toStdString();
         ClickButton(dialog, kIdCancel);
     }));
     EXPECT_EQ(name, "DRV25");
@@ -261,6 +266,9 @@ TEST_F(IbisCreatorTest, CancelHandsNothingOverAndTheFileStaysByteForByte)
     EXPECT_EQ(text, ".SUBCKT DRV25 IN EN OUT \n.ENDS DRV25");
     // The remembered file loaded at once; Typ is the corner added.
     EXPECT_EQ(afterOk, "DRV25_7_TYP_NOSP");
+    EXPECT_EQ(renamed.rfind(".SUBCKT MYBUF IN EN OUT\n* Component:    ADRV1\n", 0), 0u) << renamed;
+    EXPECT_NE(renamed.find("\n.ENDS MYBUF"), std::string::npos) << renamed;
+    EXPECT_EQ(renamed.find("DRV25_7_TYP_NOSP"), std::string::npos) << renamed;
     EXPECT_EQ(PartNamed(Doc(), "X1")->GetAttrValue(CirAttr(kAttrName)), "DRV25");
     EXPECT_EQ(FileNow(), before);
     EXPECT_EQ(ReadBytes(path), before);
