@@ -32,6 +32,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace component_params_dialog {
@@ -347,6 +348,18 @@ void CGetParametersDlg::ShowSubcktText()
     const CSubcktSource source =
         FindSubcktSource(params_->Document(), params_->Section(), copy.GetAttrValue(CirAttr(kAttrName)), pins);
     subcktSource_->setText(QString::fromStdString(source.sourceLine));
+    // A part of an IBIS type whose subcircuit is defined nowhere gets it from the Model Creator,
+    // which opens by itself (once the dialog shows) instead of the skeleton.
+    if (!source.found && subcktText_->toPlainText().isEmpty() && IbisLayout() != 0) {
+        if (isVisible())
+            OnIbis();
+        else
+            QTimer::singleShot(0, this, [this] {
+                if (!subcktMade_ && subcktText_->toPlainText().isEmpty())
+                    OnIbis();
+            });
+        return;
+    }
     subcktText_->setPlainText(QString::fromStdString(source.text));
 }
 
@@ -366,13 +379,19 @@ int CGetParametersDlg::IbisLayout() const
 void CGetParametersDlg::OnIbis()
 {
     const int layout = IbisLayout();
-    if (layout == 0)
+    if (layout == 0 || ibisOpen_)
         return;
-    if (!CommitValue())
+    ibisOpen_ = true;
+    const bool committed = CommitValue();
+    ibisOpen_ = false;
+    if (!committed)
         return;
     subcktNames_.clear();
     CIBISDialog creator(this, layout, &subcktNames_);
-    if (creator.DoModal() != kIdOk)
+    ibisOpen_ = true;
+    const int result = creator.DoModal();
+    ibisOpen_ = false;
+    if (result != kIdOk)
         return;
     const IbisCreatedModel& made = creator.Created();
     const int row = params_->ListedIndexOf(kAttrName);

@@ -188,7 +188,8 @@ private:
     // "Save Settings": names a saved button of the page for the part's VALUE.
     void OnSaveSettings();
     // Shows a Subckt part's definition (or the skeleton of a new one) and where it was found. A
-    // text the IBIS Model Creator made stays, its subcircuit renamed after NAME.
+    // text the IBIS Model Creator made stays, its subcircuit renamed after NAME; a part of an IBIS
+    // type whose subcircuit is defined nowhere opens the Model Creator instead of the skeleton.
     void ShowSubcktText();
     // "IBIS...": the Model Creator for the part's pin layout; on OK NAME names the subcircuit made,
     // which the text area shows, and the applying writes it into the circuit's text.
@@ -255,6 +256,7 @@ private:
     // What the Model Creator handed over: the texts written in front of the subcircuit text (its
     // header comments, the shared subcircuits) and the names of the shared subcircuits.
     bool subcktMade_ = false;
+    bool ibisOpen_ = false;   // the Model Creator is open (or about to be)
     std::string subcktHeaders_[2];
     std::vector<std::string> subcktNames_;
     QPushButton* ibisButton_ = nullptr;

@@ -2,13 +2,14 @@
 // QTest events, on creator.cir of tests/gui/data/ibis (X1, an IBIS subcircuit part with the pins
 // IN EN OUT, driving 50 ohm to ground; X2, an IBIS part with the pins A B) and dialog.ibs (pin 1 of
 // QDRV2 is the 2.5 V output DRV25, whose waveforms are tabulated into 50 ohm to ground):
-//  - "IBIS..." on X1 opens the Model Creator (its golden picture), which offers only QDRV2's
-//    driving pin; with "Min"
+//  - X1's subcircuit is defined nowhere: the Model Creator (its golden picture) opens with the
+//    parameters dialog; it offers only QDRV2's driving pin; with "Min"
 //    under "Add:" its OK names the subcircuit made in NAME and shows it in the text area, the
 //    dialog's OK writes it with its header and shared subcircuits into the circuit's text as one
 //    undo step, and the circuit saved then runs as a batch line: its edges into the load follow
 //    the file's minimum V-T tables within 2 % of the swing at every tabulated time;
-//  - Cancel in the Model Creator hands nothing over; NAME typed over renames the subcircuit made;
+//  - Cancel in the Model Creator hands nothing over; "IBIS..." opens it again; NAME typed over
+//    renames the subcircuit made;
 //    Cancel of the parameters dialog after an OK of the Model Creator writes nothing: the file
 //    stays byte for byte;
 //  - failures: a file the checker cannot read lists nothing and OK says no file is loaded; a file
@@ -117,6 +118,18 @@ protected:
         QTest::keyClick(input, Qt::Key_Tab);
     }
 
+    // The Model Creator that a part of an IBIS type without a definition opens by itself, answered
+    // before the parameters dialog's own answer goes on.
+    static bool WaitForCreator(const CModalAnswer<CIBISDialog>& answer)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                QWidget* modal = QApplication::activeModalWidget();
+                return answer.Answered() && modal && !modal->inherits("CIBISDialog");
+            },
+            10000);
+    }
+
     // "IBIS..." of the parameters dialog, with the answer to the Model Creator.
     static bool PressIbis(CGetParametersDlg& dialog, std::function<void(CIBISDialog&)> answer)
     {
@@ -137,30 +150,32 @@ TEST_F(IbisCreatorTest, TheCreatedSubcircuitIsWrittenAsOneUndoStepAndTheSavedCir
     std::vector<std::string> components, pins, rows;
     std::string title, name, text, source;
     bool typChecked = false, enabled = false;
+    // X1's DRV25 is defined nowhere: the Model Creator opens with the dialog.
+    CModalAnswer<CIBISDialog> opened([&](CIBISDialog& creator) {
+        title = creator.windowTitle().toStdString();
+        typChecked = creator.Control<QRadioButton>(kIbisAddTyp)->isChecked();
+        // What the IBIS to SPICE dialog has and the Model Creator has not.
+        EXPECT_EQ(creator.Control<QLineEdit>(kIbisOutputEdit), nullptr);
+        EXPECT_EQ(creator.Control<QPushButton>(kIbisStandard), nullptr);
+        ChooseFile(creator, (dir_ / "dialog.ibs").string());
+        components = Texts(creator.Control<QListWidget>(kIbisComponents));
+        ClickItem(creator.Control<QListWidget>(kIbisComponents), "QDRV2");
+        pins = Texts(creator.Control<QListWidget>(kIbisPins));
+        QTest::mouseClick(creator.Control<QRadioButton>(kIbisAddMin), Qt::LeftButton);
+        auto* view = creator.Control<QTreeWidget>(kIbisRows);
+        for (int r = 0; r < view->topLevelItemCount(); ++r)
+            rows.push_back((view->topLevelItem(r)->text(0) + "," + view->topLevelItem(r)->text(2)).toStdString());
+        // The picture, with a path that reads the same on every machine.
+        creator.resize(1000, 660);
+        creator.Control<QLineEdit>(kIbisInputEdit)->setText("dialog.ibs");
+        QApplication::processEvents();
+        golden::ExpectMatchesGolden(creator.grab().toImage(), "ibis_creator.png", "ibis_creator", {8, 1, 0.002});
+        QTest::mouseClick(creator.Control<QPushButton>(kIdOk), Qt::LeftButton);
+        EXPECT_FALSE(creator.isVisible());
+    });
     ASSERT_TRUE(DoubleClick(PointOn(*PartNamed(Doc(), "X1")), [&](CGetParametersDlg& dialog) {
+        ASSERT_TRUE(WaitForCreator(opened));
         enabled = dialog.Control(kParamsIbis)->isEnabled();
-        EXPECT_TRUE(PressIbis(dialog, [&](CIBISDialog& creator) {
-            title = creator.windowTitle().toStdString();
-            typChecked = creator.Control<QRadioButton>(kIbisAddTyp)->isChecked();
-            // What the IBIS to SPICE dialog has and the Model Creator has not.
-            EXPECT_EQ(creator.Control<QLineEdit>(kIbisOutputEdit), nullptr);
-            EXPECT_EQ(creator.Control<QPushButton>(kIbisStandard), nullptr);
-            ChooseFile(creator, (dir_ / "dialog.ibs").string());
-            components = Texts(creator.Control<QListWidget>(kIbisComponents));
-            ClickItem(creator.Control<QListWidget>(kIbisComponents), "QDRV2");
-            pins = Texts(creator.Control<QListWidget>(kIbisPins));
-            QTest::mouseClick(creator.Control<QRadioButton>(kIbisAddMin), Qt::LeftButton);
-            auto* view = creator.Control<QTreeWidget>(kIbisRows);
-            for (int r = 0; r < view->topLevelItemCount(); ++r)
-                rows.push_back((view->topLevelItem(r)->text(0) + "," + view->topLevelItem(r)->text(2)).toStdString());
-            // The picture, with a path that reads the same on every machine.
-            creator.resize(1000, 660);
-            creator.Control<QLineEdit>(kIbisInputEdit)->setText("dialog.ibs");
-            QApplication::processEvents();
-            golden::ExpectMatchesGolden(creator.grab().toImage(), "ibis_creator.png", "ibis_creator", {8, 1, 0.002});
-            QTest::mouseClick(creator.Control<QPushButton>(kIdOk), Qt::LeftButton);
-            EXPECT_FALSE(creator.isVisible());
-        }));
         name = dialog.ValueField()->currentText().toStdString();
         text = dialog.SubcktText()->toPlainText().toStdString();
         source = dialog.SubcktSource()->text().toStdString();
@@ -240,16 +255,15 @@ TEST_F(IbisCreatorTest, CancelHandsNothingOverAndTheFileStaysByteForByte)
     const std::string path = OpenCreatorCircuit();
     const std::string before = ReadBytes(path);
     std::string name, text, afterOk, renamed;
+    CModalAnswer<CIBISDialog> opened([&](CIBISDialog& creator) {
+        ChooseFile(creator, (dir_ / "dialog.ibs").string());
+        ClickItem(creator.Control<QListWidget>(kIbisComponents), "QDRV2");
+        QTest::mouseClick(creator.Control<QPushButton>(kIdCancel), Qt::LeftButton);
+    });
     ASSERT_TRUE(DoubleClick(PointOn(*PartNamed(Doc(), "X1")), [&](CGetParametersDlg& dialog) {
-        const std::string shown = dialog.SubcktText()->toPlainText().toStdString();
-        EXPECT_TRUE(PressIbis(dialog, [&](CIBISDialog& creator) {
-            ChooseFile(creator, (dir_ / "dialog.ibs").string());
-            ClickItem(creator.Control<QListWidget>(kIbisComponents), "QDRV2");
-            QTest::mouseClick(creator.Control<QPushButton>(kIdCancel), Qt::LeftButton);
-        }));
+        ASSERT_TRUE(WaitForCreator(opened));
         name = dialog.ValueField()->currentText().toStdString();
         text = dialog.SubcktText()->toPlainText().toStdString();
-        EXPECT_EQ(text, shown);
         // An OK of the Model Creator, then Cancel of the parameters dialog.
         EXPECT_TRUE(PressIbis(dialog, [&](CIBISDialog& creator) {
             QTest::mouseClick(creator.Control<QPushButton>(kIdOk), Qt::LeftButton);
@@ -262,8 +276,8 @@ TEST_F(IbisCreatorTest, CancelHandsNothingOverAndTheFileStaysByteForByte)
         ClickButton(dialog, kIdCancel);
     }));
     EXPECT_EQ(name, "DRV25");
-    // The skeleton of the subcircuit that nothing defines yet.
-    EXPECT_EQ(text, ".SUBCKT DRV25 IN EN OUT \n.ENDS DRV25");
+    // Nothing made: no text (a part of an IBIS type gets no skeleton).
+    EXPECT_EQ(text, "");
     // The remembered file loaded at once; Typ is the corner added.
     EXPECT_EQ(afterOk, "DRV25_7_TYP_NOSP");
     EXPECT_EQ(renamed.rfind(".SUBCKT MYBUF IN EN OUT\n* Component:    ADRV1\n", 0), 0u) << renamed;
@@ -286,31 +300,32 @@ TEST_F(IbisCreatorTest, ADamagedFileNoPinAndAPartWithoutALayoutAreRefusedWithThe
     std::string report;
     int listed = -1, junkListed = -1;
     bool stayedJunk = false, stayedDamaged = false, stayedNoPin = false;
+    CModalAnswer<CIBISDialog> opened([&](CIBISDialog& creator) {
+        // A file the checker cannot read at all.
+        ChooseFile(creator, (dir_ / "junk.ibs").string());
+        junkListed = creator.Control<QListWidget>(kIbisComponents)->count();
+        QTest::mouseClick(creator.Control<QPushButton>(kIdOk), Qt::LeftButton);
+        stayedJunk = creator.isVisible();
+        creator.Control<QLineEdit>(kIbisInputEdit)->clear();
+        ChooseFile(creator, (dir_ / "unit_error.ibs").string());
+        report = creator.Control<QPlainTextEdit>(kIbisReport)->toPlainText().toStdString();
+        listed = creator.Control<QListWidget>(kIbisComponents)->count();
+        QTest::mouseClick(creator.Control<QPushButton>(kIdOk), Qt::LeftButton);
+        stayedDamaged = creator.isVisible();
+        // A good file, its one offered pin deselected.
+        creator.Control<QLineEdit>(kIbisInputEdit)->clear();
+        ChooseFile(creator, (dir_ / "dialog.ibs").string());
+        ClickItem(creator.Control<QListWidget>(kIbisComponents), "QDRV2");
+        auto* pinList = creator.Control<QListWidget>(kIbisPins);
+        QTest::mouseClick(pinList->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          pinList->visualItemRect(pinList->item(0)).center());
+        EXPECT_TRUE(pinList->selectedItems().isEmpty());
+        QTest::mouseClick(creator.Control<QPushButton>(kIdOk), Qt::LeftButton);
+        stayedNoPin = creator.isVisible();
+        QTest::mouseClick(creator.Control<QPushButton>(kIdCancel), Qt::LeftButton);
+    });
     ASSERT_TRUE(DoubleClick(PointOn(*PartNamed(Doc(), "X1")), [&](CGetParametersDlg& dialog) {
-        EXPECT_TRUE(PressIbis(dialog, [&](CIBISDialog& creator) {
-            // A file the checker cannot read at all.
-            ChooseFile(creator, (dir_ / "junk.ibs").string());
-            junkListed = creator.Control<QListWidget>(kIbisComponents)->count();
-            QTest::mouseClick(creator.Control<QPushButton>(kIdOk), Qt::LeftButton);
-            stayedJunk = creator.isVisible();
-            creator.Control<QLineEdit>(kIbisInputEdit)->clear();
-            ChooseFile(creator, (dir_ / "unit_error.ibs").string());
-            report = creator.Control<QPlainTextEdit>(kIbisReport)->toPlainText().toStdString();
-            listed = creator.Control<QListWidget>(kIbisComponents)->count();
-            QTest::mouseClick(creator.Control<QPushButton>(kIdOk), Qt::LeftButton);
-            stayedDamaged = creator.isVisible();
-            // A good file, its one offered pin deselected.
-            creator.Control<QLineEdit>(kIbisInputEdit)->clear();
-            ChooseFile(creator, (dir_ / "dialog.ibs").string());
-            ClickItem(creator.Control<QListWidget>(kIbisComponents), "QDRV2");
-            auto* pinList = creator.Control<QListWidget>(kIbisPins);
-            QTest::mouseClick(pinList->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                              pinList->visualItemRect(pinList->item(0)).center());
-            EXPECT_TRUE(pinList->selectedItems().isEmpty());
-            QTest::mouseClick(creator.Control<QPushButton>(kIdOk), Qt::LeftButton);
-            stayedNoPin = creator.isVisible();
-            QTest::mouseClick(creator.Control<QPushButton>(kIdCancel), Qt::LeftButton);
-        }));
+        ASSERT_TRUE(WaitForCreator(opened));
         ClickButton(dialog, kIdOk);
     }));
     EXPECT_NE(report.find("ERROR (line   11) - Invalid Typical Value (\"40/mA\")"), std::string::npos) << report;
