@@ -98,7 +98,6 @@ public:
     // Model Creator: only pins whose model's direction fits the layout are offered (a driving one
     // for the output layouts, a non-driving one for the input layouts); 0 offers every pin.
     void SetPinLayout(int layout) { pinLayout_ = layout; }
-    int PinLayout() const { return pinLayout_; }
     // Model Creator: the row's buffer at the one corner (1 typical, 2 minimum, 4 maximum); the names
     // of the shared subcircuits written go to names. False, with what the translation wrote in
     // made->shared, when no buffer subcircuit could be made.

@@ -14,6 +14,8 @@
 //       WriteBufferSubckt               comparators, scaled pull-up and pull-down sources, clamps,
 //                                       die capacitance, package (tools/ibis_spice.cpp)
 //     WriteHarness                      the test circuit's pulse source and supplies per buffer
+//   CreateModel                       the Model Creator's: one row at one corner into three texts
+//                                     (header, shared subcircuits, buffer), no test circuit
 //
 // Corner codes are those of tools/ibis_vi.h (1 typical, 2 minimum, 4 maximum).
 #pragma once
