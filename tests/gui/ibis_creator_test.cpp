@@ -14,7 +14,8 @@
 //    stays byte for byte;
 //  - failures: a file the checker cannot read lists nothing and OK says no file is loaded; a file
 //    whose check fails shows its report line and OK says that it failed; with no pin selected OK
-//    says so; X2, whose pins fit no layout, has the button
+//    says so; a Terminator on X3 (pin IN) makes nothing and OK says so with the translation's
+//    message; X2, whose pins fit no layout, has the button
 //    disabled. The dialog stays open after each message and the file is unchanged.
 #include "box_answerer.h"
 #include "component_params_fixture.h"
@@ -85,7 +86,7 @@ protected:
     // report and the fixture circuit go to folders of the test's own.
     std::string OpenCreatorCircuit()
     {
-        Write("load2.lib", ".SUBCKT LOAD2 A B\nR1 A B 1K\n.ENDS LOAD2\n");
+        Write("load2.lib", ".SUBCKT LOAD2 A B\nR1 A B 1K\n.ENDS LOAD2\n.SUBCKT LOAD1 IN\nR1 IN 0 1K\n.ENDS LOAD1\n");
         std::filesystem::copy_file(IbisData("dialog.ibs"), dir_ / "dialog.ibs");
         std::filesystem::copy_file(IbisData("creator.cir"), dir_ / "creator.cir");
         const std::string path = (dir_ / "creator.cir").string();
@@ -343,6 +344,42 @@ TEST_F(IbisCreatorTest, ADamagedFileNoPinAndAPartWithoutALayoutAreRefusedWithThe
     EXPECT_NE(boxes.Texts()[2].find("No pin is selected: choose the pin to translate."), std::string::npos)
         << boxes.Texts()[2];
     EXPECT_EQ(PartNamed(Doc(), "X1")->GetAttrValue(CirAttr(kAttrName)), "DRV25");
+
+    // X3 has the single pin IN: a non-driving model fits it. A Terminator is offered, but the
+    // translator makes nothing of it: OK says so with the translation's message, the dialog stays,
+    // and X3 keeps its NAME.
+    std::string terminator = ReadBytes(IbisData("dialog.ibs"));
+    terminator.insert(terminator.find("[Model]         DRV25"),
+                      "[Component]     TERM1\n[Manufacturer]  Ondrix Test Parts\n[Package]\nR_pkg 0.1 0.1 0.1\n"
+                      "L_pkg 1pH 1pH 1pH\nC_pkg 1fF 1fF 1fF\n[Pin]   signal_name  model_name\n"
+                      "1       TIN          TRM25\n");
+    terminator.insert(terminator.find("[End]"),
+                      "[Model]         TRM25\nModel_type      Terminator\nC_comp          1.5pF     1.4pF     1.6pF\n"
+                      "[Voltage Range]  2.5V     2.3V      2.7V\n[GND Clamp]\n-2.5      -950mA    -950mA    -950mA\n"
+                      "-0.6      0mA       0mA       0mA\n2.5       0mA       0mA       0mA\n");
+    WriteBytes(dir_ / "term.ibs", terminator);
+    std::vector<std::string> termPins;
+    bool stayedTerminator = false;
+    ASSERT_TRUE(DoubleClick(PointOn(*PartNamed(Doc(), "X3")), [&](CGetParametersDlg& dialog) {
+        EXPECT_TRUE(PressIbis(dialog, [&](CIBISDialog& creator) {
+            creator.Control<QLineEdit>(kIbisInputEdit)->clear();
+            ChooseFile(creator, (dir_ / "term.ibs").string());
+            ClickItem(creator.Control<QListWidget>(kIbisComponents), "TERM1");
+            termPins = Texts(creator.Control<QListWidget>(kIbisPins));
+            QTest::mouseClick(creator.Control<QPushButton>(kIdOk), Qt::LeftButton);
+            stayedTerminator = creator.isVisible();
+            QTest::mouseClick(creator.Control<QPushButton>(kIdCancel), Qt::LeftButton);
+        }));
+        ClickButton(dialog, kIdOk);
+    }));
+    EXPECT_EQ(termPins, (std::vector<std::string>{"1"}));
+    EXPECT_TRUE(stayedTerminator);
+    ASSERT_EQ(boxes.Texts().size(), 4u) << boxes.AllTexts();
+    EXPECT_NE(boxes.Texts()[3].find("No buffer subcircuit was made for pin 1:\n"
+                                    "*** Unsupported model type Terminator, instantance TRM25 pin=1"),
+              std::string::npos)
+        << boxes.Texts()[3];
+    EXPECT_EQ(PartNamed(Doc(), "X3")->GetAttrValue(CirAttr(kAttrName)), "LOAD1");
 
     // X2's pins A B fit no layout: the button is disabled, and so it is on a part of another kind.
     bool x2Enabled = true, r1Enabled = true;
