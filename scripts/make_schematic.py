@@ -29,6 +29,9 @@ data/library/standard.shp, the Ground symbols on its pins and its node names); n
 beside their pin away from the symbol; a cell widens (its row moves down) where its texts would
 reach its neighbour's. So no two texts meet and no text lies on a symbol.
 
+--carry FILE names a component library of definitions that no library of the program holds: the
+description may use them, and the circuit file carries each one it uses as a [CompDef] section.
+
 --set Stability.Method=Middlebrook sets (or adds) the key Method in every [Limits] section whose
 Analysis is Stability. The first line of the text page says how the file was made.
 """
@@ -125,6 +128,19 @@ def read_library(path):
             raise DescriptionError("%s: component %s counts %d pins but lists %d" % (path, keys.get("Name"), count, len(pins)))
         comps[keys["Name"]] = (keys.get("Definition", keys["Name"]), pins, keys.get("Shape", keys["Name"]))
     return comps
+
+
+def read_carried(path):
+    """The definitions of the library as circuit-file sections: name -> the section's lines."""
+    with open(path, encoding="latin-1") as f:
+        text = f.read().replace("\r", "")
+    carried = {}
+    for block in text.split("\n\n"):
+        lines = block.strip().split("\n")
+        if lines and lines[0] == "[compdef]":
+            name = next(line[5:] for line in lines if line.startswith("Name="))
+            carried[name] = ["[CompDef]"] + lines[1:]
+    return carried
 
 
 def split_kind(line, comps):
@@ -303,8 +319,12 @@ def positions(extents):
     return out
 
 
-def build(parts, text, sections, made_by, shapes):
+def build(parts, text, sections, made_by, shapes, carried):
     comps, texts = [], []
+    definitions = []
+    for kind, _, _, _, _ in parts:
+        if kind in carried and carried[kind] not in definitions:
+            definitions.append(carried[kind])
     pins_on = {}
     boxes = [cell_box(shape, pins, shapes) for _, shape, _, pins, _ in parts]
     shown = [[("PART", name)] + attrs for _, _, name, _, attrs in parts]
@@ -339,7 +359,7 @@ def build(parts, text, sections, made_by, shapes):
              ["[Page]", "Index=0", "Section=0", "Print=True", "Enable=True", "Name=Main"],
              ["[Page]", "Index=1", "Section=0", "Type=Text", "Print=True", "Enable=True", "Name=Text"],
              ["[Text Area]", "Section=0", "Page=1"] + ["Text=" + t for t in ["* " + made_by] + text]]
-    every = [main] + comps + texts + pages + sections
+    every = [main] + definitions + comps + texts + pages + sections
     return CRLF.join(CRLF.join(s) + CRLF for s in every)
 
 
@@ -351,9 +371,14 @@ def main(argv):
                         help="set a key of the [Limits] sections of one analysis")
     parser.add_argument("--library", default=default_library(), help="the component library (ondrix.cmp)")
     parser.add_argument("--shapes", default=default_shapes(), help="the shape library (standard.shp)")
+    parser.add_argument("--carry", help="a component library of definitions the circuit file carries")
     args = parser.parse_args(argv)
     try:
         comps = read_library(args.library)
+        carried = {}
+        if args.carry:
+            comps.update(read_library(args.carry))
+            carried = read_carried(args.carry)
         shapes = read_shapes(args.shapes)
         parts, text, sections = parse(args.description, comps)
         apply_settings(sections, args.set)
@@ -365,9 +390,11 @@ def main(argv):
         return 1
     command = ["make_schematic.py", os.path.basename(args.description), os.path.basename(args.output)]
     command += ["--set " + s for s in args.set]
+    if args.carry:
+        command += ["--carry " + os.path.basename(args.carry)]
     made_by = "Made by scripts/" + " ".join(command) + " (do not edit: change the description and run it again)"
     with open(args.output, "wb") as f:
-        f.write(build(parts, text, sections, made_by, shapes).encode("utf-8"))
+        f.write(build(parts, text, sections, made_by, shapes, carried).encode("utf-8"))
     return 0
 
 

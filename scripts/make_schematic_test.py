@@ -25,6 +25,8 @@ DESCRIPTIONS = [
     "tests/gui/data/schem_rc.net",
     "tests/gui/data/three_pole_loop.net",
 ]
+# Descriptions made with definitions of their own (--carry).
+CARRYING = [("tests/gui/data/ibis/creator.net", "tests/gui/data/ibis/creator.cmp")]
 
 
 def sections(text):
@@ -84,17 +86,21 @@ class PlacementTest(TreeTestCase):
         self.comps = ms.read_library(ms.default_library())
         self.shapes = ms.read_shapes(ms.default_shapes())
 
-    def make(self, description):
+    def make(self, description, carry=None):
         out = os.path.join(self.root, "made.cir")
-        code, err = run([description, out])
+        code, err = run([description, out] + (["--carry", carry] if carry else []))
         self.assertEqual(code, 0, err)
         with open(out, "rb") as f:
             return f.read().decode("utf-8")
 
     def test_no_text_meets_another_text_or_a_symbol(self):
-        for rel in DESCRIPTIONS:
+        for rel, carry in [(rel, None) for rel in DESCRIPTIONS] + CARRYING:
             with self.subTest(description=rel):
-                symbols, texts = page_boxes(self.make(os.path.join(ROOT, rel)), self.comps, self.shapes)
+                comps = dict(self.comps)
+                if carry:
+                    comps.update(ms.read_library(os.path.join(ROOT, carry)))
+                made = self.make(os.path.join(ROOT, rel), os.path.join(ROOT, carry) if carry else None)
+                symbols, texts = page_boxes(made, comps, self.shapes)
                 self.assertTrue(texts)
                 for i, (what, box) in enumerate(texts):
                     for other, box2 in texts[i + 1:]:
@@ -158,6 +164,25 @@ class PlacementTest(TreeTestCase):
         self.assertEqual(len(made.split("\r\n")), len(shipped.split("\r\n")))
         self.assertEqual(len(differ), 1, differ[:3])
         self.assertTrue(differ[0][0].startswith("Text=* Made by") and differ[0][1].startswith("Text=* "))
+
+    def test_carried_definitions_it_uses_go_into_the_file_before_the_parts(self):
+        library = self.write("own.cmp", "[compdef]\nName=OWN3\nDefinition=Subckt\nShape=Subckt\nMask=6160\n"
+                             "PinCnt=3\nPin=\"IN\",a,0,0\nPin=\"EN\",a,0,2\nPin=\"OUT\",a,0,4\n\n"
+                             "[compdef]\nName=UNUSED\nDefinition=Subckt\nShape=Subckt\nPinCnt=1\n"
+                             "Pin=\"A\",a,0,0\n\n")
+        description = self.write("own.net", "OWN3 X1 I 0 O @NAME=B3\nOWN3 X2 I 0 O2 @NAME=B3\nResistor R1 O 0 50\n")
+        out = os.path.join(self.root, "own.cir")
+        code, err = run([description, out, "--carry", library])
+        self.assertEqual(code, 0, err)
+        with open(out, "rb") as f:
+            made = sections(f.read().decode("utf-8"))
+        headers = [header for header, _ in made]
+        # One section for the definition used twice, none for the one not used, after [Main].
+        self.assertEqual(headers[:3], ["[Main]", "[CompDef]", "[Comp]"])
+        self.assertEqual(headers.count("[CompDef]"), 1)
+        self.assertEqual(made[1][1]["Name"], "OWN3")
+        self.assertEqual(made[1][1]["Mask"], "6160")
+        self.assertEqual(made[2][1]["Name"], "OWN3")
 
 
 class FailingInputTest(TreeTestCase):

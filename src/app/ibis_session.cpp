@@ -64,6 +64,28 @@ void FillCurve(IbisPreviewCurve& curve, const RNGP* rows, int corner)
 
 } // namespace
 
+int IbisPinLayout(const std::vector<std::string>& pinNames)
+{
+    // The pin names of layouts 1 to 4; a null ends a shorter list.
+    static constexpr const char* kLayouts[4][5] = {{"IN"},
+                                                   {"IN", "VCC", "VEE"},
+                                                   {"IN", "EN", "OUT"},
+                                                   {"IN", "EN", "OUT", "VCC", "VEE"}};
+    for (int layout = 0; layout < 4; ++layout) {
+        size_t count = 0;
+        while (count < 5 && kLayouts[layout][count])
+            ++count;
+        if (count != pinNames.size())
+            continue;
+        bool same = true;
+        for (size_t pin = 0; pin < count && same; ++pin)
+            same = strcasecmp(kLayouts[layout][pin], pinNames[pin].c_str()) == 0;
+        if (same)
+            return layout + 1;
+    }
+    return 0;
+}
+
 IbisSettings& TheIbisSettings()
 {
     static IbisSettings settings;
@@ -112,8 +134,10 @@ bool CIbisSession::Load(const std::string& path, bool showWarnings, bool repair)
     root_ = nullptr;
     component_.clear();
     LOG_SetWarningsOff(showWarnings ? 0 : 1);
+    checkFailed_ = false;
     if (path.empty() || IBIS_RunCheck(path, IbisReportPath()) != 0)
         return false;
+    checkFailed_ = LOG_ErrorCount() + LOG_BugCount() > 0;
     IBIS* root = nullptr;
     CMPNT* components = nullptr;
     if (IBIS_GetCurrent(&root) != 1 || IBIS_GetComponents(root, &components) != 1 || !components) {
@@ -165,12 +189,35 @@ bool CIbisSession::SelectComponent(const std::string& name)
     return true;
 }
 
+const CMPNT* CIbisSession::CurrentComponent() const
+{
+    return root_ ? CMPNT_Find(root_->components, component_) : nullptr;
+}
+
+bool CIbisSession::Offered(const Pin& pin) const
+{
+    if (pinLayout_ == 0)
+        return true;
+    // A model selector counts by its first model.
+    const MODEL* model = FindModel(root_, pin.model);
+    if (!model)
+        if (const MSEL* selector = FindSelector(root_, pin.model))
+            model = selector->entries ? selector->entries->model : nullptr;
+    if (!model)
+        return false;
+    const bool outputs = pinLayout_ == kIbisLayoutOutput || pinLayout_ == kIbisLayoutOutputSupplies;
+    return model->translation.drives == outputs;
+}
+
 std::vector<CIbisSession::Pin> CIbisSession::Pins() const
 {
     std::vector<Pin> pins;
-    const CMPNT* component = root_ ? CMPNT_Find(root_->components, component_) : nullptr;
-    for (const PIN* pin = component ? component->pins : nullptr; pin; pin = pin->next)
-        pins.push_back({pin->pin, pin->signalName, pin->modelName, pin});
+    const CMPNT* component = CurrentComponent();
+    for (const PIN* pin = component ? component->pins : nullptr; pin; pin = pin->next) {
+        Pin entry{pin->pin, pin->signalName, pin->modelName, pin};
+        if (Offered(entry))
+            pins.push_back(std::move(entry));
+    }
     return pins;
 }
 
@@ -257,9 +304,35 @@ IbisModelPreview CIbisSession::Preview(const std::string& modelName) const
     return preview;
 }
 
+bool CIbisSession::CreateModel(const IbisPinRow& row, int corner, int points, std::vector<std::string>* names,
+                               IbisCreatedModel* made)
+{
+    *made = IbisCreatedModel{};
+    const CMPNT* component = CurrentComponent();
+    if (!component)
+        return false;
+    CIBISDlg translator;
+    SetUpTranslator(translator, root_, component, points, TheIbisSettings().outputFile);
+    const PIN* record = nullptr;
+    for (const PIN* pin = component->pins; pin && !record; pin = pin->next)
+        if (pin->pin == row.pin)
+            record = pin;
+    translator.rows.push_back({row.pin, row.signal, row.model, row.type, record});
+    translator.modelCreator = true;
+    translator.noSupplyPins = pinLayout_ == kIbisLayoutInput || pinLayout_ == kIbisLayoutOutput;
+    translator.cornerToAdd = corner;
+    translator.generatedNames = names;
+    translator.CreateModel();
+    made->header = std::move(translator.headerText);
+    made->shared = std::move(translator.sharedText);
+    made->text = std::move(translator.bufferText);
+    made->name = translator.bufferName;
+    return !made->name.empty();
+}
+
 int CIbisSession::Translate(const std::vector<IbisPinRow>& rows, bool golden, int points, const std::string& output)
 {
-    const CMPNT* component = root_ ? CMPNT_Find(root_->components, component_) : nullptr;
+    const CMPNT* component = CurrentComponent();
     if (!component || rows.empty())
         return 0;
     CIBISDlg translator;

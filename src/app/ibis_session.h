@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+struct CMPNT;
+
 struct IbisSettings {
     std::string inputFile;       // "Input File"
     std::string outputFile;      // "Output File"
@@ -16,6 +18,7 @@ struct IbisSettings {
     bool repairNonMonotonic = false;  // "RepairNonMono"
     int points = 400;            // not saved
     int viewBy = 0;              // 0 Pin, 1 Signal, 2 Model; not saved
+    int cornerToAdd = 1;         // the Model Creator's "Add:" corner (1 Typ, 2 Min, 4 Max); not saved
 };
 IbisSettings& TheIbisSettings();
 int ExchangeIbis(CSettingsFile* file);
@@ -46,6 +49,23 @@ struct IbisModelPreview {
 enum IbisPreviewSlot { kPreviewPulldown, kPreviewPullup, kPreviewGndClamp, kPreviewPowerClamp,
                        kPreviewFallingLow, kPreviewFallingHigh, kPreviewRisingLow, kPreviewRisingHigh };
 
+// What the Model Creator hands back: the header comments, the shared subcircuits (with the
+// translation's messages), the buffer subcircuit and its name.
+struct IbisCreatedModel {
+    std::string header;
+    std::string shared;
+    std::string text;
+    std::string name;
+};
+
+// The Model Creator's pin layouts: the pins of the part the buffer subcircuit is made for.
+constexpr int kIbisLayoutInput = 1;            // IN
+constexpr int kIbisLayoutInputSupplies = 2;    // IN VCC VEE
+constexpr int kIbisLayoutOutput = 3;           // IN EN OUT
+constexpr int kIbisLayoutOutputSupplies = 4;   // IN EN OUT VCC VEE
+// The layout whose pin names the part's are, in order (case ignored); 0 when none.
+int IbisPinLayout(const std::vector<std::string>& pinNames);
+
 class CIbisSession {
 public:
     CIbisSession() = default;
@@ -58,6 +78,8 @@ public:
     bool Load(const std::string& path, bool showWarnings, bool repair);
     void Free();
     bool HasRoot() const { return root_ != nullptr; }
+    // The last check found errors (or bugs): its report ends with "File Failed".
+    bool CheckFailed() const { return checkFailed_; }
     // Some V-I table has a non-monotonic current column.
     bool RepairOffered() const;
     // The report of the last check; empty when there is none.
@@ -73,6 +95,15 @@ public:
     std::vector<IbisPinRow> Rows(int viewBy, const std::vector<std::string>& selected) const;
     IbisModelPreview Preview(const std::string& modelName) const;
 
+    // Model Creator: only pins whose model's direction fits the layout are offered (a driving one
+    // for the output layouts, a non-driving one for the input layouts); 0 offers every pin.
+    void SetPinLayout(int layout) { pinLayout_ = layout; }
+    // Model Creator: the row's buffer at the one corner (1 typical, 2 minimum, 4 maximum); the names
+    // of the shared subcircuits written go to names. False, with what the translation wrote in
+    // made->shared, when no buffer subcircuit could be made.
+    bool CreateModel(const IbisPinRow& row, int corner, int points, std::vector<std::string>* names,
+                     IbisCreatedModel* made);
+
     // Translates the rows (golden or standard) into the library at output (through a temporary
     // file); 0, or the status of what failed (reported). Each model's name goes to progress.
     int Translate(const std::vector<IbisPinRow>& rows, bool golden, int points, const std::string& output);
@@ -85,7 +116,11 @@ private:
     std::vector<Pin> Pins() const;
     std::vector<IbisPinRow> RowsOfPin(const Pin& pin) const;
     bool ModelDrives(const std::string& name) const;
+    bool Offered(const Pin& pin) const;
+    const CMPNT* CurrentComponent() const;
 
     struct IBIS* root_ = nullptr;
     std::string component_;
+    int pinLayout_ = 0;
+    bool checkFailed_ = false;
 };

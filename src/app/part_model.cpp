@@ -198,6 +198,72 @@ CSubcktSource FindSubcktSource(const CCTDoc& doc, int section, const std::string
     return source;
 }
 
+bool WriteSubcktDefinition(CCTDoc& doc, int section, const std::string& text, const std::vector<std::string>& names,
+                           std::string* why)
+{
+    CCirSection* owner = doc.circuit.GetSection(section);
+    const std::string written = WithCrLf(text);
+    std::vector<std::string> replaced;
+    for (const std::string& name : names)
+        replaced.push_back(UpperCopy(TrimmedCopy(name)));
+    for (const CLibraryItem& item : ScanLibraryText(written))
+        if (item.kind == LibraryItemKind::kSubckt)
+            replaced.push_back(item.name);
+    int target = -1;
+    size_t at = std::string::npos;
+    for (int page = 0; owner && page < owner->PageCount(); ++page) {
+        CCirPage* current = owner->Page(page);
+        if (current->kind != kPageText || !owner->IsPageInUse(page) || !current->text)
+            continue;
+        std::string& pageText = current->text->text;
+        const std::vector<CLibraryItem> items = ScanLibraryText(pageText);
+        bool changed = false;
+        // From the last, so that the offsets of the earlier ones hold.
+        for (auto item = items.rbegin(); item != items.rend(); ++item) {
+            if (item->kind != LibraryItemKind::kSubckt ||
+                std::find(replaced.begin(), replaced.end(), item->name) == replaced.end())
+                continue;
+            size_t end = static_cast<size_t>(item->offset + item->length);
+            while (end < pageText.size() && (pageText[end] == '\r' || pageText[end] == '\n'))
+                ++end;
+            pageText.erase(static_cast<size_t>(item->offset), end - static_cast<size_t>(item->offset));
+            changed = true;
+            if (target < 0 || target == page) {
+                target = page;
+                at = static_cast<size_t>(item->offset);
+            }
+        }
+        if (changed)
+            current->text->lineCount = 0;
+    }
+    if (target < 0 && owner)
+        target = owner->HasPage(kModelsPageName) ? owner->FindPage(kModelsPageName) : doc.circuit.FindModelsPage(section);
+    CCirPage* page = owner && target >= 0 ? owner->Page(target) : nullptr;
+    if (!page || !page->text) {
+        if (why)
+            *why = "The section has no text page for the subcircuit.";
+        return false;
+    }
+    std::string& pageText = page->text->text;
+    if (at == std::string::npos || at > pageText.size()) {
+        if (!pageText.empty() && pageText.back() != '\n')
+            pageText += "\r\n";
+        pageText += written;
+    } else {
+        // In the place of the first definition taken off, on lines of its own.
+        std::string inserted = written;
+        if (at > 0 && pageText[at - 1] != '\n')
+            inserted.insert(0, "\r\n");
+        if (at < pageText.size())
+            inserted += "\r\n";
+        pageText.insert(at, inserted);
+    }
+    page->text->lineCount = 0;
+    doc.MarkChanged();
+    doc.Notify(CDocChange::Edited());
+    return true;
+}
+
 std::vector<std::string> ListSectionModels(CCTDoc& doc, int section, int type)
 {
     std::unique_ptr<CThread> run = LookupRun(doc, section);

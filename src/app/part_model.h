@@ -62,6 +62,14 @@ struct CSubcktSource {
 CSubcktSource FindSubcktSource(const CCTDoc& doc, int section, const std::string& name,
                                const std::vector<std::string>& pins);
 
+// Writes a subcircuit text (with what stands in front of it: comments, the subcircuits it calls)
+// into the section's circuit text: every subcircuit that the text defines, or that names lists,
+// is taken off the section's text pages in use, and the text goes where the first of them stood,
+// else at the end of the page a new definition would go to. False, with why, when the section has
+// no text page.
+bool WriteSubcktDefinition(CCTDoc& doc, int section, const std::string& text, const std::vector<std::string>& names,
+                           std::string* why);
+
 // One model in the parameter grid: loaded by name, edited parameter by parameter, written back.
 class CGridModel {
 public:

@@ -1,11 +1,13 @@
 #include "gui/component_params_dialog.h"
 
+#include "app/ibis_session.h"
 #include "app/window_positions.h"
 #include "app/window_settings.h"
 #include "circuit/circuit_doc.h"
 #include "components/comp_def.h"
 #include "gui/characteristic_plot.h"
 #include "gui/find_model_param_dialog.h"
+#include "gui/ibis_dialog.h"
 #include "gui/page_view.h"
 #include "gui/save_settings_dialog.h"
 #include "gui/zoom_edit_dialog.h"
@@ -30,6 +32,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace component_params_dialog {
@@ -162,9 +165,12 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing
     auto* plotRow = new QHBoxLayout;
     plotChoices_ = ParamNamed(new QComboBox(this), kParamsPlotChoice);
     plotButton_ = ParamButton(this, kParamsPlot, "Plot...");
+    ibisButton_ = ParamButton(this, kParamsIbis, "IBIS...");
     plotRow->addWidget(plotChoices_, 1);
     plotRow->addWidget(plotButton_);
+    plotRow->addWidget(ibisButton_);
     layout->addLayout(plotRow);
+    connect(ibisButton_, &QPushButton::clicked, this, [this] { OnIbis(); });
     connect(plotButton_, &QPushButton::clicked, this, [this] { OnPlotButton(); });
     connect(plotChoices_, QOverload<int>::of(&QComboBox::activated), this, [this] { ReplotIfShown(); });
 
@@ -304,7 +310,9 @@ void CGetParametersDlg::SetupForPart()
     ShowSelectedAttr();
     SetupModel();
     subckt_->setVisible(params_->Kind() == kParamKindSubckt);
+    subcktMade_ = false;
     ShowSubcktText();
+    ibisButton_->setEnabled(IbisLayout() != 0);
     FillPlotChoices();
     ReplotIfShown();
 }
@@ -314,13 +322,113 @@ void CGetParametersDlg::ShowSubcktText()
     if (params_->Kind() != kParamKindSubckt)
         return;
     const CCirRecord& copy = params_->Copy();
+    if (subcktMade_) {
+        // The words after ".SUBCKT" and after the last ".ENDS" follow NAME.
+        std::string text = subcktText_->toPlainText().toStdString();
+        const std::string name = copy.GetAttrValue(CirAttr(kAttrName));
+        const auto replaceWord = [&](size_t from) {
+            size_t begin = text.find_first_not_of(' ', from);
+            if (begin == std::string::npos)
+                return;
+            const size_t end = std::min(text.find_first_of(" \n;", begin), text.size());
+            text.replace(begin, end - begin, name);
+        };
+        const size_t ends = QString::fromStdString(text).toUpper().toStdString().rfind("\n.ENDS");
+        if (ends != std::string::npos)
+            replaceWord(ends + 6);
+        const size_t head = QString::fromStdString(text).toUpper().toStdString().find(".SUBCKT");
+        if (head != std::string::npos)
+            replaceWord(head + 7);
+        subcktText_->setPlainText(QString::fromStdString(text));
+        return;
+    }
     std::vector<std::string> pins;
     for (int pin = 0; copy.compDef && pin < copy.compDef->GetTotalPinCount(); ++pin)
         pins.push_back(copy.compDef->GetPinName(pin));
     const CSubcktSource source =
         FindSubcktSource(params_->Document(), params_->Section(), copy.GetAttrValue(CirAttr(kAttrName)), pins);
     subcktSource_->setText(QString::fromStdString(source.sourceLine));
+    // A part of an IBIS type whose subcircuit is defined nowhere gets it from the Model Creator,
+    // which opens by itself (once the dialog shows) instead of the skeleton.
+    if (!source.found && subcktText_->toPlainText().isEmpty() && IbisLayout() != 0) {
+        if (isVisible())
+            OnIbis();
+        else
+            QTimer::singleShot(0, this, [this] {
+                if (!subcktMade_ && subcktText_->toPlainText().isEmpty())
+                    OnIbis();
+            });
+        return;
+    }
     subcktText_->setPlainText(QString::fromStdString(source.text));
+}
+
+int CGetParametersDlg::IbisLayout() const
+{
+    const CCirRecord& copy = params_->Copy();
+    // Not while an analysis runs: the Model Creator runs analyses of its own.
+    if (params_->Kind() != kParamKindSubckt || !copy.compDef || !(copy.compDef->mask & kCompMaskIbis) ||
+        WorkspaceState().runningCircuit)
+        return 0;
+    std::vector<std::string> pins;
+    for (int pin = 0; pin < copy.compDef->GetTotalPinCount(); ++pin)
+        pins.push_back(copy.compDef->GetPinName(pin));
+    return IbisPinLayout(pins);
+}
+
+void CGetParametersDlg::OnIbis()
+{
+    const int layout = IbisLayout();
+    if (layout == 0 || ibisOpen_)
+        return;
+    ibisOpen_ = true;
+    const bool committed = CommitValue();
+    ibisOpen_ = false;
+    if (!committed)
+        return;
+    subcktNames_.clear();
+    CIBISDialog creator(this, layout, &subcktNames_);
+    ibisOpen_ = true;
+    const int result = creator.DoModal();
+    ibisOpen_ = false;
+    if (result != kIdOk)
+        return;
+    const IbisCreatedModel& made = creator.Created();
+    const int row = params_->ListedIndexOf(kAttrName);
+    if (row < 0) {
+        WaitDialog(nullptr, 0, "sF", 'E', "%s", "The part has no NAME attribute for the subcircuit made.");
+        return;
+    }
+    params_->ApplyValue(row, made.name);
+    subcktHeaders_[0] = made.header;
+    subcktHeaders_[1] = made.shared;
+    subcktMade_ = true;
+    filling_ = true;
+    subcktText_->setPlainText(QString::fromStdString(made.text));
+    filling_ = false;
+    subcktSource_->setText("Source: IBIS Model Creator");
+    FillAttrList(true);
+    if (row < list_->count())
+        list_->setCurrentRow(row);
+    ShowSelectedAttr();
+}
+
+bool CGetParametersDlg::CommitSubcktText()
+{
+    if (!subcktMade_)
+        return true;
+    const std::string text = subcktHeaders_[0] + subcktHeaders_[1] + subcktText_->toPlainText().toStdString();
+    std::string why;
+    if (!WriteSubcktDefinition(params_->Document(), params_->Section(), text, subcktNames_, &why)) {
+        WaitDialog(nullptr, 0, "sF", 'E', "%s", why.c_str());
+        return false;
+    }
+    wrote_ = true;
+    subcktMade_ = false;
+    subcktHeaders_[0].clear();
+    subcktHeaders_[1].clear();
+    subcktNames_.clear();
+    return true;
 }
 
 void CGetParametersDlg::FillAttrList(bool reselect)
@@ -1024,6 +1132,8 @@ void CGetParametersDlg::ApplyAndStep(CPartStep step)
         return;
     }
     CommitModelEdits();
+    if (!CommitSubcktText())
+        return;
     if (params_->Apply())
         wrote_ = true;
     if (step == CPartStep::kNone) {

@@ -91,6 +91,8 @@ constexpr int kParamsSubcktText = 3039;
 // The characteristic plot: the plot-choice box and "Plot...".
 constexpr int kParamsPlotChoice = 3021;
 constexpr int kParamsPlot = 3022;
+// "IBIS...": the IBIS Model Creator for a Subckt part of an IBIS definition.
+constexpr int kParamsIbis = 3027;
 
 class CGetParametersDlg : public CDialog2 {
     Q_OBJECT
@@ -185,8 +187,18 @@ private:
     void LabelSourcePage(int page);
     // "Save Settings": names a saved button of the page for the part's VALUE.
     void OnSaveSettings();
-    // Shows a Subckt part's definition (or the skeleton of a new one) and where it was found.
+    // Shows a Subckt part's definition (or the skeleton of a new one) and where it was found. A
+    // text the IBIS Model Creator made stays, its subcircuit renamed after NAME; a part of an IBIS
+    // type whose subcircuit is defined nowhere opens the Model Creator instead of the skeleton.
     void ShowSubcktText();
+    // "IBIS...": the Model Creator for the part's pin layout; on OK NAME names the subcircuit made,
+    // which the text area shows, and the applying writes it into the circuit's text.
+    void OnIbis();
+    // The Model Creator's pin layout of the part (1 to 4), 0 when the button is not offered.
+    int IbisLayout() const;
+    // Writes a subcircuit the Model Creator made into the circuit's text; false (reported) when it
+    // could not be written.
+    bool CommitSubcktText();
     // ---- the characteristic plot ----
     // The plot choices of the part's kind; the box and "Plot..." are disabled for a kind without.
     void FillPlotChoices();
@@ -241,6 +253,13 @@ private:
     QWidget* subckt_ = nullptr;
     QLabel* subcktSource_ = nullptr;
     QPlainTextEdit* subcktText_ = nullptr;
+    // What the Model Creator handed over: the texts written in front of the subcircuit text (its
+    // header comments, the shared subcircuits) and the names of the shared subcircuits.
+    bool subcktMade_ = false;
+    bool ibisOpen_ = false;   // the Model Creator is open (or about to be)
+    std::string subcktHeaders_[2];
+    std::vector<std::string> subcktNames_;
+    QPushButton* ibisButton_ = nullptr;
     QComboBox* plotChoices_ = nullptr;
     QPushButton* plotButton_ = nullptr;
     CAttPlotFrameDlg* plot_ = nullptr;

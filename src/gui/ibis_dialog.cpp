@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,6 +33,8 @@ constexpr int kLibraryFolderKind = 1;
 constexpr const char* kTableCaptions[4] = {"Pulldown", "Pullup", "Ground Clamp", "Power Clamp"};
 constexpr const char* kCornerCaptions[3] = {"Typ", "Min", "Max"};
 constexpr const char* kViewCaptions[3] = {"Pin", "Signal", "Model"};
+// The corner codes of "Add:": "Min", "Typ", "Max".
+constexpr int kAddCorners[3] = {2, 1, 4};
 
 template <class Widget>
 Widget* Named(Widget* widget, int id)
@@ -45,12 +48,31 @@ bool IsWaveformSlot(int slot)
     return slot >= kPreviewFallingLow;
 }
 
+// The legends: a table box's square ends this many pixels left of the box; a corner box's line
+// runs from 2 to 35 dialog units beyond the box's right edge.
+constexpr int kLegendGap = 4;
+constexpr int kLegendLineStart = 2;
+constexpr int kLegendLineEnd = 35;
+
 } // namespace
 
 CIBISDialog::CIBISDialog(QWidget* parent, std::function<void(const std::string&)> showResult)
     : CDialog2(kIbisTemplate, nullptr, parent), showResult_(std::move(showResult))
 {
-    setWindowTitle("IBIS to SPICE");
+    Build();
+}
+
+CIBISDialog::CIBISDialog(QWidget* parent, int pinLayout, std::vector<std::string>* generatedNames)
+    : CDialog2(kIbisCreatorTemplate, nullptr, parent), generatedNames_(generatedNames)
+{
+    session_.SetPinLayout(pinLayout);
+    Build();
+}
+
+void CIBISDialog::Build()
+{
+    const bool creator = IsModelCreator();
+    setWindowTitle(creator ? "IBIS Model Creator" : "IBIS to SPICE");
     auto* grid = new QGridLayout(this);
     const auto fileRow = [&](int row, const char* label, int editId, int browseId, QLineEdit*& edit) {
         grid->addWidget(new QLabel(label, this), row, 0);
@@ -62,7 +84,7 @@ CIBISDialog::CIBISDialog(QWidget* parent, std::function<void(const std::string&)
         return browse;
     };
     QPushButton* browseInput = fileRow(0, "Input File", kIbisInputEdit, kIbisInputBrowse, input_);
-    QPushButton* browseOutput = fileRow(1, "Output File", kIbisOutputEdit, kIbisOutputBrowse, output_);
+    QPushButton* browseOutput = creator ? nullptr : fileRow(1, "Output File", kIbisOutputEdit, kIbisOutputBrowse, output_);
 
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel("Component", this));
@@ -78,12 +100,26 @@ CIBISDialog::CIBISDialog(QWidget* parent, std::function<void(const std::string&)
     pinGroup_ = Named(new QGroupBox("Pin", this), kIbisPinGroup);
     auto* pinColumn = new QVBoxLayout(pinGroup_);
     pins_ = Named(new QListWidget(pinGroup_), kIbisPins);
-    pins_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // The Model Creator makes one pin's subcircuit.
+    pins_->setSelectionMode(creator ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
     pinColumn->addWidget(pins_);
-    auto* selectAll = Named(new QPushButton("Select All", pinGroup_), kIbisSelectAll);
-    selectAll->setAutoDefault(false);
-    pinColumn->addWidget(selectAll);
+    QPushButton* selectAll = nullptr;
+    if (!creator) {
+        selectAll = Named(new QPushButton("Select All", pinGroup_), kIbisSelectAll);
+        selectAll->setAutoDefault(false);
+        pinColumn->addWidget(selectAll);
+    }
     left->addWidget(pinGroup_);
+    if (creator) {
+        auto* addRow = new QHBoxLayout;
+        addRow->addWidget(new QLabel("Add:", this));
+        static constexpr const char* kAddCaptions[3] = {"Min", "Typ", "Max"};
+        for (int c = 0; c < 3; ++c) {
+            addCorner_[c] = Named(new QRadioButton(kAddCaptions[c], this), kIbisAddMin + c);
+            addRow->addWidget(addCorner_[c]);
+        }
+        left->addLayout(addRow);
+    }
     auto* pointsRow = new QHBoxLayout;
     pointsRow->addWidget(new QLabel("Points", this));
     points_ = Named(new QLineEdit(this), kIbisPoints);
@@ -105,21 +141,23 @@ CIBISDialog::CIBISDialog(QWidget* parent, std::function<void(const std::string&)
     auto* previewRow = new QHBoxLayout;
     preview_ = Named(new CIbisPreview(this), kIbisPreviewPane);
     previewRow->addWidget(preview_, 1);
+    // The legends beside the boxes (painted by paintEvent): a square in the curve colour left of
+    // each table box, a line in the corner's pen right of each corner box.
     auto* boxes = new QVBoxLayout;
     for (int slot = 0; slot < 8; ++slot) {
         const char* caption = slot < 4 ? kTableCaptions[slot] : slot < 6 ? "Falling Waveform" : "Rising Waveform";
         tableBoxes_[slot] = Named(new QCheckBox(caption, this), kIbisTableBoxes[slot]);
-        QPalette palette = tableBoxes_[slot]->palette();
-        palette.setColor(QPalette::WindowText, CIbisPreview::SlotColor(slot));
-        tableBoxes_[slot]->setPalette(palette);
         boxes->addWidget(tableBoxes_[slot]);
     }
-    auto* cornerRow = new QHBoxLayout;
+    boxes->setContentsMargins(tableBoxes_[0]->sizeHint().height() + kLegendGap + 2, 0, 0, 0);
     for (int c = 0; c < 3; ++c) {
+        auto* cornerRow = new QHBoxLayout;
         cornerBoxes_[c] = Named(new QCheckBox(kCornerCaptions[c], this), kIbisCornerBoxes[c]);
         cornerRow->addWidget(cornerBoxes_[c]);
+        cornerRow->addSpacing(DialogUnits(kLegendLineEnd + 2));
+        cornerRow->addStretch(1);
+        boxes->addLayout(cornerRow);
     }
-    boxes->addLayout(cornerRow);
     boxes->addStretch(1);
     previewRow->addLayout(boxes);
     grid->addLayout(previewRow, 3, 2, 1, 3);
@@ -129,16 +167,29 @@ CIBISDialog::CIBISDialog(QWidget* parent, std::function<void(const std::string&)
     report_->setMaximumHeight(110);
     grid->addWidget(report_, 4, 0, 1, 5);
     auto* buttons = new QHBoxLayout;
-    golden_ = Named(new QPushButton("Create Golden Waveforms Check File", this), kIbisGolden);
-    standard_ = Named(new QPushButton("Create Standard IBIS Models", this), kIbisStandard);
-    auto* close = Named(new QPushButton("&Close", this), kIbisClose);
-    golden_->setAutoDefault(false);
-    standard_->setAutoDefault(false);
-    close->setDefault(true);
-    buttons->addWidget(golden_);
-    buttons->addWidget(standard_);
-    buttons->addStretch(1);
-    buttons->addWidget(close);
+    QPushButton* close = nullptr;
+    if (creator) {
+        auto* ok = Named(new QPushButton("&OK", this), kIdOk);
+        auto* cancel = Named(new QPushButton("&Cancel", this), kIdCancel);
+        ok->setDefault(true);
+        cancel->setAutoDefault(false);
+        buttons->addStretch(1);
+        buttons->addWidget(ok);
+        buttons->addWidget(cancel);
+        connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
+        connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    } else {
+        golden_ = Named(new QPushButton("Create Golden Waveforms Check File", this), kIbisGolden);
+        standard_ = Named(new QPushButton("Create Standard IBIS Models", this), kIbisStandard);
+        close = Named(new QPushButton("&Close", this), kIbisClose);
+        golden_->setAutoDefault(false);
+        standard_->setAutoDefault(false);
+        close->setDefault(true);
+        buttons->addWidget(golden_);
+        buttons->addWidget(standard_);
+        buttons->addStretch(1);
+        buttons->addWidget(close);
+    }
     grid->addLayout(buttons, 5, 0, 1, 5);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 2);
@@ -158,12 +209,14 @@ CIBISDialog::CIBISDialog(QWidget* parent, std::function<void(const std::string&)
         TheIbisSettings().inputFile = chosen.toStdString();
         LoadFile();
     });
-    connect(browseOutput, &QPushButton::clicked, this, [this] {
-        const QString chosen = QFileDialog::getSaveFileName(this, "Save As", output_->text(), "SPICE library (*.LIB *.lib)",
-                                                            nullptr, QFileDialog::DontConfirmOverwrite);
-        if (!chosen.isEmpty())
-            output_->setText(chosen);
-    });
+    if (browseOutput)
+        connect(browseOutput, &QPushButton::clicked, this, [this] {
+            const QString chosen = QFileDialog::getSaveFileName(this, "Save As", output_->text(),
+                                                                "SPICE library (*.LIB *.lib)", nullptr,
+                                                                QFileDialog::DontConfirmOverwrite);
+            if (!chosen.isEmpty())
+                output_->setText(chosen);
+        });
     connect(input_, &QLineEdit::editingFinished, this, [this] {
         const std::string text = input_->text().trimmed().toStdString();
         if (text == TheIbisSettings().inputFile && loaded_ == !text.empty() && text == loadedPath_)
@@ -186,7 +239,8 @@ CIBISDialog::CIBISDialog(QWidget* parent, std::function<void(const std::string&)
             FillPins();
         });
     connect(pins_, &QListWidget::itemSelectionChanged, this, [this] { FillRows(); });
-    connect(selectAll, &QPushButton::clicked, this, [this] { pins_->selectAll(); });
+    if (selectAll)
+        connect(selectAll, &QPushButton::clicked, this, [this] { pins_->selectAll(); });
     connect(rowView_, &QTreeWidget::itemSelectionChanged, this, [this] { UpdatePreview(true); });
     for (int slot = 0; slot < 8; ++slot)
         connect(tableBoxes_[slot], &QCheckBox::clicked, this, [this, slot](bool on) {
@@ -213,19 +267,57 @@ CIBISDialog::CIBISDialog(QWidget* parent, std::function<void(const std::string&)
             pinAgain.front()->setSelected(true);
         }
     });
-    connect(golden_, &QPushButton::clicked, this, [this] { Create(true); });
-    connect(standard_, &QPushButton::clicked, this, [this] { Create(false); });
-    connect(close, &QPushButton::clicked, this, [this] { OnCancel(); });
+    if (!creator) {
+        connect(golden_, &QPushButton::clicked, this, [this] { Create(true); });
+        connect(standard_, &QPushButton::clicked, this, [this] { Create(false); });
+        connect(close, &QPushButton::clicked, this, [this] { OnCancel(); });
+    }
 }
 
 CIBISDialog::~CIBISDialog() = default;
+
+int CIBISDialog::DialogUnits(int units) const
+{
+    // A horizontal dialog unit is a quarter of the font's average character width.
+    return units * fontMetrics().averageCharWidth() / 4;
+}
+
+QRect CIBISDialog::LegendSquare(int slot) const
+{
+    const QRect box = tableBoxes_[slot]->geometry();
+    return QRect(box.left() - kLegendGap - box.height(), box.top(), box.height(), box.height());
+}
+
+QLine CIBISDialog::LegendLine(int corner) const
+{
+    const QRect box = cornerBoxes_[corner]->geometry();
+    const int y = box.center().y();
+    return QLine(box.right() + DialogUnits(kLegendLineStart), y, box.right() + DialogUnits(kLegendLineEnd), y);
+}
+
+void CIBISDialog::paintEvent(QPaintEvent* event)
+{
+    CDialog2::paintEvent(event);
+    QPainter painter(this);
+    for (int slot = 0; slot < 8; ++slot)
+        painter.fillRect(LegendSquare(slot), CIbisPreview::SlotColor(slot));
+    // Typ solid, Min dashed, Max dotted, as the preview draws the corners.
+    static constexpr Qt::PenStyle kCornerPens[3] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine};
+    for (int c = 0; c < 3; ++c) {
+        painter.setPen(QPen(Qt::black, 1, kCornerPens[c]));
+        painter.drawLine(LegendLine(c));
+    }
+}
 
 void CIBISDialog::OnInitDialog()
 {
     const IbisSettings& settings = TheIbisSettings();
     viewBy_[std::clamp(settings.viewBy, 0, 2)]->setChecked(true);
     input_->setText(QString::fromStdString(settings.inputFile));
-    output_->setText(QString::fromStdString(settings.outputFile));
+    if (output_)
+        output_->setText(QString::fromStdString(settings.outputFile));
+    for (int c = 0; addCorner_[0] && c < 3; ++c)
+        addCorner_[c]->setChecked(kAddCorners[c] == settings.cornerToAdd);
     points_->setText(QString::number(settings.points));
     warnings_->setChecked(settings.showWarnings);
     repair_->setChecked(settings.repairNonMonotonic);
@@ -248,7 +340,18 @@ void CIBISDialog::TakeSettings()
     IbisSettings& settings = TheIbisSettings();
     settings.showWarnings = warnings_->isChecked();
     settings.repairNonMonotonic = repair_->isChecked();
-    settings.outputFile = output_->text().trimmed().toStdString();
+    if (output_)
+        settings.outputFile = output_->text().trimmed().toStdString();
+    if (addCorner_[0])
+        settings.cornerToAdd = CornerToAdd();
+}
+
+int CIBISDialog::CornerToAdd() const
+{
+    for (int c = 0; c < 3; ++c)
+        if (addCorner_[c] && addCorner_[c]->isChecked())
+            return kAddCorners[c];
+    return 1;
 }
 
 void CIBISDialog::LoadFile()
@@ -266,7 +369,8 @@ void CIBISDialog::LoadFile()
     if (!report.empty())
         report_->setPlainText(QString::fromStdString(report));
     if (loaded_) {
-        output_->setText(QString::fromStdString(std::filesystem::path(settings.inputFile).replace_extension("lib").string()));
+        if (output_)
+            output_->setText(QString::fromStdString(std::filesystem::path(settings.inputFile).replace_extension("lib").string()));
         FillComponents();
     }
     repair_->setEnabled(loaded_ && (session_.RepairOffered() || settings.repairNonMonotonic));
@@ -348,7 +452,7 @@ void CIBISDialog::UpdatePreview(bool defaultView)
         }
         box->setEnabled(model.tablePresent[slot] && !(slot == kPreviewPullup && model.open));
     }
-    if (model.found && !busy_) {
+    if (golden_ && model.found && !busy_) {
         const bool lowMissing = !model.tablePresent[kPreviewFallingLow] || !model.tablePresent[kPreviewRisingLow];
         golden_->setEnabled(loaded_ && !(rows_.size() == 1 && lowMissing));
     }
@@ -386,13 +490,21 @@ void CIBISDialog::EnableControls()
     const bool listed = on && loaded_;
     for (QRadioButton* radio : viewBy_)
         radio->setEnabled(listed);
-    for (QWidget* widget : std::initializer_list<QWidget*>{components_, rowView_, pins_, points_, standard_, golden_})
-        widget->setEnabled(listed);
-    Control<QPushButton>(kIbisSelectAll)->setEnabled(listed);
+    for (QWidget* widget : std::initializer_list<QWidget*>{components_, rowView_, pins_, points_, standard_, golden_,
+                                                           Control<QPushButton>(kIbisSelectAll)})
+        if (widget)
+            widget->setEnabled(listed);
     for (QWidget* widget : std::initializer_list<QWidget*>{input_, output_, Control<QPushButton>(kIbisInputBrowse),
                                                            Control<QPushButton>(kIbisOutputBrowse),
                                                            Control<QPushButton>(kIbisClose)})
-        widget->setEnabled(on);
+        if (widget)
+            widget->setEnabled(on);
+    for (QRadioButton* radio : addCorner_)
+        if (radio)
+            radio->setEnabled(on);
+    for (const int id : {kIdOk, kIdCancel})
+        if (auto* button = Control<QPushButton>(id))
+            button->setEnabled(on);
 }
 
 void CIBISDialog::Create(bool golden)
@@ -430,8 +542,57 @@ void CIBISDialog::Create(bool golden)
 
 void CIBISDialog::OnOK()
 {
-    // Enter is the Close button's.
-    OnCancel();
+    // Enter is the Close button's in the IBIS to SPICE dialog.
+    if (IsModelCreator())
+        CreateForCaller();
+    else
+        OnCancel();
+}
+
+void CIBISDialog::CreateForCaller()
+{
+    if (busy_)
+        return;
+    if (!loaded_) {
+        WaitDialog(nullptr, 0, "sF", 'E', "%s", "No IBIS file is loaded: choose a file that passes its check.");
+        return;
+    }
+    // A model handed to a part is made from a file without errors only.
+    if (session_.CheckFailed()) {
+        WaitDialog(nullptr, 0, "sF", 'E', "%s", "The IBIS file failed its check: its report names the errors.");
+        return;
+    }
+    const std::vector<IbisPinRow> rows = SelectedRows();
+    if (rows.empty()) {
+        WaitDialog(nullptr, 0, "sF", 'E', "%s", "No pin is selected: choose the pin to translate.");
+        return;
+    }
+    int points = TheIbisSettings().points;
+    if (!GetDlgItemIntInRange(&points, points_, 10, 10000)) {
+        WaitDialog(nullptr, 0, "sF", 'E', "%s", "Points must lie between 10 and 10000.");
+        return;
+    }
+    TheIbisSettings().points = points;
+    TakeSettings();
+    const size_t namesBefore = generatedNames_ ? generatedNames_->size() : 0;
+    busy_ = true;
+    EnableControls();
+    const bool made = session_.CreateModel(rows.front(), CornerToAdd(), points, generatedNames_, &created_);
+    busy_ = false;
+    EnableControls();
+    if (!made) {
+        // Nothing goes back to the caller; the translation's messages say why.
+        if (generatedNames_)
+            generatedNames_->resize(namesBefore);
+        const std::string why = created_.shared;
+        created_ = IbisCreatedModel{};
+        WaitDialog(nullptr, 0, "sF", 'E', "No buffer subcircuit was made for pin %s:\n%s", rows.front().pin.c_str(),
+                   why.c_str());
+        activateWindow();
+        return;
+    }
+    session_.Free();
+    CDialog2::OnOK();
 }
 
 void CIBISDialog::OnCancel()

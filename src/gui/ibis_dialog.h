@@ -3,9 +3,17 @@
 // model's tables and waveforms in the preview, and writes a model library with its test circuit
 // ("Create Standard IBIS Models", or "Create Golden Waveforms Check File"), which then opens in a
 // text window. The controls carry the object names "ibis" followed by their ids.
+//
+// The same dialog is the IBIS Model Creator (template 24157) of the component parameters dialog:
+// made for a part's pin layout, it offers only pins whose model fits the layout, one at a time,
+// and OK makes that pin's buffer subcircuit at the corner chosen under "Add:" and hands its texts
+// and name back (Created()); Cancel hands back nothing.
 #pragma once
 #include "app/ibis_session.h"
 #include "gui/dialog_base.h"
+
+#include <QLine>
+#include <QRect>
 
 #include <functional>
 #include <string>
@@ -21,6 +29,9 @@ class QRadioButton;
 class QTreeWidget;
 
 constexpr int kIbisTemplate = 265;
+constexpr int kIbisCreatorTemplate = 24157;
+// "Add:" of the Model Creator: "Min", "Typ", "Max".
+constexpr int kIbisAddMin = 1419, kIbisAddTyp = 1420, kIbisAddMax = 1421;
 constexpr int kIbisInputEdit = 1397, kIbisInputBrowse = 1385, kIbisOutputEdit = 1398, kIbisOutputBrowse = 1387;
 constexpr int kIbisSelectAll = 1408, kIbisViewPin = 1382, kIbisPoints = 1412, kIbisShowWarnings = 1417;
 constexpr int kIbisRepair = 1422, kIbisComponents = 1418, kIbisPinGroup = 1698, kIbisPins = 1381, kIbisRows = 1386;
@@ -35,6 +46,9 @@ class CIBISDialog : public CDialog2 {
 public:
     // showResult opens the written library in a text window.
     CIBISDialog(QWidget* parent, std::function<void(const std::string&)> showResult);
+    // The Model Creator for a part of the pin layout (1 to 4); the names of the shared
+    // subcircuits written go to generatedNames, which the caller empties first.
+    CIBISDialog(QWidget* parent, int pinLayout, std::vector<std::string>* generatedNames);
     ~CIBISDialog() override;
 
     template <class Widget>
@@ -44,15 +58,27 @@ public:
     }
     CIbisPreview& Preview() const { return *preview_; }
     const CIbisSession& Session() const { return session_; }
+    bool IsModelCreator() const { return TemplateId() == kIbisCreatorTemplate; }
+    // Model Creator, after OK: what was made.
+    const IbisCreatedModel& Created() const { return created_; }
 
     void OnOK() override;
     void OnCancel() override;
+    // The legends beside the preview's boxes: the square of a table box (slot order), the line of
+    // a corner box (Typ, Min, Max).
+    QRect LegendSquare(int slot) const;
+    QLine LegendLine(int corner) const;
 
 protected:
     void OnInitDialog() override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    void Build();
+    int DialogUnits(int units) const;
     void LoadFile();
+    void CreateForCaller();
+    int CornerToAdd() const;
     void FillComponents();
     void FillPins();
     void FillRows();
@@ -66,6 +92,9 @@ private:
 
     CIbisSession session_;
     std::function<void(const std::string&)> showResult_;
+    std::vector<std::string>* generatedNames_ = nullptr;
+    IbisCreatedModel created_;
+    QRadioButton* addCorner_[3] = {};   // Min, Typ, Max
     std::vector<IbisPinRow> rows_;
     bool busy_ = false;
     bool loaded_ = false;

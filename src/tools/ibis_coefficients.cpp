@@ -281,8 +281,10 @@ void CIBISDlg::ExtractCoefficients(CTextFile& library, MODEL& model)
         std::string text;
         text.reserve(static_cast<size_t>((end - t0) / step + 1) * 26 + 200);
         char buffer[160];
-        std::snprintf(buffer, sizeof buffer, "*\n.SUBCKT %s TRIG %s IN EN\n%s %s 0 PWL NOBRKPNTS TRIGGER={%s}\n+",
-                      name.c_str(), node, word.c_str(), node, trigger[rising ? 0 : 1]);
+        std::snprintf(buffer, sizeof buffer, "%s.SUBCKT %s TRIG %s IN EN\n%s %s 0 PWL NOBRKPNTS TRIGGER={%s}\n+",
+                      Lead(), name.c_str(), node, word.c_str(), node, trigger[rising ? 0 : 1]);
+        if (generatedNames)
+            generatedNames->push_back(name);
         text += buffer;
         int count = 0;
         // The times are counted in steps so that rounding does not lose the last one.
@@ -296,6 +298,6 @@ void CIBISDlg::ExtractCoefficients(CTextFile& library, MODEL& model)
                 text += "\n+";
         }
         library.Write(text.c_str());
-        library.Printf("\n.ENDS %s\n%s", name.c_str(), "*\n");
+        library.Printf("\n.ENDS %s\n%s", name.c_str(), Lead());
     }
 }

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr const char* kLead = "*\n";
-
 std::string Format(const char* format, double value)
 {
     char buffer[64];
@@ -93,6 +91,8 @@ std::string CIBISDlg::SubcircuitName(const MODEL& model, const std::string& pin,
     } else {
         name = model.name + "_" + pin + "_" + CornerName(currentCorner);
     }
+    if (noSupplyPins)
+        name += "_NOSP";
     return name;
 }
 
@@ -214,6 +214,10 @@ void CIBISDlg::WriteTableSubckts(CTextFile& out, const std::string& pullup, cons
     const std::string prefix = nameBase ? Prefix(model) : std::string();
     const auto name = [&](const char* word) { return prefix + word; };
     const ModelTranslation& kind = model.translation;
+    const auto written = [&](const char* word) {
+        if (generatedNames && nameBase)
+            generatedNames->push_back(name(word));
+    };
     const auto driveTable = [&](const char* lead, const char* word, const std::string& text, const WVFRM* first) {
         out.Printf("%s.SUBCKT %s 1 2 3 4\n", lead, name(word).c_str());
         out.Write("R1 1 2 1\n");
@@ -222,10 +226,11 @@ void CIBISDlg::WriteTableSubckts(CTextFile& out, const std::string& pullup, cons
         else
             out.Printf("G1 %s VALUE {V(3,4)/%g}\n", "2 1", FallbackResistance(first, model));
         out.Printf(".ENDS %s\n", name(word).c_str());
-        out.Write(kLead);
+        out.Write(Lead());
+        written(word);
     };
     if (kind.drives && !kind.noPullup)
-        driveTable(kLead, "PULLUP", pullup, model.risingWaveforms);
+        driveTable(Lead(), "PULLUP", pullup, model.risingWaveforms);
     if (kind.drives && !kind.noPulldown)
         driveTable("", "PULLDOWN", pulldown, model.fallingWaveforms);
     for (const auto& [word, text] : {std::pair<const char*, const std::string*>{"POWER_CLAMP", &powerClamp},
@@ -238,7 +243,8 @@ void CIBISDlg::WriteTableSubckts(CTextFile& out, const std::string& pullup, cons
         else
             out.Write("G1 1 2 VALUE = {0}\n");
         out.Printf(".ENDS %s\n", name(word).c_str());
-        out.Write(kLead);
+        out.Write(Lead());
+        written(word);
     }
 }
 
@@ -297,9 +303,18 @@ void CIBISDlg::WriteBufferSubckt(CTextFile& out, const PIN& pin, const MODEL& mo
         (kind.drives ? outputNames : inputNames).push_back(bufferName);
         return;
     }
-    out.Write(kLead);
+    if (modelCreator) {
+        // The returned text is the last buffer subcircuit's.
+        out.Close();
+        bufferText.clear();
+        out.OpenString(&bufferText);
+    } else {
+        out.Write(Lead());
+    }
     const char* name = bufferName.c_str();
-    if (kind.drives)
+    if (noSupplyPins)
+        out.Printf(kind.drives ? ".SUBCKT %s IN EN OUT\n" : ".SUBCKT %s IN\n", name);
+    else if (kind.drives)
         out.Printf(golden ? ".SUBCKT %s TRIG IN EN OUT VCC VEE\n" : ".SUBCKT %s IN EN OUT VCC VEE\n", name);
     else
         out.Printf(golden ? ".SUBCKT %s TRIG IN VCC VEE\n" : ".SUBCKT %s IN VCC VEE\n", name);
@@ -309,6 +324,11 @@ void CIBISDlg::WriteBufferSubckt(CTextFile& out, const PIN& pin, const MODEL& mo
     }
     WriteCommentField(out, "* Model:        %s\n", model.name);
     WriteCommentField(out, "* Pin:          %s\n", pin.pin);
+    if (modelCreator) {
+        const IbisReferences references = VI_GetReferences(model, currentCorner);
+        out.Printf(noSupplyPins ? "VC VCC 0 %g\n" : "* Requires external VCC= %g\n", references.pullup);
+        out.Printf(noSupplyPins ? "VE VEE 0 %g\n" : "* Requires external VEE= %g\n", references.pulldown);
+    }
     const std::string dieNode = golden && kind.drives ? "OUT" : "DIE";
     const std::string pinNode = kind.drives ? "OUT" : "IN";
     const double level = 0.5 * vinh;
@@ -383,5 +403,5 @@ void CIBISDlg::WriteBufferSubckt(CTextFile& out, const PIN& pin, const MODEL& mo
         if (!kind.noPulldown)
             out.Printf("XVKDF TRIG 15 IN EN1 %sVKDF\n", prefix.c_str());
     }
-    out.Printf(".ENDS %s\n%s", name, kLead);
+    out.Printf(".ENDS %s\n%s", name, Lead());
 }

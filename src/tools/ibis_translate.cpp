@@ -123,6 +123,8 @@ std::vector<bool> CIBISDlg::ProcessModels(CTextFile& out, bool write)
                 continue;
             }
             for (const int corner : kCornerOrder) {
+                if (modelCreator && corner != cornerToAdd)
+                    continue;
                 currentCorner = corner;
                 if (write) {
                     char status[96];
@@ -210,6 +212,41 @@ void CIBISDlg::WriteHarness(CTextFile& out, MODEL& model, const PIN& pin, int in
                   "waveforms.\n");
 }
 
+int CIBISDlg::CreateModel()
+{
+    headerText.clear();
+    sharedText.clear();
+    bufferText.clear();
+    bufferName.clear();
+    if (rows.empty())
+        return 0;
+    CTextFile out;
+    out.OpenString(&headerText);
+    WriteHeader(out);
+    // The summary's walk names buffers without making them.
+    bufferName.clear();
+    out.Close();
+    out.OpenString(&sharedText);
+    WriteMissingModels(out, ProcessModels(out, true));
+    GetPresenter().SetStatusText("");
+    out.Close();
+    return 0;
+}
+
+void CIBISDlg::WriteMissingModels(CTextFile& out, const std::vector<bool>& handled)
+{
+    std::string lastMissing;
+    bool anyMissing = false;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (handled[r])
+            continue;
+        if (!anyMissing || !CMN_StrEqualNoCase(lastMissing.c_str(), rows[r].model.c_str()))
+            out.Printf("*** Did not find a Model for=%s\n", rows[r].model.c_str());
+        anyMissing = true;
+        lastMissing = rows[r].model;
+    }
+}
+
 int CIBISDlg::CreateModels()
 {
     if (rows.empty())
@@ -221,17 +258,7 @@ int CIBISDlg::CreateModels()
         return kStatusAlreadyReported;
     }
     WriteHeader(out);
-    const std::vector<bool> handled = ProcessModels(out, true);
-    std::string lastMissing;
-    bool anyMissing = false;
-    for (size_t r = 0; r < rows.size(); ++r) {
-        if (handled[r])
-            continue;
-        if (!anyMissing || !CMN_StrEqualNoCase(lastMissing.c_str(), rows[r].model.c_str()))
-            out.Printf("*** Did not find a Model for=%s\n", rows[r].model.c_str());
-        anyMissing = true;
-        lastMissing = rows[r].model;
-    }
+    WriteMissingModels(out, ProcessModels(out, true));
     GetPresenter().SetStatusText("");
     out.Write("*** TEST CIRCUIT FOR DRIVING THE BUFFER.\n");
     harnessIndex_ = 0;

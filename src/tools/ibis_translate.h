@@ -14,6 +14,8 @@
 //       WriteBufferSubckt               comparators, scaled pull-up and pull-down sources, clamps,
 //                                       die capacitance, package (tools/ibis_spice.cpp)
 //     WriteHarness                      the test circuit's pulse source and supplies per buffer
+//   CreateModel                       the Model Creator's: one row at one corner into three texts
+//                                     (header, shared subcircuits, buffer), no test circuit
 //
 // Corner codes are those of tools/ibis_vi.h (1 typical, 2 minimum, 4 maximum).
 #pragma once
@@ -84,6 +86,21 @@ public:
     std::string fixturePath;           // "$IBIS2$.TMP" of the library folder
     FixtureSimulator simulate;
 
+    // ---- the Model Creator ----
+    // One corner of one pin, written into strings instead of a library: the header comments, the
+    // shared subcircuits (V-I tables, switching coefficients) with the run's messages, and the
+    // last buffer subcircuit; its name is bufferName. Without supply pins the buffer carries its
+    // own supplies and its name ends in "_NOSP".
+    bool modelCreator = false;
+    bool noSupplyPins = false;
+    int cornerToAdd = 1;
+    std::vector<std::string>* generatedNames = nullptr;  // receives the shared subcircuits' names
+    std::string headerText;
+    std::string sharedText;
+    std::string bufferText;
+    // What starts and ends a subcircuit's text: "*\n" in a library, "\n" in the Model Creator.
+    const char* Lead() const { return modelCreator ? "\n" : "*\n"; }
+
     // ---- state of a run ----
     int currentCorner = 1;
     double cComp = 0.0;
@@ -129,6 +146,9 @@ public:
     // The translation run (tools/ibis_translate.cpp): 0, or the status of a library that could not
     // be written (reported).
     int CreateModels();
+    // The Model Creator's run: the rows' buffers at the one corner into headerText, sharedText and
+    // bufferText (bufferName stays empty when no buffer subcircuit was made). 0.
+    int CreateModel();
     std::vector<bool> ProcessModels(CTextFile& out, bool write);
     void WriteHarness(CTextFile& out, MODEL& model, const PIN& pin, int index, std::string& plotLines,
                       const std::string& suffix);
@@ -137,5 +157,6 @@ private:
     void TakeCornerValues(const MODEL& model);
     bool HasDriveTablesAt(const MODEL& model, int corner) const;
     void RampWaveforms(MODEL& model);
+    void WriteMissingModels(CTextFile& out, const std::vector<bool>& handled);
     int harnessIndex_ = 0;
 };

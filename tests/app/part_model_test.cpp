@@ -197,6 +197,37 @@ TEST_F(PartModel, AnEditedModelIsWrittenIntoTheCircuitsText)
     EXPECT_EQ(NewModelName(*doc_, 0, kModelNpn), "NewModel2");
 }
 
+// A subcircuit text with what stands in front of it (comments, the subcircuits it calls) goes onto
+// the Models page the first time; written again, every subcircuit it defines or that the names
+// list gives is taken off and the new text stands where the first of them stood. A section without
+// a text page refuses it.
+TEST_F(PartModel, ASubcircuitTextReplacesTheDefinitionsItNamesOrGoesOntoTheModelsPage)
+{
+    std::string why;
+    ASSERT_TRUE(WriteSubcktDefinition(*doc_, 0, "* made\n.SUBCKT B_TABLE 1 2\n.ENDS B_TABLE\n.SUBCKT B1 IN OUT\nXT IN OUT B_TABLE\n.ENDS B1",
+                                      {"B_TABLE"}, &why))
+        << why;
+    EXPECT_TRUE(doc_->changed);
+    const std::string first = "* the circuit's own models\r\n.LIB \"extra.lib\"\r\n"
+                              ".MODEL QLOCAL NPN (BF=100 IS=1E-15\r\n+ VAF=60)\r\n"
+                              ".MODEL DLOCAL D (IS=1E-14)\r\n* end\r\n";
+    EXPECT_EQ(Page(), first + "* made\r\n.SUBCKT B_TABLE 1 2\r\n.ENDS B_TABLE\r\n.SUBCKT B1 IN OUT\r\n"
+                              "XT IN OUT B_TABLE\r\n.ENDS B1");
+    // Again, with another table subcircuit named in the list only: the old ones go, the new text
+    // takes the place of the first.
+    ASSERT_TRUE(WriteSubcktDefinition(*doc_, 0, ".SUBCKT B_TABLE2 1 2\n.ENDS B_TABLE2\n.SUBCKT B1 IN OUT\n.ENDS B1\n",
+                                      {"b_table", "B_TABLE2"}, &why))
+        << why;
+    EXPECT_EQ(Page(), first + "* made\r\n.SUBCKT B_TABLE2 1 2\r\n.ENDS B_TABLE2\r\n.SUBCKT B1 IN OUT\r\n.ENDS B1");
+    const CSubcktSource found = FindSubcktSource(*doc_, 0, "B1", {});
+    EXPECT_TRUE(found.local);
+    EXPECT_EQ(found.text, ".SUBCKT B1 IN OUT\r\n.ENDS B1");
+
+    // A section of no text page.
+    EXPECT_FALSE(WriteSubcktDefinition(*doc_, 5, ".SUBCKT B2 IN\n.ENDS B2", {}, &why));
+    EXPECT_EQ(why, "The section has no text page for the subcircuit.");
+}
+
 // LEVEL typed into an NMOS model: 8 selects the BSIM3 type, which the grid then shows with its
 // defaults and LEVEL 8; UNDEFINED counts as level 1 and keeps the type. A thermal LEVEL on a part
 // that is not thermal is refused with 14082's text.

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -240,6 +241,32 @@ TEST_F(IbisDialogTest, ThePreviewPutsTheTablePointsWhereTheScaleSaysAndMatchesIt
                 }
             EXPECT_TRUE(drawn) << "point " << i;
         }
+
+        // The legends: each table box's square in its curve's colour, and the corner boxes' lines
+        // solid (Typ), dashed (Min) and dotted (Max), in black.
+        const QImage whole = dialog.grab().toImage();
+        for (int slot = 0; slot < 8; ++slot) {
+            const QRect square = dialog.LegendSquare(slot);
+            EXPECT_EQ(square.right() + 1 + 4, dialog.Control<QCheckBox>(kIbisTableBoxes[slot])->geometry().left());
+            EXPECT_EQ(whole.pixelColor(square.center()), CIbisPreview::SlotColor(slot)) << slot;
+        }
+        int blackRuns[3] = {};
+        int blacks[3] = {};
+        for (int c = 0; c < 3; ++c) {
+            const QLine line = dialog.LegendLine(c);
+            ASSERT_GT(line.dx(), 40);
+            bool wasBlack = false;
+            for (int x = line.x1(); x <= line.x2(); ++x) {
+                const bool black = whole.pixelColor(x, line.y1()) == QColor(Qt::black);
+                blacks[c] += black;
+                blackRuns[c] += black && !wasBlack;
+                wasBlack = black;
+            }
+            EXPECT_GT(blacks[c], line.dx() / 4) << c;
+        }
+        EXPECT_EQ(blackRuns[0], 1);           // Typ: one unbroken line
+        EXPECT_GT(blackRuns[1], 3);           // Min: dashes
+        EXPECT_GT(blackRuns[2], blackRuns[1]);  // Max: dots, shorter and more of them
 
         // Back to the waveforms at every corner for the picture; the paths read the same on every
         // machine.

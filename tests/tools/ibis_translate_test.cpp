@@ -297,3 +297,92 @@ TEST_F(IbisTranslate, InputBufferAndCommentFields)
 }
 
 }  // namespace ibis_translate_test
+
+namespace ibis_translate_test {
+
+// The Model Creator's run for one row at one corner, by pin layout: without supply pins the buffer
+// builds its supplies in (name "_NOSP", its header without VCC VEE, the VC and VE sources); with
+// them it says what it needs. The texts come back apart (header with its summary; the shared
+// subcircuits of the corner alone, each name in the caller's list; the buffer), no test circuit
+// follows, and subcircuits begin and end with a plain line break.
+struct CreatorCase {
+    const char* pin;
+    bool noSupplyPins;
+    int corner;
+    const char* name;
+    const char* head;   // the buffer's first lines
+    std::vector<std::string> shared;
+};
+
+TEST_F(IbisTranslate, TheModelCreatorHandsBackTheTextsOfOneCornerByPinLayout)
+{
+    const CreatorCase cases[] = {
+        {"1", true, kCornerMin, "M1_1_MIN_NOSP",
+         ".SUBCKT M1_1_MIN_NOSP IN EN OUT\n* Component:    C1\n* Manufacturer: M\n* Model:        M1\n"
+         "* Pin:          1\nVC VCC 0 3.3\nVE VEE 0 0\nC1T TRIG 0 .1P\n",
+         {"M1_MIN_PULLUP", "M1_MIN_PULLDOWN", "M1_MIN_POWER_CLAMP", "M1_MIN_GND_CLAMP", "M1_MIN_VKUR", "M1_MIN_VKDR",
+          "M1_MIN_VKUF", "M1_MIN_VKDF"}},
+        {"1", false, kCornerTyp, "M1_1_TYP",
+         ".SUBCKT M1_1_TYP IN EN OUT VCC VEE\n* Component:    C1\n* Manufacturer: M\n* Model:        M1\n"
+         "* Pin:          1\n* Requires external VCC= 3.3\n* Requires external VEE= 0\nC1T TRIG 0 .1P\n",
+         {"M1_TYP_PULLUP", "M1_TYP_PULLDOWN", "M1_TYP_POWER_CLAMP", "M1_TYP_GND_CLAMP", "M1_TYP_VKUR", "M1_TYP_VKDR",
+          "M1_TYP_VKUF", "M1_TYP_VKDF"}},
+        {"2", true, kCornerMax, "M2_2_MAX_NOSP",
+         ".SUBCKT M2_2_MAX_NOSP IN\n* Component:    C1\n* Manufacturer: M\n* Model:        M2\n"
+         "* Pin:          2\nVC VCC 0 3.3\nVE VEE 0 0\nC_COMP DIE VEE 3e-12\n",
+         {"M2_MAX_POWER_CLAMP", "M2_MAX_GND_CLAMP"}},
+        {"2", false, kCornerTyp, "M2_2_TYP",
+         ".SUBCKT M2_2_TYP IN VCC VEE\n* Component:    C1\n* Manufacturer: M\n* Model:        M2\n"
+         "* Pin:          2\n* Requires external VCC= 3.3\n* Requires external VEE= 0\nC_COMP DIE VEE 3e-12\n",
+         {"M2_TYP_POWER_CLAMP", "M2_TYP_GND_CLAMP"}},
+    };
+    for (const CreatorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Read(Driver("M1", "Output",
+                                "[Rising Waveform]\nR_fixture = 50\n0 0 0 0\n1n 1.65 1.65 1.65\n"
+                                "[Falling Waveform]\nR_fixture = 50\n0 1.65 1.65 1.65\n1n 0 0 0\n") +
+                         "[Model] M2\nModel_type Input\nC_comp 3p 3p 3p\n[Voltage Range] 3.3 NA NA\n"
+                         "[GND Clamp]\n-1 -0.1 NA NA\n0 0 NA NA\n"));
+        translator.PrepareTables();
+        translator.ClassifyModels();
+        translator.component = translator.root->components;
+        translator.fixturePath = dir / "$IBIS2$.TMP";
+        translator.simulate = [](const std::string&) {
+            FixtureRun run;
+            run.ran = true;
+            for (int p = 0; p < 4; ++p)
+                run.plots.push_back([](double) { return 0.5; });
+            return run;
+        };
+        translator.FillRows(c.pin);
+        std::vector<std::string> names;
+        translator.modelCreator = true;
+        translator.noSupplyPins = c.noSupplyPins;
+        translator.cornerToAdd = c.corner;
+        translator.generatedNames = &names;
+        ASSERT_EQ(translator.CreateModel(), 0);
+        EXPECT_EQ(translator.bufferName, c.name);
+        EXPECT_EQ(translator.bufferText.rfind(c.head, 0), 0u) << translator.bufferText;
+        EXPECT_EQ(translator.bufferText.substr(translator.bufferText.size() - std::string(c.name).size() - 9),
+                  std::string("\n.ENDS ") + c.name + "\n\n");
+        EXPECT_EQ(names, c.shared);
+        for (const std::string& name : names)
+            EXPECT_NE(translator.sharedText.find(".SUBCKT " + name + " "), std::string::npos) << name;
+        // Only the corner chosen, no comment leads, no test circuit.
+        for (const char* corner : {"_TYP_", "_MIN_", "_MAX_"})
+            if (std::string("_") + CornerName(c.corner) + "_" != corner) {
+                EXPECT_EQ(translator.sharedText.find(corner), std::string::npos) << corner;
+            }
+        EXPECT_EQ(translator.sharedText.find("*\n.SUBCKT"), std::string::npos);
+        EXPECT_EQ((translator.headerText + translator.sharedText + translator.bufferText).find("TEST CIRCUIT"),
+                  std::string::npos);
+        EXPECT_EQ(translator.headerText.rfind("*\n* Ver:          3.2\n* Name:         t.ibs\n", 0), 0u)
+            << translator.headerText;
+        EXPECT_NE(translator.headerText.find(std::string("*    ") + c.name + "\n*\n* Total: 1 Pin Models Created\n"),
+                  std::string::npos)
+            << translator.headerText;
+        translator = CIBISDlg{};
+    }
+}
+
+}  // namespace ibis_translate_test
