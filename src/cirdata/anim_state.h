@@ -1,0 +1,74 @@
+// What an animated part of a schematic keeps of its last run, so that its display survives the end
+// of the run: an LED's light, a meter's reading and range, a bar's level, a traffic light's lamps,
+// a relay's contact, a motor's shaft. A component owns at most one record (CCirRecord::animState);
+// the end of a run fills it (plots/animated_parts.h), the shape painter reads it when no run holds
+// the part's device any more.
+#pragma once
+#include <memory>
+#include <string>
+
+struct CAnimState {
+    virtual ~CAnimState() = default;
+    virtual std::unique_ptr<CAnimState> Clone() const = 0;
+};
+
+template <typename Own>
+struct CAnimStateOf : CAnimState {
+    std::unique_ptr<CAnimState> Clone() const override { return std::make_unique<Own>(static_cast<const Own&>(*this)); }
+};
+
+// A clickable area of an animated part in page coordinates.
+struct CAnimRect {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool Contains(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+};
+
+// Analog LED: lit when its current reached its threshold (a new record is lit).
+struct CLedState : CAnimStateOf<CLedState> {
+    int lit = 1;
+};
+
+// Meter: the reading, its range and scale text, and the areas of its choices.
+struct CMeterState : CAnimStateOf<CMeterState> {
+    double value = 0.0;
+    double low = 0.0;
+    double high = 20.0;
+    std::string scale;
+    // "Digital", "Analog", "Volts", "Amps", "Autoscale".
+    CAnimRect labels[5];
+    int autoscale = 1;
+};
+
+// Analog bar: its level and range.
+struct CBarState : CAnimStateOf<CBarState> {
+    double value = 0.0;
+    double low = 0.0;
+    double high = 0.0;
+};
+
+// Traffic light: the red, yellow and green lamp voltages and the turn-on voltage.
+struct CLightState : CAnimStateOf<CLightState> {
+    double lamps[3] = {0.0, 0.0, 0.0};
+    double threshold = 0.0;
+};
+
+// Relay: its coil current and the thresholds it switches at.
+struct CRelayState : CAnimStateOf<CRelayState> {
+    double coil = 0.0;
+    double onValue = 0.0;
+    double offValue = 0.0;
+};
+
+// DC motor: the rate (turns per second per volt), the voltage across it, the shaft's angle in
+// degrees and the time of its last paint in seconds.
+struct CMotorState : CAnimStateOf<CMotorState> {
+    double rate = 0.0;
+    double voltage = 0.0;
+    double angle = 0.0;
+    double lastPaint = 0.0;
+};
+
+// A switch: the contact area that a double-click toggles.
+struct CSwitchState : CAnimStateOf<CSwitchState> {
+    CAnimRect contact;
+};
