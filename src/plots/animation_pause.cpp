@@ -4,12 +4,14 @@
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
 #include "plots/g2d_doc.h"
+#include "plots/limits_data.h"
 #include "run/value_eval.h"
 #include "support/number_text.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 #include "support/workspace_state.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <strings.h>
@@ -74,12 +76,31 @@ bool AnimateOptionsAvailable(const CG2DDoc& doc)
 
 double CurrentX(const CG2DDoc& doc, const CThread& run)
 {
-    return doc.analysisKind == kAnalysisAc ? run.frequency : run.time;
+    switch (doc.analysisKind) {
+    case kAnalysisAc:
+        return run.frequency;
+    case kAnalysisDc:
+        return run.dcInput1;
+    default:
+        return run.time;
+    }
 }
 
 std::string XName(const CG2DDoc& doc)
 {
-    return doc.analysisKind == kAnalysisAc ? "F" : "T";
+    if (doc.analysisKind == kAnalysisAc)
+        return "F";
+    if (doc.analysisKind == kAnalysisDc) {
+        // The first swept quantity, upper-cased.
+        for (int field = 0; field < GetLimitFieldCount(kAnalysisDc); ++field)
+            if (strcasecmp(GetLimitFieldKey(kAnalysisDc, field), "I1") == 0) {
+                std::string name = doc.limits.Text(field);
+                for (char& c : name)
+                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                return name;
+            }
+    }
+    return "T";
 }
 
 std::string WaitAfterProblem(const std::string& text, CThread* run)

@@ -11,6 +11,9 @@
 //    Resume goes on to the next point until the run ends. Pause holds a run that does not animate at
 //    its next point until Resume. Stop during a wait ends the run there. In Time mode with no delay
 //    the run goes through without a key.
+//  - A double-click on the contacts of SW1 (animated_switches.cir) opens it, and SW2 of its group
+//    ("!g") closes, as the page paints them; a double-click on its lead opens the component
+//    parameters dialog instead; Undo takes the switches back in one step.
 //  - Bad input: a wait-after text that does not read keeps the dialog open with the evaluator's
 //    message under the field and the settings unchanged; a meter whose SCALE is no multiplier stops
 //    the run with "Bad 'SCALE'." in the error window and the meter stays at rest.
@@ -21,6 +24,8 @@
 #include "circuit/circuit_doc.h"
 #include "gui/animate_options_dialog.h"
 #include "gui/command_table.h"
+#include "gui/component_params_dialog.h"
+#include "gui/page_geometry.h"
 #include "gui/main_frame_window.h"
 #include "gui/page_view.h"
 #include "gui/schematic_window.h"
@@ -38,6 +43,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +120,13 @@ public:
                 red += qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60;
             }
         return red;
+    }
+    QPoint At(QPoint doc) const { return doc - view_->PaneToDoc({0, 0}); }
+    void DoubleClick(QPoint doc)
+    {
+        QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, At(doc));
+        QTest::mouseDClick(view_->viewport(), Qt::LeftButton, {}, At(doc));
+        QApplication::processEvents();
     }
     QImage Parts() { return view_->RenderImage({960, 280}, 1.0, {0, 0}); }
 
@@ -245,6 +258,8 @@ TEST_F(AnimationTest, PauseHoldsARunUntilResumeAndStopEndsAWaitingRun)
     ASSERT_GE(stoppedAt, 0.0);
     EXPECT_LT(stoppedAt, 1e-3);
     EXPECT_EQ(CurrentX(doc, *Doc().GetThread()), stoppedAt) << "no point after the stop";
+    EXPECT_NE(frame_->StatusText().toStdString().find("analysis of animated.cir was stopped."), std::string::npos)
+        << frame_->StatusText().toStdString();
     EXPECT_EQ(WorkspaceState().runPaused, 0);
     frame_->UpdateCommandStates();
     EXPECT_FALSE(frame_->CommandAction(kCmdStop)->isEnabled());
@@ -255,6 +270,38 @@ TEST_F(AnimationTest, PauseHoldsARunUntilResumeAndStopEndsAWaitingRun)
     doc.animate.delay = 0;
     Run();
     EXPECT_NEAR(CurrentX(doc, *Doc().GetThread()), 1e-3, 1e-12);
+}
+
+TEST_F(AnimationTest, ADoubleClickOnTheContactsTurnsASwitchAndItsGroupOver)
+{
+    OpenPage("animated_switches.cir");
+    auto state = [&](const char* name) { return Part(name).GetAttrValue(CirAttrKindFromName("STATE")); };
+    const QPoint at = ObjectPosition(Part("SW1"));
+    const CDocRect box =
+        TurnRect(ComponentShapeRect(Part("SW1"), CTextMeasure()), ObjectOrientation(Part("SW1"))).Moved(at.x(), at.y());
+    // The middle of the contacts, below the attribute texts that the fixture stacks over the part.
+    const QPoint contacts((box.left + box.right) / 2, box.bottom - 6);
+    CEveryModalAnswer<CGetParametersDlg> dialog([](CGetParametersDlg& parameters) { parameters.reject(); });
+    const QImage closed = view_->RenderImage({box.right - box.left + 16, box.bottom - box.top + 16}, 1.0,
+                                             {box.left - 8, box.top - 8});
+    DoubleClick(contacts);
+    EXPECT_EQ(state("SW1"), "Open");
+    EXPECT_EQ(state("SW2"), "Closed");
+    const QImage open = view_->RenderImage({box.right - box.left + 16, box.bottom - box.top + 16}, 1.0,
+                                           {box.left - 8, box.top - 8});
+    EXPECT_NE(open, closed) << "the blade is drawn open";
+
+    EXPECT_EQ(dialog.Answered(), 0);
+    // On its lead the double-click is the part's own: its parameters dialog.
+    DoubleClick({box.left + 4, contacts.y()});
+    EXPECT_EQ(dialog.Answered(), 1);
+    EXPECT_EQ(state("SW1"), "Open");
+
+    frame_->CommandAction(kCmdUndo)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(state("SW1"), "Closed");
+    EXPECT_EQ(state("SW2"), "Open");
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
 }
 
 TEST_F(AnimationTest, AWaitAfterTextThatDoesNotReadKeepsTheDialogOpen)

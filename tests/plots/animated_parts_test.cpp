@@ -12,6 +12,8 @@
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
 #include "circuit/analysis_session.h"
+#include "circuit/animated_switches.h"
+#include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_open.h"
 #include "cirdata/circuit_records.h"
@@ -20,6 +22,7 @@
 #include "support/attr_kinds.h"
 #include "support/doc_change.h"
 #include "support/status_codes.h"
+#include "support/undo_record.h"
 
 #include <gtest/gtest.h>
 
@@ -43,9 +46,11 @@ public:
 class AnimatedParts : public ::testing::Test {
 protected:
     void SetUp() override { ResetUserBreak(); }
+    // A copy of the fixture in the test's folder (the run writes its output beside it).
     void Open(const std::string& name)
     {
-        const std::string path = std::string(ONDRIX_TEST_DATA) + "/animated/" + name;
+        const std::string path = dir / name;
+        WriteBytes(path, ReadBytes(std::string(ONDRIX_TEST_DATA) + "/animated/" + name));
         int status = 0;
         doc.reset(OpenCircuitFile(path.c_str(), 0, &status));
         ASSERT_NE(doc, nullptr) << Messages();
@@ -71,6 +76,7 @@ protected:
     }
 
     testdoubles::MessageEnvironment env;
+    TempDir dir;
     std::unique_ptr<CCTDoc> doc;
 };
 
@@ -128,6 +134,56 @@ TEST_F(AnimatedParts, AMeterWhoseScaleDoesNotEvaluateStaysAtRest)
     session.Close();
     EXPECT_EQ(AnimatedDisplayOf(Part("VM1")).source, CAnimSource::kRest);
     EXPECT_EQ(Part("VM1").animState, nullptr);
+}
+
+// A double-click on a switch's contacts (ToggleAnimatedSwitch) turns it over, one "Switch" step,
+// and its group follows, the member whose GROUP has a leading "!" inverted; "up" in lower case is
+// the SPDT's on state, so it goes "Down". Undo of a step gives the file back byte for byte; an id
+// that names no switch is refused with its message and changes nothing.
+TEST_F(AnimatedParts, ASwitchTurnsOverWithItsGroup)
+{
+    Open("switches.cir");
+    // Stands for the window, so that the edits record their undo steps.
+    struct CShown : CDocObserver {
+        void OnDocChange(CDoc&, const CDocChange&) override {}
+        bool ShowsDocument() const override { return true; }
+    } window;
+    doc->Subscribe(window);
+    auto state = [&](const char* name) { return Part(name).GetAttrValue(CirAttr(kAttrState)); };
+    const struct {
+        const char* part;
+        const char* sw1;
+        const char* sw2;
+        const char* sw3;
+    } steps[] = {
+        {"SW1", "Open", "Closed", "up"},     // G opens: "!g" closes
+        {"SW1", "Closed", "Open", "up"},     // and back
+        {"SW2", "Open", "Closed", "up"},     // "!g" closes: G, inverted, opens
+        {"SW3", "Open", "Closed", "Down"},   // no group
+    };
+    const std::string before = dir / "before.cir";
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.part);
+        ASSERT_EQ(WriteCircuitFile(*doc, before), kStatusOk);
+        ASSERT_EQ(ToggleAnimatedSwitch(*doc, Part(step.part)), kStatusOk) << Messages();
+        EXPECT_EQ(state("SW1"), step.sw1);
+        EXPECT_EQ(state("SW2"), step.sw2);
+        EXPECT_EQ(state("SW3"), step.sw3);
+        ASSERT_NE(doc->UndoRecord(), nullptr);
+        EXPECT_EQ(doc->UndoRecord()->name, "Switch");
+    }
+    // Undo takes the last step back.
+    doc->UndoRedoStep();
+    const std::string undone = dir / "undone.cir";
+    ASSERT_EQ(WriteCircuitFile(*doc, undone), kStatusOk);
+    EXPECT_EQ(ReadBytes(undone), ReadBytes(before));
+    EXPECT_EQ(state("SW3"), "up");
+    EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
+
+    EXPECT_EQ(ToggleAnimatedSwitch(*doc, Part("R1")), kStatusAlreadyReported);
+    EXPECT_NE(Messages().find("is not an animated switch: nothing was changed."), std::string::npos) << Messages();
+    ASSERT_EQ(WriteCircuitFile(*doc, undone), kStatusOk);
+    EXPECT_EQ(ReadBytes(undone), ReadBytes(before));
 }
 
 // The shaft turns by rate x voltage x 360 degrees a second from its second paint on; past a whole

@@ -3,6 +3,9 @@ animated parts (tests/gui/animation_test.cpp copies them):
   - animated.cir: a red LED driven by 5 V through 100 ohm (lit), a second one by 2 V through 1k
     (dark), a voltmeter across the lower half of a 10 V divider of two 1k and an ammeter in series
     with it;
+  - switches.cir: 10 V into 1k over an SPST switch SW1 (STATE Closed, GROUP "G"), a second one SW2
+    (Open, GROUP "!g", the group inverted) the same way, and an SPDT switch SW3 (STATE "up") whose
+    common C is loaded by 1k from A at 10 V and B at 0 V;
   - bad_scale.cir: a meter whose SCALE is no multiplier ("1m/" does not evaluate).
 
 Each part sits in a cell of its own, its pins joined through node-name grid texts, as the builder
@@ -32,6 +35,16 @@ ANIMATED = [
     ("ANIMATED METER", P("VM1", ("AMPS OR VOLTS", "Volts"), ("ANALOG OR DIGITAL", "Digital")), ["DB", "0"]),
 ]
 
+SWITCHES = [
+    ("V", P("V1", ("VALUE", "10")), ["S", "0"]),
+    ("ANIMATED SPST SWITCH", P("SW1", ("STATE", "Closed"), ("RON", "1"), ("ROFF", "1e9"), ("GROUP", "G")), ["S", "O1"]),
+    R("R1", "O1", "0", "1K"),
+    ("ANIMATED SPST SWITCH", P("SW2", ("STATE", "Open"), ("RON", "1"), ("ROFF", "1e9"), ("GROUP", "!g")), ["S", "O2"]),
+    R("R2", "O2", "0", "1K"),
+    ("ANIMATED SPDT SWITCH", P("SW3", ("STATE", "up"), ("RON", "1"), ("ROFF", "1e9")), ["S", "0", "O3"]),
+    R("R3", "O3", "0", "1K"),
+]
+
 BAD_SCALE = [
     ("V", P("VD", ("VALUE", "10")), ["D", "0"]),
     R("RD1", "D", "0", "1K"),
@@ -41,6 +54,7 @@ BAD_SCALE = [
 
 FIXTURES = {
     "animated": (ANIMATED, ["V(L1A)", "I(LED1)", "I(LED2)", "V(DB)"], "1m,0", "0.1m", 11),
+    "switches": (SWITCHES, ["V(O1)", "V(O2)", "V(O3)"], "1m,0", "0.1m", 11),
     "bad_scale": (BAD_SCALE, ["V(D)"], "1m,0", "0.1m", 11),
 }
 
