@@ -147,17 +147,19 @@ TEST_F(AnimationPause, KeyModeWaitsFromItsThresholdOn)
         SCOPED_TRACE(c.kind);
         WaitRecorder windows;
         ASSERT_EQ(Run(c.kind, kAnimateKey, c.threshold), kStatusOk) << Messages();
-        if (c.waits)
+        if (c.waits) {
             EXPECT_EQ(windows.xs.size(), c.waits);
-        else
+        } else {
             EXPECT_GE(windows.xs.size(), 5u);
+        }
         for (const double x : windows.xs)
             EXPECT_GE(x, c.from);
         ASSERT_FALSE(windows.xs.empty());
         // The sweeps wait at their last point too; the transient's end comes after its last wait.
         EXPECT_NEAR(lastX, c.last, 1e-9 * c.last);
-        if (c.waits)
+        if (c.waits) {
             EXPECT_NEAR(windows.xs.back(), c.last, 1e-9 * c.last);
+        }
         EXPECT_EQ(windows.prompts, std::vector<std::string>(windows.xs.size(), "Hit Ctrl+Space to continue."));
         EXPECT_EQ(windows.begun, static_cast<int>(windows.xs.size()));
         EXPECT_EQ(windows.ended, windows.begun);
