@@ -39,9 +39,8 @@ CSwitchGroup ParseSwitchGroup(const CCirRecord& part)
     return group;
 }
 
-bool SwitchIsOn(int kind, const std::string& state)
+bool SwitchIsOn(const std::string& state)
 {
-    (void)kind;
     return strcasecmp(state.c_str(), "1") == 0 || strcasecmp(state.c_str(), "Closed") == 0 ||
            strcasecmp(state.c_str(), "Up") == 0;
 }
@@ -76,7 +75,7 @@ int ToggleAnimatedSwitch(CCTDoc& document, const CCirRecord& part)
             return kEditNoSuchObject;
         }
         const CCirAttrValue* state = source->FindAttr(CirAttr(kAttrState));
-        const bool on = state ? !SwitchIsOn(source->compKind, state->value) : true;
+        const bool on = state ? !SwitchIsOn(state->value) : true;
         step.changing = true;
         auto set = [&](CCirRecord& part, bool partOn) {
             const std::string text = SwitchStateText(part.compKind, partOn);

@@ -29,9 +29,9 @@ struct CSwitchGroup {
 };
 CSwitchGroup ParseSwitchGroup(const CCirRecord& part);
 
-// Whether the STATE text of a switch of the kind is its on state ("Closed", "Up", "1"; any letter
-// case); the STATE text of the on or off state.
-bool SwitchIsOn(int kind, const std::string& state);
+// Whether a switch's STATE text is an on state ("Closed", "Up", "1"; any letter case); the STATE
+// text of the on or off state of a switch of the kind.
+bool SwitchIsOn(const std::string& state);
 const char* SwitchStateText(int kind, bool on);
 
 // "Switch": the switch turns to its other state (a part without STATE takes the on state) and

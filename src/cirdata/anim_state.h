@@ -5,7 +5,6 @@
 // the part's device any more.
 #pragma once
 #include <memory>
-#include <string>
 
 struct CAnimState {
     virtual ~CAnimState() = default;
@@ -17,26 +16,16 @@ struct CAnimStateOf : CAnimState {
     std::unique_ptr<CAnimState> Clone() const override { return std::make_unique<Own>(static_cast<const Own&>(*this)); }
 };
 
-// A clickable area of an animated part in page coordinates.
-struct CAnimRect {
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    bool Contains(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
-};
-
 // Analog LED: lit when its current reached its threshold (a new record is lit).
 struct CLedState : CAnimStateOf<CLedState> {
     int lit = 1;
 };
 
-// Meter: the reading, its range and scale text, and the areas of its choices.
+// Meter: the reading and its range.
 struct CMeterState : CAnimStateOf<CMeterState> {
     double value = 0.0;
     double low = 0.0;
     double high = 20.0;
-    std::string scale;
-    // "Digital", "Analog", "Volts", "Amps", "Autoscale".
-    CAnimRect labels[5];
-    int autoscale = 1;
 };
 
 // Analog bar: its level and range.
@@ -66,9 +55,4 @@ struct CMotorState : CAnimStateOf<CMotorState> {
     double voltage = 0.0;
     double angle = 0.0;
     double lastPaint = 0.0;
-};
-
-// A switch: the contact area that a double-click toggles.
-struct CSwitchState : CAnimStateOf<CSwitchState> {
-    CAnimRect contact;
 };

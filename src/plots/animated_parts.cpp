@@ -195,7 +195,6 @@ CAnimatedPartsSite g_site;
 CAnimatedDisplay AnimatedDisplayOf(const CCirRecord& part, bool live)
 {
     CAnimatedDisplay display;
-    display.kind = part.compKind;
     if (!live || !ReadLive(part, display))
         ReadRecord(part, display);
     return display;

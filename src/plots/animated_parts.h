@@ -39,7 +39,6 @@ enum class CAnimSource {
 // What an animated part shows now. The fields of the part's kind are set.
 struct CAnimatedDisplay {
     CAnimSource source = CAnimSource::kRest;
-    int kind = 0;
     bool lit = true;                 // analog LED
     double value = 0.0;              // meter: its current (Amps) or voltage; bar: its voltage
     double low = 0.0, high = 0.0;    // meter and bar: the range the part was given
