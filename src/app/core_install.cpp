@@ -32,6 +32,7 @@
 #include "netlist/section_definitions.h"
 #include "netlist/support_services.h"
 #include "netlist/user_break.h"
+#include "plots/animated_parts.h"
 #include "plots/curve_performance_engine.h"
 #include "plots/g2d_measure_rows.h"
 #include "plots/stored_result_ops.h"
@@ -66,6 +67,7 @@ const CoreService kRequiredServices[] = {
     {"performance functions", [] { return PerformanceEngineInstalled(); }},
     {"macro files", [] { return MacroDocumentOpenerInstalled(); }},
     {"workspace", [] { return WorkspaceStateInstalled(); }},
+    {"animated parts", [] { return AnimatedPartsSiteInstalled(); }},
 };
 
 } // namespace
@@ -113,6 +115,8 @@ bool InstallCore(std::string* missing)
     ConnectRunSlots();
     InstallCircuitBatchRunner();
     InstallHeadlessShell();
+    // A released run leaves its values in the animated parts of its schematic.
+    InstallAnimatedPartsSite();
     InstallDocumentMacros();
     InstallMacroDocuments();
     InstallShortcutCommandTable();

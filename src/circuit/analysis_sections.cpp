@@ -372,6 +372,17 @@ void StoreLimits(CLines& lines, const CG2DDoc& analysis, int kind)
         StoreChoice(lines, "Sweep2 type", kSecondSweeps, analysis.dcSweepMethod[1], kSweepNone);
     }
     StoreRunOptions(lines, analysis);
+    // How a transient, AC or DC run waits at its points; absent keys: it does not wait.
+    if (kind == 0 || kind == 1 || kind == 2) {
+        const CAnimateSettings& animate = analysis.animate;
+        StoreKey(lines, "AnimateWait", AnimateWaitName(animate.waitMode),
+                 [&animate](const std::string& read) { return AnimateWaitCode(read) == animate.waitMode; },
+                 animate.waitMode == kAnimateNone);
+        StoreKey(lines, "AnimateWaitTime", std::to_string(animate.delay),
+                 [&animate](const std::string& read) { return std::strtoul(read.c_str(), nullptr, 10) == animate.delay; },
+                 animate.delay == 0);
+        StoreText(lines, "AnimatePressAfter", animate.waitAfter);
+    }
 }
 
 // The chart types of a plot row ("Chart Type"), written when not "Rect".

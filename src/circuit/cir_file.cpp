@@ -3400,6 +3400,12 @@ bool ApplyRunOptionKey(CG2DDoc& analysis, const std::string& key, const std::str
         analysis.accumulatePlots = is("True") ? 1 : 0;
     } else if (named("IgnoreExprErrors")) {
         analysis.ignoreExpressionErrors = is("True") ? 1 : 0;
+    } else if (named("AnimateWait")) {
+        analysis.animate.waitMode = AnimateWaitCode(value);
+    } else if (named("AnimateWaitTime")) {
+        analysis.animate.delay = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+    } else if (named("AnimatePressAfter")) {
+        analysis.animate.waitAfter = value;
     } else {
         return false;
     }

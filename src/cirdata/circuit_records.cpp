@@ -58,6 +58,7 @@ void CCirRecord::CopyFrom(const CCirRecord& other)
     busData = other.busData;
     fileData = other.fileData;
     shownValues = other.shownValues;
+    animState = other.animState;
 }
 
 CCirAttrValue* CCirRecord::FindAttr(CCirAttr attr)

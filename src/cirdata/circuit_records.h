@@ -233,6 +233,7 @@ public:
     // Objects read from a circuit file: their file data (shared by copies, which never change it).
     std::shared_ptr<const CObjectFileData> fileData;
     std::shared_ptr<struct CShownValues> shownValues;   // components' run-value texts (cirdata/shown_value.h)
+    std::shared_ptr<struct CAnimState> animState;       // an animated part's last display (cirdata/anim_state.h)
 };
 
 // The node size of a new object of each kind, indexed by kind.

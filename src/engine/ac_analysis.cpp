@@ -563,6 +563,10 @@ int ACCase(CThread& run, CACSite& site)
                         return fail(status);
                     run.frequencyBefore = run.previousFrequency;
                     run.previousFrequency = run.frequency;
+                    // The point may be watched on the schematic; a stop while it waits is an Esc.
+                    if ((status = run.Site().PauseLoop(run)) != kStatusOk && status != kStatusStoppedByUser)
+                        return fail(status);
+                    status = kStatusOk;
                 }
                 if (CheckUserBreak(kUserBreakPeriod) == kKeyEscape) {
                     // A case stopped by the user ends as a case: what it computed is printed.

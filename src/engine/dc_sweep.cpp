@@ -407,6 +407,14 @@ int DCThread(CThread& run, CDCSweepSite& site)
                 retry = false;
                 if ((status = site.EvaluateDCPoint(run, point)) != kStatusOk)
                     return fail(status);
+                // The point may be watched on the schematic; a stop while it waits ends the sweep
+                // as Esc does.
+                if ((status = run.Site().PauseLoop(run)) == kStatusStoppedByUser) {
+                    run.stopRequest = 1;
+                    status = kStatusOk;
+                } else if (status != kStatusOk) {
+                    return fail(status);
+                }
 
                 if (method == kSweepMethodAuto) {
                     const double y = point.size() > 1 ? point[1] : 0.0;

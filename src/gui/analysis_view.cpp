@@ -1707,6 +1707,12 @@ int CG2DFrame::Run()
     CCTDoc* circuit = View().Document().circuitDocument;
     if (circuit)
         ClearShownValues(*circuit);
+    // Key mode's threshold from its text, which may name the circuit's symbols.
+    if (CThread* run = circuit ? circuit->GetThread() : nullptr;
+        run && PrepareAnimateThreshold(View().Document(), *run) != kStatusOk) {
+        running_ = false;
+        return kStatusAlreadyReported;
+    }
     const int status = session_->Rerun();
     running_ = false;
     // The end of a transient leaves its last values on the schematic.

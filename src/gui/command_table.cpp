@@ -138,11 +138,11 @@ const CMainCommandRow kMainCommands[] = {
     // chosen by AnalysisMenuShowsItem (gui/analysis_menus.h).
     {kCmdRun, "&Kind", "&Run", "Runs the analysis.", MainAction::kRun, false},
     {kCmdPause, "&Kind", "Pause", "Pauses the analysis; it can be restarted from the same point.",
-     MainAction::kUnavailable, true},
+     MainAction::kPause, true},
     {kCmdStop, "&Kind", "Stop", "Stops the analysis; it can't be restarted from the same point.", MainAction::kStop,
      false},
     {kCmdResume, "&Kind", "Resume", "Calculates the next data point in animation analysis mode.",
-     MainAction::kUnavailable, false},
+     MainAction::kResume, false},
     {kCmdLimits, "&Kind", "-&Limits...", "Opens the Analysis Limits window of the open analysis.", MainAction::kLimits,
      false},
     {18100, "&Kind", "&Stepping...", "Steps parameters of the circuit through values.", MainAction::kUnavailable,
@@ -186,7 +186,8 @@ const CMainCommandRow kMainCommands[] = {
     {kCmdAddSlider, "&Kind", "-Slider/&Add Slider...", "Adds a slider that changes a value of the circuit.",
      MainAction::kAddSlider, false},
     {14682, "&Kind", "Slider/Slider &Windows...", "Lists the sliders.", MainAction::kUnavailable, false},
-    {17181, "&Kind", "Animate Options...", "Sets how an animated analysis waits.", MainAction::kUnavailable, false},
+    {kCmdAnimateOptions, "&Kind", "Animate Options...", "Allows single-stepping through data point values on a schematic.",
+     MainAction::kAnimateOptions, false},
     {24210, "&Kind", "Measurements...", "Measures the curves of the analysis.", MainAction::kUnavailable, false},
     {kCmdExitAnalysis, "&Kind", "-E&xit Analysis", "Closes the analysis window.", MainAction::kExitAnalysis, false},
 

@@ -65,6 +65,9 @@ enum class MainAction {
     kProperties,     // the property sheet of the active analysis window
     kRun,            // the open analysis runs
     kStop,           // the run in progress stops (as Esc stops it)
+    kPause,          // the run in progress holds at its next point, or a held run goes on
+    kResume,         // a held or waiting run goes on
+    kAnimateOptions, // the Animate Options dialog of the open analysis (gui/animate_options_dialog.h)
     kNumericOutput,  // the open analysis's numeric output in a read-only text window
     kAnalysisWindow, // the open analysis's window comes to the front
     kExitAnalysis,   // the open analysis's window closes
@@ -223,6 +226,7 @@ constexpr int kCmdRun = 16068;
 constexpr int kCmdPause = 16067;
 constexpr int kCmdStop = 16069;
 constexpr int kCmdResume = 16070;
+constexpr int kCmdAnimateOptions = 17181;
 constexpr int kCmdNumericOutput = 17291;
 constexpr int kCmdAnalysisWindow = 17292;
 constexpr int kCmdExitAnalysis = 17293;

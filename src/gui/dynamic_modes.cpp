@@ -9,6 +9,7 @@
 #include "gui/page_view.h"
 #include "gui/schematic_window.h"
 #include "gui/text_view.h"
+#include "plots/animated_parts.h"
 #include "plots/dynamic_mode.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
@@ -27,7 +28,6 @@
 namespace dynamic_modes {
 
 constexpr int kTimerPeriodMs = 10;
-constexpr int kKindAnimatedDcMotor = 145;
 constexpr int kCmdStepping = 18100;
 constexpr int kCmdOptimize = 18899;
 constexpr int kCmdSliderWindows = 14682;
@@ -50,17 +50,6 @@ bool IsMenuCommand(int id)
 int Mode()
 {
     return WorkspaceState().dynamicMode.mode;
-}
-
-bool HasAnimatedMotor(const CCTDoc& doc, const CCirView& view)
-{
-    for (CLinkNode* link = doc.circuit.objectList.head; link; link = link->next)
-        if (const CCirRecord* part = ObjectOfNode(link);
-            part && part->kind == kObjComponent && part->compKind == kKindAnimatedDcMotor && part->level == 1 &&
-            part->section == view.Section() && part->page == view.PageIndex() && !part->disabled &&
-            !(part->flags & kObjectHidden))
-            return true;
-    return false;
 }
 
 } // namespace dynamic_modes
@@ -159,6 +148,7 @@ int CDynamicModes::Start(int command, bool openLimits)
     StartDynamicMode(command);
     menu_.setTitle(wanted == kDynamicAc ? "Dynamic AC" : "Dynamic DC");
     menu_.menuAction()->setVisible(true);
+    clock_.start();
     timer_.start();
     for (CCTDoc* doc : SchematicDocuments()) {
         // An AC run has no conditions to show; with nothing shown, the node voltages are.
@@ -245,7 +235,9 @@ void CDynamicModes::Tick()
         if (!window || !window->HasDocument() || window->isMinimized())
             continue;
         for (CCirView* view : window->findChildren<CCirView*>())
-            if (view->isVisible() && !view->Dragging() && HasAnimatedMotor(window->CircuitDocument(), *view))
+            if (view->isVisible() && !view->Dragging() &&
+                TurnMotorsOnPage(window->CircuitDocument(), view->Section(), view->PageIndex(),
+                                 static_cast<double>(clock_.elapsed()) / 1000.0 + 1.0))
                 view->viewport()->update();
     }
 }

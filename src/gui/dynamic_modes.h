@@ -13,6 +13,7 @@
 #pragma once
 #include <QObject>
 #include <QPointer>
+#include <QElapsedTimer>
 #include <QTimer>
 
 class CCTDoc;
@@ -66,8 +67,8 @@ public:
     QMenu& Menu() const { return menu_; }
 
 private:
-    // The timer's work (DynamicTimerProc): the animated DC motors of every visible schematic are
-    // drawn anew.
+    // The timer's work (DynamicTimerProc): the shafts of the animated DC motors of every visible
+    // schematic turn and are drawn anew.
     void Tick();
     // The circuit documents of the schematic windows, the top one first.
     std::vector<CCTDoc*> SchematicDocuments() const;
@@ -77,4 +78,5 @@ private:
     CMainFrameWindow& frame_;
     QMenu& menu_;
     QTimer timer_;
+    QElapsedTimer clock_;   // the motors' clock
 };

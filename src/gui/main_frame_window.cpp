@@ -10,6 +10,8 @@
 #include "circuit/analysis_session.h"
 #include "circuit/circuit_doc.h"
 #include "gui/analysis_view.h"
+#include "gui/animate_options_dialog.h"
+#include "gui/animation_windows.h"
 #include "gui/plot_commands.h"
 #include "gui/plot_splitter.h"
 #include "plots/g2d_doc.h"
@@ -302,6 +304,10 @@ CMainFrameWindow::CMainFrameWindow()
     SetMainFrame(&settings_);
     presenter_ = std::make_unique<CQtPresenter>(*this);
     previousPresenter_ = SetPresenter(presenter_.get());
+    // A run that waits at a point keeps the windows working; its prompt goes to the status bar.
+    animation_ = std::make_unique<CAnimationWindows>(
+        *presenter_, [this](const std::string& text) { SetStatusText(QString::fromStdString(text)); },
+        [this] { UpdateCommandStates(); });
     // A run's message about a range field opens the limits window and selects the field.
     runMessageWindows_ = std::make_unique<CLimitsRunMessageWindows>([this] { OpenLimits(); });
     limitsMemory_ = std::make_unique<CLimitsMemory>();
@@ -370,6 +376,7 @@ CMainFrameWindow::~CMainFrameWindow()
     for (QMdiSubWindow* window : mdi_->subWindowList())
         delete window;
     SetRunMessageWindows(previousRunMessageWindows_);
+    animation_.reset();
     SetPresenter(previousPresenter_);
     SetMainFrame(previousSettings_);
 }
@@ -779,6 +786,9 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
         return !running_ && (ActivePlotView() != nullptr || ActiveSchematicPage(mdi_->activeSubWindow()) != nullptr);
     case MainAction::kRun: return !running_ && AnalysisWindow() != nullptr;
     case MainAction::kStop: return running_ && AnalysisWindow() != nullptr;
+    case MainAction::kPause: return Workspace().RunPaused() || (running_ && AnalysisWindow() != nullptr);
+    case MainAction::kResume: return Workspace().RunPaused();
+    case MainAction::kAnimateOptions: return AnalysisWindow() && AnimateOptionsAvailable(AnalysisWindow()->View().Document());
     case MainAction::kNumericOutput: return IsNumericOutputEnabled();
     case MainAction::kAnalysisWindow:
     case MainAction::kExitAnalysis:
@@ -995,6 +1005,8 @@ bool CMainFrameWindow::IsCommandChecked(int id) const
 {
     if (dynamic_ && dynamic_->Handles(id))
         return dynamic_->Checked(id);
+    if (id == kCmdPause)
+        return Workspace().RunPaused();
     if (CG2DFrame* plots = AnalysisWindow()) {
         if (id == kCmdAnalysisWindow)
             return true;
@@ -1272,9 +1284,27 @@ bool CMainFrameWindow::OnCommand(int id)
             RunOpenAnalysis();
         break;
     case MainAction::kStop:
-        // As Esc stops it: the run reads the key.
+        // As Esc stops it: the run reads the key (a waiting run too).
+        Workspace().State().runPaused = 0;
         QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         break;
+    case MainAction::kPause:
+        // A held run goes on; a run in progress holds at its next point.
+        Workspace().State().runPaused = Workspace().RunPaused() ? 0 : (running_ ? 1 : 0);
+        UpdateCommandStates();
+        break;
+    case MainAction::kResume:
+        Workspace().State().runPaused = 0;
+        UpdateCommandStates();
+        break;
+    case MainAction::kAnimateOptions: {
+        CAnimateOptionsDlg dialog(this, AnalysisWindow()->View().Document());
+        const bool keys = presenter_->KeysForRun();
+        presenter_->SetKeysForRun(false);
+        dialog.DoModal();
+        presenter_->SetKeysForRun(keys);
+        break;
+    }
     case MainAction::kNumericOutput:
         AnalysisWindow()->View().OnNumericOutput([this](const std::string& path) { return OpenFile(path); });
         break;

@@ -307,6 +307,7 @@ private:
     CMainFrame settings_;
     CMainFrame* previousSettings_ = nullptr;
     std::unique_ptr<CQtPresenter> presenter_;
+    std::unique_ptr<class CAnimationWindows> animation_;
     class CPresenter* previousPresenter_ = nullptr;
     std::unique_ptr<class CLimitsRunMessageWindows> runMessageWindows_;
     // What the Analysis Limits windows keep from one to the next (the row clipboards ...).

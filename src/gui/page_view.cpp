@@ -1,10 +1,10 @@
 #include "gui/page_view.h"
 
-
 #include "gui/circuit_prop_sheet.h"
 #include "gui/in_place_edit.h"
 
 #include "app/view_modes.h"
+#include "circuit/animated_switches.h"
 #include "circuit/circuit_doc.h"
 
 #include <QApplication>
@@ -504,12 +504,31 @@ void CCirView::mouseDoubleClickEvent(QMouseEvent* event)
     const CPageItems items = SelectedItems();
     if (!items.texts.empty() || items.objects.size() != 1 || ItemAt(point) != items.objects[0])
         return;
+    if (items.objects[0]->kind == kObjComponent && ToggleSwitchAt(*items.objects[0], point))
+        return;
     if (items.objects[0]->kind == kObjComponent)
         EditComponent(*items.objects[0]);
     else if (items.objects[0]->kind == kObjBus)
         EditBus(*items.objects[0]);
     else if (items.objects[0]->kind == kObjGraphic)
         EditGraphicObject(*items.objects[0]);
+}
+
+bool CCirView::ToggleSwitchAt(const CCirRecord& part, QPoint p)
+{
+    if (!document_ || !IsAnimatedSwitch(part))
+        return false;
+    // The contacts: the middle third of the symbol along its leads.
+    const QPoint at = ObjectPosition(part);
+    const CDocRect box =
+        TurnRect(ComponentShapeRect(part, CTextMeasure()), ObjectOrientation(part)).Moved(at.x(), at.y());
+    const int width = box.right - box.left, height = box.bottom - box.top;
+    const bool across = width >= height ? p.x() >= box.left + width / 3 && p.x() <= box.right - width / 3
+                                        : p.y() >= box.top + height / 3 && p.y() <= box.bottom - height / 3;
+    if (!across)
+        return false;
+    ToggleAnimatedSwitch(*document_, part);
+    return true;
 }
 
 CCirText* CCirView::GridTextAt(QPoint p) const

@@ -177,6 +177,9 @@ private:
     void PruneSelection();
     // The topmost grid text of the page under the document point; null when none.
     CCirText* GridTextAt(QPoint docPoint) const;
+    // A double-click on the contacts of an animated switch turns it (and its group) over; whether
+    // the point was on them.
+    bool ToggleSwitchAt(const CCirRecord& part, QPoint docPoint);
     // The editing halves of the mouse handlers: true when they took the event.
     bool EditPress(QPoint docPoint, Qt::KeyboardModifiers modifiers);
     bool EditMove(QPoint docPoint, Qt::KeyboardModifiers modifiers);

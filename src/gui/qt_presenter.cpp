@@ -7,6 +7,7 @@
 #include "gui/message_box.h"
 #include "support/message_dialog.h"
 #include "support/message_source.h"
+#include "support/workspace_state.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -259,10 +260,12 @@ bool CQtPresenter::eventFilter(QObject* watched, QEvent* event)
 {
     if (keysForRun_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        // The windows cannot pause a run yet (the user-break site of the program without windows
-        // would end the run over it): the Pause key is not handed on.
+        // The Pause key holds the run at its next point as the Pause command does (it is not handed
+        // to the run's poll, whose site in a program without windows would end the run over it).
         const int code = VirtualKeyOfQtKey(key->key());
-        if (!key->isAutoRepeat() && code && code != kPauseKey)
+        if (!key->isAutoRepeat() && code == kPauseKey)
+            WorkspaceState().runPaused = 1;
+        else if (!key->isAutoRepeat() && code)
             keys_.push_back(code);
         return true;
     }

@@ -4,6 +4,7 @@
 #include "components/shape_geometry.h"
 #include "components/shape_libraries.h"
 #include "components/title_blocks.h"
+#include "plots/animated_parts.h"
 #include "support/cir_object.h"
 #include "support/number_text.h"
 #include "support/value_text.h"
@@ -373,8 +374,10 @@ void CShapePainter::DrawPlaced(const CShapeObject& object, const CShapeRect& pla
         PaintIncluded(object, flags);
         break;
     default:
-        if (IsAnimatedShapeType(type))
+        if (IsAnimatedShapeType(type)) {
+            live_ = (flags & kPaintLive) != 0 && mode == kShapePaintNormal;
             DrawAnimated(object, object.rect);
+        }
         break;
     }
 }
@@ -719,6 +722,13 @@ bool CShapePainter::ItemIs(int kind) const
     return item && itemKind == kind;
 }
 
+CAnimatedDisplay CShapePainter::Display() const
+{
+    if (const auto* part = dynamic_cast<const CCirRecord*>(item))
+        return AnimatedDisplayOf(*part, live_);
+    return {};
+}
+
 void CShapePainter::Label(const std::string& text, int x, int y, bool underline, bool alignRight)
 {
     if (mode == kShapePaintWhite)
@@ -803,6 +813,10 @@ void CShapePainter::DrawMeter(const CShapeObject& object, const CShapeRect& r)
         amps = strcasecmp(ItemAttr(72).c_str(), "Amps") == 0;
         const std::string autoText = ItemAttr(75);
         autoscale = autoText.empty() || strcasecmp(autoText.c_str(), "On") == 0;
+        // The reading of the run, live or as the last run left it; 0 at rest.
+        const CAnimatedDisplay shown = Display();
+        if (shown.source != CAnimSource::kRest)
+            value = shown.value;
         if (!digital && autoscale) {
             const CMeterRange range = MeterAutoscale(value);
             low = range.low;
@@ -928,11 +942,14 @@ void CShapePainter::DrawAnimated(const CShapeObject& object, const CShapeRect& r
     switch (object.type) {
     case kShapeAnalogLedCircle:
     case kShapeAnalogLed: {
-        // The colour of the part ("COLOR_REF"), red without one; lit without a run.
+        // The colour of the part ("COLOR_REF"), red without one; lit without a run, and by its
+        // current in a run or as the last run left it; dark in the background colour.
         const std::string colorText = ItemAttr(94);
         uint32_t lit = colorText.empty() ? 0x0000FF : ParseColor(colorText.c_str());
         if (dc.mapColors)
             lit = dc.MapColor(lit, false);
+        if (ItemIs(kKindAnimatedAnalogLed) && !Display().lit)
+            lit = backgroundColor;
         if (mode == kShapePaintNormal) {
             SetBrush(dc, lit);
             SetPen(dc, lit, 0, 1);
@@ -1058,11 +1075,15 @@ void CShapePainter::DrawAnimated(const CShapeObject& object, const CShapeRect& r
         const int lamp = std::min(hw - 2 * static_cast<int>(hw * 0.1), (h - 4 * static_cast<int>(h * 0.1)) / 3);
         const int gap = (h - 3 * lamp) / 4;
         const uint32_t colors[3] = {0x0000FF, 0x00FFFF, 0x00FF00};
+        // Every lamp lit without a run; in a run (or after it) those at the turn-on voltage.
+        const CAnimatedDisplay shown = ItemIs(kKindAnimatedTrafficLight) ? Display() : CAnimatedDisplay{};
         SetPen(dc, kColorNone, 0, 1);
         for (int i = 0; i < 3; ++i) {
             const int top = y1 + gap + i * (lamp + gap);
             const int left = hx1 + (hw - lamp) / 2;
-            SetBrush(dc, dc.mapColors ? GreyColor(colors[i]) : colors[i]);
+            const bool on = shown.source == CAnimSource::kRest || shown.lamps[i] >= shown.threshold;
+            const uint32_t color = on ? colors[i] : 0xC0C0C0;
+            SetBrush(dc, dc.mapColors ? GreyColor(color) : color);
             Ellipse(left, top, left + lamp, top + lamp);
         }
         SetPen(dc, lineColor, 0, 1);
@@ -1080,6 +1101,11 @@ void CShapePainter::DrawAnimated(const CShapeObject& object, const CShapeRect& r
             const double attrLow = StrToValue(ItemAttr(65).c_str(), &error, nullptr, nullptr);
             if (!error)
                 low = attrLow;
+        }
+        if (ItemIs(kKindAnimatedAnalogBar)) {
+            const CAnimatedDisplay shown = Display();
+            if (shown.source != CAnimSource::kRest)
+                value = shown.value;
         }
         if (high == low)
             high += 1;
@@ -1122,7 +1148,11 @@ void CShapePainter::DrawAnimated(const CShapeObject& object, const CShapeRect& r
         Line(cx, y2 - a, cx, lower);
         PinDot(cx, upper);
         PinDot(cx, lower);
-        Line(cx, upper, x2, lower);
+        // Energised the blade joins the contacts; at rest it stands off to the right.
+        if (ItemIs(kKindAnimatedRelay) && Display().energised)
+            Line(cx, upper, cx, lower);
+        else
+            Line(cx, upper, x2, lower);
         break;
     }
     case kShapeMotor: {
@@ -1141,8 +1171,11 @@ void CShapePainter::DrawAnimated(const CShapeObject& object, const CShapeRect& r
         Line(x1 + d - 3, y2 - g, x1 + d - 3, y1 + c);
         Line(rx1 + d, ry1, rx1 + d, y1);
         Line(rx1 + d, y1, x2, y1);
-        // The shaft at its angle (0 pointing right): at rest.
-        Line(rx1 + d, ry1 + d, rx1 + d + d - 2, ry1 + d);
+        // The shaft at its angle (0 pointing right, counter-clockwise).
+        const double angle = ItemIs(kKindAnimatedDcMotor) ? Display().angle * kPi / 180.0 : 0.0;
+        const int reach = d - 2;
+        Line(rx1 + d, ry1 + d, rx1 + d + static_cast<int>(std::lround(reach * std::cos(angle))),
+             ry1 + d - static_cast<int>(std::lround(reach * std::sin(angle))));
         break;
     }
     default:

@@ -1,8 +1,8 @@
 // The shape painter: draws shapes (components/shape_def.h) object by object through the drawing
 // context, at any of the eight orientations, any offset and zoom, with the objects' colours, pens,
-// fills, texts, block pins and included shapes; the animated display types in their resting look
-// (a run's values are not shown yet). Every component on a page, every shape in an editor and
-// every title block goes through it.
+// fills, texts, block pins and included shapes; the animated display types as their part shows
+// them (plots/animated_parts.h: a run's values, the last run's, or the resting look). Every
+// component on a page, every shape in an editor and every title block goes through it.
 //
 // A page painter paints a placed component with
 //     CShapePainter painter(context, kShapePaintNormal);
@@ -87,6 +87,7 @@ private:
     bool scaled_ = true;
     uint32_t fill_ = kColorDefault;
     uint32_t border_ = kColorDefault;
+    bool live_ = false;   // the animated object being painted may show its run's values
 
     // A shape point turned by the placement, offset and scaled.
     int Sx(int v) const;
@@ -105,6 +106,9 @@ private:
     void Label(const std::string& text, int x, int y, bool underline, bool alignRight);
     std::string ItemAttr(int id) const;
     bool ItemIs(int kind) const;
+    // What the animated item shows (plots/animated_parts.h): live from its run while the object is
+    // painted live, else as its record keeps it, else at rest.
+    struct CAnimatedDisplay Display() const;
     // Animated painters' primitives in shape coordinates relative to the offset.
     void Line(int x1, int y1, int x2, int y2);
     void Rect(int x1, int y1, int x2, int y2);

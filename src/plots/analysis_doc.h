@@ -139,6 +139,9 @@ public:
     std::vector<CAnalysisWarning> warnings;
     std::vector<CAnalysisWarning>* AnalysisWarnings() override { return &warnings; }
     std::vector<CModelNote>* ModelNotes() override { return &modelNotes; }
+    // A transient, AC or DC sweep document waits at its points as its animation settings ask
+    // (plots/animation_pause.h); the other documents never wait.
+    int PauseLoop(CThread& run) override;
 
     // ---- waveform store ----
     // The stored value of a column at a point index for a run (null: the document's own values).

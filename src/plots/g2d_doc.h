@@ -12,6 +12,7 @@
 #include "engine/run_driver.h"
 #include "plots/analysis_doc.h"
 #include "plots/analysis_limits.h"
+#include "plots/animation_pause.h"
 #include "plots/dc_sweep_run.h"
 #include "plots/dynamic_settings.h"
 #include "plots/accumulated_plots.h"
@@ -297,6 +298,7 @@ public:
     int32_t visibleRows = 3;
     int32_t fixedRows = 0;                 // leading rows of a distortion document the user keeps
     int32_t probeMode = 0;
+    CAnimateSettings animate;              // how the run waits at its points (plots/animation_pause.h)
     int32_t ignoreExpressionErrors = 0;
     int32_t accumulatePlots = 0;
     int32_t stateVariablesMode = 0;        // 0 Zero, 1 Read, 2 Leave, 3 Retrace

@@ -137,6 +137,64 @@ TEST_F(CircuitLimits, TheRangeFieldsOfEveryKindAreReadByTheirKeys)
     EXPECT_TRUE(doc.AnalysisDoc(1)->operPointOption);
 }
 
+// How a run waits at its points is kept with the Limits of the transient, AC and DC analyses: the
+// mode by its name (or, in files before version 10, its number; any other text is "None"), the
+// delay in milliseconds and the wait-after text. A setting changed is written back and read again
+// as it was; at its defaults nothing is written.
+TEST_F(CircuitLimits, TheAnimationSettingsAreKeptWithTheLimits)
+{
+    const struct {
+        const char* analysis;
+        int kind;
+        const char* keys;
+        int mode;
+        uint32_t delay;
+        const char* waitAfter;
+    } cases[] = {
+        {"Transient", 0, "AnimateWait=Key\nAnimatePressAfter=1m\n", kAnimateKey, 0, "1m"},
+        {"AC", 1, "AnimateWait=time\nAnimateWaitTime=500\n", kAnimateTime, 500, ""},
+        {"DC", 2, "AnimateWait=1\n", kAnimateKey, 0, ""},
+        {"Transient", 0, "AnimateWait=2\nAnimateWaitTime=20\n", kAnimateTime, 20, ""},
+        {"Transient", 0, "AnimateWait=Sometimes\n", kAnimateNone, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const std::string path = dir / "animate.cir";
+        WriteBytes(path, Crlf(std::string("[Main]\nFileType=CIR\nVersion=11.01\n\n[Limits]\nAnalysis=") + c.analysis +
+                              "\n" + c.keys));
+        CCTDoc doc(kDocSchematic);
+        Open(doc, path);
+        const CAnimateSettings& animate = doc.AnalysisDoc(c.kind)->animate;
+        EXPECT_EQ(animate.waitMode, c.mode);
+        EXPECT_EQ(animate.delay, c.delay);
+        EXPECT_EQ(animate.waitAfter, c.waitAfter);
+    }
+    // A changed setting is written and read back.
+    const std::string path = dir / "plain.cir";
+    WriteBytes(path, Crlf("[Main]\nFileType=CIR\nVersion=11.01\n\n[Limits]\nAnalysis=Transient\n"));
+    CCTDoc doc(kDocSchematic);
+    Open(doc, path);
+    const std::string untouched = dir / "untouched.cir";
+    ASSERT_EQ(WriteCircuitFile(doc, untouched), kStatusOk) << Messages();
+    EXPECT_EQ(ReadBytes(untouched).find("Animate"), std::string::npos);
+    CAnimateSettings& animate = doc.AnalysisDoc(0)->animate;
+    animate.waitMode = kAnimateTime;
+    animate.delay = 250;
+    animate.waitAfter = "2m";
+    const std::string written = dir / "written.cir";
+    ASSERT_EQ(WriteCircuitFile(doc, written), kStatusOk) << Messages();
+    const std::string text = ReadBytes(written);
+    for (const char* line : {"AnimateWait=Time\r\n", "AnimateWaitTime=250\r\n", "AnimatePressAfter=2m\r\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    CCTDoc again(kDocSchematic);
+    Open(again, written);
+    const CAnimateSettings& read = again.AnalysisDoc(0)->animate;
+    EXPECT_EQ(read.waitMode, kAnimateTime);
+    EXPECT_EQ(read.delay, 250u);
+    EXPECT_EQ(read.waitAfter, "2m");
+    EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
+}
+
 TEST_F(CircuitLimits, PlotRowsTakeTheirKeys)
 {
     CCTDoc doc(kDocSchematic);

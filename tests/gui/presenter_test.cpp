@@ -10,6 +10,7 @@
 #include "support/message_info.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
+#include "support/workspace_state.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -156,13 +157,16 @@ TEST_F(QtPresenterTest, KeysReachTheRunPollOnlyWhileARunWantsThem)
 
     presenter.SetKeysForRun(true);
     QCoreApplication::postEvent(&frame_, new QKeyEvent(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier));
-    // No window can pause a run yet: Pause is not handed to the poll.
+    // Pause is not handed to the poll: it holds the run at its next point, as the Pause command.
     QCoreApplication::postEvent(&frame_, new QKeyEvent(QEvent::KeyPress, Qt::Key_Pause, Qt::NoModifier));
     QCoreApplication::postEvent(&frame_, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    ASSERT_EQ(WorkspaceState().runPaused, 0);
     presenter.PumpMessages();
     EXPECT_EQ(presenter.PeekKey(), 'P');
     EXPECT_EQ(presenter.PeekKey(), 27);
     EXPECT_EQ(presenter.PeekKey(), 0);
+    EXPECT_EQ(WorkspaceState().runPaused, 1);
+    WorkspaceState().runPaused = 0;
     presenter.SetKeysForRun(false);
 }
 

@@ -1,0 +1,209 @@
+// The animated parts of a schematic after a transient run, without windows (data/animated/, written
+// by data/animated/make_fixtures.py): while the analysis holds the run the parts show its values
+// (live); when the analysis closes the run is released and each part's record keeps them, the
+// circuit document telling its views once. Hand values:
+//  - LED1, red (1.8 V at 20 mA), from 5 V through 100 ohm: about 32 mA, lit; LED2 from 2 V through
+//    1k: below 0.4 mA, dark;
+//  - the 10 V divider of two 1k with the ammeter's 0.001 ohm in series and the voltmeter's 1/GMIN
+//    (1e12 ohm) across the lower 1k: V = 10 · R2' / (1k + 0.001 + R2'), R2' = 1k ‖ 1e12, and the
+//    current 10 / (1k + 0.001 + R2'), checked within 1e-9 relative.
+// A meter whose SCALE is no multiplier stops the run with its message and shows nothing of a run:
+// its resting look, also after an earlier good run of another circuit left nothing in it.
+#include "../common/temp_dir.h"
+#include "../support/recording_presenter.h"
+#include "circuit/analysis_session.h"
+#include "circuit/animated_switches.h"
+#include "circuit/cir_file.h"
+#include "circuit/circuit_doc.h"
+#include "circuit/circuit_open.h"
+#include "cirdata/circuit_records.h"
+#include "netlist/user_break.h"
+#include "plots/animated_parts.h"
+#include "support/attr_kinds.h"
+#include "support/doc_change.h"
+#include "support/status_codes.h"
+#include "support/undo_record.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+class ChangeCounter : public CDocObserver {
+public:
+    explicit ChangeCounter(CDoc& doc) { doc.Subscribe(*this); }
+    void OnDocChange(CDoc&, const CDocChange& change) override
+    {
+        if (change.kind == CDocChangeKind::kSettings && change.redraw == AnimatedPartsChange().redraw)
+            ++count;
+    }
+    int count = 0;
+};
+
+class AnimatedParts : public ::testing::Test {
+protected:
+    void SetUp() override { ResetUserBreak(); }
+    // A copy of the fixture in the test's folder (the run writes its output beside it).
+    void Open(const std::string& name)
+    {
+        const std::string path = dir / name;
+        WriteBytes(path, ReadBytes(std::string(ONDRIX_TEST_DATA) + "/animated/" + name));
+        int status = 0;
+        doc.reset(OpenCircuitFile(path.c_str(), 0, &status));
+        ASSERT_NE(doc, nullptr) << Messages();
+    }
+    const CCirRecord& Part(const std::string& name) const
+    {
+        for (CLinkNode* link = doc->circuit.objectList.head; link; link = link->next)
+            if (const CCirRecord* part = ObjectOfNode(link);
+                part && part->GetAttrValue(CirAttrKindFromName("PART")) == name)
+                return *part;
+        ADD_FAILURE() << name;
+        static const CCirRecord none;
+        return none;
+    }
+    std::string Messages() const
+    {
+        std::string text;
+        for (const auto& box : env.presenter.boxes)
+            text += box.text + "\n";
+        for (const auto& entry : env.presenter.errors)
+            text += entry.text + "\n";
+        return text;
+    }
+
+    testdoubles::MessageEnvironment env;
+    TempDir dir;
+    std::unique_ptr<CCTDoc> doc;
+};
+
+constexpr double kLower = 1e3 * 1e12 / (1e3 + 1e12);
+constexpr double kCurrent = 10.0 / (1e3 + 0.001 + kLower);
+constexpr double kVoltage = kCurrent * kLower;
+
+TEST_F(AnimatedParts, LedsAndMetersShowTheRunThenKeepItsValues)
+{
+    Open("animated.cir");
+    for (const char* name : {"LED1", "LED2", "AM1", "VM1"})
+        EXPECT_EQ(AnimatedDisplayOf(Part(name)).source, CAnimSource::kRest) << name;
+    // At rest an LED is lit and a meter reads 0.
+    EXPECT_TRUE(AnimatedDisplayOf(Part("LED2")).lit);
+    EXPECT_EQ(AnimatedDisplayOf(Part("VM1")).value, 0.0);
+
+    ChangeCounter changes(*doc);
+    CAnalysisSession session(*doc);
+    ASSERT_EQ(session.Start(0), kStatusOk) << Messages();
+    ASSERT_EQ(session.Run(), kStatusOk) << Messages();
+    const struct {
+        const char* name;
+        CAnimSource source;
+    } phases[] = {{"live", CAnimSource::kLive}, {"record", CAnimSource::kRecord}};
+    for (const auto& phase : phases) {
+        if (phase.source == CAnimSource::kRecord) {
+            EXPECT_EQ(changes.count, 0);
+            session.Close();
+            EXPECT_EQ(changes.count, 1) << "one notice when the run is released";
+        }
+        const CAnimatedDisplay led1 = AnimatedDisplayOf(Part("LED1"));
+        const CAnimatedDisplay led2 = AnimatedDisplayOf(Part("LED2"));
+        const CAnimatedDisplay ammeter = AnimatedDisplayOf(Part("AM1"));
+        const CAnimatedDisplay voltmeter = AnimatedDisplayOf(Part("VM1"));
+        for (const CAnimatedDisplay* display : {&led1, &led2, &ammeter, &voltmeter})
+            EXPECT_EQ(display->source, phase.source) << phase.name;
+        EXPECT_TRUE(led1.lit) << phase.name;
+        EXPECT_FALSE(led2.lit) << phase.name;
+        EXPECT_TRUE(ammeter.amps);
+        EXPECT_NEAR(ammeter.value, kCurrent, 1e-9 * kCurrent) << phase.name;
+        EXPECT_NEAR(voltmeter.value, kVoltage, 1e-9 * kVoltage) << phase.name;
+    }
+}
+
+TEST_F(AnimatedParts, AMeterWhoseScaleDoesNotEvaluateStaysAtRest)
+{
+    Open("bad_scale.cir");
+    CAnalysisSession session(*doc);
+    int status = session.Start(0);
+    if (status == kStatusOk)
+        status = session.Run();
+    EXPECT_NE(status, kStatusOk);
+    EXPECT_NE(Messages().find("Bad 'SCALE'."), std::string::npos) << Messages();
+    EXPECT_NE(Messages().find("VM1"), std::string::npos) << Messages();
+    session.Close();
+    EXPECT_EQ(AnimatedDisplayOf(Part("VM1")).source, CAnimSource::kRest);
+    EXPECT_EQ(Part("VM1").animState, nullptr);
+}
+
+// A double-click on a switch's contacts (ToggleAnimatedSwitch) turns it over, one "Switch" step,
+// and its group follows, the member whose GROUP has a leading "!" inverted; "up" in lower case is
+// the SPDT's on state, so it goes "Down". Undo of a step gives the file back byte for byte; an id
+// that names no switch is refused with its message and changes nothing.
+TEST_F(AnimatedParts, ASwitchTurnsOverWithItsGroup)
+{
+    Open("switches.cir");
+    // Stands for the window, so that the edits record their undo steps.
+    struct CShown : CDocObserver {
+        void OnDocChange(CDoc&, const CDocChange&) override {}
+        bool ShowsDocument() const override { return true; }
+    } window;
+    doc->Subscribe(window);
+    auto state = [&](const char* name) { return Part(name).GetAttrValue(CirAttr(kAttrState)); };
+    const struct {
+        const char* part;
+        const char* sw1;
+        const char* sw2;
+        const char* sw3;
+    } steps[] = {
+        {"SW1", "Open", "Closed", "up"},     // G opens: "!g" closes
+        {"SW1", "Closed", "Open", "up"},     // and back
+        {"SW2", "Open", "Closed", "up"},     // "!g" closes: G, inverted, opens
+        {"SW3", "Open", "Closed", "Down"},   // no group
+    };
+    const std::string before = dir / "before.cir";
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.part);
+        ASSERT_EQ(WriteCircuitFile(*doc, before), kStatusOk);
+        ASSERT_EQ(ToggleAnimatedSwitch(*doc, Part(step.part)), kStatusOk) << Messages();
+        EXPECT_EQ(state("SW1"), step.sw1);
+        EXPECT_EQ(state("SW2"), step.sw2);
+        EXPECT_EQ(state("SW3"), step.sw3);
+        ASSERT_NE(doc->UndoRecord(), nullptr);
+        EXPECT_EQ(doc->UndoRecord()->name, "Switch");
+    }
+    // Undo takes the last step back.
+    doc->UndoRedoStep();
+    const std::string undone = dir / "undone.cir";
+    ASSERT_EQ(WriteCircuitFile(*doc, undone), kStatusOk);
+    EXPECT_EQ(ReadBytes(undone), ReadBytes(before));
+    EXPECT_EQ(state("SW3"), "up");
+    EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
+
+    EXPECT_EQ(ToggleAnimatedSwitch(*doc, Part("R1")), kStatusAlreadyReported);
+    EXPECT_NE(Messages().find("is not an animated switch: nothing was changed."), std::string::npos) << Messages();
+    ASSERT_EQ(WriteCircuitFile(*doc, undone), kStatusOk);
+    EXPECT_EQ(ReadBytes(undone), ReadBytes(before));
+}
+
+// The shaft turns by rate x voltage x 360 degrees a second from its second paint on; past a whole
+// turn it keeps its whole degrees modulo 360.
+TEST(MotorShaft, TurnsByRateVoltageAndTime)
+{
+    CMotorState motor;
+    const struct {
+        double voltage, now, angle;
+    } steps[] = {
+        {0.5, 10.0, 0.0},      // the first paint only takes the time
+        {0.5, 10.125, 45.0},   // 2 x 0.5 x 360 x 0.125
+        {0.5, 11.125, 45.0},   // 45 + 360 = 405: 45
+        {-0.5, 11.25, 0.0},    // 45 - 45
+        {-0.5, 11.375, 315.0}, // -45: 315
+    };
+    for (const auto& step : steps) {
+        TurnMotor(motor, 2.0, step.voltage, step.now);
+        EXPECT_DOUBLE_EQ(motor.angle, step.angle) << step.now;
+    }
+}
+
+} // namespace
