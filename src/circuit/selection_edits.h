@@ -131,6 +131,30 @@ int TurnItems(CCTDoc& doc, const CPageItems& items, CTurn how);
 // reported status.
 int MoveWireEnd(CCTDoc& doc, CCirRecord& wire, int end, int gridX, int gridY);
 
+// One attribute of an object of a page: the object and the attribute's index in its list.
+struct CAttrItem {
+    CCirRecord* object = nullptr;
+    size_t index = 0;
+    bool operator<(const CAttrItem& other) const
+    {
+        return object != other.object ? object < other.object : index < other.index;
+    }
+};
+// "Color Change": the colour goes to the items and to the attributes. A selected object takes it
+// as its own colour ("Color" of a part, a wire and a bus, "CBorder" of a graphic object; a part's
+// fill "FColor" too unless that is "None") and for all its attributes (but those with no value
+// that the file does not hold); a listed attribute of an
+// object that is not among the items takes it alone; a grid text takes it as its text colour. The
+// default code takes the keys away, so that the item draws in its page's colour. Refused (15055,
+// nothing changed, no undo step) with nothing given or a record not of the document's circuit.
+// 0 or the reported status.
+int SetItemsColor(CCTDoc& doc, const CPageItems& items, const std::vector<CAttrItem>& attributes, uint32_t color);
+// "Disable" (disabled set) and "Enable": the selected parts, wires and buses and the selected grid
+// texts that are not flags are marked disabled (graphic objects are left alone); Enable clears the
+// mark of every selected object and grid text. An edit that changes nothing leaves no undo step;
+// *changed says whether it did. 0 or the reported status.
+int SetItemsDisabled(CCTDoc& doc, const CPageItems& items, bool disabled, bool* changed);
+
 // ---- texts edited where they stand (the in-place text editor) ----
 // The value an attribute takes from an edited text: tabs become blanks; "MODEL", "TIMING MODEL"
 // and "I/O MODEL" keep at most 49 characters; "GATE" becomes one capital letter ("A" for a text

@@ -79,6 +79,7 @@ enum class MainAction {
     kTextFind,       // Find, Repeat Last Find and Replace in the active text window (gui/text_find_dialog.h)
     kDemo,           // a demonstration of Help > Demos (gui/demo_player_window.h)
     kSchematicTurn,  // Rotate, Flip X and Flip Y of the selection of the active schematic page
+    kSchematicCommand, // a command of the active schematic page's view (CCirView::RunCommand)
     kMakeMacro,        // Make Macro of the boxed selection of the active schematic page (gui/make_macro_dialog.h)
     kRenameComponents, // Rename Components of the active schematic window's circuit (gui/rename_components_dialog.h)
     kTolerances,       // Tolerances of the active schematic window's circuit (gui/tolerance_dialog.h)
@@ -172,6 +173,8 @@ constexpr int kCmdRenameComponents = 17454;
 constexpr int kCmdTolerances = 12203;
 constexpr int kCmdAddSlider = 14670;
 constexpr int kCmdOptimize = 18899;
+constexpr int kCmdDisable = 17239;
+constexpr int kCmdEnable = 17240;
 constexpr int kCmdNextObject = 17621;
 constexpr int kCmdEditObject = 17654;   // Enter: no menu item
 constexpr int kCmdCopyWindowBitmap = 17206;

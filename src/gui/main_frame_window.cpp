@@ -708,6 +708,10 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
         CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
         return !running_ && page && !page->SelectedItems().objects.empty();
     }
+    case MainAction::kSchematicCommand: {
+        CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
+        return !running_ && page && page->IsCommandEnabled(id);
+    }
     case MainAction::kTolerances:
         // An open analysis takes the changed models at its next run.
         return !running_ && ActiveSchematicPage(mdi_->activeSubWindow()) != nullptr;
@@ -1171,6 +1175,10 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kSchematicTurn:
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()))
             page->TurnSelection(id == kCmdRotate ? CTurn::kRotate : id == kCmdFlipX ? CTurn::kFlip : CTurn::kMirror);
+        break;
+    case MainAction::kSchematicCommand:
+        if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()))
+            page->RunCommand(id);
         break;
     case MainAction::kRenameComponents:
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->Document())

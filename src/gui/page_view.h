@@ -20,10 +20,14 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 
+#include <set>
 #include <unordered_set>
+#include <utility>
 
+class QMenu;
 class QPainter;
 
 class CCTDoc;
@@ -127,6 +131,39 @@ public:
     // selection. The sheet's result.
     int AddGridText(QPoint gridPoint, bool flagMode);
 
+    // ---- attribute texts selected on their own ----
+    // A press on a shown attribute text of an object that is not selected selects that attribute
+    // (Ctrl adds it to the selection or takes it away); the attribute paints in the selection colour.
+    // The attributes selected so, in the order of their objects in the list.
+    std::vector<CAttrItem> SelectedAttributes();
+    void SelectAttribute(const CAttrItem& attribute, bool add);
+    // The topmost shown attribute text of the page under the document point; false when none (or
+    // while attribute texts are not shown).
+    bool AttributeTextAt(QPoint docPoint, CAttrItem* found) const;
+
+    // ---- the view's commands (gui/page_view_commands.cpp) ----
+    // Enter and "Edit Item...": the one attribute selected is edited where it stands; else the one
+    // object (not a wire) or the one grid text selected opens its editor (EditItem). Nothing for
+    // any other selection.
+    void OnEditItem();
+    // How many items are selected: objects, grid texts and attributes.
+    size_t SelectedCount();
+    // "Color Change": the colour for the selection (circuit/selection_edits.h SetItemsColor). 0 or
+    // the reported status; nothing selected does nothing.
+    int SetSelectionColor(uint32_t color);
+    // "Disable" (disabled set) or "Enable" of the selection. 0 or the reported status.
+    int SetSelectionDisabled(bool disabled);
+    // The commands of the view that the main frame hands on (Disable, Enable, Edit Item, the palette
+    // colours 19800 to 19863): whether one is enabled, and running it.
+    bool HandlesCommand(int id) const;
+    bool IsCommandEnabled(int id);
+    void RunCommand(int id);
+    // The right-click menu at a point of the page area: the edit commands, "Edit Item...", the
+    // "Color" submenu of the palette and Properties. It stays open until a choice or a click away.
+    void ShowContextMenu(QPoint panePoint);
+    // The menu open now; null when none.
+    QMenu* ContextMenu() const;
+
     // ---- node labels (shown with the node numbers) ----
     // The 1-based node number of the first label of the page whose box holds the document point;
     // 0 for none (or while the node numbers are not shown).
@@ -169,6 +206,12 @@ private:
     void PruneSelection();
     // The topmost grid text of the page under the document point; null when none.
     CCirText* GridTextAt(QPoint docPoint) const;
+    // The right button's press: Shift zooms, else a click is pending until the release.
+    void RightPress(QMouseEvent* event);
+    // The topmost attribute of the page whose shown value lies under the document point.
+    bool ShownValueAt(QPoint docPoint, CAttrItem* found) const;
+    // The in-place editor on the attribute's value.
+    void BeginAttributeEdit(const CAttrItem& attribute);
     // The editing halves of the mouse handlers: true when they took the event.
     bool EditPress(QPoint docPoint, Qt::KeyboardModifiers modifiers);
     bool EditMove(QPoint docPoint, Qt::KeyboardModifiers modifiers);
@@ -186,6 +229,7 @@ private:
     CCirPaintState state_;
     CPaintOptions options_;
     std::unordered_set<const void*> selection_;
+    std::set<std::pair<const void*, size_t>> attrSelection_;   // attributes selected on their own
     std::unordered_set<const void*> highlighted_;
     const CCirRecord* highlightItem_ = nullptr;   // the item the highlight was made for
     bool boxing_ = false;
@@ -211,4 +255,10 @@ private:
     CShownValueDrag shownDrag_;              // a run value's text being dragged
     CRunValuesFollower runValues_;           // the run values after an edit
     QTimer* dragScroll_;
+    // The right button: a release opens the menu unless the mouse moved (the page pans then) or the
+    // left button is down.
+    bool rightClickPending_ = false;
+    bool panned_ = false;
+    QPoint panLast_;
+    QPointer<QMenu> contextMenu_;
 };

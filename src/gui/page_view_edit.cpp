@@ -30,6 +30,7 @@ CPageItems CCirView::SelectedItems()
 void CCirView::SetSelection(const CPageItems& items)
 {
     selection_.clear();
+    attrSelection_.clear();
     selection_.insert(items.objects.begin(), items.objects.end());
     selection_.insert(items.texts.begin(), items.texts.end());
     viewport()->update();
@@ -231,22 +232,9 @@ void CCirView::keyPressEvent(QKeyEvent* event)
         ClearSelection();
         return;
     case Qt::Key_Return:
-    case Qt::Key_Enter: {
-        // Enter opens the editor of the one selected item: a grid text's sheet, a part's, a bus's
-        // or a graphic object's dialog.
-        const CPageItems items = SelectedItems();
-        if (items.Count() == 1 && items.texts.size() == 1)
-            EditGridText(*items.texts[0]);
-        else if (items.Count() == 1 && items.objects[0]->kind == kObjComponent)
-            EditComponent(*items.objects[0]);
-        else if (items.Count() == 1 && items.objects[0]->kind == kObjBus)
-            EditBus(*items.objects[0]);
-        else if (items.Count() == 1 && items.objects[0]->kind == kObjGraphic)
-            EditGraphicObject(*items.objects[0]);
-        else
-            QAbstractScrollArea::keyPressEvent(event);
+    case Qt::Key_Enter:
+        OnEditItem();
         return;
-    }
     default: QAbstractScrollArea::keyPressEvent(event); return;
     }
     if (selection_.empty()) {

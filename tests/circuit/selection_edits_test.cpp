@@ -297,6 +297,16 @@ TEST_F(SelectionEdits, ARefusedEditSaysWhyAndChangesNothing)
          "A wire ends at grid points 1 to 31999: (0, 5) is off the page, so nothing was added."},
         {[&] { return DrawWire(doc, 0, 0, 5, 5, 5, -300000000, CWireShape::kVerticalFirst, false); },
          "(5, -300000000) is off the page"},
+        {[&] { return SetItemsColor(text, parts, {}, 0xFF); },
+         "\"Color Change\" edits the drawing pages of schematic circuits only: nothing was changed."},
+        {[&] { return SetItemsColor(doc, none, {}, 0xFF); }, "No object is given: nothing was changed."},
+        {[&] { return SetItemsColor(doc, foreign, {}, 0xFF); }, "An item given is not in this circuit"},
+        {[&] { return SetItemsColor(doc, none, {{&foreignWire, 0}}, 0xFF); }, "An item given is not in this circuit"},
+        {[&] { return SetItemsColor(doc, none, {{&r1, 9}}, 0xFF); },
+         "The object has no attribute 9: nothing was changed."},
+        {[&] { return SetItemsDisabled(text, parts, true, &changed); }, "\"Disable\" edits the drawing pages"},
+        {[&] { return SetItemsDisabled(doc, none, false, &changed); }, "No object is given"},
+        {[&] { return SetItemsDisabled(doc, foreign, true, &changed); }, "An item given is not in this circuit"},
     };
     for (const Refused& refused : cases) {
         env.presenter.boxes.clear();
@@ -408,3 +418,100 @@ TEST_F(SelectionEdits, ADrawnWireFollowsItsShapeAndSnapsItsEndsOntoPins)
     ASSERT_EQ(env.presenter.boxes.size(), 1u);
     EXPECT_NE(env.presenter.boxes[0].text.find("A wire cannot end where it starts."), std::string::npos);
 }
+
+namespace {
+
+// How many lines of the file are the line.
+int LinesEqual(const std::string& file, const std::string& wanted)
+{
+    int count = 0;
+    size_t at = 0;
+    while (at < file.size()) {
+        size_t end = file.find('\n', at);
+        if (end == std::string::npos)
+            end = file.size();
+        std::string line = file.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        count += line == wanted;
+        at = end + 1;
+    }
+    return count;
+}
+
+// R1 and the first wire selected, R2's part name alone and a grid text: red (0x0000FF, "#FF0000")
+// goes to R1's colour and fill and all its attributes, to R2's name, the wire and the text; the
+// default code takes the keys away again. Each is one step "Color Change", and Undo gives the file
+// back byte for byte.
+TEST_F(SelectionEdits, AColourGoesToTheItemsAndTheAttributesInOneUndoStep)
+{
+    CCirText note;
+    note.level = 1;
+    note.text = "NOTE";
+    note.x = note.y = 320;
+    CCirText& gridText = doc.circuit.AppendCopy(note);
+    const std::string before = File();
+    CCirRecord& r1 = *Objects(kObjComponent)[0];
+    CCirRecord& r2 = *Objects(kObjComponent)[1];
+    CCirRecord& wire = *Objects(kObjWire)[0];
+    const CPageItems items{{&r1, &wire}, {&gridText}};
+    ASSERT_EQ(SetItemsColor(doc, items, {{&r2, 0}, {&r1, 0}}, 0x0000FF), 0);
+    EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Color Change");
+    const std::string red = File();
+    EXPECT_EQ(LinesEqual(red, "Color=#FF0000"), 5) << red;   // R1, its PART, R2's PART, the wire, the text
+    EXPECT_EQ(LinesEqual(red, "FColor=#FF0000"), 1);
+    EXPECT_EQ(viewer.notices, 1);
+
+    // Read back, the keys are the items' own.
+    CCirDoc again;
+    ASSERT_EQ(ReadCircuitFile(again, dir / ("f" + std::to_string(written) + ".cir"), 0), kStatusOk);
+    const std::string path = dir / "again.cir";
+    ASSERT_EQ(WriteCircuitFile(again, path), kStatusOk);
+    EXPECT_EQ(ReadBytes(path), red);
+
+    ASSERT_EQ(SetItemsColor(doc, items, {{&r2, 0}}, kColorDefault), 0);
+    EXPECT_EQ(LinesEqual(File(), "Color=#FF0000"), 0);
+    ASSERT_EQ(doc.UndoStep(), 0);
+    EXPECT_EQ(File(), red);
+    ASSERT_EQ(doc.UndoStep(), 0);
+    EXPECT_EQ(File(), before);
+}
+
+// Disable marks R1, the wire and a text but leaves a flag alone; a second Disable changes nothing
+// and saves no step; Enable clears the marks. Undo steps back through both.
+TEST_F(SelectionEdits, DisableAndEnableMarkTheItemsButNotFlags)
+{
+    CCirText note;
+    note.level = 1;
+    note.text = "NOTE";
+    note.x = note.y = 320;
+    CCirText& gridText = doc.circuit.AppendCopy(note);
+    note.text = "FLAG";
+    note.flags = 1;
+    note.y = 400;
+    CCirText& flag = doc.circuit.AppendCopy(note);
+    const std::string before = File();
+    CCirRecord& r1 = *Objects(kObjComponent)[0];
+    CCirRecord& wire = *Objects(kObjWire)[0];
+    const CPageItems items{{&r1, &wire}, {&gridText, &flag}};
+    bool changed = false;
+    ASSERT_EQ(SetItemsDisabled(doc, items, true, &changed), 0);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Disable");
+    EXPECT_EQ(flag.disabled, 0);
+    const std::string disabled = File();
+    EXPECT_EQ(LinesEqual(disabled, "Enable=False"), 3) << disabled;
+    const CUndoRecord* step = doc.UndoRecord();
+    ASSERT_EQ(SetItemsDisabled(doc, items, true, &changed), 0);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(doc.UndoRecord(), step);
+    ASSERT_EQ(SetItemsDisabled(doc, items, false, &changed), 0);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(File(), before);
+    ASSERT_EQ(doc.UndoStep(), 0);
+    EXPECT_EQ(File(), disabled);
+    ASSERT_EQ(doc.UndoStep(), 0);
+    EXPECT_EQ(File(), before);
+}
+
+} // namespace
