@@ -183,6 +183,16 @@ constexpr int kCmdProperties = 15678;
 constexpr int kCmdFind = 17213;
 constexpr int kCmdRepeatFind = 17217;
 constexpr int kCmdReplace = 17218;
+constexpr int kCmdSchematicAutoScale = 17500;   // Windows > Auto Scale of schematic windows
+// Options > View of schematic windows: display switches and grid styles.
+constexpr int kCmdAttributeText = 17400;
+constexpr int kCmdGridText = 17402;
+constexpr int kCmdPinConnections = 17405;
+constexpr int kCmdBorder = 17406;
+constexpr int kCmdTitleBlock = 17407;
+constexpr int kCmdBorderOne = 17409;
+constexpr int kCmdNoGrid = 17421;        // 17421..17426: No Grid ... Graph Paper
+constexpr int kCmdGraphPaper = 17426;
 constexpr int kCmdZoomIn = 17504;
 constexpr int kCmdZoomOut = 17505;
 // The splitter commands of a split analysis window and the pane-grid menu of a pane's strip.

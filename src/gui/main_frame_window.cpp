@@ -745,6 +745,9 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
         return page && page->Document() && RunValueCommandEnabled(*page->Document(), id, running_ || AnalysisWindow());
     }
     case MainAction::kPlotScale:
+        // Zoom-In and Zoom-Out of a schematic page step its zoom.
+        if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && (id == kCmdZoomIn || id == kCmdZoomOut))
+            return !running_ && page->IsCommandEnabled(id);
         // Zoom-In and Zoom-Out of a text window step its font size.
         if ((id == kCmdZoomIn || id == kCmdZoomOut) && LiveTextFrame(mdi_->activeSubWindow()))
             return !running_;
@@ -1035,6 +1038,10 @@ bool CMainFrameWindow::IsCommandChecked(int id) const
     if (FindMainCommand(id) && FindMainCommand(id)->action == MainAction::kRunValueOption) {
         CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
         return page && page->Document() && RunValueCommandChecked(*page->Document(), id);
+    }
+    if (FindMainCommand(id) && FindMainCommand(id)->action == MainAction::kSchematicCommand) {
+        CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
+        return page && page->IsCommandChecked(id);
     }
     if (id == kCmdNodeNumbers) {
         CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
@@ -1862,6 +1869,10 @@ CG2DView* CMainFrameWindow::ActivePlotView() const
 void CMainFrameWindow::RunPlotCommand(int id)
 {
     CG2DView* view = ActivePlotView();
+    if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); !view && page && (id == kCmdZoomIn || id == kCmdZoomOut)) {
+        page->RunCommand(id);
+        return;
+    }
     if (!view) {
         if (CTxtFrame* text = LiveTextFrame(mdi_->activeSubWindow()); text && (id == kCmdZoomIn || id == kCmdZoomOut))
             text->Document().StepPageFontSize(id == kCmdZoomIn);

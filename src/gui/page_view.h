@@ -154,10 +154,15 @@ public:
     // "Disable" (disabled set) or "Enable" of the selection. 0 or the reported status.
     int SetSelectionDisabled(bool disabled);
     // The commands of the view that the main frame hands on (Disable, Enable, Edit Item, the palette
-    // colours 19800 to 19863): whether one is enabled, and running it.
+    // colours 19800 to 19863, the display switches and grid styles of Options > View, Auto Scale,
+    // Zoom-In and Zoom-Out): whether one is enabled or checked, and running it.
     bool HandlesCommand(int id) const;
     bool IsCommandEnabled(int id);
+    bool IsCommandChecked(int id);
     void RunCommand(int id);
+    // Auto Scale: the zoom of the zoom table at which the page's extent fits the page area, centred;
+    // at that zoom already, back to the zoom before.
+    void AutoScale();
     // The right-click menu at a point of the page area: the edit commands, "Edit Item...", the
     // "Color" submenu of the palette and Properties. It stays open until a choice or a click away.
     void ShowContextMenu(QPoint panePoint);
@@ -226,6 +231,7 @@ private:
     int section_;
     int page_;
     double zoom_ = 1.0;
+    double previousZoom_ = 0;   // the zoom Auto Scale goes back to; 0: none yet
     CCirPaintState state_;
     CPaintOptions options_;
     std::unordered_set<const void*> selection_;

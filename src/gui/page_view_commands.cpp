@@ -9,12 +9,17 @@
 #include "gui/draw_context.h"
 #include "gui/in_place_edit.h"
 #include "platform/draw_styles.h"
+#include "support/value_text.h"
 
 #include <QAction>
+#include <QScrollBar>
 #include <QMenu>
 #include <QPixmap>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <string>
 
 namespace page_view_commands {
 
@@ -37,6 +42,46 @@ QString MenuText(int id)
 bool IsPaletteCommand(int id)
 {
     return id >= kCmdFirstPaletteColor && id < kCmdFirstPaletteColor + kPaletteSize;
+}
+
+bool IsGridStyleCommand(int id)
+{
+    return id >= kCmdNoGrid && id <= kCmdGraphPaper;
+}
+
+// The display switches of Options > View: the circuit file's key and what a file without it shows.
+struct CDisplaySwitch {
+    int id;
+    const char* key;
+    bool fallback;
+};
+constexpr CDisplaySwitch kDisplaySwitches[] = {
+    {kCmdAttributeText, "Show Attribute Text", true},
+    {kCmdGridText, "Show Grid Text", true},
+    {kCmdPinConnections, "Show Pin Connections", false},
+    {kCmdTitleBlock, "Title_Block", true},
+};
+
+const CDisplaySwitch* DisplaySwitchOf(int id)
+{
+    for (const CDisplaySwitch& entry : kDisplaySwitches)
+        if (entry.id == id)
+            return &entry;
+    return nullptr;
+}
+
+// The border mode a command gives: Border 1, Border One 2; the mode itself again switches it off.
+int BorderAfter(int id, int mode)
+{
+    const int wanted = id == kCmdBorder ? 1 : 2;
+    return mode == wanted ? 0 : wanted;
+}
+
+// A view option of the circuit is set: the circuit is changed and its windows repaint with it.
+void SettingsChanged(CCTDoc& doc)
+{
+    doc.MarkChanged();
+    doc.Notify(CDocChange::Run(CDocChangeKind::kSettings));
 }
 
 } // namespace page_view_commands
@@ -123,7 +168,9 @@ int CCirView::SetSelectionDisabled(bool disabled)
 
 bool CCirView::HandlesCommand(int id) const
 {
-    return id == kCmdDisable || id == kCmdEnable || id == kCmdEditObject || IsPaletteCommand(id);
+    return id == kCmdDisable || id == kCmdEnable || id == kCmdEditObject || IsPaletteCommand(id) ||
+           DisplaySwitchOf(id) || id == kCmdBorder || id == kCmdBorderOne || IsGridStyleCommand(id) ||
+           id == kCmdSchematicAutoScale || id == kCmdZoomIn || id == kCmdZoomOut;
 }
 
 bool CCirView::IsCommandEnabled(int id)
@@ -132,19 +179,75 @@ bool CCirView::IsCommandEnabled(int id)
         return false;
     if (id == kCmdDisable || id == kCmdEnable)
         return !SelectedItems().Empty() && !Dragging();
+    if (id == kCmdZoomIn)
+        return zoom_ > kZoomMin;
+    if (id == kCmdZoomOut)
+        return zoom_ < kZoomMax;
     return true;
+}
+
+bool CCirView::IsCommandChecked(int id)
+{
+    if (!document_)
+        return false;
+    if (const CDisplaySwitch* entry = DisplaySwitchOf(id))
+        return CircuitDisplaySwitch(*document_, entry->key, entry->fallback);
+    if (id == kCmdBorder || id == kCmdBorderOne)
+        return options_.border == (id == kCmdBorder ? 1 : 2);
+    if (IsGridStyleCommand(id))
+        return options_.gridStyle == id;
+    return false;
 }
 
 void CCirView::RunCommand(int id)
 {
     if (!IsCommandEnabled(id))
         return;
-    if (id == kCmdDisable || id == kCmdEnable)
+    CommitTextEdit(textEdit_);
+    if (id == kCmdDisable || id == kCmdEnable) {
         SetSelectionDisabled(id == kCmdDisable);
-    else if (id == kCmdEditObject)
+    } else if (id == kCmdEditObject) {
         OnEditItem();
-    else if (IsPaletteCommand(id))
+    } else if (IsPaletteCommand(id)) {
         SetSelectionColor(PaletteColor(id - kCmdFirstPaletteColor));
+    } else if (const CDisplaySwitch* entry = DisplaySwitchOf(id)) {
+        SetCircuitDisplaySwitch(*document_, entry->key, !CircuitDisplaySwitch(*document_, entry->key, entry->fallback));
+        SettingsChanged(*document_);
+    } else if (id == kCmdBorder || id == kCmdBorderOne) {
+        SetCarriedKey(*document_, "Circuit", "Title_Block_Border", std::to_string(BorderAfter(id, options_.border)));
+        SettingsChanged(*document_);
+    } else if (IsGridStyleCommand(id)) {
+        // The style shown now chosen again switches the grid off.
+        const int style = options_.gridStyle == id ? kCmdNoGrid : id;
+        SetCarriedKey(*document_, "Schematic", "GridType", GridStyleName(style));
+        SettingsChanged(*document_);
+    } else if (id == kCmdSchematicAutoScale) {
+        AutoScale();
+    } else if (id == kCmdZoomIn || id == kCmdZoomOut) {
+        StepZoom(id == kCmdZoomIn, viewport()->rect().center());
+    }
+}
+
+void CCirView::AutoScale()
+{
+    CommitTextEdit(textEdit_);
+    const QSize area = viewport()->size();
+    if (area.isEmpty())
+        return;
+    const CDocRect extent = PageExtent().Normalized();
+    const double fit = std::max(static_cast<double>(extent.Width()) / area.width(),
+                                static_cast<double>(extent.Height()) / area.height());
+    double zoom = RoundZoomUp(fit);
+    // Pressed again, Auto Scale goes back.
+    if (zoom == zoom_)
+        zoom = previousZoom_ > 0 ? previousZoom_ : 1.0;
+    previousZoom_ = zoom_;
+    SetZoom(zoom);
+    const double left = extent.left - (area.width() * zoom_ - extent.Width()) / 2;
+    const double top = extent.top - (area.height() * zoom_ - extent.Height()) / 2;
+    horizontalScrollBar()->setValue(static_cast<int>(std::lround(left / zoom_)));
+    verticalScrollBar()->setValue(static_cast<int>(std::lround(top / zoom_)));
+    viewport()->update();
 }
 
 QMenu* CCirView::ContextMenu() const

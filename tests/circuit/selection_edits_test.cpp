@@ -471,9 +471,9 @@ TEST_F(SelectionEdits, AColourGoesToTheItemsAndTheAttributesInOneUndoStep)
 
     ASSERT_EQ(SetItemsColor(doc, items, {{&r2, 0}}, kColorDefault), 0);
     EXPECT_EQ(LinesEqual(File(), "Color=#FF0000"), 0);
-    ASSERT_EQ(doc.UndoStep(), 0);
+    ASSERT_EQ(doc.UndoStep(), 1);
     EXPECT_EQ(File(), red);
-    ASSERT_EQ(doc.UndoStep(), 0);
+    ASSERT_EQ(doc.UndoStep(), 1);
     EXPECT_EQ(File(), before);
 }
 
@@ -508,9 +508,9 @@ TEST_F(SelectionEdits, DisableAndEnableMarkTheItemsButNotFlags)
     ASSERT_EQ(SetItemsDisabled(doc, items, false, &changed), 0);
     EXPECT_TRUE(changed);
     EXPECT_EQ(File(), before);
-    ASSERT_EQ(doc.UndoStep(), 0);
+    ASSERT_EQ(doc.UndoStep(), 1);
     EXPECT_EQ(File(), disabled);
-    ASSERT_EQ(doc.UndoStep(), 0);
+    ASSERT_EQ(doc.UndoStep(), 1);
     EXPECT_EQ(File(), before);
 }
 

@@ -333,3 +333,93 @@ TEST_F(SchematicCommandsTest, DisableAndEnableMarkTheSelection)
 }
 
 } // namespace schematic_commands_test
+
+namespace schematic_commands_test {
+
+// The display switches of Options > View turn over and are kept in the file; choosing the grid style
+// shown switches the grid off; Border then Border One leaves mode 2, Border One again mode 0.
+TEST_F(SchematicCommandsTest, TheViewOptionsTurnOverAndTheFileKeepsThem)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    const struct {
+        int id;
+        bool before;
+        const char* line;   // the file's line after the command
+    } switches[] = {
+        {kCmdAttributeText, true, "Show Attribute Text=False"},
+        {kCmdGridText, true, "Show Grid Text=False"},
+        {kCmdPinConnections, false, "Show Pin Connections=True"},
+        {kCmdTitleBlock, true, "Title_Block=False"},
+    };
+    for (const auto& entry : switches) {
+        EXPECT_TRUE(frame_->IsCommandEnabled(entry.id)) << entry.id;
+        EXPECT_EQ(frame_->IsCommandChecked(entry.id), entry.before) << entry.id;
+        ASSERT_TRUE(frame_->OnCommand(entry.id));
+        EXPECT_EQ(frame_->IsCommandChecked(entry.id), !entry.before) << entry.id;
+        EXPECT_EQ(LinesEqual(FileNow(), entry.line), 1) << entry.line;
+    }
+    EXPECT_FALSE(view_->Options().attributeTexts);
+    EXPECT_TRUE(view_->Options().pinConnections);
+    // With the attribute texts hidden a click on C1's value selects nothing of it.
+    Click({384, 154});
+    EXPECT_TRUE(view_->SelectedAttributes().empty());
+
+    const struct {
+        int id;
+        int grid;
+    } grids[] = {{17422, 17422}, {17424, 17424}, {17424, kCmdNoGrid}, {kCmdGraphPaper, kCmdGraphPaper}};
+    for (const auto& step : grids) {
+        ASSERT_TRUE(frame_->OnCommand(step.id));
+        EXPECT_EQ(view_->Options().gridStyle, step.grid) << step.id;
+        EXPECT_TRUE(frame_->IsCommandChecked(step.grid));
+    }
+    EXPECT_EQ(LinesEqual(FileNow(), "GridType=GraphPaper"), 1);
+
+    const struct {
+        int id;
+        int border;
+    } borders[] = {{kCmdBorder, 1}, {kCmdBorderOne, 2}, {kCmdBorderOne, 0}, {kCmdBorder, 1}, {kCmdBorder, 0}};
+    for (const auto& step : borders) {
+        ASSERT_TRUE(frame_->OnCommand(step.id));
+        EXPECT_EQ(view_->Options().border, step.border) << step.id;
+        EXPECT_EQ(frame_->IsCommandChecked(kCmdBorder), step.border == 1);
+        EXPECT_EQ(frame_->IsCommandChecked(kCmdBorderOne), step.border == 2);
+    }
+    EXPECT_TRUE(window_->CircuitDocument().changed);
+}
+
+// Auto Scale fits the page's extent into the window at a zoom of the table, centred; pressed again
+// it goes back to zoom 1. Zoom-In stops at 1/4 and Zoom-Out at 16.
+TEST_F(SchematicCommandsTest, AutoScaleFitsThePageAndAgainGoesBack)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    const CDocRect extent = view_->PageExtent().Normalized();
+    const QSize area = view_->viewport()->size();
+    const double fit =
+        std::max(double(extent.Width()) / area.width(), double(extent.Height()) / area.height());
+    ASSERT_LT(fit, 0.5);
+    ASSERT_GT(fit, 0.25);
+    ASSERT_TRUE(frame_->OnCommand(kCmdSchematicAutoScale));
+    EXPECT_EQ(view_->Zoom(), 0.5);
+    // The extent's middle stands in the middle of the window (or the page's corner, where the
+    // scroll bars stop).
+    const QPoint middle = view_->PaneToDoc({area.width() / 2, area.height() / 2});
+    const int wantX = std::max((extent.left + extent.right) / 2, int(area.width() * 0.5 / 2));
+    EXPECT_NEAR(middle.x(), wantX, 2);
+    ASSERT_TRUE(frame_->OnCommand(kCmdSchematicAutoScale));
+    EXPECT_EQ(view_->Zoom(), 1.0);
+
+    for (int step = 0; step < 10; ++step)
+        frame_->OnCommand(kCmdZoomIn);
+    EXPECT_EQ(view_->Zoom(), 0.25);
+    EXPECT_FALSE(frame_->IsCommandEnabled(kCmdZoomIn));
+    EXPECT_TRUE(frame_->IsCommandEnabled(kCmdZoomOut));
+    for (int step = 0; step < 12; ++step)
+        frame_->OnCommand(kCmdZoomOut);
+    EXPECT_EQ(view_->Zoom(), 16.0);
+    EXPECT_FALSE(frame_->IsCommandEnabled(kCmdZoomOut));
+}
+
+} // namespace schematic_commands_test
