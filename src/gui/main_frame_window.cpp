@@ -730,7 +730,11 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
                kind != 4;
     }
     case MainAction::kDeleteAllObjects: return !running_ && ActivePlotView() && !ActivePlotView()->Document().objects.empty();
-    case MainAction::kObjectCommand: return !running_ && ActivePlotView() && IsObjectCommandEnabled(*ActivePlotView(), id);
+    case MainAction::kObjectCommand:
+        // Next Object and Color... of a schematic page are the page's own.
+        if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->HandlesCommand(id))
+            return !running_ && page->IsCommandEnabled(id);
+        return !running_ && ActivePlotView() && IsObjectCommandEnabled(*ActivePlotView(), id);
     case MainAction::kCopyWindowBitmap:
         return LiveTextFrame(mdi_->activeSubWindow()) != nullptr ||
                (!running_ && qobject_cast<CG2DFrame*>(mdi_->activeSubWindow()) != nullptr);
@@ -1221,7 +1225,12 @@ bool CMainFrameWindow::OnCommand(int id)
         if (DeleteAllObjects(ActivePlotView()->Document(), false))
             ActivePlotView()->RepaintNow();
         break;
-    case MainAction::kObjectCommand: RunObjectCommand(*ActivePlotView(), id); break;
+    case MainAction::kObjectCommand:
+        if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->HandlesCommand(id))
+            page->RunCommand(id);
+        else if (CG2DView* view = ActivePlotView())
+            RunObjectCommand(*view, id);
+        break;
     case MainAction::kExportGraphicFile: ExportGraphicFile(); break;
     case MainAction::kWindowsDialog: ShowWindowsDialog(); break;
     case MainAction::kMode:

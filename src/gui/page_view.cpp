@@ -406,8 +406,9 @@ void CCirView::mousePressEvent(QMouseEvent* event)
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
-    // A left press while the right button is down is no right click.
+    // A left press while the right button is down is no right click; Next Object starts anew.
     rightClickPending_ = false;
+    hasNextArea_ = false;
     CommitTextEdit(textEdit_);
     const QPoint point = PaneToDoc(event->position().toPoint());
     setFocus();

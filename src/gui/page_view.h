@@ -23,6 +23,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <cstdint>
+
 #include <set>
 #include <unordered_set>
 #include <utility>
@@ -163,6 +165,16 @@ public:
     // Auto Scale: the zoom of the zoom table at which the page's extent fits the page area, centred;
     // at that zoom already, back to the zoom before.
     void AutoScale();
+    // The colour of the selection: a selected attribute's first, else a selected grid text's, else a
+    // selected object's (the page's colour for one of its own); -1 when nothing is selected.
+    int64_t SelectionColor();
+    // Edit > Change > Color...: the colour dialog on the selection's colour; a colour chosen that is
+    // not the page's background goes to the selection ("Color Change").
+    void OnChangeColor();
+    // Edit > Next Object: with exactly one object or one grid text selected, the next item after it
+    // in the lists that meets the area the first item covered becomes the selection instead. The
+    // area stays until the next left click.
+    void OnNextObject();
     // The right-click menu at a point of the page area: the edit commands, "Edit Item...", the
     // "Color" submenu of the palette and Properties. It stays open until a choice or a click away.
     void ShowContextMenu(QPoint panePoint);
@@ -263,6 +275,8 @@ private:
     QTimer* dragScroll_;
     // The right button: a release opens the menu unless the mouse moved (the page pans then) or the
     // left button is down.
+    CDocRect nextArea_;             // the area Next Object searches; empty until it is set
+    bool hasNextArea_ = false;
     bool rightClickPending_ = false;
     bool panned_ = false;
     QPoint panLast_;

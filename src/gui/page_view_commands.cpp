@@ -7,7 +7,9 @@
 #include "circuit/circuit_doc.h"
 #include "gui/command_table.h"
 #include "gui/draw_context.h"
+#include "gui/colour_grid.h"
 #include "gui/in_place_edit.h"
+#include "gui/page_geometry.h"
 #include "platform/draw_styles.h"
 #include "support/value_text.h"
 
@@ -169,6 +171,7 @@ int CCirView::SetSelectionDisabled(bool disabled)
 bool CCirView::HandlesCommand(int id) const
 {
     return id == kCmdDisable || id == kCmdEnable || id == kCmdEditObject || IsPaletteCommand(id) ||
+           id == kCmdChangeColor || id == kCmdNextObject ||
            DisplaySwitchOf(id) || id == kCmdBorder || id == kCmdBorderOne || IsGridStyleCommand(id) ||
            id == kCmdSchematicAutoScale || id == kCmdZoomIn || id == kCmdZoomOut;
 }
@@ -179,6 +182,12 @@ bool CCirView::IsCommandEnabled(int id)
         return false;
     if (id == kCmdDisable || id == kCmdEnable)
         return !SelectedItems().Empty() && !Dragging();
+    if (id == kCmdChangeColor)
+        return SelectedCount() > 0;
+    if (id == kCmdNextObject) {
+        const CPageItems items = SelectedItems();
+        return SelectedAttributes().empty() && items.Count() == 1;
+    }
     if (id == kCmdZoomIn)
         return zoom_ > kZoomMin;
     if (id == kCmdZoomOut)
@@ -221,6 +230,10 @@ void CCirView::RunCommand(int id)
         const int style = options_.gridStyle == id ? kCmdNoGrid : id;
         SetCarriedKey(*document_, "Schematic", "GridType", GridStyleName(style));
         SettingsChanged(*document_);
+    } else if (id == kCmdChangeColor) {
+        OnChangeColor();
+    } else if (id == kCmdNextObject) {
+        OnNextObject();
     } else if (id == kCmdSchematicAutoScale) {
         AutoScale();
     } else if (id == kCmdZoomIn || id == kCmdZoomOut) {
@@ -319,4 +332,96 @@ void CCirView::ShowContextMenu(QPoint panePoint)
     properties->setObjectName("command" + QString::number(kCmdProperties));
     properties->setEnabled(false);
     menu->popup(viewport()->mapToGlobal(panePoint));
+}
+
+int64_t CCirView::SelectionColor()
+{
+    if (!document_)
+        return -1;
+    const CCirSection* section = document_->circuit.GetSection(section_);
+    const CCirPage* page = section ? section->Page(page_) : nullptr;
+    const CPageColors colors = page ? PageColorsOf(*page) : CPageColors();
+    const auto resolve = [](uint32_t own, uint32_t pageColor) {
+        return own == kColorDefault || own == kColorNone ? pageColor : own;
+    };
+    const std::vector<CAttrItem> attributes = SelectedAttributes();
+    if (!attributes.empty())
+        return AttributeTextColor(attributes[0].object->attributes[attributes[0].index], colors.attributeText);
+    const CPageItems items = SelectedItems();
+    if (!items.texts.empty())
+        return resolve(GridTextLookOf(*items.texts[0]).color, colors.gridText);
+    if (items.objects.empty())
+        return -1;
+    const CCirRecord& object = *items.objects[0];
+    static const std::vector<CKeptKey> kNone;
+    const std::vector<CKeptKey>& keys = object.fileData ? object.fileData->keptKeys : kNone;
+    if (object.kind == kObjGraphic)
+        return resolve(KeptKeyColor(keys, "CBorder", kColorDefault), colors.component);
+    const uint32_t pageColor = object.kind == kObjWire ? colors.wire : object.kind == kObjBus ? colors.bus : colors.component;
+    return resolve(KeptKeyColor(keys, "Color", kColorDefault), pageColor);
+}
+
+void CCirView::OnChangeColor()
+{
+    const int64_t current = SelectionColor();
+    if (current < 0 || !document_)
+        return;
+    uint32_t color = static_cast<uint32_t>(current);
+    if (!DoColorDialog(this, color))
+        return;
+    const CCirSection* section = document_->circuit.GetSection(section_);
+    const CCirPage* page = section ? section->Page(page_) : nullptr;
+    // A colour the page's background has would hide what takes it.
+    if (page && color == PageColorsOf(*page).background)
+        return;
+    SetSelectionColor(color);
+}
+
+void CCirView::OnNextObject()
+{
+    if (!document_)
+        return;
+    const CPageItems selected = SelectedItems();
+    if (selected.Count() != 1 || !SelectedAttributes().empty())
+        return;
+    const CTextMeasure measure;
+    const CPageItems page = ItemsOfPage(*document_, section_, page_);
+    const auto rectOf = [&](const void* item, bool isText) {
+        return isText ? GetTextBoundRect(*static_cast<const CCirText*>(item), measure)
+                      : GetBoundRect(*static_cast<const CCirRecord*>(item), measure);
+    };
+    const bool fromText = !selected.texts.empty();
+    const void* current = fromText ? static_cast<const void*>(selected.texts[0]) : selected.objects[0];
+    if (!hasNextArea_) {
+        nextArea_ = rectOf(current, fromText);
+        hasNextArea_ = true;
+    }
+    // The candidates in search order: the rest of the item's own list, the other list from its
+    // first item, then the item's own list from its first item again.
+    std::vector<std::pair<const void*, bool>> order;
+    const auto append = [&order](const auto& list, bool isText, size_t from, size_t to) {
+        for (size_t i = from; i < to && i < list.size(); ++i)
+            order.emplace_back(list[i], isText);
+    };
+    const auto position = [current](const auto& list) {
+        return static_cast<size_t>(std::find(list.begin(), list.end(), current) - list.begin());
+    };
+    if (fromText) {
+        const size_t at = position(page.texts);
+        append(page.texts, true, at + 1, page.texts.size());
+        append(page.objects, false, 0, page.objects.size());
+        append(page.texts, true, 0, at + 1);
+    } else {
+        const size_t at = position(page.objects);
+        append(page.objects, false, at + 1, page.objects.size());
+        append(page.texts, true, 0, page.texts.size());
+        append(page.objects, false, 0, at + 1);
+    }
+    for (const auto& [item, isText] : order)
+        if (rectOf(item, isText).Inflated(2, 2).Meets(nextArea_)) {
+            selection_ = {item};
+            attrSelection_.clear();
+            viewport()->update();
+            return;
+        }
 }

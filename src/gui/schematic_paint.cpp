@@ -874,9 +874,6 @@ void DrawWires(CCirPaintContext& ctx, CCirPaintState& state, const CPageColors& 
     }
 }
 
-namespace schematic_paint {
-
-// The colour of an attribute's text: its own "Color" font key, else the page's.
 uint32_t AttributeTextColor(const CCirAttrValue& attr, uint32_t pageColor)
 {
     std::vector<CKeptKey> lines;
@@ -889,6 +886,8 @@ uint32_t AttributeTextColor(const CCirAttrValue& attr, uint32_t pageColor)
     const uint32_t own = KeptKeyColor(lines, "Color", kColorDefault);
     return own == kColorDefault || own == kColorNone ? pageColor : own;
 }
+
+namespace schematic_paint {
 
 void DrawAttributeTexts(CCirPaintContext& ctx, CCirPaintState& state, const CPageColors& colors,
                         const CCirRecord& object, int objectFlags, const CTextMeasure& measure)

@@ -67,6 +67,8 @@ struct CPageColors {
     uint32_t nodeNumber = 0xFF00FF;
 };
 CPageColors PageColorsOf(const CCirPage& page);
+// The colour of an attribute's text: its own "Color" font key, else the page's colour given.
+uint32_t AttributeTextColor(const CCirAttrValue& attr, uint32_t pageColor);
 
 // The document's view options painting reads.
 struct CPaintOptions {

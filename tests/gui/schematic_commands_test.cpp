@@ -2,13 +2,15 @@
 // program: the right-click menu with its entries enabled by the selection, a right drag that pans
 // and opens no menu, "Edit Item..." opening the part's dialog, a palette colour of the "Color"
 // submenu recolouring the selection in one undo step, Enter on a selected attribute editing it
-// where it stands, and Disable and Enable of the Edit menu.
+// where it stands, Disable and Enable, Next Object and Color... of the Edit menu, the display
+// switches and grid styles of Options > View, Auto Scale and the zoom steps.
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "modal_answer.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/selection_edits.h"
+#include "gui/colour_grid.h"
 #include "gui/command_table.h"
 #include "gui/component_params_dialog.h"
 #include "gui/draw_context.h"
@@ -420,6 +422,68 @@ TEST_F(SchematicCommandsTest, AutoScaleFitsThePageAndAgainGoesBack)
         frame_->OnCommand(kCmdZoomOut);
     EXPECT_EQ(view_->Zoom(), 16.0);
     EXPECT_FALSE(frame_->IsCommandEnabled(kCmdZoomOut));
+}
+
+} // namespace schematic_commands_test
+
+namespace schematic_commands_test {
+
+// Next Object from R1 walks the items whose rectangles meet R1's: the wire into it, the wire out of
+// it, then R1 again. With two items selected it is greyed.
+TEST_F(SchematicCommandsTest, NextObjectWalksTheItemsThatMeetTheFirstOnesArea)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    const CPageItems page = ItemsOfPage(window_->CircuitDocument(), 0, 0);
+    ASSERT_EQ(page.objects.size(), 5u);   // R1, C1 and the three wires
+    Click({224, 80});
+    ASSERT_TRUE(frame_->IsCommandEnabled(kCmdNextObject));
+    const CCirRecord* expected[] = {page.objects[2], page.objects[3], page.objects[0]};
+    for (const CCirRecord* next : expected) {
+        ASSERT_TRUE(frame_->OnCommand(kCmdNextObject));
+        ASSERT_EQ(view_->Selection().size(), 1u);
+        EXPECT_EQ(*view_->Selection().begin(), next);
+    }
+    Click({360, 184}, Qt::ControlModifier);
+    EXPECT_FALSE(frame_->IsCommandEnabled(kCmdNextObject));
+}
+
+// Color... on R1: the colour dialog's blue goes to R1 as one undo step; the page's background
+// colour and Cancel change nothing and leave no step.
+TEST_F(SchematicCommandsTest, TheColourDialogRecoloursTheSelectionButNotInTheBackground)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    const std::string before = FileNow();
+    EXPECT_FALSE(frame_->IsCommandEnabled(kCmdChangeColor));
+    Click({224, 80});
+    ASSERT_TRUE(frame_->IsCommandEnabled(kCmdChangeColor));
+    int white = -1;
+    for (int i = 0; i < kPaletteSize && white < 0; ++i)
+        if (PaletteColor(i) == 0xFFFFFF)
+            white = i;
+    ASSERT_GE(white, 0);
+    const struct {
+        int cell;   // -1: Cancel
+        bool changes;
+    } choices[] = {{white, false}, {-1, false}, {12, true}};
+    for (const auto& choice : choices) {
+        CModalAnswer<CColorDlg> dialog([&](CColorDlg& colors) {
+            if (choice.cell < 0) {
+                colors.reject();
+                return;
+            }
+            QTest::mouseClick(colors.Grid().Cell(choice.cell), Qt::LeftButton);
+            colors.accept();
+        });
+        ASSERT_TRUE(frame_->OnCommand(kCmdChangeColor));
+        EXPECT_TRUE(dialog.Answered());
+        EXPECT_EQ(window_->CircuitDocument().UndoRecord() != nullptr, choice.changes) << choice.cell;
+    }
+    EXPECT_EQ(LinesEqual(FileNow(), "Color=#0000FF"), 3);   // R1 and its two attributes
+    EXPECT_EQ(view_->SelectionColor(), 0xFF0000);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), before);
 }
 
 } // namespace schematic_commands_test
