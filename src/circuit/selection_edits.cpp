@@ -978,3 +978,50 @@ int SetItemsDisabled(CCTDoc& document, const CPageItems& items, bool disabled, b
     *changed = status == 0;
     return status;
 }
+
+int ClearCutWires(CCTDoc& document, const CPageItems& items, const CMacroBox& box)
+{
+    CCirDoc* doc = CheckItems(document, items, "Clear");
+    if (!doc)
+        return kStatusAlreadyReported;
+    if (!box.Exists())
+        return Refuse(document, "Clear Cut Wire cuts the selected wires at the box: there is no box, so nothing was changed.");
+    std::vector<CCirRecord*> wires;
+    for (CCirRecord* object : items.objects)
+        if (object->kind == kObjWire && object->pinPoints.size() == 2)
+            wires.push_back(object);
+    if (wires.empty())
+        return Refuse(document, "No wire is selected: nothing was changed.");
+    doc->circuit.StampObjectIds();
+    return RunEdit(*doc, "Clear", [&](CEditStep& step) {
+        step.changing = true;
+        std::unordered_set<const CCirRecord*> doomed;
+        for (CCirRecord* wire : wires) {
+            CPixelPoint pieces[3][2];
+            const int crossings = ClipWireToBox(box, wire->pinPoints[0], wire->pinPoints[1], pieces);
+            if (crossings == 0) {
+                doomed.insert(wire);
+                continue;
+            }
+            if (crossings < 0)
+                continue;
+            wire->pinPoints = {pieces[0][0], pieces[0][1]};
+            step.rewire.push_back(wire->objectId);
+            if (crossings == 2) {
+                CCirRecord* second = step.run.CreateObjectOfSize(kObjWire);
+                if (!second)
+                    throw std::bad_alloc();
+                second->section = wire->section;
+                second->page = wire->page;
+                second->pagePlacement = wire->pagePlacement;
+                second->disabled = wire->disabled;
+                second->fileData = wire->fileData;
+                second->pinPoints = {pieces[2][0], pieces[2][1]};
+            }
+        }
+        CLinkList& objects = step.doc.circuit.objectList;
+        for (CLinkNode* node = objects.head; node;)
+            node = doomed.count(ObjectOfNode(node)) ? objects.Delete(node) : node->next;
+        return 0;
+    }).status;
+}

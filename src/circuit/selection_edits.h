@@ -23,6 +23,7 @@
 // document's circuit, a page that is no drawing page, a wire end outside 1 to 31999 grid units.
 #pragma once
 #include "circuit/circuit_edits.h"
+#include "circuit/make_macro.h"
 #include "cirdata/circuit_records.h"
 
 #include <cstdint>
@@ -154,6 +155,14 @@ int SetItemsColor(CCTDoc& doc, const CPageItems& items, const std::vector<CAttrI
 // mark of every selected object and grid text. An edit that changes nothing leaves no undo step;
 // *changed says whether it did. 0 or the reported status.
 int SetItemsDisabled(CCTDoc& doc, const CPageItems& items, bool disabled, bool* changed);
+
+// "Clear" of Clear Cut Wire: every selected wire is cut at the box (ClipWireToBox of
+// circuit/make_macro.h): a wire inside it is deleted, one that crosses its edge once keeps the part
+// outside, one that crosses it twice keeps its first part outside and a new wire like it (not
+// selected) takes the second; a wire that does not cross it stays. The items' other objects and
+// texts are left alone. Refused (15055 after the message, nothing changed) without a box, without
+// a selected wire, or with a record not of the circuit. 0 or the reported status.
+int ClearCutWires(CCTDoc& doc, const CPageItems& items, const CMacroBox& box);
 
 // ---- texts edited where they stand (the in-place text editor) ----
 // The value an attribute takes from an edited text: tabs become blanks; "MODEL", "TIMING MODEL"

@@ -65,6 +65,8 @@ const CMainCommandRow kMainCommands[] = {
      MainAction::kTolerances, false},
     {kCmdResetNodePositions, "&Edit", "Change/Reset &Node Positions",
      "Puts the moved texts of the run values back where they belong.", MainAction::kResetNodePositions, false},
+    {kCmdClearCutWire, "&Edit", "Clear Cut Wire", "Cuts the selected wires at the box: what lies inside it goes.",
+     MainAction::kSchematicCommand, false},
     {kCmdDisable, "&Edit", "Disable", "Disables the selected parts, wires, buses and texts: they are left out of the netlist.",
      MainAction::kSchematicCommand, false},
     {kCmdEnable, "&Edit", "Enable", "Enables the selected objects and texts again.", MainAction::kSchematicCommand,

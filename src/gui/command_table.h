@@ -173,6 +173,7 @@ constexpr int kCmdRenameComponents = 17454;
 constexpr int kCmdTolerances = 12203;
 constexpr int kCmdAddSlider = 14670;
 constexpr int kCmdOptimize = 18899;
+constexpr int kCmdClearCutWire = 17215;
 constexpr int kCmdDisable = 17239;
 constexpr int kCmdEnable = 17240;
 constexpr int kCmdNextObject = 17621;

@@ -155,9 +155,10 @@ public:
     int SetSelectionColor(uint32_t color);
     // "Disable" (disabled set) or "Enable" of the selection. 0 or the reported status.
     int SetSelectionDisabled(bool disabled);
-    // The commands of the view that the main frame hands on (Disable, Enable, Edit Item, the palette
-    // colours 19800 to 19863, the display switches and grid styles of Options > View, Auto Scale,
-    // Zoom-In and Zoom-Out): whether one is enabled or checked, and running it.
+    // The commands of the view that the main frame hands on (Disable, Enable, Clear Cut Wire at the
+    // last box drawn, Next Object, Color..., Edit Item, the palette colours 19800 to 19863, the
+    // display switches and grid styles of Options > View, Auto Scale, Zoom-In and Zoom-Out): whether
+    // one is enabled or checked, and running it.
     bool HandlesCommand(int id) const;
     bool IsCommandEnabled(int id);
     bool IsCommandChecked(int id);

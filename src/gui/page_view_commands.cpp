@@ -171,7 +171,7 @@ int CCirView::SetSelectionDisabled(bool disabled)
 bool CCirView::HandlesCommand(int id) const
 {
     return id == kCmdDisable || id == kCmdEnable || id == kCmdEditObject || IsPaletteCommand(id) ||
-           id == kCmdChangeColor || id == kCmdNextObject ||
+           id == kCmdChangeColor || id == kCmdNextObject || id == kCmdClearCutWire ||
            DisplaySwitchOf(id) || id == kCmdBorder || id == kCmdBorderOne || IsGridStyleCommand(id) ||
            id == kCmdSchematicAutoScale || id == kCmdZoomIn || id == kCmdZoomOut;
 }
@@ -184,6 +184,8 @@ bool CCirView::IsCommandEnabled(int id)
         return !SelectedItems().Empty() && !Dragging();
     if (id == kCmdChangeColor)
         return SelectedCount() > 0;
+    if (id == kCmdClearCutWire)
+        return hasLastBox_ && HasSelection() && !Dragging();
     if (id == kCmdNextObject) {
         const CPageItems items = SelectedItems();
         return SelectedAttributes().empty() && items.Count() == 1;
@@ -230,6 +232,8 @@ void CCirView::RunCommand(int id)
         const int style = options_.gridStyle == id ? kCmdNoGrid : id;
         SetCarriedKey(*document_, "Schematic", "GridType", GridStyleName(style));
         SettingsChanged(*document_);
+    } else if (id == kCmdClearCutWire) {
+        ClearCutWires(*document_, SelectedItems(), CMacroBox{lastBox_.left, lastBox_.top, lastBox_.right, lastBox_.bottom});
     } else if (id == kCmdChangeColor) {
         OnChangeColor();
     } else if (id == kCmdNextObject) {

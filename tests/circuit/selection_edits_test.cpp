@@ -307,6 +307,11 @@ TEST_F(SelectionEdits, ARefusedEditSaysWhyAndChangesNothing)
         {[&] { return SetItemsDisabled(text, parts, true, &changed); }, "\"Disable\" edits the drawing pages"},
         {[&] { return SetItemsDisabled(doc, none, false, &changed); }, "No object is given"},
         {[&] { return SetItemsDisabled(doc, foreign, true, &changed); }, "An item given is not in this circuit"},
+        {[&] { return ClearCutWires(doc, CPageItems{{&wire}, {}}, CMacroBox{}); },
+         "Clear Cut Wire cuts the selected wires at the box: there is no box, so nothing was changed."},
+        {[&] { return ClearCutWires(doc, parts, CMacroBox{8, 8, 400, 400}); }, "No wire is selected: nothing was changed."},
+        {[&] { return ClearCutWires(doc, none, CMacroBox{8, 8, 400, 400}); }, "No object is given"},
+        {[&] { return ClearCutWires(text, parts, CMacroBox{8, 8, 400, 400}); }, "\"Clear\" edits the drawing pages"},
     };
     for (const Refused& refused : cases) {
         env.presenter.boxes.clear();
@@ -512,6 +517,40 @@ TEST_F(SelectionEdits, DisableAndEnableMarkTheItemsButNotFlags)
     EXPECT_EQ(File(), disabled);
     ASSERT_EQ(doc.UndoStep(), 1);
     EXPECT_EQ(File(), before);
+}
+
+} // namespace
+
+namespace {
+
+// The wire from (200, 200) to (280, 200) and the one from there down to (280, 280) cut at boxes: one
+// crossed twice keeps both outer parts, one crossed once its outer part, one inside goes; the wire
+// between R3 and R4 outside every box stays. Each cut is one undo step "Clear".
+TEST_F(SelectionEdits, ClearCutWireKeepsWhatLiesOutsideTheBox)
+{
+    const std::string before = File();
+    const std::vector<std::string> untouched = Wires();
+    const struct {
+        CMacroBox box;
+        bool both;   // both wires selected, else the horizontal one
+        std::vector<std::string> wires;
+    } cases[] = {
+        {{224, 176, 256, 224}, false, {"200,200-224,200", "256,200-280,200", "280,200-280,280", "448,104-496,104"}},
+        {{240, 176, 320, 224}, true, {"200,200-240,200", "280,224-280,280", "448,104-496,104"}},
+        {{184, 184, 296, 296}, true, {"448,104-496,104"}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<CCirRecord*> wires = Objects(kObjWire);
+        CPageItems items{{wires[0]}, {}};
+        if (c.both)
+            items.objects.push_back(wires[1]);
+        ASSERT_EQ(ClearCutWires(doc, items, c.box), 0);
+        EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Clear");
+        EXPECT_EQ(Wires(), c.wires);
+        ASSERT_EQ(doc.UndoStep(), 1);
+        EXPECT_EQ(Wires(), untouched);
+        EXPECT_EQ(File(), before);
+    }
 }
 
 } // namespace

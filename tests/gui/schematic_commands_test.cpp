@@ -487,3 +487,32 @@ TEST_F(SchematicCommandsTest, TheColourDialogRecoloursTheSelectionButNotInTheBac
 }
 
 } // namespace schematic_commands_test
+
+namespace schematic_commands_test {
+
+// A box dragged across the wire from IN to R1 selects it; Clear Cut Wire takes out the piece inside
+// the box (its edges on the grid lines nearest to them) and one undo puts it back. Without a box
+// the command is greyed.
+TEST_F(SchematicCommandsTest, ClearCutWireTakesOutThePieceInsideTheBox)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    const std::string before = FileNow();
+    Click({160, 80});
+    EXPECT_FALSE(frame_->IsCommandEnabled(kCmdClearCutWire)) << "no box";
+    Mouse(QEvent::MouseButtonPress, {150, 60}, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+        Mouse(QEvent::MouseMove, QPoint(150, 60) + QPoint(26, 40) * step / 4, Qt::NoButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, {176, 100}, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(view_->SelectedItems().objects.size(), 1u);
+    ASSERT_TRUE(frame_->IsCommandEnabled(kCmdClearCutWire));
+    ASSERT_TRUE(frame_->OnCommand(kCmdClearCutWire));
+    const std::string cut = FileNow();
+    EXPECT_EQ(LinesEqual(cut, "Pxs=120,80,200,80"), 0) << cut;
+    EXPECT_EQ(LinesEqual(cut, "Pxs=120,80,152,80") + LinesEqual(cut, "Pxs=152,80,120,80"), 1) << cut;
+    EXPECT_EQ(LinesEqual(cut, "Pxs=176,80,200,80") + LinesEqual(cut, "Pxs=200,80,176,80"), 1) << cut;
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), before);
+}
+
+} // namespace schematic_commands_test
