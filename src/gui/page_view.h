@@ -35,6 +35,11 @@ class QPainter;
 class CCTDoc;
 class CInPlaceTextEdit;
 
+// The property of a window's page tab content that names the section of its page.
+constexpr const char* kSectionProperty = "circuitSection";
+// The line a key or a scroll bar arrow scrolls the page, in document units.
+constexpr int kScrollLine = 48;
+
 class CCirView : public QAbstractScrollArea, public CDocObserver {
     Q_OBJECT
 public:
@@ -224,6 +229,12 @@ private:
     void PruneSelection();
     // The topmost grid text of the page under the document point; null when none.
     CCirText* GridTextAt(QPoint docPoint) const;
+    // The keys that scroll the page or change it: Ctrl+Home to the page's corner, Ctrl+End to the
+    // bottom-right corner of what it holds, Ctrl+arrows a line (48 units), Page Up and Page Down a
+    // window's height, Alt with them a window's width, Ctrl+Page Up and Ctrl+Page Down the previous
+    // and next page of the section. Whether the key was one of them.
+    bool ScrollKey(const QKeyEvent& event);
+    bool ShowNeighbourPage(bool next);
     // The right button's press: Shift zooms, else a click is pending until the release.
     void RightPress(QMouseEvent* event);
     // The topmost attribute of the page whose shown value lies under the document point.

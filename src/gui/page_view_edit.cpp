@@ -8,6 +8,10 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QScrollBar>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <cmath>
 
 #include <cstdlib>
 
@@ -220,8 +224,71 @@ int CCirView::Paste()
     return 0;
 }
 
+bool CCirView::ScrollKey(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    QScrollBar* across = horizontalScrollBar();
+    QScrollBar* down = verticalScrollBar();
+    const int line = std::max(1, static_cast<int>(std::lround(kScrollLine / zoom_)));
+    const auto scroll = [&](int dx, int dy) {
+        CommitTextEdit(textEdit_);
+        across->setValue(across->value() + dx);
+        down->setValue(down->value() + dy);
+        return true;
+    };
+    const int key = event.key();
+    if (modifiers == Qt::ControlModifier) {
+        switch (key) {
+        case Qt::Key_Home:
+            CommitTextEdit(textEdit_);
+            across->setValue(0);
+            down->setValue(0);
+            return true;
+        case Qt::Key_End: {
+            // The bottom-right corner of what the page holds in the middle of the window.
+            CommitTextEdit(textEdit_);
+            const CDocRect extent = PageExtent().Normalized();
+            across->setValue(static_cast<int>(std::lround(extent.right / zoom_)) - viewport()->width() / 2);
+            down->setValue(static_cast<int>(std::lround(extent.bottom / zoom_)) - viewport()->height() / 2);
+            return true;
+        }
+        case Qt::Key_Left: return scroll(-line, 0);
+        case Qt::Key_Right: return scroll(line, 0);
+        case Qt::Key_Up: return scroll(0, -line);
+        case Qt::Key_Down: return scroll(0, line);
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: return ShowNeighbourPage(key == Qt::Key_PageDown);
+        default: return false;
+        }
+    }
+    if (modifiers == Qt::NoModifier && (key == Qt::Key_PageUp || key == Qt::Key_PageDown))
+        return scroll(0, key == Qt::Key_PageUp ? -viewport()->height() : viewport()->height());
+    if (modifiers == Qt::AltModifier && (key == Qt::Key_PageUp || key == Qt::Key_PageDown))
+        return scroll(key == Qt::Key_PageUp ? -viewport()->width() : viewport()->width(), 0);
+    return false;
+}
+
+bool CCirView::ShowNeighbourPage(bool next)
+{
+    CommitTextEdit(textEdit_);
+    QTabWidget* tabs = nullptr;
+    for (QWidget* up = parentWidget(); up && !tabs; up = up->parentWidget())
+        tabs = qobject_cast<QTabWidget*>(up);
+    if (!tabs)
+        return true;
+    // The pages of a section stand side by side in the window's tabs; the first and the last one
+    // go no further.
+    const int neighbour = tabs->indexOf(this) + (next ? 1 : -1);
+    QWidget* page = neighbour >= 0 && neighbour < tabs->count() ? tabs->widget(neighbour) : nullptr;
+    if (page && page->property(kSectionProperty).toInt() == section_)
+        tabs->setCurrentIndex(neighbour);
+    return true;
+}
+
 void CCirView::keyPressEvent(QKeyEvent* event)
 {
+    if (ScrollKey(*event))
+        return;
     int dx = 0, dy = 0;
     switch (event->key()) {
     case Qt::Key_Left: dx = -1; break;

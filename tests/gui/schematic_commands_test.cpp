@@ -516,3 +516,50 @@ TEST_F(SchematicCommandsTest, ClearCutWireTakesOutThePieceInsideTheBox)
 }
 
 } // namespace schematic_commands_test
+
+namespace schematic_commands_test {
+
+// The scrolling keys at four pixels to a unit: Ctrl+arrows a line of 48 units (192 pixels), Page
+// Down a window's height, Alt+Page Down a window's width, Ctrl+Home back to the corner, Ctrl+End the
+// bottom-right corner of the page's content in the middle. A page alone in its section stays at
+// Ctrl+Page Down.
+TEST_F(SchematicCommandsTest, TheScrollingKeysMoveThePage)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    view_->SetZoom(0.25);
+    QApplication::processEvents();
+    QScrollBar* across = view_->horizontalScrollBar();
+    QScrollBar* down = view_->verticalScrollBar();
+    const int width = view_->viewport()->width(), height = view_->viewport()->height();
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int x, y;   // the scroll bars' values after the key
+    } keys[] = {
+        {Qt::Key_Right, Qt::ControlModifier, 192, 0},
+        {Qt::Key_Down, Qt::ControlModifier, 192, 192},
+        {Qt::Key_Left, Qt::ControlModifier, 0, 192},
+        {Qt::Key_Home, Qt::ControlModifier, 0, 0},
+        {Qt::Key_PageDown, Qt::NoModifier, 0, height},
+        {Qt::Key_PageDown, Qt::AltModifier, width, height},
+        {Qt::Key_PageUp, Qt::NoModifier, width, 0},
+        {Qt::Key_PageUp, Qt::AltModifier, 0, 0},
+    };
+    for (const auto& k : keys) {
+        QTest::keyClick(view_, Qt::Key(k.key), k.modifiers);
+        EXPECT_EQ(across->value(), std::min(k.x, across->maximum())) << k.key;
+        EXPECT_EQ(down->value(), std::min(k.y, down->maximum())) << k.key;
+    }
+    QTest::keyClick(view_, Qt::Key_End, Qt::ControlModifier);
+    const CDocRect extent = view_->PageExtent().Normalized();
+    EXPECT_NEAR(view_->PaneToDoc({width / 2, height / 2}).x(), extent.right, 1);
+    EXPECT_NEAR(view_->PaneToDoc({width / 2, height / 2}).y(), extent.bottom, 1);
+    const int tab = window_->Pages().currentIndex();
+    QTest::keyClick(view_, Qt::Key_PageDown, Qt::ControlModifier);
+    QTest::keyClick(view_, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(window_->Pages().currentIndex(), tab);
+    EXPECT_TRUE(view_->SelectedItems().Empty()) << "the keys scroll, they select nothing";
+}
+
+} // namespace schematic_commands_test
