@@ -8,9 +8,10 @@
 // selection by a grid unit, Delete clears it, and the Edit commands cut, copy, paste, clear, turn
 // and select all. A double click on a shown value opens the in-place text editor on it
 // (gui/in_place_edit.h); on a grid text the grid text sheet (gui/grid_text_sheet.h), or with Alt held
-// the in-place editor; on a part or a bus its dialog. Enter opens the sheet (or the part's or the
-// bus's dialog) of the one selected item. In Text
-// mode a click adds a grid text at the grid point through the sheet.
+// the in-place editor; on a part or a bus its dialog. Enter ("Edit Item...") opens the editor of
+// the one selected item; a right click opens the page's menu (gui/page_view_commands.cpp, with the
+// view's other commands), a right drag pans. In Text mode a click adds a grid text at the grid
+// point through the sheet.
 // Every change of the document repaints it.
 #pragma once
 #include "circuit/selection_edits.h"
