@@ -4,6 +4,7 @@
 #include "gui/page_view.h"
 
 #include "circuit/circuit_doc.h"
+#include "gui/in_place_edit.h"
 
 #include <QKeyEvent>
 #include <QMdiSubWindow>
