@@ -1025,3 +1025,112 @@ int ClearCutWires(CCTDoc& document, const CPageItems& items, const CMacroBox& bo
         return 0;
     }).status;
 }
+
+namespace selection_edits {
+
+constexpr const char* kOutOfRange = "Coordinates out of range.";
+
+// The items the box commands copy: the objects, and the grid texts with copyText.
+CPageItems BoxItems(const CPageItems& items, bool copyText)
+{
+    CPageItems copied;
+    copied.objects = items.objects;
+    if (copyText)
+        copied.texts = items.texts;
+    return copied;
+}
+
+// Appends the copies of the edit to made and names them for the rewiring.
+void KeepCopies(CEditStep& step, const CPageItems& copies, CPageItems* made)
+{
+    for (CCirRecord* object : copies.objects) {
+        step.rewire.push_back(object->objectId);
+        made->objects.push_back(object);
+    }
+    made->texts.insert(made->texts.end(), copies.texts.begin(), copies.texts.end());
+}
+
+} // namespace selection_edits
+
+int StepBoxCopies(CCTDoc& document, int section, int page, const CPageItems& items, const CBoxRect& box,
+                  int timesAcross, int timesDown, bool copyText, CPageItems* made)
+{
+    *made = {};
+    const CPageItems copied = BoxItems(items, copyText);
+    CCirDoc* doc = CheckItems(document, items, "Step");
+    if (!doc)
+        return kStatusAlreadyReported;
+    const int w = box.right - box.left, h = box.bottom - box.top;
+    const CItemsExtent extent = ExtentOfItems(copied);
+    if (timesAcross < 0 || timesDown < 0 ||
+        (!extent.empty && (static_cast<long long>(extent.right) + static_cast<long long>(timesAcross) * w > kDragCoordinateLimit ||
+                           static_cast<long long>(extent.bottom) + static_cast<long long>(timesDown) * h > kDragCoordinateLimit)))
+        return Refuse(document, kOutOfRange);
+    CPageItems result;
+    const int status = RunEdit(*doc, "Step", [&](CEditStep& step) {
+        step.changing = true;
+        step.textsChanged = !copied.texts.empty();
+        try {
+            CPageItems column = copied;
+            if (timesAcross > 0 && timesDown > 0) {
+                for (int k = 1; k <= timesDown; ++k) {
+                    const CPageItems copies = AppendCopies(step.run, step.doc.circuit, ConstObjects(copied),
+                                                           ConstTexts(copied), section, page, 0, k * h);
+                    KeepCopies(step, copies, &result);
+                    column.objects.insert(column.objects.end(), copies.objects.begin(), copies.objects.end());
+                    column.texts.insert(column.texts.end(), copies.texts.begin(), copies.texts.end());
+                }
+            }
+            const int times = timesAcross > 0 ? timesAcross : timesDown;
+            for (int k = 1; k <= times; ++k) {
+                const int dx = timesAcross > 0 ? k * w : 0, dy = timesAcross > 0 ? 0 : k * h;
+                KeepCopies(step, AppendCopies(step.run, step.doc.circuit, ConstObjects(column), ConstTexts(column),
+                                              section, page, dx, dy),
+                           &result);
+            }
+        } catch (int thrown) {
+            return thrown;
+        }
+        return 0;
+    }).status;
+    if (status == 0)
+        *made = result;
+    return status;
+}
+
+int MirrorBoxCopy(CCTDoc& document, int section, int page, const CPageItems& items, const CBoxRect& box, bool below,
+                  bool copyText, CPageItems* made)
+{
+    *made = {};
+    const CPageItems copied = BoxItems(items, copyText);
+    CCirDoc* doc = CheckItems(document, items, "Mirror");
+    if (!doc)
+        return kStatusAlreadyReported;
+    const int axis = below ? box.bottom : box.right;
+    const CItemsExtent extent = ExtentOfItems(copied);
+    const long long farthest = 2LL * axis - (below ? extent.top : extent.left);
+    if (!extent.empty && farthest > kDragCoordinateLimit)
+        return Refuse(document, kOutOfRange);
+    CPageItems result;
+    const int status = RunEdit(*doc, "Mirror", [&](CEditStep& step) {
+        step.changing = true;
+        step.textsChanged = !copied.texts.empty();
+        CPageItems copies;
+        try {
+            copies = AppendCopies(step.run, step.doc.circuit, ConstObjects(copied), ConstTexts(copied), section, page,
+                                  0, 0);
+        } catch (int thrown) {
+            return thrown;
+        }
+        for (CCirRecord* object : copies.objects)
+            if (const int failed = MirrorObjectAbout(*object, axis, below))
+                return failed;
+        for (CCirText* text : copies.texts)
+            (below ? text->y : text->x) = 2 * axis - (below ? text->y : text->x);
+        KeepCopies(step, copies, &result);
+        return 0;
+    }).status;
+    if (status == 0)
+        *made = result;
+    return status;
+}

@@ -164,6 +164,25 @@ int SetItemsDisabled(CCTDoc& doc, const CPageItems& items, bool disabled, bool* 
 // a selected wire, or with a record not of the circuit. 0 or the reported status.
 int ClearCutWires(CCTDoc& doc, const CPageItems& items, const CMacroBox& box);
 
+// The box commands copy the items of a page (the selected objects, and the selected grid texts
+// with copyText) relative to the box, a rectangle in pixels on the grid. The copies get free part
+// names, as pasted ones do; made receives them. A copy that would stand beyond 256000 pixels is
+// refused with "Coordinates out of range." (nothing changed, no undo step). 0 or the reported
+// status.
+struct CBoxRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+// "Step": timesDown copies below the box, each one box height further (the column), then timesAcross
+// copies of the column (the items alone when timesDown is 0) to the right, each one box width
+// further. Both 0 make no copies but still the step.
+int StepBoxCopies(CCTDoc& doc, int section, int page, const CPageItems& items, const CBoxRect& box, int timesAcross,
+                  int timesDown, bool copyText, CPageItems* made);
+// "Mirror": one copy mirrored about the box's right edge (the image lands to the right of the box),
+// or with below about its bottom edge; parts, buses and pictures turn their orientation as Mirror
+// and Flip do, texts keep theirs.
+int MirrorBoxCopy(CCTDoc& doc, int section, int page, const CPageItems& items, const CBoxRect& box, bool below,
+                  bool copyText, CPageItems* made);
+
 // ---- texts edited where they stand (the in-place text editor) ----
 // The value an attribute takes from an edited text: tabs become blanks; "MODEL", "TIMING MODEL"
 // and "I/O MODEL" keep at most 49 characters; "GATE" becomes one capital letter ("A" for a text

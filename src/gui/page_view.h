@@ -161,10 +161,10 @@ public:
     int SetSelectionColor(uint32_t color);
     // "Disable" (disabled set) or "Enable" of the selection. 0 or the reported status.
     int SetSelectionDisabled(bool disabled);
-    // The commands of the view that the main frame hands on (Disable, Enable, Clear Cut Wire at the
-    // last box drawn, Next Object, Color..., Edit Item, the palette colours 19800 to 19863, the
-    // display switches and grid styles of Options > View, Auto Scale, Zoom-In and Zoom-Out): whether
-    // one is enabled or checked, and running it.
+    // The commands of the view that the main frame hands on (Step Box, Mirror Box, Disable, Enable,
+    // Clear Cut Wire at the last box drawn, Next Object, Color..., Edit Item, the palette colours
+    // 19800 to 19863, the display switches and grid styles of Options > View, Auto Scale, Zoom-In
+    // and Zoom-Out): whether one is enabled or checked, and running it.
     bool HandlesCommand(int id) const;
     bool IsCommandEnabled(int id);
     bool IsCommandChecked(int id);
@@ -172,6 +172,14 @@ public:
     // Auto Scale: the zoom of the zoom table at which the page's extent fits the page area, centred;
     // at that zoom already, back to the zoom before.
     void AutoScale();
+    // The rectangle of the box commands: the last box drawn, else the bounding rectangles of the
+    // selected objects together, outward to the grid when a part, wire, bus or grid-snapped text is
+    // selected. False when there is neither box nor selected object.
+    bool BoxCommandRect(CBoxRect* rect);
+    // Step Box... and Mirror Box...: their dialog, then the copies (one step "Step" or "Mirror");
+    // the copies join the selection and the box grows over them.
+    void OnStepBox();
+    void OnMirrorBox();
     // The colour of the selection: a selected attribute's first, else a selected grid text's, else a
     // selected object's (the page's colour for one of its own); -1 when nothing is selected.
     int64_t SelectionColor();

@@ -7,6 +7,7 @@
 #include "circuit/circuit_doc.h"
 #include "gui/command_table.h"
 #include "gui/draw_context.h"
+#include "gui/box_dialogs.h"
 #include "gui/colour_grid.h"
 #include "gui/in_place_edit.h"
 #include "gui/page_geometry.h"
@@ -14,6 +15,9 @@
 #include "support/value_text.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QScrollBar>
 #include <QMenu>
 #include <QPixmap>
@@ -171,7 +175,8 @@ int CCirView::SetSelectionDisabled(bool disabled)
 bool CCirView::HandlesCommand(int id) const
 {
     return id == kCmdDisable || id == kCmdEnable || id == kCmdEditObject || IsPaletteCommand(id) ||
-           id == kCmdChangeColor || id == kCmdNextObject || id == kCmdClearCutWire ||
+           id == kCmdChangeColor || id == kCmdNextObject || id == kCmdClearCutWire || id == kCmdStepBox ||
+           id == kCmdMirrorBox ||
            DisplaySwitchOf(id) || id == kCmdBorder || id == kCmdBorderOne || IsGridStyleCommand(id) ||
            id == kCmdSchematicAutoScale || id == kCmdZoomIn || id == kCmdZoomOut;
 }
@@ -186,6 +191,11 @@ bool CCirView::IsCommandEnabled(int id)
         return SelectedCount() > 0;
     if (id == kCmdClearCutWire)
         return hasLastBox_ && HasSelection() && !Dragging();
+    if (id == kCmdStepBox || id == kCmdMirrorBox) {
+        // With a box anything selected, without one an object.
+        const CPageItems items = SelectedItems();
+        return !Dragging() && (hasLastBox_ ? !items.Empty() : !items.objects.empty());
+    }
     if (id == kCmdNextObject) {
         const CPageItems items = SelectedItems();
         return SelectedAttributes().empty() && items.Count() == 1;
@@ -232,6 +242,10 @@ void CCirView::RunCommand(int id)
         const int style = options_.gridStyle == id ? kCmdNoGrid : id;
         SetCarriedKey(*document_, "Schematic", "GridType", GridStyleName(style));
         SettingsChanged(*document_);
+    } else if (id == kCmdStepBox) {
+        OnStepBox();
+    } else if (id == kCmdMirrorBox) {
+        OnMirrorBox();
     } else if (id == kCmdClearCutWire) {
         ClearCutWires(*document_, SelectedItems(), CMacroBox{lastBox_.left, lastBox_.top, lastBox_.right, lastBox_.bottom});
     } else if (id == kCmdChangeColor) {
@@ -428,4 +442,79 @@ void CCirView::OnNextObject()
             viewport()->update();
             return;
         }
+}
+
+bool CCirView::BoxCommandRect(CBoxRect* rect)
+{
+    const CPageItems items = SelectedItems();
+    CDocRect r;
+    if (hasLastBox_) {
+        r = lastBox_;
+    } else {
+        if (items.objects.empty())
+            return false;
+        const CTextMeasure measure;
+        r = GetBoundRect(*items.objects[0], measure);
+        for (const CCirRecord* object : items.objects) {
+            const CDocRect bound = GetBoundRect(*object, measure);
+            r.Include(bound.left, bound.top);
+            r.Include(bound.right, bound.bottom);
+        }
+    }
+    r = r.Normalized();
+    const bool onGrid = std::any_of(items.objects.begin(), items.objects.end(),
+                                    [](const CCirRecord* object) { return object->kind != kObjGraphic; }) ||
+                        std::any_of(items.texts.begin(), items.texts.end(),
+                                    [](const CCirText* text) { return text->gridSnap != 0; });
+    if (onGrid) {
+        const int unit = kDocGridUnit;
+        r = {r.left / unit * unit, r.top / unit * unit, (r.right + unit - 1) / unit * unit,
+             (r.bottom + unit - 1) / unit * unit};
+    }
+    *rect = {r.left, r.top, r.right, r.bottom};
+    return true;
+}
+
+void CCirView::OnStepBox()
+{
+    CBoxRect box;
+    if (!document_ || !BoxCommandRect(&box))
+        return;
+    CStepBox dialog(this);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+    const CBoxChoices& choices = BoxChoices();
+    CPageItems made;
+    if (StepBoxCopies(*document_, section_, page_, SelectedItems(), box, choices.across, choices.down,
+                      choices.stepCopyText, &made) != 0)
+        return;
+    selection_.insert(made.objects.begin(), made.objects.end());
+    selection_.insert(made.texts.begin(), made.texts.end());
+    if (hasLastBox_) {
+        if (choices.across > 0)
+            lastBox_.right += choices.across * (box.right - box.left);
+        if (choices.down > 0)
+            lastBox_.bottom += choices.down * (box.bottom - box.top);
+    }
+    viewport()->update();
+}
+
+void CCirView::OnMirrorBox()
+{
+    CBoxRect box;
+    if (!document_ || !BoxCommandRect(&box))
+        return;
+    CMirrorBox dialog(this);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+    const CBoxChoices& choices = BoxChoices();
+    const bool below = choices.reflection == kMirrorVertical;
+    CPageItems made;
+    if (MirrorBoxCopy(*document_, section_, page_, SelectedItems(), box, below, choices.mirrorCopyText, &made) != 0)
+        return;
+    selection_.insert(made.objects.begin(), made.objects.end());
+    selection_.insert(made.texts.begin(), made.texts.end());
+    if (hasLastBox_)
+        (below ? lastBox_.bottom : lastBox_.right) += below ? box.bottom - box.top : box.right - box.left;
+    viewport()->update();
 }

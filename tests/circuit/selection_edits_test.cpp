@@ -251,6 +251,7 @@ TEST_F(SelectionEdits, ARefusedEditSaysWhyAndChangesNothing)
     const std::string before = File();
 
     bool changed = false;
+    CPageItems made;
     CSelectionDrag drag;
     struct Refused {
         std::function<int()> edit;
@@ -307,6 +308,13 @@ TEST_F(SelectionEdits, ARefusedEditSaysWhyAndChangesNothing)
         {[&] { return SetItemsDisabled(text, parts, true, &changed); }, "\"Disable\" edits the drawing pages"},
         {[&] { return SetItemsDisabled(doc, none, false, &changed); }, "No object is given"},
         {[&] { return SetItemsDisabled(doc, foreign, true, &changed); }, "An item given is not in this circuit"},
+        {[&] { return StepBoxCopies(doc, 0, 0, parts, CBoxRect{0, 0, 1000, 8}, 500, 0, false, &made); },
+         "Coordinates out of range."},
+        {[&] { return MirrorBoxCopy(doc, 0, 0, parts, CBoxRect{0, 0, 200000, 8}, false, false, &made); },
+         "Coordinates out of range."},
+        {[&] { return StepBoxCopies(text, 0, 0, parts, CBoxRect{0, 0, 8, 8}, 1, 0, false, &made); },
+         "\"Step\" edits the drawing pages"},
+        {[&] { return MirrorBoxCopy(doc, 0, 0, none, CBoxRect{0, 0, 8, 8}, true, false, &made); }, "No object is given"},
         {[&] { return ClearCutWires(doc, CPageItems{{&wire}, {}}, CMacroBox{}); },
          "Clear Cut Wire cuts the selected wires at the box: there is no box, so nothing was changed."},
         {[&] { return ClearCutWires(doc, parts, CMacroBox{8, 8, 400, 400}); }, "No wire is selected: nothing was changed."},
@@ -551,6 +559,58 @@ TEST_F(SelectionEdits, ClearCutWireKeepsWhatLiesOutsideTheBox)
         EXPECT_EQ(Wires(), untouched);
         EXPECT_EQ(File(), before);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The components' positions "x,y" (and orientation when turned) in list order.
+std::vector<std::string> Parts(const std::vector<CCirRecord*>& parts)
+{
+    std::vector<std::string> places;
+    for (const CCirRecord* part : parts)
+        places.push_back(std::to_string(part->fileData->x) + "," + std::to_string(part->fileData->y) +
+                         (part->fileData->orientation ? "/" + std::to_string(part->fileData->orientation) : ""));
+    return places;
+}
+
+// Mirror Box of a box from x = 80 to x = 160 copies R1 (at x = 96) to x = 224, turned as Mirror
+// turns it (orientation 6) and named anew; Vertical about the box's bottom flips it (orientation 4).
+// Step Box with 2 across and 1 down makes a 3 x 2 grid of R3; with 0 and 0 it makes nothing but
+// still the step. Each is one undo step.
+TEST_F(SelectionEdits, TheBoxCommandsCopyTheBoxedPart)
+{
+    const std::string before = File();
+    // An undo step puts back a whole copy of the circuit: the parts are looked up again after one.
+    const auto r1 = [this] { return Objects(kObjComponent)[0]; };
+    const auto r3 = [this] { return Objects(kObjComponent)[2]; };
+    CPageItems made;
+    ASSERT_EQ(MirrorBoxCopy(doc, 0, 0, {{r1()}, {}}, {80, 96, 160, 112}, false, false, &made), 0);
+    EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Mirror");
+    ASSERT_EQ(made.objects.size(), 1u);
+    EXPECT_EQ(Parts(made.objects), std::vector<std::string>{"224,104/6"});
+    EXPECT_EQ(made.objects[0]->GetAttrValue(CirAttr(kAttrPart)), "R5");
+    ASSERT_EQ(doc.UndoStep(), 1);
+    ASSERT_EQ(MirrorBoxCopy(doc, 0, 0, {{r1()}, {}}, {80, 96, 160, 112}, true, false, &made), 0);
+    EXPECT_EQ(Parts(made.objects), std::vector<std::string>{"96,120/4"});
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(File(), before);
+
+    ASSERT_EQ(StepBoxCopies(doc, 0, 0, {{r3()}, {}}, {392, 96, 440, 112}, 2, 1, false, &made), 0);
+    EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Step");
+    EXPECT_EQ(Parts(made.objects),
+              (std::vector<std::string>{"400,120", "448,104", "448,120", "496,104", "496,120"}));
+    EXPECT_EQ(Objects(kObjComponent).size(), 9u);
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(File(), before);
+
+    const CUndoRecord* last = doc.UndoRecord();
+    ASSERT_EQ(StepBoxCopies(doc, 0, 0, {{r3()}, {}}, {392, 96, 440, 112}, 0, 0, false, &made), 0);
+    EXPECT_TRUE(made.Empty());
+    EXPECT_NE(doc.UndoRecord(), last);
+    EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Step");
+    EXPECT_EQ(File(), before);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/selection_edits.h"
+#include "gui/box_dialogs.h"
 #include "gui/colour_grid.h"
 #include "gui/command_table.h"
 #include "gui/component_params_dialog.h"
@@ -22,6 +23,9 @@
 #include "support/status_codes.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMenu>
@@ -560,6 +564,71 @@ TEST_F(SchematicCommandsTest, TheScrollingKeysMoveThePage)
     QTest::keyClick(view_, Qt::Key_PageUp, Qt::ControlModifier);
     EXPECT_EQ(window_->Pages().currentIndex(), tab);
     EXPECT_TRUE(view_->SelectedItems().Empty()) << "the keys scroll, they select nothing";
+}
+
+} // namespace schematic_commands_test
+
+namespace schematic_commands_test {
+
+// R1 selected alone: its box is its body's rectangle out to the grid, 192 to 256 across and 64 to
+// 96 down. Step Box twice across puts copies at x = 264 and 328, which join the selection; Mirror
+// Box Vertical puts one flipped below the box's bottom edge, and the dialog opens again on the
+// choice. Cancel copies nothing; each command is one undo step.
+TEST_F(SchematicCommandsTest, StepBoxAndMirrorBoxCopyThroughTheirDialogs)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    const std::string before = FileNow();
+    EXPECT_FALSE(frame_->IsCommandEnabled(kCmdStepBox));
+    Click({224, 80});
+    ASSERT_TRUE(frame_->IsCommandEnabled(kCmdStepBox));
+    ASSERT_TRUE(frame_->IsCommandEnabled(kCmdMirrorBox));
+    {
+        CModalAnswer<CStepBox> dialog([](CStepBox& box) {
+            EXPECT_EQ(box.windowTitle().toStdString(), "Step box");
+            EXPECT_EQ(box.Across()->value(), 1);
+            EXPECT_EQ(box.Down()->value(), 0);
+            EXPECT_EQ(box.Across()->maximum(), 500);
+            box.Across()->setValue(2);
+            box.accept();
+        });
+        ASSERT_TRUE(frame_->OnCommand(kCmdStepBox));
+        EXPECT_TRUE(dialog.Answered());
+    }
+    const std::string stepped = FileNow();
+    EXPECT_EQ(LinesEqual(stepped, "Px=264,80"), 1) << stepped;
+    EXPECT_EQ(LinesEqual(stepped, "Px=328,80"), 1);
+    EXPECT_EQ(view_->Selection().size(), 3u);
+    EXPECT_EQ(window_->CircuitDocument().UndoRecord()->name, "Step");
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), before);
+
+    Click({224, 80});
+    {
+        CModalAnswer<CMirrorBox> dialog([](CMirrorBox& box) {
+            EXPECT_EQ(box.windowTitle().toStdString(), "Mirror");
+            EXPECT_TRUE(box.Horizontal()->isChecked());
+            box.Vertical()->setChecked(true);
+            box.accept();
+        });
+        ASSERT_TRUE(frame_->OnCommand(kCmdMirrorBox));
+        EXPECT_TRUE(dialog.Answered());
+    }
+    const std::string mirrored = FileNow();
+    EXPECT_EQ(LinesEqual(mirrored, "Px=200,112"), 1) << mirrored;
+    EXPECT_EQ(LinesEqual(mirrored, "Rot=4"), 1);
+    EXPECT_EQ(window_->CircuitDocument().UndoRecord()->name, "Mirror");
+    {
+        CModalAnswer<CMirrorBox> dialog([](CMirrorBox& box) {
+            EXPECT_TRUE(box.Vertical()->isChecked()) << "the last choice";
+            box.reject();
+        });
+        ASSERT_TRUE(frame_->OnCommand(kCmdMirrorBox));
+        EXPECT_TRUE(dialog.Answered());
+    }
+    EXPECT_EQ(FileNow(), mirrored);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), before);
 }
 
 } // namespace schematic_commands_test
