@@ -6,6 +6,7 @@
 // switches and grid styles of Options > View, Auto Scale and the zoom steps.
 #include "box_answerer.h"
 #include "frame_fixture.h"
+#include "golden_compare.h"
 #include "modal_answer.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
@@ -241,8 +242,9 @@ TEST_F(SchematicCommandsTest, EditItemOpensThePartsDialog)
 }
 
 // Palette entry 12 of the "Color" submenu on R1 and the wire beside it: both take the colour (R1 is
-// drawn in it once it is no longer selected), and so do R1's attributes; one undo gives the file
-// back byte for byte.
+// drawn in it once it is no longer selected), and so do R1's attributes (golden
+// schematic_colored.png, with C1's value selected alone); one undo gives the file back byte for
+// byte.
 TEST_F(SchematicCommandsTest, APaletteColourRecoloursTheSelectionAndOneUndoTakesItBack)
 {
     CBoxAnswerer answerer(kIdOk, true);
@@ -270,6 +272,10 @@ TEST_F(SchematicCommandsTest, APaletteColourRecoloursTheSelectionAndOneUndoTakes
     EXPECT_EQ(window_->CircuitDocument().UndoRecord()->name, "Color Change");
     Click({600, 400});
     EXPECT_GT(PixelsOfColor(body, color), 10);
+    // R1 and the wire in the palette's blue, C1's value selected alone in the selection colour.
+    Click({384, 154});
+    golden::ExpectMatchesGolden(view_->RenderImage({480, 240}, 1.0, {0, 0}), "schematic_colored.png",
+                                "schematic_colored", golden::Tolerance{8, 0, 0.0005});
 
     ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
     EXPECT_EQ(FileNow(), before);
