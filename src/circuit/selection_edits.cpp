@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <strings.h>
 
@@ -1040,6 +1041,27 @@ CPageItems BoxItems(const CPageItems& items, bool copyText)
     return copied;
 }
 
+// A grid text mirrored about the line x = axis (acrossY: y = axis): its anchor, its angle (720 -
+// angle, mod 360) and the justification across the line (left and right, or top and bottom, change
+// places; a centred text stays centred). Keys that say what a text without them reads are left out.
+void MirrorTextAbout(CCirText& text, int axis, bool acrossY)
+{
+    std::string value;
+    const int angle = KeptLineValue(text.keptKeys, "Angle", &value) ? std::abs(std::atoi(value.c_str())) % 360 : 0;
+    const int mirrored = (720 - angle) % 360;
+    SetKeptLine(text.keptKeys, "Angle", mirrored ? std::to_string(mirrored) : std::string());
+    if (acrossY) {
+        text.y = 2 * axis - text.y;
+        const bool top = KeptLineValue(text.keptKeys, "JustifyV", &value) && strcasecmp(value.c_str(), "Top") == 0;
+        SetKeptLine(text.keptKeys, "JustifyV", top ? std::string() : "Top");
+        return;
+    }
+    text.x = 2 * axis - text.x;
+    const std::string side = KeptLineValue(text.keptKeys, "JustifyH", &value) ? value : "Left";
+    if (strcasecmp(side.c_str(), "Center") != 0)
+        SetKeptLine(text.keptKeys, "JustifyH", strcasecmp(side.c_str(), "Right") == 0 ? std::string() : "Right");
+}
+
 // Appends the copies of the edit to made and names them for the rewiring.
 void KeepCopies(CEditStep& step, const CPageItems& copies, CPageItems* made)
 {
@@ -1126,7 +1148,7 @@ int MirrorBoxCopy(CCTDoc& document, int section, int page, const CPageItems& ite
             if (const int failed = MirrorObjectAbout(*object, axis, below))
                 return failed;
         for (CCirText* text : copies.texts)
-            (below ? text->y : text->x) = 2 * axis - (below ? text->y : text->x);
+            MirrorTextAbout(*text, axis, below);
         KeepCopies(step, copies, &result);
         return 0;
     }).status;

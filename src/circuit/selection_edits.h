@@ -179,7 +179,8 @@ int StepBoxCopies(CCTDoc& doc, int section, int page, const CPageItems& items, c
                   int timesDown, bool copyText, CPageItems* made);
 // "Mirror": one copy mirrored about the box's right edge (the image lands to the right of the box),
 // or with below about its bottom edge; parts, buses and pictures turn their orientation as Mirror
-// and Flip do, texts keep theirs.
+// and Flip do, texts take the angle 720 - angle (mod 360) and swap their justification across the
+// edge.
 int MirrorBoxCopy(CCTDoc& doc, int section, int page, const CPageItems& items, const CBoxRect& box, bool below,
                   bool copyText, CPageItems* made);
 

@@ -576,7 +576,8 @@ std::vector<std::string> Parts(const std::vector<CCirRecord*>& parts)
 }
 
 // Mirror Box of a box from x = 80 to x = 160 copies R1 (at x = 96) to x = 224, turned as Mirror
-// turns it (orientation 6) and named anew; Vertical about the box's bottom flips it (orientation 4).
+// turns it (orientation 6) and named anew; Vertical about the box's bottom flips it (orientation 4);
+// a text copied with them takes the mirrored angle and justification.
 // Step Box with 2 across and 1 down makes a 3 x 2 grid of R3; with 0 and 0 it makes nothing but
 // still the step. Each is one undo step.
 TEST_F(SelectionEdits, TheBoxCommandsCopyTheBoxedPart)
@@ -597,20 +598,50 @@ TEST_F(SelectionEdits, TheBoxCommandsCopyTheBoxedPart)
     ASSERT_EQ(doc.UndoStep(), 1);
     EXPECT_EQ(File(), before);
 
+    // A text at 90 degrees goes along with "Copy text": to 270, its justification swapped.
+    CCirText note;
+    note.level = 1;
+    note.text = "NOTE";
+    note.x = 120;
+    note.y = 100;
+    note.keptKeys = {{-1, "Angle=90"}};
+    doc.circuit.AppendCopy(note);
+    const std::string withText = File();
+    const struct {
+        bool below;
+        const char* place;
+        std::vector<std::string> keys;
+    } texts[] = {
+        {false, "200,100", {"Angle=270", "JustifyH=Right"}},
+        {true, "120,124", {"Angle=270", "JustifyV=Top"}},
+    };
+    for (const auto& t : texts) {
+        CCirText* original = GridTextOfNode(doc.circuit.gridTextList.tail);
+        ASSERT_EQ(MirrorBoxCopy(doc, 0, 0, {{r1()}, {original}}, {80, 96, 160, 112}, t.below, true, &made), 0);
+        ASSERT_EQ(made.texts.size(), 1u);
+        EXPECT_EQ(std::to_string(made.texts[0]->x) + "," + std::to_string(made.texts[0]->y), t.place);
+        std::vector<std::string> keys;
+        for (const CKeptKey& key : made.texts[0]->keptKeys)
+            keys.push_back(key.line);
+        EXPECT_EQ(keys, t.keys);
+        ASSERT_EQ(doc.UndoStep(), 1);
+        EXPECT_EQ(File(), withText);
+    }
+
     ASSERT_EQ(StepBoxCopies(doc, 0, 0, {{r3()}, {}}, {392, 96, 440, 112}, 2, 1, false, &made), 0);
     EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Step");
     EXPECT_EQ(Parts(made.objects),
               (std::vector<std::string>{"400,120", "448,104", "448,120", "496,104", "496,120"}));
     EXPECT_EQ(Objects(kObjComponent).size(), 9u);
     ASSERT_EQ(doc.UndoStep(), 1);
-    EXPECT_EQ(File(), before);
+    EXPECT_EQ(File(), withText);
 
     const CUndoRecord* last = doc.UndoRecord();
     ASSERT_EQ(StepBoxCopies(doc, 0, 0, {{r3()}, {}}, {392, 96, 440, 112}, 0, 0, false, &made), 0);
     EXPECT_TRUE(made.Empty());
     EXPECT_NE(doc.UndoRecord(), last);
     EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Step");
-    EXPECT_EQ(File(), before);
+    EXPECT_EQ(File(), withText);
 }
 
 } // namespace
