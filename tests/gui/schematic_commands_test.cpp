@@ -532,7 +532,7 @@ namespace schematic_commands_test {
 // The scrolling keys at four pixels to a unit: Ctrl+arrows a line of 48 units (192 pixels), Page
 // Down a window's height, Alt+Page Down a window's width, Ctrl+Home back to the corner, Ctrl+End the
 // bottom-right corner of the page's content in the middle. A page alone in its section stays at
-// Ctrl+Page Down.
+// Ctrl+Page Down and Up.
 TEST_F(SchematicCommandsTest, TheScrollingKeysMoveThePage)
 {
     CBoxAnswerer answerer(kIdOk, true);
@@ -635,6 +635,28 @@ TEST_F(SchematicCommandsTest, StepBoxAndMirrorBoxCopyThroughTheirDialogs)
     EXPECT_EQ(FileNow(), mirrored);
     ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
     EXPECT_EQ(FileNow(), before);
+}
+
+} // namespace schematic_commands_test
+
+namespace schematic_commands_test {
+
+// placed_rc.cir's section holds the drawing page and a text page: Ctrl+Page Up on the first page
+// does nothing, Ctrl+Page Down shows the text page.
+TEST_F(SchematicCommandsTest, CtrlPageDownShowsTheNextPageOfTheSection)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    frame_ = &Open({Fixture("placed_rc.cir")});
+    window_ = dynamic_cast<CCirFrame*>(frame_->TopCircuitFrame());
+    ASSERT_NE(window_, nullptr);
+    ASSERT_EQ(window_->Pages().count(), 2);
+    view_ = qobject_cast<CCirView*>(window_->Pages().widget(0));
+    ASSERT_NE(view_, nullptr);
+    window_->Pages().setCurrentIndex(0);
+    QTest::keyClick(view_, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(window_->Pages().currentIndex(), 0);
+    QTest::keyClick(view_, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(window_->Pages().currentIndex(), 1);
 }
 
 } // namespace schematic_commands_test
