@@ -226,6 +226,12 @@ CEditResult MirrorObjects(CCirDoc& doc, const std::vector<int32_t>& ids, int piv
     return TransformObjects(doc, "Mirror", ids, GridPoint(pivotX, pivotY), Mirrored, MirroredOrientation);
 }
 
+int MirrorObjectAbout(CCirRecord& object, int axis, bool acrossY)
+{
+    return acrossY ? Transform(object, {axis, axis}, Flipped, FlippedOrientation)
+                   : Transform(object, {axis, axis}, Mirrored, MirroredOrientation);
+}
+
 CEditResult DeleteObjects(CCirDoc& doc, const std::vector<int32_t>& ids)
 {
     return RunEdit(doc, "Delete", [&](CEditStep& step) {

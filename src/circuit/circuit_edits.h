@@ -53,6 +53,10 @@ CEditResult MoveObjects(CCirDoc& doc, const std::vector<int32_t>& ids, int gridD
 CEditResult RotateObjects(CCirDoc& doc, const std::vector<int32_t>& ids, int pivotX, int pivotY);
 CEditResult FlipObjects(CCirDoc& doc, const std::vector<int32_t>& ids, int pivotX, int pivotY);
 CEditResult MirrorObjects(CCirDoc& doc, const std::vector<int32_t>& ids, int pivotX, int pivotY);
+// One object mirrored where it stands, without an undo step of its own (a part of a larger edit):
+// about the pixel line x = axis, or with acrossY about y = axis; its points and its orientation as
+// "Mirror" and "Flip" turn them. 0 or the status of its pins' layout.
+int MirrorObjectAbout(CCirRecord& object, int axis, bool acrossY);
 // "Delete": the objects.
 CEditResult DeleteObjects(CCirDoc& doc, const std::vector<int32_t>& ids);
 // "Wire": a wire between two grid points of the section and page; 15055 when they coincide or an

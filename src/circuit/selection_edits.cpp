@@ -4,9 +4,11 @@
 #include "circuit/edit_step.h"
 #include "circuit/part_names.h"
 #include "netlist/node_numbering.h"
+#include "platform/draw_styles.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <strings.h>
 
@@ -809,4 +811,348 @@ int EditPlacedBus(CCTDoc& document, int32_t id, const CBusSetup& setup)
     if (!doc)
         return Refuse(document, "Buses are edited on the drawing pages of schematic circuits only.");
     return ChangeBus(*doc, id, setup).status;
+}
+
+namespace selection_edits {
+
+// The name of a key line ("Name=value"), without the blanks before its "=".
+std::string KeyLineName(const std::string& line)
+{
+    std::string name = line.substr(0, line.find('='));
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    return name;
+}
+
+// The value of the key line of that name; false when the keys have none.
+bool KeptLineValue(const std::vector<CKeptKey>& keys, const char* name, std::string* value)
+{
+    for (const CKeptKey& kept : keys)
+        if (strcasecmp(KeyLineName(kept.line).c_str(), name) == 0) {
+            const size_t equal = kept.line.find('=');
+            *value = equal == std::string::npos ? std::string() : kept.line.substr(equal + 1);
+            return true;
+        }
+    return false;
+}
+
+// Sets the key line "name=value" where the key stood, else after every key of the section; an
+// empty value takes the line away.
+void SetKeptLine(std::vector<CKeptKey>& keys, const char* name, const std::string& value)
+{
+    constexpr int kAfterEveryKey = 1000;
+    const auto same = [name](const CKeptKey& kept) { return strcasecmp(KeyLineName(kept.line).c_str(), name) == 0; };
+    const auto found = std::find_if(keys.begin(), keys.end(), same);
+    if (value.empty()) {
+        if (found != keys.end())
+            keys.erase(found);
+        return;
+    }
+    const std::string line = std::string(name) + "=" + value;
+    if (found != keys.end())
+        found->line = line;
+    else
+        keys.push_back({kAfterEveryKey, line});
+}
+
+// The same for the font key lines of an attribute (one line each, joined by "\n").
+void SetAttrKeyLine(CCirAttrValue& attr, const char* name, const std::string& value)
+{
+    std::vector<CKeptKey> lines;
+    const std::string text = attr.Place().fileKeys.str();
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        lines.push_back({0, text.substr(at, end - at)});
+        at = end + 1;
+    }
+    SetKeptLine(lines, name, value);
+    std::string joined;
+    for (const CKeptKey& line : lines)
+        joined += (joined.empty() ? "" : "\n") + line.line;
+    if (joined != text)
+        attr.EditPlace().fileKeys = joined;
+}
+
+// The colour as a key's value: "" (no key) for the default code.
+std::string ColorValue(uint32_t color)
+{
+    return color == kColorDefault ? std::string() : ColorKeyText(color);
+}
+
+// The object's colour keys take the colour; its file data is a copy of its own (copies share it).
+void ColorObject(CCirRecord& object, uint32_t color)
+{
+    auto data = object.fileData ? std::make_shared<CObjectFileData>(*object.fileData)
+                                : std::make_shared<CObjectFileData>();
+    if (!object.fileData && object.kind != kObjWire && object.kind != kObjGraphic && !object.pinPoints.empty()) {
+        // A part or bus made without a file stands at its first pin, as the file writes it.
+        data->x = object.pinPoints[0].x;
+        data->y = object.pinPoints[0].y;
+    }
+    const std::string value = ColorValue(color);
+    if (object.kind == kObjGraphic) {
+        SetKeptLine(data->keptKeys, "CBorder", value);
+    } else {
+        SetKeptLine(data->keptKeys, "Color", value);
+        std::string fill;
+        if (object.kind == kObjComponent &&
+            !(KeptLineValue(data->keptKeys, "FColor", &fill) && ParseColor(fill.c_str()) == kColorNone))
+            SetKeptLine(data->keptKeys, "FColor", value);
+    }
+    object.fileData = std::move(data);
+}
+
+} // namespace selection_edits
+
+int SetItemsColor(CCTDoc& document, const CPageItems& items, const std::vector<CAttrItem>& attributes, uint32_t color)
+{
+    constexpr const char* kAction = "Color Change";
+    CCirDoc* doc = SchematicOf(document, kAction);
+    if (!doc)
+        return kStatusAlreadyReported;
+    CPageItems owners;
+    for (const CAttrItem& attr : attributes)
+        owners.objects.push_back(attr.object);
+    if ((items.Empty() && attributes.empty()) || !ItemsInCircuit(doc->circuit, items) ||
+        !ItemsInCircuit(doc->circuit, owners))
+        return Refuse(document, items.Empty() && attributes.empty() ? kNoItems : kForeignItem);
+    for (const CAttrItem& attr : attributes)
+        if (attr.index >= attr.object->attributes.size())
+            return Refuse(document, "The object has no attribute " + std::to_string(attr.index) +
+                                        ": nothing was changed.");
+    doc->circuit.StampObjectIds();
+    const std::unordered_set<const CCirRecord*> selected(items.objects.begin(), items.objects.end());
+    return RunEdit(*doc, kAction, [&](CEditStep& step) {
+        step.changing = true;
+        step.textsChanged = !items.texts.empty();
+        const std::string value = ColorValue(color);
+        for (CCirRecord* object : items.objects) {
+            ColorObject(*object, color);
+            // An attribute without a value that the file does not hold stays out of it.
+            for (CCirAttrValue& attr : object->attributes)
+                if (!attr.value.empty() || !attr.Place().fileKeys.str().empty())
+                    SetAttrKeyLine(attr, "Color", value);
+            step.touched.push_back(object->objectId);
+        }
+        for (const CAttrItem& attr : attributes)
+            if (!selected.count(attr.object)) {
+                SetAttrKeyLine(attr.object->attributes[attr.index], "Color", value);
+                step.touched.push_back(attr.object->objectId);
+            }
+        for (CCirText* text : items.texts)
+            SetKeptLine(text->keptKeys, "Color", value);
+        return 0;
+    }).status;
+}
+
+int SetItemsDisabled(CCTDoc& document, const CPageItems& items, bool disabled, bool* changed)
+{
+    *changed = false;
+    const char* action = disabled ? "Disable" : "Enable";
+    CCirDoc* doc = CheckItems(document, items, action);
+    if (!doc)
+        return kStatusAlreadyReported;
+    // Disable leaves graphic objects and flags alone.
+    const auto takes = [disabled](uint8_t now, bool eligible) { return eligible && now != (disabled ? 1 : 0); };
+    std::vector<CCirRecord*> objects;
+    for (CCirRecord* object : items.objects)
+        if (takes(object->disabled, !disabled || object->kind != kObjGraphic))
+            objects.push_back(object);
+    std::vector<CCirText*> texts;
+    for (CCirText* text : items.texts)
+        if (takes(text->disabled, !disabled || !(text->flags & 1)))
+            texts.push_back(text);
+    if (objects.empty() && texts.empty())
+        return 0;
+    doc->circuit.StampObjectIds();
+    const int status = RunEdit(*doc, action, [&](CEditStep& step) {
+        step.changing = true;
+        step.textsChanged = !texts.empty();
+        for (CCirRecord* object : objects) {
+            object->disabled = disabled ? 1 : 0;
+            step.touched.push_back(object->objectId);
+        }
+        for (CCirText* text : texts)
+            text->disabled = disabled ? 1 : 0;
+        return 0;
+    }).status;
+    *changed = status == 0;
+    return status;
+}
+
+int ClearCutWires(CCTDoc& document, const CPageItems& items, const CMacroBox& box)
+{
+    CCirDoc* doc = CheckItems(document, items, "Clear");
+    if (!doc)
+        return kStatusAlreadyReported;
+    if (!box.Exists())
+        return Refuse(document, "Clear Cut Wire cuts the selected wires at the box: there is no box, so nothing was changed.");
+    std::vector<CCirRecord*> wires;
+    for (CCirRecord* object : items.objects)
+        if (object->kind == kObjWire && object->pinPoints.size() == 2)
+            wires.push_back(object);
+    if (wires.empty())
+        return Refuse(document, "No wire is selected: nothing was changed.");
+    doc->circuit.StampObjectIds();
+    return RunEdit(*doc, "Clear", [&](CEditStep& step) {
+        step.changing = true;
+        std::unordered_set<const CCirRecord*> doomed;
+        for (CCirRecord* wire : wires) {
+            CPixelPoint pieces[3][2];
+            const int crossings = ClipWireToBox(box, wire->pinPoints[0], wire->pinPoints[1], pieces);
+            if (crossings == 0) {
+                doomed.insert(wire);
+                continue;
+            }
+            if (crossings < 0)
+                continue;
+            wire->pinPoints = {pieces[0][0], pieces[0][1]};
+            step.rewire.push_back(wire->objectId);
+            if (crossings == 2) {
+                CCirRecord* second = step.run.CreateObjectOfSize(kObjWire);
+                if (!second)
+                    throw std::bad_alloc();
+                second->section = wire->section;
+                second->page = wire->page;
+                second->pagePlacement = wire->pagePlacement;
+                second->disabled = wire->disabled;
+                second->fileData = wire->fileData;
+                second->pinPoints = {pieces[2][0], pieces[2][1]};
+            }
+        }
+        CLinkList& objects = step.doc.circuit.objectList;
+        for (CLinkNode* node = objects.head; node;)
+            node = doomed.count(ObjectOfNode(node)) ? objects.Delete(node) : node->next;
+        return 0;
+    }).status;
+}
+
+namespace selection_edits {
+
+constexpr const char* kOutOfRange = "Coordinates out of range.";
+
+// The items the box commands copy: the objects, and the grid texts with copyText.
+CPageItems BoxItems(const CPageItems& items, bool copyText)
+{
+    CPageItems copied;
+    copied.objects = items.objects;
+    if (copyText)
+        copied.texts = items.texts;
+    return copied;
+}
+
+// A grid text mirrored about the line x = axis (acrossY: y = axis): its anchor, its angle (720 -
+// angle, mod 360) and the justification across the line (left and right, or top and bottom, change
+// places; a centred text stays centred). Keys that say what a text without them reads are left out.
+void MirrorTextAbout(CCirText& text, int axis, bool acrossY)
+{
+    std::string value;
+    const int angle = KeptLineValue(text.keptKeys, "Angle", &value) ? std::abs(std::atoi(value.c_str())) % 360 : 0;
+    const int mirrored = (720 - angle) % 360;
+    SetKeptLine(text.keptKeys, "Angle", mirrored ? std::to_string(mirrored) : std::string());
+    if (acrossY) {
+        text.y = 2 * axis - text.y;
+        const bool top = KeptLineValue(text.keptKeys, "JustifyV", &value) && strcasecmp(value.c_str(), "Top") == 0;
+        SetKeptLine(text.keptKeys, "JustifyV", top ? std::string() : "Top");
+        return;
+    }
+    text.x = 2 * axis - text.x;
+    const std::string side = KeptLineValue(text.keptKeys, "JustifyH", &value) ? value : "Left";
+    if (strcasecmp(side.c_str(), "Center") != 0)
+        SetKeptLine(text.keptKeys, "JustifyH", strcasecmp(side.c_str(), "Right") == 0 ? std::string() : "Right");
+}
+
+// Appends the copies of the edit to made and names them for the rewiring.
+void KeepCopies(CEditStep& step, const CPageItems& copies, CPageItems* made)
+{
+    for (CCirRecord* object : copies.objects) {
+        step.rewire.push_back(object->objectId);
+        made->objects.push_back(object);
+    }
+    made->texts.insert(made->texts.end(), copies.texts.begin(), copies.texts.end());
+}
+
+} // namespace selection_edits
+
+int StepBoxCopies(CCTDoc& document, int section, int page, const CPageItems& items, const CBoxRect& box,
+                  int timesAcross, int timesDown, bool copyText, CPageItems* made)
+{
+    *made = {};
+    const CPageItems copied = BoxItems(items, copyText);
+    CCirDoc* doc = CheckItems(document, items, "Step");
+    if (!doc)
+        return kStatusAlreadyReported;
+    const int w = box.right - box.left, h = box.bottom - box.top;
+    const CItemsExtent extent = ExtentOfItems(copied);
+    if (timesAcross < 0 || timesDown < 0 ||
+        (!extent.empty && (static_cast<long long>(extent.right) + static_cast<long long>(timesAcross) * w > kDragCoordinateLimit ||
+                           static_cast<long long>(extent.bottom) + static_cast<long long>(timesDown) * h > kDragCoordinateLimit)))
+        return Refuse(document, kOutOfRange);
+    CPageItems result;
+    const int status = RunEdit(*doc, "Step", [&](CEditStep& step) {
+        step.changing = true;
+        step.textsChanged = !copied.texts.empty();
+        try {
+            CPageItems column = copied;
+            if (timesAcross > 0 && timesDown > 0) {
+                for (int k = 1; k <= timesDown; ++k) {
+                    const CPageItems copies = AppendCopies(step.run, step.doc.circuit, ConstObjects(copied),
+                                                           ConstTexts(copied), section, page, 0, k * h);
+                    KeepCopies(step, copies, &result);
+                    column.objects.insert(column.objects.end(), copies.objects.begin(), copies.objects.end());
+                    column.texts.insert(column.texts.end(), copies.texts.begin(), copies.texts.end());
+                }
+            }
+            const int times = timesAcross > 0 ? timesAcross : timesDown;
+            for (int k = 1; k <= times; ++k) {
+                const int dx = timesAcross > 0 ? k * w : 0, dy = timesAcross > 0 ? 0 : k * h;
+                KeepCopies(step, AppendCopies(step.run, step.doc.circuit, ConstObjects(column), ConstTexts(column),
+                                              section, page, dx, dy),
+                           &result);
+            }
+        } catch (int thrown) {
+            return thrown;
+        }
+        return 0;
+    }).status;
+    if (status == 0)
+        *made = result;
+    return status;
+}
+
+int MirrorBoxCopy(CCTDoc& document, int section, int page, const CPageItems& items, const CBoxRect& box, bool below,
+                  bool copyText, CPageItems* made)
+{
+    *made = {};
+    const CPageItems copied = BoxItems(items, copyText);
+    CCirDoc* doc = CheckItems(document, items, "Mirror");
+    if (!doc)
+        return kStatusAlreadyReported;
+    const int axis = below ? box.bottom : box.right;
+    const CItemsExtent extent = ExtentOfItems(copied);
+    const long long farthest = 2LL * axis - (below ? extent.top : extent.left);
+    if (!extent.empty && farthest > kDragCoordinateLimit)
+        return Refuse(document, kOutOfRange);
+    CPageItems result;
+    const int status = RunEdit(*doc, "Mirror", [&](CEditStep& step) {
+        step.changing = true;
+        step.textsChanged = !copied.texts.empty();
+        CPageItems copies;
+        try {
+            copies = AppendCopies(step.run, step.doc.circuit, ConstObjects(copied), ConstTexts(copied), section, page,
+                                  0, 0);
+        } catch (int thrown) {
+            return thrown;
+        }
+        for (CCirRecord* object : copies.objects)
+            if (const int failed = MirrorObjectAbout(*object, axis, below))
+                return failed;
+        for (CCirText* text : copies.texts)
+            MirrorTextAbout(*text, axis, below);
+        KeepCopies(step, copies, &result);
+        return 0;
+    }).status;
+    if (status == 0)
+        *made = result;
+    return status;
 }

@@ -23,6 +23,7 @@
 // document's circuit, a page that is no drawing page, a wire end outside 1 to 31999 grid units.
 #pragma once
 #include "circuit/circuit_edits.h"
+#include "circuit/make_macro.h"
 #include "cirdata/circuit_records.h"
 
 #include <cstdint>
@@ -130,6 +131,58 @@ int TurnItems(CCTDoc& doc, const CPageItems& items, CTurn how);
 // other end is refused with "A wire cannot end where it starts." (nothing changes). 0 or the
 // reported status.
 int MoveWireEnd(CCTDoc& doc, CCirRecord& wire, int end, int gridX, int gridY);
+
+// One attribute of an object of a page: the object and the attribute's index in its list.
+struct CAttrItem {
+    CCirRecord* object = nullptr;
+    size_t index = 0;
+    bool operator<(const CAttrItem& other) const
+    {
+        return object != other.object ? object < other.object : index < other.index;
+    }
+};
+// "Color Change": the colour goes to the items and to the attributes. A selected object takes it
+// as its own colour ("Color" of a part, a wire and a bus, "CBorder" of a graphic object; a part's
+// fill "FColor" too unless that is "None") and for all its attributes (but those with no value
+// that the file does not hold); a listed attribute of an
+// object that is not among the items takes it alone; a grid text takes it as its text colour. The
+// default code takes the keys away, so that the item draws in its page's colour. Refused (15055,
+// nothing changed, no undo step) with nothing given or a record not of the document's circuit.
+// 0 or the reported status.
+int SetItemsColor(CCTDoc& doc, const CPageItems& items, const std::vector<CAttrItem>& attributes, uint32_t color);
+// "Disable" (disabled set) and "Enable": the selected parts, wires and buses and the selected grid
+// texts that are not flags are marked disabled (graphic objects are left alone); Enable clears the
+// mark of every selected object and grid text. An edit that changes nothing leaves no undo step;
+// *changed says whether it did. 0 or the reported status.
+int SetItemsDisabled(CCTDoc& doc, const CPageItems& items, bool disabled, bool* changed);
+
+// "Clear" of Clear Cut Wire: every selected wire is cut at the box (ClipWireToBox of
+// circuit/make_macro.h): a wire inside it is deleted, one that crosses its edge once keeps the part
+// outside, one that crosses it twice keeps its first part outside and a new wire like it (not
+// selected) takes the second; a wire that does not cross it stays. The items' other objects and
+// texts are left alone. Refused (15055 after the message, nothing changed) without a box, without
+// a selected wire, or with a record not of the circuit. 0 or the reported status.
+int ClearCutWires(CCTDoc& doc, const CPageItems& items, const CMacroBox& box);
+
+// The box commands copy the items of a page (the selected objects, and the selected grid texts
+// with copyText) relative to the box, a rectangle in pixels on the grid. The copies get free part
+// names, as pasted ones do; made receives them. A copy that would stand beyond 256000 pixels is
+// refused with "Coordinates out of range." (nothing changed, no undo step). 0 or the reported
+// status.
+struct CBoxRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+// "Step": timesDown copies below the box, each one box height further (the column), then timesAcross
+// copies of the column (the items alone when timesDown is 0) to the right, each one box width
+// further. Both 0 make no copies but still the step.
+int StepBoxCopies(CCTDoc& doc, int section, int page, const CPageItems& items, const CBoxRect& box, int timesAcross,
+                  int timesDown, bool copyText, CPageItems* made);
+// "Mirror": one copy mirrored about the box's right edge (the image lands to the right of the box),
+// or with below about its bottom edge; parts, buses and pictures turn their orientation as Mirror
+// and Flip do, texts take the angle 720 - angle (mod 360) and swap their justification across the
+// edge.
+int MirrorBoxCopy(CCTDoc& doc, int section, int page, const CPageItems& items, const CBoxRect& box, bool below,
+                  bool copyText, CPageItems* made);
 
 // ---- texts edited where they stand (the in-place text editor) ----
 // The value an attribute takes from an edited text: tabs become blanks; "MODEL", "TIMING MODEL"

@@ -83,6 +83,7 @@ enum class MainAction {
     kTextFind,       // Find, Repeat Last Find and Replace in the active text window (gui/text_find_dialog.h)
     kDemo,           // a demonstration of Help > Demos (gui/demo_player_window.h)
     kSchematicTurn,  // Rotate, Flip X and Flip Y of the selection of the active schematic page
+    kSchematicCommand, // a command of the active schematic page's view (CCirView::RunCommand)
     kMakeMacro,        // Make Macro of the boxed selection of the active schematic page (gui/make_macro_dialog.h)
     kRenameComponents, // Rename Components of the active schematic window's circuit (gui/rename_components_dialog.h)
     kTolerances,       // Tolerances of the active schematic window's circuit (gui/tolerance_dialog.h)
@@ -159,6 +160,8 @@ constexpr int kCmdCut = 57635;
 constexpr int kCmdCopy = 57634;
 constexpr int kCmdPaste = 57637;
 constexpr int kCmdClear = 57632;
+constexpr int kCmdStepBox = 17207;
+constexpr int kCmdMirrorBox = 17208;
 constexpr int kCmdRotate = 17209;
 constexpr int kCmdFlipX = 17210;
 constexpr int kCmdFlipY = 17211;
@@ -176,6 +179,9 @@ constexpr int kCmdRenameComponents = 17454;
 constexpr int kCmdTolerances = 12203;
 constexpr int kCmdAddSlider = 14670;
 constexpr int kCmdOptimize = 18899;
+constexpr int kCmdClearCutWire = 17215;
+constexpr int kCmdDisable = 17239;
+constexpr int kCmdEnable = 17240;
 constexpr int kCmdNextObject = 17621;
 constexpr int kCmdEditObject = 17654;   // Enter: no menu item
 constexpr int kCmdCopyWindowBitmap = 17206;
@@ -184,6 +190,16 @@ constexpr int kCmdProperties = 15678;
 constexpr int kCmdFind = 17213;
 constexpr int kCmdRepeatFind = 17217;
 constexpr int kCmdReplace = 17218;
+constexpr int kCmdSchematicAutoScale = 17500;   // Windows > Auto Scale of schematic windows
+// Options > View of schematic windows: display switches and grid styles.
+constexpr int kCmdAttributeText = 17400;
+constexpr int kCmdGridText = 17402;
+constexpr int kCmdPinConnections = 17405;
+constexpr int kCmdBorder = 17406;
+constexpr int kCmdTitleBlock = 17407;
+constexpr int kCmdBorderOne = 17409;
+constexpr int kCmdNoGrid = 17421;        // 17421..17426: No Grid ... Graph Paper
+constexpr int kCmdGraphPaper = 17426;
 constexpr int kCmdZoomIn = 17504;
 constexpr int kCmdZoomOut = 17505;
 // The splitter commands of a split analysis window and the pane-grid menu of a pane's strip.

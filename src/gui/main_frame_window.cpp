@@ -717,6 +717,10 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
         CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
         return !running_ && page && !page->SelectedItems().objects.empty();
     }
+    case MainAction::kSchematicCommand: {
+        CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
+        return !running_ && page && page->IsCommandEnabled(id);
+    }
     case MainAction::kTolerances:
         // An open analysis takes the changed models at its next run.
         return !running_ && ActiveSchematicPage(mdi_->activeSubWindow()) != nullptr;
@@ -735,7 +739,11 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
                kind != 4;
     }
     case MainAction::kDeleteAllObjects: return !running_ && ActivePlotView() && !ActivePlotView()->Document().objects.empty();
-    case MainAction::kObjectCommand: return !running_ && ActivePlotView() && IsObjectCommandEnabled(*ActivePlotView(), id);
+    case MainAction::kObjectCommand:
+        // Next Object and Color... of a schematic page are the page's own.
+        if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->HandlesCommand(id))
+            return !running_ && page->IsCommandEnabled(id);
+        return !running_ && ActivePlotView() && IsObjectCommandEnabled(*ActivePlotView(), id);
     case MainAction::kCopyWindowBitmap:
         return LiveTextFrame(mdi_->activeSubWindow()) != nullptr ||
                (!running_ && qobject_cast<CG2DFrame*>(mdi_->activeSubWindow()) != nullptr);
@@ -750,6 +758,9 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
         return page && page->Document() && RunValueCommandEnabled(*page->Document(), id, running_ || AnalysisWindow());
     }
     case MainAction::kPlotScale:
+        // Zoom-In and Zoom-Out of a schematic page step its zoom.
+        if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && (id == kCmdZoomIn || id == kCmdZoomOut))
+            return !running_ && page->IsCommandEnabled(id);
         // Zoom-In and Zoom-Out of a text window step its font size.
         if ((id == kCmdZoomIn || id == kCmdZoomOut) && LiveTextFrame(mdi_->activeSubWindow()))
             return !running_;
@@ -1055,6 +1066,10 @@ bool CMainFrameWindow::IsCommandChecked(int id) const
         CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
         return page && page->Document() && RunValueCommandChecked(*page->Document(), id);
     }
+    if (FindMainCommand(id) && FindMainCommand(id)->action == MainAction::kSchematicCommand) {
+        CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
+        return page && page->IsCommandChecked(id);
+    }
     if (id == kCmdNodeNumbers) {
         CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
         return page && page->Document() && CircuitDisplaySwitch(*page->Document(), kShowNodesKey, false);
@@ -1195,6 +1210,10 @@ bool CMainFrameWindow::OnCommand(int id)
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()))
             page->TurnSelection(id == kCmdRotate ? CTurn::kRotate : id == kCmdFlipX ? CTurn::kFlip : CTurn::kMirror);
         break;
+    case MainAction::kSchematicCommand:
+        if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()))
+            page->RunCommand(id);
+        break;
     case MainAction::kRenameComponents:
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->Document())
             RunRenameComponents(this, *page->Document());
@@ -1229,7 +1248,12 @@ bool CMainFrameWindow::OnCommand(int id)
         if (DeleteAllObjects(ActivePlotView()->Document(), false))
             ActivePlotView()->RepaintNow();
         break;
-    case MainAction::kObjectCommand: RunObjectCommand(*ActivePlotView(), id); break;
+    case MainAction::kObjectCommand:
+        if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->HandlesCommand(id))
+            page->RunCommand(id);
+        else if (CG2DView* view = ActivePlotView())
+            RunObjectCommand(*view, id);
+        break;
     case MainAction::kExportGraphicFile: ExportGraphicFile(); break;
     case MainAction::kWindowsDialog: ShowWindowsDialog(); break;
     case MainAction::kMode:
@@ -1919,6 +1943,10 @@ CG2DView* CMainFrameWindow::ActivePlotView() const
 void CMainFrameWindow::RunPlotCommand(int id)
 {
     CG2DView* view = ActivePlotView();
+    if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); !view && page && (id == kCmdZoomIn || id == kCmdZoomOut)) {
+        page->RunCommand(id);
+        return;
+    }
     if (!view) {
         if (CTxtFrame* text = LiveTextFrame(mdi_->activeSubWindow()); text && (id == kCmdZoomIn || id == kCmdZoomOut))
             text->Document().StepPageFontSize(id == kCmdZoomIn);

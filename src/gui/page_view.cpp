@@ -108,6 +108,9 @@ CCirView::CCirView(CCTDoc& document, int section, int page, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     state_.selection = &selection_;
+    state_.selectedAttributes = &attrSelection_;
+    // The right button's release opens the menu (ShowContextMenu), not the platform's press.
+    viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
     state_.highlighted = &highlighted_;
     const CCirSection* entry = document.circuit.GetSection(section);
     options_ = PaintOptionsOf(document);
@@ -398,10 +401,17 @@ std::vector<const void*> CCirView::ItemsInBox(const CDocRect& box) const
 
 void CCirView::mousePressEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::RightButton) {
+        RightPress(event);
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
+    // A left press while the right button is down is no right click; Next Object starts anew.
+    rightClickPending_ = false;
+    hasNextArea_ = false;
     CommitTextEdit(textEdit_);
     const QPoint point = PaneToDoc(event->position().toPoint());
     setFocus();
@@ -417,8 +427,17 @@ void CCirView::mousePressEvent(QMouseEvent* event)
         return;
     if (EditPress(point, event->modifiers()))
         return;
-    const void* item = ItemAt(point);
     const bool adding = event->modifiers() & Qt::ControlModifier;
+    const void* item = ItemAt(point);
+    // A shown attribute text off every object's body, of an object that is not selected, is
+    // selected on its own (the body of a part wins over the label standing on it).
+    CAttrItem attribute;
+    if (!item && AttributeTextAt(point, &attribute) && !selection_.count(attribute.object)) {
+        SelectAttribute(attribute, adding);
+        return;
+    }
+    if (!adding)
+        attrSelection_.clear();
     if (item) {
         // Ctrl on a selected item: a move copies the selection, a release without one deselects it.
         unselectOnRelease_ = adding && selection_.count(item) ? item : nullptr;
@@ -442,8 +461,42 @@ void CCirView::mousePressEvent(QMouseEvent* event)
     viewport()->update();
 }
 
+void CCirView::RightPress(QMouseEvent* event)
+{
+    panned_ = false;
+    CommitTextEdit(textEdit_);
+    const QPoint pane = event->position().toPoint();
+    panLast_ = pane;
+    setFocus();
+    if (event->modifiers() & Qt::ShiftModifier) {
+        // Shift: the page at zoom 1, or at 4 when it is at 1 already, around the point clicked.
+        const QPoint point = PaneToDoc(pane);
+        SetZoom(zoom_ == 1.0 ? 4.0 : 1.0);
+        horizontalScrollBar()->setValue(RoundHalfAway(point.x() / zoom_) - viewport()->width() / 2);
+        verticalScrollBar()->setValue(RoundHalfAway(point.y() / zoom_) - viewport()->height() / 2);
+        rightClickPending_ = false;
+        return;
+    }
+    rightClickPending_ = !(event->buttons() & Qt::LeftButton);
+}
+
 void CCirView::mouseMoveEvent(QMouseEvent* event)
 {
+    if ((event->buttons() & Qt::RightButton) && !(event->buttons() & Qt::LeftButton)) {
+        // A move with the right button pans the page; its release then opens no menu.
+        const QPoint pane = event->position().toPoint();
+        if (pane == panLast_)
+            return;
+        panned_ = true;
+        QScrollBar* across = horizontalScrollBar();
+        QScrollBar* down = verticalScrollBar();
+        const QPoint before(across->value(), down->value());
+        across->setValue(before.x() - (pane.x() - panLast_.x()));
+        down->setValue(before.y() - (pane.y() - panLast_.y()));
+        // The point moves on by what the page scrolled, so that a bar at its end does not gather.
+        panLast_ += QPoint(before.x() - across->value(), before.y() - down->value());
+        return;
+    }
     if ((event->buttons() & Qt::LeftButton) && (boxing_ || dragPending_ || Dragging() || wireEndWire_))
         AutoScrollForDrag(event->position().toPoint());
     const QPoint point = PaneToDoc(event->position().toPoint());
@@ -457,6 +510,13 @@ void CCirView::mouseMoveEvent(QMouseEvent* event)
 
 void CCirView::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::RightButton) {
+        const bool click = rightClickPending_ && !panned_ && !(event->buttons() & Qt::LeftButton);
+        rightClickPending_ = panned_ = false;
+        if (click)
+            ShowContextMenu(event->position().toPoint());
+        return;
+    }
     if (event->button() != Qt::LeftButton)
         return;
     StopDragScrollTimer();
@@ -551,9 +611,24 @@ bool CCirView::EditTextAt(QPoint p, bool gridTexts)
     if (!document_)
         return false;
     CommitTextEdit(textEdit_);
+    CAttrItem found;
+    if (ShownValueAt(p, &found)) {
+        BeginAttributeEdit(found);
+        return true;
+    }
+    CCirText* text = gridTexts ? GridTextAt(p) : nullptr;
+    if (!text)
+        return false;
+    textEdit_->BeginTextEdit(text);
+    return true;
+}
+
+bool CCirView::ShownValueAt(QPoint p, CAttrItem* found) const
+{
+    if (!document_)
+        return false;
     const CTextMeasure measure;
-    CCirRecord* owner = nullptr;
-    size_t attribute = 0;
+    bool hit = false;
     for (CLinkNode* node = document_->circuit.objectList.head; node; node = node->next) {
         CCirRecord* object = ObjectOfNode(node);
         if (!object || !object->Drawn() || object->section != section_ || object->page != page_ ||
@@ -564,22 +639,44 @@ bool CCirView::EditTextAt(QPoint p, bool gridTexts)
             if (!(attr.flags & kAttrShowsValue) || (attr.flags & kAttrTemporary))
                 continue;
             if (AttributeTextRect(*object, attr, measure, false).Contains(p.x(), p.y())) {
-                owner = object;
-                attribute = i;
+                *found = {object, i};
+                hit = true;
             }
         }
     }
-    if (owner) {
-        // The parts whose values run over several lines edit them so.
-        const int kind = owner->compDef ? owner->compDef->compKind : -1;
-        textEdit_->BeginAttributeEdit(owner, attribute, kind == 11 || kind == 30 || kind == 117);
-        return true;
-    }
-    CCirText* found = gridTexts ? GridTextAt(p) : nullptr;
-    if (!found)
+    return hit;
+}
+
+bool CCirView::AttributeTextAt(QPoint p, CAttrItem* found) const
+{
+    if (!document_ || !options_.attributeTexts)
         return false;
-    textEdit_->BeginTextEdit(found);
-    return true;
+    const CTextMeasure measure;
+    bool hit = false;
+    // The last object drawn lies on top.
+    for (CLinkNode* node = document_->circuit.objectList.head; node; node = node->next) {
+        CCirRecord* object = ObjectOfNode(node);
+        if (!object || !object->Drawn() || object->section != section_ || object->page != page_)
+            continue;
+        for (size_t i = 0; i < object->attributes.size(); ++i) {
+            const CCirAttrValue& attr = object->attributes[i];
+            if (!(attr.flags & (kAttrShowsName | kAttrShowsValue)) || (attr.flags & kAttrTemporary) ||
+                attr.GetDisplayText().empty())
+                continue;
+            if (AttributeTextRect(*object, attr, measure, false).Contains(p.x(), p.y())) {
+                *found = {object, i};
+                hit = true;
+            }
+        }
+    }
+    return hit;
+}
+
+void CCirView::BeginAttributeEdit(const CAttrItem& attribute)
+{
+    // The parts whose values run over several lines edit them so.
+    const int kind = attribute.object->compDef ? attribute.object->compDef->compKind : -1;
+    textEdit_->BeginAttributeEdit(attribute.object, attribute.index, kind == 11 || kind == 30 || kind == 117);
 }
 
 void CCirView::wheelEvent(QWheelEvent* event)
@@ -604,6 +701,13 @@ void CCirView::PruneSelection()
         if (const CCirText* text = GridTextOfNode(node); text && selection_.count(text))
             live.insert(text);
     selection_ = std::move(live);
+    std::set<std::pair<const void*, size_t>> attributes;
+    for (CLinkNode* node = document_->circuit.objectList.head; node; node = node->next)
+        if (const CCirRecord* object = ObjectOfNode(node))
+            for (size_t i = 0; i < object->attributes.size(); ++i)
+                if (attrSelection_.count({object, i}))
+                    attributes.insert({object, i});
+    attrSelection_ = std::move(attributes);
 }
 
 void CCirView::ShowProperties()

@@ -8,8 +8,9 @@
 // selection by a grid unit, Delete clears it, and the Edit commands cut, copy, paste, clear, turn
 // and select all. A double click on a shown value opens the in-place text editor on it
 // (gui/in_place_edit.h); on a grid text the grid text sheet (gui/grid_text_sheet.h), or with Alt held
-// the in-place editor; on a part or a bus its dialog; on nothing the circuit's property sheet. Enter opens the sheet (or the part's or the
-// bus's dialog) of the one selected item. In Text
+// the in-place editor; on a part or a bus its dialog; on nothing the circuit's property sheet.
+// Enter ("Edit Item...") opens the editor of the one selected item; a right click opens the page's
+// menu (gui/page_view_commands.cpp, with the view's other commands), a right drag pans. In Text
 // mode a click adds a grid text at the grid point through the sheet.
 // Every change of the document repaints it.
 #pragma once
@@ -20,14 +21,25 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 
-#include <unordered_set>
+#include <cstdint>
 
+#include <set>
+#include <unordered_set>
+#include <utility>
+
+class QMenu;
 class QPainter;
 
 class CCTDoc;
 class CInPlaceTextEdit;
+
+// The property of a window's page tab content that names the section of its page.
+constexpr const char* kSectionProperty = "circuitSection";
+// The line a key or a scroll bar arrow scrolls the page, in document units.
+constexpr int kScrollLine = 48;
 
 class CCirView : public QAbstractScrollArea, public CDocObserver {
     Q_OBJECT
@@ -135,6 +147,63 @@ public:
     // selection. The sheet's result.
     int AddGridText(QPoint gridPoint, bool flagMode);
 
+    // ---- attribute texts selected on their own ----
+    // A press on a shown attribute text of an object that is not selected selects that attribute
+    // (Ctrl adds it to the selection or takes it away); the attribute paints in the selection colour.
+    // The attributes selected so, in the order of their objects in the list.
+    std::vector<CAttrItem> SelectedAttributes();
+    void SelectAttribute(const CAttrItem& attribute, bool add);
+    // The topmost shown attribute text of the page under the document point; false when none (or
+    // while attribute texts are not shown).
+    bool AttributeTextAt(QPoint docPoint, CAttrItem* found) const;
+
+    // ---- the view's commands (gui/page_view_commands.cpp) ----
+    // Enter and "Edit Item...": the one attribute selected is edited where it stands; else the one
+    // object (not a wire) or the one grid text selected opens its editor (EditItem). Nothing for
+    // any other selection.
+    void OnEditItem();
+    // How many items are selected: objects, grid texts and attributes.
+    size_t SelectedCount();
+    // "Color Change": the colour for the selection (circuit/selection_edits.h SetItemsColor). 0 or
+    // the reported status; nothing selected does nothing.
+    int SetSelectionColor(uint32_t color);
+    // "Disable" (disabled set) or "Enable" of the selection. 0 or the reported status.
+    int SetSelectionDisabled(bool disabled);
+    // The commands of the view that the main frame hands on (Step Box, Mirror Box, Disable, Enable,
+    // Clear Cut Wire at the last box drawn, Next Object, Color..., Edit Item, the palette colours
+    // 19800 to 19863, the display switches and grid styles of Options > View, Auto Scale, Zoom-In
+    // and Zoom-Out): whether one is enabled or checked, and running it.
+    bool HandlesCommand(int id) const;
+    bool IsCommandEnabled(int id);
+    bool IsCommandChecked(int id);
+    void RunCommand(int id);
+    // Auto Scale: the zoom of the zoom table at which the page's extent fits the page area, centred;
+    // at that zoom already, back to the zoom before.
+    void AutoScale();
+    // The rectangle of the box commands: the last box drawn, else the bounding rectangles of the
+    // selected objects together, outward to the grid when a part, wire, bus or grid-snapped text is
+    // selected. False when there is neither box nor selected object.
+    bool BoxCommandRect(CBoxRect* rect);
+    // Step Box... and Mirror Box...: their dialog, then the copies (one step "Step" or "Mirror");
+    // the copies join the selection and the box grows over them.
+    void OnStepBox();
+    void OnMirrorBox();
+    // The colour of the selection: a selected attribute's first, else a selected grid text's, else a
+    // selected object's (the page's colour for one of its own); -1 when nothing is selected.
+    int64_t SelectionColor();
+    // Edit > Change > Color...: the colour dialog on the selection's colour; a colour chosen that is
+    // not the page's background goes to the selection ("Color Change").
+    void OnChangeColor();
+    // Edit > Next Object: with exactly one object or one grid text selected, the next item after it
+    // in the lists that meets the area the first item covered becomes the selection instead. The
+    // area stays until the next left click.
+    void OnNextObject();
+    // The right-click menu at a point of the page area: the edit commands, "Edit Item...", the
+    // "Color" submenu of the palette and Properties. It stays open until a choice or a click away.
+    void ShowContextMenu(QPoint panePoint);
+    // The menu open now; null when none.
+    QMenu* ContextMenu() const;
+
     // ---- node labels (shown with the node numbers) ----
     // The 1-based node number of the first label of the page whose box holds the document point;
     // 0 for none (or while the node numbers are not shown).
@@ -180,6 +249,18 @@ private:
     // A double-click on the contacts of an animated switch turns it (and its group) over; whether
     // the point was on them.
     bool ToggleSwitchAt(const CCirRecord& part, QPoint docPoint);
+    // The keys that scroll the page or change it: Ctrl+Home to the page's corner, Ctrl+End to the
+    // bottom-right corner of what it holds, Ctrl+arrows a line (48 units), Page Up and Page Down a
+    // window's height, Alt with them a window's width, Ctrl+Page Up and Ctrl+Page Down the previous
+    // and next page of the section. Whether the key was one of them.
+    bool ScrollKey(const QKeyEvent& event);
+    bool ShowNeighbourPage(bool next);
+    // The right button's press: Shift zooms, else a click is pending until the release.
+    void RightPress(QMouseEvent* event);
+    // The topmost attribute of the page whose shown value lies under the document point.
+    bool ShownValueAt(QPoint docPoint, CAttrItem* found) const;
+    // The in-place editor on the attribute's value.
+    void BeginAttributeEdit(const CAttrItem& attribute);
     // The editing halves of the mouse handlers: true when they took the event.
     bool EditPress(QPoint docPoint, Qt::KeyboardModifiers modifiers);
     bool EditMove(QPoint docPoint, Qt::KeyboardModifiers modifiers);
@@ -194,9 +275,11 @@ private:
     int section_;
     int page_;
     double zoom_ = 1.0;
+    double previousZoom_ = 0;   // the zoom Auto Scale goes back to; 0: none yet
     CCirPaintState state_;
     CPaintOptions options_;
     std::unordered_set<const void*> selection_;
+    std::set<std::pair<const void*, size_t>> attrSelection_;   // attributes selected on their own
     std::unordered_set<const void*> highlighted_;
     const CCirRecord* highlightItem_ = nullptr;   // the item the highlight was made for
     bool boxing_ = false;
@@ -222,4 +305,12 @@ private:
     CShownValueDrag shownDrag_;              // a run value's text being dragged
     CRunValuesFollower runValues_;           // the run values after an edit
     QTimer* dragScroll_;
+    // The right button: a release opens the menu unless the mouse moved (the page pans then) or the
+    // left button is down.
+    CDocRect nextArea_;             // the area Next Object searches; empty until it is set
+    bool hasNextArea_ = false;
+    bool rightClickPending_ = false;
+    bool panned_ = false;
+    QPoint panLast_;
+    QPointer<QMenu> contextMenu_;
 };

@@ -4,10 +4,15 @@
 #include "gui/page_view.h"
 
 #include "circuit/circuit_doc.h"
+#include "gui/in_place_edit.h"
 
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QScrollBar>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <cmath>
 
 #include <cstdlib>
 
@@ -30,6 +35,7 @@ CPageItems CCirView::SelectedItems()
 void CCirView::SetSelection(const CPageItems& items)
 {
     selection_.clear();
+    attrSelection_.clear();
     selection_.insert(items.objects.begin(), items.objects.end());
     selection_.insert(items.texts.begin(), items.texts.end());
     viewport()->update();
@@ -219,8 +225,71 @@ int CCirView::Paste()
     return 0;
 }
 
+bool CCirView::ScrollKey(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    QScrollBar* across = horizontalScrollBar();
+    QScrollBar* down = verticalScrollBar();
+    const int line = std::max(1, static_cast<int>(std::lround(kScrollLine / zoom_)));
+    const auto scroll = [&](int dx, int dy) {
+        CommitTextEdit(textEdit_);
+        across->setValue(across->value() + dx);
+        down->setValue(down->value() + dy);
+        return true;
+    };
+    const int key = event.key();
+    if (modifiers == Qt::ControlModifier) {
+        switch (key) {
+        case Qt::Key_Home:
+            CommitTextEdit(textEdit_);
+            across->setValue(0);
+            down->setValue(0);
+            return true;
+        case Qt::Key_End: {
+            // The bottom-right corner of what the page holds in the middle of the window.
+            CommitTextEdit(textEdit_);
+            const CDocRect extent = PageExtent().Normalized();
+            across->setValue(static_cast<int>(std::lround(extent.right / zoom_)) - viewport()->width() / 2);
+            down->setValue(static_cast<int>(std::lround(extent.bottom / zoom_)) - viewport()->height() / 2);
+            return true;
+        }
+        case Qt::Key_Left: return scroll(-line, 0);
+        case Qt::Key_Right: return scroll(line, 0);
+        case Qt::Key_Up: return scroll(0, -line);
+        case Qt::Key_Down: return scroll(0, line);
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: return ShowNeighbourPage(key == Qt::Key_PageDown);
+        default: return false;
+        }
+    }
+    if (modifiers == Qt::NoModifier && (key == Qt::Key_PageUp || key == Qt::Key_PageDown))
+        return scroll(0, key == Qt::Key_PageUp ? -viewport()->height() : viewport()->height());
+    if (modifiers == Qt::AltModifier && (key == Qt::Key_PageUp || key == Qt::Key_PageDown))
+        return scroll(key == Qt::Key_PageUp ? -viewport()->width() : viewport()->width(), 0);
+    return false;
+}
+
+bool CCirView::ShowNeighbourPage(bool next)
+{
+    CommitTextEdit(textEdit_);
+    QTabWidget* tabs = nullptr;
+    for (QWidget* up = parentWidget(); up && !tabs; up = up->parentWidget())
+        tabs = qobject_cast<QTabWidget*>(up);
+    if (!tabs)
+        return true;
+    // The pages of a section stand side by side in the window's tabs; the first and the last one
+    // go no further.
+    const int neighbour = tabs->indexOf(this) + (next ? 1 : -1);
+    QWidget* page = neighbour >= 0 && neighbour < tabs->count() ? tabs->widget(neighbour) : nullptr;
+    if (page && page->property(kSectionProperty).toInt() == section_)
+        tabs->setCurrentIndex(neighbour);
+    return true;
+}
+
 void CCirView::keyPressEvent(QKeyEvent* event)
 {
+    if (ScrollKey(*event))
+        return;
     int dx = 0, dy = 0;
     switch (event->key()) {
     case Qt::Key_Left: dx = -1; break;
@@ -231,22 +300,9 @@ void CCirView::keyPressEvent(QKeyEvent* event)
         ClearSelection();
         return;
     case Qt::Key_Return:
-    case Qt::Key_Enter: {
-        // Enter opens the editor of the one selected item: a grid text's sheet, a part's, a bus's
-        // or a graphic object's dialog.
-        const CPageItems items = SelectedItems();
-        if (items.Count() == 1 && items.texts.size() == 1)
-            EditGridText(*items.texts[0]);
-        else if (items.Count() == 1 && items.objects[0]->kind == kObjComponent)
-            EditComponent(*items.objects[0]);
-        else if (items.Count() == 1 && items.objects[0]->kind == kObjBus)
-            EditBus(*items.objects[0]);
-        else if (items.Count() == 1 && items.objects[0]->kind == kObjGraphic)
-            EditGraphicObject(*items.objects[0]);
-        else
-            QAbstractScrollArea::keyPressEvent(event);
+    case Qt::Key_Enter:
+        OnEditItem();
         return;
-    }
     default: QAbstractScrollArea::keyPressEvent(event); return;
     }
     if (selection_.empty()) {

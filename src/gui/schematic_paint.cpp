@@ -895,6 +895,19 @@ void DrawWires(CCirPaintContext& ctx, CCirPaintState& state, const CPageColors& 
     }
 }
 
+uint32_t AttributeTextColor(const CCirAttrValue& attr, uint32_t pageColor)
+{
+    std::vector<CKeptKey> lines;
+    const std::string keys = attr.Place().fileKeys.str();
+    for (size_t at = 0; at < keys.size();) {
+        const size_t end = std::min(keys.find('\n', at), keys.size());
+        lines.push_back({0, keys.substr(at, end - at)});
+        at = end + 1;
+    }
+    const uint32_t own = KeptKeyColor(lines, "Color", kColorDefault);
+    return own == kColorDefault || own == kColorNone ? pageColor : own;
+}
+
 namespace schematic_paint {
 
 void DrawAttributeTexts(CCirPaintContext& ctx, CCirPaintState& state, const CPageColors& colors,
@@ -903,10 +916,14 @@ void DrawAttributeTexts(CCirPaintContext& ctx, CCirPaintState& state, const CPag
     CDrawContext& dc = *ctx.dc;
     QPainter& painter = *dc.Painter();
     const QPoint at = ObjectPosition(object);
-    for (const CCirAttrValue& attr : object.attributes) {
+    for (size_t index = 0; index < object.attributes.size(); ++index) {
+        const CCirAttrValue& attr = object.attributes[index];
         if (!(attr.flags & (kAttrShowsName | kAttrShowsValue)) || (attr.flags & kAttrTemporary))
             continue;
-        const int flags = state.ignoreSelection ? 0 : objectFlags;
+        int flags = state.ignoreSelection ? 0 : objectFlags;
+        if (!state.ignoreSelection && state.selectedAttributes &&
+            state.selectedAttributes->count({static_cast<const void*>(&object), index}))
+            flags |= kPaintSelected;
         if (!state.PassesFilter(flags))
             continue;
         const QString text = QString::fromStdString(attr.GetDisplayText());
@@ -917,7 +934,7 @@ void DrawAttributeTexts(CCirPaintContext& ctx, CCirPaintState& state, const CPag
         const CDocRect rect{x, y, x + size.x(), y + size.y()};
         if (!state.RectInPaintClip(rect))
             continue;
-        uint32_t color = colors.attributeText;
+        uint32_t color = AttributeTextColor(attr, colors.attributeText);
         if (state.drawMode != kDrawNormal)
             color = state.eraseColor;
         else if (flags & kPaintSelected)

@@ -15,6 +15,8 @@
 #include "gui/page_geometry.h"
 #include "support/value_text.h"
 
+#include <set>
+#include <utility>
 #include <QLine>
 #include <QRect>
 
@@ -66,6 +68,8 @@ struct CPageColors {
     uint32_t nodeNumber = 0xFF00FF;
 };
 CPageColors PageColorsOf(const CCirPage& page);
+// The colour of an attribute's text: its own "Color" font key, else the page's colour given.
+uint32_t AttributeTextColor(const CCirAttrValue& attr, uint32_t pageColor);
 
 // The document's view options painting reads.
 struct CPaintOptions {
@@ -105,6 +109,8 @@ struct CCirPaintState {
     const void* firstSelected = nullptr;  // the first selected graphic object or text met
     // The selected objects and texts (records of the circuit); null: none.
     const std::unordered_set<const void*>* selection = nullptr;
+    // The attribute texts selected on their own: the object and the attribute's index; null: none.
+    const std::set<std::pair<const void*, size_t>>* selectedAttributes = nullptr;
     // The objects of the node under the mouse (the node highlight); null: none.
     const std::unordered_set<const void*>* highlighted = nullptr;
     // The box of box mode (both corners equal: none) and its page.

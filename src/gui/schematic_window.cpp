@@ -62,6 +62,7 @@ void CCirFrame::ShowPages()
                 content = new CCirView(*document_, s, p);
             }
             content->setObjectName("page" + QString::number(pages_->count()));
+            content->setProperty(kSectionProperty, s);
             pages_->addTab(content, named ? QString::fromStdString(section.name) + ": " + pageName : pageName);
         }
     }

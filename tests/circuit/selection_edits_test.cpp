@@ -251,6 +251,7 @@ TEST_F(SelectionEdits, ARefusedEditSaysWhyAndChangesNothing)
     const std::string before = File();
 
     bool changed = false;
+    CPageItems made;
     CSelectionDrag drag;
     struct Refused {
         std::function<int()> edit;
@@ -297,6 +298,28 @@ TEST_F(SelectionEdits, ARefusedEditSaysWhyAndChangesNothing)
          "A wire ends at grid points 1 to 31999: (0, 5) is off the page, so nothing was added."},
         {[&] { return DrawWire(doc, 0, 0, 5, 5, 5, -300000000, CWireShape::kVerticalFirst, false); },
          "(5, -300000000) is off the page"},
+        {[&] { return SetItemsColor(text, parts, {}, 0xFF); },
+         "\"Color Change\" edits the drawing pages of schematic circuits only: nothing was changed."},
+        {[&] { return SetItemsColor(doc, none, {}, 0xFF); }, "No object is given: nothing was changed."},
+        {[&] { return SetItemsColor(doc, foreign, {}, 0xFF); }, "An item given is not in this circuit"},
+        {[&] { return SetItemsColor(doc, none, {{&foreignWire, 0}}, 0xFF); }, "An item given is not in this circuit"},
+        {[&] { return SetItemsColor(doc, none, {{&r1, 9}}, 0xFF); },
+         "The object has no attribute 9: nothing was changed."},
+        {[&] { return SetItemsDisabled(text, parts, true, &changed); }, "\"Disable\" edits the drawing pages"},
+        {[&] { return SetItemsDisabled(doc, none, false, &changed); }, "No object is given"},
+        {[&] { return SetItemsDisabled(doc, foreign, true, &changed); }, "An item given is not in this circuit"},
+        {[&] { return StepBoxCopies(doc, 0, 0, parts, CBoxRect{0, 0, 1000, 8}, 500, 0, false, &made); },
+         "Coordinates out of range."},
+        {[&] { return MirrorBoxCopy(doc, 0, 0, parts, CBoxRect{0, 0, 200000, 8}, false, false, &made); },
+         "Coordinates out of range."},
+        {[&] { return StepBoxCopies(text, 0, 0, parts, CBoxRect{0, 0, 8, 8}, 1, 0, false, &made); },
+         "\"Step\" edits the drawing pages"},
+        {[&] { return MirrorBoxCopy(doc, 0, 0, none, CBoxRect{0, 0, 8, 8}, true, false, &made); }, "No object is given"},
+        {[&] { return ClearCutWires(doc, CPageItems{{&wire}, {}}, CMacroBox{}); },
+         "Clear Cut Wire cuts the selected wires at the box: there is no box, so nothing was changed."},
+        {[&] { return ClearCutWires(doc, parts, CMacroBox{8, 8, 400, 400}); }, "No wire is selected: nothing was changed."},
+        {[&] { return ClearCutWires(doc, none, CMacroBox{8, 8, 400, 400}); }, "No object is given"},
+        {[&] { return ClearCutWires(text, parts, CMacroBox{8, 8, 400, 400}); }, "\"Clear\" edits the drawing pages"},
     };
     for (const Refused& refused : cases) {
         env.presenter.boxes.clear();
@@ -409,3 +432,217 @@ TEST_F(SelectionEdits, ADrawnWireFollowsItsShapeAndSnapsItsEndsOntoPins)
     ASSERT_EQ(env.presenter.boxes.size(), 1u);
     EXPECT_NE(env.presenter.boxes[0].text.find("A wire cannot end where it starts."), std::string::npos);
 }
+
+namespace {
+
+// How many lines of the file are the line.
+int LinesEqual(const std::string& file, const std::string& wanted)
+{
+    int count = 0;
+    size_t at = 0;
+    while (at < file.size()) {
+        size_t end = file.find('\n', at);
+        if (end == std::string::npos)
+            end = file.size();
+        std::string line = file.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        count += line == wanted;
+        at = end + 1;
+    }
+    return count;
+}
+
+// R1 and the first wire selected, R2's part name alone and a grid text: red (0x0000FF, "#FF0000")
+// goes to R1's colour and fill and all its attributes, to R2's name, the wire and the text; the
+// default code takes the keys away again. Each is one step "Color Change", and Undo gives the file
+// back byte for byte.
+TEST_F(SelectionEdits, AColourGoesToTheItemsAndTheAttributesInOneUndoStep)
+{
+    CCirText note;
+    note.level = 1;
+    note.text = "NOTE";
+    note.x = note.y = 320;
+    CCirText& gridText = doc.circuit.AppendCopy(note);
+    const std::string before = File();
+    CCirRecord& r1 = *Objects(kObjComponent)[0];
+    CCirRecord& r2 = *Objects(kObjComponent)[1];
+    CCirRecord& wire = *Objects(kObjWire)[0];
+    const CPageItems items{{&r1, &wire}, {&gridText}};
+    ASSERT_EQ(SetItemsColor(doc, items, {{&r2, 0}, {&r1, 0}}, 0x0000FF), 0);
+    EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Color Change");
+    const std::string red = File();
+    EXPECT_EQ(LinesEqual(red, "Color=#FF0000"), 5) << red;   // R1, its PART, R2's PART, the wire, the text
+    EXPECT_EQ(LinesEqual(red, "FColor=#FF0000"), 1);
+    EXPECT_EQ(viewer.notices, 1);
+
+    // Read back, the keys are the items' own.
+    CCirDoc again;
+    ASSERT_EQ(ReadCircuitFile(again, dir / ("f" + std::to_string(written) + ".cir"), 0), kStatusOk);
+    const std::string path = dir / "again.cir";
+    ASSERT_EQ(WriteCircuitFile(again, path), kStatusOk);
+    EXPECT_EQ(ReadBytes(path), red);
+
+    ASSERT_EQ(SetItemsColor(doc, items, {{&r2, 0}}, kColorDefault), 0);
+    EXPECT_EQ(LinesEqual(File(), "Color=#FF0000"), 0);
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(File(), red);
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(File(), before);
+}
+
+// Disable marks R1, the wire and a text but leaves a flag alone; a second Disable changes nothing
+// and saves no step; Enable clears the marks. Undo steps back through both.
+TEST_F(SelectionEdits, DisableAndEnableMarkTheItemsButNotFlags)
+{
+    CCirText note;
+    note.level = 1;
+    note.text = "NOTE";
+    note.x = note.y = 320;
+    CCirText& gridText = doc.circuit.AppendCopy(note);
+    note.text = "FLAG";
+    note.flags = 1;
+    note.y = 400;
+    CCirText& flag = doc.circuit.AppendCopy(note);
+    const std::string before = File();
+    CCirRecord& r1 = *Objects(kObjComponent)[0];
+    CCirRecord& wire = *Objects(kObjWire)[0];
+    const CPageItems items{{&r1, &wire}, {&gridText, &flag}};
+    bool changed = false;
+    ASSERT_EQ(SetItemsDisabled(doc, items, true, &changed), 0);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Disable");
+    EXPECT_EQ(flag.disabled, 0);
+    const std::string disabled = File();
+    EXPECT_EQ(LinesEqual(disabled, "Enable=False"), 3) << disabled;
+    const CUndoRecord* step = doc.UndoRecord();
+    ASSERT_EQ(SetItemsDisabled(doc, items, true, &changed), 0);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(doc.UndoRecord(), step);
+    ASSERT_EQ(SetItemsDisabled(doc, items, false, &changed), 0);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(File(), before);
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(File(), disabled);
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(File(), before);
+}
+
+} // namespace
+
+namespace {
+
+// The wire from (200, 200) to (280, 200) and the one from there down to (280, 280) cut at boxes: one
+// crossed twice keeps both outer parts, one crossed once its outer part, one inside goes; the wire
+// between R3 and R4 outside every box stays. Each cut is one undo step "Clear".
+TEST_F(SelectionEdits, ClearCutWireKeepsWhatLiesOutsideTheBox)
+{
+    const std::string before = File();
+    const std::vector<std::string> untouched = Wires();
+    const struct {
+        CMacroBox box;
+        bool both;   // both wires selected, else the horizontal one
+        std::vector<std::string> wires;
+    } cases[] = {
+        {{224, 176, 256, 224}, false, {"200,200-224,200", "256,200-280,200", "280,200-280,280", "448,104-496,104"}},
+        {{240, 176, 320, 224}, true, {"200,200-240,200", "280,224-280,280", "448,104-496,104"}},
+        {{184, 184, 296, 296}, true, {"448,104-496,104"}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<CCirRecord*> wires = Objects(kObjWire);
+        CPageItems items{{wires[0]}, {}};
+        if (c.both)
+            items.objects.push_back(wires[1]);
+        ASSERT_EQ(ClearCutWires(doc, items, c.box), 0);
+        EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Clear");
+        EXPECT_EQ(Wires(), c.wires);
+        ASSERT_EQ(doc.UndoStep(), 1);
+        EXPECT_EQ(Wires(), untouched);
+        EXPECT_EQ(File(), before);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The components' positions "x,y" (and orientation when turned) in list order.
+std::vector<std::string> Parts(const std::vector<CCirRecord*>& parts)
+{
+    std::vector<std::string> places;
+    for (const CCirRecord* part : parts)
+        places.push_back(std::to_string(part->fileData->x) + "," + std::to_string(part->fileData->y) +
+                         (part->fileData->orientation ? "/" + std::to_string(part->fileData->orientation) : ""));
+    return places;
+}
+
+// Mirror Box of a box from x = 80 to x = 160 copies R1 (at x = 96) to x = 224, turned as Mirror
+// turns it (orientation 6) and named anew; Vertical about the box's bottom flips it (orientation 4);
+// a text copied with them takes the mirrored angle and justification.
+// Step Box with 2 across and 1 down makes a 3 x 2 grid of R3; with 0 and 0 it makes nothing but
+// still the step. Each is one undo step.
+TEST_F(SelectionEdits, TheBoxCommandsCopyTheBoxedPart)
+{
+    const std::string before = File();
+    // An undo step puts back a whole copy of the circuit: the parts are looked up again after one.
+    const auto r1 = [this] { return Objects(kObjComponent)[0]; };
+    const auto r3 = [this] { return Objects(kObjComponent)[2]; };
+    CPageItems made;
+    ASSERT_EQ(MirrorBoxCopy(doc, 0, 0, {{r1()}, {}}, {80, 96, 160, 112}, false, false, &made), 0);
+    EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Mirror");
+    ASSERT_EQ(made.objects.size(), 1u);
+    EXPECT_EQ(Parts(made.objects), std::vector<std::string>{"224,104/6"});
+    EXPECT_EQ(made.objects[0]->GetAttrValue(CirAttr(kAttrPart)), "R5");
+    ASSERT_EQ(doc.UndoStep(), 1);
+    ASSERT_EQ(MirrorBoxCopy(doc, 0, 0, {{r1()}, {}}, {80, 96, 160, 112}, true, false, &made), 0);
+    EXPECT_EQ(Parts(made.objects), std::vector<std::string>{"96,120/4"});
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(File(), before);
+
+    // A text at 90 degrees goes along with "Copy text": to 270, its justification swapped.
+    CCirText note;
+    note.level = 1;
+    note.text = "NOTE";
+    note.x = 120;
+    note.y = 100;
+    note.keptKeys = {{-1, "Angle=90"}};
+    doc.circuit.AppendCopy(note);
+    const std::string withText = File();
+    const struct {
+        bool below;
+        const char* place;
+        std::vector<std::string> keys;
+    } texts[] = {
+        {false, "200,100", {"Angle=270", "JustifyH=Right"}},
+        {true, "120,124", {"Angle=270", "JustifyV=Top"}},
+    };
+    for (const auto& t : texts) {
+        CCirText* original = GridTextOfNode(doc.circuit.gridTextList.tail);
+        ASSERT_EQ(MirrorBoxCopy(doc, 0, 0, {{r1()}, {original}}, {80, 96, 160, 112}, t.below, true, &made), 0);
+        ASSERT_EQ(made.texts.size(), 1u);
+        EXPECT_EQ(std::to_string(made.texts[0]->x) + "," + std::to_string(made.texts[0]->y), t.place);
+        std::vector<std::string> keys;
+        for (const CKeptKey& key : made.texts[0]->keptKeys)
+            keys.push_back(key.line);
+        EXPECT_EQ(keys, t.keys);
+        ASSERT_EQ(doc.UndoStep(), 1);
+        EXPECT_EQ(File(), withText);
+    }
+
+    ASSERT_EQ(StepBoxCopies(doc, 0, 0, {{r3()}, {}}, {392, 96, 440, 112}, 2, 1, false, &made), 0);
+    EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Step");
+    EXPECT_EQ(Parts(made.objects),
+              (std::vector<std::string>{"400,120", "448,104", "448,120", "496,104", "496,120"}));
+    EXPECT_EQ(Objects(kObjComponent).size(), 9u);
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(File(), withText);
+
+    const CUndoRecord* last = doc.UndoRecord();
+    ASSERT_EQ(StepBoxCopies(doc, 0, 0, {{r3()}, {}}, {392, 96, 440, 112}, 0, 0, false, &made), 0);
+    EXPECT_TRUE(made.Empty());
+    EXPECT_NE(doc.UndoRecord(), last);
+    EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Step");
+    EXPECT_EQ(File(), withText);
+}
+
+} // namespace
