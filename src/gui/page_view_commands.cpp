@@ -345,10 +345,7 @@ void CCirView::ShowContextMenu(QPoint panePoint)
         QAction* action = add(*colors, id, name, [this, id] { RunCommand(id); }, true);
         action->setIcon(QIcon(swatch));
     }
-    // The circuit window's property sheet is not part of the program yet: the entry shows, greyed.
-    QAction* properties = menu->addAction(MenuText(kCmdProperties));
-    properties->setObjectName("command" + QString::number(kCmdProperties));
-    properties->setEnabled(false);
+    add(*menu, kCmdProperties, MenuText(kCmdProperties), [this] { ShowProperties(); }, true);
     menu->popup(viewport()->mapToGlobal(panePoint));
 }
 

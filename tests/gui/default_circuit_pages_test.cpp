@@ -13,6 +13,7 @@
 #include "gui/command_table.h"
 #include "gui/new_file_dialog.h"
 #include "gui/text_view.h"
+#include "netlist/run_object.h"
 #include "plots/plot_default_records.h"
 #include "support/status_codes.h"
 

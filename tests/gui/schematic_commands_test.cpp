@@ -12,6 +12,7 @@
 #include "circuit/circuit_doc.h"
 #include "circuit/selection_edits.h"
 #include "gui/box_dialogs.h"
+#include "gui/circuit_prop_sheet.h"
 #include "gui/colour_grid.h"
 #include "gui/command_table.h"
 #include "gui/component_params_dialog.h"
@@ -132,7 +133,7 @@ public:
 
 // Nothing, one part and two parts selected: "Edit Item..." is enabled for exactly one item, the
 // "Color" submenu with its 64 palette entries for any selection, the edit commands by the
-// selection; Properties is there and greyed, since the circuit window's sheet is not built yet.
+// selection; Properties always, and it opens the circuit window's property sheet.
 TEST_F(SchematicCommandsTest, TheRightClickMenuEnablesItsEntriesByTheSelection)
 {
     CBoxAnswerer answerer(kIdOk, true);
@@ -166,7 +167,7 @@ TEST_F(SchematicCommandsTest, TheRightClickMenuEnablesItsEntriesByTheSelection)
         EXPECT_NE(Entry(*colors, 19863), nullptr);
         QAction* properties = Entry(*menu, kCmdProperties);
         ASSERT_NE(properties, nullptr);
-        EXPECT_FALSE(properties->isEnabled());
+        EXPECT_TRUE(properties->isEnabled());
         EXPECT_EQ(Entry(*menu, kCmdCut)->isEnabled(), c.selected > 0) << c.name;
         EXPECT_EQ(Entry(*menu, kCmdClear)->isEnabled(), c.selected > 0) << c.name;
         EXPECT_TRUE(Entry(*menu, kCmdSelectAll)->isEnabled());
@@ -176,6 +177,15 @@ TEST_F(SchematicCommandsTest, TheRightClickMenuEnablesItsEntriesByTheSelection)
         QApplication::processEvents();
         EXPECT_EQ(view_->ContextMenu(), nullptr);
     }
+    // Properties of the menu opens the sheet of the circuit window, on this page.
+    QMenu* menu = RightClick({500, 300});
+    ASSERT_NE(menu, nullptr);
+    CModalAnswer<CCirPropSheet> modal([](CCirPropSheet& sheet) {
+        EXPECT_EQ(sheet.windowTitle().toStdString(), "Properties for edit_rc.cir");
+        sheet.reject();
+    });
+    Entry(*menu, kCmdProperties)->trigger();
+    EXPECT_TRUE(modal.Answered());
 }
 
 // A move with the right button down pans the page by the mouse's way; its release opens no menu,
