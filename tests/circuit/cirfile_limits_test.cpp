@@ -5,6 +5,7 @@
 // fields by key, sweep methods, plot rows, stepped quantities); the rules of the "Index" key; a
 // schematic that steps a quantity is not run; an older file saved and read again gives every
 // analysis document what the file opened gave it.
+#include "circuit/analysis_sections.h"
 #include "circuit/cir_file.h"
 
 #include "../common/temp_dir.h"
@@ -181,6 +182,8 @@ TEST_F(CircuitLimits, TheAnimationSettingsAreKeptWithTheLimits)
     animate.waitMode = kAnimateTime;
     animate.delay = 250;
     animate.waitAfter = "2m";
+    // The program brings the analysis settings to the file's sections before it saves.
+    ASSERT_TRUE(StoreAnalysisSettings(doc));
     const std::string written = dir / "written.cir";
     ASSERT_EQ(WriteCircuitFile(doc, written), kStatusOk) << Messages();
     const std::string text = ReadBytes(written);

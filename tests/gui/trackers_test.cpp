@@ -100,7 +100,7 @@ bool SamePixels(const QImage& a, const QImage& b, const QRect& rect)
     return true;
 }
 
-// The Trackers submenu of the Scope menu holds the three items; they are checked as the document's
+// The Trackers submenu of the Scope menu holds the four items; they are checked as the document's
 // options are.
 TEST_F(TrackersTest, TheTrackersMenuSwitchesTheOptions)
 {
@@ -118,7 +118,7 @@ TEST_F(TrackersTest, TheTrackersMenuSwitchesTheOptions)
     QStringList texts;
     for (QAction* action : trackers->actions())
         texts << action->text();
-    EXPECT_EQ(texts, (QStringList{"&Cursor", "&Intercept", "Cursor: Branch Info"}));
+    EXPECT_EQ(texts, (QStringList{"&Cursor", "&Intercept", "&Mouse", "Cursor: Branch Info"}));
 
     const CCursorState& state = view->Document().cursorState;
     struct Row {
