@@ -304,6 +304,20 @@ IbisModelPreview CIbisSession::Preview(const std::string& modelName) const
     return preview;
 }
 
+namespace {
+
+// A row of the dialog as a row of the translator, with the component's record of its pin.
+void AddTranslatorRow(CIBISDlg& translator, const CMPNT* component, const IbisPinRow& row)
+{
+    const PIN* record = nullptr;
+    for (const PIN* pin = component->pins; pin && !record; pin = pin->next)
+        if (pin->pin == row.pin)
+            record = pin;
+    translator.rows.push_back({row.pin, row.signal, row.model, row.type, record});
+}
+
+} // namespace
+
 bool CIbisSession::CreateModel(const IbisPinRow& row, int corner, int points, std::vector<std::string>* names,
                                IbisCreatedModel* made)
 {
@@ -313,11 +327,7 @@ bool CIbisSession::CreateModel(const IbisPinRow& row, int corner, int points, st
         return false;
     CIBISDlg translator;
     SetUpTranslator(translator, root_, component, points, TheIbisSettings().outputFile);
-    const PIN* record = nullptr;
-    for (const PIN* pin = component->pins; pin && !record; pin = pin->next)
-        if (pin->pin == row.pin)
-            record = pin;
-    translator.rows.push_back({row.pin, row.signal, row.model, row.type, record});
+    AddTranslatorRow(translator, component, row);
     translator.modelCreator = true;
     translator.noSupplyPins = pinLayout_ == kIbisLayoutInput || pinLayout_ == kIbisLayoutOutput;
     translator.cornerToAdd = corner;
@@ -337,13 +347,8 @@ int CIbisSession::Translate(const std::vector<IbisPinRow>& rows, bool golden, in
         return 0;
     CIBISDlg translator;
     SetUpTranslator(translator, root_, component, points, output);
-    for (const IbisPinRow& row : rows) {
-        const PIN* record = nullptr;
-        for (const PIN* pin = component->pins; pin && !record; pin = pin->next)
-            if (pin->pin == row.pin)
-                record = pin;
-        translator.rows.push_back({row.pin, row.signal, row.model, row.type, record});
-    }
+    for (const IbisPinRow& row : rows)
+        AddTranslatorRow(translator, component, row);
     translator.golden = golden;
     return translator.CreateModels();
 }

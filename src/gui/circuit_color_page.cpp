@@ -19,34 +19,6 @@
 
 namespace circuit_color_page {
 
-// The colours the painter uses for a page without keys, by element key.
-uint32_t PainterDefault(const char* key, bool* found)
-{
-    const CPageColors colors;
-    struct Slot {
-        const char* key;
-        uint32_t CPageColors::*field;
-    };
-    static constexpr Slot kSlots[] = {
-        {"Background Color", &CPageColors::background},   {"Grid Color", &CPageColors::grid},
-        {"Graph Paper Color", &CPageColors::graphPaper},  {"Wire Color", &CPageColors::wire},
-        {"Bus Color", &CPageColors::bus},                 {"Component Color", &CPageColors::component},
-        {"Select Color", &CPageColors::select},           {"Anchor Color", &CPageColors::anchor},
-        {"Select Box Color", &CPageColors::selectBox},    {"Disabled Color", &CPageColors::disabled},
-        {"Pin Connection", &CPageColors::pinConnection},  {"Pin Marker Color", &CPageColors::pinMarkers},
-        {"Attribute Text", &CPageColors::attributeText},  {"Title Block Border Color", &CPageColors::titleBlockBorder},
-        {"Node Highlight Color", &CPageColors::nodeHighlight}, {"Block Select Color", &CPageColors::blockSelect},
-        {"Search Color", &CPageColors::matchBackground},  {"Node Number", &CPageColors::nodeNumber},
-    };
-    for (const Slot& slot : kSlots)
-        if (std::strcmp(slot.key, key) == 0) {
-            *found = true;
-            return colors.*slot.field;
-        }
-    *found = false;
-    return 0;
-}
-
 std::vector<CCirDisplayElement> Sorted(std::vector<CCirDisplayElement> elements)
 {
     std::stable_sort(elements.begin(), elements.end(),
@@ -158,9 +130,8 @@ FontSpec DisplayElementValue(const std::vector<CKeptKey>& keys, const CCirDispla
     fallback.SetDefault();
     if (const CNamedItem* item = FindNamedItem(element.defaultName))
         fallback = item->font;
-    bool painted = false;
-    const uint32_t painter = PainterDefault(element.key, &painted);
-    if (painted)
+    uint32_t painter = 0;
+    if (PageColorDefault(element.key, &painter))
         fallback.color = painter;
     if (element.flags & kColorEntryFont)
         return PageKeyFont(keys, element.key, fallback);

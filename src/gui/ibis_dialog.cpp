@@ -507,22 +507,31 @@ void CIBISDialog::EnableControls()
             button->setEnabled(on);
 }
 
+bool CIBISDialog::TakeRowsAndPoints(const char* noPin, std::vector<IbisPinRow>& rows, int& points)
+{
+    rows = SelectedRows();
+    if (rows.empty()) {
+        WaitDialog(nullptr, 0, "sF", 'E', "%s", noPin);
+        return false;
+    }
+    points = TheIbisSettings().points;
+    if (!GetDlgItemIntInRange(&points, points_, 10, 10000)) {
+        WaitDialog(nullptr, 0, "sF", 'E', "%s", "Points must lie between 10 and 10000.");
+        return false;
+    }
+    TheIbisSettings().points = points;
+    TakeSettings();
+    return true;
+}
+
 void CIBISDialog::Create(bool golden)
 {
     if (busy_ || !loaded_)
         return;
-    const std::vector<IbisPinRow> rows = SelectedRows();
-    if (rows.empty()) {
-        WaitDialog(nullptr, 0, "sF", 'E', "%s", "No pin is selected: choose the pins to translate.");
+    std::vector<IbisPinRow> rows;
+    int points = 0;
+    if (!TakeRowsAndPoints("No pin is selected: choose the pins to translate.", rows, points))
         return;
-    }
-    int points = TheIbisSettings().points;
-    if (!GetDlgItemIntInRange(&points, points_, 10, 10000)) {
-        WaitDialog(nullptr, 0, "sF", 'E', "%s", "Points must lie between 10 and 10000.");
-        return;
-    }
-    TheIbisSettings().points = points;
-    TakeSettings();
     const std::string output = TheIbisSettings().outputFile;
     std::error_code error;
     if (!output.empty() && std::filesystem::exists(output, error) &&
@@ -562,18 +571,10 @@ void CIBISDialog::CreateForCaller()
         WaitDialog(nullptr, 0, "sF", 'E', "%s", "The IBIS file failed its check: its report names the errors.");
         return;
     }
-    const std::vector<IbisPinRow> rows = SelectedRows();
-    if (rows.empty()) {
-        WaitDialog(nullptr, 0, "sF", 'E', "%s", "No pin is selected: choose the pin to translate.");
+    std::vector<IbisPinRow> rows;
+    int points = 0;
+    if (!TakeRowsAndPoints("No pin is selected: choose the pin to translate.", rows, points))
         return;
-    }
-    int points = TheIbisSettings().points;
-    if (!GetDlgItemIntInRange(&points, points_, 10, 10000)) {
-        WaitDialog(nullptr, 0, "sF", 'E', "%s", "Points must lie between 10 and 10000.");
-        return;
-    }
-    TheIbisSettings().points = points;
-    TakeSettings();
     const size_t namesBefore = generatedNames_ ? generatedNames_->size() : 0;
     busy_ = true;
     EnableControls();

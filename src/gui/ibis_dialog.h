@@ -86,6 +86,9 @@ private:
     void UpdatePreview(bool defaultView);
     void EnableControls();
     void Create(bool golden);
+    // The selected pins and the Points field, checked (noPin is the message for no selection), and
+    // the dialog's settings taken; false after the message of what is wrong.
+    bool TakeRowsAndPoints(const char* noPin, std::vector<IbisPinRow>& rows, int& points);
     void TakeSettings();
     std::vector<IbisPinRow> SelectedRows() const;
     int ViewBy() const;

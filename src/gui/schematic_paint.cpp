@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <functional>
 #include <tuple>
@@ -172,32 +173,38 @@ void DrawFlagSymbol(CDrawContext& dc, const CDocRect& rect, uint32_t color)
 
 using namespace schematic_paint;
 
+namespace schematic_paint {
+
+struct CColorSlot {
+    const char* key;
+    uint32_t CPageColors::*field;
+};
+// The colour keys of a page, and the elements whose key is a font (they take the font's colour; a
+// colour key of theirs still wins).
+constexpr CColorSlot kColorSlots[] = {
+    {"Background Color", &CPageColors::background},   {"Grid Color", &CPageColors::grid},
+    {"Graph Paper Color", &CPageColors::graphPaper},  {"Wire Color", &CPageColors::wire},
+    {"Bus Color", &CPageColors::bus},                 {"Component Color", &CPageColors::component},
+    {"Select Color", &CPageColors::select},           {"Anchor Color", &CPageColors::anchor},
+    {"Select Box Color", &CPageColors::selectBox},    {"Disabled Color", &CPageColors::disabled},
+    {"Pin Connection Color", &CPageColors::pinConnection}, {"Pin Marker Color", &CPageColors::pinMarkers},
+    {"Grid Text Color", &CPageColors::gridText},      {"Attribute Text Color", &CPageColors::attributeText},
+    {"Title Block Border Color", &CPageColors::titleBlockBorder},
+    {"Node Highlight Color", &CPageColors::nodeHighlight}, {"Block Select Color", &CPageColors::blockSelect},
+    {"Search Color", &CPageColors::matchBackground},
+};
+constexpr CColorSlot kFontSlots[] = {
+    {"Attribute Text", &CPageColors::attributeText}, {"Node Number", &CPageColors::nodeNumber},
+    {"Pin Connection", &CPageColors::pinConnection}, {"Grid Text", &CPageColors::gridText},
+};
+
+} // namespace schematic_paint
+
 CPageColors PageColorsOf(const CCirPage& page)
 {
     CPageColors colors;
     const std::vector<CKeptKey>& keys = page.keptKeys;
-    struct Slot {
-        const char* key;
-        uint32_t CPageColors::*field;
-    };
-    static constexpr Slot kSlots[] = {
-        {"Background Color", &CPageColors::background},   {"Grid Color", &CPageColors::grid},
-        {"Graph Paper Color", &CPageColors::graphPaper},  {"Wire Color", &CPageColors::wire},
-        {"Bus Color", &CPageColors::bus},                 {"Component Color", &CPageColors::component},
-        {"Select Color", &CPageColors::select},           {"Anchor Color", &CPageColors::anchor},
-        {"Select Box Color", &CPageColors::selectBox},    {"Disabled Color", &CPageColors::disabled},
-        {"Pin Connection Color", &CPageColors::pinConnection}, {"Pin Marker Color", &CPageColors::pinMarkers},
-        {"Grid Text Color", &CPageColors::gridText},      {"Attribute Text Color", &CPageColors::attributeText},
-        {"Title Block Border Color", &CPageColors::titleBlockBorder},
-        {"Node Highlight Color", &CPageColors::nodeHighlight}, {"Block Select Color", &CPageColors::blockSelect},
-        {"Search Color", &CPageColors::matchBackground},
-    };
-    // The elements whose key is a font take the font's colour (a colour key of theirs still wins).
-    static constexpr Slot kFontSlots[] = {
-        {"Attribute Text", &CPageColors::attributeText}, {"Node Number", &CPageColors::nodeNumber},
-        {"Pin Connection", &CPageColors::pinConnection}, {"Grid Text", &CPageColors::gridText},
-    };
-    for (const Slot& slot : kFontSlots) {
+    for (const CColorSlot& slot : kFontSlots) {
         std::string value;
         if (!KeptKeyValue(keys, slot.key, &value))
             continue;
@@ -207,12 +214,26 @@ CPageColors PageColorsOf(const CCirPage& page)
         if (font.color != kColorDefault)
             colors.*slot.field = font.color;
     }
-    for (const Slot& slot : kSlots) {
+    for (const CColorSlot& slot : kColorSlots) {
         const uint32_t value = KeptKeyColor(keys, slot.key, colors.*slot.field);
         if (value != kColorDefault)
             colors.*slot.field = value;
     }
     return colors;
+}
+
+bool PageColorDefault(const char* key, uint32_t* color)
+{
+    const CPageColors colors;
+    const auto find = [&](const auto& slots) {
+        for (const CColorSlot& slot : slots)
+            if (std::strcmp(slot.key, key) == 0) {
+                *color = colors.*slot.field;
+                return true;
+            }
+        return false;
+    };
+    return find(kColorSlots) || find(kFontSlots);
 }
 
 int CCirPaintState::SetPaintFlags(int flags)

@@ -68,6 +68,9 @@ struct CPageColors {
     uint32_t nodeNumber = 0xFF00FF;
 };
 CPageColors PageColorsOf(const CCirPage& page);
+// The colour the painter gives an element of a page without keys, by its colour or font key
+// ("Wire Color", "Attribute Text", ...); false for a key the painter does not read.
+bool PageColorDefault(const char* key, uint32_t* color);
 // The colour of an attribute's text: its own "Color" font key, else the page's colour given.
 uint32_t AttributeTextColor(const CCirAttrValue& attr, uint32_t pageColor);
 

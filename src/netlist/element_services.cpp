@@ -153,30 +153,6 @@ CCompDef* CThread::NewNetlistCompDef(int compKind)
     return generatedCompDefs.back().get();
 }
 
-CCompDef* CThread::SubcktCallCompDef(int pinCount)
-{
-    const size_t at = static_cast<size_t>(std::max(pinCount, 0));
-    try {
-        if (callCompDefs.size() <= at)
-            callCompDefs.resize(at + 1, nullptr);
-    } catch (const std::bad_alloc&) {
-        WaitDialog(this, 0, "dE", nullptr, kStatusOutOfMemory);
-        return nullptr;
-    }
-    if (!callCompDefs[at]) {
-        CCompDef* definition = NewNetlistCompDef(kCompKindSubckt);
-        if (!definition)
-            return nullptr;
-        definition->pinCount = static_cast<int>(at);
-        callCompDefs[at] = definition;
-    } else {
-        // The running number goes on as if the call had a definition of its own: the names the
-        // netlister generates later (interface instances) stay what they were.
-        ++generatedCompDefCounter;
-    }
-    return callCompDefs[at];
-}
-
 CCompDef* CThread::CompDefForKind(int compKind)
 {
     for (const std::unique_ptr<CCompDef>& definition : generatedCompDefs) {

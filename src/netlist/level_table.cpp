@@ -16,7 +16,6 @@
 #include <new>
 #include <strings.h>
 #include <unordered_map>
-#include <deque>
 #include <vector>
 
 namespace {
@@ -496,7 +495,7 @@ void CThread::FreeLevels()
 {
     for (CNetLevel& level : levelTable)
         level.Free();
-    std::deque<CNetLevel>().swap(levelTable);
+    levelTable.clear();
     highestLevel = -1;
     levelRepeats.reset();
     SyncLevelNames();

@@ -29,8 +29,8 @@ inline constexpr const char kGlobalScope[] = "'GLOBAL'";
 // The message of a macro or subcircuit that contains an instance of itself.
 constexpr int kMsgRecursiveMacro = 10878;
 
-// One level. Records are plain values; the table keeps each where it was made (a deque), so that a
-// hierarchy of many levels grows it without moving the records already made.
+// One level. Records are plain values; the table keeps each where it was made (CLevelTable below),
+// so that a hierarchy of many levels grows it without moving the records already made.
 struct CNetLevel {
     int32_t kind = 0;                    // kLevelKindMacro or kLevelKindSubckt; 0 in a fresh record
     int32_t sourceFile = 0;              // index in the source-file table (SourceFileIndex); -1 once freed
@@ -67,6 +67,53 @@ struct CNetLevel {
 
     // Releases what the record owns; the source file becomes -1.
     void Free();
+};
+
+// The level records of a run, each kept at its address while the table grows (a hierarchy of many
+// levels adds them one by one; what refers to a level keeps referring to it).
+class CLevelTable {
+public:
+    CNetLevel& operator[](size_t level) { return *levels_[level]; }
+    const CNetLevel& operator[](size_t level) const { return *levels_[level]; }
+    size_t size() const { return levels_.size(); }
+    // Grows with empty records or drops those past count.
+    void resize(size_t count)
+    {
+        while (levels_.size() < count)
+            levels_.push_back(std::make_unique<CNetLevel>());
+        levels_.resize(count);
+    }
+    // Drops every record and the room for them.
+    void clear() { std::vector<std::unique_ptr<CNetLevel>>().swap(levels_); }
+
+    template <typename Level, typename Slot> class Iterator {
+    public:
+        explicit Iterator(Slot slot) : slot_(slot) {}
+        Level& operator*() const { return **slot_; }
+        Iterator& operator++()
+        {
+            ++slot_;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return slot_ != other.slot_; }
+
+    private:
+        Slot slot_;
+    };
+    using Slots = std::vector<std::unique_ptr<CNetLevel>>;
+    Iterator<CNetLevel, Slots::iterator> begin() { return Iterator<CNetLevel, Slots::iterator>(levels_.begin()); }
+    Iterator<CNetLevel, Slots::iterator> end() { return Iterator<CNetLevel, Slots::iterator>(levels_.end()); }
+    Iterator<const CNetLevel, Slots::const_iterator> begin() const
+    {
+        return Iterator<const CNetLevel, Slots::const_iterator>(levels_.begin());
+    }
+    Iterator<const CNetLevel, Slots::const_iterator> end() const
+    {
+        return Iterator<const CNetLevel, Slots::const_iterator>(levels_.end());
+    }
+
+private:
+    Slots levels_;
 };
 
 // The define table of the run section keeps one symbol array per level and grows with the level table.

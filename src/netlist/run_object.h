@@ -66,7 +66,6 @@
 #include <span>
 #include <string>
 #include <thread>
-#include <deque>
 #include <vector>
 
 class CNodePairs;
@@ -478,7 +477,7 @@ public:
     // ---- Levels and scoped names ----
     // The level table (netlist/level_table.h): entry n is level n; highestLevel is -1 while empty.
     // enclosingLevels follows it: the routines below that change a level's instance refresh it.
-    std::deque<CNetLevel> levelTable;
+    CLevelTable levelTable;
     int32_t highestLevel = -1;
     // The level, or null when it is outside the table.
     CNetLevel* GetNetLevel(int level);
@@ -829,8 +828,6 @@ public:
     // The generated definition the subcircuit calls of each pin count share (entry n: n pins; null
     // until a call of that count was read); emptied with generatedCompDefs.
     std::vector<CCompDef*> callCompDefs;
-    // The definition for a subcircuit call of pinCount pins; null after reporting when memory runs out.
-    CCompDef* SubcktCallCompDef(int pinCount);
     // The depths at which each subcircuit name has levels, for the recursion check (level_table.cpp),
     // and the outermost .SUBCKT places of the documents this generation searched (subckt_lookup.cpp).
     struct CLevelRepeats;

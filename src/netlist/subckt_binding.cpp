@@ -9,6 +9,7 @@
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -102,6 +103,32 @@ int PinNumber(CThread& run, const CElementPin& pin)
         return run.nodes.entries[static_cast<size_t>(pin.nodeIndex)].number;
     // The pin's name is already scoped: entered as a name of the circuit's level it stays as it is.
     return EnterLevelNode(run, pin.node.c_str(), 1, -1);
+}
+
+// The definition for a subcircuit call of pinCount pins, which the calls of one pin count share;
+// null after reporting when memory runs out.
+CCompDef* SubcktCallCompDef(CThread& run, int pinCount)
+{
+    const size_t at = static_cast<size_t>(std::max(pinCount, 0));
+    try {
+        if (run.callCompDefs.size() <= at)
+            run.callCompDefs.resize(at + 1, nullptr);
+    } catch (const std::bad_alloc&) {
+        WaitDialog(&run, 0, "dE", nullptr, kStatusOutOfMemory);
+        return nullptr;
+    }
+    if (!run.callCompDefs[at]) {
+        CCompDef* definition = run.NewNetlistCompDef(kCompKindSubckt);
+        if (!definition)
+            return nullptr;
+        definition->pinCount = static_cast<int>(at);
+        run.callCompDefs[at] = definition;
+    } else {
+        // The running number goes on as if the call had a definition of its own: the names the
+        // netlister generates later (interface instances) stay what they were.
+        ++run.generatedCompDefCounter;
+    }
+    return run.callCompDefs[at];
 }
 
 } // namespace
@@ -398,7 +425,7 @@ int CThread::AddSubcktCall(const char* line)
             ++counted;
     }
     // The calls of one pin count share a definition: it holds no more than the count.
-    CCompDef* definition = SubcktCallCompDef(counted - 1);
+    CCompDef* definition = SubcktCallCompDef(*this, counted - 1);
     if (!definition)
         return kStatusAlreadyReported;
     element->compDef = definition;

@@ -34,12 +34,13 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <strings.h>
 
 namespace {
 
-// The word after the keyword: "AMP" of ".SUBCKT AMP IN OUT".
-std::string SecondWord(const char* line)
+// The word after the keyword, as a view into the line: "AMP" of ".SUBCKT AMP IN OUT".
+std::string_view SecondWordView(const char* line)
 {
     const char* p = line;
     while (*p && *p != ' ' && *p != '\t')
@@ -49,21 +50,19 @@ std::string SecondWord(const char* line)
     const char* end = p;
     while (*end && *end != ' ' && *end != '\t' && *end != ';')
         ++end;
-    return std::string(p, end);
+    return std::string_view(p, static_cast<size_t>(end - p));
+}
+
+std::string SecondWord(const char* line)
+{
+    return std::string(SecondWordView(line));
 }
 
 // Whether the word after the keyword is name (any case), without a copy of the word.
 bool SecondWordIs(const char* line, const std::string& name)
 {
-    const char* p = line;
-    while (*p && *p != ' ' && *p != '\t')
-        ++p;
-    while (*p == ' ' || *p == '\t')
-        ++p;
-    const char* end = p;
-    while (*end && *end != ' ' && *end != '\t' && *end != ';')
-        ++end;
-    return static_cast<size_t>(end - p) == name.size() && strncasecmp(p, name.c_str(), name.size()) == 0;
+    const std::string_view word = SecondWordView(line);
+    return word.size() == name.size() && strncasecmp(word.data(), name.c_str(), name.size()) == 0;
 }
 
 // Whether the text from..to may hold a line of a conditional block (.IF, .ELSEIF, .ELSE, .ENDIF, in

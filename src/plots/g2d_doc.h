@@ -61,11 +61,6 @@ public:
     // Sets up one case: the stepped values of case steppingCounter go into the run
     // (plots/g2d_stepping.cpp); 0 or a reported status.
     virtual int SetupCase(CThread* run, bool monteCarlo, bool firstStep);
-    // A case's new netlist: generated while the analysis runs (the definitions take the values of
-    // description, the stepped and varied symbols, instance values and model parameters), then the
-    // DC sweep's targets bound again and a transient's run and printed rows prepared again. 0 or a
-    // reported status; the run's description is put back.
-    int RegenerateCase(CThread* run, const CStepDescription* description);
     bool OptimizerDrivesRuns() const override { return optimizerRun != 0; }
     // Not for the kinds without a refresh after the preparation.
     bool RecordsRunStatus() const override { return analysisKind != 9 && analysisKind != 10; }
@@ -548,3 +543,9 @@ const std::vector<CBoundStep>& SteppedQuantities(const CG2DDoc& doc);
 // temperature, the value of every stepped quantity and of a DC sweep's second variable
 // (plots/g2d_stepping.cpp).
 CBranchContext CaseBranchContext(const CG2DDoc& doc, const CThread* run);
+
+// A case's new netlist: generated while the analysis runs (the definitions take the values of
+// description, the stepped and varied symbols, instance values and model parameters), then the
+// DC sweep's targets bound again and a transient's run and printed rows prepared again. 0 or a
+// reported status; the run's description is put back.
+int RegenerateCase(CG2DDoc& doc, CThread* run, const CStepDescription* description);

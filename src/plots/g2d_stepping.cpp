@@ -676,7 +676,7 @@ int CG2DCaseLoop::BuildStepValues(CThread& main)
     return kStatusOk;
 }
 
-int CG2DDoc::RegenerateCase(CThread* run, const CStepDescription* description)
+int RegenerateCase(CG2DDoc& doc, CThread* run, const CStepDescription* description)
 {
     // The run's own description and running word come back on every way out.
     struct CGenerationScope {
@@ -692,17 +692,17 @@ int CG2DDoc::RegenerateCase(CThread* run, const CStepDescription* description)
     run->stepDescription = description;
     // The definitions take the stepped values only while an analysis runs.
     run->Context().analysisRunning = 1;
-    const int status = ReRunGenerate(run, 0);
+    const int status = doc.ReRunGenerate(run, 0);
     run->Context().analysisRunning = scope.running;
     if (status != kStatusOk)
         return status;
     if (run->AnalysisKindNow() == kAnalysisDc)
-        if (const int bound = dcSweepRun.RebindSweepTargets(run))
+        if (const int bound = doc.dcSweepRun.RebindSweepTargets(run))
             return bound;
     if (run->AnalysisKindNow() == kAnalysisTransient) {
         if (const int prepared = PrepareTransientRun(*run))
             return prepared;
-        if (const int compiled = RecompilePrintedRows(*this, *run))
+        if (const int compiled = RecompilePrintedRows(doc, *run))
             return compiled;
     }
     return kStatusOk;
@@ -737,7 +737,7 @@ int CG2DDoc::SetupCase(CThread* run, bool, bool)
     }
     if (regenerate) {
         PublishGeneratedValues(*run, stepping, positions, stepping.symbols);
-        if (const int status = RegenerateCase(run, &stepping.symbols))
+        if (const int status = RegenerateCase(*this, run, &stepping.symbols))
             return status;
         run->stepDescription = &stepping.symbols;
         stepping.generatedCase = caseIndex;

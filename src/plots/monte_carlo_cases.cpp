@@ -162,7 +162,7 @@ int RegenerateWithSymbols(CG2DDoc& doc, CThread& run, const std::vector<std::pai
     }
     // The generation draws nothing of the case's numbers.
     const int state = run.random.seed;
-    const int status = doc.RegenerateCase(&run, &description);
+    const int status = RegenerateCase(doc, &run, &description);
     run.random.seed = state;
     return status;
 }
