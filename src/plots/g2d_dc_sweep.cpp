@@ -357,19 +357,7 @@ int CDCSweepRun::RegenerateNetlist(CThread* run, int variable1)
                 {dcSweep.modelType[v], dcSweep.modelName[v], dcSweep.parameterIndex[v], run->dcRun.value[v]});
     if (description.models.size() == stepped)
         return doc_.ReRunGenerate(run, variable1);
-    // The run's own description and running word come back on every way out.
-    struct CGenerationScope {
-        CThread& run;
-        const CStepDescription* description;
-        int32_t running;
-        ~CGenerationScope()
-        {
-            run.stepDescription = description;
-            run.Context().analysisRunning = running;
-        }
-    } scope{*run, run->stepDescription, run->Context().analysisRunning};
-    run->stepDescription = &description;
-    run->Context().analysisRunning = 1;
+    const CStepGeneration generation(*run, &description);
     return doc_.ReRunGenerate(run, variable1);
 }
 

@@ -544,6 +544,24 @@ const std::vector<CBoundStep>& SteppedQuantities(const CG2DDoc& doc);
 // (plots/g2d_stepping.cpp).
 CBranchContext CaseBranchContext(const CG2DDoc& doc, const CThread* run);
 
+// While it lives, a run's generation takes description as the run's step description with the
+// analysis running word set (the definitions take stepped values only while an analysis runs);
+// the run's own description and running word come back when it ends, the running word at once
+// with EndRunning.
+class CStepGeneration {
+public:
+    CStepGeneration(CThread& run, const CStepDescription* description);
+    ~CStepGeneration();
+    CStepGeneration(const CStepGeneration&) = delete;
+    CStepGeneration& operator=(const CStepGeneration&) = delete;
+    void EndRunning();
+
+private:
+    CThread& run_;
+    const CStepDescription* description_;
+    int32_t running_;
+};
+
 // A case's new netlist: generated while the analysis runs (the definitions take the values of
 // description, the stepped and varied symbols, instance values and model parameters), then the
 // DC sweep's targets bound again and a transient's run and printed rows prepared again. 0 or a

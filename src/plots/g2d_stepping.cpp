@@ -676,24 +676,29 @@ int CG2DCaseLoop::BuildStepValues(CThread& main)
     return kStatusOk;
 }
 
+CStepGeneration::CStepGeneration(CThread& run, const CStepDescription* description)
+    : run_(run), description_(run.stepDescription), running_(run.Context().analysisRunning)
+{
+    run.stepDescription = description;
+    run.Context().analysisRunning = 1;
+}
+
+CStepGeneration::~CStepGeneration()
+{
+    run_.stepDescription = description_;
+    EndRunning();
+}
+
+void CStepGeneration::EndRunning()
+{
+    run_.Context().analysisRunning = running_;
+}
+
 int RegenerateCase(CG2DDoc& doc, CThread* run, const CStepDescription* description)
 {
-    // The run's own description and running word come back on every way out.
-    struct CGenerationScope {
-        CThread& run;
-        const CStepDescription* description;
-        int32_t running;
-        ~CGenerationScope()
-        {
-            run.stepDescription = description;
-            run.Context().analysisRunning = running;
-        }
-    } scope{*run, run->stepDescription, run->Context().analysisRunning};
-    run->stepDescription = description;
-    // The definitions take the stepped values only while an analysis runs.
-    run->Context().analysisRunning = 1;
+    CStepGeneration generation(*run, description);
     const int status = doc.ReRunGenerate(run, 0);
-    run->Context().analysisRunning = scope.running;
+    generation.EndRunning();
     if (status != kStatusOk)
         return status;
     if (run->AnalysisKindNow() == kAnalysisDc)
