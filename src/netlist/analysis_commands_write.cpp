@@ -430,6 +430,7 @@ int CThread::RewriteAnalysisCommands(std::string& text)
         // Conditions see the main section's symbols and the current analysis (.if analysis=_TRANSIENT).
         const int mainSection = Circuit().FindMainSection();
         CIfStack blocks(1, this, 1, mainSection < 0 ? 0 : mainSection);
+        blocks.definitionBlocks = CIfStack::CDefinitionBlocks::kOutsideDefinitions;
         char* owned = nullptr;
         int depth = 0;
         while (true) {

@@ -275,6 +275,7 @@ int CThread::ReadSpiceBlocks(int level)
 
     return ForEachTextPage(*this, [this]() {
         CIfStack blocks(1, this, 1, currentSection);
+        blocks.definitionBlocks = CIfStack::CDefinitionBlocks::kOutsideDefinitions;
         OwnedLine line;
         bool inBlock = false;
         int blockFile = 0;   // the include depth of the block's .SPICE line
@@ -509,6 +510,7 @@ int CThread::ReadOpenStatements(int level)
 {
     // Conditional blocks are followed without their messages: the text reader reports them.
     CIfStack blocks(1, this, 1, currentSection);
+    blocks.definitionBlocks = CIfStack::CDefinitionBlocks::kOutsideDefinitions;
     const int messagesAtStart = MessageCounter;
     OwnedLine line;
     int depth = 0;

@@ -63,6 +63,8 @@ void CIfStack::Init(int kind, CThread* owner, int discard, int sectionIndex)
     level = 1;
     spare = 1;
     lineFromBlock = 0;
+    definitionDepth = 0;
+    definitionEnded = false;
     lastFailure = 0;
     lastErrorText.clear();
 }
@@ -103,7 +105,7 @@ int CIfStack::EvaluateCondition(const char* text, char** errorText)
 
 int CIfStack::IsUnresolvedCondition(const char* line)
 {
-    if (!line || line[0] != '.')
+    if (!line || line[0] != '.' || DirectivesAreOrdinary())
         return 0;
     int keyword = 0;
     if ((keyword = IsKeyword(line, kKwIf)) != 0) {
@@ -124,6 +126,31 @@ int CIfStack::IsUnresolvedCondition(const char* line)
     return unresolved;
 }
 
+bool CIfStack::DirectivesAreOrdinary() const
+{
+    switch (definitionBlocks) {
+    case CDefinitionBlocks::kOutsideDefinitions:
+        return definitionDepth > 0;
+    case CDefinitionBlocks::kOfOneDefinition:
+        return definitionEnded;
+    case CDefinitionBlocks::kEverywhere:
+        break;
+    }
+    return false;
+}
+
+void CIfStack::TakeStatement(const char* line)
+{
+    if (definitionBlocks == CDefinitionBlocks::kEverywhere || !line || active[depth] != 1 || definitionEnded)
+        return;
+    if (IsSubcktLine(line)) {
+        ++definitionDepth;
+    } else if (definitionDepth > 0 && IsEndsLine(line)) {
+        --definitionDepth;
+        definitionEnded = definitionBlocks == CDefinitionBlocks::kOfOneDefinition && definitionDepth == 0;
+    }
+}
+
 int CIfStack::ProcessLine(CTextFile* source, const char* line, int* status, int* isDirective, int lookAhead)
 {
     if (lookAhead) {
@@ -138,7 +165,8 @@ int CIfStack::ProcessLine(CTextFile* source, const char* line, int* status, int*
     int directive = 0;
     int failure = 0;
     char* errorText = nullptr;
-    if (line && line[0] == '.') {
+    const bool ordinaryLine = DirectivesAreOrdinary();
+    if (line && line[0] == '.' && !ordinaryLine) {
         if (const int n = IsKeyword(line, kKwIf)) {
             directive = 1;
             if (d + 1 >= kIfStackLevels) {

@@ -25,6 +25,11 @@ public:
     // source) and *status becomes 15055. Look-ahead mode: returns IsUnresolvedCondition and changes
     // nothing.
     int ProcessLine(CTextFile* source, const char* line, int* status, int* isDirective, int lookAhead);
+    // Called by the reader with the first physical line of each statement, before ProcessLine: a
+    // .SUBCKT or .ENDS line there opens or closes a definition (see CDefinitionBlocks). The reader
+    // may feed a line to ProcessLine twice (first while it looks for continuation lines), so the
+    // definitions are counted here, once a statement.
+    void TakeStatement(const char* line);
     // 1 when the line is an .IF or .ELIF that would be evaluated now and whose condition does not
     // evaluate without an error (it may use a symbol that is only being defined).
     int IsUnresolvedCondition(const char* line);
@@ -48,12 +53,23 @@ public:
     int32_t level = 1;                        // the circuit level whose symbols the conditions see
     int32_t spare = 1;
     int32_t lineFromBlock = 0;                // set by the reader: the last line came from a block
+    // The blocks inside a .SUBCKT ... .ENDS definition are decided by each call's own reading of it,
+    // with the call's parameters. A reader of a whole text (the circuit's own text, a search for a
+    // definition) takes them as ordinary lines of the definition, their conditions not evaluated;
+    // a call's reading, which starts at the definition's .SUBCKT line, takes the lines after the
+    // definition's .ENDS (read while it looks for continuation lines) as ordinary lines too.
+    enum class CDefinitionBlocks { kEverywhere, kOutsideDefinitions, kOfOneDefinition };
+    CDefinitionBlocks definitionBlocks = CDefinitionBlocks::kEverywhere;
+    int32_t definitionDepth = 0;              // the definitions open at the statement being read
+    bool definitionEnded = false;             // kOfOneDefinition: its .ENDS was read
     // The last line's failure: its message id (0 none) and the text of a condition that did not
     // evaluate (empty none); kept for a reader that reports the failure at its own place.
     int32_t lastFailure = 0;
     std::string lastErrorText;
 
 private:
+    // Whether directives are ordinary lines here (see definitionBlocks).
+    bool DirectivesAreOrdinary() const;
     void Report(CTextFile* source, const char* line, int status, const char* errorText);
 };
 

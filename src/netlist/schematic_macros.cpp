@@ -541,6 +541,7 @@ int CThread::ReadMacroTextPages(int level, CCirRecord* instance, int pass)
     const int status = ReadEachTextPage(*section, levelRecord.runSection, levelRecord.sourceFile, [&](int page) {
         CIfStack blocks(1, this, 0, currentSection);
         blocks.level = level;
+        blocks.definitionBlocks = CIfStack::CDefinitionBlocks::kOutsideDefinitions;
         int depth = 0;                        // .SUBCKT definitions of the page, passed over
         const CPageLine* spiceLine = nullptr; // the .SPICE line of the open block
         const CPageLine* measureLine = nullptr;

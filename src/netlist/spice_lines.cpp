@@ -69,11 +69,13 @@ bool BeginsWithWord(const char* text, const char* word, bool needDot)
 }
 
 // The keywords whose lines define symbols: an .IF right after such a line may use the new symbol, so
-// its condition is left until the line is through.
+// its condition is left until the line is through. A .SUBCKT line binds its call's parameters.
 bool IsDefiningLine(const char* p)
 {
     if (*p != '.')
         return false;
+    if (IsSubcktLine(p))
+        return true;
     for (const int keyword : {kKwParam, kKwFunc, kKwParameters, kKwDefine, kKwArray, kKwInclude})
         if (IsKeyword(p, keyword))
             return true;
@@ -152,6 +154,7 @@ int ReadFromMemory(CTextFile* source, char** line, int flags, CIfStack* ifStack)
     size_t physical = 0;
     if (ifStack) {
         ifStack->lineFromBlock = 0;
+        ifStack->TakeStatement(text + first);
         const bool activeLine = FeedLine(ifStack, source, text + first, &status);
         mask.Set(0, activeLine);
         if (activeLine && ifStack->depth > 0)

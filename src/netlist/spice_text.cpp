@@ -452,6 +452,7 @@ int CThread::genspice_processfile()
     mainText->spiceType = spiceDialect;
     ReadProgress progress(CountLines(*mainText));
     CIfStack blocks(1, this, 0, currentSection);
+    blocks.definitionBlocks = CIfStack::CDefinitionBlocks::kOutsideDefinitions;
     const int messagesAtStart = MessageCounter;
     int result = kStatusOk;
     int statements = 0;   // lines after the title, dispatched or inside .SUBCKT blocks

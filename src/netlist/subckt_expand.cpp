@@ -298,7 +298,10 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
     first->lineNumber = source.line > 0 ? source.line - 1 : 0;
     entry->sourceFile = first->sourceIndex;
 
+    // The definition's blocks are decided by this instance's parameters and the definitions above it.
     CIfStack blocks(1, this, 0, currentSection);
+    blocks.level = level;
+    blocks.definitionBlocks = CIfStack::CDefinitionBlocks::kOfOneDefinition;
     int nesting = 0;
     int wantedDepth = 0;   // the nesting of the wanted definition's lines, 0 until it was found
     std::string subcktLineFile;

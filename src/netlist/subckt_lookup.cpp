@@ -402,6 +402,7 @@ int CThread::FindSubcktInPushedText(int savedTop, const char* subcktName, bool r
 {
     CIfStack blocks(1, this, report ? 0 : 1, currentSection);
     blocks.level = level;
+    blocks.definitionBlocks = CIfStack::CDefinitionBlocks::kOutsideDefinitions;
     CNestingWalk walk(includeStack);
     int& nesting = walk.nesting;
     int position = -1;

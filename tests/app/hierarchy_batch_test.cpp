@@ -446,4 +446,54 @@ TEST_F(HierarchyBatch, EveryCallOfADefinitionNamesTheLinesOfItsParts)
     }
 }
 
+// A definition's conditional blocks are decided by each call's own parameters (K = 1 and K = 2), also
+// when the block follows the .SUBCKT line at once, when blocks nest and chain with .ELIF, when the
+// definition comes from a library file, and when a block of the circuit chooses between two
+// definitions: the text around the definitions does not evaluate them on its own symbols.
+TEST_F(HierarchyBatch, BlocksOfADefinitionAreDecidedByEachCallsParameters)
+{
+    const std::string onK = ".IF (K==1)\nR1 A B 1K\n.ELSE\nR1 A B 4K\n.ENDIF\n";
+    WriteBytes(dir / "cells.lib", "* cells\n.SUBCKT CELL A B PARAMS: K=0\n" + onK + ".ENDS\n");
+    struct Case {
+        const char* what;
+        std::string definitions;
+        double second;   // I(X2.R1) with K = 2; I(X1.R1) is 1 mA in every case
+    };
+    const Case cases[] = {
+        {"a block right after the .SUBCKT line", ".SUBCKT CELL A B PARAMS: K=0\n" + onK + ".ENDS\n", 0.25e-3},
+        {"nested blocks and .ELIF",
+         ".SUBCKT CELL A B PARAMS: K=0\n.IF (K==3)\nR1 A B 9K\n.ELIF (K==2)\n.IF (SEL==2)\nR1 A B 2K\n.ELSE\n"
+         "R1 A B 8K\n.ENDIF\n.ELSE\nR1 A B 1K\n.ENDIF\n.ENDS\n",
+         0.5e-3},
+        {"a definition from a library file", ".LIB \"cells.lib\"\n", 0.25e-3},
+        {"the circuit's block chooses the definition",
+         ".IF (SEL==2)\n.SUBCKT CELL A B PARAMS: K=0\n" + onK + ".ENDS\n.ELSE\n.SUBCKT CELL A B PARAMS: K=0\nR1 A B 7K\n"
+         ".ENDS\n.ENDIF\n",
+         0.25e-3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Run("calls\n.PARAM SEL=2\nV1 IN 0 DC 1\nX1 IN 0 CELL PARAMS: K=1\nX2 IN 0 CELL PARAMS: K=2\n" +
+                      c.definitions + ".TRAN 1N 2N\n.PRINT TRAN I(X1.R1) I(X2.R1)\n.END\n"),
+                  kExitOk)
+            << Shown();
+        const ValueTable table = OnlyTable(dir, "h.TNO");
+        ASSERT_EQ(table.headers.size(), 3u) << ReadText(dir, "h.TNO");
+        ExpectColumn(table, 1, 1e-3, 1e-12);
+        ExpectColumn(table, 2, c.second, 1e-12);
+    }
+}
+
+// A condition of a definition that names nothing the call knows is reported once a call, at the
+// definition's line, and the run stops; the definition is not reported as missing its .ENDS.
+TEST_F(HierarchyBatch, ConditionOfADefinitionNamingNothingIsReportedForTheCall)
+{
+    EXPECT_NE(Run("bad\nV1 IN 0 DC 1\nX1 IN 0 CELL PARAMS: K=1\n.SUBCKT CELL A B PARAMS: K=0\n.IF (NOPE==1)\n"
+                  "R1 A B 1K\n.ELSE\nR1 A B 2K\n.ENDIF\n.ENDS\n.TRAN 1N 2N\n.PRINT TRAN I(V1)\n.END\n"),
+              kExitOk);
+    const std::string shown = Shown();
+    EXPECT_NE(shown.find("Unknown identifier 'NOPE' in 'NOPE==1'."), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Missing .ENDS"), std::string::npos) << shown;
+}
+
 } // namespace
