@@ -13,6 +13,9 @@
 //  - a divider whose R1 is a .DEFINE symbol with a 1 % tolerance: the moments of V(OUT)
 //    over 2000 cases against their closed forms, each case's netlist made with the symbol's varied
 //    value; two symbols of one numbered lot move together; the same seed gives the same cases;
+//  - toleranced symbols in stepped runs: with R2 stepped to 3 k the cases' netlists keep the step
+//    (the moments of V(OUT) = R2 / (RV + R2) of the last step against their closed forms), and a
+//    stepped symbol varies about its stepped value;
 //  - bad input: a tolerance "10%%", a negative SD option, a seed that is no number, and a toleranced
 //    symbol of a DC sweep (whose cases do not vary symbols yet): each stops the run with its
 //    message and exit code 2.
@@ -167,6 +170,32 @@ TEST_F(MonteCarloBatch, SymbolMomentsFollowTheClosedForms)
     EXPECT_NE(seeded("9"), first);
 }
 
+// Stepped runs: each case file holds the last stepping case's measure. dV/dRV = -R2 / (RV + R2)^2
+// about the nominal values.
+TEST_F(MonteCarloBatch, SteppedRunsVarySymbolsAboutTheirSteppedValues)
+{
+    struct Form {
+        const char* what;
+        std::string lines;
+        double rv, r2, half;   // the last step's nominal RV and R2, the half-width of RV's band
+    };
+    const Form forms[] = {
+        {"R2 stepped", ".DEFINE {LOT/UNIFORM=1%} RV 1K\n.STEP R2 LIST 1K 3K", 1e3, 3e3, 10.0},
+        {"RV stepped", ".DEFINE {LOT/UNIFORM=10} RV 1K\n.STEP PARAM RV LIST 1K 2K", 2e3, 1e3, 10.0},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.what);
+        ASSERT_EQ(Run(Divider("{RV}", "1K", form.lines + "\n.MC 2000 TRAN V(OUT) YMAX SEED=17")), kExitOk) << Report();
+        const std::vector<double> outputs = CaseMeasures("TNO", kCases, "VOUT");
+        ASSERT_EQ(outputs.size(), static_cast<size_t>(kCases));
+        const CaseMoments moments = MomentsOf(outputs);
+        const double total = form.rv + form.r2;
+        const double sigma = form.r2 / (total * total) * form.half / std::sqrt(3.0);
+        EXPECT_NEAR(moments.deviation, sigma, 0.03 * sigma);
+        EXPECT_NEAR(moments.mean, form.r2 / total, 4.0 * sigma / std::sqrt(double(kCases)));
+    }
+}
+
 TEST_F(MonteCarloBatch, NumberedLotsTrackAndDeviceTolerancesAddToThem)
 {
     // One lot for both: the ratio does not move.
@@ -254,8 +283,8 @@ TEST_F(MonteCarloBatch, BadToleranceSdAndSeedStopTheRun)
         // nominal value.
         {"divider\nV1 IN 0 DC 1\nR1 IN OUT {RV}\nR2 OUT 0 1K\n.DC V1 0 1 0.5\n.MC 5 DC V(OUT) YMAX\n"
          ".DEFINE {LOT=5%} RV 1K\n.END\n",
-         "The Monte Carlo cases of a stepped run or a DC sweep do not vary toleranced symbols: the tolerance of "
-         "the symbol 'RV' cannot be run yet."},
+         "The Monte Carlo cases of a DC sweep do not vary toleranced symbols: the tolerance of the symbol 'RV' "
+         "cannot be run yet."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
