@@ -114,17 +114,6 @@ int CompileReportWhen(CG2DDoc& doc, CThread& run, const std::string& text, CRPNH
     return status == kStatusOutOfMemory ? status : kStatusAlreadyReported;
 }
 
-// The first toleranced .DEFINE symbol of the run; null when none.
-const CDefineEntry* TolerancedSymbol(CThread& run)
-{
-    for (const CDefineTable& table : run.defineTables)
-        for (const std::vector<CDefineEntry>& level : table.levels)
-            for (const CDefineEntry& entry : level)
-                if (entry.hasTolerance && entry.tolerance.lot != 0.0)
-                    return &entry;
-    return nullptr;
-}
-
 std::string UpperCopy(std::string text)
 {
     for (char& c : text)
@@ -412,6 +401,7 @@ int SetupMonteCarlo(CG2DDoc& doc, CThread& main)
 int StartMonteCarloCases(CG2DDoc& doc, CThread* main)
 {
     doc.caseCounter = 1;
+    doc.monteCarlo.drawnCase = -1;
     doc.monteCarloEnabled = doc.monteCarloCount > 1 && (doc.optionBits & kOptionMonteCarlo);
     if (!doc.monteCarloEnabled)
         return kStatusOk;
@@ -465,24 +455,24 @@ int DrawMonteCarloCase(CG2DDoc& doc, CThread& run)
         return kStatusOk;
     CMonteCarloCases& cases = doc.monteCarlo;
     const int kept = run.random.seed;
+    // Every run of one case (a DC sweep runs one per value of its second variable) draws the same
+    // values: the case's seed is kept, and the running seed moves on only with the first.
+    const bool again = cases.drawnCase == doc.caseCounter && cases.drawnStep == doc.steppingCounter;
     int used = 0;
-    run.random.SeedRandom(cases.seed, &used);
-    if (doc.caseCounter == first)
+    run.random.SeedRandom(again ? cases.drawnSeed : cases.seed, &used);
+    if (doc.caseCounter == first && !again)
         cases.lastSeed = used;
     if (cases.seed == 0)
         cases.seed = cases.lastSeed;
+    cases.drawnCase = doc.caseCounter;
+    cases.drawnStep = doc.steppingCounter;
+    cases.drawnSeed = used;
     for (int i = 0; i < kToleranceDraws; ++i) {
         cases.lotDraws[static_cast<size_t>(i)] = run.Random();
         cases.deviceDraws[static_cast<size_t>(i)] = run.Random();
     }
     // Symbols first: their values reach the parts through a new netlist, on which the parts and
     // models are drawn.
-    if (const CDefineEntry* symbol = TolerancedSymbol(run))
-        if (run.AnalysisKindNow() == kAnalysisDc) {
-            WaitDialog(&run, 0, "E", kMsgMonteCarloSymbolNotVaried, symbol->name.c_str());
-            (void)run.random.SetSeed(kept);
-            return kStatusAlreadyReported;
-        }
     std::vector<std::pair<std::string, double>> symbols;
     DrawSymbolDeviations(doc, run, symbols);
     if (!symbols.empty() || cases.variedSymbols.count(&run)) {
@@ -524,7 +514,7 @@ int DrawMonteCarloCase(CG2DDoc& doc, CThread& run)
     });
     DrawModelDeviations(doc, run);
     const int after = run.random.SetSeed(kept);
-    if (cases.seed > 0)
+    if (cases.seed > 0 && !again)
         cases.seed = after == INT_MIN ? INT_MAX : std::abs(after);
     return kStatusOk;
 }

@@ -51,6 +51,11 @@ struct CMonteCarloCases {
     CGaussTable gauss;
     std::array<double, kToleranceDraws> lotDraws{};
     std::array<double, kToleranceDraws> deviceDraws{};
+    // The case whose values were drawn last (its case and stepping counters, -1 none) and the seed
+    // it drew them from, so that every run of that case draws them again.
+    int32_t drawnCase = -1;
+    int32_t drawnStep = -1;
+    int32_t drawnSeed = 0;
     // The toleranced symbols as the run's first netlist gave them (by upper-case name): the
     // nominal value and its tolerance, which a netlist made with a varied value would give anew.
     struct CSymbolNominal {

@@ -912,7 +912,6 @@ constexpr MessageRow kMessageTable[] = {
     {31700, "%EThe tolerance '%s' cannot be read: %s"},
     {31701, "%EThe .TF statement names the input '%s', which is no voltage or current source of the circuit."},
     {31702, "%EThe .TF statement names no input source: it takes an output expression and a source, .TF V(OUT) V1."},
-    {31703, "%EThe Monte Carlo cases of a DC sweep do not vary toleranced symbols: the tolerance of the symbol '%s' cannot be run yet."},
     {31704, "%EMaximum number of optimizable variables is %d"},
     {31705, "%EThe worst case by the optimizer (EVA (Optimizer)) cannot be run yet."},
     {31706, "%EThe output expression '%s' cannot be computed: %s"},
