@@ -9,9 +9,11 @@
 #include "run/element_messages.h"
 #include "netlist/run_object.h"
 #include "solver/ac_stamping.h"
+#include "support/message_text.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -114,6 +116,60 @@ const CFunctionRow* FindSourceFunction(const std::string& upper)
 
 }  // namespace
 
+double* SourceValueSlot(CSourceValue& value, int index)
+{
+    if (index >= 0 && index < kSourceParamCount)
+        return &value.params[index];
+    switch (index) {
+    case kSourceValueDc:
+        return &value.dc;
+    case kSourceValueAcMagnitude:
+        return &value.acMagnitude;
+    case kSourceValueAcPhase:
+        return &value.acPhase;
+    default:
+        return nullptr;
+    }
+}
+
+namespace {
+
+// Reads the LOT or DEV item of tokens[i] (whose keyword part ParseTolerance read as read
+// characters) and its value token into the tolerance of the value last read (lastValue, -1 when
+// none); i moves past the value token. 0, or 15055 after the message.
+int ReadSourceTolerance(CThread& run, CCirRecord* element, const std::string& text,
+                        const std::vector<CSourceToken>& tokens, size_t& i, int read, const CToleranceItem& item,
+                        int lastValue, CSourceValue& value)
+{
+    const CSourceToken& token = tokens[i];
+    if (static_cast<size_t>(read) < token.text.size())
+        return ReportElementError(&run, element, kMsgExtraText, text.substr(token.offset + static_cast<size_t>(read)).c_str());
+    const char* keyword = item.kind == kToleranceLot ? "LOT" : "DEV";
+    double* slot = SourceValueSlot(value, lastValue);
+    if (!slot)
+        return ReportElementError(&run, element, kMsgIllegalUseOf, token.text.c_str());
+    if (i + 1 >= tokens.size())
+        return ReportElementError2(&run, element, kMsgExpectingAfter, "<value>", keyword);
+    const std::string& given = tokens[i + 1].text;
+    auto at = std::find_if(value.tolerances.begin(), value.tolerances.end(),
+                           [lastValue](const CSourceValue::CValueTolerance& entry) { return entry.index == lastValue; });
+    CTolerance tolerance = at != value.tolerances.end() ? at->tolerance : CTolerance{};
+    if (const std::optional<std::string> error = tolerance.Parse(&run, *slot, given.c_str(), item)) {
+        std::string shown = *error;
+        StripMessagePrefix(shown.data(), nullptr);
+        shown.resize(std::strlen(shown.c_str()));
+        return ReportElementError2(&run, element, kMsgIllegalToleranceValue, given.c_str(), shown.c_str());
+    }
+    if (at != value.tolerances.end())
+        at->tolerance = tolerance;
+    else
+        value.tolerances.push_back({lastValue, tolerance});
+    i += 2;
+    return kStatusOk;
+}
+
+} // namespace
+
 int ParseSourceSpec(CThread& run, CCirRecord* element, const std::string& text, int section, int level,
                     CSourceValue& value)
 {
@@ -125,10 +181,18 @@ int ParseSourceSpec(CThread& run, CCirRecord* element, const std::string& text, 
     };
     bool afterMagnitude = false;
     bool haveFunction = false;
+    int lastValue = -1;   // the index of the value a tolerance item applies to
     size_t i = 0;
     while (i < tokens.size()) {
         const std::string upper = UpperCopy(tokens[i].text);
         double v = 0.0;
+        CToleranceItem toleranceItem;
+        if (const int read = ParseTolerance(tokens[i].text.c_str(), toleranceItem); read > 0) {
+            if (const int status =
+                    ReadSourceTolerance(run, element, text, tokens, i, read, toleranceItem, lastValue, value))
+                return status;
+            continue;
+        }
         if (upper == "DC" || upper == "AC") {
             if (upper == "DC" && value.dcGiven)
                 return ReportElementError(&run, element, kMsgAlreadyDcValue);
@@ -139,8 +203,10 @@ int ParseSourceSpec(CThread& run, CCirRecord* element, const std::string& text, 
             if (upper == "DC") {
                 value.dc = v;
                 value.dcGiven = true;
+                lastValue = kSourceValueDc;
             } else {
                 value.acMagnitude = v;
+                lastValue = kSourceValueAcMagnitude;
             }
             afterMagnitude = upper == "AC";
             i += 2;
@@ -156,12 +222,25 @@ int ParseSourceSpec(CThread& run, CCirRecord* element, const std::string& text, 
                 return ParsePwlText(run, element, value.pwlText, section, level, value.pwl);
             }
             ++i;
-            while (i < tokens.size() && value.paramCount < function->maxParams) {
+            lastValue = -1;
+            for (;;) {
+                if (i >= tokens.size())
+                    break;
+                // A tolerance after a parameter is that parameter's, the last one's too.
+                if (const int read = ParseTolerance(tokens[i].text.c_str(), toleranceItem); read > 0) {
+                    if (const int status =
+                            ReadSourceTolerance(run, element, text, tokens, i, read, toleranceItem, lastValue, value))
+                        return status;
+                    continue;
+                }
+                if (value.paramCount >= function->maxParams)
+                    break;
                 const std::string word = UpperCopy(tokens[i].text);
                 if (word == "AC" || word == "DC")
                     break;
                 if (!number(i, v))
                     return ReportElementError(&run, element, kMsgExtraText, rest(i).c_str());
+                lastValue = value.paramCount;
                 value.params[value.paramCount++] = v;
                 ++i;
             }
@@ -179,11 +258,13 @@ int ParseSourceSpec(CThread& run, CCirRecord* element, const std::string& text, 
             return ReportElementError(&run, element, kMsgExtraText, rest(i).c_str());
         if (afterMagnitude) {
             value.acPhase = v;
+            lastValue = kSourceValueAcPhase;
         } else {
             if (value.dcGiven)
                 return ReportElementError(&run, element, kMsgAlreadyDcValue);
             value.dc = v;
             value.dcGiven = true;
+            lastValue = kSourceValueDc;
         }
         afterMagnitude = false;
         ++i;

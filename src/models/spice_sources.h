@@ -12,10 +12,12 @@
 #include "solver/stamping.h"
 #include "expr/rpn_header.h"
 #include "models/source_waveforms.h"
+#include "models/tolerance.h"
 #include "run/device_header.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CCirRecord;
 class CThread;
@@ -34,6 +36,15 @@ enum : int {
 
 constexpr int kSourceParamCount = 7;
 
+// The values of a source value text a tolerance can follow, by index: the function's parameters
+// 0 to 6, then the DC value, the AC magnitude and the AC phase.
+enum : int {
+    kSourceValueDc = 7,
+    kSourceValueAcMagnitude = 8,
+    kSourceValueAcPhase = 9,
+    kSourceValueCount = 10,
+};
+
 // The values of a source value text.
 struct CSourceValue {
     double dc = 0.0;
@@ -49,7 +60,18 @@ struct CSourceValue {
     // no value text sets it.
     double toneAmplitude = 0.0;
     double toneFrequency = 0.0;
+    // The LOT and DEV tolerances written after values ("DC 5 LOT=1% AC 1 DEV/GAUSS=2%"), by value
+    // index (absolute; a percentage taken of the value it follows). The Monte Carlo cases vary them.
+    struct CValueTolerance {
+        int index = 0;
+        CTolerance tolerance;
+    };
+    std::vector<CValueTolerance> tolerances;
 };
+
+// The slot of a value by its index (kSourceValue*, or a parameter); null for an index that names
+// none.
+double* SourceValueSlot(CSourceValue& value, int index);
 
 struct CSpiceSource : CDeviceInstance, CBranchUnknowns {
     int BranchUnknownCount() const override { return voltage ? 1 : 0; }
@@ -60,6 +82,15 @@ struct CSpiceSource : CDeviceInstance, CBranchUnknowns {
     std::string name;
     CCirRecord* element = nullptr;   // not owned; null for sources the program adds
     CSourceValue waveform;
+    // The values a Monte Carlo case varied: the value before and the varied one, so that the next
+    // case and the end of the run put the value back (unless something else, a stepped value, has
+    // written the slot since).
+    struct CCaseValue {
+        int index = 0;
+        double prior = 0.0;
+        double varied = 0.0;
+    };
+    std::vector<CCaseValue> caseValues;
     double dcWorking = 0.0;      // the DC value the loads use
     double current = 0.0;        // of the last load (a current source: its value)
     // The value of the transient function at the run's present time (UpdateSourceValues);
@@ -115,7 +146,10 @@ public:
 // Reads a source value text into value. section and level look up the text's symbols; the
 // element (may be null) is named in the messages. 0, or 15055 after the message: 10839 "%EAlready
 // have a DC value.", 11901 "%EExpecting '%s' to follow '%s'.", 11903 "%EExtra text '%.200s'
-// found.", 10622 "%ENeed at least two values for '%s'.".
+// found.", 10622 "%ENeed at least two values for '%s'.", 11852 "%EIllegal use of '%s'." (a LOT or
+// DEV item before any value), 31700 "%EThe tolerance '%s' cannot be read: %s".
+// A LOT or DEV item ("LOT/1/GAUSS=1%", the keyword part one token) after a value is that value's
+// tolerance: the DC value, the AC magnitude or phase, or a parameter of the function.
 int ParseSourceSpec(CThread& run, CCirRecord* element, const std::string& text, int section, int level,
                     CSourceValue& value);
 

@@ -20,6 +20,7 @@
 #include "platform/presenter.h"
 #include "plots/analysis_limits.h"
 #include "plots/limits_eval.h"
+#include "plots/monte_carlo_cases.h"
 #include "plots/g2d_case_loop.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
@@ -336,6 +337,10 @@ int CDCSweepRun::ApplySweepValue(CThread* run, int i, int* regenerated)
             return status;
         if ((status = RebindSweepTargets(run)) != kStatusOk)
             return status;
+        // The new netlist's parts take the Monte Carlo case's deviations again (the same draws).
+        if (doc_.monteCarloEnabled)
+            if ((status = ApplyMonteCarloCase(doc_, *run)) != kStatusOk)
+                return status;
     }
     // Devices keep no texts of their own (run/device_instance.h): nothing to free before the
     // model check.

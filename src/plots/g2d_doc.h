@@ -567,3 +567,11 @@ private:
 // DC sweep's targets bound again and a transient's run and printed rows prepared again. 0 or a
 // reported status; the run's description is put back.
 int RegenerateCase(CG2DDoc& doc, CThread* run, const CStepDescription* description);
+// A Monte Carlo case's new netlist with its varied symbols (name, value): in a stepped run made
+// with the present stepping case's symbols, instance values and model parameters as well (a
+// varied symbol that is also stepped takes its varied value), and the case's stepped values then
+// written into the new netlist again. The run's random generator is left as it was. 0 or a
+// reported status (plots/g2d_stepping.cpp).
+int RegenerateWithVariedSymbols(CG2DDoc& doc, CThread& run, const std::vector<std::pair<std::string, double>>& symbols);
+// The value a stepped symbol has in the present stepping case; false when no step targets it.
+bool SteppedSymbolValue(const CG2DDoc& doc, const std::string& name, double* value);

@@ -713,6 +713,62 @@ int RegenerateCase(CG2DDoc& doc, CThread* run, const CStepDescription* descripti
     return kStatusOk;
 }
 
+int RegenerateWithVariedSymbols(CG2DDoc& doc, CThread& run, const std::vector<std::pair<std::string, double>>& symbols)
+{
+    CSteppingPlan& stepping = doc.stepping;
+    const bool stepped = stepping.Active() && stepping.appliedCase >= 0;
+    CStepDescription description;
+    std::vector<int> positions;
+    if (stepped) {
+        description.quantities = stepping.symbols.quantities;
+        positions = stepping.Positions(stepping.appliedCase);
+        PublishGeneratedValues(run, stepping, positions, description);
+    }
+    for (const std::pair<std::string, double>& symbol : symbols) {
+        const std::string& name = symbol.first;
+        const auto at = std::find_if(description.quantities.begin(), description.quantities.end(),
+                                     [&name](const CSteppedQuantity& quantity) {
+                                         return (quantity.flags & kStepDefinedSymbol) &&
+                                                strcasecmp(quantity.name.c_str(), name.c_str()) == 0;
+                                     });
+        if (at != description.quantities.end()) {
+            at->currentValue = symbol.second;
+            continue;
+        }
+        CSteppedQuantity quantity;
+        quantity.flags = kStepDefinedSymbol;
+        quantity.enabled = 1;
+        quantity.name = name;
+        quantity.currentValue = symbol.second;
+        description.quantities.push_back(std::move(quantity));
+    }
+    // The generation draws nothing of the case's numbers.
+    const int state = run.random.seed;
+    const int status = RegenerateCase(doc, &run, &description);
+    run.random.seed = state;
+    if (status != kStatusOk || !stepped)
+        return status;
+    for (size_t i = 0; i < stepping.steps.size(); ++i) {
+        const CBoundStep& step = stepping.steps[i];
+        if (const int applied = ApplyStep(run, step, step.values[static_cast<size_t>(positions[i])], false))
+            return applied;
+    }
+    return kStatusOk;
+}
+
+bool SteppedSymbolValue(const CG2DDoc& doc, const std::string& name, double* value)
+{
+    const CSteppingPlan& stepping = doc.stepping;
+    if (!stepping.Active() || stepping.appliedCase < 0)
+        return false;
+    for (const CSteppedQuantity& quantity : stepping.symbols.quantities)
+        if ((quantity.flags & kStepDefinedSymbol) && strcasecmp(quantity.name.c_str(), name.c_str()) == 0) {
+            *value = quantity.currentValue;
+            return true;
+        }
+    return false;
+}
+
 int CG2DDoc::SetupCase(CThread* run, bool, bool)
 {
     if (!run || !stepping.Active())

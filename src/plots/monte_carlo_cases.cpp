@@ -11,6 +11,7 @@
 #include "models/model_text.h"
 #include "models/model_types.h"
 #include "models/passive_devices.h"
+#include "models/spice_sources.h"
 #include "netlist/analysis_limit_kinds.h"
 #include "netlist/define_table.h"
 #include "netlist/device_family.h"
@@ -113,17 +114,6 @@ int CompileReportWhen(CG2DDoc& doc, CThread& run, const std::string& text, CRPNH
     return status == kStatusOutOfMemory ? status : kStatusAlreadyReported;
 }
 
-// The first toleranced .DEFINE symbol of the run; null when none.
-const CDefineEntry* TolerancedSymbol(CThread& run)
-{
-    for (const CDefineTable& table : run.defineTables)
-        for (const std::vector<CDefineEntry>& level : table.levels)
-            for (const CDefineEntry& entry : level)
-                if (entry.hasTolerance && entry.tolerance.lot != 0.0)
-                    return &entry;
-    return nullptr;
-}
-
 std::string UpperCopy(std::string text)
 {
     for (char& c : text)
@@ -143,28 +133,12 @@ void DrawSymbolDeviations(CG2DDoc& doc, CThread& run, std::vector<std::pair<std:
                     UpperCopy(entry.name), CMonteCarloCases::CSymbolNominal{entry.numericValue, entry.tolerance});
                 const CMonteCarloCases::CSymbolNominal& nominal = at.first->second;
                 const CTolerance& tolerance = nominal.tolerance;
-                varied.emplace_back(entry.name, DrawDeviation(doc, run, nominal.value, tolerance.lot,
+                // A stepped symbol varies about the present stepping case's value.
+                double centre = nominal.value;
+                (void)SteppedSymbolValue(doc, entry.name, &centre);
+                varied.emplace_back(entry.name, DrawDeviation(doc, run, centre, tolerance.lot,
                                                               tolerance.lotDistribution, tolerance.lotNumber, false));
             }
-}
-
-// The run's netlist made again with the varied symbols.
-int RegenerateWithSymbols(CG2DDoc& doc, CThread& run, const std::vector<std::pair<std::string, double>>& varied)
-{
-    CStepDescription description;
-    for (const auto& [name, value] : varied) {
-        CSteppedQuantity quantity;
-        quantity.flags = kStepDefinedSymbol;
-        quantity.enabled = 1;
-        quantity.name = name;
-        quantity.currentValue = value;
-        description.quantities.push_back(std::move(quantity));
-    }
-    // The generation draws nothing of the case's numbers.
-    const int state = run.random.seed;
-    const int status = RegenerateCase(doc, &run, &description);
-    run.random.seed = state;
-    return status;
 }
 
 bool IsPassiveModelType(int type)
@@ -172,22 +146,77 @@ bool IsPassiveModelType(int type)
     return type == kModelResistor || type == kModelCapacitor || type == kModelInductor;
 }
 
-// The parts of the run that use the model.
-int PartsOfModel(CThread& run, const CModel& model)
+bool HasDeviceTolerance(const CModel& model)
 {
-    int parts = 0;
+    return std::any_of(model.tolerances.begin(), model.tolerances.end(),
+                       [](const CModel::CParamTolerance& entry) { return entry.tolerance.dev != -1.0; });
+}
+
+// A model with DEV tolerances (other than a resistor, capacitor or inductor model, whose parts
+// take the model's R, C or L as a factor of their own) that several parts use: every part beyond
+// the first gets a copy of its own, so that each draws its own device deviation. The copies follow
+// the models in their type's list, which the cases walk in order. Models copied before are not
+// copied again. 0, or 15002 when memory runs out.
+int MakePartModelCopies(CThread& run)
+{
+    for (std::vector<std::unique_ptr<CModel>>& list : run.modelLists) {
+        const size_t count = list.size();
+        for (size_t index = 0; index < count; ++index) {
+            CModel* model = list[index].get();
+            if (model->parent || IsPassiveModelType(model->modelType) || !HasDeviceTolerance(*model))
+                continue;
+            bool first = true;
+            for (int family = 0; family < kDeviceFamilyCount; ++family)
+                for (CDeviceInstance* device = run.deviceFamilies[family].head; device; device = device->next) {
+                    if (device->model != model)
+                        continue;
+                    if (first) {
+                        first = false;
+                        continue;
+                    }
+                    std::unique_ptr<CModel> copy;
+                    try {
+                        copy = std::make_unique<CModel>(*model);
+                        copy->caseValues.clear();
+                        copy->parent = model;
+                        device->model = copy.get();
+                        list.push_back(std::move(copy));
+                    } catch (const std::bad_alloc&) {
+                        if (copy && device->model == copy.get())
+                            device->model = model;
+                        return kStatusOutOfMemory;
+                    }
+                }
+        }
+    }
+    return kStatusOk;
+}
+
+// Each part's copy takes its model's present values (nominal or stepped) before the case draws.
+void SyncPartModelCopies(CThread& run)
+{
+    for (const std::vector<std::unique_ptr<CModel>>& list : run.modelLists)
+        for (const std::unique_ptr<CModel>& model : list)
+            if (model->parent)
+                model->values = model->parent->values;
+}
+
+// The parts back on their models and the copies gone.
+void RemovePartModelCopies(CThread& run)
+{
     for (int family = 0; family < kDeviceFamilyCount; ++family)
         for (CDeviceInstance* device = run.deviceFamilies[family].head; device; device = device->next)
-            parts += device->model == &model;
-    return parts;
+            if (device->model && device->model->parent)
+                device->model = device->model->parent;
+    for (std::vector<std::unique_ptr<CModel>>& list : run.modelLists)
+        std::erase_if(list, [](const std::unique_ptr<CModel>& model) { return model->parent != nullptr; });
 }
 
 // The first model tolerance of the run that the cases cannot vary: the parameters of resistor,
 // capacitor and inductor models other than their R, C or L, the parameters of models the compact
 // model kit computes, text parameters, LEVEL parameters, parameters that take no tolerance,
-// parameters whose change needs a new netlist (a series resistance that would come or go), and a
-// DEV tolerance of a model that several parts use (each part would need a deviation of its own).
-// Its message is shown; 0 when there is none.
+// and parameters whose change needs a new netlist (a series resistance that would come or go). Its
+// message is shown; 0 when there is none.
 int RefuseUnvariedModelTolerance(CThread& run)
 {
     for (size_t type = 0; type < run.modelLists.size(); ++type)
@@ -211,11 +240,6 @@ int RefuseUnvariedModelTolerance(CThread& run)
                     WaitDialog(&run, 0, "E", kMsgMonteCarloModelNotVaried, name.c_str());
                     return kStatusAlreadyReported;
                 }
-                if (tolerance.dev != -1.0)
-                    if (const int parts = PartsOfModel(run, *model); parts > 1) {
-                        WaitDialog(&run, 0, "E", kMsgMonteCarloSharedDeviceTolerance, name.c_str(), parts);
-                        return kStatusAlreadyReported;
-                    }
             }
     return kStatusOk;
 }
@@ -231,6 +255,9 @@ void DrawModelDeviations(CG2DDoc& doc, CThread& run)
             for (const std::unique_ptr<CModel>& model : run.modelLists[type]) {
                 if (IsPassiveModelType(model->modelType))
                     continue;
+                const CModel* parent = model->parent;
+                if (parent && pass == 1)
+                    continue;
                 for (const CModel::CParamTolerance& entry : model->tolerances) {
                     if (entry.index >= model->values.size())
                         continue;
@@ -238,7 +265,16 @@ void DrawModelDeviations(CG2DDoc& doc, CThread& run)
                     double& value = model->values[entry.index];
                     const double prior = value;
                     double varied = prior;
-                    if (pass == 0 && tolerance.lot != 0.0)
+                    if (parent) {
+                        // A part's copy: the model's lot deviation, drawn before in this pass,
+                        // and a device deviation of its own on top.
+                        varied = entry.index < parent->values.size() ? parent->values[entry.index] : prior;
+                        if (tolerance.dev != -1.0)
+                            varied = DrawDeviation(doc, run, varied, tolerance.dev, tolerance.devDistribution,
+                                                   tolerance.devNumber, true);
+                        if (varied == prior)
+                            continue;
+                    } else if (pass == 0 && tolerance.lot != 0.0)
                         varied = DrawDeviation(doc, run, prior, tolerance.lot, tolerance.lotDistribution,
                                                tolerance.lotNumber, false);
                     else if (pass == 1 && tolerance.dev != -1.0)
@@ -253,6 +289,51 @@ void DrawModelDeviations(CG2DDoc& doc, CThread& run)
                     model->caseValues.push_back({entry.index, prior, varied});
                 }
             }
+}
+
+// The LOT and then the DEV deviations of the toleranced values of the independent sources (the DC
+// value, the AC magnitude and phase, the function's parameters), each about its present value (its
+// nominal or its stepped value).
+void DrawSourceDeviations(CG2DDoc& doc, CThread& run)
+{
+    for (CDeviceInstance* item = run.deviceFamilies.spiceSource.head; item; item = item->next) {
+        auto& source = static_cast<CSpiceSource&>(*item);
+        for (const CSourceValue::CValueTolerance& entry : source.waveform.tolerances) {
+            double* slot = SourceValueSlot(source.waveform, entry.index);
+            if (!slot || (entry.index < kSourceParamCount && entry.index >= source.waveform.paramCount))
+                continue;
+            const CTolerance& tolerance = entry.tolerance;
+            const double prior = *slot;
+            double varied = prior;
+            if (tolerance.lot != 0.0)
+                varied = DrawDeviation(doc, run, varied, tolerance.lot, tolerance.lotDistribution, tolerance.lotNumber, false);
+            if (tolerance.dev != -1.0)
+                varied = DrawDeviation(doc, run, varied, tolerance.dev, tolerance.devDistribution, tolerance.devNumber, true);
+            if (varied == prior)
+                continue;
+            *slot = varied;
+            if (entry.index == kSourceValueDc)
+                source.dcWorking = varied;
+            source.caseValues.push_back({entry.index, prior, varied});
+        }
+    }
+}
+
+// The varied source values back at their values from before the case, the last varied first.
+void RestoreNominalSources(CThread& run)
+{
+    for (CDeviceInstance* item = run.deviceFamilies.spiceSource.head; item; item = item->next) {
+        auto& source = static_cast<CSpiceSource&>(*item);
+        for (auto entry = source.caseValues.rbegin(); entry != source.caseValues.rend(); ++entry) {
+            double* slot = SourceValueSlot(source.waveform, entry->index);
+            if (!slot || *slot != entry->varied)
+                continue;
+            *slot = entry->prior;
+            if (entry->index == kSourceValueDc && source.dcWorking == entry->varied)
+                source.dcWorking = entry->prior;
+        }
+        source.caseValues.clear();
+    }
 }
 
 // The varied model parameters back at their values from before the case, the last varied first.
@@ -320,6 +401,7 @@ int SetupMonteCarlo(CG2DDoc& doc, CThread& main)
 int StartMonteCarloCases(CG2DDoc& doc, CThread* main)
 {
     doc.caseCounter = 1;
+    doc.monteCarlo.drawnCase = -1;
     doc.monteCarloEnabled = doc.monteCarloCount > 1 && (doc.optionBits & kOptionMonteCarlo);
     if (!doc.monteCarloEnabled)
         return kStatusOk;
@@ -373,33 +455,39 @@ int DrawMonteCarloCase(CG2DDoc& doc, CThread& run)
         return kStatusOk;
     CMonteCarloCases& cases = doc.monteCarlo;
     const int kept = run.random.seed;
+    // Every run of one case (a DC sweep runs one per value of its second variable) draws the same
+    // values: the case's seed is kept, and the running seed moves on only with the first.
+    const bool again = cases.drawnCase == doc.caseCounter && cases.drawnStep == doc.steppingCounter;
     int used = 0;
-    run.random.SeedRandom(cases.seed, &used);
-    if (doc.caseCounter == first)
+    run.random.SeedRandom(again ? cases.drawnSeed : cases.seed, &used);
+    if (doc.caseCounter == first && !again)
         cases.lastSeed = used;
     if (cases.seed == 0)
         cases.seed = cases.lastSeed;
+    cases.drawnCase = doc.caseCounter;
+    cases.drawnStep = doc.steppingCounter;
+    cases.drawnSeed = used;
     for (int i = 0; i < kToleranceDraws; ++i) {
         cases.lotDraws[static_cast<size_t>(i)] = run.Random();
         cases.deviceDraws[static_cast<size_t>(i)] = run.Random();
     }
     // Symbols first: their values reach the parts through a new netlist, on which the parts and
     // models are drawn.
-    if (const CDefineEntry* symbol = TolerancedSymbol(run))
-        if (doc.stepping.Active() || run.AnalysisKindNow() == kAnalysisDc) {
-            WaitDialog(&run, 0, "E", kMsgMonteCarloSymbolNotVaried, symbol->name.c_str());
-            (void)run.random.SetSeed(kept);
-            return kStatusAlreadyReported;
-        }
     std::vector<std::pair<std::string, double>> symbols;
     DrawSymbolDeviations(doc, run, symbols);
     if (!symbols.empty() || cases.variedSymbols.count(&run)) {
-        if (const int status = RegenerateWithSymbols(doc, run, symbols)) {
+        if (const int status = RegenerateWithVariedSymbols(doc, run, symbols)) {
             (void)run.random.SetSeed(kept);
             return status;
         }
         cases.variedSymbols[&run] = symbols;
     }
+    if (const int status = MakePartModelCopies(run)) {
+        (void)run.random.SetSeed(kept);
+        return status;
+    }
+    SyncPartModelCopies(run);
+    DrawSourceDeviations(doc, run);
     // A model's LOT deviation is one per case for all its parts; its DEV deviation each part's own.
     std::map<const CModel*, double> modelLots;
     ForEachTolerancedPassive(run, [&](CPassiveDevice& device) {
@@ -426,7 +514,7 @@ int DrawMonteCarloCase(CG2DDoc& doc, CThread& run)
     });
     DrawModelDeviations(doc, run);
     const int after = run.random.SetSeed(kept);
-    if (cases.seed > 0)
+    if (cases.seed > 0 && !again)
         cases.seed = after == INT_MIN ? INT_MAX : std::abs(after);
     return kStatusOk;
 }
@@ -452,6 +540,7 @@ int ApplyMonteCarloCase(CG2DDoc& doc, CThread& run)
 void EndMonteCarloCases(CG2DDoc& doc, CThread& run)
 {
     RestoreNominalValues(run);
+    RemovePartModelCopies(run);
     if (doc.monteCarlo.variedSymbols.erase(&run) > 0)
         run.regenerationFlag = 1;
 }
@@ -539,5 +628,6 @@ void ForEachTolerancedPassive(CThread& run, const std::function<void(CPassiveDev
 void RestoreNominalValues(CThread& run)
 {
     ForEachTolerancedPassive(run, [](CPassiveDevice& device) { device.EditExtras().caseDeviation = 0.0; });
+    RestoreNominalSources(run);
     RestoreNominalModels(run);
 }

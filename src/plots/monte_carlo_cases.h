@@ -1,6 +1,7 @@
 // Monte Carlo cases of an analysis document: the number of cases its options ask for, the seed, the
-// draws of one case and the deviations they give every toleranced resistor, capacitor and inductor
-// and every toleranced parameter of the other models (a diode's IS, a bipolar transistor's BF ...:
+// draws of one case and the deviations they give every toleranced source value (DC, AC magnitude
+// and phase, a transient function's parameters), resistor, capacitor and inductor and every
+// toleranced parameter of the other models (a diode's IS, a bipolar transistor's BF ...:
 // the parameters whose change needs no new netlist; the case's values are written into the model,
 // which the case's model check and temperature update then take to its devices).
 //
@@ -50,6 +51,11 @@ struct CMonteCarloCases {
     CGaussTable gauss;
     std::array<double, kToleranceDraws> lotDraws{};
     std::array<double, kToleranceDraws> deviceDraws{};
+    // The case whose values were drawn last (its case and stepping counters, -1 none) and the seed
+    // it drew them from, so that every run of that case draws them again.
+    int32_t drawnCase = -1;
+    int32_t drawnStep = -1;
+    int32_t drawnSeed = 0;
     // The toleranced symbols as the run's first netlist gave them (by upper-case name): the
     // nominal value and its tolerance, which a netlist made with a varied value would give anew.
     struct CSymbolNominal {
@@ -77,17 +83,22 @@ int StartMonteCarloCases(CG2DDoc& doc, CThread* main);
 double DrawDeviation(CG2DDoc& doc, CThread& run, double nominal, double tolerance, uint8_t distribution,
                      int8_t number, bool deviceSet);
 
-// Draws and applies the case doc.caseCounter to the run's toleranced symbols, passive values and
-// model parameters (nominal values outside Monte Carlo and in the nominal first case), and gives
-// the run its case number. A varied .DEFINE or .PARAM symbol reaches the circuit through a new
-// netlist made with its "%.17g" value, on which the passives and models are then drawn (a stepped
-// run or a DC sweep with toleranced symbols is refused with its message). The models' LOT
-// deviations are drawn first, model type by model type, then their DEV deviations on top; a varied
-// value that the parameter's check refuses stays unvaried. 0 or a reported status.
+// Draws and applies the case doc.caseCounter to the run's toleranced symbols, source values,
+// passive values and model parameters (nominal values outside Monte Carlo and in the nominal first
+// case), and gives the run its case number. A varied .DEFINE or .PARAM symbol reaches the circuit
+// through a new netlist made with its "%.17g" value (in a stepped run with the stepping case's
+// values too; a stepped symbol varies about its stepped value), on which the sources, passives and
+// models are then drawn (a DC sweep with toleranced symbols is refused with its message). The
+// models' LOT deviations are drawn first, model type by model type, then their DEV deviations on
+// top; a model with DEV tolerances that several parts use gives each part beyond the first a copy
+// of its own for the run's cases, which takes the model's lot deviation and draws its own device
+// deviation on it. A varied value that the parameter's check refuses stays unvaried. 0 or a
+// reported status.
 int ApplyMonteCarloCase(CG2DDoc& doc, CThread& run);
 
-// The end of a run's cases: every varied value back at its nominal value, and a run whose netlist
-// was made with varied symbols is marked to be made again before its next run.
+// The end of a run's cases: every varied value back at its nominal value, the parts' model copies
+// gone (each part back on its model), and a run whose netlist was made with varied symbols is
+// marked to be made again before its next run.
 void EndMonteCarloCases(CG2DDoc& doc, CThread& run);
 
 // The end of a Monte Carlo case: the "Report When" condition (doc.monteCarloReportWhen) compiled
@@ -107,5 +118,5 @@ int ReportMonteCarloCase(CG2DDoc& doc, CThread& run);
 void ForEachTolerancedPassive(CThread& run, const std::function<void(CPassiveDevice&)>& op);
 
 // Every toleranced resistor, capacitor and inductor of the run back at its nominal value, and every
-// model parameter a case varied back at its value from before the case.
+// source value and model parameter a case varied back at its value from before the case.
 void RestoreNominalValues(CThread& run);

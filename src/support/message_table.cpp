@@ -345,6 +345,7 @@ constexpr MessageRow kMessageTable[] = {
     {11353, "%EA .ENDIF statement is missing for a .IF condition."},
     {11354, "%EToo many nested .IF statements are present."},
     // Tolerances: the argument is the keyword (LOT or DEV).
+    {11852, "%EIllegal use of '%s'."},
     {11863, "%E<%s #> must be in range of 0 to 99."},
     // .OPTIONS statements.
     {11895, "%EMethod must be followed by either GEAR or TRAP."},
@@ -911,7 +912,6 @@ constexpr MessageRow kMessageTable[] = {
     {31700, "%EThe tolerance '%s' cannot be read: %s"},
     {31701, "%EThe .TF statement names the input '%s', which is no voltage or current source of the circuit."},
     {31702, "%EThe .TF statement names no input source: it takes an output expression and a source, .TF V(OUT) V1."},
-    {31703, "%EThe Monte Carlo cases of a stepped run or a DC sweep do not vary toleranced symbols: the tolerance of the symbol '%s' cannot be run yet."},
     {31704, "%EMaximum number of optimizable variables is %d"},
     {31705, "%EThe worst case by the optimizer (EVA (Optimizer)) cannot be run yet."},
     {31706, "%EThe output expression '%s' cannot be computed: %s"},
@@ -919,7 +919,6 @@ constexpr MessageRow kMessageTable[] = {
     {31708, "%EMonte Carlo case circuits are made of schematic circuits: '%s' is a SPICE text."},
     {31709, "%EThe Monte Carlo cases vary part values, the R, C and L of resistor, capacitor and inductor models and the numeric parameters of other models whose change needs no new netlist: the tolerance of the model parameter %s cannot be run yet."},
     {31718, "%EThe Monte Carlo case '%s' holds the damaged line '%s': a varied value is written \"component for:\", the part's name, '=' and a number."},
-    {31719, "%EThe DEV tolerance of the model parameter %s gives each part of the model a deviation of its own, which the Monte Carlo cases cannot run yet for a model that %d parts use."},
     {31760, "%EThe %s output '%s' names the node '%s', which is no node of the circuit."},
     {31761, "%EThe .SENS output '%s' is none of V(node), V(node,node) and I(voltage source): its sensitivities cannot be computed."},
     {31762, "%EThe .SENS statement names no output: it takes one or more output expressions, .SENS V(OUT)."},

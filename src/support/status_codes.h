@@ -154,6 +154,7 @@ constexpr int kStatusLibraryNotFound = 15022;        // "%EFile not found '%s'."
 constexpr int kStatusCannotAccess = 15023;           // "%ECannot access '%s'." (not a regular file)
 constexpr int kMsgMissingModel = 10834;              // "%EMissing model statement '%s'."
 constexpr int kMsgBinnedModelMissing = 10901;        // "%EMissing model statement '%s' L=%g W=%g. Found Similar Matches."
+constexpr int kMsgIllegalUseOf = 11852;              // "%EIllegal use of '%s'." (a tolerance before any value)
 constexpr int kMsgToleranceNumberRange = 11863;      // "%E<%s #> must be in range of 0 to 99." (LOT/DEV)
 constexpr int kMsgDuplicateModel = 29970;            // "%EModel '%s' is defined more than once."
 constexpr int kMsgUnknownModelType = 29971;          // "%EUnknown model type '%s'."
@@ -337,9 +338,7 @@ constexpr int kMsgSensOutputForm = 31761;        // "%EThe .SENS output '%s' is 
 constexpr int kMsgSensWithoutOutput = 31762;     // "%EThe .SENS statement names no output: ..."
 constexpr int kMsgLinearNeedsOperatingPoint = 31763;   // "%EThe %s statement needs the DC operating point ..."
 constexpr int kMsgLinearNotSolved = 31764;      // "%EThe %s statement cannot be computed: the ... matrix ..."
-constexpr int kMsgMonteCarloSymbolNotVaried = 31703;   // "%EThe Monte Carlo cases vary ... '%s' cannot be run yet."
 constexpr int kMsgMonteCarloModelNotVaried = 31709;    // "%EThe Monte Carlo cases vary ... model parameter %s ..."
-constexpr int kMsgMonteCarloSharedDeviceTolerance = 31719;  // "%EThe DEV tolerance of the model parameter %s ..."
 // The worst case of the operating point (analysis/worst_case.h).
 constexpr int kMsgWcNoToleranced = 16958;     // "%EMust have at least one component with initial LOT ..."
 constexpr int kMsgWcNoOutput = 16959;         // "%ENeed to enter an output expression."

@@ -14,10 +14,13 @@
 //    I0 t / sqrt(3); LOT and DEV together: I0 sqrt(tl^2 + td^2) / sqrt(3)) within 3 %; two
 //    parameters of one numbered lot move by the same fraction of their bands in every case; the
 //    same seed gives the same cases;
+//  - a model with a DEV tolerance that three diodes use, each at a fixed 0.6 V: every part draws a
+//    device deviation of its own on the model's one lot deviation, so that each current moves with
+//    sqrt(tl^2 + td^2) / sqrt(3) and the difference of two with sqrt(2) td / sqrt(3) (the lot
+//    cancels), within 3 %; a numbered DEV gives every part the same draw;
 //  - bad input: a tolerance "10%%" in the statement, a tolerance on a parameter given by an
-//    expression, a tolerance on a model parameter the cases do not vary yet (a resistor model's
-//    TC1, a diode's LEVEL) and a DEV tolerance of a model that two parts use (each would need a
-//    deviation of its own): each stops the run with its message and exit code 2.
+//    expression and a tolerance on a model parameter the cases do not vary yet (a resistor model's
+//    TC1, a diode's LEVEL): each stops the run with its message and exit code 2.
 #include "measure_sections.h"
 #include "shell_command.h"
 #include "exit_codes.h"
@@ -137,9 +140,6 @@ TEST_F(ModelToleranceBatch, BadModelTolerancesStopTheRun)
          "the tolerance of the model parameter RM(TC1) cannot be run yet."},
         {Divider("R=1", "D1 0 OUT DM\n.MODEL DM D (IS=1e-14 LEVEL=1 LOT=1)\n.MC 5 TRAN V(OUT) YMAX"),
          "the tolerance of the model parameter DM(LEVEL) cannot be run yet."},
-        {Divider("R=1", "D1 0 OUT DM\nD2 0 IN DM\n.MODEL DM D (IS=1e-14 DEV=10%)\n.MC 5 TRAN V(OUT) YMAX"),
-         "The DEV tolerance of the model parameter DM(IS) gives each part of the model a deviation of its own, "
-         "which the Monte Carlo cases cannot run yet for a model that 2 parts use."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -225,6 +225,66 @@ TEST_F(ModelToleranceBatch, ParametersOfOneLotTrackAndTheSameSeedGivesTheSameCas
     EXPECT_GT(spread, 0.05);   // the cases do vary
     EXPECT_EQ(currents("5"), first);
     EXPECT_NE(currents("6"), first);
+}
+
+// Three diodes of the model DM, each at 0.6 V from a source of its own.
+std::string SharedDiodes(const std::string& tolerance, const std::string& more)
+{
+    return "diodes\nV1 A 0 DC 0.6\nD1 A 0 DM\nV2 B 0 DC 0.6\nD2 B 0 DM\nV3 C 0 DC 0.6\nD3 C 0 DM\n"
+           ".MODEL DM D (IS=1e-14 " + tolerance + ")\n.TRAN 1U 10U\n.MEASURE TRAN i1 FIND I(V1) AT=5U\n"
+           ".MEASURE TRAN i2 FIND I(V2) AT=5U\n.MEASURE TRAN i3 FIND I(V3) AT=5U\n" + more + "\n.END\n";
+}
+
+TEST_F(ModelToleranceBatch, EachPartOfASharedModelDrawsItsOwnDeviceDeviation)
+{
+    ASSERT_EQ(Run(SharedDiodes("", "")), kExitOk) << Report();
+    const auto nominal = MeasureSections(Text("circuit.TNO"));
+    ASSERT_EQ(nominal.size(), 1u) << Text("circuit.TNO");
+    const double current0 = std::fabs(std::stod(nominal.front().at("I1")));
+    struct Row {
+        const char* tolerance;
+        double lot, dev;   // the relative half-widths of the uniform bands
+    };
+    const Row rows[] = {
+        {"DEV/UNIFORM=10%", 0.0, 0.1},
+        {"LOT/UNIFORM=10% DEV/UNIFORM=5%", 0.1, 0.05},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.tolerance);
+        ASSERT_EQ(Run(SharedDiodes(row.tolerance, ".MC 2000 TRAN V(A) YMAX SEED=13")), kExitOk) << Report();
+        std::vector<std::vector<double>> currents;
+        for (const char* name : {"I1", "I2", "I3"}) {
+            currents.push_back(CaseMeasures(kCases, name));
+            ASSERT_EQ(currents.back().size(), static_cast<size_t>(kCases)) << name;
+        }
+        const double each = current0 * std::sqrt(row.lot * row.lot + row.dev * row.dev) / std::sqrt(3.0);
+        for (const std::vector<double>& values : currents) {
+            double mean = 0.0;
+            EXPECT_NEAR(Deviation(values, &mean), each, 0.03 * each);
+            EXPECT_NEAR(std::fabs(mean), current0, 4.0 * each / std::sqrt(double(kCases)));
+        }
+        const double apart = std::sqrt(2.0) * current0 * row.dev / std::sqrt(3.0);
+        for (const auto& [a, b] : {std::pair{0, 1}, std::pair{1, 2}, std::pair{0, 2}}) {
+            std::vector<double> difference;
+            for (int i = 0; i < kCases; ++i)
+                difference.push_back(currents[static_cast<size_t>(a)][static_cast<size_t>(i)] -
+                                     currents[static_cast<size_t>(b)][static_cast<size_t>(i)]);
+            double mean = 0.0;
+            EXPECT_NEAR(Deviation(difference, &mean), apart, 0.03 * apart) << a << " " << b;
+        }
+    }
+    // One numbered device draw for all three: they move together.
+    ASSERT_EQ(Run(SharedDiodes("DEV/4/UNIFORM=10%", ".MC 40 TRAN V(A) YMAX SEED=13")), kExitOk) << Report();
+    const std::vector<double> first = CaseMeasures(40, "I1");
+    const std::vector<double> third = CaseMeasures(40, "I3");
+    ASSERT_EQ(first.size(), 40u);
+    ASSERT_EQ(third.size(), 40u);
+    double spread = 0.0;
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_NEAR(first[i], third[i], 1e-9 * current0) << i;
+        spread = std::max(spread, std::fabs(std::fabs(first[i]) / current0 - 1.0));
+    }
+    EXPECT_GT(spread, 0.05);
 }
 
 } // namespace model_tolerance_batch_test

@@ -13,9 +13,15 @@
 //  - a divider whose R1 is a .DEFINE symbol with a 1 % tolerance: the moments of V(OUT)
 //    over 2000 cases against their closed forms, each case's netlist made with the symbol's varied
 //    value; two symbols of one numbered lot move together; the same seed gives the same cases;
-//  - bad input: a tolerance "10%%", a negative SD option, a seed that is no number, and a toleranced
-//    symbol of a DC sweep (whose cases do not vary symbols yet): each stops the run with its
-//    message and exit code 2.
+//  - toleranced symbols in DC sweeps (the moments of a divider's output; a sweep of another symbol
+//    keeps the case's varied value at every point) and in stepped runs: with R2 stepped to 3 k the cases' netlists keep the step
+//    (the moments of V(OUT) = R2 / (RV + R2) of the last step against their closed forms), and a
+//    stepped symbol varies about its stepped value;
+//  - a DC sweep with a second variable runs each case once per value of it, and a sweep of a symbol
+//    makes a netlist at every point: every run and every point of one case has the same part
+//    values, and the cases differ;
+//  - bad input: a tolerance "10%%", a negative SD option and a seed that is no number: each stops
+//    the run with its message and exit code 2.
 #include "measure_sections.h"
 #include "shell_command.h"
 #include "exit_codes.h"
@@ -26,6 +32,7 @@
 
 #include <cmath>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -167,6 +174,137 @@ TEST_F(MonteCarloBatch, SymbolMomentsFollowTheClosedForms)
     EXPECT_NE(seeded("9"), first);
 }
 
+// A DC sweep of V1 with R1 = {RV} of a toleranced symbol: V(OUT) at V1 = 1 V over 2000 cases
+// against the divider's closed form, and a sweep of another symbol (R3 = {RX} across the source)
+// whose every point makes a netlist with the case's varied RV.
+TEST_F(MonteCarloBatch, DcSweepsVaryTolerancedSymbols)
+{
+    ASSERT_EQ(Run("divider\nV1 IN 0 DC 1\nR1 IN OUT {RV}\nR2 OUT 0 1K\n.DEFINE {LOT/UNIFORM=1%} RV 1K\n"
+                  ".DC V1 0 1 1\n.MEASURE DC vout FIND V(OUT) AT=1\n.MC 2000 DC V(OUT) YMAX SEED=17\n.END\n",
+                  "/D"),
+              kExitOk)
+        << Report();
+    const std::vector<double> outputs = CaseMeasures("DNO", kCases, "VOUT");
+    ASSERT_EQ(outputs.size(), static_cast<size_t>(kCases));
+    const CaseMoments moments = MomentsOf(outputs);
+    const double sigma = 10.0 / std::sqrt(3.0) / 4000.0;
+    EXPECT_NEAR(moments.deviation, sigma, 0.03 * sigma);
+    EXPECT_NEAR(moments.mean, 0.5, 4.0 * sigma / std::sqrt(double(kCases)));
+
+    ASSERT_EQ(Run("divider\n.PARAM RX=1K\nV1 IN 0 DC 1\nR1 IN OUT {RV}\nR2 OUT 0 1K\nR3 IN C {RX}\nR4 C 0 1K\n"
+                  ".DEFINE {LOT/UNIFORM=5%} RV 1K\n.DC PARAM RX 1K 3K 1K\n.PRINT DC V(OUT) V(C)\n"
+                  ".MC 5 DC V(OUT) YMAX SEED=17\n.END\n",
+                  "/D"),
+              kExitOk)
+        << Report();
+    std::vector<double> cases;
+    for (int index = 1; index <= 5; ++index) {
+        const std::string file = "circuit.DNO" + std::to_string(index);
+        std::vector<double> values;
+        std::istringstream lines(Text(file));
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream fields(line);
+            double x = 0.0, v = 0.0, c = 0.0;
+            std::string more;
+            if (fields >> x >> v >> c && !(fields >> more) && x >= 1e3) {
+                values.push_back(v);
+                EXPECT_NEAR(c, 1e3 / (x + 1e3), 1e-6) << file;   // the swept value reaches R3
+            }
+        }
+        ASSERT_EQ(values.size(), 3u) << Text(file);
+        for (const double value : values)
+            EXPECT_EQ(value, values[0]) << file;
+        cases.push_back(values[0]);
+    }
+    EXPECT_GT(MomentsOf(cases).deviation, 1e-3);
+}
+
+// Stepped runs: each case file holds the last stepping case's measure. dV/dRV = -R2 / (RV + R2)^2
+// about the nominal values.
+TEST_F(MonteCarloBatch, SteppedRunsVarySymbolsAboutTheirSteppedValues)
+{
+    struct Form {
+        const char* what;
+        std::string lines;
+        double rv, r2, half;   // the last step's nominal RV and R2, the half-width of RV's band
+    };
+    const Form forms[] = {
+        {"R2 stepped", ".DEFINE {LOT/UNIFORM=1%} RV 1K\n.STEP R2 LIST 1K 3K", 1e3, 3e3, 10.0},
+        {"RV stepped", ".DEFINE {LOT/UNIFORM=10} RV 1K\n.STEP PARAM RV LIST 1K 2K", 2e3, 1e3, 10.0},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.what);
+        ASSERT_EQ(Run(Divider("{RV}", "1K", form.lines + "\n.MC 2000 TRAN V(OUT) YMAX SEED=17")), kExitOk) << Report();
+        const std::vector<double> outputs = CaseMeasures("TNO", kCases, "VOUT");
+        ASSERT_EQ(outputs.size(), static_cast<size_t>(kCases));
+        const CaseMoments moments = MomentsOf(outputs);
+        const double total = form.rv + form.r2;
+        const double sigma = form.r2 / (total * total) * form.half / std::sqrt(3.0);
+        EXPECT_NEAR(moments.deviation, sigma, 0.03 * sigma);
+        EXPECT_NEAR(moments.mean, form.r2 / total, 4.0 * sigma / std::sqrt(double(kCases)));
+    }
+}
+
+// The V(OUT) printed at V1 = 1 in each "Waveform Values" table of a DC sweep's numeric output.
+std::vector<double> OutputsAtOneVolt(const std::string& output)
+{
+    std::vector<double> values;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string first, second, more;
+        if (fields >> first >> second && !(fields >> more) && first == "1.000000E00")
+            values.push_back(std::stod(second));
+    }
+    return values;
+}
+
+TEST_F(MonteCarloBatch, EveryRunOfADcSweepCaseHasTheSameParts)
+{
+    ASSERT_EQ(Run("dcs\nV1 IN 0 DC 1\nR1 IN OUT 1K LOT=1%\nR2 OUT 0 1K DEV/UNIFORM=1%\nV2 B 0 DC 0\nR3 B 0 1K\n"
+                  ".DC V1 0 1 1 V2 0 2 1\n.PRINT DC V(OUT)\n.MC 5 DC V(OUT) YMAX SEED=17\n.END\n",
+                  "/D"),
+              kExitOk)
+        << Report();
+    std::vector<double> cases;
+    for (int index = 1; index <= 5; ++index) {
+        const std::string file = "circuit.DNO" + std::to_string(index);
+        const std::vector<double> outputs = OutputsAtOneVolt(Text(file));
+        ASSERT_EQ(outputs.size(), 3u) << Text(file);
+        EXPECT_EQ(outputs[1], outputs[0]) << file;
+        EXPECT_EQ(outputs[2], outputs[0]) << file;
+        cases.push_back(outputs[0]);
+    }
+    EXPECT_GT(MomentsOf(cases).deviation, 1e-4);
+    // A sweep of a symbol makes a netlist at every point, whose parts take the case's values again:
+    // R3 = {RX} across the source leaves V(OUT) alone.
+    ASSERT_EQ(Run("dcs\n.PARAM RX=1K\nV1 IN 0 DC 1\nR1 IN OUT 1K LOT/UNIFORM=5%\nR2 OUT 0 1K\nR3 IN 0 {RX}\n"
+                  ".DC PARAM RX 1K 3K 1K\n.PRINT DC V(OUT)\n.MC 5 DC V(OUT) YMAX SEED=17\n.END\n",
+                  "/D"),
+              kExitOk)
+        << Report();
+    cases.clear();
+    for (int index = 1; index <= 5; ++index) {
+        const std::string file = "circuit.DNO" + std::to_string(index);
+        std::vector<double> outputs;
+        std::istringstream lines(Text(file));
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream fields(line);
+            double x = 0.0, v = 0.0;
+            std::string more;
+            if (fields >> x >> v && !(fields >> more) && x >= 1e3)
+                outputs.push_back(v);
+        }
+        ASSERT_EQ(outputs.size(), 3u) << Text(file);
+        for (const double value : outputs) {
+            EXPECT_EQ(value, outputs[0]) << file;
+            EXPECT_LE(std::fabs(value - 0.5), 1.0 / 1.95 - 0.5 + 1e-6) << file;
+        }
+        cases.push_back(outputs[0]);
+    }
+    EXPECT_GT(MomentsOf(cases).deviation, 1e-3);
+}
+
 TEST_F(MonteCarloBatch, NumberedLotsTrackAndDeviceTolerancesAddToThem)
 {
     // One lot for both: the ratio does not move.
@@ -250,16 +388,10 @@ TEST_F(MonteCarloBatch, BadToleranceSdAndSeedStopTheRun)
         {Divider("1K LOT=10%%", "1K", ".MC 5 TRAN V(OUT) YMAX"), "The tolerance '10%%' cannot be read"},
         {Divider("1K LOT=1%", "1K", ".MC 5 TRAN V(OUT) YMAX\n.OPTIONS SD=-1"), "The value of SD must lie between 1 and 10."},
         {Divider("1K LOT=1%", "1K", ".MC 5 TRAN V(OUT) YMAX SEED=abc"), "In Monte Carlo Options Seed"},
-        // A toleranced symbol of a DC sweep is not varied yet: refused rather than run at its
-        // nominal value.
-        {"divider\nV1 IN 0 DC 1\nR1 IN OUT {RV}\nR2 OUT 0 1K\n.DC V1 0 1 0.5\n.MC 5 DC V(OUT) YMAX\n"
-         ".DEFINE {LOT=5%} RV 1K\n.END\n",
-         "The Monte Carlo cases of a stepped run or a DC sweep do not vary toleranced symbols: the tolerance of "
-         "the symbol 'RV' cannot be run yet."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        EXPECT_EQ(Run(c.circuit, c.circuit.find(".DC ") != std::string::npos ? "/D" : "/T"), kExitErrors) << Report();
+        EXPECT_EQ(Run(c.circuit), kExitErrors) << Report();
         EXPECT_NE(Report().find(c.message), std::string::npos) << Report();
     }
 }

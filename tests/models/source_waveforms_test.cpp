@@ -373,3 +373,55 @@ TEST_F(SourceRun, PwlTextsAreReadIntoEntries)
 }
 
 } // namespace
+
+namespace {
+
+// A LOT or DEV item after a value is that value's tolerance: the DC value (index 7), the AC
+// magnitude (8) and phase (9), a function's parameter (its index); a percentage is one of that value.
+TEST_F(SourceRun, TolerancesBelongToTheValueBeforeThem)
+{
+    struct Expected {
+        int index;
+        double lot, dev;
+        int lotNumber;
+        uint8_t lotDistribution, devDistribution;
+    };
+    struct Case {
+        const char* text;
+        std::vector<Expected> tolerances;
+    };
+    const Case cases[] = {
+        {"DC 5 LOT=1%", {{kSourceValueDc, 0.05, -1.0, -1, kDistributionDefault, kDistributionDefault}}},
+        {"5 LOT/2/UNIFORM=2 DEV/GAUSS=10%",
+         {{kSourceValueDc, 2.0, 0.5, 2, kDistributionUniform, kDistributionGauss}}},
+        {"AC 2 DEV/WCASE=10% 45 LOT=3",
+         {{kSourceValueAcMagnitude, 0.0, 0.2, -1, kDistributionDefault, kDistributionWorstCase},
+          {kSourceValueAcPhase, 3.0, -1.0, -1, kDistributionDefault, kDistributionDefault}}},
+        {"SIN(0 1 1K LOT/3=5%) DC 1", {{2, 50.0, -1.0, 3, kDistributionDefault, kDistributionDefault}}},
+        {"PULSE(0 1 0 1N 1N 1U 2U LOT=10%)", {{6, 0.2e-6, -1.0, -1, kDistributionDefault, kDistributionDefault}}},
+        {"DC -4 LOT=25% PWL (0 0) (1 1)", {{kSourceValueDc, 1.0, -1.0, -1, kDistributionDefault, kDistributionDefault}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const CSourceValue value = SourceValueOf(c.text);
+        ASSERT_EQ(value.tolerances.size(), c.tolerances.size());
+        for (size_t i = 0; i < c.tolerances.size(); ++i) {
+            const Expected& expected = c.tolerances[i];
+            const CSourceValue::CValueTolerance& read = value.tolerances[i];
+            EXPECT_EQ(read.index, expected.index);
+            EXPECT_NEAR(read.tolerance.lot, expected.lot, 1e-12 * std::fabs(expected.lot) + 1e-18);
+            EXPECT_NEAR(read.tolerance.dev, expected.dev, 1e-12 * std::fabs(expected.dev) + 1e-18);
+            EXPECT_EQ(read.tolerance.lotNumber, expected.lotNumber);
+            EXPECT_EQ(read.tolerance.lotDistribution, expected.lotDistribution);
+            EXPECT_EQ(read.tolerance.devDistribution, expected.devDistribution);
+        }
+    }
+    // The values themselves are read as before.
+    const CSourceValue sine = SourceValueOf("SIN(0 1 1K LOT/3=5%) DC 1");
+    EXPECT_EQ(sine.paramCount, 3);
+    EXPECT_EQ(sine.params[2], 1e3);
+    EXPECT_TRUE(sine.dcGiven);
+    EXPECT_EQ(sine.dc, 1.0);
+}
+
+} // namespace
