@@ -101,7 +101,7 @@ int FirstCurveOf(const CRPNHeader& code, size_t plotCount)
     return -1;
 }
 
-// A text that is not one function of a plotted curve ("RMS(V(OUT))*2", "Peak_Y(V(OUT),1,1) -
+// A text that is not one function of a plotted curve ("High_Y(V(OUT),1)*2", "Peak_Y(V(OUT),1,1) -
 // Valley_Y(V(OUT),1,1)"): compiled as an expression of the document's stored curves and evaluated
 // in the tag's branch. value gets the value in the tag's Y format, or what the compiler or the
 // evaluator said ("No Value" when neither said anything); plot the first curve the text reads.
