@@ -1276,6 +1276,32 @@ int CG2DView::DeleteSelection()
     return DeleteSelectedObjects(doc_, "Clear");
 }
 
+bool CG2DView::HasObjectSelection() const
+{
+    const CObjectPage page = ObjectPage();
+    return std::any_of(doc_.objects.begin(), doc_.objects.end(), [&](const CPlotObject& object) {
+        return object.Selected() && ObjectOnPage(object, page);
+    });
+}
+
+int CG2DView::CopyObjects(CPlotObjectList& clipboard)
+{
+    FinishPolygon();
+    return CopySelectedObjects(doc_, ObjectPage(), clipboard);
+}
+
+int CG2DView::CutObjects(CPlotObjectList& clipboard)
+{
+    FinishPolygon();
+    return CutSelectedObjects(doc_, ObjectPage(), clipboard);
+}
+
+int CG2DView::PasteObjects(const CPlotObjectList& clipboard, int* left)
+{
+    FinishPolygon();
+    return ::PasteObjects(doc_, ObjectPage(), clipboard, left);
+}
+
 bool CG2DView::SelectAllObjects()
 {
     const CObjectPage page = ObjectPage();
