@@ -11,8 +11,11 @@
 #include "text/txt_doc.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMenu>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 
 #include <iterator>
 
@@ -187,6 +190,40 @@ void CG2DView::RestoreMainMenus(CAnalysisMenuBar& menus)
     ShowMainMenus(menus);
 }
 
+namespace {
+
+// Keeps where the user moves or sizes a numeric-output window in its analysis document, while the
+// analysis window that opened it is open: Save writes it as the file's "Num Out Window Placement".
+// A window left where it opened keeps the document's placement as it was.
+class CNumericOutputPlaceKeeper : public QObject {
+public:
+    CNumericOutputPlaceKeeper(QMdiSubWindow& window, CG2DView& view)
+        : QObject(&window), window_(&window), view_(&view), opened_(PlacementOfWindow(window))
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == window_ && view_ &&
+            (type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowStateChange)) {
+            const WinPlacement now = PlacementOfWindow(*window_);
+            if (!SamePlacement(now, opened_))
+                view_->Document().windowPlaces.numericOutput = now;
+        }
+        return false;
+    }
+
+private:
+    QMdiSubWindow* window_;
+    QPointer<CG2DView> view_;
+    WinPlacement opened_;
+};
+
+} // namespace
+
 CTxtFrame* CG2DView::OnNumericOutput(const std::function<CTxtFrame*(const std::string&)>& openWindow)
 {
     // The window that shows the file already comes to the front; a file that cannot be read leaves
@@ -219,5 +256,7 @@ CTxtFrame* CG2DView::OnNumericOutput(const std::function<CTxtFrame*(const std::s
             PlaceChildWindow(*window, doc_.windowPlaces.numericOutput);
         area->setActiveSubWindow(window);
     }
+    if (opened)
+        new CNumericOutputPlaceKeeper(*window, *this);
     return window;
 }

@@ -481,14 +481,24 @@ int CG2DView::MeasureValueLabels(CDrawContext& context, const CPlotTextMeasure& 
         return 0;
     const CPlotPaint paint = Paint(context, QRect(0, 0, width(), height()));
     // Each plot's widest Y number, 3 pixels added (logic lanes: two digits), at most a quarter of
-    // the view on the screen.
+    // the view on the screen. In Cursor mode a graph of logic lanes holds in its column each lane's
+    // name after its cursor box and the lane's two state cells under "Left" and "Right".
+    const bool cursorMode = Mode() == kAnalysisModeCursor;
+    const int box = measure.TextWidth("R") + 4;
     std::vector<int> own(plots->size(), 0);
     for (size_t i = 0; i < plots->size(); ++i) {
         CPlot& plot = (*plots)[i];
         if (plot.hidden || plot.page != page_)
             continue;
-        const int digits = plot.digital ? 2 * measure.TextWidth("0")
-                                        : MeasureAxisLabels(doc_, paint, static_cast<int>(i), kPlotY);
+        int digits = plot.digital ? 2 * measure.TextWidth("0")
+                                  : MeasureAxisLabels(doc_, paint, static_cast<int>(i), kPlotY);
+        if (cursorMode && !plot.RoundChart() && GroupDigitalState(*plots, static_cast<int>(i)) == 1) {
+            const int name = measure.TextWidth(plot.yTitle.empty() ? plot.yExpression : plot.yTitle);
+            const int cells = 2 * measure.TextWidth("RightX");
+            digits = std::max(name + measure.TextWidth("Left") + measure.TextWidth("Right") +
+                                  measure.TextWidth("XXXX") + box,
+                              box + name + cells + 6);
+        }
         own[i] = std::min(digits + 3, std::max(1, width() / 4));
     }
     // The widest plot of a graph sets the column of every plot of it; a graph of several Y axes
@@ -505,6 +515,9 @@ int CG2DView::MeasureValueLabels(CDrawContext& context, const CPlotTextMeasure& 
                 group = std::max(group, own[j]);
                 columns = std::max(columns, AxisIndexInGroup(*plots, static_cast<int>(j)));
             }
+        // A graph of logic lanes has one column: the lanes have no Y axis of their own.
+        if (GroupDigitalState(*plots, static_cast<int>(i)) == 1)
+            columns = 1;
         if (columns > 1)
             group += measure.TextWidth("X");
         plot.valueLabelWidth = group;
@@ -531,12 +544,20 @@ void DrawReadoutRow(CDrawContext& context, int left, int cell, int top, int line
     }
 }
 
-// The heading rows above a graph's read-outs from headerTop. A round chart's first row names each
-// cursor over its first cell, left-aligned; "G" of a Smith chart stands for the Greek capital gamma.
-void DrawReadoutHeading(CDrawContext& context, const CPlot& first, int left, int cell, int headerTop,
+// The heading rows above a graph's read-outs from headerTop, over the cells of its first plot (the
+// plot's index in plots). A round chart's first row names each cursor over its first cell,
+// left-aligned; "G" of a Smith chart stands for the Greek capital gamma. The second row of a graph
+// of logic lanes stands on the next line in the left margin, right-aligned in the lanes' state
+// columns ("RightX" wide, ending where the lanes' cells end).
+void DrawReadoutHeading(CDrawContext& context, const std::vector<CPlot>& plots, int index, int pane, int headerTop,
                         int lineHeight)
 {
-    const std::vector<CReadoutCells> rows = ReadoutHeadingRows(first);
+    const CPlot& first = plots[static_cast<size_t>(index)];
+    const int cell = ReadoutCellWidth(first, pane);
+    if (cell <= 2)
+        return;
+    const int left = first.plotArea[pane].left + cell + 1;
+    const std::vector<CReadoutCells> rows = ReadoutHeadingRows(plots, index);
     for (size_t r = 0; r < rows.size(); ++r) {
         const int top = headerTop + static_cast<int>(r) * lineHeight;
         if (first.RoundChart() && r == 0) {
@@ -547,6 +568,11 @@ void DrawReadoutHeading(CDrawContext& context, const CPlot& first, int left, int
                                                  lineHeight),
                                      kTextLeft | kTextSingleLine | kTextNoClip);
             }
+            continue;
+        }
+        if (!first.RoundChart() && r == 1) {
+            const int laneCell = context.GetTextWidth("RightX");
+            DrawReadoutRow(context, first.valueLabelWidth - 2 * laneCell + 1, laneCell, top, lineHeight, rows[r], false);
             continue;
         }
         CReadoutCells cells = rows[r];
@@ -600,8 +626,8 @@ void CG2DView::DrawCurveLabels(CDrawContext& context, const CPlotViewLayout& lay
             continue;
         const int left = lane ? plot.valueLabelWidth - 2 * cell + 1 : area.left + cell + 1;
         context.SetTextColor(kPlotText);
-        if (plot.groupPosition == 0 && !lane)
-            DrawReadoutHeading(context, plot, left, cell, area.bottom + 1 + layout.lineHeight, layout.lineHeight);
+        if (plot.groupPosition == 0)
+            DrawReadoutHeading(context, *plots, index, pane_, area.bottom + 1 + layout.lineHeight, layout.lineHeight);
         const WinRect& box = plot.paneLayout[pane_].cursorBox;
         if (box.right > box.left) {
             const int inset = layout.lineHeight / 8;
@@ -1248,6 +1274,32 @@ int CG2DView::DeleteSelection()
 {
     FinishPolygon();
     return DeleteSelectedObjects(doc_, "Clear");
+}
+
+bool CG2DView::HasObjectSelection() const
+{
+    const CObjectPage page = ObjectPage();
+    return std::any_of(doc_.objects.begin(), doc_.objects.end(), [&](const CPlotObject& object) {
+        return object.Selected() && ObjectOnPage(object, page);
+    });
+}
+
+int CG2DView::CopyObjects(CPlotObjectList& clipboard)
+{
+    FinishPolygon();
+    return CopySelectedObjects(doc_, ObjectPage(), clipboard);
+}
+
+int CG2DView::CutObjects(CPlotObjectList& clipboard)
+{
+    FinishPolygon();
+    return CutSelectedObjects(doc_, ObjectPage(), clipboard);
+}
+
+int CG2DView::PasteObjects(const CPlotObjectList& clipboard, int* left)
+{
+    FinishPolygon();
+    return ::PasteObjects(doc_, ObjectPage(), clipboard, left);
 }
 
 bool CG2DView::SelectAllObjects()

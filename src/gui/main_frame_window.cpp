@@ -855,7 +855,8 @@ bool CMainFrameWindow::IsEditCommandEnabled(MainAction action) const
         default: return false;
         }
     }
-    // An analysis window copies its picture and steps through the changes of its scales.
+    // An analysis window copies its picture or its selected objects, cuts and pastes objects, and
+    // steps through the changes of its scales and objects.
     if (CG2DView* view = ActivePlotView()) {
         if (action == MainAction::kUndo)
             return view->Document().UndoRecord() != nullptr;
@@ -863,6 +864,10 @@ bool CMainFrameWindow::IsEditCommandEnabled(MainAction action) const
             return view->Document().RedoRecord() != nullptr;
         if (action == MainAction::kClear)
             return CountSelectedObjects(view->Document()) > 0;
+        if (action == MainAction::kCut)
+            return view->HasObjectSelection();
+        if (action == MainAction::kPaste)
+            return !objectClipboard_.empty();
         return action == MainAction::kCopy || (action == MainAction::kSelectAll && !view->Document().objects.empty());
     }
     CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
@@ -900,8 +905,24 @@ void CMainFrameWindow::RunEditCommand(MainAction action)
         return;
     }
     if (CG2DView* view = ActivePlotView()) {
+        // Copy takes the selected objects when there are any, else the picture of the window.
+        const bool objectsCopied =
+            action == MainAction::kCopy && view->HasObjectSelection() && view->CopyObjects(objectClipboard_) > 0;
+        if (objectsCopied)
+            return;
         if (action == MainAction::kCopy || action == MainAction::kCopyWindowBitmap)
             QGuiApplication::clipboard()->setImage(view->RenderImage());
+        else if (action == MainAction::kCut)
+            view->CutObjects(objectClipboard_);
+        else if (action == MainAction::kPaste) {
+            int left = 0;
+            const int pasted = view->PasteObjects(objectClipboard_, &left);
+            if (left > 0)
+                SetStatusText(pasted == 0 ? "The objects on the clipboard belong to curves this window does not have; "
+                                            "nothing was pasted."
+                                          : QString("%1 of the objects on the clipboard belong to curves this window "
+                                                    "does not have and were left out.").arg(left));
+        }
         else if (action == MainAction::kUndo || action == MainAction::kRedo)
             view->Document().UndoRedoCommand(action == MainAction::kUndo);
         else if (action == MainAction::kClear)

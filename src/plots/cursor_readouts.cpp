@@ -21,10 +21,33 @@ std::string AxisValue(const CPlot& plot, int axis, double value)
 
 using namespace cursor_readouts;
 
-std::vector<CReadoutCells> ReadoutHeadingRows(const CPlot& first)
+int GroupDigitalState(const std::vector<CPlot>& plots, int index)
 {
-    if (!first.RoundChart())
+    if (index < 0 || static_cast<size_t>(index) >= plots.size())
+        return 0;
+    const CPlot& plot = plots[static_cast<size_t>(index)];
+    int members = 0;
+    int digital = 0;
+    for (const CPlot& other : plots) {
+        if (other.hidden || other.page != plot.page || other.plotGroup != plot.plotGroup)
+            continue;
+        ++members;
+        digital += other.digital ? 1 : 0;
+    }
+    return digital == 0 ? 0 : digital == members ? 1 : 2;
+}
+
+std::vector<CReadoutCells> ReadoutHeadingRows(const std::vector<CPlot>& plots, int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= plots.size())
+        return {};
+    const CPlot& first = plots[static_cast<size_t>(index)];
+    if (!first.RoundChart()) {
+        // Logic lanes show their two states beside each lane: a row of their own over those cells.
+        if (GroupDigitalState(plots, index) == 1)
+            return {{"Left", "Right", "Delta", "Slope"}, {"Left", "Right"}};
         return {{"Left", "Right", "Delta", "Slope"}};
+    }
     const CRoundReadoutHeader header = RoundReadoutHeader(first);
     std::vector<CReadoutCells> rows(2);
     for (int cursor = 0; cursor < 2; ++cursor) {

@@ -12,10 +12,16 @@ class CPlot;
 
 using CReadoutCells = std::vector<std::string>;
 
-// Rectangular graphs: one row "Left", "Right", "Delta", "Slope". Round charts: row 1 "Left Cursor"
-// and "Right Cursor" over the first cell of each cursor (the other cells empty), row 2 per cursor
-// "F" and the names of the two forms.
-std::vector<CReadoutCells> ReadoutHeadingRows(const CPlot& first);
+// The digital state of a plot's graph (the visible plots of its page and group): 1 when every one is
+// digital (logic lanes), 2 when some are, 0 when none is; 0 for a plot outside the array.
+int GroupDigitalState(const std::vector<CPlot>& plots, int plot);
+
+// The heading rows of the graph whose first plot is first. Rectangular graphs: one row "Left",
+// "Right", "Delta", "Slope"; a graph of logic lanes (digital state 1) a second row "Left", "Right"
+// over the lanes' two state cells. Round charts: row 1 "Left Cursor" and "Right Cursor" over the
+// first cell of each cursor (the other cells empty), row 2 per cursor "F" and the names of the two
+// forms.
+std::vector<CReadoutCells> ReadoutHeadingRows(const std::vector<CPlot>& plots, int first);
 
 // The read-out cells of a plot's label line (the plot's index in the document's plot array).
 CReadoutCells LabelReadoutCells(CG2DDoc& doc, int plot);

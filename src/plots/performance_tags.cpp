@@ -9,9 +9,18 @@
 #include "plots/plot_object_geometry.h"
 #include "plots/tag_create.h"
 
+#include "expr/analysis_kinds.h"
+#include "expr/expr_compile.h"
+#include "expr/rpn_header.h"
+#include "netlist/run_object.h"
+#include "plots/stored_rows.h"
+#include "support/status_codes.h"
+
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <new>
 #include <string>
 
@@ -48,6 +57,98 @@ bool HasStoredRun(const CG2DDoc& doc)
     return false;
 }
 
+// A message as a tag shows it: without its leading kind code ("%E", "#E"); "No Value" for none.
+std::string MessageBody(const char* message)
+{
+    if (!message || !*message)
+        return "No Value";
+    const bool coded = (message[0] == '%' || message[0] == '#') && std::isalpha(static_cast<unsigned char>(message[1]));
+    return coded ? std::string(message + 2) : std::string(message);
+}
+
+// Whether the text is one call and nothing else: a name, "(", and the ")" that closes it at the end.
+bool IsOneCall(const std::string& text)
+{
+    const std::string compact = WithoutBlanks(text);
+    const size_t open = compact.find('(');
+    if (open == std::string::npos || open == 0 || compact.back() != ')')
+        return false;
+    for (size_t i = 0; i < open; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(compact[i])) && compact[i] != '_')
+            return false;
+    int depth = 0;
+    for (size_t i = open; i < compact.size(); ++i) {
+        depth += compact[i] == '(' ? 1 : compact[i] == ')' ? -1 : 0;
+        if (depth == 0 && i + 1 != compact.size())
+            return false;
+    }
+    return true;
+}
+
+// The plot of the first stored curve the compiled code reads (a curve argument); -1 none.
+int FirstCurveOf(const CRPNHeader& code, size_t plotCount)
+{
+    for (const CRPNNode* node = code.code.head; node; node = node->next)
+        if (node->opcode == kOpWaveIndex && node->operand.index >= 0) {
+            const int plot = node->operand.index / 2;
+            if (static_cast<size_t>(plot) < plotCount)
+                return plot;
+        }
+    for (const auto& nested : code.nested)
+        if (nested)
+            if (const int plot = FirstCurveOf(*nested, plotCount); plot >= 0)
+                return plot;
+    return -1;
+}
+
+// A text that is not one function of a plotted curve ("High_Y(V(OUT),1)*2", "Peak_Y(V(OUT),1,1) -
+// Valley_Y(V(OUT),1,1)"): compiled as an expression of the document's stored curves and evaluated
+// in the tag's branch. value gets the value in the tag's Y format, or what the compiler or the
+// evaluator said ("No Value" when neither said anything); plot the first curve the text reads.
+void EvaluateTagExpression(CG2DDoc& doc, const CPlotObject& tag, int branch, std::string& value, int& plot)
+{
+    plot = -1;
+    CThread* run = doc.circuitDocument ? doc.circuitDocument->GetThread() : nullptr;
+    if (!run)
+        run = GetDefaultThread();
+    std::string substituted = tag.text;
+    if (run->SubstituteDefines(tag.text.c_str(), 0x12, substituted) != kStatusOk) {
+        value = "No Value";
+        return;
+    }
+    // As a plot row reads the stored curves: whole curves as the arguments of the functions; the
+    // compiler keeps what it refuses as the header's text.
+    CRPNHeader code;
+    const int kind = doc.analysisKind;
+    const uint32_t analysisBit = kind >= 0 && kind < 31 ? (1u << kind) : kModeNoAnalysis;
+    int compiled;
+    {
+        CExpr expr(run);
+        expr.SetExpression(0, doc.circuitDocument, substituted.c_str(), &code, analysisBit | 0x40 | kModeWholeWaveform,
+                           kPlotRowKinds);
+        expr.document = &doc;
+        expr.complexMode = IsAcTypeKind(kind) ? 1 : 0;
+        expr.errorSink = 1;
+        compiled = expr.setuprpn();
+    }
+    code.perfDocument = &doc;
+    plot = FirstCurveOf(code, doc.waveforms.plots.size());
+    if (compiled != kStatusOk || (code.errorText && *code.errorText)) {
+        value = MessageBody(code.errorText);
+        return;
+    }
+    code.caseIndex = branch;
+    code.perfCacheState = 0;
+    CComplex result;
+    const int status = code.gettotal(&run->mathErrorContext, &result, nullptr);
+    if (status == kStatusOk)
+        value = FormatTagValue(tag.yFormat, result.im == 0.0 ? result.re : std::hypot(result.re, result.im));
+    else if (status == kStatusAlreadyReported)
+        value.clear();
+    else
+        value = MessageBody(status == kStatusTextStoredAside ? code.errorText : nullptr);
+}
+
 struct CTagState {
     std::string text;
     int shape;
@@ -79,12 +180,23 @@ bool EvaluatePerformanceTag(CG2DDoc& doc, CPlotObject& tag)
     call.kind = -1;
     if (tag.text.find('(') != std::string::npos)
         ParsePerformanceFunction(call, tag.text.c_str(), doc.analysisKind, &doc, run);
-    const int plot = call.kind >= 0 && call.kind < kPerfTableRows && call.hasExpression
+    const bool oneCall = performance_tags::IsOneCall(tag.text);
+    const int plot = oneCall && call.kind >= 0 && call.kind < kPerfTableRows && call.hasExpression
                          ? performance_tags::PlotOfCurve(doc, call.expression)
                          : -1;
     std::string value;
     int shape = kObjText;
-    if (plot >= 0) {
+    if (plot < 0 && !oneCall && !tag.text.empty()) {
+        // Arithmetic on calls and curves: a value shown as a text, bound to the first curve it reads.
+        const int branches = tag.plotIndex >= 0 && static_cast<size_t>(tag.plotIndex) < doc.waveforms.plots.size()
+                                 ? static_cast<int>(doc.waveforms.plots[static_cast<size_t>(tag.plotIndex)].branchFirst.size())
+                                 : 1;
+        const int branch = tag.branch >= 0 && tag.branch < std::max(branches, 1) ? tag.branch : 0;
+        int read = -1;
+        performance_tags::EvaluateTagExpression(doc, tag, branch, value, read);
+        if (read >= 0)
+            tag.plotIndex = tag.plotIndex2 = read;
+    } else if (plot >= 0) {
         const CPlot& p = doc.waveforms.plots[static_cast<size_t>(plot)];
         const int branches = p.branchFirst.empty() ? 1 : static_cast<int>(p.branchFirst.size());
         const int branch = tag.branch >= 0 && tag.branch < branches ? tag.branch : 0;

@@ -4,8 +4,11 @@
 // "text=value" in the tag's Y number format, and takes the shape the function asks for: a
 // Horizontal Tag across the two X values of a time (rise and fall times, periods, widths), a
 // Vertical Tag across two Y values, a Point Tag at a found point, or a text alone for a value of
-// the whole curve (RMS, averages, margins, slopes) and for a call it cannot read. A tag is
-// evaluated again after every run, after an undo step and when it is copied.
+// the whole curve (RMS, averages, margins, slopes) and for a call it cannot read. A text that is
+// more than one call (arithmetic on calls and curves, "Rise_Time(V(OUT),1,1,0.1,0.9)*1000") is an
+// expression of the stored curves, written with every argument of its calls: its value shows as a
+// text, bound to the first curve it reads. A tag is evaluated again after every run, after an undo
+// step and when it is copied.
 //
 // New tags come from the Performance Tag mode and from Go To Performance's Tag (a function drawn
 // as a text); the Performance Tag dialog (gui/performance_tag_dialog.h) edits one on a copy and
@@ -25,7 +28,8 @@ int PerformanceTagShape(int function);
 
 // Evaluates one tag on the document's stored curves: true when its text, shape or coordinates
 // changed. Nothing while the document holds no stored run (its plots have no points); "No Value"
-// when the call cannot be read, names no plot or finds no instance on the curve.
+// when the call cannot be read, names no plot or finds no instance on the curve; for an expression
+// the compiler's or the evaluator's message when it has one.
 bool EvaluatePerformanceTag(CG2DDoc& doc, CPlotObject& tag);
 // Every Performance Tag of the document; true when any changed.
 bool EvaluatePerformanceTags(CG2DDoc& doc);

@@ -77,7 +77,7 @@ std::string CursorValuesText(CG2DDoc& doc)
                     continue;
                 if (first < 0) {
                     first = static_cast<int>(i);
-                    for (const CReadoutCells& row : ReadoutHeadingRows(plot))
+                    for (const CReadoutCells& row : ReadoutHeadingRows(plots, first))
                         WriteCells(text, row);
                 }
                 text += plot.yTitle.empty() ? plot.yExpression : plot.yTitle;

@@ -224,6 +224,66 @@ int DeleteSelectedObjects(CANDoc& doc, const char* name)
     return count;
 }
 
+// ---- The object clipboard ----
+
+int CopySelectedObjects(const CANDoc& doc, const CObjectPage& page, CPlotObjectList& clipboard)
+{
+    CPlotObjectList copies;
+    for (const CPlotObject& object : doc.objects) {
+        if (!object.Selected() || !ObjectOnPage(object, page) || !plot_object_edits::PlotInUse(doc, object))
+            continue;
+        CPlotObject& copy = copies.emplace_back(object);
+        copy.style.state = static_cast<uint16_t>(copy.style.state & ~kObjSelected);
+    }
+    if (copies.empty())
+        return 0;
+    const int count = static_cast<int>(copies.size());
+    clipboard = std::move(copies);
+    return count;
+}
+
+int CutSelectedObjects(CANDoc& doc, const CObjectPage& page, CPlotObjectList& clipboard)
+{
+    const int count = CopySelectedObjects(doc, page, clipboard);
+    if (count == 0)
+        return 0;
+    doc.SaveUndo("Cut");
+    doc.objects.remove_if([&](const CPlotObject& object) {
+        return object.Selected() && ObjectOnPage(object, page) && plot_object_edits::PlotInUse(doc, object);
+    });
+    NotifyObjectsEdited(doc);
+    return count;
+}
+
+int PasteObjects(CANDoc& doc, const CObjectPage& page, const CPlotObjectList& clipboard, int* left)
+{
+    CPlotObjectList copies;
+    int leftOut = 0;
+    for (const CPlotObject& object : clipboard) {
+        if (!plot_object_edits::PlotInUse(doc, object)) {
+            ++leftOut;
+            continue;
+        }
+        CPlotObject& copy = copies.emplace_back(object);
+        copy.pageIndex = page.index;
+        copy.pageName = page.name;
+        copy.style.state = kObjSelected;
+        if (copy.kind == kObjPerformanceTag)
+            copy.reevaluate = true;
+    }
+    if (left)
+        *left = leftOut;
+    if (copies.empty())
+        return 0;
+    const int count = static_cast<int>(copies.size());
+    doc.SaveUndo("Paste");
+    SelectAllObjects(doc, nullptr, false);
+    doc.objects.splice(doc.objects.end(), copies);
+    EvaluateTextFormulas(doc);
+    NotifyObjectsEdited(doc);
+    return count;
+}
+
 bool DeleteAllObjects(CANDoc& doc, bool onlyUntyped)
 {
     const size_t before = doc.objects.size();

@@ -67,6 +67,22 @@ bool DeleteAllObjects(CANDoc& doc, bool onlyUntyped);
 // count moved.
 int MoveSelectedObjects(CANDoc& doc, const CObjectView& view, int dx, int dy);
 
+// ---- The object clipboard ----
+// One list of copied objects serves every analysis window of the program (the main frame keeps it).
+// The copies keep their coordinates and their binding to a plot, so that a paste puts them where they
+// stood on their curves.
+//
+// Copies the selected objects of the page (of plots in use) into the clipboard, which they replace,
+// unselected; the count copied (0: the clipboard stays as it was).
+int CopySelectedObjects(const CANDoc& doc, const CObjectPage& page, CPlotObjectList& clipboard);
+// Copies them, then deletes them as the undo step "Cut"; the count.
+int CutSelectedObjects(CANDoc& doc, const CObjectPage& page, CPlotObjectList& clipboard);
+// Adds a copy of each clipboard object at the back of the list (drawn last) on the page, selected,
+// the objects selected before no longer, as the undo step "Paste". Objects bound to a plot the
+// document does not have are left out; a Performance Tag computes again before it is drawn. The
+// count pasted (0: no step saved, the list unchanged); left gets the count left out.
+int PasteObjects(CANDoc& doc, const CObjectPage& page, const CPlotObjectList& clipboard, int* left = nullptr);
+
 // Adds the pixel as the polygon's next vertex through its plot; 0 or 15002.
 int AddPolygonVertex(const CObjectView& view, CPlotObject& polygon, WinPoint pixel);
 // The end of drawing a polygon: with more than one point the first point is appended again when the

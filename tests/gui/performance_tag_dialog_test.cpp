@@ -346,6 +346,50 @@ TEST_F(PerformanceTagDialogTest, ACallTheTagCannotComputeShowsNoValueAsAText)
     EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
 }
 
+// Arithmetic on calls, entered in the dialog by a double click on the tag: the value of the whole
+// expression as a text where the tag stood (1 ms x ln 9 between the 10 % and 90 % crossings, times
+// 1000), drawn in the window; a text the compiler refuses shows its message, never a value;
+// Undo gives the computed rise time back.
+TEST_F(PerformanceTagDialogTest, ArithmeticOnCallsShowsTheValueOfTheWholeExpression)
+{
+    const double x1 = Tag()->x1;
+    const double y1 = Tag()->y1;
+    const std::string call = std::string(kFileCall) + "*1000";
+    EditByDoubleClick([&](CPerformanceTagDlg& d) {
+        d.Expression()->setText(QString::fromStdString(call));
+        d.findChild<QPushButton*>("c1")->click();
+    });
+    CPlotObject* tag = Tag();
+    EXPECT_EQ(tag->text, call);
+    EXPECT_EQ(tag->baseKind, kObjText);
+    EXPECT_EQ(tag->plotIndex, 0);
+    EXPECT_EQ(tag->x1, x1);
+    EXPECT_EQ(tag->y1, y1);
+    ASSERT_EQ(TagLabelText(*tag).rfind(call + "=", 0), 0u) << TagLabelText(*tag);
+    EXPECT_NEAR(ShownValue(TagLabelText(*tag)), std::log(9.0), 0.002) << TagLabelText(*tag);
+    // The label is painted: dark text inside the text box of the tag.
+    const QImage image = view_->RenderImage();
+    const WinRect box = TagShape(view_->ObjectView(), *tag).text;
+    int dark = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            dark += image.valid(x, y) && qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 20);
+
+    ASSERT_TRUE(EditPerformanceTagFor(std::string(kFileCall) + "*"));
+    tag = Tag();
+    EXPECT_EQ(tag->baseKind, kObjText);
+    const std::string shown = TagLabelText(*tag);
+    EXPECT_EQ(shown.rfind(std::string(kFileCall) + "*=", 0), 0u) << shown;
+    EXPECT_EQ(shown, std::string(kFileCall) + "*=Operand expected in '" + kFileCall + "*'.");
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(Tag()->text, kFileCall);
+    EXPECT_EQ(Tag()->baseKind, kObjHorizontalTag);
+}
+
 // "Get" opens the Get Performance Function dialog on the edit's call: Rise_Time on V(OUT) with its
 // own arguments. An argument that is no value is said and the dialog stays open, and so it does
 // without a curve; High_Y then gives its call, which replaces the edit's selection (the whole call, selected when the dialog opened).

@@ -14,6 +14,7 @@
 #include "golden_compare.h"
 #include "gui/circuit_frame.h"
 #include "gui/plot_commands.h"
+#include "expr/rpn_header.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot_commands.h"
 #include "plots/plot_cursors.h"
@@ -23,6 +24,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPainter>
 #include <QTest>
 #include <QToolTip>
 
@@ -269,6 +271,88 @@ TEST_F(PlotCommandsTest, CopyCursorValuesWritesEachGraphWithItsHeadingAndXLine)
     double value = 0, unit = 0;
     ASSERT_TRUE(ParseCell(lines[1][2], value, unit));
     EXPECT_NEAR(value, 1.0 - std::exp(-5.0), 1.5 * unit);
+}
+
+// rc_two_curves.cir's two curves as logic lanes of one graph (each stored value above 0.5 the state
+// code of "1", else that of "0"): in Cursor mode the heading has two rows, "Left", "Right", "Delta", "Slope" over the
+// X line's cells at the top of the read-out area, and on the next line "Left", "Right" in the left
+// margin, right-aligned in the lanes' state columns as the lanes' own cells are; the clipboard text
+// holds both rows. The picture matches its golden.
+TEST_F(PlotCommandsTest, AGraphOfLogicLanesHasTwoHeadingRows)
+{
+    CG2DView& view = Run("rc_two_curves.cir");
+    ASSERT_EQ(Doc().waveforms.plots.size(), 2u);
+    for (int p = 0; p < 2; ++p) {
+        CPlot& plot = Plot(p);
+        plot.digital = true;
+        ASSERT_FALSE(plot.branchFirst.empty());
+        for (int i = plot.branchFirst[0]; i <= plot.branchLast[0]; ++i) {
+            const double value = *Doc().waveforms.GetValue(nullptr, plot.column[kPlotY], i);
+            const double state = value > 0.5 ? kState1 : kState0;
+            Doc().waveforms.SetValue(nullptr, plot.column[kPlotY], i, &state);
+        }
+    }
+    Doc().Notify(CDocChange::Run(CDocChangeKind::kSettings));
+    QTest::keyClick(&view, Qt::Key_F8);
+    ASSERT_EQ(view.Mode(), kAnalysisModeCursor);
+    // The left cursor at 0.2 ms (V(OUT) still "0"), the right one at 3 ms ("1").
+    ASSERT_TRUE(MoveCursorToX(Doc(), 1, 0.2e-3, kLeftCursor, 0, 0));
+    ASSERT_TRUE(MoveCursorToX(Doc(), 1, 3e-3, kRightCursor, 0, 0));
+    const QImage image = view.RenderImage();
+
+    const CPlot& first = Plot(0);
+    const WinRect& area = first.plotArea[0];
+    const int lineHeight = (first.paneLayout[0].xTitle.y - area.bottom - 1) / 2;
+    ASSERT_GT(lineHeight, 4);
+    // The dark pixels' columns of a band of the picture.
+    const auto darkColumns = [&](int left, int right, int top) {
+        std::vector<int> columns;
+        for (int x = std::max(0, left); x < std::min(right, image.width()); ++x)
+            for (int y = top; y < top + lineHeight; ++y)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    columns.push_back(x);
+                    break;
+                }
+        return columns;
+    };
+    const int headerTop = area.bottom + 1 + lineHeight;
+    const std::vector<int> row1 = darkColumns(area.left + 1, area.right, headerTop);
+    const std::vector<int> row2 = darkColumns(0, area.left - 1, headerTop + lineHeight);
+    const std::vector<int> laneLine = darkColumns(first.paneLayout[0].label.x, area.left - 1, first.paneLayout[0].label.y);
+    ASSERT_FALSE(row1.empty());
+    ASSERT_FALSE(row2.empty());
+    ASSERT_FALSE(laneLine.empty());
+    // Row 1 over the X cells (right of the plot's first fifth), row 2 in the margin, ending where
+    // the lanes' state cells end.
+    EXPECT_GT(row1.front(), area.left + (area.right - area.left) / 5);
+    EXPECT_LT(row2.back(), area.left);
+    EXPECT_NEAR(row2.back(), laneLine.back(), 2);
+    // Nothing of row 2 is on row 1's line in the margin.
+    EXPECT_TRUE(darkColumns(0, area.left - 1, headerTop).empty());
+    // The lanes' names and state cells beside the lanes, the heading and the X line below them.
+    // The golden holds the picture without the curves (the store holds state codes made by hand).
+    // The lane's line: its name, a gap, then its cells, which end where the column ends.
+    int gaps = 0;
+    for (size_t n = 1; n < laneLine.size(); ++n)
+        gaps += laneLine[n] - laneLine[n - 1] > 3;
+    EXPECT_GE(gaps, 1);
+    EXPECT_LE(laneLine.back(), first.valueLabelWidth);
+    QImage readouts = image.copy();
+    QPainter blank(&readouts);
+    blank.fillRect(QRect(area.left + 1, area.top + 1, area.right - area.left - 1, area.bottom - area.top - 1), Qt::white);
+    blank.end();
+    golden::ExpectMatchesGolden(readouts, "logic_lane_readouts.png", "logic_lane_readouts", {8, 0, 0.0005});
+
+    QGuiApplication::clipboard()->clear();
+    Trigger(kCmdCopyCursorValues);
+    const auto lines = Cells(QGuiApplication::clipboard()->text().toStdString());
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], (std::vector<std::string>{"", "Left", "Right", "Delta", "Slope"}));
+    EXPECT_EQ(lines[1], (std::vector<std::string>{"", "Left", "Right"}));
+    EXPECT_EQ(lines[2], (std::vector<std::string>{"V(IN)", "1", "1"}));
+    EXPECT_EQ(lines[3], (std::vector<std::string>{"V(OUT)", "0", "1"}));
+    EXPECT_EQ(lines[4][0], "T");
+    EXPECT_EQ(lines[4].size(), 5u);
 }
 
 // Horizontal Cursor (Scope > View): checked with the option, a horizontal line through the left

@@ -23,8 +23,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -314,6 +316,127 @@ TEST_F(PlotObjectsTest, DeleteAndUndoRestoreAnObject)
     EXPECT_EQ(doc.UndoRecord(), record);
     frame_->UpdateCommandStates();
     EXPECT_FALSE(frame_->CommandAction(kCmdDeleteAllObjects)->isEnabled());
+}
+
+// Edit > Copy with a line selected puts the line on the object clipboard (not the picture); Paste
+// adds a copy, selected, where the line stood on its plot, drawn as the line is; Cut takes the
+// original away and Paste brings it back; each is one undo step. With nothing selected Copy puts
+// the window's picture on the system clipboard, and Cut is disabled; Paste is disabled until
+// something was copied.
+TEST_F(PlotObjectsTest, CutCopyAndPasteMoveObjectsThroughTheObjectClipboard)
+{
+    CG2DView& view = Shown();
+    frame_->UpdateCommandStates();
+    EXPECT_FALSE(frame_->CommandAction(kCmdPaste)->isEnabled());
+    EXPECT_FALSE(frame_->CommandAction(kCmdCut)->isEnabled());
+    const QImage empty = view.RenderImage();
+    ASSERT_TRUE(view.SetMode(kAnalysisModeLine));
+    Drag(view, At(view, 0.2, 0.4), At(view, 0.7, 0.9));
+    CG2DDoc& doc = view.Document();
+    ASSERT_EQ(doc.objects.size(), 1u);
+    const CPlotObject line = doc.objects.front();
+    QTest::keyClick(&view, Qt::Key_Escape);
+    const QImage drawn = view.RenderImage();
+
+    // Nothing selected: Copy copies the picture.
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(frame_->OnCommand(kCmdCopy));
+    EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+    frame_->UpdateCommandStates();
+    EXPECT_FALSE(frame_->CommandAction(kCmdPaste)->isEnabled());
+
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, At(view, 0.45, 0.65));
+    ASSERT_TRUE(doc.objects.front().Selected());
+    frame_->UpdateCommandStates();
+    EXPECT_TRUE(frame_->CommandAction(kCmdCut)->isEnabled());
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(frame_->OnCommand(kCmdCopy));
+    EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
+    EXPECT_EQ(doc.objects.size(), 1u);
+    frame_->UpdateCommandStates();
+    ASSERT_TRUE(frame_->CommandAction(kCmdPaste)->isEnabled());
+
+    ASSERT_TRUE(frame_->OnCommand(kCmdPaste));
+    ASSERT_EQ(doc.objects.size(), 2u);
+    const CPlotObject& copy = doc.objects.back();
+    EXPECT_EQ(copy.kind, kObjLine);
+    EXPECT_TRUE(copy.Selected());
+    EXPECT_FALSE(doc.objects.front().Selected());
+    EXPECT_EQ(copy.plotIndex, line.plotIndex);
+    EXPECT_EQ(copy.x1, line.x1);
+    EXPECT_EQ(copy.y2, line.y2);
+    frame_->UpdateCommandStates();
+    EXPECT_EQ(frame_->CommandAction(kCmdUndo)->text().toStdString(), "&Undo Paste");
+    // Unselected, the two lines on one another draw as the one did.
+    SelectAllObjects(doc, nullptr, false);
+    EXPECT_EQ(view.RenderImage(), drawn);
+
+    // Cut the original: the copy stays; Paste gives the line back, selected; Undo takes that paste
+    // away again.
+    doc.objects.front().style.state |= kObjSelected;
+    ASSERT_TRUE(frame_->OnCommand(kCmdCut));
+    ASSERT_EQ(doc.objects.size(), 1u);
+    EXPECT_FALSE(doc.objects.front().Selected());
+    frame_->UpdateCommandStates();
+    EXPECT_EQ(frame_->CommandAction(kCmdUndo)->text().toStdString(), "&Undo Cut");
+    EXPECT_FALSE(frame_->CommandAction(kCmdCut)->isEnabled());
+    ASSERT_TRUE(frame_->OnCommand(kCmdPaste));
+    ASSERT_EQ(doc.objects.size(), 2u);
+    EXPECT_TRUE(doc.objects.back().Selected());
+    EXPECT_EQ(doc.objects.back().x2, line.x2);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    ASSERT_EQ(doc.objects.size(), 1u);
+    SelectAllObjects(doc, nullptr, false);
+    EXPECT_EQ(view.RenderImage(), drawn);
+    EXPECT_NE(drawn, empty);
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
+// Objects copied from rc_two_curves.cir's second curve are pasted into rc_step.cir's window, which
+// has one curve: nothing is pasted, no undo step is kept, and the status bar says why.
+TEST_F(PlotObjectsTest, ObjectsOfACurveTheWindowDoesNotHaveAreLeftOutOfAPaste)
+{
+    frame_ = &Open({Fixture("rc_two_curves.cir")});
+    CG2DView* two = RunTransientWindow(*frame_);
+    ASSERT_NE(two, nullptr) << frame_->ErrorText().toStdString();
+    two->RenderImage();
+    ASSERT_EQ(two->Document().PlotArray()->size(), 2u);
+    ASSERT_TRUE(two->SetMode(kAnalysisModeLine));
+    Drag(*two, At(*two, 0.2, 0.4), At(*two, 0.7, 0.9));
+    ASSERT_TRUE(two->SetMode(kAnalysisModeRectangle));
+    Drag(*two, At(*two, 0.1, 0.1), At(*two, 0.3, 0.3));
+    CG2DDoc& source = two->Document();
+    ASSERT_EQ(source.objects.size(), 2u);
+    source.objects.back().plotIndex = source.objects.back().plotIndex2 = 1;   // the line on V(OUT)
+    source.objects.front().plotIndex = source.objects.front().plotIndex2 = 1;
+    SelectAllObjects(source, nullptr, true);
+    ASSERT_TRUE(frame_->OnCommand(kCmdCopy));
+    frame_->CloseLimits();
+    frame_->AnalysisWindow()->close();
+    for (int i = 0; i < 50 && frame_->AnalysisWindow(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ASSERT_EQ(frame_->AnalysisWindow(), nullptr);
+
+    ASSERT_NE(frame_->OpenCircuitFile(Fixture("rc_step.cir")), nullptr);
+    CG2DView* one = RunTransientWindow(*frame_);
+    ASSERT_NE(one, nullptr) << frame_->ErrorText().toStdString();
+    CG2DDoc& target = one->Document();
+    ASSERT_EQ(target.PlotArray()->size(), 1u);
+    one->RenderImage();
+    // The keys and commands go to the plot, not to the Limits window's cells.
+    ASSERT_TRUE(one->SetMode(kAnalysisModeSelect));
+    QTest::mouseClick(one, Qt::LeftButton, Qt::NoModifier, At(*one, 0.5, 0.5));
+    const CUndoRecord* record = target.UndoRecord();
+    frame_->UpdateCommandStates();
+    ASSERT_TRUE(frame_->CommandAction(kCmdPaste)->isEnabled());
+    ASSERT_TRUE(frame_->OnCommand(kCmdPaste));
+    EXPECT_TRUE(target.objects.empty());
+    EXPECT_EQ(target.UndoRecord(), record);
+    EXPECT_EQ(frame_->StatusText().toStdString(),
+              "The objects on the clipboard belong to curves this window does not have; nothing was pasted.");
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
 }
 
 // A filled rectangle over the curve: marked "First" it lies behind the curve, whose pixels show

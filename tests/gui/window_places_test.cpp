@@ -154,6 +154,56 @@ TEST_F(WindowPlacesTest, AWindowMovedIsSavedAndReadAgain)
               "Height=12,FStyle=4,Color=#800000,Name=DejaVu Sans Mono");
 }
 
+// The numeric-output window the user moves and sizes keeps its place: Save writes it into the
+// window section's "Num Out Window Placement" (only that line of the section changes), and Numeric
+// Output opens it there after the file is opened again. A report left where it opened changes
+// nothing of the section.
+TEST_F(WindowPlacesTest, ANumericOutputWindowMovedIsSavedAndOpensThereAgain)
+{
+    const std::string path = Fixture("placed_rc.cir");
+    const std::string before = ReadText(path);
+    const auto report = [&](CMainFrameWindow& frame) -> CTxtFrame* {
+        if (!OpenTransient(frame) || !frame.LimitsWindow())
+            return nullptr;
+        frame.LimitsWindow()->Button(kLimitsRun)->click();
+        frame.UpdateCommandStates();
+        frame.CommandAction(kCmdNumericOutput)->trigger();
+        return qobject_cast<CTxtFrame*>(frame.MdiArea().activeSubWindow());
+    };
+    {
+        CMainFrameWindow& frame = Open({path});
+        CTxtFrame* output = report(frame);
+        ASSERT_NE(output, nullptr) << frame.ErrorText().toStdString();
+        ASSERT_EQ(output->geometry(), QRect(50, 60, 400, 300));
+        // Opened and left alone: the window section is saved as it was (the run's tag writes its
+        // own section anew).
+        output->close();
+        CloseAndSave(frame);
+        EXPECT_EQ(TransientSection(ReadText(path)), TransientSection(before));
+        app_.ExitInstance();
+    }
+    {
+        CMainFrameWindow& frame = Open({path});
+        CTxtFrame* output = report(frame);
+        ASSERT_NE(output, nullptr) << frame.ErrorText().toStdString();
+        ASSERT_EQ(output->geometry(), QRect(50, 60, 400, 300));
+        // The user moves and sizes it (as its title bar and frame do).
+        output->setGeometry(QRect(120, 80, 360, 240));
+        QApplication::processEvents();
+        // Closed, the report keeps the place it had; Save goes to the circuit's own window.
+        output->close();
+        CloseAndSave(frame);
+        EXPECT_EQ(TransientSection(ReadText(path)),
+                  Replaced(TransientSection(before), "Num Out Window Placement=0,1, -1,-1, -1,-1, 50,60,450,360",
+                           "Num Out Window Placement=0,1, 0,0, 0,0, 120,80,480,320"));
+        app_.ExitInstance();
+    }
+    CMainFrameWindow& frame = Open({path});
+    CTxtFrame* output = report(frame);
+    ASSERT_NE(output, nullptr) << frame.ErrorText().toStdString();
+    EXPECT_EQ(output->geometry(), QRect(120, 80, 360, 240));
+}
+
 // Damaged keys: a placement of four numbers and a font whose height is no number are each said with
 // the file's line and leave the default (the window over the whole area, the report in Courier New
 // 10); a save without edits keeps both lines, so nothing of the file is lost.

@@ -125,6 +125,64 @@ TEST(PerformanceTags, AnInsertedTagComputesAndAnEditedCopyComputesAgain)
     EXPECT_NEAR(tag->x1, crossing, 1e-12);
 }
 
+// A text that is not one function of a curve is an expression of the stored curves: its value in
+// the tag's Y format as a text where the tag stood, bound to the first curve it reads; what the
+// compiler or the evaluator said in place of a value.
+TEST(PerformanceTags, ArithmeticOnCallsShowsItsValueAsAText)
+{
+    const double high = 1.0 - std::exp(-5.0);
+    const double y05 = 1.0 - std::exp(-0.5);
+    const double y10 = 1.0 - std::exp(-1.0);
+    const double crossing = 0.5e-3 + 0.5e-3 * (0.5 - y05) / (y10 - y05);
+    struct Case {
+        const char* text;
+        bool value;        // a value, else the shown text after "="
+        double expected;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"High_Y(V(OUT),1)*2", true, 2.0 * high, ""},
+        {"High_Y(V(OUT),1) - Low_Y(V(OUT),1)", true, high, ""},
+        {"X_Level(V(OUT),1,1,0.5)*1000", true, crossing * 1000.0, ""},
+        {"2*Y_Level(V(OUT),1,1,0.001)", true, 2.0 * y10, ""},
+        {"Y_Level(V(OUT),1,1,0.001)*2", true, 2.0 * y10, ""},
+        {"2*X_Level(V(OUT),1,1,0.5)", true, 2.0 * crossing, ""},
+        {"2*Y_Level(V(OUT),1,1,1m)", true, 2.0 * y10, ""},
+        {"(High_Y(V(OUT),1))", true, high, ""},
+        {"X_Level(V(OUT),1,1,2)+1", false, 0.0, "Not found"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.text);
+        Curve c;
+        CPlotObject made = NewPerformanceTag(c.doc, c.view, CObjectPage{}, 0, WinPoint{200, 300});
+        made.plotIndex = made.plotIndex2 = -1;
+        made.text = test.text;
+        CPlotObject* tag = InsertPerformanceTag(c.doc, made);
+        ASSERT_NE(tag, nullptr);
+        EXPECT_EQ(tag->baseKind, kObjText);
+        EXPECT_EQ(tag->plotIndex, 0);
+        // The place is kept: a text stands where the tag was put.
+        EXPECT_DOUBLE_EQ(tag->x1, 1e-3);
+        EXPECT_DOUBLE_EQ(tag->y1, 0.5);
+        const std::string shown =
+            test.value ? FormatTagValue(tag->yFormat, test.expected) : std::string(test.said);
+        EXPECT_EQ(tag->displayText, std::string(test.text) + "=" + shown);
+        EXPECT_EQ(TagLabelText(*tag), tag->displayText);
+    }
+
+    // A text the compiler refuses shows its message, never a value; the tag stays a text.
+    Curve c;
+    CPlotObject made = NewPerformanceTag(c.doc, c.view, CObjectPage{}, 0, WinPoint{200, 300});
+    made.text = "High_Y(V(OUT))*";
+    CPlotObject* tag = InsertPerformanceTag(c.doc, made);
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->baseKind, kObjText);
+    const std::string prefix = "High_Y(V(OUT))*=";
+    ASSERT_GT(tag->displayText.size(), prefix.size());
+    EXPECT_EQ(tag->displayText.compare(0, prefix.size(), prefix), 0) << tag->displayText;
+    EXPECT_NE(tag->displayText, prefix + "No Value");
+}
+
 TEST(PerformanceTags, TheOptionWordOfAKindOutsideTheTableIsNotKept)
 {
     set_object_kind_default_option(99, 5);

@@ -1,6 +1,7 @@
 // The window-free plot commands: the read-out text of a polar chart (two heading rows, the X and the
 // value in both forms at each cursor, no X line) and of a digital lane (its two states only); Hide
 // Waveform marks the row "Hide" and moves the current plot and the cursors off the hidden plot.
+#include "plots/cursor_readouts.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot_commands.h"
 
@@ -63,6 +64,9 @@ TEST(PlotCommands, APolarChartWritesTwoHeadingRowsAndBothFormsAtEachCursor)
     EXPECT_EQ(lines[3], "");
 }
 
+// A graph of logic lanes has two heading rows: the X line's over its four cells, and "Left",
+// "Right" over the lanes' two states. A graph that mixes a lane with an analog curve keeps the one
+// row of the analog cells.
 TEST(PlotCommands, ADigitalLaneShowsItsTwoStatesOnly)
 {
     CG2DDoc doc;
@@ -73,12 +77,30 @@ TEST(PlotCommands, ADigitalLaneShowsItsTwoStatesOnly)
     lane.cursors.rightY = 3;  // state "1"
     lane.cursors.rightX = 1e-3;
     doc.waveforms.plots.push_back(lane);
-    const std::vector<std::string> lines = Lines(CursorValuesText(doc));
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[1], "D(Q)\t0\t1");
+    std::vector<std::string> lines = Lines(CursorValuesText(doc));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "\tLeft\tRight\tDelta\tSlope");
+    EXPECT_EQ(lines[1], "\tLeft\tRight");
+    EXPECT_EQ(lines[2], "D(Q)\t0\t1");
     // Its X line has the difference and the slope 1 as an analog curve's.
-    EXPECT_EQ(Tabs(lines[2]), 4u);
-    EXPECT_EQ(lines[2].substr(lines[2].rfind('\t')), "\t1.000");
+    EXPECT_EQ(Tabs(lines[3]), 4u);
+    EXPECT_EQ(lines[3].substr(lines[3].rfind('\t')), "\t1.000");
+    EXPECT_EQ(lines[4], "");
+    EXPECT_EQ(GroupDigitalState(doc.waveforms.plots, 0), 1);
+
+    CPlot analog = FormattedPlot("V(A)", 1);
+    analog.xExpression = "T";
+    doc.waveforms.plots.push_back(analog);
+    lines = Lines(CursorValuesText(doc));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "\tLeft\tRight\tDelta\tSlope");
+    EXPECT_EQ(lines[1], "D(Q)\t0\t1");
+    EXPECT_EQ(lines[2].substr(0, 5), "V(A)\t");
+    EXPECT_EQ(GroupDigitalState(doc.waveforms.plots, 0), 2);
+    EXPECT_EQ(GroupDigitalState(doc.waveforms.plots, 1), 2);
+    doc.waveforms.plots[0].digital = false;
+    EXPECT_EQ(GroupDigitalState(doc.waveforms.plots, 1), 0);
+    EXPECT_EQ(GroupDigitalState(doc.waveforms.plots, 2), 0);
 }
 
 TEST(PlotCommands, HideWaveformMarksTheRowAndMovesTheCursorsOffThePlot)

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 
@@ -120,6 +121,90 @@ TEST_F(PlotObjectEdits, UndoAndRedoSwapTheObjectList)
     EXPECT_TRUE(doc.objects.empty());
     EXPECT_EQ(doc.UndoRecord(), record);
     EXPECT_FALSE(DeleteAllObjects(doc, false));
+}
+
+// The object clipboard: Copy takes the selected objects of the page, unselected, in place of what
+// the clipboard held; Cut also deletes them as the step "Cut"; Paste adds copies at the back, on the
+// pasting page, selected alone, as the step "Paste", and Undo takes them away again. With nothing
+// selected the clipboard stays; objects of a plot the document lacks are left out; an empty
+// clipboard pastes nothing and saves no step.
+TEST_F(PlotObjectEdits, CutCopyAndPasteThroughTheObjectClipboard)
+{
+    CPlotObject& line = Add(kObjLine, WinRect{100, 100, 200, 200});
+    CPlotObject& box = Add(kObjRectangle, WinRect{10, 20, 30, 40});
+    CPlotObject& other = Add(kObjEllipse, WinRect{0, 0, 10, 10});
+    CPlotObject& elsewhere = Add(kObjDiamond, WinRect{0, 0, 50, 50});
+    elsewhere.pageIndex = 1;
+    for (CPlotObject* object : {&line, &box, &elsewhere})
+        object->style.state |= kObjSelected;
+    CPlotObjectList clipboard;
+    EXPECT_EQ(CopySelectedObjects(doc, CObjectPage{}, clipboard), 2);
+    ASSERT_EQ(clipboard.size(), 2u);
+    for (const CPlotObject& copy : clipboard)
+        EXPECT_FALSE(copy.Selected());
+    EXPECT_EQ(clipboard.front().kind, kObjRectangle);   // in list order (new objects go to the head)
+    EXPECT_EQ(clipboard.back().kind, kObjLine);
+    EXPECT_EQ(doc.objects.size(), 4u);
+    EXPECT_STREQ(doc.UndoRecord()->Name(), "Add Diamond");   // copying is no edit
+
+    // Nothing selected on the page: the clipboard keeps what it holds.
+    SelectAllObjects(doc, nullptr, false);
+    EXPECT_EQ(CopySelectedObjects(doc, CObjectPage{}, clipboard), 0);
+    EXPECT_EQ(clipboard.size(), 2u);
+
+    other.style.state |= kObjSelected;
+    const int changesBefore = shown.changes;
+    EXPECT_EQ(PasteObjects(doc, CObjectPage{}, clipboard), 2);
+    EXPECT_STREQ(doc.UndoRecord()->Name(), "Paste");
+    EXPECT_GT(shown.changes, changesBefore);
+    ASSERT_EQ(doc.objects.size(), 6u);
+    EXPECT_FALSE(other.Selected());
+    auto pasted = std::prev(doc.objects.end(), 2);
+    EXPECT_EQ(pasted->kind, kObjRectangle);
+    EXPECT_TRUE(pasted->Selected());
+    EXPECT_DOUBLE_EQ(pasted->x2, box.x2);
+    EXPECT_EQ(std::next(pasted)->kind, kObjLine);
+    EXPECT_TRUE(std::next(pasted)->Selected());
+    EXPECT_EQ(CountSelectedObjects(doc), 2);
+    // Pasted on another page, the copies go onto that page.
+    EXPECT_EQ(PasteObjects(doc, CObjectPage{1, "Second"}, clipboard), 2);
+    EXPECT_EQ(doc.objects.back().pageIndex, 1);
+    EXPECT_EQ(doc.objects.back().pageName, "Second");
+    EXPECT_EQ(doc.UndoRedoCommand(true), 1);
+    EXPECT_EQ(doc.UndoRedoCommand(true), 1);
+    EXPECT_EQ(doc.objects.size(), 4u);
+
+    // Cut: copied, then deleted as one step that Undo gives back (Undo put back a list of its own:
+    // the ellipse is looked up again).
+    SelectAllObjects(doc, nullptr, false);
+    const auto ellipse = std::find_if(doc.objects.begin(), doc.objects.end(),
+                                      [](const CPlotObject& object) { return object.kind == kObjEllipse; });
+    ASSERT_NE(ellipse, doc.objects.end());
+    ellipse->style.state |= kObjSelected;
+    EXPECT_EQ(CutSelectedObjects(doc, CObjectPage{}, clipboard), 1);
+    EXPECT_STREQ(doc.UndoRecord()->Name(), "Cut");
+    ASSERT_EQ(clipboard.size(), 1u);
+    EXPECT_EQ(clipboard.front().kind, kObjEllipse);
+    EXPECT_EQ(doc.objects.size(), 3u);
+    EXPECT_EQ(CutSelectedObjects(doc, CObjectPage{}, clipboard), 0);   // nothing selected: no step
+    EXPECT_EQ(doc.UndoRedoCommand(true), 1);
+    EXPECT_EQ(doc.objects.size(), 4u);
+
+    // A plot the document does not have: that object is left out and counted.
+    CPlotObjectList bound = clipboard;
+    bound.front().plotIndex = 3;
+    bound.push_back(clipboard.front());
+    int left = 0;
+    EXPECT_EQ(PasteObjects(doc, CObjectPage{}, bound, &left), 1);
+    EXPECT_EQ(left, 1);
+    bound.pop_back();
+    const CUndoRecord* record = doc.UndoRecord();
+    EXPECT_EQ(PasteObjects(doc, CObjectPage{}, bound, &left), 0);
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(PasteObjects(doc, CObjectPage{}, CPlotObjectList{}, &left), 0);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(doc.UndoRecord(), record);
+    EXPECT_EQ(doc.objects.size(), 5u);
 }
 
 // Moving the selection by pixels: shapes by their corners, polygons vertex by vertex, a Vertical
