@@ -20,6 +20,7 @@
 #include "platform/presenter.h"
 #include "plots/analysis_limits.h"
 #include "plots/limits_eval.h"
+#include "plots/text_macros.h"
 #include "plots/g2d_case_loop.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
@@ -109,7 +110,13 @@ public:
         return EvaluatePointRows(doc_, run, run.dcRun.value[1], point);
     }
     void AcceptDCPoint(CThread&, const std::vector<double>& point) override { AcceptPointRow(doc_, point); }
-    void EndDCRunOutput(CThread& run) override { EndPointRowOutput(doc_, run); }
+    // The operating point the run ended at (its last value of variable 1) comes before the run's
+    // tables.
+    void EndDCRunOutput(CThread& run) override
+    {
+        doc_.WriteOperatingPointOutput(run, BranchHeaderText(doc_, &run, "DC Analysis", -1));
+        EndPointRowOutput(doc_, run);
+    }
     double AutoStepSpan(CThread& run) override { return doc_.dcSweepRun.AutoStepSpan(run); }
     void UpdateDCProgress() override { doc_.dcSweepRun.UpdateDCProgress(); }
     int PreparePlotRun(CThread& run) override { return doc_.PreparePlotRun(run); }
