@@ -10,6 +10,8 @@
 #include "expr/rpn_header.h"
 #include "expr/running_functions.h"
 #include "models/passive_devices.h"
+#include "models/pulse_sine_sources.h"
+#include "models/usrwav_devices.h"
 #include "models/source_updates.h"
 #include "models/spice_sources.h"
 #include "netlist/analysis_site.h"
@@ -141,7 +143,19 @@ bool ResolveComponentTarget(CDeviceInstance* device, CSweepTarget& target)
         target.passive = true;
         return true;
     }
-    return false;
+    CSweptDcValue* swept = nullptr;
+    if (auto* pulse = dynamic_cast<CPulseSourceDevice*>(device))
+        swept = &pulse->swept;
+    else if (auto* sine = dynamic_cast<CSineSourceDevice*>(device))
+        swept = &sine->swept;
+    else if (auto* file = dynamic_cast<CWaveUserSource*>(device))
+        swept = &file->swept;
+    if (!swept)
+        return false;
+    target.address = &swept->value;
+    target.device = device;
+    target.swept = swept;
+    return true;
 }
 
 void WriteSweepTarget(CThread& run, const CSweepTarget& target, double value)
@@ -149,6 +163,8 @@ void WriteSweepTarget(CThread& run, const CSweepTarget& target, double value)
     if (!target.address)
         return;
     *target.address = value;
+    if (target.swept)
+        target.swept->active = true;
     if (target.passive) {
         if (auto* resistor = dynamic_cast<CResistorDevice*>(target.device)) {
             // The swept number is the element's value: its text is not evaluated again.

@@ -21,6 +21,7 @@
 class CThread;
 class CDCSweepSite;
 struct CDeviceInstance;
+struct CSweptDcValue;
 
 // Kinds of a sweep variable.
 enum : int32_t {
@@ -71,6 +72,9 @@ struct CSweepTarget {
     CDeviceInstance* device = nullptr;     // a component: the device whose value it is
     // A resistor's value is derived from the written nominal value (model factor, temperature).
     bool passive = false;
+    // A source whose DC value comes from its model or data file: the value is its swept DC value
+    // (address points into it), marked as standing in once written.
+    CSweptDcValue* swept = nullptr;
 };
 
 // The run's DC sweep fields (CThread::dcRun).
@@ -105,7 +109,8 @@ struct CDCRunState {
 };
 
 // The value field of a component that a sweep writes (V and I sources: the DC value; resistors:
-// the nominal value). False when the device has no swept value.
+// the nominal value; the pulse, sine, user-file and WAV-file sources: the DC value that stands in
+// for VZERO, DC or the curve's first value). False when the device has no swept value.
 bool ResolveComponentTarget(CDeviceInstance* device, CSweepTarget& target);
 // Writes the value into the target (a resistor's value is derived again).
 void WriteSweepTarget(CThread& run, const CSweepTarget& target, double value);

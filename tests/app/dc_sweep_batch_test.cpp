@@ -3,6 +3,7 @@
 #include "reference_data.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
+#include "../common/wav_image.h"
 #include "../common/value_table.h"
 
 #include <gtest/gtest.h>
@@ -502,6 +503,92 @@ TEST_F(DcSweepBatch, BadVariablesAndRangesAreReported)
         SCOPED_TRACE(c.command);
         EXPECT_EQ(RunText(std::string(kSweepDivider) + c.command + "\n.END\n"), 2) << Report();
         EXPECT_NE(Report().find(c.message), std::string::npos) << Report();
+        EXPECT_NE(Report().find("Total runs with Error/Warnings 1\n"), std::string::npos) << Report();
+        EXPECT_TRUE(Tables().empty()) << Output();
+    }
+}
+
+// The sources whose DC value comes from a data file sweep that value: a user source's curve (0 V at
+// clock 0) and a WAV source's first sample (half of full scale times SCALE 2: 1 V) give way to the
+// swept value, each into 1k, for every value of variable 2.
+TEST_F(DcSweepBatch, FileSourcesSweepTheirDcValue)
+{
+    WriteBytes(dir / "corners.usr", referencedata::DataText("usrwav", "corners.usr"));
+    WriteBytes(dir / "tone.wav", testdoubles::MonoWav16(8000, {16384, 16384, 8192, 0}));
+    ASSERT_EQ(RunText("Sources from files\n"
+                      "VU U 0 USER FILE=corners.usr EXPRESSION=CORNERS\n"
+                      "R1 U 0 1K\n"
+                      "VW W 0 WAV FILE=tone.wav CHANNEL=0 SCALE=2\n"
+                      "R2 W 0 1K\n"
+                      ".DC VU 0 3 1 VW LIST -1 2.5\n"
+                      ".PRINT DC V(U) V(W) I(R2)\n"
+                      ".END\n"),
+              0)
+        << Report();
+    const std::vector<ValueTable> tables = Tables();
+    ASSERT_EQ(tables.size(), 2u) << Output();
+    const double wav[] = {-1.0, 2.5};
+    for (size_t t = 0; t < tables.size(); ++t) {
+        SCOPED_TRACE(wav[t]);
+        EXPECT_EQ(tables[t].Values("VU"), (std::vector<double>{0, 1, 2, 3})) << Output();
+        EXPECT_EQ(tables[t].Values("V(U)"), (std::vector<double>{0, 1, 2, 3})) << Output();
+        for (const double w : tables[t].Values("V(W)"))
+            EXPECT_NEAR(w, wav[t], 1e-9);
+        for (const double i : tables[t].Values("I(R2)"))
+            EXPECT_NEAR(i, wav[t] / 1000.0, 1e-12);
+    }
+}
+
+// A schematic's pulse source sweeps its VZERO and its sine source its DC (data/kinds/sources.cir):
+// VP1 drives P5 into 1k, VS1 drives P6 through its RS of 50 ohm into 1k (V(P6) = 1000/1050 of its
+// value); the current source I1 keeps 1 mA into 1k at P2.
+TEST_F(DcSweepBatch, SchematicPulseAndSineSourcesSweepTheirDcValue)
+{
+    std::string text = referencedata::DataText("kinds", "sources.cir");
+    const char* const lines[] = {"[Limits]",       "Analysis=DC",        "I2Range=3,1,2", "I2=VS1",
+                                 "I1Range=4,0,1",  "I1=VP1",             "NPts=51",       "Temp=27",
+                                 "Sweep1 type=Linear", "Sweep2 type=Linear", "[WaveForm]", "Analysis=DC",
+                                 "XExp=DCINPUT1",  "YExp=V(P5)",         "Options=OUTPUT", "[WaveForm]",
+                                 "Analysis=DC",    "XExp=DCINPUT1",      "YExp=V(P6)",    "Options=OUTPUT",
+                                 "[WaveForm]",     "Analysis=DC",        "XExp=DCINPUT1", "YExp=V(P2)",
+                                 "Options=OUTPUT"};
+    for (const char* line : lines)
+        text += std::string(line) + "\r\n";
+    WriteBytes(dir / "sources.cir", text);
+    circuit = "sources";
+    WriteBytes(dir / "runs.bat", "sources.cir /D\n");
+    ASSERT_EQ(testdoubles::RunBatchFile(dir, "runs.bat"), 0) << Report();
+    const std::vector<ValueTable> tables = Tables();
+    ASSERT_EQ(tables.size(), 2u) << Output();
+    const double sine[] = {1.0, 3.0};
+    for (size_t t = 0; t < tables.size(); ++t) {
+        SCOPED_TRACE(sine[t]);
+        EXPECT_EQ(tables[t].Values("VP1"), (std::vector<double>{0, 1, 2, 3, 4})) << Output();
+        EXPECT_EQ(tables[t].Values("V(P5)"), (std::vector<double>{0, 1, 2, 3, 4})) << Output();
+        // The table prints seven significant digits.
+        for (const double v : tables[t].Values("V(P6)"))
+            EXPECT_NEAR(v, sine[t] * 1000.0 / 1050.0, 1e-6 * sine[t]);
+        for (const double v : tables[t].Values("V(P2)"))
+            EXPECT_NEAR(v, 1.0, 1e-9);
+    }
+}
+
+// Parts that have no value a sweep could take (capacitors, inductors, semiconductors) stay refused
+// at the field, before any point runs.
+TEST_F(DcSweepBatch, PartsWithoutASweptValueAreRefused)
+{
+    const struct {
+        const char* part;
+        const char* command;
+    } cases[] = {
+        {"C1 OUT 0 1N\n", ".DC C1 1N 2N 1N"},
+        {"L1 OUT 0 1M\n", ".DC L1 1M 2M 1M"},
+        {"D1 OUT 0 DX\n.MODEL DX D\n", ".DC D1 0 1 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(RunText(std::string(kSweepDivider) + c.part + c.command + "\n.END\n"), 2) << Report();
+        EXPECT_NE(Report().find("Source not found."), std::string::npos) << Report();
         EXPECT_NE(Report().find("Total runs with Error/Warnings 1\n"), std::string::npos) << Report();
         EXPECT_TRUE(Tables().empty()) << Output();
     }
