@@ -112,6 +112,19 @@ private:
     std::vector<Kept> kept_;
 };
 
+// The DC value a sweep gives a source whose own comes from its model or data file; null for other
+// devices.
+CSweptDcValue* SweptDcValueOf(CDeviceInstance* device)
+{
+    if (auto* pulse = dynamic_cast<CPulseSourceDevice*>(device))
+        return &pulse->swept;
+    if (auto* sine = dynamic_cast<CSineSourceDevice*>(device))
+        return &sine->swept;
+    if (auto* file = dynamic_cast<CWaveUserSource*>(device))
+        return &file->swept;
+    return nullptr;
+}
+
 } // namespace
 
 bool CDCRunState::SweptParamValue(const char* name, double* result) const
@@ -143,18 +156,11 @@ bool ResolveComponentTarget(CDeviceInstance* device, CSweepTarget& target)
         target.passive = true;
         return true;
     }
-    CSweptDcValue* swept = nullptr;
-    if (auto* pulse = dynamic_cast<CPulseSourceDevice*>(device))
-        swept = &pulse->swept;
-    else if (auto* sine = dynamic_cast<CSineSourceDevice*>(device))
-        swept = &sine->swept;
-    else if (auto* file = dynamic_cast<CWaveUserSource*>(device))
-        swept = &file->swept;
+    CSweptDcValue* swept = SweptDcValueOf(device);
     if (!swept)
         return false;
     target.address = &swept->value;
     target.device = device;
-    target.swept = swept;
     return true;
 }
 
@@ -163,8 +169,8 @@ void WriteSweepTarget(CThread& run, const CSweepTarget& target, double value)
     if (!target.address)
         return;
     *target.address = value;
-    if (target.swept)
-        target.swept->active = true;
+    if (CSweptDcValue* swept = SweptDcValueOf(target.device))
+        swept->active = true;
     if (target.passive) {
         if (auto* resistor = dynamic_cast<CResistorDevice*>(target.device)) {
             // The swept number is the element's value: its text is not evaluated again.

@@ -21,7 +21,6 @@
 class CThread;
 class CDCSweepSite;
 struct CDeviceInstance;
-struct CSweptDcValue;
 
 // Kinds of a sweep variable.
 enum : int32_t {
@@ -72,9 +71,6 @@ struct CSweepTarget {
     CDeviceInstance* device = nullptr;     // a component: the device whose value it is
     // A resistor's value is derived from the written nominal value (model factor, temperature).
     bool passive = false;
-    // A source whose DC value comes from its model or data file: the value is its swept DC value
-    // (address points into it), marked as standing in once written.
-    CSweptDcValue* swept = nullptr;
 };
 
 // The run's DC sweep fields (CThread::dcRun).
@@ -108,9 +104,8 @@ struct CDCRunState {
     bool SweptParamValue(const char* name, double* result) const;
 };
 
-// The value field of a component that a sweep writes (V and I sources: the DC value; resistors:
-// the nominal value; the pulse, sine, user-file and WAV-file sources: the DC value that stands in
-// for VZERO, DC or the curve's first value). False when the device has no swept value.
+// The value field of a component that a sweep writes (V and I sources: the DC value; resistors: the
+// nominal value; pulse, sine and file sources: their swept DC value). False when it has none.
 bool ResolveComponentTarget(CDeviceInstance* device, CSweepTarget& target);
 // Writes the value into the target (a resistor's value is derived again).
 void WriteSweepTarget(CThread& run, const CSweepTarget& target, double value);

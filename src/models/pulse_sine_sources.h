@@ -16,6 +16,7 @@
 // sine limits the step to a tenth of its period.
 #pragma once
 #include "models/device_parts.h"
+#include "models/swept_dc_value.h"
 #include "solver/integration.h"
 #include "solver/stamping.h"
 #include "run/device_header.h"

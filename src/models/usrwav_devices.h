@@ -24,6 +24,7 @@
 #pragma once
 #include "components/comp_kind_rows.h"
 #include "models/device_parts.h"
+#include "models/swept_dc_value.h"
 #include "models/usrwav_files.h"
 #include "run/device_header.h"
 #include "solver/integration.h"

@@ -20,6 +20,7 @@
 #include "platform/presenter.h"
 #include "plots/analysis_limits.h"
 #include "plots/limits_eval.h"
+#include "plots/monte_carlo_cases.h"
 #include "plots/text_macros.h"
 #include "plots/g2d_case_loop.h"
 #include "support/status_codes.h"
@@ -362,10 +363,23 @@ int CDCSweepRun::RegenerateNetlist(CThread* run, int variable1)
         if (dcSweep.kind[v] == kSweepKindModelParameter && (v == 1 || run->dcRun.target[2].address))
             description.models.push_back(
                 {dcSweep.modelType[v], dcSweep.modelName[v], dcSweep.parameterIndex[v], run->dcRun.value[v]});
-    if (description.models.size() == stepped)
-        return doc_.ReRunGenerate(run, variable1);
-    const CStepGeneration generation(*run, &description);
-    return doc_.ReRunGenerate(run, variable1);
+    const CCaseDeviations deviations = KeepCaseDeviations(*run);
+    int status = kStatusOk;
+    if (description.models.size() == stepped) {
+        status = doc_.ReRunGenerate(run, variable1);
+    } else {
+        const CStepGeneration generation(*run, &description);
+        status = doc_.ReRunGenerate(run, variable1);
+    }
+    if (status != kStatusOk)
+        return status;
+    // The case's stepped values and its Monte Carlo deviations are the case's, not the nominal
+    // circuit's the generation made; the sweep's own values follow (RebindSweepTargets), and the
+    // model check and temperature update give the devices all of them.
+    if ((status = ReapplyCaseSteps(doc_, *run)) != kStatusOk)
+        return status;
+    GiveCaseDeviations(*run, deviations);
+    return kStatusOk;
 }
 
 bool CDCSweepRun::WriteSweepValues(CThread* run, int* status)

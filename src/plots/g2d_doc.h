@@ -567,3 +567,7 @@ private:
 // DC sweep's targets bound again and a transient's run and printed rows prepared again. 0 or a
 // reported status; the run's description is put back.
 int RegenerateCase(CG2DDoc& doc, CThread* run, const CStepDescription* description);
+// The present case's stepped values written again into a netlist made again within the case (a DC
+// sweep's swept symbol or netlist-shaping model parameter): the instance values and model
+// parameters of the case, which the new netlist was made without. 0 or a reported status.
+int ReapplyCaseSteps(CG2DDoc& doc, CThread& run);

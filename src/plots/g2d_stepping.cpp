@@ -713,6 +713,23 @@ int RegenerateCase(CG2DDoc& doc, CThread* run, const CStepDescription* descripti
     return kStatusOk;
 }
 
+int ReapplyCaseSteps(CG2DDoc& doc, CThread& run)
+{
+    const CSteppingPlan& plan = doc.stepping;
+    if (!plan.Active() || plan.appliedCase < 0)
+        return kStatusOk;
+    const std::vector<int> positions = plan.Positions(plan.appliedCase);
+    for (size_t i = 0; i < plan.steps.size(); ++i) {
+        const CBoundStep& step = plan.steps[i];
+        // The run's temperature is no part of its netlist.
+        if (step.kind == StepTargetKind::kTemperature)
+            continue;
+        if (const int status = ApplyStep(run, step, step.values[static_cast<size_t>(positions[i])], false))
+            return status;
+    }
+    return kStatusOk;
+}
+
 int CG2DDoc::SetupCase(CThread* run, bool, bool)
 {
     if (!run || !stepping.Active())

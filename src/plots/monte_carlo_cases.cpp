@@ -541,3 +541,38 @@ void RestoreNominalValues(CThread& run)
     ForEachTolerancedPassive(run, [](CPassiveDevice& device) { device.EditExtras().caseDeviation = 0.0; });
     RestoreNominalModels(run);
 }
+
+CCaseDeviations KeepCaseDeviations(CThread& run)
+{
+    CCaseDeviations kept;
+    ForEachTolerancedPassive(run, [&kept](CPassiveDevice& device) {
+        if (const double deviation = device.Extras().caseDeviation; deviation != 0.0)
+            kept.passives.emplace_back(device.Name(), deviation);
+    });
+    for (const std::vector<std::unique_ptr<CModel>>& list : run.modelLists)
+        for (const std::unique_ptr<CModel>& model : list)
+            if (!model->caseValues.empty())
+                kept.models.push_back({model->modelType, model->name, model->caseValues});
+    return kept;
+}
+
+void GiveCaseDeviations(CThread& run, const CCaseDeviations& kept)
+{
+    if (!kept.passives.empty())
+        ForEachTolerancedPassive(run, [&kept](CPassiveDevice& device) {
+            const std::string name = device.Name();
+            for (const auto& [part, deviation] : kept.passives)
+                if (strcasecmp(part.c_str(), name.c_str()) == 0)
+                    device.EditExtras().caseDeviation = deviation;
+        });
+    for (const CCaseDeviations::CVariedModel& varied : kept.models)
+        for (const std::vector<std::unique_ptr<CModel>>& list : run.modelLists)
+            for (const std::unique_ptr<CModel>& model : list) {
+                if (model->modelType != varied.modelType || strcasecmp(model->name.c_str(), varied.name.c_str()) != 0)
+                    continue;
+                for (const CModel::CCaseValue& value : varied.values)
+                    if (value.index < model->values.size())
+                        model->values[value.index] = value.varied;
+                model->caseValues = varied.values;
+            }
+}

@@ -17,6 +17,7 @@
 // count of entries per x, which gives the same entry for every index as the table written out.
 // The LOT deviation of a value is drawn first, then its DEV deviation on top of it.
 #pragma once
+#include "models/model_record.h"
 #include "models/tolerance.h"
 
 #include <array>
@@ -24,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CG2DDoc;
@@ -109,3 +111,19 @@ void ForEachTolerancedPassive(CThread& run, const std::function<void(CPassiveDev
 // Every toleranced resistor, capacitor and inductor of the run back at its nominal value, and every
 // model parameter a case varied back at its value from before the case.
 void RestoreNominalValues(CThread& run);
+
+// What the present case drew, by part and model name: the deviation of every varied resistor,
+// inductor and capacitor and the varied parameters of every model. A netlist made again within the
+// case (a DC sweep's swept symbol or netlist-shaping model parameter) is made with nominal values;
+// GiveCaseDeviations puts the case's values into it again.
+struct CCaseDeviations {
+    std::vector<std::pair<std::string, double>> passives;
+    struct CVariedModel {
+        int32_t modelType = -1;
+        std::string name;
+        std::vector<CModel::CCaseValue> values;
+    };
+    std::vector<CVariedModel> models;
+};
+CCaseDeviations KeepCaseDeviations(CThread& run);
+void GiveCaseDeviations(CThread& run, const CCaseDeviations& kept);
