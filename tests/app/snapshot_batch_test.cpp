@@ -328,6 +328,13 @@ TEST_F(SnapshotBatch, RetrieveOfAnAcRunReportsTheSavedOperatingPoint)
     EXPECT_EQ(row("V"), (std::vector<std::string>{"1.000000000E00", "1.000000000E00"})) << replayed;
     EXPECT_EQ(row("PD"), (std::vector<std::string>{"1.000000000E-03", "1.000000000E-03"})) << replayed;
     EXPECT_EQ(row("Ir"), (std::vector<std::string>{"1.000000000E-03", "1.000000000E-03"})) << replayed;
+
+    // A file that ends after the operating point has no first frequency: the Retrieve says so.
+    const std::string bytes = Bytes("rc_cir.ASA");
+    Put("rc_cir.ASA", bytes.substr(0, 36 + 4 + static_cast<size_t>(lengths.front())));
+    EXPECT_EQ(Run("rc.cir /A /R"), kExitErrors) << Report();
+    EXPECT_TRUE(ReportHas("Error Tried reading past the end of the file '" + (dir / "rc_cir.ASA") + "'."))
+        << Report();
 }
 
 } // namespace
