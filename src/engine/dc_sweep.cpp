@@ -10,6 +10,8 @@
 #include "expr/rpn_header.h"
 #include "expr/running_functions.h"
 #include "models/passive_devices.h"
+#include "models/pulse_sine_sources.h"
+#include "models/usrwav_devices.h"
 #include "models/source_updates.h"
 #include "models/spice_sources.h"
 #include "netlist/analysis_site.h"
@@ -110,6 +112,19 @@ private:
     std::vector<Kept> kept_;
 };
 
+// The DC value a sweep gives a source whose own comes from its model or data file; null for other
+// devices.
+CSweptDcValue* SweptDcValueOf(CDeviceInstance* device)
+{
+    if (auto* pulse = dynamic_cast<CPulseSourceDevice*>(device))
+        return &pulse->swept;
+    if (auto* sine = dynamic_cast<CSineSourceDevice*>(device))
+        return &sine->swept;
+    if (auto* file = dynamic_cast<CWaveUserSource*>(device))
+        return &file->swept;
+    return nullptr;
+}
+
 } // namespace
 
 bool CDCRunState::SweptParamValue(const char* name, double* result) const
@@ -141,7 +156,12 @@ bool ResolveComponentTarget(CDeviceInstance* device, CSweepTarget& target)
         target.passive = true;
         return true;
     }
-    return false;
+    CSweptDcValue* swept = SweptDcValueOf(device);
+    if (!swept)
+        return false;
+    target.address = &swept->value;
+    target.device = device;
+    return true;
 }
 
 void WriteSweepTarget(CThread& run, const CSweepTarget& target, double value)
@@ -149,6 +169,8 @@ void WriteSweepTarget(CThread& run, const CSweepTarget& target, double value)
     if (!target.address)
         return;
     *target.address = value;
+    if (CSweptDcValue* swept = SweptDcValueOf(target.device))
+        swept->active = true;
     if (target.passive) {
         if (auto* resistor = dynamic_cast<CResistorDevice*>(target.device)) {
             // The swept number is the element's value: its text is not evaluated again.

@@ -104,8 +104,8 @@ struct CDCRunState {
     bool SweptParamValue(const char* name, double* result) const;
 };
 
-// The value field of a component that a sweep writes (V and I sources: the DC value; resistors:
-// the nominal value). False when the device has no swept value.
+// The value field of a component that a sweep writes (V and I sources: the DC value; resistors: the
+// nominal value; pulse, sine and file sources: their swept DC value). False when it has none.
 bool ResolveComponentTarget(CDeviceInstance* device, CSweepTarget& target);
 // Writes the value into the target (a resistor's value is derived again).
 void WriteSweepTarget(CThread& run, const CSweepTarget& target, double value);

@@ -3,6 +3,7 @@
 #include "run/family_snapshot.h"
 #include "netlist/run_object.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -35,8 +36,15 @@ void CSimState::Serialize(int level, CThread& run, double value, double* solutio
         run.newton.interleaveState = static_cast<int32_t>(interleave);
 
     const int count = run.GetMatrixSize() + (w.complexKind ? 1 : 0);
-    if (solution && w.Copying())
-        MoveBytes(w, solution + 1, static_cast<size_t>(count) * sizeof(double));
+    if (solution && w.Copying()) {
+        int stored = count;
+        if (operatingPointRecord && w.complexKind) {
+            stored = run.GetMatrixSize() / 2;
+            if (w.mode == kSnapshotSave)
+                std::fill(w.record + w.slot, w.record + w.slot + count, 0.0);
+        }
+        MoveBytes(w, solution + 1, static_cast<size_t>(stored) * sizeof(double));
+    }
     w.Skip(count);
 
     const int digital = run.digitalStates ? run.digitalNodeTotal : 0;

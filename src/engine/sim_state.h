@@ -34,6 +34,9 @@ public:
     void Size(int level, CThread& run);
 
     CSnapshotWalk walk;
+    // The operating-point record of an AC run: the real solution (solution) in the slots of the
+    // complex one, the rest of them zero.
+    bool operatingPointRecord = false;
     std::vector<double> buffer;    // one record
     int32_t slotCount = 0;
     int32_t recordBytes = 0;

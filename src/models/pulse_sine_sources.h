@@ -5,10 +5,10 @@
 // (P5 = 0: a single period that never ends). With TR = P2 − P1, PW = max(P3 − P2, 0), TF = P4 − P3
 // and x the time within the period:
 //   x < P1: VZERO;  P1 ≤ x < P2: ramp to VONE;  then VONE for PW;  then ramp back over TF;
-//   after that VZERO. A ramp of zero length is a jump. DC value: VZERO.
+//   after that VZERO. A ramp of zero length is a jump. DC value: VZERO (a DC sweep's value in its place).
 // Sine source, model F, A, DC, PH (radians), RS, RP, TAU:
 //   v(t) = DC + A · e^(−t'/TAU) · sin(2π·F·t + PH),   t' = t mod RP (t when RP = 0);
-//   TAU = 0 drops the envelope. DC value: DC. RS ≠ 0 is a series resistor from the first pin to an
+//   TAU = 0 drops the envelope. DC value: DC (a DC sweep's value in its place). RS ≠ 0 is a series resistor from the first pin to an
 //   internal node "_plus", which the source drives.
 //
 // Each source has one branch unknown: V(plus) − V(minus) = v · source factor. The corners of every
@@ -16,6 +16,7 @@
 // sine limits the step to a tenth of its period.
 #pragma once
 #include "models/device_parts.h"
+#include "models/swept_dc_value.h"
 #include "solver/integration.h"
 #include "solver/stamping.h"
 #include "run/device_header.h"
@@ -90,7 +91,8 @@ struct CPulseSourceDevice : CDeviceInstance, CBranchUnknowns {
     double timeValue = 0.0;
     double current = 0.0;            // branch current of the last load
     int32_t manyPeriodsWarned = 0;
-    double PresentValue() const { return timeValueActive ? timeValue : shape.zero; }
+    CSweptDcValue swept;             // a DC sweep's VZERO
+    double PresentValue() const { return timeValueActive ? timeValue : swept.Or(shape.zero); }
     // The branch current into the plus pin, through the source, out of the minus pin.
     CCurrentRecord currentRecord;
     int TerminalNode(char pin) const override { return pin == '+' ? plus : pin == '-' ? minus : -1; }
@@ -113,7 +115,8 @@ struct CSineSourceDevice : CDeviceInstance, CBranchUnknowns {
     double timeValue = 0.0;
     double current = 0.0;
     int32_t manyPeriodsWarned = 0;
-    double PresentValue() const { return timeValueActive ? timeValue : shape.offset; }
+    CSweptDcValue swept;             // a DC sweep's DC
+    double PresentValue() const { return timeValueActive ? timeValue : swept.Or(shape.offset); }
     // The branch current into the plus pin, through the source, out of the minus pin.
     CCurrentRecord currentRecord;
     int TerminalNode(char pin) const override { return pin == '+' ? plus : pin == '-' ? minus : -1; }

@@ -54,9 +54,12 @@ int ForEachSource(CDeviceHeader& header, Visit&& visit)
     return kStatusOk;
 }
 
-// The DC value: a time curve at clock 0; a curve over frequency drives only the AC analysis.
+// The DC value: a DC sweep's value; else a time curve at clock 0 (a curve over frequency drives
+// only the AC analysis).
 double DcValue(CWaveUserSource& source)
 {
+    if (source.swept.active)
+        return source.swept.value;
     if (!source.loaded || source.curve.overFrequency)
         return 0.0;
     return source.ValueAtClock(0.0);

@@ -17,13 +17,14 @@
 // times (0 or less: for ever), each play lasting from the curve's first x to its last; after the
 // last play the last value holds. Every data point of a play is a breakpoint.
 // DC (operating points, DC sweeps): a time curve gives its value at clock 0; a curve over
-// frequency gives 0.
+// frequency gives 0; a DC sweep of the source gives the swept value.
 // AC: a user curve over frequency gives its complex value at the analysis frequency (a time curve:
 // the unit excitation 1 + j0); a WAV source gives the real value of its curve at the frequency
 // taken as its x. Both are 0 in the stability analysis.
 #pragma once
 #include "components/comp_kind_rows.h"
 #include "models/device_parts.h"
+#include "models/swept_dc_value.h"
 #include "models/usrwav_files.h"
 #include "run/device_header.h"
 #include "solver/integration.h"
@@ -81,6 +82,7 @@ struct CWaveUserSource : CDeviceInstance, CBranchUnknowns {
     bool timeValueActive = false;
     double timeValue = 0.0;
 
+    CSweptDcValue swept;             // a DC sweep's value in place of the curve's at clock 0
     double presentValue = 0.0;       // the value of the last load (the real part in AC)
     double current = 0.0;
     CCurrentRecord currentRecord;

@@ -21,6 +21,7 @@
 #include "plots/analysis_limits.h"
 #include "plots/limits_eval.h"
 #include "plots/monte_carlo_cases.h"
+#include "plots/text_macros.h"
 #include "plots/g2d_case_loop.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
@@ -110,7 +111,13 @@ public:
         return EvaluatePointRows(doc_, run, run.dcRun.value[1], point);
     }
     void AcceptDCPoint(CThread&, const std::vector<double>& point) override { AcceptPointRow(doc_, point); }
-    void EndDCRunOutput(CThread& run) override { EndPointRowOutput(doc_, run); }
+    // The operating point the run ended at (its last value of variable 1) comes before the run's
+    // tables.
+    void EndDCRunOutput(CThread& run) override
+    {
+        doc_.WriteOperatingPointOutput(run, BranchHeaderText(doc_, &run, "DC Analysis", -1));
+        EndPointRowOutput(doc_, run);
+    }
     double AutoStepSpan(CThread& run) override { return doc_.dcSweepRun.AutoStepSpan(run); }
     void UpdateDCProgress() override { doc_.dcSweepRun.UpdateDCProgress(); }
     int PreparePlotRun(CThread& run) override { return doc_.PreparePlotRun(run); }
@@ -360,10 +367,19 @@ int CDCSweepRun::RegenerateNetlist(CThread* run, int variable1)
         if (dcSweep.kind[v] == kSweepKindModelParameter && (v == 1 || run->dcRun.target[2].address))
             description.models.push_back(
                 {dcSweep.modelType[v], dcSweep.modelName[v], dcSweep.parameterIndex[v], run->dcRun.value[v]});
-    if (description.models.size() == stepped)
-        return doc_.ReRunGenerate(run, variable1);
-    const CStepGeneration generation(*run, &description);
-    return doc_.ReRunGenerate(run, variable1);
+    int status = kStatusOk;
+    if (description.models.size() == stepped) {
+        status = doc_.ReRunGenerate(run, variable1);
+    } else {
+        const CStepGeneration generation(*run, &description);
+        status = doc_.ReRunGenerate(run, variable1);
+    }
+    if (status != kStatusOk)
+        return status;
+    // The case's stepped values are the case's, not the nominal circuit's the generation made; its
+    // Monte Carlo deviations and the sweep's own values follow (ApplySweepValue), and the model
+    // check and temperature update give the devices all of them.
+    return ReapplyCaseSteps(doc_, *run);
 }
 
 bool CDCSweepRun::WriteSweepValues(CThread* run, int* status)

@@ -575,3 +575,7 @@ int RegenerateCase(CG2DDoc& doc, CThread* run, const CStepDescription* descripti
 int RegenerateWithVariedSymbols(CG2DDoc& doc, CThread& run, const std::vector<std::pair<std::string, double>>& symbols);
 // The value a stepped symbol has in the present stepping case; false when no step targets it.
 bool SteppedSymbolValue(const CG2DDoc& doc, const std::string& name, double* value);
+// The present case's stepped values written again into a netlist made again within the case (a DC
+// sweep's swept symbol or netlist-shaping model parameter): the instance values and model
+// parameters of the case, which the new netlist was made without. 0 or a reported status.
+int ReapplyCaseSteps(CG2DDoc& doc, CThread& run);

@@ -47,6 +47,25 @@ double* PointSolution(CThread& run)
     return run.AcTypeRun() ? reinterpret_cast<double*>(run.complexSolution) : run.realSolution;
 }
 
+// An AC run is at the first point of its case: accepted points counted so far (the save counts the
+// point before saving it, the replay after reading it).
+bool FirstAcPoint(const CThread& run, int kind, int64_t counted)
+{
+    return kind == kAnalysisAc && run.AcTypeRun() && run.engine.acRun.acceptedPoints == counted;
+}
+
+// While it lives, the walks of the state are those of an AC case's operating-point record.
+class COperatingPointRecord {
+public:
+    explicit COperatingPointRecord(CSimState& state) : state_(state) { state_.operatingPointRecord = true; }
+    ~COperatingPointRecord() { state_.operatingPointRecord = false; }
+    COperatingPointRecord(const COperatingPointRecord&) = delete;
+    COperatingPointRecord& operator=(const COperatingPointRecord&) = delete;
+
+private:
+    CSimState& state_;
+};
+
 std::string Tag(int kind)
 {
     return std::string(AnalysisFileLetters(kind)) + "SA";
@@ -229,6 +248,14 @@ int CSnapshotWriter::SaveSnapshot(CThread& run)
 {
     if (snapshotMode != kSnapshotModeSave || !snapshotFileActive)
         return kStatusOk;
+    if (FirstAcPoint(run, doc_.analysisKind, 1)) {
+        // Written at once and never counted: the pending point (none yet in the case) stays.
+        const CPendingSnapshot pending = pendingSnapshot;
+        const COperatingPointRecord record(simState);
+        if (const int status = SaveSim(run, 0.0, run.realSolution, 1))
+            return status;
+        pendingSnapshot = pending;
+    }
     ++snapshotPointCount;
     return SaveSim(run, PointValue(run, doc_.analysisKind), PointSolution(run), 0);
 }
@@ -286,6 +313,17 @@ int CSnapshotWriter::ReadSnapshot(CThread& run, int ratio, double* value, double
     if (snapshotEndOfData) {
         WaitDialog(&run, 0, "E", kMsgSnapshotPastEnd, snapshotPath.c_str());
         return kStatusAlreadyReported;
+    }
+    if (FirstAcPoint(run, doc_.analysisKind, 0)) {
+        double recordValue = *value;
+        double recordStep = 0.0;
+        const COperatingPointRecord record(simState);
+        if (const int status = GetSim(run, 0, &recordValue, &recordStep, run.realSolution))
+            return status;
+        if (snapshotEndOfData) {
+            WaitDialog(&run, 0, "E", kMsgSnapshotPastEnd, snapshotPath.c_str());
+            return kStatusAlreadyReported;
+        }
     }
     const int status = GetSim(run, ratio, value, step, PointSolution(run));
     *more = status == kStatusOk && !snapshotEndOfData;

@@ -746,12 +746,24 @@ int RegenerateWithVariedSymbols(CG2DDoc& doc, CThread& run, const std::vector<st
     const int state = run.random.seed;
     const int status = RegenerateCase(doc, &run, &description);
     run.random.seed = state;
-    if (status != kStatusOk || !stepped)
+    if (status != kStatusOk)
         return status;
-    for (size_t i = 0; i < stepping.steps.size(); ++i) {
-        const CBoundStep& step = stepping.steps[i];
-        if (const int applied = ApplyStep(run, step, step.values[static_cast<size_t>(positions[i])], false))
-            return applied;
+    return ReapplyCaseSteps(doc, run);
+}
+
+int ReapplyCaseSteps(CG2DDoc& doc, CThread& run)
+{
+    const CSteppingPlan& plan = doc.stepping;
+    if (!plan.Active() || plan.appliedCase < 0)
+        return kStatusOk;
+    const std::vector<int> positions = plan.Positions(plan.appliedCase);
+    for (size_t i = 0; i < plan.steps.size(); ++i) {
+        const CBoundStep& step = plan.steps[i];
+        // The run's temperature is no part of its netlist.
+        if (step.kind == StepTargetKind::kTemperature)
+            continue;
+        if (const int status = ApplyStep(run, step, step.values[static_cast<size_t>(positions[i])], false))
+            return status;
     }
     return kStatusOk;
 }

@@ -18,6 +18,7 @@
 // count of entries per x, which gives the same entry for every index as the table written out.
 // The LOT deviation of a value is drawn first, then its DEV deviation on top of it.
 #pragma once
+#include "models/model_record.h"
 #include "models/tolerance.h"
 
 #include <array>
@@ -25,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CG2DDoc;

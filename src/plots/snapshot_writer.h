@@ -30,10 +30,13 @@ public:
     // 0, or 15055 after the message (13519, 13520 or the stream's); the end-of-data flag follows.
     int GetSim(CThread& run, int ratio, double* value, double* step, double* solution);
     int PrepareSnapshotBuffer(CThread& run);
-    // The accepted point of a save-mode run: counted, and saved when it is due.
+    // The accepted point of a save-mode run: counted, and saved when it is due. The first accepted
+    // point of an AC case is preceded by the case's operating point: a record of the real solution
+    // (and the devices' states) at it.
     int SaveSnapshot(CThread& run);
     int FlushPendingSnapshot(CThread& run);
-    // The next record of a retrieve-mode run; *more tells whether another follows.
+    // The next record of a retrieve-mode run; *more tells whether another follows. Before the first
+    // point of an AC case its operating-point record goes back into the run's real solution.
     int ReadSnapshot(CThread& run, int ratio, double* value, double* step, bool* more);
     void CloseSnapshotFile();
     // A batch run's "/S", "/SVI" or "/R" (batchSnapshotMode) decides the mode; a batch run prints

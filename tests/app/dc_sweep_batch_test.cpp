@@ -3,12 +3,14 @@
 #include "reference_data.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
+#include "../common/wav_image.h"
 #include "../common/value_table.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -505,6 +507,172 @@ TEST_F(DcSweepBatch, BadVariablesAndRangesAreReported)
         EXPECT_NE(Report().find("Total runs with Error/Warnings 1\n"), std::string::npos) << Report();
         EXPECT_TRUE(Tables().empty()) << Output();
     }
+}
+
+// The sources whose DC value comes from a data file sweep that value: a user source's curve (0 V at
+// clock 0) and a WAV source's first sample (half of full scale times SCALE 2: 1 V) give way to the
+// swept value, each into 1k, for every value of variable 2.
+TEST_F(DcSweepBatch, FileSourcesSweepTheirDcValue)
+{
+    WriteBytes(dir / "corners.usr", referencedata::DataText("usrwav", "corners.usr"));
+    WriteBytes(dir / "tone.wav", testdoubles::MonoWav16(8000, {16384, 16384, 8192, 0}));
+    ASSERT_EQ(RunText("Sources from files\n"
+                      "VU U 0 USER FILE=corners.usr EXPRESSION=CORNERS\n"
+                      "R1 U 0 1K\n"
+                      "VW W 0 WAV FILE=tone.wav CHANNEL=0 SCALE=2\n"
+                      "R2 W 0 1K\n"
+                      ".DC VU 0 3 1 VW LIST -1 2.5\n"
+                      ".PRINT DC V(U) V(W) I(R2)\n"
+                      ".END\n"),
+              0)
+        << Report();
+    const std::vector<ValueTable> tables = Tables();
+    ASSERT_EQ(tables.size(), 2u) << Output();
+    const double wav[] = {-1.0, 2.5};
+    for (size_t t = 0; t < tables.size(); ++t) {
+        SCOPED_TRACE(wav[t]);
+        EXPECT_EQ(tables[t].Values("VU"), (std::vector<double>{0, 1, 2, 3})) << Output();
+        EXPECT_EQ(tables[t].Values("V(U)"), (std::vector<double>{0, 1, 2, 3})) << Output();
+        for (const double w : tables[t].Values("V(W)"))
+            EXPECT_NEAR(w, wav[t], 1e-9);
+        for (const double i : tables[t].Values("I(R2)"))
+            EXPECT_NEAR(i, wav[t] / 1000.0, 1e-12);
+    }
+}
+
+// A schematic's pulse source sweeps its VZERO and its sine source its DC (data/kinds/sources.cir):
+// VP1 drives P5 into 1k, VS1 drives P6 through its RS of 50 ohm into 1k (V(P6) = 1000/1050 of its
+// value); the current source I1 keeps 1 mA into 1k at P2.
+TEST_F(DcSweepBatch, SchematicPulseAndSineSourcesSweepTheirDcValue)
+{
+    std::string text = referencedata::DataText("kinds", "sources.cir");
+    const char* const lines[] = {"[Limits]",       "Analysis=DC",        "I2Range=3,1,2", "I2=VS1",
+                                 "I1Range=4,0,1",  "I1=VP1",             "NPts=51",       "Temp=27",
+                                 "Sweep1 type=Linear", "Sweep2 type=Linear", "[WaveForm]", "Analysis=DC",
+                                 "XExp=DCINPUT1",  "YExp=V(P5)",         "Options=OUTPUT", "[WaveForm]",
+                                 "Analysis=DC",    "XExp=DCINPUT1",      "YExp=V(P6)",    "Options=OUTPUT",
+                                 "[WaveForm]",     "Analysis=DC",        "XExp=DCINPUT1", "YExp=V(P2)",
+                                 "Options=OUTPUT"};
+    for (const char* line : lines)
+        text += std::string(line) + "\r\n";
+    WriteBytes(dir / "sources.cir", text);
+    circuit = "sources";
+    WriteBytes(dir / "runs.bat", "sources.cir /D\n");
+    ASSERT_EQ(testdoubles::RunBatchFile(dir, "runs.bat"), 0) << Report();
+    const std::vector<ValueTable> tables = Tables();
+    ASSERT_EQ(tables.size(), 2u) << Output();
+    const double sine[] = {1.0, 3.0};
+    for (size_t t = 0; t < tables.size(); ++t) {
+        SCOPED_TRACE(sine[t]);
+        EXPECT_EQ(tables[t].Values("VP1"), (std::vector<double>{0, 1, 2, 3, 4})) << Output();
+        EXPECT_EQ(tables[t].Values("V(P5)"), (std::vector<double>{0, 1, 2, 3, 4})) << Output();
+        // The table prints seven significant digits.
+        for (const double v : tables[t].Values("V(P6)"))
+            EXPECT_NEAR(v, sine[t] * 1000.0 / 1050.0, 1e-6 * sine[t]);
+        for (const double v : tables[t].Values("V(P2)"))
+            EXPECT_NEAR(v, 1.0, 1e-9);
+    }
+}
+
+// Parts that have no value a sweep could take (capacitors, inductors, semiconductors) stay refused
+// at the field, before any point runs.
+TEST_F(DcSweepBatch, PartsWithoutASweptValueAreRefused)
+{
+    const struct {
+        const char* part;
+        const char* command;
+    } cases[] = {
+        {"C1 OUT 0 1N\n", ".DC C1 1N 2N 1N"},
+        {"L1 OUT 0 1M\n", ".DC L1 1M 2M 1M"},
+        {"D1 OUT 0 DX\n.MODEL DX D\n", ".DC D1 0 1 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(RunText(std::string(kSweepDivider) + c.part + c.command + "\n.END\n"), 2) << Report();
+        EXPECT_NE(Report().find("Source not found."), std::string::npos) << Report();
+        EXPECT_NE(Report().find("Total runs with Error/Warnings 1\n"), std::string::npos) << Report();
+        EXPECT_TRUE(Tables().empty()) << Output();
+    }
+}
+
+// A sweep whose values reach the circuit through a new netlist (a .PARAM symbol, a diode's RS from
+// or to 0) makes it within each stepped case: the new netlist takes the case's stepped values again
+// (before, it was made with the nominal ones, and every case printed the first case's values).
+// By hand: a divider of RX over R2 stepped 1k and 3k, and over a resistor model's factor R stepped
+// 1 and 3; the diode behind R1 stepped 10 and 20 ohm solves (1 - v)/R1 = IS (e^((v - i RS)/Vt) - 1)
+// at each RS.
+TEST_F(DcSweepBatch, ANetlistMadeAgainWithinACaseKeepsTheSteppedValues)
+{
+    const struct {
+        const char* text;
+        const char* swept;
+        double steps[2];
+        std::function<double(double swept, double step)> expected;
+    } cases[] = {
+        {".PARAM RX=10\nV1 IN 0 DC 1\nR1 IN A {RX}\nR2 A 0 1K\n.STEP R2 LIST 1K 3K\n.DC PARAM RX 10 20 10\n",
+         "RX", {1000, 3000}, [](double rx, double r2) { return r2 / (rx + r2); }},
+        {".PARAM RX=10\nV1 IN 0 DC 1\nR1 IN A {RX}\nR2 A 0 RM 1K\n.MODEL RM RES(R=1)\n"
+         ".STEP RES RM(R) LIST 1 3\n.DC PARAM RX 10 20 10\n",
+         "RX", {1, 3}, [](double rx, double r) { return 1000.0 * r / (rx + 1000.0 * r); }},
+        {"V1 IN 0 DC 1\nR1 IN A 10\nD1 A 0 DM\n.MODEL DM D(IS=1E-14 RS=0)\n.STEP R1 LIST 10 20\n"
+         ".DC D DM(RS) 0 20 10\n",
+         "DM(RS)", {10, 20}, [](double rs, double r1) {
+             const double vt = 1.38064852e-23 * 300.15 / 1.6021766208e-19;
+             // The current through R1 and the diode: (1 - v)/R1 with v - i RS on the junction.
+             double i = 1e-3;
+             for (int k = 0; k < 200; ++k) {
+                 const double vj = 1.0 - i * (r1 + rs);
+                 const double f = 1e-14 * (std::exp(vj / vt) - 1.0) - i;
+                 const double df = -1e-14 * std::exp(vj / vt) * (r1 + rs) / vt - 1.0;
+                 i -= f / df;
+             }
+             return 1.0 - i * r1;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(RunText(std::string("Swept through new netlists\n") + c.text + ".PRINT DC V(A)\n.END\n"), 0)
+            << Report();
+        const std::vector<ValueTable> tables = Tables();
+        ASSERT_EQ(tables.size(), 2u) << Output();
+        for (size_t t = 0; t < tables.size(); ++t) {
+            const std::vector<double> swept = tables[t].Values(c.swept);
+            const std::vector<double> a = tables[t].Values("V(A)");
+            ASSERT_EQ(a.size(), swept.size()) << Output();
+            ASSERT_GE(a.size(), 2u) << Output();
+            for (size_t i = 0; i < a.size(); ++i) {
+                const double expected = c.expected(swept[i], c.steps[t]);
+                EXPECT_NEAR(a[i], expected, 1e-5 * expected) << "case " << t << " at " << swept[i];
+            }
+        }
+    }
+}
+
+// Monte Carlo cases of such a sweep keep their drawn values in every new netlist: R2 of 1k with a
+// DEV tolerance of 20 % below RX swept 1k and 2k; each case's R2 is what its first point shows,
+// and its second point is the divider with that R2 (before, every case printed the nominal 1/2
+// and 1/3).
+TEST_F(DcSweepBatch, MonteCarloCasesKeepTheirValuesInANetlistMadeAgain)
+{
+    ASSERT_EQ(RunText("Varied divider\n.PARAM RX=1K\nV1 IN 0 DC 1\nR1 IN A {RX}\nR2 A 0 1K DEV=20%\n"
+                      ".MC 3 DC V(A) YMAX SEED=5\n.DC PARAM RX 1K 2K 1K\n.PRINT DC V(A)\n.END\n"),
+              0)
+        << Report();
+    std::vector<double> varied;
+    for (const char* file : {"circuit.DNO1", "circuit.DNO2", "circuit.DNO3"}) {
+        SCOPED_TRACE(file);
+        const std::vector<ValueTable> tables = ParseTables(Text(file));
+        ASSERT_EQ(tables.size(), 1u) << Text(file);
+        const std::vector<double> a = tables[0].Values("V(A)");
+        ASSERT_EQ(a.size(), 2u) << Text(file);
+        const double r2 = 1000.0 * a[0] / (1.0 - a[0]);
+        EXPECT_NEAR(a[1], r2 / (2000.0 + r2), 1e-5) << "R2 = " << r2;
+        EXPECT_GT(std::fabs(r2 - 1000.0), 1.0) << "the case is the nominal circuit";
+        EXPECT_LT(std::fabs(r2 - 1000.0), 200.0 + 1e-6);
+        varied.push_back(r2);
+    }
+    EXPECT_NE(varied[0], varied[1]);
+    EXPECT_NE(varied[1], varied[2]);
 }
 
 } // namespace

@@ -1404,4 +1404,101 @@ TEST_F(OpReportBatch, FamilyTablesOfSchematicsByHand)
     }
 }
 
+// A DC sweep reports the operating point each run ended at: after the run's branch header and
+// before its table, one report per value of variable 2. A diode fed from V1 through R1 at the last
+// value of V1 (5 V), R1 = 1k and then 2k, by hand: V(A) solves (5 - v)/R1 = IS (e^(v/Vt) - 1) at
+// 27 degrees; the diode's ID and the resistor's Ir are the current through R1, VD = V(A),
+// PD = VD·ID, REQ = Vt/(ID + IS), the resistor's V, PD = V²/R1, and the source gives what both take.
+TEST_F(OpReportBatch, DcSweepReportsTheOperatingPointEachRunEndedAt)
+{
+    const std::string text = "Diode bias swept\n"
+                             "V1 IN 0 DC 0\n"
+                             "R1 IN A 1K\n"
+                             "D1 A 0 DM\n"
+                             ".MODEL DM D(IS=1E-14)\n"
+                             ".DC V1 0 5 1 R1 1K 2K 1K\n"
+                             ".OP\n"
+                             ".PRINT DC V(A)\n"
+                             ".END\n";
+    ASSERT_EQ(RunWith(text, "/D"), kExitOk) << Report();
+    const std::string report = Text("circuit.DNO");
+    const std::string title = "DC Operating Point Voltages\n";
+    std::vector<size_t> starts;
+    for (size_t at = report.find(title); at != std::string::npos; at = report.find(title, at + 1))
+        starts.push_back(at);
+    ASSERT_EQ(starts.size(), 2u) << report;
+    const std::vector<valuetable::ValueTable> tables = valuetable::ParseTables(report);
+    ASSERT_EQ(tables.size(), 2u) << report;
+
+    const double vt = 1.38064852e-23 * 300.15 / 1.6021766208e-19;
+    const double is = 1e-14;
+    const double source = 5.0;
+    for (size_t k = 0; k < starts.size(); ++k) {
+        const double r1 = 1000.0 * static_cast<double>(k + 1);
+        SCOPED_TRACE(r1);
+        // Newton on the diode's node.
+        double v = 0.6;
+        for (int i = 0; i < 100; ++i) {
+            const double f = (source - v) / r1 - is * (std::exp(v / vt) - 1.0);
+            const double df = -1.0 / r1 - is / vt * std::exp(v / vt);
+            v -= f / df;
+        }
+        const double current = (source - v) / r1;
+
+        // The run's own part of the report: its branch header box comes before its report, its
+        // table after it.
+        const size_t end = k + 1 < starts.size() ? starts[k + 1] : std::string::npos;
+        const std::string part = report.substr(starts[k], end == std::string::npos ? end : end - starts[k]);
+        const size_t box = report.rfind("***", starts[k]);
+        ASSERT_NE(box, std::string::npos);
+        EXPECT_LT(box, starts[k]);
+        EXPECT_NE(part.find("V(A)"), std::string::npos) << part;   // the table's column follows
+        EXPECT_LT(part.find("Operating Point for Devices of Type Diode"), part.find("V(A)")) << part;
+
+        const std::map<std::string, double> nodes = NodeVoltages(part);
+        ASSERT_EQ(nodes.count("IN"), 1u) << part;
+        ASSERT_EQ(nodes.count("A"), 1u) << part;
+        ExpectOpRelative(nodes.at("IN"), source, 1e-9, "V(IN)");
+        ExpectOpRelative(nodes.at("A"), v, 1e-5, "V(A)");
+
+        const Cells diode = SectionCells(part, "Operating Point for Devices of Type Diode");
+        ASSERT_EQ(diode.count("D1"), 1u) << part;
+        const std::map<std::string, double>& d1 = diode.at("D1");
+        ExpectOpRelative(d1.at("VD"), v, 1e-5, "VD");
+        ExpectOpRelative(d1.at("ID"), current, 1e-4, "ID");
+        ExpectOpRelative(d1.at("Id"), current, 1e-4, "Id");
+        ExpectOpRelative(d1.at("PD"), v * current, 1e-4, "PD");
+        ExpectOpRelative(d1.at("REQ"), vt / (current + is), 1e-3, "REQ");
+
+        const Cells resistors = SectionCells(part, "Operating Point for Devices of Type Resistor");
+        ASSERT_EQ(resistors.count("R1"), 1u) << part;
+        const std::map<std::string, double>& rows = resistors.at("R1");
+        ExpectOpRelative(rows.at("V"), source - v, 1e-5, "V(R1)");
+        ExpectOpRelative(rows.at("Ir"), current, 1e-4, "I(R1)");
+        ExpectOpRelative(rows.at("PD"), (source - v) * (source - v) / r1, 1e-4, "PD(R1)");
+
+        const Cells sources = SectionCells(part, "Operating Point for Devices of Type SPICE Source");
+        ASSERT_EQ(sources.count("V1"), 1u) << part;
+        ExpectOpRelative(sources.at("V1").at("V"), source, 1e-9, "V(V1)");
+        ExpectOpRelative(sources.at("V1").at("PG"), source * current, 1e-4, "PG(V1)");
+
+        // The table of the run: V1 from 0 to 5, its last row the reported point.
+        ASSERT_EQ(tables[k].rows.size(), 6u) << report;
+        EXPECT_NEAR(tables[k].rows.back()[1], nodes.at("A"), 1e-5 * v);
+    }
+}
+
+// Without .OP a DC sweep writes its tables only.
+TEST_F(OpReportBatch, DcSweepWithoutOpHasNoOperatingPointReport)
+{
+    ASSERT_EQ(RunWith("Divider\nV1 IN 0 DC 0\nR1 IN OUT 1K\nR2 OUT 0 1K\n.DC V1 0 2 1\n.PRINT DC V(OUT)\n.END\n",
+                      "/D"),
+              kExitOk)
+        << Report();
+    const std::string report = Text("circuit.DNO");
+    EXPECT_EQ(report.find("DC Operating Point Voltages"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Operating Point for Devices"), std::string::npos) << report;
+    EXPECT_EQ(TableOf("DNO").rows.size(), 3u);
+}
+
 } // namespace

@@ -278,4 +278,63 @@ TEST_F(SnapshotBatch, RetrieveOfSeveralCasesIsRefused)
     }
 }
 
+// An AC case's file begins with its operating point: a Retrieve of a run with .OP reports the saved
+// operating point (before, the replay had none and reported 0 V at every node), and the whole report
+// is the saved run's. By hand: 2 V over a divider of 1k and 1k, and the resistors' V, Ir and PD.
+TEST_F(SnapshotBatch, RetrieveOfAnAcRunReportsTheSavedOperatingPoint)
+{
+    WriteBytes(dir / "rc.cir", "Divider\nV1 IN 0 DC 2 AC 1\nR1 IN A 1K\nR2 A 0 1K\nC1 A 0 1U\n.OP\n"
+                               ".AC DEC 5 10 10K\n.PRINT AC VM(A) VP(A)\n.END\n");
+    ASSERT_EQ(Run("rc.cir /A /S"), kExitOk) << Report();
+    const std::string saved = Text("rc.ANO");
+    const size_t points = Table("rc.ANO").rows.size();
+    // One record more than the points: the operating point's, of the same length.
+    const std::vector<int32_t> lengths = RecordLengths(Bytes("rc_cir.ASA"));
+    ASSERT_EQ(lengths.size(), points + 1) << Report();
+    EXPECT_EQ(lengths.front(), lengths.back());
+
+    ASSERT_EQ(Run("rc.cir /A /R"), kExitOk) << Report();
+    const std::string replayed = Text("rc.ANO");
+    EXPECT_NE(replayed.find("Run Options              Retrieve"), std::string::npos) << replayed;
+    const auto body = [](const std::string& text) {
+        std::string kept;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("***", 0) != 0 && line.rfind("Run Options", 0) != 0)
+                kept += line + "\n";
+        return kept;
+    };
+    EXPECT_EQ(body(replayed), body(saved));
+    const std::string nodes = "Node            Voltage  Node            Voltage \n"
+                              "IN       2.000000000E00  A        1.000000000E00 \n";
+    EXPECT_NE(replayed.find("DC Operating Point Voltages\n===========================\n" + nodes),
+              std::string::npos)
+        << replayed;
+    const size_t resistors = replayed.find("Operating Point for Devices of Type Resistor");
+    ASSERT_NE(resistors, std::string::npos) << replayed;
+    // The row of the label in the resistor table: R1 and R2 each carry half the source.
+    const auto row = [&](const std::string& label) {
+        std::istringstream lines(replayed.substr(resistors));
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::vector<std::string> cells;
+            for (std::string word; words >> word;)
+                cells.push_back(word);
+            if (!cells.empty() && cells[0] == label)
+                return std::vector<std::string>(cells.begin() + 1, cells.end());
+        }
+        return std::vector<std::string>{};
+    };
+    EXPECT_EQ(row("V"), (std::vector<std::string>{"1.000000000E00", "1.000000000E00"})) << replayed;
+    EXPECT_EQ(row("PD"), (std::vector<std::string>{"1.000000000E-03", "1.000000000E-03"})) << replayed;
+    EXPECT_EQ(row("Ir"), (std::vector<std::string>{"1.000000000E-03", "1.000000000E-03"})) << replayed;
+
+    // A file that ends after the operating point has no first frequency: the Retrieve says so.
+    const std::string bytes = Bytes("rc_cir.ASA");
+    Put("rc_cir.ASA", bytes.substr(0, 36 + 4 + static_cast<size_t>(lengths.front())));
+    EXPECT_EQ(Run("rc.cir /A /R"), kExitErrors) << Report();
+    EXPECT_TRUE(ReportHas("Error Tried reading past the end of the file '" + (dir / "rc_cir.ASA") + "'."))
+        << Report();
+}
+
 } // namespace
