@@ -7,6 +7,7 @@
 #include "circuit/cir_file.h"
 #include "circuit/grid_text_edits.h"
 #include "cirdata/circuit_records.h"
+#include "models/spice_sources.h"
 #include "netlist/analysis_limit_kinds.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
@@ -156,6 +157,16 @@ public:
         if (row.name.empty() || error != 0) {
             WaitDialog(nullptr, 0, "E", kMsgMonteCarloCaseDamaged, header_.c_str(), line.c_str());
             return kStatusAlreadyReported;
+        }
+        // A source's value text holds more than the one value (its AC and function values, its
+        // other tolerances), which the number alone would replace.
+        for (CLinkNode* node = doc_.circuit.objectList.head; node; node = node->next) {
+            const CCirRecord* object = ObjectOfNode(node);
+            if (object && object->kind == kObjComponent && IsSpiceSourceKind(object->compKind) &&
+                strcasecmp(object->GetAttrValue(CirAttr(kAttrPart)).c_str(), row.name.c_str()) == 0) {
+                WaitDialog(nullptr, 0, "E", kMsgMonteCarloCaseNotWritable, header_.c_str(), "a source value");
+                return kStatusAlreadyReported;
+            }
         }
         std::vector<std::string> notWritten;
         if (WriteBackOptimizedValues(doc_, {row}, notWritten, true) == 0)

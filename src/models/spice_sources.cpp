@@ -312,6 +312,14 @@ int ExpandSpiceSource(CThread& run, CCirRecord& element, bool voltage)
 
 }  // namespace
 
+bool IsSpiceSourceKind(int compKind)
+{
+    for (const int kind : {kCompVSpice, kCompBattery, kCompAnalogState, kCompISpice, kCompIsource})
+        if (compKind == kind)
+            return true;
+    return false;
+}
+
 void InstallSpiceSourceExpanders()
 {
     for (const int kind : {kCompVSpice, kCompBattery, kCompAnalogState})

@@ -153,6 +153,10 @@ public:
 int ParseSourceSpec(CThread& run, CCirRecord* element, const std::string& text, int section, int level,
                     CSourceValue& value);
 
+// The component kinds whose VALUE is a source value text: Battery, Isource, ISpice, VSpice and
+// ANALOG STATE.
+bool IsSpiceSourceKind(int compKind);
+
 // Registers the compiler of the PWL triggers (the device expressions of the SPICE source family).
 // Called once at start-up (the tests call it themselves).
 void InstallSourceTimeForms();

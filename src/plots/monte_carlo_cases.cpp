@@ -564,6 +564,15 @@ int ReportMonteCarloCase(CG2DDoc& doc, CThread& run)
     CNumFormat format;
     format.Set(doc.numericOutput.otherValuesFormat.c_str());
     std::string body;
+    // A varied source value: the source's name and the value, one line per value the case varied.
+    for (CDeviceInstance* item = run.deviceFamilies.spiceSource.head; item; item = item->next) {
+        auto& source = static_cast<CSpiceSource&>(*item);
+        for (const CSpiceSource::CCaseValue& varied : source.caseValues) {
+            char number[64] = "";
+            format.Format(number, sizeof number, varied.varied, 0, 0);
+            body += "component for:" + source.name + "=" + TrimmedCopy(number) + "\n";
+        }
+    }
     ForEachTolerancedPassive(run, [&](CPassiveDevice& device) {
         const double deviation = device.Extras().caseDeviation;
         if (deviation == 0.0)

@@ -9,7 +9,8 @@
 //    ten digits its values are listed with;
 //  - the same seed lists the same values, another seed others;
 //  - a case of a varied symbol lists it as a .DEFINE line, which with the listed part value gives
-//    the case's V(OUT); its circuit is refused for now;
+//    the case's V(OUT); its circuit is refused for now; the same for a varied source value, listed
+//    as a "component for:" line;
 //  - a file of two cases beside an eleven1.CIR that exists writes eleven2.CIR and eleven3.CIR;
 //    a case of eleven values notes ten of them, then "...";
 //  - bad input (a seed that is no number, a condition that does not compile or holds a performance
@@ -188,6 +189,38 @@ TEST_F(MonteCarloCaseFiles, AVariedSymbolIsListedAndItsCaseIsRefused)
 
     ASSERT_EQ(Run("circuit.TNO2 /LOADMC"), kExitErrors) << Report();
     EXPECT_NE(Report().find("The Monte Carlo case 'Case=2' varies a symbol, which cannot be written into a circuit yet."),
+              std::string::npos)
+        << Report();
+    EXPECT_FALSE(Exists("circuit1.CIR"));
+}
+
+// V1 of the divider has a 5 % tolerance on its DC value: a case lists the varied value beside the
+// resistors' and the three give the case's V(OUT); its circuit, whose source value text would lose
+// the rest of its values to the one number, is refused for now.
+TEST_F(MonteCarloCaseFiles, AVariedSourceValueIsListedAndItsCaseIsRefused)
+{
+    std::string circuit = Fixture("divider.cir");
+    const std::string source = "V=DC 1\n";
+    ASSERT_NE(circuit.find(source), std::string::npos);
+    circuit.replace(circuit.find(source), source.size(), "V=DC 1 LOT/UNIFORM=5%\n");
+    WriteBytes(dir / "circuit.cir", circuit + Options(3, "5", "1"));
+    ASSERT_EQ(Run("circuit.cir /T"), kExitOk) << Report();
+    const std::string output = Text("circuit.TNO2");
+    const std::vector<std::string> values = CaseValues(output);
+    ASSERT_EQ(values.size(), 3u) << output;
+    ASSERT_EQ(values[0].rfind("V1=", 0), 0u) << values[0];
+    ASSERT_EQ(values[1].rfind("R1=", 0), 0u) << values[1];
+    ASSERT_EQ(values[2].rfind("R2=", 0), 0u) << values[2];
+    const double v1 = std::stod(values[0].substr(3));
+    const double r1 = std::stod(values[1].substr(3));
+    const double r2 = std::stod(values[2].substr(3));
+    EXPECT_NE(v1, 1.0);
+    EXPECT_NEAR(v1, 1.0, 0.05 + 1e-9);
+    EXPECT_NEAR(Measure(output, "VOUT"), v1 * r2 / (r1 + r2), 1e-8) << output;
+
+    ASSERT_EQ(Run("circuit.TNO2 /LOADMC"), kExitErrors) << Report();
+    EXPECT_NE(Report().find("The Monte Carlo case 'Case=2' varies a source value, which cannot be written into a "
+                            "circuit yet."),
               std::string::npos)
         << Report();
     EXPECT_FALSE(Exists("circuit1.CIR"));
