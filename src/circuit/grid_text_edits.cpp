@@ -378,3 +378,30 @@ CAddTextsResult AddGridTexts(CCTDoc& document, int section, int page, int x, int
         result.added.clear();
     return result;
 }
+
+std::string FormatFlagLabel(const CCircuit& circuit, const CCirText& flag)
+{
+    std::string label;
+    const CCirSection* section = circuit.GetSection(flag.section);
+    if (!section)
+        return flag.text;
+    if (circuit.SectionCount() > 1)
+        label += section->name + ":";
+    int drawingPages = 0;
+    for (int p = 0; p < section->PageCount(); ++p)
+        drawingPages += section->Page(p)->exists && !section->Page(p)->IsTextPage();
+    if (drawingPages > 1)
+        label += std::string(section->GetPageName(flag.page)) + ":";
+    return label + flag.text;
+}
+
+std::vector<CFlagEntry> ListFlags(const CCircuit& circuit)
+{
+    std::vector<CFlagEntry> flags;
+    for (CLinkNode* node = circuit.gridTextList.head; node; node = node->next) {
+        const CCirText& text = *GridTextOfNode(node);
+        if ((text.flags & kTextIsFlag) && !text.text.empty() && text.level == 1 && circuit.GetSection(text.section))
+            flags.push_back({&text, text.section, text.page, FormatFlagLabel(circuit, text)});
+    }
+    return flags;
+}

@@ -70,3 +70,19 @@ struct CAddTextsResult {
 // adds nothing. Counts that InstanceCountsAllowed refuses show 15140 and add nothing.
 CAddTextsResult AddGridTexts(CCTDoc& doc, int section, int page, int x, int y, const CTextSettings& settings,
                              const CTextArray& array, bool flag, bool attach);
+
+// ---- Flags ----
+class CCircuit;
+// One flag of the circuit as Go To Flag lists it: the text, where it stands and its label.
+struct CFlagEntry {
+    const CCirText* text = nullptr;
+    int section = 0;
+    int page = 0;
+    std::string label;
+};
+// The label of a flag: the section's name and ":" when the circuit has two or more sections, the
+// page's name and ":" when the flag's section has two or more drawing pages, then the flag's text.
+std::string FormatFlagLabel(const CCircuit& circuit, const CCirText& flag);
+// Every flag of the circuit itself, in list order: grid texts marked as flags, with a text, on a
+// section of the circuit.
+std::vector<CFlagEntry> ListFlags(const CCircuit& circuit);

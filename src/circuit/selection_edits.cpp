@@ -1,6 +1,7 @@
 // The edits of a schematic view's selection.
 #include "circuit/selection_edits.h"
 
+#include "circuit/cir_file.h"
 #include "circuit/edit_step.h"
 #include "circuit/part_names.h"
 #include "netlist/node_numbering.h"
@@ -1154,5 +1155,97 @@ int MirrorBoxCopy(CCTDoc& document, int section, int page, const CPageItems& ite
     }).status;
     if (status == 0)
         *made = result;
+    return status;
+}
+
+namespace selection_edits {
+
+// The coordinate on the nearest grid line (a remainder of half a unit or more goes up).
+int SnapToGrid(int coordinate)
+{
+    const int unit = kSchematicGridUnit;
+    return coordinate / unit * unit + (coordinate % unit >= unit / 2 ? unit : 0);
+}
+
+// How far the item moves along the edge's axis to put its edge on the target.
+int AlignShift(const CAlignItem& item, CAlignEdge edge, int target)
+{
+    switch (edge) {
+    case CAlignEdge::kLeft: return target - item.left;
+    case CAlignEdge::kRight: return target - item.right;
+    case CAlignEdge::kTop: return target - item.top;
+    case CAlignEdge::kBottom: return target - item.bottom;
+    }
+    return 0;
+}
+
+} // namespace selection_edits
+
+int AlignItems(CCTDoc& document, const std::vector<CAlignItem>& items, CAlignEdge edge, int target,
+               const char* undoName, bool* changed)
+{
+    *changed = false;
+    CCirDoc* doc = SchematicOf(document, undoName);
+    if (!doc)
+        return kStatusAlreadyReported;
+    CPageItems records;
+    for (const CAlignItem& item : items) {
+        if (item.text)
+            records.texts.push_back(item.text);
+        if (item.object)
+            records.objects.push_back(item.object);
+        if (!item.text && !item.object)
+            return Refuse(document, kNoItems);
+        if (item.object && item.attribute != kAlignWholeObject && item.attribute >= item.object->attributes.size())
+            return Refuse(document, "The object has no attribute " + std::to_string(item.attribute) +
+                                        ": nothing was changed.");
+        if (item.object && item.attribute == kAlignWholeObject && item.object->kind != kObjGraphic)
+            return Refuse(document, "Only graphic objects are aligned whole: nothing was changed.");
+    }
+    if (!ItemsInCircuit(doc->circuit, records))
+        return Refuse(document, kForeignItem);
+    const bool alongX = edge == CAlignEdge::kLeft || edge == CAlignEdge::kRight;
+    // A grid text's place after the move (snapped when it keeps to the grid).
+    const auto textPlace = [&](const CAlignItem& item) {
+        int x = item.text->x, y = item.text->y;
+        (alongX ? x : y) += AlignShift(item, edge, target);
+        if (item.text->gridSnap)
+            (alongX ? x : y) = SnapToGrid(alongX ? x : y);
+        return CPixelPoint{x, y};
+    };
+    const auto moves = [&](const CAlignItem& item) {
+        if (item.text) {
+            const CPixelPoint at = textPlace(item);
+            return at.x != item.text->x || at.y != item.text->y;
+        }
+        return AlignShift(item, edge, target) != 0;
+    };
+    if (std::none_of(items.begin(), items.end(), moves))
+        return 0;
+    doc->circuit.StampObjectIds();
+    const int status = RunEdit(*doc, undoName, [&](CEditStep& step) {
+        step.changing = true;
+        for (const CAlignItem& item : items) {
+            if (!moves(item))
+                continue;
+            const int shift = AlignShift(item, edge, target);
+            if (item.text) {
+                const CPixelPoint at = textPlace(item);
+                item.text->x = at.x;
+                item.text->y = at.y;
+                UpdateNodeNameFlag(*item.text);
+                step.textsChanged = true;
+            } else if (item.attribute != kAlignWholeObject) {
+                CAttrPlacement& place = item.object->attributes[item.attribute].EditPlace();
+                (alongX ? place.offsetX : place.offsetY) += shift;
+                step.touched.push_back(item.object->objectId);
+            } else {
+                ShiftObject(*item.object, alongX ? shift : 0, alongX ? 0 : shift);
+                step.touched.push_back(item.object->objectId);
+            }
+        }
+        return 0;
+    }).status;
+    *changed = status == 0;
     return status;
 }

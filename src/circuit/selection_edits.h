@@ -216,3 +216,26 @@ int DrawBus(CCTDoc& doc, int section, int page, int gridX, int gridY, const CBus
 // The Bus dialog's edit of a placed bus: "Bus label" (ChangeBus of circuit/circuit_edits.h).
 // Refused with the message on a text circuit. 0 or the reported status.
 int EditPlacedBus(CCTDoc& doc, int32_t id, const CBusSetup& setup);
+
+// ---- Align ----
+// The edges of the Align commands.
+enum class CAlignEdge { kLeft = 1, kRight = 2, kTop = 3, kBottom = 4 };
+constexpr size_t kAlignWholeObject = static_cast<size_t>(-1);
+// One item an alignment moves, with the rectangle (pixels, as the page shows it) it covers now: a
+// grid text, one attribute text of an object (its index), or a graphic object (attribute
+// kAlignWholeObject).
+struct CAlignItem {
+    CCirText* text = nullptr;
+    CCirRecord* object = nullptr;
+    size_t attribute = kAlignWholeObject;
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+// The undo step undoName ("Align Left", ...): every item moves along one axis so that the edge of
+// its rectangle lies on the target: a grid text by its anchor (a grid-snapped one then onto the
+// nearest grid point), an attribute text by its offset from its object, a graphic object by both
+// corners. Items already there stay; when none moves no step is saved and *changed is false.
+// Refused (15055 after the message, nothing changed): a document that is no schematic, a record
+// not of the circuit, an attribute index beyond the object's list, a whole object that is not a
+// graphic object. 0 or the reported status.
+int AlignItems(CCTDoc& doc, const std::vector<CAlignItem>& items, CAlignEdge edge, int target, const char* undoName,
+               bool* changed);

@@ -79,6 +79,8 @@ const CMainCommandRow kMainCommands[] = {
      false},
     {kCmdNextObject, "&Edit", "Next Object", "Selects the next object of the window instead of the selected one.",
      MainAction::kObjectCommand, false},
+    {kCmdGoToFlag, "&Edit", "Go To Flag...", "Shows a flag of the circuit in the middle of its page.",
+     MainAction::kSchematicCommand, false},
     {kCmdCopyWindowBitmap, "&Edit", "-Copy the Visible Portion of Window in BMP Format",
      "Copies the visible part of the window to the clipboard as a bitmap.", MainAction::kCopyWindowBitmap, false},
     {kCmdCopySelectBoxBitmap, "&Edit", "Copy the Select Box Part in BMP Format",

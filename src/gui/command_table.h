@@ -183,6 +183,7 @@ constexpr int kCmdClearCutWire = 17215;
 constexpr int kCmdDisable = 17239;
 constexpr int kCmdEnable = 17240;
 constexpr int kCmdNextObject = 17621;
+constexpr int kCmdGoToFlag = 17317;
 constexpr int kCmdEditObject = 17654;   // Enter: no menu item
 constexpr int kCmdCopyWindowBitmap = 17206;
 constexpr int kCmdExportGraphicFile = 17222;

@@ -198,6 +198,25 @@ public:
     // in the lists that meets the area the first item covered becomes the selection instead. The
     // area stays until the next left click.
     void OnNextObject();
+    // ---- Align ----
+    // The anchor of the Align commands: the grid text or attribute text that the last Ctrl+click
+    // took. Its rectangle; false when there is none (or it is no longer on the page).
+    bool AlignAnchorRect(CDocRect* rect);
+    // Edit > Align: every other selected grid text, every attribute text of a selected part or bus
+    // and every selected attribute text, and every selected graphic object moves so that its edge
+    // lies on that edge of the anchor's rectangle (circuit/selection_edits.h AlignItems), one undo
+    // step named by the command ("Align Left", ...). Nothing without an anchor.
+    void AlignToAnchor(CAlignEdge edge);
+    // ---- Go To Flag ----
+    // Edit > Go To Flag...: the "Select Flag" dialog lists the circuit's flags (ListFlags of
+    // circuit/grid_text_edits.h); OK with one chosen shows it (ShowFlag).
+    void OnGoToFlag();
+    // Shows the flag's page in its window's tabs and scrolls that page so that the flag's place
+    // stands in the middle of its page area. The view that shows it; null when the window has no
+    // tab of that page.
+    CCirView* ShowFlag(int section, int page, QPoint where);
+    // Scrolls so that the document point stands in the middle of the page area.
+    void CenterOnPoint(QPoint docPoint);
     // The right-click menu at a point of the page area: the edit commands, "Edit Item...", the
     // "Color" submenu of the palette and Properties. It stays open until a choice or a click away.
     void ShowContextMenu(QPoint panePoint);
@@ -309,6 +328,8 @@ private:
     // left button is down.
     CDocRect nextArea_;             // the area Next Object searches; empty until it is set
     bool hasNextArea_ = false;
+    const void* anchorItem_ = nullptr;   // a grid text, or the object of an attribute text
+    size_t anchorAttribute_ = kAlignWholeObject;
     bool rightClickPending_ = false;
     bool panned_ = false;
     QPoint panLast_;

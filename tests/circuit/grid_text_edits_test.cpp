@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace grid_text_edits_test {
@@ -261,3 +262,111 @@ TEST_F(GridTextEdits, AnEmptyTextOrRefusedCountsAddNothing)
 }
 
 } // namespace grid_text_edits_test
+
+namespace {
+
+// Two sections, the first with two drawing pages and a text page: a flag's label names its section
+// and its page; a section of one drawing page names no page; a circuit of one section names no
+// section. Grid texts that are no flags, empty flags, flags of a loaded level and flags of a section
+// the circuit does not have are not listed.
+TEST(FlagList, TheLabelsNameTheSectionAndThePageWhereThereAreSeveral)
+{
+    testdoubles::MessageEnvironment env;
+    TempDir dir;
+    const std::string path = dir / "flags.cir";
+    WriteBytes(path, R"([Main]
+FileType=CIR
+Version=11.01
+Program=Ondrix
+
+[Grid Text]
+Text="IN"
+Px=120,80
+
+[Flag]
+Text="CLK"
+Px=400,200
+
+[Flag]
+Text="RST"
+Px=80,96
+Page=2
+
+[Flag]
+Text="OUT"
+Px=64,64
+Section=1
+
+[Section]
+Index=0
+Name="Main"
+Type=Main
+Enable=True
+
+[Section]
+Index=1
+Name="Amp"
+Type=Macro
+Enable=True
+
+[Page]
+Index=0
+Section=0
+Print=True
+Enable=True
+Name=Main
+
+[Page]
+Index=1
+Section=0
+Type=Text
+Print=True
+Enable=True
+Name=Text
+
+[Page]
+Index=2
+Section=0
+Print=True
+Enable=True
+Name=Second
+
+[Page]
+Index=0
+Section=1
+Print=True
+Enable=True
+Name=Amp
+)");
+    CCirDoc doc;
+    ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk);
+    CCirText extra;
+    extra.flags = 1;
+    extra.text = "";
+    doc.circuit.AppendCopy(extra);   // empty
+    extra.text = "DEEP";
+    extra.level = 2;
+    doc.circuit.AppendCopy(extra);   // of a loaded level
+    extra.level = 1;
+    extra.section = 9;
+    doc.circuit.AppendCopy(extra);   // no such section
+    std::vector<std::string> labels;
+    std::vector<std::tuple<int, int, int, int>> places;
+    for (const CFlagEntry& flag : ListFlags(doc.circuit)) {
+        labels.push_back(flag.label);
+        places.emplace_back(flag.section, flag.page, flag.text->x, flag.text->y);
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"Main:Main:CLK", "Main:Second:RST", "Amp:OUT"}));
+    EXPECT_EQ(places, (std::vector<std::tuple<int, int, int, int>>{{0, 0, 400, 200}, {0, 2, 80, 96}, {1, 0, 64, 64}}));
+
+    // One section of one drawing page: the flag's text alone.
+    const std::string single = dir / "single.cir";
+    WriteBytes(single, "[Main]\nFileType=CIR\nVersion=11.01\nProgram=Ondrix\n\n[Flag]\nText=\"CLK\"\nPx=400,200\n");
+    CCirDoc one;
+    ASSERT_EQ(ReadCircuitFile(one, single, 0), kStatusOk);
+    const std::vector<CFlagEntry> flags = ListFlags(one.circuit);
+    ASSERT_EQ(flags.size(), 1u);
+    EXPECT_EQ(flags[0].label, "CLK");
+}
+
+} // namespace

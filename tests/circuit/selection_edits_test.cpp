@@ -646,3 +646,145 @@ TEST_F(SelectionEdits, TheBoxCommandsCopyTheBoxedPart)
 }
 
 } // namespace
+
+namespace {
+
+// Align to a target of each edge: a grid-snapped text lands on the grid after the move, a free one
+// exactly, R1's part name by its offset and a rectangle by both corners, each along one axis only;
+// the step takes the command's name, and undo gives the file back byte for byte. Items already on
+// the target make no step.
+TEST_F(SelectionEdits, AlignPutsEachItemsEdgeOnTheTargetInOneUndoStep)
+{
+    CCirText note;
+    note.level = 1;
+    note.text = "NOTE";
+    note.x = 320;
+    note.y = 328;
+    doc.circuit.AppendCopy(note);
+    note.text = "FREE";
+    note.gridSnap = 0;
+    note.x = 101;
+    note.y = 203;
+    doc.circuit.AppendCopy(note);
+    const std::string before = File();
+    // The records now (an undo step puts the circuit's records back from its snapshot).
+    const auto text = [this](const char* wanted) {
+        for (CCirText* found : ItemsOfPage(doc, 0, 0).texts)
+            if (found->text == wanted)
+                return found;
+        return static_cast<CCirText*>(nullptr);
+    };
+    // The rectangles the page shows: each text 30 wide and 10 high from its anchor, R1's part
+    // name (R1 at (96, 104)) 16 wide and 10 high from its place.
+    const auto items = [&] {
+        CCirText& snapped = *text("NOTE");
+        CCirText& free = *text("FREE");
+        CCirRecord& r1 = *Objects(kObjComponent)[0];
+        const CAttrPlacement& place = r1.attributes[0].Place();
+        return std::vector<CAlignItem>{
+            {&snapped, nullptr, kAlignWholeObject, snapped.x, snapped.y - 10, snapped.x + 30, snapped.y},
+            {&free, nullptr, kAlignWholeObject, free.x, free.y - 10, free.x + 30, free.y},
+            {nullptr, &r1, 0, 96 + place.offsetX, 104 + place.offsetY, 96 + place.offsetX + 16,
+             104 + place.offsetY + 10},
+        };
+    };
+    const struct {
+        CAlignEdge edge;
+        const char* name;
+        int target;
+        CPixelPoint snappedAt, freeAt;
+        int offsetX, offsetY;
+    } cases[] = {
+        {CAlignEdge::kLeft, "Align Left", 203, {200, 328}, {203, 203}, 107, -12},
+        {CAlignEdge::kRight, "Align Right", 250, {224, 328}, {220, 203}, 138, -12},
+        {CAlignEdge::kTop, "Align Top", 61, {320, 72}, {101, 71}, 16, -43},
+        {CAlignEdge::kBottom, "Align Bottom", 90, {320, 88}, {101, 90}, 16, -24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool changed = false;
+        ASSERT_EQ(AlignItems(doc, items(), c.edge, c.target, c.name, &changed), 0);
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(std::string(doc.UndoRecord()->Name()), c.name);
+        EXPECT_EQ(std::make_pair(text("NOTE")->x, text("NOTE")->y), std::make_pair(c.snappedAt.x, c.snappedAt.y));
+        EXPECT_EQ(std::make_pair(text("FREE")->x, text("FREE")->y), std::make_pair(c.freeAt.x, c.freeAt.y));
+        const CAttrPlacement& place = Objects(kObjComponent)[0]->attributes[0].Place();
+        EXPECT_EQ(std::make_pair(place.offsetX, place.offsetY), std::make_pair(c.offsetX, c.offsetY));
+        // Again: everything is on the target (the snapped text as near as the grid lets it).
+        const CUndoRecord* step = doc.UndoRecord();
+        std::vector<CAlignItem> again = items();
+        again.erase(again.begin());
+        ASSERT_EQ(AlignItems(doc, again, c.edge, c.target, c.name, &changed), 0);
+        EXPECT_FALSE(changed);
+        EXPECT_EQ(doc.UndoRecord(), step);
+        ASSERT_EQ(doc.UndoStep(), 1);
+        EXPECT_EQ(File(), before);
+    }
+}
+
+// A rectangle aligned by its right edge moves both corners; undone, the file is as it was. The
+// refusals say why and change nothing: a part given whole, an attribute it does not have, a record
+// of another circuit, a text circuit.
+TEST(SelectionEditsAlign, AGraphicObjectMovesWholeAndRefusalsChangeNothing)
+{
+    testdoubles::MessageEnvironment env;
+    TempDir dir;
+    const std::string path = dir / "box.cir";
+    WriteBytes(path, std::string(kSchematic) + "\n[Object]\nObject=Rectangle\nCBorder=#000000\nPx=150,300,200,340\n");
+    CCirDoc doc;
+    ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk);
+    Viewer viewer;   // a document records undo steps while it is shown
+    doc.Subscribe(viewer);
+    const auto file = [&doc, &dir](const char* name) {
+        const std::string out = dir / name;
+        EXPECT_EQ(WriteCircuitFile(doc, out), kStatusOk);
+        return ReadBytes(out);
+    };
+    const std::string before = file("before.cir");
+    CPageItems page = ItemsOfPage(doc, 0, 0);
+    CCirRecord* rectangle = nullptr;
+    CCirRecord* part = nullptr;
+    for (CCirRecord* object : page.objects) {
+        if (object->kind == kObjGraphic)
+            rectangle = object;
+        if (object->kind == kObjComponent && !part)
+            part = object;
+    }
+    ASSERT_NE(rectangle, nullptr);
+    bool changed = false;
+    ASSERT_EQ(AlignItems(doc, {{nullptr, rectangle, kAlignWholeObject, 150, 300, 200, 340}}, CAlignEdge::kRight, 260,
+                         "Align Right", &changed),
+              0);
+    EXPECT_TRUE(changed);
+    const std::string moved = file("moved.cir");
+    EXPECT_NE(moved.find("Px=210,300,260,340"), std::string::npos) << moved;
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(file("undone.cir"), before);
+
+    CCirDoc other;
+    ASSERT_EQ(ReadCircuitFile(other, path, 0), kStatusOk);
+    CCirRecord* foreign = ItemsOfPage(other, 0, 0).objects[0];
+    CTxtDoc text;
+    const struct {
+        CCTDoc* doc;
+        CAlignItem item;
+        const char* message;
+    } refused[] = {
+        {&doc, {nullptr, part, kAlignWholeObject, 0, 0, 10, 10}, "Only graphic objects are aligned whole"},
+        {&doc, {nullptr, part, 7, 0, 0, 10, 10}, "The object has no attribute 7"},
+        {&doc, {nullptr, foreign, 0, 0, 0, 10, 10}, "An item given is not in this circuit"},
+        {&text, {nullptr, rectangle, kAlignWholeObject, 0, 0, 10, 10}, "edits the drawing pages of schematic"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.message);
+        env.presenter.boxes.clear();
+        EXPECT_EQ(AlignItems(*r.doc, {r.item}, CAlignEdge::kLeft, 50, "Align Left", &changed), kEditNoSuchObject);
+        EXPECT_FALSE(changed);
+        ASSERT_EQ(env.presenter.boxes.size(), 1u);
+        EXPECT_NE(env.presenter.boxes[0].text.find(r.message), std::string::npos) << env.presenter.boxes[0].text;
+        EXPECT_EQ(doc.UndoRecord(), nullptr);
+        EXPECT_EQ(file("after.cir"), before);
+    }
+}
+
+} // namespace

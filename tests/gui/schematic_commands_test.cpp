@@ -19,8 +19,10 @@
 #include "gui/draw_context.h"
 #include "gui/in_place_edit.h"
 #include "gui/main_frame_window.h"
+#include "gui/page_geometry.h"
 #include "gui/page_view.h"
 #include "gui/schematic_window.h"
+#include "gui/select_flag_dialog.h"
 #include "platform/draw_styles.h"
 #include "support/status_codes.h"
 
@@ -30,6 +32,7 @@
 #include <QSpinBox>
 #include <QApplication>
 #include <QMdiArea>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -667,6 +670,127 @@ TEST_F(SchematicCommandsTest, CtrlPageDownShowsTheNextPageOfTheSection)
     EXPECT_EQ(window_->Pages().currentIndex(), 0);
     QTest::keyClick(view_, Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(window_->Pages().currentIndex(), 1);
+}
+
+} // namespace schematic_commands_test
+
+namespace schematic_commands_test {
+
+// Edit > Align: greyed until a Ctrl+click takes an anchor. C1's value clicked alone, R1 with Ctrl
+// and the text IN with Ctrl (the anchor): Align Left puts the left edge of C1's value and of both of
+// R1's texts on IN's left edge, C1's part name and IN stay, one undo step "Align Left" that gives
+// the file back byte for byte. Align Bottom then lines their bottoms up with IN's.
+TEST_F(SchematicCommandsTest, AlignPutsTheSelectedTextsOnTheAnchorsEdge)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    const std::string before = FileNow();
+    const struct {
+        int id;
+        const char* name;
+        int CDocRect::*edge;
+    } edges[] = {{kCmdAlignLeft, "Align Left", &CDocRect::left}, {kCmdAlignBottom, "Align Bottom", &CDocRect::bottom}};
+    for (const auto& e : edges) {
+        SCOPED_TRACE(e.name);
+        // The undo step put the circuit's records back: the selection is made again.
+        Click({384, 154});
+        ASSERT_EQ(view_->SelectedAttributes().size(), 1u);
+        Click({224, 76}, Qt::ControlModifier);
+        EXPECT_FALSE(frame_->IsCommandEnabled(e.id)) << "no anchor yet";
+        Click({124, 74}, Qt::ControlModifier);
+        ASSERT_EQ(view_->SelectedCount(), 3u);
+        CDocRect anchor;
+        ASSERT_TRUE(view_->AlignAnchorRect(&anchor));
+        EXPECT_EQ(anchor.left, 120);
+        ASSERT_TRUE(frame_->IsCommandEnabled(e.id));
+        ASSERT_TRUE(frame_->OnCommand(e.id));
+        CCTDoc& doc = window_->CircuitDocument();
+        ASSERT_NE(doc.UndoRecord(), nullptr);
+        EXPECT_EQ(std::string(doc.UndoRecord()->Name()), e.name);
+        const CTextMeasure measure;
+        std::vector<std::string> aligned, stayed;
+        for (CCirRecord* object : ItemsOfPage(doc, 0, 0).objects)
+            for (const CCirAttrValue& attr : object->attributes) {
+                const CDocRect r = AttributeTextRect(*object, attr, measure, false);
+                if (!r.IsEmpty())
+                    (r.*e.edge == anchor.*e.edge ? aligned : stayed).push_back(attr.value);
+            }
+        EXPECT_EQ(aligned, (std::vector<std::string>{"R1", "1K", "1u"}));
+        EXPECT_EQ(stayed, std::vector<std::string>{"C1"});
+        CDocRect still;
+        ASSERT_TRUE(view_->AlignAnchorRect(&still));
+        EXPECT_EQ(still, anchor) << "the anchor never moves";
+        EXPECT_EQ(LinesEqual(FileNow(), "Px=120,80"), 1);   // IN
+        ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+        EXPECT_EQ(FileNow(), before);
+        view_->SetSelection({});
+    }
+}
+
+} // namespace schematic_commands_test
+
+namespace schematic_commands_test {
+
+// Edit > Go To Flag...: greyed on a circuit without flags. On flag_pages.cir (CLK at 400,200 on
+// Main, RST at 600,400 on Second) the "Select Flag" list names each flag's page; choosing RST shows
+// the Second page with RST in the middle of its page area, CLK then back on Main; Cancel moves
+// nothing. No undo step, the file unchanged.
+TEST_F(SchematicCommandsTest, GoToFlagShowsTheChosenFlagInTheMiddleOfItsPage)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    EXPECT_FALSE(frame_->IsCommandEnabled(kCmdGoToFlag));
+
+    CMainFrameWindow& frame = *frame_;
+    auto* window = dynamic_cast<CCirFrame*>(frame.OpenCircuitFile(Fixture("flag_pages.cir")));
+    ASSERT_NE(window, nullptr);
+    frame.MdiArea().setActiveSubWindow(window);
+    window->resize(900, 700);
+    auto* main = qobject_cast<CCirView*>(window->Pages().widget(0));
+    auto* second = qobject_cast<CCirView*>(window->Pages().widget(1));
+    ASSERT_TRUE(main && second);
+    window->Pages().setCurrentWidget(main);
+    for (CCirView* view : {main, second})
+        view->SetZoom(0.25);
+    QApplication::processEvents();
+    ASSERT_TRUE(frame.IsCommandEnabled(kCmdGoToFlag));
+    const std::string path = (dir_ / "flags_now.cir").string();
+    const auto file = [&] {
+        EXPECT_EQ(WriteCircuitFile(window->CircuitDocument(), path), kStatusOk);
+        return ReadBytes(path);
+    };
+    const std::string before = file();
+
+    const struct {
+        int row;   // -1: Cancel
+        CCirView* shown;
+        QPoint centre;
+    } choices[] = {{1, second, {600, 400}}, {0, main, {400, 200}}, {-1, main, {400, 200}}};
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.row);
+        QStringList labels;
+        CModalAnswer<CSelectFlagDlg> dialog([&](CSelectFlagDlg& select) {
+            for (int i = 0; i < select.List().count(); ++i)
+                labels << select.List().item(i)->text();
+            if (c.row < 0) {
+                select.reject();
+                return;
+            }
+            QListWidgetItem* item = select.List().item(c.row);
+            QTest::mouseClick(select.List().viewport(), Qt::LeftButton, {},
+                              select.List().visualItemRect(item).center());
+            select.accept();
+        });
+        ASSERT_TRUE(frame.OnCommand(kCmdGoToFlag));
+        EXPECT_TRUE(dialog.Answered());
+        EXPECT_EQ(labels, (QStringList{"Main:CLK", "Second:RST"}));
+        EXPECT_EQ(window->Pages().currentWidget(), c.shown);
+        const QPoint middle = c.shown->PaneToDoc(c.shown->viewport()->rect().center());
+        EXPECT_LE(std::abs(middle.x() - c.centre.x()), 1) << middle.x();
+        EXPECT_LE(std::abs(middle.y() - c.centre.y()), 1) << middle.y();
+    }
+    EXPECT_EQ(window->CircuitDocument().UndoRecord(), nullptr);
+    EXPECT_EQ(file(), before);
 }
 
 } // namespace schematic_commands_test
