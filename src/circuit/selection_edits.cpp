@@ -645,27 +645,6 @@ int PasteItems(CCTDoc& document, int section, int page, int gridX, int gridY, CP
     return result.status;
 }
 
-int TurnItems(CCTDoc& document, const CPageItems& items, CTurn how)
-{
-    static const char* const actions[] = {"Rotate", "Flip", "Mirror"};
-    CCirDoc* doc = CheckItems(document, items, actions[static_cast<int>(how)]);
-    if (!doc)
-        return kStatusAlreadyReported;
-    if (items.objects.empty())
-        return Refuse(document, "Texts alone are not turned: nothing was changed.");
-    doc->circuit.StampObjectIds();
-    std::vector<int32_t> ids;
-    for (const CCirRecord* object : items.objects)
-        ids.push_back(object->objectId);
-    const CItemsExtent extent = ExtentOfItems(items);
-    const int unit = kSchematicGridUnit;
-    const int cx = (extent.left + extent.right) / 2 / unit, cy = (extent.top + extent.bottom) / 2 / unit;
-    const CEditResult result = how == CTurn::kRotate ? RotateObjects(*doc, ids, cx, cy)
-                               : how == CTurn::kFlip ? FlipObjects(*doc, ids, cx, cy)
-                                                     : MirrorObjects(*doc, ids, cx, cy);
-    return result.status;
-}
-
 int MoveWireEnd(CCTDoc& document, CCirRecord& wire, int end, int gridX, int gridY)
 {
     CPageItems items;
@@ -1247,5 +1226,108 @@ int AlignItems(CCTDoc& document, const std::vector<CAlignItem>& items, CAlignEdg
         return 0;
     }).status;
     *changed = status == 0;
+    return status;
+}
+
+namespace selection_edits {
+
+// A coordinate in grid units: truncated toward zero, one more for a remainder of half a unit.
+int GridUnits(int coordinate)
+{
+    const int unit = kSchematicGridUnit;
+    return coordinate / unit + (coordinate % unit >= unit / 2 ? 1 : 0);
+}
+
+// The angle of a grid text (degrees, 0 to 359) and the angle key for one.
+int TextAngle(const CCirText& text)
+{
+    std::string value;
+    return KeptLineValue(text.keptKeys, "Angle", &value) ? std::abs(std::atoi(value.c_str())) % 360 : 0;
+}
+
+void SetTextAngle(CCirText& text, int angle)
+{
+    SetKeptLine(text.keptKeys, "Angle", angle % 360 ? std::to_string(angle % 360) : std::string());
+}
+
+} // namespace selection_edits
+
+CBoxRect GridRectOf(const CBoxRect& box)
+{
+    return {GridUnits(box.left), GridUnits(box.top), GridUnits(box.right), GridUnits(box.bottom)};
+}
+
+int TurnItems(CCTDoc& document, const CPageItems& items, const CBoxRect& box, CTurn how, CBoxRect* turnedBox,
+              CAttrSizeFn attrSize, const void* context)
+{
+    static const char* const actions[] = {"Rotate", "Flip", "Flip"};
+    *turnedBox = box;
+    CCirDoc* doc = CheckItems(document, items, actions[static_cast<int>(how)]);
+    if (!doc)
+        return kStatusAlreadyReported;
+    if (box.right < box.left || box.bottom < box.top)
+        return Refuse(document, "The box has no inside: nothing was turned.");
+    const CBoxRect q = GridRectOf(box);
+    const int unit = kSchematicGridUnit;
+    CBoxRect after = box;
+    if (how == CTurn::kRotate) {
+        const int hw = (q.right - q.left) / 2, hh = (q.bottom - q.top) / 2;
+        const int cx = q.left + hw, cy = q.top + hh;
+        after = {unit * (cx - hh), unit * (cy - hw), unit * (cx + hh), unit * (cy + hw)};
+    }
+    doc->circuit.StampObjectIds();
+    const int status = RunEdit(*doc, actions[static_cast<int>(how)], [&](CEditStep& step) {
+        step.changing = true;
+        step.textsChanged = !items.texts.empty();
+        if (how == CTurn::kRotate) {
+            const int hw = (q.right - q.left) / 2, hh = (q.bottom - q.top) / 2;
+            const int cx = q.left + hw, cy = q.top + hh;
+            // x' = a + y, y' = b - x.
+            const int a = unit * (cx + hh) - box.bottom, b = unit * (cy - hw) + box.right;
+            for (CCirRecord* object : items.objects) {
+                step.rewire.push_back(object->objectId);
+                if (const int failed = TurnObjectBack(*object, a, b)) {
+                    WaitDialog(&step.run, 0, "E", failed);
+                    return kStatusAlreadyReported;
+                }
+            }
+            for (CCirText* text : items.texts) {
+                const int x = text->x;
+                text->x = a + text->y;
+                text->y = b - x;
+                SetTextAngle(*text, TextAngle(*text) + 90);
+                UpdateNodeNameFlag(*text);
+            }
+            return 0;
+        }
+        const bool acrossY = how == CTurn::kFlip;
+        const int axis = acrossY ? unit * (q.top + q.bottom) / 2 : unit * (q.left + q.right) / 2;
+        for (CCirRecord* object : items.objects) {
+            step.rewire.push_back(object->objectId);
+            if (const int failed = MirrorObjectAbout(*object, axis, acrossY)) {
+                WaitDialog(&step.run, 0, "E", failed);
+                return kStatusAlreadyReported;
+            }
+            if (object->kind != kObjComponent && object->kind != kObjBus)
+                continue;
+            for (CCirAttrValue& attr : object->attributes) {
+                if (attr.GetDisplayText().empty())
+                    continue;
+                const CAttrSize size = attrSize ? attrSize(*object, attr, context) : CAttrSize{};
+                CAttrPlacement& place = attr.EditPlace();
+                if (acrossY)
+                    place.offsetY = -place.offsetY - size.height;
+                else
+                    place.offsetX = -place.offsetX - size.width;
+            }
+        }
+        for (CCirText* text : items.texts) {
+            MirrorTextAbout(*text, axis, acrossY);
+            UpdateNodeNameFlag(*text);
+        }
+        return 0;
+    }).status;
+    if (status == 0)
+        *turnedBox = after;
     return status;
 }

@@ -124,9 +124,6 @@ void ClearPasteBuffer();
 // in pasted. A paste that would pass kDragCoordinateLimit is refused with "Paste region is outside
 // drawing area." (nothing changes). 0 or the reported status.
 int PasteItems(CCTDoc& doc, int section, int page, int gridX, int gridY, CPageItems* pasted);
-// "Rotate", "Flip" and "Mirror" of the items' objects about the grid centre of their extent.
-enum class CTurn { kRotate, kFlip, kMirror };
-int TurnItems(CCTDoc& doc, const CPageItems& items, CTurn how);
 // "Wire change": the end (0 or 1) of the wire moves to the grid point. An end dropped on the wire's
 // other end is refused with "A wire cannot end where it starts." (nothing changes). 0 or the
 // reported status.
@@ -172,6 +169,31 @@ int ClearCutWires(CCTDoc& doc, const CPageItems& items, const CMacroBox& box);
 struct CBoxRect {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
+// Edit > Box > Rotate ("Rotate"), Flip X ("Flip", y mirrored) and Flip Y ("Flip", x mirrored) of
+// the items in the box R (pixels, on the grid), whose grid rectangle Q is R in grid units:
+//   - Rotate turns a quarter against the clock: with hw = (Q.right - Q.left) / 2, hh = (Q.bottom -
+//     Q.top) / 2, cx = Q.left + hw and cy = Q.top + hh, every point goes to x' = 8(cx + hh) +
+//     (y - R.bottom), y' = 8(cy - hw) + (R.right - x); parts, buses and pictures turn their
+//     orientation one quarter back, grid texts their angle by 90 degrees; the box becomes
+//     (8(cx - hh), 8(cy - hw), 8(cx + hh), 8(cy + hw)).
+//   - Flip X mirrors y about F / 2 with F = 8(Q.top + Q.bottom), Flip Y x about 8(Q.left +
+//     Q.right) / 2: objects as Mirror Box mirrors them, their attribute texts' offsets mirrored by
+//     their shown size (x' = -x - w, y' = -y - h; attrSize gives it, null: none), grid texts with
+//     the angle 720 - angle (mod 360) and the justification swapped across the line; the box stays R.
+// *turnedBox receives the box after the edit. Refused (15055 after the message, nothing changed):
+// no items, a record not of the circuit, a box whose right or bottom lies before its left or top.
+// 0 or the reported status.
+enum class CTurn { kRotate, kFlip, kMirror };
+struct CAttrSize {
+    int width = 0, height = 0;
+};
+using CAttrSizeFn = CAttrSize (*)(const CCirRecord& object, const CCirAttrValue& attr, const void* context);
+int TurnItems(CCTDoc& doc, const CPageItems& items, const CBoxRect& box, CTurn how, CBoxRect* turnedBox,
+              CAttrSizeFn attrSize = nullptr, const void* context = nullptr);
+// The grid rectangle of a box: each coordinate in grid units, a remainder of half a unit or more
+// rounding up.
+CBoxRect GridRectOf(const CBoxRect& box);
+
 // "Step": timesDown copies below the box, each one box height further (the column), then timesAcross
 // copies of the column (the items alone when timesDown is 0) to the right, each one box width
 // further. Both 0 make no copies but still the step.

@@ -715,7 +715,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kSelectAll: return !running_ && IsEditCommandEnabled(row->action);
     case MainAction::kSchematicTurn: {
         CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
-        return !running_ && page && !page->SelectedItems().objects.empty();
+        return !running_ && page && page->IsCommandEnabled(id);
     }
     case MainAction::kSchematicCommand: {
         CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
@@ -1208,7 +1208,7 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kCopyWindowBitmap: RunEditCommand(row->action); break;
     case MainAction::kSchematicTurn:
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()))
-            page->TurnSelection(id == kCmdRotate ? CTurn::kRotate : id == kCmdFlipX ? CTurn::kFlip : CTurn::kMirror);
+            page->RunCommand(id);
         break;
     case MainAction::kSchematicCommand:
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()))

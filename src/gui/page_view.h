@@ -120,6 +120,8 @@ public:
     // pasted); the pasted items become the selection.
     int Paste();
     int ClearSelection();
+    // Rotate, Flip X and Flip Y of the selection in the box of the box commands (BoxCommandRect);
+    // the last box drawn turns with it.
     int TurnSelection(CTurn how);
     // The selection by the grid offset, with the wires following.
     int MoveSelection(int gridDx, int gridDy);

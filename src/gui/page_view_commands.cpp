@@ -196,7 +196,8 @@ bool CCirView::HandlesCommand(int id) const
 {
     return id == kCmdDisable || id == kCmdEnable || id == kCmdEditObject || IsPaletteCommand(id) ||
            id == kCmdChangeColor || id == kCmdNextObject || id == kCmdClearCutWire || id == kCmdStepBox ||
-           id == kCmdMirrorBox || IsAlignCommand(id) || id == kCmdGoToFlag ||
+           id == kCmdMirrorBox || id == kCmdRotate || id == kCmdFlipX || id == kCmdFlipY || IsAlignCommand(id) ||
+           id == kCmdGoToFlag ||
            DisplaySwitchOf(id) || id == kCmdBorder || id == kCmdBorderOne || IsGridStyleCommand(id) ||
            id == kCmdSchematicAutoScale || id == kCmdZoomIn || id == kCmdZoomOut;
 }
@@ -217,7 +218,7 @@ bool CCirView::IsCommandEnabled(int id)
     }
     if (id == kCmdClearCutWire)
         return hasLastBox_ && HasSelection() && !Dragging();
-    if (id == kCmdStepBox || id == kCmdMirrorBox) {
+    if (id == kCmdStepBox || id == kCmdMirrorBox || id == kCmdRotate || id == kCmdFlipX || id == kCmdFlipY) {
         // With a box anything selected, without one an object.
         const CPageItems items = SelectedItems();
         return !Dragging() && (hasLastBox_ ? !items.Empty() : !items.objects.empty());
@@ -274,6 +275,8 @@ void CCirView::RunCommand(int id)
         OnMirrorBox();
     } else if (id == kCmdClearCutWire) {
         ClearCutWires(*document_, SelectedItems(), CMacroBox{lastBox_.left, lastBox_.top, lastBox_.right, lastBox_.bottom});
+    } else if (id == kCmdRotate || id == kCmdFlipX || id == kCmdFlipY) {
+        TurnSelection(id == kCmdRotate ? CTurn::kRotate : id == kCmdFlipX ? CTurn::kFlip : CTurn::kMirror);
     } else if (id == kCmdGoToFlag) {
         OnGoToFlag();
     } else if (IsAlignCommand(id)) {

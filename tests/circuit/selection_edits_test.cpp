@@ -253,6 +253,8 @@ TEST_F(SelectionEdits, ARefusedEditSaysWhyAndChangesNothing)
     bool changed = false;
     CPageItems made;
     CSelectionDrag drag;
+    const CBoxRect box{80, 80, 160, 120};
+    CBoxRect turned;
     struct Refused {
         std::function<int()> edit;
         const char* message;
@@ -268,10 +270,11 @@ TEST_F(SelectionEdits, ARefusedEditSaysWhyAndChangesNothing)
         {[&] { return MoveItems(text, 0, 0, parts, 1, 0); }, "\"Move\" edits the drawing pages"},
         {[&] { return drag.Begin(doc, 0, 0, foreign, true, true); }, "An item given is not in this circuit"},
         {[&] { return drag.Begin(text, 0, 0, parts, true, true); }, "\"Drag Copy\" edits the drawing pages"},
-        {[&] { return TurnItems(doc, none, CTurn::kRotate); }, "No object is given"},
-        {[&] { return TurnItems(text, parts, CTurn::kMirror); }, "\"Mirror\" edits the drawing pages"},
-        {[&] { return TurnItems(doc, foreign, CTurn::kFlip); }, "An item given is not in this circuit"},
-        {[&] { return TurnItems(doc, texts, CTurn::kRotate); }, "Texts alone are not turned: nothing was changed."},
+        {[&] { return TurnItems(doc, none, box, CTurn::kRotate, &turned); }, "No object is given"},
+        {[&] { return TurnItems(text, parts, box, CTurn::kMirror, &turned); }, "\"Flip\" edits the drawing pages"},
+        {[&] { return TurnItems(doc, foreign, box, CTurn::kFlip, &turned); }, "An item given is not in this circuit"},
+        {[&] { return TurnItems(doc, texts, {80, 80, 40, 120}, CTurn::kRotate, &turned); },
+         "The box has no inside: nothing was turned."},
         {[&] { return PasteItems(text, 0, 0, 5, 5, nullptr); }, "\"Paste\" edits the drawing pages"},
         {[&] { return PasteItems(doc, 3, 0, 5, 5, nullptr); },
          "Page 0 of section 3 is not a drawing page: nothing was pasted."},
@@ -785,6 +788,98 @@ TEST(SelectionEditsAlign, AGraphicObjectMovesWholeAndRefusalsChangeNothing)
         EXPECT_EQ(doc.UndoRecord(), nullptr);
         EXPECT_EQ(file("after.cir"), before);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Rotate in the box (200, 200, 280, 248): a point at the box's corner goes 16 right and 64 down of
+// it (the L of wires from there turns with it), the box turns into (216, 184, 264, 264), R1 turns
+// to orientation 3 and the text to 90 degrees; four turns, each in the box the last one left, give the file back, and so do four undo
+// steps.
+TEST_F(SelectionEdits, RotateTurnsTheItemsAgainstTheClockInTheBoxsGridRectangle)
+{
+    CCirText note;
+    note.level = 1;
+    note.text = "NOTE";
+    note.x = 200;
+    note.y = 248;
+    doc.circuit.AppendCopy(note);
+    const std::string before = File();
+    const auto items = [this] {
+        CPageItems page = ItemsOfPage(doc, 0, 0);
+        return CPageItems{{Objects(kObjComponent)[0], Objects(kObjWire)[0], Objects(kObjWire)[1]}, page.texts};
+    };
+    CBoxRect box{200, 200, 280, 248}, turned;
+    ASSERT_EQ(TurnItems(doc, items(), box, CTurn::kRotate, &turned), 0);
+    EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Rotate");
+    EXPECT_EQ(std::make_tuple(turned.left, turned.top, turned.right, turned.bottom), std::make_tuple(216, 184, 264, 264));
+    const CPageItems now = items();
+    // The wires of the L from (200, 200) over (280, 200) down to (280, 280).
+    EXPECT_EQ(Wires(), (std::vector<std::string>{"216,184-216,264", "216,184-296,184", "448,104-496,104"}));
+    EXPECT_EQ(now.objects[0]->fileData->orientation, 3);
+    EXPECT_EQ(std::make_pair(now.texts[0]->x, now.texts[0]->y), std::make_pair(264, 264));
+    EXPECT_EQ(LinesEqual(File(), "Angle=90"), 1);
+    for (int turn = 2; turn <= 4; ++turn) {
+        box = turned;
+        ASSERT_EQ(TurnItems(doc, items(), box, CTurn::kRotate, &turned), 0) << turn;
+    }
+    EXPECT_EQ(std::make_tuple(turned.left, turned.top, turned.right, turned.bottom), std::make_tuple(200, 200, 280, 248));
+    EXPECT_EQ(File(), before);
+    for (int step = 0; step < 4; ++step)
+        ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(File(), before);
+}
+
+// Flip Y in the box (80, 80, 160, 120) mirrors x about 120: R1 goes from 96 to 144 with its
+// orientation XOR 6 and its part name's offset mirrored by the name's width, the text from 100 to
+// 140 and to the right-hand justification. Flip X mirrors y about 100: a text at 90 degrees goes to
+// 270 and to the top justification. Each is one step "Flip"; undone, the file is as it was.
+TEST_F(SelectionEdits, FlipMirrorsAboutTheMiddleOfTheBoxsGridRectangle)
+{
+    CCirText note;
+    note.level = 1;
+    note.text = "NOTE";
+    note.x = note.y = 100;
+    doc.circuit.AppendCopy(note);
+    note.text = "UP";
+    note.x = 88;
+    note.y = 96;
+    note.keptKeys = {{1000, "Angle=90"}};
+    doc.circuit.AppendCopy(note);
+    const std::string before = File();
+    const auto text = [this](const char* wanted) {
+        for (CCirText* found : ItemsOfPage(doc, 0, 0).texts)
+            if (found->text == wanted)
+                return found;
+        return static_cast<CCirText*>(nullptr);
+    };
+    const auto nameSize = [](const CCirRecord&, const CCirAttrValue& attr, const void*) {
+        return CAttrSize{static_cast<int>(attr.value.size()) * 10, 10};
+    };
+    const CBoxRect box{80, 80, 160, 120};
+    CBoxRect turned;
+    ASSERT_EQ(TurnItems(doc, {{Objects(kObjComponent)[0]}, {text("NOTE")}}, box, CTurn::kMirror, &turned, nameSize),
+              0);
+    EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Flip");
+    EXPECT_EQ(std::make_tuple(turned.left, turned.top, turned.right, turned.bottom), std::make_tuple(80, 80, 160, 120));
+    const CCirRecord& r1 = *Objects(kObjComponent)[0];
+    EXPECT_EQ(std::make_pair(r1.fileData->x, r1.fileData->orientation), std::make_pair(144, 6));
+    EXPECT_EQ(std::make_pair(r1.attributes[0].Place().offsetX, r1.attributes[0].Place().offsetY),
+              std::make_pair(-36, -12));
+    EXPECT_EQ(text("NOTE")->x, 140);
+    EXPECT_EQ(LinesEqual(File(), "JustifyH=Right"), 1);
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(File(), before);
+
+    ASSERT_EQ(TurnItems(doc, {{}, {text("UP")}}, box, CTurn::kFlip, &turned), 0);
+    EXPECT_EQ(std::make_pair(text("UP")->x, text("UP")->y), std::make_pair(88, 104));
+    const std::string flipped = File();
+    EXPECT_EQ(LinesEqual(flipped, "Angle=270"), 1) << flipped;
+    EXPECT_EQ(LinesEqual(flipped, "JustifyV=Top"), 1);
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(File(), before);
 }
 
 } // namespace

@@ -794,3 +794,46 @@ TEST_F(SchematicCommandsTest, GoToFlagShowsTheChosenFlagInTheMiddleOfItsPage)
 }
 
 } // namespace schematic_commands_test
+
+namespace schematic_commands_test {
+
+// A box dragged from (176, 40) to (280, 120) over R1: Edit > Box > Rotate turns R1 and the wires
+// the box took a quarter against the clock in the box's grid rectangle (R1 from 200,80 to 224,112,
+// orientation 3) and the box with them to (184, 32, 264, 128); Flip Y then mirrors about the box's
+// middle x = 224 (R1 stays there, orientation 3 XOR 6). Two undo steps give the file back.
+TEST_F(SchematicCommandsTest, RotateAndFlipTurnTheSelectionInTheBox)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    const std::string before = FileNow();
+    Mouse(QEvent::MouseButtonPress, {176, 40}, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+        Mouse(QEvent::MouseMove, QPoint(176, 40) + QPoint(104, 80) * step / 4, Qt::NoButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, {280, 120}, Qt::LeftButton, Qt::NoButton);
+    CDocRect box;
+    ASSERT_TRUE(view_->LastBox(&box));
+    ASSERT_FALSE(view_->SelectedItems().objects.empty());
+    ASSERT_TRUE(frame_->IsCommandEnabled(kCmdRotate));
+    ASSERT_TRUE(frame_->OnCommand(kCmdRotate));
+    EXPECT_EQ(std::string(window_->CircuitDocument().UndoRecord()->Name()), "Rotate");
+    const std::string rotated = FileNow();
+    EXPECT_EQ(LinesEqual(rotated, "Px=224,112"), 1) << rotated;
+    EXPECT_EQ(LinesEqual(rotated, "Rot=3"), 1);
+    ASSERT_TRUE(view_->LastBox(&box));
+    EXPECT_EQ(box, (CDocRect{184, 32, 264, 128}));
+
+    ASSERT_TRUE(frame_->OnCommand(kCmdFlipY));
+    EXPECT_EQ(std::string(window_->CircuitDocument().UndoRecord()->Name()), "Flip");
+    CCirRecord* r1 = nullptr;
+    for (CCirRecord* object : ItemsOfPage(window_->CircuitDocument(), 0, 0).objects)
+        if (object->kind == kObjComponent && object->GetAttrValue(CirAttr(kAttrPart)) == "R1")
+            r1 = object;
+    ASSERT_NE(r1, nullptr);
+    EXPECT_EQ(std::make_tuple(r1->fileData->x, r1->fileData->y, r1->fileData->orientation), std::make_tuple(224, 112, 5));
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), rotated);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), before);
+}
+
+} // namespace schematic_commands_test
