@@ -724,6 +724,10 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kTolerances:
         // An open analysis takes the changed models at its next run.
         return !running_ && ActiveSchematicPage(mdi_->activeSubWindow()) != nullptr;
+    case MainAction::kMoveText: {
+        auto* schematic = qobject_cast<CCirFrame*>(mdi_->activeSubWindow());
+        return !running_ && schematic && schematic->HasDocument() && schematic->CanMoveText();
+    }
     case MainAction::kRenameComponents:
     case MainAction::kMakeMacro:
         return !running_ && AnalysisWindow() == nullptr && ActiveSchematicPage(mdi_->activeSubWindow()) != nullptr;
@@ -1221,6 +1225,10 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kTolerances:
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->Document())
             RunToleranceDialog(this, *page->Document());
+        break;
+    case MainAction::kMoveText:
+        if (auto* schematic = qobject_cast<CCirFrame*>(mdi_->activeSubWindow()))
+            schematic->MoveText();
         break;
     case MainAction::kMakeMacro:
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->Document())

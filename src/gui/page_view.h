@@ -209,6 +209,8 @@ public:
     // lies on that edge of the anchor's rectangle (circuit/selection_edits.h AlignItems), one undo
     // step named by the command ("Align Left", ...). Nothing without an anchor.
     void AlignToAnchor(CAlignEdge edge);
+    // The document point of the last press on the page (where Move Text puts a text).
+    QPoint LastClickPoint() const { return lastClick_; }
     // ---- Go To Flag ----
     // Edit > Go To Flag...: the "Select Flag" dialog lists the circuit's flags (ListFlags of
     // circuit/grid_text_edits.h); OK with one chosen shows it (ShowFlag).
@@ -322,6 +324,7 @@ private:
     QPoint labelDragStart_;   // the label's offset at the press
     QPoint labelPress_;
     QPoint pastePoint_{kDocGridUnit * 4, kDocGridUnit * 4};
+    QPoint lastClick_{kDocGridUnit * 4, kDocGridUnit * 4};
     CInPlaceTextEdit* textEdit_ = nullptr;   // a child of the viewport
     CShownValueDrag shownDrag_;              // a run value's text being dragged
     CRunValuesFollower runValues_;           // the run values after an edit

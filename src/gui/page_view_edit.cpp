@@ -66,6 +66,7 @@ bool CCirView::EditPress(QPoint p, Qt::KeyboardModifiers modifiers)
 {
     dragPending_ = false;
     pastePoint_ = p;
+    lastClick_ = p;
     if (!document_)
         return false;
     // A node label under the press moves with the mouse until the button comes up (Shift and Ctrl

@@ -33,6 +33,8 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -832,6 +834,69 @@ TEST_F(SchematicCommandsTest, RotateAndFlipTurnTheSelectionInTheBox)
     EXPECT_EQ(std::make_tuple(r1->fileData->x, r1->fileData->y, r1->fileData->orientation), std::make_tuple(224, 112, 5));
     ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
     EXPECT_EQ(FileNow(), rotated);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), before);
+}
+
+} // namespace schematic_commands_test
+
+namespace schematic_commands_test {
+
+// text_rc.cir: edit_rc.cir with the grid text NOTE at (400, 304) and a text page "* the models",
+// ".tran 1m 5m". Move Text with NOTE selected puts it on a line of its own at the end of the text
+// page, which is shown with it chosen; on the text page, the first line chosen goes to the drawing
+// page as a grid text at the last click there, selected. Each is one undo step "Move Text" that
+// gives the file back byte for byte; greyed without a choice.
+TEST_F(SchematicCommandsTest, MoveTextTakesTextsBetweenTheDrawingPageAndTheTextPage)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    frame_ = &Open({Fixture("text_rc.cir")});
+    window_ = dynamic_cast<CCirFrame*>(frame_->TopCircuitFrame());
+    ASSERT_NE(window_, nullptr);
+    frame_->MdiArea().setActiveSubWindow(window_);
+    view_ = qobject_cast<CCirView*>(window_->Pages().widget(0));
+    ASSERT_NE(view_, nullptr);
+    view_->resize(800, 600);
+    view_->SetZoom(1);
+    QApplication::processEvents();
+    auto* textTab = qobject_cast<QPlainTextEdit*>(window_->PageTab(0, 1));
+    ASSERT_NE(textTab, nullptr);
+    const std::string before = FileNow();
+    CCTDoc& doc = window_->CircuitDocument();
+
+    EXPECT_FALSE(frame_->IsCommandEnabled(kCmdMoveText));
+    Click({404, 298});
+    ASSERT_EQ(view_->SelectedItems().texts.size(), 1u);
+    ASSERT_TRUE(frame_->IsCommandEnabled(kCmdMoveText));
+    ASSERT_TRUE(frame_->OnCommand(kCmdMoveText));
+    EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Move Text");
+    EXPECT_EQ(window_->Pages().currentWidget(), textTab);
+    EXPECT_EQ(textTab->toPlainText(), "* the models\n.tran 1m 5m\nNOTE\n");
+    EXPECT_EQ(textTab->textCursor().selectedText(), QString("NOTE") + QChar(QChar::ParagraphSeparator));
+    for (const CCirText* text : ItemsOfPage(doc, 0, 0).texts)
+        EXPECT_NE(text->text, "NOTE");
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), before);
+    EXPECT_EQ(textTab->toPlainText(), "* the models\n.tran 1m 5m") << "the tab follows the undo step";
+
+    // The other way: a click on the drawing page, then the first line chosen on the text page.
+    window_->Pages().setCurrentWidget(view_);
+    Click({600, 400});
+    window_->Pages().setCurrentWidget(textTab);
+    QTextCursor cursor = textTab->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    textTab->setTextCursor(cursor);
+    EXPECT_FALSE(frame_->IsCommandEnabled(kCmdMoveText)) << "nothing chosen";
+    QTest::keyClick(textTab, Qt::Key_End, Qt::ShiftModifier);
+    ASSERT_TRUE(frame_->IsCommandEnabled(kCmdMoveText));
+    ASSERT_TRUE(frame_->OnCommand(kCmdMoveText));
+    EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Move Text");
+    EXPECT_EQ(window_->Pages().currentWidget(), view_);
+    const CPageItems selected = view_->SelectedItems();
+    ASSERT_EQ(selected.texts.size(), 1u);
+    EXPECT_EQ(selected.texts[0]->text, "* the models");
+    EXPECT_EQ(std::make_pair(selected.texts[0]->x, selected.texts[0]->y), std::make_pair(600, 400));
+    EXPECT_EQ(textTab->toPlainText(), "\n.tran 1m 5m");
     ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
     EXPECT_EQ(FileNow(), before);
 }
