@@ -1252,6 +1252,31 @@ void SetTextAngle(CCirText& text, int angle)
 
 } // namespace selection_edits
 
+namespace selection_edits {
+
+// Moves every item of the page back to non-negative coordinates where the edit put one below 0:
+// by 16 pixels more than the lowest coordinate, in whole grid units. The shift (pixels, before
+// the rounding) is returned; 0 when nothing moved.
+CPixelPoint NormalizePageOrigin(CCirDoc& doc, int section, int page)
+{
+    const CPageItems all = ItemsOfPage(doc, section, page);
+    CItemsExtent extent = ExtentOfItems(all);
+    if (extent.empty || (extent.left >= 0 && extent.top >= 0))
+        return {0, 0};
+    const int unit = kSchematicGridUnit;
+    const CPixelPoint shift{extent.left < 0 ? 16 - extent.left : 0, extent.top < 0 ? 16 - extent.top : 0};
+    const int dx = (shift.x + unit - 1) / unit * unit, dy = (shift.y + unit - 1) / unit * unit;
+    for (CCirRecord* object : all.objects)
+        ShiftObject(*object, dx, dy);
+    for (CCirText* text : all.texts) {
+        text->x += dx;
+        text->y += dy;
+    }
+    return shift;
+}
+
+} // namespace selection_edits
+
 CBoxRect GridRectOf(const CBoxRect& box)
 {
     return {GridUnits(box.left), GridUnits(box.top), GridUnits(box.right), GridUnits(box.bottom)};
@@ -1275,6 +1300,13 @@ int TurnItems(CCTDoc& document, const CPageItems& items, const CBoxRect& box, CT
         const int cx = q.left + hw, cy = q.top + hh;
         after = {unit * (cx - hh), unit * (cy - hw), unit * (cx + hh), unit * (cy + hw)};
     }
+    const int section = items.objects.empty() ? items.texts[0]->section : items.objects[0]->section;
+    const int page = items.objects.empty() ? items.texts[0]->page : items.objects[0]->page;
+    // A turn near the page's corner may leave items before it: the page moves back, the box with it.
+    const auto normalize = [&] {
+        const CPixelPoint shift = NormalizePageOrigin(*doc, section, page);
+        after = {after.left + shift.x, after.top + shift.y, after.right + shift.x, after.bottom + shift.y};
+    };
     doc->circuit.StampObjectIds();
     const int status = RunEdit(*doc, actions[static_cast<int>(how)], [&](CEditStep& step) {
         step.changing = true;
@@ -1298,6 +1330,7 @@ int TurnItems(CCTDoc& document, const CPageItems& items, const CBoxRect& box, CT
                 SetTextAngle(*text, TextAngle(*text) + 90);
                 UpdateNodeNameFlag(*text);
             }
+            normalize();
             return 0;
         }
         const bool acrossY = how == CTurn::kFlip;
@@ -1325,6 +1358,7 @@ int TurnItems(CCTDoc& document, const CPageItems& items, const CBoxRect& box, CT
             MirrorTextAbout(*text, axis, acrossY);
             UpdateNodeNameFlag(*text);
         }
+        normalize();
         return 0;
     }).status;
     if (status == 0)

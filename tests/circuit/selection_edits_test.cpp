@@ -883,3 +883,34 @@ TEST_F(SelectionEdits, FlipMirrorsAboutTheMiddleOfTheBoxsGridRectangle)
 }
 
 } // namespace
+
+namespace {
+
+// A turn that leaves an item before the page's top: the text at (80, 8) turned in the box (0, 0,
+// 80, 48) would stand at (24, -16); the whole page moves down 16 pixels more than that, in whole
+// grid units (32), R1 and the wires with it, and the box by the same shift. One undo step gives the
+// file back.
+TEST_F(SelectionEdits, ATurnThatLeavesAnItemBeforeThePageMovesThePageBack)
+{
+    CCirText note;
+    note.level = 1;
+    note.text = "T";
+    note.gridSnap = 0;
+    note.x = 80;
+    note.y = 8;
+    CCirText& text = doc.circuit.AppendCopy(note);
+    const std::string before = File();
+    CBoxRect turned;
+    ASSERT_EQ(TurnItems(doc, {{}, {&text}}, {0, 0, 80, 48}, CTurn::kRotate, &turned), 0);
+    CCirText* now = ItemsOfPage(doc, 0, 0).texts[0];
+    EXPECT_EQ(std::make_pair(now->x, now->y), std::make_pair(24, 16));
+    EXPECT_EQ(std::make_tuple(turned.left, turned.top, turned.right, turned.bottom), std::make_tuple(16, 16, 64, 96));
+    EXPECT_EQ(Objects(kObjComponent)[0]->fileData->y, 136);
+    const CItemsExtent extent = ExtentOfItems(ItemsOfPage(doc, 0, 0));
+    EXPECT_GE(extent.left, 0);
+    EXPECT_GE(extent.top, 0);
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(File(), before);
+}
+
+} // namespace
