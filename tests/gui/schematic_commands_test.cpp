@@ -801,8 +801,10 @@ namespace schematic_commands_test {
 
 // A box dragged from (176, 40) to (280, 120) over R1: Edit > Box > Rotate turns R1 and the wires
 // the box took a quarter against the clock in the box's grid rectangle (R1 from 200,80 to 224,112,
-// orientation 3) and the box with them to (184, 32, 264, 128); Flip Y then mirrors about the box's
-// middle x = 224 (R1 stays there, orientation 3 XOR 6). Two undo steps give the file back.
+// orientation 3) and the box with them to (184, 32, 264, 128); the wire to C1's corner would then
+// end at (224, -48), so the page moves down 64 (R1 to 224,176, the box to 184,96 - 264,192). Flip Y
+// then mirrors about the box's middle x = 224 (R1 stays there, orientation 3 XOR 6). Two undo
+// steps give the file back.
 TEST_F(SchematicCommandsTest, RotateAndFlipTurnTheSelectionInTheBox)
 {
     CBoxAnswerer answerer(kIdOk, true);
@@ -819,10 +821,12 @@ TEST_F(SchematicCommandsTest, RotateAndFlipTurnTheSelectionInTheBox)
     ASSERT_TRUE(frame_->OnCommand(kCmdRotate));
     EXPECT_EQ(std::string(window_->CircuitDocument().UndoRecord()->Name()), "Rotate");
     const std::string rotated = FileNow();
-    EXPECT_EQ(LinesEqual(rotated, "Px=224,112"), 1) << rotated;
+    EXPECT_EQ(LinesEqual(rotated, "Px=224,176"), 1) << rotated;
     EXPECT_EQ(LinesEqual(rotated, "Rot=3"), 1);
     ASSERT_TRUE(view_->LastBox(&box));
-    EXPECT_EQ(box, (CDocRect{184, 32, 264, 128}));
+    EXPECT_EQ(box, (CDocRect{184, 96, 264, 192}));
+    const CItemsExtent extent = ExtentOfItems(ItemsOfPage(window_->CircuitDocument(), 0, 0));
+    EXPECT_EQ(std::make_pair(extent.left, extent.top), std::make_pair(120, 16));
 
     ASSERT_TRUE(frame_->OnCommand(kCmdFlipY));
     EXPECT_EQ(std::string(window_->CircuitDocument().UndoRecord()->Name()), "Flip");
@@ -831,7 +835,7 @@ TEST_F(SchematicCommandsTest, RotateAndFlipTurnTheSelectionInTheBox)
         if (object->kind == kObjComponent && object->GetAttrValue(CirAttr(kAttrPart)) == "R1")
             r1 = object;
     ASSERT_NE(r1, nullptr);
-    EXPECT_EQ(std::make_tuple(r1->fileData->x, r1->fileData->y, r1->fileData->orientation), std::make_tuple(224, 112, 5));
+    EXPECT_EQ(std::make_tuple(r1->fileData->x, r1->fileData->y, r1->fileData->orientation), std::make_tuple(224, 176, 5));
     ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
     EXPECT_EQ(FileNow(), rotated);
     ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
