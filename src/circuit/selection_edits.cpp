@@ -3,6 +3,7 @@
 
 #include "circuit/cir_file.h"
 #include "circuit/edit_step.h"
+#include "circuit/grid_text_edits.h"
 #include "circuit/part_names.h"
 #include "netlist/node_numbering.h"
 #include "platform/draw_styles.h"
@@ -1364,4 +1365,105 @@ int TurnItems(CCTDoc& document, const CPageItems& items, const CBoxRect& box, CT
     if (status == 0)
         *turnedBox = after;
     return status;
+}
+
+namespace selection_edits {
+
+// The key lines of an attribute (one a line).
+std::vector<CKeptKey> AttrKeyLines(const CCirAttrValue& attr)
+{
+    std::vector<CKeptKey> lines;
+    const std::string text = attr.Place().fileKeys.str();
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        lines.push_back({0, text.substr(at, end - at)});
+        at = end + 1;
+    }
+    return lines;
+}
+
+// The font the keys name over the default font; false when they name none.
+bool KeyedFont(const std::vector<CKeptKey>& keys, FontSpec* font)
+{
+    font->SetDefault();
+    std::string value;
+    bool named = false;
+    if (KeptLineValue(keys, "Height", &value)) {
+        font->height = static_cast<int16_t>(std::atoi(value.c_str()));
+        named = true;
+    }
+    if (KeptLineValue(keys, "FStyle", &value)) {
+        font->styleBits = static_cast<uint8_t>(std::atoi(value.c_str()) & 0x0F);
+        named = true;
+    }
+    if (KeptLineValue(keys, "Font", &value) && !value.empty()) {
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        font->faceIndex = static_cast<uint16_t>(GetFaceIndex(value.c_str()));
+        named = true;
+    }
+    return named;
+}
+
+} // namespace selection_edits
+
+bool AttributeFontSpec(const CCirAttrValue& attr, FontSpec* font)
+{
+    return KeyedFont(AttrKeyLines(attr), font);
+}
+
+bool GridTextFontSpec(const CCirText& text, FontSpec* font)
+{
+    return KeyedFont(text.keptKeys, font);
+}
+
+int SetItemsFont(CCTDoc& document, const CPageItems& items, const std::vector<CAttrItem>& attributes,
+                 const FontSpec& font)
+{
+    constexpr const char* kAction = "Font Change";
+    CCirDoc* doc = SchematicOf(document, kAction);
+    if (!doc)
+        return kStatusAlreadyReported;
+    CPageItems owners;
+    for (const CAttrItem& attr : attributes)
+        owners.objects.push_back(attr.object);
+    if ((items.Empty() && attributes.empty()) || !ItemsInCircuit(doc->circuit, items) ||
+        !ItemsInCircuit(doc->circuit, owners))
+        return Refuse(document, items.Empty() && attributes.empty() ? kNoItems : kForeignItem);
+    for (const CAttrItem& attr : attributes)
+        if (attr.index >= attr.object->attributes.size())
+            return Refuse(document, "The object has no attribute " + std::to_string(attr.index) +
+                                        ": nothing was changed.");
+    doc->circuit.StampObjectIds();
+    const std::unordered_set<const CCirRecord*> selected(items.objects.begin(), items.objects.end());
+    const auto setFont = [&font](CCirAttrValue& attr) {
+        SetAttrKeyLine(attr, "Height", std::to_string(font.height));
+        SetAttrKeyLine(attr, "FStyle", std::to_string(font.styleBits & 0x0F));
+        SetAttrKeyLine(attr, "Font", GetFaceName(font.faceIndex));
+    };
+    return RunEdit(*doc, kAction, [&](CEditStep& step) {
+        step.changing = true;
+        step.textsChanged = !items.texts.empty();
+        for (CCirRecord* object : items.objects) {
+            if (object->kind != kObjComponent && object->kind != kObjBus)
+                continue;
+            // An attribute without a value that the file does not hold stays out of it.
+            for (CCirAttrValue& attr : object->attributes)
+                if (!attr.value.empty() || !attr.Place().fileKeys.str().empty())
+                    setFont(attr);
+            step.touched.push_back(object->objectId);
+        }
+        for (const CAttrItem& attr : attributes)
+            if (!selected.count(attr.object)) {
+                setFont(attr.object->attributes[attr.index]);
+                step.touched.push_back(attr.object->objectId);
+            }
+        for (CCirText* text : items.texts) {
+            CTextSettings settings;
+            LoadGridTextSettings(settings, *text);
+            settings.font.CopyFont(font);
+            StoreGridTextSettings(settings, *text);
+        }
+        return 0;
+    }).status;
 }

@@ -25,6 +25,7 @@
 #include "circuit/circuit_edits.h"
 #include "circuit/make_macro.h"
 #include "cirdata/circuit_records.h"
+#include "platform/font_spec.h"
 
 #include <cstdint>
 #include <unordered_set>
@@ -147,6 +148,17 @@ struct CAttrItem {
 // nothing changed, no undo step) with nothing given or a record not of the document's circuit.
 // 0 or the reported status.
 int SetItemsColor(CCTDoc& doc, const CPageItems& items, const std::vector<CAttrItem>& attributes, uint32_t color);
+// The font an attribute text's keys name ("Height", "FStyle", "Font", each over the default font);
+// false when they name none (the text draws in the page's font).
+bool AttributeFontSpec(const CCirAttrValue& attr, FontSpec* font);
+// The same for a grid text.
+bool GridTextFontSpec(const CCirText& text, FontSpec* font);
+// "Font Change": every attribute text of a selected object and every listed attribute of another
+// object takes the font's height, style and face ("Height", "FStyle", "Font" keys), every grid text
+// too (its keys as the grid text sheet writes them); colours stay. Refused (15055, nothing changed,
+// no undo step) with nothing given or a record not of the document's circuit. 0 or the reported
+// status.
+int SetItemsFont(CCTDoc& doc, const CPageItems& items, const std::vector<CAttrItem>& attributes, const FontSpec& font);
 // "Disable" (disabled set) and "Enable": the selected parts, wires and buses and the selected grid
 // texts that are not flags are marked disabled (graphic objects are left alone); Enable clears the
 // mark of every selected object and grid text. An edit that changes nothing leaves no undo step;

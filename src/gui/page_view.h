@@ -196,6 +196,13 @@ public:
     // Edit > Change > Color...: the colour dialog on the selection's colour; a colour chosen that is
     // not the page's background goes to the selection ("Color Change").
     void OnChangeColor();
+    // The font the Font... dialog starts from: a selected attribute's, else a selected grid text's,
+    // else the first attribute's of a selected object, else the default font; false when nothing is
+    // selected.
+    bool SelectionFont(FontSpec* font);
+    // Edit > Change > Font...: the font dialog on the selection's font; OK gives the font to the
+    // selection (circuit/selection_edits.h SetItemsFont, "Font Change").
+    void OnChangeFont();
     // Edit > Next Object: with exactly one object or one grid text selected, the next item after it
     // in the lists that meets the area the first item covered becomes the selection instead. The
     // area stays until the next left click.

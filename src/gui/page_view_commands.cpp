@@ -8,6 +8,7 @@
 #include "circuit/grid_text_edits.h"
 #include "gui/command_table.h"
 #include "gui/draw_context.h"
+#include "gui/font_page.h"
 #include "gui/box_dialogs.h"
 #include "gui/colour_grid.h"
 #include "gui/in_place_edit.h"
@@ -197,7 +198,7 @@ bool CCirView::HandlesCommand(int id) const
     return id == kCmdDisable || id == kCmdEnable || id == kCmdEditObject || IsPaletteCommand(id) ||
            id == kCmdChangeColor || id == kCmdNextObject || id == kCmdClearCutWire || id == kCmdStepBox ||
            id == kCmdMirrorBox || id == kCmdRotate || id == kCmdFlipX || id == kCmdFlipY || IsAlignCommand(id) ||
-           id == kCmdGoToFlag ||
+           id == kCmdGoToFlag || id == kCmdChangeFont ||
            DisplaySwitchOf(id) || id == kCmdBorder || id == kCmdBorderOne || IsGridStyleCommand(id) ||
            id == kCmdSchematicAutoScale || id == kCmdZoomIn || id == kCmdZoomOut;
 }
@@ -208,7 +209,7 @@ bool CCirView::IsCommandEnabled(int id)
         return false;
     if (id == kCmdDisable || id == kCmdEnable)
         return !SelectedItems().Empty() && !Dragging();
-    if (id == kCmdChangeColor)
+    if (id == kCmdChangeColor || id == kCmdChangeFont)
         return SelectedCount() > 0;
     if (id == kCmdGoToFlag)
         return !ListFlags(document_->circuit).empty();
@@ -283,6 +284,8 @@ void CCirView::RunCommand(int id)
         AlignToAnchor(static_cast<CAlignEdge>(id - kCmdAlignLeft + 1));
     } else if (id == kCmdChangeColor) {
         OnChangeColor();
+    } else if (id == kCmdChangeFont) {
+        OnChangeFont();
     } else if (id == kCmdNextObject) {
         OnNextObject();
     } else if (id == kCmdSchematicAutoScale) {
@@ -652,4 +655,38 @@ void CCirView::CenterOnPoint(QPoint p)
     const QSize area = viewport()->size();
     horizontalScrollBar()->setValue(static_cast<int>(std::lround(p.x() / zoom_ - area.width() / 2.0)));
     verticalScrollBar()->setValue(static_cast<int>(std::lround(p.y() / zoom_ - area.height() / 2.0)));
+}
+
+bool CCirView::SelectionFont(FontSpec* font)
+{
+    font->SetDefault();
+    if (!document_)
+        return false;
+    const std::vector<CAttrItem> attributes = SelectedAttributes();
+    if (!attributes.empty()) {
+        AttributeFontSpec(attributes[0].object->attributes[attributes[0].index], font);
+        return true;
+    }
+    const CPageItems items = SelectedItems();
+    if (!items.texts.empty()) {
+        GridTextFontSpec(*items.texts[0], font);
+        return true;
+    }
+    for (const CCirRecord* object : items.objects)
+        if (!object->attributes.empty()) {
+            AttributeFontSpec(object->attributes[0], font);
+            return true;
+        }
+    return !items.objects.empty();
+}
+
+void CCirView::OnChangeFont()
+{
+    FontSpec font;
+    if (!SelectionFont(&font))
+        return;
+    if (!DoFontDialog(this, font))
+        return;
+    SetItemsFont(*document_, SelectedItems(), SelectedAttributes(), font);
+    viewport()->update();
 }

@@ -914,3 +914,66 @@ TEST_F(SelectionEdits, ATurnThatLeavesAnItemBeforeThePageMovesThePageBack)
 }
 
 } // namespace
+
+namespace {
+
+// Font Change: R1 whole (its part name), R2's part name alone and a grid text take the font's
+// height, style and face; the colours stay; read back, the attributes name the font. One undo
+// step gives the file back; the refusals change nothing.
+TEST_F(SelectionEdits, AFontGoesToTheItemsAndTheAttributesInOneUndoStep)
+{
+    CCirText note;
+    note.level = 1;
+    note.text = "NOTE";
+    note.x = note.y = 320;
+    doc.circuit.AppendCopy(note);
+    const std::string before = File();
+    FontSpec font;
+    font.SetDefault();
+    font.height = -16;
+    font.styleBits = kFontBold;
+    font.faceIndex = static_cast<uint16_t>(GetFaceIndex("Courier New"));
+    font.color = 0x0000FF;
+    const auto items = [this] {
+        return CPageItems{{Objects(kObjComponent)[0]}, ItemsOfPage(doc, 0, 0).texts};
+    };
+    ASSERT_EQ(SetItemsFont(doc, items(), {{Objects(kObjComponent)[1], 0}}, font), 0);
+    EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Font Change");
+    const std::string changed = File();
+    EXPECT_EQ(LinesEqual(changed, "Height=-16"), 3) << changed;
+    EXPECT_EQ(LinesEqual(changed, "FStyle=" + std::to_string(kFontBold)), 3);
+    EXPECT_EQ(LinesEqual(changed, "Font=Courier New"), 3);
+    EXPECT_EQ(changed.find("Color="), std::string::npos) << "the colours stay";
+    for (int part : {0, 1}) {
+        FontSpec named;
+        ASSERT_TRUE(AttributeFontSpec(Objects(kObjComponent)[part]->attributes[0], &named));
+        EXPECT_EQ(std::make_tuple(named.height, named.styleBits, std::string(GetFaceName(named.faceIndex))),
+                  std::make_tuple(int16_t{-16}, uint8_t{kFontBold}, std::string("Courier New")));
+    }
+    FontSpec none;
+    EXPECT_FALSE(AttributeFontSpec(Objects(kObjComponent)[2]->attributes[0], &none)) << "R3 names no font";
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(File(), before);
+
+    CCirDoc other;
+    ASSERT_EQ(ReadCircuitFile(other, dir / "start.cir", 0), kStatusOk);
+    const struct {
+        CPageItems items;
+        std::vector<CAttrItem> attributes;
+        const char* message;
+    } refused[] = {
+        {{}, {}, "No object is given"},
+        {{{ItemsOfPage(other, 0, 0).objects[0]}, {}}, {}, "An item given is not in this circuit"},
+        {{}, {{Objects(kObjComponent)[0], 9}}, "The object has no attribute 9"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.message);
+        env.presenter.boxes.clear();
+        EXPECT_EQ(SetItemsFont(doc, r.items, r.attributes, font), kStatusAlreadyReported);
+        ASSERT_EQ(env.presenter.boxes.size(), 1u);
+        EXPECT_NE(env.presenter.boxes[0].text.find(r.message), std::string::npos);
+        EXPECT_EQ(File(), before);
+    }
+}
+
+} // namespace

@@ -17,6 +17,7 @@
 #include "gui/command_table.h"
 #include "gui/component_params_dialog.h"
 #include "gui/draw_context.h"
+#include "gui/font_page.h"
 #include "gui/in_place_edit.h"
 #include "gui/main_frame_window.h"
 #include "gui/page_geometry.h"
@@ -903,6 +904,63 @@ TEST_F(SchematicCommandsTest, MoveTextTakesTextsBetweenTheDrawingPageAndTheTextP
     EXPECT_EQ(textTab->toPlainText(), "\n.tran 1m 5m");
     ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
     EXPECT_EQ(FileNow(), before);
+}
+
+} // namespace schematic_commands_test
+
+namespace schematic_commands_test {
+
+// Edit > Change > Font...: greyed with nothing selected. R1 and the text IN selected, the font sheet
+// answered with size 20: both of R1's texts and IN take the font (their keys in the file), R1's
+// value stands wider on the page and the page paints differently there; Cancel changes nothing;
+// one undo step "Font Change" gives the file and the picture back.
+TEST_F(SchematicCommandsTest, FontGivesTheSelectedTextsTheirOwnFont)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    const std::string before = FileNow();
+    const QImage pictureBefore = view_->RenderImage();
+    EXPECT_FALSE(frame_->IsCommandEnabled(kCmdChangeFont));
+    Click({224, 76});
+    Click({124, 74}, Qt::ControlModifier);
+    ASSERT_EQ(view_->SelectedCount(), 2u);
+    ASSERT_TRUE(frame_->IsCommandEnabled(kCmdChangeFont));
+    const auto valueRect = [this] {
+        const CTextMeasure measure;
+        for (CCirRecord* object : ItemsOfPage(window_->CircuitDocument(), 0, 0).objects)
+            for (const CCirAttrValue& attr : object->attributes)
+                if (attr.value == "1K")
+                    return AttributeTextRect(*object, attr, measure, false);
+        return CDocRect{};
+    };
+    const CDocRect plain = valueRect();
+    for (bool ok : {false, true}) {
+        CModalAnswer<CFontProp> answer([ok](CFontProp& sheet) {
+            if (!ok) {
+                sheet.reject();
+                return;
+            }
+            sheet.FontPage()->SizeCombo()->setEditText("20");
+            sheet.FontPage()->OnSizeChange();
+            sheet.accept();
+        });
+        ASSERT_TRUE(frame_->OnCommand(kCmdChangeFont));
+        EXPECT_TRUE(answer.Answered());
+        EXPECT_EQ(window_->CircuitDocument().UndoRecord() != nullptr, ok);
+    }
+    EXPECT_EQ(std::string(window_->CircuitDocument().UndoRecord()->Name()), "Font Change");
+    const std::string changed = FileNow();
+    int heights = 0;
+    std::istringstream lines(changed);
+    for (std::string line; std::getline(lines, line);)
+        heights += line.rfind("Height=", 0) == 0;
+    EXPECT_EQ(heights, 3) << changed;
+    EXPECT_GT(valueRect().Width(), plain.Width());
+    EXPECT_NE(view_->RenderImage(), pictureBefore);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), before);
+    EXPECT_EQ(valueRect(), plain);
+    EXPECT_EQ(view_->RenderImage(), pictureBefore);
 }
 
 } // namespace schematic_commands_test
