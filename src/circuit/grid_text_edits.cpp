@@ -319,7 +319,7 @@ std::string NextArrayText(const std::string& text)
 }
 
 CAddTextsResult AddGridTexts(CCTDoc& document, int section, int page, int x, int y, const CTextSettings& settings,
-                             const CTextArray& array, bool flag, bool attach)
+                             const CTextArray& array, bool flag, bool attach, const char* action)
 {
     CAddTextsResult result;
     CCirDoc* doc = dynamic_cast<CCirDoc*>(&document);
@@ -334,7 +334,7 @@ CAddTextsResult AddGridTexts(CCTDoc& document, int section, int page, int x, int
     }
     if (settings.text.empty())
         return result;
-    result.status = RunEdit(*doc, "Add Text", [&](CEditStep& step) {
+    result.status = RunEdit(*doc, action, [&](CEditStep& step) {
                         step.changing = true;
                         step.textsChanged = true;
                         CTextSettings each = settings;

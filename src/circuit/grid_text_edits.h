@@ -68,9 +68,10 @@ struct CAddTextsResult {
 // x growing by Pitch X x 8 after each text (never below 8), y by Pitch Y x 8 after each row (never
 // below 1); each text carries the block's text numbered on (NextArrayText). Flags get the flag bit;
 // with attach a grid text moves first onto a connection point within one grid unit. An empty text
-// adds nothing. Counts that InstanceCountsAllowed refuses show 15140 and add nothing.
+// adds nothing. Counts that InstanceCountsAllowed refuses show 15140 and add nothing. The undo step
+// takes the action's name ("Build Command" for the statement Build Command adds).
 CAddTextsResult AddGridTexts(CCTDoc& doc, int section, int page, int x, int y, const CTextSettings& settings,
-                             const CTextArray& array, bool flag, bool attach);
+                             const CTextArray& array, bool flag, bool attach, const char* action = "Add Text");
 
 // ---- Flags ----
 class CCircuit;

@@ -825,6 +825,9 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kPrintSetup: return !running_;
     case MainAction::kRunScript: return !running_ && !AnalysisWindow() && LiveTextFrame(mdi_->activeSubWindow());
     case MainAction::kBuildCommand:
+        // A drawing page takes the statement as a grid text.
+        if (ActiveSchematicPage(mdi_->activeSubWindow()))
+            return !running_;
         return !running_ && LiveTextFrame(mdi_->activeSubWindow()) && !LiveTextFrame(mdi_->activeSubWindow())->View().IsReadOnly();
     case MainAction::kPrint:
     case MainAction::kPrintPreview: return !running_ && WindowPrints(mdi_->activeSubWindow());
@@ -1392,7 +1395,9 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kMeasureDefinitions: OpenGlobalDefinitions(true); break;
     case MainAction::kRunScript: RunScript(); break;
     case MainAction::kBuildCommand:
-        if (CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow()))
+        if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()))
+            page->OnBuildCommand();
+        else if (CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow()))
             BuildCommandInTextWindow(*frame, this);
         break;
     case MainAction::kGlobalSettings: {

@@ -218,6 +218,10 @@ public:
     void AlignToAnchor(CAlignEdge edge);
     // The document point of the last press on the page (where Move Text puts a text).
     QPoint LastClickPoint() const { return lastClick_; }
+    // Edit > Build Command... on a drawing page: the command builder's statement becomes a grid
+    // text (the page's default look) at the page area's corner + (24, 24), on the grid when such
+    // texts keep to it; one undo step "Build Command". The text added, null when none was.
+    CCirText* OnBuildCommand();
     // ---- Go To Flag ----
     // Edit > Go To Flag...: the "Select Flag" dialog lists the circuit's flags (ListFlags of
     // circuit/grid_text_edits.h); OK with one chosen shows it (ShowFlag).

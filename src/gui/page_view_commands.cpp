@@ -10,6 +10,7 @@
 #include "gui/draw_context.h"
 #include "gui/font_page.h"
 #include "gui/box_dialogs.h"
+#include "gui/build_command_dialog.h"
 #include "gui/colour_grid.h"
 #include "gui/in_place_edit.h"
 #include "gui/page_geometry.h"
@@ -689,4 +690,28 @@ void CCirView::OnChangeFont()
         return;
     SetItemsFont(*document_, SelectedItems(), SelectedAttributes(), font);
     viewport()->update();
+}
+
+CCirText* CCirView::OnBuildCommand()
+{
+    if (!document_)
+        return nullptr;
+    CommitTextEdit(textEdit_);
+    std::string statement;
+    CBuildCommandDlg dialog(this, &statement);
+    if (dialog.DoModal() != QDialog::Accepted || statement.empty())
+        return nullptr;
+    CTextSettings settings = NewPageGridTextSettings(*document_, section_, page_);
+    settings.text = statement;
+    QPoint at = Origin() + QPoint(24, 24);
+    if (settings.gridSnap)
+        at = {PixelToGrid(at.x()) * kDocGridUnit, PixelToGrid(at.y()) * kDocGridUnit};
+    const CAddTextsResult added =
+        AddGridTexts(*document_, section_, page_, at.x(), at.y(), settings, CTextArray(), false, false, "Build Command");
+    if (added.status != 0 || added.added.empty())
+        return nullptr;
+    selection_ = {added.added.front()};
+    attrSelection_.clear();
+    viewport()->update();
+    return added.added.front();
 }

@@ -12,6 +12,7 @@
 #include "circuit/circuit_doc.h"
 #include "circuit/selection_edits.h"
 #include "gui/box_dialogs.h"
+#include "gui/build_command_dialog.h"
 #include "gui/circuit_prop_sheet.h"
 #include "gui/colour_grid.h"
 #include "gui/command_table.h"
@@ -961,6 +962,43 @@ TEST_F(SchematicCommandsTest, FontGivesTheSelectedTextsTheirOwnFont)
     EXPECT_EQ(FileNow(), before);
     EXPECT_EQ(valueRect(), plain);
     EXPECT_EQ(view_->RenderImage(), pictureBefore);
+}
+
+} // namespace schematic_commands_test
+
+namespace schematic_commands_test {
+
+// Edit > Build Command... on a drawing page at four pixels to a unit scrolled to (96, 48): Cancel adds nothing; OK adds the
+// statement as a grid text at the page area's corner + (24, 24) on the grid (120, 72), selected, one
+// undo step "Build Command" that gives the file back.
+TEST_F(SchematicCommandsTest, BuildCommandPutsTheStatementOnTheDrawingPage)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    const std::string before = FileNow();
+    view_->SetZoom(0.25);
+    view_->horizontalScrollBar()->setValue(384);
+    view_->verticalScrollBar()->setValue(192);
+    ASSERT_EQ(view_->Origin(), QPoint(96, 48));
+    ASSERT_TRUE(frame_->IsCommandEnabled(kCmdBuildCommand));
+    std::string statement;
+    for (bool ok : {false, true}) {
+        CModalAnswer<CBuildCommandDlg> answer([ok, &statement](CBuildCommandDlg& dialog) {
+            statement = dialog.Statement().toStdString();
+            ok ? dialog.accept() : dialog.reject();
+        });
+        ASSERT_TRUE(frame_->OnCommand(kCmdBuildCommand));
+        EXPECT_TRUE(answer.Answered());
+        EXPECT_EQ(window_->CircuitDocument().UndoRecord() != nullptr, ok);
+    }
+    ASSERT_FALSE(statement.empty());
+    EXPECT_EQ(std::string(window_->CircuitDocument().UndoRecord()->Name()), "Build Command");
+    const CPageItems selected = view_->SelectedItems();
+    ASSERT_EQ(selected.texts.size(), 1u);
+    EXPECT_EQ(selected.texts[0]->text, statement);
+    EXPECT_EQ(std::make_pair(selected.texts[0]->x, selected.texts[0]->y), std::make_pair(120, 72));
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), before);
 }
 
 } // namespace schematic_commands_test
