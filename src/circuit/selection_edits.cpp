@@ -1251,10 +1251,6 @@ void SetTextAngle(CCirText& text, int angle)
     SetKeptLine(text.keptKeys, "Angle", angle % 360 ? std::to_string(angle % 360) : std::string());
 }
 
-} // namespace selection_edits
-
-namespace selection_edits {
-
 // Moves every item of the page back to non-negative coordinates where the edit put one below 0:
 // by 16 pixels more than the lowest coordinate, in whole grid units. The shift (pixels, before
 // the rounding) is returned; 0 when nothing moved.
