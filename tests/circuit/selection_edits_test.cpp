@@ -819,6 +819,11 @@ TEST_F(SelectionEdits, RotateTurnsTheItemsAgainstTheClockInTheBoxsGridRectangle)
     // The wires of the L from (200, 200) over (280, 200) down to (280, 280).
     EXPECT_EQ(Wires(), (std::vector<std::string>{"216,184-216,264", "216,184-296,184", "448,104-496,104"}));
     EXPECT_EQ(now.objects[0]->fileData->orientation, 3);
+    // R1's pins, laid out again from its definition at orientation 3, lie where the turn took them:
+    // (96, 104) to (120, 368) and (144, 104) to (120, 320).
+    const auto& pins = now.objects[0]->pinPoints;
+    ASSERT_EQ(pins.size(), 2u);
+    EXPECT_EQ(std::make_tuple(pins[0].x, pins[0].y, pins[1].x, pins[1].y), std::make_tuple(120, 368, 120, 320));
     EXPECT_EQ(std::make_pair(now.texts[0]->x, now.texts[0]->y), std::make_pair(264, 264));
     EXPECT_EQ(LinesEqual(File(), "Angle=90"), 1);
     for (int turn = 2; turn <= 4; ++turn) {
