@@ -958,6 +958,10 @@ TEST_F(SchematicCommandsTest, FontGivesTheSelectedTextsTheirOwnFont)
     EXPECT_EQ(heights, 3) << changed;
     EXPECT_GT(valueRect().Width(), plain.Width());
     EXPECT_NE(view_->RenderImage(), pictureBefore);
+    // Nothing selected: R1's texts and IN in the larger font, C1's in the page's.
+    Click({600, 400});
+    golden::ExpectMatchesGolden(view_->RenderImage({480, 240}, 1.0, {0, 0}), "schematic_font.png", "schematic_font",
+                                golden::Tolerance{8, 0, 0.0005});
     ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
     EXPECT_EQ(FileNow(), before);
     EXPECT_EQ(valueRect(), plain);
