@@ -226,6 +226,28 @@ CEditResult MirrorObjects(CCirDoc& doc, const std::vector<int32_t>& ids, int piv
     return TransformObjects(doc, "Mirror", ids, GridPoint(pivotX, pivotY), Mirrored, MirroredOrientation);
 }
 
+namespace {
+
+// A quarter turn against the clock on the page about the offsets in pivot: x' = a + y, y' = b - x.
+CPixelPoint TurnedBack(CPixelPoint point, CPixelPoint offsets)
+{
+    return {offsets.x + point.y, offsets.y - point.x};
+}
+
+// The orientation after that turn: codes 0 to 3 count one down, mirrored codes one up.
+int TurnedBackOrientation(int orientation)
+{
+    const int turns = orientation & 3;
+    return (orientation & 4) ? 4 | ((turns + 1) & 3) : (turns + 3) & 3;
+}
+
+} // namespace
+
+int TurnObjectBack(CCirRecord& object, int a, int b)
+{
+    return Transform(object, {a, b}, TurnedBack, TurnedBackOrientation);
+}
+
 int MirrorObjectAbout(CCirRecord& object, int axis, bool acrossY)
 {
     return acrossY ? Transform(object, {axis, axis}, Flipped, FlippedOrientation)

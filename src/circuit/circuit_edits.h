@@ -57,6 +57,10 @@ CEditResult MirrorObjects(CCirDoc& doc, const std::vector<int32_t>& ids, int piv
 // about the pixel line x = axis, or with acrossY about y = axis; its points and its orientation as
 // "Mirror" and "Flip" turn them. 0 or the status of its pins' layout.
 int MirrorObjectAbout(CCirRecord& object, int axis, bool acrossY);
+// One object turned a quarter against the clock on the page, without an undo step of its own:
+// every point (x, y) goes to (a + y, b - x), its orientation one quarter turn back (codes 0 to 3
+// count down, mirrored codes up). 0 or the status of its pins' layout.
+int TurnObjectBack(CCirRecord& object, int a, int b);
 // "Delete": the objects.
 CEditResult DeleteObjects(CCirDoc& doc, const std::vector<int32_t>& ids);
 // "Wire": a wire between two grid points of the section and page; 15055 when they coincide or an

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <strings.h>
+#include <unordered_set>
 
 using edit_step::CEditStep;
 using edit_step::RunEdit;
@@ -318,7 +319,7 @@ std::string NextArrayText(const std::string& text)
 }
 
 CAddTextsResult AddGridTexts(CCTDoc& document, int section, int page, int x, int y, const CTextSettings& settings,
-                             const CTextArray& array, bool flag, bool attach)
+                             const CTextArray& array, bool flag, bool attach, const char* action)
 {
     CAddTextsResult result;
     CCirDoc* doc = dynamic_cast<CCirDoc*>(&document);
@@ -333,7 +334,7 @@ CAddTextsResult AddGridTexts(CCTDoc& document, int section, int page, int x, int
     }
     if (settings.text.empty())
         return result;
-    result.status = RunEdit(*doc, "Add Text", [&](CEditStep& step) {
+    result.status = RunEdit(*doc, action, [&](CEditStep& step) {
                         step.changing = true;
                         step.textsChanged = true;
                         CTextSettings each = settings;
@@ -377,4 +378,151 @@ CAddTextsResult AddGridTexts(CCTDoc& document, int section, int page, int x, int
     if (result.status != 0)
         result.added.clear();
     return result;
+}
+
+std::string FormatFlagLabel(const CCircuit& circuit, const CCirText& flag)
+{
+    std::string label;
+    const CCirSection* section = circuit.GetSection(flag.section);
+    if (!section)
+        return flag.text;
+    if (circuit.SectionCount() > 1)
+        label += section->name + ":";
+    int drawingPages = 0;
+    for (int p = 0; p < section->PageCount(); ++p)
+        drawingPages += section->Page(p)->exists && !section->Page(p)->IsTextPage();
+    if (drawingPages > 1)
+        label += std::string(section->GetPageName(flag.page)) + ":";
+    return label + flag.text;
+}
+
+std::vector<CFlagEntry> ListFlags(const CCircuit& circuit)
+{
+    std::vector<CFlagEntry> flags;
+    for (CLinkNode* node = circuit.gridTextList.head; node; node = node->next) {
+        const CCirText& text = *GridTextOfNode(node);
+        if ((text.flags & kTextIsFlag) && !text.text.empty() && text.level == 1 && circuit.GetSection(text.section))
+            flags.push_back({&text, text.section, text.page, FormatFlagLabel(circuit, text)});
+    }
+    return flags;
+}
+
+int MoveTextPageOf(const CCircuit& circuit, int section)
+{
+    const CCirSection* record = circuit.GetSection(section);
+    if (!record)
+        return -1;
+    const CCirPage* remembered = record->Page(record->textPage);
+    if (remembered && remembered->exists && remembered->kind == kPageText)
+        return record->textPage;
+    for (int p = 0; p < record->PageCount(); ++p)
+        if (record->Page(p)->exists && record->Page(p)->kind == kPageText)
+            return p;
+    return -1;
+}
+
+namespace {
+
+// The line break a page text uses: CR LF when it holds one, else LF.
+std::string LineBreakOf(const std::string& text)
+{
+    return text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+}
+
+} // namespace
+
+int MoveTextsToTextPage(CCTDoc& document, int section, const std::vector<CCirText*>& texts, int* textPage,
+                        std::pair<size_t, size_t>* moved)
+{
+    constexpr const char* kAction = "Move Text";
+    *textPage = -1;
+    *moved = {0, 0};
+    CCirDoc* doc = dynamic_cast<CCirDoc*>(&document);
+    if (!doc)
+        return RefuseEdit(document, "Texts are moved on schematic circuits only: nothing was moved.");
+    CPageItems items;
+    items.texts = texts;
+    if (!SchematicOfItems(document, items, kAction))
+        return kStatusAlreadyReported;
+    for (const CCirText* text : texts)
+        if (text->section != section)
+            return RefuseEdit(document, "A text given is not in section " + std::to_string(section) +
+                                            ": nothing was moved.");
+    const int page = MoveTextPageOf(doc->circuit, section);
+    if (page < 0)
+        return RefuseEdit(document, "The section has no text page to move the texts to: nothing was moved.");
+    const std::unordered_set<const CCirText*> doomed(texts.begin(), texts.end());
+    const int status = RunEdit(*doc, kAction, [&](CEditStep& step) {
+        step.changing = true;
+        step.textsChanged = true;
+        CCirPage& target = *doc->circuit.GetSection(section)->Page(page);
+        target.SetKind(kPageText, nullptr);
+        std::string& body = target.text->text;
+        const std::string lineBreak = LineBreakOf(body);
+        if (!body.empty() && body.back() != '\n')
+            body += lineBreak;
+        const size_t begin = body.size();
+        // The texts in list order, each ending its own line.
+        for (CLinkNode* node = doc->circuit.gridTextList.head; node; node = node->next)
+            if (doomed.count(GridTextOfNode(node)))
+                body += GridTextOfNode(node)->text + lineBreak;
+        target.text->lineCount = 0;
+        *moved = {begin, body.size()};
+        CLinkList& list = doc->circuit.gridTextList;
+        for (CLinkNode* node = list.head; node;)
+            node = doomed.count(GridTextOfNode(node)) ? list.Delete(node) : node->next;
+        return 0;
+    }).status;
+    if (status == 0)
+        *textPage = page;
+    return status;
+}
+
+int MoveTextToDrawingPage(CCTDoc& document, int section, int textPage, size_t begin, size_t end, int x, int y,
+                          CCirText** made)
+{
+    *made = nullptr;
+    CCirDoc* doc = dynamic_cast<CCirDoc*>(&document);
+    if (!doc)
+        return RefuseEdit(document, "Texts are moved on schematic circuits only: nothing was moved.");
+    CCirSection* record = doc->circuit.GetSection(section);
+    CCirPage* source = record ? record->Page(textPage) : nullptr;
+    if (!source || !source->IsTextPage())
+        return RefuseEdit(document, "Page " + std::to_string(textPage) + " of section " + std::to_string(section) +
+                                        " is not a text page: nothing was moved.");
+    const std::string& body = source->Text();
+    if (begin >= end || end > body.size())
+        return RefuseEdit(document, "No text of the page is chosen: nothing was moved.");
+    const int drawing = doc->circuit.GetDrawPageIndex(section);
+    if (drawing < 0)
+        return RefuseEdit(document, "The section has no drawing page to move the text to: nothing was moved.");
+    // The text without the line breaks that end it.
+    std::string moved = body.substr(begin, end - begin);
+    while (!moved.empty() && (moved.back() == '\n' || moved.back() == '\r'))
+        moved.pop_back();
+    if (moved.empty())
+        return RefuseEdit(document, "No text of the page is chosen: nothing was moved.");
+    CTextSettings settings = NewPageGridTextSettings(document, section, drawing);
+    settings.text = moved;
+    return RunEdit(*doc, "Move Text", [&](CEditStep& step) {
+        step.changing = true;
+        step.textsChanged = true;
+        CCirText* text = step.run.CreateText();
+        if (!text) {
+            WaitDialog(&step.run, 0, "E", kStatusOutOfMemory);
+            return kStatusAlreadyReported;
+        }
+        text->section = section;
+        text->page = drawing;
+        text->level = 1;
+        StoreGridTextSettings(settings, *text);
+        text->x = x;
+        text->y = y;
+        UpdateNodeNameFlag(*text);
+        CCirPage& page = *doc->circuit.GetSection(section)->Page(textPage);
+        page.text->text.erase(begin, end - begin);
+        page.text->lineCount = 0;
+        *made = text;
+        return 0;
+    }).status;
 }

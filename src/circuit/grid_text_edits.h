@@ -10,6 +10,7 @@
 #include "plots/text_sheet_settings.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class CCTDoc;
@@ -67,6 +68,41 @@ struct CAddTextsResult {
 // x growing by Pitch X x 8 after each text (never below 8), y by Pitch Y x 8 after each row (never
 // below 1); each text carries the block's text numbered on (NextArrayText). Flags get the flag bit;
 // with attach a grid text moves first onto a connection point within one grid unit. An empty text
-// adds nothing. Counts that InstanceCountsAllowed refuses show 15140 and add nothing.
+// adds nothing. Counts that InstanceCountsAllowed refuses show 15140 and add nothing. The undo step
+// takes the action's name ("Build Command" for the statement Build Command adds).
 CAddTextsResult AddGridTexts(CCTDoc& doc, int section, int page, int x, int y, const CTextSettings& settings,
-                             const CTextArray& array, bool flag, bool attach);
+                             const CTextArray& array, bool flag, bool attach, const char* action = "Add Text");
+
+// ---- Flags ----
+class CCircuit;
+// One flag of the circuit as Go To Flag lists it: the text, where it stands and its label.
+struct CFlagEntry {
+    const CCirText* text = nullptr;
+    int section = 0;
+    int page = 0;
+    std::string label;
+};
+// The label of a flag: the section's name and ":" when the circuit has two or more sections, the
+// page's name and ":" when the flag's section has two or more drawing pages, then the flag's text.
+std::string FormatFlagLabel(const CCircuit& circuit, const CCirText& flag);
+// Every flag of the circuit itself, in list order: grid texts marked as flags, with a text, on a
+// section of the circuit.
+std::vector<CFlagEntry> ListFlags(const CCircuit& circuit);
+
+// ---- Move Text ----
+// The text page Move Text writes to: the section's text page last shown, or its first text page
+// when that is an info page or none; -1 when the section has no text page.
+int MoveTextPageOf(const CCircuit& circuit, int section);
+// "Move Text" from a drawing page: the grid texts' texts go, each on lines of its own, to the end of
+// the section's text page (MoveTextPageOf) and the grid texts leave the drawing page, one undo step.
+// *textPage receives the page and *moved the range of the page's text that the texts now fill
+// (begin and end, bytes). Refused (15055 after the message, nothing changed): no texts, a text not
+// of the circuit or of another section, a section without a text page, a text circuit.
+int MoveTextsToTextPage(CCTDoc& doc, int section, const std::vector<CCirText*>& texts, int* textPage,
+                        std::pair<size_t, size_t>* moved);
+// "Move Text" from a text page: the range [begin, end) of the page's text leaves it and becomes a
+// grid text (the page's default look) at the pixel point of the section's drawing page, one undo
+// step; *made receives it. Refused (15055 after the message, nothing changed): an empty range or one
+// beyond the text, a page that is no text page, a section without a drawing page, a text circuit.
+int MoveTextToDrawingPage(CCTDoc& doc, int section, int textPage, size_t begin, size_t end, int x, int y,
+                          CCirText** made);

@@ -1,7 +1,9 @@
 // The edits of a schematic view's selection.
 #include "circuit/selection_edits.h"
 
+#include "circuit/cir_file.h"
 #include "circuit/edit_step.h"
+#include "circuit/grid_text_edits.h"
 #include "circuit/part_names.h"
 #include "netlist/node_numbering.h"
 #include "platform/draw_styles.h"
@@ -644,27 +646,6 @@ int PasteItems(CCTDoc& document, int section, int page, int gridX, int gridY, CP
     return result.status;
 }
 
-int TurnItems(CCTDoc& document, const CPageItems& items, CTurn how)
-{
-    static const char* const actions[] = {"Rotate", "Flip", "Mirror"};
-    CCirDoc* doc = CheckItems(document, items, actions[static_cast<int>(how)]);
-    if (!doc)
-        return kStatusAlreadyReported;
-    if (items.objects.empty())
-        return Refuse(document, "Texts alone are not turned: nothing was changed.");
-    doc->circuit.StampObjectIds();
-    std::vector<int32_t> ids;
-    for (const CCirRecord* object : items.objects)
-        ids.push_back(object->objectId);
-    const CItemsExtent extent = ExtentOfItems(items);
-    const int unit = kSchematicGridUnit;
-    const int cx = (extent.left + extent.right) / 2 / unit, cy = (extent.top + extent.bottom) / 2 / unit;
-    const CEditResult result = how == CTurn::kRotate ? RotateObjects(*doc, ids, cx, cy)
-                               : how == CTurn::kFlip ? FlipObjects(*doc, ids, cx, cy)
-                                                     : MirrorObjects(*doc, ids, cx, cy);
-    return result.status;
-}
-
 int MoveWireEnd(CCTDoc& document, CCirRecord& wire, int end, int gridX, int gridY)
 {
     CPageItems items;
@@ -1155,4 +1136,330 @@ int MirrorBoxCopy(CCTDoc& document, int section, int page, const CPageItems& ite
     if (status == 0)
         *made = result;
     return status;
+}
+
+namespace selection_edits {
+
+// The coordinate on the nearest grid line (a remainder of half a unit or more goes up).
+int SnapToGrid(int coordinate)
+{
+    const int unit = kSchematicGridUnit;
+    return coordinate / unit * unit + (coordinate % unit >= unit / 2 ? unit : 0);
+}
+
+// How far the item moves along the edge's axis to put its edge on the target.
+int AlignShift(const CAlignItem& item, CAlignEdge edge, int target)
+{
+    switch (edge) {
+    case CAlignEdge::kLeft: return target - item.left;
+    case CAlignEdge::kRight: return target - item.right;
+    case CAlignEdge::kTop: return target - item.top;
+    case CAlignEdge::kBottom: return target - item.bottom;
+    }
+    return 0;
+}
+
+} // namespace selection_edits
+
+int AlignItems(CCTDoc& document, const std::vector<CAlignItem>& items, CAlignEdge edge, int target,
+               const char* undoName, bool* changed)
+{
+    *changed = false;
+    CCirDoc* doc = SchematicOf(document, undoName);
+    if (!doc)
+        return kStatusAlreadyReported;
+    CPageItems records;
+    for (const CAlignItem& item : items) {
+        if (item.text)
+            records.texts.push_back(item.text);
+        if (item.object)
+            records.objects.push_back(item.object);
+        if (!item.text && !item.object)
+            return Refuse(document, kNoItems);
+        if (item.object && item.attribute != kAlignWholeObject && item.attribute >= item.object->attributes.size())
+            return Refuse(document, "The object has no attribute " + std::to_string(item.attribute) +
+                                        ": nothing was changed.");
+        if (item.object && item.attribute == kAlignWholeObject && item.object->kind != kObjGraphic)
+            return Refuse(document, "Only graphic objects are aligned whole: nothing was changed.");
+    }
+    if (!ItemsInCircuit(doc->circuit, records))
+        return Refuse(document, kForeignItem);
+    const bool alongX = edge == CAlignEdge::kLeft || edge == CAlignEdge::kRight;
+    // A grid text's place after the move (snapped when it keeps to the grid).
+    const auto textPlace = [&](const CAlignItem& item) {
+        int x = item.text->x, y = item.text->y;
+        (alongX ? x : y) += AlignShift(item, edge, target);
+        if (item.text->gridSnap)
+            (alongX ? x : y) = SnapToGrid(alongX ? x : y);
+        return CPixelPoint{x, y};
+    };
+    const auto moves = [&](const CAlignItem& item) {
+        if (item.text) {
+            const CPixelPoint at = textPlace(item);
+            return at.x != item.text->x || at.y != item.text->y;
+        }
+        return AlignShift(item, edge, target) != 0;
+    };
+    if (std::none_of(items.begin(), items.end(), moves))
+        return 0;
+    doc->circuit.StampObjectIds();
+    const int status = RunEdit(*doc, undoName, [&](CEditStep& step) {
+        step.changing = true;
+        for (const CAlignItem& item : items) {
+            if (!moves(item))
+                continue;
+            const int shift = AlignShift(item, edge, target);
+            if (item.text) {
+                const CPixelPoint at = textPlace(item);
+                item.text->x = at.x;
+                item.text->y = at.y;
+                UpdateNodeNameFlag(*item.text);
+                step.textsChanged = true;
+            } else if (item.attribute != kAlignWholeObject) {
+                CAttrPlacement& place = item.object->attributes[item.attribute].EditPlace();
+                (alongX ? place.offsetX : place.offsetY) += shift;
+                step.touched.push_back(item.object->objectId);
+            } else {
+                ShiftObject(*item.object, alongX ? shift : 0, alongX ? 0 : shift);
+                step.touched.push_back(item.object->objectId);
+            }
+        }
+        return 0;
+    }).status;
+    *changed = status == 0;
+    return status;
+}
+
+namespace selection_edits {
+
+// A coordinate in grid units: truncated toward zero, one more for a remainder of half a unit.
+int GridUnits(int coordinate)
+{
+    const int unit = kSchematicGridUnit;
+    return coordinate / unit + (coordinate % unit >= unit / 2 ? 1 : 0);
+}
+
+// The angle of a grid text (degrees, 0 to 359) and the angle key for one.
+int TextAngle(const CCirText& text)
+{
+    std::string value;
+    return KeptLineValue(text.keptKeys, "Angle", &value) ? std::abs(std::atoi(value.c_str())) % 360 : 0;
+}
+
+void SetTextAngle(CCirText& text, int angle)
+{
+    SetKeptLine(text.keptKeys, "Angle", angle % 360 ? std::to_string(angle % 360) : std::string());
+}
+
+// Moves every item of the page back to non-negative coordinates where the edit put one below 0:
+// by 16 pixels more than the lowest coordinate, in whole grid units. The shift (pixels, before
+// the rounding) is returned; 0 when nothing moved.
+CPixelPoint NormalizePageOrigin(CCirDoc& doc, int section, int page)
+{
+    const CPageItems all = ItemsOfPage(doc, section, page);
+    CItemsExtent extent = ExtentOfItems(all);
+    if (extent.empty || (extent.left >= 0 && extent.top >= 0))
+        return {0, 0};
+    const int unit = kSchematicGridUnit;
+    const CPixelPoint shift{extent.left < 0 ? 16 - extent.left : 0, extent.top < 0 ? 16 - extent.top : 0};
+    const int dx = (shift.x + unit - 1) / unit * unit, dy = (shift.y + unit - 1) / unit * unit;
+    for (CCirRecord* object : all.objects)
+        ShiftObject(*object, dx, dy);
+    for (CCirText* text : all.texts) {
+        text->x += dx;
+        text->y += dy;
+    }
+    return shift;
+}
+
+} // namespace selection_edits
+
+CBoxRect GridRectOf(const CBoxRect& box)
+{
+    return {GridUnits(box.left), GridUnits(box.top), GridUnits(box.right), GridUnits(box.bottom)};
+}
+
+int TurnItems(CCTDoc& document, const CPageItems& items, const CBoxRect& box, CTurn how, CBoxRect* turnedBox,
+              CAttrSizeFn attrSize, const void* context)
+{
+    static const char* const actions[] = {"Rotate", "Flip", "Flip"};
+    *turnedBox = box;
+    CCirDoc* doc = CheckItems(document, items, actions[static_cast<int>(how)]);
+    if (!doc)
+        return kStatusAlreadyReported;
+    if (box.right < box.left || box.bottom < box.top)
+        return Refuse(document, "The box has no inside: nothing was turned.");
+    const CBoxRect q = GridRectOf(box);
+    const int unit = kSchematicGridUnit;
+    CBoxRect after = box;
+    if (how == CTurn::kRotate) {
+        const int hw = (q.right - q.left) / 2, hh = (q.bottom - q.top) / 2;
+        const int cx = q.left + hw, cy = q.top + hh;
+        after = {unit * (cx - hh), unit * (cy - hw), unit * (cx + hh), unit * (cy + hw)};
+    }
+    const int section = items.objects.empty() ? items.texts[0]->section : items.objects[0]->section;
+    const int page = items.objects.empty() ? items.texts[0]->page : items.objects[0]->page;
+    // A turn near the page's corner may leave items before it: the page moves back, the box with it.
+    const auto normalize = [&] {
+        const CPixelPoint shift = NormalizePageOrigin(*doc, section, page);
+        after = {after.left + shift.x, after.top + shift.y, after.right + shift.x, after.bottom + shift.y};
+    };
+    doc->circuit.StampObjectIds();
+    const int status = RunEdit(*doc, actions[static_cast<int>(how)], [&](CEditStep& step) {
+        step.changing = true;
+        step.textsChanged = !items.texts.empty();
+        if (how == CTurn::kRotate) {
+            const int hw = (q.right - q.left) / 2, hh = (q.bottom - q.top) / 2;
+            const int cx = q.left + hw, cy = q.top + hh;
+            // x' = a + y, y' = b - x.
+            const int a = unit * (cx + hh) - box.bottom, b = unit * (cy - hw) + box.right;
+            for (CCirRecord* object : items.objects) {
+                step.rewire.push_back(object->objectId);
+                if (const int failed = TurnObjectBack(*object, a, b)) {
+                    WaitDialog(&step.run, 0, "E", failed);
+                    return kStatusAlreadyReported;
+                }
+            }
+            for (CCirText* text : items.texts) {
+                const int x = text->x;
+                text->x = a + text->y;
+                text->y = b - x;
+                SetTextAngle(*text, TextAngle(*text) + 90);
+                UpdateNodeNameFlag(*text);
+            }
+            normalize();
+            return 0;
+        }
+        const bool acrossY = how == CTurn::kFlip;
+        const int axis = acrossY ? unit * (q.top + q.bottom) / 2 : unit * (q.left + q.right) / 2;
+        for (CCirRecord* object : items.objects) {
+            step.rewire.push_back(object->objectId);
+            if (const int failed = MirrorObjectAbout(*object, axis, acrossY)) {
+                WaitDialog(&step.run, 0, "E", failed);
+                return kStatusAlreadyReported;
+            }
+            if (object->kind != kObjComponent && object->kind != kObjBus)
+                continue;
+            for (CCirAttrValue& attr : object->attributes) {
+                if (attr.GetDisplayText().empty())
+                    continue;
+                const CAttrSize size = attrSize ? attrSize(*object, attr, context) : CAttrSize{};
+                CAttrPlacement& place = attr.EditPlace();
+                if (acrossY)
+                    place.offsetY = -place.offsetY - size.height;
+                else
+                    place.offsetX = -place.offsetX - size.width;
+            }
+        }
+        for (CCirText* text : items.texts) {
+            MirrorTextAbout(*text, axis, acrossY);
+            UpdateNodeNameFlag(*text);
+        }
+        normalize();
+        return 0;
+    }).status;
+    if (status == 0)
+        *turnedBox = after;
+    return status;
+}
+
+namespace selection_edits {
+
+// The key lines of an attribute (one a line).
+std::vector<CKeptKey> AttrKeyLines(const CCirAttrValue& attr)
+{
+    std::vector<CKeptKey> lines;
+    const std::string text = attr.Place().fileKeys.str();
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        lines.push_back({0, text.substr(at, end - at)});
+        at = end + 1;
+    }
+    return lines;
+}
+
+// The font the keys name over the default font; false when they name none.
+bool KeyedFont(const std::vector<CKeptKey>& keys, FontSpec* font)
+{
+    font->SetDefault();
+    std::string value;
+    bool named = false;
+    if (KeptLineValue(keys, "Height", &value)) {
+        font->height = static_cast<int16_t>(std::atoi(value.c_str()));
+        named = true;
+    }
+    if (KeptLineValue(keys, "FStyle", &value)) {
+        font->styleBits = static_cast<uint8_t>(std::atoi(value.c_str()) & 0x0F);
+        named = true;
+    }
+    if (KeptLineValue(keys, "Font", &value) && !value.empty()) {
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        font->faceIndex = static_cast<uint16_t>(GetFaceIndex(value.c_str()));
+        named = true;
+    }
+    return named;
+}
+
+} // namespace selection_edits
+
+bool AttributeFontSpec(const CCirAttrValue& attr, FontSpec* font)
+{
+    return KeyedFont(AttrKeyLines(attr), font);
+}
+
+bool GridTextFontSpec(const CCirText& text, FontSpec* font)
+{
+    return KeyedFont(text.keptKeys, font);
+}
+
+int SetItemsFont(CCTDoc& document, const CPageItems& items, const std::vector<CAttrItem>& attributes,
+                 const FontSpec& font)
+{
+    constexpr const char* kAction = "Font Change";
+    CCirDoc* doc = SchematicOf(document, kAction);
+    if (!doc)
+        return kStatusAlreadyReported;
+    CPageItems owners;
+    for (const CAttrItem& attr : attributes)
+        owners.objects.push_back(attr.object);
+    if ((items.Empty() && attributes.empty()) || !ItemsInCircuit(doc->circuit, items) ||
+        !ItemsInCircuit(doc->circuit, owners))
+        return Refuse(document, items.Empty() && attributes.empty() ? kNoItems : kForeignItem);
+    for (const CAttrItem& attr : attributes)
+        if (attr.index >= attr.object->attributes.size())
+            return Refuse(document, "The object has no attribute " + std::to_string(attr.index) +
+                                        ": nothing was changed.");
+    doc->circuit.StampObjectIds();
+    const std::unordered_set<const CCirRecord*> selected(items.objects.begin(), items.objects.end());
+    const auto setFont = [&font](CCirAttrValue& attr) {
+        SetAttrKeyLine(attr, "Height", std::to_string(font.height));
+        SetAttrKeyLine(attr, "FStyle", std::to_string(font.styleBits & 0x0F));
+        SetAttrKeyLine(attr, "Font", GetFaceName(font.faceIndex));
+    };
+    return RunEdit(*doc, kAction, [&](CEditStep& step) {
+        step.changing = true;
+        step.textsChanged = !items.texts.empty();
+        for (CCirRecord* object : items.objects) {
+            if (object->kind != kObjComponent && object->kind != kObjBus)
+                continue;
+            // An attribute without a value that the file does not hold stays out of it.
+            for (CCirAttrValue& attr : object->attributes)
+                if (!attr.value.empty() || !attr.Place().fileKeys.str().empty())
+                    setFont(attr);
+            step.touched.push_back(object->objectId);
+        }
+        for (const CAttrItem& attr : attributes)
+            if (!selected.count(attr.object)) {
+                setFont(attr.object->attributes[attr.index]);
+                step.touched.push_back(attr.object->objectId);
+            }
+        for (CCirText* text : items.texts) {
+            CTextSettings settings;
+            LoadGridTextSettings(settings, *text);
+            settings.font.CopyFont(font);
+            StoreGridTextSettings(settings, *text);
+        }
+        return 0;
+    }).status;
 }

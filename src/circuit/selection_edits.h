@@ -25,6 +25,7 @@
 #include "circuit/circuit_edits.h"
 #include "circuit/make_macro.h"
 #include "cirdata/circuit_records.h"
+#include "platform/font_spec.h"
 
 #include <cstdint>
 #include <unordered_set>
@@ -124,9 +125,6 @@ void ClearPasteBuffer();
 // in pasted. A paste that would pass kDragCoordinateLimit is refused with "Paste region is outside
 // drawing area." (nothing changes). 0 or the reported status.
 int PasteItems(CCTDoc& doc, int section, int page, int gridX, int gridY, CPageItems* pasted);
-// "Rotate", "Flip" and "Mirror" of the items' objects about the grid centre of their extent.
-enum class CTurn { kRotate, kFlip, kMirror };
-int TurnItems(CCTDoc& doc, const CPageItems& items, CTurn how);
 // "Wire change": the end (0 or 1) of the wire moves to the grid point. An end dropped on the wire's
 // other end is refused with "A wire cannot end where it starts." (nothing changes). 0 or the
 // reported status.
@@ -150,6 +148,17 @@ struct CAttrItem {
 // nothing changed, no undo step) with nothing given or a record not of the document's circuit.
 // 0 or the reported status.
 int SetItemsColor(CCTDoc& doc, const CPageItems& items, const std::vector<CAttrItem>& attributes, uint32_t color);
+// The font an attribute text's keys name ("Height", "FStyle", "Font", each over the default font);
+// false when they name none (the text draws in the page's font).
+bool AttributeFontSpec(const CCirAttrValue& attr, FontSpec* font);
+// The same for a grid text.
+bool GridTextFontSpec(const CCirText& text, FontSpec* font);
+// "Font Change": every attribute text of a selected object and every listed attribute of another
+// object takes the font's height, style and face ("Height", "FStyle", "Font" keys), every grid text
+// too (its keys as the grid text sheet writes them); colours stay. Refused (15055, nothing changed,
+// no undo step) with nothing given or a record not of the document's circuit. 0 or the reported
+// status.
+int SetItemsFont(CCTDoc& doc, const CPageItems& items, const std::vector<CAttrItem>& attributes, const FontSpec& font);
 // "Disable" (disabled set) and "Enable": the selected parts, wires and buses and the selected grid
 // texts that are not flags are marked disabled (graphic objects are left alone); Enable clears the
 // mark of every selected object and grid text. An edit that changes nothing leaves no undo step;
@@ -172,6 +181,31 @@ int ClearCutWires(CCTDoc& doc, const CPageItems& items, const CMacroBox& box);
 struct CBoxRect {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
+// Edit > Box > Rotate ("Rotate"), Flip X ("Flip", y mirrored) and Flip Y ("Flip", x mirrored) of
+// the items in the box R (pixels, on the grid), whose grid rectangle Q is R in grid units:
+//   - Rotate turns a quarter against the clock: with hw = (Q.right - Q.left) / 2, hh = (Q.bottom -
+//     Q.top) / 2, cx = Q.left + hw and cy = Q.top + hh, every point goes to x' = 8(cx + hh) +
+//     (y - R.bottom), y' = 8(cy - hw) + (R.right - x); parts, buses and pictures turn their
+//     orientation one quarter back, grid texts their angle by 90 degrees; the box becomes
+//     (8(cx - hh), 8(cy - hw), 8(cx + hh), 8(cy + hw)).
+//   - Flip X mirrors y about F / 2 with F = 8(Q.top + Q.bottom), Flip Y x about 8(Q.left +
+//     Q.right) / 2: objects as Mirror Box mirrors them, their attribute texts' offsets mirrored by
+//     their shown size (x' = -x - w, y' = -y - h; attrSize gives it, null: none), grid texts with
+//     the angle 720 - angle (mod 360) and the justification swapped across the line; the box stays R.
+// *turnedBox receives the box after the edit. Refused (15055 after the message, nothing changed):
+// no items, a record not of the circuit, a box whose right or bottom lies before its left or top.
+// 0 or the reported status.
+enum class CTurn { kRotate, kFlip, kMirror };
+struct CAttrSize {
+    int width = 0, height = 0;
+};
+using CAttrSizeFn = CAttrSize (*)(const CCirRecord& object, const CCirAttrValue& attr, const void* context);
+int TurnItems(CCTDoc& doc, const CPageItems& items, const CBoxRect& box, CTurn how, CBoxRect* turnedBox,
+              CAttrSizeFn attrSize = nullptr, const void* context = nullptr);
+// The grid rectangle of a box: each coordinate in grid units, a remainder of half a unit or more
+// rounding up.
+CBoxRect GridRectOf(const CBoxRect& box);
+
 // "Step": timesDown copies below the box, each one box height further (the column), then timesAcross
 // copies of the column (the items alone when timesDown is 0) to the right, each one box width
 // further. Both 0 make no copies but still the step.
@@ -216,3 +250,26 @@ int DrawBus(CCTDoc& doc, int section, int page, int gridX, int gridY, const CBus
 // The Bus dialog's edit of a placed bus: "Bus label" (ChangeBus of circuit/circuit_edits.h).
 // Refused with the message on a text circuit. 0 or the reported status.
 int EditPlacedBus(CCTDoc& doc, int32_t id, const CBusSetup& setup);
+
+// ---- Align ----
+// The edges of the Align commands.
+enum class CAlignEdge { kLeft = 1, kRight = 2, kTop = 3, kBottom = 4 };
+constexpr size_t kAlignWholeObject = static_cast<size_t>(-1);
+// One item an alignment moves, with the rectangle (pixels, as the page shows it) it covers now: a
+// grid text, one attribute text of an object (its index), or a graphic object (attribute
+// kAlignWholeObject).
+struct CAlignItem {
+    CCirText* text = nullptr;
+    CCirRecord* object = nullptr;
+    size_t attribute = kAlignWholeObject;
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+// The undo step undoName ("Align Left", ...): every item moves along one axis so that the edge of
+// its rectangle lies on the target: a grid text by its anchor (a grid-snapped one then onto the
+// nearest grid point), an attribute text by its offset from its object, a graphic object by both
+// corners. Items already there stay; when none moves no step is saved and *changed is false.
+// Refused (15055 after the message, nothing changed): a document that is no schematic, a record
+// not of the circuit, an attribute index beyond the object's list, a whole object that is not a
+// graphic object. 0 or the reported status.
+int AlignItems(CCTDoc& doc, const std::vector<CAlignItem>& items, CAlignEdge edge, int target, const char* undoName,
+               bool* changed);

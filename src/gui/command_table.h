@@ -84,6 +84,7 @@ enum class MainAction {
     kDemo,           // a demonstration of Help > Demos (gui/demo_player_window.h)
     kSchematicTurn,  // Rotate, Flip X and Flip Y of the selection of the active schematic page
     kSchematicCommand, // a command of the active schematic page's view (CCirView::RunCommand)
+    kMoveText,         // Move Text between a drawing page and its section's text page (gui/schematic_window.h)
     kMakeMacro,        // Make Macro of the boxed selection of the active schematic page (gui/make_macro_dialog.h)
     kRenameComponents, // Rename Components of the active schematic window's circuit (gui/rename_components_dialog.h)
     kTolerances,       // Tolerances of the active schematic window's circuit (gui/tolerance_dialog.h)
@@ -183,6 +184,8 @@ constexpr int kCmdClearCutWire = 17215;
 constexpr int kCmdDisable = 17239;
 constexpr int kCmdEnable = 17240;
 constexpr int kCmdNextObject = 17621;
+constexpr int kCmdGoToFlag = 17317;
+constexpr int kCmdMoveText = 17670;
 constexpr int kCmdEditObject = 17654;   // Enter: no menu item
 constexpr int kCmdCopyWindowBitmap = 17206;
 constexpr int kCmdExportGraphicFile = 17222;

@@ -48,12 +48,17 @@ CDocRect AttributeTextRect(const CCirRecord& object, const CCirAttrValue& attr, 
     int x = at.x() + attr.Place().offsetX;
     const int y = at.y() + attr.Place().offsetY;
     QString text = QString::fromStdString(shown);
+    QFont own;
+    const bool ownFont = AttributeTextFont(attr, &own);
+    const auto size_of = [&](const QString& part) {
+        return ownFont ? CTextMeasure::MeasureIn(own, part) : measure.Measure(part);
+    };
     if (valueOnly && (attr.flags & kAttrShowsName) && (attr.flags & kAttrShowsValue)) {
         // The name and "=" stand before the value.
-        x += measure.Measure(QString::fromStdString(shown.substr(0, shown.size() - attr.value.size()))).x();
+        x += size_of(QString::fromStdString(shown.substr(0, shown.size() - attr.value.size()))).x();
         text = QString::fromStdString(attr.value);
     }
-    const QPoint size = measure.Measure(text.isEmpty() ? QStringLiteral(" ") : text);
+    const QPoint size = size_of(text.isEmpty() ? QStringLiteral(" ") : text);
     return {x, y, x + size.x(), y + size.y()};
 }
 

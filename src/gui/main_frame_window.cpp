@@ -715,7 +715,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kSelectAll: return !running_ && IsEditCommandEnabled(row->action);
     case MainAction::kSchematicTurn: {
         CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
-        return !running_ && page && !page->SelectedItems().objects.empty();
+        return !running_ && page && page->IsCommandEnabled(id);
     }
     case MainAction::kSchematicCommand: {
         CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
@@ -724,6 +724,10 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kTolerances:
         // An open analysis takes the changed models at its next run.
         return !running_ && ActiveSchematicPage(mdi_->activeSubWindow()) != nullptr;
+    case MainAction::kMoveText: {
+        auto* schematic = qobject_cast<CCirFrame*>(mdi_->activeSubWindow());
+        return !running_ && schematic && schematic->HasDocument() && schematic->CanMoveText();
+    }
     case MainAction::kRenameComponents:
     case MainAction::kMakeMacro:
         return !running_ && AnalysisWindow() == nullptr && ActiveSchematicPage(mdi_->activeSubWindow()) != nullptr;
@@ -821,6 +825,9 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kPrintSetup: return !running_;
     case MainAction::kRunScript: return !running_ && !AnalysisWindow() && LiveTextFrame(mdi_->activeSubWindow());
     case MainAction::kBuildCommand:
+        // A drawing page takes the statement as a grid text.
+        if (ActiveSchematicPage(mdi_->activeSubWindow()))
+            return !running_;
         return !running_ && LiveTextFrame(mdi_->activeSubWindow()) && !LiveTextFrame(mdi_->activeSubWindow())->View().IsReadOnly();
     case MainAction::kPrint:
     case MainAction::kPrintPreview: return !running_ && WindowPrints(mdi_->activeSubWindow());
@@ -1229,7 +1236,7 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kCopyWindowBitmap: RunEditCommand(row->action); break;
     case MainAction::kSchematicTurn:
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()))
-            page->TurnSelection(id == kCmdRotate ? CTurn::kRotate : id == kCmdFlipX ? CTurn::kFlip : CTurn::kMirror);
+            page->RunCommand(id);
         break;
     case MainAction::kSchematicCommand:
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()))
@@ -1242,6 +1249,10 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kTolerances:
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->Document())
             RunToleranceDialog(this, *page->Document());
+        break;
+    case MainAction::kMoveText:
+        if (auto* schematic = qobject_cast<CCirFrame*>(mdi_->activeSubWindow()))
+            schematic->MoveText();
         break;
     case MainAction::kMakeMacro:
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->Document())
@@ -1405,7 +1416,9 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kMeasureDefinitions: OpenGlobalDefinitions(true); break;
     case MainAction::kRunScript: RunScript(); break;
     case MainAction::kBuildCommand:
-        if (CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow()))
+        if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()))
+            page->OnBuildCommand();
+        else if (CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow()))
             BuildCommandInTextWindow(*frame, this);
         break;
     case MainAction::kGlobalSettings: {

@@ -2,6 +2,8 @@
 
 #include "components/comp_def.h"
 #include "components/shape_libraries.h"
+#include "circuit/selection_edits.h"
+#include "gui/draw_fonts.h"
 #include "platform/draw_styles.h"
 #include "support/value_text.h"
 
@@ -348,7 +350,9 @@ CTextMeasure::CTextMeasure() : font(SchematicTextFont()), metrics(font)
     lineHeight = metrics.height();
 }
 
-QPoint CTextMeasure::Measure(const QString& text) const
+namespace page_geometry {
+
+QPoint MeasureLines(const QFontMetrics& metrics, int lineHeight, const QString& text)
 {
     int widest = 0;
     int lines = 0;
@@ -362,6 +366,52 @@ QPoint CTextMeasure::Measure(const QString& text) const
         ++lines;
     }
     return {widest, lines * lineHeight};
+}
+
+// The font of a description on a schematic page.
+QFont PageFontOf(const FontSpec& spec)
+{
+    CLogFont logFont;
+    FontSpec::ToLogFont(spec, &logFont);
+    QFont font = FontOfLogFont(logFont);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+} // namespace page_geometry
+
+QPoint CTextMeasure::Measure(const QString& text) const
+{
+    return page_geometry::MeasureLines(metrics, lineHeight, text);
+}
+
+QPoint CTextMeasure::MeasureIn(const QFont& font, const QString& text)
+{
+    const QFontMetrics metrics(font);
+    return page_geometry::MeasureLines(metrics, metrics.height(), text);
+}
+
+int CTextMeasure::LineHeightOf(const QFont& font)
+{
+    return QFontMetrics(font).height();
+}
+
+bool GridTextFont(const CCirText& text, QFont* font)
+{
+    FontSpec spec;
+    if (!GridTextFontSpec(text, &spec))
+        return false;
+    *font = page_geometry::PageFontOf(spec);
+    return true;
+}
+
+bool AttributeTextFont(const CCirAttrValue& attr, QFont* font)
+{
+    FontSpec spec;
+    if (!AttributeFontSpec(attr, &spec))
+        return false;
+    *font = page_geometry::PageFontOf(spec);
+    return true;
 }
 
 QString MissingShapeText(const CCirRecord& component)
@@ -578,7 +628,9 @@ CTextLayout LayoutGridText(const CCirText& text, const CTextMeasure& measure)
         return layout;
     }
     const CGridTextLook look = GridTextLookOf(text);
-    const QPoint size = measure.Measure(QString::fromStdString(text.text));
+    QFont own;
+    const QString shown = QString::fromStdString(text.text);
+    const QPoint size = GridTextFont(text, &own) ? CTextMeasure::MeasureIn(own, shown) : measure.Measure(shown);
     return ApplyTextLayout({text.x, text.y, text.x + size.x(), text.y + size.y()}, look.justifyH, look.justifyV,
                            look.angle);
 }

@@ -106,6 +106,9 @@ struct CTextMeasure {
     CTextMeasure();
     // Width of the widest line and height of all lines.
     QPoint Measure(const QString& text) const;
+    // The same in another font (a text's own).
+    static QPoint MeasureIn(const QFont& font, const QString& text);
+    static int LineHeightOf(const QFont& font);
     int LineHeight() const { return lineHeight; }
     QFont font;
     QFontMetrics metrics;
@@ -113,6 +116,12 @@ struct CTextMeasure {
     // The symbol rectangles measured so far, by definition (ComponentShapeRect).
     mutable std::unordered_map<const void*, CDocRect> shapeRects;
 };
+
+// A text's own font (its "Height", "FStyle" and "Font" keys: circuit/selection_edits.h
+// GridTextFontSpec and AttributeFontSpec) as it draws on the page, its logical height taken as
+// document units; false for a text without one (it draws in SchematicTextFont).
+bool GridTextFont(const CCirText& text, QFont* font);
+bool AttributeTextFont(const CCirAttrValue& attr, QFont* font);
 
 // The text a component without a shape shows in place of its symbol.
 QString MissingShapeText(const CCirRecord& component);

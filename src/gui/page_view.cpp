@@ -433,8 +433,17 @@ void CCirView::mousePressEvent(QMouseEvent* event)
     // selected on its own (the body of a part wins over the label standing on it).
     CAttrItem attribute;
     if (!item && AttributeTextAt(point, &attribute) && !selection_.count(attribute.object)) {
+        // Ctrl makes it the anchor of the Align commands.
+        if (adding) {
+            anchorItem_ = attribute.object;
+            anchorAttribute_ = attribute.index;
+        }
         SelectAttribute(attribute, adding);
         return;
+    }
+    if (adding && item && item == GridTextAt(point)) {
+        anchorItem_ = item;
+        anchorAttribute_ = kAlignWholeObject;
     }
     if (!adding)
         attrSelection_.clear();

@@ -120,6 +120,8 @@ public:
     // pasted); the pasted items become the selection.
     int Paste();
     int ClearSelection();
+    // Rotate, Flip X and Flip Y of the selection in the box of the box commands (BoxCommandRect);
+    // the last box drawn turns with it.
     int TurnSelection(CTurn how);
     // The selection by the grid offset, with the wires following.
     int MoveSelection(int gridDx, int gridDy);
@@ -194,10 +196,42 @@ public:
     // Edit > Change > Color...: the colour dialog on the selection's colour; a colour chosen that is
     // not the page's background goes to the selection ("Color Change").
     void OnChangeColor();
+    // The font the Font... dialog starts from: a selected attribute's, else a selected grid text's,
+    // else the first attribute's of a selected object, else the default font; false when nothing is
+    // selected.
+    bool SelectionFont(FontSpec* font);
+    // Edit > Change > Font...: the font dialog on the selection's font; OK gives the font to the
+    // selection (circuit/selection_edits.h SetItemsFont, "Font Change").
+    void OnChangeFont();
     // Edit > Next Object: with exactly one object or one grid text selected, the next item after it
     // in the lists that meets the area the first item covered becomes the selection instead. The
     // area stays until the next left click.
     void OnNextObject();
+    // ---- Align ----
+    // The anchor of the Align commands: the grid text or attribute text that the last Ctrl+click
+    // took. Its rectangle; false when there is none (or it is no longer on the page).
+    bool AlignAnchorRect(CDocRect* rect);
+    // Edit > Align: every other selected grid text, every attribute text of a selected part or bus
+    // and every selected attribute text, and every selected graphic object moves so that its edge
+    // lies on that edge of the anchor's rectangle (circuit/selection_edits.h AlignItems), one undo
+    // step named by the command ("Align Left", ...). Nothing without an anchor.
+    void AlignToAnchor(CAlignEdge edge);
+    // The document point of the last press on the page (where Move Text puts a text).
+    QPoint LastClickPoint() const { return lastClick_; }
+    // Edit > Build Command... on a drawing page: the command builder's statement becomes a grid
+    // text (the page's default look) at the page area's corner + (24, 24), on the grid when such
+    // texts keep to it; one undo step "Build Command". The text added, null when none was.
+    CCirText* OnBuildCommand();
+    // ---- Go To Flag ----
+    // Edit > Go To Flag...: the "Select Flag" dialog lists the circuit's flags (ListFlags of
+    // circuit/grid_text_edits.h); OK with one chosen shows it (ShowFlag).
+    void OnGoToFlag();
+    // Shows the flag's page in its window's tabs and scrolls that page so that the flag's place
+    // stands in the middle of its page area. The view that shows it; null when the window has no
+    // tab of that page.
+    CCirView* ShowFlag(int section, int page, QPoint where);
+    // Scrolls so that the document point stands in the middle of the page area.
+    void CenterOnPoint(QPoint docPoint);
     // The right-click menu at a point of the page area: the edit commands, "Edit Item...", the
     // "Color" submenu of the palette and Properties. It stays open until a choice or a click away.
     void ShowContextMenu(QPoint panePoint);
@@ -301,6 +335,7 @@ private:
     QPoint labelDragStart_;   // the label's offset at the press
     QPoint labelPress_;
     QPoint pastePoint_{kDocGridUnit * 4, kDocGridUnit * 4};
+    QPoint lastClick_{kDocGridUnit * 4, kDocGridUnit * 4};
     CInPlaceTextEdit* textEdit_ = nullptr;   // a child of the viewport
     CShownValueDrag shownDrag_;              // a run value's text being dragged
     CRunValuesFollower runValues_;           // the run values after an edit
@@ -309,6 +344,8 @@ private:
     // left button is down.
     CDocRect nextArea_;             // the area Next Object searches; empty until it is set
     bool hasNextArea_ = false;
+    const void* anchorItem_ = nullptr;   // a grid text, or the object of an attribute text
+    size_t anchorAttribute_ = kAlignWholeObject;
     bool rightClickPending_ = false;
     bool panned_ = false;
     QPoint panLast_;

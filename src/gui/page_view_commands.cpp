@@ -5,12 +5,16 @@
 
 #include "app/shortcut_table.h"
 #include "circuit/circuit_doc.h"
+#include "circuit/grid_text_edits.h"
 #include "gui/command_table.h"
 #include "gui/draw_context.h"
+#include "gui/font_page.h"
 #include "gui/box_dialogs.h"
+#include "gui/build_command_dialog.h"
 #include "gui/colour_grid.h"
 #include "gui/in_place_edit.h"
 #include "gui/page_geometry.h"
+#include "gui/select_flag_dialog.h"
 #include "platform/draw_styles.h"
 #include "support/value_text.h"
 
@@ -18,6 +22,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QScrollBar>
 #include <QMenu>
 #include <QPixmap>
@@ -43,6 +48,23 @@ QString MenuText(int id)
     if (const size_t tab = text.find('\t'); tab != std::string::npos)
         text.erase(tab);
     return QString::fromStdString(text + GetShortcutText(id, kHotKeyTab));
+}
+
+// The name of a command's menu item without its submenu, cut at its tab ("Align Left").
+std::string MenuItemName(int id)
+{
+    const CMainCommandRow* row = FindMainCommand(id);
+    std::string text = row && row->text ? row->text : "";
+    if (const size_t slash = text.rfind('/'); slash != std::string::npos)
+        text.erase(0, slash + 1);
+    if (!text.empty() && text[0] == '-')
+        text.erase(0, 1);
+    return text.substr(0, text.find('\t'));
+}
+
+bool IsAlignCommand(int id)
+{
+    return id >= kCmdAlignLeft && id <= kCmdAlignBottom;
 }
 
 bool IsPaletteCommand(int id)
@@ -176,7 +198,8 @@ bool CCirView::HandlesCommand(int id) const
 {
     return id == kCmdDisable || id == kCmdEnable || id == kCmdEditObject || IsPaletteCommand(id) ||
            id == kCmdChangeColor || id == kCmdNextObject || id == kCmdClearCutWire || id == kCmdStepBox ||
-           id == kCmdMirrorBox ||
+           id == kCmdMirrorBox || id == kCmdRotate || id == kCmdFlipX || id == kCmdFlipY || IsAlignCommand(id) ||
+           id == kCmdGoToFlag || id == kCmdChangeFont ||
            DisplaySwitchOf(id) || id == kCmdBorder || id == kCmdBorderOne || IsGridStyleCommand(id) ||
            id == kCmdSchematicAutoScale || id == kCmdZoomIn || id == kCmdZoomOut;
 }
@@ -187,11 +210,17 @@ bool CCirView::IsCommandEnabled(int id)
         return false;
     if (id == kCmdDisable || id == kCmdEnable)
         return !SelectedItems().Empty() && !Dragging();
-    if (id == kCmdChangeColor)
+    if (id == kCmdChangeColor || id == kCmdChangeFont)
         return SelectedCount() > 0;
+    if (id == kCmdGoToFlag)
+        return !ListFlags(document_->circuit).empty();
+    if (IsAlignCommand(id)) {
+        CDocRect anchor;
+        return !Dragging() && AlignAnchorRect(&anchor);
+    }
     if (id == kCmdClearCutWire)
         return hasLastBox_ && HasSelection() && !Dragging();
-    if (id == kCmdStepBox || id == kCmdMirrorBox) {
+    if (id == kCmdStepBox || id == kCmdMirrorBox || id == kCmdRotate || id == kCmdFlipX || id == kCmdFlipY) {
         // With a box anything selected, without one an object.
         const CPageItems items = SelectedItems();
         return !Dragging() && (hasLastBox_ ? !items.Empty() : !items.objects.empty());
@@ -248,8 +277,16 @@ void CCirView::RunCommand(int id)
         OnMirrorBox();
     } else if (id == kCmdClearCutWire) {
         ClearCutWires(*document_, SelectedItems(), CMacroBox{lastBox_.left, lastBox_.top, lastBox_.right, lastBox_.bottom});
+    } else if (id == kCmdRotate || id == kCmdFlipX || id == kCmdFlipY) {
+        TurnSelection(id == kCmdRotate ? CTurn::kRotate : id == kCmdFlipX ? CTurn::kFlip : CTurn::kMirror);
+    } else if (id == kCmdGoToFlag) {
+        OnGoToFlag();
+    } else if (IsAlignCommand(id)) {
+        AlignToAnchor(static_cast<CAlignEdge>(id - kCmdAlignLeft + 1));
     } else if (id == kCmdChangeColor) {
         OnChangeColor();
+    } else if (id == kCmdChangeFont) {
+        OnChangeFont();
     } else if (id == kCmdNextObject) {
         OnNextObject();
     } else if (id == kCmdSchematicAutoScale) {
@@ -514,4 +551,167 @@ void CCirView::OnMirrorBox()
     if (hasLastBox_)
         (below ? lastBox_.bottom : lastBox_.right) += below ? box.bottom - box.top : box.right - box.left;
     viewport()->update();
+}
+
+bool CCirView::AlignAnchorRect(CDocRect* rect)
+{
+    if (!document_ || !anchorItem_)
+        return false;
+    const CTextMeasure measure;
+    const CPageItems page = ItemsOfPage(*document_, section_, page_);
+    if (anchorAttribute_ == kAlignWholeObject) {
+        for (const CCirText* text : page.texts)
+            if (text == anchorItem_) {
+                *rect = GetTextBoundRect(*text, measure).Normalized();
+                return true;
+            }
+        return false;
+    }
+    for (const CCirRecord* object : page.objects)
+        if (object == anchorItem_ && anchorAttribute_ < object->attributes.size()) {
+            *rect = AttributeTextRect(*object, object->attributes[anchorAttribute_], measure, false);
+            return !rect->IsEmpty();
+        }
+    return false;
+}
+
+void CCirView::AlignToAnchor(CAlignEdge edge)
+{
+    CDocRect anchor;
+    if (!AlignAnchorRect(&anchor))
+        return;
+    const int target = edge == CAlignEdge::kLeft    ? anchor.left
+                       : edge == CAlignEdge::kRight ? anchor.right
+                       : edge == CAlignEdge::kTop   ? anchor.top
+                                                    : anchor.bottom;
+    const CTextMeasure measure;
+    std::vector<CAlignItem> items;
+    const auto add = [&items](CCirText* text, CCirRecord* object, size_t attribute, const CDocRect& r) {
+        if (!r.IsEmpty() || text)
+            items.push_back({text, object, attribute, r.left, r.top, r.right, r.bottom});
+    };
+    const CPageItems selected = SelectedItems();
+    for (CCirText* text : selected.texts)
+        if (text != anchorItem_)
+            add(text, nullptr, kAlignWholeObject, GetTextBoundRect(*text, measure).Normalized());
+    for (CCirRecord* object : ItemsOfPage(*document_, section_, page_).objects) {
+        if (object->kind == kObjGraphic && selection_.count(object)) {
+            add(nullptr, object, kAlignWholeObject, GetCorners(*object).Normalized());
+            continue;
+        }
+        if (object->kind != kObjComponent && object->kind != kObjBus)
+            continue;
+        const bool whole = selection_.count(object) != 0;
+        for (size_t i = 0; i < object->attributes.size(); ++i)
+            if ((whole || attrSelection_.count({object, i})) && !(object == anchorItem_ && i == anchorAttribute_))
+                add(nullptr, object, i, AttributeTextRect(*object, object->attributes[i], measure, false));
+    }
+    if (items.empty())
+        return;
+    bool changed = false;
+    AlignItems(*document_, items, edge, target, MenuItemName(kCmdAlignLeft + static_cast<int>(edge) - 1).c_str(),
+               &changed);
+    viewport()->update();
+}
+
+void CCirView::OnGoToFlag()
+{
+    if (!document_)
+        return;
+    const std::vector<CFlagEntry> flags = ListFlags(document_->circuit);
+    if (flags.empty())
+        return;
+    std::vector<std::string> labels;
+    for (const CFlagEntry& flag : flags)
+        labels.push_back(flag.label);
+    CSelectFlagDlg dialog(labels, this);
+    if (dialog.DoModal() != QDialog::Accepted || dialog.Chosen() < 0)
+        return;
+    const CFlagEntry& chosen = flags[static_cast<size_t>(dialog.Chosen())];
+    ShowFlag(chosen.section, chosen.page, QPoint(chosen.text->x, chosen.text->y));
+}
+
+CCirView* CCirView::ShowFlag(int section, int page, QPoint where)
+{
+    CommitTextEdit(textEdit_);
+    QTabWidget* tabs = nullptr;
+    for (QWidget* up = parentWidget(); up && !tabs; up = up->parentWidget())
+        tabs = qobject_cast<QTabWidget*>(up);
+    CCirView* shown = section == section_ && page == page_ ? this : nullptr;
+    for (int i = 0; tabs && i < tabs->count() && !shown; ++i)
+        if (auto* view = qobject_cast<CCirView*>(tabs->widget(i)); view && view->Section() == section &&
+                                                                   view->PageIndex() == page)
+            shown = view;
+    if (!shown)
+        return nullptr;
+    if (tabs)
+        tabs->setCurrentWidget(shown);
+    shown->CenterOnPoint(where);
+    shown->viewport()->update();
+    return shown;
+}
+
+void CCirView::CenterOnPoint(QPoint p)
+{
+    const QSize area = viewport()->size();
+    horizontalScrollBar()->setValue(static_cast<int>(std::lround(p.x() / zoom_ - area.width() / 2.0)));
+    verticalScrollBar()->setValue(static_cast<int>(std::lround(p.y() / zoom_ - area.height() / 2.0)));
+}
+
+bool CCirView::SelectionFont(FontSpec* font)
+{
+    font->SetDefault();
+    if (!document_)
+        return false;
+    const std::vector<CAttrItem> attributes = SelectedAttributes();
+    if (!attributes.empty()) {
+        AttributeFontSpec(attributes[0].object->attributes[attributes[0].index], font);
+        return true;
+    }
+    const CPageItems items = SelectedItems();
+    if (!items.texts.empty()) {
+        GridTextFontSpec(*items.texts[0], font);
+        return true;
+    }
+    for (const CCirRecord* object : items.objects)
+        if (!object->attributes.empty()) {
+            AttributeFontSpec(object->attributes[0], font);
+            return true;
+        }
+    return !items.objects.empty();
+}
+
+void CCirView::OnChangeFont()
+{
+    FontSpec font;
+    if (!SelectionFont(&font))
+        return;
+    if (!DoFontDialog(this, font))
+        return;
+    SetItemsFont(*document_, SelectedItems(), SelectedAttributes(), font);
+    viewport()->update();
+}
+
+CCirText* CCirView::OnBuildCommand()
+{
+    if (!document_)
+        return nullptr;
+    CommitTextEdit(textEdit_);
+    std::string statement;
+    CBuildCommandDlg dialog(this, &statement);
+    if (dialog.DoModal() != QDialog::Accepted || statement.empty())
+        return nullptr;
+    CTextSettings settings = NewPageGridTextSettings(*document_, section_, page_);
+    settings.text = statement;
+    QPoint at = Origin() + QPoint(24, 24);
+    if (settings.gridSnap)
+        at = {PixelToGrid(at.x()) * kDocGridUnit, PixelToGrid(at.y()) * kDocGridUnit};
+    const CAddTextsResult added =
+        AddGridTexts(*document_, section_, page_, at.x(), at.y(), settings, CTextArray(), false, false, "Build Command");
+    if (added.status != 0 || added.added.empty())
+        return nullptr;
+    selection_ = {added.added.front()};
+    attrSelection_.clear();
+    viewport()->update();
+    return added.added.front();
 }

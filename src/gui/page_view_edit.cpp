@@ -66,6 +66,7 @@ bool CCirView::EditPress(QPoint p, Qt::KeyboardModifiers modifiers)
 {
     dragPending_ = false;
     pastePoint_ = p;
+    lastClick_ = p;
     if (!document_)
         return false;
     // A node label under the press moves with the mouse until the button comes up (Shift and Ctrl
@@ -195,10 +196,23 @@ int CCirView::ClearSelection()
 
 int CCirView::TurnSelection(CTurn how)
 {
+    CommitTextEdit(textEdit_);
     const CPageItems items = SelectedItems();
-    if (!document_ || items.objects.empty())
+    CBoxRect box;
+    if (!document_ || items.Empty() || !BoxCommandRect(&box))
         return 0;
-    return TurnItems(*document_, items, how);
+    // An attribute text's shown size, for the flips.
+    const auto attrSize = [](const CCirRecord& object, const CCirAttrValue& attr, const void* context) {
+        const CDocRect r = AttributeTextRect(object, attr, *static_cast<const CTextMeasure*>(context), false);
+        return CAttrSize{r.Width(), r.Height()};
+    };
+    const CTextMeasure measure;
+    CBoxRect turned;
+    const int status = TurnItems(*document_, items, box, how, &turned, attrSize, &measure);
+    if (status == 0 && hasLastBox_)
+        lastBox_ = {turned.left, turned.top, turned.right, turned.bottom};
+    viewport()->update();
+    return status;
 }
 
 int CCirView::Paste()

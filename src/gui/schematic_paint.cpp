@@ -950,7 +950,9 @@ void DrawAttributeTexts(CCirPaintContext& ctx, CCirPaintState& state, const CPag
         const QString text = QString::fromStdString(attr.GetDisplayText());
         if (text.isEmpty())
             continue;
-        const QPoint size = measure.Measure(text);
+        QFont own;
+        const bool ownFont = AttributeTextFont(attr, &own);
+        const QPoint size = ownFont ? CTextMeasure::MeasureIn(own, text) : measure.Measure(text);
         const int x = at.x() + attr.Place().offsetX, y = at.y() + attr.Place().offsetY;
         const CDocRect rect{x, y, x + size.x(), y + size.y()};
         if (!state.RectInPaintClip(rect))
@@ -963,7 +965,14 @@ void DrawAttributeTexts(CCirPaintContext& ctx, CCirPaintState& state, const CPag
         else if (flags & kPaintDisabled)
             color = colors.disabled;
         painter.setPen(QPen(Color(dc, color, true)));
-        RenderTextBox(dc, text, rect, measure.LineHeight(), kTextLeft);
+        if (!ownFont) {
+            RenderTextBox(dc, text, rect, measure.LineHeight(), kTextLeft);
+            continue;
+        }
+        const QFont pageFont = painter.font();
+        painter.setFont(own);
+        RenderTextBox(dc, text, rect, CTextMeasure::LineHeightOf(own), kTextLeft);
+        painter.setFont(pageFont);
     }
 }
 
@@ -1346,8 +1355,14 @@ void DrawGridTexts(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOpt
         if (flag) {
             DrawFlagSymbol(dc, layout.rect, textColor);
         } else {
-            // The unturned box, drawn under the rotation about the anchor.
-            const QPoint size = measure.Measure(QString::fromStdString(text->text));
+            // The unturned box, drawn under the rotation about the anchor, in the text's own font
+            // when it has one.
+            QFont own;
+            const bool ownFont = GridTextFont(*text, &own);
+            if (ownFont)
+                painter.setFont(own);
+            const QString shown = QString::fromStdString(text->text);
+            const QPoint size = ownFont ? CTextMeasure::MeasureIn(own, shown) : measure.Measure(shown);
             const CDocRect box =
                 ApplyTextLayout({text->x, text->y, text->x + size.x(), text->y + size.y()}, look.justifyH, look.justifyV, 0)
                     .rect;
@@ -1360,7 +1375,7 @@ void DrawGridTexts(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOpt
             painter.setPen(QPen(Color(dc, textColor, true)));
             const unsigned align =
                 look.justifyH == kJustifyRight ? kTextRight : look.justifyH == kJustifyCenter ? kTextCenter : kTextLeft;
-            RenderTextBox(dc, QString::fromStdString(text->text), box, measure.LineHeight(), align);
+            RenderTextBox(dc, shown, box, ownFont ? CTextMeasure::LineHeightOf(own) : measure.LineHeight(), align);
             if (selected) {
                 const int grow = look.borderWidth / 2 + 3;
                 QPen dotted = PenOf(dc, border == kColorNone ? textColor : border, 1);

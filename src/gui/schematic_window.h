@@ -38,8 +38,18 @@ public:
     int SaveAs();
     // Writes the circuit to the path as Save As does once the name is chosen.
     int SaveTo(const std::string& path);
-    // The page tabs: one per page of every section that has pages, in file order.
+    // The page tabs: one per page of every section that has pages, in file order. A text page's tab
+    // shows its text as the document has it now (read-only; its text can be chosen).
     QTabWidget& Pages() { return *pages_; }
+    // The tab of the page of the section; null when the window has none.
+    QWidget* PageTab(int section, int page) const;
+    // Move Text: with grid texts selected on the drawing page shown, they go to the section's text
+    // page (circuit/grid_text_edits.h MoveTextsToTextPage), which is then shown with them chosen;
+    // with text chosen on the text page shown, it becomes a grid text at the last click point of the
+    // section's drawing page (MoveTextToDrawingPage), which is then shown with it selected. One undo
+    // step "Move Text". CanMoveText: whether the shown page has such a choice.
+    bool CanMoveText() const;
+    void MoveText();
 
 protected:
     void ReleaseDocument() override;

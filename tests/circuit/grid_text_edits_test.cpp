@@ -9,10 +9,13 @@
 #include "circuit/selection_edits.h"
 #include "netlist/node_numbering.h"
 #include "support/status_codes.h"
+#include "text/txt_doc.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <functional>
+#include <tuple>
 #include <vector>
 
 namespace grid_text_edits_test {
@@ -258,6 +261,284 @@ TEST_F(GridTextEdits, AnEmptyTextOrRefusedCountsAddNothing)
     EXPECT_EQ(env.presenter.boxes[0].text, "Instances must be >0 and their product can not exceed 1024.");
     EXPECT_EQ(doc.UndoRecord(), nullptr);
     EXPECT_EQ(Texts().size(), 2u);
+}
+
+} // namespace grid_text_edits_test
+
+namespace {
+
+// Two sections, the first with two drawing pages and a text page: a flag's label names its section
+// and its page; a section of one drawing page names no page; a circuit of one section names no
+// section. Grid texts that are no flags, empty flags, flags of a loaded level and flags of a section
+// the circuit does not have are not listed.
+TEST(FlagList, TheLabelsNameTheSectionAndThePageWhereThereAreSeveral)
+{
+    testdoubles::MessageEnvironment env;
+    TempDir dir;
+    const std::string path = dir / "flags.cir";
+    WriteBytes(path, R"([Main]
+FileType=CIR
+Version=11.01
+Program=Ondrix
+
+[Grid Text]
+Text="IN"
+Px=120,80
+
+[Flag]
+Text="CLK"
+Px=400,200
+
+[Flag]
+Text="RST"
+Px=80,96
+Page=2
+
+[Flag]
+Text="OUT"
+Px=64,64
+Section=1
+
+[Section]
+Index=0
+Name="Main"
+Type=Main
+Enable=True
+
+[Section]
+Index=1
+Name="Amp"
+Type=Macro
+Enable=True
+
+[Page]
+Index=0
+Section=0
+Print=True
+Enable=True
+Name=Main
+
+[Page]
+Index=1
+Section=0
+Type=Text
+Print=True
+Enable=True
+Name=Text
+
+[Page]
+Index=2
+Section=0
+Print=True
+Enable=True
+Name=Second
+
+[Page]
+Index=0
+Section=1
+Print=True
+Enable=True
+Name=Amp
+)");
+    CCirDoc doc;
+    ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk);
+    CCirText extra;
+    extra.flags = 1;
+    extra.text = "";
+    doc.circuit.AppendCopy(extra);   // empty
+    extra.text = "DEEP";
+    extra.level = 2;
+    doc.circuit.AppendCopy(extra);   // of a loaded level
+    extra.level = 1;
+    extra.section = 9;
+    doc.circuit.AppendCopy(extra);   // no such section
+    std::vector<std::string> labels;
+    std::vector<std::tuple<int, int, int, int>> places;
+    for (const CFlagEntry& flag : ListFlags(doc.circuit)) {
+        labels.push_back(flag.label);
+        places.emplace_back(flag.section, flag.page, flag.text->x, flag.text->y);
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"Main:Main:CLK", "Main:Second:RST", "Amp:OUT"}));
+    EXPECT_EQ(places, (std::vector<std::tuple<int, int, int, int>>{{0, 0, 400, 200}, {0, 2, 80, 96}, {1, 0, 64, 64}}));
+
+    // One section of one drawing page: the flag's text alone.
+    const std::string single = dir / "single.cir";
+    WriteBytes(single, "[Main]\nFileType=CIR\nVersion=11.01\nProgram=Ondrix\n\n[Flag]\nText=\"CLK\"\nPx=400,200\n");
+    CCirDoc one;
+    ASSERT_EQ(ReadCircuitFile(one, single, 0), kStatusOk);
+    const std::vector<CFlagEntry> flags = ListFlags(one.circuit);
+    ASSERT_EQ(flags.size(), 1u);
+    EXPECT_EQ(flags[0].label, "CLK");
+}
+
+} // namespace
+
+namespace grid_text_edits_test {
+
+constexpr const char* kTwoPages = R"([Main]
+FileType=CIR
+Version=11.01
+Program=Ondrix
+
+[Grid Text]
+Text="IN"
+Px=40,80
+GridSnap=True
+
+[Grid Text]
+Text=".tran 1m"
+Px=200,200
+GridSnap=True
+
+[Section]
+Index=0
+Name="Main"
+Type=Main
+Enable=True
+
+[Section]
+Index=1
+Name="Amp"
+Type=Macro
+Enable=True
+
+[Page]
+Index=0
+Section=0
+Print=True
+Enable=True
+Name=Main
+
+[Page]
+Index=1
+Section=0
+Type=Text
+Print=True
+Enable=True
+Name=Text
+
+[Text Area]
+Section=0
+Page=1
+Text=* the models
+
+[Page]
+Index=0
+Section=1
+Print=True
+Enable=True
+Name=Amp
+)";
+
+class MoveTextEdits : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        const std::string path = dir / "start.cir";
+        WriteBytes(path, kTwoPages);
+        ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk);
+        doc.Subscribe(viewer);
+    }
+    std::string File()
+    {
+        const std::string path = dir / ("f" + std::to_string(++written) + ".cir");
+        EXPECT_EQ(WriteCircuitFile(doc, path), kStatusOk);
+        return ReadBytes(path);
+    }
+    std::string PageText() { return doc.circuit.GetSection(0)->Page(1)->Text(); }
+
+    testdoubles::MessageEnvironment env;
+    TempDir dir;
+    CCirDoc doc;
+    Viewer viewer;
+    int written = 0;
+};
+
+// The two grid texts go to the end of the text page, a line each, and leave the drawing page; the
+// range given back is what they fill. Undone, the file is as it was.
+TEST_F(MoveTextEdits, GridTextsGoToTheEndOfTheSectionsTextPage)
+{
+    const std::string before = File();
+    const std::string pageBefore = PageText();
+    int page = -1;
+    std::pair<size_t, size_t> moved;
+    ASSERT_EQ(MoveTextsToTextPage(doc, 0, ItemsOfPage(doc, 0, 0).texts, &page, &moved), 0);
+    EXPECT_EQ(page, 1);
+    EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Move Text");
+    EXPECT_TRUE(ItemsOfPage(doc, 0, 0).texts.empty());
+    const std::string text = PageText();
+    EXPECT_EQ(text.substr(0, pageBefore.size()), pageBefore);
+    EXPECT_EQ(text.substr(moved.first, moved.second - moved.first), "IN\n.tran 1m\n");
+    EXPECT_EQ(moved.second, text.size());
+    const std::string after = File();
+    EXPECT_NE(after.find("Text=IN\r\nText=.tran 1m\r\n"), std::string::npos) << after;
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(File(), before);
+}
+
+// A line of the text page becomes a grid text at the point given on the section's drawing page,
+// without its line break, and leaves the page; undone, the file is as it was.
+TEST_F(MoveTextEdits, ALineOfTheTextPageBecomesAGridTextAtThePoint)
+{
+    const std::string before = File();
+    const std::string text = PageText();
+    const size_t end = text.find('\n') == std::string::npos ? text.size() : text.find('\n') + 1;
+    CCirText* made = nullptr;
+    ASSERT_EQ(MoveTextToDrawingPage(doc, 0, 1, 0, end, 96, 160, &made), 0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Move Text");
+    EXPECT_EQ(made->text, "* the models");
+    EXPECT_EQ(std::make_tuple(made->section, made->page, made->x, made->y), std::make_tuple(0, 0, 96, 160));
+    EXPECT_EQ(PageText(), text.substr(end));
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(File(), before);
+}
+
+// Each refusal says why and changes nothing.
+TEST_F(MoveTextEdits, RefusalsSayWhyAndChangeNothing)
+{
+    const std::string before = File();
+    CTxtDoc textCircuit;
+    CCirDoc other;
+    ASSERT_EQ(ReadCircuitFile(other, dir / "start.cir", 0), kStatusOk);
+    int page = -1;
+    std::pair<size_t, size_t> moved;
+    CCirText* made = nullptr;
+    std::vector<CCirText*> texts = ItemsOfPage(doc, 0, 0).texts;
+    const struct {
+        std::function<int()> edit;
+        const char* message;
+    } cases[] = {
+        {[&] { return MoveTextsToTextPage(doc, 0, {}, &page, &moved); }, "No object is given"},
+        {[&] { return MoveTextsToTextPage(doc, 0, ItemsOfPage(other, 0, 0).texts, &page, &moved); },
+         "An item given is not in this circuit"},
+        {[&] { return MoveTextsToTextPage(doc, 1, texts, &page, &moved); }, "A text given is not in section 1"},
+        {[&] { return MoveTextsToTextPage(textCircuit, 0, texts, &page, &moved); }, "schematic circuits only"},
+        {[&] { return MoveTextToDrawingPage(doc, 0, 1, 3, 3, 8, 8, &made); }, "No text of the page is chosen"},
+        {[&] { return MoveTextToDrawingPage(doc, 0, 1, 0, 9999, 8, 8, &made); }, "No text of the page is chosen"},
+        {[&] { return MoveTextToDrawingPage(doc, 0, 0, 0, 2, 8, 8, &made); }, "is not a text page"},
+        {[&] { return MoveTextToDrawingPage(doc, 1, 0, 0, 2, 8, 8, &made); }, "is not a text page"},
+        {[&] { return MoveTextToDrawingPage(textCircuit, 0, 1, 0, 2, 8, 8, &made); }, "schematic circuits only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        env.presenter.boxes.clear();
+        EXPECT_EQ(c.edit(), kStatusAlreadyReported);
+        ASSERT_EQ(env.presenter.boxes.size(), 1u);
+        EXPECT_NE(env.presenter.boxes[0].text.find(c.message), std::string::npos) << env.presenter.boxes[0].text;
+        EXPECT_EQ(doc.UndoRecord(), nullptr);
+        EXPECT_EQ(File(), before);
+    }
+    // A section without a text page keeps its texts.
+    CCirText note;
+    note.section = 1;
+    note.text = "X";
+    CCirText& inAmp = doc.circuit.AppendCopy(note);
+    env.presenter.boxes.clear();
+    EXPECT_EQ(MoveTextsToTextPage(doc, 1, {&inAmp}, &page, &moved), kStatusAlreadyReported);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u);
+    EXPECT_NE(env.presenter.boxes[0].text.find("no text page"), std::string::npos);
+    EXPECT_EQ(doc.UndoRecord(), nullptr);
 }
 
 } // namespace grid_text_edits_test

@@ -253,6 +253,8 @@ TEST_F(SelectionEdits, ARefusedEditSaysWhyAndChangesNothing)
     bool changed = false;
     CPageItems made;
     CSelectionDrag drag;
+    const CBoxRect box{80, 80, 160, 120};
+    CBoxRect turned;
     struct Refused {
         std::function<int()> edit;
         const char* message;
@@ -268,10 +270,11 @@ TEST_F(SelectionEdits, ARefusedEditSaysWhyAndChangesNothing)
         {[&] { return MoveItems(text, 0, 0, parts, 1, 0); }, "\"Move\" edits the drawing pages"},
         {[&] { return drag.Begin(doc, 0, 0, foreign, true, true); }, "An item given is not in this circuit"},
         {[&] { return drag.Begin(text, 0, 0, parts, true, true); }, "\"Drag Copy\" edits the drawing pages"},
-        {[&] { return TurnItems(doc, none, CTurn::kRotate); }, "No object is given"},
-        {[&] { return TurnItems(text, parts, CTurn::kMirror); }, "\"Mirror\" edits the drawing pages"},
-        {[&] { return TurnItems(doc, foreign, CTurn::kFlip); }, "An item given is not in this circuit"},
-        {[&] { return TurnItems(doc, texts, CTurn::kRotate); }, "Texts alone are not turned: nothing was changed."},
+        {[&] { return TurnItems(doc, none, box, CTurn::kRotate, &turned); }, "No object is given"},
+        {[&] { return TurnItems(text, parts, box, CTurn::kMirror, &turned); }, "\"Flip\" edits the drawing pages"},
+        {[&] { return TurnItems(doc, foreign, box, CTurn::kFlip, &turned); }, "An item given is not in this circuit"},
+        {[&] { return TurnItems(doc, texts, {80, 80, 40, 120}, CTurn::kRotate, &turned); },
+         "The box has no inside: nothing was turned."},
         {[&] { return PasteItems(text, 0, 0, 5, 5, nullptr); }, "\"Paste\" edits the drawing pages"},
         {[&] { return PasteItems(doc, 3, 0, 5, 5, nullptr); },
          "Page 0 of section 3 is not a drawing page: nothing was pasted."},
@@ -643,6 +646,338 @@ TEST_F(SelectionEdits, TheBoxCommandsCopyTheBoxedPart)
     EXPECT_NE(doc.UndoRecord(), last);
     EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Step");
     EXPECT_EQ(File(), withText);
+}
+
+} // namespace
+
+namespace {
+
+// Align to a target of each edge: a grid-snapped text lands on the grid after the move, a free one
+// exactly, R1's part name by its offset and a rectangle by both corners, each along one axis only;
+// the step takes the command's name, and undo gives the file back byte for byte. Items already on
+// the target make no step.
+TEST_F(SelectionEdits, AlignPutsEachItemsEdgeOnTheTargetInOneUndoStep)
+{
+    CCirText note;
+    note.level = 1;
+    note.text = "NOTE";
+    note.x = 320;
+    note.y = 328;
+    doc.circuit.AppendCopy(note);
+    note.text = "FREE";
+    note.gridSnap = 0;
+    note.x = 101;
+    note.y = 203;
+    doc.circuit.AppendCopy(note);
+    const std::string before = File();
+    // The records now (an undo step puts the circuit's records back from its snapshot).
+    const auto text = [this](const char* wanted) {
+        for (CCirText* found : ItemsOfPage(doc, 0, 0).texts)
+            if (found->text == wanted)
+                return found;
+        return static_cast<CCirText*>(nullptr);
+    };
+    // The rectangles the page shows: each text 30 wide and 10 high from its anchor, R1's part
+    // name (R1 at (96, 104)) 16 wide and 10 high from its place.
+    const auto items = [&] {
+        CCirText& snapped = *text("NOTE");
+        CCirText& free = *text("FREE");
+        CCirRecord& r1 = *Objects(kObjComponent)[0];
+        const CAttrPlacement& place = r1.attributes[0].Place();
+        return std::vector<CAlignItem>{
+            {&snapped, nullptr, kAlignWholeObject, snapped.x, snapped.y - 10, snapped.x + 30, snapped.y},
+            {&free, nullptr, kAlignWholeObject, free.x, free.y - 10, free.x + 30, free.y},
+            {nullptr, &r1, 0, 96 + place.offsetX, 104 + place.offsetY, 96 + place.offsetX + 16,
+             104 + place.offsetY + 10},
+        };
+    };
+    const struct {
+        CAlignEdge edge;
+        const char* name;
+        int target;
+        CPixelPoint snappedAt, freeAt;
+        int offsetX, offsetY;
+    } cases[] = {
+        {CAlignEdge::kLeft, "Align Left", 203, {200, 328}, {203, 203}, 107, -12},
+        {CAlignEdge::kRight, "Align Right", 250, {224, 328}, {220, 203}, 138, -12},
+        {CAlignEdge::kTop, "Align Top", 61, {320, 72}, {101, 71}, 16, -43},
+        {CAlignEdge::kBottom, "Align Bottom", 90, {320, 88}, {101, 90}, 16, -24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool changed = false;
+        ASSERT_EQ(AlignItems(doc, items(), c.edge, c.target, c.name, &changed), 0);
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(std::string(doc.UndoRecord()->Name()), c.name);
+        EXPECT_EQ(std::make_pair(text("NOTE")->x, text("NOTE")->y), std::make_pair(c.snappedAt.x, c.snappedAt.y));
+        EXPECT_EQ(std::make_pair(text("FREE")->x, text("FREE")->y), std::make_pair(c.freeAt.x, c.freeAt.y));
+        const CAttrPlacement& place = Objects(kObjComponent)[0]->attributes[0].Place();
+        EXPECT_EQ(std::make_pair(place.offsetX, place.offsetY), std::make_pair(c.offsetX, c.offsetY));
+        // Again: everything is on the target (the snapped text as near as the grid lets it).
+        const CUndoRecord* step = doc.UndoRecord();
+        std::vector<CAlignItem> again = items();
+        again.erase(again.begin());
+        ASSERT_EQ(AlignItems(doc, again, c.edge, c.target, c.name, &changed), 0);
+        EXPECT_FALSE(changed);
+        EXPECT_EQ(doc.UndoRecord(), step);
+        ASSERT_EQ(doc.UndoStep(), 1);
+        EXPECT_EQ(File(), before);
+    }
+}
+
+// A rectangle aligned by its right edge moves both corners; undone, the file is as it was. The
+// refusals say why and change nothing: a part given whole, an attribute it does not have, a record
+// of another circuit, a text circuit.
+TEST(SelectionEditsAlign, AGraphicObjectMovesWholeAndRefusalsChangeNothing)
+{
+    testdoubles::MessageEnvironment env;
+    TempDir dir;
+    const std::string path = dir / "box.cir";
+    WriteBytes(path, std::string(kSchematic) + "\n[Object]\nObject=Rectangle\nCBorder=#000000\nPx=150,300,200,340\n");
+    CCirDoc doc;
+    ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk);
+    Viewer viewer;   // a document records undo steps while it is shown
+    doc.Subscribe(viewer);
+    const auto file = [&doc, &dir](const char* name) {
+        const std::string out = dir / name;
+        EXPECT_EQ(WriteCircuitFile(doc, out), kStatusOk);
+        return ReadBytes(out);
+    };
+    const std::string before = file("before.cir");
+    CPageItems page = ItemsOfPage(doc, 0, 0);
+    CCirRecord* rectangle = nullptr;
+    CCirRecord* part = nullptr;
+    for (CCirRecord* object : page.objects) {
+        if (object->kind == kObjGraphic)
+            rectangle = object;
+        if (object->kind == kObjComponent && !part)
+            part = object;
+    }
+    ASSERT_NE(rectangle, nullptr);
+    bool changed = false;
+    ASSERT_EQ(AlignItems(doc, {{nullptr, rectangle, kAlignWholeObject, 150, 300, 200, 340}}, CAlignEdge::kRight, 260,
+                         "Align Right", &changed),
+              0);
+    EXPECT_TRUE(changed);
+    const std::string moved = file("moved.cir");
+    EXPECT_NE(moved.find("Px=210,300,260,340"), std::string::npos) << moved;
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(file("undone.cir"), before);
+
+    CCirDoc other;
+    ASSERT_EQ(ReadCircuitFile(other, path, 0), kStatusOk);
+    CCirRecord* foreign = ItemsOfPage(other, 0, 0).objects[0];
+    CTxtDoc text;
+    const struct {
+        CCTDoc* doc;
+        CAlignItem item;
+        const char* message;
+    } refused[] = {
+        {&doc, {nullptr, part, kAlignWholeObject, 0, 0, 10, 10}, "Only graphic objects are aligned whole"},
+        {&doc, {nullptr, part, 7, 0, 0, 10, 10}, "The object has no attribute 7"},
+        {&doc, {nullptr, foreign, 0, 0, 0, 10, 10}, "An item given is not in this circuit"},
+        {&text, {nullptr, rectangle, kAlignWholeObject, 0, 0, 10, 10}, "edits the drawing pages of schematic"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.message);
+        env.presenter.boxes.clear();
+        EXPECT_EQ(AlignItems(*r.doc, {r.item}, CAlignEdge::kLeft, 50, "Align Left", &changed), kEditNoSuchObject);
+        EXPECT_FALSE(changed);
+        ASSERT_EQ(env.presenter.boxes.size(), 1u);
+        EXPECT_NE(env.presenter.boxes[0].text.find(r.message), std::string::npos) << env.presenter.boxes[0].text;
+        EXPECT_EQ(doc.UndoRecord(), nullptr);
+        EXPECT_EQ(file("after.cir"), before);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Rotate in the box (200, 200, 280, 248): a point at the box's corner goes 16 right and 64 down of
+// it (the L of wires from there turns with it), the box turns into (216, 184, 264, 264), R1 turns
+// to orientation 3 and the text to 90 degrees; four turns, each in the box the last one left, give the file back, and so do four undo
+// steps.
+TEST_F(SelectionEdits, RotateTurnsTheItemsAgainstTheClockInTheBoxsGridRectangle)
+{
+    CCirText note;
+    note.level = 1;
+    note.text = "NOTE";
+    note.x = 200;
+    note.y = 248;
+    doc.circuit.AppendCopy(note);
+    const std::string before = File();
+    const auto items = [this] {
+        CPageItems page = ItemsOfPage(doc, 0, 0);
+        return CPageItems{{Objects(kObjComponent)[0], Objects(kObjWire)[0], Objects(kObjWire)[1]}, page.texts};
+    };
+    CBoxRect box{200, 200, 280, 248}, turned;
+    ASSERT_EQ(TurnItems(doc, items(), box, CTurn::kRotate, &turned), 0);
+    EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Rotate");
+    EXPECT_EQ(std::make_tuple(turned.left, turned.top, turned.right, turned.bottom), std::make_tuple(216, 184, 264, 264));
+    const CPageItems now = items();
+    // The wires of the L from (200, 200) over (280, 200) down to (280, 280).
+    EXPECT_EQ(Wires(), (std::vector<std::string>{"216,184-216,264", "216,184-296,184", "448,104-496,104"}));
+    EXPECT_EQ(now.objects[0]->fileData->orientation, 3);
+    // R1's pins, laid out again from its definition at orientation 3, lie where the turn took them:
+    // (96, 104) to (120, 368) and (144, 104) to (120, 320).
+    const auto& pins = now.objects[0]->pinPoints;
+    ASSERT_EQ(pins.size(), 2u);
+    EXPECT_EQ(std::make_tuple(pins[0].x, pins[0].y, pins[1].x, pins[1].y), std::make_tuple(120, 368, 120, 320));
+    EXPECT_EQ(std::make_pair(now.texts[0]->x, now.texts[0]->y), std::make_pair(264, 264));
+    EXPECT_EQ(LinesEqual(File(), "Angle=90"), 1);
+    for (int turn = 2; turn <= 4; ++turn) {
+        box = turned;
+        ASSERT_EQ(TurnItems(doc, items(), box, CTurn::kRotate, &turned), 0) << turn;
+    }
+    EXPECT_EQ(std::make_tuple(turned.left, turned.top, turned.right, turned.bottom), std::make_tuple(200, 200, 280, 248));
+    EXPECT_EQ(File(), before);
+    for (int step = 0; step < 4; ++step)
+        ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(File(), before);
+}
+
+// Flip Y in the box (80, 80, 160, 120) mirrors x about 120: R1 goes from 96 to 144 with its
+// orientation XOR 6 and its part name's offset mirrored by the name's width, the text from 100 to
+// 140 and to the right-hand justification. Flip X mirrors y about 100: a text at 90 degrees goes to
+// 270 and to the top justification. Each is one step "Flip"; undone, the file is as it was.
+TEST_F(SelectionEdits, FlipMirrorsAboutTheMiddleOfTheBoxsGridRectangle)
+{
+    CCirText note;
+    note.level = 1;
+    note.text = "NOTE";
+    note.x = note.y = 100;
+    doc.circuit.AppendCopy(note);
+    note.text = "UP";
+    note.x = 88;
+    note.y = 96;
+    note.keptKeys = {{1000, "Angle=90"}};
+    doc.circuit.AppendCopy(note);
+    const std::string before = File();
+    const auto text = [this](const char* wanted) {
+        for (CCirText* found : ItemsOfPage(doc, 0, 0).texts)
+            if (found->text == wanted)
+                return found;
+        return static_cast<CCirText*>(nullptr);
+    };
+    const auto nameSize = [](const CCirRecord&, const CCirAttrValue& attr, const void*) {
+        return CAttrSize{static_cast<int>(attr.value.size()) * 10, 10};
+    };
+    const CBoxRect box{80, 80, 160, 120};
+    CBoxRect turned;
+    ASSERT_EQ(TurnItems(doc, {{Objects(kObjComponent)[0]}, {text("NOTE")}}, box, CTurn::kMirror, &turned, nameSize),
+              0);
+    EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Flip");
+    EXPECT_EQ(std::make_tuple(turned.left, turned.top, turned.right, turned.bottom), std::make_tuple(80, 80, 160, 120));
+    const CCirRecord& r1 = *Objects(kObjComponent)[0];
+    EXPECT_EQ(std::make_pair(r1.fileData->x, r1.fileData->orientation), std::make_pair(144, 6));
+    EXPECT_EQ(std::make_pair(r1.attributes[0].Place().offsetX, r1.attributes[0].Place().offsetY),
+              std::make_pair(-36, -12));
+    EXPECT_EQ(text("NOTE")->x, 140);
+    EXPECT_EQ(LinesEqual(File(), "JustifyH=Right"), 1);
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(File(), before);
+
+    ASSERT_EQ(TurnItems(doc, {{}, {text("UP")}}, box, CTurn::kFlip, &turned), 0);
+    EXPECT_EQ(std::make_pair(text("UP")->x, text("UP")->y), std::make_pair(88, 104));
+    const std::string flipped = File();
+    EXPECT_EQ(LinesEqual(flipped, "Angle=270"), 1) << flipped;
+    EXPECT_EQ(LinesEqual(flipped, "JustifyV=Top"), 1);
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(File(), before);
+}
+
+} // namespace
+
+namespace {
+
+// A turn that leaves an item before the page's top: the text at (80, 8) turned in the box (0, 0,
+// 80, 48) would stand at (24, -16); the whole page moves down 16 pixels more than that, in whole
+// grid units (32), R1 and the wires with it, and the box by the same shift. One undo step gives the
+// file back.
+TEST_F(SelectionEdits, ATurnThatLeavesAnItemBeforeThePageMovesThePageBack)
+{
+    CCirText note;
+    note.level = 1;
+    note.text = "T";
+    note.gridSnap = 0;
+    note.x = 80;
+    note.y = 8;
+    CCirText& text = doc.circuit.AppendCopy(note);
+    const std::string before = File();
+    CBoxRect turned;
+    ASSERT_EQ(TurnItems(doc, {{}, {&text}}, {0, 0, 80, 48}, CTurn::kRotate, &turned), 0);
+    CCirText* now = ItemsOfPage(doc, 0, 0).texts[0];
+    EXPECT_EQ(std::make_pair(now->x, now->y), std::make_pair(24, 16));
+    EXPECT_EQ(std::make_tuple(turned.left, turned.top, turned.right, turned.bottom), std::make_tuple(16, 16, 64, 96));
+    EXPECT_EQ(Objects(kObjComponent)[0]->fileData->y, 136);
+    const CItemsExtent extent = ExtentOfItems(ItemsOfPage(doc, 0, 0));
+    EXPECT_GE(extent.left, 0);
+    EXPECT_GE(extent.top, 0);
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(File(), before);
+}
+
+} // namespace
+
+namespace {
+
+// Font Change: R1 whole (its part name), R2's part name alone and a grid text take the font's
+// height, style and face; the colours stay; read back, the attributes name the font. One undo
+// step gives the file back; the refusals change nothing.
+TEST_F(SelectionEdits, AFontGoesToTheItemsAndTheAttributesInOneUndoStep)
+{
+    CCirText note;
+    note.level = 1;
+    note.text = "NOTE";
+    note.x = note.y = 320;
+    doc.circuit.AppendCopy(note);
+    const std::string before = File();
+    FontSpec font;
+    font.SetDefault();
+    font.height = -16;
+    font.styleBits = kFontBold;
+    font.color = 0x0000FF;   // the face stays Arial: a new face would join the program's face table
+    const auto items = [this] {
+        return CPageItems{{Objects(kObjComponent)[0]}, ItemsOfPage(doc, 0, 0).texts};
+    };
+    ASSERT_EQ(SetItemsFont(doc, items(), {{Objects(kObjComponent)[1], 0}}, font), 0);
+    EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Font Change");
+    const std::string changed = File();
+    EXPECT_EQ(LinesEqual(changed, "Height=-16"), 3) << changed;
+    EXPECT_EQ(LinesEqual(changed, "FStyle=" + std::to_string(kFontBold)), 3);
+    EXPECT_EQ(LinesEqual(changed, "Font=Arial"), 2) << "the grid text leaves the default face out";
+    EXPECT_EQ(changed.find("Color="), std::string::npos) << "the colours stay";
+    for (int part : {0, 1}) {
+        FontSpec named;
+        ASSERT_TRUE(AttributeFontSpec(Objects(kObjComponent)[part]->attributes[0], &named));
+        EXPECT_EQ(std::make_tuple(named.height, named.styleBits, std::string(GetFaceName(named.faceIndex))),
+                  std::make_tuple(int16_t{-16}, uint8_t{kFontBold}, std::string("Arial")));
+    }
+    FontSpec none;
+    EXPECT_FALSE(AttributeFontSpec(Objects(kObjComponent)[2]->attributes[0], &none)) << "R3 names no font";
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(File(), before);
+
+    CCirDoc other;
+    ASSERT_EQ(ReadCircuitFile(other, dir / "start.cir", 0), kStatusOk);
+    const struct {
+        CPageItems items;
+        std::vector<CAttrItem> attributes;
+        const char* message;
+    } refused[] = {
+        {{}, {}, "No object is given"},
+        {{{ItemsOfPage(other, 0, 0).objects[0]}, {}}, {}, "An item given is not in this circuit"},
+        {{}, {{Objects(kObjComponent)[0], 9}}, "The object has no attribute 9"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.message);
+        env.presenter.boxes.clear();
+        EXPECT_EQ(SetItemsFont(doc, r.items, r.attributes, font), kStatusAlreadyReported);
+        ASSERT_EQ(env.presenter.boxes.size(), 1u);
+        EXPECT_NE(env.presenter.boxes[0].text.find(r.message), std::string::npos);
+        EXPECT_EQ(File(), before);
+    }
 }
 
 } // namespace

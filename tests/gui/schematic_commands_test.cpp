@@ -12,15 +12,19 @@
 #include "circuit/circuit_doc.h"
 #include "circuit/selection_edits.h"
 #include "gui/box_dialogs.h"
+#include "gui/build_command_dialog.h"
 #include "gui/circuit_prop_sheet.h"
 #include "gui/colour_grid.h"
 #include "gui/command_table.h"
 #include "gui/component_params_dialog.h"
 #include "gui/draw_context.h"
+#include "gui/font_page.h"
 #include "gui/in_place_edit.h"
 #include "gui/main_frame_window.h"
+#include "gui/page_geometry.h"
 #include "gui/page_view.h"
 #include "gui/schematic_window.h"
+#include "gui/select_flag_dialog.h"
 #include "platform/draw_styles.h"
 #include "support/status_codes.h"
 
@@ -30,6 +34,9 @@
 #include <QSpinBox>
 #include <QApplication>
 #include <QMdiArea>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -667,6 +674,335 @@ TEST_F(SchematicCommandsTest, CtrlPageDownShowsTheNextPageOfTheSection)
     EXPECT_EQ(window_->Pages().currentIndex(), 0);
     QTest::keyClick(view_, Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(window_->Pages().currentIndex(), 1);
+}
+
+} // namespace schematic_commands_test
+
+namespace schematic_commands_test {
+
+// Edit > Align: greyed until a Ctrl+click takes an anchor. C1's value clicked alone, R1 with Ctrl
+// and the text IN with Ctrl (the anchor): Align Left puts the left edge of C1's value and of both of
+// R1's texts on IN's left edge, C1's part name and IN stay, one undo step "Align Left" that gives
+// the file back byte for byte. Align Bottom then lines their bottoms up with IN's.
+TEST_F(SchematicCommandsTest, AlignPutsTheSelectedTextsOnTheAnchorsEdge)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    const std::string before = FileNow();
+    const struct {
+        int id;
+        const char* name;
+        int CDocRect::*edge;
+    } edges[] = {{kCmdAlignLeft, "Align Left", &CDocRect::left}, {kCmdAlignBottom, "Align Bottom", &CDocRect::bottom}};
+    for (const auto& e : edges) {
+        SCOPED_TRACE(e.name);
+        // The undo step put the circuit's records back: the selection is made again.
+        Click({384, 154});
+        ASSERT_EQ(view_->SelectedAttributes().size(), 1u);
+        Click({224, 76}, Qt::ControlModifier);
+        EXPECT_FALSE(frame_->IsCommandEnabled(e.id)) << "no anchor yet";
+        Click({124, 74}, Qt::ControlModifier);
+        ASSERT_EQ(view_->SelectedCount(), 3u);
+        CDocRect anchor;
+        ASSERT_TRUE(view_->AlignAnchorRect(&anchor));
+        EXPECT_EQ(anchor.left, 120);
+        ASSERT_TRUE(frame_->IsCommandEnabled(e.id));
+        ASSERT_TRUE(frame_->OnCommand(e.id));
+        CCTDoc& doc = window_->CircuitDocument();
+        ASSERT_NE(doc.UndoRecord(), nullptr);
+        EXPECT_EQ(std::string(doc.UndoRecord()->Name()), e.name);
+        const CTextMeasure measure;
+        std::vector<std::string> aligned, stayed;
+        for (CCirRecord* object : ItemsOfPage(doc, 0, 0).objects)
+            for (const CCirAttrValue& attr : object->attributes) {
+                const CDocRect r = AttributeTextRect(*object, attr, measure, false);
+                if (!r.IsEmpty())
+                    (r.*e.edge == anchor.*e.edge ? aligned : stayed).push_back(attr.value);
+            }
+        EXPECT_EQ(aligned, (std::vector<std::string>{"R1", "1K", "1u"}));
+        EXPECT_EQ(stayed, std::vector<std::string>{"C1"});
+        CDocRect still;
+        ASSERT_TRUE(view_->AlignAnchorRect(&still));
+        EXPECT_EQ(still, anchor) << "the anchor never moves";
+        EXPECT_EQ(LinesEqual(FileNow(), "Px=120,80"), 1);   // IN
+        ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+        EXPECT_EQ(FileNow(), before);
+        view_->SetSelection({});
+    }
+}
+
+} // namespace schematic_commands_test
+
+namespace schematic_commands_test {
+
+// Edit > Go To Flag...: greyed on a circuit without flags. On flag_pages.cir (CLK at 400,200 on
+// Main, RST at 600,400 on Second) the "Select Flag" list names each flag's page; choosing RST shows
+// the Second page with RST in the middle of its page area, CLK then back on Main; Cancel moves
+// nothing. No undo step, the file unchanged.
+TEST_F(SchematicCommandsTest, GoToFlagShowsTheChosenFlagInTheMiddleOfItsPage)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    EXPECT_FALSE(frame_->IsCommandEnabled(kCmdGoToFlag));
+
+    CMainFrameWindow& frame = *frame_;
+    auto* window = dynamic_cast<CCirFrame*>(frame.OpenCircuitFile(Fixture("flag_pages.cir")));
+    ASSERT_NE(window, nullptr);
+    frame.MdiArea().setActiveSubWindow(window);
+    window->resize(900, 700);
+    auto* main = qobject_cast<CCirView*>(window->Pages().widget(0));
+    auto* second = qobject_cast<CCirView*>(window->Pages().widget(1));
+    ASSERT_TRUE(main && second);
+    window->Pages().setCurrentWidget(main);
+    for (CCirView* view : {main, second})
+        view->SetZoom(0.25);
+    QApplication::processEvents();
+    ASSERT_TRUE(frame.IsCommandEnabled(kCmdGoToFlag));
+    const std::string path = (dir_ / "flags_now.cir").string();
+    const auto file = [&] {
+        EXPECT_EQ(WriteCircuitFile(window->CircuitDocument(), path), kStatusOk);
+        return ReadBytes(path);
+    };
+    const std::string before = file();
+
+    const struct {
+        int row;   // -1: Cancel
+        CCirView* shown;
+        QPoint centre;
+    } choices[] = {{1, second, {600, 400}}, {0, main, {400, 200}}, {-1, main, {400, 200}}};
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.row);
+        QStringList labels;
+        CModalAnswer<CSelectFlagDlg> dialog([&](CSelectFlagDlg& select) {
+            for (int i = 0; i < select.List().count(); ++i)
+                labels << select.List().item(i)->text();
+            if (c.row < 0) {
+                select.reject();
+                return;
+            }
+            QListWidgetItem* item = select.List().item(c.row);
+            QTest::mouseClick(select.List().viewport(), Qt::LeftButton, {},
+                              select.List().visualItemRect(item).center());
+            select.accept();
+        });
+        ASSERT_TRUE(frame.OnCommand(kCmdGoToFlag));
+        EXPECT_TRUE(dialog.Answered());
+        EXPECT_EQ(labels, (QStringList{"Main:CLK", "Second:RST"}));
+        EXPECT_EQ(window->Pages().currentWidget(), c.shown);
+        const QPoint middle = c.shown->PaneToDoc(c.shown->viewport()->rect().center());
+        EXPECT_LE(std::abs(middle.x() - c.centre.x()), 1) << middle.x();
+        EXPECT_LE(std::abs(middle.y() - c.centre.y()), 1) << middle.y();
+    }
+    EXPECT_EQ(window->CircuitDocument().UndoRecord(), nullptr);
+    EXPECT_EQ(file(), before);
+}
+
+} // namespace schematic_commands_test
+
+namespace schematic_commands_test {
+
+// A box dragged from (176, 40) to (280, 120) over R1: Edit > Box > Rotate turns R1 and the wires
+// the box took a quarter against the clock in the box's grid rectangle (R1 from 200,80 to 224,112,
+// orientation 3) and the box with them to (184, 32, 264, 128); the wire to C1's corner would then
+// end at (224, -48), so the page moves down 64 (R1 to 224,176, the box to 184,96 - 264,192). Flip Y
+// then mirrors about the box's middle x = 224 (R1 stays there, orientation 3 XOR 6). Two undo
+// steps give the file back.
+TEST_F(SchematicCommandsTest, RotateAndFlipTurnTheSelectionInTheBox)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    const std::string before = FileNow();
+    Mouse(QEvent::MouseButtonPress, {176, 40}, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+        Mouse(QEvent::MouseMove, QPoint(176, 40) + QPoint(104, 80) * step / 4, Qt::NoButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, {280, 120}, Qt::LeftButton, Qt::NoButton);
+    CDocRect box;
+    ASSERT_TRUE(view_->LastBox(&box));
+    ASSERT_FALSE(view_->SelectedItems().objects.empty());
+    ASSERT_TRUE(frame_->IsCommandEnabled(kCmdRotate));
+    ASSERT_TRUE(frame_->OnCommand(kCmdRotate));
+    EXPECT_EQ(std::string(window_->CircuitDocument().UndoRecord()->Name()), "Rotate");
+    const std::string rotated = FileNow();
+    EXPECT_EQ(LinesEqual(rotated, "Px=224,176"), 1) << rotated;
+    EXPECT_EQ(LinesEqual(rotated, "Rot=3"), 1);
+    ASSERT_TRUE(view_->LastBox(&box));
+    EXPECT_EQ(box, (CDocRect{184, 96, 264, 192}));
+    const CItemsExtent extent = ExtentOfItems(ItemsOfPage(window_->CircuitDocument(), 0, 0));
+    EXPECT_EQ(std::make_pair(extent.left, extent.top), std::make_pair(120, 16));
+
+    ASSERT_TRUE(frame_->OnCommand(kCmdFlipY));
+    EXPECT_EQ(std::string(window_->CircuitDocument().UndoRecord()->Name()), "Flip");
+    CCirRecord* r1 = nullptr;
+    for (CCirRecord* object : ItemsOfPage(window_->CircuitDocument(), 0, 0).objects)
+        if (object->kind == kObjComponent && object->GetAttrValue(CirAttr(kAttrPart)) == "R1")
+            r1 = object;
+    ASSERT_NE(r1, nullptr);
+    EXPECT_EQ(std::make_tuple(r1->fileData->x, r1->fileData->y, r1->fileData->orientation), std::make_tuple(224, 176, 5));
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), rotated);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), before);
+}
+
+} // namespace schematic_commands_test
+
+namespace schematic_commands_test {
+
+// text_rc.cir: edit_rc.cir with the grid text NOTE at (400, 304) and a text page "* the models",
+// ".tran 1m 5m". Move Text with NOTE selected puts it on a line of its own at the end of the text
+// page, which is shown with it chosen; on the text page, the first line chosen goes to the drawing
+// page as a grid text at the last click there, selected. Each is one undo step "Move Text" that
+// gives the file back byte for byte; greyed without a choice.
+TEST_F(SchematicCommandsTest, MoveTextTakesTextsBetweenTheDrawingPageAndTheTextPage)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    frame_ = &Open({Fixture("text_rc.cir")});
+    window_ = dynamic_cast<CCirFrame*>(frame_->TopCircuitFrame());
+    ASSERT_NE(window_, nullptr);
+    frame_->MdiArea().setActiveSubWindow(window_);
+    view_ = qobject_cast<CCirView*>(window_->Pages().widget(0));
+    ASSERT_NE(view_, nullptr);
+    view_->resize(800, 600);
+    view_->SetZoom(1);
+    QApplication::processEvents();
+    auto* textTab = qobject_cast<QPlainTextEdit*>(window_->PageTab(0, 1));
+    ASSERT_NE(textTab, nullptr);
+    const std::string before = FileNow();
+    CCTDoc& doc = window_->CircuitDocument();
+
+    EXPECT_FALSE(frame_->IsCommandEnabled(kCmdMoveText));
+    Click({404, 298});
+    ASSERT_EQ(view_->SelectedItems().texts.size(), 1u);
+    ASSERT_TRUE(frame_->IsCommandEnabled(kCmdMoveText));
+    ASSERT_TRUE(frame_->OnCommand(kCmdMoveText));
+    EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Move Text");
+    EXPECT_EQ(window_->Pages().currentWidget(), textTab);
+    EXPECT_EQ(textTab->toPlainText(), "* the models\n.tran 1m 5m\nNOTE\n");
+    EXPECT_EQ(textTab->textCursor().selectedText(), QString("NOTE") + QChar(QChar::ParagraphSeparator));
+    for (const CCirText* text : ItemsOfPage(doc, 0, 0).texts)
+        EXPECT_NE(text->text, "NOTE");
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), before);
+    EXPECT_EQ(textTab->toPlainText(), "* the models\n.tran 1m 5m") << "the tab follows the undo step";
+
+    // The other way: a click on the drawing page, then the first line chosen on the text page.
+    window_->Pages().setCurrentWidget(view_);
+    Click({600, 400});
+    window_->Pages().setCurrentWidget(textTab);
+    QTextCursor cursor = textTab->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    textTab->setTextCursor(cursor);
+    EXPECT_FALSE(frame_->IsCommandEnabled(kCmdMoveText)) << "nothing chosen";
+    QTest::keyClick(textTab, Qt::Key_End, Qt::ShiftModifier);
+    ASSERT_TRUE(frame_->IsCommandEnabled(kCmdMoveText));
+    ASSERT_TRUE(frame_->OnCommand(kCmdMoveText));
+    EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Move Text");
+    EXPECT_EQ(window_->Pages().currentWidget(), view_);
+    const CPageItems selected = view_->SelectedItems();
+    ASSERT_EQ(selected.texts.size(), 1u);
+    EXPECT_EQ(selected.texts[0]->text, "* the models");
+    EXPECT_EQ(std::make_pair(selected.texts[0]->x, selected.texts[0]->y), std::make_pair(600, 400));
+    EXPECT_EQ(textTab->toPlainText(), "\n.tran 1m 5m");
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), before);
+}
+
+} // namespace schematic_commands_test
+
+namespace schematic_commands_test {
+
+// Edit > Change > Font...: greyed with nothing selected. R1 and the text IN selected, the font sheet
+// answered with size 20: both of R1's texts and IN take the font (their keys in the file), R1's
+// value stands wider on the page and the page paints differently there; Cancel changes nothing;
+// one undo step "Font Change" gives the file and the picture back.
+TEST_F(SchematicCommandsTest, FontGivesTheSelectedTextsTheirOwnFont)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    const std::string before = FileNow();
+    const QImage pictureBefore = view_->RenderImage();
+    EXPECT_FALSE(frame_->IsCommandEnabled(kCmdChangeFont));
+    Click({224, 76});
+    Click({124, 74}, Qt::ControlModifier);
+    ASSERT_EQ(view_->SelectedCount(), 2u);
+    ASSERT_TRUE(frame_->IsCommandEnabled(kCmdChangeFont));
+    const auto valueRect = [this] {
+        const CTextMeasure measure;
+        for (CCirRecord* object : ItemsOfPage(window_->CircuitDocument(), 0, 0).objects)
+            for (const CCirAttrValue& attr : object->attributes)
+                if (attr.value == "1K")
+                    return AttributeTextRect(*object, attr, measure, false);
+        return CDocRect{};
+    };
+    const CDocRect plain = valueRect();
+    for (bool ok : {false, true}) {
+        CModalAnswer<CFontProp> answer([ok](CFontProp& sheet) {
+            if (!ok) {
+                sheet.reject();
+                return;
+            }
+            sheet.FontPage()->SizeCombo()->setEditText("20");
+            sheet.FontPage()->OnSizeChange();
+            sheet.accept();
+        });
+        ASSERT_TRUE(frame_->OnCommand(kCmdChangeFont));
+        EXPECT_TRUE(answer.Answered());
+        EXPECT_EQ(window_->CircuitDocument().UndoRecord() != nullptr, ok);
+    }
+    EXPECT_EQ(std::string(window_->CircuitDocument().UndoRecord()->Name()), "Font Change");
+    const std::string changed = FileNow();
+    int heights = 0;
+    std::istringstream lines(changed);
+    for (std::string line; std::getline(lines, line);)
+        heights += line.rfind("Height=", 0) == 0;
+    EXPECT_EQ(heights, 3) << changed;
+    EXPECT_GT(valueRect().Width(), plain.Width());
+    EXPECT_NE(view_->RenderImage(), pictureBefore);
+    // Nothing selected: R1's texts and IN in the larger font, C1's in the page's.
+    Click({600, 400});
+    golden::ExpectMatchesGolden(view_->RenderImage({480, 240}, 1.0, {0, 0}), "schematic_font.png", "schematic_font",
+                                golden::Tolerance{8, 0, 0.0005});
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), before);
+    EXPECT_EQ(valueRect(), plain);
+    EXPECT_EQ(view_->RenderImage(), pictureBefore);
+}
+
+} // namespace schematic_commands_test
+
+namespace schematic_commands_test {
+
+// Edit > Build Command... on a drawing page at four pixels to a unit scrolled to (96, 48): Cancel adds nothing; OK adds the
+// statement as a grid text at the page area's corner + (24, 24) on the grid (120, 72), selected, one
+// undo step "Build Command" that gives the file back.
+TEST_F(SchematicCommandsTest, BuildCommandPutsTheStatementOnTheDrawingPage)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    const std::string before = FileNow();
+    view_->SetZoom(0.25);
+    view_->horizontalScrollBar()->setValue(384);
+    view_->verticalScrollBar()->setValue(192);
+    ASSERT_EQ(view_->Origin(), QPoint(96, 48));
+    ASSERT_TRUE(frame_->IsCommandEnabled(kCmdBuildCommand));
+    std::string statement;
+    for (bool ok : {false, true}) {
+        CModalAnswer<CBuildCommandDlg> answer([ok, &statement](CBuildCommandDlg& dialog) {
+            statement = dialog.Statement().toStdString();
+            ok ? dialog.accept() : dialog.reject();
+        });
+        ASSERT_TRUE(frame_->OnCommand(kCmdBuildCommand));
+        EXPECT_TRUE(answer.Answered());
+        EXPECT_EQ(window_->CircuitDocument().UndoRecord() != nullptr, ok);
+    }
+    ASSERT_FALSE(statement.empty());
+    EXPECT_EQ(std::string(window_->CircuitDocument().UndoRecord()->Name()), "Build Command");
+    const CPageItems selected = view_->SelectedItems();
+    ASSERT_EQ(selected.texts.size(), 1u);
+    EXPECT_EQ(selected.texts[0]->text, statement);
+    EXPECT_EQ(std::make_pair(selected.texts[0]->x, selected.texts[0]->y), std::make_pair(120, 72));
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), before);
 }
 
 } // namespace schematic_commands_test

@@ -254,7 +254,8 @@ TEST_F(SchematicEditTest, EveryEditIsUndoneToTheSameFileAndRedoneToTheEditedOne)
              t.Click({224, 80});
              ASSERT_TRUE(t.Command(kCmdRotate));
          },
-         [](const std::string& file) { EXPECT_EQ(Values(file, "Rot="), (std::vector<std::string>{"1", "1"})); }},
+         // A quarter turn against the clock: orientation 0 becomes 3.
+         [](const std::string& file) { EXPECT_EQ(Values(file, "Rot="), (std::vector<std::string>{"3", "1"})); }},
         {"wire end",
          [](SchematicEditTest& t) {
              t.Click({300, 80});
