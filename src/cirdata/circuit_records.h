@@ -194,6 +194,9 @@ public:
     // instance, an auxiliary source or macro call that a part's expansion adds), never drawn: in a
     // schematic every generation makes it again, and a saved circuit never holds it.
     bool madeByNetlist = false;
+    // A component's shape alias (an index into its definition's aliases) that the circuit's shape
+    // groups chose (circuit/shape_choice.h); -1 the definition's own shape.
+    int16_t shapeAlias = -1;
     int kind = kObjComponent;
     int level = 1;
     int section = 0;
