@@ -190,7 +190,7 @@ void CCirColorFontPage::AddPage(int section, int page, const std::vector<CCirDis
         values_.push_back(DisplayElementValue(keys, element));
         opened_.push_back(values_.back());
         rows_.push_back({section, page, &element});
-        AddEntry(element.name, element.helpId, element.flags & kColorEntryText, &values_.back(),
+        AddEntry(element.name, element.helpId, element.flags, &values_.back(),
                  CirPageKey(section, page));
     }
 }
@@ -226,7 +226,7 @@ void CCirColorFontPage::OnOK()
         if (!changed)
             continue;
         if (std::vector<CKeptKey>* keys = PagePropertyKeys(props_, rows_[i].section, rows_[i].page))
-            SetPageKey(*keys, element.key, font ? FontKeyText(values_[i]) : ColorKeyText(values_[i].color));
+            SetPageKey(*keys, element.key, font ? FontKeyText(values_[i]) : ColorOrFillKeyText(values_[i].color));
     }
 }
 
