@@ -11,6 +11,8 @@
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_properties.h"
+#include "circuit/circuit_edits.h"
+#include "circuit/selection_edits.h"
 #include "circuit/shape_choice.h"
 #include "components/comp_def.h"
 #include "components/shape_libraries.h"
@@ -703,6 +705,29 @@ TEST_F(CircuitPropSheetTest, TheShapeGroupPriorityMovesItsRowsAndTheComponentsSh
     CTextMeasure measure;
     const CShapeRect extent = aliased.capacitorShape->extent.Normalized();
     EXPECT_EQ(ComponentShapeRect(*resistor, measure), (CDocRect{extent.x1, extent.y1, extent.x2, extent.y2}));
+    // A copy pasted shows the circuit's choice too, and so does a part placed anew.
+    CPageItems pasted;
+    resistor->shapeAlias = -1;   // as a part of another circuit would come
+    ASSERT_EQ(CopyItems(CPageItems{{resistor}, {}}), 0);
+    ChooseAllShapes(Document());
+    ASSERT_EQ(PasteItems(Document(), 0, 0, 60, 40, &pasted), 0);
+    ASSERT_EQ(pasted.objects.size(), 1u);
+    EXPECT_EQ(pasted.objects[0]->shapeAlias, PartOf(Document(), "R1")->shapeAlias);
+    EXPECT_GE(pasted.objects[0]->shapeAlias, 0);
+    ClearPasteBuffer();
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    auto* schematic = dynamic_cast<CCirDoc*>(&Document());
+    ASSERT_NE(schematic, nullptr);
+    const CEditResult placed = PlaceComponent(*schematic, *PartOf(Document(), "R1")->compDef, 60, 40, 0, 0, 0);
+    ASSERT_TRUE(placed.Ok());
+    ASSERT_EQ(placed.added.size(), 1u);
+    const CCirRecord* added = nullptr;
+    for (CLinkNode* node = Document().circuit.objectList.head; node && !added; node = node->next)
+        if (ObjectOfNode(node)->objectId == placed.added[0])
+            added = ObjectOfNode(node);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->shapeAlias, PartOf(Document(), "R1")->shapeAlias);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
     // One undo takes the order and the shape back.
     ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
     EXPECT_EQ(FileNow(), original_);
