@@ -53,9 +53,15 @@ void ChooseComponentShape(const std::vector<std::string>& groups, CCirRecord& co
     component.shapeAlias = static_cast<int16_t>(ChooseShapeAlias(*component.compDef, own, groups));
 }
 
-void ChooseAllShapes(CCTDoc& doc)
+bool ChooseAllShapes(CCTDoc& doc)
 {
     const std::vector<std::string> groups = CircuitShapeGroups(doc);
-    for (CLinkNode* node = doc.circuit.objectList.head; node; node = node->next)
-        ChooseComponentShape(groups, *ObjectOfNode(node));
+    bool changed = false;
+    for (CLinkNode* node = doc.circuit.objectList.head; node; node = node->next) {
+        CCirRecord& object = *ObjectOfNode(node);
+        const int16_t was = object.shapeAlias;
+        ChooseComponentShape(groups, object);
+        changed = changed || object.shapeAlias != was;
+    }
+    return changed;
 }

@@ -19,6 +19,7 @@ std::vector<std::string> ShapeGroupsOfText(const std::string& text);
 std::string ShapeGroupsText(const std::vector<std::string>& groups);
 // The circuit's priority, brought in line with the loaded groups.
 std::vector<std::string> CircuitShapeGroups(const CCTDoc& doc);
-// Chooses the shape of every component of the circuit again, and of one component.
-void ChooseAllShapes(CCTDoc& doc);
+// Chooses the shape of every component of the circuit again (whether any part changed its shape),
+// and of one component.
+bool ChooseAllShapes(CCTDoc& doc);
 void ChooseComponentShape(const std::vector<std::string>& groups, CCirRecord& component);

@@ -279,8 +279,12 @@ void CCirColorFontPage::DrawSample(QPainter& painter, const QRect& area) const
     CFontSelection fonts;
     const int selected = Entries()[current].helpId;
     const uint32_t background = ColorOf(*this, 19156);
-    if ((background & kFillPatternFlag) == 0 || dc.FillEffect(area, background, 0xFFFFFF) != 0)
-        dc.FillRect(area, background & kFillPatternFlag ? 0xFFFFFF : background);
+    // A picture is a fill effect on white; a colour or a pattern is a plain fill (the pattern in its
+    // colours), as is a picture that cannot be drawn.
+    const FillPatternEntry* fill =
+        (background & kFillPatternFlag) ? GetFillPatternEntry(static_cast<int>(background & ~kFillPatternFlag)) : nullptr;
+    if (!fill || fill->kind != kFillKindPicture || dc.FillEffect(area, background, 0xFFFFFF) != 0)
+        dc.FillRect(area, fill && fill->kind == kFillKindPicture ? 0xFFFFFF : background);
     const bool text = IsTextKey(CurrentKey());
     auto is = [selected](std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), selected) != ids.end(); };
 

@@ -782,6 +782,10 @@ TEST_F(CircuitPropSheetTest, TheBackgroundTakesAFillEffectWhichIsSavedReadAndPai
         EXPECT_TRUE(answer.Answered());
         chosen = color->Entries()[static_cast<size_t>(color->CurrentEntry())].edited.color;
         EXPECT_NE(chosen & kFillPatternFlag, 0u);
+        // The sample: the small circuit over the pattern.
+        color->OwnSample()->resize(200, 100);
+        golden::ExpectMatchesGolden(color->OwnSample()->grab().toImage(), "circuit_color_sample_fill.png",
+                                    "circuit_color_sample_fill", {8, 1, 0.01});
         ClickButton(sheet, QDialogButtonBox::Ok);
     }));
     ASSERT_NE(chosen & kFillPatternFlag, 0u);
@@ -846,6 +850,37 @@ TEST_F(CircuitPropSheetTest, ANamedStyleGivesAnElementItsFontAndColourAndTheBoxF
     EXPECT_NE(FileNow().find("Node Number=" + FontKeyText(style.font) + "\r\n"), std::string::npos) << FileNow();
     ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
     EXPECT_EQ(FileNow(), original_);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+TEST_F(CircuitPropSheetTest, ACircuitWithoutItsOwnPriorityFollowsWhatSetDefaultMakesOfNewSchematics)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    const std::vector<std::string> groups = ShapeGroupNames();
+    ASSERT_GE(groups.size(), 2u);
+    // The priority of new schematics is given back however the test ends.
+    struct CKeptGroups {
+        CNameArray groups = PreferenceRecords().circuit.shapeGroups;
+        ~CKeptGroups() { PreferenceRecords().circuit.shapeGroups = groups; }
+    } kept;
+    CAliasedResistor aliased(Document(), groups[1]);
+    ChooseAllShapes(Document());
+    ASSERT_EQ(PartOf(Document(), "R1")->shapeAlias, -1);
+    ASSERT_TRUE(RunSheet([&](CCirPropSheet& sheet) {
+        auto* view = ShowPage<CCirViewPage>(sheet, "View");
+        ASSERT_NE(view, nullptr);
+        view->PriorityList()->setCurrentRow(0);
+        Click(Named<QPushButton>(*view, kCirViewPriorityDown));
+        Click(Named<QPushButton>(*view, kCircuitPageSetDefault));
+        ClickButton(sheet, QDialogButtonBox::Cancel);
+    }));
+    // The circuit's file names no priority of its own: it takes the new one.
+    EXPECT_EQ(FileNow(), original_);
+    std::vector<std::string> moved = groups;
+    std::swap(moved[0], moved[1]);
+    EXPECT_EQ(DefaultShapeGroups(), moved);
+    EXPECT_EQ(PartOf(Document(), "R1")->shapeAlias, static_cast<int16_t>(PartOf(Document(), "R1")->compDef->aliases.size() - 1));
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
