@@ -11,6 +11,7 @@
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_properties.h"
+#include "circuit/cir_doc.h"
 #include "circuit/circuit_edits.h"
 #include "circuit/selection_edits.h"
 #include "circuit/shape_choice.h"
