@@ -86,6 +86,7 @@ CColorFontPage::CColorFontPage(int templateId, const QString& caption) : CFontPa
     namedStyle_ = new QComboBox(this);
     namedStyle_->setObjectName(QString::number(kColorFontNamedStyle));
     namedStyle_->setStatusTip("Sets a predefined style that will be used for the text.");
+    namedStyle_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(default_);
     buttons->addWidget(setDefault_);

@@ -147,6 +147,8 @@ void CColorGrid::Init(uint32_t* color, int baseId, bool showNoColor, bool showDe
     showMoreColors_ = true;
     showDefault_ = showDefault;
     showEffects_ = showEffects;
+    // Half the grid's width is too narrow for either caption: each button takes a row.
+    oneButtonPerRow_ = showEffects;
     Create();
 }
 

@@ -64,8 +64,8 @@ class CColorGrid : public QWidget {
     Q_OBJECT
 public:
     explicit CColorGrid(QWidget* parent);
-    // One colour variable, no list: "More Colors..." on, "Effects..." (the fill effects dialog)
-    // when asked for.
+    // One colour variable, no list: "More Colors..." on, "Effects..." (the fill effects dialog,
+    // below the cells) when asked for.
     void Init(uint32_t* color, int baseId, bool showNoColor, bool showDefault = false, bool showEffects = false);
     // A cell or button that takes clicks (true) or shows greyed and takes none.
     void EnableCell(int index, bool enabled);
