@@ -245,6 +245,7 @@ int ExchangePreferenceRows(CSettingsFile* file, CWindowSettings& settings)
     CCircuitPreferences& circuit = records.circuit;
     rows.Add("CIR GridUser", FD_INT, &circuit.gridUser);
     rows.Add("CIR GraphPaper", FD_INT, &circuit.graphPaper);
+    rows.Add("CIR ShapeGroups", FD_NAME_LIST, &circuit.shapeGroups);
     rows.Add("CIR CalcRMS", FD_BOOL, &circuit.calcRms);
     rows.Add("CIR CalcAVG", FD_BOOL, &circuit.calcAverage);
     rows.Add("CIR CalcPeak", FD_BOOL, &circuit.calcPeak);

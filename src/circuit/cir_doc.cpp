@@ -1,5 +1,6 @@
 // The snapshot undo of schematic documents.
 #include "circuit/cir_doc.h"
+#include "circuit/shape_choice.h"
 
 #include "circuit/circuit_properties.h"
 
@@ -92,6 +93,8 @@ void CCirDoc::UndoRedoStep()
     }
     if (record->carried)
         ExchangeCarriedProperties(*this, *record->carried);
+    // The parts now in the circuit show the shapes its shape groups choose.
+    ChooseAllShapes(*this);
     MarkChanged();
     NotifyChanged();
     if (record->carried)

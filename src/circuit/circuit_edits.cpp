@@ -1,5 +1,6 @@
 // The window-free edit operations of a schematic document.
 #include "circuit/circuit_edits.h"
+#include "circuit/shape_choice.h"
 
 #include "circuit/edit_step.h"
 
@@ -200,6 +201,7 @@ CEditResult PlaceComponent(CCirDoc& doc, const CCompDef& definition, int gridX, 
         // Grounds and blanks go without a part name.
         if (definition.compKind != kCompKindGround && definition.compKind != kCompKindBlank)
             AssignDefaultPartName(step.run, component);
+        ChooseComponentShape(CircuitShapeGroups(step.doc), *component);
         step.doc.circuit.StampObjectIds();
         step.rewire.push_back(component->objectId);
         return 0;

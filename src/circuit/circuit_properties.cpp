@@ -224,6 +224,12 @@ std::string CircuitFormatText(const CCTDoc& doc, int which)
     return formats[which < 0 || which > 3 ? 0 : which]->text;
 }
 
+std::string ColorOrFillKeyText(uint32_t color)
+{
+    return color != kColorNone && color != kColorDefault && (color & kFillPatternFlag) ? FillPatternText(color)
+                                                                                        : ColorKeyText(color);
+}
+
 std::string FontKeyText(const FontSpec& font)
 {
     return "Height=" + std::to_string(font.height) + ",FStyle=" + std::to_string(font.styleBits) +
@@ -235,7 +241,7 @@ uint32_t PageKeyColor(const std::vector<CKeptKey>& keys, const char* key, uint32
     std::string value;
     if (!PageKeyValue(keys, key, &value) || value.empty())
         return fallback;
-    return ParseColor(value.c_str());
+    return ParseColorOrFill(value.c_str());
 }
 
 FontSpec PageKeyFont(const std::vector<CKeptKey>& keys, const char* key, const FontSpec& fallback)

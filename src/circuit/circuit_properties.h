@@ -66,6 +66,8 @@ void SetPageKey(std::vector<CKeptKey>& keys, const char* key, const std::string&
 // font "Height=%d,FStyle=%d,Color=#RRGGBB,Name=%s"; reading a key that is absent gives the fallback
 // (a font is read over it).
 std::string FontKeyText(const FontSpec& font);
+// A colour key's text: a fill (kFillPatternFlag) in its pattern or picture form, else ColorKeyText.
+std::string ColorOrFillKeyText(uint32_t color);
 uint32_t PageKeyColor(const std::vector<CKeptKey>& keys, const char* key, uint32_t fallback);
 FontSpec PageKeyFont(const std::vector<CKeptKey>& keys, const char* key, const FontSpec& fallback);
 

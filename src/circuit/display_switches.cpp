@@ -4,6 +4,7 @@
 #include "plots/plot_default_records.h"
 
 #include "circuit/cir_file.h"
+#include "circuit/shape_choice.h"
 #include "netlist/node_numbering.h"
 #include "netlist/run_object.h"
 #include "support/spice_dialect.h"
@@ -92,6 +93,8 @@ void ReadCarriedSettings(CCTDoc& document)
     // A circuit that names its SPICE dialect compiles its values in it.
     if (CThread* run = document.GetThread(); run && CarriedKeyValue(document, "Circuit", "SpiceType", &value))
         run->spiceDialect = SpiceTypeFromName(value.c_str());
+    // The shape-group priority may have changed with the keys.
+    ChooseAllShapes(document);
 }
 
 void SetCircuitDisplaySwitch(CCTDoc& doc, const char* key, bool on)

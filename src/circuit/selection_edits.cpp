@@ -1,5 +1,6 @@
 // The edits of a schematic view's selection.
 #include "circuit/selection_edits.h"
+#include "circuit/shape_choice.h"
 
 #include "circuit/cir_file.h"
 #include "circuit/edit_step.h"
@@ -637,8 +638,12 @@ int PasteItems(CCTDoc& document, int section, int page, int gridX, int gridY, CP
         } catch (int status) {
             return status;
         }
-        for (const CCirRecord* object : copies.objects)
+        // The pasted parts show the shapes this circuit's shape groups choose.
+        const std::vector<std::string> groups = CircuitShapeGroups(step.doc);
+        for (CCirRecord* object : copies.objects) {
+            ChooseComponentShape(groups, *object);
             step.rewire.push_back(object->objectId);
+        }
         return 0;
     });
     if (pasted)

@@ -188,12 +188,12 @@ public:
     bool attrTextsStale = false;   // the texts of the attributes must be measured again
     // ---- end: attributes of the circuit editor ----
 
-    // The fields go small ones first, so that a large netlist's records carry no padding.
-    uint8_t disabled = 0;
+    uint8_t disabled = 0;   // the fields go small ones first: a large netlist's records carry no padding
     // Made by the netlist front end (an element line, a .SPICE block's among them, an interface
     // instance, an auxiliary source or macro call that a part's expansion adds), never drawn: in a
     // schematic every generation makes it again, and a saved circuit never holds it.
     bool madeByNetlist = false;
+    int16_t shapeAlias = -1;   // the definition's alias the shape groups chose; -1 its own shape
     int kind = kObjComponent;
     int level = 1;
     int section = 0;

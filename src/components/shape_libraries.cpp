@@ -691,6 +691,89 @@ const CShapeDef* ShapeOfComponent(const CCompDef* definition, bool* missing)
     return PlaceholderShape();
 }
 
+const CShapeDef* ShapeOfComponent(const CCompDef* definition, int alias, bool* missing)
+{
+    if (definition && alias >= 0 && alias < static_cast<int>(definition->aliases.size()) &&
+        !definition->UsesAutoMacroShape())
+        if (const CShapeDef* shape = ShapeLibrarySet().FindShape(definition->aliases[alias].shape.c_str())) {
+            if (missing)
+                *missing = false;
+            return shape;
+        }
+    return ShapeOfComponent(definition, missing);
+}
+
+namespace {
+
+void AddGroupNames(const CCompGroup& group, std::vector<std::string>& names)
+{
+    for (const auto& child : group.children) {
+        const bool known = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+            return strcasecmp(name.c_str(), child->name.c_str()) == 0;
+        });
+        if (!child->name.empty() && !known)
+            names.push_back(child->name);
+        AddGroupNames(*child, names);
+    }
+}
+
+bool SameGroupName(const std::string& a, const std::string& b)
+{
+    return strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+} // namespace
+
+std::vector<std::string> ShapeGroupNames()
+{
+    std::vector<std::string> names{"Main"};
+    for (const auto& file : ShapeLibrarySet().files)
+        AddGroupNames(file->root, names);
+    return names;
+}
+
+void SyncShapeGroupList(std::vector<std::string>& list)
+{
+    const std::vector<std::string> known = ShapeGroupNames();
+    std::vector<std::string> synced;
+    const auto has = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::any_of(names.begin(), names.end(), [&](const std::string& other) { return SameGroupName(other, name); });
+    };
+    for (const std::string& name : list)
+        if (has(known, name) && !has(synced, name))
+            synced.push_back(name);
+    for (const std::string& name : known)
+        if (!has(synced, name))
+            synced.push_back(name);
+    list = std::move(synced);
+}
+
+int ChooseShapeAlias(const CCompDef& definition, const std::string& shapeGroup, const std::vector<std::string>& priority)
+{
+    if (definition.aliases.empty())
+        return -1;
+    // The first wanted group that is "Main" or one of the definition's alias groups decides.
+    const auto choose = [&definition](const std::string& group, int* alias) {
+        if (SameGroupName(group, "Main")) {
+            *alias = -1;
+            return true;
+        }
+        for (size_t i = 0; i < definition.aliases.size(); ++i)
+            if (SameGroupName(definition.aliases[i].group, group)) {
+                *alias = static_cast<int>(i);
+                return true;
+            }
+        return false;
+    };
+    int alias = -1;
+    if (!shapeGroup.empty() && choose(shapeGroup, &alias))
+        return alias;
+    for (const std::string& group : priority)
+        if (choose(group, &alias))
+            return alias;
+    return -1;
+}
+
 bool ReportMissingShapeOnce(const std::string& componentName, const std::string& shapeName)
 {
     if (!Sets().reportedMissing.insert(LowerName(shapeName)).second)

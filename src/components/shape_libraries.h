@@ -126,6 +126,23 @@ void SetShapeLibraryPaths(std::vector<std::string> shapePaths, std::vector<std::
 // The shape a component definition draws with: its shape name found in the shape set, the
 // automatic macro shape, or the placeholder (with *missing set) when the set has none.
 const CShapeDef* ShapeOfComponent(const CCompDef* definition, bool* missing = nullptr);
+// The same for a placed component that shows one of the definition's shape aliases (alias: its
+// index, -1 the definition's own shape); an alias whose shape no library holds draws the own shape.
+const CShapeDef* ShapeOfComponent(const CCompDef* definition, int alias, bool* missing);
+
+// ---- shape groups ----
+// The shape groups of the program: "Main" (the definitions' own shapes) followed by the name of
+// every group of every loaded shape library, depth first in library order, each name once without
+// regard to case.
+std::vector<std::string> ShapeGroupNames();
+// A priority list brought in line with the program's groups: names no longer known are dropped,
+// groups it lacks are appended, the order of the kept names stays.
+void SyncShapeGroupList(std::vector<std::string>& list);
+// The alias a component of the definition shows: with its SHAPEGROUP value (empty: none) that group
+// is tried first, then the priority list in order; "Main" ends the search with the own shape (-1),
+// as does a list that names no alias group of the definition.
+int ChooseShapeAlias(const CCompDef& definition, const std::string& shapeGroup,
+                     const std::vector<std::string>& priority);
 // Once per shape name for the program's life: the warning that a component's shape is missing.
 // True when it was shown now.
 bool ReportMissingShapeOnce(const std::string& componentName, const std::string& shapeName);

@@ -190,7 +190,7 @@ void CCirColorFontPage::AddPage(int section, int page, const std::vector<CCirDis
         values_.push_back(DisplayElementValue(keys, element));
         opened_.push_back(values_.back());
         rows_.push_back({section, page, &element});
-        AddEntry(element.name, element.helpId, element.flags & kColorEntryText, &values_.back(),
+        AddEntry(element.name, element.helpId, element.flags, &values_.back(),
                  CirPageKey(section, page));
     }
 }
@@ -226,7 +226,7 @@ void CCirColorFontPage::OnOK()
         if (!changed)
             continue;
         if (std::vector<CKeptKey>* keys = PagePropertyKeys(props_, rows_[i].section, rows_[i].page))
-            SetPageKey(*keys, element.key, font ? FontKeyText(values_[i]) : ColorKeyText(values_[i].color));
+            SetPageKey(*keys, element.key, font ? FontKeyText(values_[i]) : ColorOrFillKeyText(values_[i].color));
     }
 }
 
@@ -279,8 +279,12 @@ void CCirColorFontPage::DrawSample(QPainter& painter, const QRect& area) const
     CFontSelection fonts;
     const int selected = Entries()[current].helpId;
     const uint32_t background = ColorOf(*this, 19156);
-    if ((background & kFillPatternFlag) == 0 || dc.FillEffect(area, background, 0xFFFFFF) != 0)
-        dc.FillRect(area, background & kFillPatternFlag ? 0xFFFFFF : background);
+    // A picture is a fill effect on white; a colour or a pattern is a plain fill (the pattern in its
+    // colours), as is a picture that cannot be drawn.
+    const FillPatternEntry* fill =
+        (background & kFillPatternFlag) ? GetFillPatternEntry(static_cast<int>(background & ~kFillPatternFlag)) : nullptr;
+    if (!fill || fill->kind != kFillKindPicture || dc.FillEffect(area, background, 0xFFFFFF) != 0)
+        dc.FillRect(area, fill && fill->kind == kFillKindPicture ? 0xFFFFFF : background);
     const bool text = IsTextKey(CurrentKey());
     auto is = [selected](std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), selected) != ids.end(); };
 

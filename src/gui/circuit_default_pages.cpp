@@ -1,6 +1,9 @@
 #include "gui/circuit_default_pages.h"
 
 #include "app/preferences_section.h"
+#include "circuit/shape_choice.h"
+#include "components/shape_libraries.h"
+#include "gui/drag_list.h"
 #include "support/spice_dialect.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
@@ -15,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <strings.h>
 #include <climits>
 #include <cstdlib>
 
@@ -145,7 +149,37 @@ CCircuitPreferences CircuitViewValues(const CCTDoc& doc, const CCircuitPropertie
     values.calcPeak = doc.valueDisplay.calcPeak;
     values.calcVoltage = doc.valueDisplay.calcVoltage;
     values.displayMeasure = doc.valueDisplay.displayMeasure;
+    if (PropertyKey(props, kPropSchematic, kShapeGroupsKey, &text)) {
+        std::vector<std::string> groups = ShapeGroupsOfText(text);
+        SyncShapeGroupList(groups);
+        values.shapeGroups.Merge(groups);
+    } else {
+        values.shapeGroups.Merge(DefaultShapeGroups());
+    }
     return values;
+}
+
+QStringList ShapeGroupRows(const std::vector<std::string>& groups)
+{
+    QStringList rows;
+    for (size_t i = 0; i < groups.size(); ++i)
+        rows << QString("%1) %2").arg(i + 1).arg(QString::fromStdString(groups[i]));
+    return rows;
+}
+
+std::vector<std::string> ShapeGroupsOfRows(const QStringList& rows)
+{
+    const std::vector<std::string> known = ShapeGroupNames();
+    CNameArray groups;
+    for (const QString& row : rows) {
+        const int mark = row.indexOf(") ");
+        const std::string name = (mark < 0 ? row : row.mid(mark + 2)).toStdString();
+        // A row dropped from another list of the program names no group of ours.
+        for (const std::string& group : known)
+            if (strcasecmp(group.c_str(), name.c_str()) == 0)
+                groups.Add(group);
+    }
+    return groups.Names();
 }
 
 CCirViewPage::CCirViewPage(CCircuitPageTarget target) : CPropertyPage2(kCirViewTemplate, "View"), target_(target)
@@ -177,6 +211,28 @@ CCirViewPage::CCirViewPage(CCircuitPageTarget target) : CPropertyPage2(kCirViewT
     }
     layout->addWidget(calculate, 2, 0);
     layout->addWidget(display, 2, 1);
+    auto* priority = new QGroupBox("Shape Group Priority", this);
+    auto* priorityLayout = new QGridLayout(priority);
+    priority_ = Named(new COLEDragAndDropListBox(priority), kCirViewPriorityList,
+                      "Displays the priority of the shape groups to be used in the schematic.");
+    auto* up = Named(new QPushButton("^", priority), kCirViewPriorityUp, "Moves the selected shape group up.");
+    auto* down = Named(new QPushButton("V", priority), kCirViewPriorityDown, "Moves the selected shape group down.");
+    priorityLayout->addWidget(priority_, 0, 0, 3, 1);
+    priorityLayout->addWidget(up, 0, 1);
+    priorityLayout->addWidget(down, 1, 1);
+    priorityLayout->setRowStretch(2, 1);
+    layout->addWidget(priority, 0, 2, 3, 1);
+    connect(up, &QPushButton::clicked, this, [this] { MovePriority(-1); });
+    connect(down, &QPushButton::clicked, this, [this] { MovePriority(1); });
+    connect(priority_, &QListWidget::currentRowChanged, this, [this] {
+        if (IsInitialized())
+            SetModified(true);
+    });
+    // A row dragged to a new place: the list is read and numbered again.
+    connect(priority_, &COLEDragAndDropListBox::listChanged, this, [this] {
+        FillPriorityList(ReadPriorityList());
+        SetModified(true);
+    });
     auto* defaults = DefaultButton(this, target.DefaultsMode());
     layout->addWidget(defaults, 3, 0);
     auto* setDefault = SetDefaultButton(this, target.DefaultsMode());
@@ -194,7 +250,46 @@ CCirViewPage::CCirViewPage(CCircuitPageTarget target) : CPropertyPage2(kCirViewT
 void CCirViewPage::OnInitDialog()
 {
     opened_ = target_.DefaultsMode() ? PreferenceRecords().circuit : CircuitViewValues(*target_.doc, *target_.props);
+    openedGroups_ = opened_.shapeGroups.Names();
+    if (target_.DefaultsMode())
+        openedGroups_ = DefaultShapeGroups();
     LoadControls(opened_);
+}
+
+void CCirViewPage::FillPriorityList(const std::vector<std::string>& groups)
+{
+    const QSignalBlocker block(priority_);
+    const int selected = std::max(0, priority_->currentRow());
+    priority_->clear();
+    priority_->addItems(ShapeGroupRows(groups));
+    if (priority_->count() > 0)
+        priority_->setCurrentRow(std::min(selected, priority_->count() - 1));
+}
+
+std::vector<std::string> CCirViewPage::ReadPriorityList() const
+{
+    QStringList rows;
+    for (int i = 0; i < priority_->count(); ++i)
+        rows << priority_->item(i)->text();
+    return ShapeGroupsOfRows(rows);
+}
+
+void CCirViewPage::MovePriority(int step)
+{
+    const int row = priority_->currentRow();
+    const int to = row + step;
+    if (row < 0 || to < 0 || to >= priority_->count())
+        return;
+    std::vector<std::string> groups = ReadPriorityList();
+    if (to >= static_cast<int>(groups.size()))
+        return;
+    std::swap(groups[static_cast<size_t>(row)], groups[static_cast<size_t>(to)]);
+    FillPriorityList(groups);
+    {
+        const QSignalBlocker block(priority_);
+        priority_->setCurrentRow(to);
+    }
+    SetModified(true);
 }
 
 void CCirViewPage::LoadControls(const CCircuitPreferences& values)
@@ -206,6 +301,12 @@ void CCirViewPage::LoadControls(const CCircuitPreferences& values)
         calculate_[i]->setChecked(*CalculateField(copy, i) != 0);
     display_[std::clamp(values.displayMeasure, 0, 3)]->setChecked(true);
     UpdateDisplayControls();
+    // An empty list stands for the factory priority: "Main" and the shape libraries' groups.
+    std::vector<std::string> groups = values.shapeGroups.Names();
+    if (groups.empty())
+        groups = ShapeGroupNames();
+    SyncShapeGroupList(groups);
+    FillPriorityList(groups);
 }
 
 void CCirViewPage::ClampField(QLineEdit* field, int (*clamp)(int))
@@ -265,11 +366,17 @@ void CCirViewPage::OnOK()
             sheet->SetVeto();
         return;
     }
+    const std::vector<std::string> groups = ReadPriorityList();
     if (target_.DefaultsMode()) {
+        // A list left as it opened keeps following the libraries' groups.
+        if (groups != openedGroups_)
+            values.shapeGroups.Merge(groups);
         PreferenceRecords().circuit = values;
         return;
     }
     CCircuitProperties& props = *target_.props;
+    if (groups != openedGroups_)
+        SetPropertyKey(props, kPropSchematic, kShapeGroupsKey, ShapeGroupsText(groups));
     SetIfChanged(props, kPropSchematic, "GridUser", std::to_string(values.gridUser), std::to_string(opened_.gridUser));
     SetIfChanged(props, kPropSchematic, kGraphPaperKey, std::to_string(values.graphPaper),
                  std::to_string(opened_.graphPaper));
@@ -297,7 +404,9 @@ void CCirViewPage::OnDefault()
         factory.calcVoltage = 0;   // the page's factory values have the device voltages off
         LoadControls(factory);
     } else {
-        LoadControls(PreferenceRecords().circuit);
+        CCircuitPreferences defaults = PreferenceRecords().circuit;
+        defaults.shapeGroups.Merge(DefaultShapeGroups());
+        LoadControls(defaults);
     }
     SetModified(true);
 }
@@ -305,8 +414,10 @@ void CCirViewPage::OnDefault()
 void CCirViewPage::OnSetDefault()
 {
     CCircuitPreferences values = PreferenceRecords().circuit;
-    if (ReadControls(&values))
-        PreferenceRecords().circuit = values;
+    if (!ReadControls(&values))
+        return;
+    values.shapeGroups.Merge(ReadPriorityList());
+    PreferenceRecords().circuit = values;
 }
 
 // ---- CCTInfoPage ----

@@ -12,8 +12,13 @@
 #include "gui/property_sheet.h"
 #include "plots/plot_default_records.h"
 
-#include <array>
+#include <QStringList>
 
+#include <array>
+#include <string>
+#include <vector>
+
+class COLEDragAndDropListBox;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -34,6 +39,9 @@ constexpr int kCirViewUserGrids = 3403;
 constexpr int kCirViewGraphPaperGrids = 3410;
 constexpr int kCirViewCalcFirst = 3406;      // RMS, Average, Peak, Device Voltages
 constexpr int kCirViewDisplayFirst = 3415;   // Last, RMS, Average, Peak
+constexpr int kCirViewPriorityList = 3402;
+constexpr int kCirViewPriorityUp = 3404;
+constexpr int kCirViewPriorityDown = 3405;
 constexpr int kInfoPageTemplate = 2800;
 constexpr int kInfoPageFirstCheck = 2801;
 constexpr int kSpiceTypeTemplate = 301;
@@ -46,8 +54,12 @@ int ClampUserGrids(int value);
 int ClampGraphPaperGrids(int value);
 
 // The view values a schematic shows: the grid keys of its "Schematic" section (a circuit without
-// them paints 5 user grids and squares of 10 grids) and its value display.
+// them paints 5 user grids and squares of 10 grids), its shape-group priority and its value display.
 CCircuitPreferences CircuitViewValues(const CCTDoc& doc, const CCircuitProperties& props);
+// The rows of the shape-group priority list ("1) Main", "2) ...") and the names of its rows (the
+// text after the first ") "; names that are no shape group, and repeats, are left out).
+QStringList ShapeGroupRows(const std::vector<std::string>& groups);
+std::vector<std::string> ShapeGroupsOfRows(const QStringList& rows);
 
 class CCirViewPage : public CPropertyPage2 {
     Q_OBJECT
@@ -58,6 +70,7 @@ public:
     void OnCancel() override;
     void OnDefault();
     void OnSetDefault();
+    COLEDragAndDropListBox* PriorityList() const { return priority_; }
 
 protected:
     void OnInitDialog() override;
@@ -72,9 +85,16 @@ private:
     void UpdateDisplayControls();
     void OnCalculateCheck(int which);
     void ClampField(QLineEdit* field, int (*clamp)(int));
+    // The priority list shows the groups (the selected row kept); the groups of its rows.
+    void FillPriorityList(const std::vector<std::string>& groups);
+    std::vector<std::string> ReadPriorityList() const;
+    // "^" (-1) and "V" (1): the selected row one place up or down.
+    void MovePriority(int step);
 
     CCircuitPageTarget target_;
     CCircuitPreferences opened_;
+    std::vector<std::string> openedGroups_;
+    COLEDragAndDropListBox* priority_ = nullptr;
     QLineEdit* userGrids_ = nullptr;
     QLineEdit* graphPaperGrids_ = nullptr;
     std::array<QCheckBox*, 4> calculate_{};

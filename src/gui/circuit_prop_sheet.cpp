@@ -1,11 +1,13 @@
 #include "gui/circuit_prop_sheet.h"
 
 #include "app/window_positions.h"
+#include "circuit/shape_choice.h"
 #include "gui/cir_format_page.h"
 #include "gui/circuit_color_page.h"
 #include "gui/circuit_default_pages.h"
 #include "gui/circuit_grid_text_page.h"
 #include "gui/main_frame_window.h"
+#include "support/doc_change.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -55,5 +57,10 @@ int ShowCircuitProperties(CCTDoc& doc, int section, int page, QWidget* parent)
         if (auto* frame = qobject_cast<CMainFrameWindow*>(widget))
             frame->CloseLimits();
     CCirPropSheet sheet(doc, section, page, parent);
-    return sheet.DoModal();
+    const int result = sheet.DoModal();
+    // A circuit that follows the shape groups of new schematics takes what "Default" or "Set
+    // Default" made of them.
+    if (ChooseAllShapes(doc))
+        doc.Notify(CDocChange::Run(CDocChangeKind::kSettings));
+    return result;
 }

@@ -2,14 +2,18 @@
 
 #include "gui/colour_grid.h"
 #include "gui/draw_context.h"
+#include "app/text_styles.h"
 #include "plots/plot_default_records.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
 #include <iterator>
 
 namespace colour_font_page {
@@ -79,10 +83,18 @@ CColorFontPage::CColorFontPage(int templateId, const QString& caption) : CFontPa
     default_->setObjectName(QString::number(kColorFontDefault));
     setDefault_ = new QPushButton("Set Default", this);
     setDefault_->setObjectName(QString::number(kColorFontSetDefault));
+    namedStyle_ = new QComboBox(this);
+    namedStyle_->setObjectName(QString::number(kColorFontNamedStyle));
+    namedStyle_->setStatusTip("Sets a predefined style that will be used for the text.");
+    namedStyle_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(default_);
     buttons->addWidget(setDefault_);
     buttons->addStretch(1);
+    auto* styleLabel = new QLabel("Named Style", this);
+    styleLabel->setBuddy(namedStyle_);
+    buttons->addWidget(styleLabel);
+    buttons->addWidget(namedStyle_);
     const int row = grid->rowCount();
     grid->addWidget(list_, row, 0, 2, 1);
     grid->addWidget(grid_, row, 1, 1, 2);
@@ -98,7 +110,13 @@ CColorFontPage::CColorFontPage(int templateId, const QString& caption) : CFontPa
             return;
         SetSampleColor(entries_[current_].edited.color);
         ownSample_->update();
+        SyncStyleCombo();
         SetModified(true);
+    });
+    connect(namedStyle_, &QComboBox::activated, this, [this](int item) {
+        const int style = namedStyle_->itemData(item).toInt();
+        if (style >= 0)
+            OnNamedStyle(style);
     });
     connect(default_, &QPushButton::clicked, this, [this] { OnDefault(); });
     connect(setDefault_, &QPushButton::clicked, this, [this] { OnSetDefault(); });
@@ -121,9 +139,16 @@ int CColorFontPage::AddEntry(const char* name, int helpId, int kind, FontSpec* t
 void CColorFontPage::OnInitDialog()
 {
     CFontPage::OnInitDialog();
-    for (CColorFontEntry& entry : entries_)
+    for (CColorFontEntry& entry : entries_) {
         entry.opened = entry.target ? *entry.target : entry.edited;
-    grid_->Create();
+        effects_ = effects_ || (entry.kind & kColorEntryFillEffects) != 0;
+    }
+    grid_->Init(&unbound_, kColorGridBaseId, false, false, effects_);
+    // "<Select Style>", then the named text styles by their index.
+    namedStyle_->clear();
+    namedStyle_->addItem("<Select Style>", -1);
+    for (size_t i = 0; i < TextStyles().size(); ++i)
+        namedStyle_->addItem(QString::fromStdString(TextStyles()[i].name), static_cast<int>(i));
     if (HasOwnSample()) {
         ownSample_->show();
         Sample()->hide();
@@ -183,15 +208,52 @@ void CColorFontPage::ShowEntry(int index)
     const bool font = (entry.kind & kColorEntryFont) != 0;
     // The font controls edit a copy: the working copy takes their edits only when they changed it.
     scratch_ = entry.edited;
-    SetFontSpec(font ? &scratch_ : nullptr, 0);
+    const bool fixedPitch = (entry.kind & kColorEntryFixedPitch) != 0;
+    SetFontSpec(font ? &scratch_ : nullptr, fixedPitch ? kFontFilterFixedPitch : 0);
     shownFont_ = entry.edited;
     if (font)
         StoreFontSpec(&shownFont_);
-    grid_->Init(&entry.edited.color, kColorGridBaseId, false);
+    grid_->Init(&entry.edited.color, kColorGridBaseId, false, false, effects_);
+    grid_->EnableCell(kColorCellEffects, (entry.kind & kColorEntryFillEffects) != 0);
     grid_->SetItemColor(entry.edited.color);
     grid_->update();
     SetSampleColor(entry.edited.color);
     ownSample_->update();
+    namedStyle_->setEnabled(font && !fixedPitch);
+    SyncStyleCombo();
+}
+
+void CColorFontPage::SyncStyleCombo()
+{
+    int item = 0;
+    if (current_ >= 0 && (entries_[current_].kind & kColorEntryFont)) {
+        const FontSpec shown = ShownFont();
+        const std::vector<CTextStyle>& styles = TextStyles();
+        for (size_t i = 0; i < styles.size() && item == 0; ++i) {
+            const FontSpec& font = styles[i].font;
+            if (font.height == shown.height && font.faceIndex == shown.faceIndex && font.styleBits == shown.styleBits &&
+                font.color == shown.color)
+                item = std::max(0, namedStyle_->findData(static_cast<int>(i)));
+        }
+    }
+    const QSignalBlocker block(namedStyle_);
+    namedStyle_->setCurrentIndex(namedStyle_->count() > item ? item : -1);
+}
+
+void CColorFontPage::OnNamedStyle(int style)
+{
+    if (current_ < 0 || style < 0 || style >= static_cast<int>(TextStyles().size()) ||
+        !(entries_[current_].kind & kColorEntryFont))
+        return;
+    const FontSpec& font = TextStyles()[static_cast<size_t>(style)].font;
+    CColorFontEntry& entry = entries_[current_];
+    entry.edited.CopyFont(font);
+    entry.edited.color = font.color;
+    const int shown = current_;
+    current_ = -1;   // the font controls show the old font: they do not keep it
+    ShowEntry(shown);
+    list_->update();
+    SetModified(true);
 }
 
 void CColorFontPage::StoreEntries()
@@ -283,6 +345,7 @@ void CColorFontPage::OnFontChanged()
 {
     CFontPage::OnFontChanged();
     ownSample_->update();
+    SyncStyleCombo();
 }
 
 void CColorFontPage::UpdateSample()

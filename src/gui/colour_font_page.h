@@ -11,6 +11,7 @@
 #include <vector>
 
 class CColorGrid;
+class QComboBox;
 class QListWidget;
 class QPushButton;
 
@@ -23,6 +24,12 @@ constexpr int kColorFontOwnSample = 20202;
 constexpr int kColorEntryColor = 1;
 constexpr int kColorEntryFont = 2;
 constexpr int kColorEntryText = kColorEntryColor | kColorEntryFont;
+// Further bits of an entry's kind: a fixed-pitch font without named styles; the fill-effects cell
+// ("Effects...") of the colour grid is offered.
+constexpr int kColorEntryFixedPitch = 0x40;
+constexpr int kColorEntryFillEffects = 0x80;
+// The named text style box (app/text_styles.h): "<Select Style>" and the styles.
+constexpr int kColorFontNamedStyle = 10203;
 
 struct CColorFontEntry {
     std::string name;
@@ -73,6 +80,11 @@ public:
     QPushButton* DefaultButton() const { return default_; }
     QPushButton* SetDefaultButton() const { return setDefault_; }
     QWidget* OwnSample() const { return ownSample_; }
+    QComboBox* NamedStyleCombo() const { return namedStyle_; }
+    // The named style whose font and colour the shown entry has is selected, else "<Select Style>".
+    void SyncStyleCombo();
+    // The named style (its index) becomes the shown entry's font and colour.
+    void OnNamedStyle(int style);
 
     // The buttons' actions.
     virtual void OnDefault() {}
@@ -107,6 +119,10 @@ private:
     QPushButton* default_ = nullptr;
     QPushButton* setDefault_ = nullptr;
     QWidget* ownSample_ = nullptr;
+    QComboBox* namedStyle_ = nullptr;
+    // Whether the grid has the "Effects..." button (an entry offers fill effects).
+    bool effects_ = false;
+    uint32_t unbound_ = 0;   // the grid's colour until an entry is shown
 };
 
 // The defaults of new schematic (kind 1) or text circuit (kind 2) windows: the named colours and

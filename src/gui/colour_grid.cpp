@@ -139,15 +139,23 @@ void CColorCell::paintEvent(QPaintEvent*)
 
 CColorGrid::CColorGrid(QWidget* parent) : QWidget(parent) {}
 
-void CColorGrid::Init(uint32_t* color, int baseId, bool showNoColor, bool showDefault)
+void CColorGrid::Init(uint32_t* color, int baseId, bool showNoColor, bool showDefault, bool showEffects)
 {
     colors_ = color;
     baseId_ = baseId;
     showNoColor_ = showNoColor;
     showMoreColors_ = true;
     showDefault_ = showDefault;
-    showEffects_ = false;
+    showEffects_ = showEffects;
+    // Half the grid's width is too narrow for either caption: each button takes a row.
+    oneButtonPerRow_ = showEffects;
     Create();
+}
+
+void CColorGrid::EnableCell(int index, bool enabled)
+{
+    if (CColorCell* cell = Cell(index))
+        cell->setEnabled(enabled);
 }
 
 void CColorGrid::InitPopup(uint32_t* color, int baseId, int noColorTextId, unsigned options)

@@ -64,8 +64,11 @@ class CColorGrid : public QWidget {
     Q_OBJECT
 public:
     explicit CColorGrid(QWidget* parent);
-    // One colour variable, no list: "More Colors..." on, no "Effects...".
-    void Init(uint32_t* color, int baseId, bool showNoColor, bool showDefault = false);
+    // One colour variable, no list: "More Colors..." on, "Effects..." (the fill effects dialog,
+    // below the cells) when asked for.
+    void Init(uint32_t* color, int baseId, bool showNoColor, bool showDefault = false, bool showEffects = false);
+    // A cell or button that takes clicks (true) or shows greyed and takes none.
+    void EnableCell(int index, bool enabled);
     // Popup mode on a colour variable with the option bits above.
     void InitPopup(uint32_t* color, int baseId, int noColorTextId, unsigned options);
     // Lays the cells and buttons out once (later calls do nothing): cells of cellSize pixels,

@@ -222,7 +222,7 @@ bool KeptKeyValue(const std::vector<CKeptKey>& keys, const char* name, std::stri
 uint32_t KeptKeyColor(const std::vector<CKeptKey>& keys, const char* name, uint32_t fallback)
 {
     std::string value;
-    return KeptKeyValue(keys, name, &value) && !value.empty() ? ParseColor(value.c_str()) : fallback;
+    return KeptKeyValue(keys, name, &value) && !value.empty() ? ParseColorOrFill(value.c_str()) : fallback;
 }
 
 int KeptKeyInt(const std::vector<CKeptKey>& keys, const char* name, int fallback)
@@ -422,20 +422,26 @@ QString MissingShapeText(const CCirRecord& component)
 
 CDocRect ComponentShapeRect(const CCirRecord& component, const CTextMeasure& measure)
 {
-    const auto known = measure.shapeRects.find(component.compDef);
+    // A component that shows one of its definition's aliases is measured by that alias.
+    const bool aliased = component.compDef && component.shapeAlias >= 0 &&
+                         component.shapeAlias < static_cast<int>(component.compDef->aliases.size());
+    const void* key = aliased ? static_cast<const void*>(&component.compDef->aliases[static_cast<size_t>(component.shapeAlias)])
+                              : static_cast<const void*>(component.compDef);
+    const auto known = measure.shapeRects.find(key);
     if (known != measure.shapeRects.end())
         return known->second;
     bool missing = true;
-    if (const CShapeDef* shape = component.compDef ? ShapeOfComponent(component.compDef, &missing) : nullptr;
+    if (const CShapeDef* shape =
+            component.compDef ? ShapeOfComponent(component.compDef, component.shapeAlias, &missing) : nullptr;
         shape && !missing && !shape->objects.empty()) {
         const CShapeRect e = shape->extent.Normalized();
         const CDocRect rect{e.x1, e.y1, e.x2, e.y2};
-        measure.shapeRects[component.compDef] = rect;
+        measure.shapeRects[key] = rect;
         return rect;
     }
     const QPoint size = measure.Measure(MissingShapeText(component));
     const CDocRect rect = ApplyTextLayout({0, 0, size.x(), size.y()}, kJustifyLeft, kJustifyBottom, 0).rect;
-    measure.shapeRects[component.compDef] = rect;
+    measure.shapeRects[key] = rect;
     return rect;
 }
 

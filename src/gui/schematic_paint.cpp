@@ -1001,14 +1001,14 @@ void DrawComponentSymbol(CCirPaintContext& ctx, CCirPaintState& state, const CPa
     const QPoint at = ObjectPosition(component);
     const bool selected = (flags & kPaintSelected) && !state.ignoreSelection;
     bool missing = true;
-    const CShapeDef* shape = component.compDef ? ShapeOfComponent(component.compDef, &missing) : nullptr;
+    const CShapeDef* shape = component.compDef ? ShapeOfComponent(component.compDef, component.shapeAlias, &missing) : nullptr;
     if (shape && !missing) {
         CShapePainter shapes(dc, kShapePaintNormal);
         shapes.componentColor = color;
         shapes.selectedColor = state.drawMode == kDrawNormal ? state.selectionColor : state.eraseColor;
         shapes.backgroundColor = colors.background;
         PaintComponentOfDefinition(shapes, component.compDef, ObjectOrientation(component), at.x(), at.y(), selected,
-                                   &component);
+                                   &component, component.shapeAlias);
         if (selected)
             DrawSelectionMarks(dc, GetBoundRect(component, measure), 3, state.selectionColor, 0xF0FF, state.drawMode,
                                state.anchorColor);

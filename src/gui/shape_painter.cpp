@@ -1199,10 +1199,10 @@ void PaintComponentShape(CShapePainter& painter, const CShapeDef* shape, int ori
 }
 
 bool PaintComponentOfDefinition(CShapePainter& painter, const CCompDef* definition, int orientation, int x, int y,
-                                bool selected, const CCirObject* item)
+                                bool selected, const CCirObject* item, int alias)
 {
     bool missing = false;
-    const CShapeDef* shape = ShapeOfComponent(definition, &missing);
+    const CShapeDef* shape = ShapeOfComponent(definition, alias, &missing);
     if (missing)
         ReportMissingShapeOnce(definition->name, definition->GetShapeName());
     const CCirObject* keepItem = painter.item;

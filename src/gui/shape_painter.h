@@ -127,8 +127,9 @@ void PaintComponentShape(CShapePainter& painter, const CShapeDef* shape, int ori
 // when the placeholder was painted.
 // item (the placed component, or null) gives the animated objects their part's settings: a
 // switch's "STATE", an LED's "COLOR_REF", a meter's and bar's "HIGH", "LOW", "SCALE" and modes.
+// alias: the definition's shape alias the component shows (-1 its own shape).
 bool PaintComponentOfDefinition(CShapePainter& painter, const CCompDef* definition, int orientation, int x, int y,
-                                bool selected, const CCirObject* item = nullptr);
+                                bool selected, const CCirObject* item = nullptr, int alias = -1);
 
 // A title block: its shape (TitleBlockLibrarySet().FindShape of its NAME) drawn into the object's
 // rectangle on the page, its texts showing the values (circuit/title_block_values.h

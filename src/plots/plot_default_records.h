@@ -8,6 +8,7 @@
 #pragma once
 #include "platform/draw_styles.h"
 #include "plots/fft_params.h"
+#include "support/name_array.h"
 #include "support/num_format.h"
 #include "support/value_text.h"
 
@@ -148,6 +149,9 @@ struct CCircuitPreferences {
     int calcPeak = 0;
     int calcVoltage = 1;
     int displayMeasure = 0;   // 0 Last, 1 RMS, 2 Average, 3 Peak
+    // The shape-group priority of new schematics; empty until set: "Main" and the groups of the
+    // shape libraries (circuit/shape_choice.h DefaultShapeGroups).
+    CNameArray shapeGroups;
 };
 
 struct CPreferenceRecords {

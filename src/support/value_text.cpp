@@ -6,6 +6,7 @@
 #include "support/section_file.h"
 
 #include <array>
+#include <cctype>
 #include <climits>
 #include <iterator>
 #include <cstdio>
@@ -647,6 +648,33 @@ int CSectionFile::WriteColorOrFill(const char* key, uint32_t value)
         text = std::to_string(entry->style) + "," + second + "," + first;
     }
     return WriteKey(key, text.c_str(), 0);
+}
+
+std::string FillPatternText(uint32_t value)
+{
+    const FillPatternEntry* entry = GetFillPatternEntry(static_cast<int>(value & ~kFillPatternFlag));
+    if (!entry)
+        return "";
+    if (entry->kind == kFillKindPicture)
+        return "\"" + entry->pictureFile + "\"," + NameOfValue(entry->pictureMode, kPictureModes, 3, "");
+    // The pattern's two colours in the "#RRGGBB" form of the page keys.
+    const auto colorText = [](uint32_t color) {
+        char buffer[50];
+        if (color == kColorNone)
+            std::snprintf(buffer, sizeof buffer, "NONE");
+        else if (color == kColorDefault || color == kColorFillPattern)
+            std::snprintf(buffer, sizeof buffer, "%u", color);
+        else
+            FormatHtmlColor(buffer, sizeof buffer, color);
+        return std::string(buffer);
+    };
+    return std::to_string(entry->style) + "," + colorText(entry->color2) + "," + colorText(entry->color1);
+}
+
+uint32_t ParseColorOrFill(const char* text)
+{
+    const bool fill = text[0] == '"' || (std::isdigit(static_cast<unsigned char>(text[0])) && std::strchr(text, ','));
+    return fill ? ParseColorName(text) : ParseColor(text);
 }
 
 int CSectionFile::WriteFont(const char* key, const FontSpec* font)

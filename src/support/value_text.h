@@ -89,6 +89,12 @@ void SetNameListFromText(CNameArray& list, const char* text);
 // ---- parsers ----
 uint32_t ParseColor(const char* text);
 uint32_t ParseColorName(const char* text);
+// A colour key that may hold a fill (a pattern "style,colour2,colour1" or a picture "\"file\",mode")
+// as ParseColorName reads it; any other text (a font's among them) as ParseColor reads it.
+uint32_t ParseColorOrFill(const char* text);
+// The text of a fill (a colour with kFillPatternFlag) as WriteColorOrFill writes it; empty for an
+// index the table does not hold.
+std::string FillPatternText(uint32_t value);
 void ParseFontSpec(const char* text, FontSpec* font, int unquoteName);
 void ParseLineSpec(const char* text, PlotLineStyle* style);
 void ParseFillSpec(const char* text, DrawStyle* style);

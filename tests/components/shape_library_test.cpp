@@ -1,6 +1,7 @@
 // Shapes: their text read and written back, the eight orientations, hit tests in the editor's
 // geometry, the shipped libraries (a shape for every definition of the component library) and what
 // a damaged library file says.
+#include "components/comp_def.h"
 #include "components/comp_libraries.h"
 #include "components/shape_def.h"
 #include "components/shape_geometry.h"
@@ -587,3 +588,73 @@ TEST_F(ShapeLibraryFiles, AMissingShapeGivesThePlaceholderAndOneWarning)
 }
 
 } // namespace
+
+TEST_F(ShapeLibraryFiles, TheShapeGroupsAreMainAndEveryLibraryGroupOnceAndAListIsBroughtInLine)
+{
+    const std::string first = Write("first.shp", CrLfLines({"[Main]", "FileType=shp", "Version=11.00", "Count=2", "",
+                                                            "[group]", "Name=\"Passive\"", "", "[group]",
+                                                            "Name=\"Euro\"", "", "[shapedef]", "Name=ResEuro",
+                                                            "Line=0,0,8,0", "", "[group]", "End=\"Euro\"", "",
+                                                            "[group]", "End=\"Passive\"", "", "[group]",
+                                                            "Name=\"Digital\"", "", "[group]", "End=\"Digital\"", "",
+                                                            "[shapedef]", "Name=Plain", "Line=0,0,4,0"}));
+    const std::string second = Write("second.shp", CrLfLines({"[Main]", "FileType=shp", "Version=11.00", "Count=0", "",
+                                                              "[group]", "Name=\"passive\"", "", "[group]",
+                                                              "End=\"passive\"", "", "[group]", "Name=\"Logic\"", "",
+                                                              "[group]", "End=\"Logic\""}));
+    SetShapeLibraryPaths({first, second}, {});
+    ASSERT_EQ(LoadShapeLibraries(), 0);
+    EXPECT_EQ(ShapeGroupNames(), (std::vector<std::string>{"Main", "Passive", "Euro", "Digital", "Logic"}));
+    struct {
+        std::vector<std::string> list;
+        std::vector<std::string> synced;
+    } const cases[] = {
+        {{}, {"Main", "Passive", "Euro", "Digital", "Logic"}},
+        // Unknown names go, repeats go, the kept order stays, the missing groups follow.
+        {{"Logic", "Gone", "Main", "LOGIC"}, {"Logic", "Main", "Passive", "Euro", "Digital"}},
+        {{"Digital", "Logic", "Euro", "Passive", "Main"}, {"Digital", "Logic", "Euro", "Passive", "Main"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> list = c.list;
+        SyncShapeGroupList(list);
+        EXPECT_EQ(list, c.synced);
+    }
+    // A component shows its alias's shape; an alias whose shape no library has, the own shape.
+    CCompDef definition;
+    definition.shapeName = "Plain";
+    definition.aliases = {{"Euro", "ResEuro", false}, {"Logic", "NoSuchShape", false}};
+    bool missing = true;
+    EXPECT_EQ(ShapeOfComponent(&definition, 0, &missing), ShapeLibrarySet().FindShape("ResEuro"));
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(ShapeOfComponent(&definition, 1, &missing), ShapeLibrarySet().FindShape("Plain"));
+    EXPECT_EQ(ShapeOfComponent(&definition, -1, &missing), ShapeLibrarySet().FindShape("Plain"));
+    EXPECT_EQ(ShapeOfComponent(&definition, 7, &missing), ShapeLibrarySet().FindShape("Plain"));
+    EXPECT_FALSE(missing);
+    ResetShapeLibraries();
+}
+
+TEST(ShapeChoice, TheOwnGroupThenThePriorityListPickTheAlias)
+{
+    CCompDef definition;
+    definition.aliases = {{"Euro", "ResEuro", false}, {"DeMorgan", "NandDm", false}};
+    struct {
+        const char* own;
+        std::vector<std::string> priority;
+        int alias;
+    } const cases[] = {
+        {"", {"Main", "Euro"}, -1},              // "Main" first: the own shape
+        {"", {"Euro", "Main"}, 0},
+        {"", {"Other", "demorgan", "Euro"}, 1},  // groups are named without regard to case
+        {"", {"Other"}, -1},                     // no group of the definition
+        {"", {}, -1},
+        {"DeMorgan", {"Euro"}, 1},               // the part's own group comes first
+        {"Main", {"Euro"}, -1},
+        {"Default", {"Euro"}, 0},                // a group the definition lacks: the list decides
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.own);
+        EXPECT_EQ(ChooseShapeAlias(definition, c.own, c.priority), c.alias);
+    }
+    CCompDef plain;
+    EXPECT_EQ(ChooseShapeAlias(plain, "Euro", {"Euro"}), -1);
+}

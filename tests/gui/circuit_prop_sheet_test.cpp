@@ -11,6 +11,13 @@
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_properties.h"
+#include "circuit/cir_doc.h"
+#include "circuit/circuit_edits.h"
+#include "circuit/selection_edits.h"
+#include "circuit/shape_choice.h"
+#include "components/comp_def.h"
+#include "components/shape_libraries.h"
+#include "gui/page_geometry.h"
 #include "gui/cir_format_page.h"
 #include "gui/circuit_color_page.h"
 #include "gui/circuit_default_pages.h"
@@ -18,6 +25,11 @@
 #include "gui/circuit_prop_sheet.h"
 #include "gui/colour_grid.h"
 #include "gui/default_props_sheet.h"
+#include "gui/drag_list.h"
+#include "gui/effects_dialogs.h"
+#include "gui/schematic_paint.h"
+#include "app/text_styles.h"
+#include "support/value_text.h"
 #include "gui/command_table.h"
 #include "gui/format_dialog.h"
 #include "gui/grid_text_sheet.h"
@@ -35,6 +47,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -577,6 +590,299 @@ TEST_F(CircuitPropSheetTest, TheColourSampleIsASmallCircuitInThePagesColours)
         EXPECT_EQ(grid.pixel(4, 4), qRgb(255, 255, 255));
         ClickButton(sheet, QDialogButtonBox::Cancel);
     }));
+}
+
+CCirRecord* PartOf(CCTDoc& doc, const char* name)
+{
+    for (CLinkNode* node = doc.circuit.objectList.head; node; node = node->next)
+        if (CCirRecord* object = ObjectOfNode(node);
+            object->kind == kObjComponent && object->GetAttrValue(CirAttr(kAttrPart)) == name)
+            return object;
+    return nullptr;
+}
+
+QStringList Rows(const QListWidget& list)
+{
+    QStringList rows;
+    for (int i = 0; i < list.count(); ++i)
+        rows << list.item(i)->text();
+    return rows;
+}
+
+// The resistor's definition gains an alias of the second shape group (the capacitor's shape) while
+// a test runs.
+class CAliasedResistor {
+public:
+    CAliasedResistor(CCTDoc& doc, const std::string& group)
+    {
+        const CCirRecord* resistor = PartOf(doc, "R1");
+        const CCirRecord* capacitor = PartOf(doc, "C1");
+        EXPECT_TRUE(resistor && capacitor && resistor->compDef && capacitor->compDef);
+        if (!resistor || !capacitor || !resistor->compDef || !capacitor->compDef)
+            return;
+        definition_ = const_cast<CCompDef*>(resistor->compDef);
+        definition_->aliases.push_back({group, capacitor->compDef->GetShapeName(), false});
+        capacitorShape = ShapeOfComponent(capacitor->compDef);
+        resistorShape = ShapeOfComponent(resistor->compDef);
+    }
+    ~CAliasedResistor()
+    {
+        if (definition_)
+            definition_->aliases.pop_back();
+    }
+    const CShapeDef* capacitorShape = nullptr;
+    const CShapeDef* resistorShape = nullptr;
+
+private:
+    CCompDef* definition_ = nullptr;
+};
+
+TEST_F(CircuitPropSheetTest, TheShapeGroupPriorityMovesItsRowsAndTheComponentsShowTheFirstGroupsShape)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    const std::vector<std::string> groups = ShapeGroupNames();
+    ASSERT_GE(groups.size(), 3u);
+    ASSERT_EQ(groups[0], "Main");
+    CAliasedResistor aliased(Document(), groups[1]);
+    ASSERT_NE(aliased.capacitorShape, aliased.resistorShape);
+    ChooseAllShapes(Document());
+    ASSERT_NE(PartOf(Document(), "R1"), nullptr);
+    EXPECT_EQ(PartOf(Document(), "R1")->shapeAlias, -1);   // "Main" comes first
+    const QStringList opened = ShapeGroupRows(groups);
+    EXPECT_EQ(opened.at(0).toStdString(), "1) Main");
+    EXPECT_EQ(opened.at(1).toStdString(), "2) " + groups[1]);
+
+    // Moved and cancelled: nothing changes.
+    ASSERT_TRUE(RunSheet([&](CCirPropSheet& sheet) {
+        auto* view = ShowPage<CCirViewPage>(sheet, "View");
+        ASSERT_NE(view, nullptr);
+        QListWidget* list = view->PriorityList();
+        EXPECT_EQ(Rows(*list), opened);
+        list->setCurrentRow(0);
+        Click(Named<QPushButton>(*view, kCirViewPriorityDown));
+        EXPECT_EQ(list->item(0)->text().toStdString(), "1) " + groups[1]);
+        // The third row dropped on the first: it stands first, the rows numbered again.
+        QMimeData data;
+        data.setData(kDragListFormat, view->PriorityList()->CopyItemToGlobal(2));
+        EXPECT_TRUE(view->PriorityList()->OnDrop(&data, Qt::CopyAction, list->visualItemRect(list->item(0)).topLeft() + QPoint(2, 1)));
+        ASSERT_EQ(list->count(), static_cast<int>(groups.size()));
+        EXPECT_EQ(list->item(0)->text().toStdString(), "1) " + groups[2]);
+        EXPECT_EQ(list->item(1)->text().toStdString(), "2) " + groups[1]);
+        EXPECT_EQ(list->item(2)->text().toStdString(), "3) Main");
+        ClickButton(sheet, QDialogButtonBox::Cancel);
+    }));
+    EXPECT_EQ(Document().UndoRecord(), nullptr);
+    EXPECT_EQ(FileNow(), original_);
+    EXPECT_EQ(PartOf(Document(), "R1")->shapeAlias, -1);
+
+    // "^" on the first row and "V" on the last change nothing; "V" on "Main" puts the group first.
+    ASSERT_TRUE(RunSheet([&](CCirPropSheet& sheet) {
+        auto* view = ShowPage<CCirViewPage>(sheet, "View");
+        ASSERT_NE(view, nullptr);
+        QListWidget* list = view->PriorityList();
+        list->setCurrentRow(0);
+        Click(Named<QPushButton>(*view, kCirViewPriorityUp));
+        list->setCurrentRow(list->count() - 1);
+        Click(Named<QPushButton>(*view, kCirViewPriorityDown));
+        EXPECT_EQ(Rows(*list), opened);
+        list->setCurrentRow(0);
+        Click(Named<QPushButton>(*view, kCirViewPriorityDown));
+        EXPECT_EQ(list->currentRow(), 1);
+        EXPECT_EQ(list->item(1)->text().toStdString(), "2) Main");
+        ClickButton(sheet, QDialogButtonBox::Ok);
+    }));
+    ASSERT_NE(Document().UndoRecord(), nullptr);
+    std::vector<std::string> moved = groups;
+    std::swap(moved[0], moved[1]);
+    ASSERT_TRUE(frame_->OnCommand(kCmdFileSave));
+    EXPECT_NE(FileBytes(path_).find("ShapeGroups=" + ShapeGroupsText(moved) + "\r\n"), std::string::npos);
+    EXPECT_EQ(CircuitShapeGroups(Document()), moved);
+    // The resistor shows its alias: the capacitor's shape, measured as that shape.
+    CCirRecord* resistor = PartOf(Document(), "R1");
+    ASSERT_NE(resistor, nullptr);
+    EXPECT_EQ(resistor->shapeAlias, static_cast<int16_t>(resistor->compDef->aliases.size() - 1));
+    EXPECT_EQ(ShapeOfComponent(resistor->compDef, resistor->shapeAlias, nullptr), aliased.capacitorShape);
+    CTextMeasure measure;
+    const CShapeRect extent = aliased.capacitorShape->extent.Normalized();
+    EXPECT_EQ(ComponentShapeRect(*resistor, measure), (CDocRect{extent.x1, extent.y1, extent.x2, extent.y2}));
+    // A copy pasted shows the circuit's choice too, and so does a part placed anew.
+    CPageItems pasted;
+    resistor->shapeAlias = -1;   // as a part of another circuit would come
+    ASSERT_EQ(CopyItems(CPageItems{{resistor}, {}}), 0);
+    ChooseAllShapes(Document());
+    ASSERT_EQ(PasteItems(Document(), 0, 0, 60, 40, &pasted), 0);
+    ASSERT_EQ(pasted.objects.size(), 1u);
+    EXPECT_EQ(pasted.objects[0]->shapeAlias, PartOf(Document(), "R1")->shapeAlias);
+    EXPECT_GE(pasted.objects[0]->shapeAlias, 0);
+    ClearPasteBuffer();
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    auto* schematic = dynamic_cast<CCirDoc*>(&Document());
+    ASSERT_NE(schematic, nullptr);
+    const CEditResult placed = PlaceComponent(*schematic, *PartOf(Document(), "R1")->compDef, 60, 40, 0, 0, 0);
+    ASSERT_TRUE(placed.Ok());
+    ASSERT_EQ(placed.added.size(), 1u);
+    const CCirRecord* added = nullptr;
+    for (CLinkNode* node = Document().circuit.objectList.head; node && !added; node = node->next)
+        if (ObjectOfNode(node)->objectId == placed.added[0])
+            added = ObjectOfNode(node);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->shapeAlias, PartOf(Document(), "R1")->shapeAlias);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    // One undo takes the order and the shape back.
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), original_);
+    EXPECT_EQ(PartOf(Document(), "R1")->shapeAlias, -1);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+TEST_F(CircuitPropSheetTest, ARowDroppedFromAnotherListNamesNoShapeGroupAndIsLeftOut)
+{
+    OpenPage();
+    const std::vector<std::string> groups = ShapeGroupNames();
+    ASSERT_GE(groups.size(), 2u);
+    const QString second = QString::fromStdString(groups[1]);
+    struct {
+        QStringList rows;
+        std::vector<std::string> names;
+    } const cases[] = {
+        {{"1) Main", "2) " + second}, {"Main", groups[1]}},
+        {{"2) " + second, "1) Main"}, {groups[1], "Main"}},
+        // Foreign texts and repeats (in any case) go; a row without its number still names its group.
+        {{"1) Main", "3) V1 5", "2) main", second}, {"Main", groups[1]}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows.join("|").toStdString());
+        EXPECT_EQ(ShapeGroupsOfRows(c.rows), c.names);
+    }
+}
+
+TEST_F(CircuitPropSheetTest, TheBackgroundTakesAFillEffectWhichIsSavedReadAndPainted)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    const QImage before = view_->RenderImage();
+    uint32_t chosen = 0;
+    ASSERT_TRUE(RunSheet([&](CCirPropSheet& sheet) {
+        auto* color = ShowPage<CCirColorFontPage>(sheet, "Color/Font");
+        ASSERT_NE(color, nullptr);
+        CColorCell* effects = color->Grid()->Cell(kColorCellEffects);
+        ASSERT_NE(effects, nullptr);
+        EXPECT_EQ(effects->text().toStdString(), "Effects...");
+        // Only the schematic background offers fill effects.
+        SelectRow(*color, "Wire");
+        EXPECT_FALSE(effects->isEnabled());
+        SelectRow(*color, "Schematic Background");
+        EXPECT_TRUE(effects->isEnabled());
+        CModalAnswer<CColorFillEffectsDlg> answer([](CColorFillEffectsDlg& dialog) {
+            QTest::mouseClick(dialog.PatternButton(5), Qt::LeftButton);
+            dialog.accept();
+        });
+        effects->click();
+        EXPECT_TRUE(answer.Answered());
+        chosen = color->Entries()[static_cast<size_t>(color->CurrentEntry())].edited.color;
+        EXPECT_NE(chosen & kFillPatternFlag, 0u);
+        // The sample: the small circuit over the pattern.
+        color->OwnSample()->resize(200, 100);
+        golden::ExpectMatchesGolden(color->OwnSample()->grab().toImage(), "circuit_color_sample_fill.png",
+                                    "circuit_color_sample_fill", {8, 1, 0.01});
+        ClickButton(sheet, QDialogButtonBox::Ok);
+    }));
+    ASSERT_NE(chosen & kFillPatternFlag, 0u);
+    const std::string line = "Background Color=" + FillPatternText(chosen) + "\r\n";
+    EXPECT_NE(FileNow().find(line), std::string::npos) << FileNow();
+    // Read back as the same fill, and the page is painted with it.
+    const CCirPage* page = Document().circuit.GetSection(0)->Page(0);
+    ASSERT_NE(page, nullptr);
+    const uint32_t read = PageColorsOf(*page).background;
+    ASSERT_NE(read & kFillPatternFlag, 0u);
+    EXPECT_EQ(FillPatternText(read), FillPatternText(chosen));
+    QApplication::processEvents();
+    EXPECT_NE(view_->RenderImage(), before);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), original_);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+TEST_F(CircuitPropSheetTest, ANamedStyleGivesAnElementItsFontAndColourAndTheBoxFollowsTheEntry)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage("two_sections.cir");
+    ASSERT_GE(TextStyles().size(), 2u);
+    const CTextStyle style = TextStyles()[1];
+    ASSERT_TRUE(RunSheet([&](CCirPropSheet& sheet) {
+        auto* color = ShowPage<CCirColorFontPage>(sheet, "Color/Font");
+        ASSERT_NE(color, nullptr);
+        QComboBox* named = color->NamedStyleCombo();
+        ASSERT_NE(named, nullptr);
+        ASSERT_EQ(named->count(), static_cast<int>(TextStyles().size()) + 1);
+        EXPECT_EQ(named->itemText(0).toStdString(), "<Select Style>");
+        EXPECT_EQ(named->itemText(2).toStdString(), style.name);
+        // A colour-only element has no style.
+        SelectRow(*color, "Wire");
+        EXPECT_FALSE(named->isEnabled());
+        EXPECT_EQ(named->currentIndex(), 0);
+        SelectRow(*color, "Node Number");
+        EXPECT_TRUE(named->isEnabled());
+        named->setCurrentIndex(2);
+        Q_EMIT named->activated(2);
+        const CColorFontEntry& entry = color->Entries()[static_cast<size_t>(color->CurrentEntry())];
+        EXPECT_FALSE(FontSpecDiffers(entry.edited, style.font));
+        EXPECT_EQ(entry.edited.color, style.font.color);
+        EXPECT_EQ(color->Grid()->GetItemColor(), style.font.color);
+        // Another colour is no longer the style; choosing the style's colour again is.
+        ClickColor(*color, style.font.color == 0x00FF00 ? 0x0000FF : 0x00FF00);
+        EXPECT_EQ(named->currentIndex(), 0);
+        ClickColor(*color, style.font.color);
+        EXPECT_EQ(named->currentIndex(), 2);
+        // Back on the element after another: the box shows its style again.
+        SelectRow(*color, "Wire");
+        SelectRow(*color, "Node Number");
+        EXPECT_EQ(named->currentIndex(), 2);
+        // The text page's fixed-pitch text takes no named style.
+        QComboBox* pages = color->PageCombo();
+        pages->setCurrentIndex(1);
+        Q_EMIT pages->activated(1);
+        SelectRow(*color, "Text Area");
+        EXPECT_FALSE(named->isEnabled());
+        ClickButton(sheet, QDialogButtonBox::Ok);
+    }));
+    EXPECT_NE(FileNow().find("Node Number=" + FontKeyText(style.font) + "\r\n"), std::string::npos) << FileNow();
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), original_);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+TEST_F(CircuitPropSheetTest, ACircuitWithoutItsOwnPriorityFollowsWhatSetDefaultMakesOfNewSchematics)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    const std::vector<std::string> groups = ShapeGroupNames();
+    ASSERT_GE(groups.size(), 2u);
+    // The priority of new schematics is given back however the test ends.
+    struct CKeptGroups {
+        CNameArray groups = PreferenceRecords().circuit.shapeGroups;
+        ~CKeptGroups() { PreferenceRecords().circuit.shapeGroups = groups; }
+    } kept;
+    CAliasedResistor aliased(Document(), groups[1]);
+    ChooseAllShapes(Document());
+    ASSERT_EQ(PartOf(Document(), "R1")->shapeAlias, -1);
+    ASSERT_TRUE(RunSheet([&](CCirPropSheet& sheet) {
+        auto* view = ShowPage<CCirViewPage>(sheet, "View");
+        ASSERT_NE(view, nullptr);
+        view->PriorityList()->setCurrentRow(0);
+        Click(Named<QPushButton>(*view, kCirViewPriorityDown));
+        Click(Named<QPushButton>(*view, kCircuitPageSetDefault));
+        ClickButton(sheet, QDialogButtonBox::Cancel);
+    }));
+    // The circuit's file names no priority of its own: it takes the new one.
+    EXPECT_EQ(FileNow(), original_);
+    std::vector<std::string> moved = groups;
+    std::swap(moved[0], moved[1]);
+    EXPECT_EQ(DefaultShapeGroups(), moved);
+    EXPECT_EQ(PartOf(Document(), "R1")->shapeAlias, static_cast<int16_t>(PartOf(Document(), "R1")->compDef->aliases.size() - 1));
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
 } // namespace circuit_prop_sheet_test

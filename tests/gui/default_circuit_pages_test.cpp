@@ -8,9 +8,12 @@
 #include "app/preferences_section.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
+#include "circuit/shape_choice.h"
+#include "components/shape_libraries.h"
 #include "gui/circuit_default_pages.h"
 #include "gui/circuit_frame.h"
 #include "gui/command_table.h"
+#include "gui/drag_list.h"
 #include "gui/new_file_dialog.h"
 #include "gui/text_view.h"
 #include "netlist/run_object.h"
@@ -173,6 +176,58 @@ TEST_F(DefaultCircuitPagesTest, TheViewDefaultsReachTheFileAndNewSchematics)
     });
     EXPECT_EQ(Section(ReadText(Settings()), "Preferences"), Section(text, "Preferences"));
     EXPECT_EQ(PreferenceRecords().circuit.gridUser, 8);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// The shape-group priority of new schematics: left as it opened it keeps following the shape
+// libraries (an empty "CIR ShapeGroups"); reordered it is the key's list, which a new schematic of
+// File > New takes; "Default" shows the libraries' order again and Cancel keeps the stored list.
+TEST_F(DefaultCircuitPagesTest, TheShapeGroupPriorityOfNewSchematicsIsKeptInTheSettings)
+{
+    CBoxAnswerer boxes(kIdYes, true);
+    CMainFrameWindow& frame = Start(app_);
+    const std::vector<std::string> groups = ShapeGroupNames();
+    ASSERT_GE(groups.size(), 2u);
+    std::vector<std::string> moved = groups;
+    std::swap(moved[0], moved[1]);
+    const auto rows = [](CCirViewPage& page) {
+        QStringList texts;
+        for (int i = 0; i < page.PriorityList()->count(); ++i)
+            texts << page.PriorityList()->item(i)->text();
+        return texts;
+    };
+    RunSheet(frame, [&](CPreferencesDefaultSheet& sheet) {
+        auto* page = Show<CCirViewPage>(sheet, "Schematics", kCirViewTemplate);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(rows(*page), ShapeGroupRows(groups));
+        sheet.accept();
+    });
+    EXPECT_EQ(SectionValue(ReadText(Settings()), "Preferences", "CIR ShapeGroups"), "");
+    RunSheet(frame, [&](CPreferencesDefaultSheet& sheet) {
+        auto* page = Show<CCirViewPage>(sheet, "Schematics", kCirViewTemplate);
+        ASSERT_NE(page, nullptr);
+        page->PriorityList()->setCurrentRow(0);
+        Control<QPushButton>(*page, kCirViewPriorityDown)->click();
+        EXPECT_EQ(rows(*page), ShapeGroupRows(moved));
+        sheet.accept();
+    });
+    const std::string text = ReadText(Settings());
+    EXPECT_EQ(SectionValue(text, "Preferences", "CIR ShapeGroups"), ShapeGroupsText(moved));
+    EXPECT_EQ(DefaultShapeGroups(), moved);
+    CCTDoc* circuit = NewFromFileMenu(frame, 11401);
+    ASSERT_NE(circuit, nullptr);
+    EXPECT_EQ(CircuitShapeGroups(*circuit), moved);
+
+    RunSheet(frame, [&](CPreferencesDefaultSheet& sheet) {
+        auto* page = Show<CCirViewPage>(sheet, "Schematics", kCirViewTemplate);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(rows(*page), ShapeGroupRows(moved));
+        Control<QPushButton>(*page, 1348)->click();
+        EXPECT_EQ(rows(*page), ShapeGroupRows(groups));
+        sheet.reject();
+    });
+    EXPECT_EQ(Section(ReadText(Settings()), "Preferences"), Section(text, "Preferences"));
+    EXPECT_EQ(PreferenceRecords().circuit.shapeGroups.Names(), moved);
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 

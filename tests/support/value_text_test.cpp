@@ -506,3 +506,27 @@ TEST(ValueText, IntPairInPlaceAndFromACopy)
     EXPECT_EQ(other[1], 7);
     EXPECT_STREQ(text, " -3 ");  // the commas that ended the fields became zero bytes
 }
+
+TEST(ValueText, AColourKeyMayHoldAFillWhichItsTextGivesBack)
+{
+    // Colours and fonts read as ParseColor reads them.
+    struct Case {
+        const char* text;
+        uint32_t color;
+    };
+    const Case plain[] = {
+        {"#FF0000", 0x000000FF}, {"None", kColorNone}, {"5", PaletteColor(5)},
+        {"Height=8,FStyle=0,Color=#0000FF,Name=Arial", 0x00FF0000},
+    };
+    for (const Case& c : plain)
+        EXPECT_EQ(ParseColorOrFill(c.text), c.color) << c.text;
+    // A pattern and a picture are fills; their text is the one they were read from.
+    for (const char* text : {"5,#FF0000,#FFFFFF", "\"paper.png\",Tile"}) {
+        const uint32_t fill = ParseColorOrFill(text);
+        ASSERT_NE(fill & kFillPatternFlag, 0u) << text;
+        EXPECT_EQ(FillPatternText(fill), text);
+        // The writer of the sectioned file gives the same text.
+        EXPECT_EQ(Written([&](CSectionFile& f) { f.WriteColorOrFill("C", fill); }), std::string("C=") + text);
+    }
+    EXPECT_EQ(FillPatternText(kFillPatternFlag | 0xFFFFFF), "");   // no such row
+}
