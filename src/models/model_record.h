@@ -86,10 +86,7 @@ struct CModel : CModelValues {
         double varied = 0.0;
     };
     std::vector<CCaseValue> caseValues;
-    // The model a part's own copy was made from (not owned; null for a model of its own): while
-    // the Monte Carlo cases run, each part beyond the first of a model with DEV tolerances has a
-    // copy, so that it draws a device deviation of its own on the model's lot deviation.
-    CModel* parent = nullptr;
+    CModel* parent = nullptr;   // not owned: a part's own copy for DEV draws (plots/monte_carlo_cases.h) names its model
     // Read with SPICE3's switch keywords SW or CSW (PSpice's text and ours write VSWITCH and
     // ISWITCH): the parameters it does not give take SPICE3's defaults when a switch uses it, ROFF
     // 1/GMIN and the threshold form with VT and VH (IT and IH) 0 (models/switch_devices.cpp).
