@@ -888,25 +888,39 @@ void ColorObject(CCirRecord& object, uint32_t color)
     object.fileData = std::move(data);
 }
 
+// The schematic of an edit of the items and attribute texts given, their ids stamped; null after
+// the refusal's message (not a schematic, nothing given, an item or attribute not of the circuit).
+CCirDoc* CheckAttributeEdit(CCTDoc& document, const char* action, const CPageItems& items,
+                            const std::vector<CAttrItem>& attributes)
+{
+    CCirDoc* doc = SchematicOf(document, action);
+    if (!doc)
+        return nullptr;
+    CPageItems owners;
+    for (const CAttrItem& attr : attributes)
+        owners.objects.push_back(attr.object);
+    if ((items.Empty() && attributes.empty()) || !ItemsInCircuit(doc->circuit, items) ||
+        !ItemsInCircuit(doc->circuit, owners)) {
+        Refuse(document, items.Empty() && attributes.empty() ? kNoItems : kForeignItem);
+        return nullptr;
+    }
+    for (const CAttrItem& attr : attributes)
+        if (attr.index >= attr.object->attributes.size()) {
+            Refuse(document, "The object has no attribute " + std::to_string(attr.index) + ": nothing was changed.");
+            return nullptr;
+        }
+    doc->circuit.StampObjectIds();
+    return doc;
+}
+
 } // namespace selection_edits
 
 int SetItemsColor(CCTDoc& document, const CPageItems& items, const std::vector<CAttrItem>& attributes, uint32_t color)
 {
     constexpr const char* kAction = "Color Change";
-    CCirDoc* doc = SchematicOf(document, kAction);
+    CCirDoc* doc = CheckAttributeEdit(document, kAction, items, attributes);
     if (!doc)
         return kStatusAlreadyReported;
-    CPageItems owners;
-    for (const CAttrItem& attr : attributes)
-        owners.objects.push_back(attr.object);
-    if ((items.Empty() && attributes.empty()) || !ItemsInCircuit(doc->circuit, items) ||
-        !ItemsInCircuit(doc->circuit, owners))
-        return Refuse(document, items.Empty() && attributes.empty() ? kNoItems : kForeignItem);
-    for (const CAttrItem& attr : attributes)
-        if (attr.index >= attr.object->attributes.size())
-            return Refuse(document, "The object has no attribute " + std::to_string(attr.index) +
-                                        ": nothing was changed.");
-    doc->circuit.StampObjectIds();
     const std::unordered_set<const CCirRecord*> selected(items.objects.begin(), items.objects.end());
     return RunEdit(*doc, kAction, [&](CEditStep& step) {
         step.changing = true;
@@ -1422,20 +1436,9 @@ int SetItemsFont(CCTDoc& document, const CPageItems& items, const std::vector<CA
                  const FontSpec& font)
 {
     constexpr const char* kAction = "Font Change";
-    CCirDoc* doc = SchematicOf(document, kAction);
+    CCirDoc* doc = CheckAttributeEdit(document, kAction, items, attributes);
     if (!doc)
         return kStatusAlreadyReported;
-    CPageItems owners;
-    for (const CAttrItem& attr : attributes)
-        owners.objects.push_back(attr.object);
-    if ((items.Empty() && attributes.empty()) || !ItemsInCircuit(doc->circuit, items) ||
-        !ItemsInCircuit(doc->circuit, owners))
-        return Refuse(document, items.Empty() && attributes.empty() ? kNoItems : kForeignItem);
-    for (const CAttrItem& attr : attributes)
-        if (attr.index >= attr.object->attributes.size())
-            return Refuse(document, "The object has no attribute " + std::to_string(attr.index) +
-                                        ": nothing was changed.");
-    doc->circuit.StampObjectIds();
     const std::unordered_set<const CCirRecord*> selected(items.objects.begin(), items.objects.end());
     const auto setFont = [&font](CCirAttrValue& attr) {
         SetAttrKeyLine(attr, "Height", std::to_string(font.height));

@@ -1,7 +1,11 @@
 // The "Measurement Values" sections of a numeric output.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -44,6 +48,48 @@ inline std::vector<std::map<std::string, double>> MeasureNumbers(const std::stri
             numbers.back()[name] = std::atof(value.c_str());
     }
     return numbers;
+}
+
+// The measure of every case file prefix1 .. prefix<cases> (Monte Carlo runs write one a case), in
+// case order, each read with read; a file whose one section lacks it is a failure, and the values
+// read before it are given.
+inline std::vector<double> CaseMeasures(const std::function<std::string(const std::string&)>& read,
+                                        const std::string& prefix, int cases, const std::string& name)
+{
+    std::vector<double> values;
+    for (int index = 1; index <= cases; ++index) {
+        const std::string file = prefix + std::to_string(index);
+        const std::string text = read(file);
+        const auto sections = MeasureSections(text);
+        if (sections.size() != 1 || sections.front().find(name) == sections.front().end()) {
+            ADD_FAILURE() << file << " has no one measure " << name << ":\n" << text.substr(0, 2000);
+            return values;
+        }
+        values.push_back(std::stod(sections.front().find(name)->second));
+    }
+    return values;
+}
+
+// The mean and the sample standard deviation of values.
+struct CaseMoments {
+    double mean = 0.0;
+    double deviation = 0.0;
+};
+inline CaseMoments MomentsOf(const std::vector<double>& values)
+{
+    CaseMoments moments;
+    if (values.empty())
+        return moments;
+    for (const double value : values)
+        moments.mean += value;
+    moments.mean /= static_cast<double>(values.size());
+    if (values.size() < 2)
+        return moments;
+    double sum = 0.0;
+    for (const double value : values)
+        sum += (value - moments.mean) * (value - moments.mean);
+    moments.deviation = std::sqrt(sum / static_cast<double>(values.size() - 1));
+    return moments;
 }
 
 } // namespace measuresections

@@ -42,25 +42,8 @@ using measuresections::MeasureSections;
 using testdoubles::ReadText;
 using testdoubles::RunBatchFile;
 
-struct CaseMoments {
-    double mean = 0.0;
-    double deviation = 0.0;
-};
-
-CaseMoments MomentsOf(const std::vector<double>& values)
-{
-    CaseMoments moments;
-    if (values.empty())
-        return moments;
-    for (const double value : values)
-        moments.mean += value;
-    moments.mean /= static_cast<double>(values.size());
-    double sum = 0.0;
-    for (const double value : values)
-        sum += (value - moments.mean) * (value - moments.mean);
-    moments.deviation = std::sqrt(sum / static_cast<double>(values.size() - 1));
-    return moments;
-}
+using measuresections::CaseMoments;
+using measuresections::MomentsOf;
 
 class MonteCarloBatch : public ::testing::Test {
 protected:
@@ -76,20 +59,8 @@ protected:
     // The measure of every case file circuit.<extension>1 .. <extension>cases, in case order.
     std::vector<double> CaseMeasures(const std::string& extension, int cases, const std::string& name) const
     {
-        std::vector<double> values;
-        for (int index = 1; index <= cases; ++index) {
-            const std::string file = "circuit." + extension + std::to_string(index);
-            const auto sections = MeasureSections(Text(file));
-            EXPECT_EQ(sections.size(), 1u) << file << "\n" << Text(file).substr(0, 2000);
-            if (sections.empty())
-                return values;
-            const auto it = sections.front().find(name);
-            EXPECT_NE(it, sections.front().end()) << file;
-            if (it == sections.front().end())
-                return values;
-            values.push_back(std::stod(it->second));
-        }
-        return values;
+        return measuresections::CaseMeasures([this](const std::string& file) { return Text(file); },
+                                             "circuit." + extension, cases, name);
     }
 
     TempDir dir;

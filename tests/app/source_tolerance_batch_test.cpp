@@ -41,28 +41,14 @@ protected:
     // The measure of every case file circuit.<extension>1 .. <extension><cases>.
     std::vector<double> CaseMeasures(const std::string& extension, int cases, const std::string& name) const
     {
-        std::vector<double> values;
-        for (int index = 1; index <= cases; ++index) {
-            const std::string file = "circuit." + extension + std::to_string(index);
-            const auto sections = MeasureSections(Text(file));
-            if (sections.size() != 1 || sections.front().find(name) == sections.front().end()) {
-                ADD_FAILURE() << file << "\n" << Text(file).substr(0, 2000);
-                return values;
-            }
-            values.push_back(std::stod(sections.front().find(name)->second));
-        }
-        return values;
+        return measuresections::CaseMeasures([this](const std::string& file) { return Text(file); },
+                                             "circuit." + extension, cases, name);
     }
     static double Deviation(const std::vector<double>& values, double* mean)
     {
-        *mean = 0.0;
-        for (const double value : values)
-            *mean += value;
-        *mean /= static_cast<double>(values.size());
-        double sum = 0.0;
-        for (const double value : values)
-            sum += (value - *mean) * (value - *mean);
-        return std::sqrt(sum / static_cast<double>(values.size() - 1));
+        const measuresections::CaseMoments moments = measuresections::MomentsOf(values);
+        *mean = moments.mean;
+        return moments.deviation;
     }
 
     TempDir dir;
