@@ -63,11 +63,6 @@ bool CheckDrawingPage(CEditStep& step, int section, int page)
 // A point turned about a pivot (pixels).
 using CPointMap = CPixelPoint (*)(CPixelPoint point, CPixelPoint pivot);
 
-CPixelPoint Rotated(CPixelPoint point, CPixelPoint pivot)
-{
-    return {pivot.x - (point.y - pivot.y), pivot.y + (point.x - pivot.x)};
-}
-
 CPixelPoint Flipped(CPixelPoint point, CPixelPoint pivot)
 {
     return {point.x, 2 * pivot.y - point.y};
@@ -211,21 +206,6 @@ CEditResult PlaceComponent(CCirDoc& doc, const CCompDef& definition, int gridX, 
 CEditResult MoveObjects(CCirDoc& doc, const std::vector<int32_t>& ids, int gridDx, int gridDy)
 {
     return TransformObjects(doc, "Move", ids, GridPoint(gridDx, gridDy), Shifted, nullptr);
-}
-
-CEditResult RotateObjects(CCirDoc& doc, const std::vector<int32_t>& ids, int pivotX, int pivotY)
-{
-    return TransformObjects(doc, "Rotate", ids, GridPoint(pivotX, pivotY), Rotated, RotatedOrientation);
-}
-
-CEditResult FlipObjects(CCirDoc& doc, const std::vector<int32_t>& ids, int pivotX, int pivotY)
-{
-    return TransformObjects(doc, "Flip", ids, GridPoint(pivotX, pivotY), Flipped, FlippedOrientation);
-}
-
-CEditResult MirrorObjects(CCirDoc& doc, const std::vector<int32_t>& ids, int pivotX, int pivotY)
-{
-    return TransformObjects(doc, "Mirror", ids, GridPoint(pivotX, pivotY), Mirrored, MirroredOrientation);
 }
 
 namespace {

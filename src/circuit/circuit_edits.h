@@ -48,11 +48,6 @@ int RotatedOrientation(int orientation);
 int MirroredOrientation(int orientation);
 // "Move": the objects by the grid offset.
 CEditResult MoveObjects(CCirDoc& doc, const std::vector<int32_t>& ids, int gridDx, int gridDy);
-// "Rotate" (a quarter turn, x toward y), "Flip" (y negated) and "Mirror" (x negated) of the
-// objects about the grid point: positions, wire ends and the orientations of components and buses.
-CEditResult RotateObjects(CCirDoc& doc, const std::vector<int32_t>& ids, int pivotX, int pivotY);
-CEditResult FlipObjects(CCirDoc& doc, const std::vector<int32_t>& ids, int pivotX, int pivotY);
-CEditResult MirrorObjects(CCirDoc& doc, const std::vector<int32_t>& ids, int pivotX, int pivotY);
 // One object mirrored where it stands, without an undo step of its own (a part of a larger edit):
 // about the pixel line x = axis, or with acrossY about y = axis; its points and its orientation as
 // "Mirror" and "Flip" turn them. 0 or the status of its pins' layout.

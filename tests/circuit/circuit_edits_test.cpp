@@ -4,6 +4,7 @@
 // (an unknown id, memory running out in the snapshot) leave the file and the history as they were;
 // and the history's depth follows the circuit's object count.
 #include "circuit/circuit_edits.h"
+#include "circuit/selection_edits.h"
 
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
@@ -130,6 +131,17 @@ public:
     Watcher first{firstLog};
     std::unique_ptr<Watcher> second = std::make_unique<Watcher>(secondLog);
     int written = 0;
+
+    // Turns the object about its own position (a box of no size there): 0 or the reported status.
+    int TurnInPlace(int32_t id, CTurn how)
+    {
+        CCirRecord* object = doc.circuit.FindObject(id);
+        CPageItems items;
+        items.objects = {object};
+        const CBoxRect at{object->fileData->x, object->fileData->y, object->fileData->x, object->fileData->y};
+        CBoxRect turned;
+        return TurnItems(doc, items, at, how, &turned);
+    }
 };
 
 struct EditCase {
@@ -143,9 +155,6 @@ TEST_F(CircuitEdits, EveryEditIsUndoneToTheSameFileAndRedoneToTheEditedOne)
     const std::vector<EditCase> cases = {
         {"Add", [](CircuitEdits& t, CCirDoc& d) { return PlaceComponent(d, t.Resistor(), 40, 30, 0, 0); }},
         {"Move", [](CircuitEdits& t, CCirDoc& d) { return MoveObjects(d, {t.Id(kObjComponent)}, 2, 3); }},
-        {"Rotate", [](CircuitEdits& t, CCirDoc& d) { return RotateObjects(d, {t.Id(kObjComponent, 1)}, 25, 13); }},
-        {"Flip", [](CircuitEdits& t, CCirDoc& d) { return FlipObjects(d, {t.Id(kObjComponent)}, 12, 20); }},
-        {"Mirror", [](CircuitEdits& t, CCirDoc& d) { return MirrorObjects(d, {t.Id(kObjComponent)}, 12, 13); }},
         {"Delete", [](CircuitEdits& t, CCirDoc& d) { return DeleteObjects(d, {t.Id(kObjWire)}); }},
         {"Wire", [](CircuitEdits&, CCirDoc& d) { return AddWire(d, 0, 0, 40, 40, 40, 50); }},
         {"Change Attribute",
@@ -198,23 +207,6 @@ TEST_F(CircuitEdits, TheResultNamesTheObjectsAddedRemovedAndChangedByTheirIds)
     EXPECT_EQ(doc.circuit.FindObject(r1)->pinPoints[0].x, 96);
 }
 
-TEST_F(CircuitEdits, TurnsChangeTheOrientationAsTheFileReaderPlacesThePins)
-{
-    const int32_t r1 = Id(kObjComponent);
-    ASSERT_TRUE(RotateObjects(doc, {r1}, 12, 13).Ok());
-    const CCirRecord* part = doc.circuit.FindObject(r1);
-    EXPECT_EQ(part->fileData->orientation, 1);
-    EXPECT_EQ(part->pinPoints[0].x, 96);
-    EXPECT_EQ(part->pinPoints[1].x, 96);
-    EXPECT_EQ(part->pinPoints[1].y, 152);
-    ASSERT_TRUE(FlipObjects(doc, {r1}, 12, 13).Ok());
-    EXPECT_EQ(doc.circuit.FindObject(r1)->fileData->orientation, 5);
-    EXPECT_EQ(doc.circuit.FindObject(r1)->pinPoints[1].y, 56);
-    ASSERT_TRUE(MirrorObjects(doc, {r1}, 12, 13).Ok());
-    EXPECT_EQ(doc.circuit.FindObject(r1)->fileData->orientation, 3);
-    EXPECT_EQ(doc.circuit.FindObject(r1)->pinPoints[1].y, 56);
-}
-
 // A part placed in an orientation has the pins of a part placed upright and turned there about its
 // own position: the eight orientations reached by flips and quarter turns.
 TEST_F(CircuitEdits, APartPlacedInAnOrientationHasThePinsOfOneTurnedThere)
@@ -226,10 +218,10 @@ TEST_F(CircuitEdits, APartPlacedInAnOrientationHasThePinsOfOneTurnedThere)
             ASSERT_TRUE(upright.Ok());
             const int32_t id = upright.added.at(0);
             if (flips) {
-                ASSERT_TRUE(FlipObjects(doc, {id}, 40, 30).Ok());
+                ASSERT_EQ(TurnInPlace(id, CTurn::kFlip), 0);
             }
             for (int i = 0; i < turns; ++i) {
-                ASSERT_TRUE(RotateObjects(doc, {id}, 40, 30).Ok());
+                ASSERT_EQ(TurnInPlace(id, CTurn::kRotate), 0);
             }
             const CCirRecord* turned = doc.circuit.FindObject(id);
             const int orientation = turned->fileData->orientation;
@@ -286,7 +278,6 @@ TEST_F(CircuitEdits, ARefusedEditSaysWhyChangesNothingAndKeepsTheHistory)
     const std::vector<Refused> cases = {
         {[&] { return MoveObjects(doc, {Id(kObjWire), 9999}, 1, 0); },
          "Object 9999 is not in the circuit: nothing was changed."},
-        {[&] { return RotateObjects(doc, {9999}, 0, 0); }, "Object 9999 is not in the circuit: nothing was changed."},
         {[&] { return DeleteObjects(doc, {}); }, "No object is given: nothing was changed."},
         {[&] { return SetAttribute(doc, 9999, "PART", "X"); }, "Object 9999 is not in the circuit: nothing was changed."},
         {[&] { return SetAttribute(doc, Id(kObjWire), "", "X"); }, "needs a name: nothing was changed."},
@@ -335,8 +326,10 @@ TEST_F(CircuitEdits, ABusThatCannotTakeItsLinesStopsTheTurnWithTheReason)
     doc.circuit.StampObjectIds();
     const std::string before = File();
     firstLog.clear();
-    const CEditResult result = RotateObjects(doc, {Id(kObjWire), bus->objectId}, 10, 10);
-    EXPECT_EQ(result.status, kStatusAlreadyReported);
+    CPageItems items;
+    items.objects = {doc.circuit.FindObject(Id(kObjWire)), bus};
+    CBoxRect turned;
+    EXPECT_EQ(TurnItems(doc, items, {80, 80, 400, 400}, CTurn::kRotate, &turned), kStatusAlreadyReported);
     ASSERT_EQ(env.presenter.boxes.size(), 1u);
     EXPECT_NE(env.presenter.boxes[0].text.find("At least one pin name must be specified for the bus."),
               std::string::npos)
