@@ -841,8 +841,8 @@ void SetKeptLine(std::vector<CKeptKey>& keys, const char* name, const std::strin
         keys.push_back({kAfterEveryKey, line});
 }
 
-// The same for the font key lines of an attribute (one line each, joined by "\n").
-void SetAttrKeyLine(CCirAttrValue& attr, const char* name, const std::string& value)
+// The key lines of an attribute (one a line).
+std::vector<CKeptKey> AttrKeyLines(const CCirAttrValue& attr)
 {
     std::vector<CKeptKey> lines;
     const std::string text = attr.Place().fileKeys.str();
@@ -851,11 +851,18 @@ void SetAttrKeyLine(CCirAttrValue& attr, const char* name, const std::string& va
         lines.push_back({0, text.substr(at, end - at)});
         at = end + 1;
     }
+    return lines;
+}
+
+// The same for the font key lines of an attribute (one line each, joined by "\n").
+void SetAttrKeyLine(CCirAttrValue& attr, const char* name, const std::string& value)
+{
+    std::vector<CKeptKey> lines = AttrKeyLines(attr);
     SetKeptLine(lines, name, value);
     std::string joined;
     for (const CKeptKey& line : lines)
         joined += (joined.empty() ? "" : "\n") + line.line;
-    if (joined != text)
+    if (joined != attr.Place().fileKeys.str())
         attr.EditPlace().fileKeys = joined;
 }
 
@@ -1384,18 +1391,6 @@ int TurnItems(CCTDoc& document, const CPageItems& items, const CBoxRect& box, CT
 
 namespace selection_edits {
 
-// The key lines of an attribute (one a line).
-std::vector<CKeptKey> AttrKeyLines(const CCirAttrValue& attr)
-{
-    std::vector<CKeptKey> lines;
-    const std::string text = attr.Place().fileKeys.str();
-    for (size_t at = 0; at < text.size();) {
-        const size_t end = std::min(text.find('\n', at), text.size());
-        lines.push_back({0, text.substr(at, end - at)});
-        at = end + 1;
-    }
-    return lines;
-}
 
 // The font the keys name over the default font; false when they name none.
 bool KeyedFont(const std::vector<CKeptKey>& keys, FontSpec* font)
