@@ -44,7 +44,8 @@ import sys
 CRLF = "\r\n"
 GRID = 8                 # pixels per grid unit
 CELL = 160               # pixels between the origins of neighbouring parts
-COLUMNS = 8
+COLUMNS = 8              # parts to a row unless --columns says otherwise
+MAX_POSITION = 32000     # the largest position of a part the circuit file takes as it stands
 ORIGIN = (40, 80)
 # Text sizes assumed for the placement of texts (the default fonts, with room to spare).
 CHAR_WIDTH = 7           # pixels per character
@@ -300,15 +301,15 @@ def grid_up(value):
     return -(-value // GRID) * GRID
 
 
-def positions(extents):
-    """The parts' positions: COLUMNS to a row, CELL apart, or further where a part's texts would
+def positions(extents, columns):
+    """The parts' positions: columns to a row, CELL apart, or further where a part's texts would
     come within two grid units of its neighbour's (to the left, or in the row above)."""
     out = []
     y0 = ORIGIN[1]
-    for start in range(0, len(extents), COLUMNS):
-        row = extents[start:start + COLUMNS]
+    for start in range(0, len(extents), columns):
+        row = extents[start:start + columns]
         if out:
-            above = max(out[i][1] + extents[i][3] for i in range(start - COLUMNS, start))
+            above = max(out[i][1] + extents[i][3] for i in range(start - columns, start))
             y0 = max(y0 + CELL, grid_up(above - min(e[1] for e in row) + 2 * GRID))
         x0 = ORIGIN[0]
         for i, e in enumerate(row):
@@ -319,7 +320,7 @@ def positions(extents):
     return out
 
 
-def build(parts, text, sections, made_by, shapes, carried):
+def build(parts, text, sections, made_by, shapes, carried, columns=COLUMNS):
     comps, texts = [], []
     definitions = []
     for kind, _, _, _, _ in parts:
@@ -328,7 +329,13 @@ def build(parts, text, sections, made_by, shapes, carried):
     pins_on = {}
     boxes = [cell_box(shape, pins, shapes) for _, shape, _, pins, _ in parts]
     shown = [[("PART", name)] + attrs for _, _, name, _, attrs in parts]
-    places = positions([extent(box, attrs) for box, attrs in zip(boxes, shown)])
+    places = positions([extent(box, attrs) for box, attrs in zip(boxes, shown)], columns)
+    # A part placed beyond the file's range is moved back by the program when it opens the file
+    # (which it then reports as repaired).
+    far = max((max(x, y) for x, y in places), default=0)
+    if far + CELL > MAX_POSITION:
+        print("make_schematic: warning: %d parts at %d to a row reach position %d, beyond the %d a circuit "
+              "file keeps: give more --columns" % (len(parts), columns, far + CELL, MAX_POSITION), file=sys.stderr)
     for slot, (kind, shape, name, pins, attrs) in enumerate(parts):
         x0, y0 = places[slot]
         comps.append(["[Comp]", "Name=" + kind, "Px=%d,%d" % (x0, y0)])
@@ -372,6 +379,7 @@ def main(argv):
     parser.add_argument("--library", default=default_library(), help="the component library (ondrix.cmp)")
     parser.add_argument("--shapes", default=default_shapes(), help="the shape library (standard.shp)")
     parser.add_argument("--carry", help="a component library of definitions the circuit file carries")
+    parser.add_argument("--columns", type=int, default=COLUMNS, help="parts to a row (%d)" % COLUMNS)
     args = parser.parse_args(argv)
     try:
         comps = read_library(args.library)
@@ -392,9 +400,11 @@ def main(argv):
     command += ["--set " + s for s in args.set]
     if args.carry:
         command += ["--carry " + os.path.basename(args.carry)]
+    if args.columns != COLUMNS:
+        command += ["--columns %d" % args.columns]
     made_by = "Made by scripts/" + " ".join(command) + " (do not edit: change the description and run it again)"
     with open(args.output, "wb") as f:
-        f.write(build(parts, text, sections, made_by, shapes, carried).encode("utf-8"))
+        f.write(build(parts, text, sections, made_by, shapes, carried, max(1, args.columns)).encode("utf-8"))
     return 0
 
 

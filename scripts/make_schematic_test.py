@@ -184,8 +184,34 @@ class PlacementTest(TreeTestCase):
         self.assertEqual(made[1][1]["Mask"], "6160")
         self.assertEqual(made[2][1]["Name"], "OWN3")
 
+    def test_more_columns_put_more_parts_on_a_row(self):
+        lines = ["Resistor R%d A%d B%d 1K" % (i, i, i) for i in range(30)]
+        description = self.write("wide.net", "\n".join(lines))
+        out = os.path.join(self.root, "wide.cir")
+        code, err = run([description, out, "--columns", "20"])
+        self.assertEqual(code, 0, err)
+        with open(out, "rb") as f:
+            made = f.read().decode("utf-8")
+        places = [keys["Px"] for header, keys in sections(made) if header == "[Comp]" and keys["Name"] == "Resistor"]
+        self.assertEqual(places[19].split(",")[1], "80")
+        self.assertEqual(places[20], "40,240")
+        self.assertIn("--columns 20", made)
+
 
 class FailingInputTest(TreeTestCase):
+    def test_a_layout_beyond_the_files_range_is_reported(self):
+        # 1,600 parts at 8 to a row need 200 rows of 160 pixels: beyond the 32,000 a file keeps as
+        # written (the program moves them back and reports the file as repaired).
+        description = self.write("tall.net", "\n".join("Resistor R%d A%d B%d 1K" % (i, i, i) for i in range(1600)))
+        out = os.path.join(self.root, "tall.cir")
+        code, err = run([description, out])
+        self.assertEqual(code, 0, err)
+        self.assertIn("warning: 1600 parts at 8 to a row reach position 32080, beyond the 32000 a circuit file keeps: "
+                      "give more --columns", err)
+        code, err = run([description, out, "--columns", "40"])
+        self.assertEqual(code, 0, err)
+        self.assertNotIn("reach position", err)
+
     def test_a_part_whose_shape_is_missing_fails(self):
         library = self.write("parts.cmp", "[compdef]\nName=Resistor\nDefinition=Resistor\nShape=Nowhere\n"
                              "PinCnt=2\nPin=\"A\",0,0\nPin=\"B\",6,0\n\n")

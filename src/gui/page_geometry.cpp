@@ -8,6 +8,7 @@
 #include "support/value_text.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPolygon>
 
 #include <algorithm>
@@ -345,27 +346,44 @@ QFont SchematicTextFont()
     return font;
 }
 
-CTextMeasure::CTextMeasure() : font(SchematicTextFont()), metrics(font)
+CTextMeasure::CTextMeasure() : font(SchematicTextFont()), metrics(font), fontKey(font.key())
 {
     lineHeight = metrics.height();
 }
 
 namespace page_geometry {
 
-QPoint MeasureLines(const QFontMetrics& metrics, int lineHeight, const QString& text)
+// The widest line and the number of lines of a text in a font (lines end at CR or LF). A page
+// measures the same names and values in each of its layers and again at every repaint, and
+// shaping them is most of a paint's cost, so the results are kept by font and text: per thread,
+// dropped whole when they grow past their bound.
+QPoint MeasureLines(const QFontMetrics& metrics, const QString& fontKey, const QString& text)
 {
+    constexpr qsizetype kMaxKept = 1 << 16;
+    thread_local QHash<QString, QPoint> kept;
+    QString key = fontKey;
+    key += QChar(0);
+    key += text;
+    if (const auto found = kept.constFind(key); found != kept.constEnd())
+        return *found;
     int widest = 0;
-    int lines = 0;
-    if (!text.contains('\r') && !text.contains('\n'))
-        return {metrics.horizontalAdvance(text), lineHeight};
-    const QChar separator = text.contains('\r') ? QChar('\r') : QChar('\n');
-    for (QString line : text.split(separator)) {
-        if (line.startsWith('\n'))
-            line.remove(0, 1);
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-        ++lines;
+    int lines = 1;
+    if (!text.contains('\r') && !text.contains('\n')) {
+        widest = metrics.horizontalAdvance(text);
+    } else {
+        lines = 0;
+        const QChar separator = text.contains('\r') ? QChar('\r') : QChar('\n');
+        for (QString line : text.split(separator)) {
+            if (line.startsWith('\n'))
+                line.remove(0, 1);
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+            ++lines;
+        }
     }
-    return {widest, lines * lineHeight};
+    if (kept.size() >= kMaxKept)
+        kept.clear();
+    kept.insert(key, {widest, lines});
+    return {widest, lines};
 }
 
 // The font of a description on a schematic page.
@@ -382,13 +400,15 @@ QFont PageFontOf(const FontSpec& spec)
 
 QPoint CTextMeasure::Measure(const QString& text) const
 {
-    return page_geometry::MeasureLines(metrics, lineHeight, text);
+    const QPoint size = page_geometry::MeasureLines(metrics, fontKey, text);
+    return {size.x(), size.y() * lineHeight};
 }
 
 QPoint CTextMeasure::MeasureIn(const QFont& font, const QString& text)
 {
     const QFontMetrics metrics(font);
-    return page_geometry::MeasureLines(metrics, metrics.height(), text);
+    const QPoint size = page_geometry::MeasureLines(metrics, font.key(), text);
+    return {size.x(), size.y() * metrics.height()};
 }
 
 int CTextMeasure::LineHeightOf(const QFont& font)

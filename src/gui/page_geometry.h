@@ -112,6 +112,7 @@ struct CTextMeasure {
     int LineHeight() const { return lineHeight; }
     QFont font;
     QFontMetrics metrics;
+    QString fontKey;
     int lineHeight = 0;
     // The symbol rectangles measured so far, by definition (ComponentShapeRect).
     mutable std::unordered_map<const void*, CDocRect> shapeRects;

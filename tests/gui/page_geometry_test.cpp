@@ -154,6 +154,27 @@ TEST_F(PageCircuit, BoundingRectanglesOfEachKind)
     EXPECT_GE(GetBoundRect(*resistor, measure_).bottom, 251);
 }
 
+TEST(PageGeometry, TextSizesAreKeptByFontAndText)
+{
+    // The sizes are kept once measured: the same text in another font, and another text in the
+    // same font, are measured afresh; lines end at CR or LF.
+    const CTextMeasure measure;
+    const QFontMetrics& metrics = measure.metrics;
+    const QPoint one = measure.Measure("R17 10k");
+    EXPECT_EQ(one, QPoint(metrics.horizontalAdvance("R17 10k"), metrics.height()));
+    EXPECT_EQ(measure.Measure("R17 10k"), one);
+    QFont large = measure.font;
+    large.setPixelSize(measure.font.pixelSize() * 3);
+    const QFontMetrics largeMetrics(large);
+    EXPECT_EQ(CTextMeasure::MeasureIn(large, "R17 10k"),
+              QPoint(largeMetrics.horizontalAdvance("R17 10k"), largeMetrics.height()));
+    EXPECT_GT(CTextMeasure::MeasureIn(large, "R17 10k").x(), one.x());
+    EXPECT_EQ(measure.Measure("R17 10k"), one) << "the large font's size is kept apart";
+    const QPoint lines = measure.Measure("WWWWWW\r\niii\r\nx");
+    EXPECT_EQ(lines, QPoint(metrics.horizontalAdvance("WWWWWW"), 3 * metrics.height()));
+    EXPECT_EQ(CTextMeasure::MeasureIn(large, "WWWWWW\niii").y(), 2 * largeMetrics.height());
+}
+
 TEST(PageGeometry, TextLayoutByJustificationAndAngle)
 {
     // Left and above the anchor (the file's default): flipped upwards.
