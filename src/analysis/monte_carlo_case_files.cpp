@@ -7,6 +7,7 @@
 #include "circuit/cir_file.h"
 #include "circuit/grid_text_edits.h"
 #include "cirdata/circuit_records.h"
+#include "expr/analysis_kinds.h"
 #include "models/source_waveforms.h"
 #include "models/spice_sources.h"
 #include "models/tolerance.h"
@@ -122,6 +123,23 @@ size_t WriteCaseSourceValues(std::string& text, const std::vector<std::string>& 
     for (const CEdit& edit : edits)
         text.replace(edit.offset, edit.length, edit.replacement);
     return count;
+}
+
+// Whether the circuit steps quantities in the analysis whose numeric output the Monte Carlo file is
+// (its extension's letter: "amp.TNO3" the transient, ANO the AC, DNO the DC sweep, SNO the
+// stability analysis).
+bool StepsTheFilesAnalysis(const CCTDoc& document, const std::string& path)
+{
+    const std::string extension = std::filesystem::path(path).extension().string();
+    const char letter = extension.size() > 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(extension[1]))) : 0;
+    const int kind = letter == 'T'   ? kAnalysisTransient
+                     : letter == 'A' ? kAnalysisAc
+                     : letter == 'D' ? kAnalysisDc
+                     : letter == 'S' ? kAnalysisStability
+                                     : -1;
+    const CG2DDoc* analysis = kind >= 0 ? document.AnalysisDoc(kind) : nullptr;
+    return analysis && std::any_of(std::begin(analysis->stepEntries), std::end(analysis->stepEntries),
+                                   [](const CStepParam& entry) { return entry.InUse(); });
 }
 
 // The open document of the path (with a window or without one, the path compared as the file
@@ -414,6 +432,14 @@ int WriteMonteCarloCaseCircuits(const std::string& path, const std::vector<std::
             open.reset(document);
             if (document->documentKind != kDocSchematic) {
                 WaitDialog(nullptr, 0, "E", kMsgMonteCarloCaseTextCircuit, circuit.c_str());
+                open.reset();
+                status = kStatusAlreadyReported;
+                break;
+            }
+            // A stepped run's case holds the values of one stepping case, which its circuit would
+            // step again.
+            if (StepsTheFilesAnalysis(*document, path)) {
+                WaitDialog(nullptr, 0, "E", kMsgMonteCarloCaseStepped, header.c_str());
                 open.reset();
                 status = kStatusAlreadyReported;
                 break;

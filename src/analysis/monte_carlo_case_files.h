@@ -23,6 +23,9 @@ constexpr int kMsgMonteCarloCaseNotWritable = 31707;
 // "%EThe Monte Carlo case '%s' lists %d toleranced values of the source %s, whose value text '%s'
 // holds %d: the circuit has changed since its run."
 constexpr int kMsgMonteCarloCaseSourceValues = 31719;
+// "%EThe Monte Carlo case '%s' comes from a stepped run: its circuit would step the quantities
+// again, and the stepped values of its case cannot be written into a circuit yet."
+constexpr int kMsgMonteCarloCaseStepped = 31720;
 // "%EMonte Carlo case circuits are made of schematic circuits: '%s' is a SPICE text."
 constexpr int kMsgMonteCarloCaseTextCircuit = 31708;
 // "%EThe Monte Carlo case '%s' holds the damaged line '%s': a varied value is written
@@ -41,8 +44,8 @@ int ReadMonteCarloCases(const std::string& path, std::vector<std::string>& heade
 // numeric output of a run of the circuit whose path it has with the extension "CIR", found in
 // any letter case). The paths written go to written, in the file's order. 0, or the reported
 // status of the first failure: the circuit cannot be opened or is no schematic, a case varies a
-// model or a symbol, a case's value line is damaged, a case lists other toleranced values of a
-// source than its value text holds, a circuit cannot be written (what was written
+// model or a symbol, a case comes from a stepped run, a case's value line is damaged, a case lists
+// other toleranced values of a source than its value text holds, a circuit cannot be written (what was written
 // before stays, the case being written is not; no file is written over).
 int WriteMonteCarloCaseCircuits(const std::string& path, const std::vector<std::string>& selected,
                                 std::vector<std::string>& written);

@@ -19,8 +19,8 @@
 //  - bad input (a seed that is no number, a condition that does not compile or holds a performance
 //    function, which measures a whole curve and not a case's last point, a file that lists no
 //    case, a case circuit in a folder that cannot be written, a file whose circuit is missing or a
-//    SPICE text, a case that varies a model, a damaged value line, analyses asked for on the
-//    line): its message, exit code 2, and no file written over.
+//    SPICE text, a case that varies a model, a case of a stepped run, a damaged value line,
+//    analyses asked for on the line): its message, exit code 2, and no file written over.
 #include "measure_sections.h"
 #include "reference_data.h"
 #include "shell_command.h"
@@ -342,6 +342,10 @@ TEST_F(MonteCarloCaseFiles, CasesTakeTheNextFreeNumbersAndNoteTenValues)
     EXPECT_EQ(Unix(Text("eleven.cir")), Unix(circuit));
 }
 
+// The transient steps R2 from 1 k to 3 k.
+constexpr const char* kSteppedR2 = "\n[Stepping]\nAnalysis=Transient\nIndex=1\nStatus=On\nParameter Type=Component\n"
+                                   "Name=R2\nParam=Resistance\nFrom=1K\nTo=3K\nValue=2K\n";
+
 TEST_F(MonteCarloCaseFiles, BadInputIsRefusedWithItsMessage)
 {
     const std::string divider = Fixture("divider.cir");
@@ -368,6 +372,8 @@ TEST_F(MonteCarloCaseFiles, BadInputIsRefusedWithItsMessage)
         {"a varied model", divider, "*** Case=1 ***\n1 " + std::string(kMarker) + ":\nmodel for:R1\n.MODEL RM RES (R=1.01)\n",
          "circuit.TNO /LOADMC", "The Monte Carlo case 'Case=1' varies a model, which cannot be written into a circuit yet."},
         {"analyses on the line", divider, listed, "circuit.TNO /LOADMC /T", "/LOADMC: a Monte Carlo file runs no analyses"},
+        {"a case of a stepped run", divider + Options(5, "3", "1") + kSteppedR2, listed, "circuit.TNO /LOADMC",
+         "The Monte Carlo case 'Case=1' comes from a stepped run: its circuit would step the quantities again"},
         {"a damaged value line", divider, "*** Case=1 ***\n1 " + std::string(kMarker) + ":\ncomponent for:R1 990\n",
          "circuit.TNO /LOADMC", "The Monte Carlo case 'Case=1' holds the damaged line 'component for:R1 990'"},
     };
