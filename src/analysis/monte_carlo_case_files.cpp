@@ -27,6 +27,7 @@
 #include "support/wait_dialog.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -78,10 +79,22 @@ std::string HeaderOf(const std::string& line)
 }
 
 
+// Whether a tolerance value is written as 0 ("0", "0%").
+bool IsZeroTolerance(std::string text)
+{
+    if (!text.empty() && text.back() == '%')
+        text.pop_back();
+    int error = 1;
+    const char* suffix = nullptr;
+    const double value = text.empty() ? 1.0 : StrToValue(text.c_str(), &error, &suffix, nullptr);
+    return error == 0 && value == 0.0;
+}
+
 // A source's value text with the case's values: the toleranced values of the text (each a value
 // followed by its LOT and DEV items, "DC 1 LOT=1%", "AC 1 0 LOT/GAUSS=2%", "PULSE(0 1 LOT=1% ...)"),
 // in the order the text gives them, become the case's values in turn and lose their LOT items;
-// their DEV items, the other values, the keywords and the separators stay as they were. The count
+// their DEV items, the other values, the keywords and the separators stay as they were (a value
+// whose only tolerance is a LOT of 0, which the cases do not vary, keeps its value). The count
 // of toleranced values the text holds; the text is changed only when it holds as many as given.
 size_t WriteCaseSourceValues(std::string& text, const std::vector<std::string>& values)
 {
@@ -99,7 +112,9 @@ size_t WriteCaseSourceValues(std::string& text, const std::vector<std::string>& 
     for (size_t i = 0; i < tokens.size();) {
         CToleranceItem item;
         if (ParseTolerance(tokens[i].text.c_str(), item) > 0) {
-            if (owner < tokens.size() && counted != owner) {
+            // A value whose only tolerances are LOT items of 0 is no toleranced value of the run.
+            const bool counts = item.kind != kToleranceLot || i + 1 >= tokens.size() || !IsZeroTolerance(tokens[i + 1].text);
+            if (counts && owner < tokens.size() && counted != owner) {
                 counted = owner;
                 if (count < values.size())
                     edits.push_back({tokens[owner].offset, tokens[owner].text.size(), values[count]});

@@ -207,15 +207,17 @@ TEST_F(MonteCarloCaseFiles, VariedSourceValuesAreWrittenIntoTheirValueText)
         const char* value;      // V1's value text in the circuit
         const char* written;    // in the case's circuit, "#" standing for the listed values in turn
         int listed;             // the toleranced values of the text
-        bool pulse;             // V(OUT) follows the PULSE's second value, else the DC value
+        int drive;              // the listed value V(OUT) follows (the DC value or the PULSE's
+                                // second), -1 the unvaried 1 V
     };
     const Row rows[] = {
-        {"DC 1 LOT/UNIFORM=5%", "DC #", 1, false},
-        {"1 LOT=5%", "#", 1, false},
-        {"DC 1 LOT/UNIFORM=5% AC 1 LOT/GAUSS=2% 45 LOT=10%", "DC # AC # #", 3, false},
-        {"DC 1 LOT/2=2% DEV/UNIFORM=1%", "DC # DEV/UNIFORM=1%", 1, false},
-        {"PULSE(0 1 LOT/UNIFORM=5% 0 1N 1N 1 2) DC 0", "PULSE(0 # 0 1N 1N 1 2) DC 0", 1, true},
-        {"AC 1 LOT=1% PULSE(0 1 DEV=5% 0 1N 1N 1 2)", "AC # PULSE(0 # DEV=5% 0 1N 1N 1 2)", 2, true},
+        {"DC 1 LOT/UNIFORM=5%", "DC #", 1, 0},
+        {"1 LOT=5%", "#", 1, 0},
+        {"DC 1 LOT/UNIFORM=5% AC 1 LOT/GAUSS=2% 45 LOT=10%", "DC # AC # #", 3, 0},
+        {"DC 1 LOT/2=2% DEV/UNIFORM=1%", "DC # DEV/UNIFORM=1%", 1, 0},
+        {"PULSE(0 1 LOT/UNIFORM=5% 0 1N 1N 1 2) DC 0", "PULSE(0 # 0 1N 1N 1 2) DC 0", 1, 0},
+        {"AC 1 LOT=1% PULSE(0 1 DEV=5% 0 1N 1N 1 2)", "AC # PULSE(0 # DEV=5% 0 1N 1N 1 2)", 2, 1},
+        {"DC 1 LOT=0 AC 1 LOT=5%", "DC 1 AC #", 1, -1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.value);
@@ -239,9 +241,10 @@ TEST_F(MonteCarloCaseFiles, VariedSourceValuesAreWrittenIntoTheirValueText)
         ASSERT_EQ(values[listed + 1].rfind("R2=", 0), 0u) << values[listed + 1];
         const double r1 = std::stod(values[listed].substr(3));
         const double r2 = std::stod(values[listed + 1].substr(3));
-        // The value V(OUT) follows: the DC value (the first listed), or the PULSE's second (the last).
-        const double drive = row.pulse ? v1.back() : v1.front();
-        EXPECT_NE(drive, 1.0);
+        const double drive = row.drive < 0 ? 1.0 : v1[static_cast<size_t>(row.drive)];
+        if (row.drive >= 0) {
+            EXPECT_NE(drive, 1.0);
+        }
         const double vout = Measure(output, "VOUT");
         EXPECT_NEAR(vout, drive * r2 / (r1 + r2), 1e-8) << output;
 
