@@ -7,7 +7,10 @@
 #include "circuit/cir_file.h"
 #include "circuit/grid_text_edits.h"
 #include "cirdata/circuit_records.h"
+#include "expr/analysis_kinds.h"
+#include "models/source_waveforms.h"
 #include "models/spice_sources.h"
+#include "models/tolerance.h"
 #include "netlist/analysis_limit_kinds.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
@@ -24,6 +27,7 @@
 #include "support/wait_dialog.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -74,6 +78,84 @@ std::string HeaderOf(const std::string& line)
     return TrimmedCopy(line, " \t*").substr(0, kHeaderLimit);
 }
 
+
+// Whether a tolerance value is written as 0 ("0", "0%").
+bool IsZeroTolerance(std::string text)
+{
+    if (!text.empty() && text.back() == '%')
+        text.pop_back();
+    int error = 1;
+    const char* suffix = nullptr;
+    const double value = text.empty() ? 1.0 : StrToValue(text.c_str(), &error, &suffix, nullptr);
+    return error == 0 && value == 0.0;
+}
+
+// A source's value text with the case's values: the toleranced values of the text (each a value
+// followed by its LOT and DEV items, "DC 1 LOT=1%", "AC 1 0 LOT/GAUSS=2%", "PULSE(0 1 LOT=1% ...)"),
+// in the order the text gives them, become the case's values in turn and lose their LOT items;
+// their DEV items, the other values, the keywords and the separators stay as they were (a value
+// whose only tolerance is a LOT of 0, which the cases do not vary, keeps its value). The count
+// of toleranced values the text holds; the text is changed only when it holds as many as given.
+size_t WriteCaseSourceValues(std::string& text, const std::vector<std::string>& values)
+{
+    struct CEdit {
+        size_t offset;
+        size_t length;
+        std::string replacement;
+    };
+    const std::vector<CSourceToken> tokens = SourceTextTokens(text);
+    std::vector<CEdit> edits;
+    size_t count = 0;
+    size_t owner = tokens.size();     // the value token the next tolerance item follows
+    size_t counted = tokens.size();   // the value token counted last
+    const auto end = [&](size_t i) { return tokens[i].offset + tokens[i].text.size(); };
+    for (size_t i = 0; i < tokens.size();) {
+        CToleranceItem item;
+        if (ParseTolerance(tokens[i].text.c_str(), item) > 0) {
+            // A value whose only tolerances are LOT items of 0 is no toleranced value of the run.
+            const bool counts = item.kind != kToleranceLot || i + 1 >= tokens.size() || !IsZeroTolerance(tokens[i + 1].text);
+            if (counts && owner < tokens.size() && counted != owner) {
+                counted = owner;
+                if (count < values.size())
+                    edits.push_back({tokens[owner].offset, tokens[owner].text.size(), values[count]});
+                ++count;
+            }
+            // The item with its tolerance value, from the end of the token before it.
+            const size_t last = std::min(i + 1, tokens.size() - 1);
+            if (item.kind == kToleranceLot && i > 0)
+                edits.push_back({end(i - 1), end(last) - end(i - 1), ""});
+            i = last + 1;
+            continue;
+        }
+        // A PWL's text, all that follows its keyword, holds no tolerance.
+        if (strcasecmp(tokens[i].text.c_str(), "PWL") == 0)
+            break;
+        owner = i++;
+    }
+    if (count != values.size())
+        return count;
+    std::stable_sort(edits.begin(), edits.end(), [](const CEdit& a, const CEdit& b) { return a.offset > b.offset; });
+    for (const CEdit& edit : edits)
+        text.replace(edit.offset, edit.length, edit.replacement);
+    return count;
+}
+
+// Whether the circuit steps quantities in the analysis whose numeric output the Monte Carlo file is
+// (its extension's letter: "amp.TNO3" the transient, ANO the AC, DNO the DC sweep, SNO the
+// stability analysis).
+bool StepsTheFilesAnalysis(const CCTDoc& document, const std::string& path)
+{
+    const std::string extension = std::filesystem::path(path).extension().string();
+    const char letter = extension.size() > 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(extension[1]))) : 0;
+    const int kind = letter == 'T'   ? kAnalysisTransient
+                     : letter == 'A' ? kAnalysisAc
+                     : letter == 'D' ? kAnalysisDc
+                     : letter == 'S' ? kAnalysisStability
+                                     : -1;
+    const CG2DDoc* analysis = kind >= 0 ? document.AnalysisDoc(kind) : nullptr;
+    return analysis && std::any_of(std::begin(analysis->stepEntries), std::end(analysis->stepEntries),
+                                   [](const CStepParam& entry) { return entry.InUse(); });
+}
 
 // The open document of the path (with a window or without one, the path compared as the file
 // system spells it); null when none.
@@ -158,15 +240,16 @@ public:
             WaitDialog(nullptr, 0, "E", kMsgMonteCarloCaseDamaged, header_.c_str(), line.c_str());
             return kStatusAlreadyReported;
         }
-        // A source's value text holds more than the one value (its AC and function values, its
-        // other tolerances), which the number alone would replace.
-        for (CLinkNode* node = doc_.circuit.objectList.head; node; node = node->next) {
-            const CCirRecord* object = ObjectOfNode(node);
-            if (object && object->kind == kObjComponent && IsSpiceSourceKind(object->compKind) &&
-                strcasecmp(object->GetAttrValue(CirAttr(kAttrPart)).c_str(), row.name.c_str()) == 0) {
-                WaitDialog(nullptr, 0, "E", kMsgMonteCarloCaseNotWritable, header_.c_str(), "a source value");
-                return kStatusAlreadyReported;
-            }
+        // A source's values are written into its value text together, once the case's lines are
+        // read: the k-th line of a source is the k-th toleranced value of its text.
+        if (CCirRecord* source = SourcePart(row.name)) {
+            auto at = std::find_if(sources_.begin(), sources_.end(),
+                                   [source](const CSourceValues& entry) { return entry.part == source; });
+            if (at == sources_.end())
+                at = sources_.insert(sources_.end(), CSourceValues{source, {}});
+            at->values.push_back(row.optimizedText);
+            AddNoteLine(row.name + "=" + row.optimizedText);
+            return kStatusOk;
         }
         std::vector<std::string> notWritten;
         if (WriteBackOptimizedValues(doc_, {row}, notWritten, true) == 0)
@@ -175,10 +258,24 @@ public:
         return kStatusOk;
     }
 
-    // The note as a grid text at (8, 8) of the main section's drawing page.
+    // The case's source values written into their value texts, then the note as a grid text at
+    // (8, 8) of the main section's drawing page. 0, or the status after the message of a source
+    // whose value text does not hold the values the case lists (the circuit changed since its run).
     int Finish()
     {
         CCircuit& circuit = doc_.circuit;
+        for (const CSourceValues& entry : sources_) {
+            std::string text = entry.part->GetAttrValue(CirAttr(kAttrValue));
+            const size_t held = WriteCaseSourceValues(text, entry.values);
+            if (held != entry.values.size()) {
+                const std::string name = entry.part->GetAttrValue(CirAttr(kAttrPart));
+                const std::string shown = entry.part->GetAttrValue(CirAttr(kAttrValue));
+                WaitDialog(nullptr, 0, "E", kMsgMonteCarloCaseSourceValues, header_.c_str(),
+                           static_cast<int>(entry.values.size()), name.c_str(), shown.c_str(), static_cast<int>(held));
+                return kStatusAlreadyReported;
+            }
+            circuit.SetObjectAttr(entry.part, CirAttr(kAttrValue), text.c_str(), false);
+        }
         CCirText* text = doc_.GetThread() ? doc_.GetThread()->CreateText() : nullptr;
         if (!text) {
             WaitDialog(nullptr, 0, "E", kStatusOutOfMemory);
@@ -197,6 +294,20 @@ public:
     }
 
 private:
+    // A source of the circuit's own (a part whose VALUE is a source value text) whose PART
+    // attribute is the name; null when none.
+    CCirRecord* SourcePart(const std::string& name) const
+    {
+        for (CLinkNode* node = doc_.circuit.objectList.head; node; node = node->next) {
+            CCirRecord* object = ObjectOfNode(node);
+            if (object && object->kind == kObjComponent && object->level == 1 && !object->madeByNetlist &&
+                IsSpiceSourceKind(object->compKind) &&
+                strcasecmp(object->GetAttrValue(CirAttr(kAttrPart)).c_str(), name.c_str()) == 0)
+                return object;
+        }
+        return nullptr;
+    }
+
     void AddNoteLine(const std::string& line)
     {
         if (++noteLines <= kNoteValueLines)
@@ -211,6 +322,12 @@ private:
     std::string note_;
     int noteLines = 0;
     int section_ = 0;
+    // The values the case lists for each source, in the file's order.
+    struct CSourceValues {
+        CCirRecord* part;
+        std::vector<std::string> values;
+    };
+    std::vector<CSourceValues> sources_;
 };
 
 } // namespace
@@ -330,6 +447,14 @@ int WriteMonteCarloCaseCircuits(const std::string& path, const std::vector<std::
             open.reset(document);
             if (document->documentKind != kDocSchematic) {
                 WaitDialog(nullptr, 0, "E", kMsgMonteCarloCaseTextCircuit, circuit.c_str());
+                open.reset();
+                status = kStatusAlreadyReported;
+                break;
+            }
+            // A stepped run's case holds the values of one stepping case, which its circuit would
+            // step again.
+            if (StepsTheFilesAnalysis(*document, path)) {
+                WaitDialog(nullptr, 0, "E", kMsgMonteCarloCaseStepped, header.c_str());
                 open.reset();
                 status = kStatusAlreadyReported;
                 break;

@@ -2,10 +2,12 @@
 // which the run's "Report When" condition held holds its report block (plots/monte_carlo_cases.h):
 //   a header line that holds "Case" or "Temperature" (the last one before the block names the case)
 //   a line that holds "occurred for the following parameters" (the block begins)
-//   "component for:R1=1.00312345E+03" lines, one per varied part value
+//   "component for:R1=1.00312345E+03" lines, one per varied part value, and for a source one per
+//   toleranced value of its value text, in the text's order ("component for:V1=1.0123456789E+00")
 // Each chosen case becomes a copy of the run's circuit, named after it with the next free number
 // ("divider1.CIR", "divider2.CIR" ...), in which every listed part has its case's value and has lost
-// its LOT tolerance, Monte Carlo is off, the case is noted in a grid text at (8, 8) ("Monte Carlo
+// its LOT tolerance (a source's value text keeps its form: "DC 1 LOT=5% AC 1" becomes
+// "DC 1.0123456789E+00 AC 1", "PULSE(0 1 LOT=1% ...)" "PULSE(0 1.01 ...)"), Monte Carlo is off, the case is noted in a grid text at (8, 8) ("Monte Carlo
 // generated file", the header, the block's line and the values, ten at most, then "...") and on the
 // models page, so that running it gives the case's results again.
 #pragma once
@@ -18,6 +20,12 @@ constexpr int kMsgNoMonteCarloCases = 13953;
 constexpr int kMsgNoMonteCarloCircuits = 13952;
 // "%EThe Monte Carlo case '%s' varies %s, which cannot be written into a circuit yet."
 constexpr int kMsgMonteCarloCaseNotWritable = 31707;
+// "%EThe Monte Carlo case '%s' lists %d toleranced values of the source %s, whose value text '%s'
+// holds %d: the circuit has changed since its run."
+constexpr int kMsgMonteCarloCaseSourceValues = 31719;
+// "%EThe Monte Carlo case '%s' comes from a stepped run: its circuit would step the quantities
+// again, and the stepped values of its case cannot be written into a circuit yet."
+constexpr int kMsgMonteCarloCaseStepped = 31720;
 // "%EMonte Carlo case circuits are made of schematic circuits: '%s' is a SPICE text."
 constexpr int kMsgMonteCarloCaseTextCircuit = 31708;
 // "%EThe Monte Carlo case '%s' holds the damaged line '%s': a varied value is written
@@ -36,7 +44,8 @@ int ReadMonteCarloCases(const std::string& path, std::vector<std::string>& heade
 // numeric output of a run of the circuit whose path it has with the extension "CIR", found in
 // any letter case). The paths written go to written, in the file's order. 0, or the reported
 // status of the first failure: the circuit cannot be opened or is no schematic, a case varies a
-// model or a symbol, a case's value line is damaged, a circuit cannot be written (what was written
+// model or a symbol, a case comes from a stepped run, a case's value line is damaged, a case lists
+// other toleranced values of a source than its value text holds, a circuit cannot be written (what was written
 // before stays, the case being written is not; no file is written over).
 int WriteMonteCarloCaseCircuits(const std::string& path, const std::vector<std::string>& selected,
                                 std::vector<std::string>& written);

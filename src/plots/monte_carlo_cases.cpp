@@ -291,10 +291,13 @@ void DrawModelDeviations(CG2DDoc& doc, CThread& run)
             }
 }
 
-// The LOT and then the DEV deviations of the toleranced values of the independent sources (the DC
-// value, the AC magnitude and phase, the function's parameters), each about its present value (its
-// nominal or its stepped value).
-void DrawSourceDeviations(CG2DDoc& doc, CThread& run)
+// Calls op(source, tolerance, value) for every toleranced value of the run's sources that the
+// source's value text uses (the DC value, the AC magnitude and phase, the function's parameters; a
+// parameter beyond the function's count is none), source by source in the order their value texts
+// give the tolerances: the run's list of toleranced source values, which the cases vary and the
+// "Report When" blocks list.
+template <typename Op>
+void ForEachTolerancedSourceValue(CThread& run, Op op)
 {
     for (CDeviceInstance* item = run.deviceFamilies.spiceSource.head; item; item = item->next) {
         auto& source = static_cast<CSpiceSource&>(*item);
@@ -302,21 +305,32 @@ void DrawSourceDeviations(CG2DDoc& doc, CThread& run)
             double* slot = SourceValueSlot(source.waveform, entry.index);
             if (!slot || (entry.index < kSourceParamCount && entry.index >= source.waveform.paramCount))
                 continue;
-            const CTolerance& tolerance = entry.tolerance;
-            const double prior = *slot;
-            double varied = prior;
-            if (tolerance.lot != 0.0)
-                varied = DrawDeviation(doc, run, varied, tolerance.lot, tolerance.lotDistribution, tolerance.lotNumber, false);
-            if (tolerance.dev != -1.0)
-                varied = DrawDeviation(doc, run, varied, tolerance.dev, tolerance.devDistribution, tolerance.devNumber, true);
-            if (varied == prior)
-                continue;
-            *slot = varied;
-            if (entry.index == kSourceValueDc)
-                source.dcWorking = varied;
-            source.caseValues.push_back({entry.index, prior, varied});
+            if (entry.tolerance.lot != 0.0 || entry.tolerance.dev != -1.0)
+                op(source, entry, *slot);
         }
     }
+}
+
+// The LOT and then the DEV deviations of the toleranced values of the independent sources, each
+// about its present value (its nominal or its stepped value).
+void DrawSourceDeviations(CG2DDoc& doc, CThread& run)
+{
+    ForEachTolerancedSourceValue(run, [&](CSpiceSource& source, const CSourceValue::CValueTolerance& entry,
+                                          double& slot) {
+        const CTolerance& tolerance = entry.tolerance;
+        const double prior = slot;
+        double varied = prior;
+        if (tolerance.lot != 0.0)
+            varied = DrawDeviation(doc, run, varied, tolerance.lot, tolerance.lotDistribution, tolerance.lotNumber, false);
+        if (tolerance.dev != -1.0)
+            varied = DrawDeviation(doc, run, varied, tolerance.dev, tolerance.devDistribution, tolerance.devNumber, true);
+        if (varied == prior)
+            return;
+        slot = varied;
+        if (entry.index == kSourceValueDc)
+            source.dcWorking = varied;
+        source.caseValues.push_back({entry.index, prior, varied});
+    });
 }
 
 // The varied source values back at their values from before the case, the last varied first.
@@ -564,15 +578,14 @@ int ReportMonteCarloCase(CG2DDoc& doc, CThread& run)
     CNumFormat format;
     format.Set(doc.numericOutput.otherValuesFormat.c_str());
     std::string body;
-    // A varied source value: the source's name and the value, one line per value the case varied.
-    for (CDeviceInstance* item = run.deviceFamilies.spiceSource.head; item; item = item->next) {
-        auto& source = static_cast<CSpiceSource&>(*item);
-        for (const CSpiceSource::CCaseValue& varied : source.caseValues) {
-            char number[64] = "";
-            format.Format(number, sizeof number, varied.varied, 0, 0);
-            body += "component for:" + source.name + "=" + TrimmedCopy(number) + "\n";
-        }
-    }
+    // The toleranced source values: the source's name and the value, one line per toleranced
+    // value in the order of its value text (a draw that left a value as it was lists it too), so
+    // that the k-th line of a source is the k-th toleranced value of its text.
+    ForEachTolerancedSourceValue(run, [&](CSpiceSource& source, const CSourceValue::CValueTolerance&, double& value) {
+        char number[64] = "";
+        format.Format(number, sizeof number, value, 0, 0);
+        body += "component for:" + source.name + "=" + TrimmedCopy(number) + "\n";
+    });
     ForEachTolerancedPassive(run, [&](CPassiveDevice& device) {
         const double deviation = device.Extras().caseDeviation;
         if (deviation == 0.0)

@@ -108,7 +108,8 @@ void EndMonteCarloCases(CG2DDoc& doc, CThread& run);
 // numeric output gets its report block, which the case files are read from:
 //   the case's branch header box (its run label names the case: "Case=7"), unless written already
 //   "<condition> occurred for the following parameters:"
-//   "component for:V1=1.01", one line per varied value of a source, then
+//   "component for:V1=1.01", one line per toleranced value of a source (its DC value, AC magnitude
+//   or phase, a function parameter) in the order its value text gives them, then
 //   "component for:R1=1.00312345E+03", one line per varied resistor, inductor and capacitor, in
 //   the order the cases vary them, the values in the format of the report's other values
 //   per varied model "model for: D1 D2", the parts that use it, and its ".MODEL" statement with

@@ -195,10 +195,14 @@ int CG2DDoc::OpenNumericOutput(CThread* run, bool useShared)
         run->reportStream = run->ownReport.get();
         stream = run->ownReport.get();
     }
+    // A Monte Carlo case's report holds the case of every stepping case: the first stepping case
+    // starts it, the later ones add to it.
+    const bool adding = stream != sharedOutput.get() && steppingCounter > 1 && steppingCounter <= steppingCount;
     // A read-only report or a folder that cannot take it is refused with a message: the old file
     // stays as it is, and the run goes on without a report.
-    const int status =
-        CheckFileWritable(nullptr, path.c_str()) != 0 ? kStatusAlreadyReported : stream->OpenOutput(path.c_str());
+    const int status = CheckFileWritable(nullptr, path.c_str()) != 0 ? kStatusAlreadyReported
+                       : adding ? stream->OpenWrite(path.c_str(), "at+")
+                                : stream->OpenOutput(path.c_str());
     if (caseNumber == 0)
         mainHeaderWritten = 0;
     if (status == kStatusAlreadyReported) {

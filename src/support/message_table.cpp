@@ -919,6 +919,8 @@ constexpr MessageRow kMessageTable[] = {
     {31708, "%EMonte Carlo case circuits are made of schematic circuits: '%s' is a SPICE text."},
     {31709, "%EThe Monte Carlo cases vary part values, the R, C and L of resistor, capacitor and inductor models and the numeric parameters of other models whose change needs no new netlist: the tolerance of the model parameter %s cannot be run yet."},
     {31718, "%EThe Monte Carlo case '%s' holds the damaged line '%s': a varied value is written \"component for:\", the part's name, '=' and a number."},
+    {31719, "%EThe Monte Carlo case '%s' lists %d toleranced values of the source %s, whose value text '%s' holds %d: the circuit has changed since its run."},
+    {31720, "%EThe Monte Carlo case '%s' comes from a stepped run: its circuit would step the quantities again, and the stepped values of its case cannot be written into a circuit yet."},
     {31760, "%EThe %s output '%s' names the node '%s', which is no node of the circuit."},
     {31761, "%EThe .SENS output '%s' is none of V(node), V(node,node) and I(voltage source): its sensitivities cannot be computed."},
     {31762, "%EThe .SENS statement names no output: it takes one or more output expressions, .SENS V(OUT)."},

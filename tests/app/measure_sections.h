@@ -50,24 +50,37 @@ inline std::vector<std::map<std::string, double>> MeasureNumbers(const std::stri
     return numbers;
 }
 
-// The measure of every case file prefix1 .. prefix<cases> (Monte Carlo runs write one a case), in
-// case order, each read with read; a file whose one section lacks it is a failure, and the values
-// read before it are given.
-inline std::vector<double> CaseMeasures(const std::function<std::string(const std::string&)>& read,
-                                        const std::string& prefix, int cases, const std::string& name)
+// The measure of every case file prefix1 .. prefix<cases> (Monte Carlo runs write one a case) in a
+// run of steps stepping cases, each of which adds its section to every case file: per stepping
+// case the values in case order, each file read with read. A file without its steps sections or
+// one of them without the measure is a failure, and the values read before it are given.
+inline std::vector<std::vector<double>> SteppedCaseMeasures(const std::function<std::string(const std::string&)>& read,
+                                                            const std::string& prefix, int cases, int steps,
+                                                            const std::string& name)
 {
-    std::vector<double> values;
+    std::vector<std::vector<double>> values(static_cast<size_t>(steps));
     for (int index = 1; index <= cases; ++index) {
         const std::string file = prefix + std::to_string(index);
         const std::string text = read(file);
         const auto sections = MeasureSections(text);
-        if (sections.size() != 1 || sections.front().find(name) == sections.front().end()) {
-            ADD_FAILURE() << file << " has no one measure " << name << ":\n" << text.substr(0, 2000);
+        bool complete = sections.size() == static_cast<size_t>(steps);
+        for (size_t step = 0; complete && step < sections.size(); ++step)
+            complete = sections[step].find(name) != sections[step].end();
+        if (!complete) {
+            ADD_FAILURE() << file << " has no " << steps << " measures " << name << ":\n" << text.substr(0, 2000);
             return values;
         }
-        values.push_back(std::stod(sections.front().find(name)->second));
+        for (size_t step = 0; step < sections.size(); ++step)
+            values[step].push_back(std::stod(sections[step].find(name)->second));
     }
     return values;
+}
+
+// The measure of every case file of a run without stepping, in case order.
+inline std::vector<double> CaseMeasures(const std::function<std::string(const std::string&)>& read,
+                                        const std::string& prefix, int cases, const std::string& name)
+{
+    return SteppedCaseMeasures(read, prefix, cases, 1, name).front();
 }
 
 // The mean and the sample standard deviation of values.

@@ -14,9 +14,11 @@
 //    over 2000 cases against their closed forms, each case's netlist made with the symbol's varied
 //    value; two symbols of one numbered lot move together; the same seed gives the same cases;
 //  - toleranced symbols in DC sweeps (the moments of a divider's output; a sweep of another symbol
-//    keeps the case's varied value at every point) and in stepped runs: with R2 stepped to 3 k the cases' netlists keep the step
-//    (the moments of V(OUT) = R2 / (RV + R2) of the last step against their closed forms), and a
-//    stepped symbol varies about its stepped value;
+//    keeps the case's varied value at every point);
+//  - stepped runs: each stepping case runs the cases, and each case file holds a section per
+//    stepping case; with R2 stepped to 3 k the cases' netlists keep the step, a stepped symbol
+//    varies about its stepped value, toleranced parts about their stepped values (the moments of
+//    V(OUT) = R2 / (R1 + R2) of every step against their closed forms);
 //  - a DC sweep with a second variable runs each case once per value of it, and a sweep of a symbol
 //    makes a netlist at every point: every run and every point of one case has the same part
 //    values, and the cases differ;
@@ -190,29 +192,49 @@ TEST_F(MonteCarloBatch, DcSweepsVaryTolerancedSymbols)
     EXPECT_GT(MomentsOf(cases).deviation, 1e-3);
 }
 
-// Stepped runs: each case file holds the last stepping case's measure. dV/dRV = -R2 / (RV + R2)^2
-// about the nominal values.
-TEST_F(MonteCarloBatch, SteppedRunsVarySymbolsAboutTheirSteppedValues)
+// Stepped runs: every stepping case runs the Monte Carlo cases, and each case file holds one
+// section per stepping case, in stepping order. V(OUT) = R2 / (R1 + R2) about the step's nominal
+// values, first order in the deviations: dV = (R1 dR2 - R2 dR1) / (R1 + R2)^2, each deviation
+// uniform over its band (a percentage taken of the value the tolerance is written with: a
+// stepped part keeps the band of its written value).
+TEST_F(MonteCarloBatch, SteppedRunsVaryAboutTheSteppedValues)
 {
+    struct Step {
+        double r1, r2;       // the step's nominal values
+        double half1, half2; // the half-widths of their bands (0: fixed)
+    };
     struct Form {
         const char* what;
+        const char* r1;
+        const char* r2;
         std::string lines;
-        double rv, r2, half;   // the last step's nominal RV and R2, the half-width of RV's band
+        Step steps[2];
     };
     const Form forms[] = {
-        {"R2 stepped", ".DEFINE {LOT/UNIFORM=1%} RV 1K\n.STEP R2 LIST 1K 3K", 1e3, 3e3, 10.0},
-        {"RV stepped", ".DEFINE {LOT/UNIFORM=10} RV 1K\n.STEP PARAM RV LIST 1K 2K", 2e3, 1e3, 10.0},
+        {"a symbol, R2 stepped", "{RV}", "1K", ".DEFINE {LOT/UNIFORM=1%} RV 1K\n.STEP R2 LIST 1K 3K",
+         {{1e3, 1e3, 10.0, 0.0}, {1e3, 3e3, 10.0, 0.0}}},
+        {"a symbol stepped", "{RV}", "1K", ".DEFINE {LOT/UNIFORM=10} RV 1K\n.STEP PARAM RV LIST 1K 2K",
+         {{1e3, 1e3, 10.0, 0.0}, {2e3, 1e3, 10.0, 0.0}}},
+        {"toleranced parts, R2 stepped", "1K LOT/UNIFORM=1%", "1K LOT/UNIFORM=1%", ".STEP R2 LIST 1K 3K",
+         {{1e3, 1e3, 10.0, 10.0}, {1e3, 3e3, 10.0, 10.0}}},
     };
     for (const Form& form : forms) {
         SCOPED_TRACE(form.what);
-        ASSERT_EQ(Run(Divider("{RV}", "1K", form.lines + "\n.MC 2000 TRAN V(OUT) YMAX SEED=17")), kExitOk) << Report();
-        const std::vector<double> outputs = CaseMeasures("TNO", kCases, "VOUT");
-        ASSERT_EQ(outputs.size(), static_cast<size_t>(kCases));
-        const CaseMoments moments = MomentsOf(outputs);
-        const double total = form.rv + form.r2;
-        const double sigma = form.r2 / (total * total) * form.half / std::sqrt(3.0);
-        EXPECT_NEAR(moments.deviation, sigma, 0.03 * sigma);
-        EXPECT_NEAR(moments.mean, form.r2 / total, 4.0 * sigma / std::sqrt(double(kCases)));
+        ASSERT_EQ(Run(Divider(form.r1, form.r2, form.lines + "\n.MC 2000 TRAN V(OUT) YMAX SEED=17")), kExitOk)
+            << Report();
+        const std::vector<std::vector<double>> outputs = measuresections::SteppedCaseMeasures(
+            [this](const std::string& file) { return Text(file); }, "circuit.TNO", kCases, 2, "VOUT");
+        ASSERT_EQ(outputs.size(), 2u);
+        for (size_t index = 0; index < 2; ++index) {
+            SCOPED_TRACE(index + 1);
+            const Step& step = form.steps[index];
+            ASSERT_EQ(outputs[index].size(), static_cast<size_t>(kCases));
+            const CaseMoments moments = MomentsOf(outputs[index]);
+            const double total = step.r1 + step.r2;
+            const double sigma = std::hypot(step.r2 * step.half1, step.r1 * step.half2) / (total * total) / std::sqrt(3.0);
+            EXPECT_NEAR(moments.deviation, sigma, 0.03 * sigma);
+            EXPECT_NEAR(moments.mean, step.r2 / total, 4.0 * sigma / std::sqrt(double(kCases)));
+        }
     }
 }
 

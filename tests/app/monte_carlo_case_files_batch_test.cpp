@@ -9,15 +9,18 @@
 //    ten digits its values are listed with;
 //  - the same seed lists the same values, another seed others;
 //  - a case of a varied symbol lists it as a .DEFINE line, which with the listed part value gives
-//    the case's V(OUT); its circuit is refused for now; the same for a varied source value, listed
-//    as a "component for:" line;
+//    the case's V(OUT); its circuit is refused for now;
+//  - a case of varied source values lists each toleranced value of the source's value text as a
+//    "component for:" line; its circuit has them in the value text, which keeps its form (DC, AC
+//    magnitude and phase, a PULSE's parameters, DEV items; the LOT items go), and reruns to the
+//    case's V(OUT) within 1e-9; a case whose values no longer fit the text is refused;
 //  - a file of two cases beside an eleven1.CIR that exists writes eleven2.CIR and eleven3.CIR;
 //    a case of eleven values notes ten of them, then "...";
 //  - bad input (a seed that is no number, a condition that does not compile or holds a performance
 //    function, which measures a whole curve and not a case's last point, a file that lists no
 //    case, a case circuit in a folder that cannot be written, a file whose circuit is missing or a
-//    SPICE text, a case that varies a model, a damaged value line, analyses asked for on the
-//    line): its message, exit code 2, and no file written over.
+//    SPICE text, a case that varies a model, a case of a stepped run, a damaged value line,
+//    analyses asked for on the line): its message, exit code 2, and no file written over.
 #include "measure_sections.h"
 #include "reference_data.h"
 #include "shell_command.h"
@@ -194,36 +197,102 @@ TEST_F(MonteCarloCaseFiles, AVariedSymbolIsListedAndItsCaseIsRefused)
     EXPECT_FALSE(Exists("circuit1.CIR"));
 }
 
-// V1 of the divider has a 5 % tolerance on its DC value: a case lists the varied value beside the
-// resistors' and the three give the case's V(OUT); its circuit, whose source value text would lose
-// the rest of its values to the one number, is refused for now.
-TEST_F(MonteCarloCaseFiles, AVariedSourceValueIsListedAndItsCaseIsRefused)
+// V1 of the divider has toleranced values in its value text: a case lists each of them, in the
+// text's order, before the resistors' values, and they give the case's V(OUT); the case's circuit
+// has them in the value text, which keeps its form (its keywords, its other values, its DEV items;
+// only the LOT items go), and reruns to the case's V(OUT) within 1e-9.
+TEST_F(MonteCarloCaseFiles, VariedSourceValuesAreWrittenIntoTheirValueText)
+{
+    struct Row {
+        const char* value;      // V1's value text in the circuit
+        const char* written;    // in the case's circuit, "#" standing for the listed values in turn
+        int listed;             // the toleranced values of the text
+        int drive;              // the listed value V(OUT) follows (the DC value or the PULSE's
+                                // second), -1 the unvaried 1 V
+    };
+    const Row rows[] = {
+        {"DC 1 LOT/UNIFORM=5%", "DC #", 1, 0},
+        {"1 LOT=5%", "#", 1, 0},
+        {"DC 1 LOT/UNIFORM=5% AC 1 LOT/GAUSS=2% 45 LOT=10%", "DC # AC # #", 3, 0},
+        {"DC 1 LOT/2=2% DEV/UNIFORM=1%", "DC # DEV/UNIFORM=1%", 1, 0},
+        {"PULSE(0 1 LOT/UNIFORM=5% 0 1N 1N 1 2) DC 0", "PULSE(0 # 0 1N 1N 1 2) DC 0", 1, 0},
+        {"AC 1 LOT=1% PULSE(0 1 DEV=5% 0 1N 1N 1 2)", "AC # PULSE(0 # DEV=5% 0 1N 1N 1 2)", 2, 1},
+        {"DC 1 LOT=0 AC 1 LOT=5%", "DC 1 AC #", 1, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.value);
+        std::filesystem::remove(dir / "circuit1.CIR");
+        std::string circuit = Fixture("divider.cir");
+        const std::string source = "V=DC 1\n";
+        ASSERT_NE(circuit.find(source), std::string::npos);
+        circuit.replace(circuit.find(source), source.size(), std::string("V=") + row.value + "\n");
+        WriteBytes(dir / "circuit.cir", circuit + Options(3, "5", "1"));
+        ASSERT_EQ(Run("circuit.cir /T"), kExitOk) << Report();
+        const std::string output = Text("circuit.TNO2");
+        const std::vector<std::string> values = CaseValues(output);
+        const size_t listed = static_cast<size_t>(row.listed);
+        ASSERT_EQ(values.size(), listed + 2) << output;
+        std::vector<double> v1;
+        for (size_t k = 0; k < listed; ++k) {
+            ASSERT_EQ(values[k].rfind("V1=", 0), 0u) << values[k];
+            v1.push_back(std::stod(values[k].substr(3)));
+        }
+        ASSERT_EQ(values[listed].rfind("R1=", 0), 0u) << values[listed];
+        ASSERT_EQ(values[listed + 1].rfind("R2=", 0), 0u) << values[listed + 1];
+        const double r1 = std::stod(values[listed].substr(3));
+        const double r2 = std::stod(values[listed + 1].substr(3));
+        const double drive = row.drive < 0 ? 1.0 : v1[static_cast<size_t>(row.drive)];
+        if (row.drive >= 0) {
+            EXPECT_NE(drive, 1.0);
+        }
+        const double vout = Measure(output, "VOUT");
+        EXPECT_NEAR(vout, drive * r2 / (r1 + r2), 1e-8) << output;
+
+        ASSERT_EQ(Run("circuit.TNO2 /LOADMC"), kExitOk) << Report();
+        const std::string written = Text("circuit1.CIR");
+        std::string expected = row.written;
+        for (size_t k = 0; k < listed; ++k)
+            expected.replace(expected.find('#'), 1, values[k].substr(3));
+        EXPECT_EQ(PartValue(written, "V1"), expected) << written;
+        EXPECT_EQ("R1=" + PartValue(written, "R1"), values[listed]) << written;
+        const std::string note = "\nText=\"" + values[0] + "\"\n";
+        EXPECT_NE(written.find(note), std::string::npos) << written;
+        EXPECT_EQ(written.find("LOT"), std::string::npos) << written;
+
+        ASSERT_EQ(Run("circuit1.CIR /T"), kExitOk) << Report();
+        const double rerun = Measure(Text("circuit1.TNO"), "VOUT");
+        EXPECT_NEAR(rerun, vout, 1e-9 * std::fabs(vout)) << Text("circuit1.TNO");
+    }
+}
+
+// A case whose source values no longer fit the source's value text (the circuit was edited after
+// its run: a tolerance taken away, one added) is refused with its message, and nothing is written.
+TEST_F(MonteCarloCaseFiles, SourceValuesThatNoLongerFitTheTextAreRefused)
 {
     std::string circuit = Fixture("divider.cir");
     const std::string source = "V=DC 1\n";
     ASSERT_NE(circuit.find(source), std::string::npos);
-    circuit.replace(circuit.find(source), source.size(), "V=DC 1 LOT/UNIFORM=5%\n");
+    const size_t at = circuit.find(source);
+    circuit.replace(at, source.size(), "V=DC 1 LOT=5%\n");
     WriteBytes(dir / "circuit.cir", circuit + Options(3, "5", "1"));
     ASSERT_EQ(Run("circuit.cir /T"), kExitOk) << Report();
-    const std::string output = Text("circuit.TNO2");
-    const std::vector<std::string> values = CaseValues(output);
-    ASSERT_EQ(values.size(), 3u) << output;
-    ASSERT_EQ(values[0].rfind("V1=", 0), 0u) << values[0];
-    ASSERT_EQ(values[1].rfind("R1=", 0), 0u) << values[1];
-    ASSERT_EQ(values[2].rfind("R2=", 0), 0u) << values[2];
-    const double v1 = std::stod(values[0].substr(3));
-    const double r1 = std::stod(values[1].substr(3));
-    const double r2 = std::stod(values[2].substr(3));
-    EXPECT_NE(v1, 1.0);
-    EXPECT_NEAR(v1, 1.0, 0.05 + 1e-9);
-    EXPECT_NEAR(Measure(output, "VOUT"), v1 * r2 / (r1 + r2), 1e-8) << output;
-
-    ASSERT_EQ(Run("circuit.TNO2 /LOADMC"), kExitErrors) << Report();
-    EXPECT_NE(Report().find("The Monte Carlo case 'Case=2' varies a source value, which cannot be written into a "
-                            "circuit yet."),
-              std::string::npos)
-        << Report();
-    EXPECT_FALSE(Exists("circuit1.CIR"));
+    ASSERT_EQ(CaseValues(Text("circuit.TNO2")).size(), 3u) << Text("circuit.TNO2");
+    struct Edit {
+        const char* value;
+        int holds;
+    };
+    for (const Edit edit : {Edit{"DC 1", 0}, Edit{"DC 1 LOT=5% AC 1 LOT=1%", 2}}) {
+        SCOPED_TRACE(edit.value);
+        std::string edited = circuit;
+        edited.replace(at, std::strlen("V=DC 1 LOT=5%\n"), std::string("V=") + edit.value + "\n");
+        WriteBytes(dir / "circuit.cir", edited + Options(3, "5", "1"));
+        ASSERT_EQ(Run("circuit.TNO2 /LOADMC"), kExitErrors) << Report();
+        const std::string message = "The Monte Carlo case 'Case=2' lists 1 toleranced values of the source V1, whose value "
+                                    "text '" + std::string(edit.value) + "' holds " + std::to_string(edit.holds) +
+                                    ": the circuit has changed since its run.";
+        EXPECT_NE(Report().find(message), std::string::npos) << Report();
+        EXPECT_FALSE(Exists("circuit1.CIR"));
+    }
 }
 
 TEST_F(MonteCarloCaseFiles, TheSameSeedListsTheSameValues)
@@ -276,6 +345,10 @@ TEST_F(MonteCarloCaseFiles, CasesTakeTheNextFreeNumbersAndNoteTenValues)
     EXPECT_EQ(Unix(Text("eleven.cir")), Unix(circuit));
 }
 
+// The transient steps R2 from 1 k to 3 k.
+constexpr const char* kSteppedR2 = "\n[Stepping]\nAnalysis=Transient\nIndex=1\nStatus=On\nParameter Type=Component\n"
+                                   "Name=R2\nParam=Resistance\nFrom=1K\nTo=3K\nValue=2K\n";
+
 TEST_F(MonteCarloCaseFiles, BadInputIsRefusedWithItsMessage)
 {
     const std::string divider = Fixture("divider.cir");
@@ -302,6 +375,8 @@ TEST_F(MonteCarloCaseFiles, BadInputIsRefusedWithItsMessage)
         {"a varied model", divider, "*** Case=1 ***\n1 " + std::string(kMarker) + ":\nmodel for:R1\n.MODEL RM RES (R=1.01)\n",
          "circuit.TNO /LOADMC", "The Monte Carlo case 'Case=1' varies a model, which cannot be written into a circuit yet."},
         {"analyses on the line", divider, listed, "circuit.TNO /LOADMC /T", "/LOADMC: a Monte Carlo file runs no analyses"},
+        {"a case of a stepped run", divider + Options(5, "3", "1") + kSteppedR2, listed, "circuit.TNO /LOADMC",
+         "The Monte Carlo case 'Case=1' comes from a stepped run: its circuit would step the quantities again"},
         {"a damaged value line", divider, "*** Case=1 ***\n1 " + std::string(kMarker) + ":\ncomponent for:R1 990\n",
          "circuit.TNO /LOADMC", "The Monte Carlo case 'Case=1' holds the damaged line 'component for:R1 990'"},
     };
