@@ -237,8 +237,8 @@ void CCirView::paintEvent(QPaintEvent* event)
     }
     CDrawContext dc(&painter);
     Paint(dc, viewport()->rect(), event->rect(), zoom_, Origin());
-    if (crossShown_ && CrossHairOn())
-        DrawCrossHair(painter, crossPoint_);
+    if (QPoint cross; CrossHairOn() && CrossHairPoint(&cross))
+        DrawCrossHair(painter, cross);
 }
 
 bool CCirView::CrossHairOn() const
@@ -252,11 +252,6 @@ bool CCirView::CrossHairPoint(QPoint* panePoint) const
         return false;
     *panePoint = crossPoint_;
     return true;
-}
-
-bool CCirView::OverlayTimerRunning() const
-{
-    return overlayTimer_->isActive();
 }
 
 void CCirView::DrawCrossHair(QPainter& painter, QPoint at) const

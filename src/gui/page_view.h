@@ -274,7 +274,6 @@ public:
     void EraseOverlay();
     // The timer's check: the mouse outside the page area takes the lines away.
     void OnOverlayTimer();
-    bool OverlayTimerRunning() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -138,10 +138,10 @@ protected:
     // The bar under the point: 1 the vertical one, 2 the horizontal one, 3 where they cross; 0 none.
     int BarAt(QPoint point) const
     {
-        const bool across = frame_.splitX_ && point.x() >= frame_.splitX_ - 1 &&
-                            point.x() < frame_.splitX_ + schematic_window::kSplitterBar;
-        const bool down = frame_.splitY_ && point.y() >= frame_.splitY_ - 1 &&
-                          point.y() < frame_.splitY_ + schematic_window::kSplitterBar;
+        const int x = frame_.SplitX();
+        const int y = frame_.SplitY();
+        const bool across = x && point.x() >= x - 1 && point.x() < x + schematic_window::kSplitterBar;
+        const bool down = y && point.y() >= y - 1 && point.y() < y + schematic_window::kSplitterBar;
         return (across ? 1 : 0) | (down ? 2 : 0);
     }
     void mousePressEvent(QMouseEvent* event) override
@@ -160,7 +160,7 @@ protected:
         if (!dragged_ || event->button() != Qt::LeftButton)
             return;
         const QPoint at = event->position().toPoint();
-        frame_.SetSplits(dragged_ & 1 ? at.x() : frame_.splitX_, dragged_ & 2 ? at.y() : frame_.splitY_);
+        frame_.SetSplits(dragged_ & 1 ? at.x() : frame_.SplitX(), dragged_ & 2 ? at.y() : frame_.SplitY());
         dragged_ = 0;
     }
 

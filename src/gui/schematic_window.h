@@ -65,7 +65,7 @@ public:
     // The page tabs of the active pane: one per page of every section that has pages, in file
     // order. A text page's tab shows its text as the document has it now (read-only; its text can be
     // chosen).
-    QTabWidget& Pages() const { return *panes_[static_cast<size_t>(activePane_)]; }
+    QTabWidget& Pages() const { return *panes_[static_cast<size_t>(ActivePane())]; }
     // The tab of the page of the section in the active pane; null when the window has none.
     QWidget* PageTab(int section, int page) const;
 

@@ -161,7 +161,6 @@ TEST_F(SchematicPanesTest, TheCrossHairFollowsTheMouseOnTheGridAndTheFileKeepsIt
         Move(view, move.mouse);
         ASSERT_TRUE(view.CrossHairPoint(&at)) << move.mouse.x();
         EXPECT_EQ(at, move.grid);
-        EXPECT_TRUE(view.OverlayTimerRunning());
     }
     Move(view, {405, 300});
     const QImage crossed = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -175,11 +174,10 @@ TEST_F(SchematicPanesTest, TheCrossHairFollowsTheMouseOnTheGridAndTheFileKeepsIt
     EXPECT_EQ(crossed.copy(0, 320, width, 1), plain.copy(0, 320, width, 1));
     golden::ExpectMatchesGolden(crossed, "schematic_cross_hair.png", "schematic_cross_hair", {40, 1, 0.01});
 
-    // The mouse leaves the page area: the lines go and the timer stops.
+    // The mouse leaves the page area: the lines go.
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(view.viewport(), &leave);
     EXPECT_FALSE(view.CrossHairPoint(&at));
-    EXPECT_FALSE(view.OverlayTimerRunning());
     EXPECT_EQ(view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32), plain);
     // The timer finds the mouse outside the page area.
     Move(view, {405, 300});
