@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyle>
@@ -134,6 +135,21 @@ protected:
     {
         QWidget::resizeEvent(event);
         frame_.LayoutPanes();
+    }
+    // Each bar: five lines across the client from the split on, lit on the first and shaded on the
+    // last.
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QPalette::ColorRole roles[] = {QPalette::Light, QPalette::Button, QPalette::Button, QPalette::Midlight,
+                                             QPalette::Shadow};
+        for (int i = 0; i < 5; ++i) {
+            painter.setPen(palette().color(roles[i]));
+            if (const int x = frame_.SplitX())
+                painter.drawLine(x + i, 0, x + i, height() - 1);
+            if (const int y = frame_.SplitY())
+                painter.drawLine(0, y + i, width() - 1, y + i);
+        }
     }
     // The bar under the point: 1 the vertical one, 2 the horizontal one, 3 where they cross; 0 none.
     int BarAt(QPoint point) const

@@ -271,6 +271,10 @@ TEST_F(SchematicPanesTest, TheSplittersMakePanesWithViewsOfTheirOwn)
     EXPECT_EQ(window_->PaneRect(kMainCirPane), QRect(0, H / 2 + 5, W, H - H / 2 - 5));
     EXPECT_EQ(window_->ActivePane(), kMainCirPane);
     EXPECT_TRUE(frame_->IsCommandEnabled(kCmdRemoveSplitters));
+    // The bar between them: lit on its first line, shaded on its fifth.
+    const QImage bars = area->grab().toImage();
+    EXPECT_EQ(bars.pixel(W / 3, H / 2), area->palette().color(QPalette::Light).rgb());
+    EXPECT_EQ(bars.pixel(W / 3, H / 2 + 4), area->palette().color(QPalette::Shadow).rgb());
 
     ASSERT_TRUE(frame_->OnCommand(kCmdSplitVertical));
     const int x = (W - 4) / 2;
