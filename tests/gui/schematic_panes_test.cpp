@@ -237,6 +237,25 @@ TEST_F(SchematicPanesTest, ToggleDrawingTextTwiceReturnsToThePageShownBefore)
     EXPECT_FALSE(window_->CircuitDocument().changed);
 }
 
+// A section without a text page: the splits and the toggle have no page for the second pane and
+// leave the window as it is.
+TEST_F(SchematicPanesTest, WithoutATextPageTheSplitsAndTheToggleLeaveTheWindowAsItIs)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenWindow("edit_rc.cir");
+    QWidget* shown = window_->Pages().currentWidget();
+    for (const int id : {kCmdSplitHorizontal, kCmdSplitVertical, kCmdToggleDrawingText}) {
+        frame_->OnCommand(id);
+        EXPECT_EQ(window_->SplitX(), 0) << id;
+        EXPECT_EQ(window_->SplitY(), 0) << id;
+        for (int pane = 0; pane < 3; ++pane)
+            EXPECT_EQ(window_->PaneTabs(pane), nullptr) << id;
+        EXPECT_EQ(window_->Pages().currentWidget(), shown) << id;
+    }
+    EXPECT_FALSE(frame_->IsCommandEnabled(kCmdRemoveSplitters));
+    EXPECT_FALSE(window_->CircuitDocument().changed);
+}
+
 // Split Horizontal gives the top pane the drawing page and the main pane the text page; Split
 // Vertical then adds the left panes, the top one with the drawing page (the bottom one with the
 // first page, as a pane that never showed a page does); every pane has views of its own on the one
