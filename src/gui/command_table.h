@@ -73,10 +73,12 @@ enum class MainAction {
     kExitAnalysis,   // the open analysis's window closes
     kStabilityDisplay, // a margin mark or text of a stability analysis on or off
     kPrintValues,    // the read-outs show the live values while the analysis runs
-    kSplitter,       // a splitter command of the active analysis window (gui/plot_splitter.h)
+    kSplitter,       // a splitter command of the active analysis window (gui/plot_splitter.h) or of the
+                     // panes of the active schematic window (gui/schematic_window.h)
     kToolBars,       // "Main Tool Bar" and "Default Main Tool Bar" (gui/toolbar_bars.h)
     kPrint,          // the active text or analysis window printed (gui/print_job.h)
     kPrintPreview,   // the print preview of the active text or analysis window
+    kPrintSelectedRegion, // the box of the active schematic page printed (gui/schematic_print.h)
     kPrintSetup,     // the printer's page settings
     kHelp,           // a command of the Help menu (gui/help_commands.h)
     kBuildCommand,   // the Build Command dialog on the active text window (gui/build_command_dialog.h)
@@ -134,6 +136,7 @@ constexpr int kCmdFileCloseAll = 18650;
 constexpr int kCmdPrint = 57607;
 constexpr int kCmdPrintPreview = 57609;
 constexpr int kCmdPrintSetup = 57606;
+constexpr int kCmdPrintSelectedRegion = 18512;   // the box of a schematic page printed
 constexpr int kCmdPrintActiveWindow = 1122;   // a key of the frame, in no menu
 constexpr int kCmdExit = 12513;
 constexpr int kCmdTransient = 17622;
@@ -200,6 +203,7 @@ constexpr int kCmdGridText = 17402;
 constexpr int kCmdPinConnections = 17405;
 constexpr int kCmdBorder = 17406;
 constexpr int kCmdTitleBlock = 17407;
+constexpr int kCmdCrossHair = 17408;      // "Cross-hair Cursor"
 constexpr int kCmdBorderOne = 17409;
 constexpr int kCmdNoGrid = 17421;        // 17421..17426: No Grid ... Graph Paper
 constexpr int kCmdGraphPaper = 17426;
@@ -214,6 +218,7 @@ constexpr int kCmdRemoveSplitters = 17501;
 constexpr int kCmdSpaceSplittersEvenly = 17502;
 constexpr int kCmdSplitVertical = 17503;
 constexpr int kCmdSplitHorizontal = 17507;
+constexpr int kCmdToggleDrawingText = 17669;   // Windows > Toggle Drawing/Text of schematic windows
 
 constexpr int kCmdRestoreLimitScales = 17175;
 constexpr int kCmdAutoScale = 17172;

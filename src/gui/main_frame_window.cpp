@@ -72,6 +72,7 @@
 #include "gui/page_view.h"
 #include "gui/make_macro_dialog.h"
 #include "gui/schematic_find_dialog.h"
+#include "gui/schematic_print.h"
 #include "gui/schematic_window.h"
 #include "gui/slider_window.h"
 #include "support/program_info.h"
@@ -405,8 +406,12 @@ void CMainFrameWindow::BuildMenus()
         }
         QMenu* menu = menus.at(row.menu);
         const char* text = row.text;
-        // "Submenu/Item": the item goes into the submenu, made where its first item stands.
-        if (const char* slash = std::strchr(text, '/')) {
+        // "Submenu/Item": the item goes into the submenu, made where its first item stands ("\\/" is
+        // a slash of the item's own text).
+        const char* slash = std::strchr(text, '/');
+        if (slash && slash > text && slash[-1] == '\\')
+            slash = nullptr;
+        if (slash) {
             const std::string name(text + (*text == '-' ? 1 : 0), slash);
             QMenu*& submenu = menus[std::string(row.menu) + "/" + name];
             if (!submenu) {
@@ -432,7 +437,7 @@ void CMainFrameWindow::BuildMenus()
             menu->addAction(existing);
             continue;
         }
-        QAction* action = menu->addAction(text);
+        QAction* action = menu->addAction(QString(text).replace("\\/", "/"));
         action->setData(row.id);
         action->setStatusTip(row.prompt);
         if (menu->toolTipsVisible())
@@ -811,8 +816,14 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kStabilityDisplay:
         return ActivePlotView() && StabilityDisplayEnabled(ActivePlotView()->Document(), running_, Workspace().RunPaused());
     case MainAction::kSplitter: {
+        if (auto* schematic = qobject_cast<CCirFrame*>(mdi_->activeSubWindow()))
+            return schematic->CanDoPaneCommand(id);
         auto* plots = qobject_cast<CG2DFrame*>(mdi_->activeSubWindow());
         return plots && !plots->Ended() && plots->Splitter() && plots->Splitter()->CanDoCommand(id);
+    }
+    case MainAction::kPrintSelectedRegion: {
+        CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
+        return !running_ && page && CanPrintSelectedRegion(*page);
     }
     case MainAction::kIbisToSpice:
     case MainAction::kLoadMonteCarlo: return !running_ && !AnalysisWindow();
@@ -1378,7 +1389,14 @@ bool CMainFrameWindow::OnCommand(int id)
         break;
     }
     case MainAction::kSplitter:
-        qobject_cast<CG2DFrame*>(mdi_->activeSubWindow())->Splitter()->DoCommand(id);
+        if (auto* schematic = qobject_cast<CCirFrame*>(mdi_->activeSubWindow()))
+            schematic->DoPaneCommand(id);
+        else
+            qobject_cast<CG2DFrame*>(mdi_->activeSubWindow())->Splitter()->DoCommand(id);
+        break;
+    case MainAction::kPrintSelectedRegion:
+        if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()))
+            PrintSelectedRegion(*page, this);
         break;
     case MainAction::kIbisToSpice:
         RunIbisToSpice(this, [this](const std::string& library) { OpenFile(library); });

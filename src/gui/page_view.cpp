@@ -26,6 +26,10 @@ namespace page_view {
 constexpr int kScrollMargin = 200;
 // How often a drag with the mouse standing outside the page scrolls it.
 constexpr int kDragScrollMilliseconds = 500;
+// How often the cross-hair looks whether the mouse has left the page area.
+constexpr int kOverlayMilliseconds = 55;
+// The circuit file's key of the cross-hair switch ("Circuit" section).
+constexpr const char* kShowCrossKey = "Show Cross";
 
 int RoundHalfAway(double value)
 {
@@ -92,8 +96,11 @@ double FileZoom(const CCTDoc& doc, const CCirPage* page)
 using namespace page_view;
 
 CCirView::CCirView(CCTDoc& document, int section, int page, QWidget* parent)
-    : QAbstractScrollArea(parent), document_(&document), section_(section), page_(page), dragScroll_(new QTimer(this))
+    : QAbstractScrollArea(parent), document_(&document), section_(section), page_(page), dragScroll_(new QTimer(this)),
+      overlayTimer_(new QTimer(this))
 {
+    overlayTimer_->setInterval(kOverlayMilliseconds);
+    connect(overlayTimer_, &QTimer::timeout, this, &CCirView::OnOverlayTimer);
     dragScroll_->setInterval(kDragScrollMilliseconds);
     connect(dragScroll_, &QTimer::timeout, this, [this] {
         const QPoint mouse = viewport()->mapFromGlobal(QCursor::pos());
@@ -104,7 +111,8 @@ CCirView::CCirView(CCTDoc& document, int section, int page, QWidget* parent)
         QApplication::sendEvent(viewport(), &move);
     });
     setObjectName("schematicPage");
-    viewport()->setMouseTracking(false);
+    // Moves without a button reach the view only for the cross-hair.
+    viewport()->setMouseTracking(CircuitDisplaySwitch(document, kShowCrossKey, false));
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     state_.selection = &selection_;
@@ -229,6 +237,96 @@ void CCirView::paintEvent(QPaintEvent* event)
     }
     CDrawContext dc(&painter);
     Paint(dc, viewport()->rect(), event->rect(), zoom_, Origin());
+    if (QPoint cross; CrossHairOn() && CrossHairPoint(&cross))
+        DrawCrossHair(painter, cross);
+}
+
+bool CCirView::CrossHairOn() const
+{
+    return document_ && CircuitDisplaySwitch(*document_, kShowCrossKey, false);
+}
+
+bool CCirView::CrossHairPoint(QPoint* panePoint) const
+{
+    if (!crossShown_)
+        return false;
+    *panePoint = crossPoint_;
+    return true;
+}
+
+void CCirView::DrawCrossHair(QPainter& painter, QPoint at) const
+{
+    const QRect area = viewport()->rect();
+    painter.save();
+    painter.resetTransform();
+    painter.setClipping(false);
+    // White combined by exclusive or: the lines invert what lies under them.
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    QPen pen(Qt::white, 0, Qt::DotLine);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    painter.drawLine(QPoint(area.left(), at.y()), QPoint(area.right(), at.y()));
+    painter.drawLine(QPoint(at.x(), area.top()), QPoint(at.x(), area.bottom()));
+    painter.restore();
+}
+
+void CCirView::UpdateCrossLines(QPoint at)
+{
+    const QRect area = viewport()->rect();
+    viewport()->update(QRect(area.left(), at.y(), area.width(), 1));
+    viewport()->update(QRect(at.x(), area.top(), 1, area.height()));
+}
+
+void CCirView::MoveOverlay(QPoint panePoint)
+{
+    if (!CrossHairOn() || !hasFocus())
+        return;
+    if (!overlayTimer_->isActive())
+        overlayTimer_->start();
+    // The grid point nearest the mouse, back in the page area's pixels.
+    const QPoint doc = PaneToDoc(panePoint);
+    const QPoint origin = Origin();
+    const QPoint grid(RoundHalfAway(doc.x() / static_cast<double>(kDocGridUnit)),
+                      RoundHalfAway(doc.y() / static_cast<double>(kDocGridUnit)));
+    const QPoint at(static_cast<int>((grid.x() * kDocGridUnit - origin.x()) / zoom_),
+                    static_cast<int>((grid.y() * kDocGridUnit - origin.y()) / zoom_));
+    if (crossShown_ && at == crossPoint_)
+        return;
+    if (crossShown_)
+        UpdateCrossLines(crossPoint_);
+    crossShown_ = viewport()->rect().contains(at);
+    if (!crossShown_)
+        return;
+    crossPoint_ = at;
+    UpdateCrossLines(crossPoint_);
+}
+
+void CCirView::EraseOverlay()
+{
+    overlayTimer_->stop();
+    if (!crossShown_)
+        return;
+    crossShown_ = false;
+    UpdateCrossLines(crossPoint_);
+}
+
+void CCirView::OnOverlayTimer()
+{
+    if (!viewport()->rect().contains(viewport()->mapFromGlobal(QCursor::pos())))
+        EraseOverlay();
+}
+
+void CCirView::focusOutEvent(QFocusEvent* event)
+{
+    EraseOverlay();
+    QAbstractScrollArea::focusOutEvent(event);
+}
+
+bool CCirView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave)
+        EraseOverlay();
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 QImage CCirView::RenderImage()
@@ -284,6 +382,7 @@ void CCirView::StopDragScrollTimer()
 
 void CCirView::resizeEvent(QResizeEvent* event)
 {
+    EraseOverlay();
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollRange();
 }
@@ -291,6 +390,8 @@ void CCirView::resizeEvent(QResizeEvent* event)
 void CCirView::scrollContentsBy(int dx, int dy)
 {
     CommitTextEdit(textEdit_);
+    // The lines would move with the pixels.
+    EraseOverlay();
     // At a third of a unit per pixel the moved pixels would not meet the new ones: repaint.
     if (IsFractionalZoom(zoom_))
         viewport()->update();
@@ -491,6 +592,7 @@ void CCirView::RightPress(QMouseEvent* event)
 
 void CCirView::mouseMoveEvent(QMouseEvent* event)
 {
+    MoveOverlay(event->position().toPoint());
     if ((event->buttons() & Qt::RightButton) && !(event->buttons() & Qt::LeftButton)) {
         // A move with the right button pans the page; its release then opens no menu.
         const QPoint pane = event->position().toPoint();
@@ -732,8 +834,14 @@ void CCirView::OnDocChange(CDoc&, const CDocChange& change)
         change.kind == CDocChangeKind::kBranchEnded || change.kind == CDocChangeKind::kRunEnded ||
         change.kind == CDocChangeKind::kCursorsMoved)
         return;
-    if ((change.kind == CDocChangeKind::kSettings || change.kind == CDocChangeKind::kUndoStep) && document_)
+    if ((change.kind == CDocChangeKind::kSettings || change.kind == CDocChangeKind::kUndoStep) && document_) {
         options_ = PaintOptionsOf(*document_);
+        // (Placing a part keeps its own tracking on.)
+        if (CrossHairOn())
+            viewport()->setMouseTracking(true);
+        else
+            EraseOverlay();
+    }
     if (document_)
         runValues_.OnChange(*this, *document_, change, [this] { return document_; });
     if (change.kind == CDocChangeKind::kObjectsRemoved || change.kind == CDocChangeKind::kUndoStep ||

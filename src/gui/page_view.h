@@ -260,6 +260,21 @@ public:
     void StartDragScrollTimer();
     void StopDragScrollTimer();
 
+    // ---- the cross-hair (Options > View > Cross-hair Cursor, the circuit's "Show Cross") ----
+    // While the switch is on and the view has the focus, two dotted lines cross the page area, one
+    // across and one down, through the grid point nearest the mouse; they invert what lies under
+    // them. They go when the mouse leaves the page area (a 55 ms timer watches for it while they are
+    // shown), when the view loses the focus, scrolls or changes its size, and with the switch.
+    bool CrossHairOn() const;
+    // The point of the page area the lines cross at; false while none are drawn.
+    bool CrossHairPoint(QPoint* panePoint) const;
+    // The mouse at a point of the page area: the lines move to the grid point nearest it.
+    void MoveOverlay(QPoint panePoint);
+    // The lines taken away and the timer stopped.
+    void EraseOverlay();
+    // The timer's check: the mouse outside the page area takes the lines away.
+    void OnOverlayTimer();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -272,8 +287,14 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    // The two lines through the pane point drawn over what is painted, inverting it.
+    void DrawCrossHair(QPainter& painter, QPoint panePoint) const;
+    // The pixels of the two lines through the point paint again.
+    void UpdateCrossLines(QPoint panePoint);
     void Paint(CDrawContext& dc, const QRect& pane, const QRect& clip, double zoom, QPoint origin);
     void UpdateScrollRange();
     // Drops selected records that are no longer in the circuit.
@@ -340,6 +361,9 @@ private:
     CShownValueDrag shownDrag_;              // a run value's text being dragged
     CRunValuesFollower runValues_;           // the run values after an edit
     QTimer* dragScroll_;
+    QTimer* overlayTimer_;
+    QPoint crossPoint_;          // the pane point of the lines drawn
+    bool crossShown_ = false;
     // The right button: a release opens the menu unless the mouse moved (the page pans then) or the
     // left button is down.
     CDocRect nextArea_;             // the area Next Object searches; empty until it is set

@@ -88,6 +88,7 @@ constexpr CDisplaySwitch kDisplaySwitches[] = {
     {kCmdGridText, "Show Grid Text", true},
     {kCmdPinConnections, "Show Pin Connections", false},
     {kCmdTitleBlock, "Title_Block", true},
+    {kCmdCrossHair, "Show Cross", false},
 };
 
 const CDisplaySwitch* DisplaySwitchOf(int id)
@@ -263,6 +264,11 @@ void CCirView::RunCommand(int id)
     } else if (const CDisplaySwitch* entry = DisplaySwitchOf(id)) {
         SetCircuitDisplaySwitch(*document_, entry->key, !CircuitDisplaySwitch(*document_, entry->key, entry->fallback));
         SettingsChanged(*document_);
+        // The cross-hair starts at the next move of the mouse over the view, which has the focus.
+        if (id == kCmdCrossHair) {
+            EraseOverlay();
+            setFocus();
+        }
     } else if (id == kCmdBorder || id == kCmdBorderOne) {
         SetCarriedKey(*document_, "Circuit", "Title_Block_Border", std::to_string(BorderAfter(id, options_.border)));
         SettingsChanged(*document_);

@@ -76,7 +76,8 @@ void CPlacingMode::Stop()
 {
     if (CCTDoc* document = view_.Document(); document && document->mode == kModeComponent)
         SetDocMode(*document, kModeSelect, CModeContext{true, false, false});
-    view_.viewport()->setMouseTracking(false);
+    // The cross-hair still follows the mouse.
+    view_.viewport()->setMouseTracking(view_.CrossHairOn());
     layer_->hide();
 }
 

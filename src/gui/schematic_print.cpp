@@ -258,6 +258,59 @@ std::string CWindowCircuitPictures::PrintCircuit(CCTDoc& circuit, const std::str
     return failure;
 }
 
+// ---- the selected region ----
+
+std::vector<CSchematicSheet> LayoutRegionSheets(int section, int page, const CDocRect& box, double zoom,
+                                                const CPrintGeometry& geometry)
+{
+    const CSheetSize size = PrintSheetSize(geometry, zoom);
+    const std::vector<CSheetOrigin> origins = PrintSheetOrigins(box.left, box.top, box.right, box.bottom, size);
+    std::vector<CSchematicSheet> sheets;
+    for (size_t i = 0; i < origins.size(); ++i)
+        sheets.push_back({section, page, origins[i], size, static_cast<int>(i) + 1, static_cast<int>(origins.size())});
+    return sheets;
+}
+
+CRegionPrintPages::CRegionPrintPages(CCTDoc& document, int section, int page, const CDocRect& box, double zoom)
+    : document_(document), section_(section), page_(page), left_(box.left), top_(box.top), right_(box.right),
+      bottom_(box.bottom), zoom_(zoom)
+{
+}
+
+QString CRegionPrintPages::Title() const
+{
+    return document_.path.empty() ? QStringLiteral("Circuit")
+                                  : QFileInfo(QString::fromStdString(document_.path)).fileName();
+}
+
+int CRegionPrintPages::PageCount(const QPrinter& printer)
+{
+    sheets_ = LayoutRegionSheets(section_, page_, CDocRect{left_, top_, right_, bottom_}, zoom_,
+                                 PrinterGeometryOf(printer));
+    return static_cast<int>(sheets_.size());
+}
+
+void CRegionPrintPages::PaintPage(QPainter& painter, const QRect& area, int page)
+{
+    if (page >= 0 && page < static_cast<int>(sheets_.size()))
+        PaintSchematicSheet(painter, document_, sheets_[static_cast<size_t>(page)], area.size());
+}
+
+bool CanPrintSelectedRegion(const CCirView& view)
+{
+    CDocRect box;
+    return view.Document() && view.LastBox(&box) && !box.Normalized().IsEmpty();
+}
+
+bool PrintSelectedRegion(CCirView& view, QWidget* parent, std::string* printedTo)
+{
+    CDocRect box;
+    if (!CanPrintSelectedRegion(view) || !view.LastBox(&box))
+        return false;
+    CRegionPrintPages pages(*view.Document(), view.Section(), view.PageIndex(), box.Normalized(), view.Zoom());
+    return PrintPages(pages, CircuitPrintFile(view.Document()->path), parent, false, printedTo);
+}
+
 bool SchematicWindowPrints(CCirFrame* frame)
 {
     return frame && frame->HasDocument();

@@ -75,6 +75,35 @@ private:
     int textPages_ = 0;
 };
 
+// File > Print Selected region...: the box drawn last on the drawing page a view shows, printed at
+// the view's zoom (as the window shows it) from the box's top-left corner, cut into sheets row by
+// row as a page is (the title blocks numbering them).
+class CCirView;
+struct CDocRect;
+std::vector<CSchematicSheet> LayoutRegionSheets(int section, int page, const CDocRect& box, double zoom,
+                                                const CPrintGeometry& geometry);
+class CRegionPrintPages : public CPrintPages {
+public:
+    CRegionPrintPages(CCTDoc& document, int section, int page, const CDocRect& box, double zoom);
+    QString Title() const override;
+    int PageCount(const QPrinter& printer) override;
+    void PaintPage(QPainter& painter, const QRect& area, int page) override;
+    const std::vector<CSchematicSheet>& Sheets() const { return sheets_; }
+
+private:
+    CCTDoc& document_;
+    int section_;
+    int page_;
+    int left_, top_, right_, bottom_;
+    double zoom_;
+    std::vector<CSchematicSheet> sheets_;
+};
+// Whether the view shows a drawing page with a box drawn on it.
+bool CanPrintSelectedRegion(const CCirView& view);
+// The print dialog, then the region into the printer, or "<circuit>_Circuit.pdf" without one.
+// Whether it was printed; printedTo receives the printer or the file.
+bool PrintSelectedRegion(CCirView& view, QWidget* parent, std::string* printedTo = nullptr);
+
 // The print of a text or info page of the circuit, in the font and colours a text page shows.
 std::unique_ptr<CTextPrintPages> TextPagePrint(CCTDoc& document, int section, int page);
 

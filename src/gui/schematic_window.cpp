@@ -3,6 +3,7 @@
 #include "app/workspace.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/grid_text_edits.h"
+#include "gui/command_table.h"
 #include "gui/file_dialogs.h"
 #include "gui/page_view.h"
 #include "support/recent_list.h"
@@ -10,10 +11,17 @@
 #include "support/status_codes.h"
 #include "text/txt_doc.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextCursor>
+
+#include <algorithm>
 
 namespace schematic_window {
 
@@ -79,7 +87,103 @@ int ShownPositionOf(const std::string& body, size_t offset)
     return static_cast<int>(QString::fromStdString(body.substr(0, offset)).replace("\r\n", "\n").size());
 }
 
+// The bar between two panes, in pixels.
+constexpr int kSplitterBar = 6;
+
 } // namespace schematic_window
+
+namespace schematic_window {
+
+// The tab of the page in the pane's tabs; null when there is none.
+QWidget* TabOf(const QTabWidget& tabs, int section, int page)
+{
+    for (int i = 0; i < tabs.count(); ++i) {
+        QWidget* tab = tabs.widget(i);
+        if (tab->property(kSectionProperty).toInt() == section && tab->property(kPageProperty).toInt() == page)
+            return tab;
+    }
+    return nullptr;
+}
+
+// Lets the document go from every view and text tab under the widget.
+void DetachPages(QWidget& widget)
+{
+    for (CCirView* view : widget.findChildren<CCirView*>())
+        view->Detach();
+    for (QPlainTextEdit* edit : widget.findChildren<QPlainTextEdit*>())
+        if (auto* text = dynamic_cast<CPageTextTab*>(edit))
+            text->Detach();
+}
+
+} // namespace schematic_window
+
+using schematic_window::DetachPages;
+using schematic_window::TabOf;
+
+// The client of a schematic window: it holds the panes, places them when it changes its size and
+// lets the bars between them be dragged.
+class CCirPaneArea : public QWidget {
+public:
+    explicit CCirPaneArea(CCirFrame& frame) : frame_(frame)
+    {
+        setObjectName("schematicPanes");
+        setMouseTracking(true);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        frame_.LayoutPanes();
+    }
+    // Each bar: five lines across the client from the split on, lit on the first and shaded on the
+    // last.
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QPalette::ColorRole roles[] = {QPalette::Light, QPalette::Button, QPalette::Button, QPalette::Midlight,
+                                             QPalette::Shadow};
+        for (int i = 0; i < 5; ++i) {
+            painter.setPen(palette().color(roles[i]));
+            if (const int x = frame_.SplitX())
+                painter.drawLine(x + i, 0, x + i, height() - 1);
+            if (const int y = frame_.SplitY())
+                painter.drawLine(0, y + i, width() - 1, y + i);
+        }
+    }
+    // The bar under the point: 1 the vertical one, 2 the horizontal one, 3 where they cross; 0 none.
+    int BarAt(QPoint point) const
+    {
+        const int x = frame_.SplitX();
+        const int y = frame_.SplitY();
+        const bool across = x && point.x() >= x - 1 && point.x() < x + schematic_window::kSplitterBar;
+        const bool down = y && point.y() >= y - 1 && point.y() < y + schematic_window::kSplitterBar;
+        return (across ? 1 : 0) | (down ? 2 : 0);
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        dragged_ = event->button() == Qt::LeftButton ? BarAt(event->position().toPoint()) : 0;
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        const QPoint at = event->position().toPoint();
+        const int bar = dragged_ ? dragged_ : BarAt(at);
+        setCursor(bar == 3 ? Qt::SizeAllCursor : bar == 1 ? Qt::SizeHorCursor : bar == 2 ? Qt::SizeVerCursor
+                                                                                        : Qt::ArrowCursor);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (!dragged_ || event->button() != Qt::LeftButton)
+            return;
+        const QPoint at = event->position().toPoint();
+        frame_.SetSplits(dragged_ & 1 ? at.x() : frame_.SplitX(), dragged_ & 2 ? at.y() : frame_.SplitY());
+        dragged_ = 0;
+    }
+
+private:
+    CCirFrame& frame_;
+    int dragged_ = 0;
+};
 
 using schematic_window::ByteOffsetOf;
 using schematic_window::CPageTextTab;
@@ -87,16 +191,22 @@ using schematic_window::ShownPositionOf;
 using schematic_window::kPageProperty;
 
 CCirFrame::CCirFrame(std::unique_ptr<CCTDoc> document, bool untitled)
-    : document_(std::move(document)), pages_(new QTabWidget(this)), untitled_(untitled)
+    : document_(std::move(document)), untitled_(untitled)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName("schematicFrame");
-    pages_->setTabPosition(QTabWidget::South);
-    pages_->setDocumentMode(true);
-    setWidget(pages_);
-    ShowPages();
+    keptPages_.fill({-1, -1});
+    area_ = new CCirPaneArea(*this);
+    setWidget(area_);
+    MakePane(kMainCirPane);
     setWindowTitle(DocumentName() + "[*]");
     resize(640, 480);
+    // The pane that takes the focus becomes the active one.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (int pane = 0; pane < kCirPanes && now; ++pane)
+            if (panes_[static_cast<size_t>(pane)] && panes_[static_cast<size_t>(pane)]->isAncestorOf(now))
+                activePane_ = pane;
+    });
 }
 
 CCirFrame::~CCirFrame()
@@ -106,14 +216,33 @@ CCirFrame::~CCirFrame()
     if (document_)
         Q_EMIT Closing();
     // The pages let the document go before it goes: the window's base still sends them events.
-    for (CCirView* view : findChildren<CCirView*>())
-        view->Detach();
-    for (QPlainTextEdit* edit : findChildren<QPlainTextEdit*>())
-        if (auto* text = dynamic_cast<CPageTextTab*>(edit))
-            text->Detach();
+    DetachPages(*this);
 }
 
-void CCirFrame::ShowPages()
+QTabWidget* CCirFrame::MakePane(int pane)
+{
+    auto* tabs = new QTabWidget(area_);
+    tabs->setObjectName("pane" + QString::number(pane));
+    tabs->setTabPosition(QTabWidget::South);
+    tabs->setDocumentMode(true);
+    FillPane(*tabs);
+    panes_[static_cast<size_t>(pane)] = tabs;
+    const auto [section, page] = keptPages_[static_cast<size_t>(pane)];
+    if (section >= 0)
+        ShowInPane(pane, section, page);
+    // The page a pane shows is its section's page of that kind to come back to.
+    connect(tabs, &QTabWidget::currentChanged, this, [this, tabs](int index) {
+        QWidget* shown = tabs->widget(index);
+        if (shown && document_)
+            document_->circuit.RememberPage(shown->property(kSectionProperty).toInt(),
+                                            shown->property(kPageProperty).toInt());
+    });
+    connect(tabs, &QTabWidget::tabBarClicked, this, [this, pane] { activePane_ = pane; });
+    tabs->show();
+    return tabs;
+}
+
+void CCirFrame::FillPane(QTabWidget& pages)
 {
     const CCircuit& circuit = document_->circuit;
     const bool named = circuit.SectionCount() > 1;
@@ -130,27 +259,218 @@ void CCirFrame::ShowPages()
             } else {
                 content = new CCirView(*document_, s, p);
             }
-            content->setObjectName("page" + QString::number(pages_->count()));
+            content->setObjectName("page" + QString::number(pages.count()));
             content->setProperty(kSectionProperty, s);
             content->setProperty(kPageProperty, p);
-            pages_->addTab(content, named ? QString::fromStdString(section.name) + ": " + pageName : pageName);
+            pages.addTab(content, named ? QString::fromStdString(section.name) + ": " + pageName : pageName);
         }
     }
 }
 
+
 QWidget* CCirFrame::PageTab(int section, int page) const
 {
-    for (int i = 0; i < pages_->count(); ++i) {
-        QWidget* tab = pages_->widget(i);
-        if (tab->property(kSectionProperty).toInt() == section && tab->property(kPageProperty).toInt() == page)
-            return tab;
+    return TabOf(Pages(), section, page);
+}
+
+QTabWidget* CCirFrame::PaneTabs(int pane) const
+{
+    return pane >= 0 && pane < kCirPanes ? panes_[static_cast<size_t>(pane)] : nullptr;
+}
+
+std::pair<int, int> CCirFrame::PanePage(int pane) const
+{
+    if (QTabWidget* tabs = PaneTabs(pane)) {
+        QWidget* shown = tabs->currentWidget();
+        if (!shown)
+            return {-1, -1};
+        return {shown->property(kSectionProperty).toInt(), shown->property(kPageProperty).toInt()};
     }
-    return nullptr;
+    return keptPages_[static_cast<size_t>(pane)];
+}
+
+void CCirFrame::ShowInPane(int pane, int section, int page)
+{
+    keptPages_[static_cast<size_t>(pane)] = {section, page};
+    if (QTabWidget* tabs = PaneTabs(pane))
+        if (QWidget* tab = TabOf(*tabs, section, page))
+            tabs->setCurrentWidget(tab);
+}
+
+int CCirFrame::ScrollBarSize() const
+{
+    return style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+QRect CCirFrame::PaneRect(int pane) const
+{
+    const int width = area_->width();
+    const int height = area_->height();
+    const bool right = pane == 0 || pane == 3;
+    const bool bottom = pane == 2 || pane == 3;
+    // The right panes stand beside a vertical split, the left ones only with it; likewise the rows.
+    if ((!right && splitX_ == 0) || (!bottom && splitY_ == 0))
+        return {};
+    const int left = right ? (splitX_ ? splitX_ + schematic_window::kSplitterBar - 1 : 0) : 0;
+    const int last = right ? width - 1 : splitX_ - 2;
+    const int top = bottom ? (splitY_ ? splitY_ + schematic_window::kSplitterBar - 1 : 0) : 0;
+    const int lowest = bottom ? height - 1 : splitY_ - 2;
+    const QRect rect(QPoint(left, top), QPoint(last, lowest));
+    return rect.isValid() ? rect : QRect();
+}
+
+int CCirFrame::FirstVisiblePane() const
+{
+    if (!PaneRect(activePane_).isEmpty())
+        return activePane_;
+    for (int pane = 0; pane < kCirPanes; ++pane)
+        if (!PaneRect(pane).isEmpty())
+            return pane;
+    return activePane_;
+}
+
+void CCirFrame::LayoutPanes()
+{
+    for (int pane = 0; pane < kCirPanes; ++pane) {
+        const QRect rect = PaneRect(pane);
+        QTabWidget*& tabs = panes_[static_cast<size_t>(pane)];
+        if (rect.isEmpty() && tabs && pane != kMainCirPane) {
+            // A pane that goes keeps its page for when it comes back.
+            keptPages_[static_cast<size_t>(pane)] = PanePage(pane);
+            DetachPages(*tabs);
+            delete tabs;
+            tabs = nullptr;
+        } else if (!rect.isEmpty() && !tabs) {
+            MakePane(pane);
+        }
+        if (tabs)
+            tabs->setGeometry(rect.isEmpty() ? QRect() : rect);
+    }
+    activePane_ = FirstVisiblePane();
+    if (!panes_[static_cast<size_t>(activePane_)])
+        activePane_ = kMainCirPane;
+    area_->update();
+}
+
+void CCirFrame::SetSplits(int x, int y)
+{
+    // A split near an edge goes.
+    const int least = 2 * ScrollBarSize();
+    splitX_ = x < least || x > area_->width() - least ? 0 : x;
+    splitY_ = y < least || y > area_->height() - least ? 0 : y;
+    LayoutPanes();
+}
+
+bool CCirFrame::CanDoPaneCommand(int id) const
+{
+    if (!document_)
+        return false;
+    switch (id) {
+    case kCmdRemoveSplitters:
+    case kCmdSpaceSplittersEvenly: return splitX_ != 0 || splitY_ != 0;
+    case kCmdSplitVertical:
+    case kCmdSplitHorizontal:
+    case kCmdToggleDrawingText: return true;
+    default: return false;
+    }
+}
+
+void CCirFrame::DoPaneCommand(int id)
+{
+    if (!CanDoPaneCommand(id))
+        return;
+    switch (id) {
+    case kCmdRemoveSplitters: RemoveSplitters(); break;
+    case kCmdSpaceSplittersEvenly: SpaceSplittersEvenly(); break;
+    case kCmdSplitVertical: SplitVertical(); break;
+    case kCmdSplitHorizontal: SplitHorizontal(); break;
+    case kCmdToggleDrawingText: ToggleDrawingText(); break;
+    default: break;
+    }
+}
+
+void CCirFrame::SplitVertical()
+{
+    const int section = PanePage(activePane_).first;
+    const int drawing = document_->circuit.GetDrawPageIndex(section);
+    const int text = document_->circuit.GetSectionTextPage(section);
+    if (drawing < 0 || text < 0)
+        return;
+    const int x = (area_->width() - 4) / 2;
+    splitX_ = x < 2 * ScrollBarSize() ? 0 : x;
+    ShowInPane(1, section, drawing);
+    ShowInPane(0, section, text);
+    LayoutPanes();
+}
+
+void CCirFrame::SplitHorizontal()
+{
+    const int section = PanePage(activePane_).first;
+    const int drawing = document_->circuit.GetDrawPageIndex(section);
+    const int text = document_->circuit.GetSectionTextPage(section);
+    if (drawing < 0 || text < 0)
+        return;
+    splitY_ = area_->height() / 2;
+    ShowInPane(0, section, drawing);
+    ShowInPane(kMainCirPane, section, text);
+    LayoutPanes();
+}
+
+void CCirFrame::RemoveSplitters()
+{
+    splitX_ = splitY_ = 0;
+    LayoutPanes();
+    if (auto* view = qobject_cast<CCirView*>(panes_[kMainCirPane]->currentWidget())) {
+        view->horizontalScrollBar()->setValue(0);
+        view->verticalScrollBar()->setValue(0);
+    }
+}
+
+void CCirFrame::SpaceSplittersEvenly()
+{
+    const int least = 2 * ScrollBarSize();
+    if (splitX_) {
+        const int x = (area_->width() - 4) / 2;
+        splitX_ = x < least ? 0 : x;
+    }
+    if (splitY_) {
+        const int y = (area_->height() - 4) / 2;
+        splitY_ = y < least ? 0 : y;
+    }
+    LayoutPanes();
+}
+
+void CCirFrame::ToggleDrawingText()
+{
+    const auto [section, page] = PanePage(activePane_);
+    const CCirSection* record = document_->circuit.GetSection(section);
+    const CCirPage* shown = record ? record->Page(page) : nullptr;
+    if (!shown)
+        return;
+    int target = -1;
+    if (shown->IsTextPage()) {
+        target = document_->circuit.GetDrawPageIndex(section);
+    } else {
+        // The drawing page is the one to come back to.
+        document_->circuit.RememberPage(section, page);
+        target = document_->circuit.GetSectionTextPage(section);
+        // A pane that shows that text page already takes the drawing page instead.
+        for (int pane = 0; pane < kCirPanes && target >= 0; ++pane)
+            if (pane != activePane_ && PaneTabs(pane) && PanePage(pane) == std::make_pair(section, target))
+                ShowInPane(pane, section, page);
+    }
+    if (target < 0)
+        return;
+    const int active = activePane_;
+    ShowInPane(active, section, target);
+    LayoutPanes();
+    if (QWidget* tab = PaneTabs(active) ? PaneTabs(active)->currentWidget() : nullptr)
+        tab->setFocus();
 }
 
 bool CCirFrame::CanMoveText() const
 {
-    QWidget* shown = pages_->currentWidget();
+    QWidget* shown = Pages().currentWidget();
     if (auto* view = qobject_cast<CCirView*>(shown))
         return !view->SelectedItems().texts.empty();
     auto* text = dynamic_cast<CPageTextTab*>(shown);
@@ -161,7 +481,7 @@ void CCirFrame::MoveText()
 {
     if (!document_ || !CanMoveText())
         return;
-    QWidget* shown = pages_->currentWidget();
+    QWidget* shown = Pages().currentWidget();
     const int section = shown->property(kSectionProperty).toInt();
     if (auto* view = qobject_cast<CCirView*>(shown)) {
         int textPage = -1;
@@ -171,6 +491,7 @@ void CCirFrame::MoveText()
         auto* text = dynamic_cast<CPageTextTab*>(PageTab(section, textPage));
         if (!text)
             return;
+        QTabWidget& pages = Pages();
         // The moved texts stand chosen at the end of the page's text (positions in characters).
         const std::string& body = document_->circuit.GetSection(section)->Page(textPage)->Text();
         const int begin = ShownPositionOf(body, moved.first);
@@ -179,7 +500,7 @@ void CCirFrame::MoveText()
         cursor.setPosition(begin);
         cursor.setPosition(end, QTextCursor::KeepAnchor);
         text->setTextCursor(cursor);
-        pages_->setCurrentWidget(text);
+        pages.setCurrentWidget(text);
         text->setFocus();
         return;
     }
@@ -198,7 +519,7 @@ void CCirFrame::MoveText()
     CPageItems selected;
     selected.texts.push_back(made);
     view->SetSelection(selected);
-    pages_->setCurrentWidget(view);
+    Pages().setCurrentWidget(view);
     view->setFocus();
 }
 
@@ -258,11 +579,7 @@ int CCirFrame::SaveTo(const std::string& path)
 
 void CCirFrame::ReleaseDocument()
 {
-    for (CCirView* view : findChildren<CCirView*>())
-        view->Detach();
-    for (QPlainTextEdit* edit : findChildren<QPlainTextEdit*>())
-        if (auto* text = dynamic_cast<CPageTextTab*>(edit))
-            text->Detach();
+    DetachPages(*this);
     document_.reset();
 }
 

@@ -4,14 +4,38 @@
 // plot rows, plot pages and panes, the window sections' display keys) goes into the circuit file's
 // analysis sections when the window saves its document. A new circuit (File > New) has a default
 // name and no file until Save or Save As gives it one.
+//
+// The window splits into up to four panes, each with page tabs and views of its own (each pane its
+// own view of every page): pane 1 top left, pane 0 top right, pane 2 bottom left and pane 3, the
+// main pane, bottom right; a vertical split at x (pixels of the window's client, 0 none) gives the
+// left panes the columns up to x - 1 and the right panes those from x + 5, a horizontal split at y
+// likewise the rows. The bars between the panes are dragged; a bar let go within two scroll-bar
+// widths of the client's edge goes. Windows > Split Vertical (the section's drawing page and text
+// page both present) splits at the middle and gives the top panes the drawing page (left) and the
+// text page (right); Split Horizontal splits the rows at the middle, the top right pane showing the
+// drawing page and the main pane the text page; Remove Splitters joins the panes into the main one,
+// which scrolls to the page's corner; Space Splitters Evenly puts each split at the middle. A pane
+// that goes keeps its page for when it comes back. After each of them the first visible pane (the
+// active one when visible, else 0, 1, 2, 3) is the active pane, the pane whose tabs the window's
+// commands act on; a pane becomes active when it takes the focus or one of its tabs is clicked.
+// Windows > Toggle Drawing/Text shows in the active pane its section's text page instead of the
+// drawing page shown, or the section's drawing page instead of the text page (a pane that shows
+// that text page already gets the drawing page); twice it is back where it was.
 #pragma once
 #include "gui/circuit_frame.h"
 
+#include <array>
 #include <memory>
 #include <string>
+#include <utility>
 
 class CCTDoc;
+class CCirPaneArea;
 class QTabWidget;
+
+// The panes of a schematic window.
+constexpr int kCirPanes = 4;
+constexpr int kMainCirPane = 3;
 
 class CCirFrame : public CCircuitFrame {
     Q_OBJECT
@@ -38,11 +62,34 @@ public:
     int SaveAs();
     // Writes the circuit to the path as Save As does once the name is chosen.
     int SaveTo(const std::string& path);
-    // The page tabs: one per page of every section that has pages, in file order. A text page's tab
-    // shows its text as the document has it now (read-only; its text can be chosen).
-    QTabWidget& Pages() { return *pages_; }
-    // The tab of the page of the section; null when the window has none.
+    // The page tabs of the active pane: one per page of every section that has pages, in file
+    // order. A text page's tab shows its text as the document has it now (read-only; its text can be
+    // chosen).
+    QTabWidget& Pages() const { return *panes_[static_cast<size_t>(ActivePane())]; }
+    // The tab of the page of the section in the active pane; null when the window has none.
     QWidget* PageTab(int section, int page) const;
+
+    // ---- the panes ----
+    // The page tabs of a pane; null while the pane is not shown.
+    QTabWidget* PaneTabs(int pane) const;
+    int ActivePane() const { return activePane_; }
+    // The splits in pixels of the client (0: none).
+    int SplitX() const { return splitX_; }
+    int SplitY() const { return splitY_; }
+    // The rectangle of a pane in the client; empty when the pane is not shown.
+    QRect PaneRect(int pane) const;
+    // Moves the splits (a bar dragged): a split within two scroll-bar widths of either edge of the
+    // client goes.
+    void SetSplits(int x, int y);
+    // The pane commands of the Windows menu (Split Vertical, Split Horizontal, Remove Splitters,
+    // Space Splitters Evenly, Toggle Drawing/Text): whether one is enabled, and doing it.
+    bool CanDoPaneCommand(int id) const;
+    void DoPaneCommand(int id);
+    void SplitVertical();
+    void SplitHorizontal();
+    void RemoveSplitters();
+    void SpaceSplittersEvenly();
+    void ToggleDrawingText();
     // Move Text: with grid texts selected on the drawing page shown, they go to the section's text
     // page (circuit/grid_text_edits.h MoveTextsToTextPage), which is then shown with them chosen;
     // with text chosen on the text page shown, it becomes a grid text at the last click point of the
@@ -55,10 +102,29 @@ protected:
     void ReleaseDocument() override;
 
 private:
-    void ShowPages();
+    friend class CCirPaneArea;
+    // A pane's tabs made, showing its kept page.
+    QTabWidget* MakePane(int pane);
+    void FillPane(QTabWidget& tabs);
+    // The pane's section and page shown (its kept one while it is not shown); -1, -1 when none.
+    std::pair<int, int> PanePage(int pane) const;
+    // Shows the page in the pane (kept for when it comes back when it is not shown).
+    void ShowInPane(int pane, int section, int page);
+    // Makes and destroys the panes the splits show, places them, and makes the first visible pane
+    // the active one.
+    void LayoutPanes();
+    int FirstVisiblePane() const;
+    // The client's width and height less twice a scroll bar's width.
+    int ScrollBarSize() const;
 
     std::unique_ptr<CCTDoc> document_;
-    QTabWidget* pages_;
+    CCirPaneArea* area_;
+    std::array<QTabWidget*, kCirPanes> panes_{};
+    // Per pane, the section and page it shows when it comes back; -1 the first page.
+    std::array<std::pair<int, int>, kCirPanes> keptPages_;
+    int activePane_ = kMainCirPane;
+    int splitX_ = 0;
+    int splitY_ = 0;
     bool untitled_ = false;
 };
 
