@@ -67,7 +67,8 @@ std::vector<std::string> TokensOf(const CTokenTable& tokens)
 
 void QuotesToBraces(char* line)
 {
-    if (!line)
+    // Only single quotes change: a line without one is not walked character by character.
+    if (!line || !std::strchr(line, '\''))
         return;
     bool inDoubleQuotes = false;
     bool countParens = false;

@@ -2,6 +2,7 @@
 // keyword items that may follow a value.
 #include "components/comp_kind_rows.h"
 #include "netlist/element_lines.h"
+#include "netlist/level_names.h"
 #include "netlist/run_object.h"
 #include "run/value_eval.h"
 #include "support/source_files.h"
@@ -227,6 +228,9 @@ int CThread::SetElementKind(CCirRecord* element, int compKind)
 const char* CThread::FindLevelAlias(int level, const char* prefix, const char* name)
 {
     if (level <= 1 || !prefix || !name)
+        return nullptr;
+    // A call bound to a .SUBCKT line that left no optional pin open holds no alias to search for.
+    if (std::strcmp(prefix, "$.O") == 0 && !MayHoldOptionalPins(*this, level))
         return nullptr;
     // Asked for every pin of every element inside a subcircuit: the symbol is made without
     // formatting.

@@ -70,50 +70,46 @@ struct CNetLevel {
 };
 
 // The level records of a run, each kept at its address while the table grows (a hierarchy of many
-// levels adds them one by one; what refers to a level keeps referring to it).
+// levels adds them one by one; what refers to a level keeps referring to it). The records are made
+// in blocks of kBlock, not one by one: a deep hierarchy has a level for every call.
 class CLevelTable {
 public:
-    CNetLevel& operator[](size_t level) { return *levels_[level]; }
-    const CNetLevel& operator[](size_t level) const { return *levels_[level]; }
-    size_t size() const { return levels_.size(); }
-    // Grows with empty records or drops those past count.
-    void resize(size_t count)
-    {
-        while (levels_.size() < count)
-            levels_.push_back(std::make_unique<CNetLevel>());
-        levels_.resize(count);
-    }
+    static constexpr size_t kBlock = 32;
+    CNetLevel& operator[](size_t level) { return blocks_[level / kBlock][level % kBlock]; }
+    const CNetLevel& operator[](size_t level) const { return blocks_[level / kBlock][level % kBlock]; }
+    size_t size() const { return size_; }
+    // Grows with empty records or empties those past count and drops the blocks no longer needed
+    // (std::bad_alloc when memory runs out; the records in use stay as they are).
+    void resize(size_t count);
     // Drops every record and the room for them.
-    void clear() { std::vector<std::unique_ptr<CNetLevel>>().swap(levels_); }
-
-    template <typename Level, typename Slot> class Iterator {
+    void clear()
+    {
+        std::vector<std::unique_ptr<CNetLevel[]>>().swap(blocks_);
+        size_ = 0;
+    }
+    template <typename Level, typename Table> class Iterator {
     public:
-        explicit Iterator(Slot slot) : slot_(slot) {}
-        Level& operator*() const { return **slot_; }
+        Iterator(Table* table, size_t at) : table_(table), at_(at) {}
+        Level& operator*() const { return (*table_)[at_]; }
         Iterator& operator++()
         {
-            ++slot_;
+            ++at_;
             return *this;
         }
-        bool operator!=(const Iterator& other) const { return slot_ != other.slot_; }
+        bool operator!=(const Iterator& other) const { return at_ != other.at_; }
 
     private:
-        Slot slot_;
+        Table* table_;
+        size_t at_;
     };
-    using Slots = std::vector<std::unique_ptr<CNetLevel>>;
-    Iterator<CNetLevel, Slots::iterator> begin() { return Iterator<CNetLevel, Slots::iterator>(levels_.begin()); }
-    Iterator<CNetLevel, Slots::iterator> end() { return Iterator<CNetLevel, Slots::iterator>(levels_.end()); }
-    Iterator<const CNetLevel, Slots::const_iterator> begin() const
-    {
-        return Iterator<const CNetLevel, Slots::const_iterator>(levels_.begin());
-    }
-    Iterator<const CNetLevel, Slots::const_iterator> end() const
-    {
-        return Iterator<const CNetLevel, Slots::const_iterator>(levels_.end());
-    }
+    Iterator<CNetLevel, CLevelTable> begin() { return {this, 0}; }
+    Iterator<CNetLevel, CLevelTable> end() { return {this, size_}; }
+    Iterator<const CNetLevel, const CLevelTable> begin() const { return {this, 0}; }
+    Iterator<const CNetLevel, const CLevelTable> end() const { return {this, size_}; }
 
 private:
-    Slots levels_;
+    std::vector<std::unique_ptr<CNetLevel[]>> blocks_;
+    size_t size_ = 0;
 };
 
 // The define table of the run section keeps one symbol array per level and grows with the level table.

@@ -346,10 +346,12 @@ int CThread::CreateInterfaceElements()
         if (entry.number < 0 || static_cast<size_t>(entry.number) >= mask.size())
             continue;
         const size_t number = static_cast<size_t>(entry.number);
-        const bool power = std::any_of(std::begin(kDigitalPowerNames), std::end(kDigitalPowerNames),
-                                       [&](const char* name) { return strcasecmp(entry.name.c_str(), name) == 0; }) ||
-                           strcasecmp(entry.name.c_str(), "$D_NC") == 0;
-        if (power && mask[number] == 1) {
+        // The names are compared only on an analog-only node: a hierarchy has an entry per pin.
+        const bool power =
+            mask[number] == 1 && (std::any_of(std::begin(kDigitalPowerNames), std::end(kDigitalPowerNames),
+                                              [&](const char* name) { return strcasecmp(entry.name.c_str(), name) == 0; }) ||
+                                  strcasecmp(entry.name.c_str(), "$D_NC") == 0);
+        if (power) {
             CCirRecord* element = uses.uses[number].empty() ? nullptr : uses.uses[number].front().element;
             WaitDialog(this, 0, "dNE", nullptr, element, kMsgDigitalPowerOnAnalog, entry.name.c_str());
             return kStatusAlreadyReported;

@@ -252,7 +252,9 @@ int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, 
         nodes.grounded = 1;
         number = 0;
     }
-    const bool noConnect = EqualsNoCase(plain, "$D_NC");
+    // The names of their own meaning all begin with '$': most names are asked about no further.
+    const bool special = plain[0] == '$';
+    const bool noConnect = special && EqualsNoCase(plain, "$D_NC");
     if (!noConnect && (number == -1 || number == 0 || lookup)) {
         if (const int found = nodes.FindName(scoped); found >= 0) {
             out = found;
@@ -260,9 +262,9 @@ int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, 
         }
     }
 
-    const bool globalName = strncasecmp(plain, "$G_", 3) == 0;
-    const bool global = ground || (!keepScope && (globalName || EqualsNoCase(plain, "$D_HI") ||
-                                                  EqualsNoCase(plain, "$D_LO") || EqualsNoCase(plain, "$D_X")));
+    const bool globalName = special && strncasecmp(plain, "$G_", 3) == 0;
+    const bool global = ground || (special && !keepScope && (globalName || EqualsNoCase(plain, "$D_HI") ||
+                                                             EqualsNoCase(plain, "$D_LO") || EqualsNoCase(plain, "$D_X")));
     int entryLevel = level;
     const std::string plainName = global ? std::string(plain) : std::string();
     if (global) {
@@ -350,7 +352,7 @@ int CThread::EnterPinNode(CCirRecord* element, char* name, int pin)
 {
     // SPICE3 and HSPICE take a node named GND for ground. In our own text and PSpice's it is a node
     // of its own; a text of unknown dialect is told so, once.
-    if (element && EqualsNoCase(name, "GND")) {
+    if (element && (name[0] == 'G' || name[0] == 'g') && EqualsNoCase(name, "GND")) {
         if (IsSpice3Dialect(element->spiceDialect)) {
             std::strcpy(name, "0");
         } else if (element->spiceDialect == kDialectAmbiguous && !nodes.groundNameTold) {

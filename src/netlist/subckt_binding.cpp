@@ -1,5 +1,6 @@
 // Subcircuit calls (X lines) and their binding to a .SUBCKT header.
 #include "netlist/element_lines.h"
+#include "netlist/level_names.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/run_object.h"
 #include "support/source_files.h"
@@ -357,6 +358,7 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
     // Optional pins: those the call passes take its next nodes, the others their default node.
     int position = pinsRead;
     int optionalBound = 0;
+    int optionalOpen = 0;
     for (size_t i = 0; i < instance->attributes.size();) {
         const CCirAttrValue& held = instance->attributes[i];
         if (held.id != 0 || std::strncmp(held.name.c_str(), "$.O ", 4) != 0) {
@@ -375,8 +377,11 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
         const int number = EnterLevelNode(*this, entry.value.c_str(), highestLevel, -1);
         if (number < 0 || EnterLevelNode(*this, pinName.c_str(), highestLevel, number) < 0)
             return kStatusOutOfMemory;
+        ++optionalOpen;
         ++i;
     }
+    // The pins of the level's elements are looked up among the open ones only when there are some.
+    NoteOptionalPins(*this, highestLevel, optionalOpen > 0 ? 1 : 0);
 
     if (pinsRead + optionalBound < pinCount) {
         ReportAtDefinition(*this, instance, fileName, kMsgTooManyNodes, subcktName.c_str());

@@ -84,6 +84,7 @@ bool HasConditionalBlock(const std::string& text, int from, int to)
 // Where the wanted definition's text is read from.
 struct DefinitionSource {
     std::string file;                           // the file that holds the .SUBCKT line
+    int fileIndex = -1;                         // its source-file index, when a level knew it
     int32_t position = -1;                      // character position where reading starts
     int32_t line = 0;                           // its line, counted from 1
     std::shared_ptr<const std::string> text;    // a library's text of the definition (starts at position)
@@ -142,6 +143,7 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
         return kStatusOutOfMemory;
     }
     GetNetLevel(level)->instance = instance;
+    NoteOptionalPins(*this, level, -1);
     SyncLevelNames(static_cast<size_t>(level), static_cast<size_t>(level) + 1);
     for (auto [attribute, letter] : {std::pair{kAttrParams, 'P'}, std::pair{kAttrOptional, 'O'}, std::pair{kAttrText, 'T'}})
         if (const int rc = ReadInstanceParameters(instance, attribute, letter, false))
@@ -156,14 +158,15 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
     } else if (enclosing) {
         searchedFile = enclosing->sourceFile;
     }
-    const std::string currentFile = searchedFile >= 0 ? SourceFileName(searchedFile) : "";
+    // Its name is written out only where a search or a missing name needs it, not for every call.
+    const auto currentFile = [searchedFile] { return std::string(searchedFile >= 0 ? SourceFileName(searchedFile) : ""); };
 
     int status = kStatusOk;
     char* expanded = ExpandAttributeText(instance, kAttrName, &status);
     std::string name = TrimmedCopy(expanded ? expanded : "", kBlankChars);
     str_free(&expanded);
     if (name.empty())
-        name = GetFileBaseName(currentFile);
+        name = GetFileBaseName(currentFile());
     for (char& c : name)
         c = ToUpperMap(c);
 
@@ -183,6 +186,7 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
             if (strcasecmp(local.c_str(), name.c_str()) != 0)
                 continue;
             source.file = SourceFileName(enclosing->sourceFile);
+            source.fileIndex = enclosing->sourceFile;
             source.position = enclosing->definitionStart;
             source.line = enclosing->subcktLine;
             source.text = enclosing->keptTexts.empty() ? nullptr : enclosing->keptTexts.front();
@@ -208,6 +212,7 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
                 strcasecmp(other->name.c_str(), name.c_str()) != 0 || other->subcktLine <= 0)
                 continue;
             source.file = SourceFileName(other->sourceFile);
+            source.fileIndex = other->sourceFile;
             source.position = other->definitionStart;
             source.line = other->subcktLine;
             source.text = other->keptTexts.empty() ? nullptr : other->keptTexts.front();
@@ -233,13 +238,13 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
     }
     if (!known && !(flags & kSubcktNoFileSearch)) {
         CSubcktSearch search;
-        search.file = currentFile;
+        search.file = currentFile();
         search.level = outer;
         search.newLevel = level;
         search.report = true;
         int found = 1;
         if (flags & kSubcktOwnTextOnly) {
-            if (FindSubcktInDocument(currentFile.c_str(), name.c_str(), true, search.found, &found) >= 0)
+            if (FindSubcktInDocument(search.file.c_str(), name.c_str(), true, search.found, &found) >= 0)
                 found = 0;
             else if (found == 0)
                 found = 1;
@@ -294,7 +299,8 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
         includeStack.Current()->Seek(source.position);
     }
     CTextFile* first = includeStack.Current();
-    first->sourceIndex = SourceFileIndex(source.file.c_str());
+    // The index a level already knew is not looked up again by name.
+    first->sourceIndex = source.fileIndex >= 0 ? source.fileIndex : SourceFileIndex(source.file.c_str());
     first->lineNumber = source.line > 0 ? source.line - 1 : 0;
     entry->sourceFile = first->sourceIndex;
 

@@ -18,6 +18,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -430,16 +431,19 @@ bool AllDigits(const std::string& name)
 // entries stay where they are: a deep hierarchy's table of long scoped names is not copied.
 std::vector<const CNodeEntry*> DefaultRowNodes(std::span<const CNodeEntry> table)
 {
-    std::vector<const CNodeEntry*> nodes;
+    // Each node's group is worked out once, not at every comparison: the names of a deep hierarchy
+    // are as long as it is deep.
+    std::vector<std::pair<int, const CNodeEntry*>> ranked;
     for (const CNodeEntry& node : table)
         if (node.number > 0)
-            nodes.push_back(&node);
-    auto rank = [](const CNodeEntry* node) {
-        return (node->nodeClass == 1 ? 2 : 0) + (AllDigits(node->name) ? 1 : 0);
-    };
-    std::stable_sort(nodes.begin(), nodes.end(), [&rank](const CNodeEntry* a, const CNodeEntry* b) {
-        return rank(a) != rank(b) ? rank(a) < rank(b) : a->number < b->number;
+            ranked.emplace_back((node.nodeClass == 1 ? 2 : 0) + (AllDigits(node.name) ? 1 : 0), &node);
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second->number < b.second->number;
     });
+    std::vector<const CNodeEntry*> nodes;
+    nodes.reserve(ranked.size());
+    for (const auto& entry : ranked)
+        nodes.push_back(entry.second);
     return nodes;
 }
 

@@ -32,9 +32,10 @@ bool CNameArray::Add(const char* name)
 {
     if (!name || !*name)
         return false;
-    const std::string text = name;
-    if (SameName(text, lastName_))
+    // The name added last is passed over without a copy: a listing adds the same file for many levels.
+    if (strcasecmp(name, lastName_.c_str()) == 0)
         return false;
+    const std::string text = name;
     lastIndex_ = Find(text);
     lastName_ = text;
     if (lastIndex_ != -1)

@@ -497,6 +497,7 @@ TEST(StatementTextTest, QuotesBecomeBraces)
         {"E1 1 0 VALUE='V(1)*2' \"it's\"", "E1 1 0 VALUE={V(1)*2} \"it's\""},
         {"B1 1 0 V=DIFD(V('A'),'B') 'C'", "B1 1 0 V=DIFD(V('A'),'B') {C}"},
         {"X1 'P' DIFDX 'Q'", "X1 {P} DIFDX {Q}"},
+        {"R1 1 2 {A+1} DIFD(V(1),2) \"x\"", "R1 1 2 {A+1} DIFD(V(1),2) \"x\""},   // no single quote: as it is
     };
     for (const Case& c : cases) {
         std::string text = c.text;

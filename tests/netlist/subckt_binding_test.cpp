@@ -267,6 +267,33 @@ TEST_F(SubcktTest, AnOptionalPinTakesTheCallsNodeOrItsDefault)
     EXPECT_TRUE(passed->GetAttrValue(CirAttr("$.O VDD")).empty());
 }
 
+TEST_F(SubcktTest, OnlyALevelWithAnOpenOptionalPinTakesItsDefault)
+{
+    ASSERT_EQ(run_.AddSubcktCall("X1 1 2 AMP"), kStatusOk);
+    ASSERT_EQ(Expand(Element("X1"), ".SUBCKT AMP IN OUT OPTIONAL: VDD=VCC"), kStatusOk) << Texts();
+    // A call inside AMP to a definition without optional pins: its own VDD is a node of its own.
+    ASSERT_EQ(run_.AddSubcktCall("X2 VDD OUT BUF"), kStatusOk);
+    EXPECT_EQ(run_.nodes.PinName(Element("X2")->pins[0]), "X1.VCC");
+    ASSERT_EQ(Expand(Element("X2"), ".SUBCKT BUF P Q"), kStatusOk) << Texts();
+    ASSERT_EQ(run_.AddSubcktCall("X3 VDD Q INV"), kStatusOk);
+    EXPECT_EQ(run_.nodes.PinName(Element("X3")->pins[0]), "X1.X2.VDD");
+    EXPECT_EQ(run_.FindLevelAlias(3, "$.O", "VDD"), nullptr);
+    ASSERT_NE(run_.FindLevelAlias(2, "$.O", "VDD"), nullptr);
+    EXPECT_STREQ(run_.FindLevelAlias(2, "$.O", "VDD"), "VCC");
+
+    // A later call opened at the same level number, with its optional pin open, takes its default
+    // although the level's earlier call had none.
+    ASSERT_EQ(run_.EnsureLevels(2), kStatusOk);
+    run_.currentLevel = 2;
+    ASSERT_EQ(run_.AddSubcktCall("X4 VDD OUT AMP2"), kStatusOk);
+    ASSERT_EQ(Expand(Element("X4"), ".SUBCKT AMP2 A B OPTIONAL: VEE=NEG"), kStatusOk) << Texts();
+    EXPECT_EQ(run_.highestLevel, 3);
+    ASSERT_NE(run_.FindLevelAlias(3, "$.O", "VEE"), nullptr);
+    EXPECT_STREQ(run_.FindLevelAlias(3, "$.O", "VEE"), "NEG");
+    ASSERT_EQ(run_.AddSubcktCall("X5 VEE B INV"), kStatusOk);
+    EXPECT_EQ(run_.nodes.PinName(Element("X5")->pins[0]), "X1.X4.NEG");
+}
+
 TEST_F(SubcktTest, NestedCallsScopeTheirNodes)
 {
     ASSERT_EQ(run_.AddSubcktCall("X1 A B AMP PARAMS: GAIN=3"), kStatusOk);

@@ -24,6 +24,10 @@ TEST(NameArray, AddsEachNameOnceWithoutRegardToCase)
     EXPECT_EQ(names.Names(), (Names{"R1", "C1"}));
     EXPECT_EQ(names.Find("c1"), 1);
     EXPECT_EQ(names.Find("C"), -1);
+    // A name that only begins like the last one is a name of its own.
+    EXPECT_FALSE(names.Add("C1"));
+    EXPECT_TRUE(names.Add("C10"));
+    EXPECT_EQ(names.Find("C10"), 2);
 }
 
 TEST(NameArray, MergeReplacesTheContentsWithoutEmptyNamesOrDuplicates)
