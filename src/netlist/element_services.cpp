@@ -2,7 +2,6 @@
 // keyword items that may follow a value.
 #include "components/comp_kind_rows.h"
 #include "netlist/element_lines.h"
-#include "netlist/level_names.h"
 #include "netlist/run_object.h"
 #include "run/value_eval.h"
 #include "support/source_files.h"
@@ -230,7 +229,8 @@ const char* CThread::FindLevelAlias(int level, const char* prefix, const char* n
     if (level <= 1 || !prefix || !name)
         return nullptr;
     // A call bound to a .SUBCKT line that left no optional pin open holds no alias to search for.
-    if (std::strcmp(prefix, "$.O") == 0 && !MayHoldOptionalPins(*this, level))
+    if (const CNetLevel* entry = GetNetLevel(level);
+        entry && entry->optionalPinsOpen == 0 && std::strcmp(prefix, "$.O") == 0)
         return nullptr;
     // Asked for every pin of every element inside a subcircuit: the symbol is made without
     // formatting.

@@ -27,10 +27,3 @@ CScopedNodeName ScopedNodeName(const CThread& run, const char* name, int level);
 // only: a reader checks each level it takes.
 void NoteSubcktLevel(CThread& run, int level);
 const std::vector<int32_t>* SubcktLevelsNamed(const CThread& run, const std::string& name);
-// Whether a subcircuit level's call may leave optional pins open (OPTIONAL: pins of its .SUBCKT
-// line, kept on the call as "$.O name"). The binding of the .SUBCKT line notes how many it declared
-// (declared: 0 none, 1 some, -1 not known, as for a level opened afresh); a level not noted may
-// hold them. Asked for every pin of every element inside a hierarchy, so that the calls without
-// optional pins are not searched for them.
-void NoteOptionalPins(CThread& run, int level, int declared);
-bool MayHoldOptionalPins(const CThread& run, int level);

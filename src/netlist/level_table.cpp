@@ -49,9 +49,6 @@ struct CThread::CLevelRepeats {
     // The subcircuit levels of each upper-case name, in the order they were opened (rising levels).
     std::unordered_map<std::string, std::vector<int32_t>> levelsByName;
     std::vector<int> pending;   // FillChain's levels still to fill, kept for the next check
-    // By level: the call whose .SUBCKT line was bound at the level and declared no optional pins;
-    // null (or no entry) while not known. A level of another call is not taken for it.
-    std::vector<const CCirObject*> withoutOptionalPins;
 };
 
 void CNetLevel::Free()
@@ -111,11 +108,8 @@ int CThread::EnsureLevels(int highest)
         // (the records resize adds are empty already).
         const size_t held = levelTable.size();
         levelTable.resize(count);
-        if (count < kept && levelRepeats) {
+        if (count < kept && levelRepeats)
             levelRepeats->levelsByName.clear();
-            if (levelRepeats->withoutOptionalPins.size() > count)
-                levelRepeats->withoutOptionalPins.resize(count);
-        }
         for (size_t i = static_cast<size_t>(highestLevel + 1); i < std::min(count, held); ++i)
             levelTable[i] = CNetLevel{};
     } catch (const std::bad_alloc&) {
@@ -277,39 +271,6 @@ void NoteSubcktLevel(CThread& run, int level)
     } catch (const std::bad_alloc&) {
         // Without the entry the earlier instances are not found by name; their file is searched.
     }
-}
-
-void NoteOptionalPins(CThread& run, int level, int declared)
-{
-    const CNetLevel* entry = run.GetNetLevel(level);
-    const CCirObject* call = entry && declared == 0 ? entry->instance : nullptr;
-    try {
-        if (!run.levelRepeats) {
-            if (!call)
-                return;
-            run.levelRepeats = std::make_shared<CThread::CLevelRepeats>();
-        }
-        std::vector<const CCirObject*>& known = run.levelRepeats->withoutOptionalPins;
-        if (known.size() <= static_cast<size_t>(std::max(level, 0))) {
-            if (!call)
-                return;
-            known.resize(static_cast<size_t>(level) + 1, nullptr);
-        }
-        known[static_cast<size_t>(level)] = call;
-    } catch (const std::bad_alloc&) {
-        // Without the note the level's pins are looked up as for any other level.
-        if (run.levelRepeats && level >= 0 && static_cast<size_t>(level) < run.levelRepeats->withoutOptionalPins.size())
-            run.levelRepeats->withoutOptionalPins[static_cast<size_t>(level)] = nullptr;
-    }
-}
-
-bool MayHoldOptionalPins(const CThread& run, int level)
-{
-    const CNetLevel* entry = run.GetNetLevel(level);
-    if (!entry || !entry->instance || !run.levelRepeats ||
-        static_cast<size_t>(level) >= run.levelRepeats->withoutOptionalPins.size())
-        return true;
-    return run.levelRepeats->withoutOptionalPins[static_cast<size_t>(level)] != entry->instance;
 }
 
 const std::vector<int32_t>* SubcktLevelsNamed(const CThread& run, const std::string& name)

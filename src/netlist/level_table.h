@@ -50,6 +50,7 @@ struct CNetLevel {
     CCirObject* objects = nullptr;       // first circuit element of the level (level 1: the circuit's list)
     CCirText* texts = nullptr;           // first grid text of the level (level 1: the circuit's list)
     int32_t protectedMarks[2] = {0, 0};  // set together when the definition holds protected text
+    int32_t optionalPinsOpen = -1;       // the call left OPTIONAL: pins open (1), none (0); -1: unbound
     int32_t conditionalPages = 0;        // a macro's text pages hold conditional blocks (their
                                          // instances may differ by their parameters)
     // Texts the subcircuit reader keeps for the level; shared with whoever else still holds them.
@@ -69,9 +70,8 @@ struct CNetLevel {
     void Free();
 };
 
-// The level records of a run, each kept at its address while the table grows (a hierarchy of many
-// levels adds them one by one; what refers to a level keeps referring to it). The records are made
-// in blocks of kBlock, not one by one: a deep hierarchy has a level for every call.
+// The level records of a run, each kept at its address while the table grows (what refers to a
+// level keeps referring to it); made kBlock at a time, as a deep hierarchy has a level per call.
 class CLevelTable {
 public:
     static constexpr size_t kBlock = 32;

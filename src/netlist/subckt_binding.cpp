@@ -1,6 +1,5 @@
 // Subcircuit calls (X lines) and their binding to a .SUBCKT header.
 #include "netlist/element_lines.h"
-#include "netlist/level_names.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/run_object.h"
 #include "support/source_files.h"
@@ -381,7 +380,7 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
         ++i;
     }
     // The pins of the level's elements are looked up among the open ones only when there are some.
-    NoteOptionalPins(*this, highestLevel, optionalOpen > 0 ? 1 : 0);
+    GetNetLevel(highestLevel)->optionalPinsOpen = optionalOpen > 0 ? 1 : 0;
 
     if (pinsRead + optionalBound < pinCount) {
         ReportAtDefinition(*this, instance, fileName, kMsgTooManyNodes, subcktName.c_str());

@@ -143,7 +143,6 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
         return kStatusOutOfMemory;
     }
     GetNetLevel(level)->instance = instance;
-    NoteOptionalPins(*this, level, -1);
     SyncLevelNames(static_cast<size_t>(level), static_cast<size_t>(level) + 1);
     for (auto [attribute, letter] : {std::pair{kAttrParams, 'P'}, std::pair{kAttrOptional, 'O'}, std::pair{kAttrText, 'T'}})
         if (const int rc = ReadInstanceParameters(instance, attribute, letter, false))

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTest>
+#include <QCursor>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -298,6 +299,14 @@ TEST_F(ShellFaultsTest, TheWordsOfAStoppedRunComeBackWhenAMenuCloses)
     CBoxAnswerer answerer(kIdYes, true);
     CMainFrameWindow& frame = Open({circuit});
     frame.show();
+    // The pointer away from the frame: a tool-bar button under it would show its own prompt when
+    // the menu closes. It goes back where it was for the other tests.
+    const QPoint pointer = QCursor::pos();
+    struct PointerBack {
+        QPoint at;
+        ~PointerBack() { QCursor::setPos(at); }
+    } pointerBack{pointer};
+    QCursor::setPos(frame.mapToGlobal(QPoint(-1000, -1000)));
     QTimer::singleShot(300, &frame, [&frame] {
         QCoreApplication::postEvent(&frame, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     });
@@ -326,6 +335,20 @@ TEST_F(ShellFaultsTest, TheWordsOfAStoppedRunComeBackWhenAMenuCloses)
     menu->popup(frame.mapToGlobal(QPoint(10, 10)));
     QApplication::processEvents();
     menu->setActiveAction(item);
+    QApplication::processEvents();
+    menu->hide();
+    QApplication::processEvents();
+    EXPECT_EQ(frame.StatusText().toStdString(), stopped);
+
+    // A disabled item's prompt shows too, and goes when the menu closes.
+    QAction* disabled = nullptr;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator() && !action->statusTip().isEmpty() && !action->isEnabled() && !action->menu())
+            disabled = action;
+    ASSERT_NE(disabled, nullptr);
+    menu->popup(frame.mapToGlobal(QPoint(10, 10)));
+    QApplication::processEvents();
+    menu->setActiveAction(disabled);
     QApplication::processEvents();
     menu->hide();
     QApplication::processEvents();
