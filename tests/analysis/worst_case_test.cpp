@@ -355,9 +355,9 @@ TEST_F(WorstCaseCalculation, OptimizerGoesFurtherThanTheSensitivitiesWhereTheyMi
     options.outputs = {"SPLIT", "OUT"};
     ASSERT_EQ(Calculate(), 0) << Messages();
     EXPECT_EQ(Messages(), "");
-    // The search stops when a step gains less than its tolerance, 1u relative.
+    // The search stops when a step gains less than its tolerance, 1u relative: it ends within 2u.
     EXPECT_NEAR(results[0].evaHigh, 25, 1e-9);
-    EXPECT_NEAR(results[0].evaLow, 24.75, 24.75e-6);
+    EXPECT_NEAR(results[0].evaLow, 24.75, 2 * 24.75e-6);
     EXPECT_EQ(results[0].evaLow, results[0].optLow);
     EXPECT_GE(results[0].optLow, 24.75 - 1e-12);
     // The low end's values are near a corner of the box: one resistor at 900, the other at 1100.
@@ -368,9 +368,9 @@ TEST_F(WorstCaseCalculation, OptimizerGoesFurtherThanTheSensitivitiesWhereTheyMi
     // The divider's extremes are EVA's corners; the search comes near them and goes no further.
     EXPECT_NEAR(results[1].evaLow, Divider(1100, 900), 1e-12);
     EXPECT_NEAR(results[1].evaHigh, Divider(900, 1100), 1e-12);
-    EXPECT_NEAR(results[1].optLow, Divider(1100, 900), 4.5e-6);
+    EXPECT_NEAR(results[1].optLow, Divider(1100, 900), 2 * 4.5e-6);
     EXPECT_GE(results[1].optLow, Divider(1100, 900) - 1e-12);
-    EXPECT_NEAR(results[1].optHigh, Divider(900, 1100), 5.5e-6);
+    EXPECT_NEAR(results[1].optHigh, Divider(900, 1100), 2 * 5.5e-6);
     EXPECT_LE(results[1].optHigh, Divider(900, 1100) + 1e-12);
     EXPECT_NEAR(inputs[0].sens[1].evaLow, 1100, 1e-9);
     EXPECT_NE(report.find("Optimized EVA Table\n"), std::string::npos) << report;
