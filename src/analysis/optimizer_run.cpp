@@ -7,6 +7,7 @@
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
 #include "plots/g2d_doc.h"
+#include "plots/goto_values.h"
 #include "plots/stepping_plan.h"
 #include "run/value_eval.h"
 #include "support/status_codes.h"
@@ -74,7 +75,28 @@ class COptAnalysisCircuit : public CWCAnalysisCircuit {
 public:
     using CWCAnalysisCircuit::CWCAnalysisCircuit;
     CG2DDoc* Document() const { return Analysis(); }
+
+    // A goal's value in the last run: of a run of several cases, in the case its choice selects
+    // (measured false, value 0, when it selects none).
+    int MeasureGoal(const COptGoal& goal, double& value, bool& measured, std::string& error)
+    {
+        value = 0.0;
+        measured = true;
+        int branch = 0;
+        if (const CG2DDoc* document = Document(); document && LastRunCaseCount(*document) > 1)
+            branch = ChosenBranch(*document, goal.caseChoice);
+        if (branch < 0) {
+            measured = false;
+            return kStatusOk;
+        }
+        return EvaluateInCase(goal.expression, branch, value, error);
+    }
 };
+
+int OptimizerCaseCount(const CG2DDoc& document)
+{
+    return LastRunCaseCount(document);
+}
 
 bool ParseOptimizerQuantity(const std::string& name, CStepParam& entry)
 {
@@ -282,8 +304,9 @@ int COptimizeRun::CheckGoals()
         anyEquates_ = anyEquates_ || goal.kind == kGoalEquates;
         // Measured on the preparatory run: a goal that measures nothing stops before any method.
         double value = 0.0;
+        bool measured = true;
         std::string error;
-        if (analysis_->Evaluate(goal.expression, value, error) != kStatusOk) {
+        if (analysis_->MeasureGoal(goal, value, measured, error) != kStatusOk) {
             WaitDialog(nullptr, 0, "E", kMsgGoalMeasuresNothing, goal.expression.c_str(), error.c_str());
             return kStatusAlreadyReported;
         }
@@ -487,9 +510,12 @@ double COptimizeRun::Evaluate(double* x, int& status)
             if (goal.kind == kGoalNone)
                 continue;
             double v = 0.0, t = 0.0;
+            bool measured = true;
             std::string error;
-            if (analysis_->Evaluate(goal.expression, v, error) != kStatusOk) {
+            if (analysis_->MeasureGoal(goal, v, measured, error) != kStatusOk) {
                 v = t = kOptFailedGoal;
+            } else if (!measured) {
+                // No case selected: the goal adds nothing.
             } else if (goal.kind == kGoalMinimizes) {
                 t = v;
             } else if (goal.kind == kGoalMaximizes) {

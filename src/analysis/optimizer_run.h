@@ -26,6 +26,9 @@ bool ParseOptimizerQuantity(const std::string& name, CStepParam& entry);
 
 class CG2DDoc;
 class CThread;
+// The cases of the analysis's last run (its temperatures and stepped quantities); more than one
+// gives the goals their case choice.
+int OptimizerCaseCount(const CG2DDoc& document);
 // Fills the row's empty Low, Initial and High texts from the present value v of its quantity in
 // the run: v / factor, v and v * factor, written in the format. Whether it filled a text; status
 // (may be null) receives the failure of reading the value, else 0.

@@ -6,6 +6,7 @@
 #include "support/value_text.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <strings.h>
 
 namespace {
@@ -67,6 +68,54 @@ int OptAnalysisOfName(const std::string& name)
         if (OptSame(name, kOptAnalysisNames[kind]))
             return kind;
     return OptSame(name, "Distortion") ? 3 : -1;
+}
+
+// The case-selection keys of a goal behind its prefix "Branch[n]": the temperature, Monte Carlo,
+// DC Variable 2 and run choices, then "SteppingCase k" for each stepped quantity.
+constexpr const char* kOptBranchFixedKeys[] = {"TempCase", "MCCase", "DCVar2Case", "Run"};
+constexpr int kOptBranchFixedCodes[] = {kDimensionTemperature, kDimensionCase, kDimensionDcVariable2, kDimensionRun};
+
+void OptWriteBranchKeys(std::vector<std::string>& lines, int goal, const CBranchChoice& choice)
+{
+    const CBranchChoice first = OptFirstCase();
+    bool differs = false;
+    for (const int code : kOptBranchFixedCodes)
+        differs = differs || choice.Of(code) != first.Of(code);
+    differs = differs || choice.parameters != first.parameters;
+    if (!differs)
+        return;
+    const std::string prefix = "Branch[" + std::to_string(goal) + "]";
+    for (size_t i = 0; i < std::size(kOptBranchFixedKeys); ++i)
+        lines.push_back(prefix + kOptBranchFixedKeys[i] + "=" + std::to_string(choice.Of(kOptBranchFixedCodes[i])));
+    for (size_t k = 0; k < choice.parameters.size(); ++k)
+        if (choice.parameters[k] != 0)
+            lines.push_back(prefix + "SteppingCase " + std::to_string(k) + "=" + std::to_string(choice.parameters[k]));
+}
+
+// A "Branch[n]..." key into goal n's case choice; false for a key that is none.
+bool OptReadBranchKey(const std::string& key, const std::string& value, COptimizeData& data)
+{
+    if (strncasecmp(key.c_str(), "Branch[", 7) != 0)
+        return false;
+    const size_t close = key.find(']');
+    if (close == std::string::npos)
+        return true;
+    const int index = std::atoi(key.c_str() + 7);
+    const std::string rest = TrimmedCopy(key.substr(close + 1));
+    if (index < 0)
+        return true;
+    data.EnsureGoal(index);
+    CBranchChoice& choice = data.goals[static_cast<size_t>(index)].caseChoice;
+    const int number = std::atoi(value.c_str());
+    for (size_t i = 0; i < std::size(kOptBranchFixedKeys); ++i)
+        if (OptSame(rest, kOptBranchFixedKeys[i]))
+            *choice.Of(kOptBranchFixedCodes[i]) = number;
+    if (strncasecmp(rest.c_str(), "SteppingCase", 12) == 0) {
+        const int k = std::atoi(rest.c_str() + 12);
+        if (k >= 0 && k < kChoiceSteppedCount)
+            choice.parameters[static_cast<size_t>(k)] = number;
+    }
+    return true;
 }
 
 } // namespace
@@ -250,6 +299,8 @@ bool ReadOptimizeSections(const std::vector<std::vector<std::string>>& sections,
             int index = -1;
             OptSplitIndexedKey(line.substr(0, equal), key, index);
             const std::string value = TrimmedCopy(line.substr(equal + 1));
+            if (target && OptReadBranchKey(key, value, data))
+                continue;
             if (OptSame(key, "Format")) {
                 // Before any "Analysis", or in a file below 9.0, it holds for every analysis.
                 if (target || !named || version < 0x90000)
@@ -356,6 +407,8 @@ std::vector<std::string> WriteOptimizeSection(const COptimizeData& data, unsigne
             key("Function", n, goal.expression);
         if (!goal.to.empty())
             key("To", n, goal.to);
+        if (version >= kVersion10)
+            OptWriteBranchKeys(lines, n, goal.caseChoice);
     }
     if (version >= kVersion10) {
         for (const OptCSettingsKey& row : kOptSettingsKeys)

@@ -4,8 +4,11 @@
 //   Analysis=AC
 //   Find[0]=R1        Low[0]=100   Initial[0]=1k   High[0]=10k     ("*R1": the row is disabled)
 //   That[0]=Equates   Function[0]=X_LEVEL(DB(V(OUT)),1,1,-3)   To[0]=1k
+//   Branch[0]TempCase=1 ...   the case a goal is measured in, when it is not the first one
 //   Constraint[0]=...   the method settings (POWELL_TOL=1e-4 ..., Method=Powell, one line each)
 #pragma once
+#include "plots/branch_choice.h"
+
 #include <string>
 #include <vector>
 
@@ -41,6 +44,14 @@ struct COptParam {
     double lowValue = 0.0, initialValue = 0.0, highValue = 0.0;
 };
 
+// The case a new goal is measured in: the first value of every stepping dimension.
+inline CBranchChoice OptFirstCase()
+{
+    CBranchChoice choice;
+    choice.Clear();
+    return choice;
+}
+
 // One goal row.
 struct COptGoal {
     int kind = kGoalNone;
@@ -51,6 +62,8 @@ struct COptGoal {
     double errorValue = 0.0;
     double targetValue = 0.0;
     int hasExpression = 0;
+    // The case (branch) of a run of several cases in which the goal is measured.
+    CBranchChoice caseChoice = OptFirstCase();
 };
 
 // One entry of the method list with what its last run achieved.
@@ -126,7 +139,8 @@ bool ReadOptimizeSections(const std::vector<std::vector<std::string>>& sections,
                           COptimizeData& data);
 // The key lines of the analysis's "Optimize" section for a file of the version (7.0 and later), in
 // the order the file keeps them: "Analysis", "Format", the parameter rows ("Find", "Low", "Initial",
-// "High"), the constraints, "ThatCnt", the goals ("That", "Function", "To"), the method settings
+// "High"), the constraints, "ThatCnt", the goals ("That", "Function", "To", and from 10.0 the
+// "Branch" keys of a goal measured in another case than the first), the method settings
 // and the three switches. Indexed keys are "Key[n]" from 0; empty texts are left out.
 std::vector<std::string> WriteOptimizeSection(const COptimizeData& data, unsigned version, int analysisKind,
                                               const std::string& format);

@@ -11,6 +11,9 @@
 //   EVA       every variable at once at the end of its total range (Min% = -|N| - E,
 //             Max% = |P| + E, E = L + sum Rnd) that the sign of its sensitivity says lowers
 //             (raises) the output: one run per end and output
+//   EVAO      (EVA (Optimizer), instead of EVA) the same ends, then per output the Hooke-Jeeves
+//             search of the box between them for the lowest and the highest value, each point one
+//             run; a search that goes further than EVA's end replaces it
 //   MCA       the mean and sigma of each output's Monte Carlo histogram; a run without analysis
 //             windows has none, so its rows say so
 // L is the variable's own LOT (or DEV) tolerance in percent, N and P the sums of the sets' Neg and
@@ -124,6 +127,9 @@ private:
     void RunRSS();
     void RunMCA();
     void RunEVA(int method);
+    // EVA (Optimizer): per output the Hooke-Jeeves search of the variables' EVA box for the lowest
+    // and the highest value; an end it finds further out than EVA's replaces EVA's.
+    void RunEVAOptimizer();
     double Sensitivity(const CWCInputVar& var, size_t output, bool& known) const;
     bool Active(size_t output) const { return !options_.outputs[output].empty(); }
     static double X(const CWCInputVar& var);

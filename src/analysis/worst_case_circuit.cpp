@@ -286,6 +286,11 @@ int CWCAnalysisCircuit::Run(const std::vector<std::pair<size_t, double>>& values
 
 int CWCAnalysisCircuit::Evaluate(const std::string& expression, double& value, std::string& error)
 {
+    return EvaluateInCase(expression, 0, value, error);
+}
+
+int CWCAnalysisCircuit::EvaluateInCase(const std::string& expression, int branch, double& value, std::string& error)
+{
     value = 0.0;
     const std::string text = TrimmedCopy(expression, " ");
     CG2DDoc* analysis = Analysis();
@@ -304,14 +309,24 @@ int CWCAnalysisCircuit::Evaluate(const std::string& expression, double& value, s
         return kStatusAlreadyReported;
     }
     // A row of performance functions holds its value at every point of the case; any other row's
-    // value is the one at the last point, the state the run ended in.
-    if (found->final && found->plot >= 0) {
-        const CPlot& plot = analysis->waveforms.plots[static_cast<size_t>(found->plot)];
-        if (plot.branchFirst.empty() || plot.branchLast[0] < plot.branchFirst[0]) {
-            error = "the run stored no point";
+    // value is the one at the last point, the state the run ended in. Of a run of several cases
+    // the value of the case asked for is read from the row's curve.
+    const CPlot* plot = found->plot >= 0 ? &analysis->waveforms.plots[static_cast<size_t>(found->plot)] : nullptr;
+    const int cases = LastRunCaseCount(*analysis);
+    if (found->final && cases > 1) {
+        error = "A performance function is measured in a run of one case only: the run has " + std::to_string(cases) +
+                " cases.";
+        return kStatusAlreadyReported;
+    }
+    if (found->final || branch > 0 || cases > 1) {
+        const size_t b = static_cast<size_t>(std::max(branch, 0));
+        if (!plot || b >= plot->branchFirst.size() || b >= plot->branchLast.size() ||
+            plot->branchLast[b] < plot->branchFirst[b]) {
+            error = branch > 0 ? "the run stored no point of case " + std::to_string(branch + 1)
+                               : "the run stored no point";
             return kStatusAlreadyReported;
         }
-        value = *analysis->waveforms.GetValue(nullptr, plot.column[kPlotY], plot.branchLast[0]);
+        value = *analysis->waveforms.GetValue(nullptr, plot->column[kPlotY], plot->branchLast[b]);
         return kStatusOk;
     }
     if (!found->yCode) {
@@ -326,6 +341,14 @@ int CWCAnalysisCircuit::Evaluate(const std::string& expression, double& value, s
     }
     value = result.im == 0.0 ? result.re : std::hypot(result.re, result.im);
     return kStatusOk;
+}
+
+int LastRunCaseCount(const CG2DDoc& analysis)
+{
+    long long cases = 1;
+    for (const CBoundStep& step : analysis.shownSteps)
+        cases *= std::max<long long>(1, static_cast<long long>(step.values.size()));
+    return static_cast<int>(std::max<long long>(cases, analysis.waveforms.branchCount));
 }
 
 void ReadWorstCaseSettings(const CCTDoc& circuit, CWCToleranceList& options, CWCToleranceSet& sets,

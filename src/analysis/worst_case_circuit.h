@@ -81,6 +81,10 @@ public:
     int Run(const std::vector<std::pair<size_t, double>>& values) override;
     // An output's value at the last run; any other text is evaluated at the run's last state.
     int Evaluate(const std::string& expression, double& value, std::string& error) override;
+    // An output's value in one case (branch) of the last run: the value its row stored at the
+    // case's last point. The first case is what Evaluate gives. A row of performance functions
+    // keeps the curves of the run's last case only: of a run of several cases it is refused.
+    int EvaluateInCase(const std::string& expression, int branch, double& value, std::string& error);
     std::string AnalysisName() const override;
 
 private:
@@ -93,6 +97,10 @@ private:
     size_t added_ = 0;
     bool lastRunFailed_ = true;
 };
+
+// The number of cases of the analysis's last run: the product of its stepped quantities' value
+// counts (the temperature list among them), at least its branches.
+int LastRunCaseCount(const CG2DDoc& analysis);
 
 // The circuit's worst-case settings of one set-up and its tolerance sets, from its file's
 // "WorstCase" and "WCTolerance" sections (defaults when it has none); analysis names the set-up

@@ -1891,6 +1891,7 @@ void CMainFrameWindow::OpenOptimizeDialog()
         if (CG2DFrame* window = AnalysisWindow())
             window->View().update();
     };
+    hooks.performanceFunction = [plots](const std::string& text) { return DoPerformanceFunctionDlg(plots->View(), text); };
     OnOptimizeCommand(plots->View().Document(), plots->CircuitWindow()->CircuitDocument(), std::move(hooks), this);
     UpdateCommandStates();
 }

@@ -9,7 +9,9 @@
 #include "gui/format_dialog.h"
 #include "gui/optimize_param_dialog.h"
 #include "gui/optimize_settings_dialog.h"
+#include "gui/plot_property_page.h"
 #include "plots/g2d_doc.h"
+#include "plots/goto_values.h"
 #include "plots/plot_default_records.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
@@ -18,6 +20,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -70,6 +73,44 @@ QPushButton* OptDlgSmallButton(QWidget* parent, int id, const char* text)
 } // namespace optimize_dialog
 
 using namespace optimize_dialog;
+
+std::string OptimizerCaseText(const CG2DDoc& doc, int branch)
+{
+    if (branch < 0 || branch >= doc.waveforms.branchCount)
+        return "";
+    const CBranchChoice coordinates = ChoiceOfBranch(doc, branch);
+    std::string text;
+    for (const CBranchDimension& dimension : BranchDimensions(doc, true))
+        for (const auto& [value, name] : dimension.entries)
+            if (value == coordinates.Of(dimension.code)) {
+                text += (text.empty() ? "" : ", ") + dimension.label + "=" + name;
+                break;
+            }
+    return text;
+}
+
+CCaseChoiceDlg::CCaseChoiceDlg(QWidget* parent, const CG2DDoc& doc, CBranchChoice& choice)
+    : CDialog2(14280, nullptr, parent), choice_(choice)
+{
+    setWindowTitle("Case");
+    auto* layout = new QVBoxLayout(this);
+    panel_ = new CBranchSelDlg(this);
+    panel_->BuildRows(doc, 3, 4, false, true);
+    panel_->Fill(choice_);
+    layout->addWidget(panel_);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
+    buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void CCaseChoiceDlg::OnOK()
+{
+    panel_->ReadBack(choice_);
+    CDialog2::OnOK();
+}
 
 COptimizeDlg::COptimizeDlg(CG2DDoc& doc, CCTDoc& circuit, COptimizeData& data, COptimizeHooks hooks, QWidget* parent)
     : CDialog2(kOptimizeDialog, DialogPositionPoint("Optimize"), parent), doc_(doc), circuit_(circuit), data_(data),
@@ -169,9 +210,14 @@ void COptimizeDlg::BuildParamGroup(QGridLayout& grid)
 void COptimizeDlg::BuildGoalGroup(QGridLayout& grid)
 {
     QWidget* group = grid.parentWidget();
-    const char* const headers[] = {"Expression", "To", "Current", "Optimized", "Error"};
-    for (int i = 0; i < 5; ++i)
-        grid.addWidget(new QLabel(headers[i], group), 0, 3 + i);
+    const char* const headers[] = {"Expression", "Case", "To", "Current", "Optimized", "Error"};
+    const int headerColumns[] = {4, 5, 7, 8, 9, 10};
+    for (int i = 0; i < 6; ++i) {
+        auto* label = new QLabel(headers[i], group);
+        if (i == 1)
+            label->setObjectName(OptDlgId(kOptGoalCase) + "label");
+        grid.addWidget(label, 0, headerColumns[i], 1, i == 1 ? 2 : 1);
+    }
     for (int r = 0; r < kOptVisibleRows; ++r) {
         auto* kind = new QComboBox(group);
         kind->setObjectName(OptDlgId(kOptGoalKind + r));
@@ -180,20 +226,27 @@ void COptimizeDlg::BuildGoalGroup(QGridLayout& grid)
         grid.addWidget(kind, r + 1, 0);
         grid.addWidget(OptDlgSmallButton(group, kOptGoalRemove + r, "-"), r + 1, 1);
         grid.addWidget(OptDlgSmallButton(group, kOptGoalInsert + r, "+"), r + 1, 2);
-        int column = 3;
+        grid.addWidget(OptDlgSmallButton(group, kOptGoalGet + r, "Get"), r + 1, 3);
+        int column = 4;
         for (const int id : kOptDlgGoalColumns) {
             auto* edit = new QLineEdit(group);
             edit->setObjectName(OptDlgId(id + r));
             edit->setMinimumWidth(id == kOptGoalExpression ? 220 : 60);
             edit->installEventFilter(this);
             grid.addWidget(edit, r + 1, column++);
+            if (id == kOptGoalExpression) {
+                grid.addWidget(OptDlgSmallButton(group, kOptGoalCase + r, "..."), r + 1, column++);
+                QLineEdit* caseText = OptDlgResultField(group, kOptGoalCaseText + r);
+                caseText->setMinimumWidth(90);
+                grid.addWidget(caseText, r + 1, column++);
+            }
         }
         for (const int id : {kOptGoalCurrent, kOptGoalOptimized, kOptGoalError})
             grid.addWidget(OptDlgResultField(group, id + r), r + 1, column++);
     }
     goalBar_ = new QScrollBar(Qt::Vertical, group);
     goalBar_->setObjectName(OptDlgId(kOptGoalScroll));
-    grid.addWidget(goalBar_, 1, 8, kOptVisibleRows, 1);
+    grid.addWidget(goalBar_, 1, 11, kOptVisibleRows, 1);
     auto* buttons = new QHBoxLayout;
     auto* import = new QPushButton("File Import...", group);
     import->setObjectName(OptDlgId(kOptFileImport));
@@ -204,7 +257,7 @@ void COptimizeDlg::BuildGoalGroup(QGridLayout& grid)
     buttons->addWidget(import);
     buttons->addWidget(clear);
     buttons->addStretch();
-    grid.addLayout(buttons, kOptVisibleRows + 1, 0, 1, 9);
+    grid.addLayout(buttons, kOptVisibleRows + 1, 0, 1, 12);
 }
 
 QLineEdit* COptimizeDlg::Edit(int firstId, int row) const { return findChild<QLineEdit*>(OptDlgId(firstId + row)); }
@@ -265,15 +318,13 @@ void COptimizeDlg::Connect()
             ShowGoalRows();
             Edited();
         });
-        connect(Edit(kOptGoalExpression, r), &QLineEdit::textEdited, this, [this, r](const QString& typed) {
-            COptGoal& goal = GoalAt(r);
-            const std::string value = OptDlgTrimmed(typed).toStdString();
-            if (value != goal.expression) {
-                goal.expression = value;
-                ClearGoalResult(goal);
-                resultsValid_ = false;
-            }
-            UpdateButtons();
+        connect(Edit(kOptGoalExpression, r), &QLineEdit::textEdited, this,
+                [this, r](const QString& typed) { GoalExpressionChanged(r, typed); });
+        connect(Button(kOptGoalGet, r), &QPushButton::clicked, this, [this, r] { GoalGet(r); });
+        connect(Button(kOptGoalCase, r), &QPushButton::clicked, this, [this, r] { GoalCase(r); });
+        connect(Edit(kOptGoalExpression, r), &QLineEdit::editingFinished, this, [this, r] {
+            if (!filling_ && !running_)
+                ShowGoalCase(r);
         });
         connect(Edit(kOptGoalTo, r), &QLineEdit::textEdited, this, [this, r](const QString& typed) {
             COptGoal& goal = GoalAt(r);
@@ -363,6 +414,13 @@ void COptimizeDlg::OnInitDialog()
     Check(kOptUpdatePlot)->setChecked(data_.updatePlot != 0);
     Check(kOptMinimizeDialog)->setChecked(data_.minimizeDialog != 0);
     filling_ = false;
+    // The Case column only for an analysis of several cases.
+    severalCases_ = OptimizerCaseCount(doc_) > 1;
+    findChild<QLabel*>(OptDlgId(kOptGoalCase) + "label")->setVisible(severalCases_);
+    for (int r = 0; r < kOptVisibleRows; ++r) {
+        Button(kOptGoalCase, r)->setVisible(severalCases_);
+        Edit(kOptGoalCaseText, r)->setVisible(severalCases_);
+    }
     ShowParamRows();
     ShowGoalRows();
     ShowResults();
@@ -424,6 +482,7 @@ void COptimizeDlg::ShowGoalRows()
         GoalKind(r)->setCurrentIndex(goal.kind);
         Edit(kOptGoalExpression, r)->setText(QString::fromStdString(goal.expression));
         Edit(kOptGoalTo, r)->setText(QString::fromStdString(goal.to));
+        ShowGoalCase(r);
         const bool shown = goal.hasExpression && !goal.expression.empty() && goal.kind != kGoalNone;
         Edit(kOptGoalCurrent, r)->setText(shown ? QString::fromStdString(Text(goal.currentValue)) : QString());
         Edit(kOptGoalOptimized, r)->setText(shown ? QString::fromStdString(Text(goal.optimizedValue)) : QString());
@@ -533,6 +592,64 @@ void COptimizeDlg::ParamGet(int r)
     Edited();
 }
 
+void COptimizeDlg::GoalExpressionChanged(int r, const QString& typed)
+{
+    COptGoal& goal = GoalAt(r);
+    const std::string value = OptDlgTrimmed(typed).toStdString();
+    if (value != goal.expression) {
+        goal.expression = value;
+        ClearGoalResult(goal);
+        resultsValid_ = false;
+        ShowGoalCase(r);
+    }
+    UpdateButtons();
+}
+
+void COptimizeDlg::ShowGoalCase(int r)
+{
+    // The one case the goal's choice selects; none for a goal without an expression.
+    const COptGoal& goal = GoalAt(r);
+    const std::string caseText = severalCases_ && goal.kind != kGoalNone && !goal.expression.empty()
+                                     ? OptimizerCaseText(doc_, ChosenBranch(doc_, goal.caseChoice))
+                                     : std::string();
+    const QString tip = QString::fromStdString(caseText.substr(0, 80));
+    Edit(kOptGoalCaseText, r)->setText(QString::fromStdString(caseText));
+    Edit(kOptGoalCaseText, r)->setToolTip(tip);
+    Button(kOptGoalCase, r)->setToolTip(tip);
+}
+
+void COptimizeDlg::GoalCase(int r)
+{
+    // The lists are the dimensions of a run: without one the analysis runs first.
+    if (doc_.waveforms.branchCount == 0 && (!hooks_.rerun || hooks_.rerun() != kStatusOk))
+        return;
+    COptGoal& goal = GoalAt(r);
+    CBranchChoice choice = goal.caseChoice;
+    CCaseChoiceDlg dialog(this, doc_, choice);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+    goal.caseChoice = choice;
+    ShowGoalRows();
+    Edited();
+}
+
+void COptimizeDlg::GoalGet(int r)
+{
+    QLineEdit* edit = Edit(kOptGoalExpression, r);
+    // The selection as Get was pressed: the edit loses it while the builder has the focus.
+    const int start = edit->selectionStart();
+    const int length = static_cast<int>(edit->selectedText().size());
+    const std::string call = hooks_.performanceFunction(edit->text().toStdString());
+    if (!call.empty()) {
+        if (start >= 0)
+            edit->setSelection(start, length);
+        edit->insert(QString::fromStdString(call));
+    }
+    edit->setFocus();
+    GoalExpressionChanged(r, edit->text());
+    Edited();
+}
+
 void COptimizeDlg::ParamInsert(int r)
 {
     if (data_.params.size() >= kOptMaxParams)
@@ -620,7 +737,8 @@ void COptimizeDlg::EnableControls(bool enable)
         Button(id)->setEnabled(enable);
     for (int r = 0; r < kOptVisibleRows; ++r) {
         Check(kOptParamEnabled, r)->setEnabled(enable);
-        for (const int id : {kOptParamGet, kOptParamInsert, kOptParamRemove, kOptGoalInsert, kOptGoalRemove})
+        for (const int id : {kOptParamGet, kOptParamInsert, kOptParamRemove, kOptGoalInsert, kOptGoalRemove, kOptGoalGet,
+                             kOptGoalCase})
             Button(id, r)->setEnabled(enable);
         for (const int id : {kOptParamName, kOptParamLow, kOptParamInitial, kOptParamHigh, kOptGoalExpression, kOptGoalTo})
             Edit(id, r)->setReadOnly(!enable);
@@ -652,7 +770,9 @@ void COptimizeDlg::SetMinimizedLayout(bool minimized)
             }
         };
         for (int r = 0; r < kOptVisibleRows; ++r) {
-            for (const int id : {kOptParamGet, kOptParamInsert, kOptParamRemove, kOptGoalInsert, kOptGoalRemove})
+            for (const int id :
+                 {kOptParamGet, kOptParamInsert, kOptParamRemove, kOptGoalInsert, kOptGoalRemove, kOptGoalGet,
+                  kOptGoalCase})
                 hide(Button(id, r));
             hide(Check(kOptParamEnabled, r));
             for (const int id : {kOptParamLow, kOptParamInitial, kOptParamHigh, kOptGoalTo})

@@ -6,7 +6,9 @@
 // expressions, filled from the present value and the settings' range factor when left empty.
 // "That" lists the goals: Minimizes, Maximizes or Equates an expression of the analysis (Equates to
 // the "To" value; choosing Equates makes every goal Equates), "+" duplicates a goal, "-" removes
-// it, "File Import..." turns a CSV curve into Equates goals, "Clear That" removes them all.
+// it, "Get" composes a performance function call for the expression, "..." chooses the case a goal
+// is measured in when the analysis has several (its Case column), "File Import..." turns a CSV
+// curve into Equates goals, "Clear That" removes them all.
 // "&Optimize" validates the set-up (every refusal with its message, the dialog stays open) and runs
 // the method list on the analysis window's own runs, showing the current and best values, the
 // time, the RMS and percent errors and each method's state; "Stop" (or Esc) ends it with the best
@@ -41,10 +43,11 @@ constexpr int kOptParamRemove = 18981, kOptParamInsert = 18977, kOptParamGet = 1
 constexpr int kOptParamName = 18905, kOptParamLow = 18909, kOptParamInitial = 18913, kOptParamHigh = 18917;
 constexpr int kOptParamCurrent = 18921, kOptParamOptimized = 18940;
 constexpr int kOptParamScroll = 18985;
-constexpr int kOptGoalKind = 18925, kOptGoalRemove = 18956, kOptGoalInsert = 18960;
+constexpr int kOptGoalKind = 18925, kOptGoalRemove = 18956, kOptGoalInsert = 18960, kOptGoalGet = 18948;
 constexpr int kOptGoalExpression = 18929, kOptGoalTo = 18964;
 constexpr int kOptGoalCurrent = 18933, kOptGoalOptimized = 18944, kOptGoalError = 18970;
 constexpr int kOptGoalScroll = 18968;
+constexpr int kOptGoalCase = 18987, kOptGoalCaseText = 18991;   // "..." and the Case text (several cases)
 constexpr int kOptFileImport = 18852, kOptClearThat = 18999;
 constexpr int kOptStartInitial = 18875, kOptStartExisting = 18876;
 constexpr int kOptMinimizeDialog = 18853, kOptUpdatePlot = 18844;
@@ -62,7 +65,31 @@ struct COptimizeHooks {
     std::function<int()> rerun;
     // Paints the analysis window again.
     std::function<void()> refresh;
+    // The Get Performance Function dialog of the analysis window on the text: the call composed,
+    // empty after Cancel.
+    std::function<std::string(const std::string&)> performanceFunction;
 };
+
+class CBranchSelDlg;
+struct CBranchChoice;
+
+// The case of a goal (template 14280): one list per stepping dimension of the analysis's last run;
+// OK takes the lists' values into the choice.
+class CCaseChoiceDlg : public CDialog2 {
+    Q_OBJECT
+public:
+    CCaseChoiceDlg(QWidget* parent, const CG2DDoc& doc, CBranchChoice& choice);
+    CBranchSelDlg& Panel() const { return *panel_; }
+    void OnOK() override;
+
+private:
+    CBranchChoice& choice_;
+    CBranchSelDlg* panel_ = nullptr;
+};
+
+// The text of one case of the analysis's last run: each stepping dimension's label and value
+// ("Temperature=127"); empty for a branch that is none.
+std::string OptimizerCaseText(const CG2DDoc& doc, int branch);
 
 class COptimizeDlg : public CDialog2 {
     Q_OBJECT
@@ -80,6 +107,8 @@ public:
     QLabel* StatusLine() const { return status_; }
     QGroupBox* ResultGroup() const { return resultGroup_; }
     bool ResultsValid() const { return resultsValid_; }
+    // The analysis has more than one case: the goals show their Case column.
+    bool SeveralCases() const { return severalCases_; }
     bool Running() const { return running_; }
     const COptimizeData& Data() const { return data_; }
 
@@ -121,6 +150,15 @@ private:
     void ParamGet(int row);
     void ParamInsert(int row);
     void GoalInsert(int row);
+    // The goal's "Get": a performance function call composed for the analysis replaces the
+    // selection of the row's expression edit.
+    void GoalGet(int row);
+    void GoalExpressionChanged(int row, const QString& text);
+    // The visible goal row's Case text and tips: the case its choice selects.
+    void ShowGoalCase(int row);
+    // The goal's "...": the case dialog on its case choice (the analysis run first when it holds no
+    // run).
+    void GoalCase(int row);
     void MoveRowFocus(QLineEdit* edit, int step);
     void ScrollParamTo(int position);
     void ScrollGoalTo(int position);
@@ -136,6 +174,7 @@ private:
     bool running_ = false;
     bool filling_ = false;
     bool layoutMinimized_ = false;
+    bool severalCases_ = false;
     COptimizeRun* run_ = nullptr;
     QElapsedTimer clock_;
     QScrollBar* paramBar_ = nullptr;

@@ -913,7 +913,6 @@ constexpr MessageRow kMessageTable[] = {
     {31701, "%EThe .TF statement names the input '%s', which is no voltage or current source of the circuit."},
     {31702, "%EThe .TF statement names no input source: it takes an output expression and a source, .TF V(OUT) V1."},
     {31704, "%EMaximum number of optimizable variables is %d"},
-    {31705, "%EThe worst case by the optimizer (EVA (Optimizer)) cannot be run yet."},
     {31706, "%EThe output expression '%s' cannot be computed: %s"},
     {31707, "%EThe Monte Carlo case '%s' varies %s, which cannot be written into a circuit yet."},
     {31708, "%EMonte Carlo case circuits are made of schematic circuits: '%s' is a SPICE text."},

@@ -345,7 +345,6 @@ constexpr int kMsgWcNoOutput = 16959;         // "%ENeed to enter an output expr
 constexpr int kMsgWcZeroTolerances = 16961;   // "%WAll tolerances are zero so worst case output suspended."
 constexpr int kMsgWcPercentOfZero = 16971;    // "%EIf the main parameter is zero, then all tolerances ..."
 constexpr int kMsgWcTooManyOptimized = 31704; // "%EMaximum number of optimizable variables is %d"
-constexpr int kMsgWcOptimizerNotYet = 31705;  // "%EThe worst case by the optimizer (EVA (Optimizer)) cannot be run yet."
 constexpr int kMsgWcOutputNamesNothing = 31706; // "%EThe output expression '%s' cannot be computed: %s"
 
 // ---- end: DC sweep ----

@@ -1,7 +1,8 @@
 // The "Optimize" section as the optimizer writes it back: the keys in the file's order for each
 // file version, a set-up that reads back as it was written, and the carried sections of a circuit
 // document rewritten only when the set-up changed (a hand-written section that reads back the
-// same stays as written; a section that names two analyses gives the edited one up).
+// same stays as written; a section that names two analyses gives the edited one up); a goal's case
+// choice in its "Branch" keys.
 #include "analysis/optimizer_section.h"
 #include "analysis/optimizer_setup.h"
 #include "circuit/cir_doc.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,38 @@ TEST(OptimizeSectionWriter, OlderVersionsGetTheKeysTheyKnow)
     COptimizeData read;
     ReadOptimizeSections({{"Format=3", "Analysis=Transient", "Analysis=AC", "Format=5"}}, kCircuitFileVersion, 0, read);
     EXPECT_EQ(read.format, "3");
+}
+
+// A goal measured in another case than the first keeps its choice as "Branch[n]..." keys behind
+// its "To" (from 10.0); the first case writes none.
+TEST(OptimizeSectionWriter, GoalCaseChoiceReadsBackFromItsBranchKeys)
+{
+    COptimizeData data = SampleSetUp();
+    data.goals[1].caseChoice.temperature = 1;
+    data.goals[1].caseChoice.parameters[3] = 2;
+    const std::vector<std::string> lines = WriteOptimizeSection(data, kCircuitFileVersion, 1, data.format);
+    const auto to = std::find(lines.begin(), lines.end(), "To[1]=1");
+    ASSERT_NE(to, lines.end());
+    const std::vector<std::string> keys = {"Branch[1]TempCase=1", "Branch[1]MCCase=0", "Branch[1]DCVar2Case=0",
+                                           "Branch[1]Run=0", "Branch[1]SteppingCase 3=2"};
+    ASSERT_GE(lines.end() - to, 6);
+    EXPECT_EQ(std::vector<std::string>(to + 1, to + 6), keys);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.rfind("Branch[0]", 0) == 0; }),
+              0);
+    COptimizeData back;
+    ASSERT_TRUE(ReadOptimizeSections({lines}, kCircuitFileVersion, 1, back));
+    EXPECT_EQ(back.goals[1].caseChoice.temperature, 1);
+    EXPECT_EQ(back.goals[1].caseChoice.parameters[3], 2);
+    EXPECT_EQ(back.goals[0].caseChoice.temperature, 0);
+    EXPECT_EQ(WriteOptimizeSection(back, kCircuitFileVersion, 1, back.format), lines);
+    // A file below 10.0 keeps no case.
+    for (const std::string& line : WriteOptimizeSection(data, 0x90000, 1, data.format))
+        EXPECT_NE(line.rfind("Branch[", 0), 0u) << line;
+    // A key that indexes a goal beyond the list grows it.
+    COptimizeData grown;
+    ASSERT_TRUE(ReadOptimizeSections({{"Analysis=AC", "Branch[6]MCCase=3"}}, kCircuitFileVersion, 1, grown));
+    ASSERT_EQ(grown.goals.size(), 7u);
+    EXPECT_EQ(grown.goals[6].caseChoice.monteCarloCase, 3);
 }
 
 class OptimizeSectionStore : public ::testing::Test {

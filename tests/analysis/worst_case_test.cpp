@@ -6,7 +6,9 @@
 //    zero Pos, written and read back;
 //  - the calculation: the runs each method makes, the Neg and Pos rule, the totals of a set, the
 //    messages of bad tolerance texts (ten listed and "..."), a percentage on a zero nominal, no
-//    variables, no outputs, all tolerances zero.
+//    variables, no outputs, all tolerances zero;
+//  - EVA (Optimizer): the search of the tolerance box going further than the sensitivities' ends
+//    where they mislead (and no further than a corner where they do not), at most 100 variables.
 #include "analysis/worst_case.h"
 #include "analysis/worst_case_circuit.h"
 
@@ -139,18 +141,19 @@ TEST(WorstCaseToleranceSets, SectionReadsRandomInPercentAndLetsNegWin)
     EXPECT_EQ(again.columns[0].columnWidth, 90);
 }
 
-// A divider 10 V, R1 on top, R2 below: "OUT" is its output, "ZERO" 0, anything else that is not a
-// number fails. Counts its runs.
+// A divider 10 V, R1 on top, R2 below: "OUT" is its output, "SPLIT" the output times the drop
+// across R1, "ZERO" 0, anything else that is not a number fails. Counts its runs.
 class DividerCircuit : public CWCCircuit {
 public:
     std::vector<CWCQuantity> parts = {{"R1", "", 1000, 10, "LOT=1%"}, {"R2", "", 3000, 150, "LOT=5%"}};
-    double values[2] = {1000, 3000};
+    std::vector<double> values = {1000, 3000};
     int runs = 0;
 
     std::vector<CWCQuantity> Quantities() override { return parts; }
     int Run(const std::vector<std::pair<size_t, double>>& moved) override
     {
         ++runs;
+        values.resize(parts.size());
         for (size_t i = 0; i < parts.size(); ++i)
             values[i] = parts[i].nominal;
         for (const auto& [index, value] : moved)
@@ -161,6 +164,12 @@ public:
     {
         if (expression == "OUT") {
             value = 10 * values[1] / (values[0] + values[1]);
+            return 0;
+        }
+        if (expression == "SPLIT") {
+            // The output times the drop across R1: largest where the two resistors are equal.
+            const double out = 10 * values[1] / (values[0] + values[1]);
+            value = out * (10 - out);
             return 0;
         }
         if (expression == "ZERO") {
@@ -331,13 +340,65 @@ TEST_F(WorstCaseCalculation, AllTolerancesZeroSuspendTheMethods)
     EXPECT_NE(report.find("Nominal value = 7.500\n\nRun time="), std::string::npos) << report;
 }
 
-TEST_F(WorstCaseCalculation, OptimizerMethodIsRefusedLoudly)
+// EVA (Optimizer) on two 10 % resistors of 1k: the corners of the tolerance box, where no search
+// can go further, are the extremes of the divider's output, and EVA's ends stay; the split
+// 10 (1 - r) r (r = R2 / (R1 + R2)) is largest at r = 1/2, where both resistors at the same end
+// put it, so EVA's two ends are both that maximum, 25; the search finds the lowest corner
+// (r = 0.45 or 0.55, 24.75, within the search's relative tolerance of 1u) and its point replaces
+// EVA's low end.
+TEST_F(WorstCaseCalculation, OptimizerGoesFurtherThanTheSensitivitiesWhereTheyMislead)
 {
-    options.outputs = {"OUT"};
+    circuit.parts = {{"R1", "", 1000, 100, "LOT=10%"}, {"R2", "", 1000, 100, "LOT=10%"}};
     options.doEva = 0;
     options.doEvao = 1;
+    options.doMca = 0;
+    options.outputs = {"SPLIT", "OUT"};
+    ASSERT_EQ(Calculate(), 0) << Messages();
+    EXPECT_EQ(Messages(), "");
+    // The search stops when a step gains less than its tolerance, 1u relative: it ends within 2u.
+    EXPECT_NEAR(results[0].evaHigh, 25, 1e-9);
+    EXPECT_NEAR(results[0].evaLow, 24.75, 2 * 24.75e-6);
+    EXPECT_EQ(results[0].evaLow, results[0].optLow);
+    EXPECT_GE(results[0].optLow, 24.75 - 1e-12);
+    // The low end's values are near a corner of the box: one resistor at 900, the other at 1100.
+    ASSERT_EQ(inputs.size(), 2u);
+    const double r1 = inputs[0].sens[0].evaLow, r2 = inputs[1].sens[0].evaLow;
+    EXPECT_NEAR(std::min(r1, r2), 900, 900e-5);
+    EXPECT_NEAR(std::max(r1, r2), 1100, 1100e-5);
+    // The divider's extremes are EVA's corners; the search comes near them and goes no further.
+    EXPECT_NEAR(results[1].evaLow, Divider(1100, 900), 1e-12);
+    EXPECT_NEAR(results[1].evaHigh, Divider(900, 1100), 1e-12);
+    EXPECT_NEAR(results[1].optLow, Divider(1100, 900), 2 * 4.5e-6);
+    EXPECT_GE(results[1].optLow, Divider(1100, 900) - 1e-12);
+    EXPECT_NEAR(results[1].optHigh, Divider(900, 1100), 2 * 5.5e-6);
+    EXPECT_LE(results[1].optHigh, Divider(900, 1100) + 1e-12);
+    EXPECT_NEAR(inputs[0].sens[1].evaLow, 1100, 1e-9);
+    EXPECT_NE(report.find("Optimized EVA Table\n"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Normal EVA Table"), std::string::npos) << report;
+    // With EVA alone the low end stays at the misleading 25.
+    options.doEva = 1;
+    ASSERT_EQ(Calculate(), 0) << Messages();
+    EXPECT_NEAR(results[0].evaLow, 25, 1e-9);
+    EXPECT_NE(report.find("Normal EVA Table\n"), std::string::npos) << report;
+}
+
+// At most 100 variables take part in the search: 100 run, 101 are refused before any run.
+TEST_F(WorstCaseCalculation, OptimizerTakesAtMostAHundredVariables)
+{
+    options.doEva = 0;
+    options.doEvao = 1;
+    options.doMca = 0;
+    options.doRss = 0;
+    options.outputs = {"OUT"};
+    for (int i = 3; i <= 100; ++i)
+        circuit.parts.push_back({"R" + std::to_string(i), "", 1000, 10, "LOT=1%"});
+    ASSERT_EQ(Calculate(), 0) << Messages();
+    EXPECT_NEAR(results[0].evaLow, Divider(1010, 2850), 1e-9);
+    EXPECT_NEAR(results[0].evaHigh, Divider(990, 3150), 1e-9);
+    circuit.parts.push_back({"R101", "", 1000, 10, "LOT=1%"});
+    circuit.runs = 0;
     EXPECT_EQ(Calculate(), 15055);
-    EXPECT_NE(Messages().find("cannot be run yet"), std::string::npos) << Messages();
+    EXPECT_NE(Messages().find("Maximum number of optimizable variables is 100"), std::string::npos) << Messages();
     EXPECT_EQ(circuit.runs, 0);
 }
 

@@ -8,6 +8,10 @@
 //    makes them): within 1 %, written into the text page's .MODEL statement;
 //  - a constraint that keeps the corner below 900 Hz: R1 ends at 1/(2 pi 900 Hz C1) from above;
 //  - the symbol of a .PARAM line and of a .DEFINE line varied and written back on its line;
+//  - a run of two temperature cases (27 and 127 C, R1 with TC1 = 2.5m, so R1 and 1.25 R1): a goal
+//    measured in the case its "Branch" keys choose (the first case without them) finds the R1 whose
+//    resistance in that case gives -40 dB at 100 kHz; a performance function, whose curve the run
+//    keeps for one case only, is refused there with its message;
 //  - a line whose checks pass beside one whose check fails: the miss named, counted as a run with
 //    errors, exit 2;
 //  - bad input (a goal that names no quantity, no quantity to vary, a range whose High is not above
@@ -220,6 +224,42 @@ TEST_F(OptimizerBatch, SymbolOfAParamOrDefineLineIsVariedAndWrittenOnItsLine)
         EXPECT_NEAR(NumberAfter(Saved(), std::regex_replace(test.saved, std::regex("\\."), "\\.")), c, c * 1e-3)
             << Saved();
     }
+}
+
+TEST_F(OptimizerBatch, GoalIsMeasuredInTheCaseItsBranchKeysChoose)
+{
+    std::string circuit = Fixture("rc_corner.cir");
+    circuit.replace(circuit.find("V=300 LOT=1%"), 12, "V=300 LOT=1% TC1=2.5m");
+    circuit.replace(circuit.find("Temp=27\n"), 8, "Temp=127,27,100\n");
+    // The gain at the sweep's last point, 100 kHz, is -40 dB where 2 pi 100 kHz R C = sqrt(9999).
+    const double r = std::sqrt(9999.0) / (2.0 * std::numbers::pi * 1e5 * 1e-6);
+    struct Case {
+        const char* what;
+        const char* branch;   // the goal's case keys
+        double factor;        // R1's resistance in the case over its value
+    };
+    for (const Case& test : {Case{"no keys: the first case", "", 1.0},
+                             Case{"the second temperature", "Branch[0]TempCase=1", 1.25}}) {
+        SCOPED_TRACE(test.what);
+        std::vector<std::string> keys = {"Find[0]=R1", "Low[0]=50", "Initial[0]=300", "High[0]=1k", "That[0]=Equates",
+                                         "Function[0]=DB(V(OUT))", "To[0]=-40", "Method=Powell"};
+        if (*test.branch)
+            keys.insert(keys.begin() + 7, test.branch);
+        const double expected = r / test.factor;
+        const std::string line = "circuit.cir /OPTIMIZE /A /Find=\"R1\" /Optimized=" + Number(expected) +
+                                 " /ErrorTol=" + Number(expected * 1e-3);
+        ASSERT_EQ(Run(circuit + Section("AC", keys), line), kExitOk) << line << "\n" << Log();
+        EXPECT_NEAR(NumberAfter(Saved(), "RESISTANCE\nV="), expected, expected * 1e-3) << Saved();
+        // The case keys stay with the goal.
+        if (*test.branch)
+            EXPECT_NE(Saved().find(std::string(test.branch) + "\n"), std::string::npos) << Saved();
+    }
+    // A performance function keeps the curve of one case only: in the two cases it is refused.
+    ASSERT_EQ(Run(circuit + Section("AC", CornerKeys("Powell")), "circuit.cir /A"), kExitOk) << Log();
+    const std::string before = ReadBytes(dir / "circuit.cir");
+    EXPECT_EQ(RunLines("circuit.cir /OPTIMIZE /A /Find=\"R1\" /Optimized=159 /ErrorTol=1"), kExitErrors) << Log();
+    EXPECT_TRUE(LogHas("A performance function is measured in a run of one case only: the run has 2 cases.")) << Log();
+    EXPECT_EQ(ReadBytes(dir / "circuit.cir"), before);
 }
 
 TEST_F(OptimizerBatch, LineThatMissesItsTargetIsCountedBesideOneThatPasses)

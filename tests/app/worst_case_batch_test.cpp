@@ -8,7 +8,12 @@
 //    calculation's runs at its head;
 //  - a "/WC" line whose targets pass (exit 0) and one whose target fails (its line, exit 2);
 //  - bad input: a tolerance that cannot be read, a circuit with no toleranced part, an output
-//    that names nothing, a tolerance set whose text does not evaluate: each its message and exit 2.
+//    that names nothing, a tolerance set whose text does not evaluate: each its message and exit 2;
+//  - EVA (Optimizer) ("Do EVAO" of the "WorstCase" section) against the lowest and highest value of
+//    an exhaustive search of the tolerance box's corners: a divider of two 10 % resistors whose
+//    output times the drop across R1 is largest inside the box (the sensitivities' ends miss the
+//    low corner, the optimizer finds it), and a bipolar bias network of four 5 % resistors (its
+//    collector voltage from the transistor's equations at every corner).
 #include "reference_data.h"
 #include "shell_command.h"
 #include "exit_codes.h"
@@ -16,8 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <numbers>
 #include <regex>
 #include <sstream>
@@ -196,6 +203,91 @@ TEST_F(WorstCaseBatch, ToleranceSetsMoveTheBiasCorners)
     const std::string line = std::string("circuit.cir /WC /DCOP /Output=\"V(OUT)\"") +
                              Target("EVA_LOW", Divider(1010, 2820)) + Target("EVA_HIGH", Divider(970, 3180));
     EXPECT_EQ(Run(schematic, line), kExitOk) << Log() << ReadText(dir, "circuit.OWC");
+}
+
+// The lowest and highest value of f over every corner of the box of values x (1 -+ tolerance).
+std::pair<double, double> CornerSearch(const std::function<double(const std::vector<double>&)>& f,
+                                       const std::vector<double>& x, double tolerance)
+{
+    double low = HUGE_VAL, high = -HUGE_VAL;
+    for (unsigned corner = 0; corner < (1u << x.size()); ++corner) {
+        std::vector<double> values = x;
+        for (size_t k = 0; k < x.size(); ++k)
+            values[k] *= (corner >> k & 1u) ? 1 + tolerance : 1 - tolerance;
+        const double y = f(values);
+        low = std::min(low, y);
+        high = std::max(high, y);
+    }
+    return {low, high};
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST_F(WorstCaseBatch, OptimizerFindsTheCornersOfADividersSplit)
+{
+    // R1 and R2 both 1k 10 %: y = V(OUT) (10 - V(OUT)) is 25 where R1 = R2; the sensitivities' ends
+    // (both resistors low, or both high) are both there, the box's lowest corners (r = 0.45, 0.55)
+    // only the optimizer finds.
+    std::string schematic = referencedata::DataText("worst_case", "divider_sections.cir");
+    schematic = Replaced(schematic, "V=1K LOT=1%", "V=1K LOT=10%");
+    schematic = Replaced(schematic, "V=3K LOT=5%", "V=1K LOT=10%");
+    schematic = Replaced(schematic, "Do MCA=False", "Do EVA=False\r\nDo EVAO=True\r\nDo MCA=False");
+    const auto split = [](const std::vector<double>& r) {
+        const double out = Divider(r[0], r[1]);
+        return out * (10 - out);
+    };
+    const auto [low, high] = CornerSearch(split, {1000, 1000}, 0.1);
+    EXPECT_NEAR(low, 24.75, 1e-12);
+    // The search stops when a step gains less than 1u relative.
+    const std::string line =
+        "circuit.cir /WC /DCOP /Output=\"V(OUT)*(V(IN)-V(OUT))\" /EVA_LOW /Value=" + Number(low) +
+        " /ErrorTol=" + Number(1e-6 * low) + Target("EVA_HIGH", high);
+    EXPECT_EQ(Run(schematic, line), kExitOk) << Log() << ReadText(dir, "circuit.OWC");
+    EXPECT_NE(ReadText(dir, "circuit.OWC").find("Optimized EVA Table"), std::string::npos) << ReadText(dir, "circuit.OWC");
+}
+
+// The collector voltage of the bias network (VCC 12 V, base divider R1 / R2, collector resistor
+// RC, emitter resistor RE; IS = 1 fA, BF = 100, the junction's thermal voltage at 27 C): the base
+// emitter voltage that satisfies the base node's currents, found by bisection.
+double CollectorVoltage(const std::vector<double>& r)
+{
+    const double r1 = r[0], r2 = r[1], rc = r[2], re = r[3];
+    constexpr double kIs = 1e-15, kBf = 100, kVcc = 12;
+    const double vt = 1.38064852e-23 * 300.15 / 1.6021766208e-19;
+    double vbe = 0, lo = 0.3, hi = 0.9;
+    double ic = 0;
+    for (int i = 0; i < 200; ++i) {
+        vbe = 0.5 * (lo + hi);
+        ic = kIs * std::expm1(vbe / vt) + kIs;
+        const double ib = kIs / kBf * std::expm1(vbe / vt) - kIs;
+        const double vb = vbe + re * (ic + ib);
+        const double rest = (kVcc - vb) / r1 - vb / r2 - ib;
+        (rest > 0 ? lo : hi) = vbe;
+    }
+    return kVcc - rc * ic;
+}
+
+TEST_F(WorstCaseBatch, OptimizerFindsTheCornersOfABipolarBiasNetwork)
+{
+    const auto [low, high] = CornerSearch(CollectorVoltage, {47e3, 10e3, 4.7e3, 1e3}, 0.05);
+    const double nominal = CollectorVoltage({47e3, 10e3, 4.7e3, 1e3});
+    ASSERT_GT(nominal, 6);   // in its active region
+    ASSERT_LT(nominal, 8);
+    const std::string line = "circuit.cir /WC /DCOP /Output=\"V(C)\" /EVA_LOW /Value=" + Number(low) +
+                             " /ErrorTol=" + Number(1e-5 * low) + " /EVA_HIGH /Value=" + Number(high) +
+                             " /ErrorTol=" + Number(1e-5 * high);
+    EXPECT_EQ(Run(referencedata::DataText("worst_case", "bias_network.cir"), line), kExitOk)
+        << line << "\n" << Log() << ReadText(dir, "circuit.OWC");
+    const std::string report = ReadText(dir, "circuit.OWC");
+    EXPECT_NE(report.find("Optimized EVA Table"), std::string::npos) << report;
+    EXPECT_NE(report.find("Number of Input Variables = 4"), std::string::npos) << report;
 }
 
 } // namespace

@@ -11,6 +11,13 @@
 //    messages and the dialog stays open; they, a Stop and Close leave the circuit and its file as
 //    they were, byte for byte;
 //  - "Minimize Dialog" hides the editing controls while a run goes;
+//  - the goal's "Get" on an RC step's transient: the Y_Level call of half the step at 1 ms composed
+//    in the Get Performance Function dialog fills the goal's expression (Cancel leaves it), and the
+//    run finds R1 = 1 ms / (C1 ln 2) from it within 0.1 %;
+//  - a step run of two temperature cases (R1 with TC1 = 2.5m: R1 at 27 C, 1.25 R1 at 127 C) shows
+//    the Case column: "..." chooses the second case for the goal, its Case text and tip say so, and
+//    the run finds the R1 whose 127 C resistance brings V(OUT) to 90 % at 5 ms; with one case the
+//    column is hidden;
 //  - the settings dialog's method list; the dialog against its golden picture.
 #include "box_answerer.h"
 #include "frame_fixture.h"
@@ -20,9 +27,11 @@
 #include "app/workspace.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
+#include "gui/goto_sheet.h"
 #include "gui/optimize_dialog.h"
 #include "gui/optimize_param_dialog.h"
 #include "gui/optimize_settings_dialog.h"
+#include "gui/plot_property_page.h"
 #include "gui/schematic_window.h"
 #include "gui/sorted_lists.h"
 #include "support/status_codes.h"
@@ -30,6 +39,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -146,11 +156,15 @@ protected:
 
     // The circuit (the fixture, with the section lines when given, saved as the program saves
     // it) opened in its window with the analysis of the command run once.
-    void OpenAndRun(const char* fixture, int command, const std::string& section = "")
+    void OpenAndRun(const char* fixture, int command, const std::string& section = "",
+                    const std::function<void(std::string&)>& edit = {})
     {
         path_ = (dir_ / "circuit.cir").string();
         {
-            std::ofstream(path_, std::ios::binary) << FileBytes(AppFixture(fixture)) << section;
+            std::string text = FileBytes(AppFixture(fixture));
+            if (edit)
+                edit(text);
+            std::ofstream(path_, std::ios::binary) << text << section;
             int status = kStatusOk;
             std::unique_ptr<CCTDoc> circuit(Workspace().OpenCircuit(path_, &status));
             ASSERT_NE(circuit, nullptr);
@@ -160,6 +174,14 @@ protected:
         window_ = dynamic_cast<CCirFrame*>(frame_->TopCircuitFrame());
         ASSERT_NE(window_, nullptr);
         ASSERT_NE(RunAnalysisWindow(*frame_, command), nullptr);
+    }
+    // A text circuit opened in its window with its transient run once.
+    void OpenTextAndRun(const std::string& text)
+    {
+        path_ = (dir_ / "circuit.cir").string();
+        std::ofstream(path_, std::ios::binary) << text;
+        frame_ = &Open({path_});
+        ASSERT_NE(RunAnalysisWindow(*frame_, kCmdTransient), nullptr);
     }
     // Kind > Optimize... with the dialog handed to the function.
     void Optimize(const std::function<void(COptimizeDlg&)>& work)
@@ -252,6 +274,105 @@ TEST_F(OptimizeDialogTest, FindsTheResistanceOfAOneKilohertzCornerAppliesItAndKe
     frame_->MdiArea().setActiveSubWindow(window_);
     ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
     EXPECT_EQ(ResistanceNow(), "300 LOT=1%");
+}
+
+// An RC step of R1 = 1k, C1 = 1 uF: V(OUT) = 1 - exp(-t / (R1 C1)).
+constexpr const char* kStep = "RC step\nV1 IN 0 PULSE(0 1 0 1n 1n 10m 20m)\nR1 IN OUT 1k\nC1 OUT 0 1u\n"
+                              ".TRAN 10u 5m 0 10u\n.PRINT TRAN V(OUT)\n.END\n";
+
+TEST_F(OptimizeDialogTest, GetComposesTheGoalsPerformanceFunctionAndTheRunReachesIt)
+{
+    OpenTextAndRun(kStep);
+    CBoxAnswerer boxes;
+    // Half the step at 1 ms: R1 C1 = 1 ms / ln 2.
+    const double r = 1e-3 / (1e-6 * std::log(2.0));
+    Optimize([&](COptimizeDlg& dialog) {
+        Type(dialog.Edit(kOptParamName, 0), "R1");
+        EXPECT_EQ(dialog.Data().params[0].name, "R1");
+        Type(dialog.Edit(kOptParamLow, 0), "500");
+        Type(dialog.Edit(kOptParamHigh, 0), "5k");
+        ChooseGoalKind(dialog, 0, kGoalEquates);
+        std::string composed;
+        CModalAnswer<CPerformanceSheet> get([&](CPerformanceSheet& sheet) {
+            EXPECT_EQ(sheet.windowTitle().toStdString(), "Get Performance Function");
+            CPerformancePage& page = sheet.Page();
+            page.FunctionList()->setCurrentIndex(page.FunctionList()->findData(kPerfYLevel));
+            EXPECT_EQ(page.ExpressionList()->currentText().toStdString(), "V(OUT)");
+            page.SetArgumentText(0, "1");
+            page.SetArgumentText(1, "1m");
+            sheet.ButtonBox()->button(QDialogButtonBox::Ok)->click();
+            composed = sheet.Result();
+        });
+        Click(dialog.Button(kOptGoalGet, 0));
+        ASSERT_TRUE(get.Answered());
+        EXPECT_EQ(composed, "Y_Level(V(OUT),1,1,1m)");
+        EXPECT_EQ(dialog.Edit(kOptGoalExpression, 0)->text().toStdString(), composed);
+        EXPECT_EQ(dialog.Data().goals[0].expression, composed);
+        EXPECT_EQ(dialog.focusWidget(), dialog.Edit(kOptGoalExpression, 0));
+        // Cancel in the builder leaves the expression as it is.
+        CModalAnswer<CPerformanceSheet> cancel([](CPerformanceSheet& sheet) { sheet.reject(); });
+        Click(dialog.Button(kOptGoalGet, 0));
+        ASSERT_TRUE(cancel.Answered());
+        EXPECT_EQ(dialog.Data().goals[0].expression, composed);
+        Type(dialog.Edit(kOptGoalTo, 0), "0.5");
+        UseMethod(dialog, kOptPowell, {{kOptPowellTol, "1e-6"}});
+        Click(dialog.Button(kOptRun));
+        EXPECT_TRUE(dialog.ResultsValid());
+        EXPECT_NEAR(dialog.Data().params[0].optimizedValue, r, r * 1e-3);
+        EXPECT_NEAR(dialog.Data().goals[0].optimizedValue, 0.5, 1e-4);
+    });
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+TEST_F(OptimizeDialogTest, TheCaseColumnChoosesTheCaseAGoalIsMeasuredIn)
+{
+    // Two temperatures, R1 with TC1 = 2.5m: R1 at 27 C, 1.25 R1 at 127 C.
+    std::string text = kStep;
+    text.replace(text.find("R1 IN OUT 1k"), 12, "R1 IN OUT 1k TC1=2.5m");
+    text.replace(text.find(".END"), 4, ".TEMP 27 127\n.END");
+    OpenTextAndRun(text);
+    CBoxAnswerer boxes;
+    // 90 % of the step at the run's end, 5 ms: R C = 5 ms / ln 10, with 1.25 R1 at 127 C.
+    const double r = 5e-3 / (1e-6 * std::log(10.0)) / 1.25;
+    Optimize([&](COptimizeDlg& dialog) {
+        ASSERT_TRUE(dialog.SeveralCases());
+        EXPECT_TRUE(dialog.Button(kOptGoalCase, 0)->isVisible());
+        Type(dialog.Edit(kOptParamName, 0), "R1");
+        Type(dialog.Edit(kOptParamLow, 0), "500");
+        Type(dialog.Edit(kOptParamHigh, 0), "5k");
+        ChooseGoalKind(dialog, 0, kGoalEquates);
+        Type(dialog.Edit(kOptGoalExpression, 0), "V(OUT)");
+        Type(dialog.Edit(kOptGoalTo, 0), "0.9");
+        QTest::keyClick(dialog.Edit(kOptGoalTo, 0), Qt::Key_Tab);
+        // A new goal is measured in the first case.
+        EXPECT_EQ(dialog.Edit(kOptGoalCaseText, 0)->text().toStdString(), "Temperature=27");
+        CModalAnswer<CCaseChoiceDlg> choose([&](CCaseChoiceDlg& cases) {
+            QComboBox* temperature = cases.Panel().List(kDimensionTemperature);
+            ASSERT_NE(temperature, nullptr);
+            EXPECT_EQ(temperature->count(), 2);
+            temperature->setCurrentIndex(1);
+            cases.accept();
+        });
+        Click(dialog.Button(kOptGoalCase, 0));
+        ASSERT_TRUE(choose.Answered());
+        EXPECT_EQ(dialog.Data().goals[0].caseChoice.temperature, 1);
+        EXPECT_EQ(dialog.Edit(kOptGoalCaseText, 0)->text().toStdString(), "Temperature=127");
+        EXPECT_EQ(dialog.Button(kOptGoalCase, 0)->toolTip().toStdString(), "Temperature=127");
+        // Cancel keeps the choice.
+        CModalAnswer<CCaseChoiceDlg> cancel([](CCaseChoiceDlg& cases) {
+            cases.Panel().List(kDimensionTemperature)->setCurrentIndex(0);
+            cases.reject();
+        });
+        Click(dialog.Button(kOptGoalCase, 0));
+        ASSERT_TRUE(cancel.Answered());
+        EXPECT_EQ(dialog.Data().goals[0].caseChoice.temperature, 1);
+        UseMethod(dialog, kOptPowell, {{kOptPowellTol, "1e-6"}});
+        Click(dialog.Button(kOptRun));
+        EXPECT_TRUE(dialog.ResultsValid());
+        EXPECT_NEAR(dialog.Data().params[0].optimizedValue, r, r * 1e-3);
+        EXPECT_NEAR(dialog.Data().goals[0].optimizedValue, 0.9, 1e-4);
+    });
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
 TEST_F(OptimizeDialogTest, ImportsADiodeCurveAndFitsItsModel)
@@ -438,6 +559,10 @@ TEST_F(OptimizeDialogTest, SettingsListTheMethodsAndTheDialogLooksAsItShould)
         Click(dialog.Button(kOptParamRemove, 3));
         EXPECT_FALSE(dialog.ParamBar()->isVisible());
         ChooseGoalKind(dialog, 0, kGoalNone);
+        // One case: no Case column.
+        EXPECT_FALSE(dialog.SeveralCases());
+        EXPECT_FALSE(dialog.Button(kOptGoalCase, 0)->isVisible());
+        EXPECT_FALSE(dialog.Edit(kOptGoalCaseText, 0)->isVisible());
         dialog.resize(1180, 330);
         QApplication::processEvents();
         picture = dialog.grab().toImage();
