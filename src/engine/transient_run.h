@@ -50,6 +50,10 @@ struct CTransientRunState {
     double secondFrequency = 0.0;       // intermodulation distortion
     double caseTimes[3] = {0.0, 0.0, 0.0};   // Tstart, Tmax and print start of the case
     std::vector<double> operatingPoint; // the solution the transient phase starts from
+    // The history records of the families with a past of their own (section 5b of the
+    // state-variables file) as the last Leave or Retrace case ended, times relative to its end: the
+    // next case of those modes takes them back (the pasts themselves are freed between runs).
+    std::vector<unsigned char> keptHistories;
 };
 
 // The Global Settings of the transient driver: program settings the user chooses once, the same for

@@ -15,6 +15,8 @@
 class CThread;
 class CNodePairs;
 class CSnapshotWalk;
+class CHistoryRecordWriter;
+class CHistoryRecordReader;
 
 // Load-order index of each family: its row in DeviceFamilyTable and its place in the run's
 // load-order table.
@@ -227,6 +229,15 @@ public:
     // what the devices derive from them agree.
     virtual void PutStateRecords(double* records) const {}
     virtual void TakeStateRecords(CThread& run, const double* records) {}
+    // The family's history record of the state-variables file (run/history_record.h): the past its
+    // devices keep of a length of their own (a line's travelling waves, a file source's place in its
+    // curve), written in list order. TakeHistoryRecords reads the record of a file for the run's
+    // devices. Without commit it only checks the record: 0 when it fits them, else kHistoryRecordMismatch
+    // (run/history_record.h; nothing is changed either way); with commit the devices take it and enter what the run needs
+    // of it (breakpoints): 0 or the status of that. A family whose traits row gives no history
+    // version has no record, and the base answers that it cannot take one.
+    virtual void PutHistoryRecords(const CThread& run, CHistoryRecordWriter& record) const {}
+    virtual int TakeHistoryRecords(CThread& run, CHistoryRecordReader& record, bool commit);
     // The small-signal pass of an AC point (engine/ac_load.h): flag kAcStamp puts the family's
     // admittances and excitations at the run's present omega into the complex matrix and
     // right-hand side (solver/ac_stamping.h), in the same order at every pass; flag kAcPower

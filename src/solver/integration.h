@@ -86,6 +86,11 @@ struct CFamilyTraits {
     // device, written by its header's PutStateRecords) write their records in ascending rank.
     int stateFileRank = 0;
     int stateRecordDoubles = 0;
+    // The version of the family's history record (a record of the length its devices' pasts take,
+    // written by its header's PutHistoryRecords after the fixed records, in ascending
+    // stateFileRank); 0: none. A record's layout that changes takes the next version, and a file
+    // with another version is refused.
+    int historyRecordVersion = 0;
     // The order of the families' tables in the noise report (results/noise_report.h) and in the
     // operating-point report (results/device_table.h); 0: the report shows no table of the family.
     int noiseReportRank = 0;

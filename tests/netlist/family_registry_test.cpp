@@ -9,6 +9,7 @@
 #include "models/model_types.h"
 #include "models/timer_devices.h"
 #include "run/component_expand.h"
+#include "run/history_record.h"
 #include "netlist/device_family.h"
 #include "run/node_pairs.h"
 #include "netlist/run_object.h"
@@ -184,10 +185,16 @@ TEST(FamilyRegistry, PassOrdersAreTheEnginesOrders)
         kFamilyAnalogLed,       kFamilyMotor,          kFamilySpstSwitch,   kFamilySpdtSwitch, kFamilyDpstSwitch,
         kFamilyLoopGainProbe,
     };
+    // The families with a history record of their own after the fixed records, in this order.
+    const std::vector<int> histories = {
+        kFamilyTransmissionLine, kFamilyLossyLine, kFamilySampleAndHold, kFamilyUserSource, kFamilyWavFileSource,
+    };
+    EXPECT_EQ(std::vector<int>(HistoryRecordFamilies.begin(), HistoryRecordFamilies.end()), histories);
     for (const DeviceFamilyEntry& row : DeviceFamilyTable) {
         SCOPED_TRACE(row.name);
         const bool recorded = std::find(records.begin(), records.end(), row.family) != records.end();
-        EXPECT_EQ(row.traits.stateFileRank > 0, recorded || carried.count(row.family) > 0);
+        const bool history = std::find(histories.begin(), histories.end(), row.family) != histories.end();
+        EXPECT_EQ(row.traits.stateFileRank > 0, recorded || history || carried.count(row.family) > 0);
     }
 
     // The families' tables in the noise report and in the operating-point report.
@@ -222,6 +229,8 @@ TEST(FamilyRegistry, TheHeaderClassSaysWhatItAnswers)
     EXPECT_EQ(DeviceFamilyTable[kFamilySDevice].header.answers,
               kAnswersAcLoad | kAnswersNoise | kAnswersStateRecords);   // the record from CSwitchFamilyHeader
     EXPECT_EQ(DeviceFamilyTable[kFamilyCore].header.answers, kAnswersAcLoad | kAnswersStateRecords);
+    EXPECT_EQ(DeviceFamilyTable[kFamilyWavFileSource].header.answers,
+              kAnswersAcLoad | kAnswersHistoryRecords);   // the record from CUserSourceHeader
     // A family that answers no AC load nor noise keeps the base versions, which say that the work
     // is not available.
     auto run = std::make_unique<CThread>();
@@ -233,6 +242,10 @@ TEST(FamilyRegistry, TheHeaderClassSaysWhatItAnswers)
         }
         if (!(row.header.answers & kAnswersNoise)) {
             EXPECT_EQ(header->StampNoise(*run), kStatusNotAvailableYet);
+        }
+        if (!(row.header.answers & kAnswersHistoryRecords)) {
+            CHistoryRecordReader record(nullptr, 0, 0.0);
+            EXPECT_EQ(header->TakeHistoryRecords(*run, record, false), kStatusNotAvailableYet);
         }
     }
 }
@@ -262,6 +275,10 @@ TEST(FamilyRegistry, EveryFamilyThatAnswersAPassHasItsRank)
         EXPECT_EQ(records, t.stateRecordDoubles > 0) << (records ? "writes state records of no size"
                                                                  : "has a record size but writes no records");
         EXPECT_TRUE(!records || t.stateFileRank > 0) << "writes state records but has no state-file rank";
+        const bool history = (row.header.answers & kAnswersHistoryRecords) != 0;
+        EXPECT_EQ(history, t.historyRecordVersion > 0) << (history ? "writes a history record of no version"
+                                                                   : "has a history version but writes no record");
+        EXPECT_TRUE(!history || t.stateFileRank > 0) << "writes a history record but has no state-file rank";
     }
 }
 
