@@ -280,7 +280,7 @@ std::vector<unsigned char> HistorySection(CThread& run)
 {
     std::vector<unsigned char> bytes;
     ForEachHistoryFamily(run, [&](int family) {
-        CHistoryRecordWriter record(run.time);
+        CHistoryRecord record(run.time);
         run.deviceFamilies[family].PutHistoryRecords(run, record);
         const std::vector<double>& values = record.Values();
         const size_t at = bytes.size();
@@ -341,7 +341,7 @@ bool SplitHistorySection(const CThread& run, std::vector<unsigned char>& block, 
 int TakeHistoryRecords(CThread& run, const std::vector<CHistoryRecordBytes>& records, bool commit)
 {
     for (const CHistoryRecordBytes& bytes : records) {
-        CHistoryRecordReader record(bytes.values.data(), bytes.values.size(), run.time);
+        CHistoryRecord record(bytes.values.data(), bytes.values.size(), run.time);
         const int status = run.deviceFamilies[bytes.family].TakeHistoryRecords(run, record, commit);
         if (status != kStatusOk)
             return commit ? status : kMsgObsoleteStateFile;

@@ -535,7 +535,7 @@ namespace {
 
 constexpr size_t kLtraPointDoubles = 6;
 
-void PutLtraPoints(CHistoryRecordWriter& record, const std::vector<CLossyLine::Point>& points)
+void PutLtraPoints(CHistoryRecord& record, const std::vector<CLossyLine::Point>& points)
 {
     for (const CLossyLine::Point& p : points) {
         record.PutTime(p.time);
@@ -547,7 +547,7 @@ void PutLtraPoints(CHistoryRecordWriter& record, const std::vector<CLossyLine::P
 
 // Points in ascending time (the dropped ones lie between two points that stayed, in the order they
 // were taken out: ascending too).
-void TakeLtraPoints(CHistoryRecordReader& record, std::vector<CLossyLine::Point>& points)
+void TakeLtraPoints(CHistoryRecord& record, std::vector<CLossyLine::Point>& points)
 {
     for (CLossyLine::Point& p : points) {
         p.time = record.TakeTime();
@@ -563,7 +563,7 @@ void TakeLtraPoints(CHistoryRecordReader& record, std::vector<CLossyLine::Point>
 
 } // namespace
 
-void CltraHeader::PutHistoryRecords(const CThread&, CHistoryRecordWriter& record) const
+void CltraHeader::PutHistoryRecords(const CThread&, CHistoryRecord& record) const
 {
     for (const CDeviceInstance* item = head; item; item = item->next) {
         const auto& line = static_cast<const CLossyLine&>(*item);
@@ -576,7 +576,7 @@ void CltraHeader::PutHistoryRecords(const CThread&, CHistoryRecordWriter& record
     }
 }
 
-int CltraHeader::TakeHistoryRecords(CThread& run, CHistoryRecordReader& record, bool commit)
+int CltraHeader::TakeHistoryRecords(CThread& run, CHistoryRecord& record, bool commit)
 {
     struct Taken {
         double largest[4] = {};

@@ -102,8 +102,8 @@ public:
     // accepted points and of the points taken out since its point before last, then those points
     // (time, v1, v2, i1, i2 and whether the step ended on a breakpoint). The convolutions go on
     // over the carried points, and the corners still to reach a port enter as breakpoints.
-    void PutHistoryRecords(const CThread& run, CHistoryRecordWriter& record) const override;
-    int TakeHistoryRecords(CThread& run, CHistoryRecordReader& record, bool commit) override;
+    void PutHistoryRecords(const CThread& run, CHistoryRecord& record) const override;
+    int TakeHistoryRecords(CThread& run, CHistoryRecord& record, bool commit) override;
     // The exact two-port at the present omega; the power entering both ports (ltra_ac.cpp).
     int ACLoad(CThread& run, int flag) override;
     bool KeepsACFixedPart() const override { return true; }

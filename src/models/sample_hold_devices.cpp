@@ -348,7 +348,16 @@ void CSampleHoldHeader::ResetHistories(CThread&)
     }
 }
 
-void CSampleHoldHeader::PutHistoryRecords(const CThread&, CHistoryRecordWriter& record) const
+void CSampleHoldHeader::FreeHistories(CThread&)
+{
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& part = static_cast<CSampleHoldDevice&>(*item);
+        part.clockOrigin = 0.0;
+        part.clockCarried = false;
+    }
+}
+
+void CSampleHoldHeader::PutHistoryRecords(const CThread&, CHistoryRecord& record) const
 {
     for (const CDeviceInstance* item = head; item; item = item->next) {
         const auto& part = static_cast<const CSampleHoldDevice&>(*item);
@@ -359,7 +368,7 @@ void CSampleHoldHeader::PutHistoryRecords(const CThread&, CHistoryRecordWriter& 
     }
 }
 
-int CSampleHoldHeader::TakeHistoryRecords(CThread& run, CHistoryRecordReader& record, bool commit)
+int CSampleHoldHeader::TakeHistoryRecords(CThread& run, CHistoryRecord& record, bool commit)
 {
     struct Taken {
         double held = 0.0;

@@ -95,12 +95,14 @@ public:
     int AcceptPoint(CThread& run) override;
     void RejectPoint(CThread& run) override;
     void ResetHistories(CThread& run) override;
+    // The clock of a run that went on from a state-variables file ends with the run.
+    void FreeHistories(CThread& run) override;
     // The history record: per part the value held, whether the last accepted point tracked, the
     // count of the last instant sampled (-1: none yet) and the time of the clock's instant 0, so
     // that a continued run holds the value and samples on at the instants of the writing run's
     // clock.
-    void PutHistoryRecords(const CThread& run, CHistoryRecordWriter& record) const override;
-    int TakeHistoryRecords(CThread& run, CHistoryRecordReader& record, bool commit) override;
+    void PutHistoryRecords(const CThread& run, CHistoryRecord& record) const override;
+    int TakeHistoryRecords(CThread& run, CHistoryRecord& record, bool commit) override;
     int ACLoad(CThread& run, int flag) override;
 
     // Compiles the input and sample expressions of every part; status: the first failure. Returns

@@ -357,7 +357,7 @@ void CTransmissionLineHeader::ShiftHistory(CThread& run)
         ClearLineHistories();
 }
 
-void CTransmissionLineHeader::PutHistoryRecords(const CThread&, CHistoryRecordWriter& record) const
+void CTransmissionLineHeader::PutHistoryRecords(const CThread&, CHistoryRecord& record) const
 {
     for (const CDeviceInstance* item = head; item; item = item->next) {
         const auto& line = static_cast<const CLosslessLine&>(*item);
@@ -370,7 +370,7 @@ void CTransmissionLineHeader::PutHistoryRecords(const CThread&, CHistoryRecordWr
     }
 }
 
-int CTransmissionLineHeader::TakeHistoryRecords(CThread& run, CHistoryRecordReader& record, bool commit)
+int CTransmissionLineHeader::TakeHistoryRecords(CThread& run, CHistoryRecord& record, bool commit)
 {
     std::vector<std::vector<CLosslessLine::Sample>> histories;
     for (const CDeviceInstance* item = head; item && !record.Broken(); item = item->next) {

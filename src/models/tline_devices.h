@@ -111,8 +111,8 @@ public:
     // The history record: per line the count of its samples, then each sample's time, wave towards
     // A and wave towards B. A line takes the record back with the corners of its waves that reach
     // a port after the run's start as breakpoints.
-    void PutHistoryRecords(const CThread& run, CHistoryRecordWriter& record) const override;
-    int TakeHistoryRecords(CThread& run, CHistoryRecordReader& record, bool commit) override;
+    void PutHistoryRecords(const CThread& run, CHistoryRecord& record) const override;
+    int TakeHistoryRecords(CThread& run, CHistoryRecord& record, bool commit) override;
     // The stamps with the delay as e^(-jωTD); the power entering both ports.
     int ACLoad(CThread& run, int flag) override;
     bool KeepsACFixedPart() const override { return true; }

@@ -547,7 +547,7 @@ void CUserSourceHeader::ResetHistories(CThread&)
     });
 }
 
-void CUserSourceHeader::PutHistoryRecords(const CThread& run, CHistoryRecordWriter& record) const
+void CUserSourceHeader::PutHistoryRecords(const CThread& run, CHistoryRecord& record) const
 {
     for (const CDeviceInstance* item = head; item; item = item->next) {
         const auto& source = static_cast<const CWaveUserSource&>(*item);
@@ -556,7 +556,7 @@ void CUserSourceHeader::PutHistoryRecords(const CThread& run, CHistoryRecordWrit
     }
 }
 
-int CUserSourceHeader::TakeHistoryRecords(CThread& run, CHistoryRecordReader& record, bool commit)
+int CUserSourceHeader::TakeHistoryRecords(CThread& run, CHistoryRecord& record, bool commit)
 {
     std::vector<std::pair<double, bool>> clocks;
     for (const CDeviceInstance* item = head; item && !record.Broken(); item = item->next) {

@@ -113,8 +113,8 @@ public:
     // The history record: per source its place in its curve (the clock at the run's present time)
     // and whether the clock runs. A continued run plays on from there, and its data points enter
     // as breakpoints from there on.
-    void PutHistoryRecords(const CThread& run, CHistoryRecordWriter& record) const override;
-    int TakeHistoryRecords(CThread& run, CHistoryRecordReader& record, bool commit) override;
+    void PutHistoryRecords(const CThread& run, CHistoryRecord& record) const override;
+    int TakeHistoryRecords(CThread& run, CHistoryRecord& record, bool commit) override;
     int ACLoad(CThread& run, int flag) override;
 };
 

@@ -48,7 +48,6 @@ enum FamilyAnswers : uint32_t {
     kAnswersAcLoad = 1u << 0,         // ACLoad: the AC stamp and power passes
     kAnswersNoise = 1u << 1,          // StampNoise: the noise pass
     kAnswersStateRecords = 1u << 2,   // PutStateRecords: a record in the state-variables file
-    kAnswersHistoryRecords = 1u << 3, // PutHistoryRecords: a history record in that file
 };
 
 // A family's header class: how the run makes one, and what the class answers.
@@ -90,11 +89,9 @@ extern const std::span<const int> AcPowerFamilies;
 // The families whose devices make noise, in the order their entries are built (ascending
 // traits.noiseRank).
 extern const std::span<const int> NoiseFamilies;
-// The families whose devices keep a record of their own in the state-variables file, in the order of
-// the records (ascending traits.stateFileRank).
+// The families whose devices keep a record of their own in the state-variables file, and those
+// with a history record there, each in the order of the records (ascending traits.stateFileRank).
 extern const std::span<const int> StateRecordFamilies;
-// The families whose devices keep a history record in the state-variables file, in the order of
-// the records (ascending traits.stateFileRank of the rows with a historyRecordVersion).
 extern const std::span<const int> HistoryRecordFamilies;
 // The families in the order of their tables in the noise report (ascending traits.noiseReportRank)
 // and in the operating-point report (ascending traits.reportRank).
@@ -124,9 +121,6 @@ constexpr uint32_t AnswersOf()
         answers |= kAnswersNoise;
     if (!std::is_same_v<decltype(&Header::PutStateRecords), void (CDeviceHeader::*)(double*) const>)
         answers |= kAnswersStateRecords;
-    if (!std::is_same_v<decltype(&Header::PutHistoryRecords),
-                        void (CDeviceHeader::*)(const CThread&, CHistoryRecordWriter&) const>)
-        answers |= kAnswersHistoryRecords;
     return answers;
 }
 

@@ -28,7 +28,7 @@ int CDeviceHeader::StampNoise(CThread&)
     return kStatusNotAvailableYet;
 }
 
-int CDeviceHeader::TakeHistoryRecords(CThread&, CHistoryRecordReader&, bool)
+int CDeviceHeader::TakeHistoryRecords(CThread&, CHistoryRecord&, bool)
 {
     return kStatusNotAvailableYet;
 }

@@ -15,8 +15,7 @@
 class CThread;
 class CNodePairs;
 class CSnapshotWalk;
-class CHistoryRecordWriter;
-class CHistoryRecordReader;
+class CHistoryRecord;
 
 // Load-order index of each family: its row in DeviceFamilyTable and its place in the run's
 // load-order table.
@@ -227,17 +226,14 @@ public:
     // list order, as many per device as its traits row's stateRecordDoubles. A family without one
     // keeps all of its state in those. TakeStateRecords puts the records of a file back and makes
     // what the devices derive from them agree.
+    // A family whose devices keep a past of a length of their own (a line's travelling waves, a
+    // file source's place in its curve) writes it in its history record instead (run/history_record.h
+    // says how it is written, checked and taken); the base takes none (a traits row without a
+    // history version).
     virtual void PutStateRecords(double* records) const {}
     virtual void TakeStateRecords(CThread& run, const double* records) {}
-    // The family's history record of the state-variables file (run/history_record.h): the past its
-    // devices keep of a length of their own (a line's travelling waves, a file source's place in its
-    // curve), written in list order. TakeHistoryRecords reads the record of a file for the run's
-    // devices. Without commit it only checks the record: 0 when it fits them, else kHistoryRecordMismatch
-    // (run/history_record.h; nothing is changed either way); with commit the devices take it and enter what the run needs
-    // of it (breakpoints): 0 or the status of that. A family whose traits row gives no history
-    // version has no record, and the base answers that it cannot take one.
-    virtual void PutHistoryRecords(const CThread& run, CHistoryRecordWriter& record) const {}
-    virtual int TakeHistoryRecords(CThread& run, CHistoryRecordReader& record, bool commit);
+    virtual void PutHistoryRecords(const CThread& run, CHistoryRecord& record) const {}
+    virtual int TakeHistoryRecords(CThread& run, CHistoryRecord& record, bool commit);
     // The small-signal pass of an AC point (engine/ac_load.h): flag kAcStamp puts the family's
     // admittances and excitations at the run's present omega into the complex matrix and
     // right-hand side (solver/ac_stamping.h), in the same order at every pass; flag kAcPower

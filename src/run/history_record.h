@@ -16,34 +16,31 @@
 // (the status of the message "Obsolete state variables file.").
 constexpr int kHistoryRecordMismatch = 13659;
 
-class CHistoryRecordWriter {
+// A record as it is written (constructed with the writing run's present time) or read back
+// (constructed with the record's doubles and the reading run's present time). Every read past the
+// record's end, or of a value that is not finite, marks the record as broken (a value of 0 is
+// given then); a family checks Broken() before it takes anything into its devices, so that a
+// broken record changes nothing.
+//
+// The family header's TakeHistoryRecords (run/device_header.h) without commit only checks the
+// record: 0 when it fits the run's devices, else kHistoryRecordMismatch; with commit the devices
+// take it and enter what the run needs of it (breakpoints): 0 or the status of that.
+class CHistoryRecord {
 public:
-    explicit CHistoryRecordWriter(double time) : time_(time) {}
+    explicit CHistoryRecord(double time) : time_(time) {}
+    CHistoryRecord(const double* values, size_t count, double time) : values_(values, values + count), time_(time) {}
+
     void Put(double value) { values_.push_back(value); }
     void PutFlag(bool value) { values_.push_back(value ? 1.0 : 0.0); }
     // A time of the writing run, stored relative to its present time.
     void PutTime(double t) { values_.push_back(t - time_); }
     const std::vector<double>& Values() const { return values_; }
 
-private:
-    double time_;
-    std::vector<double> values_;
-};
-
-// Reads a record back. Every read past the record's end, or of a value that is not finite, marks
-// the record as broken (a value of 0 is given then); the family checks Broken() before it takes
-// anything into its devices, so that a broken record changes nothing.
-class CHistoryRecordReader {
-public:
-    CHistoryRecordReader(const double* values, size_t count, double time)
-        : values_(values), count_(count), time_(time)
-    {
-    }
     double Take()
     {
-        if (at_ >= count_ || !std::isfinite(values_[at_])) {
+        if (at_ >= values_.size() || !std::isfinite(values_[at_])) {
             broken_ = true;
-            at_ = count_;
+            at_ = values_.size();
             return 0.0;
         }
         return values_[at_++];
@@ -60,8 +57,8 @@ public:
     size_t TakeCount(size_t entrySize)
     {
         const double value = Take();
-        const size_t left = count_ - at_;
-        if (!(value >= 0.0) || value != std::floor(value) || value * static_cast<double>(entrySize) > static_cast<double>(left)) {
+        const double left = static_cast<double>(values_.size() - at_);
+        if (!(value >= 0.0) || value != std::floor(value) || value * static_cast<double>(entrySize) > left) {
             broken_ = true;
             return 0;
         }
@@ -69,16 +66,15 @@ public:
     }
     // A time stored relative to the writing run's end, as a time of the reading run.
     double TakeTime() { return Take() + time_; }
-    // The reading run's present time, which the record's relative times count from.
+    // The present time of the run (writing or reading) the record's times count from.
     double Time() const { return time_; }
     void MarkBroken() { broken_ = true; }
     bool Broken() const { return broken_; }
     // Every entry was read, and none was broken.
-    bool Complete() const { return !broken_ && at_ == count_; }
+    bool Complete() const { return !broken_ && at_ == values_.size(); }
 
 private:
-    const double* values_;
-    size_t count_;
+    std::vector<double> values_;
     size_t at_ = 0;
     double time_;
     bool broken_ = false;

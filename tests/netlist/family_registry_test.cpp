@@ -221,7 +221,8 @@ TEST(FamilyRegistry, PassOrdersAreTheEnginesOrders)
 }
 
 // What a header class answers is read from the class: the base class answers nothing, a family's
-// own class the operations it declares, a class it derives from those that class declares.
+// own class the operations it declares, a class it derives from those that class declares. The
+// families with a history version (and only they) take a history record.
 TEST(FamilyRegistry, TheHeaderClassSaysWhatItAnswers)
 {
     EXPECT_EQ(HeaderClass<CDeviceHeader>.answers, 0u);
@@ -229,8 +230,6 @@ TEST(FamilyRegistry, TheHeaderClassSaysWhatItAnswers)
     EXPECT_EQ(DeviceFamilyTable[kFamilySDevice].header.answers,
               kAnswersAcLoad | kAnswersNoise | kAnswersStateRecords);   // the record from CSwitchFamilyHeader
     EXPECT_EQ(DeviceFamilyTable[kFamilyCore].header.answers, kAnswersAcLoad | kAnswersStateRecords);
-    EXPECT_EQ(DeviceFamilyTable[kFamilyWavFileSource].header.answers,
-              kAnswersAcLoad | kAnswersHistoryRecords);   // the record from CUserSourceHeader
     // A family that answers no AC load nor noise keeps the base versions, which say that the work
     // is not available.
     auto run = std::make_unique<CThread>();
@@ -243,10 +242,11 @@ TEST(FamilyRegistry, TheHeaderClassSaysWhatItAnswers)
         if (!(row.header.answers & kAnswersNoise)) {
             EXPECT_EQ(header->StampNoise(*run), kStatusNotAvailableYet);
         }
-        if (!(row.header.answers & kAnswersHistoryRecords)) {
-            CHistoryRecordReader record(nullptr, 0, 0.0);
-            EXPECT_EQ(header->TakeHistoryRecords(*run, record, false), kStatusNotAvailableYet);
-        }
+        // A family with a history version takes the (empty) record of no devices; the base takes
+        // none.
+        CHistoryRecord record(nullptr, 0, 0.0);
+        EXPECT_EQ(header->TakeHistoryRecords(*run, record, false),
+                  row.traits.historyRecordVersion > 0 ? kStatusOk : kStatusNotAvailableYet);
     }
 }
 
@@ -275,10 +275,8 @@ TEST(FamilyRegistry, EveryFamilyThatAnswersAPassHasItsRank)
         EXPECT_EQ(records, t.stateRecordDoubles > 0) << (records ? "writes state records of no size"
                                                                  : "has a record size but writes no records");
         EXPECT_TRUE(!records || t.stateFileRank > 0) << "writes state records but has no state-file rank";
-        const bool history = (row.header.answers & kAnswersHistoryRecords) != 0;
-        EXPECT_EQ(history, t.historyRecordVersion > 0) << (history ? "writes a history record of no version"
-                                                                   : "has a history version but writes no record");
-        EXPECT_TRUE(!history || t.stateFileRank > 0) << "writes a history record but has no state-file rank";
+        EXPECT_TRUE(t.historyRecordVersion == 0 || t.stateFileRank > 0)
+            << "has a history record but no state-file rank";
     }
 }
 
