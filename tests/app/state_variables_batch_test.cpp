@@ -19,7 +19,7 @@
 // Every failure of the file stops the run with its message and exit code 2: no file, a short file,
 // a file of another circuit or of another kind (another logic node count, or the same counts with
 // other parts), a circuit whose devices keep a history the file does not carry (an N-port, a
-// Laplace source, a running function of an expression, a PWL started by its trigger, a logic part's
+// running function of an expression, a PWL started by its trigger, a logic part's
 // timing checks or input history, worst-case logic timing), a mode name the batch line does not
 // know, and a file whose history record (the past of the lines, the file sources and the
 // sample-and-holds) does not fit the circuit.
@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <numbers>
 #include <string>
@@ -409,7 +410,13 @@ void StateVariablesBatch::CheckFamilySplit(const StateFamilyCase& c)
 //    middle of its curve, within 1e-3 (2.1e-4, where the RC's integration starts afresh at first
 //    order after the split; a source back at the curve's start is 0.43 off);
 //  - a WAV-file source of a 150 Hz tone into an RC, split at 5 ms, in the middle of a period, within
-//    1e-3 (5.2e-5; 0.71 from the file's start).
+//    1e-3 (5.2e-5; 0.71 from the file's start);
+//  - a Laplace low-pass 1/(1 + 0.3 ms·S) of a 1 kHz sine, split after one period, when the response
+//    to the sine's start has not yet decayed: its convolution goes on over the carried points of
+//    its input, the transform grown to reach back to them, within 1e-3 (1.1e-5; 0.37 without them,
+//    where the source starts at its DC gain);
+//  - a frequency-table source of the low-pass of 0.05 ms (a table's response must settle within
+//    the transform's span) in the same circuit, within 1e-3 (5.1e-5; 0.12 without its points).
 struct HistoryFamilyCase {
     const char* name;
     int family;
@@ -490,6 +497,24 @@ std::string ToneWav()
     return testdoubles::WavImage(1, 1, 8000, 16, samples);
 }
 
+// The rows of a frequency table of the low-pass 1/(1 + jωτ), magnitude and degrees, ten a decade
+// from 1 Hz to 10 MHz, as continuation lines.
+std::string LowPassRows(double tau)
+{
+    std::string rows;
+    for (int i = 0; i <= 70; ++i) {
+        const double f = std::pow(10.0, i / 10.0);
+        const double w = 2.0 * std::numbers::pi * f * tau;
+        char row[96];
+        std::snprintf(row, sizeof row, "%s(%.6g, %.9g, %.9g)", i % 5 == 0 ? "+ " : " ", f, 1.0 / std::sqrt(1.0 + w * w),
+                      -std::atan(w) * 180.0 / std::numbers::pi);
+        rows += row;
+        if (i % 5 == 4 || i == 70)
+            rows += "\n";
+    }
+    return rows;
+}
+
 std::vector<HistoryFamilyCase> HistoryFamilyCases()
 {
     return {
@@ -506,6 +531,14 @@ std::vector<HistoryFamilyCase> HistoryFamilyCases()
          "WAV source\nVW U 0 WAV FILE=tone.wav\nR1 U A 1K\nC1 A 0 100N\n.TRAN 10U {STOP} 0 10U UIC\n"
          ".PRINT TRAN V(U) V(A)\n.END\n",
          "5M", "10M", 5e-3, 1e-3, {0.0, 1.0}, 1, 0.5, {{"tone.wav", ToneWav()}}},
+        {"Laplace source", kFamilyLaplaceSource,
+         "Laplace\nVIN IN 0 SIN(0 1 1K)\nRIN IN 0 1K\nE1 OUT 0 LAPLACE {V(IN)} = {1/(1+S*0.3M)}\nRO OUT 0 1K\n"
+         ".TRAN 10U {STOP} 0 10U UIC\n.PRINT TRAN V(OUT)\n.END\n",
+         "1M", "2M", 1e-3, 1e-3, {0.0, 0.0}, 0, 1e6, {}},
+        {"frequency-table source", kFamilyTable3Source,
+         "Table\nVIN IN 0 SIN(0 1 1K)\nRIN IN 0 1K\nE1 OUT 0 FREQ {V(IN)} = MAG DEG\n" + LowPassRows(0.05e-3) +
+             "RO OUT 0 1K\n.TRAN 10U {STOP} 0 10U UIC\n.PRINT TRAN V(OUT)\n.END\n",
+         "1M", "2M", 1e-3, 1e-3, {0.0, 0.0}, 0, 1e6, {}},
     };
 }
 
@@ -1081,8 +1114,6 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
          {"This File is not a recognizable format.", "rc.TOP"}},
         {"an N-port's past", [](const TempDir&) {}, "nport.cir /T /STATEVAR Leave\n",
          {"A state-variables file with NPort devices is not available yet."}},
-        {"a Laplace source's past", [](const TempDir&) {}, "laplace.cir /T /STATEVAR Leave\n",
-         {"A state-variables file with Laplace Source devices is not available yet."}},
         {"a running function's past", [](const TempDir&) {}, "delay.cir /T /STATEVAR Leave\n",
          {"A state-variables file with running functions in device expressions is not available yet."}},
         {"a PWL started by its trigger", [](const TempDir&) {}, "trigger.cir /T /STATEVAR Leave\n",
@@ -1135,8 +1166,6 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
         WriteBytes(scratch / "nport.cir", "N-port\nV1 VS 0 PULSE(0 1 0.5u 10n 10n 3u 10u)\nR1 VS IN 50\n"
                                           "X1 IN 0 NO 0 N_PORT FILE=amp.s2p\nR2 NO 0 50\n.TRAN 0.25u 5u 0 0.25u\n"
                                           ".PRINT TRAN V(NO)\n.END\n");
-        WriteBytes(scratch / "laplace.cir", "Laplace\nV1 IN 0 SIN(0 1 1K)\nE1 OUT 0 LAPLACE {V(IN)} = {1/(1+S*1M)}\n"
-                                            "RO OUT 0 1K\n.TRAN 10U 1M\n.PRINT TRAN V(OUT)\n.END\n");
         WriteBytes(scratch / "delay.cir", "Delay\nV1 IN 0 SIN(0 1 1K)\nB1 OUT 0 V=DELAY(V(IN),0.1M)\nRO OUT 0 1K\n"
                                           ".TRAN 10U 1M\n.PRINT TRAN V(OUT)\n.END\n");
         WriteBytes(scratch / "trigger.cir", "Trigger\nV1 IN 0 SIN(0 1 1K)\n"

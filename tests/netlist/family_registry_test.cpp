@@ -187,7 +187,8 @@ TEST(FamilyRegistry, PassOrdersAreTheEnginesOrders)
     };
     // The families with a history record of their own after the fixed records, in this order.
     const std::vector<int> histories = {
-        kFamilyTransmissionLine, kFamilyLossyLine, kFamilySampleAndHold, kFamilyUserSource, kFamilyWavFileSource,
+        kFamilyTransmissionLine, kFamilyLossyLine,     kFamilySampleAndHold, kFamilyUserSource,
+        kFamilyWavFileSource,    kFamilyLaplaceSource, kFamilyTable3Source,
     };
     EXPECT_EQ(std::vector<int>(HistoryRecordFamilies.begin(), HistoryRecordFamilies.end()), histories);
     for (const DeviceFamilyEntry& row : DeviceFamilyTable) {
