@@ -211,10 +211,10 @@ void TakeVector(CBlockCursor& cursor, double* values, size_t have, size_t count)
 // record of the file (section 5), in the order of StateRecordFamilies (state_variables_file.h gives
 // each record); the families whose devices keep a past of a length of their own (the lines' waves
 // and port points, the sample-and-holds' held values and clocks, the file sources' places in their
-// curves, the Laplace and frequency-table sources' inputs and outputs) write it in a history record
-// (section 5b, HistoryRecordFamilies); every other family keeps a state of its own that the file
-// does not hold (an N-port's past, the state of an outside compact-model kit, a DAC's ramp) and is
-// refused. The logic side (the Logic family, which holds no devices of its own)
+// curves, the Laplace and frequency-table sources' inputs and outputs, the N-ports' port voltages)
+// write it in a history record (section 5b, HistoryRecordFamilies); every other family keeps a
+// state of its own that the file does not hold (the state of an outside compact-model kit, a DAC's
+// ramp) and is refused. The logic side (the Logic family, which holds no devices of its own)
 // gives its part through CDigitalSide.
 //
 // The magnetic cores keep their Jiles-Atherton history in the core section (section 3), 6 doubles

@@ -37,6 +37,8 @@
 //        user-file, then WAV-file sources   per source: the clock (place in the curve), running;
 //        Laplace, then frequency-table sources   per source: n, n points (time, value) of the
 //                          controlling quantity, m, m points of the output;
+//        N-ports           per device: its port count p, then per port n and n points of its
+//                          voltage;
 //      a circuit without such devices has none, and its block is of the size computed from its
 //      counts (the block of the files of earlier builds); with them, the block holds the records
 //      beyond that size, and a reader refuses a file whose records do not fit its devices;
@@ -54,10 +56,10 @@
 //      zero bytes) and 24 bytes per pending transition (six int32 values), in the order the logic
 //      side gives (digital/digital_side.cpp: the stimuli's pattern times, the ADCs' last codes, the
 //      A/D interfaces' rows, the D/A interfaces' resistances and ramps).
-// Circuits with devices whose history the file does not hold (N-ports, DACs, the families of an
-// outside compact-model kit, running functions in device expressions, logic parts that keep the
-// times of their inputs' changes or take worst-case timing windows) are refused with a message
-// instead of being carried half (their state would be lost silently).
+// Circuits with devices whose history the file does not hold (DACs, the families of an outside
+// compact-model kit, running functions in device expressions, logic parts that keep the times of
+// their inputs' changes or take worst-case timing windows) are refused with a message instead of
+// being carried half (their state would be lost silently).
 // A reading run keeps its own time: the state becomes the state at its start; a transient queues
 // the logic changes again at their times from its start (in its own time units).
 #pragma once

@@ -618,39 +618,6 @@ void CFrequencySourceHeader::ClearHistories(bool release)
     }
 }
 
-namespace {
-
-void PutInputHistory(CHistoryRecord& record, const CInputHistory& history)
-{
-    record.Put(static_cast<double>(history.Points().size()));
-    for (const CInputHistory::Point& point : history.Points()) {
-        record.PutTime(point.time);
-        record.Put(point.value);
-    }
-}
-
-// The points in ascending time, or a broken record.
-CInputHistory TakeInputHistory(CHistoryRecord& record)
-{
-    CInputHistory history;
-    const size_t count = record.TakeCount(2);
-    double last = 0.0;
-    for (size_t i = 0; i < count && !record.Broken(); ++i) {
-        const double time = record.TakeTime();
-        const double value = record.Take();
-        if (i > 0 && !(time > last))
-            record.MarkBroken();
-        last = time;
-        history.Keep(time, value);
-    }
-    return history;
-}
-
-// The largest transform (ConvolutionTransformSize's).
-constexpr int kLargestTransform = 1 << 24;
-
-} // namespace
-
 void CFrequencySourceHeader::PutHistoryRecords(const CThread&, CHistoryRecord& record) const
 {
     for (const CDeviceInstance* item = head; item; item = item->next) {
@@ -679,17 +646,12 @@ int CFrequencySourceHeader::TakeHistoryRecords(CThread& run, CHistoryRecord& rec
         source.output = std::move(histories[index].second);
         ++index;
         source.cache = {};
-        // A run reads its time response up to half the transform's span: the span grows by whole
-        // doublings, at the same time step (and so the same step limit), until the oldest carried
-        // point lies within that at the run's end.
+        // The transform grows (at the same time step, and so the same step limit) until the oldest
+        // carried point lies within the lags its time response holds at the run's end.
         if (source.input.Empty() || !(source.frequencyStep > 0.0))
             continue;
-        const double lag = run.tmax - source.input.Points().front().time;
-        while (0.5 / source.frequencyStep < lag && source.transformSize < kLargestTransform) {
-            source.transformSize *= 2;
-            source.frequencyStep *= 0.5;
-        }
-        if (0.5 / source.frequencyStep < lag) {
+        if (!GrowTransformFor(run.tmax - source.input.Points().front().time, source.transformSize,
+                              source.frequencyStep)) {
             const std::string name = source.element ? source.element->GetAttrValue(CirAttr(kAttrPart)) : "?";
             char span[64];
             std::snprintf(span, sizeof span, "%g", 1.0 / source.frequencyStep);

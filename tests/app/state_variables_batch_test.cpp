@@ -18,11 +18,11 @@
 // with changes queued across the split go on as the single run does.
 // Every failure of the file stops the run with its message and exit code 2: no file, a short file,
 // a file of another circuit or of another kind (another logic node count, or the same counts with
-// other parts), a circuit whose devices keep a history the file does not carry (an N-port, a
-// running function of an expression, a PWL started by its trigger, a logic part's
-// timing checks or input history, worst-case logic timing), a mode name the batch line does not
-// know, and a file whose history record (the past of the lines, the file sources and the
-// sample-and-holds) does not fit the circuit.
+// other parts), a circuit whose devices keep a history the file does not carry (a running
+// function of an expression, a PWL started by its trigger, a logic part's timing checks or input
+// history, worst-case logic timing, a DAC's ramp), a mode name the batch line does not know, and a
+// file whose history record (the past of the lines, the sample-and-holds, the file sources, the
+// Laplace and frequency-table sources and the N-ports) does not fit the circuit.
 // A schematic names the mode in its transient limits ("StateVar").
 #include "digital_columns.h"
 #include "logic_interfaces.h"
@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -416,7 +417,11 @@ void StateVariablesBatch::CheckFamilySplit(const StateFamilyCase& c)
 //    its input, the transform grown to reach back to them, within 1e-3 (1.1e-5; 0.37 without them,
 //    where the source starts at its DC gain);
 //  - a frequency-table source of the low-pass of 0.05 ms (a table's response must settle within
-//    the transform's span) in the same circuit, within 1e-3 (5.1e-5; 0.12 without its points).
+//    the transform's span) in the same circuit, within 1e-3 (5.1e-5; 0.12 without its points);
+//  - an N-port of a T network (1 kΩ from each port to 1 nF, as admittance parameters) between 50 Ω
+//    and 2 kΩ, driven by a 7.4 µs pulse of every 8 µs and split after one period, while its inner
+//    capacitor still discharges: its convolutions go on over the carried port voltages, within
+//    2e-3 (6.9e-4; 0.34 without them).
 struct HistoryFamilyCase {
     const char* name;
     int family;
@@ -515,6 +520,25 @@ std::string LowPassRows(double tau)
     return rows;
 }
 
+// The admittance parameters of a T network (1 kΩ from each port to a node with 1 nF to ground), ten
+// points a decade from 1 Hz to 1 GHz, real and imaginary parts.
+std::string TNetworkY2p()
+{
+    std::string text = "! a T network: 1k, 1n to ground, 1k\n# HZ Y RI R 50\n";
+    for (int i = 0; i <= 90; ++i) {
+        const double f = std::pow(10.0, i / 10.0);
+        const std::complex<double> zc = 1.0 / std::complex<double>(0.0, 2.0 * std::numbers::pi * f * 1e-9);
+        const std::complex<double> z11 = 1e3 + zc;
+        const std::complex<double> det = z11 * z11 - zc * zc;
+        const std::complex<double> y[4] = {z11 / det, -zc / det, -zc / det, z11 / det};
+        char row[256];
+        std::snprintf(row, sizeof row, "%.6g %.12g %.12g %.12g %.12g %.12g %.12g %.12g %.12g\n", f, y[0].real(),
+                      y[0].imag(), y[1].real(), y[1].imag(), y[2].real(), y[2].imag(), y[3].real(), y[3].imag());
+        text += row;
+    }
+    return text;
+}
+
 std::vector<HistoryFamilyCase> HistoryFamilyCases()
 {
     return {
@@ -539,6 +563,10 @@ std::vector<HistoryFamilyCase> HistoryFamilyCases()
          "Table\nVIN IN 0 SIN(0 1 1K)\nRIN IN 0 1K\nE1 OUT 0 FREQ {V(IN)} = MAG DEG\n" + LowPassRows(0.05e-3) +
              "RO OUT 0 1K\n.TRAN 10U {STOP} 0 10U UIC\n.PRINT TRAN V(OUT)\n.END\n",
          "1M", "2M", 1e-3, 1e-3, {0.0, 0.0}, 0, 1e6, {}},
+        {"N-port", kFamilyNPort,
+         "N-port\nV1 IN 0 PULSE(0 1 0 0.1U 0.1U 7.4U 8U)\nRS IN C 50\nX1 C 0 D 0 N_PORT FILE=tnet.y2p\nRL D 0 2K\n"
+         ".TRAN 0.05U {STOP} 0 0.05U UIC\n.PRINT TRAN V(C) V(D)\n.END\n",
+         "8U", "16U", 8e-6, 2e-3, {2.0, 0.0, 0.0}, 0, 3.0, {{"tnet.y2p", TNetworkY2p()}}},
     };
 }
 
@@ -571,10 +599,10 @@ TEST_F(StateVariablesBatch, EveryFamilyWithAHistoryRecordIsCarriedAcrossTheSplit
 }
 
 // The cases of a stepped run in the Leave mode go on one from the other in the run itself, the
-// families' pasts with them: the lossless line, the lossy line and the user-file source of the table
-// above, each with a resistor of two stepped values across its ideal source (which changes nothing),
-// run over the first span: the second case is the single run's second span, as the continued run
-// of a file is.
+// families' pasts with them: the circuits of the table above (the WAV-file source's is the user-file
+// source's), each with a resistor of two stepped values that changes nothing (across the ideal
+// source, or on a node of its own), run over the first span: the second case is the single run's
+// second span, as the continued run of a file is.
 TEST_F(StateVariablesBatch, TheCasesOfASteppedLeaveRunCarryThePasts)
 {
     for (const HistoryFamilyCase& c : HistoryFamilyCases()) {
@@ -584,8 +612,8 @@ TEST_F(StateVariablesBatch, TheCasesOfASteppedLeaveRunCarryThePasts)
         for (const auto& [name, bytes] : c.files)
             Write(name, bytes);
         std::string stepped = WithStop(c.circuit, c.half);
-        const char* source = c.family == kFamilyUserSource ? "RS U 0 1K\n.STEP RS LIST 1K 2K\n"
-                                                           : "RS 1 0 1K\n.STEP RS LIST 1K 2K\n";
+        const char* source = c.family == kFamilyUserSource ? "RSTEP U 0 1K\n.STEP RSTEP LIST 1K 2K\n"
+                                                           : "RSTEP 1 0 1K\n.STEP RSTEP LIST 1K 2K\n";
         stepped.insert(stepped.find(".TRAN"), source);
         Write("part.cir", stepped);
         Write("full.cir", WithStop(c.circuit, c.whole));
@@ -1112,8 +1140,6 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
          [](const TempDir& d) { WriteBytes(d / "rc.TOP", std::string("WFB\0", 4) + std::string(60, '\0')); },
          "rc.cir /T /STATEVAR Read\n",
          {"This File is not a recognizable format.", "rc.TOP"}},
-        {"an N-port's past", [](const TempDir&) {}, "nport.cir /T /STATEVAR Leave\n",
-         {"A state-variables file with NPort devices is not available yet."}},
         {"a running function's past", [](const TempDir&) {}, "delay.cir /T /STATEVAR Leave\n",
          {"A state-variables file with running functions in device expressions is not available yet."}},
         {"a PWL started by its trigger", [](const TempDir&) {}, "trigger.cir /T /STATEVAR Leave\n",
@@ -1162,10 +1188,6 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
         TempDir scratch;
         WriteBytes(scratch / "rc.cir", RcCircuit("1M"));
         WriteBytes(scratch / "loadop.cir", RcCircuit("1M", ".LOADOP\n"));
-        WriteBytes(scratch / "amp.s2p", ReadBytes(std::string(ONDRIX_TEST_DATA) + "/nport/amp.s2p"));
-        WriteBytes(scratch / "nport.cir", "N-port\nV1 VS 0 PULSE(0 1 0.5u 10n 10n 3u 10u)\nR1 VS IN 50\n"
-                                          "X1 IN 0 NO 0 N_PORT FILE=amp.s2p\nR2 NO 0 50\n.TRAN 0.25u 5u 0 0.25u\n"
-                                          ".PRINT TRAN V(NO)\n.END\n");
         WriteBytes(scratch / "delay.cir", "Delay\nV1 IN 0 SIN(0 1 1K)\nB1 OUT 0 V=DELAY(V(IN),0.1M)\nRO OUT 0 1K\n"
                                           ".TRAN 10U 1M\n.PRINT TRAN V(OUT)\n.END\n");
         WriteBytes(scratch / "trigger.cir", "Trigger\nV1 IN 0 SIN(0 1 1K)\n"

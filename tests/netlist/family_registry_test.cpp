@@ -188,7 +188,7 @@ TEST(FamilyRegistry, PassOrdersAreTheEnginesOrders)
     // The families with a history record of their own after the fixed records, in this order.
     const std::vector<int> histories = {
         kFamilyTransmissionLine, kFamilyLossyLine,     kFamilySampleAndHold, kFamilyUserSource,
-        kFamilyWavFileSource,    kFamilyLaplaceSource, kFamilyTable3Source,
+        kFamilyWavFileSource,    kFamilyLaplaceSource, kFamilyTable3Source,  kFamilyNPort,
     };
     EXPECT_EQ(std::vector<int>(HistoryRecordFamilies.begin(), HistoryRecordFamilies.end()), histories);
     for (const DeviceFamilyEntry& row : DeviceFamilyTable) {
