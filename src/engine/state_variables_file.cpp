@@ -336,6 +336,14 @@ bool SplitHistorySection(const CThread& run, std::vector<unsigned char>& block, 
     return fits && cursor.Offset() == end;
 }
 
+// The devices' pasts play a part in the transient kinds only (elsewhere the operating point is
+// their state since long ago).
+bool TransientRun(const CThread& run)
+{
+    return run.analysisKind == kAnalysisTransient || run.analysisKind == kAnalysisHarmonic ||
+           run.analysisKind == kAnalysisIntermodulation;
+}
+
 // Checks every family's record against its devices (commit false: 0, or kMsgObsoleteStateFile for
 // a record that does not fit; nothing is taken), or has them take their records at the reading
 // run's present time (0, or the status of a family's failure to take its record).
@@ -585,7 +593,7 @@ int TakeKeptFamilyHistories(CThread& run)
     // Kept until the case ends: a restart of the case starts from them again.
     std::vector<unsigned char>& kept = run.tranRun.keptHistories;
     std::vector<CHistoryRecordBytes> records;
-    if (kept.empty() || !SplitHistorySection(run, kept, 0, kept.size(), records) ||
+    if (kept.empty() || !TransientRun(run) || !SplitHistorySection(run, kept, 0, kept.size(), records) ||
         TakeHistoryRecords(run, records, false) != kStatusOk)
         return kStatusOk;
     return TakeHistoryRecords(run, records, true);
@@ -619,8 +627,7 @@ int SaveLoadStateVariables(CThread& run, bool save, const std::string& given)
             CStateBlockLayout layout;
             status = ReadFile(run, path, layout, block);
             // The history records are checked before the logic state is taken, so that a file
-            // whose records do not fit leaves the run as it was. Outside a transient the devices'
-            // pasts play no part (the operating point is their state since long ago).
+            // whose records do not fit leaves the run as it was; they are taken in a transient.
             std::vector<CHistoryRecordBytes> records;
             if (status == kStatusOk && layout.historyBytes > 0 &&
                 !SplitHistorySection(run, block, layout.LogicArraysOffset() - layout.historyBytes, layout.historyBytes,
@@ -632,8 +639,6 @@ int SaveLoadStateVariables(CThread& run, bool save, const std::string& given)
                 WaitDialog(&run, 0, "ME", "File:", path.c_str(), kMsgObsoleteStateFile);
                 status = kStatusAlreadyReported;
             }
-            const bool transient = run.analysisKind == kAnalysisTransient || run.analysisKind == kAnalysisHarmonic ||
-                                   run.analysisKind == kAnalysisIntermodulation;
             if (status == kStatusOk && side) {
                 // The logic state first: a table of another circuit leaves the run as it was.
                 TakeLogicSections(layout, block, logic);
@@ -643,7 +648,7 @@ int SaveLoadStateVariables(CThread& run, bool save, const std::string& given)
                     status = kStatusAlreadyReported;
                 }
             }
-            if (status == kStatusOk && transient)
+            if (status == kStatusOk && TransientRun(run))
                 status = TakeHistoryRecords(run, records, true);
             if (status == kStatusOk)
                 TakeBlock(run, layout, block);
