@@ -115,6 +115,10 @@ int BeginOperatingPoint(CThread& run)
         integration.delta = half;
         std::fill(std::begin(integration.previousSteps), std::end(integration.previousSteps), half);
     }
+    // Leave and Retrace go on from the last case: the families' pasts it kept.
+    if (continues)
+        if (const int status = TakeKeptFamilyHistories(run))
+            return status;
     // Read: the run starts from the state a previous run left in the circuit's state-variables file.
     if (mode == kStateVariablesRead)
         if (const int status = SaveLoadStateVariables(run, false))

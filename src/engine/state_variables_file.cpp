@@ -2,10 +2,12 @@
 #include "engine/state_variables_file.h"
 
 #include "engine/newton.h"
+#include "expr/analysis_kinds.h"
 #include "models/logic_family.h"
 #include "netlist/analysis_site.h"
 #include "netlist/family_registry.h"
 #include "netlist/run_object.h"
+#include "run/history_record.h"
 #include "support/bin_file.h"
 #include "support/status_codes.h"
 #include "support/temp_file_cleanup.h"
@@ -207,9 +209,12 @@ void TakeVector(CBlockCursor& cursor, double* values, size_t have, size_t count)
 // converged. The display parts stamp nothing themselves: the devices of their small circuits are
 // kept by their own families. The families whose devices keep a history of their own write it in a
 // record of the file (section 5), in the order of StateRecordFamilies (state_variables_file.h gives
-// each record); every other family keeps a state of its own that the file does not hold (a delay
-// line's or a transform's past, a file's read position, the state of an outside compact-model kit,
-// a DAC's ramp) and is refused. The logic side (the Logic family, which holds no devices of its own)
+// each record); the families whose devices keep a past of a length of their own (the lines' waves
+// and port points, the sample-and-holds' held values and clocks, the file sources' places in their
+// curves, the Laplace and frequency-table sources' inputs and outputs, the N-ports' port voltages)
+// write it in a history record (section 5b, HistoryRecordFamilies); every other family keeps a
+// state of its own that the file does not hold (the state of an outside compact-model kit, a DAC's
+// ramp) and is refused. The logic side (the Logic family, which holds no devices of its own)
 // gives its part through CDigitalSide.
 //
 // The magnetic cores keep their Jiles-Atherton history in the core section (section 3), 6 doubles
@@ -251,6 +256,108 @@ void TakeFamilyRecords(CThread& run, CBlockCursor& cursor, int family)
     run.deviceFamilies[family].TakeStateRecords(run, records.data());
 }
 
+// The history records (section 5b): per family of HistoryRecordFamilies with devices, a header of
+// four int32 values (the family, its record version, its device count, the count D of doubles that
+// follow) and the D doubles of its devices' records.
+constexpr size_t kHistoryHeaderBytes = 4 * sizeof(int32_t);
+
+template <class Visit>
+void ForEachHistoryFamily(const CThread& run, Visit visit)
+{
+    for (const int family : HistoryRecordFamilies)
+        if (run.deviceFamilies[family].count > 0)
+            visit(family);
+}
+
+bool HasHistoryRecords(const CThread& run)
+{
+    bool any = false;
+    ForEachHistoryFamily(run, [&](int) { any = true; });
+    return any;
+}
+
+// The section of the writing run: its families' records at its present time.
+std::vector<unsigned char> HistorySection(CThread& run)
+{
+    std::vector<unsigned char> bytes;
+    ForEachHistoryFamily(run, [&](int family) {
+        CHistoryRecord record(run.time);
+        run.deviceFamilies[family].PutHistoryRecords(run, record);
+        const std::vector<double>& values = record.Values();
+        const size_t at = bytes.size();
+        bytes.resize(at + kHistoryHeaderBytes + values.size() * sizeof(double));
+        CBlockCursor cursor(bytes);
+        cursor.MoveTo(at);
+        cursor.PutInt(family);
+        cursor.PutInt(DeviceFamilyTable[family].traits.historyRecordVersion);
+        cursor.PutInt(run.deviceFamilies[family].count);
+        cursor.PutInt(static_cast<int32_t>(values.size()));
+        cursor.Put(values.data(), values.size() * sizeof(double));
+    });
+    return bytes;
+}
+
+// One family's record as the file holds it.
+struct CHistoryRecordBytes {
+    int family = 0;
+    std::vector<double> values;
+};
+
+// The section of a file read into the run's families' records: every family of the run with
+// history records in its order, each with its version and device count, and nothing else; false
+// for a section that does not fit the run (another circuit, or an obsolete record).
+bool SplitHistorySection(const CThread& run, std::vector<unsigned char>& block, size_t offset, size_t bytes,
+                         std::vector<CHistoryRecordBytes>& records)
+{
+    CBlockCursor cursor(block);
+    cursor.MoveTo(offset);
+    const size_t end = offset + bytes;
+    bool fits = true;
+    ForEachHistoryFamily(run, [&](int family) {
+        if (!fits || cursor.Offset() + kHistoryHeaderBytes > end) {
+            fits = false;
+            return;
+        }
+        const int32_t named = cursor.TakeInt();
+        const int32_t version = cursor.TakeInt();
+        const int32_t devices = cursor.TakeInt();
+        const int32_t count = cursor.TakeInt();
+        if (named != family || version != DeviceFamilyTable[family].traits.historyRecordVersion ||
+            devices != run.deviceFamilies[family].count || count < 0 ||
+            static_cast<size_t>(count) > (end - cursor.Offset()) / sizeof(double)) {
+            fits = false;
+            return;
+        }
+        CHistoryRecordBytes& record = records.emplace_back();
+        record.family = family;
+        record.values.resize(static_cast<size_t>(count));
+        cursor.Take(record.values.data(), record.values.size() * sizeof(double));
+    });
+    return fits && cursor.Offset() == end;
+}
+
+// The devices' pasts play a part in the transient kinds only (elsewhere the operating point is
+// their state since long ago).
+bool TransientRun(const CThread& run)
+{
+    return run.analysisKind == kAnalysisTransient || run.analysisKind == kAnalysisHarmonic ||
+           run.analysisKind == kAnalysisIntermodulation;
+}
+
+// Checks every family's record against its devices (commit false: 0, or kMsgObsoleteStateFile for
+// a record that does not fit; nothing is taken), or has them take their records at the reading
+// run's present time (0, or the status of a family's failure to take its record).
+int TakeHistoryRecords(CThread& run, const std::vector<CHistoryRecordBytes>& records, bool commit)
+{
+    for (const CHistoryRecordBytes& bytes : records) {
+        CHistoryRecord record(bytes.values.data(), bytes.values.size(), run.time);
+        const int status = run.deviceFamilies[bytes.family].TakeHistoryRecords(run, record, commit);
+        if (status != kStatusOk)
+            return commit ? status : kMsgObsoleteStateFile;
+    }
+    return kStatusOk;
+}
+
 // A circuit whose state the file cannot hold, which would be carried only in part: shown with the
 // family; kStatusAlreadyReported.
 int RefuseUnkeptState(CThread& run)
@@ -280,7 +387,7 @@ int RefuseUnkeptState(CThread& run)
 }
 
 void FillBlock(CThread& run, const CStateBlockLayout& layout, const CLogicState& logic,
-               std::vector<unsigned char>& bytes)
+               const std::vector<unsigned char>& history, std::vector<unsigned char>& bytes)
 {
     CMatrixSetUpState& state = run.engine.setUp;
     CIntegrationState& integration = run.engine.integration;
@@ -294,6 +401,7 @@ void FillBlock(CThread& run, const CStateBlockLayout& layout, const CLogicState&
     cursor.Put(integration.charges.data(), layout.deviceStateBytes);
     cursor.Put(integration.currents.data(), layout.deviceStateBytes);
     ForEachRecordFamily([&](int family) { PutFamilyRecords(run, cursor, family); });
+    cursor.Put(history.data(), history.size());
     cursor.Skip(3 * layout.digitalStateBytes + 2 * layout.digitalExtraBytes);   // PutLogicSections
     cursor.PutDouble(integration.delta);
     cursor.PutDouble(static_cast<double>(integration.order));
@@ -321,6 +429,8 @@ void TakeBlock(CThread& run, const CStateBlockLayout& layout, std::vector<unsign
     cursor.Take(integration.charges.data(), layout.deviceStateBytes);
     cursor.Take(integration.currents.data(), layout.deviceStateBytes);
     ForEachRecordFamily([&](int family) { TakeFamilyRecords(run, cursor, family); });
+    // The history records were taken before the block (TakeHistoryRecords).
+    cursor.Skip(layout.historyBytes);
     // The logic sections were taken before the block (TakeLogicSections); the reading run keeps its
     // own time.
     cursor.Skip(3 * layout.digitalStateBytes + 2 * layout.digitalExtraBytes);
@@ -399,9 +509,15 @@ int ReadFile(CThread& run, const std::string& path, CStateBlockLayout& layout, s
         return kStatusAlreadyReported;
     }
     layout = StateBlockLayoutOf(run, pending);
+    // The history records take what the stored size holds beyond the sections of fixed size; a
+    // circuit without them has a block of exactly those.
+    const size_t fixed = layout.Total();
+    const bool histories = HasHistoryRecords(run);
+    if (histories && stored >= 0 && static_cast<size_t>(stored) > fixed)
+        layout.historyBytes = static_cast<size_t>(stored) - fixed;
     const size_t expected = layout.Total();
     if ((version != kStateFileVersion && version != kStateFileOldVersion) || pending < 0 || stored < 0 ||
-        static_cast<size_t>(stored) != expected) {
+        static_cast<size_t>(stored) != expected || (histories && layout.historyBytes == 0)) {
         WaitDialog(&run, 0, "ME", "File:", path.c_str(), kMsgObsoleteStateFile);
         return kStatusAlreadyReported;
     }
@@ -421,7 +537,8 @@ int ReadFile(CThread& run, const std::string& path, CStateBlockLayout& layout, s
 
 size_t CStateBlockLayout::LogicArraysOffset() const
 {
-    return sizeof(int32_t) + 3 * (solutionBytes + kSlotPadding) + coreBytes + 2 * deviceStateBytes + familyBytes;
+    return sizeof(int32_t) + 3 * (solutionBytes + kSlotPadding) + coreBytes + 2 * deviceStateBytes + familyBytes +
+           historyBytes;
 }
 
 size_t CStateBlockLayout::EventsOffset() const
@@ -466,6 +583,22 @@ std::string DefaultStateVariablesPath(CThread& run)
     return path + ".TOP";
 }
 
+void KeepFamilyHistories(CThread& run)
+{
+    run.tranRun.keptHistories = HistorySection(run);
+}
+
+int TakeKeptFamilyHistories(CThread& run)
+{
+    // Kept until the case ends: a restart of the case starts from them again.
+    std::vector<unsigned char>& kept = run.tranRun.keptHistories;
+    std::vector<CHistoryRecordBytes> records;
+    if (kept.empty() || !TransientRun(run) || !SplitHistorySection(run, kept, 0, kept.size(), records) ||
+        TakeHistoryRecords(run, records, false) != kStatusOk)
+        return kStatusOk;
+    return TakeHistoryRecords(run, records, true);
+}
+
 int SaveLoadStateVariables(CThread& run, bool save, const std::string& given)
 {
     const std::string path = given.empty() ? DefaultStateVariablesPath(run) : given;
@@ -484,13 +617,28 @@ int SaveLoadStateVariables(CThread& run, bool save, const std::string& given)
         if (save) {
             if (side)
                 side->SaveState(run, logic);
-            const CStateBlockLayout layout = StateBlockLayoutOf(run, logic, static_cast<int32_t>(logic.events.size()));
+            const std::vector<unsigned char> history = HistorySection(run);
+            CStateBlockLayout layout = StateBlockLayoutOf(run, logic, static_cast<int32_t>(logic.events.size()));
+            layout.historyBytes = history.size();
             block.assign(layout.Total(), 0);
-            FillBlock(run, layout, logic, block);
+            FillBlock(run, layout, logic, history, block);
             status = WriteFile(run, path, block);
         } else {
             CStateBlockLayout layout;
             status = ReadFile(run, path, layout, block);
+            // The history records are checked before the logic state is taken, so that a file
+            // whose records do not fit leaves the run as it was; they are taken in a transient.
+            std::vector<CHistoryRecordBytes> records;
+            if (status == kStatusOk && layout.historyBytes > 0 &&
+                !SplitHistorySection(run, block, layout.LogicArraysOffset() - layout.historyBytes, layout.historyBytes,
+                                     records))
+                status = kMsgObsoleteStateFile;
+            if (status == kStatusOk)
+                status = TakeHistoryRecords(run, records, false);
+            if (status == kMsgObsoleteStateFile) {
+                WaitDialog(&run, 0, "ME", "File:", path.c_str(), kMsgObsoleteStateFile);
+                status = kStatusAlreadyReported;
+            }
             if (status == kStatusOk && side) {
                 // The logic state first: a table of another circuit leaves the run as it was.
                 TakeLogicSections(layout, block, logic);
@@ -500,6 +648,8 @@ int SaveLoadStateVariables(CThread& run, bool save, const std::string& given)
                     status = kStatusAlreadyReported;
                 }
             }
+            if (status == kStatusOk && TransientRun(run))
+                status = TakeHistoryRecords(run, records, true);
             if (status == kStatusOk)
                 TakeBlock(run, layout, block);
         }

@@ -25,6 +25,23 @@
 //        IGBT                       4: vds and veb of the last accepted point, vgs and vae;
 //        S, then W switches         2: resistance and state of the last load (the hysteresis
 //                                      memory);
+//  5b. the history records of the families whose devices keep a past of a length of their own
+//      (HistoryRecordFamilies, by stateFileRank; run/history_record.h), one per family with
+//      devices: int32 family, int32 record version (the traits row's historyRecordVersion), int32
+//      device count, int32 D, then D doubles (times relative to the writing run's end):
+//        lossless lines    per line: n, then n samples (time, wave towards A, towards B);
+//        lossy lines       per line: the four largest port sizes, n, m, then n accepted points
+//                          and m points taken out (time, v1, v2, i1, i2, ended on a breakpoint);
+//        sample-and-holds  per part: held value, tracking, last instant sampled (-1: none), the
+//                          time of the clock's instant 0;
+//        user-file, then WAV-file sources   per source: the clock (place in the curve), running;
+//        Laplace, then frequency-table sources   per source: n, n points (time, value) of the
+//                          controlling quantity, m, m points of the output;
+//        N-ports           per device: its port count p, then per port n and n points of its
+//                          voltage;
+//      a circuit without such devices has none, and its block is of the size computed from its
+//      counts (the block of the files of earlier builds); with them, the block holds the records
+//      beyond that size, and a reader refuses a file whose records do not fit its devices;
 //   6. three 16-bit logic node state arrays of (logic nodes + 1) entries (the current word, the
 //      previous one the flip-flops see edges against, the word the run's readers are shown), then
 //      two further 16-bit arrays of (logic outputs + 1) entries (every output's current word and
@@ -39,11 +56,10 @@
 //      zero bytes) and 24 bytes per pending transition (six int32 values), in the order the logic
 //      side gives (digital/digital_side.cpp: the stimuli's pattern times, the ADCs' last codes, the
 //      A/D interfaces' rows, the D/A interfaces' resistances and ramps).
-// Circuits with devices whose history the file does not hold (transmission lines, Laplace and
-// frequency-table sources, file sources, the families of an outside compact-model kit, running
-// functions in device expressions, logic parts that keep the times of their inputs' changes or
-// take worst-case timing windows) are refused with a message instead of being carried half (their
-// state would be lost silently).
+// Circuits with devices whose history the file does not hold (DACs, the families of an outside
+// compact-model kit, running functions in device expressions, logic parts that keep the times of
+// their inputs' changes or take worst-case timing windows) are refused with a message instead of
+// being carried half (their state would be lost silently).
 // A reading run keeps its own time: the state becomes the state at its start; a transient queues
 // the logic changes again at their times from its start (in its own time units).
 #pragma once
@@ -65,6 +81,7 @@ struct CStateBlockLayout {
     size_t coreBytes = 0;
     size_t deviceStateBytes = 0;  // one of the two device-state arrays
     size_t familyBytes = 0;
+    size_t historyBytes = 0;      // section 5b: the history records
     size_t digitalStateBytes = 0; // one of the three logic node state arrays
     size_t digitalExtraBytes = 0; // one of the two further arrays
     size_t eventBytes = 0;
@@ -91,3 +108,11 @@ std::string DefaultStateVariablesPath(CThread& run);
 // failed write, a circuit whose state the file cannot hold. A failed read changes nothing of the
 // run.
 int SaveLoadStateVariables(CThread& run, bool save, const std::string& path = {});
+
+// A case of the Leave and Retrace modes goes on from the state the last one ended in, kept in the
+// run: the history records of the families with a past of their own are kept at the end of a case
+// (KeepFamilyHistories) and taken back at the start of the next (TakeKeptFamilyHistories: times
+// from its start; records that no longer fit, of a circuit made again since, are passed over). 0 or the status of a
+// family's failure to take its record.
+void KeepFamilyHistories(CThread& run);
+int TakeKeptFamilyHistories(CThread& run);

@@ -467,6 +467,9 @@ int TransientThread(CThread& run)
         // Leave and Retrace: the state the case ends in is the next run's start; it is kept in the
         // circuit's state-variables file too, from which a later run reads it (Read, .LOADOP).
         const bool leavesState = mode == kStateVariablesLeave || mode == kStateVariablesRetrace;
+        tranState.keptHistories.clear();
+        if (leavesState && !loop.operatingPointOnly)
+            KeepFamilyHistories(run);
         if (status == kStatusOk && !run.stopRequest && !escape && leavesState && !loop.operatingPointOnly)
             status = SaveLoadStateVariables(run, true);
         if (mode == kStateVariablesZero || mode == kStateVariablesRead)

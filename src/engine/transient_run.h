@@ -12,7 +12,9 @@
 //     after OP:    kept solution = OP -> numeric output -> "Operating Point Only" ends here
 //     transient:   transient matrix active -> dctran;  13542 -> restart;  a floating-point fault
 //                  in the iteration -> reorder the transient matrix once and run the phase again
-//     end:         run-stopped flag -> the plot side ends the case
+//     end:         run-stopped flag -> Leave and Retrace keep the families' history records
+//                  (state-variables file, section 5b) for the next case, which takes them back
+//                  (the families' pasts are freed between runs) -> the plot side ends the case
 //   WriteBackRetryOptions:  the limits a restart raised go into the circuit's .OPTIONS
 //
 // The device families take part through their CDeviceHeader operations (PrepareRun,
@@ -50,6 +52,7 @@ struct CTransientRunState {
     double secondFrequency = 0.0;       // intermodulation distortion
     double caseTimes[3] = {0.0, 0.0, 0.0};   // Tstart, Tmax and print start of the case
     std::vector<double> operatingPoint; // the solution the transient phase starts from
+    std::vector<unsigned char> keptHistories;   // the history records a Leave or Retrace case ended with
 };
 
 // The Global Settings of the transient driver: program settings the user chooses once, the same for

@@ -2,6 +2,7 @@
 #include "models/freq_convolution.h"
 
 #include "expr/fourier_transform.h"
+#include "run/history_record.h"
 
 #include <algorithm>
 #include <cmath>
@@ -331,4 +332,41 @@ CConvolutionTerm Convolve(const CTimeResponse& response, const CInputHistory& in
         cache->term = term;
     }
     return term;
+}
+
+void PutInputHistory(CHistoryRecord& record, const CInputHistory& history)
+{
+    record.Put(static_cast<double>(history.Points().size()));
+    for (const CInputHistory::Point& point : history.Points()) {
+        record.PutTime(point.time);
+        record.Put(point.value);
+    }
+}
+
+CInputHistory TakeInputHistory(CHistoryRecord& record)
+{
+    CInputHistory history;
+    const size_t count = record.TakeCount(2);
+    double last = 0.0;
+    for (size_t i = 0; i < count && !record.Broken(); ++i) {
+        const double time = record.TakeTime();
+        const double value = record.Take();
+        if (i > 0 && !(time > last))
+            record.MarkBroken();
+        last = time;
+        history.Keep(time, value);
+    }
+    return history;
+}
+
+bool GrowTransformFor(double lag, int32_t& size, double& frequencyStep)
+{
+    constexpr int32_t kLargestTransform = 1 << 24;
+    if (!(frequencyStep > 0.0))
+        return true;
+    while (0.5 / frequencyStep < lag && size < kLargestTransform) {
+        size *= 2;
+        frequencyStep *= 0.5;
+    }
+    return 0.5 / frequencyStep >= lag;
 }

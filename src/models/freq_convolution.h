@@ -149,6 +149,17 @@ struct CConvolutionCache {
 CConvolutionTerm Convolve(const CTimeResponse& response, const CInputHistory& input, double time,
                           CConvolutionCache* cache = nullptr);
 
+// The kept points of a history into a state-variables file's history record (run/history_record.h)
+// and back: the count, then each point's time and value. A record whose points do not ascend is
+// marked broken.
+class CHistoryRecord;
+void PutInputHistory(CHistoryRecord& record, const CInputHistory& history);
+CInputHistory TakeInputHistory(CHistoryRecord& record);
+// A run reads a time response up to half the transform's span: the span grows by whole doublings
+// of size (halvings of frequencyStep, the same time step) until it holds lag; false when that
+// would take a transform above the largest (ConvolutionTransformSize's).
+bool GrowTransformFor(double lag, int32_t& size, double& frequencyStep);
+
 // A device family whose time response comes from the transform (engine/frequency_domain.h calls
 // it before every transient, AC and DC sweep run). The family's devices take the run's transform:
 // their size becomes at least size, their frequency step frequencyStep, and their time-step limit

@@ -7,6 +7,7 @@
 #include "run/component_expand.h"
 #include "run/device_expressions.h"
 #include "run/element_messages.h"
+#include "run/history_record.h"
 #include "run/node_pairs.h"
 #include "netlist/run_object.h"
 #include "solver/ac_stamping.h"
@@ -615,6 +616,49 @@ void CFrequencySourceHeader::ClearHistories(bool release)
             source.builtStep = 0.0;
         }
     }
+}
+
+void CFrequencySourceHeader::PutHistoryRecords(const CThread&, CHistoryRecord& record) const
+{
+    for (const CDeviceInstance* item = head; item; item = item->next) {
+        const auto& source = static_cast<const CFrequencySource&>(*item);
+        PutInputHistory(record, source.input);
+        PutInputHistory(record, source.output);
+    }
+}
+
+int CFrequencySourceHeader::TakeHistoryRecords(CThread& run, CHistoryRecord& record, bool commit)
+{
+    std::vector<std::pair<CInputHistory, CInputHistory>> histories;
+    for (const CDeviceInstance* item = head; item && !record.Broken(); item = item->next) {
+        CInputHistory input = TakeInputHistory(record);
+        CInputHistory output = TakeInputHistory(record);
+        histories.emplace_back(std::move(input), std::move(output));
+    }
+    if (!record.Complete())
+        return kHistoryRecordMismatch;
+    if (!commit)
+        return kStatusOk;
+    size_t index = 0;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& source = static_cast<CFrequencySource&>(*item);
+        source.input = std::move(histories[index].first);
+        source.output = std::move(histories[index].second);
+        ++index;
+        source.cache = {};
+        // The transform grows (at the same time step, and so the same step limit) until the oldest
+        // carried point lies within the lags its time response holds at the run's end.
+        if (source.input.Empty() || !(source.frequencyStep > 0.0))
+            continue;
+        if (!GrowTransformFor(run.tmax - source.input.Points().front().time, source.transformSize,
+                              source.frequencyStep)) {
+            const std::string name = source.element ? source.element->GetAttrValue(CirAttr(kAttrPart)) : "?";
+            char span[64];
+            std::snprintf(span, sizeof span, "%g", 1.0 / source.frequencyStep);
+            return ReportElementError2(&run, source.element, kMsgResponseUnsettled, name.c_str(), span);
+        }
+    }
+    return kStatusOk;
 }
 
 int CFrequencySourceHeader::PrepareTransient(CThread&)

@@ -131,9 +131,11 @@ int ReadFreqTableKeywords(CThread& run, CCirRecord& element, const std::string& 
 int ReadFreqTableRows(CThread& run, CCirRecord& element, const std::string& text, CFreqTableSource& source);
 
 inline constexpr CFamilyTraits kLaplaceSourceTraits{.family = kFamilyLaplaceSource, .setUpRank = 70, .branchRank = 120,
-                                                    .acRank = 400, .acPowerRank = 230, .reportRank = 380};
+                                                    .acRank = 400, .acPowerRank = 230, .stateFileRank = 170,
+                                                    .historyRecordVersion = 1, .reportRank = 380};
 inline constexpr CFamilyTraits kTable3SourceTraits{.family = kFamilyTable3Source, .setUpRank = 90, .branchRank = 130,
-                                                   .acRank = 420, .acPowerRank = 310, .reportRank = 420};
+                                                   .acRank = 420, .acPowerRank = 310, .stateFileRank = 180,
+                                                   .historyRecordVersion = 1, .reportRank = 420};
 
 class CFrequencySourceHeader : public CDeviceHeader, public CFrequencyDomainFamily {
 public:
@@ -148,6 +150,12 @@ public:
     void FreeHistories(CThread& run) override;
     int ACLoad(CThread& run, int flag) override;
     double SetUpTransform(int size, double frequencyStep) override;
+    // The history record: per source the count of the kept points of its controlling quantity,
+    // then each point's time and value, and the same of its output. A source that takes the record
+    // has its transform's span grown (at the same time step) until the carried points lie within
+    // the lags its time response holds up to the run's end.
+    void PutHistoryRecords(const CThread& run, CHistoryRecord& record) const override;
+    int TakeHistoryRecords(CThread& run, CHistoryRecord& record, bool commit) override;
 
 protected:
     virtual const char* LoadName() const = 0;

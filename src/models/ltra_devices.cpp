@@ -6,6 +6,7 @@
 #include "run/component_expand.h"
 #include "run/device_expressions.h"
 #include "run/element_messages.h"
+#include "run/history_record.h"
 #include "run/node_pairs.h"
 #include "netlist/run_object.h"
 #include "run/value_eval.h"
@@ -479,7 +480,11 @@ void CltraHeader::ShiftHistory(CThread& run)
             continue;
         }
         if (!line.history.empty() && now.time <= line.history.back().time) {
+            // The same point again (the first of a run continued from a state-variables file: the
+            // writing run's last, which ended on a breakpoint when that run's corner was there).
+            const bool atBreakpoint = line.history.back().atBreakpoint;
             line.history.back() = now;
+            line.history.back().atBreakpoint = atBreakpoint || run.breakpoints.atBreakpoint != 0;
             continue;
         }
         line.history.push_back(now);
@@ -524,6 +529,97 @@ void CltraHeader::ResetHistories(CThread& run)
 void CltraHeader::FreeHistories(CThread&)
 {
     FreeLtraArrays();
+}
+
+namespace {
+
+constexpr size_t kLtraPointDoubles = 6;
+
+void PutLtraPoints(CHistoryRecord& record, const std::vector<CLossyLine::Point>& points)
+{
+    for (const CLossyLine::Point& p : points) {
+        record.PutTime(p.time);
+        for (const double value : {p.v1, p.v2, p.i1, p.i2})
+            record.Put(value);
+        record.PutFlag(p.atBreakpoint);
+    }
+}
+
+// Points in ascending time (the dropped ones lie between two points that stayed, in the order they
+// were taken out: ascending too).
+void TakeLtraPoints(CHistoryRecord& record, std::vector<CLossyLine::Point>& points)
+{
+    for (CLossyLine::Point& p : points) {
+        p.time = record.TakeTime();
+        p.v1 = record.Take();
+        p.v2 = record.Take();
+        p.i1 = record.Take();
+        p.i2 = record.Take();
+        p.atBreakpoint = record.TakeFlag();
+        if (&p != &points.front() && !(p.time > (&p - 1)->time))
+            record.MarkBroken();
+    }
+}
+
+} // namespace
+
+void CltraHeader::PutHistoryRecords(const CThread&, CHistoryRecord& record) const
+{
+    for (const CDeviceInstance* item = head; item; item = item->next) {
+        const auto& line = static_cast<const CLossyLine&>(*item);
+        for (const double largest : line.largest)
+            record.Put(largest);
+        record.Put(static_cast<double>(line.history.size()));
+        record.Put(static_cast<double>(line.dropped.size()));
+        PutLtraPoints(record, line.history);
+        PutLtraPoints(record, line.dropped);
+    }
+}
+
+int CltraHeader::TakeHistoryRecords(CThread& run, CHistoryRecord& record, bool commit)
+{
+    struct Taken {
+        double largest[4] = {};
+        std::vector<CLossyLine::Point> history;
+        std::vector<CLossyLine::Point> dropped;
+    };
+    std::vector<Taken> lines;
+    for (const CDeviceInstance* item = head; item && !record.Broken(); item = item->next) {
+        Taken& taken = lines.emplace_back();
+        for (double& largest : taken.largest)
+            if ((largest = record.Take()) < 0.0)
+                record.MarkBroken();
+        const size_t points = record.TakeCount(kLtraPointDoubles);
+        const size_t dropped = record.TakeCount(kLtraPointDoubles);
+        if (record.Broken())
+            break;
+        taken.history.resize(points);
+        taken.dropped.resize(dropped);
+        TakeLtraPoints(record, taken.history);
+        TakeLtraPoints(record, taken.dropped);
+    }
+    if (!record.Complete())
+        return kHistoryRecordMismatch;
+    if (!commit)
+        return kStatusOk;
+    size_t index = 0;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& line = static_cast<CLossyLine&>(*item);
+        Taken& taken = lines[index++];
+        std::copy(std::begin(taken.largest), std::end(taken.largest), std::begin(line.largest));
+        line.history = std::move(taken.history);
+        line.dropped = std::move(taken.dropped);
+        line.step = {};
+        // The corners the writing run handed on a delay later and that are still to come.
+        const std::vector<CLossyLine::Point>& past = line.history;
+        const double td = line.responses.Delay();
+        const double z0 = 1.0 / std::max(line.responses.Admittance(), 1e-12);
+        for (size_t k = 1; td > 0.0 && k + 1 < past.size(); ++k)
+            if (past[k].atBreakpoint && past[k].time + td > run.time && IsCorner(past[k - 1], past[k], past[k + 1], z0, td))
+                if (const int status = AddBreakpointAtTime(run, past[k].time + td, 0, 0, kAnalogBreakpoint))
+                    return status;
+    }
+    return kStatusOk;
 }
 
 void CltraHeader::FreeLtraArrays()

@@ -83,7 +83,8 @@ struct CLossyLine : CTwoPortLine {
 };
 
 inline constexpr CFamilyTraits kLossyLineTraits{.family = kFamilyLossyLine, .setUpRank = 40, .branchRank = 150,
-                                                .acRank = 390, .acPowerRank = 340, .reportRank = 260};
+                                                .acRank = 390, .acPowerRank = 340, .stateFileRank = 130,
+                                                .historyRecordVersion = 1, .reportRank = 260};
 
 class CltraHeader : public CDeviceHeader {
 public:
@@ -97,6 +98,12 @@ public:
     int PrepareTransient(CThread& run) override;
     void ResetHistories(CThread& run) override;
     void FreeHistories(CThread& run) override;
+    // The history record: per line the largest size of each port quantity, the counts of its
+    // accepted points and of the points taken out since its point before last, then those points
+    // (time, v1, v2, i1, i2 and whether the step ended on a breakpoint). The convolutions go on
+    // over the carried points, and the corners still to reach a port enter as breakpoints.
+    void PutHistoryRecords(const CThread& run, CHistoryRecord& record) const override;
+    int TakeHistoryRecords(CThread& run, CHistoryRecord& record, bool commit) override;
     // The exact two-port at the present omega; the power entering both ports (ltra_ac.cpp).
     int ACLoad(CThread& run, int flag) override;
     bool KeepsACFixedPart() const override { return true; }

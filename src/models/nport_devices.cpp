@@ -6,6 +6,7 @@
 #include "models/touchstone_reader.h"
 #include "run/component_expand.h"
 #include "run/element_messages.h"
+#include "run/history_record.h"
 #include "netlist/line_dispatch.h"
 #include "run/node_pairs.h"
 #include "netlist/run_object.h"
@@ -474,6 +475,52 @@ void CNPortHeader::ClearHistories(bool release)
             device.builtStep = 0.0;
         }
     }
+}
+
+void CNPortHeader::PutHistoryRecords(const CThread&, CHistoryRecord& record) const
+{
+    for (const CDeviceInstance* item = head; item; item = item->next) {
+        const auto& device = static_cast<const CNPortDevice&>(*item);
+        record.Put(static_cast<double>(device.portVoltages.size()));
+        for (const CInputHistory& history : device.portVoltages)
+            PutInputHistory(record, history);
+    }
+}
+
+int CNPortHeader::TakeHistoryRecords(CThread& run, CHistoryRecord& record, bool commit)
+{
+    std::vector<std::vector<CInputHistory>> taken;
+    for (const CDeviceInstance* item = head; item && !record.Broken(); item = item->next) {
+        const auto& device = static_cast<const CNPortDevice&>(*item);
+        if (record.Take() != static_cast<double>(device.portVoltages.size()))
+            record.MarkBroken();
+        std::vector<CInputHistory>& ports = taken.emplace_back();
+        for (size_t p = 0; p < device.portVoltages.size() && !record.Broken(); ++p)
+            ports.push_back(TakeInputHistory(record));
+    }
+    if (!record.Complete())
+        return kHistoryRecordMismatch;
+    if (!commit)
+        return kStatusOk;
+    size_t index = 0;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& device = static_cast<CNPortDevice&>(*item);
+        device.portVoltages = std::move(taken[index++]);
+        std::fill(device.caches.begin(), device.caches.end(), CConvolutionCache{});
+        if (device.portVoltages.empty() || device.portVoltages.front().Empty())
+            continue;
+        // The transform grows (at the same time step, and so the same step limit) until the oldest
+        // carried point lies within the lags its time responses hold at the run's end.
+        if (!GrowTransformFor(run.tmax - device.portVoltages.front().Points().front().time, device.transformSize,
+                              device.frequencyStep)) {
+            char span[40];
+            std::snprintf(span, sizeof span, "%g", 1.0 / device.frequencyStep);
+            auto* element = dynamic_cast<CCirRecord*>(device.component);
+            const std::string name = element ? element->GetAttrValue(CirAttr(kAttrPart)) : std::string("the N-port");
+            return ReportElementError2(&run, element, kMsgUnsettled, name.c_str(), span);
+        }
+    }
+    return kStatusOk;
 }
 
 int CNPortHeader::PrepareTransient(CThread&)

@@ -94,7 +94,8 @@ inline constexpr int kNPortFormatDB = 1;
 inline constexpr int kNPortFormatRI = 4;
 
 inline constexpr CFamilyTraits kNPortTraits{.family = kFamilyNPort, .setUpRank = 80,
-                                            .acRank = 410, .acPowerRank = 300};
+                                            .acRank = 410, .acPowerRank = 300, .stateFileRank = 190,
+                                            .historyRecordVersion = 1};
 
 class CNPortHeader : public CDeviceHeader, public CFrequencyDomainFamily {
 public:
@@ -110,6 +111,12 @@ public:
     // The stamps of the admittance matrix at the run's frequency; the port currents and the power.
     int ACLoad(CThread& run, int flag) override;
     double SetUpTransform(int size, double frequencyStep) override;
+    // The history record: per device its port count, then per port the count of the kept points
+    // of its voltage and each point's time and value. A device that takes the record has its
+    // transform grown (at the same time step) until the carried points lie within the lags its time
+    // responses hold up to the run's end.
+    void PutHistoryRecords(const CThread& run, CHistoryRecord& record) const override;
+    int TakeHistoryRecords(CThread& run, CHistoryRecord& record, bool commit) override;
 
 private:
     void ClearHistories(bool release);

@@ -7,6 +7,7 @@
 #include "run/component_expand.h"
 #include "run/device_expressions.h"
 #include "run/element_messages.h"
+#include "run/history_record.h"
 #include "run/node_pairs.h"
 #include "netlist/run_object.h"
 #include "run/value_eval.h"
@@ -142,15 +143,29 @@ int CSampleHoldHeader::SetupDevices()
     return kStatusOk;
 }
 
+namespace {
+
+// The first instant of the part's PERIOD clock after time t.
+double NextInstantAfter(const CSampleHoldDevice& part, double t)
+{
+    const double periods = std::floor((t - part.clockOrigin) / part.period) + 1.0;
+    return part.clockOrigin + periods * part.period;
+}
+
+} // namespace
+
 int CSampleHoldHeader::Samples(CThread& run, CSampleHoldDevice& part, bool& samples)
 {
     samples = true;
     const bool transient = run.engine.setUp.analysisMode == kAnalysisModeTransient;
     part.instant = 0.0;
-    if (part.periodGiven && transient && run.time > 0.0 && part.period > 0.0) {
+    // The start of a run is an instant, unless the run goes on with the clock of the run it
+    // continues.
+    if (part.periodGiven && transient && (run.time > 0.0 || part.clockCarried) && part.period > 0.0) {
         // Once per instant: the points that follow it within the precision hold its sample.
-        const double k = std::round(run.time / part.period);
-        samples = std::fabs(run.time - k * part.period) <= part.precision * part.period && k > part.sampledInstant;
+        const double k = std::round((run.time - part.clockOrigin) / part.period);
+        samples = std::fabs(run.time - part.clockOrigin - k * part.period) <= part.precision * part.period &&
+                  k > part.sampledInstant;
         part.instant = k;
     }
     if (samples && part.sample) {
@@ -246,7 +261,7 @@ int CSampleHoldHeader::EnterBreakpoints(CThread& run, int flag)
         if (flag)
             if (const int status = CheckStepCount(run, part.period, &part.manyPeriodsWarned, part.component))
                 return status;
-        part.nextInstant = part.period;
+        part.nextInstant = part.clockCarried ? NextInstantAfter(part, run.time) : part.period;
         if (const int status = EnterNextInstant(run, part))
             return status;
     }
@@ -328,7 +343,72 @@ void CSampleHoldHeader::ResetHistories(CThread&)
         part.tracking = part.acceptedTracking = false;
         part.loaded = false;
         part.sampledInstant = -1.0;
+        part.clockOrigin = 0.0;
+        part.clockCarried = false;
     }
+}
+
+void CSampleHoldHeader::FreeHistories(CThread&)
+{
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& part = static_cast<CSampleHoldDevice&>(*item);
+        part.clockOrigin = 0.0;
+        part.clockCarried = false;
+    }
+}
+
+void CSampleHoldHeader::PutHistoryRecords(const CThread&, CHistoryRecord& record) const
+{
+    for (const CDeviceInstance* item = head; item; item = item->next) {
+        const auto& part = static_cast<const CSampleHoldDevice&>(*item);
+        record.Put(part.held);
+        record.PutFlag(part.acceptedTracking);
+        record.Put(part.sampledInstant);
+        record.PutTime(part.clockOrigin);
+    }
+}
+
+int CSampleHoldHeader::TakeHistoryRecords(CThread& run, CHistoryRecord& record, bool commit)
+{
+    struct Taken {
+        double held = 0.0;
+        bool tracking = false;
+        double sampledInstant = -1.0;
+        double clockOrigin = 0.0;
+    };
+    std::vector<Taken> parts;
+    for (const CDeviceInstance* item = head; item && !record.Broken(); item = item->next) {
+        Taken& taken = parts.emplace_back();
+        taken.held = record.Take();
+        taken.tracking = record.TakeFlag();
+        taken.sampledInstant = record.Take();
+        taken.clockOrigin = record.TakeTime();
+        // A count of periods, or -1 before the first sample.
+        if (taken.sampledInstant < -1.0 || taken.sampledInstant != std::floor(taken.sampledInstant))
+            record.MarkBroken();
+    }
+    if (!record.Complete())
+        return kHistoryRecordMismatch;
+    if (!commit)
+        return kStatusOk;
+    size_t index = 0;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& part = static_cast<CSampleHoldDevice&>(*item);
+        const Taken& taken = parts[index++];
+        part.held = part.present = taken.held;
+        part.tracking = part.acceptedTracking = taken.tracking;
+        part.loaded = false;
+        part.sampledInstant = taken.sampledInstant;
+        part.clockOrigin = taken.clockOrigin;
+        if (!part.periodGiven || part.period <= 0.0)
+            continue;
+        // The clock goes on: its next instant after the run's start.
+        part.clockCarried = true;
+        part.nextInstant = NextInstantAfter(part, run.time);
+        if (const int status = EnterNextInstant(run, part))
+            return status;
+    }
+    return kStatusOk;
 }
 
 int CSampleHoldHeader::ACLoad(CThread& run, int flag)

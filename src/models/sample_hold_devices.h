@@ -71,13 +71,18 @@ struct CSampleHoldDevice : CDeviceInstance, CBranchUnknowns {
     double nextInstant = 0.0;        // the sampling instant in the breakpoint list (PERIOD)
     double instant = 0.0;            // k of the instant k·T the present point lies at (PERIOD)
     double sampledInstant = -1.0;    // k of the last instant sampled at an accepted point
+    // The run time of the instant 0 of the PERIOD clock: 0, or where a run continued from a
+    // state-variables file has it (the writing run's clock goes on).
+    double clockOrigin = 0.0;
+    bool clockCarried = false;       // the clock goes on from such a file (its start is no instant)
     int32_t manyPeriodsWarned = 0;   // the many-periods question was asked
     double current = 0.0;
     CCurrentRecord currentRecord;
 };
 
 inline constexpr CFamilyTraits kSampleHoldTraits{.family = kFamilySampleAndHold, .setUpRank = 120, .branchRank = 100,
-                                                 .acRank = 450, .acPowerRank = 430, .reportRank = 280};
+                                                 .acRank = 450, .acPowerRank = 430, .stateFileRank = 140,
+                                                 .historyRecordVersion = 1, .reportRank = 280};
 
 class CSampleHoldHeader : public CSAndHHeader {
 public:
@@ -90,6 +95,14 @@ public:
     int AcceptPoint(CThread& run) override;
     void RejectPoint(CThread& run) override;
     void ResetHistories(CThread& run) override;
+    // The clock of a run that went on from a state-variables file ends with the run.
+    void FreeHistories(CThread& run) override;
+    // The history record: per part the value held, whether the last accepted point tracked, the
+    // count of the last instant sampled (-1: none yet) and the time of the clock's instant 0, so
+    // that a continued run holds the value and samples on at the instants of the writing run's
+    // clock.
+    void PutHistoryRecords(const CThread& run, CHistoryRecord& record) const override;
+    int TakeHistoryRecords(CThread& run, CHistoryRecord& record, bool commit) override;
     int ACLoad(CThread& run, int flag) override;
 
     // Compiles the input and sample expressions of every part; status: the first failure. Returns

@@ -9,6 +9,7 @@
 #include "models/model_types.h"
 #include "run/component_expand.h"
 #include "run/element_messages.h"
+#include "run/history_record.h"
 #include "run/node_pairs.h"
 #include "netlist/run_object.h"
 #include "run/value_eval.h"
@@ -348,6 +349,56 @@ void CTransmissionLineHeader::FreeHistories(CThread&)
 {
     for (CDeviceInstance* item = head; item; item = item->next)
         std::vector<CLosslessLine::Sample>().swap(static_cast<CLosslessLine&>(*item).history);
+}
+
+void CTransmissionLineHeader::ShiftHistory(CThread& run)
+{
+    if (run.engine.setUp.analysisMode != kAnalysisModeTransient)
+        ClearLineHistories();
+}
+
+void CTransmissionLineHeader::PutHistoryRecords(const CThread&, CHistoryRecord& record) const
+{
+    for (const CDeviceInstance* item = head; item; item = item->next) {
+        const auto& line = static_cast<const CLosslessLine&>(*item);
+        record.Put(static_cast<double>(line.history.size()));
+        for (const CLosslessLine::Sample& sample : line.history) {
+            record.PutTime(sample.time);
+            record.Put(sample.towardA);
+            record.Put(sample.towardB);
+        }
+    }
+}
+
+int CTransmissionLineHeader::TakeHistoryRecords(CThread& run, CHistoryRecord& record, bool commit)
+{
+    std::vector<std::vector<CLosslessLine::Sample>> histories;
+    for (const CDeviceInstance* item = head; item && !record.Broken(); item = item->next) {
+        std::vector<CLosslessLine::Sample>& history = histories.emplace_back(record.TakeCount(3));
+        for (CLosslessLine::Sample& sample : history) {
+            sample.time = record.TakeTime();
+            sample.towardA = record.Take();
+            sample.towardB = record.Take();
+            if (&sample != &history.front() && !(sample.time > (&sample - 1)->time))
+                record.MarkBroken();
+        }
+    }
+    if (!record.Complete())
+        return kHistoryRecordMismatch;
+    if (!commit)
+        return kStatusOk;
+    size_t index = 0;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& line = static_cast<CLosslessLine&>(*item);
+        line.history = std::move(histories[index++]);
+        // The corners the writing run handed on a delay later and that are still to come.
+        const std::vector<CLosslessLine::Sample>& past = line.history;
+        for (size_t k = 1; line.td > 0.0 && k + 1 < past.size(); ++k)
+            if (past[k].time + line.td > run.time && IsCorner(past[k - 1], past[k], past[k + 1], line.td))
+                if (const int status = AddBreakpointAtTime(run, past[k].time + line.td, 0, 0, kAnalogBreakpoint))
+                    return status;
+    }
+    return kStatusOk;
 }
 
 int CTransmissionLineHeader::ACLoad(CThread& run, int flag)

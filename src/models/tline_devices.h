@@ -92,7 +92,8 @@ struct CLosslessLine : CTwoPortLine {
 
 inline constexpr CFamilyTraits kTransmissionLineTraits{.family = kFamilyTransmissionLine, .setUpRank = 380,
                                                        .branchRank = 140,
-                                                       .acRank = 380, .acPowerRank = 330, .reportRank = 250};
+                                                       .acRank = 380, .acPowerRank = 330, .stateFileRank = 120,
+                                                       .historyRecordVersion = 1, .reportRank = 250};
 
 class CTransmissionLineHeader : public CDeviceHeader {
 public:
@@ -104,6 +105,14 @@ public:
     int PrepareTransient(CThread& run) override;
     void ResetHistories(CThread& run) override;
     void FreeHistories(CThread& run) override;
+    // An operating point stands for the time before the transient: the line's past is that state
+    // (a history read from a state-variables file gives way to it).
+    void ShiftHistory(CThread& run) override;
+    // The history record: per line the count of its samples, then each sample's time, wave towards
+    // A and wave towards B. A line takes the record back with the corners of its waves that reach
+    // a port after the run's start as breakpoints.
+    void PutHistoryRecords(const CThread& run, CHistoryRecord& record) const override;
+    int TakeHistoryRecords(CThread& run, CHistoryRecord& record, bool commit) override;
     // The stamps with the delay as e^(-jωTD); the power entering both ports.
     int ACLoad(CThread& run, int flag) override;
     bool KeepsACFixedPart() const override { return true; }

@@ -7,6 +7,7 @@
 #include "run/component_expand.h"
 #include "run/device_expressions.h"
 #include "run/element_messages.h"
+#include "run/history_record.h"
 #include "run/node_pairs.h"
 #include "netlist/run_object.h"
 #include "netlist/search_paths.h"
@@ -543,6 +544,40 @@ void CUserSourceHeader::ResetHistories(CThread&)
     ForEachSource(*this, [](CWaveUserSource& source) {
         source.ClearRunningValues();
         return kStatusOk;
+    });
+}
+
+void CUserSourceHeader::PutHistoryRecords(const CThread& run, CHistoryRecord& record) const
+{
+    for (const CDeviceInstance* item = head; item; item = item->next) {
+        const auto& source = static_cast<const CWaveUserSource&>(*item);
+        record.Put(source.ClockAt(run.time));
+        record.PutFlag(source.enabled);
+    }
+}
+
+int CUserSourceHeader::TakeHistoryRecords(CThread& run, CHistoryRecord& record, bool commit)
+{
+    std::vector<std::pair<double, bool>> clocks;
+    for (const CDeviceInstance* item = head; item && !record.Broken(); item = item->next) {
+        const double clock = record.Take();
+        const bool enabled = record.TakeFlag();
+        if (clock < 0.0)
+            record.MarkBroken();
+        clocks.emplace_back(clock, enabled);
+    }
+    if (!record.Complete())
+        return kHistoryRecordMismatch;
+    if (!commit)
+        return kStatusOk;
+    size_t index = 0;
+    return ForEachSource(*this, [&](CWaveUserSource& source) {
+        const auto& [clock, enabled] = clocks[index++];
+        source.clockAtAccept = clock;
+        source.timeAtAccept = record.Time();
+        source.enabled = enabled;
+        source.hint = 0;
+        return enabled ? EnterDataPointBreakpoints(run, source, run.time) : kStatusOk;
     });
 }
 

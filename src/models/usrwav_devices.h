@@ -89,10 +89,12 @@ struct CWaveUserSource : CDeviceInstance, CBranchUnknowns {
 };
 
 inline constexpr CFamilyTraits kUserSourceTraits{.family = kFamilyUserSource, .setUpRank = 360, .branchRank = 40,
-                                                 .acRank = 330, .acPowerRank = 260, .reportRank = 340};
+                                                 .acRank = 330, .acPowerRank = 260, .stateFileRank = 150,
+                                                 .historyRecordVersion = 1, .reportRank = 340};
 inline constexpr CFamilyTraits kWavFileSourceTraits{.family = kFamilyWavFileSource, .setUpRank = 370,
                                                     .branchRank = 50,
-                                                    .acRank = 340, .acPowerRank = 270, .reportRank = 350};
+                                                    .acRank = 340, .acPowerRank = 270, .stateFileRank = 160,
+                                                    .historyRecordVersion = 1, .reportRank = 350};
 
 // The header of both families (the devices say which they are by their family).
 class CUserSourceHeader : public CDeviceHeader {
@@ -108,6 +110,11 @@ public:
     int PrepareRun(CThread& run) override;
     int PrepareTransient(CThread& run) override;
     void ResetHistories(CThread& run) override;
+    // The history record: per source its place in its curve (the clock at the run's present time)
+    // and whether the clock runs. A continued run plays on from there, and its data points enter
+    // as breakpoints from there on.
+    void PutHistoryRecords(const CThread& run, CHistoryRecord& record) const override;
+    int TakeHistoryRecords(CThread& run, CHistoryRecord& record, bool commit) override;
     int ACLoad(CThread& run, int flag) override;
 };
 

@@ -377,12 +377,16 @@ constexpr auto kNoiseRank = [](const DeviceFamilyEntry& row) { return row.traits
 constexpr auto kRecordRank = [](const DeviceFamilyEntry& row) {
     return row.traits.stateRecordDoubles > 0 ? row.traits.stateFileRank : 0;
 };
+constexpr auto kHistoryRank = [](const DeviceFamilyEntry& row) {
+    return row.traits.historyRecordVersion > 0 ? row.traits.stateFileRank : 0;
+};
 constexpr auto kNoiseReportRank = [](const DeviceFamilyEntry& row) { return row.traits.noiseReportRank; };
 constexpr auto kReportRank = [](const DeviceFamilyEntry& row) { return row.traits.reportRank; };
 constexpr auto kAcStampOrder = FamiliesByRank<RankedCount(kAcRank)>(kAcRank);
 constexpr auto kAcPowerOrder = FamiliesByRank<RankedCount(kAcPowerRank)>(kAcPowerRank);
 constexpr auto kNoiseOrder = FamiliesByRank<RankedCount(kNoiseRank)>(kNoiseRank);
 constexpr auto kRecordOrder = FamiliesByRank<RankedCount(kRecordRank)>(kRecordRank);
+constexpr auto kHistoryOrder = FamiliesByRank<RankedCount(kHistoryRank)>(kHistoryRank);
 constexpr auto kNoiseReportOrder = FamiliesByRank<RankedCount(kNoiseReportRank)>(kNoiseReportRank);
 constexpr auto kReportOrder = FamiliesByRank<RankedCount(kReportRank)>(kReportRank);
 
@@ -412,6 +416,7 @@ constinit const std::span<const int> AcStampFamilies{kAcStampOrder};
 constinit const std::span<const int> AcPowerFamilies{kAcPowerOrder};
 constinit const std::span<const int> NoiseFamilies{kNoiseOrder};
 constinit const std::span<const int> StateRecordFamilies{kRecordOrder};
+constinit const std::span<const int> HistoryRecordFamilies{kHistoryOrder};
 constinit const std::span<const int> NoiseReportFamilies{kNoiseReportOrder};
 constinit const std::span<const int> ReportFamilies{kReportOrder};
 constinit const std::span<const CFamilyTraits> StateFamilies{kStateTraits};

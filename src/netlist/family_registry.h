@@ -7,6 +7,7 @@
 //                             -> AcStampFamilies, AcPowerFamilies (traits.acRank, acPowerRank)
 //                             -> NoiseFamilies (traits.noiseRank)
 //                             -> StateRecordFamilies (traits.stateFileRank, stateRecordDoubles)
+//                             -> HistoryRecordFamilies (traits.stateFileRank, historyRecordVersion)
 //                             -> NoiseReportFamilies, ReportFamilies (traits.noiseReportRank, reportRank)
 //                             -> the families the node-pair list and the small-signal passes pass
 //                                over (traits.noNodePairs, noSmallSignalTerms)
@@ -88,9 +89,10 @@ extern const std::span<const int> AcPowerFamilies;
 // The families whose devices make noise, in the order their entries are built (ascending
 // traits.noiseRank).
 extern const std::span<const int> NoiseFamilies;
-// The families whose devices keep a record of their own in the state-variables file, in the order of
-// the records (ascending traits.stateFileRank).
+// The families whose devices keep a record of their own in the state-variables file, and those
+// with a history record there, each in the order of the records (ascending traits.stateFileRank).
 extern const std::span<const int> StateRecordFamilies;
+extern const std::span<const int> HistoryRecordFamilies;
 // The families in the order of their tables in the noise report (ascending traits.noiseReportRank)
 // and in the operating-point report (ascending traits.reportRank).
 extern const std::span<const int> NoiseReportFamilies;

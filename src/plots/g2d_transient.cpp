@@ -183,8 +183,8 @@ void CG2DTransientSite::SetRunOptions(CThread& run)
     int32_t mode = doc_.stateVariablesOption;
     if (doc_.dynamicMode || doc_.quietRun || doc_.worstCaseDialogOpen)
         mode = kStateVariablesZero;
-    if (mode == kStateVariablesLeave && lossy)
-        mode = kStateVariablesZero;
+    // A lossy line's convolutions run over its points from the run's start: a retrace, whose time
+    // goes on, starts from zero; Leave carries the points to the next run (and to the file).
     if (mode == kStateVariablesRetrace && (DistortionKind(doc_.analysisKind) || lossy))
         mode = kStateVariablesZero;
     run.newton.stateVariablesMode = mode;

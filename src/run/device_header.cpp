@@ -28,6 +28,11 @@ int CDeviceHeader::StampNoise(CThread&)
     return kStatusNotAvailableYet;
 }
 
+int CDeviceHeader::TakeHistoryRecords(CThread&, CHistoryRecord&, bool)
+{
+    return kStatusNotAvailableYet;
+}
+
 namespace {
 
 // The header's run finds its active families anew when the list turns empty or non-empty.

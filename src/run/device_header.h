@@ -15,6 +15,7 @@
 class CThread;
 class CNodePairs;
 class CSnapshotWalk;
+class CHistoryRecord;
 
 // Load-order index of each family: its row in DeviceFamilyTable and its place in the run's
 // load-order table.
@@ -225,8 +226,14 @@ public:
     // list order, as many per device as its traits row's stateRecordDoubles. A family without one
     // keeps all of its state in those. TakeStateRecords puts the records of a file back and makes
     // what the devices derive from them agree.
+    // A family whose devices keep a past of a length of their own (a line's travelling waves, a
+    // file source's place in its curve) writes it in its history record instead (run/history_record.h
+    // says how it is written, checked and taken); the base takes none (a traits row without a
+    // history version).
     virtual void PutStateRecords(double* records) const {}
     virtual void TakeStateRecords(CThread& run, const double* records) {}
+    virtual void PutHistoryRecords(const CThread& run, CHistoryRecord& record) const {}
+    virtual int TakeHistoryRecords(CThread& run, CHistoryRecord& record, bool commit);
     // The small-signal pass of an AC point (engine/ac_load.h): flag kAcStamp puts the family's
     // admittances and excitations at the run's present omega into the complex matrix and
     // right-hand side (solver/ac_stamping.h), in the same order at every pass; flag kAcPower

@@ -84,8 +84,13 @@ struct CFamilyTraits {
     // family's state, and a circuit with its devices is refused; otherwise the file carries the
     // devices, and those of a family with a record of its own (stateRecordDoubles doubles per
     // device, written by its header's PutStateRecords) write their records in ascending rank.
+    // A family whose devices keep a past of a length of their own writes it in a history record
+    // after those (its header's PutHistoryRecords, in ascending rank) of the layout its
+    // historyRecordVersion names (0: none); a record's layout that changes takes the next version,
+    // and a file with another version is refused.
     int stateFileRank = 0;
     int stateRecordDoubles = 0;
+    int historyRecordVersion = 0;
     // The order of the families' tables in the noise report (results/noise_report.h) and in the
     // operating-point report (results/device_table.h); 0: the report shows no table of the family.
     int noiseReportRank = 0;

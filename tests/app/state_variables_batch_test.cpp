@@ -18,23 +18,30 @@
 // with changes queued across the split go on as the single run does.
 // Every failure of the file stops the run with its message and exit code 2: no file, a short file,
 // a file of another circuit or of another kind (another logic node count, or the same counts with
-// other parts), a circuit whose devices keep a history the file does not carry (a transmission
-// line, a Laplace source, a running function of an expression, a PWL started by its trigger, a
-// logic part's timing checks or input history, worst-case logic timing), a mode name the batch
-// line does not know.
+// other parts), a circuit whose devices keep a history the file does not carry (a running
+// function of an expression, a PWL started by its trigger, a logic part's timing checks or input
+// history, worst-case logic timing, a DAC's ramp), a mode name the batch line does not know, and a
+// file whose history record (the past of the lines, the sample-and-holds, the file sources, the
+// Laplace and frequency-table sources and the N-ports) does not fit the circuit.
 // A schematic names the mode in its transient limits ("StateVar").
 #include "digital_columns.h"
 #include "logic_interfaces.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
+#include "../common/wav_image.h"
 #include "exit_codes.h"
+#include "run/device_header.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -385,6 +392,366 @@ void StateVariablesBatch::CheckFamilySplit(const StateFamilyCase& c)
     ASSERT_EQ(Run("part.cir /T /STATEVAR Read /NOF \"zeroed.TNO\"\n"), kExitOk) << Report();
     const Deviation lost = WorstDeviation(TableOf("zeroed.TNO"), single, c.split);
     EXPECT_GT(lost.worst, c.tolerance) << "a lost history goes unnoticed";
+}
+
+// The families whose devices keep a past of a length of their own write it as a history record of
+// the file (after the fixed records of section 5: the family, its record version, its device count,
+// the count D of the doubles that follow, then the D doubles; times relative to the run's end).
+// Each in a small circuit split where its past decides what comes next, against the single run (the
+// continued run's first row is the first run's last, and the rest follows the single run within the
+// case's tolerance of each column's swing; measured values in brackets):
+//  - a lossless line (Z0 = 50 Ω, TD = 15 ns) between 100 Ω and 200 Ω, driven by a 10 ns pulse of
+//    every 40 ns and split after one period, when the pulse's reflections are still on their way:
+//    the continued run reads the waves of the last delay from the record, and the corners still on
+//    their way come back as breakpoints: every printed digit is the single run's (3e-15). Without
+//    them (a record of no samples) the line starts transparent, 0.44 of the swing off;
+//  - a lossy RLC line (Z0 = 50 Ω, TD = 20 ns, 5 Ω along it) in the same circuit: its convolutions
+//    go on over the carried points of its ports, within 1e-5 (1.5e-6; 0.42 without them);
+//  - a user-file source playing a curve of 2 ms into an RC, split at 1 ms: it plays on from the
+//    middle of its curve, within 1e-3 (2.1e-4, where the RC's integration starts afresh at first
+//    order after the split; a source back at the curve's start is 0.43 off);
+//  - a WAV-file source of a 150 Hz tone into an RC, split at 5 ms, in the middle of a period, within
+//    1e-3 (5.2e-5; 0.71 from the file's start);
+//  - a Laplace low-pass 1/(1 + 0.3 ms·S) of a 1 kHz sine, split after one period, when the response
+//    to the sine's start has not yet decayed: its convolution goes on over the carried points of
+//    its input, the transform grown to reach back to them, within 1e-3 (1.1e-5; 0.37 without them,
+//    where the source starts at its DC gain);
+//  - a frequency-table source of the low-pass of 0.05 ms (a table's response must settle within
+//    the transform's span) in the same circuit, within 1e-3 (5.1e-5; 0.12 without its points);
+//  - an N-port of a T network (1 kΩ from each port to 1 nF, as admittance parameters) between 50 Ω
+//    and 2 kΩ, driven by a 7.4 µs pulse of every 8 µs and split after one period, while its inner
+//    capacitor still discharges: its convolutions go on over the carried port voltages, within
+//    2e-3 (6.9e-4; 0.34 without them).
+struct HistoryFamilyCase {
+    const char* name;
+    int family;
+    std::string circuit;                 // "{STOP}" stands for the stop time
+    const char* half;
+    const char* whole;
+    double split;
+    double tolerance;
+    std::vector<double> lost;            // a record of the same devices without their past
+    size_t badAt;                        // a count or a flag of the record, and a value it cannot take
+    double bad;
+    std::vector<std::pair<std::string, std::string>> files;   // data files beside the circuit
+};
+
+// The 98 bytes after the records in a circuit without logic: the five logic arrays of their entry 0,
+// the first step, the integration data, the time unit and the time.
+constexpr size_t kAfterRecords = 98;
+constexpr size_t kFileHeader = 24;
+
+int32_t IntAt(const std::string& bytes, size_t at)
+{
+    int32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, sizeof value);
+    return value;
+}
+
+void SetIntAt(std::string& bytes, size_t at, int32_t value)
+{
+    std::memcpy(bytes.data() + at, &value, sizeof value);
+}
+
+// Where the family's history record (its header) stands: the one record that ends where the
+// sections after the records begin; npos when there is none.
+size_t FindHistoryRecord(const std::string& bytes, int family, int32_t devices)
+{
+    if (bytes.size() < kFileHeader + 8 + 16 + kAfterRecords)
+        return std::string::npos;
+    const size_t end = bytes.size() - kAfterRecords;
+    for (size_t at = kFileHeader + 8; at + 16 <= end; ++at) {
+        if (IntAt(bytes, at) != family || IntAt(bytes, at + 4) != 1 || IntAt(bytes, at + 8) != devices)
+            continue;
+        const int32_t count = IntAt(bytes, at + 12);
+        if (count >= 0 && at + 16 + static_cast<size_t>(count) * 8 == end)
+            return at;
+    }
+    return std::string::npos;
+}
+
+// The file with the record's doubles replaced (the byte count of the block and the record's count
+// follow).
+std::string WithRecordBody(const std::string& bytes, size_t at, const std::vector<double>& body)
+{
+    const auto count = static_cast<size_t>(IntAt(bytes, at + 12));
+    std::string out = bytes;
+    std::string values(body.size() * sizeof(double), '\0');
+    if (!body.empty())
+        std::memcpy(values.data(), body.data(), values.size());
+    out.replace(at + 16, count * 8, values);
+    SetIntAt(out, at + 12, static_cast<int32_t>(body.size()));
+    SetIntAt(out, kFileHeader, static_cast<int32_t>(out.size() - kFileHeader - 4));
+    return out;
+}
+
+std::string LineCircuit(const char* title, const char* line)
+{
+    return std::string(title) + "\nV1 1 0 PULSE(0 1 0 1N 1N 10N 40N)\nR1 1 2 100\n" + line +
+           "\nR2 3 0 200\n.TRAN 0.1N {STOP} 0 0.1N UIC\n.PRINT TRAN V(2) V(3)\n.END\n";
+}
+
+// A tone of 150 Hz over 11 ms, 8000 samples a second, 16 bits, one channel.
+std::string ToneWav()
+{
+    std::string samples;
+    for (int i = 0; i <= 88; ++i) {
+        const double value = 0.8 * std::sin(2.0 * std::numbers::pi * 150.0 * i / 8000.0);
+        testdoubles::Put16(samples, static_cast<uint16_t>(static_cast<int16_t>(std::lround(value * 32767.0))));
+    }
+    return testdoubles::WavImage(1, 1, 8000, 16, samples);
+}
+
+// The rows of a frequency table of the low-pass 1/(1 + jωτ), magnitude and degrees, ten a decade
+// from 1 Hz to 10 MHz, as continuation lines.
+std::string LowPassRows(double tau)
+{
+    std::string rows;
+    for (int i = 0; i <= 70; ++i) {
+        const double f = std::pow(10.0, i / 10.0);
+        const double w = 2.0 * std::numbers::pi * f * tau;
+        char row[96];
+        std::snprintf(row, sizeof row, "%s(%.6g, %.9g, %.9g)", i % 5 == 0 ? "+ " : " ", f, 1.0 / std::sqrt(1.0 + w * w),
+                      -std::atan(w) * 180.0 / std::numbers::pi);
+        rows += row;
+        if (i % 5 == 4 || i == 70)
+            rows += "\n";
+    }
+    return rows;
+}
+
+// The admittance parameters of a T network (1 kΩ from each port to a node with 1 nF to ground), ten
+// points a decade from 1 Hz to 1 GHz, real and imaginary parts.
+std::string TNetworkY2p()
+{
+    std::string text = "! a T network: 1k, 1n to ground, 1k\n# HZ Y RI R 50\n";
+    for (int i = 0; i <= 90; ++i) {
+        const double f = std::pow(10.0, i / 10.0);
+        const std::complex<double> zc = 1.0 / std::complex<double>(0.0, 2.0 * std::numbers::pi * f * 1e-9);
+        const std::complex<double> z11 = 1e3 + zc;
+        const std::complex<double> det = z11 * z11 - zc * zc;
+        const std::complex<double> y[4] = {z11 / det, -zc / det, -zc / det, z11 / det};
+        char row[256];
+        std::snprintf(row, sizeof row, "%.6g %.12g %.12g %.12g %.12g %.12g %.12g %.12g %.12g\n", f, y[0].real(),
+                      y[0].imag(), y[1].real(), y[1].imag(), y[2].real(), y[2].imag(), y[3].real(), y[3].imag());
+        text += row;
+    }
+    return text;
+}
+
+std::vector<HistoryFamilyCase> HistoryFamilyCases()
+{
+    return {
+        {"lossless line", kFamilyTransmissionLine, LineCircuit("Line", "T1 2 0 3 0 Z0=50 TD=15N"), "40N", "80N",
+         40e-9, 1e-6, {0.0}, 0, 1e6, {}},
+        {"lossy line", kFamilyLossyLine, LineCircuit("Lossy line", "T1 2 0 3 0 LEN=1 R=5 L=1U C=400P"), "40N", "80N",
+         40e-9, 1e-5, {0, 0, 0, 0, 0, 0}, 4, 1e6, {}},
+        {"user-file source", kFamilyUserSource,
+         "User source\nVU U 0 USER FILE=wave.csv\nR1 U A 1K\nC1 A 0 100N\n.TRAN 10U {STOP} 0 10U UIC\n"
+         ".PRINT TRAN V(U) V(A)\n.END\n",
+         "1M", "2M", 1e-3, 1e-3, {0.0, 1.0}, 1, 0.5,
+         {{"wave.csv", "T,W\n0,0\n0.3m,1\n0.7m,-0.5\n1.2m,0.8\n1.6m,0\n2m,0.5\n"}}},
+        {"WAV-file source", kFamilyWavFileSource,
+         "WAV source\nVW U 0 WAV FILE=tone.wav\nR1 U A 1K\nC1 A 0 100N\n.TRAN 10U {STOP} 0 10U UIC\n"
+         ".PRINT TRAN V(U) V(A)\n.END\n",
+         "5M", "10M", 5e-3, 1e-3, {0.0, 1.0}, 1, 0.5, {{"tone.wav", ToneWav()}}},
+        {"Laplace source", kFamilyLaplaceSource,
+         "Laplace\nVIN IN 0 SIN(0 1 1K)\nRIN IN 0 1K\nE1 OUT 0 LAPLACE {V(IN)} = {1/(1+S*0.3M)}\nRO OUT 0 1K\n"
+         ".TRAN 10U {STOP} 0 10U UIC\n.PRINT TRAN V(OUT)\n.END\n",
+         "1M", "2M", 1e-3, 1e-3, {0.0, 0.0}, 0, 1e6, {}},
+        {"frequency-table source", kFamilyTable3Source,
+         "Table\nVIN IN 0 SIN(0 1 1K)\nRIN IN 0 1K\nE1 OUT 0 FREQ {V(IN)} = MAG DEG\n" + LowPassRows(0.05e-3) +
+             "RO OUT 0 1K\n.TRAN 10U {STOP} 0 10U UIC\n.PRINT TRAN V(OUT)\n.END\n",
+         "1M", "2M", 1e-3, 1e-3, {0.0, 0.0}, 0, 1e6, {}},
+        {"N-port", kFamilyNPort,
+         "N-port\nV1 IN 0 PULSE(0 1 0 0.1U 0.1U 7.4U 8U)\nRS IN C 50\nX1 C 0 D 0 N_PORT FILE=tnet.y2p\nRL D 0 2K\n"
+         ".TRAN 0.05U {STOP} 0 0.05U UIC\n.PRINT TRAN V(C) V(D)\n.END\n",
+         "8U", "16U", 8e-6, 2e-3, {2.0, 0.0, 0.0}, 0, 3.0, {{"tnet.y2p", TNetworkY2p()}}},
+    };
+}
+
+TEST_F(StateVariablesBatch, EveryFamilyWithAHistoryRecordIsCarriedAcrossTheSplit)
+{
+    for (const HistoryFamilyCase& c : HistoryFamilyCases()) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [name, bytes] : c.files)
+            Write(name, bytes);
+        ASSERT_EQ(RunSplit(WithStop(c.circuit, c.half), WithStop(c.circuit, c.whole)), kExitOk) << Report();
+        const ValueTable first = TableOf("first.TNO");
+        const ValueTable second = TableOf("second.TNO");
+        const ValueTable single = TableOf("full.TNO");
+        ASSERT_FALSE(first.rows.empty());
+        ASSERT_FALSE(second.rows.empty());
+        for (size_t column = 1; column < first.headers.size(); ++column)
+            EXPECT_NEAR(second.rows.front()[column], first.rows.back()[column],
+                        1e-6 * std::max(1.0, std::abs(first.rows.back()[column])))
+                << first.headers[column];
+        ExpectContinues(second, single, c.split, c.tolerance);
+
+        // The same file with a record of the same devices and no past.
+        const std::string bytes = ReadBytes(dir / "part.TOP");
+        const size_t at = FindHistoryRecord(bytes, c.family, 1);
+        ASSERT_NE(at, std::string::npos);
+        WriteBytes(dir / "part.TOP", WithRecordBody(bytes, at, c.lost));
+        ASSERT_EQ(Run("part.cir /T /STATEVAR Read /NOF \"lost.TNO\"\n"), kExitOk) << Report();
+        EXPECT_GT(WorstDeviation(TableOf("lost.TNO"), single, c.split).worst, 0.1) << "a lost history goes unnoticed";
+    }
+}
+
+// The cases of a stepped run in the Leave mode go on one from the other in the run itself, the
+// families' pasts with them: the circuits of the table above (the WAV-file source's is the user-file
+// source's), each with a resistor of two stepped values that changes nothing (across the ideal
+// source, or on a node of its own), run over the first span: the second case is the single run's
+// second span, as the continued run of a file is.
+TEST_F(StateVariablesBatch, TheCasesOfASteppedLeaveRunCarryThePasts)
+{
+    for (const HistoryFamilyCase& c : HistoryFamilyCases()) {
+        if (c.family == kFamilyWavFileSource)
+            continue;
+        SCOPED_TRACE(c.name);
+        for (const auto& [name, bytes] : c.files)
+            Write(name, bytes);
+        std::string stepped = WithStop(c.circuit, c.half);
+        const char* source = c.family == kFamilyUserSource ? "RSTEP U 0 1K\n.STEP RSTEP LIST 1K 2K\n"
+                                                           : "RSTEP 1 0 1K\n.STEP RSTEP LIST 1K 2K\n";
+        stepped.insert(stepped.find(".TRAN"), source);
+        Write("part.cir", stepped);
+        Write("full.cir", WithStop(c.circuit, c.whole));
+        ASSERT_EQ(Run("part.cir /T /STATEVAR Leave /NOF \"stepped.TNO\"\nfull.cir /T\n"), kExitOk) << Report();
+        const std::vector<ValueTable> cases = ParseTables(testdoubles::ReadText(dir, "stepped.TNO"));
+        ASSERT_EQ(cases.size(), 2u);
+        ExpectContinues(cases[1], TableOf("full.TNO"), c.split, c.tolerance);
+    }
+}
+
+// A file whose history record does not fit the circuit is refused, and the run stops with exit
+// code 2: the record taken out (with the block's byte count made to agree), a record of another
+// version, of another family, of another device count, a record with a count of entries it cannot
+// hold or a flag that is neither 0 nor 1, a value in it that is no number, and a file that ends
+// inside the record.
+TEST_F(StateVariablesBatch, AFileWhoseHistoryRecordDoesNotFitIsRefused)
+{
+    for (const HistoryFamilyCase& c : HistoryFamilyCases()) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [name, bytes] : c.files)
+            Write(name, bytes);
+        Write("part.cir", WithStop(c.circuit, c.half));
+        ASSERT_EQ(Run("part.cir /T /STATEVAR Leave\n"), kExitOk) << Report();
+        const std::string bytes = ReadBytes(dir / "part.TOP");
+        const size_t at = FindHistoryRecord(bytes, c.family, 1);
+        ASSERT_NE(at, std::string::npos);
+        const auto count = static_cast<size_t>(IntAt(bytes, at + 12));
+        ASSERT_GT(count, 0u);
+        std::string removed = bytes;
+        removed.erase(at, 16 + count * 8);
+        SetIntAt(removed, kFileHeader, static_cast<int32_t>(removed.size() - kFileHeader - 4));
+        std::string version = bytes;
+        SetIntAt(version, at + 4, 2);
+        std::string family = bytes;
+        SetIntAt(family, at, c.family == kFamilyLossyLine ? kFamilyTransmissionLine : kFamilyLossyLine);
+        std::string devices = bytes;
+        SetIntAt(devices, at + 8, 2);
+        std::string entries = bytes;
+        std::memcpy(entries.data() + at + 16 + c.badAt * 8, &c.bad, sizeof c.bad);
+        std::string number = bytes;
+        const double nan = std::nan("");
+        std::memcpy(number.data() + at + 16 + (count - 1) * 8, &nan, sizeof nan);
+        const std::string cut = bytes.substr(0, at + 16 + count * 4);
+        const struct {
+            const char* what;
+            const std::string& bytes;
+            const char* message;
+        } refused[] = {
+            {"the record taken out", removed, "Obsolete state variables file."},
+            {"another version", version, "Obsolete state variables file."},
+            {"another family", family, "Obsolete state variables file."},
+            {"another device count", devices, "Obsolete state variables file."},
+            {"a count or a flag the record cannot hold", entries, "Obsolete state variables file."},
+            {"a value that is no number", number, "Obsolete state variables file."},
+            {"a file that ends inside the record", cut, "Error in loading file"},
+        };
+        for (const auto& r : refused) {
+            SCOPED_TRACE(r.what);
+            WriteBytes(dir / "part.TOP", r.bytes);
+            std::remove((dir / "refused.TNO").c_str());
+            EXPECT_EQ(Run("part.cir /T /STATEVAR Read /NOF \"refused.TNO\"\n"), kExitErrors);
+            const std::string report = Report();
+            EXPECT_NE(report.find(r.message), std::string::npos) << report;
+            EXPECT_NE(report.find("part.TOP"), std::string::npos) << report;
+        }
+    }
+}
+
+// The sample-and-holds of data/snh/hold.cir (a schematic: the mode comes from its transient limits)
+// split at 1 ms, one period of its 1 kHz sine and two of its clock: SH1 samples every 0.137 ms, so
+// the split lies between its instants 7 (0.959 ms) and 8 (1.096 ms); SH2 holds the sine's value at
+// the clock's falling corner at 0.7 ms while the clock is low until 1 ms, and tracks from its rise
+// there. The continued run holds SH1's sample of 0.959 ms until 1.096 ms (where the split is no
+// instant of its clock, as the start of a run is), and samples at the instants of the first run's
+// clock (1.096 ms, 1.233 ms ...), where a clock started afresh would sample at 1.137 ms: every
+// printed V(SH) is the single run's within 1e-6 V, and V(TR), which follows the sine as the two
+// runs' own steps give it, within 1e-5 V. With the held values taken out of the record, SH1 holds
+// 0 V until its next instant.
+TEST_F(StateVariablesBatch, SampleAndHoldsKeepTheirValueAndTheirClock)
+{
+    std::string circuit;
+    for (char c : ReadBytes(std::string(ONDRIX_TEST_DATA) + "/snh/hold.cir"))
+        if (c != '\r')
+            circuit += c;
+    const std::string limits = "[Transient]\nOperPoint=True\n\n[Limits]\nAnalysis=Transient\nTRange=1m,0\n"
+                               "TStep=1u\nNPts=21\n";
+    const size_t at = circuit.find(limits);
+    ASSERT_NE(at, std::string::npos) << circuit.substr(circuit.size() - 600);
+    auto with = [&](const char* range, const char* points, const char* mode) {
+        std::string text = circuit;
+        text.replace(at, limits.size(),
+                     std::string("[Transient]\nOperPoint=False\n\n[Limits]\nAnalysis=Transient\nTRange=") + range +
+                         ",0\n" + (mode ? std::string("StateVar=") + mode + "\n" : std::string()) +
+                         "TStep=1u\nNPts=" + points + "\n");
+        return text;
+    };
+    Write("hold.cir", with("1m", "21", "Leave"));
+    Write("full.cir", with("2m", "41", nullptr));
+    ASSERT_EQ(Run("hold.cir /T /NOF \"first.TNO\"\nfull.cir /T\n"), kExitOk) << Report();
+    Write("hold.cir", with("1m", "21", "Read"));
+    ASSERT_EQ(Run("hold.cir /T /NOF \"second.TNO\"\n"), kExitOk) << Report();
+    const ValueTable first = TableOf("first.TNO");
+    const ValueTable second = TableOf("second.TNO");
+    const ValueTable single = TableOf("full.TNO");
+    ASSERT_EQ(second.rows.size(), 21u);
+    const std::vector<double> held = single.Values("V(SH)");
+    const std::vector<double> tracked = single.Values("V(TR)");
+    const std::vector<double> times = single.Values("T");
+    const std::vector<double> sh = second.Values("V(SH)");
+    const std::vector<double> tr = second.Values("V(TR)");
+    const std::vector<double> own = second.Values("T");
+    ASSERT_EQ(sh.size(), 21u);
+    ASSERT_EQ(times.size(), 41u);
+    for (size_t i = 0; i < own.size(); ++i) {
+        EXPECT_NEAR(own[i] + 1e-3, times[20 + i], 1e-12);
+        EXPECT_NEAR(sh[i], held[20 + i], 1e-6) << own[i];
+        EXPECT_NEAR(tr[i], tracked[20 + i], 1e-5) << own[i];
+    }
+    // At the split SH1 holds its sample of 0.959 ms, SH2 its sample of 0.7 ms + 1 ns.
+    EXPECT_NEAR(sh.front(), std::sin(2.0 * std::numbers::pi * 1e3 * 7 * 0.137e-3), 1e-6);
+    EXPECT_NEAR(tr.front(), std::sin(2.0 * std::numbers::pi * 1e3 * (0.7e-3 + 1e-9)), 1e-4);
+    EXPECT_EQ(first.Values("V(SH)").back(), sh.front());
+
+    // Both parts' held values taken out: SH1 holds 0 V until its next instant.
+    const std::string bytes = ReadBytes(dir / "hold.TOP");
+    const size_t record = FindHistoryRecord(bytes, kFamilySampleAndHold, 2);
+    ASSERT_NE(record, std::string::npos);
+    ASSERT_EQ(IntAt(bytes, record + 12), 8);
+    std::vector<double> body(8);
+    std::memcpy(body.data(), bytes.data() + record + 16, 8 * sizeof(double));
+    EXPECT_EQ(body[2], 7.0);   // SH1's last instant
+    body[0] = body[4] = 0.0;
+    WriteBytes(dir / "hold.TOP", WithRecordBody(bytes, record, body));
+    ASSERT_EQ(Run("hold.cir /T /NOF \"lost.TNO\"\n"), kExitOk) << Report();
+    const std::vector<double> lost = TableOf("lost.TNO").Values("V(SH)");
+    ASSERT_GT(lost.size(), 1u);
+    EXPECT_NEAR(sh[1], sh.front(), 1e-9);
+    EXPECT_EQ(lost[1], 0.0);
 }
 
 // Mixed analog and logic circuits split where the logic history decides what comes next. The D/A
@@ -773,10 +1140,6 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
          [](const TempDir& d) { WriteBytes(d / "rc.TOP", std::string("WFB\0", 4) + std::string(60, '\0')); },
          "rc.cir /T /STATEVAR Read\n",
          {"This File is not a recognizable format.", "rc.TOP"}},
-        {"a line with a history of its own", [](const TempDir&) {}, "tline.cir /T /STATEVAR Leave\n",
-         {"A state-variables file with", "devices is not available yet."}},
-        {"a Laplace source's past", [](const TempDir&) {}, "laplace.cir /T /STATEVAR Leave\n",
-         {"A state-variables file with Laplace Source devices is not available yet."}},
         {"a running function's past", [](const TempDir&) {}, "delay.cir /T /STATEVAR Leave\n",
          {"A state-variables file with running functions in device expressions is not available yet."}},
         {"a PWL started by its trigger", [](const TempDir&) {}, "trigger.cir /T /STATEVAR Leave\n",
@@ -825,10 +1188,6 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
         TempDir scratch;
         WriteBytes(scratch / "rc.cir", RcCircuit("1M"));
         WriteBytes(scratch / "loadop.cir", RcCircuit("1M", ".LOADOP\n"));
-        WriteBytes(scratch / "tline.cir", "Line\nV1 1 0 PULSE(0 1 0 1N 1N 1U 2U)\nR1 1 2 50\nT1 2 0 3 0 Z0=50 TD=10N\n"
-                                          "R2 3 0 50\n.TRAN 1N 100N\n.PRINT TRAN V(3)\n.END\n");
-        WriteBytes(scratch / "laplace.cir", "Laplace\nV1 IN 0 SIN(0 1 1K)\nE1 OUT 0 LAPLACE {V(IN)} = {1/(1+S*1M)}\n"
-                                            "RO OUT 0 1K\n.TRAN 10U 1M\n.PRINT TRAN V(OUT)\n.END\n");
         WriteBytes(scratch / "delay.cir", "Delay\nV1 IN 0 SIN(0 1 1K)\nB1 OUT 0 V=DELAY(V(IN),0.1M)\nRO OUT 0 1K\n"
                                           ".TRAN 10U 1M\n.PRINT TRAN V(OUT)\n.END\n");
         WriteBytes(scratch / "trigger.cir", "Trigger\nV1 IN 0 SIN(0 1 1K)\n"

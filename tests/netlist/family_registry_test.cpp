@@ -9,6 +9,7 @@
 #include "models/model_types.h"
 #include "models/timer_devices.h"
 #include "run/component_expand.h"
+#include "run/history_record.h"
 #include "netlist/device_family.h"
 #include "run/node_pairs.h"
 #include "netlist/run_object.h"
@@ -184,10 +185,17 @@ TEST(FamilyRegistry, PassOrdersAreTheEnginesOrders)
         kFamilyAnalogLed,       kFamilyMotor,          kFamilySpstSwitch,   kFamilySpdtSwitch, kFamilyDpstSwitch,
         kFamilyLoopGainProbe,
     };
+    // The families with a history record of their own after the fixed records, in this order.
+    const std::vector<int> histories = {
+        kFamilyTransmissionLine, kFamilyLossyLine,     kFamilySampleAndHold, kFamilyUserSource,
+        kFamilyWavFileSource,    kFamilyLaplaceSource, kFamilyTable3Source,  kFamilyNPort,
+    };
+    EXPECT_EQ(std::vector<int>(HistoryRecordFamilies.begin(), HistoryRecordFamilies.end()), histories);
     for (const DeviceFamilyEntry& row : DeviceFamilyTable) {
         SCOPED_TRACE(row.name);
         const bool recorded = std::find(records.begin(), records.end(), row.family) != records.end();
-        EXPECT_EQ(row.traits.stateFileRank > 0, recorded || carried.count(row.family) > 0);
+        const bool history = std::find(histories.begin(), histories.end(), row.family) != histories.end();
+        EXPECT_EQ(row.traits.stateFileRank > 0, recorded || history || carried.count(row.family) > 0);
     }
 
     // The families' tables in the noise report and in the operating-point report.
@@ -214,7 +222,8 @@ TEST(FamilyRegistry, PassOrdersAreTheEnginesOrders)
 }
 
 // What a header class answers is read from the class: the base class answers nothing, a family's
-// own class the operations it declares, a class it derives from those that class declares.
+// own class the operations it declares, a class it derives from those that class declares. The
+// families with a history version (and only they) take a history record.
 TEST(FamilyRegistry, TheHeaderClassSaysWhatItAnswers)
 {
     EXPECT_EQ(HeaderClass<CDeviceHeader>.answers, 0u);
@@ -234,6 +243,11 @@ TEST(FamilyRegistry, TheHeaderClassSaysWhatItAnswers)
         if (!(row.header.answers & kAnswersNoise)) {
             EXPECT_EQ(header->StampNoise(*run), kStatusNotAvailableYet);
         }
+        // A family with a history version takes the (empty) record of no devices; the base takes
+        // none.
+        CHistoryRecord record(nullptr, 0, 0.0);
+        EXPECT_EQ(header->TakeHistoryRecords(*run, record, false),
+                  row.traits.historyRecordVersion > 0 ? kStatusOk : kStatusNotAvailableYet);
     }
 }
 
@@ -262,6 +276,8 @@ TEST(FamilyRegistry, EveryFamilyThatAnswersAPassHasItsRank)
         EXPECT_EQ(records, t.stateRecordDoubles > 0) << (records ? "writes state records of no size"
                                                                  : "has a record size but writes no records");
         EXPECT_TRUE(!records || t.stateFileRank > 0) << "writes state records but has no state-file rank";
+        EXPECT_TRUE(t.historyRecordVersion == 0 || t.stateFileRank > 0)
+            << "has a history record but no state-file rank";
     }
 }
 
