@@ -67,12 +67,12 @@ TEST_F(ExampleOutputs, TheBundledBatchWritesTheReferenceOutputs)
     }
 }
 
-// The loop's AC phase row given a plot group and no OUTPUT: the batch's AC output is that of the
+// The loop's AC phase row with its plot group and no OUTPUT: the batch's AC output is that of the
 // circuit without the row; with OUTPUT the row prints its column.
 TEST_F(ExampleOutputs, ARowThatOnlyPlotsLeavesTheBatchOutputAsWithoutIt)
 {
     const std::string circuit = Bytes(fs::path(ONDRIX_EXAMPLES_DIR) / "loop_gain.cir");
-    const std::string row = "[WaveForm]\r\nAnalysis=AC\r\nXExp=F\r\nYExp=PH(V(X))\r\nOptions=OUTPUT\r\n\r\n";
+    const std::string row = "[WaveForm]\r\nAnalysis=AC\r\nPlt=2\r\nXExp=F\r\nYExp=PH(V(X))\r\nOptions=OUTPUT,LINEARY\r\n\r\n";
     const size_t at = circuit.find(row);
     ASSERT_NE(at, std::string::npos);
     auto acOutput = [&](const std::string& replacement) {

@@ -210,11 +210,15 @@ std::string WithoutLoopGainRows(const std::string& schematic, const std::vector<
 {
     std::string text = schematic;
     for (const std::string& y : dropped) {
-        const std::string row = "[WaveForm]\r\nAnalysis=Stability\r\nXExp=F\r\nYExp=" + y + "\r\nOptions=OUTPUT\r\n";
-        const size_t at = text.find(row);
+        // The whole [WaveForm] section of the row, whatever other keys it holds.
+        const size_t expression = text.find("\r\nYExp=" + y + "\r\n");
+        const size_t at = expression == std::string::npos ? expression : text.rfind("[WaveForm]\r\n", expression);
         EXPECT_NE(at, std::string::npos) << y;
-        if (at != std::string::npos)
-            text.erase(at, row.size());
+        if (at == std::string::npos)
+            continue;
+        EXPECT_NE(text.find("Analysis=Stability\r\n", at), std::string::npos) << y;
+        const size_t end = text.find("\r\n\r\n", expression);
+        text.erase(at, end == std::string::npos ? std::string::npos : end + 4 - at);
     }
     return text;
 }

@@ -125,6 +125,29 @@ TEST_F(ProgramTest, ABatchLineWritesThePictureOfItsAnalysisWithoutADisplay)
         EXPECT_FALSE(fs::exists(dir_ / absent)) << absent;
 }
 
+// The shipped schematic example's AC and loop-gain runs draw their plot rows (the rows of its
+// analysis sections name their plot groups): the pictures hold both graphs with curves, not a
+// blank page.
+TEST_F(ProgramTest, TheShippedSchematicExampleDrawsItsAnalysisCurves)
+{
+    fs::copy_file(fs::path(ONDRIX_EXAMPLES_DIR) / "loop_gain.cir", dir_ / "loop_gain.cir");
+    std::ofstream(dir_ / "curves.bat") << "loop_gain.cir /A /IA OUTPUT=\"ac.png\"\n"
+                                          "loop_gain.cir /STABILITY /IA OUTPUT=\"loop.png\"\n";
+    EXPECT_EQ(RunWithoutDisplay("@curves.bat"), 0) << ReadBytes(dir_ / "err.txt");
+    for (const char* name : {"ac.png", "loop.png"}) {
+        const QImage image = QImage(QString::fromStdString((dir_ / name).string())).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(image.size(), QSize(800, 600)) << name;
+        // Each half (one graph each) has its frame, numbers and curve drawn.
+        for (const int top : {0, 300}) {
+            int inked = 0;
+            for (int y = top; y < top + 300; ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    inked += image.pixel(x, y) != qRgb(255, 255, 255);
+            EXPECT_GT(inked, 3000) << name << " from y " << top;
+        }
+    }
+}
+
 // "/PA" prints the analysis window of each run; with no printer set up (the test's environment
 // names a print server that does not exist) the print goes to a PDF file beside the circuit, a
 // landscape page. A print that cannot be written is reported and counts as a run with errors.
