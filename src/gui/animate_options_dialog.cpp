@@ -5,7 +5,6 @@
 #include "plots/animation_pause.h"
 #include "plots/g2d_doc.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,12 +51,7 @@ CAnimateOptionsDlg::CAnimateOptionsDlg(QWidget* parent, CG2DDoc& doc)
     error_->setStyleSheet("color: red");
     error_->hide();
     layout->addWidget(error_);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
-    buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    AddOkCancelButtons(*layout, *this);
     const int mode = doc.animate.waitMode >= kAnimateNone && doc.animate.waitMode <= kAnimateTime ? doc.animate.waitMode
                                                                                                    : kAnimateNone;
     radios_[mode]->setChecked(true);

@@ -6,6 +6,7 @@
 #include "support/verbose_log.h"
 #include "support/workspace_state.h"
 
+#include <QBoxLayout>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -385,4 +386,15 @@ bool ChangeSelectionCase(QWidget* field, bool upper)
             static_cast<QTextEdit*>(field)->setTextCursor(cursor);
     }
     return true;
+}
+
+QDialogButtonBox* AddOkCancelButtons(QBoxLayout& layout, QDialog& dialog)
+{
+    auto* buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
+    buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout.addWidget(buttons);
+    return buttons;
 }

@@ -11,6 +11,9 @@
 
 #include <QDialog>
 
+class QBoxLayout;
+class QDialogButtonBox;
+
 #include <string>
 
 class QLineEdit;
@@ -113,3 +116,7 @@ WorkAreas ScreenWorkAreas();
 // Ctrl+L and Ctrl+U: the selected part of a line or text field in lower or upper case, selected
 // again; false when the widget is no text field.
 bool ChangeSelectionCase(QWidget* field, bool upper);
+
+// A dialog's "&OK" and "&Cancel" buttons, added to the layout: OK accepts the dialog, Cancel (and
+// Esc) rejects it. Further buttons go into the box returned.
+QDialogButtonBox* AddOkCancelButtons(QBoxLayout& layout, QDialog& dialog);

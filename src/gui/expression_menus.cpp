@@ -7,7 +7,6 @@
 #include "platform/draw_styles.h"
 #include "plots/g2d_doc.h"
 
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,17 +45,6 @@ QListWidget* AddList(QBoxLayout& layout, const char* title, QWidget* parent, QLi
     inner->addWidget(list);
     layout.addWidget(group, 1);
     return list;
-}
-
-QDialogButtonBox* AddButtons(QBoxLayout& layout, QDialog& dialog)
-{
-    auto* buttons = new QDialogButtonBox(&dialog);
-    buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
-    buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout.addWidget(buttons);
-    return buttons;
 }
 
 } // namespace expression_menus
@@ -193,7 +181,7 @@ CLimitFunctionsDlg::CLimitFunctionsDlg(CG2DDoc& doc, int category, const std::st
     resultText_ = new QLabel(this);
     resultText_->setObjectName("limitFunctionsResult");
     layout->addWidget(resultText_);
-    AddButtons(*layout, *this);
+    AddOkCancelButtons(*layout, *this);
 
     filling_ = true;
     for (const CLimitFunctionType& type : LimitFunctionTypes(doc_, category_)) {
@@ -286,7 +274,7 @@ CLimitNodesDlg::CLimitNodesDlg(CG2DDoc& doc, bool digital, bool bareNames, const
     nodes_ = new QListWidget(this);
     lists->addWidget(nodes_, 1);
     layout->addLayout(lists, 1);
-    AddButtons(*layout, *this);
+    AddOkCancelButtons(*layout, *this);
     FillNodes();
     connect(nodes_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     connect(this, &QDialog::accepted, this, [this] { result_ = CurrentText(*nodes_); });

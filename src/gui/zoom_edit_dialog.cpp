@@ -2,7 +2,6 @@
 
 #include "app/window_settings.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -42,12 +41,7 @@ CZoomEditDlg::CZoomEditDlg(int templateId, WinPoint* savedPos, QWidget* parent, 
         connect(button, &QPushButton::clicked, this, [this, step] { Zoom(step); });
     }
     row->addStretch();
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
-    buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    row->addWidget(buttons);
+    AddOkCancelButtons(*row, *this);
     layout->addLayout(row);
     const double points = edit_->font().pointSizeF();
     SetFontHeight(points > 0 ? points : baseHeight_);
