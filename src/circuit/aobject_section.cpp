@@ -68,9 +68,10 @@ void ApplyAObjectSections(CCTDoc& doc)
         CG2DDoc* analysisDoc = doc.AnalysisDoc(kind);
         if (!analysisDoc)
             continue;
-        section.readIntoDocument = true;
+        // An object of a kind this program does not know stays carried: it is written again as read.
         if (object.kind == kObjNone)
             continue;
+        section.readIntoDocument = true;
         object.fileSection = index;
         object.fileLines = section.lines;
         object.fileWritten = WritePlotObjectLines(object, AnalysisKindName(kind));

@@ -78,7 +78,7 @@ bool MTX_MakeCircleBack(unsigned newColumnCount)
 unsigned FirstEmptySlot(const ROW& row)
 {
     unsigned slot = 0;
-    while (slot < row.uiColumnCount && row.entries[slot])
+    while (slot < row.uiColumnCount && row.At(slot))
         ++slot;
     return slot;
 }
@@ -108,7 +108,7 @@ void AddBandedData(MTX& matrix, ROW& row, const TOKENLIST& words)
             if (!MTX_MakeCircleBack(newCount))
                 return;
         }
-        row.entries[slot] = value;
+        row.Slot(slot) = value;
         row.selfCoupled = true;
     }
 }
@@ -124,7 +124,7 @@ void AddFullData(ROW& row, const TOKENLIST& words)
             LOG_ErrorAtLine("More row data than allowed for this row.");
             return;
         }
-        row.entries[slot] = value;
+        row.Slot(slot) = value;
         row.selfCoupled = true;
     }
 }
@@ -151,7 +151,7 @@ void AddSparseData(MTX& matrix, ROW& row, const TOKENLIST& words)
         LOG_BugAtLine("%s:%d:(uiColIndex > pLastRow->uiColumnCount)", kRowModule, 433);
         return;
     }
-    std::optional<double>& slot = row.entries[place - 1];
+    std::optional<double>& slot = row.Slot(place - 1);
     if (slot) {
         LOG_ErrorAtLine("Duplicate Row column index %u.", place);
         return;
@@ -225,8 +225,10 @@ void MTX_NewRow(MTX& matrix, const char* text)
             columns = std::min(matrix.bandwidth + 1, pins - n);
         break;
     case kMatrixBandedCircleBack:
+        // No row holds more values than the matrix has pins, whatever [Bandwidth] a later line
+        // gave (it is reported there).
         if (n <= pins)
-            columns = matrix.bandwidth + 1;
+            columns = std::min(matrix.bandwidth + 1, pins);
         break;
     case kMatrixSparse:
         columns = pins;

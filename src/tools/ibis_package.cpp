@@ -3,6 +3,7 @@
 #include "tools/ibis_common.h"
 #include "tools/ibis_log.h"
 #include "tools/ibis_matrix.h"
+#include "tools/ibis_parse.h"
 #include "tools/ibis_root.h"
 
 #include <algorithm>
@@ -203,9 +204,13 @@ bool MakePinSlots(PKGMDL& model, bool sections)
         LOG_ErrorAtLine("Number of Pins is zero, unable to add Pin Number.");
         return false;
     }
-    model.pinNames.assign(model.numberOfPins, std::string());
+    // One slot a name, each on a line of its own: a count beyond the file's size is reported at the
+    // model's end, and only the slots its lines can fill are made.
+    const uintmax_t bytes = PARSE_GetFileBytes();
+    const size_t slots = bytes == 0 ? model.numberOfPins : static_cast<size_t>(std::min<uintmax_t>(model.numberOfPins, bytes));
+    model.pinNames.assign(slots, std::string());
     if (sections)
-        model.pinSections.assign(model.numberOfPins, nullptr);
+        model.pinSections.assign(slots, nullptr);
     g_package.pinNamesStored = 0;
     return true;
 }

@@ -11,6 +11,7 @@
 #include "tools/ibis_submodel.h"
 
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -86,6 +87,7 @@ struct IbisReaderState {
     bool endSeen = false;
     bool tabReported = false;
     bool insideSubmodel = false;
+    uintmax_t fileBytes = 0;
 };
 
 IbisReaderState g_reader;
@@ -327,6 +329,10 @@ int PARSE_File(const std::string& path, int fileKind)
     FILE* file = nullptr;
     if (CMN_OpenFile(path, fileKind, &file, g_reader.fileName) == 0)
         return 0;
+    std::error_code sizeError;
+    g_reader.fileBytes = std::filesystem::file_size(path, sizeError);
+    if (sizeError)
+        g_reader.fileBytes = 0;
     std::string line;
     // The line number counts the line being read, so that what the line reader finds in it is
     // reported at its own line.
@@ -380,6 +386,11 @@ unsigned long PARSE_GetLineNumber()
 const std::string& PARSE_GetFileName()
 {
     return g_reader.fileName;
+}
+
+uintmax_t PARSE_GetFileBytes()
+{
+    return g_reader.fileBytes;
 }
 
 const char* PARSE_KeywordName(int id)

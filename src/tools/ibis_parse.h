@@ -11,6 +11,7 @@
 //   end of file:    no [End] -> "Required keyword 'End' not found." and [END] dispatched
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The keyword ids of both tables (the ids of the later rows of a repeated name carry a prefix of
@@ -49,5 +50,7 @@ int PARSE_File(const std::string& path, int fileKind);
 unsigned long PARSE_GetLineNumber();
 // The bare name of the file being read.
 const std::string& PARSE_GetFileName();
+// The size of the file being read in bytes (0 when unknown): no list it holds can have more lines.
+uintmax_t PARSE_GetFileBytes();
 // The name of a keyword as the tables spell it ("PIN_MAPPING").
 const char* PARSE_KeywordName(int id);

@@ -146,7 +146,7 @@ void ROW_Add(ROW*& rows, unsigned columnCount, const char* text)
     }
     row->pin = pin;
     row->uiColumnCount = columnCount;
-    row->entries.assign(columnCount, std::nullopt);
+    row->entries.clear();
     g_currentRow = row;
     const unsigned expected = PKGMDL_PinIndex(pin);
     if (expected == 0)
@@ -178,7 +178,7 @@ void ROW_CheckColumns(bool complete, const ROW* rows)
     for (const ROW* row = rows; row; row = row->next) {
         if (complete) {
             unsigned filled = 0;
-            while (filled < row->uiColumnCount && row->entries[filled])
+            while (filled < row->uiColumnCount && row->At(filled))
                 ++filled;
             if (filled != row->uiColumnCount) {
                 LOG_ErrorAtLine("Expected %u columns of Row data for [Row] %s in Matrix ending previous to this line, "
@@ -207,7 +207,6 @@ int ROW_SetColumnCount(ROW* rows, unsigned newColumnCount)
             LOG_BugAtLine("%s:%d:pRow->uiColumnCount > uiNewColumnCount", "ibis\\ROW", 0);
             return 0;
         }
-        row->entries.resize(newColumnCount);
         row->uiColumnCount = newColumnCount;
     }
     return 1;

@@ -53,7 +53,16 @@ struct ROW {
     std::string pin;  // up to 5 characters
     bool selfCoupled = false;
     unsigned uiColumnCount = 0;
-    std::vector<std::optional<double>> entries;  // uiColumnCount slots
+    // The row's uiColumnCount slots, made as values arrive up to the last one written: a row that
+    // a file declares wide takes room only for what the file gives it.
+    std::vector<std::optional<double>> entries;
+    std::optional<double> At(unsigned slot) const { return slot < entries.size() ? entries[slot] : std::nullopt; }
+    std::optional<double>& Slot(unsigned slot)
+    {
+        if (slot >= entries.size())
+            entries.resize(slot + 1);
+        return entries[slot];
+    }
 };
 
 // Adds a row of the column count for the [Row] text at the end of the list and makes it the

@@ -306,6 +306,10 @@ TEST_F(AObjectSections, WhatASaveLeavesOutAndWhatTheReaderMends)
     CCTDoc doc(kDocSchematic);
     Open(doc, path);
     EXPECT_TRUE(doc.AnalysisDoc(0)->objects.empty());
+    // ...but its section is carried: a save writes it again as it was read (it was left out once the
+    // file had a window section before it, so a second save lost what the first kept).
+    const std::string saved = Saved(std::string(kMain) + "\n[AObject]\nObject=Hexagon\nPos=1,2,3,4\n");
+    EXPECT_NE(saved.find("[AObject]\r\nObject=Hexagon\r\nPos=1,2,3,4\r\n"), std::string::npos) << saved;
     CPlotObject fit;
     fit.SetDefaults();
     fit.kind = kObjPolygon;

@@ -564,6 +564,21 @@ TEST_F(IbisComponentCheck, MatrixRows)
     EXPECT_TRUE(last->entries[1].has_value());
 }
 
+// A pin count a file declares beyond what it holds is reported and takes no room: four thousand
+// million pins would have made that many name slots (over a hundred gigabytes).
+TEST_F(IbisComponentCheck, APinCountBeyondTheFileTakesNoRoom)
+{
+    std::string many = PackageModelFile(kFullMatrices);
+    const size_t at = many.find("[Number Of Pins] 4\n");
+    ASSERT_NE(at, std::string::npos);
+    many.replace(at, 19, "[Number Of Pins] 4000000000\n");
+    const std::string report = Findings(many);
+    EXPECT_NE(report.find("Number of Pins <4000000000> not the same as count of Pin Numbers names found <4>."),
+              std::string::npos)
+        << report;
+    EXPECT_LE(PackageModel().pinNames.size(), many.size());
+}
+
 // A sectioned package model of the two pins A1 and A2 (its [Pin Numbers] lines from line 21 on).
 std::string SectionedFile(const std::string& pinNumbers, unsigned sections = 3)
 {
