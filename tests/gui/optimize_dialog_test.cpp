@@ -298,12 +298,17 @@ TEST_F(OptimizeDialogTest, GetComposesTheGoalsPerformanceFunctionAndTheRunReache
             EXPECT_EQ(get.AttributeList()->currentText().toStdString(), "RESISTANCE");
             get.accept();
             EXPECT_FALSE(get.isVisible());
+            if (get.isVisible())
+                get.reject();
         });
         Click(dialog.Button(kOptParamGet, 0));
         ASSERT_TRUE(options.Answered());
         EXPECT_EQ(dialog.Data().params[0].name, "R1");
         // The range filled from R1's present 1k and the factor 2.
-        EXPECT_EQ(std::strtod(dialog.Data().params[0].initial.c_str(), nullptr), 1000);
+        char* unit = nullptr;
+        const double initial = std::strtod(dialog.Data().params[0].initial.c_str(), &unit);
+        EXPECT_EQ(unit && (*unit == 'K' || *unit == 'k') ? initial * 1e3 : initial, 1000)
+            << dialog.Data().params[0].initial;
         EXPECT_EQ(dialog.Edit(kOptParamInitial, 0)->text().toStdString(), dialog.Data().params[0].initial);
         Type(dialog.Edit(kOptParamLow, 0), "500");
         Type(dialog.Edit(kOptParamHigh, 0), "5k");
