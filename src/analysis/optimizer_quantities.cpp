@@ -22,17 +22,6 @@ bool OptSameName(const std::string& a, const std::string& b)
     return strcasecmp(a.c_str(), b.c_str()) == 0;
 }
 
-CCirRecord* OptPartNamed(CCTDoc& circuit, const std::string& name)
-{
-    for (CLinkNode* node = circuit.circuit.objectList.head; node; node = node->next) {
-        CCirRecord* object = ObjectOfNode(node);
-        if (object && object->kind == kObjComponent && object->Drawn() &&
-            OptSameName(object->GetAttrValue(CirAttr(kAttrPart)), name))
-            return object;
-    }
-    return nullptr;
-}
-
 // The part's value attribute, "" when it has none.
 std::string OptValueAttribute(const CCirRecord& part)
 {
@@ -41,6 +30,30 @@ std::string OptValueAttribute(const CCirRecord& part)
             if (attribute.id == id)
                 return CirAttrKindName(CirAttr(id));
     return "";
+}
+
+// A part the lists offer: a drawn part of the circuit's own level, or one its run read from the
+// circuit's text (the elements of a text circuit, the lines of a schematic's text pages) that the
+// run shows, not disabled, with a model or a value.
+bool OptListedPart(const CCTDoc& circuit, const CCirRecord& object)
+{
+    if (object.kind != kObjComponent || object.level != 1 || object.GetAttrValue(CirAttr(kAttrPart)).empty())
+        return false;
+    if (object.Drawn())
+        return true;
+    const CThread* run = circuit.GetThread();
+    return run && !object.disabled && run->IsObjectOnSchematicPage(object) &&
+           (!OptValueAttribute(object).empty() || !TrimmedCopy(object.GetAttrValue(CirAttr(kAttrModel))).empty());
+}
+
+CCirRecord* OptPartNamed(CCTDoc& circuit, const std::string& name)
+{
+    for (CLinkNode* node = circuit.circuit.objectList.head; node; node = node->next) {
+        CCirRecord* object = ObjectOfNode(node);
+        if (object && OptListedPart(circuit, *object) && OptSameName(object->GetAttrValue(CirAttr(kAttrPart)), name))
+            return object;
+    }
+    return nullptr;
 }
 
 // The run's model of that name (any type), or null; "D DMOD" names it with its type's keyword.
@@ -81,11 +94,11 @@ std::vector<std::string> OptimizerQuantityNames(CCTDoc& circuit, int kind)
     if (kind & kOptQuantityComponent) {
         for (CLinkNode* node = circuit.circuit.objectList.head; node; node = node->next) {
             const CCirRecord* object = ObjectOfNode(node);
-            if (object && object->kind == kObjComponent && object->Drawn()) {
-                const std::string part = object->GetAttrValue(CirAttr(kAttrPart));
-                if (!part.empty())
-                    names.push_back(part);
-            }
+            if (!object || !OptListedPart(circuit, *object))
+                continue;
+            const std::string part = object->GetAttrValue(CirAttr(kAttrPart));
+            if (std::none_of(names.begin(), names.end(), [&part](const std::string& known) { return OptSameName(known, part); }))
+                names.push_back(part);
         }
     } else if (kind & kOptQuantityModel) {
         if (CThread* run = circuit.GetThread())

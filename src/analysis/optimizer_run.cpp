@@ -6,12 +6,15 @@
 #include "netlist/analysis_limit_kinds.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
+#include "plots/dynamic_mode.h"
 #include "plots/g2d_doc.h"
 #include "plots/goto_values.h"
+#include "plots/limits_data.h"
 #include "plots/stepping_plan.h"
 #include "run/value_eval.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
+#include "support/workspace_state.h"
 #include "support/wait_dialog.h"
 
 #include <algorithm>
@@ -70,15 +73,40 @@ bool OptEvaluateRowText(CThread* run, const std::string& text, const char* label
 
 } // namespace
 
-// The worst case's run of a whole analysis, its document reachable for the stepped quantities.
-class COptAnalysisCircuit : public CWCAnalysisCircuit {
+// The runs of an optimization: each point one run of the circuit, its goals and constraints
+// measured on it.
+class COptAnalysisCircuit {
 public:
-    using CWCAnalysisCircuit::CWCAnalysisCircuit;
-    CG2DDoc* Document() const { return Analysis(); }
+    virtual ~COptAnalysisCircuit() = default;
+    // The preparatory run, which also builds the circuit's run. 0 or a status (reported).
+    virtual int Start() = 0;
+    // One run with the document's stepped quantities at the point's values.
+    virtual int RunPoint() = 0;
+    // The document whose stepped quantities the point's values go into.
+    virtual CG2DDoc* Document() const = 0;
+    // A goal's value in the last run (measured false, value 0, when its case choice selects none).
+    virtual int MeasureGoal(const COptGoal& goal, double& value, bool& measured, std::string& error) = 0;
+    // A constraint's value in the last run.
+    virtual int EvaluateConstraint(const std::string& expression, double& value, std::string& error) = 0;
+};
 
-    // A goal's value in the last run: of a run of several cases, in the case its choice selects
-    // (measured false, value 0, when it selects none).
-    int MeasureGoal(const COptGoal& goal, double& value, bool& measured, std::string& error)
+namespace {
+
+// The worst case's run of a whole analysis, its document reachable for the stepped quantities.
+class COptSweepCircuit : public CWCAnalysisCircuit, public COptAnalysisCircuit {
+public:
+    COptSweepCircuit(CCTDoc& circuit, int kind, std::vector<std::string> outputs, bool useOpen)
+        : CWCAnalysisCircuit(circuit, kind, std::move(outputs))
+    {
+        if (useOpen)
+            UseOpenAnalysis();
+    }
+    int Start() override { return Begin(); }
+    int RunPoint() override { return Run({}); }
+    CG2DDoc* Document() const override { return Analysis(); }
+
+    // Of a run of several cases, in the case its choice selects.
+    int MeasureGoal(const COptGoal& goal, double& value, bool& measured, std::string& error) override
     {
         value = 0.0;
         measured = true;
@@ -91,7 +119,56 @@ public:
         }
         return EvaluateInCase(goal.expression, branch, value, error);
     }
+    int EvaluateConstraint(const std::string& expression, double& value, std::string& error) override
+    {
+        return Evaluate(expression, value, error);
+    }
 };
+
+// The run of the Dynamic DC mode that is on: each point one run of the mode (the operating point
+// through the transient route), the goals evaluated at the solution it left.
+class COptDynamicCircuit : public CWCDocumentCircuit, public COptAnalysisCircuit {
+public:
+    using CWCDocumentCircuit::CWCDocumentCircuit;
+    ~COptDynamicCircuit() override { CloseSession(); }
+
+    // The mode's analysis the circuit is in (the dialog's), else a session of its own.
+    int Start() override
+    {
+        const int mode = WorkspaceState().dynamicMode.mode;
+        if (CG2DDoc* open = circuit_.currentAnalysisDoc; open && mode >= 0 && open == circuit_.AnalysisDoc(mode))
+            AttachAnalysis(*open);
+        else if (const int status = StartSession(DynamicRunKind()))
+            return status;
+        return RunPoint();
+    }
+    int RunPoint() override { return Run({}); }
+    CG2DDoc* Document() const override { return Analysis(); }
+    int MeasureGoal(const COptGoal& goal, double& value, bool& measured, std::string& error) override
+    {
+        measured = true;
+        return Evaluate(goal.expression, value, error);
+    }
+    int EvaluateConstraint(const std::string& expression, double& value, std::string& error) override
+    {
+        return Evaluate(expression, value, error);
+    }
+
+    int Run(const std::vector<std::pair<size_t, double>>& values) override
+    {
+        CG2DDoc* analysis = PrepareRun(values);
+        return analysis ? RunDynamicStep(*analysis) : kStatusAlreadyReported;
+    }
+    int Evaluate(const std::string& expression, double& value, std::string& error) override
+    {
+        // Compiled as the expressions of the transient's plots are (the route of the operating
+        // point), and evaluated at the solution the last run left.
+        return EvaluateText(expression, kAnalysisTransient, value, error);
+    }
+    std::string AnalysisName() const override { return "Dynamic DC"; }
+};
+
+} // namespace
 
 int OptimizerCaseCount(const CG2DDoc& document)
 {
@@ -194,10 +271,11 @@ int COptimizeRun::Run()
         if (!TrimmedCopy(constraint).empty())
             outputs.push_back(constraint);
     // The preparatory run: the analysis as it stands, which also builds the circuit's run.
-    analysis_ = std::make_unique<COptAnalysisCircuit>(circuit_, kind_, outputs);
-    if (useOpenAnalysis_)
-        analysis_->UseOpenAnalysis();
-    int status = analysis_->Begin();
+    if (kind_ == kDynamicDc)
+        analysis_ = std::make_unique<COptDynamicCircuit>(circuit_);
+    else
+        analysis_ = std::make_unique<COptSweepCircuit>(circuit_, kind_, outputs, useOpenAnalysis_);
+    int status = analysis_->Start();
     CG2DDoc* document = analysis_->Document();
     if (status == kStatusOk && !document)
         status = kStatusAlreadyReported;
@@ -324,7 +402,7 @@ int COptimizeRun::CheckGoals()
             continue;
         double value = 0.0;
         std::string error;
-        if (analysis_->Evaluate(constraint, value, error) != kStatusOk) {
+        if (analysis_->EvaluateConstraint(constraint, value, error) != kStatusOk) {
             WaitDialog(nullptr, 0, "E", kMsgGoalMeasuresNothing, constraint.c_str(), error.c_str());
             return kStatusAlreadyReported;
         }
@@ -488,7 +566,7 @@ double COptimizeRun::Evaluate(double* x, int& status)
         ++k;
     }
     ComputeRmsError();
-    if (!stopRequested && analysis_->Run({}) != kStatusOk)
+    if (!stopRequested && analysis_->RunPoint() != kStatusOk)
         stopRequested = true;
     if (!stopRequested) {
         analysisRan_ = true;
@@ -497,7 +575,7 @@ double COptimizeRun::Evaluate(double* x, int& status)
                 continue;
             double value = 0.0;
             std::string error;
-            if (analysis_->Evaluate(constraint, value, error) == kStatusOk && value == 0.0)
+            if (analysis_->EvaluateConstraint(constraint, value, error) == kStatusOk && value == 0.0)
                 return kOptRejected;
         }
     }

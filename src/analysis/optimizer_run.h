@@ -45,7 +45,8 @@ struct COptFailure {
 
 class COptimizeRun : public COptimizer {
 public:
-    // kind: the analysis (0 transient, 1 AC, 2 DC sweep).
+    // kind: the analysis (0 transient, 1 AC, 2 DC sweep), or the Dynamic DC mode (7) that is on,
+    // whose runs the points then are.
     COptimizeRun(CCTDoc& circuit, int kind, COptimizeData& data, const CNumFormat& format);
     ~COptimizeRun() override;
 

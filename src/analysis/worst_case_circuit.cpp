@@ -58,11 +58,7 @@ CWCDocumentCircuit::~CWCDocumentCircuit()
 int CWCDocumentCircuit::StartSession(int kind)
 {
     if (CG2DDoc* open = circuit_.currentAnalysisDoc; useOpen_ && open && open->analysisKind == kind) {
-        attached_ = open;
-        attachedUnattended_ = open->runContext.unattended;
-        attachedQuiet_ = open->runContext.quiet;
-        open->runContext.unattended = 1;
-        open->runContext.quiet = 1;
+        AttachAnalysis(*open);
         return kStatusOk;
     }
     session_ = std::make_unique<CAnalysisSession>(circuit_);
@@ -73,6 +69,15 @@ int CWCDocumentCircuit::StartSession(int kind)
     context.unattended = 1;
     context.quiet = 1;
     return kStatusOk;
+}
+
+void CWCDocumentCircuit::AttachAnalysis(CG2DDoc& analysis)
+{
+    attached_ = &analysis;
+    attachedUnattended_ = analysis.runContext.unattended;
+    attachedQuiet_ = analysis.runContext.quiet;
+    analysis.runContext.unattended = 1;
+    analysis.runContext.quiet = 1;
 }
 
 void CWCDocumentCircuit::CloseSession()

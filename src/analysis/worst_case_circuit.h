@@ -29,6 +29,9 @@ public:
 protected:
     // Starts the session of the run kind; 0 or the start's status (reported).
     int StartSession(int kind);
+    // The runs go to the analysis, which the circuit has started already: no session is started or
+    // closed.
+    void AttachAnalysis(CG2DDoc& analysis);
     CG2DDoc* Analysis() const { return attached_ ? attached_ : session_ ? session_->Analysis() : nullptr; }
     // The analysis document with the run's values in place (null when the session did not start).
     CG2DDoc* PrepareRun(const std::vector<std::pair<size_t, double>>& values);

@@ -1,10 +1,12 @@
 #include "gui/dynamic_modes.h"
 
+#include "circuit/analysis_session.h"
 #include "circuit/circuit_doc.h"
 #include "gui/command_table.h"
 #include "gui/dynamic_limits_dialog.h"
 #include "gui/main_frame_window.h"
 #include "gui/op_method_dialog.h"
+#include "gui/optimize_dialog.h"
 #include "gui/page_geometry.h"
 #include "gui/page_view.h"
 #include "gui/schematic_window.h"
@@ -24,12 +26,12 @@
 #include <QMenu>
 
 #include <filesystem>
+#include <memory>
 
 namespace dynamic_modes {
 
 constexpr int kTimerPeriodMs = 10;
 constexpr int kCmdStepping = 18100;
-constexpr int kCmdOptimize = 18899;
 constexpr int kCmdSliderWindows = 14682;
 
 // The commands of the mode menu.
@@ -110,7 +112,9 @@ bool CDynamicModes::Enabled(int id, bool busy) const
     case kCmdExitAnalysis: return true;
     case kCmdOperatingPointMethods: return doc && OPMethodListOf(*doc);
     case kCmdNumericOutput: return doc && std::filesystem::exists(doc->GetNumericOutputName());
-    default: return false;   // Stepping, Optimize and the sliders of a mode are not part of the program yet
+    // The optimizer of Dynamic DC; Dynamic AC's is not part of the program yet.
+    case kCmdOptimize: return doc != nullptr && Mode() == kDynamicDc;
+    default: return false;   // Stepping and the sliders of a mode are not part of the program yet
     }
 }
 
@@ -131,6 +135,7 @@ int CDynamicModes::Command(int id)
             OnOperatingPointMethods(*top->AnalysisDoc(Mode()), [this] { return RefreshViews(); }, &frame_);
         break;
     case kCmdNumericOutput: OpenNumericOutput(); break;
+    case kCmdOptimize: OpenOptimize(); break;
     default: break;
     }
     return kStatusOk;
@@ -207,6 +212,54 @@ void CDynamicModes::OpenLimits()
     }
     // What the dialog left is shown (a walk may have stopped at another pair).
     RefreshViews();
+}
+
+void CDynamicModes::OpenOptimize()
+{
+    CCTDoc* top = TopSchematic();
+    CG2DDoc* doc = top && Mode() == kDynamicDc ? top->AnalysisDoc(Mode()) : nullptr;
+    if (!doc)
+        return;
+    // The motors stand still while the dialog is open.
+    timer_.stop();
+    frame_.CloseLimits();
+    // The circuit stays in the mode's analysis while the dialog is open, its run with its devices
+    // (what the rows read their present values from).
+    std::unique_ptr<CAnalysisSession> session;
+    const auto enter = [&session, top] {
+        session = std::make_unique<CAnalysisSession>(*top);
+        session->Start(DynamicRunKind());
+        return session->RunStep([](CG2DDoc& analysis) { return RunDynamicStep(analysis); });
+    };
+    if (const int status = enter(); status != kStatusOk) {
+        session->Close();
+        if (Mode() >= 0)
+            timer_.start();
+        return;
+    }
+    COptimizeHooks hooks;
+    hooks.runGuarded = [this](const std::function<int()>& work) { return frame_.RunGuarded(work); };
+    // Apply: the mode's values computed again with the values written back, and the circuit in
+    // the mode's analysis again.
+    hooks.rerun = [this, &session, enter] {
+        session->Close();
+        const int status = RefreshViews();
+        return status != kStatusOk ? status : enter();
+    };
+    // "Update Circuit": the schematic shows the values of the point the run is at.
+    hooks.refresh = [top] {
+        BuildShownValues(*top);
+        ShowDynamicValues(*top, false);
+        top->Notify(RunValuesChange());
+    };
+    OnOptimizeCommand(*doc, *top, std::move(hooks), &frame_);
+    session->Close();
+    if (Mode() >= 0) {
+        // The mode's values of the circuit as the dialog leaves it.
+        RefreshViews();
+        timer_.start();
+    }
+    frame_.UpdateCommandStates();
 }
 
 void CDynamicModes::OpenNumericOutput()

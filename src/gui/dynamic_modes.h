@@ -74,6 +74,8 @@ private:
     std::vector<CCTDoc*> SchematicDocuments() const;
     CCTDoc* TopSchematic() const;
     void OpenNumericOutput();
+    // The mode's Optimize dialog on the top schematic: each point a run of the mode.
+    void OpenOptimize();
 
     CMainFrameWindow& frame_;
     QMenu& menu_;

@@ -12,6 +12,7 @@
 #include "gui/plot_property_page.h"
 #include "plots/g2d_doc.h"
 #include "plots/goto_values.h"
+#include "plots/limits_data.h"
 #include "plots/plot_default_records.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
@@ -116,7 +117,8 @@ COptimizeDlg::COptimizeDlg(CG2DDoc& doc, CCTDoc& circuit, COptimizeData& data, C
     : CDialog2(kOptimizeDialog, DialogPositionPoint("Optimize"), parent), doc_(doc), circuit_(circuit), data_(data),
       hooks_(std::move(hooks)), format_(OptimizerFormatOf(data, PreferenceRecords().optimizer))
 {
-    setWindowTitle("Optimize");
+    dynamic_ = doc.analysisKind == kDynamicDc;
+    setWindowTitle(dynamic_ ? "Dynamic DC Optimize" : "Optimize");
     auto* layout = new QVBoxLayout(this);
     auto* groups = new QHBoxLayout;
     auto* find = new QGroupBox("Find", this);
@@ -140,7 +142,8 @@ COptimizeDlg::COptimizeDlg(CG2DDoc& doc, CCTDoc& circuit, COptimizeData& data, C
     lower->addWidget(start);
     auto* switches = new QVBoxLayout;
     for (const auto& [id, label] :
-         {std::pair{kOptUpdatePlot, "Update Plot"}, std::pair{kOptMinimizeDialog, "Minimize Dialog"}}) {
+         {std::pair{kOptUpdatePlot, dynamic_ ? "Update Circuit" : "Update Plot"},
+          std::pair{kOptMinimizeDialog, "Minimize Dialog"}}) {
         auto* check = new QCheckBox(label, this);
         check->setObjectName(OptDlgId(id));
         switches->addWidget(check);
@@ -414,8 +417,15 @@ void COptimizeDlg::OnInitDialog()
     Check(kOptUpdatePlot)->setChecked(data_.updatePlot != 0);
     Check(kOptMinimizeDialog)->setChecked(data_.minimizeDialog != 0);
     filling_ = false;
-    // The Case column only for an analysis of several cases.
-    severalCases_ = OptimizerCaseCount(doc_) > 1;
+    // The Case column only for an analysis of several cases. A dynamic mode's goals are values of
+    // its one run: no performance function, no case, no imported curve.
+    severalCases_ = !dynamic_ && OptimizerCaseCount(doc_) > 1;
+    if (dynamic_) {
+        for (int r = 0; r < kOptVisibleRows; ++r)
+            Button(kOptGoalGet, r)->hide();
+        Button(kOptFileImport)->hide();
+        Button(kOptClearThat)->hide();
+    }
     findChild<QLabel*>(OptDlgId(kOptGoalCase) + "label")->setVisible(severalCases_);
     for (int r = 0; r < kOptVisibleRows; ++r) {
         Button(kOptGoalCase, r)->setVisible(severalCases_);
@@ -825,7 +835,9 @@ void COptimizeDlg::OnOptimize()
     ShowResults();
     run_ = nullptr;
     EnableControls(true);
-    if (hooks_.refresh)
+    // A dynamic mode's values are those of its runs, which have ended with the circuit's own
+    // values back: the schematic keeps what "Update Circuit" last showed.
+    if (hooks_.refresh && !dynamic_)
         hooks_.refresh();
     // A refused text: its row in view, the text selected.
     const COptFailure& failure = run.Failure();

@@ -110,6 +110,8 @@ public:
     // The analysis has more than one case: the goals show their Case column.
     bool SeveralCases() const { return severalCases_; }
     bool Running() const { return running_; }
+    // The dialog of the Dynamic DC mode that is on.
+    bool Dynamic() const { return dynamic_; }
     const COptimizeData& Data() const { return data_; }
 
     // The commands, as their buttons give them.
@@ -175,6 +177,7 @@ private:
     bool filling_ = false;
     bool layoutMinimized_ = false;
     bool severalCases_ = false;
+    bool dynamic_ = false;   // the optimizer of the Dynamic DC mode that is on
     COptimizeRun* run_ = nullptr;
     QElapsedTimer clock_;
     QScrollBar* paramBar_ = nullptr;

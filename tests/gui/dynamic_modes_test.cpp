@@ -5,7 +5,10 @@
 // -atan(f/fc), within the digits the labels print. Start, Next, Previous and Stop walk the frequency
 // list; an edit of R1 runs the mode again when the event loop has taken the edit; the dialog's
 // settings go into the file's "DynamicAC" and "DynamicDC" Limits sections and come back when it is
-// opened again; leaving the mode takes the values and the banner off the page. Refused: a frequency
+// opened again; leaving the mode takes the values and the banner off the page. The Dynamic DC
+// mode's Optimize dialog ("Dynamic DC Optimize") finds the R4 that puts the divider's MID at 4 V,
+// each point a run of the mode, and Apply writes it into R4: the labels then show 4 V at MID and
+// R4 is what the currents at MID give, within 0.1 %. Refused: a frequency
 // list that gives no values (its message, the dialog stays open) and a circuit without an
 // operating point (its message in the error window, no values of an earlier run left).
 #include "box_answerer.h"
@@ -18,6 +21,8 @@
 #include "gui/dynamic_limits_dialog.h"
 #include "gui/dynamic_modes.h"
 #include "gui/main_frame_window.h"
+#include "gui/optimize_dialog.h"
+#include "gui/optimize_settings_dialog.h"
 #include "gui/page_view.h"
 #include "gui/schematic_window.h"
 #include "gui/shown_values.h"
@@ -30,6 +35,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -511,6 +519,68 @@ TEST_F(DynamicModesTest, TheDynamicAcPictureMatchesItsGolden)
     golden::ExpectMatchesGolden(view_->RenderImage({1300, 420}, 1.0, {0, 0}), "schematic_dynamic_ac.png",
                                 "schematic_dynamic_ac", {8, 0, 0.0005});
     Leave(kCmdDynamicAc);
+}
+
+// A node's voltage label as a number.
+double NodeVolts(DynamicModesTest& test, const std::string& net)
+{
+    return std::strtod(test.NodeLabel(net).c_str(), nullptr);
+}
+
+// A resistance as the dialogs write it ("5K", "7.049055K").
+double Ohms(const std::string& text)
+{
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    return end && (*end == 'K' || *end == 'k') ? value * 1e3 : value;
+}
+
+TEST_F(DynamicModesTest, TheDynamicDcOptimizerSetsTheDividerAndAppliesIt)
+{
+    OpenPage(Fixture("dynamic_ac.cir"));
+    EnterMode(kCmdDynamicDc, [](CDynamicLimitDlg& dialog) { dialog.Button(1)->click(); });
+    frame_->UpdateCommandStates();
+    ASSERT_TRUE(frame_->CommandAction(kCmdOptimize)->isEnabled());
+    bool answered = false;
+    CModalAnswer<COptimizeDlg> optimize([&](COptimizeDlg& dialog) {
+        answered = true;
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Dynamic DC Optimize");
+        EXPECT_TRUE(dialog.Dynamic());
+        EXPECT_EQ(dialog.Check(kOptUpdatePlot)->text().toStdString(), "Update Circuit");
+        // The goals are values of the mode's run: no performance function, case or curve.
+        EXPECT_FALSE(dialog.Button(kOptGoalGet, 0)->isVisible());
+        EXPECT_FALSE(dialog.Button(kOptGoalCase, 0)->isVisible());
+        EXPECT_FALSE(dialog.Button(kOptFileImport)->isVisible());
+        EXPECT_FALSE(dialog.Button(kOptClearThat)->isVisible());
+        Type(dialog.Edit(kOptParamName, 0), "R4");
+        Type(dialog.Edit(kOptParamLow, 0), "1k");
+        Type(dialog.Edit(kOptParamHigh, 0), "20k");
+        QComboBox* kind = dialog.GoalKind(0);
+        kind->setFocus();
+        while (kind->currentIndex() > kGoalEquates)
+            QTest::keyClick(kind, Qt::Key_Up);
+        Type(dialog.Edit(kOptGoalExpression, 0), "V(MID)");
+        Type(dialog.Edit(kOptGoalTo, 0), "4");
+        dialog.Button(kOptRun)->click();
+        EXPECT_TRUE(dialog.ResultsValid()) << dialog.StatusLine()->text().toStdString();
+        EXPECT_NEAR(dialog.Data().goals[0].optimizedValue, 4.0, 1e-5);
+        // The circuit keeps its 5K until Apply.
+        EXPECT_EQ(Part("R4")->GetAttrValue(CirAttrKindFromName("RESISTANCE")), "5K");
+        dialog.Button(kOptApply)->click();
+        dialog.Button(kOptClose)->click();
+    });
+    frame_->CommandAction(kCmdOptimize)->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(answered);
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+    // The mode's values follow the applied R4: V(MID) = 4 V, and R4 is what the currents at MID
+    // give: (10 - V(MID)) / R3 through R3, V(MID) / R4 down R4, (V(MID) - V(B)) / RB into the base.
+    const double applied = Ohms(Part("R4")->GetAttrValue(CirAttrKindFromName("RESISTANCE")));
+    const double mid = NodeVolts(*this, "MID"), base = NodeVolts(*this, "B");
+    EXPECT_NEAR(mid, 4.0, 1e-4);
+    const double r4 = mid / ((10.0 - mid) / 10e3 - (mid - base) / 100e3);
+    EXPECT_NEAR(applied, r4, r4 * 1e-3);
+    EXPECT_TRUE(frame_->DynamicModes().TimerActive());
 }
 
 } // namespace dynamic_modes_test

@@ -11,7 +11,8 @@
 //    messages and the dialog stays open; they, a Stop and Close leave the circuit and its file as
 //    they were, byte for byte;
 //  - "Minimize Dialog" hides the editing controls while a run goes;
-//  - the goal's "Get" on an RC step's transient: the Y_Level call of half the step at 1 ms composed
+//  - the goal's "Get" on an RC step's transient (a text circuit, whose R1 the parameter's "Get"
+//    lists and takes): the Y_Level call of half the step at 1 ms composed
 //    in the Get Performance Function dialog fills the goal's expression (Cancel leaves it), and the
 //    run finds R1 = 1 ms / (C1 ln 2) from it within 0.1 %;
 //  - a step run of two temperature cases (R1 with TC1 = 2.5m: R1 at 27 C, 1.25 R1 at 127 C) shows
@@ -287,8 +288,28 @@ TEST_F(OptimizeDialogTest, GetComposesTheGoalsPerformanceFunctionAndTheRunReache
     // Half the step at 1 ms: R1 C1 = 1 ms / ln 2.
     const double r = 1e-3 / (1e-6 * std::log(2.0));
     Optimize([&](COptimizeDlg& dialog) {
-        Type(dialog.Edit(kOptParamName, 0), "R1");
+        // The elements of a text circuit are its parts: R1 with its value, the source and C1.
+        CModalAnswer<COptimizeOptionsDlg> options([&](COptimizeOptionsDlg& get) {
+            std::vector<std::string> names;
+            for (int i = 0; i < get.NameList()->count(); ++i)
+                names.push_back(get.NameList()->itemText(i).toStdString());
+            EXPECT_EQ(names, (std::vector<std::string>{"C1", "R1", "V1"}));
+            Type(get.NameList()->lineEdit(), "R1");
+            EXPECT_EQ(get.AttributeList()->currentText().toStdString(), "RESISTANCE");
+            get.accept();
+            EXPECT_FALSE(get.isVisible());
+            if (get.isVisible())
+                get.reject();
+        });
+        Click(dialog.Button(kOptParamGet, 0));
+        ASSERT_TRUE(options.Answered());
         EXPECT_EQ(dialog.Data().params[0].name, "R1");
+        // The range filled from R1's present 1k and the factor 2.
+        char* unit = nullptr;
+        const double initial = std::strtod(dialog.Data().params[0].initial.c_str(), &unit);
+        EXPECT_EQ(unit && (*unit == 'K' || *unit == 'k') ? initial * 1e3 : initial, 1000)
+            << dialog.Data().params[0].initial;
+        EXPECT_EQ(dialog.Edit(kOptParamInitial, 0)->text().toStdString(), dialog.Data().params[0].initial);
         Type(dialog.Edit(kOptParamLow, 0), "500");
         Type(dialog.Edit(kOptParamHigh, 0), "5k");
         ChooseGoalKind(dialog, 0, kGoalEquates);
