@@ -21,7 +21,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -99,12 +98,7 @@ CCaseChoiceDlg::CCaseChoiceDlg(QWidget* parent, const CG2DDoc& doc, CBranchChoic
     panel_->BuildRows(doc, 3, 4, false, true);
     panel_->Fill(choice_);
     layout->addWidget(panel_);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
-    buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    AddOkCancelButtons(*layout, *this);
 }
 
 void CCaseChoiceDlg::OnOK()

@@ -277,12 +277,7 @@ COptimizeConstraintsDlg::COptimizeConstraintsDlg(QWidget* parent, std::string (&
         edits_[i]->setMinimumWidth(360);
         layout->addWidget(edits_[i]);
     }
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
-    buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    AddOkCancelButtons(*layout, *this);
 }
 
 void COptimizeConstraintsDlg::OnOK()
