@@ -251,8 +251,9 @@ TEST_F(OptimizerBatch, GoalIsMeasuredInTheCaseItsBranchKeysChoose)
         ASSERT_EQ(Run(circuit + Section("AC", keys), line), kExitOk) << line << "\n" << Log();
         EXPECT_NEAR(NumberAfter(Saved(), "RESISTANCE\nV="), expected, expected * 1e-3) << Saved();
         // The case keys stay with the goal.
-        if (*test.branch)
+        if (*test.branch) {
             EXPECT_NE(Saved().find(std::string(test.branch) + "\n"), std::string::npos) << Saved();
+        }
     }
     // A performance function keeps the curve of one case only: in the two cases it is refused.
     ASSERT_EQ(Run(circuit + Section("AC", CornerKeys("Powell")), "circuit.cir /A"), kExitOk) << Log();
