@@ -823,6 +823,12 @@ private:
         // Files of version 4.00 may bind to the "Short" kind; every other skips it.
         if (const CCompDef* definition = FindCompDef(wanted.c_str(), nullptr, file_.version != 0x40000))
             return definition;
+        // The older name the file gives is the carried definition's when the libraries lack the
+        // newer one: a save writes that name, which then binds to it.
+        if (wanted != name)
+            for (const auto& [carriedName, carried] : embeddedRenames_)
+                if (strcasecmp(carriedName.c_str(), name.c_str()) == 0)
+                    return carried;
         const std::string quoted = "'" + name + "'";
         bool listed = false;
         for (size_t at = file_.missingList.find(quoted); at != std::string::npos;

@@ -16,6 +16,7 @@
 #include "netlist/node_classes.h"
 #include "netlist/node_numbering.h"
 #include "components/comp_kind_rows.h"
+#include "components/comp_libraries.h"
 #include "netlist/run_object.h"
 #include "netlist/schematic_macros.h"
 #include "support/status_codes.h"
@@ -627,6 +628,53 @@ TEST_F(CircuitFile, EveryPartOfANameBindsToTheFirstDefinitionTheFileCarries)
         }
         EXPECT_EQ(saved[1], saved[0]);
     }
+}
+
+// Files before 8.00 name the voltage source "V", which reads as the libraries' "Voltage Source".
+// Where no library holds that, a definition the file carries under the older name is the parts'
+// (before, those parts were of no definition while the saved file, read again, bound them to it).
+TEST_F(CircuitFile, AnOlderNameBindsToTheCarriedDefinitionWhereTheLibrariesLackTheNewer)
+{
+    const std::string definition = "[CompDef]\nName=V\nDefinition=VSpice\nShape=VSpice\nMask=6144\n"
+                                   "Label Offset=0,0,0,0\nPinCnt=2\nPin=\"Plus\",0,0\nPin=\"Minus\",0,6\n\n";
+    const std::string part = "[Comp]\nName=V\nPx=80,80\n\n";
+    WriteBytes(dir / "carried.cir", Crlf("[Main]\nFileType=CIR\nVersion=6.00\n\n" + part + definition + part));
+    WriteBytes(dir / "resistor.cmp", Crlf("[Main]\nFileType=CMP\nVersion=10.00\nProgram=Ondrix\nCount=1\n\n"
+                                          "[compdef]\nName=Resistor\nDefinition=Resistor\nShape=Resistor\n"
+                                          "Mask=6144\nLabel Offset=0,0,0,0\nPinCnt=0\n"));
+    const struct {
+        const char* what;
+        std::vector<std::string> libraries;
+        const char* boundTo;   // the definition every part binds to
+        bool carried;
+    } kCases[] = {
+        {"the shipped library", {}, "Voltage Source", false},
+        {"a library without a voltage source", {dir / "resistor.cmp"}, "V", true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        SetComponentLibraryPaths(c.libraries);
+        const std::string path = dir / "opened.cir";
+        WriteBytes(path, ReadBytes(dir / "carried.cir"));
+        std::string saved[2];
+        for (std::string& text : saved) {
+            CCTDoc doc(kDocSchematic);
+            ASSERT_EQ(ReadCircuitFile(doc, path, kReadQuiet), kStatusOk);
+            ASSERT_EQ(Objects(*doc.GetThread()).size(), 2u);
+            for (const CCirRecord* object : Objects(*doc.GetThread())) {
+                ASSERT_NE(object->compDef, nullptr);
+                EXPECT_EQ(object->compDef->name, c.boundTo);
+                EXPECT_EQ(!doc.circuitFile.carriedDefinitions.empty() &&
+                              object->compDef == &doc.circuitFile.carriedDefinitions.front(),
+                          c.carried);
+            }
+            ASSERT_EQ(WriteCircuitFile(doc, dir / "saved.cir"), kStatusOk);
+            text = ReadBytes(dir / "saved.cir");
+            WriteBytes(path, text);
+        }
+        EXPECT_EQ(saved[1], saved[0]);
+    }
+    SetComponentLibraryPaths({});
 }
 
 // Attribute lines: ONV carries the value after the name (commas and all), offsets are kept within
