@@ -21,10 +21,8 @@
 //  - bad input: a tolerance "10%%" in the statement, a tolerance on a parameter given by an
 //    expression and a tolerance on a model parameter the cases do not vary yet (a resistor model's
 //    TC1, a diode's LEVEL): each stops the run with its message and exit code 2.
-#include "measure_sections.h"
-#include "shell_command.h"
+#include "case_batch.h"
 #include "exit_codes.h"
-#include "../common/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -37,34 +35,8 @@
 namespace model_tolerance_batch_test {
 
 using measuresections::MeasureSections;
-using testdoubles::ReadText;
-using testdoubles::RunBatchFile;
 
-class ModelToleranceBatch : public ::testing::Test {
-protected:
-    int Run(const std::string& text)
-    {
-        WriteBytes(dir / "circuit.cir", text);
-        WriteBytes(dir / "runs.bat", "circuit.cir /T\n");
-        return RunBatchFile(dir, "runs.bat");
-    }
-    std::string Text(const std::string& name) const { return ReadText(dir, name); }
-    std::string Report() const { return Text("runs.DOC") + Text("stderr.txt"); }
-    // The measure of every case file circuit.TNO1 .. TNO<cases>.
-    std::vector<double> CaseMeasures(int cases, const std::string& name) const
-    {
-        return measuresections::CaseMeasures([this](const std::string& file) { return Text(file); }, "circuit.TNO",
-                                             cases, name);
-    }
-    static double Deviation(const std::vector<double>& values, double* mean)
-    {
-        const measuresections::CaseMoments moments = measuresections::MomentsOf(values);
-        *mean = moments.mean;
-        return moments.deviation;
-    }
-
-    TempDir dir;
-};
+class ModelToleranceBatch : public CaseBatchTest {};
 
 // The divider with the model's R statement items and the lines after it.
 std::string Divider(const std::string& model, const std::string& more)
@@ -79,11 +51,11 @@ constexpr int kCases = 2000;
 TEST_F(ModelToleranceBatch, TheLotOfAModelMovesItsPartsTogether)
 {
     ASSERT_EQ(Run(Divider("R=1 LOT/UNIFORM=1%", ".MC 2000 TRAN V(OUT) YMAX SEED=11")), kExitOk) << Report();
-    const std::vector<double> outputs = CaseMeasures(kCases, "VOUT");
+    const std::vector<double> outputs = CaseMeasures("TNO", kCases, "VOUT");
     ASSERT_EQ(outputs.size(), static_cast<size_t>(kCases));
     for (const double value : outputs)
         ASSERT_NEAR(value, 0.5, 1e-12);
-    const std::vector<double> currents = CaseMeasures(kCases, "IV");
+    const std::vector<double> currents = CaseMeasures("TNO", kCases, "IV");
     ASSERT_EQ(currents.size(), static_cast<size_t>(kCases));
     double mean = 0.0;
     const double deviation = Deviation(currents, &mean);
@@ -95,7 +67,7 @@ TEST_F(ModelToleranceBatch, TheLotOfAModelMovesItsPartsTogether)
 TEST_F(ModelToleranceBatch, TheDeviceToleranceOfAModelMovesEachPart)
 {
     ASSERT_EQ(Run(Divider("R=1 DEV/UNIFORM=1%", ".MC 2000 TRAN V(OUT) YMAX SEED=11")), kExitOk) << Report();
-    const std::vector<double> outputs = CaseMeasures(kCases, "VOUT");
+    const std::vector<double> outputs = CaseMeasures("TNO", kCases, "VOUT");
     ASSERT_EQ(outputs.size(), static_cast<size_t>(kCases));
     double mean = 0.0;
     const double deviation = Deviation(outputs, &mean);
@@ -167,8 +139,8 @@ TEST_F(ModelToleranceBatch, OtherModelParametersFollowTheirClosedForms)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         ASSERT_EQ(Run(Parts(row.diode, row.transistor, ".MC 2000 TRAN V(A) YMAX SEED=11")), kExitOk) << Report();
-        const std::vector<double> diode = CaseMeasures(kCases, "ID");
-        const std::vector<double> collector = CaseMeasures(kCases, "IC");
+        const std::vector<double> diode = CaseMeasures("TNO", kCases, "ID");
+        const std::vector<double> collector = CaseMeasures("TNO", kCases, "IC");
         ASSERT_EQ(diode.size(), static_cast<size_t>(kCases));
         ASSERT_EQ(collector.size(), static_cast<size_t>(kCases));
         for (const auto& [values, nominalValue, relative] :
@@ -189,8 +161,8 @@ TEST_F(ModelToleranceBatch, ParametersOfOneLotTrackAndTheSameSeedGivesTheSameCas
         EXPECT_EQ(Run(Parts("LOT/1/UNIFORM=10%", "LOT/1/UNIFORM=10%", std::string(".MC 40 TRAN V(A) YMAX SEED=") + seed)),
                   kExitOk)
             << Report();
-        std::vector<double> both = CaseMeasures(kFew, "ID");
-        for (const double value : CaseMeasures(kFew, "IC"))
+        std::vector<double> both = CaseMeasures("TNO", kFew, "ID");
+        for (const double value : CaseMeasures("TNO", kFew, "IC"))
             both.push_back(value);
         return both;
     };
@@ -241,7 +213,7 @@ TEST_F(ModelToleranceBatch, EachPartOfASharedModelDrawsItsOwnDeviceDeviation)
         ASSERT_EQ(Run(SharedDiodes(row.tolerance, ".MC 2000 TRAN V(A) YMAX SEED=13")), kExitOk) << Report();
         std::vector<std::vector<double>> currents;
         for (const char* name : {"I1", "I2", "I3"}) {
-            currents.push_back(CaseMeasures(kCases, name));
+            currents.push_back(CaseMeasures("TNO", kCases, name));
             ASSERT_EQ(currents.back().size(), static_cast<size_t>(kCases)) << name;
         }
         const double each = current0 * std::sqrt(row.lot * row.lot + row.dev * row.dev) / std::sqrt(3.0);
@@ -262,8 +234,8 @@ TEST_F(ModelToleranceBatch, EachPartOfASharedModelDrawsItsOwnDeviceDeviation)
     }
     // One numbered device draw for all three: they move together.
     ASSERT_EQ(Run(SharedDiodes("DEV/4/UNIFORM=10%", ".MC 40 TRAN V(A) YMAX SEED=13")), kExitOk) << Report();
-    const std::vector<double> first = CaseMeasures(40, "I1");
-    const std::vector<double> third = CaseMeasures(40, "I3");
+    const std::vector<double> first = CaseMeasures("TNO", 40, "I1");
+    const std::vector<double> third = CaseMeasures("TNO", 40, "I3");
     ASSERT_EQ(first.size(), 40u);
     ASSERT_EQ(third.size(), 40u);
     double spread = 0.0;

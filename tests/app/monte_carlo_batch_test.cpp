@@ -24,10 +24,8 @@
 //    values, and the cases differ;
 //  - bad input: a tolerance "10%%", a negative SD option and a seed that is no number: each stops
 //    the run with its message and exit code 2.
-#include "measure_sections.h"
-#include "shell_command.h"
+#include "case_batch.h"
 #include "exit_codes.h"
-#include "../common/temp_dir.h"
 #include "../common/circle_constants.h"
 
 #include <gtest/gtest.h>
@@ -40,33 +38,11 @@
 
 namespace {
 
-using measuresections::MeasureSections;
-using testdoubles::ReadText;
-using testdoubles::RunBatchFile;
 
 using measuresections::CaseMoments;
 using measuresections::MomentsOf;
 
-class MonteCarloBatch : public ::testing::Test {
-protected:
-    // Writes the circuit and runs it with the batch option; the exit code.
-    int Run(const std::string& text, const std::string& option = "/T")
-    {
-        WriteBytes(dir / "circuit.cir", text);
-        WriteBytes(dir / "runs.bat", "circuit.cir " + option + "\n");
-        return RunBatchFile(dir, "runs.bat");
-    }
-    std::string Text(const std::string& name) const { return ReadText(dir, name); }
-    std::string Report() const { return Text("runs.DOC") + Text("stderr.txt"); }
-    // The measure of every case file circuit.<extension>1 .. <extension>cases, in case order.
-    std::vector<double> CaseMeasures(const std::string& extension, int cases, const std::string& name) const
-    {
-        return measuresections::CaseMeasures([this](const std::string& file) { return Text(file); },
-                                             "circuit." + extension, cases, name);
-    }
-
-    TempDir dir;
-};
+class MonteCarloBatch : public CaseBatchTest {};
 
 // A divider of R1 and R2 from a 1 V source; the value texts of the two resistors and the .MC line.
 std::string Divider(const std::string& r1, const std::string& r2, const std::string& mc)

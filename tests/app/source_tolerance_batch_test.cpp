@@ -11,10 +11,8 @@
 //  - bad input: a tolerance "10%%", a tolerance before any value, a tolerance item with text after
 //    its keyword part, a tolerance without its value, a lot number above 99 and a tolerance value
 //    that is no number: each stops the run with its message and exit code 2.
-#include "measure_sections.h"
-#include "shell_command.h"
+#include "case_batch.h"
 #include "exit_codes.h"
-#include "../common/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -25,34 +23,8 @@
 namespace source_tolerance_batch_test {
 
 using measuresections::MeasureSections;
-using testdoubles::ReadText;
-using testdoubles::RunBatchFile;
 
-class SourceToleranceBatch : public ::testing::Test {
-protected:
-    int Run(const std::string& text, const std::string& option = "/T")
-    {
-        WriteBytes(dir / "circuit.cir", text);
-        WriteBytes(dir / "runs.bat", "circuit.cir " + option + "\n");
-        return RunBatchFile(dir, "runs.bat");
-    }
-    std::string Text(const std::string& name) const { return ReadText(dir, name); }
-    std::string Report() const { return Text("runs.DOC") + Text("stderr.txt"); }
-    // The measure of every case file circuit.<extension>1 .. <extension><cases>.
-    std::vector<double> CaseMeasures(const std::string& extension, int cases, const std::string& name) const
-    {
-        return measuresections::CaseMeasures([this](const std::string& file) { return Text(file); },
-                                             "circuit." + extension, cases, name);
-    }
-    static double Deviation(const std::vector<double>& values, double* mean)
-    {
-        const measuresections::CaseMoments moments = measuresections::MomentsOf(values);
-        *mean = moments.mean;
-        return moments.deviation;
-    }
-
-    TempDir dir;
-};
+class SourceToleranceBatch : public CaseBatchTest {};
 
 constexpr int kCases = 2000;
 constexpr double kSd = 2.58;   // the SD option's default: standard deviations in the band
