@@ -11,6 +11,7 @@
 // the performance functions and the numeric output's "Measurement Values" section).
 #pragma once
 #include "results/measure_statement.h"
+#include "support/message_source.h"
 
 #include <memory>
 #include <string>
@@ -79,6 +80,13 @@ public:
 
 // ---- the measures and warnings of a document's run ----
 struct CFourierRowGrid;
+// The texts of the document's measures computed once a branch is complete that call performance
+// functions, each with its statement: their curves are bound with the rows' (ResolveLateCurves).
+struct CMeasureCurveCode {
+    CRPNHeader* header;
+    CMessageSource where;
+};
+std::vector<CMeasureCurveCode> MeasureCurveCodes(CG2DDoc& doc);
 // Whether a sampled text of the document's measures holds Fourier functions.
 bool MeasuresHoldFourier(const CG2DDoc& doc);
 // The samples of the open branch put onto the grid of the Fourier functions: those texts' values

@@ -25,27 +25,6 @@ namespace {
 
 constexpr int kDefaultDigits = 7;
 
-// Whether a row's text calls a performance function (a name of the table followed by "(").
-bool CallsPerformanceFunction(const std::string& text)
-{
-    for (size_t i = 0; i < text.size();) {
-        if (!std::isalpha(static_cast<unsigned char>(text[i])) && text[i] != '_') {
-            ++i;
-            continue;
-        }
-        size_t j = i;
-        while (j < text.size() && (std::isalnum(static_cast<unsigned char>(text[j])) || text[j] == '_'))
-            ++j;
-        size_t k = j;
-        while (k < text.size() && text[k] == ' ')
-            ++k;
-        if (k < text.size() && text[k] == '(' && GetPerformanceFunctionKind(text.substr(i, j - i).c_str()) >= 0)
-            return true;
-        i = j;
-    }
-    return false;
-}
-
 } // namespace
 
 bool CasesShareThePlots(const CG2DDoc& doc, CThread& run)
