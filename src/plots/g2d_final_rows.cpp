@@ -3,6 +3,7 @@
 // or DC run) they are computed at every stored point from the stored curves, and the branch's table
 // is written with those values.
 #include "plots/g2d_doc.h"
+#include "plots/g2d_measures.h"
 #include "plots/g2d_point_rows.h"
 #include "plots/stored_rows.h"
 
@@ -283,6 +284,9 @@ int ComputeFinalPointRows(CG2DDoc& doc, CThread& run)
     }
     doc.waveforms.EndBranch(nullptr, CaseBranchContext(doc, &run));
     const int branch = doc.waveforms.branchCount - 1;
+    // The case's measures that read its curves, now that they are stored (before the rows that
+    // read the measures).
+    FinishMeasureBranch(doc, run, branch);
     // The store holds this case alone; the measures of the case are those of its table.
     doc.measureCaseOfRows = std::max(doc.pointState.pointTablesWritten - 1, 0);
     const int status = ComputeFinalRows(doc, run, doc.printedRows, branch);

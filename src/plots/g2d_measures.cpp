@@ -487,9 +487,10 @@ int CPreparation::Compile(const std::string& marked, const CMeasureRecord& recor
         expr.level = record.origin.level;
         expr.complexMode = IsAcTypeKind(kind) ? 1 : 0;
         expr.fourierRows = sampled && kind == kAnalysisTransient ? 1 : 0;
-        // A transient's text computed once its branch is complete may read a whole curve that
-        // no row holds yet: the rows' preparation binds it (ResolveLateCurves).
-        expr.lateWaveforms = !sampled && kind == kAnalysisTransient ? 1 : 0;
+        // A text computed once its branch is complete may read a whole curve that no row holds
+        // yet: the rows' preparation binds it (ResolveLateCurves).
+        expr.lateWaveforms =
+            !sampled && (kind == kAnalysisTransient || kind == kAnalysisAc || kind == kAnalysisDc) ? 1 : 0;
         if (where.kind != 0)
             expr.partContext = &where;
         expr.SetNameTable(names.count ? &names : nullptr);
@@ -691,7 +692,8 @@ private:
         if (!code)
             return kStatusOk;
         CComplex result;
-        code->header->caseIndex = set_.branch;
+        code->header->caseIndex =
+            code->header->perfCallCount > 0 && set_.curveBranch >= 0 ? set_.curveBranch : set_.branch;
         code->header->pointIndex = static_cast<int32_t>(set_.x.empty() ? 0 : set_.x.size() - 1);
         const int status = code->header->gettotal(&run_.mathErrorContext, &result, nullptr);
         if (status != kStatusOk) {
@@ -967,6 +969,11 @@ std::vector<CMeasureCurveCode> MeasureCurveCodes(CG2DDoc& doc)
     return found;
 }
 
+bool MeasuresReadCurves(CG2DDoc& doc)
+{
+    return !MeasureCurveCodes(doc).empty();
+}
+
 bool MeasuresHoldFourier(const CG2DDoc& doc)
 {
     if (!doc.measureSet)
@@ -1022,13 +1029,14 @@ void CommitMeasureSample(CG2DDoc& doc)
     set.pendingValid = false;
 }
 
-void FinishMeasureBranch(CG2DDoc& doc, CThread& run)
+void FinishMeasureBranch(CG2DDoc& doc, CThread& run, int curveBranch)
 {
     if (!doc.measureSet || !doc.measureSet->branchOpen)
         return;
     CRunSectionTimer timer(run.runTimes, CRunTimeCounters::kInputOutput);
     CMeasureSet& set = *doc.measureSet;
     set.branchOpen = false;
+    set.curveBranch = curveBranch;
     const auto branch = static_cast<size_t>(set.branch);
     std::fill(set.nameValues.begin(), set.nameValues.end(), 0.0);
     // The curves the performance functions read have grown since any earlier result.

@@ -1,10 +1,11 @@
-// Performance functions in the texts of .MEASURE statements that a transient computes once its
-// branch is complete (PARAM, FROM, TO ...), run by the built program. Their curves are bound after
-// the rows are made: a printed row, or an expression no row prints, which becomes a hidden row of
-// the run (also when nothing prints at all). Checked against the plain measure of the same curve
-// and against hand values, within 1e-9 relative; each case of a stepped run against its own.
-// Failures: a curve that does not compile, a function that finds nothing on its curve, and the
-// AC and DC runs, which do not compute such measures (each with its message and exit code 2).
+// Performance functions in the texts of .MEASURE statements that a run computes once its case is
+// complete (PARAM, FROM, TO ...), run by the built program. Their curves are bound after the rows
+// are made: a printed row, or an expression no row prints, which becomes a hidden row of the run
+// (also when nothing prints at all). Checked against the plain measure of the same curve, the row
+// of the same function and hand values, within 1e-9 relative, in transient, AC and DC runs; each
+// case of a stepped run against its own. Failures: a curve that does not compile, a function that
+// finds nothing on its curve, a function in a text sampled at every point (each with its message,
+// the statement's line and exit code 2).
 #include "ac_run_fixture.h"
 #include "exit_codes.h"
 #include "measure_sections.h"
@@ -96,6 +97,62 @@ TEST_F(MeasureCurvesBatch, EverySteppedCaseMeasuresItsOwnCurve)
     }
 }
 
+TEST_F(MeasureCurvesBatch, AcMeasuresReadTheCurvesOfEveryCase)
+{
+    // R1 of 1k and 2k with 1 uF: the corner 1 / (2 pi R C), where DB(V(OUT)) is -10 log10(2).
+    const std::string head = "Low-pass\nV1 IN 0 AC 1\nR1 IN OUT 1k\nC1 OUT 0 1u\n.STEP R1 LIST 1k 2k\n"
+                             ".AC DEC 100 1 100K\n.OPTIONS NUMDGT=12\n";
+    const std::string measures = ".MEASURE AC vmax MAX VM(OUT)\n.MEASURE AC pk PARAM='PEAK_Y(VM(OUT),1,1)'\n"
+                                 ".MEASURE AC corner PARAM='X_LEVEL(VDB(OUT),1,1,-3.01029995663981)'\n"
+                                 ".MEASURE AC hidden PARAM='X_LEVEL(DB(V(IN))-DB(V(OUT)),1,1,3.01029995663981)'\n";
+    for (const char* print : {".PRINT AC X_LEVEL(VDB(OUT),1,1,-3.01029995663981) VDB(OUT)\n", ""}) {
+        SCOPED_TRACE(print);
+        ASSERT_EQ(RunWith(head + print + measures + ".END\n", "/A"), kExitOk) << Report();
+        const auto sections = MeasureSections(Text(circuit + ".ANO"));
+        ASSERT_EQ(sections.size(), 2u) << Text(circuit + ".ANO");
+        const double ohms[] = {1e3, 2e3};
+        for (size_t c = 0; c < 2; ++c) {
+            SCOPED_TRACE(c);
+            const double corner = 1.0 / (2.0 * 3.14159265358979323846 * ohms[c] * 1e-6);
+            EXPECT_EQ(sections[c].at("PK"), sections[c].at("VMAX"));
+            EXPECT_EQ(sections[c].at("HIDDEN"), sections[c].at("CORNER"));
+            // Cubic in log f over 100 points a decade.
+            EXPECT_NEAR(Number(sections[c], "CORNER"), corner, 1e-6 * corner);
+        }
+        if (*print) {
+            // The printed row of the same function (twelve digits) holds the measure's value.
+            const std::vector<valuetable::ValueTable> tables = valuetable::ParseTables(Text(circuit + ".ANO"));
+            ASSERT_EQ(tables.size(), 2u);
+            for (size_t c = 0; c < 2; ++c)
+                ExpectRelative(tables[c].rows.front()[1], Number(sections[c], "CORNER"), "row");
+        }
+    }
+}
+
+TEST_F(MeasureCurvesBatch, DcMeasuresReadTheCurvesOfEveryCase)
+{
+    // R2 of 1k and 3k: V(OUT) = V1 R2 / (1k + R2) reaches 0.5 V at V1 = 0.5 (1k + R2) / R2; the
+    // drop V1 - V(OUT) peaks at the sweep's end, 2 V * 1k / (1k + R2).
+    const std::string head = "Divider\nV1 IN 0 DC 0\nR1 IN OUT 1k\nR2 OUT 0 1k\n.STEP R2 LIST 1k 3k\n"
+                             ".DC V1 0 2 0.1\n";
+    const std::string measures = ".MEASURE DC level PARAM='X_LEVEL(V(OUT),1,1,0.5)'\n.MEASURE DC w WHEN V(OUT)=0.5\n"
+                                 ".MEASURE DC drop PARAM='PEAK_Y(V(IN)-V(OUT),1,1)'\n.MEASURE DC mx MAX V(IN)-V(OUT)\n";
+    for (const char* print : {".PRINT DC V(OUT) X_LEVEL(V(OUT),1,1,0.5)\n", ".PRINT DC V(IN)\n", ""}) {
+        SCOPED_TRACE(print);
+        ASSERT_EQ(RunWith(head + print + measures + ".END\n", "/D"), kExitOk) << Report();
+        const auto sections = MeasureSections(Text(circuit + ".DNO"));
+        ASSERT_EQ(sections.size(), 2u) << Text(circuit + ".DNO");
+        const double ohms[] = {1e3, 3e3};
+        for (size_t c = 0; c < 2; ++c) {
+            SCOPED_TRACE(c);
+            ExpectRelative(Number(sections[c], "LEVEL"), 0.5 * (1e3 + ohms[c]) / ohms[c], "LEVEL");
+            ExpectRelative(Number(sections[c], "LEVEL"), Number(sections[c], "W"), "LEVEL against WHEN");
+            ExpectRelative(Number(sections[c], "DROP"), 2.0 * 1e3 / (1e3 + ohms[c]), "DROP");
+            EXPECT_EQ(sections[c].at("DROP"), sections[c].at("MX"));
+        }
+    }
+}
+
 TEST_F(MeasureCurvesBatch, FailuresStopTheRunWithTheirMessageAndLine)
 {
     struct Failure {
@@ -103,20 +160,22 @@ TEST_F(MeasureCurvesBatch, FailuresStopTheRunWithTheirMessageAndLine)
         const char* option;
         const char* message;
     };
-    const std::string lowPass = "Low-pass\nV1 IN 0 AC 1\nR1 IN OUT 1k\nR2 OUT 0 1k\n.AC DEC 10 1 1MEG\n";
+    const std::string lowPass = "Low-pass\nV1 IN 0 AC 1\nR1 IN OUT 1k\nC1 OUT 0 1u\n.AC DEC 10 1 1MEG\n";
     const std::string divider = "Divider\nV1 IN 0 DC 0\nR1 IN OUT 1k\nR2 OUT 0 1k\n.DC V1 0 2 1\n";
     const Failure failures[] = {
         // A curve no row prints that does not compile.
         {".MEASURE TRAN bad PARAM='PEAK_Y(V(NOPE),1,1)'", "/T", "Error Can't find label 'NOPE' in V(...)"},
+        {".MEASURE AC bad PARAM='PEAK_Y(VM(NOPE),1,1)'", "/A", "Error Can't find label 'NOPE'"},
         // A fifth peak the curve does not have.
         {".MEASURE TRAN bad PARAM='PEAK_Y(V(OUT),1,5)'", "/T", "Error BAD: Not found"},
-        // AC and DC runs compute their measures before their curves are stored.
-        {".MEASURE AC bad PARAM='PEAK_Y(VM(OUT),1,1)'", "/A", "Error This function is not available yet."},
-        {".MEASURE DC bad PARAM='PEAK_Y(V(OUT),1,1)'", "/D", "Error This function is not available yet."},
+        {".MEASURE DC bad PARAM='X_LEVEL(V(OUT),1,1,7)'", "/D", "Error BAD: Not found"},
+        // A text sampled at every point has no whole curve to read.
+        {".MEASURE TRAN bad MAX PEAK_Y(V(OUT),1,1)", "/T", "Error This function is not available yet."},
     };
     for (const Failure& f : failures) {
         SCOPED_TRACE(f.measure);
-        const std::string head = f.option == std::string("/T") ? kPulse : f.option == std::string("/A") ? lowPass : divider;
+        const std::string option = f.option;
+        const std::string head = option == "/T" ? kPulse : option == "/A" ? lowPass : divider;
         // The statement is the circuit's sixth line.
         const std::string text = head + f.measure + "\n.END\n";
         EXPECT_EQ(RunWith(text, f.option), kExitErrors) << Report();
