@@ -219,6 +219,9 @@ int ComputeFinalPointRows(CG2DDoc& doc, CThread& run)
             for (size_t r = 0; r < plotCount; ++r) {
                 CPlot imag;
                 imag.xExpression = doc.waveforms.plots[r].xExpression;
+                // The imaginary part is read through its row; the window shows no curve of it.
+                imag.hidden = true;
+                imag.compactGroup = -2;
                 doc.waveforms.plots[r].imagPlot = static_cast<int>(doc.waveforms.plots.size());
                 doc.waveforms.plots.push_back(imag);
             }

@@ -491,6 +491,34 @@ TEST_F(RunPlots, RowsAddedForAReferenceAreHidden)
     }
 }
 
+TEST_F(RunPlots, AnAcRunHidesTheRowsAddedForItsMeasuresAndTheImaginaryParts)
+{
+    Open("RC low-pass filter\nV1 IN 0 AC 1\nR1 IN OUT 1k\nC1 OUT 0 1u\n.AC DEC 100 1 100K\n"
+         ".PRINT AC VDB(OUT) X_LEVEL(VDB(OUT),1,1,-3.01029995663981)\n"
+         ".MEASURE AC corner PARAM='X_LEVEL(DB(V(IN))-DB(V(OUT)),1,1,3.01029995663981)'\n.END\n");
+    CAnalysisSession session(*doc);
+    ASSERT_EQ(session.Start(1), kStatusOk) << Messages();
+    ASSERT_EQ(session.Run(), kStatusOk) << Messages();
+    const CG2DDoc& ac = *doc->AnalysisDoc(1);
+    // Shown: the two printed rows; every other plot (the measure's curve, the imaginary parts) is
+    // hidden and holds the case's points.
+    size_t shown = 0;
+    for (const CPlot& plot : ac.waveforms.plots) {
+        SCOPED_TRACE(plot.yExpression);
+        const bool printed = plot.yExpression == "DB(V(OUT))" || plot.yExpression.rfind("X_LEVEL", 0) == 0;
+        EXPECT_EQ(plot.hidden, !printed);
+        EXPECT_GE(plot.lastPoint, 0);
+        shown += printed ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 2u);
+    // The measure's corner: 1 / (2 pi R C), within the cubic interpolation over 100 points a decade.
+    double corner = 0.0;
+    ASSERT_EQ(MeasureEntryValue(ac, 0, 0, &corner), 0);
+    const double expected = 1.0 / (2.0 * 3.14159265358979323846 * 1e3 * 1e-6);
+    EXPECT_NEAR(corner, expected, 1e-6 * expected);
+    session.Close();
+}
+
 TEST_F(RunPlots, AnAcPlotHasALogarithmicFrequencyAxisOverTheSweep)
 {
     Open(kRcFilter);
