@@ -243,15 +243,17 @@ void ResolveLateCurves(CG2DDoc& doc, std::vector<CLateCurve>& unresolved)
     // row: the printed row whose code it is (its imported curves' references are written back as
     // their calls), null for a measure's text.
     // A measure's text is compiled before the rows of a later case are made anew: every curve it
-    // names is bound again by its text (a case number of expr@n is no curve).
+    // names is bound again by its text (a case number of expr@n is no curve, and WAVEINDEX[n]
+    // names its row by number).
     const auto isCurve = [](const CRPNNode& node, bool rebind) {
         if (node.opcode != kOpWaveIndex)
             return false;
         if (node.operand.index == kLateWaveformReference)
             return true;
         const std::string text = node.text ? node.text : "";
-        return rebind && !text.empty() &&
-               !std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+        const bool number =
+            std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+        return rebind && !text.empty() && !number && strncasecmp(text.c_str(), "WAVEINDEX[", 10) != 0;
     };
     const auto resolve = [&](auto& self, CRPNHeader& code, const CPrintedRow* row,
                              const CMessageSource& where) -> void {
