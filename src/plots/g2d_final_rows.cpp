@@ -3,6 +3,7 @@
 // or DC run) they are computed at every stored point from the stored curves, and the branch's table
 // is written with those values.
 #include "plots/g2d_doc.h"
+#include "plots/g2d_measures.h"
 #include "plots/g2d_point_rows.h"
 #include "plots/stored_rows.h"
 
@@ -218,6 +219,9 @@ int ComputeFinalPointRows(CG2DDoc& doc, CThread& run)
             for (size_t r = 0; r < plotCount; ++r) {
                 CPlot imag;
                 imag.xExpression = doc.waveforms.plots[r].xExpression;
+                // The imaginary part is read through its row; the window shows no curve of it.
+                imag.hidden = true;
+                imag.compactGroup = -2;
                 doc.waveforms.plots[r].imagPlot = static_cast<int>(doc.waveforms.plots.size());
                 doc.waveforms.plots.push_back(imag);
             }
@@ -283,6 +287,9 @@ int ComputeFinalPointRows(CG2DDoc& doc, CThread& run)
     }
     doc.waveforms.EndBranch(nullptr, CaseBranchContext(doc, &run));
     const int branch = doc.waveforms.branchCount - 1;
+    // The case's measures that read its curves, now that they are stored (before the rows that
+    // read the measures).
+    FinishMeasureBranch(doc, run, branch);
     // The store holds this case alone; the measures of the case are those of its table.
     doc.measureCaseOfRows = std::max(doc.pointState.pointTablesWritten - 1, 0);
     const int status = ComputeFinalRows(doc, run, doc.printedRows, branch);

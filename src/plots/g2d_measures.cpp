@@ -11,6 +11,8 @@
 #include "plots/curve_imports.h"
 #include "plots/g2d_doc.h"
 #include "plots/fourier_rows.h"
+#include "plots/performance_functions.h"
+#include "plots/stored_result_ops.h"
 #include "expr/interpolate.h"
 #include "results/measure_calc.h"
 #include "support/num_format.h"
@@ -45,7 +47,7 @@ struct CMeasureSet::CCode {
 // value codes are evaluated once per branch.
 struct CMeasureSet::CRecordCodes {
     int expression = -1;                 // class 1 (PARAM: only when it names no measure)
-    std::unique_ptr<CCode> paramAtEnd;   // a PARAM that names a measure
+    std::unique_ptr<CCode> paramAtEnd;   // a PARAM that names a measure or reads a whole curve
     std::unique_ptr<CCode> from, to;
     int trigger[2] = {-1, -1};
     std::unique_ptr<CCode> val[2], td[2], at[2], count[2];
@@ -485,6 +487,10 @@ int CPreparation::Compile(const std::string& marked, const CMeasureRecord& recor
         expr.level = record.origin.level;
         expr.complexMode = IsAcTypeKind(kind) ? 1 : 0;
         expr.fourierRows = sampled && kind == kAnalysisTransient ? 1 : 0;
+        // A text computed once its branch is complete may read a whole curve that no row holds
+        // yet: the rows' preparation binds it (ResolveLateCurves).
+        expr.lateWaveforms =
+            !sampled && (kind == kAnalysisTransient || kind == kAnalysisAc || kind == kAnalysisDc) ? 1 : 0;
         if (where.kind != 0)
             expr.partContext = &where;
         expr.SetNameTable(names.count ? &names : nullptr);
@@ -546,7 +552,8 @@ int CPreparation::CompileAll()
         int status = kStatusOk;
         switch (record.measureClass) {
         case kMeasureClassSingle:
-            if (record.subKind == kMeasParam && NamesMeasure(record.expression))
+            if (record.subKind == kMeasParam &&
+                (NamesMeasure(record.expression) || CallsPerformanceFunction(record.expression)))
                 status = value(record.expression, codes.paramAtEnd);
             else
                 status = Sampled(record.expression, record, codes.expression);
@@ -685,13 +692,18 @@ private:
         if (!code)
             return kStatusOk;
         CComplex result;
-        code->header->caseIndex = set_.branch;
+        code->header->caseIndex =
+            code->header->perfCallCount > 0 && set_.curveBranch >= 0 ? set_.curveBranch : set_.branch;
         code->header->pointIndex = static_cast<int32_t>(set_.x.empty() ? 0 : set_.x.size() - 1);
         const int status = code->header->gettotal(&run_.mathErrorContext, &result, nullptr);
         if (status != kStatusOk) {
             CMessageSource source = MessageSourceOf(record.origin);
-            const char* text = code->header->errorText ? code->header->errorText : "";
-            WaitDialog(&run_, 0, "dWtF", nullptr, &source, record.statement.c_str(), "%s", text);
+            std::string text = code->header->errorText ? code->header->errorText : "";
+            // A function that found nothing on its curve left only its reason ("Not found"): the
+            // message is an error of the measure, never a silent "Error" in its section.
+            if (status == kStatusTextStoredAside && (text.empty() || text[0] != '%'))
+                text = "%E" + record.name + ": " + (text.empty() ? "No Value" : text);
+            WaitDialog(&run_, 0, "dWtF", nullptr, &source, record.statement.c_str(), "%s", text.c_str());
             return kStatusAlreadyReported;
         }
         value = Magnitude(result);
@@ -927,6 +939,41 @@ int SampleMeasures(CG2DDoc& doc, CThread& run, double x, bool commit)
     return kStatusOk;
 }
 
+std::vector<CMeasureCurveCode> MeasureCurveCodes(CG2DDoc& doc)
+{
+    std::vector<CMeasureCurveCode> found;
+    if (!doc.measureSet)
+        return found;
+    const CMeasureSet& set = *doc.measureSet;
+    for (size_t r = 0; r < set.codes.size() && r < set.records.size(); ++r) {
+        const CMeasureSet::CRecordCodes& codes = *set.codes[r];
+        const CMessageSource where = MessageSourceOf(set.records[r].origin);
+        auto add = [&](const std::unique_ptr<CMeasureSet::CCode>& code) {
+            if (code && code->header && code->header->perfCallCount > 0)
+                found.push_back({code->header.get(), where});
+        };
+        add(codes.paramAtEnd);
+        add(codes.from);
+        add(codes.to);
+        add(codes.whenRight);
+        add(codes.tdText);
+        add(codes.atText);
+        add(codes.edgeCount);
+        for (int s = 0; s < 2; ++s) {
+            add(codes.val[s]);
+            add(codes.td[s]);
+            add(codes.at[s]);
+            add(codes.count[s]);
+        }
+    }
+    return found;
+}
+
+bool MeasuresReadCurves(CG2DDoc& doc)
+{
+    return !MeasureCurveCodes(doc).empty();
+}
+
 bool MeasuresHoldFourier(const CG2DDoc& doc)
 {
     if (!doc.measureSet)
@@ -982,15 +1029,18 @@ void CommitMeasureSample(CG2DDoc& doc)
     set.pendingValid = false;
 }
 
-void FinishMeasureBranch(CG2DDoc& doc, CThread& run)
+void FinishMeasureBranch(CG2DDoc& doc, CThread& run, int curveBranch)
 {
     if (!doc.measureSet || !doc.measureSet->branchOpen)
         return;
     CRunSectionTimer timer(run.runTimes, CRunTimeCounters::kInputOutput);
     CMeasureSet& set = *doc.measureSet;
     set.branchOpen = false;
+    set.curveBranch = curveBranch;
     const auto branch = static_cast<size_t>(set.branch);
     std::fill(set.nameValues.begin(), set.nameValues.end(), 0.0);
+    // The curves the performance functions read have grown since any earlier result.
+    ClearPerformanceCache();
     CBranchComputation computation(run, set);
     for (const int r : set.order) {
         const CMeasureRecord& record = set.records[static_cast<size_t>(r)];

@@ -11,6 +11,7 @@
 // the performance functions and the numeric output's "Measurement Values" section).
 #pragma once
 #include "results/measure_statement.h"
+#include "support/message_source.h"
 
 #include <memory>
 #include <string>
@@ -59,6 +60,9 @@ public:
     double pendingX = 0.0;
     bool pendingValid = false;
     int branch = -1;                        // the branch the samples belong to
+    // The stored branch the performance functions read while the measures are computed (a point
+    // run stores its curves when its table ends: its branch is not the table's number).
+    int curveBranch = -1;
     bool branchOpen = false;
     // The names expressions read: canonical record names and their values for the present branch.
     std::vector<std::string> nameTexts;
@@ -79,6 +83,13 @@ public:
 
 // ---- the measures and warnings of a document's run ----
 struct CFourierRowGrid;
+// The texts of the document's measures computed once a branch is complete that call performance
+// functions, each with its statement: their curves are bound with the rows' (ResolveLateCurves).
+struct CMeasureCurveCode {
+    CRPNHeader* header;
+    CMessageSource where;
+};
+std::vector<CMeasureCurveCode> MeasureCurveCodes(CG2DDoc& doc);
 // Whether a sampled text of the document's measures holds Fourier functions.
 bool MeasuresHoldFourier(const CG2DDoc& doc);
 // The samples of the open branch put onto the grid of the Fourier functions: those texts' values
@@ -107,7 +118,11 @@ void BeginMeasureBranch(CG2DDoc& doc, int branch);
 void DropMeasureBranch(CG2DDoc& doc);
 int SampleMeasures(CG2DDoc& doc, CThread& run, double x, bool commit);
 void CommitMeasureSample(CG2DDoc& doc);
-void FinishMeasureBranch(CG2DDoc& doc, CThread& run);
+// curveBranch: the stored branch of the case's curves when it is not the measures' own.
+void FinishMeasureBranch(CG2DDoc& doc, CThread& run, int curveBranch = -1);
+// Whether the measures' texts read whole curves (MeasureCurveCodes): a point run computes them
+// once the case's curves are stored.
+bool MeasuresReadCurves(CG2DDoc& doc);
 // The .WARNING statements of the run (plots/g2d_warnings.cpp): read and compiled with the
 // measures (a later case of the same run keeps the hits), tested with the measure samples at every
 // point (an AC or DC point fires once CommitMeasureSample accepts it); each fires once per run.

@@ -25,27 +25,6 @@ namespace {
 
 constexpr int kDefaultDigits = 7;
 
-// Whether a row's text calls a performance function (a name of the table followed by "(").
-bool CallsPerformanceFunction(const std::string& text)
-{
-    for (size_t i = 0; i < text.size();) {
-        if (!std::isalpha(static_cast<unsigned char>(text[i])) && text[i] != '_') {
-            ++i;
-            continue;
-        }
-        size_t j = i;
-        while (j < text.size() && (std::isalnum(static_cast<unsigned char>(text[j])) || text[j] == '_'))
-            ++j;
-        size_t k = j;
-        while (k < text.size() && text[k] == ' ')
-            ++k;
-        if (k < text.size() && text[k] == '(' && GetPerformanceFunctionKind(text.substr(i, j - i).c_str()) >= 0)
-            return true;
-        i = j;
-    }
-    return false;
-}
-
 } // namespace
 
 bool CasesShareThePlots(const CG2DDoc& doc, CThread& run)
@@ -68,7 +47,10 @@ int PreparePointRows(CG2DDoc& doc, CThread& run, const std::string& sweptName,
     // The measures first: the rows may read their results by name.
     if (const int status = PrepareMeasures(doc, run, doc.pointState.pointTablesWritten == 0))
         return status;
-    bool anyFinal = false;
+    // Measures that read whole curves need the case's curves stored, as the rows of performance
+    // functions do.
+    const bool measureCurves = MeasuresReadCurves(doc);
+    bool anyFinal = measureCurves;
     // expr@n: the rows compile with the document's branch references.
     bool branches = false;
     for (const CLimitRow& row : doc.plotRows) {
@@ -200,6 +182,8 @@ int PreparePointRows(CG2DDoc& doc, CThread& run, const std::string& sweptName,
         return PreparePointBranches(doc, run, anyFinal);
     if (!anyFinal)
         return kStatusOk;
+    if (measureCurves)
+        doc.pointState.pointRowsFinal = 1;
     // A curve of a later row is found now; the others are hidden rows of the run's branch,
     // computed at every point over the swept quantity and never printed.
     if (const int status = PrepareHiddenRows(doc, run, sweptName))
@@ -268,7 +252,7 @@ int EvaluatePointRows(CG2DDoc& doc, CThread& run, double x, std::vector<double>&
 void AcceptPointRow(CG2DDoc& doc, const std::vector<double>& point)
 {
     CommitMeasureSample(doc);
-    if (doc.printedRows.empty())
+    if (doc.printedRows.empty() && doc.branchRows.empty())
         return;
     if (doc.pointState.pointBranches)
         StorePointBranches(doc);
@@ -289,16 +273,25 @@ void WriteStoppedNote(CThread& run, const std::string& where)
 
 void EndPointRowOutput(CG2DDoc& doc, CThread& run)
 {
-    FinishMeasureBranch(doc, run);
-    if (doc.printedRows.empty())
+    // Measures that read whole curves are computed once the case's curves are stored
+    // (ComputeFinalPointRows); the others now, before the rows that read them.
+    if (!MeasuresReadCurves(doc))
+        FinishMeasureBranch(doc, run);
+    if (doc.printedRows.empty() && doc.branchRows.empty()) {
+        FinishMeasureBranch(doc, run);
         return;
+    }
     if (doc.pointState.pointBranches) {
         EndPointBranchTable(doc, run);
     } else if (ComputeFinalPointRows(doc, run) != kStatusOk) {
+        FinishMeasureBranch(doc, run);
         if (run.errorStatus == kStatusOk)
             run.errorStatus = kStatusAlreadyReported;
         return;
-    } else if (AnyPrintingRow(doc.printedRows)) {
+    }
+    // A case that stored no curve (no point accepted) still closes its measures.
+    FinishMeasureBranch(doc, run);
+    if (!doc.pointState.pointBranches && AnyPrintingRow(doc.printedRows)) {
         CPointTableCurves curves(doc.printedRows, doc.pointState.pointRows);
         doc.EndBranchOutput(&run, curves, false);
     }

@@ -240,27 +240,46 @@ std::string WithImportCalls(std::string text, const CPrintedRow& row)
 
 void ResolveLateCurves(CG2DDoc& doc, std::vector<CLateCurve>& unresolved)
 {
-    for (const CPrintedRow& row : doc.printedRows) {
-        const auto resolve = [&](auto& self, CRPNHeader& code) -> void {
-            for (CRPNNode* node = code.code.head; node; node = node->next) {
-                if (node->opcode != kOpWaveIndex || node->operand.index != kLateWaveformReference)
-                    continue;
-                const std::string text = WithImportCalls(node->text ? node->text : "", row);
-                const int found = FindPlotRowByText(&doc, text.c_str(), -1, -1, -1);
-                if (found >= 0) {
-                    node->operand.index = found;
-                    continue;
-                }
-                const int hidden = doc.RegisterBranchExpression(text.c_str(), &row.statement);
-                unresolved.push_back({node, hidden});
+    // row: the printed row whose code it is (its imported curves' references are written back as
+    // their calls), null for a measure's text.
+    // A measure's text is compiled before the rows of a later case are made anew: every curve it
+    // names is bound again by its text (a case number of expr@n is no curve, and WAVEINDEX[n]
+    // names its row by number).
+    const auto isCurve = [](const CRPNNode& node, bool rebind) {
+        if (node.opcode != kOpWaveIndex)
+            return false;
+        if (node.operand.index == kLateWaveformReference)
+            return true;
+        const std::string text = node.text ? node.text : "";
+        const bool number =
+            std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+        return rebind && !text.empty() && !number && strncasecmp(text.c_str(), "WAVEINDEX[", 10) != 0;
+    };
+    const auto resolve = [&](auto& self, CRPNHeader& code, const CPrintedRow* row,
+                             const CMessageSource& where) -> void {
+        for (CRPNNode* node = code.code.head; node; node = node->next) {
+            if (!isCurve(*node, row == nullptr))
+                continue;
+            const std::string written = node->text ? node->text : "";
+            const std::string text = row ? WithImportCalls(written, *row) : written;
+            const int found = FindPlotRowByText(&doc, text.c_str(), -1, -1, -1);
+            if (found >= 0) {
+                node->operand.index = found;
+                continue;
             }
-            for (const auto& nested : code.nested)
-                if (nested)
-                    self(self, *nested);
-        };
+            const int hidden = doc.RegisterBranchExpression(text.c_str(), &where);
+            unresolved.push_back({node, hidden});
+        }
+        for (const auto& nested : code.nested)
+            if (nested)
+                self(self, *nested, row, where);
+    };
+    for (const CPrintedRow& row : doc.printedRows)
         if (row.yCode)
-            resolve(resolve, *row.yCode);
-    }
+            resolve(resolve, *row.yCode, &row, row.statement);
+    // The measures computed at the end of a branch read the same rows, or hidden rows of their own.
+    for (const CMeasureCurveCode& measure : MeasureCurveCodes(doc))
+        resolve(resolve, *measure.header, nullptr, measure.where);
 }
 
 int PrepareHiddenRows(CG2DDoc& doc, CThread& run, const std::string& xText)
@@ -367,9 +386,10 @@ int PreparePrintedRows(CG2DDoc& doc, CThread& run)
     const bool anyPrints = AnyPrintingRow(doc.printedRows);
     if (!anyPrints && !HasMeasures(doc))
         WarnNothingPrinted(doc, run);
-    if (doc.printedRows.empty())
+    // The measures' curves need the store as the rows' do, even when nothing prints.
+    if (doc.printedRows.empty() && MeasureCurveCodes(doc).empty())
         return kStatusOk;
-    // The rows of the branch expressions the printed rows read.
+    // The rows of the branch expressions the printed rows and the measures read.
     if (const int status = PrepareHiddenRows(doc, run, "T"))
         return status;
     if (anyPrints)
@@ -406,11 +426,11 @@ int CG2DDoc::PreparePlotCase(CThread& run)
             return status;
         caseGroupFirst.clear();
     } else if (caseIndex == printedCase) {
-        if (printedRows.empty())
+        if (printedRows.empty() && branchRows.empty())
             return kStatusOk;
         DropOpenBranch(waveforms);
         printedBranchOpen = 1;
-    } else if (!printedRows.empty()) {
+    } else if (!printedRows.empty() || !branchRows.empty()) {
         waveforms.BeginBranch(nullptr);
         printedBranchOpen = 1;
     }

@@ -70,6 +70,26 @@ int GetPerformanceFunctionKind(const char* name)
     return -1;
 }
 
+bool CallsPerformanceFunction(const std::string& text)
+{
+    for (size_t i = 0; i < text.size();) {
+        if (!std::isalpha(static_cast<unsigned char>(text[i])) && text[i] != '_') {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < text.size() && (std::isalnum(static_cast<unsigned char>(text[j])) || text[j] == '_'))
+            ++j;
+        size_t k = j;
+        while (k < text.size() && text[k] == ' ')
+            ++k;
+        if (k < text.size() && text[k] == '(' && GetPerformanceFunctionKind(text.substr(i, j - i).c_str()) >= 0)
+            return true;
+        i = j;
+    }
+    return false;
+}
+
 bool IsPerformanceFunctionAllowed(int kind, int analysisKind)
 {
     const bool acType = analysisKind == 1 || analysisKind == 5;

@@ -89,6 +89,8 @@ extern const CPerformanceFunctionRow PerformanceFunctionTable[kPerfTableRows];
 // The kind of a function name (case ignored): "Peak" 3, "Low" 13, "High" 11, "Valley" 5, then the
 // table's names; -1 for a name the table does not hold.
 int GetPerformanceFunctionKind(const char* name);
+// Whether a text calls a performance function (a name of the table followed by "(").
+bool CallsPerformanceFunction(const std::string& text);
 // Whether an analysis kind offers the function: the margins only in AC and stability runs, Period
 // and Frequency not in AC, DC and stability runs.
 bool IsPerformanceFunctionAllowed(int kind, int analysisKind);

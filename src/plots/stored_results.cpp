@@ -223,6 +223,10 @@ int PrepareBranchRows(CG2DDoc& doc, CThread& run, int firstHidden, const std::st
         plot.xMark = xText == "T" ? 'T' : 0;
         plot.xExpression = xText;
         plot.yExpression = text;
+        // A row added for a reference keeps its values for the expressions that read them; the
+        // window shows no curve of it (nor scales, cursors or tags by it).
+        plot.hidden = true;
+        plot.compactGroup = -2;
         row.plot = static_cast<int>(doc.waveforms.plots.size());
         doc.waveforms.plots.push_back(plot);
         doc.branchRows.push_back(std::move(row));

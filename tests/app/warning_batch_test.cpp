@@ -263,7 +263,8 @@ TEST_F(WarningBatch, MalformedStatementsStopTheRunWithTheirMessageAndLine)
         // character of names, not a pattern).
         {".WARNING \"q\" I(Q@)>1m", "Error Can't find label 'Q@' in I(...)"},
         {".WARNING \"two\" I(R@)>1m | I(C@)>1m",
-         "Error Global designators can only have references to a single type in the statement."},
+         "Error Global designators can only have references to a single type in the statement.\n"
+         "\tText:\tI(R@)>1m | I(C@)>1m\n"},
         {".WARNING \"star\" I(R*)>0.2m", "Error Can't find label 'R*' in I(...)"},
     };
     for (const WarningErrorCase& c : cases) {

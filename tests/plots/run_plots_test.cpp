@@ -9,6 +9,7 @@
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
 #include "plots/g2d_doc.h"
+#include "plots/g2d_measures.h"
 #include "plots/run_plots.h"
 #include "support/doc_change.h"
 #include "support/status_codes.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -426,6 +428,95 @@ TEST_F(RunPlots, EveryPeriodicSteadyStateIterationRefreshesThePlots)
     // Each iteration: past a quarter, past half, and once at its end; the final run from the best
     // state past a quarter and past half; and the end of the run.
     EXPECT_EQ(refreshes.redraws.size(), 3 * iterations + 3);
+}
+
+TEST_F(RunPlots, RowsAddedForAReferenceAreHidden)
+{
+    // The curves the rows and measures read that no row prints (a performance function's, a
+    // measure's, another case's) are rows of the run the window shows nothing of; the printed
+    // rows stay shown.
+    const struct {
+        const char* rows;
+        std::vector<std::string> hidden;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {".PRINT TRAN V(OUT) PEAK_Y(2*V(OUT),1,1)\n.MEASURE TRAN drop PARAM='PEAK_Y(V(IN)-V(OUT),1,1)'\n"
+         ".MEASURE TRAN dmax MAX V(IN)-V(OUT)\n",
+         {"2*V(OUT)", "V(IN)-V(OUT)"}, {"V(OUT)"}},
+        {".STEP R1 LIST 1k 2k\n.PRINT TRAN V(IN) V(OUT)@2\n", {"V(OUT)"}, {"V(IN)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        doc.reset();   // the file's document closes before the file opens again
+        Open(std::string("RC low-pass filter\nV1 IN 0 PULSE(0 1 0 1n 1n 10m 20m)\nR1 IN OUT 1k\nC1 OUT 0 1u\n"
+                         ".TRAN 50u 5m\n") +
+             c.rows + ".END\n");
+        ASSERT_FALSE(HasFatalFailure()) << Messages();
+        CAnalysisSession session(*doc);
+        ASSERT_EQ(session.Start(0), kStatusOk) << Messages();
+        ASSERT_EQ(session.Run(), kStatusOk) << Messages();
+        const CG2DDoc& transient = *doc->AnalysisDoc(0);
+        // A measure's texts are kept as its statement was read (blanks between the items).
+        const auto squeezed = [](std::string text) {
+            text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+            return text;
+        };
+        for (const std::string& text : c.hidden) {
+            SCOPED_TRACE(text);
+            const CPlot* plot = nullptr;
+            for (const CPlot& candidate : transient.waveforms.plots)
+                if (!plot && squeezed(candidate.yExpression) == text)
+                    plot = &candidate;
+            ASSERT_NE(plot, nullptr);
+            EXPECT_TRUE(plot->hidden);
+            EXPECT_EQ(plot->compactGroup, -2);
+            EXPECT_GE(plot->lastPoint, 0) << "a hidden row keeps its values";
+        }
+        for (const std::string& text : c.shown) {
+            SCOPED_TRACE(text);
+            const CPlot* plot = PlotOf(transient, text);
+            ASSERT_NE(plot, nullptr);
+            EXPECT_FALSE(plot->hidden);
+        }
+        // The measure over its hidden row is the plain measure of the same expression.
+        if (!transient.measureResults.empty()) {
+            double drop = 0.0;
+            double plain = 0.0;
+            ASSERT_EQ(MeasureEntryValue(transient, 0, 0, &drop), 0);
+            ASSERT_EQ(MeasureEntryValue(transient, 1, 0, &plain), 0);
+            EXPECT_GT(plain, 0.99);
+            EXPECT_NEAR(drop, plain, 1e-9 * plain);
+        }
+        session.Close();
+    }
+}
+
+TEST_F(RunPlots, AnAcRunHidesTheRowsAddedForItsMeasuresAndTheImaginaryParts)
+{
+    Open("RC low-pass filter\nV1 IN 0 AC 1\nR1 IN OUT 1k\nC1 OUT 0 1u\n.AC DEC 100 1 100K\n"
+         ".PRINT AC VDB(OUT) X_LEVEL(VDB(OUT),1,1,-3.01029995663981)\n"
+         ".MEASURE AC corner PARAM='X_LEVEL(DB(V(IN))-DB(V(OUT)),1,1,3.01029995663981)'\n.END\n");
+    CAnalysisSession session(*doc);
+    ASSERT_EQ(session.Start(1), kStatusOk) << Messages();
+    ASSERT_EQ(session.Run(), kStatusOk) << Messages();
+    const CG2DDoc& ac = *doc->AnalysisDoc(1);
+    // Shown: the two printed rows; every other plot (the measure's curve, the imaginary parts) is
+    // hidden and holds the case's points.
+    size_t shown = 0;
+    for (const CPlot& plot : ac.waveforms.plots) {
+        SCOPED_TRACE(plot.yExpression);
+        const bool printed = plot.yExpression == "DB(V(OUT))" || plot.yExpression.rfind("X_LEVEL", 0) == 0;
+        EXPECT_EQ(plot.hidden, !printed);
+        EXPECT_GE(plot.lastPoint, 0);
+        shown += printed ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 2u);
+    // The measure's corner: 1 / (2 pi R C), within the cubic interpolation over 100 points a decade.
+    double corner = 0.0;
+    ASSERT_EQ(MeasureEntryValue(ac, 0, 0, &corner), 0);
+    const double expected = 1.0 / (2.0 * 3.14159265358979323846 * 1e3 * 1e-6);
+    EXPECT_NEAR(corner, expected, 1e-6 * expected);
+    session.Close();
 }
 
 TEST_F(RunPlots, AnAcPlotHasALogarithmicFrequencyAxisOverTheSweep)
