@@ -81,3 +81,8 @@ int ShowOperatingPoint(CCTDoc& doc);
 // current and condition texts show again; suppressed currents stay suppressed.
 // Whether a record changed.
 bool ResetShownValues(CCTDoc& doc);
+// Whether a component of the circuit has one of its own switches "ShowCurrent", "ShowPower",
+// "ShowCondition" (its "Comp" section) off.
+bool PartShowSwitchesOff(const CCTDoc& doc);
+// Part of Reset Node Positions: every component's three switches on again. Whether one was off.
+bool ResetPartShowSwitches(CCTDoc& doc);
