@@ -360,4 +360,46 @@ TEST_F(RunMeasuresTest, ResetNodePositionsTurnsThePartsSwitchesOn)
     Trigger(kCmdDynamicDc);
 }
 
+// A transformer shows each winding's current beside it and the winding's stored power at its
+// first pin: at the places the layout gives an unturned part (the primary's current 32 pixels left
+// of the part and 11 down, the secondary's 56 right and 12 down), with the hand values.
+TEST_F(RunMeasuresTest, ATransformerShowsItsWindingsCurrentsAndStoredPowers)
+{
+    OpenPage("transformer_values.cir");
+    // The operating point with V1 at 1 V.
+    CCirRecord* source = Part("V1");
+    ASSERT_NE(source, nullptr);
+    const std::string sine = source->GetAttrValue(CirAttrKindFromName("VALUE"));
+    source->SetAttrValue(CirAttrKindFromName("VALUE"), "DC 1");
+    Trigger(kCmdDynamicDc);
+    for (const int id : {kCmdShowCurrent, kCmdShowPower})
+        Trigger(id);
+    const CCirRecord* transformer = Part("T1");
+    ASSERT_NE(transformer, nullptr);
+    const QPoint at(transformer->fileData->x, transformer->fileData->y);
+    std::vector<CShownLabel> windings = PartLabels("T1", true);
+    ASSERT_EQ(windings.size(), 2u);
+    EXPECT_EQ(windings[0].rect.topLeft(), at + QPoint(-32, 11));
+    EXPECT_EQ(windings[1].rect.topLeft(), at + QPoint(56, 12));
+    ExpectRelative(Number(windings[0].text), 1e-3, "I(primary) at the operating point");
+    EXPECT_LT(Number(windings[1].text), 1e-12);
+    // Nothing is stored at an operating point: no power text.
+    EXPECT_TRUE(PartLabels("T1", false).empty());
+    Trigger(kCmdDynamicDc);
+    source->SetAttrValue(CirAttrKindFromName("VALUE"), sine);
+
+    RunTransient();
+    Trigger(kCmdMeasureRms);
+    windings = PartLabels("T1", true);
+    ASSERT_EQ(windings.size(), 2u);
+    ExpectRelative(Number(windings[0].text), 1e-3 / std::sqrt(2.0), "RMS I(primary)");
+    // The primary's stored power at its first pin (pin 2, the plus input).
+    const std::vector<CShownLabel> powers = PartLabels("T1", false);
+    ASSERT_FALSE(powers.empty());
+    const CPixelPoint plusInput = transformer->pinPoints[2];
+    EXPECT_EQ(powers[0].rect.topLeft(), QPoint(plusInput.x, plusInput.y));
+    const double reactance = 2.0 * std::numbers::pi * 1e3 * 1e-6;
+    EXPECT_NEAR(Number(Lines(powers[0].text)["ps"]), reactance * 1e-6 / 2.0, 1e-3 * reactance * 1e-6 / 2.0);
+}
+
 } // namespace run_measures_test
