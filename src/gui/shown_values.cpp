@@ -256,12 +256,15 @@ void ResetShownValuePositions(CCTDoc& doc)
         if (const CCirRecord* part = ObjectOfNode(link))
             for (const CShownValue& value : ShownValuesOf(*part))
                 moved = moved || value.Moved();
-    // The parts' own show switches are turned on too: that changes the file as a move does.
+    // The parts' own show switches are turned on and the node labels go back onto their nets too:
+    // that changes the file as a move does.
     const bool switchesOff = PartShowSwitchesOff(doc);
-    if ((moved || switchesOff) && doc.SaveUndo("Reset Node Positions") != 0)
+    const bool labelsMoved = NodeLabelsMoved(doc);
+    if ((moved || switchesOff || labelsMoved) && doc.SaveUndo("Reset Node Positions") != 0)
         return;
     const bool switched = ResetPartShowSwitches(doc);
-    if (ResetShownValues(doc) || switched)
+    const bool labels = ResetNodeLabelOffsets(doc);
+    if (ResetShownValues(doc) || switched || labels)
         doc.MarkChanged();
     doc.Notify(RunValuesChange());
 }

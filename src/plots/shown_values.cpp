@@ -638,6 +638,32 @@ bool ResetPartShowSwitches(CCTDoc& doc)
     return changed;
 }
 
+bool NodeLabelsMoved(const CCTDoc& doc)
+{
+    for (int index = 0; index < doc.circuit.SectionCount(); ++index)
+        if (const CCirSection* section = doc.circuit.GetSection(index))
+            for (const CNodeRecord& record : section->nodeRecords)
+                if (record.labelOffsetX != 0 || record.labelOffsetY != 0)
+                    return true;
+    return false;
+}
+
+bool ResetNodeLabelOffsets(CCTDoc& doc)
+{
+    bool changed = false;
+    for (int index = 0; index < doc.circuit.SectionCount(); ++index)
+        if (CCirSection* section = doc.circuit.GetSection(index))
+            for (CNodeRecord& record : section->nodeRecords)
+                if (record.labelOffsetX != 0 || record.labelOffsetY != 0) {
+                    record.labelOffsetX = record.labelOffsetY = 0;
+                    changed = true;
+                }
+    // The file's node offsets are the records' now (none).
+    if (changed)
+        doc.circuitFile.nodeOffsetsFromRecords = true;
+    return changed;
+}
+
 CDocChange RunValuesChange()
 {
     CDocChange change;

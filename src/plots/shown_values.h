@@ -86,3 +86,7 @@ bool ResetShownValues(CCTDoc& doc);
 bool PartShowSwitchesOff(const CCTDoc& doc);
 // Part of Reset Node Positions: every component's three switches on again. Whether one was off.
 bool ResetPartShowSwitches(CCTDoc& doc);
+// Whether a node's label (its number or voltage) stands away from its net, and Reset Node
+// Positions' putting every one back (whether one moved).
+bool NodeLabelsMoved(const CCTDoc& doc);
+bool ResetNodeLabelOffsets(CCTDoc& doc);

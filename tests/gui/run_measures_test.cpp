@@ -171,6 +171,19 @@ public:
         ADD_FAILURE() << "no voltage label at " << node;
         return std::nan("");
     }
+    // The net of a node label (its record's index in the section's node records).
+    int NodeNumber(const CShownLabel& label)
+    {
+        const CCirSection* section = Doc().circuit.GetSection(view_->Section());
+        for (size_t node = 1; section && node < section->nodeRecords.size(); ++node)
+            if (NodeLabelText(Doc().circuit, view_->Section(), static_cast<int>(node)) == label.node)
+                return static_cast<int>(node);
+        return -1;
+    }
+    const CNodeRecord& NodeRecord(int node)
+    {
+        return Doc().circuit.GetSection(view_->Section())->nodeRecords.at(static_cast<size_t>(node));
+    }
     CCirRecord* Part(const std::string& name)
     {
         for (CLinkNode* link = Doc().circuit.objectList.head; link; link = link->next)
@@ -339,15 +352,28 @@ TEST_F(RunMeasuresTest, ResetNodePositionsTurnsThePartsSwitchesOn)
     EXPECT_EQ(PowerOf("D1").count("pd"), 1u);
     EXPECT_EQ(PowerOf("Q1")["condition"], "ON");
 
+    // The label of the net MID dragged away from it.
+    int mid = -1;
+    for (const CShownLabel& label : Labels())
+        if (!label.part && label.node == "MID")
+            mid = NodeNumber(label);
+    ASSERT_GT(mid, 0);
+    ASSERT_EQ(MoveNodeLabel(Doc(), view_->Section(), mid, 30, 40), kStatusOk);
+    // (An edit in Dynamic DC: the operating point is computed again.)
+    QApplication::processEvents();
+    EXPECT_TRUE(PartLabels("R1", true).empty());
     const std::string fileBefore = FileNow();
+    EXPECT_NE(fileBefore.find("[Node Offsets]"), std::string::npos);
     Trigger(kCmdResetNodePositions);
+    EXPECT_EQ(NodeRecord(mid).labelOffsetX, 0);
+    EXPECT_EQ(NodeRecord(mid).labelOffsetY, 0);
     // The hidden texts show at once; a current the layout suppressed (R1 showed none) stays so
     // until the next operating point lays the values out again.
     EXPECT_TRUE(PartLabels("R1", true).empty());
     EXPECT_EQ(PowerOf("R2").count("pd"), 1u);
     EXPECT_EQ(PowerOf("D1")["condition"], "ON");
     const std::string fileOn = FileNow();
-    for (const char* key : {"ShowCurrent=", "ShowPower=", "ShowCondition="})
+    for (const char* key : {"ShowCurrent=", "ShowPower=", "ShowCondition=", "[Node Offsets]"})
         EXPECT_EQ(fileOn.find(key), std::string::npos) << key;
     // The next operating point shows R1's current; R2's stays with R1 (a shared current shows once).
     Trigger(kCmdDynamicDc);
@@ -357,6 +383,7 @@ TEST_F(RunMeasuresTest, ResetNodePositionsTurnsThePartsSwitchesOn)
     // One undo step takes the reset back.
     ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
     EXPECT_EQ(FileNow(), fileBefore);
+    EXPECT_EQ(NodeRecord(mid).labelOffsetX, 30);
     Trigger(kCmdDynamicDc);
 }
 
