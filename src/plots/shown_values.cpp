@@ -234,29 +234,12 @@ private:
         index_ = 0;
         const int o = part.fileData ? part.fileData->orientation : 0;
         const CPoint at = PartPosition(part);
-        const auto& pins = part.compDef->pins;
-        // The place of a winding's current: beside the middle of its pins (grid units of 8 pixels),
-        // turned with the part.
-        const auto windingPoint = [&](int first, int second, bool secondary) {
-            const int x0 = pins[static_cast<size_t>(first)].x, y0 = pins[static_cast<size_t>(first)].y;
-            const int x1 = pins[static_cast<size_t>(second)].x, y1 = pins[static_cast<size_t>(second)].y;
-            int x = 8 * x0 + (8 * x1 - 8 * x0) / 2;
-            int y = 8 * y0 + (8 * y1 - 8 * y0) / 2 - (secondary ? 4 : 5);
-            if (x0 == x1) {
-                const bool odd = (o & 1) != 0;
-                if (odd)
-                    y = (o == 1 || o == 5) ? 8 * y1 : 8 * y0 + 4;
-                if (secondary)
-                    x += odd ? 12 : 8;
-                else
-                    x -= odd ? 8 : (o == 0 ? 32 : 16);
-            }
-            int dx = 0, dy = 0;
-            RotateOffset(o, &dx, &dy, x, y);
-            return CPoint{at.x + dx, at.y + dy};
+        const auto windingPoint = [&](bool secondary) {
+            const CPixelPoint offset = TransformerWindingOffset(*part.compDef, o, secondary);
+            return CPoint{at.x + offset.x, at.y + offset.y};
         };
-        const CPoint pointA = windingPoint(0, 1, true);
-        const CPoint pointB = windingPoint(2, 3, false);
+        const CPoint pointA = windingPoint(true);
+        const CPoint pointB = windingPoint(false);
         const bool showsCurrent = PartShows(part, "ShowCurrent");
         const auto winding = [&](CDeviceInstance* inductor, int powerPin, int firstNode, CPoint currentAt) {
             if (!inductor)
@@ -407,6 +390,32 @@ std::string Format(const CCTDoc& doc, CComplex value, bool magnitude)
 }
 
 } // namespace
+
+CPixelPoint TransformerWindingOffset(const CCompDef& definition, int orientation, bool secondary)
+{
+    const int o = orientation;
+    const size_t first = secondary ? 0 : 2;
+    if (definition.pins.size() < first + 2)
+        return {};
+    const int x0 = definition.pins[first].x, y0 = definition.pins[first].y;
+    const int x1 = definition.pins[first + 1].x, y1 = definition.pins[first + 1].y;
+    // Beside the middle of the winding's pins (grid units of 8 pixels); a winding drawn upright
+    // has its text moved off the winding, by the part's turn.
+    int x = 8 * x0 + (8 * x1 - 8 * x0) / 2;
+    int y = 8 * y0 + (8 * y1 - 8 * y0) / 2 - (secondary ? 4 : 5);
+    if (x0 == x1) {
+        const bool odd = (o & 1) != 0;
+        if (odd)
+            y = (o == 1 || o == 5) ? 8 * y1 : 8 * y0 + 4;
+        if (secondary)
+            x += odd ? 12 : 8;
+        else
+            x -= odd ? 8 : (o == 0 ? 32 : 16);
+    }
+    CPixelPoint turned;
+    RotateOffset(o, &turned.x, &turned.y, x, y);
+    return turned;
+}
 
 CShownOptions ShownOptionsOf(const CCTDoc& doc)
 {
