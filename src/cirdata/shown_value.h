@@ -76,7 +76,9 @@ struct CShownRunState {
     bool computing = false;    // an operating point for them is being computed
     int stamp = 0;             // counts the layouts: records of an earlier one show nothing
     int section = 0;           // the section the run netlisted
-    int measure = 0;           // 0 last, 1 RMS, 2 average, 3 peak
+    // The statistics the transient run collected for the measure choices: RMS, average, peak
+    // (the choice itself is the circuit's DisplayMeasure).
+    bool collected[3] = {false, false, false};
     // The frequency (Dynamic AC) and temperature the run solved at, for the mode's banner.
     double frequency = 0.0;
     double temperature = 0.0;
@@ -87,6 +89,7 @@ struct CShownRunState {
         int x = 0, y = 0;
         double voltage = 0.0;
         double voltageImag = 0.0;   // Dynamic AC: the imaginary part
+        double rms = 0.0, average = 0.0, peak = 0.0;   // over a transient run
     };
     std::vector<CPinVoltage> pinVoltages;
 };

@@ -61,7 +61,35 @@ bool OnPage(const CCirRecord& part, int section, int page)
            !part.disabled && !(part.flags & kObjectHidden);
 }
 
+// The measure of Options > View > Last, RMS, Average, Peak (0 to 3); -1 for other commands.
+int MeasureOfCommand(int id)
+{
+    return id >= kCmdMeasureLast && id <= kCmdMeasurePeak ? id - kCmdMeasureLast : -1;
+}
+
 } // namespace
+
+bool MeasureChoiceEnabled(const CCTDoc& doc, int measure)
+{
+    // The values of a transient run shown outside the dynamic modes: Last always, a statistic when
+    // the run collected it.
+    if (!doc.shownRun.exist || !doc.shownRun.transient || WorkspaceState().dynamicMode.mode >= 0 || measure < 0 ||
+        measure > 3)
+        return false;
+    return measure == 0 || doc.shownRun.collected[measure - 1];
+}
+
+void SetDisplayMeasure(CCTDoc& doc, int measure)
+{
+    static constexpr const char* kNames[] = {"Last", "RMS", "Average", "Peak"};
+    if (measure < 0 || measure > 3)
+        return;
+    doc.valueDisplay.displayMeasure = measure;
+    // The file keeps the choice with the statistics switches.
+    SetCarriedKey(doc, "Schematic", "DisplayMeasure", kNames[measure]);
+    doc.MarkChanged();
+    doc.Notify(RunValuesChange());
+}
 
 std::vector<CShownLabel> ShownLabels(const CCTDoc& doc, int section, int page)
 {
@@ -228,9 +256,15 @@ void ResetShownValuePositions(CCTDoc& doc)
         if (const CCirRecord* part = ObjectOfNode(link))
             for (const CShownValue& value : ShownValuesOf(*part))
                 moved = moved || value.Moved();
-    if (moved && doc.SaveUndo("Reset Node Positions") != 0)
+    // The parts' own show switches are turned on and the node labels go back onto their nets too:
+    // that changes the file as a move does.
+    const bool switchesOff = PartShowSwitchesOff(doc);
+    const bool labelsMoved = NodeLabelsMoved(doc);
+    if ((moved || switchesOff || labelsMoved) && doc.SaveUndo("Reset Node Positions") != 0)
         return;
-    if (ResetShownValues(doc))
+    const bool switched = ResetPartShowSwitches(doc);
+    const bool labels = ResetNodeLabelOffsets(doc);
+    if (ResetShownValues(doc) || switched || labels)
         doc.MarkChanged();
     doc.Notify(RunValuesChange());
 }
@@ -238,6 +272,8 @@ void ResetShownValuePositions(CCTDoc& doc)
 bool RunValueCommandEnabled(const CCTDoc& doc, int id, bool busy)
 {
     const int mode = WorkspaceState().dynamicMode.mode;
+    if (const int measure = MeasureOfCommand(id); measure >= 0)
+        return MeasureChoiceEnabled(doc, measure);
     switch (id) {
     case kCmdNodeVoltages: return true;
     case kCmdShowCurrent:
@@ -251,6 +287,8 @@ bool RunValueCommandEnabled(const CCTDoc& doc, int id, bool busy)
 
 bool RunValueCommandChecked(const CCTDoc& doc, int id)
 {
+    if (const int measure = MeasureOfCommand(id); measure >= 0)
+        return doc.valueDisplay.displayMeasure == measure;
     const char* key = SwitchOf(id);
     return key && CircuitDisplaySwitch(doc, key, false);
 }
@@ -259,6 +297,11 @@ int RunValueCommand(CCTDoc& doc, int id)
 {
     if (id == kCmdResetNodePositions) {
         ResetShownValuePositions(doc);
+        return kStatusOk;
+    }
+    if (const int measure = MeasureOfCommand(id); measure >= 0) {
+        if (MeasureChoiceEnabled(doc, measure))
+            SetDisplayMeasure(doc, measure);
         return kStatusOk;
     }
     if (const char* key = SwitchOf(id)) {

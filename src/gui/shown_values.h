@@ -64,11 +64,18 @@ private:
     bool pending_ = false;
 };
 
+// Whether the measure choice (0 Last, 1 RMS, 2 Average, 3 Peak) can be made: the page shows the
+// values of a transient run (no dynamic mode), Last always, the others when the run collected them.
+bool MeasureChoiceEnabled(const CCTDoc& doc, int measure);
+// Makes it the circuit's DisplayMeasure (kept in its file): the page shows that value of the run.
+void SetDisplayMeasure(CCTDoc& doc, int measure);
+
 // Reset Node Positions on the document: the moved texts go back (one undo step when one moved).
 void ResetShownValuePositions(CCTDoc& doc);
 
 // The schematic's commands of the run values (gui/command_table.h): the display switches Node
-// Voltages / States, Current, Power and Condition, and Reset Node Positions.
+// Voltages / States, Current, Power and Condition, the measure choices Last, RMS, Average and
+// Peak, and Reset Node Positions.
 // busy: a run is in progress or an analysis is open.
 bool RunValueCommandEnabled(const CCTDoc& doc, int id, bool busy);
 bool RunValueCommandChecked(const CCTDoc& doc, int id);

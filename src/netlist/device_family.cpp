@@ -130,6 +130,8 @@ void CThread::DeleteAllDevices(bool keep)
         }
     }
     ForgetDeviceValueLists(*this);
+    // The value statistics of the schematic point into the devices and sample them.
+    FreeCurrentVariables();
     // Destroying a device clears its component's link to it.
     for (CDeviceHeader* header : deviceFamilies)
         if (header->count > 0)
@@ -140,6 +142,7 @@ void CThread::DeleteAllDevices(bool keep)
 void CThread::ReleaseElementObjects(std::span<CCirObject* const> components)
 {
     ForgetDeviceValueLists(*this);
+    FreeCurrentVariables();
     for (CCirObject* component : components) {
         if (!component || !component->device)
             continue;

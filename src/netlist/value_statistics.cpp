@@ -15,7 +15,8 @@
 
 void CThread::FreeCurrentVariables()
 {
-    *currentVariables = CCurrentVariableTable{};
+    if (currentVariables)
+        *currentVariables = CCurrentVariableTable{};
 }
 
 CDeviceInstance* IsPassiveDevice(CDeviceInstance* device, int kind)

@@ -15,6 +15,9 @@
 #include "netlist/subckt_lookup.h"
 
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
 #include <vector>
 
 struct CDeviceInstance;
@@ -37,6 +40,18 @@ struct CCurrentVariableTable {
     std::vector<CCurrentVariable> entries;
     std::vector<CValueRecordRef> branchVoltages;   // the voltages computed from the solution
     std::vector<CPowerProduct> powerProducts;
+    // Quantities the run samples itself, for devices that keep no records of their own (what a
+    // schematic shows of its parts, plots/shown_statistics.h): the records, in storage that does
+    // not move, each named by its owner (a device, or null for a node) and a name, and the
+    // samplers that write their present values at every accepted point ahead of the update.
+    struct CNamedRecord {
+        const void* owner = nullptr;
+        std::string name;
+        CValueRecord* record = nullptr;
+    };
+    std::deque<CValueRecord> ownRecords;
+    std::vector<CNamedRecord> named;
+    std::vector<std::function<void()>> samplers;
     int Count() const { return static_cast<int>(entries.size()); }
 };
 // Each run keeps its own table (CThread::currentVariables); CThread::FreeCurrentVariables empties

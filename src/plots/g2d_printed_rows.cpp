@@ -6,6 +6,7 @@
 #include "plots/g2d_point_rows.h"
 #include "plots/row_expressions.h"
 #include "plots/run_plots.h"
+#include "plots/shown_statistics.h"
 
 #include "circuit/circuit_doc.h"
 #include "engine/transient_grid.h"
@@ -419,6 +420,8 @@ void CG2DDoc::CollectPrintedRowHeaders(int groups, std::vector<CRunHeaderRef>& o
 
 int CG2DDoc::PreparePlotCase(CThread& run)
 {
+    // The RMS, average and peak values the schematic shows start afresh with the case.
+    PrepareShownStatistics(run);
     const int caseIndex = run.accepted.caseIndex;
     if (caseIndex <= 0 || printedCase < 0) {
         // The first case prepares the rows and the store; a restart of it prepares them again.
@@ -459,6 +462,7 @@ int CG2DDoc::PreparePlotCase(CThread& run)
 
 void CG2DDoc::StoreAcceptedPoint(CThread& run)
 {
+    SampleShownStatistics(run);
     TakeHarmonicPoint(*this, run);
     TakeIntermodPoint(*this, run);
     if (SampleMeasures(*this, run, run.time, true) != kStatusOk) {
@@ -533,6 +537,7 @@ void CG2DDoc::ResetCaseBranch(CThread& run)
     }
     // The attempt's running states are void: back to those the case started with.
     RestoreExpressionStates(*this, run);
+    PrepareShownStatistics(run);
     ForgetFourierOperands(printedRows);
     DropMeasureBranch(*this);
     if (!printedBranchOpen)

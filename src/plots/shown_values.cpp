@@ -3,11 +3,16 @@
 #include "circuit/analysis_session.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_properties.h"
+#include "circuit/comp_queries.h"
+#include "components/comp_def.h"
 #include "components/comp_kind_rows.h"
+#include "models/coupling_device.h"
+#include "models/passive_devices.h"
 #include "netlist/run_object.h"
 #include "plots/dynamic_mode.h"
 #include "plots/limits_data.h"
 #include "plots/plot_default_records.h"
+#include "plots/shown_statistics.h"
 #include "results/device_table.h"
 #include "run/device_instance.h"
 #include "support/attr_kinds.h"
@@ -20,6 +25,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <strings.h>
 
 namespace {
@@ -133,6 +139,19 @@ CShownQuantity Quantity(CComplex last, CComplex ac)
     return block;
 }
 
+// The block with the RMS, average and peak values the run collected of the quantity (a device's,
+// or a node's with a null device).
+CShownQuantity WithStatistics(CShownQuantity block, const CThread& run, const CDeviceInstance* device,
+                              const std::string& name)
+{
+    if (const CValueRecord* record = FindShownStatistic(run, device, name.c_str())) {
+        block.rms = record->rms;
+        block.average = record->average;
+        block.peak = record->peak;
+    }
+    return block;
+}
+
 // One layout pass over the components of the run section.
 class CLayout {
 public:
@@ -204,8 +223,55 @@ private:
                 *counter = 0;
     }
 
+    // A transformer shows the current and the stored power of each of its windings (the two
+    // inductors its part became): the primary (pins 2 and 3) and the secondary (pins 0 and 1).
+    void PlaceTransformer(CCirRecord& part)
+    {
+        const auto* coupling = dynamic_cast<const CCouplingDevice*>(part.device);
+        if (!coupling || coupling->inductors.size() != 2 || part.nodeArray.size() != 4 || part.pinPoints.size() != 4 ||
+            !part.compDef || part.compDef->pins.size() != 4)
+            return;
+        index_ = 0;
+        const int o = part.fileData ? part.fileData->orientation : 0;
+        const CPoint at = PartPosition(part);
+        const auto windingPoint = [&](bool secondary) {
+            const CPixelPoint offset = TransformerWindingOffset(*part.compDef, o, secondary);
+            return CPoint{at.x + offset.x, at.y + offset.y};
+        };
+        const CPoint pointA = windingPoint(true);
+        const CPoint pointB = windingPoint(false);
+        const bool showsCurrent = PartShows(part, "ShowCurrent");
+        const auto winding = [&](CDeviceInstance* inductor, int powerPin, int firstNode, CPoint currentAt) {
+            if (!inductor)
+                return;
+            const CDevicePowerTerms terms = DevicePowerTerms(run_, *inductor);
+            const CShownQuantity power[3] = {
+                {}, {}, WithStatistics(Quantity(terms.stored, terms.storedAc), run_, inductor, "PS")};
+            const CPixelPoint pin = part.pinPoints[static_cast<size_t>(powerPin)];
+            Set(part, kShownStoredPower, power, 0, {pin.x, pin.y});
+            CComplex present, ac;
+            if (!DeviceTerminalCurrent(*inductor, "I", present, ac))
+                return;
+            int flags = kShownCurrent;
+            if (!showsCurrent || Shared(part.nodeArray[static_cast<size_t>(firstNode)]) ||
+                Shared(part.nodeArray[static_cast<size_t>(firstNode) + 1]))
+                flags |= kShownSuppressed;
+            for (int node = firstNode; node < firstNode + 2; ++node)
+                if (int* counter = Counter(part.nodeArray[static_cast<size_t>(node)]); counter && *counter == 2)
+                    *counter = 0;
+            const CShownQuantity current[3] = {WithStatistics(Quantity(present, ac), run_, inductor, "I"), {}, {}};
+            Set(part, flags, current, 0, currentAt);
+        };
+        winding(coupling->inductors[0], 2, 2, pointB);
+        winding(coupling->inductors[1], 0, 0, pointA);
+    }
+
     void Place(CCirRecord& part)
     {
+        if (part.compKind == kCompTransformer) {
+            PlaceTransformer(part);
+            return;
+        }
         const CKindCurrents* row = CurrentsOfKind(part.compKind);
         if (!row)
             return;
@@ -232,7 +298,7 @@ private:
                 flags |= kShownSuppressed;
             if (part.nodeArray.size() == 2)
                 ClearPairs(part);
-            const CShownQuantity blocks[3] = {Quantity(present, ac), {}, {}};
+            const CShownQuantity blocks[3] = {WithStatistics(Quantity(present, ac), run_, &device, current.name), {}, {}};
             Set(part, flags, blocks, 0, at);
         }
         // The powers and the condition beside the value (or model, or part) text.
@@ -246,9 +312,10 @@ private:
         if (!anchored)
             return;
         const CDevicePowerTerms terms = DevicePowerTerms(run_, device);
-        const CShownQuantity blocks[3] = {Quantity(terms.dissipated, terms.dissipatedAc),
-                                          Quantity(terms.generated, terms.generatedAc),
-                                          Quantity(terms.stored, terms.storedAc)};
+        const CShownQuantity blocks[3] = {
+            WithStatistics(Quantity(terms.dissipated, terms.dissipatedAc), run_, &device, "PD"),
+            WithStatistics(Quantity(terms.generated, terms.generatedAc), run_, &device, "PG"),
+            WithStatistics(Quantity(terms.stored, terms.storedAc), run_, &device, "PS")};
         Set(part, kShownPowers | (row->condition ? kShownCondition : 0), blocks,
             row->condition ? ConditionIndex(terms.condition) : 0, at);
     }
@@ -324,6 +391,32 @@ std::string Format(const CCTDoc& doc, CComplex value, bool magnitude)
 
 } // namespace
 
+CPixelPoint TransformerWindingOffset(const CCompDef& definition, int orientation, bool secondary)
+{
+    const int o = orientation;
+    const size_t first = secondary ? 0 : 2;
+    if (definition.pins.size() < first + 2)
+        return {};
+    const int x0 = definition.pins[first].x, y0 = definition.pins[first].y;
+    const int x1 = definition.pins[first + 1].x, y1 = definition.pins[first + 1].y;
+    // Beside the middle of the winding's pins (grid units of 8 pixels); a winding drawn upright
+    // has its text moved off the winding, by the part's turn.
+    int x = 8 * x0 + (8 * x1 - 8 * x0) / 2;
+    int y = 8 * y0 + (8 * y1 - 8 * y0) / 2 - (secondary ? 4 : 5);
+    if (x0 == x1) {
+        const bool odd = (o & 1) != 0;
+        if (odd)
+            y = (o == 1 || o == 5) ? 8 * y1 : 8 * y0 + 4;
+        if (secondary)
+            x += odd ? 12 : 8;
+        else
+            x -= odd ? 8 : (o == 0 ? 32 : 16);
+    }
+    CPixelPoint turned;
+    RotateOffset(o, &turned.x, &turned.y, x, y);
+    return turned;
+}
+
 CShownOptions ShownOptionsOf(const CCTDoc& doc)
 {
     CShownOptions options;
@@ -350,7 +443,8 @@ int ConditionIndex(const std::string& name)
 
 CComplex GetShownQuantity(const CCTDoc& doc, const CShownQuantity& block, int measure)
 {
-    if (!doc.shownRun.transient)
+    // A statistic the run did not collect shows the last value.
+    if (!doc.shownRun.transient || (measure >= 1 && measure <= 3 && !doc.shownRun.collected[measure - 1]))
         measure = 0;
     switch (measure) {
     case 0:
@@ -375,15 +469,23 @@ void BuildShownValues(CCTDoc& doc)
     state.pinVoltages.clear();
     // The nets of the run by name, then each drawn pin's net as the run numbered it.
     const bool ac = WorkspaceState().dynamicMode.mode == kDynamicAc;
-    std::vector<std::pair<std::string, CComplex>> voltages;
+    struct CNet {
+        std::string name;
+        CComplex value;
+        const CValueRecord* statistics;   // the run's RMS, average and peak of the net; null none
+    };
+    std::vector<CNet> voltages;
     for (int node = 1; node <= run.AnalogNodeCount(); ++node) {
         CComplex value{};
         if (ac && run.complexSolution)
             value = {run.complexSolution[node].re, run.complexSolution[node].im};
         else if (run.realSolution)
             value.re = run.realSolution[node];
-        voltages.emplace_back(Upper(run.GetNodeName(node, -1, 0)), value);
+        voltages.push_back({Upper(run.GetNodeName(node, -1, 0)), value,
+                            FindShownStatistic(run, nullptr, std::to_string(node).c_str())});
     }
+    for (int which = 0; which < 3; ++which)
+        state.collected[which] = state.transient && ShownStatisticCollected(run, which);
     state.frequency = ac ? run.frequency : 0.0;
     state.temperature = run.temperature;
     for (CLinkNode* link = doc.circuit.objectList.head; link; link = link->next) {
@@ -392,10 +494,16 @@ void BuildShownValues(CCTDoc& doc)
             continue;
         for (size_t pin = 0; pin < part->nodeArray.size() && pin < part->pinPoints.size(); ++pin) {
             const std::string name = std::to_string(part->nodeArray[pin]);
-            for (const auto& [net, voltage] : voltages)
-                if (net == name)
+            for (const CNet& net : voltages)
+                if (net.name == name) {
                     state.pinVoltages.push_back(
-                        {part->page, part->pinPoints[pin].x, part->pinPoints[pin].y, voltage.re, voltage.im});
+                        {part->page, part->pinPoints[pin].x, part->pinPoints[pin].y, net.value.re, net.value.im});
+                    if (net.statistics) {
+                        state.pinVoltages.back().rms = net.statistics->rms;
+                        state.pinVoltages.back().average = net.statistics->average;
+                        state.pinVoltages.back().peak = net.statistics->peak;
+                    }
+                }
         }
     }
     ++state.stamp;
@@ -421,7 +529,7 @@ std::string ShownValueText(const CCTDoc& doc, const CShownValue& value)
     if (!doc.shownRun.exist || (value.flags & kShownSuppressed) || value.Free() || value.stamp != doc.shownRun.stamp)
         return "";
     const CShownOptions options = ShownOptionsOf(doc);
-    const int measure = doc.shownRun.measure;
+    const int measure = doc.valueDisplay.displayMeasure;
     if (value.flags & kShownCurrent) {
         if ((value.flags & kShownCurrentHidden) || !options.current)
             return "";
@@ -452,8 +560,15 @@ std::string NodeVoltageText(const CCTDoc& doc, int page, int x, int y)
     if (!doc.shownRun.exist)
         return "";
     for (const CShownRunState::CPinVoltage& pin : doc.shownRun.pinVoltages)
-        if (pin.page == page && pin.x == x && pin.y == y)
-            return Format(doc, {pin.voltage, pin.voltageImag}, false);
+        if (pin.page == page && pin.x == x && pin.y == y) {
+            CShownQuantity net;
+            net.last = net.lastAc = pin.voltage;
+            net.lastImag = net.lastAcImag = pin.voltageImag;
+            net.rms = pin.rms;
+            net.average = pin.average;
+            net.peak = pin.peak;
+            return Format(doc, GetShownQuantity(doc, net, doc.valueDisplay.displayMeasure), false);
+        }
     return "";
 }
 
@@ -478,6 +593,85 @@ bool ResetShownValues(CCTDoc& doc)
     return changed;
 }
 
+namespace {
+
+constexpr const char* kPartShowKeys[] = {"ShowCurrent", "ShowPower", "ShowCondition"};
+
+// Whether the kept key line is one of the part's three show switches.
+bool IsPartShowKey(const CKeptKey& kept)
+{
+    for (const char* key : kPartShowKeys) {
+        const size_t length = std::strlen(key);
+        if (kept.line.size() > length && strncasecmp(kept.line.c_str(), key, length) == 0 &&
+            (kept.line[length] == '=' || kept.line[length] == ' '))
+            return true;
+    }
+    return false;
+}
+
+// The level-1 components one of whose show switches is off.
+template <typename Visit>
+void PartsWithSwitchesOff(const CCTDoc& doc, Visit visit)
+{
+    for (CLinkNode* link = doc.circuit.objectList.head; link; link = link->next) {
+        CCirRecord* part = ObjectOfNode(link);
+        if (!part || part->kind != kObjComponent || part->level != 1)
+            continue;
+        for (const char* key : kPartShowKeys)
+            if (!PartShows(*part, key)) {
+                visit(*part);
+                break;
+            }
+    }
+}
+
+} // namespace
+
+bool PartShowSwitchesOff(const CCTDoc& doc)
+{
+    bool off = false;
+    PartsWithSwitchesOff(doc, [&off](CCirRecord&) { off = true; });
+    return off;
+}
+
+bool ResetPartShowSwitches(CCTDoc& doc)
+{
+    bool changed = false;
+    PartsWithSwitchesOff(doc, [&changed](CCirRecord& part) {
+        // A switch that is on is not written: the part's file data goes without the three keys.
+        auto data = std::make_shared<CObjectFileData>(*part.fileData);
+        std::erase_if(data->keptKeys, IsPartShowKey);
+        part.fileData = std::move(data);
+        changed = true;
+    });
+    return changed;
+}
+
+bool NodeLabelsMoved(const CCTDoc& doc)
+{
+    for (int index = 0; index < doc.circuit.SectionCount(); ++index)
+        if (const CCirSection* section = doc.circuit.GetSection(index))
+            for (const CNodeRecord& record : section->nodeRecords)
+                if (record.labelOffsetX != 0 || record.labelOffsetY != 0)
+                    return true;
+    return false;
+}
+
+bool ResetNodeLabelOffsets(CCTDoc& doc)
+{
+    bool changed = false;
+    for (int index = 0; index < doc.circuit.SectionCount(); ++index)
+        if (CCirSection* section = doc.circuit.GetSection(index))
+            for (CNodeRecord& record : section->nodeRecords)
+                if (record.labelOffsetX != 0 || record.labelOffsetY != 0) {
+                    record.labelOffsetX = record.labelOffsetY = 0;
+                    changed = true;
+                }
+    // The file's node offsets are the records' now (none).
+    if (changed)
+        doc.circuitFile.nodeOffsetsFromRecords = true;
+    return changed;
+}
 
 CDocChange RunValuesChange()
 {

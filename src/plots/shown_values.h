@@ -18,6 +18,7 @@
 
 class CCTDoc;
 class CCirRecord;
+struct CCompDef;
 
 // The redraw word of a change of the run values (every visible pane painted in full).
 constexpr int kRepaintRunValues = 0x38;
@@ -45,6 +46,11 @@ int ConditionIndex(const std::string& name);
 // 0 unless the values come from a transient run; above 3 it gives 0. In Dynamic AC the last value
 // is the AC one.
 CComplex GetShownQuantity(const CCTDoc& doc, const CShownQuantity& block, int measure);
+
+// Where a transformer's winding current stands from the part's position (pixels): the primary's
+// (pins 2 and 3 of the definition) or the secondary's (pins 0 and 1), for the part's orientation
+// (0 to 7).
+CPixelPoint TransformerWindingOffset(const CCompDef& definition, int orientation, bool secondary);
 
 // Lays out the records of every shown component of the run section from the devices of the
 // document's main run (it still holds them: call it before the analysis closes) and takes the node
@@ -81,3 +87,12 @@ int ShowOperatingPoint(CCTDoc& doc);
 // current and condition texts show again; suppressed currents stay suppressed.
 // Whether a record changed.
 bool ResetShownValues(CCTDoc& doc);
+// Whether a component of the circuit has one of its own switches "ShowCurrent", "ShowPower",
+// "ShowCondition" (its "Comp" section) off.
+bool PartShowSwitchesOff(const CCTDoc& doc);
+// Part of Reset Node Positions: every component's three switches on again. Whether one was off.
+bool ResetPartShowSwitches(CCTDoc& doc);
+// Whether a node's label (its number or voltage) stands away from its net, and Reset Node
+// Positions' putting every one back (whether one moved).
+bool NodeLabelsMoved(const CCTDoc& doc);
+bool ResetNodeLabelOffsets(CCTDoc& doc);

@@ -4,6 +4,7 @@
 #include "models/bsim12_devices.h"
 #include "models/bsim3_devices.h"
 #include "models/bsim4_devices.h"
+#include "expr/analysis_kinds.h"
 #include "run/device_instance.h"
 #include "models/diode_devices.h"
 #include "models/ekv_devices.h"
@@ -956,6 +957,13 @@ CDevicePowerTerms DevicePowerTerms(CThread& run, CDeviceInstance& device)
         default: continue;
         }
         *last = CComplex{RowValue(run, device, row), 0.0};
+        // In a transient all that flows into an inductor or a capacitor is stored: V·I (at an
+        // operating point, a dynamic mode's included, it is 0, which the table lists).
+        const bool storage =
+            dynamic_cast<const CInductorDevice*>(&device) || dynamic_cast<const CCapacitorDevice*>(&device);
+        if (row.kind == Row::kStored && storage && run.AnalysisKindNow() == kAnalysisTransient &&
+            WorkspaceState().dynamicMode.mode < 0 && FindCurrent(device, "I"))
+            *last = CComplex{RowValue(run, device, {Row::kVoltage, nullptr, "+-"}) * CurrentOf(device, "I"), 0.0};
         *ac = run.complexSolution ? AcRowValue(run, device, row) : CComplex{};
         *has = true;
     }
