@@ -5,6 +5,8 @@
 #include "circuit/circuit_properties.h"
 
 #include "netlist/run_object.h"
+#include "plots/g2d_doc.h"
+#include "plots/limits_data.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
@@ -48,6 +50,11 @@ int CCirDoc::SaveUndo(const char* name)
     std::copy(std::begin(circuitView.paneSections), std::end(circuitView.paneSections), record->paneSections);
     const CThread* run = GetThread();
     record->runSection = run ? run->runSection : -1;
+    for (int mode = 0; mode < 2; ++mode)
+        if (const CG2DDoc* analysis = AnalysisDoc(kDynamicAc + mode)) {
+            const CDynamicSettings& settings = analysis->dynamic;
+            record->banners[mode] = {true, settings.bannerX, settings.bannerY, settings.placeText};
+        }
     // Undoing the snapshot makes its copies live: an older object record that names a live object
     // must then act on its copy.
     for (int index = 0; index < undoList.CurrentIndex(); ++index) {
@@ -93,6 +100,15 @@ void CCirDoc::UndoRedoStep()
     }
     if (record->carried)
         ExchangeCarriedProperties(*this, *record->carried);
+    for (int mode = 0; mode < 2; ++mode) {
+        CCirUndoRecord::CBannerSettings& held = record->banners[mode];
+        if (CG2DDoc* analysis = AnalysisDoc(kDynamicAc + mode); analysis && held.held) {
+            CDynamicSettings& settings = analysis->dynamic;
+            std::swap(settings.bannerX, held.x);
+            std::swap(settings.bannerY, held.y);
+            std::swap(settings.placeText, held.placeText);
+        }
+    }
     // The parts now in the circuit show the shapes its shape groups choose.
     ChooseAllShapes(*this);
     MarkChanged();

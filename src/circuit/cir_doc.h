@@ -20,6 +20,14 @@ public:
     int paneSections[kPaneCount] = {0, 0, 0, 0};
     int runSection = -1;
     std::shared_ptr<CCircuitProperties> carried;
+    // The banner settings of the dynamic modes (Dynamic AC, Dynamic DC) that an edit of the page
+    // changes with the banner: its remembered place (a move) and Place Text (a deleted banner).
+    struct CBannerSettings {
+        bool held = false;
+        int32_t x = -1, y = -1;
+        int32_t placeText = 1;
+    };
+    CBannerSettings banners[2];
 };
 
 class CCirDoc : public CCTDoc {

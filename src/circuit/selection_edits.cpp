@@ -7,6 +7,7 @@
 #include "circuit/grid_text_edits.h"
 #include "circuit/part_names.h"
 #include "netlist/node_numbering.h"
+#include "plots/dynamic_mode.h"
 #include "platform/draw_styles.h"
 
 #include <algorithm>
@@ -218,6 +219,9 @@ int RemoveItems(CCirDoc* doc, const CPageItems& items, const char* action)
     return RunEdit(*doc, action, [&](CEditStep& step) {
         step.changing = true;
         step.textsChanged = !items.texts.empty();
+        // A deleted banner does not come back at the next refresh of its mode (the undo step,
+        // saved before, gives Place Text back with the banner).
+        NoteBannerDeleted(step.doc, items.texts);
         CLinkList& objects = step.doc.circuit.objectList;
         for (CLinkNode* node = objects.head; node;)
             node = doomed.count(ObjectOfNode(node)) ? objects.Delete(node) : node->next;
@@ -524,6 +528,9 @@ int CSelectionDrag::End()
         ids.push_back(object->objectId);
     for (const CFollower& follower : followers_)
         ids.push_back(follower.wire->objectId);
+    // A dynamic mode's banner keeps the place it was moved to.
+    for (const CCirText* text : items_.texts)
+        NoteBannerMoved(*doc, *text);
     followers_.clear();
     items_ = {};
     const int status = RewireObjects(*run, doc->circuit, ids);

@@ -415,6 +415,133 @@ TEST_F(DynamicModesTest, TheDialogsSettingsAreSavedInTheFileAndReadBack)
     });
 }
 
+// The banner is a text of the page: the mouse moves it, its mode remembers the place (the file's
+// "TextPx") and puts the next banner there; the arrow keys move it too. Deleted with Clear or Cut,
+// it takes Place Text of its mode off, and the edits that follow bring it back no more.
+TEST_F(DynamicModesTest, TheBannerMovesWithTheMouseAndClearOrCutTakesPlaceTextOff)
+{
+    const std::string path = Fixture("dynamic_ac.cir");
+    OpenPage(path);
+    const auto mouse = [this](QEvent::Type type, QPoint docPoint, Qt::MouseButtons buttons) {
+        const QPoint point = docPoint - view_->Origin();
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(point), QPointF(view_->viewport()->mapToGlobal(point)), button, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(view_->viewport(), &event);
+    };
+    const auto bannerText = [this]() -> CCirText* {
+        for (CLinkNode* link = Doc().circuit.gridTextList.head; link; link = link->next)
+            if (CCirText* text = GridTextOfNode(link); text && (text->flags & kTextDynamicBanner))
+                return text;
+        return nullptr;
+    };
+    struct CCase {
+        int command;
+        const char* name;
+        QPoint by;   // the drag
+    };
+    for (const CCase& c : {CCase{kCmdClear, "Clear", {-400, -200}}, CCase{kCmdCut, "Cut", {200, 120}}}) {
+        SCOPED_TRACE(c.name);
+        EnterMode(kCmdDynamicAc, [](CDynamicLimitDlg& dialog) {
+            Type(dialog.Field(kDynFrequencyList), "159.155");
+            if (!dialog.PlaceTextBox()->isChecked())
+                dialog.PlaceTextBox()->click();
+            dialog.Button(1)->click();
+        });
+        CCirText* banner = bannerText();
+        ASSERT_NE(banner, nullptr);
+        const std::string shown = banner->text;
+        EXPECT_EQ(shown.rfind("Dynamic AC\r\nFrequency=159.155\r\n", 0), 0u) << shown;
+        const QPoint start(banner->x, banner->y);
+        // Picked up inside its lines (it stands on its bottom edge) and dropped elsewhere.
+        const QPoint grab = start + QPoint(12, -12);
+        mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+        for (int step = 1; step <= 4; ++step)
+            mouse(QEvent::MouseMove, grab + c.by * step / 4, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, grab + c.by, Qt::NoButton);
+        QApplication::processEvents();
+        banner = bannerText();
+        ASSERT_NE(banner, nullptr);
+        const QPoint moved = start + c.by;
+        EXPECT_EQ(QPoint(banner->x, banner->y), moved);
+        // The refresh after the move kept the text and the place.
+        EXPECT_EQ(banner->text, shown);
+        const CDynamicSettings& settings = Doc().AnalysisDoc(kDynamicAc)->dynamic;
+        EXPECT_EQ(QPoint(settings.bannerX, settings.bannerY), moved);
+        // An arrow key moves the selected banner by one grid step.
+        QTest::keyClick(view_, Qt::Key_Right);
+        QApplication::processEvents();
+        ASSERT_NE(bannerText(), nullptr);
+        EXPECT_EQ(settings.bannerX, moved.x() + 8);
+        // Undo gives the banner and its mode the place before the key, Redo the new one.
+        frame_->UpdateCommandStates();
+        ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+        QApplication::processEvents();
+        ASSERT_NE(bannerText(), nullptr);
+        EXPECT_EQ(QPoint(bannerText()->x, bannerText()->y), moved);
+        EXPECT_EQ(QPoint(settings.bannerX, settings.bannerY), moved);
+        frame_->UpdateCommandStates();
+        ASSERT_TRUE(frame_->OnCommand(kCmdRedo));
+        QApplication::processEvents();
+        ASSERT_NE(bannerText(), nullptr);
+        EXPECT_EQ(bannerText()->x, moved.x() + 8);
+        EXPECT_EQ(settings.bannerX, moved.x() + 8);
+        ASSERT_TRUE(frame_->OnCommand(kCmdFileSave));
+        const std::string file = ReadFileBytes(path);
+        const size_t section = file.find("Analysis=DynamicAC");
+        ASSERT_NE(section, std::string::npos);
+        const std::string keys = file.substr(section, file.find("\r\n[", section) - section);
+        const std::string place = "TextPx=" + std::to_string(moved.x() + 8) + "," + std::to_string(moved.y());
+        EXPECT_NE(keys.find(place), std::string::npos) << keys;
+        // Left and entered again: the new banner stands at the remembered place.
+        Leave(kCmdDynamicAc);
+        EXPECT_EQ(bannerText(), nullptr);
+        EnterMode(kCmdDynamicAc, [](CDynamicLimitDlg& dialog) { dialog.Button(1)->click(); });
+        banner = bannerText();
+        ASSERT_NE(banner, nullptr);
+        EXPECT_EQ(QPoint(banner->x, banner->y), moved + QPoint(8, 0));
+        // Selected by a click, deleted by the command: Place Text of the mode goes off.
+        mouse(QEvent::MouseButtonPress, QPoint(banner->x, banner->y) + QPoint(12, -12), Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, QPoint(banner->x, banner->y) + QPoint(12, -12), Qt::NoButton);
+        ASSERT_EQ(view_->SelectedItems().texts.size(), 1u);
+        frame_->UpdateCommandStates();
+        ASSERT_TRUE(frame_->OnCommand(c.command));
+        QApplication::processEvents();
+        EXPECT_EQ(bannerText(), nullptr);
+        EXPECT_EQ(settings.placeText, 0);
+        // Undo brings the banner back with Place Text; Redo takes both off again.
+        frame_->UpdateCommandStates();
+        ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+        QApplication::processEvents();
+        EXPECT_EQ(settings.placeText, 1);
+        ASSERT_NE(bannerText(), nullptr);
+        EXPECT_EQ(bannerText()->text, shown);
+        frame_->UpdateCommandStates();
+        ASSERT_TRUE(frame_->OnCommand(kCmdRedo));
+        QApplication::processEvents();
+        EXPECT_EQ(bannerText(), nullptr);
+        EXPECT_EQ(settings.placeText, 0);
+        // The next edit runs the mode again, without its banner.
+        SetR1("2K");
+        QApplication::processEvents();
+        ExpectLowPassAt(159.155, 2e3);
+        EXPECT_EQ(bannerText(), nullptr);
+        {
+            // The mode's Limits dialog shows Place Text off.
+            CModalAnswer<CDynamicLimitDlg> modal([](CDynamicLimitDlg& dialog) {
+                EXPECT_FALSE(dialog.PlaceTextBox()->isChecked());
+                dialog.Button(1)->click();
+            });
+            frame_->UpdateCommandStates();
+            ASSERT_TRUE(frame_->OnCommand(kCmdLimits));
+            EXPECT_TRUE(modal.Answered());
+        }
+        EXPECT_EQ(bannerText(), nullptr);
+        Leave(kCmdDynamicAc);
+        SetR1("1K");
+    }
+}
+
 // The choices of the complex display keep to the rules of the first value, and Cancel gives the
 // document back what it had when the dialog opened (the slider step stays as typed).
 TEST_F(DynamicModesTest, TheChoicesFollowTheFirstValueAndCancelPutsThemBack)
