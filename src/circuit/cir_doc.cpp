@@ -9,6 +9,7 @@
 #include "plots/limits_data.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
+#include "support/workspace_state.h"
 
 #include <algorithm>
 #include <new>
@@ -100,6 +101,15 @@ void CCirDoc::UndoRedoStep()
     }
     if (record->carried)
         ExchangeCarriedProperties(*this, *record->carried);
+    // A banner lives while its mode is on: one the snapshot held from another mode, or from a mode
+    // since left, goes (the refresh of the mode that is on makes its own).
+    const int modeOn = WorkspaceState().dynamicMode.mode;
+    const int kept = modeOn == kDynamicAc ? kTextDynamicAcBanner : modeOn == kDynamicDc ? kTextDynamicDcBanner : 0;
+    for (CLinkNode* node = circuit.gridTextList.head; node;) {
+        const CCirText* text = GridTextOfNode(node);
+        node = text && (text->flags & kTextDynamicBanner) && !(text->flags & kept) ? circuit.gridTextList.Delete(node)
+                                                                                   : node->next;
+    }
     for (int mode = 0; mode < 2; ++mode) {
         CCirUndoRecord::CBannerSettings& held = record->banners[mode];
         if (CG2DDoc* analysis = AnalysisDoc(kDynamicAc + mode); analysis && held.held) {

@@ -393,9 +393,13 @@ bool PlaceDynamicBanner(CCTDoc& doc, const std::string& text, int height)
     }
     if (found) {
         CCirText& banner = *GridTextOfNode(found);
-        if (banner.text == text)
+        // It becomes the banner of the mode that is on (a move then keeps the place for it).
+        const int mode = WorkspaceState().dynamicMode.mode;
+        const int flags = (banner.flags & ~kTextDynamicBanner) | (mode == kDynamicAc ? kTextDynamicAcBanner : kTextDynamicDcBanner);
+        if (banner.text == text && banner.flags == flags)
             return false;
         banner.text = text;
+        banner.flags = flags;
         return true;
     }
     // On the first schematic page in use of the run section.

@@ -542,6 +542,44 @@ TEST_F(DynamicModesTest, TheBannerMovesWithTheMouseAndClearOrCutTakesPlaceTextOf
     }
 }
 
+// The undo record of an edit made in Dynamic AC holds the page with the Dynamic AC banner: undone in
+// Dynamic DC the page has the Dynamic DC banner alone, undone after the mode was left none.
+TEST_F(DynamicModesTest, AnUndoBringsNoBannerOfAnotherModeBack)
+{
+    OpenPage(Fixture("dynamic_ac.cir"));
+    const auto banners = [this] {
+        std::vector<std::pair<int, std::string>> found;
+        for (CLinkNode* link = Doc().circuit.gridTextList.head; link; link = link->next)
+            if (const CCirText* text = GridTextOfNode(link); text && (text->flags & kTextDynamicBanner))
+                found.emplace_back(text->flags & kTextDynamicBanner, text->text.substr(0, text->text.find('\r')));
+        return found;
+    };
+    using CBanners = std::vector<std::pair<int, std::string>>;
+    EnterAcAt("159.155");
+    SetR1("2K");
+    QApplication::processEvents();
+    SetR1("3K");
+    QApplication::processEvents();
+    ASSERT_EQ(banners(), (CBanners{{kTextDynamicAcBanner, "Dynamic AC"}}));
+    EnterMode(kCmdDynamicDc, [](CDynamicLimitDlg& dialog) { dialog.Button(1)->click(); });
+    ASSERT_EQ(banners(), (CBanners{{kTextDynamicDcBanner, "Dynamic DC"}}));
+    frame_->UpdateCommandStates();
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    QApplication::processEvents();
+    EXPECT_EQ(Part("R1")->GetAttrValue(CirAttrKindFromName("RESISTANCE")), "2K");
+    EXPECT_EQ(banners(), (CBanners{{kTextDynamicDcBanner, "Dynamic DC"}}));
+    Leave(kCmdDynamicDc);
+    EXPECT_TRUE(banners().empty());
+    for (const int command : {kCmdUndo, kCmdRedo, kCmdRedo}) {
+        frame_->UpdateCommandStates();
+        ASSERT_TRUE(frame_->OnCommand(command)) << command;
+        QApplication::processEvents();
+        EXPECT_TRUE(banners().empty()) << command;
+        EXPECT_TRUE(Labels().empty()) << command;
+    }
+    EXPECT_EQ(Part("R1")->GetAttrValue(CirAttrKindFromName("RESISTANCE")), "3K");
+}
+
 // The choices of the complex display keep to the rules of the first value, and Cancel gives the
 // document back what it had when the dialog opened (the slider step stays as typed).
 TEST_F(DynamicModesTest, TheChoicesFollowTheFirstValueAndCancelPutsThemBack)
