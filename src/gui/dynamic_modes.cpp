@@ -11,6 +11,7 @@
 #include "gui/page_view.h"
 #include "gui/schematic_window.h"
 #include "gui/text_view.h"
+#include "platform/presenter.h"
 #include "plots/animated_parts.h"
 #include "plots/dynamic_mode.h"
 #include "plots/g2d_doc.h"
@@ -64,9 +65,12 @@ int UpdateDynamicAnalysis(CCTDoc& doc)
         doc.documentKind != kDocSchematic)
         return kStatusOk;
     refreshing = true;
+    // The status pane shows again what it showed before the run's own texts.
+    const std::string prompt = GetPresenter().StatusText();
     const int status = ShowOperatingPoint(doc);
     // A failed run leaves no values; its banner would tell of them.
     ShowDynamicValues(doc, status != kStatusOk);
+    GetPresenter().SetStatusText(prompt.c_str());
     refreshing = false;
     return status;
 }

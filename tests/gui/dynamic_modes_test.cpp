@@ -322,11 +322,14 @@ TEST_F(DynamicModesTest, AnEditRunsTheModeAgainAndTheValueFollows)
     OpenPage(Fixture("dynamic_ac.cir"));
     EnterAcAt("159.155");
     ExpectLowPassAt(159.155);
+    frame_->SetStatusText("Moved R1");
     SetR1("2K");
     // Nothing runs inside the edit: the run waits for the event loop.
     ExpectLowPassAt(159.155);
     QApplication::processEvents();
     ExpectLowPassAt(159.155, 2e3);
+    // The run's own texts in the status pane go again.
+    EXPECT_EQ(frame_->StatusText().toStdString(), "Moved R1");
     frame_->UpdateCommandStates();
     ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
     QApplication::processEvents();
