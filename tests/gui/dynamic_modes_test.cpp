@@ -38,6 +38,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -266,6 +267,10 @@ TEST_F(DynamicModesTest, DynamicAcShowsTheLowPassAtTheCornerAndWalksTheList)
     EXPECT_EQ(menu.title().toStdString(), "Dynamic AC");
     EXPECT_TRUE(frame_->DynamicModes().TimerActive());
     EXPECT_EQ(frame_->DynamicModes().TimerInterval(), 10);
+    // The prompt pane tells of the mode.
+    QLabel* prompt = frame_->findChild<QLabel*>("promptPane");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->text().toStdString(), "Dynamic AC");
     EXPECT_TRUE(frame_->CommandAction(kCmdLimits)->isEnabled());
     EXPECT_TRUE(frame_->CommandAction(kCmdExitAnalysis)->isEnabled());
     // The numeric output of the mode's run is there to show.
@@ -277,6 +282,7 @@ TEST_F(DynamicModesTest, DynamicAcShowsTheLowPassAtTheCornerAndWalksTheList)
     EXPECT_FALSE(menu.menuAction()->isVisible());
     EXPECT_FALSE(frame_->DynamicModes().TimerActive());
     EXPECT_FALSE(frame_->CommandAction(kCmdDynamicAc)->isChecked());
+    EXPECT_EQ(prompt->text().toStdString(), "Select Mode");
 }
 
 // Two frequencies and two temperatures: the walk goes (f1, t1), (f2, t1), (f1, t2), (f2, t2) and
@@ -345,6 +351,7 @@ TEST_F(DynamicModesTest, AnEditRunsTheModeAgainAndTheValueFollows)
     EXPECT_FALSE(frame_->CommandAction(kCmdDynamicAc)->isChecked());
     EXPECT_TRUE(frame_->CommandAction(kCmdDynamicDc)->isChecked());
     EXPECT_EQ(frame_->DynamicModes().Menu().title().toStdString(), "Dynamic DC");
+    EXPECT_EQ(frame_->findChild<QLabel*>("promptPane")->text().toStdString(), "DC Operating point");
     EXPECT_EQ(Banner(), "Dynamic DC\r\nTemperature=27\r\nDisplaying DC Voltages\r\n");
     EXPECT_NEAR(std::strtod(NodeLabel("VCC").c_str(), nullptr), 10.0, 1e-9);
     // The low-pass holds no DC: its output is at 0 V.
