@@ -1,5 +1,6 @@
 #include "gui/dynamic_modes.h"
 
+#include "app/window_settings.h"
 #include "circuit/analysis_session.h"
 #include "circuit/circuit_doc.h"
 #include "gui/command_table.h"
@@ -152,6 +153,9 @@ int CDynamicModes::Start(int command, bool openLimits)
         Stop();
         return kStatusOk;
     }
+    // The changed documents are saved first, as before any run, when the preferences ask so.
+    if (WindowSettings().autoSaveBeforeRun)
+        frame_.AutoSaveDocuments();
     if (Mode() >= 0)
         Stop();
     StartDynamicMode(command);

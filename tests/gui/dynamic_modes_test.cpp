@@ -15,6 +15,7 @@
 #include "frame_fixture.h"
 #include "golden_compare.h"
 #include "modal_answer.h"
+#include "app/window_settings.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "gui/command_table.h"
@@ -26,6 +27,7 @@
 #include "gui/page_view.h"
 #include "gui/schematic_window.h"
 #include "gui/shown_values.h"
+#include "gui/text_view.h"
 #include "plots/dynamic_mode.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
@@ -549,6 +551,35 @@ TEST_F(DynamicModesTest, TheBannerMovesWithTheMouseAndClearOrCutTakesPlaceTextOf
         EXPECT_EQ(bannerText(), nullptr);
         Leave(kCmdDynamicAc);
         SetR1("1K");
+    }
+}
+
+// With "Auto Save Circuits Before Running Analysis." on, entering a mode saves the changed text
+// circuit beside the schematic first; off, it stays changed.
+TEST_F(DynamicModesTest, EnteringAModeSavesTheChangedCircuitsWhenThePreferenceAsks)
+{
+    OpenPage(Fixture("dynamic_ac.cir"));
+    const std::string text = (dir_ / "divider.cir").string();
+    for (const int save : {0, 1}) {
+        SCOPED_TRACE(save);
+        std::ofstream(text, std::ios::binary) << "V1 IN 0 10\nR1 IN OUT 1k\nR2 OUT 0 1k\n";
+        CTxtFrame* other = frame_->OpenFile(text);
+        ASSERT_NE(other, nullptr);
+        QTest::keyClicks(&other->View(), "* 2k ");
+        ASSERT_TRUE(other->IsChanged());
+        frame_->MdiArea().setActiveSubWindow(window_);
+        QApplication::processEvents();
+        const int saved = WindowSettings().autoSaveBeforeRun;
+        WindowSettings().autoSaveBeforeRun = save;
+        EnterAcAt("159.155");
+        WindowSettings().autoSaveBeforeRun = saved;
+        ExpectLowPassAt(159.155);
+        EXPECT_EQ(ReadFileBytes(text).find("2k") != std::string::npos, save == 1) << ReadFileBytes(text);
+        EXPECT_EQ(other->IsChanged(), save == 0);
+        Leave(kCmdDynamicAc);
+        other->MarkSaved();
+        other->close();
+        QApplication::processEvents();
     }
 }
 
