@@ -433,6 +433,14 @@ TEST_F(DynamicModesTest, TheDialogsSettingsAreSavedInTheFileAndReadBack)
 TEST_F(DynamicModesTest, TheBannerMovesWithTheMouseAndClearOrCutTakesPlaceTextOff)
 {
     const std::string path = Fixture("dynamic_ac.cir");
+    // The banner's place in grid units of 8 pixels, as older files keep it.
+    {
+        std::string file = ReadFileBytes(path);
+        const size_t at = file.find("TextPx=640,400");
+        ASSERT_NE(at, std::string::npos);
+        file.replace(at, 14, "TextGrid=80,50");
+        std::ofstream(path, std::ios::binary) << file;
+    }
     OpenPage(path);
     const auto mouse = [this](QEvent::Type type, QPoint docPoint, Qt::MouseButtons buttons) {
         const QPoint point = docPoint - view_->Origin();
@@ -465,6 +473,9 @@ TEST_F(DynamicModesTest, TheBannerMovesWithTheMouseAndClearOrCutTakesPlaceTextOf
         const std::string shown = banner->text;
         EXPECT_EQ(shown.rfind("Dynamic AC\r\nFrequency=159.155\r\n", 0), 0u) << shown;
         const QPoint start(banner->x, banner->y);
+        if (c.command == kCmdClear) {
+            EXPECT_EQ(start, QPoint(640, 400));   // 80, 50 grid units
+        }
         // Picked up inside its lines (it stands on its bottom edge) and dropped elsewhere.
         const QPoint grab = start + QPoint(12, -12);
         mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton);
@@ -505,6 +516,7 @@ TEST_F(DynamicModesTest, TheBannerMovesWithTheMouseAndClearOrCutTakesPlaceTextOf
         const std::string keys = file.substr(section, file.find("\r\n[", section) - section);
         const std::string place = "TextPx=" + std::to_string(moved.x() + 8) + "," + std::to_string(moved.y());
         EXPECT_NE(keys.find(place), std::string::npos) << keys;
+        EXPECT_EQ(keys.find("TextGrid"), std::string::npos) << keys;
         // Left and entered again: the new banner stands at the remembered place.
         Leave(kCmdDynamicAc);
         EXPECT_EQ(bannerText(), nullptr);
