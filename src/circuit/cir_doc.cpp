@@ -54,7 +54,7 @@ int CCirDoc::SaveUndo(const char* name)
     for (int mode = 0; mode < 2; ++mode)
         if (const CG2DDoc* analysis = AnalysisDoc(kDynamicAc + mode)) {
             const CDynamicSettings& settings = analysis->dynamic;
-            record->banners[mode] = {true, settings.bannerX, settings.bannerY, settings.placeText};
+            record->banners[mode] = {false, settings.bannerX, settings.bannerY, settings.placeText};
         }
     // Undoing the snapshot makes its copies live: an older object record that names a live object
     // must then act on its copy.
@@ -127,4 +127,15 @@ void CCirDoc::UndoRedoStep()
         Notify(CDocChange::Run(CDocChangeKind::kSettings));
     std::swap(selectBox, record->box);
     Notify(CDocChange::UndoStep(analysisOpen ? CRedrawFlags::kAfterUndo : CRedrawFlags::kAfterSchematicUndo));
+}
+
+void HoldBannerSettings(CCirDoc& doc, int bannerFlags)
+{
+    auto* record = dynamic_cast<CCirUndoRecord*>(doc.UndoRecord());
+    if (!record)
+        return;
+    if (bannerFlags & kTextDynamicAcBanner)
+        record->banners[0].held = true;
+    if (bannerFlags & kTextDynamicDcBanner)
+        record->banners[1].held = true;
 }

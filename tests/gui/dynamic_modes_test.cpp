@@ -609,6 +609,25 @@ TEST_F(DynamicModesTest, AnUndoBringsNoBannerOfAnotherModeBack)
     };
     using CBanners = std::vector<std::pair<int, std::string>>;
     EnterAcAt("159.155");
+    // Place Text switched off in the dialog is no edit: undoing the edit before leaves it off.
+    SetR1("5K");
+    QApplication::processEvents();
+    {
+        CModalAnswer<CDynamicLimitDlg> modal([](CDynamicLimitDlg& dialog) {
+            dialog.PlaceTextBox()->click();
+            dialog.Button(1)->click();
+        });
+        frame_->UpdateCommandStates();
+        ASSERT_TRUE(frame_->OnCommand(kCmdLimits));
+    }
+    ASSERT_TRUE(banners().empty());
+    frame_->UpdateCommandStates();
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    QApplication::processEvents();
+    EXPECT_EQ(Part("R1")->GetAttrValue(CirAttrKindFromName("RESISTANCE")), "1K");
+    EXPECT_EQ(Doc().AnalysisDoc(kDynamicAc)->dynamic.placeText, 0);
+    EXPECT_TRUE(banners().empty());
+    Doc().AnalysisDoc(kDynamicAc)->dynamic.placeText = 1;
     SetR1("2K");
     QApplication::processEvents();
     SetR1("3K");
