@@ -566,6 +566,38 @@ TEST_F(DynamicModesTest, TheBannerMovesWithTheMouseAndClearOrCutTakesPlaceTextOf
     }
 }
 
+// A file saved while a mode was on holds its banner ("BannerAC"): read back, it is the banner the
+// mode's refresh takes over (one banner, the new text), and it is not written again.
+TEST_F(DynamicModesTest, ABannerReadFromTheFileIsTheOneTheModeUpdates)
+{
+    const std::string path = Fixture("dynamic_ac.cir");
+    {
+        std::string file = ReadFileBytes(path);
+        const size_t at = file.find("[Grid Text]");
+        ASSERT_NE(at, std::string::npos);
+        file.insert(at, "[Grid Text]\r\nText=\"Dynamic AC\"\r\nText=\"Frequency=1\"\r\nBannerAC=True\r\n"
+                        "Px=100,300\r\n\r\n");
+        std::ofstream(path, std::ios::binary) << file;
+    }
+    OpenPage(path);
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+    const auto banners = [this] {
+        std::vector<std::string> found;
+        for (CLinkNode* link = Doc().circuit.gridTextList.head; link; link = link->next)
+            if (const CCirText* text = GridTextOfNode(link); text && (text->flags & kTextDynamicBanner))
+                found.push_back(text->text);
+        return found;
+    };
+    ASSERT_EQ(banners().size(), 1u);
+    EnterAcAt("159.155");
+    ASSERT_EQ(banners().size(), 1u);
+    EXPECT_EQ(banners()[0].rfind("Dynamic AC\r\nFrequency=159.155\r\n", 0), 0u) << banners()[0];
+    ASSERT_TRUE(frame_->OnCommand(kCmdFileSave));
+    EXPECT_EQ(ReadFileBytes(path).find("Banner"), std::string::npos);
+    Leave(kCmdDynamicAc);
+    EXPECT_TRUE(banners().empty());
+}
+
 // With "Auto Save Circuits Before Running Analysis." on, entering a mode saves the changed text
 // circuit beside the schematic first; off, it stays changed.
 TEST_F(DynamicModesTest, EnteringAModeSavesTheChangedCircuitsWhenThePreferenceAsks)
