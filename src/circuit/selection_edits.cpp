@@ -581,6 +581,9 @@ int CopyItems(const CPageItems& items)
             CCirText& copy = copies.AppendCopy(*text);
             copy.x -= extent.left;
             copy.y -= extent.top;
+            // A copy of a dynamic mode's banner is a text of its own: the mode neither updates
+            // nor removes it.
+            copy.flags &= ~kTextDynamicBanner;
         }
         buffer.Swap(copies);
     } catch (const std::bad_alloc&) {

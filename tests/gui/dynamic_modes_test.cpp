@@ -598,6 +598,46 @@ TEST_F(DynamicModesTest, ABannerReadFromTheFileIsTheOneTheModeUpdates)
     EXPECT_TRUE(banners().empty());
 }
 
+// Copy and Paste of the banner give a text of its own: the mode neither updates nor removes it,
+// and the file keeps it as any grid text.
+TEST_F(DynamicModesTest, APastedCopyOfTheBannerIsATextOfItsOwn)
+{
+    const std::string path = Fixture("dynamic_ac.cir");
+    OpenPage(path);
+    EnterAcAt("159.155");
+    CCirText* banner = nullptr;
+    for (CLinkNode* link = Doc().circuit.gridTextList.head; link; link = link->next)
+        if (CCirText* text = GridTextOfNode(link); text && (text->flags & kTextDynamicBanner))
+            banner = text;
+    ASSERT_NE(banner, nullptr);
+    const std::string shown = banner->text;
+    CPageItems items;
+    items.texts.push_back(banner);
+    view_->SetSelection(items);
+    frame_->UpdateCommandStates();
+    ASSERT_TRUE(frame_->OnCommand(kCmdCopy));
+    frame_->UpdateCommandStates();
+    ASSERT_TRUE(frame_->OnCommand(kCmdPaste));
+    QApplication::processEvents();
+    const auto texts = [this](const std::string& body) {
+        std::vector<int> flags;
+        for (CLinkNode* link = Doc().circuit.gridTextList.head; link; link = link->next)
+            if (const CCirText* text = GridTextOfNode(link); text && text->text.rfind(body, 0) == 0)
+                flags.push_back(text->flags & kTextDynamicBanner);
+        return flags;
+    };
+    EXPECT_EQ(texts("Dynamic AC\r\n"), (std::vector<int>{kTextDynamicAcBanner, 0}));
+    // The next run updates the banner alone.
+    SetR1("2K");
+    QApplication::processEvents();
+    ExpectLowPassAt(159.155, 2e3);
+    Leave(kCmdDynamicAc);
+    EXPECT_EQ(texts("Dynamic AC\r\n"), (std::vector<int>{0}));
+    EXPECT_EQ(texts(shown), (std::vector<int>{0}));
+    ASSERT_TRUE(frame_->OnCommand(kCmdFileSave));
+    EXPECT_NE(ReadFileBytes(path).find("Text=\"Dynamic AC\""), std::string::npos);
+}
+
 // With "Auto Save Circuits Before Running Analysis." on, entering a mode saves the changed text
 // circuit beside the schematic first; off, it stays changed.
 TEST_F(DynamicModesTest, EnteringAModeSavesTheChangedCircuitsWhenThePreferenceAsks)
