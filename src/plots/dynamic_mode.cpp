@@ -395,7 +395,8 @@ bool PlaceDynamicBanner(CCTDoc& doc, const std::string& text, int height)
         CCirText& banner = *GridTextOfNode(found);
         // It becomes the banner of the mode that is on (a move then keeps the place for it).
         const int mode = WorkspaceState().dynamicMode.mode;
-        const int flags = (banner.flags & ~kTextDynamicBanner) | (mode == kDynamicAc ? kTextDynamicAcBanner : kTextDynamicDcBanner);
+        const int flags =
+            (banner.flags & ~kTextDynamicBanner) | (mode == kDynamicAc ? kTextDynamicAcBanner : kTextDynamicDcBanner);
         if (banner.text == text && banner.flags == flags)
             return false;
         banner.text = text;
@@ -437,7 +438,9 @@ bool PlaceDynamicBanner(CCTDoc& doc, const std::string& text, int height)
 
 void NoteBannerMoved(CCTDoc& doc, const CCirText& text)
 {
-    const int mode = (text.flags & kTextDynamicAcBanner) ? kDynamicAc : (text.flags & kTextDynamicDcBanner) ? kDynamicDc : -1;
+    const int mode = (text.flags & kTextDynamicAcBanner)   ? kDynamicAc
+                     : (text.flags & kTextDynamicDcBanner) ? kDynamicDc
+                                                           : -1;
     CG2DDoc* analysis = mode >= 0 ? doc.AnalysisDoc(mode) : nullptr;
     if (!analysis)
         return;
