@@ -569,8 +569,12 @@ void StoreDynamicKind(const CCTDoc& doc, std::vector<CKeptSection>& sections, in
                 ApplyDynamicLimitKey(read, key, value);
         }
         if (settings.bannerX >= 0 && settings.bannerY >= 0 &&
-            (read.bannerX != settings.bannerX || read.bannerY != settings.bannerY))
+            (read.bannerX != settings.bannerX || read.bannerY != settings.bannerY)) {
+            // One place in pixels: a place in grid units would stand beside it.
+            for (int at = FindKeyLine(lines, "TextGrid"); at >= 0; at = FindKeyLine(lines, "TextGrid"))
+                lines.erase(lines.begin() + at);
             StoreText(lines, "TextPx", std::to_string(settings.bannerX) + "," + std::to_string(settings.bannerY));
+        }
     };
     for (CKeptSection& section : sections) {
         const int at = FindKeyLine(section.lines, "Analysis");

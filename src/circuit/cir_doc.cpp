@@ -5,8 +5,11 @@
 #include "circuit/circuit_properties.h"
 
 #include "netlist/run_object.h"
+#include "plots/g2d_doc.h"
+#include "plots/limits_data.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
+#include "support/workspace_state.h"
 
 #include <algorithm>
 #include <new>
@@ -48,6 +51,11 @@ int CCirDoc::SaveUndo(const char* name)
     std::copy(std::begin(circuitView.paneSections), std::end(circuitView.paneSections), record->paneSections);
     const CThread* run = GetThread();
     record->runSection = run ? run->runSection : -1;
+    for (int mode = 0; mode < 2; ++mode)
+        if (const CG2DDoc* analysis = AnalysisDoc(kDynamicAc + mode)) {
+            const CDynamicSettings& settings = analysis->dynamic;
+            record->banners[mode] = {false, settings.bannerX, settings.bannerY, settings.placeText};
+        }
     // Undoing the snapshot makes its copies live: an older object record that names a live object
     // must then act on its copy.
     for (int index = 0; index < undoList.CurrentIndex(); ++index) {
@@ -93,6 +101,24 @@ void CCirDoc::UndoRedoStep()
     }
     if (record->carried)
         ExchangeCarriedProperties(*this, *record->carried);
+    // A banner lives while its mode is on: one the snapshot held from another mode, or from a mode
+    // since left, goes (the refresh of the mode that is on makes its own).
+    const int modeOn = WorkspaceState().dynamicMode.mode;
+    const int kept = modeOn == kDynamicAc ? kTextDynamicAcBanner : modeOn == kDynamicDc ? kTextDynamicDcBanner : 0;
+    for (CLinkNode* node = circuit.gridTextList.head; node;) {
+        const CCirText* text = GridTextOfNode(node);
+        node = text && (text->flags & kTextDynamicBanner) && !(text->flags & kept) ? circuit.gridTextList.Delete(node)
+                                                                                   : node->next;
+    }
+    for (int mode = 0; mode < 2; ++mode) {
+        CCirUndoRecord::CBannerSettings& held = record->banners[mode];
+        if (CG2DDoc* analysis = AnalysisDoc(kDynamicAc + mode); analysis && held.held) {
+            CDynamicSettings& settings = analysis->dynamic;
+            std::swap(settings.bannerX, held.x);
+            std::swap(settings.bannerY, held.y);
+            std::swap(settings.placeText, held.placeText);
+        }
+    }
     // The parts now in the circuit show the shapes its shape groups choose.
     ChooseAllShapes(*this);
     MarkChanged();
@@ -101,4 +127,15 @@ void CCirDoc::UndoRedoStep()
         Notify(CDocChange::Run(CDocChangeKind::kSettings));
     std::swap(selectBox, record->box);
     Notify(CDocChange::UndoStep(analysisOpen ? CRedrawFlags::kAfterUndo : CRedrawFlags::kAfterSchematicUndo));
+}
+
+void HoldBannerSettings(CCirDoc& doc, int bannerFlags)
+{
+    auto* record = dynamic_cast<CCirUndoRecord*>(doc.UndoRecord());
+    if (!record)
+        return;
+    if (bannerFlags & kTextDynamicAcBanner)
+        record->banners[0].held = true;
+    if (bannerFlags & kTextDynamicDcBanner)
+        record->banners[1].held = true;
 }

@@ -20,6 +20,15 @@ public:
     int paneSections[kPaneCount] = {0, 0, 0, 0};
     int runSection = -1;
     std::shared_ptr<CCircuitProperties> carried;
+    // The banner settings of the dynamic modes (Dynamic AC, Dynamic DC) as they were before the
+    // edit; held when the edit changed them with the banner (HoldBannerSettings): its remembered
+    // place (a move) or Place Text (a deleted banner). Undo and Redo exchange the held ones.
+    struct CBannerSettings {
+        bool held = false;
+        int32_t x = -1, y = -1;
+        int32_t placeText = 1;
+    };
+    CBannerSettings banners[2];
 };
 
 class CCirDoc : public CCTDoc {
@@ -43,3 +52,8 @@ public:
     // exchanges them too and tells of a settings change first.
     void UndoRedoStep() override;
 };
+
+// The edit under way, recorded in the current undo record, moves or deletes the banner of the
+// modes of the flags (0x10 Dynamic AC, 0x20 Dynamic DC): the record takes their banner settings
+// back and forth with its circuit.
+void HoldBannerSettings(CCirDoc& doc, int bannerFlags);

@@ -1273,6 +1273,10 @@ private:
                 if (grid)
                     text->gridSnap = 1;
                 tracker.Known(3);
+            } else if (std::strcmp(line.key, "BANNERAC") == 0 || std::strcmp(line.key, "BANNERDC") == 0) {
+                // A dynamic mode's banner, whatever the value: the mode's refresh takes it over.
+                text->flags |= line.key[6] == 'A' ? kTextDynamicAcBanner : kTextDynamicDcBanner;
+                tracker.Known(2);
             } else if (std::strcmp(line.key, "GRIDSNAP") == 0) {
                 text->gridSnap = IsTrue(line.value) ? 1 : 0;
                 tracker.Known(6);

@@ -2,12 +2,16 @@
 #include "circuit/selection_edits.h"
 #include "circuit/shape_choice.h"
 
+#include "circuit/cir_doc.h"
 #include "circuit/cir_file.h"
 #include "circuit/edit_step.h"
 #include "circuit/grid_text_edits.h"
 #include "circuit/part_names.h"
 #include "netlist/node_numbering.h"
 #include "platform/draw_styles.h"
+#include "plots/dynamic_mode.h"
+#include "plots/limits_data.h"
+#include "support/workspace_state.h"
 
 #include <algorithm>
 #include <cctype>
@@ -215,9 +219,15 @@ int RemoveItems(CCirDoc* doc, const CPageItems& items, const char* action)
 {
     std::unordered_set<const void*> doomed(items.objects.begin(), items.objects.end());
     doomed.insert(items.texts.begin(), items.texts.end());
+    const CUndoRecord* previous = doc->UndoRecord();
     return RunEdit(*doc, action, [&](CEditStep& step) {
         step.changing = true;
         step.textsChanged = !items.texts.empty();
+        // A deleted banner does not come back at the next refresh of its mode; the undo step gives
+        // Place Text back with the banner.
+        if (NoteBannerDeleted(step.doc, items.texts) && step.doc.UndoRecord() != previous)
+            HoldBannerSettings(step.doc, WorkspaceState().dynamicMode.mode == kDynamicAc ? kTextDynamicAcBanner
+                                                                                        : kTextDynamicDcBanner);
         CLinkList& objects = step.doc.circuit.objectList;
         for (CLinkNode* node = objects.head; node;)
             node = doomed.count(ObjectOfNode(node)) ? objects.Delete(node) : node->next;
@@ -524,6 +534,12 @@ int CSelectionDrag::End()
         ids.push_back(object->objectId);
     for (const CFollower& follower : followers_)
         ids.push_back(follower.wire->objectId);
+    // A dynamic mode's banner keeps the place it was moved to (and the undo step its old one).
+    for (const CCirText* text : items_.texts) {
+        NoteBannerMoved(*doc, *text);
+        if (recorded_)
+            HoldBannerSettings(*doc, text->flags & kTextDynamicBanner);
+    }
     followers_.clear();
     items_ = {};
     const int status = RewireObjects(*run, doc->circuit, ids);
@@ -565,6 +581,9 @@ int CopyItems(const CPageItems& items)
             CCirText& copy = copies.AppendCopy(*text);
             copy.x -= extent.left;
             copy.y -= extent.top;
+            // A copy of a dynamic mode's banner is a text of its own: the mode neither updates
+            // nor removes it.
+            copy.flags &= ~kTextDynamicBanner;
         }
         buffer.Swap(copies);
     } catch (const std::bad_alloc&) {

@@ -1,5 +1,6 @@
 #include "gui/dynamic_modes.h"
 
+#include "app/window_settings.h"
 #include "circuit/analysis_session.h"
 #include "circuit/circuit_doc.h"
 #include "gui/command_table.h"
@@ -11,6 +12,7 @@
 #include "gui/page_view.h"
 #include "gui/schematic_window.h"
 #include "gui/text_view.h"
+#include "platform/presenter.h"
 #include "plots/animated_parts.h"
 #include "plots/dynamic_mode.h"
 #include "plots/g2d_doc.h"
@@ -64,9 +66,12 @@ int UpdateDynamicAnalysis(CCTDoc& doc)
         doc.documentKind != kDocSchematic)
         return kStatusOk;
     refreshing = true;
+    // The status pane shows again what it showed before the run's own texts.
+    const std::string prompt = GetPresenter().StatusText();
     const int status = ShowOperatingPoint(doc);
     // A failed run leaves no values; its banner would tell of them.
     ShowDynamicValues(doc, status != kStatusOk);
+    GetPresenter().SetStatusText(prompt.c_str());
     refreshing = false;
     return status;
 }
@@ -148,6 +153,9 @@ int CDynamicModes::Start(int command, bool openLimits)
         Stop();
         return kStatusOk;
     }
+    // The changed documents are saved first, as before any run, when the preferences ask so.
+    if (WindowSettings().autoSaveBeforeRun)
+        frame_.AutoSaveDocuments();
     if (Mode() >= 0)
         Stop();
     StartDynamicMode(command);

@@ -16,6 +16,7 @@
 #include "gui/plot_splitter.h"
 #include "plots/g2d_doc.h"
 #include "plots/goto_values.h"
+#include "plots/limits_data.h"
 #include "plots/op_method_edit.h"
 #include "plots/plot_object_edits.h"
 #include "platform/folders.h"
@@ -84,6 +85,7 @@
 #include "support/message_source.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
+#include "support/workspace_state.h"
 #include "support/date_time_text.h"
 #include "text/txt_doc.h"
 
@@ -1022,6 +1024,11 @@ void CMainFrameWindow::RunModeCommand(int id)
 
 void CMainFrameWindow::ShowModePrompt()
 {
+    // A dynamic mode is the state the prompt tells of while it is on.
+    if (const int mode = WorkspaceState().dynamicMode.mode; mode == kDynamicAc || mode == kDynamicDc) {
+        promptPane_->setText(mode == kDynamicAc ? "Dynamic AC" : "DC Operating point");
+        return;
+    }
     CCircuitFrame* frame = LiveCircuitFrame(mdi_->activeSubWindow());
     const CMainCommandRow* row = frame ? FindMainCommand(frame->CircuitDocument().mode) : nullptr;
     promptPane_->setText(row ? QString::fromStdString(ModePromptName(row->prompt)) : QString());
@@ -1169,6 +1176,7 @@ bool CMainFrameWindow::OnCommand(int id)
         const int status = dynamic_->Command(id);
         if (modeCommand)
             SetStatusText(status == kStatusOk ? "" : "The dynamic run failed: see the error window.");
+        ShowModePrompt();
         UpdateCommandStates();
         return true;
     }
@@ -1766,8 +1774,10 @@ int CMainFrameWindow::RunTopAnalysis(int kind)
 int CMainFrameWindow::OpenTopAnalysis(int kind)
 {
     // An analysis does not run beside a dynamic mode.
-    if (dynamic_)
+    if (dynamic_) {
         dynamic_->Stop();
+        ShowModePrompt();
+    }
     // From the analysis window, its circuit's window runs.
     CCircuitFrame* frame = nullptr;
     if (auto* plots = qobject_cast<CG2DFrame*>(mdi_->activeSubWindow()))

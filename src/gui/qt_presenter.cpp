@@ -210,6 +210,11 @@ void CQtPresenter::SetStatusText(const char* text)
     frame_.SetStatusText(copy);
 }
 
+std::string CQtPresenter::StatusText()
+{
+    return frame_.StatusText().toStdString();
+}
+
 void CQtPresenter::SetProgress(int percent)
 {
     if (OffWindowThread()) {

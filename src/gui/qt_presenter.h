@@ -26,6 +26,7 @@ public:
     bool ErrorBarHasText() override;
 
     void SetStatusText(const char* text) override;
+    std::string StatusText() override;
     void SetProgress(int percent) override;
 
     // The explanation of a message ("help.ox11", app/program_texts.h), the help window at the

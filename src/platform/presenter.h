@@ -66,6 +66,8 @@ public:
 
     // Status pane and progress meter (percent 0 to 100; -1 hides it).
     virtual void SetStatusText(const char* text) {}
+    // The text the status pane shows ("" without one).
+    virtual std::string StatusText() { return {}; }
     virtual void SetProgress(int percent) {}
 
     // The virtual-key code of the first key press waiting (consumed), or 0; other waiting events

@@ -393,9 +393,14 @@ bool PlaceDynamicBanner(CCTDoc& doc, const std::string& text, int height)
     }
     if (found) {
         CCirText& banner = *GridTextOfNode(found);
-        if (banner.text == text)
+        // It becomes the banner of the mode that is on (a move then keeps the place for it).
+        const int mode = WorkspaceState().dynamicMode.mode;
+        const int flags =
+            (banner.flags & ~kTextDynamicBanner) | (mode == kDynamicAc ? kTextDynamicAcBanner : kTextDynamicDcBanner);
+        if (banner.text == text && banner.flags == flags)
             return false;
         banner.text = text;
+        banner.flags = flags;
         return true;
     }
     // On the first schematic page in use of the run section.
@@ -429,4 +434,32 @@ bool PlaceDynamicBanner(CCTDoc& doc, const std::string& text, int height)
         banner->y = height + 32;
     }
     return true;
+}
+
+void NoteBannerMoved(CCTDoc& doc, const CCirText& text)
+{
+    const int mode = (text.flags & kTextDynamicAcBanner)   ? kDynamicAc
+                     : (text.flags & kTextDynamicDcBanner) ? kDynamicDc
+                                                           : -1;
+    CG2DDoc* analysis = mode >= 0 ? doc.AnalysisDoc(mode) : nullptr;
+    if (!analysis)
+        return;
+    analysis->dynamic.bannerX = text.x;
+    analysis->dynamic.bannerY = text.y;
+}
+
+bool NoteBannerDeleted(CCTDoc& doc, const std::vector<CCirText*>& selected)
+{
+    const int mode = WorkspaceState().dynamicMode.mode;
+    CG2DDoc* analysis = mode >= 0 ? doc.AnalysisDoc(mode) : nullptr;
+    const CThread* run = doc.GetThread();
+    if (!analysis || !run || !doc.shownRun.exist || !analysis->dynamic.placeText)
+        return false;
+    const int section = std::max(0, run->GetRunSection());
+    for (const CCirText* text : selected)
+        if (text && IsDynamicBanner(*text) && IsTextOnSchematicPage(*run, *text, section)) {
+            analysis->dynamic.placeText = 0;
+            return true;
+        }
+    return false;
 }

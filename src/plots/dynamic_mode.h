@@ -93,3 +93,12 @@ bool IsDynamicBanner(const CCirText& text);
 // The banner is no edit of the circuit (no undo step, the file does not change). Whether the
 // circuit's texts changed.
 bool PlaceDynamicBanner(CCTDoc& doc, const std::string& text, int height);
+// A banner moved on the page (the mouse or the arrow keys): its place becomes the remembered place
+// of its mode (flag 0x10 Dynamic AC, 0x20 Dynamic DC), which the circuit file keeps ("TextPx") and
+// the next banner of the mode takes. Nothing for another text.
+void NoteBannerMoved(CCTDoc& doc, const CCirText& text);
+// Before Clear or Cut deletes the selected texts: when the circuit shows the values of the mode
+// that is on, its Place Text is on and the texts hold its banner (shown on a page of the run
+// section), the mode's Place Text goes off, so that the banner does not come back at the next
+// edit. Whether it went off.
+bool NoteBannerDeleted(CCTDoc& doc, const std::vector<CCirText*>& selected);

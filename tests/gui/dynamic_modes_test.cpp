@@ -15,6 +15,7 @@
 #include "frame_fixture.h"
 #include "golden_compare.h"
 #include "modal_answer.h"
+#include "app/window_settings.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "gui/command_table.h"
@@ -26,6 +27,7 @@
 #include "gui/page_view.h"
 #include "gui/schematic_window.h"
 #include "gui/shown_values.h"
+#include "gui/text_view.h"
 #include "plots/dynamic_mode.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
@@ -38,6 +40,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -266,6 +269,10 @@ TEST_F(DynamicModesTest, DynamicAcShowsTheLowPassAtTheCornerAndWalksTheList)
     EXPECT_EQ(menu.title().toStdString(), "Dynamic AC");
     EXPECT_TRUE(frame_->DynamicModes().TimerActive());
     EXPECT_EQ(frame_->DynamicModes().TimerInterval(), 10);
+    // The prompt pane tells of the mode.
+    QLabel* prompt = frame_->findChild<QLabel*>("promptPane");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->text().toStdString(), "Dynamic AC");
     EXPECT_TRUE(frame_->CommandAction(kCmdLimits)->isEnabled());
     EXPECT_TRUE(frame_->CommandAction(kCmdExitAnalysis)->isEnabled());
     // The numeric output of the mode's run is there to show.
@@ -277,6 +284,7 @@ TEST_F(DynamicModesTest, DynamicAcShowsTheLowPassAtTheCornerAndWalksTheList)
     EXPECT_FALSE(menu.menuAction()->isVisible());
     EXPECT_FALSE(frame_->DynamicModes().TimerActive());
     EXPECT_FALSE(frame_->CommandAction(kCmdDynamicAc)->isChecked());
+    EXPECT_EQ(prompt->text().toStdString(), "Select Mode");
 }
 
 // Two frequencies and two temperatures: the walk goes (f1, t1), (f2, t1), (f1, t2), (f2, t2) and
@@ -322,11 +330,14 @@ TEST_F(DynamicModesTest, AnEditRunsTheModeAgainAndTheValueFollows)
     OpenPage(Fixture("dynamic_ac.cir"));
     EnterAcAt("159.155");
     ExpectLowPassAt(159.155);
+    frame_->SetStatusText("Moved R1");
     SetR1("2K");
     // Nothing runs inside the edit: the run waits for the event loop.
     ExpectLowPassAt(159.155);
     QApplication::processEvents();
     ExpectLowPassAt(159.155, 2e3);
+    // The run's own texts in the status pane go again.
+    EXPECT_EQ(frame_->StatusText().toStdString(), "Moved R1");
     frame_->UpdateCommandStates();
     ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
     QApplication::processEvents();
@@ -342,6 +353,7 @@ TEST_F(DynamicModesTest, AnEditRunsTheModeAgainAndTheValueFollows)
     EXPECT_FALSE(frame_->CommandAction(kCmdDynamicAc)->isChecked());
     EXPECT_TRUE(frame_->CommandAction(kCmdDynamicDc)->isChecked());
     EXPECT_EQ(frame_->DynamicModes().Menu().title().toStdString(), "Dynamic DC");
+    EXPECT_EQ(frame_->findChild<QLabel*>("promptPane")->text().toStdString(), "DC Operating point");
     EXPECT_EQ(Banner(), "Dynamic DC\r\nTemperature=27\r\nDisplaying DC Voltages\r\n");
     EXPECT_NEAR(std::strtod(NodeLabel("VCC").c_str(), nullptr), 10.0, 1e-9);
     // The low-pass holds no DC: its output is at 0 V.
@@ -413,6 +425,303 @@ TEST_F(DynamicModesTest, TheDialogsSettingsAreSavedInTheFileAndReadBack)
         EXPECT_EQ(dialog.Field(kDynTemperatureDc)->text().toStdString(), "35");
         dialog.Button(2)->click();
     });
+}
+
+// The banner is a text of the page: the mouse moves it, its mode remembers the place (the file's
+// "TextPx") and puts the next banner there; the arrow keys move it too. Deleted with Clear or Cut,
+// it takes Place Text of its mode off, and the edits that follow bring it back no more.
+TEST_F(DynamicModesTest, TheBannerMovesWithTheMouseAndClearOrCutTakesPlaceTextOff)
+{
+    const std::string path = Fixture("dynamic_ac.cir");
+    // The banner's place in grid units of 8 pixels, as older files keep it.
+    {
+        std::string file = ReadFileBytes(path);
+        const size_t at = file.find("TextPx=640,400");
+        ASSERT_NE(at, std::string::npos);
+        file.replace(at, 14, "TextGrid=80,50");
+        std::ofstream(path, std::ios::binary) << file;
+    }
+    OpenPage(path);
+    const auto mouse = [this](QEvent::Type type, QPoint docPoint, Qt::MouseButtons buttons) {
+        const QPoint point = docPoint - view_->Origin();
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(point), QPointF(view_->viewport()->mapToGlobal(point)), button, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(view_->viewport(), &event);
+    };
+    const auto bannerText = [this]() -> CCirText* {
+        for (CLinkNode* link = Doc().circuit.gridTextList.head; link; link = link->next)
+            if (CCirText* text = GridTextOfNode(link); text && (text->flags & kTextDynamicBanner))
+                return text;
+        return nullptr;
+    };
+    struct CCase {
+        int command;
+        const char* name;
+        QPoint by;   // the drag
+    };
+    for (const CCase& c : {CCase{kCmdClear, "Clear", {-400, -200}}, CCase{kCmdCut, "Cut", {200, 120}}}) {
+        SCOPED_TRACE(c.name);
+        EnterMode(kCmdDynamicAc, [](CDynamicLimitDlg& dialog) {
+            Type(dialog.Field(kDynFrequencyList), "159.155");
+            if (!dialog.PlaceTextBox()->isChecked())
+                dialog.PlaceTextBox()->click();
+            dialog.Button(1)->click();
+        });
+        CCirText* banner = bannerText();
+        ASSERT_NE(banner, nullptr);
+        const std::string shown = banner->text;
+        EXPECT_EQ(shown.rfind("Dynamic AC\r\nFrequency=159.155\r\n", 0), 0u) << shown;
+        const QPoint start(banner->x, banner->y);
+        if (c.command == kCmdClear) {
+            EXPECT_EQ(start, QPoint(640, 400));   // 80, 50 grid units
+        }
+        // Picked up inside its lines (it stands on its bottom edge) and dropped elsewhere.
+        const QPoint grab = start + QPoint(12, -12);
+        mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+        for (int step = 1; step <= 4; ++step)
+            mouse(QEvent::MouseMove, grab + c.by * step / 4, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, grab + c.by, Qt::NoButton);
+        QApplication::processEvents();
+        banner = bannerText();
+        ASSERT_NE(banner, nullptr);
+        const QPoint moved = start + c.by;
+        EXPECT_EQ(QPoint(banner->x, banner->y), moved);
+        // The refresh after the move kept the text and the place.
+        EXPECT_EQ(banner->text, shown);
+        const CDynamicSettings& settings = Doc().AnalysisDoc(kDynamicAc)->dynamic;
+        EXPECT_EQ(QPoint(settings.bannerX, settings.bannerY), moved);
+        // An arrow key moves the selected banner by one grid step.
+        QTest::keyClick(view_, Qt::Key_Right);
+        QApplication::processEvents();
+        ASSERT_NE(bannerText(), nullptr);
+        EXPECT_EQ(settings.bannerX, moved.x() + 8);
+        // Undo gives the banner and its mode the place before the key, Redo the new one.
+        frame_->UpdateCommandStates();
+        ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+        QApplication::processEvents();
+        ASSERT_NE(bannerText(), nullptr);
+        EXPECT_EQ(QPoint(bannerText()->x, bannerText()->y), moved);
+        EXPECT_EQ(QPoint(settings.bannerX, settings.bannerY), moved);
+        frame_->UpdateCommandStates();
+        ASSERT_TRUE(frame_->OnCommand(kCmdRedo));
+        QApplication::processEvents();
+        ASSERT_NE(bannerText(), nullptr);
+        EXPECT_EQ(bannerText()->x, moved.x() + 8);
+        EXPECT_EQ(settings.bannerX, moved.x() + 8);
+        ASSERT_TRUE(frame_->OnCommand(kCmdFileSave));
+        const std::string file = ReadFileBytes(path);
+        const size_t section = file.find("Analysis=DynamicAC");
+        ASSERT_NE(section, std::string::npos);
+        const std::string keys = file.substr(section, file.find("\r\n[", section) - section);
+        const std::string place = "TextPx=" + std::to_string(moved.x() + 8) + "," + std::to_string(moved.y());
+        EXPECT_NE(keys.find(place), std::string::npos) << keys;
+        EXPECT_EQ(keys.find("TextGrid"), std::string::npos) << keys;
+        // Left and entered again: the new banner stands at the remembered place.
+        Leave(kCmdDynamicAc);
+        EXPECT_EQ(bannerText(), nullptr);
+        EnterMode(kCmdDynamicAc, [](CDynamicLimitDlg& dialog) { dialog.Button(1)->click(); });
+        banner = bannerText();
+        ASSERT_NE(banner, nullptr);
+        EXPECT_EQ(QPoint(banner->x, banner->y), moved + QPoint(8, 0));
+        // Selected by a click, deleted by the command: Place Text of the mode goes off.
+        mouse(QEvent::MouseButtonPress, QPoint(banner->x, banner->y) + QPoint(12, -12), Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, QPoint(banner->x, banner->y) + QPoint(12, -12), Qt::NoButton);
+        ASSERT_EQ(view_->SelectedItems().texts.size(), 1u);
+        frame_->UpdateCommandStates();
+        ASSERT_TRUE(frame_->OnCommand(c.command));
+        QApplication::processEvents();
+        EXPECT_EQ(bannerText(), nullptr);
+        EXPECT_EQ(settings.placeText, 0);
+        // Undo brings the banner back with Place Text; Redo takes both off again.
+        frame_->UpdateCommandStates();
+        ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+        QApplication::processEvents();
+        EXPECT_EQ(settings.placeText, 1);
+        ASSERT_NE(bannerText(), nullptr);
+        EXPECT_EQ(bannerText()->text, shown);
+        frame_->UpdateCommandStates();
+        ASSERT_TRUE(frame_->OnCommand(kCmdRedo));
+        QApplication::processEvents();
+        EXPECT_EQ(bannerText(), nullptr);
+        EXPECT_EQ(settings.placeText, 0);
+        // The next edit runs the mode again, without its banner.
+        SetR1("2K");
+        QApplication::processEvents();
+        ExpectLowPassAt(159.155, 2e3);
+        EXPECT_EQ(bannerText(), nullptr);
+        {
+            // The mode's Limits dialog shows Place Text off.
+            CModalAnswer<CDynamicLimitDlg> modal([](CDynamicLimitDlg& dialog) {
+                EXPECT_FALSE(dialog.PlaceTextBox()->isChecked());
+                dialog.Button(1)->click();
+            });
+            frame_->UpdateCommandStates();
+            ASSERT_TRUE(frame_->OnCommand(kCmdLimits));
+            EXPECT_TRUE(modal.Answered());
+        }
+        EXPECT_EQ(bannerText(), nullptr);
+        Leave(kCmdDynamicAc);
+        SetR1("1K");
+    }
+}
+
+// A file saved while a mode was on holds its banner ("BannerAC"): read back, it is the banner the
+// mode's refresh takes over (one banner, the new text), and it is not written again.
+TEST_F(DynamicModesTest, ABannerReadFromTheFileIsTheOneTheModeUpdates)
+{
+    const std::string path = Fixture("dynamic_ac.cir");
+    {
+        std::string file = ReadFileBytes(path);
+        const size_t at = file.find("[Grid Text]");
+        ASSERT_NE(at, std::string::npos);
+        file.insert(at, "[Grid Text]\r\nText=\"Dynamic AC\"\r\nText=\"Frequency=1\"\r\nBannerAC=True\r\n"
+                        "Px=100,300\r\n\r\n");
+        std::ofstream(path, std::ios::binary) << file;
+    }
+    OpenPage(path);
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+    const auto banners = [this] {
+        std::vector<std::string> found;
+        for (CLinkNode* link = Doc().circuit.gridTextList.head; link; link = link->next)
+            if (const CCirText* text = GridTextOfNode(link); text && (text->flags & kTextDynamicBanner))
+                found.push_back(text->text);
+        return found;
+    };
+    ASSERT_EQ(banners().size(), 1u);
+    EnterAcAt("159.155");
+    ASSERT_EQ(banners().size(), 1u);
+    EXPECT_EQ(banners()[0].rfind("Dynamic AC\r\nFrequency=159.155\r\n", 0), 0u) << banners()[0];
+    ASSERT_TRUE(frame_->OnCommand(kCmdFileSave));
+    EXPECT_EQ(ReadFileBytes(path).find("Banner"), std::string::npos);
+    Leave(kCmdDynamicAc);
+    EXPECT_TRUE(banners().empty());
+}
+
+// Copy and Paste of the banner give a text of its own: the mode neither updates nor removes it,
+// and the file keeps it as any grid text.
+TEST_F(DynamicModesTest, APastedCopyOfTheBannerIsATextOfItsOwn)
+{
+    const std::string path = Fixture("dynamic_ac.cir");
+    OpenPage(path);
+    EnterAcAt("159.155");
+    CCirText* banner = nullptr;
+    for (CLinkNode* link = Doc().circuit.gridTextList.head; link; link = link->next)
+        if (CCirText* text = GridTextOfNode(link); text && (text->flags & kTextDynamicBanner))
+            banner = text;
+    ASSERT_NE(banner, nullptr);
+    const std::string shown = banner->text;
+    CPageItems items;
+    items.texts.push_back(banner);
+    view_->SetSelection(items);
+    frame_->UpdateCommandStates();
+    ASSERT_TRUE(frame_->OnCommand(kCmdCopy));
+    frame_->UpdateCommandStates();
+    ASSERT_TRUE(frame_->OnCommand(kCmdPaste));
+    QApplication::processEvents();
+    const auto texts = [this](const std::string& body) {
+        std::vector<int> flags;
+        for (CLinkNode* link = Doc().circuit.gridTextList.head; link; link = link->next)
+            if (const CCirText* text = GridTextOfNode(link); text && text->text.rfind(body, 0) == 0)
+                flags.push_back(text->flags & kTextDynamicBanner);
+        return flags;
+    };
+    EXPECT_EQ(texts("Dynamic AC\r\n"), (std::vector<int>{kTextDynamicAcBanner, 0}));
+    // The next run updates the banner alone.
+    SetR1("2K");
+    QApplication::processEvents();
+    ExpectLowPassAt(159.155, 2e3);
+    Leave(kCmdDynamicAc);
+    EXPECT_EQ(texts("Dynamic AC\r\n"), (std::vector<int>{0}));
+    EXPECT_EQ(texts(shown), (std::vector<int>{0}));
+    ASSERT_TRUE(frame_->OnCommand(kCmdFileSave));
+    EXPECT_NE(ReadFileBytes(path).find("Text=\"Dynamic AC\""), std::string::npos);
+}
+
+// With "Auto Save Circuits Before Running Analysis." on, entering a mode saves the changed text
+// circuit beside the schematic first; off, it stays changed.
+TEST_F(DynamicModesTest, EnteringAModeSavesTheChangedCircuitsWhenThePreferenceAsks)
+{
+    OpenPage(Fixture("dynamic_ac.cir"));
+    const std::string text = (dir_ / "divider.cir").string();
+    for (const int save : {0, 1}) {
+        SCOPED_TRACE(save);
+        std::ofstream(text, std::ios::binary) << "V1 IN 0 10\nR1 IN OUT 1k\nR2 OUT 0 1k\n";
+        CTxtFrame* other = frame_->OpenFile(text);
+        ASSERT_NE(other, nullptr);
+        QTest::keyClicks(&other->View(), "* 2k ");
+        ASSERT_TRUE(other->IsChanged());
+        frame_->MdiArea().setActiveSubWindow(window_);
+        QApplication::processEvents();
+        const int saved = WindowSettings().autoSaveBeforeRun;
+        WindowSettings().autoSaveBeforeRun = save;
+        EnterAcAt("159.155");
+        WindowSettings().autoSaveBeforeRun = saved;
+        ExpectLowPassAt(159.155);
+        EXPECT_EQ(ReadFileBytes(text).find("2k") != std::string::npos, save == 1) << ReadFileBytes(text);
+        EXPECT_EQ(other->IsChanged(), save == 0);
+        Leave(kCmdDynamicAc);
+        other->MarkSaved();
+        other->close();
+        QApplication::processEvents();
+    }
+}
+
+// The undo record of an edit made in Dynamic AC holds the page with the Dynamic AC banner: undone in
+// Dynamic DC the page has the Dynamic DC banner alone, undone after the mode was left none.
+TEST_F(DynamicModesTest, AnUndoBringsNoBannerOfAnotherModeBack)
+{
+    OpenPage(Fixture("dynamic_ac.cir"));
+    const auto banners = [this] {
+        std::vector<std::pair<int, std::string>> found;
+        for (CLinkNode* link = Doc().circuit.gridTextList.head; link; link = link->next)
+            if (const CCirText* text = GridTextOfNode(link); text && (text->flags & kTextDynamicBanner))
+                found.emplace_back(text->flags & kTextDynamicBanner, text->text.substr(0, text->text.find('\r')));
+        return found;
+    };
+    using CBanners = std::vector<std::pair<int, std::string>>;
+    EnterAcAt("159.155");
+    // Place Text switched off in the dialog is no edit: undoing the edit before leaves it off.
+    SetR1("5K");
+    QApplication::processEvents();
+    {
+        CModalAnswer<CDynamicLimitDlg> modal([](CDynamicLimitDlg& dialog) {
+            dialog.PlaceTextBox()->click();
+            dialog.Button(1)->click();
+        });
+        frame_->UpdateCommandStates();
+        ASSERT_TRUE(frame_->OnCommand(kCmdLimits));
+    }
+    ASSERT_TRUE(banners().empty());
+    frame_->UpdateCommandStates();
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    QApplication::processEvents();
+    EXPECT_EQ(Part("R1")->GetAttrValue(CirAttrKindFromName("RESISTANCE")), "1K");
+    EXPECT_EQ(Doc().AnalysisDoc(kDynamicAc)->dynamic.placeText, 0);
+    EXPECT_TRUE(banners().empty());
+    Doc().AnalysisDoc(kDynamicAc)->dynamic.placeText = 1;
+    SetR1("2K");
+    QApplication::processEvents();
+    SetR1("3K");
+    QApplication::processEvents();
+    ASSERT_EQ(banners(), (CBanners{{kTextDynamicAcBanner, "Dynamic AC"}}));
+    EnterMode(kCmdDynamicDc, [](CDynamicLimitDlg& dialog) { dialog.Button(1)->click(); });
+    ASSERT_EQ(banners(), (CBanners{{kTextDynamicDcBanner, "Dynamic DC"}}));
+    frame_->UpdateCommandStates();
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    QApplication::processEvents();
+    EXPECT_EQ(Part("R1")->GetAttrValue(CirAttrKindFromName("RESISTANCE")), "2K");
+    EXPECT_EQ(banners(), (CBanners{{kTextDynamicDcBanner, "Dynamic DC"}}));
+    Leave(kCmdDynamicDc);
+    EXPECT_TRUE(banners().empty());
+    for (const int command : {kCmdUndo, kCmdRedo, kCmdRedo}) {
+        frame_->UpdateCommandStates();
+        ASSERT_TRUE(frame_->OnCommand(command)) << command;
+        QApplication::processEvents();
+        EXPECT_TRUE(banners().empty()) << command;
+        EXPECT_TRUE(Labels().empty()) << command;
+    }
+    EXPECT_EQ(Part("R1")->GetAttrValue(CirAttrKindFromName("RESISTANCE")), "3K");
 }
 
 // The choices of the complex display keep to the rules of the first value, and Cancel gives the
