@@ -7,6 +7,7 @@
 #include "support/message_dialog.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -40,6 +41,11 @@ private:
     void Answer()
     {
         QWidget* modal = QApplication::activeModalWidget();
+        // The pointer is left off every window: where the box was, the offscreen screen may find a
+        // window that is not the top one, and the hover of its tool bar would change the status
+        // text a test reads.
+        if (modal)
+            QCursor::setPos(-10000, -10000);
         if (auto* plain = qobject_cast<QMessageBox*>(modal)) {
             texts.push_back(plain->text().toStdString());
             plain->defaultButton() ? plain->defaultButton()->click() : plain->reject();
