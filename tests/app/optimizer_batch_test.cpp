@@ -10,8 +10,12 @@
 //  - the symbol of a .PARAM line and of a .DEFINE line varied and written back on its line;
 //  - a run of two temperature cases (27 and 127 C, R1 with TC1 = 2.5m, so R1 and 1.25 R1): a goal
 //    measured in the case its "Branch" keys choose (the first case without them) finds the R1 whose
-//    resistance in that case gives -40 dB at 100 kHz; a performance function, whose curve the run
-//    keeps for one case only, is refused there with its message;
+//    resistance in that case gives -40 dB at 100 kHz; a performance function is measured on the
+//    curve of its case: the step's 10 % to 90 % rise time of 1.5 ms (RC ln 9) in the transient and
+//    the 1 kHz corner of the AC sweep, R1 within 0.1 % of the closed form with that case's
+//    resistance;
+//  - Dynamic AC of an RC low-pass: R1 set for |V(OUT)| = 0.5 at the mode's frequency (the first of
+//    its list), within 0.1 % of sqrt(3) / (2 pi f C1);
 //  - a line whose checks pass beside one whose check fails: the miss named, counted as a run with
 //    errors, exit 2;
 //  - bad input (a goal that names no quantity, no quantity to vary, a range whose High is not above
@@ -31,6 +35,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace optimizer_batch {
@@ -255,12 +260,86 @@ TEST_F(OptimizerBatch, GoalIsMeasuredInTheCaseItsBranchKeysChoose)
             EXPECT_NE(Saved().find(std::string(test.branch) + "\n"), std::string::npos) << Saved();
         }
     }
-    // A performance function keeps the curve of one case only: in the two cases it is refused.
-    ASSERT_EQ(Run(circuit + Section("AC", CornerKeys("Powell")), "circuit.cir /A"), kExitOk) << Log();
-    const std::string before = ReadBytes(dir / "circuit.cir");
-    EXPECT_EQ(RunLines("circuit.cir /OPTIMIZE /A /Find=\"R1\" /Optimized=159 /ErrorTol=1"), kExitErrors) << Log();
-    EXPECT_TRUE(LogHas("A performance function is measured in a run of one case only: the run has 2 cases.")) << Log();
-    EXPECT_EQ(ReadBytes(dir / "circuit.cir"), before);
+}
+
+// The RC low-pass over two temperature cases (27 and 127 C, R1 with TC1 = 2.5m: R1 and 1.25 R1),
+// its AC sweep and, driven by a 1 V step, its transient to 5 ms in steps of 10 us.
+std::string CircuitOfTwoTemperatures(const std::string& fixture)
+{
+    std::string circuit = fixture;
+    circuit.replace(circuit.find("V=DC 0 AC 1\n"), 12, "V=DC 0 AC 1 PULSE(0 1 0 1n 1n 10m 20m)\n");
+    circuit.replace(circuit.find("V=300 LOT=1%"), 12, "V=300 LOT=1% TC1=2.5m");
+    circuit.replace(circuit.find("Temp=27\n"), 8, "Temp=127,27,100\n");
+    return circuit + "\n[Limits]\nAnalysis=Transient\nTRange=5m,0\nTStep=10u\nNPts=51\nTemp=127,27,100\n\n"
+                     "[WaveForm]\nAnalysis=Transient\nXExp=T\nYExp=V(OUT)\n";
+}
+
+TEST_F(OptimizerBatch, PerformanceFunctionIsMeasuredOnTheCurveOfTheCaseItsKeysChoose)
+{
+    const std::string circuit = CircuitOfTwoTemperatures(Fixture("rc_corner.cir"));
+    // The 10 % to 90 % rise of 1 - exp(-t / RC) takes RC ln 9: 1.5 ms where R C = 1.5 ms / ln 9.
+    const double riseR = 1.5e-3 / std::log(9.0) / 1e-6;
+    constexpr const char* kRise = "Rise_Time(V(OUT),1,1,0.1,0.9)";
+    struct Case {
+        const char* what;
+        const char* analysis;   // the section's and the line's
+        const char* switchText;
+        const char* function;
+        double to;              // the goal's target
+        const char* branch;     // the goal's case keys
+        double expected;        // R1 found: the closed form with R1's resistance in the case
+    };
+    const Case cases[] = {
+        {"the rise time, no keys: the first case", "Transient", "/T", kRise, 1.5e-3, "", riseR},
+        {"the rise time at the second temperature", "Transient", "/T", kRise, 1.5e-3, "Branch[0]TempCase=1",
+         riseR / 1.25},
+        {"the AC corner, no keys: the first case", "AC", "/A", kCorner, 1e3, "", CornerResistance(1000, 1e-6)},
+        {"the AC corner at the second temperature", "AC", "/A", kCorner, 1e3, "Branch[0]TempCase=1",
+         CornerResistance(1000, 1e-6) / 1.25},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        std::vector<std::string> keys = {"Find[0]=R1", "Low[0]=100", "Initial[0]=1k", "High[0]=2k",
+                                         "That[0]=Equates", std::string("Function[0]=") + test.function,
+                                         "To[0]=" + Number(test.to), "POWELL_TOL=1e-6", "Method=Powell"};
+        if (*test.branch)
+            keys.insert(keys.begin() + 7, test.branch);
+        // The value found within 0.1 %, the goal's measure within 0.1 % of its target.
+        const std::string line = std::string("circuit.cir /OPTIMIZE ") + test.switchText + " /Find=\"R1\" /Optimized=" +
+                                 Number(test.expected) + " /ErrorTol=" + Number(test.expected * 1e-3) + " /That=\"" +
+                                 test.function + "\" /Optimized=" + Number(test.to) + " /ErrorTol=" +
+                                 Number(test.to * 1e-3);
+        ASSERT_EQ(Run(circuit + Section(test.analysis, keys), line), kExitOk) << line << "\n" << Log();
+        EXPECT_NEAR(NumberAfter(Saved(), "RESISTANCE\nV="), test.expected, test.expected * 1e-3) << Saved();
+    }
+}
+
+// Dynamic AC of the RC low-pass of the dynamic-mode fixtures (R1 1K, C1 1U): each point one AC
+// solution at the mode's frequency, the goal |V(OUT)| = 0.5, where 2 pi f R C = sqrt(3). Of a list
+// the first frequency counts.
+TEST_F(OptimizerBatch, DynamicAcSetsTheLowPassForItsGainAtTheModesFrequency)
+{
+    struct Case {
+        const char* list;
+        double frequency;
+    };
+    for (const Case& test : {Case{"1K", 1e3}, Case{"500, 2K", 500.0}}) {
+        SCOPED_TRACE(test.list);
+        std::string circuit = Unix(referencedata::DataText("dynamic", "rc_ac.cir"));
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{"FREQ_LIST", test.list},
+                                       {"FIRST", "Mag"}, {"SECOND", "PhaseDeg"}})
+            circuit.replace(circuit.find(from), from.size(), to);
+        const double r = std::sqrt(3.0) / (2.0 * std::numbers::pi * test.frequency * 1e-6);
+        const std::vector<std::string> keys = {"Find[0]=R1", "Low[0]=10", "High[0]=5k", "That[0]=Equates",
+                                               "Function[0]=V(OUT)", "To[0]=0.5", "Method=Powell"};
+        const std::string line = "circuit.cir /OPTIMIZE /DYAC /Find=\"R1\" /Optimized=" + Number(r) +
+                                 " /ErrorTol=" + Number(r * 1e-3) + " /That=\"V(OUT)\" /Optimized=0.5 /ErrorTol=0.0005";
+        ASSERT_EQ(Run(circuit + Section("DynamicAC", keys), line), kExitOk) << line << "\n" << Log();
+        const std::string saved = Saved();
+        EXPECT_NEAR(NumberAfter(saved, "RESISTANCE\nV="), r, r * 1e-3) << saved;
+        // The mode's own settings stay as they were.
+        EXPECT_NE(saved.find(std::string("FreqList=") + test.list + "\n"), std::string::npos) << saved;
+    }
 }
 
 TEST_F(OptimizerBatch, LineThatMissesItsTargetIsCountedBesideOneThatPasses)
