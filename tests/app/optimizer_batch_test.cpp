@@ -342,6 +342,34 @@ TEST_F(OptimizerBatch, DynamicAcSetsTheLowPassForItsGainAtTheModesFrequency)
     }
 }
 
+// Dynamic AC without a frequency, or with a goal that names no quantity of the circuit: the
+// message, exit 2, and the circuit saved byte for byte as it was.
+TEST_F(OptimizerBatch, DynamicAcWithoutAFrequencyOrAGoalIsRefusedAndLeavesTheCircuitAsItWas)
+{
+    struct Case {
+        const char* list;
+        const char* goal;
+        const char* message;
+    };
+    for (const Case& test : {Case{"", "V(OUT)", "Error The frequency list has no values."},
+                             Case{"1K", "V(NOSUCH)", "Can't find label 'NOSUCH'"}}) {
+        SCOPED_TRACE(test.message);
+        std::string circuit = Unix(referencedata::DataText("dynamic", "rc_ac.cir"));
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{"FREQ_LIST", test.list},
+                                       {"FIRST", "Mag"}, {"SECOND", "PhaseDeg"}})
+            circuit.replace(circuit.find(from), from.size(), to);
+        const std::vector<std::string> keys = {"Find[0]=R1", "Low[0]=10", "High[0]=5k", "That[0]=Equates",
+                                               std::string("Function[0]=") + test.goal, "To[0]=0.5"};
+        WriteBytes(dir / "circuit.cir", circuit + Section("DynamicAC", keys));
+        ASSERT_EQ(RunLines("circuit.cir /DYNAMIC_AC"), test.list[0] ? kExitOk : kExitErrors) << Log();
+        const std::string before = ReadBytes(dir / "circuit.cir");
+        EXPECT_EQ(RunLines("circuit.cir /OPTIMIZE /DYAC /Find=\"R1\" /Optimized=275.66 /ErrorTol=1"), kExitErrors)
+            << Log();
+        EXPECT_TRUE(LogHas(test.message)) << Log();
+        EXPECT_EQ(ReadBytes(dir / "circuit.cir"), before);
+    }
+}
+
 TEST_F(OptimizerBatch, LineThatMissesItsTargetIsCountedBesideOneThatPasses)
 {
     const double r = CornerResistance(1000, 1e-6);
