@@ -366,6 +366,8 @@ int LastRunCaseCount(const CG2DDoc& analysis)
     long long cases = 1;
     for (const CBoundStep& step : analysis.shownSteps)
         cases *= std::max<long long>(1, static_cast<long long>(step.values.size()));
+    // A sweep that kept its cases' tables (its store holding the last one's curves) had as many.
+    cases = std::max<long long>(cases, static_cast<long long>(analysis.pointState.keptTables.size()));
     return static_cast<int>(std::max<long long>(cases, analysis.waveforms.branchCount));
 }
 

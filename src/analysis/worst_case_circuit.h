@@ -103,7 +103,7 @@ private:
 };
 
 // The number of cases of the analysis's last run: the product of its stepped quantities' value
-// counts (the temperature list among them), at least its branches.
+// counts (the temperature list among them), at least its branches and the tables it kept.
 int LastRunCaseCount(const CG2DDoc& analysis);
 
 // The circuit's worst-case settings of one set-up and its tolerance sets, from its file's

@@ -314,6 +314,40 @@ TEST_F(OptimizerBatch, PerformanceFunctionIsMeasuredOnTheCurveOfTheCaseItsKeysCh
     }
 }
 
+// A Monte Carlo run of three cases (R1's LOT 1 %, a fixed seed, so every run draws the same
+// deviations): in each case the corner goal (a performance function) finds the R1 whose deviation
+// in that case puts the corner at 1 kHz, and a plain goal (-40 dB at the sweep's last point,
+// 100 kHz, read from the case's branch) the R1 for that: the two found in one case stand in the
+// ratio of their closed forms within 0.1 %, and the cases differ.
+TEST_F(OptimizerBatch, PerformanceFunctionIsMeasuredInTheMonteCarloCaseItsKeysChoose)
+{
+    const std::string circuit = Fixture("rc_corner.cir") +
+                                "\n[Monte Carlo Options]\nAnalysis=AC\nStatus=On\nDistribution=Normal\n"
+                                "Number of Runs=3\nSeed=4711\n";
+    const double corner = CornerResistance(1000, 1e-6);
+    const double minus40 = std::sqrt(9999.0) / (2.0 * std::numbers::pi * 1e5 * 1e-6);
+    // The R1 found with the goal measured in the case.
+    const auto find = [&](const std::string& function, const std::string& to, const char* branch) {
+        const std::vector<std::string> keys = {"Find[0]=R1", "Low[0]=50", "Initial[0]=300", "High[0]=1k",
+                                               "That[0]=Equates", "Function[0]=" + function, "To[0]=" + to,
+                                               branch, "POWELL_TOL=1e-6", "Method=Powell"};
+        const std::string line = "circuit.cir /OPTIMIZE /A /Find=\"R1\" /Optimized=" + Number(corner) +
+                                 " /ErrorTol=" + Number(corner * 0.05);
+        EXPECT_EQ(Run(circuit + Section("AC", keys), line), kExitOk) << line << "\n" << Log();
+        return NumberAfter(Saved(), "RESISTANCE\nV=");
+    };
+    std::vector<double> corners;
+    for (const char* branch : {"Branch[0]MCCase=0", "Branch[0]MCCase=1", "Branch[0]MCCase=2"}) {
+        SCOPED_TRACE(branch);
+        corners.push_back(find(kCorner, "1k", branch));
+        const double plain = find("DB(V(OUT))", "-40", branch);
+        EXPECT_NEAR(corners.back() / plain, corner / minus40, corner / minus40 * 1e-3);
+    }
+    EXPECT_NE(corners[0], corners[1]);
+    EXPECT_NE(corners[1], corners[2]);
+    EXPECT_NE(corners[0], corners[2]);
+}
+
 // Dynamic AC of the RC low-pass of the dynamic-mode fixtures (R1 1K, C1 1U): each point one AC
 // solution at the mode's frequency, the goal |V(OUT)| = 0.5, where 2 pi f R C = sqrt(3). Of a list
 // the first frequency counts.
