@@ -299,7 +299,8 @@ TEST_F(OptimizerBatch, PerformanceFunctionIsMeasuredOnTheCurveOfTheCaseItsKeysCh
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
-        std::vector<std::string> keys = {"Find[0]=R1", "Low[0]=100", "Initial[0]=1k", "High[0]=2k",
+        // Up to 1.5k: the step's 90 % level is reached before the run's end in either case.
+        std::vector<std::string> keys = {"Find[0]=R1", "Low[0]=100", "Initial[0]=1k", "High[0]=1.5k",
                                          "That[0]=Equates", std::string("Function[0]=") + test.function,
                                          "To[0]=" + Number(test.to), "POWELL_TOL=1e-6", "Method=Powell"};
         if (*test.branch)
