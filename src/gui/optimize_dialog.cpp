@@ -112,7 +112,9 @@ COptimizeDlg::COptimizeDlg(CG2DDoc& doc, CCTDoc& circuit, COptimizeData& data, C
       hooks_(std::move(hooks)), format_(OptimizerFormatOf(data, PreferenceRecords().optimizer))
 {
     dynamic_ = doc.analysisKind == kDynamicDc || doc.analysisKind == kDynamicAc;
-    setWindowTitle(doc.analysisKind == kDynamicAc ? "Dynamic AC Optimize" : dynamic_ ? "Dynamic DC Optimize" : "Optimize");
+    setWindowTitle(doc.analysisKind == kDynamicAc   ? "Dynamic AC Optimize"
+                   : doc.analysisKind == kDynamicDc ? "Dynamic DC Optimize"
+                                                    : "Optimize");
     auto* layout = new QVBoxLayout(this);
     auto* groups = new QHBoxLayout;
     auto* find = new QGroupBox("Find", this);

@@ -78,7 +78,8 @@ std::vector<CBranchDimension> BranchDimensions(const CG2DDoc& doc, const std::ve
         if (dimension.entries.size() > 1 || (always && !dimension.entries.empty()))
             dimensions.push_back(std::move(dimension));
     };
-    keep(IndexDimension(records, kDimensionRun, kLabelRun, [](const CBranchRecord& r) { return double(r.accumulatedRuns); }),
+    keep(IndexDimension(records, kDimensionRun, kLabelRun,
+                        [](const CBranchRecord& r) { return double(r.accumulatedRuns); }),
          false);
     keep(IndexDimension(records, kDimensionTemperature, kLabelTemperature,
                         [](const CBranchRecord& r) { return r.temperature; }),
@@ -93,7 +94,8 @@ std::vector<CBranchDimension> BranchDimensions(const CG2DDoc& doc, const std::ve
         dimensions.push_back(std::move(dimension));
     }
     if (withCases)
-        keep(IndexDimension(records, kDimensionCase, kLabelCase, [](const CBranchRecord& r) { return double(r.monteCarloCase); }),
+        keep(IndexDimension(records, kDimensionCase, kLabelCase,
+                            [](const CBranchRecord& r) { return double(r.monteCarloCase); }),
              false);
     // A DC sweep's second variable is offered even with one value.
     if (doc.analysisKind == kAnalysisDc && doc.dcSweepMethod[1] != kSweepNone)

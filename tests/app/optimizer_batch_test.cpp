@@ -15,7 +15,8 @@
 //    the 1 kHz corner of the AC sweep, R1 within 0.1 % of the closed form with that case's
 //    resistance;
 //  - Dynamic AC of an RC low-pass: R1 set for |V(OUT)| = 0.5 at the mode's frequency (the first of
-//    its list), within 0.1 % of sqrt(3) / (2 pi f C1);
+//    its list), within 0.1 % of sqrt(3) / (2 pi f C1); Dynamic DC of a divider: R1 for 4 V at its
+//    middle, within 0.1 % of R2 (10 / 4 - 1);
 //  - a line whose checks pass beside one whose check fails: the miss named, counted as a run with
 //    errors, exit 2;
 //  - bad input (a goal that names no quantity, no quantity to vary, a range whose High is not above
@@ -90,8 +91,8 @@ double NumberAfter(const std::string& text, const std::string& pattern)
     // The value as the optimizer's format writes it: digits and an optional scale letter.
     char* end = nullptr;
     double value = std::strtod(rest.c_str(), &end);
-    static const std::string kScales = "fpnum";
-    static const double kFactors[] = {1e-15, 1e-12, 1e-9, 1e-6, 1e-3};
+    static const std::string kScales = "fpnumKk";
+    static const double kFactors[] = {1e-15, 1e-12, 1e-9, 1e-6, 1e-3, 1e3, 1e3};
     if (end && *end && kScales.find(*end) != std::string::npos)
         value *= kFactors[kScales.find(*end)];
     return value;
@@ -375,6 +376,21 @@ TEST_F(OptimizerBatch, DynamicAcSetsTheLowPassForItsGainAtTheModesFrequency)
         // The mode's own settings stay as they were.
         EXPECT_NE(saved.find(std::string("FreqList=") + test.list + "\n"), std::string::npos) << saved;
     }
+}
+
+// Dynamic DC of the drawn divider of the dynamic-mode fixtures (VSUP 10 V, R1 10K over the text
+// page's R2 5K; the stages hang on VCC): each point the mode's operating point, R1 set for V(MID) =
+// 4 V, where R1 = R2 (10 / 4 - 1) = 7.5K.
+TEST_F(OptimizerBatch, DynamicDcSetsTheDividerForItsMiddleVoltage)
+{
+    const std::string circuit = Unix(referencedata::DataText("dynamic", "stages_dc.cir"));
+    const double r = 5e3 * (10.0 / 4.0 - 1.0);
+    const std::vector<std::string> keys = {"Find[0]=R1", "Low[0]=1k", "High[0]=20k", "That[0]=Equates",
+                                           "Function[0]=V(MID)", "To[0]=4", "Method=Powell"};
+    const std::string line = "circuit.cir /OPTIMIZE /DYDC /Find=\"R1\" /Optimized=" + Number(r) +
+                             " /ErrorTol=" + Number(r * 1e-3) + " /That=\"V(MID)\" /Optimized=4 /ErrorTol=0.004";
+    ASSERT_EQ(Run(circuit + Section("DynamicDC", keys), line), kExitOk) << line << "\n" << Log();
+    EXPECT_NEAR(NumberAfter(Saved(), "RESISTANCE\nV="), r, r * 1e-3) << Saved();
 }
 
 // Dynamic AC without a frequency, or with a goal that names no quantity of the circuit: the
