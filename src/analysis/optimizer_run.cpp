@@ -10,8 +10,10 @@
 #include "plots/g2d_doc.h"
 #include "plots/goto_values.h"
 #include "plots/limits_data.h"
+#include "plots/plot_branch_selection.h"
 #include "plots/stepping_plan.h"
 #include "run/value_eval.h"
+#include "support/safe_math.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
 #include "support/workspace_state.h"
@@ -92,6 +94,20 @@ public:
 
 namespace {
 
+// The case a goal's choice selects in the last run, -1 for none: one of the tables an AC or DC
+// sweep kept case by case (with rows of performance functions), else one of the store's branches.
+int ChosenCase(const CG2DDoc& document, const CBranchChoice& choice)
+{
+    const std::vector<CPointTableState::CKeptTable>& kept = document.pointState.keptTables;
+    if (kept.empty())
+        return ChosenBranch(document, choice);
+    std::vector<CBranchRecord> records;
+    for (const CPointTableState::CKeptTable& table : kept)
+        records.push_back(table.record);
+    const std::vector<int> chosen = GetSelectedBranches(document, records, choice, -1);
+    return chosen.empty() ? -1 : chosen.front();
+}
+
 // The worst case's run of a whole analysis, its document reachable for the stepped quantities.
 class COptSweepCircuit : public CWCAnalysisCircuit, public COptAnalysisCircuit {
 public:
@@ -112,7 +128,7 @@ public:
         measured = true;
         int branch = 0;
         if (const CG2DDoc* document = Document(); document && LastRunCaseCount(*document) > 1)
-            branch = ChosenBranch(*document, goal.caseChoice);
+            branch = ChosenCase(*document, goal.caseChoice);
         if (branch < 0) {
             measured = false;
             return kStatusOk;
@@ -125,16 +141,28 @@ public:
     }
 };
 
-// The run of the Dynamic DC mode that is on: each point one run of the mode (the operating point
-// through the transient route), the goals evaluated at the solution it left.
+// The run of the dynamic mode that is on: each point one run of the mode (Dynamic DC the operating
+// point through the transient route, Dynamic AC the AC solution at the mode's frequency), the goals
+// evaluated at the solution it left.
 class COptDynamicCircuit : public CWCDocumentCircuit, public COptAnalysisCircuit {
 public:
-    using CWCDocumentCircuit::CWCDocumentCircuit;
-    ~COptDynamicCircuit() override { CloseSession(); }
+    // mode: kDynamicAc or kDynamicDc, the mode whose runs the points are.
+    COptDynamicCircuit(CCTDoc& circuit, int mode) : CWCDocumentCircuit(circuit), mode_(mode) {}
+    ~COptDynamicCircuit() override
+    {
+        CloseSession();
+        if (modeStarted_)
+            StopDynamicMode();
+    }
 
-    // The mode's analysis the circuit is in (the dialog's), else a session of its own.
+    // The mode's analysis the circuit is in (the dialog's), else a session of its own; without a
+    // window (a batch line) the mode is entered for the time of the run.
     int Start() override
     {
+        if (WorkspaceState().dynamicMode.mode != mode_) {
+            StartDynamicMode(mode_ == kDynamicAc ? kCommandDynamicAc : kCommandDynamicDc);
+            modeStarted_ = true;
+        }
         const int mode = WorkspaceState().dynamicMode.mode;
         if (CG2DDoc* open = circuit_.currentAnalysisDoc; open && mode >= 0 && open == circuit_.AnalysisDoc(mode))
             AttachAnalysis(*open);
@@ -161,12 +189,40 @@ public:
     }
     int Evaluate(const std::string& expression, double& value, std::string& error) override
     {
-        // Compiled as the expressions of the transient's plots are (the route of the operating
-        // point), and evaluated at the solution the last run left.
-        return EvaluateText(expression, kAnalysisTransient, value, error);
+        // Dynamic DC: compiled as the expressions of the transient's plots are (the route of the
+        // operating point), and evaluated at the solution the last run left.
+        if (DynamicRunKind() != kAnalysisAc)
+            return EvaluateText(expression, kAnalysisTransient, value, error);
+        // Dynamic AC: an AC expression at the run's frequency; a complex value is its magnitude.
+        double imaginary = 0.0;
+        const int status = EvaluateText(expression, kAnalysisAc, value, error, &imaginary);
+        if (status == kStatusOk && imaginary != 0.0)
+            value = SafeHypot(value, imaginary);
+        return status;
     }
-    std::string AnalysisName() const override { return "Dynamic DC"; }
+    std::string AnalysisName() const override { return DynamicRunKind() == kAnalysisAc ? "Dynamic AC" : "Dynamic DC"; }
+
+private:
+    int mode_;
+    bool modeStarted_ = false;
 };
+
+// The frequency of the points of a Dynamic AC optimization: the mode's frequency (the one its
+// list walk picked, else its list's first value, evaluated with the circuit's symbols), 1 MHz for
+// 0. The document's own AC frequency text takes it, which the mode's runs read while the optimizer
+// runs; the text it had goes into saved. 0 or the status after the message.
+int SetOptimizerFrequency(CCTDoc& circuit, CG2DDoc& document, std::string& saved)
+{
+    std::vector<double> values;
+    if (const int status = ParseDynamicList(circuit, GetDynamicFrequencyText(document, false), values))
+        return status;
+    const double frequency = values.front() == 0.0 ? 1e6 : values.front();
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", frequency);
+    saved = document.limits.Text(kAcFrequencyRange);
+    document.limits.SetText(kAcFrequencyRange, text);
+    return kStatusOk;
+}
 
 } // namespace
 
@@ -271,14 +327,19 @@ int COptimizeRun::Run()
         if (!TrimmedCopy(constraint).empty())
             outputs.push_back(constraint);
     // The preparatory run: the analysis as it stands, which also builds the circuit's run.
-    if (kind_ == kDynamicDc)
-        analysis_ = std::make_unique<COptDynamicCircuit>(circuit_);
+    const bool dynamicAc = kind_ == kDynamicAc;
+    if (kind_ == kDynamicDc || dynamicAc)
+        analysis_ = std::make_unique<COptDynamicCircuit>(circuit_, kind_);
     else
         analysis_ = std::make_unique<COptSweepCircuit>(circuit_, kind_, outputs, useOpenAnalysis_);
     int status = analysis_->Start();
     CG2DDoc* document = analysis_->Document();
     if (status == kStatusOk && !document)
         status = kStatusAlreadyReported;
+    // Dynamic AC: every point an AC solution at the one frequency of the mode.
+    std::string savedFrequency;
+    if (status == kStatusOk && dynamicAc)
+        status = SetOptimizerFrequency(circuit_, *document, savedFrequency);
     if (status == kStatusOk) {
         // No stepping of the circuit's own while the optimizer sets the values.
         savedSteps_.assign(document->stepEntries.begin(), document->stepEntries.end());
@@ -297,6 +358,8 @@ int COptimizeRun::Run()
         }
         document->optimizerMode = 0;
         std::copy(savedSteps_.begin(), savedSteps_.end(), document->stepEntries.begin());
+        if (dynamicAc)
+            document->limits.SetText(kAcFrequencyRange, savedFrequency);
     }
     resultsValid_ = status == kStatusOk && !stopRequested;
     if (status == kStatusOk && stopRequested)
@@ -529,6 +592,10 @@ void COptimizeRun::RunOptimizerMethod()
             int ignored = 0;
             Evaluate(x, ignored);
             --evalCount_;
+            // The goals' optimized values are those of the point found: a method's last
+            // evaluation may have been a probe beside it.
+            if (!stopRequested)
+                TakeCurrentGoalValues();
         }
         StoreOptimizedValues(x);
         ShowOptimizedTexts();

@@ -45,8 +45,9 @@ struct COptFailure {
 
 class COptimizeRun : public COptimizer {
 public:
-    // kind: the analysis (0 transient, 1 AC, 2 DC sweep), or the Dynamic DC mode (7) that is on,
-    // whose runs the points then are.
+    // kind: the analysis (0 transient, 1 AC, 2 DC sweep), or a dynamic mode (6 Dynamic AC, 7
+    // Dynamic DC), whose runs the points then are (the mode is entered for the run when it is not
+    // on): Dynamic AC's at the mode's one frequency, its goals' complex values their magnitudes.
     COptimizeRun(CCTDoc& circuit, int kind, COptimizeData& data, const CNumFormat& format);
     ~COptimizeRun() override;
 

@@ -131,9 +131,11 @@ CG2DDoc* CWCDocumentCircuit::PrepareRun(const std::vector<std::pair<size_t, doub
 }
 
 int CWCDocumentCircuit::EvaluateText(const std::string& expression, int analysisKind, double& value,
-                                     std::string& error)
+                                     std::string& error, double* imaginary)
 {
     value = 0.0;
+    if (imaginary)
+        *imaginary = 0.0;
     CThread* run = circuit_.GetThread();
     CG2DDoc* analysis = Analysis();
     if (!run || !analysis) {
@@ -170,6 +172,8 @@ int CWCDocumentCircuit::EvaluateText(const std::string& expression, int analysis
         return status;
     }
     value = result.re;
+    if (imaginary)
+        *imaginary = result.im;
     return kStatusOk;
 }
 
@@ -318,10 +322,19 @@ int CWCAnalysisCircuit::EvaluateInCase(const std::string& expression, int branch
     // the value of the case asked for is read from the row's curve.
     const CPlot* plot = found->plot >= 0 ? &analysis->waveforms.plots[static_cast<size_t>(found->plot)] : nullptr;
     const int cases = LastRunCaseCount(*analysis);
-    if (found->final && cases > 1) {
-        error = "A performance function is measured in a run of one case only: the run has " + std::to_string(cases) +
-                " cases.";
-        return kStatusAlreadyReported;
+    // An AC or DC sweep with rows of performance functions keeps each case's values with its
+    // table (its store may hold the last case's curves only): the value of a case is the one the
+    // case's table printed at its last point.
+    const std::vector<CPointTableState::CKeptTable>& kept = analysis->pointState.keptTables;
+    if (cases > 1 && !kept.empty()) {
+        const size_t b = static_cast<size_t>(std::max(branch, 0));
+        const size_t r = static_cast<size_t>(found - analysis->printedRows.data());
+        if (b >= kept.size() || r >= kept[b].values.size()) {
+            error = "the run stored no point of case " + std::to_string(b + 1);
+            return kStatusAlreadyReported;
+        }
+        value = kept[b].values[r];
+        return kStatusOk;
     }
     if (found->final || branch > 0 || cases > 1) {
         const size_t b = static_cast<size_t>(std::max(branch, 0));
@@ -353,6 +366,8 @@ int LastRunCaseCount(const CG2DDoc& analysis)
     long long cases = 1;
     for (const CBoundStep& step : analysis.shownSteps)
         cases *= std::max<long long>(1, static_cast<long long>(step.values.size()));
+    // A sweep that kept its cases' tables (its store holding the last one's curves) had as many.
+    cases = std::max<long long>(cases, static_cast<long long>(analysis.pointState.keptTables.size()));
     return static_cast<int>(std::max<long long>(cases, analysis.waveforms.branchCount));
 }
 

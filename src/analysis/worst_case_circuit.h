@@ -36,8 +36,9 @@ protected:
     // The analysis document with the run's values in place (null when the session did not start).
     CG2DDoc* PrepareRun(const std::vector<std::pair<size_t, double>>& values);
     // Compiles the text as an expression of the analysis kind and evaluates it at the state the
-    // last run left.
-    int EvaluateText(const std::string& expression, int analysisKind, double& value, std::string& error);
+    // last run left: its real part, and its imaginary part where imaginary is given.
+    int EvaluateText(const std::string& expression, int analysisKind, double& value, std::string& error,
+                     double* imaginary = nullptr);
     // Ends the session (the circuit's text stays as written).
     void CloseSession();
 
@@ -85,8 +86,8 @@ public:
     // An output's value at the last run; any other text is evaluated at the run's last state.
     int Evaluate(const std::string& expression, double& value, std::string& error) override;
     // An output's value in one case (branch) of the last run: the value its row stored at the
-    // case's last point. The first case is what Evaluate gives. A row of performance functions
-    // keeps the curves of the run's last case only: of a run of several cases it is refused.
+    // case's last point (for a row of performance functions of an AC or DC sweep, the one the
+    // case's table kept). The first case is what Evaluate gives.
     int EvaluateInCase(const std::string& expression, int branch, double& value, std::string& error);
     std::string AnalysisName() const override;
 
@@ -102,7 +103,7 @@ private:
 };
 
 // The number of cases of the analysis's last run: the product of its stepped quantities' value
-// counts (the temperature list among them), at least its branches.
+// counts (the temperature list among them), at least its branches and the tables it kept.
 int LastRunCaseCount(const CG2DDoc& analysis);
 
 // The circuit's worst-case settings of one set-up and its tolerance sets, from its file's

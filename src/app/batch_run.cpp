@@ -1622,9 +1622,10 @@ void CBatchRun::RunWorstCase(const std::string& path, const BatchWcCheck& check)
 
 void CBatchRun::RunOptimize(const std::string& path, const BatchOptimizeCheck& check)
 {
-    // The optimizer runs the transient, the AC analysis and the DC sweep; the dynamic modes need
-    // their windows.
-    if (check.analysis != kAnalysisTransient && check.analysis != kAnalysisAc && check.analysis != kAnalysisDc) {
+    // The optimizer runs the transient, the AC analysis, the DC sweep and the two dynamic modes
+    // (each point a run of the mode, which the optimization enters for its time).
+    if (check.analysis != kAnalysisTransient && check.analysis != kAnalysisAc && check.analysis != kAnalysisDc &&
+        check.analysis != kAnalysisDynamicAC && check.analysis != kAnalysisDynamicDC) {
         Print("%s Error /%s was not run: this program cannot do it yet.\n", FileNameOf(path).c_str(),
               AnalysisReportLabel(check.analysis, line_.checkMode).c_str());
         ++runsWithErrors;

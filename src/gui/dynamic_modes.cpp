@@ -117,8 +117,8 @@ bool CDynamicModes::Enabled(int id, bool busy) const
     case kCmdExitAnalysis: return true;
     case kCmdOperatingPointMethods: return doc && OPMethodListOf(*doc);
     case kCmdNumericOutput: return doc && std::filesystem::exists(doc->GetNumericOutputName());
-    // The optimizer of Dynamic DC; Dynamic AC's is not part of the program yet.
-    case kCmdOptimize: return doc != nullptr && Mode() == kDynamicDc;
+    // The optimizer of the mode: each point a run of it.
+    case kCmdOptimize: return doc != nullptr;
     default: return false;   // Stepping and the sliders of a mode are not part of the program yet
     }
 }
@@ -225,7 +225,7 @@ void CDynamicModes::OpenLimits()
 void CDynamicModes::OpenOptimize()
 {
     CCTDoc* top = TopSchematic();
-    CG2DDoc* doc = top && Mode() == kDynamicDc ? top->AnalysisDoc(Mode()) : nullptr;
+    CG2DDoc* doc = top && Mode() >= 0 ? top->AnalysisDoc(Mode()) : nullptr;
     if (!doc)
         return;
     // The motors stand still while the dialog is open.

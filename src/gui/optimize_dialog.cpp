@@ -111,8 +111,10 @@ COptimizeDlg::COptimizeDlg(CG2DDoc& doc, CCTDoc& circuit, COptimizeData& data, C
     : CDialog2(kOptimizeDialog, DialogPositionPoint("Optimize"), parent), doc_(doc), circuit_(circuit), data_(data),
       hooks_(std::move(hooks)), format_(OptimizerFormatOf(data, PreferenceRecords().optimizer))
 {
-    dynamic_ = doc.analysisKind == kDynamicDc;
-    setWindowTitle(dynamic_ ? "Dynamic DC Optimize" : "Optimize");
+    dynamic_ = doc.analysisKind == kDynamicDc || doc.analysisKind == kDynamicAc;
+    setWindowTitle(doc.analysisKind == kDynamicAc   ? "Dynamic AC Optimize"
+                   : doc.analysisKind == kDynamicDc ? "Dynamic DC Optimize"
+                                                    : "Optimize");
     auto* layout = new QVBoxLayout(this);
     auto* groups = new QHBoxLayout;
     auto* find = new QGroupBox("Find", this);

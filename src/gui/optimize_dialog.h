@@ -110,7 +110,7 @@ public:
     // The analysis has more than one case: the goals show their Case column.
     bool SeveralCases() const { return severalCases_; }
     bool Running() const { return running_; }
-    // The dialog of the Dynamic DC mode that is on.
+    // The dialog of the dynamic mode that is on (Dynamic AC or Dynamic DC).
     bool Dynamic() const { return dynamic_; }
     const COptimizeData& Data() const { return data_; }
 
@@ -177,7 +177,7 @@ private:
     bool filling_ = false;
     bool layoutMinimized_ = false;
     bool severalCases_ = false;
-    bool dynamic_ = false;   // the optimizer of the Dynamic DC mode that is on
+    bool dynamic_ = false;   // the optimizer of the dynamic mode that is on
     COptimizeRun* run_ = nullptr;
     QElapsedTimer clock_;
     QScrollBar* paramBar_ = nullptr;

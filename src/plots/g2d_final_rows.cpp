@@ -305,6 +305,17 @@ int ComputeFinalPointRows(CG2DDoc& doc, CThread& run)
             doc.pointState.pointRows[p][r * 2 + 1] =
                 *doc.waveforms.GetValue(nullptr, plot.column[kPlotY], first + static_cast<int>(p));
     }
+    // The rows' values of this table, kept beyond the case with its branch record.
+    const size_t table = static_cast<size_t>(std::max(doc.pointState.pointTablesWritten - 1, 0));
+    std::vector<CPointTableState::CKeptTable>& kept = doc.pointState.keptTables;
+    if (kept.size() <= table)
+        kept.resize(table + 1);
+    if (static_cast<size_t>(branch) < doc.waveforms.branchRecords.size())
+        kept[table].record = doc.waveforms.branchRecords[static_cast<size_t>(branch)];
+    kept[table].values.assign(rowCount, 0.0);
+    if (!doc.pointState.pointRows.empty())
+        for (size_t r = 0; r < rowCount; ++r)
+            kept[table].values[r] = doc.pointState.pointRows.back()[r * 2 + 1];
     return kStatusOk;
 }
 

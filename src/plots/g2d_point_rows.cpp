@@ -44,6 +44,8 @@ int PreparePointRows(CG2DDoc& doc, CThread& run, const std::string& sweptName,
     doc.pointState.pointRowsFinal = 0;
     doc.pointState.pointRowParts.clear();
     doc.pointState.pointHiddenValues.clear();
+    if (doc.pointState.pointTablesWritten == 0)
+        doc.pointState.keptTables.clear();
     // The measures first: the rows may read their results by name.
     if (const int status = PrepareMeasures(doc, run, doc.pointState.pointTablesWritten == 0))
         return status;

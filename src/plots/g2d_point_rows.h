@@ -3,6 +3,7 @@
 // variable 1, an AC run's frequency), compiled for the run, evaluated at every point and written
 // with the run's branch header into the numeric output.
 #pragma once
+#include "results/branch_records.h"
 #include "support/complex_math.h"
 #include "support/doc_change.h"
 
@@ -27,6 +28,16 @@ struct CPointTableState {
     // per accepted point their values; the swept values go into pointBranchSwept.
     std::vector<std::vector<CComplex>> pointHiddenValues;
     int32_t pointTablesWritten = 0;                // run tables written in this analysis
+    // Per table written in this analysis with rows of performance functions: its branch record
+    // (temperature, case, run) and each printed row's value at the table's last point, once the
+    // performance functions are computed. Such a run's store may hold the last case's curves
+    // only (a case with hidden rows stores its own in place of the earlier ones), so these are
+    // what the other cases keep.
+    struct CKeptTable {
+        CBranchRecord record;
+        std::vector<double> values;
+    };
+    std::vector<CKeptTable> keptTables;
     // Point rows that select other cases' values (expr@n, plots/g2d_point_branches.cpp): every
     // run's points of the branch expressions go into the waveform store, a branch per table, and
     // the tables wait for the end of the analysis, when every case is known.

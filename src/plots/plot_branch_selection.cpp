@@ -22,6 +22,13 @@ int RecordCount(const CG2DDoc& doc)
     return std::clamp<int>(doc.waveforms.branchCount, 0, static_cast<int>(doc.waveforms.branchRecords.size()));
 }
 
+// The records of the document's closed branches.
+std::vector<CBranchRecord> ClosedRecords(const CG2DDoc& doc)
+{
+    const auto& records = doc.waveforms.branchRecords;
+    return {records.begin(), records.begin() + RecordCount(doc)};
+}
+
 bool IsStepped(int code)
 {
     return code >= kDimensionStepped && code < kDimensionStepped + kChoiceSteppedCount;
@@ -29,14 +36,13 @@ bool IsStepped(int code)
 
 // The dimension of an index-valued coordinate: one entry per index that occurs in some branch,
 // with the text of its value; present only when two or more occur.
-CBranchDimension IndexDimension(const CG2DDoc& doc, int code, const char* label, double (*value)(const CBranchRecord&))
+CBranchDimension IndexDimension(const std::vector<CBranchRecord>& records, int code, const char* label,
+                                double (*value)(const CBranchRecord&))
 {
     CBranchDimension dimension{code, label, {}};
     std::map<int, double> seen;
-    for (int b = 0; b < RecordCount(doc); ++b) {
-        const CBranchRecord& record = doc.waveforms.branchRecords[static_cast<size_t>(b)];
+    for (const CBranchRecord& record : records)
         seen.emplace(BranchCoordinateIndex(record, code), value(record));
-    }
     for (const auto& [index, v] : seen)
         dimension.entries.emplace_back(index, code == kDimensionRun || code == kDimensionCase ? std::to_string(index + 1)
                                                                                               : FormatG(v));
@@ -61,14 +67,21 @@ int BranchCoordinateIndex(const CBranchRecord& record, int code)
 
 std::vector<CBranchDimension> BranchDimensions(const CG2DDoc& doc, bool withCases)
 {
+    return BranchDimensions(doc, ClosedRecords(doc), withCases);
+}
+
+std::vector<CBranchDimension> BranchDimensions(const CG2DDoc& doc, const std::vector<CBranchRecord>& records,
+                                               bool withCases)
+{
     std::vector<CBranchDimension> dimensions;
     auto keep = [&dimensions](CBranchDimension dimension, bool always) {
         if (dimension.entries.size() > 1 || (always && !dimension.entries.empty()))
             dimensions.push_back(std::move(dimension));
     };
-    keep(IndexDimension(doc, kDimensionRun, kLabelRun, [](const CBranchRecord& r) { return double(r.accumulatedRuns); }),
+    keep(IndexDimension(records, kDimensionRun, kLabelRun,
+                        [](const CBranchRecord& r) { return double(r.accumulatedRuns); }),
          false);
-    keep(IndexDimension(doc, kDimensionTemperature, kLabelTemperature,
+    keep(IndexDimension(records, kDimensionTemperature, kLabelTemperature,
                         [](const CBranchRecord& r) { return r.temperature; }),
          false);
     // The stepped quantities with their names and value texts.
@@ -81,11 +94,12 @@ std::vector<CBranchDimension> BranchDimensions(const CG2DDoc& doc, bool withCase
         dimensions.push_back(std::move(dimension));
     }
     if (withCases)
-        keep(IndexDimension(doc, kDimensionCase, kLabelCase, [](const CBranchRecord& r) { return double(r.monteCarloCase); }),
+        keep(IndexDimension(records, kDimensionCase, kLabelCase,
+                            [](const CBranchRecord& r) { return double(r.monteCarloCase); }),
              false);
     // A DC sweep's second variable is offered even with one value.
     if (doc.analysisKind == kAnalysisDc && doc.dcSweepMethod[1] != kSweepNone)
-        keep(IndexDimension(doc, kDimensionDcVariable2, kLabelDcVariable2,
+        keep(IndexDimension(records, kDimensionDcVariable2, kLabelDcVariable2,
                             [](const CBranchRecord& r) { return r.dcOuterValue; }),
              true);
     return dimensions;
@@ -114,12 +128,17 @@ bool BranchMatches(const CBranchChoice& choice, const CBranchRecord& record,
 
 std::vector<int> GetSelectedBranches(const CG2DDoc& doc, const CBranchChoice& choice, int excluded)
 {
-    const std::vector<CBranchDimension> dimensions = BranchDimensions(doc, true);
+    return GetSelectedBranches(doc, ClosedRecords(doc), choice, excluded);
+}
+
+std::vector<int> GetSelectedBranches(const CG2DDoc& doc, const std::vector<CBranchRecord>& records,
+                                     const CBranchChoice& choice, int excluded)
+{
+    const std::vector<CBranchDimension> dimensions = BranchDimensions(doc, records, true);
     std::vector<int> branches;
-    for (int b = 0; b < RecordCount(doc); ++b)
-        if (BranchMatches(choice, doc.waveforms.branchRecords[static_cast<size_t>(b)], dimensions, excluded,
-                          doc.steppingSimultaneous != 0))
-            branches.push_back(b);
+    for (size_t b = 0; b < records.size(); ++b)
+        if (BranchMatches(choice, records[b], dimensions, excluded, doc.steppingSimultaneous != 0))
+            branches.push_back(static_cast<int>(b));
     return branches;
 }
 

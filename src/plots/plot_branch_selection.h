@@ -30,6 +30,9 @@ constexpr const char* kLabelAll = "All";
 // than one value, Case (Monte Carlo cases, when withCases) and DC Variable 2 (the values of a DC
 // sweep's second variable that occur in some branch).
 std::vector<CBranchDimension> BranchDimensions(const CG2DDoc& doc, bool withCases);
+// The same over the given branch records (the document's stepped quantities, its analysis kind).
+std::vector<CBranchDimension> BranchDimensions(const CG2DDoc& doc, const std::vector<CBranchRecord>& records,
+                                               bool withCases);
 
 // The coordinate of a branch in a dimension, in the choice's terms: the run and the case from 0,
 // the temperature's and the DC Variable 2 value's index, a stepped quantity's value index.
@@ -44,6 +47,10 @@ bool BranchMatches(const CBranchChoice& choice, const CBranchRecord& record,
 
 // The matching branches of the document, ascending.
 std::vector<int> GetSelectedBranches(const CG2DDoc& doc, const CBranchChoice& choice, int excluded);
+// The matching ones of the given branch records (the tables an AC or DC sweep kept case by case,
+// CPointTableState::keptTables), by their index, ascending.
+std::vector<int> GetSelectedBranches(const CG2DDoc& doc, const std::vector<CBranchRecord>& records,
+                                     const CBranchChoice& choice, int excluded);
 
 // After a document change: every choice that is not "All" is kept below the number of entries of
 // its dimension; a negative case choice becomes 0.

@@ -160,14 +160,15 @@ TEST_F(BatchRunTest, WorstCaseAndOptimizerLinesRunEachAnalysisOfTheirLists)
     EXPECT_EQ(RunBatch("a.cir /WC /T /Output=\"V(1)\" /RSS_HIGH /Value=1 /ErrorTol=0.1 /A /Output=\"VDB(1)\" "
                        "/EVA_LOW /Value=-3 /ErrorTol=1\n"
                        "a.cir /OPTIMIZE /D /PercentError=0 /ErrorTol=1 /DYAC /Find=\"R1\" /Optimized=1 /ErrorTol=1\n"),
-              kBatchExitErrors);
+              kBatchExitOk)
+        << report;
     const std::vector<std::pair<std::string, int>> expected = {{"a.cir", 0}, {"a.cir", 1}};
     EXPECT_EQ(runner.worstCases, expected);
-    const std::vector<std::pair<std::string, int>> optimized = {{"a.cir", 2}};
+    // The dynamic modes' optimizations run as the analyses' do.
+    const std::vector<std::pair<std::string, int>> optimized = {{"a.cir", 2}, {"a.cir", 6}};
     EXPECT_EQ(runner.optimizations, optimized);
     EXPECT_EQ(report.find("/WC /T was not run"), std::string::npos) << report;
-    // The dynamic modes need their windows.
-    EXPECT_TRUE(ReportHas("a.cir Error /OPTIMIZE /DYAC was not run: this program cannot do it yet.\n")) << report;
+    EXPECT_EQ(report.find("was not run"), std::string::npos) << report;
     EXPECT_TRUE(runner.runs.empty());
 }
 

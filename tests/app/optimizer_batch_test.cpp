@@ -10,8 +10,13 @@
 //  - the symbol of a .PARAM line and of a .DEFINE line varied and written back on its line;
 //  - a run of two temperature cases (27 and 127 C, R1 with TC1 = 2.5m, so R1 and 1.25 R1): a goal
 //    measured in the case its "Branch" keys choose (the first case without them) finds the R1 whose
-//    resistance in that case gives -40 dB at 100 kHz; a performance function, whose curve the run
-//    keeps for one case only, is refused there with its message;
+//    resistance in that case gives -40 dB at 100 kHz; a performance function is measured on the
+//    curve of its case: the step's 10 % to 90 % rise time of 1.5 ms (RC ln 9) in the transient and
+//    the 1 kHz corner of the AC sweep, R1 within 0.1 % of the closed form with that case's
+//    resistance;
+//  - Dynamic AC of an RC low-pass: R1 set for |V(OUT)| = 0.5 at the mode's frequency (the first of
+//    its list), within 0.1 % of sqrt(3) / (2 pi f C1); Dynamic DC of a divider: R1 for 4 V at its
+//    middle, within 0.1 % of R2 (10 / 4 - 1);
 //  - a line whose checks pass beside one whose check fails: the miss named, counted as a run with
 //    errors, exit 2;
 //  - bad input (a goal that names no quantity, no quantity to vary, a range whose High is not above
@@ -31,6 +36,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace optimizer_batch {
@@ -85,8 +91,8 @@ double NumberAfter(const std::string& text, const std::string& pattern)
     // The value as the optimizer's format writes it: digits and an optional scale letter.
     char* end = nullptr;
     double value = std::strtod(rest.c_str(), &end);
-    static const std::string kScales = "fpnum";
-    static const double kFactors[] = {1e-15, 1e-12, 1e-9, 1e-6, 1e-3};
+    static const std::string kScales = "fpnumKk";
+    static const double kFactors[] = {1e-15, 1e-12, 1e-9, 1e-6, 1e-3, 1e3, 1e3};
     if (end && *end && kScales.find(*end) != std::string::npos)
         value *= kFactors[kScales.find(*end)];
     return value;
@@ -255,12 +261,164 @@ TEST_F(OptimizerBatch, GoalIsMeasuredInTheCaseItsBranchKeysChoose)
             EXPECT_NE(Saved().find(std::string(test.branch) + "\n"), std::string::npos) << Saved();
         }
     }
-    // A performance function keeps the curve of one case only: in the two cases it is refused.
-    ASSERT_EQ(Run(circuit + Section("AC", CornerKeys("Powell")), "circuit.cir /A"), kExitOk) << Log();
-    const std::string before = ReadBytes(dir / "circuit.cir");
-    EXPECT_EQ(RunLines("circuit.cir /OPTIMIZE /A /Find=\"R1\" /Optimized=159 /ErrorTol=1"), kExitErrors) << Log();
-    EXPECT_TRUE(LogHas("A performance function is measured in a run of one case only: the run has 2 cases.")) << Log();
-    EXPECT_EQ(ReadBytes(dir / "circuit.cir"), before);
+}
+
+// The RC low-pass over two temperature cases (27 and 127 C, R1 with TC1 = 2.5m: R1 and 1.25 R1),
+// its AC sweep and, driven by a 1 V step, its transient to 5 ms in steps of 10 us.
+std::string CircuitOfTwoTemperatures(const std::string& fixture)
+{
+    std::string circuit = fixture;
+    circuit.replace(circuit.find("V=DC 0 AC 1\n"), 12, "V=DC 0 AC 1 PULSE(0 1 0 1n 1n 10m 20m)\n");
+    circuit.replace(circuit.find("V=300 LOT=1%"), 12, "V=300 LOT=1% TC1=2.5m");
+    circuit.replace(circuit.find("Temp=27\n"), 8, "Temp=127,27,100\n");
+    return circuit + "\n[Limits]\nAnalysis=Transient\nTRange=5m,0\nTStep=10u\nNPts=51\nTemp=127,27,100\n\n"
+                     "[WaveForm]\nAnalysis=Transient\nXExp=T\nYExp=V(OUT)\n";
+}
+
+TEST_F(OptimizerBatch, PerformanceFunctionIsMeasuredOnTheCurveOfTheCaseItsKeysChoose)
+{
+    const std::string circuit = CircuitOfTwoTemperatures(Fixture("rc_corner.cir"));
+    // The 10 % to 90 % rise of 1 - exp(-t / RC) takes RC ln 9: 1.5 ms where R C = 1.5 ms / ln 9.
+    const double riseR = 1.5e-3 / std::log(9.0) / 1e-6;
+    constexpr const char* kRise = "Rise_Time(V(OUT),1,1,0.1,0.9)";
+    struct Case {
+        const char* what;
+        const char* analysis;   // the section's and the line's
+        const char* switchText;
+        const char* function;
+        double to;              // the goal's target
+        const char* branch;     // the goal's case keys
+        double expected;        // R1 found: the closed form with R1's resistance in the case
+    };
+    const Case cases[] = {
+        {"the rise time, no keys: the first case", "Transient", "/T", kRise, 1.5e-3, "", riseR},
+        {"the rise time at the second temperature", "Transient", "/T", kRise, 1.5e-3, "Branch[0]TempCase=1",
+         riseR / 1.25},
+        {"the AC corner, no keys: the first case", "AC", "/A", kCorner, 1e3, "", CornerResistance(1000, 1e-6)},
+        {"the AC corner at the second temperature", "AC", "/A", kCorner, 1e3, "Branch[0]TempCase=1",
+         CornerResistance(1000, 1e-6) / 1.25},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        // Up to 1.5k: the step's 90 % level is reached before the run's end in either case.
+        std::vector<std::string> keys = {"Find[0]=R1", "Low[0]=100", "Initial[0]=1k", "High[0]=1.5k",
+                                         "That[0]=Equates", std::string("Function[0]=") + test.function,
+                                         "To[0]=" + Number(test.to), "POWELL_TOL=1e-6", "Method=Powell"};
+        if (*test.branch)
+            keys.insert(keys.begin() + 7, test.branch);
+        // The value found within 0.1 %, the goal's measure within 0.1 % of its target.
+        const std::string line = std::string("circuit.cir /OPTIMIZE ") + test.switchText + " /Find=\"R1\" /Optimized=" +
+                                 Number(test.expected) + " /ErrorTol=" + Number(test.expected * 1e-3) + " /That=\"" +
+                                 test.function + "\" /Optimized=" + Number(test.to) + " /ErrorTol=" +
+                                 Number(test.to * 1e-3);
+        ASSERT_EQ(Run(circuit + Section(test.analysis, keys), line), kExitOk) << line << "\n" << Log();
+        EXPECT_NEAR(NumberAfter(Saved(), "RESISTANCE\nV="), test.expected, test.expected * 1e-3) << Saved();
+    }
+}
+
+// A Monte Carlo run of three cases (R1's LOT 1 %, a fixed seed, so every run draws the same
+// deviations): in each case the corner goal (a performance function) finds the R1 whose deviation
+// in that case puts the corner at 1 kHz, and a plain goal (-40 dB at the sweep's last point,
+// 100 kHz, read from the case's branch) the R1 for that: the two found in one case stand in the
+// ratio of their closed forms within 0.1 %, and the cases differ.
+TEST_F(OptimizerBatch, PerformanceFunctionIsMeasuredInTheMonteCarloCaseItsKeysChoose)
+{
+    const std::string circuit = Fixture("rc_corner.cir") +
+                                "\n[Monte Carlo Options]\nAnalysis=AC\nStatus=On\nDistribution=Normal\n"
+                                "Number of Runs=3\nSeed=4711\n";
+    const double corner = CornerResistance(1000, 1e-6);
+    const double minus40 = std::sqrt(9999.0) / (2.0 * std::numbers::pi * 1e5 * 1e-6);
+    // The R1 found with the goal measured in the case.
+    const auto find = [&](const std::string& function, const std::string& to, const char* branch) {
+        const std::vector<std::string> keys = {"Find[0]=R1", "Low[0]=50", "Initial[0]=300", "High[0]=1k",
+                                               "That[0]=Equates", "Function[0]=" + function, "To[0]=" + to,
+                                               branch, "POWELL_TOL=1e-6", "Method=Powell"};
+        const std::string line = "circuit.cir /OPTIMIZE /A /Find=\"R1\" /Optimized=" + Number(corner) +
+                                 " /ErrorTol=" + Number(corner * 0.05);
+        EXPECT_EQ(Run(circuit + Section("AC", keys), line), kExitOk) << line << "\n" << Log();
+        return NumberAfter(Saved(), "RESISTANCE\nV=");
+    };
+    std::vector<double> corners;
+    for (const char* branch : {"Branch[0]MCCase=0", "Branch[0]MCCase=1", "Branch[0]MCCase=2"}) {
+        SCOPED_TRACE(branch);
+        corners.push_back(find(kCorner, "1k", branch));
+        const double plain = find("DB(V(OUT))", "-40", branch);
+        EXPECT_NEAR(corners.back() / plain, corner / minus40, corner / minus40 * 1e-3);
+    }
+    EXPECT_NE(corners[0], corners[1]);
+    EXPECT_NE(corners[1], corners[2]);
+    EXPECT_NE(corners[0], corners[2]);
+}
+
+// Dynamic AC of the RC low-pass of the dynamic-mode fixtures (R1 1K, C1 1U): each point one AC
+// solution at the mode's frequency, the goal |V(OUT)| = 0.5, where 2 pi f R C = sqrt(3). Of a list
+// the first frequency counts.
+TEST_F(OptimizerBatch, DynamicAcSetsTheLowPassForItsGainAtTheModesFrequency)
+{
+    struct Case {
+        const char* list;
+        double frequency;
+    };
+    for (const Case& test : {Case{"1K", 1e3}, Case{"500, 2K", 500.0}}) {
+        SCOPED_TRACE(test.list);
+        std::string circuit = Unix(referencedata::DataText("dynamic", "rc_ac.cir"));
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{"FREQ_LIST", test.list},
+                                       {"FIRST", "Mag"}, {"SECOND", "PhaseDeg"}})
+            circuit.replace(circuit.find(from), from.size(), to);
+        const double r = std::sqrt(3.0) / (2.0 * std::numbers::pi * test.frequency * 1e-6);
+        const std::vector<std::string> keys = {"Find[0]=R1", "Low[0]=10", "High[0]=5k", "That[0]=Equates",
+                                               "Function[0]=V(OUT)", "To[0]=0.5", "Method=Powell"};
+        const std::string line = "circuit.cir /OPTIMIZE /DYAC /Find=\"R1\" /Optimized=" + Number(r) +
+                                 " /ErrorTol=" + Number(r * 1e-3) + " /That=\"V(OUT)\" /Optimized=0.5 /ErrorTol=0.0005";
+        ASSERT_EQ(Run(circuit + Section("DynamicAC", keys), line), kExitOk) << line << "\n" << Log();
+        const std::string saved = Saved();
+        EXPECT_NEAR(NumberAfter(saved, "RESISTANCE\nV="), r, r * 1e-3) << saved;
+        // The mode's own settings stay as they were.
+        EXPECT_NE(saved.find(std::string("FreqList=") + test.list + "\n"), std::string::npos) << saved;
+    }
+}
+
+// Dynamic DC of the drawn divider of the dynamic-mode fixtures (VSUP 10 V, R1 10K over the text
+// page's R2 5K; the stages hang on VCC): each point the mode's operating point, R1 set for V(MID) =
+// 4 V, where R1 = R2 (10 / 4 - 1) = 7.5K.
+TEST_F(OptimizerBatch, DynamicDcSetsTheDividerForItsMiddleVoltage)
+{
+    const std::string circuit = Unix(referencedata::DataText("dynamic", "stages_dc.cir"));
+    const double r = 5e3 * (10.0 / 4.0 - 1.0);
+    const std::vector<std::string> keys = {"Find[0]=R1", "Low[0]=1k", "High[0]=20k", "That[0]=Equates",
+                                           "Function[0]=V(MID)", "To[0]=4", "Method=Powell"};
+    const std::string line = "circuit.cir /OPTIMIZE /DYDC /Find=\"R1\" /Optimized=" + Number(r) +
+                             " /ErrorTol=" + Number(r * 1e-3) + " /That=\"V(MID)\" /Optimized=4 /ErrorTol=0.004";
+    ASSERT_EQ(Run(circuit + Section("DynamicDC", keys), line), kExitOk) << line << "\n" << Log();
+    EXPECT_NEAR(NumberAfter(Saved(), "RESISTANCE\nV="), r, r * 1e-3) << Saved();
+}
+
+// Dynamic AC without a frequency, or with a goal that names no quantity of the circuit: the
+// message, exit 2, and the circuit saved byte for byte as it was.
+TEST_F(OptimizerBatch, DynamicAcWithoutAFrequencyOrAGoalIsRefusedAndLeavesTheCircuitAsItWas)
+{
+    struct Case {
+        const char* list;
+        const char* goal;
+        const char* message;
+    };
+    for (const Case& test : {Case{"", "V(OUT)", "Error The frequency list has no values."},
+                             Case{"1K", "V(NOSUCH)", "Can't find label 'NOSUCH'"}}) {
+        SCOPED_TRACE(test.message);
+        std::string circuit = Unix(referencedata::DataText("dynamic", "rc_ac.cir"));
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{"FREQ_LIST", test.list},
+                                       {"FIRST", "Mag"}, {"SECOND", "PhaseDeg"}})
+            circuit.replace(circuit.find(from), from.size(), to);
+        const std::vector<std::string> keys = {"Find[0]=R1", "Low[0]=10", "High[0]=5k", "That[0]=Equates",
+                                               std::string("Function[0]=") + test.goal, "To[0]=0.5"};
+        WriteBytes(dir / "circuit.cir", circuit + Section("DynamicAC", keys));
+        ASSERT_EQ(RunLines("circuit.cir /DYNAMIC_AC"), test.list[0] ? kExitOk : kExitErrors) << Log();
+        const std::string before = ReadBytes(dir / "circuit.cir");
+        EXPECT_EQ(RunLines("circuit.cir /OPTIMIZE /DYAC /Find=\"R1\" /Optimized=275.66 /ErrorTol=1"), kExitErrors)
+            << Log();
+        EXPECT_TRUE(LogHas(test.message)) << Log();
+        EXPECT_EQ(ReadBytes(dir / "circuit.cir"), before);
+    }
 }
 
 TEST_F(OptimizerBatch, LineThatMissesItsTargetIsCountedBesideOneThatPasses)

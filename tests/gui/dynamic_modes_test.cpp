@@ -8,7 +8,9 @@
 // opened again; leaving the mode takes the values and the banner off the page. The Dynamic DC
 // mode's Optimize dialog ("Dynamic DC Optimize") finds the R4 that puts the divider's MID at 4 V,
 // each point a run of the mode, and Apply writes it into R4: the labels then show 4 V at MID and
-// R4 is what the currents at MID give, within 0.1 %. Refused: a frequency
+// R4 is what the currents at MID give, within 0.1 %. Dynamic AC's ("Dynamic AC Optimize") sets R1
+// of the low-pass for |V(OUT)| = 0.5 at the mode's frequency, within 0.1 % of the closed form, and
+// Apply shows it on the schematic. Refused: a frequency
 // list that gives no values (its message, the dialog stays open) and a circuit without an
 // operating point (its message in the error window, no values of an earlier run left).
 #include "box_answerer.h"
@@ -28,6 +30,7 @@
 #include "gui/schematic_window.h"
 #include "gui/shown_values.h"
 #include "gui/text_view.h"
+#include "netlist/analysis_limit_kinds.h"
 #include "plots/dynamic_mode.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
@@ -889,6 +892,59 @@ TEST_F(DynamicModesTest, TheDynamicDcOptimizerSetsTheDividerAndAppliesIt)
     EXPECT_NEAR(mid, 4.0, 1e-4);
     const double r4 = mid / ((10.0 - mid) / 10e3 - (mid - base) / 100e3);
     EXPECT_NEAR(applied, r4, r4 * 1e-3);
+    EXPECT_TRUE(frame_->DynamicModes().TimerActive());
+}
+
+// Dynamic AC's Optimize dialog: each point one AC solution of the mode at its frequency (the list's
+// 1K), the goal the magnitude of V(OUT): R1 set for |V(OUT)| = 0.5, where 2 pi f R1 C1 = sqrt(3).
+TEST_F(DynamicModesTest, TheDynamicAcOptimizerSetsTheLowPassForItsGainAndAppliesIt)
+{
+    OpenPage(Fixture("dynamic_ac.cir"));
+    EnterMode(kCmdDynamicAc, [](CDynamicLimitDlg& dialog) { dialog.Button(1)->click(); });
+    frame_->UpdateCommandStates();
+    ASSERT_TRUE(frame_->CommandAction(kCmdOptimize)->isEnabled());
+    const double r = std::sqrt(3.0) / (2.0 * kPi * 1e3 * 1e-6);
+    const std::string limitsBefore = Doc().AnalysisDoc(kDynamicAc)->limits.Text(kAcFrequencyRange);
+    bool answered = false;
+    CModalAnswer<COptimizeDlg> optimize([&](COptimizeDlg& dialog) {
+        answered = true;
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Dynamic AC Optimize");
+        EXPECT_TRUE(dialog.Dynamic());
+        EXPECT_EQ(dialog.Check(kOptUpdatePlot)->text().toStdString(), "Update Circuit");
+        EXPECT_FALSE(dialog.Button(kOptGoalGet, 0)->isVisible());
+        EXPECT_FALSE(dialog.Button(kOptFileImport)->isVisible());
+        Type(dialog.Edit(kOptParamName, 0), "R1");
+        Type(dialog.Edit(kOptParamLow, 0), "10");
+        Type(dialog.Edit(kOptParamHigh, 0), "5k");
+        QComboBox* kind = dialog.GoalKind(0);
+        kind->setFocus();
+        while (kind->currentIndex() > kGoalEquates)
+            QTest::keyClick(kind, Qt::Key_Up);
+        Type(dialog.Edit(kOptGoalExpression, 0), "V(OUT)");
+        Type(dialog.Edit(kOptGoalTo, 0), "0.5");
+        dialog.Check(kOptUpdatePlot)->setChecked(true);
+        dialog.Button(kOptRun)->click();
+        EXPECT_TRUE(dialog.ResultsValid()) << dialog.StatusLine()->text().toStdString();
+        EXPECT_NEAR(dialog.Data().params[0].optimizedValue, r, r * 1e-3);
+        EXPECT_NEAR(dialog.Data().goals[0].optimizedValue, 0.5, 5e-4);
+        // The circuit keeps its 1K until Apply, and the mode its frequency settings.
+        EXPECT_EQ(Part("R1")->GetAttrValue(CirAttrKindFromName("RESISTANCE")), "1K");
+        EXPECT_EQ(Doc().AnalysisDoc(kDynamicAc)->limits.Text(kAcFrequencyRange), limitsBefore);
+        EXPECT_EQ(Doc().AnalysisDoc(kDynamicAc)->dynamic.frequencyList, "1K");
+        dialog.Button(kOptApply)->click();
+        dialog.Button(kOptClose)->click();
+    });
+    frame_->CommandAction(kCmdOptimize)->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(answered);
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+    // R1 holds the value found, and the mode's values are those of the low-pass with it: |V(OUT)|
+    // 0.5 at -60 degrees.
+    const double applied = Ohms(Part("R1")->GetAttrValue(CirAttrKindFromName("RESISTANCE")));
+    EXPECT_NEAR(applied, r, r * 1e-3);
+    ExpectLowPassAt(1e3, applied);
+    EXPECT_NEAR(ParseAcValue(NodeLabel("OUT")).first, 0.5, 5e-4);
+    EXPECT_NEAR(ParseAcValue(NodeLabel("OUT")).second, -60.0, 0.1);
     EXPECT_TRUE(frame_->DynamicModes().TimerActive());
 }
 

@@ -18,7 +18,8 @@
 //  - a step run of two temperature cases (R1 with TC1 = 2.5m: R1 at 27 C, 1.25 R1 at 127 C) shows
 //    the Case column: "..." chooses the second case for the goal, its Case text and tip say so, and
 //    the run finds the R1 whose 127 C resistance brings V(OUT) to 90 % at 5 ms; with one case the
-//    column is hidden;
+//    column is hidden; the step's rise time (a performance function) chosen in the second case
+//    finds the R1 whose 127 C resistance makes it 1.5 ms (1.25 R1 C1 ln 9);
 //  - the settings dialog's method list; the dialog against its golden picture.
 #include "box_answerer.h"
 #include "frame_fixture.h"
@@ -392,6 +393,45 @@ TEST_F(OptimizeDialogTest, TheCaseColumnChoosesTheCaseAGoalIsMeasuredIn)
         EXPECT_TRUE(dialog.ResultsValid());
         EXPECT_NEAR(dialog.Data().params[0].optimizedValue, r, r * 1e-3);
         EXPECT_NEAR(dialog.Data().goals[0].optimizedValue, 0.9, 1e-4);
+    });
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// The step run of two temperatures (R1 with TC1 = 2.5m): the 10 % to 90 % rise time, a performance
+// function, chosen in the second case is measured on that case's curve: 1.5 ms where 1.25 R1 C1 =
+// 1.5 ms / ln 9.
+TEST_F(OptimizeDialogTest, APerformanceFunctionIsMeasuredInTheCaseItsColumnChooses)
+{
+    std::string text = kStep;
+    text.replace(text.find("R1 IN OUT 1k"), 12, "R1 IN OUT 1k TC1=2.5m");
+    text.replace(text.find(".END"), 4, ".TEMP 27 127\n.END");
+    OpenTextAndRun(text);
+    CBoxAnswerer boxes;
+    const double r = 1.5e-3 / (1e-6 * std::log(9.0)) / 1.25;
+    Optimize([&](COptimizeDlg& dialog) {
+        ASSERT_TRUE(dialog.SeveralCases());
+        Type(dialog.Edit(kOptParamName, 0), "R1");
+        // Up to 1.5k: the 90 % level is reached before the run's end in either case.
+        Type(dialog.Edit(kOptParamLow, 0), "200");
+        Type(dialog.Edit(kOptParamHigh, 0), "1.5k");
+        ChooseGoalKind(dialog, 0, kGoalEquates);
+        Type(dialog.Edit(kOptGoalExpression, 0), "Rise_Time(V(OUT),1,1,0.1,0.9)");
+        Type(dialog.Edit(kOptGoalTo, 0), "1.5m");
+        CModalAnswer<CCaseChoiceDlg> choose([&](CCaseChoiceDlg& cases) {
+            QComboBox* temperature = cases.Panel().List(kDimensionTemperature);
+            EXPECT_NE(temperature, nullptr);
+            if (temperature)
+                temperature->setCurrentIndex(1);
+            cases.accept();
+        });
+        Click(dialog.Button(kOptGoalCase, 0));
+        ASSERT_TRUE(choose.Answered());
+        ASSERT_EQ(dialog.Edit(kOptGoalCaseText, 0)->text().toStdString(), "Temperature=127");
+        UseMethod(dialog, kOptPowell, {{kOptPowellTol, "1e-6"}});
+        Click(dialog.Button(kOptRun));
+        EXPECT_TRUE(dialog.ResultsValid()) << dialog.StatusLine()->text().toStdString();
+        EXPECT_NEAR(dialog.Data().params[0].optimizedValue, r, r * 1e-3);
+        EXPECT_NEAR(dialog.Data().goals[0].optimizedValue, 1.5e-3, 1.5e-6);
     });
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
