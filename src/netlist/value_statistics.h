@@ -17,7 +17,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct CDeviceInstance;
@@ -44,13 +46,8 @@ struct CCurrentVariableTable {
     // schematic shows of its parts, plots/shown_statistics.h): the records, in storage that does
     // not move, each named by its owner (a device, or null for a node) and a name, and the
     // samplers that write their present values at every accepted point ahead of the update.
-    struct CNamedRecord {
-        const void* owner = nullptr;
-        std::string name;
-        CValueRecord* record = nullptr;
-    };
     std::deque<CValueRecord> ownRecords;
-    std::vector<CNamedRecord> named;
+    std::map<std::pair<const void*, std::string>, CValueRecord*> named;
     std::vector<std::function<void()>> samplers;
     int Count() const { return static_cast<int>(entries.size()); }
 };

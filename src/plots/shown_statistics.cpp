@@ -44,7 +44,7 @@ public:
     CValueRecord* Add(const void* owner, std::string name, int rmsFlag)
     {
         CValueRecord* record = &table_.ownRecords.emplace_back();
-        table_.named.push_back({owner, std::move(name), record});
+        table_.named[{owner, std::move(name)}] = record;
         table_.entries.push_back({record, rmsFlag});
         return record;
     }
@@ -181,10 +181,8 @@ const CValueRecord* FindShownStatistic(const CThread& run, const CDeviceInstance
 {
     if (!run.currentVariables || !name)
         return nullptr;
-    for (const CCurrentVariableTable::CNamedRecord& entry : run.currentVariables->named)
-        if (entry.owner == device && entry.name == name)
-            return entry.record;
-    return nullptr;
+    const auto found = run.currentVariables->named.find({device, name});
+    return found == run.currentVariables->named.end() ? nullptr : found->second;
 }
 
 bool ShownStatisticCollected(const CThread& run, int which)
