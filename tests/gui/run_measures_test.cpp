@@ -8,6 +8,7 @@
 // The parts' own switches ShowCurrent, ShowPower and ShowCondition: saved off in the file, they hide
 // that part's texts after a run; Edit > Change > Reset Node Positions turns them on again (the
 // texts show, the file loses the keys), and Undo gives the file back byte for byte.
+#include "power_label_lines.h"
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "modal_answer.h"
@@ -48,29 +49,7 @@ std::string ReadBytes(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-double Number(const std::string& text)
-{
-    return std::strtod(text.c_str(), nullptr);
-}
 
-// The lines of a power label by their first word ("pd", "pg", "ps"; "condition" for a line
-// without '=').
-std::map<std::string, std::string> Lines(const std::string& text)
-{
-    std::map<std::string, std::string> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t end = text.find("\r\n", start);
-        const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        const size_t equal = line.find('=');
-        lines[equal == std::string::npos ? "condition" : line.substr(0, equal)] =
-            equal == std::string::npos ? line : line.substr(equal + 1);
-        if (end == std::string::npos)
-            break;
-        start = end + 2;
-    }
-    return lines;
-}
 
 class RunMeasuresTest : public CFrameFixture {
 public:
@@ -154,20 +133,20 @@ public:
     {
         const std::vector<CShownLabel> labels = PartLabels(part, true);
         EXPECT_EQ(labels.size(), 1u) << part;
-        return labels.size() == 1 ? Number(labels[0].text) : std::nan("");
+        return labels.size() == 1 ? ShownValueNumber(labels[0].text) : std::nan("");
     }
     // The lines of a part's one power text.
     std::map<std::string, std::string> PowerOf(const std::string& part)
     {
         const std::vector<CShownLabel> labels = PartLabels(part, false);
         EXPECT_LE(labels.size(), 1u) << part;
-        return labels.empty() ? std::map<std::string, std::string>{} : Lines(labels[0].text);
+        return labels.empty() ? std::map<std::string, std::string>{} : PowerLabelLines(labels[0].text);
     }
     double NodeVoltage(const std::string& node)
     {
         for (const CShownLabel& label : Labels())
             if (!label.part && label.node == node)
-                return Number(label.text);
+                return ShownValueNumber(label.text);
         ADD_FAILURE() << "no voltage label at " << node;
         return std::nan("");
     }
@@ -258,7 +237,7 @@ TEST_F(RunMeasuresTest, TheMeasureChoicesShowTheRunsRmsAverageAndPeak)
             ExpectRelative(CurrentOf("R1"), c.r1, "I(R1)");
         else
             EXPECT_LT(std::fabs(CurrentOf("R1")), 1e-4 * amplitude);
-        ExpectRelative(Number(PowerOf("R1")["pd"]), c.r1Power, "PD(R1)");
+        ExpectRelative(ShownValueNumber(PowerOf("R1")["pd"]), c.r1Power, "PD(R1)");
         ExpectRelative(CurrentOf("RL"), c.rl, "I(RL)");
         // A node's peak keeps its sign: the sine's peaks are +1 V and -1 V.
         if (c.in != 0.0)
@@ -408,8 +387,8 @@ TEST_F(RunMeasuresTest, ATransformerShowsItsWindingsCurrentsAndStoredPowers)
     ASSERT_EQ(windings.size(), 2u);
     EXPECT_EQ(windings[0].rect.topLeft(), at + QPoint(-32, 11));
     EXPECT_EQ(windings[1].rect.topLeft(), at + QPoint(56, 12));
-    ExpectRelative(Number(windings[0].text), 1e-3, "I(primary) at the operating point");
-    EXPECT_LT(Number(windings[1].text), 1e-12);
+    ExpectRelative(ShownValueNumber(windings[0].text), 1e-3, "I(primary) at the operating point");
+    EXPECT_LT(ShownValueNumber(windings[1].text), 1e-12);
     // Nothing is stored at an operating point: no power text.
     EXPECT_TRUE(PartLabels("T1", false).empty());
     Trigger(kCmdDynamicDc);
@@ -419,14 +398,14 @@ TEST_F(RunMeasuresTest, ATransformerShowsItsWindingsCurrentsAndStoredPowers)
     Trigger(kCmdMeasureRms);
     windings = PartLabels("T1", true);
     ASSERT_EQ(windings.size(), 2u);
-    ExpectRelative(Number(windings[0].text), 1e-3 / std::sqrt(2.0), "RMS I(primary)");
+    ExpectRelative(ShownValueNumber(windings[0].text), 1e-3 / std::sqrt(2.0), "RMS I(primary)");
     // The primary's stored power at its first pin (pin 2, the plus input).
     const std::vector<CShownLabel> powers = PartLabels("T1", false);
     ASSERT_FALSE(powers.empty());
     const CPixelPoint plusInput = transformer->pinPoints[2];
     EXPECT_EQ(powers[0].rect.topLeft(), QPoint(plusInput.x, plusInput.y));
     const double reactance = 2.0 * std::numbers::pi * 1e3 * 1e-6;
-    EXPECT_NEAR(Number(Lines(powers[0].text)["ps"]), reactance * 1e-6 / 2.0, 1e-3 * reactance * 1e-6 / 2.0);
+    EXPECT_NEAR(ShownValueNumber(PowerLabelLines(powers[0].text)["ps"]), reactance * 1e-6 / 2.0, 1e-3 * reactance * 1e-6 / 2.0);
 }
 
 } // namespace run_measures_test

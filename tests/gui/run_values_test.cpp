@@ -7,6 +7,7 @@
 // was dropped when the file is opened again; Reset Node Positions puts it back; Undo of the drag
 // gives the file back byte for byte. A circuit without an operating point reports why in the error
 // window and the page shows no values, also none of an earlier good run.
+#include "power_label_lines.h"
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "modal_answer.h"
@@ -173,28 +174,7 @@ public:
     CCirView* view_ = nullptr;
 };
 
-double Number(const std::string& text)
-{
-    return std::strtod(text.c_str(), nullptr);
-}
 
-// The lines of a power label: "pg=...", "pd=...", "ps=..." and the condition, by their first word.
-std::map<std::string, std::string> Lines(const std::string& text)
-{
-    std::map<std::string, std::string> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t end = text.find("\r\n", start);
-        const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        const size_t equal = line.find('=');
-        lines[equal == std::string::npos ? "condition" : line.substr(0, equal)] =
-            equal == std::string::npos ? line : line.substr(equal + 1);
-        if (end == std::string::npos)
-            break;
-        start = end + 2;
-    }
-    return lines;
-}
 
 TEST_F(RunValuesTest, DynamicDcShowsTheOperatingPointOnThePage)
 {
@@ -205,18 +185,18 @@ TEST_F(RunValuesTest, DynamicDcShowsTheOperatingPointOnThePage)
     std::map<std::string, double> voltages;
     for (const CShownLabel& label : Labels())
         if (!label.part)
-            voltages[label.node] = Number(label.text);
+            voltages[label.node] = ShownValueNumber(label.text);
 
     for (const auto& [node, voltage] : kNodeVoltages) {
         ASSERT_TRUE(voltages.count(node)) << node;
         ExpectNear(voltages[node], voltage, "V(" + node + ")");
     }
     // Currents by their magnitude: the divider by hand (10 V / 15K), the stages by ngspice.
-    ExpectNear(Number(Current("R1").text), 10.0 / 15e3, "I(R1)");
-    ExpectNear(Number(Current("RD").text), kDiodeCurrent, "I(RD)");
-    ExpectNear(Number(Current("RC").text), kCollectorCurrent, "I(RC)");
-    ExpectNear(Number(Current("RB").text), kBaseCurrent, "I(RB)");
-    ExpectNear(Number(Current("V1").text), kSupplyCurrent, "I(V1)");
+    ExpectNear(ShownValueNumber(Current("R1").text), 10.0 / 15e3, "I(R1)");
+    ExpectNear(ShownValueNumber(Current("RD").text), kDiodeCurrent, "I(RD)");
+    ExpectNear(ShownValueNumber(Current("RC").text), kCollectorCurrent, "I(RC)");
+    ExpectNear(ShownValueNumber(Current("RB").text), kBaseCurrent, "I(RB)");
+    ExpectNear(ShownValueNumber(Current("V1").text), kSupplyCurrent, "I(V1)");
     // R2 carries R1's current and D1 RD's: each of these is shown once, at the part laid out first.
     EXPECT_TRUE(PartLabels("R2", true).empty());
     EXPECT_TRUE(PartLabels("D1", true).empty());
@@ -225,7 +205,7 @@ TEST_F(RunValuesTest, DynamicDcShowsTheOperatingPointOnThePage)
     ASSERT_EQ(pins.size(), 3u);
     std::vector<double> currents;
     for (const CShownLabel& label : pins)
-        currents.push_back(Number(label.text));
+        currents.push_back(ShownValueNumber(label.text));
     ExpectNear(currents[0], kBaseCurrent, "IB(Q1)");
     ExpectNear(currents[1], kCollectorCurrent, "IC(Q1)");
     ExpectNear(currents[2], kBaseCurrent + kCollectorCurrent, "IE(Q1)");
@@ -234,15 +214,15 @@ TEST_F(RunValuesTest, DynamicDcShowsTheOperatingPointOnThePage)
     auto power = [&](const std::string& part) {
         const std::vector<CShownLabel> labels = PartLabels(part, false);
         EXPECT_EQ(labels.size(), 1u) << part;
-        return labels.empty() ? std::map<std::string, std::string>{} : Lines(labels[0].text);
+        return labels.empty() ? std::map<std::string, std::string>{} : PowerLabelLines(labels[0].text);
     };
-    ExpectNear(Number(power("R1")["pd"]), std::pow(10.0 / 15e3, 2) * 10e3, "PD(R1)");
-    ExpectNear(Number(power("V1")["pg"]), 10.0 * kSupplyCurrent, "PG(V1)");
+    ExpectNear(ShownValueNumber(power("R1")["pd"]), std::pow(10.0 / 15e3, 2) * 10e3, "PD(R1)");
+    ExpectNear(ShownValueNumber(power("V1")["pg"]), 10.0 * kSupplyCurrent, "PG(V1)");
     std::map<std::string, std::string> diode = power("D1");
-    ExpectNear(Number(diode["pd"]), kNodeVoltages.at("A") * kDiodeCurrent, "PD(D1)");
+    ExpectNear(ShownValueNumber(diode["pd"]), kNodeVoltages.at("A") * kDiodeCurrent, "PD(D1)");
     EXPECT_EQ(diode["condition"], "ON");
     std::map<std::string, std::string> transistor = power("Q1");
-    ExpectNear(Number(transistor["pd"]),
+    ExpectNear(ShownValueNumber(transistor["pd"]),
                kNodeVoltages.at("C") * kCollectorCurrent + kNodeVoltages.at("B") * kBaseCurrent, "PD(Q1)");
     EXPECT_EQ(transistor["condition"], "ON");
     // Current off: the current labels go, the power texts stay.
@@ -270,15 +250,15 @@ TEST_F(RunValuesTest, AnEditRunsDynamicDcAgainAndOutsideItTakesTheValuesOff)
     r2->SetAttrValue(CirAttrKindFromName("RESISTANCE"), "10K");
     Doc().NotifyChanged();
     QApplication::processEvents();
-    ExpectNear(Number(Current("R1").text), 10.0 / 20e3, "I(R1) with R2 = 10K");
+    ExpectNear(ShownValueNumber(Current("R1").text), 10.0 / 20e3, "I(R1) with R2 = 10K");
     const std::vector<CShownLabel> labels = Labels();
     const auto mid = std::find_if(labels.begin(), labels.end(), [](const CShownLabel& l) { return l.node == "MID"; });
     ASSERT_NE(mid, labels.end());
-    ExpectNear(Number(mid->text), 5.0, "V(MID) with R2 = 10K");
+    ExpectNear(ShownValueNumber(mid->text), 5.0, "V(MID) with R2 = 10K");
     // Undo is an edit too: the 5K values come back.
     ASSERT_TRUE(Command(kCmdUndo));
     QApplication::processEvents();
-    ExpectNear(Number(Current("R1").text), 10.0 / 15e3, "I(R1) after Undo");
+    ExpectNear(ShownValueNumber(Current("R1").text), 10.0 / 15e3, "I(R1) after Undo");
     // Without the mode the edit leaves no values of the circuit before it.
     LeaveDynamicDc();
     ASSERT_TRUE(Command(kCmdDynamicDc));
