@@ -108,6 +108,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QToolButton>
+#include <QCursor>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -182,6 +184,15 @@ std::string CanonicalPath(const std::string& path)
     std::error_code error;
     const auto canonical = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
     return error ? path : canonical.string();
+}
+
+// The circuit whose sliders the Slider menus and Slider Windows... show: the circuit of the open
+// analysis; null without one.
+CCTDoc* SliderCircuitOf(CG2DFrame* plots)
+{
+    if (!plots || !plots->CircuitWindow() || !plots->CircuitWindow()->HasDocument())
+        return nullptr;
+    return &plots->CircuitWindow()->CircuitDocument();
 }
 
 } // namespace
@@ -448,6 +459,12 @@ void CMainFrameWindow::BuildMenus()
         actions_[row.id] = action;
         if (row.id == kCmdWindowsDialog)
             windowListAnchor_ = action;
+    }
+    // The Slider menus end with the sliders of the list in use.
+    for (const char* name : {"&Kind/Slider", "&Dynamic/Slider"}) {
+        QMenu* sliderMenu = menus.at(name);
+        connect(sliderMenu, &QMenu::aboutToShow, this,
+                [this, sliderMenu] { sliders_->FillMenu(*sliderMenu, SliderCircuitOf(AnalysisWindow())); });
     }
     dynamic_ = new CDynamicModes(*this, *menus.at("&Dynamic"));
     // The analysis window's menus show while it is the active window, in the place of these.
@@ -739,6 +756,12 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kAddSlider:
         return !running_ && AnalysisWindow() && AnalysisWindow()->CircuitWindow() &&
                AnalysisWindow()->CircuitWindow()->HasDocument();
+    case MainAction::kSliderMenu: return !running_ && SliderCircuitOf(AnalysisWindow()) != nullptr;
+    case MainAction::kSliderWindows: {
+        CCTDoc* circuit = SliderCircuitOf(AnalysisWindow());
+        const CSliderList* list = circuit ? SliderListInUse(*circuit) : nullptr;
+        return !running_ && list && !list->sliders.empty();
+    }
     case MainAction::kFindComponent: return !running_;
     case MainAction::kOptimize: {
         // Not for the distortion analyses.
@@ -1284,6 +1307,21 @@ bool CMainFrameWindow::OnCommand(int id)
                 selected = items.objects[0]->GetAttrValue(CirAttr(kAttrPart));
         }
         sliders_->AddSlider(circuit->CircuitDocument(), this, selected);
+        break;
+    }
+    case MainAction::kSliderWindows:
+        sliders_->ShowWindowsDialog(*SliderCircuitOf(AnalysisWindow()), this);
+        break;
+    case MainAction::kSliderMenu: {
+        // Under the tool-bar button: the two commands of the Slider menu, then the sliders.
+        UpdateCommandStates();
+        QMenu menu(this);
+        menu.setObjectName("sliderPopup");
+        menu.addAction(CommandAction(kCmdAddSlider));
+        menu.addAction(CommandAction(kCmdSliderWindows));
+        sliders_->FillMenu(menu, SliderCircuitOf(AnalysisWindow()));
+        const QToolButton* button = toolBars_->Button(kCmdSliderMenu);
+        menu.exec(button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos());
         break;
     }
     case MainAction::kDeleteAllObjects:
