@@ -1861,6 +1861,16 @@ int CMainFrameWindow::OpenTopAnalysis(int kind)
     connect(frame, &CCircuitFrame::Closing, plots, &CG2DFrame::EndWithCircuit);
     connect(plots, &CG2DFrame::Closed, this, [this] { sliders_->CloseAll(); });
     connect(plots, &CG2DFrame::Ending, this, [this] { sliders_->CloseAll(); });
+    // The arrow keys on the circuit's pages step its component sliders: the analysis runs again and
+    // the page takes the keys back.
+    for (CCirView* page : frame->findChildren<CCirView*>())
+        connect(page, &CCirView::ComponentSlidersMoved, plots, [this, page = QPointer<CCirView>(page)](const QString& why) {
+            if (!why.isEmpty())
+                AddError(why.toStdString());
+            RunOpenAnalysis();
+            if (page)
+                page->setFocus();
+        });
     // The plots go where the circuit file says they were last shown; else they take the whole
     // area, over the circuit's window (maximised when it is); the area places a window where it
     // likes when it first shows it.

@@ -112,6 +112,11 @@ public:
     // ---- editing (gui/page_view_edit.cpp) ----
     // The selected items of the page.
     CPageItems SelectedItems();
+    // Up and Down while an analysis of the circuit is open or a dynamic mode is on: the selected
+    // batteries, resistors, inductors, capacitors and independent sources step along their
+    // component sliders (circuit/slider_change.h) by the "Slider Percentage Step Size" (the mode's
+    // own in a dynamic mode), one undo step each. Whether the key was taken for that.
+    bool StepComponentSliderKeys(bool up);
     bool HasSelection() { return !SelectedItems().Empty(); }
     // The Edit commands; each is one undo step of the document. 0 or the reported status.
     int CutSelection();
@@ -274,6 +279,11 @@ public:
     void EraseOverlay();
     // The timer's check: the mouse outside the page area takes the lines away.
     void OnOverlayTimer();
+
+Q_SIGNALS:
+    // The arrow keys stepped component sliders outside the dynamic modes: the open analysis runs
+    // again. why: what could not be stepped ("" when every one could).
+    void ComponentSlidersMoved(const QString& why);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

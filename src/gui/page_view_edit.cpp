@@ -3,7 +3,12 @@
 // file turns the view's selection and mouse points into its calls.
 #include "gui/page_view.h"
 
+#include "app/window_settings.h"
+#include "app/workspace.h"
 #include "circuit/circuit_doc.h"
+#include "circuit/slider_change.h"
+#include "plots/dynamic_mode.h"
+#include "plots/g2d_doc.h"
 #include "gui/in_place_edit.h"
 
 #include <QKeyEvent>
@@ -300,9 +305,43 @@ bool CCirView::ShowNeighbourPage(bool next)
     return true;
 }
 
+bool CCirView::StepComponentSliderKeys(bool up)
+{
+    CCTDoc* doc = document_;
+    if (!doc)
+        return false;
+    const int mode = WorkspaceState().dynamicMode.mode;
+    if (mode < 0 && !Workspace().AnalysisOpen(*doc))
+        return false;
+    std::vector<int32_t> ids;
+    doc->circuit.StampObjectIds();
+    for (CCirRecord* object : SelectedItems().objects)
+        if (HasComponentSlider(*object))
+            ids.push_back(object->objectId);
+    if (ids.empty())
+        return false;
+    CommitTextEdit(textEdit_);
+    std::string percentText = WindowSettings().sliders.step;
+    if (CG2DDoc* modeDoc = mode >= 0 ? doc->AnalysisDoc(mode) : nullptr; modeDoc && !GetDynamicSliderStepText(*modeDoc).empty())
+        percentText = GetDynamicSliderStepText(*modeDoc);
+    double percent = 0.0;
+    std::string why;
+    if (!EvalSliderValue(percentText, doc->GetThread(), &percent, &why))
+        percent = 10.0;
+    why.clear();
+    const int changed = StepComponentSliders(*doc, ids, up, percent, &why);
+    // In a dynamic mode the change itself runs the mode again.
+    if ((changed > 0 || !why.empty()) && mode < 0)
+        Q_EMIT ComponentSlidersMoved(QString::fromStdString(why));
+    return true;
+}
+
 void CCirView::keyPressEvent(QKeyEvent* event)
 {
     if (ScrollKey(*event))
+        return;
+    if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && event->modifiers() == Qt::NoModifier &&
+        StepComponentSliderKeys(event->key() == Qt::Key_Up))
         return;
     int dx = 0, dy = 0;
     switch (event->key()) {

@@ -427,6 +427,24 @@ void CSliderWindow::UpdateTexts()
                     known ? SliderText(slider_, range.max) : QString("?"), FontOfLogFont(logFont));
 }
 
+void CSliderWindow::FitToContent()
+{
+    const QSize wanted = pane_->sizeHint();
+    if (isFloating()) {
+        adjustSize();
+        return;
+    }
+    auto* frame = qobject_cast<QMainWindow*>(parentWidget());
+    if (!frame)
+        return;
+    const Qt::DockWidgetArea area = frame->dockWidgetArea(this);
+    const bool across = area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea;
+    if (across && width() < wanted.width())
+        frame->resizeDocks({this}, {wanted.width()}, Qt::Horizontal);
+    else if (!across && height() < wanted.height())
+        frame->resizeDocks({this}, {wanted.height()}, Qt::Vertical);
+}
+
 void CSliderWindow::SetThumbFromValue()
 {
     CSliderRange range;
@@ -564,6 +582,7 @@ bool CSliderWindow::eventFilter(QObject* watched, QEvent* event)
             setWindowTitle(QString::fromStdString(slider_.link));
             slider_.valueKnown = 0;
             RefreshValue();
+            FitToContent();
             if (onChanged)
                 onChanged(false);
         }

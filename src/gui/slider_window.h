@@ -156,6 +156,9 @@ public:
     void SetAsDefault();
     // The value as the window shows it ("2K"); empty while it is not known.
     QString ValueText() const;
+    // The window takes the size its texts need: a floating one its frame, a docked one the width
+    // (or, upright, the height) of its place among the main frame's docks.
+    void FitToContent();
 
     // Told of every change of the circuit: runs the analysis again and gives the run's status. A
     // run that fails takes the change back (the circuit keeps its last good value), says so and

@@ -496,6 +496,8 @@ TEST_F(SliderWindowTest, FontAndFormatOfTheDialogChangeWhatTheWindowPaints)
     EXPECT_EQ(shown, FormatSliderValue(window->Slider(), 1e3));
     EXPECT_NE(shown.find('E'), std::string::npos) << shown;
     EXPECT_EQ(ResistanceNow(), "1K");
+    // The window took the size its new texts need.
+    EXPECT_GE(window->Pane().width(), window->Pane().sizeHint().width());
     const QImage edited = PaneImage(*window);
     EXPECT_NE(edited, plain);
     golden::ExpectMatchesGolden(edited, "slider_window_font_format.png", "slider_window_font_format",
@@ -635,6 +637,65 @@ TEST_F(SliderWindowTest, SliderWindowsShowsHidesAndDeletesTheSliders)
     EXPECT_EQ(saved.find("Link=C1"), std::string::npos);
     EXPECT_NE(saved.find("Link=R1"), std::string::npos);
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// Where a part stands.
+std::pair<int, int> PlaceOf(const CCirRecord& part)
+{
+    return part.fileData ? std::make_pair(part.fileData->x, part.fileData->y) : std::make_pair(0, 0);
+}
+
+// The arrow keys on R1 selected on the schematic while the transient is open: Up steps R1 by 10 %
+// (the Slider page's step) of its component slider's range, -1K to 3K, to 1.4K as one undo step, and
+// the transient runs again: the curve's time constant is 1.4 ms. Undo and a run give 1 ms again.
+// With the analysis closed Up moves the part instead and leaves its value.
+TEST_F(SliderWindowTest, TheArrowKeysStepTheSelectedResistorAndTheCurveFollows)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenAndRun();
+    auto* page = qobject_cast<CCirView*>(window_->Pages().widget(0));
+    ASSERT_NE(page, nullptr);
+    page->resize(800, 600);
+    page->SetZoom(1);
+    QApplication::processEvents();
+    QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, QPoint(240, 82));
+    ASSERT_EQ(page->SelectedItems().objects.size(), 1u);
+    const CCirRecord* r1 = PartOf(Doc(), "R1");
+    const std::pair<int, int> position = PlaceOf(*r1);
+
+    QTest::keyClick(page, Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_EQ(ResistanceNow(), "1.4K");
+    ASSERT_NE(Doc().UndoRecord(), nullptr);
+    EXPECT_EQ(Doc().UndoRecord()->name, "Slider change for R1 to 1.4K");
+    EXPECT_LT(WorstDistance(1.4e3), 1e-3);
+    ExpectPaintedCurve(1.4e3);
+    EXPECT_EQ(PlaceOf(*PartOf(Doc(), "R1")), position);
+    QTest::keyClick(page, Qt::Key_Down);
+    QTest::keyClick(page, Qt::Key_Down);
+    EXPECT_EQ(ResistanceNow(), "600");
+    EXPECT_LT(WorstDistance(600.0), 1e-3);
+
+    frame_->MdiArea().setActiveSubWindow(window_);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(ResistanceNow(), "1.4K");
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(ResistanceNow(), "1K");
+    EXPECT_EQ(frame_->RunOpenAnalysis(), kStatusOk);
+    EXPECT_LT(WorstDistance(1e3), 1e-3);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+
+    frame_->AnalysisWindow()->close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    ASSERT_FALSE(Workspace().AnalysisOpen(Doc()));
+    QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, QPoint(240, 82));
+    ASSERT_EQ(page->SelectedItems().objects.size(), 1u);
+    QTest::keyClick(page, Qt::Key_Up);
+    EXPECT_EQ(ResistanceNow(), "1K");
+    EXPECT_NE(PlaceOf(*PartOf(Doc(), "R1")), position);
 }
 
 } // namespace slider_window_test
