@@ -664,6 +664,18 @@ CSliderChange ApplyComponentSliderChange(CCTDoc& circuit, CCirRecord& component,
     return change;
 }
 
+void KeepComponentSliderOrigin(CCirRecord& component)
+{
+    if (!component.GetAttrValue(CirAttr(kSliderOrigin)).empty())
+        return;
+    const CComponentValue read = ReadComponentValue(component.GetAttrValue(CirAttr(GetSpiceClass(&component))));
+    if (!read.read)
+        return;
+    char base[64];
+    std::snprintf(base, sizeof base, "%g", read.value);
+    component.SetAttrValue(CirAttr(kSliderOrigin), base).flags &= ~(kAttrShowsName | kAttrShowsValue);
+}
+
 int StepComponentSliders(CCTDoc& doc, const std::vector<int32_t>& ids, bool up, double percent, std::string* why)
 {
     int changed = 0;
@@ -679,11 +691,7 @@ int StepComponentSliders(CCTDoc& doc, const std::vector<int32_t>& ids, bool up, 
                        component->GetAttrValue(CirAttr(kAttrPart)) + ".";
             continue;
         }
-        if (component->GetAttrValue(CirAttr(kSliderOrigin)).empty()) {
-            char base[64];
-            std::snprintf(base, sizeof base, "%g", read.value);
-            component->SetAttrValue(CirAttr(kSliderOrigin), base).flags &= ~(kAttrShowsName | kAttrShowsValue);
-        }
+        KeepComponentSliderOrigin(*component);
         const CSliderRange range = ComponentSliderRange(*component, doc.GetThread());
         const double step = ComponentSliderStep(range, percent);
         const CSliderChange change = ApplyComponentSliderChange(doc, *component, read.value + (up ? step : -step), true);
@@ -692,4 +700,45 @@ int StepComponentSliders(CCTDoc& doc, const std::vector<int32_t>& ids, bool up, 
         changed += change.changed ? 1 : 0;
     }
     return changed;
+}
+
+bool ComponentSliderPlace(const CCirRecord& component, CThread* run, CComponentSliderPlace* place)
+{
+    if (!HasComponentSlider(component) || component.pinPoints.size() < 2)
+        return false;
+    const CPixelPoint first = component.pinPoints[0];
+    const CPixelPoint last = component.pinPoints[component.pinPoints.size() - 1];
+    place->across = std::abs(last.x - first.x) >= std::abs(last.y - first.y);
+    if (place->across) {
+        const int left = std::min(first.x, last.x);
+        const int y = std::max(first.y, last.y) + kComponentSliderOffset;
+        place->low = {left, y};
+        place->high = {left + kComponentSliderTrack, y};
+    } else {
+        const int bottom = std::max(first.y, last.y);
+        const int x = std::max(first.x, last.x) + kComponentSliderOffset;
+        place->low = {x, bottom};
+        place->high = {x, bottom - kComponentSliderTrack};
+    }
+    const CSliderRange range = ComponentSliderRange(component, run);
+    const double share = std::clamp((range.current - range.min) / (range.max - range.min), 0.0, 1.0);
+    const int along = static_cast<int>(std::lround(share * kComponentSliderTrack));
+    place->knob = place->across ? CPixelPoint{place->low.x + along, place->low.y} : CPixelPoint{place->low.x, place->low.y - along};
+    return true;
+}
+
+bool ComponentSliderValueAt(const CCirRecord& component, CThread* run, CPixelPoint point, bool anywhere, double* value)
+{
+    CComponentSliderPlace place;
+    if (!ComponentSliderPlace(component, run, &place))
+        return false;
+    const int along = place.across ? point.x - place.low.x : place.low.y - point.y;
+    const int across = place.across ? point.y - place.low.y : point.x - place.low.x;
+    if (!anywhere && (std::abs(across) > kComponentKnobAcross || along < -kComponentKnobAlong ||
+                      along > kComponentSliderTrack + kComponentKnobAlong))
+        return false;
+    const CSliderRange range = ComponentSliderRange(component, run);
+    const double share = std::clamp(static_cast<double>(along) / kComponentSliderTrack, 0.0, 1.0);
+    *value = range.min + share * (range.max - range.min);
+    return true;
 }

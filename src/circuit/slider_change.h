@@ -12,6 +12,7 @@
 // the new value.
 #pragma once
 #include "analysis/slider_list.h"
+#include "cirdata/circuit_records.h"
 
 #include <cstdint>
 #include <string>
@@ -174,8 +175,31 @@ double ComponentSliderStep(const CSliderRange& range, double percent);
 // changes when the text would stay the same.
 CSliderChange ApplyComponentSliderChange(CCTDoc& doc, CCirRecord& component, double value, bool clamp);
 
+// The first value of the component as " SLIDER_ORG " ("%g"), when it has none yet: its slider's
+// range stays centred on it.
+void KeepComponentSliderOrigin(CCirRecord& component);
+
 // The Up and Down arrow keys on the selected components (by object id): each one with a component
 // slider keeps its first value as " SLIDER_ORG " and steps by percent of its range from its present
 // value, one undo step each (schematic circuits only). How many changed; why a value could not be
 // read or written, in why.
 int StepComponentSliders(CCTDoc& doc, const std::vector<int32_t>& ids, bool up, double percent, std::string* why);
+
+// Where a component slider lies on its page, in the page's pixels: a track 48 long beside the
+// component's pins, 16 from their axis (under a component whose pins run across, right of one whose
+// pins run down), its low end left or at the bottom, and the knob's centre at the value.
+struct CComponentSliderPlace {
+    CPixelPoint low;       // the track's low end
+    CPixelPoint high;      // its high end
+    CPixelPoint knob;      // the knob's centre
+    bool across = true;    // the track runs across the page (else up and down)
+};
+constexpr int kComponentSliderTrack = 48;
+constexpr int kComponentSliderOffset = 16;
+constexpr int kComponentKnobAlong = 4;    // half sizes of the knob along and across its track
+constexpr int kComponentKnobAcross = 8;
+// False for a component without a slider or without two pins.
+bool ComponentSliderPlace(const CCirRecord& component, CThread* run, CComponentSliderPlace* place);
+// The value at a point over the track (within the knob's half sizes of it); false elsewhere. With
+// anywhere set a point off the track gives the value of the nearest place on it (a drag).
+bool ComponentSliderValueAt(const CCirRecord& component, CThread* run, CPixelPoint point, bool anywhere, double* value);

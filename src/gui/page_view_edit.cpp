@@ -12,6 +12,7 @@
 #include "gui/in_place_edit.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -333,6 +334,68 @@ bool CCirView::StepComponentSliderKeys(bool up)
     // In a dynamic mode the change itself runs the mode again.
     if ((changed > 0 || !why.empty()) && mode < 0)
         Q_EMIT ComponentSlidersMoved(QString::fromStdString(why));
+    return true;
+}
+
+bool CCirView::ComponentSlidersShown() const
+{
+    if (!document_ || !WindowSettings().sliders.show || !isEnabled())
+        return false;
+    return WorkspaceState().dynamicMode.mode >= 0 || Workspace().AnalysisOpen(*document_);
+}
+
+void CCirView::PaintComponentSliders(QPainter& painter) const
+{
+    const QPoint origin = Origin();
+    const auto pane = [&](CPixelPoint at) {
+        return QPointF((at.x - origin.x()) / zoom_, (at.y - origin.y()) / zoom_);
+    };
+    painter.save();
+    painter.resetTransform();
+    QPen pen(QColor(0, 0, 0));
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    for (CLinkNode* node = document_->circuit.objectList.head; node; node = node->next) {
+        const CCirRecord* object = ObjectOfNode(node);
+        CComponentSliderPlace place;
+        if (!object || !object->Drawn() || object->section != section_ || object->page != page_ ||
+            !ComponentSliderPlace(*object, document_->GetThread(), &place))
+            continue;
+        painter.drawLine(pane(place.low), pane(place.high));
+        const int halfX = place.across ? kComponentKnobAlong : kComponentKnobAcross;
+        const int halfY = place.across ? kComponentKnobAcross : kComponentKnobAlong;
+        const QPointF corner = pane({place.knob.x - halfX, place.knob.y - halfY});
+        const QRectF knob(corner, QSizeF(2 * halfX / zoom_, 2 * halfY / zoom_));
+        painter.fillRect(knob, QColor(192, 192, 192));
+        painter.drawRect(knob);
+    }
+    painter.restore();
+}
+
+bool CCirView::MoveComponentSlider(QPoint docPoint, bool drag)
+{
+    if (!ComponentSlidersShown())
+        return false;
+    CCirRecord* hit = nullptr;
+    double value = 0.0;
+    document_->circuit.StampObjectIds();
+    for (CLinkNode* node = document_->circuit.objectList.head; node && !hit; node = node->next) {
+        CCirRecord* object = ObjectOfNode(node);
+        if (!object || !object->Drawn() || object->section != section_ || object->page != page_ || !HasComponentSlider(*object))
+            continue;
+        if (drag && object->objectId != sliderDrag_)
+            continue;
+        KeepComponentSliderOrigin(*object);
+        if (ComponentSliderValueAt(*object, document_->GetThread(), {docPoint.x(), docPoint.y()}, drag, &value))
+            hit = object;
+    }
+    if (!hit)
+        return false;
+    sliderDrag_ = hit->objectId;
+    const CSliderChange change = ApplyComponentSliderChange(*document_, *hit, value, true);
+    if ((change.changed || !change.message.empty()) && WorkspaceState().dynamicMode.mode < 0)
+        Q_EMIT ComponentSlidersMoved(QString::fromStdString(change.message));
+    viewport()->update();
     return true;
 }
 

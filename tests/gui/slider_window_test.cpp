@@ -8,6 +8,7 @@
 #include "golden_compare.h"
 #include "limits_fixture.h"
 #include "modal_answer.h"
+#include "app/window_settings.h"
 #include "app/workspace.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
@@ -696,6 +697,59 @@ TEST_F(SliderWindowTest, TheArrowKeysStepTheSelectedResistorAndTheCurveFollows)
     QTest::keyClick(page, Qt::Key_Up);
     EXPECT_EQ(ResistanceNow(), "1K");
     EXPECT_NE(PlaceOf(*PartOf(Doc(), "R1")), position);
+}
+
+// With "Show Slider" on, R1 of the open transient shows its component slider: the track beside it
+// and the knob at 1K, halfway along its range of -1K to 3K. A press at the track's high end takes
+// R1 to 3K as one undo step and the transient runs again (time constant 3 ms); the knob is painted
+// there. With "Show Slider" off nothing is drawn and a press there moves nothing.
+TEST_F(SliderWindowTest, TheComponentSliderOfRIsDrawnAndAPressMovesIt)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenAndRun();
+    const int shown = WindowSettings().sliders.show;
+    WindowSettings().sliders.show = 1;
+    auto* page = qobject_cast<CCirView*>(window_->Pages().widget(0));
+    ASSERT_NE(page, nullptr);
+    page->resize(800, 600);
+    page->SetZoom(1);
+    QApplication::processEvents();
+    ASSERT_TRUE(page->ComponentSlidersShown());
+    const auto paneOf = [&](CPixelPoint at) {
+        const QPoint origin = page->Origin();
+        return QPoint(static_cast<int>((at.x - origin.x()) / page->Zoom()), static_cast<int>((at.y - origin.y()) / page->Zoom()));
+    };
+    const auto knobPainted = [&](CPixelPoint at) {
+        const QImage image = page->viewport()->grab().toImage();
+        const QPoint p = paneOf(at);
+        return image.pixelColor(p) == QColor(192, 192, 192);
+    };
+    CComponentSliderPlace place;
+    ASSERT_TRUE(ComponentSliderPlace(*PartOf(Doc(), "R1"), Doc().GetThread(), &place));
+    EXPECT_TRUE(place.across);
+    EXPECT_EQ(place.knob.x - place.low.x, kComponentSliderTrack / 2);
+    EXPECT_TRUE(knobPainted(place.knob));
+
+    QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, paneOf(place.high));
+    QApplication::processEvents();
+    EXPECT_EQ(ResistanceNow(), "3K");
+    ASSERT_NE(Doc().UndoRecord(), nullptr);
+    EXPECT_EQ(Doc().UndoRecord()->name, "Slider change for R1 to 3K");
+    EXPECT_LT(WorstDistance(3e3), 1e-3);
+    ASSERT_TRUE(ComponentSliderPlace(*PartOf(Doc(), "R1"), Doc().GetThread(), &place));
+    EXPECT_EQ(place.knob.x, place.high.x);
+    EXPECT_TRUE(knobPainted(place.knob));
+
+    WindowSettings().sliders.show = 0;
+    page->viewport()->update();
+    QApplication::processEvents();
+    EXPECT_FALSE(knobPainted(place.knob));
+    const CUndoRecord* before = Doc().UndoRecord();
+    QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, paneOf(place.low));
+    EXPECT_EQ(ResistanceNow(), "3K");
+    EXPECT_EQ(Doc().UndoRecord(), before);
+    WindowSettings().sliders.show = shown;
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
 } // namespace slider_window_test
