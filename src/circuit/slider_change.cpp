@@ -3,6 +3,7 @@
 #include "circuit/cir_doc.h"
 #include "circuit/circuit_edits.h"
 #include "circuit/comp_queries.h"
+#include "components/comp_kind_rows.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
 #include "run/value_eval.h"
