@@ -119,7 +119,7 @@ public:
     bool StepComponentSliderKeys(bool up);
     // The component sliders show beside those parts while the Slider page's "Show Slider" is on and
     // an analysis of the circuit is open or a dynamic mode is on; a press on one (or a drag that
-    // began on one) moves its part's value there, as the arrow keys do.
+    // began on one) moves its part's value there, as the arrow keys do, and selects the part.
     bool ComponentSlidersShown() const;
     void PaintComponentSliders(QPainter& painter) const;
     // Whether the point (page pixels) moved a component slider; drag: a move of the press's slider.

@@ -393,6 +393,12 @@ bool CCirView::MoveComponentSlider(QPoint docPoint, bool drag)
         return false;
     sliderDrag_ = hit->objectId;
     const CSliderChange change = ApplyComponentSliderChange(*document_, *hit, value, true);
+    // The part the slider moved becomes the selection, so the keys go on with it.
+    if (CCirRecord* part = change.changed ? document_->circuit.FindObject(sliderDrag_) : nullptr) {
+        CPageItems items;
+        items.objects.push_back(part);
+        SetSelection(items);
+    }
     if ((change.changed || !change.message.empty()) && WorkspaceState().dynamicMode.mode < 0)
         Q_EMIT ComponentSlidersMoved(QString::fromStdString(change.message));
     viewport()->update();

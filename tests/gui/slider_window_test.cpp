@@ -702,7 +702,7 @@ TEST_F(SliderWindowTest, TheArrowKeysStepTheSelectedResistorAndTheCurveFollows)
 // With "Show Slider" on, R1 of the open transient shows its component slider: the track beside it
 // and the knob at 1K, halfway along its range of -1K to 3K. A press at the track's high end takes
 // R1 to 3K as one undo step and the transient runs again (time constant 3 ms); the knob is painted
-// there. With "Show Slider" off nothing is drawn and a press there moves nothing.
+// there, and R1 is the selection for the keys. With "Show Slider" off nothing is drawn and a press there moves nothing.
 TEST_F(SliderWindowTest, TheComponentSliderOfRIsDrawnAndAPressMovesIt)
 {
     CBoxAnswerer boxes(kIdOk, true);
@@ -736,6 +736,13 @@ TEST_F(SliderWindowTest, TheComponentSliderOfRIsDrawnAndAPressMovesIt)
     ASSERT_NE(Doc().UndoRecord(), nullptr);
     EXPECT_EQ(Doc().UndoRecord()->name, "Slider change for R1 to 3K");
     EXPECT_LT(WorstDistance(3e3), 1e-3);
+    // R1 is selected: Down goes on from 3K by 10 % of the range.
+    ASSERT_EQ(page->SelectedItems().objects.size(), 1u);
+    EXPECT_EQ(page->SelectedItems().objects[0]->GetAttrValue(CirAttr(kAttrPart)), "R1");
+    QTest::keyClick(page, Qt::Key_Down);
+    EXPECT_EQ(ResistanceNow(), "2.6K");
+    QTest::keyClick(page, Qt::Key_Up);
+    EXPECT_EQ(ResistanceNow(), "3K");
     ASSERT_TRUE(ComponentSliderPlace(*PartOf(Doc(), "R1"), Doc().GetThread(), &place));
     EXPECT_EQ(place.knob.x, place.high.x);
     EXPECT_TRUE(knobPainted(place.knob));
