@@ -1865,9 +1865,10 @@ int CMainFrameWindow::OpenTopAnalysis(int kind)
     // the page takes the keys back.
     for (CCirView* page : frame->findChildren<CCirView*>())
         connect(page, &CCirView::ComponentSlidersMoved, plots, [this, page = QPointer<CCirView>(page)](const QString& why) {
+            // The run's error window starts anew: what the keys could not do goes in after it.
+            RunOpenAnalysis();
             if (!why.isEmpty())
                 AddError(why.toStdString());
-            RunOpenAnalysis();
             if (page)
                 page->setFocus();
         });

@@ -327,10 +327,14 @@ bool CCirView::StepComponentSliderKeys(bool up)
         percentText = GetDynamicSliderStepText(*modeDoc);
     double percent = 0.0;
     std::string why;
-    if (!EvalSliderValue(percentText, doc->GetThread(), &percent, &why))
+    std::string stepWhy;
+    if (!EvalSliderValue(percentText, doc->GetThread(), &percent, &stepWhy)) {
         percent = 10.0;
-    why.clear();
+        stepWhy = "The Slider Percentage Step Size \"" + percentText + "\" cannot be read (" + stepWhy + "): the parts step by 10 %.";
+    }
     const int changed = StepComponentSliders(*doc, ids, up, percent, &why);
+    if (!stepWhy.empty())
+        why = why.empty() ? stepWhy : stepWhy + "\n" + why;
     // In a dynamic mode the change itself runs the mode again.
     if ((changed > 0 || !why.empty()) && mode < 0)
         Q_EMIT ComponentSlidersMoved(QString::fromStdString(why));
@@ -385,12 +389,14 @@ bool CCirView::MoveComponentSlider(QPoint docPoint, bool drag)
             continue;
         if (drag && object->objectId != sliderDrag_)
             continue;
-        KeepComponentSliderOrigin(*object);
         if (ComponentSliderValueAt(*object, document_->GetThread(), {docPoint.x(), docPoint.y()}, drag, &value))
             hit = object;
     }
     if (!hit)
         return false;
+    // The range stays centred on the value the part had when its slider was first moved (the
+    // same range the hit was measured in).
+    KeepComponentSliderOrigin(*hit);
     sliderDrag_ = hit->objectId;
     const CSliderChange change = ApplyComponentSliderChange(*document_, *hit, value, true);
     // The part the slider moved becomes the selection, so the keys go on with it.

@@ -736,6 +736,9 @@ TEST_F(SliderWindowTest, TheComponentSliderOfRIsDrawnAndAPressMovesIt)
     ASSERT_NE(Doc().UndoRecord(), nullptr);
     EXPECT_EQ(Doc().UndoRecord()->name, "Slider change for R1 to 3K");
     EXPECT_LT(WorstDistance(3e3), 1e-3);
+    // Only the part that moved keeps its first value.
+    EXPECT_EQ(PartOf(Doc(), "R1")->GetAttrValue(CirAttr(" SLIDER_ORG ")), "1000");
+    EXPECT_EQ(PartOf(Doc(), "C1")->GetAttrValue(CirAttr(" SLIDER_ORG ")), "");
     // R1 is selected: Down goes on from 3K by 10 % of the range.
     ASSERT_EQ(page->SelectedItems().objects.size(), 1u);
     EXPECT_EQ(page->SelectedItems().objects[0]->GetAttrValue(CirAttr(kAttrPart)), "R1");
@@ -757,6 +760,31 @@ TEST_F(SliderWindowTest, TheComponentSliderOfRIsDrawnAndAPressMovesIt)
     EXPECT_EQ(Doc().UndoRecord(), before);
     WindowSettings().sliders.show = shown;
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// A "Slider Percentage Step Size" that does not read: the parts step by 10 % and the error window
+// says why.
+TEST_F(SliderWindowTest, AStepSizeThatDoesNotReadStepsByTenPercentWithItsMessage)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenAndRun();
+    const std::string step = WindowSettings().sliders.step;
+    WindowSettings().sliders.step = "ten";
+    auto* page = qobject_cast<CCirView*>(window_->Pages().widget(0));
+    ASSERT_NE(page, nullptr);
+    page->resize(800, 600);
+    page->SetZoom(1);
+    QApplication::processEvents();
+    QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, QPoint(240, 82));
+    ASSERT_EQ(page->SelectedItems().objects.size(), 1u);
+    QTest::keyClick(page, Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_EQ(ResistanceNow(), "1.4K");
+    EXPECT_LT(WorstDistance(1.4e3), 1e-3);
+    const std::string errors = frame_->ErrorText().toStdString();
+    EXPECT_NE(errors.find("The Slider Percentage Step Size \"ten\" cannot be read"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("the parts step by 10 %."), std::string::npos) << errors;
+    WindowSettings().sliders.step = step;
 }
 
 } // namespace slider_window_test
