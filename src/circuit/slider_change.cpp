@@ -3,9 +3,11 @@
 #include "circuit/cir_doc.h"
 #include "circuit/circuit_edits.h"
 #include "circuit/comp_queries.h"
+#include "components/comp_kind_rows.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
 #include "run/value_eval.h"
+#include "support/attr_kinds.h"
 #include "support/number_text.h"
 #include "support/owned_string.h"
 #include "support/undo_record.h"
@@ -493,4 +495,251 @@ CSliderCheck CheckSliderDefinition(CCTDoc& doc, const CSliderFloats& slider)
         return check;
     }
     return check;
+}
+
+// ---- component sliders ----
+
+namespace {
+
+constexpr int kCompBattery = 1;
+const char* const kSliderOrigin = " SLIDER_ORG ";
+const char* const kSliderValueFormat = "SLIDERVALUEFORMAT";
+const char* const kSliderOriginFormat = " SLIDERORGFORMAT";
+
+// The text's number: its length and value; 0 characters when no number begins it.
+size_t NumberAt(const std::string& text, double* value)
+{
+    // The number runs to the first blank, comma or closing parenthesis.
+    size_t end = 0;
+    while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])) && text[end] != ',' && text[end] != ')')
+        ++end;
+    if (end == 0)
+        return 0;
+    const std::string number = text.substr(0, end);
+    int error = 0;
+    *value = StrToValue(number.c_str(), &error, nullptr, nullptr);
+    return error ? 0 : end;
+}
+
+std::string DoublePercent(const std::string& text)
+{
+    std::string doubled;
+    for (const char c : text) {
+        doubled += c;
+        if (c == '%')
+            doubled += '%';
+    }
+    return doubled;
+}
+
+} // namespace
+
+bool HasComponentSlider(const CCirRecord& component)
+{
+    if (component.kind != kObjComponent)
+        return false;
+    switch (component.compKind) {
+    case kCompBattery:
+    case kCompResistor:
+    case kCompInductor:
+    case kCompCapacitor:
+    case kCompISpice:
+    case kCompVSpice: return true;
+    default: return false;
+    }
+}
+
+CComponentValue ReadComponentValue(const std::string& text)
+{
+    CComponentValue read;
+    size_t start = 0;
+    while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start])))
+        ++start;
+    if (start == text.size())
+        return read;
+    std::string prefix;
+    if (text.size() - start > 3 && (strncasecmp(text.c_str() + start, "AC ", 3) == 0 || strncasecmp(text.c_str() + start, "DC ", 3) == 0)) {
+        size_t after = start + 3;
+        while (after < text.size() && text[after] == ' ')
+            ++after;
+        prefix = text.substr(0, after);
+        start = after;
+    }
+    const std::string rest = text.substr(start);
+    const size_t length = NumberAt(rest, &read.value);
+    if (length == 0) {
+        read.read = false;
+        read.value = 0.0;
+        return read;
+    }
+    read.number = rest.substr(0, length);
+    const std::string tail = rest.substr(length);
+    if (!prefix.empty() || !TrimmedText(tail).empty())
+        read.rebuild = DoublePercent(prefix) + "%s" + DoublePercent(tail);
+    return read;
+}
+
+CSliderRange ComponentSliderRange(const CCirRecord& component, CThread* run)
+{
+    CSliderRange range;
+    range.current = ReadComponentValue(component.GetAttrValue(CirAttr(GetSpiceClass(&component)))).value;
+    double base = range.current;
+    const std::string origin = component.GetAttrValue(CirAttr(kSliderOrigin));
+    double kept = 0.0;
+    std::string why;
+    if (!origin.empty() && EvalSliderValue(origin, run, &kept, &why))
+        base = kept;
+    range.min = -base;
+    range.max = 3.0 * base;
+    if (range.min > range.max)
+        std::swap(range.min, range.max);
+    if (range.min == range.max)
+        range.max = range.min + 1.0;
+    return range;
+}
+
+double ComponentSliderStep(const CSliderRange& range, double percent)
+{
+    const double width = range.max - range.min;
+    const double step = std::fabs(width) * (percent == 0.0 ? 1.0 : percent) / 100.0;
+    return (step == 0.0 ? 0.1 : step) * (width >= 0.0 ? 1.0 : -1.0);
+}
+
+CSliderChange ApplyComponentSliderChange(CCTDoc& circuit, CCirRecord& component, double value, bool clamp)
+{
+    CSliderChange change;
+    auto* schematic = dynamic_cast<CCirDoc*>(&circuit);
+    if (!schematic) {
+        change.message = "Sliders change the parts of schematic circuits only.";
+        return change;
+    }
+    CCirDoc& doc = *schematic;
+    const std::string part = component.GetAttrValue(CirAttr(kAttrPart));
+    if (!std::isfinite(value)) {
+        change.message = "The slider cannot set " + part + " to a value that is no number.";
+        return change;
+    }
+    const int valueAttr = GetSpiceClass(&component);
+    const std::string present = component.GetAttrValue(CirAttr(valueAttr));
+    const CComponentValue read = ReadComponentValue(present);
+    if (!read.read) {
+        change.message = "The slider cannot read the value \"" + present + "\" of " + part + ".";
+        return change;
+    }
+    if (clamp) {
+        const CSliderRange range = ComponentSliderRange(component, doc.GetThread());
+        value = std::clamp(value, range.min, range.max);
+    }
+    // The number keeps the look of the first value: its format stays on the component.
+    CNumFormat format;
+    const std::string kept = component.GetAttrValue(CirAttr(kSliderOriginFormat));
+    if (!kept.empty())
+        format.Set(kept.c_str());
+    else {
+        format.SetFromValueText(read.number.empty() ? "4" : read.number.c_str());
+        format.SetLetter(format.letter);
+    }
+    char buffer[64];
+    FormatValueToRead(buffer, sizeof buffer, value, format.digits, format.letter, kSliderValueFlags);
+    change.printed = TrimmedText(buffer);
+    std::string text = change.printed;
+    if (!read.rebuild.empty()) {
+        char rebuilt[512];
+        std::snprintf(rebuilt, sizeof rebuilt, read.rebuild.c_str(), change.printed.c_str());
+        text = rebuilt;
+    }
+    if (text == present)
+        return change;
+    CCirAttrValue& formatAttr = component.SetAttrValue(CirAttr(kSliderOriginFormat), format.text);
+    formatAttr.flags &= ~(kAttrShowsName | kAttrShowsValue);
+    if (!read.rebuild.empty())
+        component.SetAttrValue(CirAttr(kSliderValueFormat), read.rebuild).flags &= ~(kAttrShowsName | kAttrShowsValue);
+    change.action = "Slider change for " + part + " to " + change.printed;
+    doc.circuit.StampObjectIds();
+    const CEditResult result = SetAttribute(doc, component.objectId, CirAttrKindName(valueAttr), text, change.action.c_str());
+    if (!result.Ok()) {
+        change.message = "The slider could not change " + part + ".";
+        return change;
+    }
+    change.changed = true;
+    return change;
+}
+
+void KeepComponentSliderOrigin(CCirRecord& component)
+{
+    if (!component.GetAttrValue(CirAttr(kSliderOrigin)).empty())
+        return;
+    const CComponentValue read = ReadComponentValue(component.GetAttrValue(CirAttr(GetSpiceClass(&component))));
+    if (!read.read)
+        return;
+    char base[64];
+    std::snprintf(base, sizeof base, "%g", read.value);
+    component.SetAttrValue(CirAttr(kSliderOrigin), base).flags &= ~(kAttrShowsName | kAttrShowsValue);
+}
+
+int StepComponentSliders(CCTDoc& doc, const std::vector<int32_t>& ids, bool up, double percent, std::string* why)
+{
+    int changed = 0;
+    for (const int32_t id : ids) {
+        CCirRecord* component = doc.circuit.FindObject(id);
+        if (!component || !HasComponentSlider(*component))
+            continue;
+        const std::string present = component->GetAttrValue(CirAttr(GetSpiceClass(component)));
+        const CComponentValue read = ReadComponentValue(present);
+        if (!read.read) {
+            if (why)
+                *why = "The slider cannot read the value \"" + present + "\" of " +
+                       component->GetAttrValue(CirAttr(kAttrPart)) + ".";
+            continue;
+        }
+        KeepComponentSliderOrigin(*component);
+        const CSliderRange range = ComponentSliderRange(*component, doc.GetThread());
+        const double step = ComponentSliderStep(range, percent);
+        const CSliderChange change = ApplyComponentSliderChange(doc, *component, read.value + (up ? step : -step), true);
+        if (!change.message.empty() && why)
+            *why = change.message;
+        changed += change.changed ? 1 : 0;
+    }
+    return changed;
+}
+
+bool ComponentSliderPlace(const CCirRecord& component, CThread* run, CComponentSliderPlace* place)
+{
+    if (!HasComponentSlider(component) || component.pinPoints.size() < 2)
+        return false;
+    const CPixelPoint first = component.pinPoints[0];
+    const CPixelPoint last = component.pinPoints[component.pinPoints.size() - 1];
+    place->across = std::abs(last.x - first.x) >= std::abs(last.y - first.y);
+    if (place->across) {
+        const int left = std::min(first.x, last.x);
+        const int y = std::max(first.y, last.y) + kComponentSliderOffset;
+        place->low = {left, y};
+        place->high = {left + kComponentSliderTrack, y};
+    } else {
+        const int bottom = std::max(first.y, last.y);
+        const int x = std::max(first.x, last.x) + kComponentSliderOffset;
+        place->low = {x, bottom};
+        place->high = {x, bottom - kComponentSliderTrack};
+    }
+    const CSliderRange range = ComponentSliderRange(component, run);
+    const double share = std::clamp((range.current - range.min) / (range.max - range.min), 0.0, 1.0);
+    const int along = static_cast<int>(std::lround(share * kComponentSliderTrack));
+    place->knob = place->across ? CPixelPoint{place->low.x + along, place->low.y} : CPixelPoint{place->low.x, place->low.y - along};
+    return true;
+}
+
+bool ComponentSliderValueAt(const CCirRecord& component, CThread* run, CPixelPoint point, bool anywhere, double* value)
+{
+    CComponentSliderPlace place;
+    if (!ComponentSliderPlace(component, run, &place))
+        return false;
+    const int along = place.across ? point.x - place.low.x : place.low.y - point.y;
+    const int across = place.across ? point.y - place.low.y : point.x - place.low.x;
+    if (!anywhere && (std::abs(across) > kComponentKnobAcross || along < -kComponentKnobAlong ||
+                      along > kComponentSliderTrack + kComponentKnobAlong))
+        return false;
+    const CSliderRange range = ComponentSliderRange(component, run);
+    const double share = std::clamp(static_cast<double>(along) / kComponentSliderTrack, 0.0, 1.0);
+    *value = range.min + share * (range.max - range.min);
+    return true;
 }

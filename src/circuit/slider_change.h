@@ -12,6 +12,7 @@
 // the new value.
 #pragma once
 #include "analysis/slider_list.h"
+#include "cirdata/circuit_records.h"
 
 #include <cstdint>
 #include <string>
@@ -138,3 +139,67 @@ constexpr int kSliderFieldList = 4;
 constexpr int kSliderFieldStep = 5;
 constexpr int kSliderFieldDefault = 6;
 CSliderCheck CheckSliderDefinition(CCTDoc& doc, const CSliderFloats& slider);
+
+// ---- component sliders: the small sliders of batteries, resistors, inductors, capacitors and the
+// independent current and voltage sources of a schematic, moved by the arrow keys of its view ----
+
+// The component kinds that have a component slider: battery, resistor, inductor, capacitor, current
+// source and voltage source.
+bool HasComponentSlider(const CCirRecord& component);
+
+// A component's value text read for a slider: the number at its start, a prefix "AC " or "DC " (any
+// case) set aside; rebuild is the text around the number with "%s" in its place ("DC %s V" for
+// "DC 5 V", "%" doubled) when there is a prefix or text after the number, else empty. An empty text
+// reads 1; read is false when no number begins the text.
+struct CComponentValue {
+    double value = 1.0;
+    std::string rebuild;
+    std::string number;   // the number as typed
+    bool read = true;
+};
+CComponentValue ReadComponentValue(const std::string& text);
+
+// The component slider's range, centred on its base value (" SLIDER_ORG " when the component has
+// it, else its present value): -base to 3 base, ends in the wrong order swapped, equal ends min to
+// min + 1; current is the present value.
+CSliderRange ComponentSliderRange(const CCirRecord& component, CThread* run);
+
+// The linear step of a component slider: percent (0 reads as 1) of the range's width; a step of 0
+// becomes 0.1.
+double ComponentSliderStep(const CSliderRange& range, double percent);
+
+// Writes a new value into the component as the undo step "Slider change for R1 to 2K": clamped into
+// the range when clamp is set, printed in the format of the base value (" SLIDERORGFORMAT", kept on
+// the component; at first derived from the value text as typed) and put into the value text through
+// "SLIDERVALUEFORMAT" when the text has a prefix or a tail, so that only the number changes. Nothing
+// changes when the text would stay the same.
+CSliderChange ApplyComponentSliderChange(CCTDoc& doc, CCirRecord& component, double value, bool clamp);
+
+// The first value of the component as " SLIDER_ORG " ("%g"), when it has none yet: its slider's
+// range stays centred on it.
+void KeepComponentSliderOrigin(CCirRecord& component);
+
+// The Up and Down arrow keys on the selected components (by object id): each one with a component
+// slider keeps its first value as " SLIDER_ORG " and steps by percent of its range from its present
+// value, one undo step each (schematic circuits only). How many changed; why a value could not be
+// read or written, in why.
+int StepComponentSliders(CCTDoc& doc, const std::vector<int32_t>& ids, bool up, double percent, std::string* why);
+
+// Where a component slider lies on its page, in the page's pixels: a track 48 long beside the
+// component's pins, 16 from their axis (under a component whose pins run across, right of one whose
+// pins run down), its low end left or at the bottom, and the knob's centre at the value.
+struct CComponentSliderPlace {
+    CPixelPoint low;       // the track's low end
+    CPixelPoint high;      // its high end
+    CPixelPoint knob;      // the knob's centre
+    bool across = true;    // the track runs across the page (else up and down)
+};
+constexpr int kComponentSliderTrack = 48;
+constexpr int kComponentSliderOffset = 16;
+constexpr int kComponentKnobAlong = 4;    // half sizes of the knob along and across its track
+constexpr int kComponentKnobAcross = 8;
+// False for a component without a slider or without two pins.
+bool ComponentSliderPlace(const CCirRecord& component, CThread* run, CComponentSliderPlace* place);
+// The value at a point over the track (within the knob's half sizes of it); false elsewhere. With
+// anywhere set a point off the track gives the value of the nearest place on it (a drag).
+bool ComponentSliderValueAt(const CCirRecord& component, CThread* run, CPixelPoint point, bool anywhere, double* value);

@@ -91,6 +91,8 @@ enum class MainAction {
     kRenameComponents, // Rename Components of the active schematic window's circuit (gui/rename_components_dialog.h)
     kTolerances,       // Tolerances of the active schematic window's circuit (gui/tolerance_dialog.h)
     kAddSlider,      // Add Slider... on the circuit of the open analysis (gui/slider_window.h)
+    kSliderWindows,  // Slider Windows...: the list dialog of the sliders in use
+    kSliderMenu,     // the "Slider" tool-bar button's menu: Add Slider..., Slider Windows... and the sliders
     kOptimize,       // Optimize... of the open analysis (gui/optimize_dialog.h)
     kFindComponent,  // Find Component...: the part chosen becomes current and is placed (gui/find_component_dialog.h)
 };

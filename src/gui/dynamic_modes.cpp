@@ -11,6 +11,7 @@
 #include "gui/page_geometry.h"
 #include "gui/page_view.h"
 #include "gui/schematic_window.h"
+#include "gui/slider_window.h"
 #include "gui/text_view.h"
 #include "platform/presenter.h"
 #include "plots/animated_parts.h"
@@ -119,7 +120,13 @@ bool CDynamicModes::Enabled(int id, bool busy) const
     case kCmdNumericOutput: return doc && std::filesystem::exists(doc->GetNumericOutputName());
     // The optimizer of the mode: each point a run of it.
     case kCmdOptimize: return doc != nullptr;
-    default: return false;   // Stepping and the sliders of a mode are not part of the program yet
+    // The sliders of the mode's list on the top schematic.
+    case kCmdAddSlider: return top != nullptr;
+    case dynamic_modes::kCmdSliderWindows: {
+        const CSliderList* list = top ? SliderListInUse(*top) : nullptr;
+        return list && !list->sliders.empty();
+    }
+    default: return false;   // Stepping of a mode is not part of the program yet
     }
 }
 
@@ -135,6 +142,14 @@ int CDynamicModes::Command(int id)
     case kCommandDynamicDc: return Start(id);
     case kCmdLimits: OpenLimits(); break;
     case kCmdExitAnalysis: Stop(); break;
+    case kCmdAddSlider:
+        if (auto* window = dynamic_cast<CCirFrame*>(frame_.TopCircuitFrame()); window && TopSchematic())
+            frame_.AddSliderOn(*window);
+        break;
+    case dynamic_modes::kCmdSliderWindows:
+        if (CCTDoc* top = TopSchematic())
+            frame_.Sliders().ShowWindowsDialog(*top, &frame_);
+        break;
     case kCmdOperatingPointMethods:
         if (CCTDoc* top = TopSchematic(); top && top->AnalysisDoc(Mode()))
             OnOperatingPointMethods(*top->AnalysisDoc(Mode()), [this] { return RefreshViews(); }, &frame_);
@@ -175,6 +190,9 @@ int CDynamicModes::Start(int command, bool openLimits)
     frame_.UpdateCommandStates();
     // The limits dialog opens over the schematic the user works in.
     CCTDoc* top = TopSchematic();
+    // The mode's sliders of the top schematic show again.
+    if (top)
+        frame_.Sliders().ShowSliders(*top);
     QMdiSubWindow* active = frame_.MdiArea().activeSubWindow();
     auto* window = qobject_cast<CCirFrame*>(active);
     if (openLimits && top && window && window->HasDocument() && &window->CircuitDocument() == top)
@@ -188,6 +206,8 @@ void CDynamicModes::Stop()
     menu_.menuAction()->setVisible(false);
     if (Mode() < 0)
         return;
+    // The mode's slider windows go with it (their sliders stay in the circuit).
+    frame_.Sliders().CloseAll();
     StopDynamicMode();
     for (CCTDoc* doc : SchematicDocuments()) {
         ClearShownValues(*doc);

@@ -2,6 +2,7 @@
 #include "gui/circuit_prop_sheet.h"
 #include "gui/find_component_dialog.h"
 #include "gui/dynamic_modes.h"
+#include "support/workspace_state.h"
 #include "gui/label_points_dialog.h"
 #include "gui/mdi_placement.h"
 #include "gui/panel_bar.h"
@@ -110,6 +111,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QToolButton>
+#include <QCursor>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -184,6 +187,18 @@ std::string CanonicalPath(const std::string& path)
     std::error_code error;
     const auto canonical = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
     return error ? path : canonical.string();
+}
+
+// The circuit whose sliders the Slider menus and Slider Windows... show: the circuit of the open
+// analysis, or in a dynamic mode the top circuit; null without one.
+CCTDoc* SliderCircuitOf(CG2DFrame* plots, CCircuitFrame* top)
+{
+    // In a dynamic mode: the top circuit, whose values the mode shows.
+    if (WorkspaceState().dynamicMode.mode >= 0)
+        return top && top->HasDocument() ? &top->CircuitDocument() : nullptr;
+    if (!plots || !plots->CircuitWindow() || !plots->CircuitWindow()->HasDocument())
+        return nullptr;
+    return &plots->CircuitWindow()->CircuitDocument();
 }
 
 } // namespace
@@ -319,7 +334,14 @@ CMainFrameWindow::CMainFrameWindow()
     InitDefaultFontHeight();
     // A slider's change runs the open analysis again; what it refuses goes to the error window.
     sliders_ = std::make_unique<CSliderWindows>(*this);
-    sliders_->rerun = [this](bool keepErrors) { return RunOpenAnalysis(keepErrors); };
+    sliders_->rerun = [this](bool keepErrors) {
+        // In a dynamic mode the change runs the mode on the circuit the slider changed.
+        if (WorkspaceState().dynamicMode.mode >= 0) {
+            CCircuitFrame* top = TopCircuitFrame();
+            return top && top->HasDocument() ? UpdateDynamicAnalysis(top->CircuitDocument()) : kStatusOk;
+        }
+        return RunOpenAnalysis(keepErrors);
+    };
     sliders_->report = [this](const std::string& message) {
         AddError(message);
         errorDock_->setVisible(true);
@@ -450,6 +472,12 @@ void CMainFrameWindow::BuildMenus()
         actions_[row.id] = action;
         if (row.id == kCmdWindowsDialog)
             windowListAnchor_ = action;
+    }
+    // The Slider menus end with the sliders of the list in use.
+    for (const char* name : {"&Kind/Slider", "&Dynamic/Slider"}) {
+        QMenu* sliderMenu = menus.at(name);
+        connect(sliderMenu, &QMenu::aboutToShow, this,
+                [this, sliderMenu] { sliders_->FillMenu(*sliderMenu, SliderCircuitOf(AnalysisWindow(), TopCircuitFrame())); });
     }
     dynamic_ = new CDynamicModes(*this, *menus.at("&Dynamic"));
     // The analysis window's menus show while it is the active window, in the place of these.
@@ -672,6 +700,18 @@ CCirView* ActiveSchematicPage(QMdiSubWindow* window)
 
 using main_frame_schematic::ActiveSchematicPage;
 
+void CMainFrameWindow::AddSliderOn(CCircuitFrame& circuit)
+{
+    // The part selected alone on the circuit's page is the slider's quantity to begin with.
+    std::string selected;
+    if (CCirView* page = ActiveSchematicPage(&circuit)) {
+        const CPageItems items = page->SelectedItems();
+        if (items.Count() == 1 && items.objects.size() == 1 && items.objects[0]->kind == kObjComponent)
+            selected = items.objects[0]->GetAttrValue(CirAttr(kAttrPart));
+    }
+    sliders_->AddSlider(circuit.CircuitDocument(), this, selected);
+}
+
 bool CMainFrameWindow::IsCommandEnabled(int id) const
 {
     const CMainCommandRow* row = FindMainCommand(id);
@@ -741,6 +781,12 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kAddSlider:
         return !running_ && AnalysisWindow() && AnalysisWindow()->CircuitWindow() &&
                AnalysisWindow()->CircuitWindow()->HasDocument();
+    case MainAction::kSliderMenu: return !running_ && SliderCircuitOf(AnalysisWindow(), TopCircuitFrame()) != nullptr;
+    case MainAction::kSliderWindows: {
+        CCTDoc* circuit = SliderCircuitOf(AnalysisWindow(), TopCircuitFrame());
+        const CSliderList* list = circuit ? SliderListInUse(*circuit) : nullptr;
+        return !running_ && list && !list->sliders.empty();
+    }
     case MainAction::kFindComponent: return !running_;
     case MainAction::kOptimize: {
         // Not for the distortion analyses.
@@ -1282,16 +1328,20 @@ bool CMainFrameWindow::OnCommand(int id)
         if (PickComponent(this, true, true, nullptr, [this](const std::string& path) { ShowTextOutput(path); }))
             StartPlacingIn(TopCircuitFrame());
         break;
-    case MainAction::kAddSlider: {
-        // The part selected alone on the circuit's page is the slider's quantity to begin with.
-        CCircuitFrame* circuit = AnalysisWindow()->CircuitWindow();
-        std::string selected;
-        if (CCirView* page = ActiveSchematicPage(circuit)) {
-            const CPageItems items = page->SelectedItems();
-            if (items.Count() == 1 && items.objects.size() == 1 && items.objects[0]->kind == kObjComponent)
-                selected = items.objects[0]->GetAttrValue(CirAttr(kAttrPart));
-        }
-        sliders_->AddSlider(circuit->CircuitDocument(), this, selected);
+    case MainAction::kAddSlider: AddSliderOn(*AnalysisWindow()->CircuitWindow()); break;
+    case MainAction::kSliderWindows:
+        sliders_->ShowWindowsDialog(*SliderCircuitOf(AnalysisWindow(), TopCircuitFrame()), this);
+        break;
+    case MainAction::kSliderMenu: {
+        // Under the tool-bar button: the two commands of the Slider menu, then the sliders.
+        UpdateCommandStates();
+        QMenu menu(this);
+        menu.setObjectName("sliderPopup");
+        menu.addAction(CommandAction(kCmdAddSlider));
+        menu.addAction(CommandAction(kCmdSliderWindows));
+        sliders_->FillMenu(menu, SliderCircuitOf(AnalysisWindow(), TopCircuitFrame()));
+        const QToolButton* button = toolBars_->Button(kCmdSliderMenu);
+        menu.exec(button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos());
         break;
     }
     case MainAction::kDeleteAllObjects:
@@ -1833,6 +1883,17 @@ int CMainFrameWindow::OpenTopAnalysis(int kind)
     connect(frame, &CCircuitFrame::Closing, plots, &CG2DFrame::EndWithCircuit);
     connect(plots, &CG2DFrame::Closed, this, [this] { sliders_->CloseAll(); });
     connect(plots, &CG2DFrame::Ending, this, [this] { sliders_->CloseAll(); });
+    // The arrow keys on the circuit's pages step its component sliders: the analysis runs again and
+    // the page takes the keys back.
+    for (CCirView* page : frame->findChildren<CCirView*>())
+        connect(page, &CCirView::ComponentSlidersMoved, plots, [this, page = QPointer<CCirView>(page)](const QString& why) {
+            // The run's error window starts anew: what the keys could not do goes in after it.
+            RunOpenAnalysis();
+            if (!why.isEmpty())
+                AddError(why.toStdString());
+            if (page)
+                page->setFocus();
+        });
     // The plots go where the circuit file says they were last shown; else they take the whole
     // area, over the circuit's window (maximised when it is); the area places a window where it
     // likes when it first shows it.

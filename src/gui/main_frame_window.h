@@ -154,6 +154,9 @@ public:
     void OpenLimits();
     // Kind > Optimize...: a run of the open analysis, then the Optimize dialog on it.
     void OpenOptimizeDialog();
+    // Add Slider... on a circuit window: the Slider dialog on a new slider of its list in use, its
+    // quantity the part selected alone on the window's page to begin with (gui/slider_window.h).
+    void AddSliderOn(CCircuitFrame& circuit);
     // The open Analysis Limits window (at most one), or null.
     CAnalysisLimitsDlg* LimitsWindow() const;
     // Closes it, if open, as its Close would: before anything that ends or changes its analysis.

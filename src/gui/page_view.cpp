@@ -237,6 +237,8 @@ void CCirView::paintEvent(QPaintEvent* event)
     }
     CDrawContext dc(&painter);
     Paint(dc, viewport()->rect(), event->rect(), zoom_, Origin());
+    if (ComponentSlidersShown())
+        PaintComponentSliders(painter);
     if (QPoint cross; CrossHairOn() && CrossHairPoint(&cross))
         DrawCrossHair(painter, cross);
 }
@@ -516,6 +518,8 @@ void CCirView::mousePressEvent(QMouseEvent* event)
     CommitTextEdit(textEdit_);
     const QPoint point = PaneToDoc(event->position().toPoint());
     setFocus();
+    if (MoveComponentSlider(point, false))
+        return;
     // Text mode: a click adds a text at the grid point nearest to it.
     if (document_ && document_->mode == kModeText &&
         !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) {
@@ -593,6 +597,10 @@ void CCirView::RightPress(QMouseEvent* event)
 void CCirView::mouseMoveEvent(QMouseEvent* event)
 {
     MoveOverlay(event->position().toPoint());
+    if (sliderDrag_ && (event->buttons() & Qt::LeftButton)) {
+        MoveComponentSlider(PaneToDoc(event->position().toPoint()), true);
+        return;
+    }
     if ((event->buttons() & Qt::RightButton) && !(event->buttons() & Qt::LeftButton)) {
         // A move with the right button pans the page; its release then opens no menu.
         const QPoint pane = event->position().toPoint();
@@ -621,6 +629,10 @@ void CCirView::mouseMoveEvent(QMouseEvent* event)
 
 void CCirView::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton && sliderDrag_) {
+        sliderDrag_ = 0;
+        return;
+    }
     if (event->button() == Qt::RightButton) {
         const bool click = rightClickPending_ && !panned_ && !(event->buttons() & Qt::LeftButton);
         rightClickPending_ = panned_ = false;

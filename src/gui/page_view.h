@@ -112,6 +112,18 @@ public:
     // ---- editing (gui/page_view_edit.cpp) ----
     // The selected items of the page.
     CPageItems SelectedItems();
+    // Up and Down while an analysis of the circuit is open or a dynamic mode is on: the selected
+    // batteries, resistors, inductors, capacitors and independent sources step along their
+    // component sliders (circuit/slider_change.h) by the "Slider Percentage Step Size" (the mode's
+    // own in a dynamic mode), one undo step each. Whether the key was taken for that.
+    bool StepComponentSliderKeys(bool up);
+    // The component sliders show beside those parts while the Slider page's "Show Slider" is on and
+    // an analysis of the circuit is open or a dynamic mode is on; a press on one (or a drag that
+    // began on one) moves its part's value there, as the arrow keys do, and selects the part.
+    bool ComponentSlidersShown() const;
+    void PaintComponentSliders(QPainter& painter) const;
+    // Whether the point (page pixels) moved a component slider; drag: a move of the press's slider.
+    bool MoveComponentSlider(QPoint docPoint, bool drag);
     bool HasSelection() { return !SelectedItems().Empty(); }
     // The Edit commands; each is one undo step of the document. 0 or the reported status.
     int CutSelection();
@@ -275,6 +287,11 @@ public:
     // The timer's check: the mouse outside the page area takes the lines away.
     void OnOverlayTimer();
 
+Q_SIGNALS:
+    // The arrow keys stepped component sliders outside the dynamic modes: the open analysis runs
+    // again. why: what could not be stepped ("" when every one could).
+    void ComponentSlidersMoved(const QString& why);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -334,6 +351,7 @@ private:
     CCirPaintState state_;
     CPaintOptions options_;
     std::unordered_set<const void*> selection_;
+    int32_t sliderDrag_ = 0;   // the part whose component slider a press took, 0 for none
     std::set<std::pair<const void*, size_t>> attrSelection_;   // attributes selected on their own
     std::unordered_set<const void*> highlighted_;
     const CCirRecord* highlightItem_ = nullptr;   // the item the highlight was made for

@@ -3,10 +3,16 @@
 // file turns the view's selection and mouse points into its calls.
 #include "gui/page_view.h"
 
+#include "app/window_settings.h"
+#include "app/workspace.h"
 #include "circuit/circuit_doc.h"
+#include "circuit/slider_change.h"
+#include "plots/dynamic_mode.h"
+#include "plots/g2d_doc.h"
 #include "gui/in_place_edit.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -300,9 +306,117 @@ bool CCirView::ShowNeighbourPage(bool next)
     return true;
 }
 
+bool CCirView::StepComponentSliderKeys(bool up)
+{
+    CCTDoc* doc = document_;
+    if (!doc)
+        return false;
+    const int mode = WorkspaceState().dynamicMode.mode;
+    if (mode < 0 && !Workspace().AnalysisOpen(*doc))
+        return false;
+    std::vector<int32_t> ids;
+    doc->circuit.StampObjectIds();
+    for (CCirRecord* object : SelectedItems().objects)
+        if (HasComponentSlider(*object))
+            ids.push_back(object->objectId);
+    if (ids.empty())
+        return false;
+    CommitTextEdit(textEdit_);
+    std::string percentText = WindowSettings().sliders.step;
+    if (CG2DDoc* modeDoc = mode >= 0 ? doc->AnalysisDoc(mode) : nullptr; modeDoc && !GetDynamicSliderStepText(*modeDoc).empty())
+        percentText = GetDynamicSliderStepText(*modeDoc);
+    double percent = 0.0;
+    std::string why;
+    std::string stepWhy;
+    if (!EvalSliderValue(percentText, doc->GetThread(), &percent, &stepWhy)) {
+        percent = 10.0;
+        stepWhy = "The Slider Percentage Step Size \"" + percentText + "\" cannot be read (" + stepWhy + "): the parts step by 10 %.";
+    }
+    const int changed = StepComponentSliders(*doc, ids, up, percent, &why);
+    if (!stepWhy.empty())
+        why = why.empty() ? stepWhy : stepWhy + "\n" + why;
+    // In a dynamic mode the change itself runs the mode again.
+    if ((changed > 0 || !why.empty()) && mode < 0)
+        Q_EMIT ComponentSlidersMoved(QString::fromStdString(why));
+    return true;
+}
+
+bool CCirView::ComponentSlidersShown() const
+{
+    if (!document_ || !WindowSettings().sliders.show || !isEnabled())
+        return false;
+    return WorkspaceState().dynamicMode.mode >= 0 || Workspace().AnalysisOpen(*document_);
+}
+
+void CCirView::PaintComponentSliders(QPainter& painter) const
+{
+    const QPoint origin = Origin();
+    const auto pane = [&](CPixelPoint at) {
+        return QPointF((at.x - origin.x()) / zoom_, (at.y - origin.y()) / zoom_);
+    };
+    painter.save();
+    painter.resetTransform();
+    QPen pen(QColor(0, 0, 0));
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    for (CLinkNode* node = document_->circuit.objectList.head; node; node = node->next) {
+        const CCirRecord* object = ObjectOfNode(node);
+        CComponentSliderPlace place;
+        if (!object || !object->Drawn() || object->section != section_ || object->page != page_ ||
+            !ComponentSliderPlace(*object, document_->GetThread(), &place))
+            continue;
+        painter.drawLine(pane(place.low), pane(place.high));
+        const int halfX = place.across ? kComponentKnobAlong : kComponentKnobAcross;
+        const int halfY = place.across ? kComponentKnobAcross : kComponentKnobAlong;
+        const QPointF corner = pane({place.knob.x - halfX, place.knob.y - halfY});
+        const QRectF knob(corner, QSizeF(2 * halfX / zoom_, 2 * halfY / zoom_));
+        painter.fillRect(knob, QColor(192, 192, 192));
+        painter.drawRect(knob);
+    }
+    painter.restore();
+}
+
+bool CCirView::MoveComponentSlider(QPoint docPoint, bool drag)
+{
+    if (!ComponentSlidersShown())
+        return false;
+    CCirRecord* hit = nullptr;
+    double value = 0.0;
+    document_->circuit.StampObjectIds();
+    for (CLinkNode* node = document_->circuit.objectList.head; node && !hit; node = node->next) {
+        CCirRecord* object = ObjectOfNode(node);
+        if (!object || !object->Drawn() || object->section != section_ || object->page != page_ || !HasComponentSlider(*object))
+            continue;
+        if (drag && object->objectId != sliderDrag_)
+            continue;
+        if (ComponentSliderValueAt(*object, document_->GetThread(), {docPoint.x(), docPoint.y()}, drag, &value))
+            hit = object;
+    }
+    if (!hit)
+        return false;
+    // The range stays centred on the value the part had when its slider was first moved (the
+    // same range the hit was measured in).
+    KeepComponentSliderOrigin(*hit);
+    sliderDrag_ = hit->objectId;
+    const CSliderChange change = ApplyComponentSliderChange(*document_, *hit, value, true);
+    // The part the slider moved becomes the selection, so the keys go on with it.
+    if (CCirRecord* part = change.changed ? document_->circuit.FindObject(sliderDrag_) : nullptr) {
+        CPageItems items;
+        items.objects.push_back(part);
+        SetSelection(items);
+    }
+    if ((change.changed || !change.message.empty()) && WorkspaceState().dynamicMode.mode < 0)
+        Q_EMIT ComponentSlidersMoved(QString::fromStdString(change.message));
+    viewport()->update();
+    return true;
+}
+
 void CCirView::keyPressEvent(QKeyEvent* event)
 {
     if (ScrollKey(*event))
+        return;
+    if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && event->modifiers() == Qt::NoModifier &&
+        StepComponentSliderKeys(event->key() == Qt::Key_Up))
         return;
     int dx = 0, dy = 0;
     switch (event->key()) {

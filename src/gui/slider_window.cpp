@@ -1,12 +1,16 @@
 #include "gui/slider_window.h"
 
+#include "app/window_positions.h"
 #include "app/window_settings.h"
 #include "circuit/circuit_doc.h"
 #include "gui/draw_context.h"
 #include "gui/draw_fonts.h"
+#include "gui/font_page.h"
+#include "gui/format_dialog.h"
 #include "support/message_dialog.h"
 #include "support/number_text.h"
 #include "support/status_codes.h"
+#include "support/text_scan.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -26,10 +30,13 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStyleOptionSlider>
+#include <QHeaderView>
 #include <QToolTip>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -89,7 +96,7 @@ int DockBarOfArea(Qt::DockWidgetArea area)
 // ---- the Slider dialog ----
 
 CSliderDlg::CSliderDlg(CCTDoc& doc, CSliderFloats& slider, QWidget* parent)
-    : CDialog2(kSliderTemplate, nullptr, parent), doc_(doc), slider_(slider)
+    : CDialog2(kSliderTemplate, nullptr, parent), doc_(doc), slider_(slider), font_(slider.font), format_(slider.format)
 {
     setWindowTitle("Slider");
     auto* layout = new QVBoxLayout(this);
@@ -147,6 +154,20 @@ CSliderDlg::CSliderDlg(CCTDoc& doc, CSliderFloats& slider, QWidget* parent)
     auto* setDefault = buttons->addButton("Set Default", QDialogButtonBox::ActionRole);
     setDefault->setObjectName(QString("slider%1").arg(kSliderSetDefault));
     connect(setDefault, &QPushButton::clicked, this, &CSliderDlg::SetDefault);
+    // The font and the value format the window paints with, in a row of their own.
+    auto* looks = new QHBoxLayout();
+    auto* font = new QPushButton("Font...", this);
+    font->setObjectName(QString("slider%1").arg(kSliderFontButton));
+    font->setAutoDefault(false);
+    connect(font, &QPushButton::clicked, this, &CSliderDlg::EditFont);
+    auto* format = new QPushButton("Format...", this);
+    format->setObjectName(QString("slider%1").arg(kSliderFormatButton));
+    format->setAutoDefault(false);
+    connect(format, &QPushButton::clicked, this, &CSliderDlg::EditFormat);
+    looks->addWidget(font);
+    looks->addWidget(format);
+    looks->addStretch(1);
+    layout->addLayout(looks);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &CSliderDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CSliderDlg::reject);
@@ -234,10 +255,21 @@ void CSliderDlg::SetDefault()
     Field(kSliderDefaultEdit)->setText(QString::fromStdString(EstimateText(present)));
 }
 
+void CSliderDlg::EditFont()
+{
+    DoFontDialog(this, font_);
+}
+
+void CSliderDlg::EditFormat()
+{
+    CFormatDlg dialog(this, &format_);
+    dialog.DoModal();
+}
+
 void CSliderDlg::OnOK()
 {
     CSliderFloats edited;
-    edited.format = slider_.format;
+    edited.format = format_;
     edited.document = &doc_;
     ReadFields(edited);
     const CSliderCheck check = CheckSliderDefinition(doc_, edited);
@@ -255,6 +287,8 @@ void CSliderDlg::OnOK()
         return;
     }
     ReadFields(slider_);
+    slider_.font = font_;
+    slider_.format = format_;
     doc_.MarkChanged();
     CDialog2::OnOK();
 }
@@ -299,6 +333,8 @@ QSize CSliderPane::minimumSizeHint() const
 void CSliderPane::resizeEvent(QResizeEvent*)
 {
     LayOut();
+    if (onLaidOut)
+        onLaidOut();
 }
 
 void CSliderPane::LayOut()
@@ -370,6 +406,7 @@ CSliderWindow::CSliderWindow(CCTDoc& doc, CSliderFloats& slider, QWidget* parent
     setWidget(pane_);
     Trackbar()->installEventFilter(this);
     Trackbar()->setMouseTracking(false);
+    pane_->onLaidOut = [this] { SetThumbFromValue(); };
     UpdateTexts();
 }
 
@@ -388,6 +425,24 @@ void CSliderWindow::UpdateTexts()
                     ValueText(),
                     known ? SliderText(slider_, range.min) : QString("?"),
                     known ? SliderText(slider_, range.max) : QString("?"), FontOfLogFont(logFont));
+}
+
+void CSliderWindow::FitToContent()
+{
+    const QSize wanted = pane_->sizeHint();
+    if (isFloating()) {
+        adjustSize();
+        return;
+    }
+    auto* frame = qobject_cast<QMainWindow*>(parentWidget());
+    if (!frame)
+        return;
+    const Qt::DockWidgetArea area = frame->dockWidgetArea(this);
+    const bool across = area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea;
+    if (across && width() < wanted.width())
+        frame->resizeDocks({this}, {wanted.width()}, Qt::Horizontal);
+    else if (!across && height() < wanted.height())
+        frame->resizeDocks({this}, {wanted.height()}, Qt::Vertical);
 }
 
 void CSliderWindow::SetThumbFromValue()
@@ -527,6 +582,7 @@ bool CSliderWindow::eventFilter(QObject* watched, QEvent* event)
             setWindowTitle(QString::fromStdString(slider_.link));
             slider_.valueKnown = 0;
             RefreshValue();
+            FitToContent();
             if (onChanged)
                 onChanged(false);
         }
@@ -621,16 +677,193 @@ void CSliderWindows::ShowSliders(CCTDoc& doc)
     CSliderList* list = SliderListInUse(doc);
     if (!list)
         return;
-    for (auto& slider : list->sliders) {
-        if (!slider->show)
-            continue;
-        slider->document = &doc;
-        CSliderWindow* window = WindowOf(*slider);
-        if (!window)
-            window = MakeWindow(doc, *slider);
-        window->show();
-        window->RefreshValue();
+    for (auto& slider : list->sliders)
+        if (slider->show)
+            ShowSlider(doc, *slider);
+}
+
+void CSliderWindows::ShowSlider(CCTDoc& doc, CSliderFloats& slider)
+{
+    slider.document = &doc;
+    slider.show = 1;
+    CSliderWindow* window = WindowOf(slider);
+    if (!window)
+        window = MakeWindow(doc, slider);
+    window->show();
+    window->RefreshValue();
+}
+
+void CSliderWindows::HideSlider(CSliderFloats& slider)
+{
+    if (CSliderWindow* window = WindowOf(slider))
+        window->hide();
+    slider.show = 0;
+}
+
+bool CSliderWindows::IsShown(const CSliderFloats& slider) const
+{
+    const CSliderWindow* window = WindowOf(slider);
+    return window && window->isVisible();
+}
+
+void CSliderWindows::DeleteSlider(CCTDoc& doc, const CSliderFloats& slider)
+{
+    const auto found = windows_.find(&slider);
+    if (found != windows_.end()) {
+        delete found->second.data();
+        windows_.erase(found);
     }
+    for (CSliderList& list : doc.sliderLists) {
+        auto& sliders = list.sliders;
+        const auto at = std::find_if(sliders.begin(), sliders.end(), [&](const auto& kept) { return kept.get() == &slider; });
+        if (at != sliders.end()) {
+            sliders.erase(at);
+            doc.MarkChanged();
+            return;
+        }
+    }
+}
+
+void CSliderWindows::FillMenu(QMenu& menu, CCTDoc* doc)
+{
+    for (QAction* action : menu.actions())
+        if (action->objectName() == "sliderItem")
+            delete action;
+    CSliderList* list = doc ? SliderListInUse(*doc) : nullptr;
+    if (!list || list->sliders.empty())
+        return;
+    menu.addSeparator()->setObjectName("sliderItem");
+    const int count = std::min<int>(kSliderMenuItems, static_cast<int>(list->sliders.size()));
+    for (int i = 0; i < count; ++i) {
+        const CSliderFloats& slider = *list->sliders[static_cast<size_t>(i)];
+        QAction* item = menu.addAction(QString::fromStdString(slider.link));
+        item->setObjectName("sliderItem");
+        item->setData(kCmdSliderFirst + i);
+        item->setCheckable(true);
+        item->setChecked(IsShown(slider));
+        QObject::connect(item, &QAction::triggered, &menu, [this, doc, i] { ToggleSlider(*doc, i); });
+    }
+}
+
+void CSliderWindows::ToggleSlider(CCTDoc& doc, int index)
+{
+    CSliderList* list = SliderListInUse(doc);
+    if (!list || index < 0 || index >= static_cast<int>(list->sliders.size()))
+        return;
+    CSliderFloats& slider = *list->sliders[static_cast<size_t>(index)];
+    if (IsShown(slider))
+        HideSlider(slider);
+    else
+        ShowSlider(doc, slider);
+}
+
+void CSliderWindows::ShowWindowsDialog(CCTDoc& doc, QWidget* parent)
+{
+    CSliderWindowsDlg dialog(*this, doc, parent);
+    dialog.DoModal();
+}
+
+// ---- Slider Windows... ----
+
+CSliderWindowsDlg::CSliderWindowsDlg(CSliderWindows& windows, CCTDoc& doc, QWidget* parent)
+    : CDialog2(kSliderWindowsTemplate, parent, DialogPositionRect("WindowA")), windows_(windows), doc_(doc)
+{
+    setObjectName("sliderWindowsDialog");
+    setWindowTitle("Slider Windows");
+    list_ = new QTreeWidget(this);
+    list_->setObjectName(QString("slider%1").arg(kSliderWindowsList));
+    list_->setRootIsDecorated(false);
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setHeaderLabels({"Name"});
+    auto* column = new QVBoxLayout;
+    for (const auto& [id, text] : {std::pair{kSliderWindowsShow, "Show Window(s)"},
+                                   std::pair{kSliderWindowsClose, "Close Window(s)"},
+                                   std::pair{kSliderWindowsDelete, "Delete Window(s)"}}) {
+        auto* button = new QPushButton(text, this);
+        button->setObjectName(QString("slider%1").arg(id));
+        column->addWidget(button);
+        buttons_[id] = button;
+    }
+    column->addStretch(1);
+    auto* close = new QPushButton("&Close", this);
+    close->setObjectName("closeButton");
+    auto* help = new QPushButton("&Help...", this);
+    help->setObjectName("helpButton");
+    help->setEnabled(false);   // the help file is not part of the program yet
+    column->addWidget(close);
+    column->addWidget(help);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(list_, 1);
+    layout->addLayout(column);
+    connect(buttons_[kSliderWindowsShow], &QPushButton::clicked, this, &CSliderWindowsDlg::ShowSelected);
+    connect(buttons_[kSliderWindowsClose], &QPushButton::clicked, this, &CSliderWindowsDlg::CloseSelected);
+    connect(buttons_[kSliderWindowsDelete], &QPushButton::clicked, this, &CSliderWindowsDlg::DeleteSelected);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(list_, &QTreeWidget::itemSelectionChanged, this, &CSliderWindowsDlg::UpdateButtons);
+    FillList();
+}
+
+QPushButton* CSliderWindowsDlg::Button(int id) const
+{
+    const auto found = buttons_.find(id);
+    return found == buttons_.end() ? nullptr : found->second;
+}
+
+void CSliderWindowsDlg::FillList()
+{
+    list_->clear();
+    if (CSliderList* list = SliderListInUse(doc_)) {
+        std::vector<std::pair<std::string, CSliderFloats*>> rows;
+        for (auto& slider : list->sliders)
+            rows.emplace_back(slider->link.empty() ? std::string("Empty") : slider->link, slider.get());
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const auto& a, const auto& b) { return str_cmpnatural(a.first.c_str(), b.first.c_str()) < 0; });
+        for (const auto& [name, slider] : rows) {
+            auto* row = new QTreeWidgetItem(list_, {QString::fromStdString(name)});
+            row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(slider)));
+        }
+    }
+    UpdateButtons();
+}
+
+std::vector<CSliderFloats*> CSliderWindowsDlg::Selected() const
+{
+    std::vector<CSliderFloats*> chosen;
+    for (int i = 0; i < list_->topLevelItemCount(); ++i)
+        if (QTreeWidgetItem* row = list_->topLevelItem(i); row->isSelected())
+            chosen.push_back(static_cast<CSliderFloats*>(row->data(0, Qt::UserRole).value<void*>()));
+    return chosen;
+}
+
+void CSliderWindowsDlg::UpdateButtons()
+{
+    const bool any = !Selected().empty();
+    for (auto& [id, button] : buttons_)
+        button->setEnabled(any);
+}
+
+void CSliderWindowsDlg::ShowSelected()
+{
+    for (CSliderFloats* slider : Selected())
+        windows_.ShowSlider(doc_, *slider);
+    UpdateButtons();
+}
+
+void CSliderWindowsDlg::CloseSelected()
+{
+    for (CSliderFloats* slider : Selected())
+        windows_.HideSlider(*slider);
+    doc_.MarkChanged();
+    FillList();
+}
+
+void CSliderWindowsDlg::DeleteSelected()
+{
+    std::vector<CSliderFloats*> chosen = Selected();
+    for (auto at = chosen.rbegin(); at != chosen.rend(); ++at)
+        windows_.DeleteSlider(doc_, **at);
+    FillList();
 }
 
 void CSliderWindows::CloseAll()

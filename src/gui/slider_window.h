@@ -24,8 +24,11 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMainWindow;
+class QMenu;
+class QPushButton;
 class QRadioButton;
 class QSlider;
+class QTreeWidget;
 
 constexpr int kSliderTemplate = 2700;
 constexpr int kSliderTrackbarId = 1111;
@@ -40,6 +43,20 @@ constexpr int kSliderLinearRadio = 18106;
 constexpr int kSliderLogRadio = 18107;
 constexpr int kSliderListRadio = 18108;
 constexpr int kSliderSetDefault = 2701;
+constexpr int kSliderFormatButton = 2702;
+constexpr int kSliderFontButton = 2703;
+// The Slider menus: the tool-bar button, one item per slider (the first ten of the list in use) and
+// the list dialog.
+constexpr int kCmdSliderMenu = 14669;
+constexpr int kCmdSliderFirst = 14672;
+constexpr int kSliderMenuItems = 10;
+constexpr int kCmdSliderWindows = 14682;
+// The Slider Windows dialog.
+constexpr int kSliderWindowsTemplate = 18356;
+constexpr int kSliderWindowsList = 18362;
+constexpr int kSliderWindowsClose = 18365;
+constexpr int kSliderWindowsDelete = 18366;
+constexpr int kSliderWindowsShow = 18367;
 // The context menu of a slider window.
 constexpr int kSliderCmdDefault = 16811;
 constexpr int kSliderCmdSetAsDefault = 16812;
@@ -62,6 +79,11 @@ public:
     // "Set Default": Min, Max (or List) and Default around the quantity's present value: half and
     // twice it, the value itself as Default.
     void SetDefault();
+    // "Font..." and "Format...": the program's font sheet and Format dialog on the dialog's copies.
+    void EditFont();
+    void EditFormat();
+    const FontSpec& EditedFont() const { return font_; }
+    const CNumFormat& EditedFormat() const { return format_; }
 
 protected:
     void OnInitDialog() override;
@@ -81,6 +103,8 @@ private:
     QLabel* minLabel_ = nullptr;
     QLabel* listLabel_ = nullptr;
     QLabel* message_ = nullptr;
+    FontSpec font_;
+    CNumFormat format_;
 };
 
 // The client of a slider window: the texts painted through the drawing context and the trackbar.
@@ -96,6 +120,9 @@ public:
     int TrackLength() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // Told after every new layout (the trackbar's range follows its length): the thumb goes back to
+    // the value.
+    std::function<void()> onLaidOut;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -129,6 +156,9 @@ public:
     void SetAsDefault();
     // The value as the window shows it ("2K"); empty while it is not known.
     QString ValueText() const;
+    // The window takes the size its texts need: a floating one its frame, a docked one the width
+    // (or, upright, the height) of its place among the main frame's docks.
+    void FitToContent();
 
     // Told of every change of the circuit: runs the analysis again and gives the run's status. A
     // run that fails takes the change back (the circuit keeps its last good value), says so and
@@ -155,6 +185,33 @@ private:
     int lastPosition_ = -1;
 };
 
+class CSliderWindows;
+
+// Slider Windows...: the sliders of the list in use by name (natural order; "Empty" for a slider
+// without a quantity). Show Window(s) shows the chosen sliders, Close Window(s) hides them and
+// Delete Window(s) takes them out of the list with their windows (the circuit is marked changed).
+class CSliderWindowsDlg : public CDialog2 {
+    Q_OBJECT
+public:
+    CSliderWindowsDlg(CSliderWindows& windows, CCTDoc& doc, QWidget* parent);
+
+    QTreeWidget& List() const { return *list_; }
+    QPushButton* Button(int id) const;
+    void FillList();
+    void UpdateButtons();
+    void ShowSelected();
+    void CloseSelected();
+    void DeleteSelected();
+
+private:
+    std::vector<CSliderFloats*> Selected() const;
+
+    CSliderWindows& windows_;
+    CCTDoc& doc_;
+    QTreeWidget* list_ = nullptr;
+    std::map<int, QPushButton*> buttons_;
+};
+
 // The slider windows of the open analysis, kept by the main frame.
 class CSliderWindows {
 public:
@@ -177,6 +234,23 @@ public:
     // The window of a slider; null when it has none.
     CSliderWindow* WindowOf(const CSliderFloats& slider) const;
     std::vector<CSliderWindow*> Windows() const;
+
+    // A slider of the circuit's list in use gets its window (made when it has none), shown with its
+    // value; hidden, its window stays for the next show.
+    void ShowSlider(CCTDoc& doc, CSliderFloats& slider);
+    void HideSlider(CSliderFloats& slider);
+    // The slider leaves its list, its window goes, and the circuit is marked changed.
+    void DeleteSlider(CCTDoc& doc, const CSliderFloats& slider);
+    // Whether the slider's window is shown now.
+    bool IsShown(const CSliderFloats& slider) const;
+    // A Slider menu's slider items: a separator and one item per slider of the list in use (the
+    // first ten, ids 14672 on) named by its Link, checked while its window is shown; a choice shows
+    // a hidden slider and hides a shown one. The items of the menu's last fill go first.
+    void FillMenu(QMenu& menu, CCTDoc* doc);
+    // The slider item of that index (0 for 14672).
+    void ToggleSlider(CCTDoc& doc, int index);
+    // Slider Windows... on the circuit's list in use.
+    void ShowWindowsDialog(CCTDoc& doc, QWidget* parent);
 
     // Runs the open analysis again after a change (its status; keepErrors: the error window keeps
     // the failed run's messages); tells the refusals; whether a change may be made now.

@@ -306,4 +306,95 @@ TEST_F(SliderChange, TheDialogsChecksNameTheFieldAtFault)
     EXPECT_EQ(CheckSliderDefinition(doc, slider).field, kSliderFieldStep);
 }
 
+// The value texts a component slider reads: the number alone, or a prefix "AC " / "DC " and a tail
+// kept around it through the rebuild format.
+TEST(ComponentSliderValues, TheNumberIsReadAndTheTextAroundItKept)
+{
+    const struct {
+        const char* text;
+        double value;
+        const char* rebuild;
+        bool read;
+    } cases[] = {
+        {"1K", 1e3, "", true},
+        {"DC 5 ; supply", 5.0, "DC %s ; supply", true},
+        {"ac 2 50%", 2.0, "ac %s 50%%", true},
+        {"4.7u", 4.7e-6, "", true},
+        {"", 1.0, "", true},
+        {"abc", 0.0, "", false},
+    };
+    for (const auto& c : cases) {
+        const CComponentValue read = ReadComponentValue(c.text);
+        EXPECT_EQ(read.read, c.read) << c.text;
+        EXPECT_NEAR(read.value, c.value, std::fabs(c.value) * 1e-12) << c.text;
+        EXPECT_EQ(read.rebuild, c.rebuild) << c.text;
+    }
+}
+
+CCirRecord* PartNamed(CCirDoc& doc, const std::string& name)
+{
+    for (CLinkNode* node = doc.circuit.objectList.head; node; node = node->next) {
+        CCirRecord* object = ObjectOfNode(node);
+        if (object->kind == kObjComponent && object->GetAttrValue(CirAttr(kAttrPart)) == name)
+            return object;
+    }
+    return nullptr;
+}
+
+// The arrow keys on R1 (1K) and V1 ("DC 5 ; supply") at 10 % a step: the range is -base to 3 base
+// around the first value, kept while the value moves; each step is one undo step named after it;
+// only V1's number changes; the range's end holds; Undo takes a step back.
+TEST_F(SliderChange, TheArrowKeysStepComponentsAroundTheirFirstValue)
+{
+    doc.circuit.StampObjectIds();
+    CCirRecord* r1 = PartNamed(doc, "R1");
+    CCirRecord* v1 = PartNamed(doc, "V1");
+    ASSERT_NE(r1, nullptr);
+    ASSERT_NE(v1, nullptr);
+    EXPECT_TRUE(HasComponentSlider(*r1));
+    EXPECT_TRUE(HasComponentSlider(*v1));
+    CSliderRange range = ComponentSliderRange(*r1, doc.GetThread());
+    EXPECT_DOUBLE_EQ(range.min, -1e3);
+    EXPECT_DOUBLE_EQ(range.max, 3e3);
+    EXPECT_DOUBLE_EQ(ComponentSliderStep(range, 10.0), 400.0);
+    EXPECT_DOUBLE_EQ(ComponentSliderStep(range, 0.0), 40.0);
+
+    std::string why;
+    EXPECT_EQ(StepComponentSliders(doc, {r1->objectId}, true, 10.0, &why), 1);
+    EXPECT_EQ(why, "");
+    EXPECT_EQ(Resistance(), "1.4K");
+    ASSERT_NE(doc.UndoRecord(), nullptr);
+    EXPECT_EQ(doc.UndoRecord()->name, "Slider change for R1 to 1.4K");
+    EXPECT_EQ(r1->GetAttrValue(CirAttr(" SLIDER_ORG ")), "1000");
+    // The range stays on the first value.
+    range = ComponentSliderRange(*r1, doc.GetThread());
+    EXPECT_DOUBLE_EQ(range.min, -1e3);
+    EXPECT_DOUBLE_EQ(range.max, 3e3);
+    EXPECT_DOUBLE_EQ(range.current, 1.4e3);
+
+    EXPECT_EQ(StepComponentSliders(doc, {r1->objectId, v1->objectId}, true, 10.0, &why), 2);
+    EXPECT_EQ(Resistance(), "1.8K");
+    EXPECT_EQ(v1->GetAttrValue(CirAttr(kAttrValue)), "DC 7 ; supply");
+    EXPECT_EQ(v1->GetAttrValue(CirAttr("SLIDERVALUEFORMAT")), "DC %s ; supply");
+    EXPECT_EQ(doc.UndoRecord()->name, "Slider change for V1 to 7");
+
+    // Held at the end: 3K, and a further step changes nothing.
+    for (int i = 0; i < 5; ++i)
+        StepComponentSliders(doc, {r1->objectId}, true, 10.0, &why);
+    EXPECT_EQ(Resistance(), "3K");
+    const CUndoRecord* last = doc.UndoRecord();
+    EXPECT_EQ(StepComponentSliders(doc, {r1->objectId}, true, 10.0, &why), 0);
+    EXPECT_EQ(doc.UndoRecord(), last);
+    doc.UndoStep();
+    EXPECT_EQ(Resistance(), "2.6K");
+
+    // A value that is no number is left as it is, with its message (Undo made the parts anew).
+    r1 = PartNamed(doc, "R1");
+    ASSERT_NE(r1, nullptr);
+    r1->SetAttrValue(CirAttr(kAttrResistance), "{RX}");
+    EXPECT_EQ(StepComponentSliders(doc, {r1->objectId}, false, 10.0, &why), 0);
+    EXPECT_EQ(why, "The slider cannot read the value \"{RX}\" of R1.");
+    EXPECT_EQ(Resistance(), "{RX}");
+}
+
 } // namespace

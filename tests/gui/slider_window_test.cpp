@@ -5,11 +5,15 @@
 // is back on R1; a range of zero width, texts the dialog cannot read, a Default it cannot set and a
 // value the run refuses each get their message, and the circuit keeps its last good value.
 #include "box_answerer.h"
+#include "golden_compare.h"
 #include "limits_fixture.h"
 #include "modal_answer.h"
+#include "app/window_settings.h"
 #include "app/workspace.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
+#include "gui/font_page.h"
+#include "gui/format_dialog.h"
 #include "gui/page_view.h"
 #include "gui/schematic_window.h"
 #include "gui/slider_window.h"
@@ -22,6 +26,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -415,6 +423,368 @@ TEST_F(SliderWindowTest, AValueTheSliderCannotSetLeavesTheLastGoodValue)
     EXPECT_NE(errors.find("the slider change was taken back, C1 is 1u again."), std::string::npos) << errors;
     EXPECT_LT(WorstDistance(1e3), 1e-3);
     ExpectPaintedCurve(1e3);
+}
+
+// The window at a fixed size as it paints itself: floating, 260 by 96.
+QImage PaneImage(CSliderWindow& window)
+{
+    window.setFloating(true);
+    window.resize(260, 96);
+    QApplication::processEvents();
+    return window.Pane().grab().toImage();
+}
+
+// The Slider dialog opened by a double click on the window's trackbar, answered by the function.
+void EditByDoubleClick(CSliderWindow& window, const std::function<void(CSliderDlg&)>& answer)
+{
+    CModalAnswer<CSliderDlg> answerer(answer);
+    QTest::mouseDClick(window.Trackbar(), Qt::LeftButton, {}, window.Trackbar()->rect().center());
+    QApplication::processEvents();
+    EXPECT_TRUE(answerer.Answered());
+}
+
+// "Format..." and "Font..." of the Slider dialog: the program's Format dialog and font sheet on the
+// slider's format and font. Cancel of the Slider dialog keeps both as they were; OK gives them to the
+// slider, whose window then paints its texts in the new font and format (golden pictures before and
+// after), and the circuit file keeps them.
+TEST_F(SliderWindowTest, FontAndFormatOfTheDialogChangeWhatTheWindowPaints)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenAndRun();
+    CSliderWindow* window = AddSlider(CSliderAnswer{});
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->ValueText().toStdString(), "1K");
+    const QImage plain = PaneImage(*window);
+    golden::ExpectMatchesGolden(plain, "slider_window_plain.png", "slider_window_plain", golden::Tolerance{8, 0, 0.0005});
+    const std::string formatBefore = window->Slider().format.text;
+    const int heightBefore = window->Slider().font.height;
+
+    const auto editFontAndFormat = [](CSliderDlg& dialog) {
+        CModalAnswer<CFormatDlg> format([](CFormatDlg& formatDialog) {
+            formatDialog.Group().StyleButton(kFormatScientificButton)->click();
+            formatDialog.Group().Digits().setValue(4);
+            formatDialog.accept();
+        });
+        dialog.findChild<QPushButton*>(QString("slider%1").arg(kSliderFormatButton))->click();
+        EXPECT_TRUE(format.Answered());
+        CModalAnswer<CFontProp> font([](CFontProp& sheet) {
+            CFontPage& page = *sheet.FontPage();
+            page.SizeCombo()->setEditText("14");
+            page.OnSizeChange();
+            sheet.accept();
+        });
+        dialog.findChild<QPushButton*>(QString("slider%1").arg(kSliderFontButton))->click();
+        EXPECT_TRUE(font.Answered());
+    };
+    // Cancelled: nothing changes.
+    EditByDoubleClick(*window, [&](CSliderDlg& dialog) {
+        editFontAndFormat(dialog);
+        EXPECT_NE(std::string(dialog.EditedFormat().text), formatBefore);
+        ClickOk(dialog, QDialogButtonBox::Cancel);
+    });
+    EXPECT_EQ(std::string(window->Slider().format.text), formatBefore);
+    EXPECT_EQ(window->Slider().font.height, heightBefore);
+    EXPECT_EQ(window->ValueText().toStdString(), "1K");
+
+    EditByDoubleClick(*window, [&](CSliderDlg& dialog) {
+        editFontAndFormat(dialog);
+        ClickOk(dialog);
+    });
+    const std::string formatAfter = window->Slider().format.text;
+    EXPECT_NE(formatAfter, formatBefore);
+    EXPECT_NE(window->Slider().font.height, heightBefore);
+    const std::string shown = window->ValueText().toStdString();
+    EXPECT_EQ(shown, FormatSliderValue(window->Slider(), 1e3));
+    EXPECT_NE(shown.find('E'), std::string::npos) << shown;
+    EXPECT_EQ(ResistanceNow(), "1K");
+    // The window took the size its new texts need.
+    EXPECT_GE(window->Pane().width(), window->Pane().sizeHint().width());
+    const QImage edited = PaneImage(*window);
+    EXPECT_NE(edited, plain);
+    golden::ExpectMatchesGolden(edited, "slider_window_font_format.png", "slider_window_font_format",
+                                golden::Tolerance{8, 0, 0.0005});
+    const int heightAfter = window->Slider().font.height;
+
+    // Saved and opened again: the section brings the format and the font back.
+    ASSERT_EQ(window_->Save(), kStatusOk);
+    const std::string saved = FileBytes(path_);
+    EXPECT_NE(saved.find("Format=" + formatAfter), std::string::npos) << saved;
+    app_.ExitInstance();
+    RunTransientOf(path_);
+    const auto windows = frame_->Sliders().Windows();
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(std::string(windows.front()->Slider().format.text), formatAfter);
+    EXPECT_EQ(windows.front()->Slider().font.height, heightAfter);
+    EXPECT_EQ(windows.front()->ValueText().toStdString(), shown);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// The Slider submenu of the analysis menu ends with one checked item per slider; choosing one hides
+// its window, choosing it again shows it. The menu lists the first ten sliders only.
+QMenu* SliderMenuOf(CMainFrameWindow& frame)
+{
+    for (QMenu* menu : frame.findChildren<QMenu*>())
+        if (menu->title() == "Slider" && menu->actions().contains(frame.CommandAction(kCmdAddSlider)))
+            return menu;
+    return nullptr;
+}
+
+std::vector<QAction*> SliderItems(const QMenu& menu)
+{
+    std::vector<QAction*> items;
+    for (QAction* action : menu.actions())
+        if (action->objectName() == "sliderItem" && !action->isSeparator())
+            items.push_back(action);
+    return items;
+}
+
+TEST_F(SliderWindowTest, TheSliderMenusListTheSlidersAndShowOrHideThem)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenAndRun();
+    EXPECT_FALSE(frame_->IsCommandEnabled(kCmdSliderWindows));
+    ASSERT_NE(AddSlider(CSliderAnswer{}), nullptr);
+    ASSERT_NE(AddSlider({"C1", "0.5u", "2u", "10%", "1u"}), nullptr);
+    EXPECT_TRUE(frame_->IsCommandEnabled(kCmdSliderWindows));
+    QMenu* menu = SliderMenuOf(*frame_);
+    ASSERT_NE(menu, nullptr);
+    menu->aboutToShow();
+    auto items = SliderItems(*menu);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]->text().toStdString(), "R1");
+    EXPECT_EQ(items[1]->text().toStdString(), "C1");
+    EXPECT_EQ(items[0]->data().toInt(), kCmdSliderFirst);
+    EXPECT_TRUE(items[0]->isChecked());
+    CSliderFloats& r1 = *Doc().sliderLists[0].sliders[0];
+    items[0]->trigger();
+    EXPECT_FALSE(frame_->Sliders().IsShown(r1));
+    menu->aboutToShow();
+    items = SliderItems(*menu);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_FALSE(items[0]->isChecked());
+    EXPECT_TRUE(items[1]->isChecked());
+    items[0]->trigger();
+    EXPECT_TRUE(frame_->Sliders().IsShown(r1));
+    EXPECT_TRUE(frame_->Sliders().WindowOf(r1)->isVisible());
+
+    // The tool-bar button's menu: the two commands, a separator, the sliders.
+    QStringList popupTexts;
+    QTimer::singleShot(50, [&] {
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : popup->actions())
+                popupTexts << (action->isSeparator() ? QString("-") : action->text());
+            popup->close();
+        }
+    });
+    ASSERT_TRUE(frame_->IsCommandEnabled(kCmdSliderMenu));
+    frame_->CommandAction(kCmdSliderMenu)->trigger();
+    EXPECT_EQ(popupTexts.join("|").toStdString(), "&Add Slider...|Slider &Windows...|-|R1|C1");
+
+    // Twelve sliders: ten items.
+    for (int i = 0; i < 10; ++i) {
+        auto more = std::make_unique<CSliderFloats>();
+        more->link = "R1";
+        more->document = &Doc();
+        Doc().sliderLists[0].sliders.push_back(std::move(more));
+    }
+    menu->aboutToShow();
+    EXPECT_EQ(SliderItems(*menu).size(), 10u);
+    EXPECT_EQ(SliderItems(*menu).back()->data().toInt(), kCmdSliderFirst + 9);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// Slider Windows...: the sliders by name; Close Window(s) hides the chosen ones, Show Window(s) shows
+// them again, Delete Window(s) takes them out of the circuit with their windows. The buttons wait for
+// a choice.
+TEST_F(SliderWindowTest, SliderWindowsShowsHidesAndDeletesTheSliders)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenAndRun();
+    ASSERT_NE(AddSlider(CSliderAnswer{}), nullptr);
+    ASSERT_NE(AddSlider({"C1", "0.5u", "2u", "10%", "1u"}), nullptr);
+    CSliderFloats* c1 = Doc().sliderLists[0].sliders[1].get();
+    std::vector<std::string> rows;
+    bool waited = false;
+    CModalAnswer<CSliderWindowsDlg> answerer([&](CSliderWindowsDlg& dialog) {
+        QTreeWidget& list = dialog.List();
+        for (int i = 0; i < list.topLevelItemCount(); ++i)
+            rows.push_back(list.topLevelItem(i)->text(0).toStdString());
+        waited = !dialog.Button(kSliderWindowsShow)->isEnabled() && !dialog.Button(kSliderWindowsClose)->isEnabled() &&
+                 !dialog.Button(kSliderWindowsDelete)->isEnabled();
+        list.topLevelItem(0)->setSelected(true);   // C1
+        QTest::mouseClick(dialog.Button(kSliderWindowsClose), Qt::LeftButton);
+        EXPECT_FALSE(frame_->Sliders().IsShown(*c1));
+        EXPECT_TRUE(frame_->Sliders().IsShown(*Doc().sliderLists[0].sliders[0]));
+        list.topLevelItem(0)->setSelected(true);
+        QTest::mouseClick(dialog.Button(kSliderWindowsShow), Qt::LeftButton);
+        EXPECT_TRUE(frame_->Sliders().IsShown(*c1));
+        QTest::mouseClick(dialog.Button(kSliderWindowsDelete), Qt::LeftButton);
+        EXPECT_EQ(list.topLevelItemCount(), 1);
+        EXPECT_EQ(list.topLevelItem(0)->text(0).toStdString(), "R1");
+        dialog.findChild<QPushButton*>("closeButton")->click();
+    });
+    frame_->CommandAction(kCmdSliderWindows)->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(answerer.Answered());
+    EXPECT_EQ(rows, (std::vector<std::string>{"C1", "R1"}));
+    EXPECT_TRUE(waited);
+    ASSERT_EQ(Doc().sliderLists[0].sliders.size(), 1u);
+    EXPECT_EQ(Doc().sliderLists[0].sliders[0]->link, "R1");
+    ASSERT_EQ(frame_->Sliders().Windows().size(), 1u);
+    EXPECT_EQ(frame_->Sliders().Windows().front()->windowTitle().toStdString(), "R1");
+    // The deleted slider is not saved.
+    ASSERT_EQ(window_->Save(), kStatusOk);
+    const std::string saved = FileBytes(path_);
+    EXPECT_EQ(saved.find("Link=C1"), std::string::npos);
+    EXPECT_NE(saved.find("Link=R1"), std::string::npos);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// Where a part stands.
+std::pair<int, int> PlaceOf(const CCirRecord& part)
+{
+    return part.fileData ? std::make_pair(part.fileData->x, part.fileData->y) : std::make_pair(0, 0);
+}
+
+// The arrow keys on R1 selected on the schematic while the transient is open: Up steps R1 by 10 %
+// (the Slider page's step) of its component slider's range, -1K to 3K, to 1.4K as one undo step, and
+// the transient runs again: the curve's time constant is 1.4 ms. Undo and a run give 1 ms again.
+// With the analysis closed Up moves the part instead and leaves its value.
+TEST_F(SliderWindowTest, TheArrowKeysStepTheSelectedResistorAndTheCurveFollows)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenAndRun();
+    auto* page = qobject_cast<CCirView*>(window_->Pages().widget(0));
+    ASSERT_NE(page, nullptr);
+    page->resize(800, 600);
+    page->SetZoom(1);
+    QApplication::processEvents();
+    QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, QPoint(240, 82));
+    ASSERT_EQ(page->SelectedItems().objects.size(), 1u);
+    const CCirRecord* r1 = PartOf(Doc(), "R1");
+    const std::pair<int, int> position = PlaceOf(*r1);
+
+    QTest::keyClick(page, Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_EQ(ResistanceNow(), "1.4K");
+    ASSERT_NE(Doc().UndoRecord(), nullptr);
+    EXPECT_EQ(Doc().UndoRecord()->name, "Slider change for R1 to 1.4K");
+    EXPECT_LT(WorstDistance(1.4e3), 1e-3);
+    ExpectPaintedCurve(1.4e3);
+    EXPECT_EQ(PlaceOf(*PartOf(Doc(), "R1")), position);
+    QTest::keyClick(page, Qt::Key_Down);
+    QTest::keyClick(page, Qt::Key_Down);
+    EXPECT_EQ(ResistanceNow(), "600");
+    EXPECT_LT(WorstDistance(600.0), 1e-3);
+
+    frame_->MdiArea().setActiveSubWindow(window_);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(ResistanceNow(), "1.4K");
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(ResistanceNow(), "1K");
+    EXPECT_EQ(frame_->RunOpenAnalysis(), kStatusOk);
+    EXPECT_LT(WorstDistance(1e3), 1e-3);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+
+    frame_->AnalysisWindow()->close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    ASSERT_FALSE(Workspace().AnalysisOpen(Doc()));
+    QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, QPoint(240, 82));
+    ASSERT_EQ(page->SelectedItems().objects.size(), 1u);
+    QTest::keyClick(page, Qt::Key_Up);
+    EXPECT_EQ(ResistanceNow(), "1K");
+    EXPECT_NE(PlaceOf(*PartOf(Doc(), "R1")), position);
+}
+
+// With "Show Slider" on, R1 of the open transient shows its component slider: the track beside it
+// and the knob at 1K, halfway along its range of -1K to 3K. A press at the track's high end takes
+// R1 to 3K as one undo step and the transient runs again (time constant 3 ms); the knob is painted
+// there, and R1 is the selection for the keys. With "Show Slider" off nothing is drawn and a press there moves nothing.
+TEST_F(SliderWindowTest, TheComponentSliderOfRIsDrawnAndAPressMovesIt)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenAndRun();
+    const int shown = WindowSettings().sliders.show;
+    WindowSettings().sliders.show = 1;
+    auto* page = qobject_cast<CCirView*>(window_->Pages().widget(0));
+    ASSERT_NE(page, nullptr);
+    page->resize(800, 600);
+    page->SetZoom(1);
+    QApplication::processEvents();
+    ASSERT_TRUE(page->ComponentSlidersShown());
+    const auto paneOf = [&](CPixelPoint at) {
+        const QPoint origin = page->Origin();
+        return QPoint(static_cast<int>((at.x - origin.x()) / page->Zoom()), static_cast<int>((at.y - origin.y()) / page->Zoom()));
+    };
+    const auto knobPainted = [&](CPixelPoint at) {
+        const QImage image = page->viewport()->grab().toImage();
+        const QPoint p = paneOf(at);
+        return image.pixelColor(p) == QColor(192, 192, 192);
+    };
+    CComponentSliderPlace place;
+    ASSERT_TRUE(ComponentSliderPlace(*PartOf(Doc(), "R1"), Doc().GetThread(), &place));
+    EXPECT_TRUE(place.across);
+    EXPECT_EQ(place.knob.x - place.low.x, kComponentSliderTrack / 2);
+    EXPECT_TRUE(knobPainted(place.knob));
+
+    QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, paneOf(place.high));
+    QApplication::processEvents();
+    EXPECT_EQ(ResistanceNow(), "3K");
+    ASSERT_NE(Doc().UndoRecord(), nullptr);
+    EXPECT_EQ(Doc().UndoRecord()->name, "Slider change for R1 to 3K");
+    EXPECT_LT(WorstDistance(3e3), 1e-3);
+    // Only the part that moved keeps its first value.
+    EXPECT_EQ(PartOf(Doc(), "R1")->GetAttrValue(CirAttr(" SLIDER_ORG ")), "1000");
+    EXPECT_EQ(PartOf(Doc(), "C1")->GetAttrValue(CirAttr(" SLIDER_ORG ")), "");
+    // R1 is selected: Down goes on from 3K by 10 % of the range.
+    ASSERT_EQ(page->SelectedItems().objects.size(), 1u);
+    EXPECT_EQ(page->SelectedItems().objects[0]->GetAttrValue(CirAttr(kAttrPart)), "R1");
+    QTest::keyClick(page, Qt::Key_Down);
+    EXPECT_EQ(ResistanceNow(), "2.6K");
+    QTest::keyClick(page, Qt::Key_Up);
+    EXPECT_EQ(ResistanceNow(), "3K");
+    ASSERT_TRUE(ComponentSliderPlace(*PartOf(Doc(), "R1"), Doc().GetThread(), &place));
+    EXPECT_EQ(place.knob.x, place.high.x);
+    EXPECT_TRUE(knobPainted(place.knob));
+
+    WindowSettings().sliders.show = 0;
+    page->viewport()->update();
+    QApplication::processEvents();
+    EXPECT_FALSE(knobPainted(place.knob));
+    const CUndoRecord* before = Doc().UndoRecord();
+    QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, paneOf(place.low));
+    EXPECT_EQ(ResistanceNow(), "3K");
+    EXPECT_EQ(Doc().UndoRecord(), before);
+    WindowSettings().sliders.show = shown;
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// A "Slider Percentage Step Size" that does not read: the parts step by 10 % and the error window
+// says why.
+TEST_F(SliderWindowTest, AStepSizeThatDoesNotReadStepsByTenPercentWithItsMessage)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenAndRun();
+    const std::string step = WindowSettings().sliders.step;
+    WindowSettings().sliders.step = "ten";
+    auto* page = qobject_cast<CCirView*>(window_->Pages().widget(0));
+    ASSERT_NE(page, nullptr);
+    page->resize(800, 600);
+    page->SetZoom(1);
+    QApplication::processEvents();
+    QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, QPoint(240, 82));
+    ASSERT_EQ(page->SelectedItems().objects.size(), 1u);
+    QTest::keyClick(page, Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_EQ(ResistanceNow(), "1.4K");
+    EXPECT_LT(WorstDistance(1.4e3), 1e-3);
+    const std::string errors = frame_->ErrorText().toStdString();
+    EXPECT_NE(errors.find("The Slider Percentage Step Size \"ten\" cannot be read"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("the parts step by 10 %."), std::string::npos) << errors;
+    WindowSettings().sliders.step = step;
 }
 
 } // namespace slider_window_test
