@@ -83,7 +83,8 @@ public:
     bool writable = true;
 
     // The page's colours and font; written on saving when hasPageSettings is set (the file had a
-    // trailer with them, or they were changed).
+    // trailer with them, the font was changed, or the property sheet's "Save Options to File" box
+    // was checked at OK; unchecked, it clears the flag).
     TextPageSettings pageSettings;
     bool hasPageSettings = false;
 

@@ -2,7 +2,8 @@
 // Properties opens "Properties for <file>" with the pages "Color/Font", "Spice Type" and "Info Page";
 // the colour page lists the text circuit's elements and its "Save Options to File" box; OK gives the
 // document the new colours and dialect as one undo step, and with the box checked a save writes
-// them into the file, where a reopening finds them; Cancel changes nothing.
+// them into the file, where a reopening finds them; "Default" takes the colours of new text
+// windows; the sample is SPICE text in the page's colours (golden pictures); Cancel changes nothing.
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "golden_compare.h"
@@ -15,6 +16,7 @@
 #include "gui/main_frame_window.h"
 #include "gui/text_view.h"
 #include "netlist/run_object.h"
+#include "plots/plot_default_records.h"
 #include "support/status_codes.h"
 #include "text/txt_doc.h"
 
@@ -314,6 +316,26 @@ TEST_F(TextCircuitSheetTest, AFileWithSettingsOpensTheSheetWithTheBoxCheckedAndI
     EXPECT_FALSE(Document().hasPageSettings);
     ASSERT_EQ(window_->Save(), kStatusOk);
     EXPECT_EQ(FileBytes(path_), std::string(kRcText) + ";$SpiceType=PSPICE");
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+TEST_F(TextCircuitSheetTest, DefaultTakesTheColoursOfNewTextWindows)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenText(std::string(kRcText) + ";$version=9.00\r\n;$text=#00FF00\r\n;$comment_text=#0000FF\r\n");
+    const CNamedItem* text = FindNamedItem("Text Text");
+    const CNamedItem* comment = FindNamedItem("Text Comment");
+    ASSERT_TRUE(text && comment);
+    ASSERT_TRUE(RunSheet([&](CCirPropSheet& sheet) {
+        auto* color = ShowPage<CCirColorFontPage>(sheet, "Color/Font");
+        ASSERT_NE(color, nullptr);
+        Click(color->DefaultButton());
+        EXPECT_EQ(color->FindEntry(19157)->edited.color, text->font.color);
+        EXPECT_EQ(color->FindEntry(19155)->edited.color, comment->font.color);
+        ClickButton(sheet, QDialogButtonBox::Ok);
+    }));
+    EXPECT_EQ(Document().pageSettings.textColor, text->font.color);
+    EXPECT_EQ(Document().pageSettings.commentColor, comment->font.color);
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
