@@ -221,7 +221,8 @@ CCirColorFontPage::CCirColorFontPage(const CCTDoc& doc, CCircuitProperties& prop
     SetCurrentKey(startKey_);
 }
 
-CCirColorFontPage::CCirColorFontPage(const CCTDoc& doc, CTextCircuitProperties& text, CCircuitProperties& props, int page)
+CCirColorFontPage::CCirColorFontPage(const CCTDoc& doc, CTextCircuitProperties& text, CCircuitProperties& props,
+                                     int page)
     : CColorFontPage(438, "Color/Font"), doc_(doc), props_(props), startKey_(CirPageKey(0, 0)), text_(&text)
 {
     AddPageRow();

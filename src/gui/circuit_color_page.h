@@ -36,7 +36,7 @@ struct CCirDisplayElement {
     const char* name;       // as the list shows it
     int helpId;             // the element (the same on every page)
     int flags;              // 0x01 colour, 0x02 font, 0x40 fixed pitch, 0x80 fill allowed
-    const char* key;        // the page's display key
+    const char* key;        // the page's display key (none for a text circuit's, kept in its page settings)
     const char* defaultName;   // the named colour or font of new circuits
 };
 
