@@ -6,6 +6,7 @@
 #include "gui/schematic_paint.h"
 #include "plots/plot_default_records.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -68,6 +69,49 @@ void Line(QPainter& painter, uint32_t color, QPoint a, QPoint b, Qt::PenStyle st
     painter.drawLine(a, b);
 }
 
+// The colour of a text circuit's page settings that an element (help id) stands for; null for the
+// text itself, whose colour goes with its font.
+uint32_t TextPageSettings::*TextColorField(int helpId)
+{
+    switch (helpId) {
+    case 19155: return &TextPageSettings::commentColor;
+    case 19129: return &TextPageSettings::keywordColor;
+    case 19130: return &TextPageSettings::errorColor;
+    case 19119: return &TextPageSettings::disabledColor;
+    case 19156: return &TextPageSettings::backgroundColor;
+    case 19131: return &TextPageSettings::searchColor;
+    case 19135: return &TextPageSettings::encryptedColor;
+    default: return nullptr;
+    }
+}
+
+FontSpec TextSettingsValue(const TextPageSettings& settings, const CCirDisplayElement& element)
+{
+    FontSpec value;
+    value.SetDefault();
+    if (uint32_t TextPageSettings::*field = TextColorField(element.helpId)) {
+        value.color = settings.*field;
+        return value;
+    }
+    value.color = settings.textColor;
+    value.height = static_cast<int16_t>(settings.size);
+    value.faceIndex = static_cast<uint16_t>(GetFaceIndex(settings.face.c_str()));
+    value.styleBits = static_cast<uint8_t>(settings.style);
+    return value;
+}
+
+void StoreTextSettingsValue(TextPageSettings& settings, const CCirDisplayElement& element, const FontSpec& value)
+{
+    if (uint32_t TextPageSettings::*field = TextColorField(element.helpId)) {
+        settings.*field = value.color;
+        return;
+    }
+    settings.textColor = value.color;
+    settings.face = GetFaceName(value.faceIndex);
+    settings.size = value.height;
+    settings.style = value.styleBits;
+}
+
 } // namespace circuit_color_page
 
 using namespace circuit_color_page;
@@ -124,6 +168,21 @@ const std::vector<CCirDisplayElement>& TextPageDisplayElements()
     return kElements;
 }
 
+const std::vector<CCirDisplayElement>& TextCircuitDisplayElements()
+{
+    static const std::vector<CCirDisplayElement> kElements = {
+        {"Text", 19157, 0x43, nullptr, "Text Text"},
+        {"Text Comment", 19155, 0x01, nullptr, "Text Comment"},
+        {"Text KeyWord", 19129, 0x01, nullptr, "Text KeyWord"},
+        {"Text Error", 19130, 0x01, nullptr, "Text Error"},
+        {"Text Disabled", 19119, 0x01, nullptr, "Text Disabled"},
+        {"Text Background", 19156, 0x01, nullptr, "Text Background"},
+        {"Match Color Background", 19131, 0x01, nullptr, "Text Search"},
+        {"Text Encrypted", 19135, 0x01, nullptr, "Text Encrypt"},
+    };
+    return kElements;
+}
+
 FontSpec DisplayElementValue(const std::vector<CKeptKey>& keys, const CCirDisplayElement& element)
 {
     FontSpec fallback;
@@ -141,6 +200,65 @@ FontSpec DisplayElementValue(const std::vector<CKeptKey>& keys, const CCirDispla
 
 CCirColorFontPage::CCirColorFontPage(const CCTDoc& doc, CCircuitProperties& props, int section, int page)
     : CColorFontPage(438, "Color/Font"), doc_(doc), props_(props), startKey_(CirPageKey(section, page))
+{
+    AddPageRow();
+    const bool named = doc.circuit.SectionCount() > 1;
+    bool startFound = false;
+    for (int s = 0; s < doc.circuit.SectionCount(); ++s) {
+        const CCirSection& entry = doc.circuit.sections[static_cast<size_t>(s)];
+        for (int p = 0; p < entry.PageCount(); ++p) {
+            const CCirPage& shown = *entry.Page(p);
+            if (!shown.exists || !PagePropertyKeys(props, s, p))
+                continue;
+            AddPage(s, p, shown.IsTextPage() ? TextPageDisplayElements() : SchematicDisplayElements());
+            const QString name = QString::fromStdString(shown.name);
+            pageCombo_->addItem(named ? QString::fromStdString(entry.name) + ":" + name : name, CirPageKey(s, p));
+            startFound = startFound || CirPageKey(s, p) == startKey_;
+        }
+    }
+    if (!startFound && pageCombo_->count() > 0)
+        startKey_ = pageCombo_->itemData(0).toUInt();
+    SetCurrentKey(startKey_);
+}
+
+CCirColorFontPage::CCirColorFontPage(const CCTDoc& doc, CTextCircuitProperties& text, CCircuitProperties& props,
+                                     int page)
+    : CColorFontPage(438, "Color/Font"), doc_(doc), props_(props), startKey_(CirPageKey(0, 0)), text_(&text)
+{
+    AddPageRow();
+    saveOptions_ = new QCheckBox("Save Options to File", this);
+    saveOptions_->setObjectName(QString::number(kCirColorFontSaveOptions));
+    saveOptions_->setStatusTip("Saves color choice and SPICE type in a SPICE file.");
+    saveOptions_->setFont(SetDefaultButton()->font());
+    saveOptions_->setChecked(text.saveOptions);
+    connect(saveOptions_, &QCheckBox::clicked, this, [this] { SetModified(true); });
+    // Right of "Set Default".
+    auto* grid = static_cast<QGridLayout*>(layout());
+    for (int i = 0; i < grid->count(); ++i)
+        if (auto* row = qobject_cast<QHBoxLayout*>(grid->itemAt(i)->layout())) {
+            const int at = row->indexOf(SetDefaultButton());
+            if (at >= 0) {
+                row->insertWidget(at + 1, saveOptions_);
+                break;
+            }
+        }
+    // The set is the document's, whatever page shows it: every page's item stands for it.
+    static const std::vector<CCirDisplayElement> kSorted = Sorted(TextCircuitDisplayElements());
+    for (const CCirDisplayElement& element : kSorted) {
+        values_.push_back(TextSettingsValue(text.page, element));
+        opened_.push_back(values_.back());
+        rows_.push_back({0, 0, &element});
+        AddEntry(element.name, element.helpId, element.flags, &values_.back(), startKey_);
+    }
+    const CCirSection* main = doc.circuit.GetSection(0);
+    for (int p = 0; main && p < main->PageCount(); ++p)
+        if (main->Page(p)->exists)
+            pageCombo_->addItem(QString::fromStdString(main->Page(p)->name), startKey_);
+    startRow_ = std::max(0, std::min(page, pageCombo_->count() - 1));
+    SetCurrentKey(startKey_);
+}
+
+void CCirColorFontPage::AddPageRow()
 {
     setStatusTip("Sets the colors and fonts of this circuit's pages.");
     auto* grid = static_cast<QGridLayout*>(layout());
@@ -160,24 +278,6 @@ CCirColorFontPage::CCirColorFontPage(const CCTDoc& doc, CCircuitProperties& prop
     SetDefaultButton()->setStatusTip("Makes the colors and fonts of the page shown the defaults of new circuits.");
     connect(setAll, &QPushButton::clicked, this, [this] { OnSetAllWithCurrentData(); });
     connect(pageCombo_, &QComboBox::activated, this, [this](int item) { OnSelchangePage(item); });
-
-    const bool named = doc.circuit.SectionCount() > 1;
-    bool startFound = false;
-    for (int s = 0; s < doc.circuit.SectionCount(); ++s) {
-        const CCirSection& entry = doc.circuit.sections[static_cast<size_t>(s)];
-        for (int p = 0; p < entry.PageCount(); ++p) {
-            const CCirPage& shown = *entry.Page(p);
-            if (!shown.exists || !PagePropertyKeys(props, s, p))
-                continue;
-            AddPage(s, p, shown.IsTextPage() ? TextPageDisplayElements() : SchematicDisplayElements());
-            const QString name = QString::fromStdString(shown.name);
-            pageCombo_->addItem(named ? QString::fromStdString(entry.name) + ":" + name : name, CirPageKey(s, p));
-            startFound = startFound || CirPageKey(s, p) == startKey_;
-        }
-    }
-    if (!startFound && pageCombo_->count() > 0)
-        startKey_ = pageCombo_->itemData(0).toUInt();
-    SetCurrentKey(startKey_);
 }
 
 void CCirColorFontPage::AddPage(int section, int page, const std::vector<CCirDisplayElement>& elements)
@@ -198,12 +298,14 @@ void CCirColorFontPage::AddPage(int section, int page, const std::vector<CCirDis
 void CCirColorFontPage::OnInitDialog()
 {
     CColorFontPage::OnInitDialog();
-    const int item = pageCombo_->findData(CurrentKey());
+    const int item = text_ ? startRow_ : pageCombo_->findData(CurrentKey());
     pageCombo_->setCurrentIndex(item >= 0 ? item : 0);
 }
 
 bool CCirColorFontPage::IsTextKey(uint32_t key) const
 {
+    if (text_)
+        return true;
     const CCirSection* section = doc_.circuit.GetSection(static_cast<int>(key & 0xFFFF));
     const CCirPage* page = section ? section->Page(static_cast<int>(key >> 16)) : nullptr;
     return page && page->IsTextPage();
@@ -219,6 +321,12 @@ void CCirColorFontPage::OnSelchangePage(int item)
 void CCirColorFontPage::OnOK()
 {
     CColorFontPage::OnOK();
+    if (text_) {
+        for (size_t i = 0; i < rows_.size(); ++i)
+            StoreTextSettingsValue(text_->page, *rows_[i].element, values_[i]);
+        text_->saveOptions = saveOptions_->isChecked();
+        return;
+    }
     for (size_t i = 0; i < rows_.size(); ++i) {
         const CCirDisplayElement& element = *rows_[i].element;
         const bool font = (element.flags & kColorEntryFont) != 0;
@@ -321,6 +429,10 @@ void CCirColorFontPage::DrawSample(QPainter& painter, const QRect& area) const
             const QRect search(line3.right() - width, line3.top(), width + 1, line3.height());
             dc.FillRect(search, ColorOf(*this, 19131));
             Text(dc, fonts, font, ColorOf(*this, 19157), "Search", search, kTextVCenter);
+        } else if (selected == 19135) {
+            Text(dc, fonts, font, ColorOf(*this, 19129), ".SUBCKT", line1, kTextVCenter);
+            Text(dc, fonts, font, ColorOf(*this, 19135), "$ENCRYPTED_START", line2, kTextVCenter);
+            Text(dc, fonts, font, ColorOf(*this, 19135), "qkvnhwzrtye", line3, kTextVCenter);
         } else if (selected == 19119) {
             Text(dc, fonts, font, ColorOf(*this, 19119), "Disabled", line2, kTextVCenter);
         } else {

@@ -12,6 +12,9 @@
 #include <QApplication>
 #include <QFileInfo>
 
+#include <iterator>
+#include <strings.h>
+
 int& CircuitPropertiesStartPage()
 {
     static int page = 0;
@@ -25,6 +28,16 @@ CCirPropSheet::CCirPropSheet(CCTDoc& doc, int section, int page, QWidget* parent
     const QString title = doc.path.empty() ? QString("unnamed") : QFileInfo(QString::fromStdString(doc.path)).fileName();
     setWindowTitle(QString("Properties for %1").arg(title));
     const CCircuitPageTarget target{&doc_, &working_};
+    text_ = dynamic_cast<CTxtDoc*>(&doc);
+    if (text_) {
+        textWorking_ = text_->Properties();
+        color_ = new CCirColorFontPage(doc_, textWorking_, working_, page);
+        AddPage(color_);
+        AddPage(new CSpiceTypePage(target));
+        AddPage(new CCTInfoPage(doc.documentKind, target));
+        CreateStatusBar();
+        return;
+    }
     color_ = new CCirColorFontPage(doc_, working_, section, page);
     AddPage(color_);
     gridText_ = new CCirGridTextPage(&doc_, &working_, section, page);
@@ -36,10 +49,26 @@ CCirPropSheet::CCirPropSheet(CCTDoc& doc, int section, int page, QWidget* parent
     CreateStatusBar();
 }
 
+void CCirPropSheet::ApplyWorking()
+{
+    if (!text_) {
+        ApplyCircuitProperties(doc_, working_);
+        return;
+    }
+    // The Spice Type and Info pages write their keys into the copy of the sections.
+    CTextCircuitProperties values = textWorking_;
+    values.spiceDialect = CircuitSpiceType(doc_, working_);
+    std::string value;
+    for (size_t i = 0; i < std::size(kInfoPageSettingKeys); ++i)
+        if (PropertyKey(working_, kPropInfoPage, kInfoPageSettingKeys[i], &value))
+            values.info.*kInfoPageSettingFields[i] = strcasecmp(value.c_str(), "True") == 0 ? 1 : 0;
+    text_->ApplyProperties(values);
+}
+
 void CCirPropSheet::ApplyPages()
 {
     CPageSheet::ApplyPages();
-    ApplyCircuitProperties(doc_, working_);
+    ApplyWorking();
 }
 
 void CCirPropSheet::OnOK()
@@ -48,7 +77,7 @@ void CCirPropSheet::OnOK()
     CPageSheet::OnOK();
     // A page that refused its values keeps the sheet open and the document as it was.
     if (result() == Accepted)
-        ApplyCircuitProperties(doc_, working_);
+        ApplyWorking();
 }
 
 int ShowCircuitProperties(CCTDoc& doc, int section, int page, QWidget* parent)

@@ -4,9 +4,13 @@
 // into the document as one undo step "Properties" with its change event, so that every view of
 // the circuit repaints; a copy nothing changed leaves the document and its file as they were;
 // Cancel changes nothing. The sheet reopens on the page shown last, in any circuit window.
+// A text circuit's sheet has the pages "Color/Font" (with "Save Options to File"), "Spice Type" and
+// "Info Page"; its OK and Apply give the document the values as one step "Properties"
+// (CTxtDoc::ApplyProperties).
 #pragma once
 #include "circuit/circuit_properties.h"
 #include "gui/property_sheet.h"
+#include "text/txt_doc.h"
 
 class CCirColorFontPage;
 class CCirGridTextPage;
@@ -33,8 +37,14 @@ public:
     CCirGridTextPage* GridTextPage() const { return gridText_; }
 
 private:
+    // The copy into the document.
+    void ApplyWorking();
+
     CCTDoc& doc_;
     CCircuitProperties working_;
+    // A text circuit's document and the copy of its values; null for a schematic.
+    CTxtDoc* text_ = nullptr;
+    CTextCircuitProperties textWorking_;
     CCirColorFontPage* color_ = nullptr;
     CCirGridTextPage* gridText_ = nullptr;
 };

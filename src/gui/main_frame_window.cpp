@@ -851,7 +851,8 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
         return view->Document().waveforms.branchCount > 0;
     }
     case MainAction::kProperties:
-        return !running_ && (ActivePlotView() != nullptr || ActiveSchematicPage(mdi_->activeSubWindow()) != nullptr);
+        return !running_ && (ActivePlotView() != nullptr || ActiveSchematicPage(mdi_->activeSubWindow()) != nullptr ||
+                             LiveTextFrame(mdi_->activeSubWindow()) != nullptr);
     case MainAction::kRun: return !running_ && AnalysisWindow() != nullptr;
     case MainAction::kStop: return running_ && AnalysisWindow() != nullptr;
     case MainAction::kPause: return Workspace().RunPaused() || (running_ && AnalysisWindow() != nullptr);
@@ -1400,6 +1401,12 @@ bool CMainFrameWindow::OnCommand(int id)
             plot->ShowProperties();
         else if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->Document())
             page->ShowProperties();
+        else if (CTxtFrame* text = LiveTextFrame(mdi_->activeSubWindow())) {
+            // The sheet edits the text circuit as the window shows it.
+            text->UpdateDocument();
+            ShowCircuitProperties(text->Document(), 0, text->ShownPage(), text);
+            text->setWindowModified(text->IsChanged());
+        }
         break;
     case MainAction::kRun:
         // The Limits window's edits go into the run.

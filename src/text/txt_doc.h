@@ -45,6 +45,16 @@ bool IsNonSpiceExtension(const std::string& filePath);
 
 struct CCirPage;
 
+// What the property sheet of a text circuit's window edits: the page's colours and font, whether
+// they are written into the file (its "Save Options to File"), the SPICE dialect of the text and
+// the Info page switches.
+struct CTextCircuitProperties {
+    TextPageSettings page;
+    bool saveOptions = false;
+    int spiceDialect = 0;
+    CInfoPageSettings info;
+};
+
 class CTxtDoc : public CCTDoc {
 public:
     // A new text circuit (kind 2): its main run shows one pane and holds the section "Main" with
@@ -73,9 +83,17 @@ public:
     bool writable = true;
 
     // The page's colours and font; written on saving when hasPageSettings is set (the file had a
-    // trailer with them, or they were changed).
+    // trailer with them, the font was changed, or the property sheet's "Save Options to File" box
+    // was checked at OK; unchecked, it clears the flag).
     TextPageSettings pageSettings;
     bool hasPageSettings = false;
+
+    // The values the property sheet starts from.
+    CTextCircuitProperties Properties() const;
+    // The sheet's OK: nothing when the document holds the values already; else one step
+    // "Properties" holding what it held, then the values (a dialect other than before read
+    // anew by the text's definitions), the document marked changed and its editors told.
+    void ApplyProperties(const CTextCircuitProperties& props);
 
     // The text of the main section's text page.
     const std::string& GetText() const;
@@ -147,6 +165,8 @@ private:
         CTxtDoc& document;
     };
     CCirPage* TextPage() const;
+    // The values without a step or a message.
+    void StoreProperties(const CTextCircuitProperties& props);
     static void SplicePage(CCirPage* page, int position, int count, std::string_view text);
     // A text or info page of the main section by index; null for another index.
     CCirPage* MainTextPage(int page) const;

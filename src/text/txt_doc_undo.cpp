@@ -27,15 +27,21 @@ public:
     std::vector<std::pair<int, std::string>> otherPages;
 };
 
-// Kind 10: the text font of the pages before a change.
-class CPageFontUndoRecord : public CUndoRecord {
+// Kind 10: the page settings (font, colours, whether the file keeps them), the dialect and the Info
+// page switches before a font change or the property sheet's OK.
+class CPageSettingsUndoRecord : public CUndoRecord {
 public:
     using CUndoRecord::CUndoRecord;
-    std::string face;
-    int size = 0;
-    int style = 0;
-    bool hadSettings = false;
+    CTextCircuitProperties before;
 };
+
+bool SameInfo(const CInfoPageSettings& a, const CInfoPageSettings& b)
+{
+    for (const auto field : kInfoPageSettingFields)
+        if ((a.*field != 0) != (b.*field != 0))
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -45,17 +51,53 @@ void CTxtDoc::ChangePageFont(const std::string& face, int size, int style, bool 
         return;
     if (saveUndo && CanRecordUndo()) {
         NewUndoRecord(kUndoPageFont, "Font Change");
-        if (auto* record = dynamic_cast<CPageFontUndoRecord*>(UndoRecord())) {
-            record->face = pageSettings.face;
-            record->size = pageSettings.size;
-            record->style = pageSettings.style;
-            record->hadSettings = hasPageSettings;
-        }
+        if (auto* record = dynamic_cast<CPageSettingsUndoRecord*>(UndoRecord()))
+            record->before = Properties();
     }
     pageSettings.face = face;
     pageSettings.size = size;
     pageSettings.style = style;
     hasPageSettings = true;
+    NotifyChanged();
+    Notify(CDocChange::Redraw(CRedrawFlags::kAfterEdit));
+}
+
+CTextCircuitProperties CTxtDoc::Properties() const
+{
+    CTextCircuitProperties props;
+    props.page = pageSettings;
+    props.saveOptions = hasPageSettings;
+    const CThread* run = GetThread();
+    props.spiceDialect = run ? run->spiceDialect : kDialectNone;
+    props.info = infoListing.settings;
+    return props;
+}
+
+void CTxtDoc::StoreProperties(const CTextCircuitProperties& props)
+{
+    pageSettings = props.page;
+    hasPageSettings = props.saveOptions;
+    infoListing.settings = props.info;
+    CThread* run = GetThread();
+    if (run && run->spiceDialect != props.spiceDialect) {
+        run->spiceDialect = props.spiceDialect;
+        // The keyword colours and the definitions follow the dialect (none for a plain text).
+        ApplyTextChanges(0);
+    }
+}
+
+void CTxtDoc::ApplyProperties(const CTextCircuitProperties& props)
+{
+    const CTextCircuitProperties now = Properties();
+    if (now.page == props.page && now.saveOptions == props.saveOptions && now.spiceDialect == props.spiceDialect &&
+        SameInfo(now.info, props.info))
+        return;
+    if (CanRecordUndo()) {
+        NewUndoRecord(kUndoPageFont, "Properties");
+        if (auto* record = dynamic_cast<CPageSettingsUndoRecord*>(UndoRecord()))
+            record->before = now;
+    }
+    StoreProperties(props);
     NotifyChanged();
     Notify(CDocChange::Redraw(CRedrawFlags::kAfterEdit));
 }
@@ -74,7 +116,7 @@ bool CTxtDoc::StepPageFontSize(bool larger)
 std::unique_ptr<CUndoRecord> CTxtDoc::MakeUndoRecord(int kind, const char* name)
 {
     if (kind == kUndoPageFont)
-        return std::unique_ptr<CUndoRecord>(new (std::nothrow) CPageFontUndoRecord(kind, name ? name : ""));
+        return std::unique_ptr<CUndoRecord>(new (std::nothrow) CPageSettingsUndoRecord(kind, name ? name : ""));
     if (kind == kUndoTyping)
         return std::unique_ptr<CUndoRecord>(new (std::nothrow) CTxtChangeRecord(name));
     if (kind != kUndoSnapshot && kind != kUndoTextPage)
@@ -185,12 +227,11 @@ void CTxtDoc::ApplyUndoRecord(CUndoRecord& record)
         return;
     }
     if (record.kind == kUndoPageFont) {
-        // The step exchanges the font of the pages with the one it holds.
-        if (auto* font = dynamic_cast<CPageFontUndoRecord*>(&record)) {
-            std::swap(font->face, pageSettings.face);
-            std::swap(font->size, pageSettings.size);
-            std::swap(font->style, pageSettings.style);
-            std::swap(font->hadSettings, hasPageSettings);
+        // The step exchanges the page settings with the ones it holds.
+        if (auto* settings = dynamic_cast<CPageSettingsUndoRecord*>(&record)) {
+            const CTextCircuitProperties live = Properties();
+            StoreProperties(settings->before);
+            settings->before = live;
             NotifyChanged();
             Notify(CDocChange::UndoStep(CRedrawFlags::kAfterUndo));
         }

@@ -23,6 +23,9 @@
 #include "gui/command_table.h"
 #include "gui/dynamic_limits_dialog.h"
 #include "gui/dynamic_modes.h"
+#include "gui/cir_format_page.h"
+#include "gui/circuit_prop_sheet.h"
+#include "gui/format_dialog.h"
 #include "gui/main_frame_window.h"
 #include "gui/optimize_dialog.h"
 #include "gui/optimize_settings_dialog.h"
@@ -41,6 +44,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QLabel>
@@ -368,6 +372,43 @@ TEST_F(DynamicModesTest, AnEditRunsTheModeAgainAndTheValueFollows)
     EXPECT_FALSE(frame_->CommandAction(kCmdDynamicDc)->isChecked());
     EXPECT_TRUE(Labels().empty());
     EXPECT_EQ(Banner(), "");
+}
+
+TEST_F(DynamicModesTest, ThePropertySheetsOkShowsTheValuesAgainInTheNewFormat)
+{
+    OpenPage(Fixture("dynamic_ac.cir"));
+    EnterMode(kCmdDynamicDc, [](CDynamicLimitDlg& dialog) { dialog.Button(1)->click(); });
+    const std::string before = NodeLabel("VCC");
+    ASSERT_NEAR(std::strtod(before.c_str(), nullptr), 10.0, 1e-9) << before;
+    // Edit > Properties, Format: the shown values in 2 digits (the exponent form kept).
+    CircuitPropertiesStartPage() = 0;
+    frame_->UpdateCommandStates();
+    CModalAnswer<CCirPropSheet> sheet([](CCirPropSheet& shown) {
+        auto* tabs = shown.findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == "Format")
+                tabs->setCurrentIndex(i);
+        QApplication::processEvents();
+        CModalAnswer<CFormatDlg> format([](CFormatDlg& dialog) {
+            dialog.Group().Digits().setValue(2);
+            QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->buttons().at(0), Qt::LeftButton);
+        });
+        auto* button = tabs->currentWidget()->findChild<QPushButton*>(QString::number(kCirFormatVoltageButton));
+        ASSERT_NE(button, nullptr);
+        button->click();
+        EXPECT_TRUE(format.Answered());
+        QTest::mouseClick(shown.ButtonBox()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    frame_->CommandAction(kCmdProperties)->trigger();
+    ASSERT_TRUE(sheet.Answered());
+    const std::string after = NodeLabel("VCC");
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, "1.00E+001") << before;
+    // Undone, the values take the format of before again.
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    QApplication::processEvents();
+    EXPECT_EQ(NodeLabel("VCC"), before);
 }
 
 TEST_F(DynamicModesTest, TheDialogsSettingsAreSavedInTheFileAndReadBack)

@@ -5,6 +5,7 @@
 #include "netlist/analysis_commands.h"
 #include "netlist/run_object.h"
 #include "support/document_view.h"
+#include "support/status_codes.h"
 #include "text/txt_doc.h"
 #include "../common/test_folder.h"
 
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -160,4 +162,57 @@ TEST_F(TextUndo, ReadingTheFileAgainEmptiesTheHistory)
     EXPECT_EQ(doc.undoList.Count(), 0);
     EXPECT_FALSE(CanUndo(doc));
     std::filesystem::remove(file);
+}
+
+// One change of the property sheet's values each: the step "Properties" and what Undo and Redo
+// make of it.
+struct CPropertyChange {
+    const char* what;
+    void (*change)(CTextCircuitProperties&);
+};
+
+TEST_F(TextUndo, ThePropertySheetsValuesAreOneStepAndSameValuesNone)
+{
+    const std::vector<CPropertyChange> changes = {
+        {"text colour", [](CTextCircuitProperties& p) { p.page.textColor = 0x0000FF; }},
+        {"font", [](CTextCircuitProperties& p) { p.page.face = "Verdana"; p.page.size = 12; }},
+        {"saved options", [](CTextCircuitProperties& p) { p.saveOptions = !p.saveOptions; }},
+        {"dialect", [](CTextCircuitProperties& p) { p.spiceDialect = kDialectFirst + 3; }},
+        {"info switch", [](CTextCircuitProperties& p) { p.info.model = 0; }},
+    };
+    const CTextCircuitProperties before = doc.Properties();
+    // The values the document holds already: no step, no change.
+    doc.ApplyProperties(before);
+    EXPECT_EQ(doc.undoList.Count(), 0);
+    EXPECT_FALSE(doc.changed);
+    for (const CPropertyChange& test : changes) {
+        SCOPED_TRACE(test.what);
+        CTextCircuitProperties wanted = before;
+        test.change(wanted);
+        const int redraws = editor.redraws;
+        doc.ApplyProperties(wanted);
+        ASSERT_TRUE(CanUndo(doc));
+        EXPECT_EQ(UndoMenuText(doc), "&Undo Properties");
+        EXPECT_TRUE(doc.changed);
+        EXPECT_GT(editor.redraws, redraws);
+        const auto same = [](const CTextCircuitProperties& a, const CTextCircuitProperties& b) {
+            return a.page == b.page && a.saveOptions == b.saveOptions && a.spiceDialect == b.spiceDialect &&
+                   a.info.model == b.info.model;
+        };
+        EXPECT_TRUE(same(doc.Properties(), wanted));
+        ASSERT_EQ(doc.UndoStep(), 1);
+        EXPECT_TRUE(same(doc.Properties(), before));
+        ASSERT_EQ(doc.UndoRedoCommand(false), 1);
+        EXPECT_TRUE(same(doc.Properties(), wanted));
+        ASSERT_EQ(doc.UndoStep(), 1);
+        doc.changed = false;
+    }
+    // The font change of the window's Font... command is such a step too, and Undo gives back the
+    // colours of before with it.
+    doc.ChangePageFont("Verdana", 14, 0, true);
+    EXPECT_EQ(UndoMenuText(doc), "&Undo Font Change");
+    EXPECT_TRUE(doc.hasPageSettings);
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_TRUE(doc.pageSettings == before.page);
+    EXPECT_EQ(doc.hasPageSettings, before.saveOptions);
 }
