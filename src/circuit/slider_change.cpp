@@ -198,10 +198,26 @@ bool SymbolInLine(const std::string& line, size_t offset, const std::string& sym
                   std::string* why)
 {
     std::string name;
-    const size_t head = FindDefineOrParam(line, 0, &name);
-    if (head == std::string::npos || strcasecmp(name.c_str(), symbol.c_str()) != 0)
+    size_t head = FindDefineOrParam(line, 0, &name);
+    if (head == std::string::npos)
         return false;
     const bool param = strncasecmp(line.c_str() + SkipBlanks(line, 0), ".param", 6) == 0;
+    // A .param goes on with further assignments "NAME = value".
+    while (param && strcasecmp(name.c_str(), symbol.c_str()) != 0) {
+        size_t at = SkipBlanks(line, ValueEnd(line, head));
+        if (at < line.size() && line[at] == ',')
+            at = SkipBlanks(line, at + 1);
+        const size_t start = at;
+        while (at < line.size() && IsNameChar(line[at]))
+            ++at;
+        const size_t equals = SkipBlanks(line, at);
+        if (at == start || equals >= line.size() || line[equals] != '=')
+            return false;
+        name = line.substr(start, at - start);
+        head = SkipBlanks(line, equals + 1);
+    }
+    if (strcasecmp(name.c_str(), symbol.c_str()) != 0)
+        return false;
     const size_t end = ValueEnd(line, head);
     place.head = line.substr(0, head);
     place.value = line.substr(head, end - head);

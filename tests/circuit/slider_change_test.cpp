@@ -499,6 +499,38 @@ TEST_F(StatementSlider, ASymbolsSliderRewritesItsDefineAsOneUndoStep)
     EXPECT_EQ(doc.UndoRecord(), nullptr);
 }
 
+// Symbols defined on the text page: the first statement that defines the name, a .PARAM among
+// other assignments and a .define after a continued .MODEL, each changed in place.
+TEST_F(StatementSlider, SymbolsOfTheTextPageAreChangedInPlace)
+{
+    // (Undo exchanges the circuit's records: the page is looked up anew each time.)
+    doc.circuit.GetSection(0)->Page(1)->text->text += "\n.MODEL DQ D(IS=1e-15\n+ N=1.5)\n.PARAM A=1 GAIN=2.5 ; gains\n.define LEN 2.2e-6\n";
+    const struct {
+        const char* link;
+        double value;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"PARAM GAIN", 3.0, ".PARAM A=1 GAIN=2.5 ; gains", ".PARAM A=1 GAIN=3 ; gains"},
+        {"PARAM A", 1.5, ".PARAM A=1 GAIN=2.5 ; gains", ".PARAM A=1.5 GAIN=2.5 ; gains"},
+        {"PARAM LEN", 3.3e-6, ".define LEN 2.2e-6", ".define LEN 3.3e-6"},
+        {"D DQ(N)", 1.2, "+ N=1.5)", "+ N=1.2)"},
+    };
+    for (const auto& c : cases) {
+        slider = LinearSlider("-1", "10", "0.1");
+        slider.document = &doc;
+        slider.link = c.link;
+        const std::string before = TextPage();
+        const CSliderChange change = ApplySliderChange(doc, slider, c.value);
+        ASSERT_TRUE(change.changed) << c.link << ": " << change.message;
+        std::string expected = before;
+        expected.replace(expected.find(c.before), std::string(c.before).size(), c.after);
+        EXPECT_EQ(doc.circuit.GetSection(0)->Page(1)->Text(), expected) << c.link;
+        doc.UndoStep();
+        EXPECT_EQ(doc.circuit.GetSection(0)->Page(1)->Text(), before) << c.link;
+    }
+}
+
 // A slider on D DMOD(IS) rewrites the parameter in the text page's .MODEL statement, the rest of
 // the statement as it was; Undo takes it back.
 TEST_F(StatementSlider, AModelParametersSliderRewritesItsModelStatement)

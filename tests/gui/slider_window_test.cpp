@@ -743,8 +743,24 @@ TEST_F(StatementSliderTest, SlidersOnASymbolAndAModelParameterRewriteTheirStatem
     const double current = DiodeCurrent();
     EXPECT_GT(std::fabs(current), 1e-5);
 
-    CSliderWindow* window = AddSlider({"PARAM RV", "500", "2k", "100", "1k", kSliderLinearRadio});
-    ASSERT_NE(window, nullptr);
+    // The .DEFINE text selected alone: the dialog offers its symbol.
+    auto* page = qobject_cast<CCirView*>(window_->Pages().widget(0));
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(DefineText(), nullptr);
+    CPageItems items;
+    items.texts = {DefineText()};
+    page->SetSelection(items);
+    std::string offered;
+    CModalAnswer<CSliderDlg> answerer([&](CSliderDlg& dialog) {
+        offered = dialog.Parameter()->currentText().toStdString();
+        FillSliderDialog(dialog, {"PARAM RV", "500", "2k", "100", "1k", kSliderLinearRadio});
+        ClickOk(dialog);
+    });
+    frame_->CommandAction(kCmdAddSlider)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(offered, "PARAM RV");
+    ASSERT_EQ(frame_->Sliders().Windows().size(), 1u);
+    CSliderWindow* window = frame_->Sliders().Windows().front();
     EXPECT_EQ(window->Slider().link, "PARAM RV");
     EXPECT_EQ(window->ValueText().toStdString(), "1K");
     QTest::keyClick(window->Trackbar(), Qt::Key_End);
@@ -761,10 +777,7 @@ TEST_F(StatementSliderTest, SlidersOnASymbolAndAModelParameterRewriteTheirStatem
     EXPECT_LT(WorstDistance(1e3), 1e-3);
 
     // The arrow keys on the selected .DEFINE text: 1K + 10 % of -1K..3K.
-    auto* page = qobject_cast<CCirView*>(window_->Pages().widget(0));
-    ASSERT_NE(page, nullptr);
     ASSERT_NE(DefineText(), nullptr);
-    CPageItems items;
     items.texts = {DefineText()};
     page->SetSelection(items);
     QTest::keyClick(page, Qt::Key_Up);
