@@ -450,8 +450,9 @@ TEST(StatementValues, DefineAndParamStatementsAndPlainNumbers)
     for (const auto& c : statements) {
         std::string symbol;
         EXPECT_EQ(FindDefineOrParam(c.text, 0, &symbol), c.head) << c.text;
-        if (c.head != std::string::npos)
+        if (c.head != std::string::npos) {
             EXPECT_EQ(symbol, c.symbol) << c.text;
+        }
     }
     for (const char* number : {"1K", "2.5", "-3", "1e-14", "2.2E+3", ".5u", "10uF", "1Meg"})
         EXPECT_TRUE(IsPlainNumberText(number)) << number;
