@@ -3,7 +3,9 @@
 #include "circuit/cir_doc.h"
 #include "circuit/circuit_edits.h"
 #include "circuit/comp_queries.h"
+#include "circuit/edit_step.h"
 #include "components/comp_kind_rows.h"
+#include "netlist/grid_text_statements.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
 #include "run/value_eval.h"
@@ -17,7 +19,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <strings.h>
+
+using edit_step::CEditStep;
+using edit_step::RunEdit;
 
 namespace {
 
@@ -139,7 +145,293 @@ CCirRecord* DrawnPartNamed(CCTDoc& doc, const std::string& name)
     return nullptr;
 }
 
+
+bool IsNameChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+}
+
+size_t SkipBlanks(const std::string& text, size_t at)
+{
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+        ++at;
+    return at;
+}
+
+// The end of a statement's value: the first blank, line end, comma or closing parenthesis.
+size_t ValueEnd(const std::string& text, size_t at)
+{
+    while (at < text.size() && !std::isspace(static_cast<unsigned char>(text[at])) && text[at] != ',' && text[at] != ')')
+        ++at;
+    return at;
+}
+
+// The end of the line that begins at start (its line break not counted).
+size_t LineEnd(const std::string& text, size_t start)
+{
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos)
+        end = text.size();
+    if (end > start && text[end - 1] == '\r')
+        --end;
+    return end;
+}
+
+// What may follow a value in its statement: nothing, a comment, or (after .param) the next
+// assignment; anything else makes the value part of an expression.
+bool ValueStandsAlone(const std::string& line, size_t end, bool param)
+{
+    const size_t next = SkipBlanks(line, end);
+    if (next >= line.size() || line[next] == ';')
+        return true;
+    if (!param)
+        return false;
+    size_t name = next;
+    while (name < line.size() && IsNameChar(line[name]))
+        ++name;
+    return name > next && SkipBlanks(line, name) < line.size() && line[SkipBlanks(line, name)] == '=';
+}
+
+// The value of the symbol's statement in one line of text (offset: the line's place in the text).
+// found is set when the line defines the symbol; the value is then read, or why is set.
+bool SymbolInLine(const std::string& line, size_t offset, const std::string& symbol, CStatementValue& place,
+                  std::string* why)
+{
+    std::string name;
+    size_t head = FindDefineOrParam(line, 0, &name);
+    if (head == std::string::npos)
+        return false;
+    const bool param = strncasecmp(line.c_str() + SkipBlanks(line, 0), ".param", 6) == 0;
+    // A .param goes on with further assignments "NAME = value".
+    while (param && strcasecmp(name.c_str(), symbol.c_str()) != 0) {
+        size_t at = SkipBlanks(line, ValueEnd(line, head));
+        if (at < line.size() && line[at] == ',')
+            at = SkipBlanks(line, at + 1);
+        const size_t start = at;
+        while (at < line.size() && IsNameChar(line[at]))
+            ++at;
+        const size_t equals = SkipBlanks(line, at);
+        if (at == start || equals >= line.size() || line[equals] != '=')
+            return false;
+        name = line.substr(start, at - start);
+        head = SkipBlanks(line, equals + 1);
+    }
+    if (strcasecmp(name.c_str(), symbol.c_str()) != 0)
+        return false;
+    const size_t end = ValueEnd(line, head);
+    place.head = line.substr(0, head);
+    place.value = line.substr(head, end - head);
+    place.begin = offset + head;
+    place.end = offset + end;
+    if (!IsPlainNumberText(place.value) || !ValueStandsAlone(line, end, param)) {
+        // What the statement gives, up to its comment.
+        std::string given = line.substr(head, LineEnd(line, head) - head);
+        if (!param)
+            given = given.substr(0, given.find(';'));
+        *why = "The value \"" + TrimmedText(given) + "\" of " + symbol + " is an expression: a slider changes a number only.";
+    }
+    return true;
+}
+
+// The parameter's value in a .MODEL statement of the type and name (statement: the statement's text
+// with its continuation lines; offset: its place in the text).
+bool ModelParameterIn(const std::string& statement, size_t offset, const std::string& type, const std::string& model,
+                      const std::string& parameter, CStatementValue& place, std::string* why, bool* modelSeen)
+{
+    size_t at = SkipBlanks(statement, 0);
+    if (strncasecmp(statement.c_str() + at, ".model", 6) != 0 || (at + 6 < statement.size() && IsNameChar(statement[at + 6])))
+        return false;
+    at = SkipBlanks(statement, at + 6);
+    const size_t nameEnd = ValueEnd(statement, at);
+    size_t typeAt = SkipBlanks(statement, nameEnd);
+    size_t typeEnd = typeAt;
+    while (typeEnd < statement.size() && IsNameChar(statement[typeEnd]))
+        ++typeEnd;
+    if (strcasecmp(statement.substr(at, nameEnd - at).c_str(), model.c_str()) != 0 ||
+        strcasecmp(statement.substr(typeAt, typeEnd - typeAt).c_str(), type.c_str()) != 0)
+        return false;
+    *modelSeen = true;
+    for (size_t i = typeEnd; i < statement.size(); ++i) {
+        if (!IsNameChar(statement[i]) || (i > 0 && IsNameChar(statement[i - 1])))
+            continue;
+        size_t end = i;
+        while (end < statement.size() && IsNameChar(statement[end]))
+            ++end;
+        const size_t equals = SkipBlanks(statement, end);
+        if (strcasecmp(statement.substr(i, end - i).c_str(), parameter.c_str()) != 0 || equals >= statement.size() ||
+            statement[equals] != '=')
+            continue;
+        const size_t value = SkipBlanks(statement, equals + 1);
+        const size_t valueEnd = ValueEnd(statement, value);
+        place.head = TrimmedText(statement.substr(0, value));
+        place.value = statement.substr(value, valueEnd - value);
+        place.begin = offset + value;
+        place.end = offset + valueEnd;
+        if (!IsPlainNumberText(place.value))
+            *why = "The value \"" + place.value + "\" of " + model + "." + parameter +
+                   " is an expression: a slider changes a number only.";
+        return true;
+    }
+    return false;
+}
+
+// Calls look(text, offset) on every statement of the circuit that a slider may change: the grid
+// texts shown on the schematic, whole, and each line of the text pages in use (with the "+" lines
+// that continue it) until look returns true; place then says where the text is.
+template <class Look>
+bool ForEachStatement(CCTDoc& doc, CStatementValue& place, Look&& look)
+{
+    CThread* run = doc.GetThread();
+    for (CLinkNode* node = doc.circuit.gridTextList.head; node; node = node->next) {
+        CCirText* text = GridTextOfNode(node);
+        if (!text || (text->flags & kTextIsFlag) || !run || !IsTextOnSchematicPage(*run, *text, -1))
+            continue;
+        if (look(text->text, 0)) {
+            place.text = text;
+            place.section = text->section;
+            place.page = text->page;
+            return true;
+        }
+    }
+    for (int section = 0; section < doc.circuit.SectionCount(); ++section) {
+        const CCirSection& record = *doc.circuit.GetSection(section);
+        for (int page = 0; page < record.PageCount(); ++page) {
+            if (!record.IsPageInUse(page) || record.Page(page)->kind != kPageText)
+                continue;
+            const std::string& body = record.Page(page)->Text();
+            for (size_t start = 0; start < body.size();) {
+                size_t end = LineEnd(body, start);
+                // Continuation lines belong to the statement.
+                for (size_t next = body.find('\n', end); next != std::string::npos && next + 1 < body.size() &&
+                                                         body[SkipBlanks(body, next + 1)] == '+';
+                     next = body.find('\n', end))
+                    end = LineEnd(body, next + 1);
+                if (look(body.substr(start, end - start), start)) {
+                    place.text = nullptr;
+                    place.section = section;
+                    place.page = page;
+                    return true;
+                }
+                const size_t next = body.find('\n', end);
+                start = next == std::string::npos ? body.size() : next + 1;
+            }
+        }
+    }
+    return false;
+}
+
+// The statement's value printed in the format it was typed in.
+std::string PrintInFormatOf(const std::string& typed, double value)
+{
+    CNumFormat format;
+    format.SetFromValueText(typed.empty() ? "4" : typed.c_str());
+    format.SetLetter(format.letter);
+    char buffer[64];
+    FormatValueToRead(buffer, sizeof buffer, value, format.digits, format.letter, kSliderValueFlags);
+    std::string printed = TrimmedText(buffer);
+    // An exponent is written as it was typed: its letter's case, its sign and its digit count
+    // ("1e-14" gives "2e-14", not "2E-014").
+    const size_t typedE = typed.find_first_of("eE");
+    const size_t printedE = printed.find_first_of("eE");
+    if (typedE == std::string::npos || printedE == std::string::npos || typedE == 0 || printedE == 0 ||
+        !std::isdigit(static_cast<unsigned char>(typed[typedE - 1])))
+        return printed;
+    const std::string typedExponent = typed.substr(typedE + 1);
+    const bool typedSign = !typedExponent.empty() && (typedExponent[0] == '+' || typedExponent[0] == '-');
+    size_t typedDigits = 0;
+    while (typedDigits + (typedSign ? 1 : 0) < typedExponent.size() &&
+           std::isdigit(static_cast<unsigned char>(typedExponent[typedDigits + (typedSign ? 1 : 0)])))
+        ++typedDigits;
+    char* end = nullptr;
+    const long exponent = std::strtol(printed.c_str() + printedE + 1, &end, 10);
+    if (!end || *end || typedDigits == 0)
+        return printed;
+    char tail[32];
+    std::snprintf(tail, sizeof tail, "%c%s%0*ld", typed[typedE],
+                  exponent < 0 ? "-" : (typedSign && typedExponent[0] == '+' ? "+" : ""), static_cast<int>(typedDigits),
+                  exponent < 0 ? -exponent : exponent);
+    return printed.substr(0, printedE) + tail;
+}
+
+// Writes the printed value in place of the statement's value as the undo step action.
+bool RewriteStatementValue(CCirDoc& doc, const CStatementValue& place, const std::string& printed, const char* action)
+{
+    return RunEdit(doc, action, [&](CEditStep& step) {
+               step.changing = true;
+               step.textsChanged = true;
+               if (place.text) {
+                   place.text->text.replace(place.begin, place.end - place.begin, printed);
+                   return 0;
+               }
+               CCirPage& page = *doc.circuit.GetSection(place.section)->Page(place.page);
+               page.text->text.replace(place.begin, place.end - place.begin, printed);
+               page.text->lineCount = 0;
+               return 0;
+           })
+        .Ok();
+}
+
 } // namespace
+
+size_t FindDefineOrParam(const std::string& text, size_t from, std::string* symbol)
+{
+    size_t at = SkipBlanks(text, from);
+    const bool define = strncasecmp(text.c_str() + at, ".define", 7) == 0;
+    const bool param = !define && strncasecmp(text.c_str() + at, ".param", 6) == 0;
+    if (!define && !param)
+        return std::string::npos;
+    at += define ? 7 : 6;
+    if (at < text.size() && !std::isspace(static_cast<unsigned char>(text[at])))
+        return std::string::npos;
+    at = SkipBlanks(text, at);
+    if (define && at < text.size() && text[at] == '{') {
+        const size_t close = text.find('}', at);
+        if (close == std::string::npos)
+            return std::string::npos;
+        at = SkipBlanks(text, close + 1);
+    }
+    const size_t name = at;
+    while (at < text.size() && at - name < 100 && IsNameChar(text[at]))
+        ++at;
+    if (at == name)
+        return std::string::npos;
+    if (symbol)
+        *symbol = text.substr(name, at - name);
+    at = SkipBlanks(text, at);
+    if (param) {
+        if (at >= text.size() || text[at] != '=')
+            return std::string::npos;
+        at = SkipBlanks(text, at + 1);
+    }
+    return at;
+}
+
+bool IsPlainNumberText(const std::string& text)
+{
+    size_t at = 0;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+        ++at;
+    const size_t digits = at;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])))
+        ++at;
+    if (at < text.size() && text[at] == '.')
+        ++at;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])))
+        ++at;
+    if (at == digits || (at == digits + 1 && text[digits] == '.'))
+        return false;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E') && at + 1 < text.size() &&
+        (std::isdigit(static_cast<unsigned char>(text[at + 1])) ||
+         ((text[at + 1] == '+' || text[at + 1] == '-') && at + 2 < text.size() &&
+          std::isdigit(static_cast<unsigned char>(text[at + 2]))))) {
+        at += 2;
+        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])))
+            ++at;
+    }
+    while (at < text.size() && std::isalpha(static_cast<unsigned char>(text[at])))
+        ++at;
+    return at == text.size();
+}
 
 const char* SliderLogRangeMessage()
 {
@@ -303,8 +595,53 @@ std::string ResolveSliderLink(CCTDoc& doc, const std::string& link, CSliderTarge
     if (text.empty())
         return "The slider names no quantity.";
     const std::string upper = UpperText(text);
-    if (upper.rfind("PARAM ", 0) == 0 || upper.find(' ') != std::string::npos)
-        return "A slider on \"" + text + "\" is not available: sliders change component values only.";
+    if (upper.rfind("PARAM ", 0) == 0) {
+        const std::string symbol = TrimmedText(text.substr(6));
+        if (symbol.empty() || symbol.find_first_of(" \t(){}") != std::string::npos)
+            return "The slider's quantity \"" + text + "\" cannot be read.";
+        std::string why;
+        CStatementValue place;
+        if (!ForEachStatement(doc, place, [&](const std::string& line, size_t offset) {
+                return SymbolInLine(line, offset, symbol, place, &why);
+            }))
+            return "The circuit defines no symbol " + symbol + " (.DEFINE or .PARAM).";
+        if (!why.empty())
+            return why;
+        target.kind = CSliderTarget::Kind::kSymbol;
+        target.name = symbol;
+        target.statement = place;
+        return "";
+    }
+    if (upper.find(' ') != std::string::npos) {
+        // "D DMOD(IS)": the model's type, its name and the parameter.
+        const size_t blank = text.find(' ');
+        const std::string type = text.substr(0, blank);
+        const std::string rest = TrimmedText(text.substr(blank + 1));
+        const size_t open = rest.find('(');
+        const size_t close = rest.find(')');
+        if (open == std::string::npos || close == std::string::npos || close < open || TrimmedText(rest.substr(close + 1)) != "")
+            return "The slider's quantity \"" + text + "\" cannot be read.";
+        const std::string model = TrimmedText(rest.substr(0, open));
+        const std::string parameter = UpperText(TrimmedText(rest.substr(open + 1, close - open - 1)));
+        if (model.empty() || parameter.empty())
+            return "The slider's quantity \"" + text + "\" cannot be read.";
+        std::string why;
+        bool modelSeen = false;
+        CStatementValue place;
+        if (!ForEachStatement(doc, place, [&](const std::string& statement, size_t offset) {
+                return ModelParameterIn(statement, offset, type, model, parameter, place, &why, &modelSeen);
+            }))
+            return modelSeen ? "The .MODEL statement of " + model + " gives no parameter " + parameter +
+                                   ": a slider changes a parameter the statement gives."
+                             : "The circuit has no .MODEL statement of " + UpperText(type) + " " + model + ".";
+        if (!why.empty())
+            return why;
+        target.kind = CSliderTarget::Kind::kModelParameter;
+        target.name = model;
+        target.attribute = parameter;
+        target.statement = place;
+        return "";
+    }
     std::string part = text;
     std::string attribute;
     const size_t open = text.find('(');
@@ -333,6 +670,15 @@ std::string ResolveSliderLink(CCTDoc& doc, const std::string& link, CSliderTarge
 
 bool SliderTargetValue(CCTDoc& doc, const CSliderTarget& target, double* value, std::string* why)
 {
+    if (target.kind == CSliderTarget::Kind::kSymbol || target.kind == CSliderTarget::Kind::kModelParameter) {
+        int error = 0;
+        *value = StrToValue(target.statement.value.c_str(), &error, nullptr, nullptr);
+        if (error || !std::isfinite(*value)) {
+            *why = "The value \"" + target.statement.value + "\" of " + target.name + " is no number the slider can change.";
+            return false;
+        }
+        return true;
+    }
     CCirRecord* component =
         target.kind == CSliderTarget::Kind::kComponent ? doc.circuit.FindObject(target.objectId) : nullptr;
     if (!component) {
@@ -399,6 +745,26 @@ CSliderChange ApplySliderChange(CCTDoc& circuit, CSliderFloats& slider, double v
     change.message = ResolveSliderLink(doc, slider.link, target);
     if (!change.message.empty())
         return change;
+    if (target.kind == CSliderTarget::Kind::kSymbol || target.kind == CSliderTarget::Kind::kModelParameter) {
+        // The statement keeps the look of its value: only the number changes.
+        const std::string printed = PrintInFormatOf(target.statement.value, value);
+        if (printed == target.statement.value) {
+            slider.value = value;
+            slider.valueKnown = 1;
+            return change;
+        }
+        const std::string action = "Slider change for " + slider.link + " to " + printed;
+        if (!RewriteStatementValue(doc, target.statement, printed, action.c_str())) {
+            change.message = "The slider could not change " + target.name + ".";
+            return change;
+        }
+        slider.value = value;
+        slider.valueKnown = 1;
+        change.changed = true;
+        change.action = action;
+        change.printed = printed;
+        return change;
+    }
     const std::string printed = FormatSliderValue(slider, value);
     // The printed text is what the circuit reads back: a value it cannot take is refused here.
     double written = 0.0;
@@ -742,4 +1108,50 @@ bool ComponentSliderValueAt(const CCirRecord& component, CThread* run, CPixelPoi
     const double share = std::clamp(static_cast<double>(along) / kComponentSliderTrack, 0.0, 1.0);
     *value = range.min + share * (range.max - range.min);
     return true;
+}
+
+int StepDefineTexts(CCTDoc& circuit, const std::vector<CCirText*>& texts, bool up, double percent, std::string* why)
+{
+    auto* doc = dynamic_cast<CCirDoc*>(&circuit);
+    if (!doc)
+        return 0;
+    int changed = 0;
+    for (CCirText* text : texts) {
+        if (!text || (text->flags & kTextIsFlag) || !doc->GetThread() || !IsTextOnSchematicPage(*doc->GetThread(), *text, -1))
+            continue;
+        std::string symbol;
+        if (FindDefineOrParam(text->text, 0, &symbol) == std::string::npos)
+            continue;
+        CStatementValue place;
+        std::string refused;
+        SymbolInLine(text->text.substr(0, LineEnd(text->text, 0)), 0, symbol, place, &refused);
+        int error = 0;
+        const double present = refused.empty() ? StrToValue(place.value.c_str(), &error, nullptr, nullptr) : 0.0;
+        if (!refused.empty() || error || !std::isfinite(present)) {
+            if (why)
+                *why = refused.empty() ? "The value \"" + place.value + "\" of " + symbol + " is no number." : refused;
+            continue;
+        }
+        place.text = text;
+        // The range -value to 3 value around the present value, as a component slider's.
+        CSliderRange range;
+        range.min = -present;
+        range.max = 3.0 * present;
+        if (range.min > range.max)
+            std::swap(range.min, range.max);
+        if (range.min == range.max)
+            range.max = range.min + 1.0;
+        const double step = ComponentSliderStep(range, percent);
+        const std::string printed = PrintInFormatOf(place.value, present + (up ? step : -step));
+        if (printed == place.value)
+            continue;
+        const std::string action = "Slider change for " + TrimmedText(place.head) + " to " + printed;
+        if (!RewriteStatementValue(*doc, place, printed, action.c_str())) {
+            if (why)
+                *why = "The slider could not change " + symbol + ".";
+            continue;
+        }
+        ++changed;
+    }
+    return changed;
 }

@@ -3,8 +3,11 @@
 // value of a key, the target its Link names, and the change of the circuit as one undoable edit.
 //
 //   Link "R1" or "R1(RESISTANCE)"    a component attribute (the part's value attribute without one)
-//   Link "PARAM GAIN", "NPN Q2N(BF)"  a symbol or a model parameter: refused with "sliders change
-//                                     component values only"
+//   Link "PARAM RV"                   a symbol: the value of its .DEFINE or .PARAM statement
+//   Link "D DMOD(IS)"                 a model parameter: the value of the parameter in the circuit's
+//                                     .MODEL statement of that type and name
+// Statements are found in the grid texts shown on the schematic and on the text pages in use; a
+// change rewrites just the value's number in the statement, in the format it was typed in.
 //
 // A change (ApplySliderChange) saves the snapshot "Slider change for R1 to 2K", writes the printed
 // value, marks the circuit changed and tells its windows; under the open analysis every run of the
@@ -20,6 +23,7 @@
 
 class CCTDoc;
 class CCirRecord;
+class CCirText;
 class CThread;
 
 // The key commands of a slider window.
@@ -75,13 +79,35 @@ double SliderPositionOfValue(const CSliderFloats& slider, const CSliderRange& ra
 bool SliderKeyValue(const CSliderFloats& slider, const CSliderRange& range, int command, CThread* run, double* value);
 
 // The target a Link names in the circuit.
-struct CSliderTarget {
-    enum class Kind { kNone, kComponent };
-    Kind kind = Kind::kNone;
-    std::string name;         // the part
-    std::string attribute;    // its attribute's name
-    int32_t objectId = 0;     // the part's object id
+// The value of a symbol's or model parameter's statement: where it stands (a grid text, or a text
+// page of a section) and its place in that text.
+struct CStatementValue {
+    CCirText* text = nullptr;   // the grid text holding the statement, or null for a text page
+    int section = -1;
+    int page = -1;
+    size_t begin = 0;           // the value's place in the text
+    size_t end = 0;
+    std::string head;           // the statement up to the value (".define RV ")
+    std::string value;          // the value as typed
 };
+
+struct CSliderTarget {
+    enum class Kind { kNone, kComponent, kSymbol, kModelParameter };
+    Kind kind = Kind::kNone;
+    std::string name;         // the part, the symbol or the model
+    std::string attribute;    // the part's attribute or the model's parameter
+    int32_t objectId = 0;     // the part's object id
+    CStatementValue statement;   // a symbol's or model parameter's value
+};
+
+// The part of a ".define" or ".param" statement before its value (leading blanks, the keyword, a
+// brace expression after ".define", the symbol, and "=" after ".param", each with the blanks after
+// it); npos when the text at from is no such statement. The symbol goes to *symbol.
+size_t FindDefineOrParam(const std::string& text, size_t from, std::string* symbol);
+
+// The numeric literal a statement's value must be for a slider to change it ("1K", "2.2e-9",
+// "10uF"); false for an expression ("{2*RA}", "RA*2") or any other text.
+bool IsPlainNumberText(const std::string& text);
 
 // The display name of a Link: its first "(" turned into "." and every ")" removed.
 std::string SliderDisplayName(const std::string& link);
@@ -178,6 +204,13 @@ CSliderChange ApplyComponentSliderChange(CCTDoc& doc, CCirRecord& component, dou
 // The first value of the component as " SLIDER_ORG " ("%g"), when it has none yet: its slider's
 // range stays centred on it.
 void KeepComponentSliderOrigin(CCirRecord& component);
+
+// The Up and Down arrow keys on the selected grid texts that hold a ".define" or ".param"
+// statement: each steps its value by percent of the range -value to 3 value (the component
+// sliders' range around its present value), printed in the format it was typed in, one undo step
+// "Slider change for .define RV to 2K" each. How many changed; why a value could not be stepped (an
+// expression, no number), in why.
+int StepDefineTexts(CCTDoc& doc, const std::vector<CCirText*>& texts, bool up, double percent, std::string* why);
 
 // The Up and Down arrow keys on the selected components (by object id): each one with a component
 // slider keeps its first value as " SLIDER_ORG " and steps by percent of its range from its present

@@ -702,12 +702,17 @@ using main_frame_schematic::ActiveSchematicPage;
 
 void CMainFrameWindow::AddSliderOn(CCircuitFrame& circuit)
 {
-    // The part selected alone on the circuit's page is the slider's quantity to begin with.
+    // The part, or the ".define" or ".param" text, selected alone on the circuit's page is the
+    // slider's quantity to begin with.
     std::string selected;
     if (CCirView* page = ActiveSchematicPage(&circuit)) {
         const CPageItems items = page->SelectedItems();
+        std::string symbol;
         if (items.Count() == 1 && items.objects.size() == 1 && items.objects[0]->kind == kObjComponent)
             selected = items.objects[0]->GetAttrValue(CirAttr(kAttrPart));
+        else if (items.Count() == 1 && items.texts.size() == 1 && !(items.texts[0]->flags & kTextIsFlag) &&
+                 FindDefineOrParam(items.texts[0]->text, 0, &symbol) != std::string::npos)
+            selected = "PARAM " + symbol;
     }
     sliders_->AddSlider(circuit.CircuitDocument(), this, selected);
 }

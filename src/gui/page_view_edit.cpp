@@ -316,10 +316,16 @@ bool CCirView::StepComponentSliderKeys(bool up)
         return false;
     std::vector<int32_t> ids;
     doc->circuit.StampObjectIds();
-    for (CCirRecord* object : SelectedItems().objects)
+    const CPageItems selected = SelectedItems();
+    for (CCirRecord* object : selected.objects)
         if (HasComponentSlider(*object))
             ids.push_back(object->objectId);
-    if (ids.empty())
+    // The selected ".define" and ".param" texts step their values too.
+    std::vector<CCirText*> defines;
+    for (CCirText* text : selected.texts)
+        if (FindDefineOrParam(text->text, 0, nullptr) != std::string::npos)
+            defines.push_back(text);
+    if (ids.empty() && defines.empty())
         return false;
     CommitTextEdit(textEdit_);
     std::string percentText = WindowSettings().sliders.step;
@@ -332,7 +338,7 @@ bool CCirView::StepComponentSliderKeys(bool up)
         percent = 10.0;
         stepWhy = "The Slider Percentage Step Size \"" + percentText + "\" cannot be read (" + stepWhy + "): the parts step by 10 %.";
     }
-    const int changed = StepComponentSliders(*doc, ids, up, percent, &why);
+    const int changed = StepComponentSliders(*doc, ids, up, percent, &why) + StepDefineTexts(*doc, defines, up, percent, &why);
     if (!stepWhy.empty())
         why = why.empty() ? stepWhy : stepWhy + "\n" + why;
     // In a dynamic mode the change itself runs the mode again.

@@ -261,8 +261,8 @@ TEST_F(SliderChange, LinksThatNameNoTargetAreRefusedAndChangeNothing)
         {"R9", "There is no part named R9 in the circuit."},
         {"R1(WIDTH)", "The part R1 has no attribute WIDTH."},
         {"R1(RESISTANCE", "The slider's quantity \"R1(RESISTANCE\" cannot be read."},
-        {"PARAM GAIN", "not available: sliders change component values only."},
-        {"NPN Q2N(BF)", "not available: sliders change component values only."},
+        {"PARAM GAIN", "The circuit defines no symbol GAIN (.DEFINE or .PARAM)."},
+        {"NPN Q2N(BF)", "The circuit has no .MODEL statement of NPN Q2N."},
         {"", "The slider names no quantity."},
     };
     for (const auto& c : cases) {
@@ -395,6 +395,250 @@ TEST_F(SliderChange, TheArrowKeysStepComponentsAroundTheirFirstValue)
     EXPECT_EQ(StepComponentSliders(doc, {r1->objectId}, false, 10.0, &why), 0);
     EXPECT_EQ(why, "The slider cannot read the value \"{RX}\" of R1.");
     EXPECT_EQ(Resistance(), "{RX}");
+}
+
+// ---- symbols and model parameters ----
+
+// define_rc.cir (tests/gui/data/define_rc.net): R1 = {RV} with the grid text ".DEFINE RV 1K" on the schematic, and on the text
+// page ".MODEL DMOD D(IS=1e-14 N=1)".
+class StatementSlider : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        path = std::string(ONDRIX_TEST_DATA) + "/define_rc.cir";
+        ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk);
+        doc.Subscribe(watcher);
+        slider = LinearSlider("500", "2k", "100");
+        slider.document = &doc;
+    }
+    CCirText* DefineText()
+    {
+        for (CLinkNode* node = doc.circuit.gridTextList.head; node; node = node->next)
+            if (GridTextOfNode(node)->text.rfind(".DEFINE", 0) == 0 || GridTextOfNode(node)->text.rfind(".param", 0) == 0)
+                return GridTextOfNode(node);
+        return nullptr;
+    }
+    std::string TextPage() { return doc.circuit.GetSection(0)->Page(1)->Text(); }
+    struct CShown : CDocObserver {
+        void OnDocChange(CDoc&, const CDocChange&) override {}
+        bool ShowsDocument() const override { return true; }
+    } watcher;
+    testdoubles::MessageEnvironment env;
+    TempDir dir;
+    std::string path;
+    CCirDoc doc;
+    CSliderFloats slider;
+};
+
+TEST(StatementValues, DefineAndParamStatementsAndPlainNumbers)
+{
+    const struct {
+        const char* text;
+        size_t head;          // npos: no statement
+        const char* symbol;
+    } statements[] = {
+        {".DEFINE RV 1K", 11, "RV"},
+        {"  .define   gain  2.5", 18, "gain"},
+        {".define {x>1} RV 1K", 17, "RV"},
+        {".PARAM Gain = 3", 14, "Gain"},
+        {".param a=1 b=2", 9, "a"},
+        {".paramx a=1", std::string::npos, ""},
+        {".param a 1", std::string::npos, ""},
+        {"R1 1 2 1k", std::string::npos, ""},
+        {".define", std::string::npos, ""},
+    };
+    for (const auto& c : statements) {
+        std::string symbol;
+        EXPECT_EQ(FindDefineOrParam(c.text, 0, &symbol), c.head) << c.text;
+        if (c.head != std::string::npos) {
+            EXPECT_EQ(symbol, c.symbol) << c.text;
+        }
+    }
+    for (const char* number : {"1K", "2.5", "-3", "1e-14", "2.2E+3", ".5u", "10uF", "1Meg"})
+        EXPECT_TRUE(IsPlainNumberText(number)) << number;
+    for (const char* text : {"{2*RA}", "RA*2", "1k+2", "", ".", "e3", "RA", "1K,", "1e-"})
+        EXPECT_FALSE(IsPlainNumberText(text)) << text;
+}
+
+// A slider on PARAM RV rewrites the grid text's value as one undo step, in the format typed (1K to
+// 2K); Undo takes it back; saved and read again, the file has the new text.
+TEST_F(StatementSlider, ASymbolsSliderRewritesItsDefineAsOneUndoStep)
+{
+    slider.link = "PARAM RV";
+    CSliderTarget target;
+    ASSERT_EQ(ResolveSliderLink(doc, slider.link, target), "");
+    EXPECT_EQ(target.kind, CSliderTarget::Kind::kSymbol);
+    EXPECT_EQ(target.name, "RV");
+    EXPECT_EQ(RefreshSliderValue(slider), "");
+    EXPECT_DOUBLE_EQ(slider.value, 1e3);
+    EXPECT_EQ(CheckSliderDefinition(doc, slider).message, "");
+
+    const CSliderChange change = ApplySliderChange(doc, slider, 2e3);
+    EXPECT_TRUE(change.changed) << change.message;
+    ASSERT_NE(DefineText(), nullptr);
+    EXPECT_EQ(DefineText()->text, ".DEFINE RV 2K");
+    ASSERT_NE(doc.UndoRecord(), nullptr);
+    EXPECT_EQ(doc.UndoRecord()->name, "Slider change for PARAM RV to 2K");
+    EXPECT_DOUBLE_EQ(slider.value, 2e3);
+    EXPECT_TRUE(doc.changed);
+    EXPECT_FALSE(ApplySliderChange(doc, slider, 2e3).changed);
+
+    const std::string saved = dir / "saved.cir";
+    ASSERT_EQ(WriteCircuitFile(doc, saved), kStatusOk);
+    {
+        CCirDoc again;
+        ASSERT_EQ(ReadCircuitFile(again, saved, 0), kStatusOk);
+        bool found = false;
+        for (CLinkNode* node = again.circuit.gridTextList.head; node; node = node->next)
+            found = found || GridTextOfNode(node)->text == ".DEFINE RV 2K";
+        EXPECT_TRUE(found);
+    }
+
+    doc.UndoStep();
+    ASSERT_NE(DefineText(), nullptr);
+    EXPECT_EQ(DefineText()->text, ".DEFINE RV 1K");
+    EXPECT_EQ(doc.UndoRecord(), nullptr);
+}
+
+// Symbols defined on the text page: the first statement that defines the name, a .PARAM among
+// other assignments and a .define after a continued .MODEL, each changed in place.
+TEST_F(StatementSlider, SymbolsOfTheTextPageAreChangedInPlace)
+{
+    // (Undo exchanges the circuit's records: the page is looked up anew each time.)
+    doc.circuit.GetSection(0)->Page(1)->text->text += "\n.MODEL DQ D(IS=1e-15\n+ N=1.5)\n.PARAM A=1 GAIN=2.5 ; gains\n.define LEN 2.2e-6\n";
+    const struct {
+        const char* link;
+        double value;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"PARAM GAIN", 3.0, ".PARAM A=1 GAIN=2.5 ; gains", ".PARAM A=1 GAIN=3 ; gains"},
+        {"PARAM A", 1.5, ".PARAM A=1 GAIN=2.5 ; gains", ".PARAM A=1.5 GAIN=2.5 ; gains"},
+        {"PARAM LEN", 3.3e-6, ".define LEN 2.2e-6", ".define LEN 3.3e-6"},
+        {"D DQ(N)", 1.2, "+ N=1.5)", "+ N=1.2)"},
+    };
+    for (const auto& c : cases) {
+        slider = LinearSlider("-1", "10", "0.1");
+        slider.document = &doc;
+        slider.link = c.link;
+        const std::string before = TextPage();
+        const CSliderChange change = ApplySliderChange(doc, slider, c.value);
+        ASSERT_TRUE(change.changed) << c.link << ": " << change.message;
+        std::string expected = before;
+        expected.replace(expected.find(c.before), std::string(c.before).size(), c.after);
+        EXPECT_EQ(doc.circuit.GetSection(0)->Page(1)->Text(), expected) << c.link;
+        doc.UndoStep();
+        EXPECT_EQ(doc.circuit.GetSection(0)->Page(1)->Text(), before) << c.link;
+    }
+}
+
+// A slider on D DMOD(IS) rewrites the parameter in the text page's .MODEL statement, the rest of
+// the statement as it was; Undo takes it back.
+TEST_F(StatementSlider, AModelParametersSliderRewritesItsModelStatement)
+{
+    slider = LinearSlider("1e-15", "1e-13", "1e-15");
+    slider.document = &doc;
+    slider.link = "D DMOD(IS)";
+    EXPECT_EQ(RefreshSliderValue(slider), "");
+    EXPECT_DOUBLE_EQ(slider.value, 1e-14);
+    const CSliderChange change = ApplySliderChange(doc, slider, 2e-14);
+    EXPECT_TRUE(change.changed) << change.message;
+    EXPECT_NE(TextPage().find(".MODEL DMOD D(IS=2e-14 N=1)"), std::string::npos) << TextPage();
+    EXPECT_EQ(doc.UndoRecord()->name, "Slider change for D DMOD(IS) to 2e-14");
+    const std::string saved = dir / "saved.cir";
+    ASSERT_EQ(WriteCircuitFile(doc, saved), kStatusOk);
+    {
+        CCirDoc again;
+        ASSERT_EQ(ReadCircuitFile(again, saved, 0), kStatusOk);
+        EXPECT_NE(again.circuit.GetSection(0)->Page(1)->Text().find("IS=2e-14 N=1)"), std::string::npos);
+    }
+    doc.UndoStep();
+    EXPECT_NE(TextPage().find(".MODEL DMOD D(IS=1e-14 N=1)"), std::string::npos) << TextPage();
+}
+
+// Symbols and parameters the circuit does not define, and values that are expressions: refused
+// with their messages, nothing changed and no undo step.
+TEST_F(StatementSlider, UndefinedNamesAndExpressionsAreRefusedAndChangeNothing)
+{
+    const struct {
+        const char* link;
+        const char* define;   // the grid text's text for the case
+        const char* model;    // the text page's .MODEL line
+        const char* message;
+    } cases[] = {
+        {"PARAM RX", ".DEFINE RV 1K", nullptr, "The circuit defines no symbol RX (.DEFINE or .PARAM)."},
+        {"PARAM RV", ".DEFINE RV {2*RA}", nullptr,
+         "The value \"{2*RA}\" of RV is an expression: a slider changes a number only."},
+        {"PARAM RV", ".DEFINE RV 1K*2", nullptr, "The value \"1K*2\" of RV is an expression: a slider changes a number only."},
+        {"PARAM RV", ".param RV = 1 + RA", nullptr, "The value \"1 + RA\" of RV is an expression"},
+        {"D NOMOD(IS)", ".DEFINE RV 1K", nullptr, "The circuit has no .MODEL statement of D NOMOD."},
+        {"NPN DMOD(IS)", ".DEFINE RV 1K", nullptr, "The circuit has no .MODEL statement of NPN DMOD."},
+        {"D DMOD(BV)", ".DEFINE RV 1K", nullptr,
+         "The .MODEL statement of DMOD gives no parameter BV: a slider changes a parameter the statement gives."},
+        {"D DMOD(IS)", ".DEFINE RV 1K", ".MODEL DMOD D(IS={ISV} N=1)",
+         "The value \"{ISV}\" of DMOD.IS is an expression: a slider changes a number only."},
+        {"D DMOD(IS", ".DEFINE RV 1K", nullptr, "The slider's quantity \"D DMOD(IS\" cannot be read."},
+        {"PARAM ", ".DEFINE RV 1K", nullptr, "There is no part named PARAM in the circuit."},
+        {"PARAM RV", ".DEFINE RV 1K + RA ; sum", nullptr, "The value \"1K + RA\" of RV is an expression"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(DefineText(), nullptr);
+        DefineText()->text = c.define;
+        std::string& page = doc.circuit.GetSection(0)->Page(1)->text->text;
+        if (c.model) {
+            const size_t at = page.find(".MODEL");
+            page.replace(at, page.find('\n', at) - at, c.model);
+        }
+        const std::string pageBefore = page;
+        slider.link = c.link;
+        EXPECT_NE(CheckSliderDefinition(doc, slider).message.find(c.message), std::string::npos) << c.link;
+        const CSliderChange change = ApplySliderChange(doc, slider, 1500.0);
+        EXPECT_FALSE(change.changed) << c.link;
+        EXPECT_NE(change.message.find(c.message), std::string::npos) << change.message;
+        EXPECT_EQ(DefineText()->text, c.define);
+        EXPECT_EQ(page, pageBefore);
+        EXPECT_EQ(doc.UndoRecord(), nullptr);
+    }
+}
+
+// The arrow keys on .define and .param texts: the value steps by 10 % of -value to 3 value, in the
+// format typed, one undo step each; an expression is left with its message.
+TEST_F(StatementSlider, TheArrowKeysStepDefineAndParamTexts)
+{
+    const struct {
+        const char* text;
+        bool up;
+        const char* stepped;
+        const char* action;
+    } cases[] = {
+        {".DEFINE RV 1K", true, ".DEFINE RV 1.4K", "Slider change for .DEFINE RV to 1.4K"},
+        {".DEFINE RV 1K", false, ".DEFINE RV 600", "Slider change for .DEFINE RV to 600"},
+        {".param GAIN = 2.5", true, ".param GAIN = 3.5", "Slider change for .param GAIN = to 3.5"},
+        {".DEFINE RV 1K ; the filter's R", true, ".DEFINE RV 1.4K ; the filter's R", "Slider change for .DEFINE RV to 1.4K"},
+        {".param GAIN=2.5 B=1 ; two", true, ".param GAIN=3.5 B=1 ; two", "Slider change for .param GAIN= to 3.5"},
+    };
+    for (const auto& c : cases) {
+        CCirText* text = DefineText();
+        ASSERT_NE(text, nullptr);
+        text->text = c.text;
+        std::string why;
+        EXPECT_EQ(StepDefineTexts(doc, {text}, c.up, 10.0, &why), 1) << c.text;
+        EXPECT_EQ(why, "");
+        ASSERT_NE(DefineText(), nullptr);
+        EXPECT_EQ(DefineText()->text, c.stepped);
+        ASSERT_NE(doc.UndoRecord(), nullptr);
+        EXPECT_EQ(doc.UndoRecord()->name, c.action);
+        doc.UndoStep();
+        ASSERT_NE(DefineText(), nullptr);
+        EXPECT_EQ(DefineText()->text, c.text);
+    }
+    CCirText* text = DefineText();
+    text->text = ".DEFINE RV {2*RA}";
+    std::string why;
+    EXPECT_EQ(StepDefineTexts(doc, {text}, true, 10.0, &why), 0);
+    EXPECT_EQ(why, "The value \"{2*RA}\" of RV is an expression: a slider changes a number only.");
+    EXPECT_EQ(DefineText()->text, ".DEFINE RV {2*RA}");
+    EXPECT_EQ(doc.UndoRecord(), nullptr);
 }
 
 } // namespace

@@ -699,6 +699,116 @@ TEST_F(SliderWindowTest, TheArrowKeysStepTheSelectedResistorAndTheCurveFollows)
     EXPECT_NE(PlaceOf(*PartOf(Doc(), "R1")), position);
 }
 
+// define_rc.cir: the RC filter with R1 = {RV} and the grid text ".DEFINE RV 1K", and the diode D1
+// of model DMOD (IS=1e-14, on the text page) at VD = 0.6 V, whose current is V(DB) over RS = 1m.
+class StatementSliderTest : public SliderWindowTest {
+protected:
+    CCirText* DefineText()
+    {
+        for (CLinkNode* node = Doc().circuit.gridTextList.head; node; node = node->next)
+            if (GridTextOfNode(node)->text.rfind(".DEFINE", 0) == 0)
+                return GridTextOfNode(node);
+        return nullptr;
+    }
+    std::string DefineNow()
+    {
+        const CCirText* text = DefineText();
+        return text ? text->text : "";
+    }
+    std::string TextPage() { return Doc().circuit.GetSection(0)->Page(1)->Text(); }
+    // The diode's current at the end of the run (the last curve, V(DB) over 1 mOhm).
+    double DiodeCurrent()
+    {
+        CG2DDoc& run = frame_->AnalysisWindow()->View().Document();
+        EXPECT_GE(run.PlotArray()->size(), 2u);
+        if (run.PlotArray()->size() < 2)
+            return 0.0;
+        const auto points = limits_fixture::CurvePoints(run, run.PlotArray()->back());
+        return points.empty() ? 0.0 : points.back().second / 1e-3;
+    }
+};
+
+// A slider on PARAM RV: End takes the .DEFINE to 2K in one undo step and the transient runs again
+// with RC = 2 ms; Undo brings back 1K. The arrow keys on the selected .DEFINE text step it to 1.4K.
+// A slider on D DMOD(IS) moved to its end (1e-13) rewrites the .MODEL statement and the diode's
+// current grows tenfold, as IS (exp(V/Vt) - 1) gives; the saved file has the new texts.
+TEST_F(StatementSliderTest, SlidersOnASymbolAndAModelParameterRewriteTheirStatements)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    path_ = Fixture("define_rc.cir");
+    RunTransientOf(path_);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(frame_->AnalysisWindow()->View().Document().PlotArray()->empty()) << boxes.AllTexts();
+    EXPECT_LT(WorstDistance(1e3), 1e-3);
+    const double current = DiodeCurrent();
+    EXPECT_GT(std::fabs(current), 1e-5);
+
+    // The .DEFINE text selected alone: the dialog offers its symbol.
+    auto* page = qobject_cast<CCirView*>(window_->Pages().widget(0));
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(DefineText(), nullptr);
+    CPageItems items;
+    items.texts = {DefineText()};
+    page->SetSelection(items);
+    std::string offered;
+    CModalAnswer<CSliderDlg> answerer([&](CSliderDlg& dialog) {
+        offered = dialog.Parameter()->currentText().toStdString();
+        FillSliderDialog(dialog, {"PARAM RV", "500", "2k", "100", "1k", kSliderLinearRadio});
+        ClickOk(dialog);
+    });
+    frame_->CommandAction(kCmdAddSlider)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(offered, "PARAM RV");
+    ASSERT_EQ(frame_->Sliders().Windows().size(), 1u);
+    CSliderWindow* window = frame_->Sliders().Windows().front();
+    EXPECT_EQ(window->Slider().link, "PARAM RV");
+    EXPECT_EQ(window->ValueText().toStdString(), "1K");
+    QTest::keyClick(window->Trackbar(), Qt::Key_End);
+    QApplication::processEvents();
+    EXPECT_EQ(DefineNow(), ".DEFINE RV 2K") << boxes.AllTexts();
+    ASSERT_NE(Doc().UndoRecord(), nullptr);
+    EXPECT_EQ(Doc().UndoRecord()->name, "Slider change for PARAM RV to 2K");
+    EXPECT_LT(WorstDistance(2e3), 1e-3);
+    EXPECT_EQ(window->ValueText().toStdString(), "2K");
+    frame_->MdiArea().setActiveSubWindow(window_);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(DefineNow(), ".DEFINE RV 1K");
+    EXPECT_EQ(frame_->RunOpenAnalysis(), kStatusOk);
+    EXPECT_LT(WorstDistance(1e3), 1e-3);
+
+    // The arrow keys on the selected .DEFINE text: 1K + 10 % of -1K..3K.
+    ASSERT_NE(DefineText(), nullptr);
+    items.texts = {DefineText()};
+    page->SetSelection(items);
+    QTest::keyClick(page, Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_EQ(DefineNow(), ".DEFINE RV 1.4K");
+    EXPECT_EQ(Doc().UndoRecord()->name, "Slider change for .DEFINE RV to 1.4K");
+    EXPECT_LT(WorstDistance(1.4e3), 1e-3);
+
+    AddSlider({"D DMOD(IS)", "1e-15", "1e-13", "1e-15", "1e-14", kSliderLinearRadio});
+    CSliderWindow* model = nullptr;
+    for (CSliderWindow* each : frame_->Sliders().Windows())
+        if (each->Slider().link == "D DMOD(IS)")
+            model = each;
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->ValueText().toStdString(), "10f");
+    QTest::keyClick(model->Trackbar(), Qt::Key_End);
+    QApplication::processEvents();
+    EXPECT_NE(TextPage().find(".MODEL DMOD D(IS=1e-13 N=1)"), std::string::npos) << TextPage();
+    EXPECT_EQ(Doc().UndoRecord()->name, "Slider change for D DMOD(IS) to 1e-13");
+    // I = IS (exp(V/Vt) - 1): ten times IS, ten times the current.
+    EXPECT_NEAR(DiodeCurrent() / current, 10.0, 1e-2);
+    EXPECT_LT(WorstDistance(1.4e3), 1e-3);
+
+    ASSERT_EQ(window_->Save(), kStatusOk);
+    const std::string saved = FileBytes(path_);
+    EXPECT_NE(saved.find("Text=\".DEFINE RV 1.4K\""), std::string::npos);
+    EXPECT_NE(saved.find("Text=.MODEL DMOD D(IS=1e-13 N=1)"), std::string::npos);
+    EXPECT_NE(saved.find("Link=PARAM RV"), std::string::npos);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
 // With "Show Slider" on, R1 of the open transient shows its component slider: the track beside it
 // and the knob at 1K, halfway along its range of -1K to 3K. A press at the track's high end takes
 // R1 to 3K as one undo step and the transient runs again (time constant 3 ms); the knob is painted
