@@ -2,8 +2,9 @@
 // Text mode stands at the clicked data position and follows the plot's scale (or keeps its place on
 // the window once absolute), a formula text shows the value of the run, shapes dragged out show
 // their handles when selected, Delete and Undo take them away and bring them back, objects behind
-// the curves are covered by the curves and those over them are not, a polygon closes, and the
-// "Analysis Text" sheet reads its controls as its pages say.
+// the curves are covered by the curves and those over them are not, a polygon closes, pastes land
+// at the mouse press and cascade, objects of another window's curves are pasted onto the plot under
+// the mouse, and the "Analysis Text" sheet reads its controls as its pages say.
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "golden_compare.h"
