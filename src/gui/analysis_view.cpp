@@ -1284,22 +1284,30 @@ bool CG2DView::HasObjectSelection() const
     });
 }
 
-int CG2DView::CopyObjects(CPlotObjectList& clipboard)
+int CG2DView::CopyObjects(CObjectClipboard& clipboard)
 {
     FinishPolygon();
-    return CopySelectedObjects(doc_, ObjectPage(), clipboard);
+    return CopySelectedObjects(doc_, ObjectView(), ObjectPage(), clipboard);
 }
 
-int CG2DView::CutObjects(CPlotObjectList& clipboard)
+int CG2DView::CutObjects(CObjectClipboard& clipboard)
 {
     FinishPolygon();
-    return CutSelectedObjects(doc_, ObjectPage(), clipboard);
+    return CutSelectedObjects(doc_, ObjectView(), ObjectPage(), clipboard);
 }
 
-int CG2DView::PasteObjects(const CPlotObjectList& clipboard, int* left)
+int CG2DView::PasteObjects(const CObjectClipboard& clipboard)
 {
     FinishPolygon();
-    return ::PasteObjects(doc_, ObjectPage(), clipboard, left);
+    // Onto the plot under the paste point (else the current plot), then the point moves on.
+    const WinPoint at = doc_.pastePoint;
+    int plot = PlotAtPoint(QPoint(at.x, at.y));
+    if (plot < 0)
+        plot = CurrentPlot();
+    const int pasted = PasteObjectsAt(doc_, ObjectView(), ObjectPage(), clipboard, plot, at);
+    if (pasted > 0)
+        doc_.pastePoint = AdvancePastePoint(at, clipboard.width, clipboard.height, width(), height());
+    return pasted;
 }
 
 bool CG2DView::SelectAllObjects()
@@ -1385,6 +1393,7 @@ void CG2DView::mousePressEvent(QMouseEvent* event)
         return;
     setFocus();
     const QPoint at = event->position().toPoint();
+    doc_.pastePoint = WinPoint{at.x(), at.y()};
     const int plot = PlotAtPoint(at);
     const int cursor = CursorOfButton(event->button());
     // Alt: the button's cursor goes to the branch under the mouse, then the press goes on as without.

@@ -184,12 +184,13 @@ public:
     // Whether an object of the view's page is selected.
     bool HasObjectSelection() const;
     // Edit > Cut, Copy and Paste of the objects through the program's object clipboard: the
-    // selected objects of the page copied (and for Cut deleted, undoable), or the clipboard's
-    // objects added to the page, selected (undoable); the count, and for Paste the count of those
-    // left out (their curves are not in this window).
-    int CopyObjects(CPlotObjectList& clipboard);
-    int CutObjects(CPlotObjectList& clipboard);
-    int PasteObjects(const CPlotObjectList& clipboard, int* left);
+    // selected objects of the page copied as they stand on the screen (and for Cut deleted,
+    // undoable), or the clipboard's objects added to the page, selected, as one undo step "Paste":
+    // at the document's paste point (the last mouse press, moved on by each paste so that repeated
+    // pastes cascade), onto the plot under it in that plot's scales. The count.
+    int CopyObjects(CObjectClipboard& clipboard);
+    int CutObjects(CObjectClipboard& clipboard);
+    int PasteObjects(const CObjectClipboard& clipboard);
     // The trackers of Cursor mode as the last painting drew them.
     const CViewTrackers& Trackers() const { return trackers_; }
     // Properties (and a double click): the property sheet of the window (gui/plot_sheet.h), run

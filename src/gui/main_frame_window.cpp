@@ -986,15 +986,8 @@ void CMainFrameWindow::RunEditCommand(MainAction action)
             QGuiApplication::clipboard()->setImage(view->RenderImage());
         else if (action == MainAction::kCut)
             view->CutObjects(objectClipboard_);
-        else if (action == MainAction::kPaste) {
-            int left = 0;
-            const int pasted = view->PasteObjects(objectClipboard_, &left);
-            if (left > 0)
-                SetStatusText(pasted == 0 ? "The objects on the clipboard belong to curves this window does not have; "
-                                            "nothing was pasted."
-                                          : QString("%1 of the objects on the clipboard belong to curves this window "
-                                                    "does not have and were left out.").arg(left));
-        }
+        else if (action == MainAction::kPaste)
+            view->PasteObjects(objectClipboard_);
         else if (action == MainAction::kUndo || action == MainAction::kRedo)
             view->Document().UndoRedoCommand(action == MainAction::kUndo);
         else if (action == MainAction::kClear)

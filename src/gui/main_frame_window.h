@@ -12,7 +12,7 @@
 #include "gui/status_progress.h"
 #include "gui/command_table.h"
 #include "gui/windows_dialog.h"
-#include "plots/plot_object.h"
+#include "plots/plot_object_edits.h"
 #include "support/main_frame.h"
 
 #include <QMainWindow>
@@ -370,7 +370,7 @@ private:
     void GoToErrorPlace(const CErrorPlace& place);
     CWindowsDialogState windowsDialog_;   // the Windows dialog's sort column and column share
     // The graphic objects Edit > Cut and Copy took from an analysis window, for Paste into any.
-    CPlotObjectList objectClipboard_;
+    CObjectClipboard objectClipboard_;
 };
 
 // Where an error-window message came from: the file line of its part, else its message source;

@@ -191,6 +191,9 @@ public:
     // ---- graphic objects (plots/plot_object_list.cpp) ----
     // The window's graphic objects, in drawing order; the document owns them.
     CPlotObjectList objects;
+    // Where Paste puts the object clipboard: the last mouse press in the window, moved on by each
+    // paste (AdvancePastePoint).
+    WinPoint pastePoint;
     // A new object with the list's defaults, at the head of the list (atHead) or at its end.
     CPlotObject& NewGraphicObject(bool atHead = false);
     // Deletes every object the document made itself (origin 6); called before the plot data is

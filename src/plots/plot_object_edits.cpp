@@ -226,25 +226,91 @@ int DeleteSelectedObjects(CANDoc& doc, const char* name)
 
 // ---- The object clipboard ----
 
-int CopySelectedObjects(const CANDoc& doc, const CObjectPage& page, CPlotObjectList& clipboard)
+namespace plot_object_edits {
+
+// The pixel an object is moved by: a Text its anchor, the others their rectangle, not normalised.
+WinRect PlacementRect(const CObjectView& view, const CPlotObject& object)
+{
+    if (object.kind == kObjText) {
+        const int x = CoordToPixel(view, object.plotIndex, object.x1, kPlotX);
+        const int y = CoordToPixel(view, object.plotIndex, object.y1, kPlotY);
+        return WinRect{x, y, x, y};
+    }
+    return GetObjectRect(view, object);
+}
+
+// Gives the object, standing in the view from, the same pixels shifted by the offset in the view to,
+// bound to the plot there: corners, polygon vertices and a tag's middle.
+void TransferObject(const CObjectView& from, CPlotObject& object, const CObjectView& to, int plot, WinPoint offset)
+{
+    const CPlotObject source = object;
+    object.plotIndex = object.plotIndex2 = plot;
+    if (object.kind == kObjPolygon) {
+        for (int index = 0; index < object.pointCount; ++index) {
+            const WinPoint pixel = GetPolygonPointPixel(from, source, index);
+            SetPolygonPointFromPixel(to, object, index, pixel.x + offset.x, pixel.y + offset.y);
+        }
+        return;
+    }
+    const WinRect rect = PlacementRect(from, source);
+    SetObjectCoords(to, WinRect{rect.left + offset.x, rect.top + offset.y, rect.right + offset.x, rect.bottom + offset.y},
+                    object, 0, 0xF00);
+    const int kind = source.EffectiveKind();
+    if (kind == kObjVerticalTag || kind == kObjHorizontalTag)
+        SetTagMiddleFromPixel(to, object,
+                              GetTagMiddlePixel(from, source) + (kind == kObjVerticalTag ? offset.x : offset.y));
+}
+
+} // namespace plot_object_edits
+
+CObjectView ClipboardFrame()
+{
+    CObjectView frame;
+    frame.drawing = WinRect{0, 0, 10000, 10000};
+    return frame;
+}
+
+int CopySelectedObjects(const CANDoc& doc, const CObjectView& view, const CObjectPage& page, CObjectClipboard& clipboard)
 {
     CPlotObjectList copies;
+    WinRect region{0, 0, 0, 0};   // the objects' placement corners
+    WinRect drawn{0, 0, 0, 0};    // what they cover when drawn
     for (const CPlotObject& object : doc.objects) {
         if (!object.Selected() || !ObjectOnPage(object, page) || !plot_object_edits::PlotInUse(doc, object))
             continue;
+        const WinRect place = NormalizedRect(plot_object_edits::PlacementRect(view, object));
+        WinRect bounds = GetObjectBounds(view, object);
+        if (bounds.left > bounds.right)
+            bounds = place;
+        bounds = WinRect{std::min(bounds.left, place.left), std::min(bounds.top, place.top),
+                         std::max(bounds.right, place.right), std::max(bounds.bottom, place.bottom)};
+        if (copies.empty()) {
+            region = place;
+            drawn = bounds;
+        } else {
+            region = WinRect{std::min(region.left, place.left), std::min(region.top, place.top), 0, 0};
+            drawn = WinRect{std::min(drawn.left, bounds.left), std::min(drawn.top, bounds.top),
+                            std::max(drawn.right, bounds.right), std::max(drawn.bottom, bounds.bottom)};
+        }
         CPlotObject& copy = copies.emplace_back(object);
         copy.style.state = static_cast<uint16_t>(copy.style.state & ~kObjSelected);
     }
     if (copies.empty())
         return 0;
+    // The copies keep their pixels from the region's top-left corner.
+    const CObjectView frame = ClipboardFrame();
+    for (CPlotObject& copy : copies)
+        plot_object_edits::TransferObject(view, copy, frame, -1, WinPoint{-region.left, -region.top});
     const int count = static_cast<int>(copies.size());
-    clipboard = std::move(copies);
+    clipboard.objects = std::move(copies);
+    clipboard.width = std::max(1, drawn.right - std::min(drawn.left, region.left));
+    clipboard.height = std::max(1, drawn.bottom - std::min(drawn.top, region.top));
     return count;
 }
 
-int CutSelectedObjects(CANDoc& doc, const CObjectPage& page, CPlotObjectList& clipboard)
+int CutSelectedObjects(CANDoc& doc, const CObjectView& view, const CObjectPage& page, CObjectClipboard& clipboard)
 {
-    const int count = CopySelectedObjects(doc, page, clipboard);
+    const int count = CopySelectedObjects(doc, view, page, clipboard);
     if (count == 0)
         return 0;
     doc.SaveUndo("Cut");
@@ -255,26 +321,26 @@ int CutSelectedObjects(CANDoc& doc, const CObjectPage& page, CPlotObjectList& cl
     return count;
 }
 
-int PasteObjects(CANDoc& doc, const CObjectPage& page, const CPlotObjectList& clipboard, int* left)
+int PasteObjectsAt(CANDoc& doc, const CObjectView& view, const CObjectPage& page, const CObjectClipboard& clipboard,
+                   int plot, WinPoint at)
 {
+    if (clipboard.empty())
+        return 0;
+    if (!ObjectViewPlot(view, plot))
+        plot = -1;
+    const CObjectView frame = ClipboardFrame();
     CPlotObjectList copies;
-    int leftOut = 0;
-    for (const CPlotObject& object : clipboard) {
-        if (!plot_object_edits::PlotInUse(doc, object)) {
-            ++leftOut;
-            continue;
-        }
+    for (const CPlotObject& object : clipboard.objects) {
         CPlotObject& copy = copies.emplace_back(object);
+        plot_object_edits::TransferObject(frame, copy, view, plot, at);
         copy.pageIndex = page.index;
         copy.pageName = page.name;
         copy.style.state = kObjSelected;
         if (copy.kind == kObjPerformanceTag)
             copy.reevaluate = true;
+        else if (copy.IsTag() && plot >= 0)
+            SnapTagToCurves(doc, view, copy, plot_object_edits::PlacementRect(view, copy), false, 0xF00);
     }
-    if (left)
-        *left = leftOut;
-    if (copies.empty())
-        return 0;
     const int count = static_cast<int>(copies.size());
     doc.SaveUndo("Paste");
     SelectAllObjects(doc, nullptr, false);
@@ -282,6 +348,18 @@ int PasteObjects(CANDoc& doc, const CObjectPage& page, const CPlotObjectList& cl
     EvaluateTextFormulas(doc);
     NotifyObjectsEdited(doc);
     return count;
+}
+
+WinPoint AdvancePastePoint(WinPoint point, int width, int height, int widthLimit, int heightLimit)
+{
+    point.x += width;
+    if (point.x > widthLimit) {
+        point.x = 0;
+        point.y += height;
+        if (point.y > heightLimit)
+            point.y = 0;
+    }
+    return point;
 }
 
 bool DeleteAllObjects(CANDoc& doc, bool onlyUntyped)

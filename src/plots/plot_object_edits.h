@@ -68,20 +68,36 @@ bool DeleteAllObjects(CANDoc& doc, bool onlyUntyped);
 int MoveSelectedObjects(CANDoc& doc, const CObjectView& view, int dx, int dy);
 
 // ---- The object clipboard ----
-// One list of copied objects serves every analysis window of the program (the main frame keeps it).
-// The copies keep their coordinates and their binding to a plot, so that a paste puts them where they
-// stood on their curves.
-//
+// One clipboard of copied objects serves every analysis window of the program (the main frame keeps
+// it). It holds the objects as they stood on the screen: their corners in pixels from the top-left
+// corner of the copied region (kept as absolute coordinates of a frame of 10000 by 10000 pixels, see
+// ClipboardFrame), with the region's width and height. A paste therefore puts them at any point of any
+// plot of any window, their coordinates taken into that plot's scales.
+struct CObjectClipboard {
+    CPlotObjectList objects;
+    int width = 0;    // the copied region in pixels, the objects' drawn bounds
+    int height = 0;
+    bool empty() const { return objects.empty(); }
+};
+// The view the clipboard's coordinates are pixels in.
+CObjectView ClipboardFrame();
+
 // Copies the selected objects of the page (of plots in use) into the clipboard, which they replace,
-// unselected; the count copied (0: the clipboard stays as it was).
-int CopySelectedObjects(const CANDoc& doc, const CObjectPage& page, CPlotObjectList& clipboard);
+// unselected, measured in the view; the count copied (0: the clipboard stays as it was).
+int CopySelectedObjects(const CANDoc& doc, const CObjectView& view, const CObjectPage& page, CObjectClipboard& clipboard);
 // Copies them, then deletes them as the undo step "Cut"; the count.
-int CutSelectedObjects(CANDoc& doc, const CObjectPage& page, CPlotObjectList& clipboard);
-// Adds a copy of each clipboard object at the back of the list (drawn last) on the page, selected,
-// the objects selected before no longer, as the undo step "Paste". Objects bound to a plot the
-// document does not have are left out; a Performance Tag computes again before it is drawn. The
-// count pasted (0: no step saved, the list unchanged); left gets the count left out.
-int PasteObjects(CANDoc& doc, const CObjectPage& page, const CPlotObjectList& clipboard, int* left = nullptr);
+int CutSelectedObjects(CANDoc& doc, const CObjectView& view, const CObjectPage& page, CObjectClipboard& clipboard);
+// Adds a copy of each clipboard object at the back of the list (drawn last) on the page, selected, the
+// objects selected before no longer, as the undo step "Paste": the copied region's top-left corner at
+// the pixel, every object bound to the plot (-1: absolute), its corners converted through the plot's
+// scales; tags stand again on the curve points nearest to their ends and a Performance Tag computes
+// again before it is drawn. The count pasted (0: an empty clipboard, no step saved, the list unchanged).
+int PasteObjectsAt(CANDoc& doc, const CObjectView& view, const CObjectPage& page, const CObjectClipboard& clipboard,
+                   int plot, WinPoint at);
+// The paste point after a paste of a region of the size at it: right by the width; past the width
+// limit back to x 0 and down by the height; past the height limit back to y 0. Repeated pastes
+// cascade across the window.
+WinPoint AdvancePastePoint(WinPoint point, int width, int height, int widthLimit, int heightLimit);
 
 // Adds the pixel as the polygon's next vertex through its plot; 0 or 15002.
 int AddPolygonVertex(const CObjectView& view, CPlotObject& polygon, WinPoint pixel);

@@ -2,10 +2,12 @@
 // Text mode stands at the clicked data position and follows the plot's scale (or keeps its place on
 // the window once absolute), a formula text shows the value of the run, shapes dragged out show
 // their handles when selected, Delete and Undo take them away and bring them back, objects behind
-// the curves are covered by the curves and those over them are not, a polygon closes, and the
-// "Analysis Text" sheet reads its controls as its pages say.
+// the curves are covered by the curves and those over them are not, a polygon closes, pastes land
+// at the mouse press and cascade, objects of another window's curves are pasted onto the plot under
+// the mouse, and the "Analysis Text" sheet reads its controls as its pages say.
 #include "box_answerer.h"
 #include "frame_fixture.h"
+#include "golden_compare.h"
 #include "modal_answer.h"
 #include "text_sheet_helpers.h"
 #include "gui/analysis_text_sheet.h"
@@ -40,10 +42,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
 
 namespace plot_objects_test {
 
@@ -319,8 +324,9 @@ TEST_F(PlotObjectsTest, DeleteAndUndoRestoreAnObject)
 }
 
 // Edit > Copy with a line selected puts the line on the object clipboard (not the picture); Paste
-// adds a copy, selected, where the line stood on its plot, drawn as the line is; Cut takes the
-// original away and Paste brings it back; each is one undo step. With nothing selected Copy puts
+// adds a copy, selected, at the last mouse press: pressed at the line's own top-left end, the copy
+// stands where the line stood on its plot, drawn as the line is; Cut takes the original away and
+// Paste (pressed there again) brings it back; each is one undo step. With nothing selected Copy puts
 // the window's picture on the system clipboard, and Cut is disabled; Paste is disabled until
 // something was copied.
 TEST_F(PlotObjectsTest, CutCopyAndPasteMoveObjectsThroughTheObjectClipboard)
@@ -345,7 +351,7 @@ TEST_F(PlotObjectsTest, CutCopyAndPasteMoveObjectsThroughTheObjectClipboard)
     frame_->UpdateCommandStates();
     EXPECT_FALSE(frame_->CommandAction(kCmdPaste)->isEnabled());
 
-    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, At(view, 0.45, 0.65));
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, At(view, 0.2, 0.4));
     ASSERT_TRUE(doc.objects.front().Selected());
     frame_->UpdateCommandStates();
     EXPECT_TRUE(frame_->CommandAction(kCmdCut)->isEnabled());
@@ -380,6 +386,7 @@ TEST_F(PlotObjectsTest, CutCopyAndPasteMoveObjectsThroughTheObjectClipboard)
     frame_->UpdateCommandStates();
     EXPECT_EQ(frame_->CommandAction(kCmdUndo)->text().toStdString(), "&Undo Cut");
     EXPECT_FALSE(frame_->CommandAction(kCmdCut)->isEnabled());
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, At(view, 0.2, 0.4));
     ASSERT_TRUE(frame_->OnCommand(kCmdPaste));
     ASSERT_EQ(doc.objects.size(), 2u);
     EXPECT_TRUE(doc.objects.back().Selected());
@@ -392,9 +399,91 @@ TEST_F(PlotObjectsTest, CutCopyAndPasteMoveObjectsThroughTheObjectClipboard)
     EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
 }
 
-// Objects copied from rc_two_curves.cir's second curve are pasted into rc_step.cir's window, which
-// has one curve: nothing is pasted, no undo step is kept, and the status bar says why.
-TEST_F(PlotObjectsTest, ObjectsOfACurveTheWindowDoesNotHaveAreLeftOutOfAPaste)
+// A text and a Point Tag copied, a click at a free point, Paste twice: the first copy's top-left
+// corner (the text's anchor) stands at the click on the plot's scales, the second one buffer width
+// (what the copies cover when drawn) to the right; the tag's label corner keeps its distance to the
+// text and its point stands on the curve again. Each paste is one undo step: Undo takes the second
+// away and leaves the first. With nothing on the clipboard Paste is disabled and pastes nothing.
+TEST_F(PlotObjectsTest, RepeatedPastesCascadeFromTheMousePress)
+{
+    CG2DView& view = Shown();
+    const CPlot& plot = Plot(view);
+    CG2DDoc& doc = view.Document();
+    frame_->UpdateCommandStates();
+    EXPECT_FALSE(frame_->CommandAction(kCmdPaste)->isEnabled());
+    const CUndoRecord* none = doc.UndoRecord();
+    EXPECT_EQ(view.PasteObjects(CObjectClipboard{}), 0);
+    EXPECT_TRUE(doc.objects.empty());
+    EXPECT_EQ(doc.UndoRecord(), none);
+
+    PlaceText(view, At(view, 0.1, 0.3), Typed("Note"));
+    CPlotObject* tag = view.AddObject(0, kObjPointTag, 0, QRect(At(view, 0.3, 0.6), At(view, 0.35, 0.5)));
+    ASSERT_NE(tag, nullptr);
+    ASSERT_EQ(doc.objects.size(), 2u);
+    ASSERT_TRUE(view.SetMode(kAnalysisModeSelect));
+    const CObjectView place = view.ObjectView();
+    const CPlotObject text = doc.objects.back();
+    ASSERT_EQ(text.kind, kObjText);
+    const QPoint anchor(CoordToPixel(place, 0, text.x1, kPlotX), CoordToPixel(place, 0, text.y1, kPlotY));
+    const WinPoint label{CoordToPixel(place, 0, tag->x2, kPlotX), CoordToPixel(place, 0, tag->y2, kPlotY)};
+    const WinRect textBounds = GetObjectBounds(place, text);
+    const WinRect tagBounds = GetObjectBounds(place, *tag);
+    const int width = std::max(textBounds.right, tagBounds.right) -
+                      std::min({anchor.x(), textBounds.left, tagBounds.left});
+    EXPECT_GT(width, label.x - anchor.x());   // the region reaches past the tag's label corner
+    ASSERT_TRUE(frame_->OnCommand(kCmdSelectAll));
+    ASSERT_TRUE(frame_->OnCommand(kCmdCopy));
+
+    const QPoint click = At(view, 0.05, 0.1);
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, click);
+    EXPECT_EQ(CountSelectedObjects(doc), 0);
+    ASSERT_TRUE(frame_->OnCommand(kCmdPaste));
+    ASSERT_TRUE(frame_->OnCommand(kCmdPaste));
+    ASSERT_EQ(doc.objects.size(), 6u);
+    const auto firstText = std::find_if(std::next(doc.objects.begin(), 2), doc.objects.end(),
+                                        [](const CPlotObject& o) { return o.kind == kObjText; });
+    ASSERT_NE(firstText, doc.objects.end());
+    const auto secondText = std::find_if(std::next(firstText), doc.objects.end(),
+                                         [](const CPlotObject& o) { return o.kind == kObjText; });
+    ASSERT_NE(secondText, doc.objects.end());
+    for (const auto& [copy, x] : {std::pair{firstText, click.x()}, std::pair{secondText, click.x() + width}}) {
+        EXPECT_EQ(copy->text, "Note");
+        EXPECT_EQ(copy->plotIndex, 0);
+        EXPECT_DOUBLE_EQ(copy->x1, plot.PixelToValue(kPlotX, 0, x));
+        EXPECT_DOUBLE_EQ(copy->y1, plot.PixelToValue(kPlotY, 0, click.y()));
+        EXPECT_TRUE(copy->Selected() == (copy == secondText));
+    }
+    // The second paste's tag: its label as far from its text as the original's, its point on the
+    // curve, inside the plot's X range.
+    const CPlotObject& pastedTag = doc.objects.back().kind == kObjPointTag ? doc.objects.back() : *std::prev(doc.objects.end(), 2);
+    ASSERT_EQ(pastedTag.kind, kObjPointTag);
+    EXPECT_EQ(CoordToPixel(place, 0, pastedTag.x2, kPlotX), click.x() + width + label.x - anchor.x());
+    EXPECT_EQ(CoordToPixel(place, 0, pastedTag.y2, kPlotY), click.y() + label.y - anchor.y());
+    EXPECT_GE(pastedTag.x1, plot.PixelToValue(kPlotX, 0, plot.plotArea[0].left));
+    EXPECT_LE(pastedTag.x1, plot.PixelToValue(kPlotX, 0, plot.plotArea[0].right));
+
+    // The originals and the two copies side by side, the second one selected.
+    golden::ExpectMatchesGolden(view.RenderImage(), "objects_pasted_twice.png", "objects_pasted_twice", {8, 1, 0.001});
+
+    frame_->UpdateCommandStates();
+    EXPECT_EQ(frame_->CommandAction(kCmdUndo)->text().toStdString(), "&Undo Paste");
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    ASSERT_EQ(doc.objects.size(), 4u);
+    EXPECT_EQ(std::count_if(doc.objects.begin(), doc.objects.end(),
+                            [](const CPlotObject& o) { return o.kind == kObjText; }),
+              2);
+    const auto kept = std::find_if(std::next(doc.objects.begin(), 2), doc.objects.end(),
+                                   [](const CPlotObject& o) { return o.kind == kObjText; });
+    ASSERT_NE(kept, doc.objects.end());
+    EXPECT_DOUBLE_EQ(kept->x1, plot.PixelToValue(kPlotX, 0, click.x()));
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
+// Objects copied from rc_two_curves.cir's second curve, its window closed, are pasted into
+// rc_step.cir's window, which has one curve: they land on its plot under the mouse press, their
+// corners taken into that plot's scales (the region's top-left corner at the press, the sizes in
+// pixels kept), selected, as one undo step; the window looks as the golden picture shows.
+TEST_F(PlotObjectsTest, ObjectsOfAnotherWindowsCurvesArePastedOntoThePlotUnderTheMouse)
 {
     frame_ = &Open({Fixture("rc_two_curves.cir")});
     CG2DView* two = RunTransientWindow(*frame_);
@@ -407,8 +496,16 @@ TEST_F(PlotObjectsTest, ObjectsOfACurveTheWindowDoesNotHaveAreLeftOutOfAPaste)
     Drag(*two, At(*two, 0.1, 0.1), At(*two, 0.3, 0.3));
     CG2DDoc& source = two->Document();
     ASSERT_EQ(source.objects.size(), 2u);
-    source.objects.back().plotIndex = source.objects.back().plotIndex2 = 1;   // the line on V(OUT)
-    source.objects.front().plotIndex = source.objects.front().plotIndex2 = 1;
+    // Both on the second plot (V(OUT)), where they stand in its scales.
+    const CObjectView sourceView = two->ObjectView();
+    for (CPlotObject& object : source.objects) {
+        const WinRect pixels = GetObjectRect(sourceView, object);
+        object.plotIndex = object.plotIndex2 = 1;
+        SetObjectCoords(sourceView, pixels, object, 0, 0xF00);
+    }
+    const WinRect boxPixels = NormalizedRect(GetObjectRect(sourceView, source.objects.front()));
+    const WinRect linePixels = NormalizedRect(GetObjectRect(sourceView, source.objects.back()));
+    ASSERT_EQ(source.objects.front().kind, kObjRectangle);
     SelectAllObjects(source, nullptr, true);
     ASSERT_TRUE(frame_->OnCommand(kCmdCopy));
     frame_->CloseLimits();
@@ -425,17 +522,40 @@ TEST_F(PlotObjectsTest, ObjectsOfACurveTheWindowDoesNotHaveAreLeftOutOfAPaste)
     CG2DDoc& target = one->Document();
     ASSERT_EQ(target.PlotArray()->size(), 1u);
     one->RenderImage();
+    const CPlot& plot = target.PlotArray()->front();
     // The keys and commands go to the plot, not to the Limits window's cells.
     ASSERT_TRUE(one->SetMode(kAnalysisModeSelect));
-    QTest::mouseClick(one, Qt::LeftButton, Qt::NoModifier, At(*one, 0.5, 0.5));
+    const QPoint click = At(*one, 0.4, 0.5);
+    QTest::mouseClick(one, Qt::LeftButton, Qt::NoModifier, click);
     const CUndoRecord* record = target.UndoRecord();
     frame_->UpdateCommandStates();
     ASSERT_TRUE(frame_->CommandAction(kCmdPaste)->isEnabled());
     ASSERT_TRUE(frame_->OnCommand(kCmdPaste));
+    ASSERT_EQ(target.objects.size(), 2u);
+    const CPlotObject& box = target.objects.front();
+    const CPlotObject& line = target.objects.back();
+    ASSERT_EQ(box.kind, kObjRectangle);
+    ASSERT_EQ(line.kind, kObjLine);
+    for (const CPlotObject* object : {&box, &line}) {
+        EXPECT_EQ(object->plotIndex, 0);
+        EXPECT_TRUE(object->Selected());
+    }
+    EXPECT_DOUBLE_EQ(std::min(box.x1, box.x2), plot.PixelToValue(kPlotX, 0, click.x()));
+    EXPECT_DOUBLE_EQ(std::max(box.y1, box.y2), plot.PixelToValue(kPlotY, 0, click.y()));   // Y grows upward
+    const WinRect pastedBox = NormalizedRect(GetObjectRect(one->ObjectView(), box));
+    const WinRect pastedLine = NormalizedRect(GetObjectRect(one->ObjectView(), line));
+    EXPECT_EQ(pastedBox.right - pastedBox.left, boxPixels.right - boxPixels.left);
+    EXPECT_EQ(pastedBox.bottom - pastedBox.top, boxPixels.bottom - boxPixels.top);
+    EXPECT_EQ(pastedLine.left - pastedBox.left, linePixels.left - boxPixels.left);
+    EXPECT_EQ(pastedLine.bottom - pastedBox.top, linePixels.bottom - boxPixels.top);
+    EXPECT_NE(target.UndoRecord(), record);
+    frame_->UpdateCommandStates();
+    EXPECT_EQ(frame_->CommandAction(kCmdUndo)->text().toStdString(), "&Undo Paste");
+    SelectAllObjects(target, nullptr, false);
+    golden::ExpectMatchesGolden(one->RenderImage(), "objects_pasted_from_other_window.png",
+                                "objects_pasted_from_other_window", {8, 1, 0.001});
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
     EXPECT_TRUE(target.objects.empty());
-    EXPECT_EQ(target.UndoRecord(), record);
-    EXPECT_EQ(frame_->StatusText().toStdString(),
-              "The objects on the clipboard belong to curves this window does not have; nothing was pasted.");
     EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
 }
 

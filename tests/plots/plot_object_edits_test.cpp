@@ -124,10 +124,11 @@ TEST_F(PlotObjectEdits, UndoAndRedoSwapTheObjectList)
 }
 
 // The object clipboard: Copy takes the selected objects of the page, unselected, in place of what
-// the clipboard held; Cut also deletes them as the step "Cut"; Paste adds copies at the back, on the
-// pasting page, selected alone, as the step "Paste", and Undo takes them away again. With nothing
-// selected the clipboard stays; objects of a plot the document lacks are left out; an empty
-// clipboard pastes nothing and saves no step.
+// the clipboard held, as they stand on the screen (pixels from the copied region's top-left corner,
+// with its size); Cut also deletes them as the step "Cut"; Paste adds copies at the back, on the
+// pasting page, with the region's corner at the paste pixel, selected alone, as the step "Paste",
+// and Undo takes them away again. With nothing selected the clipboard stays; a plot the window does
+// not have makes the copies absolute; an empty clipboard pastes nothing and saves no step.
 TEST_F(PlotObjectEdits, CutCopyAndPasteThroughTheObjectClipboard)
 {
     CPlotObject& line = Add(kObjLine, WinRect{100, 100, 200, 200});
@@ -137,24 +138,30 @@ TEST_F(PlotObjectEdits, CutCopyAndPasteThroughTheObjectClipboard)
     elsewhere.pageIndex = 1;
     for (CPlotObject* object : {&line, &box, &elsewhere})
         object->style.state |= kObjSelected;
-    CPlotObjectList clipboard;
-    EXPECT_EQ(CopySelectedObjects(doc, CObjectPage{}, clipboard), 2);
-    ASSERT_EQ(clipboard.size(), 2u);
-    for (const CPlotObject& copy : clipboard)
+    CObjectClipboard clipboard;
+    EXPECT_EQ(CopySelectedObjects(doc, view, CObjectPage{}, clipboard), 2);
+    ASSERT_EQ(clipboard.objects.size(), 2u);
+    for (const CPlotObject& copy : clipboard.objects)
         EXPECT_FALSE(copy.Selected());
-    EXPECT_EQ(clipboard.front().kind, kObjRectangle);   // in list order (new objects go to the head)
-    EXPECT_EQ(clipboard.back().kind, kObjLine);
+    EXPECT_EQ(clipboard.objects.front().kind, kObjRectangle);   // in list order (new objects go to the head)
+    EXPECT_EQ(clipboard.objects.back().kind, kObjLine);
+    const CObjectView frame = ClipboardFrame();
+    EXPECT_EQ(NormalizedRect(GetObjectRect(frame, clipboard.objects.front())).left, 0);
+    EXPECT_EQ(NormalizedRect(GetObjectRect(frame, clipboard.objects.front())).top, 0);
+    EXPECT_EQ(NormalizedRect(GetObjectRect(frame, clipboard.objects.back())).right, 190);
+    EXPECT_EQ(clipboard.width, 190);
+    EXPECT_EQ(clipboard.height, 180);
     EXPECT_EQ(doc.objects.size(), 4u);
     EXPECT_STREQ(doc.UndoRecord()->Name(), "Add Diamond");   // copying is no edit
 
     // Nothing selected on the page: the clipboard keeps what it holds.
     SelectAllObjects(doc, nullptr, false);
-    EXPECT_EQ(CopySelectedObjects(doc, CObjectPage{}, clipboard), 0);
-    EXPECT_EQ(clipboard.size(), 2u);
+    EXPECT_EQ(CopySelectedObjects(doc, view, CObjectPage{}, clipboard), 0);
+    EXPECT_EQ(clipboard.objects.size(), 2u);
 
     other.style.state |= kObjSelected;
     const int changesBefore = shown.changes;
-    EXPECT_EQ(PasteObjects(doc, CObjectPage{}, clipboard), 2);
+    EXPECT_EQ(PasteObjectsAt(doc, view, CObjectPage{}, clipboard, -1, WinPoint{300, 100}), 2);
     EXPECT_STREQ(doc.UndoRecord()->Name(), "Paste");
     EXPECT_GT(shown.changes, changesBefore);
     ASSERT_EQ(doc.objects.size(), 6u);
@@ -162,12 +169,17 @@ TEST_F(PlotObjectEdits, CutCopyAndPasteThroughTheObjectClipboard)
     auto pasted = std::prev(doc.objects.end(), 2);
     EXPECT_EQ(pasted->kind, kObjRectangle);
     EXPECT_TRUE(pasted->Selected());
-    EXPECT_DOUBLE_EQ(pasted->x2, box.x2);
+    const WinRect pastedBox = NormalizedRect(GetObjectRect(view, *pasted));
+    EXPECT_EQ(pastedBox.left, 300);
+    EXPECT_EQ(pastedBox.top, 100);
+    EXPECT_EQ(pastedBox.right, 320);
+    EXPECT_EQ(pastedBox.bottom, 120);
     EXPECT_EQ(std::next(pasted)->kind, kObjLine);
     EXPECT_TRUE(std::next(pasted)->Selected());
+    EXPECT_EQ(NormalizedRect(GetObjectRect(view, *std::next(pasted))).left, 390);
     EXPECT_EQ(CountSelectedObjects(doc), 2);
     // Pasted on another page, the copies go onto that page.
-    EXPECT_EQ(PasteObjects(doc, CObjectPage{1, "Second"}, clipboard), 2);
+    EXPECT_EQ(PasteObjectsAt(doc, view, CObjectPage{1, "Second"}, clipboard, -1, WinPoint{0, 0}), 2);
     EXPECT_EQ(doc.objects.back().pageIndex, 1);
     EXPECT_EQ(doc.objects.back().pageName, "Second");
     EXPECT_EQ(doc.UndoRedoCommand(true), 1);
@@ -181,30 +193,48 @@ TEST_F(PlotObjectEdits, CutCopyAndPasteThroughTheObjectClipboard)
                                       [](const CPlotObject& object) { return object.kind == kObjEllipse; });
     ASSERT_NE(ellipse, doc.objects.end());
     ellipse->style.state |= kObjSelected;
-    EXPECT_EQ(CutSelectedObjects(doc, CObjectPage{}, clipboard), 1);
+    EXPECT_EQ(CutSelectedObjects(doc, view, CObjectPage{}, clipboard), 1);
     EXPECT_STREQ(doc.UndoRecord()->Name(), "Cut");
-    ASSERT_EQ(clipboard.size(), 1u);
-    EXPECT_EQ(clipboard.front().kind, kObjEllipse);
+    ASSERT_EQ(clipboard.objects.size(), 1u);
+    EXPECT_EQ(clipboard.objects.front().kind, kObjEllipse);
     EXPECT_EQ(doc.objects.size(), 3u);
-    EXPECT_EQ(CutSelectedObjects(doc, CObjectPage{}, clipboard), 0);   // nothing selected: no step
+    EXPECT_EQ(CutSelectedObjects(doc, view, CObjectPage{}, clipboard), 0);   // nothing selected: no step
     EXPECT_EQ(doc.UndoRedoCommand(true), 1);
     EXPECT_EQ(doc.objects.size(), 4u);
 
-    // A plot the document does not have: that object is left out and counted.
-    CPlotObjectList bound = clipboard;
-    bound.front().plotIndex = 3;
-    bound.push_back(clipboard.front());
-    int left = 0;
-    EXPECT_EQ(PasteObjects(doc, CObjectPage{}, bound, &left), 1);
-    EXPECT_EQ(left, 1);
-    bound.pop_back();
+    // A plot the window does not have: the copy stands absolute at the pixel.
+    EXPECT_EQ(PasteObjectsAt(doc, view, CObjectPage{}, clipboard, 3, WinPoint{50, 60}), 1);
+    EXPECT_EQ(doc.objects.back().plotIndex, -1);
+    EXPECT_EQ(NormalizedRect(GetObjectRect(view, doc.objects.back())).left, 50);
+    EXPECT_EQ(NormalizedRect(GetObjectRect(view, doc.objects.back())).top, 60);
+    // An empty clipboard: nothing, no step.
     const CUndoRecord* record = doc.UndoRecord();
-    EXPECT_EQ(PasteObjects(doc, CObjectPage{}, bound, &left), 0);
-    EXPECT_EQ(left, 1);
-    EXPECT_EQ(PasteObjects(doc, CObjectPage{}, CPlotObjectList{}, &left), 0);
-    EXPECT_EQ(left, 0);
+    EXPECT_EQ(PasteObjectsAt(doc, view, CObjectPage{}, CObjectClipboard{}, -1, WinPoint{50, 60}), 0);
     EXPECT_EQ(doc.UndoRecord(), record);
     EXPECT_EQ(doc.objects.size(), 5u);
+}
+
+// The paste point after each paste: right by the region's width; past the window's width back to
+// the left edge and down by its height; past the height back to the top.
+TEST(PastePoint, AdvancesAcrossTheWindowAndWraps)
+{
+    struct Case {
+        WinPoint point;
+        int width, height;
+        WinPoint expected;
+    };
+    const Case cases[] = {
+        {{10, 20}, 100, 50, {110, 20}},    // to the right
+        {{400, 20}, 100, 50, {500, 20}},   // at the width limit: stays on the row
+        {{450, 20}, 100, 50, {0, 70}},     // past it: left edge, one row down
+        {{450, 280}, 100, 50, {0, 0}},     // past the height too: the top-left corner
+        {{0, 0}, 0, 0, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        const WinPoint next = AdvancePastePoint(c.point, c.width, c.height, 500, 300);
+        EXPECT_EQ(next.x, c.expected.x) << c.point.x << "," << c.point.y;
+        EXPECT_EQ(next.y, c.expected.y) << c.point.x << "," << c.point.y;
+    }
 }
 
 // Moving the selection by pixels: shapes by their corners, polygons vertex by vertex, a Vertical
