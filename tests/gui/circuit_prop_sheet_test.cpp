@@ -4,6 +4,7 @@
 // with it, and one undo takes the whole OK back to a byte-identical file; Cancel changes nothing;
 // a grid count that is no number gets its message and keeps the sheet open; the Color/Font sample
 // of the schematic elements is a small circuit in the page's colours (a golden picture).
+#include "prop_sheet_steps.h"
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "golden_compare.h"
@@ -65,16 +66,7 @@
 
 namespace circuit_prop_sheet_test {
 
-std::string FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-template <typename Widget> Widget* Named(QWidget& parent, int id)
-{
-    return parent.findChild<Widget*>(QString::number(id));
-}
+using namespace propsheetsteps;
 
 void Type(QLineEdit* field, const QString& text)
 {
@@ -83,52 +75,6 @@ void Type(QLineEdit* field, const QString& text)
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Delete);
     QTest::keyClicks(field, text);
-}
-
-void Click(QWidget* widget)
-{
-    ASSERT_NE(widget, nullptr);
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, widget->height() / 2));
-}
-
-void ClickButton(CCirPropSheet& sheet, QDialogButtonBox::StandardButton which)
-{
-    QTest::mouseClick(sheet.ButtonBox()->button(which), Qt::LeftButton);
-}
-
-// The page of the caption, shown.
-template <typename Page> Page* ShowPage(CCirPropSheet& sheet, const char* caption)
-{
-    auto* tabs = sheet.findChild<QTabWidget*>();
-    for (int i = 0; tabs && i < tabs->count(); ++i)
-        if (tabs->tabText(i) == caption) {
-            tabs->setCurrentIndex(i);
-            QApplication::processEvents();
-            return dynamic_cast<Page*>(tabs->widget(i));
-        }
-    return nullptr;
-}
-
-// The list row of the entry named.
-void SelectRow(CColorFontPage& page, const char* name)
-{
-    for (int row = 0; row < page.List()->count(); ++row)
-        if (page.List()->item(row)->text() == name) {
-            page.List()->setCurrentRow(row);
-            return;
-        }
-    ADD_FAILURE() << "no entry " << name;
-}
-
-// Clicks the palette cell of the colour.
-void ClickColor(CColorFontPage& page, uint32_t color)
-{
-    for (int i = 0; i < 64; ++i)
-        if (CColorCell* cell = page.Grid()->Cell(i); cell && cell->ShownColor() == color) {
-            cell->click();
-            return;
-        }
-    ADD_FAILURE() << "no cell of the colour " << color;
 }
 
 class CircuitPropSheetTest : public CFrameFixture {

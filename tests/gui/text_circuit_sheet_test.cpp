@@ -4,6 +4,7 @@
 // document the new colours and dialect as one undo step, and with the box checked a save writes
 // them into the file, where a reopening finds them; "Default" takes the colours of new text
 // windows; the sample is SPICE text in the page's colours (golden pictures); Cancel changes nothing.
+#include "prop_sheet_steps.h"
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "golden_compare.h"
@@ -39,62 +40,10 @@
 
 namespace text_circuit_sheet_test {
 
+using namespace propsheetsteps;
+
 constexpr char kRcText[] = "RC step\r\nV1 IN 0 PULSE 0 1 0 1n 1n 10m 20m\r\nR1 IN OUT 1K\r\nC1 OUT 0 1U\r\n"
                            ".TRAN 10U 5M\r\n.PRINT TRAN V(OUT)\r\n.END\r\n";
-
-std::string FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-template <typename Widget> Widget* Named(QWidget& parent, int id)
-{
-    return parent.findChild<Widget*>(QString::number(id));
-}
-
-template <typename Page> Page* ShowPage(CCirPropSheet& sheet, const char* caption)
-{
-    auto* tabs = sheet.findChild<QTabWidget*>();
-    for (int i = 0; tabs && i < tabs->count(); ++i)
-        if (tabs->tabText(i) == caption) {
-            tabs->setCurrentIndex(i);
-            QApplication::processEvents();
-            return dynamic_cast<Page*>(tabs->widget(i));
-        }
-    return nullptr;
-}
-
-void SelectRow(CColorFontPage& page, const char* name)
-{
-    for (int row = 0; row < page.List()->count(); ++row)
-        if (page.List()->item(row)->text() == name) {
-            page.List()->setCurrentRow(row);
-            return;
-        }
-    ADD_FAILURE() << "no entry " << name;
-}
-
-void ClickColor(CColorFontPage& page, uint32_t color)
-{
-    for (int i = 0; i < 64; ++i)
-        if (CColorCell* cell = page.Grid()->Cell(i); cell && cell->ShownColor() == color) {
-            cell->click();
-            return;
-        }
-    ADD_FAILURE() << "no cell of the colour " << color;
-}
-
-void Click(QWidget* widget)
-{
-    ASSERT_NE(widget, nullptr);
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, widget->height() / 2));
-}
-
-void ClickButton(CCirPropSheet& sheet, QDialogButtonBox::StandardButton which)
-{
-    QTest::mouseClick(sheet.ButtonBox()->button(which), Qt::LeftButton);
-}
 
 // The sheet's edits: the text red, the box set as given, the dialect HSPICE.
 void EditSheet(CCirPropSheet& sheet, bool saveOptions)
