@@ -12,6 +12,7 @@
 #include "gui/model_program_pages.h"
 #include "gui/numeric_output_page.h"
 #include "gui/scope_page.h"
+#include "gui/window_kind_pages.h"
 #include "plots/curve_style.h"
 
 #include <QCheckBox>
@@ -62,6 +63,7 @@ constexpr const char* kSchematics = "Schematics";
 constexpr const char* kSpiceFiles = "SPICE Files";
 constexpr const char* kAnalysisPlots = "Analysis Plots";
 constexpr const char* k3DPlots = "3D Plots";
+constexpr const char* kMonteCarlo = "Monte Carlo Histograms";
 constexpr const char* kPerformancePlots = "Performance Plots";
 constexpr const char* kFourier = "Fourier";
 constexpr const char* kModel = "Model";
@@ -353,7 +355,11 @@ CPreferencesDefaultSheet::CPreferencesDefaultSheet(QWidget* parent)
     AddGroupPage(new CG2DScopePage(nullptr, 0), kAnalysisPlots);
     AddGroupPage(new CFFTPage(records.analysisFft, kFftOwner2D, 0, nullptr, true), kAnalysisPlots);
     AddGroupPage(new CG2DNumericOutputPage(kNumOutDefaultsAnalysisTemplate, kDefaultsKindAnalysis), kAnalysisPlots);
+    AddGroupPage(new CG3DColorPage, k3DPlots);
+    AddGroupPage(new CG3DFontPage, k3DPlots);
     AddGroupPage(new CDefaultScalesPage(kDefaultScales3DTemplate, kDefaultsKind3D), k3DPlots);
+    AddGroupPage(new CMCColorPage, kMonteCarlo);
+    AddGroupPage(new CMCFontPage, kMonteCarlo);
     AddGroupPage(new CDefaultScalesPage(kDefaultScalesPlotTemplate, kDefaultsKindPerformance), kPerformancePlots);
     AddGroupPage(new CG2DNumericOutputPage(kNumOutDefaultsPlotTemplate, kDefaultsKindPerformance), kPerformancePlots);
     AddGroupPage(new CDefaultScalesPage(kDefaultScalesPlotTemplate, kDefaultsKindFourier), kFourier);
