@@ -314,6 +314,10 @@ int ExchangePreferenceRows(CSettingsFile* file, CWindowSettings& settings)
     rows.Add("Status Bar Show Time", FD_YESNO, &settings.statusBarClock);
     rows.Add("Status Bar Track", FD_YESNO, &settings.statusBarTrack);
     rows.Add("Status Bar Threads", FD_YESNO, &settings.statusBarThreads);
+    rows.Add("Default Object", FD_FILLSPEC, &records.defaultObject.style);
+    rows.Add("Default Object Font", FD_FONT, &records.defaultObject.font);
+    rows.Add("Default Object Apply Border To Text", FD_YESNO, &records.defaultObject.applyBorder);
+    rows.Add("Default Object Apply Fill To Text", FD_YESNO, &records.defaultObject.applyFill);
     rows.Add("NodeVoltageFormat", FD_NUMFORMAT, &records.nodeVoltage);
     rows.Add("WarningFormat", FD_NUMFORMAT, &records.warning);
     rows.Add("OperatingPointFormat", FD_NUMFORMAT, &records.operatingPoint);

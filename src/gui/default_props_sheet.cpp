@@ -11,6 +11,7 @@
 #include "gui/main_frame_window.h"
 #include "gui/model_program_pages.h"
 #include "gui/numeric_output_page.h"
+#include "gui/object_prop_page.h"
 #include "gui/scope_page.h"
 #include "gui/window_kind_pages.h"
 #include "plots/curve_style.h"
@@ -367,6 +368,7 @@ CPreferencesDefaultSheet::CPreferencesDefaultSheet(QWidget* parent)
     AddGroupPage(new CG2DNumericOutputPage(kNumOutDefaultsPlotTemplate, kDefaultsKindFourier), kFourier);
     AddGroupPage(new CMDLColorPage, kModel);
     AddGroupPage(new CMDLFormatPage, kModel);
+    AddGroupPage(new CObjPropPage, kGlobals);
     AddGroupPage(new CSpiceTypePage, kGlobals);
     // While the main window shows its status bar, the sheet has one for the prompts of its controls.
     if (WindowSettings().statusBar)

@@ -1,14 +1,18 @@
-// The colour and font pages of the 3D plots and the Monte Carlo histograms in Options > Default
-// Properties For New Circuits, on Qt's offscreen platform: what OK stores in the default records and
+// The colour and font pages of the 3D plots and the Monte Carlo histograms and the default graphic
+// object of "Globals" in Options > Default Properties For New Circuits, on Qt's offscreen platform: what OK stores in the default records and
 // in ondx.dat, Cancel leaving the file byte for byte as it was, and "Default" putting the built-in
 // values back (Cancel then restoring what the page opened on).
 #include "box_answerer.h"
 #include "default_props_fixture.h"
 #include "prefs_helpers.h"
 #include "gui/colour_grid.h"
+#include "gui/object_prop_page.h"
 #include "gui/window_kind_pages.h"
 #include "plots/plot_default_records.h"
+#include "plots/plot_object_edits.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -230,6 +234,78 @@ TEST_F(WindowKindPagesTest, TheFontPagesStoreTheFontOfNewWindows)
         EXPECT_EQ(item->font.faceIndex, factory.faceIndex);
         EXPECT_EQ(item->font.color, opened.color);
     }
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// The default graphic object of "Globals": line colour, weight and the text flag chosen and
+// confirmed are in the record and ondx.dat, and the style new objects take; Cancel after "Default"
+// leaves the file byte for byte; "Default" confirmed brings the built-in object back.
+TEST_F(WindowKindPagesTest, TheDefaultGraphicObjectOfGlobals)
+{
+    CBoxAnswerer boxes(kIdYes, true);
+    CMainFrameWindow& frame = Start(app_);
+    CDefaultObject& record = PreferenceRecords().defaultObject;
+    EXPECT_EQ(record.style.color, 0x800000u);
+    uint32_t chosen = 0;
+    RunSheet(frame, [&](CPreferencesDefaultSheet& sheet) {
+        auto* page = Show<CObjPropPage>(sheet, "Globals", kObjPropTemplate);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->Caption().toStdString(), "Graphical Object");
+        EXPECT_FALSE(page->IsModified());
+        EXPECT_EQ(page->WeightCombo()->currentText().toStdString(), "1");
+        CColorCell* cell = page->BorderGrid()->Cell(5);
+        ASSERT_NE(cell, nullptr);
+        chosen = cell->ShownColor();
+        ASSERT_NE(chosen, 0x800000u);
+        cell->click();
+        page->WeightCombo()->setCurrentIndex(2);
+        Control<QCheckBox>(*page, kObjPropApplyBorder)->setChecked(true);
+        EXPECT_TRUE(page->IsModified());
+        EXPECT_EQ(record.style.color, 0x800000u);   // not before OK
+        sheet.accept();
+    });
+    EXPECT_EQ(record.style.color, chosen);
+    EXPECT_EQ(record.style.penWidth, 3);
+    EXPECT_EQ(record.applyBorder, 1);
+    const std::string text = ReadText(Settings());
+    const std::string object = SectionValue(text, "Preferences", "Default Object");
+    EXPECT_EQ(object.rfind("Color=" + ColorText(chosen), 0), 0u) << object;
+    EXPECT_NE(object.find("Width=3"), std::string::npos) << object;
+    EXPECT_EQ(SectionValue(text, "Preferences", "Default Object Apply Border To Text"), "Yes");
+    EXPECT_EQ(SectionValue(text, "Preferences", "Default Object Apply Fill To Text"), "No");
+    EXPECT_FALSE(SectionValue(text, "Preferences", "Default Object Font").empty());
+    // What new graphic objects take: a line and, with the flag, a text get the chosen border.
+    EXPECT_EQ(DefaultObjectStyle(kObjLine).border, chosen);
+    EXPECT_EQ(DefaultObjectStyle(kObjLine).width, 3);
+    EXPECT_EQ(DefaultObjectStyle(kObjText).border, chosen);
+
+    const std::string before = ReadText(Settings());
+    RunSheet(frame, [&](CPreferencesDefaultSheet& sheet) {
+        auto* page = Show<CObjPropPage>(sheet, "Globals", kObjPropTemplate);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->WeightCombo()->currentText().toStdString(), "3");
+        EXPECT_TRUE(Control<QCheckBox>(*page, kObjPropApplyBorder)->isChecked());
+        Control<QPushButton>(*page, kObjPropDefault)->click();
+        EXPECT_EQ(record.style.color, 0x800000u);   // "Default" acts at once
+        EXPECT_EQ(page->WeightCombo()->currentText().toStdString(), "1");
+        EXPECT_FALSE(Control<QCheckBox>(*page, kObjPropApplyBorder)->isChecked());
+        page->FillGrid()->Cell(3)->click();
+        sheet.reject();
+    });
+    EXPECT_EQ(record.style.color, chosen);
+    EXPECT_EQ(record.style.fillColor, kColorNone);
+    EXPECT_EQ(ReadText(Settings()), before);
+
+    RunSheet(frame, [&](CPreferencesDefaultSheet& sheet) {
+        auto* page = Show<CObjPropPage>(sheet, "Globals", kObjPropTemplate);
+        ASSERT_NE(page, nullptr);
+        Control<QPushButton>(*page, kObjPropDefault)->click();
+        sheet.accept();
+    });
+    EXPECT_EQ(record.style.color, 0x800000u);
+    EXPECT_EQ(record.style.penWidth, 1);
+    EXPECT_EQ(record.applyBorder, 0);
+    EXPECT_EQ(DefaultObjectStyle(kObjText).border, kColorNone);
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
