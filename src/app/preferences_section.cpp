@@ -15,6 +15,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -368,6 +369,9 @@ int ExchangePreferenceRows(CSettingsFile* file, CWindowSettings& settings)
         status = file->status;
         for (CPlotDefaultRecord* record : {&records.analysis, &records.performance, &records.fourier})
             record->options.Validate();
+        // A line weight the object page cannot show is held to its weights 1 to 10.
+        DrawStyle& object = records.defaultObject.style;
+        object.penWidth = std::clamp<uint8_t>(object.penWidth, 1, 10);
         for (CFftDefaults* fft : {&records.analysisFft, &records.fourierFft}) {
             if (fft->points.empty())
                 fft->points = "8192";

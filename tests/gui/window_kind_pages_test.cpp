@@ -46,10 +46,11 @@ int RowOf(const CColorFontPage& page, const char* name)
     return -1;
 }
 
+// A colour as the settings file writes it: "#RRGGBB" (the colour value holds red in its low byte).
 std::string ColorText(uint32_t color)
 {
     char text[16];
-    std::snprintf(text, sizeof text, "#%06X", color);
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", color & 0xff, (color >> 8) & 0xff, (color >> 16) & 0xff);
     return text;
 }
 
