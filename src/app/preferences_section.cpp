@@ -15,6 +15,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -314,6 +315,10 @@ int ExchangePreferenceRows(CSettingsFile* file, CWindowSettings& settings)
     rows.Add("Status Bar Show Time", FD_YESNO, &settings.statusBarClock);
     rows.Add("Status Bar Track", FD_YESNO, &settings.statusBarTrack);
     rows.Add("Status Bar Threads", FD_YESNO, &settings.statusBarThreads);
+    rows.Add("Default Object", FD_FILLSPEC, &records.defaultObject.style);
+    rows.Add("Default Object Font", FD_FONT, &records.defaultObject.font);
+    rows.Add("Default Object Apply Border To Text", FD_YESNO, &records.defaultObject.applyBorder);
+    rows.Add("Default Object Apply Fill To Text", FD_YESNO, &records.defaultObject.applyFill);
     rows.Add("NodeVoltageFormat", FD_NUMFORMAT, &records.nodeVoltage);
     rows.Add("WarningFormat", FD_NUMFORMAT, &records.warning);
     rows.Add("OperatingPointFormat", FD_NUMFORMAT, &records.operatingPoint);
@@ -364,6 +369,9 @@ int ExchangePreferenceRows(CSettingsFile* file, CWindowSettings& settings)
         status = file->status;
         for (CPlotDefaultRecord* record : {&records.analysis, &records.performance, &records.fourier})
             record->options.Validate();
+        // A line weight the object page cannot show is held to its weights 1 to 10.
+        DrawStyle& object = records.defaultObject.style;
+        object.penWidth = std::clamp<uint8_t>(object.penWidth, 1, 10);
         for (CFftDefaults* fft : {&records.analysisFft, &records.fourierFft}) {
             if (fft->points.empty())
                 fft->points = "8192";

@@ -11,7 +11,9 @@
 #include "gui/main_frame_window.h"
 #include "gui/model_program_pages.h"
 #include "gui/numeric_output_page.h"
+#include "gui/object_prop_page.h"
 #include "gui/scope_page.h"
+#include "gui/window_kind_pages.h"
 #include "plots/curve_style.h"
 
 #include <QCheckBox>
@@ -62,6 +64,7 @@ constexpr const char* kSchematics = "Schematics";
 constexpr const char* kSpiceFiles = "SPICE Files";
 constexpr const char* kAnalysisPlots = "Analysis Plots";
 constexpr const char* k3DPlots = "3D Plots";
+constexpr const char* kMonteCarlo = "Monte Carlo Histograms";
 constexpr const char* kPerformancePlots = "Performance Plots";
 constexpr const char* kFourier = "Fourier";
 constexpr const char* kModel = "Model";
@@ -353,7 +356,11 @@ CPreferencesDefaultSheet::CPreferencesDefaultSheet(QWidget* parent)
     AddGroupPage(new CG2DScopePage(nullptr, 0), kAnalysisPlots);
     AddGroupPage(new CFFTPage(records.analysisFft, kFftOwner2D, 0, nullptr, true), kAnalysisPlots);
     AddGroupPage(new CG2DNumericOutputPage(kNumOutDefaultsAnalysisTemplate, kDefaultsKindAnalysis), kAnalysisPlots);
+    AddGroupPage(new CG3DColorPage, k3DPlots);
+    AddGroupPage(new CG3DFontPage, k3DPlots);
     AddGroupPage(new CDefaultScalesPage(kDefaultScales3DTemplate, kDefaultsKind3D), k3DPlots);
+    AddGroupPage(new CMCColorPage, kMonteCarlo);
+    AddGroupPage(new CMCFontPage, kMonteCarlo);
     AddGroupPage(new CDefaultScalesPage(kDefaultScalesPlotTemplate, kDefaultsKindPerformance), kPerformancePlots);
     AddGroupPage(new CG2DNumericOutputPage(kNumOutDefaultsPlotTemplate, kDefaultsKindPerformance), kPerformancePlots);
     AddGroupPage(new CDefaultScalesPage(kDefaultScalesPlotTemplate, kDefaultsKindFourier), kFourier);
@@ -361,6 +368,7 @@ CPreferencesDefaultSheet::CPreferencesDefaultSheet(QWidget* parent)
     AddGroupPage(new CG2DNumericOutputPage(kNumOutDefaultsPlotTemplate, kDefaultsKindFourier), kFourier);
     AddGroupPage(new CMDLColorPage, kModel);
     AddGroupPage(new CMDLFormatPage, kModel);
+    AddGroupPage(new CObjPropPage, kGlobals);
     AddGroupPage(new CSpiceTypePage, kGlobals);
     // While the main window shows its status bar, the sheet has one for the prompts of its controls.
     if (WindowSettings().statusBar)

@@ -2,9 +2,10 @@
 // that new windows of each kind copy (the default records of the "Preferences" section and the
 // Info-page sections): the colours and fonts of schematics and text circuits, the schematics'
 // number formats and view settings, the Info-page switches of both circuit kinds, the scales and
-// formats of the analysis, performance and Fourier plots and of the 3D plots, the FFT settings,
+// formats of the analysis, performance and Fourier plots and of the 3D plots, the colours and fonts
+// of the 3D plots and the Monte Carlo histograms, the FFT settings,
 // the Scope options of new analysis windows, the model program's colours and formats, and under
-// "Globals" the default SPICE dialect. Its pages run in their defaults mode ("Default" restores the
+// "Globals" the default graphic object and the default SPICE dialect. Its pages run in their defaults mode ("Default" restores the
 // built-in values); OK stores what the shown pages edit, nothing reaches open windows, and the
 // settings file is written however the sheet ends.
 #pragma once

@@ -260,7 +260,7 @@ CPlotObject NewPerformanceTag(CG2DDoc& doc, const CObjectView& view, const CObje
         CopyStyle(tag.style, look.style);
         tag.font = look.font;
     } else {
-        SetStyleForKind(tag.style, kObjPerformanceTag, DefaultObjectStyle());
+        SetStyleForKind(tag.style, kObjPerformanceTag, DefaultObjectStyle(kObjPerformanceTag));
         tag.style.width = std::max<uint8_t>(tag.style.width, 1);
         tag.font = DefaultObjectFont();
     }

@@ -92,12 +92,26 @@ void PlotFormatSet::Copy(const PlotFormatSet& other)
     formula.Set(other.formula.text);
 }
 
+namespace plot_default_records {
+
+CDefaultObject BuiltInDefaultObject()
+{
+    CDefaultObject object;
+    object.style.color = 0x800000;
+    object.font.SetDefault();
+    object.font.color = 0x800000;
+    return object;
+}
+
+} // namespace plot_default_records
+
 CPreferenceRecords& PreferenceRecords()
 {
     static CPreferenceRecords records = [] {
         CPreferenceRecords built;
         for (int i = 0; i < kNamedItemCount; ++i)
             built.named[static_cast<size_t>(i)].name = kNamedItemNames[i];
+        built.defaultObject = plot_default_records::BuiltInDefaultObject();
         return built;
     }();
     return records;
@@ -281,6 +295,11 @@ void ResetMonteCarloColors()
                {"MC Graph Background", 0xffffff}, {"MC Bar Top/Side", 0xc0c0c0}, {"MC Bar Front", 0xffffff}});
 }
 
+void ResetDefaultObject()
+{
+    PreferenceRecords().defaultObject = plot_default_records::BuiltInDefaultObject();
+}
+
 void ResetModelColors()
 {
     // The window background is the system's button face (light grey here).
@@ -328,6 +347,7 @@ void ResetModelProgramFormats()
 void SetDefaultPreferences()
 {
     CPreferenceRecords& records = PreferenceRecords();
+    ResetDefaultObject();
     for (CPlotDefaultRecord* record : {&records.analysis, &records.performance, &records.fourier}) {
         record->displayFlags.fill(0);
         record->endMode = -1;

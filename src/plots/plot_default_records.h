@@ -154,6 +154,15 @@ struct CCircuitPreferences {
     CNameArray shapeGroups;
 };
 
+// The default graphic object: the drawing attributes and the font new graphic objects of analysis
+// windows take, and whether a text gets the border and the fill drawn around it.
+struct CDefaultObject {
+    DrawStyle style;
+    FontSpec font;
+    int applyBorder = 0;
+    int applyFill = 0;
+};
+
 struct CPreferenceRecords {
     CPlotDefaultRecord analysis;      // "G2D"
     CPlotDefaultRecord performance;   // "PFM"
@@ -175,6 +184,7 @@ struct CPreferenceRecords {
     CNumFormat nodeVoltage, warning, operatingPoint, optimizer, watch, pathDelay, calculator, gridTextFormula;
     CCircuitPreferences circuit;
     std::array<CNamedItem, kNamedItemCount> named{};
+    CDefaultObject defaultObject;
 };
 CPreferenceRecords& PreferenceRecords();
 
@@ -187,6 +197,9 @@ void Reset3DFormats();
 void Reset3DColors();
 void ResetMonteCarloColors();
 void ResetModelColors();
+// The default graphic object: one-pixel line in 0x800000, no fill, the default font in 0x800000,
+// neither apply flag.
+void ResetDefaultObject();
 // The model program's X scale, Y scale and parameter formats to "2", "2" and "3".
 void ResetModelProgramFormats();
 void ResetPlotColors(CPlotDefaultRecord& record);

@@ -1,5 +1,6 @@
 // Edits of the graphic objects of an analysis window, their undo records and the formulas of texts.
 #include "plots/plot_object_edits.h"
+#include "plots/plot_default_records.h"
 #include "plots/performance_tags.h"
 
 #include "circuit/circuit_doc.h"
@@ -55,24 +56,27 @@ bool EvaluateExpressionText(const CFormulaContext& context, const char* expressi
 
 } // namespace plot_object_edits
 
-const CObjectStyle& DefaultObjectStyle()
+CObjectStyle DefaultObjectStyle(int kind)
 {
-    static const CObjectStyle style = [] {
-        CObjectStyle made;
-        made.border = 0x000000;
-        made.fill = kColorNone;
-        made.width = 1;
-        made.fillPattern = kHatchNone;
-        return made;
-    }();
+    const CDefaultObject& object = PreferenceRecords().defaultObject;
+    CObjectStyle style;
+    style.border = object.style.color;
+    style.fill = object.style.fillColor;
+    style.width = static_cast<uint8_t>(std::clamp<int>(object.style.penWidth, 1, 10));
+    style.pattern = object.style.penPattern;
+    style.fillPattern = object.style.fillPattern;
+    if (kind == kObjText) {
+        if (!object.applyBorder)
+            style.border = kColorNone;
+        if (!object.applyFill)
+            style.fill = kColorNone;
+    }
     return style;
 }
 
 FontSpec DefaultObjectFont()
 {
-    FontSpec font;
-    font.SetDefault();
-    return font;
+    return PreferenceRecords().defaultObject.font;
 }
 
 // ---- The document's undo steps of objects ----
@@ -150,7 +154,7 @@ CPlotObject* AddPlotObject(CANDoc& doc, const CObjectView& view, const CObjectPa
             object->y2 = PixelToCoord(view, plot, pixels.bottom, kPlotY);
         }
     }
-    SetStyleForKind(object->style, kind, DefaultObjectStyle());
+    SetStyleForKind(object->style, kind, DefaultObjectStyle(kind));
     object->style.width = std::max<uint8_t>(object->style.width, 1);
     if (kind == kObjPerformanceTag) {
         object->text.clear();

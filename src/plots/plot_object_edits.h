@@ -32,9 +32,10 @@ struct CObjectPage {
 // Whether the object lies on the page: by its page index once it has one, else by its page name.
 bool ObjectOnPage(const CPlotObject& object, const CObjectPage& page);
 
-// The "Default Object" style and font new objects take until the circuit's object defaults exist:
-// a black one-pixel border, no fill, the default font.
-const CObjectStyle& DefaultObjectStyle();
+// The style and font new objects of a kind take: the program-wide default graphic object ("Default
+// Object" and "Default Object Font" of the settings); a new text has its border and its fill only
+// when the default object's apply flags say so.
+CObjectStyle DefaultObjectStyle(int kind);
 FontSpec DefaultObjectFont();
 
 // Adds an object of the kind at the head of the list (drawn first) with its corners from pixels

@@ -52,9 +52,14 @@ TEST_F(PreferencesSectionTest, TheRecordsAreWrittenAndReadBack)
     FindNamedItem("MDL Curve")->font.height = 17;
     PlotDefaults().curveStyles[4].lineWidth = 3;
     PlotDefaults().slopeCalculation = 2;
+    records.defaultObject.style.fillColor = 0x00ff00;
+    records.defaultObject.style.penWidth = 4;
+    records.defaultObject.applyBorder = 1;
+    records.defaultObject.font.height = 19;
     ASSERT_EQ(SaveSettingsFile(path), kStatusOk);
     const std::string text = ReadBytes(path);
-    for (const char* line : {"\r\n;Analysis\r\n", "\r\nG2D Number of Grids X=7\r\n", "\r\nG2D DataPoints=True\r\n",
+    for (const char* line : {"\r\nDefault Object=Color=#000080,Fill=#00FF00,Width=4\r\n",
+                             "\r\nDefault Object Apply Border To Text=Yes\r\n", "\r\n;Analysis\r\n", "\r\nG2D Number of Grids X=7\r\n", "\r\nG2D DataPoints=True\r\n",
                              "\r\nCIR DisplayMeasure=Average\r\n", "\r\nG3D PatchColor=Gray\r\n",
                              "\r\nCUSTOM_COLOR_3=#FF0000\r\n", "\r\nFTT FFT_NPts=4096\r\n", "\r\nFTT Fouriers_Method=Fourier\r\n",
                              "\r\nDIST Label Color Background=#563412\r\n", "\r\nG2D Slope Calculation=dB/Decade\r\n"})
@@ -89,6 +94,12 @@ TEST_F(PreferencesSectionTest, TheRecordsAreWrittenAndReadBack)
     EXPECT_EQ(FindNamedItem("MDL Curve")->font.height, 17);
     EXPECT_EQ(PlotDefaults().curveStyles[4].lineWidth, 3);
     EXPECT_EQ(PlotDefaults().slopeCalculation, 2u);
+    EXPECT_EQ(read.defaultObject.style.color, 0x800000u);
+    EXPECT_EQ(read.defaultObject.style.fillColor, 0x00ff00u);
+    EXPECT_EQ(read.defaultObject.style.penWidth, 4);
+    EXPECT_EQ(read.defaultObject.applyBorder, 1);
+    EXPECT_EQ(read.defaultObject.applyFill, 0);
+    EXPECT_EQ(read.defaultObject.font.height, 19);
 }
 
 TEST_F(PreferencesSectionTest, ValuesReadAreChecked)
@@ -109,6 +120,13 @@ TEST_F(PreferencesSectionTest, ValuesReadAreChecked)
     EXPECT_EQ(PreferenceRecords().circuit.displayMeasure, 3);
     ASSERT_EQ(Load("CIR DisplayMeasure=last\r\n"), kStatusOk);
     EXPECT_EQ(PreferenceRecords().circuit.displayMeasure, 0);
+    // The default graphic object: a weight beyond 10 is held to 10, one of 0 to 1.
+    ASSERT_EQ(Load("Default Object=Color=#0000FF,Width=99\r\nDefault Object Apply Fill To Text=Yes\r\n"), kStatusOk);
+    EXPECT_EQ(PreferenceRecords().defaultObject.style.color, 0xff0000u);
+    EXPECT_EQ(PreferenceRecords().defaultObject.style.penWidth, 10);
+    EXPECT_EQ(PreferenceRecords().defaultObject.applyFill, 1);
+    ASSERT_EQ(Load("Default Object=Color=#0000FF,Width=0\r\n"), kStatusOk);
+    EXPECT_EQ(PreferenceRecords().defaultObject.style.penWidth, 1);
     // Files before 9.00 give custom colours as decimal numbers.
     ASSERT_EQ(Load("CUSTOM_COLOR_1=255\r\n", "8.00"), kStatusOk);
     EXPECT_EQ(PreferenceRecords().customColors[1], 255u);

@@ -60,7 +60,8 @@ TEST_F(DefaultPropsTest, TheSheetHoldsTheGroupsOfTheWindowKinds)
         for (int i = 0; i < sheet.Tree()->topLevelItemCount(); ++i)
             groups << sheet.Tree()->topLevelItem(i)->text(0);
         EXPECT_EQ(groups.join("|").toStdString(),
-                  "Schematics|SPICE Files|Analysis Plots|3D Plots|Performance Plots|Fourier|Model|Globals");
+                  "Schematics|SPICE Files|Analysis Plots|3D Plots|Monte Carlo Histograms|Performance Plots|Fourier|"
+                  "Model|Globals");
         EXPECT_NE(sheet.Page("Analysis Plots", kDefaultScalesAnalysisTemplate), nullptr);
         EXPECT_NE(sheet.Page("Performance Plots", kDefaultScalesPlotTemplate), nullptr);
         EXPECT_NE(sheet.Page("Fourier", kDefaultScalesPlotTemplate), nullptr);

@@ -139,6 +139,8 @@ TEST_F(ObjectCommandsTest, TheColourAndFontDialogsChangeTheSelection)
     CPlotObject* box = view.AddObject(0, kObjRectangle, -1, QRect(QPoint(100, 400), QPoint(200, 450)));
     ASSERT_NE(box, nullptr);
     const uint32_t border = box->style.border, textBorder = text.style.border;
+    EXPECT_EQ(border, 0x800000u);   // the default object's line colour
+    EXPECT_EQ(textBorder, kColorNone);
     ASSERT_EQ(box->style.fill, kColorNone);
     EXPECT_FALSE(Enabled(kCmdChangeColor));   // nothing selected
     ASSERT_TRUE(view.SelectAllObjects());
@@ -164,8 +166,10 @@ TEST_F(ObjectCommandsTest, TheColourAndFontDialogsChangeTheSelection)
     }
     EXPECT_EQ(text.font.color, 0u);
     {
-        CModalAnswer<CColorDlg> answer([&border](CColorDlg& dialog) {
-            EXPECT_EQ(dialog.Color(), border);   // the last selected object's line colour
+        CModalAnswer<CColorDlg> answer([&textBorder](CColorDlg& dialog) {
+            // The last selected object's line colour: the text's, which has none (the default
+            // object's border is not applied to texts).
+            EXPECT_EQ(dialog.Color(), textBorder);
             QTest::mouseClick(dialog.Grid().Cell(9), Qt::LeftButton);
             dialog.accept();
         });

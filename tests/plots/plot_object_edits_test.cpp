@@ -13,6 +13,7 @@
 #include "circuit/circuit_doc.h"
 #include "expr/expr_compile.h"
 #include "plots/g2d_doc.h"
+#include "plots/plot_default_records.h"
 #include "plots/text_sheet_settings.h"
 #include "support/status_codes.h"
 
@@ -55,8 +56,8 @@ protected:
     CObjectView view;   // absolute objects: 1/10000 of 1000 x 500 pixels
 };
 
-// Corners from pixels (absolute: 10 units a pixel across, 20 down), the default style by kind, the
-// undo step named after the kind, and the head of the list.
+// Corners from pixels (absolute: 10 units a pixel across, 20 down), the default style by kind (the
+// built-in default object), the undo step named after the kind, and the head of the list.
 TEST_F(PlotObjectEdits, AnObjectAddedFromPixels)
 {
     const struct {
@@ -66,12 +67,12 @@ TEST_F(PlotObjectEdits, AnObjectAddedFromPixels)
         double middle;
         uint32_t border;
     } cases[] = {
-        {kObjLine, "Add Line", 3000, 8000, 0, 0x000000},
-        {kObjEllipse, "Add Ellipse", 3000, 8000, 0, 0x000000},
-        {kObjText, "Add Text", 0, 0, 0, 0x000000},
-        {kObjPolygon, "Add Polygon", 0, 0, 0, 0x000000},
-        {kObjHorizontalTag, "Add Horizontal Tag", 3000, 8000, 6000, 0x000000},
-        {kObjVerticalTag, "Add Vertical Tag", 3000, 8000, 2000, 0x000000},
+        {kObjLine, "Add Line", 3000, 8000, 0, 0x800000},
+        {kObjEllipse, "Add Ellipse", 3000, 8000, 0, 0x800000},
+        {kObjText, "Add Text", 0, 0, 0, kColorNone},   // the default object's border is not applied to texts
+        {kObjPolygon, "Add Polygon", 0, 0, 0, 0x800000},
+        {kObjHorizontalTag, "Add Horizontal Tag", 3000, 8000, 6000, 0x800000},
+        {kObjVerticalTag, "Add Vertical Tag", 3000, 8000, 2000, 0x800000},
     };
     for (const auto& c : cases) {
         CPlotObject& object = Add(c.kind, WinRect{100, 200, 300, 400});
@@ -89,6 +90,44 @@ TEST_F(PlotObjectEdits, AnObjectAddedFromPixels)
         EXPECT_EQ((object.flags & kObjLocked) != 0, object.IsTag()) << c.kind;
     }
     EXPECT_EQ(doc.objects.size(), std::size(cases));
+}
+
+// New objects take the program-wide default graphic object as it stands: its line colour, weight,
+// pattern and fill; a text its border and fill only with the apply flags, and a tag its font.
+TEST_F(PlotObjectEdits, NewObjectsTakeTheDefaultGraphicObject)
+{
+    CDefaultObject& object = PreferenceRecords().defaultObject;
+    object.style.color = 0x0000FF;
+    object.style.fillColor = 0x00FF00;
+    object.style.penWidth = 3;
+    object.style.penPattern = 2;
+    object.style.fillPattern = 4;
+    object.font.height = 20;
+    const struct {
+        int kind;
+        int applyBorder, applyFill;
+        uint32_t border, fill;
+    } cases[] = {
+        {kObjRectangle, 0, 0, 0x0000FF, 0x00FF00},
+        {kObjLine, 0, 0, 0x0000FF, kColorNone},   // a line has no fill
+        {kObjText, 0, 0, kColorNone, kColorNone},
+        {kObjText, 1, 0, 0x0000FF, kColorNone},
+        {kObjText, 0, 1, kColorNone, 0x00FF00},
+    };
+    for (const auto& c : cases) {
+        object.applyBorder = c.applyBorder;
+        object.applyFill = c.applyFill;
+        CPlotObject& added = Add(c.kind, WinRect{100, 200, 300, 400});
+        EXPECT_EQ(added.style.border, c.border) << c.kind << " " << c.applyBorder;
+        EXPECT_EQ(added.style.fill, c.fill) << c.kind << " " << c.applyFill;
+        EXPECT_EQ(added.style.width, 3);
+        EXPECT_EQ(added.style.pattern, 2);
+    }
+    EXPECT_EQ(Add(kObjHorizontalTag, WinRect{100, 200, 300, 400}).font.height, 20);
+    ResetDefaultObject();
+    EXPECT_EQ(object.style.color, 0x800000u);
+    EXPECT_EQ(object.style.penWidth, 1);
+    EXPECT_EQ(Add(kObjLine, WinRect{0, 0, 10, 10}).style.border, 0x800000u);
 }
 
 // Undo takes the new object away, Redo brings it back; Clear deletes the selected ones and its Undo
