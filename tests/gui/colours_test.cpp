@@ -145,6 +145,9 @@ TEST_F(ColoursTest, TheColourDialogStoresTheSwatchClickedOrChosenWithKeys)
     {
         CModalAnswer<CColorDlg> answer([](CColorDlg& dialog) {
             CColorGrid& grid = dialog.Grid();
+            // Keys go to the focused cell once the dialog's window is active.
+            dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
             grid.Cell(0)->setFocus();
             QTest::keyClick(grid.Cell(0), Qt::Key_Left);   // the first column: stays
             EXPECT_TRUE(grid.Cell(0)->hasFocus());

@@ -1,11 +1,10 @@
 // The answer to a modal dialog a window test opens: while it lives, the first dialog of the type
 // that becomes the active modal widget is handed to the function, which fills it in and closes it.
-// The dialog is handed over once its window is active (keys and focus go to it), and a dialog
-// that a failed assertion left open is rejected, so that the test ends instead of waiting.
+// A dialog that a failed assertion left open is rejected, so that the test ends instead of
+// waiting.
 #pragma once
 #include <QApplication>
 #include <QObject>
-#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -24,8 +23,6 @@ public:
             if (!dialog || answered_)
                 return;
             answered_ = true;
-            dialog->activateWindow();
-            (void)QTest::qWaitForWindowActive(dialog, 2000);
             answer_(*dialog);
             if (::testing::Test::HasFatalFailure() && QApplication::activeModalWidget() == dialog)
                 dialog->reject();
