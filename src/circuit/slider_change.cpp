@@ -745,37 +745,29 @@ CSliderChange ApplySliderChange(CCTDoc& circuit, CSliderFloats& slider, double v
     change.message = ResolveSliderLink(doc, slider.link, target);
     if (!change.message.empty())
         return change;
-    if (target.kind == CSliderTarget::Kind::kSymbol || target.kind == CSliderTarget::Kind::kModelParameter) {
-        // The statement keeps the look of its value: only the number changes.
-        const std::string printed = PrintInFormatOf(target.statement.value, value);
-        if (printed == target.statement.value) {
-            slider.value = value;
-            slider.valueKnown = 1;
-            return change;
-        }
-        const std::string action = "Slider change for " + slider.link + " to " + printed;
-        if (!RewriteStatementValue(doc, target.statement, printed, action.c_str())) {
-            change.message = "The slider could not change " + target.name + ".";
-            return change;
-        }
+    // A statement keeps the look of its value: only the number changes. A part's value is printed
+    // in the slider's format, which the circuit must read back.
+    const bool statement =
+        target.kind == CSliderTarget::Kind::kSymbol || target.kind == CSliderTarget::Kind::kModelParameter;
+    const std::string printed =
+        statement ? PrintInFormatOf(target.statement.value, value) : FormatSliderValue(slider, value);
+    if (statement && printed == target.statement.value) {
         slider.value = value;
         slider.valueKnown = 1;
-        change.changed = true;
-        change.action = action;
-        change.printed = printed;
         return change;
     }
-    const std::string printed = FormatSliderValue(slider, value);
-    // The printed text is what the circuit reads back: a value it cannot take is refused here.
-    double written = 0.0;
-    std::string why;
-    if (!EvalSliderValue(printed, doc.GetThread(), &written, &why)) {
-        change.message = "The slider cannot set " + target.name + " to " + printed + ": " + why;
-        return change;
+    if (!statement) {
+        double written = 0.0;
+        std::string why;
+        if (!EvalSliderValue(printed, doc.GetThread(), &written, &why)) {
+            change.message = "The slider cannot set " + target.name + " to " + printed + ": " + why;
+            return change;
+        }
     }
     const std::string action = "Slider change for " + slider.link + " to " + printed;
-    const CEditResult result = SetAttribute(doc, target.objectId, target.attribute, printed, action.c_str());
-    if (!result.Ok()) {
+    const bool edited = statement ? RewriteStatementValue(doc, target.statement, printed, action.c_str())
+                                  : SetAttribute(doc, target.objectId, target.attribute, printed, action.c_str()).Ok();
+    if (!edited) {
         change.message = "The slider could not change " + target.name + ".";
         return change;
     }
