@@ -308,9 +308,20 @@ void StoreRangeText(CG2DDoc& doc, int plot, int axis, double high, double low, d
     if (link < 0 || static_cast<size_t>(link) >= doc.plotRows.size())
         return;
     CLimitRow& row = doc.plotRows[static_cast<size_t>(link)];
+    // Six digits, unless the range is narrower than they show: a nearly flat curve's automatic
+    // range written as "1.18719e-7,1.18719e-7" would read back as of no width, and the next run
+    // would refuse it. More digits up to a round trip keep the two ends apart.
     std::string text = RangeNumber("%.6g", high);
-    if (low != 0.0)
-        text += "," + RangeNumber("%.6g", low);
+    if (low != 0.0) {
+        std::string lowText = RangeNumber("%.6g", low);
+        for (const char* format : {"%.9g", "%.12g", "%.15g", "%.17g"}) {
+            if (lowText != text || low == high)
+                break;
+            text = RangeNumber(format, high);
+            lowText = RangeNumber(format, low);
+        }
+        text += "," + lowText;
+    }
     (axis == 0 ? row.xRange : row.yRange) = text;
     (axis == 0 ? row.xGrid : row.yGrid) = grid != 0.0 ? RangeNumber("%g", grid) : std::string();
 }

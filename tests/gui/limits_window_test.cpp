@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -190,6 +191,37 @@ TEST_F(LimitsWindowTest, ABadRowIsRefusedAtItsCellBeforeTheRun)
         EXPECT_EQ(limits.Cell(0, c.column)->background().style(), Qt::NoBrush);
         app_.ExitInstance();
     }
+}
+
+// An "Auto" Y range over a nearly flat curve: the first run writes the shown scale into the row,
+// with the digits that keep its ends apart, and the next run takes it (its six-digit text read as
+// a range of no width: "Illegal range."). define_rc.cir's diode current V(DB) stays within
+// 1e-13 of 1.187e-7 A over the run.
+TEST_F(LimitsWindowTest, AnAutomaticRangeOverANearlyFlatCurveRunsAgain)
+{
+    std::ifstream in(Fixture("define_rc.cir"), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = text.find("YRng=2u,0");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 9, "YRng=Auto");
+    const std::string circuit = Write("flat_auto.cir", text);
+
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(circuit);
+    CG2DDoc& doc = limits.Document();
+    ClickRun(limits);
+    ASSERT_EQ(doc.PlotArray()->size(), 2u);
+    const std::string range = GetCellText(doc, 1, kGridYRange);
+    const size_t comma = range.find(',');
+    ASSERT_NE(comma, std::string::npos) << range;
+    EXPECT_LT(std::strtod(range.c_str() + comma + 1, nullptr), std::strtod(range.c_str(), nullptr)) << range;
+
+    ClickRun(limits);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+    EXPECT_EQ(frame_->ErrorText().toStdString().find("Illegal range."), std::string::npos);
+    EXPECT_EQ(frame_->StatusText().toStdString(), "The Transient analysis of flat_auto.cir is complete.");
+    ASSERT_EQ(doc.PlotArray()->size(), 2u);
+    EXPECT_EQ(CurvePoints(doc, (*doc.PlotArray())[1]).size(), CurvePoints(doc, (*doc.PlotArray())[0]).size());
 }
 
 // The status cells: the plot status goes round, a scale flips for every row of the same plot (and

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,32 @@ TEST(PlotRows, StoreRangeTextWritesHighAndLowUnlessLowIsZero)
     EXPECT_EQ(doc.plotRows[1].xGrid, "");
     StoreRangeText(doc, 1, 0, 9, 0, 0);   // an unlinked plot has no row
     EXPECT_EQ(doc.plotRows[0].xRange, "");
+}
+
+// A range narrower than six digits show (the automatic range of a nearly flat curve) is written
+// with the digits that keep its ends apart, so that the next run reads a range of some width.
+TEST(PlotRows, StoreRangeTextKeepsTheEndsOfANarrowRangeApart)
+{
+    CG2DDoc doc;
+    doc.SetRowCount(1);
+    doc.plotRowLinks = {0};
+    const struct {
+        double high, low;
+        const char* text;
+    } cases[] = {
+        {1.1871912e-7, 1.1871905e-7, "1.1871912e-7,1.1871905e-7"},
+        {2.0000000001, 2.0, "2.0000000001,2"},
+        {1.0 + 4.440892098500626e-16, 1.0, "1.0000000000000004,1"},
+        {5, -2, "5,-2"},
+    };
+    for (const auto& c : cases) {
+        StoreRangeText(doc, 0, 1, c.high, c.low, 0);
+        EXPECT_EQ(doc.plotRows[0].yRange, c.text) << c.text;
+        // The text reads back as the range itself.
+        const std::string& text = doc.plotRows[0].yRange;
+        EXPECT_EQ(std::strtod(text.c_str(), nullptr), c.high) << c.text;
+        EXPECT_EQ(std::strtod(text.c_str() + text.find(',') + 1, nullptr), c.low) << c.text;
+    }
 }
 
 TEST(PlotRows, InsertingKeepsLinksAndCopiesTheRowAbove)
