@@ -4,6 +4,7 @@
 #include "engine/newton.h"
 #include "expr/analysis_kinds.h"
 #include "expr/rpn_header.h"
+#include "expr/running_functions.h"
 #include "models/logic_family.h"
 #include "netlist/analysis_site.h"
 #include "netlist/family_registry.h"
@@ -262,13 +263,33 @@ void TakeFamilyRecords(CThread& run, CBlockCursor& cursor, int family)
 // follow) and the D doubles of its devices' records.
 constexpr size_t kHistoryHeaderBytes = 4 * sizeof(int32_t);
 
+// Whether a device expression keeps running-function states (DELAY, LAST, MINR ...: the
+// expressions the run's state passes commit at every accepted point); other expressions evaluated
+// at every point (a PWL's trigger) keep nothing of their past. With unwritable, only those with
+// states the file cannot hold (SUM, AVG, RMS).
+constexpr int32_t kKeepsRunningStates = 0x200000;
+
+bool KeepsRunningFunctions(const CThread& run, bool unwritable)
+{
+    if (!run.pointExpressionFlag)
+        return false;
+    for (const CDeviceValueList& list : run.deviceValueLists)
+        for (const CRPNHeader* header : list.headers)
+            if (header && (header->flags & kKeepsRunningStates) && (!unwritable || !CanWriteRunningStates(*header)))
+                return true;
+    return false;
+}
+
 // A family with devices writes its history record; of the SPICE sources only the PWLs with a
-// trigger keep a past, so that the files of circuits without one stay those of earlier builds.
+// trigger keep a past, of the function sources only the expressions with running functions, so
+// that the files of circuits without them stay those of earlier builds.
 bool WritesHistoryRecord(const CThread& run, int family)
 {
     if (run.deviceFamilies[family].count <= 0)
         return false;
-    return family != kFamilySpiceSource || run.sourceTriggerMark != 0;
+    if (family == kFamilySpiceSource)
+        return run.sourceTriggerMark != 0;
+    return family != kFamilyFunctionSource || KeepsRunningFunctions(run, false);
 }
 
 template <class Visit>
@@ -368,22 +389,6 @@ int TakeHistoryRecords(CThread& run, const std::vector<CHistoryRecordBytes>& rec
     return kStatusOk;
 }
 
-// Whether a device expression keeps running-function states (DELAY, SUM, LAST ...: the expressions
-// the run's state passes commit at every accepted point); other expressions evaluated at every
-// point (a PWL's trigger) keep nothing of their past.
-constexpr int32_t kKeepsRunningStates = 0x200000;
-
-bool KeepsRunningFunctions(const CThread& run)
-{
-    if (!run.pointExpressionFlag)
-        return false;
-    for (const CDeviceValueList& list : run.deviceValueLists)
-        for (const CRPNHeader* header : list.headers)
-            if (header && (header->flags & kKeepsRunningStates))
-                return true;
-    return false;
-}
-
 // A circuit whose state the file cannot hold, which would be carried only in part: shown with the
 // family; kStatusAlreadyReported.
 int RefuseUnkeptState(CThread& run)
@@ -393,11 +398,10 @@ int RefuseUnkeptState(CThread& run)
         if (header.count > 0 && !KeptFamily(family))
             return FamilyWorkNotAvailable(run, "A state-variables file", header);
     }
-    // The running functions of device expressions (DELAY, SUM, LAST ...) keep their pasts in the
-    // expressions.
+    // SUM, AVG and RMS count from a start in the run's own independent variable.
     const char* refused = nullptr;
-    if (KeepsRunningFunctions(run))
-        refused = "A state-variables file with running functions in device expressions";
+    if (KeepsRunningFunctions(run, true))
+        refused = "A state-variables file with the running functions SUM, AVG or RMS in device expressions";
     std::string logic;
     if (const CDigitalSide* side = LogicSide(run))
         logic = side->UnkeptState();

@@ -39,6 +39,11 @@
 //                          controlling quantity, m, m points of the output;
 //        N-ports           per device: its port count p, then per port n and n points of its
 //                          voltage;
+//        function sources  (written by a circuit whose behavioural sources keep running-function
+//                          states) the count of such expressions, then per expression its place
+//                          in the run's value list, its count of values and the states of its
+//                          DEL, LAST, MINR, MAXR, PH, GD and DELAY nodes (DELAY's accepted points
+//                          with their times; expr/running_functions.h);
 //        SPICE sources     (written by a circuit with a PWL source with a trigger) per source with
 //                          a trigger: evaluated yet, holding, waveform running, settled at its
 //                          last point (flags), the time it fired;
@@ -62,7 +67,8 @@
 //      side gives (digital/digital_side.cpp: the stimuli's pattern times, the ADCs' last codes, the
 //      A/D interfaces' rows, the D/A interfaces' resistances and ramps).
 // Circuits with devices whose history the file does not hold (the families of an outside
-// compact-model kit, running functions in device expressions, logic parts that keep the times of
+// compact-model kit, the running functions SUM, AVG and RMS in device expressions, whose results
+// count from a start in the run's own time, logic parts that keep the times of
 // their inputs' changes or take worst-case timing windows) are refused with a message instead of
 // being carried half (their state would be lost silently).
 // A reading run keeps its own time: the state becomes the state at its start; a transient queues

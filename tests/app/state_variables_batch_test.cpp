@@ -19,10 +19,11 @@
 // Every failure of the file stops the run with its message and exit code 2: no file, a short file,
 // a file of another circuit or of another kind (another logic node count, or the same counts with
 // other parts), a circuit whose devices keep a history the file does not carry (a running
-// function of an expression, a logic part's timing checks or input history, worst-case logic
-// timing, a device of the compact-model kit), a mode name the batch line does not know, and a file
-// whose history record (the past of the lines, the sample-and-holds, the file sources, the Laplace
-// and frequency-table sources, the N-ports, the PWL triggers and the DACs) does not fit the circuit.
+// integral or mean of an expression, a logic part's timing checks or input history, worst-case
+// logic timing, a device of the compact-model kit), a mode name the batch line does not know, and
+// a file whose history record (the past of the lines, the sample-and-holds, the file sources, the
+// Laplace and frequency-table sources, the N-ports, the PWL triggers, the DACs and the running
+// functions of behavioural sources) does not fit the circuit.
 // A schematic names the mode in its transient limits ("StateVar").
 #include "digital_columns.h"
 #include "logic_interfaces.h"
@@ -1246,6 +1247,116 @@ TEST_F(StateVariablesBatch, SourcesWithoutATriggerWriteNoRecord)
     EXPECT_EQ(bytes.size(), ReadBytes(dir / "rc.TOP").size());
 }
 
+// The running functions of behavioural sources: an RC charging from 1 V (τ = 0.5 ms) and three B
+// sources of its voltage, DELAY(V(C),0.3M), MINR(V(C)) and LAST(V(C),2), split at 1 ms. The file
+// holds each expression's states (DELAY the accepted points of its last 0.3 ms and more, MINR the
+// 0 V of the start, LAST the values of the two points before the end). The continued run's first
+// row is the first run's last to the printed digits, and the columns follow the single run within
+// 1e-3 of their swing (V(L), two accepted points back, within 1e-2: the runs' steps differ after
+// the split); without the states V(D) would start from the continued run's first value, V(M) too. A record whose states do not fit the expressions (emptied, another operation, a
+// LAST of another length, a DELAY point after the writing run's end or out of order, a value that
+// is no number) is refused, and so is a file that ends inside it.
+TEST_F(StateVariablesBatch, RunningFunctionsOfSourcesGoOnAcrossTheSplit)
+{
+    const std::string circuit =
+        "Running functions\nV1 IN 0 DC 1\nR1 IN C 1K\nC1 C 0 500N\nB1 D 0 V=DELAY(V(C),0.3M)\nRD D 0 1K\n"
+        "B2 M 0 V=MINR(V(C))\nRM M 0 1K\nB3 L 0 V=LAST(V(C),2)\nRL L 0 1K\n.TRAN 10U {STOP} 0 10U UIC\n"
+        ".PRINT TRAN V(C) V(D) V(M) V(L)\n.END\n";
+    ASSERT_EQ(RunSplit(WithStop(circuit, "1M"), WithStop(circuit, "2M")), kExitOk) << Report();
+    const ValueTable first = TableOf("first.TNO");
+    const ValueTable second = TableOf("second.TNO");
+    const ValueTable single = TableOf("full.TNO");
+    ASSERT_EQ(second.rows.size(), 101u);
+    for (size_t column = 1; column < first.headers.size(); ++column)
+        EXPECT_NEAR(second.rows.front()[column], first.rows.back()[column], 1e-6) << first.headers[column];
+    EXPECT_NEAR(second.Values("V(D)").front(), 1.0 - std::exp(-0.7 / 0.5), 2e-3);
+    // MINR holds the 0 V of the first run's start; V(C) and V(D) follow the single run within 1e-3
+    // of their swing (about 0.85 V and 0.75 V over it), V(L) within 1e-2.
+    for (const double minimum : second.Values("V(M)"))
+        EXPECT_EQ(minimum, 0.0);
+    for (const auto& [column, tolerance] : {std::pair{"V(C)", 1e-3}, std::pair{"V(D)", 1e-3}, std::pair{"V(L)", 1e-2}}) {
+        const std::vector<double> a = second.Values(column);
+        const std::vector<double> b = single.Values(column);
+        ASSERT_EQ(b.size(), 201u);
+        for (size_t i = 0; i < a.size(); ++i)
+            EXPECT_NEAR(a[i], b[i + 100], tolerance * 0.75) << column << " at row " << i;
+    }
+
+    // The record: the count of expressions with states, then per expression its place in the
+    // value list, its count of values and the values (operation, place in the code, states).
+    const std::string bytes = ReadBytes(dir / "part.TOP");
+    const size_t at = FindHistoryRecord(bytes, kFamilyFunctionSource, 3);
+    ASSERT_NE(at, std::string::npos);
+    std::vector<double> record(static_cast<size_t>(IntAt(bytes, at + 12)));
+    std::memcpy(record.data(), bytes.data() + at + 16, record.size() * sizeof(double));
+    ASSERT_GE(record.size(), 4u);
+    ASSERT_EQ(record[0], 3.0);
+    // The three expressions' bodies.
+    std::vector<size_t> bodies;
+    for (size_t i = 1; i + 1 < record.size() && bodies.size() < 3; i += 2 + static_cast<size_t>(record[i + 1]))
+        bodies.push_back(i + 2);
+    ASSERT_EQ(bodies.size(), 3u);
+    const size_t delay = bodies[0];
+    const size_t minimum = bodies[1];
+    const size_t last = bodies[2];
+    const size_t points = static_cast<size_t>(record[delay + 2]);
+    ASSERT_GE(points, 30u);
+    EXPECT_LE(record[delay + 3], -0.3e-3);                 // the oldest point
+    EXPECT_EQ(record[delay + 3 + 3 * (points - 1)], 0.0);  // the newest: the run's end
+    EXPECT_EQ(record[minimum + 2], 0.0);
+    EXPECT_EQ(record[last + 2], 2.0);
+
+    const auto withRecord = [&](const std::vector<double>& body) { return WithRecordBody(bytes, at, body); };
+    std::vector<double> fresh = record;   // no past: DELAY without points, MINR unset, LAST zeros
+    fresh.erase(fresh.begin() + static_cast<std::ptrdiff_t>(delay + 3),
+                fresh.begin() + static_cast<std::ptrdiff_t>(delay + 3 + 3 * points));
+    fresh[delay + 2] = 0.0;
+    fresh[delay - 1] -= 3.0 * static_cast<double>(points);
+    const size_t shift = 3 * points;
+    fresh[minimum - shift + 2] = 1e200;
+    fresh[last - shift + 3] = fresh[last - shift + 4] = fresh[last - shift + 5] = fresh[last - shift + 6] = 0.0;
+    WriteBytes(dir / "part.TOP", withRecord(fresh));
+    ASSERT_EQ(Run("part.cir /T /STATEVAR Read /NOF \"lost.TNO\"\n"), kExitOk) << Report();
+    const ValueTable lost = TableOf("lost.TNO");
+    ASSERT_EQ(lost.rows.size(), 101u);
+    EXPECT_GT(lost.Values("V(M)").back(), 0.8);
+    // DELAY before its first accepted point's delay: the value of that point.
+    EXPECT_NEAR(lost.Values("V(D)")[1], lost.Values("V(C)")[0], 1e-6);
+    EXPECT_GT(std::abs(lost.Values("V(D)")[1] - single.Values("V(D)")[101]), 0.05);
+
+    std::vector<double> operation = record;
+    operation[minimum] = record[delay];
+    std::vector<double> length = record;
+    length[last + 2] = 1.0;
+    std::vector<double> after = record;
+    after[delay + 3 + 3 * (points - 1)] = 1e-6;
+    std::vector<double> order = record;
+    std::swap(order[delay + 3], order[delay + 6]);
+    std::vector<double> number = record;
+    number[last + 3] = std::nan("");
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    } refused[] = {
+        {"the record emptied", withRecord({}), "Obsolete state variables file."},
+        {"another operation", withRecord(operation), "Obsolete state variables file."},
+        {"a LAST of another length", withRecord(length), "Obsolete state variables file."},
+        {"a DELAY point after the run's end", withRecord(after), "Obsolete state variables file."},
+        {"DELAY points out of order", withRecord(order), "Obsolete state variables file."},
+        {"a value that is no number", withRecord(number), "Obsolete state variables file."},
+        {"a file that ends inside the record", bytes.substr(0, at + 16 + 40), "Error in loading file"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        WriteBytes(dir / "part.TOP", r.bytes);
+        EXPECT_EQ(Run("part.cir /T /STATEVAR Read /NOF \"refused.TNO\"\n"), kExitErrors);
+        const std::string report = Report();
+        EXPECT_NE(report.find(r.message), std::string::npos) << report;
+        EXPECT_NE(report.find("part.TOP"), std::string::npos) << report;
+    }
+}
+
 // .LOADOP in the circuit reads the file as the Read mode does; with UIC the file's state is the
 // first point.
 TEST_F(StateVariablesBatch, LoadOpStartsFromTheFileOfAnEarlierRun)
@@ -1369,8 +1480,9 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
          [](const TempDir& d) { WriteBytes(d / "rc.TOP", std::string("WFB\0", 4) + std::string(60, '\0')); },
          "rc.cir /T /STATEVAR Read\n",
          {"This File is not a recognizable format.", "rc.TOP"}},
-        {"a running function's past", [](const TempDir&) {}, "delay.cir /T /STATEVAR Leave\n",
-         {"A state-variables file with running functions in device expressions is not available yet."}},
+        {"a running integral", [](const TempDir&) {}, "sum.cir /T /STATEVAR Leave\n",
+         {"A state-variables file with the running functions SUM, AVG or RMS in device expressions is not "
+          "available yet."}},
         {"a flip-flop's timing checks", [](const TempDir&) {}, "setup.cir /T /STATEVAR Leave\n",
          {"A state-variables file with the timing history of logic part U2 is not available yet."}},
         {"a PINDLY's input changes", [](const TempDir&) {}, "pindly.cir /T /STATEVAR Leave\n",
@@ -1413,8 +1525,8 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
         TempDir scratch;
         WriteBytes(scratch / "rc.cir", RcCircuit("1M"));
         WriteBytes(scratch / "loadop.cir", RcCircuit("1M", ".LOADOP\n"));
-        WriteBytes(scratch / "delay.cir", "Delay\nV1 IN 0 SIN(0 1 1K)\nB1 OUT 0 V=DELAY(V(IN),0.1M)\nRO OUT 0 1K\n"
-                                          ".TRAN 10U 1M\n.PRINT TRAN V(OUT)\n.END\n");
+        WriteBytes(scratch / "sum.cir", "Sum\nV1 IN 0 SIN(0 1 1K)\nB1 OUT 0 V=SUM(V(IN),T)\nRO OUT 0 1K\n"
+                                        ".TRAN 10U 1M\n.PRINT TRAN V(OUT)\n.END\n");
         const std::string models = ".MODEL D0 UGATE (TPLHTY=2NS TPHLTY=2NS)\n.MODEL IO_STD UIO\n"
                                    ".TRAN 1NS 20NS\n.PRINT TRAN D(Y)\n.END\n";
         WriteBytes(scratch / "logic.cir", "Logic\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 10NS 1\n"

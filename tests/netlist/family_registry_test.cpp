@@ -180,7 +180,7 @@ TEST(FamilyRegistry, PassOrdersAreTheEnginesOrders)
     const std::set<int> carried = {
         kFamilyResistor,        kFamilyCapacitor,      kFamilyInductor,     kFamilyDiode,      kFamilySineSource,
         kFamilyMutualInductor,  kFamilyBipolar,        kFamilyJfet,         kFamilyOpamp,      kFamilyPulseSource,
-        kFamilyDependentSource, kFamilyFunctionSource, kFamilyTableSource,  kFamilySwitch,     kFamilySpicePoly,
+        kFamilyDependentSource, kFamilyTableSource,   kFamilySwitch,       kFamilySpicePoly,
         kFamilyTrafficLight,    kFamilyAnimatedMeter,  kFamilyAnalogBar,    kFamilyRelay,
         kFamilyAnalogLed,       kFamilyMotor,          kFamilySpstSwitch,   kFamilySpdtSwitch, kFamilyDpstSwitch,
         kFamilyLoopGainProbe,
@@ -189,7 +189,7 @@ TEST(FamilyRegistry, PassOrdersAreTheEnginesOrders)
     const std::vector<int> histories = {
         kFamilyTransmissionLine, kFamilyLossyLine,     kFamilySampleAndHold, kFamilyUserSource,
         kFamilyWavFileSource,    kFamilyLaplaceSource, kFamilyTable3Source,  kFamilyNPort,
-        kFamilySpiceSource,      kFamilyDac,
+        kFamilyFunctionSource,   kFamilySpiceSource,   kFamilyDac,
     };
     EXPECT_EQ(std::vector<int>(HistoryRecordFamilies.begin(), HistoryRecordFamilies.end()), histories);
     for (const DeviceFamilyEntry& row : DeviceFamilyTable) {
