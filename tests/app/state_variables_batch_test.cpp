@@ -1133,6 +1133,19 @@ TEST_F(StateVariablesBatch, ADacGoesOnWithTheRampTheSplitCaught)
     }
 }
 
+std::string TriggerCircuit()
+{
+    return "Trigger\nV1 IN 0 SIN(0 1 5K)\nRIN IN 0 1K\nV2 W 0 PWL TRIGGER={V(IN)>-0.5} (0 0) (100U 1)\n"
+           "R1 W OUT 1K\nC1 OUT 0 10N\n.TRAN 1U {STOP} 0 1U UIC\n.PRINT TRAN V(W) V(OUT)\n.END\n";
+}
+
+std::string RunningFunctionsCircuit()
+{
+    return "Running functions\nV1 IN 0 DC 1\nR1 IN C 1K\nC1 C 0 500N\nB1 D 0 V=DELAY(V(C),0.3M)\nRD D 0 1K\n"
+           "B2 M 0 V=MINR(V(C))\nRM M 0 1K\nB3 L 0 V=LAST(V(C),2)\nRL L 0 1K\n.TRAN 10U {STOP} 0 10U UIC\n"
+           ".PRINT TRAN V(C) V(D) V(M) V(L)\n.END\n";
+}
+
 // A PWL source with a trigger: a 5 kHz sine V(IN) holds it above -0.5 V from 183 µs to 317 µs of
 // every 200 µs, and the PWL ramps from 0 to 1 V over 100 µs from each firing, stands at 1 V, and
 // is re-armed (back at 0 V) when the trigger turns zero; 1 kΩ and 10 nF follow it. The split at
@@ -1147,9 +1160,7 @@ TEST_F(StateVariablesBatch, ADacGoesOnWithTheRampTheSplitCaught)
 // yet seen (a fresh start), the source stands at its last point, 1 V.
 TEST_F(StateVariablesBatch, ATriggeredPwlGoesOnAlongTheWaveformTheSplitCaught)
 {
-    const std::string circuit =
-        "Trigger\nV1 IN 0 SIN(0 1 5K)\nRIN IN 0 1K\nV2 W 0 PWL TRIGGER={V(IN)>-0.5} (0 0) (100U 1)\n"
-        "R1 W OUT 1K\nC1 OUT 0 10N\n.TRAN 1U {STOP} 0 1U UIC\n.PRINT TRAN V(W) V(OUT)\n.END\n";
+    const std::string circuit = TriggerCircuit();
     ASSERT_EQ(RunSplit(WithStop(circuit, "200U"), WithStop(circuit, "400U")), kExitOk) << Report();
     const ValueTable first = TableOf("first.TNO");
     const ValueTable second = TableOf("second.TNO");
@@ -1258,10 +1269,7 @@ TEST_F(StateVariablesBatch, SourcesWithoutATriggerWriteNoRecord)
 // is no number) is refused, and so is a file that ends inside it.
 TEST_F(StateVariablesBatch, RunningFunctionsOfSourcesGoOnAcrossTheSplit)
 {
-    const std::string circuit =
-        "Running functions\nV1 IN 0 DC 1\nR1 IN C 1K\nC1 C 0 500N\nB1 D 0 V=DELAY(V(C),0.3M)\nRD D 0 1K\n"
-        "B2 M 0 V=MINR(V(C))\nRM M 0 1K\nB3 L 0 V=LAST(V(C),2)\nRL L 0 1K\n.TRAN 10U {STOP} 0 10U UIC\n"
-        ".PRINT TRAN V(C) V(D) V(M) V(L)\n.END\n";
+    const std::string circuit = RunningFunctionsCircuit();
     ASSERT_EQ(RunSplit(WithStop(circuit, "1M"), WithStop(circuit, "2M")), kExitOk) << Report();
     const ValueTable first = TableOf("first.TNO");
     const ValueTable second = TableOf("second.TNO");
@@ -1354,6 +1362,48 @@ TEST_F(StateVariablesBatch, RunningFunctionsOfSourcesGoOnAcrossTheSplit)
         const std::string report = Report();
         EXPECT_NE(report.find(r.message), std::string::npos) << report;
         EXPECT_NE(report.find("part.TOP"), std::string::npos) << report;
+    }
+}
+
+// The cases of a stepped Leave run carry the triggers and the running functions too: the circuits
+// above with a resistor of two stepped values across their ideal source, run over the first span:
+// the second case follows the single run's second span as the file's continued run does (the
+// trigger's columns within 2e-2 of their swing, the step of its second firing; MINR holding the
+// first case's 0 V and DELAY within 1e-3 of its swing).
+TEST_F(StateVariablesBatch, TheCasesOfASteppedLeaveRunCarryTriggersAndRunningFunctions)
+{
+    const struct {
+        const char* name;
+        std::string circuit;
+        const char* half;
+        const char* whole;
+        double split;
+        double tolerance;
+    } cases[] = {
+        {"triggered PWL", TriggerCircuit(), "200U", "400U", 200e-6, 2e-2},
+        {"running functions", RunningFunctionsCircuit(), "1M", "2M", 1e-3, 1e-2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string stepped = WithStop(c.circuit, c.half);
+        stepped.insert(stepped.find(".TRAN"), "RSTEP IN 0 1K\n.STEP RSTEP LIST 1K 2K\n");
+        Write("part.cir", stepped);
+        Write("full.cir", WithStop(c.circuit, c.whole));
+        ASSERT_EQ(Run("part.cir /T /STATEVAR Leave /NOF \"stepped.TNO\"\nfull.cir /T\n"), kExitOk) << Report();
+        const std::vector<ValueTable> tables = ParseTables(testdoubles::ReadText(dir, "stepped.TNO"));
+        ASSERT_EQ(tables.size(), 2u);
+        const ValueTable single = TableOf("full.TNO");
+        if (c.split == 1e-3) {
+            for (const double minimum : tables[1].Values("V(M)"))
+                EXPECT_EQ(minimum, 0.0);
+            const std::vector<double> a = tables[1].Values("V(D)");
+            const std::vector<double> b = single.Values("V(D)");
+            ASSERT_EQ(b.size(), 201u);
+            for (size_t i = 0; i < a.size(); ++i)
+                EXPECT_NEAR(a[i], b[i + 100], 1e-3 * 0.75) << "V(D) at row " << i;
+        } else {
+            ExpectContinues(tables[1], single, c.split, c.tolerance);
+        }
     }
 }
 
