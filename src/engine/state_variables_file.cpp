@@ -3,6 +3,8 @@
 
 #include "engine/newton.h"
 #include "expr/analysis_kinds.h"
+#include "expr/rpn_header.h"
+#include "expr/running_functions.h"
 #include "models/logic_family.h"
 #include "netlist/analysis_site.h"
 #include "netlist/family_registry.h"
@@ -211,10 +213,10 @@ void TakeVector(CBlockCursor& cursor, double* values, size_t have, size_t count)
 // record of the file (section 5), in the order of StateRecordFamilies (state_variables_file.h gives
 // each record); the families whose devices keep a past of a length of their own (the lines' waves
 // and port points, the sample-and-holds' held values and clocks, the file sources' places in their
-// curves, the Laplace and frequency-table sources' inputs and outputs, the N-ports' port voltages)
-// write it in a history record (section 5b, HistoryRecordFamilies); every other family keeps a
-// state of its own that the file does not hold (the state of an outside compact-model kit, a DAC's
-// ramp) and is refused. The logic side (the Logic family, which holds no devices of its own)
+// curves, the Laplace and frequency-table sources' inputs and outputs, the N-ports' port voltages,
+// the triggers of PWL sources, the DACs' codes and ramps) write it in a history record (section 5b,
+// HistoryRecordFamilies); every other family keeps a state of its own that the file does not hold
+// (the state of an outside compact-model kit, a timer's count) and is refused. The logic side (the Logic family, which holds no devices of its own)
 // gives its part through CDigitalSide.
 //
 // The magnetic cores keep their Jiles-Atherton history in the core section (section 3), 6 doubles
@@ -261,11 +263,40 @@ void TakeFamilyRecords(CThread& run, CBlockCursor& cursor, int family)
 // follow) and the D doubles of its devices' records.
 constexpr size_t kHistoryHeaderBytes = 4 * sizeof(int32_t);
 
+// Whether a device expression keeps running-function states (DELAY, LAST, MINR ...: the
+// expressions the run's state passes commit at every accepted point); other expressions evaluated
+// at every point (a PWL's trigger) keep nothing of their past. With unwritable, only those with
+// states the file cannot hold (SUM, AVG, RMS).
+constexpr int32_t kKeepsRunningStates = 0x200000;
+
+bool KeepsRunningFunctions(const CThread& run, bool unwritable)
+{
+    if (!run.pointExpressionFlag)
+        return false;
+    for (const CDeviceValueList& list : run.deviceValueLists)
+        for (const CRPNHeader* header : list.headers)
+            if (header && (header->flags & kKeepsRunningStates) && (!unwritable || !CanWriteRunningStates(*header)))
+                return true;
+    return false;
+}
+
+// A family with devices writes its history record; of the SPICE sources only the PWLs with a
+// trigger keep a past, of the function sources only the expressions with running functions, so
+// that the files of circuits without them stay those of earlier builds.
+bool WritesHistoryRecord(const CThread& run, int family)
+{
+    if (run.deviceFamilies[family].count <= 0)
+        return false;
+    if (family == kFamilySpiceSource)
+        return run.sourceTriggerMark != 0;
+    return family != kFamilyFunctionSource || KeepsRunningFunctions(run, false);
+}
+
 template <class Visit>
 void ForEachHistoryFamily(const CThread& run, Visit visit)
 {
     for (const int family : HistoryRecordFamilies)
-        if (run.deviceFamilies[family].count > 0)
+        if (WritesHistoryRecord(run, family))
             visit(family);
 }
 
@@ -367,13 +398,10 @@ int RefuseUnkeptState(CThread& run)
         if (header.count > 0 && !KeptFamily(family))
             return FamilyWorkNotAvailable(run, "A state-variables file", header);
     }
-    // A PWL's trigger counts its waveform from the time it fired; the running functions of device
-    // expressions (DELAY, SUM, LAST ...) keep their pasts in the expressions.
+    // SUM, AVG and RMS count from a start in the run's own independent variable.
     const char* refused = nullptr;
-    if (run.sourceTriggerMark)
-        refused = "A state-variables file with triggered PWL sources";
-    else if (run.pointExpressionFlag)
-        refused = "A state-variables file with running functions in device expressions";
+    if (KeepsRunningFunctions(run, true))
+        refused = "A state-variables file with the running functions SUM, AVG or RMS in device expressions";
     std::string logic;
     if (const CDigitalSide* side = LogicSide(run))
         logic = side->UnkeptState();

@@ -39,6 +39,16 @@
 //                          controlling quantity, m, m points of the output;
 //        N-ports           per device: its port count p, then per port n and n points of its
 //                          voltage;
+//        function sources  (written by a circuit whose behavioural sources keep running-function
+//                          states) the count of such expressions, then per expression its place
+//                          in the run's value list, its count of values and the states of its
+//                          DEL, LAST, MINR, MAXR, PH, GD and DELAY nodes (DELAY's accepted points
+//                          with their times; expr/running_functions.h);
+//        SPICE sources     (written by a circuit with a PWL source with a trigger) per source with
+//                          a trigger: evaluated yet, holding, waveform running, settled at its
+//                          last point (flags), the time it fired;
+//        DACs              per DAC: its code and the level its ramp started from (half steps),
+//                          the time the ramp started;
 //      a circuit without such devices has none, and its block is of the size computed from its
 //      counts (the block of the files of earlier builds); with them, the block holds the records
 //      beyond that size, and a reader refuses a file whose records do not fit its devices;
@@ -56,8 +66,9 @@
 //      zero bytes) and 24 bytes per pending transition (six int32 values), in the order the logic
 //      side gives (digital/digital_side.cpp: the stimuli's pattern times, the ADCs' last codes, the
 //      A/D interfaces' rows, the D/A interfaces' resistances and ramps).
-// Circuits with devices whose history the file does not hold (DACs, the families of an outside
-// compact-model kit, running functions in device expressions, logic parts that keep the times of
+// Circuits with devices whose history the file does not hold (the families of an outside
+// compact-model kit, the running functions SUM, AVG and RMS in device expressions, whose results
+// count from a start in the run's own time, logic parts that keep the times of
 // their inputs' changes or take worst-case timing windows) are refused with a message instead of
 // being carried half (their state would be lost silently).
 // A reading run keeps its own time: the state becomes the state at its start; a transient queues

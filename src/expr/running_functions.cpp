@@ -8,6 +8,7 @@
 #include "support/allocation.h"
 #include "support/owned_string.h"
 #include "support/safe_math.h"
+#include "support/status_codes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -824,4 +825,251 @@ int GiveRunningState(CRPNHeader& header, const CKeptRunningState& kept, bool* gi
     }
     *given = true;
     return kStatusOk;
+}
+
+namespace {
+
+// The stateful nodes of a header that own their records, with their places in the code.
+template <class Node, class Visit>
+void ForEachOwnedState(Node* head, Visit visit)
+{
+    int32_t position = 0;
+    for (Node* node = head; node; node = node->next, ++position)
+        if (IsStatefulOpcode(node->opcode) && node->operand.spare == kOperandOwnsState && node->operand.address)
+            visit(*node, position);
+}
+
+// LAST's length: the constant before it (0: none, the node gives y itself).
+size_t LastLength(const CRPNNode& node)
+{
+    const double n = node.prev && node.prev->opcode == kOpConst ? node.prev->operand.value : 0.0;
+    const auto* state = static_cast<const CLastState*>(node.operand.address);
+    return state->ring && n >= 1 ? static_cast<size_t>(n) : 0;
+}
+
+void PutComplex(std::vector<double>& out, const CComplex& z)
+{
+    out.push_back(z.re);
+    out.push_back(z.im);
+}
+
+// Reads the values WriteRunningStates wrote, in order; any read past the end or of a value that is
+// no number marks them as not fitting.
+class CStateValues {
+public:
+    explicit CStateValues(const std::vector<double>& values) : values_(values) {}
+    double Take()
+    {
+        if (at_ >= values_.size() || !std::isfinite(values_[at_])) {
+            fits_ = false;
+            at_ = values_.size();
+            return 0.0;
+        }
+        return values_[at_++];
+    }
+    CComplex TakeComplex()
+    {
+        const double re = Take();
+        return {re, Take()};
+    }
+    // A count that the rest can hold with entrySize values each.
+    size_t TakeCount(size_t entrySize)
+    {
+        const double value = Take();
+        if (!(value >= 0.0) || value != std::floor(value) ||
+            value * static_cast<double>(entrySize) > static_cast<double>(values_.size() - at_)) {
+            fits_ = false;
+            return 0;
+        }
+        return static_cast<size_t>(value);
+    }
+    void Fail() { fits_ = false; }
+    bool Fits() const { return fits_; }
+    bool Complete() const { return fits_ && at_ == values_.size(); }
+
+private:
+    const std::vector<double>& values_;
+    size_t at_ = 0;
+    bool fits_ = true;
+};
+
+// One node's values: checked against the node, and with commit taken into it. 0 or 15002.
+int TakeNodeState(CRPNNode& node, CStateValues& in, double origin, bool commit)
+{
+    void* record = node.operand.address;
+    switch (node.opcode) {
+    case kOpDel: {
+        const CComplex y = in.TakeComplex();
+        if (commit)
+            static_cast<CDelState*>(record)->committedY = static_cast<CDelState*>(record)->currentY = y;
+        return kStatusOk;
+    }
+    case kOpLast: {
+        auto* state = static_cast<CLastState*>(record);
+        const size_t n = LastLength(node);
+        if (in.TakeCount(2) != n) {
+            in.Fail();
+            return kStatusOk;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const CComplex value = in.TakeComplex();
+            if (commit)
+                state->ring[i] = value;
+        }
+        return kStatusOk;
+    }
+    case kOpMinR:
+    case kOpMaxR: {
+        const CComplex extreme = in.TakeComplex();
+        if (commit)
+            static_cast<CExtremeState*>(record)->committed = static_cast<CExtremeState*>(record)->current = extreme;
+        return kStatusOk;
+    }
+    case kOpPh: {
+        const CComplex phase = in.TakeComplex();
+        if (commit)
+            static_cast<CPhaseState*>(record)->committedPhase = static_cast<CPhaseState*>(record)->currentPhase = phase;
+        return kStatusOk;
+    }
+    case kOpGd: {
+        auto* state = static_cast<CGroupDelayState*>(record);
+        const CComplex phase = in.TakeComplex();
+        const double previous = in.Take();
+        const double before = in.Take();
+        if (commit) {
+            state->committedPhase = state->currentPhase = phase;
+            state->currentDelay = state->previousDelay = previous;
+            state->delayBefore = before;
+        }
+        return kStatusOk;
+    }
+    case kOpDelay: {
+        auto* state = static_cast<CDelayState*>(record);
+        const size_t n = in.TakeCount(3);
+        std::vector<double> times(n);
+        std::vector<CComplex> values(n);
+        for (size_t i = 0; i < n; ++i) {
+            const double since = in.Take();
+            times[i] = since + origin;
+            values[i] = in.TakeComplex();
+            // The accepted points ascend, up to the writing run's end.
+            if (since > 0.0 || (i > 0 && times[i] < times[i - 1]))
+                in.Fail();
+        }
+        const CComplex last = in.TakeComplex();
+        if (!commit || !in.Fits())
+            return kStatusOk;
+        ClearDelayState(*state);
+        if (n == 0)
+            return kStatusOk;
+        // Entry 0 holds the count word and the value of the present point.
+        while (static_cast<size_t>(EntryCount16(*state)) < n + 1)
+            if (const int status = GrowDelayHistories(*state)) {
+                ClearDelayState(*state);
+                return status;
+            }
+        for (size_t i = 0; i < n; ++i) {
+            state->timeHistory[i + 1] = {times[i], 0.0};
+            state->valueHistory[i + 1] = values[i];
+        }
+        state->valueHistory[0] = last;
+        WriteCountWord(*state, DelayCountWord{static_cast<int32_t>(n + 1), 1});
+        return kStatusOk;
+    }
+    default:
+        // SUM, AVG and RMS are not written (CanWriteRunningStates).
+        in.Fail();
+        return kStatusOk;
+    }
+}
+
+int ReadRunningStates(CRPNHeader& header, const std::vector<double>& values, double origin, bool commit, bool& fits)
+{
+    CStateValues in(values);
+    int status = kStatusOk;
+    ForEachOwnedState(header.code.head, [&](CRPNNode& node, int32_t position) {
+        if (!in.Fits() || status != kStatusOk)
+            return;
+        const double opcode = in.Take();
+        const double place = in.Take();
+        if (opcode != node.opcode || place != position) {
+            in.Fail();
+            return;
+        }
+        status = TakeNodeState(node, in, origin, commit);
+    });
+    fits = in.Complete();
+    return status;
+}
+
+} // namespace
+
+bool CanWriteRunningStates(const CRPNHeader& header)
+{
+    bool can = true;
+    ForEachOwnedState(header.code.head, [&](const CRPNNode& node, int32_t) {
+        can = can && node.opcode != kOpSum && node.opcode != kOpAvg && node.opcode != kOpRms;
+    });
+    return can;
+}
+
+void WriteRunningStates(const CRPNHeader& header, double origin, std::vector<double>& out)
+{
+    ForEachOwnedState(header.code.head, [&](const CRPNNode& node, int32_t position) {
+        const void* record = node.operand.address;
+        out.push_back(node.opcode);
+        out.push_back(position);
+        switch (node.opcode) {
+        case kOpDel:
+            PutComplex(out, static_cast<const CDelState*>(record)->committedY);
+            break;
+        case kOpLast: {
+            const size_t n = LastLength(node);
+            out.push_back(static_cast<double>(n));
+            for (size_t i = 0; i < n; ++i)
+                PutComplex(out, static_cast<const CLastState*>(record)->ring[i]);
+            break;
+        }
+        case kOpMinR:
+        case kOpMaxR:
+            PutComplex(out, static_cast<const CExtremeState*>(record)->committed);
+            break;
+        case kOpPh:
+            PutComplex(out, static_cast<const CPhaseState*>(record)->committedPhase);
+            break;
+        case kOpGd: {
+            const auto* state = static_cast<const CGroupDelayState*>(record);
+            PutComplex(out, state->committedPhase);
+            out.push_back(state->previousDelay);
+            out.push_back(state->delayBefore);
+            break;
+        }
+        case kOpDelay: {
+            const auto* state = static_cast<const CDelayState*>(record);
+            const int32_t count = DelayEntryCount(*state);
+            out.push_back(count > 1 ? count - 1 : 0);
+            for (int32_t i = 1; i < count; ++i) {
+                out.push_back(state->timeHistory[i].re - origin);
+                PutComplex(out, state->valueHistory[i]);
+            }
+            PutComplex(out, state->timeHistory ? state->valueHistory[0] : CComplex{});
+            break;
+        }
+        default:
+            break;   // not written (CanWriteRunningStates)
+        }
+    });
+}
+
+bool RunningStatesFit(CRPNHeader& header, const std::vector<double>& values)
+{
+    bool fits = false;
+    (void)ReadRunningStates(header, values, 0.0, false, fits);   // nothing is made without commit
+    return fits;
+}
+
+int TakeRunningStates(CRPNHeader& header, const std::vector<double>& values, double origin)
+{
+    bool fits = false;
+    return ReadRunningStates(header, values, origin, true, fits);
 }

@@ -3,6 +3,7 @@
 #include "models/device_support.h"
 #include "models/device_load_guard.h"
 #include "run/element_messages.h"
+#include "run/history_record.h"
 #include "run/node_pairs.h"
 #include "netlist/run_object.h"
 #include "solver/ac_stamping.h"
@@ -87,12 +88,12 @@ int CDacHeader::LoadDevices()
     return GuardedDeviceLoad(run, "CDACHead::LoadDevices", [&](CDeviceInstance*& current) {
         for (current = head; current; current = current->next) {
             auto& dac = static_cast<CDacDevice&>(*current);
-            if (!transient) {
+            if (!transient && !dac.carried) {
                 // The operating point takes the present code at once.
                 dac.code = dac.previousCode = dac.codeBefore = CodeOf(run, dac);
                 dac.changeTime = dac.timeBefore = run.time;
             }
-            dac.gain = transient ? dac.GainAt(run.time) : dac.Gain(dac.code);
+            dac.gain = transient || dac.carried ? dac.GainAt(run.time) : dac.Gain(dac.code);
             run.AddSourceStamp(dac.branch, 0.0);
             *run.NextElement() -= dac.gain;
             *run.NextElement() += dac.gain;
@@ -107,6 +108,7 @@ int CDacHeader::AcceptPoint(CThread& run)
 {
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& dac = static_cast<CDacDevice&>(*item);
+        dac.carried = false;
         const double now = CodeOf(run, dac);
         if (now == dac.code)
             continue;
@@ -143,7 +145,63 @@ void CDacHeader::ResetHistories(CThread& run)
         auto& dac = static_cast<CDacDevice&>(*item);
         dac.code = dac.previousCode = dac.codeBefore = 0.0;
         dac.changeTime = dac.timeBefore = run.tstart;
+        dac.carried = false;
     }
+}
+
+void CDacHeader::PutHistoryRecords(const CThread&, CHistoryRecord& record) const
+{
+    for (const CDeviceInstance* item = head; item; item = item->next) {
+        const auto& dac = static_cast<const CDacDevice&>(*item);
+        record.Put(dac.code);
+        record.Put(dac.previousCode);
+        record.PutTime(dac.changeTime);
+    }
+}
+
+int CDacHeader::TakeHistoryRecords(CThread& run, CHistoryRecord& record, bool commit)
+{
+    struct Taken {
+        double code = 0.0;
+        double previousCode = 0.0;
+        double changeTime = 0.0;
+    };
+    std::vector<Taken> dacs;
+    for (const CDeviceInstance* item = head; item && !record.Broken(); item = item->next) {
+        const auto& dac = static_cast<const CDacDevice&>(*item);
+        Taken& taken = dacs.emplace_back();
+        taken.code = record.Take();
+        taken.previousCode = record.Take();
+        // The change time relative to the writing run's end: never after it.
+        const double sinceEnd = record.Take();
+        taken.changeTime = sinceEnd + record.Time();
+        // A code counts half steps of the DAC's bits (each 0, 1 for X, or 2); a ramp starts from
+        // any level in between.
+        const double highest = 2.0 * (std::ldexp(1.0, static_cast<int>(dac.bits.size())) - 1.0);
+        if (taken.code < 0.0 || taken.code > highest || taken.code != std::floor(taken.code) ||
+            taken.previousCode < 0.0 || taken.previousCode > highest || sinceEnd > 0.0)
+            record.MarkBroken();
+    }
+    if (!record.Complete())
+        return kHistoryRecordMismatch;
+    if (!commit)
+        return kStatusOk;
+    size_t index = 0;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& dac = static_cast<CDacDevice&>(*item);
+        const Taken& taken = dacs[index++];
+        dac.code = taken.code;
+        dac.previousCode = dac.codeBefore = taken.previousCode;
+        dac.changeTime = dac.timeBefore = taken.changeTime;
+        dac.gain = dac.GainAt(run.time);
+        dac.carried = true;
+        // A ramp still on its way ends at a breakpoint, as it does in the run that started it.
+        const double end = dac.changeTime + std::max(dac.switchingTime, kShortestSwitchingTime);
+        if (end > run.time && end <= run.tmax)
+            if (const int status = AddBreakpointAtTime(run, end, 0, 0, kAnalogBreakpoint))
+                return status;
+    }
+    return kStatusOk;
 }
 
 int CDacHeader::ACLoad(CThread& run, int flag)

@@ -54,11 +54,16 @@ struct CDacDevice : CDeviceInstance, CBranchUnknowns {
     double changeTime = 0.0;
     double timeBefore = 0.0;
     double gain = 0.0;               // of the last load
+    // The code and its ramp came from a state-variables file (or the last case of a Leave run): the
+    // loads before the first accepted point (the start's) keep them instead of taking the present
+    // code at once.
+    bool carried = false;
     CCurrentRecord currentRecord;    // through the output source, out to gnd
 };
 
 inline constexpr CFamilyTraits kDacTraits{.family = kFamilyDac, .setUpRank = 390, .branchRank = 160,
-                                          .acRank = 460, .acPowerRank = 440};
+                                          .acRank = 460, .acPowerRank = 440, .stateFileRank = 460,
+                                          .historyRecordVersion = 1};
 
 class CDacHeader : public CDeviceHeader {
 public:
@@ -70,6 +75,11 @@ public:
     // Takes back the codes latched at the rejected time.
     void RejectPoint(CThread& run) override;
     void ResetHistories(CThread& run) override;
+    // The history record: per DAC the present code, the level its ramp started from and the time
+    // the ramp started, so that a continued run finishes a ramp the split caught (with its
+    // breakpoint at the ramp's end) and keeps a code whose ramp is over.
+    void PutHistoryRecords(const CThread& run, CHistoryRecord& record) const override;
+    int TakeHistoryRecords(CThread& run, CHistoryRecord& record, bool commit) override;
     int ACLoad(CThread& run, int flag) override;
 
     // The present code of a DAC from its inputs (0 without a source of states).

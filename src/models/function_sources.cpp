@@ -7,6 +7,7 @@
 #include "solver/ac_stamping.h"
 #include "expr/expr_compile.h"
 #include "expr/rpn_header.h"
+#include "expr/running_functions.h"
 #include "models/device_support.h"
 #include "models/table_sources.h"
 #include "solver/nonconvergence_table.h"
@@ -15,6 +16,7 @@
 #include "netlist/define_table.h"
 #include "netlist/device_family.h"
 #include "run/element_messages.h"
+#include "run/history_record.h"
 #include "netlist/run_object.h"
 #include "support/fp_guard.h"
 #include "support/source_files.h"
@@ -473,4 +475,65 @@ void InstallFunctionSourceExpanders()
     SetComponentExpander(kCompNFV, ExpandFunctionSource);
     SetComponentExpander(kCompNFI, ExpandFunctionSource);
     SetDeviceExpressionCompiler(kFamilyFunctionSource, CompileFunctionSources);
+}
+
+// ---- State-variables file ----
+
+namespace {
+
+bool KeepsRunningStates(const CRPNHeader* header)
+{
+    return header && (header->flags & kRunningFunctionFlag);
+}
+
+} // namespace
+
+void CFunctionSourceHeader::PutHistoryRecords(const CThread& run, CHistoryRecord& record) const
+{
+    const std::vector<CRPNHeader*>& headers = run.deviceValueLists[kFunctionSourceValueList].headers;
+    record.Put(static_cast<double>(std::count_if(headers.begin(), headers.end(), KeepsRunningStates)));
+    for (size_t index = 0; index < headers.size(); ++index) {
+        if (!KeepsRunningStates(headers[index]))
+            continue;
+        std::vector<double> values;
+        WriteRunningStates(*headers[index], record.Time(), values);
+        record.Put(static_cast<double>(index));
+        record.Put(static_cast<double>(values.size()));
+        for (const double value : values)
+            record.Put(value);
+    }
+}
+
+int CFunctionSourceHeader::TakeHistoryRecords(CThread& run, CHistoryRecord& record, bool commit)
+{
+    const std::vector<CRPNHeader*>& headers = run.deviceValueLists[kFunctionSourceValueList].headers;
+    const auto expected = static_cast<size_t>(std::count_if(headers.begin(), headers.end(), KeepsRunningStates));
+    // Sources without running functions write no record: an empty one fits them.
+    if (expected == 0 && record.Complete())
+        return kStatusOk;
+    if (record.TakeCount(2) != expected)
+        record.MarkBroken();
+    std::vector<std::pair<CRPNHeader*, std::vector<double>>> taken;
+    for (size_t index = 0; index < headers.size() && !record.Broken(); ++index) {
+        if (!KeepsRunningStates(headers[index]))
+            continue;
+        if (record.Take() != static_cast<double>(index)) {
+            record.MarkBroken();
+            break;
+        }
+        std::vector<double> values(record.TakeCount(1));
+        for (double& value : values)
+            value = record.Take();
+        if (!RunningStatesFit(*headers[index], values))
+            record.MarkBroken();
+        taken.emplace_back(headers[index], std::move(values));
+    }
+    if (!record.Complete())
+        return kHistoryRecordMismatch;
+    if (!commit)
+        return kStatusOk;
+    for (auto& [header, values] : taken)
+        if (const int status = TakeRunningStates(*header, values, record.Time()))
+            return status;
+    return kStatusOk;
 }

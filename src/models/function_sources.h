@@ -78,7 +78,8 @@ inline constexpr int kFunctionSourceValueList = 0;
 inline constexpr CFamilyTraits kFunctionSourceTraits{.family = kFamilyFunctionSource, .setUpRank = 100, .branchRank = 90,
                                                      .acRank = 430, .acPowerRank = 290,
                                                      .noiseRank = 150, .noiseEntries = 1, .stateFileRank = 310,
-                                                     .noiseReportRank = 150, .reportRank = 370};
+                                                     .historyRecordVersion = 1, .noiseReportRank = 150,
+                                                     .reportRank = 370};
 
 class CFunctionSourceHeader : public CDeviceHeader {
 public:
@@ -96,6 +97,13 @@ public:
     // at the point, when not zero, is the amplitude of an entry between the output nodes. A failing
     // evaluation stops the run with the expression and the part.
     int StampNoise(CThread& run) override;
+    // The history record, written by a circuit whose source expressions keep running-function
+    // states (DELAY, LAST, DEL, MINR, MAXR ...; expr/running_functions.h): the count of such
+    // expressions, then per expression its place in the run's value list, the count of its values
+    // and the values, so that a continued run's expressions go on from the points the writing run
+    // accepted.
+    void PutHistoryRecords(const CThread& run, CHistoryRecord& record) const override;
+    int TakeHistoryRecords(CThread& run, CHistoryRecord& record, bool commit) override;
 
     // Compiles every source's expression and its partial derivatives. status: the first failure
     // (15055 after the message, 15002). Returns 1 when some expression must be evaluated at every

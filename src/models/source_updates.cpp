@@ -8,6 +8,7 @@
 #include "models/source_waveforms.h"
 #include "models/spice_sources.h"
 #include "run/device_expressions.h"
+#include "run/history_record.h"
 #include "netlist/run_object.h"
 #include "support/math_error.h"
 #include "support/status_codes.h"
@@ -224,6 +225,7 @@ void AdvanceSourceTriggers(CThread& run)
             run.sourceTriggerStatus = status;
             return kStatusOk;
         }
+        source.triggerCarried = false;
         // Where the time loop starts, a trigger that holds has fired long before.
         if (!source.triggerSeen) {
             source.triggerSeen = true;
@@ -334,6 +336,9 @@ int CSpiceSourceHead::EnterBreakpoints(CThread& run, int flag)
     const CSourceTimeDefaults defaults = SourceTimeDefaults(run);
     return ForEachSource(*this, [&](CSpiceSource& source) {
         run.breakpoints.cursor = nullptr;
+        // A trigger carried from an earlier run goes on: a fired waveform's corners still to come.
+        if (source.trigger && source.triggerCarried)
+            return source.triggered ? PwlBreakpointsFrom(run, source, source.triggerTime, run.time) : kStatusOk;
         // The time loop starts: triggers wait for their first turn to non-zero again.
         source.triggerTrue = false;
         source.triggered = false;
@@ -370,6 +375,76 @@ void CSpiceSourceHead::LimitMaximumStep(const CThread& run, double* step, bool c
 int CSpiceSourceHead::AcceptPoint(CThread& run)
 {
     AdvanceSourceTriggers(run);
+    return kStatusOk;
+}
+
+void CSpiceSourceHead::ResetHistories(CThread&)
+{
+    ForEachSource(*this, [](CSpiceSource& source) {
+        source.triggerCarried = false;
+        return kStatusOk;
+    });
+}
+
+void CSpiceSourceHead::PutHistoryRecords(const CThread&, CHistoryRecord& record) const
+{
+    for (const CDeviceInstance* item = head; item; item = item->next) {
+        const auto& source = static_cast<const CSpiceSource&>(*item);
+        if (!source.trigger)
+            continue;
+        record.PutFlag(source.triggerSeen);
+        record.PutFlag(source.triggerTrue);
+        record.PutFlag(source.triggered);
+        record.PutFlag(source.triggerSettled);
+        record.PutTime(source.triggerTime);
+    }
+}
+
+int CSpiceSourceHead::TakeHistoryRecords(CThread&, CHistoryRecord& record, bool commit)
+{
+    struct Taken {
+        bool seen = false;
+        bool holds = false;
+        bool fired = false;
+        bool settled = false;
+        double time = 0.0;
+    };
+    std::vector<Taken> taken;
+    ForEachSource(*this, [&](CSpiceSource& source) {
+        if (!source.trigger || record.Broken())
+            return kStatusOk;
+        Taken& one = taken.emplace_back();
+        one.seen = record.TakeFlag();
+        one.holds = record.TakeFlag();
+        one.fired = record.TakeFlag();
+        one.settled = record.TakeFlag();
+        const double sinceEnd = record.Take();
+        one.time = sinceEnd + record.Time();
+        // A waveform runs or stands at its last point only while its trigger holds, and never
+        // both; a trigger not yet evaluated has neither; it fired no later than the run's end.
+        if ((one.fired || one.settled) && !one.holds)
+            record.MarkBroken();
+        if ((one.fired && one.settled) || (!one.seen && one.holds) || sinceEnd > 0.0)
+            record.MarkBroken();
+        return kStatusOk;
+    });
+    if (!record.Complete())
+        return kHistoryRecordMismatch;
+    if (!commit)
+        return kStatusOk;
+    size_t index = 0;
+    ForEachSource(*this, [&](CSpiceSource& source) {
+        if (!source.trigger)
+            return kStatusOk;
+        const Taken& one = taken[index++];
+        source.triggerSeen = one.seen;
+        source.triggerTrue = one.holds;
+        source.triggered = one.fired;
+        source.triggerSettled = one.settled;
+        source.triggerTime = one.fired ? one.time : 0.0;
+        source.triggerCarried = true;
+        return kStatusOk;
+    });
     return kStatusOk;
 }
 

@@ -110,6 +110,10 @@ struct CSpiceSource : CDeviceInstance, CBranchUnknowns {
     bool triggered = false;
     bool triggerSettled = false, triggerSeen = false;   // seen: evaluated once by the time loop
     double triggerTime = 0.0;
+    // The trigger's state came from a state-variables file (or the last case of a Leave run): the
+    // time loop's start keeps it, and the corners still to come of a fired waveform become
+    // breakpoints, until the first accepted point evaluates the trigger.
+    bool triggerCarried = false;
     // The value the loads use before the source factor.
     double PresentValue() const { return timeValueActive ? timeValue : dcWorking; }
 
@@ -122,7 +126,7 @@ struct CSpiceSource : CDeviceInstance, CBranchUnknowns {
 
 inline constexpr CFamilyTraits kSpiceSourceTraits{.family = kFamilySpiceSource, .setUpRank = 350, .branchRank = 60,
                                                   .acRank = 350, .acPowerRank = 280, .stateFileRank = 350,
-                                                  .reportRank = 400};
+                                                  .historyRecordVersion = 1, .reportRank = 400};
 
 class CSpiceSourceHead : public CDeviceHeader {
 public:
@@ -135,6 +139,16 @@ public:
     int EnterBreakpoints(CThread& run, int flag) override;
     void LimitMaximumStep(const CThread& run, double* step, bool caseStart) const override;
     int AcceptPoint(CThread& run) override;
+    // The history record, written by a circuit with a triggered PWL (run.sourceTriggerMark; the
+    // files of circuits without one stay those of earlier builds): per source with a trigger
+    // whether the time loop has evaluated it, whether it held at the last accepted point, whether
+    // its waveform runs (fired) or stands at its last point (settled), and the time it fired, so
+    // that a continued run goes on along a waveform the split caught and re-arms and fires as the
+    // writing run would have.
+    // A fresh start: no trigger goes on from an earlier run.
+    void ResetHistories(CThread& run) override;
+    void PutHistoryRecords(const CThread& run, CHistoryRecord& record) const override;
+    int TakeHistoryRecords(CThread& run, CHistoryRecord& record, bool commit) override;
     // The AC excitation magnitude·e^(j·phase) (a voltage source: into its branch row, with its
     // incidence; a current source: from p through the source to n) and the generated powers.
     int ACLoad(CThread& run, int flag) override;

@@ -19,10 +19,11 @@
 // Every failure of the file stops the run with its message and exit code 2: no file, a short file,
 // a file of another circuit or of another kind (another logic node count, or the same counts with
 // other parts), a circuit whose devices keep a history the file does not carry (a running
-// function of an expression, a PWL started by its trigger, a logic part's timing checks or input
-// history, worst-case logic timing, a DAC's ramp), a mode name the batch line does not know, and a
-// file whose history record (the past of the lines, the sample-and-holds, the file sources, the
-// Laplace and frequency-table sources and the N-ports) does not fit the circuit.
+// integral or mean of an expression, a logic part's timing checks or input history, worst-case
+// logic timing, a device of the compact-model kit), a mode name the batch line does not know, and
+// a file whose history record (the past of the lines, the sample-and-holds, the file sources, the
+// Laplace and frequency-table sources, the N-ports, the PWL triggers, the DACs and the running
+// functions of behavioural sources) does not fit the circuit.
 // A schematic names the mode in its transient limits ("StateVar").
 #include "digital_columns.h"
 #include "logic_interfaces.h"
@@ -1017,6 +1018,395 @@ TEST_F(StateVariablesBatch, EachLogicSectionOfTheFileDecidesTheContinuedRun)
     EXPECT_GT(WorstDeviation(zeroed, full, ramp.split).worst, 1e-2);
 }
 
+// Where the history record of the family with the given device and value counts stands in a file
+// of a circuit with logic (the record is followed by the logic sections, so it is found by its
+// header alone); npos when there is none or more than one.
+size_t FindRecordByHeader(const std::string& bytes, int family, int32_t devices, int32_t count)
+{
+    size_t found = std::string::npos;
+    for (size_t at = kFileHeader + 8; at + 16 + static_cast<size_t>(count) * 8 <= bytes.size(); ++at) {
+        if (IntAt(bytes, at) != family || IntAt(bytes, at + 4) != 1 || IntAt(bytes, at + 8) != devices ||
+            IntAt(bytes, at + 12) != count)
+            continue;
+        if (found != std::string::npos)
+            return std::string::npos;
+        found = at;
+    }
+    return found;
+}
+
+// A 2-bit DAC (2 V reference, so a half step is 0.25 V) whose code steps 00, 11, 01, 10 at 0, 20,
+// 60 and 100 ns and ramps over TSW = 30 ns, into 1 kΩ and 10 pF. The split at 70 ns lies a third
+// into the ramp from 1.5 V (11) down to 0.5 V (01): the file holds the code, the level the ramp
+// started from and its start, 10 ns before the split. The continued run finishes the ramp at 90 ns
+// (a breakpoint, as in the single run) and V(OUT), a straight line between the breakpoints, is the
+// single run's at every printed row to the printed digits (1e-6 V); V(A), which the
+// two runs integrate with their own steps, within 1e-3 of its swing. With the ramp's start taken
+// as the split (a DAC that only now begins to ramp from where it stands), V(OUT) is 0.11 V above
+// the single run's 10 ns on; with the last code at once, it has jumped to 0.5 V, 0.33 V below.
+TEST_F(StateVariablesBatch, ADacGoesOnWithTheRampTheSplitCaught)
+{
+    const std::string circuit =
+        "Dac ramp\nVREF REF 0 DC 2\n"
+        "U1 STIM(2,11) $G_DPWR $G_DGND B1 B0 IO_STD 0NS 00 20NS 11 60NS 01 100NS 10\n"
+        "U2 DAC(2) $G_DPWR $G_DGND OUT REF 0 B1 B0 DACTIME IO_STD\nRL OUT A 1K\nCA A 0 10P\n"
+        ".MODEL DACTIME UDAC(TSWTY=30N)\n.MODEL IO_STD UIO\n.TRAN 1NS {STOP} 0 0.5NS UIC\n.PRINT TRAN V(OUT) V(A)\n"
+        ".END\n";
+    ASSERT_EQ(RunSplit(WithStop(circuit, "70N"), WithStop(circuit, "140N")), kExitOk) << Report();
+    const ValueTable first = TableOf("first.TNO");
+    const ValueTable second = TableOf("second.TNO");
+    const ValueTable single = TableOf("full.TNO");
+    ASSERT_EQ(second.rows.size(), 71u);
+    EXPECT_NEAR(first.rows.back()[1], 1.5 - 1.0 / 3.0, 1e-6);
+    EXPECT_NEAR(second.rows.front()[1], first.rows.back()[1], 1e-6);
+    for (const auto& row : second.rows) {
+        const auto match = std::find_if(single.rows.begin(), single.rows.end(),
+                                        [&](const std::vector<double>& s) { return std::abs(s[0] - (row[0] + 70e-9)) < 1e-12; });
+        ASSERT_NE(match, single.rows.end()) << row[0];
+        EXPECT_NEAR(row[1], (*match)[1], 1e-6) << row[0];
+    }
+    // The ramp ends at 90 ns (20 ns into the continued run), and the next code's ramp starts at 100 ns.
+    EXPECT_NEAR(second.Values("V(OUT)")[20], 0.5, 1e-6);
+    EXPECT_NEAR(second.Values("V(OUT)")[30], 0.5, 1e-6);
+    EXPECT_NEAR(second.rows.back()[1], 1.0, 1e-6);
+    ExpectContinues(second, single, 70e-9, 1e-3);
+
+    const std::string bytes = ReadBytes(dir / "part.TOP");
+    const size_t at = FindRecordByHeader(bytes, kFamilyDac, 1, 3);
+    ASSERT_NE(at, std::string::npos);
+    double record[3] = {};
+    std::memcpy(record, bytes.data() + at + 16, sizeof record);
+    EXPECT_EQ(record[0], 2.0);
+    EXPECT_EQ(record[1], 6.0);
+    EXPECT_NEAR(record[2], -10e-9, 1e-15);
+
+    const auto withRecord = [&](const std::vector<double>& body) {
+        std::string out = bytes;
+        std::string values(body.size() * sizeof(double), '\0');
+        if (!body.empty())
+            std::memcpy(values.data(), body.data(), values.size());
+        out.replace(at + 16, 3 * 8, values);
+        SetIntAt(out, at + 12, static_cast<int32_t>(body.size()));
+        SetIntAt(out, kFileHeader, static_cast<int32_t>(out.size() - kFileHeader - 4));
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::vector<double> record;
+        double offset;   // the continued run's V(OUT) 10 ns on (80 ns) against the single run's
+    } lost[] = {
+        {"the ramp starting only at the split", {2.0, 4.0 + 2.0 / 3.0, 0.0}, 1.0 / 9.0},
+        {"the last code at once", {2.0, 2.0, -10e-9}, -1.0 / 3.0},
+    };
+    const double singleAt80 = single.Values("V(OUT)")[80];
+    for (const auto& l : lost) {
+        SCOPED_TRACE(l.what);
+        WriteBytes(dir / "part.TOP", withRecord(l.record));
+        ASSERT_EQ(Run("part.cir /T /STATEVAR Read /NOF \"lost.TNO\"\n"), kExitOk) << Report();
+        const ValueTable changed = TableOf("lost.TNO");
+        ASSERT_EQ(changed.rows.size(), 71u);
+        EXPECT_NEAR(changed.Values("V(OUT)")[10] - singleAt80, l.offset, 1e-6);
+    }
+
+    const double nan = std::nan("");
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    } refused[] = {
+        {"the record emptied", withRecord({}), "Obsolete state variables file."},
+        {"a code beyond the DAC's bits", withRecord({7.0, 6.0, -10e-9}), "Obsolete state variables file."},
+        {"a code between half steps", withRecord({2.5, 6.0, -10e-9}), "Obsolete state variables file."},
+        {"a ramp's start after the run's end", withRecord({2.0, 6.0, 10e-9}), "Obsolete state variables file."},
+        {"a level that is no number", withRecord({2.0, nan, -10e-9}), "Obsolete state variables file."},
+        {"a short record", withRecord({2.0, 6.0}), "Obsolete state variables file."},
+        {"a file that ends inside the record", bytes.substr(0, at + 16 + 12), "Error in loading file"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        WriteBytes(dir / "part.TOP", r.bytes);
+        std::remove((dir / "refused.TNO").c_str());
+        EXPECT_EQ(Run("part.cir /T /STATEVAR Read /NOF \"refused.TNO\"\n"), kExitErrors);
+        const std::string report = Report();
+        EXPECT_NE(report.find(r.message), std::string::npos) << report;
+        EXPECT_NE(report.find("part.TOP"), std::string::npos) << report;
+    }
+}
+
+std::string TriggerCircuit()
+{
+    return "Trigger\nV1 IN 0 SIN(0 1 5K)\nRIN IN 0 1K\nV2 W 0 PWL TRIGGER={V(IN)>-0.5} (0 0) (100U 1)\n"
+           "R1 W OUT 1K\nC1 OUT 0 10N\n.TRAN 1U {STOP} 0 1U UIC\n.PRINT TRAN V(W) V(OUT)\n.END\n";
+}
+
+std::string RunningFunctionsCircuit()
+{
+    return "Running functions\nV1 IN 0 DC 1\nR1 IN C 1K\nC1 C 0 500N\nB1 D 0 V=DELAY(V(C),0.3M)\nRD D 0 1K\n"
+           "B2 M 0 V=MINR(V(C))\nRM M 0 1K\nB3 L 0 V=LAST(V(C),2)\nRL L 0 1K\n.TRAN 10U {STOP} 0 10U UIC\n"
+           ".PRINT TRAN V(C) V(D) V(M) V(L)\n.END\n";
+}
+
+// A PWL source with a trigger: a 5 kHz sine V(IN) holds it above -0.5 V from 183 µs to 317 µs of
+// every 200 µs, and the PWL ramps from 0 to 1 V over 100 µs from each firing, stands at 1 V, and
+// is re-armed (back at 0 V) when the trigger turns zero; 1 kΩ and 10 nF follow it. The split at
+// 200 µs, one period of the sine (which starts again at the continued run's own time, where the
+// trigger holds too), lies in the ramp of the firing at 183 µs: the file holds that the trigger
+// holds and its waveform runs, and the time it fired. The continued run goes on along the ramp,
+// stands at 1 V, is re-armed at 117 µs and fires again at 183 µs, as the single run does: V(W) is
+// the single run's to the printed digits until that firing, and after it within one step of the
+// ramp (each run fires at its first accepted point past the crossing: 1 µs at most, 0.01 V);
+// V(OUT) within 2e-2 of its swing (the same step of the firing, through 10 µs). With the trigger
+// taken as holding but not fired, V(W) stays at 0 V until the next firing; with the trigger not
+// yet seen (a fresh start), the source stands at its last point, 1 V.
+TEST_F(StateVariablesBatch, ATriggeredPwlGoesOnAlongTheWaveformTheSplitCaught)
+{
+    const std::string circuit = TriggerCircuit();
+    ASSERT_EQ(RunSplit(WithStop(circuit, "200U"), WithStop(circuit, "400U")), kExitOk) << Report();
+    const ValueTable first = TableOf("first.TNO");
+    const ValueTable second = TableOf("second.TNO");
+    const ValueTable single = TableOf("full.TNO");
+    ASSERT_EQ(second.rows.size(), 201u);
+    ASSERT_GT(first.rows.back()[1], 0.1);
+    ASSERT_LT(first.rows.back()[1], 0.25);
+    EXPECT_NEAR(second.rows.front()[1], first.rows.back()[1], 1e-6);
+    for (const auto& row : second.rows) {
+        const auto match = std::find_if(single.rows.begin(), single.rows.end(),
+                                        [&](const std::vector<double>& r) { return std::abs(r[0] - (row[0] + 200e-6)) < 1e-12; });
+        ASSERT_NE(match, single.rows.end()) << row[0];
+        EXPECT_NEAR(row[1], (*match)[1], row[0] < 183e-6 ? 1e-6 : 1.1e-2) << row[0];
+    }
+    // The ramp's end (83 µs), the re-arming (117 µs) and the second ramp on its way at the end.
+    const std::vector<double> w = second.Values("V(W)");
+    EXPECT_NEAR(w[100], 1.0, 1e-6);
+    EXPECT_NEAR(w[150], 0.0, 1e-6);
+    EXPECT_GT(w.back(), 0.1);
+    EXPECT_LT(w.back(), 0.25);
+    ExpectContinues(second, single, 200e-6, 2e-2);
+
+    const std::string bytes = ReadBytes(dir / "part.TOP");
+    const size_t at = FindHistoryRecord(bytes, kFamilySpiceSource, 2);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(IntAt(bytes, at + 12), 5);
+    double record[5] = {};
+    std::memcpy(record, bytes.data() + at + 16, sizeof record);
+    EXPECT_EQ(record[0], 1.0);
+    EXPECT_EQ(record[1], 1.0);
+    EXPECT_EQ(record[2], 1.0);
+    EXPECT_EQ(record[3], 0.0);
+    EXPECT_GT(record[4], -17.7e-6);
+    EXPECT_LT(record[4], -15.6e-6);
+
+    const struct {
+        const char* what;
+        std::vector<double> record;
+        double w;   // the continued run's V(W) 50 µs on
+    } lost[] = {
+        {"holding and not fired", {1.0, 1.0, 0.0, 0.0, 0.0}, 0.0},
+        {"not yet seen", {0.0, 0.0, 0.0, 0.0, 0.0}, 1.0},
+    };
+    for (const auto& l : lost) {
+        SCOPED_TRACE(l.what);
+        WriteBytes(dir / "part.TOP", WithRecordBody(bytes, at, l.record));
+        ASSERT_EQ(Run("part.cir /T /STATEVAR Read /NOF \"lost.TNO\"\n"), kExitOk) << Report();
+        const ValueTable changed = TableOf("lost.TNO");
+        ASSERT_EQ(changed.rows.size(), 201u);
+        EXPECT_NEAR(changed.Values("V(W)")[50], l.w, 1e-6);
+        EXPECT_GT(std::abs(changed.Values("V(W)")[50] - single.Values("V(W)")[250]), 0.3);
+    }
+
+    const double nan = std::nan("");
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    } refused[] = {
+        {"the record emptied", WithRecordBody(bytes, at, {}), "Obsolete state variables file."},
+        {"a flag that is neither 0 nor 1", WithRecordBody(bytes, at, {1.0, 0.5, 1.0, 0.0, -150e-6}),
+         "Obsolete state variables file."},
+        {"a waveform running while its trigger does not hold", WithRecordBody(bytes, at, {1.0, 0.0, 1.0, 0.0, -150e-6}),
+         "Obsolete state variables file."},
+        {"running and settled at once", WithRecordBody(bytes, at, {1.0, 1.0, 1.0, 1.0, -150e-6}),
+         "Obsolete state variables file."},
+        {"fired after the run's end", WithRecordBody(bytes, at, {1.0, 1.0, 1.0, 0.0, 150e-6}),
+         "Obsolete state variables file."},
+        {"a time that is no number", WithRecordBody(bytes, at, {1.0, 1.0, 1.0, 0.0, nan}), "Obsolete state variables file."},
+        {"a short record", WithRecordBody(bytes, at, {1.0, 1.0, 1.0, 0.0}), "Obsolete state variables file."},
+        {"a file that ends inside the record", bytes.substr(0, at + 16 + 20), "Error in loading file"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        WriteBytes(dir / "part.TOP", r.bytes);
+        std::remove((dir / "refused.TNO").c_str());
+        EXPECT_EQ(Run("part.cir /T /STATEVAR Read /NOF \"refused.TNO\"\n"), kExitErrors);
+        const std::string report = Report();
+        EXPECT_NE(report.find(r.message), std::string::npos) << report;
+        EXPECT_NE(report.find("part.TOP"), std::string::npos) << report;
+    }
+}
+
+// A circuit whose SPICE sources have no trigger writes the file of earlier builds: its PWL source
+// adds no record (the file is as long as that of the same circuit with a DC source), and the file
+// is read.
+TEST_F(StateVariablesBatch, SourcesWithoutATriggerWriteNoRecord)
+{
+    const std::string plain = "Plain PWL\nV1 1 0 PWL (0 0) (0.5M 1)\nR1 1 2 1K\nC1 2 0 1U\n.TRAN 50U {STOP} 0 10U UIC\n"
+                              ".PRINT TRAN V(2)\n.END\n";
+    ASSERT_EQ(RunSplit(WithStop(plain, "1M"), WithStop(plain, "2M")), kExitOk) << Report();
+    const std::string bytes = ReadBytes(dir / "part.TOP");
+    Write("rc.cir", RcCircuit("1M"));
+    ASSERT_EQ(Run("rc.cir /T /STATEVAR Leave\n"), kExitOk) << Report();
+    EXPECT_EQ(bytes.size(), ReadBytes(dir / "rc.TOP").size());
+}
+
+// The running functions of behavioural sources: an RC charging from 1 V (τ = 0.5 ms) and three B
+// sources of its voltage, DELAY(V(C),0.3M), MINR(V(C)) and LAST(V(C),2), split at 1 ms. The file
+// holds each expression's states (DELAY the accepted points of its last 0.3 ms and more, MINR the
+// 0 V of the start, LAST the values of the two points before the end). The continued run's first
+// row is the first run's last to the printed digits, and the columns follow the single run within
+// 1e-3 of their swing (V(L), two accepted points back, within 1e-2: the runs' steps differ after
+// the split); without the states V(D) would start from the continued run's first value, V(M) too. A record whose states do not fit the expressions (emptied, another operation, a
+// LAST of another length, a DELAY point after the writing run's end or out of order, a value that
+// is no number) is refused, and so is a file that ends inside it.
+TEST_F(StateVariablesBatch, RunningFunctionsOfSourcesGoOnAcrossTheSplit)
+{
+    const std::string circuit = RunningFunctionsCircuit();
+    ASSERT_EQ(RunSplit(WithStop(circuit, "1M"), WithStop(circuit, "2M")), kExitOk) << Report();
+    const ValueTable first = TableOf("first.TNO");
+    const ValueTable second = TableOf("second.TNO");
+    const ValueTable single = TableOf("full.TNO");
+    ASSERT_EQ(second.rows.size(), 101u);
+    for (size_t column = 1; column < first.headers.size(); ++column)
+        EXPECT_NEAR(second.rows.front()[column], first.rows.back()[column], 1e-6) << first.headers[column];
+    EXPECT_NEAR(second.Values("V(D)").front(), 1.0 - std::exp(-0.7 / 0.5), 2e-3);
+    // MINR holds the 0 V of the first run's start; V(C) and V(D) follow the single run within 1e-3
+    // of their swing (about 0.85 V and 0.75 V over it), V(L) within 1e-2.
+    for (const double minimum : second.Values("V(M)"))
+        EXPECT_EQ(minimum, 0.0);
+    for (const auto& [column, tolerance] : {std::pair{"V(C)", 1e-3}, std::pair{"V(D)", 1e-3}, std::pair{"V(L)", 1e-2}}) {
+        const std::vector<double> a = second.Values(column);
+        const std::vector<double> b = single.Values(column);
+        ASSERT_EQ(b.size(), 201u);
+        for (size_t i = 0; i < a.size(); ++i)
+            EXPECT_NEAR(a[i], b[i + 100], tolerance * 0.75) << column << " at row " << i;
+    }
+
+    // The record: the count of expressions with states, then per expression its place in the
+    // value list, its count of values and the values (operation, place in the code, states).
+    const std::string bytes = ReadBytes(dir / "part.TOP");
+    const size_t at = FindHistoryRecord(bytes, kFamilyFunctionSource, 3);
+    ASSERT_NE(at, std::string::npos);
+    std::vector<double> record(static_cast<size_t>(IntAt(bytes, at + 12)));
+    std::memcpy(record.data(), bytes.data() + at + 16, record.size() * sizeof(double));
+    ASSERT_GE(record.size(), 4u);
+    ASSERT_EQ(record[0], 3.0);
+    // The three expressions' bodies.
+    std::vector<size_t> bodies;
+    for (size_t i = 1; i + 1 < record.size() && bodies.size() < 3; i += 2 + static_cast<size_t>(record[i + 1]))
+        bodies.push_back(i + 2);
+    ASSERT_EQ(bodies.size(), 3u);
+    const size_t delay = bodies[0];
+    const size_t minimum = bodies[1];
+    const size_t last = bodies[2];
+    const size_t points = static_cast<size_t>(record[delay + 2]);
+    ASSERT_GE(points, 30u);
+    EXPECT_LE(record[delay + 3], -0.3e-3);                 // the oldest point
+    EXPECT_EQ(record[delay + 3 + 3 * (points - 1)], 0.0);  // the newest: the run's end
+    EXPECT_EQ(record[minimum + 2], 0.0);
+    EXPECT_EQ(record[last + 2], 2.0);
+
+    const auto withRecord = [&](const std::vector<double>& body) { return WithRecordBody(bytes, at, body); };
+    std::vector<double> fresh = record;   // no past: DELAY without points, MINR unset, LAST zeros
+    fresh.erase(fresh.begin() + static_cast<std::ptrdiff_t>(delay + 3),
+                fresh.begin() + static_cast<std::ptrdiff_t>(delay + 3 + 3 * points));
+    fresh[delay + 2] = 0.0;
+    fresh[delay - 1] -= 3.0 * static_cast<double>(points);
+    const size_t shift = 3 * points;
+    fresh[minimum - shift + 2] = 1e200;
+    fresh[last - shift + 3] = fresh[last - shift + 4] = fresh[last - shift + 5] = fresh[last - shift + 6] = 0.0;
+    WriteBytes(dir / "part.TOP", withRecord(fresh));
+    ASSERT_EQ(Run("part.cir /T /STATEVAR Read /NOF \"lost.TNO\"\n"), kExitOk) << Report();
+    const ValueTable lost = TableOf("lost.TNO");
+    ASSERT_EQ(lost.rows.size(), 101u);
+    EXPECT_GT(lost.Values("V(M)").back(), 0.8);
+    // DELAY before its first accepted point's delay: the value of that point.
+    EXPECT_NEAR(lost.Values("V(D)")[1], lost.Values("V(C)")[0], 1e-6);
+    EXPECT_GT(std::abs(lost.Values("V(D)")[1] - single.Values("V(D)")[101]), 0.05);
+
+    std::vector<double> operation = record;
+    operation[minimum] = record[delay];
+    std::vector<double> length = record;
+    length[last + 2] = 1.0;
+    std::vector<double> after = record;
+    after[delay + 3 + 3 * (points - 1)] = 1e-6;
+    std::vector<double> order = record;
+    std::swap(order[delay + 3], order[delay + 6]);
+    std::vector<double> number = record;
+    number[last + 3] = std::nan("");
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    } refused[] = {
+        {"the record emptied", withRecord({}), "Obsolete state variables file."},
+        {"another operation", withRecord(operation), "Obsolete state variables file."},
+        {"a LAST of another length", withRecord(length), "Obsolete state variables file."},
+        {"a DELAY point after the run's end", withRecord(after), "Obsolete state variables file."},
+        {"DELAY points out of order", withRecord(order), "Obsolete state variables file."},
+        {"a value that is no number", withRecord(number), "Obsolete state variables file."},
+        {"a file that ends inside the record", bytes.substr(0, at + 16 + 40), "Error in loading file"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        WriteBytes(dir / "part.TOP", r.bytes);
+        EXPECT_EQ(Run("part.cir /T /STATEVAR Read /NOF \"refused.TNO\"\n"), kExitErrors);
+        const std::string report = Report();
+        EXPECT_NE(report.find(r.message), std::string::npos) << report;
+        EXPECT_NE(report.find("part.TOP"), std::string::npos) << report;
+    }
+}
+
+// The cases of a stepped Leave run carry the triggers and the running functions too: the circuits
+// above with a resistor of two stepped values across their ideal source, run over the first span:
+// the second case follows the single run's second span as the file's continued run does (the
+// trigger's columns within 2e-2 of their swing, the step of its second firing; MINR holding the
+// first case's 0 V and DELAY within 1e-3 of its swing).
+TEST_F(StateVariablesBatch, TheCasesOfASteppedLeaveRunCarryTriggersAndRunningFunctions)
+{
+    const struct {
+        const char* name;
+        std::string circuit;
+        const char* half;
+        const char* whole;
+        double split;
+        double tolerance;
+    } cases[] = {
+        {"triggered PWL", TriggerCircuit(), "200U", "400U", 200e-6, 2e-2},
+        {"running functions", RunningFunctionsCircuit(), "1M", "2M", 1e-3, 1e-2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string stepped = WithStop(c.circuit, c.half);
+        stepped.insert(stepped.find(".TRAN"), "RSTEP IN 0 1K\n.STEP RSTEP LIST 1K 2K\n");
+        Write("part.cir", stepped);
+        Write("full.cir", WithStop(c.circuit, c.whole));
+        ASSERT_EQ(Run("part.cir /T /STATEVAR Leave /NOF \"stepped.TNO\"\nfull.cir /T\n"), kExitOk) << Report();
+        const std::vector<ValueTable> tables = ParseTables(testdoubles::ReadText(dir, "stepped.TNO"));
+        ASSERT_EQ(tables.size(), 2u);
+        const ValueTable single = TableOf("full.TNO");
+        if (c.split == 1e-3) {
+            for (const double minimum : tables[1].Values("V(M)"))
+                EXPECT_EQ(minimum, 0.0);
+            const std::vector<double> a = tables[1].Values("V(D)");
+            const std::vector<double> b = single.Values("V(D)");
+            ASSERT_EQ(b.size(), 201u);
+            for (size_t i = 0; i < a.size(); ++i)
+                EXPECT_NEAR(a[i], b[i + 100], 1e-3 * 0.75) << "V(D) at row " << i;
+        } else {
+            ExpectContinues(tables[1], single, c.split, c.tolerance);
+        }
+    }
+}
+
 // .LOADOP in the circuit reads the file as the Read mode does; with UIC the file's state is the
 // first point.
 TEST_F(StateVariablesBatch, LoadOpStartsFromTheFileOfAnEarlierRun)
@@ -1140,16 +1530,13 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
          [](const TempDir& d) { WriteBytes(d / "rc.TOP", std::string("WFB\0", 4) + std::string(60, '\0')); },
          "rc.cir /T /STATEVAR Read\n",
          {"This File is not a recognizable format.", "rc.TOP"}},
-        {"a running function's past", [](const TempDir&) {}, "delay.cir /T /STATEVAR Leave\n",
-         {"A state-variables file with running functions in device expressions is not available yet."}},
-        {"a PWL started by its trigger", [](const TempDir&) {}, "trigger.cir /T /STATEVAR Leave\n",
-         {"A state-variables file with triggered PWL sources is not available yet."}},
+        {"a running integral", [](const TempDir&) {}, "sum.cir /T /STATEVAR Leave\n",
+         {"A state-variables file with the running functions SUM, AVG or RMS in device expressions is not "
+          "available yet."}},
         {"a flip-flop's timing checks", [](const TempDir&) {}, "setup.cir /T /STATEVAR Leave\n",
          {"A state-variables file with the timing history of logic part U2 is not available yet."}},
         {"a PINDLY's input changes", [](const TempDir&) {}, "pindly.cir /T /STATEVAR Leave\n",
          {"A state-variables file with the timing history of logic part U2 is not available yet."}},
-        {"a DAC's ramp", [](const TempDir&) {}, "dac.cir /T /STATEVAR Leave\n",
-         {"A state-variables file with DAC devices is not available yet."}},
         {"worst-case timing", [](const TempDir&) {}, "worst.cir /T /STATEVAR Leave\n",
          {"A state-variables file with the worst-case timing of logic part U2 is not available yet."}},
         {"a file of a circuit with another logic node",
@@ -1188,11 +1575,8 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
         TempDir scratch;
         WriteBytes(scratch / "rc.cir", RcCircuit("1M"));
         WriteBytes(scratch / "loadop.cir", RcCircuit("1M", ".LOADOP\n"));
-        WriteBytes(scratch / "delay.cir", "Delay\nV1 IN 0 SIN(0 1 1K)\nB1 OUT 0 V=DELAY(V(IN),0.1M)\nRO OUT 0 1K\n"
-                                          ".TRAN 10U 1M\n.PRINT TRAN V(OUT)\n.END\n");
-        WriteBytes(scratch / "trigger.cir", "Trigger\nV1 IN 0 SIN(0 1 1K)\n"
-                                            "V2 OUT 0 PWL TRIGGER={V(IN)>0.5} (0 0) (0.1M 1)\nRO OUT 0 1K\n"
-                                            ".TRAN 10U 1M\n.PRINT TRAN V(OUT)\n.END\n");
+        WriteBytes(scratch / "sum.cir", "Sum\nV1 IN 0 SIN(0 1 1K)\nB1 OUT 0 V=SUM(V(IN),T)\nRO OUT 0 1K\n"
+                                        ".TRAN 10U 1M\n.PRINT TRAN V(OUT)\n.END\n");
         const std::string models = ".MODEL D0 UGATE (TPLHTY=2NS TPHLTY=2NS)\n.MODEL IO_STD UIO\n"
                                    ".TRAN 1NS 20NS\n.PRINT TRAN D(Y)\n.END\n";
         WriteBytes(scratch / "logic.cir", "Logic\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 10NS 1\n"
@@ -1209,9 +1593,6 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
         WriteBytes(scratch / "pindly.cir", "Pindly\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 10NS 1\n"
                                            "U2 PINDLY(1,0,0) $G_DPWR $G_DGND A Y IO_STD\n+ PINDLY: Y = { DELAY(1NS,1NS,1NS) }\n" +
                                                models);
-        WriteBytes(scratch / "dac.cir", "Dac\nVREF REF 0 DC 1\nU1 STIM(1,1) $G_DPWR $G_DGND B0 IO_STD 0NS 0 10NS 1\n"
-                                        "U2 DAC(1) $G_DPWR $G_DGND OUT REF 0 B0 DACTIME IO_STD\nRL OUT 0 1K\nU3 BUF $G_DPWR $G_DGND B0 Y D0 IO_STD\n"
-                                        ".MODEL DACTIME UDAC(TSWTY=10N)\n" + models);
         WriteBytes(scratch / "worst.cir", "Worst\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 10NS 1\n"
                                           "U2 BUF $G_DPWR $G_DGND A Y D0 IO_STD MNTYMXDLY=4\n" + models);
         c.prepare(scratch);
@@ -1221,6 +1602,22 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
         for (const char* message : c.messages)
             EXPECT_NE(report.find(message), std::string::npos) << message << "\n" << report;
     }
+}
+
+
+// The families of the compact-model kit keep a state of the kit's own beside their charges, which
+// the file does not hold: a Leave run of a circuit with a kit device (the test kit's junction diode)
+// stops with the message that names the family, exit code 2, and writes no file.
+TEST_F(StateVariablesBatch, AKitFamilyIsRefused)
+{
+    Write("kit.cir", "Kit diode\nV1 1 0 SIN(0 1 1K)\nR1 1 2 1K\nDK1 2 0 DJ IS=1E-14 CJO=2P\n.MODEL DJ D LEVEL=4\n"
+                     ".TRAN 10U 1M 0 10U UIC\n.PRINT TRAN V(2)\n.END\n");
+    WriteBytes(dir / "runs.bat", "kit.cir /T /STATEVAR Leave\n");
+    EXPECT_EQ(testdoubles::RunBatchFile(dir, "runs.bat", "", "", ONDRIX_KIT_DRIVER), kExitErrors);
+    const std::string report = Report();
+    EXPECT_NE(report.find("A state-variables file with Juncap 4 devices is not available yet."), std::string::npos)
+        << report;
+    EXPECT_FALSE(std::filesystem::exists(dir / "kit.TOP"));
 }
 
 } // namespace

@@ -180,8 +180,8 @@ TEST(FamilyRegistry, PassOrdersAreTheEnginesOrders)
     const std::set<int> carried = {
         kFamilyResistor,        kFamilyCapacitor,      kFamilyInductor,     kFamilyDiode,      kFamilySineSource,
         kFamilyMutualInductor,  kFamilyBipolar,        kFamilyJfet,         kFamilyOpamp,      kFamilyPulseSource,
-        kFamilyDependentSource, kFamilyFunctionSource, kFamilyTableSource,  kFamilySwitch,     kFamilySpicePoly,
-        kFamilySpiceSource,     kFamilyTrafficLight,   kFamilyAnimatedMeter, kFamilyAnalogBar, kFamilyRelay,
+        kFamilyDependentSource, kFamilyTableSource,   kFamilySwitch,       kFamilySpicePoly,
+        kFamilyTrafficLight,    kFamilyAnimatedMeter,  kFamilyAnalogBar,    kFamilyRelay,
         kFamilyAnalogLed,       kFamilyMotor,          kFamilySpstSwitch,   kFamilySpdtSwitch, kFamilyDpstSwitch,
         kFamilyLoopGainProbe,
     };
@@ -189,6 +189,7 @@ TEST(FamilyRegistry, PassOrdersAreTheEnginesOrders)
     const std::vector<int> histories = {
         kFamilyTransmissionLine, kFamilyLossyLine,     kFamilySampleAndHold, kFamilyUserSource,
         kFamilyWavFileSource,    kFamilyLaplaceSource, kFamilyTable3Source,  kFamilyNPort,
+        kFamilyFunctionSource,   kFamilySpiceSource,   kFamilyDac,
     };
     EXPECT_EQ(std::vector<int>(HistoryRecordFamilies.begin(), HistoryRecordFamilies.end()), histories);
     for (const DeviceFamilyEntry& row : DeviceFamilyTable) {
