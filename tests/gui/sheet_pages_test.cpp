@@ -411,8 +411,9 @@ TEST_F(SheetPagesTest, ThePlotColourPagesEditTheColoursOfNewPlotsOfTheirKind)
         const uint32_t firstCurve = c.kind == 5 ? static_cast<uint32_t>(BuiltInPlotDefaults().curveStyles[0].lineColor)
                                                 : 0xff0000u;
         EXPECT_EQ(FirstCurveColor(c.kind), firstCurve);
-        if (c.kind == 13)
+        if (c.kind == 13) {
             EXPECT_EQ(RecordOf(13).curves[0].curveStyle, 0);
+        }
     }
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
@@ -451,8 +452,9 @@ TEST_F(SheetPagesTest, TheGraphicalObjectSampleDrawsTheObjectInTheChosenValues)
             const QImage sample = page->Sample()->grab().toImage();
             const QRect upperLeft(0, 0, sample.width() / 2, sample.height() / 2);
             EXPECT_EQ(countIn(sample, upperLeft, navy) > 0, c.outlined);
-            if (c.fill != kColorNone)
+            if (c.fill != kColorNone) {
                 EXPECT_GT(countIn(sample, upperLeft, QColor(0, 0xFF, 0)), 20);
+            }
             // A red fill chosen in the grid shows at once.
             CColorCell* red = page->FillGrid()->Cell(1);
             ASSERT_NE(red, nullptr);
