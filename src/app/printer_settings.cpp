@@ -58,6 +58,20 @@ void CPrinterTitleBlock::SetField(const std::string& name, const std::string& te
         fields.push_back({name, text});
 }
 
+void ResetPrinterTitleBlock(CPrinterTitleBlock& block)
+{
+    for (const CTitleBlockField& field : CPrinterTitleBlock::DefaultFields())
+        block.SetField(field.name, field.text);
+    const CPrinterTitleBlock builtIn;
+    block.placement = builtIn.placement;
+    block.keepAspectRatio = builtIn.keepAspectRatio;
+    block.oneTitle = builtIn.oneTitle;
+    block.lineColor = builtIn.lineColor;
+    block.fillColor = builtIn.fillColor;
+    block.shown = builtIn.shown;
+    block.borderMode = builtIn.borderMode;
+}
+
 CPrinterSettings& PrinterSettings()
 {
     return WindowSettings().printer;

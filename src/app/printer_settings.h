@@ -55,6 +55,11 @@ struct CPrinterSettings {
     bool grayScale = false;
 };
 
+// The built-in title block: every field of DefaultFields set (an existing one overwritten, a
+// missing one appended; other fields kept), bottom right, aspect ratio kept, not one title, the
+// default line colour, no fill, not shown, no border.
+void ResetPrinterTitleBlock(CPrinterTitleBlock& block);
+
 // The program's printer settings (kept with the main frame's settings, app/window_settings.h: the
 // defaults above when the settings are reset).
 CPrinterSettings& PrinterSettings();

@@ -2,6 +2,7 @@
 #include "app/ibis_session.h"
 
 #include "app/component_files_section.h"
+#include "app/component_palettes.h"
 #include "app/component_search.h"
 #include "app/global_settings_section.h"
 #include "app/info_page_sections.h"
@@ -42,6 +43,7 @@ const SettingsSection kSections[] = {
     {"Palettes", ExchangePalettes},
     {"Printer", ExchangePrinter},
     {"Rainbow", ExchangeRainbow},
+    {"Component Palette", ExchangeComponentPalette},
     {"Component Files", ExchangeComponentFiles},
     {kLastUsedComponentsSection, SerializeRecentComponents},
     {"ComponentSearch", FindSettingsSection},

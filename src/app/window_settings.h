@@ -2,6 +2,7 @@
 // without any window: the window program applies them when its frame opens and gives them back
 // before the file is written at the frame's close.
 #pragma once
+#include "app/component_palettes.h"
 #include "app/panel_settings.h"
 #include "app/printer_settings.h"
 #include "app/rainbow_colors.h"
@@ -124,6 +125,8 @@ struct CWindowSettings {
     int plotSheetPage = 0;
     // Section "Printer" (app/printer_settings.h).
     CPrinterSettings printer;
+    // The component palettes' names and shown flags.
+    CComponentPalettes palettes;
     // The page the Preferences dialog showed last (not saved).
     int preferencesPage = 0;
     // The values of the Preferences dialog's option items that no other part of the program holds

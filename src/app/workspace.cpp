@@ -1,4 +1,5 @@
 #include "app/workspace.h"
+#include "app/printer_settings.h"
 
 #include "circuit/analysis_sections.h"
 #include "circuit/cir_file.h"
@@ -29,7 +30,14 @@ CCTDoc* CWorkspace::OpenCircuit(const std::string& path, int* status)
 
 CCTDoc* CWorkspace::NewSchematic(const std::string& path, int* status)
 {
-    return NewSchematicCircuit(path, status);
+    CCTDoc* document = NewSchematicCircuit(path, status);
+    // Its border and whether its title blocks show are those of the printer's title block.
+    if (document) {
+        const CPrinterTitleBlock& block = PrinterSettings().titleBlock;
+        SetCarriedKey(*document, "Circuit", "Title_Block_Border", std::to_string(block.borderMode));
+        SetCircuitDisplaySwitch(*document, "Title_Block", block.shown);
+    }
+    return document;
 }
 
 int CWorkspace::SaveSchematic(CCTDoc& circuit)

@@ -22,7 +22,8 @@ public:
     // the caller owns a new document.
     CCTDoc* OpenCircuit(const std::string& path, int* status);
     // A new schematic circuit named by the path, joined to the open documents (circuit/circuit_open.h:
-    // NewSchematicCircuit); null after the reported failure. The caller owns it.
+    // NewSchematicCircuit), with the border and the title-block display of the printer's title
+    // block; null after the reported failure. The caller owns it.
     CCTDoc* NewSchematic(const std::string& path, int* status);
     // A schematic circuit written to its file, the analysis settings its windows changed stored in
     // its analysis sections first (circuit/analysis_sections.h): 0, or the reported status.

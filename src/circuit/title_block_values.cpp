@@ -66,7 +66,7 @@ std::string ExpandSheetMacros(const CCTDoc* document, const CCircuit& circuit, c
     return out;
 }
 
-std::string ExpandTitleBlockValue(const CCTDoc* document, const CCircuit& circuit, const CTitleBlockPage* page,
+std::string ExpandTitleBlockValue(const CCTDoc* document, const CCircuit& circuit, const CTitleBlockPlace* page,
                                   const std::string& text, int sheet, int maxSheet, bool oneTitle)
 {
     if (text.empty())
@@ -94,7 +94,7 @@ std::string TitleBlockShapeName(const CCirRecord& titleBlock)
 
 std::vector<std::pair<std::string, std::string>> TitleBlockValues(const CCTDoc* document, const CCircuit& circuit,
                                                                   const CCirRecord& titleBlock,
-                                                                  const CTitleBlockPage* page, int sheet, int maxSheet)
+                                                                  const CTitleBlockPlace* page, int sheet, int maxSheet)
 {
     std::vector<std::pair<std::string, std::string>> values;
     const bool oneTitle = IsOneTitleBlock(titleBlock);

@@ -14,7 +14,7 @@ class CCircuit;
 class CCirRecord;
 
 // The page a title block is drawn on.
-struct CTitleBlockPage {
+struct CTitleBlockPlace {
     int section = 0;
     int page = 0;
 };
@@ -24,7 +24,7 @@ struct CTitleBlockPage {
 std::string ExpandSheetMacros(const CCTDoc* document, const CCircuit& circuit, const std::string& text, int section,
                               int page, int sheet, int maxSheet, bool oneTitle);
 // Nothing for an empty text; a text with "$" and a page is expanded; otherwise the text itself.
-std::string ExpandTitleBlockValue(const CCTDoc* document, const CCircuit& circuit, const CTitleBlockPage* page,
+std::string ExpandTitleBlockValue(const CCTDoc* document, const CCircuit& circuit, const CTitleBlockPlace* page,
                                   const std::string& text, int sheet, int maxSheet, bool oneTitle);
 // The title block drawn once, not on every sheet ("OneTitle" of its circuit file).
 bool IsOneTitleBlock(const CCirRecord& titleBlock);
@@ -34,4 +34,4 @@ std::string TitleBlockShapeName(const CCirRecord& titleBlock);
 // the shape painter substitutes them into the shape's texts.
 std::vector<std::pair<std::string, std::string>> TitleBlockValues(const CCTDoc* document, const CCircuit& circuit,
                                                                   const CCirRecord& titleBlock,
-                                                                  const CTitleBlockPage* page, int sheet, int maxSheet);
+                                                                  const CTitleBlockPlace* page, int sheet, int maxSheet);

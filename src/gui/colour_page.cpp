@@ -71,10 +71,24 @@ private:
 };
 
 CG2DColorPage::CG2DColorPage(CG2DPropSheet& sheet)
-    : CPropertyPage2(kColorPageTemplate, "Colors, Fonts, and Lines"), sheet_(sheet), doc_(sheet.Document())
+    : CPropertyPage2(kColorPageTemplate, "Colors, Fonts, and Lines"), sheet_(&sheet), doc_(&sheet.Document())
+{
+    setStatusTip("Sets the colours and lines of the window's grid, background, baseline and curves.");
+    Build();
+}
+
+CG2DColorPage::CG2DColorPage(int windowKind)
+    : CPropertyPage2(kColorPageTemplate, "Colors, Fonts, and Lines"), windowKind_(windowKind)
+{
+    setStatusTip(windowKind == 12   ? "Sets the colours and lines of new performance plots."
+                 : windowKind == 13 ? "Sets the colours and lines of new Fourier plots."
+                                    : "Sets the colours and lines of new analysis plots.");
+    Build();
+}
+
+void CG2DColorPage::Build()
 {
     using namespace colour_page;
-    setStatusTip("Sets the colours and lines of the window's grid, background, baseline and curves.");
     auto* layout = new QGridLayout(this);
     list_ = new QListWidget(this);
     list_->setObjectName(QString::number(kColorEntryList));
@@ -130,16 +144,18 @@ CG2DColorPage::CG2DColorPage(CG2DPropSheet& sheet)
     auto* buttons = new QHBoxLayout;
     auto* defaults = new QPushButton("Default", this);
     defaults->setObjectName(QString::number(kColorDefaultButton));
-    defaults->setStatusTip("Loads the colours and lines of new analysis windows.");
-    auto* setDefault = new QPushButton("Set Default", this);
-    setDefault->setObjectName(QString::number(kColorSetDefaultButton));
-    setDefault->setStatusTip("Makes these colours and lines those of new analysis windows.");
+    defaults->setStatusTip(DefaultsMode() ? "This restores the internal default settings."
+                                          : "Loads the colours and lines of new analysis windows.");
+    setDefault_ = new QPushButton("Set Default", this);
+    setDefault_->setObjectName(QString::number(kColorSetDefaultButton));
+    setDefault_->setStatusTip("Makes these colours and lines those of new analysis windows.");
+    setDefault_->setVisible(!DefaultsMode());
     buttons->addWidget(defaults);
-    buttons->addWidget(setDefault);
+    buttons->addWidget(setDefault_);
     buttons->addStretch();
     layout->addLayout(buttons, 4, 0, 1, 2);
     connect(defaults, &QPushButton::clicked, this, [this] { OnDefault(); });
-    connect(setDefault, &QPushButton::clicked, this, [this] { OnSetDefault(); });
+    connect(setDefault_, &QPushButton::clicked, this, [this] { OnSetDefault(); });
     connect(list_, &QListWidget::currentRowChanged, this, [this] { ShowEntry(); });
 }
 
@@ -151,10 +167,106 @@ QComboBox* CG2DColorPage::Combo(int id) const
     return nullptr;
 }
 
+namespace colour_page {
+
+CPlotDefaultRecord& RecordOfKind(int kind)
+{
+    CPreferenceRecords& records = PreferenceRecords();
+    return kind == 12 ? records.performance : kind == 13 ? records.fourier : records.analysis;
+}
+
+CColorEntry EntryOfLineStyle(const PlotLineStyle& style)
+{
+    CColorEntry entry;
+    entry.text = style.textColor;
+    entry.line = style.lineColor;
+    entry.width = style.lineWidth;
+    entry.rainbow = style.rainbow;
+    entry.point = style.pointStyle;
+    entry.style = style.curveStyle < 0 ? kCurveNormal : style.curveStyle;
+    entry.pattern = style.penPattern;
+    return entry;
+}
+
+void StoreLineStyle(PlotLineStyle& style, const CColorEntry& entry)
+{
+    style.textColor = entry.text;
+    style.lineColor = entry.line;
+    style.lineWidth = std::clamp(entry.width, 1, 10);
+    style.rainbow = entry.rainbow;
+    style.pointStyle = entry.point;
+    // A style shown as "Normal" that was none chosen stays none chosen.
+    if (!(entry.style == kCurveNormal && style.curveStyle < 0))
+        style.curveStyle = entry.style;
+    style.penPattern = static_cast<uint8_t>(std::clamp(entry.pattern, 0, 10));
+}
+
+} // namespace colour_page
+
+int CG2DColorPage::CurveCount() const
+{
+    if (DefaultsMode())
+        return 10;
+    return std::min(sheet_->PlotCount(), static_cast<int>(sheet_->SetB().size()));
+}
+
+std::string CG2DColorPage::CurveName(int curve) const
+{
+    if (DefaultsMode())
+        return "Curve " + std::to_string(curve + 1);
+    return sheet_->SetB()[static_cast<size_t>(curve)].yExpression;
+}
+
+std::vector<CColorEntry> CG2DColorPage::DefaultEntries() const
+{
+    const CPlotDefaultRecord& record = colour_page::RecordOfKind(windowKind_);
+    const PlotFormatSet& formats = record.formats;
+    std::vector<CColorEntry> entries(kFixedEntries);
+    auto pen = [](CColorEntry& entry, uint32_t color, int width, int pattern) {
+        entry.text = kColorNone;
+        entry.line = color;
+        entry.width = width;
+        entry.pattern = pattern;
+    };
+    pen(entries[kGridEntry], formats.grid, formats.gridWeight, formats.gridPattern);
+    pen(entries[kBackgroundEntry], formats.graphBackground.color, 1, 0);
+    pen(entries[kBaselineEntry], formats.baseLine, formats.baseLineWeight, formats.baseLinePattern);
+    entries.emplace_back();   // "Plot All"
+    for (size_t i = 0; i < 10; ++i)
+        entries.push_back(windowKind_ == 5 ? CurveEntry(PlotDefaults().curveStyles[i])
+                                           : colour_page::EntryOfLineStyle(record.curves[i]));
+    entries[kFixedEntries] = entries[kFixedEntries + 1];
+    return entries;
+}
+
+void CG2DColorPage::StoreDefaults(const std::vector<CColorEntry>& entries) const
+{
+    CPlotDefaultRecord& record = colour_page::RecordOfKind(windowKind_);
+    PlotFormatSet& formats = record.formats;
+    formats.grid = entries[kGridEntry].line;
+    formats.gridWeight = static_cast<uint8_t>(std::clamp(entries[kGridEntry].width, 1, 10));
+    formats.gridPattern = static_cast<uint8_t>(std::clamp(entries[kGridEntry].pattern, 0, 10));
+    formats.graphBackground.color = entries[kBackgroundEntry].line;
+    formats.baseLine = entries[kBaselineEntry].line;
+    formats.baseLineWeight = static_cast<uint8_t>(std::clamp(entries[kBaselineEntry].width, 1, 10));
+    formats.baseLinePattern = static_cast<uint8_t>(std::clamp(entries[kBaselineEntry].pattern, 0, 10));
+    for (size_t i = static_cast<size_t>(FirstCurve()), n = 0; i < entries.size() && n < 10; ++i, ++n) {
+        if (windowKind_ == 5)
+            StoreCurveEntry(PlotDefaults().curveStyles[n], entries[i]);
+        else
+            colour_page::StoreLineStyle(record.curves[n], entries[i]);
+    }
+}
+
 void CG2DColorPage::LoadEntries()
 {
+    if (DefaultsMode()) {
+        entries_ = DefaultEntries();
+        plotAll_ = kFixedEntries;
+        return;
+    }
     entries_.clear();
-    const CPlotStyles& styles = doc_.plotStyles;
+    const CPlotStyles& styles = doc_->plotStyles;
     auto pen = [](const CPlotPenStyle& style) {
         CColorEntry entry;
         entry.text = kColorNone;
@@ -169,8 +281,8 @@ void CG2DColorPage::LoadEntries()
     background.line = styles.background;
     entries_.push_back(background);
     entries_.push_back(pen(styles.baseline));
-    const std::vector<CPlot>& plots = sheet_.SetB();
-    const int count = std::min(sheet_.PlotCount(), static_cast<int>(plots.size()));
+    const std::vector<CPlot>& plots = sheet_->SetB();
+    const int count = CurveCount();
     plotAll_ = count > 0 ? kFixedEntries : -1;
     if (count > 0)
         entries_.emplace_back();   // "Plot All" shows the first curve's values
@@ -213,29 +325,29 @@ void CG2DColorPage::RefreshCurveNames()
         list_->addItem(name);
     if (plotAll_ >= 0)
         list_->addItem("Plot All");
-    const std::vector<CPlot>& plots = sheet_.SetB();
-    for (int i = FirstCurve(); i < static_cast<int>(entries_.size()); ++i) {
-        const CPlot& plot = plots[static_cast<size_t>(i - FirstCurve())];
-        list_->addItem(QString::fromStdString(plot.yExpression));
-    }
+    for (int i = FirstCurve(); i < static_cast<int>(entries_.size()); ++i)
+        list_->addItem(QString::fromStdString(CurveName(i - FirstCurve())));
     list_->setCurrentRow(std::min(selected, list_->count() - 1));
 }
 
 void CG2DColorPage::OnInitDialog()
 {
+    if (DefaultsMode())
+        openedDefaults_ = {colour_page::RecordOfKind(windowKind_), PreferenceRecords().analysisExtras,
+                           PlotDefaults().curveStyles};
     LoadEntries();
     opened_ = entries_;
     RefreshCurveNames();
     // The sheet's curve is shown first.
-    list_->setCurrentRow(plotAll_ >= 0 ? FirstCurve() + sheet_.SelectedCurve() : 0);
+    list_->setCurrentRow(plotAll_ >= 0 ? FirstCurve() + (sheet_ ? sheet_->SelectedCurve() : 0) : 0);
     ShowEntry();
 }
 
 void CG2DColorPage::OnSetActive()
 {
     // A curve shown follows the curve the other pages chose.
-    if (plotAll_ >= 0 && IsCurve(Selected()) && Selected() - FirstCurve() != sheet_.SelectedCurve())
-        list_->setCurrentRow(FirstCurve() + sheet_.SelectedCurve());
+    if (sheet_ && plotAll_ >= 0 && IsCurve(Selected()) && Selected() - FirstCurve() != sheet_->SelectedCurve())
+        list_->setCurrentRow(FirstCurve() + sheet_->SelectedCurve());
 }
 
 int CG2DColorPage::Selected() const
@@ -258,8 +370,8 @@ void CG2DColorPage::ShowEntry()
     const CColorEntry& shown = entries_[static_cast<size_t>(entry)];
     const bool curve = IsCurve(entry) || entry == plotAll_;
     lineBox_->setTitle(curve ? "Curve Line" : list_->item(entry)->text());
-    if (IsCurve(entry))
-        sheet_.SetSelectedCurve(entry - FirstCurve());
+    if (IsCurve(entry) && sheet_)
+        sheet_->SetSelectedCurve(entry - FirstCurve());
     lineGrid_->SetItemColor(shown.line);
     lineColor_ = shown.line;
     textColor_ = shown.text;
@@ -313,8 +425,8 @@ void CG2DColorPage::OnComboChanged(int id, int value)
     if (entry == plotAll_)
         for (size_t i = static_cast<size_t>(FirstCurve()); i < entries_.size(); ++i) {
             // A digital curve keeps its style.
-            const CPlot& plot = sheet_.SetB()[i - static_cast<size_t>(FirstCurve())];
-            if (id != kColorStyleCombo || !plot.digital)
+            const bool digital = sheet_ && sheet_->SetB()[i - static_cast<size_t>(FirstCurve())].digital;
+            if (id != kColorStyleCombo || !digital)
                 apply(entries_[i]);
         }
     // The Arrow style has no markers.
@@ -337,7 +449,11 @@ void CG2DColorPage::OnRainbow(bool on)
 
 void CG2DColorPage::StoreEntries(const std::vector<CColorEntry>& entries, bool toWorkingPlots)
 {
-    CPlotStyles& styles = doc_.plotStyles;
+    if (DefaultsMode()) {
+        StoreDefaults(entries);
+        return;
+    }
+    CPlotStyles& styles = doc_->plotStyles;
     auto pen = [](CPlotPenStyle& target, const CColorEntry& entry) {
         target.color = entry.line;
         target.width = static_cast<uint8_t>(std::clamp(entry.width, 1, 10));
@@ -346,18 +462,36 @@ void CG2DColorPage::StoreEntries(const std::vector<CColorEntry>& entries, bool t
     pen(styles.grid, entries[kGridEntry]);
     styles.background = entries[kBackgroundEntry].line;
     pen(styles.baseline, entries[kBaselineEntry]);
-    std::vector<CPlot>* plots = doc_.PlotArray();
+    std::vector<CPlot>* plots = doc_->PlotArray();
     for (size_t i = static_cast<size_t>(FirstCurve()); i < entries.size(); ++i) {
         const size_t plot = i - static_cast<size_t>(FirstCurve());
         if (plots && plot < plots->size())
             StoreCurveEntry((*plots)[plot].style, entries[i]);
-        if (toWorkingPlots && plot < sheet_.SetB().size())
-            StoreCurveEntry(sheet_.SetB()[plot].style, entries[i]);
+        if (toWorkingPlots && plot < sheet_->SetB().size())
+            StoreCurveEntry(sheet_->SetB()[plot].style, entries[i]);
     }
 }
 
 void CG2DColorPage::OnDefault()
 {
+    if (DefaultsMode()) {
+        // The kind's built-in colours at once (Cancel writes back what the page opened on).
+        CPreferenceRecords& records = PreferenceRecords();
+        if (windowKind_ == 12) {
+            ResetPlotColors(records.performance);
+        } else if (windowKind_ == 13) {
+            ResetPlotColors(records.fourier);
+            for (PlotLineStyle& style : records.fourier.curves)
+                style.curveStyle = 0;
+        } else {
+            ResetAnalysisPlotColors();
+            PlotDefaults().curveStyles = BuiltInPlotDefaults().curveStyles;
+        }
+        entries_ = DefaultEntries();
+        SetModified(true);
+        ShowEntry();
+        return;
+    }
     const PlotFormatSet& formats = PreferenceRecords().analysis.formats;
     auto pen = [](CColorEntry& entry, uint32_t color, int width, int pattern) {
         entry.line = color;
@@ -399,6 +533,14 @@ void CG2DColorPage::OnOK()
 
 void CG2DColorPage::OnCancel()
 {
+    if (DefaultsMode()) {
+        colour_page::RecordOfKind(windowKind_) = openedDefaults_.record;
+        if (windowKind_ == 5) {
+            PreferenceRecords().analysisExtras = openedDefaults_.extras;
+            PlotDefaults().curveStyles = openedDefaults_.styles;
+        }
+        return;
+    }
     StoreEntries(opened_, false);
 }
 

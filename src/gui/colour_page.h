@@ -2,10 +2,16 @@
 // window's grid, graph background and baseline, and per curve its line and text colours, width,
 // pattern, rainbow branches, point marker and curve style, with a sample plot drawn in them. It
 // edits entries of its own; OK (and Apply) write them into the document and the sheet's working
-// plots, Cancel puts back the entries the page opened with.
+// plots, Cancel puts back the entries the page opened with. Without a sheet (Default Properties
+// For New Circuits) it edits the defaults of new windows of one kind (5 analysis, 12
+// performance, 13 Fourier plots) and their ten curve styles "Curve 1" to "Curve 10"; "Default"
+// there gives the kind's built-in colours.
 #pragma once
 #include "gui/property_sheet.h"
+#include "plots/curve_style.h"
+#include "plots/plot_default_records.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +24,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QListWidget;
+class QPushButton;
 
 constexpr int kColorPageTemplate = 15682;
 constexpr int kColorEntryList = 20201;
@@ -47,6 +54,10 @@ class CG2DColorPage : public CPropertyPage2 {
     Q_OBJECT
 public:
     explicit CG2DColorPage(CG2DPropSheet& sheet);
+    // The defaults of new windows of a kind (5, 12 or 13).
+    explicit CG2DColorPage(int windowKind);
+    bool DefaultsMode() const { return sheet_ == nullptr; }
+    int WindowKind() const { return windowKind_; }
 
     void OnOK() override;
     void OnCancel() override;
@@ -65,6 +76,7 @@ public:
     // ten curve styles in turn); the page modified. "Set Default": the page's entries become them.
     void OnDefault();
     void OnSetDefault();
+    QPushButton* SetDefaultButton() const { return setDefault_; }
 
     static constexpr int kGridEntry = 0;
     static constexpr int kBackgroundEntry = 1;
@@ -76,7 +88,13 @@ protected:
     void OnSetActive() override;
 
 private:
+    void Build();
     void LoadEntries();
+    // The entries of the kind's defaults (the fixed ones and ten curves), and back.
+    std::vector<CColorEntry> DefaultEntries() const;
+    void StoreDefaults(const std::vector<CColorEntry>& entries) const;
+    int CurveCount() const;
+    std::string CurveName(int curve) const;
     // The curve entry of a style, and back.
     static CColorEntry CurveEntry(const CCurveStyle& style);
     static void StoreCurveEntry(CCurveStyle& style, const CColorEntry& entry);
@@ -90,8 +108,15 @@ private:
     int Selected() const;
     void DrawSample(class QPainter& painter, const class QRect& frame);
 
-    CG2DPropSheet& sheet_;
-    CG2DDoc& doc_;
+    struct COpenedDefaults {
+        CPlotDefaultRecord record;
+        PlotExtras extras;
+        std::array<CCurveStyle, 10> styles{};
+    };
+    COpenedDefaults openedDefaults_;   // in defaults mode, for Cancel
+    CG2DPropSheet* sheet_ = nullptr;
+    CG2DDoc* doc_ = nullptr;
+    int windowKind_ = 5;
     std::vector<CColorEntry> entries_;
     std::vector<CColorEntry> opened_;
     int plotAll_ = -1;
@@ -109,4 +134,5 @@ private:
     QComboBox* style_ = nullptr;
     QCheckBox* rainbow_ = nullptr;
     class CColorSample* sample_ = nullptr;
+    QPushButton* setDefault_ = nullptr;
 };

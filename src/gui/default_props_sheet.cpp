@@ -1,11 +1,13 @@
 #include "gui/default_props_sheet.h"
 #include "gui/circuit_grid_text_page.h"
 
+#include "app/printer_settings.h"
 #include "app/window_positions.h"
 #include "app/window_settings.h"
 #include "gui/circuit_default_pages.h"
 #include "gui/cir_format_page.h"
 #include "gui/colour_font_page.h"
+#include "gui/colour_page.h"
 #include "gui/fft_page.h"
 #include "gui/format_dialog.h"
 #include "gui/main_frame_window.h"
@@ -13,6 +15,7 @@
 #include "gui/numeric_output_page.h"
 #include "gui/object_prop_page.h"
 #include "gui/scope_page.h"
+#include "gui/title_block_page.h"
 #include "gui/window_kind_pages.h"
 #include "plots/curve_style.h"
 
@@ -349,10 +352,12 @@ CPreferencesDefaultSheet::CPreferencesDefaultSheet(QWidget* parent)
     AddGroupPage(new CCirGridTextPage(nullptr, nullptr, 0, 0), kSchematics);
     AddGroupPage(new CCirFormatPage, kSchematics);
     AddGroupPage(new CCirViewPage, kSchematics);
+    AddGroupPage(new CTitleBlockPage(PrinterSettings().titleBlock), kSchematics);
     AddGroupPage(new CCTInfoPage(kDocSchematic), kSchematics);
     AddGroupPage(new CDefaultCircuitColorPage(kDefaultsKindText), kSpiceFiles);
     AddGroupPage(new CCTInfoPage(kDocText), kSpiceFiles);
     AddGroupPage(new CDefaultScalesPage(kDefaultScalesAnalysisTemplate, kDefaultsKindAnalysis), kAnalysisPlots);
+    AddGroupPage(new CG2DColorPage(kDefaultsKindAnalysis), kAnalysisPlots);
     AddGroupPage(new CG2DScopePage(nullptr, 0), kAnalysisPlots);
     AddGroupPage(new CFFTPage(records.analysisFft, kFftOwner2D, 0, nullptr, true), kAnalysisPlots);
     AddGroupPage(new CG2DNumericOutputPage(kNumOutDefaultsAnalysisTemplate, kDefaultsKindAnalysis), kAnalysisPlots);
@@ -362,8 +367,10 @@ CPreferencesDefaultSheet::CPreferencesDefaultSheet(QWidget* parent)
     AddGroupPage(new CMCColorPage, kMonteCarlo);
     AddGroupPage(new CMCFontPage, kMonteCarlo);
     AddGroupPage(new CDefaultScalesPage(kDefaultScalesPlotTemplate, kDefaultsKindPerformance), kPerformancePlots);
+    AddGroupPage(new CG2DColorPage(kDefaultsKindPerformance), kPerformancePlots);
     AddGroupPage(new CG2DNumericOutputPage(kNumOutDefaultsPlotTemplate, kDefaultsKindPerformance), kPerformancePlots);
     AddGroupPage(new CDefaultScalesPage(kDefaultScalesPlotTemplate, kDefaultsKindFourier), kFourier);
+    AddGroupPage(new CG2DColorPage(kDefaultsKindFourier), kFourier);
     AddGroupPage(new CFFTPage(records.fourierFft, kFftOwnerFourier, 0, nullptr, true), kFourier);
     AddGroupPage(new CG2DNumericOutputPage(kNumOutDefaultsPlotTemplate, kDefaultsKindFourier), kFourier);
     AddGroupPage(new CMDLColorPage, kModel);

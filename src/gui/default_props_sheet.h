@@ -1,13 +1,14 @@
 // Options > Default Properties For New Circuits: one tree sheet that edits, in place, the defaults
 // that new windows of each kind copy (the default records of the "Preferences" section and the
 // Info-page sections): the colours and fonts of schematics and text circuits, the schematics'
-// number formats and view settings, the Info-page switches of both circuit kinds, the scales and
-// formats of the analysis, performance and Fourier plots and of the 3D plots, the colours and fonts
-// of the 3D plots and the Monte Carlo histograms, the FFT settings,
-// the Scope options of new analysis windows, the model program's colours and formats, and under
-// "Globals" the default graphic object and the default SPICE dialect. Its pages run in their defaults mode ("Default" restores the
-// built-in values); OK stores what the shown pages edit, nothing reaches open windows, and the
-// settings file is written however the sheet ends.
+// number formats and view settings, the Info-page switches of both circuit kinds, the title block
+// (the printer's, "Printer" section), the scales and formats of the analysis, performance and
+// Fourier plots and of the 3D plots, the colours and lines of the analysis, performance and
+// Fourier plots, the colours and fonts of the 3D plots and the Monte Carlo histograms, the FFT
+// settings, the Scope options of new analysis windows, the model program's colours and formats,
+// and under "Globals" the default graphic object and the default SPICE dialect. Its pages run in
+// their defaults mode ("Default" restores the built-in values); OK stores what the shown pages
+// edit, nothing reaches open windows, and the settings file is written however the sheet ends.
 #pragma once
 #include "gui/tree_sheet.h"
 #include "plots/plot_default_records.h"

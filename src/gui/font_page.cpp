@@ -247,11 +247,7 @@ protected:
         CDrawContext context(&painter);
         RealizeAppPalette(context);
         painter.fillRect(rect(), StandardObjects().whiteBrush);
-        if (!page_.face_->isEnabled())
-            return;
-        painter.setFont(FontOfLogFont(page_.logFont_));
-        painter.setPen(ToQColor(page_.sampleColor_));
-        painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+        page_.PaintSample(painter, rect());
     }
 
 private:
@@ -259,6 +255,20 @@ private:
 };
 
 // ---- CFontPage ----
+
+void CFontPage::PaintSample(QPainter& painter, const QRect& area)
+{
+    if (!face_->isEnabled())
+        return;
+    painter.setFont(SampleFont());
+    painter.setPen(ToQColor(sampleColor_));
+    painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, font_page::kSampleText);
+}
+
+QFont CFontPage::SampleFont() const
+{
+    return FontOfLogFont(logFont_);
+}
 
 CFontPage::CFontPage(int templateId, bool allowEffects, const QString& caption)
     : CPropertyPage2(templateId, caption), allowEffects_(allowEffects)

@@ -7,6 +7,7 @@
 #include "platform/font_spec.h"
 
 #include <QComboBox>
+#include <QFont>
 #include <QString>
 
 #include <cstdint>
@@ -81,6 +82,9 @@ public:
     int height = 0;
 };
 
+class QPainter;
+class QRect;
+
 class CFontPage : public CPropertyPage2 {
     Q_OBJECT
 public:
@@ -111,6 +115,11 @@ protected:
     void OnInitDialog() override;
     // A font control changed the edited font: the sample repaints, the page is modified.
     virtual void OnFontChanged();
+    // The sample in its rectangle (already filled white): the sample text in the edited font and
+    // the sample colour, centred. A page that shows another sample draws it here.
+    virtual void PaintSample(QPainter& painter, const QRect& area);
+    // The font the controls edit, as it is drawn.
+    QFont SampleFont() const;
 
 private:
     void LoadControls();

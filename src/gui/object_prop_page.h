@@ -1,7 +1,7 @@
 // The graphic object page of the Default Properties For New Circuits sheet ("Globals"): the line
 // (its colour, weight and pattern), the fill (its colour and pattern), the font with its colour, and
 // whether new analysis texts take the border and the fill, of the program-wide default graphic
-// object that new graphic objects of analysis windows copy. The record changes on OK and on
+// object that new graphic objects of analysis windows copy, with a sample object drawn in them. The record changes on OK and on
 // "Default" (the built-in object at once); Cancel gives it back what it held when the page opened.
 #pragma once
 #include "gui/font_page.h"
@@ -43,9 +43,13 @@ public:
 
 protected:
     void OnInitDialog() override;
+    // The object's sample in the controls' values: a rectangle, a half ellipse, a tag "100m" with
+    // its leader and arrow, and the text " Text " in a box when an apply flag is set.
+    void PaintSample(QPainter& painter, const QRect& area) override;
 
 private:
     void LoadControls();
+    void Changed();
 
     CDefaultObject opened_;
     FontSpec font_{};   // the font the font controls edit

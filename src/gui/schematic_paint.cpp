@@ -709,7 +709,7 @@ void DrawTitleBlock(CDrawContext& dc, const CCirPaintContext& ctx, const CCirPai
     // The block's shape from the title-block library, its fields filled for the page and sheet; a
     // block whose shape the library lacks is its frame.
     const CShapeDef* shape = TitleBlockLibrarySet().FindShape(TitleBlockShapeName(object).c_str());
-    const CTitleBlockPage page{ctx.section, ctx.pageIndex};
+    const CTitleBlockPlace page{ctx.section, ctx.pageIndex};
     auto drawBlock = [&](const CDocRect& placed, int sheet, int maxSheet) {
         CShapePainter shapes(dc, kShapePaintNormal);
         shapes.componentColor = line;

@@ -1,5 +1,7 @@
 #include "gui/toolbar_bars.h"
 
+#include "app/component_palettes.h"
+
 #include "app/window_settings.h"
 #include "gui/button_images.h"
 #include "gui/toolbar_icons.h"
@@ -256,6 +258,14 @@ CDockState CMainToolBars::TakeDockState() const
         bar.visible = !bars_[group]->isHidden();
         state.bars.push_back(bar);
     }
+    // The component palettes float; the file keeps whether each is shown.
+    for (int palette = 0; palette < kPaletteCount; ++palette) {
+        CBarInfo bar;
+        bar.barId = static_cast<unsigned>(kPaletteFirstBarId + palette);
+        bar.visible = ComponentPalettes().shown[static_cast<size_t>(palette)];
+        bar.floating = true;
+        state.bars.push_back(bar);
+    }
     return state;
 }
 
@@ -298,6 +308,11 @@ void CMainToolBars::ApplyDockState(const CDockState& state)
     for (const CBarInfo& record : state.bars)
         if (QToolBar* bar = barOf(record.barId))
             shown_[static_cast<size_t>(std::find(bars_.begin(), bars_.end(), bar) - bars_.begin())] = record.visible;
+    for (const CBarInfo& record : state.bars) {
+        const int palette = static_cast<int>(record.barId) - kPaletteFirstBarId;
+        if (palette >= 0 && palette < kPaletteCount)
+            ComponentPalettes().shown[static_cast<size_t>(palette)] = record.visible;
+    }
     UpdateButtons();
 }
 

@@ -9,6 +9,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -203,3 +205,57 @@ void CMainToolBarPage::OnCancel()
 {
     bars_.Apply(saved_, savedBars_);
 }
+
+// ---- CPaletteNamesPage ----
+
+CPaletteNamesPage::CPaletteNamesPage() : CPropertyPage2(kPaletteNamesTemplate, "Component Palettes")
+{
+    setStatusTip("Names the component palettes and chooses which are shown.");
+    auto* layout = new QGridLayout(this);
+    for (int i = 0; i < kPaletteCount; ++i) {
+        layout->addWidget(new QLabel(QString("Palette %1").arg(i + 1), this), i, 0);
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QString::number(kPaletteNameFirstEdit + i));
+        layout->addWidget(edit, i, 1);
+        auto* box = new QCheckBox("Show", this);
+        box->setObjectName(QString::number(kPaletteShowFirstBox + i));
+        layout->addWidget(box, i, 2);
+        names_[static_cast<size_t>(i)] = edit;
+        shown_[static_cast<size_t>(i)] = box;
+        connect(edit, &QLineEdit::textEdited, this, [this] { SetModified(true); });
+        connect(box, &QCheckBox::clicked, this, [this] { SetModified(true); });
+    }
+    layout->setRowStretch(kPaletteCount, 1);
+}
+
+void CPaletteNamesPage::OnInitDialog()
+{
+    const CComponentPalettes& palettes = ComponentPalettes();
+    openedNames_ = palettes.names;
+    openedShown_ = palettes.shown;
+    for (int i = 0; i < kPaletteCount; ++i) {
+        const size_t at = static_cast<size_t>(i);
+        names_[at]->setText(QString::fromStdString(palettes.names[at]));
+        shown_[at]->setEnabled(PaletteComponentCount(i + 1) > 0);
+        shown_[at]->setChecked(palettes.shown[at]);
+    }
+}
+
+void CPaletteNamesPage::OnOK()
+{
+    CComponentPalettes& palettes = ComponentPalettes();
+    for (size_t i = 0; i < static_cast<size_t>(kPaletteCount); ++i) {
+        const QString name = names_[i]->text().trimmed();
+        if (!name.isEmpty())
+            palettes.names[i] = name.toStdString();
+        palettes.shown[i] = shown_[i]->isChecked();
+    }
+}
+
+void CPaletteNamesPage::OnCancel()
+{
+    CComponentPalettes& palettes = ComponentPalettes();
+    palettes.names = openedNames_;
+    palettes.shown = openedShown_;
+}
+

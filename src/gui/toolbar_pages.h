@@ -2,10 +2,12 @@
 // one group of buttons at a time. It edits copies of the frame's list and bar flags; OK and Apply
 // hand them to the bars, Cancel puts back what the bars had when the page opened.
 #pragma once
+#include "app/component_palettes.h"
 #include "app/toolbar_layout.h"
 #include "gui/property_sheet.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
 class CMainToolBars;
@@ -59,3 +61,35 @@ private:
     QCheckBox* showBar_ = nullptr;
     bool filling_ = false;
 };
+
+// The "Component Palettes" page: the names of the nine component palettes and whether each is
+// shown. A palette that holds no component of the loaded libraries cannot be shown (its box is
+// disabled). OK gives each palette a non-empty name typed and the shown flag of its box; Cancel
+// puts back the names and flags the page opened with.
+constexpr int kPaletteNamesTemplate = 10188;
+constexpr int kPaletteNameFirstEdit = 117;    // palette i (0-8): 117 + i
+constexpr int kPaletteShowFirstBox = 1108;    // palette i (0-8): 1108 + i
+
+class QLineEdit;
+
+class CPaletteNamesPage : public CPropertyPage2 {
+    Q_OBJECT
+public:
+    CPaletteNamesPage();
+
+    void OnOK() override;
+    void OnCancel() override;
+
+    QLineEdit* NameEdit(int palette) const { return names_[static_cast<size_t>(palette)]; }
+    QCheckBox* ShowBox(int palette) const { return shown_[static_cast<size_t>(palette)]; }
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    std::array<std::string, kPaletteCount> openedNames_;
+    std::array<bool, kPaletteCount> openedShown_{};
+    std::array<QLineEdit*, kPaletteCount> names_{};
+    std::array<QCheckBox*, kPaletteCount> shown_{};
+};
+

@@ -37,6 +37,11 @@ void ResetPlotDefaults()
     DefaultsStore() = BuiltInDefaults();
 }
 
+CPlotDefaults BuiltInPlotDefaults()
+{
+    return BuiltInDefaults();
+}
+
 void CCurveStyle::SetDefault(int index)
 {
     const int number = ((index % 10) + 10) % 10;

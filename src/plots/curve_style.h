@@ -48,3 +48,5 @@ struct CPlotDefaults {
 CPlotDefaults& PlotDefaults();
 // Puts the built-in defaults back.
 void ResetPlotDefaults();
+// The built-in defaults.
+CPlotDefaults BuiltInPlotDefaults();

@@ -103,7 +103,7 @@ TEST_F(CarriedShapes, TitleBlockFieldsExpandTheirMacrosForThePageAndSheet)
     CCirRecord* block = FirstTitleBlock(*doc.GetThread());
     ASSERT_NE(block, nullptr);
     const CCircuit& circuit = doc.GetThread()->Circuit();
-    const CTitleBlockPage page{0, 0};
+    const CTitleBlockPlace page{0, 0};
     using Values = std::vector<std::pair<std::string, std::string>>;
     EXPECT_TRUE(IsOneTitleBlock(*block));
     EXPECT_EQ(TitleBlockValues(&doc, circuit, *block, &page, 2, 3),
