@@ -633,11 +633,19 @@ bool CallsFourierFunction(const std::string& text)
 int processfftPointRows(CG2DDoc& doc, CThread& run)
 {
     std::vector<CPrintedRow>& rows = doc.printedRows;
-    if (std::none_of(rows.begin(), rows.end(), [](const CPrintedRow& row) { return row.fourier != nullptr; }))
+    const bool measures = MeasuresHoldFourier(doc);
+    const bool fourierRows =
+        std::any_of(rows.begin(), rows.end(), [](const CPrintedRow& row) { return row.fourier != nullptr; });
+    if (!fourierRows && !measures)
         return kStatusOk;
     CFourierRowGrid grid;
     if (const int status = MakeFourierRowGrid(doc, run, grid))
         return status;
+    if (measures)
+        if (const int status = ResampleMeasures(doc, run, grid))
+            return status;
+    if (!fourierRows)
+        return kStatusOk;
     std::vector<std::vector<double>>& points = doc.pointState.pointRows;
     std::vector<std::vector<double>> results(rows.size());
     for (size_t r = 0; r < rows.size(); ++r) {

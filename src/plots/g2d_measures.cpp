@@ -43,6 +43,7 @@ struct CMeasureSet::CCode {
     bool namesMeasure = false;   // its value is known only once the measures it names are
     // The recorded operands of a sampled text with Fourier functions (plots/fourier_rows.h).
     std::shared_ptr<CFourierOperands> fourier;
+    bool recordPending = false;   // its operands of an AC point wait for the point's acceptance
     // A sampled text that calls performance functions: their values need the whole curves, so the
     // text is computed at every stored point once the branch's curves are stored; the values it
     // reads at each point are the stored curves of their texts (branch references of the case).
@@ -507,7 +508,7 @@ int CPreparation::Compile(const std::string& marked, const CMeasureRecord& recor
         // Nodes and parts are those of the statement's circuit level (a subcircuit's own).
         expr.level = record.origin.level;
         expr.complexMode = IsAcTypeKind(kind) ? 1 : 0;
-        expr.fourierRows = sampled && !final && kind == kAnalysisTransient ? 1 : 0;
+        expr.fourierRows = sampled && !final && (kind == kAnalysisTransient || kind == kAnalysisAc) ? 1 : 0;
         // A text computed once its branch is complete may read a whole curve that no row holds
         // yet: the rows' preparation binds it (ResolveLateCurves).
         expr.lateWaveforms = (!sampled || final) && curveRuns ? 1 : 0;
@@ -1018,8 +1019,12 @@ int SampleMeasures(CG2DDoc& doc, CThread& run, double x, bool commit)
         code.pointIndex = static_cast<int32_t>(set.x.size());
         CComplex result;
         const std::shared_ptr<CFourierOperands>& fourier = set.sampled[i]->fourier;
-        const int status = fourier ? fourier->Record(run, code, result)
-                                   : code.gettotal(&run.mathErrorContext, &result, nullptr);
+        // An AC point is kept once it is accepted (CommitMeasureSample).
+        const bool pending = fourier && run.AnalysisKindNow() == kAnalysisAc;
+        set.sampled[i]->recordPending = pending;
+        const int status = pending   ? fourier->RecordPending(run, code, result)
+                           : fourier ? fourier->Record(run, code, result)
+                                     : code.gettotal(&run.mathErrorContext, &result, nullptr);
         if (status != kStatusOk) {
             if (status == kStatusTextStoredAside && code.errorText)
                 MessagePrintf(&run, 0, "%s", code.errorText);
@@ -1098,19 +1103,22 @@ int ResampleMeasures(CG2DDoc& doc, CThread& run, CFourierRowGrid& grid)
             }
             continue;
         }
-        // Another sampled text: its samples at the grid's times.
+        // Another sampled text: its samples at the grid's times (an AC run's: frequencies).
         const std::vector<double>& column = set.samples[i];
         values[i].resize(static_cast<size_t>(grid.n));
         size_t k = 0;
         for (int l = 0; l < grid.n && !set.x.empty(); ++l) {
-            const double t = grid.t[static_cast<size_t>(l)];
+            const double t = grid.Abscissas()[static_cast<size_t>(l)];
             while (k + 2 < set.x.size() && set.x[k + 1] < t)
                 ++k;
             const size_t k1 = std::min(k + 1, set.x.size() - 1);
-            values[i][static_cast<size_t>(l)] = LinearInterpolate(column[k], column[k1], t, set.x[k], set.x[k1]);
+            // Outside the samples their first or last value.
+            const double at = std::clamp(t, std::min(set.x.front(), set.x.back()), std::max(set.x.front(), set.x.back()));
+            values[i][static_cast<size_t>(l)] =
+                set.x[k1] == set.x[k] ? column[k] : LinearInterpolate(column[k], column[k1], at, set.x[k], set.x[k1]);
         }
     }
-    set.x = grid.t;
+    set.x = grid.Abscissas();
     for (size_t i = 0; i < set.sampled.size(); ++i)
         set.samples[i] = std::move(values[i]);
     return kStatusOk;
@@ -1122,6 +1130,11 @@ void CommitMeasureSample(CG2DDoc& doc)
     if (!doc.measureSet || !doc.measureSet->pendingValid)
         return;
     CMeasureSet& set = *doc.measureSet;
+    for (const std::unique_ptr<CMeasureSet::CCode>& code : set.sampled)
+        if (code->fourier && code->recordPending) {
+            code->fourier->Accept(set.pendingX);
+            code->recordPending = false;
+        }
     set.x.push_back(set.pendingX);
     for (size_t i = 0; i < set.samples.size(); ++i)
         set.samples[i].push_back(set.pending[i]);

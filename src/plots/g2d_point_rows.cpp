@@ -193,7 +193,8 @@ int PreparePointRows(CG2DDoc& doc, CThread& run, const std::string& sweptName,
     if (!AnyPrintingRow(doc.printedRows) && !HasMeasures(doc))
         WarnNothingPrinted(doc, run);
     if (std::any_of(doc.printedRows.begin(), doc.printedRows.end(),
-                    [](const CPrintedRow& row) { return row.fourier != nullptr; }))
+                    [](const CPrintedRow& row) { return row.fourier != nullptr; }) ||
+        MeasuresHoldFourier(doc))
         if (const int status = CheckFourierRowPoints(doc, run))
             return status;
     doc.pointState.pointBranches = 0;
@@ -307,19 +308,19 @@ void WriteStoppedNote(CThread& run, const std::string& where)
 
 void EndPointRowOutput(CG2DDoc& doc, CThread& run)
 {
+    // The spectra of the rows and measures: the table becomes the grid of the FFT parameter set.
+    if (processfftPointRows(doc, run) != kStatusOk) {
+        DropMeasureBranch(doc);
+        if (run.errorStatus == kStatusOk)
+            run.errorStatus = kStatusAlreadyReported;
+        return;
+    }
     // Measures that read whole curves are computed once the case's curves are stored
     // (ComputeFinalPointRows); the others now, before the rows that read them.
     if (!MeasuresReadCurves(doc))
         FinishMeasureBranch(doc, run);
     if (doc.printedRows.empty() && doc.branchRows.empty()) {
         FinishMeasureBranch(doc, run);
-        return;
-    }
-    // The spectra of the rows: the table becomes the grid of the FFT parameter set.
-    if (processfftPointRows(doc, run) != kStatusOk) {
-        FinishMeasureBranch(doc, run);
-        if (run.errorStatus == kStatusOk)
-            run.errorStatus = kStatusAlreadyReported;
         return;
     }
     if (doc.pointState.pointBranches) {

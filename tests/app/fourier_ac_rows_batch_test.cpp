@@ -1,7 +1,8 @@
 // The Fourier functions of an AC run's .PRINT rows through "ondrix @file": the operands are
 // recorded at every frequency; when the sweep ends they are put onto the frequency grid of the FFT
 // parameter set (N points f_l = l FMAX / N, straight lines between the swept frequencies) and
-// transformed, and the sweep's table becomes the grid: line l at f_l, every other row put onto it.
+// transformed, and the sweep's table becomes the grid: line l at f_l, every other row put onto it;
+// the .MEASURE texts of spectra read the same grid.
 // Each spectrum against a direct DFT of the table's own rows (the real and imaginary parts of the
 // operand on the grid), within 1e-9 of the largest bin; what stays refused keeps its message.
 #include "exit_codes.h"
@@ -12,8 +13,10 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdlib>
 #include <filesystem>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,15 @@ protected:
                                               std::to_string(points) + "\r\n");
     }
     std::string AcOutput() const { return Text(circuit + ".ANO"); }
+    // The value of a measure in the "Measurement Values" section; NaN when it is not listed.
+    double Measure(const std::string& name) const
+    {
+        std::istringstream lines(AcOutput());
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind(name + " ", 0) == 0)
+                return std::atof(line.c_str() + name.size() + 1);
+        return std::nan("");
+    }
     valuetable::ValueTable AcTable() const
     {
         const std::vector<valuetable::ValueTable> tables = valuetable::ParseTables(AcOutput());
@@ -67,7 +79,10 @@ TEST_F(FourierAcRowsBatch, SpectraOfTheRowsAgainstADirectDft)
         const std::string text = std::string("Spectrum\nV1 IN 0 AC 1\nR1 IN OUT 1k\nC1 OUT 0 1u\n") + sweep +
                                  ".OPTIONS NUMDGT=12\n"
                                  ".PRINT AC VR(OUT) VI(OUT) RE(FFT(V(OUT))) IM(FFT(V(OUT))) RE(IFT(V(OUT))) "
-                                 "IM(IFT(V(OUT))) HARM(V(OUT))\n.END\n";
+                                 "IM(IFT(V(OUT))) HARM(V(OUT))\n"
+                                 // The measures read the same grid.
+                                 ".MEASURE AC top MAX HARM(V(OUT))\n.MEASURE AC bin5 FIND RE(FFT(V(OUT))) AT=500\n"
+                                 ".END\n";
         ASSERT_EQ(RunText("spectrum.cir", text, "/A"), kExitOk) << Report() << AcOutput();
         const valuetable::ValueTable table = AcTable();
         const std::vector<double> f = table.Values("F");
@@ -105,6 +120,12 @@ TEST_F(FourierAcRowsBatch, SpectraOfTheRowsAgainstADirectDft)
             {"RE(IFT(V(OUT)))", &inverse, largestInverse, 0}, {"IM(IFT(V(OUT)))", &inverse, largestInverse, 1},
             {"HARM(V(OUT))", &forward, largest, 2},
         };
+        // The measures: the largest harmonic and the real part of bin 5 (at 500 Hz).
+        double top = 0.0;
+        for (size_t k = 0; k < x.size(); ++k)
+            top = std::max(top, std::abs(forward[k]) / (k == 0 ? kPoints : kPoints / 2.0));
+        EXPECT_NEAR(Measure("TOP"), top, 1e-9 * top);
+        EXPECT_NEAR(Measure("BIN5"), forward[5].real(), 1e-9 * largest);
         for (const auto& column : columns) {
             SCOPED_TRACE(column.row);
             const std::vector<double> values = table.Values(column.row);
@@ -122,7 +143,7 @@ TEST_F(FourierAcRowsBatch, SpectraOfTheRowsAgainstADirectDft)
 }
 
 // What the AC run does not transform fails the run with its message at its line and exit 2, and
-// writes no table: a .MEASURE text of spectra, a spectrum beside a row of a performance function,
+// writes no table: a spectrum beside a performance function (in a .MEASURE text and in the rows),
 // the rows of a DC sweep, an interval of no frequencies.
 TEST_F(FourierAcRowsBatch, WhatStaysRefusedKeepsItsMessage)
 {
@@ -133,8 +154,8 @@ TEST_F(FourierAcRowsBatch, WhatStaysRefusedKeepsItsMessage)
         const char* extension;
         const char* message;
     } cases[] = {
-        {ac + ".AC DEC 2 1 100\n.PRINT AC V(IN)\n.MEASURE AC m MAX HARM(V(IN))\n.END\n", "/A", "ANO",
-         "Error This function is not available yet."},
+        {ac + ".AC DEC 2 1 100\n.PRINT AC V(IN)\n.MEASURE AC m MAX 'HARM(V(IN))*PEAK_Y(VM(IN),1,1)'\n.END\n",
+         "/A", "ANO", "Error The .Measure 'M' reads 'HARM' at every point beside a performance function"},
         {ac + ".AC DEC 2 1 100\n.PRINT AC HARM(V(IN)) PEAK_Y(VM(IN),1,1)\n.END\n", "/A", "ANO",
          "Error This function is not available yet."},
         {"Dc\nV1 IN 0 DC 1\nR1 IN 0 1k\n.DC V1 0 1 0.5\n.PRINT DC RE(FFT(V(IN)))\n.END\n", "/D", "DNO",

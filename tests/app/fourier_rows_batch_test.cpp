@@ -205,7 +205,7 @@ TEST_F(FourierRowsBatch, BadInputsFailWithTheirMessage)
         {"Few\n" + sine + ".TRAN 10u 1m\n.PRINT TRAN V(IN)\n.MEASURE TRAN m MAX HARM(V(IN))\n.END\n", "1000",
          "/T", "TNO", points},
         {"Ac\nV1 IN 0 AC 1\nR1 IN 0 1k\n.AC DEC 2 1 100\n.PRINT AC HARM(V(IN))\n.END\n", "1000", "/A", "ANO", points},
-        {"Ac\nV1 IN 0 AC 1\nR1 IN 0 1k\n.AC DEC 2 1 100\n.PRINT AC V(IN)\n.MEASURE AC m MAX HARM(V(IN))\n.END\n",
+        {"Ac\nV1 IN 0 AC 1\nR1 IN 0 1k\n.AC DEC 2 1 100\n.PRINT AC HARM(V(IN)) PEAK_Y(VM(IN),1,1)\n.END\n",
          nullptr, "/A", "ANO", "This function is not available yet."},
         {"Dc\n" + sine + ".DC V1 0 1 0.5\n.PRINT DC THD(HARM(V(IN)))\n.END\n", nullptr, "/D", "DNO",
          "Can only use expression 'THD' in analysis limit dialog box."},
