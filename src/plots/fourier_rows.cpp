@@ -677,7 +677,7 @@ int processfftPointRows(CG2DDoc& doc, CThread& run)
                 line[r * 2 + 1] = results[r][static_cast<size_t>(l)];
                 continue;
             }
-            // Every other row between its swept points (its last value past them).
+            // Every other row between its swept points (its first or last value outside them).
             if (points.empty())
                 continue;
             while (k + 2 < points.size() && points[k + 1][r * 2] < at)

@@ -15,6 +15,7 @@
 //      imaginary part is at most 1e-12, else the magnitude) and every other row is interpolated at
 //      t_l, so that the table prints the N points of the grid.
 #pragma once
+#include "expr/analysis_kinds.h"
 #include "expr/fourier_store.h"
 #include "expr/fourier_transform.h"
 #include "plots/fft_params.h"
@@ -61,7 +62,7 @@ struct CFourierRowGrid {
     std::vector<double> f;
     CG2DThread transform;
     // The abscissas the recorded operands are put onto.
-    const std::vector<double>& Abscissas() const { return analysisKind == 1 ? f : t; }
+    const std::vector<double>& Abscissas() const { return analysisKind == kAnalysisAc ? f : t; }
 };
 
 // Whether code holds a Fourier function whose operand is a whole waveform.

@@ -159,6 +159,8 @@ int PreparePointRows(CG2DDoc& doc, CThread& run, const std::string& sweptName,
                 if (const int status = CompilePlotExpression(doc, run, yText, printed.yCode, plotIndex, where,
                                                              imports, false, true))
                     return status;
+                // A text whose code holds no spectrum (the name was inside a file name) runs point
+                // by point.
                 if (HoldsFourierFunction(*printed.yCode))
                     printed.fourier = std::make_shared<CFourierOperands>();
             } else if (anyFinal && (CallsPerformanceFunction(yText) || TextNamesMeasure(doc, yText))) {
