@@ -154,7 +154,7 @@ int ResampleColumns(CThread& run, const CFourierRowGrid& grid, CFourierOperands&
         return status;
     // An AC run's rows lie on straight lines between its frequencies, as every other row of its
     // table is put onto the grid.
-    const int order = grid.analysisKind == kAnalysisAc ? 1 : InterpolationOrder(run);
+    const int order = IsAcTypeKind(grid.analysisKind) ? 1 : InterpolationOrder(run);
     try {
         std::vector<CComplex> values(static_cast<size_t>(raw));
         for (int c = 0; c < columns; ++c) {
@@ -329,7 +329,7 @@ namespace {
 CFFTParams RowParams(const CG2DDoc& doc, const CThread& run)
 {
     CFFTParams params = doc.fourierParams;
-    const bool frequency = run.AnalysisKindNow() == kAnalysisAc;
+    const bool frequency = IsAcTypeKind(run.AnalysisKindNow());
     if (params.max.empty())
         params.max = frequency ? "FMAX" : "TMAX";
     if (params.min.empty())
@@ -354,18 +354,18 @@ int MakeFourierRowGrid(CG2DDoc& doc, CThread& run, CFourierRowGrid& grid)
     // The transform takes a power of two from 8 on, whatever the settings became since the start.
     if (const int status = CheckFourierRowPoints(doc, run))
         return status;
-    const int kind = run.AnalysisKindNow() == kAnalysisAc ? kAnalysisAc : kAnalysisTransient;
+    const int kind = IsAcTypeKind(run.AnalysisKindNow()) ? run.AnalysisKindNow() : kAnalysisTransient;
     CFFTParams params = RowParams(doc, run);
     if (const int status = EvaluateFFTParams(params, grid.values, &run, kind, kFftOwner2D, true))
         return status;
     grid.analysisKind = kind;
     grid.n = FFTPointCount(grid.values);
-    if (kind == kAnalysisAc && grid.values.period <= 0.0) {
+    if (IsAcTypeKind(kind) && grid.values.period <= 0.0) {
         WaitDialog(&run, 0, "ME", "Dialog:", "FFT Parameter", kMsgFftUpperFrequency);
         return kStatusAlreadyReported;
     }
     grid.df = FFTFrequencyStep(grid.values, kind);
-    grid.dt = kind == kAnalysisAc ? 1.0 / grid.values.period : grid.values.period / grid.n;
+    grid.dt = IsAcTypeKind(kind) ? 1.0 / grid.values.period : grid.values.period / grid.n;
     try {
         grid.t.resize(static_cast<size_t>(grid.n));
         grid.f.resize(static_cast<size_t>(grid.n));
@@ -374,8 +374,8 @@ int MakeFourierRowGrid(CG2DDoc& doc, CThread& run, CFourierRowGrid& grid)
         return kStatusAlreadyReported;
     }
     for (int l = 0; l < grid.n; ++l) {
-        grid.t[static_cast<size_t>(l)] = (kind == kAnalysisAc ? 0.0 : grid.values.start) + l * grid.dt;
-        grid.f[static_cast<size_t>(l)] = (kind == kAnalysisAc ? grid.values.start : 0.0) + l * grid.df;
+        grid.t[static_cast<size_t>(l)] = (IsAcTypeKind(kind) ? 0.0 : grid.values.start) + l * grid.dt;
+        grid.f[static_cast<size_t>(l)] = (IsAcTypeKind(kind) ? grid.values.start : 0.0) + l * grid.df;
     }
     return kStatusOk;
 }
@@ -408,7 +408,7 @@ int ReduceFourierExpression(CThread& run, CFourierRowGrid& grid, const CRPNHeade
     const bool decibels = HoldsOpcode(code, kOpDb);
     const double savedTime = run.time;
     // An AC run's frequency is the grid's frequency at each point.
-    double* frequency = grid.analysisKind == kAnalysisAc ? run.GetIndependentVariable(nullptr) : nullptr;
+    double* frequency = IsAcTypeKind(grid.analysisKind) ? run.GetIndependentVariable(nullptr) : nullptr;
     const double savedFrequency = frequency ? *frequency : 0.0;
     CFourierGrid operatorGrid{n, grid.dt, grid.df, grid.f.data(), grid.analysisKind, nullptr};
     int status = kStatusOk;

@@ -50,7 +50,7 @@ public:
 void ForgetFourierOperands(std::vector<struct CPrintedRow>& rows);
 
 // The evenly spaced grid of one branch. A transient's operands are recorded over time and put
-// onto t; an AC run's over frequency and put onto f (its interval is a frequency range, 0 to FMAX
+// onto t; an AC or stability run's over frequency and put onto f (its interval is a frequency range, 0 to FMAX
 // unless the settings say otherwise, and the "time" grid is its reciprocal: dt = 1 / (end - start)).
 struct CFourierRowGrid {
     CFFTValues values;
@@ -62,7 +62,7 @@ struct CFourierRowGrid {
     std::vector<double> f;
     CG2DThread transform;
     // The abscissas the recorded operands are put onto.
-    const std::vector<double>& Abscissas() const { return analysisKind == kAnalysisAc ? f : t; }
+    const std::vector<double>& Abscissas() const { return IsAcTypeKind(analysisKind) ? f : t; }
 };
 
 // Whether code holds a Fourier function whose operand is a whole waveform.

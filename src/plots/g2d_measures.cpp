@@ -508,7 +508,7 @@ int CPreparation::Compile(const std::string& marked, const CMeasureRecord& recor
         // Nodes and parts are those of the statement's circuit level (a subcircuit's own).
         expr.level = record.origin.level;
         expr.complexMode = IsAcTypeKind(kind) ? 1 : 0;
-        expr.fourierRows = sampled && !final && (kind == kAnalysisTransient || kind == kAnalysisAc) ? 1 : 0;
+        expr.fourierRows = sampled && !final && (kind == kAnalysisTransient || IsAcTypeKind(kind)) ? 1 : 0;
         // A text computed once its branch is complete may read a whole curve that no row holds
         // yet: the rows' preparation binds it (ResolveLateCurves).
         expr.lateWaveforms = (!sampled || final) && curveRuns ? 1 : 0;
@@ -1020,7 +1020,7 @@ int SampleMeasures(CG2DDoc& doc, CThread& run, double x, bool commit)
         CComplex result;
         const std::shared_ptr<CFourierOperands>& fourier = set.sampled[i]->fourier;
         // An AC point is kept once it is accepted (CommitMeasureSample).
-        const bool pending = fourier && run.AnalysisKindNow() == kAnalysisAc;
+        const bool pending = fourier && IsAcTypeKind(run.AnalysisKindNow());
         set.sampled[i]->recordPending = pending;
         const int status = pending   ? fourier->RecordPending(run, code, result)
                            : fourier ? fourier->Record(run, code, result)

@@ -152,7 +152,7 @@ int PreparePointRows(CG2DDoc& doc, CThread& run, const std::string& sweptName,
             // The spectra of an AC run's rows: their operands are recorded at every frequency and
             // transformed when the sweep ends (beside rows that read whole curves or other cases
             // the compile refuses them).
-            const bool spectrum = run.AnalysisKindNow() == kAnalysisAc && !anyFinal && !branches &&
+            const bool spectrum = IsAcTypeKind(run.AnalysisKindNow()) && !anyFinal && !branches &&
                                   CallsFourierFunction(yText);
             if (spectrum) {
                 std::vector<CImportTable>* imports = printed.yImports.empty() ? nullptr : &printed.yImports;

@@ -1,4 +1,4 @@
-// The Fourier functions of an AC run's .PRINT rows through "ondrix @file": the operands are
+// The Fourier functions of the .PRINT rows of AC and stability runs through "ondrix @file": the operands are
 // recorded at every frequency; when the sweep ends they are put onto the frequency grid of the FFT
 // parameter set (N points f_l = l FMAX / N, straight lines between the swept frequencies) and
 // transformed, and the sweep's table becomes the grid: line l at f_l, every other row put onto it;
@@ -7,6 +7,7 @@
 // operand on the grid), within 1e-9 of the largest bin; what stays refused keeps its message.
 #include "exit_codes.h"
 #include "program_batch.h"
+#include "reference_data.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,51 @@ TEST_F(FourierAcRowsBatch, SpectraOfTheRowsAgainstADirectDft)
                 EXPECT_NEAR(values[k], expected, 1e-9 * scale) << k;
             }
         }
+    }
+}
+
+// A stability run's rows over the loop gain's frequencies (the second loop-gain test's points): the
+// transform of the loop gain against a direct DFT of its printed real and imaginary rows on the
+// grid, within the rounding of their seven printed digits (2e-6 of the largest bin).
+TEST_F(FourierAcRowsBatch, AStabilityRunTransformsTheLoopGain)
+{
+    constexpr int kPoints = 64;
+    UsePoints(kPoints);
+    const auto row = [](const std::string& y) {
+        return "\r\n[WaveForm]\r\nAnalysis=Stability\r\nXExp=F\r\nYExp=" + y + "\r\nOptions=OUTPUT\r\n";
+    };
+    const std::string text = referencedata::DataText("stability", "two_pole_loop.cir") + row("RE(LOOPGAIN)") +
+                             row("IM(LOOPGAIN)") + row("RE(FFT(LOOPGAIN))") + row("IM(FFT(LOOPGAIN))");
+    ASSERT_EQ(RunText("loop.cir", text, "/STABILITY"), kExitOk) << Report();
+    const std::vector<valuetable::ValueTable> tables = valuetable::ParseTables(Text("loop.SNO"));
+    ASSERT_EQ(tables.size(), 1u) << Report() << Text("loop.SNO");
+    const valuetable::ValueTable& table = tables[0];
+    const std::vector<double> f = table.Values("F");
+    const std::vector<double> re = table.Values("RE(LOOPGAIN)");
+    const std::vector<double> im = table.Values("IM(LOOPGAIN)");
+    ASSERT_EQ(f.size(), static_cast<size_t>(kPoints)) << Text("loop.SNO");
+    ASSERT_EQ(re.size(), f.size());
+    ASSERT_EQ(im.size(), f.size());
+    // The grid runs from 0 in steps of the sweep's end frequency over N.
+    EXPECT_EQ(f[0], 0.0);
+    const double step = f[1];
+    ASSERT_GT(step, 0.0);
+    std::vector<std::complex<double>> x(f.size());
+    for (size_t l = 0; l < f.size(); ++l) {
+        EXPECT_NEAR(f[l], static_cast<double>(l) * step, 1e-6 * step * static_cast<double>(l)) << l;
+        x[l] = {re[l], im[l]};
+    }
+    const std::vector<std::complex<double>> forward = DirectDft(x, false);
+    double largest = 0.0;
+    for (const std::complex<double>& bin : forward)
+        largest = std::max(largest, std::abs(bin));
+    const std::vector<double> fftRe = table.Values("RE(FFT(LOOPGAIN))");
+    const std::vector<double> fftIm = table.Values("IM(FFT(LOOPGAIN))");
+    ASSERT_EQ(fftRe.size(), x.size());
+    ASSERT_EQ(fftIm.size(), x.size());
+    for (size_t k = 0; k < x.size(); ++k) {
+        EXPECT_NEAR(fftRe[k], forward[k].real(), 2e-6 * largest) << k;
+        EXPECT_NEAR(fftIm[k], forward[k].imag(), 2e-6 * largest) << k;
     }
 }
 
