@@ -190,7 +190,7 @@ TEST_F(FourierAcRowsBatch, AStabilityRunTransformsTheLoopGain)
 
 // What the AC run does not transform fails the run with its message at its line and exit 2, and
 // writes no table: a spectrum beside a performance function (in a .MEASURE text and in the rows),
-// the rows of a DC sweep, an interval of no frequencies.
+// the rows of a DC sweep, an interval of no frequencies, a warning's text.
 TEST_F(FourierAcRowsBatch, WhatStaysRefusedKeepsItsMessage)
 {
     const std::string ac = "Spectrum\nV1 IN 0 AC 1\nR1 IN 0 1k\n";
@@ -208,6 +208,9 @@ TEST_F(FourierAcRowsBatch, WhatStaysRefusedKeepsItsMessage)
          "Error Can only use expression 'FFT' in analysis limit dialog box."},
         {ac + ".AC LIN 2 0 0\n.PRINT AC HARM(V(IN))\n.END\n", "/A", "ANO",
          "Error Upper Frequency Limit must be greater than zero"},
+        // The warnings test their texts point by point.
+        {ac + ".AC DEC 2 1 100\n.PRINT AC V(IN)\n.WARNING \"high\" HARM(V(IN))>2\n.END\n", "/A", "ANO",
+         "Error This function is not available yet."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.circuit);
