@@ -8,6 +8,8 @@
 #include "plots/fourier_operators.h"
 #include "plots/g2d_doc.h"
 #include "plots/g2d_measures.h"
+#include "plots/g2d_point_rows.h"
+#include "expr/interpolate.h"
 #include "plots/plot.h"
 #include "plots/printed_rows.h"
 #include "support/message_source.h"
@@ -18,6 +20,7 @@
 #include "support/wait_dialog.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -149,15 +152,18 @@ int ResampleColumns(CThread& run, const CFourierRowGrid& grid, CFourierOperands&
     const int columns = store.ColumnCount();
     if (const int status = store.MakeRoom(std::max(grid.n, raw) - 1, columns))
         return status;
-    const int order = InterpolationOrder(run);
+    // An AC run's rows lie on straight lines between its frequencies, as every other row of its
+    // table is put onto the grid.
+    const int order = IsAcTypeKind(grid.analysisKind) ? 1 : InterpolationOrder(run);
     try {
         std::vector<CComplex> values(static_cast<size_t>(raw));
         for (int c = 0; c < columns; ++c) {
             for (int i = 0; i < raw; ++i)
                 values[static_cast<size_t>(i)] = *store.Entry(c, i);
             size_t hint = 0;
+            const std::vector<double>& abscissas = grid.Abscissas();
             for (int l = 0; l < grid.n; ++l)
-                *store.Entry(c, l) = InterpolateFourierValue(operands.times, values, grid.t[static_cast<size_t>(l)], order, hint);
+                *store.Entry(c, l) = InterpolateFourierValue(operands.times, values, abscissas[static_cast<size_t>(l)], order, hint);
         }
     } catch (const std::bad_alloc&) {
         return kStatusOutOfMemory;
@@ -279,6 +285,19 @@ int CFourierOperands::Record(CThread& run, CRPNHeader& code, CComplex& result)
     return status;
 }
 
+int CFourierOperands::RecordPending(CThread& run, CRPNHeader& code, CComplex& result)
+{
+    store.replay = 0;
+    store.recordPoint = static_cast<int>(times.size());
+    return code.gettotal(&run.mathErrorContext, &result, &store);
+}
+
+void CFourierOperands::Accept(double x)
+{
+    times.push_back(x);
+    store.recordedCount = static_cast<int>(times.size());
+}
+
 void CFourierOperands::Clear()
 {
     store.recordPoint = 0;
@@ -305,14 +324,21 @@ bool HoldsFourierFunction(const CRPNHeader& code)
 
 namespace {
 
-// The set's texts, with the limits a transient's rows default to.
-CFFTParams RowParams(const CG2DDoc& doc)
+// The set's texts, with the limits a transient's rows default to (an AC run's: 0 to FMAX, the
+// sweep's end frequency, which only the analysis limits know by that name).
+CFFTParams RowParams(const CG2DDoc& doc, const CThread& run)
 {
     CFFTParams params = doc.fourierParams;
+    const bool frequency = IsAcTypeKind(run.AnalysisKindNow());
     if (params.max.empty())
-        params.max = "TMAX";
+        params.max = frequency ? "FMAX" : "TMAX";
     if (params.min.empty())
-        params.min = "TSTART";
+        params.min = frequency ? "0" : "TSTART";
+    if (frequency && strcasecmp(params.max.c_str(), "FMAX") == 0) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.17g", doc.acSettings.high);
+        params.max = text;
+    }
     return params;
 }
 
@@ -320,7 +346,7 @@ CFFTParams RowParams(const CG2DDoc& doc)
 
 int CheckFourierRowPoints(CG2DDoc& doc, CThread& run)
 {
-    return CheckFFTPointCount(RowParams(doc), &run, true);
+    return CheckFFTPointCount(RowParams(doc, run), &run, true);
 }
 
 int MakeFourierRowGrid(CG2DDoc& doc, CThread& run, CFourierRowGrid& grid)
@@ -328,13 +354,18 @@ int MakeFourierRowGrid(CG2DDoc& doc, CThread& run, CFourierRowGrid& grid)
     // The transform takes a power of two from 8 on, whatever the settings became since the start.
     if (const int status = CheckFourierRowPoints(doc, run))
         return status;
-    CFFTParams params = RowParams(doc);
-    if (const int status =
-            EvaluateFFTParams(params, grid.values, &run, kAnalysisTransient, kFftOwner2D, true))
+    const int kind = IsAcTypeKind(run.AnalysisKindNow()) ? run.AnalysisKindNow() : kAnalysisTransient;
+    CFFTParams params = RowParams(doc, run);
+    if (const int status = EvaluateFFTParams(params, grid.values, &run, kind, kFftOwner2D, true))
         return status;
+    grid.analysisKind = kind;
     grid.n = FFTPointCount(grid.values);
-    grid.dt = grid.values.period / grid.n;
-    grid.df = FFTFrequencyStep(grid.values, kAnalysisTransient);
+    if (IsAcTypeKind(kind) && grid.values.period <= 0.0) {
+        WaitDialog(&run, 0, "ME", "Dialog:", "FFT Parameter", kMsgFftUpperFrequency);
+        return kStatusAlreadyReported;
+    }
+    grid.df = FFTFrequencyStep(grid.values, kind);
+    grid.dt = IsAcTypeKind(kind) ? 1.0 / grid.values.period : grid.values.period / grid.n;
     try {
         grid.t.resize(static_cast<size_t>(grid.n));
         grid.f.resize(static_cast<size_t>(grid.n));
@@ -343,8 +374,8 @@ int MakeFourierRowGrid(CG2DDoc& doc, CThread& run, CFourierRowGrid& grid)
         return kStatusAlreadyReported;
     }
     for (int l = 0; l < grid.n; ++l) {
-        grid.t[static_cast<size_t>(l)] = grid.values.start + l * grid.dt;
-        grid.f[static_cast<size_t>(l)] = l * grid.df;
+        grid.t[static_cast<size_t>(l)] = (IsAcTypeKind(kind) ? 0.0 : grid.values.start) + l * grid.dt;
+        grid.f[static_cast<size_t>(l)] = (IsAcTypeKind(kind) ? grid.values.start : 0.0) + l * grid.df;
     }
     return kStatusOk;
 }
@@ -376,7 +407,10 @@ int ReduceFourierExpression(CThread& run, CFourierRowGrid& grid, const CRPNHeade
     }
     const bool decibels = HoldsOpcode(code, kOpDb);
     const double savedTime = run.time;
-    CFourierGrid operatorGrid{n, grid.dt, grid.df, grid.f.data(), kAnalysisTransient, nullptr};
+    // An AC run's frequency is the grid's frequency at each point.
+    double* frequency = IsAcTypeKind(grid.analysisKind) ? run.GetIndependentVariable(nullptr) : nullptr;
+    const double savedFrequency = frequency ? *frequency : 0.0;
+    CFourierGrid operatorGrid{n, grid.dt, grid.df, grid.f.data(), grid.analysisKind, nullptr};
     int status = kStatusOk;
     for (;;) {
         int stop = 0;
@@ -384,6 +418,8 @@ int ReduceFourierExpression(CThread& run, CFourierRowGrid& grid, const CRPNHeade
         int ran = 0;
         for (int m = 0; m < n && status == kStatusOk; ++m) {
             run.time = grid.t[static_cast<size_t>(m)];
+            if (frequency)
+                *frequency = grid.f[static_cast<size_t>(m)];
             store.replay = 1;
             store.replayPoint = m;
             CComplex value;
@@ -400,6 +436,8 @@ int ReduceFourierExpression(CThread& run, CFourierRowGrid& grid, const CRPNHeade
         if (status != kStatusOk) {
             const std::string text = replay->errorText ? replay->errorText : "";
             run.time = savedTime;
+            if (frequency)
+                *frequency = savedFrequency;
             if (status == kStatusTextStoredAside && !text.empty())
                 return ReportRowText(run, where, text.c_str());
             WaitDialog(&run, 0, "E", status);
@@ -424,7 +462,7 @@ int ReduceFourierExpression(CThread& run, CFourierRowGrid& grid, const CRPNHeade
             }
         }
         if (stop == kOpNorm || stop == kOpNormMin || stop == kOpNormMax) {
-            Normalize(stop, n, re.data(), im.data(), arg2Re.data(), grid.t, decibels);
+            Normalize(stop, n, re.data(), im.data(), arg2Re.data(), grid.Abscissas(), decibels);
         } else {
             int referenceIndex = 0;
             status = ApplyFourierOperator(grid.transform, operatorGrid, stop, re.data(), im.data(), arg2Re.data(),
@@ -441,6 +479,8 @@ int ReduceFourierExpression(CThread& run, CFourierRowGrid& grid, const CRPNHeade
         }
     }
     run.time = savedTime;
+    if (frequency)
+        *frequency = savedFrequency;
     if (status != kStatusOk) {
         WaitDialog(&run, 0, "E", status);
         return kStatusAlreadyReported;
@@ -536,6 +576,9 @@ int ReplaceBranchByGrid(CG2DDoc& doc, CThread& run, const CFourierRowGrid& grid,
 int processfft(CG2DDoc& doc, CThread& run)
 {
     doc.fourierGridTimes.clear();
+    // An AC run's rows have their spectra when the sweep's table ends (processfftPointRows).
+    if (run.AnalysisKindNow() != kAnalysisTransient)
+        return kStatusOk;
     const bool rows = std::any_of(doc.printedRows.begin(), doc.printedRows.end(),
                                   [](const CPrintedRow& row) { return row.fourier != nullptr; });
     const bool measures = MeasuresHoldFourier(doc);
@@ -561,5 +604,97 @@ int processfft(CG2DDoc& doc, CThread& run)
     }
     if (measures)
         return ResampleMeasures(doc, run, grid);
+    return kStatusOk;
+}
+
+bool CallsFourierFunction(const std::string& text)
+{
+    for (size_t i = 0; i < text.size();) {
+        if (!std::isalpha(static_cast<unsigned char>(text[i]))) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+            ++end;
+        const std::string name = text.substr(i, end - i);
+        i = end;
+        while (i < text.size() && text[i] == ' ')
+            ++i;
+        if (i >= text.size() || text[i] != '(')
+            continue;
+        const int row = FindExprSymbol(name.c_str());
+        if (row >= 0 && ExprSymbolTable[row].maxArgs > 0 && IsFourierNode(ExprSymbolTable[row].opcode))
+            return true;
+    }
+    return false;
+}
+
+int processfftPointRows(CG2DDoc& doc, CThread& run)
+{
+    std::vector<CPrintedRow>& rows = doc.printedRows;
+    const bool measures = MeasuresHoldFourier(doc);
+    const bool fourierRows =
+        std::any_of(rows.begin(), rows.end(), [](const CPrintedRow& row) { return row.fourier != nullptr; });
+    if (!fourierRows && !measures)
+        return kStatusOk;
+    CFourierRowGrid grid;
+    if (const int status = MakeFourierRowGrid(doc, run, grid))
+        return status;
+    if (measures)
+        if (const int status = ResampleMeasures(doc, run, grid))
+            return status;
+    if (!fourierRows)
+        return kStatusOk;
+    std::vector<std::vector<double>>& points = doc.pointState.pointRows;
+    std::vector<std::vector<double>> results(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+        CPrintedRow& row = rows[r];
+        if (!row.fourier)
+            continue;
+        if (const int status = ReduceFourierExpression(run, grid, *row.yCode, *row.fourier, row.curve.yExpression,
+                                                       row.statement, results[r]))
+            return status;
+    }
+    const int n = grid.n;
+    std::vector<std::vector<double>> table;
+    try {
+        table.assign(static_cast<size_t>(n), std::vector<double>(rows.size() * 2, 0.0));
+    } catch (const std::bad_alloc&) {
+        WaitDialog(&run, 0, "E", kStatusOutOfMemory);
+        return kStatusAlreadyReported;
+    }
+    for (size_t r = 0; r < rows.size(); ++r) {
+        // A row against the swept frequency takes the grid's frequencies, one against another
+        // quantity the grid's times.
+        const std::vector<double>& x = rows[r].xCode ? grid.t : grid.f;
+        size_t k = 0;
+        for (int l = 0; l < n; ++l) {
+            std::vector<double>& line = table[static_cast<size_t>(l)];
+            const double at = grid.f[static_cast<size_t>(l)];
+            line[r * 2] = x[static_cast<size_t>(l)];
+            if (rows[r].fourier) {
+                line[r * 2 + 1] = results[r][static_cast<size_t>(l)];
+                continue;
+            }
+            // Every other row between its swept points (its first or last value outside them).
+            if (points.empty())
+                continue;
+            while (k + 2 < points.size() && points[k + 1][r * 2] < at)
+                ++k;
+            const std::vector<double>& below = points[k];
+            const std::vector<double>& above = points[std::min(k + 1, points.size() - 1)];
+            const double x0 = below[r * 2];
+            const double x1 = above[r * 2];
+            if (at <= x0 || x1 == x0)
+                line[r * 2 + 1] = below[r * 2 + 1];
+            else if (at >= x1)
+                line[r * 2 + 1] = above[r * 2 + 1];
+            else
+                line[r * 2 + 1] = LinearInterpolate(below[r * 2 + 1], above[r * 2 + 1], at, x0, x1);
+        }
+    }
+    points = std::move(table);
+    ForgetFourierOperands(rows);
     return kStatusOk;
 }

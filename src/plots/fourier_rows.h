@@ -15,6 +15,7 @@
 //      imaginary part is at most 1e-12, else the magnitude) and every other row is interpolated at
 //      t_l, so that the table prints the N points of the grid.
 #pragma once
+#include "expr/analysis_kinds.h"
 #include "expr/fourier_store.h"
 #include "expr/fourier_transform.h"
 #include "plots/fft_params.h"
@@ -37,6 +38,10 @@ public:
 
     // Runs a record pass of code at the run's present point. 0, or the evaluator's status.
     int Record(CThread& run, CRPNHeader& code, CComplex& result);
+    // The record pass of a point an AC run may still refuse: it is kept once Accept takes its
+    // abscissa (a point evaluated again before that records over it).
+    int RecordPending(CThread& run, CRPNHeader& code, CComplex& result);
+    void Accept(double x);
     // Forgets what was recorded (a new branch).
     void Clear();
 };
@@ -44,15 +49,20 @@ public:
 // Forgets the recorded operands of the rows (a case or an attempt starts).
 void ForgetFourierOperands(std::vector<struct CPrintedRow>& rows);
 
-// The evenly spaced grid of one branch.
+// The evenly spaced grid of one branch. A transient's operands are recorded over time and put
+// onto t; an AC or stability run's over frequency and put onto f (its interval is a frequency range, 0 to FMAX
+// unless the settings say otherwise, and the "time" grid is its reciprocal: dt = 1 / (end - start)).
 struct CFourierRowGrid {
     CFFTValues values;
+    int analysisKind = 0;
     int n = 0;
     double dt = 0.0;
     double df = 0.0;
     std::vector<double> t;
     std::vector<double> f;
     CG2DThread transform;
+    // The abscissas the recorded operands are put onto.
+    const std::vector<double>& Abscissas() const { return IsAcTypeKind(analysisKind) ? f : t; }
 };
 
 // Whether code holds a Fourier function whose operand is a whole waveform.
@@ -71,6 +81,15 @@ int CheckFourierRowPoints(CG2DDoc& doc, CThread& run);
 int ReduceFourierExpression(CThread& run, CFourierRowGrid& grid, const CRPNHeader& code,
                             CFourierOperands& operands, const std::string& what,
                             const CMessageSource& where, std::vector<double>& y);
+
+// Whether a text calls a Fourier function (HARM, FFT, THD ...).
+bool CallsFourierFunction(const std::string& text);
+
+// The Fourier rows of an AC run's sweep that has just ended: the recorded operands go onto the
+// frequency grid, each row is reduced, and the sweep's table becomes the grid's N points (x = f_l;
+// every other row interpolated linearly at f_l). Nothing when no row holds a Fourier function. 0,
+// or 15055 after the message.
+int processfftPointRows(CG2DDoc& doc, CThread& run);
 
 // The Fourier rows of the document's transient branch that has just ended (steps 1 to 4), and the
 // sampled .MEASURE texts. Nothing when no row or measure holds a Fourier function. 0, or 15055

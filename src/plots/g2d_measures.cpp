@@ -3,6 +3,7 @@
 #include "expr/analysis_kinds.h"
 #include "engine/breakpoints.h"
 #include "expr/expr_compile.h"
+#include "expr/expr_symbols.h"
 #include "netlist/define_messages.h"
 #include "netlist/level_table.h"
 #include "netlist/run_object.h"
@@ -12,8 +13,11 @@
 #include "plots/g2d_doc.h"
 #include "plots/fourier_rows.h"
 #include "plots/performance_functions.h"
+#include "plots/row_curves.h"
 #include "plots/stored_result_ops.h"
+#include "plots/stored_rows.h"
 #include "expr/interpolate.h"
+#include "expr/rpn_opcodes.h"
 #include "results/measure_calc.h"
 #include "support/num_format.h"
 #include "support/owned_string.h"
@@ -39,6 +43,12 @@ struct CMeasureSet::CCode {
     bool namesMeasure = false;   // its value is known only once the measures it names are
     // The recorded operands of a sampled text with Fourier functions (plots/fourier_rows.h).
     std::shared_ptr<CFourierOperands> fourier;
+    bool recordPending = false;   // its operands of an AC point wait for the point's acceptance
+    // A sampled text that calls performance functions: their values need the whole curves, so the
+    // text is computed at every stored point once the branch's curves are stored; the values it
+    // reads at each point are the stored curves of their texts (branch references of the case).
+    bool final = false;
+    int record = -1;           // the record it belongs to
     std::string text;          // and its text and statement, which its messages name
     CMessageSource where;
 };
@@ -127,6 +137,13 @@ private:
     int Compile(const std::string& text, const CMeasureRecord& record,
                 std::unique_ptr<CMeasureSet::CCode>& code, bool sampled = false);
     int Sampled(const std::string& text, const CMeasureRecord& record, int& index);
+    // A final text reads at each point only what the stored curves give again: 0, or 15055 after
+    // the message naming the first value that is not.
+    int CheckFinalSample(const CMeasureSet::CCode& code, const CMeasureRecord& record);
+    // Before it compiles: a running function's value at a point (AVG, DEL ...) is kept by no
+    // curve. 0, or 15055 after the message.
+    int CheckFinalText(const std::string& text, const CMeasureRecord& record);
+    int RefuseFinalValue(const CMeasureRecord& record, const std::string& value);
     bool NamesMeasure(const std::string& text) const;
 
     CG2DDoc& doc_;
@@ -475,6 +492,11 @@ int CPreparation::Compile(const std::string& marked, const CMeasureRecord& recor
     }
     const int kind = run_.AnalysisKindNow();
     const uint32_t analysisBit = kind >= 0 && kind < 31 ? (1u << kind) : kModeNoAnalysis;
+    const bool curveRuns = kind == kAnalysisTransient || kind == kAnalysisAc || kind == kAnalysisDc;
+    const bool final = sampled && curveRuns && CallsPerformanceFunction(text);
+    if (final)
+        if (const int status = CheckFinalText(text, record))
+            return status;
     CExprNameTable names{static_cast<int32_t>(set_.namePointers.size()), set_.namePointers.data(),
                          set_.nameKinds.data(), set_.nameValues.data()};
     int status;
@@ -486,11 +508,13 @@ int CPreparation::Compile(const std::string& marked, const CMeasureRecord& recor
         // Nodes and parts are those of the statement's circuit level (a subcircuit's own).
         expr.level = record.origin.level;
         expr.complexMode = IsAcTypeKind(kind) ? 1 : 0;
-        expr.fourierRows = sampled && kind == kAnalysisTransient ? 1 : 0;
+        expr.fourierRows = sampled && !final && (kind == kAnalysisTransient || IsAcTypeKind(kind)) ? 1 : 0;
         // A text computed once its branch is complete may read a whole curve that no row holds
         // yet: the rows' preparation binds it (ResolveLateCurves).
-        expr.lateWaveforms =
-            !sampled && (kind == kAnalysisTransient || kind == kAnalysisAc || kind == kAnalysisDc) ? 1 : 0;
+        expr.lateWaveforms = (!sampled || final) && curveRuns ? 1 : 0;
+        // The values a final text reads at each point become references to the stored curves of
+        // their texts in the case being computed.
+        expr.branchMode = final ? 1 : 0;
         if (where.kind != 0)
             expr.partContext = &where;
         expr.SetNameTable(names.count ? &names : nullptr);
@@ -506,6 +530,12 @@ int CPreparation::Compile(const std::string& marked, const CMeasureRecord& recor
         MessagePrintf(&run_, 0, "%s", code->header->errorText);
         status = kStatusAlreadyReported;
     }
+    if (status == kStatusOk && final) {
+        code->final = true;
+        code->text = text;
+        code->where = where;
+        return CheckFinalSample(*code, record);
+    }
     if (status == kStatusOk) {
         if (sampled && HoldsFourierFunction(*code->header)) {
             code->fourier = std::make_shared<CFourierOperands>();
@@ -516,6 +546,68 @@ int CPreparation::Compile(const std::string& marked, const CMeasureRecord& recor
     }
     code.reset();
     return status == kStatusOutOfMemory ? status : kStatusAlreadyReported;
+}
+
+int CPreparation::RefuseFinalValue(const CMeasureRecord& record, const std::string& value)
+{
+    CMessageSource source = MessageSourceOf(record.origin);
+    WaitDialog(&run_, 0, "dWtF", nullptr, &source, record.statement.c_str(),
+               "%%EThe .Measure '%s' reads '%s' at every point beside a performance function; only the run's "
+               "curves, numbers, the time and arithmetic can stand beside one.",
+               record.name.c_str(), value.c_str());
+    return kStatusAlreadyReported;
+}
+
+int CPreparation::CheckFinalText(const std::string& text, const CMeasureRecord& record)
+{
+    for (size_t i = 0; i < text.size();) {
+        if (!std::isalpha(static_cast<unsigned char>(text[i])) && text[i] != '_') {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+            ++end;
+        const std::string name = text.substr(i, end - i);
+        i = end;
+        // Running functions, the stateful integrals and the energies (running sums of a power).
+        const int index = FindExprSymbol(name.c_str());
+        const ExprSymbol* row = index >= 0 ? &ExprSymbolTable[index] : nullptr;
+        // Imported curves are looked up again at every stored point.
+        if (!row || row->kindFlags == 0x2000000)
+            continue;
+        const auto useLow = static_cast<uint32_t>(row->useBits);
+        const auto useHigh = static_cast<uint32_t>(row->useBits >> 32);
+        if ((useLow & (0x80000 | 0x200000 | 0x10000)) || (useHigh & 0x40))
+            return RefuseFinalValue(record, UpperCopy(name));
+    }
+    return kStatusOk;
+}
+
+int CPreparation::CheckFinalSample(const CMeasureSet::CCode& code, const CMeasureRecord& record)
+{
+    const double* independent = run_.GetIndependentVariable(nullptr);
+    const auto refused = [&](const CRPNHeader& header, auto& self) -> const CRPNNode* {
+        for (const CRPNNode* node = header.code.head; node; node = node->next) {
+            const bool curve = node->opcode == kOpBranch || node->opcode == kOpBranchAbs;
+            const bool sweep = node->opcode == kOpVarRef && node->operand.address == independent;
+            const bool imported =
+                std::any_of(code.imports.begin(), code.imports.end(), [node](const CImportTable& table) {
+                    return node->operand.address == static_cast<const void*>(&table.value);
+                });
+            if (!curve && !sweep && !imported && !KeptInReplay(run_, *node))
+                return node;
+        }
+        for (const auto& nested : header.nested)
+            if (nested)
+                if (const CRPNNode* node = self(*nested, self))
+                    return node;
+        return nullptr;
+    };
+    const CRPNNode* node = refused(*code.header, refused);
+    if (!node)
+        return kStatusOk;
+    return RefuseFinalValue(record, node->text && *node->text ? node->text : "?");
 }
 
 int CPreparation::Sampled(const std::string& text, const CMeasureRecord& record, int& index)
@@ -533,6 +625,7 @@ int CPreparation::Sampled(const std::string& text, const CMeasureRecord& record,
         return status;
     index = static_cast<int>(set_.sampled.size());
     code->column = index;
+    code->record = static_cast<int>(&record - set_.records.data());
     set_.sampled.push_back(std::move(code));
     return kStatusOk;
 }
@@ -916,14 +1009,22 @@ int SampleMeasures(CG2DDoc& doc, CThread& run, double x, bool commit)
     set.pending.resize(set.sampled.size());
     set.pendingValid = false;
     for (size_t i = 0; i < set.sampled.size(); ++i) {
+        if (set.sampled[i]->final) {
+            set.pending[i] = 0.0;   // computed from the stored curves when the branch ends
+            continue;
+        }
         EvalImportTables(set.sampled[i]->imports, x);
         CRPNHeader& code = *set.sampled[i]->header;
         code.caseIndex = set.branch;
         code.pointIndex = static_cast<int32_t>(set.x.size());
         CComplex result;
         const std::shared_ptr<CFourierOperands>& fourier = set.sampled[i]->fourier;
-        const int status = fourier ? fourier->Record(run, code, result)
-                                   : code.gettotal(&run.mathErrorContext, &result, nullptr);
+        // An AC point is kept once it is accepted (CommitMeasureSample).
+        const bool pending = fourier && IsAcTypeKind(run.AnalysisKindNow());
+        set.sampled[i]->recordPending = pending;
+        const int status = pending   ? fourier->RecordPending(run, code, result)
+                           : fourier ? fourier->Record(run, code, result)
+                                     : code.gettotal(&run.mathErrorContext, &result, nullptr);
         if (status != kStatusOk) {
             if (status == kStatusTextStoredAside && code.errorText)
                 MessagePrintf(&run, 0, "%s", code.errorText);
@@ -966,6 +1067,9 @@ std::vector<CMeasureCurveCode> MeasureCurveCodes(CG2DDoc& doc)
             add(codes.count[s]);
         }
     }
+    for (const std::unique_ptr<CMeasureSet::CCode>& code : set.sampled)
+        if (code->final)
+            found.push_back({code->header.get(), code->where});
     return found;
 }
 
@@ -999,19 +1103,22 @@ int ResampleMeasures(CG2DDoc& doc, CThread& run, CFourierRowGrid& grid)
             }
             continue;
         }
-        // Another sampled text: its samples at the grid's times.
+        // Another sampled text: its samples at the grid's times (an AC run's: frequencies).
         const std::vector<double>& column = set.samples[i];
         values[i].resize(static_cast<size_t>(grid.n));
         size_t k = 0;
         for (int l = 0; l < grid.n && !set.x.empty(); ++l) {
-            const double t = grid.t[static_cast<size_t>(l)];
+            const double t = grid.Abscissas()[static_cast<size_t>(l)];
             while (k + 2 < set.x.size() && set.x[k + 1] < t)
                 ++k;
             const size_t k1 = std::min(k + 1, set.x.size() - 1);
-            values[i][static_cast<size_t>(l)] = LinearInterpolate(column[k], column[k1], t, set.x[k], set.x[k1]);
+            // Outside the samples their first or last value.
+            const double at = std::clamp(t, std::min(set.x.front(), set.x.back()), std::max(set.x.front(), set.x.back()));
+            values[i][static_cast<size_t>(l)] =
+                set.x[k1] == set.x[k] ? column[k] : LinearInterpolate(column[k], column[k1], at, set.x[k], set.x[k1]);
         }
     }
-    set.x = grid.t;
+    set.x = grid.Abscissas();
     for (size_t i = 0; i < set.sampled.size(); ++i)
         set.samples[i] = std::move(values[i]);
     return kStatusOk;
@@ -1023,11 +1130,106 @@ void CommitMeasureSample(CG2DDoc& doc)
     if (!doc.measureSet || !doc.measureSet->pendingValid)
         return;
     CMeasureSet& set = *doc.measureSet;
+    for (const std::unique_ptr<CMeasureSet::CCode>& code : set.sampled)
+        if (code->fourier && code->recordPending) {
+            code->fourier->Accept(set.pendingX);
+            code->recordPending = false;
+        }
     set.x.push_back(set.pendingX);
     for (size_t i = 0; i < set.samples.size(); ++i)
         set.samples[i].push_back(set.pending[i]);
     set.pendingValid = false;
 }
+
+namespace {
+
+// The stored points of the case that a final text's curves hold: the first curve it reads at each
+// point, else the first curve of its performance functions. False when it reads none.
+bool FinalTextPoints(CG2DDoc& doc, const CRPNHeader& code, int branch, CRowCurve& points)
+{
+    for (const bool perPoint : {true, false})
+        for (const CRPNNode* node = code.code.head; node; node = node->next) {
+            int row = -1;
+            if (perPoint && (node->opcode == kOpBranch || node->opcode == kOpBranchAbs) && node->operand.index >= 0)
+                row = node->operand.index + 1 + doc.branchRowBase;
+            else if (!perPoint && node->opcode == kOpWaveIndex && node->operand.index >= 0 &&
+                     node->next && node->next->opcode != kOpBranch && node->next->opcode != kOpBranchAbs)
+                row = node->operand.index / 2;
+            if (row >= 0 && doc.GetRowCurve(row, branch, points) && !points.Empty())
+                return true;
+        }
+    return false;
+}
+
+// The values of a final text at the measures' points: the text at every stored point of the case
+// (the case's curves at that point, the performance functions over the whole curves), put onto
+// the measures' abscissas. 0, or 15055 after the message.
+int ComputeFinalSample(CG2DDoc& doc, CThread& run, CMeasureSet& set, CMeasureSet::CCode& code, int branch)
+{
+    CRPNHeader& header = *code.header;
+    std::vector<double>& column = set.samples[static_cast<size_t>(code.column)];
+    const bool transient = run.AnalysisKindNow() == kAnalysisTransient;
+    double* independent = transient ? &run.time : run.GetIndependentVariable(nullptr);
+    const double kept = independent ? *independent : 0.0;
+    std::vector<double> xs;
+    std::vector<double> ys;
+    CRowCurve points;
+    const bool stored = FinalTextPoints(doc, header, branch, points);
+    const int first = stored ? points.first : 0;
+    const int last = stored ? points.last : 0;
+    // One computation per call of the branch while the calls' arguments stay the same.
+    header.perfCacheState = 1;
+    int status = kStatusOk;
+    for (int i = first; i <= last; ++i) {
+        const double x = stored ? *doc.GetValue(&run, points.xColumn, i) : (set.x.empty() ? 0.0 : set.x.front());
+        if (independent)
+            *independent = x;
+        EvalImportTables(code.imports, x);
+        header.caseIndex = branch;
+        header.pointIndex = i;
+        CComplex result;
+        status = header.gettotal(&run.mathErrorContext, &result, nullptr);
+        if (status != kStatusOk)
+            break;
+        xs.push_back(x);
+        ys.push_back(Magnitude(result));
+    }
+    header.perfCacheState = 0;
+    if (independent)
+        *independent = kept;
+    if (status != kStatusOk) {
+        const CMeasureRecord& record = set.records[static_cast<size_t>(code.record)];
+        std::string text = header.errorText ? header.errorText : "";
+        if (status == kStatusTextStoredAside && (text.empty() || text[0] != '%'))
+            text = "%E" + record.name + ": " + (text.empty() ? "No Value" : text);
+        else if (text.empty())
+            text = "%E" + record.name + ": " + code.text + ": No Value";
+        CMessageSource source = MessageSourceOf(record.origin);
+        WaitDialog(&run, 0, "dWtF", nullptr, &source, record.statement.c_str(), "%s", text.c_str());
+        return kStatusAlreadyReported;
+    }
+    // The measures' points are the stored ones; where they are not, the values between.
+    column.resize(set.x.size());
+    size_t k = 0;
+    for (size_t j = 0; j < set.x.size(); ++j) {
+        if (ys.size() == 1 || xs.empty()) {
+            column[j] = ys.empty() ? 0.0 : ys.front();
+            continue;
+        }
+        const double x = set.x[j];
+        if (j < xs.size() && xs[j] == x && xs.size() == set.x.size()) {
+            column[j] = ys[j];
+            continue;
+        }
+        const bool rising = xs.back() >= xs.front();
+        while (k + 2 < xs.size() && (rising ? xs[k + 1] < x : xs[k + 1] > x))
+            ++k;
+        column[j] = xs[k + 1] == xs[k] ? ys[k] : LinearInterpolate(ys[k], ys[k + 1], x, xs[k], xs[k + 1]);
+    }
+    return kStatusOk;
+}
+
+} // namespace
 
 void FinishMeasureBranch(CG2DDoc& doc, CThread& run, int curveBranch)
 {
@@ -1041,11 +1243,19 @@ void FinishMeasureBranch(CG2DDoc& doc, CThread& run, int curveBranch)
     std::fill(set.nameValues.begin(), set.nameValues.end(), 0.0);
     // The curves the performance functions read have grown since any earlier result.
     ClearPerformanceCache();
+    // The texts sampled at every point that call performance functions, now that the curves are
+    // stored (a failed one fails its measure).
+    std::set<int> failedRecords;
+    const int storedBranch = curveBranch >= 0 ? curveBranch : set.branch;
+    for (const std::unique_ptr<CMeasureSet::CCode>& code : set.sampled)
+        if (code->final && ComputeFinalSample(doc, run, set, *code, storedBranch) != kStatusOk)
+            failedRecords.insert(code->record);
+    ClearPerformanceCache();
     CBranchComputation computation(run, set);
     for (const int r : set.order) {
         const CMeasureRecord& record = set.records[static_cast<size_t>(r)];
         double value = 0.0;
-        int status = computation.Compute(r, value);
+        int status = failedRecords.count(r) ? kStatusAlreadyReported : computation.Compute(r, value);
         if (status == kMsgMeasureNoValue || status == kStatusFpZeroDivide) {
             if (!record.quiet) {
                 CMessageSource source = MessageSourceOf(record.origin);

@@ -4,6 +4,7 @@
 #include "plots/g2d_doc.h"
 #include "plots/stored_rows.h"
 #include "plots/g2d_point_rows.h"
+#include "plots/fourier_rows.h"
 #include "plots/row_expressions.h"
 #include "plots/run_plots.h"
 
@@ -148,7 +149,21 @@ int PreparePointRows(CG2DDoc& doc, CThread& run, const std::string& sweptName,
             if (!swept)
                 if (const int status = compileRow(xText, printed.xCode, printed.xImports))
                     return status;
-            if (anyFinal && (CallsPerformanceFunction(yText) || TextNamesMeasure(doc, yText))) {
+            // The spectra of an AC run's rows: their operands are recorded at every frequency and
+            // transformed when the sweep ends (beside rows that read whole curves or other cases
+            // the compile refuses them).
+            const bool spectrum = IsAcTypeKind(run.AnalysisKindNow()) && !anyFinal && !branches &&
+                                  CallsFourierFunction(yText);
+            if (spectrum) {
+                std::vector<CImportTable>* imports = printed.yImports.empty() ? nullptr : &printed.yImports;
+                if (const int status = CompilePlotExpression(doc, run, yText, printed.yCode, plotIndex, where,
+                                                             imports, false, true))
+                    return status;
+                // A text whose code holds no spectrum (the name was inside a file name) runs point
+                // by point.
+                if (HoldsFourierFunction(*printed.yCode))
+                    printed.fourier = std::make_shared<CFourierOperands>();
+            } else if (anyFinal && (CallsPerformanceFunction(yText) || TextNamesMeasure(doc, yText))) {
                 // Compiled with the document's rows: the curve argument names an earlier row.
                 std::vector<CImportTable>* imports =
                     printed.yImports.empty() ? nullptr : &printed.yImports;
@@ -179,6 +194,11 @@ int PreparePointRows(CG2DDoc& doc, CThread& run, const std::string& sweptName,
     }
     if (!AnyPrintingRow(doc.printedRows) && !HasMeasures(doc))
         WarnNothingPrinted(doc, run);
+    if (std::any_of(doc.printedRows.begin(), doc.printedRows.end(),
+                    [](const CPrintedRow& row) { return row.fourier != nullptr; }) ||
+        MeasuresHoldFourier(doc))
+        if (const int status = CheckFourierRowPoints(doc, run))
+            return status;
     doc.pointState.pointBranches = 0;
     if (branches && !doc.printedRows.empty())
         return PreparePointBranches(doc, run, anyFinal);
@@ -200,6 +220,7 @@ void BeginPointRowOutput(CG2DDoc& doc, CThread& run, const std::string& branchTe
     doc.pointState.pointRowParts.clear();
     doc.pointState.pointHiddenValues.clear();
     doc.pointState.pointBranchSwept.clear();
+    ForgetFourierOperands(doc.printedRows);
     BeginMeasureBranch(doc, doc.pointState.pointTablesWritten);
     if (doc.printedRows.empty())
         return;
@@ -237,6 +258,17 @@ int EvaluatePointRows(CG2DDoc& doc, CThread& run, double x, std::vector<double>&
                 continue;   // computed from the stored curves when the run is complete
             EvalImportTables(axis == 0 ? row.xImports : row.yImports, x);
             CComplex result;
+            if (axis == 1 && row.fourier) {
+                // Its operands are kept for the spectrum once the point is accepted.
+                if (const int status = row.fourier->RecordPending(run, *code, result)) {
+                    const char* why = row.yCode->errorText && *row.yCode->errorText ? row.yCode->errorText : nullptr;
+                    if (status == kStatusTextStoredAside && why)
+                        return ReportRowText(run, row.statement, why);
+                    WaitDialog(&run, 0, "E", status);
+                    return kStatusAlreadyReported;
+                }
+                continue;
+            }
             if (const int status = EvaluateRowCode(run, *code, result, row.statement))
                 return status;
             // As a plot shows it: a value with an imaginary part is its magnitude.
@@ -258,6 +290,9 @@ void AcceptPointRow(CG2DDoc& doc, const std::vector<double>& point)
         return;
     if (doc.pointState.pointBranches)
         StorePointBranches(doc);
+    for (size_t i = 0; i < doc.printedRows.size() && i * 2 < point.size(); ++i)
+        if (doc.printedRows[i].fourier)
+            doc.printedRows[i].fourier->Accept(point[i * 2]);
     doc.pointState.pointRows.push_back(point);
     if (doc.pointState.pointRowsFinal)
         doc.pointState.pointRowParts.push_back(doc.pointState.lastPointParts);
@@ -275,6 +310,13 @@ void WriteStoppedNote(CThread& run, const std::string& where)
 
 void EndPointRowOutput(CG2DDoc& doc, CThread& run)
 {
+    // The spectra of the rows and measures: the table becomes the grid of the FFT parameter set.
+    if (processfftPointRows(doc, run) != kStatusOk) {
+        DropMeasureBranch(doc);
+        if (run.errorStatus == kStatusOk)
+            run.errorStatus = kStatusAlreadyReported;
+        return;
+    }
     // Measures that read whole curves are computed once the case's curves are stored
     // (ComputeFinalPointRows); the others now, before the rows that read them.
     if (!MeasuresReadCurves(doc))

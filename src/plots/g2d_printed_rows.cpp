@@ -252,13 +252,22 @@ void ResolveLateCurves(CG2DDoc& doc, std::vector<CLateCurve>& unresolved)
         if (node.operand.index == kLateWaveformReference)
             return true;
         const std::string text = node.text ? node.text : "";
-        const bool number =
-            std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+        // A case number (expr@n, or -1 for the case being computed) is no curve.
+        const size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
+        const bool number = std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits), text.end(),
+                                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
         return rebind && !text.empty() && !number && strncasecmp(text.c_str(), "WAVEINDEX[", 10) != 0;
     };
     const auto resolve = [&](auto& self, CRPNHeader& code, const CPrintedRow* row,
                              const CMessageSource& where) -> void {
         for (CRPNNode* node = code.code.head; node; node = node->next) {
+            // A measure's text sampled at every point beside a performance function reads the
+            // curves of its values' texts: the rows made for them now (the rows' preparation may
+            // have dropped the registrations of its compile).
+            if (!row && (node->opcode == kOpBranch || node->opcode == kOpBranchAbs) && node->text) {
+                node->operand.index = doc.RegisterBranchExpression(node->text, &where);
+                continue;
+            }
             if (!isCurve(*node, row == nullptr))
                 continue;
             const std::string written = node->text ? node->text : "";

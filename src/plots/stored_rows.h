@@ -14,6 +14,7 @@
 
 class CG2DDoc;
 class CThread;
+struct CRPNNode;
 
 // The value kinds a plot row's expression takes at its top level: analog and digital values, and
 // the comparisons DIFA and DIFD, whose rows the batch report checks.
@@ -65,6 +66,9 @@ int ComputeCrossCaseRows(CG2DDoc& doc, CThread& run);
 int ComputeFinalRows(CG2DDoc& doc, CThread& run, std::vector<CPrintedRow>& rows, int branch);
 // Whether a compiled row uses performance functions.
 bool UsesFinalFunctions(const CRPNHeader* code);
+// Whether a node's value stays what it was at a point while a complete branch is computed again
+// point by point (numbers, the time, curve arguments, performance functions, plain arithmetic).
+bool KeptInReplay(const CThread& run, const CRPNNode& node);
 // Refuses (message, 15055) a performance function the run's analysis kind does not offer.
 // Its messages name the row's statement.
 int CheckFinalRow(CThread& run, const CRPNHeader& code, const CMessageSource& statement);

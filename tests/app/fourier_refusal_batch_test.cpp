@@ -1,8 +1,9 @@
-// The spectrum functions (FFT, HARM, THD, ...) in the texts of a batch run: a transient's rows and
-// .MEASURE texts record their operands and compute them when the branch ends (every road of those
-// runs gives the spectrum, not the function's argument); the rows of other analyses hold no Fourier
-// store to transform, so they refuse them at their line with "This function is not available yet.",
-// fail the run (exit 2) and write no numeric output.
+// The spectrum functions (FFT, HARM, THD, ...) in the texts of a batch run: the rows and .MEASURE
+// texts of transient and AC runs record their operands and compute them when the branch ends
+// (every road of those runs gives the spectrum, not the function's argument); an AC row beside a
+// row computed from the stored curves holds no Fourier store to transform, so it refuses them at
+// its line with "This function is not available yet.", fails the run (exit 2) and writes no
+// numeric output.
 #include "ac_run_fixture.h"
 #include "exit_codes.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 class FourierRefusalBatch : public testdoubles::AcRunFixture {};
 
-TEST_F(FourierRefusalBatch, SpectrumFunctionsOfOtherAnalysesAreRefusedAtTheirLine)
+TEST_F(FourierRefusalBatch, SpectrumFunctionsAnAcRunCannotTransformAreRefusedAtTheirLine)
 {
     const std::string ac = "Fourier\nV1 IN 0 AC 1\nR1 IN 0 1k\n.AC DEC 2 1 100\n";
     const struct {
@@ -26,9 +27,8 @@ TEST_F(FourierRefusalBatch, SpectrumFunctionsOfOtherAnalysesAreRefusedAtTheirLin
         const char* extension;
         const char* line;   // the report's line of the refused text
     } cases[] = {
-        {ac + ".PRINT AC HARM(V(IN))\n.END\n", "/A", "ANO", "Line:\t5 HARM(V(IN))"},
-        {ac + ".PRINT AC RE(FFT(V(IN)))\n.END\n", "/A", "ANO", "Line:\t5 RE(FFT(V(IN)))"},
-        {ac + ".PRINT AC V(IN)\n.MEASURE AC m MAX HARM(V(IN))\n.END\n", "/A", "ANO", "Line:\t6 HARM( V( IN ) )"},
+        // Beside a row that is computed from the whole curves once the sweep is stored.
+        {ac + ".PRINT AC HARM(V(IN)) PEAK_Y(VM(IN),1,1)\n.END\n", "/A", "ANO", "Line:\t5 HARM(V(IN))"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.circuit);
