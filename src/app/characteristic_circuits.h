@@ -11,6 +11,9 @@
 //   IGBT         "Ic vs. Vce"               VDD swept, VG stepped (DC)
 //   Battery, VSpice, ISpice, Isource  "Voltage vs. Time", "Current vs. Time": the waveform over
 //                two periods (transient)
+//   Pulse source, Sine source  "Voltage vs. Time": the model's waveform over two periods (transient)
+//   NFV, NFI     "Plot": the function over the circuit's transient Time Range (transient)
+//   Opamp        "Bode Plot": the open-loop gain in dB over 0.1 Hz to 1 GHz (AC)
 //   R, L, C      "Impedance vs. F"          an AC source across the part, the magnitude of its Z() (AC)
 //
 // The circuit runs in a hidden text circuit of its own (CCharacteristicRun): the edited circuit is
@@ -47,6 +50,9 @@ struct CCharacteristicPart {
     std::string defines;
     // The model's parameters as the dialog's grid shows them (name, text; "UNDEFINED" when not given).
     std::vector<std::pair<std::string, std::string>> modelParams;
+    // The Time Range of the transient analysis of the part's circuit ("" when it has none), which a
+    // function source's plot spans.
+    std::string timeRange;
 };
 
 struct CTestPlotRow {
@@ -101,6 +107,9 @@ private:
 // The .DEFINE and .PARAM statements (with their "+" lines) of the text pages of the circuit's
 // section, one a line, in page order.
 std::string SectionDefineLines(CCTDoc& doc, int section);
+
+// The Time Range of the circuit's own transient analysis; "" when it has none.
+std::string TransientTimeRange(const CCTDoc& doc);
 
 // The Y value of a plot's curve at x in one of its branches, between the points around x; false
 // when the branch holds no point or x lies outside it.

@@ -70,6 +70,11 @@ CSubcktSource FindSubcktSource(const CCTDoc& doc, int section, const std::string
 bool WriteSubcktDefinition(CCTDoc& doc, int section, const std::string& text, const std::vector<std::string>& names,
                            std::string* why);
 
+// Whether a subcircuit text typed for a part defines its subcircuit: "" when it holds a .SUBCKT
+// line naming the subcircuit (name, any case) with at least one pin, closed by its .ENDS, with no
+// .ENDS before its .SUBCKT and no other statement after its .ENDS but comments; else what is wrong.
+std::string CheckSubcktText(const std::string& text, const std::string& name);
+
 // One model in the parameter grid: loaded by name, edited parameter by parameter, written back.
 class CGridModel {
 public:

@@ -124,7 +124,9 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing
     middle->addLayout(side);
     layout->addLayout(middle, 1);
     layout->addWidget(MakeModelArea());
-    // A Subckt part's definition, shown as it was found; edits of it are not taken.
+    // A Subckt part's definition: edited where the circuit's own text holds it (or will hold a new
+    // one), read-only when a library gives it. The edited text is written back when the dialog
+    // applies; one that does not define the subcircuit is said under it.
     subckt_ = new QWidget(this);
     auto* subcktColumn = new QVBoxLayout(subckt_);
     subcktColumn->setContentsMargins(0, 0, 0, 0);
@@ -132,8 +134,14 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing
     subcktText_ = ParamNamed(new QPlainTextEdit(subckt_), kParamsSubcktText);
     subcktText_->setReadOnly(true);
     subcktText_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    subcktMessage_ = ParamNamed(new QLabel(subckt_), kParamsSubcktMessage);
+    subcktMessage_->setWordWrap(true);
+    subcktMessage_->setStyleSheet("color: #c00000;");
+    subcktMessage_->hide();
     subcktColumn->addWidget(subcktSource_);
     subcktColumn->addWidget(subcktText_);
+    subcktColumn->addWidget(subcktMessage_);
+    connect(subcktText_, &QPlainTextEdit::textChanged, this, &CGetParametersDlg::OnSubcktTextEdited);
     subckt_->hide();
     layout->addWidget(subckt_);
 
@@ -311,6 +319,8 @@ void CGetParametersDlg::SetupForPart()
     SetupModel();
     subckt_->setVisible(params_->Kind() == kParamKindSubckt);
     subcktMade_ = false;
+    subcktEdited_ = false;
+    subcktMessage_->hide();
     ShowSubcktText();
     ibisButton_->setEnabled(IbisLayout() != 0);
     FillPlotChoices();
@@ -322,7 +332,7 @@ void CGetParametersDlg::ShowSubcktText()
     if (params_->Kind() != kParamKindSubckt)
         return;
     const CCirRecord& copy = params_->Copy();
-    if (subcktMade_) {
+    if (subcktMade_ || subcktEdited_) {
         // The words after ".SUBCKT" and after the last ".ENDS" follow NAME.
         std::string text = subcktText_->toPlainText().toStdString();
         const std::string name = copy.GetAttrValue(CirAttr(kAttrName));
@@ -339,7 +349,9 @@ void CGetParametersDlg::ShowSubcktText()
         const size_t head = QString::fromStdString(text).toUpper().toStdString().find(".SUBCKT");
         if (head != std::string::npos)
             replaceWord(head + 7);
+        filling_ = true;
         subcktText_->setPlainText(QString::fromStdString(text));
+        filling_ = false;
         return;
     }
     std::vector<std::string> pins;
@@ -360,7 +372,36 @@ void CGetParametersDlg::ShowSubcktText()
             });
         return;
     }
+    // A library's definition is read-only: the circuit's text does not hold it.
+    subcktText_->setReadOnly(source.found && !source.local);
+    filling_ = true;
     subcktText_->setPlainText(QString::fromStdString(source.text));
+    filling_ = false;
+}
+
+void CGetParametersDlg::OnSubcktTextEdited()
+{
+    if (filling_ || params_->Kind() != kParamKindSubckt || subcktText_->isReadOnly())
+        return;
+    subcktMessage_->hide();
+    if (subcktEdited_ || subcktMade_)
+        return;
+    subcktEdited_ = true;
+    // The typed text becomes the part's own: a FILE naming where it came from no longer holds.
+    const int file = params_->ListedIndexOf(kAttrFile);
+    if (file >= 0 && params_->Listed(file) && !params_->Listed(file)->value.empty()) {
+        params_->ApplyValue(file, "");
+        FillAttrList(true);
+        ShowSelectedAttr();
+    }
+    std::vector<std::string> pins;
+    const CCirRecord& copy = params_->Copy();
+    for (int pin = 0; copy.compDef && pin < copy.compDef->GetTotalPinCount(); ++pin)
+        pins.push_back(copy.compDef->GetPinName(pin));
+    const CSubcktSource source =
+        FindSubcktSource(params_->Document(), params_->Section(), copy.GetAttrValue(CirAttr(kAttrName)), pins);
+    if (!source.local)
+        subcktSource_->setText(QString::fromStdString(source.sourceLine));
 }
 
 int CGetParametersDlg::IbisLayout() const
@@ -404,6 +445,7 @@ void CGetParametersDlg::OnIbis()
     subcktHeaders_[1] = made.shared;
     subcktMade_ = true;
     filling_ = true;
+    subcktText_->setReadOnly(false);
     subcktText_->setPlainText(QString::fromStdString(made.text));
     filling_ = false;
     subcktSource_->setText("Source: IBIS Model Creator");
@@ -415,9 +457,17 @@ void CGetParametersDlg::OnIbis()
 
 bool CGetParametersDlg::CommitSubcktText()
 {
-    if (!subcktMade_)
+    if (!subcktMade_ && !subcktEdited_)
         return true;
-    const std::string text = subcktHeaders_[0] + subcktHeaders_[1] + subcktText_->toPlainText().toStdString();
+    const std::string typed = subcktText_->toPlainText().toStdString();
+    const std::string wrong = CheckSubcktText(typed, params_->Copy().GetAttrValue(CirAttr(kAttrName)));
+    if (!wrong.empty()) {
+        subcktMessage_->setText(QString::fromStdString(wrong));
+        subcktMessage_->show();
+        subcktText_->setFocus();
+        return false;
+    }
+    const std::string text = subcktHeaders_[0] + subcktHeaders_[1] + typed;
     std::string why;
     if (!WriteSubcktDefinition(params_->Document(), params_->Section(), text, subcktNames_, &why)) {
         WaitDialog(nullptr, 0, "sF", 'E', "%s", why.c_str());
@@ -425,6 +475,7 @@ bool CGetParametersDlg::CommitSubcktText()
     }
     wrote_ = true;
     subcktMade_ = false;
+    subcktEdited_ = false;
     subcktHeaders_[0].clear();
     subcktHeaders_[1].clear();
     subcktNames_.clear();
@@ -1075,6 +1126,7 @@ CCharacteristicPart CGetParametersDlg::CharacteristicPart() const
                                                              : kAttrValue;
     part.value = copy.GetAttrValue(CirAttr(valueAttr));
     part.defines = SectionDefineLines(params_->Document(), params_->Section());
+    part.timeRange = TransientTimeRange(params_->Document());
     const CCirAttrValue* model = params_->Listed(params_->ModelAttrIndex());
     part.modelName = model ? model->value : std::string();
     // The model as the grid holds it now, edits included.
@@ -1131,9 +1183,11 @@ void CGetParametersDlg::ApplyAndStep(CPartStep step)
         value_->setFocus();
         return;
     }
-    CommitModelEdits();
+    // A subcircuit text that does not define the subcircuit keeps the dialog open before anything
+    // is written.
     if (!CommitSubcktText())
         return;
+    CommitModelEdits();
     if (params_->Apply())
         wrote_ = true;
     if (step == CPartStep::kNone) {
