@@ -311,13 +311,17 @@ void CGetParametersDlg::SetupForPart()
             LabelSourcePage(page);
         ValueToPages();
     }
+    // A Macro part's parameters follow its macro's before they are listed.
+    SyncMacroParams();
     const int row = params_->InitialRow();
     FillAttrList(false);
     list_->setCurrentRow(std::min(row, list_->count() - 1));
     FillValueChoices();
     ShowSelectedAttr();
     SetupModel();
-    subckt_->setVisible(params_->Kind() == kParamKindSubckt);
+    // A Macro part shows where its macro was found, a Subckt part its definition too.
+    subckt_->setVisible(params_->Kind() == kParamKindSubckt || params_->Kind() == kParamKindMacro);
+    subcktText_->setVisible(params_->Kind() == kParamKindSubckt);
     subcktMade_ = false;
     subcktEdited_ = false;
     subcktMessage_->hide();
@@ -482,6 +486,13 @@ bool CGetParametersDlg::CommitSubcktText()
     return true;
 }
 
+void CGetParametersDlg::SyncMacroParams()
+{
+    if (params_->Kind() != kParamKindMacro)
+        return;
+    subcktSource_->setText(QString::fromStdString(params_->SyncMacroParams()));
+}
+
 void CGetParametersDlg::FillAttrList(bool reselect)
 {
     const int row = list_->currentRow();
@@ -551,6 +562,7 @@ bool CGetParametersDlg::CommitValue()
     if (corrected != typed)
         value_->setEditText(QString::fromStdString(corrected));
     const bool modelNamed = row == params_->ModelAttrIndex();
+    const bool macroAttr = attr->id == kAttrFile || attr->IsParamAttr();
     const bool changed = params_->ApplyValue(row, corrected);
     if (changed) {
         if (params_->HasSourcePages() && attr->id == kAttrValue)
@@ -560,9 +572,13 @@ bool CGetParametersDlg::CommitValue()
             SelectModelInList();
         }
     }
+    const bool named = attr->id == kAttrName;
+    // A Macro part whose FILE or parameter changed follows its macro again (attr may go).
+    if (changed && macroAttr)
+        SyncMacroParams();
     FillAttrList(true);
     UpdateModelControls();
-    if (changed && attr->id == kAttrName)
+    if (changed && named)
         ShowSubcktText();
     if (changed)
         ReplotIfShown();

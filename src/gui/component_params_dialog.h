@@ -199,6 +199,9 @@ private:
     void OnIbis();
     // The Model Creator's pin layout of the part (1 to 4), 0 when the button is not offered.
     int IbisLayout() const;
+    // A Macro part's "Param:" attributes in step with its macro's parameters, the source line
+    // saying where the macro was found.
+    void SyncMacroParams();
     // A change of the subcircuit text by the user: the text becomes the part's own (FILE emptied).
     void OnSubcktTextEdited();
     // Writes a subcircuit the Model Creator made, or one typed, into the circuit's text; false when
