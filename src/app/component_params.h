@@ -31,6 +31,7 @@ constexpr int kParamKindIsource = 21;
 constexpr int kParamKindTie = 23;
 constexpr int kParamKindVSpice = 30;
 constexpr int kParamKindSubckt = 49;
+constexpr int kParamKindStim = 117;
 constexpr int kParamKindCount = 156;
 
 // "%ENo Model Name Given.": OK or a step on a part whose kind needs a model and has none.

@@ -14,6 +14,7 @@
 #include "app/text_search_settings.h"
 #include "app/shortcut_table.h"
 #include "app/source_button_settings.h"
+#include "app/stim_presets.h"
 #include "app/text_styles.h"
 #include "app/tospice_section.h"
 #include "app/window_positions.h"
@@ -63,6 +64,7 @@ const SettingsSection kSections[] = {
     {"CirInfoPage", ExchangeCirInfoPage},
     {"TxtrInfoPage", ExchangeTxtrInfoPage},
     {"AttSettings", ExchangeSourceButtons},
+    {"AttStimSettings", ExchangeStimButtons},
     {"IBIS", ExchangeIbis},
 };
 

@@ -1,6 +1,7 @@
 #include "gui/component_params_dialog.h"
 
 #include "app/ibis_session.h"
+#include "app/stim_presets.h"
 #include "app/window_positions.h"
 #include "app/window_settings.h"
 #include "circuit/circuit_doc.h"
@@ -34,6 +35,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cctype>
 
 namespace component_params_dialog {
 
@@ -164,6 +167,11 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing
     auto* defaults = ParamButton(presets_, kParamsDefaultSettings, "Default Settings");
     presetRow->addWidget(defaults);
     connect(defaults, &QPushButton::clicked, this, [this] {
+        if (params_->Kind() == kParamKindStim) {
+            ResetStimPresets(StimWidth());
+            LabelStimButtons();
+            return;
+        }
         ResetSourcePresets(params_->CurrentSource(), tabs_->currentIndex());
         LabelSourcePage(tabs_->currentIndex());
     });
@@ -298,8 +306,11 @@ void CGetParametersDlg::SetupForPart()
     setWindowTitle(QString::fromStdString(params_->Title()));
     enabled_->setChecked(params_->Enabled());
     const bool sources = params_->HasSourcePages();
+    const bool stim = params_->Kind() == kParamKindStim;
     tabs_->setVisible(sources);
-    presets_->setVisible(sources);
+    presets_->setVisible(sources || stim);
+    // A stimulus's presets are saved through the attribute dialogs, not here.
+    presets_->findChild<QPushButton*>(ParamIdName(kParamsSaveSettings))->setVisible(!stim);
     if (sources) {
         if (tabs_->count() == 0) {
             filling_ = true;
@@ -320,12 +331,17 @@ void CGetParametersDlg::SetupForPart()
     ShowSelectedAttr();
     SetupModel();
     // A Macro part shows where its macro was found, a Subckt part its definition too.
-    subckt_->setVisible(params_->Kind() == kParamKindSubckt || params_->Kind() == kParamKindMacro);
-    subcktText_->setVisible(params_->Kind() == kParamKindSubckt);
+    subckt_->setVisible(params_->Kind() == kParamKindSubckt || params_->Kind() == kParamKindMacro || stim);
+    subcktText_->setVisible(params_->Kind() == kParamKindSubckt || stim);
     subcktMade_ = false;
     subcktEdited_ = false;
+    stimEdited_ = false;
     subcktMessage_->hide();
     ShowSubcktText();
+    if (stim) {
+        ShowStimDefine();
+        LabelStimButtons();
+    }
     ibisButton_->setEnabled(IbisLayout() != 0);
     FillPlotChoices();
     ReplotIfShown();
@@ -385,6 +401,10 @@ void CGetParametersDlg::ShowSubcktText()
 
 void CGetParametersDlg::OnSubcktTextEdited()
 {
+    if (!filling_ && params_->Kind() == kParamKindStim) {
+        OnStimTextEdited();
+        return;
+    }
     if (filling_ || params_->Kind() != kParamKindSubckt || subcktText_->isReadOnly())
         return;
     subcktMessage_->hide();
@@ -486,6 +506,127 @@ bool CGetParametersDlg::CommitSubcktText()
     return true;
 }
 
+// ---- STIM parts ----
+
+namespace {
+
+constexpr int kStimFormat = 12;    // FORMAT
+constexpr int kStimCommand = 13;   // COMMAND
+
+} // namespace
+
+int CGetParametersDlg::StimWidth() const
+{
+    const CCirRecord& copy = params_->Copy();
+    return copy.compDef ? copy.compDef->GetTotalPinCount() : 0;
+}
+
+void CGetParametersDlg::LabelStimButtons()
+{
+    const CStimPresetRecord* record = StimPresetsOf(StimWidth());
+    for (int button = 0; button < kStimPresetCount; ++button) {
+        auto* preset = presets_->findChild<QPushButton*>(ParamIdName(kParamsFirstPreset + button));
+        const std::string name = record ? record->buttons[static_cast<size_t>(button)].name : std::string();
+        preset->setText(QString::fromStdString(name));
+        preset->setVisible(!name.empty());
+    }
+    presets_->findChild<QPushButton*>(ParamIdName(kParamsDefaultSettings))->setEnabled(true);
+}
+
+void CGetParametersDlg::ShowStimDefine()
+{
+    const int row = params_->ListedIndexOf(kStimCommand);
+    const CCirAttrValue* command = params_->Listed(row);
+    const std::string value = command ? command->value : std::string();
+    std::string page;
+    std::string text;
+    // A COMMAND of one word names the .define of the stimulus; any other text is the stimulus.
+    if (value.find_first_of(" \t+-(){}*/\\") == std::string::npos) {
+        std::string name;
+        for (char c : value.substr(0, 99))
+            if (!std::isspace(static_cast<unsigned char>(c)))
+                name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (!name.empty() && !std::isalpha(static_cast<unsigned char>(name[0]))) {
+            name.insert(0, "_");
+            params_->ApplyValue(row, name);
+            FillAttrList(true);
+        }
+        text = FindStimDefine(params_->Document(), params_->Section(), name, &page);
+        if (text.empty())
+            text = ".define " + name;
+    } else {
+        text = value;
+        FindStimDefine(params_->Document(), params_->Section(), "", &page);
+    }
+    subcktSource_->setText(QString::fromStdString("Source: Local page '" + page + "'"));
+    subcktText_->setReadOnly(false);
+    filling_ = true;
+    subcktText_->setPlainText(QString::fromStdString(text));
+    filling_ = false;
+}
+
+void CGetParametersDlg::OnStimTextEdited()
+{
+    subcktMessage_->hide();
+    stimEdited_ = true;
+    // COMMAND names the stimulus the text defines, or holds the text itself.
+    const std::string text = subcktText_->toPlainText().toStdString();
+    const std::string name = StimDefineName(text);
+    const int row = params_->ListedIndexOf(kStimCommand);
+    if (row >= 0 && params_->ApplyValue(row, name.empty() ? text : name)) {
+        FillAttrList(true);
+        ShowSelectedAttr();
+    }
+}
+
+void CGetParametersDlg::OnStimPreset(int button)
+{
+    const CStimPresetRecord* record = StimPresetsOf(StimWidth());
+    if (!record || record->buttons[static_cast<size_t>(button)].name.empty())
+        return;
+    const CStimPreset& preset = record->buttons[static_cast<size_t>(button)];
+    if (const int format = params_->ListedIndexOf(kStimFormat); format >= 0)
+        params_->ApplyValue(format, preset.format);
+    if (const int command = params_->ListedIndexOf(kStimCommand); command >= 0)
+        params_->ApplyValue(command, StimPresetName(preset));
+    filling_ = true;
+    subcktText_->setPlainText(QString::fromStdString(StimPresetText(preset)));
+    filling_ = false;
+    stimEdited_ = true;
+    subcktMessage_->hide();
+    FillAttrList(true);
+    ShowSelectedAttr();
+    ReplotIfShown();
+}
+
+bool CGetParametersDlg::CommitStimDefine()
+{
+    if (!stimEdited_)
+        return true;
+    const std::string text = subcktText_->toPlainText().toStdString();
+    // A stimulus given in COMMAND itself writes no .define.
+    if (StimDefineName(text).empty()) {
+        if (text.find_first_not_of(" \t\r\n") != std::string::npos &&
+            QString::fromStdString(text).trimmed().startsWith(".define", Qt::CaseInsensitive)) {
+            subcktMessage_->setText("The stimulus text must be a .define statement with the stimulus's name.");
+            subcktMessage_->show();
+            subcktText_->setFocus();
+            return false;
+        }
+        stimEdited_ = false;
+        return true;
+    }
+    std::string why;
+    if (!WriteStimDefine(params_->Document(), params_->Section(), text, &why)) {
+        subcktMessage_->setText(QString::fromStdString(why));
+        subcktMessage_->show();
+        return false;
+    }
+    wrote_ = true;
+    stimEdited_ = false;
+    return true;
+}
+
 void CGetParametersDlg::SyncMacroParams()
 {
     if (params_->Kind() != kParamKindMacro)
@@ -573,6 +714,7 @@ bool CGetParametersDlg::CommitValue()
         }
     }
     const bool named = attr->id == kAttrName;
+    const bool stimCommand = params_->Kind() == kParamKindStim && attr->id == kStimCommand;
     // A Macro part whose FILE or parameter changed follows its macro again (attr may go).
     if (changed && macroAttr)
         SyncMacroParams();
@@ -580,6 +722,8 @@ bool CGetParametersDlg::CommitValue()
     UpdateModelControls();
     if (changed && named)
         ShowSubcktText();
+    if (changed && stimCommand)
+        ShowStimDefine();
     if (changed)
         ReplotIfShown();
     return true;
@@ -1086,6 +1230,10 @@ void CGetParametersDlg::OnTabChange(int page)
 
 void CGetParametersDlg::OnPreset(int button)
 {
+    if (params_->Kind() == kParamKindStim) {
+        OnStimPreset(button);
+        return;
+    }
     const int page = tabs_->currentIndex();
     const CSourcePreset& preset = SourcePreset(params_->CurrentSource(), page, button);
     const int index = params_->ListedIndexOf(kAttrValue);
@@ -1201,7 +1349,7 @@ void CGetParametersDlg::ApplyAndStep(CPartStep step)
     }
     // A subcircuit text that does not define the subcircuit keeps the dialog open before anything
     // is written.
-    if (!CommitSubcktText())
+    if (!CommitSubcktText() || !CommitStimDefine())
         return;
     CommitModelEdits();
     if (params_->Apply())

@@ -199,6 +199,20 @@ private:
     void OnIbis();
     // The Model Creator's pin layout of the part (1 to 4), 0 when the button is not offered.
     int IbisLayout() const;
+    // ---- STIM parts ----
+    // The number of outputs of the STIM part, which chooses its preset buttons.
+    int StimWidth() const;
+    // The six buttons show the names of the width's presets; an empty name hides its button.
+    void LabelStimButtons();
+    // The text area shows the .define that COMMAND names (found on the section's text pages, else a
+    // new ".define NAME"), or COMMAND's text when it is no name.
+    void ShowStimDefine();
+    // Typing in the text area: COMMAND names the stimulus the text defines (or holds the text).
+    void OnStimTextEdited();
+    // A preset button: FORMAT, COMMAND and the text area take the preset.
+    void OnStimPreset(int button);
+    // Writes an edited .define into the circuit's text; false (said under the text) when it cannot.
+    bool CommitStimDefine();
     // A Macro part's "Param:" attributes in step with its macro's parameters, the source line
     // saying where the macro was found.
     void SyncMacroParams();
@@ -266,6 +280,7 @@ private:
     // header comments, the shared subcircuits) and the names of the shared subcircuits.
     bool subcktMade_ = false;
     bool subcktEdited_ = false;   // the user typed in the subcircuit text
+    bool stimEdited_ = false;     // a STIM part's .define was typed or taken from a preset
     QLabel* subcktMessage_ = nullptr;
     bool ibisOpen_ = false;   // the Model Creator is open (or about to be)
     std::string subcktHeaders_[2];
