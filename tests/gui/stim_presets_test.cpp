@@ -5,6 +5,7 @@
 // "AttStimSettings" and read back from it.
 #include "box_answerer.h"
 #include "component_params_fixture.h"
+#include "golden_compare.h"
 #include "app/stim_presets.h"
 
 #include <QLabel>
@@ -55,7 +56,7 @@ protected:
 
 // U1 (4 outputs, COMMAND CNT): the text area shows CNT's .define from the text page, the buttons
 // read Count4, TenCount, Countdown and Repeat1. TenCount pressed: the text is its .define, COMMAND
-// TenCount and FORMAT 1111; OK writes it on the text page after an empty line (CNT stays), in one
+// TenCount and FORMAT 1111 (a golden picture of the pane); OK writes it on the text page after an empty line (CNT stays), in one
 // step "Attribute Change"; Undo gives the file as it was.
 TEST_F(StimPresetsTest, APresetFillsTheDefineAndOkWritesItInOneUndoStep)
 {
@@ -64,6 +65,7 @@ TEST_F(StimPresetsTest, APresetFillsTheDefineAndOkWritesItInOneUndoStep)
     OpenPage(dir_.string() + "/stim_parts.cir");
     std::string shown, source, filled, command, format;
     std::vector<std::string> names;
+    QImage picture;
     ASSERT_TRUE(DoubleClick(PointOn(*PartNamed(Doc(), "U1")), [&](CGetParametersDlg& dialog) {
         shown = dialog.SubcktText()->toPlainText().toStdString();
         source = dialog.SubcktSource()->text().toStdString();
@@ -72,6 +74,11 @@ TEST_F(StimPresetsTest, APresetFillsTheDefineAndOkWritesItInOneUndoStep)
         filled = dialog.SubcktText()->toPlainText().toStdString();
         command = dialog.Params().Copy().GetAttrValue(CirAttr(13));
         format = dialog.Params().Copy().GetAttrValue(CirAttr(12));
+        // The stimulus pane: the source line, the text and the buttons (the model area above
+        // names the library's folder, which differs from machine to machine).
+        QWidget* pane = dialog.SubcktText()->parentWidget();
+        QWidget* buttons = dialog.Control(kParamsFirstPreset)->parentWidget();
+        picture = dialog.grab(pane->geometry().united(buttons->geometry())).toImage();
         ClickButton(dialog, kIdOk);
     }));
     EXPECT_EQ(shown, ".define CNT\n+0ns 0\n+100ns 5");
@@ -80,6 +87,7 @@ TEST_F(StimPresetsTest, APresetFillsTheDefineAndOkWritesItInOneUndoStep)
     EXPECT_EQ(filled, ".define TenCount \n +0ns 0000 \n +label=start \n +100ns Incr By 0001 \n +200ns goto start Until GE 1010");
     EXPECT_EQ(command, "TenCount");
     EXPECT_EQ(format, "1111");
+    golden::ExpectMatchesGolden(picture, "params_stim_U1.png", "params_stim_U1", {8, 1, 0.002});
     const std::string page = TextPage();
     EXPECT_NE(page.find(".define CNT\r\n+0ns 0\r\n+100ns 5\r\n\r\n.define TenCount \r\n +0ns 0000 \r\n +label=start \r\n"
                         " +100ns Incr By 0001 \r\n +200ns goto start Until GE 1010\r\n"),

@@ -5,6 +5,7 @@
 // define the subcircuit is said under it and nothing is written.
 #include "box_answerer.h"
 #include "component_params_fixture.h"
+#include "golden_compare.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -141,7 +142,8 @@ TEST_F(SubcktTextTest, AnEditedLocalDefinitionIsWrittenBackInOneUndoStep)
 }
 
 // Texts that do not define the subcircuit: OK says why under the text, the dialog stays open and
-// nothing is written (Cancel then leaves the file as it was, with no undo step).
+// nothing is written (Cancel then leaves the file as it was, with no undo step). A golden picture
+// of the dialog with the first message.
 TEST_F(SubcktTextTest, ATextThatDoesNotDefineTheSubcircuitIsSaidUnderItAndNothingIsWritten)
 {
     CBoxAnswerer boxes(kIdOk, true);
@@ -157,6 +159,7 @@ TEST_F(SubcktTextTest, ATextThatDoesNotDefineTheSubcircuitIsSaidUnderItAndNothin
         {{".SUBCKT LOCAL4 IN OUT", ".ENDS", "R2 IN 0 1K"}, "Only comments may follow the .ENDS line of the subcircuit (line 3)."},
         {{"* nothing"}, "The text holds no .SUBCKT line of LOCAL4."},
     };
+    QImage picture;
     for (const auto& c : cases) {
         std::string message;
         bool open = false;
@@ -167,6 +170,8 @@ TEST_F(SubcktTextTest, ATextThatDoesNotDefineTheSubcircuitIsSaidUnderItAndNothin
             QApplication::processEvents();
             open = dialog.isVisible();
             message = SubcktMessage(dialog);
+            if (picture.isNull())
+                picture = dialog.grab().toImage();
             ClickButton(dialog, kIdCancel);
         }));
         EXPECT_TRUE(open) << c.message;
@@ -174,6 +179,7 @@ TEST_F(SubcktTextTest, ATextThatDoesNotDefineTheSubcircuitIsSaidUnderItAndNothin
         EXPECT_EQ(FileNow(), before) << c.message;
         EXPECT_EQ(Doc().UndoRecord(), nullptr) << c.message;
     }
+    golden::ExpectMatchesGolden(picture, "params_subckt_refused.png", "params_subckt_refused", {8, 1, 0.002});
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
