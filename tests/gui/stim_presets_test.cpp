@@ -76,6 +76,9 @@ TEST_F(StimPresetsTest, APresetFillsTheDefineAndOkWritesItInOneUndoStep)
         format = dialog.Params().Copy().GetAttrValue(CirAttr(12));
         // The stimulus pane: the source line, the text and the buttons (the model area above
         // names the library's folder, which differs from machine to machine).
+        // The dialog at a size of its own: the size it last had is kept while the program runs.
+        dialog.resize(640, 800);
+        QApplication::processEvents();
         QWidget* pane = dialog.SubcktText()->parentWidget();
         QWidget* buttons = dialog.Control(kParamsFirstPreset)->parentWidget();
         picture = dialog.grab(pane->geometry().united(buttons->geometry())).toImage();

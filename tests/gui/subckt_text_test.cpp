@@ -170,8 +170,12 @@ TEST_F(SubcktTextTest, ATextThatDoesNotDefineTheSubcircuitIsSaidUnderItAndNothin
             QApplication::processEvents();
             open = dialog.isVisible();
             message = SubcktMessage(dialog);
-            if (picture.isNull())
+            if (picture.isNull()) {
+                // At a size of its own: the size the dialog last had is kept while the program runs.
+                dialog.resize(860, 700);
+                QApplication::processEvents();
                 picture = dialog.grab().toImage();
+            }
             ClickButton(dialog, kIdCancel);
         }));
         EXPECT_TRUE(open) << c.message;
