@@ -264,6 +264,54 @@ bool WriteSubcktDefinition(CCTDoc& doc, int section, const std::string& text, co
     return true;
 }
 
+std::string SubcktDeclaredParams(const std::string& definition)
+{
+    // The .SUBCKT statement: its first line and the "+" lines after it.
+    std::string statement;
+    bool started = false;
+    for (size_t start = 0; start < definition.size();) {
+        size_t end = definition.find('\n', start);
+        if (end == std::string::npos)
+            end = definition.size();
+        std::string line = definition.substr(start, end - start);
+        start = end + 1;
+        if (const size_t comment = line.find(';'); comment != std::string::npos)
+            line.erase(comment);
+        const std::string trimmed = TrimmedCopy(line);
+        if (!started) {
+            if (UpperCopy(trimmed).rfind(".SUBCKT", 0) == 0) {
+                started = true;
+                statement = trimmed;
+            }
+            continue;
+        }
+        if (trimmed.empty() || trimmed[0] != '+')
+            break;
+        statement += " " + trimmed.substr(1);
+    }
+    for (char& c : statement)
+        if (c == '\t' || c == '\r')
+            c = ' ';
+    const std::string upper = UpperCopy(statement);
+    const size_t at = upper.find("PARAMS:");
+    if (at == std::string::npos)
+        return "";
+    size_t end = upper.size();
+    for (const char* other : {"TEXT:", "OPTIONAL:"})
+        if (const size_t next = upper.find(other, at); next != std::string::npos)
+            end = std::min(end, next);
+    std::string list;
+    for (size_t i = at + 7; i < end;) {
+        const size_t first = statement.find_first_not_of(' ', i);
+        if (first == std::string::npos || first >= end)
+            break;
+        const size_t last = std::min(statement.find(' ', first), end);
+        list += (list.empty() ? "" : " ") + statement.substr(first, last - first);
+        i = last;
+    }
+    return list;
+}
+
 std::string CheckSubcktText(const std::string& text, const std::string& name)
 {
     const std::string wanted = UpperCopy(TrimmedCopy(name.empty() ? std::string("Name") : name));

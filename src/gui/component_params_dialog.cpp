@@ -510,6 +510,7 @@ bool CGetParametersDlg::CommitSubcktText()
 
 namespace {
 
+constexpr int kSubcktParams = 29;  // PARAMS:
 constexpr int kStimFormat = 12;    // FORMAT
 constexpr int kStimCommand = 13;   // COMMAND
 
@@ -655,8 +656,20 @@ void CGetParametersDlg::FillValueChoices()
 {
     value_->blockSignals(true);
     value_->clear();
+    // A Subckt part's PARAMS: is offered the parameters its subcircuit declares, with their
+    // defaults, first.
+    const CCirAttrValue* attr = params_->Listed(SelectedRow());
+    if (attr && attr->id == kSubcktParams && params_->Kind() == kParamKindSubckt) {
+        const CCirRecord& copy = params_->Copy();
+        const CSubcktSource source = FindSubcktSource(params_->Document(), params_->Section(),
+                                                      copy.GetAttrValue(CirAttr(kAttrName)), {});
+        const std::string declared = source.found ? SubcktDeclaredParams(source.text) : std::string();
+        if (!declared.empty())
+            value_->addItem(QString::fromStdString(declared));
+    }
     for (const std::string& choice : params_->ValueChoices(SelectedRow()))
-        value_->addItem(QString::fromStdString(choice));
+        if (value_->findText(QString::fromStdString(choice)) < 0)
+            value_->addItem(QString::fromStdString(choice));
     value_->blockSignals(false);
 }
 

@@ -187,4 +187,33 @@ TEST_F(SubcktTextTest, ATextThatDoesNotDefineTheSubcircuitIsSaidUnderItAndNothin
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
+// BUF4 of buf4.lib declares its gain as a parameter (PARAMS: GAIN=1): X1's PARAMS: row offers
+// "GAIN=1"; typed as GAIN=3 and OK, the part holds it and the file has it, in one undo step; Undo
+// gives the file as it was, byte for byte.
+TEST_F(SubcktTextTest, ASubcircuitsParameterIsOfferedEditedAndWrittenBackInOneUndoStep)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    Write("buf4.lib", "* buffer\n.SUBCKT BUF4 IN OUT VCC VEE\n+ PARAMS: GAIN=1\nE1 OUT 0 IN 0 {GAIN}\n.ENDS BUF4\n");
+    const std::string path = SavedCircuit("char_parts.cir");
+    const std::string before = ReadBytes(path);
+    OpenPage(path);
+    std::vector<std::string> offered;
+    ASSERT_TRUE(DoubleClick(PointOn(*PartNamed(Doc(), "X1")), [&](CGetParametersDlg& dialog) {
+        SelectRow(dialog, "PARAMS:=");
+        for (int i = 0; i < dialog.ValueField()->count(); ++i)
+            offered.push_back(dialog.ValueField()->itemText(i).toStdString());
+        TypeValue(dialog, "GAIN=3");
+        ClickButton(dialog, kIdOk);
+    }));
+    ASSERT_FALSE(offered.empty());
+    EXPECT_EQ(offered.front(), "GAIN=1");
+    EXPECT_EQ(PartNamed(Doc(), "X1")->GetAttrValue(CirAttr(29)), "GAIN=3");
+    ASSERT_NE(Doc().UndoRecord(), nullptr);
+    EXPECT_STREQ(Doc().UndoRecord()->name.c_str(), "Attribute Change");
+    EXPECT_NE(FileNow().find("V=GAIN=3"), std::string::npos);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), before);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
 } // namespace component_params_test
