@@ -29,7 +29,8 @@ enum Kind {
     kBattery = 1, kResistor = 2, kInductor = 3, kCapacitor = 4, kDiode = 5, kNpn = 6, kPnp = 7, kPmos = 8,
     kNmos = 9, kISpice = 11, kPulseSource = 13, kUserSource = 16, kSineSource = 17, kOpamp = 19, kIsource = 21,
     kPjfet = 24, kNjfet = 25, kVSpice = 30, kNfi = 35, kNpn4 = 36, kNfv = 37, kPnp4 = 38, kGaAsFet = 48,
-    kStim = 117, kFstim = 124, kCore = 123, kDigitalSwitch = 128, kAnalogState = 129, kDigitalState = 130,
+    kLfIofV = 31, kLfVofV = 33, kStim = 117, kFstim = 124, kCore = 123, kDigitalSwitch = 128, kAnalogState = 129,
+    kDigitalState = 130,
     kIgbt = 147, kNpnT = 148, kNpn4T = 149, kPnpT = 150, kPnp4T = 151, kNmosT = 152, kPmosT = 153, kWavSource = 154,
 };
 
@@ -363,6 +364,39 @@ void Opamp(const CCharacteristicPart& part, CTestCircuit& circuit)
     circuit.rows = {Row("F", "db(V(out))", "1e+009,.1", "150,-100", kRowDisplayB)};
 }
 
+// A voltage-controlled Laplace source (LFIofV, LFVofV) driven by a unit step into IN: its Bode plot
+// (the output's magnitude in dB and its phase, AC) or its step response (the input and the output
+// over 1 us, transient). The current form drives 1 ohm and its current is the output.
+void LaplaceSource(const CCharacteristicPart& part, int choice, CTestCircuit& circuit)
+{
+    const std::string name = ElementName(part);
+    const bool current = part.kind == kLfIofV;
+    std::string transfer = part.value;
+    if (transfer.size() >= 2 && transfer.front() == '{' && transfer.back() == '}')
+        transfer = transfer.substr(1, transfer.size() - 2);
+    // The step of the .MODEL PULSE PUL (VONE=1 P2=100N P4=500N) of the schematic's test circuit.
+    const std::string elements = "VPULSE IN 0 DC 0 AC 1 PULSE(0 1 1e-07 0 0 4e-07 1e-06)\n" + name +
+                                 (current ? " 0 OUT" : " OUT 0") + " LAPLACE {V(IN)} = {" + transfer + "}\n" +
+                                 (current ? "R1 OUT 0 1\n" : "");
+    const std::string output = current ? "I(" + name + ")" : "V(OUT)";
+    if (choice == 0) {
+        circuit.analysis = kAnalysisAc;
+        circuit.netlist = Netlist("Bode", elements, part);
+        circuit.acMethod = kSweepLog;
+        circuit.fields[0] = "1e9,1e3";
+        circuit.rows = {Row("F", "dB(" + output + ")", "1000000000,1000", "20,-80", kRowDisplayB),
+                        Row("F", "PH(" + output + ")", "1000000000,1000", "-0.0007453668817816723,-200", kRowDisplayB)};
+        return;
+    }
+    circuit.analysis = kAnalysisTransient;
+    circuit.netlist = Netlist("Step Response", elements, part);
+    circuit.fields[0] = "1u";
+    circuit.fields[1] = "0";
+    circuit.fields[2] = "512";
+    circuit.rows = {Row("T", "V(IN)", "1e-6", "3,-2", kRowDisplayA | kRowDisplayB),
+                    Row("T", output, "1e-6", "3,-2", kRowDisplayA | kRowDisplayB)};
+}
+
 void Diode(const CCharacteristicPart& part, int choice, CTestCircuit& circuit, std::string& why)
 {
     const std::string name = ElementName(part);
@@ -579,6 +613,12 @@ std::string BuildTestCircuit(const CCharacteristicPart& part, int choice, CTestC
             return "The part has no value to plot.";
         Passive(part, circuit);
         circuit.title = "Impedance vs. Frequency";
+        return "";
+    }
+    if (part.kind == kLfIofV || part.kind == kLfVofV) {
+        if (part.value.empty())
+            return "The part has no LAPLACE transfer function to plot.";
+        LaplaceSource(part, choice, circuit);
         return "";
     }
     if (InKinds(part.kind, {kNfi, kNfv})) {

@@ -14,6 +14,7 @@
 //   Pulse source, Sine source  "Voltage vs. Time": the model's waveform over two periods (transient)
 //   NFV, NFI     "Plot": the function over the circuit's transient Time Range (transient)
 //   Opamp        "Bode Plot": the open-loop gain in dB over 0.1 Hz to 1 GHz (AC)
+//   LFIofV, LFVofV "Bode" (AC), "Step Response" (transient): the LAPLACE function driven by a step
 //   R, L, C      "Impedance vs. F"          an AC source across the part, the magnitude of its Z() (AC)
 //
 // The circuit runs in a hidden text circuit of its own (CCharacteristicRun): the edited circuit is
@@ -42,7 +43,7 @@ struct CCharacteristicPart {
     int kind = 0;
     std::string name;        // PART
     // The value: VALUE (a diode's area, a MOSFET's "L=2u W=20u" ...), a passive part's RESISTANCE,
-    // INDUCTANCE or CAPACITANCE.
+    // INDUCTANCE or CAPACITANCE, a Laplace source's LAPLACE.
     std::string value;
     std::string modelName;
     std::string modelText;   // the model's .MODEL statement; empty when the dialog holds none

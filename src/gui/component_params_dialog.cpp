@@ -1297,9 +1297,11 @@ CCharacteristicPart CGetParametersDlg::CharacteristicPart() const
     const CCirRecord& copy = params_->Copy();
     part.kind = params_->Kind();
     part.name = copy.GetAttrValue(CirAttr(kAttrPart));
+    constexpr int kLaplaceAttr = 24;   // LAPLACE
     const int valueAttr = part.kind == kParamKindResistor   ? kAttrResistance
                           : part.kind == kParamKindInductor  ? kAttrInductance
                           : part.kind == kParamKindCapacitor ? kAttrCapacitance
+                          : part.kind == 31 || part.kind == 33 ? kLaplaceAttr
                                                              : kAttrValue;
     part.value = copy.GetAttrValue(CirAttr(valueAttr));
     part.defines = SectionDefineLines(params_->Document(), params_->Section());

@@ -284,6 +284,24 @@ TEST(CharacteristicCircuits, FunctionSourcesAndOpampsGetTheirTestCircuits)
     EXPECT_EQ(circuit.fields[0], "1E9,.1");
     EXPECT_EQ(circuit.rows[0].y, "db(V(out))");
     EXPECT_EQ(circuit.rows[0].flags, kRowDisplayB);
+    // A voltage-controlled Laplace source behind a unit step: its Bode plot (two rows) and its step
+    // response; one without a transfer function says so.
+    CCharacteristicPart laplace = Part(31, "GL");
+    laplace.value = "{1/(1+s)}";
+    ASSERT_EQ(BuildTestCircuit(laplace, 0, circuit), "");
+    EXPECT_NE(circuit.netlist.find("GL 0 OUT LAPLACE {V(IN)} = {1/(1+s)}\nR1 OUT 0 1\n"), std::string::npos)
+        << circuit.netlist;
+    ASSERT_EQ(circuit.rows.size(), 2u);
+    EXPECT_EQ(circuit.rows[0].y, "dB(I(GL))");
+    EXPECT_EQ(circuit.rows[1].y, "PH(I(GL))");
+    laplace.kind = 33;
+    laplace.name = "EL";
+    ASSERT_EQ(BuildTestCircuit(laplace, 1, circuit), "");
+    EXPECT_EQ(circuit.analysis, kAnalysisTransient);
+    EXPECT_EQ(circuit.fields[2], "512");
+    EXPECT_EQ(circuit.rows[1].y, "V(OUT)");
+    laplace.value.clear();
+    EXPECT_EQ(BuildTestCircuit(laplace, 0, circuit), "The part has no LAPLACE transfer function to plot.");
 }
 
 } // namespace characteristic_circuits_test

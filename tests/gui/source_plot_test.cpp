@@ -232,4 +232,52 @@ TEST_F(SourcePlotTest, ASineWhoseDecayRepeatsSaysItsPlotIsNotAvailable)
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
+// EL (LFVofV 1/(1+s*1u), a low-pass at 159 kHz): its Bode plot is 0 dB at 1 kHz and -3 dB at the
+// corner, its phase -45 degrees there; its step response follows 1 - exp(-(t - 100 ns) / 1 us)
+// from the step at 100 ns to the fall of the input at 500 ns. A golden picture of the Bode plot.
+TEST_F(SourcePlotTest, ALaplaceSourcePlotsItsBodePlotAndItsStepResponse)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenSources();
+    std::vector<std::string> choices;
+    double low = NAN, corner = NAN, phase = NAN, early = NAN, late = NAN, input = NAN;
+    size_t rows = 0;
+    QImage picture;
+    ASSERT_TRUE(DoubleClick(PointOn(*PartNamed(Doc(), "EL")), [&](CGetParametersDlg& dialog) {
+        auto* box = qobject_cast<QComboBox*>(dialog.Control(kParamsPlotChoice));
+        for (int i = 0; i < box->count(); ++i)
+            choices.push_back(box->itemText(i).toStdString());
+        Plot(dialog);
+        CG2DDoc& bode = *dialog.PlotPane()->Analysis();
+        rows = bode.plotRows.size();
+        const double fc = 1.0 / (2.0 * M_PI * 1e-6);
+        low = At(dialog, 1e3);
+        corner = At(dialog, fc);
+        EXPECT_TRUE(CurveValueAt(bode, 1, 0, fc, &phase));
+        picture = dialog.PlotPane()->View()->RenderImage(QSize(480, 300));
+        // The second choice taken with the keyboard, as a user takes it.
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Down);
+        QApplication::processEvents();
+        EXPECT_EQ(box->currentIndex(), 1);
+        ASSERT_NE(dialog.PlotPane()->Analysis(), nullptr) << dialog.PlotPane()->Message().toStdString();
+        CG2DDoc& step = *dialog.PlotPane()->Analysis();
+        EXPECT_TRUE(CurveValueAt(step, 0, 0, 300e-9, &input));
+        EXPECT_TRUE(CurveValueAt(step, 1, 0, 300e-9, &early));
+        EXPECT_TRUE(CurveValueAt(step, 1, 0, 500e-9, &late));
+        ClickButton(dialog, kIdCancel);
+    }));
+    EXPECT_EQ(choices, (std::vector<std::string>{"Bode", "Step Response"}));
+    EXPECT_EQ(rows, 2u);
+    EXPECT_NEAR(low, 0.0, 0.01);
+    EXPECT_NEAR(corner, -10.0 * std::log10(2.0), 0.05);
+    EXPECT_NEAR(phase, -45.0, 0.5);
+    EXPECT_NEAR(input, 1.0, 1e-9);
+    EXPECT_NEAR(early, 1.0 - std::exp(-0.2), 0.01);
+    EXPECT_NEAR(late, 1.0 - std::exp(-0.4), 0.01);
+    golden::ExpectMatchesGolden(picture, "params_plot_EL.png", "params_plot_EL", {24, 1, 0.002});
+    EXPECT_EQ(FileNow(), before_);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
 } // namespace component_params_test
