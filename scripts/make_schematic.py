@@ -60,7 +60,8 @@ POINT_KEYS = {"Line", "Rectangle", "Ellipse", "Diamond", "Arc", "PolyLine", "Beg
 PASSIVE_ATTRS = {"Resistor": "RESISTANCE", "Capacitor": "CAPACITANCE", "Inductor": "INDUCTANCE"}
 # These definitions take a model name first (MODEL), then optional further text (VALUE).
 MODELLED = {"Diode", "NPN", "PNP", "NPN4", "PNP4", "NMOS", "PMOS", "NJFET", "PJFET", "GaAsFET",
-            "IGBT", "NPNT", "NPN4T", "PNPT", "PNP4T", "NMOST", "PMOST", "Opamp", "S", "W"}
+            "IGBT", "NPNT", "NPN4T", "PNPT", "PNP4T", "NMOST", "PMOST", "Opamp", "S", "W", "Pulse source",
+            "Sine source"}
 # These carry no value at all.
 NO_VALUE = {"Loop Gain Probe", "Ground"}
 

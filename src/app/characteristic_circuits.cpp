@@ -5,6 +5,7 @@
 #include "circuit/circuit_doc.h"
 #include "components/comp_kind_table.h"
 #include "expr/analysis_kinds.h"
+#include "models/model_types.h"
 #include "netlist/analysis_limit_kinds.h"
 #include "plots/analysis_limits.h"
 #include "plots/g2d_doc.h"
@@ -28,7 +29,8 @@ enum Kind {
     kBattery = 1, kResistor = 2, kInductor = 3, kCapacitor = 4, kDiode = 5, kNpn = 6, kPnp = 7, kPmos = 8,
     kNmos = 9, kISpice = 11, kPulseSource = 13, kUserSource = 16, kSineSource = 17, kOpamp = 19, kIsource = 21,
     kPjfet = 24, kNjfet = 25, kVSpice = 30, kNfi = 35, kNpn4 = 36, kNfv = 37, kPnp4 = 38, kGaAsFet = 48,
-    kStim = 117, kFstim = 124, kCore = 123, kDigitalSwitch = 128, kAnalogState = 129, kDigitalState = 130,
+    kLfIofV = 31, kLfVofV = 33, kStim = 117, kFstim = 124, kCore = 123, kDigitalSwitch = 128, kAnalogState = 129,
+    kDigitalState = 130,
     kIgbt = 147, kNpnT = 148, kNpn4T = 149, kPnpT = 150, kPnp4T = 151, kNmosT = 152, kPmosT = 153, kWavSource = 154,
 };
 
@@ -210,6 +212,189 @@ void SpiceSource(const CCharacteristicPart& part, CTestCircuit& circuit)
     circuit.fields[0] = Format("%g", range, 0.0);
     circuit.fields[1] = Format("%g", range / kSourcePlotSteps, 0.0);
     circuit.rows = {Row("T", (current ? "I(" : "V(") + name + ")", circuit.fields[0], "2.5", kRowDisplayA | kRowDisplayB)};
+}
+
+// A parameter of the part's model as a term of a source's waveform: its number, or the expression
+// it is given as (in braces, so that the section's .DEFINE and .PARAM symbols take part); the
+// parameter's default when the grid leaves it undefined.
+struct CTerm {
+    bool number = true;
+    double value = 0.0;
+    std::string text;
+};
+
+double ParamDefault(int type, const char* name)
+{
+    const ModelTypeEntry& entry = ModelTypeTable[type];
+    for (int i = 0; entry.params && i < entry.paramCount; ++i)
+        if (strcasecmp(entry.params[i].name, name) == 0)
+            return entry.params[i].defaultN;
+    return 0.0;
+}
+
+CTerm ModelTerm(const CCharacteristicPart& part, int type, const char* name)
+{
+    CTerm term;
+    std::string text = ParamText(part, name);
+    const size_t first = text.find_first_not_of(" \t");
+    text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    if (text.size() >= 2 && text.front() == '{' && text.back() == '}')
+        text = text.substr(1, text.size() - 2);
+    if (text.empty()) {
+        term.value = ParamDefault(type, name);
+        return term;
+    }
+    int error = 0;
+    term.value = StrToValue(text.c_str(), &error, nullptr, nullptr);
+    if (error) {
+        term.number = false;
+        term.text = text;
+    }
+    return term;
+}
+
+std::string NumberText(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return text;
+}
+
+// One field of a waveform: a - b (b null: a alone) times factor, as a number when both are numbers,
+// else as an expression in braces.
+std::string TermText(const CTerm& a, const CTerm* b = nullptr, double factor = 1.0)
+{
+    if (a.number && (!b || b->number))
+        return NumberText((a.value - (b ? b->value : 0.0)) * factor);
+    auto text = [](const CTerm& t) { return t.number ? NumberText(t.value) : "(" + t.text + ")"; };
+    std::string expression = text(a);
+    if (b)
+        expression += "-" + text(*b);
+    if (factor != 1.0)
+        expression = "(" + expression + ")*" + NumberText(factor);
+    return "{" + expression + "}";
+}
+
+// The time range of a source's plot as the range fields take it, with its maximum step.
+void SourceTimeFields(double range, CTestCircuit& circuit)
+{
+    circuit.fields[0] = Format("%g", range, 0.0);
+    circuit.fields[1] = Format("%g", range / kSourcePlotSteps, 0.0);
+}
+
+// The pulse source on its own: its model's waveform over two periods. The corners P1 to P4 of the
+// model become the delay, rise, width and fall of the equal PULSE waveform of a voltage source.
+void PulseSource(const CCharacteristicPart& part, CTestCircuit& circuit)
+{
+    const std::string name = ElementName(part);
+    CTerm p[5];
+    for (int i = 0; i < 5; ++i)
+        p[i] = ModelTerm(part, kModelPulse, ("P" + std::to_string(i + 1)).c_str());
+    const CTerm zero = ModelTerm(part, kModelPulse, "VZERO");
+    const CTerm one = ModelTerm(part, kModelPulse, "VONE");
+    // A width below 0 (P3 before P2) is none.
+    std::string width = TermText(p[2], &p[1]);
+    if (p[2].number && p[1].number && p[2].value < p[1].value)
+        width = "0";
+    const std::string waveform = "PULSE(" + TermText(zero) + " " + TermText(one) + " " + TermText(p[0]) + " " +
+                                 TermText(p[1], &p[0]) + " " + TermText(p[3], &p[2]) + " " + width + " " +
+                                 TermText(p[4]) + ")";
+    circuit.analysis = kAnalysisTransient;
+    circuit.netlist = Netlist("Voltage vs. Time", name + " 1 0 DC " + TermText(zero) + " " + waveform + "\n", part);
+    const double period = p[4].number ? p[4].value : 0.0;
+    SourceTimeFields(period == 0.0 ? 1e-6 : std::fabs(2.0 * period), circuit);
+    circuit.rows = {Row("T", "V(" + name + ")", circuit.fields[0], "8,-2", kRowDisplayA | kRowDisplayB)};
+}
+
+// The sine source on its own: DC + A sin(2 pi F t + PH), its amplitude falling with the time
+// constant TAU, over two periods. The model's phase is in radians, the SIN waveform's in degrees.
+void SineSource(const CCharacteristicPart& part, CTestCircuit& circuit, std::string& why)
+{
+    const std::string name = ElementName(part);
+    const CTerm f = ModelTerm(part, kModelSine, "F");
+    const CTerm tau = ModelTerm(part, kModelSine, "TAU");
+    const CTerm rp = ModelTerm(part, kModelSine, "RP");
+    if (!(tau.number && tau.value == 0.0) && !(rp.number && rp.value == 0.0)) {
+        why = "The plot of a sine source whose decay repeats (RP and TAU given) is not available.";
+        return;
+    }
+    std::string damping = "0";
+    if (!tau.number)
+        damping = "{1/(" + tau.text + ")}";
+    else if (tau.value != 0.0)
+        damping = NumberText(1.0 / tau.value);
+    const std::string waveform = "SIN(" + TermText(ModelTerm(part, kModelSine, "DC")) + " " +
+                                 TermText(ModelTerm(part, kModelSine, "A")) + " " + TermText(f) + " 0 " + damping + " " +
+                                 TermText(ModelTerm(part, kModelSine, "PH"), nullptr, 180.0 / 3.14159265358979323846) + ")";
+    circuit.analysis = kAnalysisTransient;
+    circuit.netlist = Netlist("Voltage vs. Time", name + " 1 0 " + waveform + "\n", part);
+    const double frequency = f.number ? f.value : 0.0;
+    SourceTimeFields(frequency == 0.0 ? 1.0 : std::fabs(2.0 / frequency), circuit);
+    circuit.rows = {Row("T", "V(" + name + ")", circuit.fields[0], "1,-1", kRowDisplayA | kRowDisplayB)};
+}
+
+// An NFV or NFI function source on its own (the current source into 1 ohm, its current plotted):
+// its value over the Time Range of the circuit's own transient analysis (3 us when it has none).
+void FunctionSource(const CCharacteristicPart& part, CTestCircuit& circuit)
+{
+    const std::string name = ElementName(part);
+    const bool current = part.kind == kNfi;
+    std::string value = part.value;
+    if (value.size() < 2 || value.front() != '{' || value.back() != '}')
+        value = "{" + value + "}";
+    circuit.analysis = kAnalysisTransient;
+    circuit.netlist = Netlist("Plot", name + (current ? " 0 1" : " 1 0") + " VALUE=" + value + "\n" + (current ? "R1 1 0 1\n" : ""),
+                              part);
+    circuit.fields[0] = part.timeRange.empty() ? "3u" : part.timeRange;
+    circuit.fields[1] = "(" + circuit.fields[0] + ")/1000";
+    circuit.rows = {Row("T", (current ? "I(" : "V(") + name + ")", "3u", "8,-2", kRowDisplayA | kRowDisplayB)};
+}
+
+// The op-amp's open-loop gain over frequency: a unit AC source into its plus input, its minus input
+// grounded, its supplies at +15 V and -15 V, its output alone.
+void Opamp(const CCharacteristicPart& part, CTestCircuit& circuit)
+{
+    circuit.analysis = kAnalysisAc;
+    circuit.netlist = Netlist("Bode Plot",
+                              "VPULSE in 0 DC 0 AC 1 PULSE(0 10 1U 10N 10N 3.99U 10U)\nV4 vcc 0 DC 15\nV5 0 vee DC 15\n" +
+                                  PartLine(part, "in 0 vee out vcc"),
+                              part);
+    circuit.fields[0] = "1E9,.1";
+    circuit.fields[3] = "2";
+    circuit.rows = {Row("F", "db(V(out))", "1e+009,.1", "150,-100", kRowDisplayB)};
+}
+
+// A voltage-controlled Laplace source (LFIofV, LFVofV) driven by a unit step into IN: its Bode plot
+// (the output's magnitude in dB and its phase, AC) or its step response (the input and the output
+// over 1 us, transient). The current form drives 1 ohm and its current is the output.
+void LaplaceSource(const CCharacteristicPart& part, int choice, CTestCircuit& circuit)
+{
+    const std::string name = ElementName(part);
+    const bool current = part.kind == kLfIofV;
+    std::string transfer = part.value;
+    if (transfer.size() >= 2 && transfer.front() == '{' && transfer.back() == '}')
+        transfer = transfer.substr(1, transfer.size() - 2);
+    // The step of the .MODEL PULSE PUL (VONE=1 P2=100N P4=500N) of the schematic's test circuit.
+    const std::string elements = "VPULSE IN 0 DC 0 AC 1 PULSE(0 1 1e-07 0 0 4e-07 1e-06)\n" + name +
+                                 (current ? " 0 OUT" : " OUT 0") + " LAPLACE {V(IN)} = {" + transfer + "}\n" +
+                                 (current ? "R1 OUT 0 1\n" : "");
+    const std::string output = current ? "I(" + name + ")" : "V(OUT)";
+    if (choice == 0) {
+        circuit.analysis = kAnalysisAc;
+        circuit.netlist = Netlist("Bode", elements, part);
+        circuit.acMethod = kSweepLog;
+        circuit.fields[0] = "1e9,1e3";
+        circuit.rows = {Row("F", "dB(" + output + ")", "1000000000,1000", "20,-80", kRowDisplayB),
+                        Row("F", "PH(" + output + ")", "1000000000,1000", "-0.0007453668817816723,-200", kRowDisplayB)};
+        return;
+    }
+    circuit.analysis = kAnalysisTransient;
+    circuit.netlist = Netlist("Step Response", elements, part);
+    circuit.fields[0] = "1u";
+    circuit.fields[1] = "0";
+    circuit.fields[2] = "512";
+    circuit.rows = {Row("T", "V(IN)", "1e-6", "3,-2", kRowDisplayA | kRowDisplayB),
+                    Row("T", output, "1e-6", "3,-2", kRowDisplayA | kRowDisplayB)};
 }
 
 void Diode(const CCharacteristicPart& part, int choice, CTestCircuit& circuit, std::string& why)
@@ -430,17 +615,41 @@ std::string BuildTestCircuit(const CCharacteristicPart& part, int choice, CTestC
         circuit.title = "Impedance vs. Frequency";
         return "";
     }
-    const bool semiconductor = part.kind == kDiode || IsBipolar(part.kind) || part.kind == kIgbt ||
-                               InKinds(part.kind, {kPmos, kNmos, kPjfet, kNjfet, kGaAsFet, kNmosT, kPmosT});
-    if (!semiconductor)
+    if (part.kind == kLfIofV || part.kind == kLfVofV) {
+        if (part.value.empty())
+            return "The part has no LAPLACE transfer function to plot.";
+        LaplaceSource(part, choice, circuit);
+        return "";
+    }
+    if (InKinds(part.kind, {kNfi, kNfv})) {
+        if (part.value.empty())
+            return "The part has no value to plot.";
+        FunctionSource(part, circuit);
+        return "";
+    }
+    const bool modelled = part.kind == kDiode || IsBipolar(part.kind) || part.kind == kIgbt ||
+                          InKinds(part.kind, {kPmos, kNmos, kPjfet, kNjfet, kGaAsFet, kNmosT, kPmosT, kPulseSource,
+                                              kSineSource, kOpamp});
+    if (!modelled)
         return "The plot \"" + choices[static_cast<size_t>(choice)] + "\" is not available for parts of the kind " +
                KindName(part.kind) + ".";
-    // The semiconductors need their model.
+    // These parts need their model.
     if (part.modelName.empty() || part.modelText.empty())
         return "No Model Name Given.";
+    std::string why;
+    if (part.kind == kPulseSource || part.kind == kSineSource || part.kind == kOpamp) {
+        if (part.kind == kPulseSource)
+            PulseSource(part, circuit);
+        else if (part.kind == kSineSource)
+            SineSource(part, circuit, why);
+        else
+            Opamp(part, circuit);
+        if (!why.empty())
+            circuit = CTestCircuit{};
+        return why;
+    }
     if (IsBipolar(part.kind))
         circuit.title += " $Temperature";
-    std::string why;
     if (part.kind == kDiode)
         Diode(part, choice, circuit, why);
     else if (IsBipolar(part.kind))
@@ -556,6 +765,16 @@ std::string SectionDefineLines(CCTDoc& doc, int section)
         }
     }
     return lines;
+}
+
+std::string TransientTimeRange(const CCTDoc& doc)
+{
+    const CG2DDoc* transient = doc.AnalysisDoc(kAnalysisTransient);
+    if (!transient)
+        return {};
+    std::string text = transient->limits.Text(0);
+    const size_t first = text.find_first_not_of(" \t");
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 bool CurveValueAt(CG2DDoc& analysis, int plot, int branch, double x, double* y)

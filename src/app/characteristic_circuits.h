@@ -11,6 +11,10 @@
 //   IGBT         "Ic vs. Vce"               VDD swept, VG stepped (DC)
 //   Battery, VSpice, ISpice, Isource  "Voltage vs. Time", "Current vs. Time": the waveform over
 //                two periods (transient)
+//   Pulse source, Sine source  "Voltage vs. Time": the model's waveform over two periods (transient)
+//   NFV, NFI     "Plot": the function over the circuit's transient Time Range (transient)
+//   Opamp        "Bode Plot": the open-loop gain in dB over 0.1 Hz to 1 GHz (AC)
+//   LFIofV, LFVofV "Bode" (AC), "Step Response" (transient): the LAPLACE function driven by a step
 //   R, L, C      "Impedance vs. F"          an AC source across the part, the magnitude of its Z() (AC)
 //
 // The circuit runs in a hidden text circuit of its own (CCharacteristicRun): the edited circuit is
@@ -39,7 +43,7 @@ struct CCharacteristicPart {
     int kind = 0;
     std::string name;        // PART
     // The value: VALUE (a diode's area, a MOSFET's "L=2u W=20u" ...), a passive part's RESISTANCE,
-    // INDUCTANCE or CAPACITANCE.
+    // INDUCTANCE or CAPACITANCE, a Laplace source's LAPLACE.
     std::string value;
     std::string modelName;
     std::string modelText;   // the model's .MODEL statement; empty when the dialog holds none
@@ -47,6 +51,9 @@ struct CCharacteristicPart {
     std::string defines;
     // The model's parameters as the dialog's grid shows them (name, text; "UNDEFINED" when not given).
     std::vector<std::pair<std::string, std::string>> modelParams;
+    // The Time Range of the transient analysis of the part's circuit ("" when it has none), which a
+    // function source's plot spans.
+    std::string timeRange;
 };
 
 struct CTestPlotRow {
@@ -101,6 +108,9 @@ private:
 // The .DEFINE and .PARAM statements (with their "+" lines) of the text pages of the circuit's
 // section, one a line, in page order.
 std::string SectionDefineLines(CCTDoc& doc, int section);
+
+// The Time Range of the circuit's own transient analysis; "" when it has none.
+std::string TransientTimeRange(const CCTDoc& doc);
 
 // The Y value of a plot's curve at x in one of its branches, between the points around x; false
 // when the branch holds no point or x lies outside it.

@@ -6,6 +6,7 @@
 #include "components/comp_def.h"
 #include "components/comp_kind_table.h"
 #include "netlist/run_object.h"
+#include "netlist/schematic_macros.h"
 #include "run/value_eval.h"
 #include "support/attr_kinds.h"
 #include "support/char_class.h"
@@ -20,6 +21,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 namespace component_params {
 
@@ -506,6 +508,74 @@ bool SameAttrs(const CCirRecord& one, const CCirRecord& other)
 }
 
 } // namespace component_params
+
+std::string CPartParams::SyncMacroParams()
+{
+    if (Kind() != kParamKindMacro)
+        return "";
+    std::string name = TrimmedCopy(copy_->GetAttrValue(CirAttr(kAttrFile)), " \t");
+    name.erase(std::remove(name.begin(), name.end(), '"'), name.end());
+    if (name.empty())
+        return "";
+    std::string sourceLine;
+    if (const CThread* run = doc_.GetThread())
+        for (int s = 0; s < run->Circuit().SectionCount() && sourceLine.empty(); ++s) {
+            const CCirSection& section = run->Circuit().sections[static_cast<size_t>(s)];
+            if (section.macroSection && strcasecmp(section.macroName.c_str(), name.c_str()) == 0)
+                sourceLine = "Source: Local Macro located in Section " + section.name;
+        }
+    if (sourceLine.empty()) {
+        std::string file = name;
+        const std::string folder = doc_.path.empty() ? std::string() : std::filesystem::path(doc_.path).parent_path().string();
+        if (!FindMacroFile(file, folder.empty() ? nullptr : folder.c_str(), nullptr))
+            return "Source: Macro File not found";
+        sourceLine = "Source: Global library located at " + file;
+    }
+    std::vector<std::string> declared;
+    const std::string list = doc_.GetMacroParamList(name);
+    if (!list.empty() && CThread::SplitArgList(list.c_str() + 1, declared) < 0)
+        declared.clear();
+    std::vector<CCirAttrValue>& attrs = copy_->attributes;
+    std::vector<std::string> kept;
+    for (const std::string& item : declared) {
+        const size_t equal = item.find('=');
+        const std::string param = TrimmedCopy(item.substr(0, equal), " \t");
+        if (param.empty())
+            continue;
+        kept.push_back("Param:" + param);
+        if (copy_->FindAttr(CirAttr(kept.back().c_str())))
+            continue;
+        // After the last parameter the part has, else after FILE.
+        size_t at = attrs.size();
+        for (size_t i = 0; i < attrs.size(); ++i)
+            if (attrs[i].IsParamAttr() || attrs[i].id == kAttrFile)
+                at = i + 1;
+        CCirAttrValue added;
+        added.SetId(CirAttr(kept.back().c_str()));
+        added.value = equal == std::string::npos ? std::string() : TrimmedCopy(item.substr(equal + 1), " \t");
+        attrs.insert(attrs.begin() + static_cast<std::ptrdiff_t>(std::min(at, attrs.size())), std::move(added));
+    }
+    attrs.erase(std::remove_if(attrs.begin(), attrs.end(),
+                               [&](const CCirAttrValue& attr) {
+                                   if (!attr.IsParamAttr())
+                                       return false;
+                                   for (const std::string& param : kept)
+                                       if (strcasecmp(param.c_str(), attr.name.c_str()) == 0)
+                                           return false;
+                                   return true;
+                               }),
+                attrs.end());
+    if (!kept.empty())
+        for (int id : {kPackage, kCost, kPower})
+            for (size_t i = 0; i < attrs.size(); ++i)
+                if (attrs[i].id == id) {
+                    CCirAttrValue moved = attrs[i];
+                    attrs.erase(attrs.begin() + static_cast<std::ptrdiff_t>(i));
+                    attrs.push_back(std::move(moved));
+                    break;
+                }
+    return sourceLine;
+}
 
 bool CPartParams::Apply()
 {

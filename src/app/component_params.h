@@ -26,10 +26,12 @@ constexpr int kParamKindPmos = 8;
 constexpr int kParamKindNmos = 9;
 constexpr int kParamKindISpice = 11;
 constexpr int kParamKindJumper = 20;
+constexpr int kParamKindMacro = 22;
 constexpr int kParamKindIsource = 21;
 constexpr int kParamKindTie = 23;
 constexpr int kParamKindVSpice = 30;
 constexpr int kParamKindSubckt = 49;
+constexpr int kParamKindStim = 117;
 constexpr int kParamKindCount = 156;
 
 // "%ENo Model Name Given.": OK or a step on a part whose kind needs a model and has none.
@@ -169,6 +171,17 @@ public:
     int ModelAttrIndex() const;
     // The section of the part (where its model is looked up).
     int Section() const;
+
+    // ---- macro parameters ----
+    // Keeps a Macro part's "Param:" attributes in step with the parameters its macro (FILE: a
+    // macro section of the circuit, else a macro file found as a macro's is) declares in its
+    // .PARAMETERS statement: a declared parameter the part lacks is added with its default value,
+    // one the macro no longer declares is removed, the others keep their values; with parameters,
+    // PACKAGE, COST and POWER go to the end of the list. A macro found nowhere leaves every
+    // attribute as it is. The source line of the macro: "Source: Local Macro located in Section
+    // %s", "Source: Global library located at %s" (the file), "Source: Macro File not found"; ""
+    // for other kinds or an empty FILE.
+    std::string SyncMacroParams();
 
     // ---- the part ----
     // The kind needs a model (its MODEL attribute is not optional) and the copy names none.

@@ -264,6 +264,112 @@ bool WriteSubcktDefinition(CCTDoc& doc, int section, const std::string& text, co
     return true;
 }
 
+std::string SubcktDeclaredParams(const std::string& definition)
+{
+    // The .SUBCKT statement: its first line and the "+" lines after it.
+    std::string statement;
+    bool started = false;
+    for (size_t start = 0; start < definition.size();) {
+        size_t end = definition.find('\n', start);
+        if (end == std::string::npos)
+            end = definition.size();
+        std::string line = definition.substr(start, end - start);
+        start = end + 1;
+        if (const size_t comment = line.find(';'); comment != std::string::npos)
+            line.erase(comment);
+        const std::string trimmed = TrimmedCopy(line);
+        if (!started) {
+            if (UpperCopy(trimmed).rfind(".SUBCKT", 0) == 0) {
+                started = true;
+                statement = trimmed;
+            }
+            continue;
+        }
+        if (trimmed.empty() || trimmed[0] != '+')
+            break;
+        statement += " " + trimmed.substr(1);
+    }
+    for (char& c : statement)
+        if (c == '\t' || c == '\r')
+            c = ' ';
+    const std::string upper = UpperCopy(statement);
+    const size_t at = upper.find("PARAMS:");
+    if (at == std::string::npos)
+        return "";
+    size_t end = upper.size();
+    for (const char* other : {"TEXT:", "OPTIONAL:"})
+        if (const size_t next = upper.find(other, at); next != std::string::npos)
+            end = std::min(end, next);
+    std::string list;
+    for (size_t i = at + 7; i < end;) {
+        const size_t first = statement.find_first_not_of(' ', i);
+        if (first == std::string::npos || first >= end)
+            break;
+        const size_t last = std::min(statement.find(' ', first), end);
+        list += (list.empty() ? "" : " ") + statement.substr(first, last - first);
+        i = last;
+    }
+    return list;
+}
+
+std::string CheckSubcktText(const std::string& text, const std::string& name)
+{
+    const std::string wanted = UpperCopy(TrimmedCopy(name.empty() ? std::string("Name") : name));
+    int depth = 0;
+    bool defined = false;
+    bool closed = false;
+    int lineNumber = 0;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (const size_t comment = line.find(';'); comment != std::string::npos)
+            line.erase(comment);
+        for (char& c : line)
+            if (c == '\t' || c == '\r')
+                c = ' ';
+        const std::string trimmed = TrimmedCopy(line);
+        if (trimmed.empty() || trimmed[0] == '*' || trimmed[0] == '+')
+            continue;
+        std::vector<std::string> words;
+        for (size_t at = 0; at < trimmed.size();) {
+            const size_t wordEnd = std::min(trimmed.find(' ', at), trimmed.size());
+            if (wordEnd > at)
+                words.push_back(UpperCopy(trimmed.substr(at, wordEnd - at)));
+            at = wordEnd + 1;
+        }
+        const std::string where = " (line " + std::to_string(lineNumber) + ")";
+        if (closed && depth == 0)
+            return "Only comments may follow the .ENDS line of the subcircuit" + where + ".";
+        if (words[0] == ".SUBCKT") {
+            if (depth == 0) {
+                if (words.size() < 2 || words[1] != wanted)
+                    return "The .SUBCKT line must name the subcircuit " + wanted + where + ".";
+                if (words.size() < 3 || words[2] == "PARAMS:" || words[2] == "TEXT:" || words[2] == "OPTIONAL:")
+                    return "The .SUBCKT line of " + wanted + " names no pin" + where + ".";
+                defined = true;
+            }
+            ++depth;
+            continue;
+        }
+        if (!defined)
+            return "The text must begin with the .SUBCKT line of " + wanted + where + ".";
+        if (words[0] == ".ENDS") {
+            if (--depth == 0)
+                closed = true;
+            continue;
+        }
+    }
+    if (!defined)
+        return "The text holds no .SUBCKT line of " + wanted + ".";
+    if (!closed)
+        return "The subcircuit " + wanted + " is not closed by an .ENDS line.";
+    return "";
+}
+
 std::vector<std::string> ListSectionModels(CCTDoc& doc, int section, int type)
 {
     std::unique_ptr<CThread> run = LookupRun(doc, section);

@@ -70,6 +70,16 @@ CSubcktSource FindSubcktSource(const CCTDoc& doc, int section, const std::string
 bool WriteSubcktDefinition(CCTDoc& doc, int section, const std::string& text, const std::vector<std::string>& names,
                            std::string* why);
 
+// The parameters a subcircuit definition declares: the text after "PARAMS:" on its .SUBCKT line
+// (with its "+" lines) up to another list keyword ("TEXT:", "OPTIONAL:"), blanks joined; "" when it
+// declares none.
+std::string SubcktDeclaredParams(const std::string& definition);
+
+// Whether a subcircuit text typed for a part defines its subcircuit: "" when it holds a .SUBCKT
+// line naming the subcircuit (name, any case) with at least one pin, closed by its .ENDS, with no
+// .ENDS before its .SUBCKT and no other statement after its .ENDS but comments; else what is wrong.
+std::string CheckSubcktText(const std::string& text, const std::string& name);
+
 // One model in the parameter grid: loaded by name, edited parameter by parameter, written back.
 class CGridModel {
 public:

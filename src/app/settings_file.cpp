@@ -15,6 +15,7 @@
 #include "app/text_search_settings.h"
 #include "app/shortcut_table.h"
 #include "app/source_button_settings.h"
+#include "app/stim_presets.h"
 #include "app/text_styles.h"
 #include "app/tospice_section.h"
 #include "app/window_positions.h"
@@ -65,6 +66,7 @@ const SettingsSection kSections[] = {
     {"CirInfoPage", ExchangeCirInfoPage},
     {"TxtrInfoPage", ExchangeTxtrInfoPage},
     {"AttSettings", ExchangeSourceButtons},
+    {"AttStimSettings", ExchangeStimButtons},
     {"IBIS", ExchangeIbis},
 };
 

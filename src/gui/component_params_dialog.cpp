@@ -1,6 +1,7 @@
 #include "gui/component_params_dialog.h"
 
 #include "app/ibis_session.h"
+#include "app/stim_presets.h"
 #include "app/window_positions.h"
 #include "app/window_settings.h"
 #include "circuit/circuit_doc.h"
@@ -34,6 +35,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cctype>
 
 namespace component_params_dialog {
 
@@ -124,7 +127,9 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing
     middle->addLayout(side);
     layout->addLayout(middle, 1);
     layout->addWidget(MakeModelArea());
-    // A Subckt part's definition, shown as it was found; edits of it are not taken.
+    // A Subckt part's definition: edited where the circuit's own text holds it (or will hold a new
+    // one), read-only when a library gives it. The edited text is written back when the dialog
+    // applies; one that does not define the subcircuit is said under it.
     subckt_ = new QWidget(this);
     auto* subcktColumn = new QVBoxLayout(subckt_);
     subcktColumn->setContentsMargins(0, 0, 0, 0);
@@ -132,8 +137,14 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing
     subcktText_ = ParamNamed(new QPlainTextEdit(subckt_), kParamsSubcktText);
     subcktText_->setReadOnly(true);
     subcktText_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    subcktMessage_ = ParamNamed(new QLabel(subckt_), kParamsSubcktMessage);
+    subcktMessage_->setWordWrap(true);
+    subcktMessage_->setStyleSheet("color: #c00000;");
+    subcktMessage_->hide();
     subcktColumn->addWidget(subcktSource_);
     subcktColumn->addWidget(subcktText_);
+    subcktColumn->addWidget(subcktMessage_);
+    connect(subcktText_, &QPlainTextEdit::textChanged, this, &CGetParametersDlg::OnSubcktTextEdited);
     subckt_->hide();
     layout->addWidget(subckt_);
 
@@ -156,6 +167,11 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing
     auto* defaults = ParamButton(presets_, kParamsDefaultSettings, "Default Settings");
     presetRow->addWidget(defaults);
     connect(defaults, &QPushButton::clicked, this, [this] {
+        if (params_->Kind() == kParamKindStim) {
+            ResetStimPresets(StimWidth());
+            LabelStimButtons();
+            return;
+        }
         ResetSourcePresets(params_->CurrentSource(), tabs_->currentIndex());
         LabelSourcePage(tabs_->currentIndex());
     });
@@ -290,8 +306,11 @@ void CGetParametersDlg::SetupForPart()
     setWindowTitle(QString::fromStdString(params_->Title()));
     enabled_->setChecked(params_->Enabled());
     const bool sources = params_->HasSourcePages();
+    const bool stim = params_->Kind() == kParamKindStim;
     tabs_->setVisible(sources);
-    presets_->setVisible(sources);
+    presets_->setVisible(sources || stim);
+    // A stimulus's presets are saved through the attribute dialogs, not here.
+    presets_->findChild<QPushButton*>(ParamIdName(kParamsSaveSettings))->setVisible(!stim);
     if (sources) {
         if (tabs_->count() == 0) {
             filling_ = true;
@@ -303,15 +322,26 @@ void CGetParametersDlg::SetupForPart()
             LabelSourcePage(page);
         ValueToPages();
     }
+    // A Macro part's parameters follow its macro's before they are listed.
+    SyncMacroParams();
     const int row = params_->InitialRow();
     FillAttrList(false);
     list_->setCurrentRow(std::min(row, list_->count() - 1));
     FillValueChoices();
     ShowSelectedAttr();
     SetupModel();
-    subckt_->setVisible(params_->Kind() == kParamKindSubckt);
+    // A Macro part shows where its macro was found, a Subckt part its definition too.
+    subckt_->setVisible(params_->Kind() == kParamKindSubckt || params_->Kind() == kParamKindMacro || stim);
+    subcktText_->setVisible(params_->Kind() == kParamKindSubckt || stim);
     subcktMade_ = false;
+    subcktEdited_ = false;
+    stimEdited_ = false;
+    subcktMessage_->hide();
     ShowSubcktText();
+    if (stim) {
+        ShowStimDefine();
+        LabelStimButtons();
+    }
     ibisButton_->setEnabled(IbisLayout() != 0);
     FillPlotChoices();
     ReplotIfShown();
@@ -322,7 +352,7 @@ void CGetParametersDlg::ShowSubcktText()
     if (params_->Kind() != kParamKindSubckt)
         return;
     const CCirRecord& copy = params_->Copy();
-    if (subcktMade_) {
+    if (subcktMade_ || subcktEdited_) {
         // The words after ".SUBCKT" and after the last ".ENDS" follow NAME.
         std::string text = subcktText_->toPlainText().toStdString();
         const std::string name = copy.GetAttrValue(CirAttr(kAttrName));
@@ -339,7 +369,9 @@ void CGetParametersDlg::ShowSubcktText()
         const size_t head = QString::fromStdString(text).toUpper().toStdString().find(".SUBCKT");
         if (head != std::string::npos)
             replaceWord(head + 7);
+        filling_ = true;
         subcktText_->setPlainText(QString::fromStdString(text));
+        filling_ = false;
         return;
     }
     std::vector<std::string> pins;
@@ -360,7 +392,40 @@ void CGetParametersDlg::ShowSubcktText()
             });
         return;
     }
+    // A library's definition is read-only: the circuit's text does not hold it.
+    subcktText_->setReadOnly(source.found && !source.local);
+    filling_ = true;
     subcktText_->setPlainText(QString::fromStdString(source.text));
+    filling_ = false;
+}
+
+void CGetParametersDlg::OnSubcktTextEdited()
+{
+    if (!filling_ && params_->Kind() == kParamKindStim) {
+        OnStimTextEdited();
+        return;
+    }
+    if (filling_ || params_->Kind() != kParamKindSubckt || subcktText_->isReadOnly())
+        return;
+    subcktMessage_->hide();
+    if (subcktEdited_ || subcktMade_)
+        return;
+    subcktEdited_ = true;
+    // The typed text becomes the part's own: a FILE naming where it came from no longer holds.
+    const int file = params_->ListedIndexOf(kAttrFile);
+    if (file >= 0 && params_->Listed(file) && !params_->Listed(file)->value.empty()) {
+        params_->ApplyValue(file, "");
+        FillAttrList(true);
+        ShowSelectedAttr();
+    }
+    std::vector<std::string> pins;
+    const CCirRecord& copy = params_->Copy();
+    for (int pin = 0; copy.compDef && pin < copy.compDef->GetTotalPinCount(); ++pin)
+        pins.push_back(copy.compDef->GetPinName(pin));
+    const CSubcktSource source =
+        FindSubcktSource(params_->Document(), params_->Section(), copy.GetAttrValue(CirAttr(kAttrName)), pins);
+    if (!source.local)
+        subcktSource_->setText(QString::fromStdString(source.sourceLine));
 }
 
 int CGetParametersDlg::IbisLayout() const
@@ -404,6 +469,7 @@ void CGetParametersDlg::OnIbis()
     subcktHeaders_[1] = made.shared;
     subcktMade_ = true;
     filling_ = true;
+    subcktText_->setReadOnly(false);
     subcktText_->setPlainText(QString::fromStdString(made.text));
     filling_ = false;
     subcktSource_->setText("Source: IBIS Model Creator");
@@ -415,9 +481,17 @@ void CGetParametersDlg::OnIbis()
 
 bool CGetParametersDlg::CommitSubcktText()
 {
-    if (!subcktMade_)
+    if (!subcktMade_ && !subcktEdited_)
         return true;
-    const std::string text = subcktHeaders_[0] + subcktHeaders_[1] + subcktText_->toPlainText().toStdString();
+    const std::string typed = subcktText_->toPlainText().toStdString();
+    const std::string wrong = CheckSubcktText(typed, params_->Copy().GetAttrValue(CirAttr(kAttrName)));
+    if (!wrong.empty()) {
+        subcktMessage_->setText(QString::fromStdString(wrong));
+        subcktMessage_->show();
+        subcktText_->setFocus();
+        return false;
+    }
+    const std::string text = subcktHeaders_[0] + subcktHeaders_[1] + typed;
     std::string why;
     if (!WriteSubcktDefinition(params_->Document(), params_->Section(), text, subcktNames_, &why)) {
         WaitDialog(nullptr, 0, "sF", 'E', "%s", why.c_str());
@@ -425,10 +499,140 @@ bool CGetParametersDlg::CommitSubcktText()
     }
     wrote_ = true;
     subcktMade_ = false;
+    subcktEdited_ = false;
     subcktHeaders_[0].clear();
     subcktHeaders_[1].clear();
     subcktNames_.clear();
     return true;
+}
+
+// ---- STIM parts ----
+
+namespace {
+
+constexpr int kSubcktParams = 29;  // PARAMS:
+constexpr int kStimFormat = 12;    // FORMAT
+constexpr int kStimCommand = 13;   // COMMAND
+
+} // namespace
+
+int CGetParametersDlg::StimWidth() const
+{
+    const CCirRecord& copy = params_->Copy();
+    return copy.compDef ? copy.compDef->GetTotalPinCount() : 0;
+}
+
+void CGetParametersDlg::LabelStimButtons()
+{
+    const CStimPresetRecord* record = StimPresetsOf(StimWidth());
+    for (int button = 0; button < kStimPresetCount; ++button) {
+        auto* preset = presets_->findChild<QPushButton*>(ParamIdName(kParamsFirstPreset + button));
+        const std::string name = record ? record->buttons[static_cast<size_t>(button)].name : std::string();
+        preset->setText(QString::fromStdString(name));
+        preset->setVisible(!name.empty());
+    }
+    presets_->findChild<QPushButton*>(ParamIdName(kParamsDefaultSettings))->setEnabled(true);
+}
+
+void CGetParametersDlg::ShowStimDefine()
+{
+    const int row = params_->ListedIndexOf(kStimCommand);
+    const CCirAttrValue* command = params_->Listed(row);
+    const std::string value = command ? command->value : std::string();
+    std::string page;
+    std::string text;
+    // A COMMAND of one word names the .define of the stimulus; any other text is the stimulus.
+    if (value.find_first_of(" \t+-(){}*/\\") == std::string::npos) {
+        std::string name;
+        for (char c : value.substr(0, 99))
+            if (!std::isspace(static_cast<unsigned char>(c)))
+                name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (!name.empty() && !std::isalpha(static_cast<unsigned char>(name[0]))) {
+            name.insert(0, "_");
+            params_->ApplyValue(row, name);
+            FillAttrList(true);
+        }
+        text = FindStimDefine(params_->Document(), params_->Section(), name, &page);
+        if (text.empty())
+            text = ".define " + name;
+    } else {
+        text = value;
+        FindStimDefine(params_->Document(), params_->Section(), "", &page);
+    }
+    subcktSource_->setText(QString::fromStdString("Source: Local page '" + page + "'"));
+    subcktText_->setReadOnly(false);
+    filling_ = true;
+    subcktText_->setPlainText(QString::fromStdString(text));
+    filling_ = false;
+}
+
+void CGetParametersDlg::OnStimTextEdited()
+{
+    subcktMessage_->hide();
+    stimEdited_ = true;
+    // COMMAND names the stimulus the text defines, or holds the text itself.
+    const std::string text = subcktText_->toPlainText().toStdString();
+    const std::string name = StimDefineName(text);
+    const int row = params_->ListedIndexOf(kStimCommand);
+    if (row >= 0 && params_->ApplyValue(row, name.empty() ? text : name)) {
+        FillAttrList(true);
+        ShowSelectedAttr();
+    }
+}
+
+void CGetParametersDlg::OnStimPreset(int button)
+{
+    const CStimPresetRecord* record = StimPresetsOf(StimWidth());
+    if (!record || record->buttons[static_cast<size_t>(button)].name.empty())
+        return;
+    const CStimPreset& preset = record->buttons[static_cast<size_t>(button)];
+    if (const int format = params_->ListedIndexOf(kStimFormat); format >= 0)
+        params_->ApplyValue(format, preset.format);
+    if (const int command = params_->ListedIndexOf(kStimCommand); command >= 0)
+        params_->ApplyValue(command, StimPresetName(preset));
+    filling_ = true;
+    subcktText_->setPlainText(QString::fromStdString(StimPresetText(preset)));
+    filling_ = false;
+    stimEdited_ = true;
+    subcktMessage_->hide();
+    FillAttrList(true);
+    ShowSelectedAttr();
+    ReplotIfShown();
+}
+
+bool CGetParametersDlg::CommitStimDefine()
+{
+    if (!stimEdited_)
+        return true;
+    const std::string text = subcktText_->toPlainText().toStdString();
+    // A stimulus given in COMMAND itself writes no .define.
+    if (StimDefineName(text).empty()) {
+        if (text.find_first_not_of(" \t\r\n") != std::string::npos &&
+            QString::fromStdString(text).trimmed().startsWith(".define", Qt::CaseInsensitive)) {
+            subcktMessage_->setText("The stimulus text must be a .define statement with the stimulus's name.");
+            subcktMessage_->show();
+            subcktText_->setFocus();
+            return false;
+        }
+        stimEdited_ = false;
+        return true;
+    }
+    std::string why;
+    if (!WriteStimDefine(params_->Document(), params_->Section(), text, &why)) {
+        subcktMessage_->setText(QString::fromStdString(why));
+        subcktMessage_->show();
+        return false;
+    }
+    wrote_ = true;
+    stimEdited_ = false;
+    return true;
+}
+
+void CGetParametersDlg::SyncMacroParams()
+{
+    if (params_->Kind() != kParamKindMacro)
+        return;
+    subcktSource_->setText(QString::fromStdString(params_->SyncMacroParams()));
 }
 
 void CGetParametersDlg::FillAttrList(bool reselect)
@@ -452,8 +656,20 @@ void CGetParametersDlg::FillValueChoices()
 {
     value_->blockSignals(true);
     value_->clear();
+    // A Subckt part's PARAMS: is offered the parameters its subcircuit declares, with their
+    // defaults, first.
+    const CCirAttrValue* attr = params_->Listed(SelectedRow());
+    if (attr && attr->id == kSubcktParams && params_->Kind() == kParamKindSubckt) {
+        const CCirRecord& copy = params_->Copy();
+        const CSubcktSource source = FindSubcktSource(params_->Document(), params_->Section(),
+                                                      copy.GetAttrValue(CirAttr(kAttrName)), {});
+        const std::string declared = source.found ? SubcktDeclaredParams(source.text) : std::string();
+        if (!declared.empty())
+            value_->addItem(QString::fromStdString(declared));
+    }
     for (const std::string& choice : params_->ValueChoices(SelectedRow()))
-        value_->addItem(QString::fromStdString(choice));
+        if (value_->findText(QString::fromStdString(choice)) < 0)
+            value_->addItem(QString::fromStdString(choice));
     value_->blockSignals(false);
 }
 
@@ -500,6 +716,7 @@ bool CGetParametersDlg::CommitValue()
     if (corrected != typed)
         value_->setEditText(QString::fromStdString(corrected));
     const bool modelNamed = row == params_->ModelAttrIndex();
+    const bool macroAttr = attr->id == kAttrFile || attr->IsParamAttr();
     const bool changed = params_->ApplyValue(row, corrected);
     if (changed) {
         if (params_->HasSourcePages() && attr->id == kAttrValue)
@@ -509,10 +726,17 @@ bool CGetParametersDlg::CommitValue()
             SelectModelInList();
         }
     }
+    const bool named = attr->id == kAttrName;
+    const bool stimCommand = params_->Kind() == kParamKindStim && attr->id == kStimCommand;
+    // A Macro part whose FILE or parameter changed follows its macro again (attr may go).
+    if (changed && macroAttr)
+        SyncMacroParams();
     FillAttrList(true);
     UpdateModelControls();
-    if (changed && attr->id == kAttrName)
+    if (changed && named)
         ShowSubcktText();
+    if (changed && stimCommand)
+        ShowStimDefine();
     if (changed)
         ReplotIfShown();
     return true;
@@ -1019,6 +1243,10 @@ void CGetParametersDlg::OnTabChange(int page)
 
 void CGetParametersDlg::OnPreset(int button)
 {
+    if (params_->Kind() == kParamKindStim) {
+        OnStimPreset(button);
+        return;
+    }
     const int page = tabs_->currentIndex();
     const CSourcePreset& preset = SourcePreset(params_->CurrentSource(), page, button);
     const int index = params_->ListedIndexOf(kAttrValue);
@@ -1069,12 +1297,15 @@ CCharacteristicPart CGetParametersDlg::CharacteristicPart() const
     const CCirRecord& copy = params_->Copy();
     part.kind = params_->Kind();
     part.name = copy.GetAttrValue(CirAttr(kAttrPart));
+    constexpr int kLaplaceAttr = 24;   // LAPLACE
     const int valueAttr = part.kind == kParamKindResistor   ? kAttrResistance
                           : part.kind == kParamKindInductor  ? kAttrInductance
                           : part.kind == kParamKindCapacitor ? kAttrCapacitance
+                          : part.kind == 31 || part.kind == 33 ? kLaplaceAttr
                                                              : kAttrValue;
     part.value = copy.GetAttrValue(CirAttr(valueAttr));
     part.defines = SectionDefineLines(params_->Document(), params_->Section());
+    part.timeRange = TransientTimeRange(params_->Document());
     const CCirAttrValue* model = params_->Listed(params_->ModelAttrIndex());
     part.modelName = model ? model->value : std::string();
     // The model as the grid holds it now, edits included.
@@ -1131,9 +1362,11 @@ void CGetParametersDlg::ApplyAndStep(CPartStep step)
         value_->setFocus();
         return;
     }
-    CommitModelEdits();
-    if (!CommitSubcktText())
+    // A subcircuit text that does not define the subcircuit keeps the dialog open before anything
+    // is written.
+    if (!CommitSubcktText() || !CommitStimDefine())
         return;
+    CommitModelEdits();
     if (params_->Apply())
         wrote_ = true;
     if (step == CPartStep::kNone) {

@@ -86,8 +86,10 @@ constexpr int kParamsValueMessage = 103003;
 // The message under the parameter grid when a parameter's text cannot be its value, or the model
 // named is defined nowhere.
 constexpr int kParamsGridMessage = 103020;
-// The text of a Subckt part's subcircuit.
+// The text of a Subckt part's subcircuit, and the message under it when the text typed does not
+// define the subcircuit.
 constexpr int kParamsSubcktText = 3039;
+constexpr int kParamsSubcktMessage = 103039;
 // The characteristic plot: the plot-choice box and "Plot...".
 constexpr int kParamsPlotChoice = 3021;
 constexpr int kParamsPlot = 3022;
@@ -188,7 +190,8 @@ private:
     // "Save Settings": names a saved button of the page for the part's VALUE.
     void OnSaveSettings();
     // Shows a Subckt part's definition (or the skeleton of a new one) and where it was found. A
-    // text the IBIS Model Creator made stays, its subcircuit renamed after NAME; a part of an IBIS
+    // text the IBIS Model Creator made, or one the user typed, stays, its subcircuit renamed after
+    // NAME; a part of an IBIS
     // type whose subcircuit is defined nowhere opens the Model Creator instead of the skeleton.
     void ShowSubcktText();
     // "IBIS...": the Model Creator for the part's pin layout; on OK NAME names the subcircuit made,
@@ -196,8 +199,28 @@ private:
     void OnIbis();
     // The Model Creator's pin layout of the part (1 to 4), 0 when the button is not offered.
     int IbisLayout() const;
-    // Writes a subcircuit the Model Creator made into the circuit's text; false (reported) when it
-    // could not be written.
+    // ---- STIM parts ----
+    // The number of outputs of the STIM part, which chooses its preset buttons.
+    int StimWidth() const;
+    // The six buttons show the names of the width's presets; an empty name hides its button.
+    void LabelStimButtons();
+    // The text area shows the .define that COMMAND names (found on the section's text pages, else a
+    // new ".define NAME"), or COMMAND's text when it is no name.
+    void ShowStimDefine();
+    // Typing in the text area: COMMAND names the stimulus the text defines (or holds the text).
+    void OnStimTextEdited();
+    // A preset button: FORMAT, COMMAND and the text area take the preset.
+    void OnStimPreset(int button);
+    // Writes an edited .define into the circuit's text; false (said under the text) when it cannot.
+    bool CommitStimDefine();
+    // A Macro part's "Param:" attributes in step with its macro's parameters, the source line
+    // saying where the macro was found.
+    void SyncMacroParams();
+    // A change of the subcircuit text by the user: the text becomes the part's own (FILE emptied).
+    void OnSubcktTextEdited();
+    // Writes a subcircuit the Model Creator made, or one typed, into the circuit's text; false when
+    // a typed text does not define the subcircuit (said under it) or it could not be written
+    // (reported).
     bool CommitSubcktText();
     // ---- the characteristic plot ----
     // The plot choices of the part's kind; the box and "Plot..." are disabled for a kind without.
@@ -256,6 +279,9 @@ private:
     // What the Model Creator handed over: the texts written in front of the subcircuit text (its
     // header comments, the shared subcircuits) and the names of the shared subcircuits.
     bool subcktMade_ = false;
+    bool subcktEdited_ = false;   // the user typed in the subcircuit text
+    bool stimEdited_ = false;     // a STIM part's .define was typed or taken from a preset
+    QLabel* subcktMessage_ = nullptr;
     bool ibisOpen_ = false;   // the Model Creator is open (or about to be)
     std::string subcktHeaders_[2];
     std::vector<std::string> subcktNames_;

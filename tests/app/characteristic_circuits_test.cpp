@@ -97,7 +97,7 @@ TEST(CharacteristicCircuits, WhatCannotBePlottedSaysWhy)
     CTestCircuit circuit;
     EXPECT_EQ(BuildTestCircuit(noModel, 0, circuit), "No Model Name Given.");
     EXPECT_EQ(BuildTestCircuit(Part(12, "S1"), 0, circuit), "Parts of the kind Switch have no characteristic plot.");
-    EXPECT_EQ(BuildTestCircuit(Part(13, "V1"), 0, circuit), "The plot \"Voltage vs. Time\" is not available for parts of the kind Pulse source.");
+    EXPECT_EQ(BuildTestCircuit(Part(117, "U1"), 0, circuit), "The plot \"State vs. Time\" is not available for parts of the kind STIM.");
     EXPECT_EQ(BuildTestCircuit(Part(30, "V2"), 0, circuit), "The part has no value to plot.");
     EXPECT_EQ(BuildTestCircuit(Part(2, "R1"), 0, circuit), "The part has no value to plot.");
     EXPECT_EQ(BuildTestCircuit(Part(5, "D1"), 1, circuit),
@@ -209,6 +209,99 @@ TEST(CharacteristicCircuits, ASourcePlotsTwoPeriodsOfItsFunction)
         EXPECT_DOUBLE_EQ(std::stod(circuit.fields[1]) * 1000.0, std::stod(c.range)) << c.value;
         EXPECT_EQ(circuit.rows[0].y, "V(V1)");
     }
+}
+
+} // namespace characteristic_circuits_test
+
+namespace characteristic_circuits_test {
+
+// The pulse source's model becomes the PULSE waveform of the same corners (delay P1, rise P2-P1,
+// fall P4-P3, width P3-P2, period P5); an undefined parameter takes the model type's default, an
+// expression stays an expression; the plot spans two periods (1 us without a period). The sine
+// source's phase turns from radians to degrees and TAU into the damping 1/TAU; it spans two periods
+// (1 s at F = 0); a decay that repeats has no plot.
+TEST(CharacteristicCircuits, PulseAndSineSourcesPlotTheirModelsWaveform)
+{
+    const struct {
+        int kind;
+        std::vector<std::pair<std::string, std::string>> params;
+        std::string line, range, why;
+    } cases[] = {
+        {13, {{"VZERO", "-1"}, {"VONE", "4"}, {"P1", "1u"}, {"P2", "1.5u"}, {"P3", "3u"}, {"P4", "4u"}, {"P5", "6u"}},
+         "V1 1 0 DC -1 PULSE(-1 4 1e-06 5e-07 1e-06 1.5e-06 6e-06)", "1.2e-05", ""},
+        {13, {{"VZERO", "UNDEFINED"}, {"VONE", "{VH}"}, {"P1", "0"}, {"P2", "1n"}, {"P3", "2n"}, {"P4", "3n"}, {"P5", "0"}},
+         "V1 1 0 DC 0 PULSE(0 {(VH)} 0 1e-09 1e-09 1e-09 0)", "1e-06", ""},
+        {17, {{"F", "1MEG"}, {"A", "2"}, {"DC", ".5"}, {"PH", "3.14159265358979"}, {"TAU", "1u"}, {"RP", "0"}},
+         "V1 1 0 SIN(0.5 2 1000000 0 1000000 180)", "2e-06", ""},
+        {17, {{"F", "0"}}, "V1 1 0 SIN(0 1 0 0 0 0)", "1", ""},
+        {17, {{"RP", "1u"}, {"TAU", "2u"}}, "", "",
+         "The plot of a sine source whose decay repeats (RP and TAU given) is not available."},
+    };
+    for (const auto& c : cases) {
+        CTestCircuit circuit;
+        EXPECT_EQ(BuildTestCircuit(Part(c.kind, "V1", c.params), 0, circuit), c.why) << c.line;
+        if (!c.why.empty()) {
+            EXPECT_TRUE(circuit.netlist.empty());
+            continue;
+        }
+        EXPECT_NE(circuit.netlist.find(c.line + "\n"), std::string::npos) << circuit.netlist;
+        EXPECT_EQ(circuit.analysis, kAnalysisTransient);
+        EXPECT_EQ(circuit.fields[0], c.range) << c.line;
+        ASSERT_EQ(circuit.rows.size(), 1u);
+        EXPECT_EQ(circuit.rows[0].y, "V(V1)");
+        EXPECT_EQ(circuit.rows[0].xRange, c.range);
+    }
+    CCharacteristicPart noModel = Part(13, "V1");
+    noModel.modelText.clear();
+    CTestCircuit circuit;
+    EXPECT_EQ(BuildTestCircuit(noModel, 0, circuit), "No Model Name Given.");
+}
+
+// NFV and NFI plot their value over the circuit's transient Time Range (3u without one), the
+// current source into 1 ohm with its current plotted; the op-amp its open-loop gain from 0.1 Hz to
+// 1 GHz with its plus input driven, its minus input grounded and its supplies at 15 V.
+TEST(CharacteristicCircuits, FunctionSourcesAndOpampsGetTheirTestCircuits)
+{
+    CCharacteristicPart nfv = Part(37, "EF");
+    nfv.value = "5*T/1u";
+    nfv.timeRange = "2u";
+    CTestCircuit circuit;
+    ASSERT_EQ(BuildTestCircuit(nfv, 0, circuit), "");
+    EXPECT_NE(circuit.netlist.find("EF 1 0 VALUE={5*T/1u}\n"), std::string::npos) << circuit.netlist;
+    EXPECT_EQ(circuit.fields[0], "2u");
+    EXPECT_EQ(circuit.fields[1], "(2u)/1000");
+    EXPECT_EQ(circuit.rows[0].y, "V(EF)");
+    CCharacteristicPart nfi = Part(35, "GF");
+    nfi.value = "{2m}";
+    ASSERT_EQ(BuildTestCircuit(nfi, 0, circuit), "");
+    EXPECT_NE(circuit.netlist.find("GF 0 1 VALUE={2m}\nR1 1 0 1\n"), std::string::npos) << circuit.netlist;
+    EXPECT_EQ(circuit.fields[0], "3u");
+    EXPECT_EQ(circuit.rows[0].y, "I(GF)");
+    ASSERT_EQ(BuildTestCircuit(Part(19, "U1"), 0, circuit), "");
+    EXPECT_EQ(circuit.analysis, kAnalysisAc);
+    EXPECT_NE(circuit.netlist.find("XU1 in 0 vee out vcc M1\n"), std::string::npos) << circuit.netlist;
+    EXPECT_NE(circuit.netlist.find("V4 vcc 0 DC 15\nV5 0 vee DC 15\n"), std::string::npos) << circuit.netlist;
+    EXPECT_EQ(circuit.fields[0], "1E9,.1");
+    EXPECT_EQ(circuit.rows[0].y, "db(V(out))");
+    EXPECT_EQ(circuit.rows[0].flags, kRowDisplayB);
+    // A voltage-controlled Laplace source behind a unit step: its Bode plot (two rows) and its step
+    // response; one without a transfer function says so.
+    CCharacteristicPart laplace = Part(31, "GL");
+    laplace.value = "{1/(1+s)}";
+    ASSERT_EQ(BuildTestCircuit(laplace, 0, circuit), "");
+    EXPECT_NE(circuit.netlist.find("GL 0 OUT LAPLACE {V(IN)} = {1/(1+s)}\nR1 OUT 0 1\n"), std::string::npos)
+        << circuit.netlist;
+    ASSERT_EQ(circuit.rows.size(), 2u);
+    EXPECT_EQ(circuit.rows[0].y, "dB(I(GL))");
+    EXPECT_EQ(circuit.rows[1].y, "PH(I(GL))");
+    laplace.kind = 33;
+    laplace.name = "EL";
+    ASSERT_EQ(BuildTestCircuit(laplace, 1, circuit), "");
+    EXPECT_EQ(circuit.analysis, kAnalysisTransient);
+    EXPECT_EQ(circuit.fields[2], "512");
+    EXPECT_EQ(circuit.rows[1].y, "V(OUT)");
+    laplace.value.clear();
+    EXPECT_EQ(BuildTestCircuit(laplace, 0, circuit), "The part has no LAPLACE transfer function to plot.");
 }
 
 } // namespace characteristic_circuits_test

@@ -352,4 +352,29 @@ TEST(FindModelParams, NamesAndDescriptionsMatchAsTheBeginningChoiceSays)
     EXPECT_TRUE(FindModelParams(-1, "", true).empty());
 }
 
+// A subcircuit text typed for a part: what makes it define the part's subcircuit, and the
+// parameters a definition declares.
+TEST(SubcktTexts, ATypedTextMustDefineThePartsSubcircuit)
+{
+    const struct {
+        const char* text;
+        const char* why;
+    } cases[] = {
+        {"* gain stage\r\n.subckt amp in out\r\nE1 out 0 in 0 10\r\n.ends amp\r\n* done", ""},
+        {".SUBCKT AMP IN OUT\n.SUBCKT INNER A\n.ENDS INNER\n.ENDS", ""},
+        {".SUBCKT AMP IN OUT\nR1 IN OUT 1K", "The subcircuit AMP is not closed by an .ENDS line."},
+        {".SUBCKT AMP2 IN OUT\n.ENDS", "The .SUBCKT line must name the subcircuit AMP (line 1)."},
+        {".SUBCKT AMP\n.ENDS", "The .SUBCKT line of AMP names no pin (line 1)."},
+        {".ENDS\n.SUBCKT AMP IN\n.ENDS", "The text must begin with the .SUBCKT line of AMP (line 1)."},
+        {".SUBCKT AMP IN\n.ENDS\n.MODEL D1 D", "Only comments may follow the .ENDS line of the subcircuit (line 3)."},
+        {"", "The text holds no .SUBCKT line of AMP."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckSubcktText(c.text, "amp"), c.why) << c.text;
+    EXPECT_EQ(SubcktDeclaredParams(".SUBCKT AMP IN OUT PARAMS: GAIN=10 RIN=1k\r\nE1 OUT 0 IN 0 {GAIN}\r\n.ENDS"),
+              "GAIN=10 RIN=1k");
+    EXPECT_EQ(SubcktDeclaredParams("* x\n.SUBCKT AMP IN OUT\n+ params: GAIN=10\n+ TEXT: T=1 ; note\n.ENDS"), "GAIN=10");
+    EXPECT_EQ(SubcktDeclaredParams(".SUBCKT AMP IN OUT\n.ENDS"), "");
+}
+
 } // namespace part_model_test

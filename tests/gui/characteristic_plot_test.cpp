@@ -167,22 +167,23 @@ TEST_F(CharacteristicPlotTest, ABatteryPlotsItsVoltageOverTime)
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
-// What cannot be plotted says so in the pane, no box is shown, and the dialog stays usable: an
-// op-amp's plot is not built here; a diode whose IS names a symbol nothing defines shows what the
-// run reported, and one that names the circuit's own .PARAM symbol plots again; after Cancel
-// nothing was written.
+// What cannot be run says so in the pane, no box is shown, and the dialog stays usable: a diode
+// whose IS names a symbol nothing defines shows what the run reported, and one that names the
+// circuit's own .PARAM symbol plots again; after Cancel nothing was written. The op-amp U1, whose
+// model OMOD nothing defines, plots with the defaults of its model type (the gain of 200k, 106 dB)
+// and writes nothing either.
 TEST_F(CharacteristicPlotTest, WhatCannotBePlottedOrRunSaysSoInThePane)
 {
     CBoxAnswerer boxes(kIdOk, true);
     CCirRecord& d1 = OpenParts();
-    std::string opamp;
+    double gain = 0.0;
     ASSERT_TRUE(DoubleClick(PointOn(*PartNamed(Doc(), "U1")), [&](CGetParametersDlg& dialog) {
         ClickButton(dialog, kParamsPlot);
-        opamp = dialog.PlotPane()->Message().toStdString();
-        EXPECT_EQ(dialog.PlotPane()->View(), nullptr);
+        ASSERT_NE(dialog.PlotPane()->View(), nullptr) << dialog.PlotPane()->Message().toStdString();
+        gain = CurveAt(dialog, 0, 1e3);
         ClickButton(dialog, kIdCancel);
     }));
-    EXPECT_EQ(opamp, "The plot \"Bode Plot\" is not available for parts of the kind Opamp.");
+    EXPECT_NEAR(gain, 20.0 * std::log10(200000.0), 1e-3);
 
     std::string failed;
     bool usable = false;
