@@ -1933,8 +1933,13 @@ int CMainFrameWindow::OpenTopAnalysis(int kind)
     connect(plots, &CG2DFrame::Closed, this, [this] { sliders_->CloseAll(); });
     connect(plots, &CG2DFrame::Ending, this, [this] { sliders_->CloseAll(); });
     // Auto Run: an edit of the circuit runs the analysis again.
+    // Not once the window is closing (it goes with its events).
     new CAutoRunFollower(
-        circuit, [this] { return RunOpenAnalysis(); }, [this] { return running_; },
+        circuit,
+        [this, window = QPointer<CG2DFrame>(plots)] {
+            return window && window == AnalysisWindow() && window->isVisible() ? RunOpenAnalysis() : kStatusOk;
+        },
+        [this] { return running_; },
         [this](const std::string& text) { AddError(text); },
         CommandAction(kCmdUndo)->shortcut().toString(QKeySequence::NativeText), plots);
     // The arrow keys on the circuit's pages step its component sliders: the analysis runs again and

@@ -219,6 +219,8 @@ CPathDelayDlg::CPathDelayDlg(CCirFrame& window, std::unique_ptr<CSchematicPathLi
     connect(color_, &QPushButton::clicked, this, &CPathDelayDlg::OnColor);
     connect(print_, &QPushButton::clicked, this, [this] { OnPrint(); });
     connect(help, &QPushButton::clicked, this, &CDialog2::OnHelp);
+    // The list and its run go before the circuit's window does.
+    connect(&window, &CCircuitFrame::Closing, this, &CPathDelayDlg::OnClose);
     connect(list_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (item)
             ShowPath(list_->indexOfTopLevelItem(item));

@@ -13,7 +13,8 @@
 // then the pages; a PDF file "<circuit>_Paths.pdf" beside the circuit when no printer is
 // installed): each page "Page %-2d  %s" with the circuit's name, the column titles, then the rows,
 // a path wider than its column broken at the last blank that fits. "&Close" (and the close box)
-// keeps the dialog's place ("DigitalTrace") and frees the list and the run's tables.
+// keeps the dialog's place ("DigitalTrace") and frees the list and the run's tables; the circuit's
+// window closing closes the dialog first.
 #pragma once
 #include "gui/dialog_base.h"
 #include "platform/draw_styles.h"

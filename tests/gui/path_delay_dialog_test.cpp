@@ -3,7 +3,8 @@
 // drives the buffer U3 (4 ns, 5 ns), and in parallel the inverter U4 (6 ns, 7 ns); wires join them
 // (A over the top to U2 with a branch down to U4, U2's output round below it to U3). Options > Show
 // All Paths lists what the batch line /PATHS lists, with the delays by hand; choosing a row paints
-// its parts and the wires between them in the highlight colour (a golden picture); "Print" writes
+// its parts and the wires between them in the highlight colour (a golden picture), the colour
+// Color... chooses; "Print" writes
 // the list into a PDF (pdftotext reads it back); the modes Point to End Paths and Point to Point
 // Paths list the paths of a part and between two. Each failure gets its message and opens no
 // dialog. The measure button's menu offers Last, RMS, Average and Peak after a transient; Auto Run
@@ -12,11 +13,13 @@
 #include "frame_fixture.h"
 #include "golden_compare.h"
 #include "limits_fixture.h"
+#include "modal_answer.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/path_delay_list.h"
 #include "app/option_items.h"
 #include "app/workspace.h"
+#include "gui/colour_grid.h"
 #include "gui/command_table.h"
 #include "gui/main_frame_window.h"
 #include "gui/page_view.h"
@@ -290,6 +293,27 @@ TEST_F(PathDelayDialogTest, ShowAllPathsListsWhatTheBatchLineLists)
     EXPECT_EQ(ReadBytes(path_), before);
 }
 
+// The circuit's window closing (its close box) closes the dialog first: nothing is left that
+// refers to the circuit or its run.
+TEST_F(PathDelayDialogTest, ClosingTheCircuitWindowClosesTheDialog)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenCircuit("path_gates.cir");
+    Trigger(kCmdShowAllPaths);
+    ASSERT_NE(CPathDelayDlg::Current(), nullptr) << boxes.AllTexts();
+    window_->close();
+    for (int i = 0; i < 20 && frame_->TopCircuitFrame(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(frame_->TopCircuitFrame(), nullptr);
+    EXPECT_EQ(CPathDelayDlg::Current(), nullptr);
+    int enabled = 0;
+    for (QAction* menu : frame_->menuBar()->actions())
+        enabled += menu->isEnabled();
+    EXPECT_GE(enabled, 5);
+}
+
 // The chosen row's parts and the wires between them, nothing else; the page paints them in the
 // highlight colour (the golden picture), and Color... is the colour they take.
 TEST_F(PathDelayDialogTest, TheChosenPathIsHighlightedOnTheSchematic)
@@ -317,6 +341,21 @@ TEST_F(PathDelayDialogTest, TheChosenPathIsHighlightedOnTheSchematic)
     EXPECT_EQ(image.pixel(72, 150) & 0xFFFFFF, rgb(colors.wire) & 0xFFFFFF);
     golden::ExpectMatchesGolden(image, "path_delay_highlight.png", "path_delay_highlight", {8, 0, 0.0005});
 
+    // Color...: the palette's blue, and the path paints in it.
+    {
+        CModalAnswer<CColorDlg> answer([](CColorDlg& colours) {
+            QTest::mouseClick(colours.Grid().Cell(12), Qt::LeftButton);
+            colours.accept();
+        });
+        QTest::mouseClick(&dialog->ColorButton(), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(answer.Answered());
+    }
+    EXPECT_EQ(dialog->Highlight().color, 0xFF0000u);
+    EXPECT_EQ(dialog->Highlight().items, Expected({"U1", "U2", "U3"}, {kWireToU2, kWireToU3}, {5, 5}));
+    const QImage blue = view_->RenderImage({560, 260}, 1.0, {0, 0});
+    EXPECT_EQ(blue.pixel(150, 64) & 0xFFFFFF, qRgb(0, 0, 255) & 0xFFFFFF);
+
     // Close: the page paints as before.
     dialog->OnClose();
     QApplication::processEvents();
@@ -335,17 +374,23 @@ TEST_F(PathDelayDialogTest, PrintWritesTheListIntoAPdf)
     CPathDelayDlg* dialog = CPathDelayDlg::Current();
     ASSERT_NE(dialog, nullptr) << boxes.AllTexts();
     EXPECT_TRUE(dialog->PrintButton().isEnabled());
-    bool seen = false;
-    QTimer::singleShot(50, dialog, [&seen] {
-        auto* print = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(print, nullptr);
-        seen = true;
-        print->done(QDialog::Accepted);
-    });
-    QTest::mouseClick(&dialog->PrintButton(), Qt::LeftButton);
-    QApplication::processEvents();
-    EXPECT_TRUE(seen);
     const fs::path pdf = dir_ / "path_gates_Paths.pdf";
+    const auto print = [&](int answer) {
+        bool seen = false;
+        QTimer::singleShot(50, dialog, [&seen, answer] {
+            auto* chooser = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(chooser, nullptr);
+            seen = true;
+            chooser->done(answer);
+        });
+        QTest::mouseClick(&dialog->PrintButton(), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(seen);
+    };
+    // The print dialog cancelled: nothing printed.
+    print(QDialog::Rejected);
+    EXPECT_FALSE(fs::exists(pdf));
+    print(QDialog::Accepted);
     ASSERT_TRUE(fs::exists(pdf)) << boxes.AllTexts();
     const std::string text = CommandOutput("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
     EXPECT_NE(text.find("Page 1"), std::string::npos) << text;
