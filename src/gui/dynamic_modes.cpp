@@ -5,6 +5,7 @@
 #include "circuit/analysis_session.h"
 #include "circuit/circuit_doc.h"
 #include "gui/command_table.h"
+#include "gui/dialog_base.h"
 #include "gui/dynamic_limits_dialog.h"
 #include "gui/main_frame_window.h"
 #include "gui/op_method_dialog.h"
@@ -25,6 +26,7 @@
 #include "support/workspace_state.h"
 #include "text/txt_doc.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -90,8 +92,11 @@ CAutoRunFollower::~CAutoRunFollower() = default;
 
 void CAutoRunFollower::OnDocChange(CDoc& doc, const CDocChange& change)
 {
-    if (&doc != circuit_ || !IsCircuitEdit(change) || circuit_->shownRun.computing || busy_() || Mode() >= 0 ||
-        !OptionFlagOn("Dynamic Auto Run") || pending_)
+    // An edit of the circuit itself: its objects, or an undo step. The bare "changed" notice is what
+    // the analysis window sends when the circuit keeps one of its own settings.
+    const bool bare = change.kind == CDocChangeKind::kObjectsChanged && change.objects.empty() && change.redraw == 0;
+    if (&doc != circuit_ || !IsCircuitEdit(change) || bare || circuit_->shownRun.computing || busy_() ||
+        Mode() >= 0 || !OptionFlagOn("Dynamic Auto Run") || pending_)
         return;
     // Once the edit is over: one run for a burst of notices.
     pending_ = true;
@@ -100,7 +105,9 @@ void CAutoRunFollower::OnDocChange(CDoc& doc, const CDocChange& change)
 
 void CAutoRunFollower::RunAgain()
 {
-    if (!pending_ || busy_() || Mode() >= 0 || !OptionFlagOn("Dynamic Auto Run")) {
+    // Not inside a modal dialog's loop (the edit's own dialog, a message): the run waits for no one.
+    if (!pending_ || busy_() || Mode() >= 0 || !OptionFlagOn("Dynamic Auto Run") || ModalDepth() > 0 ||
+        QApplication::activeModalWidget()) {
         pending_ = false;
         return;
     }

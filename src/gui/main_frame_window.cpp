@@ -727,6 +727,30 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     if (dynamic_ && dynamic_->Handles(id))
         return dynamic_->Enabled(id, running_);
     const bool window = mdi_->activeSubWindow() != nullptr;
+    // While the path-delay list is open the schematic's editing commands, its view options and its
+    // modes wait for it.
+    if (CPathDelayDlg::Current() && ActiveSchematicPage(mdi_->activeSubWindow()))
+        switch (row->action) {
+        case MainAction::kUndo:
+        case MainAction::kRedo:
+        case MainAction::kCut:
+        case MainAction::kPaste:
+        case MainAction::kClear:
+        case MainAction::kSchematicTurn:
+        case MainAction::kSchematicCommand:
+        case MainAction::kTolerances:
+        case MainAction::kMoveText:
+        case MainAction::kRenameComponents:
+        case MainAction::kMakeMacro:
+        case MainAction::kBuildCommand:
+        case MainAction::kMode:
+        case MainAction::kToggleMode:
+        case MainAction::kViewOption:
+        case MainAction::kRunValueOption:
+        case MainAction::kResetNodePositions:
+        case MainAction::kMeasureMenu: return false;
+        default: break;
+        }
     switch (row->action) {
     case MainAction::kUnavailable:
     case MainAction::kDynamicMode: return false;   // left to the modes above

@@ -276,6 +276,10 @@ TEST_F(PathDelayDialogTest, ShowAllPathsListsWhatTheBatchLineLists)
     for (int i = 0; i < std::min<int>(10, static_cast<int>(menus.size())); ++i)
         EXPECT_FALSE(menus[i]->isEnabled() && menus[i]->isVisible()) << menus[i]->text().toStdString();
     EXPECT_FALSE(Enabled(kCmdShowAllPaths));
+    // The schematic's editing commands, view options and modes wait for the list.
+    for (const int id : {kCmdRenameComponents, kCmdTolerances, kCmdNodeVoltages, kCmdPointToEndPaths, kCmdUndo,
+                         kCmdPaste, kCmdMakeMacro})
+        EXPECT_FALSE(Enabled(id)) << id;
     EXPECT_EQ(CPathDelayDlg::Open(*window_, 0, nullptr, nullptr), dialog);
 
     QTest::mouseClick(&dialog->CloseButton(), Qt::LeftButton);
@@ -287,6 +291,8 @@ TEST_F(PathDelayDialogTest, ShowAllPathsListsWhatTheBatchLineLists)
         enabled += menu->isEnabled();
     EXPECT_GE(enabled, 5);
     EXPECT_TRUE(Enabled(kCmdShowAllPaths));
+    for (const int id : {kCmdRenameComponents, kCmdNodeVoltages, kCmdPointToEndPaths})
+        EXPECT_TRUE(Enabled(id)) << id;
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
     // Nothing of the circuit changed.
     EXPECT_FALSE(window_->IsChanged());
