@@ -724,6 +724,10 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     const CMainCommandRow* row = FindMainCommand(id);
     if (!row)
         return false;
+    // No analysis and no dynamic mode starts while the path-delay list holds the circuit's run.
+    if (CPathDelayDlg::Current() && (row->action == MainAction::kTransient || row->action == MainAction::kAc ||
+                                     row->action == MainAction::kDc || id == kCmdDynamicAc || id == kCmdDynamicDc))
+        return false;
     if (dynamic_ && dynamic_->Handles(id))
         return dynamic_->Enabled(id, running_);
     const bool window = mdi_->activeSubWindow() != nullptr;

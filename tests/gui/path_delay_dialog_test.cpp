@@ -278,7 +278,7 @@ TEST_F(PathDelayDialogTest, ShowAllPathsListsWhatTheBatchLineLists)
     EXPECT_FALSE(Enabled(kCmdShowAllPaths));
     // The schematic's editing commands, view options and modes wait for the list.
     for (const int id : {kCmdRenameComponents, kCmdTolerances, kCmdNodeVoltages, kCmdPointToEndPaths, kCmdUndo,
-                         kCmdPaste, kCmdMakeMacro})
+                         kCmdPaste, kCmdMakeMacro, kCmdTransient, kCmdAc, kCmdDc, kCmdDynamicDc, kCmdDynamicAc})
         EXPECT_FALSE(Enabled(id)) << id;
     EXPECT_EQ(CPathDelayDlg::Open(*window_, 0, nullptr, nullptr), dialog);
 
@@ -291,7 +291,7 @@ TEST_F(PathDelayDialogTest, ShowAllPathsListsWhatTheBatchLineLists)
         enabled += menu->isEnabled();
     EXPECT_GE(enabled, 5);
     EXPECT_TRUE(Enabled(kCmdShowAllPaths));
-    for (const int id : {kCmdRenameComponents, kCmdNodeVoltages, kCmdPointToEndPaths})
+    for (const int id : {kCmdRenameComponents, kCmdNodeVoltages, kCmdPointToEndPaths, kCmdTransient, kCmdDynamicDc})
         EXPECT_TRUE(Enabled(id)) << id;
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
     // Nothing of the circuit changed.
