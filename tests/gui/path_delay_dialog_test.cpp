@@ -249,6 +249,9 @@ TEST_F(PathDelayDialogTest, ShowAllPathsListsWhatTheBatchLineLists)
     CBoxAnswerer boxes(kIdOk, true);
     OpenCircuit("path_gates.cir");
     const std::string before = ReadBytes(path_);
+    // U4 selected before the list opens: Delete leaves it while the list is open.
+    ClickPart("U4");
+    ASSERT_EQ(view_->SelectedItems().objects.size(), 1u);
     Trigger(kCmdShowAllPaths);
     CPathDelayDlg* dialog = CPathDelayDlg::Current();
     ASSERT_NE(dialog, nullptr) << boxes.AllTexts() << frame_->ErrorText().toStdString();
@@ -281,6 +284,11 @@ TEST_F(PathDelayDialogTest, ShowAllPathsListsWhatTheBatchLineLists)
                          kCmdPaste, kCmdMakeMacro, kCmdTransient, kCmdAc, kCmdDc, kCmdDynamicDc, kCmdDynamicAc})
         EXPECT_FALSE(Enabled(id)) << id;
     EXPECT_EQ(CPathDelayDlg::Open(*window_, 0, nullptr, nullptr), dialog);
+    QTest::keyClick(view_, Qt::Key_Delete);
+    QTest::keyClick(view_, Qt::Key_Left);
+    QApplication::processEvents();
+    EXPECT_NE(PartOf(Doc(), "U4"), nullptr);
+    EXPECT_EQ(PartOf(Doc(), "U4")->pinPoints[0].x, 240);
 
     QTest::mouseClick(&dialog->CloseButton(), Qt::LeftButton);
     QApplication::processEvents();
