@@ -9,6 +9,7 @@
 
 #include <strings.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -58,8 +59,8 @@ std::vector<int32_t> NamedDevices(CThread& run, const CDigitalSimulator* sim, co
 
 } // namespace
 
-int BuildRunPathReport(CThread& run, const std::string& from, const std::string& to, const CNumFormat& format,
-                       const std::string& title, std::string* text)
+int BuildRunPathList(CThread& run, const std::string& from, const std::string& to,
+                     std::unique_ptr<CPathDelayList>* list)
 {
     const CDigitalSimulator* sim = PathAnalysisSimulator(run);
     std::vector<int32_t> first, second;
@@ -71,27 +72,37 @@ int BuildRunPathReport(CThread& run, const std::string& from, const std::string&
         WaitDialog(&run, 0, "E", kMsgNoDigitalPaths);
         return kStatusAlreadyReported;
     }
-    CPathDelayList list(*sim, kPathDelayTimeUnit);
+    auto built = std::make_unique<CPathDelayList>(*sim, kPathDelayTimeUnit);
     int status = kStatusOk;
     if (!second.empty()) {
-        status = list.BuildPathsBetween(first, second);
+        status = built->BuildPathsBetween(first, second);
     } else if (!first.empty()) {
         for (size_t i = 0; i < first.size() && status == kStatusOk; ++i)
-            status = list.BuildPathsFrom(first[i]);
+            status = built->BuildPathsFrom(first[i]);
     } else {
-        status = list.BuildAllPaths();
+        status = built->BuildAllPaths();
     }
     if (status != kStatusOk) {
         WaitDialog(&run, 0, "E", status, "");   // a C library's text takes an argument
         return kStatusAlreadyReported;
     }
-    if (list.Paths().empty()) {
+    if (built->Paths().empty()) {
         if (!second.empty())
             WaitDialog(&run, 0, "E", kMsgNoPathBetween, from.c_str(), to.c_str());
         else
             WaitDialog(&run, 0, "E", kMsgNoDigitalPaths);
         return kStatusAlreadyReported;
     }
-    *text = PathReportText(list, format, title);
+    *list = std::move(built);
+    return kStatusOk;
+}
+
+int BuildRunPathReport(CThread& run, const std::string& from, const std::string& to, const CNumFormat& format,
+                       const std::string& title, std::string* text)
+{
+    std::unique_ptr<CPathDelayList> list;
+    if (const int status = BuildRunPathList(run, from, to, &list); status != kStatusOk)
+        return status;
+    *text = PathReportText(*list, format, title);
     return kStatusOk;
 }

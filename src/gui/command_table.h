@@ -95,6 +95,9 @@ enum class MainAction {
     kSliderMenu,     // the "Slider" tool-bar button's menu: Add Slider..., Slider Windows... and the sliders
     kOptimize,       // Optimize... of the open analysis (gui/optimize_dialog.h)
     kFindComponent,  // Find Component...: the part chosen becomes current and is placed (gui/find_component_dialog.h)
+    kShowAllPaths,   // Show All Paths: the path-delay list of the active schematic (gui/path_delay_dialog.h)
+    kMeasureMenu,    // the measure button's menu of schematic windows: Last, RMS, Average, Peak
+    kAutoRun,        // Auto Run: an edit of the circuit of the open analysis runs it again
 };
 
 struct CMainCommandRow {
@@ -132,6 +135,11 @@ constexpr int kCmdMeasureLast = 17411;   // Options > View > Last, RMS, Average,
 constexpr int kCmdMeasureRms = 17412;
 constexpr int kCmdMeasureAverage = 17413;
 constexpr int kCmdMeasurePeak = 17414;
+constexpr int kCmdMeasureMenu = 17410;    // the measure button: Last, RMS, Average, Peak in a pop-up
+constexpr int kCmdShowAllPaths = 17453;   // Options > Show All Paths
+constexpr int kCmdPointToEndPaths = 17584;     // the modes whose clicks on digital parts list paths
+constexpr int kCmdPointToPointPaths = 17585;
+constexpr int kCmdAutoRun = 19732;
 constexpr int kCmdDynamicAc = 17628;
 constexpr int kCmdDynamicDc = 17629;
 constexpr int kCmdFileOpen = 57601;

@@ -1,9 +1,11 @@
 #include "gui/dynamic_modes.h"
 
+#include "app/option_items.h"
 #include "app/window_settings.h"
 #include "circuit/analysis_session.h"
 #include "circuit/circuit_doc.h"
 #include "gui/command_table.h"
+#include "gui/dialog_base.h"
 #include "gui/dynamic_limits_dialog.h"
 #include "gui/main_frame_window.h"
 #include "gui/op_method_dialog.h"
@@ -24,6 +26,7 @@
 #include "support/workspace_state.h"
 #include "text/txt_doc.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -75,6 +78,50 @@ int UpdateDynamicAnalysis(CCTDoc& doc)
     GetPresenter().SetStatusText(prompt.c_str());
     refreshing = false;
     return status;
+}
+
+CAutoRunFollower::CAutoRunFollower(CCTDoc& circuit, std::function<int()> run, std::function<bool()> busy,
+                                   std::function<void(const std::string&)> addError, QString undoKey, QObject* owner)
+    : QObject(owner), circuit_(&circuit), run_(std::move(run)), busy_(std::move(busy)), addError_(std::move(addError)),
+      undoKey_(std::move(undoKey))
+{
+    circuit.Subscribe(*this);
+}
+
+CAutoRunFollower::~CAutoRunFollower() = default;
+
+void CAutoRunFollower::OnDocChange(CDoc& doc, const CDocChange& change)
+{
+    // An edit of the circuit itself: its objects, or an undo step. The bare "changed" notice is what
+    // the analysis window sends when the circuit keeps one of its own settings.
+    const bool bare = change.kind == CDocChangeKind::kObjectsChanged && change.objects.empty() && change.redraw == 0;
+    if (&doc != circuit_ || !IsCircuitEdit(change) || bare || circuit_->shownRun.computing || busy_() ||
+        Mode() >= 0 || !OptionFlagOn("Dynamic Auto Run") || pending_)
+        return;
+    // Once the edit is over: one run for a burst of notices.
+    pending_ = true;
+    QTimer::singleShot(0, this, [this] { RunAgain(); });
+}
+
+void CAutoRunFollower::RunAgain()
+{
+    // Not inside a modal dialog's loop (the edit's own dialog, a message): the run waits for no one.
+    if (!pending_ || busy_() || Mode() >= 0 || !OptionFlagOn("Dynamic Auto Run") || ModalDepth() > 0 ||
+        QApplication::activeModalWidget()) {
+        pending_ = false;
+        return;
+    }
+    pending_ = false;
+    // The run may close the analysis window, and this follower with it.
+    const std::function<void(const std::string&)> addError = addError_;
+    const std::string undoKey = undoKey_.toStdString();
+    const int status = run_();
+    if (status == kStatusOk || status == kStatusStoppedByUser)
+        return;
+    const std::string mark = "------------>>>>>";
+    addError(mark);
+    addError(mark + "   Click on the Circuit and Hit " + undoKey + " to undo the last change.\n" + mark);
+    addError(mark);
 }
 
 void ShowDynamicValues(CCTDoc& doc, bool remove)

@@ -11,10 +11,15 @@
 //   the command again, the other mode or E&xit Analysis -> CDynamicModes::Stop: the values and the
 //       banners go, the menu and the timer too
 #pragma once
+#include "support/doc_change.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QElapsedTimer>
 #include <QTimer>
+
+#include <functional>
+#include <string>
 
 class CCTDoc;
 class CMainFrameWindow;
@@ -29,6 +34,37 @@ int UpdateDynamicAnalysis(CCTDoc& doc);
 // The circuit's banner composed anew and placed (ComposeDynamicBanner, PlaceDynamicBanner), or
 // removed; the views repaint when it changed.
 void ShowDynamicValues(CCTDoc& doc, bool remove);
+
+// Auto Run of an open analysis (command 19732 "Auto Run", the preference "Dynamic Auto Run"): it
+// watches the circuit of the analysis window; after an edit of that circuit outside the dynamic
+// modes and while no run is in progress the analysis runs again, once the edit is over, when Auto
+// Run is on. With Auto Run off the edit only marks the runs changed and the next Run takes it. A
+// re-run that reports a failure adds the undo hint to the error window: "------------>>>>>", the
+// line "------------>>>>>   Click on the Circuit and Hit <Undo key> to undo the last change." with
+// "------------>>>>>" under it, and "------------>>>>>" again.
+class CAutoRunFollower : public QObject, public CDocObserver {
+    Q_OBJECT
+public:
+    // run runs the open analysis as its Run command does (0 or its status); busy tells of a run
+    // in progress. The follower is a child of owner and watches the circuit while it lives.
+    CAutoRunFollower(CCTDoc& circuit, std::function<int()> run, std::function<bool()> busy,
+                     std::function<void(const std::string&)> addError, QString undoKey, QObject* owner);
+    ~CAutoRunFollower() override;
+    void OnDocChange(CDoc& doc, const CDocChange& change) override;
+    // A run of the analysis took every edit so far: the one due is dropped.
+    void Drop() { pending_ = false; }
+    bool Pending() const { return pending_; }
+
+private:
+    void RunAgain();
+
+    CCTDoc* circuit_;
+    std::function<int()> run_;
+    std::function<bool()> busy_;
+    std::function<void(const std::string&)> addError_;
+    QString undoKey_;
+    bool pending_ = false;
+};
 
 class CDynamicModes : public QObject {
 public:

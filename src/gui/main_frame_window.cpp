@@ -62,6 +62,7 @@
 #include "gui/toolbar_bars.h"
 #include "gui/toolbar_icons.h"
 #include "gui/windows_dialog.h"
+#include "app/option_items.h"
 #include "app/path_settings.h"
 #include "app/startup_switches.h"
 #include "app/status_texts.h"
@@ -72,6 +73,7 @@
 #include "plots/g2d_measures.h"
 #include "gui/text_view.h"
 #include "gui/page_view.h"
+#include "gui/path_delay_dialog.h"
 #include "gui/make_macro_dialog.h"
 #include "gui/schematic_find_dialog.h"
 #include "gui/schematic_print.h"
@@ -722,9 +724,37 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     const CMainCommandRow* row = FindMainCommand(id);
     if (!row)
         return false;
+    // No analysis and no dynamic mode starts while the path-delay list holds the circuit's run.
+    if (CPathDelayDlg::Current() && (row->action == MainAction::kTransient || row->action == MainAction::kAc ||
+                                     row->action == MainAction::kDc || id == kCmdDynamicAc || id == kCmdDynamicDc))
+        return false;
     if (dynamic_ && dynamic_->Handles(id))
         return dynamic_->Enabled(id, running_);
     const bool window = mdi_->activeSubWindow() != nullptr;
+    // While the path-delay list is open the schematic's editing commands, its view options and its
+    // modes wait for it.
+    if (CPathDelayDlg::Current() && ActiveSchematicPage(mdi_->activeSubWindow()))
+        switch (row->action) {
+        case MainAction::kUndo:
+        case MainAction::kRedo:
+        case MainAction::kCut:
+        case MainAction::kPaste:
+        case MainAction::kClear:
+        case MainAction::kSchematicTurn:
+        case MainAction::kSchematicCommand:
+        case MainAction::kTolerances:
+        case MainAction::kMoveText:
+        case MainAction::kRenameComponents:
+        case MainAction::kMakeMacro:
+        case MainAction::kBuildCommand:
+        case MainAction::kMode:
+        case MainAction::kToggleMode:
+        case MainAction::kViewOption:
+        case MainAction::kRunValueOption:
+        case MainAction::kResetNodePositions:
+        case MainAction::kMeasureMenu: return false;
+        default: break;
+        }
     switch (row->action) {
     case MainAction::kUnavailable:
     case MainAction::kDynamicMode: return false;   // left to the modes above
@@ -793,6 +823,19 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
         return !running_ && list && !list->sliders.empty();
     }
     case MainAction::kFindComponent: return !running_;
+    case MainAction::kShowAllPaths: {
+        // Outside analysis mode, with the path list closed.
+        CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
+        return !running_ && page && page->Document() && AnalysisWindow() == nullptr &&
+               WorkspaceState().dynamicMode.mode < 0 && CPathDelayDlg::Current() == nullptr;
+    }
+    case MainAction::kMeasureMenu: {
+        CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
+        return page && page->Document() &&
+               (MeasureChoiceEnabled(*page->Document(), 1) || MeasureChoiceEnabled(*page->Document(), 2) ||
+                MeasureChoiceEnabled(*page->Document(), 3));
+    }
+    case MainAction::kAutoRun: return true;
     case MainAction::kOptimize: {
         // Not for the distortion analyses.
         const CG2DFrame* plots = AnalysisWindow();
@@ -1026,7 +1069,8 @@ bool CMainFrameWindow::IsModeCommandEnabled(int id) const
     // A schematic window's drawing page: Select, Text, Wire and Bus (Component mode comes from the
     // Component menu).
     if (ActiveSchematicPage(mdi_->activeSubWindow()))
-        return id == kModeSelect || id == kModeText || id == kModeWire || id == kModeWireD || id == kModeBus;
+        return id == kModeSelect || id == kModeText || id == kModeWire || id == kModeWireD || id == kModeBus ||
+               ((id == kCmdPointToEndPaths || id == kCmdPointToPointPaths) && AnalysisWindow() == nullptr);
     CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
     if (!frame)
         return false;
@@ -1049,9 +1093,14 @@ void CMainFrameWindow::RunModeCommand(int id)
             CBusMode::Of(*page).Start();
         else
             CBusMode::Of(*page).Stop();
-        // Text mode: a click on the page adds a grid text there.
-        if (id == kModeText && page->Document())
-            SetDocMode(*page->Document(), kModeText, CModeContext{true, false, false});
+        // Text mode: a click on the page adds a grid text there; in the path modes a click on a part
+        // lists its digital paths (gui/path_delay_dialog.h).
+        const bool pathMode = id == kCmdPointToEndPaths || id == kCmdPointToPointPaths;
+        if ((id == kModeText || pathMode) && page->Document())
+            SetDocMode(*page->Document(), id, CModeContext{true, false, false});
+        else if (page->Document() && (page->Document()->mode == kCmdPointToEndPaths ||
+                                      page->Document()->mode == kCmdPointToPointPaths))
+            SetDocMode(*page->Document(), kModeSelect, CModeContext{true, false, false});
         ShowModePrompt();
         return;
     }
@@ -1166,6 +1215,7 @@ bool CMainFrameWindow::IsCommandChecked(int id) const
         return page && page->Document() && CircuitDisplaySwitch(*page->Document(), kShowNodesKey, false);
     }
     switch (id) {
+    case kCmdAutoRun: return OptionFlagOn("Dynamic Auto Run");
     case kCmdShowErrorWindow: return IsErrorBarVisible();
     case kCmdStatusBar: return statusBar()->isVisibleTo(this);
     case kCmdWindowTabs: return WindowSettings().tabs.show != 0;
@@ -1323,6 +1373,28 @@ bool CMainFrameWindow::OnCommand(int id)
             RunMakeMacro(*this, *qobject_cast<CCirFrame*>(mdi_->activeSubWindow()), *page);
         break;
     case MainAction::kOptimize: OpenOptimizeDialog(); break;
+    case MainAction::kShowAllPaths:
+        if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()))
+            if (auto* schematic = qobject_cast<CCirFrame*>(mdi_->activeSubWindow()))
+                CPathDelayDlg::Open(*schematic, page->Section(), nullptr, nullptr);
+        UpdateCommandStates();
+        break;
+    case MainAction::kMeasureMenu: {
+        // Under the tool-bar button (at the mouse without one): Last, RMS, Average and Peak.
+        UpdateCommandStates();
+        QMenu menu(this);
+        menu.setObjectName("measurePopup");
+        for (int id = kCmdMeasureLast; id <= kCmdMeasurePeak; ++id)
+            menu.addAction(CommandAction(id));
+        const QToolButton* button = toolBars_->Button(kCmdMeasureMenu);
+        menu.exec(button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos());
+        break;
+    }
+    case MainAction::kAutoRun:
+        if (const COptionItem* item = FindOptionItem("Dynamic Auto Run"); item && item->intVar)
+            *item->intVar = *item->intVar ? 0 : 1;
+        UpdateCommandStates();
+        break;
     case MainAction::kFindComponent:
         if (PickComponent(this, true, true, nullptr, [this](const std::string& path) { ShowTextOutput(path); }))
             StartPlacingIn(TopCircuitFrame());
@@ -1888,6 +1960,16 @@ int CMainFrameWindow::OpenTopAnalysis(int kind)
     connect(frame, &CCircuitFrame::Closing, plots, &CG2DFrame::EndWithCircuit);
     connect(plots, &CG2DFrame::Closed, this, [this] { sliders_->CloseAll(); });
     connect(plots, &CG2DFrame::Ending, this, [this] { sliders_->CloseAll(); });
+    // Auto Run: an edit of the circuit runs the analysis again.
+    // Not once the window is closing (it goes with its events).
+    new CAutoRunFollower(
+        circuit,
+        [this, window = QPointer<CG2DFrame>(plots)] {
+            return window && window == AnalysisWindow() && window->isVisible() ? RunOpenAnalysis() : kStatusOk;
+        },
+        [this] { return running_; },
+        [this](const std::string& text) { AddError(text); },
+        CommandAction(kCmdUndo)->shortcut().toString(QKeySequence::NativeText), plots);
     // The arrow keys on the circuit's pages step its component sliders: the analysis runs again and
     // the page takes the keys back.
     for (CCirView* page : frame->findChildren<CCirView*>())
@@ -2008,6 +2090,9 @@ int CMainFrameWindow::RunOpenAnalysis(bool keepErrors)
     if (WindowSettings().errorBar.clearOnRun && !keepErrors)
         ClearErrors();
     SetStatusText("Running the " + name + " analysis of " + frame->DocumentName() + " (Esc stops it)");
+    // The run takes every edit so far: an Auto Run due is dropped.
+    if (auto* follower = plots->findChild<CAutoRunFollower*>())
+        follower->Drop();
     const int status = RunGuarded([this, plots] {
         CAnalysisLimitsDlg* limits = LimitsWindow();
         if (limits)

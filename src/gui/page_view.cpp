@@ -2,6 +2,8 @@
 
 #include "gui/circuit_prop_sheet.h"
 #include "gui/in_place_edit.h"
+#include "gui/command_table.h"
+#include "gui/path_delay_dialog.h"
 
 #include "app/view_modes.h"
 #include "circuit/animated_switches.h"
@@ -219,6 +221,9 @@ void CCirView::Paint(CDrawContext& dc, const QRect& pane, const QRect& clip, dou
     ctx.clipRect = clip;
     ctx.scale = zoom;
     state_.SetPaintFlags(3);
+    const CPathHighlight* path = OpenPathHighlight(document_);
+    state_.pathItems = path ? &path->items : nullptr;
+    state_.pathColor = path ? path->color : kColorDefault;
     ctx.originX = origin.x();
     ctx.originY = origin.y();
     if (!document_->path.empty())
@@ -517,6 +522,13 @@ void CCirView::mousePressEvent(QMouseEvent* event)
     hasNextArea_ = false;
     CommitTextEdit(textEdit_);
     const QPoint point = PaneToDoc(event->position().toPoint());
+    // While the path-delay list is open the page takes no clicks.
+    if (CPathDelayDlg::Current())
+        return;
+    if (document_ && (document_->mode == kCmdPointToEndPaths || document_->mode == kCmdPointToPointPaths)) {
+        PathModeClick(*this, point);
+        return;
+    }
     setFocus();
     if (MoveComponentSlider(point, false))
         return;

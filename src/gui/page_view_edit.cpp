@@ -10,6 +10,7 @@
 #include "plots/dynamic_mode.h"
 #include "plots/g2d_doc.h"
 #include "gui/in_place_edit.h"
+#include "gui/path_delay_dialog.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -421,6 +422,11 @@ void CCirView::keyPressEvent(QKeyEvent* event)
 {
     if (ScrollKey(*event))
         return;
+    // While the path-delay list is open the page is not edited (its paths name its parts).
+    if (CPathDelayDlg::Current()) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
     if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && event->modifiers() == Qt::NoModifier &&
         StepComponentSliderKeys(event->key() == Qt::Key_Up))
         return;

@@ -257,6 +257,15 @@ int CCirPaintState::SetPaintFlags(int flags)
     return flags & 3;
 }
 
+namespace schematic_paint {
+
+uint32_t PathColor(const CCirPaintState& state, const CPageColors& colors)
+{
+    return state.pathColor == kColorDefault ? colors.nodeHighlight : state.pathColor;
+}
+
+} // namespace schematic_paint
+
 int CCirPaintState::FlagsOf(const void* record, int ownFlags) const
 {
     int flags = 0;
@@ -264,6 +273,8 @@ int CCirPaintState::FlagsOf(const void* record, int ownFlags) const
         flags |= kPaintSelected;
     if (highlighted && highlighted->count(record))
         flags |= kPaintHighlighted;
+    if (pathItems && pathItems->count(record))
+        flags |= kPaintPathHighlighted;
     if (ownFlags & kObjectHidden)
         flags |= kPaintDisabled;
     return flags;
@@ -899,6 +910,8 @@ void DrawWires(CCirPaintContext& ctx, CCirPaintState& state, const CPageColors& 
             color = state.eraseColor;
         } else if ((flags & kPaintSelected) && !state.ignoreSelection) {
             color = state.selectionColor;
+        } else if (flags & kPaintPathHighlighted) {
+            color = dc.MapColor(PathColor(state, colors), true);
         } else if (flags & kPaintHighlighted) {
             color = dc.MapColor(colors.nodeHighlight, true);
         } else if (style.line != kColorDefault && style.line != kColorNone) {
@@ -994,6 +1007,8 @@ void DrawComponentSymbol(CCirPaintContext& ctx, CCirPaintState& state, const CPa
         color = state.eraseColor;
     else if ((flags & kPaintSelected) && !state.ignoreSelection)
         color = state.selectionColor;
+    else if (flags & kPaintPathHighlighted)
+        color = PathColor(state, colors);
     else if (flags & kPaintDisabled)
         color = colors.disabled;
     if (state.noSymbols)

@@ -35,6 +35,7 @@ constexpr int kDrawErase = 4;
 constexpr int kPaintSelected = 0x1;
 constexpr int kPaintHighlighted = 0x80;
 constexpr int kPaintDisabled = 0x200;
+constexpr int kPaintPathHighlighted = 0x800;   // a part or wire of the path the path-delay list shows
 constexpr int kPaintFound = 0x400;
 
 // Grid styles: the command ids of the Options/View choices (kGridNone ... kGridGraphPaper).
@@ -116,6 +117,10 @@ struct CCirPaintState {
     const std::set<std::pair<const void*, size_t>>* selectedAttributes = nullptr;
     // The objects of the node under the mouse (the node highlight); null: none.
     const std::unordered_set<const void*>* highlighted = nullptr;
+    // The parts and wires of the digital path the open path-delay list shows (gui/path_delay_dialog.h),
+    // in their colour (kColorDefault: the page's Node Highlight colour); null: none.
+    const std::unordered_set<const void*>* pathItems = nullptr;
+    uint32_t pathColor = kColorDefault;
     // The box of box mode (both corners equal: none) and its page.
     CDocRect box;
     int boxSection = -1, boxPage = -1;
@@ -129,8 +134,8 @@ struct CCirPaintState {
     int SetPaintFlags(int flags);
     // Whether the rectangle meets the inflated paint clip.
     bool RectInPaintClip(const CDocRect& rect) const { return rect.Meets(paintClipInflated); }
-    // The flags an item paints with: selected, highlighted, and 0x200 for one that is disabled or
-    // hidden.
+    // The flags an item paints with: selected, highlighted, on the shown digital path, and 0x200 for
+    // one that is disabled or hidden.
     int FlagsOf(const void* record, int ownFlags) const;
     // Whether an item with those flags passes the selection filter.
     bool PassesFilter(int flags) const

@@ -448,6 +448,15 @@ const CPicture kPictures[] = {
          d.Polyline({{4, 12}, {6, 6}, {8.5, 11}, {11, 5}}, kGreen, 1.3);
          d.Line(4, 13.5, 12, 13.5, kRed, 1.0);
      }},
+    {19732,   // Auto Run: a circuit's wire and a turning arrow
+     [](CPen& d) {
+         d.Polyline({{1.5, 12.5}, {5, 12.5}, {6.5, 10}, {8, 15}, {9.5, 12.5}, {14.5, 12.5}}, kBlue, 1.2);
+         QPainterPath arc;
+         arc.arcMoveTo(QRectF(4, 1.5, 8, 8), 150);
+         arc.arcTo(QRectF(4, 1.5, 8, 8), 150, -270);
+         d.Path(arc, QColor(), kGreen, 1.4);
+         d.Polyline({{3.2, 2.8}, {4.3, 5.6}, {7, 4.6}}, kGreen, 1.2);
+     }},
     {18431,   // Main Tool Bar
      [](CPen& d) {
          d.ToolStrip(2, kBlue, kGreen);
