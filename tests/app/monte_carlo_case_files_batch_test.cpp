@@ -19,6 +19,7 @@
 //    "component for:" line; its circuit has them in the value text, which keeps its form (DC, AC
 //    magnitude and phase, a PULSE's parameters, DEV items; the LOT items go), and reruns to the
 //    case's V(OUT) within 1e-9; a case whose values no longer fit the text is refused;
+//  - a DC sweep's case: listed once, its circuit reruns the sweep to the case's V(OUT);
 //  - a stepped run's case file: each stepping case's block becomes a circuit that steps only that
 //    case and reruns to its V(OUT);
 //  - a file of two cases beside an eleven1.CIR that exists writes eleven2.CIR and eleven3.CIR;
@@ -278,6 +279,40 @@ TEST_F(MonteCarloCaseFiles, AVariedModelBecomesAModelOfItsOwnPerPart)
     EXPECT_NEAR(Measure(rerun, "VA"), va, 1e-9 * va) << rerun;
     EXPECT_NEAR(Measure(rerun, "VB"), vb, 1e-9 * vb) << rerun;
     EXPECT_NEAR(Measure(rerun, "VC"), vc, 1e-9 * vc) << rerun;
+}
+
+// A DC sweep of the divider's V1 from 0 to 1 V: a case for which the condition holds at the sweep's
+// last point lists its values once in its numeric output (circuit.DNO2), and the case's circuit
+// reruns the sweep to the case's V(OUT) at 1 V.
+TEST_F(MonteCarloCaseFiles, ADcSweepsCaseRerunsToItsValue)
+{
+    std::string circuit = Fixture("divider.cir");
+    const std::string measure = "Text=.MEASURE TRAN vout FIND V(OUT) AT=5U\n";
+    ASSERT_NE(circuit.find(measure), std::string::npos);
+    circuit.replace(circuit.find(measure), measure.size(), "Text=.MEASURE DC vout FIND V(OUT) AT=1\n");
+    const std::string sweep = "\n[Limits]\nAnalysis=DC\nI1Range=1,0,0.5\nI1=V1\nNPts=3\nTemp=27\nSweep1 type=Linear\n"
+                              "\n[WaveForm]\nAnalysis=DC\nXExp=DCINPUT1\nYExp=V(OUT)\n"
+                              "\n[Monte Carlo Options]\nAnalysis=DC\nStatus=On\nDistribution=Normal\nNumber of Runs=3\n"
+                              "Seed=9\nPerformance=V(OUT)>0\n";
+    WriteBytes(dir / "circuit.cir", circuit + sweep);
+    ASSERT_EQ(Run("circuit.cir /D"), kExitOk) << Report();
+    const std::string output = Text("circuit.DNO2");
+    const size_t marker = output.find(kMarker);
+    ASSERT_NE(marker, std::string::npos) << output;
+    EXPECT_EQ(output.find(kMarker, marker + 1), std::string::npos) << output;
+    const std::vector<std::string> values = CaseValues(output);
+    ASSERT_EQ(values.size(), 2u) << output;
+    const double r1 = std::stod(values[0].substr(3)), r2 = std::stod(values[1].substr(3));
+    const double vout = Measure(output, "VOUT");
+    EXPECT_NEAR(vout, r2 / (r1 + r2), 1e-9) << output;
+    EXPECT_NE(vout, 0.5);
+
+    ASSERT_EQ(Run("circuit.DNO2 /LOADMC"), kExitOk) << Report();
+    const std::string written = Text("circuit1.CIR");
+    EXPECT_EQ("R1=" + PartValue(written, "R1"), values[0]) << written;
+    ASSERT_EQ(Run("circuit1.CIR /D"), kExitOk) << Report();
+    EXPECT_FALSE(Exists("circuit1.DNO1"));
+    EXPECT_NEAR(Measure(Text("circuit1.DNO"), "VOUT"), vout, 1e-8 * vout) << Text("circuit1.DNO");
 }
 
 // V1 of the divider has toleranced values in its value text: a case lists each of them, in the
