@@ -464,8 +464,8 @@ public:
         return kStatusOk;
     }
 
-    // A .DEFINE line: the symbol's definition in the circuit's text pages or statement grid texts
-    // (a .DEFINE, or a .PARAM that defines it alone) becomes the case's line; a symbol the circuit
+    // A .DEFINE line: the symbol's .DEFINE (the statement that gives a symbol a tolerance) in the
+    // circuit's text pages or statement grid texts becomes the case's line; a symbol the circuit
     // does not define itself (a library's) gets the line on the models page. The line goes into the
     // note. 0, or the status after the message of a line that names no symbol, or of a circuit
     // without a text page for the statement.
@@ -481,14 +481,13 @@ public:
         const std::string symbol = found[2].str();
         listedSymbols_.push_back(symbol);
         const std::regex define("\\s*\\.define\\s+(\\{[^}]*\\}\\s*)?" + Literal(symbol) + "(\\s|$)", std::regex::icase);
-        const std::regex param("\\s*\\.param\\s+(\\{[^}]*\\}\\s*)?" + Literal(symbol) + "\\s*=[^=,]*$", std::regex::icase);
         std::vector<std::string*> texts = TextPages(doc_, section_);
         for (CLinkNode* node = doc_.circuit.gridTextList.head; node; node = node->next)
             if (CCirText* text = GridTextOfNode(node); text && text->level == 1)
                 texts.push_back(&text->text);
         for (std::string* text : texts) {
             size_t begin = 0, end = 0;
-            if (FindStatement(*text, define, begin, end) || FindStatement(*text, param, begin, end)) {
+            if (FindStatement(*text, define, begin, end)) {
                 if (end > begin && (*text)[end - 1] == '\r')
                     --end;
                 text->replace(begin, end - begin, line);

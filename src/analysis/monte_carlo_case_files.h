@@ -15,8 +15,7 @@
 // models page, so that running it gives the case's results again. A varied model becomes a model
 // of its own, "DM_1" (the first number no .MODEL statement of the circuit holds), on the models
 // page, which the listed parts name; the old model's statement goes when nothing names it any more.
-// A varied symbol's definition (.DEFINE, or a .PARAM of it alone, on a text page or in a grid
-// text) becomes the case's .DEFINE line; a symbol the circuit does not define gets the line on the
+// A varied symbol's .DEFINE (on a text page or in a grid text) becomes the case's .DEFINE line; a symbol the circuit does not define gets the line on the
 // models page. A case of a stepped run (a case file holds a block per stepping case, each with its
 // header box naming the stepped values, "R2=1K", and the case, "Case=3") is a circuit of its own
 // per block, which steps only that stepping case: a stepped quantity whose value the case lists

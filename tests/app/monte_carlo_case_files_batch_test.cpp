@@ -19,7 +19,8 @@
 //    "component for:" line; its circuit has them in the value text, which keeps its form (DC, AC
 //    magnitude and phase, a PULSE's parameters, DEV items; the LOT items go), and reruns to the
 //    case's V(OUT) within 1e-9; a case whose values no longer fit the text is refused;
-//  - a DC sweep's case: listed once, its circuit reruns the sweep to the case's V(OUT);
+//  - a DC sweep's case: listed once however many runs it makes (a second variable), its circuit
+//    reruns the sweep to the case's V(OUT) in each run;
 //  - a stepped run's case file: each stepping case's block becomes a circuit that steps only that
 //    case and reruns to its V(OUT);
 //  - a file of two cases beside an eleven1.CIR that exists writes eleven2.CIR and eleven3.CIR;
@@ -174,41 +175,65 @@ TEST_F(MonteCarloCaseFiles, TheWorstCaseBecomesACircuitThatRerunsToItsValue)
     EXPECT_GT(std::fabs(rerun - 0.5), kBand);
 }
 
-// R1 of the divider is {RV}, a symbol with a 1 % tolerance: a case lists its varied value as a
-// .DEFINE line beside R2's value, and the two give the case's V(OUT); the case's circuit holds the
-// case's .DEFINE line in place of the toleranced one and reruns to the case's V(OUT).
+// R1 of the divider is {RV}, a symbol with a 1 % tolerance defined on the text page or in a grid
+// text: a case lists its varied value as a .DEFINE line beside R2's value, and the two give the
+// case's V(OUT); the case's circuit holds the case's .DEFINE line in place of the toleranced one
+// and reruns to the case's V(OUT).
 TEST_F(MonteCarloCaseFiles, AVariedSymbolsCaseRerunsToItsValue)
 {
-    std::string circuit = Fixture("divider.cir");
-    const std::string r1 = "V=1K LOT=1%\n", measure = "Text=.MEASURE TRAN vout FIND V(OUT) AT=5U\n";
-    ASSERT_NE(circuit.find(r1), std::string::npos);
-    ASSERT_NE(circuit.find(measure), std::string::npos);
-    circuit.replace(circuit.find(r1), r1.size(), "V={RV}\n");
-    circuit.replace(circuit.find(measure), measure.size(), measure + "Text=.DEFINE {LOT=1%} RV 1K\n");
-    WriteBytes(dir / "circuit.cir", circuit + Options(3, "5", "1"));
-    ASSERT_EQ(Run("circuit.cir /T"), kExitOk) << Report();
-    const std::string output = Text("circuit.TNO2");
-    const size_t symbol = output.find(".DEFINE RV ");
-    ASSERT_NE(symbol, std::string::npos) << output;
-    const std::string line = output.substr(symbol, output.find('\n', symbol) - symbol);
-    const double rv = std::stod(output.substr(symbol + std::strlen(".DEFINE RV ")));
-    const std::vector<std::string> values = CaseValues(output);
-    ASSERT_EQ(values.size(), 1u) << output;
-    ASSERT_EQ(values[0].rfind("R2=", 0), 0u) << values[0];
-    const double r2 = std::stod(values[0].substr(3));
-    EXPECT_NE(rv, 1000.0);
-    EXPECT_NEAR(rv, 1000.0, 30.0);
-    const double vout = Measure(output, "VOUT");
-    EXPECT_NEAR(vout, r2 / (rv + r2), 1e-9) << output;
+    struct Row {
+        const char* where;
+        std::string find;      // a line of the circuit, which the definition follows
+        std::string define;    // the definition's lines, "#" standing for the statement
+        std::string written;   // what the case's circuit holds of them
+    };
+    const Row rows[] = {
+        {"on the text page", "Text=.MEASURE TRAN vout FIND V(OUT) AT=5U\n", "Text=#\n", "Text=#\n"},
+        {"in a grid text", "[Section]\n", "[Grid Text]\nText=\"#\"\nPx=40,240\nGridSnap=True\n\n",
+         "[Grid Text]\nText=\"#\"\nPx=40,240\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.where);
+        std::filesystem::remove(dir / "circuit1.CIR");
+        std::string circuit = Fixture("divider.cir");
+        const std::string r1 = "V=1K LOT=1%\n";
+        ASSERT_NE(circuit.find(r1), std::string::npos);
+        ASSERT_NE(circuit.find(row.find), std::string::npos);
+        circuit.replace(circuit.find(r1), r1.size(), "V={RV}\n");
+        const auto with = [](std::string lines, const std::string& statement) {
+            return lines.replace(lines.find('#'), 1, statement);
+        };
+        const std::string defined = with(row.define, ".DEFINE {LOT=1%} RV 1K");
+        if (row.find == "[Section]\n")
+            circuit.insert(circuit.find(row.find), defined);
+        else
+            circuit.insert(circuit.find(row.find) + row.find.size(), defined);
+        WriteBytes(dir / "circuit.cir", circuit + Options(3, "5", "1"));
+        ASSERT_EQ(Run("circuit.cir /T"), kExitOk) << Report();
+        const std::string output = Text("circuit.TNO2");
+        const size_t symbol = output.find(".DEFINE RV ");
+        ASSERT_NE(symbol, std::string::npos) << output;
+        const std::string line = output.substr(symbol, output.find('\n', symbol) - symbol);
+        const double rv = std::stod(output.substr(symbol + std::strlen(".DEFINE RV ")));
+        const std::vector<std::string> values = CaseValues(output);
+        ASSERT_EQ(values.size(), 1u) << output;
+        ASSERT_EQ(values[0].rfind("R2=", 0), 0u) << values[0];
+        const double r2 = std::stod(values[0].substr(3));
+        EXPECT_NE(rv, 1000.0);
+        EXPECT_NEAR(rv, 1000.0, 30.0);
+        const double vout = Measure(output, "VOUT");
+        EXPECT_NEAR(vout, r2 / (rv + r2), 1e-9) << output;
 
-    ASSERT_EQ(Run("circuit.TNO2 /LOADMC"), kExitOk) << Report();
-    const std::string written = Text("circuit1.CIR");
-    EXPECT_NE(written.find("Text=" + line + "\n"), std::string::npos) << written;
-    EXPECT_EQ(written.find("{LOT=1%}"), std::string::npos) << written;
-    EXPECT_EQ(PartValue(written, "R1"), "{RV}") << written;
-    EXPECT_NE(written.find("\nText=\"" + values[0] + "\"\nText=\"" + line + "\"\nPx=8,8\n"), std::string::npos) << written;
-    ASSERT_EQ(Run("circuit1.CIR /T"), kExitOk) << Report();
-    EXPECT_NEAR(Measure(Text("circuit1.TNO"), "VOUT"), vout, 1e-8 * vout) << Text("circuit1.TNO");
+        ASSERT_EQ(Run("circuit.TNO2 /LOADMC"), kExitOk) << Report();
+        const std::string written = Text("circuit1.CIR");
+        EXPECT_NE(written.find(with(row.written, line)), std::string::npos) << written;
+        EXPECT_EQ(written.find("{LOT=1%}"), std::string::npos) << written;
+        EXPECT_EQ(PartValue(written, "R1"), "{RV}") << written;
+        EXPECT_NE(written.find("\nText=\"" + values[0] + "\"\nText=\"" + line + "\"\nPx=8,8\n"), std::string::npos)
+            << written;
+        ASSERT_EQ(Run("circuit1.CIR /T"), kExitOk) << Report();
+        EXPECT_NEAR(Measure(Text("circuit1.TNO"), "VOUT"), vout, 1e-8 * vout) << Text("circuit1.TNO");
+    }
 }
 
 // R1 and R2 of the divider use the model RM, whose R has a lot and a device tolerance, so that
@@ -281,38 +306,62 @@ TEST_F(MonteCarloCaseFiles, AVariedModelBecomesAModelOfItsOwnPerPart)
     EXPECT_NEAR(Measure(rerun, "VC"), vc, 1e-9 * vc) << rerun;
 }
 
-// A DC sweep of the divider's V1 from 0 to 1 V: a case for which the condition holds at the sweep's
-// last point lists its values once in its numeric output (circuit.DNO2), and the case's circuit
-// reruns the sweep to the case's V(OUT) at 1 V.
-TEST_F(MonteCarloCaseFiles, ADcSweepsCaseRerunsToItsValue)
+// DC sweeps of the divider's V1 from 0 to 1 V, with no second variable and with R3 under R2 at
+// 1 k and 2 k as the second one: a case for which the condition holds at the sweep's last point
+// lists its values once in its numeric output (circuit.DNO2), however many runs the case makes, and
+// the case's circuit reruns the sweep to the case's V(OUT) at 1 V in each run.
+TEST_F(MonteCarloCaseFiles, ADcSweepsCaseRerunsToItsValues)
 {
-    std::string circuit = Fixture("divider.cir");
+    std::string divider = Fixture("divider.cir");
     const std::string measure = "Text=.MEASURE TRAN vout FIND V(OUT) AT=5U\n";
-    ASSERT_NE(circuit.find(measure), std::string::npos);
-    circuit.replace(circuit.find(measure), measure.size(), "Text=.MEASURE DC vout FIND V(OUT) AT=1\n");
-    const std::string sweep = "\n[Limits]\nAnalysis=DC\nI1Range=1,0,0.5\nI1=V1\nNPts=3\nTemp=27\nSweep1 type=Linear\n"
-                              "\n[WaveForm]\nAnalysis=DC\nXExp=DCINPUT1\nYExp=V(OUT)\n"
-                              "\n[Monte Carlo Options]\nAnalysis=DC\nStatus=On\nDistribution=Normal\nNumber of Runs=3\n"
-                              "Seed=9\nPerformance=V(OUT)>0\n";
-    WriteBytes(dir / "circuit.cir", circuit + sweep);
-    ASSERT_EQ(Run("circuit.cir /D"), kExitOk) << Report();
-    const std::string output = Text("circuit.DNO2");
-    const size_t marker = output.find(kMarker);
-    ASSERT_NE(marker, std::string::npos) << output;
-    EXPECT_EQ(output.find(kMarker, marker + 1), std::string::npos) << output;
-    const std::vector<std::string> values = CaseValues(output);
-    ASSERT_EQ(values.size(), 2u) << output;
-    const double r1 = std::stod(values[0].substr(3)), r2 = std::stod(values[1].substr(3));
-    const double vout = Measure(output, "VOUT");
-    EXPECT_NEAR(vout, r2 / (r1 + r2), 1e-9) << output;
-    EXPECT_NE(vout, 0.5);
+    ASSERT_NE(divider.find(measure), std::string::npos);
+    divider.replace(divider.find(measure), measure.size(), "Text=.MEASURE DC vout FIND V(OUT) AT=1\n");
+    divider += "\n[Limits]\nAnalysis=DC\nI1Range=1,0,0.5\nI1=V1\nNPts=3\nTemp=27\nSweep1 type=Linear\n"
+               "\n[WaveForm]\nAnalysis=DC\nXExp=DCINPUT1\nYExp=V(OUT)\n";
+    struct Row {
+        const char* what;
+        std::string circuit;
+        std::vector<double> r3;   // the second variable's values (0: none)
+    };
+    const Row rows[] = {
+        {"one variable", divider, {0.0}},
+        {"R3 the second variable", Fixture("dcsweep.cir"), {1e3, 2e3}},
+    };
+    const std::string options = "\n[Monte Carlo Options]\nAnalysis=DC\nStatus=On\nDistribution=Normal\nNumber of Runs=3\n"
+                                "Seed=9\nPerformance=V(OUT)>0\n";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (const char* name : {"circuit1.CIR", "circuit1.DNO"})
+            std::filesystem::remove(dir / name);
+        WriteBytes(dir / "circuit.cir", row.circuit + options);
+        ASSERT_EQ(Run("circuit.cir /D"), kExitOk) << Report();
+        const std::string output = Text("circuit.DNO2");
+        const size_t marker = output.find(kMarker);
+        ASSERT_NE(marker, std::string::npos) << output;
+        EXPECT_EQ(output.find(kMarker, marker + 1), std::string::npos) << output;
+        const std::vector<std::string> values = CaseValues(output);
+        ASSERT_EQ(values.size(), 2u) << output;
+        const double r1 = std::stod(values[0].substr(3)), r2 = std::stod(values[1].substr(3));
+        const auto sections = MeasureSections(output);
+        ASSERT_EQ(sections.size(), row.r3.size()) << output;
+        for (size_t run = 0; run < row.r3.size(); ++run) {
+            const double below = r2 + row.r3[run];
+            EXPECT_NEAR(std::stod(sections[run].at("VOUT")), below / (r1 + below), 1e-9) << output;
+        }
 
-    ASSERT_EQ(Run("circuit.DNO2 /LOADMC"), kExitOk) << Report();
-    const std::string written = Text("circuit1.CIR");
-    EXPECT_EQ("R1=" + PartValue(written, "R1"), values[0]) << written;
-    ASSERT_EQ(Run("circuit1.CIR /D"), kExitOk) << Report();
-    EXPECT_FALSE(Exists("circuit1.DNO1"));
-    EXPECT_NEAR(Measure(Text("circuit1.DNO"), "VOUT"), vout, 1e-8 * vout) << Text("circuit1.DNO");
+        ASSERT_EQ(Run("circuit.DNO2 /LOADMC"), kExitOk) << Report();
+        const std::string written = Text("circuit1.CIR");
+        EXPECT_EQ("R1=" + PartValue(written, "R1"), values[0]) << written;
+        EXPECT_FALSE(Exists("circuit2.CIR"));
+        ASSERT_EQ(Run("circuit1.CIR /D"), kExitOk) << Report();
+        EXPECT_FALSE(Exists("circuit1.DNO1"));
+        const auto rerun = MeasureSections(Text("circuit1.DNO"));
+        ASSERT_EQ(rerun.size(), sections.size()) << Text("circuit1.DNO");
+        for (size_t run = 0; run < rerun.size(); ++run) {
+            const double vout = std::stod(sections[run].at("VOUT"));
+            EXPECT_NEAR(std::stod(rerun[run].at("VOUT")), vout, 1e-8 * vout) << Text("circuit1.DNO");
+        }
+    }
 }
 
 // V1 of the divider has toleranced values in its value text: a case lists each of them, in the
