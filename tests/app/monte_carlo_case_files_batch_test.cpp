@@ -21,7 +21,8 @@
 //    case's V(OUT) within 1e-9; a case whose values no longer fit the text is refused;
 //  - a DC sweep's case: listed once however many runs it makes (a second variable), its circuit
 //    reruns the sweep to the case's V(OUT) in each run;
-//  - a stepped run's case file: each stepping case's block becomes a circuit that steps only that
+//  - a stepped run's case file (a stepped part, a stepped parameter of a varied model or of another
+//    one): each stepping case's block becomes a circuit that steps only that
 //    case and reruns to its V(OUT);
 //  - a file of two cases beside an eleven1.CIR that exists writes eleven2.CIR and eleven3.CIR;
 //    a case of eleven values notes ten of them, then "...";
@@ -566,6 +567,59 @@ TEST_F(MonteCarloCaseFiles, EachSteppingCaseOfASteppedRunsCaseRerunsToItsValue)
             EXPECT_NEAR(std::stod(rerun[0].at("VOUT")), vout[block], 1e-8 * vout[block]) << Text(name + ".TNO");
         }
         EXPECT_FALSE(Exists("circuit3.CIR"));
+    }
+}
+
+// The diodes' run steps the emission coefficient N of a model through 1 and 2: of DN, which the
+// cases do not vary (its circuit steps through the block's one value), or of DM, which they vary
+// (the case's DM_1 and DM_2 statements hold the step's N, and it steps no more). Each block's
+// circuit reruns to its three diode voltages.
+TEST_F(MonteCarloCaseFiles, SteppedModelParametersOfASteppedRunsCaseRerunToTheirValues)
+{
+    struct Row {
+        const char* model;
+        const char* steps[2];   // what the stepping section of each block's circuit holds
+    };
+    const Row rows[] = {
+        {"DN", {"Status=On\n", "Status=On\n"}},
+        {"DM", {"Status=Off\n", "Status=Off\n"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.model);
+        for (const char* name : {"circuit1.CIR", "circuit2.CIR", "circuit1.TNO", "circuit2.TNO"})
+            std::filesystem::remove(dir / name);
+        const std::string stepping = "\n[Stepping]\nAnalysis=Transient\nIndex=1\nStatus=On\nParameter Type=Model\n"
+                                     "Method=List\nName=D " + std::string(row.model) + "\nParam=N\nFrom=1,2\n";
+        WriteBytes(dir / "circuit.cir", Fixture("diodes.cir") + Options(3, "7", "1") + stepping);
+        ASSERT_EQ(Run("circuit.cir /T"), kExitOk) << Report();
+        const std::string output = Text("circuit.TNO2");
+        const auto sections = MeasureSections(output);
+        ASSERT_EQ(sections.size(), 2u) << output;
+        EXPECT_NE(output.find(std::string(row.model) + ".N=2 "), std::string::npos) << output;
+
+        ASSERT_EQ(Run("circuit.TNO2 /LOADMC"), kExitOk) << Report();
+        for (int block = 0; block < 2; ++block) {
+            SCOPED_TRACE(block + 1);
+            const std::string name = "circuit" + std::to_string(block + 1);
+            const std::string written = Text(name + ".CIR");
+            const size_t at = written.find("[Stepping]\n");
+            ASSERT_NE(at, std::string::npos) << written;
+            const std::string section = written.substr(at, written.find("\n[", at + 1) - at);
+            EXPECT_NE(section.find(row.steps[block]), std::string::npos) << section;
+            if (std::string(row.model) == "DN") {
+                EXPECT_NE(section.find("From=" + std::to_string(block + 1) + "\n"), std::string::npos) << section;
+            } else {
+                EXPECT_NE(written.find("Text=.MODEL DM_1 D ("), std::string::npos) << written;
+                EXPECT_NE(written.find("N=" + std::to_string(block + 1) + ")\n"), std::string::npos) << written;
+            }
+            ASSERT_EQ(Run(name + ".CIR /T"), kExitOk) << Report();
+            const auto rerun = MeasureSections(Text(name + ".TNO"));
+            ASSERT_EQ(rerun.size(), 1u) << Text(name + ".TNO");
+            for (const char* measure : {"VA", "VB", "VC"}) {
+                const double value = std::stod(sections[static_cast<size_t>(block)].at(measure));
+                EXPECT_NEAR(std::stod(rerun[0].at(measure)), value, 1e-8 * value) << measure;
+            }
+        }
     }
 }
 
