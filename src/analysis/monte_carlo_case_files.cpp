@@ -8,6 +8,7 @@
 #include "circuit/grid_text_edits.h"
 #include "cirdata/circuit_records.h"
 #include "expr/analysis_kinds.h"
+#include "models/model_types.h"
 #include "models/source_waveforms.h"
 #include "models/spice_sources.h"
 #include "models/tolerance.h"
@@ -31,6 +32,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <strings.h>
 
 namespace {
@@ -140,10 +142,10 @@ size_t WriteCaseSourceValues(std::string& text, const std::vector<std::string>& 
     return count;
 }
 
-// Whether the circuit steps quantities in the analysis whose numeric output the Monte Carlo file is
-// (its extension's letter: "amp.TNO3" the transient, ANO the AC, DNO the DC sweep, SNO the
-// stability analysis).
-bool StepsTheFilesAnalysis(const CCTDoc& document, const std::string& path)
+// The analysis whose numeric output the Monte Carlo file is (its extension's letter: "amp.TNO3"
+// the transient, ANO the AC, DNO the DC sweep, SNO the stability analysis) when the circuit steps
+// quantities in it; -1 when it steps none.
+int SteppedKindOfFile(const CCTDoc& document, const std::string& path)
 {
     const std::string extension = std::filesystem::path(path).extension().string();
     const char letter = extension.size() > 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(extension[1]))) : 0;
@@ -153,8 +155,24 @@ bool StepsTheFilesAnalysis(const CCTDoc& document, const std::string& path)
                      : letter == 'S' ? kAnalysisStability
                                      : -1;
     const CG2DDoc* analysis = kind >= 0 ? document.AnalysisDoc(kind) : nullptr;
-    return analysis && std::any_of(std::begin(analysis->stepEntries), std::end(analysis->stepEntries),
-                                   [](const CStepParam& entry) { return entry.InUse(); });
+    const bool steps = analysis && std::any_of(std::begin(analysis->stepEntries), std::end(analysis->stepEntries),
+                                               [](const CStepParam& entry) { return entry.InUse(); });
+    return steps ? kind : -1;
+}
+
+// Whether the attribute a stepping entry names is the part's value (as the stepping binds it).
+bool IsValueParameter(const std::string& parameter)
+{
+    for (const char* name : {"VALUE", "DC.VALUE", "RESISTANCE", "CAPACITANCE", "INDUCTANCE"})
+        if (strcasecmp(parameter.c_str(), name) == 0)
+            return true;
+    return parameter.empty();
+}
+
+bool HoldsName(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::any_of(names.begin(), names.end(),
+                       [&name](const std::string& held) { return strcasecmp(held.c_str(), name.c_str()) == 0; });
 }
 
 // The open document of the path (with a window or without one, the path compared as the file
@@ -166,6 +184,86 @@ CDoc* OpenDocumentOf(const std::string& path)
         if (!doc->path.empty() && NativePath(doc->path) == wanted)
             return doc;
     return nullptr;
+}
+
+// The statement of the text that begins with what head matches, with its "+" continuation lines:
+// its first character and the end of its last line (before the line break). Whether there is one.
+bool FindStatement(const std::string& text, const std::regex& head, size_t& begin, size_t& end)
+{
+    for (begin = 0; begin < text.size(); begin = end + 1) {
+        end = text.find('\n', begin);
+        end = end == std::string::npos ? text.size() : end;
+        for (;;) {
+            size_t next = end + 1;
+            while (next < text.size() && (text[next] == ' ' || text[next] == '\t'))
+                ++next;
+            if (end >= text.size() || next >= text.size() || text[next] != '+')
+                break;
+            end = text.find('\n', next);
+            end = end == std::string::npos ? text.size() : end;
+        }
+        if (std::regex_search(text.begin() + static_cast<std::ptrdiff_t>(begin),
+                              text.begin() + static_cast<std::ptrdiff_t>(end), head,
+                              std::regex_constants::match_continuous))
+            return true;
+    }
+    return false;
+}
+
+// A name as a regular expression matches it literally.
+std::string Literal(const std::string& text)
+{
+    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+    return std::regex_replace(text, special, R"(\$&)");
+}
+
+// The text pages of the circuit, the main section's first.
+std::vector<std::string*> TextPages(CCTDoc& document, int mainSection)
+{
+    std::vector<std::string*> texts;
+    for (int index = 0; index < document.circuit.SectionCount(); ++index) {
+        const int section = index == 0 ? mainSection : (index == mainSection ? 0 : index);
+        if (CCirSection* record = document.circuit.GetSection(section))
+            for (int page = 0; page < record->PageCount(); ++page)
+                if (CCirPage* text = record->Page(page); text && text->IsTextPage() && text->text)
+                    texts.push_back(&text->text->text);
+    }
+    return texts;
+}
+
+// A .MODEL line of a case: ".MODEL name [AKO:parent] type parameters".
+struct CCaseModel {
+    std::string name;
+    std::string parent;
+    std::string type;
+    std::string parameters;
+};
+
+// The parts of the line; false when it names no model or no type.
+bool SplitModelStatement(const std::string& line, CCaseModel& model)
+{
+    size_t at = std::strlen(".MODEL");
+    const auto blanks = [&]() {
+        while (at < line.size() && std::isspace(static_cast<unsigned char>(line[at])))
+            ++at;
+    };
+    const auto word = [&]() {
+        const size_t from = at;
+        while (at < line.size() && !std::isspace(static_cast<unsigned char>(line[at])) && line[at] != '(')
+            ++at;
+        return line.substr(from, at - from);
+    };
+    blanks();
+    model.name = word();
+    blanks();
+    if (BeginsNoCase(line.substr(at), "AKO:")) {
+        at += 4;
+        model.parent = word();
+        blanks();
+    }
+    model.type = word();
+    model.parameters = TrimmedCopy(line.substr(at));
+    return !model.name.empty() && !model.type.empty();
 }
 
 // The first free numbered name beside the circuit: name, the number and ".CIR"; a name too long
@@ -240,6 +338,8 @@ public:
             WaitDialog(nullptr, 0, "E", kMsgMonteCarloCaseDamaged, header_.c_str(), line.c_str());
             return kStatusAlreadyReported;
         }
+        if (!HoldsName(listedParts_, row.name))
+            listedParts_.push_back(row.name);
         // A source's values are written into its value text together, once the case's lines are
         // read: the k-th line of a source is the k-th toleranced value of its text.
         if (CCirRecord* source = SourcePart(row.name)) {
@@ -276,6 +376,9 @@ public:
             }
             circuit.SetObjectAttr(entry.part, CirAttr(kAttrValue), text.c_str(), false);
         }
+        RemoveReplacedModels();
+        if (const int status = PinStepping())
+            return status;
         CCirText* text = doc_.GetThread() ? doc_.GetThread()->CreateText() : nullptr;
         if (!text) {
             WaitDialog(nullptr, 0, "E", kStatusOutOfMemory);
@@ -293,7 +396,324 @@ public:
         return kStatusOk;
     }
 
+    // A "model for:" line: the parts the next .MODEL line is for.
+    void ModelParts(const std::string& line)
+    {
+        modelParts_.clear();
+        std::string names = line.substr(std::strlen("model for:"));
+        std::replace(names.begin(), names.end(), '+', ' ');
+        size_t at = 0;
+        while (at < names.size()) {
+            while (at < names.size() && std::isspace(static_cast<unsigned char>(names[at])))
+                ++at;
+            const size_t from = at;
+            while (at < names.size() && !std::isspace(static_cast<unsigned char>(names[at])))
+                ++at;
+            if (at > from)
+                modelParts_.push_back(names.substr(from, at - from));
+        }
+    }
+
+    // A .MODEL line: the model with the case's values under a name of its own ("%s_%d", the first
+    // number no .MODEL statement of the circuit holds), given to the parts of the "model for:" line
+    // before it whose MODEL attribute names the model; its statement goes on the models page and
+    // into the note. Parts the circuit does not have are passed over. 0, or the status after the
+    // message of a line that names no model or an unknown type, or of a circuit without a text page
+    // for the statement.
+    int Model(const std::string& line)
+    {
+        CCaseModel model;
+        const std::vector<std::string> parts = std::move(modelParts_);
+        modelParts_.clear();
+        if (!SplitModelStatement(line, model) || FindModelType(model.type.c_str()) < 0) {
+            WaitDialog(nullptr, 0, "E", kMsgMonteCarloCaseModelLine, header_.c_str(), line.c_str());
+            return kStatusAlreadyReported;
+        }
+        std::string* page = ModelsPage();
+        if (!page) {
+            const std::string what = "the model " + model.name;
+            WaitDialog(nullptr, 0, "E", kMsgMonteCarloCaseNoTextPage, header_.c_str(), what.c_str());
+            return kStatusAlreadyReported;
+        }
+        const std::vector<std::string*> texts = TextPages(doc_, section_);
+        std::string name;
+        for (int number = 1;; ++number) {
+            name = model.name + "_" + std::to_string(number);
+            const std::regex head("\\s*\\.model\\s+" + Literal(name) + "(\\s|\\(|$)", std::regex::icase);
+            size_t begin = 0, end = 0;
+            if (std::none_of(texts.begin(), texts.end(),
+                             [&](const std::string* text) { return FindStatement(*text, head, begin, end); }))
+                break;
+        }
+        bool first = true;
+        for (const std::string& part : parts) {
+            CCirRecord* object = ModelPart(part, model.name);
+            if (!object)
+                continue;
+            doc_.circuit.SetObjectAttr(object, CirAttr(kAttrModel), name.c_str(), false);
+            if (!first)
+                continue;
+            first = false;
+            const std::string statement = ".MODEL " + name + " " + (model.parent.empty() ? "" : "AKO:" + model.parent + " ") +
+                                          model.type + " " + model.parameters;
+            AppendLine(*page, statement);
+            AddNoteLine(statement);
+        }
+        if (!first && std::find(replacedModels_.begin(), replacedModels_.end(), model.name) == replacedModels_.end())
+            replacedModels_.push_back(model.name);
+        return kStatusOk;
+    }
+
+    // A .DEFINE line: the symbol's .DEFINE (the statement that gives a symbol a tolerance) in the
+    // circuit's text pages or statement grid texts becomes the case's line; a symbol the circuit
+    // does not define itself (a library's) gets the line on the models page. The line goes into the
+    // note. 0, or the status after the message of a line that names no symbol, or of a circuit
+    // without a text page for the statement.
+    int Define(const std::string& line)
+    {
+        static const std::regex form("\\s*\\.define\\s+(\\{[^}]*\\}\\s*)?([A-Za-z_$][^\\s(]*)", std::regex::icase);
+        std::smatch found;
+        if (!std::regex_search(line, found, form, std::regex_constants::match_continuous) ||
+            TrimmedCopy(line.substr(static_cast<size_t>(found.length(0)))).empty()) {
+            WaitDialog(nullptr, 0, "E", kMsgMonteCarloCaseDefineLine, header_.c_str(), line.c_str());
+            return kStatusAlreadyReported;
+        }
+        const std::string symbol = found[2].str();
+        listedSymbols_.push_back(symbol);
+        const std::regex define("\\s*\\.define\\s+(\\{[^}]*\\}\\s*)?" + Literal(symbol) + "(\\s|$)", std::regex::icase);
+        std::vector<std::string*> texts = TextPages(doc_, section_);
+        for (CLinkNode* node = doc_.circuit.gridTextList.head; node; node = node->next)
+            if (CCirText* text = GridTextOfNode(node); text && text->level == 1)
+                texts.push_back(&text->text);
+        for (std::string* text : texts) {
+            size_t begin = 0, end = 0;
+            if (FindStatement(*text, define, begin, end)) {
+                if (end > begin && (*text)[end - 1] == '\r')
+                    --end;
+                text->replace(begin, end - begin, line);
+                AddNoteLine(line);
+                return kStatusOk;
+            }
+        }
+        std::string* page = ModelsPage();
+        if (!page) {
+            const std::string what = "the symbol " + symbol;
+            WaitDialog(nullptr, 0, "E", kMsgMonteCarloCaseNoTextPage, header_.c_str(), what.c_str());
+            return kStatusAlreadyReported;
+        }
+        AppendLine(*page, line);
+        AddNoteLine(line);
+        return kStatusOk;
+    }
+
+    // The case comes from a stepped run of the analysis: the lines of its header box ("R2=1K",
+    // "Case=3") give the values of the stepping case it ran.
+    void SetStepping(int kind, const std::vector<std::string>& box)
+    {
+        steppedKind_ = kind;
+        stepTexts_.clear();
+        for (const std::string& line : box)
+            if (const size_t equal = line.find('='); equal != std::string::npos && equal > 0)
+                stepTexts_.emplace_back(TrimmedCopy(line.substr(0, equal)), TrimmedCopy(line.substr(equal + 1)));
+    }
+
 private:
+    // The text of the main section's models page; null when the circuit has no text page.
+    std::string* ModelsPage()
+    {
+        CCirSection* section = doc_.circuit.GetSection(section_);
+        CCirPage* page = section ? section->Page(doc_.circuit.FindModelsPage(section_)) : nullptr;
+        return page && page->IsTextPage() && page->text ? &page->text->text : nullptr;
+    }
+
+    // The line appended to the text, in the text's line ends.
+    static void AppendLine(std::string& text, const std::string& line)
+    {
+        const char* end = text.find("\r\n") != std::string::npos || text.empty() ? "\r\n" : "\n";
+        if (!text.empty() && text.back() != '\n')
+            text += end;
+        text += line + end;
+    }
+
+    // The part whose PART attribute is the name and whose MODEL attribute names the model (both
+    // compared without regard to case); null when none.
+    CCirRecord* ModelPart(const std::string& name, const std::string& model) const
+    {
+        for (CLinkNode* node = doc_.circuit.objectList.head; node; node = node->next) {
+            CCirRecord* object = ObjectOfNode(node);
+            if (object && object->kind == kObjComponent && object->level == 1 && !object->madeByNetlist &&
+                strcasecmp(object->GetAttrValue(CirAttr(kAttrPart)).c_str(), name.c_str()) == 0 &&
+                strcasecmp(TrimmedCopy(object->GetAttrValue(CirAttr(kAttrModel))).c_str(), model.c_str()) == 0)
+                return object;
+        }
+        return nullptr;
+    }
+
+    // The definitions of the models the case replaced that nothing in the circuit names any more
+    // (no part's MODEL attribute, no statement but their own .MODEL statement) taken out of the
+    // text pages.
+    void RemoveReplacedModels()
+    {
+        const std::vector<std::string*> texts = TextPages(doc_, section_);
+        for (const std::string& model : replacedModels_) {
+            bool named = false;
+            for (CLinkNode* node = doc_.circuit.objectList.head; node && !named; node = node->next) {
+                const CCirRecord* object = ObjectOfNode(node);
+                named = object && object->kind == kObjComponent &&
+                        strcasecmp(TrimmedCopy(object->GetAttrValue(CirAttr(kAttrModel))).c_str(), model.c_str()) == 0;
+            }
+            const std::regex own("\\s*\\.model\\s+" + Literal(model) + "(\\s|\\(|$)", std::regex::icase);
+            const std::regex word("(^|[^A-Za-z0-9_$])" + Literal(model) + "([^A-Za-z0-9_$]|$)", std::regex::icase);
+            for (const std::string* text : texts) {
+                size_t begin = 0;
+                while (!named && begin < text->size()) {
+                    size_t end = text->find('\n', begin);
+                    end = end == std::string::npos ? text->size() : end;
+                    const std::string statement = TrimmedCopy(text->substr(begin, end - begin));
+                    named = !statement.empty() && statement[0] != '*' && statement[0] != ';' &&
+                            !std::regex_search(statement, own, std::regex_constants::match_continuous) &&
+                            std::regex_search(statement, word);
+                    begin = end + 1;
+                }
+            }
+            if (named)
+                continue;
+            for (std::string* text : texts) {
+                size_t begin = 0, end = 0;
+                if (FindStatement(*text, own, begin, end)) {
+                    text->erase(begin, std::min(end + 1, text->size()) - begin);
+                    break;
+                }
+            }
+        }
+    }
+
+    // The stepping of a stepped run's case pinned to the stepping case it ran: a stepped quantity
+    // whose value the case lists (a part's value, a symbol, a parameter of a model the case
+    // replaced), which holds the stepped value with its deviation, is stepped no more; every other
+    // stepped quantity of the analysis steps through the one value the case's header gives it. 0,
+    // or the status after the message of a quantity the header gives no value (the circuit's
+    // stepping changed since its run).
+    int PinStepping()
+    {
+        if (steppedKind_ < 0)
+            return kStatusOk;
+        for (CKeptSection& section : doc_.circuitFile.keptSections) {
+            if (strcasecmp(section.name.c_str(), "Stepping") != 0)
+                continue;
+            int kind = doc_.circuitFile.version < 0x60000 ? kAnalysisTransient : -1;
+            std::vector<std::string> lines;
+            std::vector<std::string> entry;   // the lines of the entry being read, from its Index
+            int status = kStatusOk;
+            const auto flush = [&]() {
+                if (!entry.empty() && kind == steppedKind_ && status == kStatusOk)
+                    status = PinEntry(entry);
+                lines.insert(lines.end(), entry.begin(), entry.end());
+                entry.clear();
+            };
+            for (const std::string& line : section.lines) {
+                std::string key, value;
+                const bool keyed = SplitKeyLine(line, &key, &value);
+                if (keyed && strcasecmp(key.c_str(), "Analysis") == 0) {
+                    flush();
+                    kind = AnalysisKindOfName(doc_, value);
+                    lines.push_back(line);
+                } else if (keyed && strcasecmp(key.c_str(), "Index") == 0) {
+                    flush();
+                    entry.push_back(line);
+                } else if (!entry.empty()) {
+                    entry.push_back(line);
+                } else {
+                    lines.push_back(line);
+                }
+            }
+            flush();
+            if (status != kStatusOk)
+                return status;
+            section.lines = std::move(lines);
+        }
+        return kStatusOk;
+    }
+
+    // One stepping entry's lines (its Index line first) pinned as PinStepping says.
+    int PinEntry(std::vector<std::string>& entry)
+    {
+        std::string type, name, parameter;
+        bool on = false;
+        for (const std::string& line : entry) {
+            std::string key, value;
+            if (!SplitKeyLine(line, &key, &value))
+                continue;
+            if (strcasecmp(key.c_str(), "Status") == 0)
+                on = strcasecmp(value.c_str(), "On") == 0;
+            else if (strcasecmp(key.c_str(), "Parameter Type") == 0)
+                type = value;
+            else if (strcasecmp(key.c_str(), "Name") == 0)
+                name = TrimmedCopy(value);
+            else if (strcasecmp(key.c_str(), "Param") == 0)
+                parameter = TrimmedCopy(value);
+        }
+        if (!on)
+            return kStatusOk;
+        std::string label;
+        bool listed = false;
+        if (strcasecmp(type.c_str(), "Symbolic") == 0) {
+            label = name;
+            listed = HoldsName(listedSymbols_, name);
+        } else if (strcasecmp(type.c_str(), "Model") == 0) {
+            const size_t blank = name.find(' ');
+            const std::string model = blank == std::string::npos ? "" : TrimmedCopy(name.substr(blank + 1));
+            label = model + "." + parameter;
+            listed = HoldsName(replacedModels_, model);
+        } else if (strcasecmp(name.c_str(), "TEMP") == 0 && strcasecmp(type.c_str(), "Component") != 0) {
+            label = "Temperature";
+        } else {
+            const bool value = IsValueParameter(parameter);
+            label = value ? name : name + "." + parameter;
+            // A model parameter of a part that the case gave a model of its own is in that model.
+            listed = value ? HoldsName(listedParts_, name) : PartHasCaseModel(name);
+        }
+        const auto set = [&entry](const char* key, const std::string& value) {
+            for (std::string& line : entry) {
+                std::string held, old;
+                if (SplitKeyLine(line, &held, &old) && strcasecmp(held.c_str(), key) == 0) {
+                    SetKeyValue(line, value);
+                    return;
+                }
+            }
+            entry.push_back(std::string(key) + "=" + value);
+        };
+        if (listed) {
+            set("Status", "Off");
+            return kStatusOk;
+        }
+        const auto text = std::find_if(stepTexts_.begin(), stepTexts_.end(), [&label](const auto& pair) {
+            return strcasecmp(pair.first.c_str(), label.c_str()) == 0;
+        });
+        if (text == stepTexts_.end()) {
+            WaitDialog(nullptr, 0, "E", kMsgMonteCarloCaseStepped, header_.c_str(), label.c_str());
+            return kStatusAlreadyReported;
+        }
+        set("Method", "List");
+        set("From", text->second);
+        return kStatusOk;
+    }
+
+    // Whether the part (by its PART attribute) names a model the case made.
+    bool PartHasCaseModel(const std::string& name) const
+    {
+        for (const std::string& model : replacedModels_)
+            for (CLinkNode* node = doc_.circuit.objectList.head; node; node = node->next) {
+                const CCirRecord* object = ObjectOfNode(node);
+                if (object && object->kind == kObjComponent &&
+                    strcasecmp(object->GetAttrValue(CirAttr(kAttrPart)).c_str(), name.c_str()) == 0 &&
+                    strncasecmp(TrimmedCopy(object->GetAttrValue(CirAttr(kAttrModel))).c_str(), (model + "_").c_str(),
+                                model.size() + 1) == 0)
+                    return true;
+            }
+        return false;
+    }
+
     // A source of the circuit's own (a part whose VALUE is a source value text) whose PART
     // attribute is the name; null when none.
     CCirRecord* SourcePart(const std::string& name) const
@@ -328,6 +748,14 @@ private:
         std::vector<std::string> values;
     };
     std::vector<CSourceValues> sources_;
+    std::vector<std::string> modelParts_;      // of the last "model for:" line
+    std::vector<std::string> replacedModels_;  // the models the case gave parts copies of
+    std::vector<std::string> listedParts_;     // the parts the case lists values of
+    std::vector<std::string> listedSymbols_;   // the symbols it lists
+    // A case of a stepped run: the analysis and the values its header gives the stepped
+    // quantities ("R2=1K": label and text).
+    int steppedKind_ = -1;
+    std::vector<std::pair<std::string, std::string>> stepTexts_;
 };
 
 } // namespace
@@ -405,6 +833,7 @@ int WriteMonteCarloCaseCircuits(const std::string& path, const std::vector<std::
     std::unique_ptr<CCaseCircuit> current;
     std::string target;
     std::string header;    // of the case being written
+    std::vector<std::string> box;
     // The finished case's circuit written under its name and closed.
     const auto finish = [&]() {
         if (!open)
@@ -451,21 +880,22 @@ int WriteMonteCarloCaseCircuits(const std::string& path, const std::vector<std::
                 status = kStatusAlreadyReported;
                 break;
             }
-            // A stepped run's case holds the values of one stepping case, which its circuit would
-            // step again.
-            if (StepsTheFilesAnalysis(*document, path)) {
-                WaitDialog(nullptr, 0, "E", kMsgMonteCarloCaseStepped, header.c_str());
-                open.reset();
-                status = kStatusAlreadyReported;
-                break;
-            }
             target = NextCaseCircuitName(circuit, number);
             ++number;
             document->path = target;
             current = std::make_unique<CCaseCircuit>(*document, header, TrimmedCopy(line));
             current->Begin();
+            // A stepped run's case holds the values of one stepping case, which its header names.
+            if (const int kind = SteppedKindOfFile(*document, path); kind >= 0)
+                current->SetStepping(kind, box);
+            box.clear();
             continue;
         }
+        // The lines of the header box just before a case ("***  R2=1K  ***").
+        if (BeginsNoCase(TrimmedCopy(line), "*"))
+            box.push_back(HeaderOf(line));
+        else
+            box.clear();
         if (IsHeaderLine(line))
             pending = HeaderOf(line);
         if (!current)
@@ -477,13 +907,15 @@ int WriteMonteCarloCaseCircuits(const std::string& path, const std::vector<std::
                 open.reset();
                 status = kStatusAlreadyReported;
             }
-        } else if (BeginsNoCase(trimmed, "model for:") || BeginsNoCase(trimmed, ".MODEL") ||
-                   BeginsNoCase(trimmed, ".DEFINE")) {
-            const char* what = BeginsNoCase(trimmed, ".DEFINE") ? "a symbol" : "a model";
-            WaitDialog(nullptr, 0, "E", kMsgMonteCarloCaseNotWritable, header.c_str(), what);
-            current.reset();
-            open.reset();
-            status = kStatusAlreadyReported;
+        } else if (BeginsNoCase(trimmed, "model for:")) {
+            current->ModelParts(trimmed);
+        } else if (BeginsNoCase(trimmed, ".MODEL") || BeginsNoCase(trimmed, ".DEFINE")) {
+            const int result = BeginsNoCase(trimmed, ".MODEL") ? current->Model(trimmed) : current->Define(trimmed);
+            if (result != kStatusOk) {
+                current.reset();
+                open.reset();
+                status = kStatusAlreadyReported;
+            }
         }
     }
     if (status == kStatusOk)

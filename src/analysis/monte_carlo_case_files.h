@@ -4,12 +4,23 @@
 //   a line that holds "occurred for the following parameters" (the block begins)
 //   "component for:R1=1.00312345E+03" lines, one per varied part value, and for a source one per
 //   toleranced value of its value text, in the text's order ("component for:V1=1.0123456789E+00")
+//   per varied model a "model for: D1 D2" line, the parts that use it, and its ".MODEL DM D (...)"
+//   statement with the case's values
+//   per varied symbol its ".DEFINE RV 1.0123456789E+03" line
 // Each chosen case becomes a copy of the run's circuit, named after it with the next free number
 // ("divider1.CIR", "divider2.CIR" ...), in which every listed part has its case's value and has lost
 // its LOT tolerance (a source's value text keeps its form: "DC 1 LOT=5% AC 1" becomes
 // "DC 1.0123456789E+00 AC 1", "PULSE(0 1 LOT=1% ...)" "PULSE(0 1.01 ...)"), Monte Carlo is off, the case is noted in a grid text at (8, 8) ("Monte Carlo
 // generated file", the header, the block's line and the values, ten at most, then "...") and on the
-// models page, so that running it gives the case's results again.
+// models page, so that running it gives the case's results again. A varied model becomes a model
+// of its own, "DM_1" (the first number no .MODEL statement of the circuit holds), on the models
+// page, which the listed parts name; the old model's statement goes when nothing names it any more.
+// A varied symbol's .DEFINE (on a text page or in a grid text) becomes the case's .DEFINE line; a symbol the circuit does not define gets the line on the
+// models page. A case of a stepped run (a case file holds a block per stepping case, each with its
+// header box naming the stepped values, "R2=1K", and the case, "Case=3") is a circuit of its own
+// per block, which steps only that stepping case: a stepped quantity whose value the case lists
+// steps no more (the listed value is its stepped value with its deviation), every other one steps
+// through the one value the header gives it.
 #pragma once
 #include <string>
 #include <vector>
@@ -18,13 +29,20 @@
 constexpr int kMsgNoMonteCarloCases = 13953;
 // "There were no Monte Carlo failures in the numeric output file for this circuit."
 constexpr int kMsgNoMonteCarloCircuits = 13952;
-// "%EThe Monte Carlo case '%s' varies %s, which cannot be written into a circuit yet."
-constexpr int kMsgMonteCarloCaseNotWritable = 31707;
+// "%EThe Monte Carlo case '%s' holds the damaged line '%s': a varied model is written \".MODEL\",
+// its name, a model type and its parameters."
+constexpr int kMsgMonteCarloCaseModelLine = 31721;
+// "%EThe Monte Carlo case '%s' holds the damaged line '%s': a varied symbol is written \".DEFINE\",
+// its name and its value."
+constexpr int kMsgMonteCarloCaseDefineLine = 31722;
+// "%EThe Monte Carlo case '%s' varies %s, and its circuit has no text page to hold the case's
+// statement."
+constexpr int kMsgMonteCarloCaseNoTextPage = 31723;
 // "%EThe Monte Carlo case '%s' lists %d toleranced values of the source %s, whose value text '%s'
 // holds %d: the circuit has changed since its run."
 constexpr int kMsgMonteCarloCaseSourceValues = 31719;
-// "%EThe Monte Carlo case '%s' comes from a stepped run: its circuit would step the quantities
-// again, and the stepped values of its case cannot be written into a circuit yet."
+// "%EThe Monte Carlo case '%s' comes from a stepped run, and its header gives no value of the
+// stepped quantity %s: the circuit's stepping has changed since its run."
 constexpr int kMsgMonteCarloCaseStepped = 31720;
 // "%EMonte Carlo case circuits are made of schematic circuits: '%s' is a SPICE text."
 constexpr int kMsgMonteCarloCaseTextCircuit = 31708;
@@ -43,8 +61,9 @@ int ReadMonteCarloCases(const std::string& path, std::vector<std::string>& heade
 // Writes the circuit of every case of the file whose header is among selected (the file is the
 // numeric output of a run of the circuit whose path it has with the extension "CIR", found in
 // any letter case). The paths written go to written, in the file's order. 0, or the reported
-// status of the first failure: the circuit cannot be opened or is no schematic, a case varies a
-// model or a symbol, a case comes from a stepped run, a case's value line is damaged, a case lists
+// status of the first failure: the circuit cannot be opened or is no schematic, a case of a stepped
+// run whose header gives no value of a stepped quantity, a case's value, model or symbol line is damaged, a case varies a model or a symbol
+// in a circuit without a text page, a case lists
 // other toleranced values of a source than its value text holds, a circuit cannot be written (what was written
 // before stays, the case being written is not; no file is written over).
 int WriteMonteCarloCaseCircuits(const std::string& path, const std::vector<std::string>& selected,

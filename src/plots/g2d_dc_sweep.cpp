@@ -117,6 +117,9 @@ public:
     {
         doc_.WriteOperatingPointOutput(run, BranchHeaderText(doc_, &run, "DC Analysis", -1));
         EndPointRowOutput(doc_, run);
+        // A Monte Carlo case's report block, once its sweep has reached its last point.
+        if (ReportMonteCarloCase(doc_, run) != kStatusOk && run.errorStatus == kStatusOk)
+            run.errorStatus = kStatusAlreadyReported;
     }
     double AutoStepSpan(CThread& run) override { return doc_.dcSweepRun.AutoStepSpan(run); }
     void UpdateDCProgress() override { doc_.dcSweepRun.UpdateDCProgress(); }

@@ -416,6 +416,7 @@ int StartMonteCarloCases(CG2DDoc& doc, CThread* main)
 {
     doc.caseCounter = 1;
     doc.monteCarlo.drawnCase = -1;
+    doc.monteCarlo.reportedCase = -1;
     doc.monteCarloEnabled = doc.monteCarloCount > 1 && (doc.optionBits & kOptionMonteCarlo);
     if (!doc.monteCarloEnabled)
         return kStatusOk;
@@ -614,6 +615,14 @@ int ReportMonteCarloCase(CG2DDoc& doc, CThread& run)
         }
     if (body.empty() || !doc.numericOutput.includeNumericOutput)
         return kStatusOk;
+    const int kind = run.AnalysisKindNow();
+    if (kind == kAnalysisDc) {
+        CMonteCarloCases& cases = doc.monteCarlo;
+        if (cases.reportedCase == doc.caseCounter && cases.reportedStep == doc.steppingCounter)
+            return kStatusOk;
+        cases.reportedCase = doc.caseCounter;
+        cases.reportedStep = doc.steppingCounter;
+    }
     if (!run.reportStream)
         doc.OpenNumericOutput(&run, false);
     CTextFile* stream = run.reportStream;
@@ -623,8 +632,8 @@ int ReportMonteCarloCase(CG2DDoc& doc, CThread& run)
                             static_cast<size_t>(run.reportCaseIndex) < doc.branchHeaderWritten.size() &&
                             doc.branchHeaderWritten[static_cast<size_t>(run.reportCaseIndex)];
     if (!headerDone) {
-        const int kind = run.AnalysisKindNow();
         const char* title = kind == kAnalysisStability ? "Stability Analysis"
+                            : kind == kAnalysisDc      ? "DC Analysis"
                             : IsAcTypeKind(kind)       ? "AC Analysis"
                                                        : "Transient Analysis";
         stream->Write(FormatBranchHeaderBox(BranchHeaderText(doc, &run, title, -1), run.reportLineWidth).c_str());

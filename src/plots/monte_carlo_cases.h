@@ -58,6 +58,10 @@ struct CMonteCarloCases {
     int32_t drawnCase = -1;
     int32_t drawnStep = -1;
     int32_t drawnSeed = 0;
+    // The case whose report block was written last (its case and stepping counters, -1 none): the
+    // runs of one DC sweep case (one per value of its second variable) write it once.
+    int32_t reportedCase = -1;
+    int32_t reportedStep = -1;
     // The toleranced symbols as the run's first netlist gave them (by upper-case name): the
     // nominal value and its tolerance, which a netlist made with a varied value would give anew.
     struct CSymbolNominal {
@@ -114,6 +118,8 @@ void EndMonteCarloCases(CG2DDoc& doc, CThread& run);
 //   the order the cases vary them, the values in the format of the report's other values
 //   per varied model "model for: D1 D2", the parts that use it, and its ".MODEL" statement with
 //   the case's values
+// A DC sweep reports a case once its sweep has reached its last point; of the runs of one case (one
+// per value of its second variable) the first for which the condition holds writes the block.
 // A condition that does not compile or evaluate stops the run with its message (15055).
 int ReportMonteCarloCase(CG2DDoc& doc, CThread& run);
 

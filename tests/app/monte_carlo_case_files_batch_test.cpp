@@ -9,17 +9,28 @@
 //    ten digits its values are listed with;
 //  - the same seed lists the same values, another seed others;
 //  - a case of a varied symbol lists it as a .DEFINE line, which with the listed part value gives
-//    the case's V(OUT); its circuit is refused for now;
+//    the case's V(OUT); its circuit holds the line in place of the toleranced definition and reruns
+//    to the case's V(OUT);
+//  - a divider whose resistors use a model with a toleranced R: the worst of 200 cases reruns to
+//    its V(OUT) within 1e-8; diodes of a model with a toleranced IS: each part's model of the case
+//    becomes a model of its own (DM_1, DM_2) that the part names, and the circuit reruns to the
+//    case's diode voltages;
 //  - a case of varied source values lists each toleranced value of the source's value text as a
 //    "component for:" line; its circuit has them in the value text, which keeps its form (DC, AC
 //    magnitude and phase, a PULSE's parameters, DEV items; the LOT items go), and reruns to the
 //    case's V(OUT) within 1e-9; a case whose values no longer fit the text is refused;
+//  - a DC sweep's case: listed once however many runs it makes (a second variable), its circuit
+//    reruns the sweep to the case's V(OUT) in each run;
+//  - a stepped run's case file (a stepped part, a stepped parameter of a varied model or of another
+//    one): each stepping case's block becomes a circuit that steps only that
+//    case and reruns to its V(OUT);
 //  - a file of two cases beside an eleven1.CIR that exists writes eleven2.CIR and eleven3.CIR;
 //    a case of eleven values notes ten of them, then "...";
 //  - bad input (a seed that is no number, a condition that does not compile or holds a performance
 //    function, which measures a whole curve and not a case's last point, a file that lists no
 //    case, a case circuit in a folder that cannot be written, a file whose circuit is missing or a
-//    SPICE text, a case that varies a model, a case of a stepped run, a damaged value line,
+//    SPICE text, a damaged model or symbol line, a varied model or symbol in a circuit without a
+//    text page, a case of a stepped run whose header names no stepped value, a damaged value line,
 //    analyses asked for on the line): its message, exit code 2, and no file written over.
 #include "measure_sections.h"
 #include "reference_data.h"
@@ -165,36 +176,193 @@ TEST_F(MonteCarloCaseFiles, TheWorstCaseBecomesACircuitThatRerunsToItsValue)
     EXPECT_GT(std::fabs(rerun - 0.5), kBand);
 }
 
-// R1 of the divider is {RV}, a symbol with a 1 % tolerance: a case lists its varied value as a
-// .DEFINE line beside R2's value, and the two give the case's V(OUT); its circuit, which would need
-// the symbol written back, is refused for now.
-TEST_F(MonteCarloCaseFiles, AVariedSymbolIsListedAndItsCaseIsRefused)
+// R1 of the divider is {RV}, a symbol with a 1 % tolerance defined on the text page or in a grid
+// text: a case lists its varied value as a .DEFINE line beside R2's value, and the two give the
+// case's V(OUT); the case's circuit holds the case's .DEFINE line in place of the toleranced one
+// and reruns to the case's V(OUT).
+TEST_F(MonteCarloCaseFiles, AVariedSymbolsCaseRerunsToItsValue)
 {
-    std::string circuit = Fixture("divider.cir");
-    const std::string r1 = "V=1K LOT=1%\n", measure = "Text=.MEASURE TRAN vout FIND V(OUT) AT=5U\n";
-    ASSERT_NE(circuit.find(r1), std::string::npos);
-    ASSERT_NE(circuit.find(measure), std::string::npos);
-    circuit.replace(circuit.find(r1), r1.size(), "V={RV}\n");
-    circuit.replace(circuit.find(measure), measure.size(), measure + "Text=.DEFINE {LOT=1%} RV 1K\n");
-    WriteBytes(dir / "circuit.cir", circuit + Options(3, "5", "1"));
+    struct Row {
+        const char* where;
+        std::string find;      // a line of the circuit, which the definition follows
+        std::string define;    // the definition's lines, "#" standing for the statement
+        std::string written;   // what the case's circuit holds of them
+    };
+    const Row rows[] = {
+        {"on the text page", "Text=.MEASURE TRAN vout FIND V(OUT) AT=5U\n", "Text=#\n", "Text=#\n"},
+        {"in a grid text", "[Section]\n", "[Grid Text]\nText=\"#\"\nPx=40,240\nGridSnap=True\n\n",
+         "[Grid Text]\nText=\"#\"\nPx=40,240\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.where);
+        std::filesystem::remove(dir / "circuit1.CIR");
+        std::string circuit = Fixture("divider.cir");
+        const std::string r1 = "V=1K LOT=1%\n";
+        ASSERT_NE(circuit.find(r1), std::string::npos);
+        ASSERT_NE(circuit.find(row.find), std::string::npos);
+        circuit.replace(circuit.find(r1), r1.size(), "V={RV}\n");
+        const auto with = [](std::string lines, const std::string& statement) {
+            return lines.replace(lines.find('#'), 1, statement);
+        };
+        const std::string defined = with(row.define, ".DEFINE {LOT=1%} RV 1K");
+        if (row.find == "[Section]\n")
+            circuit.insert(circuit.find(row.find), defined);
+        else
+            circuit.insert(circuit.find(row.find) + row.find.size(), defined);
+        WriteBytes(dir / "circuit.cir", circuit + Options(3, "5", "1"));
+        ASSERT_EQ(Run("circuit.cir /T"), kExitOk) << Report();
+        const std::string output = Text("circuit.TNO2");
+        const size_t symbol = output.find(".DEFINE RV ");
+        ASSERT_NE(symbol, std::string::npos) << output;
+        const std::string line = output.substr(symbol, output.find('\n', symbol) - symbol);
+        const double rv = std::stod(output.substr(symbol + std::strlen(".DEFINE RV ")));
+        const std::vector<std::string> values = CaseValues(output);
+        ASSERT_EQ(values.size(), 1u) << output;
+        ASSERT_EQ(values[0].rfind("R2=", 0), 0u) << values[0];
+        const double r2 = std::stod(values[0].substr(3));
+        EXPECT_NE(rv, 1000.0);
+        EXPECT_NEAR(rv, 1000.0, 30.0);
+        const double vout = Measure(output, "VOUT");
+        EXPECT_NEAR(vout, r2 / (rv + r2), 1e-9) << output;
+
+        ASSERT_EQ(Run("circuit.TNO2 /LOADMC"), kExitOk) << Report();
+        const std::string written = Text("circuit1.CIR");
+        EXPECT_NE(written.find(with(row.written, line)), std::string::npos) << written;
+        EXPECT_EQ(written.find("{LOT=1%}"), std::string::npos) << written;
+        EXPECT_EQ(PartValue(written, "R1"), "{RV}") << written;
+        EXPECT_NE(written.find("\nText=\"" + values[0] + "\"\nText=\"" + line + "\"\nPx=8,8\n"), std::string::npos)
+            << written;
+        ASSERT_EQ(Run("circuit1.CIR /T"), kExitOk) << Report();
+        EXPECT_NEAR(Measure(Text("circuit1.TNO"), "VOUT"), vout, 1e-8 * vout) << Text("circuit1.TNO");
+    }
+}
+
+// R1 and R2 of the divider use the model RM, whose R has a lot and a device tolerance, so that
+// the two parts move apart: over 200 cases the worst case's circuit reruns to its V(OUT) within
+// 1e-8, with the case's values in the parts and the model's statement without its tolerances'
+// effect (Monte Carlo is off).
+TEST_F(MonteCarloCaseFiles, TheWorstCaseOfATolerancedResistorModelRerunsToItsValue)
+{
+    constexpr int kCases = 200;
+    WriteBytes(dir / "circuit.cir", Fixture("rmodel.cir") + Options(kCases, "23", "1"));
+    ASSERT_EQ(Run("circuit.cir /T"), kExitOk) << Report();
+    const std::vector<double> outputs = measuresections::CaseMeasures(
+        [this](const std::string& file) { return Text(file); }, "circuit.TNO", kCases, "VOUT");
+    ASSERT_EQ(outputs.size(), static_cast<size_t>(kCases));
+    size_t worst = 0;
+    for (size_t index = 0; index < outputs.size(); ++index)
+        if (std::fabs(outputs[index] - 0.5) > std::fabs(outputs[worst] - 0.5))
+            worst = index;
+    // The device tolerances move the parts apart: some 1.4 mV of V(OUT) per standard deviation.
+    EXPECT_GT(std::fabs(outputs[worst] - 0.5), 1e-3);
+    const std::string file = "circuit.TNO" + std::to_string(worst + 1);
+    ASSERT_EQ(Run(file + " /LOADMC"), kExitOk) << Report();
+    const std::string written = Text("circuit1.CIR");
+    EXPECT_NE(written.find("Status=Off"), std::string::npos) << written;
+    ASSERT_EQ(Run("circuit1.CIR /T"), kExitOk) << Report();
+    EXPECT_NEAR(Measure(Text("circuit1.TNO"), "VOUT"), outputs[worst], 1e-8 * 0.5) << Text("circuit1.TNO") << written;
+}
+
+// The diodes D1 and D2 use the model DM, whose IS has a lot and a device tolerance, D3 the model DN
+// without tolerances: a case lists DM for each of D1 and D2 ("model for:" and the statement with
+// the part's values); its circuit gives D1 the model DM_1 and D2 DM_2 with those statements, DM
+// (which no part names any more) is gone, D3 keeps DN, and it reruns to the case's three diode
+// voltages.
+TEST_F(MonteCarloCaseFiles, AVariedModelBecomesAModelOfItsOwnPerPart)
+{
+    WriteBytes(dir / "circuit.cir", Fixture("diodes.cir") + Options(3, "7", "1"));
     ASSERT_EQ(Run("circuit.cir /T"), kExitOk) << Report();
     const std::string output = Text("circuit.TNO2");
-    const size_t symbol = output.find(".DEFINE RV ");
-    ASSERT_NE(symbol, std::string::npos) << output;
-    const double rv = std::stod(output.substr(symbol + std::strlen(".DEFINE RV ")));
-    const std::vector<std::string> values = CaseValues(output);
-    ASSERT_EQ(values.size(), 1u) << output;
-    ASSERT_EQ(values[0].rfind("R2=", 0), 0u) << values[0];
-    const double r2 = std::stod(values[0].substr(3));
-    EXPECT_NE(rv, 1000.0);
-    EXPECT_NEAR(rv, 1000.0, 30.0);
-    EXPECT_NEAR(Measure(output, "VOUT"), r2 / (rv + r2), 1e-9) << output;
+    std::vector<std::string> statements;
+    for (size_t at = output.find("model for:"); at != std::string::npos; at = output.find("model for:", at + 1)) {
+        const size_t statement = output.find('\n', at) + 1;
+        statements.push_back(output.substr(statement, output.find('\n', statement) - statement));
+        EXPECT_EQ(statements.back().rfind(".MODEL DM D (", 0), 0u) << output;
+    }
+    ASSERT_EQ(statements.size(), 2u) << output;
+    EXPECT_NE(output.find("model for: D1\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("model for: D2\n"), std::string::npos) << output;
+    EXPECT_NE(statements[0], statements[1]);
+    const double va = Measure(output, "VA"), vb = Measure(output, "VB"), vc = Measure(output, "VC");
+    EXPECT_NE(va, vb);
 
-    ASSERT_EQ(Run("circuit.TNO2 /LOADMC"), kExitErrors) << Report();
-    EXPECT_NE(Report().find("The Monte Carlo case 'Case=2' varies a symbol, which cannot be written into a circuit yet."),
-              std::string::npos)
-        << Report();
-    EXPECT_FALSE(Exists("circuit1.CIR"));
+    ASSERT_EQ(Run("circuit.TNO2 /LOADMC"), kExitOk) << Report();
+    const std::string written = Text("circuit1.CIR");
+    const auto renamed = [](std::string statement, const char* name) {
+        return statement.replace(0, std::strlen(".MODEL DM"), std::string(".MODEL ") + name);
+    };
+    EXPECT_NE(written.find("Text=" + renamed(statements[0], "DM_1") + "\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("Text=" + renamed(statements[1], "DM_2") + "\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("Text=.MODEL DN D (IS=1E-14)\n"), std::string::npos) << written;
+    EXPECT_EQ(written.find(".MODEL DM D"), std::string::npos) << written;
+    EXPECT_EQ(PartValue(written, "D1"), "DM_1") << written;
+    EXPECT_EQ(PartValue(written, "D2"), "DM_2") << written;
+    EXPECT_EQ(PartValue(written, "D3"), "DN") << written;
+    EXPECT_NE(written.find("\nText=\"" + renamed(statements[0], "DM_1") + "\"\n"), std::string::npos) << written;
+
+    ASSERT_EQ(Run("circuit1.CIR /T"), kExitOk) << Report();
+    const std::string rerun = Text("circuit1.TNO");
+    EXPECT_NEAR(Measure(rerun, "VA"), va, 1e-9 * va) << rerun;
+    EXPECT_NEAR(Measure(rerun, "VB"), vb, 1e-9 * vb) << rerun;
+    EXPECT_NEAR(Measure(rerun, "VC"), vc, 1e-9 * vc) << rerun;
+}
+
+// DC sweeps of the divider's V1 from 0 to 1 V, with no second variable and with R3 under R2 at
+// 1 k and 2 k as the second one: a case for which the condition holds at the sweep's last point
+// lists its values once in its numeric output (circuit.DNO2), however many runs the case makes, and
+// the case's circuit reruns the sweep to the case's V(OUT) at 1 V in each run.
+TEST_F(MonteCarloCaseFiles, ADcSweepsCaseRerunsToItsValues)
+{
+    std::string divider = Fixture("divider.cir");
+    const std::string measure = "Text=.MEASURE TRAN vout FIND V(OUT) AT=5U\n";
+    ASSERT_NE(divider.find(measure), std::string::npos);
+    divider.replace(divider.find(measure), measure.size(), "Text=.MEASURE DC vout FIND V(OUT) AT=1\n");
+    divider += "\n[Limits]\nAnalysis=DC\nI1Range=1,0,0.5\nI1=V1\nNPts=3\nTemp=27\nSweep1 type=Linear\n"
+               "\n[WaveForm]\nAnalysis=DC\nXExp=DCINPUT1\nYExp=V(OUT)\n";
+    struct Row {
+        const char* what;
+        std::string circuit;
+        std::vector<double> r3;   // the second variable's values (0: none)
+    };
+    const Row rows[] = {
+        {"one variable", divider, {0.0}},
+        {"R3 the second variable", Fixture("dcsweep.cir"), {1e3, 2e3}},
+    };
+    const std::string options = "\n[Monte Carlo Options]\nAnalysis=DC\nStatus=On\nDistribution=Normal\nNumber of Runs=3\n"
+                                "Seed=9\nPerformance=V(OUT)>0\n";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (const char* name : {"circuit1.CIR", "circuit1.DNO"})
+            std::filesystem::remove(dir / name);
+        WriteBytes(dir / "circuit.cir", row.circuit + options);
+        ASSERT_EQ(Run("circuit.cir /D"), kExitOk) << Report();
+        const std::string output = Text("circuit.DNO2");
+        const size_t marker = output.find(kMarker);
+        ASSERT_NE(marker, std::string::npos) << output;
+        EXPECT_EQ(output.find(kMarker, marker + 1), std::string::npos) << output;
+        const std::vector<std::string> values = CaseValues(output);
+        ASSERT_EQ(values.size(), 2u) << output;
+        const double r1 = std::stod(values[0].substr(3)), r2 = std::stod(values[1].substr(3));
+        const auto sections = MeasureSections(output);
+        ASSERT_EQ(sections.size(), row.r3.size()) << output;
+        for (size_t run = 0; run < row.r3.size(); ++run) {
+            const double below = r2 + row.r3[run];
+            EXPECT_NEAR(std::stod(sections[run].at("VOUT")), below / (r1 + below), 1e-9) << output;
+        }
+
+        ASSERT_EQ(Run("circuit.DNO2 /LOADMC"), kExitOk) << Report();
+        const std::string written = Text("circuit1.CIR");
+        EXPECT_EQ("R1=" + PartValue(written, "R1"), values[0]) << written;
+        EXPECT_FALSE(Exists("circuit2.CIR"));
+        ASSERT_EQ(Run("circuit1.CIR /D"), kExitOk) << Report();
+        EXPECT_FALSE(Exists("circuit1.DNO1"));
+        const auto rerun = MeasureSections(Text("circuit1.DNO"));
+        ASSERT_EQ(rerun.size(), sections.size()) << Text("circuit1.DNO");
+        for (size_t run = 0; run < rerun.size(); ++run) {
+            const double vout = std::stod(sections[run].at("VOUT"));
+            EXPECT_NEAR(std::stod(rerun[run].at("VOUT")), vout, 1e-8 * vout) << Text("circuit1.DNO");
+        }
+    }
 }
 
 // V1 of the divider has toleranced values in its value text: a case lists each of them, in the
@@ -349,6 +517,126 @@ TEST_F(MonteCarloCaseFiles, CasesTakeTheNextFreeNumbersAndNoteTenValues)
 constexpr const char* kSteppedR2 = "\n[Stepping]\nAnalysis=Transient\nIndex=1\nStatus=On\nParameter Type=Component\n"
                                    "Name=R2\nParam=Resistance\nFrom=1K\nTo=3K\nValue=2K\n";
 
+// A stepped run's case file holds a block per stepping case (R2 steps from 1 k to 3 k), each under
+// its header box ("R2=1K", "Case=2"): each block becomes a circuit of its own, which steps only that
+// stepping case and reruns to its V(OUT). R2 toleranced: its listed value holds the step and its
+// deviation, and it steps no more; R2 without a tolerance: it steps through the block's one value.
+TEST_F(MonteCarloCaseFiles, EachSteppingCaseOfASteppedRunsCaseRerunsToItsValue)
+{
+    struct Row {
+        const char* r2;           // R2's value text
+        size_t listed;            // the values a block lists
+        const char* steps[2];     // what the stepping section of each block's circuit holds
+    };
+    const Row rows[] = {
+        {"1K LOT=1%", 2, {"Status=Off\n", "Status=Off\n"}},
+        {"1K", 1, {"From=1K\n", "From=3K\n"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.r2);
+        for (const char* name : {"circuit1.CIR", "circuit2.CIR", "circuit1.TNO", "circuit2.TNO"})
+            std::filesystem::remove(dir / name);
+        std::string circuit = Fixture("divider.cir");
+        const std::string r2 = "V=R2\nStyle=8192\n\n[Attr]\nON=-21,31,RESISTANCE\nV=1K LOT=1%\n";
+        ASSERT_NE(circuit.find(r2), std::string::npos);
+        circuit.replace(circuit.find(r2), r2.size(),
+                        "V=R2\nStyle=8192\n\n[Attr]\nON=-21,31,RESISTANCE\nV=" + std::string(row.r2) + "\n");
+        WriteBytes(dir / "circuit.cir", circuit + Options(3, "5", "1") + kSteppedR2);
+        ASSERT_EQ(Run("circuit.cir /T"), kExitOk) << Report();
+        const std::string output = Text("circuit.TNO2");
+        const auto sections = MeasureSections(output);
+        ASSERT_EQ(sections.size(), 2u) << output;
+        const double vout[2] = {std::stod(sections[0].at("VOUT")), std::stod(sections[1].at("VOUT"))};
+        EXPECT_GT(vout[1], 0.7);
+        EXPECT_LT(vout[0], 0.51);
+        ASSERT_EQ(CaseValues(output).size(), 2 * row.listed) << output;
+
+        ASSERT_EQ(Run("circuit.TNO2 /LOADMC"), kExitOk) << Report();
+        for (int block = 0; block < 2; ++block) {
+            SCOPED_TRACE(block + 1);
+            const std::string name = "circuit" + std::to_string(block + 1);
+            const std::string written = Text(name + ".CIR");
+            const size_t stepping = written.find("[Stepping]\n");
+            ASSERT_NE(stepping, std::string::npos) << written;
+            const std::string section = written.substr(stepping, written.find("\n[", stepping + 1) - stepping);
+            EXPECT_NE(section.find(row.steps[block]), std::string::npos) << section;
+            EXPECT_NE(written.find("Text=\"Case=2\"\n"), std::string::npos) << written;
+            ASSERT_EQ(Run(name + ".CIR /T"), kExitOk) << Report();
+            const auto rerun = MeasureSections(Text(name + ".TNO"));
+            ASSERT_EQ(rerun.size(), 1u) << Text(name + ".TNO");
+            EXPECT_NEAR(std::stod(rerun[0].at("VOUT")), vout[block], 1e-8 * vout[block]) << Text(name + ".TNO");
+        }
+        EXPECT_FALSE(Exists("circuit3.CIR"));
+    }
+}
+
+// The diodes' run steps the emission coefficient N of a model through 1 and 2: of DN, which the
+// cases do not vary (its circuit steps through the block's one value), or of DM, which they vary
+// (the case's DM_1 and DM_2 statements hold the step's N, and it steps no more). Each block's
+// circuit reruns to its three diode voltages.
+TEST_F(MonteCarloCaseFiles, SteppedModelParametersOfASteppedRunsCaseRerunToTheirValues)
+{
+    struct Row {
+        const char* model;
+        const char* steps[2];   // what the stepping section of each block's circuit holds
+    };
+    const Row rows[] = {
+        {"DN", {"Status=On\n", "Status=On\n"}},
+        {"DM", {"Status=Off\n", "Status=Off\n"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.model);
+        for (const char* name : {"circuit1.CIR", "circuit2.CIR", "circuit1.TNO", "circuit2.TNO"})
+            std::filesystem::remove(dir / name);
+        const std::string stepping = "\n[Stepping]\nAnalysis=Transient\nIndex=1\nStatus=On\nParameter Type=Model\n"
+                                     "Method=List\nName=D " + std::string(row.model) + "\nParam=N\nFrom=1,2\n";
+        WriteBytes(dir / "circuit.cir", Fixture("diodes.cir") + Options(3, "7", "1") + stepping);
+        ASSERT_EQ(Run("circuit.cir /T"), kExitOk) << Report();
+        const std::string output = Text("circuit.TNO2");
+        const auto sections = MeasureSections(output);
+        ASSERT_EQ(sections.size(), 2u) << output;
+        EXPECT_NE(output.find(std::string(row.model) + ".N=2 "), std::string::npos) << output;
+
+        ASSERT_EQ(Run("circuit.TNO2 /LOADMC"), kExitOk) << Report();
+        for (int block = 0; block < 2; ++block) {
+            SCOPED_TRACE(block + 1);
+            const std::string name = "circuit" + std::to_string(block + 1);
+            const std::string written = Text(name + ".CIR");
+            const size_t at = written.find("[Stepping]\n");
+            ASSERT_NE(at, std::string::npos) << written;
+            const std::string section = written.substr(at, written.find("\n[", at + 1) - at);
+            EXPECT_NE(section.find(row.steps[block]), std::string::npos) << section;
+            if (std::string(row.model) == "DN") {
+                EXPECT_NE(section.find("From=" + std::to_string(block + 1) + "\n"), std::string::npos) << section;
+            } else {
+                EXPECT_NE(written.find("Text=.MODEL DM_1 D ("), std::string::npos) << written;
+                EXPECT_NE(written.find("N=" + std::to_string(block + 1) + ")\n"), std::string::npos) << written;
+            }
+            ASSERT_EQ(Run(name + ".CIR /T"), kExitOk) << Report();
+            const auto rerun = MeasureSections(Text(name + ".TNO"));
+            ASSERT_EQ(rerun.size(), 1u) << Text(name + ".TNO");
+            for (const char* measure : {"VA", "VB", "VC"}) {
+                const double value = std::stod(sections[static_cast<size_t>(block)].at(measure));
+                EXPECT_NEAR(std::stod(rerun[0].at(measure)), value, 1e-8 * value) << measure;
+            }
+        }
+    }
+}
+
+// The circuit without its text page (the page's record and its text).
+std::string WithoutTextPage(std::string circuit)
+{
+    const size_t page = circuit.find("[Page]\nIndex=1\n");
+    const size_t area = circuit.find("[Text Area]\n");
+    const size_t next = area == std::string::npos ? area : circuit.find("\n[", area);
+    if (page == std::string::npos || next == std::string::npos || area < page)
+        return "";
+    const size_t pageEnd = circuit.find("\n[", page);
+    circuit.erase(area, next + 1 - area);
+    circuit.erase(page, pageEnd + 1 - page);
+    return circuit;
+}
+
 TEST_F(MonteCarloCaseFiles, BadInputIsRefusedWithItsMessage)
 {
     const std::string divider = Fixture("divider.cir");
@@ -372,11 +660,24 @@ TEST_F(MonteCarloCaseFiles, BadInputIsRefusedWithItsMessage)
         {"a circuit that is missing", "", listed, "circuit.TNO /LOADMC", "circuit.CIR"},
         {"a SPICE text", "divider\nR1 IN OUT 1K LOT=1%\n.END\n", listed, "circuit.TNO /LOADMC",
          "Monte Carlo case circuits are made of schematic circuits"},
-        {"a varied model", divider, "*** Case=1 ***\n1 " + std::string(kMarker) + ":\nmodel for:R1\n.MODEL RM RES (R=1.01)\n",
-         "circuit.TNO /LOADMC", "The Monte Carlo case 'Case=1' varies a model, which cannot be written into a circuit yet."},
+        {"a model line of an unknown type", divider,
+         "*** Case=1 ***\n1 " + std::string(kMarker) + ":\nmodel for: R1\n.MODEL RM NOSUCH (R=1.01)\n",
+         "circuit.TNO /LOADMC",
+         "The Monte Carlo case 'Case=1' holds the damaged line '.MODEL RM NOSUCH (R=1.01)': a varied model is written"},
+        {"a model line without a type", divider, "*** Case=1 ***\n1 " + std::string(kMarker) + ":\nmodel for: R1\n.MODEL RM\n",
+         "circuit.TNO /LOADMC", "The Monte Carlo case 'Case=1' holds the damaged line '.MODEL RM': a varied model is written"},
+        {"a symbol line without a value", divider, "*** Case=1 ***\n1 " + std::string(kMarker) + ":\n.DEFINE RV\n",
+         "circuit.TNO /LOADMC", "The Monte Carlo case 'Case=1' holds the damaged line '.DEFINE RV': a varied symbol is written"},
+        {"a varied model in a circuit without a text page", WithoutTextPage(divider),
+         "*** Case=1 ***\n1 " + std::string(kMarker) + ":\nmodel for: R1\n.MODEL RM RES (R=1.01)\n", "circuit.TNO /LOADMC",
+         "The Monte Carlo case 'Case=1' varies the model RM, and its circuit has no text page to hold the case's statement."},
+        {"a varied symbol in a circuit without a text page", WithoutTextPage(divider),
+         "*** Case=1 ***\n1 " + std::string(kMarker) + ":\n.DEFINE RV 1.01K\n", "circuit.TNO /LOADMC",
+         "The Monte Carlo case 'Case=1' varies the symbol RV, and its circuit has no text page to hold the case's statement."},
         {"analyses on the line", divider, listed, "circuit.TNO /LOADMC /T", "/LOADMC: a Monte Carlo file runs no analyses"},
-        {"a case of a stepped run", divider + Options(5, "3", "1") + kSteppedR2, listed, "circuit.TNO /LOADMC",
-         "The Monte Carlo case 'Case=1' comes from a stepped run: its circuit would step the quantities again"},
+        {"a case of a stepped run whose header gives no stepped value", divider + Options(5, "3", "1") + kSteppedR2, listed,
+         "circuit.TNO /LOADMC",
+         "The Monte Carlo case 'Case=1' comes from a stepped run, and its header gives no value of the stepped quantity R2"},
         {"a damaged value line", divider, "*** Case=1 ***\n1 " + std::string(kMarker) + ":\ncomponent for:R1 990\n",
          "circuit.TNO /LOADMC", "The Monte Carlo case 'Case=1' holds the damaged line 'component for:R1 990'"},
     };
