@@ -47,9 +47,8 @@ std::string LowerCopy(const char* text)
 // False, with nothing appended, for a format with any other conversion.
 bool AppendPlainFormat(std::string& text, const char* format, va_list args)
 {
-    for (const char* p = format; *p; ++p)
-        if (*p == '%' && (++p, *p != 's' && *p != 'd' && *p != '%'))
-            return false;
+    // Written as it is read; a conversion of another kind takes back what was appended.
+    const size_t start = text.size();
     for (const char* p = format; *p;) {
         const char* percent = std::strchr(p, '%');
         if (!percent) {
@@ -63,8 +62,11 @@ bool AppendPlainFormat(std::string& text, const char* format, va_list args)
             text += value ? value : "(null)";
         } else if (conversion == 'd') {
             text += std::to_string(va_arg(args, int));
-        } else {
+        } else if (conversion == '%') {
             text += '%';
+        } else {
+            text.resize(start);
+            return false;
         }
         p = percent + 2;
     }
