@@ -73,9 +73,8 @@ bool AppendPlainFormat(std::string& text, const char* format, va_list args)
     return true;
 }
 
-void AppendFormatted(std::string& text, int id, va_list args)
+void AppendFormattedText(std::string& text, const char* format, va_list args)
 {
-    const char* format = FindMessageText(id);
     if (!format)
         return;
     {
@@ -96,6 +95,11 @@ void AppendFormatted(std::string& text, int id, va_list args)
     text.resize(start + static_cast<size_t>(length) + 1);
     std::vsnprintf(text.data() + start, static_cast<size_t>(length) + 1, format, args);
     text.resize(start + static_cast<size_t>(length));
+}
+
+void AppendFormatted(std::string& text, int id, va_list args)
+{
+    AppendFormattedText(text, FindMessageText(id), args);
 }
 
 std::string FormatId(int id, ...)
@@ -212,6 +216,14 @@ void AppendResourceFormat(std::string& text, int id, ...)
     va_list args;
     va_start(args, id);
     AppendFormatted(text, id, args);
+    va_end(args);
+}
+
+void AppendTextFormat(std::string& text, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    AppendFormattedText(text, format, args);
     va_end(args);
 }
 
