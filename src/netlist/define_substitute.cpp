@@ -417,6 +417,12 @@ int CDefineTable::Substitute(char** out, int level, const char* source, int eval
             return finish(kStatusOk);
         collector = &(*symbols)[static_cast<size_t>(collectFor)];
     }
+    // Inside a subcircuit only braced names are symbols (unless every name is asked for): a text
+    // without braces and markers is its own expansion, as the scan below would find (asked of the
+    // texts of every element of a deep hierarchy).
+    if (inSubcircuit && !evaluateAll && text.find_first_of("{}") == std::string::npos &&
+        text.find(kOpenMarker) == std::string::npos && text.find(kCloseMarker) == std::string::npos)
+        return finish(kStatusOk);
 
     int status = kStatusOk;
     int braceDepth = 0;

@@ -41,6 +41,16 @@ struct CDefinitionLines {
 // an .IF block, an include, a protected section or a line a handler read on is kept.
 std::shared_ptr<const CDefinitionLines> FindDefinitionLines(const CThread& run, const std::string* text, int position,
                                                             int nesting, const std::string& name);
+// A definition read from a held text, as the levels of its instances share it (CNetLevel::
+// heldDefinition; null for a level read otherwise): the text, its dialect, the position the reading
+// began at and the lines kept for it (null when none are). A later instance found through a level
+// takes the text and the lines from it without looking the file and the lines up by name.
+struct CHeldDefinition {
+    std::shared_ptr<const std::string> text;
+    int spiceType = 0;
+    int32_t start = -1;
+    std::shared_ptr<const CDefinitionLines> lines;
+};
 // Keeps the lines; nothing is kept when memory runs out.
 void KeepDefinitionLines(CThread& run, const std::string* text, int position, int nesting, const std::string& name,
                          CDefinitionLines lines);

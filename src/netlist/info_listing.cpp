@@ -47,9 +47,8 @@ std::string LowerCopy(const char* text)
 // False, with nothing appended, for a format with any other conversion.
 bool AppendPlainFormat(std::string& text, const char* format, va_list args)
 {
-    for (const char* p = format; *p; ++p)
-        if (*p == '%' && (++p, *p != 's' && *p != 'd' && *p != '%'))
-            return false;
+    // Written as it is read; a conversion of another kind takes back what was appended.
+    const size_t start = text.size();
     for (const char* p = format; *p;) {
         const char* percent = std::strchr(p, '%');
         if (!percent) {
@@ -63,17 +62,19 @@ bool AppendPlainFormat(std::string& text, const char* format, va_list args)
             text += value ? value : "(null)";
         } else if (conversion == 'd') {
             text += std::to_string(va_arg(args, int));
-        } else {
+        } else if (conversion == '%') {
             text += '%';
+        } else {
+            text.resize(start);
+            return false;
         }
         p = percent + 2;
     }
     return true;
 }
 
-void AppendFormatted(std::string& text, int id, va_list args)
+void AppendFormattedText(std::string& text, const char* format, va_list args)
 {
-    const char* format = FindMessageText(id);
     if (!format)
         return;
     {
@@ -94,6 +95,11 @@ void AppendFormatted(std::string& text, int id, va_list args)
     text.resize(start + static_cast<size_t>(length) + 1);
     std::vsnprintf(text.data() + start, static_cast<size_t>(length) + 1, format, args);
     text.resize(start + static_cast<size_t>(length));
+}
+
+void AppendFormatted(std::string& text, int id, va_list args)
+{
+    AppendFormattedText(text, FindMessageText(id), args);
 }
 
 std::string FormatId(int id, ...)
@@ -210,6 +216,14 @@ void AppendResourceFormat(std::string& text, int id, ...)
     va_list args;
     va_start(args, id);
     AppendFormatted(text, id, args);
+    va_end(args);
+}
+
+void AppendTextFormat(std::string& text, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    AppendFormattedText(text, format, args);
     va_end(args);
 }
 

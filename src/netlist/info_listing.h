@@ -78,3 +78,6 @@ bool InfoListingSourceInstalled();
 // Appends the table text of the id, formatted with the arguments, to text. The arguments are the
 // format's own (texts as const char*, numbers as int); a user's text is only ever an argument.
 void AppendResourceFormat(std::string& text, int id, ...);
+// The same with the table text itself (FindMessageText of its id; nothing is appended for null), for
+// a writer that formats one text many times: the Info listing's head line of every level.
+void AppendTextFormat(std::string& text, const char* format, ...);

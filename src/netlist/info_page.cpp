@@ -200,12 +200,9 @@ private:
                     caller = outer->scope.c_str();
                 }
             }
-            AppendResourceFormat(text_, kMsgInfoPartCalls, net->scope.c_str(), caller,
-                                 net->kind == kLevelKindMacro ? "Macro" : "SubCkt", net->name.c_str());
-            if (net->contentRun)
-                AppendResourceFormat(text_, kMsgInfoFoundIn, fileName);
-            else
-                AppendResourceFormat(text_, kMsgInfoFoundIn, FindMessageText(kMsgInfoNotFound));
+            AppendTextFormat(text_, partCallsFormat_, net->scope.c_str(), caller,
+                             net->kind == kLevelKindMacro ? "Macro" : "SubCkt", net->name.c_str());
+            AppendTextFormat(text_, foundInFormat_, net->contentRun ? fileName : notFoundText_);
             files_.Add(fileName);
         }
         if (net->contentRun) {
@@ -365,6 +362,10 @@ private:
     const CInfoPageSettings& settings_;
     CInfoListingSource& source_;
     std::string text_;
+    // The table texts of every level block's head line, found once for the listing.
+    const char* partCallsFormat_ = FindMessageText(kMsgInfoPartCalls);
+    const char* foundInFormat_ = FindMessageText(kMsgInfoFoundIn);
+    const char* notFoundText_ = FindMessageText(kMsgInfoNotFound);
     std::vector<char> insideProtected_;   // by level (MarkProtectedScopes)
     CNameArray files_;
 };

@@ -24,6 +24,7 @@ const char* LevelScopePrefix(const CThread& run, int level);
 CScopedNodeName ScopedNodeName(const CThread& run, const char* name, int level);
 // The subcircuit levels opened under a name: a level enters itself once its name is set; the
 // levels of a name (any case), rising, or null when none entered itself. The entries are a shortcut
-// only: a reader checks each level it takes.
-void NoteSubcktLevel(CThread& run, int level);
+// only: a reader checks each level it takes. NoteSubcktLevel answers the levels of the level's own
+// name, itself among them (null when memory ran out), as SubcktLevelsNamed would.
+const std::vector<int32_t>* NoteSubcktLevel(CThread& run, int level);
 const std::vector<int32_t>* SubcktLevelsNamed(const CThread& run, const std::string& name);

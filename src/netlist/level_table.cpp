@@ -183,8 +183,10 @@ int CThread::SetLevelScope(int level, const char* baseName, CCirObject* instance
         target->scope = std::move(scope);
     }
     target->name = baseName ? baseName : "";
+    // A printed-circuit-board netlist has no blanks in its names; the document is asked only for a
+    // name that holds one (a level per call of a deep hierarchy).
     CLevelOrigin origin;
-    if (GetLevelOrigin(*this, origin) && origin.pcbTranslation)
+    if (target->name.find(' ') != std::string::npos && GetLevelOrigin(*this, origin) && origin.pcbTranslation)
         for (char& c : target->name)
             if (c == ' ')
                 c = '_';
@@ -206,8 +208,9 @@ std::string RepeatKey(const std::string& name)
 // Fills the chain fields of the level and of the levels out from it that lack them. A subcircuit
 // level of 2 or more is entered in repeats at its depth. False when a chain does not lead outwards
 // (an instance on its own level or deeper): the caller walks it as it stands.
-bool FillChain(CThread& run, int level, CThread::CLevelRepeats& repeats)
+bool FillChain(CThread& run, int level, CThread::CLevelRepeats& repeats, std::vector<int32_t>** ownDepths)
 {
+    *ownDepths = nullptr;
     std::vector<int>& pending = repeats.pending;
     pending.clear();
     for (int at = level; at >= 0;) {
@@ -241,6 +244,8 @@ bool FillChain(CThread& run, int level, CThread::CLevelRepeats& repeats)
             std::vector<int32_t>& depths = repeats.depths[RepeatKey(net.name)];
             if (std::find(depths.begin(), depths.end(), net.chainDepth) == depths.end())
                 depths.push_back(net.chainDepth);
+            if (*it == level)
+                *ownDepths = &depths;
         }
     }
     return true;
@@ -256,11 +261,11 @@ int ChainLevelAt(const CThread& run, int level, int depth)
 
 } // namespace
 
-void NoteSubcktLevel(CThread& run, int level)
+const std::vector<int32_t>* NoteSubcktLevel(CThread& run, int level)
 {
     const CNetLevel* entry = run.GetNetLevel(level);
     if (!entry)
-        return;
+        return nullptr;
     try {
         if (!run.levelRepeats)
             run.levelRepeats = std::make_shared<CThread::CLevelRepeats>();
@@ -268,8 +273,10 @@ void NoteSubcktLevel(CThread& run, int level)
         if (!levels.empty() && levels.back() >= level)
             levels.clear();   // a table that shrank and grew again: the older levels are gone
         levels.push_back(level);
+        return &levels;
     } catch (const std::bad_alloc&) {
         // Without the entry the earlier instances are not found by name; their file is searched.
+        return nullptr;
     }
 }
 
@@ -293,10 +300,11 @@ int CThread::CheckMacroRecursion(int level)
             if (!levelRepeats)
                 levelRepeats = std::make_shared<CLevelRepeats>();
             const std::string key = RepeatKey(added->name);
-            if (FillChain(*this, level, *levelRepeats)) {
+            std::vector<int32_t>* ownDepths = nullptr;
+            if (FillChain(*this, level, *levelRepeats, &ownDepths)) {
                 // Read after the chain is filled, which enters the levels out from this one too;
                 // the level's own depth lies beyond its parent's and is passed over.
-                const std::vector<int32_t>& depths = levelRepeats->depths[key];
+                const std::vector<int32_t>& depths = ownDepths ? *ownDepths : levelRepeats->depths[key];
                 const int parent = GetNetLevel(level)->chainParent;
                 for (const int32_t depth : depths) {
                     if (parent < 0 || depth > GetNetLevel(parent)->chainDepth)

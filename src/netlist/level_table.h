@@ -51,10 +51,10 @@ struct CNetLevel {
     CCirText* texts = nullptr;           // first grid text of the level (level 1: the circuit's list)
     int32_t protectedMarks[2] = {0, 0};  // set together when the definition holds protected text
     int32_t optionalPinsOpen = -1;       // the call left OPTIONAL: pins open (1), none (0); -1: unbound
-    int32_t conditionalPages = 0;        // a macro's text pages hold conditional blocks (their
-                                         // instances may differ by their parameters)
+    int32_t conditionalPages = 0;        // a macro's text pages hold .IF blocks (instances may differ)
     // Texts the subcircuit reader keeps for the level; shared with whoever else still holds them.
     std::vector<std::shared_ptr<const std::string>> keptTexts;
+    std::shared_ptr<const struct CHeldDefinition> heldDefinition;   // its held text, if any (held_texts.h)
     // The chain of enclosing instances for the recursion check (level_table.cpp): the level holding
     // the instance, the levels out to the chain's end, a level further out; -1 until asked.
     int32_t chainParent = -1, chainDepth = -1, chainJump = -1;

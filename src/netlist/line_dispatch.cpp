@@ -251,6 +251,11 @@ namespace {
 // Whether the line is a statement whose argument is a file name (.INC, .INCLUDE, .LIB, .LIBRARY).
 bool NamesAFile(const char* line)
 {
+    // Every such keyword begins with its dot, where the word would be read.
+    const char* first = line;
+    AdvanceSpace(&first, 1);
+    if (*first != '.')
+        return false;
     char word[100];
     ScanIdentifier(word, sizeof word, &line, 1);
     for (const char* keyword : {".INC", ".INCLUDE", ".LIB", ".LIBRARY"})

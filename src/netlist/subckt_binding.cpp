@@ -21,8 +21,23 @@ namespace {
 
 bool IsListKeyword(const char* token)
 {
-    return std::strcmp(token, "PARAMS:") == 0 || std::strcmp(token, "TEXT:") == 0 ||
-           std::strcmp(token, "OPTIONAL:") == 0;
+    // Asked of every token of every call: the first letter settles most.
+    switch (token[0]) {
+    case 'P':
+        return std::strcmp(token, "PARAMS:") == 0;
+    case 'T':
+        return std::strcmp(token, "TEXT:") == 0;
+    case 'O':
+        return std::strcmp(token, "OPTIONAL:") == 0;
+    default:
+        return false;
+    }
+}
+
+// Whether the token is the one-character text c.
+bool IsToken(const char* token, char c)
+{
+    return token[0] == c && token[1] == '\0';
 }
 
 int ListAttributeOf(const char* token)
@@ -80,7 +95,9 @@ template <typename... Args>
 void ReportAtDefinition(CThread& run, CCirRecord* instance, const char* fileName, int messageId, Args... args)
 {
     const CSourceOrigin at = LineOrigin(run);
-    WaitDialog(&run, 0, "NMME", static_cast<CCirObject*>(instance), "Macro File:", fileName ? fileName : "",
+    // A copy: the name may be the source-file table's own, which a message may grow.
+    const std::string file = fileName ? fileName : "";
+    WaitDialog(&run, 0, "NMME", static_cast<CCirObject*>(instance), "Macro File:", file.c_str(),
                at.kind == 2 ? "Line:" : nullptr, std::to_string(at.line).c_str(), messageId, args...);
 }
 
@@ -263,14 +280,25 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
     if (!level)
         return kStatusOutOfMemory;
     const int pinCount = static_cast<int>(instance->pins.size());
-    // The node number of each of the call's pins.
-    std::vector<int> instanceNodes;
-    instanceNodes.reserve(instance->pins.size());
-    for (const CElementPin& pin : instance->pins) {
-        const int number = PinNumber(*this, pin);
+    // The node number of each of the call's pins; a call of few pins (every call of most
+    // hierarchies) needs no block of its own for them.
+    constexpr size_t kFewPins = 8;
+    int fewNodes[kFewPins];
+    std::vector<int> manyNodes;
+    int* instanceNodes = fewNodes;
+    if (instance->pins.size() > kFewPins) {
+        try {
+            manyNodes.resize(instance->pins.size());
+        } catch (const std::bad_alloc&) {
+            return kStatusOutOfMemory;
+        }
+        instanceNodes = manyNodes.data();
+    }
+    for (size_t i = 0; i < instance->pins.size(); ++i) {
+        const int number = PinNumber(*this, instance->pins[i]);
         if (number < 0)
             return kStatusOutOfMemory;
-        instanceNodes.push_back(number);
+        instanceNodes[i] = number;
     }
     try {
         level->pinMap.assign(static_cast<size_t>(pinCount), -1);
@@ -282,37 +310,49 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
     int pinsRead = 0;
     int optionalMet = 0;
     int index = 2;
-    // A pin named twice would tie two of the call's nodes together without a word.
-    std::vector<std::string> pinNames;
-    pinNames.reserve(static_cast<size_t>(pinCount));
+    // A pin named twice would tie two of the call's nodes together without a word. The names are
+    // copies (the few first in place), as the token table is the reader's.
+    std::string fewNames[kFewPins];
+    size_t namesSeen = 0;
+    std::vector<std::string> moreNames;
     const auto namedTwice = [&](const char* pin) {
-        for (const std::string& named : pinNames)
-            if (strcasecmp(named.c_str(), pin) == 0) {
-                ReportAtDefinition(*this, instance, fileName, kMsgSubcktPinTwice, pin, subcktName.c_str());
+        const auto same = [&](const std::string& named) {
+            if (strcasecmp(named.c_str(), pin) != 0)
+                return false;
+            ReportAtDefinition(*this, instance, fileName, kMsgSubcktPinTwice, pin, subcktName.c_str());
+            return true;
+        };
+        for (size_t i = 0; i < std::min(namesSeen, kFewPins); ++i)
+            if (same(fewNames[i]))
                 return true;
-            }
-        pinNames.emplace_back(pin);
+        for (const std::string& named : moreNames)
+            if (same(named))
+                return true;
+        if (namesSeen < kFewPins)
+            fewNames[namesSeen] = pin;
+        else
+            moreNames.emplace_back(pin);
+        ++namesSeen;
         return false;
     };
     while (!subcktTokens.slots[index].IsEmpty()) {
         const char* token = subcktTokens.Token(static_cast<uint32_t>(index));
-        if (std::strcmp(token, ",") == 0) {
+        if (IsToken(token, ',')) {
             ++index;
             continue;
         }
-        if (std::strcmp(token, "OPTIONAL:") == 0 || std::strcmp(token, "PARAMS:") == 0 ||
-            std::strcmp(token, "TEXT:") == 0) {
+        if (IsListKeyword(token)) {
             mode = token[0] == 'O' ? Mode::kOptional : token[0] == 'P' ? Mode::kParams : Mode::kText;
             ++index;
             continue;
         }
-        if (mode == Mode::kPins && std::strcmp(subcktTokens.Token(static_cast<uint32_t>(index + 1)), "=") == 0)
+        if (mode == Mode::kPins && IsToken(subcktTokens.Token(static_cast<uint32_t>(index + 1)), '='))
             mode = Mode::kParams;
         if (mode == Mode::kPins) {
             if (namedTwice(token))
                 return kStatusAlreadyReported;
             if (pinsRead < pinCount) {
-                if (std::strcmp(token, "0") == 0) {
+                if (IsToken(token, '0')) {
                     ReportAtElement(*this, instance, kMsgCantGroundPin,
                                     StripScopePrefix(nodes.PinName(instance->pins[static_cast<size_t>(pinsRead)]).c_str(),
                                                      instance->level, true));
@@ -417,7 +457,7 @@ int CThread::AddSubcktCall(const char* line)
                 return rc;
             continue;
         }
-        if (!listSeen && std::strcmp(subcktTokens.Token(static_cast<uint32_t>(index + 1)), "=") == 0) {
+        if (!listSeen && IsToken(subcktTokens.Token(static_cast<uint32_t>(index + 1)), '=')) {
             // An item before any list keyword starts the PARAMS: list.
             listSeen = true;
             --index;
@@ -444,9 +484,13 @@ int CThread::AddSubcktCall(const char* line)
         return kStatusOutOfMemory;
     }
     std::string node;
+    // Inside a call that left no optional pin open no pin stands for a default.
+    const CNetLevel* enclosing = GetNetLevel(element->level);
+    const bool pinsMayStandForDefaults = element->level > 1 && !(enclosing && enclosing->optionalPinsOpen == 0);
     for (int j = 0; j < nodeCount; ++j) {
         // An optional pin of the enclosing subcircuit that its call left open stands for its default.
-        SubstituteOptionalNode(subcktTokens, element->level, j + 1);
+        if (pinsMayStandForDefaults)
+            SubstituteOptionalNode(subcktTokens, element->level, j + 1);
         try {
             node = subcktTokens.Token(static_cast<uint32_t>(j + 1));
         } catch (const std::bad_alloc&) {

@@ -89,6 +89,9 @@ struct DefinitionSource {
     int32_t line = 0;                           // its line, counted from 1
     std::shared_ptr<const std::string> text;    // a library's text of the definition (starts at position)
     int targetNesting = 1;                      // the .SUBCKT nesting of the wanted line
+    // The held file text and its kept lines, as an earlier instance's level had them: the file is
+    // not looked up by name (file stays empty).
+    std::shared_ptr<const CHeldDefinition> held;
 };
 
 // Frees the owned line and closes every text source when the reading ends, also by an exception.
@@ -97,6 +100,7 @@ struct ReadingScope {
     char* line = nullptr;
     int32_t savedLevel;
     std::shared_ptr<const std::string> heldText;   // a held file text being read
+    int heldDialect = 0;                            // its dialect
     // The lines an earlier reading of the same definition from the held text delivered: taken
     // instead of reading the text again. Otherwise the lines of this reading, while it may be kept.
     std::shared_ptr<const CDefinitionLines> keptLines;
@@ -173,7 +177,11 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
     entry->kind = kLevelKindSubckt;
     if (SetLevelScope(level, name.c_str(), instance) != kStatusOk)
         return kStatusAlreadyReported;
-    NoteSubcktLevel(*this, level);
+    // The levels of the name, this one among them: the name the level was given may differ from the
+    // name read (a printed-circuit-board netlist's blanks), which is then looked up by itself.
+    const std::vector<int32_t>* levelsOfName = NoteSubcktLevel(*this, level);
+    if (entry->name != name)
+        levelsOfName = nullptr;
     subcktSearchFiles[static_cast<size_t>(level)] = searchedFile;
 
     // A place already known: a definition nested in the enclosing one, or one an earlier instance
@@ -199,7 +207,7 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
         // The nearest earlier instance: the calls of a hierarchy expand level after level, so an
         // instance of the same subcircuit is usually just before (every one found its definition
         // in the same place).
-        const std::vector<int32_t>* named = SubcktLevelsNamed(*this, name);
+        const std::vector<int32_t>* named = levelsOfName ? levelsOfName : SubcktLevelsNamed(*this, name);
         for (size_t at = named ? named->size() : 0; at-- > 0;) {
             const int earlier = (*named)[at];
             if (earlier >= level || earlier < 2)
@@ -210,11 +218,15 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
                 subcktSearchFiles[static_cast<size_t>(earlier)] != searchedFile ||
                 strcasecmp(other->name.c_str(), name.c_str()) != 0 || other->subcktLine <= 0)
                 continue;
-            source.file = SourceFileName(other->sourceFile);
             source.fileIndex = other->sourceFile;
             source.position = other->definitionStart;
             source.line = other->subcktLine;
             source.text = other->keptTexts.empty() ? nullptr : other->keptTexts.front();
+            if (!source.text && other->heldDefinition) {
+                source.held = other->heldDefinition;
+            } else {
+                source.file = SourceFileName(other->sourceFile);
+            }
             known = true;
             break;
         }
@@ -283,11 +295,17 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
         } catch (const std::bad_alloc&) {
             return kStatusOutOfMemory;
         }
-    } else if (CHeldSourceText held = FindHeldSourceText(*this, source.file); held.text) {
+    } else if (CHeldSourceText held = source.held ? CHeldSourceText{source.held->text, source.held->spiceType}
+                                                  : FindHeldSourceText(*this, source.file);
+               held.text) {
         scope.heldText = held.text;
+        scope.heldDialect = held.spiceType;
         includeStack.OpenText(*held.text, 0, 0, -1, held.spiceType).Seek(source.position);
         try {
-            scope.keptLines = FindDefinitionLines(*this, held.text.get(), source.position, source.targetNesting, name);
+            const bool sameStart = source.held && source.held->start == source.position;
+            scope.keptLines = sameStart && source.held->lines ? source.held->lines
+                                                              : FindDefinitionLines(*this, held.text.get(), source.position,
+                                                                                    source.targetNesting, name);
         } catch (const std::bad_alloc&) {
             return kStatusOutOfMemory;
         }
@@ -309,8 +327,9 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
     blocks.definitionBlocks = CIfStack::CDefinitionBlocks::kOfOneDefinition;
     int nesting = 0;
     int wantedDepth = 0;   // the nesting of the wanted definition's lines, 0 until it was found
-    std::string subcktLineFile;
+    int subcktLineFile = -1;   // the source-file index of the wanted .SUBCKT line
     int subcktLineNumber = 0;
+    bool subcktLineHeld = false;   // the .SUBCKT line stands in the held text opened first
     currentLevel = level;
     // A reading of a held text is kept for the next instance when nothing in it depends on the
     // instance or moves the reading elsewhere (checked line by line, and for .IF blocks at the end).
@@ -388,13 +407,14 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
                     entry->definitionStart = reading->statementPos;
                     entry->subcktLine = reading->statementLine + 1;
                     entry->sourceFile = reading->sourceIndex;
-                    subcktLineFile = SourceFileName(reading->sourceIndex);
+                    subcktLineFile = reading->sourceIndex;
                     subcktLineNumber = entry->subcktLine;
+                    subcktLineHeld = reading == first && scope.heldText;
                     // Quoted default values are expressions, as on every other line read.
                     QuotesToBraces(scope.line);
                     if (const int tokenized = subcktTokens.Tokenize(text, kTokenWords))
                         return tokenized;
-                    if (const int bound = BindSubcktHeader(instance, subcktLineFile.c_str()))
+                    if (const int bound = BindSubcktHeader(instance, SourceFileName(subcktLineFile)))
                         return bound;
                     wantedDepth = nesting;
                 }
@@ -434,8 +454,9 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
     }
 
     if (wantedDepth > 0) {
-        if (unclosedDefinitionReported != subcktLineFile + ":" + std::to_string(subcktLineNumber))
-            WaitDialog(this, 0, "MMNE", "File:", subcktLineFile.c_str(), "Line:", std::to_string(subcktLineNumber).c_str(),
+        const std::string file = SourceFileName(subcktLineFile);
+        if (unclosedDefinitionReported != file + ":" + std::to_string(subcktLineNumber))
+            WaitDialog(this, 0, "MMNE", "File:", file.c_str(), "Line:", std::to_string(subcktLineNumber).c_str(),
                        static_cast<CCirObject*>(instance), kMsgMissingEnds, name.c_str());
         return kStatusAlreadyReported;
     }
@@ -443,9 +464,32 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
         ReportElementError(this, instance, kMsgCantFindSubckt, name.c_str());
         return kStatusAlreadyReported;
     }
-    if (scope.keepingLines && !HasConditionalBlock(*scope.heldText, source.position, GetNetLevel(level)->definitionEnd))
+    if (scope.keepingLines && !HasConditionalBlock(*scope.heldText, source.position, GetNetLevel(level)->definitionEnd)) {
         KeepDefinitionLines(*this, scope.heldText.get(), source.position, source.targetNesting, name,
                             std::move(scope.readLines));
+        try {
+            scope.keptLines = FindDefinitionLines(*this, scope.heldText.get(), source.position, source.targetNesting, name);
+        } catch (const std::bad_alloc&) {
+            scope.keptLines.reset();   // the next instance looks the lines up by name
+        }
+    }
+    if (subcktLineHeld) {
+        // What a later instance found through this level takes without a look-up: the record of the
+        // level it was found through when the reading was the same, else one of its own.
+        entry = GetNetLevel(level);
+        const std::shared_ptr<const CHeldDefinition>& earlier = source.held;
+        if (earlier && earlier->text == scope.heldText && earlier->spiceType == scope.heldDialect &&
+            earlier->start == source.position && earlier->lines == scope.keptLines) {
+            entry->heldDefinition = earlier;
+        } else {
+            try {
+                entry->heldDefinition = std::make_shared<const CHeldDefinition>(
+                    CHeldDefinition{scope.heldText, scope.heldDialect, source.position, scope.keptLines});
+            } catch (const std::bad_alloc&) {
+                entry->heldDefinition.reset();   // the next instance looks the file up by name
+            }
+        }
+    }
     if (libraryModelsFlag) {
         if (const int models = LoadLevelModels(level, nullptr, false))
             return models;

@@ -487,6 +487,37 @@ TEST_F(DefineTableTest, SubcircuitLevelReplacesOnlyInsideBraces)
     EXPECT_EQ(Subst("{P}", kSubstMarkersToParens, 0, 2).text, "{P}");
 }
 
+// Inside a subcircuit a text without braces is its own expansion, as the scan finds it: its line
+// ends become blanks and its markers go; a brace anywhere, or every name asked for, sends it through
+// the scan.
+TEST_F(DefineTableTest, ASubcircuitTextWithoutBracesIsItsOwnExpansion)
+{
+    MakeInstanceLevels();
+    CSourceOrigin inX1;
+    inX1.Set(2, 2, nullptr, 1, 0, -1);
+    ASSERT_EQ(table->AddStatement(".DEFINE K 4", inX1, kDefineKindDefine), kStatusOk);
+    struct Case {
+        const char* text;
+        uint32_t flags;
+        int evaluateAll;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"K+1", kSubstMarkersToParens, 0, "K+1"},
+        {"K\r\n+1", kSubstMarkersToParens, 0, "K  +1"},
+        {"\x02K+1\x01*2", kSubstMarkersToParens, 0, "(K+1)*2"},
+        {"\x02K+1\x01*2", kSubstRemoveMarkers, 0, "K+1*2"},
+        {"{K}+K", kSubstMarkersToParens, 0, "{4}+K"},
+        {"K+1", kSubstMarkersToParens, 1, "4+1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Substituted result = Subst(c.text, c.flags, c.evaluateAll, 2);
+        EXPECT_EQ(result.status, kStatusOk);
+        EXPECT_EQ(result.text, c.expected);
+    }
+}
+
 // ---- both ways to the substitution ----
 
 TEST_F(DefineTableTest, RunCompileAndValueTextsUseTheSameTable)

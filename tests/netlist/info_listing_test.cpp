@@ -279,10 +279,11 @@ TEST(InfoListingLongNames, NamesOfAnyLengthAndNumbersAreFormattedWhole)
     text.clear();
     AppendResourceFormat(text, kMsgInfoAnalogNodes, 0);
     EXPECT_EQ(text, "Analog Nodes = 0");
-    // Any other conversion is formatted as printf does.
-    text.clear();
+    // Any other conversion is formatted as printf does, after the text already there (what the
+    // plain formatting wrote before it met the conversion is taken back).
+    text = "before ";
     AppendResourceFormat(text, 13690, "Q1", 300.15);
-    EXPECT_EQ(text, "Warning Q1 temperature adjusted PHI (or PB, VJ, VJE, or VJC) went negative at "
+    EXPECT_EQ(text, "before Warning Q1 temperature adjusted PHI (or PB, VJ, VJE, or VJC) went negative at "
                     "temperature=300.150000.\n");
 }
 

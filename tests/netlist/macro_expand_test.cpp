@@ -13,6 +13,7 @@
 #include "models/model_types.h"
 #include "run/component_expand.h"
 #include "netlist/define_table.h"
+#include "netlist/held_texts.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/run_object.h"
 #include "support/source_files.h"
@@ -22,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -199,6 +202,84 @@ TEST_F(SubcktExpansion, CallsOfOneDefinitionTakeItsKeptLinesWithTheirPlaces)
         EXPECT_EQ(run->nodes.PinName(resistor->pins[1]), scope + ".M");
         EXPECT_EQ(run->nodes.PinName(capacitor->pins[0]), scope + ".M");
         EXPECT_EQ(Node(scope + ".A"), Node("IN"));
+    }
+}
+
+// A tree three calls deep whose every call passes a parameter computed from its caller's: the
+// instances of one definition after the first take its lines from one shared record, and still every
+// element is named and bound by its own level, every pin name is its caller's node at any depth, and
+// every level holds the parameters its own call passed.
+TEST_F(SubcktExpansion, ATreeOfCallsSharesEachDefinitionAndKeepsEveryLevelsNamesNodesAndParameters)
+{
+    ASSERT_EQ(ReadAndExpand("tree\nX1 IN 0 T0 PARAMS: V=1\nX2 IN 0 T0 PARAMS: V=2\n"
+                            ".SUBCKT T0 A B PARAMS: V=0\nX1 A M T1 PARAMS: W={V*10}\nX2 M B T1 PARAMS: W={V*10+1}\n.ENDS\n"
+                            ".SUBCKT T1 A B PARAMS: W=0\nX1 A B T2 PARAMS: U={W}\nX2 B A T2 PARAMS: U={W+100}\n.ENDS\n"
+                            ".SUBCKT T2 P Q PARAMS: U=0\nR1 P N {U}\nC1 N Q 1P\n.ENDS\n.END\n"),
+              kStatusOk)
+        << Messages();
+    EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
+    ASSERT_EQ(run->highestLevel, 15);   // 2 + 4 + 8 calls
+    std::map<std::string, int> levelOf;
+    for (int level = 2; level <= run->highestLevel; ++level)
+        levelOf[run->levelTable[static_cast<size_t>(level)].scope] = level;
+    ASSERT_EQ(levelOf.size(), 14u);
+
+    // The levels of one definition share one record of it, with its kept lines; only the first
+    // instance of T0 read the circuit's file before its text was held, and has none.
+    std::map<std::string, std::vector<const CHeldDefinition*>> shared;
+    for (int level = 2; level <= run->highestLevel; ++level) {
+        const CNetLevel& entry = run->levelTable[static_cast<size_t>(level)];
+        shared[entry.name].push_back(entry.heldDefinition.get());
+    }
+    for (const auto& [name, records] : shared) {
+        SCOPED_TRACE(name);
+        ASSERT_GE(records.size(), 2u);
+        ASSERT_NE(records.back(), nullptr);
+        EXPECT_NE(records.back()->lines, nullptr);
+        EXPECT_EQ(std::count(records.begin() + 1, records.end(), records.back()), static_cast<long>(records.size()) - 1);
+        EXPECT_EQ(records.front(), name == "T0" ? nullptr : records.back());
+    }
+
+    const auto outer = [](const std::string& scope) { return scope.substr(0, scope.rfind('.')); };
+    for (const char* first : {"X1", "X2"})
+        for (const char* second : {"X1", "X2"})
+            for (const char* third : {"X1", "X2"}) {
+                const std::string scope = std::string(first) + "." + second + "." + third;
+                SCOPED_TRACE(scope);
+                ASSERT_EQ(levelOf.count(scope), 1u);
+                const int level = levelOf[scope];
+                const CCirRecord* resistor = Element("R1", level);
+                const CCirRecord* capacitor = Element("C1", level);
+                ASSERT_NE(resistor, nullptr);
+                ASSERT_NE(capacitor, nullptr);
+                char whole[200];
+                EXPECT_EQ(std::string(run->GetScopedPartNameBuf(resistor, whole, sizeof whole)), scope + ".R1");
+                EXPECT_EQ(std::string(run->GetScopedPartNameBuf(capacitor, whole, sizeof whole)), scope + ".C1");
+                EXPECT_EQ(run->nodes.PinName(resistor->pins[0]), scope + ".P");
+                EXPECT_EQ(run->nodes.PinName(resistor->pins[1]), scope + ".N");
+                EXPECT_EQ(run->nodes.PinName(capacitor->pins[0]), scope + ".N");
+                EXPECT_EQ(resistor->GetAttrValue(CirAttr(kAttrResistance)), "{U}");
+                // X1 of T1 takes its caller's A and B in order, X2 the other way round.
+                const std::string caller = outer(scope);
+                const bool turned = std::string(third) == "X2";
+                EXPECT_EQ(Node(scope + ".P"), Node(caller + (turned ? ".B" : ".A")));
+                EXPECT_EQ(Node(scope + ".Q"), Node(caller + (turned ? ".A" : ".B")));
+                EXPECT_NE(Node(scope + ".N"), -1);
+            }
+    // Every level of T0 and T1 holds what its own call passed, worked out with its caller's values.
+    EXPECT_EQ(Symbol(levelOf["X1"], "V"), "1");
+    EXPECT_EQ(Symbol(levelOf["X2"], "V"), "2");
+    EXPECT_EQ(Node("X1.A"), Node("IN"));
+    EXPECT_EQ(Node("X2.B"), 0);
+    EXPECT_EQ(Node("X1.X1.B"), Node("X1.M"));
+    EXPECT_EQ(Node("X2.X2.A"), Node("X2.M"));
+    EXPECT_NE(Node("X1.M"), Node("X2.M"));
+    const std::vector<std::pair<std::string, std::string>> passed = {
+        {"X1.X1", "{1*10}"}, {"X1.X2", "{1*10+1}"}, {"X2.X1", "{2*10}"}, {"X2.X2", "{2*10+1}"}};
+    for (const auto& [scope, w] : passed) {
+        EXPECT_EQ(Symbol(levelOf[scope], "W"), w) << scope;
+        EXPECT_EQ(Symbol(levelOf[scope + ".X1"], "U"), "{" + w + "}") << scope;
+        EXPECT_EQ(Symbol(levelOf[scope + ".X2"], "U"), "{" + w + "+100}") << scope;
     }
 }
 
