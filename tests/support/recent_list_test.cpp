@@ -231,12 +231,12 @@ TEST(RecentList, SectionsOfASettingsFile)
     // The registry in the order of the sections of a written file; the recent files are its eighth.
     const char* const names[] = {
         "Main", "Windows Pos", "Global Settings", "Preferences", "Panels", "Tabs", "ErrorBar", "Last Loaded Files",
-        "Current Files", "Palettes", "Printer", "Rainbow", "Component Files", "Last Used Components", "ComponentSearch",
+        "Current Files", "Palettes", "Printer", "Rainbow", "Component Palette", "Component Files", "Last Used Components", "ComponentSearch",
         "Master Style",
         "Path Groups", "ToSpice", "Ondrix", "Main Toolbar", "Tip", "Search Text", "Last Used Text Area Search Text",
         "Last Used Text Area Replace Text", "Last Used Schematic Search Text",
         "Last Used Schematic Replace Text", "Tool Bitmaps", "Shortcuts", "User Bitmaps", "Combinations",
-        "CirInfoPage", "TxtrInfoPage", "AttSettings", "IBIS"};
+        "CirInfoPage", "TxtrInfoPage", "AttSettings", "AttStimSettings", "IBIS"};
     ASSERT_EQ(rows, static_cast<int>(std::size(names)));
     for (int i = 0; i < rows; ++i) {
         EXPECT_STREQ(registry[i].name, names[i]) << i;
