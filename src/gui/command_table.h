@@ -95,6 +95,7 @@ enum class MainAction {
     kSliderMenu,     // the "Slider" tool-bar button's menu: Add Slider..., Slider Windows... and the sliders
     kOptimize,       // Optimize... of the open analysis (gui/optimize_dialog.h)
     kFindComponent,  // Find Component...: the part chosen becomes current and is placed (gui/find_component_dialog.h)
+    kStepping,       // Stepping... of the open analysis (gui/stepping_dialog.h)
 };
 
 struct CMainCommandRow {
