@@ -65,8 +65,8 @@ CTabDlg* CTabDlg::CreatePage(QTabBar& tabs, int templateId, QWidget* parent)
 {
     auto* page = new CTabDlg(templateId, parent);
     page->setObjectName(IdName(templateId));
-    // The page lies under the tabs, as wide as they are.
-    page->setMinimumWidth(tabs.minimumSizeHint().width());
+    // The page lies under the tabs; the tabs scroll within its width.
+    tabs.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     page->show();
     return page;
 }
@@ -218,6 +218,11 @@ CSteppingDlg::CSteppingDlg(CCTDoc& circuit, CG2DDoc& analysis, QWidget* parent)
     ShowRow(selected);
     Radio(rows_.simultaneous ? kStepDlgSimultaneous : kStepDlgNested)->setChecked(true);
     RememberTexts();
+    // The size at creation is the smallest; the height does not grow (the page keeps its size).
+    const QSize created(std::max(560, layout->minimumSize().width()), layout->sizeHint().height());
+    resize(created);
+    setMinimumSize(created);
+    setMaximumHeight(created.height());
 }
 
 QWidget* CSteppingDlg::Control(int id) const

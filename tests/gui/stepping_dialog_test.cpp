@@ -391,7 +391,7 @@ TEST_F(SteppingDialogTest, MethodTextsComeBackAllOnTakesNamedRowsDefaultEstimate
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
-// The dialog at 560 x 420 with R1 stepped 1k to 3k by 1k in its first row.
+// The dialog 560 wide (its height is fixed) with R1 stepped 1k to 3k by 1k in its first row.
 TEST_F(SteppingDialogTest, GoldenPictureOfTheDialog)
 {
     CBoxAnswerer boxes(kIdOk, true);
@@ -401,7 +401,8 @@ TEST_F(SteppingDialogTest, GoldenPictureOfTheDialog)
         TypeRow(dialog, {"R1", kStepDlgLinear, "1k", "3k", "1k"});
         EXPECT_EQ(dialog.Tabs()->tabText(0).toStdString(), "1:R1");
         EXPECT_EQ(dialog.Parameter()->currentText().toStdString(), "value");
-        dialog.resize(560, 420);
+        EXPECT_EQ(dialog.maximumHeight(), dialog.minimumHeight());   // the height does not grow
+        dialog.resize(560, dialog.height());
         QApplication::processEvents();
         picture = dialog.grab().toImage();
         Click(dialog, 2);
