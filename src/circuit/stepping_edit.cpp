@@ -155,8 +155,8 @@ int ApplySteppingRows(CCTDoc& circuit, CG2DDoc& analysis, const CSteppingRows& r
             analysis.stepEntries[i].methodTexts = rows.rows[i].methodTexts;
         return 0;
     }
-    // A schematic keeps the rows in its file: the change is an undo step. A text circuit's rows
-    // become its .STEP statements when the analysis closes; its text has not changed yet.
+    // A schematic keeps the rows in its file: the change is an undo step. A text circuit's text
+    // does not change (its statements give the rows when its analysis starts).
     const bool schematic = dynamic_cast<CCirDoc*>(&circuit) != nullptr;
     const bool recorded = schematic && circuit.CanRecordUndo();
     if (schematic)

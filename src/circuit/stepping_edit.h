@@ -45,7 +45,7 @@ struct CSteppingHeld {
 // remembered for the other methods are taken then, without a step). Otherwise the circuit saves
 // the undo step "Stepping" (a schematic: its rows go into the step), the rows and the way are
 // stored, the accumulated runs are reset, the circuit is marked changed and told (a text circuit
-// saves no step: its text changes when the analysis closes and writes the rows as .STEP). 0, or the status of an undo step that could not be saved (nothing changed).
+// saves no step: the rows step its runs, its text does not change). 0, or the status of an undo step that could not be saved (nothing changed).
 int ApplySteppingRows(CCTDoc& circuit, CG2DDoc& analysis, const CSteppingRows& rows);
 // The undo step's rows and the document's exchanged (Undo and Redo).
 void ExchangeSteppingRows(CCTDoc& circuit, CSteppingHeld& held);

@@ -11,6 +11,7 @@
 #include "circuit/stepping_edit.h"
 #include "gui/stepping_dialog.h"
 #include "plots/text_macros.h"
+#include "text/txt_doc.h"
 #include "run/value_eval.h"
 
 #include <QComboBox>
@@ -239,6 +240,12 @@ TEST_F(SteppingDialogTest, R1SteppedInTheDialogGivesThreeBranchesAndTheFileKeeps
     EXPECT_EQ(Transient().stepEntries[0].name, "");
     EXPECT_FALSE(Transient().stepEntries[0].InUse());
     EXPECT_EQ(SavedNow(), before_);
+    // Redo gives the row back, and Undo takes it again.
+    ASSERT_TRUE(frame_->OnCommand(kCmdRedo));
+    EXPECT_EQ(Transient().stepEntries[0].name, "R1");
+    EXPECT_NE(SavedNow().find("Name=R1\r\nParam=value"), std::string::npos);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(SavedNow(), before_);
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
@@ -408,6 +415,50 @@ TEST_F(SteppingDialogTest, GoldenPictureOfTheDialog)
         Click(dialog, 2);
     }));
     golden::ExpectMatchesGolden(picture, "stepping_dialog.png", "stepping_dialog", {24, 1, 0.002});
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// A SPICE text circuit: the rows the dialog stores step its runs while the analysis is open (R1
+// over 1k and 2k: two branches with their time constants); its text does not change.
+TEST_F(SteppingDialogTest, ATextCircuitsRowsStepItsRunsWhileTheAnalysisIsOpen)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    const std::string path = (dir_ / "text_rc.cir").string();
+    std::ofstream(path) << "RC filter\n"
+                           "V1 IN 0 PULSE(0 1 0 1n 1n 100m 200m)\n"
+                           "R1 IN OUT 1k\n"
+                           "C1 OUT 0 1u\n"
+                           ".TRAN 10u 5m 0 10u\n"
+                           ".PRINT TRAN V(OUT)\n"
+                           ".END\n";
+    app_.InitInstance({path}, -1);
+    QApplication::processEvents();
+    frame_ = app_.Frame();
+    frame_->CommandAction(kCmdTransient)->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(frame_->LimitsWindow(), nullptr);
+    ASSERT_TRUE(Stepping([&](CSteppingDlg& dialog) {
+        TypeRow(dialog, {"R1", kStepDlgList, "1k,2k", "", ""});
+        Click(dialog, 1);
+    }));
+    frame_->CommandAction(kCmdLimits)->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(frame_->LimitsWindow(), nullptr);
+    ClickRun(*frame_->LimitsWindow());
+    ASSERT_NE(frame_->AnalysisWindow(), nullptr);
+    CG2DDoc& run = frame_->AnalysisWindow()->View().Document();
+    ASSERT_EQ(run.waveforms.branchCount, 2);
+    ASSERT_FALSE(run.PlotArray()->empty());
+    for (int b = 0; b < 2; ++b) {
+        const double rc = (b + 1) * 1e-3;
+        EXPECT_NEAR(TimeConstant(run, run.PlotArray()->front(), b), rc, rc * 1e-3) << "branch " << b;
+    }
+    CCircuitFrame* circuit = frame_->TopCircuitFrame();
+    ASSERT_NE(circuit, nullptr);
+    auto* text = dynamic_cast<CTxtDoc*>(&circuit->CircuitDocument());
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(text->PageText(0), nullptr);
+    EXPECT_EQ(text->PageText(0)->find(".STEP"), std::string::npos) << *text->PageText(0);
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
