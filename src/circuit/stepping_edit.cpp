@@ -267,9 +267,9 @@ CSteppingFault CheckSteppingRow(CCTDoc& circuit, int row, const CStepParam& entr
     } else if (entry.flags & kStepModelParam) {
         const size_t blank = name.find(' ');
         const int type = FindModelType(UpperCopy(name.substr(0, blank)).c_str());
-        // The models are known once the run has read them.
-        const std::vector<std::string> models = SteppingNames(circuit, kStepModelParam);
-        if (type < 0 || blank == std::string::npos || (!models.empty() && !Contains(models, name)))
+        // The models are known once the run's netlist is made (its solution vector is there).
+        const bool known = run && run->realSolution;
+        if (type < 0 || blank == std::string::npos || (known && !Contains(SteppingNames(circuit, kStepModelParam), name)))
             return Fault(row, CSteppingField::kStepWhat, kMsgStepModelNotFound, name);
         if (TrimmedCopy(entry.parameter).empty())
             return Fault(row, CSteppingField::kParameter, kMsgStepParameterMissing);

@@ -68,12 +68,17 @@ struct CTypedRow {
     QString what;
     int method = kStepDlgLinear;
     QString from, to, step;
+    int type = kStepDlgComponent;
+    QString parameter = {};
 };
 
 void TypeRow(CSteppingDlg& dialog, const CTypedRow& row)
 {
+    Click(dialog, row.type);
     Click(dialog, row.method);
     TypeInto(dialog.StepWhat()->lineEdit(), row.what);
+    if (!row.parameter.isEmpty())
+        TypeInto(dialog.Parameter()->lineEdit(), row.parameter);
     TypeInto(dialog.Field(kStepDlgFrom), row.from);
     if (row.method != kStepDlgList) {
         TypeInto(dialog.Field(kStepDlgTo), row.to);
@@ -269,6 +274,8 @@ TEST_F(SteppingDialogTest, RowsThatCannotStepAreRefusedAtTheirFieldAndCancelChan
         {{"R1", kStepDlgList, "", "", ""}, kStepDlgFrom, "Missing list values."},
         {{"R1", kStepDlgList, "1k,2q/", "", ""}, kStepDlgFrom, "Illegal From value."},
         {{"R1", kStepDlgLinear, "1k", "", "1k"}, kStepDlgTo, "Illegal To value."},
+        {{"NPN QX", kStepDlgLinear, "10", "100", "10", kStepDlgModel, "BF"}, kStepDlgWhat,
+         "Can't find a model named 'NPN QX'."},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.message);
