@@ -3,6 +3,7 @@
 #include "circuit/window_display_keys.h"
 
 #include "circuit/cir_file.h"
+#include "circuit/cir_file_legacy.h"
 #include "circuit/circuit_doc.h"
 #include "netlist/analysis_limit_kinds.h"
 #include "netlist/limit_fields.h"
@@ -16,6 +17,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -638,6 +640,27 @@ void ReadPages(CCTDoc& doc)
     }
 }
 
+// The Stepping sections of the kind rewritten when they no longer say what its document steps
+// (the Stepping dialog's OK changed it); sections that still say it stay as they were written.
+void StoreStepping(const CCTDoc& doc, std::vector<CKeptSection>& sections, int kind)
+{
+    const CG2DDoc* analysis = doc.AnalysisDoc(kind);
+    if (!analysis)
+        return;
+    std::array<CStepParam, kStepEntryCount> said{};
+    int32_t simultaneous = 0;
+    ReadSteppingSections(doc, sections, kind, said, simultaneous);
+    bool same = (simultaneous != 0) == (analysis->steppingSimultaneous != 0);
+    for (size_t i = 0; same && i < said.size(); ++i) {
+        const CStepParam& a = said[i];
+        const CStepParam& b = analysis->stepEntries[i];
+        same = a.flags == b.flags && a.name == b.name && a.parameter == b.parameter && a.from == b.from &&
+               a.to == b.to && a.step == b.step;
+    }
+    if (!same)
+        CarrySteppingSections(doc, sections, kind, *analysis);
+}
+
 } // namespace analysis_sections
 
 void ApplyAnalysisPages(CCTDoc& doc)
@@ -648,8 +671,10 @@ void ApplyAnalysisPages(CCTDoc& doc)
 std::vector<CKeptSection> SectionsWithAnalysisSettings(const CCTDoc& doc)
 {
     std::vector<CKeptSection> sections = doc.circuitFile.keptSections;
-    for (int kind = 0; kind < kLimitKindCount; ++kind)
+    for (int kind = 0; kind < kLimitKindCount; ++kind) {
         analysis_sections::StoreKind(doc, sections, kind);
+        analysis_sections::StoreStepping(doc, sections, kind);
+    }
     for (const int mode : {kDynamicAc, kDynamicDc})
         analysis_sections::StoreDynamicKind(doc, sections, mode);
     return sections;

@@ -3,6 +3,7 @@
 #include "circuit/shape_choice.h"
 
 #include "circuit/circuit_properties.h"
+#include "circuit/stepping_edit.h"
 
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
@@ -101,6 +102,8 @@ void CCirDoc::UndoRedoStep()
     }
     if (record->carried)
         ExchangeCarriedProperties(*this, *record->carried);
+    if (record->stepping)
+        ExchangeSteppingRows(*this, *record->stepping);
     // A banner lives while its mode is on: one the snapshot held from another mode, or from a mode
     // since left, goes (the refresh of the mode that is on makes its own).
     const int modeOn = WorkspaceState().dynamicMode.mode;
@@ -123,7 +126,7 @@ void CCirDoc::UndoRedoStep()
     ChooseAllShapes(*this);
     MarkChanged();
     NotifyChanged();
-    if (record->carried)
+    if (record->carried || record->stepping)
         Notify(CDocChange::Run(CDocChangeKind::kSettings));
     std::swap(selectBox, record->box);
     Notify(CDocChange::UndoStep(analysisOpen ? CRedrawFlags::kAfterUndo : CRedrawFlags::kAfterSchematicUndo));

@@ -8,6 +8,7 @@
 #include <memory>
 
 struct CCircuitProperties;
+struct CSteppingHeld;
 
 // A snapshot record (kind 12): the circuit as it was (its drawn objects, grid texts with a text,
 // sections and pages with texts of their own), the sections the panes showed and the run section;
@@ -20,6 +21,9 @@ public:
     int paneSections[kPaneCount] = {0, 0, 0, 0};
     int runSection = -1;
     std::shared_ptr<CCircuitProperties> carried;
+    // The step of the Stepping dialog also holds the stepped quantities of the analysis document
+    // it changed (circuit/stepping_edit.h).
+    std::shared_ptr<CSteppingHeld> stepping;
     // The banner settings of the dynamic modes (Dynamic AC, Dynamic DC) as they were before the
     // edit; held when the edit changed them with the banner (HoldBannerSettings): its remembered
     // place (a move) or Place Text (a deleted banner). Undo and Redo exchange the held ones.
@@ -49,7 +53,7 @@ public:
     // restamps the origin tags, marks the document changed and tells the observers (NotifyChanged,
     // then CDocChange::UndoStep with
     // kAfterSchematicUndo, or kAfterUndo while an analysis is open). A record with carried sections
-    // exchanges them too and tells of a settings change first.
+    // exchanges them too and tells of a settings change first; so does one with stepped quantities.
     void UndoRedoStep() override;
 };
 

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <span>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -731,65 +732,9 @@ bool SameSteps(const CStepParam& a, const CStepParam& b)
            a.from == b.from && a.to == b.to && a.step == b.step;
 }
 
-// The Stepping sections of a document of the kind, in the form current files read: the parts of
-// the carried sections that name the kind go, and a section per stepped quantity that is not
-// empty says it whole (with the document's way of stepping its quantities on the first).
 void CarryStepping(CCTDoc& doc, int kind, const CG2DDoc& analysis)
 {
-    std::vector<CKeptSection>& sections = doc.circuitFile.keptSections;
-    for (CKeptSection& section : sections) {
-        if (strcasecmp(section.name.c_str(), "Stepping") != 0)
-            continue;
-        int part = kAnalysisTransient;
-        std::vector<std::string> kept;
-        for (const std::string& line : section.lines) {
-            if (const int named = AnalysisLineKind(doc, line); named != -2)
-                part = named;
-            if (part != kind)
-                kept.push_back(line);
-        }
-        section.lines = std::move(kept);
-    }
-    sections.erase(std::remove_if(sections.begin(), sections.end(),
-                                  [](const CKeptSection& section) {
-                                      return strcasecmp(section.name.c_str(), "Stepping") == 0 &&
-                                             section.lines.empty();
-                                  }),
-                   sections.end());
-    static constexpr std::pair<uint32_t, const char*> kMethods[] = {
-        {kStepLinear, "Linear"}, {kStepList, "List"}, {kStepLog, "Log"}};
-    static constexpr std::pair<uint32_t, const char*> kTypes[] = {{kStepModelParam, "Model"},
-                                                                   {kStepComponent, "Component"},
-                                                                   {kStepSymbolic, "Symbolic"},
-                                                                   {kStepVariable, "Variable"}};
-    bool first = true;
-    for (size_t i = 0; i < analysis.stepEntries.size(); ++i) {
-        const CStepParam& entry = analysis.stepEntries[i];
-        const bool last = i + 1 == analysis.stepEntries.size();
-        // With no quantity to say, the first says how the document steps them.
-        if (SameSteps(entry, CStepParam{}) && !(first && last && analysis.steppingSimultaneous))
-            continue;
-        CKeptSection& section = sections.emplace_back(NewCarriedSection("Stepping"));
-        section.lines = {std::string("Analysis=") + AnalysisKindName(kind),
-                         "Index=" + std::to_string(first && last ? 1 : i + 1)};
-        if (first && analysis.steppingSimultaneous)
-            section.lines.push_back("Simultaneous=Yes");
-        first = false;
-        if (entry.InUse())
-            section.lines.push_back("Status=On");
-        for (const auto& [flag, name] : kMethods)
-            if (entry.flags & flag)
-                section.lines.push_back(std::string("Method=") + name);
-        for (const auto& [flag, name] : kTypes)
-            if (entry.flags & flag)
-                section.lines.push_back(std::string("Parameter Type=") + name);
-        const std::pair<const char*, const std::string*> texts[] = {
-            {"Name", &entry.name}, {"Param", &entry.parameter}, {"From", &entry.from},
-            {"To", &entry.to}, {"Value", &entry.step}};
-        for (const auto& [key, text] : texts)
-            if (!text->empty())
-                section.lines.push_back(std::string(key) + "=" + *text);
-    }
+    CarrySteppingSections(doc, doc.circuitFile.keptSections, kind, analysis);
 }
 
 // What the fix-ups of an older file change in an analysis document that its carried sections may
@@ -897,4 +842,121 @@ void FixUpOlderAnalysisDocs(CCTDoc& doc, int lastLimitsKind)
     }
     for (size_t kind = 0; kind < before.size(); ++kind)
         CarrySharedSettings(doc, static_cast<int>(kind), before[kind]);
+}
+
+namespace {
+
+constexpr std::pair<uint32_t, const char*> kStepMethodNames[] = {
+    {kStepLinear, "Linear"}, {kStepList, "List"}, {kStepLog, "Log"}};
+constexpr std::pair<uint32_t, const char*> kStepTypeNames[] = {
+    {kStepModelParam, "Model"}, {kStepComponent, "Component"}, {kStepSymbolic, "Symbolic"}, {kStepVariable, "Variable"}};
+
+uint32_t StepFlagOfName(std::span<const std::pair<uint32_t, const char*>> names, const std::string& value)
+{
+    for (const auto& [flag, name] : names)
+        if (strcasecmp(value.c_str(), name) == 0)
+            return flag;
+    return 0;
+}
+
+} // namespace
+
+void ReadSteppingSections(const CCTDoc& doc, const std::vector<CKeptSection>& sections, int kind,
+                          std::array<CStepParam, kStepEntryCount>& entries, int32_t& simultaneous)
+{
+    for (const CKeptSection& section : sections) {
+        if (strcasecmp(section.name.c_str(), "Stepping") != 0)
+            continue;
+        bool ours = doc.circuitFile.version < kFirstSharedSteppingVersion && kind == kAnalysisTransient;
+        CStepParam* entry = nullptr;
+        for (const std::string& line : section.lines) {
+            std::string key, value;
+            if (!SplitKeyLine(line, &key, &value))
+                continue;
+            if (strcasecmp(key.c_str(), "Analysis") == 0) {
+                ours = AnalysisKindOfName(doc, value) == kind;
+                entry = nullptr;
+                continue;
+            }
+            if (!ours)
+                continue;
+            if (strcasecmp(key.c_str(), "Index") == 0) {
+                const int index = std::atoi(value.c_str());
+                entry = &entries[static_cast<size_t>(index >= 1 && index <= kStepEntryCount ? index - 1 : 0)];
+                entry->flags = 0;
+                continue;
+            }
+            if (!entry)
+                continue;
+            if (strcasecmp(key.c_str(), "Simultaneous") == 0)
+                simultaneous = strcasecmp(value.c_str(), "Yes") == 0 ? 1 : 0;
+            else if (strcasecmp(key.c_str(), "Method") == 0)
+                entry->flags |= StepFlagOfName(kStepMethodNames, value);
+            else if (strcasecmp(key.c_str(), "Parameter Type") == 0)
+                entry->flags |= StepFlagOfName(kStepTypeNames, value);
+            else if (strcasecmp(key.c_str(), "Status") == 0 && strcasecmp(value.c_str(), "On") == 0)
+                entry->flags |= kStepInUse;
+            else if (strcasecmp(key.c_str(), "Name") == 0)
+                entry->name = value;
+            else if (strcasecmp(key.c_str(), "Param") == 0)
+                entry->parameter = value;
+            else if (strcasecmp(key.c_str(), "From") == 0)
+                entry->from = value;
+            else if (strcasecmp(key.c_str(), "To") == 0)
+                entry->to = value;
+            else if (strcasecmp(key.c_str(), "Value") == 0)
+                entry->step = value;
+        }
+    }
+}
+
+void CarrySteppingSections(const CCTDoc& doc, std::vector<CKeptSection>& sections, int kind, const CG2DDoc& analysis)
+{
+    for (CKeptSection& section : sections) {
+        if (strcasecmp(section.name.c_str(), "Stepping") != 0)
+            continue;
+        int part = kAnalysisTransient;
+        std::vector<std::string> kept;
+        for (const std::string& line : section.lines) {
+            if (const int named = AnalysisLineKind(doc, line); named != -2)
+                part = named;
+            if (part != kind)
+                kept.push_back(line);
+        }
+        section.lines = std::move(kept);
+    }
+    sections.erase(std::remove_if(sections.begin(), sections.end(),
+                                  [](const CKeptSection& section) {
+                                      return strcasecmp(section.name.c_str(), "Stepping") == 0 &&
+                                             section.lines.empty();
+                                  }),
+                   sections.end());
+    bool first = true;
+    for (size_t i = 0; i < analysis.stepEntries.size(); ++i) {
+        const CStepParam& entry = analysis.stepEntries[i];
+        const bool last = i + 1 == analysis.stepEntries.size();
+        // With no quantity to say, the first says how the document steps them.
+        if (SameSteps(entry, CStepParam{}) && !(first && last && analysis.steppingSimultaneous))
+            continue;
+        CKeptSection& section = sections.emplace_back(NewCarriedSection("Stepping"));
+        section.lines = {std::string("Analysis=") + AnalysisKindName(kind),
+                         "Index=" + std::to_string(first && last ? 1 : i + 1)};
+        if (first && analysis.steppingSimultaneous)
+            section.lines.push_back("Simultaneous=Yes");
+        first = false;
+        if (entry.InUse())
+            section.lines.push_back("Status=On");
+        for (const auto& [flag, name] : kStepMethodNames)
+            if (entry.flags & flag)
+                section.lines.push_back(std::string("Method=") + name);
+        for (const auto& [flag, name] : kStepTypeNames)
+            if (entry.flags & flag)
+                section.lines.push_back(std::string("Parameter Type=") + name);
+        const std::pair<const char*, const std::string*> texts[] = {
+            {"Name", &entry.name}, {"Param", &entry.parameter}, {"From", &entry.from},
+            {"To", &entry.to}, {"Value", &entry.step}};
+        for (const auto& [key, text] : texts)
+            if (!text->empty())
+                section.lines.push_back(std::string(key) + "=" + *text);
+    }
 }

@@ -10,10 +10,16 @@
 //    "Ondrix III" makes the file no schematic circuit at all (15021, opened as text);
 //  - anything else, and version texts of other versions: no schematic circuit (15021).
 #pragma once
+#include "netlist/analysis_limit_kinds.h"
+
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CCTDoc;
+class CG2DDoc;
+struct CKeptSection;
 
 constexpr int kStatusProtectedCircuit = 15012;   // "%EThe protected file '%s' cannot be read."
 constexpr int kMsgRelease4Nodes = 13503;         // a release IV file may number its nodes differently
@@ -84,3 +90,14 @@ void FixUpOlderCircuit(CCTDoc& doc);
 // sections where it has none.
 // Nothing happens for current files.
 void FixUpOlderAnalysisDocs(CCTDoc& doc, int lastLimitsKind);
+
+// The stepping of the analysis kind as the Stepping sections say it: the quantities their "Index"
+// keys name (each one's flags cleared first, its texts overwritten by the keys that follow) and
+// "Simultaneous" (left as it is when no section says it). Files below 6.00 name no analysis: their
+// sections step the transient analysis.
+void ReadSteppingSections(const CCTDoc& doc, const std::vector<CKeptSection>& sections, int kind,
+                          std::array<CStepParam, kStepEntryCount>& entries, int32_t& simultaneous);
+// The Stepping sections of the kind made to say what the analysis document holds: the parts of
+// the sections that name the kind go, and a section per stepped quantity that is not empty says it
+// whole (with the document's way of stepping its quantities on the first), at the end.
+void CarrySteppingSections(const CCTDoc& doc, std::vector<CKeptSection>& sections, int kind, const CG2DDoc& analysis);

@@ -162,7 +162,7 @@ const CMainCommandRow kMainCommands[] = {
      MainAction::kResume, false},
     {kCmdLimits, "&Kind", "-&Limits...", "Opens the Analysis Limits window of the open analysis.", MainAction::kLimits,
      false},
-    {18100, "&Kind", "&Stepping...", "Steps parameters of the circuit through values.", MainAction::kUnavailable,
+    {18100, "&Kind", "&Stepping...", "Steps parameters of the circuit through values.", MainAction::kStepping,
      false},
     {kCmdOptimize, "&Kind", "&Optimize...", "Optimizes parameters of the circuit.", MainAction::kOptimize, false},
     {kCmdNumericOutput, "&Kind", "&Numeric Output", "Shows the numeric output of the analysis.",

@@ -98,6 +98,7 @@ enum class MainAction {
     kShowAllPaths,   // Show All Paths: the path-delay list of the active schematic (gui/path_delay_dialog.h)
     kMeasureMenu,    // the measure button's menu of schematic windows: Last, RMS, Average, Peak
     kAutoRun,        // Auto Run: an edit of the circuit of the open analysis runs it again
+    kStepping,       // Stepping... of the open analysis (gui/stepping_dialog.h)
 };
 
 struct CMainCommandRow {

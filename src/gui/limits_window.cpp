@@ -116,7 +116,7 @@ CAnalysisLimitsDlg::CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> r
     AddButton(*buttons, kLimitsAdd, "&Add", true);
     AddButton(*buttons, kLimitsDelete, "&Delete", true);
     AddButton(*buttons, kLimitsExpand, "Expand...", false);
-    // The dialog of Stepping comes later.
+    // Stepping... is enabled by the owner, which opens the Stepping dialog.
     QPushButton* stepping = AddButton(*buttons, kLimitsStepping, "Stepping...", false);
     // Bold while a quantity is stepped.
     const bool stepped = std::any_of(doc_.stepEntries.begin(), doc_.stepEntries.end(),

@@ -55,6 +55,7 @@
 #include "gui/save_changes_dialog.h"
 #include "gui/standard_objects.h"
 #include "gui/status_progress.h"
+#include "gui/stepping_dialog.h"
 #include "gui/tag_modes.h"
 #include "gui/text_edit_history.h"
 #include "gui/text_find_dialog.h"
@@ -777,6 +778,9 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kAc:
     case MainAction::kDc: return !running_ && TopCircuitFrame() != nullptr;
     case MainAction::kLimits: return !running_ && AnalysisWindow() != nullptr;
+    case MainAction::kStepping:
+        return !running_ && AnalysisWindow() && AnalysisWindow()->CircuitWindow() &&
+               AnalysisWindow()->CircuitWindow()->HasDocument();
     case MainAction::kOperatingPointMethods:
         return !running_ && AnalysisWindow() && OPMethodListOf(AnalysisWindow()->View().Document());
     case MainAction::kShowErrorWindow:
@@ -1313,6 +1317,7 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kAc: OpenTopAnalysis(kKindAc); break;
     case MainAction::kDc: OpenTopAnalysis(kKindDc); break;
     case MainAction::kLimits: OpenLimits(); break;
+    case MainAction::kStepping: OpenStepping(); break;
     case MainAction::kOperatingPointMethods:
         OnOperatingPointMethods(AnalysisWindow()->View().Document(), [this] { return RunOpenAnalysis(); }, this);
         break;
@@ -2016,6 +2021,11 @@ void CMainFrameWindow::OpenLimits()
                                      this);
     // The limits window edits the analysis document: it goes before the analysis ends.
     connect(plots, &CG2DFrame::Ending, limits_, &QWidget::close);
+    // Its Stepping... opens the Stepping dialog, which closes it first.
+    if (QPushButton* stepping = limits_->Button(kLimitsStepping)) {
+        stepping->setEnabled(true);
+        connect(stepping, &QPushButton::clicked, this, [this] { OpenStepping(); }, Qt::QueuedConnection);
+    }
     // Its Properties... opens the property sheet of the analysis window, which closes it first.
     if (QPushButton* properties = limits_->Button(kLimitsProperties)) {
         properties->setEnabled(true);
@@ -2034,6 +2044,16 @@ void CMainFrameWindow::CloseLimits()
 {
     if (CAnalysisLimitsDlg* open = LimitsWindow())
         open->close();
+}
+
+void CMainFrameWindow::OpenStepping()
+{
+    CG2DFrame* plots = AnalysisWindow();
+    if (running_ || !plots || !plots->CircuitWindow() || !plots->CircuitWindow()->HasDocument())
+        return;
+    CloseLimits();
+    DoSteppingDialog(plots->CircuitWindow()->CircuitDocument(), plots->View().Document(), this);
+    UpdateCommandStates();
 }
 
 void CMainFrameWindow::OpenOptimizeDialog()

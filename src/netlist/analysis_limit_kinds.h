@@ -5,6 +5,7 @@
 #pragma once
 #include "netlist/limit_fields.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -66,6 +67,9 @@ struct CStepParam {
     std::string to;
     std::string step;
     uint32_t flags = 0;
+    // The From, To and Step texts last typed under each method (0 Log, 1 Linear, 2 List), which the
+    // Stepping dialog gives back when its method is chosen again; the file does not keep them.
+    std::array<std::array<std::string, 3>, 3> methodTexts{};
 
     bool InUse() const { return (flags & kStepInUse) != 0; }
     // The items of the list (kStepList), trimmed, in order.

@@ -305,6 +305,7 @@ public:
     int32_t setupChanged = 0;
     int32_t pssValid = 0;
     int32_t steppingSimultaneous = 0;     // the stepped quantities step together, not nested
+    int32_t selectedStepRow = 0;          // the row the Stepping dialog opens on (its last shown)
     // The load resistor the distortion settings name ("" none); the distortion set-up overrides it.
     virtual std::string KnownLoadResistor() const { return {}; }
 

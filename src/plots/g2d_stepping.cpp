@@ -402,6 +402,57 @@ void KeepNominal(CG2DDoc& document, CThread& run, CBoundStep& step)
 
 } // namespace
 
+std::vector<std::string> SteppableModelParameters(int type, bool component)
+{
+    std::vector<std::string> names;
+    if (type < 0 || type >= kModelTypeCount)
+        return names;
+    for (const ModelParamRecord& record : ModelParams(type)) {
+        if (record.kind != kParamReal || !record.name || !*record.name)
+            continue;
+        if (component && (strcasecmp(record.name, "T_MEASURED") == 0 || strcasecmp(record.name, "T_ABS") == 0 ||
+                          strcasecmp(record.name, "T_REL_GLOBAL") == 0 || strcasecmp(record.name, "T_REL_LOCAL") == 0))
+            continue;
+        names.emplace_back(record.name);
+    }
+    return names;
+}
+
+std::vector<std::string> SteppableAttributes(CThread& run, const std::string& part, bool ac)
+{
+    std::vector<std::string> names;
+    CDeviceInstance* device = run.FindPartDevice(TrimmedCopy(part).c_str(), 1);
+    if (!device)
+        return names;
+    if (auto* source = dynamic_cast<CSpiceSource*>(device)) {
+        for (const CSourceAttribute& row : kSourceAttributes) {
+            const bool applies = row.function == kSourceRowAc   ? ac
+                                 : row.function == kSourceRowDc ? true
+                                                                : row.function == source->waveform.function;
+            if (!applies)
+                continue;
+            std::string name = row.name;
+            const size_t dot = name.find('.');
+            if (!source->voltage && row.function != kSourceRowDc && dot + 1 < name.size() && name[dot + 1] == 'v')
+                name[dot + 1] = 'i';
+            names.push_back(name);
+        }
+        return names;
+    }
+    for (const CInstanceParamTable* table : InstanceParamTables(*device))
+        for (const CInstanceParamRow& row : table->rows)
+            if ((row.flags & kInstanceParamOffered) &&
+                std::find(names.begin(), names.end(), row.name) == names.end())
+                names.emplace_back(row.name);
+    if (device->model) {
+        const std::vector<std::string> parameters = SteppableModelParameters(device->model->modelType, true);
+        names.insert(names.end(), parameters.begin(), parameters.end());
+    }
+    if (names.empty())
+        names.emplace_back("Value");
+    return names;
+}
+
 int ReadSteppedValue(CG2DDoc& document, CThread& run, const CStepParam& entry, double* value)
 {
     CStepParam probe = entry;

@@ -31,6 +31,16 @@ class CThread;
 // parameter, a symbol); 0 or the binding's status (reported).
 int ReadSteppedValue(CG2DDoc& document, CThread& run, const CStepParam& entry, double* value);
 
+// What the Stepping dialog offers to step of a part of the run's netlist: a SPICE source's DC value,
+// its AC magnitude and phase in an AC analysis (ac) and its present function's parameters
+// ("pulse.v1", a current source's "pulse.i1"); any other part the rows of its instance tables that
+// can be stepped ("value", "value.tc1" ...) and the numeric parameters of its model, "Value" when it
+// has neither. Empty for a part that has no device in the run (its netlist not made yet).
+std::vector<std::string> SteppableAttributes(CThread& run, const std::string& part, bool ac);
+// The numeric parameters of the model type in record order; for a part's model (component) without
+// the four temperature parameters T_MEASURED, T_ABS, T_REL_GLOBAL and T_REL_LOCAL.
+std::vector<std::string> SteppableModelParameters(int type, bool component);
+
 // kLoopGainTest: the stability analysis's own quantity LOOP_GAIN, the test of the case (1, 2).
 // kDistortionValue: a run value of a distortion run (its frequency F, quantity 50, and its input
 // level VIN, quantity 51), which CG2DDoc::SetupCase gives the input source.

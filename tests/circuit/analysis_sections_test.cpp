@@ -350,4 +350,78 @@ TEST_F(AnalysisSections, TheWindowTitleIsReadAndStoredByKey)
     EXPECT_FALSE(AnalysisSettingsChanged(again));
 }
 
+// The stepping of a kind written back: an AC section the file holds stays as written while the
+// transient's rows (a model parameter by decades, a symbol's list, simultaneous) get sections of
+// their own; the file opened again holds the same rows and stores nothing more; rows cleared take
+// the transient's sections away again.
+TEST_F(AnalysisSections, ChangedSteppingGetsItsSectionsAndOtherKindsKeepTheirs)
+{
+    const std::string own = dir / "stepping.cir";
+    const std::string acStepping = "[Stepping]\r\nAnalysis=AC\r\nIndex=2\r\nStatus=On\r\nMethod=List\r\n"
+                                   "Parameter Type=Component\r\nName=R1\r\nParam=value\r\nFrom= 1k, 2k\r\n";
+    WriteBytes(own, std::string(kCircuit) + "\r\n" + acStepping);
+    CCTDoc doc(kDocSchematic);
+    Open(doc, own);
+    ASSERT_EQ(doc.AnalysisDoc(1)->stepEntries[1].name, "R1");
+    EXPECT_FALSE(AnalysisSettingsChanged(doc));
+
+    CG2DDoc& transient = *doc.AnalysisDoc(0);
+    CStepParam& model = transient.stepEntries[0];
+    model.name = "NPN QN";
+    model.parameter = "BF";
+    model.from = "10";
+    model.to = "1000";
+    model.step = "2";
+    model.flags = kStepLog | kStepModelParam | kStepInUse;
+    CStepParam& symbol = transient.stepEntries[3];
+    symbol.name = "RLOAD";
+    symbol.from = "1k,2k,4k";
+    symbol.flags = kStepList | kStepSymbolic | kStepInUse;
+    transient.steppingSimultaneous = 1;
+    EXPECT_TRUE(AnalysisSettingsChanged(doc));
+    ASSERT_TRUE(StoreAnalysisSettings(doc));
+    const std::string written = dir / "stepping_written.cir";
+    ASSERT_EQ(WriteCircuitFile(doc, written), kStatusOk);
+    const std::string bytes = ReadBytes(written);
+    EXPECT_NE(bytes.find(acStepping), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("[Stepping]\r\nAnalysis=Transient\r\nIndex=1\r\nSimultaneous=Yes\r\nStatus=On\r\n"
+                         "Method=Log\r\nParameter Type=Model\r\nName=NPN QN\r\nParam=BF\r\nFrom=10\r\nTo=1000\r\n"
+                         "Value=2\r\n"),
+              std::string::npos)
+        << bytes;
+    EXPECT_NE(bytes.find("[Stepping]\r\nAnalysis=Transient\r\nIndex=4\r\nStatus=On\r\nMethod=List\r\n"
+                         "Parameter Type=Symbolic\r\nName=RLOAD\r\nFrom=1k,2k,4k\r\n"),
+              std::string::npos)
+        << bytes;
+
+    CCTDoc again(kDocSchematic);
+    Open(again, written);
+    const CG2DDoc& read = *again.AnalysisDoc(0);
+    EXPECT_EQ(read.steppingSimultaneous, 1);
+    for (const size_t row : {size_t{0}, size_t{3}}) {
+        const CStepParam& a = read.stepEntries[row];
+        const CStepParam& b = transient.stepEntries[row];
+        EXPECT_EQ(a.name, b.name) << row;
+        EXPECT_EQ(a.parameter, b.parameter) << row;
+        EXPECT_EQ(a.from, b.from) << row;
+        EXPECT_EQ(a.to, b.to) << row;
+        EXPECT_EQ(a.step, b.step) << row;
+        EXPECT_EQ(a.flags, b.flags) << row;
+    }
+    EXPECT_EQ(again.AnalysisDoc(1)->stepEntries[1].from, "1k, 2k");
+    EXPECT_FALSE(AnalysisSettingsChanged(again));
+
+    // Cleared: the transient's sections go, the AC one stays; the file is the one first written.
+    transient.stepEntries = {};
+    transient.steppingSimultaneous = 0;
+    ASSERT_TRUE(StoreAnalysisSettings(doc));
+    const std::string cleared = dir / "stepping_cleared.cir";
+    ASSERT_EQ(WriteCircuitFile(doc, cleared), kStatusOk);
+    CCTDoc first(kDocSchematic);
+    Open(first, own);
+    const std::string firstWritten = dir / "stepping_first.cir";
+    ASSERT_EQ(WriteCircuitFile(first, firstWritten), kStatusOk);
+    EXPECT_EQ(ReadBytes(cleared), ReadBytes(firstWritten));
+}
+
 } // namespace analysis_sections_test

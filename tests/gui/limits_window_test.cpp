@@ -71,10 +71,10 @@ TEST_F(LimitsWindowTest, TheWindowOpensWithTheCircuitsValuesAndRunsOnRun)
     EXPECT_TRUE(limits.Button(kLimitsPss)->isEnabled());
     EXPECT_TRUE(limits.Button(kLimitsProperties)->isEnabled()) << "the analysis window's property sheet";
     EXPECT_TRUE(limits.Button(kLimitsHelp)->isEnabled()) << "the help window";
-    for (int id : {kLimitsExpand, kLimitsStepping}) {
-        ASSERT_NE(limits.Button(id), nullptr) << id;
-        EXPECT_FALSE(limits.Button(id)->isEnabled()) << id;
-    }
+    ASSERT_NE(limits.Button(kLimitsStepping), nullptr);
+    EXPECT_TRUE(limits.Button(kLimitsStepping)->isEnabled()) << "the Stepping dialog";
+    ASSERT_NE(limits.Button(kLimitsExpand), nullptr);
+    EXPECT_FALSE(limits.Button(kLimitsExpand)->isEnabled());
     EXPECT_FALSE(limits.RangeField(4)->isEnabled());
     EXPECT_FALSE(limits.Button(kLimitsStepping)->font().bold()) << "nothing is stepped";
     for (int id : {kLimitsOperatingPoint, kLimitsOperatingPointOnly, kLimitsFixedTimeStep, kLimitsAutoScaleRanges,

@@ -1,0 +1,472 @@
+// The Stepping dialog driven by events on the RC schematic (R1 1K, C1 1u, a 1 V step): R1 stepped
+// 1k to 3k by 1k from the Analysis Limits window's Stepping... gives three branches whose time
+// constants are R C; the saved file holds the Stepping section and opens with the same rows; one
+// undo step gives the file back. Rows OK cannot store are refused at their field with their
+// message, and Cancel (or OK with nothing edited) leaves the file as it was.
+#include "box_answerer.h"
+#include "component_params_fixture.h"
+#include "golden_compare.h"
+#include "modal_answer.h"
+
+#include "circuit/stepping_edit.h"
+#include "gui/stepping_dialog.h"
+#include "plots/text_macros.h"
+#include "text/txt_doc.h"
+#include "run/value_eval.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace stepping_dialog_test {
+
+using component_params_test::ReadBytes;
+
+// Types the text over what the field holds and leaves it with Tab.
+void TypeInto(QLineEdit* edit, const QString& text)
+{
+    ASSERT_NE(edit, nullptr);
+    // Focus moves (and the field's text is taken as it is left) in the active window only.
+    if (!edit->window()->isActiveWindow()) {
+        edit->window()->activateWindow();
+        QApplication::processEvents();
+    }
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Tab);
+}
+
+void Click(CSteppingDlg& dialog, int id)
+{
+    QWidget* control = dialog.Control(id);
+    ASSERT_NE(control, nullptr) << id;
+    QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(6, control->height() / 2));
+}
+
+std::string Text(QLineEdit* edit)
+{
+    return edit ? edit->text().toStdString() : std::string();
+}
+
+// One row typed in: its Step What, parameter (empty: as offered), method radio, From, To and Step
+// Value, and Step It Yes.
+struct CTypedRow {
+    QString what;
+    int method = kStepDlgLinear;
+    QString from, to, step;
+    int type = kStepDlgComponent;
+    QString parameter = {};
+};
+
+void TypeRow(CSteppingDlg& dialog, const CTypedRow& row)
+{
+    Click(dialog, row.type);
+    Click(dialog, row.method);
+    TypeInto(dialog.StepWhat()->lineEdit(), row.what);
+    if (!row.parameter.isEmpty())
+        TypeInto(dialog.Parameter()->lineEdit(), row.parameter);
+    TypeInto(dialog.Field(kStepDlgFrom), row.from);
+    if (row.method != kStepDlgList) {
+        TypeInto(dialog.Field(kStepDlgTo), row.to);
+        TypeInto(dialog.Field(kStepDlgValue), row.step);
+    }
+    Click(dialog, kStepDlgYes);
+}
+
+class SteppingDialogTest : public component_params_test::ComponentParamsTest {
+protected:
+    // The RC circuit saved by the program, open in its window, its transient set up: the Analysis
+    // Limits window.
+    CAnalysisLimitsDlg* OpenTransient()
+    {
+        path_ = SavedCircuit("schem_rc.cir");
+        before_ = ReadBytes(path_);
+        OpenPage(path_);
+        frame_->CommandAction(kCmdTransient)->trigger();
+        QApplication::processEvents();
+        return frame_->LimitsWindow();
+    }
+    // The Stepping dialog opened through the menu command, answered by the function.
+    bool Stepping(std::function<void(CSteppingDlg&)> answer)
+    {
+        CModalAnswer<CSteppingDlg> answerer(std::move(answer));
+        EXPECT_TRUE(frame_->IsCommandEnabled(kSteppingTemplate));
+        frame_->CommandAction(kSteppingTemplate)->trigger();
+        QApplication::processEvents();
+        return answerer.Answered();
+    }
+    CG2DDoc& Transient() { return *Doc().AnalysisDoc(kAnalysisTransient); }
+    std::string SavedNow()
+    {
+        EXPECT_EQ(window_->Save(), kStatusOk);
+        return ReadBytes(path_);
+    }
+
+    std::string path_;
+    std::string before_;
+};
+
+// V(OUT) = 1 - exp(-t / RC) on each branch: the time constant each point gives, their median.
+double TimeConstant(CG2DDoc& doc, const CPlot& plot, int branch)
+{
+    CDocumentValues values(doc, nullptr);
+    std::vector<double> taus;
+    const auto at = static_cast<size_t>(branch);
+    for (int i = plot.branchFirst[at]; i <= plot.branchLast[at]; ++i) {
+        const double t = values.Value(plot.column[kPlotX], i);
+        const double v = values.Value(plot.column[kPlotY], i);
+        if (v > 0.2 && v < 0.9)
+            taus.push_back(-t / std::log(1.0 - v));
+    }
+    if (taus.empty())
+        return 0.0;
+    std::sort(taus.begin(), taus.end());
+    return taus[taus.size() / 2];
+}
+
+// Stepping... of the limits window: R1 from the Step What list, 1k to 3k by 1k, OK. The limits
+// window closed for the dialog; the run gives three branches R1=1k, 2k, 3k with time constants 1,
+// 2 and 3 ms (1e-3 relative). The saved file holds the Stepping section, and opened again it gives
+// the dialog the same row; one Undo and a save give the file back byte for byte.
+TEST_F(SteppingDialogTest, R1SteppedInTheDialogGivesThreeBranchesAndTheFileKeepsTheRow)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    CAnalysisLimitsDlg* limits = OpenTransient();
+    ASSERT_NE(limits, nullptr);
+    QPushButton* button = limits->Button(kLimitsStepping);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_FALSE(button->font().bold());
+    std::vector<std::string> names, parameters;
+    std::string label;
+    CModalAnswer<CSteppingDlg> answerer([&](CSteppingDlg& dialog) {
+        EXPECT_EQ(dialog.Tabs()->count(), 50);
+        EXPECT_EQ(dialog.Tabs()->tabText(0).toStdString(), "1:");
+        EXPECT_TRUE(dialog.Radio(kStepDlgComponent)->isChecked());
+        EXPECT_TRUE(dialog.Radio(kStepDlgNested)->isChecked());
+        EXPECT_FALSE(dialog.Radio(kStepDlgSymbolic)->isEnabled());   // the circuit has no symbols
+        names = limits_fixture::ListItems(dialog.StepWhat());
+        const int r1 = dialog.StepWhat()->findText("R1");
+        ASSERT_GE(r1, 0);
+        dialog.StepWhat()->setCurrentIndex(r1);
+        Q_EMIT dialog.StepWhat()->activated(r1);
+        parameters = limits_fixture::ListItems(dialog.Parameter());
+        TypeInto(dialog.Field(kStepDlgFrom), "1k");
+        TypeInto(dialog.Field(kStepDlgTo), "3k");
+        TypeInto(dialog.Field(kStepDlgValue), "1k");
+        Click(dialog, kStepDlgYes);
+        label = dialog.Tabs()->tabText(0).toStdString();
+        EXPECT_FALSE(dialog.Tabs()->tabIcon(0).isNull());
+        Click(dialog, 1);
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(answerer.Answered());
+    EXPECT_EQ(names, (std::vector<std::string>{"C1", "R1", "V1"}));
+    EXPECT_EQ(parameters, (std::vector<std::string>{"value", "value.tc1", "value.tc2"}));
+    EXPECT_EQ(label, "1:R1");
+    EXPECT_EQ(frame_->LimitsWindow(), nullptr);
+    const CStepParam& row = Transient().stepEntries[0];
+    EXPECT_EQ(row.name, "R1");
+    EXPECT_EQ(row.parameter, "value");
+    EXPECT_EQ(row.from, "1k");
+    EXPECT_EQ(row.to, "3k");
+    EXPECT_EQ(row.step, "1k");
+    EXPECT_EQ(row.flags, kStepInUse | kStepLinear | kStepComponent);
+    ASSERT_NE(Doc().UndoRecord(), nullptr);
+    EXPECT_STREQ(Doc().UndoRecord()->Name(), kSteppingUndoName);
+    EXPECT_TRUE(window_->IsChanged());
+
+    frame_->CommandAction(kCmdLimits)->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(frame_->LimitsWindow(), nullptr);
+    EXPECT_TRUE(frame_->LimitsWindow()->Button(kLimitsStepping)->font().bold());
+    ClickRun(*frame_->LimitsWindow());
+    ASSERT_NE(frame_->AnalysisWindow(), nullptr);
+    CG2DDoc& run = frame_->AnalysisWindow()->View().Document();
+    ASSERT_FALSE(run.PlotArray()->empty());
+    ASSERT_EQ(run.waveforms.branchCount, 3);
+    const CPlot& plot = run.PlotArray()->front();
+    for (int b = 0; b < 3; ++b) {
+        const double rc = (b + 1) * 1e3 * 1e-6;
+        EXPECT_NEAR(TimeConstant(run, plot, b), rc, rc * 1e-3) << "branch " << b;
+        const std::string caption = FormatPlotText(run, nullptr, false, false, b);
+        EXPECT_NE(caption.find("R1=" + std::to_string(b + 1) + "k"), std::string::npos) << caption;
+    }
+
+    const std::string saved = SavedNow();
+    EXPECT_NE(saved, before_);
+    EXPECT_NE(saved.find("[Stepping]\r\nAnalysis=Transient\r\nIndex=1\r\nStatus=On\r\nMethod=Linear\r\n"
+                         "Parameter Type=Component\r\nName=R1\r\nParam=value\r\nFrom=1k\r\nTo=3k\r\nValue=1k\r\n"),
+              std::string::npos)
+        << saved;
+    // The file opened again (a copy: the program has this one open) holds the row, and the dialog
+    // shows it.
+    const std::string copy = (dir_ / "reopened.cir").string();
+    std::ofstream(copy, std::ios::binary) << saved;
+    int status = kStatusOk;
+    std::unique_ptr<CCTDoc> reopened(Workspace().OpenCircuit(copy, &status));
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_NE(reopened->AnalysisDoc(kAnalysisTransient), nullptr);
+    {
+        CSteppingDlg dialog(*reopened, *reopened->AnalysisDoc(kAnalysisTransient), nullptr);
+        EXPECT_EQ(dialog.Tabs()->tabText(0).toStdString(), "1:R1");
+        EXPECT_EQ(dialog.StepWhat()->currentText().toStdString(), "R1");
+        EXPECT_EQ(dialog.Parameter()->currentText().toStdString(), "value");
+        EXPECT_EQ(Text(dialog.Field(kStepDlgFrom)), "1k");
+        EXPECT_EQ(Text(dialog.Field(kStepDlgTo)), "3k");
+        EXPECT_EQ(Text(dialog.Field(kStepDlgValue)), "1k");
+        EXPECT_TRUE(dialog.Radio(kStepDlgYes)->isChecked());
+        EXPECT_TRUE(dialog.Radio(kStepDlgLinear)->isChecked());
+        EXPECT_TRUE(dialog.Radio(kStepDlgComponent)->isChecked());
+        // Shown and stored back unedited, the row says what the file says.
+        const CStepParam& shown = dialog.Rows().rows[0];
+        EXPECT_EQ(shown.parameter, "value");
+        EXPECT_EQ(shown.flags, kStepInUse | kStepLinear | kStepComponent);
+    }
+    reopened.reset();
+
+    frame_->MdiArea().setActiveSubWindow(window_);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(Transient().stepEntries[0].name, "");
+    EXPECT_FALSE(Transient().stepEntries[0].InUse());
+    EXPECT_EQ(SavedNow(), before_);
+    // Redo gives the row back, and Undo takes it again.
+    ASSERT_TRUE(frame_->OnCommand(kCmdRedo));
+    EXPECT_EQ(Transient().stepEntries[0].name, "R1");
+    EXPECT_NE(SavedNow().find("Name=R1\r\nParam=value"), std::string::npos);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(SavedNow(), before_);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// Rows OK cannot store: each is refused at its field with its message; the dialog stays open with
+// the row shown, the document keeps its rows. Cancel then changes nothing: no undo step, the file
+// saved byte for byte.
+TEST_F(SteppingDialogTest, RowsThatCannotStepAreRefusedAtTheirFieldAndCancelChangesNothing)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    ASSERT_NE(OpenTransient(), nullptr);
+    struct CCase {
+        CTypedRow row;
+        int field;
+        std::string message;
+    };
+    const CCase cases[] = {
+        {{"R1", kStepDlgLinear, "1k", "3k", "0"}, kStepDlgValue, "Illegal Step value."},
+        {{"R1", kStepDlgLog, "-1k", "3k", "2"}, kStepDlgFrom, "In log stepping, from and to must have the same sign."},
+        {{"R1", kStepDlgLog, "0", "3k", "2"}, kStepDlgFrom, "In log stepping, from or to can not be 0.0."},
+        {{"R9", kStepDlgLinear, "1k", "3k", "1k"}, kStepDlgWhat, "Can't find a component named 'R9'."},
+        {{"R1", kStepDlgList, "", "", ""}, kStepDlgFrom, "Missing list values."},
+        {{"R1", kStepDlgList, "1k,2q/", "", ""}, kStepDlgFrom, "Illegal From value."},
+        {{"R1", kStepDlgLinear, "1k", "", "1k"}, kStepDlgTo, "Illegal To value."},
+        {{"NPN QX", kStepDlgLinear, "10", "100", "10", kStepDlgModel, "BF"}, kStepDlgWhat,
+         "Can't find a model named 'NPN QX'."},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.message);
+        bool stayed = false;
+        std::string message;
+        QWidget* focused = nullptr;
+        QWidget* expected = nullptr;
+        ASSERT_TRUE(Stepping([&](CSteppingDlg& dialog) {
+            Click(dialog, kStepDlgAllOff);
+            TypeRow(dialog, c.row);
+            Click(dialog, 1);
+            stayed = dialog.isVisible() && dialog.result() != QDialog::Accepted;
+            message = dialog.Message()->text().toStdString();
+            focused = dialog.focusWidget();
+            expected = c.field == kStepDlgWhat ? static_cast<QWidget*>(dialog.StepWhat())
+                                               : static_cast<QWidget*>(dialog.Field(c.field));
+            if (focused == dialog.StepWhat()->lineEdit())
+                focused = dialog.StepWhat();
+            EXPECT_EQ(dialog.RowShown(), 0);
+            Click(dialog, 2);
+        }));
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(focused, expected);
+        EXPECT_TRUE(Transient().stepEntries[0].name.empty());
+        EXPECT_EQ(Doc().UndoRecord(), nullptr);
+    }
+    EXPECT_FALSE(window_->IsChanged());
+    // OK with nothing edited stores nothing either.
+    ASSERT_TRUE(Stepping([&](CSteppingDlg& dialog) { Click(dialog, 1); }));
+    EXPECT_EQ(Doc().UndoRecord(), nullptr);
+    EXPECT_FALSE(window_->IsChanged());
+    EXPECT_EQ(SavedNow(), before_);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// The tab labels: the row number and Step What, with a parameter other than the main value.
+TEST(SteppingTabTextTest, TheRowNumberAndTheNameWithAParameterOtherThanTheValue)
+{
+    struct CCase {
+        const char* name;
+        const char* parameter;
+        int row;
+        const char* label;
+    };
+    const CCase cases[] = {
+        {"R1", "Value", 0, "1:R1"},       {"R1", "value", 0, "1:R1"},          {"R1", "value.l", 0, "1:R1.value.l"},
+        {"", "", 0, "1:"},                {"V1", "DC.Value", 4, "5:V1"},       {"NPN QN", "BF", 49, "50:NPN QN.BF"},
+        {"M1", "value.w", 1, "2:M1.value.w"},
+    };
+    for (const CCase& c : cases) {
+        CStepParam entry;
+        entry.name = c.name;
+        entry.parameter = c.parameter;
+        EXPECT_EQ(SteppingTabText(c.row, entry), c.label) << c.name << " " << c.parameter;
+    }
+}
+
+// The method's texts come back when it is chosen again; "All On" switches on the rows that have a
+// name; "Default" estimates the range around R1's 1K; and Cancel leaves the document's rows (with
+// the remembered texts) as they were.
+TEST_F(SteppingDialogTest, MethodTextsComeBackAllOnTakesNamedRowsDefaultEstimatesAndCancelKeepsTheRows)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    ASSERT_NE(OpenTransient(), nullptr);
+    const CSteppingRows opened = ReadSteppingRows(Transient());
+    std::vector<std::string> linear, log, again;
+    std::vector<bool> enabled;
+    std::string from, to, step;
+    ASSERT_TRUE(Stepping([&](CSteppingDlg& dialog) {
+        auto fields = [&] {
+            return std::vector<std::string>{Text(dialog.Field(kStepDlgFrom)), Text(dialog.Field(kStepDlgTo)),
+                                            Text(dialog.Field(kStepDlgValue))};
+        };
+        TypeRow(dialog, {"R1", kStepDlgLinear, "1", "2", "1"});
+        Click(dialog, kStepDlgLog);
+        TypeInto(dialog.Field(kStepDlgFrom), "10");
+        TypeInto(dialog.Field(kStepDlgTo), "1000");
+        TypeInto(dialog.Field(kStepDlgValue), "10");
+        Click(dialog, kStepDlgLinear);
+        linear = fields();
+        Click(dialog, kStepDlgLog);
+        log = fields();
+        EXPECT_TRUE(dialog.Field(kStepDlgTo)->isEnabled());
+        Click(dialog, kStepDlgList);
+        EXPECT_FALSE(dialog.Field(kStepDlgTo)->isEnabled());
+        EXPECT_EQ(dialog.Control(kStepDlgFromLabel)->property("text").toString().toStdString(), "&List");
+        Click(dialog, kStepDlgLinear);
+        again = fields();
+        EXPECT_EQ(dialog.Control(kStepDlgFromLabel)->property("text").toString().toStdString(), "&From");
+
+        // Row 2 stays empty, row 3 names C1; both off, then All On.
+        Click(dialog, kStepDlgNo);
+        dialog.Tabs()->setCurrentIndex(2);
+        TypeInto(dialog.StepWhat()->lineEdit(), "C1");
+        Click(dialog, kStepDlgNo);
+        EXPECT_EQ(dialog.Tabs()->tabText(2).toStdString(), "3:C1");
+        Click(dialog, kStepDlgAllOn);
+        for (int row = 0; row < 4; ++row)
+            enabled.push_back(dialog.Rows().rows[static_cast<size_t>(row)].InUse());
+
+        // Default on R1: its range estimated around 1K.
+        dialog.Tabs()->setCurrentIndex(0);
+        Click(dialog, kStepDlgDefault);
+        from = Text(dialog.Field(kStepDlgFrom));
+        to = Text(dialog.Field(kStepDlgTo));
+        step = Text(dialog.Field(kStepDlgValue));
+        Click(dialog, 2);
+    }));
+    EXPECT_EQ(linear, (std::vector<std::string>{"1", "2", "1"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"10", "1000", "10"}));
+    EXPECT_EQ(again, (std::vector<std::string>{"1", "2", "1"}));
+    EXPECT_EQ(enabled, (std::vector<bool>{true, false, true, false}));
+    char* error = nullptr;
+    EXPECT_DOUBLE_EQ(EvalValueReport(from.c_str(), &error, nullptr, -1, 1, false), 500.0) << from;
+    EXPECT_DOUBLE_EQ(EvalValueReport(to.c_str(), &error, nullptr, -1, 1, false), 2000.0) << to;
+    EXPECT_DOUBLE_EQ(EvalValueReport(step.c_str(), &error, nullptr, -1, 1, false), 300.0) << step;
+    EXPECT_EQ(error, nullptr);
+    const CSteppingRows now = ReadSteppingRows(Transient());
+    for (size_t i = 0; i < now.rows.size(); ++i) {
+        EXPECT_EQ(now.rows[i].name, opened.rows[i].name) << i;
+        EXPECT_EQ(now.rows[i].flags, opened.rows[i].flags) << i;
+        EXPECT_EQ(now.rows[i].methodTexts, opened.rows[i].methodTexts) << i;
+    }
+    EXPECT_EQ(Doc().UndoRecord(), nullptr);
+    EXPECT_EQ(SavedNow(), before_);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// The dialog 560 wide (its height is fixed) with R1 stepped 1k to 3k by 1k in its first row.
+TEST_F(SteppingDialogTest, GoldenPictureOfTheDialog)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    ASSERT_NE(OpenTransient(), nullptr);
+    QImage picture;
+    ASSERT_TRUE(Stepping([&](CSteppingDlg& dialog) {
+        TypeRow(dialog, {"R1", kStepDlgLinear, "1k", "3k", "1k"});
+        EXPECT_EQ(dialog.Tabs()->tabText(0).toStdString(), "1:R1");
+        EXPECT_EQ(dialog.Parameter()->currentText().toStdString(), "value");
+        EXPECT_EQ(dialog.maximumHeight(), dialog.minimumHeight());   // the height does not grow
+        dialog.resize(560, dialog.height());
+        QApplication::processEvents();
+        picture = dialog.grab().toImage();
+        Click(dialog, 2);
+    }));
+    golden::ExpectMatchesGolden(picture, "stepping_dialog.png", "stepping_dialog", {24, 1, 0.002});
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// A SPICE text circuit: the rows the dialog stores step its runs while the analysis is open (R1
+// over 1k and 2k: two branches with their time constants); its text does not change.
+TEST_F(SteppingDialogTest, ATextCircuitsRowsStepItsRunsWhileTheAnalysisIsOpen)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    const std::string path = (dir_ / "text_rc.cir").string();
+    std::ofstream(path) << "RC filter\n"
+                           "V1 IN 0 PULSE(0 1 0 1n 1n 100m 200m)\n"
+                           "R1 IN OUT 1k\n"
+                           "C1 OUT 0 1u\n"
+                           ".TRAN 10u 5m 0 10u\n"
+                           ".PRINT TRAN V(OUT)\n"
+                           ".END\n";
+    app_.InitInstance({path}, -1);
+    QApplication::processEvents();
+    frame_ = app_.Frame();
+    frame_->CommandAction(kCmdTransient)->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(frame_->LimitsWindow(), nullptr);
+    ASSERT_TRUE(Stepping([&](CSteppingDlg& dialog) {
+        TypeRow(dialog, {"R1", kStepDlgList, "1k,2k", "", ""});
+        Click(dialog, 1);
+    }));
+    frame_->CommandAction(kCmdLimits)->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(frame_->LimitsWindow(), nullptr);
+    ClickRun(*frame_->LimitsWindow());
+    ASSERT_NE(frame_->AnalysisWindow(), nullptr);
+    CG2DDoc& run = frame_->AnalysisWindow()->View().Document();
+    ASSERT_EQ(run.waveforms.branchCount, 2);
+    ASSERT_FALSE(run.PlotArray()->empty());
+    for (int b = 0; b < 2; ++b) {
+        const double rc = (b + 1) * 1e-3;
+        EXPECT_NEAR(TimeConstant(run, run.PlotArray()->front(), b), rc, rc * 1e-3) << "branch " << b;
+    }
+    CCircuitFrame* circuit = frame_->TopCircuitFrame();
+    ASSERT_NE(circuit, nullptr);
+    auto* text = dynamic_cast<CTxtDoc*>(&circuit->CircuitDocument());
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(text->PageText(0), nullptr);
+    EXPECT_EQ(text->PageText(0)->find(".STEP"), std::string::npos) << *text->PageText(0);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+} // namespace stepping_dialog_test
