@@ -3333,22 +3333,6 @@ int SweepTypeCode(const std::string& name)
     return kSweepNone;
 }
 
-// The stepping flag of a "Method" name (method) or a "Parameter Type" name; 0 for other texts.
-uint32_t SteppingFlagOf(const std::string& name, bool method)
-{
-    struct CNamedFlag {
-        const char* name;
-        uint32_t flag;
-    };
-    static constexpr CNamedFlag kMethods[] = {{"Linear", kStepLinear}, {"List", kStepList}, {"Log", kStepLog}};
-    static constexpr CNamedFlag kTypes[] = {
-        {"Model", kStepModelParam}, {"Component", kStepComponent}, {"Symbolic", kStepSymbolic}, {"Variable", kStepVariable}};
-    for (const CNamedFlag& entry : method ? std::span<const CNamedFlag>(kMethods) : std::span<const CNamedFlag>(kTypes))
-        if (strcasecmp(name.c_str(), entry.name) == 0)
-            return entry.flag;
-    return 0;
-}
-
 // The periodic-steady-state text a key holds (CG2DDoc::pssTexts: "PSS_Periods" 0, "PSS_Iterations" 1,
 // "PSS_Error" 2); -1 for other keys.
 int PssTextOfKey(const std::string& key)
@@ -3567,26 +3551,8 @@ void ApplyCarriedLimits(CCTDoc& doc)
                 entry->flags = 0;
                 continue;
             }
-            if (!entry)
-                continue;
-            if (strcasecmp(key.c_str(), "Simultaneous") == 0)
-                analysis->steppingSimultaneous = strcasecmp(value.c_str(), "Yes") == 0 ? 1 : 0;
-            else if (strcasecmp(key.c_str(), "Method") == 0)
-                entry->flags |= SteppingFlagOf(value, true);
-            else if (strcasecmp(key.c_str(), "Parameter Type") == 0)
-                entry->flags |= SteppingFlagOf(value, false);
-            else if (strcasecmp(key.c_str(), "Status") == 0 && strcasecmp(value.c_str(), "On") == 0)
-                entry->flags |= kStepInUse;
-            else if (strcasecmp(key.c_str(), "Name") == 0)
-                entry->name = value;
-            else if (strcasecmp(key.c_str(), "Param") == 0)
-                entry->parameter = value;
-            else if (strcasecmp(key.c_str(), "From") == 0)
-                entry->from = value;
-            else if (strcasecmp(key.c_str(), "To") == 0)
-                entry->to = value;
-            else if (strcasecmp(key.c_str(), "Value") == 0)
-                entry->step = value;
+            if (entry)
+                ApplySteppingKey(key, value, *entry, analysis->steppingSimultaneous);
         }
     };
     // A Monte Carlo Options section: its "Analysis" key names the document; the keys after it set

@@ -861,6 +861,28 @@ uint32_t StepFlagOfName(std::span<const std::pair<uint32_t, const char*>> names,
 
 } // namespace
 
+void ApplySteppingKey(const std::string& key, const std::string& value, CStepParam& entry, int32_t& simultaneous)
+{
+    if (strcasecmp(key.c_str(), "Simultaneous") == 0)
+        simultaneous = strcasecmp(value.c_str(), "Yes") == 0 ? 1 : 0;
+    else if (strcasecmp(key.c_str(), "Method") == 0)
+        entry.flags |= StepFlagOfName(kStepMethodNames, value);
+    else if (strcasecmp(key.c_str(), "Parameter Type") == 0)
+        entry.flags |= StepFlagOfName(kStepTypeNames, value);
+    else if (strcasecmp(key.c_str(), "Status") == 0 && strcasecmp(value.c_str(), "On") == 0)
+        entry.flags |= kStepInUse;
+    else if (strcasecmp(key.c_str(), "Name") == 0)
+        entry.name = value;
+    else if (strcasecmp(key.c_str(), "Param") == 0)
+        entry.parameter = value;
+    else if (strcasecmp(key.c_str(), "From") == 0)
+        entry.from = value;
+    else if (strcasecmp(key.c_str(), "To") == 0)
+        entry.to = value;
+    else if (strcasecmp(key.c_str(), "Value") == 0)
+        entry.step = value;
+}
+
 void ReadSteppingSections(const CCTDoc& doc, const std::vector<CKeptSection>& sections, int kind,
                           std::array<CStepParam, kStepEntryCount>& entries, int32_t& simultaneous)
 {
@@ -886,26 +908,8 @@ void ReadSteppingSections(const CCTDoc& doc, const std::vector<CKeptSection>& se
                 entry->flags = 0;
                 continue;
             }
-            if (!entry)
-                continue;
-            if (strcasecmp(key.c_str(), "Simultaneous") == 0)
-                simultaneous = strcasecmp(value.c_str(), "Yes") == 0 ? 1 : 0;
-            else if (strcasecmp(key.c_str(), "Method") == 0)
-                entry->flags |= StepFlagOfName(kStepMethodNames, value);
-            else if (strcasecmp(key.c_str(), "Parameter Type") == 0)
-                entry->flags |= StepFlagOfName(kStepTypeNames, value);
-            else if (strcasecmp(key.c_str(), "Status") == 0 && strcasecmp(value.c_str(), "On") == 0)
-                entry->flags |= kStepInUse;
-            else if (strcasecmp(key.c_str(), "Name") == 0)
-                entry->name = value;
-            else if (strcasecmp(key.c_str(), "Param") == 0)
-                entry->parameter = value;
-            else if (strcasecmp(key.c_str(), "From") == 0)
-                entry->from = value;
-            else if (strcasecmp(key.c_str(), "To") == 0)
-                entry->to = value;
-            else if (strcasecmp(key.c_str(), "Value") == 0)
-                entry->step = value;
+            if (entry)
+                ApplySteppingKey(key, value, *entry, simultaneous);
         }
     }
 }

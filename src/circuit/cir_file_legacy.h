@@ -91,6 +91,9 @@ void FixUpOlderCircuit(CCTDoc& doc);
 // Nothing happens for current files.
 void FixUpOlderAnalysisDocs(CCTDoc& doc, int lastLimitsKind);
 
+// One key of a Stepping section after its "Index" key: the quantity's method and type flags, its
+// status and texts, or the document's "Simultaneous"; other keys change nothing.
+void ApplySteppingKey(const std::string& key, const std::string& value, CStepParam& entry, int32_t& simultaneous);
 // The stepping of the analysis kind as the Stepping sections say it: the quantities their "Index"
 // keys name (each one's flags cleared first, its texts overwritten by the keys that follow) and
 // "Simultaneous" (left as it is when no section says it). Files below 6.00 name no analysis: their
