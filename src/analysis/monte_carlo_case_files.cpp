@@ -2,6 +2,7 @@
 
 #include "analysis/optimizer_setup.h"
 #include "analysis/optimizer_write_back.h"
+#include "analysis/text_statements.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_open.h"
 #include "circuit/cir_file.h"
@@ -190,24 +191,13 @@ CDoc* OpenDocumentOf(const std::string& path)
 // its first character and the end of its last line (before the line break). Whether there is one.
 bool FindStatement(const std::string& text, const std::regex& head, size_t& begin, size_t& end)
 {
-    for (begin = 0; begin < text.size(); begin = end + 1) {
-        end = text.find('\n', begin);
-        end = end == std::string::npos ? text.size() : end;
-        for (;;) {
-            size_t next = end + 1;
-            while (next < text.size() && (text[next] == ' ' || text[next] == '\t'))
-                ++next;
-            if (end >= text.size() || next >= text.size() || text[next] != '+')
-                break;
-            end = text.find('\n', next);
-            end = end == std::string::npos ? text.size() : end;
-        }
-        if (std::regex_search(text.begin() + static_cast<std::ptrdiff_t>(begin),
-                              text.begin() + static_cast<std::ptrdiff_t>(end), head,
-                              std::regex_constants::match_continuous))
-            return true;
-    }
-    return false;
+    return ForEachTextStatement(text, [&](size_t first, size_t last) {
+        begin = first;
+        end = last;
+        return std::regex_search(text.begin() + static_cast<std::ptrdiff_t>(first),
+                                 text.begin() + static_cast<std::ptrdiff_t>(last), head,
+                                 std::regex_constants::match_continuous);
+    });
 }
 
 // A name as a regular expression matches it literally.

@@ -1,6 +1,7 @@
 #include "analysis/optimizer_write_back.h"
 
 #include "analysis/optimizer_run.h"
+#include "analysis/text_statements.h"
 #include "circuit/circuit_doc.h"
 #include "cirdata/circuit_records.h"
 #include "models/model_record.h"
@@ -50,30 +51,6 @@ std::string OptWithoutLot(const std::string& text)
     return std::regex_replace(text, lot, "");
 }
 
-// The statements of the text, one per line with its "+" continuation lines: [begin, end).
-template <typename Op>
-bool OptForEachStatement(const std::string& text, Op op)
-{
-    size_t begin = 0;
-    while (begin < text.size()) {
-        size_t end = text.find('\n', begin);
-        end = end == std::string::npos ? text.size() : end;
-        for (;;) {
-            size_t next = end + 1;
-            while (next < text.size() && (text[next] == ' ' || text[next] == '\t'))
-                ++next;
-            if (end >= text.size() || next >= text.size() || text[next] != '+')
-                break;
-            end = text.find('\n', next);
-            end = end == std::string::npos ? text.size() : end;
-        }
-        if (op(begin, end))
-            return true;
-        begin = end + 1;
-    }
-    return false;
-}
-
 // The .MODEL statement of the model in the text: the parameter's value replaced, or the parameter
 // added. Whether the text held the statement.
 bool OptWriteModelParameter(std::string& text, const std::string& model, const std::string& parameter,
@@ -81,7 +58,7 @@ bool OptWriteModelParameter(std::string& text, const std::string& model, const s
 {
     const std::regex head("^\\s*\\.model\\s+" + OptLiteral(model) + "[\\s(]", std::regex::icase);
     const std::regex key("(^|[\\s(,])" + OptLiteral(parameter) + "\\s*=\\s*", std::regex::icase);
-    return OptForEachStatement(text, [&](size_t begin, size_t end) {
+    return ForEachTextStatement(text, [&](size_t begin, size_t end) {
         const std::string statement = text.substr(begin, end - begin);
         if (!std::regex_search(statement, head, std::regex_constants::match_continuous))
             return false;
@@ -109,7 +86,7 @@ bool OptWriteSymbol(std::string& text, const std::string& symbol, const std::str
     const std::regex define("^\\s*\\.define\\s+" + OptLiteral(symbol) + "\\s+", std::regex::icase);
     const std::regex param("^\\s*\\.param\\s", std::regex::icase);
     const std::regex key("(^|[\\s,])" + OptLiteral(symbol) + "\\s*=\\s*", std::regex::icase);
-    return OptForEachStatement(text, [&](size_t begin, size_t end) {
+    return ForEachTextStatement(text, [&](size_t begin, size_t end) {
         const std::string statement = text.substr(begin, end - begin);
         std::smatch found;
         if (std::regex_search(statement, found, define, std::regex_constants::match_continuous) ||
@@ -127,7 +104,7 @@ bool OptWriteSymbol(std::string& text, const std::string& symbol, const std::str
 bool OptWritePartLine(std::string& text, const std::string& part, const std::string& value, bool removeLot)
 {
     const std::regex head("^\\s*" + OptLiteral(part) + "\\s", std::regex::icase);
-    return OptForEachStatement(text, [&](size_t begin, size_t end) {
+    return ForEachTextStatement(text, [&](size_t begin, size_t end) {
         const std::string statement = text.substr(begin, end - begin);
         std::smatch found;
         if (!std::regex_search(statement, found, head, std::regex_constants::match_continuous))
