@@ -270,11 +270,12 @@ namespace toolbar_pages {
 // The names of the button groups in the lists of the pages.
 constexpr const char* kGroupNames[] = {"File", "Edit",   "Component", "Windows", "Options", "Analysis", "Design",
                                        "Help", "Box",    "Mode",      "View",    "Scope",   "Cursor"};
-constexpr struct {
+struct CSideChoice {
     int id;
     int side;
     const char* text;
-} kSides[] = {{kToolBarSideLeft, kToolBarLeft, "Left"},
+};
+constexpr CSideChoice kSides[] = {{kToolBarSideLeft, kToolBarLeft, "Left"},
               {kToolBarSideTop, kToolBarTop, "Top"},
               {kToolBarSideRight, kToolBarRight, "Right"},
               {kToolBarSideBottom, kToolBarBottom, "Bottom"}};

@@ -6,6 +6,7 @@
 #include "gui/limits_window.h"
 #include "gui/main_frame_window.h"
 #include "gui/ondrix_app.h"
+#include "gui/toolbar_bars.h"
 #include "../common/test_folder.h"
 
 #include <QApplication>
@@ -37,6 +38,14 @@ inline CG2DView* RunAnalysisWindow(CMainFrameWindow& frame, int command)
 inline CG2DView* RunTransientWindow(CMainFrameWindow& frame)
 {
     return RunAnalysisWindow(frame, kCmdTransient);
+}
+
+// The height the window's own tool bar takes above its pages (0 without a shown bar): a test that
+// lays out the pages at a size of its own makes the window that much taller.
+inline int OwnBarHeight(const QWidget& window)
+{
+    const CToolBar2* bar = window.findChild<CToolBar2*>();
+    return bar && !bar->isHidden() && bar->orientation() == Qt::Horizontal ? bar->sizeHint().height() : 0;
 }
 
 class CFrameFixture : public ::testing::Test {

@@ -48,6 +48,15 @@ constexpr int kLineMode = 17568;
 
 class KindToolBarsTest : public default_props_fixture::CDefaultPropsFixture {
 protected:
+    // The kinds' choices and the pages' remembered group are the program's: the next test starts
+    // without them.
+    void TearDown() override
+    {
+        CDefaultPropsFixture::TearDown();
+        for (auto& choice : WindowSettings().kindToolBars)
+            choice = {};
+        WindowSettings().toolBarPageGroup = 0;
+    }
     // A schematic of the test's folder opened in its own window, made the active one.
     CCirFrame* OpenSchematic(CMainFrameWindow& frame, const std::string& as)
     {
