@@ -14,12 +14,15 @@
 #include "app/window_settings.h"
 #include "gui/circuit_prop_sheet.h"
 #include "gui/main_frame_window.h"
+#include "gui/plot_sheet.h"
+#include "gui/text_view.h"
 #include "gui/schematic_window.h"
 #include "gui/toolbar_bars.h"
 #include "gui/toolbar_pages.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPainter>
@@ -329,6 +332,58 @@ TEST_F(KindToolBarsTest, CancelOnTheDefaultsPageLeavesTheSettingsFileAsItWas)
     for (const char* key : {"SELECT", "FIND", "ZOOMIN", "BOM"})
         EXPECT_EQ(SectionValue(text, "Txt Default ToolBar", key), "Off") << key;
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+TEST_F(KindToolBarsTest, TextAndAnalysisWindowsHaveTheirKindsBarsAndTheAnalysisSheetItsPage)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    CMainFrameWindow& frame = Start(app_);
+    CTxtFrame* text = frame.OpenFile(Fixture("rc_step.cir"));
+    ASSERT_NE(text, nullptr);
+    frame.MdiArea().setActiveSubWindow(text);
+    frame.UpdateCommandStates();
+    CToolBar2* textBar = BarOf(text);
+    ASSERT_NE(textBar, nullptr);
+    EXPECT_EQ(textBar->Kind(), kKindTextBar);
+    // A text window's list: no drawing modes, Select and Zoom In.
+    EXPECT_NE(textBar->Button(kSelectMode), nullptr);
+    EXPECT_NE(textBar->Button(17504), nullptr);
+    EXPECT_EQ(textBar->Button(kLineMode), nullptr);
+
+    CG2DView* view = RunTransientWindow(frame);
+    ASSERT_NE(view, nullptr);
+    CToolBar2* plotBar = BarOf(frame.AnalysisWindow());
+    ASSERT_NE(plotBar, nullptr);
+    EXPECT_EQ(plotBar->Kind(), kKind2DAnalysisBar);
+    EXPECT_EQ(CToolBar2::OfWindow(view), plotBar);
+    ASSERT_NE(plotBar->Button(kLineMode), nullptr);
+    EXPECT_NE(plotBar->Button(17588), nullptr);   // Polygon: the plots' own mode
+    // The analysis window's sheet ends with its bar's page: Line hidden by OK.
+    frame.MdiArea().setActiveSubWindow(frame.AnalysisWindow());
+    frame.UpdateCommandStates();
+    bool ran = false;
+    {
+        CModalAnswer<CG2DPropSheet> modal([&](CG2DPropSheet& sheet) {
+            CWindowToolBarPage* page = nullptr;
+            for (int i = 0; i < sheet.GetPageCount(); ++i)
+                if (auto* found = dynamic_cast<CWindowToolBarPage*>(sheet.GetPage(i))) {
+                    sheet.SetActivePage(i);
+                    page = found;
+                }
+            ASSERT_NE(page, nullptr);
+            ran = true;
+            QListWidgetItem* item = Item(*page, "Mode", plotBar->List(), kLineMode);
+            ASSERT_NE(item, nullptr);
+            item->setCheckState(Qt::Unchecked);
+            QTest::mouseClick(sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        frame.CommandAction(kCmdProperties)->trigger();
+        EXPECT_TRUE(modal.Answered());
+    }
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(plotBar->Button(kLineMode), nullptr);
+    EXPECT_NE(plotBar->Button(17588), nullptr);
+    EXPECT_NE(textBar->Button(kSelectMode), nullptr);
 }
 
 TEST_F(KindToolBarsTest, TheBarAndThePageMatchTheirGoldens)
