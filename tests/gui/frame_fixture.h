@@ -10,10 +10,12 @@
 #include "../common/test_folder.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -45,7 +47,10 @@ inline CG2DView* RunTransientWindow(CMainFrameWindow& frame)
 inline int OwnBarHeight(const QWidget& window)
 {
     const CToolBar2* bar = window.findChild<CToolBar2*>();
-    return bar && !bar->isHidden() && bar->orientation() == Qt::Horizontal ? bar->sizeHint().height() : 0;
+    if (!bar || bar->isHidden() || bar->orientation() != Qt::Horizontal)
+        return 0;
+    const auto* layout = qobject_cast<const QBoxLayout*>(window.layout());
+    return bar->sizeHint().height() + (layout ? std::max(0, layout->spacing()) : 0);
 }
 
 class CFrameFixture : public ::testing::Test {

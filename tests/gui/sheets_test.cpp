@@ -553,6 +553,7 @@ protected:
         // is put away as the panel is.
         if (auto* bar = frame.AnalysisWindow()->findChild<CToolBar2*>())
             bar->hide();
+        QApplication::processEvents();
         CPlotSplitter* splitter = frame.AnalysisWindow()->Splitter();
         splitter->resize(800, 600);
         QApplication::processEvents();
