@@ -319,6 +319,365 @@ int ExchangeMainToolbar(CSettingsFile* file)
     });
 }
 
+// The command rows of the window kinds' bars (a row's command id is 0 while the program has no
+// such command: its entry is kept in the settings all the same and gets no button).
+const CToolButtonRow kWindowToolButtons[] = {
+    {"FILESAVEASOLD", 0, 0, kToolVisibleFrom1600},
+    {"BOM", 0, 0, kToolVisibleFrom1600},
+    {"FILEPCB", 0, 0, kToolVisibleFrom1600},
+    {"PROBE", 0, 9, kToolVisibleAlways},
+    {"SELECT", 17561, 9, kToolVisibleAlways},
+    {"COMP", 0, 9, kToolVisibleAlways},
+    {"TEXT", 17563, 9, kToolVisibleAlways},
+    {"WIRE", 0, 9, kToolVisibleAlways},
+    {"WIRED", 0, 9, kToolVisibleAlways},
+    {"BUS", 0, 9, kToolVisibleAlways},
+    {"GRAPHIC", 17586, 9, kToolVisibleAlways},
+    {"LINE", 17568, 9, kToolVisibleAlways},
+    {"ELLIPSE", 17569, 9, kToolVisibleAlways},
+    {"RECT", 17570, 9, kToolVisibleAlways},
+    {"DIAM", 17571, 9, kToolVisibleAlways},
+    {"ARC", 17572, 9, kToolVisibleAlways},
+    {"PIE", 17578, 9, kToolVisibleAlways},
+    {"LEFTBRK", 17573, 9, kToolVisibleAlways},
+    {"RIGHTBRK", 17574, 9, kToolVisibleAlways},
+    {"BOTHBRK", 17575, 9, kToolVisibleAlways},
+    {"META", 0, 9, kToolVisibleAlways},
+    {"FLAG", 0, 9, kToolVisibleAlways},
+    {"INFO", 17580, 9, kToolVisibleAlways},
+    {"HELP", 17567, 7, kToolVisibleAlways},
+    {"HELP_SPICE", 0, 7, kToolVisibleAlways},
+    {"LINK", 0, 9, kToolVisibleAlways},
+    {"REGION_ENABLE", 0, 9, kToolVisibleAlways},
+    {"TITLE_BLOCK", 0, 9, kToolVisibleAlways},
+    {"DIGTRC", 0, 9, kToolVisibleAlways},
+    {"DIGTRC2", 0, 9, kToolVisibleAlways},
+    {"BUILD_COMMAND", 0, 5, kToolVisibleFrom1600},
+    {"DIGALL", 0, 5, kToolVisibleFrom1600},
+    {"GRIDTEXT", 0, 10, kToolVisibleFrom1280},
+    {"COMPTEXT", 0, 10, kToolVisibleFrom1280},
+    {"NODE", 0, 10, kToolVisibleFrom1280},
+    {"MEASURED", 17410, 10, kToolVisibleFrom1280},
+    {"NODEV", 0, 10, kToolVisibleFrom1280},
+    {"CURRENT", 0, 10, kToolVisibleFrom1280},
+    {"POWER", 0, 10, kToolVisibleFrom1280},
+    {"CONDITIN", 0, 10, kToolVisibleFrom1280},
+    {"PIN", 0, 10, kToolVisibleFrom1280},
+    {"CONNWARN", 0, 10, kToolVisibleFrom1280},
+    {"CROSS", 0, 10, kToolVisibleFrom1280},
+    {"GRID", 17420, 10, kToolVisibleFrom1280},
+    {"BORDER", 0, 10, kToolVisibleFrom1280},
+    {"BORDERONE", 0, 10, kToolVisibleFrom1280},
+    {"TITLE", 0, 10, kToolVisibleFrom1280},
+    {"RUBBER", 0, 10, kToolVisibleFrom1280},
+    {"PROPERTY", 15678, 1, kToolVisibleAlways},
+    {"STEP", 0, 8, kToolVisibleAlways},
+    {"MIRROR", 0, 8, kToolVisibleAlways},
+    {"ROTATE", 17209, 8, kToolVisibleAlways},
+    {"FLIPY", 0, 8, kToolVisibleAlways},
+    {"FLIPX", 0, 8, kToolVisibleAlways},
+    {"CIR_MAKEMACRO", 0, 8, kToolVisibleAlways},
+    {"CLEARCUTWIRE", 0, 1, kToolVisibleAlways},
+    {"CLIPBOARDCIRPAGE2BMM", 0, 0, kToolVisibleFrom1600},
+    {"FINDCOMP", 12411, 1, kToolVisibleAlways},
+    {"FIND", 17213, 1, kToolVisibleAlways},
+    {"REPEAT", 17217, 1, kToolVisibleAlways},
+    {"REPLACE", 17218, 1, kToolVisibleAlways},
+    {"MODEL", 0, 1, kToolVisibleAlways},
+    {"CIR2CKT", 0, 0, kToolVisibleFrom1600},
+    {"ATTDISP", 0, 8, kToolVisibleAlways},
+    {"ENABLE", 0, 8, kToolVisibleAlways},
+    {"DISABLE", 0, 8, kToolVisibleAlways},
+    {"TOFRONT", 0, 8, kToolVisibleAlways},
+    {"TOBACK", 0, 8, kToolVisibleAlways},
+    {"SELNEXT", 17621, 1, kToolVisibleAlways},
+    {"PAGEADD", 0, 10, kToolVisibleFrom1280},
+    {"PAGEADDTEXT", 0, 10, kToolVisibleFrom1280},
+    {"ADDSECTION", 0, 10, kToolVisibleFrom1280},
+    {"PAGEDEL", 0, 10, kToolVisibleFrom1280},
+    {"ZOOMIN", 17504, 10, kToolVisibleAlways},
+    {"ZOOMOUT", 17505, 10, kToolVisibleAlways},
+    {"AUTOSCALECIR", 0, 10, kToolVisibleFrom1280},
+    {"GOTOFLAG", 0, 10, kToolVisibleFrom1280},
+    {"UPLEVEL", 0, 10, kToolVisibleFrom1280},
+    {"COLOR", 17450, 1, kToolVisibleAlways},
+    {"FONT", 17452, 1, kToolVisibleAlways},
+    {"DM_LAST", 0, 10, kToolVisibleFrom1280},
+    {"DM_RMS", 0, 10, kToolVisibleFrom1280},
+    {"DM_AVG", 0, 10, kToolVisibleFrom1280},
+    {"DM_PEAK", 0, 10, kToolVisibleFrom1280},
+    {"GRID_NONE", 0, 10, kToolVisibleFrom1280},
+    {"GRID_NORMAL", 0, 10, kToolVisibleFrom1280},
+    {"GRID_BOLD_5", 0, 10, kToolVisibleFrom1280},
+    {"GRID_BOLD_6", 0, 10, kToolVisibleFrom1280},
+    {"GRID_BOLD_USER", 0, 10, kToolVisibleFrom1280},
+    {"GRAPH_PAPER", 0, 10, kToolVisibleFrom1280},
+    {"SPLITCIRTEXTH", 0, 10, kToolVisibleFrom1280},
+    {"SPLITCIRTEXTV", 0, 10, kToolVisibleFrom1280},
+    {"SPACE_SPLITTERS_EVENLY", 17502, 10, kToolVisibleFrom1280},
+    {"NORMALCIR", 0, 10, kToolVisibleFrom1280},
+    {"RENAMEDEFINE", 0, 1, kToolVisibleAlways},
+    {"RENAMECMP", 0, 1, kToolVisibleAlways},
+    {"ATTALIGN", 0, 8, kToolVisibleAlways},
+    {"RESETNODEPOS", 0, 8, kToolVisibleAlways},
+    {"FIT2STANDARD", 0, 8, kToolVisibleAlways},
+    {"NODESNAP", 0, 8, kToolVisibleAlways},
+    {"MOVETEXT", 0, 1, kToolVisibleAlways},
+    {"TEXTINC", 0, 1, kToolVisibleAlways},
+    {"TOGGLETEXT", 0, 1, kToolVisibleAlways},
+    {"TOGGLEMODE", 17672, 9, kToolVisibleAlways},
+    {"TOLERANCE", 0, 5, kToolVisibleFrom1600},
+    {"ALIGNLEFT", 12190, 8, kToolVisibleAlways},
+    {"ALIGNRIGHT", 12191, 8, kToolVisibleAlways},
+    {"ALIGNTOP", 12192, 8, kToolVisibleAlways},
+    {"ALIGNBOTTOM", 12193, 8, kToolVisibleAlways},
+    {"TOUCHSTONE", 0, 0, kToolVisibleFrom1600},
+    {"LIB2LBR", 0, 0, kToolVisibleFrom1600},
+    {"GOTOBRACE", 0, 1, kToolVisibleAlways},
+    {"CUTTOENDOFLINE", 0, 1, kToolVisibleAlways},
+    {"LOWERCASE", 0, 1, kToolVisibleAlways},
+    {"UPPERCASE", 0, 1, kToolVisibleAlways},
+    {"POLYCLOS", 17588, 9, kToolVisibleAlways},
+    {"SCALE", 17576, 9, kToolVisibleAlways},
+    {"CURSOR", 17577, 9, kToolVisibleAlways},
+    {"MEASUREH", 17581, 9, kToolVisibleAlways},
+    {"MEASUREV", 17582, 9, kToolVisibleAlways},
+    {"TAG", 0, 9, kToolVisibleAlways},
+    {"PTAG", 17583, 9, kToolVisibleAlways},
+    {"START", 16068, 5, kToolVisibleAlways},
+    {"STOP", 0, 5, kToolVisibleAlways},
+    {"PAUSE", 0, 5, kToolVisibleAlways},
+    {"RESUME", 16070, 5, kToolVisibleAlways},
+    {"DATAPTS", 0, 11, kToolVisibleFrom1600},
+    {"TOKENS", 0, 11, kToolVisibleFrom1600},
+    {"RULER", 0, 11, kToolVisibleFrom1600},
+    {"PLUS", 0, 11, kToolVisibleFrom1600},
+    {"XAXIS", 0, 11, kToolVisibleFrom1600},
+    {"YAXIS", 0, 11, kToolVisibleFrom1600},
+    {"MINORLOG", 0, 11, kToolVisibleFrom1600},
+    {"LOG25", 0, 11, kToolVisibleFrom1600},
+    {"BASELINE", 0, 11, kToolVisibleFrom1600},
+    {"HORIZCUR", 18047, 11, kToolVisibleFrom1600},
+    {"MARGINLINE", 18415, 11, kToolVisibleFrom1600},
+    {"MARGINARROW", 18416, 11, kToolVisibleFrom1600},
+    {"GOTOX", 17184, 12, kToolVisibleFrom1280},
+    {"GOTOY", 17185, 12, kToolVisibleFrom1280},
+    {"GOTOPERF", 17191, 12, kToolVisibleFrom1280},
+    {"GOTOBRNC", 17195, 12, kToolVisibleFrom1280},
+    {"CLEAR_ACCUMULATED", 17177, 5, kToolVisibleFrom1600},
+    {"PDELETE_ALL_PLOTS", 0, 5, kToolVisibleFrom1600},
+    {"NEXT", 18670, 12, kToolVisibleFrom1280},
+    {"NEXTIN", 18671, 12, kToolVisibleFrom1280},
+    {"PEAK", 18672, 12, kToolVisibleFrom1280},
+    {"VALLEY", 18673, 12, kToolVisibleFrom1280},
+    {"HIGH", 18674, 12, kToolVisibleFrom1280},
+    {"LOW", 18675, 12, kToolVisibleFrom1280},
+    {"INFLECTN", 18676, 12, kToolVisibleFrom1280},
+    {"GHIGH", 18677, 12, kToolVisibleFrom1280},
+    {"GLOW", 18678, 12, kToolVisibleFrom1280},
+    {"BOTTOM", 18685, 12, kToolVisibleFrom1280},
+    {"TOP", 18686, 12, kToolVisibleFrom1280},
+    {"WAVEFORMBUFFER", 14301, 5, kToolVisibleFrom1600},
+    {"AOUTPUT", 17291, 5, kToolVisibleFrom1600},
+    {"PKEY", 334, 5, kToolVisibleFrom1600},
+    {"ENXSCALE", 24300, 10, kToolVisibleFrom1280},
+    {"ENYSCALE", 24301, 10, kToolVisibleFrom1280},
+    {"AUTOSCALE", 17172, 10, kToolVisibleAlways},
+    {"RESTORESCALE", 17175, 10, kToolVisibleFrom1280},
+    {"NORMALIZE", 17281, 11, kToolVisibleFrom1600},
+    {"NORMALIZE_MIN", 17282, 11, kToolVisibleFrom1600},
+    {"NORMALIZE_MAX", 17280, 11, kToolVisibleFrom1600},
+    {"ADD_TAG_LEFT", 17186, 12, kToolVisibleFrom1280},
+    {"ADD_TAG_RIGHT", 17187, 12, kToolVisibleFrom1280},
+    {"ADD_HORZ_TAG", 17188, 12, kToolVisibleFrom1280},
+    {"ADD_VERT_TAG", 17189, 12, kToolVisibleFrom1280},
+    {"ALIGN_CURSORS", 0, 12, kToolVisibleFrom1280},
+    {"ALIGN_CURSORSZ", 0, 12, kToolVisibleFrom1280},
+    {"CURSORTOCLIPBOARD", 17200, 1, kToolVisibleAlways},
+    {"TRACKER_CURSOR", 16500, 12, kToolVisibleFrom1280},
+    {"TRACKER_CURSOR_BRANCHINFO", 16503, 12, kToolVisibleFrom1280},
+    {"TRACKER_INTERCEPT", 16501, 12, kToolVisibleFrom1280},
+    {"TRACKER_MOUSE", 0, 12, kToolVisibleFrom1280},
+    {"LABEL_WAVEFORM", 0, 11, kToolVisibleFrom1600},
+    {"LABEL_DATA_POINTS", 0, 11, kToolVisibleFrom1600},
+    {"WFB_ADD_TO_LIMITS", 0, 5, kToolVisibleFrom1600},
+    {"ENVELOPE", 17176, 11, kToolVisibleFrom1600},
+    {"SAMEYSCALES", 20218, 11, kToolVisibleFrom1600},
+    {"KEEPXSCALESTHESAME", 24302, 11, kToolVisibleFrom1600},
+    {"CURVEFIT", 0, 11, kToolVisibleFrom1600},
+    {"SHOWWATCH", 17180, 5, kToolVisibleFrom1600},
+    {"BP", 17182, 5, kToolVisibleFrom1600},
+    {"REMOVEALLTEXT", 0, 1, kToolVisibleAlways},
+    {"AUTOSCALEX", 0, 10, kToolVisibleFrom1280},
+    {"LABELALLMINOR", 0, 11, kToolVisibleFrom1600},
+};
+const size_t kWindowToolButtonCount = std::size(kWindowToolButtons);
+
+namespace {
+
+// The kinds' lists: rows of kWindowToolButtons, -1 a separator.
+const short kSchematicBar[] = {
+    0, 1, 2, -1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
+    25, 26, 27, 28, 29, 30, -1, 31, -1, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46,
+    47, -1, 48, -1, 49, 50, 51, 52, 53, 54, -1, 55, 56, -1, 57, 58, 59, 60, -1, 61, -1, 62, -1, 63,
+    -1, 64, 65, -1, 66, 67, -1, 68, -1, 69, 70, 71, 72, -1, 73, 74, 75, -1, 76, -1, 77, -1, 78, 79,
+    -1, 80, 81, 82, 83, -1, 84, 85, 86, 87, 88, 89, -1, 90, 91, 92, 93, -1, 94, 95, 96, 97, 98, 99,
+    100, 101, 102, 103, 104, -1, 105, 106, 107, 108
+};
+const short kTextBar[] = {
+    1, 109, -1, 4, 22, 23, 24, -1, 48, -1, 58, 59, 60, -1, 61, 110, -1, 73, 74, -1, 77, -1, 78, 79,
+    -1, 111, 112, 113, 114, -1, 104
+};
+const short kAnalysis2DBar[] = {
+    4, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 115, 116, 117, 118, 119, 120, 121, 6, -1, 48,
+    -1, 122, 123, 124, 125, -1, 126, 127, -1, 128, 129, -1, 130, 131, 132, 133, -1, 134, 135, 136,
+    137, -1, 138, 139, 140, 141, -1, 142, 143, -1, 144, 145, 146, 147, 148, 149, 150, 151, 152,
+    153, 154, -1, 155, -1, 156, -1, 157, -1, 158, 159, -1, 73, 74, 160, 161, -1, 78, 79, -1, 68,
+    -1, 162, 163, 164, -1, 165, 166, 167, 168, 169, 170, 171, -1, 172, 173, 174, 175, -1, 66, 67,
+    -1, 90, 91, 92, 93, -1, 176, 177, 178, 179, 180, 181, 182, 183, 184, -1, 103, 185, 186, 187,
+    105, 106, 107, 108
+};
+
+} // namespace
+
+namespace {
+
+struct CKindListSpan {
+    int kind;
+    const short* rows;
+    size_t count;
+};
+const CKindListSpan kKindLists[] = {
+    {kKindSchematicBar, kSchematicBar, std::size(kSchematicBar)},
+    {kKindTextBar, kTextBar, std::size(kTextBar)},
+    {kKind2DAnalysisBar, kAnalysis2DBar, std::size(kAnalysis2DBar)},
+};
+
+// The kind's place in kKindLists and in the window settings' choices, -1 for a kind without a bar.
+int KindSlot(int kind)
+{
+    for (size_t i = 0; i < std::size(kKindLists); ++i)
+        if (kKindLists[i].kind == kind)
+            return static_cast<int>(i);
+    return -1;
+}
+
+constexpr const char* kSideNames[] = {"Left", "Top", "Right", "Bottom"};
+
+int ExchangeKindToolbar(CSettingsFile* file, int kind)
+{
+    const int slot = KindSlot(kind);
+    const CKindListSpan& span = kKindLists[slot];
+    CWindowSettings::KindToolBarChoice& choice = WindowSettings().kindToolBars[slot];
+    choice.shown.resize(span.count, -1);
+    if (file->mode == kStreamWrite) {
+        if (choice.side >= 0)
+            file->WriteKey("Pos", ToolBarSideName(choice.side), 0);
+        for (size_t i = 0; i < span.count; ++i)
+            if (span.rows[i] >= 0 && choice.shown[i] >= 0)
+                file->WriteKey(kWindowToolButtons[span.rows[i]].name, choice.shown[i] ? "On" : "Off", 0);
+        return file->status;
+    }
+    return ReadKeyLines(file, [&](const char* key, const char* value) {
+        if (strcasecmp(key, "POS") == 0) {
+            choice.side = ToolBarSideFromName(value);
+            return;
+        }
+        for (size_t i = 0; i < span.count; ++i)
+            if (span.rows[i] >= 0 && strcasecmp(kWindowToolButtons[span.rows[i]].name, key) == 0) {
+                choice.shown[i] = strcasecmp(value, "On") == 0;
+                break;
+            }
+    });
+}
+
+} // namespace
+
+int ToolBarSideFromName(const char* name)
+{
+    for (size_t i = 0; i < std::size(kSideNames); ++i)
+        if (strcasecmp(kSideNames[i], name) == 0)
+            return static_cast<int>(i);
+    return kToolBarLeft;
+}
+
+const char* ToolBarSideName(int side)
+{
+    return side >= 0 && side < static_cast<int>(std::size(kSideNames)) ? kSideNames[side] : "";
+}
+
+bool IsKindButtonDefaultVisible(int kind, int row, int mask)
+{
+    if (row < 0 || static_cast<size_t>(row) >= kWindowToolButtonCount)
+        return false;
+    const CToolButtonRow& button = kWindowToolButtons[row];
+    if ((kind == kKindSchematicBar || kind == kKindTextBar) && (button.id == 17504 || button.id == 17505))
+        return true;
+    if (kind == kKindSchematicBar && button.id == 17586)
+        return true;
+    return IsButtonDefaultVisible(button.flags, mask);
+}
+
+bool InitKindToolBarList(int kind, int primaryScreenWidth, CKindToolBar* bar)
+{
+    const int slot = KindSlot(kind);
+    if (slot < 0)
+        return false;
+    const CKindListSpan& span = kKindLists[slot];
+    const int mask = GetScreenWidthMask(primaryScreenWidth);
+    bar->side = kToolBarTop;
+    bar->list.assign(span.count, ToolBarButton{});
+    for (size_t i = 0; i < span.count; ++i) {
+        const int row = span.rows[i];
+        if (row < 0)
+            continue;
+        bar->list[i] = {kWindowToolButtons[row].id, IsKindButtonDefaultVisible(kind, row, mask),
+                        kWindowToolButtons[row].group, row};
+    }
+    return true;
+}
+
+bool GetKindToolBarList(int kind, int primaryScreenWidth, CKindToolBar* bar)
+{
+    if (!InitKindToolBarList(kind, primaryScreenWidth, bar))
+        return false;
+    const CWindowSettings::KindToolBarChoice& choice = WindowSettings().kindToolBars[KindSlot(kind)];
+    if (choice.side >= kToolBarLeft && choice.side <= kToolBarBottom)
+        bar->side = choice.side;
+    for (size_t i = 0; i < bar->list.size() && i < choice.shown.size(); ++i)
+        if (bar->list[i].row >= 0 && choice.shown[i] >= 0)
+            bar->list[i].shown = choice.shown[i];
+    return true;
+}
+
+void SetKindToolBarList(int kind, const CKindToolBar& bar)
+{
+    const int slot = KindSlot(kind);
+    if (slot < 0)
+        return;
+    CWindowSettings::KindToolBarChoice& choice = WindowSettings().kindToolBars[slot];
+    choice.side = bar.side;
+    choice.shown.assign(kKindLists[slot].count, -1);
+    for (size_t i = 0; i < choice.shown.size() && i < bar.list.size(); ++i)
+        if (bar.list[i].row >= 0)
+            choice.shown[i] = bar.list[i].shown != 0;
+}
+
+int ExchangeCirToolbar(CSettingsFile* file)
+{
+    return ExchangeKindToolbar(file, kKindSchematicBar);
+}
+
+int ExchangeTxtToolbar(CSettingsFile* file)
+{
+    return ExchangeKindToolbar(file, kKindTextBar);
+}
+
+int ExchangeG2DToolbar(CSettingsFile* file)
+{
+    return ExchangeKindToolbar(file, kKind2DAnalysisBar);
+}
+
 // ---- "tool.dat" ----
 
 const unsigned kFrameDockBars[4] = {static_cast<unsigned>(kDockBarTop), static_cast<unsigned>(kDockBarLeft),

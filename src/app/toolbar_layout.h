@@ -60,6 +60,48 @@ std::vector<ToolBarButton> DefaultMainToolBar(int primaryScreenWidth);
 // button whose name matches (any case); unknown keys are ignored.
 int ExchangeMainToolbar(CSettingsFile* file);
 
+// ---- The window kinds' own bars ----
+// The window kinds that have a bar of their own: schematics, text circuits, 2D analyses.
+constexpr int kKindSchematicBar = 1;
+constexpr int kKindTextBar = 2;
+constexpr int kKind2DAnalysisBar = 5;
+// The command rows of their buttons (one per command, names as the settings sections keep them).
+extern const CToolButtonRow kWindowToolButtons[];
+extern const size_t kWindowToolButtonCount;
+
+// Docking sides of a window's bar.
+constexpr int kToolBarLeft = 0;
+constexpr int kToolBarTop = 1;
+constexpr int kToolBarRight = 2;
+constexpr int kToolBarBottom = 3;
+// "Left" 0, "Top" 1, "Right" 2, "Bottom" 3 (any case); anything else 0.
+int ToolBarSideFromName(const char* name);
+// The side's name; "" for a number outside 0-3.
+const char* ToolBarSideName(int side);
+
+// A window kind's button list (rows of kWindowToolButtons, 0 and -1 for a separator) and side.
+struct CKindToolBar {
+    int side = kToolBarTop;
+    std::vector<ToolBarButton> list;
+};
+// A kind's button shown by default: by its row's flags and the screen-width mask, and always for
+// Zoom In and Zoom Out in schematics and text circuits and Graphic in schematics.
+bool IsKindButtonDefaultVisible(int kind, int row, int mask);
+// The kind's list with every button at its default for the screen width, docked at the top; false
+// (and nothing) for a kind without a bar.
+bool InitKindToolBarList(int kind, int primaryScreenWidth, CKindToolBar* bar);
+// The kind's list as new windows of it get it: the defaults with the user's choices of the
+// settings file (the "... Default ToolBar" sections); false for a kind without a bar.
+bool GetKindToolBarList(int kind, int primaryScreenWidth, CKindToolBar* bar);
+// Makes the list and side the kind's choice (every entry's flag and the side are kept).
+void SetKindToolBarList(int kind, const CKindToolBar& bar);
+// Sections "Cir Default ToolBar", "Txt Default ToolBar" and "G2D Default ToolBar": "Pos" with the
+// side's name, then a line per chosen button, its row's name and "On" or "Off"; reading takes
+// "Pos" and the flag of each button whose name matches (any case), unknown keys ignored.
+int ExchangeCirToolbar(CSettingsFile* file);
+int ExchangeTxtToolbar(CSettingsFile* file);
+int ExchangeG2DToolbar(CSettingsFile* file);
+
 // ---- "tool.dat" ----
 // The ids of the dock bars of the frame's four sides: top, left, right, bottom.
 extern const unsigned kFrameDockBars[4];

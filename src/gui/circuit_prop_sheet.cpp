@@ -7,6 +7,8 @@
 #include "gui/circuit_default_pages.h"
 #include "gui/circuit_grid_text_page.h"
 #include "gui/main_frame_window.h"
+#include "gui/toolbar_bars.h"
+#include "gui/toolbar_pages.h"
 #include "support/doc_change.h"
 
 #include <QApplication>
@@ -35,6 +37,7 @@ CCirPropSheet::CCirPropSheet(CCTDoc& doc, int section, int page, QWidget* parent
         AddPage(color_);
         AddPage(new CSpiceTypePage(target));
         AddPage(new CCTInfoPage(doc.documentKind, target));
+        AddToolBarPage(parent);
         CreateStatusBar();
         return;
     }
@@ -46,7 +49,15 @@ CCirPropSheet::CCirPropSheet(CCTDoc& doc, int section, int page, QWidget* parent
     AddPage(new CCirFormatPage(target));
     AddPage(new CCirViewPage(target));
     AddPage(new CCTInfoPage(doc.documentKind, target));
+    AddToolBarPage(parent);
     CreateStatusBar();
+}
+
+void CCirPropSheet::AddToolBarPage(QWidget* parent)
+{
+    // The bar of the window the sheet was opened from.
+    if (CToolBar2* bar = CToolBar2::OfWindow(parent))
+        AddPage(new CWindowToolBarPage(*bar));
 }
 
 void CCirPropSheet::ApplyWorking()

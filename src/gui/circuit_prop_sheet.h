@@ -5,8 +5,8 @@
 // the circuit repaints; a copy nothing changed leaves the document and its file as they were;
 // Cancel changes nothing. The sheet reopens on the page shown last, in any circuit window.
 // A text circuit's sheet has the pages "Color/Font" (with "Save Options to File"), "Spice Type" and
-// "Info Page"; its OK and Apply give the document the values as one step "Properties"
-// (CTxtDoc::ApplyProperties).
+// "Info Page"; both sheets end with "Tool Bar" when the window has a bar of its own. Its OK and
+// Apply give the document the values as one step "Properties" (CTxtDoc::ApplyProperties).
 #pragma once
 #include "circuit/circuit_properties.h"
 #include "gui/property_sheet.h"
@@ -39,6 +39,8 @@ public:
 private:
     // The copy into the document.
     void ApplyWorking();
+    // The "Tool Bar" page of the window's own bar, when it has one.
+    void AddToolBarPage(QWidget* parent);
 
     CCTDoc& doc_;
     CCircuitProperties working_;

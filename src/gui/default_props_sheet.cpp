@@ -4,6 +4,7 @@
 #include "app/printer_settings.h"
 #include "app/window_positions.h"
 #include "app/window_settings.h"
+#include "gui/button_images.h"
 #include "gui/circuit_default_pages.h"
 #include "gui/cir_format_page.h"
 #include "gui/colour_font_page.h"
@@ -16,6 +17,7 @@
 #include "gui/object_prop_page.h"
 #include "gui/scope_page.h"
 #include "gui/title_block_page.h"
+#include "gui/toolbar_pages.h"
 #include "gui/window_kind_pages.h"
 #include "plots/curve_style.h"
 
@@ -354,13 +356,19 @@ CPreferencesDefaultSheet::CPreferencesDefaultSheet(QWidget* parent)
     AddGroupPage(new CCirViewPage, kSchematics);
     AddGroupPage(new CTitleBlockPage(PrinterSettings().titleBlock), kSchematics);
     AddGroupPage(new CCTInfoPage(kDocSchematic), kSchematics);
+    // A command gets a button when it has a picture and a menu item of the frame.
+    auto* frame = qobject_cast<CMainFrameWindow*>(parent);
+    const auto hasButton = [frame](int id) { return frame && frame->CommandAction(id) && ShownCommandHasPicture(id); };
+    AddGroupPage(new CWindowToolBarPage(kKindSchematicBar, hasButton), kSchematics);
     AddGroupPage(new CDefaultCircuitColorPage(kDefaultsKindText), kSpiceFiles);
     AddGroupPage(new CCTInfoPage(kDocText), kSpiceFiles);
+    AddGroupPage(new CWindowToolBarPage(kKindTextBar, hasButton), kSpiceFiles);
     AddGroupPage(new CDefaultScalesPage(kDefaultScalesAnalysisTemplate, kDefaultsKindAnalysis), kAnalysisPlots);
     AddGroupPage(new CG2DColorPage(kDefaultsKindAnalysis), kAnalysisPlots);
     AddGroupPage(new CG2DScopePage(nullptr, 0), kAnalysisPlots);
     AddGroupPage(new CFFTPage(records.analysisFft, kFftOwner2D, 0, nullptr, true), kAnalysisPlots);
     AddGroupPage(new CG2DNumericOutputPage(kNumOutDefaultsAnalysisTemplate, kDefaultsKindAnalysis), kAnalysisPlots);
+    AddGroupPage(new CWindowToolBarPage(kKind2DAnalysisBar, hasButton), kAnalysisPlots);
     AddGroupPage(new CG3DColorPage, k3DPlots);
     AddGroupPage(new CG3DFontPage, k3DPlots);
     AddGroupPage(new CDefaultScalesPage(kDefaultScales3DTemplate, kDefaultsKind3D), k3DPlots);

@@ -1731,6 +1731,9 @@ CCircuitFrame* CMainFrameWindow::OpenCircuitFile(const std::string& path)
 void CMainFrameWindow::AddChild(CCircuitFrame* frame)
 {
     mdi_->addSubWindow(frame);
+    // The window's own bar, a copy of its kind's list.
+    new CToolBar2(*frame, dynamic_cast<CTxtFrame*>(frame) ? kKindTextBar : kKindSchematicBar,
+                  [this](int id) { return CommandAction(id); });
     // The area forgets a closed window after its destruction signal: the tabs follow once it has.
     connect(frame, &QObject::destroyed, this, [this] {
         tabs_->Rebuild();
@@ -1952,6 +1955,7 @@ int CMainFrameWindow::OpenTopAnalysis(int kind)
     plots->setProperty("analysisKind", kind);
     analysisFrame_ = plots;
     mdi_->addSubWindow(plots);
+    new CToolBar2(*plots, kKind2DAnalysisBar, [this](int id) { return CommandAction(id); });
     connect(plots, &CG2DFrame::Closed, this, [this] {
         tabs_->Rebuild();
         UpdateCommandStates();

@@ -11,6 +11,8 @@
 #include "gui/num_out_header_page.h"
 #include "gui/numeric_output_page.h"
 #include "gui/scope_page.h"
+#include "gui/toolbar_bars.h"
+#include "gui/toolbar_pages.h"
 #include "gui/waveform_page.h"
 #include "gui/main_frame_window.h"
 #include "plots/g2d_doc.h"
@@ -69,7 +71,11 @@ CPropertyPage2* CG2DPropSheet::CreatePage(G2DSheetPage kind)
     case G2DSheetPage::kScope: return scopePage_ = new CG2DScopePage(&doc_, AnalysisKind());
     case G2DSheetPage::kHeader: return new CG2DNumOutHeaderPage(doc_);
     case G2DSheetPage::kSaveCurves: return new CG2DWaveformPage(doc_, setA_, setB_);
-    // The windows have no tool bars of their own: there is no tool-bar page.
+    case G2DSheetPage::kToolBar: {
+        // The page of the window's own bar (the 2D analysis windows have one).
+        CToolBar2* bar = view_ ? CToolBar2::OfWindow(view_) : nullptr;
+        return bar ? new CWindowToolBarPage(*bar) : nullptr;
+    }
     default: return nullptr;
     }
 }

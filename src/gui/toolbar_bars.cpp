@@ -10,7 +10,10 @@
 #include <QEvent>
 #include <QEnterEvent>
 #include <QGuiApplication>
+#include <QBoxLayout>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QToolBar>
@@ -334,4 +337,102 @@ void CMainToolBars::ReadLayout(const std::string& path, const std::function<void
 bool CMainToolBars::WriteLayout(const std::string& path) const
 {
     return WriteToolBarFile(path, TakeDockState()) == 0;
+}
+
+// ---- CToolBar2 ----
+
+int PrimaryScreenWidth()
+{
+    return ScreenSize().width();
+}
+
+CToolBar2::CToolBar2(QMdiSubWindow& owner, int kind, std::function<QAction*(int)> actionOf)
+    : QToolBar(&owner), owner_(owner), kind_(kind), actionOf_(std::move(actionOf))
+{
+    setObjectName(QString("windowToolBar%1").arg(kind));
+    setIconSize(QSize(16, 16));
+    setMovable(false);
+    setFloatable(false);
+    GetKindToolBarList(kind, PrimaryScreenWidth(), &bar_);
+    CreateBar();
+}
+
+CToolBar2* CToolBar2::OfWindow(const QWidget* inside)
+{
+    for (const QWidget* at = inside; at; at = at->parentWidget())
+        if (auto* window = qobject_cast<const QMdiSubWindow*>(at))
+            return window->findChild<CToolBar2*>(QString(), Qt::FindDirectChildrenOnly);
+    return nullptr;
+}
+
+void CToolBar2::CreateBar()
+{
+    clear();
+    for (QToolButton* old : findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+        if (old->objectName().startsWith("toolButton"))
+            delete old;
+    // A separator is added only between two visible buttons.
+    bool separatorDue = false;
+    bool any = false;
+    for (const ToolBarButton& entry : bar_.list) {
+        if (entry.commandId == 0 && entry.row < 0) {
+            separatorDue = any;
+            continue;
+        }
+        QAction* action = entry.shown && entry.commandId ? actionOf_(entry.commandId) : nullptr;
+        if (!action || !ShownCommandHasPicture(entry.commandId))
+            continue;
+        if (separatorDue)
+            addSeparator();
+        separatorDue = false;
+        any = true;
+        // The button follows the menu item's states and runs it; the item keeps its own look.
+        auto* button = new QToolButton(this);
+        button->setIcon(ShownCommandIcon(entry.commandId));
+        button->setToolTip(TipText(*action));
+        button->setStatusTip(action->statusTip().left(action->statusTip().indexOf('\n')));
+        const auto follow = [button, action] {
+            button->setCheckable(action->isCheckable());
+            button->setChecked(action->isChecked());
+            button->setEnabled(action->isEnabled());
+        };
+        follow();
+        connect(action, &QAction::changed, button, follow);
+        connect(button, &QToolButton::clicked, action, [action, follow] {
+            action->trigger();
+            follow();
+        });
+        button->setObjectName(QString("toolButton%1").arg(entry.commandId));
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setIconSize(iconSize());
+        button->installEventFilter(this);
+        addWidget(button);
+    }
+    // The bar goes into the window's layout before or after the window's own widget.
+    auto* layout = qobject_cast<QBoxLayout*>(owner_.layout());
+    if (!layout) {
+        setVisible(false);
+        return;
+    }
+    layout->removeWidget(this);
+    const bool vertical = bar_.side == kToolBarLeft || bar_.side == kToolBarRight;
+    setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
+    layout->setDirection(vertical ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    const bool before = bar_.side == kToolBarLeft || bar_.side == kToolBarTop;
+    layout->insertWidget(before ? 0 : layout->count(), this);
+    setVisible(any);
+}
+
+QToolButton* CToolBar2::Button(int id) const
+{
+    return findChild<QToolButton*>(QString("toolButton%1").arg(id), Qt::FindDirectChildrenOnly);
+}
+
+bool CToolBar2::eventFilter(QObject* watched, QEvent* event)
+{
+    // The command runs on this window: it becomes the active one before the button takes the press.
+    if (event->type() == QEvent::MouseButtonPress && owner_.mdiArea() && owner_.mdiArea()->activeSubWindow() != &owner_)
+        owner_.mdiArea()->setActiveSubWindow(&owner_);
+    return QToolBar::eventFilter(watched, event);
 }

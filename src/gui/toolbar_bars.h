@@ -5,9 +5,11 @@
 // written back to it.
 #pragma once
 #include "app/toolbar_layout.h"
+#include "gui/button_images.h"
 
 #include <QObject>
 #include <QString>
+#include <QToolBar>
 
 #include <array>
 #include <functional>
@@ -80,3 +82,38 @@ private:
     std::vector<QAction*> buttons_;
     std::vector<QAction*> separators_;
 };
+
+class QMdiSubWindow;
+
+// The tool bar of a document window: a copy of its window kind's button list (app/toolbar_layout.h)
+// taken when the window opens, docked on one side of the window. A button per shown entry whose
+// command has a picture and a menu item, sharing the item's action (its enabled and checked states
+// are the command's); a press first makes the window the active one, so the command runs on it.
+// Separators that would stand alone are left out; a list with no button shows no bar.
+class CToolBar2 : public QToolBar {
+public:
+    CToolBar2(QMdiSubWindow& owner, int kind, std::function<QAction*(int)> actionOf);
+
+    int Kind() const { return kind_; }
+    std::vector<ToolBarButton>& List() { return bar_.list; }
+    int& Side() { return bar_.side; }
+    // Builds the buttons from the list again and docks the bar on its side of the window.
+    void CreateBar();
+    // The button of a command, null when the bar shows none.
+    QToolButton* Button(int id) const;
+    // True when the command gets a button while shown (it has a picture and a menu item).
+    bool HasButton(int id) const { return id != 0 && actionOf_(id) && ShownCommandHasPicture(id); }
+    // The bar of the window a widget lies in; null when that window has none.
+    static CToolBar2* OfWindow(const QWidget* inside);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QMdiSubWindow& owner_;
+    int kind_;
+    std::function<QAction*(int)> actionOf_;
+    CKindToolBar bar_;
+};
+// The width of the primary screen, which the buttons' defaults follow.
+int PrimaryScreenWidth();

@@ -633,6 +633,120 @@ const CPicture kPictures[] = {
          d.Ink(8, 12.5, 8, 15);
      }},
 
+    // The window bars' mouse modes and views.
+    {17561,   // Select mode: an arrow
+     [](CPen& d) {
+         QPainterPath arrow;
+         arrow.moveTo(4, 1.5);
+         arrow.lineTo(4, 13);
+         arrow.lineTo(6.8, 10.2);
+         arrow.lineTo(9, 14.5);
+         arrow.lineTo(10.8, 13.6);
+         arrow.lineTo(8.6, 9.4);
+         arrow.lineTo(12.5, 9.4);
+         arrow.closeSubpath();
+         d.Path(arrow, d.paper, d.ink);
+     }},
+    {17563,   // Text mode
+     [](CPen& d) { d.Text(1, 1, 14, 14, "A", d.ink, 13); }},
+    {17568,   // Line mode
+     [](CPen& d) { d.Ink(2, 13.5, 14, 2.5, 1.4); }},
+    {17569,   // Ellipse mode
+     [](CPen& d) {
+         d.p.setPen(QPen(d.ink, 1.2));
+         d.p.drawEllipse(QRectF(1.5, 4, 13, 8));
+     }},
+    {17570,   // Rectangle mode
+     [](CPen& d) { d.Box(2, 3.5, 12, 9, QColor(), d.ink, 1.2); }},
+    {17571,   // Diamond mode
+     [](CPen& d) { d.Polyline({{8, 1.5}, {14.5, 8}, {8, 14.5}, {1.5, 8}, {8, 1.5}}, d.ink); }},
+    {17572,   // Arc mode
+     [](CPen& d) {
+         QPainterPath arc;
+         arc.arcMoveTo(QRectF(2, 3, 12, 12), 180);
+         arc.arcTo(QRectF(2, 3, 12, 12), 180, -180);
+         d.Path(arc, QColor(), d.ink, 1.3);
+     }},
+    {17578,   // Pie mode
+     [](CPen& d) {
+         QPainterPath pie;
+         pie.moveTo(8, 8);
+         pie.arcTo(QRectF(2, 2, 12, 12), 20, 270);
+         pie.closeSubpath();
+         d.Path(pie, kYellow, d.ink);
+     }},
+    {17573,   // Left brace mode
+     [](CPen& d) { d.Text(1, 0, 14, 15, "{", d.ink, 14); }},
+    {17574,   // Right brace mode
+     [](CPen& d) { d.Text(1, 0, 14, 15, "}", d.ink, 14); }},
+    {17575,   // Both braces mode
+     [](CPen& d) { d.Text(0, 0, 16, 15, "{}", d.ink, 12); }},
+    {17588,   // Polygon mode
+     [](CPen& d) {
+         QPainterPath shape;
+         shape.moveTo(2, 12);
+         shape.lineTo(5, 3);
+         shape.lineTo(11, 2);
+         shape.lineTo(14.5, 9);
+         shape.lineTo(9, 14);
+         shape.closeSubpath();
+         d.Path(shape, kGreen.lighter(150), d.ink);
+     }},
+    {17580,   // Info mode: an "i" in a circle
+     [](CPen& d) {
+         d.p.setPen(QPen(d.ink, 1.0));
+         d.p.setBrush(d.paper);
+         d.p.drawEllipse(QPointF(8, 8), 6.5, 6.5);
+         d.Disc(8, 4.6, 1.1, kBlue);
+         d.Line(8, 7, 8, 12, kBlue, 2.0);
+     }},
+    {17567,   // Help mode: a question mark beside the arrow's tip
+     [](CPen& d) {
+         d.Polyline({{2, 2}, {2, 10}, {4, 8}, {6, 12}}, d.ink, 1.1);
+         d.Text(6, 1, 9, 13, "?", kBlue, 12);
+     }},
+    {17581,   // Horizontal measurement
+     [](CPen& d) {
+         d.Ink(2, 3, 2, 13, 1.0);
+         d.Ink(14, 3, 14, 13, 1.0);
+         d.Line(3, 8, 13, 8, kBlue, 1.2);
+         d.Polyline({{5, 6}, {3, 8}, {5, 10}}, kBlue, 1.2);
+         d.Polyline({{11, 6}, {13, 8}, {11, 10}}, kBlue, 1.2);
+     }},
+    {17582,   // Vertical measurement
+     [](CPen& d) {
+         d.Ink(3, 2, 13, 2, 1.0);
+         d.Ink(3, 14, 13, 14, 1.0);
+         d.Line(8, 3, 8, 13, kBlue, 1.2);
+         d.Polyline({{6, 5}, {8, 3}, {10, 5}}, kBlue, 1.2);
+         d.Polyline({{6, 11}, {8, 13}, {10, 11}}, kBlue, 1.2);
+     }},
+    {17672,   // Toggle the last two modes
+     [](CPen& d) {
+         d.Polyline({{2, 5.5}, {12, 5.5}}, d.ink);
+         d.Polyline({{9.5, 3}, {12.5, 5.5}, {9.5, 8}}, d.ink);
+         d.Polyline({{14, 10.5}, {4, 10.5}}, kBlue);
+         d.Polyline({{6.5, 8}, {3.5, 10.5}, {6.5, 13}}, kBlue);
+     }},
+    {17504,   // Zoom In
+     [](CPen& d) {
+         d.Magnifier(6.5, 6.5, 4.5, d.ink);
+         d.Ink(4.5, 6.5, 8.5, 6.5, 1.3);
+         d.Ink(6.5, 4.5, 6.5, 8.5, 1.3);
+     }},
+    {17505,   // Zoom Out
+     [](CPen& d) {
+         d.Magnifier(6.5, 6.5, 4.5, d.ink);
+         d.Ink(4.5, 6.5, 8.5, 6.5, 1.3);
+     }},
+    {12411,   // Find Component: a part under the magnifier
+     [](CPen& d) {
+         d.Box(1.5, 4, 6, 3, kYellow, d.ink, 0.8);
+         d.Ink(0.5, 5.5, 1.5, 5.5, 0.8);
+         d.Ink(7.5, 5.5, 8.5, 5.5, 0.8);
+         d.Magnifier(9.5, 9, 3.3, d.ink);
+     }},
+
     {17751,   // Help Contents
      [](CPen& d) {
          d.Box(3, 1.5, 10, 13, kBlue, d.ink);

@@ -1,17 +1,20 @@
 #include "gui/toolbar_pages.h"
 
 #include "app/window_settings.h"
+#include "gui/button_images.h"
 #include "gui/command_table.h"
 #include "gui/toolbar_bars.h"
 #include "gui/toolbar_icons.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace toolbar_pages {
@@ -259,3 +262,206 @@ void CPaletteNamesPage::OnCancel()
     palettes.shown = openedShown_;
 }
 
+
+// ---- CWindowToolBarPage ----
+
+namespace toolbar_pages {
+
+// The names of the button groups in the lists of the pages.
+constexpr const char* kGroupNames[] = {"File", "Edit",   "Component", "Windows", "Options", "Analysis", "Design",
+                                       "Help", "Box",    "Mode",      "View",    "Scope",   "Cursor"};
+struct CSideChoice {
+    int id;
+    int side;
+    const char* text;
+};
+constexpr CSideChoice kSides[] = {{kToolBarSideLeft, kToolBarLeft, "Left"},
+              {kToolBarSideTop, kToolBarTop, "Top"},
+              {kToolBarSideRight, kToolBarRight, "Right"},
+              {kToolBarSideBottom, kToolBarBottom, "Bottom"}};
+
+} // namespace toolbar_pages
+
+CWindowToolBarPage::CWindowToolBarPage(CToolBar2& bar)
+    : CPropertyPage2(kWindowToolBarPageTemplate, "Tool Bar"), bar_(&bar), kind_(bar.Kind())
+{
+    hasButton_ = [&bar](int id) { return bar.HasButton(id); };
+    Build();
+}
+
+CWindowToolBarPage::CWindowToolBarPage(int kind, std::function<bool(int)> hasButton)
+    : CPropertyPage2(kWindowToolBarPageTemplate, "Tool Bar"), kind_(kind), hasButton_(std::move(hasButton))
+{
+    Build();
+}
+
+void CWindowToolBarPage::Build()
+{
+    auto* layout = new QGridLayout(this);
+    groups_ = new QListWidget;
+    groups_->setObjectName(QString::number(kToolBarGroupList));
+    groups_->setStatusTip("Groups");
+    buttons_ = new QListWidget;
+    buttons_->setObjectName(QString::number(kToolBarButtonList));
+    buttons_->setIconSize(QSize(16, 16));
+    buttons_->setUniformItemSizes(true);
+    layout->addWidget(groups_, 0, 0, 2, 1);
+    layout->addWidget(buttons_, 0, 1, 2, 1);
+    auto* side = new QVBoxLayout;
+    showButton_ = new QCheckBox("Show Button");
+    showButton_->setObjectName(QString::number(kToolBarShowButton));
+    side->addWidget(showButton_);
+    auto* position = new QGroupBox("Position");
+    auto* positions = new QVBoxLayout(position);
+    for (const auto& entry : kSides) {
+        auto* radio = new QRadioButton(entry.text);
+        radio->setObjectName(QString::number(entry.id));
+        positions->addWidget(radio);
+        connect(radio, &QRadioButton::clicked, this, [this, s = entry.side] {
+            working_.side = s;
+            SetModified(true);
+        });
+    }
+    side->addWidget(position);
+    side->addStretch();
+    const struct {
+        int id;
+        const char* text;
+    } pushes[] = {{kToolBarAllOn, "All On"}, {kToolBarAllOff, "All Off"}, {kToolBarDefault, "&Default"}};
+    for (const auto& push : pushes) {
+        auto* button = new QPushButton(push.text);
+        button->setObjectName(QString::number(push.id));
+        side->addWidget(button);
+    }
+    layout->addLayout(side, 0, 2);
+
+    connect(groups_, &QListWidget::currentRowChanged, this, [this] { FillButtons(); });
+    connect(buttons_, &QListWidget::currentRowChanged, this, [this] { OnButtonSelected(); });
+    connect(buttons_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        if (filling_)
+            return;
+        working_.list[static_cast<size_t>(item->data(Qt::UserRole).toInt())].shown = item->checkState() == Qt::Checked;
+        OnButtonSelected();
+        SetModified(true);
+    });
+    connect(showButton_, &QCheckBox::clicked, this, [this](bool checked) {
+        const QListWidgetItem* item = buttons_->currentItem();
+        if (!item)
+            return;
+        working_.list[static_cast<size_t>(item->data(Qt::UserRole).toInt())].shown = checked;
+        RefreshChecks();
+        SetModified(true);
+    });
+    const auto setAll = [this](bool shown) {
+        for (ToolBarButton& entry : working_.list)
+            entry.shown = shown;
+        RefreshChecks();
+        SetModified(true);
+    };
+    connect(Button(kToolBarAllOn), &QPushButton::clicked, this, [setAll] { setAll(true); });
+    connect(Button(kToolBarAllOff), &QPushButton::clicked, this, [setAll] { setAll(false); });
+    connect(Button(kToolBarDefault), &QPushButton::clicked, this, [this] {
+        // The buttons' defaults for the screen; the side stays as chosen.
+        CKindToolBar defaults;
+        InitKindToolBarList(kind_, PrimaryScreenWidth(), &defaults);
+        for (size_t i = 0; i < working_.list.size() && i < defaults.list.size(); ++i)
+            working_.list[i].shown = defaults.list[i].shown;
+        RefreshChecks();
+        SetModified(true);
+    });
+}
+
+QPushButton* CWindowToolBarPage::Button(int id) const
+{
+    return findChild<QPushButton*>(QString::number(id));
+}
+
+QRadioButton* CWindowToolBarPage::SideButton(int id) const
+{
+    return findChild<QRadioButton*>(QString::number(id));
+}
+
+bool CWindowToolBarPage::Listed(size_t entry) const
+{
+    const ToolBarButton& button = working_.list[entry];
+    return button.commandId != 0 && button.row >= 0 && hasButton_(button.commandId);
+}
+
+void CWindowToolBarPage::OnInitDialog()
+{
+    if (bar_) {
+        working_.list = bar_->List();
+        working_.side = bar_->Side();
+    } else {
+        GetKindToolBarList(kind_, PrimaryScreenWidth(), &working_);
+    }
+    for (const auto& entry : kSides)
+        if (entry.side == (working_.side >= kToolBarLeft && working_.side <= kToolBarBottom ? working_.side : kToolBarTop))
+            SideButton(entry.id)->setChecked(true);
+    for (int group = 0; group < static_cast<int>(std::size(kGroupNames)); ++group) {
+        bool listed = false;
+        for (size_t i = 0; i < working_.list.size() && !listed; ++i)
+            listed = working_.list[i].group == group && Listed(i);
+        if (!listed)
+            continue;
+        auto* item = new QListWidgetItem(kGroupNames[group], groups_);
+        item->setData(Qt::UserRole, group);
+    }
+    const int remembered = WindowSettings().toolBarPageGroup;
+    groups_->setCurrentRow(remembered >= 0 && remembered < groups_->count() ? remembered : 0);
+}
+
+void CWindowToolBarPage::FillButtons()
+{
+    filling_ = true;
+    buttons_->clear();
+    const QListWidgetItem* current = groups_->currentItem();
+    const int group = current ? current->data(Qt::UserRole).toInt() : -1;
+    for (size_t i = 0; i < working_.list.size(); ++i) {
+        if (working_.list[i].group != group || !Listed(i))
+            continue;
+        const int id = working_.list[i].commandId;
+        auto* item = new QListWidgetItem(ShownCommandIcon(id), QString(), buttons_);
+        item->setData(Qt::UserRole, static_cast<int>(i));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(working_.list[i].shown ? Qt::Checked : Qt::Unchecked);
+        item->setSizeHint(QSize(0, kItemHeight));
+        item->setStatusTip(PromptText(id));
+        item->setToolTip(PromptText(id));
+    }
+    filling_ = false;
+    if (buttons_->count() > 0)
+        buttons_->setCurrentRow(0);
+    OnButtonSelected();
+}
+
+void CWindowToolBarPage::OnButtonSelected()
+{
+    const QListWidgetItem* item = buttons_->currentItem();
+    showButton_->setEnabled(item != nullptr);
+    showButton_->setChecked(item && working_.list[static_cast<size_t>(item->data(Qt::UserRole).toInt())].shown);
+}
+
+void CWindowToolBarPage::RefreshChecks()
+{
+    filling_ = true;
+    for (int row = 0; row < buttons_->count(); ++row) {
+        QListWidgetItem* item = buttons_->item(row);
+        item->setCheckState(working_.list[static_cast<size_t>(item->data(Qt::UserRole).toInt())].shown ? Qt::Checked
+                                                                                                      : Qt::Unchecked);
+    }
+    filling_ = false;
+    OnButtonSelected();
+}
+
+void CWindowToolBarPage::OnOK()
+{
+    WindowSettings().toolBarPageGroup = groups_->currentRow();
+    if (bar_) {
+        bar_->List() = working_.list;
+        bar_->Side() = working_.side;
+        bar_->CreateBar();
+        return;
+    }
+    SetKindToolBarList(kind_, working_);
+}

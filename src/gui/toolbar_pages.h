@@ -7,6 +7,7 @@
 #include "gui/property_sheet.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,3 +94,52 @@ private:
     std::array<QCheckBox*, kPaletteCount> shown_{};
 };
 
+
+// The "Tool Bar" page: the buttons and the docking side of one window kind's bar, either of an open
+// window (its own copy of the list, rebuilt on OK) or of the kind's list that new windows get (in
+// the Default Properties sheet; OK makes it the kind's choice, which the settings file keeps).
+// Cancel leaves both as they were.
+constexpr int kWindowToolBarPageTemplate = 10187;
+constexpr int kToolBarSideTop = 20110;
+constexpr int kToolBarSideLeft = 20111;
+constexpr int kToolBarSideRight = 20112;
+constexpr int kToolBarSideBottom = 20113;
+
+class CToolBar2;
+class QRadioButton;
+
+class CWindowToolBarPage : public CPropertyPage2 {
+    Q_OBJECT
+public:
+    // The page of an open window's bar.
+    explicit CWindowToolBarPage(CToolBar2& bar);
+    // The page of a kind's list for new windows; hasButton tells whether a command gets a button.
+    CWindowToolBarPage(int kind, std::function<bool(int)> hasButton);
+
+    void OnOK() override;
+
+    QListWidget* Groups() const { return groups_; }
+    QListWidget* Buttons() const { return buttons_; }
+    QCheckBox* ShowButton() const { return showButton_; }
+    QPushButton* Button(int id) const;
+    QRadioButton* SideButton(int id) const;
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    void Build();
+    void FillButtons();
+    void OnButtonSelected();
+    void RefreshChecks();
+    bool Listed(size_t entry) const;
+
+    CToolBar2* bar_ = nullptr;
+    int kind_;
+    std::function<bool(int)> hasButton_;
+    CKindToolBar working_;
+    QListWidget* groups_ = nullptr;
+    QListWidget* buttons_ = nullptr;
+    QCheckBox* showButton_ = nullptr;
+    bool filling_ = false;
+};

@@ -32,6 +32,8 @@ protected:
     void TearDown() override
     {
         WindowSettings().mainToolBarShown.clear();
+        for (auto& choice : WindowSettings().kindToolBars)
+            choice = {};
         fs::remove_all(dir_);
     }
     std::string Write(const std::string& name, const std::string& text)
@@ -307,6 +309,150 @@ TEST_F(ToolBarLayoutTest, DamagedLayoutFilesAreRefusedWholeAndSayWhy)
     std::string fault;
     EXPECT_EQ(ReadToolBarFile((dir_ / "none.dat").string(), 1280, 1024, &state, &fault), ToolFileRead::kMissing);
     EXPECT_TRUE(fault.empty());
+}
+
+// ---- The window kinds' own bars ----
+
+// The kind's list's entry of a command (the first), or null.
+const ToolBarButton* KindEntry(const CKindToolBar& bar, int id)
+{
+    for (const ToolBarButton& entry : bar.list)
+        if (entry.commandId == id && entry.row >= 0)
+            return &entry;
+    return nullptr;
+}
+
+TEST_F(ToolBarLayoutTest, KindListsHoldTheirEntriesSeparatorsAndDefaults)
+{
+    const struct {
+        int kind;
+        size_t entries;
+        size_t separators;
+        const char* first;
+        const char* last;
+    } cases[] = {
+        {kKindSchematicBar, 132, 23, "FILESAVEASOLD", "ALIGNBOTTOM"},
+        {kKindTextBar, 31, 9, "BOM", "TOLERANCE"},
+        {kKind2DAnalysisBar, 126, 23, "SELECT", "ALIGNBOTTOM"},
+    };
+    for (const auto& c : cases) {
+        CKindToolBar bar;
+        ASSERT_TRUE(InitKindToolBarList(c.kind, 1920, &bar)) << c.kind;
+        EXPECT_EQ(bar.side, kToolBarTop);
+        ASSERT_EQ(bar.list.size(), c.entries) << c.kind;
+        EXPECT_EQ(static_cast<size_t>(std::count_if(bar.list.begin(), bar.list.end(),
+                                                    [](const ToolBarButton& e) { return e.row < 0; })),
+                  c.separators)
+            << c.kind;
+        EXPECT_STREQ(kWindowToolButtons[bar.list.front().row].name, c.first);
+        EXPECT_STREQ(kWindowToolButtons[bar.list.back().row].name, c.last);
+        for (const ToolBarButton& entry : bar.list)
+            if (entry.row >= 0) {
+                EXPECT_EQ(entry.commandId, kWindowToolButtons[entry.row].id);
+                EXPECT_EQ(entry.group, kWindowToolButtons[entry.row].group);
+            }
+    }
+    // Kinds without a window of theirs have no list.
+    CKindToolBar none;
+    for (int kind : {0, 3, 4, 6, 7, 12})
+        EXPECT_FALSE(GetKindToolBarList(kind, 1920, &none)) << kind;
+}
+
+TEST_F(ToolBarLayoutTest, KindDefaultsFollowTheScreenWidthAndTheKindsExceptions)
+{
+    // Below 1024 pixels only the buttons shown at every width, and the exceptions.
+    CKindToolBar narrow;
+    ASSERT_TRUE(InitKindToolBarList(kKindSchematicBar, 800, &narrow));
+    ASSERT_NE(KindEntry(narrow, 17561), nullptr);
+    EXPECT_EQ(KindEntry(narrow, 17561)->shown, 1);   // Select: every width
+    EXPECT_EQ(KindEntry(narrow, 17504)->shown, 1);   // Zoom In: always in schematics
+    EXPECT_EQ(KindEntry(narrow, 17505)->shown, 1);
+    EXPECT_EQ(KindEntry(narrow, 17586)->shown, 1);   // Graphic: always in schematics
+    EXPECT_EQ(KindEntry(narrow, 17502)->shown, 0);   // a view command from 1280 pixels
+    CKindToolBar wide;
+    ASSERT_TRUE(InitKindToolBarList(kKindSchematicBar, 1280, &wide));
+    EXPECT_EQ(KindEntry(wide, 17502)->shown, 1);
+    // In a 2D analysis window Graphic follows its flags, Zoom In its own.
+    const int graphic = KindEntry(narrow, 17586)->row;
+    EXPECT_TRUE(IsKindButtonDefaultVisible(kKindSchematicBar, graphic, 16));
+    EXPECT_EQ(IsKindButtonDefaultVisible(kKind2DAnalysisBar, graphic, 16),
+              IsButtonDefaultVisible(kWindowToolButtons[graphic].flags, 16));
+    EXPECT_FALSE(IsKindButtonDefaultVisible(kKindSchematicBar, -1, 496));
+}
+
+TEST_F(ToolBarLayoutTest, SideNamesReadInAnyCaseAndAnUnknownOneIsLeft)
+{
+    const struct {
+        const char* name;
+        int side;
+    } cases[] = {{"Left", 0}, {"top", 1}, {"RIGHT", 2}, {"Bottom", 3}, {"middle", 0}, {"", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ToolBarSideFromName(c.name), c.side) << c.name;
+    EXPECT_STREQ(ToolBarSideName(1), "Top");
+    EXPECT_STREQ(ToolBarSideName(3), "Bottom");
+    EXPECT_STREQ(ToolBarSideName(4), "");
+    EXPECT_STREQ(ToolBarSideName(-1), "");
+}
+
+TEST_F(ToolBarLayoutTest, KindSectionsWriteTheChoiceAndReadItBackInAnyCase)
+{
+    CKindToolBar bar;
+    ASSERT_TRUE(InitKindToolBarList(kKindTextBar, 1920, &bar));
+    // Nothing chosen yet: the section stays empty.
+    const std::string path = (dir_ / "kind.dat").string();
+    {
+        CSettingsFile file;
+        ASSERT_EQ(file.OpenOutput(path.c_str()), 0);
+        file.WriteSection("Txt Default ToolBar");
+        ASSERT_EQ(ExchangeTxtToolbar(&file), 0);
+        ASSERT_EQ(file.Close(), 0);
+    }
+    EXPECT_EQ(ReadText(path), "[Txt Default ToolBar]\r\n");
+    // The page's choice: Find off, the bar on the right; every button gets a line.
+    for (ToolBarButton& entry : bar.list)
+        if (entry.commandId == 17213)
+            entry.shown = 0;
+    bar.side = kToolBarRight;
+    SetKindToolBarList(kKindTextBar, bar);
+    {
+        CSettingsFile file;
+        ASSERT_EQ(file.OpenOutput(path.c_str()), 0);
+        file.WriteSection("Txt Default ToolBar");
+        ASSERT_EQ(ExchangeTxtToolbar(&file), 0);
+        ASSERT_EQ(file.Close(), 0);
+    }
+    const std::string text = ReadText(path);
+    EXPECT_EQ(text.substr(0, text.find("\r\n", text.find("\r\n") + 2)), "[Txt Default ToolBar]\r\nPos=Right");
+    EXPECT_NE(text.find("\r\nFIND=Off\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nSELECT=On\r\n"), std::string::npos);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 1 + 22);   // section, Pos, 22 buttons
+    // Read back into an empty choice: the same list and side.
+    WindowSettings().kindToolBars[1] = {};
+    {
+        CSettingsFile file;
+        ASSERT_EQ(file.OpenInput(path.c_str()), 0);
+        file.ReadLine();
+        ASSERT_EQ(ExchangeTxtToolbar(&file), 0);
+        file.Close();
+    }
+    CKindToolBar back;
+    ASSERT_TRUE(GetKindToolBarList(kKindTextBar, 1920, &back));
+    EXPECT_EQ(back.side, kToolBarRight);
+    EXPECT_EQ(KindEntry(back, 17213)->shown, 0);
+    EXPECT_EQ(KindEntry(back, 17561)->shown, 1);
+    // Keys in any case; an unknown side is Left, unknown buttons are ignored.
+    WindowSettings().kindToolBars[0] = {};
+    {
+        CSettingsFile file;
+        ASSERT_EQ(file.OpenInput(Write("cir.dat", "[Cir Default ToolBar]\npos=somewhere\nselect=off\nNOSUCH=On\n").c_str()), 0);
+        file.ReadLine();
+        ASSERT_EQ(ExchangeCirToolbar(&file), 0);
+        file.Close();
+    }
+    ASSERT_TRUE(GetKindToolBarList(kKindSchematicBar, 1920, &back));
+    EXPECT_EQ(back.side, kToolBarLeft);
+    EXPECT_EQ(KindEntry(back, 17561)->shown, 0);
+    EXPECT_EQ(KindEntry(back, 17563)->shown, 1);   // not in the file: its default
 }
 
 } // namespace toolbar_layout_test

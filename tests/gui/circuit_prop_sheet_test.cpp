@@ -145,7 +145,7 @@ TEST_F(CircuitPropSheetTest, TheSheetShowsTheSchematicsPagesAndCancelLeavesTheFi
         QStringList captions;
         for (int i = 0; i < tabs->count(); ++i)
             captions << tabs->tabText(i);
-        EXPECT_EQ(captions.join("|").toStdString(), "Color/Font|Default Grid Text|Spice Type|Format|View|Info Page");
+        EXPECT_EQ(captions.join("|").toStdString(), "Color/Font|Default Grid Text|Spice Type|Format|View|Info Page|Tool Bar");
         // Every page edited, then Cancel.
         auto* color = ShowPage<CCirColorFontPage>(sheet, "Color/Font");
         ASSERT_NE(color, nullptr);

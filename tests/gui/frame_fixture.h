@@ -6,13 +6,16 @@
 #include "gui/limits_window.h"
 #include "gui/main_frame_window.h"
 #include "gui/ondrix_app.h"
+#include "gui/toolbar_bars.h"
 #include "../common/test_folder.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,6 +40,17 @@ inline CG2DView* RunAnalysisWindow(CMainFrameWindow& frame, int command)
 inline CG2DView* RunTransientWindow(CMainFrameWindow& frame)
 {
     return RunAnalysisWindow(frame, kCmdTransient);
+}
+
+// The height the window's own tool bar takes above its pages (0 without a shown bar): a test that
+// lays out the pages at a size of its own makes the window that much taller.
+inline int OwnBarHeight(const QWidget& window)
+{
+    const CToolBar2* bar = window.findChild<CToolBar2*>();
+    if (!bar || bar->isHidden() || bar->orientation() != Qt::Horizontal)
+        return 0;
+    const auto* layout = qobject_cast<const QBoxLayout*>(window.layout());
+    return bar->sizeHint().height() + (layout ? std::max(0, layout->spacing()) : 0);
 }
 
 class CFrameFixture : public ::testing::Test {

@@ -549,6 +549,11 @@ protected:
         if (!RunTransientWindow(frame) || !frame.AnalysisWindow()->Splitter())
             return nullptr;
         frame.AnalysisWindow()->showNormal();
+        // The splitter is laid out over the whole of the offscreen screen: the window's own bar
+        // is put away as the panel is.
+        if (auto* bar = frame.AnalysisWindow()->findChild<CToolBar2*>())
+            bar->hide();
+        QApplication::processEvents();
         CPlotSplitter* splitter = frame.AnalysisWindow()->Splitter();
         splitter->resize(800, 600);
         QApplication::processEvents();

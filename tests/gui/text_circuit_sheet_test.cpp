@@ -1,9 +1,10 @@
 // The property sheet of a text circuit's window, driven through the window program: Edit >
-// Properties opens "Properties for <file>" with the pages "Color/Font", "Spice Type" and "Info Page";
-// the colour page lists the text circuit's elements and its "Save Options to File" box; OK gives the
-// document the new colours and dialect as one undo step, and with the box checked a save writes
-// them into the file, where a reopening finds them; "Default" takes the colours of new text
-// windows; the sample is SPICE text in the page's colours (golden pictures); Cancel changes nothing.
+// Properties opens "Properties for <file>" with the pages "Color/Font", "Spice Type", "Info Page" and
+// "Tool Bar" (the window's own bar); the colour page lists the text circuit's elements and its
+// "Save Options to File" box; OK gives the document the new colours and dialect as one undo step,
+// and with the box checked a save writes them into the file, where a reopening finds them;
+// "Default" takes the colours of new text windows; the sample is SPICE text in the page's colours
+// (golden pictures); Cancel changes nothing.
 #include "prop_sheet_steps.h"
 #include "box_answerer.h"
 #include "frame_fixture.h"
@@ -118,7 +119,7 @@ TEST_F(TextCircuitSheetTest, TheSheetShowsTheTextCircuitsPagesAndCancelChangesNo
         QStringList captions;
         for (int i = 0; i < tabs->count(); ++i)
             captions << tabs->tabText(i);
-        EXPECT_EQ(captions.join("|").toStdString(), "Color/Font|Spice Type|Info Page");
+        EXPECT_EQ(captions.join("|").toStdString(), "Color/Font|Spice Type|Info Page|Tool Bar");
         auto* color = ShowPage<CCirColorFontPage>(sheet, "Color/Font");
         ASSERT_NE(color, nullptr);
         QStringList rows;
