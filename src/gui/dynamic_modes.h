@@ -112,6 +112,9 @@ private:
     void OpenNumericOutput();
     // The mode's Optimize dialog on the top schematic: each point a run of the mode.
     void OpenOptimize();
+    // The mode's Stepping dialog on the top schematic: Start, Next and Stop walk its cases, each one
+    // run and shown on the schematic.
+    void OpenStepping();
 
     CMainFrameWindow& frame_;
     QMenu& menu_;
