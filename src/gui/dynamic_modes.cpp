@@ -65,7 +65,7 @@ int Mode()
 
 using namespace dynamic_modes;
 
-int UpdateDynamicAnalysis(CCTDoc& doc)
+int UpdateDynamicAnalysis(CCTDoc& doc, bool stepped)
 {
     if (refreshing || doc.shownRun.computing || WorkspaceState().runningCircuit || Mode() < 0 ||
         doc.documentKind != kDocSchematic)
@@ -73,7 +73,19 @@ int UpdateDynamicAnalysis(CCTDoc& doc)
     refreshing = true;
     // The status pane shows again what it showed before the run's own texts.
     const std::string prompt = GetPresenter().StatusText();
+    // The schematic shows the circuit as it is: the rows of the Stepping dialog step only the
+    // dialog's cases, not the mode's own runs (which would show the last case's values).
+    CG2DDoc* mode = doc.AnalysisDoc(Mode());
+    std::vector<uint32_t> heldFlags;
+    if (mode && !stepped)
+        for (CStepParam& entry : mode->stepEntries) {
+            heldFlags.push_back(entry.flags);
+            entry.flags &= ~kStepInUse;
+        }
     const int status = ShowOperatingPoint(doc);
+    if (mode && !heldFlags.empty())
+        for (size_t i = 0; i < heldFlags.size(); ++i)
+            mode->stepEntries[i].flags = heldFlags[i];
     // A failed run leaves no values; its banner would tell of them.
     ShowDynamicValues(doc, status != kStatusOk);
     GetPresenter().SetStatusText(prompt.c_str());

@@ -624,7 +624,7 @@ void CSteppingDlg::RunCase()
     analysis_.steppingSimultaneous = 1;
     if (!one.temperature.empty())
         analysis_.dynamic.temperature = one.temperature;
-    const int status = UpdateDynamicAnalysis(circuit_);
+    const int status = UpdateDynamicAnalysis(circuit_, true);
     analysis_.stepEntries = heldRows;
     analysis_.steppingSimultaneous = heldSimultaneous;
     analysis_.dynamic.temperature = heldTemperature;

@@ -10,6 +10,7 @@
 #include "golden_compare.h"
 #include "modal_answer.h"
 #include "circuit/circuit_doc.h"
+#include "cirdata/circuit_records.h"
 #include "gui/command_table.h"
 #include "gui/dynamic_limits_dialog.h"
 #include "gui/dynamic_modes.h"
@@ -23,6 +24,8 @@
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
 #include "plots/plot_default_records.h"
+#include "support/attr_kinds.h"
+#include "support/cir_object.h"
 #include "support/status_codes.h"
 
 #include <QApplication>
@@ -130,6 +133,18 @@ public:
             if (!label.part && label.node == "OUT")
                 return std::strtod(label.text.c_str(), nullptr);
         return std::nan("");
+    }
+    void SetR1(const char* value)
+    {
+        for (CLinkNode* link = Doc().circuit.objectList.head; link; link = link->next)
+            if (CCirRecord* part = ObjectOfNode(link); part && part->GetAttrValue(CirAttrKindFromName("PART")) == "R1") {
+                ASSERT_EQ(Doc().SaveUndo("Attribute Change"), kStatusOk);
+                part->SetAttrValue(CirAttrKindFromName("RESISTANCE"), value);
+                Doc().NotifyChanged();
+                QApplication::processEvents();
+                return;
+            }
+        FAIL() << "no R1";
     }
     // The mode menu's Stepping..., the dialog answered by the function.
     bool Stepping(std::function<void(CSteppingDlg&)> answer)
@@ -243,6 +258,50 @@ TEST_F(DynamicSteppingTest, ARangeWalksToItsEndAndCloseKeepsTheRows)
     EXPECT_EQ(Mode().stepEntries[0].from, "1k");
     EXPECT_EQ(Mode().stepEntries[0].to, "3k");
     EXPECT_NE(Doc().UndoRecord(), nullptr);
+    // The mode's own runs are of the circuit as it is (R1 1K), the rows kept for the dialog.
+    EXPECT_NEAR(Out(), 5.0, 1e-6);
+    SetR1("2K");
+    EXPECT_NEAR(Out(), 10.0 / 3.0, 1e-6);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// A temperature row: the Step What list offers "Temperature" alone, the parameter is not chosen,
+// and each case runs at its temperature (the banner tells it); the mode keeps its own temperature.
+TEST_F(DynamicSteppingTest, ATemperatureRowRunsEachCaseAtItsTemperature)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenInDynamicDc();
+    std::vector<std::string> banners;
+    const auto temperatureLine = [this] {
+        for (CLinkNode* link = Doc().circuit.gridTextList.head; link; link = link->next)
+            if (const CCirText* text = GridTextOfNode(link); text && (text->flags & kTextDynamicBanner)) {
+                const size_t at = text->text.find("Temperature=");
+                return at == std::string::npos ? std::string() : text->text.substr(at, text->text.find("\r\n", at) - at);
+            }
+        return std::string();
+    };
+    ASSERT_TRUE(Stepping([&](CSteppingDlg& dialog) {
+        Click(dialog, kStepDlgTemperature);
+        ASSERT_EQ(dialog.StepWhat()->count(), 1);
+        EXPECT_EQ(dialog.StepWhat()->itemText(0).toStdString(), "Temperature");
+        EXPECT_FALSE(dialog.Parameter()->isEnabled());
+        Click(dialog, kStepDlgList);
+        TypeInto(dialog.StepWhat()->lineEdit(), "Temperature");
+        TypeInto(dialog.Field(kStepDlgFrom), "50,100");
+        Click(dialog, kStepDlgYes);
+        Click(dialog, kStepDlgStart);
+        banners.push_back(temperatureLine());
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Temperature=50");
+        Click(dialog, kStepDlgStart);
+        banners.push_back(temperatureLine());
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Temperature=100");
+        // The resistors have no temperature coefficients: the divider stays at 5 V.
+        EXPECT_NEAR(Out(), 5.0, 1e-6);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    }));
+    EXPECT_EQ(banners, (std::vector<std::string>{"Temperature=50", "Temperature=100"}));
+    EXPECT_EQ(Mode().dynamic.temperature, "27");
+    EXPECT_EQ(temperatureLine(), "Temperature=27");
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
