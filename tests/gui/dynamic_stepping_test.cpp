@@ -5,6 +5,8 @@
 // ends the walk, and once the dialog is gone the schematic shows the circuit's own values again.
 // A range that cannot step is refused at its field with its message and nothing runs; Esc leaves
 // the circuit file byte for byte as it was; Close keeps the rows. A golden picture of the dialog.
+// In Dynamic AC, on dynamic_ac.cir, R1 of the RC low-pass stepped at the mode's 1 kHz. The walk's
+// plan refuses simultaneous rows of unequal counts and more cases than a run takes.
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "golden_compare.h"
@@ -362,6 +364,105 @@ TEST_F(DynamicSteppingTest, GoldenPictureOfTheDynamicDialog)
         QTest::keyClick(&dialog, Qt::Key_Escape);
     }));
     golden::ExpectMatchesGolden(picture, "stepping_dialog_dynamic.png", "stepping_dialog_dynamic", {24, 1, 0.002});
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+} // namespace dynamic_stepping_test
+
+namespace dynamic_stepping_test {
+
+// The walk's plan refuses what no walk can take: simultaneous rows of unequal counts, more cases
+// than a run takes; nested rows make every combination with the last row fastest.
+TEST_F(DynamicSteppingTest, TheWalkPlanRefusesUnequalSimultaneousRowsAndTooManyCases)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenInDynamicDc();
+    const auto row = [](const char* name, const char* list) {
+        CStepParam entry;
+        entry.name = name;
+        entry.parameter = "Value";
+        entry.from = list;
+        entry.flags = kStepComponent | kStepList | kStepInUse;
+        return entry;
+    };
+    CSteppingRows rows;
+    rows.rows[0] = row("R1", "1k,2k");
+    rows.rows[1] = row("R2", "1k,2k,3k");
+    CSteppingWalk walk;
+    EXPECT_EQ(PlanSteppingWalk(Doc(), rows, walk).row, -1);
+    EXPECT_EQ(walk.caseCount, 6);
+    const CSteppingCase last = SteppingCaseOf(rows, walk, 5);
+    EXPECT_EQ(last.label, "R1=2000 R2=3000");
+    EXPECT_EQ(last.rows[0].from, "2000");
+    EXPECT_TRUE(last.rows[1].InUse());
+    EXPECT_EQ(SteppingCaseOf(rows, walk, 1).label, "R1=1000 R2=2000");
+    rows.simultaneous = 1;
+    CSteppingFault fault = PlanSteppingWalk(Doc(), rows, walk);
+    EXPECT_EQ(fault.row, 1);
+    EXPECT_EQ(fault.message, "When using simultaneous stepping all cases must have the same number of steps.");
+    EXPECT_EQ(walk.caseCount, 0);
+    rows.simultaneous = 0;
+    rows.rows[0].flags = kStepComponent | kStepLinear | kStepInUse;
+    rows.rows[0].from = "1";
+    rows.rows[0].to = "20000";
+    rows.rows[0].step = "1";
+    fault = PlanSteppingWalk(Doc(), rows, walk);
+    EXPECT_EQ(fault.row, 0);
+    EXPECT_EQ(fault.message, "More than 30000 cases in stepping settings.");
+    EXPECT_EQ(walk.caseCount, 0);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// Dynamic AC: the dialog from its menu walks R1 of the RC low-pass at the mode's 1 kHz; each case
+// shows |V(OUT)| = 1/sqrt(1 + (2 pi f R1 C1)^2) and the caption names the frequency.
+TEST_F(DynamicSteppingTest, DynamicAcWalksR1OfTheLowPassAtItsFrequency)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    path_ = Fixture("dynamic_ac.cir");
+    frame_ = &Open({path_});
+    savedFormat_ = PreferenceRecords().nodeVoltage;
+    PreferenceRecords().nodeVoltage.Set("7E");
+    window_ = dynamic_cast<CCirFrame*>(frame_->TopCircuitFrame());
+    ASSERT_NE(window_, nullptr);
+    frame_->MdiArea().setActiveSubWindow(window_);
+    view_ = qobject_cast<CCirView*>(window_->Pages().widget(0));
+    ASSERT_NE(view_, nullptr);
+    view_->resize(1300, 420);
+    QApplication::processEvents();
+    frame_->UpdateCommandStates();
+    {
+        CModalAnswer<CDynamicLimitDlg> limits([](CDynamicLimitDlg& dialog) { dialog.Button(1)->click(); });
+        frame_->CommandAction(kCmdDynamicAc)->trigger();
+        ASSERT_TRUE(limits.Answered());
+    }
+    const auto magnitude = [this] {
+        for (const CShownLabel& label : ShownLabels(Doc(), view_->Section(), view_->PageIndex()))
+            if (!label.part && label.node == "OUT")
+                return std::strtod(label.text.c_str(), nullptr);
+        return std::nan("");
+    };
+    const auto expected = [](double r) {
+        const double x = 2.0 * 3.14159265358979323846 * 1e3 * r * 1e-6;
+        return 1.0 / std::sqrt(1.0 + x * x);
+    };
+    std::vector<double> shown;
+    std::vector<std::string> captions;
+    ASSERT_TRUE(Stepping([&](CSteppingDlg& dialog) {
+        TypeR1(dialog, kStepDlgList, "1k,2k");
+        Click(dialog, kStepDlgStart);
+        shown.push_back(magnitude());
+        captions.push_back(dialog.windowTitle().toStdString());
+        Click(dialog, kStepDlgStart);
+        shown.push_back(magnitude());
+        captions.push_back(dialog.windowTitle().toStdString());
+        Click(dialog, kStepDlgStop);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    }));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NEAR(shown[0], expected(1e3), 1e-6);
+    EXPECT_NEAR(shown[1], expected(2e3), 1e-6);
+    EXPECT_EQ(captions, (std::vector<std::string>{"R1=1000 Frequency=1000", "R1=2000 Frequency=1000"}));
+    EXPECT_NEAR(magnitude(), expected(1e3), 1e-6);
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
