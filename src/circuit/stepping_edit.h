@@ -57,12 +57,12 @@ std::string SteppingTabText(int row, const CStepParam& entry);
 
 // The names the Step What list offers for a parameter type (kStepComponent: every named part of
 // the circuit; kStepModelParam: "TYPE NAME" of every model of the run; kStepSymbolic: the .define
-// and .param symbols of the run), sorted, each once.
+// and .param symbols of the run; kStepVariable, the dynamic modes' temperature row: "Temperature"
+// alone), sorted, each once.
 std::vector<std::string> SteppingNames(CCTDoc& circuit, uint32_t typeFlag);
-// kStepVariable, the temperature row of the dynamic modes: "Temperature" alone.
-// What the parameter list offers for a name of the type (nothing for the temperature row): a part's attributes and model parameters
+// What the parameter list offers for a name of the type: a part's attributes and model parameters
 // (plots/stepping_plan.h, "Value" while its netlist is not made), a model's numeric parameters,
-// "Value" for a symbol.
+// "Value" for a symbol, nothing for the temperature row.
 std::vector<std::string> SteppingParameters(CCTDoc& circuit, const CG2DDoc& analysis, uint32_t typeFlag,
                                             const std::string& name);
 
