@@ -23,6 +23,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -205,6 +206,9 @@ std::vector<std::string> SteppingNames(CCTDoc& circuit, uint32_t typeFlag)
 {
     std::vector<std::string> names;
     CThread* run = circuit.GetThread();
+    // The dynamic modes' temperature row steps the one quantity.
+    if (typeFlag & kStepVariable)
+        return {"Temperature"};
     if (typeFlag & kStepComponent) {
         for (CLinkNode* node = circuit.circuit.objectList.head; node; node = node->next) {
             const CCirRecord* object = ObjectOfNode(node);
@@ -238,7 +242,7 @@ std::vector<std::string> SteppingParameters(CCTDoc& circuit, const CG2DDoc& anal
                                             const std::string& name)
 {
     const std::string trimmed = TrimmedCopy(name);
-    if (trimmed.empty())
+    if (trimmed.empty() || (typeFlag & kStepVariable))
         return {};
     if (typeFlag & kStepModelParam) {
         const int type = FindModelType(UpperCopy(trimmed.substr(0, trimmed.find(' '))).c_str());
@@ -320,6 +324,108 @@ CSteppingFault CheckSteppingRows(CCTDoc& circuit, const CSteppingRows& rows)
         if (CSteppingFault fault = CheckSteppingRow(circuit, static_cast<int>(i), rows.rows[i]); fault.row >= 0)
             return fault;
     return {};
+}
+
+namespace {
+
+// The values a row steps through: a list's items, or the range from From to To by Step Value (log:
+// the factor between values). 0 or the message id of the field that does not compute.
+int SteppingRowValues(CCTDoc& circuit, const CStepParam& entry, std::vector<double>& values)
+{
+    values.clear();
+    CThread* run = circuit.GetThread();
+    if (entry.flags & kStepList) {
+        for (const std::string& item : entry.ListValues()) {
+            double value = 0.0;
+            if (item.empty())
+                continue;
+            if (!Compute(run, item, &value))
+                return kMsgStepIllegalFrom;
+            values.push_back(value);
+        }
+        return values.empty() ? kMsgStepListEmpty : 0;
+    }
+    double from = 0.0, to = 0.0, step = 0.0;
+    if (!Compute(run, entry.from, &from))
+        return kMsgStepIllegalFrom;
+    if (!Compute(run, entry.to, &to))
+        return kMsgStepIllegalTo;
+    if (!Compute(run, entry.step, &step))
+        return kMsgStepIllegalStep;
+    const bool log = (entry.flags & kStepLog) != 0;
+    return MakeStepValues(log, from, to, ClampStep(log, from, to, step), values);
+}
+
+std::string PrintNumber(const char* format, double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+} // namespace
+
+CSteppingFault PlanSteppingWalk(CCTDoc& circuit, const CSteppingRows& rows, CSteppingWalk& walk)
+{
+    walk = CSteppingWalk{};
+    if (CSteppingFault fault = CheckSteppingRows(circuit, rows); fault.row >= 0)
+        return fault;
+    walk.simultaneous = rows.simultaneous != 0;
+    for (size_t i = 0; i < rows.rows.size(); ++i) {
+        const CStepParam& entry = rows.rows[i];
+        if (!entry.InUse() || TrimmedCopy(entry.name).empty())
+            continue;
+        std::vector<double> values;
+        if (const int id = SteppingRowValues(circuit, entry, values); id != 0) {
+            const CSteppingField field = id == kMsgStepIllegalTo     ? CSteppingField::kTo
+                                         : id == kMsgStepIllegalStep ? CSteppingField::kStepValue
+                                                                     : CSteppingField::kFrom;
+            return Fault(static_cast<int>(i), field, id);
+        }
+        if (walk.simultaneous && !walk.counts.empty() && walk.counts.front() != static_cast<int>(values.size()))
+            return Fault(static_cast<int>(i), CSteppingField::kFrom, kMsgStepCountsDiffer);
+        walk.rows.push_back(static_cast<int>(i));
+        walk.counts.push_back(static_cast<int>(values.size()));
+        walk.values.push_back(std::move(values));
+    }
+    walk.caseCount = walk.rows.empty() ? 0 : StepCaseCount(walk.counts, walk.simultaneous);
+    if (walk.caseCount > kMaxSteppingCases) {
+        CSteppingFault fault = Fault(walk.rows.front(), CSteppingField::kFrom, kMsgStepTooManyCases);
+        if (const size_t at = fault.message.find("%d"); at != std::string::npos)
+            fault.message.replace(at, 2, std::to_string(kMaxSteppingCases));
+        walk = CSteppingWalk{};
+        return fault;
+    }
+    return {};
+}
+
+CSteppingCase SteppingCaseOf(const CSteppingRows& rows, const CSteppingWalk& walk, int caseIndex)
+{
+    CSteppingCase result;
+    result.rows = rows.rows;
+    for (CStepParam& entry : result.rows)
+        entry.flags &= ~kStepInUse;
+    const std::vector<int> positions = StepPositions(walk.counts, walk.simultaneous, caseIndex);
+    for (size_t k = 0; k < walk.rows.size() && k < positions.size(); ++k) {
+        const int row = walk.rows[k];
+        const double value = walk.values[k][static_cast<size_t>(positions[k])];
+        CStepParam& entry = result.rows[static_cast<size_t>(row)];
+        std::string name = SteppingTabText(row, entry);
+        name.erase(0, name.find(':') + 1);
+        if (!result.label.empty())
+            result.label += " ";
+        result.label += name + "=" + PrintNumber("%g", value);
+        if (entry.flags & kStepVariable) {
+            // The temperature is the run's own setting.
+            result.temperature = PrintNumber("%.15g", value);
+            continue;
+        }
+        entry.flags = (entry.flags & ~(kStepLog | kStepLinear)) | kStepList | kStepInUse;
+        entry.from = PrintNumber("%.15g", value);
+        entry.to.clear();
+        entry.step.clear();
+    }
+    return result;
 }
 
 bool EstimateSteppingRange(CCTDoc& circuit, CG2DDoc& analysis, CStepParam& entry)

@@ -57,11 +57,12 @@ std::string SteppingTabText(int row, const CStepParam& entry);
 
 // The names the Step What list offers for a parameter type (kStepComponent: every named part of
 // the circuit; kStepModelParam: "TYPE NAME" of every model of the run; kStepSymbolic: the .define
-// and .param symbols of the run), sorted, each once.
+// and .param symbols of the run; kStepVariable, the dynamic modes' temperature row: "Temperature"
+// alone), sorted, each once.
 std::vector<std::string> SteppingNames(CCTDoc& circuit, uint32_t typeFlag);
 // What the parameter list offers for a name of the type: a part's attributes and model parameters
 // (plots/stepping_plan.h, "Value" while its netlist is not made), a model's numeric parameters,
-// "Value" for a symbol.
+// "Value" for a symbol, nothing for the temperature row.
 std::vector<std::string> SteppingParameters(CCTDoc& circuit, const CG2DDoc& analysis, uint32_t typeFlag,
                                             const std::string& name);
 
@@ -82,6 +83,30 @@ struct CSteppingFault {
 CSteppingFault CheckSteppingRow(CCTDoc& circuit, int row, const CStepParam& entry);
 // The first row of the rows refused.
 CSteppingFault CheckSteppingRows(CCTDoc& circuit, const CSteppingRows& rows);
+
+// The cases of the rows that are stepped, walked one at a time (the dynamic modes' Stepping dialog):
+// the rows in order, each one's values (a list's items, or From to To by Step Value, To last) and
+// the number of cases, nested or simultaneous as the rows say.
+struct CSteppingWalk {
+    std::vector<int> rows;
+    std::vector<std::vector<double>> values;
+    std::vector<int> counts;
+    bool simultaneous = false;
+    long long caseCount = 0;   // 0: nothing is stepped
+};
+// The walk of the rows; a row refused as CheckSteppingRows refuses it, a simultaneous row whose
+// count differs from the first one's (13286), more cases than a run takes (13279).
+CSteppingFault PlanSteppingWalk(CCTDoc& circuit, const CSteppingRows& rows, CSteppingWalk& walk);
+
+// One case of a walk as a run takes it: the rows with every other row off and each walked row a
+// one-item list of its value in the case; the temperature row's value goes into temperature instead
+// (empty without one); label names the values ("R1=2000 Temperature=50").
+struct CSteppingCase {
+    std::array<CStepParam, kStepEntryCount> rows{};
+    std::string temperature;
+    std::string label;
+};
+CSteppingCase SteppingCaseOf(const CSteppingRows& rows, const CSteppingWalk& walk, int caseIndex);
 
 // The range the row's empty fields get around the present value c of what it steps (the part's
 // value, the model parameter, the symbol): integer model parameters a fixed range (LEVEL of OPA,

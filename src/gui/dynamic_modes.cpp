@@ -14,6 +14,7 @@
 #include "gui/page_view.h"
 #include "gui/schematic_window.h"
 #include "gui/slider_window.h"
+#include "gui/stepping_dialog.h"
 #include "gui/text_view.h"
 #include "platform/presenter.h"
 #include "plots/animated_parts.h"
@@ -64,7 +65,7 @@ int Mode()
 
 using namespace dynamic_modes;
 
-int UpdateDynamicAnalysis(CCTDoc& doc)
+int UpdateDynamicAnalysis(CCTDoc& doc, bool stepped)
 {
     if (refreshing || doc.shownRun.computing || WorkspaceState().runningCircuit || Mode() < 0 ||
         doc.documentKind != kDocSchematic)
@@ -72,7 +73,19 @@ int UpdateDynamicAnalysis(CCTDoc& doc)
     refreshing = true;
     // The status pane shows again what it showed before the run's own texts.
     const std::string prompt = GetPresenter().StatusText();
+    // The schematic shows the circuit as it is: the rows of the Stepping dialog step only the
+    // dialog's cases, not the mode's own runs (which would show the last case's values).
+    CG2DDoc* mode = doc.AnalysisDoc(Mode());
+    std::vector<uint32_t> heldFlags;
+    if (mode && !stepped)
+        for (CStepParam& entry : mode->stepEntries) {
+            heldFlags.push_back(entry.flags);
+            entry.flags &= ~kStepInUse;
+        }
     const int status = ShowOperatingPoint(doc);
+    if (mode && !heldFlags.empty())
+        for (size_t i = 0; i < heldFlags.size(); ++i)
+            mode->stepEntries[i].flags = heldFlags[i];
     // A failed run leaves no values; its banner would tell of them.
     ShowDynamicValues(doc, status != kStatusOk);
     GetPresenter().SetStatusText(prompt.c_str());
@@ -173,7 +186,9 @@ bool CDynamicModes::Enabled(int id, bool busy) const
         const CSliderList* list = top ? SliderListInUse(*top) : nullptr;
         return list && !list->sliders.empty();
     }
-    default: return false;   // Stepping of a mode is not part of the program yet
+    // The mode's Stepping dialog on the top schematic.
+    case dynamic_modes::kCmdStepping: return doc != nullptr;
+    default: return false;
     }
 }
 
@@ -203,6 +218,7 @@ int CDynamicModes::Command(int id)
         break;
     case kCmdNumericOutput: OpenNumericOutput(); break;
     case kCmdOptimize: OpenOptimize(); break;
+    case dynamic_modes::kCmdStepping: OpenStepping(); break;
     default: break;
     }
     return kStatusOk;
@@ -287,6 +303,23 @@ void CDynamicModes::OpenLimits()
     }
     // What the dialog left is shown (a walk may have stopped at another pair).
     RefreshViews();
+}
+
+void CDynamicModes::OpenStepping()
+{
+    CCTDoc* top = TopSchematic();
+    CG2DDoc* doc = top && Mode() >= 0 ? top->AnalysisDoc(Mode()) : nullptr;
+    if (!doc)
+        return;
+    frame_.CloseLimits();
+    // The cases step the temperature for their runs; the mode keeps its own.
+    const std::string temperature = doc->dynamic.temperature;
+    DoSteppingDialog(*top, *doc, &frame_, true);
+    doc->dynamic.temperature = temperature;
+    // The values of the circuit as it is, not of the last case.
+    if (Mode() >= 0)
+        RefreshViews();
+    frame_.UpdateCommandStates();
 }
 
 void CDynamicModes::OpenOptimize()

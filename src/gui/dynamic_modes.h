@@ -29,8 +29,10 @@ class QMenu;
 // laid out for the schematic, the banner and a repaint. Nothing without a mode, while the circuit's
 // values are being computed or while a refresh runs already (an edit made while a run pumps the
 // message queue starts no second run). A run that fails has reported in the error window; the
-// circuit then shows no values and no banner. 0 or the status of the run.
-int UpdateDynamicAnalysis(CCTDoc& doc);
+// circuit then shows no values and no banner. The stepped rows of the mode's document step the run
+// only when stepped (a case of the Stepping dialog); otherwise the run is the circuit's own. 0 or
+// the status of the run.
+int UpdateDynamicAnalysis(CCTDoc& doc, bool stepped = false);
 // The circuit's banner composed anew and placed (ComposeDynamicBanner, PlaceDynamicBanner), or
 // removed; the views repaint when it changed.
 void ShowDynamicValues(CCTDoc& doc, bool remove);
@@ -112,6 +114,9 @@ private:
     void OpenNumericOutput();
     // The mode's Optimize dialog on the top schematic: each point a run of the mode.
     void OpenOptimize();
+    // The mode's Stepping dialog on the top schematic: Start, Next and Stop walk its cases, each one
+    // run and shown on the schematic.
+    void OpenStepping();
 
     CMainFrameWindow& frame_;
     QMenu& menu_;

@@ -1,6 +1,11 @@
 #include "gui/stepping_dialog.h"
 
+#include "circuit/circuit_doc.h"
+#include "gui/dynamic_modes.h"
 #include "plots/g2d_doc.h"
+#include "plots/limits_data.h"
+#include "support/status_codes.h"
+#include "support/workspace_state.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -71,9 +76,9 @@ CTabDlg* CTabDlg::CreatePage(QTabBar& tabs, int templateId, QWidget* parent)
     return page;
 }
 
-CSteppingDlg::CSteppingDlg(CCTDoc& circuit, CG2DDoc& analysis, QWidget* parent)
-    : CDialog2(kSteppingTemplate, nullptr, parent), circuit_(circuit), analysis_(analysis),
-      rows_(ReadSteppingRows(analysis))
+CSteppingDlg::CSteppingDlg(CCTDoc& circuit, CG2DDoc& analysis, QWidget* parent, bool dynamic)
+    : CStartNextStopDlg(dynamic ? kSteppingDynamicTemplate : kSteppingTemplate, nullptr, parent), circuit_(circuit),
+      analysis_(analysis), rows_(ReadSteppingRows(analysis)), dynamic_(dynamic)
 {
     setWindowTitle("Stepping");
     setObjectName("stepping");
@@ -88,7 +93,7 @@ CSteppingDlg::CSteppingDlg(CCTDoc& circuit, CG2DDoc& analysis, QWidget* parent)
     layout->addWidget(tabs_);
 
     // The page.
-    page_ = CTabDlg::CreatePage(*tabs_, kSteppingPageTemplate, this);
+    page_ = CTabDlg::CreatePage(*tabs_, dynamic_ ? kSteppingDynamicPageTemplate : kSteppingPageTemplate, this);
     auto* grid = new QGridLayout(page_);
     auto* whatLabel = new QLabel("&Step What", page_);
     what_ = new QComboBox(page_);
@@ -134,6 +139,8 @@ CSteppingDlg::CSteppingDlg(CCTDoc& circuit, CG2DDoc& analysis, QWidget* parent)
     AddRadio(*type, *typeLayout, kStepDlgComponent, "Component");
     AddRadio(*type, *typeLayout, kStepDlgModel, "Model");
     AddRadio(*type, *typeLayout, kStepDlgSymbolic, "Symbolic");
+    if (dynamic_)
+        AddRadio(*type, *typeLayout, kStepDlgTemperature, "Temperature");
     groups->addWidget(stepIt);
     groups->addWidget(method);
     groups->addWidget(type);
@@ -157,18 +164,29 @@ CSteppingDlg::CSteppingDlg(CCTDoc& circuit, CG2DDoc& analysis, QWidget* parent)
     auto* buttons = new QVBoxLayout;
     auto* allOn = AddButton(*this, *buttons, kStepDlgAllOn, "All On");
     auto* allOff = AddButton(*this, *buttons, kStepDlgAllOff, "All Off");
+    if (dynamic_) {
+        start_ = AddButton(*this, *buttons, kStepDlgStart, "Start");
+        stop_ = AddButton(*this, *buttons, kStepDlgStop, "Stop");
+    }
     auto* defaults = AddButton(*this, *buttons, kStepDlgDefault, "Default");
     bottom->addLayout(buttons);
     auto* closing = new QVBoxLayout;
-    auto* ok = AddButton(*this, *closing, 1, "&OK");
-    ok->setDefault(true);
-    auto* cancel = AddButton(*this, *closing, 2, "&Cancel");
+    if (dynamic_) {
+        auto* close = AddButton(*this, *closing, kStepDlgClose, "&Close");
+        connect(close, &QPushButton::clicked, this, [this] { OnClose(); });
+        connect(start_, &QPushButton::clicked, this, [this] { Start(); });
+        connect(stop_, &QPushButton::clicked, this, [this] { Stop(); });
+    } else {
+        auto* ok = AddButton(*this, *closing, 1, "&OK");
+        ok->setDefault(true);
+        auto* cancel = AddButton(*this, *closing, 2, "&Cancel");
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    }
     auto* help = AddButton(*this, *closing, 9, "&Help...");
     bottom->addLayout(closing);
     layout->addLayout(bottom);
 
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, &CDialog2::OnHelp);
     connect(allOn, &QPushButton::clicked, this, [this] { AllRows(true); });
     connect(allOff, &QPushButton::clicked, this, [this] { AllRows(false); });
@@ -188,8 +206,9 @@ CSteppingDlg::CSteppingDlg(CCTDoc& circuit, CG2DDoc& analysis, QWidget* parent)
     connect(what_->lineEdit(), &QLineEdit::editingFinished, this, [this] { StepWhatChanged(); });
     connect(parameter_, &QComboBox::activated, this, [this] { ParameterChanged(); });
     connect(parameter_->lineEdit(), &QLineEdit::editingFinished, this, [this] { ParameterChanged(); });
-    for (const int id : {kStepDlgComponent, kStepDlgModel, kStepDlgSymbolic})
-        connect(Radio(id), &QRadioButton::toggled, this, [this](bool on) {
+    for (const int id : {kStepDlgComponent, kStepDlgModel, kStepDlgSymbolic, kStepDlgTemperature})
+        if (Radio(id))
+            connect(Radio(id), &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 TypeChosen();
         });
@@ -206,6 +225,7 @@ CSteppingDlg::CSteppingDlg(CCTDoc& circuit, CG2DDoc& analysis, QWidget* parent)
                 return;
             StoreShown();
             RefreshImages();
+            UpdateStartEnabled();
         });
 
     // The circuit without symbols offers no Symbolic type.
@@ -218,6 +238,12 @@ CSteppingDlg::CSteppingDlg(CCTDoc& circuit, CG2DDoc& analysis, QWidget* parent)
     ShowRow(selected);
     Radio(rows_.simultaneous ? kStepDlgSimultaneous : kStepDlgNested)->setChecked(true);
     RememberTexts();
+    if (dynamic_) {
+        savedTitle = "Stepping";
+        savedStartText = "Start";
+        waitBetweenSteps = 1;
+        SetWalkControls(false);
+    }
     // The size at creation is the smallest; the height does not grow (the page keeps its size).
     const QSize created(std::max(560, layout->minimumSize().width()), layout->sizeHint().height());
     resize(created);
@@ -225,9 +251,19 @@ CSteppingDlg::CSteppingDlg(CCTDoc& circuit, CG2DDoc& analysis, QWidget* parent)
     setMaximumHeight(created.height());
 }
 
+void CSteppingDlg::OnInitDialog()
+{
+    CStartNextStopDlg::OnInitDialog();
+    if (!dynamic_)
+        return;
+    startButtonId = kStepDlgStart;
+    SetOpenStartNextStopDialog(this);
+    start_->setFocus();
+}
+
 QWidget* CSteppingDlg::Control(int id) const
 {
-    if (id == kSteppingPageTemplate)
+    if (id == kSteppingPageTemplate || id == kSteppingDynamicPageTemplate)
         return page_;
     return findChild<QWidget*>(IdName(id));
 }
@@ -251,6 +287,8 @@ const CSteppingRows& CSteppingDlg::Rows()
 
 uint32_t CSteppingDlg::TypeFlag() const
 {
+    if (dynamic_ && Radio(kStepDlgTemperature)->isChecked())
+        return kStepVariable;
     return Radio(kStepDlgComponent)->isChecked() ? kStepComponent
            : Radio(kStepDlgModel)->isChecked()   ? kStepModelParam
                                                  : kStepSymbolic;
@@ -303,10 +341,13 @@ void CSteppingDlg::ShowRow(int row)
     uint32_t type = entry.flags & (kStepComponent | kStepModelParam | kStepSymbolic);
     if ((type & kStepSymbolic) && !Radio(kStepDlgSymbolic)->isEnabled())
         type = kStepComponent;
-    Radio((type & kStepComponent) || type == 0 ? kStepDlgComponent
-          : (type & kStepModelParam)           ? kStepDlgModel
-                                               : kStepDlgSymbolic)
-        ->setChecked(true);
+    if (dynamic_ && (entry.flags & kStepVariable))
+        Radio(kStepDlgTemperature)->setChecked(true);
+    else
+        Radio((type & kStepComponent) || type == 0 ? kStepDlgComponent
+              : (type & kStepModelParam)           ? kStepDlgModel
+                                                   : kStepDlgSymbolic)
+            ->setChecked(true);
     UpdateMethodControls();
     FillStepWhat(entry.name);
     FillParameters(entry.parameter);
@@ -339,7 +380,7 @@ void CSteppingDlg::UpdateMethodControls()
         control->setEnabled(!list);
     fromLabel_->setText(list ? QString("&List") : fromLabelText_);
     // A symbol or a temperature has no parameter to choose.
-    parameter_->setEnabled(!Radio(kStepDlgSymbolic)->isChecked());
+    parameter_->setEnabled(!Radio(kStepDlgSymbolic)->isChecked() && TypeFlag() != kStepVariable);
 }
 
 void CSteppingDlg::FillStepWhat(const std::string& name)
@@ -482,6 +523,7 @@ void CSteppingDlg::AllRows(bool on)
     }
     ShowRow(shown_);
     RefreshImages();
+    UpdateStartEnabled();
 }
 
 void CSteppingDlg::ShowFault(const CSteppingFault& fault)
@@ -516,8 +558,109 @@ void CSteppingDlg::OnOK()
     CDialog2::OnOK();
 }
 
-int DoSteppingDialog(CCTDoc& circuit, CG2DDoc& analysis, QWidget* parent)
+// ---- the dynamic modes' walk ----
+
+void CSteppingDlg::UpdateStartEnabled()
 {
-    CSteppingDlg dialog(circuit, analysis, parent);
+    if (!dynamic_ || Walking())
+        return;
+    // Start only while some row is stepped.
+    StoreShown();
+    bool some = false;
+    for (const CStepParam& row : rows_.rows)
+        some = some || (row.InUse() && !row.name.empty());
+    start_->setEnabled(some);
+}
+
+void CSteppingDlg::SetWalkControls(bool walking)
+{
+    for (const int id : {kStepDlgTabs, kSteppingDynamicPageTemplate, 18127, kStepDlgAllOn, kStepDlgAllOff, kStepDlgDefault})
+        if (QWidget* control = Control(id))
+            control->setEnabled(!walking);
+    stop_->setEnabled(walking);
+    if (walking)
+        start_->setEnabled(true);
+    else
+        UpdateStartEnabled();
+}
+
+void CSteppingDlg::Start()
+{
+    if (!dynamic_)
+        return;
+    if (Walking()) {
+        // Next: the following case, the walk's end after the last.
+        nextRequested = 1;
+        if (++caseIndex_ >= walk_.caseCount) {
+            Stop();
+            return;
+        }
+        RunCase();
+        return;
+    }
+    const CSteppingRows& rows = Rows();
+    if (const CSteppingFault fault = PlanSteppingWalk(circuit_, rows, walk_); fault.row >= 0) {
+        ShowFault(fault);
+        return;
+    }
+    message_->clear();
+    if (walk_.caseCount <= 0)
+        return;
+    nextRequested = 0;
+    caseIndex_ = 0;
+    start_->setText("Next");
+    SetWalkControls(true);
+    RunCase();
+}
+
+void CSteppingDlg::RunCase()
+{
+    const CSteppingCase one = SteppingCaseOf(rows_, walk_, caseIndex_);
+    // The document steps the case for this run only; its rows, way and temperature come back.
+    const std::array<CStepParam, kStepEntryCount> heldRows = analysis_.stepEntries;
+    const int32_t heldSimultaneous = analysis_.steppingSimultaneous;
+    const std::string heldTemperature = analysis_.dynamic.temperature;
+    analysis_.stepEntries = one.rows;
+    analysis_.steppingSimultaneous = 1;
+    if (!one.temperature.empty())
+        analysis_.dynamic.temperature = one.temperature;
+    const int status = UpdateDynamicAnalysis(circuit_, true);
+    analysis_.stepEntries = heldRows;
+    analysis_.steppingSimultaneous = heldSimultaneous;
+    analysis_.dynamic.temperature = heldTemperature;
+    if (status != kStatusOk) {
+        // The run has reported why; the walk ends there.
+        Stop();
+        return;
+    }
+    QString caption = Text(one.label);
+    if (WorkspaceState().dynamicMode.mode == kDynamicAc)
+        caption += QString(" Frequency=%1").arg(circuit_.shownRun.frequency, 0, 'g', 6);
+    setWindowTitle(caption);
+    start_->setFocus();
+}
+
+void CSteppingDlg::Stop()
+{
+    if (!dynamic_)
+        return;
+    caseIndex_ = -1;
+    walk_ = CSteppingWalk{};
+    setWindowTitle(Text(savedTitle));
+    start_->setText(Text(savedStartText));
+    nextRequested = 1;
+    SetWalkControls(false);
+}
+
+void CSteppingDlg::OnClose()
+{
+    if (Walking())
+        Stop();
+    OnOK();
+}
+
+int DoSteppingDialog(CCTDoc& circuit, CG2DDoc& analysis, QWidget* parent, bool dynamic)
+{
+    CSteppingDlg dialog(circuit, analysis, parent, dynamic);
     return dialog.DoModal();
 }

@@ -9,11 +9,18 @@
 //   CSteppingDlg dialog(circuit, analysis, parent);
 //   dialog.DoModal();   // OK: the rows in the document, the circuit changed (when they differ)
 //
+// In Dynamic AC and Dynamic DC the dialog (template 271) also offers "Temperature" as a parameter
+// type and walks the stepped cases itself: "Start" checks the rows, gives every stepped quantity its
+// first value and runs the mode (the schematic shows the case's values, the caption names the case),
+// the button then reads "Next" and takes the next values, and "Stop" (or the last case passed) ends
+// the walk. The rows stay the dialog's until "&Close", which stores them as OK does; Esc or the
+// close box keeps the document as it was.
+//
 // The page is a CTabDlg, the program's child dialog shown inside a tab control: its controls are
 // the owning dialog's to connect.
 #pragma once
 #include "circuit/stepping_edit.h"
-#include "gui/dialog_base.h"
+#include "gui/dynamic_limits_dialog.h"
 
 #include <string>
 #include <vector>
@@ -23,12 +30,19 @@ class CG2DDoc;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QTabBar;
 
 // Control ids (object names "step" and the id).
 constexpr int kSteppingTemplate = 18100;
 constexpr int kSteppingPageTemplate = 18099;
+constexpr int kSteppingDynamicTemplate = 271;
+constexpr int kSteppingDynamicPageTemplate = 272;
+constexpr int kStepDlgTemperature = 18112;   // the dynamic modes' page only
+constexpr int kStepDlgStart = 18122;
+constexpr int kStepDlgStop = 18123;
+constexpr int kStepDlgClose = 23;
 constexpr int kStepDlgTabs = 18118;
 constexpr int kStepDlgWhat = 18101;
 constexpr int kStepDlgParameter = 18102;
@@ -63,10 +77,11 @@ public:
     static CTabDlg* CreatePage(QTabBar& tabs, int templateId, QWidget* parent);
 };
 
-class CSteppingDlg : public CDialog2 {
+class CSteppingDlg : public CStartNextStopDlg {
     Q_OBJECT
 public:
-    CSteppingDlg(CCTDoc& circuit, CG2DDoc& analysis, QWidget* parent);
+    // dynamic: the dialog of the dynamic mode that is on, whose document is analysis.
+    CSteppingDlg(CCTDoc& circuit, CG2DDoc& analysis, QWidget* parent, bool dynamic = false);
 
     QWidget* Control(int id) const;
     QTabBar* Tabs() const { return tabs_; }
@@ -80,9 +95,28 @@ public:
     const CSteppingRows& Rows();
     int RowShown() const { return shown_; }
 
+    bool Dynamic() const { return dynamic_; }
+    // Whether a walk of the cases is under way (dynamic modes).
+    bool Walking() const { return caseIndex_ >= 0; }
+    int CaseIndex() const { return caseIndex_; }
+    long long CaseCount() const { return walk_.caseCount; }
+
     void OnOK() override;
+    // Dynamic modes: Start, and Next once a walk is under way; Stop ends the walk.
+    void Start() override;
+    void Stop() override;
+
+protected:
+    void OnInitDialog() override;
 
 private:
+    // The dynamic modes' walk: the case's values into the mode's document for one run, the run shown
+    // on the schematic, the document's rows and temperature given back.
+    void RunCase();
+    void SetWalkControls(bool walking);
+    void UpdateStartEnabled();
+    // "&Close": a walk is stopped, the rows stored as OK stores them.
+    void OnClose();
     // Exchange: the controls into the row shown (mode 2), and the row of the selected tab into the
     // controls (mode 3).
     void StoreShown();
@@ -126,8 +160,14 @@ private:
     QLineEdit* to_ = nullptr;
     QLineEdit* value_ = nullptr;
     QLabel* message_ = nullptr;
+    // The dynamic modes.
+    bool dynamic_ = false;
+    QPushButton* start_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    CSteppingWalk walk_;
+    int caseIndex_ = -1;   // the case shown; -1 no walk
 };
 
-// The Stepping dialog of the analysis document, modal; the dialog's result (QDialog::Accepted after
-// OK).
-int DoSteppingDialog(CCTDoc& circuit, CG2DDoc& analysis, QWidget* parent);
+// The Stepping dialog of the analysis document, modal (dynamic: of the dynamic mode that is on, whose
+// document it is); the dialog's result (QDialog::Accepted after OK or Close).
+int DoSteppingDialog(CCTDoc& circuit, CG2DDoc& analysis, QWidget* parent, bool dynamic = false);
