@@ -306,8 +306,21 @@ void PlaceWindowOnScreen(QWidget* window, WinPoint* pos, const WinRect* rect)
                                     : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect());
         if (rect && rect->left != -1)
             ResizeFrame(window, *rect);
-        if (!around.isEmpty())
-            window->move(around.center() - QPoint(window->width() / 2, window->height() / 2));
+        if (around.isEmpty())
+            return;
+        // Centred, but kept on the screen it is centred on: a dialog larger than its parent (or a
+        // parent near an edge) opened with its title bar off the screen, and the place it was
+        // then saved at, off every screen, sent the next opening back to the centre.
+        QPoint corner = around.center() - QPoint(window->width() / 2, window->height() / 2);
+        const QScreen* screen = QGuiApplication::screenAt(around.center());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect area = screen->availableGeometry();
+            corner.setX(std::max(area.left(), std::min(corner.x(), area.right() + 1 - window->width())));
+            corner.setY(std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - window->height())));
+        }
+        window->move(corner);
         return;
     }
     if (position == pos)

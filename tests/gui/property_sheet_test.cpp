@@ -231,6 +231,29 @@ TEST(DialogBaseTest, ASavedPointIsUsedOnlyWhenAScreenShowsIt)
     }
 }
 
+// A dialog centred on a parent narrower or shorter than itself stays on the screen: its corner
+// is never left of or above the screen's work area, whatever its size, so the place it is saved
+// at is the same at every opening.
+TEST(DialogBaseTest, ACentredDialogLargerThanItsParentStaysOnTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget parent;
+    parent.setGeometry(area.left() + 10, area.top() + 10, 200, 150);
+    parent.show();
+    for (const QSize size : {QSize(area.width() + 60, 100), QSize(300, area.height() + 40), QSize(120, 80)}) {
+        WinPoint saved{-1, -1};
+        {
+            CDialog2 dialog(0, &saved, &parent);
+            dialog.resize(size);
+            dialog.RestorePosition();
+            EXPECT_GE(dialog.x(), area.left()) << size.width() << "x" << size.height();
+            EXPECT_GE(dialog.y(), area.top()) << size.width() << "x" << size.height();
+            if (size.width() < 200)
+                EXPECT_EQ(dialog.x(), parent.frameGeometry().center().x() - size.width() / 2);
+        }
+    }
+}
+
 TEST(DialogBaseTest, ADialogReappearsWhereItWasLeft)
 {
     WinPoint saved{-1, -1};
