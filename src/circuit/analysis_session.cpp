@@ -1,16 +1,18 @@
 #include "circuit/analysis_session.h"
 
 #include "circuit/circuit_doc.h"
+#include "netlist/analysis_commands.h"
+#include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
 #include "plots/run_dispatch.h"
 #include "support/status_codes.h"
 
-void CloseAnalysis(CCTDoc& circuit)
+void CloseAnalysis(CCTDoc& circuit, int keepText)
 {
     if (!circuit.currentAnalysisDoc)
         return;
     FreeExpressionStates(*circuit.currentAnalysisDoc);
-    circuit.closeallanalysisports(1);
+    circuit.closeallanalysisports(keepText);
 }
 
 CAnalysisSession::~CAnalysisSession()
@@ -54,4 +56,24 @@ void CAnalysisSession::Close()
     closed_ = true;
     analysis_ = nullptr;
     CloseAnalysis(circuit_);
+}
+
+void CAnalysisSession::NoteLimitsText()
+{
+    circuit_.limitsTextAtOpen.reset();
+    CThread* main = circuit_.GetThread();
+    if (closed_ || !analysis_ || circuit_.documentKind != kDocText || !main || !main->analysisTextPage)
+        return;
+    std::string text = main->analysisTextPage->GetText();
+    if (main->RewriteAnalysisCommands(text) == kStatusOk)
+        circuit_.limitsTextAtOpen = std::move(text);
+}
+
+void CAnalysisSession::ReturnToEditing()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    analysis_ = nullptr;
+    CloseAnalysis(circuit_, 0);
 }

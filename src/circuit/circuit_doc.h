@@ -21,6 +21,7 @@
 #include <list>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -141,9 +142,12 @@ public:
     // kind (of the dynamic mode while one is on) the current one.
     void SelectAnalysisDoc(int section, int kind);
     // Ends the open analysis: releases the run data of every run slot in use and, with keepText 0, a
-    // text circuit gets its analysis statements rewritten from the limits. Nothing without an open
-    // analysis.
+    // text circuit gets its analysis statements rewritten from the limits (left as they are while
+    // the limits still write limitsTextAtOpen). Nothing without an open analysis.
     void closeallanalysisports(int keepText);
+    // A text circuit's text page as the limits of the open analysis rewrote it when its window
+    // opened; none when it was not taken (the text is then always rewritten).
+    std::optional<std::string> limitsTextAtOpen;
 
     std::string fileName;                      // name and extension of the document's file
     bool changed = false;                      // changed since it was read or saved
