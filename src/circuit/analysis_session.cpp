@@ -7,6 +7,9 @@
 #include "plots/run_dispatch.h"
 #include "support/status_codes.h"
 
+#include <optional>
+#include <string>
+
 void CloseAnalysis(CCTDoc& circuit, int keepText)
 {
     if (!circuit.currentAnalysisDoc)
@@ -14,6 +17,23 @@ void CloseAnalysis(CCTDoc& circuit, int keepText)
     FreeExpressionStates(*circuit.currentAnalysisDoc);
     circuit.closeallanalysisports(keepText);
 }
+
+namespace {
+
+// A text circuit's text page as the limits of its open analysis rewrite it; none for a schematic,
+// without a text page or when the rewrite fails.
+std::optional<std::string> LimitsText(CCTDoc& circuit)
+{
+    CThread* main = circuit.GetThread();
+    if (circuit.documentKind != kDocText || !main || !main->analysisTextPage)
+        return std::nullopt;
+    std::string text = main->analysisTextPage->GetText();
+    if (main->RewriteAnalysisCommands(text) != kStatusOk)
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
 
 CAnalysisSession::~CAnalysisSession()
 {
@@ -45,8 +65,14 @@ int CAnalysisSession::Rerun()
 {
     if (closed_ || !analysis_)
         return status_;
+    // A run sets limits of its own (the ranges it scaled, the rows it drew): limits the user has
+    // not edited yet still leave the text as it is after it.
+    const bool unedited = circuit_.limitsTextAtOpen && LimitsText(circuit_) == circuit_.limitsTextAtOpen;
     status_ = kStatusOk;
-    return Run();
+    Run();
+    if (unedited)
+        circuit_.limitsTextAtOpen = LimitsText(circuit_);
+    return status_;
 }
 
 void CAnalysisSession::Close()
@@ -61,12 +87,8 @@ void CAnalysisSession::Close()
 void CAnalysisSession::NoteLimitsText()
 {
     circuit_.limitsTextAtOpen.reset();
-    CThread* main = circuit_.GetThread();
-    if (closed_ || !analysis_ || circuit_.documentKind != kDocText || !main || !main->analysisTextPage)
-        return;
-    std::string text = main->analysisTextPage->GetText();
-    if (main->RewriteAnalysisCommands(text) == kStatusOk)
-        circuit_.limitsTextAtOpen = std::move(text);
+    if (!closed_ && analysis_)
+        circuit_.limitsTextAtOpen = LimitsText(circuit_);
 }
 
 void CAnalysisSession::ReturnToEditing()

@@ -5,6 +5,7 @@
 #include "box_answerer.h"
 #include "limits_fixture.h"
 
+#include "gui/text_edit_history.h"
 #include "gui/text_view.h"
 #include "text/txt_doc.h"
 
