@@ -20,16 +20,27 @@ void CloseAnalysis(CCTDoc& circuit, int keepText)
 
 namespace {
 
-// A text circuit's text page as the limits of its open analysis rewrite it; none for a schematic,
-// without a text page or when the rewrite fails.
-std::optional<std::string> LimitsText(CCTDoc& circuit)
+// The page as the limits of the circuit's open analysis rewrite it; none when the rewrite fails.
+std::optional<std::string> Written(CCTDoc& circuit, std::string page)
+{
+    CThread* main = circuit.GetThread();
+    if (!main || main->RewriteAnalysisCommands(page) != kStatusOk)
+        return std::nullopt;
+    return page;
+}
+
+// A text circuit's text page and what the limits of its open analysis make of it; none for a
+// schematic, without a text page or when the rewrite fails.
+std::optional<CCTDoc::CLimitsText> LimitsText(CCTDoc& circuit)
 {
     CThread* main = circuit.GetThread();
     if (circuit.documentKind != kDocText || !main || !main->analysisTextPage)
         return std::nullopt;
-    std::string text = main->analysisTextPage->GetText();
-    if (main->RewriteAnalysisCommands(text) != kStatusOk)
+    CCTDoc::CLimitsText text{main->analysisTextPage->GetText(), {}};
+    std::optional<std::string> written = Written(circuit, text.page);
+    if (!written)
         return std::nullopt;
+    text.written = std::move(*written);
     return text;
 }
 
@@ -67,11 +78,16 @@ int CAnalysisSession::Rerun()
         return status_;
     // A run sets limits of its own (the ranges it scaled, the rows it drew): limits the user has
     // not edited yet still leave the text as it is after it.
-    const bool unedited = circuit_.limitsTextAtOpen && LimitsText(circuit_) == circuit_.limitsTextAtOpen;
+    std::optional<CCTDoc::CLimitsText>& atOpen = circuit_.limitsTextAtOpen;
+    const bool unedited = atOpen && Written(circuit_, atOpen->page) == atOpen->written;
     status_ = kStatusOk;
     Run();
-    if (unedited)
-        circuit_.limitsTextAtOpen = LimitsText(circuit_);
+    if (unedited && atOpen) {
+        if (std::optional<std::string> written = Written(circuit_, atOpen->page))
+            atOpen->written = std::move(*written);
+        else
+            atOpen.reset();
+    }
     return status_;
 }
 

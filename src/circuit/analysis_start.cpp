@@ -284,9 +284,11 @@ void CCTDoc::closeallanalysisports(int keepText)
     if (keepText == 0 && documentKind == kDocText) {
         // Limits that write what they wrote when the window opened were not changed: the text
         // stays byte for byte as the user wrote it.
-        std::string now = main->analysisTextPage ? main->analysisTextPage->GetText() : std::string();
-        const bool unchanged = limitsTextAtOpen && main->analysisTextPage &&
-                               main->RewriteAnalysisCommands(now) == kStatusOk && now == *limitsTextAtOpen;
+        // (The page as it was then: edits of the text while the analysis was open are no change
+        // of the limits.)
+        std::string now = limitsTextAtOpen ? limitsTextAtOpen->page : std::string();
+        const bool unchanged = limitsTextAtOpen && main->RewriteAnalysisCommands(now) == kStatusOk &&
+                               now == limitsTextAtOpen->written;
         if (!unchanged)
             main->WriteAnalysisCommands();
     }

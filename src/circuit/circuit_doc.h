@@ -143,11 +143,16 @@ public:
     void SelectAnalysisDoc(int section, int kind);
     // Ends the open analysis: releases the run data of every run slot in use and, with keepText 0, a
     // text circuit gets its analysis statements rewritten from the limits (left as they are while
-    // the limits still write limitsTextAtOpen). Nothing without an open analysis.
+    // the limits still write the same of limitsTextAtOpen's page). Nothing without an open
+    // analysis.
     void closeallanalysisports(int keepText);
-    // A text circuit's text page as the limits of the open analysis rewrote it when its window
-    // opened; none when it was not taken (the text is then always rewritten).
-    std::optional<std::string> limitsTextAtOpen;
+    // A text circuit's text page when the window of its open analysis opened, and that page as the
+    // limits rewrote it then; none when it was not taken (the text is then always rewritten).
+    struct CLimitsText {
+        std::string page;
+        std::string written;
+    };
+    std::optional<CLimitsText> limitsTextAtOpen;
 
     std::string fileName;                      // name and extension of the document's file
     bool changed = false;                      // changed since it was read or saved
