@@ -7,6 +7,9 @@
 //   session.Rerun()              Run again after a run that failed (the limits were mended)
 //   session.RunStep(step)        any other step of the started analysis (step(CG2DDoc&) -> status)
 //   session.Close()              CCTDoc::closeallanalysisports(1): the circuit's text stays as written
+//   session.ReturnToEditing()    CCTDoc::closeallanalysisports(0): the user leaves the analysis; a
+//                                text circuit's text takes the statements of limits that changed
+//                                since NoteLimitsText (one undo step)
 //
 // Run and RunStep do nothing after a refused start or a failed step and give back that status (a
 // user break is the status kStatusStoppedByUser like any other). A started session closes the
@@ -16,8 +19,9 @@
 class CCTDoc;
 class CG2DDoc;
 
-// Ends the analysis the circuit has open, if any; the circuit's text stays as written.
-void CloseAnalysis(CCTDoc& circuit);
+// Ends the analysis the circuit has open, if any; the circuit's text stays as written (keepText 1)
+// or takes the analysis statements of changed limits (0).
+void CloseAnalysis(CCTDoc& circuit, int keepText = 1);
 
 class CAnalysisSession {
 public:
@@ -49,6 +53,13 @@ public:
     }
     // Ends the started analysis (once; also one whose start failed but left its window open).
     void Close();
+    // Remembers what the limits of the started analysis write into a text circuit's text now (the
+    // window that edits them opens): ReturnToEditing leaves the text as it is while they write the
+    // same. Nothing for a schematic.
+    void NoteLimitsText();
+    // Ends the started analysis as the user leaves it for editing (once): a text circuit's analysis
+    // statements are written from the limits when these changed, as one undoable step of its text.
+    void ReturnToEditing();
 
 private:
     CCTDoc& circuit_;

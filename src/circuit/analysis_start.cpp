@@ -6,6 +6,7 @@
 #include "circuit/circuit_doc.h"
 #include "engine/run_driver.h"
 #include "models/spice_sources.h"
+#include "netlist/analysis_commands.h"
 #include "netlist/generation_steps.h"
 #include "netlist/run_object.h"
 #include "support/source_files.h"
@@ -280,8 +281,18 @@ void CCTDoc::closeallanalysisports(int keepText)
     for (int index = 0; index < slotsInUse; ++index)
         if (CThread* run = SlotThread(index); run && HasTransientHistory(kind))
             ClearTransientHistory(*run);
-    if (keepText == 0 && documentKind == kDocText)
-        main->WriteAnalysisCommands();
+    if (keepText == 0 && documentKind == kDocText) {
+        // Limits that write what they wrote when the window opened were not changed: the text
+        // stays byte for byte as the user wrote it.
+        // (The page as it was then: edits of the text while the analysis was open are no change
+        // of the limits.)
+        std::string now = limitsTextAtOpen ? limitsTextAtOpen->page : std::string();
+        const bool unchanged = limitsTextAtOpen && main->RewriteAnalysisCommands(now) == kStatusOk &&
+                               now == limitsTextAtOpen->written;
+        if (!unchanged)
+            main->WriteAnalysisCommands();
+    }
+    limitsTextAtOpen.reset();
     for (int index = 0; index < slotsInUse; ++index) {
         if (CThread* run = SlotThread(index)) {
             run->ClearHeldExpression();

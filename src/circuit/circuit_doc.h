@@ -21,6 +21,7 @@
 #include <list>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -141,9 +142,17 @@ public:
     // kind (of the dynamic mode while one is on) the current one.
     void SelectAnalysisDoc(int section, int kind);
     // Ends the open analysis: releases the run data of every run slot in use and, with keepText 0, a
-    // text circuit gets its analysis statements rewritten from the limits. Nothing without an open
+    // text circuit gets its analysis statements rewritten from the limits (left as they are while
+    // the limits still write the same of limitsTextAtOpen's page). Nothing without an open
     // analysis.
     void closeallanalysisports(int keepText);
+    // A text circuit's text page when the window of its open analysis opened, and that page as the
+    // limits rewrote it then; none when it was not taken (the text is then always rewritten).
+    struct CLimitsText {
+        std::string page;
+        std::string written;
+    };
+    std::optional<CLimitsText> limitsTextAtOpen;
 
     std::string fileName;                      // name and extension of the document's file
     bool changed = false;                      // changed since it was read or saved

@@ -1663,6 +1663,9 @@ CG2DFrame::CG2DFrame(std::unique_ptr<CAnalysisSession> session, CCircuitFrame* c
     setWindowTitle(title);
     // The window draws every plot row, also the rows that do not print.
     session_->Analysis()->plotsUnprintedRows = 1;
+    // The Limits window edits the analysis from here on; leaving the analysis writes a text
+    // circuit's statements back only when they changed.
+    session_->NoteLimitsText();
     OnCreateClient();
     resize(640, 480);
     // A polygon being drawn ends when another window becomes the active one (while the views live).
@@ -1714,10 +1717,10 @@ CCircuitFrame* CG2DFrame::CircuitWindow() const
 
 CG2DFrame::~CG2DFrame()
 {
-    EndAnalysis();
+    EndAnalysis(false);
 }
 
-void CG2DFrame::EndAnalysis()
+void CG2DFrame::EndAnalysis(bool toEditing)
 {
     if (Ended())
         return;
@@ -1730,7 +1733,10 @@ void CG2DFrame::EndAnalysis()
     delete splitter_;
     splitter_ = nullptr;
     session_->Analysis()->plotsUnprintedRows = 0;
-    session_->Close();
+    if (toEditing)
+        session_->ReturnToEditing();
+    else
+        session_->Close();
 }
 
 void CG2DFrame::ToggleThumbnail()
@@ -1753,7 +1759,7 @@ CThumbnailWindow* CG2DFrame::Thumbnail() const
 
 void CG2DFrame::EndWithCircuit()
 {
-    EndAnalysis();
+    EndAnalysis(false);
     hide();
     deleteLater();
 }
@@ -1820,5 +1826,8 @@ void CG2DFrame::closeEvent(QCloseEvent* event)
             (document.probeMode != 0 ? document.windowPlaces.probe : document.windowPlaces.window) = now;
     }
     Q_EMIT Closed();
+    // The user leaves the analysis for editing: the limits that changed go into a text circuit's
+    // text.
+    EndAnalysis(true);
     QMdiSubWindow::closeEvent(event);
 }

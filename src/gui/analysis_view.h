@@ -426,8 +426,10 @@ protected:
 private:
     // The window's client: the panes of a split window (the document's choice), else one view.
     void OnCreateClient();
-    // The view stops observing, then the analysis ends (once).
-    void EndAnalysis();
+    // The view stops observing, then the analysis ends (once): as the user leaves it for editing
+    // (toEditing: a text circuit's changed limits go into its text) or with its circuit or the
+    // program (the text stays as it is).
+    void EndAnalysis(bool toEditing);
 
     std::unique_ptr<CAnalysisSession> session_;
     QPointer<CCircuitFrame> circuitWindow_;

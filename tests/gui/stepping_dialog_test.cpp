@@ -426,7 +426,8 @@ TEST_F(SteppingDialogTest, GoldenPictureOfTheDialog)
 }
 
 // A SPICE text circuit: the rows the dialog stores step its runs while the analysis is open (R1
-// over 1k and 2k: two branches with their time constants); its text does not change.
+// over 1k and 2k: two branches with their time constants); its text does not change until the user
+// leaves the analysis, which writes the row as its .STEP statement.
 TEST_F(SteppingDialogTest, ATextCircuitsRowsStepItsRunsWhileTheAnalysisIsOpen)
 {
     CBoxAnswerer boxes(kIdOk, true);
@@ -466,6 +467,14 @@ TEST_F(SteppingDialogTest, ATextCircuitsRowsStepItsRunsWhileTheAnalysisIsOpen)
     ASSERT_NE(text, nullptr);
     ASSERT_NE(text->PageText(0), nullptr);
     EXPECT_EQ(text->PageText(0)->find(".STEP"), std::string::npos) << *text->PageText(0);
+    ASSERT_TRUE(frame_->OnCommand(kCmdExitAnalysis));
+    QApplication::processEvents();
+    const std::string written = *text->PageText(0);
+    const size_t step = written.find(".STEP");
+    ASSERT_NE(step, std::string::npos) << written;
+    const std::string line = written.substr(step, written.find('\n', step) - step);
+    EXPECT_NE(line.find("R1"), std::string::npos) << line;
+    EXPECT_NE(line.find("LIST 1k 2k"), std::string::npos) << line;
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
