@@ -233,9 +233,11 @@ TEST_F(KindToolBarsTest, TheWindowsPageHidesAButtonAndMovesTheBar)
     EXPECT_EQ(bar->orientation(), Qt::Vertical);
     EXPECT_LT(bar->geometry().left(), window->widget()->geometry().left());
     // The window's page changes the window only: the kind's list still shows Text.
-    for (const ToolBarButton& entry : KindList())
-        if (entry.commandId == kTextMode)
+    for (const ToolBarButton& entry : KindList()) {
+        if (entry.commandId == kTextMode) {
             EXPECT_TRUE(entry.shown);
+        }
+    }
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 

@@ -248,8 +248,9 @@ TEST(DialogBaseTest, ACentredDialogLargerThanItsParentStaysOnTheScreen)
             dialog.RestorePosition();
             EXPECT_GE(dialog.x(), area.left()) << size.width() << "x" << size.height();
             EXPECT_GE(dialog.y(), area.top()) << size.width() << "x" << size.height();
-            if (size.width() < 200)
+            if (size.width() < 200) {
                 EXPECT_EQ(dialog.x(), parent.frameGeometry().center().x() - size.width() / 2);
+            }
         }
     }
 }

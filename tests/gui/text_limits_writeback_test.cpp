@@ -123,9 +123,11 @@ TEST_P(EditedRangeTest, IsWrittenAsOneUndoStep)
     EXPECT_NE(line, c.old) << written;
     EXPECT_NE(line.find(c.now), std::string::npos) << line;
     // The statements of the other analyses stay as they were.
-    for (const char* other : {".TRAN 50u 5m", ".AC DEC 10 10 100k", ".DC V1 0 5 1"})
-        if (std::string(other) != c.old)
+    for (const char* other : {".TRAN 50u 5m", ".AC DEC 10 10 100k", ".DC V1 0 5 1"}) {
+        if (std::string(other) != c.old) {
             EXPECT_NE(written.find(other), std::string::npos) << other << "\n" << written;
+        }
+    }
     EXPECT_TRUE(text.IsChanged());
     EXPECT_TRUE(text.isWindowModified());
     EXPECT_EQ(FileBytes(path), kThreeAnalyses);
