@@ -11,7 +11,6 @@
 #include "gui/optimize_settings_dialog.h"
 #include "gui/plot_property_page.h"
 #include "plots/g2d_doc.h"
-#include "plots/goto_values.h"
 #include "plots/limits_data.h"
 #include "plots/plot_default_records.h"
 #include "support/status_codes.h"
@@ -74,15 +73,12 @@ QPushButton* OptDlgSmallButton(QWidget* parent, int id, const char* text)
 
 using namespace optimize_dialog;
 
-std::string OptimizerCaseText(const CG2DDoc& doc, int branch)
+std::string OptimizerCaseText(const CG2DDoc& doc, const CBranchChoice& choice)
 {
-    if (branch < 0 || branch >= doc.waveforms.branchCount)
-        return "";
-    const CBranchChoice coordinates = ChoiceOfBranch(doc, branch);
     std::string text;
     for (const CBranchDimension& dimension : BranchDimensions(doc, true))
         for (const auto& [value, name] : dimension.entries)
-            if (value == coordinates.Of(dimension.code)) {
+            if (value == choice.Of(dimension.code)) {
                 text += (text.empty() ? "" : ", ") + dimension.label + "=" + name;
                 break;
             }
@@ -616,7 +612,7 @@ void COptimizeDlg::ShowGoalCase(int r)
     // The one case the goal's choice selects; none for a goal without an expression.
     const COptGoal& goal = GoalAt(r);
     const std::string caseText = severalCases_ && goal.kind != kGoalNone && !goal.expression.empty()
-                                     ? OptimizerCaseText(doc_, ChosenBranch(doc_, goal.caseChoice))
+                                     ? OptimizerCaseText(doc_, goal.caseChoice)
                                      : std::string();
     const QString tip = QString::fromStdString(caseText.substr(0, 80));
     Edit(kOptGoalCaseText, r)->setText(QString::fromStdString(caseText));

@@ -87,9 +87,10 @@ private:
     CBranchSelDlg* panel_ = nullptr;
 };
 
-// The text of one case of the analysis's last run: each stepping dimension's label and value
-// ("Temperature=127"); empty for a branch that is none.
-std::string OptimizerCaseText(const CG2DDoc& doc, int branch);
+// The text of the case a goal's choice names in the analysis's last run: each stepping dimension's
+// label and chosen value ("Temperature=127"); a dimension whose choice names no value of it is left
+// out.
+std::string OptimizerCaseText(const CG2DDoc& doc, const CBranchChoice& choice);
 
 class COptimizeDlg : public CDialog2 {
     Q_OBJECT

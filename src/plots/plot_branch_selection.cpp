@@ -81,9 +81,20 @@ std::vector<CBranchDimension> BranchDimensions(const CG2DDoc& doc, const std::ve
     keep(IndexDimension(records, kDimensionRun, kLabelRun,
                         [](const CBranchRecord& r) { return double(r.accumulatedRuns); }),
          false);
-    keep(IndexDimension(records, kDimensionTemperature, kLabelTemperature,
-                        [](const CBranchRecord& r) { return r.temperature; }),
-         false);
+    if (records.empty()) {
+        // A run whose rows only plot stores no branch: its temperature list is the run's own.
+        for (const CBoundStep& step : SteppedQuantities(doc))
+            if (step.entry == -1 && step.values.size() > 1) {
+                CBranchDimension dimension{kDimensionTemperature, kLabelTemperature, {}};
+                for (size_t i = 0; i < step.values.size(); ++i)
+                    dimension.entries.emplace_back(static_cast<int>(i), FormatG(step.values[i]));
+                dimensions.push_back(std::move(dimension));
+            }
+    } else {
+        keep(IndexDimension(records, kDimensionTemperature, kLabelTemperature,
+                            [](const CBranchRecord& r) { return r.temperature; }),
+             false);
+    }
     // The stepped quantities with their names and value texts.
     for (const CBoundStep& step : SteppedQuantities(doc)) {
         if (step.entry < 0 || step.entry >= kChoiceSteppedCount || step.values.size() < 2)

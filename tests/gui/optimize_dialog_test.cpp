@@ -178,12 +178,12 @@ protected:
         ASSERT_NE(RunAnalysisWindow(*frame_, command), nullptr);
     }
     // A text circuit opened in its window with its transient run once.
-    void OpenTextAndRun(const std::string& text)
+    void OpenTextAndRun(const std::string& text, int command = kCmdTransient)
     {
         path_ = (dir_ / "circuit.cir").string();
         std::ofstream(path_, std::ios::binary) << text;
         frame_ = &Open({path_});
-        ASSERT_NE(RunAnalysisWindow(*frame_, kCmdTransient), nullptr);
+        ASSERT_NE(RunAnalysisWindow(*frame_, command), nullptr);
     }
     // Kind > Optimize... with the dialog handed to the function.
     void Optimize(const std::function<void(COptimizeDlg&)>& work)
@@ -393,6 +393,75 @@ TEST_F(OptimizeDialogTest, TheCaseColumnChoosesTheCaseAGoalIsMeasuredIn)
         EXPECT_TRUE(dialog.ResultsValid());
         EXPECT_NEAR(dialog.Data().params[0].optimizedValue, r, r * 1e-3);
         EXPECT_NEAR(dialog.Data().goals[0].optimizedValue, 0.9, 1e-4);
+    });
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// The AC run of two temperatures, whose rows only plot: the Case dialog lists both, and the corner
+// chosen at 127 C (R1 1.25 times its value) is found there: 1.25 R1 = 1 / (2 pi 200 Hz 1 uF).
+TEST_F(OptimizeDialogTest, TheCaseDialogOfAnAcRunListsItsTemperatures)
+{
+    OpenTextAndRun("RC corner\nV1 IN 0 AC 1\nR1 IN OUT 1k TC1=2.5m\nC1 OUT 0 1u\n.AC DEC 50 1 100k\n"
+                   ".PRINT AC VDB(OUT)\n.TEMP 27 127\n.END\n",
+                   kCmdAc);
+    CBoxAnswerer boxes;
+    const double r = CornerResistance(200) / 1.25;
+    Optimize([&](COptimizeDlg& dialog) {
+        ASSERT_TRUE(dialog.SeveralCases());
+        Type(dialog.Edit(kOptParamName, 0), "R1");
+        Type(dialog.Edit(kOptParamLow, 0), "100");
+        Type(dialog.Edit(kOptParamHigh, 0), "5k");
+        ChooseGoalKind(dialog, 0, kGoalEquates);
+        Type(dialog.Edit(kOptGoalExpression, 0), kCorner);
+        Type(dialog.Edit(kOptGoalTo, 0), "200");
+        QTest::keyClick(dialog.Edit(kOptGoalTo, 0), Qt::Key_Tab);
+        EXPECT_EQ(dialog.Edit(kOptGoalCaseText, 0)->text().toStdString(), "Temperature=27");
+        CModalAnswer<CCaseChoiceDlg> choose([&](CCaseChoiceDlg& cases) {
+            QComboBox* temperature = cases.Panel().List(kDimensionTemperature);
+            ASSERT_NE(temperature, nullptr);
+            ASSERT_EQ(temperature->count(), 2);
+            EXPECT_EQ(temperature->itemText(1).toStdString(), "127");
+            temperature->setCurrentIndex(1);
+            cases.accept();
+        });
+        Click(dialog.Button(kOptGoalCase, 0));
+        ASSERT_TRUE(choose.Answered());
+        ASSERT_EQ(dialog.Edit(kOptGoalCaseText, 0)->text().toStdString(), "Temperature=127");
+        UseMethod(dialog, kOptPowell, {{kOptPowellTol, "1e-6"}});
+        Click(dialog.Button(kOptRun));
+        EXPECT_TRUE(dialog.ResultsValid()) << dialog.StatusLine()->text().toStdString();
+        EXPECT_NEAR(dialog.Data().params[0].optimizedValue, r, r * 1e-3);
+        EXPECT_NEAR(dialog.Data().goals[0].optimizedValue, 200, 0.2);
+    });
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// A schematic's AC run of the temperatures 27 and 127 (the field's To,From) whose rows only plot (its store holds no
+// branch when the dialog opens): the Case dialog lists both temperatures from the run's list, and
+// the goal is measured in the one chosen (R1 has no temperature coefficient: the same corner).
+TEST_F(OptimizeDialogTest, TheCaseDialogOfASchematicsAcRunListsItsTemperatures)
+{
+    OpenAndRun("rc_corner.cir", kCmdAc, "", [](std::string& text) { text.replace(text.find("Temp=27"), 7, "Temp=127,27"); });
+    CBoxAnswerer boxes;
+    Optimize([&](COptimizeDlg& dialog) {
+        ASSERT_TRUE(dialog.SeveralCases());
+        CornerSetUp(dialog);
+        CModalAnswer<CCaseChoiceDlg> choose([&](CCaseChoiceDlg& cases) {
+            QComboBox* temperature = cases.Panel().List(kDimensionTemperature);
+            ASSERT_NE(temperature, nullptr);
+            ASSERT_EQ(temperature->count(), 2);
+            temperature->setCurrentIndex(1);
+            cases.accept();
+        });
+        EXPECT_EQ(dialog.Edit(kOptGoalCaseText, 0)->text().toStdString(), "Temperature=27");
+        Click(dialog.Button(kOptGoalCase, 0));
+        ASSERT_TRUE(choose.Answered());
+        ASSERT_EQ(dialog.Edit(kOptGoalCaseText, 0)->text().toStdString(), "Temperature=127");
+        UseMethod(dialog, kOptPowell, {{kOptPowellTol, "1e-5"}});
+        Click(dialog.Button(kOptRun));
+        EXPECT_TRUE(dialog.ResultsValid()) << dialog.StatusLine()->text().toStdString();
+        EXPECT_NEAR(dialog.Data().params[0].optimizedValue, CornerResistance(1000), CornerResistance(1000) * 1e-3);
+        EXPECT_NEAR(dialog.Data().goals[0].optimizedValue, 1000, 1);
     });
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
