@@ -162,11 +162,22 @@ CSplitPanel::CSplitPanel(int row, int& splitterHeight) : CPanel(row), height_(sp
     splitter_ = new QSplitter(Qt::Vertical, this);
     splitter_->setObjectName("panelSplitter");
     splitter_->setChildrenCollapsible(false);
-    preview_ = new CPanelPreview(splitter_);
-    preview_->resize(kPreviewWidth, height_);
-    splitter_->addWidget(preview_);
+    upper_ = new QWidget(splitter_);
+    upper_->resize(kPreviewWidth, height_);
+    auto* upperLayout = new QVBoxLayout(upper_);
+    upperLayout->setContentsMargins(0, 0, 0, 0);
+    upperLayout->setSpacing(2);
+    preview_ = new CPanelPreview(upper_);
+    upperLayout->addWidget(preview_, 1);
+    splitter_->addWidget(upper_);
     layout->addWidget(splitter_);
     connect(splitter_, &QSplitter::splitterMoved, this, [this](int position, int) { height_ = std::max(1, position); });
+}
+
+void CSplitPanel::AddBelowPreview(QWidget* control)
+{
+    control->setParent(upper_);
+    upper_->layout()->addWidget(control);
 }
 
 void CSplitPanel::SetLowerPane(QWidget* lower)
@@ -234,16 +245,13 @@ void CBrowsePanel::CollapseOtherBranches(QTreeWidgetItem* expanded)
 
 CSearchPanel::CSearchPanel() : CSplitPanel(kPanelSearch, WindowSettings().panels.searchSplitter)
 {
-    auto* lower = new QWidget;
-    auto* layout = new QVBoxLayout(lower);
-    layout->setContentsMargins(0, 0, 0, 0);
-    text_ = new QLineEdit(lower);
+    // The search text below the preview, the hits below the splitter.
+    text_ = new QLineEdit;
     text_->setObjectName("searchText");
-    hits_ = new QListWidget(lower);
+    AddBelowPreview(text_);
+    hits_ = new QListWidget;
     hits_->setObjectName("searchHits");
-    layout->addWidget(text_);
-    layout->addWidget(hits_);
-    SetLowerPane(lower);
+    SetLowerPane(hits_);
     connect(hits_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
         Preview()->SetDefinition(item ? DefinitionOf(item->data(kDefinitionRole)) : nullptr);
     });

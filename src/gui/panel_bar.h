@@ -66,8 +66,8 @@ private:
     const CCompDef* definition_ = nullptr;
 };
 
-// A panel with the preview in the upper pane of a vertical splitter and its tree or list in the
-// lower one. The preview's height is the panel's splitter setting (one below 1 becomes 180 and is
+// A panel with the preview in the upper pane of a vertical splitter (with the controls a panel
+// puts below it) and its tree or list in the lower one. The preview's height is the panel's splitter setting (one below 1 becomes 180 and is
 // kept so); moving the splitter stores the new height.
 class CSplitPanel : public CPanel {
     Q_OBJECT
@@ -77,6 +77,8 @@ public:
     QSplitter* Splitter() const { return splitter_; }
 
 protected:
+    // A control of the upper pane, below the preview.
+    void AddBelowPreview(QWidget* control);
     // The lower pane (once, from the derived panel's constructor).
     void SetLowerPane(QWidget* lower);
     // The first layout gives the preview its kept height; later sizes leave it as it is.
@@ -86,6 +88,7 @@ private:
     int& height_;
     bool sized_ = false;
     QSplitter* splitter_;
+    QWidget* upper_;
     CPanelPreview* preview_;
 };
 

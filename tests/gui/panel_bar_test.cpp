@@ -275,7 +275,7 @@ TEST_F(PanelBarTest, ChoosingAComponentInTheBrowsePanelShowsItsPreview)
     EXPECT_EQ(preview->statusTip().toStdString(), "Current Selected Component");
     // The preview stands above the tree at the kept height.
     ASSERT_EQ(browse->Splitter()->count(), 2);
-    EXPECT_EQ(browse->Splitter()->widget(0), preview);
+    EXPECT_EQ(preview->parentWidget(), browse->Splitter()->widget(0));
     EXPECT_EQ(browse->Splitter()->widget(1), browse->Tree());
     EXPECT_EQ(preview->height(), WindowSettings().panels.browseSplitter);
     EXPECT_EQ(preview->Definition(), nullptr);
@@ -298,6 +298,22 @@ TEST_F(PanelBarTest, ChoosingAComponentInTheBrowsePanelShowsItsPreview)
     ClickComponent(*browse->Tree(), group);
     EXPECT_EQ(preview->Definition(), nullptr);
     EXPECT_EQ(preview->grab().toImage(), empty);
+
+    // The Search panel's text stands below its preview, above the splitter; a hit chosen in its
+    // list shows in its preview.
+    auto* search = qobject_cast<CSearchPanel*>(frame.PanelBar().PanelOfRow(kPanelSearch));
+    ASSERT_NE(search, nullptr);
+    frame.PanelBar().Tabs()->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_EQ(search->Text()->parentWidget(), search->Splitter()->widget(0));
+    EXPECT_EQ(search->Splitter()->widget(1), search->Hits());
+    EXPECT_GT(search->Text()->geometry().top(), search->Preview()->geometry().bottom());
+    search->Text()->setText("resis");
+    ASSERT_GT(search->Hits()->count(), 0);
+    EXPECT_EQ(search->Preview()->Definition(), nullptr);
+    search->Hits()->setCurrentRow(0);
+    ASSERT_NE(search->Preview()->Definition(), nullptr);
+    EXPECT_EQ(QString::fromStdString(search->Preview()->Definition()->name), search->Hits()->item(0)->text());
 }
 
 // The splitter's height is kept: a drag stores it, the "Panels" section writes it at exit and the
