@@ -3,8 +3,9 @@
 // expanded for each page) on every page in the placement's corner, the text kept clear of it; a
 // block of the title-block library shows its texts; "One Title" puts it on the first page only; a
 // field too long for its cell is clipped to the block; an analysis print and the Printer Preview
-// carry it too; a schematic's drawing sheets keep their own title blocks.
+// carry it too; a PDF that cannot be written is reported and nothing is lost.
 #include "box_answerer.h"
+#include "text_window_helpers.h"
 #include "frame_fixture.h"
 #include "app/analysis_pictures.h"
 #include "app/printer_settings.h"
@@ -110,12 +111,15 @@ std::string LineText(int i)
     return text;
 }
 
-void AcceptPrintDialog(QObject* context, bool* seen)
+// Accepts the print dialog the next command opens, with the PDF file changed to file when given.
+void AcceptPrintDialog(QObject* context, bool* seen, const std::string& file = "")
 {
-    QTimer::singleShot(50, context, [seen] {
+    QTimer::singleShot(50, context, [seen, file] {
         auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         *seen = true;
+        if (!file.empty())
+            dialog->printer()->setOutputFileName(QString::fromStdString(file));
         dialog->done(QDialog::Accepted);
     });
 }
@@ -395,6 +399,33 @@ TEST_F(PrintTitleBlockTest, AnAnalysisPrintAndThePrinterPreviewCarryTheBlock)
     });
     frame.CommandAction(kCmdPrintPreview)->trigger();
     EXPECT_TRUE(shown);
+}
+
+// A print with the block whose PDF cannot be written says so; the text and its file are as they
+// were, and no part of a PDF is left.
+TEST_F(PrintTitleBlockTest, APdfThatCannotBeWrittenIsReportedAndNothingIsLost)
+{
+    CBoxAnswerer answerer(kIdOk);
+    CMainFrameWindow& frame = Open(ListingText());
+    const fs::path blocked = dir_ / "blocked";
+    { std::ofstream(blocked) << "not a folder"; }
+    const fs::path target = blocked / "listing.pdf";
+    const QString before = PlainText(frame.TopTextFrame()->View());
+    bool seen = false;
+    AcceptPrintDialog(&frame, &seen, target.string());
+    frame.CommandAction(kCmdPrint)->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(answerer.Texts(), (std::vector<std::string>{"Cannot access '" + target.string() + "'."}));
+    EXPECT_EQ(PlainText(frame.TopTextFrame()->View()), before);
+    EXPECT_FALSE(frame.TopTextFrame()->IsChanged());
+    std::string kept;
+    std::getline(std::ifstream(blocked), kept);
+    EXPECT_EQ(kept, "not a folder");
+    std::string listing;
+    std::getline(std::ifstream(dir_ / "listing.cir"), listing);
+    EXPECT_EQ(listing, LineText(1));
+    EXPECT_FALSE(fs::exists(dir_ / "listing.pdf"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 } // namespace print_title_block_test
