@@ -193,6 +193,20 @@ std::string ExpandPageMacros(const std::string& text, const CCTDoc* document, in
     return ExpandDocumentMacroText(out, document);
 }
 
+std::string ExpandTitleBlockField(const std::string& text, const CCTDoc* document, const CTitlePage& page,
+                                  bool oneTitle)
+{
+    std::string out = text;
+    ReplaceAllNoCase(out, "$pagename", page.name);
+    ReplaceAllNoCase(out, "$sectionname", "");
+    ReplaceAllNoCase(out, "$section", "1");
+    ReplaceAllNoCase(out, "$maxsection", "1");
+    out = ExpandPageMacros(out, document, page.page, page.pageCount);
+    ReplaceAllNoCase(out, "$maxsheet", oneTitle ? std::string("NA") : std::to_string(page.pageCount));
+    ReplaceAllNoCase(out, "$sheet", oneTitle ? std::string("NA") : std::to_string(page.page + 1));
+    return out;
+}
+
 CTextPageLayout LayoutTextPages(int lineCount, int rowsPerPage, int headerLines, int footerLines)
 {
     const int linesPerPage = std::max(1, rowsPerPage - headerLines - footerLines);

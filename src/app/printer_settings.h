@@ -86,6 +86,21 @@ std::vector<CTitleLine> SplitTitleLines(const std::string& text);
 // document macros (app/text_macros.h); document may be null.
 std::string ExpandPageMacros(const std::string& text, const CCTDoc* document, int page, int maxPage);
 
+// The printed page a printer title block stands on: the print's name, the page (from 0) and the
+// pages of the print.
+struct CTitlePage {
+    std::string name;
+    int page = 0;
+    int pageCount = 1;
+};
+// A field of the printer title block on a printed page (any case, every occurrence): "$pagename"
+// the print's name, "$sectionname" nothing, "$section" and "$maxsection" 1 (a print is one
+// section), then "$page" and "$maxpage" and the document macros, then "$sheet" and "$maxsheet"
+// (each printed page is one sheet: its page number and the page count; "NA" for a block drawn
+// once, on the first page only). document may be null.
+std::string ExpandTitleBlockField(const std::string& text, const CCTDoc* document, const CTitlePage& page,
+                                  bool oneTitle);
+
 // How a text of lineCount lines falls on pages that hold rowsPerPage rows, of which the header
 // and footer take theirs: at least one text line a page; no page for no lines.
 struct CTextPageLayout {

@@ -4,6 +4,7 @@
 #include "gui/analysis_print.h"
 
 #include "gui/analysis_view.h"
+#include "plots/g2d_doc.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -18,6 +19,11 @@ QString CAnalysisPrintPages::Title() const
 int CAnalysisPrintPages::PageCount(const QPrinter&)
 {
     return 1;
+}
+
+const CCTDoc* CAnalysisPrintPages::TitleDocument() const
+{
+    return view_.Document().circuitDocument;
 }
 
 void CAnalysisPrintPages::PaintPage(QPainter& painter, const QRect& area, int)

@@ -10,6 +10,8 @@ public:
     QString Title() const override;
     int PageCount(const QPrinter& printer) override;
     void PaintPage(QPainter& painter, const QRect& area, int page) override;
+    // The circuit of the analysis.
+    const CCTDoc* TitleDocument() const override;
 
 private:
     const CG2DView& view_;

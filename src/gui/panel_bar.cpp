@@ -3,12 +3,15 @@
 #include "app/component_menu_items.h"
 #include "app/component_placing.h"
 #include "app/window_settings.h"
+#include "gui/comp_preview.h"
 
 #include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QPainter>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -18,6 +21,8 @@
 namespace panel_bar {
 
 constexpr int kDefinitionRole = Qt::UserRole + 1;
+constexpr int kDefaultSplitterHeight = 180;
+constexpr int kPreviewWidth = 130;
 
 const CCompDef* DefinitionOf(const QVariant& data)
 {
@@ -125,16 +130,85 @@ void CPanel::changeEvent(QEvent* event)
         Fill();
 }
 
-// ---- CBrowsePanel ----
+// ---- the preview and the split panel ----
 
-CBrowsePanel::CBrowsePanel() : CPanel(kPanelBrowse)
+CPanelPreview::CPanelPreview(QWidget* parent) : QWidget(parent)
 {
+    setObjectName("panelPreview");
+    setStatusTip("Current Selected Component");
+    setMinimumWidth(20);
+}
+
+void CPanelPreview::SetDefinition(const CCompDef* definition)
+{
+    if (definition_ == definition)
+        return;
+    definition_ = definition;
+    update();
+}
+
+void CPanelPreview::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    DrawCompPreview(painter, definition_, rect(), false);
+}
+
+CSplitPanel::CSplitPanel(int row, int& splitterHeight) : CPanel(row), height_(splitterHeight)
+{
+    if (height_ < 1)
+        height_ = kDefaultSplitterHeight;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    tree_ = new QTreeWidget(this);
+    splitter_ = new QSplitter(Qt::Vertical, this);
+    splitter_->setObjectName("panelSplitter");
+    splitter_->setChildrenCollapsible(false);
+    upper_ = new QWidget(splitter_);
+    upper_->resize(kPreviewWidth, height_);
+    auto* upperLayout = new QVBoxLayout(upper_);
+    upperLayout->setContentsMargins(0, 0, 0, 0);
+    upperLayout->setSpacing(2);
+    preview_ = new CPanelPreview(upper_);
+    upperLayout->addWidget(preview_, 1);
+    splitter_->addWidget(upper_);
+    layout->addWidget(splitter_);
+    connect(splitter_, &QSplitter::splitterMoved, this, [this](int position, int) { height_ = std::max(1, position); });
+}
+
+void CSplitPanel::AddBelowPreview(QWidget* control)
+{
+    control->setParent(upper_);
+    upper_->layout()->addWidget(control);
+}
+
+void CSplitPanel::SetLowerPane(QWidget* lower)
+{
+    splitter_->addWidget(lower);
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+}
+
+void CSplitPanel::resizeEvent(QResizeEvent* event)
+{
+    CPanel::resizeEvent(event);
+    if (sized_ || height() <= 0 || splitter_->count() < 2)
+        return;
+    sized_ = true;
+    // The preview at its kept height; the lower pane takes the rest.
+    splitter_->setSizes({height_, std::max(1, height() - height_ - splitter_->handleWidth())});
+}
+
+// ---- CBrowsePanel ----
+
+CBrowsePanel::CBrowsePanel() : CSplitPanel(kPanelBrowse, WindowSettings().panels.browseSplitter)
+{
+    tree_ = new QTreeWidget;
     tree_->setObjectName("browseTree");
     tree_->setHeaderHidden(true);
-    layout->addWidget(tree_);
+    SetLowerPane(tree_);
+    // The selected definition shows in the preview; a group shows none.
+    connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        Preview()->SetDefinition(item ? DefinitionOf(item->data(0, kDefinitionRole)) : nullptr);
+    });
     connect(tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
         if (WindowSettings().panels.singleExpand)
             CollapseOtherBranches(item);
@@ -148,6 +222,7 @@ CBrowsePanel::CBrowsePanel() : CPanel(kPanelBrowse)
 void CBrowsePanel::FillItems()
 {
     tree_->clear();
+    Preview()->SetDefinition(nullptr);
     int nextId = kFirstComponentMenuId;
     AddTreeItems(nullptr, tree_, ComponentMenuTopItems(&nextId), &nextId);
 }
@@ -168,16 +243,18 @@ void CBrowsePanel::CollapseOtherBranches(QTreeWidgetItem* expanded)
 
 // ---- CSearchPanel ----
 
-CSearchPanel::CSearchPanel() : CPanel(kPanelSearch)
+CSearchPanel::CSearchPanel() : CSplitPanel(kPanelSearch, WindowSettings().panels.searchSplitter)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    text_ = new QLineEdit(this);
+    // The search text below the preview, the hits below the splitter.
+    text_ = new QLineEdit;
     text_->setObjectName("searchText");
-    hits_ = new QListWidget(this);
+    AddBelowPreview(text_);
+    hits_ = new QListWidget;
     hits_->setObjectName("searchHits");
-    layout->addWidget(text_);
-    layout->addWidget(hits_);
+    SetLowerPane(hits_);
+    connect(hits_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+        Preview()->SetDefinition(item ? DefinitionOf(item->data(kDefinitionRole)) : nullptr);
+    });
     connect(text_, &QLineEdit::textChanged, this, [this] { Fill(); });
     connect(hits_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         if (const CCompDef* definition = DefinitionOf(item->data(kDefinitionRole)); definition && choose)
@@ -188,6 +265,7 @@ CSearchPanel::CSearchPanel() : CPanel(kPanelSearch)
 void CSearchPanel::FillItems()
 {
     hits_->clear();
+    Preview()->SetDefinition(nullptr);
     const QString wanted = text_->text().trimmed();
     if (wanted.isEmpty())
         return;
@@ -206,13 +284,15 @@ void CSearchPanel::FillItems()
 
 // ---- CFavoritesPanel ----
 
-CFavoritesPanel::CFavoritesPanel() : CPanel(kPanelFavorites)
+CFavoritesPanel::CFavoritesPanel() : CSplitPanel(kPanelFavorites, WindowSettings().panels.favoritesSplitter)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    list_ = new QListWidget(this);
+    list_ = new QListWidget;
     list_->setObjectName("favoritesList");
-    layout->addWidget(list_);
+    SetLowerPane(list_);
+    connect(list_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+        std::string text;
+        Preview()->SetDefinition(item ? RecentComponentDefinition(item->data(kDefinitionRole).toInt(), &text) : nullptr);
+    });
     connect(list_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         const CCompDef* definition = ChooseRecentComponent(item->data(kDefinitionRole).toInt());
         if (definition && choose)
@@ -223,6 +303,7 @@ CFavoritesPanel::CFavoritesPanel() : CPanel(kPanelFavorites)
 void CFavoritesPanel::FillItems()
 {
     list_->clear();
+    Preview()->SetDefinition(nullptr);
     for (const CRecentComponentItem& entry : RecentComponentItems()) {
         // The menu's "&n name" without its number.
         const std::string& text = entry.text;

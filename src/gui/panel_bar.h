@@ -1,7 +1,8 @@
 // The component panel: the main frame's docking bar "Panel" whose tabs hold the browser panels of
 // the component libraries (app/panel_settings.h gives their rows): Browse, the loaded libraries
 // as a tree of their groups; Search, the components whose name holds a typed text; Favorites, the
-// recently placed components. Choosing a component in a panel makes it the part to place and puts
+// recently placed components. Each is a split panel: the preview of its selected component above
+// a movable splitter (its height kept in the "Panels" settings), its tree or list below. Choosing a component in a panel makes it the part to place and puts
 // the top schematic into Component mode. Which panels have a tab, where the tabs stand and whether
 // the bar is shown come from the "Panels" settings; the bar lays its tabs out again whenever they
 // change (the Panel command, the Preferences' Panel page).
@@ -13,6 +14,7 @@
 struct CCompDef;
 class QLineEdit;
 class QListWidget;
+class QSplitter;
 class QListWidgetItem;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -47,7 +49,50 @@ private:
     bool refill_ = true;
 };
 
-class CBrowsePanel : public CPanel {
+// The preview of a split panel: the panel's selected component drawn to fit and centred
+// (DrawCompPreview), nothing but the background while none is selected; its status text "Current
+// Selected Component".
+class CPanelPreview : public QWidget {
+    Q_OBJECT
+public:
+    explicit CPanelPreview(QWidget* parent);
+    const CCompDef* Definition() const { return definition_; }
+    void SetDefinition(const CCompDef* definition);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const CCompDef* definition_ = nullptr;
+};
+
+// A panel with the preview in the upper pane of a vertical splitter (with the controls a panel
+// puts below it) and its tree or list in the lower one. The preview's height is the panel's splitter setting (one below 1 becomes 180 and is
+// kept so); moving the splitter stores the new height.
+class CSplitPanel : public CPanel {
+    Q_OBJECT
+public:
+    CSplitPanel(int row, int& splitterHeight);
+    CPanelPreview* Preview() const { return preview_; }
+    QSplitter* Splitter() const { return splitter_; }
+
+protected:
+    // A control of the upper pane, below the preview.
+    void AddBelowPreview(QWidget* control);
+    // The lower pane (once, from the derived panel's constructor).
+    void SetLowerPane(QWidget* lower);
+    // The first layout gives the preview its kept height; later sizes leave it as it is.
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int& height_;
+    bool sized_ = false;
+    QSplitter* splitter_;
+    QWidget* upper_;
+    CPanelPreview* preview_;
+};
+
+class CBrowsePanel : public CSplitPanel {
     Q_OBJECT
 public:
     CBrowsePanel();
@@ -64,7 +109,7 @@ private:
     QTreeWidget* tree_ = nullptr;
 };
 
-class CSearchPanel : public CPanel {
+class CSearchPanel : public CSplitPanel {
     Q_OBJECT
 public:
     CSearchPanel();
@@ -81,7 +126,7 @@ private:
 
 // The recent components change with every placement: the list is built again each time the
 // panel shows.
-class CFavoritesPanel : public CPanel {
+class CFavoritesPanel : public CSplitPanel {
     Q_OBJECT
 public:
     CFavoritesPanel();

@@ -7,6 +7,7 @@
 #include "gui/command_table.h"
 #include "gui/page_view.h"
 #include "gui/print_job.h"
+#include "gui/print_title_block.h"
 #include "gui/schematic_window.h"
 #include "plots/plot_default_records.h"
 #include "support/status_codes.h"
@@ -69,7 +70,7 @@ public:
     int PageCount(const QPrinter& printer) override
     {
         const QFontMetrics metrics(font_, &printer);
-        Lay(metrics, printer.pageLayout().paintRectPixels(printer.resolution()).size());
+        Lay(metrics, PrintContentArea(printer).size());
         return static_cast<int>(pages_.size());
     }
     void PaintPage(QPainter& painter, const QRect& area, int page) override

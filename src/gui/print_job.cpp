@@ -2,6 +2,7 @@
 
 #include "app/printer_settings.h"
 #include "app/startup_switches.h"
+#include "gui/print_title_block.h"
 #include "platform/presenter.h"
 #include "support/message_info.h"
 #include "support/message_table.h"
@@ -40,20 +41,42 @@ QRect PageArea(const QPrinter& printer)
     return QRect(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
 }
 
-// Paints every page from first to last (from 0) into a painter that is active on the printer;
-// between pages goOn (when given) decides whether the job goes on. Whether every page was painted.
+// Paints one page of a print of pageCount pages: the window's drawing, and on a page that carries
+// it the printer title block, the drawing then taking the rest of the page.
+void PaintOnePage(CPrintPages& pages, const CPrinterTitleLayout& title, QPainter& painter, const QRect& area,
+                  int page, int pageCount)
+{
+    painter.save();
+    if (!title.Shown() || !pages.CarriesPrinterTitle(page)) {
+        pages.PaintPage(painter, area, page);
+        painter.restore();
+        return;
+    }
+    const QRect content = title.ContentArea();
+    painter.save();
+    painter.translate(content.topLeft());
+    pages.PaintPage(painter, QRect(QPoint(0, 0), content.size()), page);
+    painter.restore();
+    painter.setClipping(false);
+    title.Paint(painter, pages.TitleDocument(), CTitlePage{pages.Title().toStdString(), page, pageCount});
+    painter.restore();
+}
+
+// Paints every page from first to last (from 0) of a print of pageCount pages into a painter that
+// is active on the printer; between pages goOn (when given) decides whether the job goes on.
+// Whether every page was painted.
 template <typename GoOn>
-bool PaintPageRange(CPrintPages& pages, QPrinter& printer, QPainter& painter, int first, int last, GoOn goOn)
+bool PaintPageRange(CPrintPages& pages, QPrinter& printer, QPainter& painter, int first, int last, int pageCount,
+                    GoOn goOn)
 {
     const QRect area = PageArea(printer);
+    const CPrinterTitleLayout title(PrinterSettings().titleBlock, area, printer.resolution());
     for (int page = first; page <= last; ++page) {
         if (page > first && !printer.newPage())
             return false;
         if (!goOn())
             return false;
-        painter.save();
-        pages.PaintPage(painter, area, page);
-        painter.restore();
+        PaintOnePage(pages, title, painter, area, page, pageCount);
     }
     return goOn();
 }
@@ -61,6 +84,21 @@ bool PaintPageRange(CPrintPages& pages, QPrinter& printer, QPainter& painter, in
 } // namespace print_job
 
 using namespace print_job;
+
+void PaintPrintedPage(CPrintPages& pages, QPainter& painter, const QRect& area, int page, int pageCount, double dpi)
+{
+    PaintOnePage(pages, CPrinterTitleLayout(PrinterSettings().titleBlock, area, dpi), painter, area, page, pageCount);
+}
+
+bool CPrintPages::CarriesPrinterTitle(int) const
+{
+    return true;
+}
+
+const CCTDoc* CPrintPages::TitleDocument() const
+{
+    return nullptr;
+}
 
 void ApplyPrinterSettings(QPrinter& printer)
 {
@@ -257,11 +295,12 @@ std::string CPrintJob::End()
     return "Cannot access '" + file + "'.";
 }
 
-std::string PrintPageRange(CPrintPages& pages, CPrintJob& job, QWidget* parent, int from, int to)
+std::string PrintPageRange(CPrintPages& pages, CPrintJob& job, QWidget* parent, int from, int to, int pageCount)
 {
     if (std::string failure = job.Start(parent); !failure.empty())
         return failure;
-    const bool painted = PaintPageRange(pages, job.Printer(), job.Painter(), from - 1, to - 1, [&job] { return job.GoOn(); });
+    const bool painted = PaintPageRange(pages, job.Printer(), job.Painter(), from - 1, to - 1, std::max(pageCount, to),
+                                        [&job] { return job.GoOn(); });
     // A page the printer refused fails the job; a cancelled one is given up without a word.
     if (!painted && !job.Cancelled())
         job.Fail();
@@ -278,7 +317,7 @@ bool PrintPages(CPrintPages& pages, const std::string& pdfPath, QWidget* parent,
     int to = count;
     if (!noDialog && !job.RunDialog(parent, count, &from, &to))
         return false;
-    const std::string failure = PrintPageRange(pages, job, parent, from, to);
+    const std::string failure = PrintPageRange(pages, job, parent, from, to, count);
     if (!failure.empty()) {
         GetPresenter().PlainMessageBox(failure.c_str(), WarningCaptionWord(), kStyleErrorIcon);
         return false;
@@ -318,7 +357,7 @@ CPrintPreviewDlg::CPrintPreviewDlg(CPrintPages& pages, const std::string& pdfPat
     QObject::connect(preview_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
         QPainter painter(printer);
         const int count = pages_.PageCount(*printer);
-        PaintPageRange(pages_, *printer, painter, 0, count - 1, [] { return true; });
+        PaintPageRange(pages_, *printer, painter, 0, count - 1, count, [] { return true; });
     });
     QObject::connect(preview_, &QPrintPreviewWidget::previewChanged, this, [this] { ShowPageNumber(); });
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+class CCTDoc;
 class QLabel;
 class QPrintPreviewWidget;
 
@@ -24,9 +25,20 @@ public:
     virtual QString Title() const = 0;
     // The pages on the printer's page: called before the first page is painted.
     virtual int PageCount(const QPrinter& printer) = 0;
-    // Paints page (from 0) into the printable area, page (0, 0) to the area's size in pixels.
+    // Paints page (from 0) into the printable area, page (0, 0) to the area's size in pixels
+    // (less the printer title block's band on a page that carries it, gui/print_title_block.h).
     virtual void PaintPage(QPainter& painter, const QRect& area, int page) = 0;
+    // Whether page carries the printer title block: every page but a schematic's drawing sheets,
+    // which carry the circuit's own title blocks.
+    virtual bool CarriesPrinterTitle(int page) const;
+    // The document whose file and dates the printer title block's macros name, or null.
+    virtual const CCTDoc* TitleDocument() const;
 };
+
+// Paints page (from 0) of a print of pageCount pages into the printable area (from (0, 0)) of a
+// printer of dpi dots per inch, as the printer prints it: with the printer title block on a page
+// that carries it (previews that draw a page themselves).
+void PaintPrintedPage(CPrintPages& pages, QPainter& painter, const QRect& area, int page, int pageCount, double dpi);
 
 // The remembered orientation, paper size and black and white written into the printer's settings.
 void ApplyPrinterSettings(QPrinter& printer);
@@ -90,9 +102,10 @@ private:
     bool failed_ = false;
 };
 
-// Prints pages from to to (from 1) in the job: Start, the pages (each after the waiting events,
-// so that Cancel stops the job between pages), End. Empty, or why it failed.
-std::string PrintPageRange(CPrintPages& pages, CPrintJob& job, QWidget* parent, int from, int to);
+// Prints pages from to to (from 1) of a print of pageCount pages (0: to) in the job: Start, the
+// pages (each after the waiting events, so that Cancel stops the job between pages), End. Empty,
+// or why it failed.
+std::string PrintPageRange(CPrintPages& pages, CPrintJob& job, QWidget* parent, int from, int to, int pageCount = 0);
 
 // Prints the pages: the print dialog (unless noDialog or a batch run), then the chosen pages with
 // the "Printing" dialog over parent. A failure is shown in a message box. Whether the pages were

@@ -3,6 +3,8 @@
 #include "app/printer_settings.h"
 #include "gui/analysis_view.h"
 #include "gui/plot_splitter.h"
+#include "gui/print_title_block.h"
+#include "plots/g2d_doc.h"
 #include "plots/pane_pages.h"
 
 #include <QCheckBox>
@@ -137,6 +139,11 @@ void CLayoutPrintPages::DrawSheet(QPainter& painter, const QRect& sheet, QSize p
     }
 }
 
+const CCTDoc* CLayoutPrintPages::TitleDocument() const
+{
+    return frame_.View().Document().circuitDocument;
+}
+
 void CLayoutPrintPages::PaintPage(QPainter& painter, const QRect& area, int page)
 {
     DrawSheet(painter, area, area.size(), page);
@@ -153,8 +160,27 @@ CLayoutSheet::CLayoutSheet(CLayoutPrintPages& pages, CPrintLayoutState& layout, 
 
 QSize CLayoutSheet::PageSize() const
 {
+    return PrintContentArea(*GeometryPrinter()).size();
+}
+
+CPrinterTitleLayout CLayoutSheet::TitleLayout() const
+{
     const std::unique_ptr<QPrinter> printer = GeometryPrinter();
-    return printer->pageLayout().paintRectPixels(printer->resolution()).size();
+    const QRect page(QPoint(0, 0), printer->pageLayout().paintRectPixels(printer->resolution()).size());
+    return CPrinterTitleLayout(PrinterSettings().titleBlock, page, printer->resolution());
+}
+
+QRect CLayoutSheet::SheetArea() const
+{
+    const CPrinterTitleLayout title = TitleLayout();
+    const QRect area = PrintableArea();
+    const QRect page = title.ContentArea().united(title.BlockRect());
+    const double sx = static_cast<double>(area.width()) / std::max(1, page.width());
+    const double sy = static_cast<double>(area.height()) / std::max(1, page.height());
+    const QRect content = title.ContentArea();
+    return QRectF(area.left() + content.left() * sx, area.top() + content.top() * sy, content.width() * sx,
+                  content.height() * sy)
+        .toRect();
 }
 
 QRect CLayoutSheet::PrintableArea() const
@@ -184,14 +210,26 @@ void CLayoutSheet::paintEvent(QPaintEvent*)
     painter.drawRect(area);
     if (layout_.autoTile && !layout_.individualPages)
         layout_.Tile();
-    pages_.DrawSheet(painter, area, PageSize(), 0);
+    const QRect sheet = SheetArea();
+    pages_.DrawSheet(painter, sheet, PageSize(), 0);
+    // The printer title block as the first printed page carries it.
+    const CPrinterTitleLayout title = TitleLayout();
+    if (title.Shown()) {
+        const QRect page = title.ContentArea().united(title.BlockRect());
+        painter.save();
+        painter.translate(area.topLeft());
+        painter.scale(static_cast<double>(area.width()) / std::max(1, page.width()),
+                      static_cast<double>(area.height()) / std::max(1, page.height()));
+        title.Paint(painter, pages_.TitleDocument(), CTitlePage{pages_.Title().toStdString(), 0, 1});
+        painter.restore();
+    }
     if (!Placing())
         return;
     painter.setPen(QPen(palette().highlight().color(), 0));
     for (const CPrintLayoutItem& item : layout_.items) {
         if (!item.selected)
             continue;
-        const QRect r = pages_.ItemRect(item, area);
+        const QRect r = pages_.ItemRect(item, sheet);
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(r);
         painter.setBrush(palette().highlight());
@@ -206,7 +244,7 @@ void CLayoutSheet::mousePressEvent(QMouseEvent* event)
     edges_ = 0;
     if (!Placing())
         return;
-    const QRect area = PrintableArea();
+    const QRect area = SheetArea();
     const QPoint at = event->position().toPoint();
     for (size_t i = 0; i < layout_.items.size() && dragged_ < 0; ++i) {
         if (!layout_.items[i].selected)
@@ -238,7 +276,7 @@ void CLayoutSheet::mouseMoveEvent(QMouseEvent* event)
 {
     if (dragged_ < 0 || !(event->buttons() & Qt::LeftButton))
         return;
-    const QRectF area = PrintableArea();
+    const QRectF area = SheetArea();
     CLayoutPlacement& place = layout_.items[static_cast<size_t>(dragged_)].placement;
     const QPointF at = event->position();
     if (edges_)

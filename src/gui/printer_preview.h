@@ -6,6 +6,7 @@
 #include "app/print_layout.h"
 #include "gui/dialog_base.h"
 #include "gui/print_job.h"
+#include "gui/print_title_block.h"
 
 #include <memory>
 #include <string>
@@ -28,6 +29,8 @@ public:
     // One sheet; with Individual Pages one page per selected item.
     int PageCount(const QPrinter& printer) override;
     void PaintPage(QPainter& painter, const QRect& area, int page) override;
+    // The circuit of the analysis.
+    const CCTDoc* TitleDocument() const override;
     // Draws the selected items (only the page-th with Individual Pages) into sheet, which stands
     // for a printable area of pageSize printer pixels.
     void DrawSheet(QPainter& painter, const QRect& sheet, QSize pageSize, int page) const;
@@ -84,9 +87,14 @@ class CLayoutSheet : public QWidget {
     Q_OBJECT
 public:
     CLayoutSheet(CLayoutPrintPages& pages, CPrintLayoutState& layout, QWidget* parent);
-    // The printable area in the widget, and the page's printable size in printer pixels.
+    // The printable area in the widget, and the size in printer pixels of the part of it the
+    // windows take (the printable area less the printer title block's band).
     QRect PrintableArea() const;
     QSize PageSize() const;
+    // The part of the printable area in the widget the windows take.
+    QRect SheetArea() const;
+    // The printer title block on the printer's page.
+    CPrinterTitleLayout TitleLayout() const;
     bool Placing() const { return !layout_.autoTile && !layout_.individualPages; }
 
 Q_SIGNALS:

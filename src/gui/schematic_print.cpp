@@ -219,6 +219,11 @@ int CSchematicPrintPages::PageCount(const QPrinter& printer)
     return static_cast<int>(sheets_.size()) + textPages_;
 }
 
+bool CSchematicPrintPages::CarriesPrinterTitle(int page) const
+{
+    return page >= static_cast<int>(sheets_.size());
+}
+
 void CSchematicPrintPages::PaintPage(QPainter& painter, const QRect& area, int page)
 {
     if (page < 0)
@@ -252,7 +257,7 @@ std::string CWindowCircuitPictures::PrintCircuit(CCTDoc& circuit, const std::str
     const int count = pages.PageCount(job.Printer());
     if (count == 0)
         return "no schematic page to print";
-    const std::string failure = PrintPageRange(pages, job, nullptr, 1, count);
+    const std::string failure = PrintPageRange(pages, job, nullptr, 1, count, count);
     if (failure.empty())
         *printedTo = job.Target();
     return failure;
@@ -794,7 +799,8 @@ void CSheetPreview::paintEvent(QPaintEvent*)
         painter.setClipRect(QRect(QPoint(0, 0), printable.size()));
         painter.scale(static_cast<double>(printable.width()) / area.width(),
                       static_cast<double>(printable.height()) / area.height());
-        pages->PaintPage(painter, area, dialog_.CurrentSheet());
+        const int count = pages->PageCount(*printer);
+        PaintPrintedPage(*pages, painter, area, dialog_.CurrentSheet(), count, printer->resolution());
         painter.restore();
         return;
     }

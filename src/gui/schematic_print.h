@@ -60,6 +60,9 @@ public:
     int PageCount(const QPrinter& printer) override;
     void PaintPage(QPainter& painter, const QRect& area, int page) override;
     const std::vector<CSchematicSheet>& Sheets() const { return sheets_; }
+    // The text pages carry the printer title block; the drawing sheets their own title blocks.
+    bool CarriesPrinterTitle(int page) const override;
+    const CCTDoc* TitleDocument() const override { return &document_; }
     // The printed pages of the marked text pages after the sheets (after PageCount).
     int TextPageCount() const { return textPages_; }
 
@@ -88,6 +91,9 @@ public:
     QString Title() const override;
     int PageCount(const QPrinter& printer) override;
     void PaintPage(QPainter& painter, const QRect& area, int page) override;
+    // A region of a drawing page carries the circuit's own title blocks.
+    bool CarriesPrinterTitle(int) const override { return false; }
+    const CCTDoc* TitleDocument() const override { return &document_; }
     const std::vector<CSchematicSheet>& Sheets() const { return sheets_; }
 
 private:

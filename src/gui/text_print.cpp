@@ -1,6 +1,7 @@
 #include "gui/text_print.h"
 
 #include "gui/font_page.h"
+#include "gui/print_title_block.h"
 #include "gui/text_view.h"
 #include "text/txt_doc.h"
 
@@ -97,16 +98,21 @@ int CTextPrintPages::PageCount(const QPrinter& printer)
     footer_ = PrinterSettings().footer;
     font_ = QFont(frame_ ? frame_->View().font() : baseFont_, &printer);
     lineHeight_ = std::max(1, QFontMetrics(font_, &printer).lineSpacing());
-    const int height = printer.pageLayout().paintRectPixels(printer.resolution()).height();
+    const int height = PrintContentArea(printer).height();
     layout_ = LayoutTextPages(static_cast<int>(codes_.size()), height / lineHeight_, TitleLineCount(header_),
                               TitleLineCount(footer_));
     return layout_.pageCount;
 }
 
+const CCTDoc* CTextPrintPages::TitleDocument() const
+{
+    return frame_ ? (frame_->HasDocument() ? &frame_->Document() : nullptr) : document_;
+}
+
 void CTextPrintPages::DrawTitle(QPainter& painter, const QRect& block, double top, double pitch,
                                 const std::string& title, int page) const
 {
-    const CCTDoc* document = frame_ ? (frame_->HasDocument() ? &frame_->Document() : nullptr) : document_;
+    const CCTDoc* document = TitleDocument();
     const std::string expanded = ExpandPageMacros(title, document, page, layout_.pageCount);
     const std::vector<CTitleLine> lines = SplitTitleLines(expanded);
     const QFontMetrics metrics(painter.font(), painter.device());

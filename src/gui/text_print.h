@@ -35,6 +35,8 @@ public:
     QString Title() const override;
     int PageCount(const QPrinter& printer) override;
     void PaintPage(QPainter& painter, const QRect& area, int page) override;
+    // The window's document (a circuit's text page: the circuit).
+    const CCTDoc* TitleDocument() const override;
     // The text lines a page holds (after PageCount).
     int LinesPerPage() const { return layout_.linesPerPage; }
 

@@ -2,8 +2,9 @@
 // Favorites tabs over the loaded component libraries; a component chosen there is the part to
 // place), Options > Panel (17506) and the width toggle (17508), the Preferences' Panel page (OK lays
 // the tabs out again and writes the "Panels" section, Cancel puts them back) and the section read
-// at the next start.
+// at the next start; the previews of the split panels and their kept splitter heights.
 #include "box_answerer.h"
+#include "golden_compare.h"
 #include "frame_fixture.h"
 #include "modal_answer.h"
 #include "prefs_helpers.h"
@@ -20,7 +21,9 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSplitter>
 #include <QTabBar>
+#include <QtTest/QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -244,6 +247,129 @@ TEST_F(PanelBarTest, TheSectionReadAtStart)
         }
         app.ExitInstance();
     }
+}
+
+// An item of the Browse tree, its branch opened, scrolled to and clicked.
+QTreeWidgetItem* ClickComponent(QTreeWidget& tree, QTreeWidgetItem* leaf)
+{
+    for (QTreeWidgetItem* up = leaf->parent(); up; up = up->parent())
+        up->setExpanded(true);
+    tree.scrollToItem(leaf);
+    QApplication::processEvents();
+    const QRect at = tree.visualItemRect(leaf);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at.center());
+    QApplication::processEvents();
+    return leaf;
+}
+
+// Clicking a component in the Browse tree shows it in the preview above the tree, its shape
+// fitted and centred; clicking a group leaves only the background.
+TEST_F(PanelBarTest, ChoosingAComponentInTheBrowsePanelShowsItsPreview)
+{
+    CBoxAnswerer boxes(kIdYes, true);
+    CMainFrameWindow& frame = Start(app_);
+    auto* browse = qobject_cast<CBrowsePanel*>(frame.PanelBar().PanelOfRow(kPanelBrowse));
+    ASSERT_NE(browse, nullptr);
+    CPanelPreview* preview = browse->Preview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->statusTip().toStdString(), "Current Selected Component");
+    // The preview stands above the tree at the kept height.
+    ASSERT_EQ(browse->Splitter()->count(), 2);
+    EXPECT_EQ(preview->parentWidget(), browse->Splitter()->widget(0));
+    EXPECT_EQ(browse->Splitter()->widget(1), browse->Tree());
+    EXPECT_EQ(preview->height(), WindowSettings().panels.browseSplitter);
+    EXPECT_EQ(preview->Definition(), nullptr);
+    const QImage empty = preview->grab().toImage();
+
+    QTreeWidgetItem* leaf = ClickComponent(*browse->Tree(), FirstLeaf(browse->Tree()->topLevelItem(0)));
+    ASSERT_NE(preview->Definition(), nullptr);
+    EXPECT_EQ(QString::fromStdString(preview->Definition()->name), leaf->text(0));
+    const QImage shown = preview->grab().toImage();
+    ASSERT_EQ(shown.size(), empty.size());
+    int drawn = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            drawn += shown.pixel(x, y) != empty.pixel(x, y);
+    EXPECT_GT(drawn, 50);
+    golden::ExpectMatchesGolden(shown, "panel_browse_preview.png", "panel_browse_preview", {24, 1, 0.002});
+
+    // A group has no preview.
+    QTreeWidgetItem* group = browse->Tree()->topLevelItem(1);
+    ClickComponent(*browse->Tree(), group);
+    EXPECT_EQ(preview->Definition(), nullptr);
+    EXPECT_EQ(preview->grab().toImage(), empty);
+
+    // The Search panel's text stands below its preview, above the splitter; a hit chosen in its
+    // list shows in its preview.
+    auto* search = qobject_cast<CSearchPanel*>(frame.PanelBar().PanelOfRow(kPanelSearch));
+    ASSERT_NE(search, nullptr);
+    frame.PanelBar().Tabs()->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_EQ(search->Text()->parentWidget(), search->Splitter()->widget(0));
+    EXPECT_EQ(search->Splitter()->widget(1), search->Hits());
+    EXPECT_GT(search->Text()->geometry().top(), search->Preview()->geometry().bottom());
+    search->Text()->setText("resis");
+    ASSERT_GT(search->Hits()->count(), 0);
+    EXPECT_EQ(search->Preview()->Definition(), nullptr);
+    search->Hits()->setCurrentRow(0);
+    ASSERT_NE(search->Preview()->Definition(), nullptr);
+    EXPECT_EQ(QString::fromStdString(search->Preview()->Definition()->name), search->Hits()->item(0)->text());
+}
+
+// The splitter's height is kept: a drag stores it, the "Panels" section writes it at exit and the
+// next start opens the preview at that height; a height below 1 in the file opens at 180 and is
+// written back so.
+TEST_F(PanelBarTest, TheSplittersHeightSurvivesARestart)
+{
+    int dragged = 0;
+    {
+        CBoxAnswerer boxes(kIdYes, true);
+        COndrixApp app;
+        CMainFrameWindow& frame = Start(app);
+        auto* browse = qobject_cast<CBrowsePanel*>(frame.PanelBar().PanelOfRow(kPanelBrowse));
+        ASSERT_NE(browse, nullptr);
+        ASSERT_GT(browse->height(), 300);
+        EXPECT_EQ(browse->Preview()->height(), 180);
+        QWidget* handle = browse->Splitter()->handle(1);
+        ASSERT_NE(handle, nullptr);
+        const QPoint grip = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(handle, grip + QPoint(0, 40));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(0, 40));
+        QApplication::processEvents();
+        dragged = browse->Preview()->height();
+        EXPECT_NEAR(dragged, 220, 2);
+        EXPECT_EQ(WindowSettings().panels.browseSplitter, dragged);
+        EXPECT_TRUE(frame.close());
+        app.ExitInstance();
+    }
+    EXPECT_EQ(SectionValue(ReadText(Settings()), "Panels", "BrowseSplitter"), std::to_string(dragged));
+    {
+        CBoxAnswerer boxes(kIdYes, true);
+        COndrixApp app;
+        CMainFrameWindow& frame = Start(app);
+        auto* browse = qobject_cast<CBrowsePanel*>(frame.PanelBar().PanelOfRow(kPanelBrowse));
+        ASSERT_NE(browse, nullptr);
+        EXPECT_EQ(WindowSettings().panels.browseSplitter, dragged);
+        EXPECT_EQ(browse->Preview()->height(), dragged);
+        EXPECT_TRUE(frame.close());
+        app.ExitInstance();
+    }
+    {
+        std::ofstream out(Settings(), std::ios::binary | std::ios::trunc);
+        out << "[Panels]\r\nShow=Yes\r\nBrowseSplitter=0\r\n";
+    }
+    {
+        CBoxAnswerer boxes(kIdYes, true);
+        COndrixApp app;
+        CMainFrameWindow& frame = Start(app);
+        auto* browse = qobject_cast<CBrowsePanel*>(frame.PanelBar().PanelOfRow(kPanelBrowse));
+        ASSERT_NE(browse, nullptr);
+        EXPECT_EQ(browse->Preview()->height(), 180);
+        EXPECT_TRUE(frame.close());
+        app.ExitInstance();
+    }
+    EXPECT_EQ(SectionValue(ReadText(Settings()), "Panels", "BrowseSplitter"), "180");
 }
 
 } // namespace

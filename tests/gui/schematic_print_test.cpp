@@ -379,6 +379,36 @@ TEST_F(SchematicPrintTest, AMarkedTextPageFollowsTheSheets)
     EXPECT_EQ(sheet.find("the circuit's text"), std::string::npos) << sheet;
 }
 
+// The drawing sheets carry the circuit's own title blocks; the printer title block stands on the
+// text page that follows them, numbered among the printed pages and naming the circuit.
+TEST_F(SchematicPrintTest, ThePrinterTitleBlockStandsOnTheTextPagesNotOnTheDrawingSheets)
+{
+    CBoxAnswerer answerer(kIdOk);
+    CCirFrame& window = OpenFixture();
+    CCTDoc& document = window.CircuitDocument();
+    document.circuit.sections[0].pages[2].print = true;
+    CPrinterTitleBlock& block = PrinterSettings().titleBlock;
+    block.shown = true;
+    block.SetField("#Field1", "Printed $name");
+    block.SetField("#Field5", "Printed page $page of $maxpage");
+    bool seen = false;
+    AcceptPrintDialog(frame_, &seen);
+    frame_->CommandAction(kCmdPrint)->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+    ASSERT_EQ(PdfPageCount(Pdf()), 4);
+    for (int page = 1; page <= 3; ++page) {
+        const std::string sheet = CommandOutput("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                                                " -layout '" + Pdf().string() + "' - 2>/dev/null");
+        EXPECT_EQ(sheet.find("Printed"), std::string::npos) << page << sheet;
+    }
+    const std::string text = CommandOutput("pdftotext -f 4 -l 4 -layout '" + Pdf().string() + "' - 2>/dev/null");
+    EXPECT_NE(text.find("* the circuit's text"), std::string::npos) << text;
+    EXPECT_NE(text.find("Printed page 4 of 4"), std::string::npos) << text;
+    const std::string name = "Printed " + fs::path(document.path).stem().string();
+    EXPECT_NE(text.find(name), std::string::npos) << text;
+}
+
 // The page list's check boxes are the print marks; the arrows step the percentage; Print... prints
 // the marked pages only (here "Wide" alone, on its two sheets).
 TEST_F(SchematicPrintTest, ThePreviewsChecksChooseThePagesItsPrintPrints)
