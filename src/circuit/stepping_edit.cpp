@@ -23,6 +23,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -461,7 +462,9 @@ bool EstimateSteppingRange(CCTDoc& circuit, CG2DDoc& analysis, CStepParam& entry
                 return true;
             }
     double present = 0.0;
-    if (ReadSteppedValue(analysis, *run, entry, &present) != 0)
+    // A value the run does not hold as a number (an instance parameter left unset reads as NaN)
+    // gives no estimate: the fields stay as they are.
+    if (ReadSteppedValue(analysis, *run, entry, &present) != 0 || !std::isfinite(present))
         return false;
     if (present == NOT_GIVEN) {
         entry.from.clear();
