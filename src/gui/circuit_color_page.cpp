@@ -123,7 +123,7 @@ const std::vector<CCirDisplayElement>& SchematicDisplayElements()
         {"Schematic Background", 19156, 0x81, "Background Color", "Circuit Background"},
         {"Title Block Border", 19175, 0x01, "Title Block Border Color", "Title Block Border"},
         {"Text Banner", 19172, 0x03, "Text Banner Text", "Text Banner Text"},
-        {"Text Banner Background", 19173, 0x01, "Text Banner Background Color", "Text Banner Background"},
+        {"Text Banner Background", 19173, 0x01, "Title Block Background", "Text Banner Background"},
         {"Grid", 19174, 0x01, "Grid Color", "CIR Grid"},
         {"Graph Paper", 19176, 0x01, "Graph Paper Color", "CIR Graph Paper"},
         {"Component", 19108, 0x01, "Component Color", "Component"},
