@@ -18,6 +18,7 @@
 #include "support/doc_change.h"
 #include "support/message_table.h"
 #include "support/number_text.h"
+#include "support/status_codes.h"
 #include "support/text_copy.h"
 
 #include <strings.h>
@@ -432,7 +433,12 @@ CSteppingCase SteppingCaseOf(const CSteppingRows& rows, const CSteppingWalk& wal
 bool EstimateSteppingRange(CCTDoc& circuit, CG2DDoc& analysis, CStepParam& entry)
 {
     CThread* run = circuit.GetThread();
-    if (!run || !TargetFound(circuit, analysis, *run, entry))
+    if (!run)
+        return false;
+    // A run whose netlist was freed (a dynamic mode frees it after each of its runs) is generated
+    // again, without stepping, so that its parts and models can be found.
+    if (!TargetFound(circuit, analysis, *run, entry) &&
+        (run->realSolution || analysis.ReRunGenerate(run, 0) != kStatusOk || !TargetFound(circuit, analysis, *run, entry)))
         return false;
     const std::string parameter = UpperCopy(TrimmedCopy(entry.parameter));
     const std::string keyword = ModelKeywordOf(run, entry);
