@@ -519,7 +519,9 @@ void CSteppingDlg::ClearRange()
 
 void CSteppingDlg::Estimate()
 {
-    if (shown_ < 0)
+    // Only a field left empty gets an estimate.
+    if (shown_ < 0 || (!from_->text().trimmed().isEmpty() && !to_->text().trimmed().isEmpty() &&
+                       !value_->text().trimmed().isEmpty()))
         return;
     StoreShown();
     CStepParam& row = rows_.rows[static_cast<size_t>(shown_)];
