@@ -934,6 +934,18 @@ TEST_F(DynamicModesTest, TheBannerIsPaintedInItsOwnColoursAsTheColorFontPageSets
     EXPECT_GE(before[0x000000], GetTextBoundRect(*banner(), CTextMeasure()).Width()) << "its black border";
     EXPECT_EQ(before.count(0xFFFFFF), 0u) << "the page's white shows through the box";
 
+    // A page that names no banner colours takes those of new circuits (Preferences > Color/Font):
+    // a green background shows at the next refresh.
+    CNamedItem* fill = FindNamedItem("Text Banner Background");
+    ASSERT_NE(fill, nullptr);
+    const uint32_t savedFill = fill->font.color;
+    fill->font.color = 0x00FF00;
+    ShowDynamicValues(Doc(), false);
+    EXPECT_EQ(mostOf(colours(*banner())), 0x00FF00u);
+    fill->font.color = savedFill;
+    ShowDynamicValues(Doc(), false);
+    EXPECT_EQ(mostOf(colours(*banner())), 0xC0C0C0u);
+
     // Edit > Properties, Color/Font: "Text Banner" blue, "Text Banner Background" yellow.
     CircuitPropertiesStartPage() = 0;
     frame_->UpdateCommandStates();
