@@ -455,7 +455,8 @@ void CSteppingDlg::ParameterChanged()
         parameter_->setCurrentIndex(at);
         filling_ = false;
     }
-    const bool estimate = SmartEntryOn() && Trimmed(parameter_->currentText()) != rows_.rows[static_cast<size_t>(shown_)].parameter;
+    const bool estimate =
+        SmartEntryOn() && Trimmed(parameter_->currentText()) != rows_.rows[static_cast<size_t>(shown_)].parameter;
     if (estimate)
         ClearRange();
     StoreShown();

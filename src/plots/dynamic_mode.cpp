@@ -358,8 +358,7 @@ bool TakeBannerLook(const CCTDoc& doc, CCirText& banner)
     static const std::vector<CKeptKey> kNone;
     const std::vector<CKeptKey>& keys = page ? page->keptKeys : kNone;
     const FontSpec font = PageKeyFont(keys, kBannerTextKey, NamedFont("Text Banner Text"));
-    const uint32_t background =
-        PageKeyColor(keys, kBannerBackgroundKey, NamedFont("Text Banner Background").color);
+    const uint32_t background = PageKeyColor(keys, kBannerBackgroundKey, NamedFont("Text Banner Background").color);
     const std::pair<const char*, std::string> look[] = {
         {"Color", ColorKeyText(font.color)},
         {"CFill", ColorKeyText(background)},
@@ -476,7 +475,7 @@ bool PlaceDynamicBanner(CCTDoc& doc, const std::string& text, const std::functio
         banner->y = analysis->dynamic.bannerY;
     } else {
         banner->x = 16;
-        banner->y = heightOf(*banner) + 32;
+        banner->y = (heightOf ? heightOf(*banner) : 0) + 32;
     }
     return true;
 }
