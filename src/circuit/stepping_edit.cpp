@@ -18,11 +18,13 @@
 #include "support/doc_change.h"
 #include "support/message_table.h"
 #include "support/number_text.h"
+#include "support/status_codes.h"
 #include "support/text_copy.h"
 
 #include <strings.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -431,7 +433,12 @@ CSteppingCase SteppingCaseOf(const CSteppingRows& rows, const CSteppingWalk& wal
 bool EstimateSteppingRange(CCTDoc& circuit, CG2DDoc& analysis, CStepParam& entry)
 {
     CThread* run = circuit.GetThread();
-    if (!run || !TargetFound(circuit, analysis, *run, entry))
+    if (!run)
+        return false;
+    // A run whose netlist was freed (a dynamic mode frees it after each of its runs) is generated
+    // again, without stepping, so that its parts and models can be found.
+    if (!TargetFound(circuit, analysis, *run, entry) &&
+        (run->realSolution || analysis.ReRunGenerate(run, 0) != kStatusOk || !TargetFound(circuit, analysis, *run, entry)))
         return false;
     const std::string parameter = UpperCopy(TrimmedCopy(entry.parameter));
     const std::string keyword = ModelKeywordOf(run, entry);
@@ -461,7 +468,9 @@ bool EstimateSteppingRange(CCTDoc& circuit, CG2DDoc& analysis, CStepParam& entry
                 return true;
             }
     double present = 0.0;
-    if (ReadSteppedValue(analysis, *run, entry, &present) != 0)
+    // A value the run does not hold as a number (an instance parameter left unset reads as NaN)
+    // gives no estimate: the fields stay as they are.
+    if (ReadSteppedValue(analysis, *run, entry, &present) != 0 || !std::isfinite(present))
         return false;
     if (present == NOT_GIVEN) {
         entry.from.clear();

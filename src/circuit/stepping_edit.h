@@ -113,5 +113,5 @@ CSteppingCase SteppingCaseOf(const CSteppingRows& rows, const CSteppingWalk& wal
 // NMOS and PMOS 1 to 3, of D 1 to 2, of GASFET 1 to 4; TYPE of OPA 1 to 3, by 1); a parameter not
 // given clears all three; otherwise From c/2, To 2c (1 when both are 0), Step Value (To - From)/5
 // for Linear and 2 for Log; a List gets "c/2,c,2c". False (the row as it was) when the row's
-// target cannot be found in the run.
+// target cannot be found in the run or its present value is no finite number.
 bool EstimateSteppingRange(CCTDoc& circuit, CG2DDoc& analysis, CStepParam& entry);

@@ -4,6 +4,7 @@
 #include "gui/draw_context.h"
 #include "gui/draw_fonts.h"
 #include "gui/schematic_paint.h"
+#include "plots/dynamic_mode.h"
 #include "plots/plot_default_records.h"
 
 #include <QCheckBox>
@@ -122,8 +123,8 @@ const std::vector<CCirDisplayElement>& SchematicDisplayElements()
         {"Match Color Background", 19131, 0x01, "Search Color", "CIR Text Search"},
         {"Schematic Background", 19156, 0x81, "Background Color", "Circuit Background"},
         {"Title Block Border", 19175, 0x01, "Title Block Border Color", "Title Block Border"},
-        {"Text Banner", 19172, 0x03, "Text Banner Text", "Text Banner Text"},
-        {"Text Banner Background", 19173, 0x01, "Text Banner Background Color", "Text Banner Background"},
+        {"Text Banner", 19172, 0x03, kBannerTextKey, "Text Banner Text"},
+        {"Text Banner Background", 19173, 0x01, kBannerBackgroundKey, "Text Banner Background"},
         {"Grid", 19174, 0x01, "Grid Color", "CIR Grid"},
         {"Graph Paper", 19176, 0x01, "Graph Paper Color", "CIR Graph Paper"},
         {"Component", 19108, 0x01, "Component Color", "Component"},

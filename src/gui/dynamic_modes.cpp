@@ -140,9 +140,13 @@ void CAutoRunFollower::RunAgain()
 void ShowDynamicValues(CCTDoc& doc, bool remove)
 {
     const std::string text = remove ? std::string() : ComposeDynamicBanner(doc);
-    const CTextMeasure measure;
-    const int height = text.empty() ? 0 : measure.Measure(QString::fromStdString(text)).y();
-    if (PlaceDynamicBanner(doc, text, height))
+    // A new banner's height as it draws, in its own font.
+    const auto heightOf = [](const CCirText& banner) {
+        const QString shown = QString::fromStdString(banner.text);
+        QFont own;
+        return GridTextFont(banner, &own) ? CTextMeasure::MeasureIn(own, shown).y() : CTextMeasure().Measure(shown).y();
+    };
+    if (PlaceDynamicBanner(doc, text, heightOf))
         doc.Notify(RunValuesChange());
 }
 
@@ -274,7 +278,7 @@ void CDynamicModes::Stop()
     StopDynamicMode();
     for (CCTDoc* doc : SchematicDocuments()) {
         ClearShownValues(*doc);
-        PlaceDynamicBanner(*doc, "", 0);
+        PlaceDynamicBanner(*doc, "", {});
         doc->Notify(RunValuesChange());
     }
     frame_.UpdateCommandStates();

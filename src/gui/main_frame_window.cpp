@@ -1391,7 +1391,11 @@ bool CMainFrameWindow::OnCommand(int id)
         menu.setObjectName("measurePopup");
         for (int id = kCmdMeasureLast; id <= kCmdMeasurePeak; ++id)
             menu.addAction(CommandAction(id));
+        // The button of the main bars, else of the active window's own bar.
         const QToolButton* button = toolBars_->Button(kCmdMeasureMenu);
+        if (!button && mdi_->activeSubWindow())
+            if (const CToolBar2* bar = CToolBar2::OfWindow(mdi_->activeSubWindow()->widget()))
+                button = bar->Button(kCmdMeasureMenu);
         menu.exec(button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos());
         break;
     }

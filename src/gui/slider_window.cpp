@@ -1,5 +1,6 @@
 #include "gui/slider_window.h"
 
+#include "app/option_items.h"
 #include "app/window_positions.h"
 #include "app/window_settings.h"
 #include "circuit/circuit_doc.h"
@@ -140,7 +141,7 @@ CSliderDlg::CSliderDlg(CCTDoc& doc, CSliderFloats& slider, QWidget* parent)
         row->addWidget(radio);
         methods_[id] = radio;
     }
-    connect(group, &QButtonGroup::idClicked, this, [this] { ShowMethodFields(); });
+    connect(group, &QButtonGroup::idClicked, this, [this] { MethodChosen(); });
     layout->addWidget(methods);
 
     message_ = new QLabel(this);
@@ -199,6 +200,17 @@ void CSliderDlg::OnInitDialog()
     Field(kSliderDefaultEdit)->setText(QString::fromStdString(slider_.defaultText));
     ShowMethodFields();
     CDialog2::OnInitDialog();
+}
+
+void CSliderDlg::MethodChosen()
+{
+    ShowMethodFields();
+    // With Smart Entry the method's empty fields get the range around the present value.
+    const bool empty = ChosenMethod() == kSliderList ? Field(kSliderListEdit)->text().trimmed().isEmpty()
+                                                     : Field(kSliderMinEdit)->text().trimmed().isEmpty() &&
+                                                           Field(kSliderMaxEdit)->text().trimmed().isEmpty();
+    if (empty && OptionFlagOn("Smart Entry"))
+        SetDefault();
 }
 
 int CSliderDlg::ChosenMethod() const

@@ -91,6 +91,9 @@ protected:
 private:
     // Shows the fields of the method chosen: Min for Linear and Log, List for List.
     void ShowMethodFields();
+    // A method radio clicked: its fields shown; with the "Smart Entry" preference on and the
+    // method's fields empty (Min and Max, or List), "Set Default" fills them.
+    void MethodChosen();
     int ChosenMethod() const;
     // The slider as the fields give it.
     void ReadFields(CSliderFloats& into) const;

@@ -1,5 +1,6 @@
 #include "gui/stepping_dialog.h"
 
+#include "app/option_items.h"
 #include "circuit/circuit_doc.h"
 #include "gui/dynamic_modes.h"
 #include "plots/g2d_doc.h"
@@ -29,6 +30,9 @@ QString IdName(int id) { return QString("step%1").arg(id); }
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 std::string Trimmed(const QString& text) { return text.trimmed().toStdString(); }
+
+// The Analysis page's "Smart Entry": a new target or method gets its range estimated at once.
+bool SmartEntryOn() { return OptionFlagOn("Smart Entry"); }
 
 // The mark of a row that is stepped: a filled square 7 pixels wide.
 QIcon SteppedMark()
@@ -431,9 +435,14 @@ void CSteppingDlg::StepWhatChanged()
     }
     if (typed == rows_.rows[static_cast<size_t>(shown_)].name)
         return;
+    const bool smart = SmartEntryOn();
+    if (smart)
+        ClearRange();
     FillParameters({});
     StoreShown();
     Relabel(shown_);
+    if (smart)
+        Estimate();
 }
 
 void CSteppingDlg::ParameterChanged()
@@ -446,8 +455,14 @@ void CSteppingDlg::ParameterChanged()
         parameter_->setCurrentIndex(at);
         filling_ = false;
     }
+    const bool estimate =
+        SmartEntryOn() && Trimmed(parameter_->currentText()) != rows_.rows[static_cast<size_t>(shown_)].parameter;
+    if (estimate)
+        ClearRange();
     StoreShown();
     Relabel(shown_);
+    if (estimate)
+        Estimate();
 }
 
 void CSteppingDlg::TypeChosen()
@@ -459,6 +474,10 @@ void CSteppingDlg::TypeChosen()
     FillParameters({});
     StoreShown();
     Relabel(shown_);
+    if (SmartEntryOn()) {
+        ClearRange();
+        Estimate();
+    }
 }
 
 void CSteppingDlg::MethodChosen()
@@ -472,6 +491,9 @@ void CSteppingDlg::MethodChosen()
     for (size_t i = 0; i < 3; ++i)
         if (!remembered[i].empty())
             edits[i]->setText(Text(remembered[i]));
+    // The fields the method left empty get their estimates.
+    if (SmartEntryOn())
+        Estimate();
     RememberTexts();
     StoreShown();
 }
@@ -498,7 +520,9 @@ void CSteppingDlg::ClearRange()
 
 void CSteppingDlg::Estimate()
 {
-    if (shown_ < 0)
+    // Only a field left empty gets an estimate.
+    if (shown_ < 0 || (!from_->text().trimmed().isEmpty() && !to_->text().trimmed().isEmpty() &&
+                       !value_->text().trimmed().isEmpty()))
         return;
     StoreShown();
     CStepParam& row = rows_.rows[static_cast<size_t>(shown_)];

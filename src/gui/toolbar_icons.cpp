@@ -746,6 +746,20 @@ const CPicture kPictures[] = {
          d.Ink(7.5, 5.5, 8.5, 5.5, 0.8);
          d.Magnifier(9.5, 9, 3.3, d.ink);
      }},
+    {17410,   // Measure (voltage, current, power): a meter's face with its scale and needle, two leads
+     [](CPen& d) {
+         QPainterPath face;
+         face.addRoundedRect(QRectF(1.5, 1.5, 13, 10), 1.5, 1.5);
+         d.Path(face, d.paper, d.ink);
+         QPainterPath scale;
+         scale.arcMoveTo(QRectF(3.5, 4, 9, 9), 150);
+         scale.arcTo(QRectF(3.5, 4, 9, 9), 150, -120);
+         d.Path(scale, QColor(), d.ink, 0.9);
+         d.Line(8, 8.5, 11, 4.8, kRed, 1.3);
+         d.Disc(8, 8.5, 1.0, d.ink);
+         d.Line(5, 11.5, 4, 14.5, kRed, 1.4);
+         d.Line(11, 11.5, 12, 14.5, d.ink, 1.4);
+     }},
 
     {17751,   // Help Contents
      [](CPen& d) {

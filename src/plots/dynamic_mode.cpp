@@ -1,9 +1,11 @@
 #include "plots/dynamic_mode.h"
 
 #include "circuit/circuit_doc.h"
+#include "circuit/circuit_properties.h"
 #include "plots/analysis_limits.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
+#include "plots/plot_default_records.h"
 #include "netlist/grid_text_statements.h"
 #include "netlist/node_numbering.h"
 #include "netlist/run_object.h"
@@ -336,6 +338,46 @@ CLinkNode* FindBanner(CCTDoc& doc, const CThread& run)
     return nullptr;
 }
 
+// The named colour or font of new circuits (the default font when the table has no entry).
+FontSpec NamedFont(const char* name)
+{
+    FontSpec font;
+    font.SetDefault();
+    if (const CNamedItem* item = FindNamedItem(name))
+        font = item->font;
+    return font;
+}
+
+// Gives the banner the look of its page: the text in the page's "Text Banner Text" font and colour,
+// in a box with a black border filled with the page's banner background ("Title Block
+// Background"); pages that name neither take the defaults of new circuits. Whether a key changed.
+bool TakeBannerLook(const CCTDoc& doc, CCirText& banner)
+{
+    const CCirSection* section = doc.circuit.GetSection(banner.section);
+    const CCirPage* page = section ? section->Page(banner.page) : nullptr;
+    static const std::vector<CKeptKey> kNone;
+    const std::vector<CKeptKey>& keys = page ? page->keptKeys : kNone;
+    const FontSpec font = PageKeyFont(keys, kBannerTextKey, NamedFont("Text Banner Text"));
+    const uint32_t background = PageKeyColor(keys, kBannerBackgroundKey, NamedFont("Text Banner Background").color);
+    const std::pair<const char*, std::string> look[] = {
+        {"Color", ColorKeyText(font.color)},
+        {"CFill", ColorKeyText(background)},
+        {"CBorder", ColorKeyText(0x000000)},
+        {"Height", std::to_string(font.height)},
+        {"FStyle", std::to_string(font.styleBits & 0x0F)},
+        {"Font", GetFaceName(font.faceIndex)},
+    };
+    bool changed = false;
+    for (const auto& [key, value] : look) {
+        std::string old;
+        if (PageKeyValue(banner.keptKeys, key, &old) && old == value)
+            continue;
+        SetPageKey(banner.keptKeys, key, value);
+        changed = true;
+    }
+    return changed;
+}
+
 } // namespace
 
 std::string ComposeDynamicBanner(const CCTDoc& doc)
@@ -379,7 +421,7 @@ bool IsDynamicBanner(const CCirText& text)
     return text.text.compare(0, prefix.size(), prefix) == 0;
 }
 
-bool PlaceDynamicBanner(CCTDoc& doc, const std::string& text, int height)
+bool PlaceDynamicBanner(CCTDoc& doc, const std::string& text, const std::function<int(const CCirText&)>& heightOf)
 {
     CThread* run = doc.GetThread();
     if (!run)
@@ -397,8 +439,9 @@ bool PlaceDynamicBanner(CCTDoc& doc, const std::string& text, int height)
         const int mode = WorkspaceState().dynamicMode.mode;
         const int flags =
             (banner.flags & ~kTextDynamicBanner) | (mode == kDynamicAc ? kTextDynamicAcBanner : kTextDynamicDcBanner);
+        const bool restyled = TakeBannerLook(doc, banner);
         if (banner.text == text && banner.flags == flags)
-            return false;
+            return restyled;
         banner.text = text;
         banner.flags = flags;
         return true;
@@ -425,13 +468,14 @@ bool PlaceDynamicBanner(CCTDoc& doc, const std::string& text, int height)
     banner->level = 1;
     banner->gridSnap = 0;
     banner->flags |= mode == kDynamicAc ? kTextDynamicAcBanner : kTextDynamicDcBanner;
+    TakeBannerLook(doc, *banner);
     const CG2DDoc* analysis = doc.AnalysisDoc(mode);
     if (analysis && analysis->dynamic.bannerX >= 0 && analysis->dynamic.bannerY >= 0) {
         banner->x = analysis->dynamic.bannerX;
         banner->y = analysis->dynamic.bannerY;
     } else {
         banner->x = 16;
-        banner->y = height + 32;
+        banner->y = (heightOf ? heightOf(*banner) : 0) + 32;
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #pragma once
 #include "plots/dynamic_settings.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,13 +87,19 @@ int RunDynamicStep(CG2DDoc& doc);
 std::string ComposeDynamicBanner(const CCTDoc& doc);
 // Whether a grid text is a banner of the mode that is on (its flag and its first line).
 bool IsDynamicBanner(const CCirText& text);
+// The page keys of the banner's look: the text's font and colour, and the colour of its box.
+constexpr const char* kBannerTextKey = "Text Banner Text";
+constexpr const char* kBannerBackgroundKey = "Title Block Background";
 // The circuit's banner takes the text (the first banner shown on a schematic page, of either mode);
 // without one, a new grid text is made on the first schematic page of the run section, anchored at
-// its bottom edge at the mode's remembered place, else at x = 16 with its bottom edge height + 32
-// pixels from the top (height: the text's height in pixels). An empty text removes the banner.
-// The banner is no edit of the circuit (no undo step, the file does not change). Whether the
-// circuit's texts changed.
-bool PlaceDynamicBanner(CCTDoc& doc, const std::string& text, int height);
+// its bottom edge at the mode's remembered place, else at x = 16 with its bottom edge its height +
+// 32 pixels from the top (heightOf: the new banner's height in pixels as it draws). Each time it
+// takes the look of its page: its text in the page's kBannerTextKey font and colour, in a box with
+// a black border filled with the page's kBannerBackgroundKey colour (a page without the keys: the
+// "Text Banner Text" and "Text Banner Background" defaults of new circuits). An empty text removes
+// the banner. The banner is no edit of the circuit (no undo step, the file does not change).
+// Whether the circuit's texts changed.
+bool PlaceDynamicBanner(CCTDoc& doc, const std::string& text, const std::function<int(const CCirText&)>& heightOf);
 // A banner moved on the page (the mouse or the arrow keys): its place becomes the remembered place
 // of its mode (flag 0x10 Dynamic AC, 0x20 Dynamic DC), which the circuit file keeps ("TextPx") and
 // the next banner of the mode takes. Nothing for another text.

@@ -17,6 +17,7 @@
 #include "frame_fixture.h"
 #include "golden_compare.h"
 #include "modal_answer.h"
+#include "prop_sheet_steps.h"
 #include "app/window_settings.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
@@ -24,11 +25,13 @@
 #include "gui/dynamic_limits_dialog.h"
 #include "gui/dynamic_modes.h"
 #include "gui/cir_format_page.h"
+#include "gui/circuit_color_page.h"
 #include "gui/circuit_prop_sheet.h"
 #include "gui/format_dialog.h"
 #include "gui/main_frame_window.h"
 #include "gui/optimize_dialog.h"
 #include "gui/optimize_settings_dialog.h"
+#include "gui/page_geometry.h"
 #include "gui/page_view.h"
 #include "gui/schematic_window.h"
 #include "gui/shown_values.h"
@@ -58,12 +61,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -872,6 +877,121 @@ TEST_F(DynamicModesTest, TheDynamicAcPictureMatchesItsGolden)
     golden::ExpectMatchesGolden(view_->RenderImage({1300, 420}, 1.0, {0, 0}), "schematic_dynamic_ac.png",
                                 "schematic_dynamic_ac", {8, 0, 0.0005});
     Leave(kCmdDynamicAc);
+}
+
+// The banner in its own colours: the text in the page's "Text Banner" colour (dark red on a new
+// circuit) in a box filled with its "Text Banner Background" (silver) and bordered black. The
+// circuit's Color/Font page sets both: OK paints the banner in them at once, the saved file keeps
+// them as the page's keys (the banner itself stays out of it), and Undo gives the old colours back.
+TEST_F(DynamicModesTest, TheBannerIsPaintedInItsOwnColoursAsTheColorFontPageSetsThem)
+{
+    OpenPage(Fixture("dynamic_ac.cir"), true);
+    EnterAcAt("159.155");
+    const auto banner = [this]() -> const CCirText* {
+        for (CLinkNode* link = Doc().circuit.gridTextList.head; link; link = link->next)
+            if (const CCirText* text = GridTextOfNode(link); text && (text->flags & kTextDynamicBanner))
+                return text;
+        return nullptr;
+    };
+    // How many pixels of the banner's box have each colour (0x00BBGGRR).
+    const auto colours = [&](const CCirText& text) {
+        const CDocRect box = GetTextBoundRect(text, CTextMeasure());
+        const QImage image = view_->RenderImage({1300, 420}, 1.0, {0, 0});
+        std::map<uint32_t, int> count;
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x) {
+                const QRgb rgb = image.pixel(x, y);
+                ++count[static_cast<uint32_t>(qRed(rgb)) | (static_cast<uint32_t>(qGreen(rgb)) << 8) |
+                        (static_cast<uint32_t>(qBlue(rgb)) << 16)];
+            }
+        return count;
+    };
+    // The pixels of the text drawn in a colour over the background (nearer to the colour than to the
+    // background and to black: the text's edges are smoothed).
+    const auto textPixels = [](const std::map<uint32_t, int>& count, uint32_t colour, uint32_t background) {
+        const auto distance = [](uint32_t a, uint32_t b) {
+            int sum = 0;
+            for (int shift : {0, 8, 16}) {
+                const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+                sum += d * d;
+            }
+            return sum;
+        };
+        int pixels = 0;
+        for (const auto& [pixel, n] : count)
+            if (distance(pixel, colour) < distance(pixel, background) && distance(pixel, colour) < distance(pixel, 0))
+                pixels += n;
+        return pixels;
+    };
+    const auto mostOf = [](const std::map<uint32_t, int>& count) {
+        return std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    };
+    ASSERT_NE(banner(), nullptr);
+    std::map<uint32_t, int> before = colours(*banner());
+    EXPECT_EQ(mostOf(before), 0xC0C0C0u);
+    EXPECT_GT(textPixels(before, 0x000080, 0xC0C0C0), 100) << "the banner's dark red text";
+    EXPECT_EQ(textPixels(before, 0xFF0000, 0xC0C0C0), 0);
+    EXPECT_GE(before[0x000000], GetTextBoundRect(*banner(), CTextMeasure()).Width()) << "its black border";
+    EXPECT_EQ(before.count(0xFFFFFF), 0u) << "the page's white shows through the box";
+
+    // A page that names no banner colours takes those of new circuits (Preferences > Color/Font):
+    // a green background shows at the next refresh.
+    CNamedItem* fill = FindNamedItem("Text Banner Background");
+    ASSERT_NE(fill, nullptr);
+    const uint32_t savedFill = fill->font.color;
+    fill->font.color = 0x00FF00;
+    ShowDynamicValues(Doc(), false);
+    EXPECT_EQ(mostOf(colours(*banner())), 0x00FF00u);
+    fill->font.color = savedFill;
+    ShowDynamicValues(Doc(), false);
+    EXPECT_EQ(mostOf(colours(*banner())), 0xC0C0C0u);
+
+    // Edit > Properties, Color/Font: "Text Banner" blue, "Text Banner Background" yellow.
+    CircuitPropertiesStartPage() = 0;
+    frame_->UpdateCommandStates();
+    CModalAnswer<CCirPropSheet> sheet([](CCirPropSheet& shown) {
+        auto* page = propsheetsteps::ShowPage<CCirColorFontPage>(shown, "Color/Font");
+        ASSERT_NE(page, nullptr);
+        propsheetsteps::SelectRow(*page, "Text Banner");
+        propsheetsteps::ClickColor(*page, 0xFF0000);
+        propsheetsteps::SelectRow(*page, "Text Banner Background");
+        propsheetsteps::ClickColor(*page, 0x00FFFF);
+        propsheetsteps::ClickButton(shown, QDialogButtonBox::Ok);
+    });
+    frame_->CommandAction(kCmdProperties)->trigger();
+    ASSERT_TRUE(sheet.Answered());
+    QApplication::processEvents();
+    ASSERT_NE(banner(), nullptr);
+    std::map<uint32_t, int> after = colours(*banner());
+    EXPECT_EQ(mostOf(after), 0x00FFFFu);
+    EXPECT_GT(textPixels(after, 0xFF0000, 0x00FFFF), 100) << "the banner's blue text";
+    EXPECT_EQ(after.count(0xC0C0C0), 0u);
+    EXPECT_EQ(after.count(0x000080), 0u);
+    const CDocRect box = GetTextBoundRect(*banner(), CTextMeasure()).Inflated(6, 6);
+    golden::ExpectMatchesGolden(view_->RenderImage({box.Width(), box.Height()}, 1.0, {box.left, box.top}),
+                                "schematic_banner_colours.png", "schematic_banner_colours", {8, 0, 0.002});
+
+    // The file keeps the page's colours, not the banner.
+    const std::string saved = (dir_ / "banner_saved.cir").string();
+    ASSERT_EQ(WriteCircuitFile(Doc(), saved), kStatusOk);
+    std::ifstream in(saved, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("Title Block Background=#FFFF00\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("Text Banner Text=Height="), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("Color=#0000FF"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("Dynamic AC\r\n"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("BannerAC"), std::string::npos) << bytes;
+
+    // Undo: the colours of before.
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    QApplication::processEvents();
+    ASSERT_NE(banner(), nullptr);
+    std::map<uint32_t, int> undone = colours(*banner());
+    EXPECT_EQ(mostOf(undone), 0xC0C0C0u);
+    EXPECT_GT(textPixels(undone, 0x000080, 0xC0C0C0), 100);
+    EXPECT_EQ(undone.count(0x00FFFF), 0u);
+    Leave(kCmdDynamicAc);
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
 }
 
 // A node's voltage label as a number.

@@ -367,6 +367,32 @@ TEST_F(DynamicSteppingTest, GoldenPictureOfTheDynamicDialog)
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
+// Smart Entry in a dynamic mode: choosing R1 (1k) estimates its range around the circuit's value,
+// "Default" again after the range was typed over.
+TEST_F(DynamicSteppingTest, TheEstimatesWorkInADynamicMode)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenInDynamicDc();
+    std::vector<std::string> chosen, defaults;
+    const auto fields = [](CSteppingDlg& dialog) {
+        return std::vector<std::string>{dialog.Field(kStepDlgFrom)->text().toStdString(),
+                                        dialog.Field(kStepDlgTo)->text().toStdString(),
+                                        dialog.Field(kStepDlgValue)->text().toStdString()};
+    };
+    ASSERT_TRUE(Stepping([&](CSteppingDlg& dialog) {
+        TypeInto(dialog.StepWhat()->lineEdit(), "R1");
+        chosen = fields(dialog);
+        TypeInto(dialog.Field(kStepDlgFrom), "7k");
+        Click(dialog, kStepDlgDefault);
+        defaults = fields(dialog);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    }));
+    EXPECT_EQ(chosen, (std::vector<std::string>{"500", "2K", "300"}));
+    EXPECT_EQ(defaults, chosen);
+    EXPECT_EQ(Doc().UndoRecord(), nullptr);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
 } // namespace dynamic_stepping_test
 
 namespace dynamic_stepping_test {

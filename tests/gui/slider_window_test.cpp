@@ -8,6 +8,7 @@
 #include "golden_compare.h"
 #include "limits_fixture.h"
 #include "modal_answer.h"
+#include "app/option_items.h"
 #include "app/window_settings.h"
 #include "app/workspace.h"
 #include "circuit/cir_file.h"
@@ -391,6 +392,56 @@ TEST_F(SliderWindowTest, SetDefaultFillsARangeAroundThePresentValue)
     EXPECT_TRUE(window.ApplyDefault());
     EXPECT_EQ(ResistanceNow(), "500");
     EXPECT_LT(WorstDistance(500.0), 1e-3);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// A method radio of the Slider dialog with the "Smart Entry" preference on runs "Set Default" when
+// the method's fields are empty (Min and Max, or List): around R1's 1K; fields with a text stay.
+// Off, the radios only show their fields.
+TEST_F(SliderWindowTest, SmartEntryFillsTheEmptyFieldsOfTheMethodChosen)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenAndRun();
+    const COptionItem* item = FindOptionItem("Smart Entry");
+    ASSERT_TRUE(item && item->intVar);
+    const int saved = *item->intVar;
+    struct CCase {
+        int smart;
+        std::vector<std::string> log, list, typed;
+    };
+    const CCase cases[] = {
+        {1, {"500", "2K", "1K"}, {"500,1K,2K", "1K"}, {"100", "", "1K"}},
+        {0, {"", "", ""}, {"", ""}, {"100", "", ""}},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.smart);
+        *item->intVar = c.smart;
+        std::vector<std::string> log, list, typed;
+        CModalAnswer<CSliderDlg> answerer([&](CSliderDlg& dialog) {
+            dialog.Parameter()->setCurrentText("R1");
+            QTest::mouseClick(dialog.Method(kSliderLogRadio), Qt::LeftButton);
+            for (int id : {kSliderMinEdit, kSliderMaxEdit, kSliderDefaultEdit})
+                log.push_back(dialog.Field(id)->text().toStdString());
+            QTest::mouseClick(dialog.Method(kSliderListRadio), Qt::LeftButton);
+            for (int id : {kSliderListEdit, kSliderDefaultEdit})
+                list.push_back(dialog.Field(id)->text().toStdString());
+            // Min typed, Max empty: Linear keeps what the fields hold.
+            dialog.Field(kSliderMaxEdit)->clear();
+            dialog.Field(kSliderMinEdit)->setText("100");
+            QTest::mouseClick(dialog.Method(kSliderLinearRadio), Qt::LeftButton);
+            for (int id : {kSliderMinEdit, kSliderMaxEdit, kSliderDefaultEdit})
+                typed.push_back(dialog.Field(id)->text().toStdString());
+            ClickOk(dialog, QDialogButtonBox::Cancel);
+        });
+        frame_->CommandAction(kCmdAddSlider)->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(answerer.Answered());
+        EXPECT_EQ(log, c.log);
+        EXPECT_EQ(list, c.list);
+        EXPECT_EQ(typed, c.typed);
+        EXPECT_TRUE(frame_->Sliders().Windows().empty());
+    }
+    *item->intVar = saved;
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 

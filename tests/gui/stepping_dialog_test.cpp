@@ -8,11 +8,13 @@
 #include "golden_compare.h"
 #include "modal_answer.h"
 
+#include "app/option_items.h"
 #include "circuit/stepping_edit.h"
 #include "gui/stepping_dialog.h"
 #include "plots/text_macros.h"
 #include "text/txt_doc.h"
 #include "run/value_eval.h"
+#include "support/owned_string.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -475,6 +477,220 @@ TEST_F(SteppingDialogTest, ATextCircuitsRowsStepItsRunsWhileTheAnalysisIsOpen)
     const std::string line = written.substr(step, written.find('\n', step) - step);
     EXPECT_NE(line.find("R1"), std::string::npos) << line;
     EXPECT_NE(line.find("LIST 1k 2k"), std::string::npos) << line;
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// The "Smart Entry" preference for the life of the object, given back after it.
+class CSmartEntry {
+public:
+    explicit CSmartEntry(bool on) : item_(FindOptionItem("Smart Entry"))
+    {
+        EXPECT_NE(item_, nullptr);
+        if (item_ && item_->intVar) {
+            saved_ = *item_->intVar;
+            *item_->intVar = on ? 1 : 0;
+        }
+    }
+    ~CSmartEntry()
+    {
+        if (item_ && item_->intVar)
+            *item_->intVar = saved_;
+    }
+    CSmartEntry(const CSmartEntry&) = delete;
+    CSmartEntry& operator=(const CSmartEntry&) = delete;
+
+private:
+    const COptionItem* item_;
+    int saved_ = 1;
+};
+
+// The RC schematic with R1 at 10k, open in its window with its transient set up; the "Smart
+// Entry" preference as the test asks (the program's start reads it from the settings first).
+class SmartEntryTest : public SteppingDialogTest {
+protected:
+    void OpenTenK(bool smart)
+    {
+        path_ = Fixture("schem_rc.cir", "schem_10k.cir");
+        std::string bytes = ReadBytes(path_);
+        const size_t at = bytes.find("V=1K");
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, 4, "V=10K");
+        std::ofstream(path_, std::ios::binary) << bytes;
+        OpenPage(path_);
+        smart_ = std::make_unique<CSmartEntry>(smart);
+        frame_->CommandAction(kCmdTransient)->trigger();
+        QApplication::processEvents();
+        ASSERT_NE(frame_->LimitsWindow(), nullptr);
+        before_ = SavedNow();
+    }
+    void TearDown() override
+    {
+        smart_.reset();
+        SteppingDialogTest::TearDown();
+    }
+    // Chooses the entry of the list as the mouse does.
+    static void Choose(QComboBox* list, const char* name)
+    {
+        const int at = list->findText(name);
+        ASSERT_GE(at, 0) << name;
+        list->setCurrentIndex(at);
+        Q_EMIT list->activated(at);
+    }
+    static std::vector<std::string> Fields(CSteppingDlg& dialog)
+    {
+        return {Text(dialog.Field(kStepDlgFrom)), Text(dialog.Field(kStepDlgTo)), Text(dialog.Field(kStepDlgValue))};
+    }
+
+    std::unique_ptr<CSmartEntry> smart_;
+};
+
+double Number(const std::string& text)
+{
+    char* error = nullptr;
+    const double value = EvalValueReport(text.c_str(), &error, nullptr, -1, 1, false);
+    EXPECT_EQ(error, nullptr) << text;
+    str_free(&error);
+    return value;
+}
+
+// Smart Entry on: choosing R1 (10k) estimates its range at once, From 5000, To 20000 and Step Value
+// 3000 under Linear (written "5K", "20K", "3K"); Log keeps the range and makes the empty step the
+// factor 2; each change of Step What, parameter or parameter type clears the range and estimates
+// it again; a method chosen fills only its empty fields. Cancel leaves the circuit as it was.
+TEST_F(SmartEntryTest, TheRangeIsEstimatedAsSoonAsTheTargetOrTheMethodChanges)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenTenK(true);
+    std::vector<std::string> linear, log, tc1, back, model, component, typed, list;
+    ASSERT_TRUE(Stepping([&](CSteppingDlg& dialog) {
+        EXPECT_EQ(Fields(dialog), (std::vector<std::string>{"", "", ""}));
+        Choose(dialog.StepWhat(), "R1");
+        linear = Fields(dialog);
+        // Log: it remembers no fields, so the range stays and the emptied step becomes 2.
+        TypeInto(dialog.Field(kStepDlgValue), "");
+        Click(dialog, kStepDlgLog);
+        log = Fields(dialog);
+        Click(dialog, kStepDlgLinear);
+        // Another parameter: its range cleared and estimated.
+        Choose(dialog.Parameter(), "value.tc1");
+        tc1 = Fields(dialog);
+        Choose(dialog.Parameter(), "value");
+        back = Fields(dialog);
+        // Another parameter type clears the range (the circuit has no model to estimate around);
+        // back to Component, R1's range again.
+        Click(dialog, kStepDlgModel);
+        model = Fields(dialog);
+        Click(dialog, kStepDlgComponent);
+        Choose(dialog.StepWhat(), "R1");
+        component = Fields(dialog);
+        // A typed range stays through a method change; List's emptied list gets three values.
+        TypeInto(dialog.Field(kStepDlgFrom), "1k");
+        TypeInto(dialog.Field(kStepDlgTo), "4k");
+        TypeInto(dialog.Field(kStepDlgValue), "1k");
+        Click(dialog, kStepDlgLog);
+        typed = Fields(dialog);
+        TypeInto(dialog.Field(kStepDlgFrom), "");
+        Click(dialog, kStepDlgList);
+        list = Fields(dialog);
+        EXPECT_EQ(dialog.Tabs()->tabText(0).toStdString(), "1:R1");
+        Click(dialog, 2);
+    }));
+    EXPECT_EQ(linear, (std::vector<std::string>{"5K", "20K", "3K"}));
+    ASSERT_EQ(linear.size(), 3u);
+    EXPECT_DOUBLE_EQ(Number(linear[0]), 5000.0);
+    EXPECT_DOUBLE_EQ(Number(linear[1]), 20000.0);
+    EXPECT_DOUBLE_EQ(Number(linear[2]), 3000.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"5K", "20K", "2"}));
+    // The coefficient R1 leaves unset has no value to estimate around: the cleared fields stay
+    // empty (no "NAN" in them).
+    EXPECT_EQ(tc1, (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(back, linear);
+    EXPECT_EQ(model, (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(component, linear);
+    EXPECT_EQ(typed, (std::vector<std::string>{"1k", "4k", "1k"}));
+    EXPECT_EQ(list, (std::vector<std::string>{"5K,10K,20K", "4k", "1k"}));
+    EXPECT_EQ(Doc().UndoRecord(), nullptr);
+    EXPECT_EQ(SavedNow(), before_);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// Smart Entry off: choosing R1, another parameter, a parameter type or a method leaves the fields
+// as they are; only "Default" estimates the range.
+TEST_F(SmartEntryTest, OffOnlyDefaultEstimates)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenTenK(false);
+    std::vector<std::string> chosen, log, kept, defaults;
+    ASSERT_TRUE(Stepping([&](CSteppingDlg& dialog) {
+        Choose(dialog.StepWhat(), "R1");
+        chosen = Fields(dialog);
+        Click(dialog, kStepDlgLog);
+        log = Fields(dialog);
+        Click(dialog, kStepDlgLinear);
+        TypeInto(dialog.Field(kStepDlgFrom), "7k");
+        Choose(dialog.Parameter(), "value.tc1");
+        Choose(dialog.Parameter(), "value");
+        Click(dialog, kStepDlgModel);
+        Click(dialog, kStepDlgComponent);
+        Choose(dialog.StepWhat(), "C1");
+        Choose(dialog.StepWhat(), "R1");
+        kept = Fields(dialog);
+        Click(dialog, kStepDlgDefault);
+        defaults = Fields(dialog);
+        Click(dialog, 2);
+    }));
+    EXPECT_EQ(chosen, (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(log, (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(kept, (std::vector<std::string>{"7k", "", ""}));
+    EXPECT_EQ(defaults, (std::vector<std::string>{"5K", "20K", "3K"}));
+    EXPECT_EQ(SavedNow(), before_);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// A text circuit's model typed into Step What with Smart Entry on: its parameters offered, a
+// parameter of a fixed range (LEVEL of an NMOS model) 1 to 3 by 1, another around its value.
+TEST_F(SmartEntryTest, AModelParameterOfATextCircuitGetsItsRange)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    path_ = (dir_ / "smart_mos.cir").string();
+    std::ofstream(path_) << "NMOS inverter\n"
+                            "V1 IN 0 PULSE(0 5 0 1n 1n 1u 2u)\n"
+                            "VDD VDD 0 5\n"
+                            "RD VDD OUT 10k\n"
+                            "M1 OUT IN 0 0 NM L=1u W=10u\n"
+                            ".MODEL NM NMOS (LEVEL=1 VTO=1 KP=50u)\n"
+                            ".TRAN 10n 4u\n"
+                            ".PRINT TRAN V(OUT)\n"
+                            ".END\n";
+    app_.InitInstance({path_}, -1);
+    QApplication::processEvents();
+    frame_ = app_.Frame();
+    CSmartEntry smart(true);
+    frame_->CommandAction(kCmdTransient)->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(frame_->LimitsWindow(), nullptr);
+    std::vector<std::string> models, parameters, level, vto, rd;
+    ASSERT_TRUE(Stepping([&](CSteppingDlg& dialog) {
+        TypeInto(dialog.StepWhat()->lineEdit(), "RD");
+        rd = Fields(dialog);
+        Click(dialog, kStepDlgModel);
+        models = limits_fixture::ListItems(dialog.StepWhat());
+        Choose(dialog.StepWhat(), "NMOS NM");
+        parameters = limits_fixture::ListItems(dialog.Parameter());
+        Choose(dialog.Parameter(), "LEVEL");
+        level = Fields(dialog);
+        Choose(dialog.Parameter(), "VTO");
+        vto = Fields(dialog);
+        Click(dialog, 2);
+    }));
+    EXPECT_EQ(rd, (std::vector<std::string>{"5K", "20K", "3K"}));
+    EXPECT_EQ(models, (std::vector<std::string>{"NMOS NM"}));
+    EXPECT_NE(std::find(parameters.begin(), parameters.end(), "VTO"), parameters.end());
+    EXPECT_EQ(level, (std::vector<std::string>{"1", "3", "1"}));
+    ASSERT_EQ(vto.size(), 3u);
+    EXPECT_DOUBLE_EQ(Number(vto[0]), 0.5);
+    EXPECT_DOUBLE_EQ(Number(vto[1]), 2.0);
+    EXPECT_DOUBLE_EQ(Number(vto[2]), 0.3);
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 

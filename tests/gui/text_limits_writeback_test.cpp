@@ -5,11 +5,19 @@
 #include "box_answerer.h"
 #include "limits_fixture.h"
 
+#include "modal_answer.h"
+
+#include "gui/stepping_dialog.h"
 #include "gui/text_edit_history.h"
 #include "gui/text_view.h"
 #include "text/txt_doc.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +198,110 @@ TEST_P(UneditedLimitsTest, LeaveTheTextAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, UneditedLimitsTest, ::testing::Values(kCmdTransient, kCmdAc, kCmdDc));
+
+// The Stepping dialog of the open analysis answered: R1 stepped over the list 1k, 2k (OK), or the
+// same row typed and Cancel.
+void StepR1(CMainFrameWindow& frame, bool ok)
+{
+    CModalAnswer<CSteppingDlg> answer([ok](CSteppingDlg& dialog) {
+        const auto type = [&dialog](QLineEdit* edit, const char* text) {
+            dialog.activateWindow();
+            QApplication::processEvents();
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, text);
+            QTest::keyClick(edit, Qt::Key_Tab);
+        };
+        type(dialog.StepWhat()->lineEdit(), "R1");
+        dialog.Radio(kStepDlgList)->click();
+        type(dialog.Field(kStepDlgFrom), "1k,2k");
+        dialog.Radio(kStepDlgYes)->click();
+        EXPECT_EQ(dialog.Tabs()->tabText(0).toStdString(), "1:R1");
+        dialog.Control(ok ? 1 : 2)->setFocus();
+        QTest::mouseClick(dialog.Control(ok ? 1 : 2), Qt::LeftButton);
+    });
+    frame.CommandAction(kSteppingTemplate)->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(answer.Answered());
+}
+
+// R1 stepped in the Stepping dialog: leaving the analysis writes the row as the .STEP statement of
+// the transient, one undo step of the text; File > Save writes it, and the file opened again gives
+// the dialog the same row. The other analyses' statements stay byte for byte; one Undo gives the
+// text back as it was.
+TEST_F(TextLimitsWritebackTest, ASteppingEditIsSavedAsTheStepStatementAndOneUndoTakesItBack)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    const std::string path = Write("three.cir", kThreeAnalyses);
+    OpenLimits(path, kCmdTransient);
+    StepR1(*frame_, true);
+    ExitAnalysis();
+
+    CTxtFrame& text = TextWindow();
+    const std::string written = text.Document().GetText();
+    const std::string step = LineOf(written, ".STEP");
+    EXPECT_NE(step.find("R1"), std::string::npos) << written;
+    EXPECT_NE(step.find("LIST 1k 2k"), std::string::npos) << written;
+    for (const char* kept : {"RC filter with three analyses\n", "V1 IN 0 DC 1 AC 1 PULSE(0 1 0 1n 1n 10m 20m)\n",
+                             "R1 IN OUT 1k\n", "C1 OUT 0 1u\n", ".AC DEC 10 10 100k\n", ".DC V1 0 5 1\n",
+                             ".PRINT AC VDB(OUT)\n", ".PRINT DC V(OUT)\n", ".END\n"}) {
+        EXPECT_NE(written.find(kept), std::string::npos) << kept << written;
+    }
+    EXPECT_EQ(text.History().UndoText().toStdString(), "&Undo Analysis limits change");
+    EXPECT_EQ(FileBytes(path), kThreeAnalyses);
+
+    // Saved, the file holds the statement.
+    text.setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(frame_->OnCommand(kCmdFileSave));
+    const std::string saved = FileBytes(path);
+    EXPECT_NE(saved.find(step), std::string::npos) << saved;
+    EXPECT_FALSE(text.IsChanged());
+
+    // One Undo: the text as it was.
+    UndoInText();
+    EXPECT_EQ(text.Document().GetText(), kThreeAnalyses);
+
+    // The saved file opened again: the dialog shows the row.
+    const std::string copy = Write("reopened.cir", saved);
+    app_.ExitInstance();
+    OpenLimits(copy, kCmdTransient);
+    std::string what, from;
+    bool stepped = false, list = false;
+    CModalAnswer<CSteppingDlg> shown([&](CSteppingDlg& dialog) {
+        what = dialog.StepWhat()->currentText().toStdString();
+        from = dialog.Field(kStepDlgFrom)->text().toStdString();
+        stepped = dialog.Radio(kStepDlgYes)->isChecked();
+        list = dialog.Radio(kStepDlgList)->isChecked();
+        dialog.reject();
+    });
+    frame_->CommandAction(kSteppingTemplate)->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(shown.Answered());
+    EXPECT_EQ(what, "R1");
+    EXPECT_EQ(from, "1K,2K");   // as the reader writes the list
+    EXPECT_TRUE(stepped);
+    EXPECT_TRUE(list);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// The same row typed and Cancel: leaving the analysis leaves the text and the file byte for byte,
+// with no undo step.
+TEST_F(TextLimitsWritebackTest, ACancelledSteppingEditLeavesTheTextAsItWas)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    const std::string path = Write("three.cir", kThreeAnalyses);
+    OpenLimits(path, kCmdTransient);
+    StepR1(*frame_, false);
+    ExitAnalysis();
+    CTxtFrame& text = TextWindow();
+    EXPECT_EQ(text.Document().GetText(), kThreeAnalyses);
+    EXPECT_FALSE(text.IsChanged());
+    EXPECT_FALSE(text.History().CanUndo());
+    EXPECT_EQ(FileBytes(path), kThreeAnalyses);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
 
 // A batch run of a text circuit runs its analyses and leaves its file byte for byte.
 TEST_F(TextLimitsWritebackTest, ABatchRunNeverWritesTheCircuitFile)
