@@ -1,11 +1,14 @@
 #include "app/clipboard_list.h"
 
 #include "platform/folders.h"
+#include "support/status_codes.h"
 #include "support/text_file.h"
+#include "support/wait_dialog.h"
 
 #include <strings.h>
 
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -170,33 +173,47 @@ std::string ClipboardListPath()
     return MakeRootPath(clipboard_list::kFileName);
 }
 
-void LoadClipboardList()
+int LoadClipboardList()
 {
     clipboard_list::CListState& list = clipboard_list::State();
     if (list.loaded)
-        return;
+        return kStatusOk;
     const std::string path = ClipboardListPath();
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
         list.loaded = true;
-        return;
+        return kStatusOk;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return;
+    int status = std::filesystem::is_directory(path, error) ? EISDIR : 0;
+    std::ifstream file;
+    if (status == 0) {
+        file.open(path, std::ios::binary);
+        if (!file)
+            status = errno != 0 ? errno : EACCES;
+    }
+    if (status != 0) {
+        WaitDialog(nullptr, 0, "E", status, path.c_str());
+        return kStatusAlreadyReported;
+    }
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     list.entries = ReadClipboardListText(text);
     list.loaded = true;
+    return kStatusOk;
 }
 
 int SaveClipboardList()
 {
     clipboard_list::CListState& list = clipboard_list::State();
     if (!list.loaded)
-        return 0;
+        return kStatusOk;
     const std::string path = ClipboardListPath();
     EnsureFolderOf(path);
-    return WriteWholeFile(path.c_str(), WriteClipboardListText(list.entries));
+    const int status = WriteWholeFile(path.c_str(), WriteClipboardListText(list.entries));
+    if (status != kStatusOk) {
+        WaitDialog(nullptr, 0, "E", status, path.c_str());
+        return kStatusAlreadyReported;
+    }
+    return kStatusOk;
 }
 
 void EmptyClipboardList()

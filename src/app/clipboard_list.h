@@ -37,11 +37,12 @@ struct CClipItem {
 
 // The list, in list order (load it first).
 std::vector<CClipItem>& ClipboardList();
-// Reads the file on first use; a missing file gives an empty list, one that cannot be opened
-// leaves the list unloaded (tried again next time, and nothing is saved meanwhile).
-void LoadClipboardList();
-// Writes the whole list when it was loaded: 0, or the status of the failed write (the old file
-// then stays as it was).
+// Reads the file on first use; a missing file gives an empty list. A file that cannot be read is
+// reported with its path and leaves the list unloaded (tried again next time, nothing saved
+// meanwhile): kStatusAlreadyReported, else 0.
+int LoadClipboardList();
+// Writes the whole list when it was loaded; a failed write is reported with the path (the old file
+// then stays as it was): kStatusAlreadyReported, else 0.
 int SaveClipboardList();
 // Frees every entry and forgets that the file was read (the main frame's closing); the file keeps
 // the last saved state.

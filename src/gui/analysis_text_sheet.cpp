@@ -177,6 +177,7 @@ CTextPage::CTextPage(CTextSheet& sheet, int templateId) : CPropertyPage2(templat
     setObjectName("textPage");
     layout_ = new QVBoxLayout(this);
     auto* tools = new QToolBar(this);
+    tools_ = tools;
     struct CStyleButton {
         int id;
         const char* text;
@@ -350,6 +351,15 @@ CTextPage::CTextPage(CTextSheet& sheet, int templateId) : CPropertyPage2(templat
 
 void CTextPage::OnInitDialog()
 {
+    // The page is never narrower than the buttons: none of them hides behind the bar's extension.
+    int width = 0;
+    for (QAction* action : tools_->actions())
+        if (QWidget* button = tools_->widgetForAction(action))
+            width += button->sizeHint().width() + tools_->layout()->spacing();
+    const QMargins margins = tools_->contentsMargins();
+    tools_->setMinimumWidth(width + margins.left() + margins.right() +
+                            2 * tools_->style()->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, tools_) +
+                            tools_->style()->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, tools_) + 16);
     const CTextSettings& block = sheet_.settings;
     text_->setPlainText(QString::fromStdString(block.text));
     fontColor_ = block.font.color;

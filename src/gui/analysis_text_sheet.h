@@ -22,6 +22,7 @@ class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QRadioButton;
+class QToolBar;
 class QToolButton;
 class QVBoxLayout;
 
@@ -142,6 +143,7 @@ private:
     QToolButton* buildCommand_ = nullptr;
     QToolButton* styles_[6] = {};
     QToolButton* colors_[3] = {};
+    QToolBar* tools_ = nullptr;
     QComboBox* styleList_ = nullptr;
     QComboBox* faces_ = nullptr;
     QComboBox* sizes_ = nullptr;

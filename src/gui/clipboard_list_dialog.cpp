@@ -3,6 +3,7 @@
 #include "app/window_positions.h"
 #include "gui/edit_controls.h"
 #include "support/rtf_text.h"
+#include "support/status_codes.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -236,16 +237,15 @@ namespace clipboard_list_dialog {
 
 bool AddEntry(QWidget* parent, CClipItem item, const std::string& plain)
 {
-    if (item.text.empty())
+    // A list that cannot be read takes nothing (its file would lose what it holds).
+    if (item.text.empty() || LoadClipboardList() != kStatusOk)
         return false;
     const std::string name = PromptClipboardName(parent, ClipNameFromText(plain));
     if (name.empty())
         return false;
     item.name = TextClipItem(name, "").name;
-    LoadClipboardList();
     ClipboardList().push_back(std::move(item));
-    SaveClipboardList();
-    return true;
+    return SaveClipboardList() == kStatusOk;
 }
 
 } // namespace clipboard_list_dialog

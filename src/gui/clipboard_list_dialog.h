@@ -82,7 +82,8 @@ private:
 };
 
 // A plain text (lines ended by LF) as a new Text entry, named in the prompt (its first three words
-// proposed); an empty text, or an empty name, adds nothing. Whether an entry was added.
+// proposed); an empty text, an empty name or a list that cannot be read adds nothing. Whether the
+// entry was added and saved (a failed save is reported, the entry kept for the run).
 bool AddTextToClipboardList(QWidget* parent, const std::string& text);
 // The same for a rich text, its plain text giving the proposed name.
 bool AddRtfToClipboardList(QWidget* parent, const std::string& rtf);

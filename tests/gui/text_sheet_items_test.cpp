@@ -522,6 +522,84 @@ TEST_F(TextSheetItemsTest, TheListDialogDeletesRenamesAndGivesBackOnCancel)
     EXPECT_EQ(Text()->text, "note");
 }
 
+// A list file that cannot be written is reported with its path (the entry stays for the run); one
+// that cannot be read is reported, offers no entries and takes no new one (no name is asked).
+TEST_F(TextSheetItemsTest, AListFileThatCannotBeReadOrWrittenIsReported)
+{
+    at_ = PlotPoint(0.5, 0.5);
+    Place([&](CAnalysisTextSheet& sheet) {
+        auto* box = Control<QPlainTextEdit>(sheet, kTextBox);
+        box->setPlainText("note");
+        {
+            CModalAnswer<CClipboardDlg> list([](CClipboardDlg& dialog) { ClickButton(dialog, QDialogButtonBox::Cancel); });
+            Control<QToolButton>(sheet, kTextPasteFromList)->click();
+            EXPECT_TRUE(list.Answered());
+        }
+        ASSERT_EQ(ClipboardList().size(), 3u);
+        // The file's place taken by a folder.
+        std::filesystem::remove(listPath_);
+        std::filesystem::create_directory(listPath_);
+        box->selectAll();
+        {
+            CModalAnswer<CClipboardNameDlg> name([](CClipboardNameDlg& prompt) { ClickButton(prompt, QDialogButtonBox::Ok); });
+            Control<QToolButton>(sheet, kTextCopyToList)->click();
+            EXPECT_TRUE(name.Answered());
+        }
+        ASSERT_EQ(answerer_.Texts().size(), 1u);
+        EXPECT_NE(answerer_.Texts()[0].find("clipboardE.dat"), std::string::npos) << answerer_.AllTexts();
+        EXPECT_EQ(ClipboardList().size(), 4u);
+        // Read again as at the next start: the folder cannot be read.
+        EmptyClipboardList();
+        {
+            CModalAnswer<CClipboardDlg> list([](CClipboardDlg& dialog) {
+                EXPECT_EQ(dialog.List()->topLevelItemCount(), 0);
+                ClickButton(dialog, QDialogButtonBox::Ok);
+            });
+            Control<QToolButton>(sheet, kTextPasteFromList)->click();
+            EXPECT_TRUE(list.Answered());
+        }
+        EXPECT_EQ(answerer_.Texts().size(), 2u) << answerer_.AllTexts();
+        CModalAnswer<CClipboardNameDlg> name([](CClipboardNameDlg& prompt) { ClickButton(prompt, QDialogButtonBox::Ok); });
+        Control<QToolButton>(sheet, kTextCopyToList)->click();
+        QTest::qWait(50);
+        EXPECT_FALSE(name.Answered());
+        EXPECT_EQ(answerer_.Texts().size(), 3u) << answerer_.AllTexts();
+        EXPECT_TRUE(ClipboardList().empty());
+        EXPECT_EQ(box->toPlainText().toStdString(), "note");
+        ClickOk(sheet);
+    });
+    EXPECT_TRUE(std::filesystem::is_directory(listPath_));
+    ASSERT_NE(Text(), nullptr);
+    EXPECT_EQ(Text()->text, "note");
+    std::filesystem::remove(listPath_);
+}
+
+// However small the sheet is made, every button of the tool bar stays on the page (none moves into
+// the bar's extension menu), the special characters' included.
+TEST_F(TextSheetItemsTest, EveryToolButtonStaysOnTheNarrowestPage)
+{
+    at_ = PlotPoint(0.5, 0.4);
+    Place([&](CAnalysisTextSheet& sheet) {
+        sheet.resize(100, 100);
+        QApplication::processEvents();
+        for (const int id : {kTextBold, kTextItalic, kTextUnderline, kTextStrikeOut, kTextSuperscript, kTextSubscript,
+                             kTextFontColor, kTextBackColor, kTextHighlight, kTextCopyToList, kTextPasteFromList,
+                             kTextBuildCommand, kTextSpecialChars}) {
+            auto* button = Control<QToolButton>(sheet, id);
+            ASSERT_NE(button, nullptr) << id;
+            EXPECT_TRUE(button->isVisible()) << id;
+            EXPECT_TRUE(sheet.rect().contains(button->rect().translated(button->mapTo(&sheet, QPoint(0, 0))))) << id;
+        }
+        for (const int id : {kTextStyleList, kTextFaceList, kTextSizeList}) {
+            EXPECT_TRUE(Control<QComboBox>(sheet, id)->isVisible()) << id;
+        }
+        EXPECT_EQ(Control<QToolButton>(sheet, kTextSpecialChars)->toolTip().toStdString(), "Insert special characters");
+        EXPECT_EQ(Control<QToolButton>(sheet, kTextCopyToList)->toolTip().toStdString(), "Copy To Clipboard List");
+        EXPECT_EQ(Control<QToolButton>(sheet, kTextPasteFromList)->toolTip().toStdString(), "Paste from Clipboard List");
+        ClickCancel(sheet);
+    });
+}
+
 // The sheet's text page with the style list, the clipboard-list buttons and the special characters'
 // button, against its golden picture.
 TEST_F(TextSheetItemsTest, GoldenPictureOfTheTextPage)
