@@ -125,6 +125,12 @@ void ClickButton(QDialog& dialog, QDialogButtonBox::StandardButton which)
     dialog.findChild<QDialogButtonBox*>()->button(which)->click();
 }
 
+// A button of the Clipboard List dialog by its id (OK 1, Cancel 2).
+void ClickListButton(CClipboardDlg& dialog, int id)
+{
+    dialog.findChild<QPushButton*>(QString("c%1").arg(id))->click();
+}
+
 void ClickCancel(CAnalysisTextSheet& sheet)
 {
     ClickButton(sheet, QDialogButtonBox::Cancel);
@@ -250,7 +256,7 @@ TEST_F(TextSheetItemsTest, AStyleACharacterAndAClipboardEntryAreSavedAsOneUndoSt
                 auto* preview = dialog.findChild<QPlainTextEdit*>(QString("c%1").arg(kClipboardTextPreview));
                 EXPECT_FALSE(preview->isHidden());
                 EXPECT_EQ(preview->toPlainText().toStdString(), " gain 20 dB");
-                ClickButton(dialog, QDialogButtonBox::Ok);
+                ClickListButton(dialog, kIdOk);
             });
             Control<QToolButton>(sheet, kTextPasteFromList)->click();
             EXPECT_TRUE(list.Answered());
@@ -376,7 +382,7 @@ TEST_F(TextSheetItemsTest, TheRichBoxTakesStylesCharactersAndRichEntriesOnItsSel
                 EXPECT_FALSE(preview->isHidden());
                 EXPECT_TRUE(preview->isReadOnly());
                 EXPECT_EQ(preview->toPlainText().toStdString(), "Bold");
-                ClickButton(dialog, QDialogButtonBox::Ok);
+                ClickListButton(dialog, kIdOk);
             });
             Control<QToolButton>(sheet, kTextPasteFromList)->click();
             EXPECT_TRUE(list.Answered());
@@ -450,6 +456,15 @@ TEST_F(TextSheetItemsTest, TheListDialogDeletesRenamesAndGivesBackOnCancel)
                 auto* rename = dialog.findChild<QPushButton*>(QString("c%1").arg(kClipboardRename));
                 EXPECT_EQ(remove->text().toStdString(), "Delete");
                 EXPECT_EQ(rename->text().toStdString(), "Rename");
+                // One row of buttons: Delete, Rename, OK, Cancel, Help.
+                int left = -1;
+                for (const int id : {kClipboardDelete, kClipboardRename, kIdOk, kIdCancel, 9}) {
+                    auto* button = dialog.findChild<QPushButton*>(QString("c%1").arg(id));
+                    ASSERT_NE(button, nullptr) << id;
+                    EXPECT_GT(button->x(), left) << id;
+                    EXPECT_EQ(button->y(), remove->y()) << id;
+                    left = button->x();
+                }
                 rows->setCurrentItem(nullptr);
                 EXPECT_FALSE(remove->isEnabled());
                 EXPECT_FALSE(rename->isEnabled());
@@ -473,7 +488,7 @@ TEST_F(TextSheetItemsTest, TheListDialogDeletesRenamesAndGivesBackOnCancel)
                 EXPECT_EQ(rows->topLevelItemCount(), 0);
                 EXPECT_FALSE(remove->isEnabled());
                 EXPECT_FALSE(rename->isEnabled());
-                ClickButton(dialog, QDialogButtonBox::Cancel);
+                ClickListButton(dialog, kIdCancel);
             });
             Control<QToolButton>(sheet, kTextPasteFromList)->click();
             EXPECT_TRUE(list.Answered());
@@ -506,7 +521,7 @@ TEST_F(TextSheetItemsTest, TheListDialogDeletesRenamesAndGivesBackOnCancel)
                 rows->setCurrentItem(rows->topLevelItem(1));
                 dialog.findChild<QPushButton*>(QString("c%1").arg(kClipboardDelete))->click();
                 rows->setCurrentItem(nullptr);
-                ClickButton(dialog, QDialogButtonBox::Ok);
+                ClickListButton(dialog, kIdOk);
             });
             Control<QToolButton>(sheet, kTextPasteFromList)->click();
             EXPECT_TRUE(list.Answered());
@@ -531,7 +546,7 @@ TEST_F(TextSheetItemsTest, AListFileThatCannotBeReadOrWrittenIsReported)
         auto* box = Control<QPlainTextEdit>(sheet, kTextBox);
         box->setPlainText("note");
         {
-            CModalAnswer<CClipboardDlg> list([](CClipboardDlg& dialog) { ClickButton(dialog, QDialogButtonBox::Cancel); });
+            CModalAnswer<CClipboardDlg> list([](CClipboardDlg& dialog) { ClickListButton(dialog, kIdCancel); });
             Control<QToolButton>(sheet, kTextPasteFromList)->click();
             EXPECT_TRUE(list.Answered());
         }
@@ -553,7 +568,7 @@ TEST_F(TextSheetItemsTest, AListFileThatCannotBeReadOrWrittenIsReported)
         {
             CModalAnswer<CClipboardDlg> list([](CClipboardDlg& dialog) {
                 EXPECT_EQ(dialog.List()->topLevelItemCount(), 0);
-                ClickButton(dialog, QDialogButtonBox::Ok);
+                ClickListButton(dialog, kIdOk);
             });
             Control<QToolButton>(sheet, kTextPasteFromList)->click();
             EXPECT_TRUE(list.Answered());
