@@ -1,8 +1,10 @@
 #include "gui/analysis_text_sheet.h"
 
+#include "app/text_styles.h"
 #include "app/window_positions.h"
 #include "gui/analysis_view.h"
 #include "gui/build_command_dialog.h"
+#include "gui/clipboard_list_dialog.h"
 #include "gui/colour_grid.h"
 #include "gui/draw_context.h"
 #include "gui/draw_fonts.h"
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -134,6 +137,36 @@ void TrimTrailingLineEnds(CRichText& rich)
     }
 }
 
+// The special characters: an entry beginning with "&" opens a submenu of that title, an empty one
+// closes it, every other entry is a character; a character's command is kTextSpecialCharFirst plus
+// its place in the table.
+constexpr const char* kSpecialCharacters[] = {
+    "&Currency", "¢", "$", "£", "¤", "¥", "€", "",
+    "&Quotes", "‘", "’", "´", "„", "“", "”", "",
+    "&Numbers", "¼", "½", "¾", "º", "¹", "²", "³", "",
+    "&Others", "‚", "…", "¨", "†", "‡", "ˆ", "‰", "•", "·", "–", "—", "¯", "˜", "™", "‹", "›", "ª", "¸", "«", "»",
+    "¬", "°", "ƒ", "¿", "¡", "®", "©", "Œ", "¦", "÷", "±", "×", "Š", "Ž", "š", "œ", "ž", "§", "µ", "¶", "Æ",
+    "Ç", "Ð", "Ñ", "ð", "Ø", "Þ", "ß", "æ", "ç", "ñ", "ø", "þ", "",
+    "&A", "À", "Á", "Â", "Ã", "Ä", "Å", "à", "á", "â", "ã", "ä", "å", "",
+    "&E", "È", "É", "Ê", "Ë", "è", "é", "ê", "ë", "",
+    "&I", "Ì", "Í", "Î", "Ï", "ì", "í", "î", "ï", "",
+    "&O", "Ò", "Ó", "Ô", "Õ", "Ö", "ò", "ó", "ô", "õ", "ö", "",
+    "&U", "Ù", "Ú", "Û", "Ü", "ù", "ú", "û", "ü", "",
+    "&Y", "Ÿ", "Ý", "ý", "ÿ", "",
+};
+static_assert(std::size(kSpecialCharacters) == 142);
+
+bool SameFont(const FontSpec& a, const FontSpec& b)
+{
+    return a.height == b.height && a.faceIndex == b.faceIndex && a.styleBits == b.styleBits && a.color == b.color;
+}
+
+// A plain box's selection with its paragraph marks as line ends.
+std::string SelectedPlainText(const QPlainTextEdit& box)
+{
+    return box.textCursor().selectedText().replace(QChar(QChar::ParagraphSeparator), QChar('\n')).toStdString();
+}
+
 } // namespace analysis_text_sheet
 
 
@@ -144,6 +177,7 @@ CTextPage::CTextPage(CTextSheet& sheet, int templateId) : CPropertyPage2(templat
     setObjectName("textPage");
     layout_ = new QVBoxLayout(this);
     auto* tools = new QToolBar(this);
+    tools_ = tools;
     struct CStyleButton {
         int id;
         const char* text;
@@ -158,6 +192,14 @@ CTextPage::CTextPage(CTextSheet& sheet, int templateId) : CPropertyPage2(templat
     // The font lists stand on a row of their own above the buttons, so that a narrow page shows
     // every button.
     auto* lists = new QToolBar(this);
+    styleList_ = analysis_text_sheet::Named(new QComboBox(lists), kTextStyleList);
+    styleList_->setToolTip("Sets a predefined style that will be used for the text.");
+    styleList_->setFixedWidth(128);
+    styleList_->addItem("<Select Style>", -1);
+    for (size_t i = 0; i < TextStyles().size(); ++i)
+        styleList_->addItem(QString::fromStdString(TextStyles()[i].name), static_cast<int>(i));
+    lists->addWidget(styleList_);
+    connect(styleList_, &QComboBox::activated, this, [this] { OnStyleChosen(); });
     faces_ = analysis_text_sheet::Named(new QComboBox(lists), kTextFaceList);
     faces_->setToolTip("List of the available font names.");
     faces_->addItems(QFontDatabase::families());
@@ -218,8 +260,25 @@ CTextPage::CTextPage(CTextSheet& sheet, int templateId) : CPropertyPage2(templat
     buildCommand_ = analysis_text_sheet::Named(new QToolButton(tools), kTextBuildCommand);
     buildCommand_->setText("Cmd");
     buildCommand_->setToolTip("Build Command");
-    tools->addWidget(buildCommand_);
     connect(buildCommand_, &QToolButton::clicked, this, [this] { OnBuildCommand(); });
+    auto* copyToList = analysis_text_sheet::Named(new QToolButton(tools), kTextCopyToList);
+    copyToList->setText("C");
+    copyToList->setToolTip("Copy To Clipboard List");
+    connect(copyToList, &QToolButton::clicked, this, [this] { OnCopyToList(); });
+    auto* pasteFromList = analysis_text_sheet::Named(new QToolButton(tools), kTextPasteFromList);
+    pasteFromList->setText("P");
+    pasteFromList->setToolTip("Paste from Clipboard List");
+    connect(pasteFromList, &QToolButton::clicked, this, [this] { OnPasteFromList(); });
+    auto* special = analysis_text_sheet::Named(new QToolButton(tools), kTextSpecialChars);
+    special->setText("\u00A9");
+    special->setToolTip("Insert special characters");
+    special->setPopupMode(QToolButton::InstantPopup);
+    special->setMenu(BuildSpecialCharacterMenu());
+    // The tool bar's order: the clipboard list, Build Command, the special characters.
+    tools->addWidget(copyToList);
+    tools->addWidget(pasteFromList);
+    tools->addWidget(buildCommand_);
+    tools->addWidget(special);
     layout_->addWidget(lists);
     layout_->addWidget(tools);
     text_ = analysis_text_sheet::Named(new QPlainTextEdit(this), kTextBox);
@@ -292,6 +351,15 @@ CTextPage::CTextPage(CTextSheet& sheet, int templateId) : CPropertyPage2(templat
 
 void CTextPage::OnInitDialog()
 {
+    // The page is never narrower than the buttons: none of them hides behind the bar's extension.
+    int width = 0;
+    for (QAction* action : tools_->actions())
+        if (QWidget* button = tools_->widgetForAction(action))
+            width += button->sizeHint().width() + tools_->layout()->spacing();
+    const QMargins margins = tools_->contentsMargins();
+    tools_->setMinimumWidth(width + margins.left() + margins.right() +
+                            2 * tools_->style()->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, tools_) +
+                            tools_->style()->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, tools_) + 16);
     const CTextSettings& block = sheet_.settings;
     text_->setPlainText(QString::fromStdString(block.text));
     fontColor_ = block.font.color;
@@ -569,6 +637,106 @@ void CTextPage::RefreshToolBar()
         faces_->insertItem(0, faceName);
     faces_->setCurrentIndex(faces_->findText(faceName, Qt::MatchFixedString));
     sizes_->setEditText(QString::number(std::round(points * 2) / 2));
+    SelectMatchingStyle();
+}
+
+void CTextPage::SelectMatchingStyle()
+{
+    int item = 0;
+    const std::vector<CTextStyle>& styles = TextStyles();
+    for (size_t i = 0; i < styles.size() && item == 0; ++i)
+        if (analysis_text_sheet::SameFont(styles[i].font, sheet_.settings.font))
+            item = std::max(0, styleList_->findData(static_cast<int>(i)));
+    styleList_->setCurrentIndex(item);
+}
+
+void CTextPage::OnStyleChosen()
+{
+    const int style = styleList_->currentData().toInt();
+    if (style < 0 || style >= static_cast<int>(TextStyles().size())) {
+        RefreshToolBar();
+        return;
+    }
+    const FontSpec font = TextStyles()[static_cast<size_t>(style)].font;
+    sheet_.settings.font = font;
+    if (richMode_) {
+        updating_ = true;
+        const bool all = !rich_->textCursor().hasSelection();
+        if (all)
+            rich_->SelectAll();
+        rich_->ApplyStyleToSelection(font);
+        if (all)
+            rich_->moveCursor(QTextCursor::End);
+        updating_ = false;
+    } else {
+        fontColor_ = font.color;
+        RenewFont();
+        RenewColorBars();
+    }
+    RefreshToolBar();
+    OnControlChanged();
+}
+
+QMenu* CTextPage::BuildSpecialCharacterMenu()
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName("specialCharacters");
+    QMenu* submenu = nullptr;
+    const auto& table = analysis_text_sheet::kSpecialCharacters;
+    for (size_t i = 0; i < std::size(table); ++i) {
+        const QString text = QString::fromUtf8(table[i]);
+        if (text.startsWith('&')) {
+            submenu = menu->addMenu(text);
+        } else if (text.isEmpty()) {
+            submenu = nullptr;
+        } else if (submenu) {
+            QAction* item = submenu->addAction(text);
+            item->setData(kTextSpecialCharFirst + static_cast<int>(i));
+            connect(item, &QAction::triggered, this, [this, text] { InsertSpecialCharacter(text); });
+        }
+    }
+    return menu;
+}
+
+void CTextPage::InsertSpecialCharacter(const QString& character)
+{
+    if (richMode_) {
+        rich_->insertPlainText(character);
+        rich_->setFocus();
+    } else {
+        text_->insertPlainText(character);
+        text_->setFocus();
+    }
+    OnControlChanged();
+}
+
+void CTextPage::OnCopyToList()
+{
+    if (richMode_)
+        AddRtfToClipboardList(this, rich_->SelectionRTF());
+    else
+        AddTextToClipboardList(this, analysis_text_sheet::SelectedPlainText(*text_));
+}
+
+void CTextPage::OnPasteFromList()
+{
+    std::string text;
+    bool rich = false;
+    if (!PasteTextFromClipboardList(this, !richMode_, &text, &rich))
+        return;
+    CRichText runs;
+    if (rich && ParseRtf(text, runs)) {
+        rich_->ReplaceSelectionRich(runs);
+        rich_->setFocus();
+    } else if (richMode_) {
+        rich_->insertPlainText(QString::fromStdString(text));
+        rich_->setFocus();
+    } else {
+        text_->insertPlainText(QString::fromStdString(text));
+        text_->setFocus();
+    }
+    RefreshToolBar();
+    OnControlChanged();
 }
 
 void CTextPage::RenewFont()

@@ -19,8 +19,10 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPlainTextEdit;
 class QRadioButton;
+class QToolBar;
 class QToolButton;
 class QVBoxLayout;
 
@@ -45,6 +47,7 @@ constexpr int kTextFontColor = 5906;
 constexpr int kTextBackColor = 5907;
 constexpr int kTextHighlight = 5908;
 constexpr int kTextRichEdit = 2348;
+constexpr int kTextStyleList = 10203;
 constexpr int kTextFaceList = 1001;
 constexpr int kTextSizeList = 1003;
 constexpr int kBorderWeight = 18202;
@@ -58,6 +61,12 @@ constexpr int kTextEnabled = 1780;
 constexpr int kTextGridSnap = 18239;
 constexpr int kTextPin = 18230;
 constexpr int kTextBuildCommand = 18235;
+// The clipboard-list buttons and the special characters (each character's command is the first
+// id plus its place in the table of the menu, titles and ends of submenus counted).
+constexpr int kTextCopyToList = 12205;
+constexpr int kTextPasteFromList = 12151;
+constexpr int kTextSpecialChars = 18213;
+constexpr int kTextSpecialCharFirst = 18250;
 constexpr int kTextAbsolute = 3502;
 constexpr int kTextRelative = 3503;
 constexpr int kTextCurveList = 3504;
@@ -104,6 +113,17 @@ private:
     void OnSizeChosen();
     void RefreshToolBar();
     void RenewFont();
+    // The style list: the block takes the whole font of the chosen style; a rich text gives it to
+    // the selection (or to all of the text, the caret then at the end).
+    void OnStyleChosen();
+    // Selects the style whose font is the block's ("<Select Style>" when none is).
+    void SelectMatchingStyle();
+    // Copy To Clipboard List and Paste from Clipboard List on the box shown.
+    void OnCopyToList();
+    void OnPasteFromList();
+    // A special character in place of the selection of the box shown (one undo step of the box).
+    void InsertSpecialCharacter(const QString& character);
+    QMenu* BuildSpecialCharacterMenu();
     // "Build Command": the text, as RTF, goes to the Build Command dialog in rich mode; its statement
     // replaces the text (a plain text turns rich first when the keywords were made bold).
     void OnBuildCommand();
@@ -123,6 +143,8 @@ private:
     QToolButton* buildCommand_ = nullptr;
     QToolButton* styles_[6] = {};
     QToolButton* colors_[3] = {};
+    QToolBar* tools_ = nullptr;
+    QComboBox* styleList_ = nullptr;
     QComboBox* faces_ = nullptr;
     QComboBox* sizes_ = nullptr;
     bool richMode_ = false;

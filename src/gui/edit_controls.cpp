@@ -16,6 +16,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFragment>
 
 #include <algorithm>
@@ -141,6 +142,30 @@ void CRichEditCtrl2::SetRichText(const CRichText& rich)
     setTextCursor(cursor);
 }
 
+void CRichEditCtrl2::ReplaceSelectionRich(const CRichText& rich)
+{
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    for (const CRichRun& run : rich.runs)
+        cursor.insertText(QString::fromStdString(run.text), edit_controls::CharFormatOf(run.format));
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+}
+
+std::string CRichEditCtrl2::SelectionRTF() const
+{
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection())
+        return "";
+    CRichEditCtrl2 scratch;
+    scratch.document()->setDefaultFont(document()->defaultFont());
+    QTextCursor(scratch.document()).insertFragment(cursor.selection());
+    std::string rtf;
+    scratch.StreamOutRTF(rtf);
+    return rtf;
+}
+
 void CRichEditCtrl2::SetTextQuiet(const std::string& text, bool notify)
 {
     const QSignalBlocker blocker(notify ? nullptr : this);
@@ -180,6 +205,12 @@ void CRichEditCtrl2::ApplyFontSpecToSelection(const FontSpec& font)
     QTextCharFormat format = edit_controls::CharFormatOf(rich);
     format.clearProperty(QTextFormat::TextVerticalAlignment);
     MergeFormat(format);
+}
+
+void CRichEditCtrl2::ApplyStyleToSelection(const FontSpec& font)
+{
+    ApplyFontSpecToSelection(font);
+    SetSelectionColor(font.color);
 }
 
 void CRichEditCtrl2::ApplyTextStyle(const FontSpec& font, uint32_t textColor, uint32_t charBackColor,

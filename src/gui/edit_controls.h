@@ -30,6 +30,10 @@ public:
     // The contents as runs, and replacing them with runs.
     CRichText RichText() const;
     void SetRichText(const CRichText& rich);
+    // The runs in place of the selection, the caret after them.
+    void ReplaceSelectionRich(const CRichText& rich);
+    // The selection alone as RTF (empty when nothing is selected).
+    std::string SelectionRTF() const;
     // Sets the text; with notify false no change is signalled.
     void SetTextQuiet(const std::string& text, bool notify);
     void SelectAll();
@@ -54,6 +58,8 @@ public:
     void SetSelectionHighlight(uint32_t color);
     void SetSelectionFace(const std::string& face);
     void SetSelectionSize(int halfPoints);
+    // The font (size, face and styles) and its colour for the selection.
+    void ApplyStyleToSelection(const FontSpec& font);
 
 private:
     void ApplyFontSpecToSelection(const FontSpec& font);

@@ -1,3 +1,4 @@
+#include "app/clipboard_list.h"
 #include "app/core_install.h"
 #include "app/window_positions.h"
 #include "gui/dialog_base.h"
@@ -317,6 +318,8 @@ void COndrixApp::ExitInstance()
     server_.reset();
     CloseSplash();
     frame_.reset();
+    // The clipboard list goes with the main frame; its file keeps what was last saved.
+    EmptyClipboardList();
 }
 
 int RunWindowProgram(int argc, char** argv)

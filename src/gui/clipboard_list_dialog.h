@@ -1,0 +1,93 @@
+// The windows of the clipboard list (app/clipboard_list.h): the "Clipboard Name" prompt that names
+// a new entry, the "Clipboard List" dialog that lists the entries of some kinds with a preview and
+// lets the user delete, rename and choose one, and what text boxes do with them: Copy To Clipboard
+// List adds the box's selection as an entry, Paste from Clipboard List puts a chosen entry in place
+// of the selection.
+//
+//   std::string text;
+//   bool rich = false;
+//   if (PasteTextFromClipboardList(this, true, &text, &rich)) box->insertPlainText(...);
+#pragma once
+#include "app/clipboard_list.h"
+#include "gui/dialog_base.h"
+
+#include <string>
+#include <vector>
+
+class CRichEditCtrl2;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeWidget;
+
+constexpr int kClipboardNameTemplate = 20751;
+constexpr int kClipboardNameEdit = 117;
+constexpr int kClipboardListTemplate = 20760;
+constexpr int kClipboardListView = 20761;
+constexpr int kClipboardDelete = 20762;
+constexpr int kClipboardTextPreview = 20763;
+constexpr int kClipboardRichPreview = 20764;
+constexpr int kClipboardRename = 20766;
+
+// "Clipboard Name": one line, the entry's name.
+class CClipboardNameDlg : public CDialog2 {
+    Q_OBJECT
+public:
+    CClipboardNameDlg(QWidget* parent, const std::string& name);
+    QLineEdit* NameEdit() const { return edit_; }
+    std::string name;
+    void OnOK() override;
+
+private:
+    QLineEdit* edit_ = nullptr;
+};
+
+// The prompt with the name proposed: the edited name on OK, "" on Cancel.
+std::string PromptClipboardName(QWidget* parent, const std::string& name);
+
+// "Clipboard List": the entries whose kind is in the mask, as rows of their type and name; the
+// focused row's entry is previewed (a text in the plain box, a rich text in the rich box), and
+// "Delete" and "Rename" act on it. OK chooses the focused row's entry; Cancel gives the list back
+// as it was when the dialog opened.
+class CClipboardDlg : public CDialog2 {
+    Q_OBJECT
+public:
+    CClipboardDlg(QWidget* parent, uint32_t mask);
+    // The entry's index in the list, -1 for none (after OK).
+    int ChosenEntry() const { return chosen_; }
+    QTreeWidget* List() const { return list_; }
+    void OnOK() override;
+    void OnCancel() override;
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    void FillList();
+    // The list index of the focused row's entry, -1 for none.
+    int FocusedEntry() const;
+    void SelectRow(int row);
+    void OnItemChanged();
+    void OnDelete();
+    void OnRename();
+    void UpdateButtons();
+    uint32_t mask_;
+    int chosen_ = -1;
+    std::vector<CClipItem> saved_;
+    QTreeWidget* list_ = nullptr;
+    QPlainTextEdit* textPreview_ = nullptr;
+    CRichEditCtrl2* richPreview_ = nullptr;
+    QPushButton* delete_ = nullptr;
+    QPushButton* rename_ = nullptr;
+};
+
+// A plain text (lines ended by LF) as a new Text entry, named in the prompt (its first three words
+// proposed); an empty text, an empty name or a list that cannot be read adds nothing. Whether the
+// entry was added and saved (a failed save is reported, the entry kept for the run).
+bool AddTextToClipboardList(QWidget* parent, const std::string& text);
+// The same for a rich text, its plain text giving the proposed name.
+bool AddRtfToClipboardList(QWidget* parent, const std::string& rtf);
+// The dialog on the Text and RTF entries; on OK with an entry chosen the list is saved and the
+// entry's text returned: a Text entry's text, an RTF entry's plain text for a plain target (rich
+// false), else its RTF (rich true). Line ends are LF. False when nothing was chosen.
+bool PasteTextFromClipboardList(QWidget* parent, bool plainTarget, std::string* text, bool* rich);
