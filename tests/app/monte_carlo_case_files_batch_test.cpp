@@ -492,8 +492,24 @@ TEST_F(MonteCarloCaseFiles, TheSameSeedListsTheSameValues)
     EXPECT_NE(listOf("4321"), first);
 }
 
+// The positions of the circuit's parts ("Px=" of each "[Comp]" section), in the file's order, each
+// moved down by dy pixels.
+std::vector<std::string> PartPositions(const std::string& circuit, int dy = 0)
+{
+    std::vector<std::string> positions;
+    for (size_t at = circuit.find("[Comp]\n"); at != std::string::npos; at = circuit.find("[Comp]\n", at + 1)) {
+        const size_t px = circuit.find("\nPx=", at);
+        const size_t comma = circuit.find(',', px);
+        const int x = std::stoi(circuit.substr(px + 4, comma - px - 4));
+        const int y = std::stoi(circuit.substr(comma + 1));
+        positions.push_back(std::to_string(x) + "," + std::to_string(y + dy));
+    }
+    return positions;
+}
+
 // A file of two cases, the first of eleven values, the second of two, one of them a part the
-// circuit does not have.
+// circuit does not have. Each case's drawing lies under its note: the first note's fourteen lines
+// of 13 pixels are 182 pixels, 176 on the grid; the second's four lines 52 pixels, 48 on the grid.
 TEST_F(MonteCarloCaseFiles, CasesTakeTheNextFreeNumbersAndNoteTenValues)
 {
     const std::string circuit = Fixture("eleven.cir");
@@ -521,6 +537,9 @@ TEST_F(MonteCarloCaseFiles, CasesTakeTheNextFreeNumbersAndNoteTenValues)
               std::string::npos)
         << second;
     EXPECT_EQ(Unix(Text("eleven.cir")), Unix(circuit));
+    ASSERT_EQ(PartPositions(circuit).size(), 14u);
+    EXPECT_EQ(PartPositions(first), PartPositions(Unix(circuit), 176));
+    EXPECT_EQ(PartPositions(second), PartPositions(Unix(circuit), 48));
 }
 
 // The transient steps R2 from 1 k to 3 k.

@@ -12,6 +12,7 @@
 //    V(OUT) and diode voltage;
 //  - a stepped run: each stepping case's block becomes a text that steps only that case (a stepped
 //    part that the case lists steps no more) and reruns to the block's V(OUT);
+//  - a case of eleven values beside a circuit1.CIR that exists is circuit2.CIR, its note lists ten;
 //  - bad input: a damaged value line, source values that no longer fit the source's value text, a
 //    stepped run's case whose header gives no stepped value, a folder that cannot be written: its
 //    message, exit code 2, and no file written over.
@@ -183,7 +184,7 @@ TEST_F(MonteCarloTextCases, ACaseOfVariedSourcesSymbolsAndModelsRerunsToItsValue
 // R2 is stepped to 1 k and 3 k and R1 has a tolerance: a case file holds a block per stepping
 // case, each of which becomes a text that steps R2 through its block's one value and reruns to the
 // block's V(OUT); with R2 toleranced too the case lists R2, whose .STEP statement then goes.
-TEST_F(MonteCarloTextCases, AStepppedRunsBlocksBecomeTextsOfTheirSteppingCase)
+TEST_F(MonteCarloTextCases, ASteppedRunsBlocksBecomeTextsOfTheirSteppingCase)
 {
     struct Row {
         const char* what;
@@ -222,6 +223,37 @@ TEST_F(MonteCarloTextCases, AStepppedRunsBlocksBecomeTextsOfTheirSteppingCase)
             EXPECT_NEAR(std::stod(rerun[0].at("VOUT")), value, 1e-8 * value) << written;
         }
     }
+}
+
+// A case of eleven values beside a circuit1.CIR that exists: its text is circuit2.CIR, every line
+// has its value, and the note lists ten of them, then "...".
+TEST_F(MonteCarloTextCases, ACaseTakesTheNextFreeNumberAndNotesTenValues)
+{
+    std::string circuit = "ladder\nV1 N0 0 DC 1\n";
+    std::string cases = "*** Case=4 ***\n1 " + std::string(kMarker) + ":\n";
+    for (int i = 1; i <= 11; ++i) {
+        const std::string n = std::to_string(i);
+        circuit += "R" + n + " N" + std::to_string(i - 1) + " N" + n + " 1K LOT=1%\n";
+        cases += "component for:R" + n + "=1.0" + n + "E03\n";
+    }
+    circuit += ".END\n";
+    WriteBytes(dir / "circuit.cir", circuit);
+    WriteBytes(dir / "circuit1.CIR", "taken\n");
+    WriteBytes(dir / "circuit.TNO", cases);
+    ASSERT_EQ(RunLines("circuit.TNO /LOADMC"), kExitOk) << Report();
+    EXPECT_EQ(Text("circuit1.CIR"), "taken\n");
+    const std::string written = Text("circuit2.CIR");
+    std::string note = ";**** Case=4\n;**** 1 " + std::string(kMarker) + ":\n";
+    for (int i = 1; i <= 11; ++i) {
+        const std::string n = std::to_string(i);
+        EXPECT_EQ(Statement(written, "R" + n), "R" + n + " N" + std::to_string(i - 1) + " N" + n + " 1.0" + n + "E03")
+            << written;
+        if (i <= 10)
+            note += ";**** R" + n + "=1.0" + n + "E03\n";
+    }
+    note += ";**** ...\n.END\n";
+    EXPECT_NE(written.find(note), std::string::npos) << written;
+    EXPECT_FALSE(Exists("circuit3.CIR"));
 }
 
 TEST_F(MonteCarloTextCases, BadInputIsRefusedWithItsMessage)
