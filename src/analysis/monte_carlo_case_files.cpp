@@ -818,6 +818,26 @@ std::vector<std::pair<size_t, std::string>> StatementWords(const std::string& st
     return words;
 }
 
+// A statement with its continuation lines joined into one line: each line break, with the blanks
+// and the '+' that follow it, becomes a blank.
+std::string JoinedStatement(const std::string& statement)
+{
+    std::string joined;
+    for (size_t i = 0; i < statement.size();) {
+        // The statement's own line end (a CR before its LF) stays.
+        if ((statement[i] != '\r' && statement[i] != '\n') || i + 1 == statement.size()) {
+            joined += statement[i++];
+            continue;
+        }
+        while (i < statement.size() && std::isspace(static_cast<unsigned char>(statement[i])))
+            ++i;
+        if (i < statement.size() && statement[i] == '+')
+            ++i;
+        joined += ' ';
+    }
+    return joined;
+}
+
 // One case's circuit made of a SPICE text circuit: the case's values written into the statements
 // of a copy of its text. A listed part's line gets its value without its LOT tolerances (a source's
 // values go into their places in its value text, which keeps its form), a varied model becomes a
@@ -1034,7 +1054,9 @@ private:
         size_t begin = 0, end = 0;
         if (!FindPartLine(entry.name, begin, end))
             return kStatusOk;
-        const std::string statement = text_.substr(begin, end - begin);
+        // A statement of continuation lines becomes one line, so that no '+' that opens a line is
+        // taken for a value of the source.
+        const std::string statement = JoinedStatement(text_.substr(begin, end - begin));
         const std::vector<std::pair<size_t, std::string>> words = StatementWords(statement);
         // The value text follows the name and the two nodes.
         const size_t from = words.size() > 3 ? words[3].first : statement.size();
@@ -1046,7 +1068,7 @@ private:
                        static_cast<int>(entry.values.size()), entry.name.c_str(), shown.c_str(), static_cast<int>(held));
             return kStatusAlreadyReported;
         }
-        text_.replace(begin + from, end - begin - from, value);
+        text_.replace(begin, end - begin, statement.substr(0, from) + value);
         return kStatusOk;
     }
 

@@ -117,6 +117,13 @@ bool WritePartLineValue(std::string& text, const std::string& part, const std::s
                 ++pos;
             if (pos >= statement.size())
                 break;
+            // The '+' that opens a continuation line is no token of the statement.
+            if (const size_t before = statement.find_last_not_of(" \t", pos - 1);
+                statement[pos] == '+' && before != std::string::npos && statement[before] == '\n') {
+                ++pos;
+                --token;
+                continue;
+            }
             const size_t length = OptValueLength(statement, pos);
             if (token >= 2 && OptStartsValue(statement[pos])) {
                 std::string changed = statement;

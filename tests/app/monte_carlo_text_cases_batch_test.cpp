@@ -12,6 +12,7 @@
 //    V(OUT) and diode voltage;
 //  - a stepped run: each stepping case's block becomes a text that steps only that case (a stepped
 //    part that the case lists steps no more) and reruns to the block's V(OUT);
+//  - values on continuation lines: written in place, no '+' taken for a value;
 //  - a case of eleven values beside a circuit1.CIR that exists is circuit2.CIR, its note lists ten;
 //  - bad input: a damaged value line, source values that no longer fit the source's value text, a
 //    stepped run's case whose header gives no stepped value, a folder that cannot be written: its
@@ -254,6 +255,25 @@ TEST_F(MonteCarloTextCases, ACaseTakesTheNextFreeNumberAndNotesTenValues)
     note += ";**** ...\n.END\n";
     EXPECT_NE(written.find(note), std::string::npos) << written;
     EXPECT_FALSE(Exists("circuit3.CIR"));
+}
+
+// Statements with continuation lines: R1's value on its second line, V1's tolerance on one of its
+// own. The value replaces R1's value token (not the '+' that opens its line), and V1's statement,
+// whose '+' would otherwise read as a value, becomes one line; the text reruns to the case's
+// values.
+TEST_F(MonteCarloTextCases, ValuesOnContinuationLinesAreWrittenInPlace)
+{
+    const std::string circuit = "continued\r\nV1 IN 0 DC 1\r\n+ LOT=1%\r\nR1 IN OUT\r\n  + 1K LOT=1%\r\nR2 OUT 0 1K\r\n"
+                                ".TRAN 1U 10U\r\n.MEASURE TRAN vout FIND V(OUT) AT=5U\r\n.END\r\n";
+    WriteBytes(dir / "circuit.cir", circuit);
+    WriteBytes(dir / "circuit.TNO",
+               "*** Case=2 ***\n1 " + std::string(kMarker) + ":\ncomponent for:V1=1.01\ncomponent for:R1=990\n");
+    ASSERT_EQ(RunLines("circuit.TNO /LOADMC"), kExitOk) << Report();
+    const std::string bytes = ReadBytes(dir / "circuit1.CIR");
+    EXPECT_NE(bytes.find("\r\nV1 IN 0 DC 1.01\r\nR1 IN OUT\r\n  + 990\r\nR2 OUT 0 1K\r\n"), std::string::npos) << bytes;
+    ASSERT_EQ(RunLines("circuit1.CIR /T"), kExitOk) << Report();
+    const double expected = 1.01 * 1000.0 / 1990.0;
+    EXPECT_NEAR(Measure(Text("circuit1.TNO"), "VOUT"), expected, 1e-9 * expected) << Text("circuit1.TNO");
 }
 
 TEST_F(MonteCarloTextCases, BadInputIsRefusedWithItsMessage)
