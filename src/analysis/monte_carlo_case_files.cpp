@@ -1,5 +1,7 @@
 #include "analysis/monte_carlo_case_files.h"
 
+#include "analysis/monte_carlo_case_lines.h"
+#include "analysis/monte_carlo_text_case.h"
 #include "analysis/optimizer_setup.h"
 #include "analysis/optimizer_write_back.h"
 #include "analysis/text_statements.h"
@@ -44,7 +46,6 @@ namespace {
 constexpr const char* kCaseMarker = "occurred for the following parameters";
 constexpr size_t kHeaderLimit = 300;      // characters of a case's header line
 constexpr size_t kNameLimit = 256;        // characters of a generated circuit's name
-constexpr int kNoteValueLines = 10;       // values listed in a case's note before "..."
 constexpr int kMsgFileNameInUse = 13510;  // "%EThat file name is already in use.\n%s."
 
 bool HoldsNoCase(const std::string& line, const char* word)
@@ -85,67 +86,6 @@ std::string HeaderOf(const std::string& line)
 }
 
 
-// Whether a tolerance value is written as 0 ("0", "0%").
-bool IsZeroTolerance(std::string text)
-{
-    if (!text.empty() && text.back() == '%')
-        text.pop_back();
-    int error = 1;
-    const char* suffix = nullptr;
-    const double value = text.empty() ? 1.0 : StrToValue(text.c_str(), &error, &suffix, nullptr);
-    return error == 0 && value == 0.0;
-}
-
-// A source's value text with the case's values: the toleranced values of the text (each a value
-// followed by its LOT and DEV items, "DC 1 LOT=1%", "AC 1 0 LOT/GAUSS=2%", "PULSE(0 1 LOT=1% ...)"),
-// in the order the text gives them, become the case's values in turn and lose their LOT items;
-// their DEV items, the other values, the keywords and the separators stay as they were (a value
-// whose only tolerance is a LOT of 0, which the cases do not vary, keeps its value). The count
-// of toleranced values the text holds; the text is changed only when it holds as many as given.
-size_t WriteCaseSourceValues(std::string& text, const std::vector<std::string>& values)
-{
-    struct CEdit {
-        size_t offset;
-        size_t length;
-        std::string replacement;
-    };
-    const std::vector<CSourceToken> tokens = SourceTextTokens(text);
-    std::vector<CEdit> edits;
-    size_t count = 0;
-    size_t owner = tokens.size();     // the value token the next tolerance item follows
-    size_t counted = tokens.size();   // the value token counted last
-    const auto end = [&](size_t i) { return tokens[i].offset + tokens[i].text.size(); };
-    for (size_t i = 0; i < tokens.size();) {
-        CToleranceItem item;
-        if (ParseTolerance(tokens[i].text.c_str(), item) > 0) {
-            // A value whose only tolerances are LOT items of 0 is no toleranced value of the run.
-            const bool counts = item.kind != kToleranceLot || i + 1 >= tokens.size() || !IsZeroTolerance(tokens[i + 1].text);
-            if (counts && owner < tokens.size() && counted != owner) {
-                counted = owner;
-                if (count < values.size())
-                    edits.push_back({tokens[owner].offset, tokens[owner].text.size(), values[count]});
-                ++count;
-            }
-            // The item with its tolerance value, from the end of the token before it.
-            const size_t last = std::min(i + 1, tokens.size() - 1);
-            if (item.kind == kToleranceLot && i > 0)
-                edits.push_back({end(i - 1), end(last) - end(i - 1), ""});
-            i = last + 1;
-            continue;
-        }
-        // A PWL's text, all that follows its keyword, holds no tolerance.
-        if (strcasecmp(tokens[i].text.c_str(), "PWL") == 0)
-            break;
-        owner = i++;
-    }
-    if (count != values.size())
-        return count;
-    std::stable_sort(edits.begin(), edits.end(), [](const CEdit& a, const CEdit& b) { return a.offset > b.offset; });
-    for (const CEdit& edit : edits)
-        text.replace(edit.offset, edit.length, edit.replacement);
-    return count;
-}
-
 // The analysis whose numeric output the Monte Carlo file is (its extension's letter: "amp.TNO3"
 // the transient, ANO the AC, DNO the DC sweep, SNO the stability analysis) when the circuit steps
 // quantities in it; -1 when it steps none.
@@ -164,21 +104,6 @@ int SteppedKindOfFile(const CCTDoc& document, const std::string& path)
     return steps ? kind : -1;
 }
 
-// Whether the attribute a stepping entry names is the part's value (as the stepping binds it).
-bool IsValueParameter(const std::string& parameter)
-{
-    for (const char* name : {"VALUE", "DC.VALUE", "RESISTANCE", "CAPACITANCE", "INDUCTANCE"})
-        if (strcasecmp(parameter.c_str(), name) == 0)
-            return true;
-    return parameter.empty();
-}
-
-bool HoldsName(const std::vector<std::string>& names, const std::string& name)
-{
-    return std::any_of(names.begin(), names.end(),
-                       [&name](const std::string& held) { return strcasecmp(held.c_str(), name.c_str()) == 0; });
-}
-
 // The open document of the path (with a window or without one, the path compared as the file
 // system spells it); null when none.
 CDoc* OpenDocumentOf(const std::string& path)
@@ -188,26 +113,6 @@ CDoc* OpenDocumentOf(const std::string& path)
         if (!doc->path.empty() && NativePath(doc->path) == wanted)
             return doc;
     return nullptr;
-}
-
-// The statement of the text that begins with what head matches, with its "+" continuation lines:
-// its first character and the end of its last line (before the line break). Whether there is one.
-bool FindStatement(const std::string& text, const std::regex& head, size_t& begin, size_t& end)
-{
-    return ForEachTextStatement(text, [&](size_t first, size_t last) {
-        begin = first;
-        end = last;
-        return std::regex_search(text.begin() + static_cast<std::ptrdiff_t>(first),
-                                 text.begin() + static_cast<std::ptrdiff_t>(last), head,
-                                 std::regex_constants::match_continuous);
-    });
-}
-
-// A name as a regular expression matches it literally.
-std::string Literal(const std::string& text)
-{
-    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
-    return std::regex_replace(text, special, R"(\$&)");
 }
 
 // The text pages of the circuit, the main section's first.
@@ -222,41 +127,6 @@ std::vector<std::string*> TextPages(CCTDoc& document, int mainSection)
                     texts.push_back(&text->text->text);
     }
     return texts;
-}
-
-// A .MODEL line of a case: ".MODEL name [AKO:parent] type parameters".
-struct CCaseModel {
-    std::string name;
-    std::string parent;
-    std::string type;
-    std::string parameters;
-};
-
-// The parts of the line; false when it names no model or no type.
-bool SplitModelStatement(const std::string& line, CCaseModel& model)
-{
-    size_t at = std::strlen(".MODEL");
-    const auto blanks = [&]() {
-        while (at < line.size() && std::isspace(static_cast<unsigned char>(line[at])))
-            ++at;
-    };
-    const auto word = [&]() {
-        const size_t from = at;
-        while (at < line.size() && !std::isspace(static_cast<unsigned char>(line[at])) && line[at] != '(')
-            ++at;
-        return line.substr(from, at - from);
-    };
-    blanks();
-    model.name = word();
-    blanks();
-    if (BeginsNoCase(line.substr(at), "AKO:")) {
-        at += 4;
-        model.parent = word();
-        blanks();
-    }
-    model.type = word();
-    model.parameters = TrimmedCopy(line.substr(at));
-    return !model.name.empty() && !model.type.empty();
 }
 
 // The first free numbered name beside the circuit: name, the number and ".CIR"; a name too long
@@ -275,69 +145,6 @@ std::string NextCaseCircuitName(const std::string& circuit, int& number)
         if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, error)) && !OpenDocumentOf(candidate))
             return candidate;
     }
-}
-
-// A "component for:" line of a case: the part's name and its value (in both texts of the row). 0,
-// or the status after the message of a line that gives no part name, no '=' or no number.
-int ParseCaseValueLine(const std::string& header, const std::string& line, COptParam& row)
-{
-    const std::string item = TrimmedCopy(line.substr(std::strlen("component for:")));
-    const size_t equal = item.find('=');
-    if (equal != std::string::npos) {
-        row.name = TrimmedCopy(item.substr(0, equal));
-        row.currentText = row.optimizedText = TrimmedCopy(item.substr(equal + 1));
-    }
-    int error = 1;
-    const char* suffix = nullptr;
-    if (!row.optimizedText.empty())
-        (void)StrToValue(row.optimizedText.c_str(), &error, &suffix, nullptr);
-    if (row.name.empty() || error != 0) {
-        WaitDialog(nullptr, 0, "E", kMsgMonteCarloCaseDamaged, header.c_str(), line.c_str());
-        return kStatusAlreadyReported;
-    }
-    return kStatusOk;
-}
-
-// The parts of a "model for:" line (blanks, line breaks and '+' between them).
-std::vector<std::string> CaseModelParts(const std::string& line)
-{
-    std::vector<std::string> parts;
-    std::string names = line.substr(std::strlen("model for:"));
-    std::replace(names.begin(), names.end(), '+', ' ');
-    size_t at = 0;
-    while (at < names.size()) {
-        while (at < names.size() && std::isspace(static_cast<unsigned char>(names[at])))
-            ++at;
-        const size_t from = at;
-        while (at < names.size() && !std::isspace(static_cast<unsigned char>(names[at])))
-            ++at;
-        if (at > from)
-            parts.push_back(names.substr(from, at - from));
-    }
-    return parts;
-}
-
-// The symbol of a case's .DEFINE line; "" when the line names none or gives it no value.
-std::string CaseDefineSymbol(const std::string& line)
-{
-    static const std::regex form("\\s*\\.define\\s+(\\{[^}]*\\}\\s*)?([A-Za-z_$][^\\s(]*)", std::regex::icase);
-    std::smatch found;
-    if (!std::regex_search(line, found, form, std::regex_constants::match_continuous) ||
-        TrimmedCopy(line.substr(static_cast<size_t>(found.length(0)))).empty())
-        return "";
-    return found[2].str();
-}
-
-// The statement that defines the symbol with .DEFINE (a tolerance in braces allowed).
-std::regex DefineStatementOf(const std::string& symbol)
-{
-    return std::regex("\\s*\\.define\\s+(\\{[^}]*\\}\\s*)?" + Literal(symbol) + "(\\s|$)", std::regex::icase);
-}
-
-// The statement that defines the model with .MODEL.
-std::regex ModelStatementOf(const std::string& model)
-{
-    return std::regex("\\s*\\.model\\s+" + Literal(model) + "(\\s|\\(|$)", std::regex::icase);
 }
 
 // One case's circuit: the case's values written into a copy of the circuit.
@@ -380,9 +187,9 @@ public:
     int Component(const std::string& line)
     {
         COptParam row;
-        if (const int status = ParseCaseValueLine(header_, line, row))
+        if (const int status = mc_case::ParseCaseValueLine(header_, line, row))
             return status;
-        if (!HoldsName(listedParts_, row.name))
+        if (!mc_case::HoldsName(listedParts_, row.name))
             listedParts_.push_back(row.name);
         // A source's values are written into its value text together, once the case's lines are
         // read: the k-th line of a source is the k-th toleranced value of its text.
@@ -410,7 +217,7 @@ public:
         CCircuit& circuit = doc_.circuit;
         for (const CSourceValues& entry : sources_) {
             std::string text = entry.part->GetAttrValue(CirAttr(kAttrValue));
-            const size_t held = WriteCaseSourceValues(text, entry.values);
+            const size_t held = mc_case::WriteCaseSourceValues(text, entry.values);
             if (held != entry.values.size()) {
                 const std::string name = entry.part->GetAttrValue(CirAttr(kAttrPart));
                 const std::string shown = entry.part->GetAttrValue(CirAttr(kAttrValue));
@@ -449,7 +256,7 @@ public:
     }
 
     // A "model for:" line: the parts the next .MODEL line is for.
-    void ModelParts(const std::string& line) { modelParts_ = CaseModelParts(line); }
+    void ModelParts(const std::string& line) { modelParts_ = mc_case::CaseModelParts(line); }
 
     // A .MODEL line: the model with the case's values under a name of its own ("%s_%d", the first
     // number no .MODEL statement of the circuit holds), given to the parts of the "model for:" line
@@ -459,10 +266,10 @@ public:
     // for the statement.
     int Model(const std::string& line)
     {
-        CCaseModel model;
+        mc_case::CCaseModel model;
         const std::vector<std::string> parts = std::move(modelParts_);
         modelParts_.clear();
-        if (!SplitModelStatement(line, model) || FindModelType(model.type.c_str()) < 0) {
+        if (!mc_case::SplitModelStatement(line, model) || FindModelType(model.type.c_str()) < 0) {
             WaitDialog(nullptr, 0, "E", kMsgMonteCarloCaseModelLine, header_.c_str(), line.c_str());
             return kStatusAlreadyReported;
         }
@@ -476,10 +283,10 @@ public:
         std::string name;
         for (int number = 1;; ++number) {
             name = model.name + "_" + std::to_string(number);
-            const std::regex head = ModelStatementOf(name);
+            const std::regex head = mc_case::ModelStatementOf(name);
             size_t begin = 0, end = 0;
             if (std::none_of(texts.begin(), texts.end(),
-                             [&](const std::string* text) { return FindStatement(*text, head, begin, end); }))
+                             [&](const std::string* text) { return mc_case::FindStatement(*text, head, begin, end); }))
                 break;
         }
         bool first = true;
@@ -508,20 +315,20 @@ public:
     // without a text page for the statement.
     int Define(const std::string& line)
     {
-        const std::string symbol = CaseDefineSymbol(line);
+        const std::string symbol = mc_case::CaseDefineSymbol(line);
         if (symbol.empty()) {
             WaitDialog(nullptr, 0, "E", kMsgMonteCarloCaseDefineLine, header_.c_str(), line.c_str());
             return kStatusAlreadyReported;
         }
         listedSymbols_.push_back(symbol);
-        const std::regex define = DefineStatementOf(symbol);
+        const std::regex define = mc_case::DefineStatementOf(symbol);
         std::vector<std::string*> texts = TextPages(doc_, section_);
         for (CLinkNode* node = doc_.circuit.gridTextList.head; node; node = node->next)
             if (CCirText* text = GridTextOfNode(node); text && text->level == 1)
                 texts.push_back(&text->text);
         for (std::string* text : texts) {
             size_t begin = 0, end = 0;
-            if (FindStatement(*text, define, begin, end)) {
+            if (mc_case::FindStatement(*text, define, begin, end)) {
                 if (end > begin && (*text)[end - 1] == '\r')
                     --end;
                 text->replace(begin, end - begin, line);
@@ -596,8 +403,8 @@ private:
                 named = object && object->kind == kObjComponent &&
                         strcasecmp(TrimmedCopy(object->GetAttrValue(CirAttr(kAttrModel))).c_str(), model.c_str()) == 0;
             }
-            const std::regex own = ModelStatementOf(model);
-            const std::regex word("(^|[^A-Za-z0-9_$])" + Literal(model) + "([^A-Za-z0-9_$]|$)", std::regex::icase);
+            const std::regex own = mc_case::ModelStatementOf(model);
+            const std::regex word("(^|[^A-Za-z0-9_$])" + mc_case::Literal(model) + "([^A-Za-z0-9_$]|$)", std::regex::icase);
             for (const std::string* text : texts) {
                 size_t begin = 0;
                 while (!named && begin < text->size()) {
@@ -614,7 +421,7 @@ private:
                 continue;
             for (std::string* text : texts) {
                 size_t begin = 0, end = 0;
-                if (FindStatement(*text, own, begin, end)) {
+                if (mc_case::FindStatement(*text, own, begin, end)) {
                     text->erase(begin, std::min(end + 1, text->size()) - begin);
                     break;
                 }
@@ -693,19 +500,19 @@ private:
         bool listed = false;
         if (strcasecmp(type.c_str(), "Symbolic") == 0) {
             label = name;
-            listed = HoldsName(listedSymbols_, name);
+            listed = mc_case::HoldsName(listedSymbols_, name);
         } else if (strcasecmp(type.c_str(), "Model") == 0) {
             const size_t blank = name.find(' ');
             const std::string model = blank == std::string::npos ? "" : TrimmedCopy(name.substr(blank + 1));
             label = model + "." + parameter;
-            listed = HoldsName(replacedModels_, model);
+            listed = mc_case::HoldsName(replacedModels_, model);
         } else if (strcasecmp(name.c_str(), "TEMP") == 0 && strcasecmp(type.c_str(), "Component") != 0) {
             label = "Temperature";
         } else {
-            const bool value = IsValueParameter(parameter);
+            const bool value = mc_case::IsValueParameter(parameter);
             label = value ? name : name + "." + parameter;
             // A model parameter of a part that the case gave a model of its own is in that model.
-            listed = value ? HoldsName(listedParts_, name) : PartHasCaseModel(name);
+            listed = value ? mc_case::HoldsName(listedParts_, name) : PartHasCaseModel(name);
         }
         const auto set = [&entry](const char* key, const std::string& value) {
             for (std::string& line : entry) {
@@ -764,9 +571,9 @@ private:
 
     void AddNoteLine(const std::string& line)
     {
-        if (++noteLines <= kNoteValueLines)
+        if (++noteLines <= mc_case::kNoteValueLines)
             note_ += line + "\r\n";
-        else if (noteLines == kNoteValueLines + 1)
+        else if (noteLines == mc_case::kNoteValueLines + 1)
             note_ += "...\r\n";
     }
 
@@ -789,431 +596,6 @@ private:
     // A case of a stepped run: the analysis and the values its header gives the stepped
     // quantities ("R2=1K": label and text).
     int steppedKind_ = -1;
-    std::vector<std::pair<std::string, std::string>> stepTexts_;
-};
-
-// The line end of a text: CR LF when it holds one (or is empty), else LF.
-const char* LineEndOf(const std::string& text)
-{
-    return text.find("\r\n") != std::string::npos || text.empty() ? "\r\n" : "\n";
-}
-
-// The words of a statement (blanks, tabs and line breaks between them, a continuation's '+' aside),
-// each with its offset in the statement.
-std::vector<std::pair<size_t, std::string>> StatementWords(const std::string& statement)
-{
-    std::vector<std::pair<size_t, std::string>> words;
-    size_t at = 0;
-    while (at < statement.size()) {
-        while (at < statement.size() && std::isspace(static_cast<unsigned char>(statement[at])))
-            ++at;
-        if (at < statement.size() && statement[at] == '+' && at > 0 && statement[at - 1] == '\n')
-            ++at;
-        const size_t from = at;
-        while (at < statement.size() && !std::isspace(static_cast<unsigned char>(statement[at])))
-            ++at;
-        if (at > from)
-            words.emplace_back(from, statement.substr(from, at - from));
-    }
-    return words;
-}
-
-// A statement with its continuation lines joined into one line: each line break, with the blanks
-// and the '+' that follow it, becomes a blank.
-std::string JoinedStatement(const std::string& statement)
-{
-    std::string joined;
-    for (size_t i = 0; i < statement.size();) {
-        // The statement's own line end (a CR before its LF) stays.
-        if ((statement[i] != '\r' && statement[i] != '\n') || i + 1 == statement.size()) {
-            joined += statement[i++];
-            continue;
-        }
-        while (i < statement.size() && std::isspace(static_cast<unsigned char>(statement[i])))
-            ++i;
-        if (i < statement.size() && statement[i] == '+')
-            ++i;
-        joined += ' ';
-    }
-    return joined;
-}
-
-// One case's circuit made of a SPICE text circuit: the case's values written into the statements
-// of a copy of its text. A listed part's line gets its value without its LOT tolerances (a source's
-// values go into their places in its value text, which keeps its form), a varied model becomes a
-// .MODEL statement of its own ("DM_1") that the listed parts' lines name, a varied symbol's .DEFINE
-// statement becomes the case's line, the .MC statements go (Monte Carlo is off), a stepped run's
-// .STEP statements step only the case's stepping case, and a comment block before .END notes the
-// case (";**** Monte Carlo generated file", the header, the block's line, ten values, then "...").
-class CTextCaseCircuit {
-public:
-    CTextCaseCircuit(std::string text, std::string header, std::string caseLine)
-        : text_(std::move(text)), header_(std::move(header)), caseLine_(std::move(caseLine))
-    {
-    }
-
-    const std::string& Text() const { return text_; }
-
-    // The opening of the case: the .MC statements go.
-    void Begin()
-    {
-        static const std::regex mc("\\s*\\.mc(\\s|$)", std::regex::icase);
-        EraseStatements(mc);
-    }
-
-    // A "component for:" line (as the schematic's case circuit reads it): the part's line gets the
-    // value; a source's values are written into its value text once the case is read. A part the
-    // text does not have is passed over. 0, or the status after the message of a damaged line.
-    int Component(const std::string& line)
-    {
-        COptParam row;
-        if (const int status = ParseCaseValueLine(header_, line, row))
-            return status;
-        if (!HoldsName(listedParts_, row.name))
-            listedParts_.push_back(row.name);
-        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(row.name[0])));
-        if (letter == 'V' || letter == 'I') {
-            auto at = std::find_if(sources_.begin(), sources_.end(), [&row](const CSourceValues& entry) {
-                return strcasecmp(entry.name.c_str(), row.name.c_str()) == 0;
-            });
-            if (at == sources_.end())
-                at = sources_.insert(sources_.end(), CSourceValues{row.name, {}});
-            at->values.push_back(row.optimizedText);
-        } else if (!WritePartLineValue(text_, row.name, row.optimizedText, true)) {
-            return kStatusOk;
-        }
-        AddNoteLine(row.name + "=" + row.optimizedText);
-        return kStatusOk;
-    }
-
-    void ModelParts(const std::string& line) { modelParts_ = CaseModelParts(line); }
-
-    // A .MODEL line: the model with the case's values under a name of its own (the first "%s_%d"
-    // no .MODEL statement of the text holds), named by the lines of the parts of the "model for:"
-    // line before it that name the model; its statement goes before .END and into the note. 0, or
-    // the status after the message of a line that names no model or an unknown type.
-    int Model(const std::string& line)
-    {
-        CCaseModel model;
-        const std::vector<std::string> parts = std::move(modelParts_);
-        modelParts_.clear();
-        if (!SplitModelStatement(line, model) || FindModelType(model.type.c_str()) < 0) {
-            WaitDialog(nullptr, 0, "E", kMsgMonteCarloCaseModelLine, header_.c_str(), line.c_str());
-            return kStatusAlreadyReported;
-        }
-        std::string name;
-        for (int number = 1;; ++number) {
-            name = model.name + "_" + std::to_string(number);
-            size_t begin = 0, end = 0;
-            if (!FindStatement(text_, ModelStatementOf(name), begin, end))
-                break;
-        }
-        bool first = true;
-        for (const std::string& part : parts) {
-            if (!RenamePartModel(part, model.name, name))
-                continue;
-            if (!first)
-                continue;
-            first = false;
-            const std::string statement = ".MODEL " + name + " " + (model.parent.empty() ? "" : "AKO:" + model.parent + " ") +
-                                          model.type + " " + model.parameters;
-            InsertBeforeEnd(statement);
-            AddNoteLine(statement);
-        }
-        if (!first && !HoldsName(replacedModels_, model.name))
-            replacedModels_.push_back(model.name);
-        return kStatusOk;
-    }
-
-    // A .DEFINE line: the symbol's .DEFINE statement becomes the case's line; a symbol the text does
-    // not define so gets the line before .END. The line goes into the note. 0, or the status after
-    // the message of a line that names no symbol.
-    int Define(const std::string& line)
-    {
-        const std::string symbol = CaseDefineSymbol(line);
-        if (symbol.empty()) {
-            WaitDialog(nullptr, 0, "E", kMsgMonteCarloCaseDefineLine, header_.c_str(), line.c_str());
-            return kStatusAlreadyReported;
-        }
-        listedSymbols_.push_back(symbol);
-        size_t begin = 0, end = 0;
-        if (FindStatement(text_, DefineStatementOf(symbol), begin, end)) {
-            if (end > begin && text_[end - 1] == '\r')
-                --end;
-            text_.replace(begin, end - begin, line);
-        } else {
-            InsertBeforeEnd(line);
-        }
-        AddNoteLine(line);
-        return kStatusOk;
-    }
-
-    // The case comes from a stepped run: the lines of its header box ("R2=1K", "Case=3") give the
-    // values of the stepping case it ran.
-    void SetStepping(const std::vector<std::string>& box)
-    {
-        stepped_ = true;
-        stepTexts_.clear();
-        for (const std::string& line : box)
-            if (const size_t equal = line.find('='); equal != std::string::npos && equal > 0)
-                stepTexts_.emplace_back(TrimmedCopy(line.substr(0, equal)), TrimmedCopy(line.substr(equal + 1)));
-    }
-
-    // The case's source values written into the value texts of their lines, the replaced models'
-    // statements that nothing names any more taken out, the stepping pinned, the note written.
-    // 0, or the status after the message of a source whose value text does not hold the values the
-    // case lists, or of a stepped quantity the case's header gives no value.
-    int Finish()
-    {
-        for (const CSourceValues& entry : sources_)
-            if (const int status = WriteSourceValues(entry))
-                return status;
-        RemoveReplacedModels();
-        if (stepped_)
-            if (const int status = PinStepping())
-                return status;
-        const char* end = LineEndOf(text_);
-        std::string block = std::string(";****") + end + ";**** Monte Carlo generated file" + end + ";**** " + header_ +
-                            end + ";**** " + caseLine_;
-        for (const std::string& line : noteValues_)
-            block += std::string(end) + ";**** " + line;
-        InsertBeforeEnd(block);
-        return kStatusOk;
-    }
-
-private:
-    struct CSourceValues {
-        std::string name;
-        std::vector<std::string> values;
-    };
-
-    void AddNoteLine(const std::string& line)
-    {
-        if (++noteLines_ <= kNoteValueLines)
-            noteValues_.push_back(line);
-        else if (noteLines_ == kNoteValueLines + 1)
-            noteValues_.push_back("...");
-    }
-
-    // The statement of the element line of the part (its name first); whether the text has one.
-    bool FindPartLine(const std::string& part, size_t& begin, size_t& end) const
-    {
-        return FindStatement(text_, std::regex("\\s*" + Literal(part) + "(\\s|$)", std::regex::icase), begin, end);
-    }
-
-    // The line holds the statement before the text's .END statement (at the end of a text without
-    // one), in the text's line ends.
-    void InsertBeforeEnd(const std::string& line)
-    {
-        const char* end = LineEndOf(text_);
-        static const std::regex dotEnd("\\s*\\.end\\s*$", std::regex::icase);
-        size_t at = std::string::npos;
-        ForEachTextStatement(text_, [&](size_t first, size_t last) {
-            if (std::regex_match(text_.begin() + static_cast<std::ptrdiff_t>(first),
-                                 text_.begin() + static_cast<std::ptrdiff_t>(last), dotEnd)) {
-                at = first;
-                return true;
-            }
-            return false;
-        });
-        if (at != std::string::npos) {
-            text_.insert(at, line + end);
-            return;
-        }
-        if (!text_.empty() && text_.back() != '\n')
-            text_ += end;
-        text_ += line + end;
-    }
-
-    // Every statement that begins with what head matches taken out, with its line break.
-    void EraseStatements(const std::regex& head)
-    {
-        size_t begin = 0, end = 0;
-        while (FindStatement(text_, head, begin, end))
-            text_.erase(begin, std::min(end + 1, text_.size()) - begin);
-    }
-
-    // The part's line names the new model where it named the old one (its last word that names
-    // it: the nodes come first). Whether the text has such a line.
-    bool RenamePartModel(const std::string& part, const std::string& old, const std::string& name)
-    {
-        size_t begin = 0, end = 0;
-        if (!FindPartLine(part, begin, end))
-            return false;
-        const std::vector<std::pair<size_t, std::string>> words = StatementWords(text_.substr(begin, end - begin));
-        for (size_t i = words.size(); i-- > 1;)
-            if (strcasecmp(words[i].second.c_str(), old.c_str()) == 0) {
-                text_.replace(begin + words[i].first, words[i].second.size(), name);
-                return true;
-            }
-        return false;
-    }
-
-    int WriteSourceValues(const CSourceValues& entry)
-    {
-        size_t begin = 0, end = 0;
-        if (!FindPartLine(entry.name, begin, end))
-            return kStatusOk;
-        // A statement of continuation lines becomes one line, so that no '+' that opens a line is
-        // taken for a value of the source.
-        const std::string statement = JoinedStatement(text_.substr(begin, end - begin));
-        const std::vector<std::pair<size_t, std::string>> words = StatementWords(statement);
-        // The value text follows the name and the two nodes.
-        const size_t from = words.size() > 3 ? words[3].first : statement.size();
-        std::string value = statement.substr(from);
-        const std::string shown = TrimmedCopy(value);
-        const size_t held = WriteCaseSourceValues(value, entry.values);
-        if (held != entry.values.size()) {
-            WaitDialog(nullptr, 0, "E", kMsgMonteCarloCaseSourceValues, header_.c_str(),
-                       static_cast<int>(entry.values.size()), entry.name.c_str(), shown.c_str(), static_cast<int>(held));
-            return kStatusAlreadyReported;
-        }
-        text_.replace(begin, end - begin, statement.substr(0, from) + value);
-        return kStatusOk;
-    }
-
-    // The .MODEL statements of the models the case replaced that no other statement names any more
-    // taken out.
-    void RemoveReplacedModels()
-    {
-        for (const std::string& model : replacedModels_) {
-            const std::regex own = ModelStatementOf(model);
-            const std::regex word("(^|[^A-Za-z0-9_$])" + Literal(model) + "([^A-Za-z0-9_$]|$)", std::regex::icase);
-            const bool named = ForEachTextStatement(text_, [&](size_t first, size_t last) {
-                const std::string statement = TrimmedCopy(text_.substr(first, last - first));
-                return !statement.empty() && statement[0] != '*' && statement[0] != ';' &&
-                       !std::regex_search(statement, own, std::regex_constants::match_continuous) &&
-                       std::regex_search(statement, word);
-            });
-            if (!named)
-                EraseStatements(own);
-        }
-    }
-
-    // The .STEP statements pinned to the case's stepping case: the statement of a quantity whose
-    // value the case lists (which holds the stepped value with its deviation) goes; every other one
-    // steps through the one value the header gives it ("LIST 1K"). 0, or the status after the
-    // message of a quantity the header gives no value (the text's stepping changed since its run).
-    int PinStepping()
-    {
-        static const std::regex step("\\s*\\.step\\s", std::regex::icase);
-        std::vector<std::pair<size_t, size_t>> statements;
-        ForEachTextStatement(text_, [&](size_t first, size_t last) {
-            if (std::regex_search(text_.begin() + static_cast<std::ptrdiff_t>(first),
-                                  text_.begin() + static_cast<std::ptrdiff_t>(last), step,
-                                  std::regex_constants::match_continuous))
-                statements.emplace_back(first, last);
-            return false;
-        });
-        // From the last, so that the offsets of the earlier ones hold.
-        for (auto it = statements.rbegin(); it != statements.rend(); ++it) {
-            const auto [first, last] = *it;
-            std::string statement = text_.substr(first, last - first);
-            std::string kept;   // the kept-comment attribute of a part's value: ";$OXE Resistance"
-            if (const size_t marker = statement.find(";$OXE"); marker != std::string::npos) {
-                kept = " " + TrimmedCopy(statement.substr(marker));
-                statement.resize(marker);
-            }
-            const std::vector<std::pair<size_t, std::string>> words = StatementWords(statement);
-            size_t at = 1;
-            const auto word = [&](size_t i) { return i < words.size() ? UpperCopy(words[i].second) : std::string(); };
-            if (word(at) == "LIN" || word(at) == "DEC" || word(at) == "OCT")
-                ++at;
-            std::string label;
-            bool listed = false;
-            size_t quantityEnd = at;   // the index of the first word after the stepped quantity
-            const std::string what = word(at);
-            // A parameter in parentheses, attached to its word or standing apart: "Q1(BF)", "RM (R)".
-            const auto parameterOf = [&](size_t& i, std::string& name) {
-                std::string parameter;
-                if (const size_t open = name.find('('); open != std::string::npos) {
-                    parameter = name.substr(open + 1);
-                    name.resize(open);
-                } else if (word(i).rfind('(', 0) == 0) {
-                    parameter = word(i++).substr(1);
-                }
-                if (!parameter.empty() && parameter.back() == ')')
-                    parameter.pop_back();
-                else if (!parameter.empty() && word(i) == ")")
-                    ++i;
-                else if (!parameter.empty() && word(i).rfind(')', 0) == 0)
-                    ++i;
-                return TrimmedCopy(parameter);
-            };
-            if (what == "PARAM") {
-                label = words.size() > at + 1 ? words[at + 1].second : "";
-                listed = HoldsName(listedSymbols_, label);
-                quantityEnd = at + 2;
-            } else if (what == "TEMP") {
-                label = "Temperature";
-                quantityEnd = at + 1;
-            } else if (!what.empty() && FindModelType(what.c_str()) >= 0) {
-                size_t i = at + 2;
-                std::string model = words.size() > at + 1 ? words[at + 1].second : "";
-                const std::string parameter = parameterOf(i, model);
-                label = model + "." + parameter;
-                listed = HoldsName(replacedModels_, model);
-                quantityEnd = i;
-            } else {
-                size_t i = at + 1;
-                std::string name = words.size() > at ? words[at].second : "";
-                std::string parameter = parameterOf(i, name);
-                if (parameter.empty() && !kept.empty())
-                    parameter = TrimmedCopy(kept.substr(6));
-                const bool value = IsValueParameter(parameter);
-                label = value ? name : name + "." + parameter;
-                listed = value ? HoldsName(listedParts_, name) : PartNamesCaseModel(name);
-                quantityEnd = i;
-            }
-            if (listed) {
-                text_.erase(first, std::min(last + 1, text_.size()) - first);
-                continue;
-            }
-            const auto text = std::find_if(stepTexts_.begin(), stepTexts_.end(), [&label](const auto& pair) {
-                return strcasecmp(pair.first.c_str(), label.c_str()) == 0;
-            });
-            if (text == stepTexts_.end()) {
-                WaitDialog(nullptr, 0, "E", kMsgMonteCarloCaseStepped, header_.c_str(), label.c_str());
-                return kStatusAlreadyReported;
-            }
-            const size_t cut = quantityEnd < words.size() ? words[quantityEnd].first : statement.size();
-            std::string pinned = TrimmedCopy(statement.substr(0, cut)) + " LIST " + text->second + kept;
-            text_.replace(first, last - first, pinned);
-        }
-        return kStatusOk;
-    }
-
-    // Whether the part's line names a model the case made ("DM_1" of a replaced "DM").
-    bool PartNamesCaseModel(const std::string& part) const
-    {
-        size_t begin = 0, end = 0;
-        if (!FindPartLine(part, begin, end))
-            return false;
-        for (const auto& [offset, word] : StatementWords(text_.substr(begin, end - begin)))
-            for (const std::string& model : replacedModels_)
-                if (strncasecmp(word.c_str(), (model + "_").c_str(), model.size() + 1) == 0)
-                    return true;
-        return false;
-    }
-
-    static std::string UpperCopy(std::string text)
-    {
-        for (char& c : text)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return text;
-    }
-
-    std::string text_;
-    std::string header_;
-    std::string caseLine_;
-    std::vector<std::string> noteValues_;
-    int noteLines_ = 0;
-    std::vector<CSourceValues> sources_;
-    std::vector<std::string> modelParts_;      // of the last "model for:" line
-    std::vector<std::string> replacedModels_;  // the models the case gave parts copies of
-    std::vector<std::string> listedParts_;     // the parts the case lists values of
-    std::vector<std::string> listedSymbols_;   // the symbols it lists
-    bool stepped_ = false;
     std::vector<std::pair<std::string, std::string>> stepTexts_;
 };
 
@@ -1296,7 +678,7 @@ int WriteMonteCarloCaseCircuits(const std::string& path, const std::vector<std::
     std::string pending;
     std::unique_ptr<CCTDoc> open;
     std::unique_ptr<CCaseCircuit> current;
-    std::unique_ptr<CTextCaseCircuit> currentText;
+    std::unique_ptr<mc_case::CTextCaseCircuit> currentText;
     std::string target;
     std::string header;    // of the case being written
     std::vector<std::string> box;
@@ -1372,7 +754,7 @@ int WriteMonteCarloCaseCircuits(const std::string& path, const std::vector<std::
             target = NextCaseCircuitName(circuit, number);
             ++number;
             if (textSource) {
-                currentText = std::make_unique<CTextCaseCircuit>(textSource->GetText(), header, TrimmedCopy(line));
+                currentText = std::make_unique<mc_case::CTextCaseCircuit>(textSource->GetText(), header, TrimmedCopy(line));
                 currentText->Begin();
                 // A stepped run's case holds the values of one stepping case, which its header names.
                 if (!box.empty())
