@@ -1,5 +1,7 @@
 #include "analysis/monte_carlo_case_files.h"
 
+#include "analysis/monte_carlo_case_lines.h"
+#include "analysis/monte_carlo_text_case.h"
 #include "analysis/optimizer_setup.h"
 #include "analysis/optimizer_write_back.h"
 #include "analysis/text_statements.h"
@@ -7,6 +9,7 @@
 #include "circuit/circuit_open.h"
 #include "circuit/cir_file.h"
 #include "circuit/grid_text_edits.h"
+#include "circuit/selection_edits.h"
 #include "cirdata/circuit_records.h"
 #include "expr/analysis_kinds.h"
 #include "models/model_types.h"
@@ -14,6 +17,7 @@
 #include "models/spice_sources.h"
 #include "models/tolerance.h"
 #include "netlist/analysis_limit_kinds.h"
+#include "netlist/node_numbering.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
 #include "support/cir_object.h"
@@ -27,6 +31,7 @@
 #include "support/text_copy.h"
 #include "support/text_file.h"
 #include "support/wait_dialog.h"
+#include "text/txt_doc.h"
 
 #include <algorithm>
 #include <cctype>
@@ -41,7 +46,6 @@ namespace {
 constexpr const char* kCaseMarker = "occurred for the following parameters";
 constexpr size_t kHeaderLimit = 300;      // characters of a case's header line
 constexpr size_t kNameLimit = 256;        // characters of a generated circuit's name
-constexpr int kNoteValueLines = 10;       // values listed in a case's note before "..."
 constexpr int kMsgFileNameInUse = 13510;  // "%EThat file name is already in use.\n%s."
 
 bool HoldsNoCase(const std::string& line, const char* word)
@@ -82,67 +86,6 @@ std::string HeaderOf(const std::string& line)
 }
 
 
-// Whether a tolerance value is written as 0 ("0", "0%").
-bool IsZeroTolerance(std::string text)
-{
-    if (!text.empty() && text.back() == '%')
-        text.pop_back();
-    int error = 1;
-    const char* suffix = nullptr;
-    const double value = text.empty() ? 1.0 : StrToValue(text.c_str(), &error, &suffix, nullptr);
-    return error == 0 && value == 0.0;
-}
-
-// A source's value text with the case's values: the toleranced values of the text (each a value
-// followed by its LOT and DEV items, "DC 1 LOT=1%", "AC 1 0 LOT/GAUSS=2%", "PULSE(0 1 LOT=1% ...)"),
-// in the order the text gives them, become the case's values in turn and lose their LOT items;
-// their DEV items, the other values, the keywords and the separators stay as they were (a value
-// whose only tolerance is a LOT of 0, which the cases do not vary, keeps its value). The count
-// of toleranced values the text holds; the text is changed only when it holds as many as given.
-size_t WriteCaseSourceValues(std::string& text, const std::vector<std::string>& values)
-{
-    struct CEdit {
-        size_t offset;
-        size_t length;
-        std::string replacement;
-    };
-    const std::vector<CSourceToken> tokens = SourceTextTokens(text);
-    std::vector<CEdit> edits;
-    size_t count = 0;
-    size_t owner = tokens.size();     // the value token the next tolerance item follows
-    size_t counted = tokens.size();   // the value token counted last
-    const auto end = [&](size_t i) { return tokens[i].offset + tokens[i].text.size(); };
-    for (size_t i = 0; i < tokens.size();) {
-        CToleranceItem item;
-        if (ParseTolerance(tokens[i].text.c_str(), item) > 0) {
-            // A value whose only tolerances are LOT items of 0 is no toleranced value of the run.
-            const bool counts = item.kind != kToleranceLot || i + 1 >= tokens.size() || !IsZeroTolerance(tokens[i + 1].text);
-            if (counts && owner < tokens.size() && counted != owner) {
-                counted = owner;
-                if (count < values.size())
-                    edits.push_back({tokens[owner].offset, tokens[owner].text.size(), values[count]});
-                ++count;
-            }
-            // The item with its tolerance value, from the end of the token before it.
-            const size_t last = std::min(i + 1, tokens.size() - 1);
-            if (item.kind == kToleranceLot && i > 0)
-                edits.push_back({end(i - 1), end(last) - end(i - 1), ""});
-            i = last + 1;
-            continue;
-        }
-        // A PWL's text, all that follows its keyword, holds no tolerance.
-        if (strcasecmp(tokens[i].text.c_str(), "PWL") == 0)
-            break;
-        owner = i++;
-    }
-    if (count != values.size())
-        return count;
-    std::stable_sort(edits.begin(), edits.end(), [](const CEdit& a, const CEdit& b) { return a.offset > b.offset; });
-    for (const CEdit& edit : edits)
-        text.replace(edit.offset, edit.length, edit.replacement);
-    return count;
-}
-
 // The analysis whose numeric output the Monte Carlo file is (its extension's letter: "amp.TNO3"
 // the transient, ANO the AC, DNO the DC sweep, SNO the stability analysis) when the circuit steps
 // quantities in it; -1 when it steps none.
@@ -161,21 +104,6 @@ int SteppedKindOfFile(const CCTDoc& document, const std::string& path)
     return steps ? kind : -1;
 }
 
-// Whether the attribute a stepping entry names is the part's value (as the stepping binds it).
-bool IsValueParameter(const std::string& parameter)
-{
-    for (const char* name : {"VALUE", "DC.VALUE", "RESISTANCE", "CAPACITANCE", "INDUCTANCE"})
-        if (strcasecmp(parameter.c_str(), name) == 0)
-            return true;
-    return parameter.empty();
-}
-
-bool HoldsName(const std::vector<std::string>& names, const std::string& name)
-{
-    return std::any_of(names.begin(), names.end(),
-                       [&name](const std::string& held) { return strcasecmp(held.c_str(), name.c_str()) == 0; });
-}
-
 // The open document of the path (with a window or without one, the path compared as the file
 // system spells it); null when none.
 CDoc* OpenDocumentOf(const std::string& path)
@@ -185,26 +113,6 @@ CDoc* OpenDocumentOf(const std::string& path)
         if (!doc->path.empty() && NativePath(doc->path) == wanted)
             return doc;
     return nullptr;
-}
-
-// The statement of the text that begins with what head matches, with its "+" continuation lines:
-// its first character and the end of its last line (before the line break). Whether there is one.
-bool FindStatement(const std::string& text, const std::regex& head, size_t& begin, size_t& end)
-{
-    return ForEachTextStatement(text, [&](size_t first, size_t last) {
-        begin = first;
-        end = last;
-        return std::regex_search(text.begin() + static_cast<std::ptrdiff_t>(first),
-                                 text.begin() + static_cast<std::ptrdiff_t>(last), head,
-                                 std::regex_constants::match_continuous);
-    });
-}
-
-// A name as a regular expression matches it literally.
-std::string Literal(const std::string& text)
-{
-    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
-    return std::regex_replace(text, special, R"(\$&)");
 }
 
 // The text pages of the circuit, the main section's first.
@@ -219,41 +127,6 @@ std::vector<std::string*> TextPages(CCTDoc& document, int mainSection)
                     texts.push_back(&text->text->text);
     }
     return texts;
-}
-
-// A .MODEL line of a case: ".MODEL name [AKO:parent] type parameters".
-struct CCaseModel {
-    std::string name;
-    std::string parent;
-    std::string type;
-    std::string parameters;
-};
-
-// The parts of the line; false when it names no model or no type.
-bool SplitModelStatement(const std::string& line, CCaseModel& model)
-{
-    size_t at = std::strlen(".MODEL");
-    const auto blanks = [&]() {
-        while (at < line.size() && std::isspace(static_cast<unsigned char>(line[at])))
-            ++at;
-    };
-    const auto word = [&]() {
-        const size_t from = at;
-        while (at < line.size() && !std::isspace(static_cast<unsigned char>(line[at])) && line[at] != '(')
-            ++at;
-        return line.substr(from, at - from);
-    };
-    blanks();
-    model.name = word();
-    blanks();
-    if (BeginsNoCase(line.substr(at), "AKO:")) {
-        at += 4;
-        model.parent = word();
-        blanks();
-    }
-    model.type = word();
-    model.parameters = TrimmedCopy(line.substr(at));
-    return !model.name.empty() && !model.type.empty();
 }
 
 // The first free numbered name beside the circuit: name, the number and ".CIR"; a name too long
@@ -313,22 +186,10 @@ public:
     // name, no '=' or no number is damaged: 0, or the status after its message.
     int Component(const std::string& line)
     {
-        const std::string item = TrimmedCopy(line.substr(std::strlen("component for:")));
-        const size_t equal = item.find('=');
         COptParam row;
-        if (equal != std::string::npos) {
-            row.name = TrimmedCopy(item.substr(0, equal));
-            row.currentText = row.optimizedText = TrimmedCopy(item.substr(equal + 1));
-        }
-        int error = 1;
-        const char* suffix = nullptr;
-        if (!row.optimizedText.empty())
-            (void)StrToValue(row.optimizedText.c_str(), &error, &suffix, nullptr);
-        if (row.name.empty() || error != 0) {
-            WaitDialog(nullptr, 0, "E", kMsgMonteCarloCaseDamaged, header_.c_str(), line.c_str());
-            return kStatusAlreadyReported;
-        }
-        if (!HoldsName(listedParts_, row.name))
+        if (const int status = mc_case::ParseCaseValueLine(header_, line, row))
+            return status;
+        if (!mc_case::HoldsName(listedParts_, row.name))
             listedParts_.push_back(row.name);
         // A source's values are written into its value text together, once the case's lines are
         // read: the k-th line of a source is the k-th toleranced value of its text.
@@ -356,7 +217,7 @@ public:
         CCircuit& circuit = doc_.circuit;
         for (const CSourceValues& entry : sources_) {
             std::string text = entry.part->GetAttrValue(CirAttr(kAttrValue));
-            const size_t held = WriteCaseSourceValues(text, entry.values);
+            const size_t held = mc_case::WriteCaseSourceValues(text, entry.values);
             if (held != entry.values.size()) {
                 const std::string name = entry.part->GetAttrValue(CirAttr(kAttrPart));
                 const std::string shown = entry.part->GetAttrValue(CirAttr(kAttrValue));
@@ -382,27 +243,20 @@ public:
         StoreGridTextSettings(settings, *text);
         text->x = 8;
         text->y = 8;
+        // The circuit moves down under its note, by the note's height as the schematic view
+        // measures it, rounded down to the grid.
+        CPageItems items = ItemsOfPage(doc_, section_, text->page);
+        std::erase(items.texts, text);
+        const int gridDy = GridTextHeight(settings.text) / kSchematicGridUnit;
+        if (!items.Empty() && gridDy > 0)
+            if (const int status = MoveItems(doc_, section_, text->page, items, 0, gridDy))
+                return status;
         doc_.MarkChanged();
         return kStatusOk;
     }
 
     // A "model for:" line: the parts the next .MODEL line is for.
-    void ModelParts(const std::string& line)
-    {
-        modelParts_.clear();
-        std::string names = line.substr(std::strlen("model for:"));
-        std::replace(names.begin(), names.end(), '+', ' ');
-        size_t at = 0;
-        while (at < names.size()) {
-            while (at < names.size() && std::isspace(static_cast<unsigned char>(names[at])))
-                ++at;
-            const size_t from = at;
-            while (at < names.size() && !std::isspace(static_cast<unsigned char>(names[at])))
-                ++at;
-            if (at > from)
-                modelParts_.push_back(names.substr(from, at - from));
-        }
-    }
+    void ModelParts(const std::string& line) { modelParts_ = mc_case::CaseModelParts(line); }
 
     // A .MODEL line: the model with the case's values under a name of its own ("%s_%d", the first
     // number no .MODEL statement of the circuit holds), given to the parts of the "model for:" line
@@ -412,10 +266,10 @@ public:
     // for the statement.
     int Model(const std::string& line)
     {
-        CCaseModel model;
+        mc_case::CCaseModel model;
         const std::vector<std::string> parts = std::move(modelParts_);
         modelParts_.clear();
-        if (!SplitModelStatement(line, model) || FindModelType(model.type.c_str()) < 0) {
+        if (!mc_case::SplitModelStatement(line, model) || FindModelType(model.type.c_str()) < 0) {
             WaitDialog(nullptr, 0, "E", kMsgMonteCarloCaseModelLine, header_.c_str(), line.c_str());
             return kStatusAlreadyReported;
         }
@@ -429,10 +283,10 @@ public:
         std::string name;
         for (int number = 1;; ++number) {
             name = model.name + "_" + std::to_string(number);
-            const std::regex head("\\s*\\.model\\s+" + Literal(name) + "(\\s|\\(|$)", std::regex::icase);
+            const std::regex head = mc_case::ModelStatementOf(name);
             size_t begin = 0, end = 0;
             if (std::none_of(texts.begin(), texts.end(),
-                             [&](const std::string* text) { return FindStatement(*text, head, begin, end); }))
+                             [&](const std::string* text) { return mc_case::FindStatement(*text, head, begin, end); }))
                 break;
         }
         bool first = true;
@@ -461,23 +315,20 @@ public:
     // without a text page for the statement.
     int Define(const std::string& line)
     {
-        static const std::regex form("\\s*\\.define\\s+(\\{[^}]*\\}\\s*)?([A-Za-z_$][^\\s(]*)", std::regex::icase);
-        std::smatch found;
-        if (!std::regex_search(line, found, form, std::regex_constants::match_continuous) ||
-            TrimmedCopy(line.substr(static_cast<size_t>(found.length(0)))).empty()) {
+        const std::string symbol = mc_case::CaseDefineSymbol(line);
+        if (symbol.empty()) {
             WaitDialog(nullptr, 0, "E", kMsgMonteCarloCaseDefineLine, header_.c_str(), line.c_str());
             return kStatusAlreadyReported;
         }
-        const std::string symbol = found[2].str();
         listedSymbols_.push_back(symbol);
-        const std::regex define("\\s*\\.define\\s+(\\{[^}]*\\}\\s*)?" + Literal(symbol) + "(\\s|$)", std::regex::icase);
+        const std::regex define = mc_case::DefineStatementOf(symbol);
         std::vector<std::string*> texts = TextPages(doc_, section_);
         for (CLinkNode* node = doc_.circuit.gridTextList.head; node; node = node->next)
             if (CCirText* text = GridTextOfNode(node); text && text->level == 1)
                 texts.push_back(&text->text);
         for (std::string* text : texts) {
             size_t begin = 0, end = 0;
-            if (FindStatement(*text, define, begin, end)) {
+            if (mc_case::FindStatement(*text, define, begin, end)) {
                 if (end > begin && (*text)[end - 1] == '\r')
                     --end;
                 text->replace(begin, end - begin, line);
@@ -552,8 +403,8 @@ private:
                 named = object && object->kind == kObjComponent &&
                         strcasecmp(TrimmedCopy(object->GetAttrValue(CirAttr(kAttrModel))).c_str(), model.c_str()) == 0;
             }
-            const std::regex own("\\s*\\.model\\s+" + Literal(model) + "(\\s|\\(|$)", std::regex::icase);
-            const std::regex word("(^|[^A-Za-z0-9_$])" + Literal(model) + "([^A-Za-z0-9_$]|$)", std::regex::icase);
+            const std::regex own = mc_case::ModelStatementOf(model);
+            const std::regex word("(^|[^A-Za-z0-9_$])" + mc_case::Literal(model) + "([^A-Za-z0-9_$]|$)", std::regex::icase);
             for (const std::string* text : texts) {
                 size_t begin = 0;
                 while (!named && begin < text->size()) {
@@ -570,7 +421,7 @@ private:
                 continue;
             for (std::string* text : texts) {
                 size_t begin = 0, end = 0;
-                if (FindStatement(*text, own, begin, end)) {
+                if (mc_case::FindStatement(*text, own, begin, end)) {
                     text->erase(begin, std::min(end + 1, text->size()) - begin);
                     break;
                 }
@@ -649,19 +500,19 @@ private:
         bool listed = false;
         if (strcasecmp(type.c_str(), "Symbolic") == 0) {
             label = name;
-            listed = HoldsName(listedSymbols_, name);
+            listed = mc_case::HoldsName(listedSymbols_, name);
         } else if (strcasecmp(type.c_str(), "Model") == 0) {
             const size_t blank = name.find(' ');
             const std::string model = blank == std::string::npos ? "" : TrimmedCopy(name.substr(blank + 1));
             label = model + "." + parameter;
-            listed = HoldsName(replacedModels_, model);
+            listed = mc_case::HoldsName(replacedModels_, model);
         } else if (strcasecmp(name.c_str(), "TEMP") == 0 && strcasecmp(type.c_str(), "Component") != 0) {
             label = "Temperature";
         } else {
-            const bool value = IsValueParameter(parameter);
+            const bool value = mc_case::IsValueParameter(parameter);
             label = value ? name : name + "." + parameter;
             // A model parameter of a part that the case gave a model of its own is in that model.
-            listed = value ? HoldsName(listedParts_, name) : PartHasCaseModel(name);
+            listed = value ? mc_case::HoldsName(listedParts_, name) : PartHasCaseModel(name);
         }
         const auto set = [&entry](const char* key, const std::string& value) {
             for (std::string& line : entry) {
@@ -720,9 +571,9 @@ private:
 
     void AddNoteLine(const std::string& line)
     {
-        if (++noteLines <= kNoteValueLines)
+        if (++noteLines <= mc_case::kNoteValueLines)
             note_ += line + "\r\n";
-        else if (noteLines == kNoteValueLines + 1)
+        else if (noteLines == mc_case::kNoteValueLines + 1)
             note_ += "...\r\n";
     }
 
@@ -795,11 +646,17 @@ int WriteMonteCarloCaseCircuits(const std::string& path, const std::vector<std::
     if (const int status = ReadLines(path, lines))
         return status;
     const std::string circuit = CircuitOfMonteCarloFile(path);
-    // An open circuit is copied as it stands (its unsaved edits included) into a scratch file beside
-    // it, the source of every case; the scratch file goes again at the end.
+    // An open circuit is copied as it stands (its unsaved edits included): a schematic into a
+    // scratch file beside it, the source of every case, which goes again at the end; a text circuit
+    // gives its text itself.
     std::string source = circuit;
     std::string scratch;
-    if (auto* shown = dynamic_cast<CCTDoc*>(OpenDocumentOf(circuit))) {
+    CTxtDoc* textSource = nullptr;
+    std::unique_ptr<CCTDoc> openedText;   // a text circuit that was not open, read for the cases
+    CDoc* shownDoc = OpenDocumentOf(circuit);
+    if (auto* shownText = dynamic_cast<CTxtDoc*>(shownDoc)) {
+        textSource = shownText;
+    } else if (auto* shown = dynamic_cast<CCTDoc*>(shownDoc)) {
         scratch = (std::filesystem::path(circuit).parent_path() / "T$$$$$$T.CIR").string();
         if (const int status = WriteCircuitFile(*shown, scratch))
             return status;
@@ -821,22 +678,44 @@ int WriteMonteCarloCaseCircuits(const std::string& path, const std::vector<std::
     std::string pending;
     std::unique_ptr<CCTDoc> open;
     std::unique_ptr<CCaseCircuit> current;
+    std::unique_ptr<mc_case::CTextCaseCircuit> currentText;
     std::string target;
     std::string header;    // of the case being written
     std::vector<std::string> box;
+    const auto drop = [&]() {
+        current.reset();
+        currentText.reset();
+        open.reset();
+    };
     // The finished case's circuit written under its name and closed.
     const auto finish = [&]() {
-        if (!open)
+        if (!open && !currentText)
             return kStatusOk;
-        int result = current->Finish();
+        int result = currentText ? currentText->Finish() : current->Finish();
         if (result == kStatusOk && CheckFileWritable(nullptr, target.c_str()) != 0)
             result = kStatusAlreadyReported;
-        if (result == kStatusOk)
+        if (result == kStatusOk && currentText) {
+            // The case's text with the source's trailer: its page settings and its dialect.
+            CTxtDoc copy;
+            if (copy.createStatus != kStatusOk || !copy.GetThread()) {
+                WaitDialog(nullptr, 0, "E", kStatusOutOfMemory);
+                result = kStatusAlreadyReported;
+            } else {
+                copy.SetText(currentText->Text());
+                copy.pageSettings = textSource->pageSettings;
+                copy.hasPageSettings = textSource->hasPageSettings;
+                copy.GetThread()->spiceDialect = textSource->GetThread() ? textSource->GetThread()->spiceDialect : 0;
+                if (const int saved = copy.SaveFile(target); saved != kStatusOk) {
+                    WaitDialog(nullptr, 0, "E", saved, target.c_str());
+                    result = kStatusAlreadyReported;
+                }
+            }
+        } else if (result == kStatusOk) {
             result = WriteCircuitFile(*open, target);
+        }
         if (result == kStatusOk)
             written.push_back(target);
-        current.reset();
-        open.reset();
+        drop();
         return result;
     };
     for (size_t i = 0; i < lines.size() && status == kStatusOk; ++i) {
@@ -850,34 +729,44 @@ int WriteMonteCarloCaseCircuits(const std::string& path, const std::vector<std::
             if (header.empty() || std::find(selected.begin(), selected.end(), header) == selected.end())
                 continue;
             chosen = true;
-            // A copy of its own: the source is not open (an open circuit was copied to the
-            // scratch file above), so the document is a new one.
-            int opened = kStatusOk;
-            if (OpenDocumentOf(source)) {
-                WaitDialog(nullptr, 0, "E", kMsgFileNameInUse, source.c_str());
-                status = kStatusAlreadyReported;
-                break;
-            }
-            CCTDoc* document = OpenCircuitFile(source.c_str(), 0, &opened);
-            if (!document) {
-                status = opened == kStatusOk ? kStatusAlreadyReported : opened;
-                break;
-            }
-            open.reset(document);
-            if (document->documentKind != kDocSchematic) {
-                WaitDialog(nullptr, 0, "E", kMsgMonteCarloCaseTextCircuit, circuit.c_str());
-                open.reset();
-                status = kStatusAlreadyReported;
-                break;
+            if (!textSource) {
+                // A copy of its own: the source is not open (an open circuit was copied to the
+                // scratch file above), so the document is a new one.
+                int opened = kStatusOk;
+                if (OpenDocumentOf(source)) {
+                    WaitDialog(nullptr, 0, "E", kMsgFileNameInUse, source.c_str());
+                    status = kStatusAlreadyReported;
+                    break;
+                }
+                CCTDoc* document = OpenCircuitFile(source.c_str(), 0, &opened);
+                if (!document) {
+                    status = opened == kStatusOk ? kStatusAlreadyReported : opened;
+                    break;
+                }
+                if (auto* text = dynamic_cast<CTxtDoc*>(document)) {
+                    // A text circuit read once: every case copies its text.
+                    openedText.reset(document);
+                    textSource = text;
+                } else {
+                    open.reset(document);
+                }
             }
             target = NextCaseCircuitName(circuit, number);
             ++number;
-            document->path = target;
-            current = std::make_unique<CCaseCircuit>(*document, header, TrimmedCopy(line));
-            current->Begin();
-            // A stepped run's case holds the values of one stepping case, which its header names.
-            if (const int kind = SteppedKindOfFile(*document, path); kind >= 0)
-                current->SetStepping(kind, box);
+            if (textSource) {
+                currentText = std::make_unique<mc_case::CTextCaseCircuit>(textSource->GetText(), header, TrimmedCopy(line));
+                currentText->Begin();
+                // A stepped run's case holds the values of one stepping case, which its header names.
+                if (!box.empty())
+                    currentText->SetStepping(box);
+            } else {
+                CCTDoc* document = open.get();
+                document->path = target;
+                current = std::make_unique<CCaseCircuit>(*document, header, TrimmedCopy(line));
+                current->Begin();
+                if (const int kind = SteppedKindOfFile(*document, path); kind >= 0)
+                    current->SetStepping(kind, box);
+            }
             box.clear();
             continue;
         }
@@ -888,24 +777,25 @@ int WriteMonteCarloCaseCircuits(const std::string& path, const std::vector<std::
             box.clear();
         if (IsHeaderLine(line))
             pending = HeaderOf(line);
-        if (!current)
+        if (!current && !currentText)
             continue;
         const std::string trimmed = TrimmedCopy(line);
+        int result = kStatusOk;
         if (BeginsNoCase(trimmed, "component for:")) {
-            if (current->Component(trimmed) != kStatusOk) {
-                current.reset();
-                open.reset();
-                status = kStatusAlreadyReported;
-            }
+            result = currentText ? currentText->Component(trimmed) : current->Component(trimmed);
         } else if (BeginsNoCase(trimmed, "model for:")) {
-            current->ModelParts(trimmed);
-        } else if (BeginsNoCase(trimmed, ".MODEL") || BeginsNoCase(trimmed, ".DEFINE")) {
-            const int result = BeginsNoCase(trimmed, ".MODEL") ? current->Model(trimmed) : current->Define(trimmed);
-            if (result != kStatusOk) {
-                current.reset();
-                open.reset();
-                status = kStatusAlreadyReported;
-            }
+            if (currentText)
+                currentText->ModelParts(trimmed);
+            else
+                current->ModelParts(trimmed);
+        } else if (BeginsNoCase(trimmed, ".MODEL")) {
+            result = currentText ? currentText->Model(trimmed) : current->Model(trimmed);
+        } else if (BeginsNoCase(trimmed, ".DEFINE")) {
+            result = currentText ? currentText->Define(trimmed) : current->Define(trimmed);
+        }
+        if (result != kStatusOk) {
+            drop();
+            status = kStatusAlreadyReported;
         }
     }
     if (status == kStatusOk)

@@ -21,6 +21,13 @@
 // per block, which steps only that stepping case: a stepped quantity whose value the case lists
 // steps no more (the listed value is its stepped value with its deviation), every other one steps
 // through the one value the header gives it.
+// A SPICE text circuit's case is a text circuit of its own (its page settings and dialect kept):
+// the listed parts' lines get their values (a source's in its value text), a varied model's
+// statement "DM_1" goes before .END and the listed parts' lines name it, a varied symbol's .DEFINE
+// statement becomes the case's line, the .MC statements go, the .STEP statements of a stepped run
+// step only the case's stepping case (a listed quantity's statement goes, every other one becomes
+// "LIST" and the header's value), and a comment block before .END notes the case (";**** Monte
+// Carlo generated file", the header, the block's line and the values, ten at most, then "...").
 #pragma once
 #include <string>
 #include <vector>
@@ -44,8 +51,6 @@ constexpr int kMsgMonteCarloCaseSourceValues = 31719;
 // "%EThe Monte Carlo case '%s' comes from a stepped run, and its header gives no value of the
 // stepped quantity %s: the circuit's stepping has changed since its run."
 constexpr int kMsgMonteCarloCaseStepped = 31720;
-// "%EMonte Carlo case circuits are made of schematic circuits: '%s' is a SPICE text."
-constexpr int kMsgMonteCarloCaseTextCircuit = 31708;
 // "%EThe Monte Carlo case '%s' holds the damaged line '%s': a varied value is written
 // \"component for:\", the part's name, '=' and a number."
 constexpr int kMsgMonteCarloCaseDamaged = 31718;
@@ -61,7 +66,7 @@ int ReadMonteCarloCases(const std::string& path, std::vector<std::string>& heade
 // Writes the circuit of every case of the file whose header is among selected (the file is the
 // numeric output of a run of the circuit whose path it has with the extension "CIR", found in
 // any letter case). The paths written go to written, in the file's order. 0, or the reported
-// status of the first failure: the circuit cannot be opened or is no schematic, a case of a stepped
+// status of the first failure: the circuit cannot be opened, a case of a stepped
 // run whose header gives no value of a stepped quantity, a case's value, model or symbol line is damaged, a case varies a model or a symbol
 // in a circuit without a text page, a case lists
 // other toleranced values of a source than its value text holds, a circuit cannot be written (what was written

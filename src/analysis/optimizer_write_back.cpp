@@ -100,8 +100,9 @@ bool OptWriteSymbol(std::string& text, const std::string& symbol, const std::str
     });
 }
 
-// The value token of the part's line in a text circuit. Whether the text held the line.
-bool OptWritePartLine(std::string& text, const std::string& part, const std::string& value, bool removeLot)
+} // namespace
+
+bool WritePartLineValue(std::string& text, const std::string& part, const std::string& value, bool removeLot)
 {
     const std::regex head("^\\s*" + OptLiteral(part) + "\\s", std::regex::icase);
     return ForEachTextStatement(text, [&](size_t begin, size_t end) {
@@ -116,6 +117,13 @@ bool OptWritePartLine(std::string& text, const std::string& part, const std::str
                 ++pos;
             if (pos >= statement.size())
                 break;
+            // The '+' that opens a continuation line is no token of the statement.
+            if (const size_t before = statement.find_last_not_of(" \t", pos - 1);
+                statement[pos] == '+' && before != std::string::npos && statement[before] == '\n') {
+                ++pos;
+                --token;
+                continue;
+            }
             const size_t length = OptValueLength(statement, pos);
             if (token >= 2 && OptStartsValue(statement[pos])) {
                 std::string changed = statement;
@@ -128,6 +136,8 @@ bool OptWritePartLine(std::string& text, const std::string& part, const std::str
         return false;
     });
 }
+
+namespace {
 
 // A schematic part's value attribute: its value token replaced. Whether the circuit has the part.
 bool OptWritePartAttribute(CCTDoc& circuit, const std::string& part, const std::string& value, bool removeLot)
@@ -218,7 +228,7 @@ int WriteBackOptimizedValues(CCTDoc& circuit, const std::vector<COptParam>& rows
                     return OptWriteModelParameter(text, model, entry.parameter, value);
                 });
             else if (valueAttribute)
-                done = textCircuit ? OptWritePartLine(circuitText, entry.name, value, removeLot)
+                done = textCircuit ? WritePartLineValue(circuitText, entry.name, value, removeLot)
                                    : OptWritePartAttribute(circuit, entry.name, value, removeLot);
         }
         if (done)

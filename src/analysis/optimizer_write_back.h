@@ -24,3 +24,8 @@ constexpr int kMsgOptimizerNotWritten = 18718;
 // LOT tolerances as it gets the new value (a Monte Carlo case's circuit).
 int WriteBackOptimizedValues(CCTDoc& circuit, const std::vector<COptParam>& rows, std::vector<std::string>& notWritten,
                              bool removeLot = false);
+
+// The value token of the part's line in a SPICE text (after its name and two nodes, the first token
+// that is a value) replaced by the value; with removeLot the line loses its LOT tolerances too.
+// Whether the text held the line.
+bool WritePartLineValue(std::string& text, const std::string& part, const std::string& value, bool removeLot);

@@ -245,6 +245,32 @@ CCirText* PlaceSampleGridText(CCTDoc& doc, const CTextSettings& settings, int x,
     return text;
 }
 
+namespace {
+
+int& LineHeightSetting()
+{
+    static int lineHeight = 13;
+    return lineHeight;
+}
+
+} // namespace
+
+int SchematicTextLineHeight()
+{
+    return LineHeightSetting();
+}
+
+void SetSchematicTextLineHeight(int height)
+{
+    if (height >= 1)
+        LineHeightSetting() = height;
+}
+
+int GridTextHeight(const std::string& text)
+{
+    return static_cast<int>(grid_text_edits::TextLines(text).size()) * SchematicTextLineHeight();
+}
+
 CTextSettings NewGridTextSettings(bool flag)
 {
     CTextSettings settings;

@@ -45,6 +45,15 @@ int ApplyGridTextSettings(CCTDoc& doc, CCirText& text, const CTextSettings& sett
 // when the document has no such page or no record can be made.
 CCirText* PlaceSampleGridText(CCTDoc& doc, const CTextSettings& settings, int x, int y);
 
+// The height (pixels) of a line of a grid text drawn in the schematic font (a text without a font
+// of its own): 13 for that font's 11-pixel DejaVu Sans, until the window program sets what its
+// schematic view measures (a height below 1 leaves it as it is).
+int SchematicTextLineHeight();
+void SetSchematicTextLineHeight(int height);
+// The height a grid text without a font of its own takes on its page, as the schematic view
+// measures it: its lines (CR LF, LF or CR between them) times SchematicTextLineHeight.
+int GridTextHeight(const std::string& text);
+
 // The array the "Stepping" page asks for; pitches in grid units, either sign.
 struct CTextArray {
     int countX = 1;

@@ -1,4 +1,6 @@
 #include "gui/main_frame_window.h"
+#include "circuit/grid_text_edits.h"
+#include "gui/page_geometry.h"
 #include "gui/circuit_prop_sheet.h"
 #include "gui/find_component_dialog.h"
 #include "gui/dynamic_modes.h"
@@ -335,6 +337,8 @@ CMainFrameWindow::CMainFrameWindow()
     previousRunMessageWindows_ = SetRunMessageWindows(runMessageWindows_.get());
     InitGraphicsObjects();
     InitDefaultFontHeight();
+    // The case notes of Monte Carlo circuits are measured in the schematic view's font.
+    SetSchematicTextLineHeight(CTextMeasure().LineHeight());
     // A slider's change runs the open analysis again; what it refuses goes to the error window.
     sliders_ = std::make_unique<CSliderWindows>(*this);
     sliders_->rerun = [this](bool keepErrors) {

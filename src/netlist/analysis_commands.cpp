@@ -579,8 +579,16 @@ int CThread::DotMc(const char* statement)
 {
     if (analysisCommandsIgnored)
         return kStatusOk;
+    // The "Report When" condition, which the statement's own words cannot say, follows its ";$OXE"
+    // marker: ".MC 200 TRAN V(OUT) YMAX SEED=5 ;$OXE ABS(V(OUT)-0.5)>3M".
+    std::string text = statement ? statement : "";
+    std::string condition;
+    if (const size_t marker = text.find(";$OXE"); marker != std::string::npos) {
+        condition = TrimmedCopy(text.substr(marker + 5));
+        text.resize(marker);
+    }
     CTokenTable table;
-    if (table.Tokenize(statement, kTokenWords))
+    if (table.Tokenize(text.c_str(), kTokenWords))
         return kStatusOutOfMemory;
     const Tokens t(table);
     const int kind = WordKind(t[2]);
@@ -588,6 +596,7 @@ int CThread::DotMc(const char* statement)
     if (!target)
         return kStatusOk;
     target->SetMonteCarlo(t[1], kind);
+    target->SetMonteCarloReportWhen(condition);
     for (int index = 2; t.Has(index); ++index) {
         if (t[index] == "SEED" && t[index + 1] == "=") {
             target->SetMonteCarloSeed(t[index + 2]);

@@ -53,9 +53,11 @@ public:
     virtual void SetDcVariableKind(int variable, int kind) = 0;
     // .TEMP filled the temperature field: several values make it a list, else one value.
     virtual void SetTemperatureFromTemp(bool several) = 0;
-    // .MC: the number of runs of the Monte Carlo analysis of the kind, then its seed.
+    // .MC: the number of runs of the Monte Carlo analysis of the kind, then its seed and its
+    // "Report When" condition (the text after the statement's ";$OXE" marker).
     virtual void SetMonteCarlo(const std::string& runs, int kind) = 0;
     virtual void SetMonteCarloSeed(const std::string& seed) = 0;
+    virtual void SetMonteCarloReportWhen(const std::string& condition) = 0;
     // .PSS: periodic steady state on, then the texts of its periods (slot 0 N, 1 I, 2 E).
     virtual void EnablePss() = 0;
     virtual void SetPssText(int slot, const std::string& text) = 0;

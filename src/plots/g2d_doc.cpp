@@ -367,6 +367,7 @@ void ResetForSpiceText(CG2DDoc& doc)
     doc.optionBits &= ~kOptionMonteCarlo;   // a text without its .MC line runs no cases
     doc.monteCarloRuns.clear();
     doc.monteCarloSeed.clear();
+    doc.monteCarloReportWhen.clear();
     doc.temperatureFromTemp = 0;
     doc.temperatureMethod = 0;
 }

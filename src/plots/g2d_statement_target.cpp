@@ -59,6 +59,11 @@ void CG2DStatementTarget::SetMonteCarloSeed(const std::string& seed)
     doc_.monteCarloSeed = seed;
 }
 
+void CG2DStatementTarget::SetMonteCarloReportWhen(const std::string& condition)
+{
+    doc_.monteCarloReportWhen = condition;
+}
+
 void CG2DStatementTarget::EnablePss()
 {
     doc_.doPssOption = true;

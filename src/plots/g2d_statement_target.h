@@ -23,6 +23,7 @@ public:
     void SetTemperatureFromTemp(bool several) override;
     void SetMonteCarlo(const std::string& runs, int kind) override;
     void SetMonteCarloSeed(const std::string& seed) override;
+    void SetMonteCarloReportWhen(const std::string& condition) override;
     void EnablePss() override;
     void SetPssText(int slot, const std::string& text) override;
     CStepParam* FreeStepEntry() override;

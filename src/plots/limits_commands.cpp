@@ -187,6 +187,9 @@ std::string WriteMcCommand(const CG2DDoc& doc, int dialect)
         ".MC " + doc.monteCarloRuns + " " + AnalysisWordOfKind(doc.monteCarloAnalysis) + " V(1) YMAX";
     if (!doc.monteCarloSeed.empty() && doc.monteCarloSeed != "0")
         statement += " SEED=" + doc.monteCarloSeed;
+    // The "Report When" condition after the kept-comment marker, which the reader takes it from.
+    if (const std::string condition = TrimmedCopy(doc.monteCarloReportWhen); !condition.empty())
+        statement += " ;$OXE " + condition;
     return statement;
 }
 

@@ -914,7 +914,6 @@ constexpr MessageRow kMessageTable[] = {
     {31702, "%EThe .TF statement names no input source: it takes an output expression and a source, .TF V(OUT) V1."},
     {31704, "%EMaximum number of optimizable variables is %d"},
     {31706, "%EThe output expression '%s' cannot be computed: %s"},
-    {31708, "%EMonte Carlo case circuits are made of schematic circuits: '%s' is a SPICE text."},
     {31709, "%EThe Monte Carlo cases vary part values, the R, C and L of resistor, capacitor and inductor models and the numeric parameters of other models whose change needs no new netlist: the tolerance of the model parameter %s cannot be run yet."},
     {31718, "%EThe Monte Carlo case '%s' holds the damaged line '%s': a varied value is written \"component for:\", the part's name, '=' and a number."},
     {31719, "%EThe Monte Carlo case '%s' lists %d toleranced values of the source %s, whose value text '%s' holds %d: the circuit has changed since its run."},

@@ -28,8 +28,8 @@
 //    a case of eleven values notes ten of them, then "...";
 //  - bad input (a seed that is no number, a condition that does not compile or holds a performance
 //    function, which measures a whole curve and not a case's last point, a file that lists no
-//    case, a case circuit in a folder that cannot be written, a file whose circuit is missing or a
-//    SPICE text, a damaged model or symbol line, a varied model or symbol in a circuit without a
+//    case, a case circuit in a folder that cannot be written, a file whose circuit is missing, a
+//    damaged model or symbol line, a varied model or symbol in a circuit without a
 //    text page, a case of a stepped run whose header names no stepped value, a damaged value line,
 //    analyses asked for on the line): its message, exit code 2, and no file written over.
 #include "measure_sections.h"
@@ -165,6 +165,15 @@ TEST_F(MonteCarloCaseFiles, TheWorstCaseBecomesACircuitThatRerunsToItsValue)
                              "\"\nText=\"" + values[1] + "\"\nPx=8,8\n";
     EXPECT_NE(written.find(note), std::string::npos) << written;
     EXPECT_NE(written.find("Text=;**** " + caseName + "\n"), std::string::npos) << written;
+    // The drawing lies under the note: its five lines of 13 pixels (the schematic font's line
+    // height) are 65 pixels, 64 on the 8-pixel grid, and every part, wire end and grid text of the
+    // page is 64 pixels lower than in the run's circuit.
+    for (const char* moved : {"[Comp]\nName=V\nPx=40,144\n", "[Comp]\nName=Ground\nPx=40,192\n",
+                              "[Comp]\nName=Resistor\nPx=200,144\n", "[Comp]\nName=Resistor\nPx=360,144\n",
+                              "[Comp]\nName=Ground\nPx=408,144\n", "[Grid Text]\nText=\"OUT\"\nPx=248,144\n",
+                              "[Grid Text]\nText=\"OUT\"\nPx=360,144\n"}) {
+        EXPECT_NE(written.find(moved), std::string::npos) << moved << "\n" << written;
+    }
     EXPECT_EQ(Unix(Text("circuit.cir")), Unix(circuit));
 
     // Run on its own, the case's circuit is no Monte Carlo run and gives the case's output: its
@@ -190,8 +199,9 @@ TEST_F(MonteCarloCaseFiles, AVariedSymbolsCaseRerunsToItsValue)
     };
     const Row rows[] = {
         {"on the text page", "Text=.MEASURE TRAN vout FIND V(OUT) AT=5U\n", "Text=#\n", "Text=#\n"},
+        // Under the case's note of five lines (65 pixels, 64 on the grid).
         {"in a grid text", "[Section]\n", "[Grid Text]\nText=\"#\"\nPx=40,240\nGridSnap=True\n\n",
-         "[Grid Text]\nText=\"#\"\nPx=40,240\n"},
+         "[Grid Text]\nText=\"#\"\nPx=40,304\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.where);
@@ -482,8 +492,24 @@ TEST_F(MonteCarloCaseFiles, TheSameSeedListsTheSameValues)
     EXPECT_NE(listOf("4321"), first);
 }
 
+// The positions of the circuit's parts ("Px=" of each "[Comp]" section), in the file's order, each
+// moved down by dy pixels.
+std::vector<std::string> PartPositions(const std::string& circuit, int dy = 0)
+{
+    std::vector<std::string> positions;
+    for (size_t at = circuit.find("[Comp]\n"); at != std::string::npos; at = circuit.find("[Comp]\n", at + 1)) {
+        const size_t px = circuit.find("\nPx=", at);
+        const size_t comma = circuit.find(',', px);
+        const int x = std::stoi(circuit.substr(px + 4, comma - px - 4));
+        const int y = std::stoi(circuit.substr(comma + 1));
+        positions.push_back(std::to_string(x) + "," + std::to_string(y + dy));
+    }
+    return positions;
+}
+
 // A file of two cases, the first of eleven values, the second of two, one of them a part the
-// circuit does not have.
+// circuit does not have. Each case's drawing lies under its note: the first note's fourteen lines
+// of 13 pixels are 182 pixels, 176 on the grid; the second's four lines 52 pixels, 48 on the grid.
 TEST_F(MonteCarloCaseFiles, CasesTakeTheNextFreeNumbersAndNoteTenValues)
 {
     const std::string circuit = Fixture("eleven.cir");
@@ -511,6 +537,9 @@ TEST_F(MonteCarloCaseFiles, CasesTakeTheNextFreeNumbersAndNoteTenValues)
               std::string::npos)
         << second;
     EXPECT_EQ(Unix(Text("eleven.cir")), Unix(circuit));
+    ASSERT_EQ(PartPositions(circuit).size(), 14u);
+    EXPECT_EQ(PartPositions(first), PartPositions(Unix(circuit), 176));
+    EXPECT_EQ(PartPositions(second), PartPositions(Unix(circuit), 48));
 }
 
 // The transient steps R2 from 1 k to 3 k.
@@ -658,8 +687,6 @@ TEST_F(MonteCarloCaseFiles, BadInputIsRefusedWithItsMessage)
         {"a file that lists no case", divider, "Measurement Values\nVOUT 0.5\n", "circuit.TNO /LOADMC",
          "No Monte Carlo 'Report When' cases were found in the file."},
         {"a circuit that is missing", "", listed, "circuit.TNO /LOADMC", "circuit.CIR"},
-        {"a SPICE text", "divider\nR1 IN OUT 1K LOT=1%\n.END\n", listed, "circuit.TNO /LOADMC",
-         "Monte Carlo case circuits are made of schematic circuits"},
         {"a model line of an unknown type", divider,
          "*** Case=1 ***\n1 " + std::string(kMarker) + ":\nmodel for: R1\n.MODEL RM NOSUCH (R=1.01)\n",
          "circuit.TNO /LOADMC",

@@ -7,6 +7,8 @@
 //    V(OUT) its case gave within the ten digits its values are listed with; the dialog and its
 //    list match their golden image;
 //  - Cancel with both selected writes nothing, and the next opening shows the same path and cases;
+//  - a text circuit open in its window with an unsaved edit: its case becomes a text made of the
+//    window's text, opened in a text window, that reruns to the case's V(OUT);
 //  - failures, each with its message and nothing written: a file that reports no case (OK stays
 //    disabled), a case whose value line is damaged, a file that does not exist.
 #include "box_answerer.h"
@@ -15,6 +17,9 @@
 #include "gui/command_table.h"
 #include "gui/load_monte_carlo_dialog.h"
 #include "gui/main_frame_window.h"
+#include "gui/page_geometry.h"
+#include "gui/text_view.h"
+#include "circuit/grid_text_edits.h"
 #include "../app/measure_sections.h"
 #include "../app/shell_command.h"
 #include "../common/temp_dir.h"
@@ -204,6 +209,59 @@ TEST_F(LoadMonteCarloDialogTest, TwoSelectedCasesBecomeCircuitsThatRerunToTheirV
         EXPECT_NEAR(rerun, outputs[static_cast<size_t>(index - 1)], 1e-8 * 0.5) << name;
         EXPECT_NE(rerun, 0.5) << name;
     }
+}
+
+// A SPICE text circuit open in its window with an unsaved edit (R2 at 2 k): the case file of its
+// run lists its case, OK writes the case as a text circuit made of the window's text, with the
+// case's value in R1's line, opens it in a text window, and it reruns to the case's V(OUT) with the
+// edited R2.
+TEST_F(LoadMonteCarloDialogTest, ACaseOfAnOpenTextCircuitIsATextOfItsWindowsText)
+{
+    const std::string text = "divider\nV1 IN 0 DC 1\nR1 IN OUT 1K LOT=1%\nR2 OUT 0 1K\n.TRAN 1U 10U\n"
+                             ".MEASURE TRAN vout FIND V(OUT) AT=5U\n.MC 4 TRAN V(OUT) YMAX SEED=3 ;$OXE 1\n.END\n";
+    WriteBytes(dir / "circuit.cir", text);
+    ASSERT_EQ(RunBatch("circuit.cir /T"), 0) << Text("runs.DOC");
+    const std::string output = Text("circuit.TNO2");
+    const size_t value = output.find("component for:R1=");
+    ASSERT_NE(value, std::string::npos) << output;
+    const std::string r1 = output.substr(value + 17, output.find('\n', value) - value - 17);
+    const double resistance = std::stod(r1);
+    ASSERT_NE(resistance, 1000.0);
+    WriteBytes(dir / "circuit.TNO", CaseBlock(output, 2));
+
+    CMainFrameWindow frame;
+    // The window program measures the case notes as its schematic view measures texts.
+    EXPECT_EQ(SchematicTextLineHeight(), CTextMeasure().LineHeight());
+    EXPECT_EQ(SchematicTextLineHeight(), 13);
+    CTxtFrame* shown = frame.OpenFile(dir / "circuit.cir");
+    ASSERT_NE(shown, nullptr);
+    std::string edited = shown->Document().GetText();
+    const std::string r2 = "R2 OUT 0 1K";
+    ASSERT_NE(edited.find(r2), std::string::npos) << edited;
+    edited.replace(edited.find(r2), r2.size(), "R2 OUT 0 2K");
+    shown->Document().ReplaceText(edited, "Typing");
+    WithDialog(frame, [&](CLoadMonteCarloFileDlg& dialog) {
+        ChooseFile(dialog, dir / "circuit.TNO");
+        auto* list = dialog.Control<QListWidget>(kLoadMonteCarloCases);
+        ASSERT_EQ(Texts(list), (std::vector<std::string>{"Case=2"}));
+        ClickItem(list, 0);
+        Click(dialog, kLoadMonteCarloOk);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    ASSERT_TRUE(Exists("circuit1.CIR"));
+    const std::string written = Text("circuit1.CIR");
+    EXPECT_NE(written.find("\nR1 IN OUT " + r1 + "\nR2 OUT 0 2K\n"), std::string::npos) << written;
+    EXPECT_EQ(written.find(".MC"), std::string::npos) << written;
+    EXPECT_EQ(Unix(Text("circuit.cir")), text);
+    EXPECT_FALSE(Exists("T$$$$$$T.CIR"));
+    int opened = 0;
+    for (QMdiSubWindow* window : frame.findChild<QMdiArea*>()->subWindowList())
+        opened += window->windowTitle().contains("circuit1.CIR") && qobject_cast<CTxtFrame*>(window) != nullptr;
+    EXPECT_EQ(opened, 1);
+
+    ASSERT_EQ(RunBatch("circuit1.CIR /T"), 0) << Text("runs.DOC");
+    const double expected = 2000.0 / (resistance + 2000.0);
+    EXPECT_NEAR(MeasuredVout(Text("circuit1.TNO")), expected, 1e-8 * expected) << Text("circuit1.TNO");
 }
 
 TEST_F(LoadMonteCarloDialogTest, CancelWritesNothingAndThePathIsKept)

@@ -835,6 +835,30 @@ TEST_F(AnalysisCommandsTest, NoiseWriterNamesTheNodesOfTheRun)
     }
 }
 
+// The "Report When" condition of a text's Monte Carlo follows the .MC statement's ";$OXE" marker:
+// read into the analysis, written back after it, and a statement without it leaves none.
+TEST_F(AnalysisCommandsTest, McCarriesItsConditionAfterTheKeptCommentMarker)
+{
+    const std::string original = "* mc\r\n.MC 10 TRAN V(1) YMAX SEED=5 ;$OXE ABS(V(OUT)-0.5)>3M\r\n"
+                                 ".TRAN 1E-09 1U 0\r\n.END\r\n";
+    ASSERT_EQ(ReadText(original), kStatusOk);
+    CG2DDoc& tran = docs[kAnalysisTransient];
+    EXPECT_EQ(tran.monteCarloReportWhen, "ABS(V(OUT)-0.5)>3M");
+    EXPECT_EQ(tran.monteCarloSeed, "5");
+    EXPECT_EQ(tran.monteCarloRuns, "10");
+    std::string text = original;
+    ASSERT_EQ(run.RewriteAnalysisCommands(text), kStatusOk);
+    EXPECT_EQ(Lines(text), (std::vector<std::string>{"* mc", ".TRAN 1e-09 1U 0",
+                                                     ".MC 10 TRAN V(1) YMAX SEED=5 ;$OXE ABS(V(OUT)-0.5)>3M", ".TEMP 27",
+                                                     ".END"}));
+    tran.monteCarloReportWhen.clear();
+    ASSERT_EQ(ReadText(text), kStatusOk);
+    EXPECT_EQ(tran.monteCarloReportWhen, "ABS(V(OUT)-0.5)>3M");
+    // Read again without the marker, the text gives no condition.
+    ASSERT_EQ(ReadText("* mc\r\n.MC 10 TRAN V(1) YMAX\r\n.TRAN 1E-09 1U 0\r\n.END\r\n"), kStatusOk);
+    EXPECT_EQ(tran.monteCarloReportWhen, "");
+}
+
 TEST_F(AnalysisCommandsTest, MonteCarloAndPeriodicSteadyStateRoundTrip)
 {
     const std::string original = "* mc\r\n.TEMP 27\r\n.PSS N=4 I=100 E=1M\r\n.MC 10 TRAN V(1) YMAX SEED=5\r\n"
