@@ -42,8 +42,10 @@
 //        function sources  (written by a circuit whose behavioural sources keep running-function
 //                          states) the count of such expressions, then per expression its place
 //                          in the run's value list, its count of values and the states of its
-//                          DEL, LAST, MINR, MAXR, PH, GD and DELAY nodes (DELAY's accepted points
-//                          with their times; expr/running_functions.h);
+//                          DEL, LAST, MINR, MAXR, PH, GD, DELAY, SUM, AVG and RMS nodes
+//                          (DELAY's accepted points with their times, the last point, sum or
+//                          mean and the start of SUM, AVG and RMS, times from the run's end;
+//                          expr/running_functions.h);
 //        SPICE sources     (written by a circuit with a PWL source with a trigger) per source with
 //                          a trigger: evaluated yet, holding, waveform running, settled at its
 //                          last point (flags), the time it fired;
@@ -67,9 +69,8 @@
 //      side gives (digital/digital_side.cpp: the stimuli's pattern times, the ADCs' last codes, the
 //      A/D interfaces' rows, the D/A interfaces' resistances and ramps).
 // Circuits with devices whose history the file does not hold (the families of an outside
-// compact-model kit, the running functions SUM, AVG and RMS in device expressions, whose results
-// count from a start in the run's own time, logic parts that keep the times of
-// their inputs' changes or take worst-case timing windows) are refused with a message instead of
+// compact-model kit, logic parts that keep the times of their inputs' changes or take worst-case
+// timing windows) are refused with a message instead of
 // being carried half (their state would be lost silently).
 // A reading run keeps its own time: the state becomes the state at its start; a transient queues
 // the logic changes again at their times from its start (in its own time units).

@@ -32,6 +32,7 @@
 #include "../common/value_table.h"
 #include "../common/wav_image.h"
 #include "exit_codes.h"
+#include "expr/rpn_opcodes.h"
 #include "run/device_header.h"
 
 #include <gtest/gtest.h>
@@ -1365,6 +1366,144 @@ TEST_F(StateVariablesBatch, RunningFunctionsOfSourcesGoOnAcrossTheSplit)
     }
 }
 
+// The running sums and means of behavioural sources: a 1 mA current source charges 1 µF, so that
+// V(C) = 1000 V/s × t, and five B sources take SUM, AVG and RMS of it: AVG(V(C)) = 500 t,
+// RMS(SQRT(|V(C)|),0.1M) = √(500 (t + 0.1 ms)) from 0.1 ms on, SUM(V(C),T,0.1M) = 500 (t² - (0.1 ms)²)
+// and SUM(V(C),T,1.5M) likewise from 1.5 ms on, SUM(V(C),V(C)) = V(C)²/2. The trapezoid rule is
+// exact for each (the integrands, or RMS's squares, are linear in their x, and a constant current
+// is integrated exactly), so a run over 0..1 ms with Leave and one reading its file over 0..1 ms
+// give at their end what one run over 0..2 ms gives, within 1e-9 relative (rounding), whatever
+// steps the runs take (the SUM over V(C), which counts from a run's second point, within the
+// first step's share, 1e-6). Each source prints its value's offset from the closed form's end value in
+// units of 1e-9 of it, so that the seven printed digits resolve that. The file holds each sum's
+// last point, its integral or mean and its start, times counted from the run's end: the continued
+// run counts from the writing run's start (AVG from -1 ms of its own time, the late SUM from
+// 0.5 ms), and over x that is no time (V(C)) as it is. With the states zeroed the continued run
+// counts from its own start (its AVG is 1.5 V, not 1 V). A record whose states do not fit (a SUM
+// over another x, a point count that is no count, a mean that is no number, values missing) is
+// refused, and so is a file that ends inside it.
+std::string RunningMeansCircuit()
+{
+    return "Running means\nI1 0 C DC 1M\nC1 C 0 1U\nRC C 0 1E15\n"
+           "B1 A 0 V=(AVG(V(C))-1)*1E9\nRA A 0 1K\n"
+           "B2 R 0 V=(RMS(SQRT(ABS(V(C))+1E-12),0.1M)-1.0246950766)*1E9/1.0246950766\nRR R 0 1K\n"
+           "B3 S 0 V=(SUM(V(C),T,0.1M)-1.995E-3)*1E9/1.995E-3\nRS S 0 1K\n"
+           "B4 W 0 V=(SUM(V(C),T,1.5M)-8.75E-4)*1E9/8.75E-4\nRW W 0 1K\n"
+           "B5 E 0 V=(SUM(V(C),V(C))-2)*1E9/2\nRE E 0 1K\n"
+           ".TRAN 10U {STOP} 0 10U UIC\n.PRINT TRAN V(C) V(A) V(R) V(S) V(W) V(E)\n.END\n";
+}
+
+TEST_F(StateVariablesBatch, RunningSumsAndMeansOfSourcesGoOnAcrossTheSplit)
+{
+    const std::string circuit = RunningMeansCircuit();
+    ASSERT_EQ(RunSplit(WithStop(circuit, "1M"), WithStop(circuit, "2M")), kExitOk) << Report();
+    const ValueTable second = TableOf("second.TNO");
+    const ValueTable single = TableOf("full.TNO");
+    ASSERT_FALSE(second.rows.empty());
+    ASSERT_FALSE(single.rows.empty());
+    // The offsets from the closed forms at 2 ms, in units of 1e-9 of their values: the continued
+    // run's and the single run's within 1 of each other (1e-9 relative), and both within 1e3 of 0
+    // (the closed forms take V(C) as exactly linear; the 1e15 Ω leak bends it by 1e-12). A SUM
+    // without a start counts from a run's second point: the single run's SUM over V(C) lacks the
+    // first step's (1 mV) 5e-7 of 2 V², the first run's its own first step's; within 1e-6.
+    for (const auto& [column, tolerance] : {std::pair{"V(A)", 1.0}, std::pair{"V(R)", 1.0}, std::pair{"V(S)", 1.0},
+                                            std::pair{"V(W)", 1.0}, std::pair{"V(E)", 1e3}}) {
+        SCOPED_TRACE(column);
+        const double continued = second.Values(column).back();
+        const double whole = single.Values(column).back();
+        EXPECT_NEAR(continued, whole, tolerance);
+        EXPECT_NEAR(whole, 0.0, 1e3);
+    }
+    EXPECT_NEAR(second.Values("V(C)").back(), single.Values("V(C)").back(), 1e-6);
+    // The late SUM stays 0 (its offset -1e9) until the single run's 1.5 ms, 0.5 ms into the
+    // continued run.
+    const std::vector<double> late = second.Values("V(W)");
+    const std::vector<double> times = second.Values(second.headers[0]);
+    for (size_t i = 0; i < late.size(); ++i) {
+        if (times[i] < 0.5e-3 - 1e-9) {
+            EXPECT_NEAR(late[i], -1e9, 1.0) << "at " << times[i];
+        }
+    }
+
+    // The record: per expression its place, its count of values, then the operation, its place in
+    // the code and its states (SUM: over time, x, y, integral, count, start; AVG and RMS: x, y,
+    // mean, start).
+    const std::string bytes = ReadBytes(dir / "part.TOP");
+    const size_t at = FindHistoryRecord(bytes, kFamilyFunctionSource, 5);
+    ASSERT_NE(at, std::string::npos);
+    std::vector<double> record(static_cast<size_t>(IntAt(bytes, at + 12)));
+    std::memcpy(record.data(), bytes.data() + at + 16, record.size() * sizeof(double));
+    ASSERT_GE(record.size(), 1u);
+    ASSERT_EQ(record[0], 5.0);
+    std::vector<size_t> bodies;
+    for (size_t i = 1; i + 1 < record.size() && bodies.size() < 5; i += 2 + static_cast<size_t>(record[i + 1]))
+        bodies.push_back(i + 2);
+    ASSERT_EQ(bodies.size(), 5u);
+    const size_t average = bodies[0];
+    const size_t rms = bodies[1];
+    const size_t sum = bodies[2];
+    const size_t lateSum = bodies[3];
+    const size_t voltageSum = bodies[4];
+    EXPECT_EQ(record[average], double{kOpAvg});
+    EXPECT_EQ(record[rms], double{kOpRms});
+    for (const size_t body : {sum, lateSum, voltageSum}) {
+        EXPECT_EQ(record[body], double{kOpSum});
+    }
+    EXPECT_NEAR(record[average + 2], 0.0, 1e-15);            // the last point: the run's end
+    EXPECT_NEAR(record[average + 5], 0.5, 1e-9);             // the mean
+    EXPECT_NEAR(record[average + 7], -1e-3, 1e-15);          // the start: 1 ms before the end
+    EXPECT_NEAR(record[rms + 7], -0.9e-3, 1e-15);
+    EXPECT_EQ(record[sum + 2], 1.0);                         // over the run's time
+    EXPECT_NEAR(record[sum + 9], -0.9e-3, 1e-15);
+    EXPECT_NEAR(record[lateSum + 9], 0.5e-3, 1e-15);         // 0.5 ms after the end
+    EXPECT_EQ(record[voltageSum + 2], 0.0);                  // over V(C)
+    EXPECT_NEAR(record[voltageSum + 3], 1.0, 1e-9);          // its last x: V(C) as it was
+
+    // The states zeroed: the continued run counts from its own start.
+    const auto withRecord = [&](const std::vector<double>& body) { return WithRecordBody(bytes, at, body); };
+    std::vector<double> fresh = record;
+    for (const size_t body : bodies) {
+        const size_t count = static_cast<size_t>(record[body - 1]);
+        for (size_t i = body + (record[body] == double{kOpSum} ? 3 : 2); i < body + count; ++i)
+            fresh[i] = 0.0;
+    }
+    WriteBytes(dir / "part.TOP", withRecord(fresh));
+    ASSERT_EQ(Run("part.cir /T /STATEVAR Read /NOF \"lost.TNO\"\n"), kExitOk) << Report();
+    const ValueTable lost = TableOf("lost.TNO");
+    ASSERT_FALSE(lost.rows.empty());
+    EXPECT_NEAR(lost.Values("V(A)").back(), 0.5e9, 1e3);   // 1.5 V
+    EXPECT_GT(std::abs(lost.Values("V(S)").back()), 1e7);
+
+    std::vector<double> otherX = record;
+    otherX[sum + 2] = 0.0;
+    std::vector<double> count = record;
+    count[sum + 8] = 2.5;
+    std::vector<double> number = record;
+    number[average + 5] = std::nan("");
+    std::vector<double> missing = record;
+    missing.erase(missing.begin() + static_cast<std::ptrdiff_t>(rms + 7));
+    missing[rms - 1] -= 1.0;
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    } refused[] = {
+        {"a SUM over another x", withRecord(otherX), "Obsolete state variables file."},
+        {"a point count that is no count", withRecord(count), "Obsolete state variables file."},
+        {"a mean that is no number", withRecord(number), "Obsolete state variables file."},
+        {"values missing", withRecord(missing), "Obsolete state variables file."},
+        {"a file that ends inside the record", bytes.substr(0, at + 16 + 64), "Error in loading file"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        WriteBytes(dir / "part.TOP", r.bytes);
+        EXPECT_EQ(Run("part.cir /T /STATEVAR Read /NOF \"refused.TNO\"\n"), kExitErrors);
+        const std::string report = Report();
+        EXPECT_NE(report.find(r.message), std::string::npos) << report;
+        EXPECT_NE(report.find("part.TOP"), std::string::npos) << report;
+    }
+}
+
 // The cases of a stepped Leave run carry the triggers and the running functions too: the circuits
 // above with a resistor of two stepped values across their ideal source, run over the first span:
 // the second case follows the single run's second span as the file's continued run does (the
@@ -1530,9 +1669,6 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
          [](const TempDir& d) { WriteBytes(d / "rc.TOP", std::string("WFB\0", 4) + std::string(60, '\0')); },
          "rc.cir /T /STATEVAR Read\n",
          {"This File is not a recognizable format.", "rc.TOP"}},
-        {"a running integral", [](const TempDir&) {}, "sum.cir /T /STATEVAR Leave\n",
-         {"A state-variables file with the running functions SUM, AVG or RMS in device expressions is not "
-          "available yet."}},
         {"a flip-flop's timing checks", [](const TempDir&) {}, "setup.cir /T /STATEVAR Leave\n",
          {"A state-variables file with the timing history of logic part U2 is not available yet."}},
         {"a PINDLY's input changes", [](const TempDir&) {}, "pindly.cir /T /STATEVAR Leave\n",
@@ -1575,8 +1711,6 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
         TempDir scratch;
         WriteBytes(scratch / "rc.cir", RcCircuit("1M"));
         WriteBytes(scratch / "loadop.cir", RcCircuit("1M", ".LOADOP\n"));
-        WriteBytes(scratch / "sum.cir", "Sum\nV1 IN 0 SIN(0 1 1K)\nB1 OUT 0 V=SUM(V(IN),T)\nRO OUT 0 1K\n"
-                                        ".TRAN 10U 1M\n.PRINT TRAN V(OUT)\n.END\n");
         const std::string models = ".MODEL D0 UGATE (TPLHTY=2NS TPHLTY=2NS)\n.MODEL IO_STD UIO\n"
                                    ".TRAN 1NS 20NS\n.PRINT TRAN D(Y)\n.END\n";
         WriteBytes(scratch / "logic.cir", "Logic\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 10NS 1\n"
