@@ -397,14 +397,9 @@ int RefuseUnkeptState(CThread& run)
         if (header.count > 0 && !KeptFamily(family))
             return FamilyWorkNotAvailable(run, "A state-variables file", header);
     }
-    std::string logic;
-    if (const CDigitalSide* side = LogicSide(run))
-        logic = side->UnkeptState();
-    else if (run.DigitalNodeCount() > 0 || run.hasDigitalDevices)
-        logic = "A state-variables file with logic nodes and no logic simulator";
-    if (logic.empty())
+    if (LogicSide(run) || (run.DigitalNodeCount() == 0 && !run.hasDigitalDevices))
         return kStatusOk;
-    StepNotAvailable(run, logic.c_str());
+    StepNotAvailable(run, "A state-variables file with logic nodes and no logic simulator");
     MessagePrintf(&run, 0, "%%E%s", run.errorText.c_str());
     return kStatusAlreadyReported;
 }

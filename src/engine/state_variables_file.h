@@ -67,11 +67,12 @@
 //      with a state of their own, 24 bytes per output entry (three int32 values and a double, four
 //      zero bytes) and 24 bytes per pending transition (six int32 values), in the order the logic
 //      side gives (digital/digital_side.cpp: the stimuli's pattern times, the ADCs' last codes, the
-//      A/D interfaces' rows, the D/A interfaces' resistances and ramps).
+//      A/D interfaces' rows, the D/A interfaces' resistances and ramps, and last, in a circuit whose
+//      logic parts keep a timing history or take worst-case windows, one output entry per entry of
+//      that history and per output the start of its window ahead, times from the run's time).
 // Circuits with devices whose history the file does not hold (the families of an outside
-// compact-model kit, logic parts that keep the times of their inputs' changes or take worst-case
-// timing windows) are refused with a message instead of
-// being carried half (their state would be lost silently).
+// compact-model kit) are refused with a message instead of being carried half (their state would
+// be lost silently).
 // A reading run keeps its own time: the state becomes the state at its start; a transient queues
 // the logic changes again at their times from its start (in its own time units).
 #pragma once

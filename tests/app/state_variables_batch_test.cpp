@@ -18,9 +18,8 @@
 // with changes queued across the split go on as the single run does.
 // Every failure of the file stops the run with its message and exit code 2: no file, a short file,
 // a file of another circuit or of another kind (another logic node count, or the same counts with
-// other parts), a circuit whose devices keep a history the file does not carry (a running
-// integral or mean of an expression, a logic part's timing checks or input history, worst-case
-// logic timing, a device of the compact-model kit), a mode name the batch line does not know, and
+// other parts), a circuit whose devices keep a state the file does not carry (a device of the
+// compact-model kit), a mode name the batch line does not know, and
 // a file whose history record (the past of the lines, the sample-and-holds, the file sources, the
 // Laplace and frequency-table sources, the N-ports, the PWL triggers, the DACs and the running
 // functions of behavioural sources) does not fit the circuit.
@@ -44,6 +43,7 @@
 #include <cstdio>
 #include <cstring>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -937,6 +937,218 @@ TEST_F(StateVariablesBatch, TheLogicStateIsCarriedAcrossTheSplit)
     }
 }
 
+// The timing violations a logic run reports, as "title at t=<ps>|measured" lines, the times of the
+// report from the run's start plus shift (seconds), those before from left out.
+std::vector<std::string> Violations(const std::string& report, double shift, double from)
+{
+    std::vector<std::string> found;
+    for (size_t at = report.find("\nDigital Warning\n"); at != std::string::npos;
+         at = report.find("\nDigital Warning\n", at + 1)) {
+        std::istringstream block(report.substr(at + 17, report.find("\n\n", at + 17) - at - 17));
+        std::string line;
+        std::string title;
+        std::string measured;
+        double time = 0.0;
+        while (std::getline(block, line)) {
+            const size_t t = line.find(" at t=");
+            if (t != std::string::npos && title.empty()) {
+                title = line.substr(0, t);
+                time = std::stod(line.substr(t + 6)) + shift;
+            } else if (line.find("easured") != std::string::npos) {
+                measured += line;
+            }
+        }
+        if (!title.empty() && time > from + 1e-15)
+            found.push_back(title + " at t=" + std::to_string(std::lround(time * 1e12)) + "|" + measured);
+    }
+    return found;
+}
+
+// The logic parts that keep a timing history go on with it: two D flip-flops on one clock (setup
+// 5 ns, hold 3 ns, clock high 4 ns at least), split at 10 ns between the clock's rise at 9 ns and
+// their data's changes: U2's D changes at 11 ns (a hold violation against the rise at 9 ns), the
+// clock falls at 12 ns (both too short high, 3 ns) and rises at 14 ns (U2's setup from 11 ns, U3's
+// from its E change at 9.5 ns, 4.5 ns); a CONSTRAINT's SETUP_HOLD and WIDTH clauses, split between
+// the clock's rise at 8 ns and D's fall at 11 ns (hold 4 ns required) and the clock's fall at 12 ns
+// (high 8 ns required). The continued run reports every violation the single run reports after
+// the split, at the same time (its own plus 10 ns) and with the same measure. With the history of
+// the table's timing record taken back to a fresh run's, the hold against the rise before the
+// split is not seen and the widths are measured from the continued run's start.
+struct TimingCase {
+    const char* name;
+    std::string circuit;
+    size_t entries;   // the timing record's entries at the end of the file
+    std::vector<int> kinds;
+};
+
+std::vector<TimingCase> TimingCases()
+{
+    const std::string models = ".MODEL IO_STD UIO\n.TRAN 0.1NS {STOP} 0 0.1NS UIC\n.PRINT TRAN D(C) D(Q2) D(Q3)\n.END\n";
+    // Per flip-flop: clock rise, fall (times), last active edge (a time or none), preset and clear
+    // fall and release (times), the levels seen on preset, clear and clock, then per data pin its
+    // level seen and the time of its last change.
+    const std::vector<int> flipFlop = {1, 1, 2, 1, 1, 1, 1, 0, 0, 0, 0, 1};
+    std::vector<int> twoFlipFlops = flipFlop;
+    twoFlipFlops.insert(twoFlipFlops.end(), flipFlop.begin(), flipFlop.end());
+    // The clauses: the count, the clock's level and time, per data pin its level and two times;
+    // the WIDTH clause's count, level and its two times (0: none); the pins' level, time, code.
+    const std::vector<int> constraint = {0, 0, 2, 0, 2, 2, 0, 0, 3, 3, 0, 2, 0, 0, 2, 0};
+    return {
+        {"flip-flops",
+         "Flip-flops\nU1 STIM(1,1) $G_DPWR $G_DGND C IO_STD 0NS 0 9NS 1 12NS 0 14NS 1 18NS 0\n"
+         "U4 STIM(1,1) $G_DPWR $G_DGND D IO_STD 0NS 0 11NS 1\nU5 STIM(1,1) $G_DPWR $G_DGND E IO_STD 0NS 0 9.5NS 1\n"
+         "U2 DFF(1) $G_DPWR $G_DGND $D_HI $D_HI C D Q2 Q2B DS IO_STD\n"
+         "U3 DFF(1) $G_DPWR $G_DGND $D_HI $D_HI C E Q3 Q3B DS IO_STD\n"
+         ".MODEL DS UEFF (TPCLKQLHTY=1NS TPCLKQHLTY=1NS TSUDCLKTY=5NS THDCLKTY=3NS TWCLKHTY=4NS)\n" + models,
+         24, twoFlipFlops},
+        {"a CONSTRAINT",
+         "Constraint\nU1 STIM(2,11) $G_DPWR $G_DGND C D IO_STD 0NS 00 7NS 01 8NS 11 11NS 10 12NS 00 14NS 01 16NS 11\n"
+         "U2 CONSTRAINT(2) $G_DPWR $G_DGND C D IO_STD\n"
+         "+ SETUP_HOLD: CLOCK LH = C DATA(1) = D SETUPTIME = 5NS HOLDTIME = 4NS\n+ WIDTH: NODE = C MIN_HI = 8NS\n"
+         "U3 BUF $G_DPWR $G_DGND C Q2 D0 IO_STD\nU4 BUF $G_DPWR $G_DGND D Q3 D0 IO_STD\n"
+         ".MODEL D0 UGATE (TPLHTY=1NS TPHLTY=1NS)\n" + models,
+         constraint.size(), constraint},
+    };
+}
+
+TEST_F(StateVariablesBatch, TimingChecksGoOnAcrossTheSplit)
+{
+    constexpr double kSplit = 10e-9;
+    constexpr size_t kEntryBytes = 24;
+    for (const TimingCase& c : TimingCases()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(RunSplit(WithStop(c.circuit, "10NS"), WithStop(c.circuit, "20NS")), kExitOk) << Report();
+        const std::vector<std::string> single = Violations(testdoubles::ReadText(dir, "full.TNO"), 0.0, kSplit);
+        const std::vector<std::string> continued = Violations(testdoubles::ReadText(dir, "second.TNO"), kSplit, 0.0);
+        ASSERT_GE(single.size(), 3u) << testdoubles::ReadText(dir, "full.TNO");
+        EXPECT_EQ(continued, single) << testdoubles::ReadText(dir, "second.TNO");
+        EXPECT_EQ(LogicMismatches(TableOf("second.TNO"), TableOf("full.TNO"), kSplit, {"D(Q2)", "D(Q3)"}), "");
+
+        // The timing record: the last entries of the file's table, each of three int32 values (what
+        // the entry holds, a level as it is, 1 for none) and a double (a time from the run's end).
+        const std::string bytes = ReadBytes(dir / "part.TOP");
+        ASSERT_GT(bytes.size(), c.entries * kEntryBytes);
+        const size_t table = bytes.size() - c.entries * kEntryBytes;
+        for (size_t i = 0; i < c.entries; ++i) {
+            EXPECT_EQ(IntAt(bytes, table + i * kEntryBytes), c.kinds[i]) << "entry " << i;
+        }
+        const auto number = [&](size_t i) {
+            double value = 0.0;
+            std::memcpy(&value, bytes.data() + table + i * kEntryBytes + 12, sizeof value);
+            return value;
+        };
+        // Times before the end: the flip-flops' clock rose 1 ns before it, U3's E changed 0.5 ns
+        // before it; the CONSTRAINT's clock rose 2 ns before it, as its WIDTH clause saw (D's first
+        // change, at 7 ns, was the first level the clause saw: no change).
+        const bool flipFlops = c.kinds[0] == 1;
+        const double clock = number(flipFlops ? 0 : 2);
+        const double other = number(flipFlops ? 23 : 8);
+        EXPECT_LT(clock, 0.0);
+        EXPECT_NEAR(other / clock, flipFlops ? 0.5 : 1.0, 1e-9);
+
+        // The history of a fresh run: times at the continued run's start, none where there may be
+        // none, the levels not seen yet.
+        std::string fresh = bytes;
+        for (size_t i = 0; i < c.entries; ++i) {
+            const size_t at = table + i * kEntryBytes;
+            const double zero = 0.0;
+            std::memcpy(fresh.data() + at + 12, &zero, sizeof zero);
+            if (c.kinds[i] == 0 && flipFlops) {
+                SetIntAt(fresh, at + 4, -1);
+            }
+            if (c.kinds[i] >= 2) {
+                SetIntAt(fresh, at + 8, 1);
+            }
+        }
+        WriteBytes(dir / "part.TOP", fresh);
+        ASSERT_EQ(Run("part.cir /T /STATEVAR Read /NOF \"lost.TNO\"\n"), kExitOk) << Report();
+        EXPECT_NE(Violations(testdoubles::ReadText(dir, "lost.TNO"), kSplit, 0.0), single);
+
+        std::string kind = bytes;
+        SetIntAt(kind, table, 3);
+        std::string later = bytes;
+        const double ahead = 5.0;
+        std::memcpy(later.data() + table + 12, &ahead, sizeof ahead);
+        std::string none = bytes;
+        SetIntAt(none, table + 8, 1);
+        const struct {
+            const char* what;
+            std::string bytes;
+            const char* message;
+        } refused[] = {
+            {"an entry of another kind", kind, "Obsolete state variables file."},
+            {"a time after the run's end", later, "Obsolete state variables file."},
+            {"none for a time of the history", none, "Obsolete state variables file."},
+            {"a file that ends inside the record", bytes.substr(0, bytes.size() - 30), "Error in loading file"},
+        };
+        for (const auto& r : refused) {
+            SCOPED_TRACE(r.what);
+            WriteBytes(dir / "part.TOP", r.bytes);
+            EXPECT_EQ(Run("part.cir /T /STATEVAR Read /NOF \"refused.TNO\"\n"), kExitErrors);
+            const std::string report = Report();
+            EXPECT_NE(report.find(r.message), std::string::npos) << report;
+            EXPECT_NE(report.find("part.TOP"), std::string::npos) << report;
+        }
+    }
+}
+
+// Worst-case timing: a buffer whose change lands between 3 ns and 5 ns after its input's: A rises
+// at 1 ns (Y: R at 4 ns, 1 at 6 ns) and falls at 7 ns (Y: F at 10 ns, 0 at 12 ns). The split at
+// 8 ns lies before that window opens; A goes unknown at 9 ns, which starts X no later than the
+// window its fall opened (10 ns, not 9 ns + 3 ns or the final 12 ns). The file holds the start of
+// every output's window ahead of the run's end: the continued run shows the single run's changes
+// (within a print step of 0.1 ns); with the windows taken out it shows X only from 12 ns. A window
+// that opened before the end counts as none, and a window of a time before the end is refused.
+TEST_F(StateVariablesBatch, WorstCaseWindowsGoOnAcrossTheSplit)
+{
+    const std::string circuit =
+        "Worst\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 1NS 1 7NS 0 9NS X\n"
+        "U2 BUF $G_DPWR $G_DGND A Y D0 IO_STD MNTYMXDLY=4\n"
+        ".MODEL D0 UGATE (TPLHMN=3NS TPLHTY=4NS TPLHMX=5NS TPHLMN=3NS TPHLTY=4NS TPHLMX=5NS)\n"
+        ".MODEL IO_STD UIO\n.TRAN 0.1NS {STOP} 0 0.1NS UIC\n.PRINT TRAN D(A) D(Y)\n.END\n";
+    constexpr double kSplit = 8e-9;
+    ASSERT_EQ(RunSplit(WithStop(circuit, "8NS"), WithStop(circuit, "15NS")), kExitOk) << Report();
+    const ValueTable single = TableOf("full.TNO");
+    EXPECT_EQ(LogicMismatches(TableOf("second.TNO"), single, kSplit, {"D(A)", "D(Y)"}), "");
+
+    // The windows: the last entries of the file's table (what the entry holds: 4, 1 for none, the
+    // start from the run's end); the buffer's opens 2 ns after the end.
+    constexpr size_t kEntryBytes = 24;
+    const std::string bytes = ReadBytes(dir / "part.TOP");
+    size_t windows = 0;
+    while ((windows + 1) * kEntryBytes < bytes.size() && IntAt(bytes, bytes.size() - (windows + 1) * kEntryBytes) == 4)
+        ++windows;
+    ASSERT_GE(windows, 2u);
+    const size_t table = bytes.size() - windows * kEntryBytes;
+    size_t ahead = 0;
+    for (size_t i = 0; i < windows; ++i) {
+        if (IntAt(bytes, table + i * kEntryBytes + 8) == 0) {
+            ++ahead;
+        }
+    }
+    EXPECT_EQ(ahead, 1u);
+
+    std::string lost = bytes;
+    for (size_t i = 0; i < windows; ++i) {
+        SetIntAt(lost, table + i * kEntryBytes + 8, 1);
+    }
+    WriteBytes(dir / "part.TOP", lost);
+    ASSERT_EQ(Run("part.cir /T /STATEVAR Read /NOF \"lost.TNO\"\n"), kExitOk) << Report();
+    EXPECT_NE(LogicMismatches(TableOf("lost.TNO"), single, kSplit, {"D(Y)"}), "");
+
+    std::string before = bytes;
+    const double earlier = -5.0;
+    for (size_t i = 0; i < windows; ++i) {
+        if (IntAt(bytes, table + i * kEntryBytes + 8) == 0) {
+            std::memcpy(before.data() + table + i * kEntryBytes + 12, &earlier, sizeof earlier);
+        }
+    }
+    WriteBytes(dir / "part.TOP", before);
+    EXPECT_EQ(Run("part.cir /T /STATEVAR Read /NOF \"refused.TNO\"\n"), kExitErrors);
+    const std::string report = Report();
+    EXPECT_NE(report.find("Obsolete state variables file."), std::string::npos) << report;
+}
+
 // The logic sections of the counter's file, each taken away in turn, change what the continued run
 // prints. From the file's end: the source table (the clock's output entry, then the three records
 // of each of the two D/A interfaces: 7 × 24 bytes), the time unit and the time (16 bytes), the P
@@ -1669,12 +1881,6 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
          [](const TempDir& d) { WriteBytes(d / "rc.TOP", std::string("WFB\0", 4) + std::string(60, '\0')); },
          "rc.cir /T /STATEVAR Read\n",
          {"This File is not a recognizable format.", "rc.TOP"}},
-        {"a flip-flop's timing checks", [](const TempDir&) {}, "setup.cir /T /STATEVAR Leave\n",
-         {"A state-variables file with the timing history of logic part U2 is not available yet."}},
-        {"a PINDLY's input changes", [](const TempDir&) {}, "pindly.cir /T /STATEVAR Leave\n",
-         {"A state-variables file with the timing history of logic part U2 is not available yet."}},
-        {"worst-case timing", [](const TempDir&) {}, "worst.cir /T /STATEVAR Leave\n",
-         {"A state-variables file with the worst-case timing of logic part U2 is not available yet."}},
         {"a file of a circuit with another logic node",
          [](const TempDir& d) {
              WriteBytes(d / "maker.bat", "logic.cir /T /STATEVAR Leave\n");
@@ -1721,14 +1927,6 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
         // The buffer's output comes before the stimulus's: the same counts, other owners.
         WriteBytes(scratch / "swapped.cir", "Logic\nU2 BUF $G_DPWR $G_DGND A Y D0 IO_STD\n"
                                             "U1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 10NS 1\n" + models);
-        WriteBytes(scratch / "setup.cir", "Setup\nU1 STIM(2,11) $G_DPWR $G_DGND C D IO_STD 0NS 00 10NS 10\n"
-                                          "U2 DFF(1) $G_DPWR $G_DGND $D_HI $D_HI C D Y YB DS IO_STD\n"
-                                          ".MODEL DS UEFF (TPCLKQLHTY=1NS TPCLKQHLTY=1NS TSUDCLKTY=5NS)\n" + models);
-        WriteBytes(scratch / "pindly.cir", "Pindly\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 10NS 1\n"
-                                           "U2 PINDLY(1,0,0) $G_DPWR $G_DGND A Y IO_STD\n+ PINDLY: Y = { DELAY(1NS,1NS,1NS) }\n" +
-                                               models);
-        WriteBytes(scratch / "worst.cir", "Worst\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 10NS 1\n"
-                                          "U2 BUF $G_DPWR $G_DGND A Y D0 IO_STD MNTYMXDLY=4\n" + models);
         c.prepare(scratch);
         WriteBytes(scratch / "runs.bat", c.lines);
         EXPECT_EQ(testdoubles::RunBatchFile(scratch, "runs.bat"), kExitErrors);
