@@ -51,6 +51,9 @@
 //                          last point (flags), the time it fired;
 //        DACs              per DAC: its code and the level its ramp started from (half steps),
 //                          the time the ramp started;
+//        compact-model kit families (each after the program's own)   per device: its node
+//                          count n, the accepted points held (0 to 2), the voltages of the last
+//                          two (n each), the count k of the kit's state values and the k values;
 //      a circuit without such devices has none, and its block is of the size computed from its
 //      counts (the block of the files of earlier builds); with them, the block holds the records
 //      beyond that size, and a reader refuses a file whose records do not fit its devices;
@@ -70,9 +73,8 @@
 //      A/D interfaces' rows, the D/A interfaces' resistances and ramps, and last, in a circuit whose
 //      logic parts keep a timing history or take worst-case windows, one output entry per entry of
 //      that history and per output the start of its window ahead, times from the run's time).
-// Circuits with devices whose history the file does not hold (the families of an outside
-// compact-model kit) are refused with a message instead of being carried half (their state would
-// be lost silently).
+// Circuits with devices whose history the file does not hold (timers) are refused with a message
+// instead of being carried half (their state would be lost silently).
 // A reading run keeps its own time: the state becomes the state at its start; a transient queues
 // the logic changes again at their times from its start (in its own time units).
 #pragma once

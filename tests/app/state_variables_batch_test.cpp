@@ -18,11 +18,12 @@
 // with changes queued across the split go on as the single run does.
 // Every failure of the file stops the run with its message and exit code 2: no file, a short file,
 // a file of another circuit or of another kind (another logic node count, or the same counts with
-// other parts), a circuit whose devices keep a state the file does not carry (a device of the
-// compact-model kit), a mode name the batch line does not know, and
+// other parts), a circuit whose devices keep a state the file does not carry (a timer), a mode name
+// the batch line does not know, and
 // a file whose history record (the past of the lines, the sample-and-holds, the file sources, the
-// Laplace and frequency-table sources, the N-ports, the PWL triggers, the DACs and the running
-// functions of behavioural sources) does not fit the circuit.
+// Laplace and frequency-table sources, the N-ports, the PWL triggers, the DACs, the running
+// functions of behavioural sources, the devices of the compact-model kit, the logic parts' timing
+// history and worst-case windows) does not fit the circuit.
 // A schematic names the mode in its transient limits ("StateVar").
 #include "digital_columns.h"
 #include "logic_interfaces.h"
@@ -1909,6 +1910,10 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
          },
          "swapped.cir /T /STATEVAR Read\n",
          {"Obsolete state variables file.", "swapped.TOP"}},
+        {"a timer",
+         [](const TempDir& d) { WriteBytes(d / "timer.cir", ReadBytes(std::string(ONDRIX_TEST_DATA) + "/snh/timer.cir")); },
+         "timer.cir /T /STATEVAR Leave\n",
+         {"A state-variables file with Timer devices is not available yet."}},
         {"an unknown mode", [](const TempDir&) {}, "rc.cir /T /STATEVAR Sometimes\n",
          {"Error in command line '/STATEVAR Sometimes'."}},
     };
@@ -1937,19 +1942,66 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
 }
 
 
-// The families of the compact-model kit keep a state of the kit's own beside their charges, which
-// the file does not hold: a Leave run of a circuit with a kit device (the test kit's junction diode)
-// stops with the message that names the family, exit code 2, and writes no file.
-TEST_F(StateVariablesBatch, AKitFamilyIsRefused)
+// The families of the compact-model kit keep the kit's own state values beside their charges, and
+// the voltages of their last two accepted points (the predictor's): a 1 µF capacitor charging
+// through 1 kΩ from 1 V while the test kit's junction diode (with its depletion charge) clamps it,
+// split at 1 ms, goes on as the single run does (within 5e-4 of the swing, as the RC). The
+// family's history record holds per device its node count, the accepted points and their
+// voltages, the count of the kit's state values (the test kit's diode: 3) and the values; a record
+// with another count of state values, a count of points that is none, or a file that ends inside
+// it is refused. The timers keep their refusal (their count and trigger times are not in the file).
+TEST_F(StateVariablesBatch, AKitFamilyIsCarriedAcrossTheSplit)
 {
-    Write("kit.cir", "Kit diode\nV1 1 0 SIN(0 1 1K)\nR1 1 2 1K\nDK1 2 0 DJ IS=1E-14 CJO=2P\n.MODEL DJ D LEVEL=4\n"
-                     ".TRAN 10U 1M 0 10U UIC\n.PRINT TRAN V(2)\n.END\n");
-    WriteBytes(dir / "runs.bat", "kit.cir /T /STATEVAR Leave\n");
-    EXPECT_EQ(testdoubles::RunBatchFile(dir, "runs.bat", "", "", ONDRIX_KIT_DRIVER), kExitErrors);
-    const std::string report = Report();
-    EXPECT_NE(report.find("A state-variables file with Juncap 4 devices is not available yet."), std::string::npos)
-        << report;
-    EXPECT_FALSE(std::filesystem::exists(dir / "kit.TOP"));
+    const std::string circuit = "Kit diode\nV1 1 0 DC 1\nR1 1 2 1K\nDK1 2 0 DJ IS=1E-14 CJO=2P\nC1 2 0 1U\n"
+                                ".MODEL DJ D LEVEL=4\n.TRAN 10U {STOP} 0 10U UIC\n.PRINT TRAN V(2)\n.END\n";
+    Write("part.cir", WithStop(circuit, "1M"));
+    Write("full.cir", WithStop(circuit, "2M"));
+    WriteBytes(dir / "runs.bat", "part.cir /T /STATEVAR Leave /NOF \"first.TNO\"\n"
+                                 "part.cir /T /STATEVAR Read /NOF \"second.TNO\"\nfull.cir /T\n");
+    ASSERT_EQ(testdoubles::RunBatchFile(dir, "runs.bat", "", "", ONDRIX_KIT_DRIVER), kExitOk) << Report();
+    const ValueTable first = TableOf("first.TNO");
+    const ValueTable second = TableOf("second.TNO");
+    ASSERT_FALSE(first.rows.empty());
+    ASSERT_FALSE(second.rows.empty());
+    EXPECT_GT(first.Values("V(2)").back(), 0.3);   // charging, below the diode's clamp
+    EXPECT_NEAR(second.Values("V(2)").front(), first.Values("V(2)").back(), 1e-6);
+    ExpectContinues(second, TableOf("full.TNO"), 1e-3, 5e-4);
+
+    const std::string bytes = ReadBytes(dir / "part.TOP");
+    const size_t at = FindHistoryRecord(bytes, kFamilyJuncap4, 1);
+    ASSERT_NE(at, std::string::npos);
+    std::vector<double> record(static_cast<size_t>(IntAt(bytes, at + 12)));
+    std::memcpy(record.data(), bytes.data() + at + 16, record.size() * sizeof(double));
+    ASSERT_GE(record.size(), 2u);
+    const auto nodes = static_cast<size_t>(record[0]);
+    ASSERT_EQ(record.size(), 2 + 2 * nodes + 1 + 3);
+    EXPECT_EQ(record[1], 2.0);                       // two accepted points held
+    EXPECT_EQ(record[2 + 2 * nodes], 3.0);           // the kit's three state values
+    EXPECT_NEAR(record[2 + 2 * nodes + 1], first.Values("V(2)").back(), 1e-3);   // its diode voltage
+
+    std::vector<double> values = record;
+    values[2 + 2 * nodes] = 2.0;
+    values.pop_back();
+    std::vector<double> points = record;
+    points[1] = 3.0;
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    } refused[] = {
+        {"another count of state values", WithRecordBody(bytes, at, values), "Obsolete state variables file."},
+        {"a count of points that is none", WithRecordBody(bytes, at, points), "Obsolete state variables file."},
+        {"a file that ends inside the record", bytes.substr(0, at + 16 + 16), "Error in loading file"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        WriteBytes(dir / "part.TOP", r.bytes);
+        WriteBytes(dir / "read.bat", "part.cir /T /STATEVAR Read /NOF \"refused.TNO\"\n");
+        EXPECT_EQ(testdoubles::RunBatchFile(dir, "read.bat", "", "", ONDRIX_KIT_DRIVER), kExitErrors);
+        const std::string report = testdoubles::ReadText(dir, "read.DOC") + testdoubles::ReadText(dir, "stderr.txt");
+        EXPECT_NE(report.find(r.message), std::string::npos) << report;
+        EXPECT_NE(report.find("part.TOP"), std::string::npos) << report;
+    }
 }
 
 } // namespace
