@@ -1093,6 +1093,52 @@ TEST_F(StateVariablesBatch, TimingChecksGoOnAcrossTheSplit)
     }
 }
 
+// A PINDLY's input changes: YB follows B after 4 ns when A changed within the last 5 ns, else after
+// 1 ns. A rises at 3 ns (the first levels the part sees are no change) and falls at 8 ns, before
+// the split at 10 ns, and B rises at 11 ns: the single run's YB rises at 15 ns, and so does the
+// continued run's, whose file holds A's change 2 ns before its end; with the pins' change times
+// taken out, YB rises at 12 ns.
+TEST_F(StateVariablesBatch, PinDelaysSeeTheChangesBeforeTheSplit)
+{
+    const std::string circuit =
+        "Pin delays\nU1 STIM(2,11) $G_DPWR $G_DGND A B IO_STD 0NS 00 3NS 10 8NS 00 11NS 01\n"
+        "U2 PINDLY(2,0,0) $G_DPWR $G_DGND A B YA YB IO_STD\n+ PINDLY:\n+   YA = { DELAY(1NS,1NS,1NS) }\n"
+        "+   YB = { CASE( CHANGED(A,5NS), DELAY(4NS,4NS,-1), DELAY(1NS,1NS,-1) ) }\n"
+        ".MODEL IO_STD UIO\n.TRAN 0.1NS {STOP} 0 0.1NS UIC\n.PRINT TRAN D(A) D(B) D(YA) D(YB)\n.END\n";
+    constexpr double kSplit = 10e-9;
+    ASSERT_EQ(RunSplit(WithStop(circuit, "10NS"), WithStop(circuit, "20NS")), kExitOk) << Report();
+    const ValueTable single = TableOf("full.TNO");
+    EXPECT_EQ(LogicMismatches(TableOf("second.TNO"), single, kSplit, {"D(YA)", "D(YB)"}), "");
+    // The single run's YB: 1 from 15 ns.
+    const std::vector<double> times = single.Values("T");
+    const std::vector<std::string> yb = single.Texts("D(YB)");
+    for (size_t i = 0; i < times.size() && i < yb.size(); ++i) {
+        if (times[i] > 11.05e-9 && times[i] < 14.95e-9) {
+            EXPECT_NE(digitalcolumns::Letter(yb[i]), '1') << "at " << times[i];
+        }
+        if (times[i] > 15.05e-9) {
+            EXPECT_EQ(digitalcolumns::Letter(yb[i]), '1') << "at " << times[i];
+        }
+    }
+
+    // The pins' records, the last entries of the file's table: per pin the level seen, the time of
+    // its last change (or none) and that change's code.
+    constexpr size_t kEntryBytes = 24;
+    const std::string bytes = ReadBytes(dir / "part.TOP");
+    const size_t table = bytes.size() - 6 * kEntryBytes;
+    std::string lost = bytes;
+    for (size_t pin = 0; pin < 2; ++pin) {
+        EXPECT_EQ(IntAt(bytes, table + (3 * pin + 1) * kEntryBytes), 2) << "pin " << pin;
+        SetIntAt(lost, table + (3 * pin + 1) * kEntryBytes + 8, 1);
+    }
+    double since = 0.0;
+    std::memcpy(&since, bytes.data() + table + kEntryBytes + 12, sizeof since);
+    EXPECT_LT(since, 0.0);   // A changed before the end
+    WriteBytes(dir / "part.TOP", lost);
+    ASSERT_EQ(Run("part.cir /T /STATEVAR Read /NOF \"lost.TNO\"\n"), kExitOk) << Report();
+    EXPECT_NE(LogicMismatches(TableOf("lost.TNO"), single, kSplit, {"D(YB)"}), "");
+}
+
 // Worst-case timing: a buffer whose change lands between 3 ns and 5 ns after its input's: A rises
 // at 1 ns (Y: R at 4 ns, 1 at 6 ns) and falls at 7 ns (Y: F at 10 ns, 0 at 12 ns). The split at
 // 8 ns lies before that window opens; A goes unknown at 9 ns, which starts X no later than the
