@@ -23,6 +23,10 @@ constexpr uint32_t kNoTime = std::numeric_limits<uint32_t>::max();
 
 bool IsTrue(int level) { return FinalLevel(level) == kLevel1; }
 
+// Whether time a lies after time b. Times are compared by their difference (modulo 2^32), so that
+// the times a continued run carries from before its start (which wrap below 0) stay earlier.
+bool After(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) > 0; }
+
 size_t BlockSize(const CCheckClause& clause)
 {
     switch (clause.kind) {
@@ -42,25 +46,31 @@ void CDigitalSimulator::ResetCheckClauses(CDevice& device)
     if (!device.desc.expression || device.desc.expression->clauses.empty())
         return;
     device.checkStart = static_cast<int32_t>(timing_.size());
+    using Entry = TimingEntry;
     for (const CCheckClause& clause : device.desc.expression->clauses) {
         const size_t base = timing_.size();
         timing_.resize(base + BlockSize(clause), 0);
+        timingKinds_.resize(timing_.size(), Entry::kValue);   // the count, levels and flags
         switch (clause.kind) {
         case CheckKind::kSetupHold:
             timing_[base + 1] = kUnseenLevel;
             timing_[base + 2] = kNoTime;
+            timingKinds_[base + 2] = Entry::kTimeOrNoneMax;
             for (size_t i = 0; i < clause.data.size(); ++i) {
                 timing_[base + 3 + 3 * i] = kUnseenLevel;
                 timing_[base + 4 + 3 * i] = kNoTime;
                 timing_[base + 5 + 3 * i] = kNoTime;
+                timingKinds_[base + 4 + 3 * i] = timingKinds_[base + 5 + 3 * i] = Entry::kTimeOrNoneMax;
             }
             break;
         case CheckKind::kWidth:
             timing_[base + 1] = kUnseenLevel;
+            timingKinds_[base + 2] = timingKinds_[base + 3] = Entry::kTimeOrNoneZero;
             break;
         case CheckKind::kFrequency:
             timing_[base + 1] = kUnseenLevel;
             timing_[base + 4] = timing_[base + 5] = 1;
+            timingKinds_[base + 2] = timingKinds_[base + 3] = Entry::kTimeOrNoneZero;
             break;
         case CheckKind::kGeneral:
             break;
@@ -116,7 +126,7 @@ void CDigitalSimulator::RunCheckClauses(const CDevice& device, uint32_t t, const
                 if (clockChanged) {
                     for (size_t i = 0; i < clause.data.size(); ++i) {
                         const uint32_t last = at(4 + 3 * i);
-                        if (last == kNoTime || last > t)
+                        if (last == kNoTime || After(last, t))
                             continue;
                         const int before = previousFinal(clause.data[i]);
                         if (before == kLevelX)
@@ -131,7 +141,7 @@ void CDigitalSimulator::RunCheckClauses(const CDevice& device, uint32_t t, const
                         if (before == kLevel1 && clause.units[kSetupTimeHigh] && e < clause.units[kSetupTimeHigh])
                             violation(TimingCheck::kClauseSetupHigh, clause.data[i], e, clause.units[kSetupTimeHigh]);
                     }
-                } else if (at(2) != kNoTime && at(2) <= t) {
+                } else if (at(2) != kNoTime && !After(at(2), t)) {
                     for (size_t i = 0; i < clause.data.size(); ++i) {
                         const int now = level(clause.data[i]);
                         if (static_cast<uint32_t>(now) == at(3 + 3 * i) || FinalLevel(now) == kLevelX ||
@@ -178,13 +188,13 @@ void CDigitalSimulator::RunCheckClauses(const CDevice& device, uint32_t t, const
             const bool when = IsTrue(EvaluateCondition(clause.when, inputs));
             if (final == kLevel1) {
                 const uint32_t t0 = at(3);
-                if (when && t0 != 0 && t0 < t && clause.units[kMinLow] && t - t0 < clause.units[kMinLow])
+                if (when && t0 != 0 && After(t, t0) && clause.units[kMinLow] && t - t0 < clause.units[kMinLow])
                     violation(TimingCheck::kClauseWidthLow, clause.node, t - t0, clause.units[kMinLow]);
                 if (now == kLevel1)
                     set(2, t);
             } else {
                 const uint32_t t1 = at(2);
-                if (when && t1 != 0 && t1 < t && clause.units[kMinHigh] && t - t1 < clause.units[kMinHigh])
+                if (when && t1 != 0 && After(t, t1) && clause.units[kMinHigh] && t - t1 < clause.units[kMinHigh])
                     violation(TimingCheck::kClauseWidthHigh, clause.node, t - t1, clause.units[kMinHigh]);
                 if (now == kLevel0)
                     set(3, t);
@@ -201,7 +211,7 @@ void CDigitalSimulator::RunCheckClauses(const CDevice& device, uint32_t t, const
             set(1, static_cast<uint32_t>(now));
             const size_t edge = now == kLevel1 || now == kLevelF ? 2 : 3;
             const uint32_t l = at(edge);
-            if (IsTrue(EvaluateCondition(clause.when, inputs)) && l != 0 && l < t) {
+            if (IsTrue(EvaluateCondition(clause.when, inputs)) && l != 0 && After(t, l)) {
                 const uint32_t d = t - l;
                 if (clause.units[kMinPeriod] && d < clause.units[kMinPeriod]) {
                     if (at(4))

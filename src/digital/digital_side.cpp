@@ -224,7 +224,6 @@ public:
     int AcceptPoint(CThread& run) override;
     void RejectPoint(CThread& run) override;
     void PrepareLoad(CThread& run) override;
-    std::string UnkeptState() const override;
     void ShapeState(CLogicState& state) const override;
     void SaveState(CThread& run, CLogicState& state) override;
     int TakeState(CThread& run, const CLogicState& state) override;
@@ -246,6 +245,14 @@ private:
     // Whether the state of the table fits this circuit's interfaces, converters and stimuli, in a
     // run of the given span (seconds).
     bool StateFits(const CLogicState& state, double span) const;
+    // The last record of the table, written by a circuit whose parts keep a timing history or take
+    // worst-case windows: an entry per entry of the history, then one per output with the start of
+    // its last window.
+    bool HasTimingTable() const { return !sim_.TimingEntries().empty() || sim_.HasWorstCaseTiming(); }
+    size_t WindowEntries() const { return sim_.HasWorstCaseTiming() ? static_cast<size_t>(sim_.OutputCount()) : 0; }
+    void SaveTiming(const CDigitalSimulator::CCarriedState& carried, uint32_t now, CLogicSource& table) const;
+    bool TimingFits(const CLogicSource& table) const;
+    void TakeTiming(const CLogicSource& table, uint32_t now, double scale, CDigitalSimulator::CCarriedState& carried) const;
 
     int AddPrimitive(CThread& run, CCirRecord& element, const CDigitalDef& definition, const CKindRow& row);
     int CompileExpressionPrimitive(CThread& run, CCirRecord& element, const CDigitalDef& definition,
@@ -1520,7 +1527,8 @@ void CRunDigitalSide::ReportTimingViolation(const CTimingViolation& violation)
         return;
     }
     const double b = violation.now * timeUnit_;
-    const double c = violation.earlier * timeUnit_;
+    // A time a continued run carries from before its start wraps below 0 (the difference is kept).
+    const double c = static_cast<int32_t>(violation.earlier) * timeUnit_;
     const double v = violation.required * timeUnit_;
     const double measured = (violation.now - violation.earlier) * timeUnit_;
     const char* pin = "Pin name error";
@@ -1736,18 +1744,6 @@ void CRunDigitalSide::RejectPoint(CThread&)
 // The first value of every record names what it belongs to, so that a file of another circuit of
 // the same sizes is refused.
 
-std::string CRunDigitalSide::UnkeptState() const
-{
-    for (int32_t d = 0; d < sim_.DeviceCount(); ++d) {
-        const CDigitalDeviceDesc& desc = sim_.Device(d);
-        if (sim_.KeepsTimingHistory(d))
-            return "A state-variables file with the timing history of logic part " + desc.name;
-        if (desc.worstCase)
-            return "A state-variables file with the worst-case timing of logic part " + desc.name;
-    }
-    return {};
-}
-
 void CRunDigitalSide::ShapeState(CLogicState& state) const
 {
     for (std::vector<uint16_t>& words : state.nodeArrays)
@@ -1762,6 +1758,109 @@ void CRunDigitalSide::ShapeState(CLogicState& state) const
         state.sources.push_back({std::vector<CLogicSourceEntry>(1), {}});
     for (size_t k = 0; k < dtoa_.size(); ++k)
         state.sources.push_back({std::vector<CLogicSourceEntry>(2), std::vector<CLogicSourceTransition>(1)});
+    if (HasTimingTable())
+        state.sources.push_back({std::vector<CLogicSourceEntry>(sim_.TimingEntries().size() + WindowEntries()), {}});
+}
+
+// The timing table's entries: values[0] what the entry holds (CDigitalSimulator::TimingEntry, or
+// kWindowEntry), values[1] a level, count, code or flag as it is, values[2] 1 for a time that is
+// none yet (or no window ahead); number a time relative to the run's time, in its units (the
+// history's times before it, a window's start after it).
+constexpr int32_t kWindowEntry = 4;
+
+void CRunDigitalSide::SaveTiming(const CDigitalSimulator::CCarriedState& carried, uint32_t now,
+                                 CLogicSource& table) const
+{
+    using Entry = CDigitalSimulator::TimingEntry;
+    const std::vector<Entry>& kinds = sim_.TimingEntries();
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        CLogicSourceEntry& entry = table.outputs[i];
+        const uint32_t raw = carried.timing[i];
+        entry.values[0] = static_cast<int32_t>(kinds[i]);
+        if (kinds[i] == Entry::kValue)
+            entry.values[1] = static_cast<int32_t>(raw);
+        else if ((kinds[i] == Entry::kTimeOrNoneMax && raw == std::numeric_limits<uint32_t>::max()) ||
+                 (kinds[i] == Entry::kTimeOrNoneZero && raw == 0))
+            entry.values[2] = 1;
+        else
+            entry.number = static_cast<int32_t>(raw - now);   // the history lies before now
+    }
+    for (size_t k = 0; k < WindowEntries(); ++k) {
+        CLogicSourceEntry& entry = table.outputs[kinds.size() + k];
+        const uint32_t start = k < carried.windowStart.size() ? carried.windowStart[k] : 0;
+        entry.values[0] = kWindowEntry;
+        if (static_cast<int32_t>(start - now) > 0)
+            entry.number = static_cast<int32_t>(start - now);
+        else
+            entry.values[2] = 1;   // a window that opened already: none ahead
+    }
+}
+
+bool CRunDigitalSide::TimingFits(const CLogicSource& table) const
+{
+    using Entry = CDigitalSimulator::TimingEntry;
+    const std::vector<Entry>& kinds = sim_.TimingEntries();
+    constexpr double kSpan = 2147483647.0;   // the checks measure differences below 2^31 units
+    for (size_t i = 0; i < table.outputs.size(); ++i) {
+        const CLogicSourceEntry& entry = table.outputs[i];
+        const bool window = i >= kinds.size();
+        const int32_t kind = window ? kWindowEntry : static_cast<int32_t>(kinds[i]);
+        const bool none = entry.values[2] == 1;
+        if (entry.values[0] != kind || (entry.values[2] != 0 && !none) || !std::isfinite(entry.number) ||
+            entry.number != std::floor(entry.number))
+            return false;
+        if (!window && kinds[i] == Entry::kValue) {
+            if (none || entry.number != 0.0)
+                return false;
+        } else if (window) {
+            if (!(entry.number >= 0.0 && entry.number <= kSpan) || entry.values[1] != 0)
+                return false;
+        } else if ((none && kinds[i] == Entry::kTime) || !(entry.number <= 0.0 && entry.number >= -kSpan) ||
+                   entry.values[1] != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CRunDigitalSide::TakeTiming(const CLogicSource& table, uint32_t now, double scale,
+                                 CDigitalSimulator::CCarriedState& carried) const
+{
+    using Entry = CDigitalSimulator::TimingEntry;
+    const std::vector<Entry>& kinds = sim_.TimingEntries();
+    // A time before this run's start wraps below 0: the checks measure differences modulo 2^32.
+    const auto at = [&](double relative) {
+        return static_cast<uint32_t>(static_cast<int64_t>(now) + std::llround(relative * scale));
+    };
+    carried.timing.assign(kinds.size(), 0);
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const CLogicSourceEntry& entry = table.outputs[i];
+        uint32_t& raw = carried.timing[i];
+        switch (kinds[i]) {
+        case Entry::kValue:
+            raw = static_cast<uint32_t>(entry.values[1]);
+            break;
+        case Entry::kTime:
+            raw = at(entry.number);
+            break;
+        case Entry::kTimeOrNoneMax:
+            raw = entry.values[2] ? std::numeric_limits<uint32_t>::max() : at(entry.number);
+            // A time that lands on "none" is taken one unit earlier.
+            if (!entry.values[2] && raw == std::numeric_limits<uint32_t>::max())
+                --raw;
+            break;
+        case Entry::kTimeOrNoneZero:
+            raw = entry.values[2] ? 0 : at(entry.number);
+            if (!entry.values[2] && raw == 0)
+                raw = std::numeric_limits<uint32_t>::max();
+            break;
+        }
+    }
+    carried.windowStart.clear();
+    for (size_t k = 0; k < WindowEntries(); ++k) {
+        const CLogicSourceEntry& entry = table.outputs[kinds.size() + k];
+        carried.windowStart.push_back(entry.values[2] ? 0 : at(entry.number));
+    }
 }
 
 void CRunDigitalSide::SaveState(CThread& run, CLogicState& state)
@@ -1801,6 +1900,8 @@ void CRunDigitalSide::SaveState(CThread& run, CLogicState& state)
         source.transitions[0] = {{dtoa.digitalNode, dtoa.row, 0, 0, units(dtoa.changeTime - run.time),
                                   units(dtoa.changeTime + dtoa.switching - run.time)}};
     }
+    if (HasTimingTable())
+        SaveTiming(carried, now, state.sources[at]);
 }
 
 bool CRunDigitalSide::StateFits(const CLogicState& state, double span) const
@@ -1836,7 +1937,7 @@ bool CRunDigitalSide::StateFits(const CLogicState& state, double span) const
         if (source.transitions[0].values[0] != dtoa.digitalNode || source.transitions[0].values[5] < 0)
             return false;
     }
-    return true;
+    return !HasTimingTable() || TimingFits(state.sources[at]);
 }
 
 int CRunDigitalSide::TakeState(CThread& run, const CLogicState& state)
@@ -1861,6 +1962,12 @@ int CRunDigitalSide::TakeState(CThread& run, const CLogicState& state)
             if (const double time = later(event.time); time <= 2.0 * kRunEnd)
                 carried.changes.push_back(
                     {static_cast<uint32_t>(time), event.fields[0], static_cast<StateWord>(event.fields[1])});
+    // The timing history and the windows: outside a transient, as a fresh run has them.
+    const CDigitalSimulator::CCarriedState fresh = sim_.SaveState();
+    carried.timing = fresh.timing;
+    carried.windowStart = fresh.windowStart;
+    if (transient_ && HasTimingTable())
+        TakeTiming(state.sources.back(), now, scale, carried);
     if (const int status = sim_.RestoreState(carried, now))
         return status == kDigitalIndexRange ? kMsgObsoleteStateFile : Failure(run, status);
     size_t at = 0;

@@ -913,10 +913,14 @@ CDigitalSimulator::CCarriedState CDigitalSimulator::SaveState() const
     state.nodeShown = states_;
     state.outputCurrent.push_back(0);
     state.outputPending.push_back(0);
+    const bool windows = HasWorstCaseTiming();
     for (const COutput& output : outputs_) {
         state.outputCurrent.push_back(output.current);
         state.outputPending.push_back(output.pending);
+        if (windows)
+            state.windowStart.push_back(output.windowStart);
     }
+    state.timing = timing_;
     std::vector<CHeapEntry> live;
     for (const CHeapEntry& entry : heap_) {
         const CEvent& event = events_[static_cast<size_t>(entry.event)];
@@ -933,11 +937,18 @@ CDigitalSimulator::CCarriedState CDigitalSimulator::SaveState() const
     return state;
 }
 
+bool CDigitalSimulator::HasWorstCaseTiming() const
+{
+    return std::any_of(devices_.begin(), devices_.end(), [](const CDevice& d) { return d.desc.worstCase; });
+}
+
 int CDigitalSimulator::RestoreState(const CCarriedState& state, uint32_t now)
 {
     const size_t nodes = nodes_.size(), outputs = outputs_.size() + 1;
     if (state.nodeCurrent.size() != nodes || state.nodePrevious.size() != nodes || state.nodeShown.size() != nodes ||
-        state.outputCurrent.size() != outputs || state.outputPending.size() != outputs)
+        state.outputCurrent.size() != outputs || state.outputPending.size() != outputs ||
+        state.timing.size() != timing_.size() ||
+        (!state.windowStart.empty() && state.windowStart.size() != outputs_.size()))
         return kDigitalIndexRange;
     for (const CQueuedChange& change : state.changes)
         if (change.output < 0 || static_cast<size_t>(change.output) >= outputs_.size() || change.time < now ||
@@ -958,8 +969,9 @@ int CDigitalSimulator::RestoreState(const CCarriedState& state, uint32_t now)
         output.pending = state.outputPending[o + 1];
         output.scheduledTime = now;
         output.epoch = 0;
-        output.windowStart = 0;
+        output.windowStart = state.windowStart.empty() ? 0 : state.windowStart[o];
     }
+    timing_ = state.timing;
     now_ = now;
     const bool journaling = journaling_;
     journaling_ = false;

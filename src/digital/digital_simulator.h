@@ -190,14 +190,15 @@ public:
     uint32_t FailureTime() const { return failureTime_; }
     int32_t OutputCount() const { return static_cast<int32_t>(outputs_.size()); }
     int32_t OutputNode(int32_t output) const { return outputs_[static_cast<size_t>(output)].node; }
-    // True when the device keeps the times and levels of its inputs' past changes beside the node
-    // and output words (a flip-flop's timing checks, the check clauses of CONSTRAINT and PINDLY,
-    // a PINDLY's input changes); valid after StartRun.
-    bool KeepsTimingHistory(int32_t device) const
-    {
-        const CDevice& d = devices_[static_cast<size_t>(device)];
-        return d.timingStart >= 0 || d.checkStart >= 0;
-    }
+    // What each entry of the timing history holds (valid after StartRun): the times and levels of
+    // the inputs' past changes that a flip-flop's timing checks, the check clauses of CONSTRAINT
+    // and PINDLY and a PINDLY's input changes keep, so that a carried state
+    // can count its times from the run's time: a level, count, code or flag; a time (its start
+    // value 0 too); a time whose largest value stands for none yet; a time whose 0 does.
+    enum class TimingEntry : uint8_t { kValue, kTime, kTimeOrNoneMax, kTimeOrNoneZero };
+    const std::vector<TimingEntry>& TimingEntries() const { return timingKinds_; }
+    // True when some device schedules its changes in worst-case windows.
+    bool HasWorstCaseTiming() const;
 
     // ---- carrying the state of a run into another (the state-variables file) ----
     // A queued change still to take effect.
@@ -208,17 +209,23 @@ public:
     };
     // The words of the nodes (entry 0 unused): current, previous, and as the run's readers see
     // them (States()); of the outputs (entry k + 1 is output k): current, and the value last
-    // scheduled; the live queued changes in the order they take effect.
+    // scheduled; the live queued changes in the order they take effect; the timing history of the
+    // checked devices (TimingEntries; times in the run's units, kept modulo 2^32: the checks
+    // measure differences, so a time before the start of a continued run wraps); the start of
+    // every output's last worst-case window (output k at k, empty without worst-case timing).
     struct CCarriedState {
         std::vector<StateWord> nodeCurrent, nodePrevious, nodeShown;
         std::vector<StateWord> outputCurrent, outputPending;
         std::vector<CQueuedChange> changes;
+        std::vector<uint32_t> timing;
+        std::vector<uint32_t> windowStart;
     };
     CCarriedState SaveState() const;
     // Replaces the state of a started run by a carried one at time now: the queue holds the carried
-    // changes (their times at or after now, pushed in their order) and nothing else. 0; 29946, with
-    // nothing changed, when the sizes, an output index or a time do not fit this simulator; or the
-    // first failure of the event-time sink.
+    // changes (their times at or after now, pushed in their order) and nothing else, the timing
+    // history and the windows are the carried ones. 0; 29946, with nothing changed, when the sizes,
+    // an output index or a time do not fit this simulator; or the first failure of the event-time
+    // sink.
     int RestoreState(const CCarriedState& state, uint32_t now);
 
     // Called with (node, time) for every changed node when set (interface updates, histories).
@@ -392,6 +399,7 @@ private:
     // Per flip-flop with timing limits: the times and levels its checks measure from (see
     // timing_checks.cpp), and the violations of the points not yet accepted.
     std::vector<uint32_t> timing_;
+    std::vector<TimingEntry> timingKinds_;   // what each entry of timing_ holds
     std::vector<CTimingViolation> pendingViolations_;
     std::vector<uint8_t> expressionState_;   // the state array of the device being evaluated
     TimingSink timingSink_ = nullptr;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace digital {
 
@@ -615,7 +616,10 @@ bool LevelOperation(const CExprCell& cell, CLevelStack& stack, const CPinDelayIn
         const bool kindOk = cell.op == ExprOp::kChanged ? code != 4 : cell.op == ExprOp::kChangedRise ? code == 1 : code == 2;
         const uint32_t since = pins->now - pins->lastChange[v];
         const bool recent = cell.units[0] == 0 ? since == 0 : since < cell.units[0];
-        return stack.Push(kindOk && recent && pins->lastChange[v] <= pins->now ? kLevel1 : kLevel0);
+        // Compared by their difference: a change a continued run carries from before its start
+        // wraps below 0 and stays earlier.
+        const bool past = pins->lastChange[v] != std::numeric_limits<uint32_t>::max() && static_cast<int32_t>(since) >= 0;
+        return stack.Push(kindOk && recent && past ? kLevel1 : kLevel0);
     }
     default:
         return false;

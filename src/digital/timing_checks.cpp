@@ -36,6 +36,7 @@ bool Checked(const CDigitalDeviceDesc& desc)
 void CDigitalSimulator::ResetTiming()
 {
     timing_.clear();
+    timingKinds_.clear();
     pendingViolations_.clear();
     for (CDevice& device : devices_) {
         device.timingStart = -1;
@@ -50,6 +51,8 @@ void CDigitalSimulator::ResetTiming()
                 timing_[static_cast<size_t>(device.timingStart) + 3 * i] = kUnseen;
                 timing_[static_cast<size_t>(device.timingStart) + 3 * i + 1] = kNever;
                 timing_[static_cast<size_t>(device.timingStart) + 3 * i + 2] = 4;
+                timingKinds_.insert(timingKinds_.end(),
+                                    {TimingEntry::kValue, TimingEntry::kTimeOrNoneMax, TimingEntry::kValue});
             }
             continue;
         }
@@ -63,6 +66,13 @@ void CDigitalSimulator::ResetTiming()
         block[kSeenPreset] = block[kSeenClear] = block[kSeenClock] = kUnseen;
         for (size_t i = 0; i < data; ++i)
             block[kFixedEntries + 2 * i] = kUnseen;
+        // The clock's and the controls' times start at 0, a time like any other.
+        timingKinds_.insert(timingKinds_.end(), kFixedEntries, TimingEntry::kTime);
+        timingKinds_[timingKinds_.size() - kFixedEntries + kActiveEdge] = TimingEntry::kTimeOrNoneMax;
+        for (const size_t seen : {kSeenPreset, kSeenClear, kSeenClock})
+            timingKinds_[timingKinds_.size() - kFixedEntries + seen] = TimingEntry::kValue;
+        for (size_t i = 0; i < data; ++i)
+            timingKinds_.insert(timingKinds_.end(), {TimingEntry::kValue, TimingEntry::kTime});
     }
 }
 

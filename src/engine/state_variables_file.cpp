@@ -263,19 +263,18 @@ void TakeFamilyRecords(CThread& run, CBlockCursor& cursor, int family)
 // follow) and the D doubles of its devices' records.
 constexpr size_t kHistoryHeaderBytes = 4 * sizeof(int32_t);
 
-// Whether a device expression keeps running-function states (DELAY, LAST, MINR ...: the
+// Whether a device expression keeps running-function states (DELAY, SUM, LAST ...: the
 // expressions the run's state passes commit at every accepted point); other expressions evaluated
-// at every point (a PWL's trigger) keep nothing of their past. With unwritable, only those with
-// states the file cannot hold (SUM, AVG, RMS).
+// at every point (a PWL's trigger) keep nothing of their past.
 constexpr int32_t kKeepsRunningStates = 0x200000;
 
-bool KeepsRunningFunctions(const CThread& run, bool unwritable)
+bool KeepsRunningFunctions(const CThread& run)
 {
     if (!run.pointExpressionFlag)
         return false;
     for (const CDeviceValueList& list : run.deviceValueLists)
         for (const CRPNHeader* header : list.headers)
-            if (header && (header->flags & kKeepsRunningStates) && (!unwritable || !CanWriteRunningStates(*header)))
+            if (header && (header->flags & kKeepsRunningStates))
                 return true;
     return false;
 }
@@ -289,7 +288,7 @@ bool WritesHistoryRecord(const CThread& run, int family)
         return false;
     if (family == kFamilySpiceSource)
         return run.sourceTriggerMark != 0;
-    return family != kFamilyFunctionSource || KeepsRunningFunctions(run, false);
+    return family != kFamilyFunctionSource || KeepsRunningFunctions(run);
 }
 
 template <class Visit>
@@ -398,18 +397,9 @@ int RefuseUnkeptState(CThread& run)
         if (header.count > 0 && !KeptFamily(family))
             return FamilyWorkNotAvailable(run, "A state-variables file", header);
     }
-    // SUM, AVG and RMS count from a start in the run's own independent variable.
-    const char* refused = nullptr;
-    if (KeepsRunningFunctions(run, true))
-        refused = "A state-variables file with the running functions SUM, AVG or RMS in device expressions";
-    std::string logic;
-    if (const CDigitalSide* side = LogicSide(run))
-        logic = side->UnkeptState();
-    else if (run.DigitalNodeCount() > 0 || run.hasDigitalDevices)
-        logic = "A state-variables file with logic nodes and no logic simulator";
-    if (!refused && logic.empty())
+    if (LogicSide(run) || (run.DigitalNodeCount() == 0 && !run.hasDigitalDevices))
         return kStatusOk;
-    StepNotAvailable(run, refused ? refused : logic.c_str());
+    StepNotAvailable(run, "A state-variables file with logic nodes and no logic simulator");
     MessagePrintf(&run, 0, "%%E%s", run.errorText.c_str());
     return kStatusAlreadyReported;
 }

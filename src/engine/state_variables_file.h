@@ -42,13 +42,18 @@
 //        function sources  (written by a circuit whose behavioural sources keep running-function
 //                          states) the count of such expressions, then per expression its place
 //                          in the run's value list, its count of values and the states of its
-//                          DEL, LAST, MINR, MAXR, PH, GD and DELAY nodes (DELAY's accepted points
-//                          with their times; expr/running_functions.h);
+//                          DEL, LAST, MINR, MAXR, PH, GD, DELAY, SUM, AVG and RMS nodes
+//                          (DELAY's accepted points with their times, the last point, sum or
+//                          mean and the start of SUM, AVG and RMS, times from the run's end;
+//                          expr/running_functions.h);
 //        SPICE sources     (written by a circuit with a PWL source with a trigger) per source with
 //                          a trigger: evaluated yet, holding, waveform running, settled at its
 //                          last point (flags), the time it fired;
 //        DACs              per DAC: its code and the level its ramp started from (half steps),
 //                          the time the ramp started;
+//        compact-model kit families (each after the program's own)   per device: its node
+//                          count n, the accepted points held (0 to 2), the voltages of the last
+//                          two (n each), the count k of the kit's state values and the k values;
 //      a circuit without such devices has none, and its block is of the size computed from its
 //      counts (the block of the files of earlier builds); with them, the block holds the records
 //      beyond that size, and a reader refuses a file whose records do not fit its devices;
@@ -65,12 +70,11 @@
 //      with a state of their own, 24 bytes per output entry (three int32 values and a double, four
 //      zero bytes) and 24 bytes per pending transition (six int32 values), in the order the logic
 //      side gives (digital/digital_side.cpp: the stimuli's pattern times, the ADCs' last codes, the
-//      A/D interfaces' rows, the D/A interfaces' resistances and ramps).
-// Circuits with devices whose history the file does not hold (the families of an outside
-// compact-model kit, the running functions SUM, AVG and RMS in device expressions, whose results
-// count from a start in the run's own time, logic parts that keep the times of
-// their inputs' changes or take worst-case timing windows) are refused with a message instead of
-// being carried half (their state would be lost silently).
+//      A/D interfaces' rows, the D/A interfaces' resistances and ramps, and last, in a circuit whose
+//      logic parts keep a timing history or take worst-case windows, one output entry per entry of
+//      that history and per output the start of its window ahead, times from the run's time).
+// Circuits with devices whose history the file does not hold (timers) are refused with a message
+// instead of being carried half (their state would be lost silently).
 // A reading run keeps its own time: the state becomes the state at its start; a transient queues
 // the logic changes again at their times from its start (in its own time units).
 #pragma once

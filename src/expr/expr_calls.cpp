@@ -363,8 +363,15 @@ int CExpr::CloseRunningCall(Scan& s)
     }
     if (status == kStatusOk && (C.opcode == kOpSum || C.opcode == kOpSdt || C.opcode == kOpSd) &&
         C.itemIndex >= 0 && C.itemIndex <= itemCount) {
+        // SUM's mark: bit 0 the start was given, bit 1 x is the run's time itself (a run continued
+        // from a state-variables file counts the writing run's x from its end).
+        int first = 0;
+        int last = -1;
+        const bool overTime = C.opcode == kOpSum && run && FindArgument(C.itemIndex, 1, first, last) &&
+                              first == last && items[first].opcode == kOpVarRef &&
+                              items[first].operand.address == &run->time;
         items[C.itemIndex].operand = CRPNOperand{};
-        items[C.itemIndex].operand.index = startAdded ? 0 : 1;
+        items[C.itemIndex].operand.index = (startAdded ? 0 : 1) | (overTime ? 2 : 0);
     }
     return status;
 }

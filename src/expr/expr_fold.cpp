@@ -172,8 +172,10 @@ int CRPNNode::AllocateState()
     void* record = MyCalloc(size);
     if (!record)
         return kStatusOutOfMemory;
-    if (opcode == kOpSum)
-        static_cast<CSumState*>(record)->startGiven = startMark;
+    if (opcode == kOpSum) {
+        static_cast<CSumState*>(record)->startGiven = startMark & 1;
+        static_cast<CSumState*>(record)->overTime = (startMark & 2) != 0 ? 1 : 0;
+    }
     if (opcode == kOpLast) {
         const double n = prev && prev->opcode == kOpConst ? prev->operand.value : 0.0;
         if (n >= 1) {

@@ -668,7 +668,7 @@ int CExpr::AddEnergyTotal(void* total, const char* token)
         return status;
     const int sumItem = itemCount;
     items[sumItem].derived = 1;
-    items[sumItem].operand.index = 1;
+    items[sumItem].operand.index = 1 | 2;   // the start given, x the run's time
     status = AddOpenParen();
     if (status == kStatusOk)
         status = AddPointerItem(total, token, 1);

@@ -186,7 +186,9 @@ int OpSum(EvalFrame& f, CRPNNode& node)
         return kStatusNoAction;
     const CComplex y = Arg(f, 3, 0);
     const double x = Arg(f, 3, 1).re;
-    const double start = Arg(f, 3, 2).re;
+    // A run continued from a state-variables file counts from the start the writing run counted
+    // from, in its own time.
+    const double start = state->startCarried ? state->start : Arg(f, 3, 2).re;
     EvalSlot& result = CollapseTo(f, 3);
     // The point at the start itself is the first point of the integral (the factor alone would put
     // a start of 0 after a point at 0, and the energies would lose their first step).
@@ -195,9 +197,16 @@ int OpSum(EvalFrame& f, CRPNNode& node)
         return PassFromStart(f, result, y, start);
     if (f.statePass) {
         if (f.header.resetPass || beforeStart) {
-            const uint8_t startGiven = state->startGiven;
+            // The code's marks stay, and so does the start before it (a carried one until the run
+            // starts afresh).
+            const CSumState marks = *state;
             *state = CSumState{};
-            state->startGiven = startGiven;
+            state->startGiven = marks.startGiven;
+            state->overTime = marks.overTime;
+            if (!f.header.resetPass) {
+                state->startCarried = marks.startCarried;
+                state->start = marks.start;
+            }
         } else {
             state->committedX = state->currentX;
             state->committedY = state->currentY;
@@ -218,6 +227,7 @@ int OpSum(EvalFrame& f, CRPNNode& node)
     }
     state->currentIntegral = integral;
     state->currentX = {x, 0.0};
+    state->start = start;
     result.value = integral;
     return kStatusOk;
 }
@@ -230,7 +240,7 @@ int OpAverage(EvalFrame& f, CRPNNode& node)
     if (!state)
         return kStatusNoAction;
     const CComplex y = Arg(f, 2, 0);
-    const double start = Arg(f, 2, 1).re;
+    const double start = state->startCarried ? state->start : Arg(f, 2, 1).re;   // as SUM's
     EvalSlot& result = CollapseTo(f, 2);
     if (PassOnly(f))
         return PassFromStart(f, result, y, start);
@@ -280,6 +290,7 @@ int OpAverage(EvalFrame& f, CRPNNode& node)
     }
     state->currentX = {x, 0.0};
     state->currentResult = value;
+    state->start = start;
     result.value = value;
     return kStatusOk;
 }
@@ -812,11 +823,13 @@ int GiveRunningState(CRPNHeader& header, const CKeptRunningState& kept, bool* gi
         break;
     }
     case kOpSum: {
-        // The start mark is the code's own.
+        // The marks are the code's own.
         auto* state = static_cast<CSumState*>(record);
         const uint8_t startGiven = state->startGiven;
+        const uint8_t overTime = state->overTime;
         std::memcpy(record, kept.record.data(), kept.record.size());
         state->startGiven = startGiven;
+        state->overTime = overTime;
         break;
     }
     default:
@@ -976,8 +989,48 @@ int TakeNodeState(CRPNNode& node, CStateValues& in, double origin, bool commit)
         WriteCountWord(*state, DelayCountWord{static_cast<int32_t>(n + 1), 1});
         return kStatusOk;
     }
+    case kOpSum: {
+        auto* state = static_cast<CSumState*>(record);
+        const double overTime = in.Take();
+        if (overTime != static_cast<double>(state->overTime))
+            in.Fail();
+        const double shift = state->overTime ? origin : 0.0;
+        const double x = in.Take() + shift;
+        const CComplex y = in.TakeComplex();
+        const CComplex integral = in.TakeComplex();
+        const double count = in.Take();
+        const double start = in.Take() + shift;
+        if (!(count >= 0.0 && count == std::floor(count) && count <= 2147483647.0))
+            in.Fail();
+        if (!commit || !in.Fits())
+            return kStatusOk;
+        state->committedX = state->currentX = {x, 0.0};
+        state->committedY = state->currentY = y;
+        state->committedIntegral = state->currentIntegral = integral;
+        state->pointCount = static_cast<int32_t>(count);
+        // Over the run's time a given start is the writing run's, counted from its end; over any
+        // other x the start argument stands.
+        state->startCarried = state->overTime && state->startGiven ? 1 : 0;
+        state->start = start;
+        return kStatusOk;
+    }
+    case kOpAvg:
+    case kOpRms: {
+        auto* state = static_cast<CAverageState*>(record);
+        const double x = in.Take() + origin;
+        const CComplex y = in.TakeComplex();
+        const CComplex mean = in.TakeComplex();
+        const double start = in.Take() + origin;
+        if (!commit || !in.Fits())
+            return kStatusOk;
+        state->committedX = state->currentX = {x, 0.0};
+        state->committedY = state->currentY = y;
+        state->committedResult = state->currentResult = mean;
+        state->start = start;
+        state->startCarried = 1;
+        return kStatusOk;
+    }
     default:
-        // SUM, AVG and RMS are not written (CanWriteRunningStates).
         in.Fail();
         return kStatusOk;
     }
@@ -1003,15 +1056,6 @@ int ReadRunningStates(CRPNHeader& header, const std::vector<double>& values, dou
 }
 
 } // namespace
-
-bool CanWriteRunningStates(const CRPNHeader& header)
-{
-    bool can = true;
-    ForEachOwnedState(header.code.head, [&](const CRPNNode& node, int32_t) {
-        can = can && node.opcode != kOpSum && node.opcode != kOpAvg && node.opcode != kOpRms;
-    });
-    return can;
-}
 
 void WriteRunningStates(const CRPNHeader& header, double origin, std::vector<double>& out)
 {
@@ -1055,8 +1099,30 @@ void WriteRunningStates(const CRPNHeader& header, double origin, std::vector<dou
             PutComplex(out, state->timeHistory ? state->valueHistory[0] : CComplex{});
             break;
         }
+        case kOpSum: {
+            // x and the start counted from the run's end when x is the run's time.
+            const auto* state = static_cast<const CSumState*>(record);
+            const double shift = state->overTime ? origin : 0.0;
+            out.push_back(state->overTime);
+            out.push_back(state->committedX.re - shift);
+            PutComplex(out, state->committedY);
+            PutComplex(out, state->committedIntegral);
+            out.push_back(state->pointCount);
+            out.push_back(state->start - shift);
+            break;
+        }
+        case kOpAvg:
+        case kOpRms: {
+            // The independent variable (the run's time) and the start counted from the run's end.
+            const auto* state = static_cast<const CAverageState*>(record);
+            out.push_back(state->committedX.re - origin);
+            PutComplex(out, state->committedY);
+            PutComplex(out, state->committedResult);
+            out.push_back(state->start - origin);
+            break;
+        }
         default:
-            break;   // not written (CanWriteRunningStates)
+            break;
         }
     });
 }

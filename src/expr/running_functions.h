@@ -67,15 +67,16 @@ int GiveRunningState(CRPNHeader& header, const CKeptRunningState& kept, bool* gi
 // whose device expressions the header belongs to), as doubles: per stateful node its operation, its
 // place in the code and what it has committed: DEL its last value, LAST its n values, MINR and MAXR
 // their extremes, PH and GD their phases (and delays), DELAY its history of accepted points (times
-// relative to origin, the present time of the run) and the value of its last point. A header with
-// SUM, AVG or RMS cannot be written: their results count over the run's independent variable from
-// a start of its own, which a run that starts at its own time does not continue.
-bool CanWriteRunningStates(const CRPNHeader& header);
+// relative to origin, the present time of the run) and the value of its last point, SUM whether
+// its x is the run's time, its last point (x, y), integral and point count and the start it
+// counts from, AVG and RMS their last point (x, y), result and start (x and the start relative to
+// origin when they are times). A run that reads them counts from the writing run's start in its
+// own time: its SUM, AVG and RMS go on as one long run's would.
 void WriteRunningStates(const CRPNHeader& header, double origin, std::vector<double>& out);
 // Reads what WriteRunningStates wrote for the same code (times relative to origin, the reading
 // run's present time): false for values that do not fit the code (another operation or place, a
 // LAST of another length, a DELAY history that does not ascend or lies after the writing run's end,
-// values left over or missing); with commit the nodes take them. 0, or 15002 when DELAY's histories
+// a SUM over another x or with a count that is no count, values left over or missing); with commit the nodes take them. 0, or 15002 when DELAY's histories
 // could not be made (the node then starts afresh).
 bool RunningStatesFit(CRPNHeader& header, const std::vector<double>& values);
 int TakeRunningStates(CRPNHeader& header, const std::vector<double>& values, double origin);

@@ -30,8 +30,11 @@ struct CSumState {            // SUM
     CComplex committedY;
     CComplex currentIntegral;
     CComplex committedIntegral;
-    uint8_t startGiven;       // the mark the code builder left in the operand
+    uint8_t startGiven;       // the start was given (the code builder's mark in the operand, bit 0)
+    uint8_t overTime;         // x is the run's time itself (bit 1 of that mark)
+    uint8_t startCarried;     // start stands for the start argument (a run continued from a file)
     int32_t pointCount;
+    double start;             // the start counted from: the argument's, or the carried one
 };
 
 struct CDelState {            // DEL
@@ -46,6 +49,8 @@ struct CAverageState {        // RMS and AVG
     CComplex committedY;
     CComplex currentY;
     CComplex currentX;
+    double start;             // the start counted from: the argument's, or the carried one
+    uint8_t startCarried;     // start stands for the start argument (a run continued from a file)
 };
 
 struct CLastState {           // LAST

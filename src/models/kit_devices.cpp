@@ -9,6 +9,7 @@
 #include "run/element_messages.h"
 #include "netlist/family_registry.h"
 #include "run/family_snapshot.h"
+#include "run/history_record.h"
 #include "run/node_pairs.h"
 #include "netlist/run_object.h"
 #include "solver/ac_stamping.h"
@@ -294,6 +295,71 @@ int CKitFamilyHeader::LoadDevices()
 void CKitFamilyHeader::ShiftHistory(CThread&)
 {
     ++acceptedPoints_;
+}
+
+void CKitFamilyHeader::PutHistoryRecords(const CThread&, CHistoryRecord& record) const
+{
+    for (const CDeviceInstance* item = head; item; item = item->next) {
+        const auto& d = static_cast<const CKitDevice&>(*item);
+        const size_t n = d.nodes.size();
+        record.Put(static_cast<double>(n));
+        record.Put(d.accepted.points);
+        for (const std::vector<double>* voltages : {&d.accepted.last, &d.accepted.back})
+            for (size_t i = 0; i < n; ++i)
+                record.Put(i < voltages->size() ? (*voltages)[i] : 0.0);
+        const int k = d.instance ? d.instance->StateValueCount() : 0;
+        record.Put(k);
+        for (int i = 0; i < k; ++i)
+            record.Put(d.instance->StateValue(i));
+    }
+}
+
+int CKitFamilyHeader::TakeHistoryRecords(CThread&, CHistoryRecord& record, bool commit)
+{
+    struct CTaken {
+        CKitDevice* device;
+        int32_t points;
+        std::vector<double> last, back, values;
+    };
+    std::vector<CTaken> taken;
+    for (CDeviceInstance* item = head; item && !record.Broken(); item = item->next) {
+        auto& d = static_cast<CKitDevice&>(*item);
+        const size_t n = d.nodes.size();
+        CTaken t{&d, 0, {}, {}, {}};
+        if (record.TakeCount(2) != n)
+            record.MarkBroken();
+        const double points = record.Take();
+        if (points != 0.0 && points != 1.0 && points != 2.0)
+            record.MarkBroken();
+        t.points = static_cast<int32_t>(points);
+        for (std::vector<double>* voltages : {&t.last, &t.back}) {
+            voltages->resize(n);
+            for (double& v : *voltages)
+                v = record.Take();
+        }
+        const int k = d.instance ? d.instance->StateValueCount() : 0;
+        if (record.TakeCount(1) != static_cast<size_t>(k))
+            record.MarkBroken();
+        t.values.resize(static_cast<size_t>(std::max(k, 0)));
+        for (double& v : t.values)
+            v = record.Take();
+        taken.push_back(std::move(t));
+    }
+    if (!record.Complete())
+        return kHistoryRecordMismatch;
+    if (!commit)
+        return kStatusOk;
+    for (CTaken& t : taken) {
+        CKitDevice& d = *t.device;
+        d.accepted.points = t.points;
+        d.accepted.last = std::move(t.last);
+        d.accepted.back = std::move(t.back);
+        // Held as of this run's count of accepted points: the next load shifts nothing in.
+        d.accepted.stamp = acceptedPoints_;
+        for (size_t i = 0; i < t.values.size(); ++i)
+            d.instance->SetStateValue(static_cast<int>(i), t.values[i]);
+    }
+    return kStatusOk;
 }
 
 int CKitFamilyHeader::LoadKitDevice(CThread& run, CKitDevice& d)

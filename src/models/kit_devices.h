@@ -87,6 +87,12 @@ public:
     int StampNoise(CThread& run) override;
     // Counts the accepted point: each device takes its voltages into its history at its next load.
     void ShiftHistory(CThread& run) override;
+    // The history record of the state-variables file: per device its node count n, the accepted
+    // points it holds, the voltages of the last two (n each), then the count k of the kit's state
+    // values and the k values, so that a continued run's devices predict and limit from the
+    // writing run's points.
+    void PutHistoryRecords(const CThread& run, CHistoryRecord& record) const override;
+    int TakeHistoryRecords(CThread& run, CHistoryRecord& record, bool commit) override;
 
 private:
     int LoadKitDevice(CThread& run, CKitDevice& device);

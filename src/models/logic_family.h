@@ -62,10 +62,6 @@ public:
     virtual void PrepareLoad(CThread& run) = 0;
 
     // ---- the state-variables file ----
-    // What of the logic state the file cannot hold (a device that keeps a timing history, one
-    // with worst-case timing), as the start of a refusal ("A state-variables file with ..."),
-    // naming the part; empty when the file holds it all.
-    virtual std::string UnkeptState() const = 0;
     // Sizes the arrays and the source table of the state for this run (no events).
     virtual void ShapeState(CLogicState& state) const = 0;
     // The state of the run now (a shaped state with the live events).

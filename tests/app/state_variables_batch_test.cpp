@@ -18,12 +18,12 @@
 // with changes queued across the split go on as the single run does.
 // Every failure of the file stops the run with its message and exit code 2: no file, a short file,
 // a file of another circuit or of another kind (another logic node count, or the same counts with
-// other parts), a circuit whose devices keep a history the file does not carry (a running
-// integral or mean of an expression, a logic part's timing checks or input history, worst-case
-// logic timing, a device of the compact-model kit), a mode name the batch line does not know, and
+// other parts), a circuit whose devices keep a state the file does not carry (a timer), a mode name
+// the batch line does not know, and
 // a file whose history record (the past of the lines, the sample-and-holds, the file sources, the
-// Laplace and frequency-table sources, the N-ports, the PWL triggers, the DACs and the running
-// functions of behavioural sources) does not fit the circuit.
+// Laplace and frequency-table sources, the N-ports, the PWL triggers, the DACs, the running
+// functions of behavioural sources, the devices of the compact-model kit, the logic parts' timing
+// history and worst-case windows) does not fit the circuit.
 // A schematic names the mode in its transient limits ("StateVar").
 #include "digital_columns.h"
 #include "logic_interfaces.h"
@@ -32,6 +32,7 @@
 #include "../common/value_table.h"
 #include "../common/wav_image.h"
 #include "exit_codes.h"
+#include "expr/rpn_opcodes.h"
 #include "run/device_header.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,7 @@
 #include <cstdio>
 #include <cstring>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -936,6 +938,264 @@ TEST_F(StateVariablesBatch, TheLogicStateIsCarriedAcrossTheSplit)
     }
 }
 
+// The timing violations a logic run reports, as "title at t=<ps>|measured" lines, the times of the
+// report from the run's start plus shift (seconds), those before from left out.
+std::vector<std::string> Violations(const std::string& report, double shift, double from)
+{
+    std::vector<std::string> found;
+    for (size_t at = report.find("\nDigital Warning\n"); at != std::string::npos;
+         at = report.find("\nDigital Warning\n", at + 1)) {
+        std::istringstream block(report.substr(at + 17, report.find("\n\n", at + 17) - at - 17));
+        std::string line;
+        std::string title;
+        std::string measured;
+        double time = 0.0;
+        while (std::getline(block, line)) {
+            const size_t t = line.find(" at t=");
+            if (t != std::string::npos && title.empty()) {
+                title = line.substr(0, t);
+                time = std::stod(line.substr(t + 6)) + shift;
+            } else if (line.find("easured") != std::string::npos) {
+                measured += line;
+            }
+        }
+        if (!title.empty() && time > from + 1e-15)
+            found.push_back(title + " at t=" + std::to_string(std::lround(time * 1e12)) + "|" + measured);
+    }
+    return found;
+}
+
+// The logic parts that keep a timing history go on with it: two D flip-flops on one clock (setup
+// 5 ns, hold 3 ns, clock high 4 ns at least), split at 10 ns between the clock's rise at 9 ns and
+// their data's changes: U2's D changes at 11 ns (a hold violation against the rise at 9 ns), the
+// clock falls at 12 ns (both too short high, 3 ns) and rises at 14 ns (U2's setup from 11 ns, U3's
+// from its E change at 9.5 ns, 4.5 ns); a CONSTRAINT's SETUP_HOLD and WIDTH clauses, split between
+// the clock's rise at 8 ns and D's fall at 11 ns (hold 4 ns required) and the clock's fall at 12 ns
+// (high 8 ns required). The continued run reports every violation the single run reports after
+// the split, at the same time (its own plus 10 ns) and with the same measure. With the history of
+// the table's timing record taken back to a fresh run's, the hold against the rise before the
+// split is not seen and the widths are measured from the continued run's start.
+struct TimingCase {
+    const char* name;
+    std::string circuit;
+    size_t entries;   // the timing record's entries at the end of the file
+    std::vector<int> kinds;
+};
+
+std::vector<TimingCase> TimingCases()
+{
+    const std::string models = ".MODEL IO_STD UIO\n.TRAN 0.1NS {STOP} 0 0.1NS UIC\n.PRINT TRAN D(C) D(Q2) D(Q3)\n.END\n";
+    // Per flip-flop: clock rise, fall (times), last active edge (a time or none), preset and clear
+    // fall and release (times), the levels seen on preset, clear and clock, then per data pin its
+    // level seen and the time of its last change.
+    const std::vector<int> flipFlop = {1, 1, 2, 1, 1, 1, 1, 0, 0, 0, 0, 1};
+    std::vector<int> twoFlipFlops = flipFlop;
+    twoFlipFlops.insert(twoFlipFlops.end(), flipFlop.begin(), flipFlop.end());
+    // The clauses: the count, the clock's level and time, per data pin its level and two times;
+    // the WIDTH clause's count, level and its two times (0: none); the pins' level, time, code.
+    const std::vector<int> constraint = {0, 0, 2, 0, 2, 2, 0, 0, 3, 3, 0, 2, 0, 0, 2, 0};
+    return {
+        {"flip-flops",
+         "Flip-flops\nU1 STIM(1,1) $G_DPWR $G_DGND C IO_STD 0NS 0 9NS 1 12NS 0 14NS 1 18NS 0\n"
+         "U4 STIM(1,1) $G_DPWR $G_DGND D IO_STD 0NS 0 11NS 1\nU5 STIM(1,1) $G_DPWR $G_DGND E IO_STD 0NS 0 9.5NS 1\n"
+         "U2 DFF(1) $G_DPWR $G_DGND $D_HI $D_HI C D Q2 Q2B DS IO_STD\n"
+         "U3 DFF(1) $G_DPWR $G_DGND $D_HI $D_HI C E Q3 Q3B DS IO_STD\n"
+         ".MODEL DS UEFF (TPCLKQLHTY=1NS TPCLKQHLTY=1NS TSUDCLKTY=5NS THDCLKTY=3NS TWCLKHTY=4NS)\n" + models,
+         24, twoFlipFlops},
+        {"a CONSTRAINT",
+         "Constraint\nU1 STIM(2,11) $G_DPWR $G_DGND C D IO_STD 0NS 00 7NS 01 8NS 11 11NS 10 12NS 00 14NS 01 16NS 11\n"
+         "U2 CONSTRAINT(2) $G_DPWR $G_DGND C D IO_STD\n"
+         "+ SETUP_HOLD: CLOCK LH = C DATA(1) = D SETUPTIME = 5NS HOLDTIME = 4NS\n+ WIDTH: NODE = C MIN_HI = 8NS\n"
+         "U3 BUF $G_DPWR $G_DGND C Q2 D0 IO_STD\nU4 BUF $G_DPWR $G_DGND D Q3 D0 IO_STD\n"
+         ".MODEL D0 UGATE (TPLHTY=1NS TPHLTY=1NS)\n" + models,
+         constraint.size(), constraint},
+    };
+}
+
+TEST_F(StateVariablesBatch, TimingChecksGoOnAcrossTheSplit)
+{
+    constexpr double kSplit = 10e-9;
+    constexpr size_t kEntryBytes = 24;
+    for (const TimingCase& c : TimingCases()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(RunSplit(WithStop(c.circuit, "10NS"), WithStop(c.circuit, "20NS")), kExitOk) << Report();
+        const std::vector<std::string> single = Violations(testdoubles::ReadText(dir, "full.TNO"), 0.0, kSplit);
+        const std::vector<std::string> continued = Violations(testdoubles::ReadText(dir, "second.TNO"), kSplit, 0.0);
+        ASSERT_GE(single.size(), 3u) << testdoubles::ReadText(dir, "full.TNO");
+        EXPECT_EQ(continued, single) << testdoubles::ReadText(dir, "second.TNO");
+        EXPECT_EQ(LogicMismatches(TableOf("second.TNO"), TableOf("full.TNO"), kSplit, {"D(Q2)", "D(Q3)"}), "");
+
+        // The timing record: the last entries of the file's table, each of three int32 values (what
+        // the entry holds, a level as it is, 1 for none) and a double (a time from the run's end).
+        const std::string bytes = ReadBytes(dir / "part.TOP");
+        ASSERT_GT(bytes.size(), c.entries * kEntryBytes);
+        const size_t table = bytes.size() - c.entries * kEntryBytes;
+        for (size_t i = 0; i < c.entries; ++i) {
+            EXPECT_EQ(IntAt(bytes, table + i * kEntryBytes), c.kinds[i]) << "entry " << i;
+        }
+        const auto number = [&](size_t i) {
+            double value = 0.0;
+            std::memcpy(&value, bytes.data() + table + i * kEntryBytes + 12, sizeof value);
+            return value;
+        };
+        // Times before the end: the flip-flops' clock rose 1 ns before it, U3's E changed 0.5 ns
+        // before it; the CONSTRAINT's clock rose 2 ns before it, as its WIDTH clause saw (D's first
+        // change, at 7 ns, was the first level the clause saw: no change).
+        const bool flipFlops = c.kinds[0] == 1;
+        const double clock = number(flipFlops ? 0 : 2);
+        const double other = number(flipFlops ? 23 : 8);
+        EXPECT_LT(clock, 0.0);
+        EXPECT_NEAR(other / clock, flipFlops ? 0.5 : 1.0, 1e-9);
+
+        // The history of a fresh run: times at the continued run's start, none where there may be
+        // none, the levels not seen yet.
+        std::string fresh = bytes;
+        for (size_t i = 0; i < c.entries; ++i) {
+            const size_t at = table + i * kEntryBytes;
+            const double zero = 0.0;
+            std::memcpy(fresh.data() + at + 12, &zero, sizeof zero);
+            if (c.kinds[i] == 0 && flipFlops) {
+                SetIntAt(fresh, at + 4, -1);
+            }
+            if (c.kinds[i] >= 2) {
+                SetIntAt(fresh, at + 8, 1);
+            }
+        }
+        WriteBytes(dir / "part.TOP", fresh);
+        ASSERT_EQ(Run("part.cir /T /STATEVAR Read /NOF \"lost.TNO\"\n"), kExitOk) << Report();
+        EXPECT_NE(Violations(testdoubles::ReadText(dir, "lost.TNO"), kSplit, 0.0), single);
+
+        std::string kind = bytes;
+        SetIntAt(kind, table, 3);
+        std::string later = bytes;
+        const double ahead = 5.0;
+        std::memcpy(later.data() + table + 12, &ahead, sizeof ahead);
+        std::string none = bytes;
+        SetIntAt(none, table + 8, 1);
+        const struct {
+            const char* what;
+            std::string bytes;
+            const char* message;
+        } refused[] = {
+            {"an entry of another kind", kind, "Obsolete state variables file."},
+            {"a time after the run's end", later, "Obsolete state variables file."},
+            {"none for a time of the history", none, "Obsolete state variables file."},
+            {"a file that ends inside the record", bytes.substr(0, bytes.size() - 30), "Error in loading file"},
+        };
+        for (const auto& r : refused) {
+            SCOPED_TRACE(r.what);
+            WriteBytes(dir / "part.TOP", r.bytes);
+            EXPECT_EQ(Run("part.cir /T /STATEVAR Read /NOF \"refused.TNO\"\n"), kExitErrors);
+            const std::string report = Report();
+            EXPECT_NE(report.find(r.message), std::string::npos) << report;
+            EXPECT_NE(report.find("part.TOP"), std::string::npos) << report;
+        }
+    }
+}
+
+// A PINDLY's input changes: YB follows B after 4 ns when A changed within the last 5 ns, else after
+// 1 ns. A rises at 3 ns (the first levels the part sees are no change) and falls at 8 ns, before
+// the split at 10 ns, and B rises at 11 ns: the single run's YB rises at 15 ns, and so does the
+// continued run's, whose file holds A's change 2 ns before its end; with the pins' change times
+// taken out, YB rises at 12 ns.
+TEST_F(StateVariablesBatch, PinDelaysSeeTheChangesBeforeTheSplit)
+{
+    const std::string circuit =
+        "Pin delays\nU1 STIM(2,11) $G_DPWR $G_DGND A B IO_STD 0NS 00 3NS 10 8NS 00 11NS 01\n"
+        "U2 PINDLY(2,0,0) $G_DPWR $G_DGND A B YA YB IO_STD\n+ PINDLY:\n+   YA = { DELAY(1NS,1NS,1NS) }\n"
+        "+   YB = { CASE( CHANGED(A,5NS), DELAY(4NS,4NS,-1), DELAY(1NS,1NS,-1) ) }\n"
+        ".MODEL IO_STD UIO\n.TRAN 0.1NS {STOP} 0 0.1NS UIC\n.PRINT TRAN D(A) D(B) D(YA) D(YB)\n.END\n";
+    constexpr double kSplit = 10e-9;
+    ASSERT_EQ(RunSplit(WithStop(circuit, "10NS"), WithStop(circuit, "20NS")), kExitOk) << Report();
+    const ValueTable single = TableOf("full.TNO");
+    EXPECT_EQ(LogicMismatches(TableOf("second.TNO"), single, kSplit, {"D(YA)", "D(YB)"}), "");
+    // The single run's YB: 1 from 15 ns.
+    const std::vector<double> times = single.Values("T");
+    const std::vector<std::string> yb = single.Texts("D(YB)");
+    for (size_t i = 0; i < times.size() && i < yb.size(); ++i) {
+        if (times[i] > 11.05e-9 && times[i] < 14.95e-9) {
+            EXPECT_NE(digitalcolumns::Letter(yb[i]), '1') << "at " << times[i];
+        }
+        if (times[i] > 15.05e-9) {
+            EXPECT_EQ(digitalcolumns::Letter(yb[i]), '1') << "at " << times[i];
+        }
+    }
+
+    // The pins' records, the last entries of the file's table: per pin the level seen, the time of
+    // its last change (or none) and that change's code.
+    constexpr size_t kEntryBytes = 24;
+    const std::string bytes = ReadBytes(dir / "part.TOP");
+    const size_t table = bytes.size() - 6 * kEntryBytes;
+    std::string lost = bytes;
+    for (size_t pin = 0; pin < 2; ++pin) {
+        EXPECT_EQ(IntAt(bytes, table + (3 * pin + 1) * kEntryBytes), 2) << "pin " << pin;
+        SetIntAt(lost, table + (3 * pin + 1) * kEntryBytes + 8, 1);
+    }
+    double since = 0.0;
+    std::memcpy(&since, bytes.data() + table + kEntryBytes + 12, sizeof since);
+    EXPECT_LT(since, 0.0);   // A changed before the end
+    WriteBytes(dir / "part.TOP", lost);
+    ASSERT_EQ(Run("part.cir /T /STATEVAR Read /NOF \"lost.TNO\"\n"), kExitOk) << Report();
+    EXPECT_NE(LogicMismatches(TableOf("lost.TNO"), single, kSplit, {"D(YB)"}), "");
+}
+
+// Worst-case timing: a buffer whose change lands between 3 ns and 5 ns after its input's: A rises
+// at 1 ns (Y: R at 4 ns, 1 at 6 ns) and falls at 7 ns (Y: F at 10 ns, 0 at 12 ns). The split at
+// 8 ns lies before that window opens; A goes unknown at 9 ns, which starts X no later than the
+// window its fall opened (10 ns, not 9 ns + 3 ns or the final 12 ns). The file holds the start of
+// every output's window ahead of the run's end: the continued run shows the single run's changes
+// (within a print step of 0.1 ns); with the windows taken out it shows X only from 12 ns. A window
+// that opened before the end counts as none, and a window of a time before the end is refused.
+TEST_F(StateVariablesBatch, WorstCaseWindowsGoOnAcrossTheSplit)
+{
+    const std::string circuit =
+        "Worst\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 1NS 1 7NS 0 9NS X\n"
+        "U2 BUF $G_DPWR $G_DGND A Y D0 IO_STD MNTYMXDLY=4\n"
+        ".MODEL D0 UGATE (TPLHMN=3NS TPLHTY=4NS TPLHMX=5NS TPHLMN=3NS TPHLTY=4NS TPHLMX=5NS)\n"
+        ".MODEL IO_STD UIO\n.TRAN 0.1NS {STOP} 0 0.1NS UIC\n.PRINT TRAN D(A) D(Y)\n.END\n";
+    constexpr double kSplit = 8e-9;
+    ASSERT_EQ(RunSplit(WithStop(circuit, "8NS"), WithStop(circuit, "15NS")), kExitOk) << Report();
+    const ValueTable single = TableOf("full.TNO");
+    EXPECT_EQ(LogicMismatches(TableOf("second.TNO"), single, kSplit, {"D(A)", "D(Y)"}), "");
+
+    // The windows: the last entries of the file's table (what the entry holds: 4, 1 for none, the
+    // start from the run's end); the buffer's opens 2 ns after the end.
+    constexpr size_t kEntryBytes = 24;
+    const std::string bytes = ReadBytes(dir / "part.TOP");
+    size_t windows = 0;
+    while ((windows + 1) * kEntryBytes < bytes.size() && IntAt(bytes, bytes.size() - (windows + 1) * kEntryBytes) == 4)
+        ++windows;
+    ASSERT_GE(windows, 2u);
+    const size_t table = bytes.size() - windows * kEntryBytes;
+    size_t ahead = 0;
+    for (size_t i = 0; i < windows; ++i) {
+        if (IntAt(bytes, table + i * kEntryBytes + 8) == 0) {
+            ++ahead;
+        }
+    }
+    EXPECT_EQ(ahead, 1u);
+
+    std::string lost = bytes;
+    for (size_t i = 0; i < windows; ++i) {
+        SetIntAt(lost, table + i * kEntryBytes + 8, 1);
+    }
+    WriteBytes(dir / "part.TOP", lost);
+    ASSERT_EQ(Run("part.cir /T /STATEVAR Read /NOF \"lost.TNO\"\n"), kExitOk) << Report();
+    EXPECT_NE(LogicMismatches(TableOf("lost.TNO"), single, kSplit, {"D(Y)"}), "");
+
+    std::string before = bytes;
+    const double earlier = -5.0;
+    for (size_t i = 0; i < windows; ++i) {
+        if (IntAt(bytes, table + i * kEntryBytes + 8) == 0) {
+            std::memcpy(before.data() + table + i * kEntryBytes + 12, &earlier, sizeof earlier);
+        }
+    }
+    WriteBytes(dir / "part.TOP", before);
+    EXPECT_EQ(Run("part.cir /T /STATEVAR Read /NOF \"refused.TNO\"\n"), kExitErrors);
+    const std::string report = Report();
+    EXPECT_NE(report.find("Obsolete state variables file."), std::string::npos) << report;
+}
+
 // The logic sections of the counter's file, each taken away in turn, change what the continued run
 // prints. From the file's end: the source table (the clock's output entry, then the three records
 // of each of the two D/A interfaces: 7 × 24 bytes), the time unit and the time (16 bytes), the P
@@ -1365,6 +1625,144 @@ TEST_F(StateVariablesBatch, RunningFunctionsOfSourcesGoOnAcrossTheSplit)
     }
 }
 
+// The running sums and means of behavioural sources: a 1 mA current source charges 1 µF, so that
+// V(C) = 1000 V/s × t, and five B sources take SUM, AVG and RMS of it: AVG(V(C)) = 500 t,
+// RMS(SQRT(|V(C)|),0.1M) = √(500 (t + 0.1 ms)) from 0.1 ms on, SUM(V(C),T,0.1M) = 500 (t² - (0.1 ms)²)
+// and SUM(V(C),T,1.5M) likewise from 1.5 ms on, SUM(V(C),V(C)) = V(C)²/2. The trapezoid rule is
+// exact for each (the integrands, or RMS's squares, are linear in their x, and a constant current
+// is integrated exactly), so a run over 0..1 ms with Leave and one reading its file over 0..1 ms
+// give at their end what one run over 0..2 ms gives, within 1e-9 relative (rounding), whatever
+// steps the runs take (the SUM over V(C), which counts from a run's second point, within the
+// first step's share, 1e-6). Each source prints its value's offset from the closed form's end value in
+// units of 1e-9 of it, so that the seven printed digits resolve that. The file holds each sum's
+// last point, its integral or mean and its start, times counted from the run's end: the continued
+// run counts from the writing run's start (AVG from -1 ms of its own time, the late SUM from
+// 0.5 ms), and over x that is no time (V(C)) as it is. With the states zeroed the continued run
+// counts from its own start (its AVG is 1.5 V, not 1 V). A record whose states do not fit (a SUM
+// over another x, a point count that is no count, a mean that is no number, values missing) is
+// refused, and so is a file that ends inside it.
+std::string RunningMeansCircuit()
+{
+    return "Running means\nI1 0 C DC 1M\nC1 C 0 1U\nRC C 0 1E15\n"
+           "B1 A 0 V=(AVG(V(C))-1)*1E9\nRA A 0 1K\n"
+           "B2 R 0 V=(RMS(SQRT(ABS(V(C))+1E-12),0.1M)-1.0246950766)*1E9/1.0246950766\nRR R 0 1K\n"
+           "B3 S 0 V=(SUM(V(C),T,0.1M)-1.995E-3)*1E9/1.995E-3\nRS S 0 1K\n"
+           "B4 W 0 V=(SUM(V(C),T,1.5M)-8.75E-4)*1E9/8.75E-4\nRW W 0 1K\n"
+           "B5 E 0 V=(SUM(V(C),V(C))-2)*1E9/2\nRE E 0 1K\n"
+           ".TRAN 10U {STOP} 0 10U UIC\n.PRINT TRAN V(C) V(A) V(R) V(S) V(W) V(E)\n.END\n";
+}
+
+TEST_F(StateVariablesBatch, RunningSumsAndMeansOfSourcesGoOnAcrossTheSplit)
+{
+    const std::string circuit = RunningMeansCircuit();
+    ASSERT_EQ(RunSplit(WithStop(circuit, "1M"), WithStop(circuit, "2M")), kExitOk) << Report();
+    const ValueTable second = TableOf("second.TNO");
+    const ValueTable single = TableOf("full.TNO");
+    ASSERT_FALSE(second.rows.empty());
+    ASSERT_FALSE(single.rows.empty());
+    // The offsets from the closed forms at 2 ms, in units of 1e-9 of their values: the continued
+    // run's and the single run's within 1 of each other (1e-9 relative), and both within 1e3 of 0
+    // (the closed forms take V(C) as exactly linear; the 1e15 Ω leak bends it by 1e-12). A SUM
+    // without a start counts from a run's second point: the single run's SUM over V(C) lacks the
+    // first step's (1 mV) 5e-7 of 2 V², the first run's its own first step's; within 1e-6.
+    for (const auto& [column, tolerance] : {std::pair{"V(A)", 1.0}, std::pair{"V(R)", 1.0}, std::pair{"V(S)", 1.0},
+                                            std::pair{"V(W)", 1.0}, std::pair{"V(E)", 1e3}}) {
+        SCOPED_TRACE(column);
+        const double continued = second.Values(column).back();
+        const double whole = single.Values(column).back();
+        EXPECT_NEAR(continued, whole, tolerance);
+        EXPECT_NEAR(whole, 0.0, 1e3);
+    }
+    EXPECT_NEAR(second.Values("V(C)").back(), single.Values("V(C)").back(), 1e-6);
+    // The late SUM stays 0 (its offset -1e9) until the single run's 1.5 ms, 0.5 ms into the
+    // continued run.
+    const std::vector<double> late = second.Values("V(W)");
+    const std::vector<double> times = second.Values(second.headers[0]);
+    for (size_t i = 0; i < late.size(); ++i) {
+        if (times[i] < 0.5e-3 - 1e-9) {
+            EXPECT_NEAR(late[i], -1e9, 1.0) << "at " << times[i];
+        }
+    }
+
+    // The record: per expression its place, its count of values, then the operation, its place in
+    // the code and its states (SUM: over time, x, y, integral, count, start; AVG and RMS: x, y,
+    // mean, start).
+    const std::string bytes = ReadBytes(dir / "part.TOP");
+    const size_t at = FindHistoryRecord(bytes, kFamilyFunctionSource, 5);
+    ASSERT_NE(at, std::string::npos);
+    std::vector<double> record(static_cast<size_t>(IntAt(bytes, at + 12)));
+    std::memcpy(record.data(), bytes.data() + at + 16, record.size() * sizeof(double));
+    ASSERT_GE(record.size(), 1u);
+    ASSERT_EQ(record[0], 5.0);
+    std::vector<size_t> bodies;
+    for (size_t i = 1; i + 1 < record.size() && bodies.size() < 5; i += 2 + static_cast<size_t>(record[i + 1]))
+        bodies.push_back(i + 2);
+    ASSERT_EQ(bodies.size(), 5u);
+    const size_t average = bodies[0];
+    const size_t rms = bodies[1];
+    const size_t sum = bodies[2];
+    const size_t lateSum = bodies[3];
+    const size_t voltageSum = bodies[4];
+    EXPECT_EQ(record[average], double{kOpAvg});
+    EXPECT_EQ(record[rms], double{kOpRms});
+    for (const size_t body : {sum, lateSum, voltageSum}) {
+        EXPECT_EQ(record[body], double{kOpSum});
+    }
+    EXPECT_NEAR(record[average + 2], 0.0, 1e-15);            // the last point: the run's end
+    EXPECT_NEAR(record[average + 5], 0.5, 1e-9);             // the mean
+    EXPECT_NEAR(record[average + 7], -1e-3, 1e-15);          // the start: 1 ms before the end
+    EXPECT_NEAR(record[rms + 7], -0.9e-3, 1e-15);
+    EXPECT_EQ(record[sum + 2], 1.0);                         // over the run's time
+    EXPECT_NEAR(record[sum + 9], -0.9e-3, 1e-15);
+    EXPECT_NEAR(record[lateSum + 9], 0.5e-3, 1e-15);         // 0.5 ms after the end
+    EXPECT_EQ(record[voltageSum + 2], 0.0);                  // over V(C)
+    EXPECT_NEAR(record[voltageSum + 3], 1.0, 1e-9);          // its last x: V(C) as it was
+
+    // The states zeroed: the continued run counts from its own start.
+    const auto withRecord = [&](const std::vector<double>& body) { return WithRecordBody(bytes, at, body); };
+    std::vector<double> fresh = record;
+    for (const size_t body : bodies) {
+        const size_t count = static_cast<size_t>(record[body - 1]);
+        for (size_t i = body + (record[body] == double{kOpSum} ? 3 : 2); i < body + count; ++i)
+            fresh[i] = 0.0;
+    }
+    WriteBytes(dir / "part.TOP", withRecord(fresh));
+    ASSERT_EQ(Run("part.cir /T /STATEVAR Read /NOF \"lost.TNO\"\n"), kExitOk) << Report();
+    const ValueTable lost = TableOf("lost.TNO");
+    ASSERT_FALSE(lost.rows.empty());
+    EXPECT_NEAR(lost.Values("V(A)").back(), 0.5e9, 1e3);   // 1.5 V
+    EXPECT_GT(std::abs(lost.Values("V(S)").back()), 1e7);
+
+    std::vector<double> otherX = record;
+    otherX[sum + 2] = 0.0;
+    std::vector<double> count = record;
+    count[sum + 8] = 2.5;
+    std::vector<double> number = record;
+    number[average + 5] = std::nan("");
+    std::vector<double> missing = record;
+    missing.erase(missing.begin() + static_cast<std::ptrdiff_t>(rms + 7));
+    missing[rms - 1] -= 1.0;
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    } refused[] = {
+        {"a SUM over another x", withRecord(otherX), "Obsolete state variables file."},
+        {"a point count that is no count", withRecord(count), "Obsolete state variables file."},
+        {"a mean that is no number", withRecord(number), "Obsolete state variables file."},
+        {"values missing", withRecord(missing), "Obsolete state variables file."},
+        {"a file that ends inside the record", bytes.substr(0, at + 16 + 64), "Error in loading file"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        WriteBytes(dir / "part.TOP", r.bytes);
+        EXPECT_EQ(Run("part.cir /T /STATEVAR Read /NOF \"refused.TNO\"\n"), kExitErrors);
+        const std::string report = Report();
+        EXPECT_NE(report.find(r.message), std::string::npos) << report;
+        EXPECT_NE(report.find("part.TOP"), std::string::npos) << report;
+    }
+}
+
 // The cases of a stepped Leave run carry the triggers and the running functions too: the circuits
 // above with a resistor of two stepped values across their ideal source, run over the first span:
 // the second case follows the single run's second span as the file's continued run does (the
@@ -1530,15 +1928,6 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
          [](const TempDir& d) { WriteBytes(d / "rc.TOP", std::string("WFB\0", 4) + std::string(60, '\0')); },
          "rc.cir /T /STATEVAR Read\n",
          {"This File is not a recognizable format.", "rc.TOP"}},
-        {"a running integral", [](const TempDir&) {}, "sum.cir /T /STATEVAR Leave\n",
-         {"A state-variables file with the running functions SUM, AVG or RMS in device expressions is not "
-          "available yet."}},
-        {"a flip-flop's timing checks", [](const TempDir&) {}, "setup.cir /T /STATEVAR Leave\n",
-         {"A state-variables file with the timing history of logic part U2 is not available yet."}},
-        {"a PINDLY's input changes", [](const TempDir&) {}, "pindly.cir /T /STATEVAR Leave\n",
-         {"A state-variables file with the timing history of logic part U2 is not available yet."}},
-        {"worst-case timing", [](const TempDir&) {}, "worst.cir /T /STATEVAR Leave\n",
-         {"A state-variables file with the worst-case timing of logic part U2 is not available yet."}},
         {"a file of a circuit with another logic node",
          [](const TempDir& d) {
              WriteBytes(d / "maker.bat", "logic.cir /T /STATEVAR Leave\n");
@@ -1567,6 +1956,10 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
          },
          "swapped.cir /T /STATEVAR Read\n",
          {"Obsolete state variables file.", "swapped.TOP"}},
+        {"a timer",
+         [](const TempDir& d) { WriteBytes(d / "timer.cir", ReadBytes(std::string(ONDRIX_TEST_DATA) + "/snh/timer.cir")); },
+         "timer.cir /T /STATEVAR Leave\n",
+         {"A state-variables file with Timer devices is not available yet."}},
         {"an unknown mode", [](const TempDir&) {}, "rc.cir /T /STATEVAR Sometimes\n",
          {"Error in command line '/STATEVAR Sometimes'."}},
     };
@@ -1575,8 +1968,6 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
         TempDir scratch;
         WriteBytes(scratch / "rc.cir", RcCircuit("1M"));
         WriteBytes(scratch / "loadop.cir", RcCircuit("1M", ".LOADOP\n"));
-        WriteBytes(scratch / "sum.cir", "Sum\nV1 IN 0 SIN(0 1 1K)\nB1 OUT 0 V=SUM(V(IN),T)\nRO OUT 0 1K\n"
-                                        ".TRAN 10U 1M\n.PRINT TRAN V(OUT)\n.END\n");
         const std::string models = ".MODEL D0 UGATE (TPLHTY=2NS TPHLTY=2NS)\n.MODEL IO_STD UIO\n"
                                    ".TRAN 1NS 20NS\n.PRINT TRAN D(Y)\n.END\n";
         WriteBytes(scratch / "logic.cir", "Logic\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 10NS 1\n"
@@ -1587,14 +1978,6 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
         // The buffer's output comes before the stimulus's: the same counts, other owners.
         WriteBytes(scratch / "swapped.cir", "Logic\nU2 BUF $G_DPWR $G_DGND A Y D0 IO_STD\n"
                                             "U1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 10NS 1\n" + models);
-        WriteBytes(scratch / "setup.cir", "Setup\nU1 STIM(2,11) $G_DPWR $G_DGND C D IO_STD 0NS 00 10NS 10\n"
-                                          "U2 DFF(1) $G_DPWR $G_DGND $D_HI $D_HI C D Y YB DS IO_STD\n"
-                                          ".MODEL DS UEFF (TPCLKQLHTY=1NS TPCLKQHLTY=1NS TSUDCLKTY=5NS)\n" + models);
-        WriteBytes(scratch / "pindly.cir", "Pindly\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 10NS 1\n"
-                                           "U2 PINDLY(1,0,0) $G_DPWR $G_DGND A Y IO_STD\n+ PINDLY: Y = { DELAY(1NS,1NS,1NS) }\n" +
-                                               models);
-        WriteBytes(scratch / "worst.cir", "Worst\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 10NS 1\n"
-                                          "U2 BUF $G_DPWR $G_DGND A Y D0 IO_STD MNTYMXDLY=4\n" + models);
         c.prepare(scratch);
         WriteBytes(scratch / "runs.bat", c.lines);
         EXPECT_EQ(testdoubles::RunBatchFile(scratch, "runs.bat"), kExitErrors);
@@ -1605,19 +1988,66 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
 }
 
 
-// The families of the compact-model kit keep a state of the kit's own beside their charges, which
-// the file does not hold: a Leave run of a circuit with a kit device (the test kit's junction diode)
-// stops with the message that names the family, exit code 2, and writes no file.
-TEST_F(StateVariablesBatch, AKitFamilyIsRefused)
+// The families of the compact-model kit keep the kit's own state values beside their charges, and
+// the voltages of their last two accepted points (the predictor's): a 1 µF capacitor charging
+// through 1 kΩ from 1 V while the test kit's junction diode (with its depletion charge) clamps it,
+// split at 1 ms, goes on as the single run does (within 5e-4 of the swing, as the RC). The
+// family's history record holds per device its node count, the accepted points and their
+// voltages, the count of the kit's state values (the test kit's diode: 3) and the values; a record
+// with another count of state values, a count of points that is none, or a file that ends inside
+// it is refused. The timers keep their refusal (their count and trigger times are not in the file).
+TEST_F(StateVariablesBatch, AKitFamilyIsCarriedAcrossTheSplit)
 {
-    Write("kit.cir", "Kit diode\nV1 1 0 SIN(0 1 1K)\nR1 1 2 1K\nDK1 2 0 DJ IS=1E-14 CJO=2P\n.MODEL DJ D LEVEL=4\n"
-                     ".TRAN 10U 1M 0 10U UIC\n.PRINT TRAN V(2)\n.END\n");
-    WriteBytes(dir / "runs.bat", "kit.cir /T /STATEVAR Leave\n");
-    EXPECT_EQ(testdoubles::RunBatchFile(dir, "runs.bat", "", "", ONDRIX_KIT_DRIVER), kExitErrors);
-    const std::string report = Report();
-    EXPECT_NE(report.find("A state-variables file with Juncap 4 devices is not available yet."), std::string::npos)
-        << report;
-    EXPECT_FALSE(std::filesystem::exists(dir / "kit.TOP"));
+    const std::string circuit = "Kit diode\nV1 1 0 DC 1\nR1 1 2 1K\nDK1 2 0 DJ IS=1E-14 CJO=2P\nC1 2 0 1U\n"
+                                ".MODEL DJ D LEVEL=4\n.TRAN 10U {STOP} 0 10U UIC\n.PRINT TRAN V(2)\n.END\n";
+    Write("part.cir", WithStop(circuit, "1M"));
+    Write("full.cir", WithStop(circuit, "2M"));
+    WriteBytes(dir / "runs.bat", "part.cir /T /STATEVAR Leave /NOF \"first.TNO\"\n"
+                                 "part.cir /T /STATEVAR Read /NOF \"second.TNO\"\nfull.cir /T\n");
+    ASSERT_EQ(testdoubles::RunBatchFile(dir, "runs.bat", "", "", ONDRIX_KIT_DRIVER), kExitOk) << Report();
+    const ValueTable first = TableOf("first.TNO");
+    const ValueTable second = TableOf("second.TNO");
+    ASSERT_FALSE(first.rows.empty());
+    ASSERT_FALSE(second.rows.empty());
+    EXPECT_GT(first.Values("V(2)").back(), 0.3);   // charging, below the diode's clamp
+    EXPECT_NEAR(second.Values("V(2)").front(), first.Values("V(2)").back(), 1e-6);
+    ExpectContinues(second, TableOf("full.TNO"), 1e-3, 5e-4);
+
+    const std::string bytes = ReadBytes(dir / "part.TOP");
+    const size_t at = FindHistoryRecord(bytes, kFamilyJuncap4, 1);
+    ASSERT_NE(at, std::string::npos);
+    std::vector<double> record(static_cast<size_t>(IntAt(bytes, at + 12)));
+    std::memcpy(record.data(), bytes.data() + at + 16, record.size() * sizeof(double));
+    ASSERT_GE(record.size(), 2u);
+    const auto nodes = static_cast<size_t>(record[0]);
+    ASSERT_EQ(record.size(), 2 + 2 * nodes + 1 + 3);
+    EXPECT_EQ(record[1], 2.0);                       // two accepted points held
+    EXPECT_EQ(record[2 + 2 * nodes], 3.0);           // the kit's three state values
+    EXPECT_NEAR(record[2 + 2 * nodes + 1], first.Values("V(2)").back(), 1e-3);   // its diode voltage
+
+    std::vector<double> values = record;
+    values[2 + 2 * nodes] = 2.0;
+    values.pop_back();
+    std::vector<double> points = record;
+    points[1] = 3.0;
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    } refused[] = {
+        {"another count of state values", WithRecordBody(bytes, at, values), "Obsolete state variables file."},
+        {"a count of points that is none", WithRecordBody(bytes, at, points), "Obsolete state variables file."},
+        {"a file that ends inside the record", bytes.substr(0, at + 16 + 16), "Error in loading file"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        WriteBytes(dir / "part.TOP", r.bytes);
+        WriteBytes(dir / "read.bat", "part.cir /T /STATEVAR Read /NOF \"refused.TNO\"\n");
+        EXPECT_EQ(testdoubles::RunBatchFile(dir, "read.bat", "", "", ONDRIX_KIT_DRIVER), kExitErrors);
+        const std::string report = testdoubles::ReadText(dir, "read.DOC") + testdoubles::ReadText(dir, "stderr.txt");
+        EXPECT_NE(report.find(r.message), std::string::npos) << report;
+        EXPECT_NE(report.find("part.TOP"), std::string::npos) << report;
+    }
 }
 
 } // namespace

@@ -190,6 +190,10 @@ TEST(FamilyRegistry, PassOrdersAreTheEnginesOrders)
         kFamilyTransmissionLine, kFamilyLossyLine,     kFamilySampleAndHold, kFamilyUserSource,
         kFamilyWavFileSource,    kFamilyLaplaceSource, kFamilyTable3Source,  kFamilyNPort,
         kFamilyFunctionSource,   kFamilySpiceSource,   kFamilyDac,
+        // The compact-model kit's families, after the program's own.
+        kFamilyJuncap4,          kFamilyJuncap200,     kFamilyMextram,       kFamilyModella,
+        kFamilyMos11,            kFamilyMos20,         kFamilyMos31,         kFamilyMos40,
+        kFamilyPsp,              kFamilyPspNqs,
     };
     EXPECT_EQ(std::vector<int>(HistoryRecordFamilies.begin(), HistoryRecordFamilies.end()), histories);
     for (const DeviceFamilyEntry& row : DeviceFamilyTable) {
