@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QThread>
 
+#include <cfenv>
 #include <optional>
 
 namespace {
@@ -64,6 +65,20 @@ QMessageBox::StandardButton QtButtonOf(int id)
     }
 }
 
+// What the windows compute while a run calls out to them (layouts, painting, a box's event loop)
+// may leave IEEE flags that are no fault of the run: the run's flags are as it left them when the
+// call returns.
+class CRunFlagsKept {
+public:
+    CRunFlagsKept() { std::fegetexceptflag(&flags_, FE_ALL_EXCEPT); }
+    ~CRunFlagsKept() { std::fesetexceptflag(&flags_, FE_ALL_EXCEPT); }
+    CRunFlagsKept(const CRunFlagsKept&) = delete;
+    CRunFlagsKept& operator=(const CRunFlagsKept&) = delete;
+
+private:
+    std::fexcept_t flags_;
+};
+
 } // namespace
 
 int VirtualKeyOfQtKey(int qtKey)
@@ -91,6 +106,7 @@ CQtPresenter::~CQtPresenter()
 
 int CQtPresenter::RunMessageBox(CMessageDlg& box)
 {
+    const CRunFlagsKept kept;
     box.OnInitDialog();
     CMessageBoxWindow window(box, BoxOwner(frame_));
     window.setObjectName("messageBox");
@@ -106,6 +122,7 @@ int CQtPresenter::RunMessageBox(CMessageDlg& box)
 
 int CQtPresenter::OpenModelessBox(CMessageDlg& box)
 {
+    const CRunFlagsKept kept;
     box.OnInitDialog();
     // The box record may end before the window does: the window shows a copy of its texts.
     auto* window = new QMessageBox(QtIconOf(box.Icon()), QString::fromStdString(box.Title()),
@@ -119,6 +136,7 @@ int CQtPresenter::OpenModelessBox(CMessageDlg& box)
 
 int CQtPresenter::PlainMessageBox(const char* text, const char* title, int style)
 {
+    const CRunFlagsKept kept;
     const std::vector<int> ids = ButtonsOfStyle(style);
     QMessageBox box(QtIconOf(IconOfStyle(style)), QString::fromUtf8(title ? title : ""),
                     QString::fromUtf8(text ? text : ""), QMessageBox::NoButton, BoxOwner(frame_));
@@ -147,6 +165,7 @@ bool CQtPresenter::OffWindowThread() const
 
 void CQtPresenter::AddError(const CErrorEntry& entry)
 {
+    const CRunFlagsKept kept;
     // Another thread posts a copy of the line to the frame instead of touching its window.
     if (OffWindowThread()) {
         CMainFrameWindow* frame = &frame_;
@@ -201,6 +220,7 @@ int CQtPresenter::SyntaxHelpTopic(int messageId)
 
 void CQtPresenter::SetStatusText(const char* text)
 {
+    const CRunFlagsKept kept;
     const QString copy = QString::fromUtf8(text ? text : "");
     if (OffWindowThread()) {
         CMainFrameWindow* frame = &frame_;
@@ -217,6 +237,7 @@ std::string CQtPresenter::StatusText()
 
 void CQtPresenter::SetProgress(int percent)
 {
+    const CRunFlagsKept kept;
     if (OffWindowThread()) {
         CQtPresenter* self = this;
         QMetaObject::invokeMethod(&frame_, [self, percent] { self->SetProgress(percent); }, Qt::QueuedConnection);
@@ -246,6 +267,7 @@ void CQtPresenter::PumpMessages()
 {
     sincePump_.restart();
     pollsSinceClock_ = 0;
+    const CRunFlagsKept kept;
     QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 

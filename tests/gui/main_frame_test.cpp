@@ -36,10 +36,12 @@
 #include <QTimer>
 #include <QToolBar>
 #include "../common/temp_dir.h"
+#include "platform/presenter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -306,6 +308,30 @@ TEST_F(MainFrameTest, ABadLineOfTheCircuitIsListedInTheErrorWindow)
     EXPECT_EQ(frame.StatusText().toStdString(), "The Transient analysis of bad_line.cir failed: see the error window.");
     EXPECT_FALSE(frame.ProgressBar().isVisible());
     EXPECT_TRUE(frame.CommandAction(kCmdTransient)->isEnabled());
+}
+
+// The windows' work while a run polls its keys (a layout, a paint) may leave the invalid flag; the
+// run's own flags are what it finds afterwards (a Dynamic AC operating point stopped with "Floating
+// point 'invalid operation'" for a flag the schematic window's layout had left).
+TEST_F(MainFrameTest, TheMessagePumpLeavesTheRunsFloatingPointFlagsAsTheyWere)
+{
+    Open({});
+    const auto windowWork = [] {
+        QTimer::singleShot(0, [] {
+            volatile double zero = 0.0;
+            EXPECT_TRUE(std::isnan(zero / zero));
+        });
+    };
+    std::feclearexcept(FE_ALL_EXCEPT);
+    windowWork();
+    GetPresenter().PumpMessages();
+    EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0);
+    // A flag the run raised itself stays for its own check.
+    std::feraiseexcept(FE_OVERFLOW);
+    windowWork();
+    GetPresenter().PumpMessages();
+    EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), FE_OVERFLOW);
+    std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 TEST_F(MainFrameTest, EscStopsALongRun)
