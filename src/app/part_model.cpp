@@ -19,6 +19,7 @@
 #include "support/status_codes.h"
 #include "support/text_scan.h"
 #include "support/text_copy.h"
+#include "support/message_info.h"
 #include "support/wait_dialog.h"
 
 #include <strings.h>
@@ -759,7 +760,8 @@ bool CGridModel::LoadSized(CCTDoc& doc, int section, int type, const std::string
     if (std::find(reached.begin(), reached.end(), wanted) != reached.end())
         return Load(doc, section, type, name);
     Clear();
-    WaitDialog(nullptr, 0, "KE", &binMessage_, kMsgBinnedModelMissing, wanted.c_str(), length, width);
+    // Said under the grid only.
+    WaitDialog(nullptr, kMsgNoErrorWindow, "KE", &binMessage_, kMsgBinnedModelMissing, wanted.c_str(), length, width);
     for (size_t i = 0; i < similar.size(); ++i)
         binMessage_ += (i == 0 ? " " : ", ") + similar[i];
     return false;

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -801,6 +802,13 @@ void CGetParametersDlg::OnExpandText()
 
 bool CGetParametersDlg::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == modelSearch_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            OnModelSearch();
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusOut) {
         // The dialog's own focus moves (a refused value keeps the field) are not focus losses.
         if (watched == value_->lineEdit() && !filling_)
@@ -843,7 +851,8 @@ QWidget* CGetParametersDlg::MakeModelArea()
     leftHolder->setFixedWidth(150);
     row->addWidget(leftHolder);
     connect(searchRun, &QPushButton::clicked, this, [this] { OnModelSearch(); });
-    connect(modelSearch_, &QLineEdit::returnPressed, this, [this] { OnModelSearch(); });
+    // Enter in the search field runs the search (and is no OK of the dialog).
+    modelSearch_->installEventFilter(this);
     auto* right = new QVBoxLayout;
     source_ = ParamNamed(new QLabel(modelArea_), kParamsSourceLine);
     source_->setAlignment(Qt::AlignCenter);

@@ -13,6 +13,7 @@
 #include "gui/component_params_dialog.h"
 #include "models/library_path.h"
 #include "models/model_types.h"
+#include "platform/presenter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -120,7 +121,8 @@ TEST_F(ModelSearchTest, ASearchListsTheModelsThatMeetItAndTheOneChosenIsWrittenA
     CBoxAnswerer boxes(kIdOk, true);
     CCirRecord& q1 = OpenTransistor();
     const std::string before = ReadBytes(path_);
-    std::vector<std::string> all, found, again;
+    std::vector<std::string> all, found, again, byEnter;
+    bool openAfterEnter = false;
     std::string shownModel, bf, source, reopened;
     bool messageShown = true;
     ASSERT_TRUE(DoubleClick(PointOn(q1), [&](CGetParametersDlg& dialog) {
@@ -149,14 +151,20 @@ TEST_F(ModelSearchTest, ASearchListsTheModelsThatMeetItAndTheOneChosenIsWrittenA
     const std::string saved = ReadBytes(path_);
     EXPECT_NE(saved.find("MODEL\r\nV=QGAIN400"), std::string::npos) << saved;
 
-    // Reopened: the condition is there, not yet run; an empty one lists every model again.
+    // Reopened: the condition is there, not yet run; Enter in the field runs it (the dialog stays
+    // open); an empty one lists every model again.
     OpenDialog(*view_, *PartNamed(Doc(), "Q1"), [&](CGetParametersDlg& dialog) {
         reopened = dialog.ModelSearch()->text().toStdString();
-        Search(dialog, "BF>300");
+        dialog.ModelSearch()->setFocus();
+        QTest::keyClick(dialog.ModelSearch(), Qt::Key_Return);
+        byEnter = ListedModels(dialog);
+        openAfterEnter = dialog.isVisible();
         Search(dialog, "");
         again = ListedModels(dialog);
         ClickButton(dialog, kIdCancel);
     });
+    EXPECT_EQ(byEnter, (std::vector<std::string>{"QGAIN400"}));
+    EXPECT_TRUE(openAfterEnter);
     EXPECT_EQ(reopened, "BF>300");
     EXPECT_EQ(again, all);
     EXPECT_EQ(ModelSearchText(kModelNpn), "BF>300") << "an empty condition keeps the one kept";
@@ -238,7 +246,7 @@ protected:
 
 // M1 opens on bin NCH.1 (its VTH0 0.5, the list's row NCH.1); L=2u typed into VALUE moves it to
 // NCH.2 (VTH0 0.7); L=20u, which no bin holds, leaves the grid empty with the message and the bins
-// under it. Cancel: the file as it was.
+// under it (and nothing in the error window). Cancel: the file as it was.
 TEST_F(BinnedModelTest, TheBinHoldingTheLengthAndWidthIsShownAndFollowsAnEditedLength)
 {
     CBoxAnswerer boxes(kIdOk, true);
@@ -276,6 +284,7 @@ TEST_F(BinnedModelTest, TheBinHoldingTheLengthAndWidthIsShownAndFollowsAnEditedL
     EXPECT_EQ(secondRow, "NCH.2");
     EXPECT_EQ(message, "Missing model statement 'NCH' L=2e-05 W=2e-06. Found Similar Matches. NCH.1, NCH.2");
     EXPECT_EQ(cellsAfterMiss, 0);
+    EXPECT_FALSE(GetPresenter().ErrorBarHasText()) << "said under the grid, not in the error window";
     EXPECT_EQ(modelAttr, "NCH");
     EXPECT_EQ(FileNow(), before);
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
@@ -283,15 +292,18 @@ TEST_F(BinnedModelTest, TheBinHoldingTheLengthAndWidthIsShownAndFollowsAnEditedL
 
 // "Show Binning" shows on the BSIM3 grid, unchecked: the cell after VTH0 is not its length term
 // LVTH0 and the grid has fewer rows than the type's 421 parameters need; checked: LVTH0 follows
-// VTH0, the grid scrolls over all 141 rows and the preference is on. The dialog with the search
-// field and "Show Binning" (golden).
+// VTH0, the grid scrolls over all 141 rows and the preference is on; off again, asking the grid for
+// the hidden LVTH0 (as "Find..." does) turns it on. The dialog with the search field and "Show
+// Binning" (golden).
 TEST_F(BinnedModelTest, ShowBinningShowsTheBinningParametersOfTheGrid)
 {
     CBoxAnswerer boxes(kIdOk, true);
     CCirRecord& m1 = OpenMosfet();
     bool visible = false, checkedBefore = true;
     std::string afterVth0Off, afterVth0On;
-    int rowsOff = -1, rowsOn = -1;
+    int rowsOff = -1, rowsOn = -1, offAgain = -1;
+    std::string foundCell;
+    bool checkedByFind = false;
     QImage picture;
     const auto afterVth0 = [](CGetParametersDlg& dialog) {
         const int cell = dialog.ShowParamInGrid("VTH0");
@@ -316,6 +328,12 @@ TEST_F(BinnedModelTest, ShowBinningShowsTheBinningParametersOfTheGrid)
         QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
         rowsOn = rows(dialog);
         afterVth0On = afterVth0(dialog);
+        // Off again, a hidden binning parameter asked for (as "Find..." does) turns it on.
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
+        offAgain = WindowSettings().showBinning;
+        const int cell = dialog.ShowParamInGrid("LVTH0");
+        foundCell = cell >= 0 ? qobject_cast<QLabel*>(dialog.Control(kParamsFirstGridLabel + cell))->text().toStdString() : "";
+        checkedByFind = check->isChecked();
         ClickButton(dialog, kIdCancel);
     }));
     EXPECT_TRUE(visible);
@@ -326,6 +344,9 @@ TEST_F(BinnedModelTest, ShowBinningShowsTheBinningParametersOfTheGrid)
     EXPECT_EQ(afterVth0On, "LVTH0");
     EXPECT_EQ(rowsOn, (421 + 2) / 3);
     EXPECT_LT(rowsOff, rowsOn - 80) << "the 246 length, width and cross terms are hidden";
+    EXPECT_EQ(offAgain, 0);
+    EXPECT_EQ(foundCell, "LVTH0");
+    EXPECT_TRUE(checkedByFind);
     golden::ExpectMatchesGolden(picture, "params_dialog_M1_binned.png", "params_dialog_M1_binned", {24, 1, 0.002});
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
