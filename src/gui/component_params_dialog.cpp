@@ -985,7 +985,7 @@ void CGetParametersDlg::OnModelSearch()
     filling_ = false;
     if (found.names.empty()) {
         const std::string why = found.read ? "No model of the list meets " + condition + "."
-                                           : "The condition " + condition + " names no parameter of the model type.";
+                                           : "The condition " + condition + " does not read for the models of the type.";
         searchMessage_->setText(QString::fromStdString(why));
         searchMessage_->show();
     }

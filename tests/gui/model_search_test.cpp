@@ -187,8 +187,8 @@ TEST_F(ModelSearchTest, ASearchThatListsNothingSaysSoUnderTheFieldAndChangesNoth
     const Case cases[] = {
         {"BF>1000", "No model of the list meets BF>1000."},
         {"BF>100 AND VAF>100", "No model of the list meets BF>100 AND VAF>100."},
-        {"NOSUCH>1", "The condition NOSUCH>1 names no parameter of the model type."},
-        {"BF>", "The condition BF> names no parameter of the model type."},
+        {"NOSUCH>1", "The condition NOSUCH>1 does not read for the models of the type."},
+        {"BF>", "The condition BF> does not read for the models of the type."},
     };
     CBoxAnswerer boxes(kIdOk, true);
     CCirRecord& q1 = OpenTransistor();
