@@ -9,6 +9,7 @@
 #include "models/model_types.h"
 #include "models/usrwav_files.h"
 #include "netlist/analysis_limit_kinds.h"
+#include "netlist/search_paths.h"
 #include "plots/analysis_limits.h"
 #include "plots/g2d_doc.h"
 #include "platform/presenter.h"
@@ -346,9 +347,10 @@ std::string AttributeText(const CCharacteristicPart& part, const char* name)
     return "";
 }
 
-// A file source (User source, WAV File Source) on its own: its curve, read from its FILE (beside
-// the circuit file unless the name is absolute; a user file without an extension gets ".USR"), over
-// the time it plays (a WAV file REPEAT times). A file that cannot be read gives why, and no plot.
+// A file source (User source, WAV File Source) on its own: its curve, read from its FILE where the
+// run finds it (beside the circuit file, then in the data folders, any case; a user file without an
+// extension gets ".USR"), over the time it plays (a WAV file REPEAT times). A file that is not
+// found or cannot be read gives why, and no plot.
 void FileSource(const CCharacteristicPart& part, CTestCircuit& circuit, std::string& why)
 {
     const bool wav = part.kind == kWavSource;
@@ -357,11 +359,15 @@ void FileSource(const CCharacteristicPart& part, CTestCircuit& circuit, std::str
         why = "The source names no FILE to plot.";
         return;
     }
-    std::filesystem::path path(file);
-    if (!wav && !path.has_extension())
-        path += ".USR";
-    if (path.is_relative() && !part.folder.empty())
-        path = std::filesystem::path(part.folder) / path;
+    if (!wav && !std::filesystem::path(file).has_extension())
+        file += ".USR";
+    // Where the run finds it: beside the circuit, then in the data folders (any case).
+    std::string found;
+    const bool located = FindFileInPaths(found, file.c_str(), kPathKindData,
+                                         part.folder.empty() ? nullptr : part.folder.c_str(), nullptr) == kStatusOk;
+    std::filesystem::path path(found);
+    if (!located && path.is_relative() && !part.folder.empty())
+        path = std::filesystem::path(part.folder) / file;
     const std::string expression = KeepQuotedText(AttributeText(part, "EXPRESSION").c_str());
     int error = 0;
     const std::string channelText = AttributeText(part, "CHANNEL");
@@ -377,6 +383,10 @@ void FileSource(const CCharacteristicPart& part, CTestCircuit& circuit, std::str
     CSourceCurve curve;
     CWavFormat format;
     std::string reason;
+    if (!located) {
+        why = "The file " + path.string() + " cannot be read: it is neither beside the circuit nor in the data folders.";
+        return;
+    }
     if (!ReadSourceCurveFile(path.string(), wav ? std::string() : expression, static_cast<int>(std::lround(channel)),
                              scale > 0.0 ? scale : 1.0, curve, &format, reason)) {
         why = "The file " + path.string() + " cannot be read: " + reason;

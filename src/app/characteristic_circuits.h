@@ -58,7 +58,8 @@ struct CCharacteristicPart {
     // The part's attributes (name, value): a file source's FILE, EXPRESSION, CHANNEL, SCALE and
     // REPEAT.
     std::vector<std::pair<std::string, std::string>> attributes;
-    // The folder of the circuit file, beside which a file source's FILE is looked for.
+    // The folder of the circuit file, beside which a file source's FILE is looked for first (then in
+    // the data folders, as the run looks for it).
     std::string folder;
 };
 
