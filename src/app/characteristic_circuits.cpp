@@ -5,19 +5,24 @@
 #include "circuit/circuit_doc.h"
 #include "components/comp_kind_table.h"
 #include "expr/analysis_kinds.h"
+#include "models/library_path.h"
 #include "models/model_types.h"
+#include "models/usrwav_files.h"
 #include "netlist/analysis_limit_kinds.h"
+#include "netlist/search_paths.h"
 #include "plots/analysis_limits.h"
 #include "plots/g2d_doc.h"
 #include "platform/presenter.h"
 #include "results/curve_lookup.h"
 #include "support/number_text.h"
 #include "support/status_codes.h"
+#include "support/text_copy.h"
 #include "text/txt_doc.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -333,6 +338,88 @@ void SineSource(const CCharacteristicPart& part, CTestCircuit& circuit, std::str
     circuit.rows = {Row("T", "V(" + name + ")", circuit.fields[0], "1,-1", kRowDisplayA | kRowDisplayB)};
 }
 
+// The value of the part's attribute of the name (any case); "" when it has none.
+std::string AttributeText(const CCharacteristicPart& part, const char* name)
+{
+    for (const auto& [attr, value] : part.attributes)
+        if (strcasecmp(attr.c_str(), name) == 0)
+            return TrimmedCopy(value);
+    return "";
+}
+
+// A file source (User source, WAV File Source) on its own: its curve, read from its FILE where the
+// run finds it (beside the circuit file, then in the data folders, any case; a user file without an
+// extension gets ".USR"), over the time it plays (a WAV file REPEAT times). A file that is not
+// found or cannot be read gives why, and no plot.
+void FileSource(const CCharacteristicPart& part, CTestCircuit& circuit, std::string& why)
+{
+    const bool wav = part.kind == kWavSource;
+    std::string file = KeepQuotedText(AttributeText(part, "FILE").c_str());
+    if (file.empty()) {
+        why = "The source names no FILE to plot.";
+        return;
+    }
+    if (!wav && !std::filesystem::path(file).has_extension())
+        file += ".USR";
+    // Where the run finds it: beside the circuit, then in the data folders (any case).
+    std::string found;
+    const bool located = FindFileInPaths(found, file.c_str(), kPathKindData,
+                                         part.folder.empty() ? nullptr : part.folder.c_str(), nullptr) == kStatusOk;
+    std::filesystem::path path(found);
+    if (!located && path.is_relative() && !part.folder.empty())
+        path = std::filesystem::path(part.folder) / file;
+    const std::string expression = KeepQuotedText(AttributeText(part, "EXPRESSION").c_str());
+    int error = 0;
+    const std::string channelText = AttributeText(part, "CHANNEL");
+    const std::string scaleText = AttributeText(part, "SCALE");
+    const std::string repeatText = AttributeText(part, "REPEAT");
+    const double channel = channelText.empty() ? 0.0 : StrToValue(channelText.c_str(), &error, nullptr, nullptr);
+    const double scale = scaleText.empty() ? 1.0 : StrToValue(scaleText.c_str(), &error, nullptr, nullptr);
+    const double repeat = repeatText.empty() ? 1.0 : StrToValue(repeatText.c_str(), &error, nullptr, nullptr);
+    if (error) {
+        why = "The CHANNEL, SCALE or REPEAT of the source is not a number.";
+        return;
+    }
+    CSourceCurve curve;
+    CWavFormat format;
+    std::string reason;
+    if (!located) {
+        why = "The file " + path.string() + " cannot be read: it is neither beside the circuit nor in the data folders.";
+        return;
+    }
+    if (!ReadSourceCurveFile(path.string(), wav ? std::string() : expression, static_cast<int>(std::lround(channel)),
+                             scale > 0.0 ? scale : 1.0, curve, &format, reason)) {
+        why = "The file " + path.string() + " cannot be read: " + reason;
+        return;
+    }
+    if (curve.Count() == 0) {
+        why = "The file " + path.string() + " holds no point to plot.";
+        return;
+    }
+    // A file source is a V line.
+    std::string name = part.name.empty() ? std::string("V1") : part.name;
+    if (std::toupper(static_cast<unsigned char>(name[0])) != 'V')
+        name = "V" + name;
+    std::string line = name + " 1 0 " + (wav ? "WAV" : "USER") + " FILE=\"" + path.string() + "\"";
+    if (!wav && !expression.empty())
+        line += " EXPRESSION=\"" + expression + "\"";
+    if (wav && !channelText.empty())
+        line += " CHANNEL=" + channelText;
+    if (wav && !scaleText.empty())
+        line += " SCALE=" + scaleText;
+    if (!repeatText.empty())
+        line += " REPEAT=" + repeatText;
+    circuit.analysis = kAnalysisTransient;
+    CCharacteristicPart alone = part;
+    alone.modelText.clear();
+    circuit.netlist = Netlist("Voltage vs. Time", line + "\n", alone);
+    const double plays = wav ? std::max(1.0, std::round(repeat)) : 1.0;
+    const double range = plays * curve.x.back();
+    circuit.fields[0] = Format("%g", range > 0.0 ? range : 1e-3, 0.0);
+    circuit.fields[1] = "(" + circuit.fields[0] + ")/1000";
+    circuit.rows = {Row("T", "V(" + name + ")", circuit.fields[0], "8,-2", kRowDisplayA | kRowDisplayB)};
+}
+
 // An NFV or NFI function source on its own (the current source into 1 ohm, its current plotted):
 // its value over the Time Range of the circuit's own transient analysis (3 us when it has none).
 void FunctionSource(const CCharacteristicPart& part, CTestCircuit& circuit)
@@ -620,6 +707,13 @@ std::string BuildTestCircuit(const CCharacteristicPart& part, int choice, CTestC
             return "The part has no LAPLACE transfer function to plot.";
         LaplaceSource(part, choice, circuit);
         return "";
+    }
+    if (InKinds(part.kind, {kUserSource, kWavSource})) {
+        std::string why;
+        FileSource(part, circuit, why);
+        if (!why.empty())
+            circuit = CTestCircuit{};
+        return why;
     }
     if (InKinds(part.kind, {kNfi, kNfv})) {
         if (part.value.empty())

@@ -12,6 +12,7 @@
 //   Battery, VSpice, ISpice, Isource  "Voltage vs. Time", "Current vs. Time": the waveform over
 //                two periods (transient)
 //   Pulse source, Sine source  "Voltage vs. Time": the model's waveform over two periods (transient)
+//   User source, WAV File Source  "Voltage vs. Time": the curve of its file over the time it plays
 //   NFV, NFI     "Plot": the function over the circuit's transient Time Range (transient)
 //   Opamp        "Bode Plot": the open-loop gain in dB over 0.1 Hz to 1 GHz (AC)
 //   LFIofV, LFVofV "Bode" (AC), "Step Response" (transient): the LAPLACE function driven by a step
@@ -54,6 +55,12 @@ struct CCharacteristicPart {
     // The Time Range of the transient analysis of the part's circuit ("" when it has none), which a
     // function source's plot spans.
     std::string timeRange;
+    // The part's attributes (name, value): a file source's FILE, EXPRESSION, CHANNEL, SCALE and
+    // REPEAT.
+    std::vector<std::pair<std::string, std::string>> attributes;
+    // The folder of the circuit file, beside which a file source's FILE is looked for first (then in
+    // the data folders, as the run looks for it).
+    std::string folder;
 };
 
 struct CTestPlotRow {

@@ -1,6 +1,9 @@
 #include "app/part_model.h"
 
+#include "app/settings_file.h"
 #include "circuit/circuit_doc.h"
+#include "expr/expr_compile.h"
+#include "expr/rpn_header.h"
 #include "models/library_index.h"
 #include "models/library_path.h"
 #include "models/model_lists.h"
@@ -10,16 +13,19 @@
 #include "models/model_types.h"
 #include "netlist/run_object.h"
 #include "support/doc_change.h"
+#include "support/fp_guard.h"
 #include "support/number_text.h"
 #include "support/source_files.h"
 #include "support/status_codes.h"
 #include "support/text_scan.h"
 #include "support/text_copy.h"
+#include "support/message_info.h"
 #include "support/wait_dialog.h"
 
 #include <strings.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -393,6 +399,161 @@ std::vector<std::string> ListSectionModels(CCTDoc& doc, int section, int type)
     return names;   // the map's order: sorted, each name once
 }
 
+// ---- the model search ----
+
+namespace part_model {
+
+// The search texts of the model types, kept while the program runs (and in "ModelSearch").
+struct CModelSearchTexts {
+    std::array<std::string, kSearchableModelTypes> texts;
+};
+CModelSearchTexts& SearchTexts()
+{
+    static CModelSearchTexts texts;
+    return texts;
+}
+
+bool SameKeyword(int a, int b)
+{
+    const char* first = ModelTypeTable[a].keyword;
+    const char* second = ModelTypeTable[b].keyword;
+    return first && second && strcasecmp(first, second) == 0;
+}
+
+} // namespace part_model
+
+std::string ModelSearchText(int type)
+{
+    return type >= 0 && type < kSearchableModelTypes ? SearchTexts().texts[static_cast<size_t>(type)] : std::string();
+}
+
+void SetModelSearchText(int type, const std::string& text)
+{
+    if (type >= 0 && type < kSearchableModelTypes)
+        SearchTexts().texts[static_cast<size_t>(type)] = text;
+}
+
+void ResetModelSearchTexts()
+{
+    SearchTexts() = CModelSearchTexts{};
+}
+
+int ExchangeModelSearch(CSettingsFile* file)
+{
+    if (file->mode == kStreamWrite) {
+        for (int type = 0; type < kSearchableModelTypes; ++type) {
+            const std::string& text = SearchTexts().texts[static_cast<size_t>(type)];
+            if (GetBaseModelType(type) != type || text.empty())
+                continue;
+            char name[100] = {};
+            GetModelTypeName(type, name, sizeof name);
+            file->WriteKey(name, text.c_str(), 0);
+        }
+        return file->status;
+    }
+    return ReadKeyLines(file, [](const char* key, const char* value) {
+        const std::string text = TrimmedCopy(value);
+        const int type = FindModelTypeByName(TrimmedCopy(key).c_str());
+        if (!text.empty() && type >= 0 && type < kSearchableModelTypes)
+            SearchTexts().texts[static_cast<size_t>(type)] = text;
+    });
+}
+
+CModelSearch SearchModels(CCTDoc& doc, int section, int type, const std::string& condition,
+                          const std::vector<std::string>& names)
+{
+    CModelSearch result;
+    const std::string text = TrimmedCopy(condition);
+    if (type < 0 || type >= kSearchableModelTypes || text.empty())
+        return result;
+    SetModelSearchText(type, text);
+    std::unique_ptr<CThread> run = LookupRun(doc, section);
+    // Per name: the type its LEVEL selects once known (-1 before), and whether it is settled.
+    std::vector<int> ownType(names.size(), -1);
+    std::vector<char> settled(names.size(), 0);
+    for (int variant = 0; variant < kSearchableModelTypes; ++variant) {
+        if (!SameKeyword(variant, type) || ModelParams(variant).empty())
+            continue;
+        CRPNHeader header;
+        CExpr compile(run.get());
+        compile.SetExpression(0, &doc, text.c_str(), &header, kModeModelParameter, 0x800);
+        compile.errorSink = 1;
+        compile.modelType = variant;
+        // The condition may name a parameter this variant lacks.
+        if (compile.setuprpn() != kStatusOk)
+            continue;
+        result.read = true;
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (settled[i] || (ownType[i] >= 0 && ownType[i] != variant))
+                continue;
+            int status = kStatusOk;
+            const int index = run->FindModel(type, 1, names[i].c_str(), &status);
+            if (index < 0)
+                continue;
+            const CModel& entry = *run->ModelLists(0).models[static_cast<size_t>(index)];
+            const bool local = entry.origin.level == 1 && entry.origin.page >= 0;
+            if (!local && SourceFileProtected(entry.origin.sourceIndex)) {
+                settled[i] = 1;
+                continue;
+            }
+            const CModel* model = run->ResolveModel(0, index, &status);
+            if (!model)
+                continue;
+            ownType[i] = model->modelType;
+            if (model->modelType != variant)
+                continue;
+            header.paramValues = model->values.data();
+            CComplex value{};
+            if (header.gettotal(GetCurrentMathErrorContext(), &value, nullptr) == kStatusOk && value.re != 0.0) {
+                result.names.push_back(names[i]);
+                settled[i] = 1;
+            }
+            header.paramValues = nullptr;
+        }
+    }
+    std::sort(result.names.begin(), result.names.end(),
+              [](const std::string& a, const std::string& b) { return str_cmpnatural(a.c_str(), b.c_str()) < 0; });
+    return result;
+}
+
+bool MosLengthWidth(const std::string& valueText, double* length, double* width)
+{
+    const std::string text = UpperCopy(valueText);
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const auto dimension = [&](char letter, double* out) {
+        for (size_t at = 0; at < text.size(); ++at) {
+            if (text[at] != letter || (at > 0 && !blank(text[at - 1])))
+                continue;
+            size_t p = at + 1;
+            while (p < text.size() && blank(text[p]))
+                ++p;
+            if (p >= text.size() || text[p] != '=')
+                continue;
+            ++p;
+            while (p < text.size() && blank(text[p]))
+                ++p;
+            size_t end = p;
+            while (end < text.size() && !blank(text[end]))
+                ++end;
+            const std::string token = text.substr(p, end - p);
+            int error = 0;
+            const char* suffix = nullptr;
+            const double value = token.empty() ? 0.0 : StrToValue(token.c_str(), &error, &suffix, nullptr);
+            if (token.empty() || error || !std::isfinite(value))
+                return false;
+            *out = value;
+            return true;
+        }
+        return false;
+    };
+    double l = 0.0, w = 0.0;
+    if (!dimension('L', &l) || !dimension('W', &w))
+        return false;
+    *length = l;
+    *width = w;
+    return true;
+}
+
 std::string NewModelName(CCTDoc& doc, int section, int type)
 {
     std::unique_ptr<CThread> run = LookupRun(doc, section);
@@ -471,6 +632,8 @@ void CGridModel::Clear()
     localPage_ = -1;
     file_.clear();
     form_ = CForm::kNone;
+    binSet_.clear();
+    binMessage_.clear();
 }
 
 namespace part_model {
@@ -559,6 +722,51 @@ bool CGridModel::Load(CCTDoc& doc, int section, int type, const std::string& nam
     return true;
 }
 
+bool CGridModel::LoadSized(CCTDoc& doc, int section, int type, const std::string& name, bool sizeGiven,
+                           double length, double width)
+{
+    const std::string wanted = UpperCopy(TrimmedCopy(name));
+    const int family = type >= 0 && type < kSearchableModelTypes ? GetBaseModelType(type) : -1;
+    if ((family != kModelNmos && family != kModelPmos) || wanted.empty())
+        return Load(doc, section, type, name);
+    // The bins of the set that the section reaches, in the order of the list.
+    std::unique_ptr<CThread> run = LookupRun(doc, section);
+    std::vector<int> bins;
+    const std::vector<std::string> reached = ListSectionModels(doc, section, type);
+    for (const std::string& model : reached) {
+        if (!IsModelBinOf(model, wanted))
+            continue;
+        int status = kStatusOk;
+        const int index = run->FindModel(type, 1, model.c_str(), &status);
+        const CModel* resolved = index >= 0 ? run->ResolveModel(0, index, &status) : nullptr;
+        if (resolved && IsBinnedModelType(resolved->modelType))
+            bins.push_back(index);
+    }
+    if (bins.empty())
+        return Load(doc, section, type, name);
+    // A part without a size takes the first bin, as the netlist does.
+    std::vector<std::string> similar;
+    int chosen = bins.front();
+    if (sizeGiven)
+        chosen = run->FindBinnedModel(bins, length, width, similar);
+    if (chosen >= 0) {
+        const std::string bin = run->ModelLists(0).models[static_cast<size_t>(chosen)]->name;
+        const bool loaded = Load(doc, section, type, bin);
+        if (loaded)
+            binSet_ = wanted;
+        return loaded;
+    }
+    // A model of the very name serves; else no bin holds the size.
+    if (std::find(reached.begin(), reached.end(), wanted) != reached.end())
+        return Load(doc, section, type, name);
+    Clear();
+    // Said under the grid only.
+    WaitDialog(nullptr, kMsgNoErrorWindow, "KE", &binMessage_, kMsgBinnedModelMissing, wanted.c_str(), length, width);
+    for (size_t i = 0; i < similar.size(); ++i)
+        binMessage_ += (i == 0 ? " " : ", ") + similar[i];
+    return false;
+}
+
 int CGridModel::Type() const { return model_ ? model_->modelType : -1; }
 
 int CGridModel::ParamCount() const { return model_ ? static_cast<int>(ModelParams(model_->modelType).size()) : 0; }
@@ -566,6 +774,18 @@ int CGridModel::ParamCount() const { return model_ ? static_cast<int>(ModelParam
 std::string CGridModel::ParamName(int index) const
 {
     return index >= 0 && index < ParamCount() ? ModelParams(model_->modelType)[static_cast<size_t>(index)].name : "";
+}
+
+bool CGridModel::IsBinningParam(int index) const
+{
+    return index >= 0 && index < ParamCount() &&
+           (ModelParams(model_->modelType)[static_cast<size_t>(index)].flags & kParamBinning) != 0;
+}
+
+bool CGridModel::HasBinningSwitch() const
+{
+    const int type = Type();
+    return type == kModelBsim3N || type == kModelBsim3P || type == kModelBsim4N || type == kModelBsim4P;
 }
 
 std::string CGridModel::Text(int index) const

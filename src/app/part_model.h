@@ -11,6 +11,7 @@
 #include <vector>
 
 class CCTDoc;
+class CSettingsFile;
 struct CModel;
 
 // The models the section can reach for the model type: the models of the libraries its text pages
@@ -18,6 +19,36 @@ struct CModel;
 // text pages in use define, whose statement's keyword (an AKO model's: its parent's) is the type's.
 // Names in upper case, sorted, each once.
 std::vector<std::string> ListSectionModels(CCTDoc& doc, int section, int type);
+
+// ---- The model search ----
+// The search text kept for each model type: the last condition a search ran with for the type
+// (empty at start-up), shown again in the search field whenever the model list of the type is
+// filled.
+std::string ModelSearchText(int type);
+void SetModelSearchText(int type, const std::string& text);
+// Every search text empty (the settings' defaults).
+void ResetModelSearchTexts();
+// The settings routine of "ModelSearch": a key line per base model type (not its level variants)
+// with a search text, the type's name as key; reading takes every line whose key names a type.
+int ExchangeModelSearch(CSettingsFile* file);
+// What a search leaves in the model list.
+struct CModelSearch {
+    std::vector<std::string> names;   // the models that meet the condition, in natural order
+    bool read = false;                // the condition reads for some model type of the keyword
+};
+// The models of names (the model list of the type) for which the condition (an expression of the
+// model's parameters such as BF>100) gives a value other than zero. The condition is read once for
+// each model type that shares the type's .MODEL keyword (the type and its LEVEL variants), each
+// model evaluated with the parameters of the type its LEVEL selects; a condition that does not read
+// for a variant skips that variant's models. Models of a protected library are never listed. The
+// condition is kept as the type's search text. An empty condition lists nothing and keeps the text.
+CModelSearch SearchModels(CCTDoc& doc, int section, int type, const std::string& condition,
+                          const std::vector<std::string>& names);
+
+// ---- Binned MOSFET models ----
+// The length and width a MOSFET's VALUE text gives with L= and W= (the letter at the start or after
+// a blank, then blanks or '='); false when either is missing or is no number.
+bool MosLengthWidth(const std::string& valueText, double* length, double* width);
 
 // "NewModel%d" with the first n from 1 for which the section reaches no model of the type named
 // NEWMODEL<n>.
@@ -94,6 +125,16 @@ public:
     // without parameters, or a model that cannot be completed (an AKO model whose parent is
     // missing, a card that does not read).
     bool Load(CCTDoc& doc, int section, int type, const std::string& name);
+    // As Load, for a MOSFET of the given length and width (sizeGiven): when the name is a binned
+    // set (NAME.1, NAME.2 ... of BSIM3 or BSIM4 that the section reaches), the bin whose LMIN..LMAX
+    // and WMIN..WMAX hold the length and width is loaded, under its own name. A set none of whose
+    // bins holds them loads nothing: false, with BinMessage() saying so and naming the bins.
+    bool LoadSized(CCTDoc& doc, int section, int type, const std::string& name, bool sizeGiven, double length,
+                   double width);
+    // The set the loaded model is a bin of; empty when it is none.
+    const std::string& BinSet() const { return binSet_; }
+    // Why LoadSized loaded nothing for a binned set; empty otherwise.
+    const std::string& BinMessage() const { return binMessage_; }
     void Clear();
     bool Loaded() const { return model_ != nullptr; }
     // The effective type (after LEVEL), -1 when nothing is loaded.
@@ -101,6 +142,11 @@ public:
     const std::string& Name() const { return name_; }
     int ParamCount() const;
     std::string ParamName(int index) const;
+    // A binning or geometry parameter (the grid hides those of BSIM3 and BSIM4 models unless "Show
+    // Binning" is on).
+    bool IsBinningParam(int index) const;
+    // The grid's type is a BSIM3 or BSIM4 type, whose binning parameters "Show Binning" shows.
+    bool HasBinningSwitch() const;
     // The parameter's value as the grid shows it (an expression in braces, "UNDEFINED" for none).
     std::string Text(int index) const;
     // Takes the text as the parameter's value: empty or "UNDEFINED" (any case) returns it to not
@@ -163,4 +209,6 @@ private:
     int localPage_ = -1;
     std::string file_;
     CForm form_ = CForm::kNone;
+    std::string binSet_;
+    std::string binMessage_;
 };

@@ -307,6 +307,7 @@ int ExchangePreferenceRows(CSettingsFile* file, CWindowSettings& settings)
     rows.Add("MDL ParamFormat", FD_NUMFORMAT, &records.modelParameter);
 
     rows.Heading("Default Attributes");
+    rows.Add("Show Binning", FD_YESNO, &settings.showBinning);
     rows.Add("ExpandFontScale", FD_DOUBLE, &settings.expandFontScale);
     rows.Add("AutoSave", FD_YESNO, &settings.autoSaveBeforeRun);
     rows.Add("AutoSaveEvery", FD_YESNO, &settings.autoSaveEvery);

@@ -7,6 +7,7 @@
 #include "app/global_settings_section.h"
 #include "app/info_page_sections.h"
 #include "app/palette_settings.h"
+#include "app/part_model.h"
 #include "app/panel_settings.h"
 #include "app/path_settings.h"
 #include "app/printer_settings.h"
@@ -48,6 +49,7 @@ const SettingsSection kSections[] = {
     {"Component Files", ExchangeComponentFiles},
     {kLastUsedComponentsSection, SerializeRecentComponents},
     {"ComponentSearch", FindSettingsSection},
+    {"ModelSearch", ExchangeModelSearch},
     {"Master Style", ExchangeMasterStyle},
     {"Path Groups", ExchangePathGroups},
     {"ToSpice", ExchangeToSpiceSettings},

@@ -1,4 +1,6 @@
 #include "app/window_settings.h"
+
+#include "app/part_model.h"
 #include "app/ibis_session.h"
 
 #include "app/tospice_section.h"
@@ -226,6 +228,7 @@ void SetDefaultSettings()
     RecentFiles().FreeAll();
     RecentComponents().FreeAll();
     ResetComponentSearchSettings();
+    ResetModelSearchTexts();
     ResetTextSearchSettings();
     ResetPaletteColors();
     ResetRainbowColors();

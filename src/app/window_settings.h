@@ -93,6 +93,9 @@ struct CWindowSettings {
     // The question before a LEVEL that changes a model's type in the parameter grid of the
     // component parameters dialog: its check box turns it off until the program ends (not saved).
     int levelChangeWarning = 1;
+    // "Show Binning": the parameter grid of the component parameters dialog shows the binning and
+    // geometry parameters of BSIM3 and BSIM4 models.
+    int showBinning = 0;
     // "ExpandFontScale": the zoom factor of the boxes that show a long text large (the expand
     // editor of the limits grid).
     double expandFontScale = 1.0;

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,11 +33,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QApplication>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <cctype>
+#include <filesystem>
 
 namespace component_params_dialog {
 
@@ -724,6 +728,10 @@ bool CGetParametersDlg::CommitValue()
         if (modelNamed) {
             LoadModel(true);
             SelectModelInList();
+        } else if (attr->id == kAttrValue && (!grid_->BinSet().empty() || !grid_->BinMessage().empty())) {
+            // A new length or width chooses the bin again.
+            LoadModel(false);
+            SelectModelInList();
         }
     }
     const bool named = attr->id == kAttrName;
@@ -794,6 +802,13 @@ void CGetParametersDlg::OnExpandText()
 
 bool CGetParametersDlg::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == modelSearch_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            OnModelSearch();
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusOut) {
         // The dialog's own focus moves (a refused value keeps the field) are not focus losses.
         if (watched == value_->lineEdit() && !filling_)
@@ -811,9 +826,33 @@ QWidget* CGetParametersDlg::MakeModelArea()
     modelArea_ = new QWidget(this);
     auto* row = new QHBoxLayout(modelArea_);
     row->setContentsMargins(0, 0, 0, 0);
+    // The model list under its search field and button.
+    auto* left = new QVBoxLayout;
+    auto* searchRow = new QHBoxLayout;
+    modelSearch_ = ParamNamed(new QLineEdit(modelArea_), kParamsModelSearch);
+    modelSearch_->setToolTip("A condition on the model parameters, such as BF>100");
+    auto* searchRun = ParamButton(modelArea_, kParamsModelSearchRun, "");
+    searchRun->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    searchRun->setFixedWidth(28);
+    searchRun->setToolTip("List the models that meet the condition");
+    searchRow->addWidget(modelSearch_, 1);
+    searchRow->addWidget(searchRun);
+    left->addLayout(searchRow);
+    searchMessage_ = ParamNamed(new QLabel(modelArea_), kParamsModelSearchMessage);
+    searchMessage_->setWordWrap(true);
+    searchMessage_->setStyleSheet("color: #c00000;");
+    searchMessage_->hide();
+    left->addWidget(searchMessage_);
     models_ = ParamNamed(new QListWidget(modelArea_), kParamsModelList);
-    models_->setFixedWidth(150);
-    row->addWidget(models_);
+    left->addWidget(models_, 1);
+    auto* leftHolder = new QWidget(modelArea_);
+    leftHolder->setLayout(left);
+    left->setContentsMargins(0, 0, 0, 0);
+    leftHolder->setFixedWidth(150);
+    row->addWidget(leftHolder);
+    connect(searchRun, &QPushButton::clicked, this, [this] { OnModelSearch(); });
+    // Enter in the search field runs the search (and is no OK of the dialog).
+    modelSearch_->installEventFilter(this);
     auto* right = new QVBoxLayout;
     source_ = ParamNamed(new QLabel(modelArea_), kParamsSourceLine);
     source_->setAlignment(Qt::AlignCenter);
@@ -839,6 +878,9 @@ QWidget* CGetParametersDlg::MakeModelArea()
     }
     formRow->addStretch();
     right->addWidget(forms_);
+    showBinning_ = ParamNamed(new QCheckBox("Show Binning", modelArea_), kParamsShowBinning);
+    connect(showBinning_, &QCheckBox::clicked, this, [this](bool on) { OnShowBinning(on); });
+    right->addWidget(showBinning_);
     auto* cells = new QGridLayout;
     cells->setHorizontalSpacing(4);
     for (int cell = 0; cell < kParamsGridCells; ++cell) {
@@ -902,6 +944,8 @@ void CGetParametersDlg::SetupModel()
     }
     FillModelList();
     LoadModel(false);
+    // The row of the model shown (a binned set's bin).
+    SelectModelInList();
     UpdateModelControls();
 }
 
@@ -909,19 +953,83 @@ void CGetParametersDlg::FillModelList()
 {
     filling_ = true;
     models_->clear();
-    for (const std::string& name :
-         ListSectionModels(params_->Document(), params_->Section(), params_->ModelType()))
+    modelNames_ = ListSectionModels(params_->Document(), params_->Section(), params_->ModelType());
+    for (const std::string& name : modelNames_)
         models_->addItem(QString::fromStdString(name));
+    modelSearch_->setText(QString::fromStdString(ModelSearchText(params_->ModelType())));
+    searchMessage_->hide();
     filling_ = false;
     SelectModelInList();
+}
+
+void CGetParametersDlg::OnModelSearch()
+{
+    if (params_->ModelType() < 0 || SelectedRow() < 0)
+        return;
+    const std::string condition = modelSearch_->text().trimmed().toStdString();
+    searchMessage_->hide();
+    if (condition.empty()) {
+        FillModelList();
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CModelSearch found =
+        SearchModels(params_->Document(), params_->Section(), params_->ModelType(), condition, modelNames_);
+    QApplication::restoreOverrideCursor();
+    filling_ = true;
+    models_->clear();
+    for (const std::string& name : found.names)
+        models_->addItem(QString::fromStdString(name));
+    models_->setCurrentItem(nullptr);
+    models_->clearSelection();
+    filling_ = false;
+    if (found.names.empty()) {
+        const std::string why = found.read ? "No model of the list meets " + condition + "."
+                                           : "The condition " + condition + " does not read for the models of the type.";
+        searchMessage_->setText(QString::fromStdString(why));
+        searchMessage_->show();
+    }
+}
+
+void CGetParametersDlg::OnShowBinning(bool on)
+{
+    WindowSettings().showBinning = on ? 1 : 0;
+    if (!CommitGrid()) {
+        showBinning_->setChecked(!on);
+        WindowSettings().showBinning = on ? 0 : 1;
+        return;
+    }
+    // The first parameter shown stays where the list allows.
+    const int first = GridParam(0);
+    firstParam_ = 0;
+    ShowGrid();
+    for (size_t i = 0; first >= 0 && i < shownParams_.size(); ++i)
+        if (shownParams_[i] >= first) {
+            firstParam_ = static_cast<int>(i) / 3 * 3;
+            break;
+        }
+    ShowGrid();
+}
+
+bool CGetParametersDlg::HidesBinning() const
+{
+    return !WindowSettings().showBinning && grid_->HasBinningSwitch();
+}
+
+int CGetParametersDlg::GridParam(int cell) const
+{
+    const size_t at = static_cast<size_t>(firstParam_ + cell);
+    return cell >= 0 && cell < kParamsGridCells && at < shownParams_.size() ? shownParams_[at] : -1;
 }
 
 void CGetParametersDlg::SelectModelInList()
 {
     const CCirAttrValue* attr = params_->Listed(params_->ModelAttrIndex());
     filling_ = true;
+    // A binned set's row is the bin shown.
+    const std::string shown = grid_->Loaded() && grid_->Found() ? grid_->Name() : (attr ? attr->value : std::string());
     const QList<QListWidgetItem*> rows =
-        attr ? models_->findItems(QString::fromStdString(attr->value), Qt::MatchFixedString) : QList<QListWidgetItem*>();
+        attr ? models_->findItems(QString::fromStdString(shown), Qt::MatchFixedString) : QList<QListWidgetItem*>();
     models_->setCurrentItem(rows.isEmpty() ? nullptr : rows.front());
     if (rows.isEmpty())
         models_->clearSelection();
@@ -935,7 +1043,10 @@ void CGetParametersDlg::LoadModel(bool named)
         CommitModelEdits();
     const CCirAttrValue* attr = params_->Listed(params_->ModelAttrIndex());
     const std::string name = attr ? attr->value : std::string();
-    grid_->Load(params_->Document(), params_->Section(), params_->ModelType(), name);
+    // A MOSFET naming a binned set shows the bin that holds its length and width.
+    double length = 0.0, width = 0.0;
+    const bool sized = MosLengthWidth(params_->Copy().GetAttrValue(CirAttr(kAttrValue)), &length, &width);
+    grid_->LoadSized(params_->Document(), params_->Section(), params_->ModelType(), name, sized, length, width);
     // A model that the circuit or a library holds is written only when it is edited; one that is
     // defined nowhere, when the user named it.
     modelChosen_ = named && grid_->Loaded() && !grid_->Found();
@@ -946,23 +1057,34 @@ void CGetParametersDlg::LoadModel(bool named)
         gridMessage_->setText(
             QString::fromStdString(modelChosen_ ? what + ": OK writes it with the defaults of its type." : what + "."));
         gridMessage_->show();
+    } else if (!grid_->BinMessage().empty()) {
+        gridMessage_->setText(QString::fromStdString(grid_->BinMessage()));
+        gridMessage_->show();
     }
     ShowGrid();
 }
 
 void CGetParametersDlg::ShowGrid()
 {
-    const int count = grid_->ParamCount();
+    shownParams_.clear();
+    const bool hide = HidesBinning();
+    for (int param = 0; param < grid_->ParamCount(); ++param)
+        if (!hide || !grid_->IsBinningParam(param))
+            shownParams_.push_back(param);
+    const int count = static_cast<int>(shownParams_.size());
     const int rows = (count + 2) / 3;
     const int shownRows = kParamsGridCells / 3;
+    firstParam_ = std::clamp(firstParam_, 0, std::max(0, (rows - 1) * 3));
     filling_ = true;
     gridScroll_->setRange(0, std::max(0, rows - shownRows));
     gridScroll_->setPageStep(shownRows);
     gridScroll_->setValue(firstParam_ / 3);
     gridScroll_->setVisible(rows > shownRows);
+    showBinning_->setVisible(grid_->HasBinningSwitch());
+    showBinning_->setChecked(WindowSettings().showBinning != 0);
     for (int cell = 0; cell < kParamsGridCells; ++cell) {
-        const int param = firstParam_ + cell;
-        const bool shown = param < count;
+        const int param = GridParam(cell);
+        const bool shown = param >= 0;
         gridLabels_[cell]->setVisible(shown);
         gridEdits_[cell]->setVisible(shown);
         gridLabels_[cell]->setText(shown ? QString::fromStdString(grid_->ParamName(param)) : QString());
@@ -980,7 +1102,7 @@ void CGetParametersDlg::ShowGrid()
     formRadios_[1]->setChecked(form == CGridModel::CForm::kHysteresis);
     formRadios_[2]->setChecked(form == CGridModel::CForm::kIdeal);
     formRadios_[3]->setChecked(form == CGridModel::CForm::kLossy);
-    levelButton_->setVisible(grid_->LevelIndex() == 0 && firstParam_ == 0 && grid_->ParamCount() > 1);
+    levelButton_->setVisible(grid_->LevelIndex() == 0 && GridParam(0) == 0 && count > 1);
     filling_ = false;
     UpdateModelControls();
     source_->setText(grid_->Loaded() ? QString::fromStdString(grid_->SourceLine(params_->Document(), params_->Section()))
@@ -998,22 +1120,35 @@ void CGetParametersDlg::OnGridScroll(int row)
 
 int CGetParametersDlg::ShowParamInGrid(const std::string& name)
 {
-    for (int param = 0; param < grid_->ParamCount(); ++param)
-        if (grid_->ParamName(param) == name) {
-            if (param < firstParam_ || param >= firstParam_ + kParamsGridCells) {
-                CommitGrid();
-                firstParam_ = param / 3 * 3;
-                ShowGrid();
-            }
-            return param - firstParam_;
-        }
-    return -1;
+    int wanted = -1;
+    for (int param = 0; param < grid_->ParamCount() && wanted < 0; ++param)
+        if (grid_->ParamName(param) == name)
+            wanted = param;
+    if (wanted < 0)
+        return -1;
+    // A binning parameter hidden turns "Show Binning" on.
+    if (std::find(shownParams_.begin(), shownParams_.end(), wanted) == shownParams_.end()) {
+        if (!CommitGrid())
+            return -1;
+        WindowSettings().showBinning = 1;
+        ShowGrid();
+    }
+    const auto at = std::find(shownParams_.begin(), shownParams_.end(), wanted);
+    if (at == shownParams_.end())
+        return -1;
+    const int place = static_cast<int>(at - shownParams_.begin());
+    if (place < firstParam_ || place >= firstParam_ + kParamsGridCells) {
+        CommitGrid();
+        firstParam_ = place / 3 * 3;
+        ShowGrid();
+    }
+    return place - firstParam_;
 }
 
 bool CGetParametersDlg::CommitGridCell(int cell)
 {
-    const int param = firstParam_ + cell;
-    if (cell < 0 || cell >= kParamsGridCells || param >= grid_->ParamCount())
+    const int param = GridParam(cell);
+    if (param < 0 || param >= grid_->ParamCount())
         return true;
     QLineEdit* edit = gridEdits_[cell];
     const std::string typed = edit->text().toStdString();
@@ -1109,7 +1244,7 @@ void CGetParametersDlg::OnNewModel()
 
 void CGetParametersDlg::OnLevelMenu()
 {
-    if (grid_->LevelIndex() != 0 || firstParam_ != 0)
+    if (grid_->LevelIndex() != 0 || GridParam(0) != 0)
         return;
     const int pins = params_->Part().compDef ? params_->Part().compDef->GetTotalPinCount() : 0;
     delete findChild<QMenu*>("levelMenu");
@@ -1151,7 +1286,7 @@ void CGetParametersDlg::UpdateModelControls()
     findParam_->setEnabled(grid_->Loaded());
     // The edits of the parameters of the form not chosen are disabled.
     for (int cell = 0; cell < kParamsGridCells; ++cell)
-        gridEdits_[cell]->setEnabled(grid_->Loaded() && grid_->InForm(firstParam_ + cell));
+        gridEdits_[cell]->setEnabled(grid_->Loaded() && GridParam(cell) >= 0 && grid_->InForm(GridParam(cell)));
 }
 
 // ---- source pages ----
@@ -1306,6 +1441,9 @@ CCharacteristicPart CGetParametersDlg::CharacteristicPart() const
     part.value = copy.GetAttrValue(CirAttr(valueAttr));
     part.defines = SectionDefineLines(params_->Document(), params_->Section());
     part.timeRange = TransientTimeRange(params_->Document());
+    for (const CCirAttrValue& attr : copy.attributes)
+        part.attributes.emplace_back(attr.Name(), attr.value);
+    part.folder = std::filesystem::path(params_->Document().path).parent_path().string();
     const CCirAttrValue* model = params_->Listed(params_->ModelAttrIndex());
     part.modelName = model ? model->value : std::string();
     // The model as the grid holds it now, edits included.

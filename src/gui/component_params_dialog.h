@@ -63,6 +63,14 @@ constexpr int kParamsFirstParam = 3048;
 constexpr int kParamsPwlTable = 3055;
 constexpr int kParamsDefineText = 3031;
 constexpr int kParamsModelList = 3007;
+// The model search: the condition (an expression of the model parameters such as BF>100) and the
+// button that runs it; the message under them when the search lists no model (a control of this
+// program's own).
+constexpr int kParamsModelSearch = 2999;
+constexpr int kParamsModelSearchRun = 3000;
+constexpr int kParamsModelSearchMessage = 102999;
+// "Show Binning": the binning and geometry parameters of a BSIM3 or BSIM4 model in the grid.
+constexpr int kParamsShowBinning = 3010;
 constexpr int kParamsSourceLine = 3015;
 constexpr int kParamsNewModel = 1226;
 constexpr int kParamsFindParam = 1378;
@@ -112,6 +120,8 @@ public:
     QLabel* ValueMessage() const { return message_; }
     QListWidget* ModelList() const { return models_; }
     QLabel* GridMessage() const { return gridMessage_; }
+    QLineEdit* ModelSearch() const { return modelSearch_; }
+    QLabel* ModelSearchMessage() const { return searchMessage_; }
     const CGridModel& GridModel() const { return *grid_; }
     // The grid cell (0 to kParamsGridCells - 1) that shows the parameter, scrolling the grid to it;
     // -1 when the grid model has no such parameter.
@@ -154,6 +164,16 @@ private:
     // Shows the model controls when the part has a model, fills the model list and loads the model.
     void SetupModel();
     void FillModelList();
+    // The search button: the model list keeps the models that meet the condition of the search
+    // field (an empty condition lists them all again); a search that lists none says so under the
+    // field.
+    void OnModelSearch();
+    // "Show Binning" toggled: the preference, and the grid shown again.
+    void OnShowBinning(bool on);
+    // The parameter the grid cell shows, -1 when none.
+    int GridParam(int cell) const;
+    // The grid's type hides its binning parameters while "Show Binning" is off (BSIM3, BSIM4).
+    bool HidesBinning() const;
     void SelectModelInList();
     // Loads the model the model attribute names into the grid (edits of the model shown so far are
     // written back first); a name defined nowhere is said under the grid. named: the user named the
@@ -235,7 +255,9 @@ private:
     std::unique_ptr<CPartParams> params_;
     std::unique_ptr<CGridModel> grid_;
     bool modelChosen_ = false;   // a model was named that the circuit may not hold yet
-    int firstParam_ = 0;         // the parameter the first grid cell shows
+    int firstParam_ = 0;         // the place in shownParams_ of the parameter the first grid cell shows
+    std::vector<int> shownParams_;   // the parameters the grid can show, in order
+    std::vector<std::string> modelNames_;   // the whole model list, which every search starts from
     bool wrote_ = false;
     bool filling_ = false;
     int shownTab_ = -1;
@@ -253,6 +275,9 @@ private:
     QWidget* presets_ = nullptr;
     QWidget* modelArea_ = nullptr;
     QListWidget* models_ = nullptr;
+    QLineEdit* modelSearch_ = nullptr;
+    QLabel* searchMessage_ = nullptr;
+    QCheckBox* showBinning_ = nullptr;
     QPushButton* newModel_ = nullptr;
     QPushButton* findParam_ = nullptr;
     QLabel* source_ = nullptr;

@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 namespace characteristic_circuits_test {
 
@@ -302,6 +306,54 @@ TEST(CharacteristicCircuits, FunctionSourcesAndOpampsGetTheirTestCircuits)
     EXPECT_EQ(circuit.rows[1].y, "V(OUT)");
     laplace.value.clear();
     EXPECT_EQ(BuildTestCircuit(laplace, 0, circuit), "The part has no LAPLACE transfer function to plot.");
+}
+
+// A file source plays the curve of its file: a User source's FILE beside the circuit (".USR" added
+// to a name without extension) with its EXPRESSION and REPEAT, over the file's last time; a WAV
+// source over REPEAT plays of its samples. A source without FILE, and one whose file is missing or
+// holds no waveform of the name, say why and build nothing.
+TEST(CharacteristicCircuits, AFileSourcePlaysTheCurveOfItsFile)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("ondrix_file_sources_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "wave.usr") << "[Main]\nFileType=USR\nWaveformMenu=A\nWaveformMenu=B\n\n"
+                                          "[Waveform]\nName=A\nX=T\n0 0\n1m 1\n\n[Waveform]\nName=B\nX=T\n0 0\n3m 2\n";
+    CCharacteristicPart user = Part(16, "U1");
+    user.modelText.clear();
+    user.folder = folder.string();
+    user.attributes = {{"PART", "U1"}, {"FILE", "wave"}, {"EXPRESSION", "B"}, {"REPEAT", "2"}};
+    CTestCircuit circuit;
+    EXPECT_EQ(BuildTestCircuit(user, 0, circuit), "");
+    EXPECT_NE(circuit.netlist.find("VU1 1 0 USER FILE=\"" + (folder / "wave.usr").string() + "\" EXPRESSION=\"B\" REPEAT=2\n"),
+              std::string::npos)
+        << circuit.netlist;
+    EXPECT_EQ(circuit.analysis, kAnalysisTransient);
+    EXPECT_EQ(circuit.fields[0], "0.003");
+    EXPECT_EQ(circuit.fields[1], "(0.003)/1000");
+    ASSERT_EQ(circuit.rows.size(), 1u);
+    EXPECT_EQ(circuit.rows[0].y, "V(VU1)");
+
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> attributes;
+        std::string why;
+    };
+    const Case cases[] = {
+        {{{"FILE", ""}}, "The source names no FILE to plot."},
+        {{{"FILE", "none.usr"}}, "The file " + (folder / "none.usr").string() + " cannot be read: "},
+        {{{"FILE", "wave.usr"}, {"EXPRESSION", "C"}}, "The file " + (folder / "wave.usr").string() + " cannot be read: "},
+        {{{"FILE", "wave.usr"}, {"REPEAT", "x"}}, "The CHANNEL, SCALE or REPEAT of the source is not a number."},
+    };
+    for (const Case& c : cases) {
+        CCharacteristicPart part = user;
+        part.attributes = c.attributes;
+        CTestCircuit none;
+        const std::string why = BuildTestCircuit(part, 0, none);
+        EXPECT_EQ(why.substr(0, c.why.size()), c.why) << why;
+        EXPECT_GT(why.size(), c.why.size() - 1) << why;
+        EXPECT_TRUE(none.netlist.empty()) << why;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace characteristic_circuits_test

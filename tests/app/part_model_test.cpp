@@ -1,8 +1,10 @@
 // The model half of the component parameters dialog without its window: the models a part's
 // section reaches (its own text pages, the libraries they name, the default library), a model
 // loaded with a text per parameter from where it stands, the texts edited and refused, and the
-// statement written back over the circuit's own or onto the Models page.
+// statement written back over the circuit's own or onto the Models page; the model search over the
+// parameters and its settings section "ModelSearch"; the length and width of a MOSFET's VALUE.
 #include "app/part_model.h"
+#include "app/window_settings.h"
 #include "app/workspace.h"
 #include "circuit/circuit_doc.h"
 #include "components/comp_libraries.h"
@@ -15,6 +17,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include <unistd.h>
@@ -375,6 +378,156 @@ TEST(SubcktTexts, ATypedTextMustDefineThePartsSubcircuit)
               "GAIN=10 RIN=1k");
     EXPECT_EQ(SubcktDeclaredParams("* x\n.SUBCKT AMP IN OUT\n+ params: GAIN=10\n+ TEXT: T=1 ; note\n.ENDS"), "GAIN=10");
     EXPECT_EQ(SubcktDeclaredParams(".SUBCKT AMP IN OUT\n.ENDS"), "");
+}
+
+} // namespace part_model_test
+
+namespace part_model_test {
+
+// The model search over the NPN list of the section: "BF>150" keeps the models whose BF exceeds
+// 150 (an AKO model with its own BF, the library of .LIB included), in natural order; a condition
+// on a parameter NPN models lack reads for no variant; "VTO>0.5" over the NMOS list finds the LEVEL
+// 1 model. The condition run is kept as the type's search text, an empty one is not.
+TEST_F(PartModel, TheSearchListsTheModelsWhoseParametersMeetTheCondition)
+{
+    SetModelSearchText(kModelNpn, "");
+    const std::vector<std::string> npn = ListSectionModels(*doc_, 0, kModelNpn);
+    const CModelSearch high = SearchModels(*doc_, 0, kModelNpn, " BF>150 ", npn);
+    EXPECT_TRUE(high.read);
+    EXPECT_EQ(high.names, (std::vector<std::string>{"QEXTRA", "QLIBA", "QLIBAKO"}));
+    EXPECT_EQ(ModelSearchText(kModelNpn), "BF>150");
+    const CModelSearch both = SearchModels(*doc_, 0, kModelNpn, "BF<260 AND IS>1.5E-15", npn);
+    EXPECT_EQ(both.names, (std::vector<std::string>{"QLIBA", "QLIBAKO"}));
+    const CModelSearch unknown = SearchModels(*doc_, 0, kModelNpn, "VTO>1", npn);
+    EXPECT_FALSE(unknown.read);
+    EXPECT_TRUE(unknown.names.empty());
+    const CModelSearch empty = SearchModels(*doc_, 0, kModelNpn, "  ", npn);
+    EXPECT_TRUE(empty.names.empty());
+    EXPECT_EQ(ModelSearchText(kModelNpn), "VTO>1");
+    const CModelSearch mos = SearchModels(*doc_, 0, kModelNmos, "VTO>0.5", ListSectionModels(*doc_, 0, kModelNmos));
+    EXPECT_EQ(mos.names, (std::vector<std::string>{"MN"}));
+    SetModelSearchText(kModelNpn, "");
+    SetModelSearchText(kModelNmos, "");
+}
+
+// The length and width of a MOSFET's VALUE text: L= and W= anywhere (blanks around '=' allowed,
+// suffixes read); a text without either, or with one that is no number, gives none.
+TEST(MosLengthWidth, TheValueTextGivesTheLengthAndWidth)
+{
+    struct Case {
+        const char* text;
+        bool found;
+        double length, width;
+    };
+    const Case cases[] = {
+        {"L=0.5u W=2u", true, 0.5e-6, 2e-6},
+        {"w = 10U  l=1U AD=1p", true, 1e-6, 10e-6},
+        {"M=2 L=2u W=4u", true, 2e-6, 4e-6},
+        {"L=1u", false, 0, 0},
+        {"L1=1u W=2u", false, 0, 0},
+        {"L=abc W=2u", false, 0, 0},
+        {"", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        double length = -1, width = -1;
+        EXPECT_EQ(MosLengthWidth(c.text, &length, &width), c.found);
+        if (c.found) {
+            EXPECT_DOUBLE_EQ(length, c.length);
+            EXPECT_DOUBLE_EQ(width, c.width);
+        }
+    }
+}
+
+} // namespace part_model_test
+
+namespace part_model_test {
+
+// "ModelSearch" keeps the search texts of the base model types under the types' names (a level
+// variant's and an empty text are not written) and reads them back; a key that names no type and
+// an empty value set nothing; a text with "=" in it survives (a line splits at its first "=").
+TEST(ModelSearchSection, TheSearchTextsOfTheBaseTypesAreWrittenAndReadBack)
+{
+    SetDefaultSettings();
+    const std::string path = (fs::temp_directory_path() / ("ondrix_model_search_" + std::to_string(::getpid()) + ".dat")).string();
+    SetModelSearchText(kModelNpn, "BF>=100");
+    SetModelSearchText(kModelDiode, "RS<1");
+    SetModelSearchText(kModelBsim3N, "VTH0>0.3");   // a level variant of NMOS
+    ASSERT_EQ(WriteSettingsFile(path), kStatusOk);
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    char npn[100] = {}, diode[100] = {};
+    GetModelTypeName(kModelNpn, npn, sizeof npn);
+    GetModelTypeName(kModelDiode, diode, sizeof diode);
+    const size_t section = text.find("[ModelSearch]\r\n");
+    ASSERT_NE(section, std::string::npos) << text;
+    const std::string lines = text.substr(section, text.find("\r\n\r\n", section) - section);
+    EXPECT_NE(lines.find("\r\n" + std::string(npn) + "=BF>=100"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("\r\n" + std::string(diode) + "=RS<1"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("VTH0"), std::string::npos) << lines;
+
+    SetDefaultSettings();
+    EXPECT_EQ(ModelSearchText(kModelNpn), "");
+    ASSERT_EQ(LoadSettingsFile(path), kStatusOk);
+    EXPECT_EQ(ModelSearchText(kModelNpn), "BF>=100");
+    EXPECT_EQ(ModelSearchText(kModelDiode), "RS<1");
+    EXPECT_EQ(ModelSearchText(kModelBsim3N), "");
+
+    // Reading starts from the defaults: lines that name no type or give no text set nothing.
+    std::ofstream(path, std::ios::binary) << "[ModelSearch]\r\nNo Such Type=BF>1\r\n" << npn << "=\r\n"
+                                          << diode << "=IS>=1e-14\r\n";
+    ASSERT_EQ(LoadSettingsFile(path), kStatusOk);
+    EXPECT_EQ(ModelSearchText(kModelNpn), "");
+    EXPECT_EQ(ModelSearchText(kModelDiode), "IS>=1e-14");
+    fs::remove(path);
+    SetDefaultSettings();
+}
+
+} // namespace part_model_test
+
+namespace part_model_test {
+
+// The binned set NCH of two BSIM3 bins on the Models page: a length and width one bin holds load
+// that bin under its own name; a part without a size takes the first bin; a size no bin holds loads
+// nothing and says so with the bins; a name that is no set loads as a plain model.
+TEST_F(PartModel, TheBinHoldingTheSizeIsLoadedUnderItsOwnName)
+{
+    CCirPage* page = doc_->circuit.GetSection(0)->Page(1);
+    page->text->text = ".MODEL NCH.1 NMOS (LEVEL=8 LMIN=0.1u LMAX=1u WMIN=1u WMAX=10u VTH0=0.5)\r\n"
+                       ".MODEL NCH.2 NMOS (LEVEL=8 LMIN=1u LMAX=10u WMIN=1u WMAX=10u VTH0=0.7)";
+    page->text->lineCount = 0;
+    struct Case {
+        bool sized;
+        double length, width;
+        bool loaded;
+        const char* name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {true, 0.5e-6, 2e-6, true, "NCH.1", ""},
+        {true, 2e-6, 2e-6, true, "NCH.2", ""},
+        {false, 0, 0, true, "NCH.1", ""},
+        {true, 20e-6, 2e-6, false, "", "Missing model statement 'NCH' L=2e-05 W=2e-06. Found Similar Matches. NCH.1, NCH.2"},
+    };
+    CGridModel grid;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        EXPECT_EQ(grid.LoadSized(*doc_, 0, kModelNmos, "nch", c.sized, c.length, c.width), c.loaded);
+        EXPECT_EQ(grid.Name(), c.name);
+        EXPECT_EQ(grid.BinSet(), c.loaded ? "NCH" : "");
+        EXPECT_EQ(grid.BinMessage(), c.message);
+        if (c.loaded) {
+            EXPECT_EQ(grid.Type(), kModelBsim3N);
+            EXPECT_TRUE(grid.HasBinningSwitch());
+            EXPECT_TRUE(grid.IsBinningParam(Param(kModelBsim3N, "LVTH0")));
+            EXPECT_FALSE(grid.IsBinningParam(Param(kModelBsim3N, "VTH0")));
+        }
+    }
+    // MN is no set: it loads as it is, the size aside.
+    EXPECT_TRUE(grid.LoadSized(*doc_, 0, kModelNmos, "MN", true, 20e-6, 2e-6));
+    EXPECT_EQ(grid.Name(), "MN");
+    EXPECT_EQ(grid.BinSet(), "");
+    EXPECT_FALSE(grid.HasBinningSwitch());
 }
 
 } // namespace part_model_test

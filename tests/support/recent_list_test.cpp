@@ -232,7 +232,7 @@ TEST(RecentList, SectionsOfASettingsFile)
     const char* const names[] = {
         "Main", "Windows Pos", "Global Settings", "Preferences", "Panels", "Tabs", "ErrorBar", "Last Loaded Files",
         "Current Files", "Palettes", "Printer", "Rainbow", "Component Palette", "Component Files", "Last Used Components", "ComponentSearch",
-        "Master Style",
+        "ModelSearch", "Master Style",
         "Path Groups", "ToSpice", "Ondrix", "Main Toolbar", "Cir Default ToolBar", "Txt Default ToolBar",
         "G2D Default ToolBar", "Tip", "Search Text", "Last Used Text Area Search Text",
         "Last Used Text Area Replace Text", "Last Used Schematic Search Text",
