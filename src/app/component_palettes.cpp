@@ -59,3 +59,22 @@ int PaletteComponentCount(int number)
             count += (definition.mask & kCompMaskPalette) == number ? 1 : 0;
     return count;
 }
+
+std::vector<CPaletteComponent> PaletteComponents(int number)
+{
+    std::vector<CPaletteComponent> components;
+    for (const auto& file : ComponentFiles())
+        for (const CCompDef& definition : file->definitions)
+            if ((definition.mask & kCompMaskPalette) == number && !definition.name.empty())
+                components.push_back({definition.name, definition.GetDisplayName()});
+    return components;
+}
+
+const CCompDef* FindPaletteComponent(int number, const std::string& name)
+{
+    for (const auto& file : ComponentFiles())
+        for (const CCompDef& definition : file->definitions)
+            if ((definition.mask & kCompMaskPalette) == number && definition.name == name)
+                return &definition;
+    return nullptr;
+}

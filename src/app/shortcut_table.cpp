@@ -617,10 +617,9 @@ uint32_t CellValue(const char* text)
     return static_cast<uint32_t>(std::strtoul(text, nullptr, 10));
 }
 
-// "BITMAP_USER_DATA_<n>_<r>": n and r, false for another key.
-bool UserDataKey(const char* key, int* number, int* row)
+// "<prefix><n>_<r>" ("BITMAP_USER_DATA_", "BITMAP_COMP_DATA_"): n and r, false for another key.
+bool ImageDataKey(const char* kPrefix, const char* key, int* number, int* row)
 {
-    constexpr const char* kPrefix = "BITMAP_USER_DATA_";
     const size_t length = std::strlen(kPrefix);
     if (strncasecmp(key, kPrefix, length) != 0)
         return false;
@@ -637,17 +636,87 @@ bool UserDataKey(const char* key, int* number, int* row)
     return true;
 }
 
+// "<prefix><n>" with n a whole number: n; false for another key.
+bool NumberedKey(const char* prefix, const char* key, int* number)
+{
+    const size_t length = std::strlen(prefix);
+    if (strncasecmp(key, prefix, length) != 0)
+        return false;
+    char* end = nullptr;
+    const long n = std::strtol(key + length, &end, 10);
+    if (end == key + length || *end)
+        return false;
+    *number = static_cast<int>(n);
+    return true;
+}
+
+bool Painted(const CButtonImage& image)
+{
+    for (uint32_t cell : image)
+        if (cell != kColorNone)
+            return true;
+    return false;
+}
+
+// The fifteen row keys of a painted image.
+void WriteImageRows(CSettingsFile* file, const char* prefix, size_t number, const CButtonImage& image)
+{
+    for (int r = 0; r < kImageRows; ++r) {
+        const uint32_t* cells = image.data() + r * kImageCols;
+        std::string value;
+        bool same = true;
+        for (int c = 0; c < kImageCols; ++c) {
+            char text[32];
+            if (cells[c] == kColorNone)
+                std::snprintf(text, sizeof text, "T");
+            else if (cells[c] == 0)
+                std::snprintf(text, sizeof text, "0");
+            else
+                file->ColorText(text, sizeof text, cells[c]);
+            same = same && cells[c] == cells[0];
+            value += (c ? "," : "") + std::string(text);
+        }
+        if (same)
+            value = value.substr(0, value.find(','));
+        const std::string key = prefix + std::to_string(number) + "_" + std::to_string(r);
+        file->WriteKey(key.c_str(), value.c_str(), 0);
+    }
+}
+
+// One row of an image from its value: one cell fills the row; otherwise the cells in order until
+// the values run out, the later cells kept.
+void ReadImageRow(CButtonImage& image, int row, const char* value)
+{
+    uint32_t* cells = image.data() + row * kImageCols;
+    if (!std::strchr(value, ',')) {
+        for (int c = 0; c < kImageCols; ++c)
+            cells[c] = CellValue(value);
+        return;
+    }
+    const char* cursor = value;
+    for (int c = 0; c < kImageCols && *cursor; ++c) {
+        cells[c] = CellValue(cursor);
+        const char* comma = std::strchr(cursor, ',');
+        if (!comma)
+            break;
+        cursor = comma + 1;
+    }
+}
+
 } // namespace shortcut_table
 
 using namespace shortcut_table;
 
 CShortcutState::CShortcutState()
-    : key1(kShortcutRowCount), key2(kShortcutRowCount), imageOverride(kShortcutRowCount, kNoOverride)
+    : key1(kShortcutRowCount), key2(kShortcutRowCount), imageOverride(kShortcutRowCount, kNoOverride),
+      componentNames{"Ground", "Resistor", "Capacitor", "Inductor", "Diode", "NPN", "NMOS", "Opamp", "DClock",
+                     "Battery", "Current Source", "Voltage Source", "Fixed Digital", "Fixed Analog", "NFV"}
 {
     for (size_t i = 0; i < kShortcutRowCount; ++i) {
         key1[i] = kShortcutRows[i].default1;
         key2[i] = kShortcutRows[i].default2;
     }
+    componentImages.fill(EmptyButtonImage());
 }
 
 CShortcutState& Shortcuts()
@@ -853,57 +922,63 @@ int ExchangeToolBitmaps(CSettingsFile* file)
     if (file->mode == kStreamWrite) {
         file->WriteInt("BITMAP_COLS", kImageCols);
         file->WriteInt("BITMAP_ROWS", kImageRows);
-        for (size_t n = 0; n < state.userImages.size(); ++n) {
-            const CButtonImage& image = state.userImages[n];
-            bool painted = false;
-            for (uint32_t cell : image)
-                painted = painted || cell != kColorNone;
-            if (!painted)
-                continue;
-            for (int r = 0; r < kImageRows; ++r) {
-                const uint32_t* cells = image.data() + r * kImageCols;
-                std::string value;
-                bool same = true;
-                for (int c = 0; c < kImageCols; ++c) {
-                    char text[32];
-                    if (cells[c] == kColorNone)
-                        std::snprintf(text, sizeof text, "T");
-                    else if (cells[c] == 0)
-                        std::snprintf(text, sizeof text, "0");
-                    else
-                        file->ColorText(text, sizeof text, cells[c]);
-                    same = same && cells[c] == cells[0];
-                    value += (c ? "," : "") + std::string(text);
-                }
-                if (same)
-                    value = value.substr(0, value.find(','));
-                const std::string key = "BITMAP_USER_DATA_" + std::to_string(n + 1) + "_" + std::to_string(r);
-                file->WriteKey(key.c_str(), value.c_str(), 0);
+        for (size_t n = 0; n < static_cast<size_t>(kComponentButtonCount); ++n) {
+            const bool named = !state.componentNames[n].empty();
+            if (named) {
+                file->Write("\n");
+                const std::string key = "BITMAP_NAME_" + std::to_string(n + 1);
+                file->WriteKey(key.c_str(), ("\"" + state.componentNames[n] + "\"").c_str(), 0);
             }
+            if (!Painted(state.componentImages[n]))
+                continue;
+            if (!named)
+                file->Write("\n");
+            WriteImageRows(file, "BITMAP_COMP_DATA_", n + 1, state.componentImages[n]);
         }
+        for (size_t n = 0; n < state.userImages.size(); ++n)
+            if (Painted(state.userImages[n]))
+                WriteImageRows(file, "BITMAP_USER_DATA_", n + 1, state.userImages[n]);
         return file->status;
     }
+    // Names are written in double quotes from version 10.0 on.
+    const bool quotedNames = file->version > 0x9FFFF;
     return ReadKeyLines(file, [&](const char* key, const char* value) {
         int number = 0;
         int row = 0;
-        if (!UserDataKey(key, &number, &row) || number < 1 || row < 0 || row >= kImageRows)
-            return;
-        while (state.userImages.size() < static_cast<size_t>(number))
-            state.userImages.push_back(EmptyButtonImage());
-        CButtonImage& image = state.userImages[static_cast<size_t>(number - 1)];
-        uint32_t* cells = image.data() + row * kImageCols;
-        if (!std::strchr(value, ',')) {
-            for (int c = 0; c < kImageCols; ++c)
-                cells[c] = CellValue(value);
-            return;
-        }
-        const char* cursor = value;
-        for (int c = 0; c < kImageCols && *cursor; ++c) {
-            cells[c] = CellValue(cursor);
-            const char* comma = std::strchr(cursor, ',');
-            if (!comma)
-                break;
-            cursor = comma + 1;
+        if (NumberedKey("BITMAP_NAME_", key, &number)) {
+            if (number < 1 || number > kComponentButtonCount)
+                return;
+            std::string name = value;
+            if (quotedNames && name.size() >= 2 && name.front() == '"' && name.back() == '"')
+                name = name.substr(1, name.size() - 2);
+            state.componentNames[static_cast<size_t>(number - 1)] = name;
+        } else if (ImageDataKey("BITMAP_COMP_DATA_", key, &number, &row)) {
+            if (number >= 1 && number <= kComponentButtonCount && row >= 0 && row < kImageRows)
+                ReadImageRow(state.componentImages[static_cast<size_t>(number - 1)], row, value);
+        } else if (ImageDataKey("BITMAP_USER_DATA_", key, &number, &row)) {
+            if (number < 1 || row < 0 || row >= kImageRows)
+                return;
+            while (state.userImages.size() < static_cast<size_t>(number))
+                state.userImages.push_back(EmptyButtonImage());
+            ReadImageRow(state.userImages[static_cast<size_t>(number - 1)], row, value);
+        } else if (NumberedKey("BITMAP_DATA_", key, &number) && number >= 1 && number <= kComponentButtonCount) {
+            // One bit a cell: set is black, clear no colour; files of 5.40 lead with a field of
+            // their own.
+            CButtonImage& image = state.componentImages[static_cast<size_t>(number - 1)];
+            const char* cursor = value;
+            if (file->version == 0x50028) {
+                const char* comma = std::strchr(cursor, ',');
+                cursor = comma ? comma + 1 : cursor + std::strlen(cursor);
+            }
+            for (int r = 0; r < kImageRows && *cursor; ++r) {
+                const unsigned long bits = std::strtoul(cursor, nullptr, 10);
+                for (int c = 0; c < kImageCols; ++c)
+                    image[static_cast<size_t>(r * kImageCols + c)] = (bits >> c) & 1u ? 0u : kColorNone;
+                const char* comma = std::strchr(cursor, ',');
+                if (!comma)
+                    break;
+                cursor = comma + 1;
+            }
         }
     });
 }

@@ -86,13 +86,28 @@ using CButtonImage = std::array<uint32_t, kImageCols * kImageRows>;
 constexpr int kNoOverride = -1;
 constexpr int kUserImageBase = 624;
 
-// The present state of every row and the user images; a new state has every row at its defaults.
+// The component buttons of the main frame's Component bar: commands 14200-14219 ("TCOMP01" ...
+// "TCOMP20"), each placing the component it names.
+constexpr int kComponentButtonCount = 20;
+constexpr int kFirstComponentButton = 14200;
+inline bool IsComponentButton(int id)
+{
+    return id >= kFirstComponentButton && id < kFirstComponentButton + kComponentButtonCount;
+}
+
+// The present state of every row and the user images; a new state has every row at its defaults,
+// and the component buttons their default names: "Ground", "Resistor", "Capacitor", "Inductor",
+// "Diode", "NPN", "NMOS", "Opamp", "DClock", "Battery", "Current Source", "Voltage Source", "Fixed
+// Digital", "Fixed Analog", "NFV", buttons 16-20 none; every component image empty (the button
+// then shows the named component's shape).
 struct CShortcutState {
     CShortcutState();
     std::vector<int> key1;
     std::vector<int> key2;
     std::vector<int> imageOverride;
     std::vector<CButtonImage> userImages;
+    std::array<std::string, kComponentButtonCount> componentNames;
+    std::array<CButtonImage, kComponentButtonCount> componentImages;
 };
 // The program's state (kept with the window settings, app/window_settings.h).
 CShortcutState& Shortcuts();
@@ -131,5 +146,9 @@ CButtonImage EmptyButtonImage();
 // The settings sections.
 int ExchangeShortcuts(CSettingsFile* file);
 int ExchangeUserBitmaps(CSettingsFile* file);
-// "Tool Bitmaps": the size keys and the cells of the user images ("BITMAP_USER_DATA_<n>_<row>").
+// "Tool Bitmaps": the size keys; per component button n (1-20) its name ("BITMAP_NAME_<n>", in
+// double quotes) and the rows of a painted image ("BITMAP_COMP_DATA_<n>_<row>"); the rows of the
+// user images ("BITMAP_USER_DATA_<n>_<row>"). A row is its sixteen cells ("T" no colour, "0" black,
+// else the colour), or its one cell when all are the same. Reading also takes the one-bit rows of
+// older files ("BITMAP_DATA_<n>": fifteen numbers, bit k set making cell k black).
 int ExchangeToolBitmaps(CSettingsFile* file);

@@ -2,7 +2,10 @@
 
 #include "analysis/slider_list.h"
 #include "app/settings_file.h"
+#include "app/shortcut_table.h"
 #include "app/window_settings.h"
+#include "components/comp_def.h"
+#include "components/comp_libraries.h"
 #include "support/status_codes.h"
 
 #include <strings.h>
@@ -295,10 +298,41 @@ std::vector<ToolBarButton> DefaultMainToolBar(int primaryScreenWidth)
     std::vector<ToolBarButton> list(kMainToolButtonCount);
     for (size_t i = 0; i < kMainToolButtonCount; ++i) {
         const CToolButtonRow& row = kMainToolButtons[i];
-        list[i] = {row.id, row.group != 2 && IsButtonDefaultVisible(row.flags, mask), row.group, static_cast<int>(i)};
+        const bool named = !IsComponentButton(row.id) ||
+                           !Shortcuts().componentNames[static_cast<size_t>(row.id - kFirstComponentButton)].empty();
+        list[i] = {row.id, named && IsButtonDefaultVisible(row.flags, mask), row.group, static_cast<int>(i)};
     }
     return list;
 }
+
+const CCompDef* ComponentButtonTarget(int id)
+{
+    if (!IsComponentButton(id))
+        return nullptr;
+    const std::string& name = Shortcuts().componentNames[static_cast<size_t>(id - kFirstComponentButton)];
+    if (name.empty())
+        return nullptr;
+    for (const auto& file : ComponentFiles())
+        for (const CCompDef& definition : file->definitions)
+            if (strcasecmp(definition.name.c_str(), name.c_str()) == 0)
+                return &definition;
+    return nullptr;
+}
+
+std::string ComponentButtonText(int id)
+{
+    const CCompDef* definition = ComponentButtonTarget(id);
+    return definition ? definition->GetDisplayName() : "Unassigned component button.";
+}
+
+std::string ComponentButtonTip(int id)
+{
+    if (const CCompDef* definition = ComponentButtonTarget(id))
+        return definition->GetDisplayName();
+    return IsComponentButton(id) ? Shortcuts().componentNames[static_cast<size_t>(id - kFirstComponentButton)]
+                                 : std::string();
+}
+
 
 int ExchangeMainToolbar(CSettingsFile* file)
 {

@@ -8,6 +8,7 @@
 #include <vector>
 
 class CSettingsFile;
+struct CCompDef;
 
 // Tool-bar flags of a button row.
 constexpr unsigned kToolSeparatorAfter = 0x001;   // a separator follows the button
@@ -51,9 +52,20 @@ struct ToolBarButton {
     int row = -1;        // the row in kMainToolButtons, -1 when the command has none
 };
 // The main frame's button list, one entry per row of kMainToolButtons in table order, each shown
-// by its default for a primary screen of that width; component buttons (group 2) carry no
-// component yet and are not shown.
+// by its default for a primary screen of that width; a component button (group 2) without a name
+// is not shown.
 std::vector<ToolBarButton> DefaultMainToolBar(int primaryScreenWidth);
+
+// ---- component buttons (commands 14200-14219, app/shortcut_table.h) ----
+// The definition a component button places: the first of the libraries loaded so far (files in
+// order, each file's definitions in order) whose name is the button's name, any case; null for a
+// button without a name or with a name no loaded library holds.
+const CCompDef* ComponentButtonTarget(int id);
+// The status text of a component button: its component's display text, else "Unassigned
+// component button.".
+std::string ComponentButtonText(int id);
+// Its tip: its component's display text, else its bare name.
+std::string ComponentButtonTip(int id);
 
 // Section "Main Toolbar" (the shown flags of the window settings, app/window_settings.h): one line
 // per button whose flag is set, its row's name and "On" or "Off"; reading sets the flag of the

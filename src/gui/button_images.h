@@ -15,6 +15,11 @@ QImage ButtonImagePicture(const CButtonImage& image);
 // The picture of an image number (a row below kUserImageBase: that row's own picture, without its
 // override; from kUserImageBase on: the user image); a null icon for none.
 QIcon ImageNumberIcon(int number);
-// The picture a command shows: its override's, else its own; a null icon for none.
+// The picture of a component button (app/shortcut_table.h): its painted image; without one the
+// shape of the component it places, fitted into the button; without that its name's first
+// letters ("?" for a button without a name).
+QIcon ComponentButtonIcon(int id);
+// The picture a command shows: its override's, else its own (a component button's above); a null
+// icon for none.
 QIcon ShownCommandIcon(int id);
 bool ShownCommandHasPicture(int id);

@@ -76,6 +76,8 @@ enum class MainAction {
     kSplitter,       // a splitter command of the active analysis window (gui/plot_splitter.h) or of the
                      // panes of the active schematic window (gui/schematic_window.h)
     kToolBars,       // "Main Tool Bar" and "Default Main Tool Bar" (gui/toolbar_bars.h)
+    kComponentPalette,   // Options > Component Palettes > 1-9: a palette shown or hidden (gui/palette_bars.h)
+    kComponentButton,    // a button of the Component bar: places the component it names
     kPrint,          // the active text or analysis window printed (gui/print_job.h)
     kPrintPreview,   // the print preview of the active text or analysis window
     kPrintSelectedRegion, // the box of the active schematic page printed (gui/schematic_print.h)

@@ -267,6 +267,10 @@ void CMainFrameWindow::ApplyShortcutKeys()
         scopes = SchematicViewScopes();
     ApplyShortcuts(
         [this](int id) {
+            // The component buttons' letters stay with the placing mode, where R turns and M
+            // mirrors the part that follows the mouse.
+            if (IsComponentButton(id))
+                return static_cast<QAction*>(nullptr);
             // Print Active Window is a key of the frame in no menu.
             return id == kCmdPrintActiveWindow ? findChild<QAction*>("printActiveWindow") : CommandAction(id);
         },

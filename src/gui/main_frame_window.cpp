@@ -62,10 +62,14 @@
 #include "gui/text_edit_history.h"
 #include "gui/text_find_dialog.h"
 #include "gui/text_find_target.h"
+#include "gui/palette_bars.h"
 #include "gui/toolbar_bars.h"
 #include "gui/toolbar_icons.h"
 #include "gui/windows_dialog.h"
+#include "app/component_palettes.h"
+#include "app/component_placing.h"
 #include "app/option_items.h"
+#include "app/toolbar_layout.h"
 #include "app/path_settings.h"
 #include "app/startup_switches.h"
 #include "app/status_texts.h"
@@ -512,10 +516,33 @@ void CMainFrameWindow::BuildMenus()
     ApplyShortcutKeys();
 }
 
+namespace main_frame_schematic {
+
+// The drawing page shown in the active window when that is a schematic's; null otherwise (a text
+// page, another window, a closed one).
+CCirView* ActiveSchematicPage(QMdiSubWindow* window)
+{
+    auto* frame = qobject_cast<CCirFrame*>(window);
+    if (!frame || !frame->HasDocument())
+        return nullptr;
+    return qobject_cast<CCirView*>(frame->Pages().currentWidget());
+}
+
+} // namespace main_frame_schematic
+
+using main_frame_schematic::ActiveSchematicPage;
+
 void CMainFrameWindow::BuildToolBar()
 {
     toolBars_ = new CMainToolBars(
-        *this, [this](int id) { return CommandAction(id); }, [this](const QString& text) { ShowInStatusPane(text); });
+        *this, [this](int id) { return CommandAction(id); }, [this](const QString& text) { ShowInStatusPane(text); },
+        [this](const CCompDef* definition) {
+            // A component chosen on a palette: the part to place, and the top schematic places it.
+            ChoosePlacementPart(definition);
+            if (StartPlacingIn(TopCircuitFrame()))
+                if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()))
+                    page->setFocus();
+        });
     // The frame, its document windows and the dialogs show the program's icon.
     QApplication::setWindowIcon(ApplicationIcon());
     setWindowIcon(ApplicationIcon());
@@ -524,8 +551,12 @@ void CMainFrameWindow::BuildToolBar()
 void CMainFrameWindow::SetSettingsPath(const std::string& path)
 {
     settingsPath_ = path;
-    if (!path.empty())
-        toolBars_->ReadLayout(ToolBarFilePath(), [this](const std::string& text) { AddError(text); });
+    if (path.empty())
+        return;
+    // Without a layout of the user's the palettes float at the corners of the window area, hidden.
+    if (toolBars_->ReadLayout(ToolBarFilePath(), [this](const std::string& text) { AddError(text); }) !=
+        ToolFileRead::kRead)
+        toolBars_->ArrangeFloatingPalettes(QRect(mdi_->mapToGlobal(QPoint(0, 0)), mdi_->size()));
 }
 
 std::string CMainFrameWindow::ToolBarFilePath() const
@@ -691,21 +722,6 @@ QAction* CMainFrameWindow::CommandAction(int id) const
     return found == actions_.end() ? nullptr : found->second;
 }
 
-namespace main_frame_schematic {
-
-// The drawing page shown in the active window when that is a schematic's; null otherwise (a text
-// page, another window, a closed one).
-CCirView* ActiveSchematicPage(QMdiSubWindow* window)
-{
-    auto* frame = qobject_cast<CCirFrame*>(window);
-    if (!frame || !frame->HasDocument())
-        return nullptr;
-    return qobject_cast<CCirView*>(frame->Pages().currentWidget());
-}
-
-} // namespace main_frame_schematic
-
-using main_frame_schematic::ActiveSchematicPage;
 
 void CMainFrameWindow::AddSliderOn(CCircuitFrame& circuit)
 {
@@ -792,6 +808,10 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kWindowTabs:
     case MainAction::kPanel:
     case MainAction::kToolBars: return true;
+    case MainAction::kComponentPalette:
+        return !running_ && !AnalysisWindow() && toolBars_->Palette(id - kPaletteFirstCommand)->HasComponents();
+    // As the Component menu's parts: while a schematic drawing page is on top.
+    case MainAction::kComponentButton: return CanPlaceIn(TopCircuitFrame()) && ComponentButtonTarget(id);
     case MainAction::kCascade:
     case MainAction::kTileHorizontal:
     case MainAction::kTileVertical: return !mdi_->subWindowList().isEmpty();
@@ -1229,7 +1249,10 @@ bool CMainFrameWindow::IsCommandChecked(int id) const
     case kCmdWindowTabs: return WindowSettings().tabs.show != 0;
     case kCmdPanel: return IsPanelVisible();
     case kCmdMainToolBar: return BatchMode == kBatchModeNone && toolBars_->AnyBarVisible();
-    default: return false;
+    default:
+        if (id >= kPaletteFirstCommand && id < kPaletteFirstCommand + kPaletteCount)
+            return !toolBars_->Palette(id - kPaletteFirstCommand)->isHidden();
+        return false;
     }
 }
 
@@ -1245,6 +1268,12 @@ void CMainFrameWindow::ApplyWindowTabs()
 
 void CMainFrameWindow::UpdateCommandStates()
 {
+    // The component buttons and palettes follow the loaded libraries; the items name the
+    // palettes: "&1:Analog".
+    toolBars_->BindComponents();
+    for (int i = 0; i < kPaletteCount; ++i)
+        if (QAction* item = CommandAction(kPaletteFirstCommand + i))
+            item->setText(QString("&%1:%2").arg(i + 1).arg(QString::fromStdString(ComponentPalettes().names[static_cast<size_t>(i)])));
     for (const auto& [id, action] : actions_) {
         action->setEnabled(IsCommandEnabled(id));
         if (action->isCheckable())
@@ -1563,6 +1592,13 @@ bool CMainFrameWindow::OnCommand(int id)
     }
     case MainAction::kToolBars:
         id == kCmdMainToolBar ? toolBars_->ToggleBars() : toolBars_->ResetToDefaults();
+        break;
+    case MainAction::kComponentPalette: toolBars_->Palette(id - kPaletteFirstCommand)->Toggle(); break;
+    case MainAction::kComponentButton:
+        ChoosePlacementPart(ComponentButtonTarget(id));
+        if (StartPlacingIn(TopCircuitFrame()))
+            if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()))
+                page->setFocus();
         break;
     case MainAction::kPrint: PrintWindow(mdi_->activeSubWindow(), this); break;
     case MainAction::kPrintPreview: PreviewWindow(mdi_->activeSubWindow(), this); break;

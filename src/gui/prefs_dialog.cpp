@@ -281,7 +281,7 @@ CPreferenceDlg::CPreferenceDlg(CMainFrameWindow* frame)
     AddPreferencePage(new CPrefPanelPage(frame), nullptr);
     AddPreferencePage(new CPrefWindowTabPage(frame), nullptr);
     AddPreferencePage(new CPrefErrorWindowPage(frame), nullptr);
-    AddPreferencePage(new CPaletteNamesPage, nullptr);
+    AddPreferencePage(new CPaletteNamesPage(frame ? &frame->ToolBars() : nullptr), nullptr);
     AddPreferencePage(new CPrefSavePage(frame), nullptr);
     AddPreferencePage(new CPrefOptionsPage(kPrefWarningPage, "Warnings"), nullptr);
     AddPreferencePage(new CPrefOptionsPage(kPrefTipsPage, "Did you know?"), nullptr);

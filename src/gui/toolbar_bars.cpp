@@ -4,6 +4,7 @@
 
 #include "app/window_settings.h"
 #include "gui/button_images.h"
+#include "gui/palette_bars.h"
 #include "gui/toolbar_icons.h"
 
 #include <QAction>
@@ -14,8 +15,11 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -50,12 +54,24 @@ QString TipText(const QAction& action)
     return text;
 }
 
+// A component button's texts: the status text and the tip of the component it places.
+void SetComponentButtonTexts(QAction& action, int id)
+{
+    action.setStatusTip(QString::fromStdString(ComponentButtonText(id)));
+    QString tip = QString::fromStdString(ComponentButtonTip(id));
+    const QKeySequence key = action.shortcut();
+    if (!key.isEmpty())
+        tip += " (" + key.toString(QKeySequence::NativeText) + ")";
+    action.setToolTip(tip);
+}
+
 } // namespace toolbar_bars
 
 using namespace toolbar_bars;
 
 CMainToolBars::CMainToolBars(QMainWindow& frame, std::function<QAction*(int)> actionOf,
-                             std::function<void(const QString&)> statusText)
+                             std::function<void(const QString&)> statusText,
+                             std::function<void(const CCompDef*)> choosePart)
     : QObject(&frame), frame_(frame), actionOf_(std::move(actionOf)), statusText_(std::move(statusText))
 {
     // The defaults for the screen, and the user's choices where the settings file has them.
@@ -82,8 +98,11 @@ CMainToolBars::CMainToolBars(QMainWindow& frame, std::function<QAction*(int)> ac
         QToolBar* bar = bars_[static_cast<size_t>(entry.group)];
         QAction* action = actionOf_(entry.commandId);
         if (action && ShownCommandHasPicture(entry.commandId)) {
-            action->setIcon(ShownCommandIcon(entry.commandId));
-            action->setToolTip(TipText(*action));
+            // A component button's picture and texts come with its component (BindComponents).
+            if (!IsComponentButton(entry.commandId)) {
+                action->setIcon(ShownCommandIcon(entry.commandId));
+                action->setToolTip(TipText(*action));
+            }
             // A button of the bar's own, shown and hidden without touching the menu item.
             auto* button = new QToolButton(bar);
             button->setDefaultAction(action);
@@ -98,6 +117,26 @@ CMainToolBars::CMainToolBars(QMainWindow& frame, std::function<QAction*(int)> ac
     }
     DockDefault();
     UpdateButtons();
+    for (int i = 0; i < kPaletteCount; ++i)
+        palettes_[static_cast<size_t>(i)] = new CPaletteBar(frame, i, choosePart, statusText_, [this, i] {
+            const QAction* action = actionOf_(kPaletteFirstCommand + i);
+            return action ? action->shortcut().toString(QKeySequence::NativeText) : QString();
+        });
+}
+
+void CMainToolBars::BindComponents()
+{
+    // Which component buttons place a component of the libraries loaded now.
+    std::vector<bool> bound;
+    for (int i = 0; i < kComponentButtonCount; ++i)
+        bound.push_back(ComponentButtonTarget(kFirstComponentButton + i) != nullptr);
+    if (!boundOnce_ || bound != bound_) {
+        boundOnce_ = true;
+        bound_ = bound;
+        RefreshButtons(true);
+        UpdateButtons();
+    }
+    RefillPalettes();
 }
 
 void CMainToolBars::RefreshButtons(bool pictures)
@@ -107,7 +146,10 @@ void CMainToolBars::RefreshButtons(bool pictures)
             if (QAction* action = actionOf_(list_[i].commandId)) {
                 if (pictures)
                     action->setIcon(ShownCommandIcon(list_[i].commandId));
-                action->setToolTip(TipText(*action));
+                if (IsComponentButton(list_[i].commandId))
+                    SetComponentButtonTexts(*action, list_[i].commandId);
+                else
+                    action->setToolTip(TipText(*action));
             }
 }
 
@@ -133,7 +175,9 @@ void CMainToolBars::UpdateButtons()
     for (size_t i = 0; i < list.size(); ++i) {
         if (!buttons_[i])
             continue;
-        visible[i] = list[i].shown != 0;
+        // A component button shows only while a loaded library holds the component it names.
+        visible[i] = list[i].shown != 0 &&
+                     (!IsComponentButton(list[i].commandId) || ComponentButtonTarget(list[i].commandId));
         buttons_[i]->setVisible(visible[i]);
         hasButton[static_cast<size_t>(list[i].group)] |= visible[i];
     }
@@ -151,11 +195,11 @@ void CMainToolBars::UpdateButtons()
         }
         right = right || visible[i];
     }
-    for (int group = 0; group < kMainToolBarCount; ++group) {
-        bool& shown = shown_[static_cast<size_t>(group)];
-        shown = shown && hasButton[static_cast<size_t>(group)];
-        bars_[static_cast<size_t>(group)]->setVisible(shown);
-    }
+    // A bar shows while it is shown and has a visible button (the Component bar's buttons come
+    // with the libraries, which may load after the bars are built).
+    for (int group = 0; group < kMainToolBarCount; ++group)
+        bars_[static_cast<size_t>(group)]->setVisible(shown_[static_cast<size_t>(group)] &&
+                                                      hasButton[static_cast<size_t>(group)]);
 }
 
 std::vector<ToolBarButton> CMainToolBars::Defaults() const
@@ -230,28 +274,44 @@ CDockState CMainToolBars::TakeDockState() const
     const QSize screen = ScreenSize();
     state.screenCx = screen.width();
     state.screenCy = screen.height();
+    const auto idOf = [&](QWidget* bar) {
+        const auto main = std::find(bars_.begin(), bars_.end(), bar);
+        if (main != bars_.end())
+            return static_cast<unsigned>(kMainToolBarFirstId + (main - bars_.begin()));
+        return static_cast<CPaletteBar*>(bar)->BarId();
+    };
     for (size_t a = 0; a < std::size(kAreas); ++a) {
-        std::vector<QToolBar*> inArea;
+        std::vector<QWidget*> inArea;
         for (QToolBar* bar : bars_)
             if (frame_.toolBarArea(bar) == kAreas[a])
                 inArea.push_back(bar);
         const bool horizontal = kAreas[a] == Qt::TopToolBarArea || kAreas[a] == Qt::BottomToolBarArea;
-        // Rows (columns of a side) from the frame's edge inward, then along the row.
-        std::stable_sort(inArea.begin(), inArea.end(), [&](QToolBar* x, QToolBar* y) {
+        const auto inOrder = [horizontal](QWidget* x, QWidget* y) {
             const QRect gx = x->geometry();
             const QRect gy = y->geometry();
             return horizontal ? std::make_pair(gx.y(), gx.x()) < std::make_pair(gy.y(), gy.x())
                               : std::make_pair(gx.x(), gx.y()) < std::make_pair(gy.x(), gy.y());
-        });
+        };
+        // Rows (columns of a side) from the frame's edge inward, then along the row.
+        std::stable_sort(inArea.begin(), inArea.end(), inOrder);
         CBarInfo dock;
         dock.barId = kFrameDockBars[a];
         dock.bars.push_back(0);
         for (size_t i = 0; i < inArea.size(); ++i) {
-            if (i > 0 && frame_.toolBarBreak(inArea[i]))
+            if (i > 0 && frame_.toolBarBreak(static_cast<QToolBar*>(inArea[i])))
                 dock.bars.push_back(0);
-            dock.bars.push_back(static_cast<unsigned>(kMainToolBarFirstId + (std::find(bars_.begin(), bars_.end(),
-                                                                                        inArea[i]) - bars_.begin())));
+            dock.bars.push_back(idOf(inArea[i]));
         }
+        // The palettes docked on this side: a row of their own, inside the tool bars.
+        std::vector<QWidget*> palettes;
+        for (CPaletteBar* palette : palettes_)
+            if (!palette->isFloating() && frame_.dockWidgetArea(palette) == static_cast<Qt::DockWidgetArea>(kAreas[a]))
+                palettes.push_back(palette);
+        std::stable_sort(palettes.begin(), palettes.end(), inOrder);
+        if (!palettes.empty() && dock.bars.size() > 1)
+            dock.bars.push_back(0);
+        for (QWidget* palette : palettes)
+            dock.bars.push_back(idOf(palette));
         dock.barCount = static_cast<int>(dock.bars.size());
         state.bars.push_back(dock);
     }
@@ -261,16 +321,40 @@ CDockState CMainToolBars::TakeDockState() const
         bar.visible = !bars_[group]->isHidden();
         state.bars.push_back(bar);
     }
-    // The component palettes float; the file keeps whether each is shown.
-    for (int palette = 0; palette < kPaletteCount; ++palette) {
+    // A floating palette keeps its place on the screen; every palette whether it is shown.
+    for (CPaletteBar* palette : palettes_) {
         CBarInfo bar;
-        bar.barId = static_cast<unsigned>(kPaletteFirstBarId + palette);
-        bar.visible = ComponentPalettes().shown[static_cast<size_t>(palette)];
-        bar.floating = true;
+        bar.barId = palette->BarId();
+        bar.visible = ComponentPalettes().shown[static_cast<size_t>(palette->Index())];
+        bar.floating = palette->isFloating();
+        if (bar.floating)
+            bar.pos = {palette->x(), palette->y()};
         state.bars.push_back(bar);
     }
     return state;
 }
+
+namespace toolbar_bars {
+
+// A floating place that no screen shows comes back inside the nearest edge of the virtual screen;
+// a place no screen holds at all goes to the primary screen's top left.
+QPoint OnScreen(QPoint at)
+{
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return at;
+    constexpr int kBorder = 4;
+    constexpr int kCaption = 18;
+    const QRect all = primary->virtualGeometry();
+    at.setX(std::clamp(at.x(), all.left() + kBorder, std::max(all.left() + kBorder, all.right() - 2 * kBorder)));
+    at.setY(std::clamp(at.y(), all.top() + kCaption + kBorder,
+                       std::max(all.top() + kCaption + kBorder, all.bottom() - kCaption - kBorder)));
+    if (!QGuiApplication::screenAt(at))
+        at = primary->availableGeometry().topLeft() + QPoint(kBorder, kCaption + kBorder);
+    return at;
+}
+
+} // namespace toolbar_bars
 
 void CMainToolBars::ApplyDockState(const CDockState& state)
 {
@@ -278,7 +362,11 @@ void CMainToolBars::ApplyDockState(const CDockState& state)
         const int group = static_cast<int>(id) - kMainToolBarFirstId;
         return group >= 0 && group < kMainToolBarCount ? bars_[static_cast<size_t>(group)] : nullptr;
     };
-    std::vector<QToolBar*> placed;
+    const auto paletteOf = [&](unsigned id) -> CPaletteBar* {
+        const int index = static_cast<int>(id) - kPaletteFirstBarId;
+        return index >= 0 && index < kPaletteCount ? palettes_[static_cast<size_t>(index)] : nullptr;
+    };
+    std::vector<QWidget*> placed;
     for (QToolBar* bar : bars_)
         frame_.removeToolBarBreak(bar);
     for (const CBarInfo& dock : state.bars) {
@@ -293,14 +381,19 @@ void CMainToolBars::ApplyDockState(const CDockState& state)
                 breakDue = rowHasBar;
                 continue;
             }
-            QToolBar* bar = barOf(id);
-            if (!bar || std::find(placed.begin(), placed.end(), bar) != placed.end())
+            QWidget* any = barOf(id) ? static_cast<QWidget*>(barOf(id)) : paletteOf(id);
+            if (!any || std::find(placed.begin(), placed.end(), any) != placed.end())
                 continue;
+            placed.push_back(any);
+            if (CPaletteBar* palette = paletteOf(id)) {
+                palette->setFloating(false);
+                frame_.addDockWidget(static_cast<Qt::DockWidgetArea>(area), palette);
+                continue;
+            }
             if (breakDue)
                 frame_.addToolBarBreak(area);
             breakDue = false;
-            frame_.addToolBar(area, bar);
-            placed.push_back(bar);
+            frame_.addToolBar(area, barOf(id));
             rowHasBar = true;
         }
     }
@@ -312,25 +405,73 @@ void CMainToolBars::ApplyDockState(const CDockState& state)
         if (QToolBar* bar = barOf(record.barId))
             shown_[static_cast<size_t>(std::find(bars_.begin(), bars_.end(), bar) - bars_.begin())] = record.visible;
     for (const CBarInfo& record : state.bars) {
-        const int palette = static_cast<int>(record.barId) - kPaletteFirstBarId;
-        if (palette >= 0 && palette < kPaletteCount)
-            ComponentPalettes().shown[static_cast<size_t>(palette)] = record.visible;
+        CPaletteBar* palette = paletteOf(record.barId);
+        if (!palette)
+            continue;
+        ComponentPalettes().shown[static_cast<size_t>(palette->Index())] = record.visible;
+        if (record.floating) {
+            palette->setFloating(true);
+            if (record.pos.x != -1 || record.pos.y != -1)
+                palette->move(OnScreen(QPoint(record.pos.x, record.pos.y)));
+        }
     }
     UpdateButtons();
+    ApplyPalettes();
 }
 
-void CMainToolBars::ReadLayout(const std::string& path, const std::function<void(const std::string&)>& report)
+ToolFileRead CMainToolBars::ReadLayout(const std::string& path, const std::function<void(const std::string&)>& report)
 {
     const QSize screen = ScreenSize();
     CDockState state;
     std::string fault;
-    switch (ReadToolBarFile(path, screen.width(), screen.height(), &state, &fault)) {
-    case ToolFileRead::kMissing: return;
-    case ToolFileRead::kDamaged:
+    const ToolFileRead read = ReadToolBarFile(path, screen.width(), screen.height(), &state, &fault);
+    if (read == ToolFileRead::kDamaged)
         report("The tool bar layout file '" + path + "' is damaged (" + fault +
                "); the tool bars keep their default layout.");
-        return;
-    case ToolFileRead::kRead: ApplyDockState(state); return;
+    else if (read == ToolFileRead::kRead)
+        ApplyDockState(state);
+    return read;
+}
+
+void CMainToolBars::RefillPalettes()
+{
+    for (CPaletteBar* palette : palettes_)
+        palette->Refill();
+}
+
+void CMainToolBars::ApplyPalettes()
+{
+    for (CPaletteBar* palette : palettes_) {
+        palette->UpdateTitle();
+        palette->ApplyShown();
+    }
+}
+
+void CMainToolBars::ArrangeFloatingPalettes(const QRect& within)
+{
+    const QRect area = within.adjusted(0, 28, 0, -4);
+    const int scrollWidth = frame_.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int caption = frame_.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    int rowX = area.left();
+    for (CPaletteBar* palette : palettes_) {
+        palette->Refill();
+        const QSize size = palette->ListFormSize();
+        const int rightX = area.right() - scrollWidth - size.width() - 4;
+        const int bottomY = area.bottom() - scrollWidth - size.height() - caption;
+        QPoint at;
+        switch (palette->Index()) {
+        case 0: at = area.topLeft(); break;
+        case 1: at = {rightX, area.top()}; break;
+        case 2: at = {rightX, bottomY}; break;
+        case 3: at = {area.left(), bottomY}; break;
+        default: at = {rowX, area.top()}; break;
+        }
+        if (palette->Index() == 0 || palette->Index() >= 4)
+            rowX = at.x() + size.width() + 8;
+        ComponentPalettes().shown[static_cast<size_t>(palette->Index())] = false;
+        palette->setFloating(true);
+        palette->move(at);
+        palette->ApplyShown();
     }
 }
 
@@ -427,6 +568,18 @@ void CToolBar2::CreateBar()
 QToolButton* CToolBar2::Button(int id) const
 {
     return findChild<QToolButton*>(QString("toolButton%1").arg(id), Qt::FindDirectChildrenOnly);
+}
+
+void CToolBar2::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // On a button the button has it; on the bar's empty part the bar turns to the next side.
+    if (event->button() != Qt::LeftButton || qobject_cast<QToolButton*>(childAt(event->position().toPoint()))) {
+        QToolBar::mouseDoubleClickEvent(event);
+        return;
+    }
+    bar_.side = bar_.side >= kToolBarLeft && bar_.side < kToolBarBottom ? bar_.side + 1 : kToolBarLeft;
+    CreateBar();
+    event->accept();
 }
 
 bool CToolBar2::eventFilter(QObject* watched, QEvent* event)

@@ -1,13 +1,16 @@
 // The main frame's eight tool bars ("File" ... "Help"), built from the main button list
 // (app/toolbar_layout.h), its defaults for the screen and the choices of the settings file: a button per entry whose command has a picture and a menu item, sharing
 // the item's action (so its enabled and checked states are the command's); hidden buttons and the
-// separators that would stand alone are hidden. The bars' arrangement is read from "tool.dat" and
-// written back to it.
+// separators that would stand alone are hidden. Beside them the nine component palettes
+// (gui/palette_bars.h). The arrangement of the bars and palettes (their sides and rows, the
+// floating palettes' places, which are shown) is read from "tool.dat" and written back to it.
 #pragma once
+#include "app/component_palettes.h"
 #include "app/toolbar_layout.h"
 #include "gui/button_images.h"
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QToolBar>
 
@@ -17,6 +20,8 @@
 #include <string>
 #include <vector>
 
+class CPaletteBar;
+struct CCompDef;
 class QAction;
 class QMainWindow;
 class QToolBar;
@@ -26,8 +31,9 @@ class CMainToolBars : public QObject {
 public:
     // actionOf gives the frame's action of a command id (null for a command without a menu
     // item); statusText shows a text in the status bar.
+    // choosePart takes the component chosen on a palette.
     CMainToolBars(QMainWindow& frame, std::function<QAction*(int)> actionOf,
-                  std::function<void(const QString&)> statusText);
+                  std::function<void(const QString&)> statusText, std::function<void(const CCompDef*)> choosePart);
 
     QToolBar* Bar(int group) const { return bars_[static_cast<size_t>(group)]; }
     // The main button list (the user's shown flags); UpdateButtons applies a change.
@@ -40,6 +46,11 @@ public:
     std::vector<ToolBarButton> Defaults() const;
     // The buttons and bars as a page chose them.
     void Apply(const std::vector<ToolBarButton>& list, const std::array<bool, kMainToolBarCount>& barsShown);
+    // The component buttons and palettes as the libraries loaded so far give them (they never load
+    // the libraries themselves): a component button whose name no loaded library holds is not
+    // shown (its shown flag stays the user's), the others get their pictures and tips; the
+    // palettes take their components. Run as the frame's command states are brought up to date.
+    void BindComponents();
     // The buttons' tips again after a key changed, and their pictures too (pictures) after a
     // command's image override or a user image changed.
     void RefreshButtons(bool pictures);
@@ -58,9 +69,21 @@ public:
     // shown, and the bars in their default arrangement.
     void ResetToDefaults();
 
+    // ---- component palettes ----
+    CPaletteBar* Palette(int index) const { return palettes_[static_cast<size_t>(index)]; }
+    // Every palette's components again from the loaded libraries.
+    void RefillPalettes();
+    // Every palette's title and visibility by its name and shown flag (the Preferences' page).
+    void ApplyPalettes();
+    // The first start's places: each palette floats at a place of the rectangle (global
+    // coordinates), hidden: 1 at the top left, 2 at the top right, 3 at the bottom right, 4 at the
+    // bottom left, 5 to 9 in a row along the top after 1.
+    void ArrangeFloatingPalettes(const QRect& within);
+
     // "tool.dat": applies the saved arrangement (a damaged file is reported through report and
     // leaves the default arrangement); writes the present one (false when it could not be written).
-    void ReadLayout(const std::string& path, const std::function<void(const std::string&)>& report);
+    // The result says whether a file was applied.
+    ToolFileRead ReadLayout(const std::string& path, const std::function<void(const std::string&)>& report);
     bool WriteLayout(const std::string& path) const;
     // The present arrangement as the file keeps it.
     CDockState TakeDockState() const;
@@ -81,6 +104,9 @@ private:
     // Per entry of the main list: its button's place in its bar and the separator after it.
     std::vector<QAction*> buttons_;
     std::vector<QAction*> separators_;
+    std::array<CPaletteBar*, kPaletteCount> palettes_{};
+    std::vector<bool> bound_;   // per component button: a loaded library holds its component
+    bool boundOnce_ = false;
 };
 
 class QMdiSubWindow;
@@ -89,7 +115,8 @@ class QMdiSubWindow;
 // taken when the window opens, docked on one side of the window. A button per shown entry whose
 // command has a picture and a menu item, sharing the item's action (its enabled and checked states
 // are the command's); a press first makes the window the active one, so the command runs on it.
-// Separators that would stand alone are left out; a list with no button shows no bar.
+// Separators that would stand alone are left out; a list with no button shows no bar. A double
+// click on the bar's empty part turns it to the next side clockwise (left, top, right, bottom).
 class CToolBar2 : public QToolBar {
 public:
     CToolBar2(QMdiSubWindow& owner, int kind, std::function<QAction*(int)> actionOf);
@@ -108,6 +135,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     QMdiSubWindow& owner_;

@@ -31,6 +31,38 @@ QString PromptText(int id)
     return prompt.left(prompt.indexOf('\n'));
 }
 
+// Fills the button list with the entries of the group that listed accepts: each its picture, its
+// check box by its shown flag and the command's prompt; the first one is selected.
+void FillButtonList(QListWidget& buttons, const std::vector<ToolBarButton>& entries, int group,
+                    const std::function<bool(size_t)>& listed, const std::function<QIcon(int)>& picture)
+{
+    buttons.clear();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].group != group || !listed(i))
+            continue;
+        const int id = entries[i].commandId;
+        auto* item = new QListWidgetItem(picture(id), QString(), &buttons);
+        item->setData(Qt::UserRole, static_cast<int>(i));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(entries[i].shown ? Qt::Checked : Qt::Unchecked);
+        item->setSizeHint(QSize(0, kItemHeight));
+        item->setStatusTip(PromptText(id));
+        item->setToolTip(PromptText(id));
+    }
+    if (buttons.count() > 0)
+        buttons.setCurrentRow(0);
+}
+
+// Every item's check box again by its entry's shown flag.
+void RefreshButtonChecks(QListWidget& buttons, const std::vector<ToolBarButton>& entries)
+{
+    for (int row = 0; row < buttons.count(); ++row) {
+        QListWidgetItem* item = buttons.item(row);
+        item->setCheckState(entries[static_cast<size_t>(item->data(Qt::UserRole).toInt())].shown ? Qt::Checked
+                                                                                                 : Qt::Unchecked);
+    }
+}
+
 } // namespace toolbar_pages
 
 using namespace toolbar_pages;
@@ -137,23 +169,9 @@ int CMainToolBarPage::SelectedEntry() const
 void CMainToolBarPage::FillButtons()
 {
     filling_ = true;
-    buttons_->clear();
-    const int group = SelectedGroup();
-    for (size_t i = 0; i < working_.size(); ++i) {
-        if (working_[i].group != group || !bars_.HasButton(i))
-            continue;
-        const int id = working_[i].commandId;
-        auto* item = new QListWidgetItem(CommandIcon(id), QString(), buttons_);
-        item->setData(Qt::UserRole, static_cast<int>(i));
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(working_[i].shown ? Qt::Checked : Qt::Unchecked);
-        item->setSizeHint(QSize(0, kItemHeight));
-        item->setStatusTip(PromptText(id));
-        item->setToolTip(PromptText(id));
-    }
+    FillButtonList(*buttons_, working_, SelectedGroup(), [this](size_t entry) { return bars_.HasButton(entry); },
+                   [](int id) { return CommandIcon(id); });
     filling_ = false;
-    if (buttons_->count() > 0)
-        buttons_->setCurrentRow(0);
     OnButtonSelected();
 }
 
@@ -170,20 +188,17 @@ void CMainToolBarPage::OnButtonSelected()
 void CMainToolBarPage::RefreshChecks()
 {
     filling_ = true;
-    for (int row = 0; row < buttons_->count(); ++row) {
-        QListWidgetItem* item = buttons_->item(row);
-        item->setCheckState(working_[static_cast<size_t>(item->data(Qt::UserRole).toInt())].shown ? Qt::Checked
-                                                                                                  : Qt::Unchecked);
-    }
+    RefreshButtonChecks(*buttons_, working_);
     filling_ = false;
     OnButtonSelected();
 }
 
 void CMainToolBarPage::SetAll(bool shown)
 {
-    // The component buttons name no component yet: All On leaves them off.
+    // A component button without a name stays off.
     for (ToolBarButton& entry : working_)
-        entry.shown = shown && entry.group != 2;
+        entry.shown = shown && (!IsComponentButton(entry.commandId) ||
+                                !Shortcuts().componentNames[static_cast<size_t>(entry.commandId - kFirstComponentButton)].empty());
     if (shown)
         workingBars_.fill(true);
     RefreshChecks();
@@ -211,7 +226,8 @@ void CMainToolBarPage::OnCancel()
 
 // ---- CPaletteNamesPage ----
 
-CPaletteNamesPage::CPaletteNamesPage() : CPropertyPage2(kPaletteNamesTemplate, "Component Palettes")
+CPaletteNamesPage::CPaletteNamesPage(CMainToolBars* bars)
+    : CPropertyPage2(kPaletteNamesTemplate, "Component Palettes"), bars_(bars)
 {
     setStatusTip("Names the component palettes and chooses which are shown.");
     auto* layout = new QGridLayout(this);
@@ -253,6 +269,8 @@ void CPaletteNamesPage::OnOK()
             palettes.names[i] = name.toStdString();
         palettes.shown[i] = shown_[i]->isChecked();
     }
+    if (bars_)
+        bars_->ApplyPalettes();
 }
 
 void CPaletteNamesPage::OnCancel()
@@ -260,6 +278,8 @@ void CPaletteNamesPage::OnCancel()
     CComponentPalettes& palettes = ComponentPalettes();
     palettes.names = openedNames_;
     palettes.shown = openedShown_;
+    if (bars_)
+        bars_->ApplyPalettes();
 }
 
 
@@ -414,24 +434,10 @@ void CWindowToolBarPage::OnInitDialog()
 void CWindowToolBarPage::FillButtons()
 {
     filling_ = true;
-    buttons_->clear();
     const QListWidgetItem* current = groups_->currentItem();
-    const int group = current ? current->data(Qt::UserRole).toInt() : -1;
-    for (size_t i = 0; i < working_.list.size(); ++i) {
-        if (working_.list[i].group != group || !Listed(i))
-            continue;
-        const int id = working_.list[i].commandId;
-        auto* item = new QListWidgetItem(ShownCommandIcon(id), QString(), buttons_);
-        item->setData(Qt::UserRole, static_cast<int>(i));
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(working_.list[i].shown ? Qt::Checked : Qt::Unchecked);
-        item->setSizeHint(QSize(0, kItemHeight));
-        item->setStatusTip(PromptText(id));
-        item->setToolTip(PromptText(id));
-    }
+    FillButtonList(*buttons_, working_.list, current ? current->data(Qt::UserRole).toInt() : -1,
+                   [this](size_t entry) { return Listed(entry); }, [](int id) { return ShownCommandIcon(id); });
     filling_ = false;
-    if (buttons_->count() > 0)
-        buttons_->setCurrentRow(0);
     OnButtonSelected();
 }
 
@@ -445,11 +451,7 @@ void CWindowToolBarPage::OnButtonSelected()
 void CWindowToolBarPage::RefreshChecks()
 {
     filling_ = true;
-    for (int row = 0; row < buttons_->count(); ++row) {
-        QListWidgetItem* item = buttons_->item(row);
-        item->setCheckState(working_.list[static_cast<size_t>(item->data(Qt::UserRole).toInt())].shown ? Qt::Checked
-                                                                                                      : Qt::Unchecked);
-    }
+    RefreshButtonChecks(*buttons_, working_.list);
     filling_ = false;
     OnButtonSelected();
 }

@@ -65,8 +65,8 @@ private:
 
 // The "Component Palettes" page: the names of the nine component palettes and whether each is
 // shown. A palette that holds no component of the loaded libraries cannot be shown (its box is
-// disabled). OK gives each palette a non-empty name typed and the shown flag of its box; Cancel
-// puts back the names and flags the page opened with.
+// disabled). OK gives each palette a non-empty name typed and the shown flag of its box, and the
+// palettes show them; Cancel puts back the names and flags the page opened with.
 constexpr int kPaletteNamesTemplate = 10188;
 constexpr int kPaletteNameFirstEdit = 117;    // palette i (0-8): 117 + i
 constexpr int kPaletteShowFirstBox = 1108;    // palette i (0-8): 1108 + i
@@ -76,7 +76,8 @@ class QLineEdit;
 class CPaletteNamesPage : public CPropertyPage2 {
     Q_OBJECT
 public:
-    CPaletteNamesPage();
+    // bars: the frame's bars, whose palettes show the names and flags (null: none).
+    explicit CPaletteNamesPage(CMainToolBars* bars);
 
     void OnOK() override;
     void OnCancel() override;
@@ -88,6 +89,7 @@ protected:
     void OnInitDialog() override;
 
 private:
+    CMainToolBars* bars_;
     std::array<std::string, kPaletteCount> openedNames_;
     std::array<bool, kPaletteCount> openedShown_{};
     std::array<QLineEdit*, kPaletteCount> names_{};

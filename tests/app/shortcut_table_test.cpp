@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace shortcut_table_test {
 
@@ -38,6 +39,7 @@ protected:
     {
         ResetShortcutsToDefault();
         Shortcuts().userImages.clear();
+        Shortcuts() = CShortcutState{};
         fs::remove_all(dir_);
     }
     // Writes one section with its routine; the text of the file.
@@ -52,13 +54,14 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
-    // Reads a section's text with its routine.
-    void ReadSection(const std::string& text, int (*routine)(CSettingsFile*))
+    // Reads a section's text with its routine, as a settings file of that format version.
+    void ReadSection(const std::string& text, int (*routine)(CSettingsFile*), uint32_t version = 0)
     {
         const std::string path = (dir_ / "in.dat").string();
         std::ofstream(path, std::ios::binary) << text;
         CSettingsFile file;
         ASSERT_EQ(file.OpenInput(path.c_str()), 0);
+        file.version = version;
         file.ReadLine();
         EXPECT_EQ(routine(&file), 0);
         file.Close();
@@ -296,6 +299,79 @@ TEST_F(ShortcutTableTest, ToolBitmapsSectionKeepsTheUserImagesCells)
     EXPECT_EQ(Shortcuts().userImages[24][0], 0u);
     EXPECT_EQ(Shortcuts().userImages[24][1], kColorNone);
     EXPECT_EQ(Shortcuts().userImages[24][2], 0x0000FFu);
+}
+
+// The component buttons in "Tool Bitmaps": each name in double quotes, the rows of a painted image;
+// an image without colour writes no rows, a button without a name no name.
+TEST_F(ShortcutTableTest, ToolBitmapsSectionKeepsTheComponentButtonsNamesAndImages)
+{
+    CShortcutState& state = Shortcuts();
+    state = CShortcutState{};
+    EXPECT_EQ(state.componentNames[0], "Ground");
+    EXPECT_EQ(state.componentNames[14], "NFV");
+    EXPECT_EQ(state.componentNames[15], "");
+    state.componentNames[1] = "My Resistor";
+    state.componentNames[2].clear();
+    state.componentImages[2][0] = 0x0000FF;   // button 3: no name, cell 0 of row 0 red
+    state.componentImages[1].fill(0);         // button 2 all black
+    const std::string text = WriteSection("Tool Bitmaps", ExchangeToolBitmaps);
+    EXPECT_NE(text.find("BITMAP_ROWS=15\r\n\r\nBITMAP_NAME_1=\"Ground\"\r\n\r\nBITMAP_NAME_2=\"My Resistor\"\r\n"
+                        "BITMAP_COMP_DATA_2_0=0\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("BITMAP_COMP_DATA_2_14=0\r\n\r\nBITMAP_COMP_DATA_3_0=#FF0000,T,T,T,T,T,T,T,T,T,T,T,T,T,T,T\r\n"
+                        "BITMAP_COMP_DATA_3_1=T\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("BITMAP_NAME_3="), std::string::npos) << text;
+    EXPECT_EQ(text.find("BITMAP_NAME_16="), std::string::npos) << text;
+    EXPECT_EQ(text.find("BITMAP_COMP_DATA_1_"), std::string::npos) << text;
+
+    // Read back by a version 10 file (the quotes go); the images come back cell for cell.
+    const CShortcutState written = state;
+    state = CShortcutState{};
+    state.componentNames[2] = "Stale";
+    ReadSection(text, ExchangeToolBitmaps, 0xA0000);
+    EXPECT_EQ(state.componentNames[1], "My Resistor");
+    EXPECT_EQ(state.componentNames[2], "Stale");   // a button without a name line keeps its own
+    EXPECT_EQ(state.componentImages[1], written.componentImages[1]);
+    EXPECT_EQ(state.componentImages[2], written.componentImages[2]);
+
+    const struct {
+        const char* name;
+        const char* text;
+        uint32_t version;
+        size_t button;
+        int row;
+        std::vector<uint32_t> cells;   // the row's first cells after the read
+    } cases[] = {
+        {"T alone: the whole row without colour", "BITMAP_COMP_DATA_5_3=T\n", 0xA0000, 4, 3,
+         {kColorNone, kColorNone, kColorNone, kColorNone}},
+        {"0,T sets cells 0 and 1 and keeps the rest", "BITMAP_COMP_DATA_5_3=0,T\n", 0xA0000, 4, 3,
+         {0, kColorNone, 0x00FF00, 0x00FF00}},
+        {"an HTML colour", "BITMAP_COMP_DATA_5_3=#0000FF,T\n", 0xA0000, 4, 3, {0xFF0000, kColorNone, 0x00FF00}},
+        {"older bit rows: bit k black", "BITMAP_DATA_6=5,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n", 0x50000, 5, 0,
+         {0, kColorNone, 0, kColorNone}},
+        {"5.40 leads with a field of its own", "BITMAP_DATA_6=99,2,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n", 0x50028, 5, 0,
+         {kColorNone, 0, kColorNone}},
+        {"button 21 is no button", "BITMAP_COMP_DATA_21_0=0\n", 0xA0000, 4, 3, {0x00FF00, 0x00FF00}},
+        {"row 15 is no row", "BITMAP_COMP_DATA_5_15=0\n", 0xA0000, 4, 3, {0x00FF00, 0x00FF00}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        state = CShortcutState{};
+        state.componentImages[c.button].fill(0x00FF00);
+        ReadSection(std::string("[Tool Bitmaps]\n") + c.text, ExchangeToolBitmaps, c.version);
+        for (size_t k = 0; k < c.cells.size(); ++k)
+            EXPECT_EQ(state.componentImages[c.button][static_cast<size_t>(c.row * kImageCols) + k], c.cells[k]) << k;
+    }
+    // Names: unquoted before version 10; a number outside 1-20 is ignored.
+    state = CShortcutState{};
+    ReadSection("[Tool Bitmaps]\nBITMAP_NAME_4=\"Coil\"\nBITMAP_NAME_21=X\nBITMAP_NAME_0=Y\n", ExchangeToolBitmaps, 0x50000);
+    EXPECT_EQ(state.componentNames[3], "\"Coil\"");
+    ReadSection("[Tool Bitmaps]\nBITMAP_NAME_4=\"Coil\"\n", ExchangeToolBitmaps, 0xA0000);
+    EXPECT_EQ(state.componentNames[3], "Coil");
+    EXPECT_EQ(state.componentNames[0], "Ground");
 }
 
 } // namespace shortcut_table_test

@@ -92,8 +92,11 @@ TEST_F(ToolBarLayoutTest, DefaultsAt1280ShowTheButtonsUpTo1280AndHideWiderOnes)
         EXPECT_EQ(Shown(list, 11400), w.newShown) << w.width;
         EXPECT_EQ(Shown(list, 57650), w.cascadeShown) << w.width;
         EXPECT_EQ(Shown(list, 57606), w.setupShown) << w.width;
-        // A component button names no component yet: never shown by default.
-        EXPECT_EQ(Shown(list, 14200), 0) << w.width;
+        // Component buttons by their flags when they have a name: Ground (every width), Inductor
+        // (from 1024); button 16 has no name and is never shown.
+        EXPECT_EQ(Shown(list, 14200), 1) << w.width;
+        EXPECT_EQ(Shown(list, 14203), w.cascadeShown) << w.width;
+        EXPECT_EQ(Shown(list, 14215), 0) << w.width;
     }
 }
 

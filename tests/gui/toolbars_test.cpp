@@ -14,6 +14,7 @@
 #include "gui/toolbar_icons.h"
 #include "gui/toolbar_pages.h"
 #include "app/window_settings.h"
+#include "components/comp_libraries.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -171,10 +172,14 @@ TEST_F(ToolBarsTest, MainToolBarHidesAndShowsTheBarsThatHaveButtons)
     CMainFrameWindow& frame = Open({});
     QAction* command = frame.CommandAction(kCmdMainToolBar);
     ASSERT_NE(command, nullptr);
+    // The component library loaded (as the panel or a circuit loads it).
+    EnsureComponentLibraries();
     frame.UpdateCommandStates();
     EXPECT_TRUE(command->isChecked());
-    // The Component, Design and Help bars have no default button and stay hidden.
-    EXPECT_TRUE(frame.ToolBars().Bar(2)->isHidden());
+    // The Design and Help bars have no default button and stay hidden; the Component bar shows
+    // the component buttons of the library's parts.
+    EXPECT_FALSE(frame.ToolBars().Bar(2)->isHidden());
+    EXPECT_TRUE(frame.ToolBars().Bar(6)->isHidden());
     EXPECT_TRUE(frame.ToolBars().Bar(7)->isHidden());
     EXPECT_FALSE(frame.ToolBars().Bar(kFileBar)->isHidden());
     command->trigger();
@@ -399,8 +404,9 @@ TEST_F(ToolBarsTest, MainToolBarPageListsTheGroupsAndButtonsThatHavePictures)
     std::vector<std::string> groups;
     for (int row = 0; row < f.page->Groups()->count(); ++row)
         groups.push_back(f.page->Groups()->item(row)->text().toStdString());
-    // No component button has a picture: the Component group is not listed.
-    EXPECT_EQ(groups, (std::vector<std::string>{"File", "Edit", "Windows", "Options", "Analysis", "Design", "Help"}));
+    // Every group with a button that has a picture (the component buttons show their components).
+    EXPECT_EQ(groups,
+              (std::vector<std::string>{"File", "Edit", "Component", "Windows", "Options", "Analysis", "Design", "Help"}));
     ASSERT_TRUE(f.SelectGroup("Edit"));
     ASSERT_NE(f.Item(frame, kCmdCut), nullptr);
     EXPECT_EQ(f.Item(frame, kCmdCut)->checkState(), Qt::Checked);
@@ -457,7 +463,9 @@ TEST_F(ToolBarsTest, MainToolBarPageAppliesOnOkAndCancelPutsBackWhatApplyChanged
         EXPECT_TRUE(Shows(frame, kCmdShowErrorWindow));
         EXPECT_TRUE(Shows(frame, 17756));
         EXPECT_FALSE(frame.ToolBars().Bar(7)->isHidden());
-        EXPECT_EQ(frame.ToolBars().List()[static_cast<size_t>(FindToolButtonRow(14200))].shown, 0);
+        // A component button with a name shows; one without (16 to 20) stays off.
+        EXPECT_EQ(frame.ToolBars().List()[static_cast<size_t>(FindToolButtonRow(14200))].shown, 1);
+        EXPECT_EQ(frame.ToolBars().List()[static_cast<size_t>(FindToolButtonRow(14215))].shown, 0);
         f.page->Button(kToolBarAllOff)->click();
         f.sheet.accept();
         EXPECT_FALSE(frame.ToolBars().AnyBarVisible());
