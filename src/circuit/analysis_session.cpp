@@ -3,6 +3,7 @@
 #include "circuit/circuit_doc.h"
 #include "netlist/analysis_commands.h"
 #include "netlist/run_object.h"
+#include "plots/plot_rows.h"
 #include "plots/g2d_doc.h"
 #include "plots/run_dispatch.h"
 #include "support/status_codes.h"
@@ -103,8 +104,12 @@ void CAnalysisSession::Close()
 void CAnalysisSession::NoteLimitsText()
 {
     circuit_.limitsTextAtOpen.reset();
-    if (!closed_ && analysis_)
+    if (!closed_ && analysis_) {
+        // The defaults every run and the Limits window fill in (the rows of a text without .PRINT
+        // or .PLOT statements, empty fields) are no edit of the limits.
+        SetDefaultLimits(*analysis_, false, false, false);
         circuit_.limitsTextAtOpen = LimitsText(circuit_);
+    }
 }
 
 void CAnalysisSession::ReturnToEditing()
@@ -114,4 +119,12 @@ void CAnalysisSession::ReturnToEditing()
     closed_ = true;
     analysis_ = nullptr;
     CloseAnalysis(circuit_, 0);
+}
+
+void CAnalysisSession::WriteChangedLimits()
+{
+    if (closed_ || !analysis_)
+        return;
+    circuit_.WriteChangedLimitsText();
+    NoteLimitsText();
 }

@@ -10,6 +10,8 @@
 //   session.ReturnToEditing()    CCTDoc::closeallanalysisports(0): the user leaves the analysis; a
 //                                text circuit's text takes the statements of limits that changed
 //                                since NoteLimitsText (one undo step)
+//   session.WriteChangedLimits() the same writing while the analysis stays open (its circuit is
+//                                about to be offered for saving)
 //
 // Run and RunStep do nothing after a refused start or a failed step and give back that status (a
 // user break is the status kStatusStoppedByUser like any other). A started session closes the
@@ -60,6 +62,10 @@ public:
     // Ends the started analysis as the user leaves it for editing (once): a text circuit's analysis
     // statements are written from the limits when these changed, as one undoable step of its text.
     void ReturnToEditing();
+    // Writes a text circuit's analysis statements from the limits of the started analysis when these
+    // changed since NoteLimitsText (one undoable step of its text) and notes the text then written:
+    // the analysis stays open, and leaving it later writes only what changes after this.
+    void WriteChangedLimits();
 
 private:
     CCTDoc& circuit_;

@@ -266,6 +266,22 @@ int TryandRunAnAnalysis(CG2DDoc& doc, int kind)
     return status;
 }
 
+void CCTDoc::WriteChangedLimitsText()
+{
+    CThread* main = GetThread();
+    if (!currentAnalysisDoc || !main || documentKind != kDocText)
+        return;
+    // Limits that write what they wrote when the window opened were not changed: the text stays
+    // byte for byte as the user wrote it.
+    // (The page as it was then: edits of the text while the analysis was open are no change of the
+    // limits.)
+    std::string now = limitsTextAtOpen ? limitsTextAtOpen->page : std::string();
+    const bool unchanged = limitsTextAtOpen && main->RewriteAnalysisCommands(now) == kStatusOk &&
+                           now == limitsTextAtOpen->written;
+    if (!unchanged)
+        main->WriteAnalysisCommands();
+}
+
 void CCTDoc::closeallanalysisports(int keepText)
 {
     CG2DDoc* document = currentAnalysisDoc;
@@ -281,17 +297,8 @@ void CCTDoc::closeallanalysisports(int keepText)
     for (int index = 0; index < slotsInUse; ++index)
         if (CThread* run = SlotThread(index); run && HasTransientHistory(kind))
             ClearTransientHistory(*run);
-    if (keepText == 0 && documentKind == kDocText) {
-        // Limits that write what they wrote when the window opened were not changed: the text
-        // stays byte for byte as the user wrote it.
-        // (The page as it was then: edits of the text while the analysis was open are no change
-        // of the limits.)
-        std::string now = limitsTextAtOpen ? limitsTextAtOpen->page : std::string();
-        const bool unchanged = limitsTextAtOpen && main->RewriteAnalysisCommands(now) == kStatusOk &&
-                               now == limitsTextAtOpen->written;
-        if (!unchanged)
-            main->WriteAnalysisCommands();
-    }
+    if (keepText == 0)
+        WriteChangedLimitsText();
     limitsTextAtOpen.reset();
     for (int index = 0; index < slotsInUse; ++index) {
         if (CThread* run = SlotThread(index)) {

@@ -146,6 +146,10 @@ public:
     // the limits still write the same of limitsTextAtOpen's page). Nothing without an open
     // analysis.
     void closeallanalysisports(int keepText);
+    // A text circuit's analysis statements rewritten from the limits of its open analysis, as one
+    // undoable step of its text, unless the limits still write the same of limitsTextAtOpen's page;
+    // the analysis stays open. Nothing for a schematic or without an open analysis.
+    void WriteChangedLimitsText();
     // A text circuit's text page when the window of its open analysis opened, and that page as the
     // limits rewrote it then; none when it was not taken (the text is then always rewritten).
     struct CLimitsText {

@@ -1764,6 +1764,12 @@ void CG2DFrame::EndWithCircuit()
     deleteLater();
 }
 
+void CG2DFrame::WriteChangedLimits()
+{
+    if (!Ended() && !running_)
+        session_->WriteChangedLimits();
+}
+
 int CG2DFrame::Run()
 {
     // The panes keep their pages by name while the run builds the pages again.

@@ -405,6 +405,9 @@ public:
     void UpdateCaption();
     // Ends the analysis now (the circuit's window is going) and lets the window go with the events.
     void EndWithCircuit();
+    // A text circuit's text takes the statements of the limits edited here before its window offers
+    // it for saving (the analysis stays open); nothing during a run or once the analysis ended.
+    void WriteChangedLimits();
     bool Running() const { return running_; }
     // Opens the thumbnail window of the view, or closes it when it is open.
     void ToggleThumbnail();

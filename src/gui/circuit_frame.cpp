@@ -10,6 +10,7 @@
 
 bool CCircuitFrame::AskSave()
 {
+    Q_EMIT AboutToAskSave();
     if (!IsChanged())
         return true;
     const std::string name = DocumentName().toStdString();

@@ -24,13 +24,17 @@ public:
     virtual bool IsUntitled() const = 0;
     // Writes the document to its file; 0 or the reported status.
     virtual int Save() = 0;
-    // Asks "Save changes in '...'?" when the document changed: true when the window may close (Yes
+    // Asks "Save changes in '...'?" when the document changed (after AboutToAskSave, which lets what
+    // edits the document elsewhere put its edits in first): true when the window may close (Yes
     // saved it, or No), false for Cancel or a failed save.
     bool AskSave();
     // Closes the window without the question (its changes were saved or given up already).
     bool CloseWithoutAsking();
 
 Q_SIGNALS:
+    // The document is about to be offered for saving: the edits made to it elsewhere (the limits of
+    // its open analysis) go into it now.
+    void AboutToAskSave();
     // The window agreed to close and still has its document (what depends on it ends now).
     void Closing();
     // The window agreed to close (it is destroyed later, with the events).

@@ -1861,6 +1861,10 @@ CTxtFrame* CMainFrameWindow::TopTextFrame() const
 
 bool CMainFrameWindow::SaveChangedDocuments(bool closingProgram)
 {
+    // The limits edited in the open analysis are a change of a text circuit's text: they go into it
+    // before the changed documents are listed (Yes saves them, Cancel keeps the analysis open).
+    if (CG2DFrame* plots = AnalysisWindow())
+        plots->WriteChangedLimits();
     std::vector<CCircuitFrame*> changed;
     std::vector<CSaveChangesEntry> entries;
     for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
@@ -2009,7 +2013,9 @@ int CMainFrameWindow::OpenTopAnalysis(int kind)
         UpdateTitle();
         UpdateCommandStates();
     }, Qt::QueuedConnection);
-    // The circuit's window closing ends its analysis first; the sliders go with the analysis.
+    // The circuit's window closing ends its analysis first; the sliders go with the analysis. The
+    // limits edited in the analysis go into a text circuit's text before its window asks to save it.
+    connect(frame, &CCircuitFrame::AboutToAskSave, plots, &CG2DFrame::WriteChangedLimits);
     connect(frame, &CCircuitFrame::Closing, plots, &CG2DFrame::EndWithCircuit);
     connect(plots, &CG2DFrame::Closed, this, [this] { sliders_->CloseAll(); });
     connect(plots, &CG2DFrame::Ending, this, [this] { sliders_->CloseAll(); });

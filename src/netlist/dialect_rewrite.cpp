@@ -151,6 +151,15 @@ bool IsNumber(const std::string& text)
     return true;
 }
 
+// Where the name at the end of a statement token begins: the tokens of a statement's words carry
+// what the word was glued to in front of the name, a quoted expression's opening quote and the
+// operands and operators before it ('VM, 2*VM, 1-VDB).
+size_t NameStart(const std::string& token)
+{
+    const size_t last = token.find_last_of("'*+-/");
+    return last == std::string::npos ? 0 : last + 1;
+}
+
 bool EndsWithNoCase(const std::string& text, const char* tail)
 {
     const size_t n = std::strlen(tail);
@@ -176,6 +185,11 @@ int ExpandSuffixFunction(CTokenTable& tokens, uint32_t index)
     if (index >= count)
         return 0;
     std::string token = tokens.Token(index);
+    // What the name is glued to ('VM(OUT)', 2*VM(OUT)) stays in front of the function it becomes.
+    const std::string glued = token.substr(0, NameStart(token));
+    token.erase(0, glued.size());
+    if (token.empty())
+        return 0;
     const char first = ToUpperMap(token[0]);
     if ((first != 'I' && first != 'V') || token.size() < 2 || Same(token, "IG") || Same(token, "IMG"))
         return 0;
@@ -199,7 +213,13 @@ int ExpandSuffixFunction(CTokenTable& tokens, uint32_t index)
         return status;
     if (const int status = tokens.InsertToken(index, "("))
         return status;
-    return tokens.InsertToken(index, suffix->function);
+    const std::string function = glued + suffix->function;
+    if (const int status = tokens.InsertToken(index, function.c_str()))
+        return status;
+    // The blank that stood before the suffixed word now stands before its function.
+    tokens.slots[index].afterBlank = tokens.slots[index + 2].afterBlank;
+    tokens.slots[index + 2].afterBlank = false;
+    return 0;
 }
 
 bool NamesPartVariable(CThread* run, const CTokenTable& tokens, uint32_t index)
@@ -207,7 +227,8 @@ bool NamesPartVariable(CThread* run, const CTokenTable& tokens, uint32_t index)
     if (!run || index + 3 >= tokens.count || std::strcmp(tokens.Token(index + 1), "(") != 0 ||
         std::strcmp(tokens.Token(index + 3), ")") != 0)
         return false;
-    const int row = FindExprSymbol(tokens.Token(index));
+    const std::string token = tokens.Token(index);
+    const int row = FindExprSymbol(token.c_str() + NameStart(token));
     if (row < 0 || ExprSymbolTable[row].kindFlags != kExprDeviceVariable)
         return false;
     const CCirRecord* part = run->FindComponent(tokens.Token(index + 2), 1);
@@ -284,13 +305,19 @@ int CThread::NormalizeMeasureText(std::string& text)
         if (!NamesPartVariable(this, tokens, i))
             if (const int status = ExpandSuffixFunction(tokens, i))
                 return status;
+    // The tokens keep the blanks they were written with: a blank between every two would part what
+    // belongs together (the '@' of a branch reference and its case number, V(OUT)@1).
     std::string result;
+    bool blank = false;
     for (uint32_t i = 0, n = TokenCount(tokens); i < n; ++i) {
         const char* token = tokens.Token(i);
+        blank = blank || tokens.AfterBlank(i);
         if (std::strcmp(token, "[") == 0 || std::strcmp(token, "]") == 0)
             continue;
+        if (blank && !result.empty())
+            result += ' ';
+        blank = false;
         result += token;
-        result += ' ';
     }
     text = std::move(result);
     return 0;

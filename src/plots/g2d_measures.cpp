@@ -493,7 +493,8 @@ int CPreparation::Compile(const std::string& marked, const CMeasureRecord& recor
     const int kind = run_.AnalysisKindNow();
     const uint32_t analysisBit = kind >= 0 && kind < 31 ? (1u << kind) : kModeNoAnalysis;
     const bool curveRuns = kind == kAnalysisTransient || kind == kAnalysisAc || kind == kAnalysisDc;
-    const bool final = sampled && curveRuns && CallsPerformanceFunction(text);
+    // A branch reference (V(OUT)@1) reads the stored curve of its case, as a final text does.
+    const bool final = sampled && curveRuns && (CallsPerformanceFunction(text) || text.find('@') != std::string::npos);
     if (final)
         if (const int status = CheckFinalText(text, record))
             return status;
@@ -1161,12 +1162,42 @@ bool FinalTextPoints(CG2DDoc& doc, const CRPNHeader& code, int branch, CRowCurve
     return false;
 }
 
+// The case number of a branch reference of the code that reads a case run after the one measured
+// (its curve is not stored yet); 0 when every reference reads a case run already.
+int LaterCaseRead(const CG2DDoc& doc, const CThread& run, const CRPNHeader& code, int branch)
+{
+    const int stride = std::max(doc.branchCaseStride, 1);
+    for (const CRPNNode* node = code.code.head; node; node = node->next) {
+        if ((node->opcode != kOpBranch && node->opcode != kOpBranchAbs) || !node->prev ||
+            node->prev->opcode != kOpWaveIndex || node->prev->operand.index < 1)
+            continue;
+        const int n = node->prev->operand.index;
+        const int wanted = (n - 1) * stride + (node->opcode == kOpBranch ? run.branchGroupFirstCase : 0);
+        if (wanted > branch)
+            return n;
+    }
+    for (const auto& nested : code.nested)
+        if (nested)
+            if (const int n = LaterCaseRead(doc, run, *nested, branch))
+                return n;
+    return 0;
+}
+
 // The values of a final text at the measures' points: the text at every stored point of the case
 // (the case's curves at that point, the performance functions over the whole curves), put onto
 // the measures' abscissas. 0, or 15055 after the message.
 int ComputeFinalSample(CG2DDoc& doc, CThread& run, CMeasureSet& set, CMeasureSet::CCode& code, int branch)
 {
     CRPNHeader& header = *code.header;
+    // The measures of a case are computed when it ends: a later case has no curve to read yet.
+    if (const int later = LaterCaseRead(doc, run, header, branch)) {
+        const CMeasureRecord& record = set.records[static_cast<size_t>(code.record)];
+        CMessageSource source = MessageSourceOf(record.origin);
+        WaitDialog(&run, 0, "dWtF", nullptr, &source, record.statement.c_str(),
+                   "%%EThe .Measure '%s' reads case %d, which runs after the case it measures.", record.name.c_str(),
+                   later);
+        return kStatusAlreadyReported;
+    }
     std::vector<double>& column = set.samples[static_cast<size_t>(code.column)];
     const bool transient = run.AnalysisKindNow() == kAnalysisTransient;
     double* independent = transient ? &run.time : run.GetIndependentVariable(nullptr);

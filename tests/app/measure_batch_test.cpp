@@ -305,7 +305,8 @@ TEST_F(MeasureBatch, DeviceVariablesOfTheirPartsAreNoSuffixedFunctions)
         ".BEGIN_MEASURE pin(tm)\n.MEASURE TRAN pin FIND VBP(T1) AT=tm\n.END_MEASURE\n"
         ".MEASURE TRAN vam FIND VAM(T1) AT=50u\n.MEASURE TRAN vap FIND VAP(T1) AT=50u\n"
         ".MEASURE TRAN vbm FIND VBM(T1) AT=50u\n.MEASURE TRAN vbp PARAM pin(50u)\n"
-        ".MEASURE TRAN vpm FIND VPM(X1) AT=50u\n.MEASURE TRAN mag FIND VM(OUT) AT=50u\n.END\n";
+        ".MEASURE TRAN vpm FIND VPM(X1) AT=50u\n.MEASURE TRAN mag FIND VM(OUT) AT=50u\n"
+        ".MEASURE TRAN vpm2 FIND '2*VPM(X1)' AT=50u\n.MEASURE TRAN mag2 FIND {VM(OUT)*2} AT=50u\n.END\n";
     ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
     const auto section = Section("TNO");
     EXPECT_NEAR(Number(section, "VAM"), 200.0 / 60.0, 1e-6);
@@ -317,6 +318,9 @@ TEST_F(MeasureBatch, DeviceVariablesOfTheirPartsAreNoSuffixedFunctions)
     const double vm = g1 * (g2 + go) / det, vout = -(gm - g2) * g1 / det;
     EXPECT_NEAR(Number(section, "VPM"), -vm, 1e-5 * vm);
     EXPECT_NEAR(Number(section, "MAG"), -vout, 1e-5 * -vout);
+    // The same names inside an expression, glued to an operator or a quote.
+    EXPECT_NEAR(Number(section, "VPM2"), -2.0 * vm, 2e-5 * vm);
+    EXPECT_NEAR(Number(section, "MAG2"), -2.0 * vout, 2e-5 * -vout);
 }
 
 TEST_F(MeasureBatch, AMeasureThatFindsNothingFailsLoudly)

@@ -2,6 +2,7 @@
 // command line, the window arrangements, analyses run from the menu (progress, messages, Esc) and
 // the question before a changed document closes.
 #include "box_answerer.h"
+#include "save_changes_answerer.h"
 #include "text_window_helpers.h"
 #include "frame_fixture.h"
 #include "app/window_settings.h"
@@ -714,45 +715,6 @@ TEST_F(MainFrameTest, AnACAnalysisFromTheMenuWritesTheFilterResponse)
 } // namespace
 
 namespace {
-
-// Answers the Save Changes dialog once it opens: unchecks the entries named, then presses the
-// button; keeps the names listed and the texts shown.
-class SaveChangesAnswerer : public QObject {
-public:
-    SaveChangesAnswerer(int answer, std::vector<std::string> uncheck) : answer_(answer), uncheck_(std::move(uncheck))
-    {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] { Answer(); });
-        timer_.start();
-    }
-    std::vector<std::string> listed;
-    std::string title;
-    std::string help;
-    int shown = 0;
-
-private:
-    void Answer()
-    {
-        auto* dialog = qobject_cast<CSaveChangesDlg*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        ++shown;
-        title = dialog->findChild<QLabel*>("saveChangesTitle")->text().toStdString();
-        help = dialog->findChild<QLabel*>("saveChangesHelp")->text().toStdString();
-        listed.clear();
-        for (int i = 0; i < dialog->List().count(); ++i) {
-            QListWidgetItem* item = dialog->List().item(i);
-            listed.push_back(item->text().toStdString());
-            EXPECT_EQ(item->checkState(), Qt::Checked);
-            if (std::find(uncheck_.begin(), uncheck_.end(), listed.back()) != uncheck_.end())
-                item->setCheckState(Qt::Unchecked);
-        }
-        dialog->Press(answer_);
-    }
-    int answer_;
-    std::vector<std::string> uncheck_;
-    QTimer timer_;
-};
 
 TEST_F(MainFrameTest, ClosingTheProgramOffersTheChangedDocumentsForSaving)
 {

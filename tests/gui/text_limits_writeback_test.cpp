@@ -1,9 +1,12 @@
 // A SPICE text circuit leaving its analysis window: the limits edited in the Analysis Limits window
 // go back into the text window's text as one undo step (the window marked changed, the file not
 // written); limits that were not edited leave the text byte for byte; a batch run never writes
-// the circuit's file.
+// the circuit's file. Quitting the program, Close All and closing the text window with the
+// analysis open write the edited limits into the text before the save question: Yes saves them, No
+// leaves the file byte for byte, Cancel keeps every window open.
 #include "box_answerer.h"
 #include "limits_fixture.h"
+#include "save_changes_answerer.h"
 
 #include "modal_answer.h"
 
@@ -15,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
@@ -302,6 +306,91 @@ TEST_F(TextLimitsWritebackTest, ACancelledSteppingEditLeavesTheTextAsItWas)
     EXPECT_EQ(FileBytes(path), kThreeAnalyses);
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
+
+// The AC range edited and run, then the program quit (File > Exit), everything closed (File > Close
+// All) or the text window closed (File > Close) while the analysis is open, and the save question
+// answered. The limits are in the text before the question: Yes saves the new .AC statement, No
+// leaves the file byte for byte, Cancel keeps the windows open with the limits in the text, and
+// leaving the analysis then writes nothing more (one Undo gives the text as it was read).
+struct QuitRoad {
+    const char* what;
+    int command;
+    int answer;
+};
+
+class QuitRoadTest : public TextLimitsWritebackTest, public ::testing::WithParamInterface<QuitRoad> {};
+
+TEST_P(QuitRoadTest, WritesTheEditedLimitsBeforeTheSaveQuestion)
+{
+    const QuitRoad& c = GetParam();
+    const bool textWindow = c.command == kCmdFileClose;
+    // "Quit Ondrix?" is answered Yes; the text window's own question takes the answer of the case.
+    CBoxAnswerer boxes(textWindow ? c.answer : kIdYes, false);
+    SaveChangesAnswerer saveChanges(c.answer, {});
+    const std::string path = Write("three.cir", kThreeAnalyses);
+    CAnalysisLimitsDlg& limits = OpenLimits(path, kCmdAc);
+    TypeInField(limits, 0, "1MEG,10");
+    ClickRun(limits);
+    ASSERT_NE(frame_->AnalysisWindow(), nullptr);
+    CTxtFrame* text = &TextWindow();
+    EXPECT_FALSE(text->IsChanged());
+
+    if (textWindow)
+        frame_->MdiArea().setActiveSubWindow(text);
+    ASSERT_TRUE(frame_->OnCommand(c.command));
+    QApplication::processEvents();
+
+    // The question saw the text changed, and only this one question (besides "Quit Ondrix?") came.
+    const std::vector<std::string> asked = boxes.Texts();
+    if (textWindow) {
+        EXPECT_EQ(asked, (std::vector<std::string>{"Save changes in 'three.cir'?"}));
+        EXPECT_EQ(saveChanges.shown, 0);
+    } else {
+        EXPECT_EQ(asked, (c.command == kCmdExit ? std::vector<std::string>{"Quit Ondrix?"} : std::vector<std::string>{}));
+        EXPECT_EQ(saveChanges.shown, 1);
+        EXPECT_EQ(saveChanges.listed, (std::vector<std::string>{"three.cir"}));
+    }
+    const std::string file = FileBytes(path);
+    if (c.answer == kIdYes) {
+        EXPECT_NE(LineOf(file, ".AC").find(" 10 1MEG"), std::string::npos) << file;
+        EXPECT_EQ(file.find(".AC DEC 10 10 100k"), std::string::npos) << file;
+        for (const char* other : {".TRAN 50u 5m", ".DC V1 0 5 1", ".PRINT TRAN V(OUT)"}) {
+            EXPECT_NE(file.find(other), std::string::npos) << other << "\n" << file;
+        }
+    } else {
+        EXPECT_EQ(file, kThreeAnalyses);
+    }
+    if (c.answer != kIdCancel) {
+        EXPECT_EQ(frame_->AnalysisWindow(), nullptr);
+        EXPECT_EQ(frame_->TopCircuitFrame(), nullptr);
+        EXPECT_EQ(frame_->isVisible(), c.command != kCmdExit);
+        return;
+    }
+    // Cancel: the program, the text window, the analysis and its Limits window stay; the text holds
+    // the new limits, marked changed and not saved.
+    EXPECT_TRUE(frame_->isVisible());
+    ASSERT_NE(frame_->AnalysisWindow(), nullptr);
+    EXPECT_NE(frame_->LimitsWindow(), nullptr);
+    ASSERT_EQ(&TextWindow(), text);
+    const std::string written = text->Document().GetText();
+    EXPECT_NE(LineOf(written, ".AC").find(" 10 1MEG"), std::string::npos) << written;
+    EXPECT_TRUE(text->IsChanged());
+    ExitAnalysis();
+    EXPECT_EQ(text->Document().GetText(), written);
+    UndoInText();
+    EXPECT_EQ(text->Document().GetText(), kThreeAnalyses);
+    EXPECT_FALSE(text->History().CanUndo());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, QuitRoadTest,
+                         ::testing::Values(QuitRoad{"ExitYes", kCmdExit, kIdYes}, QuitRoad{"ExitNo", kCmdExit, kIdNo},
+                                           QuitRoad{"ExitCancel", kCmdExit, kIdCancel},
+                                           QuitRoad{"CloseAllYes", kCmdFileCloseAll, kIdYes},
+                                           QuitRoad{"CloseAllCancel", kCmdFileCloseAll, kIdCancel},
+                                           QuitRoad{"CloseTextYes", kCmdFileClose, kIdYes},
+                                           QuitRoad{"CloseTextNo", kCmdFileClose, kIdNo},
+                                           QuitRoad{"CloseTextCancel", kCmdFileClose, kIdCancel}),
+                         [](const ::testing::TestParamInfo<QuitRoad>& info) { return std::string(info.param.what); });
 
 // A batch run of a text circuit runs its analyses and leaves its file byte for byte.
 TEST_F(TextLimitsWritebackTest, ABatchRunNeverWritesTheCircuitFile)

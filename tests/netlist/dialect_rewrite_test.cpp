@@ -99,22 +99,28 @@ TEST_F(DialectRewriteTest, SuffixedNodeFunctionsAreExpandedWhenRead)
         const char* text;
         const char* read;
     } cases[] = {
-        {"VDB(OUT)", "DB ( V ( OUT ) ) "},
-        {"VM(3)", "MAG ( V ( 3 ) ) "},
-        {"IP(R1)", "PH ( I ( R1 ) ) "},
-        {"VR(2)", "RE ( V ( 2 ) ) "},
-        {"vi(2)", "IM ( v ( 2 ) ) "},
-        {"IG(Q1)", "IG ( Q1 ) "},                  // IG is no suffixed function
-        {"VG(2)", "GD ( V ( 2 ) ) "},
-        {"VDB(2,3)", "DB ( V ( 2 , 3 ) ) "},
-        {"VP([A],[B])", "PH ( V ( A , B ) ) "},   // brackets go
-        {"V([OUT])", "V ( OUT ) "},
-        {"IMG(X)", "IMG ( X ) "},
-        {"VX(2)", "VX ( 2 ) "},                    // X is no suffix
-        {"VDB(2,3,4)", "VDB ( 2 , 3 , 4 ) "},      // at most two nodes
-        {"VDB(2", "VDB ( 2 "},
-        {"DB(V(2))", "DB ( V ( 2 ) ) "},
-        {".PRINT AC VM(1) VP(1)", ".PRINT AC MAG ( V ( 1 ) ) PH ( V ( 1 ) ) "},
+        {"VDB(OUT)", "DB(V(OUT))"},
+        {"VM(3)", "MAG(V(3))"},
+        {"IP(R1)", "PH(I(R1))"},
+        {"VR(2)", "RE(V(2))"},
+        {"vi(2)", "IM(v(2))"},
+        {"IG(Q1)", "IG(Q1)"},                  // IG is no suffixed function
+        {"VG(2)", "GD(V(2))"},
+        {"VDB(2,3)", "DB(V(2,3))"},
+        {"VP([A],[B])", "PH(V(A,B))"},         // brackets go
+        {"V([OUT])", "V(OUT)"},
+        {"IMG(X)", "IMG(X)"},
+        {"VX(2)", "VX(2)"},                    // X is no suffix
+        {"VDB(2,3,4)", "VDB(2,3,4)"},          // at most two nodes
+        {"VDB(2", "VDB(2"},
+        {"DB(V(2))", "DB(V(2))"},
+        {".PRINT AC VM(1) VP(1)", ".PRINT AC MAG(V(1)) PH(V(1))"},
+        // The blanks stay where they were written; what a name is glued to stays in front.
+        {".MEAS AC m  MAX  VM( 3 )", ".MEAS AC m MAX MAG(V( 3 ))"},
+        {"MAX 'VM(3)'", "MAX 'MAG(V(3))'"},
+        {"MAX {2*VDB(3)/IM(R1)}", "MAX {2*DB(V(3))/MAG(I(R1))}"},
+        {"FIND 'V(OUT)@1' AT=1m", "FIND 'V(OUT)@1' AT=1m"},
+        {"FIND {V(OUT)-V(OUT)@@2}", "FIND {V(OUT)-V(OUT)@@2}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -137,14 +143,14 @@ TEST_F(DialectRewriteTest, RewriteTableInBothDirections)
         const char* written;   // as written for the dialect
         const char* readBack;  // the written text read back (null: not a read rule)
     } cases[] = {
-        {kDialectPSpice, "DB(V(OUT))", "VDB(OUT)", "DB ( V ( OUT ) ) "},
-        {kDialectSpice3, "DB(V(OUT))", "VDB(OUT)", "DB ( V ( OUT ) ) "},
-        {kDialectHSpice, "DB(V(2,3))", "VDB(2,3)", "DB ( V ( 2 , 3 ) ) "},
-        {kDialectSpice2G, "db(v(2))", "VDB(2)", "DB ( V ( 2 ) ) "},
-        {kDialectPSpice, "MAG(V(3))", "VM(3)", "MAG ( V ( 3 ) ) "},
-        {kDialectPSpice, "PH(I(R1))", "IP(R1)", "PH ( I ( R1 ) ) "},
-        {kDialectPSpice, "RE(V(2))", "VR(2)", "RE ( V ( 2 ) ) "},
-        {kDialectPSpice, "GD(V(2))", "VG(2)", "GD ( V ( 2 ) ) "},
+        {kDialectPSpice, "DB(V(OUT))", "VDB(OUT)", "DB(V(OUT))"},
+        {kDialectSpice3, "DB(V(OUT))", "VDB(OUT)", "DB(V(OUT))"},
+        {kDialectHSpice, "DB(V(2,3))", "VDB(2,3)", "DB(V(2,3))"},
+        {kDialectSpice2G, "db(v(2))", "VDB(2)", "DB(V(2))"},
+        {kDialectPSpice, "MAG(V(3))", "VM(3)", "MAG(V(3))"},
+        {kDialectPSpice, "PH(I(R1))", "IP(R1)", "PH(I(R1))"},
+        {kDialectPSpice, "RE(V(2))", "VR(2)", "RE(V(2))"},
+        {kDialectPSpice, "GD(V(2))", "VG(2)", "GD(V(2))"},
         // IM is renamed before collapsing: the imaginary part stays a function.
         {kDialectPSpice, "IM(V(2))", "IMG(V(2))", nullptr},
         {kDialectSpice3, "IM(X)", "IMG(X)", nullptr},

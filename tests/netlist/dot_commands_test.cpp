@@ -171,9 +171,9 @@ TEST_F(DotCommandsTest, MeasureTextOfAnotherDialectIsRewritten)
     ASSERT_EQ(run.measureBlocks[0].size(), 2u);
     EXPECT_EQ(run.measureStatements[0].text, ".MEAS AC M MAX VDB(2)");
     ASSERT_EQ(run.NormalizeMeasureStatements(), kStatusOk);
-    EXPECT_NE(run.measureStatements[0].text.find("DB ( V ( 2 ) )"), std::string::npos)
+    EXPECT_NE(run.measureStatements[0].text.find("DB(V(2))"), std::string::npos)
         << run.measureStatements[0].text;
-    EXPECT_NE(run.measureBlocks[0][1].text.find("PH ( V ( X ) )"), std::string::npos) << run.measureBlocks[0][1].text;
+    EXPECT_NE(run.measureBlocks[0][1].text.find("PH(V(X))"), std::string::npos) << run.measureBlocks[0][1].text;
     EXPECT_EQ(run.measureBlocks[0][0].text, ".BEGIN_MEASURE B(X)");
     const std::string once = run.measureStatements[0].text;
     ASSERT_EQ(run.NormalizeMeasureStatements(), kStatusOk);

@@ -323,7 +323,7 @@ TEST_F(InfoListing, SettingsChooseWhatIsListed)
         {"Array", &CInfoPageSettings::array, "    .var 'SCALE' '2.5'=2.5 is constant is 'Not Used'"},
         {"Model", &CInfoPageSettings::model,
          "    .model 'QMOD'               'NPN' 'Bipolar Junction Transistors NPN' is 'Used'"},
-        {"Measure", &CInfoPageSettings::measure, "    .MEASURE TRAN VMAX MAX V ( OUT )  on page 'Text'"},
+        {"Measure", &CInfoPageSettings::measure, "    .MEASURE TRAN VMAX MAX V(OUT) on page 'Text'"},
         {"ComponentCounts", &CInfoPageSettings::componentCounts, "    Components = 1"},
     };
     for (const Case& c : cases) {
