@@ -33,10 +33,8 @@ constexpr int kTranslateBracketNodes = 4096;
 
 // When token index is a suffixed node function (I or V with a suffix, then '(', one or two nodes,
 // each maybe in square brackets, and ')'), rewrites it into the function of the plain node function:
-// VM(3) becomes MAG ( V ( 3 ) ). A word token keeps what its name is glued to in front of the
-// function: 'VM(3) becomes 'MAG ( V ( 3 ) ), 2*VDB(3) becomes 2*DB ( V ( 3 ) ); the function takes
-// the blank that stood before the word. Returns 0 (also when nothing was rewritten, and for an index past
-// the statement's tokens), or 15002 when out of memory. Only the few tokens from index on are read.
+// VM(3) becomes MAG ( V ( 3 ) ), a glued 'VM(3) or 2*VDB(3) keeps its front. 0 (also when nothing
+// was rewritten, or past the statement's tokens), or 15002 when out of memory; reads a few tokens.
 int ExpandSuffixFunction(CTokenTable& tokens, uint32_t index);
 
 // True when token index begins a device variable of a part of the run, written as name '(' part ')':

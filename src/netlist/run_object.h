@@ -520,9 +520,8 @@ public:
 
     // Expression texts between SPICE dialects (netlist/dialect_rewrite.h).
     // Rewrites a statement text read in the run's dialect into this program's notation: suffixed node
-    // functions are expanded (also inside quoted and braced expressions), square brackets dropped,
-    // the blanks kept where they were written. Texts of the program's own extended dialect stay as
-    // written. 0 or the tokenizer's status.
+    // functions expanded (quoted and braced too), brackets dropped, blanks kept; the program's own
+    // extended dialect stays as written. 0 or the tokenizer's status.
     int NormalizeMeasureText(std::string& text);
     // NormalizeMeasureText on every kept .MEASURE statement (in blocks and outside), once the netlist
     // is built; a text already rewritten stays as it is. 0 or the first status.
