@@ -68,7 +68,7 @@ void DrawCompPreview(QPainter& painter, const CCompDef* definition, const QRect&
     painter.restore();
 }
 
-CCompPreview::CCompPreview(QWidget* parent) : QWidget(parent)
+CCompPreview::CCompPreview(QWidget* parent, bool framed) : QWidget(parent), framed_(framed)
 {
     setObjectName("componentPreview");
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -77,6 +77,8 @@ CCompPreview::CCompPreview(QWidget* parent) : QWidget(parent)
 
 void CCompPreview::SetDefinition(const CCompDef* definition)
 {
+    if (definition_ == definition)
+        return;
     definition_ = definition;
     update();
 }
@@ -84,7 +86,7 @@ void CCompPreview::SetDefinition(const CCompDef* definition)
 void CCompPreview::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    DrawCompPreview(painter, definition_, rect(), true);
+    DrawCompPreview(painter, definition_, rect(), framed_);
 }
 
 void ShowCompPreview(const CCompDef* definition, QWidget* parent)

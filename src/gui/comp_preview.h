@@ -23,10 +23,11 @@ CDocRect CompShapeRect(const CCompDef* definition);
 // one-pixel frame around the whole. Nothing but the background for no definition.
 void DrawCompPreview(QPainter& painter, const CCompDef* definition, const QRect& area, bool framed);
 
+// The preview of one component definition (DrawCompPreview); framed, or fitted to its whole area.
 class CCompPreview : public QWidget {
     Q_OBJECT
 public:
-    explicit CCompPreview(QWidget* parent);
+    explicit CCompPreview(QWidget* parent, bool framed = true);
     const CCompDef* Definition() const { return definition_; }
     void SetDefinition(const CCompDef* definition);
 
@@ -35,6 +36,7 @@ protected:
 
 private:
     const CCompDef* definition_ = nullptr;
+    bool framed_;
 };
 
 // With a definition: the preview window (a child of the parent, made when needed, at the

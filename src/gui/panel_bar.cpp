@@ -132,27 +132,6 @@ void CPanel::changeEvent(QEvent* event)
 
 // ---- the preview and the split panel ----
 
-CPanelPreview::CPanelPreview(QWidget* parent) : QWidget(parent)
-{
-    setObjectName("panelPreview");
-    setStatusTip("Current Selected Component");
-    setMinimumWidth(20);
-}
-
-void CPanelPreview::SetDefinition(const CCompDef* definition)
-{
-    if (definition_ == definition)
-        return;
-    definition_ = definition;
-    update();
-}
-
-void CPanelPreview::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    DrawCompPreview(painter, definition_, rect(), false);
-}
-
 CSplitPanel::CSplitPanel(int row, int& splitterHeight) : CPanel(row), height_(splitterHeight)
 {
     if (height_ < 1)
@@ -167,7 +146,11 @@ CSplitPanel::CSplitPanel(int row, int& splitterHeight) : CPanel(row), height_(sp
     auto* upperLayout = new QVBoxLayout(upper_);
     upperLayout->setContentsMargins(0, 0, 0, 0);
     upperLayout->setSpacing(2);
-    preview_ = new CPanelPreview(upper_);
+    preview_ = new CCompPreview(upper_, false);
+    preview_->setObjectName("panelPreview");
+    preview_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    preview_->setStatusTip("Current Selected Component");
+    preview_->setMinimumWidth(20);
     upperLayout->addWidget(preview_, 1);
     splitter_->addWidget(upper_);
     layout->addWidget(splitter_);

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class CCompPreview;
 struct CCompDef;
 class QLineEdit;
 class QListWidget;
@@ -49,23 +50,6 @@ private:
     bool refill_ = true;
 };
 
-// The preview of a split panel: the panel's selected component drawn to fit and centred
-// (DrawCompPreview), nothing but the background while none is selected; its status text "Current
-// Selected Component".
-class CPanelPreview : public QWidget {
-    Q_OBJECT
-public:
-    explicit CPanelPreview(QWidget* parent);
-    const CCompDef* Definition() const { return definition_; }
-    void SetDefinition(const CCompDef* definition);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    const CCompDef* definition_ = nullptr;
-};
-
 // A panel with the preview in the upper pane of a vertical splitter (with the controls a panel
 // puts below it) and its tree or list in the lower one. The preview's height is the panel's splitter setting (one below 1 becomes 180 and is
 // kept so); moving the splitter stores the new height.
@@ -73,7 +57,9 @@ class CSplitPanel : public CPanel {
     Q_OBJECT
 public:
     CSplitPanel(int row, int& splitterHeight);
-    CPanelPreview* Preview() const { return preview_; }
+    // The preview of the panel's selected component (unframed; its status text "Current Selected
+    // Component"), nothing but the background while none is selected.
+    CCompPreview* Preview() const { return preview_; }
     QSplitter* Splitter() const { return splitter_; }
 
 protected:
@@ -89,7 +75,7 @@ private:
     bool sized_ = false;
     QSplitter* splitter_;
     QWidget* upper_;
-    CPanelPreview* preview_;
+    CCompPreview* preview_;
 };
 
 class CBrowsePanel : public CSplitPanel {

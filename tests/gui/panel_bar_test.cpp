@@ -12,6 +12,7 @@
 #include "app/window_settings.h"
 #include "components/comp_def.h"
 #include "gui/command_table.h"
+#include "gui/comp_preview.h"
 #include "gui/main_frame_window.h"
 #include "gui/ondrix_app.h"
 #include "gui/panel_bar.h"
@@ -270,7 +271,7 @@ TEST_F(PanelBarTest, ChoosingAComponentInTheBrowsePanelShowsItsPreview)
     CMainFrameWindow& frame = Start(app_);
     auto* browse = qobject_cast<CBrowsePanel*>(frame.PanelBar().PanelOfRow(kPanelBrowse));
     ASSERT_NE(browse, nullptr);
-    CPanelPreview* preview = browse->Preview();
+    CCompPreview* preview = browse->Preview();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->statusTip().toStdString(), "Current Selected Component");
     // The preview stands above the tree at the kept height.
