@@ -236,7 +236,8 @@ TEST_F(DemoPlayerTest, EveryPlayableDemonstrationRunsToItsEnd)
         std::string numericText;
         std::vector<std::string> messages;
         auto watch = [&] {
-            SkipWaits(player);
+            // What the windows show is read before a message is skipped: the skip plays on, and
+            // the windows the demonstration closes at its end may go within it.
             if (CTxtFrame* circuit = frame.TopTextFrame(); circuit && openedName.empty())
                 openedName = circuit->DocumentName().toStdString();
             for (QMdiSubWindow* window : frame.MdiArea().subWindowList())
@@ -249,6 +250,7 @@ TEST_F(DemoPlayerTest, EveryPlayableDemonstrationRunsToItsEnd)
                 if (messages.empty() || messages.back() != text)
                     messages.push_back(text);
             }
+            SkipWaits(player);
             CG2DFrame* window = frame.AnalysisWindow();
             if (!window || frame.RunInProgress())
                 return;
