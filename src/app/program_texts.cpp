@@ -4,6 +4,7 @@
 #include "support/packed_texts.h"
 
 #include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace program_texts {
@@ -48,6 +49,19 @@ std::string ProgramExamplePath(const std::string& name)
 #endif
     const std::string found = program_texts::FirstFileIn(folders, name);
     return found.empty() ? name : found;
+}
+
+std::string DemoExamplePath(const std::string& name)
+{
+    namespace fs = std::filesystem;
+    const std::string shipped = ProgramExamplePath(name);
+    std::error_code ec;
+    if (!fs::is_regular_file(shipped, ec))
+        return shipped;
+    const std::string copy = CacheFolder() + "/demo/" + fs::path(shipped).filename().string();
+    if (!EnsureFolderOf(copy) || !fs::copy_file(shipped, copy, fs::copy_options::overwrite_existing, ec))
+        return shipped;
+    return copy;
 }
 
 std::optional<std::string> LoadHelpText(int messageId)

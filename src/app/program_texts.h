@@ -13,6 +13,11 @@ std::string ProgramTextsPath(const char* name);
 // An example circuit of the program's "examples" folder (beside the program, else installed, else
 // in the source tree of a build-tree program); the name as given when none has it.
 std::string ProgramExamplePath(const std::string& name);
+// The copy of an example that a demonstration opens: the shipped file copied afresh into the user's
+// cache folder ("demo"), so that its runs write their outputs where the user may write (an
+// installed examples folder is read-only) and no other program's runs of the same example meet
+// them; the shipped path when the copy cannot be made.
+std::string DemoExamplePath(const std::string& name);
 
 // The explanation of a message id; none when the message has none or the file is missing.
 std::optional<std::string> LoadHelpText(int messageId);

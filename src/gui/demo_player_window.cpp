@@ -949,7 +949,7 @@ bool CDemoPlayerWindow::RunCommand(int opcode)
     case kDemoFileText: {
         std::string value = text(500);
         if (opcode == kDemoFileText)
-            value = ProgramExamplePath(value);
+            value = DemoExamplePath(value);
         QWidget* focus = QApplication::focusWidget();
         if (focus && SetEditText(focus, QString::fromStdString(value)))
             return true;

@@ -2,6 +2,7 @@
 
 #include "netlist/path_groups.h"
 #include "netlist/search_paths.h"
+#include "platform/folders.h"
 #include "platform/path_resolve.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
@@ -97,8 +98,7 @@ const std::string& LibraryIndexFolder()
     if (!IndexFolderOverride().empty()) {
         folder = IndexFolderOverride();
     } else {
-        const std::string home = EnvOr("HOME", "/tmp");
-        folder = EnvOr("XDG_CACHE_HOME", home + "/.cache") + "/ondrix/inx";
+        folder = CacheFolder() + "/inx";
     }
     return folder;
 }

@@ -59,6 +59,11 @@ const std::string& TempFolder()
     return temp;
 }
 
+std::string CacheFolder()
+{
+    return EnvOr("XDG_CACHE_HOME", EnvOr("HOME", "/tmp") + "/.cache") + "/ondrix";
+}
+
 bool EnsureTempFolder()
 {
     std::error_code ec;

@@ -12,6 +12,9 @@ void SetRootFolder(const std::string& folder);
 // root folder + "/" + name
 std::string MakeRootPath(const std::string& name);
 const std::string& TempFolder();
+// The user's cache folder of the program ($XDG_CACHE_HOME/ondrix, default ~/.cache/ondrix): files
+// the program can make again at any time.
+std::string CacheFolder();
 // Creates the temporary folder when it does not exist yet; false when it cannot be made.
 bool EnsureTempFolder();
 // Creates the folder that holds path (and its parents) when missing; false when it cannot be made.

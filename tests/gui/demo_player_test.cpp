@@ -9,6 +9,7 @@
 #include "frame_fixture.h"
 #include "gui/demo_player_window.h"
 #include "app/window_settings.h"
+#include "platform/folders.h"
 #include "gui/text_view.h"
 #include "plots/g2d_doc.h"
 #include "results/curve_lookup.h"
@@ -308,36 +309,46 @@ TEST_F(DemoPlayerTest, EveryPlayableDemonstrationRunsToItsEnd)
 }
 
 // With "Save before run" on, a demonstration that edits its example and runs it leaves the example
-// as it is on disk: the autosave passes over the windows while a demonstration plays.
+// as it is on disk: the autosave passes over the windows while a demonstration plays. The example
+// it opens is a fresh copy in the user's cache folder (its runs write their outputs there, not
+// beside the shipped file, where another program's runs of the same example would meet them).
 TEST_F(DemoPlayerTest, ADemonstrationsEditsOfItsExampleAreNotSavedBeforeItsRun)
 {
     CBoxAnswerer answerer(kIdOk, true);
     CMainFrameWindow& frame = Open({});
-    std::string before;
+    std::string shipped;
     {
         std::ifstream in(ProgramExamplePath("rc_filter.cir"), std::ios::binary);
-        before.assign(std::istreambuf_iterator<char>(in), {});
+        shipped.assign(std::istreambuf_iterator<char>(in), {});
     }
-    ASSERT_NE(before.find("R1 IN OUT 1k"), std::string::npos);
+    ASSERT_NE(shipped.find("R1 IN OUT 1k"), std::string::npos);
+    const auto shippedTime = std::filesystem::last_write_time(ProgramExamplePath("rc_filter.cir"));
     WindowSettings().autoSaveBeforeRun = 1;
     CDemoPlayerWindow& player = frame.DemoPlayer();
     bool sawTwoK = false;
+    std::string openedPath;
     frame.CommandAction(17832)->trigger();
     ASSERT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 120.0, [&] {
         SkipWaits(player);
-        if (CTxtFrame* circuit = frame.TopTextFrame())
+        if (CTxtFrame* circuit = frame.TopTextFrame()) {
             sawTwoK = sawTwoK || PlainText(circuit->View()).contains("R1 IN OUT 2k");
+            if (openedPath.empty())
+                openedPath = circuit->Document().path;
+        }
     }));
     WindowSettings().autoSaveBeforeRun = 0;
+    EXPECT_TRUE(sawTwoK);
+    const std::filesystem::path copy = std::filesystem::path(CacheFolder()) / "demo" / "rc_filter.cir";
+    EXPECT_EQ(openedPath, copy.string());
     std::string after;
     {
-        std::ifstream in(ProgramExamplePath("rc_filter.cir"), std::ios::binary);
+        std::ifstream in(copy, std::ios::binary);
         after.assign(std::istreambuf_iterator<char>(in), {});
     }
-    if (after != before)   // put the example back for the other tests
-        std::ofstream(ProgramExamplePath("rc_filter.cir"), std::ios::binary) << before;
-    EXPECT_TRUE(sawTwoK);
-    EXPECT_EQ(after, before);
+    EXPECT_EQ(after, shipped);
+    // The run's output went beside the copy; the shipped folder is untouched.
+    EXPECT_TRUE(std::filesystem::exists(copy.parent_path() / "rc_filter.TNO"));
+    EXPECT_EQ(std::filesystem::last_write_time(ProgramExamplePath("rc_filter.cir")), shippedTime);
     EXPECT_EQ(player.EndMessage(), "");
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
