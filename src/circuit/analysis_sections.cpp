@@ -661,6 +661,115 @@ void StoreStepping(const CCTDoc& doc, std::vector<CKeptSection>& sections, int k
         CarrySteppingSections(doc, sections, kind, *analysis);
 }
 
+// The Monte Carlo options of a kind: what its document holds, and what the file's "Monte Carlo
+// Options" sections give it as the reader takes them (an "Analysis" key opens the kind's block,
+// which starts with the option off and, without a "Distribution" key, Gauss values).
+struct CMonteCarloSaid {
+    bool on = false;
+    bool fromSecondCase = false;
+    bool eliminateOutliers = false;
+    uint32_t distribution = 1;
+    std::string runs, seed, performance;
+    bool operator==(const CMonteCarloSaid&) const = default;
+};
+
+CMonteCarloSaid MonteCarloHeld(const CG2DDoc& analysis)
+{
+    return {(analysis.optionBits & kOptionMonteCarlo) != 0, analysis.monteCarloFromSecondCase,
+            analysis.monteCarloEliminateOutliers, analysis.optionBits & 3u, analysis.monteCarloRuns,
+            analysis.monteCarloSeed, analysis.monteCarloReportWhen};
+}
+
+CMonteCarloSaid MonteCarloSaid(const CCTDoc& doc, const std::vector<CKeptSection>& sections, int kind)
+{
+    CMonteCarloSaid said;
+    for (const CKeptSection& section : sections) {
+        if (!IsSection(section, "Monte Carlo Options"))
+            continue;
+        bool mine = false;
+        bool distribution = false;
+        for (const std::string& line : section.lines) {
+            std::string key, value;
+            if (!SplitKeyLine(line, &key, &value))
+                continue;
+            if (SameWord(key, "Analysis")) {
+                if (mine && !distribution)
+                    said.distribution = 1;
+                mine = AnalysisKindOfName(doc, value) == kind;
+                distribution = false;
+                if (mine) {
+                    said.on = false;
+                    said.distribution &= ~3u;
+                }
+            } else if (!mine) {
+            } else if (SameWord(key, "Status")) {
+                said.on = said.on || SameWord(value, "On");
+            } else if (SameWord(key, "Zero Tolerance")) {
+                said.fromSecondCase = SameWord(value, "True");
+            } else if (SameWord(key, "Eliminate Outliers")) {
+                said.eliminateOutliers = SameWord(value, "True");
+            } else if (SameWord(key, "Distribution")) {
+                said.distribution = SameWord(value, "Normal") ? 1u : SameWord(value, "Linear") ? 2u
+                                    : SameWord(value, "Worst Case")                             ? 3u
+                                                                                                : 0u;
+                distribution = said.distribution != 0;
+            } else if (SameWord(key, "Number of Runs")) {
+                said.runs = value;
+            } else if (SameWord(key, "Seed")) {
+                said.seed = value;
+            } else if (SameWord(key, "Performance")) {
+                said.performance = value;
+            }
+        }
+        if (mine && !distribution)
+            said.distribution = 1;
+    }
+    return said;
+}
+
+// The kind's Monte Carlo options written again when the file no longer says what its document
+// holds (the options dialog changed them): the kind's blocks leave the sections they were in and a
+// section of its own holds the options; a file that still says them stays as written.
+void StoreMonteCarlo(const CCTDoc& doc, std::vector<CKeptSection>& sections, int kind)
+{
+    const CG2DDoc* analysis = doc.AnalysisDoc(kind);
+    const char* kindName = AnalysisKindName(kind);
+    if (!analysis || !*kindName)
+        return;
+    const CMonteCarloSaid held = MonteCarloHeld(*analysis);
+    if (MonteCarloSaid(doc, sections, kind) == held)
+        return;
+    for (auto section = sections.begin(); section != sections.end();) {
+        if (!IsSection(*section, "Monte Carlo Options")) {
+            ++section;
+            continue;
+        }
+        CLines kept;
+        bool mine = false;
+        for (const std::string& line : section->lines) {
+            std::string key, value;
+            if (SplitKeyLine(line, &key, &value) && SameWord(key, "Analysis"))
+                mine = AnalysisKindOfName(doc, value) == kind;
+            if (!mine)
+                kept.push_back(line);
+        }
+        section->lines = std::move(kept);
+        section = section->lines.empty() ? sections.erase(section) : section + 1;
+    }
+    CKeptSection section = NewCarriedSection("Monte Carlo Options");
+    static const char* const kDistributions[] = {"", "Normal", "Linear", "Worst Case"};
+    section.lines = {std::string("Analysis=") + kindName, std::string("Status=") + (held.on ? "On" : "Off"),
+                     std::string("Zero Tolerance=") + (held.fromSecondCase ? "True" : "False"),
+                     std::string("Eliminate Outliers=") + (held.eliminateOutliers ? "True" : "False")};
+    if (held.distribution >= 1 && held.distribution <= 3)
+        section.lines.push_back(std::string("Distribution=") + kDistributions[held.distribution]);
+    section.lines.push_back("Number of Runs=" + held.runs);
+    section.lines.push_back("Seed=" + held.seed);
+    if (!held.performance.empty())
+        section.lines.push_back("Performance=" + held.performance);
+    sections.push_back(std::move(section));
+}
+
 } // namespace analysis_sections
 
 void ApplyAnalysisPages(CCTDoc& doc)
@@ -674,6 +783,7 @@ std::vector<CKeptSection> SectionsWithAnalysisSettings(const CCTDoc& doc)
     for (int kind = 0; kind < kLimitKindCount; ++kind) {
         analysis_sections::StoreKind(doc, sections, kind);
         analysis_sections::StoreStepping(doc, sections, kind);
+        analysis_sections::StoreMonteCarlo(doc, sections, kind);
     }
     for (const int mode : {kDynamicAc, kDynamicDc})
         analysis_sections::StoreDynamicKind(doc, sections, mode);

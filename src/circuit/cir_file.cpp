@@ -3589,6 +3589,8 @@ void ApplyCarriedLimits(CCTDoc& doc)
                     analysis->optionBits |= kOptionMonteCarlo;
             } else if (named("Zero Tolerance")) {
                 analysis->monteCarloFromSecondCase = is("True");
+            } else if (named("Eliminate Outliers")) {
+                analysis->monteCarloEliminateOutliers = is("True");
             } else if (named("Distribution")) {
                 const uint32_t code = is("Normal") ? 1u : is("Linear") ? 2u : is("Worst Case") ? 3u : 0u;
                 analysis->optionBits = (analysis->optionBits & ~3u) | code;

@@ -223,7 +223,7 @@ const CMainCommandRow kMainCommands[] = {
     {14682, "&Dynamic", "Slider/Slider &Windows...", "Lists the sliders.", MainAction::kSliderWindows, false},
     {kCmdExitAnalysis, "&Dynamic", "-E&xit Analysis", "Closes the analysis window.", MainAction::kExitAnalysis, false},
 
-    {17460, "&Monte Carlo", "&Options...", "Sets up the Monte Carlo runs of the analysis.", MainAction::kUnavailable,
+    {17460, "&Monte Carlo", "&Options...", "Selects options for a Monte Carlo run.", MainAction::kMonteCarloOptions,
      false},
     {17366, "&Monte Carlo", "&Histograms/&Add Histogram...", "Adds a histogram of a performance function.",
      MainAction::kUnavailable, false},

@@ -101,6 +101,7 @@ enum class MainAction {
     kMeasureMenu,    // the measure button's menu of schematic windows: Last, RMS, Average, Peak
     kAutoRun,        // Auto Run: an edit of the circuit of the open analysis runs it again
     kStepping,       // Stepping... of the open analysis (gui/stepping_dialog.h)
+    kMonteCarloOptions,  // Monte Carlo > Options... of the open analysis (gui/monte_carlo_options_dialog.h)
 };
 
 struct CMainCommandRow {

@@ -57,6 +57,7 @@
 #include "gui/save_changes_dialog.h"
 #include "gui/standard_objects.h"
 #include "gui/status_progress.h"
+#include "gui/monte_carlo_options_dialog.h"
 #include "gui/stepping_dialog.h"
 #include "gui/tag_modes.h"
 #include "gui/text_edit_history.h"
@@ -799,6 +800,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kDc: return !running_ && TopCircuitFrame() != nullptr;
     case MainAction::kLimits: return !running_ && AnalysisWindow() != nullptr;
     case MainAction::kStepping:
+    case MainAction::kMonteCarloOptions:
         return !running_ && AnalysisWindow() && AnalysisWindow()->CircuitWindow() &&
                AnalysisWindow()->CircuitWindow()->HasDocument();
     case MainAction::kOperatingPointMethods:
@@ -1351,6 +1353,7 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kDc: OpenTopAnalysis(kKindDc); break;
     case MainAction::kLimits: OpenLimits(); break;
     case MainAction::kStepping: OpenStepping(); break;
+    case MainAction::kMonteCarloOptions: OpenMonteCarloOptions(); break;
     case MainAction::kOperatingPointMethods:
         OnOperatingPointMethods(AnalysisWindow()->View().Document(), [this] { return RunOpenAnalysis(); }, this);
         break;
@@ -2107,6 +2110,23 @@ void CMainFrameWindow::OpenStepping()
         return;
     CloseLimits();
     DoSteppingDialog(plots->CircuitWindow()->CircuitDocument(), plots->View().Document(), this);
+    UpdateCommandStates();
+}
+
+void CMainFrameWindow::OpenMonteCarloOptions()
+{
+    CG2DFrame* plots = AnalysisWindow();
+    if (running_ || !plots || !plots->CircuitWindow() || !plots->CircuitWindow()->HasDocument())
+        return;
+    CCTDoc& circuit = plots->CircuitWindow()->CircuitDocument();
+    CG2DDoc& analysis = plots->View().Document();
+    const int kind = analysis.runContext.analysisKind;
+    if (kind < 0)
+        return;
+    CMonteCarloOptionsHooks hooks;
+    hooks.performanceFunction = [plots](const std::string& text) { return DoPerformanceFunctionDlg(plots->View(), text); };
+    hooks.tolerances = [this, &circuit] { RunToleranceDialog(this, circuit); };
+    DoMonteCarloOptionsDialog(circuit, analysis, kind, std::move(hooks), this);
     UpdateCommandStates();
 }
 

@@ -157,6 +157,7 @@ public:
     // Stepping... of the open analysis: the Analysis Limits window closes, the Stepping dialog of
     // the analysis document runs (gui/stepping_dialog.h).
     void OpenStepping();
+    void OpenMonteCarloOptions();
     // Add Slider... on a circuit window: the Slider dialog on a new slider of its list in use, its
     // quantity the part selected alone on the window's page to begin with (gui/slider_window.h).
     void AddSliderOn(CCircuitFrame& circuit);

@@ -93,6 +93,7 @@ public:
     virtual void ClearPlotTextTables(CThread* run, int flag) {}
     bool monteCarloEnabled = false;         // the document runs Monte Carlo cases
     bool monteCarloFromSecondCase = false;  // case 1 is the nominal run; random values from case 2
+    bool monteCarloEliminateOutliers = false;  // a Gauss draw outside nominal +- tolerance is drawn again
 
     // ---- The runs of the analysis (the slots of its circuit document) ----
     // Drops the extra run objects: the slots prepared of both documents become 0, the batch count

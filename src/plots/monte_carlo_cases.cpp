@@ -434,18 +434,27 @@ double DrawDeviation(CG2DDoc& doc, CThread& run, double nominal, double toleranc
                      int8_t number, bool deviceSet)
 {
     const CMonteCarloCases& cases = doc.monteCarlo;
-    const double f = number < 0 || number >= kToleranceDraws
-                         ? run.Random()
-                         : (deviceSet ? cases.deviceDraws : cases.lotDraws)[static_cast<size_t>(number)];
+    const bool fresh = number < 0 || number >= kToleranceDraws;
+    double f = fresh ? run.Random() : (deviceSet ? cases.deviceDraws : cases.lotDraws)[static_cast<size_t>(number)];
     const uint8_t d = distribution == kDistributionDefault ? static_cast<uint8_t>(doc.optionBits & 3) : distribution;
     switch (d) {
     case kDistributionGauss: {
         const uint32_t count = cases.gauss.Count();
         if (count == 0)
             return nominal;
-        const uint32_t index = std::max<uint32_t>(static_cast<uint32_t>((count - 1) * f) + 1, 1);
-        const double x = cases.gauss.Entry(index);
-        return (x / 0.01 - 10.0 / 0.01) * 0.01 * (tolerance / run.options.sd) + nominal;
+        // "Eliminate Outliers": a value outside nominal +- tolerance is drawn again (a numbered
+        // draw, which cannot be drawn again, gives the nominal value). The band is taken as
+        // nominal +- |tolerance| so that a zero nominal value has one too.
+        for (int tries = 0;; ++tries) {
+            const uint32_t index = std::max<uint32_t>(static_cast<uint32_t>((count - 1) * f) + 1, 1);
+            const double x = cases.gauss.Entry(index);
+            const double value = (x / 0.01 - 10.0 / 0.01) * 0.01 * (tolerance / run.options.sd) + nominal;
+            if (!doc.monteCarloEliminateOutliers || std::fabs(value - nominal) <= std::fabs(tolerance))
+                return value;
+            if (!fresh || tries >= 1000)
+                return nominal;
+            f = run.Random();
+        }
     }
     case kDistributionUniform:
         return nominal + (2.0 * f - 1.0) * tolerance;

@@ -189,6 +189,43 @@ TEST_F(MonteCarloCaseFiles, TheWorstCaseBecomesACircuitThatRerunsToItsValue)
 // text: a case lists its varied value as a .DEFINE line beside R2's value, and the two give the
 // case's V(OUT); the case's circuit holds the case's .DEFINE line in place of the toleranced one
 // and reruns to the case's V(OUT).
+// "Eliminate Outliers" of the options: a Gauss draw beyond the tolerance band is drawn again.
+// With SD's 2.58 standard deviations in the band some 1 % of the draws fall outside it: of 1000
+// cases' 2000 resistor values some land beyond 1K +- 10; with the option none does, and the values
+// still spread over the band.
+TEST_F(MonteCarloCaseFiles, EliminateOutliersKeepsEveryDrawWithinItsBand)
+{
+    constexpr int kCases = 1000;
+    for (const bool eliminate : {false, true}) {
+        SCOPED_TRACE(eliminate ? "eliminated" : "kept");
+        std::string circuit = Fixture("divider.cir") + Options(kCases, "23", "1");
+        if (eliminate)
+            circuit += "Eliminate Outliers=True\n";
+        WriteBytes(dir / "circuit.cir", circuit);
+        ASSERT_EQ(Run("circuit.cir /T"), kExitOk) << Report();
+        int outside = 0, beyondHalf = 0, values = 0;
+        for (int index = 1; index <= kCases; ++index) {
+            const std::string output = Text("circuit.TNO" + std::to_string(index));
+            for (const std::string& value : CaseValues(output)) {
+                const double ohms = std::stod(value.substr(value.find('=') + 1));
+                ++values;
+                outside += std::fabs(ohms - 1000.0) > 10.0 + 1e-9;
+                beyondHalf += std::fabs(ohms - 1000.0) > 5.0;
+            }
+        }
+        // A draw of the table's middle entry gives the nominal value, which no case lists (0.4 %).
+        EXPECT_GT(values, 2 * kCases - 30);
+        if (eliminate) {
+            EXPECT_EQ(outside, 0);
+        } else {
+            EXPECT_GT(outside, 5) << outside;
+            EXPECT_LT(outside, 60) << outside;
+        }
+        // Within the band the Gauss spread stays (beyond 1.29 standard deviations: some 20 %).
+        EXPECT_GT(beyondHalf, 2 * kCases / 10) << beyondHalf;
+    }
+}
+
 TEST_F(MonteCarloCaseFiles, AVariedSymbolsCaseRerunsToItsValue)
 {
     struct Row {
