@@ -2,7 +2,6 @@
 
 #include "app/window_positions.h"
 #include "circuit/circuit_doc.h"
-#include "netlist/analysis_limit_kinds.h"
 #include "plots/g2d_doc.h"
 
 #include <QButtonGroup>
