@@ -2198,6 +2198,11 @@ int CMainFrameWindow::RunOpenAnalysis(bool keepErrors)
     });
     CloseIfAskedDuringRun();
     sliders_->RefreshValues();
+    // A seed or a "Report When" condition that cannot be used: the options dialog follows the error.
+    if (CG2DFrame* window = AnalysisWindow(); window && window->View().Document().offerMonteCarloOptions) {
+        window->View().Document().offerMonteCarloOptions = false;
+        QTimer::singleShot(0, this, [this] { OpenMonteCarloOptions(); });
+    }
     if (status == kStatusOk)
         SetStatusText("The " + name + " analysis of " + frame->DocumentName() + " is complete.");
     else if (status == kStatusStoppedByUser)

@@ -143,6 +143,9 @@ public:
     // "Report When": the condition, evaluated at the end of each case, under which the case's
     // varied values are listed in its numeric output ("Performance" of "Monte Carlo Options").
     std::string monteCarloReportWhen;
+    // A run found the seed or the "Report When" condition unusable: the window offers the options
+    // dialog once the error has been shown (and clears the flag).
+    bool offerMonteCarloOptions = false;
     int32_t monteCarloAnalysis = 0;                  // the kind the Monte Carlo runs belong to
     int32_t temperatureFromTemp = 0;                 // a .TEMP statement filled the temperature field
     std::vector<std::string> watchList;

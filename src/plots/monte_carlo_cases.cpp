@@ -68,10 +68,12 @@ int EvaluateSeed(CG2DDoc& doc, CThread& main, int32_t& seed)
         const std::string error = WithoutSeverity(message);
         str_free(&message);
         ShowRunFailureText(main, error + "\nIn Monte Carlo Options Seed");
+        doc.offerMonteCarloOptions = true;
         return kStatusAlreadyReported;
     }
     if (!std::isfinite(value) || std::fabs(value) > INT32_MAX) {
         ShowRunFailureText(main, "The seed '" + text + "' lies outside the range of seeds.\nIn Monte Carlo Options Seed");
+        doc.offerMonteCarloOptions = true;
         return kStatusAlreadyReported;
     }
     seed = static_cast<int32_t>(std::lround(value));
@@ -111,6 +113,7 @@ int CompileReportWhen(CG2DDoc& doc, CThread& run, const std::string& text, CRPNH
     if (status == kStatusOk)
         return kStatusOk;
     ShowConditionFailure(run, text, code);
+    doc.offerMonteCarloOptions = true;
     return status == kStatusOutOfMemory ? status : kStatusAlreadyReported;
 }
 

@@ -165,6 +165,40 @@ TEST_F(MonteCarloOptionsTest, CancelChangesNothingAndGetLastGivesTheLastSeed)
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
+// A seed that is no number stops the run with its message in the error window, and the options
+// dialog comes up after it (with the seed to mend); the mended seed runs the cases.
+TEST_F(MonteCarloOptionsTest, ASeedThatIsNoNumberBringsTheDialogBackAfterItsError)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    ASSERT_NE(OpenTransient(), nullptr);
+    ASSERT_TRUE(Options([&](CMonteCarloOptionsDlg& dialog) {
+        Click(dialog, kMcOptOn);
+        TypeInto(dialog.Control<QLineEdit>(kMcOptRuns), "4");
+        TypeInto(dialog.Control<QLineEdit>(kMcOptSeed), "abc");
+        Click(dialog, 1);
+    }));
+    std::string seedShown;
+    CModalAnswer<CMonteCarloOptionsDlg> again([&](CMonteCarloOptionsDlg& dialog) {
+        seedShown = dialog.Control<QLineEdit>(kMcOptSeed)->text().toStdString();
+        TypeInto(dialog.Control<QLineEdit>(kMcOptSeed), "3");
+        Click(dialog, 1);
+    });
+    ASSERT_NE(frame_->LimitsWindow(), nullptr);
+    ClickRun(*frame_->LimitsWindow());
+    for (int i = 0; i < 50 && !again.Answered(); ++i)
+        QApplication::processEvents();
+    ASSERT_TRUE(again.Answered());
+    EXPECT_EQ(seedShown, "abc");
+    const std::string errors = boxes.AllTexts() + frame_->ErrorText().toStdString();
+    EXPECT_NE(errors.find("In Monte Carlo Options Seed"), std::string::npos) << errors;
+    EXPECT_EQ(Transient().monteCarloSeed, "3");
+    EXPECT_FALSE(Transient().offerMonteCarloOptions);
+    ASSERT_NE(frame_->LimitsWindow(), nullptr);
+    ClickRun(*frame_->LimitsWindow());
+    ASSERT_NE(frame_->AnalysisWindow(), nullptr);
+    EXPECT_EQ(frame_->AnalysisWindow()->View().Document().waveforms.branchCount, 4);
+}
+
 // A text circuit keeps its options in its .MC statement: OK writes it into the text, and the run
 // reads it back (three cases).
 TEST_F(MonteCarloOptionsTest, OnATextCircuitOkWritesTheMcStatementTheRunReads)
