@@ -1,8 +1,13 @@
 #include "platform/folders.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <system_error>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,7 +60,9 @@ std::string MakeRootPath(const std::string& name)
 
 const std::string& TempFolder()
 {
-    static const std::string temp = EnvOr("TMPDIR", "/tmp") + "/ondrix";
+    // One folder per user: a folder shared by every user of the machine would be made by the first
+    // one and refused to the others (and another user could prepare its files).
+    static const std::string temp = EnvOr("TMPDIR", "/tmp") + "/ondrix-" + std::to_string(getuid());
     return temp;
 }
 
@@ -66,9 +73,20 @@ std::string CacheFolder()
 
 bool EnsureTempFolder()
 {
+    const std::string& folder = TempFolder();
     std::error_code ec;
-    std::filesystem::create_directories(TempFolder(), ec);
-    return std::filesystem::is_directory(TempFolder(), ec);
+    std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), ec);
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    // A folder of that name that another user made (or a link to one) is not ours to use.
+    struct stat info{};
+    if (lstat(folder.c_str(), &info) != 0)
+        return false;
+    if (!S_ISDIR(info.st_mode) || info.st_uid != getuid()) {
+        errno = S_ISDIR(info.st_mode) || S_ISLNK(info.st_mode) ? EACCES : ENOTDIR;
+        return false;
+    }
+    return true;
 }
 
 bool EnsureFolderOf(const std::string& path)

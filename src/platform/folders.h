@@ -1,6 +1,7 @@
 // The program's folders on Linux: the root folder holds the settings and the trace log
 // ($XDG_CONFIG_HOME/ondrix, default ~/.config/ondrix, unless "/ROOT:" names another); temporary
-// files go to a folder of the program's own under $TMPDIR (default /tmp).
+// files go to a folder of the program's own under $TMPDIR (default /tmp), one per user
+// ("ondrix-<uid>", readable by its user only).
 #pragma once
 #include <string>
 
@@ -15,7 +16,8 @@ const std::string& TempFolder();
 // The user's cache folder of the program ($XDG_CACHE_HOME/ondrix, default ~/.cache/ondrix): files
 // the program can make again at any time.
 std::string CacheFolder();
-// Creates the temporary folder when it does not exist yet; false when it cannot be made.
+// Creates the temporary folder when it does not exist yet; false (errno saying why: EACCES for a
+// folder of that name that is another user's or a link) when it cannot be made or used.
 bool EnsureTempFolder();
 // Creates the folder that holds path (and its parents) when missing; false when it cannot be made.
 bool EnsureFolderOf(const std::string& path);

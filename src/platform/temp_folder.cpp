@@ -4,10 +4,11 @@
 
 #include <cstring>
 
-void CompareTempFolder(const char* path)
+bool CompareTempFolder(const char* path)
 {
     const std::string& temp = TempFolder();
     if (path && std::strncmp(path, temp.c_str(), temp.size()) == 0 &&
         (path[temp.size()] == '/' || path[temp.size()] == '\\' || path[temp.size()] == 0))
-        EnsureTempFolder();
+        return EnsureTempFolder();
+    return true;
 }

@@ -362,11 +362,11 @@ int CGraphArrays::WritePage(int side)
     if (slot > highestSlotWritten)
         highestSlotWritten = slot;
     if (slot == 0 && !file_) {
-        if (pageFolder.empty())
-            EnsureTempFolder();
         const std::string path = PageFilePath();
-        errno = 0;
-        file_ = std::fopen(path.c_str(), "wb+");
+        const bool usable = !pageFolder.empty() || EnsureTempFolder();
+        if (usable)
+            errno = 0;
+        file_ = usable ? std::fopen(path.c_str(), "wb+") : nullptr;
         if (!file_) {
             const int err = errno;
             sidePage = kStoreFailedPage;

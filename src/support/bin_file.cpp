@@ -57,10 +57,9 @@ int CShortStr::Set(const char* text)
 int CBinFile::Open(const char* path, const char* openMode)
 {
     Reset();
-    CompareTempFolder(path);
     status = 0;
     mode = openMode && openMode[0] == 'r' ? kStreamRead : kStreamWrite;
-    const int err = path && *path ? OpenStream(path, openMode, false) : ENOENT;
+    const int err = !CompareTempFolder(path) ? errno : path && *path ? OpenStream(path, openMode, false) : ENOENT;
     if (stream)
         return 0;
     mode = kStreamClosed;

@@ -264,8 +264,7 @@ int CTextFile::OpenRead(const char* path, const char* openMode)
     sourceIndex = SourceFileIndex(path);
     if (LogLevel == 1 && !quiet)
         VerboseLog("Open '%s' for input %s.\n", path, openMode);
-    CompareTempFolder(path);
-    const int err = OpenStream(path, openMode, false);
+    const int err = CompareTempFolder(path) ? OpenStream(path, openMode, false) : errno;
     if (stream) {
         fileLength = StreamSize(stream);
         return 0;
@@ -293,8 +292,7 @@ int CTextFile::OpenWrite(const char* path, const char* openMode)
     sourceIndex = quiet ? -1 : SourceFileIndex(path);
     if (LogLevel == 1 && !quiet)
         VerboseLog("Open '%s' for output %s.\n", path, openMode);
-    CompareTempFolder(path);
-    const int err = OpenStream(path, openMode, true);
+    const int err = CompareTempFolder(path) ? OpenStream(path, openMode, true) : errno;
     if (stream)
         return 0;
     int code = err ? ErrnoToCode(err) : kStatusOpenFailedNoErrno;
@@ -612,9 +610,10 @@ int CTextFile::LoadWholeFile(const char* path)
     status = 0;
     readPos = 0;
     memOffset = 0;
-    CompareTempFolder(path);
-    errno = 0;
-    std::FILE* f = std::fopen(ResolvePath(path).c_str(), "rbe");
+    const bool usable = CompareTempFolder(path);
+    if (usable)
+        errno = 0;
+    std::FILE* f = usable ? std::fopen(ResolvePath(path).c_str(), "rbe") : nullptr;
     if (!f) {
         status = path && std::strchr(path, '<') ? kStatusPathGroup : FailureCode(errno, kStatusOpenFailedNoErrno);
         return status;

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -360,7 +362,7 @@ TEST_F(ImportBatch, AStoreInItsPageFileGivesTheNumbersOfOneInMemory)
     for (const std::vector<double>& row : paged.rows)
         EXPECT_NEAR(row[1], row[2] - Interpolate(kOut, row[0]), 2e-6) << row[0];
     // The page file is gone with the run.
-    EXPECT_TRUE(std::filesystem::is_empty(dir / "tmp/ondrix")) << "page file left behind";
+    EXPECT_TRUE(std::filesystem::is_empty(dir / ("tmp/ondrix-" + std::to_string(getuid())))) << "page file left behind";
 }
 
 TEST_F(ImportBatch, APageFileThatCannotBeWrittenFailsTheRun)
@@ -369,15 +371,27 @@ TEST_F(ImportBatch, APageFileThatCannotBeWrittenFailsTheRun)
     ASSERT_EQ(RunTransient(kLongRun, "ONDRIX_STORE_MEMORY_PAGES=1 TMPDIR=" + testdoubles::Quoted(dir / "circuit.cir")),
               kExitErrors)
         << Report();
-    EXPECT_TRUE(ReportHas("Not a directory '" + dir / "circuit.cir/ondrix/")) << Report();
+    EXPECT_TRUE(ReportHas("Not a directory '" + dir / ("circuit.cir/ondrix-" + std::to_string(getuid()) + "/"))) << Report();
     EXPECT_TRUE(ReportHas("_graph11.tmp'")) << Report();
+
+    // The temporary folder's name is a link to a folder elsewhere (another user could have made it):
+    // no file is written through it.
+    const std::string folder = "ondrix-" + std::to_string(getuid());
+    std::filesystem::create_directories(dir / "linked");
+    std::filesystem::create_directories(dir / "elsewhere");
+    std::filesystem::create_directory_symlink(dir / "elsewhere", dir / ("linked/" + folder));
+    ASSERT_EQ(RunTransient(kLongRun, "ONDRIX_STORE_MEMORY_PAGES=1 TMPDIR=" + testdoubles::Quoted(dir / "linked")),
+              kExitErrors)
+        << Report();
+    EXPECT_TRUE(ReportHas("Permission denied '" + dir / ("linked/" + folder + "/"))) << Report();
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "elsewhere"));
 
     // The file takes no more than 64 KiB: the first page (several columns of 32 KiB) cannot be written.
     ASSERT_EQ(RunTransient(kLongRun, "ONDRIX_STORE_MEMORY_PAGES=1 TMPDIR=" + testdoubles::Quoted(dir / "tmp"),
                            "trap '' XFSZ; ulimit -f 64; "),
               kExitErrors)
         << Report();
-    EXPECT_TRUE(ReportHas("File too large '" + dir / "tmp/ondrix/")) << Report();
+    EXPECT_TRUE(ReportHas("File too large '" + dir / ("tmp/ondrix-" + std::to_string(getuid()) + "/"))) << Report();
     // Reported once.
     const std::string report = Report();
     size_t count = 0;
