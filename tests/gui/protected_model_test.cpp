@@ -5,11 +5,15 @@
 #include "box_answerer.h"
 #include "component_params_fixture.h"
 #include "../common/protected_text_writer.h"
+#include "app/characteristic_circuits.h"
 #include "app/part_model.h"
+#include "gui/analysis_view.h"
+#include "gui/characteristic_plot.h"
 #include "gui/component_params_dialog.h"
 #include "models/library_path.h"
 #include "models/model_types.h"
 #include "platform/presenter.h"
+#include "plots/g2d_doc.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 namespace protected_model_test {
@@ -46,11 +51,15 @@ protected:
         SetModelSearchText(kModelNpn, "");
         ComponentParamsTest::TearDown();
     }
-    CCirRecord& OpenWith(const std::string& model)
+    // Q1 names the model; with a second model, Q2 beside it names that one.
+    CCirRecord& OpenWith(const std::string& model, const std::string& second = "")
     {
+        const std::string q2 = second.empty() ? std::string()
+                                              : "[Comp]\nName=NPN\nPx=400,80\n\n[Attr]\nON=16,-12,PART\nV=Q2\nStyle=8192\n\n"
+                                                "[Attr]\nON=16,-12,MODEL\nV=" + second + "\nStyle=8192\n\n";
         path_ = Write("q1.cir", "[Main]\nFileType=CIR\nVersion=11.01\nProgram=Ondrix\n\n"
                                 "[Comp]\nName=NPN\nPx=200,80\n\n[Attr]\nON=16,-12,PART\nV=Q1\nStyle=8192\n\n"
-                                "[Attr]\nON=16,-12,MODEL\nV=" + model + "\nStyle=8192\n\n"
+                                "[Attr]\nON=16,-12,MODEL\nV=" + model + "\nStyle=8192\n\n" + q2 +
                                 "[Section]\nIndex=0\nName=\"Main\"\nType=Main\nEnable=True\n\n"
                                 "[Page]\nIndex=0\nSection=0\nPrint=True\nEnable=True\nName=Main\n\n"
                                 "[Page]\nIndex=1\nSection=0\nType=Text\nPrint=True\nEnable=True\nName=Models\n\n"
@@ -131,7 +140,7 @@ TEST_F(ProtectedModelTest, AProtectedModelShowsProtectedCellsCannotBeEditedAndIs
         findEnabled = dialog.Control(kParamsFindParam)->isEnabled();
         levelEnabled = dialog.Control(kParamsLevelMenu)->isEnabled();
         scrollEnabled = dialog.Control(kParamsGridScroll)->isEnabled();
-        // Keys at the cell of BF (the first cells hold LEVEL, IS and BF).
+        // Keys typed at the third cell.
         auto* cell = qobject_cast<QLineEdit*>(dialog.Control(kParamsFirstGridEdit + 2));
         dialog.activateWindow();
         QApplication::processEvents();
@@ -182,6 +191,44 @@ TEST_F(ProtectedModelTest, ThePlainTwinShowsItsValues)
     EXPECT_EQ(vaf, "60");
     EXPECT_GT(shown.enabled, 0);
     EXPECT_EQ(source, "Source: Global library located at " + (dir_ / "lib" / "NOM.LIB").string());
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// The run uses the protected model: "Plot..." of Q1 on QPROT draws the Ic vs. Vce curves of Q2 on
+// its plain twin QTWIN, point for point, and neither dialog changes the file.
+TEST_F(ProtectedModelTest, TheCharacteristicPlotOfTheProtectedModelIsThatOfItsPlainTwin)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    CCirRecord& q1 = OpenWith("QPROT", "QTWIN");
+    const std::string before = FileNow();
+    const auto curves = [&](CCirRecord& part, std::string* message) {
+        std::vector<double> values;
+        EXPECT_TRUE(DoubleClick(PointOn(part), [&](CGetParametersDlg& dialog) {
+            ClickButton(dialog, kParamsPlot);
+            ASSERT_NE(dialog.PlotPane(), nullptr);
+            *message = dialog.PlotPane()->Message().toStdString();
+            ASSERT_NE(dialog.PlotPane()->View(), nullptr) << *message;
+            CG2DDoc& analysis = *dialog.PlotPane()->Analysis();
+            ASSERT_FALSE(analysis.waveforms.plots.empty());
+            const int branches = static_cast<int>(analysis.waveforms.plots[0].branchFirst.size());
+            for (int branch = 0; branch < branches; ++branch)
+                for (double vce : {0.1, 1.0, 5.0}) {
+                    double y = NAN;
+                    EXPECT_TRUE(CurveValueAt(analysis, 0, branch, vce, &y)) << branch << " " << vce;
+                    values.push_back(y);
+                }
+            ClickButton(dialog, kIdCancel);
+        }));
+        return values;
+    };
+    std::string protMessage, twinMessage;
+    const std::vector<double> prot = curves(q1, &protMessage);
+    const std::vector<double> twin = curves(*PartNamed(Doc(), "Q2"), &twinMessage);
+    ASSERT_GE(prot.size(), 6u) << protMessage;
+    EXPECT_EQ(prot, twin);
+    // The curves carry current: some milliamperes at 5 V on the top branch.
+    EXPECT_GT(prot.back(), 1e-3);
+    EXPECT_EQ(FileNow(), before);
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
