@@ -877,11 +877,12 @@ CGridModel::CLevelChoice CGridModel::LevelChoice(const std::string& text, int pa
 
 std::string CGridModel::RefusalText(int refusal)
 {
+    // Only composed here: the dialog shows it.
     std::string text;
     if (refusal == kMsgThermalLevelList || refusal == kMsgNonThermalLevelList)
-        WaitDialog(nullptr, 0, "KE", &text, refusal, MosfetLevelListText(refusal).c_str());
+        WaitDialog(nullptr, kMsgNoErrorWindow, "KE", &text, refusal, MosfetLevelListText(refusal).c_str());
     else if (refusal)
-        WaitDialog(nullptr, 0, "KE", &text, refusal);
+        WaitDialog(nullptr, kMsgNoErrorWindow, "KE", &text, refusal);
     return text;
 }
 

@@ -181,6 +181,9 @@ public:
     bool InForm(int index) const;
     // A parameter was changed since the load or the last write-back.
     bool Edited() const { return edited_; }
+    // The model comes from a protected library file (and was not edited): its parameter texts are
+    // not shown and cannot be edited, though the run and the plots use it.
+    bool Protected() const { return protected_ && !edited_; }
 
     // Some library or the circuit's text defines the model.
     bool Found() const { return found_; }

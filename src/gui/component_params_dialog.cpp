@@ -1088,9 +1088,8 @@ void CGetParametersDlg::ShowGrid()
         gridLabels_[cell]->setVisible(shown);
         gridEdits_[cell]->setVisible(shown);
         gridLabels_[cell]->setText(shown ? QString::fromStdString(grid_->ParamName(param)) : QString());
-        gridEdits_[cell]->setText(shown ? QString::fromStdString(grid_->Text(param)) : QString());
-        gridEdits_[cell]->setCursorPosition(0);
     }
+    UpdateProtectedCells();
     const CGridModel::CForm form = grid_->Form();
     const bool switchForms = form == CGridModel::CForm::kSmoothTransition || form == CGridModel::CForm::kHysteresis;
     forms_->setVisible(form != CGridModel::CForm::kNone);
@@ -1107,6 +1106,22 @@ void CGetParametersDlg::ShowGrid()
     UpdateModelControls();
     source_->setText(grid_->Loaded() ? QString::fromStdString(grid_->SourceLine(params_->Document(), params_->Section()))
                                      : QString());
+}
+
+void CGetParametersDlg::UpdateProtectedCells()
+{
+    const bool hidden = grid_->Protected();
+    const bool filling = filling_;
+    filling_ = true;
+    for (int cell = 0; cell < kParamsGridCells; ++cell) {
+        const int param = GridParam(cell);
+        QString text;
+        if (param >= 0)
+            text = hidden ? QStringLiteral("Protected") : QString::fromStdString(grid_->Text(param));
+        gridEdits_[cell]->setText(text);
+        gridEdits_[cell]->setCursorPosition(0);
+    }
+    filling_ = filling;
 }
 
 void CGetParametersDlg::OnGridScroll(int row)
@@ -1148,7 +1163,8 @@ int CGetParametersDlg::ShowParamInGrid(const std::string& name)
 bool CGetParametersDlg::CommitGridCell(int cell)
 {
     const int param = GridParam(cell);
-    if (param < 0 || param >= grid_->ParamCount())
+    // The cells of a protected model hold no parameter texts.
+    if (param < 0 || param >= grid_->ParamCount() || grid_->Protected())
         return true;
     QLineEdit* edit = gridEdits_[cell];
     const std::string typed = edit->text().toStdString();
@@ -1161,8 +1177,10 @@ bool CGetParametersDlg::CommitGridCell(int cell)
             // asks first, for the old parameters are lost. The old LEVEL stays unless the answer is
             // Yes.
             bool switched = false;
+            // The refusal is said in its box over the dialog, where the LEVEL was typed (not in the
+            // error window, which tells of runs).
             if (choice.refusal)
-                WaitDialog(nullptr, 0, "sF", 'E', "%s", CGridModel::RefusalText(choice.refusal).c_str());
+                WaitDialog(nullptr, kMsgNoErrorWindow, "sF", 'E', "%s", CGridModel::RefusalText(choice.refusal).c_str());
             else if (!WindowSettings().levelChangeWarning ||
                      WaitDialog(nullptr, 0, "SCE", kStyleQuestionIcon | kButtonsYesNo,
                                 &WindowSettings().levelChangeWarning, kMsgLevelChangeLosesModel) == kIdYes)
@@ -1282,11 +1300,18 @@ void CGetParametersDlg::UpdateModelControls()
     const bool modelRow = params_->ModelAttrIndex() >= 0 && SelectedRow() == params_->ModelAttrIndex();
     models_->setEnabled(modelRow);
     newModel_->setEnabled(modelRow);
-    levelButton_->setEnabled(grid_->Loaded());
-    findParam_->setEnabled(grid_->Loaded());
+    // A protected model cannot be edited.
+    const bool editable = grid_->Loaded() && !grid_->Protected();
+    levelButton_->setEnabled(editable);
+    findParam_->setEnabled(editable);
+    gridScroll_->setEnabled(editable);
+    for (QRadioButton* radio : formRadios_)
+        radio->setEnabled(editable);
     // The edits of the parameters of the form not chosen are disabled.
-    for (int cell = 0; cell < kParamsGridCells; ++cell)
-        gridEdits_[cell]->setEnabled(grid_->Loaded() && GridParam(cell) >= 0 && grid_->InForm(GridParam(cell)));
+    for (int cell = 0; cell < kParamsGridCells; ++cell) {
+        gridLabels_[cell]->setEnabled(editable);
+        gridEdits_[cell]->setEnabled(editable && GridParam(cell) >= 0 && grid_->InForm(GridParam(cell)));
+    }
 }
 
 // ---- source pages ----

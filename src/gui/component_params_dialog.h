@@ -180,6 +180,8 @@ private:
     // model (a model defined nowhere is then written when the dialog applies).
     void LoadModel(bool named);
     void ShowGrid();
+    // Fills "Protected" into the grid cells of a protected model, else the parameters' value texts.
+    void UpdateProtectedCells();
     void OnModelSelChange();
     void OnNewModel();
     // "Find...": the Find Model Parameter dialog for the grid's type; the parameter chosen is shown

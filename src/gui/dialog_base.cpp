@@ -94,6 +94,10 @@ void CDialog2::InstallEditKeys()
 
 void CDialog2::InstallHelpKeys()
 {
+    // A dialog shown as a page inside another one has its window's F1 (two F1 keys in one window
+    // would cancel each other).
+    if (!isWindow())
+        return;
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
     help->setContext(Qt::WindowShortcut);
     connect(help, &QShortcut::activated, this, &CDialog2::OnHelp);

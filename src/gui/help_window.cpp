@@ -22,8 +22,9 @@ constexpr const char* kContents = "index.html";
 
 // The pages in the order of their list, the contents page first.
 const char* const kPages[] = {"index.html",          "main_frame.html",    "text_circuits.html",
-                              "analyses.html",       "limits_window.html", "analysis_window.html",
-                              "batch_runs.html",     "settings_file.html", "help_menu.html"};
+                              "analyses.html",       "limits_window.html", "stepping.html",
+                              "analysis_window.html", "batch_runs.html",   "settings_file.html",
+                              "help_menu.html"};
 
 struct ContextPage {
     int id;
@@ -32,6 +33,7 @@ struct ContextPage {
 
 // The dialogs, sheet pages and commands with a page of their own.
 const ContextPage kContextPages[] = {
+    {271, "stepping.html"},                              // the Stepping dialog of the dynamic modes
     {308, "analysis_window.html#properties"},            // Fourier page
     {1121, "help_menu.html"},                            // Statistics
     {2581, "limits_window.html#rows"},                   // node pickers of the limits rows
@@ -70,6 +72,28 @@ const ContextPage kContextPages[] = {
     {17753, "help_menu.html"},                           // Product Support
     {17754, "help_menu.html"},
     {17756, "help_menu.html"},                           // About
+    {18100, "stepping.html"},                            // the Stepping dialog and its controls
+    {18101, "stepping.html#what"},
+    {18102, "stepping.html#what"},
+    {18103, "stepping.html#range"},
+    {18104, "stepping.html#range"},
+    {18105, "stepping.html#range"},
+    {18106, "stepping.html#method"},
+    {18107, "stepping.html#method"},
+    {18108, "stepping.html#method"},
+    {18109, "stepping.html#type"},
+    {18110, "stepping.html#type"},
+    {18111, "stepping.html#type"},
+    {18112, "stepping.html#type"},
+    {18113, "stepping.html#step_it"},
+    {18114, "stepping.html#step_it"},
+    {18116, "stepping.html#change"},
+    {18117, "stepping.html#change"},
+    {18122, "stepping.html#dynamic"},
+    {18123, "stepping.html#dynamic"},
+    {18124, "stepping.html#default"},
+    {18125, "stepping.html#all"},
+    {18126, "stepping.html#all"},
     {18200, "analysis_window.html#objects"},
     {18201, "analysis_window.html#objects"},
     {18361, "main_frame.html#windows_dialog"},

@@ -65,6 +65,23 @@ QPushButton* AddButton(QWidget& parent, QBoxLayout& layout, int id, const char* 
 
 using namespace stepping_dialog;
 
+int CSteppingDlg::HelpContext() const
+{
+    // The topics of the controls: the ids of the fields, radios and buttons (not the tabs, the page,
+    // the closing buttons or Help).
+    constexpr int kFirstTopic = kStepDlgWhat;
+    constexpr int kLastTopic = kStepDlgAllOff;
+    for (const QWidget* widget = focusWidget(); widget && widget != this; widget = widget->parentWidget()) {
+        const QString name = widget->objectName();
+        bool number = false;
+        const int id = name.startsWith("step") ? name.mid(4).toInt(&number) : 0;
+        if (number && id >= kFirstTopic && id <= kLastTopic && id != kStepDlgTabs && id != kStepDlgFromLabel &&
+            id != kStepDlgToLabel && id != kStepDlgValueLabel)
+            return id;
+    }
+    return CStartNextStopDlg::HelpContext();
+}
+
 CTabDlg::CTabDlg(int templateId, QWidget* parent) : CDialog2(templateId, nullptr, parent)
 {
     setWindowFlags(Qt::Widget);

@@ -102,6 +102,9 @@ public:
     long long CaseCount() const { return walk_.caseCount; }
 
     void OnOK() override;
+    // F1 opens the help topic of the control that has the focus (the fields, radios and buttons of
+    // the page and the dialog); the Help button, the tabs and the page itself have the dialog's.
+    int HelpContext() const override;
     // Dynamic modes: Start, and Next once a walk is under way; Stop ends the walk.
     void Start() override;
     void Stop() override;

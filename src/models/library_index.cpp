@@ -192,7 +192,8 @@ int StampOf(const std::string& path, FileStamp& stamp)
     return kStatusOk;
 }
 
-// Reads a whole regular file that is neither protected nor a binary model library.
+// Reads the whole text of a regular file that is no binary model library; a protected file gives
+// its plain text (its items stand at places of that text).
 int ReadLibraryFile(const std::string& path, std::string& text)
 {
     std::FILE* stream = std::fopen(path.c_str(), "rb");
@@ -203,8 +204,7 @@ int ReadLibraryFile(const std::string& path, std::string& text)
     struct stat info {};
     if (::fstat(fileno(stream), &info) != 0 || !S_ISREG(info.st_mode))
         return kStatusCannotAccess;
-    if (IsEncryptedFile(stream))
-        return kStatusProtectedFile;
+    const bool isProtected = IsEncryptedFile(stream) != 0;
     unsigned char header[kBinaryHeaderSize] = {};
     if (std::fread(header, 1, sizeof header, stream) == sizeof header && std::memcmp(header, "LBR", 4) == 0 &&
         std::memcmp(header + 8, kProgramName, std::strlen(kProgramName)) == 0)
@@ -216,10 +216,15 @@ int ReadLibraryFile(const std::string& path, std::string& text)
         size_t n = 0;
         while ((n = std::fread(buffer, 1, sizeof buffer, stream)) > 0)
             text.append(buffer, n);
+        if (std::ferror(stream))
+            return kStatusEndOfInput;
+        std::string byProduct;
+        if (isProtected)
+            return DecodeProtectedText(stream, text, byProduct);
     } catch (const std::bad_alloc&) {
         return kStatusOutOfMemory;
     }
-    return std::ferror(stream) ? kStatusEndOfInput : kStatusOk;
+    return kStatusOk;
 }
 
 void WriteInt64(CBinFile& file, int64_t value)
@@ -589,8 +594,9 @@ int ReadLibraryItemText(const std::string& path, const CLibraryItem& item, std::
     const int last = static_cast<int>(item.offset + item.length - 1);
     if (source.OpenPageOrFile(path.c_str(), item.line - 1, first, last, -1, -1) != 0 || !source.memText)
         return kStatusEndOfInput;
+    // A protected file's text is given from the item's place to its end.
     if (item.kind == LibraryItemKind::kSubckt) {
-        text.assign(source.memText, static_cast<size_t>(source.memLength));
+        text.assign(source.memText, std::min(static_cast<size_t>(source.memLength), static_cast<size_t>(item.length)));
         return kStatusOk;
     }
     // A macro's definition names a file: its case is kept, file names being case-sensitive here.

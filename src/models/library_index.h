@@ -49,7 +49,9 @@ std::vector<CLibraryItem> ScanLibraryText(std::string_view text);
 // The index of the library at path (a completed path of a regular file): from memory, from its
 // index file when that matches the file, else by reading the library (the index file is then
 // written; a failure to write it only costs the next run a new scan). Returns 0; 15022 when the file
-// is gone; 15023 when it is not a regular file; kStatusProtectedFile for a protected text;
+// is gone; 15023 when it is not a regular file; kStatusProtectedFile for a protected text that does
+// not decode (a protected text that does is indexed by its plain text and never written to an index
+// file);
 // kMsgBinaryLibrary for a binary model library; 15007 when it cannot be read; 15002.
 int LoadLibraryIndex(const std::string& path, std::shared_ptr<const CLibraryIndex>& out);
 

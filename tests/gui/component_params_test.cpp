@@ -20,6 +20,7 @@
 #include "components/comp_libraries.h"
 #include "components/comp_lib_file.h"
 #include "gui/component_params_dialog.h"
+#include "platform/presenter.h"
 #include "gui/find_model_param_dialog.h"
 #include "gui/page_view.h"
 #include "gui/schematic_window.h"
@@ -618,6 +619,8 @@ TEST_F(ComponentModelTest, ALevelOfTheOtherThermalClassIsRefusedAndOneOfAnotherT
     EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{
                                  "LEVEL must be 1, 2 or 500.\nNon-Thermal definitions can not use a Thermal model.",
                                  "If you change the level parameter you will lose the old model data.\nDo you wish to proceed?"}));
+    // Said once, in the box over the dialog, and not in the error window.
+    EXPECT_FALSE(GetPresenter().ErrorBarHasText());
     EXPECT_NE(ModelsPage().find("\r\n.MODEL QLOCAL NPN (LEVEL=2"), std::string::npos) << ModelsPage();
     EXPECT_EQ(ModelsPage().find("BF=100 IS=1E-15"), std::string::npos) << ModelsPage();
 }

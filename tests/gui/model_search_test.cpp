@@ -12,7 +12,9 @@
 #include "app/window_settings.h"
 #include "gui/component_params_dialog.h"
 #include "models/library_path.h"
+#include "models/model_params.h"
 #include "models/model_types.h"
+#include "support/status_codes.h"
 #include "platform/presenter.h"
 
 #include <QCheckBox>
@@ -288,6 +290,34 @@ TEST_F(BinnedModelTest, TheBinHoldingTheLengthAndWidthIsShownAndFollowsAnEditedL
     EXPECT_EQ(modelAttr, "NCH");
     EXPECT_EQ(FileNow(), before);
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// A thermal LEVEL typed into the grid of M1, a MOSFET that is not thermal, is refused with the
+// list of the LEVEL values it can take: said once, in the box over the dialog, and not in the error
+// window; LEVEL stays 8 and Cancel leaves the file as it was.
+TEST_F(BinnedModelTest, AThermalLevelOfAMosfetIsRefusedOnceInTheDialogAndNotInTheErrorWindow)
+{
+    int thermal = -1;
+    for (int type = 0; type < kModelTypeCount && thermal < 0; ++type)
+        if (GetBaseModelType(type) == kModelNmos && type != kModelNmos &&
+            (ModelTypeTable[type].typeFlags & kModelTypeThermal) != 0)
+            thermal = type;
+    ASSERT_GE(thermal, 0);
+    const int level = SelectingLevel(thermal);
+    CBoxAnswerer boxes(kIdOk, true);
+    CCirRecord& m1 = OpenMosfet();
+    const std::string before = ReadBytes(path_);
+    std::string kept;
+    ASSERT_TRUE(DoubleClick(PointOn(m1), [&](CGetParametersDlg& dialog) {
+        TypeParam(dialog, "LEVEL", QString::number(level));
+        kept = GridText(dialog, "LEVEL");
+        ClickButton(dialog, kIdCancel);
+    }));
+    EXPECT_EQ(kept, "8");
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"LEVEL must be " + MosfetLevelListText(kMsgNonThermalLevelList) +
+                                                       "\nNon-Thermal definitions can not use a Thermal model."}));
+    EXPECT_FALSE(GetPresenter().ErrorBarHasText()) << "said in the dialog, not in the error window";
+    EXPECT_EQ(FileNow(), before);
 }
 
 // "Show Binning" shows on the BSIM3 grid, unchecked: the cell after VTH0 is not its length term

@@ -10,6 +10,8 @@
 
 #include "app/option_items.h"
 #include "circuit/stepping_edit.h"
+#include "gui/help_window.h"
+#include "gui/main_frame_window.h"
 #include "gui/stepping_dialog.h"
 #include "plots/text_macros.h"
 #include "text/txt_doc.h"
@@ -19,8 +21,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTextBrowser>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -691,6 +695,67 @@ TEST_F(SmartEntryTest, AModelParameterOfATextCircuitGetsItsRange)
     EXPECT_DOUBLE_EQ(Number(vto[0]), 0.5);
     EXPECT_DOUBLE_EQ(Number(vto[1]), 2.0);
     EXPECT_DOUBLE_EQ(Number(vto[2]), 0.3);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+} // namespace stepping_dialog_test
+
+namespace stepping_dialog_test {
+
+// F1 on a control of the Stepping dialog opens the help window at that control's topic of the
+// dialog's own page; on the tabs, and the Help button, at the page's top. The page is the
+// program's and lists the dialog's buttons. Nothing of the document changes.
+TEST_F(SteppingDialogTest, F1OnEachControlAndTheHelpButtonOpenTheDialogsHelpTopics)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    ASSERT_NE(OpenTransient(), nullptr);
+    const struct {
+        int id;
+        const char* address;
+    } cases[] = {
+        {kStepDlgWhat, "qrc:/help/stepping.html#what"},       {kStepDlgParameter, "qrc:/help/stepping.html#what"},
+        {kStepDlgFrom, "qrc:/help/stepping.html#range"},      {kStepDlgValue, "qrc:/help/stepping.html#range"},
+        {kStepDlgLog, "qrc:/help/stepping.html#method"},      {kStepDlgModel, "qrc:/help/stepping.html#type"},
+        {kStepDlgYes, "qrc:/help/stepping.html#step_it"},     {kStepDlgNested, "qrc:/help/stepping.html#change"},
+        {kStepDlgAllOn, "qrc:/help/stepping.html#all"},       {kStepDlgDefault, "qrc:/help/stepping.html#default"},
+        {kStepDlgTabs, "qrc:/help/stepping.html"},
+    };
+    std::vector<std::string> shown;
+    std::string byButton, title, pageText;
+    ASSERT_TRUE(Stepping([&](CSteppingDlg& dialog) {
+        for (const auto& c : cases) {
+            dialog.activateWindow();
+            QApplication::processEvents();
+            QWidget* control = dialog.Control(c.id);
+            ASSERT_NE(control, nullptr) << c.id;
+            control->setFocus();
+            QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : control;
+            QTest::keyClick(focused, Qt::Key_F1);
+            CHelpWindow* help = frame_->HelpWindow();
+            shown.push_back(help ? help->Browser().source().toString().toStdString() : "(no help window)");
+        }
+        dialog.activateWindow();
+        QApplication::processEvents();
+        QTest::mouseClick(qobject_cast<QPushButton*>(dialog.Control(9)), Qt::LeftButton);
+        if (CHelpWindow* help = frame_->HelpWindow()) {
+            byButton = help->Browser().source().toString().toStdString();
+            title = help->Browser().documentTitle().toStdString();
+            pageText = help->Browser().toPlainText().toStdString();
+        }
+        dialog.activateWindow();
+        QApplication::processEvents();
+        QTest::mouseClick(qobject_cast<QPushButton*>(dialog.Control(2)), Qt::LeftButton);
+    }));
+    ASSERT_EQ(shown.size(), std::size(cases));
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i], cases[i].address) << cases[i].id;
+    }
+    EXPECT_EQ(byButton, "qrc:/help/stepping.html");
+    EXPECT_EQ(title, "The Stepping dialog");
+    for (const char* button : {"All On", "All Off", "Default", "Step It", "Step all variables simultaneously"}) {
+        EXPECT_NE(pageText.find(button), std::string::npos) << button;
+    }
+    EXPECT_EQ(ReadBytes(path_), before_);
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
