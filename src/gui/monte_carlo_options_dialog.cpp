@@ -93,14 +93,17 @@ CMonteCarloOptionsDlg::CMonteCarloOptionsDlg(CCTDoc& circuit, CG2DDoc& analysis,
     layout->addWidget(zeroTolerance_);
     layout->addWidget(outliers_);
 
-    auto* buttons = new QDialogButtonBox(this);
+    auto* bottom = new QHBoxLayout;
     QPushButton* tolerance = McButton("Tolerance...", kMcOptTolerance, this);
-    buttons->addButton(tolerance, QDialogButtonBox::ActionRole);
+    bottom->addWidget(tolerance);
+    bottom->addStretch(1);
+    auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = McNamed(buttons->addButton("&OK", QDialogButtonBox::AcceptRole), 1);
     McNamed(buttons->addButton("&Cancel", QDialogButtonBox::RejectRole), 2);
     McNamed(buttons->addButton("&Help...", QDialogButtonBox::HelpRole), 9);
     ok->setDefault(true);
-    layout->addWidget(buttons);
+    bottom->addWidget(buttons);
+    layout->addLayout(bottom);
     connect(buttons, &QDialogButtonBox::accepted, this, &CMonteCarloOptionsDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CMonteCarloOptionsDlg::reject);
     connect(buttons, &QDialogButtonBox::helpRequested, this, [this] { OnHelp(); });
