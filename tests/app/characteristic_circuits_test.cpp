@@ -421,6 +421,18 @@ TEST(CharacteristicCircuits, ADigitalStimulusPlotsEveryOutput)
     unnamed.modelName = "IO_STD";
     unnamed.modelText = io;
     EXPECT_EQ(BuildTestCircuit(unnamed, 0, circuit), "The stimulus COMMAND names ST9, which no .define of the circuit gives.");
+    // A file stimulus plays its FILE as the run finds it, beside the circuit when no data folder has it.
+    CCharacteristicPart file = WithAttributes(124, "U6", {{"FILE", "no_such_wave.stl"}, {"SIGNAMES", "A B"}});
+    file.pinCount = 2;
+    file.modelName = "IO_STD";
+    file.modelText = io;
+    file.folder = "/nowhere";
+    ASSERT_EQ(BuildTestCircuit(file, 0, circuit), "");
+    EXPECT_NE(circuit.netlist.find("U6 FSTIM(2) $G_DPWR $G_DGND 1 2 IO_STD FILE=/nowhere/no_such_wave.stl SIGNAMES=A B\n"),
+              std::string::npos)
+        << circuit.netlist;
+    file.attributes.clear();
+    EXPECT_EQ(BuildTestCircuit(file, 0, circuit), "The stimulus names no FILE to plot.");
     unnamed.attributes.clear();
     EXPECT_EQ(BuildTestCircuit(unnamed, 0, circuit), "The stimulus has no COMMAND to plot.");
     // Like every part that needs its model, a stimulus without its I/O model's statement.
