@@ -249,8 +249,6 @@ std::string CPartParams::CheckValue(int index, const std::string& text) const
     if (sourceNumber && Trimmed(text).empty())
         return "";
     const std::string number = LeadingNumberText(Trimmed(text));
-    if (number.empty() && sourceNumber)
-        return "The " + attr->Name() + " '" + Trimmed(text) + "' is not a number.";
     if (number.empty())
         return "The value is empty: a " + std::string(CompKindInfo(Kind()).name) + " needs a number.";
     if (const char* after = SecondScaleSuffix(number.c_str()))
