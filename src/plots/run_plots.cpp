@@ -155,7 +155,8 @@ int SetPlotFromRow(CG2DDoc& doc, CThread* run, int plot, bool skipRanges, int op
     target.linearX = (row.flags & kRowDisplayA) != 0;
     target.linearY = (row.flags & kRowDisplayB) != 0;
     // A row of a node's state, D(node), is a logic curve in the lanes of its graph.
-    target.digital = IsDigitalStateText(TrimmedCopy(row.yExpression));
+    if (IsDigitalStateText(TrimmedCopy(row.yExpression)))
+        target.digital = true;
     if (target.digital && !target.linearY) {
         target.linearY = true;
         row.flags |= kRowDisplayB;
