@@ -5,6 +5,7 @@
 #include "circuit/circuit_doc.h"
 #include "components/comp_kind_table.h"
 #include "expr/analysis_kinds.h"
+#include "models/laplace_devices.h"
 #include "models/library_path.h"
 #include "models/model_types.h"
 #include "models/usrwav_files.h"
@@ -34,7 +35,7 @@ enum Kind {
     kBattery = 1, kResistor = 2, kInductor = 3, kCapacitor = 4, kDiode = 5, kNpn = 6, kPnp = 7, kPmos = 8,
     kNmos = 9, kISpice = 11, kPulseSource = 13, kUserSource = 16, kSineSource = 17, kOpamp = 19, kIsource = 21,
     kPjfet = 24, kNjfet = 25, kVSpice = 30, kNfi = 35, kNpn4 = 36, kNfv = 37, kPnp4 = 38, kGaAsFet = 48,
-    kLfIofV = 31, kLfVofV = 33, kStim = 117, kFstim = 124, kCore = 123, kDigitalSwitch = 128, kAnalogState = 129,
+    kStim = 117, kFstim = 124, kCore = 123, kDigitalSwitch = 128, kAnalogState = 129,
     kDigitalState = 130,
     kIgbt = 147, kNpnT = 148, kNpn4T = 149, kPnpT = 150, kPnp4T = 151, kNmosT = 152, kPmosT = 153, kWavSource = 154,
 };
@@ -451,37 +452,227 @@ void Opamp(const CCharacteristicPart& part, CTestCircuit& circuit)
     circuit.rows = {Row("F", "db(V(out))", "1e+009,.1", "150,-100", kRowDisplayB)};
 }
 
-// A voltage-controlled Laplace source (LFIofV, LFVofV) driven by a unit step into IN: its Bode plot
-// (the output's magnitude in dB and its phase, AC) or its step response (the input and the output
-// over 1 us, transient). The current form drives 1 ohm and its current is the output.
-void LaplaceSource(const CCharacteristicPart& part, int choice, CTestCircuit& circuit)
+// The quantity a Laplace, frequency-table or z-domain source controls and is controlled by, by its
+// place in its group of four (IofV, IofI, VofV, VofI).
+struct CControlForm {
+    bool currentOutput = false;
+    bool currentInput = false;
+    bool zDomain = false;
+    bool table = false;
+};
+
+CControlForm ControlForm(int kind)
 {
-    const std::string name = ElementName(part);
-    const bool current = part.kind == kLfIofV;
-    std::string transfer = part.value;
+    const int base = kind >= 131 ? 131 : kind >= 43 ? 43 : 31;
+    const int form = kind - base;
+    return {form == 0 || form == 1, form == 1 || form == 3, base == 131, base == 43};
+}
+
+// The number of an attribute's text of the part (with the section's symbols, the scale suffixes of
+// SPICE numbers); fallback when it is empty or does not read.
+double AttributeNumber(const CCharacteristicPart& part, const char* name, double fallback)
+{
+    std::string text = AttributeText(part, name);
+    if (text.size() >= 2 && text.front() == '{' && text.back() == '}')
+        text = TrimmedCopy(text.substr(1, text.size() - 2));
+    return Number(text, fallback);
+}
+
+// A Laplace (LF), frequency-table (LT) or z-domain (ZLF) source driven by a step into IN: its Bode
+// plot (the output's magnitude in dB and its phase, AC) or its step response (the input and the
+// output, transient). The voltage-controlled forms take the step as a voltage, the current-controlled
+// ones as the current of a source; a current output drives 1 ohm and its current is plotted. A z-domain source is its function of Z = EXP(S/(CLOCK FREQUENCY)): one clock period of
+// delay for every 1/Z. The step of a z-domain source lasts half of a 1 ms period, of the others half
+// of a 1 us period.
+void LaplaceSource(const CCharacteristicPart& part, int choice, CTestCircuit& circuit, std::string& why)
+{
+    const CControlForm form = ControlForm(part.kind);
+    // The element is an E or G line (the only letters that take a LAPLACE or FREQ form), its name the
+    // PART with that letter in front when it starts with another.
+    const char letter = form.currentOutput ? 'G' : 'E';
+    std::string name = part.name.empty() ? std::string(1, letter) + "1" : part.name;
+    if (std::toupper(static_cast<unsigned char>(name[0])) != letter)
+        name = std::string(1, letter) + name;
+    const char* attribute = form.zDomain ? "ZEXP" : form.table ? "FREQ" : "LAPLACE";
+    std::string transfer = AttributeText(part, attribute);
+    if (transfer.empty())
+        transfer = TrimmedCopy(part.value);
     if (transfer.size() >= 2 && transfer.front() == '{' && transfer.back() == '}')
-        transfer = transfer.substr(1, transfer.size() - 2);
-    // The step of the .MODEL PULSE PUL (VONE=1 P2=100N P4=500N) of the schematic's test circuit.
-    const std::string elements = "VPULSE IN 0 DC 0 AC 1 PULSE(0 1 1e-07 0 0 4e-07 1e-06)\n" + name +
-                                 (current ? " 0 OUT" : " OUT 0") + " LAPLACE {V(IN)} = {" + transfer + "}\n" +
-                                 (current ? "R1 OUT 0 1\n" : "");
-    const std::string output = current ? "I(" + name + ")" : "V(OUT)";
+        transfer = TrimmedCopy(transfer.substr(1, transfer.size() - 2));
+    if (transfer.empty()) {
+        why = std::string("The part has no ") + attribute + (form.table ? " table" : " transfer function") + " to plot.";
+        return;
+    }
+    if (form.zDomain) {
+        const std::string clock = AttributeText(part, "CLOCK FREQUENCY");
+        if (clock.empty()) {
+            why = "Missing value for 'CLOCK FREQUENCY'.";
+            return;
+        }
+        transfer = SubstituteZ(transfer, clock);
+    }
+    const std::string input = form.currentInput ? "I(IN)" : "V(IN)";
+    const std::string step = form.zDomain ? "PULSE(0 1 0 1e-05 1e-05 0.00051 0.001)" : "PULSE(0 1 1e-07 0 0 4e-07 1e-06)";
+    // A current input flows through a 0 V source, whose current the source under test follows.
+    std::string elements = form.currentInput ? "IN 0 IN DC 0 AC 1 " + step + "\nV_IN IN 0 0\n"
+                                             : "VPULSE IN 0 DC 0 AC 1 " + step + "\n";
+    const std::string control = form.currentInput ? "I(V_IN)" : "V(IN)";
+    elements += name + (form.currentOutput ? " 0 OUT" : " OUT 0");
+    if (form.table)
+        elements += " FREQ {" + control + "} = " + AttributeText(part, "KEYWORD") + " " + transfer + "\n";
+    else
+        elements += " LAPLACE {" + control + "} = {" + transfer + "}\n";
+    if (form.currentOutput)
+        elements += "R1 OUT 0 1\n";
+    const std::string output = form.currentOutput ? "I(" + name + ")" : "V(OUT)";
+    const uint16_t linear = form.zDomain ? kRowDisplayA | kRowDisplayB : kRowDisplayB;
     if (choice == 0) {
+        // The frequency grid of the source's transform: its NUMBER_OF_DATAPOINTS points, half of
+        // 1/TMAX_FOR_CONVOLUTION apart (TMAX_FOR_CONVOLUTION: else the circuit's own transient Time
+        // Range, else 1 us).
+        const double points = std::clamp(std::trunc(AttributeNumber(part, "NUMBER_OF_DATAPOINTS", 8192.0)), 1.0, 1048576.0);
+        double span = AttributeNumber(part, "TMAX_FOR_CONVOLUTION", 0.0);
+        if (!(span > 0.0))
+            span = Number(part.timeRange, 0.0);
+        if (!(span > 0.0))
+            span = 1e-6;
         circuit.analysis = kAnalysisAc;
         circuit.netlist = Netlist("Bode", elements, part);
-        circuit.acMethod = kSweepLog;
-        circuit.fields[0] = "1e9,1e3";
-        circuit.rows = {Row("F", "dB(" + output + ")", "1000000000,1000", "20,-80", kRowDisplayB),
-                        Row("F", "PH(" + output + ")", "1000000000,1000", "-0.0007453668817816723,-200", kRowDisplayB)};
+        circuit.acMethod = form.zDomain ? kSweepLinear : kSweepLog;
+        circuit.fields[0] = Format("%g,%g", points * 0.5 / span, 1e-9);
+        circuit.fields[1] = Format("%.0f", points, 0.0);
+        circuit.fields[3] = "1";
+        circuit.rows = {Row("F", "dB(" + output + ")", "1000000000,1000", "20,-80", linear),
+                        Row("F", "PH(" + output + ")", "1000000000,1000", "-0.0007453668817816723,-200", linear)};
         return;
     }
     circuit.analysis = kAnalysisTransient;
     circuit.netlist = Netlist("Step Response", elements, part);
-    circuit.fields[0] = "1u";
-    circuit.fields[1] = "0";
+    circuit.fields[0] = form.zDomain ? "2m" : "1u";
+    circuit.fields[1] = form.zDomain ? "2u" : "0";
     circuit.fields[2] = "512";
-    circuit.rows = {Row("T", "V(IN)", "1e-6", "3,-2", kRowDisplayA | kRowDisplayB),
-                    Row("T", output, "1e-6", "3,-2", kRowDisplayA | kRowDisplayB)};
+    const std::string range = form.zDomain ? "2m" : "1e-6";
+    circuit.rows = {Row("T", input, range, "3,-2", kRowDisplayA | kRowDisplayB),
+                    Row("T", output, range, "3,-2", kRowDisplayA | kRowDisplayB)};
+}
+
+// The body of the last ".define NAME" of the statements (any case), its "+" lines joined; false
+// when none defines the name.
+bool DefineBody(const std::string& statements, const std::string& name, std::string* body)
+{
+    bool found = false;
+    bool inside = false;
+    std::string text;
+    for (size_t start = 0; start < statements.size();) {
+        size_t end = statements.find('\n', start);
+        if (end == std::string::npos)
+            end = statements.size();
+        std::string line = TrimmedCopy(statements.substr(start, end - start));
+        start = end + 1;
+        if (!line.empty() && line[0] == '+') {
+            if (inside)
+                text += " " + TrimmedCopy(line.substr(1));
+            continue;
+        }
+        if (inside) {
+            *body = TrimmedCopy(text);
+            found = true;
+        }
+        inside = false;
+        if (strncasecmp(line.c_str(), ".define", 7) != 0 || line.size() < 8 || !std::isspace(static_cast<unsigned char>(line[7])))
+            continue;
+        const std::string rest = TrimmedCopy(line.substr(7));
+        const size_t blank = rest.find_first_of(" \t");
+        if (strcasecmp(rest.substr(0, blank).c_str(), name.c_str()) != 0)
+            continue;
+        inside = true;
+        text = blank == std::string::npos ? std::string() : rest.substr(blank);
+    }
+    if (inside) {
+        *body = TrimmedCopy(text);
+        found = true;
+    }
+    return found;
+}
+
+// A digital stimulus (STIM, FSTIM, DIGITAL SWITCH, DIGITAL STATE) on its own, its outputs on the
+// nodes 1, 2 ...: the state of every output over the circuit's own transient Time Range (10 us
+// without one), one logic curve each. A switch and a fixed state are one-bit stimuli of their STATE
+// or VALUE from time 0.
+void DigitalSource(const CCharacteristicPart& part, CTestCircuit& circuit, std::string& why)
+{
+    const int pins = std::max(1, part.pinCount);
+    std::string name = part.name.empty() ? std::string("U1") : part.name;
+    if (std::toupper(static_cast<unsigned char>(name[0])) != 'U')
+        name = "U" + name;
+    std::string nodes;
+    for (int pin = 1; pin <= pins; ++pin)
+        nodes += " " + std::to_string(pin);
+    const std::string io = part.modelName.empty() ? AttributeText(part, "I/O MODEL") : part.modelName;
+    std::string settings;
+    if (const std::string level = AttributeText(part, "IO_LEVEL"); !level.empty())
+        settings += " IO_LEVEL=" + level;
+    std::string line;
+    if (part.kind == kFstim) {
+        std::string file = KeepQuotedText(AttributeText(part, "FILE").c_str());
+        if (file.empty()) {
+            why = "The stimulus names no FILE to plot.";
+            return;
+        }
+        std::string found;
+        if (FindFileInPaths(found, file.c_str(), kPathKindData, part.folder.empty() ? nullptr : part.folder.c_str(),
+                            nullptr) == kStatusOk)
+            file = found;
+        else if (std::filesystem::path(file).is_relative() && !part.folder.empty())
+            file = (std::filesystem::path(part.folder) / file).string();
+        line = name + " FSTIM(" + std::to_string(pins) + ") $G_DPWR $G_DGND" + nodes + " " + io + " FILE=" + file + settings;
+        if (const std::string names = AttributeText(part, "SIGNAMES"); !names.empty())
+            line += " SIGNAMES=" + names;
+        line += "\n";
+    } else {
+        std::string format = "1";
+        std::string program;
+        if (part.kind == kStim) {
+            format = AttributeText(part, "FORMAT");
+            if (format.empty())
+                format = std::string(static_cast<size_t>(pins), '1');
+            program = AttributeText(part, "COMMAND");
+            if (program.size() >= 2 && program.front() == '{' && program.back() == '}')
+                program = TrimmedCopy(program.substr(1, program.size() - 2));
+            if (program.empty()) {
+                why = "The stimulus has no COMMAND to plot.";
+                return;
+            }
+            // A COMMAND of one word names the .define that holds the stimulus.
+            if (program.find_first_of(" \t+-(){}*/\\") == std::string::npos) {
+                std::string body;
+                if (!(DefineBody(part.stimulusDefine, program, &body) || DefineBody(part.defines, program, &body)) ||
+                    body.empty()) {
+                    why = "The stimulus COMMAND names " + program + ", which no .define of the circuit gives.";
+                    return;
+                }
+                program = body;
+            }
+            if (const std::string step = AttributeText(part, "TIMESTEP"); !step.empty() && Number(step, 0.0) != 0.0)
+                settings += " TIMESTEP=" + step;
+        } else {
+            const std::string state = AttributeText(part, part.kind == kDigitalSwitch ? "STATE" : "VALUE");
+            program = "0 " + (state.empty() ? std::string("0") : state);
+        }
+        // The width is what the format's digits hold (1 a binary, 3 an octal, 4 a hexadecimal digit).
+        int width = 0;
+        for (const char c : format)
+            width = width < 0 ? width : (c == '1' || c == '3' || c == '4') ? width + (c - '0') : -1;
+        line = name + " STIM(" + std::to_string(width) + "," + format + ") $G_DPWR $G_DGND" + nodes + " " + io + settings +
+               "\n+ " + program + "\n";
+    }
+    circuit.analysis = kAnalysisTransient;
+    circuit.netlist = Netlist("State vs. Time", line, part);
+    circuit.fields[0] = part.timeRange.empty() ? "10u" : part.timeRange;
+    circuit.fields[1] = part.timeStep.empty() ? "(" + circuit.fields[0] + ")/1000" : part.timeStep;
+    circuit.operatingPoint = part.operatingPoint;
+    for (int pin = 1; pin <= pins; ++pin)
+        circuit.rows.push_back(Row("T", "D(" + std::to_string(pin) + ")", "200n", "NA", kRowDisplayA | kRowDisplayB));
 }
 
 void Diode(const CCharacteristicPart& part, int choice, CTestCircuit& circuit, std::string& why)
@@ -702,11 +893,12 @@ std::string BuildTestCircuit(const CCharacteristicPart& part, int choice, CTestC
         circuit.title = "Impedance vs. Frequency";
         return "";
     }
-    if (part.kind == kLfIofV || part.kind == kLfVofV) {
-        if (part.value.empty())
-            return "The part has no LAPLACE transfer function to plot.";
-        LaplaceSource(part, choice, circuit);
-        return "";
+    if (IsLaplaceSource(part.kind)) {
+        std::string why;
+        LaplaceSource(part, choice, circuit, why);
+        if (!why.empty())
+            circuit = CTestCircuit{};
+        return why;
     }
     if (InKinds(part.kind, {kUserSource, kWavSource})) {
         std::string why;
@@ -721,7 +913,8 @@ std::string BuildTestCircuit(const CCharacteristicPart& part, int choice, CTestC
         FunctionSource(part, circuit);
         return "";
     }
-    const bool modelled = part.kind == kDiode || IsBipolar(part.kind) || part.kind == kIgbt ||
+    const bool digital = InKinds(part.kind, {kStim, kFstim, kDigitalSwitch, kDigitalState});
+    const bool modelled = digital || part.kind == kDiode || IsBipolar(part.kind) || part.kind == kIgbt ||
                           InKinds(part.kind, {kPmos, kNmos, kPjfet, kNjfet, kGaAsFet, kNmosT, kPmosT, kPulseSource,
                                               kSineSource, kOpamp});
     if (!modelled)
@@ -731,6 +924,12 @@ std::string BuildTestCircuit(const CCharacteristicPart& part, int choice, CTestC
     if (part.modelName.empty() || part.modelText.empty())
         return "No Model Name Given.";
     std::string why;
+    if (digital) {
+        DigitalSource(part, circuit, why);
+        if (!why.empty())
+            circuit = CTestCircuit{};
+        return why;
+    }
     if (part.kind == kPulseSource || part.kind == kSineSource || part.kind == kOpamp) {
         if (part.kind == kPulseSource)
             PulseSource(part, circuit);
@@ -869,6 +1068,18 @@ std::string TransientTimeRange(const CCTDoc& doc)
     std::string text = transient->limits.Text(0);
     const size_t first = text.find_first_not_of(" \t");
     return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string TransientTimeStep(const CCTDoc& doc)
+{
+    const CG2DDoc* transient = doc.AnalysisDoc(kAnalysisTransient);
+    return transient ? TrimmedCopy(transient->limits.Text(1)) : std::string();
+}
+
+bool TransientOperatingPoint(const CCTDoc& doc)
+{
+    const CG2DDoc* transient = doc.AnalysisDoc(kAnalysisTransient);
+    return transient && transient->operPointOption;
 }
 
 bool CurveValueAt(CG2DDoc& analysis, int plot, int branch, double x, double* y)

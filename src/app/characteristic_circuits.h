@@ -15,7 +15,10 @@
 //   User source, WAV File Source  "Voltage vs. Time": the curve of its file over the time it plays
 //   NFV, NFI     "Plot": the function over the circuit's transient Time Range (transient)
 //   Opamp        "Bode Plot": the open-loop gain in dB over 0.1 Hz to 1 GHz (AC)
-//   LFIofV, LFVofV "Bode" (AC), "Step Response" (transient): the LAPLACE function driven by a step
+//   Laplace (LF...), frequency-table (LT...) and z-domain (ZLF...) sources  "Bode" (AC), "Step
+//                Response" (transient): the LAPLACE, FREQ or ZEXP function driven by a step
+//   STIM, FSTIM, DIGITAL SWITCH, DIGITAL STATE  "State vs. Time": the state of every output over
+//                the circuit's transient Time Range (transient)
 //   R, L, C      "Impedance vs. F"          an AC source across the part, the magnitude of its Z() (AC)
 //
 // The circuit runs in a hidden text circuit of its own (CCharacteristicRun): the edited circuit is
@@ -44,7 +47,8 @@ struct CCharacteristicPart {
     int kind = 0;
     std::string name;        // PART
     // The value: VALUE (a diode's area, a MOSFET's "L=2u W=20u" ...), a passive part's RESISTANCE,
-    // INDUCTANCE or CAPACITANCE, a Laplace source's LAPLACE.
+    // INDUCTANCE or CAPACITANCE, a Laplace source's LAPLACE (the frequency-table and z-domain
+    // sources' FREQ and ZEXP are read from the attributes).
     std::string value;
     std::string modelName;
     std::string modelText;   // the model's .MODEL statement; empty when the dialog holds none
@@ -55,8 +59,17 @@ struct CCharacteristicPart {
     // The Time Range of the transient analysis of the part's circuit ("" when it has none), which a
     // function source's plot spans.
     std::string timeRange;
+    // Its Maximum Time Step ("" when not given) and its Operating Point option, which a digital
+    // stimulus's plot takes.
+    std::string timeStep;
+    bool operatingPoint = false;
+    // A STIM part's .define as the dialog edits it, which comes before the section's .DEFINE of the
+    // name its COMMAND gives.
+    std::string stimulusDefine;
+    // The number of the part's pins (a stimulus's outputs).
+    int pinCount = 0;
     // The part's attributes (name, value): a file source's FILE, EXPRESSION, CHANNEL, SCALE and
-    // REPEAT.
+    // REPEAT, a z-domain source's ZEXP and CLOCK FREQUENCY, a stimulus's FORMAT and COMMAND ...
     std::vector<std::pair<std::string, std::string>> attributes;
     // The folder of the circuit file, beside which a file source's FILE is looked for first (then in
     // the data folders, as the run looks for it).
@@ -118,6 +131,9 @@ std::string SectionDefineLines(CCTDoc& doc, int section);
 
 // The Time Range of the circuit's own transient analysis; "" when it has none.
 std::string TransientTimeRange(const CCTDoc& doc);
+// Its Maximum Time Step ("" when not given) and its Operating Point option.
+std::string TransientTimeStep(const CCTDoc& doc);
+bool TransientOperatingPoint(const CCTDoc& doc);
 
 // The Y value of a plot's curve at x in one of its branches, between the points around x; false
 // when the branch holds no point or x lies outside it.

@@ -240,7 +240,13 @@ std::string CPartParams::CheckValue(int index, const std::string& text) const
 {
     const CCirAttrValue* attr = Listed(index);
     const int valueAttr = CompKindInfo(Kind()).defaultAttrs[0];
-    if (!attr || !HasNumericValue(Kind()) || attr->id != valueAttr)
+    // The numbers of a frequency-domain source's transform and clock, which may be left empty.
+    constexpr int kAttrClockFrequency = 36;   // "CLOCK FREQUENCY"
+    const bool sourceNumber = attr && (attr->id == kAttrClockFrequency || attr->id == kAttrDataPoints ||
+                                       attr->id == kAttrTmaxConvolution);
+    if (!attr || (!sourceNumber && (!HasNumericValue(Kind()) || attr->id != valueAttr)))
+        return "";
+    if (sourceNumber && Trimmed(text).empty())
         return "";
     const std::string number = LeadingNumberText(Trimmed(text));
     if (number.empty())

@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 
@@ -1461,11 +1462,21 @@ CCharacteristicPart CGetParametersDlg::CharacteristicPart() const
     const int valueAttr = part.kind == kParamKindResistor   ? kAttrResistance
                           : part.kind == kParamKindInductor  ? kAttrInductance
                           : part.kind == kParamKindCapacitor ? kAttrCapacitance
-                          : part.kind == 31 || part.kind == 33 ? kLaplaceAttr
+                          : part.kind >= 31 && part.kind <= 34 ? kLaplaceAttr
                                                              : kAttrValue;
     part.value = copy.GetAttrValue(CirAttr(valueAttr));
     part.defines = SectionDefineLines(params_->Document(), params_->Section());
     part.timeRange = TransientTimeRange(params_->Document());
+    part.timeStep = TransientTimeStep(params_->Document());
+    part.operatingPoint = TransientOperatingPoint(params_->Document());
+    part.pinCount = copy.compDef ? static_cast<int>(copy.compDef->pins.size()) : 0;
+    // A stimulus's .define as the text area holds it, edits included.
+    if (part.kind == kParamKindStim && subcktText_) {
+        std::string text = subcktText_->toPlainText().toStdString();
+        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        if (!StimDefineName(text).empty())
+            part.stimulusDefine = text;
+    }
     for (const CCirAttrValue& attr : copy.attributes)
         part.attributes.emplace_back(attr.Name(), attr.value);
     part.folder = std::filesystem::path(params_->Document().path).parent_path().string();

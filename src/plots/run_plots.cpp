@@ -9,6 +9,7 @@
 #include "plots/limits_eval.h"
 #include "plots/curve_style.h"
 #include "plots/plot_rows.h"
+#include "plots/printed_rows.h"
 #include "run/value_eval.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
@@ -153,6 +154,9 @@ int SetPlotFromRow(CG2DDoc& doc, CThread* run, int plot, bool skipRanges, int op
         target.plotGroup = row.PlotGroup();
     target.linearX = (row.flags & kRowDisplayA) != 0;
     target.linearY = (row.flags & kRowDisplayB) != 0;
+    // A row of a node's state, D(node), is a logic curve in the lanes of its graph.
+    if (IsDigitalStateText(TrimmedCopy(row.yExpression)))
+        target.digital = true;
     if (target.digital && !target.linearY) {
         target.linearY = true;
         row.flags |= kRowDisplayB;

@@ -101,7 +101,7 @@ TEST(CharacteristicCircuits, WhatCannotBePlottedSaysWhy)
     CTestCircuit circuit;
     EXPECT_EQ(BuildTestCircuit(noModel, 0, circuit), "No Model Name Given.");
     EXPECT_EQ(BuildTestCircuit(Part(12, "S1"), 0, circuit), "Parts of the kind Switch have no characteristic plot.");
-    EXPECT_EQ(BuildTestCircuit(Part(117, "U1"), 0, circuit), "The plot \"State vs. Time\" is not available for parts of the kind STIM.");
+    EXPECT_EQ(BuildTestCircuit(Part(123, "K1"), 0, circuit), "The plot \"BH\" is not available for parts of the kind K.");
     EXPECT_EQ(BuildTestCircuit(Part(30, "V2"), 0, circuit), "The part has no value to plot.");
     EXPECT_EQ(BuildTestCircuit(Part(2, "R1"), 0, circuit), "The part has no value to plot.");
     EXPECT_EQ(BuildTestCircuit(Part(5, "D1"), 1, circuit),
@@ -354,6 +354,132 @@ TEST(CharacteristicCircuits, AFileSourcePlaysTheCurveOfItsFile)
         EXPECT_TRUE(none.netlist.empty()) << why;
     }
     std::filesystem::remove_all(folder);
+}
+
+} // namespace characteristic_circuits_test
+
+namespace characteristic_circuits_test {
+
+CCharacteristicPart WithAttributes(int kind, const std::string& name,
+                                   std::vector<std::pair<std::string, std::string>> attributes)
+{
+    CCharacteristicPart part;
+    part.kind = kind;
+    part.name = name;
+    part.attributes = std::move(attributes);
+    return part;
+}
+
+// The digital stimuli: one logic row D(n) per output with the X range 200n, over the circuit's own
+// Time Range and step (10 us and a thousandth without them), its operating point as the circuit has
+// it; a switch and a fixed state are one-bit stimuli of their STATE or VALUE; a COMMAND of one word
+// takes the body of its .define, the dialog's own before the section's. Each runs: the switch's
+// output is 1 from the start.
+TEST(CharacteristicCircuits, ADigitalStimulusPlotsEveryOutput)
+{
+    const std::string io = ".MODEL IO_STD UIO (DRVH=50 DRVL=50)";
+    CCharacteristicPart stim = WithAttributes(117, "U1", {{"FORMAT", "11"}, {"COMMAND", "ST1"}});
+    stim.modelName = "IO_STD";
+    stim.modelText = io;
+    stim.pinCount = 2;
+    stim.defines = ".define ST1\n+ 0NS 00\n+ 20NS 01\n";
+    stim.stimulusDefine = ".define ST1\n+ 0NS 00 30NS 10";
+    stim.timeRange = "100n";
+    stim.timeStep = "1n";
+    stim.operatingPoint = true;
+    CTestCircuit circuit;
+    ASSERT_EQ(BuildTestCircuit(stim, 0, circuit), "");
+    EXPECT_NE(circuit.netlist.find("U1 STIM(2,11) $G_DPWR $G_DGND 1 2 IO_STD\n+ 0NS 00 30NS 10\n"), std::string::npos)
+        << circuit.netlist;
+    EXPECT_EQ(circuit.analysis, kAnalysisTransient);
+    EXPECT_EQ(circuit.fields[0], "100n");
+    EXPECT_EQ(circuit.fields[1], "1n");
+    EXPECT_TRUE(circuit.operatingPoint);
+    ASSERT_EQ(circuit.rows.size(), 2u);
+    EXPECT_EQ(circuit.rows[1].y, "D(2)");
+    EXPECT_EQ(circuit.rows[1].xRange, "200n");
+    EXPECT_EQ(circuit.rows[1].yRange, "NA");
+    EXPECT_EQ(circuit.rows[1].flags, kRowDisplayA | kRowDisplayB);
+
+    CCharacteristicPart toggle = WithAttributes(128, "U3", {{"STATE", "1"}, {"I/O MODEL", "IO_STD"}});
+    toggle.pinCount = 1;
+    toggle.modelName = "IO_STD";
+    toggle.modelText = io;
+    toggle.operatingPoint = true;
+    ASSERT_EQ(BuildTestCircuit(toggle, 0, circuit), "");
+    EXPECT_NE(circuit.netlist.find("U3 STIM(1,1) $G_DPWR $G_DGND 1 IO_STD\n+ 0 1\n"), std::string::npos) << circuit.netlist;
+    EXPECT_EQ(circuit.fields[0], "10u");
+    EXPECT_EQ(circuit.fields[1], "(10u)/1000");
+    CCharacteristicRun run;
+    ASSERT_EQ(run.Run(circuit), 0) << run.Messages();
+    double state = 0.0;
+    ASSERT_TRUE(CurveValueAt(*run.Analysis(), 0, 0, 5e-6, &state));
+    EXPECT_EQ(static_cast<int>(std::lround(state)) & 7, 3);
+
+    CCharacteristicPart unnamed = WithAttributes(117, "U1", {{"COMMAND", "ST9"}});
+    unnamed.pinCount = 4;
+    unnamed.modelName = "IO_STD";
+    unnamed.modelText = io;
+    EXPECT_EQ(BuildTestCircuit(unnamed, 0, circuit), "The stimulus COMMAND names ST9, which no .define of the circuit gives.");
+    // A file stimulus plays its FILE as the run finds it, beside the circuit when no data folder has it.
+    CCharacteristicPart file = WithAttributes(124, "U6", {{"FILE", "no_such_wave.stl"}, {"SIGNAMES", "A B"}});
+    file.pinCount = 2;
+    file.modelName = "IO_STD";
+    file.modelText = io;
+    file.folder = "/nowhere";
+    ASSERT_EQ(BuildTestCircuit(file, 0, circuit), "");
+    EXPECT_NE(circuit.netlist.find("U6 FSTIM(2) $G_DPWR $G_DGND 1 2 IO_STD FILE=/nowhere/no_such_wave.stl SIGNAMES=A B\n"),
+              std::string::npos)
+        << circuit.netlist;
+    file.attributes.clear();
+    EXPECT_EQ(BuildTestCircuit(file, 0, circuit), "The stimulus names no FILE to plot.");
+    unnamed.attributes.clear();
+    EXPECT_EQ(BuildTestCircuit(unnamed, 0, circuit), "The stimulus has no COMMAND to plot.");
+    // Like every part that needs its model, a stimulus without its I/O model's statement.
+    unnamed.modelText.clear();
+    EXPECT_EQ(BuildTestCircuit(unnamed, 0, circuit), "No Model Name Given.");
+}
+
+// The Laplace, frequency-table and z-domain sources: the E or G line of their form, controlled by
+// V(IN) or by the current of the step source through V_IN; a z-domain function with every Z as
+// EXP(S/(clock)), linear in frequency, a step of 2 ms; the Bode plot over the frequency grid of the
+// transform (NUMBER_OF_DATAPOINTS points half of 1/TMAX_FOR_CONVOLUTION apart). A z-domain source
+// without its clock, a table source without its table say so.
+TEST(CharacteristicCircuits, FrequencyDomainSourcesGetTheLineOfTheirForm)
+{
+    const struct {
+        CCharacteristicPart part;
+        int choice;
+        const char* line;
+        const char* field0;
+        int method;
+        const char* input;
+    } cases[] = {
+        {WithAttributes(32, "F1", {{"LAPLACE", "1/(1+s)"}}), 1, "GF1 0 OUT LAPLACE {I(V_IN)} = {1/(1+s)}\n", "1u",
+         kSweepLog, "I(IN)"},
+        {WithAttributes(45, "E3", {{"FREQ", "(1k,0,0) (10k,-20,-90)"}, {"KEYWORD", "DB DEG"}}), 0,
+         "E3 OUT 0 FREQ {V(IN)} = DB DEG (1k,0,0) (10k,-20,-90)\n", "4.096e+09,1e-09", kSweepLog, "V(IN)"},
+        {WithAttributes(133, "E2", {{"ZEXP", "0.5/(1-0.5/Z)"}, {"CLOCK FREQUENCY", "1MEG"},
+                                    {"NUMBER_OF_DATAPOINTS", "1024"}, {"TMAX_FOR_CONVOLUTION", "1m"}}),
+         0, "E2 OUT 0 LAPLACE {V(IN)} = {0.5/(1-0.5/(EXP(S/(1MEG))))}\n", "512000,1e-09", kSweepLinear, "V(IN)"},
+        {WithAttributes(134, "H4", {{"ZEXP", "1/Z"}, {"CLOCK FREQUENCY", "1k"}}), 1,
+         "EH4 OUT 0 LAPLACE {I(V_IN)} = {1/(EXP(S/(1k)))}\n", "2m", kSweepLog, "I(IN)"},
+    };
+    for (const auto& c : cases) {
+        CTestCircuit circuit;
+        ASSERT_EQ(BuildTestCircuit(c.part, c.choice, circuit), "") << c.part.name;
+        EXPECT_NE(circuit.netlist.find(c.line), std::string::npos) << circuit.netlist;
+        EXPECT_EQ(circuit.fields[0], c.field0) << c.part.name;
+        if (c.choice == 0) {
+            EXPECT_EQ(circuit.acMethod, c.method) << c.part.name;
+        } else {
+            EXPECT_EQ(circuit.rows[0].y, c.input) << c.part.name;
+        }
+    }
+    CTestCircuit circuit;
+    EXPECT_EQ(BuildTestCircuit(WithAttributes(131, "G1", {{"ZEXP", "1/Z"}}), 0, circuit),
+              "Missing value for 'CLOCK FREQUENCY'.");
+    EXPECT_EQ(BuildTestCircuit(WithAttributes(43, "G1", {}), 0, circuit), "The part has no FREQ table to plot.");
 }
 
 } // namespace characteristic_circuits_test

@@ -182,6 +182,29 @@ TEST_F(PartParamsCircuit, AResistorsValueMustReadAsAFiniteNumber)
     EXPECT_EQ(params.ValueChoices(row), (std::vector<std::string>{"4.7K"}));
 }
 
+// The numbers of a frequency-domain source (CLOCK FREQUENCY, NUMBER_OF_DATAPOINTS,
+// TMAX_FOR_CONVOLUTION) read as numbers when typed, with the reasons of a value; empty is allowed
+// (the run's defaults); the z-domain function itself is no number.
+TEST_F(PartParamsCircuit, AFrequencyDomainSourcesNumbersMustRead)
+{
+    const CCompDef* zDomain = DefinitionOfKind(133);
+    ASSERT_NE(zDomain, nullptr);
+    parts_[0]->compDef = zDomain;
+    parts_[0]->SetAttrValue(CirAttr("ZEXP"), "0.5/(1-0.5/Z)");
+    parts_[0]->SetAttrValue(CirAttr("CLOCK FREQUENCY"), "10k");
+    parts_[0]->SetAttrValue(CirAttr("NUMBER_OF_DATAPOINTS"), "8192");
+    parts_[0]->SetAttrValue(CirAttr("TMAX_FOR_CONVOLUTION"), "");
+    CPartParams params(*doc_, *parts_[0]);
+    for (const int id : {36, kAttrDataPoints, kAttrTmaxConvolution}) {
+        const int row = Row(params, id);
+        for (const char* good : {"20k", "1meg", "{2*5k}", ""})
+            EXPECT_EQ(params.CheckValue(row, good), "") << id << " " << good;
+        EXPECT_EQ(params.CheckValue(row, "1kk"), "The value '1kk' has a second scale suffix 'k'.") << id;
+        EXPECT_EQ(params.CheckValue(row, "2*NOSUCH"), "Unknown identifier 'NOSUCH' in '2*NOSUCH'.") << id;
+    }
+    EXPECT_EQ(params.CheckValue(Row(params, 37), "0.5/(1-0.5/Z)"), "");
+}
+
 // Fixed words by kind: what matches none (ignoring case) becomes the default; a meter turned
 // digital loses its scale; a GATE letter is upper-cased, anything else becomes "A".
 TEST_F(PartParamsCircuit, FixedWordsAreCorrectedByKind)

@@ -209,6 +209,13 @@ TEST_F(RowScales, ThePlotTakesItsPageGroupAndDisplaySettings)
     ASSERT_EQ(SetPlotFromRow(doc, &run, digital, false, 0, nullptr), kStatusOk);
     EXPECT_TRUE(Plot(digital).linearY);
     EXPECT_TRUE(doc.plotRows.back().flags & kRowDisplayB);
+    // A row of a node's state is a digital plot of itself.
+    const int state = AddPlot("1", "10,1", kRowDisplayA);
+    doc.plotRows.back().yExpression = "D(OUT)";
+    ASSERT_EQ(SetPlotFromRow(doc, &run, state, false, 0, nullptr), kStatusOk);
+    EXPECT_TRUE(Plot(state).digital);
+    EXPECT_TRUE(Plot(state).linearY);
+    EXPECT_FALSE(Plot(first).digital);
 }
 
 // ---- the automatic scales of the stored data ----
