@@ -1197,6 +1197,45 @@ TEST_F(StateVariablesBatch, WorstCaseWindowsGoOnAcrossTheSplit)
     EXPECT_NE(report.find("Obsolete state variables file."), std::string::npos) << report;
 }
 
+// Changes just after the split that land a unit of the run's time apart: the worst-case buffer
+// above, its input going unknown at 9.8 ns and to 1 at 12 ns, split at 9.5 ns and printed every
+// 0.01 ns. The buffer's change at 12 ns (the end of the window its input's fall at 7 ns opened)
+// comes from the file's queue, the stimulus's 1 from its pattern, one unit later in the continued
+// run's time: the later one's breakpoint is merged onto the earlier one's, and the point there
+// takes both (the stimulus's 1 used to wait for the next point, two print steps late). Every change
+// of the continued run lies within one print step of the single run's.
+TEST_F(StateVariablesBatch, ChangesMergedOntoOnePointGoOnAcrossTheSplit)
+{
+    const std::string circuit =
+        "Worst\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 1NS 1 7NS 0 9.8NS X 12NS 1\n"
+        "U2 BUF $G_DPWR $G_DGND A Y D0 IO_STD MNTYMXDLY=4\n"
+        ".MODEL D0 UGATE (TPLHMN=3NS TPLHTY=4NS TPLHMX=5NS TPHLMN=3NS TPHLTY=4NS TPHLMX=5NS)\n"
+        ".MODEL IO_STD UIO\n.TRAN 0.01NS {STOP} 0 0.01NS UIC\n.PRINT TRAN D(A) D(Y)\n.END\n";
+    constexpr double kSplit = 9.5e-9;
+    ASSERT_EQ(RunSplit(WithStop(circuit, "9.5NS"), WithStop(circuit, "20NS")), kExitOk) << Report();
+    const ValueTable single = TableOf("full.TNO");
+    const ValueTable second = TableOf("second.TNO");
+    const std::vector<double> times = second.Values("T");
+    ASSERT_FALSE(times.empty());
+    for (const char* column : {"D(A)", "D(Y)"}) {
+        SCOPED_TRACE(column);
+        const auto continued = LogicChanges(second, column, 0.0, times.back(), kSplit);
+        const auto whole = LogicChanges(single, column, kSplit, kSplit + times.back(), 0.0);
+        ASSERT_EQ(continued.size(), whole.size());
+        for (size_t i = 0; i < whole.size(); ++i) {
+            EXPECT_EQ(continued[i].second, whole[i].second) << whole[i].first;
+            EXPECT_NEAR(continued[i].first, whole[i].first, 0.01 + 1e-6) << whole[i].second;
+        }
+    }
+    // After the split A goes unknown at 9.8 ns and to 1 at 12 ns.
+    const auto a = LogicChanges(single, "D(A)", kSplit, 20e-9, 0.0);
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_NEAR(a[1].first, 9.8, 0.011);
+    EXPECT_EQ(a[1].second, 'X');
+    EXPECT_NEAR(a[2].first, 12.0, 0.011);
+    EXPECT_EQ(a[2].second, '1');
+}
+
 // The logic sections of the counter's file, each taken away in turn, change what the continued run
 // prints. From the file's end: the source table (the clock's output entry, then the three records
 // of each of the two D/A interfaces: 7 × 24 bytes), the time unit and the time (16 bytes), the P
