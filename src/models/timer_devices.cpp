@@ -223,7 +223,7 @@ int CTimerHeader::TakeHistoryRecords(CThread& run, CHistoryRecord& record, bool 
         SetSource(timer.count, taken.counted);
         SetSource(timer.last, taken.last);
         SetSource(timer.elapsed, timer.elapsedScale * (run.time - taken.last));
-        // The writing run's solution shows LastTime in its own time.
+        // The solution the run goes on from shows LastTime in the writing run's time.
         SetNodeVoltage(run, timer.lastNode, taken.last);
     }
     return kStatusOk;
