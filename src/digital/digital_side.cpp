@@ -6,6 +6,7 @@
 #include "digital/pla_setup.h"
 #include "digital/stimulus.h"
 #include "engine/analysis_cases.h"
+#include "engine/breakpoints.h"
 #include "engine/newton.h"
 #include "models/dac_devices.h"
 #include "models/logic_family.h"
@@ -1693,7 +1694,11 @@ int CRunDigitalSide::RunEvents(CThread& run)
         return kStatusOk;
     }
     sim_.SetJournaling(true);
-    const int status = sim_.ProcessUntil(run.tranLoop.pointUnits);
+    // A point on a digital breakpoint takes the changes its breakpoint was merged from: a change
+    // queued within the merge distance after an earlier breakpoint had its breakpoint moved onto
+    // that one (AddBreakpoint), and no point is made at its own time.
+    const uint32_t merged = run.tranLoop.pointKind == kPointDigital ? kBreakpointMergeUnits : 0;
+    const int status = sim_.ProcessUntil(run.tranLoop.pointUnits, merged);
     if (status)
         return Failure(run, status);
     if (sim_.EventCount() != eventsSeen_) {

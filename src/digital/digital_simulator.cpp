@@ -837,11 +837,11 @@ int CDigitalSimulator::RunPasses(uint32_t t)
     return kDigitalOk;
 }
 
-int CDigitalSimulator::ProcessTimePoint(uint32_t t)
+int CDigitalSimulator::ProcessTimePoint(uint32_t t, uint32_t due)
 {
     now_ = t;
     changed_.clear();
-    while (!heap_.empty() && heap_.front().time <= t) {
+    while (!heap_.empty() && heap_.front().time <= due) {
         const CHeapEntry entry = PopHeap();
         CEvent& event = events_[static_cast<size_t>(entry.event)];
         if (event.seq != entry.seq)
@@ -865,15 +865,20 @@ int CDigitalSimulator::ProcessTimePoint(uint32_t t)
     return status;
 }
 
-int CDigitalSimulator::ProcessUntil(uint32_t now)
+int CDigitalSimulator::ProcessUntil(uint32_t now, uint32_t merged)
 {
     for (;;) {
         const uint32_t next = NextEventTime();
         if (next > now)
-            return kDigitalOk;
+            break;
         if (const int status = ProcessTimePoint(next))
             return status;
     }
+    // The changes due within the merged units, at now, in one pass.
+    const uint32_t next = NextEventTime();
+    if (merged > 0 && next != UINT32_MAX && next - now <= merged)
+        return ProcessTimePoint(now, now + merged);
+    return kDigitalOk;
 }
 
 int CDigitalSimulator::SettleOperatingPoint()

@@ -168,10 +168,14 @@ public:
     bool QueueSourceChange(int32_t device, int32_t output, uint32_t time, StateWord value);
     // Settles every device with zero delays (an operating point). 0 or 14190.
     int SettleOperatingPoint();
-    // Processes every time point up to and including now. 0, 14190, 15056 or 29946.
-    int ProcessUntil(uint32_t now);
-    // Processes the one time point t.
-    int ProcessTimePoint(uint32_t t);
+    // Processes every time point up to and including now; then, with merged > 0, the changes due
+    // within merged units after now in one more pass at now (a point made for changes whose
+    // breakpoints were merged onto it, their times that close after it; no point is made at their
+    // own times). What that pass schedules waits for the next point. 0, 14190, 15056 or 29946.
+    int ProcessUntil(uint32_t now, uint32_t merged = 0);
+    // Processes the one time point t, with the changes due up to and including due (t or later).
+    int ProcessTimePoint(uint32_t t) { return ProcessTimePoint(t, t); }
+    int ProcessTimePoint(uint32_t t, uint32_t due);
     bool HasEvents() const;
     // The queued events that are still to take effect.
     int64_t LiveEventCount() const;

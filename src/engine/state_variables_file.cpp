@@ -214,10 +214,10 @@ void TakeVector(CBlockCursor& cursor, double* values, size_t have, size_t count)
 // each record); the families whose devices keep a past of a length of their own (the lines' waves
 // and port points, the sample-and-holds' held values and clocks, the file sources' places in their
 // curves, the Laplace and frequency-table sources' inputs and outputs, the N-ports' port voltages,
-// the triggers of PWL sources, the DACs' codes and ramps) write it in a history record (section 5b,
-// HistoryRecordFamilies); every other family keeps a state of its own that the file does not hold
-// (the state of an outside compact-model kit, a timer's count) and is refused. The logic side (the Logic family, which holds no devices of its own)
-// gives its part through CDigitalSide.
+// the triggers of PWL sources, the DACs' codes and ramps, the timers' counts and trigger times)
+// write it in a history record (section 5b, HistoryRecordFamilies); a family without a place in
+// the file is refused rather than carried in part. The logic side (the Logic family, which holds
+// no devices of its own) gives its part through CDigitalSide.
 //
 // The magnetic cores keep their Jiles-Atherton history in the core section (section 3), 6 doubles
 // per core, not among the records of section 5.
@@ -666,10 +666,12 @@ int SaveLoadStateVariables(CThread& run, bool save, const std::string& given)
                     status = kStatusAlreadyReported;
                 }
             }
-            if (status == kStatusOk && TransientRun(run))
-                status = TakeHistoryRecords(run, records, true);
+            // The families take their records after the solution, which some set where their
+            // records say what their nodes show in the reading run's time (a timer's LastTime).
             if (status == kStatusOk)
                 TakeBlock(run, layout, block);
+            if (status == kStatusOk && TransientRun(run))
+                status = TakeHistoryRecords(run, records, true);
         }
     } catch (const std::bad_alloc&) {
         WaitDialog(&run, 0, "E", kStatusOutOfMemory);

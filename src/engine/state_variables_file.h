@@ -51,6 +51,8 @@
 //                          last point (flags), the time it fired;
 //        DACs              per DAC: its code and the level its ramp started from (half steps),
 //                          the time the ramp started;
+//        timers            per timer: its count, triggered (0 or 1), the time of its last trigger
+//                          (its LastTime);
 //        compact-model kit families (each after the program's own)   per device: its node
 //                          count n, the accepted points held (0 to 2), the voltages of the last
 //                          two (n each), the count k of the kit's state values and the k values;
@@ -73,7 +75,7 @@
 //      A/D interfaces' rows, the D/A interfaces' resistances and ramps, and last, in a circuit whose
 //      logic parts keep a timing history or take worst-case windows, one output entry per entry of
 //      that history and per output the start of its window ahead, times from the run's time).
-// Circuits with devices whose history the file does not hold (timers) are refused with a message
+// Circuits with devices of a family that has no place in the file are refused with a message
 // instead of being carried half (their state would be lost silently).
 // A reading run keeps its own time: the state becomes the state at its start; a transient queues
 // the logic changes again at their times from its start (in its own time units).
@@ -120,8 +122,8 @@ std::string DefaultStateVariablesPath(CThread& run);
 // is shown with the path and gives kStatusAlreadyReported: a file that cannot be opened, a file
 // that is no state-variables file, one of another version or circuit ("Obsolete state variables
 // file.": another block size, or a logic table whose records name other parts), a short file, a
-// failed write, a circuit whose state the file cannot hold. A failed read changes nothing of the
-// run.
+// failed write, a circuit whose state the file cannot hold. A file that cannot be read or does not
+// fit changes nothing of the run.
 int SaveLoadStateVariables(CThread& run, bool save, const std::string& path = {});
 
 // A case of the Leave and Retrace modes goes on from the state the last one ended in, kept in the

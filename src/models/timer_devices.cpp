@@ -8,13 +8,17 @@
 #include "run/component_expand.h"
 #include "run/device_expressions.h"
 #include "run/element_messages.h"
+#include "run/history_record.h"
 #include "netlist/macro_expand.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -39,6 +43,20 @@ void SetSource(CSpiceSource* source, double value)
 double SourceValue(const CSpiceSource* source)
 {
     return source ? source->dcWorking : 0.0;
+}
+
+// The voltage of a node the timer's source drives, in the present, the previous and the last
+// accepted solution (the point a continued run starts from shows it).
+void SetNodeVoltage(CThread& run, int node, double value)
+{
+    if (node <= 0 || node > run.engine.setUp.matrixSize)
+        return;
+    const auto at = static_cast<size_t>(node);
+    if (run.realSolution)
+        run.realSolution[at] = value;
+    for (std::vector<double>* solution : {&run.engine.setUp.previousSolution, &run.engine.setUp.savedSolutions[0]})
+        if (at < solution->size())
+            (*solution)[at] = value;
 }
 
 } // namespace
@@ -156,6 +174,57 @@ int CTimerHeader::AcceptPoint(CThread& run)
             SetSource(timer.count, timer.initial);
             SetSource(timer.elapsed, 0.0);
         }
+    }
+    return kStatusOk;
+}
+
+void CTimerHeader::PutHistoryRecords(const CThread&, CHistoryRecord& record) const
+{
+    for (const CDeviceInstance* item = head; item; item = item->next) {
+        const auto& timer = static_cast<const CTimerDevice&>(*item);
+        record.Put(timer.counted);
+        record.PutFlag(timer.triggered);
+        record.PutTime(SourceValue(timer.last));
+    }
+}
+
+int CTimerHeader::TakeHistoryRecords(CThread& run, CHistoryRecord& record, bool commit)
+{
+    struct Taken {
+        double counted = 0.0;
+        bool triggered = false;
+        double last = 0.0;
+    };
+    std::vector<Taken> timers;
+    for (const CDeviceInstance* item = head; item && !record.Broken(); item = item->next) {
+        const auto& timer = static_cast<const CTimerDevice&>(*item);
+        Taken& taken = timers.emplace_back();
+        taken.counted = record.Take();
+        taken.triggered = record.TakeFlag();
+        // The last trigger's time relative to the writing run's end: never after it.
+        const double sinceEnd = record.Take();
+        taken.last = sinceEnd + record.Time();
+        // A count is INITIAL (the start's, or a reset's) or what a trigger leaves: held at most
+        // MAX, then at least MIN.
+        const bool reached = taken.counted >= timer.minimum && taken.counted <= std::max(timer.maximum, timer.minimum);
+        if ((taken.counted != timer.initial && !reached) || sinceEnd > 0.0)
+            record.MarkBroken();
+    }
+    if (!record.Complete())
+        return kHistoryRecordMismatch;
+    if (!commit)
+        return kStatusOk;
+    size_t index = 0;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& timer = static_cast<CTimerDevice&>(*item);
+        const Taken& taken = timers[index++];
+        timer.counted = taken.counted;
+        timer.triggered = taken.triggered;
+        SetSource(timer.count, taken.counted);
+        SetSource(timer.last, taken.last);
+        SetSource(timer.elapsed, timer.elapsedScale * (run.time - taken.last));
+        // The solution the run goes on from shows LastTime in the writing run's time.
+        SetNodeVoltage(run, timer.lastNode, taken.last);
     }
     return kStatusOk;
 }

@@ -14,6 +14,12 @@
 //     0.9999999 V or more sets the count and Cnt back to INITIAL and ElapsedTime to 0.
 // So the count steps once per rising crossing of 1 by the input, ElapsedTime is the time since the
 // last trigger (scaled), and LastTime the time of that trigger.
+//
+// The state-variables file carries every timer in the family's history record, in list order:
+// the count, whether it is triggered, and the time of its last trigger (LastTime, relative to the
+// run's end). A run reading the file goes on counting from there in its own time: its LastTime of
+// a trigger before its start is negative, its ElapsedTime counts from that trigger, and an input
+// that stays high across the split does not trigger again.
 #pragma once
 #include "run/device_header.h"
 #include "solver/integration.h"
@@ -59,6 +65,7 @@ struct CTimerDevice : CDeviceInstance {
 // small-signal and noise passes (its sources are 0 V there).
 inline constexpr CFamilyTraits kTimerTraits{.family = kFamilyTimer, .setUpRank = 110,
                                             .acRank = 470, .acPowerRank = 450, .noiseRank = 260,
+                                            .stateFileRank = 465, .historyRecordVersion = 1,
                                             .noNodePairs = true, .noSmallSignalTerms = true};
 
 class CTimerHeader : public CDeviceHeader {
@@ -67,6 +74,11 @@ public:
     void PrepareLoad(CThread& run) override;
     int AcceptPoint(CThread& run) override;
     void ResetHistories(CThread& run) override;
+    // Per timer: the count, triggered (0 or 1), the last trigger's time from the run's end. A
+    // record fits when every count is the timer's INITIAL or a count its MIN and MAX let it reach,
+    // and no trigger lies after the end.
+    void PutHistoryRecords(const CThread& run, CHistoryRecord& record) const override;
+    int TakeHistoryRecords(CThread& run, CHistoryRecord& record, bool commit) override;
 
     // Compiles every timer's INPUTEXPR; status: the first failure. Returns 1 (the expression is
     // evaluated at every accepted point).

@@ -18,12 +18,12 @@
 // with changes queued across the split go on as the single run does.
 // Every failure of the file stops the run with its message and exit code 2: no file, a short file,
 // a file of another circuit or of another kind (another logic node count, or the same counts with
-// other parts), a circuit whose devices keep a state the file does not carry (a timer), a mode name
-// the batch line does not know, and
+// other parts), a mode name the batch line does not know, and
 // a file whose history record (the past of the lines, the sample-and-holds, the file sources, the
-// Laplace and frequency-table sources, the N-ports, the PWL triggers, the DACs, the running
-// functions of behavioural sources, the devices of the compact-model kit, the logic parts' timing
-// history and worst-case windows) does not fit the circuit.
+// Laplace and frequency-table sources, the N-ports, the PWL triggers, the DACs, the timers, the
+// running functions of behavioural sources, the devices of the compact-model kit, the logic parts'
+// timing history and worst-case windows) does not fit the circuit. A file of an earlier build (of a
+// circuit without timers) still loads.
 // A schematic names the mode in its transient limits ("StateVar").
 #include "digital_columns.h"
 #include "logic_interfaces.h"
@@ -43,6 +43,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -1196,6 +1197,45 @@ TEST_F(StateVariablesBatch, WorstCaseWindowsGoOnAcrossTheSplit)
     EXPECT_NE(report.find("Obsolete state variables file."), std::string::npos) << report;
 }
 
+// Changes just after the split that land a unit of the run's time apart: the worst-case buffer
+// above, its input going unknown at 9.8 ns and to 1 at 12 ns, split at 9.5 ns and printed every
+// 0.01 ns. The buffer's change at 12 ns (the end of the window its input's fall at 7 ns opened)
+// comes from the file's queue, the stimulus's 1 from its pattern, one unit later in the continued
+// run's time: the later one's breakpoint is merged onto the earlier one's, and the point there
+// takes both (the stimulus's 1 used to wait for the next point, two print steps late). Every change
+// of the continued run lies within one print step of the single run's.
+TEST_F(StateVariablesBatch, ChangesMergedOntoOnePointGoOnAcrossTheSplit)
+{
+    const std::string circuit =
+        "Worst\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 1NS 1 7NS 0 9.8NS X 12NS 1\n"
+        "U2 BUF $G_DPWR $G_DGND A Y D0 IO_STD MNTYMXDLY=4\n"
+        ".MODEL D0 UGATE (TPLHMN=3NS TPLHTY=4NS TPLHMX=5NS TPHLMN=3NS TPHLTY=4NS TPHLMX=5NS)\n"
+        ".MODEL IO_STD UIO\n.TRAN 0.01NS {STOP} 0 0.01NS UIC\n.PRINT TRAN D(A) D(Y)\n.END\n";
+    constexpr double kSplit = 9.5e-9;
+    ASSERT_EQ(RunSplit(WithStop(circuit, "9.5NS"), WithStop(circuit, "20NS")), kExitOk) << Report();
+    const ValueTable single = TableOf("full.TNO");
+    const ValueTable second = TableOf("second.TNO");
+    const std::vector<double> times = second.Values("T");
+    ASSERT_FALSE(times.empty());
+    for (const char* column : {"D(A)", "D(Y)"}) {
+        SCOPED_TRACE(column);
+        const auto continued = LogicChanges(second, column, 0.0, times.back(), kSplit);
+        const auto whole = LogicChanges(single, column, kSplit, kSplit + times.back(), 0.0);
+        ASSERT_EQ(continued.size(), whole.size());
+        for (size_t i = 0; i < whole.size(); ++i) {
+            EXPECT_EQ(continued[i].second, whole[i].second) << whole[i].first;
+            EXPECT_NEAR(continued[i].first, whole[i].first, 0.01 + 1e-6) << whole[i].second;
+        }
+    }
+    // After the split A goes unknown at 9.8 ns and to 1 at 12 ns.
+    const auto a = LogicChanges(single, "D(A)", kSplit, 20e-9, 0.0);
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_NEAR(a[1].first, 9.8, 0.011);
+    EXPECT_EQ(a[1].second, 'X');
+    EXPECT_NEAR(a[2].first, 12.0, 0.011);
+    EXPECT_EQ(a[2].second, '1');
+}
+
 // The logic sections of the counter's file, each taken away in turn, change what the continued run
 // prints. From the file's end: the source table (the clock's output entry, then the three records
 // of each of the two D/A interfaces: 7 × 24 bytes), the time unit and the time (16 bytes), the P
@@ -1956,10 +1996,6 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
          },
          "swapped.cir /T /STATEVAR Read\n",
          {"Obsolete state variables file.", "swapped.TOP"}},
-        {"a timer",
-         [](const TempDir& d) { WriteBytes(d / "timer.cir", ReadBytes(std::string(ONDRIX_TEST_DATA) + "/snh/timer.cir")); },
-         "timer.cir /T /STATEVAR Leave\n",
-         {"A state-variables file with Timer devices is not available yet."}},
         {"an unknown mode", [](const TempDir&) {}, "rc.cir /T /STATEVAR Sometimes\n",
          {"Error in command line '/STATEVAR Sometimes'."}},
     };
@@ -1995,7 +2031,7 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
 // family's history record holds per device its node count, the accepted points and their
 // voltages, the count of the kit's state values (the test kit's diode: 3) and the values; a record
 // with another count of state values, a count of points that is none, or a file that ends inside
-// it is refused. The timers keep their refusal (their count and trigger times are not in the file).
+// it is refused.
 TEST_F(StateVariablesBatch, AKitFamilyIsCarriedAcrossTheSplit)
 {
     const std::string circuit = "Kit diode\nV1 1 0 DC 1\nR1 1 2 1K\nDK1 2 0 DJ IS=1E-14 CJO=2P\nC1 2 0 1U\n"
@@ -2048,6 +2084,242 @@ TEST_F(StateVariablesBatch, AKitFamilyIsCarriedAcrossTheSplit)
         EXPECT_NE(report.find(r.message), std::string::npos) << report;
         EXPECT_NE(report.find("part.TOP"), std::string::npos) << report;
     }
+}
+
+// The timers of a schematic count on across the split. timer.cir with its input a 1 V pulse train
+// that falls from 6 us to 6.0012 us and rises from 18.0012 us to 18.0024 us every 30 us (the
+// continued run's input, which starts again at its own 0, is then the single run's), its reset pin
+// held at 0 V, TM1 counting every rise by 1 up to 100 (and at the first point, where the input is
+// 1), TM2 counting by 1 every fall of the input that comes more than 15 us after TM1's last count
+// (INPUTEXPR (V(E1)>15)*(V(IN)<0.5): E1 is TM1's microseconds since its count; TM2 counts at the
+// point in the fall where the input is below 0.5). Split at 60 us, while the input is high since
+// TM1's count at 48.0024 us: the continued run counts on from 3 without counting at its start (TM1
+// is triggered), and TM2 counts the fall at 66 us because TM1's elapsed time counts from before the
+// split (a TM1 counting afresh at the split would have 6 us there). The corners lie on whole time
+// units of all three runs (Tmax · 1e-9), so the runs land on them alike. Every printed row of the
+// continued run is the single run's at split + t to the printed digits (LAST in the continued run's
+// own time, the single run's less the split, from its first row, the file's state, on), and at the
+// end (120 us), and for TM2's count of 66 us at 90 us, the counts are equal and the times and
+// elapsed times agree within 1e-9 relative (printed as differences from their closed forms,
+// scaled so that seven digits resolve that). With one piece of the record lost the continued run
+// differs; a record that does not fit, or a file ending inside it, is refused.
+std::string TimerCircuit(const char* range, const char* points, const char* mode, double split)
+{
+    std::string text;
+    for (char c : ReadBytes(std::string(ONDRIX_TEST_DATA) + "/snh/timer.cir"))
+        if (c != '\r')
+            text += c;
+    const auto replace = [&](const std::string& from, const std::string& to, const std::string& after) {
+        const size_t start = after.empty() ? 0 : text.find(after);
+        const size_t at = start == std::string::npos ? start : text.find(from, start);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            text.replace(at, from.size(), to);
+    };
+    replace("V=PULSE(0 1 12u 1n 1n 10u 30u)", "V=PULSE(1 0 6u 1.2n 1.2n 12u 30u)", "");
+    replace("V=PULSE(0 1 87u 1n 1n 5u 1)", "V=0", "");
+    replace("MAX\nV=2\n", "MAX\nV=100\n", "V=TM1");
+    replace("INPUTEXPR\nV=V(IN)\n", "INPUTEXPR\nV=(V(E1)>15)*(V(IN)<0.5)\n", "V=TM2");
+    replace("INCREMENT\nV=-4\n", "INCREMENT\nV=1\n", "V=TM2");
+    replace("INITIAL\nV=10\n", "INITIAL\nV=0\n", "V=TM2");
+    replace("MIN\nV=3\n", "MIN\nV=0\n", "V=TM2");
+    replace("[Transient]\nOperPoint=True\n\n[Limits]\nAnalysis=Transient\nTRange=120u,0\nTStep=0.5u\nNPts=25\n",
+            std::string("[Transient]\nOperPoint=False\n\n[Limits]\nAnalysis=Transient\nTRange=") + range + ",0\n" +
+                (mode ? std::string("StateVar=") + mode + "\n" : std::string()) + "TStep=0.5u\nNPts=" + points + "\n",
+            "");
+    text.erase(text.find("[WaveForm]"));
+    // The closed forms in the run's own time: the last counts of 108.0024 us (TM1) and 96.0012 us
+    // and 66.0012 us (TM2, the end of the falls it counts in).
+    const auto own = [split](double microseconds) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%.4fu", microseconds - split * 1e6);
+        return std::string(number);
+    };
+    const std::string rows[] = {"V(E1)", "V(C1)", "V(L1)", "V(E2)", "V(C2)", "V(L2)",
+                                "(V(E1)-11.9976)*1e9", "(V(L1)-" + own(108.0024) + ")*1e18",
+                                "(V(E2)-23.9988u)*1e18", "(V(L2)-" + own(96.0012) + ")*1e18",
+                                "(V(L2)-" + own(66.0012) + ")*1e18"};
+    for (const std::string& row : rows)
+        text += "[WaveForm]\nAnalysis=Transient\nXExp=T\nYExp=" + row + "\nOptions=OUTPUT\n\n";
+    return text;
+}
+
+TEST_F(StateVariablesBatch, TimersCountOnAcrossTheSplit)
+{
+    constexpr double kSplit = 60e-6;
+    Write("part.cir", TimerCircuit("60u", "13", "Leave", kSplit));
+    Write("full.cir", TimerCircuit("120u", "25", nullptr, 0.0));
+    ASSERT_EQ(Run("part.cir /T /NOF \"first.TNO\"\nfull.cir /T\n"), kExitOk) << Report();
+    Write("part.cir", TimerCircuit("60u", "13", "Read", kSplit));
+    ASSERT_EQ(Run("part.cir /T /NOF \"second.TNO\"\n"), kExitOk) << Report();
+    const ValueTable single = TableOf("full.TNO");
+    const ValueTable second = TableOf("second.TNO");
+    ASSERT_EQ(single.rows.size(), 25u);
+    ASSERT_EQ(second.rows.size(), 13u);
+    ASSERT_EQ(second.headers.size(), 12u);
+    // Columns: T, E1, C1, L1, E2, C2, L2, then the differences from the closed forms.
+    const auto matches = [&](const ValueTable& continued, size_t i) {
+        const std::vector<double>& row = continued.rows[i];
+        const std::vector<double>& at = single.rows[12 + i];
+        std::string off;
+        for (size_t column = 1; column <= 6; ++column) {
+            const double shift = column == 3 || column == 6 ? kSplit : 0.0;   // LAST
+            if (std::abs(row[column] + shift - at[column]) > 5e-7 * std::max(std::abs(at[column]), 1e-5))
+                off += " " + continued.headers[column];
+        }
+        return off;
+    };
+    for (size_t i = 0; i < second.rows.size(); ++i) {
+        EXPECT_NEAR(second.rows[i][0] + kSplit, single.rows[12 + i][0], 1e-12);
+        EXPECT_EQ(matches(second, i), "") << "t = " << second.rows[i][0];
+    }
+    const std::vector<double>& end = second.rows.back();
+    const std::vector<double>& whole = single.rows.back();
+    EXPECT_EQ(end[2], 5.0);   // TM1: at 0, 18, 48, 78 and 108 us
+    EXPECT_EQ(end[5], 4.0);   // TM2: once after 15 us, then at 36, 66 and 96 us
+    EXPECT_EQ(whole[2], end[2]);
+    EXPECT_EQ(whole[5], end[5]);
+    // The differences (E1 in units of 1e-9, the times in attoseconds): each within 1e-9 of its
+    // quantity of the other run's, and the counts' times at their corners (TM2's in its fall).
+    const auto agree = [](double a, double b, double quantity) { return std::abs(a - b) <= 1e-9 * quantity; };
+    EXPECT_TRUE(agree(end[7], whole[7], 11.9976e9)) << end[7] << " " << whole[7];
+    EXPECT_TRUE(agree(end[8], whole[8], 108.0024e12)) << end[8] << " " << whole[8];
+    EXPECT_TRUE(agree(end[9], whole[9], 23.9988e12)) << end[9] << " " << whole[9];
+    EXPECT_TRUE(agree(end[10], whole[10], 96.0012e12)) << end[10] << " " << whole[10];
+    EXPECT_LE(std::abs(end[8]), 1e-9 * 108.0024e12);
+    EXPECT_LE(std::abs(end[7]), 1e-9 * 11.9976e9);
+    EXPECT_GE(end[10], -0.6e9);   // within the fall (1.2 ns), below 0.5 V
+    EXPECT_LE(end[10], 0.0);
+    // TM2's count of the fall at 66 us, from TM1's time counted before the split: the row of 90 us.
+    const std::vector<double>& ninety = second.rows[6];
+    EXPECT_NEAR(ninety[0], 30e-6, 1e-12);
+    EXPECT_EQ(ninety[5], 3.0);
+    EXPECT_TRUE(agree(ninety[11], single.rows[18][11], 66.0012e12)) << ninety[11] << " " << single.rows[18][11];
+    EXPECT_GE(ninety[11], -0.6e9);
+    EXPECT_LE(ninety[11], 0.0);
+
+    // The record: per timer the count, triggered, the last count's time from the end.
+    const std::string bytes = ReadBytes(dir / "part.TOP");
+    const size_t record = FindHistoryRecord(bytes, kFamilyTimer, 2);
+    ASSERT_NE(record, std::string::npos);
+    ASSERT_EQ(IntAt(bytes, record + 12), 6);
+    std::vector<double> body(6);
+    std::memcpy(body.data(), bytes.data() + record + 16, body.size() * sizeof(double));
+    EXPECT_EQ(body[0], 3.0);
+    EXPECT_EQ(body[1], 1.0);
+    EXPECT_NEAR(body[2], -11.9976e-6, 1e-15);
+    EXPECT_EQ(body[3], 2.0);
+    EXPECT_EQ(body[4], 0.0);
+    EXPECT_NEAR(body[5], -23.99916e-6, 1e-11);
+
+    // One piece lost: the continued run differs from the single run where that piece decides.
+    const struct {
+        const char* what;
+        size_t index;
+        double value;
+        size_t row;   // of the continued run
+    } lost[] = {
+        {"TM1's count", 0, 0.0, 12},            // counts 1 and 2 after the split, not 4 and 5
+        {"TM1's trigger", 1, 0.0, 1},           // counts again at the first point after the start
+        {"TM1's last count's time", 2, 0.0, 6}, // TM2 misses the fall at 66 us
+    };
+    for (const auto& l : lost) {
+        SCOPED_TRACE(l.what);
+        std::vector<double> changed = body;
+        changed[l.index] = l.value;
+        WriteBytes(dir / "part.TOP", WithRecordBody(bytes, record, changed));
+        ASSERT_EQ(Run("part.cir /T /NOF \"lost.TNO\"\n"), kExitOk) << Report();
+        const ValueTable other = TableOf("lost.TNO");
+        ASSERT_EQ(other.rows.size(), second.rows.size());
+        EXPECT_NE(matches(other, l.row), "");
+    }
+
+    std::vector<double> beyond = body;
+    beyond[0] = 101.0;   // above MAX, and not INITIAL
+    std::vector<double> flag = body;
+    flag[1] = 0.5;
+    std::vector<double> later = body;
+    later[2] = 1e-6;   // a count after the end
+    std::vector<double> shorter(body.begin(), body.end() - 1);
+    std::string devices = bytes;
+    SetIntAt(devices, record + 8, 3);
+    std::string version = bytes;
+    SetIntAt(version, record + 4, 2);
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    } refused[] = {
+        {"a count no trigger leaves", WithRecordBody(bytes, record, beyond), "Obsolete state variables file."},
+        {"a trigger that is no flag", WithRecordBody(bytes, record, flag), "Obsolete state variables file."},
+        {"a count after the end", WithRecordBody(bytes, record, later), "Obsolete state variables file."},
+        {"a record short of a value", WithRecordBody(bytes, record, shorter), "Obsolete state variables file."},
+        {"a record of three timers", devices, "Obsolete state variables file."},
+        {"a record of another version", version, "Obsolete state variables file."},
+        {"a file that ends inside the record", bytes.substr(0, record + 16 + 20), "Error in loading file"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        WriteBytes(dir / "part.TOP", r.bytes);
+        std::filesystem::remove(dir / "refused.TNO");
+        EXPECT_EQ(Run("part.cir /T /NOF \"refused.TNO\"\n"), kExitErrors);
+        const std::string report = Report();
+        EXPECT_NE(report.find(r.message), std::string::npos) << report;
+        EXPECT_NE(report.find("part.TOP"), std::string::npos) << report;
+        // The run prints no values.
+        EXPECT_EQ(testdoubles::ReadText(dir, "refused.TNO").find("Waveform Values"), std::string::npos);
+    }
+}
+
+// The cases of a stepped Leave run carry the timers as a file does: timer.cir over 0..60 us with a
+// resistor stepped over two values that changes nothing (on the input source), its second case
+// the single run's 60..120 us.
+TEST_F(StateVariablesBatch, TheCasesOfASteppedLeaveRunCarryTheTimers)
+{
+    Write("part.cir", TimerCircuit("60u", "13", "Leave", 60e-6) +
+                          "[Stepping]\nAnalysis=Transient\nIndex=1\nStatus=On\nParameter Type=Component\nName=RIN\n"
+                          "Param=Resistance\nFrom=1K\nTo=2K\nValue=1K\n");
+    Write("full.cir", TimerCircuit("120u", "25", nullptr, 0.0));
+    ASSERT_EQ(Run("part.cir /T /NOF \"stepped.TNO\"\nfull.cir /T\n"), kExitOk) << Report();
+    const std::vector<ValueTable> tables = ParseTables(testdoubles::ReadText(dir, "stepped.TNO"));
+    ASSERT_EQ(tables.size(), 2u) << testdoubles::ReadText(dir, "stepped.TNO");
+    const ValueTable single = TableOf("full.TNO");
+    ASSERT_EQ(tables[1].rows.size(), 13u);
+    for (size_t i = 0; i < tables[1].rows.size(); ++i) {
+        const std::vector<double>& row = tables[1].rows[i];
+        const std::vector<double>& whole = single.rows[12 + i];
+        EXPECT_EQ(row[2], whole[2]) << "t = " << row[0];
+        EXPECT_EQ(row[5], whole[5]) << "t = " << row[0];
+        EXPECT_NEAR(row[3] + 60e-6, whole[3], 1e-11) << "t = " << row[0];
+        EXPECT_NEAR(row[1], whole[1], 1e-5) << "t = " << row[0];
+    }
+}
+
+// A file an earlier build wrote (data/statefile/older.TOP, of older.cir with a lossless line and a
+// stimulus into a buffer, written over 0..40 ns in the Leave mode before the timers had a record)
+// still loads: a circuit without timers writes no timer record, so the file of the present build
+// has the earlier layout and size, and the run reading either prints the same rows.
+TEST_F(StateVariablesBatch, AFileOfAnEarlierBuildStillLoads)
+{
+    const std::string data = std::string(ONDRIX_TEST_DATA) + "/statefile/";
+    const std::string older = ReadBytes(data + "older.TOP");
+    ASSERT_GT(older.size(), kFileHeader + 8);
+    WriteBytes(dir / "older.cir", ReadBytes(data + "older.cir"));
+    WriteBytes(dir / "older.TOP", older);
+    ASSERT_EQ(Run("older.cir /T /STATEVAR Read /NOF \"old.TNO\"\n"), kExitOk) << Report();
+    ASSERT_EQ(Run("older.cir /T /STATEVAR Leave /NOF \"first.TNO\"\n"
+                  "older.cir /T /STATEVAR Read /NOF \"new.TNO\"\n"),
+              kExitOk)
+        << Report();
+    EXPECT_EQ(ReadBytes(dir / "older.TOP").size(), older.size());
+    const ValueTable old = TableOf("old.TNO");
+    const ValueTable fresh = TableOf("new.TNO");
+    ASSERT_FALSE(old.rows.empty());
+    ASSERT_EQ(old.rows.size(), fresh.rows.size());
+    EXPECT_EQ(testdoubles::ReadText(dir, "old.TNO").substr(testdoubles::ReadText(dir, "old.TNO").find("Waveform Values")),
+              testdoubles::ReadText(dir, "new.TNO").substr(testdoubles::ReadText(dir, "new.TNO").find("Waveform Values")));
+    // It goes on from the earlier run: the line's reflection of the pulse at 40 ns arrives at once.
+    EXPECT_GT(std::abs(old.rows.front()[1]), 0.1);
 }
 
 } // namespace

@@ -331,6 +331,48 @@ TEST(DigitalDelays, ALoopOfGatesWithoutDelayStopsAfterItl1Passes)
     EXPECT_EQ(falls[2] - falls[1], 15u);
 }
 
+// A point made for changes whose breakpoint was merged onto it takes the changes due within the
+// merge distance after it, at its own time; what they schedule within that distance, and changes
+// further on, wait for the next point. Two sources into a buffer of 3 units: A changes at 100 and
+// B at 105; the point at 100 with a merge of 10 sets both (B's buffer output at 103, not 108),
+// without it B waits; a change at 111 is beyond the merge and waits too; a rejected step takes
+// the merged change back.
+TEST(DigitalDelays, APointTakesTheChangesMergedOntoIt)
+{
+    for (const uint32_t merged : {0u, 10u}) {
+        SCOPED_TRACE(merged);
+        CDigitalSimulator sim;
+        sim.Reset(4);
+        const int32_t a = sim.AddDevice(Source({1}));
+        const int32_t b = sim.AddDevice(Source({2}));
+        sim.AddDevice(Gate(DeviceKind::kBuf, {2}, 3, 3, 3));
+        const int32_t c = sim.AddDevice(Source({4}));
+        sim.Finish();
+        sim.StartRun();
+        sim.SetSourceOutput(a, 0, kStrong0);
+        sim.SetSourceOutput(b, 0, kStrong0);
+        sim.SetSourceOutput(c, 0, kStrong0);
+        ASSERT_EQ(sim.SettleOperatingPoint(), 0);
+        ASSERT_TRUE(sim.QueueSourceChange(a, 0, 100, kStrong1));
+        ASSERT_TRUE(sim.QueueSourceChange(b, 0, 105, kStrong1));
+        ASSERT_TRUE(sim.QueueSourceChange(c, 0, 111, kStrong1));
+        sim.SetJournaling(true);
+        sim.Accept();
+        const std::vector<StateWord> before = sim.States();
+        ASSERT_EQ(sim.ProcessUntil(100, merged), 0);
+        EXPECT_EQ(StateLetter(sim.NodeState(1)), '1');
+        EXPECT_EQ(StateLetter(sim.NodeState(2)), merged ? '1' : '0');
+        EXPECT_EQ(StateLetter(sim.NodeState(3)), '0');   // the buffer's change is still queued
+        EXPECT_EQ(StateLetter(sim.NodeState(4)), '0');
+        EXPECT_EQ(sim.NextEventTime(), merged ? 103u : 105u);
+        if (merged) {
+            sim.Undo();
+            EXPECT_EQ(sim.States(), before);
+            EXPECT_EQ(sim.NextEventTime(), 100u);
+        }
+    }
+}
+
 TEST(DigitalDelays, AUserBreakIsPolledOnEveryPass)
 {
     // The zero-delay loop again: a break asked for on the third pass stops the point with 15056.

@@ -189,7 +189,7 @@ TEST(FamilyRegistry, PassOrdersAreTheEnginesOrders)
     const std::vector<int> histories = {
         kFamilyTransmissionLine, kFamilyLossyLine,     kFamilySampleAndHold, kFamilyUserSource,
         kFamilyWavFileSource,    kFamilyLaplaceSource, kFamilyTable3Source,  kFamilyNPort,
-        kFamilyFunctionSource,   kFamilySpiceSource,   kFamilyDac,
+        kFamilyFunctionSource,   kFamilySpiceSource,   kFamilyDac,           kFamilyTimer,
         // The compact-model kit's families, after the program's own.
         kFamilyJuncap4,          kFamilyJuncap200,     kFamilyMextram,       kFamilyModella,
         kFamilyMos11,            kFamilyMos20,         kFamilyMos31,         kFamilyMos40,
