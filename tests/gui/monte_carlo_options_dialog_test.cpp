@@ -10,6 +10,7 @@
 
 #include "app/workspace.h"
 #include "gui/monte_carlo_options_dialog.h"
+#include "gui/text_view.h"
 #include "netlist/analysis_limit_kinds.h"
 #include "text/txt_doc.h"
 
