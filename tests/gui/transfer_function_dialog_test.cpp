@@ -11,6 +11,7 @@
 #include "text_window_helpers.h"
 
 #include "analysis/transfer_function_runs.h"
+#include "cirdata/circuit_records.h"
 #include "circuit/circuit_doc.h"
 #include "gui/command_table.h"
 #include "gui/main_frame_window.h"
@@ -119,6 +120,8 @@ struct CTfCase {
     const char* inputImpedance;
     const char* outputImpedance;
 };
+
+void PrintTo(const CTfCase& tf, std::ostream* out) { *out << tf.name; }
 
 // Two 1k resistors from node 1 to node 2 to ground, driven at node 1.
 const CTfCase kCases[] = {
@@ -268,33 +271,69 @@ TEST(InsertTfStatement, ReplacesTheOuterStatementsOrGoesBeforeEndOrAtTheEnd)
 // takes the banner away.
 class TransferFunctionSchematicTest : public TransferFunctionTest {};
 
+// The banner grid text of the circuit; null when there is none.
+CCirText* BannerText(CCTDoc& doc)
+{
+    for (CLinkNode* node = doc.circuit.gridTextList.head; node; node = node->next)
+        if (CCirText* text = GridTextOfNode(node); text && (text->flags & kTextTransferFunctionBanner))
+            return text;
+    return nullptr;
+}
+
 TEST_F(TransferFunctionSchematicTest, PlaceTextShowsTheBannerAndClearingItRemovesIt)
 {
     CBoxAnswerer boxes(kIdOk, true);
-    app_.InitInstance({Fixture("dynamic_divider.cir")}, -1);
+    const std::string path = Fixture("dynamic_divider.cir");
+    app_.InitInstance({path}, -1);
     QApplication::processEvents();
     frame_ = app_.Frame();
     CCircuitFrame* schematic = frame_->TopCircuitFrame();
     ASSERT_NE(schematic, nullptr);
     CCTDoc& doc = schematic->CircuitDocument();
-    std::string placed, afterClear, shown;
-    bool enabled = false;
+    std::string placed, afterClear, shown, again;
+    bool enabled = false, placedEarly = true;
+    int x = 0, y = 0;
     ASSERT_TRUE(Dialog([&](CTransferFunctionDlg& dialog) {
         enabled = dialog.Control<QCheckBox>(kTfPlaceText)->isEnabled();
         SetCombo(dialog.Control<QComboBox>(kTfOutput), "V(OUT)");
         SetCombo(dialog.Control<QComboBox>(kTfInput), "V1");
+        Click(dialog, kTfCalculate);   // no banner while Place Text is clear
+        placedEarly = BannerText(doc) != nullptr;
         Click(dialog, kTfPlaceText);   // ticked: compute and place
         shown = Field(dialog, kTfTransferFunction);
         placed = TransferFunctionBanner(doc);
-        Click(dialog, kTfPlaceText);   // cleared: the banner goes
+        // The user moves the banner; cleared, it goes, and ticked again it comes back there.
+        if (CCirText* banner = BannerText(doc)) {
+            banner->x = 200;
+            banner->y = 300;
+        }
+        Click(dialog, kTfPlaceText);
         afterClear = TransferFunctionBanner(doc);
+        Click(dialog, kTfPlaceText);
+        again = TransferFunctionBanner(doc);
+        if (CCirText* banner = BannerText(doc)) {
+            x = banner->x;
+            y = banner->y;
+        }
         dialog.reject();
     }));
     EXPECT_TRUE(enabled);
+    EXPECT_FALSE(placedEarly);
     ExpectValue(shown, "0.5", "Transfer Function");
-    EXPECT_EQ(placed.rfind("Output Expression =V(OUT)\r\nInput Source Name =V1\r\nTransfer Function =", 0), 0u) << placed;
-    EXPECT_NE(placed.find("\r\nInput Impedance =2000\r\nOutput Impedance =500"), std::string::npos) << placed;
+    EXPECT_EQ(placed, "Output Expression =V(OUT)\r\nInput Source Name =V1\r\nTransfer Function =0.5\r\n"
+                      "Input Impedance =2000\r\nOutput Impedance =500");
     EXPECT_EQ(afterClear, "");
+    EXPECT_EQ(again, placed);
+    EXPECT_EQ(x, 200);
+    EXPECT_EQ(y, 300);
+    // The saved file keeps the banner and the dialog's settings.
+    ASSERT_EQ(schematic->Save(), kStatusOk);
+    const std::string saved = ReadFile(path);
+    EXPECT_NE(saved.find("[TF]"), std::string::npos);
+    EXPECT_NE(saved.find("Input=V1"), std::string::npos);
+    EXPECT_NE(saved.find("PlaceText=True"), std::string::npos);
+    EXPECT_NE(saved.find("Expr_1=V(OUT)"), std::string::npos);
+    EXPECT_NE(saved.find("Output Impedance =500"), std::string::npos);
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
