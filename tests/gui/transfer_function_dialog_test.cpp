@@ -135,6 +135,7 @@ const CTfCase kCases[] = {
      "NA"},
     {"output held by a voltage source", "V1 1 0 DC 1\nR1 1 2 1k\nR2 2 0 1k\n", "V(1)", "V1", "1", "2000", "0"},
     {"missing source", "V1 1 0 DC 1\nR1 1 2 1k\nR2 2 0 1k\n", "V(2)", "V9", "Bad source.", "", ""},
+    {"input that is no source", "V1 1 0 DC 1\nR1 1 2 1k\nR2 2 0 1k\n", "V(2)", "R1", "Bad source.", "", ""},
 };
 
 class TransferFunctionCaseTest : public TransferFunctionTest, public ::testing::WithParamInterface<CTfCase> {};
@@ -220,6 +221,33 @@ TEST_F(TransferFunctionTest, ARunWithoutAnOperatingPointShowsItsError)
     EXPECT_NE(*end, '\0') << shown;   // a text, no number
     EXPECT_NE(shown.find("oop"), std::string::npos) << shown;
     EXPECT_EQ(impedance, "");
+}
+
+// An output expression that does not evaluate shows its error; the command waits while an analysis
+// is open.
+TEST_F(TransferFunctionTest, AnOutputThatDoesNotEvaluateShowsItsErrorAndAnOpenAnalysisDisablesTheCommand)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenText("V1 1 0 DC 1\nR1 1 2 1k\nR2 2 0 1k\n.TRAN 1u 10u\n");
+    std::string shown, impedance;
+    ASSERT_TRUE(Dialog([&](CTransferFunctionDlg& dialog) {
+        SetCombo(dialog.Control<QComboBox>(kTfOutput), "V(NOPE)");
+        SetCombo(dialog.Control<QComboBox>(kTfInput), "V1");
+        Click(dialog, kTfCalculate);
+        shown = Field(dialog, kTfTransferFunction);
+        impedance = Field(dialog, kTfOutputImpedance);
+        dialog.reject();
+    }));
+    char* end = nullptr;
+    std::strtod(shown.c_str(), &end);
+    EXPECT_FALSE(shown.empty());
+    EXPECT_NE(*end, '\0') << shown;
+    EXPECT_EQ(impedance, "");
+    frame_->CommandAction(kCmdTransient)->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(frame_->AnalysisWindow(), nullptr);
+    frame_->UpdateCommandStates();
+    EXPECT_FALSE(frame_->IsCommandEnabled(kTransferFunctionTemplate));
 }
 
 // Close on a text circuit writes ".TF out in" before .END; the saved file holds it and one undo
