@@ -813,7 +813,8 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
         if (running_ || AnalysisWindow() || !top || !top->HasDocument())
             return false;
         const CCTDoc& doc = top->CircuitDocument();
-        return doc.documentKind == kDocText || doc.circuit.objectList.count > 0 || WorkspaceState().dynamicMode.mode >= 0;
+        return doc.documentKind == kDocText || doc.circuit.objectList.count > 0 ||
+               WorkspaceState().dynamicMode.mode >= 0;
     }
     case MainAction::kShowErrorWindow:
     case MainAction::kStatusBar:
