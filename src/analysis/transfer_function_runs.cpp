@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <strings.h>
@@ -108,10 +109,30 @@ bool InputValue(CThread& run, const std::string& name, double& value)
     return true;
 }
 
+// The source's own value at the last run: the voltage across a voltage source, the current of a
+// current source.
+bool OwnValue(CThread& run, const std::string& name, double& value)
+{
+    const CSpiceSource* source = FindSpiceSource(run, name);
+    const double* solution = run.realSolution;
+    if (!source || !solution)
+        return false;
+    value = source->voltage ? solution[source->n1] - solution[source->n2] : source->current;
+    return true;
+}
+
+// The raised run moved the source's own value by the perturbation (a source whose operating point
+// comes from a time function of its own does not follow its DC value).
+bool Followed(double before, double after)
+{
+    return std::fabs(after - before - kPerturbation) <= kPerturbation * 1e-3;
+}
+
 // One operating-point run (the named source raised when given) with the output expression and the
 // input value evaluated in it; 0 or a status with the failure's text.
 int EvaluateRun(CWCOperatingPointCircuit& op, CCTDoc& circuit, const std::string& output, const std::string& raise,
-                const std::string& input, double& y, double& x, std::string& error, const CKeptMessages& messages)
+                const std::string& input, double& y, double& x, std::string& error, const CKeptMessages& messages,
+                double ownBefore)
 {
     CThread* run = circuit.GetThread();
     if (!run)
@@ -127,6 +148,11 @@ int EvaluateRun(CWCOperatingPointCircuit& op, CCTDoc& circuit, const std::string
         if (status == kStatusOk) {
             status = op.Evaluate(output, y, error);
             if (status == kStatusOk && !input.empty() && !InputValue(*run, input, x)) {
+                error = "Bad source.";
+                status = kStatusAlreadyReported;
+            }
+            double own = 0.0;
+            if (status == kStatusOk && (!OwnValue(*run, raise, own) || !Followed(ownBefore, own))) {
                 error = "Bad source.";
                 status = kStatusAlreadyReported;
             }
@@ -165,6 +191,8 @@ CTransferFunctionResults MeasureTransferFunction(CCTDoc& circuit, const std::str
         return results;
     }
     const bool currentSource = !FindSpiceSource(*run, source)->voltage;
+    double ownInput = 0.0;
+    OwnValue(*run, source, ownInput);
 
     // The output impedance of a voltage output at the nominal point.
     const COutputForm form = ReadOutputForm(*run, output);
@@ -178,10 +206,13 @@ CTransferFunctionResults MeasureTransferFunction(CCTDoc& circuit, const std::str
             outputImpedance = "The circuit's equations could not be solved at the operating point.";
     }
     const std::string held = form.kind == COutputForm::kCurrent ? form.current->name : std::string();
+    double ownHeld = 0.0;
+    if (!held.empty())
+        OwnValue(*run, held, ownHeld);
 
     // The input raised.
     double y1 = 0.0, x1 = 0.0;
-    if (EvaluateRun(op, circuit, output, source, source, y1, x1, error, messages) != kStatusOk) {
+    if (EvaluateRun(op, circuit, output, source, source, y1, x1, error, messages, ownInput) != kStatusOk) {
         results.failed = true;
         results.transferFunction = error;
         return results;
@@ -192,7 +223,7 @@ CTransferFunctionResults MeasureTransferFunction(CCTDoc& circuit, const std::str
     // A current output: the source it flows through raised.
     if (!held.empty()) {
         double z1 = 0.0, unused = 0.0;
-        if (EvaluateRun(op, circuit, output, held, "", z1, unused, error, messages) != kStatusOk) {
+        if (EvaluateRun(op, circuit, output, held, "", z1, unused, error, messages, ownHeld) != kStatusOk) {
             results.failed = true;
             outputImpedance = error;
         } else {

@@ -135,6 +135,8 @@ const CTfCase kCases[] = {
      "NA"},
     {"output held by a voltage source", "V1 1 0 DC 1\nR1 1 2 1k\nR2 2 0 1k\n", "V(1)", "V1", "1", "2000", "0"},
     {"missing source", "V1 1 0 DC 1\nR1 1 2 1k\nR2 2 0 1k\n", "V(2)", "V9", "Bad source.", "", ""},
+    {"input held by its time function", "V1 1 0 PULSE(1 2 1u 1u 1u 1u 10u)\nR1 1 2 1k\nR2 2 0 1k\n", "V(2)", "V1",
+     "Bad source.", "", ""},
     {"input that is no source", "V1 1 0 DC 1\nR1 1 2 1k\nR2 2 0 1k\n", "V(2)", "R1", "Bad source.", "", ""},
 };
 
