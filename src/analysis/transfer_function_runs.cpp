@@ -280,17 +280,23 @@ CTransferFunctionSettings ReadTransferFunctionSettings(const CCTDoc& circuit)
             std::string key, value;
             if (!KeyLine(line, key, value))
                 continue;
-            if (strcasecmp(key.c_str(), "Input") == 0)
-                settings.input = TrimmedCopy(value, " ");
-            else if (strcasecmp(key.c_str(), "PlaceText") == 0)
-                settings.placeText = strcasecmp(TrimmedCopy(value, " ").c_str(), "True") == 0;
-            else if (strcasecmp(key.c_str(), "BannerX") == 0)
-                settings.bannerX = std::atoi(value.c_str());
-            else if (strcasecmp(key.c_str(), "BannerY") == 0)
-                settings.bannerY = std::atoi(value.c_str());
-            else if (strncasecmp(key.c_str(), "Expr_", 5) == 0 && !value.empty() &&
-                     settings.history.size() < kHistoryLength)
-                settings.history.push_back(value);
+            const std::string trimmed = TrimmedCopy(value, " ");
+            if (strcasecmp(key.c_str(), "Output") == 0) {
+                if (!trimmed.empty() && settings.history.size() < kHistoryLength)
+                    settings.history.push_back(trimmed);
+            } else if (strcasecmp(key.c_str(), "Input Source") == 0) {
+                settings.input = trimmed;
+            } else if (strcasecmp(key.c_str(), "Place Text") == 0) {
+                settings.placeText = strcasecmp(trimmed.c_str(), "True") == 0;
+            } else if (strcasecmp(key.c_str(), "TextPx") == 0 || strcasecmp(key.c_str(), "TextGrid") == 0) {
+                // "x,y" in pixels, or in grid units of 8 pixels in older files.
+                const int scale = strcasecmp(key.c_str(), "TextGrid") == 0 ? 8 : 1;
+                const size_t comma = trimmed.find(',');
+                if (comma != std::string::npos) {
+                    settings.bannerX = std::atoi(trimmed.c_str()) * scale;
+                    settings.bannerY = std::atoi(trimmed.c_str() + comma + 1) * scale;
+                }
+            }
         }
         break;
     }
@@ -300,12 +306,13 @@ CTransferFunctionSettings ReadTransferFunctionSettings(const CCTDoc& circuit)
 void StoreTransferFunctionSettings(CCTDoc& circuit, const CTransferFunctionSettings& settings)
 {
     std::vector<std::string> lines;
-    lines.push_back("Input=" + settings.input);
-    lines.push_back(std::string("PlaceText=") + (settings.placeText ? "True" : "False"));
-    lines.push_back("BannerX=" + std::to_string(settings.bannerX));
-    lines.push_back("BannerY=" + std::to_string(settings.bannerY));
     for (size_t i = 0; i < settings.history.size() && i < kHistoryLength; ++i)
-        lines.push_back("Expr_" + std::to_string(i + 1) + "=" + settings.history[i]);
+        if (!settings.history[i].empty())
+            lines.push_back("Output=" + settings.history[i]);
+    lines.push_back("Input Source=" + settings.input);
+    lines.push_back(std::string("Place Text=") + (settings.placeText ? "True" : "False"));
+    if (settings.bannerX != -1 && settings.bannerY != -1)
+        lines.push_back("TextPx=" + std::to_string(settings.bannerX) + "," + std::to_string(settings.bannerY));
     for (CKeptSection& section : circuit.circuitFile.keptSections)
         if (strcasecmp(section.name.c_str(), kSectionName) == 0) {
             section.lines = std::move(lines);

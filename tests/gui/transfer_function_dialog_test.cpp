@@ -12,6 +12,7 @@
 
 #include "analysis/transfer_function_runs.h"
 #include "cirdata/circuit_records.h"
+#include "app/workspace.h"
 #include "circuit/circuit_doc.h"
 #include "gui/command_table.h"
 #include "gui/main_frame_window.h"
@@ -32,9 +33,12 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace transfer_function_dialog_test {
 
@@ -359,11 +363,33 @@ TEST_F(TransferFunctionSchematicTest, PlaceTextShowsTheBannerAndClearingItRemove
     // The saved file keeps the banner and the dialog's settings.
     ASSERT_EQ(schematic->Save(), kStatusOk);
     const std::string saved = ReadFile(path);
-    EXPECT_NE(saved.find("[TF]"), std::string::npos);
-    EXPECT_NE(saved.find("Input=V1"), std::string::npos);
-    EXPECT_NE(saved.find("PlaceText=True"), std::string::npos);
-    EXPECT_NE(saved.find("Expr_1=V(OUT)"), std::string::npos);
+    EXPECT_NE(saved.find("[TF]\r\nOutput=V(OUT)\r\nInput Source=V1\r\nPlace Text=True\r\nTextPx=200,300\r\n"),
+              std::string::npos)
+        << saved;
     EXPECT_NE(saved.find("Output Impedance =500"), std::string::npos);
+    // Read back (a copy: this one is open), and a file of an older version's grid units.
+    {
+        const std::string copy = (std::filesystem::path(path).parent_path() / "reread.cir").string();
+        std::ofstream(copy, std::ios::binary) << saved;
+        int status = kStatusOk;
+        std::unique_ptr<CCTDoc> reread(Workspace().OpenCircuit(copy, &status));
+        ASSERT_NE(reread, nullptr);
+        const CTransferFunctionSettings settings = ReadTransferFunctionSettings(*reread);
+        EXPECT_TRUE(settings.present);
+        EXPECT_EQ(settings.history, std::vector<std::string>{"V(OUT)"});
+        EXPECT_EQ(settings.input, "V1");
+        EXPECT_TRUE(settings.placeText);
+        EXPECT_EQ(settings.bannerX, 200);
+        EXPECT_EQ(settings.bannerY, 300);
+        std::string older = saved;
+        older.replace(older.find("TextPx=200,300"), 14, "TextGrid=25,37");
+        const std::string olderCopy = (std::filesystem::path(path).parent_path() / "older.cir").string();
+        std::ofstream(olderCopy, std::ios::binary) << older;
+        std::unique_ptr<CCTDoc> olderDoc(Workspace().OpenCircuit(olderCopy, &status));
+        ASSERT_NE(olderDoc, nullptr);
+        EXPECT_EQ(ReadTransferFunctionSettings(*olderDoc).bannerX, 200);
+        EXPECT_EQ(ReadTransferFunctionSettings(*olderDoc).bannerY, 296);
+    }
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
