@@ -137,7 +137,7 @@ const CMainCommandRow kMainCommands[] = {
     {kCmdDynamicAc, "&Analysis", "-Dynamic AC...", "Shows AC values on the schematic.", MainAction::kDynamicMode, true},
     {kCmdDynamicDc, "&Analysis", "D&ynamic DC...", "Shows DC values on the schematic.", MainAction::kDynamicMode, true},
     {17230, "&Analysis", "-Transfer &Function...", "Computes a small-signal transfer function.",
-     MainAction::kUnavailable, false},
+     MainAction::kTransferFunction, false},
     {16903, "&Analysis", "DC &OP Worst Case...", "Runs a worst-case analysis of the operating point.",
      MainAction::kUnavailable, false},
     {kCmdRunScript, "&Analysis", "Run Script...", "Runs the script of the top text window.", MainAction::kRunScript, false},

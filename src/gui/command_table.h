@@ -102,6 +102,7 @@ enum class MainAction {
     kAutoRun,        // Auto Run: an edit of the circuit of the open analysis runs it again
     kStepping,       // Stepping... of the open analysis (gui/stepping_dialog.h)
     kMonteCarloOptions,  // Monte Carlo > Options... of the open analysis (gui/monte_carlo_options_dialog.h)
+    kTransferFunction,   // Transfer Function... of the top circuit (gui/transfer_function_dialog.h)
 };
 
 struct CMainCommandRow {

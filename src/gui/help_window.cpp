@@ -67,6 +67,7 @@ const ContextPage kContextPages[] = {
     {17184, "analysis_window.html#goto"},
     {17191, "analysis_window.html#goto"},
     {17192, "analysis_window.html#goto"},
+    {17230, "analyses.html#transfer_function"},          // the Transfer Function dialog
     {17306, "main_frame.html#windows_dialog"},
     {17752, "help_menu.html"},                           // Search for Help On
     {17753, "help_menu.html"},                           // Product Support

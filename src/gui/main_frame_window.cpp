@@ -58,6 +58,7 @@
 #include "gui/standard_objects.h"
 #include "gui/status_progress.h"
 #include "gui/monte_carlo_options_dialog.h"
+#include "gui/transfer_function_dialog.h"
 #include "gui/stepping_dialog.h"
 #include "gui/tag_modes.h"
 #include "gui/text_edit_history.h"
@@ -805,6 +806,16 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
                AnalysisWindow()->CircuitWindow()->HasDocument();
     case MainAction::kOperatingPointMethods:
         return !running_ && AnalysisWindow() && OPMethodListOf(AnalysisWindow()->View().Document());
+    case MainAction::kTransferFunction: {
+        // A text circuit, or a schematic with something on it (or a dynamic mode on), and no
+        // analysis open.
+        CCircuitFrame* top = TopCircuitFrame();
+        if (running_ || AnalysisWindow() || !top || !top->HasDocument())
+            return false;
+        const CCTDoc& doc = top->CircuitDocument();
+        return doc.documentKind == kDocText || doc.circuit.objectList.count > 0 ||
+               WorkspaceState().dynamicMode.mode >= 0;
+    }
     case MainAction::kShowErrorWindow:
     case MainAction::kStatusBar:
     case MainAction::kWindowTabs:
@@ -1414,6 +1425,13 @@ bool CMainFrameWindow::OnCommand(int id)
             RunMakeMacro(*this, *qobject_cast<CCirFrame*>(mdi_->activeSubWindow()), *page);
         break;
     case MainAction::kOptimize: OpenOptimizeDialog(); break;
+    case MainAction::kTransferFunction:
+        if (CCircuitFrame* top = TopCircuitFrame(); top && top->HasDocument() && !running_ && !AnalysisWindow()) {
+            DynamicModes().Stop();
+            DoTransferFunctionDialog(top->CircuitDocument(), this);
+            UpdateCommandStates();
+        }
+        break;
     case MainAction::kShowAllPaths:
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()))
             if (auto* schematic = qobject_cast<CCirFrame*>(mdi_->activeSubWindow()))

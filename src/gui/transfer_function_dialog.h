@@ -1,0 +1,61 @@
+// Analysis > Transfer Function...: for an output expression and an input source of the top circuit,
+// the small-signal transfer function, the input impedance and the output impedance at the DC
+// operating point (analysis/transfer_function_runs.h). "Calculate" computes them; on a schematic
+// "Place Text" puts them on the first schematic page as a banner text and takes it away again
+// when cleared; "&Close" on a text circuit writes the ".TF out in" statement into its text (one
+// undoable step ".TF Update"). The expression history, the last input source and the Place Text
+// choice are kept in the circuit file's "TF" section. The controls carry the object names "tf"
+// followed by their ids.
+#pragma once
+#include "gui/dialog_base.h"
+
+#include <string>
+
+class CCTDoc;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+constexpr int kTransferFunctionTemplate = 17230;
+constexpr int kTfOutput = 17231, kTfInput = 17232, kTfTransferFunction = 17233, kTfInputImpedance = 17234;
+constexpr int kTfOutputImpedance = 17235, kTfCalculate = 17236, kTfPlaceText = 17237;
+constexpr int kTfClose = 23, kTfHelp = 9;
+
+class CTransferFunctionDlg : public CDialog2 {
+    Q_OBJECT
+public:
+    CTransferFunctionDlg(CCTDoc& circuit, QWidget* parent);
+
+    template <class Widget>
+    Widget* Control(int id) const
+    {
+        return findChild<Widget*>(QString("tf%1").arg(id));
+    }
+
+    void OnCancel() override;
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    void Calculate();
+    void PlaceTextClicked();
+    // Computes and shows the results (place clear) or removes the banner (place set); whether
+    // the runs succeeded.
+    bool WriteReport(bool remove);
+    void FillHistory();
+    bool IsTextCircuit() const;
+    // Writes ".TF out in" into the text of a text circuit.
+    void WriteTfStatement();
+
+    CCTDoc& circuit_;
+    QComboBox* output_ = nullptr;
+    QComboBox* input_ = nullptr;
+    QLineEdit* transferFunction_ = nullptr;
+    QLineEdit* inputImpedance_ = nullptr;
+    QLineEdit* outputImpedance_ = nullptr;
+    QCheckBox* placeText_ = nullptr;
+};
+
+// Runs the dialog modally on the circuit.
+int DoTransferFunctionDialog(CCTDoc& circuit, QWidget* parent);

@@ -1,0 +1,396 @@
+// Analysis > Transfer Function... driven by events: on text circuits Calculate shows the transfer
+// function and the impedances of dividers, two-node outputs, currents through voltage and current
+// sources, an output held by a source and a missing source, each against its value by hand; a
+// circuit with no operating point shows its error; Close writes the .TF statement into the text
+// (the saved file holds it, one undo takes it back); on the divider schematic Place Text puts the
+// report on the page as the banner and clearing it takes the banner away.
+#include "box_answerer.h"
+#include "frame_fixture.h"
+#include "limits_fixture.h"
+#include "modal_answer.h"
+#include "text_window_helpers.h"
+
+#include "analysis/transfer_function_runs.h"
+#include "cirdata/circuit_records.h"
+#include "app/workspace.h"
+#include "circuit/circuit_doc.h"
+#include "gui/command_table.h"
+#include "gui/main_frame_window.h"
+#include "gui/transfer_function_dialog.h"
+#include "gui/text_view.h"
+#include "support/status_codes.h"
+#include "text/txt_doc.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace transfer_function_dialog_test {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void SetCombo(QComboBox* combo, const QString& text)
+{
+    ASSERT_NE(combo, nullptr);
+    combo->setFocus();
+    combo->lineEdit()->selectAll();
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
+    QTest::keyClicks(combo->lineEdit(), text);
+}
+
+void Click(CTransferFunctionDlg& dialog, int id)
+{
+    QWidget* control = dialog.Control<QWidget>(id);
+    ASSERT_NE(control, nullptr) << id;
+    QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(6, control->height() / 2));
+    QApplication::processEvents();
+}
+
+std::string Field(CTransferFunctionDlg& dialog, int id)
+{
+    auto* edit = dialog.Control<QLineEdit>(id);
+    return edit ? edit->text().toStdString() : "<no field>";
+}
+
+// A number within 1e-5 relative of its value by hand; the texts "inf", "NA", "0" and "" as they are.
+void ExpectValue(const std::string& shown, const std::string& expected, const char* what)
+{
+    char* end = nullptr;
+    const double want = std::strtod(expected.c_str(), &end);
+    if (expected.empty() || *end != '\0' || want == 0.0) {
+        EXPECT_EQ(shown, expected) << what;
+        return;
+    }
+    const double got = std::strtod(shown.c_str(), &end);
+    EXPECT_TRUE(!shown.empty() && *end == '\0') << what << ": " << shown;
+    EXPECT_NEAR(got, want, std::fabs(want) * 1e-5) << what << ": " << shown;
+}
+
+class TransferFunctionTest : public limits_fixture::LimitsWindowTest {
+protected:
+    void OpenText(const std::string& body)
+    {
+        path_ = Write("tf.cir", "Transfer function\n" + body + ".END\n");
+        app_.InitInstance({path_}, -1);
+        QApplication::processEvents();
+        frame_ = app_.Frame();
+        text_ = frame_->TopTextFrame();
+        ASSERT_NE(text_, nullptr);
+        frame_->MdiArea().setActiveSubWindow(text_);
+        QApplication::processEvents();
+    }
+    // The command answered by the function; false when no dialog opened.
+    bool Dialog(std::function<void(CTransferFunctionDlg&)> answer)
+    {
+        CModalAnswer<CTransferFunctionDlg> answerer(std::move(answer));
+        frame_->UpdateCommandStates();
+        EXPECT_TRUE(frame_->IsCommandEnabled(kTransferFunctionTemplate));
+        frame_->CommandAction(kTransferFunctionTemplate)->trigger();
+        QApplication::processEvents();
+        return answerer.Answered();
+    }
+
+    std::string path_;
+    CTxtFrame* text_ = nullptr;
+};
+
+struct CTfCase {
+    const char* name;
+    const char* circuit;
+    const char* output;
+    const char* input;
+    const char* transferFunction;
+    const char* inputImpedance;
+    const char* outputImpedance;
+};
+
+void PrintTo(const CTfCase& tf, std::ostream* out) { *out << tf.name; }
+
+// Two 1k resistors from node 1 to node 2 to ground, driven at node 1.
+const CTfCase kCases[] = {
+    {"voltage divider", "V1 1 0 DC 1\nR1 1 2 1k\nR2 2 0 1k\n", "V(2)", "V1", "0.5", "2000", "500"},
+    {"current-driven divider", "I1 0 1 DC 1m\nR1 1 2 1k\nR2 2 0 1k\n", "V(2)", "I1", "1000", "2000", "1000"},
+    {"between two nodes", "V1 1 0 DC 1\nR1 1 2 1k\nR2 2 3 1k\nR3 3 0 1k\n", "V(2,3)", "V1", "0.333333333", "3000",
+     "666.6666667"},
+    {"current through a voltage source", "V1 1 0 DC 1\nR1 1 2 1k\nV2 2 3 DC 0\nR2 3 0 1k\n", "I(V2)", "V1", "0.0005",
+     "2000", "2000"},
+    {"current of a current source", "V1 1 0 DC 1\nR1 1 2 1k\nR2 2 0 1k\nI1 2 0 DC 1m\n", "I(I1)", "V1", "0", "2000",
+     "NA"},
+    {"output held by a voltage source", "V1 1 0 DC 1\nR1 1 2 1k\nR2 2 0 1k\n", "V(1)", "V1", "1", "2000", "0"},
+    {"missing source", "V1 1 0 DC 1\nR1 1 2 1k\nR2 2 0 1k\n", "V(2)", "V9", "Bad source.", "", ""},
+    {"input held by its time function", "V1 1 0 PULSE(1 2 1u 1u 1u 1u 10u)\nR1 1 2 1k\nR2 2 0 1k\n", "V(2)", "V1",
+     "Bad source.", "", ""},
+    {"input that is no source", "V1 1 0 DC 1\nR1 1 2 1k\nR2 2 0 1k\n", "V(2)", "R1", "Bad source.", "", ""},
+};
+
+class TransferFunctionCaseTest : public TransferFunctionTest, public ::testing::WithParamInterface<CTfCase> {};
+
+TEST_P(TransferFunctionCaseTest, CalculateShowsTheTransferFunctionAndTheImpedances)
+{
+    const CTfCase& tf = GetParam();
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenText(tf.circuit);
+    std::string shown[3];
+    bool placeDisabled = false;
+    ASSERT_TRUE(Dialog([&](CTransferFunctionDlg& dialog) {
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Transfer Function");
+        placeDisabled = !dialog.Control<QCheckBox>(kTfPlaceText)->isEnabled();
+        SetCombo(dialog.Control<QComboBox>(kTfOutput), tf.output);
+        SetCombo(dialog.Control<QComboBox>(kTfInput), tf.input);
+        Click(dialog, kTfCalculate);
+        shown[0] = Field(dialog, kTfTransferFunction);
+        shown[1] = Field(dialog, kTfInputImpedance);
+        shown[2] = Field(dialog, kTfOutputImpedance);
+        dialog.reject();
+    }));
+    EXPECT_TRUE(placeDisabled);
+    ExpectValue(shown[0], tf.transferFunction, "Transfer Function");
+    ExpectValue(shown[1], tf.inputImpedance, "Input Impedance");
+    ExpectValue(shown[2], tf.outputImpedance, "Output Impedance");
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+INSTANTIATE_TEST_SUITE_P(Circuits, TransferFunctionCaseTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<CTfCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
+
+// The input list holds the circuit's sources; the expression history is kept in the "TF" section.
+TEST_F(TransferFunctionTest, TheInputListHoldsTheSourcesAndTheHistoryKeepsTheExpressions)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenText("V1 1 0 DC 1\nR1 1 2 1k\nI2 2 0 DC 1m\nR2 2 0 1k\n");
+    QStringList sources;
+    ASSERT_TRUE(Dialog([&](CTransferFunctionDlg& dialog) {
+        auto* input = dialog.Control<QComboBox>(kTfInput);
+        for (int i = 0; i < input->count(); ++i)
+            sources << input->itemText(i);
+        SetCombo(dialog.Control<QComboBox>(kTfOutput), "V(1)");
+        Click(dialog, kTfCalculate);
+        SetCombo(dialog.Control<QComboBox>(kTfOutput), "V(2)");
+        Click(dialog, kTfCalculate);
+        dialog.reject();
+    }));
+    EXPECT_EQ(sources.join(",").toStdString(), "V1,I2");
+    QStringList history;
+    ASSERT_TRUE(Dialog([&](CTransferFunctionDlg& dialog) {
+        auto* output = dialog.Control<QComboBox>(kTfOutput);
+        for (int i = 0; i < output->count(); ++i)
+            history << output->itemText(i);
+        dialog.reject();
+    }));
+    EXPECT_EQ(history.join(",").toStdString(), "V(2),V(1)");
+}
+
+// A circuit without an operating point (a loop of voltage sources) shows the run's error.
+TEST_F(TransferFunctionTest, ARunWithoutAnOperatingPointShowsItsError)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenText("V1 1 0 DC 1\nV2 1 0 DC 2\nR1 1 2 1k\nR2 2 0 1k\n");
+    std::string shown, impedance;
+    ASSERT_TRUE(Dialog([&](CTransferFunctionDlg& dialog) {
+        SetCombo(dialog.Control<QComboBox>(kTfOutput), "V(2)");
+        SetCombo(dialog.Control<QComboBox>(kTfInput), "V1");
+        Click(dialog, kTfCalculate);
+        shown = Field(dialog, kTfTransferFunction);
+        impedance = Field(dialog, kTfInputImpedance);
+        dialog.reject();
+    }));
+    char* end = nullptr;
+    std::strtod(shown.c_str(), &end);
+    EXPECT_FALSE(shown.empty());
+    EXPECT_NE(*end, '\0') << shown;   // a text, no number
+    EXPECT_NE(shown.find("oop"), std::string::npos) << shown;
+    EXPECT_EQ(impedance, "");
+}
+
+// An output expression that does not evaluate shows its error; the command waits while an analysis
+// is open.
+TEST_F(TransferFunctionTest, AnOutputThatDoesNotEvaluateShowsItsErrorAndAnOpenAnalysisDisablesTheCommand)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenText("V1 1 0 DC 1\nR1 1 2 1k\nR2 2 0 1k\n.TRAN 1u 10u\n");
+    std::string shown, impedance;
+    ASSERT_TRUE(Dialog([&](CTransferFunctionDlg& dialog) {
+        SetCombo(dialog.Control<QComboBox>(kTfOutput), "V(NOPE)");
+        SetCombo(dialog.Control<QComboBox>(kTfInput), "V1");
+        Click(dialog, kTfCalculate);
+        shown = Field(dialog, kTfTransferFunction);
+        impedance = Field(dialog, kTfOutputImpedance);
+        dialog.reject();
+    }));
+    char* end = nullptr;
+    std::strtod(shown.c_str(), &end);
+    EXPECT_FALSE(shown.empty());
+    EXPECT_NE(*end, '\0') << shown;
+    EXPECT_EQ(impedance, "");
+    frame_->CommandAction(kCmdTransient)->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(frame_->AnalysisWindow(), nullptr);
+    frame_->UpdateCommandStates();
+    EXPECT_FALSE(frame_->IsCommandEnabled(kTransferFunctionTemplate));
+}
+
+// Close on a text circuit writes ".TF out in" before .END; the saved file holds it and one undo
+// takes it back.
+TEST_F(TransferFunctionTest, CloseWritesTheTfStatementIntoTheTextAsOneUndoStep)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenText("V1 1 0 DC 1\nR1 1 2 1k\nR2 2 0 1k\n.TF V(1) V1\n");
+    const std::string before = PlainText(text_->View()).toStdString();
+    ASSERT_TRUE(Dialog([&](CTransferFunctionDlg& dialog) {
+        SetCombo(dialog.Control<QComboBox>(kTfOutput), "V(2)");
+        SetCombo(dialog.Control<QComboBox>(kTfInput), "V1");
+        Click(dialog, kTfClose);
+    }));
+    const std::string written = PlainText(text_->View()).toStdString();
+    EXPECT_EQ(written, "Transfer function\nV1 1 0 DC 1\nR1 1 2 1k\nR2 2 0 1k\n.TF V(2) V1\n.END\n");
+    ASSERT_EQ(text_->Save(), kStatusOk);
+    EXPECT_NE(ReadFile(path_).find(".TF V(2) V1"), std::string::npos);
+    EXPECT_EQ(ReadFile(path_).find(".TF V(1) V1"), std::string::npos);
+    ASSERT_NE(text_->Document().UndoRecord(), nullptr);
+    EXPECT_STREQ(text_->Document().UndoRecord()->Name(), ".TF Update");
+    frame_->UpdateCommandStates();
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    QApplication::processEvents();
+    EXPECT_EQ(PlainText(text_->View()).toStdString(), before);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// The statement's place: the old .TF statements at the outermost level (continuation lines with
+// them, comments and subcircuits' statements left), else before .END, else at the end.
+TEST(InsertTfStatement, ReplacesTheOuterStatementsOrGoesBeforeEndOrAtTheEnd)
+{
+    const struct {
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"t\nR1 1 0 1k\n.END\n", "t\nR1 1 0 1k\n.TF V(2) V1\n.END\n"},
+        {"t\nR1 1 0 1k\n", "t\nR1 1 0 1k\n.TF V(2) V1\n"},
+        {"t\n.tf V(1)\n+ V1\n* note\nR1 1 0 1k\n.TF V(3) V1\n.end\n", "t\n.TF V(2) V1\n* note\nR1 1 0 1k\n.end\n"},
+        {"t\r\n.SUBCKT A 1\r\n.TF V(1) V1\r\n.ENDS\r\n.END\r\n",
+         "t\r\n.SUBCKT A 1\r\n.TF V(1) V1\r\n.ENDS\r\n.TF V(2) V1\r\n.END\r\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(InsertTfStatement(c.text, ".TF V(2) V1"), c.written) << c.text;
+    }
+}
+
+// On the divider schematic: Place Text puts the report on the page as the banner, clearing it
+// takes the banner away.
+class TransferFunctionSchematicTest : public TransferFunctionTest {};
+
+// The banner grid text of the circuit; null when there is none.
+CCirText* BannerText(CCTDoc& doc)
+{
+    for (CLinkNode* node = doc.circuit.gridTextList.head; node; node = node->next)
+        if (CCirText* text = GridTextOfNode(node); text && (text->flags & kTextTransferFunctionBanner))
+            return text;
+    return nullptr;
+}
+
+TEST_F(TransferFunctionSchematicTest, PlaceTextShowsTheBannerAndClearingItRemovesIt)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    const std::string path = Fixture("dynamic_divider.cir");
+    app_.InitInstance({path}, -1);
+    QApplication::processEvents();
+    frame_ = app_.Frame();
+    CCircuitFrame* schematic = frame_->TopCircuitFrame();
+    ASSERT_NE(schematic, nullptr);
+    CCTDoc& doc = schematic->CircuitDocument();
+    std::string placed, afterClear, shown, again;
+    bool enabled = false, placedEarly = true;
+    int x = 0, y = 0;
+    ASSERT_TRUE(Dialog([&](CTransferFunctionDlg& dialog) {
+        enabled = dialog.Control<QCheckBox>(kTfPlaceText)->isEnabled();
+        SetCombo(dialog.Control<QComboBox>(kTfOutput), "V(OUT)");
+        SetCombo(dialog.Control<QComboBox>(kTfInput), "V1");
+        Click(dialog, kTfCalculate);   // no banner while Place Text is clear
+        placedEarly = BannerText(doc) != nullptr;
+        Click(dialog, kTfPlaceText);   // ticked: compute and place
+        shown = Field(dialog, kTfTransferFunction);
+        placed = TransferFunctionBanner(doc);
+        // The user moves the banner; cleared, it goes, and ticked again it comes back there.
+        if (CCirText* banner = BannerText(doc)) {
+            banner->x = 200;
+            banner->y = 300;
+        }
+        Click(dialog, kTfPlaceText);
+        afterClear = TransferFunctionBanner(doc);
+        Click(dialog, kTfPlaceText);
+        again = TransferFunctionBanner(doc);
+        if (CCirText* banner = BannerText(doc)) {
+            x = banner->x;
+            y = banner->y;
+        }
+        dialog.reject();
+    }));
+    EXPECT_TRUE(enabled);
+    EXPECT_FALSE(placedEarly);
+    ExpectValue(shown, "0.5", "Transfer Function");
+    EXPECT_EQ(placed, "Output Expression =V(OUT)\r\nInput Source Name =V1\r\nTransfer Function =0.5\r\n"
+                      "Input Impedance =2000\r\nOutput Impedance =500");
+    EXPECT_EQ(afterClear, "");
+    EXPECT_EQ(again, placed);
+    EXPECT_EQ(x, 200);
+    EXPECT_EQ(y, 300);
+    // The saved file keeps the banner and the dialog's settings.
+    ASSERT_EQ(schematic->Save(), kStatusOk);
+    const std::string saved = ReadFile(path);
+    EXPECT_NE(saved.find("[TF]\r\nOutput=V(OUT)\r\nInput Source=V1\r\nPlace Text=True\r\nTextPx=200,300\r\n"),
+              std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("Output Impedance =500"), std::string::npos);
+    // Read back (a copy: this one is open), and a file of an older version's grid units.
+    {
+        const std::string copy = (std::filesystem::path(path).parent_path() / "reread.cir").string();
+        std::ofstream(copy, std::ios::binary) << saved;
+        int status = kStatusOk;
+        std::unique_ptr<CCTDoc> reread(Workspace().OpenCircuit(copy, &status));
+        ASSERT_NE(reread, nullptr);
+        const CTransferFunctionSettings settings = ReadTransferFunctionSettings(*reread);
+        EXPECT_TRUE(settings.present);
+        EXPECT_EQ(settings.history, std::vector<std::string>{"V(OUT)"});
+        EXPECT_EQ(settings.input, "V1");
+        EXPECT_TRUE(settings.placeText);
+        EXPECT_EQ(settings.bannerX, 200);
+        EXPECT_EQ(settings.bannerY, 300);
+        std::string older = saved;
+        older.replace(older.find("TextPx=200,300"), 14, "TextGrid=25,37");
+        const std::string olderCopy = (std::filesystem::path(path).parent_path() / "older.cir").string();
+        std::ofstream(olderCopy, std::ios::binary) << older;
+        std::unique_ptr<CCTDoc> olderDoc(Workspace().OpenCircuit(olderCopy, &status));
+        ASSERT_NE(olderDoc, nullptr);
+        EXPECT_EQ(ReadTransferFunctionSettings(*olderDoc).bannerX, 200);
+        EXPECT_EQ(ReadTransferFunctionSettings(*olderDoc).bannerY, 296);
+    }
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+} // namespace transfer_function_dialog_test
