@@ -257,8 +257,9 @@ TEST_F(Bsim3Batch, TerminalCurrentsAndPowerAreFormedForTheirReaders)
     ASSERT_EQ(resistor.size(), id.size());
     const double largest = *std::max_element(resistor.begin(), resistor.end());
     ASSERT_GT(largest, 1e-4);   // the device conducts
-    for (size_t i = 0; i < id.size(); ++i)
+    for (size_t i = 0; i < id.size(); ++i) {
         EXPECT_NEAR(id[i], resistor[i], 1e-3 * largest) << "row " << i;
+    }
     EXPECT_NEAR(power.back(), drain.back() * id.back(), 1e-4 * power.back());
     EXPECT_NEAR(power.front(), 3.3 * id.front(), 1e-3 * power.front());   // off: the leakage alone
 
