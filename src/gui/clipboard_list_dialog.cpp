@@ -2,6 +2,7 @@
 
 #include "app/window_positions.h"
 #include "gui/edit_controls.h"
+#include "support/message_dialog.h"
 #include "support/rtf_text.h"
 #include "support/status_codes.h"
 

@@ -50,7 +50,8 @@ CBsim3JunctionCurrents Bsim3JunctionCurrents(const CBsim3Model& m, const CBsim3S
             conductance = gmin;
             current = gmin * v;
         } else if (m.ijth == 0 || v < vjm) {
-            const double e = SafeExp(v / nvtm);
+            // A junction at zero bias (a source tied to the bulk) takes exp(0) = 1 without the call.
+            const double e = v == 0 ? 1.0 : SafeExp(v / nvtm);
             conductance = isat * e / nvtm + gmin;
             current = isat * (e - 1.0) + gmin * v;
         } else {
@@ -805,15 +806,25 @@ CBsim3JunctionCharges Bsim3JunctionCharges(const CBsim3Model& m, const CBsim3Siz
             q = 0;
             cap = 0;
             // The sidewall and the gate edge often share their potential and grading (PBSWG and
-            // MJSWG default to PBSW and MJSW): the power is then taken once.
-            bool taken = false;
-            double lastPot = 0, lastGrading = 0, lastSarg = 0;
+            // MJSWG default to PBSW and MJSW): the power is then taken once. Parts of one
+            // potential share log(arg) even where their gradings differ (PB = PBSW is common).
+            bool taken = false, logged = false;
+            double lastPot = 0, lastGrading = 0, lastSarg = 0, loggedPot = 0, logArg = 0;
             auto part = [&](double c0, double pot, double grading) {
                 if (!(c0 > 0))
                     return;
                 const double arg = 1.0 - v / pot;
                 if (!(taken && lastPot == pot && lastGrading == grading)) {
-                    lastSarg = grading == 0.5 ? 1.0 / std::sqrt(arg) : SafeExp(-grading * std::log(arg));
+                    if (grading == 0.5) {
+                        lastSarg = 1.0 / std::sqrt(arg);
+                    } else {
+                        if (!(logged && loggedPot == pot)) {
+                            logArg = std::log(arg);
+                            logged = true;
+                            loggedPot = pot;
+                        }
+                        lastSarg = SafeExp(-grading * logArg);
+                    }
                     taken = true;
                     lastPot = pot;
                     lastGrading = grading;

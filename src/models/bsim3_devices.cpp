@@ -723,7 +723,12 @@ int CBsim3Header::LoadDevice(CThread& run, CBsim3Device& d)
     const double iqg = chargeWork && statesReady && transient ? iq[sg] : 0.0;
     const double iqb = chargeWork && statesReady && transient ? iq[sb] : 0.0;
     const double iqd = chargeWork && statesReady && transient ? iq[sd] : 0.0;
-    const bool recompute = !(bypassed && flags.transientOrAc);
+    // Formed for what reads them, as the other MOSFET families do: an expression (the device's
+    // mark), the capture load (the operating-point report, live values), the small-signal load and
+    // the device's own power record. A bypassed device keeps those of its last evaluation.
+    const bool currentsRead = (d.markA & (kMarkTerminalCurrents | kMarkCapture)) ||
+                              iteration == kIterateSmallSignal || d.ownsPowers;
+    const bool recompute = currentsRead && !(bypassed && flags.transientOrAc);
     if (recompute) {
         const double ig = type * iqg;
         const double id = type * (iqd + mode * cdrain - d.cbd + d.csub + gshunt * vds);
@@ -734,7 +739,7 @@ int CBsim3Header::LoadDevice(CThread& run, CBsim3Device& d)
         d.terminalCurrents[2].present = CComplex{is, 0.0};
         d.terminalCurrents[3].present = CComplex{ib, 0.0};
     }
-    {
+    if (currentsRead) {
         const double ig = d.terminalCurrents[0].present.re, id = d.terminalCurrents[1].present.re;
         const double is = d.terminalCurrents[2].present.re, ib = d.terminalCurrents[3].present.re;
         double power = std::fabs(d.idtot * vds) + gshunt * vds * vds + std::fabs((d.cbd + d.cbs - d.csub) * vbs);

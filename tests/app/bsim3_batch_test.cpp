@@ -236,6 +236,39 @@ TEST_F(Bsim3Batch, SizeValuesReadByExpressionsAreTheBinnedOnes)
         EXPECT_NEAR(value, vth0, 1e-9);
 }
 
+// The load forms a device's terminal currents and power only for what reads them: an expression
+// that prints them gets them at every point (the drain current is the current of the drain
+// resistor, the only other branch at the drain, within the Newton tolerance; the power at the end
+// of a long flat gate is V(D)·ID), and a run that reads none of them solves the same circuit to the
+// same printed digits.
+TEST_F(Bsim3Batch, TerminalCurrentsAndPowerAreFormedForTheirReaders)
+{
+    std::filesystem::copy_file(std::string(ONDRIX_TEST_DATA) + "/bsim3/cmos035.lib", dir / "cmos035.lib",
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::string circuit = "BSIM3 currents read by expressions\n.INCLUDE cmos035.lib\nVDD DD 0 DC 3.3\n"
+                                "RD DD D 10K\nM1 D G 0 0 N35 W=2U L=0.35U AD=2P AS=2P PD=6U PS=6U\n"
+                                "VG G 0 PULSE(0 3.3 1N 1N 1N 30N 60N)\n.TRAN 0.1N 20N\n";
+    ASSERT_EQ(RunText("read.cir", circuit + ".PRINT TRAN ID(M1) I(RD) PD(M1) V(D)\n.END\n"), 0) << Report();
+    const std::vector<ValueTable> read = ParseTables(Text("read.TNO"));
+    ASSERT_EQ(read.size(), 1u);
+    const std::vector<double> id = read[0].Values("ID(M1)"), resistor = read[0].Values("I(RD)");
+    const std::vector<double> power = read[0].Values("PD(M1)"), drain = read[0].Values("V(D)");
+    ASSERT_EQ(id.size(), 201u);
+    ASSERT_EQ(resistor.size(), id.size());
+    const double largest = *std::max_element(resistor.begin(), resistor.end());
+    ASSERT_GT(largest, 1e-4);   // the device conducts
+    for (size_t i = 0; i < id.size(); ++i) {
+        EXPECT_NEAR(id[i], resistor[i], 1e-3 * largest) << "row " << i;
+    }
+    EXPECT_NEAR(power.back(), drain.back() * id.back(), 1e-4 * power.back());
+    EXPECT_NEAR(power.front(), 3.3 * id.front(), 1e-3 * power.front());   // off: the leakage alone
+
+    ASSERT_EQ(RunText("unread.cir", circuit + ".PRINT TRAN V(D)\n.END\n"), 0) << Report();
+    const std::vector<ValueTable> unread = ParseTables(Text("unread.TNO"));
+    ASSERT_EQ(unread.size(), 1u);
+    EXPECT_EQ(unread[0].Values("V(D)"), drain);
+}
+
 // A model that gives NLEV takes the MOSFETs' flicker noise forms instead of its NOIMOD: with a
 // flicker noise far above the thermal one at 1 Hz, NLEV 0 (KF·Id^AF/(Cox·Leff²·f)) stands to NLEV 1
 // (KF·Id^AF/(Cox·Weff·Leff·f)) as √(Weff/Leff) in amplitude (W = 20 µm − 2·WINT, L = 1 µm − 2·LINT),

@@ -26,6 +26,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -656,6 +657,50 @@ TEST(Bsim3Junctions, DepletionChargesByHand)
     EXPECT_DOUBLE_EQ(f.capbd, cz + czg);
     // TT adds TT·cbs even to a device that is off.
     EXPECT_GT(q.capbs, cs);
+}
+
+// The bottom, sidewall and gate-edge parts of a reverse-biased junction, each by hand, whether
+// they share the built-in potential (one logarithm for all), the grading too (one power), or
+// neither; and a junction at zero bias: no current, its conductance IS/(NJ·Vt) + GMIN.
+TEST(Bsim3Junctions, PartsSharingThePotentialKeepTheirOwnGrading)
+{
+    struct Case {
+        const char* junctions;
+    };
+    const Case cases[] = {
+        {"PB=0.8 MJ=0.36 PBSW=0.8 MJSW=0.26 PBSWG=0.8 MJSWG=0.41"},   // one potential, three gradings
+        {"PB=0.8 MJ=0.36 PBSW=0.8 MJSW=0.26"},                        // gate edge as the sidewall
+        {"PB=0.85 MJ=0.5 PBSW=0.85 MJSW=0.34 PBSWG=0.7 MJSWG=0.34"},  // square root, then two potentials
+        {"PB=0.9 MJ=0.3 PBSW=0.7 MJSW=0.3 PBSWG=0.9 MJSWG=0.2"},      // the first potential again last
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.junctions);
+        const Device d = MakeDevice(std::string(".MODEL Q NMOS (LEVEL=8 CJ=1e-3 CJSW=3e-10 CJSWG=2e-10 ") +
+                                        c.junctions + ")",
+                                    27, Line(1e-6, 2e-6, 4e-12, 9e-6));
+        const CBsim3Model& m = d.m();
+        const CBsim3Size& s = d.s();
+        ASSERT_GT(s.czbd, 0.0);
+        ASSERT_GT(s.czbdsw, 0.0);
+        ASSERT_GT(s.czbdswg, 0.0);
+        const double vbd = -1.7;
+        const CBsim3JunctionCurrents i = Bsim3JunctionCurrents(m, s, 0.0, vbd, 1e-12);
+        const CBsim3JunctionCharges q = Bsim3JunctionCharges(m, s, 0.0, vbd, i);
+        double charge = 0, cap = 0;
+        for (const auto& [c0, pot, grading] : {std::tuple{s.czbd, m.pb, m.mj}, std::tuple{s.czbdsw, m.pbsw, m.mjsw},
+                                               std::tuple{s.czbdswg, m.pbswg, m.mjswg}}) {
+            const double arg = 1 - vbd / pot;
+            charge += pot * c0 * (1 - std::pow(arg, 1 - grading)) / (1 - grading);
+            cap += c0 * std::pow(arg, -grading);
+        }
+        EXPECT_NEAR(q.qbd, charge, 1e-12 * std::fabs(charge));
+        EXPECT_NEAR(q.capbd, cap, 1e-12 * cap);
+        // The source side at zero bias: its full zero-bias capacitance, no charge, no current.
+        EXPECT_EQ(q.qbs, 0.0);
+        EXPECT_DOUBLE_EQ(q.capbs, s.czbs + s.czbssw + s.czbsswg);
+        EXPECT_EQ(i.cbs, 0.0);
+        EXPECT_DOUBLE_EQ(i.gbs, s.isatSource / (m.vtm * m.nj) + 1e-12);
+    }
 }
 
 TEST(Bsim3Channel, ZeroDrainVoltageCarriesNoCurrent)
