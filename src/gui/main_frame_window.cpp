@@ -2524,8 +2524,12 @@ void CMainFrameWindow::HidePalettesForMode(int mode)
     if (mode < 0 || mode > 1)
         return;
     toolBars_->HidePalettesForMode(mode);
+    // The panel as the palettes: hidden when it floats, else left in its place (the windows beside
+    // it do not move) with its panels disabled.
     if (panelBar_->isVisibleTo(this)) {
-        panelBar_->hide();
+        if (panelBar_->isFloating())
+            panelBar_->hide();
+        panelBar_->widget()->setEnabled(false);
         panelHiddenForMode_[static_cast<size_t>(mode)] = true;
     }
 }
@@ -2538,8 +2542,11 @@ void CMainFrameWindow::ShowPalettesAfterMode(int mode)
     bool& panel = panelHiddenForMode_[static_cast<size_t>(mode)];
     if (panel) {
         panel = false;
-        if (!panelHiddenForMode_[0] && !panelHiddenForMode_[1])
-            panelBar_->show();
+        if (!panelHiddenForMode_[0] && !panelHiddenForMode_[1]) {
+            panelBar_->widget()->setEnabled(true);
+            if (panelBar_->isFloating())
+                panelBar_->show();
+        }
     }
 }
 
@@ -2753,7 +2760,7 @@ void CMainFrameWindow::StoreWindowSettings()
     store(bar.sizeVert, errorDock_->SizeVert());
     store(bar.sizeFloat, errorDock_->SizeFloat());
     CPanelSettings& panels = settings.panels;
-    // A panel a mode put aside is the user's shown one.
+    // A floating panel a mode put aside is the user's shown one.
     panels.show = IsPanelVisible() || panelHiddenForMode_[0] || panelHiddenForMode_[1] ? 1 : 0;
     store(panels.sizeHorz, panelBar_->SizeHorz());
     store(panels.sizeVert, panelBar_->SizeVert());

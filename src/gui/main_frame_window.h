@@ -218,9 +218,9 @@ public:
 
     // ---- Modes ----
     // Mode 0 while a circuit is in analysis (from its netlisting until its analysis window
-    // closes), 1 while a demonstration plays: the visible component palettes are put aside (a
-    // floating one hidden, a docked one disabled) and the component panel hidden; after the mode
-    // exactly those come back. What the user chose to show is kept throughout.
+    // closes), 1 while a demonstration plays: the visible component palettes and the component
+    // panel are put aside (a floating one hidden, a docked one disabled); after the mode exactly
+    // those come back. What the user chose to show is kept throughout.
     void HidePalettesForMode(int mode);
     void ShowPalettesAfterMode(int mode);
 
@@ -343,7 +343,7 @@ private:
     QVBoxLayout* centreLayout_ = nullptr;
     CSizingControlBar* errorDock_ = nullptr;
     CPanelBar* panelBar_ = nullptr;
-    std::array<bool, 2> panelHiddenForMode_{};   // per mode: the panel bar was shown when it began
+    std::array<bool, 2> panelHiddenForMode_{};   // per mode: the panel bar was shown as it began
     CErrorEdit* errorText_ = nullptr;
     QLabel* promptPane_ = nullptr;
     CStatusProgress* progress_ = nullptr;

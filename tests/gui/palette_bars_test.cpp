@@ -548,7 +548,8 @@ TEST_F(PaletteBarsTest, ADoubleClickTurnsAWindowsBarToTheNextSide)
 }
 
 // While a circuit is in analysis the shown palettes step aside: a floating one is hidden, a docked
-// one stays but takes no choice, the component panel goes; a palette not shown stays hidden. When
+// one stays but takes no choice, and so does the docked component panel (the windows beside it
+// keep their places); a palette not shown stays hidden. When
 // the analysis window closes exactly those come back. The shown flags never change: quitting with
 // the analysis open keeps them in tool.dat, and the next start shows the palettes.
 TEST_F(PaletteBarsTest, AnAnalysisPutsTheShownPalettesAsideUntilItsWindowCloses)
@@ -582,7 +583,8 @@ TEST_F(PaletteBarsTest, AnAnalysisPutsTheShownPalettesAsideUntilItsWindowCloses)
         EXPECT_TRUE(docked.HiddenForMode(0));
         EXPECT_TRUE(Palette(frame, 2).isHidden());
         EXPECT_FALSE(Palette(frame, 2).HiddenForMode(0));
-        EXPECT_FALSE(frame.IsPanelVisible());
+        EXPECT_TRUE(frame.IsPanelVisible());
+        EXPECT_FALSE(frame.PanelBar().widget()->isEnabled());
         EXPECT_TRUE(ComponentPalettes().shown[0]);
         EXPECT_TRUE(ComponentPalettes().shown[1]);
         EXPECT_FALSE(ComponentPalettes().shown[2]);
@@ -607,6 +609,7 @@ TEST_F(PaletteBarsTest, AnAnalysisPutsTheShownPalettesAsideUntilItsWindowCloses)
         EXPECT_TRUE(enabled(docked));
         EXPECT_TRUE(Palette(frame, 2).isHidden());
         EXPECT_TRUE(frame.IsPanelVisible());
+        EXPECT_TRUE(frame.PanelBar().widget()->isEnabled());
         EXPECT_TRUE(PaletteItem(frame, 0)->isChecked());
     }
 
@@ -641,7 +644,8 @@ TEST_F(PaletteBarsTest, AnAnalysisPutsTheShownPalettesAsideUntilItsWindowCloses)
     Quit(again);
 }
 
-// A demonstration puts the shown palettes and the panel aside from its start to its end.
+// A demonstration puts the shown palettes and the panel aside from its start to its end: here
+// both float, and both are hidden while it plays.
 TEST_F(PaletteBarsTest, ADemonstrationPutsTheShownPalettesAsideUntilItEnds)
 {
     CBoxAnswerer boxes(kIdOk, true);
@@ -649,7 +653,11 @@ TEST_F(PaletteBarsTest, ADemonstrationPutsTheShownPalettesAsideUntilItEnds)
     PaletteItem(frame, 1)->trigger();
     CPaletteBar& floating = Palette(frame, 1);
     ASSERT_FALSE(floating.isHidden());
-    const bool panel = frame.IsPanelVisible();
+    if (!frame.IsPanelVisible())
+        frame.OnCommand(kCmdPanel);
+    frame.PanelBar().setFloating(true);
+    QApplication::processEvents();
+    ASSERT_TRUE(frame.IsPanelVisible());
 
     CDemoScript script;
     ASSERT_TRUE(CompileDemoScript("routine 17820\nfast 1\nwait 2\nreturn\n", "test.txt", script).empty());
@@ -662,6 +670,9 @@ TEST_F(PaletteBarsTest, ADemonstrationPutsTheShownPalettesAsideUntilItEnds)
     EXPECT_TRUE(floating.HiddenForMode(1));
     EXPECT_FALSE(floating.HiddenForMode(0));
     EXPECT_FALSE(frame.IsPanelVisible());
+    // Quitting now would keep the panel shown.
+    frame.StoreWindowSettings();
+    EXPECT_EQ(WindowSettings().panels.show, 1);
     EXPECT_TRUE(ComponentPalettes().shown[1]);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (player.IsPlaying() && std::chrono::steady_clock::now() < until)
@@ -671,7 +682,8 @@ TEST_F(PaletteBarsTest, ADemonstrationPutsTheShownPalettesAsideUntilItEnds)
     EXPECT_FALSE(floating.isHidden());
     EXPECT_FALSE(floating.HiddenForMode(1));
     EXPECT_TRUE(floating.List()->isEnabled());
-    EXPECT_EQ(frame.IsPanelVisible(), panel);
+    EXPECT_TRUE(frame.IsPanelVisible());
+    EXPECT_TRUE(frame.PanelBar().widget()->isEnabled());
     EXPECT_EQ(player.EndMessage(), "");
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
