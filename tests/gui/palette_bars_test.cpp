@@ -889,4 +889,48 @@ TEST_F(PaletteBarsTest, AFloatingMainBarComesBackFloatingAndDocksBackByADoubleCl
     }
 }
 
+// An analysis that cannot start opens no window: the palettes it put aside come back at once. Two
+// modes at once (an analysis inside a demonstration): the palettes come back when the last ends.
+TEST_F(PaletteBarsTest, AFailedStartAndTwoModesAtOnceLeaveThePalettesAsTheyWere)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    const fs::path broken = dir_ / "broken.cir";
+    std::ofstream(broken, std::ios::binary) << "A resistor without its nodes\nR1\n.TRAN 1m 1m\n.PRINT TRAN V(1)\n.END\n";
+    CMainFrameWindow& frame = Start(app_, {broken.string()});
+    PaletteItem(frame, 0)->trigger();
+    PaletteItem(frame, 1)->trigger();
+    CPaletteBar& floating = Palette(frame, 0);
+    CPaletteBar& docked = Palette(frame, 1);
+    docked.setFloating(false);
+    frame.addDockWidget(Qt::RightDockWidgetArea, &docked);
+    QApplication::processEvents();
+    EXPECT_NE(frame.OpenTopAnalysis(0), kStatusOk);
+    EXPECT_EQ(frame.AnalysisWindow(), nullptr);
+    EXPECT_FALSE(floating.isHidden());
+    EXPECT_FALSE(floating.HiddenForMode(0));
+    EXPECT_TRUE(docked.List()->isEnabled());
+
+    frame.HidePalettesForMode(1);
+    frame.HidePalettesForMode(0);
+    EXPECT_TRUE(floating.isHidden());
+    EXPECT_TRUE(floating.HiddenForMode(1));
+    EXPECT_FALSE(floating.HiddenForMode(0));   // it was hidden already
+    EXPECT_TRUE(docked.HiddenForMode(0));
+    EXPECT_TRUE(docked.HiddenForMode(1));
+    frame.ShowPalettesAfterMode(0);
+    EXPECT_TRUE(floating.isHidden());
+    EXPECT_FALSE(docked.List()->isEnabled());   // the demonstration still plays
+    frame.ShowPalettesAfterMode(1);
+    EXPECT_FALSE(floating.isHidden());
+    EXPECT_TRUE(floating.List()->isEnabled());
+    EXPECT_TRUE(docked.List()->isEnabled());
+    EXPECT_TRUE(docked.Combo()->isEnabled());
+    // A mode that put nothing aside brings nothing back.
+    PaletteItem(frame, 0)->trigger();
+    ASSERT_TRUE(floating.isHidden());
+    frame.ShowPalettesAfterMode(0);
+    frame.ShowPalettesAfterMode(1);
+    EXPECT_TRUE(floating.isHidden());
+}
+
 } // namespace palette_bars_test
