@@ -218,8 +218,26 @@ MODEL_KINDS = {"Diode", "NPN", "PNP", "NPN4", "PNP4", "NMOS", "PMOS", "NJFET", "
                "NPNT", "NPN4T", "PNPT", "PNP4T", "NMOST", "PMOST", "Opamp", "S", "W"}
 
 
+# The component palettes (the mask's low four bits) of the parts a new user reaches for first:
+# 1 "Analog", 2 "Analog Models" (the parts named after NOM.LIB's models), 3 "Digital". The library
+# has no digital ICs, so palette 4 "Digital ICs" and the user's palettes 5-9 stay empty.
+PALETTES = {
+    1: ["Resistor", "Capacitor", "Inductor", "Transformer", "K", "Tline", "Battery", "Diode", "NPN", "PNP",
+        "NMOS", "PMOS", "NJFET", "PJFET", "Opamp", "V", "I", "Pulse source", "Sine source", "User source",
+        "Isource", "IofV", "IofI", "VofV", "VofI", "Switch", "Ground"],
+    2: [name for name, _, _ in MODEL_PARTS],
+    3: ["BUF", "INV", "AND", "NAND", "OR", "NOR", "XOR", "NXOR", "JKFF", "DFF", "SRFF", "DLTCH", "ADC", "DAC",
+        "PULLUP", "PULLDN", "STIM", "FSTIM", "LOGICEXP"],
+}
+PALETTE_OF = {name: number for number, names in PALETTES.items() for name in names}
+
+
 def mask_of(kind):
     return 0x1800 | (0x40 if kind in MODEL_KINDS else 0)
+
+
+def palette_of(name):
+    return PALETTE_OF.get(name, 0)
 
 
 def main():
@@ -238,13 +256,14 @@ def main():
                 sections.append(["[group]", 'Name="%s"' % sub])
             for kind in kinds:
                 for name in NAMES.get(kind, [kind]):
-                    add(compdef(name, BY_NAME[kind], mask_of(kind)))
+                    add(compdef(name, BY_NAME[kind], mask_of(kind) | palette_of(name)))
             if sub:
                 sections.append(["[group]", 'End="%s"' % sub])
         sections.append(["[group]", 'End="%s"' % top])
     sections.append(["[group]", 'Name="Models"'])
     for name, kind, memo in MODEL_PARTS:
-        add(compdef(name, BY_NAME[kind], mask_of(kind) | 0x80, memo=memo, link="NOM.LIB"))
+        add(compdef(name, BY_NAME[kind], mask_of(kind) | 0x80 | palette_of(name), memo=memo,
+                    link="NOM.LIB"))
     sections.append(["[group]", 'End="Models"'])
     out = ["[Main]", "FileType=CMP", "Version=10.00", "Program=Ondrix", "Count=%d" % count]
     text = CRLF.join(out) + CRLF

@@ -283,6 +283,9 @@ void CDemoPlayerWindow::StartFrom(int id, const std::string& scriptPath)
         RestoreDocuments();
         return;
     }
+    // The demonstration shows the program as a fresh one: the palettes and the panel step aside
+    // until it ends.
+    frame_.HidePalettesForMode(1);
     program_ = CDemoProgram(std::move(script));
     queue_.Clear();
     stop_ = abort_ = otherWindow_ = paused_ = skipWaits_ = escPressed_ = spacePressed_ = false;
@@ -1257,6 +1260,7 @@ void CDemoPlayerWindow::End()
     CloseDocuments();
     running_ = false;
     pointerWidget_->hide();
+    frame_.ShowPalettesAfterMode(1);
     if (restore_)
         RestoreDocuments();
     if (otherWindow_)

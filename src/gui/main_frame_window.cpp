@@ -2006,9 +2006,13 @@ int CMainFrameWindow::OpenTopAnalysis(int kind)
         delete analysisFrame_.data();
     }
     const QString name = AnalysisName(kind);
+    // The circuit is in analysis from its netlisting on: the palettes and the panel step aside
+    // until its analysis window closes (a start that fails opens none).
+    HidePalettesForMode(0);
     auto session = std::make_unique<CAnalysisSession>(circuit);
     const int status = session->Start(kind);
     if (status != kStatusOk) {
+        ShowPalettesAfterMode(0);
         session->Close();
         HideProgress();
         SetStatusText("The " + name + " analysis of " + frame->DocumentName() + " failed: see the error window.");
@@ -2029,6 +2033,10 @@ int CMainFrameWindow::OpenTopAnalysis(int kind)
         tabs_->Rebuild();
         UpdateCommandStates();
     }, Qt::QueuedConnection);
+    // The palettes come back as the window closes (directly: a new analysis that closes this one
+    // puts them aside again after it).
+    connect(plots, &CG2DFrame::Closed, this, [this] { ShowPalettesAfterMode(0); });
+    connect(plots, &QObject::destroyed, this, [this] { ShowPalettesAfterMode(0); });
     connect(plots, &QObject::destroyed, this, [this] {
         tabs_->Rebuild();
         UpdateTitle();
@@ -2509,28 +2517,80 @@ void CMainFrameWindow::OnIdle(int count)
         if (!running_)
             SetInfoText(info);
     }
-    KeepErrorWindowOnScreen();
+    KeepFloatingPalettesOnScreen();
     CheckAutoSave();
     if (count == 0)
         UpdateCommandStates();
 }
 
-void CMainFrameWindow::KeepErrorWindowOnScreen()
+namespace main_frame_screens {
+
+// A floating window wholly left of, right of, above or below its monitor's work area comes back
+// just inside that edge at its own size; one that a monitor shows even in part stays where it is.
+void KeepInsideWorkArea(QWidget& window, const WorkAreas& areas)
 {
-    if (!errorDock_->isFloating() || !errorDock_->isVisible())
-        return;
-    const QRect frame = errorDock_->frameGeometry();
+    const QRect frame = window.frameGeometry();
     const WinRect place{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
+    const WinRect area = WorkAreaNearest(areas, place);
+    QPoint at = frame.topLeft();
+    if (place.right <= area.left)
+        at.setX(area.left);
+    else if (place.left >= area.right)
+        at.setX(area.right - frame.width());
+    if (place.bottom <= area.top)
+        at.setY(area.top);
+    else if (place.top >= area.bottom)
+        at.setY(area.bottom - frame.height());
+    if (at != frame.topLeft())
+        window.move(at);
+}
+
+} // namespace main_frame_screens
+
+void CMainFrameWindow::KeepFloatingPalettesOnScreen()
+{
     const WorkAreas areas = ScreenWorkAreas();
     if (areas.empty())
         return;
-    // Moved back inside its monitor's work area (shrunk when it is larger than the area).
-    const WinRect inside = ClampRectInto(place, WorkAreaNearest(areas, place));
-    if (inside.left == place.left && inside.top == place.top && inside.right == place.right && inside.bottom == place.bottom)
+    std::vector<QDockWidget*> floating;
+    for (int i = 0; i < kPaletteCount; ++i)
+        floating.push_back(toolBars_->Palette(i));
+    floating.push_back(panelBar_);
+    floating.push_back(errorDock_);
+    for (QDockWidget* window : floating)
+        if (window->isFloating() && window->isVisible())
+            main_frame_screens::KeepInsideWorkArea(*window, areas);
+}
+
+void CMainFrameWindow::HidePalettesForMode(int mode)
+{
+    if (mode < 0 || mode > 1)
         return;
-    errorDock_->move(inside.left, inside.top);
-    errorDock_->resize(std::min(errorDock_->width(), inside.right - inside.left),
-                       std::min(errorDock_->height(), inside.bottom - inside.top));
+    toolBars_->HidePalettesForMode(mode);
+    // The panel as the palettes: hidden when it floats, else left in its place (the windows beside
+    // it do not move) with its panels disabled.
+    if (panelBar_->isVisibleTo(this)) {
+        if (panelBar_->isFloating())
+            panelBar_->hide();
+        panelBar_->widget()->setEnabled(false);
+        panelHiddenForMode_[static_cast<size_t>(mode)] = true;
+    }
+}
+
+void CMainFrameWindow::ShowPalettesAfterMode(int mode)
+{
+    if (mode < 0 || mode > 1)
+        return;
+    toolBars_->ShowPalettesAfterMode(mode);
+    bool& panel = panelHiddenForMode_[static_cast<size_t>(mode)];
+    if (panel) {
+        panel = false;
+        if (!panelHiddenForMode_[0] && !panelHiddenForMode_[1]) {
+            panelBar_->widget()->setEnabled(true);
+            if (panelBar_->isFloating())
+                panelBar_->show();
+        }
+    }
 }
 
 void CMainFrameWindow::CheckAutoSave()
@@ -2743,7 +2803,8 @@ void CMainFrameWindow::StoreWindowSettings()
     store(bar.sizeVert, errorDock_->SizeVert());
     store(bar.sizeFloat, errorDock_->SizeFloat());
     CPanelSettings& panels = settings.panels;
-    panels.show = IsPanelVisible() ? 1 : 0;
+    // A floating panel a mode put aside is the user's shown one.
+    panels.show = IsPanelVisible() || panelHiddenForMode_[0] || panelHiddenForMode_[1] ? 1 : 0;
     store(panels.sizeHorz, panelBar_->SizeHorz());
     store(panels.sizeVert, panelBar_->SizeVert());
     store(panels.sizeFloat, panelBar_->SizeFloat());

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QTabBar>
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <map>
@@ -216,12 +217,24 @@ public:
 
     CQtPresenter& Presenter() const { return *presenter_; }
 
+    // ---- Modes ----
+    // Mode 0 while a circuit is in analysis (from its netlisting until its analysis window
+    // closes), 1 while a demonstration plays: the visible component palettes and the component
+    // panel are put aside (a floating one hidden, a docked one disabled); after the mode exactly
+    // those come back. What the user chose to show is kept throughout.
+    void HidePalettesForMode(int mode);
+    void ShowPalettesAfterMode(int mode);
+
     // ---- Idle work ----
     // One idle pass (the event loop runs it whenever it has nothing else to do): at most one
     // command line handed over by a later start, the caret position of the active text window in
-    // the information pane (count 0), a floating error window kept on its screen, the timed
-    // autosave, and (count 0) the command states.
+    // the information pane (count 0), the floating palettes, panel and error window kept on the
+    // screens, the timed autosave, and (count 0) the command states.
     void OnIdle(int count);
+    // A floating component palette, the floating panel bar and the floating error window that lie
+    // wholly beyond an edge of their monitor's work area are moved just inside that edge, each
+    // keeping its size.
+    void KeepFloatingPalettesOnScreen();
     // The seconds the autosave interval is measured in (a steady clock by default; tests set
     // their own); the interval then counts from 0 again.
     void SetTickSeconds(std::function<double()> clock)
@@ -331,6 +344,7 @@ private:
     QVBoxLayout* centreLayout_ = nullptr;
     CSizingControlBar* errorDock_ = nullptr;
     CPanelBar* panelBar_ = nullptr;
+    std::array<bool, 2> panelHiddenForMode_{};   // per mode: the panel bar was shown as it began
     CErrorEdit* errorText_ = nullptr;
     QLabel* promptPane_ = nullptr;
     CStatusProgress* progress_ = nullptr;
@@ -366,7 +380,6 @@ private:
     void RunQueuedCommandLine();
     void RunCommandLine(const CQueuedLine& line);
     void CheckAutoSave();
-    void KeepErrorWindowOnScreen();
     // Shows a text in the status pane without making it the pane's own (a prompt).
     void ShowInStatusPane(const QString& text);
     // Takes the user to the place of an error-window line: its file opened or brought up, the line

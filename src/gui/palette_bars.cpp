@@ -174,7 +174,9 @@ void CPaletteBar::SetForm()
 
 void CPaletteBar::ApplyShown()
 {
-    const bool shown = ComponentPalettes().shown[static_cast<size_t>(index_)] && HasComponents();
+    // A floating palette a mode put aside stays hidden until the mode ends.
+    const bool aside = isFloating() && (hiddenForMode_[0] || hiddenForMode_[1]);
+    const bool shown = ComponentPalettes().shown[static_cast<size_t>(index_)] && HasComponents() && !aside;
     setVisible(shown);
     // A floating palette is as large as its list.
     if (shown && isFloating())
@@ -186,6 +188,36 @@ void CPaletteBar::Toggle()
     Refill();
     ComponentPalettes().shown[static_cast<size_t>(index_)] = isHidden();
     ApplyShown();
+}
+
+void CPaletteBar::HideForMode(int mode)
+{
+    if (mode < 0 || mode > 1 || isHidden())
+        return;
+    if (isFloating())
+        hide();
+    list_->setEnabled(false);
+    combo_->setEnabled(false);
+    hiddenForMode_[static_cast<size_t>(mode)] = true;
+}
+
+void CPaletteBar::ShowAfterMode(int mode)
+{
+    if (mode < 0 || mode > 1 || !hiddenForMode_[static_cast<size_t>(mode)])
+        return;
+    hiddenForMode_[static_cast<size_t>(mode)] = false;
+    // Under another mode still going the palette stays as that mode left it.
+    if (hiddenForMode_[0] || hiddenForMode_[1])
+        return;
+    list_->setEnabled(true);
+    combo_->setEnabled(true);
+    if (isFloating())
+        ApplyShown();
+}
+
+bool CPaletteBar::HiddenForMode(int mode) const
+{
+    return mode >= 0 && mode <= 1 && hiddenForMode_[static_cast<size_t>(mode)];
 }
 
 void CPaletteBar::Choose(int index)

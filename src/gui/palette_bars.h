@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,6 +50,13 @@ public:
     // The user's show or hide (the Options menu): the shown flag becomes the opposite of the
     // present visibility.
     void Toggle();
+    // Modes (0 while a circuit is in analysis, 1 while a demonstration plays) put the palettes
+    // aside: a visible palette is hidden when it floats, its controls are disabled in any case and
+    // it remembers the mode; after the mode exactly the palettes it put aside come back (their
+    // shown flags never change, so the layout file keeps them shown).
+    void HideForMode(int mode);
+    void ShowAfterMode(int mode);
+    bool HiddenForMode(int mode) const;
     // True while the list shows (floating, or docked left or right); false for the drop-down.
     bool ListForm() const { return listForm_; }
     QListWidget* List() const { return list_; }
@@ -80,4 +88,6 @@ private:
     bool filling_ = false;
     int lastChosen_ = -1;
     QSize listBarSize_;
+    // Per mode (0 analysis, 1 demonstration): the palette was visible when the mode put it aside.
+    std::array<bool, 2> hiddenForMode_{};
 };

@@ -12,6 +12,7 @@
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QBoxLayout>
+#include <QCloseEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -249,6 +250,7 @@ void CMainToolBars::ResetToDefaults()
 
 void CMainToolBars::DockDefault()
 {
+    DockFloatingBars();
     for (QToolBar* bar : bars_) {
         frame_.removeToolBarBreak(bar);
         frame_.addToolBar(Qt::TopToolBarArea, bar);
@@ -282,9 +284,10 @@ CDockState CMainToolBars::TakeDockState() const
     };
     for (size_t a = 0; a < std::size(kAreas); ++a) {
         std::vector<QWidget*> inArea;
-        for (QToolBar* bar : bars_)
-            if (frame_.toolBarArea(bar) == kAreas[a])
-                inArea.push_back(bar);
+        for (size_t group = 0; group < bars_.size(); ++group)
+            if (!FloatingWindow(static_cast<int>(group)) && !bars_[group]->isFloating() &&
+                frame_.toolBarArea(bars_[group]) == kAreas[a])
+                inArea.push_back(bars_[group]);
         const bool horizontal = kAreas[a] == Qt::TopToolBarArea || kAreas[a] == Qt::BottomToolBarArea;
         const auto inOrder = [horizontal](QWidget* x, QWidget* y) {
             const QRect gx = x->geometry();
@@ -319,6 +322,14 @@ CDockState CMainToolBars::TakeDockState() const
         CBarInfo bar;
         bar.barId = static_cast<unsigned>(kMainToolBarFirstId + static_cast<int>(group));
         bar.visible = !bars_[group]->isHidden();
+        // Floating in a window of its own, or dragged off by the user: its window's place.
+        if (const CFloatingBarWindow* window = FloatingWindow(static_cast<int>(group))) {
+            bar.floating = true;
+            bar.pos = {window->x(), window->y()};
+        } else if (bars_[group]->isFloating()) {
+            bar.floating = true;
+            bar.pos = {bars_[group]->x(), bars_[group]->y()};
+        }
         state.bars.push_back(bar);
     }
     // A floating palette keeps its place on the screen; every palette whether it is shown.
@@ -367,6 +378,7 @@ void CMainToolBars::ApplyDockState(const CDockState& state)
         return index >= 0 && index < kPaletteCount ? palettes_[static_cast<size_t>(index)] : nullptr;
     };
     std::vector<QWidget*> placed;
+    DockFloatingBars();
     for (QToolBar* bar : bars_)
         frame_.removeToolBarBreak(bar);
     for (const CBarInfo& dock : state.bars) {
@@ -402,8 +414,12 @@ void CMainToolBars::ApplyDockState(const CDockState& state)
         if (std::find(placed.begin(), placed.end(), bar) == placed.end())
             frame_.addToolBar(Qt::TopToolBarArea, bar);
     for (const CBarInfo& record : state.bars)
-        if (QToolBar* bar = barOf(record.barId))
-            shown_[static_cast<size_t>(std::find(bars_.begin(), bars_.end(), bar) - bars_.begin())] = record.visible;
+        if (QToolBar* bar = barOf(record.barId)) {
+            const int group = static_cast<int>(std::find(bars_.begin(), bars_.end(), bar) - bars_.begin());
+            shown_[static_cast<size_t>(group)] = record.visible;
+            if (record.floating)
+                FloatBar(group, OnScreen(QPoint(record.pos.x, record.pos.y)));
+        }
     for (const CBarInfo& record : state.bars) {
         CPaletteBar* palette = paletteOf(record.barId);
         if (!palette)
@@ -475,9 +491,126 @@ void CMainToolBars::ArrangeFloatingPalettes(const QRect& within)
     }
 }
 
+void CMainToolBars::HidePalettesForMode(int mode)
+{
+    for (CPaletteBar* palette : palettes_)
+        palette->HideForMode(mode);
+}
+
+void CMainToolBars::ShowPalettesAfterMode(int mode)
+{
+    for (CPaletteBar* palette : palettes_)
+        palette->ShowAfterMode(mode);
+}
+
+void CMainToolBars::FloatBar(int group, QPoint at)
+{
+    if (group < 0 || group >= kMainToolBarCount)
+        return;
+    QPointer<CFloatingBarWindow>& window = floating_[static_cast<size_t>(group)];
+    if (!FloatingWindow(group)) {
+        QToolBar* bar = bars_[static_cast<size_t>(group)];
+        // A bar the user dragged off goes back to its side first: the window takes it from there.
+        const Qt::ToolBarArea home = bar->isFloating() ? Qt::TopToolBarArea : frame_.toolBarArea(bar);
+        window = new CFloatingBarWindow(frame_, *bar, home == Qt::NoToolBarArea ? Qt::TopToolBarArea : home);
+    }
+    window->move(at);
+}
+
+CFloatingBarWindow* CMainToolBars::FloatingWindow(int group) const
+{
+    if (group < 0 || group >= kMainToolBarCount)
+        return nullptr;
+    CFloatingBarWindow* window = floating_[static_cast<size_t>(group)].data();
+    return window && window->Holds() ? window : nullptr;
+}
+
+void CMainToolBars::DockFloatingBars()
+{
+    for (int group = 0; group < kMainToolBarCount; ++group)
+        if (CFloatingBarWindow* window = FloatingWindow(group))
+            window->DockBack();
+}
+
 bool CMainToolBars::WriteLayout(const std::string& path) const
 {
     return WriteToolBarFile(path, TakeDockState()) == 0;
+}
+
+// ---- CFloatingBarWindow ----
+
+CFloatingBarWindow::CFloatingBarWindow(QMainWindow& frame, QToolBar& bar, Qt::ToolBarArea home)
+    : QWidget(&frame, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), frame_(frame), bar_(bar),
+      home_(home)
+{
+    setObjectName(bar.objectName() + "Window");
+    setWindowTitle(bar.windowTitle());
+    setAttribute(Qt::WA_DeleteOnClose);
+    const bool shown = !bar.isHidden();
+    frame.removeToolBar(&bar);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    bar.setOrientation(Qt::Horizontal);
+    // Moved with its window: the bar's own handle would drag it in the frame's layout.
+    bar.setMovable(false);
+    layout->addWidget(&bar);
+    bar.installEventFilter(this);
+    bar.setVisible(shown);
+    setVisible(shown);
+}
+
+void CFloatingBarWindow::DockBack()
+{
+    if (docked_)
+        return;
+    docked_ = true;
+    bar_.removeEventFilter(this);
+    const bool shown = !bar_.isHidden();
+    layout()->removeWidget(&bar_);
+    bar_.setMovable(true);
+    frame_.addToolBar(home_, &bar_);
+    bar_.setVisible(shown);
+    hide();
+    deleteLater();
+}
+
+void CFloatingBarWindow::closeEvent(QCloseEvent* event)
+{
+    // The close button docks the bar; the window goes, the bar stays shown.
+    DockBack();
+    QWidget::closeEvent(event);
+}
+
+void CFloatingBarWindow::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    DockBack();
+    event->accept();
+}
+
+bool CFloatingBarWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &bar_ && !docked_) {
+        switch (event->type()) {
+        // The window shows and hides with its bar (the Main Tool Bar command, the buttons' choice).
+        case QEvent::ShowToParent: show(); break;
+        case QEvent::HideToParent: hide(); break;
+        case QEvent::MouseButtonDblClick: {
+            const auto* click = static_cast<QMouseEvent*>(event);
+            if (click->button() == Qt::LeftButton && !qobject_cast<QToolButton*>(bar_.childAt(click->position().toPoint()))) {
+                DockBack();
+                return true;
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // ---- CToolBar2 ----

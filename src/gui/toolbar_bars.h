@@ -10,6 +10,7 @@
 #include "gui/button_images.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QToolBar>
@@ -26,6 +27,31 @@ class QAction;
 class QMainWindow;
 class QToolBar;
 class QToolButton;
+
+// A main tool bar floating on its own: a small tool window of the frame that holds the bar, its
+// title the bar's name, at the place the layout file keeps. A double click on the empty part of the
+// window or of its bar, or its close button, docks the bar back on the side it came from (the top
+// when it came from none). The window shows while its bar is shown.
+class CFloatingBarWindow : public QWidget {
+    Q_OBJECT
+public:
+    CFloatingBarWindow(QMainWindow& frame, QToolBar& bar, Qt::ToolBarArea home);
+    QToolBar& Bar() const { return bar_; }
+    // False once the bar went back to the frame (the window then goes).
+    bool Holds() const { return !docked_; }
+    void DockBack();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QMainWindow& frame_;
+    QToolBar& bar_;
+    Qt::ToolBarArea home_;
+    bool docked_ = false;
+};
 
 class CMainToolBars : public QObject {
 public:
@@ -79,6 +105,10 @@ public:
     // coordinates), hidden: 1 at the top left, 2 at the top right, 3 at the bottom right, 4 at the
     // bottom left, 5 to 9 in a row along the top after 1.
     void ArrangeFloatingPalettes(const QRect& within);
+    // A mode (0 a circuit in analysis, 1 a demonstration) puts the visible palettes aside, and
+    // after it brings back exactly those (gui/palette_bars.h).
+    void HidePalettesForMode(int mode);
+    void ShowPalettesAfterMode(int mode);
 
     // "tool.dat": applies the saved arrangement (a damaged file is reported through report and
     // leaves the default arrangement); writes the present one (false when it could not be written).
@@ -87,12 +117,20 @@ public:
     bool WriteLayout(const std::string& path) const;
     // The present arrangement as the file keeps it.
     CDockState TakeDockState() const;
+    // The main bar of the group floating in a window of its own with its window's top left at the
+    // place (global coordinates); a bar that floats already moves there.
+    void FloatBar(int group, QPoint at);
+    // The window a main bar floats in; null while it is docked (or floats as the window system
+    // lets the user drag it off).
+    CFloatingBarWindow* FloatingWindow(int group) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void DockDefault();
+    // Every bar that floats in a window of its own back in the frame.
+    void DockFloatingBars();
     void ApplyDockState(const CDockState& state);
 
     QMainWindow& frame_;
@@ -105,6 +143,7 @@ private:
     std::vector<QAction*> buttons_;
     std::vector<QAction*> separators_;
     std::array<CPaletteBar*, kPaletteCount> palettes_{};
+    std::array<QPointer<CFloatingBarWindow>, kMainToolBarCount> floating_{};
     std::vector<bool> bound_;   // per component button: a loaded library holds its component
     bool boundOnce_ = false;
 };

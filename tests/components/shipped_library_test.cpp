@@ -4,7 +4,8 @@
 // and pin places that schematic files have always used (Resistor, Capacitor, Inductor, Diode, NPN,
 // V, I, Ground, and "Voltage Source" and "Current Source" of older files), its names are unique,
 // and every part that takes its name as its model's name (mask 0x80) names a model of NOM.LIB of
-// the type its kind takes.
+// the type its kind takes. Its parts fill the first three component palettes ("Analog", "Analog
+// Models", "Digital"); the library has no digital ICs, so palette 4 and the user's 5-9 are empty.
 #include "components/comp_kind_table.h"
 #include "components/comp_libraries.h"
 
@@ -19,6 +20,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -134,6 +136,31 @@ TEST_F(ShippedLibrary, ModelNamedPartsNameModelsOfTheDefaultModelLibrary)
         EXPECT_EQ(models[definition.name], kind->second);
     }
     EXPECT_EQ(named, static_cast<int>(models.size()));   // every model of NOM.LIB has its part
+}
+
+// The palettes a new user finds filled: each holds the parts of its name, in library order; every
+// part named after a model is on "Analog Models" and no other part is.
+TEST_F(ShippedLibrary, FillsTheAnalogModelsAndDigitalPalettes)
+{
+    std::map<int, std::vector<std::string>> palettes;
+    for (const CCompDef& definition : file.definitions) {
+        const int palette = definition.mask & kCompMaskPalette;
+        if (palette != 0)
+            palettes[palette].push_back(definition.name);
+        SCOPED_TRACE(definition.name);
+        EXPECT_EQ(palette == 2, (definition.mask & kCompMaskNameIsModel) != 0);
+    }
+    ASSERT_EQ(palettes.size(), 3u);
+    EXPECT_EQ(palettes[1], (std::vector<std::string>{"Resistor", "Capacitor", "Inductor", "Transformer", "K", "Tline",
+                                                     "Battery", "Diode", "NPN", "PNP", "NMOS", "PMOS", "NJFET",
+                                                     "PJFET", "Opamp", "V", "I", "Pulse source", "Sine source",
+                                                     "User source", "Isource", "IofV", "IofI", "VofV", "VofI",
+                                                     "Switch", "Ground"}));
+    EXPECT_EQ(palettes[2].size(), 18u);
+    EXPECT_EQ(palettes[2].front(), "DGENERIC");
+    EXPECT_EQ(palettes[3], (std::vector<std::string>{"BUF", "INV", "AND", "NAND", "OR", "NOR", "XOR", "NXOR", "JKFF",
+                                                     "DFF", "SRFF", "DLTCH", "ADC", "DAC", "PULLUP", "PULLDN",
+                                                     "STIM", "FSTIM", "LOGICEXP"}));
 }
 
 } // namespace

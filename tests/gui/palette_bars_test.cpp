@@ -11,6 +11,7 @@
 #include "app/component_palettes.h"
 #include "app/component_params.h"
 #include "app/component_placing.h"
+#include "app/demo_script.h"
 #include "app/file_kinds.h"
 #include "app/shortcut_table.h"
 #include "app/toolbar_layout.h"
@@ -19,15 +20,22 @@
 #include "circuit/circuit_doc.h"
 #include "components/comp_def.h"
 #include "components/comp_libraries.h"
+#include "gui/demo_player_window.h"
+#include "gui/dialog_base.h"
+#include "gui/panel_bar.h"
 #include "gui/new_file_dialog.h"
 #include "gui/page_view.h"
 #include "gui/palette_bars.h"
 #include "gui/place_mode.h"
 #include "gui/schematic_window.h"
+#include "gui/analysis_view.h"
 #include "gui/toolbar_bars.h"
 #include "support/status_codes.h"
 
 #include <QComboBox>
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QListWidget>
@@ -38,7 +46,10 @@
 #include <QWidgetAction>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <iterator>
 
 namespace palette_bars_test {
@@ -91,9 +102,9 @@ protected:
     fs::path ToolFile() const { return dir_ / "config" / "tool.dat"; }
     // A start on the settings file, its libraries loaded (as the component panel or the first
     // circuit loads them) and the frame's commands brought up to date.
-    CMainFrameWindow& Start(COndrixApp& app)
+    CMainFrameWindow& Start(COndrixApp& app, const std::vector<std::string>& files = {})
     {
-        app.InitInstance({}, -1, Settings().string());
+        app.InitInstance(files, -1, Settings().string());
         QApplication::processEvents();
         EnsureComponentLibraries();
         app.Frame()->UpdateCommandStates();
@@ -182,7 +193,11 @@ TEST_F(PaletteBarsTest, PaletteTwoShownByItsMenuPlacesTheComponentClickedOnIt)
     ASSERT_TRUE(palette.ListForm());
     EXPECT_FALSE(palette.List()->isHidden());
     EXPECT_TRUE(palette.Combo()->isHidden());
-    EXPECT_EQ(Names(*palette.List()), (std::vector<std::string>{"PaletteR", "PaletteC"}));
+    // The user's library first, then the shipped one's parts named after its models.
+    const std::vector<std::string> names = Names(*palette.List());
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
+              (std::vector<std::string>{"PaletteR", "PaletteC", "DGENERIC"}));
     EXPECT_EQ(palette.List()->toolTip().toStdString(), "Analog Models(Ctrl+2)");
 
     // A click on a component: the part to place, the schematic in Component mode.
@@ -218,7 +233,8 @@ TEST_F(PaletteBarsTest, APaletteWithoutComponentsIsHiddenAndItsItemDisabled)
         SCOPED_TRACE(index);
         QAction* item = PaletteItem(frame, index);
         ASSERT_NE(item, nullptr);
-        const bool holds = index == 0 || index == 1;
+        // 1 and 2 hold the test's parts and, with 3, the shipped library's.
+        const bool holds = index <= 2;
         EXPECT_EQ(item->isEnabled(), holds);
         EXPECT_EQ(Palette(frame, index).HasComponents(), holds);
         // Triggered all the same (a key), a disabled item shows nothing.
@@ -267,7 +283,9 @@ TEST_F(PaletteBarsTest, APaletteDropsDownAtTheTopOrBottomAndListsElsewhere)
         EXPECT_EQ(palette.ListForm(), c.list);
         EXPECT_EQ(palette.List()->isHidden(), !c.list);
         EXPECT_EQ(palette.Combo()->isHidden(), c.list);
-        EXPECT_EQ(palette.Combo()->count(), 2);
+        // The test's two parts and the shipped library's eighteen named after models.
+        EXPECT_EQ(palette.Combo()->count(), 20);
+        EXPECT_EQ(palette.List()->count(), 20);
     }
     // At the top the drop-down chooses.
     palette.setFloating(false);
@@ -279,7 +297,8 @@ TEST_F(PaletteBarsTest, APaletteDropsDownAtTheTopOrBottomAndListsElsewhere)
     EXPECT_EQ(PlacementPart()->name, "PaletteR");
     EXPECT_EQ(window_->CircuitDocument().mode, kModeComponent);
     // An index outside the palette's components is ignored.
-    palette.Choose(7);
+    palette.Choose(static_cast<int>(palette.Components().size()));
+    palette.Choose(-1);
     EXPECT_EQ(PlacementPart()->name, "PaletteR");
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
@@ -526,6 +545,392 @@ TEST_F(PaletteBarsTest, ADoubleClickTurnsAWindowsBarToTheNextSide)
         case kToolBarBottom: EXPECT_GT(at.y(), pages.bottom()); break;
         }
     }
+}
+
+// While a circuit is in analysis the shown palettes step aside: a floating one is hidden, a docked
+// one stays but takes no choice, and so does the docked component panel (the windows beside it
+// keep their places); a palette not shown stays hidden. When
+// the analysis window closes exactly those come back. The shown flags never change: quitting with
+// the analysis open keeps them in tool.dat, and the next start shows the palettes.
+TEST_F(PaletteBarsTest, AnAnalysisPutsTheShownPalettesAsideUntilItsWindowCloses)
+{
+    CBoxAnswerer boxes(kIdYes, true);
+    const std::string circuit = Fixture("rc_step.cir");
+    CMainFrameWindow& frame = Start(app_, {circuit});
+    PaletteItem(frame, 0)->trigger();
+    PaletteItem(frame, 1)->trigger();
+    CPaletteBar& floating = Palette(frame, 0);
+    CPaletteBar& docked = Palette(frame, 1);
+    docked.setFloating(false);
+    frame.addDockWidget(Qt::LeftDockWidgetArea, &docked);
+    if (!frame.IsPanelVisible())
+        frame.OnCommand(kCmdPanel);
+    QApplication::processEvents();
+    ASSERT_TRUE(floating.isFloating());
+    ASSERT_FALSE(floating.isHidden());
+    ASSERT_FALSE(docked.isHidden());
+    ASSERT_TRUE(frame.IsPanelVisible());
+    const auto enabled = [](const CPaletteBar& palette) { return palette.List()->isEnabled() && palette.Combo()->isEnabled(); };
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(frame.OpenTopAnalysis(0), kStatusOk) << frame.ErrorText().toStdString();
+        QApplication::processEvents();
+        EXPECT_TRUE(floating.isHidden());
+        EXPECT_TRUE(floating.HiddenForMode(0));
+        EXPECT_FALSE(docked.isHidden());
+        EXPECT_FALSE(enabled(docked));
+        EXPECT_TRUE(docked.HiddenForMode(0));
+        EXPECT_TRUE(Palette(frame, 2).isHidden());
+        EXPECT_FALSE(Palette(frame, 2).HiddenForMode(0));
+        EXPECT_TRUE(frame.IsPanelVisible());
+        EXPECT_FALSE(frame.PanelBar().widget()->isEnabled());
+        EXPECT_TRUE(ComponentPalettes().shown[0]);
+        EXPECT_TRUE(ComponentPalettes().shown[1]);
+        EXPECT_FALSE(ComponentPalettes().shown[2]);
+        // The library changing under the analysis does not bring the floating one back.
+        frame.ToolBars().RefillPalettes();
+        frame.ToolBars().ApplyPalettes();
+        EXPECT_TRUE(floating.isHidden());
+        // Its item is disabled and unchecked while the analysis is open.
+        EXPECT_FALSE(PaletteItem(frame, 0)->isEnabled());
+
+        frame.CloseLimits();
+        frame.AnalysisWindow()->close();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        ASSERT_EQ(frame.AnalysisWindow(), nullptr);
+        EXPECT_FALSE(floating.isHidden());
+        EXPECT_TRUE(floating.isFloating());
+        EXPECT_TRUE(enabled(floating));
+        EXPECT_FALSE(floating.HiddenForMode(0));
+        EXPECT_FALSE(docked.isHidden());
+        EXPECT_TRUE(enabled(docked));
+        EXPECT_TRUE(Palette(frame, 2).isHidden());
+        EXPECT_TRUE(frame.IsPanelVisible());
+        EXPECT_TRUE(frame.PanelBar().widget()->isEnabled());
+        EXPECT_TRUE(PaletteItem(frame, 0)->isChecked());
+    }
+
+    // Quitting with the analysis open: tool.dat keeps both palettes shown, and the settings the panel.
+    ASSERT_EQ(frame.OpenTopAnalysis(0), kStatusOk);
+    ASSERT_TRUE(floating.isHidden());
+    Quit(app_);
+    CDockState state;
+    std::string fault;
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    ASSERT_EQ(ReadToolBarFile(ToolFile().string(), screen.width(), screen.height(), &state, &fault), ToolFileRead::kRead)
+        << fault;
+    std::map<unsigned, bool> visible;
+    for (const CBarInfo& bar : state.bars)
+        visible[bar.barId] = bar.visible;
+    EXPECT_TRUE(visible[14950]);
+    EXPECT_TRUE(visible[14951]);
+    EXPECT_FALSE(visible[14952]);
+
+    COndrixApp again;
+    CMainFrameWindow& next = Start(again);
+    EXPECT_FALSE(Palette(next, 0).isHidden());
+    EXPECT_TRUE(Palette(next, 0).isFloating());
+    EXPECT_FALSE(Palette(next, 1).isHidden());
+    EXPECT_EQ(next.dockWidgetArea(&Palette(next, 1)), Qt::LeftDockWidgetArea);
+    EXPECT_TRUE(Palette(next, 2).isHidden());
+    EXPECT_TRUE(next.IsPanelVisible());
+    // Nothing but the question of the quit.
+    for (const auto& text : boxes.Texts()) {
+        EXPECT_EQ(text.rfind("Quit Ondrix?", 0), 0u) << boxes.AllTexts();
+    }
+    Quit(again);
+}
+
+// A demonstration puts the shown palettes and the panel aside from its start to its end: here
+// both float, and both are hidden while it plays.
+TEST_F(PaletteBarsTest, ADemonstrationPutsTheShownPalettesAsideUntilItEnds)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    CMainFrameWindow& frame = Start(app_);
+    PaletteItem(frame, 1)->trigger();
+    CPaletteBar& floating = Palette(frame, 1);
+    ASSERT_FALSE(floating.isHidden());
+    if (!frame.IsPanelVisible())
+        frame.OnCommand(kCmdPanel);
+    frame.PanelBar().setFloating(true);
+    QApplication::processEvents();
+    ASSERT_TRUE(frame.IsPanelVisible());
+
+    CDemoScript script;
+    ASSERT_TRUE(CompileDemoScript("routine 17820\nfast 1\nwait 2\nreturn\n", "test.txt", script).empty());
+    const std::string path = (dir_ / "palettes.ox11").string();
+    std::ofstream(path, std::ios::binary) << WriteDemoFile(script);
+    CDemoPlayerWindow& player = frame.DemoPlayer();
+    player.StartFrom(kCmdDemoFirst, path);
+    ASSERT_TRUE(player.IsPlaying());
+    EXPECT_TRUE(floating.isHidden());
+    EXPECT_TRUE(floating.HiddenForMode(1));
+    EXPECT_FALSE(floating.HiddenForMode(0));
+    EXPECT_FALSE(frame.IsPanelVisible());
+    // Quitting now would keep the panel shown.
+    frame.StoreWindowSettings();
+    EXPECT_EQ(WindowSettings().panels.show, 1);
+    EXPECT_TRUE(ComponentPalettes().shown[1]);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (player.IsPlaying() && std::chrono::steady_clock::now() < until)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(player.IsPlaying());
+    QApplication::processEvents();
+    EXPECT_FALSE(floating.isHidden());
+    EXPECT_FALSE(floating.HiddenForMode(1));
+    EXPECT_TRUE(floating.List()->isEnabled());
+    EXPECT_TRUE(frame.IsPanelVisible());
+    EXPECT_TRUE(frame.PanelBar().widget()->isEnabled());
+    EXPECT_EQ(player.EndMessage(), "");
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// The idle pass brings a floating palette, the floating panel and the floating error window back
+// inside the work area they lie wholly beyond (just inside that edge, at their own size); one a
+// screen shows in part stays where it is. The work area is the screen's own, whatever its size.
+TEST_F(PaletteBarsTest, TheIdlePassKeepsFloatingPalettesPanelAndErrorWindowOnTheScreen)
+{
+    CMainFrameWindow& frame = Start(app_);
+    PaletteItem(frame, 0)->trigger();
+    const WorkAreas areas = ScreenWorkAreas();
+    ASSERT_FALSE(areas.empty());
+    const WinRect area = areas[0];
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(QRect(QPoint(area.left, area.top), QPoint(area.right - 1, area.bottom - 1)), screen);
+
+    auto* errors = frame.findChild<QDockWidget*>("errorWindow");
+    ASSERT_NE(errors, nullptr);
+    QDockWidget& panel = frame.PanelBar();
+    const struct {
+        const char* name;
+        QDockWidget* window;
+    } windows[] = {{"palette", &Palette(frame, 0)}, {"panel", &panel}, {"error window", errors}};
+    const struct {
+        const char* name;
+        int dx, dy;   // where it is put: -1 beyond the left or top edge, 1 beyond the right or bottom
+    } places[] = {{"left", -1, 0}, {"right", 1, 0}, {"above", 0, -1}, {"below", 0, 1}, {"below right", 1, 1},
+                  {"above left", -1, -1}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        w.window->setFloating(true);
+        w.window->show();
+        QApplication::processEvents();
+        ASSERT_TRUE(w.window->isFloating());
+        const QSize size = w.window->frameGeometry().size();
+        const QPoint middle = screen.center() - QPoint(size.width() / 2, size.height() / 2);
+        for (const auto& p : places) {
+            SCOPED_TRACE(p.name);
+            const int x = p.dx < 0 ? screen.left() - size.width() - 300
+                          : p.dx > 0 ? screen.right() + 300 : middle.x();
+            const int y = p.dy < 0 ? screen.top() - size.height() - 300
+                          : p.dy > 0 ? screen.bottom() + 300 : middle.y();
+            w.window->move(x, y);
+            QApplication::processEvents();
+            frame.OnIdle(0);
+            const QRect now = w.window->frameGeometry();
+            EXPECT_EQ(now.size(), size);
+            EXPECT_TRUE(screen.contains(now.topLeft())) << now.x() << "," << now.y();
+            const int wantX = p.dx < 0 ? screen.left() : p.dx > 0 ? screen.right() + 1 - size.width() : middle.x();
+            const int wantY = p.dy < 0 ? screen.top() : p.dy > 0 ? screen.bottom() + 1 - size.height() : middle.y();
+            EXPECT_EQ(now.topLeft(), QPoint(wantX, wantY));
+        }
+        // Half off the left edge: a screen shows it, it stays.
+        const QPoint half(screen.left() - size.width() / 2, middle.y());
+        w.window->move(half);
+        QApplication::processEvents();
+        const QPoint before = w.window->frameGeometry().topLeft();
+        ASSERT_LT(before.x(), screen.left());
+        frame.OnIdle(0);
+        EXPECT_EQ(w.window->frameGeometry().topLeft(), before);
+    }
+}
+
+// A fresh home folder (no settings, the shipped library alone): palette 1 lists the shipped
+// library's analog parts, and a click on one starts placing it.
+TEST_F(PaletteBarsTest, AFreshHomesFirstPaletteListsTheShippedPartsAndPlacesThem)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    fs::remove(Settings());
+    CMainFrameWindow& frame = Start(app_);
+    CCirView& view = NewSchematic(frame);
+    SetParamsDialogAfterPlacing(false);
+    const struct {
+        int index;
+        const char* first;
+        const char* last;
+    } filled[] = {{0, "Resistor", "Ground"}, {1, "DGENERIC", "OPGENERIC"}, {2, "BUF", "LOGICEXP"}};
+    for (const auto& f : filled) {
+        SCOPED_TRACE(f.index);
+        EXPECT_TRUE(PaletteItem(frame, f.index)->isEnabled());
+        const std::vector<std::string> names = Names(*Palette(frame, f.index).List());
+        ASSERT_FALSE(names.empty());
+        EXPECT_EQ(names.front(), f.first);
+        EXPECT_EQ(names.back(), f.last);
+    }
+    for (int index = 3; index < kPaletteCount; ++index) {
+        EXPECT_FALSE(PaletteItem(frame, index)->isEnabled()) << index;
+    }
+    const std::vector<std::string> analog = {"Resistor", "Capacitor", "Inductor", "Transformer", "K", "Tline",
+                                             "Battery", "Diode", "NPN", "PNP", "NMOS", "PMOS", "NJFET", "PJFET",
+                                             "Opamp", "V", "I", "Pulse source", "Sine source", "User source",
+                                             "Isource", "IofV", "IofI", "VofV", "VofI", "Switch", "Ground"};
+    CPaletteBar& palette = Palette(frame, 0);
+    EXPECT_EQ(Names(*palette.List()), analog);
+    PaletteItem(frame, 0)->trigger();
+    ASSERT_FALSE(palette.isHidden());
+    QApplication::processEvents();
+    QListWidget& list = *palette.List();
+    list.scrollToItem(list.item(2));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(2)).center());
+    ASSERT_NE(PlacementPart(), nullptr);
+    EXPECT_EQ(PlacementPart()->name, "Inductor");
+    EXPECT_EQ(window_->CircuitDocument().mode, kModeComponent);
+    const QPoint at(220, 180);
+    QTest::mouseMove(view.viewport(), at);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(PlacedNames(window_->CircuitDocument()), (std::vector<std::string>{"Inductor"}));
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// A main bar kept as floating in tool.dat comes back floating: in a tool window of its own at the
+// kept place, titled with the bar's name, shown and hidden with the bar; quitting keeps it so for
+// the next start. A double click on the window's empty part docks it back at the top, and so does
+// the window's close button.
+TEST_F(PaletteBarsTest, AFloatingMainBarComesBackFloatingAndDocksBackByADoubleClickOrItsClose)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize size = QGuiApplication::primaryScreen()->size();
+    const QPoint at = screen.topLeft() + QPoint(120, 90);
+    const auto writeFloating = [&] {
+        std::ofstream(ToolFile(), std::ios::binary)
+            << "[BarState-Summary]\nBars=1\nScreen=" << size.width() << "," << size.height()
+            << "\n\n[BarState]\nBarID=14901\nHorz=True\nFloating=True\nPOS=" << at.x() << "," << at.y() << "\n";
+    };
+    const auto savedState = [&] {
+        CDockState state;
+        std::string fault;
+        EXPECT_EQ(ReadToolBarFile(ToolFile().string(), size.width(), size.height(), &state, &fault), ToolFileRead::kRead)
+            << fault;
+        return state;
+    };
+    const auto savedRecord = [&](unsigned id) {
+        for (const CBarInfo& bar : savedState().bars)
+            if (bar.barId == id)
+                return bar;
+        return CBarInfo{};
+    };
+    writeFloating();
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        COndrixApp app;
+        CMainFrameWindow& frame = Start(app);
+        CMainToolBars& bars = frame.ToolBars();
+        CFloatingBarWindow* window = bars.FloatingWindow(1);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(bars.FloatingWindow(0), nullptr);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->isWindow());
+        EXPECT_EQ(window->pos(), at);
+        EXPECT_EQ(window->windowTitle().toStdString(), "Edit");
+        EXPECT_EQ(bars.Bar(1)->parentWidget(), window);
+        EXPECT_FALSE(bars.Bar(1)->isHidden());
+        EXPECT_EQ(frame.toolBarArea(bars.Bar(0)), Qt::TopToolBarArea);
+        // The Main Tool Bar command hides it with the others and shows it again.
+        frame.OnCommand(kCmdMainToolBar);
+        EXPECT_FALSE(window->isVisible());
+        frame.OnCommand(kCmdMainToolBar);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(frame.ErrorText().isEmpty()) << frame.ErrorText().toStdString();
+        Quit(app);
+        const CBarInfo record = savedRecord(14901);
+        EXPECT_TRUE(record.floating);
+        EXPECT_TRUE(record.visible);
+        EXPECT_EQ(QPoint(record.pos.x, record.pos.y), at);
+        // Not on a side as well.
+        for (const CBarInfo& bar : savedState().bars) {
+            EXPECT_EQ(std::find(bar.bars.begin(), bar.bars.end(), 14901u), bar.bars.end()) << bar.barId;
+        }
+    }
+    const struct {
+        const char* name;
+        std::function<void(CFloatingBarWindow&)> dockBack;
+    } ways[] = {
+        {"a double click on its empty part",
+         [](CFloatingBarWindow& window) { QTest::mouseDClick(&window, Qt::LeftButton, {}, QPoint(1, 1)); }},
+        {"its close button", [](CFloatingBarWindow& window) { window.close(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        writeFloating();
+        COndrixApp app;
+        CMainFrameWindow& frame = Start(app);
+        CMainToolBars& bars = frame.ToolBars();
+        CFloatingBarWindow* window = bars.FloatingWindow(1);
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(window->childAt(QPoint(1, 1)), nullptr);
+        way.dockBack(*window);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(bars.FloatingWindow(1), nullptr);
+        EXPECT_EQ(bars.Bar(1)->parentWidget(), &frame);
+        EXPECT_EQ(frame.toolBarArea(bars.Bar(1)), Qt::TopToolBarArea);
+        EXPECT_FALSE(bars.Bar(1)->isHidden());
+        EXPECT_TRUE(bars.Bar(1)->isMovable());
+        EXPECT_TRUE(frame.findChildren<CFloatingBarWindow*>().isEmpty());
+        Quit(app);
+        const CBarInfo record = savedRecord(14901);
+        EXPECT_FALSE(record.floating);
+        EXPECT_TRUE(record.visible);
+        const CBarInfo top = savedRecord(kFrameDockBars[0]);
+        EXPECT_NE(std::find(top.bars.begin(), top.bars.end(), 14901u), top.bars.end());
+    }
+}
+
+// An analysis that cannot start opens no window: the palettes it put aside come back at once. Two
+// modes at once (an analysis inside a demonstration): the palettes come back when the last ends.
+TEST_F(PaletteBarsTest, AFailedStartAndTwoModesAtOnceLeaveThePalettesAsTheyWere)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    const fs::path broken = dir_ / "broken.cir";
+    std::ofstream(broken, std::ios::binary) << "A resistor without its nodes\nR1\n.TRAN 1m 1m\n.PRINT TRAN V(1)\n.END\n";
+    CMainFrameWindow& frame = Start(app_, {broken.string()});
+    PaletteItem(frame, 0)->trigger();
+    PaletteItem(frame, 1)->trigger();
+    CPaletteBar& floating = Palette(frame, 0);
+    CPaletteBar& docked = Palette(frame, 1);
+    docked.setFloating(false);
+    frame.addDockWidget(Qt::RightDockWidgetArea, &docked);
+    QApplication::processEvents();
+    EXPECT_NE(frame.OpenTopAnalysis(0), kStatusOk);
+    EXPECT_EQ(frame.AnalysisWindow(), nullptr);
+    EXPECT_FALSE(floating.isHidden());
+    EXPECT_FALSE(floating.HiddenForMode(0));
+    EXPECT_TRUE(docked.List()->isEnabled());
+
+    frame.HidePalettesForMode(1);
+    frame.HidePalettesForMode(0);
+    EXPECT_TRUE(floating.isHidden());
+    EXPECT_TRUE(floating.HiddenForMode(1));
+    EXPECT_FALSE(floating.HiddenForMode(0));   // it was hidden already
+    EXPECT_TRUE(docked.HiddenForMode(0));
+    EXPECT_TRUE(docked.HiddenForMode(1));
+    frame.ShowPalettesAfterMode(0);
+    EXPECT_TRUE(floating.isHidden());
+    EXPECT_FALSE(docked.List()->isEnabled());   // the demonstration still plays
+    frame.ShowPalettesAfterMode(1);
+    EXPECT_FALSE(floating.isHidden());
+    EXPECT_TRUE(floating.List()->isEnabled());
+    EXPECT_TRUE(docked.List()->isEnabled());
+    EXPECT_TRUE(docked.Combo()->isEnabled());
+    // A mode that put nothing aside brings nothing back.
+    PaletteItem(frame, 0)->trigger();
+    ASSERT_TRUE(floating.isHidden());
+    frame.ShowPalettesAfterMode(0);
+    frame.ShowPalettesAfterMode(1);
+    EXPECT_TRUE(floating.isHidden());
 }
 
 } // namespace palette_bars_test

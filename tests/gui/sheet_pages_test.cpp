@@ -254,8 +254,13 @@ TEST_F(SheetPagesTest, TheComponentPalettesPageNamesAndShowsThePalettes)
     const fs::path library = dir_ / "palette.cmp";
     WriteText(library, kPaletteLibrary);
     CMainFrameWindow& frame = Start(app_);
+    // The shipped library fills palettes 1 to 3; the test's library adds a part to palette 1.
+    EnsureComponentLibraries();
+    const int shipped = PaletteComponentCount(1);
+    ASSERT_GT(shipped, 0);
     ASSERT_GE(FindOrLoadComponentFile(library.string()), 0);
-    ASSERT_EQ(PaletteComponentCount(1), 1);
+    ASSERT_EQ(PaletteComponentCount(1), shipped + 1);
+    ASSERT_EQ(PaletteComponentCount(4), 0);
     RunPreferences(frame, [&](CPreferenceDlg& dialog) {
         auto* page = qobject_cast<CPaletteNamesPage*>(prefs_helpers::ShowPage(dialog, kPaletteNamesTemplate));
         ASSERT_NE(page, nullptr);
@@ -267,7 +272,7 @@ TEST_F(SheetPagesTest, TheComponentPalettesPageNamesAndShowsThePalettes)
             EXPECT_EQ(page->NameEdit(i)->objectName().toInt(), 117 + i);
             EXPECT_EQ(page->ShowBox(i)->objectName().toInt(), 1108 + i);
             EXPECT_EQ(page->NameEdit(i)->text().toStdString(), names[i]);
-            EXPECT_EQ(page->ShowBox(i)->isEnabled(), i == 0);   // only palette 1 holds a component
+            EXPECT_EQ(page->ShowBox(i)->isEnabled(), i <= 2);   // only palettes 1-3 hold components
             EXPECT_FALSE(page->ShowBox(i)->isChecked());
         }
         page->NameEdit(0)->clear();
