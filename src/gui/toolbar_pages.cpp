@@ -311,16 +311,21 @@ void CMainToolBarPage::PasteBitmap()
 void CMainToolBarPage::PictureChanged()
 {
     grid_->update();
+    filling_ = true;
     for (int row = 0; row < buttons_->count(); ++row) {
         QListWidgetItem* item = buttons_->item(row);
         item->setIcon(ShownCommandIcon(working_[static_cast<size_t>(item->data(Qt::UserRole).toInt())].commandId));
     }
+    filling_ = false;
     SetModified(true);
 }
 
 // A component button's item names the component of its working name in its prompt.
 void CMainToolBarPage::RefreshItemTexts()
 {
+    // Item changes made here are no check-box changes.
+    const bool filling = filling_;
+    filling_ = true;
     for (int row = 0; row < buttons_->count(); ++row) {
         QListWidgetItem* item = buttons_->item(row);
         const int id = working_[static_cast<size_t>(item->data(Qt::UserRole).toInt())].commandId;
@@ -333,6 +338,7 @@ void CMainToolBarPage::RefreshItemTexts()
         item->setStatusTip(text);
         item->setToolTip(text);
     }
+    filling_ = filling;
 }
 
 void CMainToolBarPage::RefreshChecks()

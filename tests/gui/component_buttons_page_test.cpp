@@ -195,8 +195,12 @@ TEST_F(ComponentButtonsPageTest, ANamedAndPaintedButtonPlacesItsComponentShowsIt
         ASSERT_TRUE(SelectButton(page, kButton3));
         ASSERT_TRUE(page.NameEdit()->isVisible());
         EXPECT_EQ(page.NameEdit()->text(), "Capacitor");
+        // Choosing a group and a button changes nothing: Apply stays off.
+        EXPECT_FALSE(page.IsModified());
+        EXPECT_FALSE(dialog.ApplyButton()->isEnabled());
         TypeName(page, "Resistor");
         EXPECT_EQ(page.WorkingName(2), "Resistor");
+        EXPECT_TRUE(page.IsModified());
         // Nothing reaches the buttons' names before OK.
         EXPECT_EQ(Shortcuts().componentNames[2], "Capacitor");
         // Three cells painted red; a press on the border around the cells paints nothing.
