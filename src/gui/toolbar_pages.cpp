@@ -5,17 +5,17 @@
 #include "gui/button_editor.h"
 #include "gui/button_images.h"
 #include "gui/colour_grid.h"
-#include "gui/find_component_dialog.h"
-#include "gui/tree_sheet.h"
-#include "support/wait_dialog.h"
 #include "gui/command_table.h"
+#include "gui/find_component_dialog.h"
 #include "gui/toolbar_bars.h"
 #include "gui/toolbar_icons.h"
+#include "gui/tree_sheet.h"
+#include "support/wait_dialog.h"
 
 #include <QCheckBox>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -99,21 +99,11 @@ CMainToolBarPage::CMainToolBarPage(CMainToolBars& bars, std::function<void(const
     showBar_->setObjectName(QString::number(kToolBarShowBar));
     side->addWidget(showButton_);
     side->addWidget(showBar_);
-    // A component button's picture, enlarged, and its component's name.
-    grid_ = new CImageEditGrid(this);
-    grid_->setObjectName(QString::number(kToolBarImageGrid));
-    side->addWidget(grid_);
-    nameEdit_ = new QLineEdit;
-    nameEdit_->setObjectName(QString::number(kToolBarComponentName));
-    nameEdit_->setStatusTip("The name of the component the button places.");
-    side->addWidget(nameEdit_);
     side->addStretch();
     const struct {
         int id;
         const char* text;
-    } pushes[] = {{kToolBarBrowse, "Browse..."}, {kToolBarFill, "Fill"}, {kToolBarPasteBitmap, "Paste Bitmap"},
-                  {kToolBarColour, ""},          {kToolBarAllOn, "All On"}, {kToolBarAllOff, "All Off"},
-                  {kToolBarDefault, "&Default"}};
+    } pushes[] = {{kToolBarAllOn, "All On"}, {kToolBarAllOff, "All Off"}, {kToolBarDefault, "&Default"}};
     for (const auto& push : pushes) {
         auto* button = new QPushButton(push.text);
         button->setObjectName(QString::number(push.id));
@@ -121,6 +111,34 @@ CMainToolBarPage::CMainToolBarPage(CMainToolBars& bars, std::function<void(const
         side->addWidget(button);
     }
     layout->addLayout(side, 0, 2);
+
+    // A component button's picture, enlarged, its component's name and the editing buttons, in a
+    // column of their own that shows only for a component button (hidden, it takes no room).
+    editing_ = new QWidget;
+    editing_->setObjectName("componentButtonEditing");
+    auto* editing = new QVBoxLayout(editing_);
+    editing->setContentsMargins(0, 0, 0, 0);
+    grid_ = new CImageEditGrid(editing_);
+    grid_->setObjectName(QString::number(kToolBarImageGrid));
+    editing->addWidget(grid_);
+    nameEdit_ = new QLineEdit;
+    nameEdit_->setObjectName(QString::number(kToolBarComponentName));
+    nameEdit_->setStatusTip("The name of the component the button places.");
+    editing->addWidget(nameEdit_);
+    const struct {
+        int id;
+        const char* text;
+    } edits[] = {{kToolBarBrowse, "Browse..."}, {kToolBarFill, "Fill"}, {kToolBarPasteBitmap, "Paste Bitmap"},
+                 {kToolBarColour, ""}};
+    for (const auto& push : edits) {
+        auto* button = new QPushButton(push.text);
+        button->setObjectName(QString::number(push.id));
+        button->setAutoDefault(false);
+        editing->addWidget(button);
+    }
+    editing->addStretch();
+    layout->addWidget(editing_, 0, 3);
+    editing_->hide();
     Button(kToolBarColour)->setStatusTip("Chooses the colour that painting and Fill use.");
 
     connect(groups_, &QListWidget::currentRowChanged, this, [this] { FillButtons(); });
@@ -254,10 +272,7 @@ void CMainToolBarPage::ShowEditing()
     const int button = EditableButton();
     const bool editable = button >= 0;
     grid_->SetImage(editable ? &Shortcuts().componentImages[static_cast<size_t>(button)] : nullptr, editable);
-    grid_->setVisible(editable);
-    nameEdit_->setVisible(editable);
-    for (int id : {kToolBarBrowse, kToolBarFill, kToolBarPasteBitmap, kToolBarColour})
-        Button(id)->setVisible(editable);
+    editing_->setVisible(editable);
     Button(kToolBarPasteBitmap)->setEnabled(editable && ClipboardHoldsImage());
     // The colour button shows the colour painting uses.
     QPixmap swatch(16, 12);

@@ -93,6 +93,7 @@ private:
     QListWidget* buttons_ = nullptr;
     QCheckBox* showButton_ = nullptr;
     QCheckBox* showBar_ = nullptr;
+    QWidget* editing_ = nullptr;   // the grid, the name edit and their buttons
     CImageEditGrid* grid_ = nullptr;
     QLineEdit* nameEdit_ = nullptr;
     int nameButton_ = -1;   // the component button the name edit shows
