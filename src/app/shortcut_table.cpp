@@ -764,6 +764,16 @@ void ValidateImageOverrides()
     }
 }
 
+bool CheckImageOverride(size_t row)
+{
+    if (row >= kShortcutRowCount)
+        return false;
+    const int value = Shortcuts().imageOverride[row];
+    if (IsComponentButton(kShortcutRows[row].id))
+        return value == kNoOverride || value >= kUserImageBase;
+    return value != kNoOverride;
+}
+
 bool RowHasKey(size_t row, int key)
 {
     const CShortcutState& state = Shortcuts();

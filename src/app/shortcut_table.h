@@ -119,6 +119,9 @@ int FindShortcutRow(const char* name);
 void ResetShortcutsToDefault();
 // An override that names no row and no existing user image becomes none.
 void ValidateImageOverrides();
+// Whether the row's picture may be painted on the "Main Tool Bar" page: for a component button,
+// while its override is none or a user image; for another command, while it has an override.
+bool CheckImageOverride(size_t row);
 // True when a key code (without the extended bit) equals one of the row's keys.
 bool RowHasKey(size_t row, int key);
 

@@ -309,7 +309,11 @@ const CCompDef* ComponentButtonTarget(int id)
 {
     if (!IsComponentButton(id))
         return nullptr;
-    const std::string& name = Shortcuts().componentNames[static_cast<size_t>(id - kFirstComponentButton)];
+    return FindLoadedComponentNamed(Shortcuts().componentNames[static_cast<size_t>(id - kFirstComponentButton)]);
+}
+
+const CCompDef* FindLoadedComponentNamed(const std::string& name)
+{
     if (name.empty())
         return nullptr;
     for (const auto& file : ComponentFiles())
@@ -317,6 +321,12 @@ const CCompDef* ComponentButtonTarget(int id)
             if (strcasecmp(definition.name.c_str(), name.c_str()) == 0)
                 return &definition;
     return nullptr;
+}
+
+bool IsLibraryComponentName(const std::string& name)
+{
+    EnsureComponentLibraries();
+    return FindLoadedComponentNamed(name) != nullptr;
 }
 
 std::string ComponentButtonText(int id)

@@ -61,6 +61,12 @@ std::vector<ToolBarButton> DefaultMainToolBar(int primaryScreenWidth);
 // order, each file's definitions in order) whose name is the button's name, any case; null for a
 // button without a name or with a name no loaded library holds.
 const CCompDef* ComponentButtonTarget(int id);
+// The first definition of the libraries loaded so far whose name is that name, any case; null
+// for an empty name or one no loaded library holds.
+const CCompDef* FindLoadedComponentNamed(const std::string& name);
+// Whether a component library holds a component of that name, any case (the libraries are loaded
+// for the look-up when they are not yet); false for an empty name.
+bool IsLibraryComponentName(const std::string& name);
 // The status text of a component button: its component's display text, else "Unassigned
 // component button.".
 std::string ComponentButtonText(int id);

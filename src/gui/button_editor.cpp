@@ -10,7 +10,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -31,7 +30,7 @@ CButtonImage CommandCells(int row)
     picture.fill(QApplication::palette().color(QPalette::Button));
     {
         QPainter painter(&picture);
-        CommandIcon(kShortcutRows[static_cast<size_t>(row)].id).paint(&painter, QRect(0, 0, kImageCols, kImageRows));
+        ImageNumberIcon(row).paint(&painter, QRect(0, 0, kImageCols, kImageRows));
     }
     CButtonImage cells;
     for (int r = 0; r < kImageRows; ++r)
@@ -206,7 +205,7 @@ void CButtonEditorDlg::FillList(int number)
             select = list_->count() - 1;
     };
     for (size_t row = 0; row < kShortcutRowCount; ++row)
-        if (CommandHasPicture(kShortcutRows[row].id))
+        if (IsComponentButton(kShortcutRows[row].id) || CommandHasPicture(kShortcutRows[row].id))
             add(static_cast<int>(row));
     for (size_t n = 0; n < Shortcuts().userImages.size(); ++n)
         add(kUserImageBase + static_cast<int>(n));
@@ -220,14 +219,29 @@ bool CButtonEditorDlg::SelectedIsUserImage() const
     return selected_ >= kUserImageBase && selected_ - kUserImageBase < static_cast<int>(Shortcuts().userImages.size());
 }
 
+CButtonImage* CButtonEditorDlg::EditableImage() const
+{
+    if (!list_->currentItem())
+        return nullptr;
+    CShortcutState& state = Shortcuts();
+    if (SelectedIsUserImage())
+        return &state.userImages[static_cast<size_t>(selected_ - kUserImageBase)];
+    // A component button's own picture.
+    if (selected_ >= 0 && selected_ < static_cast<int>(kShortcutRowCount) &&
+        IsComponentButton(kShortcutRows[static_cast<size_t>(selected_)].id))
+        return &state.componentImages[static_cast<size_t>(kShortcutRows[static_cast<size_t>(selected_)].id -
+                                                          kFirstComponentButton)];
+    return nullptr;
+}
+
 void CButtonEditorDlg::EnableButtons()
 {
     const bool user = list_->currentItem() && SelectedIsUserImage();
+    const bool editable = EditableImage() != nullptr;
     Button(kButtonEditorDelete)->setEnabled(user);
-    Button(kButtonEditorFill)->setEnabled(user);
-    Button(kButtonEditorColour)->setEnabled(user);
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    Button(kButtonEditorPaste)->setEnabled(user && data && data->hasImage());
+    Button(kButtonEditorFill)->setEnabled(editable);
+    Button(kButtonEditorColour)->setEnabled(editable);
+    Button(kButtonEditorPaste)->setEnabled(editable && ClipboardHoldsImage());
     // The colour button shows the current colour.
     QPixmap swatch(16, 12);
     swatch.fill(CellColour(grid_->colour));
@@ -240,8 +254,8 @@ void CButtonEditorDlg::OnSelectionChanged()
     if (item)
         selected_ = item->data(Qt::UserRole).toInt();
     EnableButtons();
-    if (item && SelectedIsUserImage()) {
-        grid_->SetImage(&Shortcuts().userImages[static_cast<size_t>(selected_ - kUserImageBase)], true);
+    if (CButtonImage* editable = EditableImage()) {
+        grid_->SetImage(editable, true);
         return;
     }
     // A command's picture, with its override applied, shown but not painted.
@@ -290,23 +304,18 @@ void CButtonEditorDlg::OnDelete()
 
 void CButtonEditorDlg::OnFill()
 {
-    if (!list_->currentItem() || !SelectedIsUserImage())
+    CButtonImage* image = EditableImage();
+    if (!image)
         return;
-    Shortcuts().userImages[static_cast<size_t>(selected_ - kUserImageBase)].fill(grid_->colour);
+    image->fill(grid_->colour);
     RefreshSelectedItem();
 }
 
 void CButtonEditorDlg::OnPaste()
 {
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    if (!list_->currentItem() || !SelectedIsUserImage() || !data || !data->hasImage())
-        return;
-    const QImage picture = qvariant_cast<QImage>(data->imageData());
-    CButtonImage& image = Shortcuts().userImages[static_cast<size_t>(selected_ - kUserImageBase)];
-    for (int r = 0; r < std::min(kImageRows, picture.height()); ++r)
-        for (int c = 0; c < std::min(kImageCols, picture.width()); ++c)
-            image[static_cast<size_t>(r * kImageCols + c)] = CellOfColour(picture.pixelColor(c, r));
-    RefreshSelectedItem();
+    CButtonImage* image = EditableImage();
+    if (image && PasteClipboardCells(image))
+        RefreshSelectedItem();
 }
 
 int OpenButtonEditor(int imageNumber, QWidget* parent)

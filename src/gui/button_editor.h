@@ -1,8 +1,9 @@
-// The Button Editor (dialog 2200, "Button Editor"): the list of every command picture and of the
-// user's own button images, an enlarged grid that paints the selected user image cell by cell in
-// the current colour, and the buttons that add, copy, delete and fill user images or paste a
-// bitmap into one. The user images change at once (Cancel keeps what was painted); OK returns
-// the selected image number.
+// The Button Editor (dialog 2200, "Button Editor"): the list of every command picture (the
+// component buttons' among them) and of the user's own button images, an enlarged grid that paints
+// the selected user image or component button's picture cell by cell in the current colour, and
+// the buttons that add, copy, delete and fill user images or paste a bitmap into one (fill and
+// paste also into a component button's picture). The pictures change at once (Cancel keeps what
+// was painted); OK returns the selected image number.
 #pragma once
 #include "app/shortcut_table.h"
 #include "gui/dialog_base.h"
@@ -79,6 +80,9 @@ private:
     void OnSelectionChanged();
     void EnableButtons();
     bool SelectedIsUserImage() const;
+    // The cells the grid paints: the selected user image or component button's picture; null for
+    // a command's own picture.
+    CButtonImage* EditableImage() const;
     void RefreshSelectedItem();
 
     int selected_;

@@ -7,7 +7,9 @@
 #include "gui/shape_painter.h"
 #include "gui/toolbar_icons.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
@@ -55,8 +57,10 @@ using namespace button_images;
 QIcon ImageNumberIcon(int number)
 {
     const CShortcutState& state = Shortcuts();
-    if (number >= 0 && number < static_cast<int>(kShortcutRowCount))
-        return CommandIcon(kShortcutRows[static_cast<size_t>(number)].id);
+    if (number >= 0 && number < static_cast<int>(kShortcutRowCount)) {
+        const int id = kShortcutRows[static_cast<size_t>(number)].id;
+        return IsComponentButton(id) ? ComponentButtonIcon(id) : CommandIcon(id);
+    }
     const int user = number - kUserImageBase;
     if (user >= 0 && user < static_cast<int>(state.userImages.size()))
         return CellsIcon(state.userImages[static_cast<size_t>(user)]);
@@ -131,4 +135,23 @@ bool ShownCommandHasPicture(int id)
     if (IsComponentButton(id))
         return true;
     return !ShownCommandIcon(id).isNull();
+}
+
+bool ClipboardHoldsImage()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasImage();
+}
+
+bool PasteClipboardCells(CButtonImage* image)
+{
+    if (!ClipboardHoldsImage())
+        return false;
+    const QImage picture = qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData());
+    if (picture.isNull())
+        return false;
+    for (int r = 0; r < std::min(kImageRows, picture.height()); ++r)
+        for (int c = 0; c < std::min(kImageCols, picture.width()); ++c)
+            (*image)[static_cast<size_t>(r * kImageCols + c)] = CellOfColour(picture.pixelColor(c, r));
+    return true;
 }

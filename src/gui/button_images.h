@@ -23,3 +23,9 @@ QIcon ComponentButtonIcon(int id);
 // icon for none.
 QIcon ShownCommandIcon(int id);
 bool ShownCommandHasPicture(int id);
+// True while the clipboard holds a picture.
+bool ClipboardHoldsImage();
+// The clipboard's picture into the cells, from its top-left pixel up to 16 columns and 15 rows
+// (fewer when it is smaller), each pixel's colour as it is; false (nothing changed) when the
+// clipboard holds no picture.
+bool PasteClipboardCells(CButtonImage* image);

@@ -1,6 +1,7 @@
 #include "gui/comp_preview.h"
 
 #include "components/comp_def.h"
+#include "components/shape_libraries.h"
 #include "gui/draw_context.h"
 #include "gui/shape_painter.h"
 
@@ -29,7 +30,7 @@ double FitScale(QSize area, const CDocRect& shape)
     return std::max({1.0, height, width});
 }
 
-CDocRect CompShapeRect(const CCompDef* definition)
+CDocRect CompShapeRect(const CCompDef* definition, int alias)
 {
     if (!definition)
         return {};
@@ -37,10 +38,11 @@ CDocRect CompShapeRect(const CCompDef* definition)
     component.kind = kObjComponent;
     component.compDef = definition;
     component.compKind = definition->compKind;
+    component.shapeAlias = static_cast<int16_t>(alias);
     return ComponentShapeRect(component, CTextMeasure());
 }
 
-void DrawCompPreview(QPainter& painter, const CCompDef* definition, const QRect& area, bool framed)
+void DrawCompPreview(QPainter& painter, const CCompDef* definition, const QRect& area, bool framed, int alias)
 {
     painter.save();
     if (framed) {
@@ -52,7 +54,7 @@ void DrawCompPreview(QPainter& painter, const CCompDef* definition, const QRect&
         painter.fillRect(area, Qt::white);
     }
     if (definition) {
-        const CDocRect shape = CompShapeRect(definition);
+        const CDocRect shape = CompShapeRect(definition, alias);
         const double divisor = FitScale(area.size(), shape);
         const double w = shape.Width() / divisor, h = shape.Height() / divisor;
         const double x = area.left() + std::max(0.0, (area.width() - w) / 2);
@@ -63,7 +65,7 @@ void DrawCompPreview(QPainter& painter, const CCompDef* definition, const QRect&
         CDrawContext dc(&painter);
         CShapePainter shapes(dc, kShapePaintNormal);
         shapes.componentColor = kComponentColor;
-        PaintComponentOfDefinition(shapes, definition, 0, 0, 0, false);
+        PaintComponentOfDefinition(shapes, definition, 0, 0, 0, false, nullptr, alias);
     }
     painter.restore();
 }
@@ -83,10 +85,30 @@ void CCompPreview::SetDefinition(const CCompDef* definition)
     update();
 }
 
+void CCompPreview::SetShapeGroups(std::function<std::vector<std::string>()> groups)
+{
+    shapeGroups_ = std::move(groups);
+    update();
+}
+
+int CCompPreview::ShownAlias() const
+{
+    if (!definition_ || !shapeGroups_ || definition_->aliases.empty())
+        return -1;
+    return ChooseShapeAlias(*definition_, std::string(), shapeGroups_());
+}
+
+void CCompPreview::RefreshShape()
+{
+    if (ShownAlias() != paintedAlias_)
+        update();
+}
+
 void CCompPreview::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    DrawCompPreview(painter, definition_, rect(), framed_);
+    paintedAlias_ = ShownAlias();
+    DrawCompPreview(painter, definition_, rect(), framed_, paintedAlias_);
 }
 
 void ShowCompPreview(const CCompDef* definition, QWidget* parent)

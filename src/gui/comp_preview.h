@@ -8,6 +8,10 @@
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 struct CCompDef;
 class QPainter;
 
@@ -15,13 +19,14 @@ class QPainter;
 // a margin of 20 pixels; otherwise the larger of its height over (area height - 20) and its width
 // over (area width - 20), where a margin dimension of exactly 20 pixels counts as 1.
 double FitScale(QSize area, const CDocRect& shape);
-// The rectangle of the definition's shape placed at (0, 0) in orientation 0; empty without a
-// definition.
-CDocRect CompShapeRect(const CCompDef* definition);
+// The rectangle of the definition's shape placed at (0, 0) in orientation 0 (alias: the shape alias
+// shown, -1 its own shape); empty without a definition.
+CDocRect CompShapeRect(const CCompDef* definition, int alias = -1);
 // Fills the area with the window background and draws the definition's shape into it, scaled by
 // FitScale and centred (offsets never negative); framed: the area less one pixel filled and a black
-// one-pixel frame around the whole. Nothing but the background for no definition.
-void DrawCompPreview(QPainter& painter, const CCompDef* definition, const QRect& area, bool framed);
+// one-pixel frame around the whole. Nothing but the background for no definition. alias: the
+// definition's shape alias drawn (-1 its own shape).
+void DrawCompPreview(QPainter& painter, const CCompDef* definition, const QRect& area, bool framed, int alias = -1);
 
 // The preview of one component definition (DrawCompPreview); framed, or fitted to its whole area.
 class CCompPreview : public QWidget {
@@ -30,6 +35,13 @@ public:
     explicit CCompPreview(QWidget* parent, bool framed = true);
     const CCompDef* Definition() const { return definition_; }
     void SetDefinition(const CCompDef* definition);
+    // The shape-group priority the preview chooses its definition's shape by (the browser panels':
+    // the top schematic's, else that of new schematics); without one the definition's own shape.
+    void SetShapeGroups(std::function<std::vector<std::string>()> groups);
+    // The shape alias drawn now (-1 the own shape).
+    int ShownAlias() const;
+    // Paints again when the priority now chooses another shape.
+    void RefreshShape();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,6 +49,8 @@ protected:
 private:
     const CCompDef* definition_ = nullptr;
     bool framed_;
+    std::function<std::vector<std::string>()> shapeGroups_;
+    int paintedAlias_ = -1;
 };
 
 // With a definition: the preview window (a child of the parent, made when needed, at the

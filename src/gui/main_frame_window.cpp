@@ -12,6 +12,7 @@
 
 #include "circuit/analysis_session.h"
 #include "circuit/circuit_doc.h"
+#include "circuit/shape_choice.h"
 #include "gui/analysis_view.h"
 #include "gui/animate_options_dialog.h"
 #include "gui/animation_windows.h"
@@ -383,6 +384,8 @@ CMainFrameWindow::CMainFrameWindow()
         ShowModePrompt();
         if (CSchematicFindDlg* find = SchematicFindDialog())
             find->UpdateEnabled();
+        if (panelBar_)
+            panelBar_->RefreshPreviews();
     });
 
     // A file changed outside the program is noticed when the program becomes the active one.
@@ -703,7 +706,12 @@ void CMainFrameWindow::BuildErrorWindow()
 
 void CMainFrameWindow::BuildPanelBar()
 {
-    panelBar_ = new CPanelBar(this, [this] { StartPlacingIn(TopCircuitFrame()); });
+    // The previews draw a component as the top window's schematic would show it, else as a new
+    // schematic would.
+    panelBar_ = new CPanelBar(this, [this] { StartPlacingIn(TopCircuitFrame()); }, [this] {
+        auto* schematic = dynamic_cast<CCirFrame*>(LiveCircuitFrame(mdi_->activeSubWindow()));
+        return schematic ? CircuitShapeGroups(schematic->CircuitDocument()) : DefaultShapeGroups();
+    });
     addDockWidget(Qt::LeftDockWidgetArea, panelBar_);
     const CPanelSettings& saved = WindowSettings().panels;
     // A size never saved (0) keeps the bar's own.

@@ -305,7 +305,9 @@ void CFavoritesPanel::hideEvent(QHideEvent* event)
 
 // ---- CPanelBar ----
 
-CPanelBar::CPanelBar(QMainWindow* frame, std::function<void()> place) : CSizingTabCtrlBar("Panel", frame), place_(std::move(place))
+CPanelBar::CPanelBar(QMainWindow* frame, std::function<void()> place,
+                     std::function<std::vector<std::string>()> shapeGroups)
+    : CSizingTabCtrlBar("Panel", frame), place_(std::move(place)), shapeGroups_(std::move(shapeGroups))
 {
     setObjectName("panelBar");
     setAllowedAreas(Qt::AllDockWidgetAreas);
@@ -325,7 +327,16 @@ CPanel* CPanelBar::MakePanel(int row)
         if (place_)
             place_();
     };
+    if (auto* split = qobject_cast<CSplitPanel*>(panel))
+        split->Preview()->SetShapeGroups(shapeGroups_);
     return panel;
+}
+
+void CPanelBar::RefreshPreviews()
+{
+    for (int tab = 0; GetTabWindow(tab); ++tab)
+        if (auto* split = qobject_cast<CSplitPanel*>(GetTabWindow(tab)))
+            split->Preview()->RefreshShape();
 }
 
 CPanel* CPanelBar::PanelOfRow(int row) const

@@ -10,6 +10,8 @@
 #include "gui/docking_bar.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class CCompPreview;
 struct CCompDef;
@@ -129,8 +131,9 @@ private:
 class CPanelBar : public CSizingTabCtrlBar {
     Q_OBJECT
 public:
-    // The bar of the frame; place is called after a panel chose the part to place.
-    CPanelBar(QMainWindow* frame, std::function<void()> place);
+    // The bar of the frame; place is called after a panel chose the part to place; shapeGroups
+    // gives the shape-group priority the previews choose their shapes by.
+    CPanelBar(QMainWindow* frame, std::function<void()> place, std::function<std::vector<std::string>()> shapeGroups);
 
     // The tabs of the wanted rows (their show flags; the Model row while a model program window is
     // open, which this program does not have yet) in table order, on the side of the settings'
@@ -141,9 +144,13 @@ public:
     // Command 17506: a shown bar is hidden; a hidden one is shown, with the Browse tab when no row
     // would be wanted.
     void TogglePanel();
+    // The previews paint again where the priority now chooses another shape (the top window
+    // changed, or its shape groups).
+    void RefreshPreviews();
 
 private:
     CPanel* MakePanel(int row);
 
     std::function<void()> place_;
+    std::function<std::vector<std::string>()> shapeGroups_;
 };

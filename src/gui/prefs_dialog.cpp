@@ -291,7 +291,9 @@ CPreferenceDlg::CPreferenceDlg(CMainFrameWindow* frame)
     AddPreferencePage(new CPrefLanguagePage, nullptr);
     AddPreferencePage(new CPrefThreadPage, nullptr);
     if (frame)
-        AddPreferencePage(new CMainToolBarPage(frame->ToolBars()), nullptr);
+        AddPreferencePage(new CMainToolBarPage(frame->ToolBars(),
+                                               [frame](const std::string& path) { frame->ShowTextOutput(path); }),
+                          nullptr);
     if (frame)
         AddPreferencePage(new CPrefShortcutPage(*frame), nullptr);
     // While the main window shows its status bar, the dialog has one of its own for the prompts

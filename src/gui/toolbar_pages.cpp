@@ -1,13 +1,21 @@
 #include "gui/toolbar_pages.h"
 
 #include "app/window_settings.h"
+#include "components/comp_def.h"
+#include "gui/button_editor.h"
 #include "gui/button_images.h"
+#include "gui/colour_grid.h"
 #include "gui/command_table.h"
+#include "gui/find_component_dialog.h"
 #include "gui/toolbar_bars.h"
 #include "gui/toolbar_icons.h"
+#include "gui/tree_sheet.h"
+#include "support/wait_dialog.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -20,6 +28,8 @@
 namespace toolbar_pages {
 
 constexpr int kItemHeight = 26;
+// The group of the component buttons.
+constexpr int kComponentGroup = 2;
 
 // The prompt of a command without its tip line.
 QString PromptText(int id)
@@ -67,8 +77,8 @@ void RefreshButtonChecks(QListWidget& buttons, const std::vector<ToolBarButton>&
 
 using namespace toolbar_pages;
 
-CMainToolBarPage::CMainToolBarPage(CMainToolBars& bars)
-    : CPropertyPage2(kToolBarPageTemplate, "Main Tool Bar"), bars_(bars)
+CMainToolBarPage::CMainToolBarPage(CMainToolBars& bars, std::function<void(const std::string&)> showFile)
+    : CPropertyPage2(kToolBarPageTemplate, "Main Tool Bar"), bars_(bars), showFile_(std::move(showFile))
 {
     auto* layout = new QGridLayout(this);
     groups_ = new QListWidget;
@@ -97,9 +107,39 @@ CMainToolBarPage::CMainToolBarPage(CMainToolBars& bars)
     for (const auto& push : pushes) {
         auto* button = new QPushButton(push.text);
         button->setObjectName(QString::number(push.id));
+        button->setAutoDefault(false);
         side->addWidget(button);
     }
     layout->addLayout(side, 0, 2);
+
+    // A component button's picture, enlarged, its component's name and the editing buttons, in a
+    // column of their own that shows only for a component button (hidden, it takes no room).
+    editing_ = new QWidget;
+    editing_->setObjectName("componentButtonEditing");
+    auto* editing = new QVBoxLayout(editing_);
+    editing->setContentsMargins(0, 0, 0, 0);
+    grid_ = new CImageEditGrid(editing_);
+    grid_->setObjectName(QString::number(kToolBarImageGrid));
+    editing->addWidget(grid_);
+    nameEdit_ = new QLineEdit;
+    nameEdit_->setObjectName(QString::number(kToolBarComponentName));
+    nameEdit_->setStatusTip("The name of the component the button places.");
+    editing->addWidget(nameEdit_);
+    const struct {
+        int id;
+        const char* text;
+    } edits[] = {{kToolBarBrowse, "Browse..."}, {kToolBarFill, "Fill"}, {kToolBarPasteBitmap, "Paste Bitmap"},
+                 {kToolBarColour, ""}};
+    for (const auto& push : edits) {
+        auto* button = new QPushButton(push.text);
+        button->setObjectName(QString::number(push.id));
+        button->setAutoDefault(false);
+        editing->addWidget(button);
+    }
+    editing->addStretch();
+    layout->addWidget(editing_, 0, 3);
+    editing_->hide();
+    Button(kToolBarColour)->setStatusTip("Chooses the colour that painting and Fill use.");
 
     connect(groups_, &QListWidget::currentRowChanged, this, [this] { FillButtons(); });
     connect(buttons_, &QListWidget::currentRowChanged, this, [this] { OnButtonSelected(); });
@@ -128,6 +168,19 @@ CMainToolBarPage::CMainToolBarPage(CMainToolBars& bars)
     connect(Button(kToolBarAllOn), &QPushButton::clicked, this, [this] { SetAll(true); });
     connect(Button(kToolBarAllOff), &QPushButton::clicked, this, [this] { SetAll(false); });
     connect(Button(kToolBarDefault), &QPushButton::clicked, this, [this] { SetDefaults(); });
+    // Leaving the name edit (or Return in it) takes its text as the button's name.
+    connect(nameEdit_, &QLineEdit::editingFinished, this, [this] { StoreName(); });
+    connect(Button(kToolBarBrowse), &QPushButton::clicked, this, [this] { Browse(); });
+    connect(Button(kToolBarFill), &QPushButton::clicked, this, [this] { Fill(); });
+    connect(Button(kToolBarPasteBitmap), &QPushButton::clicked, this, [this] { PasteBitmap(); });
+    QPushButton* colour = Button(kToolBarColour);
+    connect(colour, &QPushButton::clicked, this, [this, colour] {
+        ShowColorPopup(this, grid_->colour, colour, kPopupMoreColors);
+        ShowEditing();
+    });
+    grid_->painted = [this] { PictureChanged(); };
+    // "Paste Bitmap" follows the clipboard.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { ShowEditing(); });
 }
 
 QPushButton* CMainToolBarPage::Button(int id) const
@@ -135,10 +188,19 @@ QPushButton* CMainToolBarPage::Button(int id) const
     return findChild<QPushButton*>(QString::number(id));
 }
 
+uint32_t& CMainToolBarPage::Colour()
+{
+    return grid_->colour;
+}
+
 void CMainToolBarPage::OnInitDialog()
 {
     saved_ = working_ = bars_.List();
     savedBars_ = workingBars_ = bars_.BarShownFlags();
+    const CShortcutState& state = Shortcuts();
+    openedImages_ = state.componentImages;
+    savedNames_ = workingNames_ = state.componentNames;
+    grid_->colour = 0;
     // A group is listed when one of its buttons can be shown.
     for (int group = 0; group < kMainToolBarCount; ++group) {
         bool listed = false;
@@ -166,23 +228,132 @@ int CMainToolBarPage::SelectedEntry() const
     return item ? item->data(Qt::UserRole).toInt() : -1;
 }
 
+int CMainToolBarPage::EditableButton() const
+{
+    const int entry = SelectedEntry();
+    if (entry < 0)
+        return -1;
+    const int id = working_[static_cast<size_t>(entry)].commandId;
+    const int row = FindCommandRow(id);
+    if (!IsComponentButton(id) || row < 0 || !CheckImageOverride(static_cast<size_t>(row)))
+        return -1;
+    return id - kFirstComponentButton;
+}
+
 void CMainToolBarPage::FillButtons()
 {
     filling_ = true;
     FillButtonList(*buttons_, working_, SelectedGroup(), [this](size_t entry) { return bars_.HasButton(entry); },
-                   [](int id) { return CommandIcon(id); });
+                   [](int id) { return ShownCommandIcon(id); });
     filling_ = false;
+    RefreshItemTexts();
     OnButtonSelected();
 }
 
 void CMainToolBarPage::OnButtonSelected()
 {
+    // The name typed for the button selected before is kept first.
+    StoreName();
     const int entry = SelectedEntry();
     showButton_->setEnabled(entry >= 0);
     showButton_->setChecked(entry >= 0 && working_[static_cast<size_t>(entry)].shown);
     const int group = SelectedGroup();
     showBar_->setEnabled(group >= 0);
     showBar_->setChecked(group >= 0 && workingBars_[static_cast<size_t>(group)]);
+    nameButton_ = EditableButton();
+    nameEdit_->setText(nameButton_ >= 0 ? QString::fromStdString(workingNames_[static_cast<size_t>(nameButton_)])
+                                        : QString());
+    ShowEditing();
+}
+
+// The editing controls show only for a component button whose picture may be painted.
+void CMainToolBarPage::ShowEditing()
+{
+    const int button = EditableButton();
+    const bool editable = button >= 0;
+    grid_->SetImage(editable ? &Shortcuts().componentImages[static_cast<size_t>(button)] : nullptr, editable);
+    editing_->setVisible(editable);
+    Button(kToolBarPasteBitmap)->setEnabled(editable && ClipboardHoldsImage());
+    // The colour button shows the colour painting uses.
+    QPixmap swatch(16, 12);
+    swatch.fill(CellColour(grid_->colour));
+    Button(kToolBarColour)->setIcon(swatch);
+}
+
+void CMainToolBarPage::StoreName()
+{
+    if (nameButton_ < 0)
+        return;
+    std::string& name = workingNames_[static_cast<size_t>(nameButton_)];
+    const std::string typed = nameEdit_->text().trimmed().toStdString();
+    if (typed == name)
+        return;
+    name = typed;
+    RefreshItemTexts();
+    SetModified(true);
+}
+
+void CMainToolBarPage::Browse()
+{
+    if (EditableButton() < 0)
+        return;
+    const std::string text = nameEdit_->text().trimmed().toStdString();
+    const CCompDef* chosen = PickComponent(this, false, false, &text, showFile_);
+    if (!chosen)
+        return;
+    nameEdit_->setText(QString::fromStdString(chosen->name));
+    StoreName();
+}
+
+void CMainToolBarPage::Fill()
+{
+    const int button = EditableButton();
+    if (button < 0)
+        return;
+    Shortcuts().componentImages[static_cast<size_t>(button)].fill(grid_->colour);
+    PictureChanged();
+}
+
+void CMainToolBarPage::PasteBitmap()
+{
+    const int button = EditableButton();
+    if (button < 0 || !PasteClipboardCells(&Shortcuts().componentImages[static_cast<size_t>(button)]))
+        return;
+    PictureChanged();
+}
+
+// A painted cell, "Fill" or "Paste Bitmap": the grid and the items that show the picture again.
+void CMainToolBarPage::PictureChanged()
+{
+    grid_->update();
+    filling_ = true;
+    for (int row = 0; row < buttons_->count(); ++row) {
+        QListWidgetItem* item = buttons_->item(row);
+        item->setIcon(ShownCommandIcon(working_[static_cast<size_t>(item->data(Qt::UserRole).toInt())].commandId));
+    }
+    filling_ = false;
+    SetModified(true);
+}
+
+// A component button's item names the component of its working name in its prompt.
+void CMainToolBarPage::RefreshItemTexts()
+{
+    // Item changes made here are no check-box changes.
+    const bool filling = filling_;
+    filling_ = true;
+    for (int row = 0; row < buttons_->count(); ++row) {
+        QListWidgetItem* item = buttons_->item(row);
+        const int id = working_[static_cast<size_t>(item->data(Qt::UserRole).toInt())].commandId;
+        if (!IsComponentButton(id))
+            continue;
+        const std::string& name = workingNames_[static_cast<size_t>(id - kFirstComponentButton)];
+        const CCompDef* definition = FindLoadedComponentNamed(name);
+        const QString text =
+            QString::fromStdString(definition ? definition->GetDisplayName() : "Unassigned component button.");
+        item->setStatusTip(text);
+        item->setToolTip(text);
+    }
+    filling_ = filling;
 }
 
 void CMainToolBarPage::RefreshChecks()
@@ -195,10 +366,11 @@ void CMainToolBarPage::RefreshChecks()
 
 void CMainToolBarPage::SetAll(bool shown)
 {
+    StoreName();
     // A component button without a name stays off.
     for (ToolBarButton& entry : working_)
         entry.shown = shown && (!IsComponentButton(entry.commandId) ||
-                                !Shortcuts().componentNames[static_cast<size_t>(entry.commandId - kFirstComponentButton)].empty());
+                                !workingNames_[static_cast<size_t>(entry.commandId - kFirstComponentButton)].empty());
     if (shown)
         workingBars_.fill(true);
     RefreshChecks();
@@ -207,21 +379,75 @@ void CMainToolBarPage::SetAll(bool shown)
 
 void CMainToolBarPage::SetDefaults()
 {
+    // The built-in pictures and names of the component buttons, then every button's default.
+    const CShortcutState defaults;
+    Shortcuts().componentImages = defaults.componentImages;
+    workingNames_ = defaults.componentNames;
+    nameButton_ = -1;
     working_ = bars_.Defaults();
     workingBars_.fill(true);
+    PictureChanged();
+    RefreshItemTexts();
     RefreshChecks();
     SetModified(true);
 }
 
+bool CMainToolBarPage::SelectButton(int id)
+{
+    for (int row = 0; row < groups_->count(); ++row)
+        if (groups_->item(row)->data(Qt::UserRole).toInt() == kComponentGroup)
+            groups_->setCurrentRow(row);
+    for (int row = 0; row < buttons_->count(); ++row)
+        if (working_[static_cast<size_t>(buttons_->item(row)->data(Qt::UserRole).toInt())].commandId == id) {
+            buttons_->setCurrentRow(row);
+            return true;
+        }
+    return false;
+}
+
 void CMainToolBarPage::OnOK()
 {
+    StoreName();
+    bool componentsListed = false;
+    for (int row = 0; row < groups_->count(); ++row)
+        componentsListed |= groups_->item(row)->data(Qt::UserRole).toInt() == kComponentGroup;
+    if (componentsListed) {
+        // A name given on this page must be a component of the libraries, and a shown button
+        // needs a name. A name the button had already stands (the bar shows such a button only
+        // while a loaded library holds its component, keeping the user's choice to show it).
+        for (size_t entry = 0; entry < working_.size(); ++entry) {
+            const int id = working_[entry].commandId;
+            if (!IsComponentButton(id))
+                continue;
+            const size_t button = static_cast<size_t>(id - kFirstComponentButton);
+            const std::string& name = workingNames_[button];
+            const bool renamed = name != savedNames_[button];
+            const bool unnamedShown = working_[entry].shown && name.empty();
+            if (unnamedShown || (renamed && !name.empty() && !IsLibraryComponentName(name))) {
+                if (CPageSheet* sheet = GetParentSheet()) {
+                    if (auto* tree = qobject_cast<CTreePropertySheet*>(sheet))
+                        tree->SetActivePage(this);
+                    sheet->SetVeto();
+                }
+                SelectButton(id);
+                WaitDialog(nullptr, 0, "sF", 'E', "%s", "Component name not found.");
+                return;
+            }
+        }
+    }
     WindowSettings().toolBarPageGroup = groups_->currentRow();
+    if (componentsListed)
+        Shortcuts().componentNames = workingNames_;
     bars_.Apply(working_, workingBars_);
+    bars_.RefreshButtons(true);
 }
 
 void CMainToolBarPage::OnCancel()
 {
+    Shortcuts().componentImages = openedImages_;
+    Shortcuts().componentNames = savedNames_;
     bars_.Apply(saved_, savedBars_);
+    bars_.RefreshButtons(true);
 }
 
 // ---- CPaletteNamesPage ----

@@ -1,8 +1,12 @@
 // The "Main Tool Bar" page: which buttons the main frame's bars show and which bars are shown,
-// one group of buttons at a time. It edits copies of the frame's list and bar flags; OK and Apply
-// hand them to the bars, Cancel puts back what the bars had when the page opened.
+// one group of buttons at a time, and the names and pictures of the Component bar's twenty
+// buttons. It edits copies of the frame's list, bar flags and button names; a component button's
+// picture is painted in place (the bars take it on OK). OK and Apply hand the copies to the bars
+// (a button name that no loaded library holds keeps the sheet open on that button with "Component
+// name not found."), Cancel puts back what the bars, names and pictures were when the page opened.
 #pragma once
 #include "app/component_palettes.h"
+#include "app/shortcut_table.h"
 #include "app/toolbar_layout.h"
 #include "gui/property_sheet.h"
 
@@ -11,8 +15,10 @@
 #include <string>
 #include <vector>
 
+class CImageEditGrid;
 class CMainToolBars;
 class QCheckBox;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 
@@ -23,12 +29,19 @@ constexpr int kToolBarAllOn = 20104;
 constexpr int kToolBarAllOff = 20105;
 constexpr int kToolBarShowButton = 20108;
 constexpr int kToolBarShowBar = 20109;
+constexpr int kToolBarBrowse = 20115;
+constexpr int kToolBarImageGrid = 20116;
+constexpr int kToolBarComponentName = 20117;
+constexpr int kToolBarFill = 2204;
+constexpr int kToolBarPasteBitmap = 2205;
+constexpr int kToolBarColour = 19800;
 constexpr int kToolBarDefault = 20027;
 
 class CMainToolBarPage : public CPropertyPage2 {
     Q_OBJECT
 public:
-    explicit CMainToolBarPage(CMainToolBars& bars);
+    // showFile shows a list file the component chooser writes ("Make File").
+    CMainToolBarPage(CMainToolBars& bars, std::function<void(const std::string&)> showFile);
 
     void OnOK() override;
     void OnCancel() override;
@@ -37,7 +50,13 @@ public:
     QListWidget* Buttons() const { return buttons_; }
     QCheckBox* ShowButton() const { return showButton_; }
     QCheckBox* ShowBar() const { return showBar_; }
+    QLineEdit* NameEdit() const { return nameEdit_; }
+    CImageEditGrid* Grid() const { return grid_; }
     QPushButton* Button(int id) const;
+    // The colour that painting, "Fill" and the colour button use.
+    uint32_t& Colour();
+    // The working name of component button n (0-19).
+    const std::string& WorkingName(int button) const { return workingNames_[static_cast<size_t>(button)]; }
 
 protected:
     void OnInitDialog() override;
@@ -50,16 +69,34 @@ private:
     void SetDefaults();
     int SelectedEntry() const;
     int SelectedGroup() const;
+    // The component button (0-19) of the selected entry whose picture may be painted; -1 for none.
+    int EditableButton() const;
+    void ShowEditing();
+    void StoreName();
+    void Browse();
+    void Fill();
+    void PasteBitmap();
+    void PictureChanged();
+    void RefreshItemTexts();
+    bool SelectButton(int id);
 
     CMainToolBars& bars_;
+    std::function<void(const std::string&)> showFile_;
     std::vector<ToolBarButton> saved_;
     std::vector<ToolBarButton> working_;
     std::array<bool, kMainToolBarCount> savedBars_{};
     std::array<bool, kMainToolBarCount> workingBars_{};
+    std::array<CButtonImage, kComponentButtonCount> openedImages_{};
+    std::array<std::string, kComponentButtonCount> savedNames_;
+    std::array<std::string, kComponentButtonCount> workingNames_;
     QListWidget* groups_ = nullptr;
     QListWidget* buttons_ = nullptr;
     QCheckBox* showButton_ = nullptr;
     QCheckBox* showBar_ = nullptr;
+    QWidget* editing_ = nullptr;   // the grid, the name edit and their buttons
+    CImageEditGrid* grid_ = nullptr;
+    QLineEdit* nameEdit_ = nullptr;
+    int nameButton_ = -1;   // the component button the name edit shows
     bool filling_ = false;
 };
 
@@ -70,8 +107,6 @@ private:
 constexpr int kPaletteNamesTemplate = 10188;
 constexpr int kPaletteNameFirstEdit = 117;    // palette i (0-8): 117 + i
 constexpr int kPaletteShowFirstBox = 1108;    // palette i (0-8): 1108 + i
-
-class QLineEdit;
 
 class CPaletteNamesPage : public CPropertyPage2 {
     Q_OBJECT

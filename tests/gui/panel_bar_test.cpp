@@ -9,11 +9,16 @@
 #include "modal_answer.h"
 #include "prefs_helpers.h"
 #include "app/component_placing.h"
+#include "app/file_kinds.h"
+#include "app/toolbar_layout.h"
+#include "circuit/shape_choice.h"
+#include "components/shape_libraries.h"
 #include "app/window_settings.h"
 #include "components/comp_def.h"
 #include "gui/command_table.h"
 #include "gui/comp_preview.h"
 #include "gui/main_frame_window.h"
+#include "gui/new_file_dialog.h"
 #include "gui/ondrix_app.h"
 #include "gui/panel_bar.h"
 #include "gui/prefs_dialog.h"
@@ -22,6 +27,8 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSplitter>
 #include <QTabBar>
 #include <QtTest/QTest>
@@ -315,6 +322,73 @@ TEST_F(PanelBarTest, ChoosingAComponentInTheBrowsePanelShowsItsPreview)
     search->Hits()->setCurrentRow(0);
     ASSERT_NE(search->Preview()->Definition(), nullptr);
     EXPECT_EQ(QString::fromStdString(search->Preview()->Definition()->name), search->Hits()->item(0)->text());
+}
+
+// The preview shows a component as the schematic on top would show it: by that circuit's shape-group
+// priority, else by the priority of new schematics (the own shape while "Main" comes first).
+TEST_F(PanelBarTest, ThePreviewDrawsTheShapeTheTopSchematicsGroupsChoose)
+{
+    CBoxAnswerer boxes(kIdYes, true);
+    CMainFrameWindow& frame = Start(app_);
+    auto* search = qobject_cast<CSearchPanel*>(frame.PanelBar().PanelOfRow(kPanelSearch));
+    ASSERT_NE(search, nullptr);
+    frame.PanelBar().Tabs()->setCurrentIndex(1);
+    QApplication::processEvents();
+    const std::vector<std::string> groups = ShapeGroupNames();
+    ASSERT_GE(groups.size(), 2u);
+    ASSERT_EQ(groups[0], "Main");
+    // The resistor gains an alias of the second group: the capacitor's shape.
+    auto* resistor = const_cast<CCompDef*>(FindLoadedComponentNamed("Resistor"));
+    const CCompDef* capacitor = FindLoadedComponentNamed("Capacitor");
+    ASSERT_TRUE(resistor && capacitor);
+    resistor->aliases.push_back({groups[1], capacitor->GetShapeName(), false});
+    const int alias = static_cast<int>(resistor->aliases.size()) - 1;
+    struct CDropAlias {
+        CCompDef* definition;
+        ~CDropAlias() { definition->aliases.pop_back(); }
+    } drop{resistor};
+
+    search->Text()->setText("Resistor");
+    for (int row = 0; row < search->Hits()->count(); ++row)
+        if (search->Hits()->item(row)->text() == "Resistor")
+            search->Hits()->setCurrentRow(row);
+    CCompPreview* preview = search->Preview();
+    ASSERT_EQ(preview->Definition(), resistor);
+    EXPECT_EQ(preview->ShownAlias(), -1);
+    const QImage own = preview->grab().toImage();
+
+    // A schematic whose priority puts the second group first, and one that keeps the defaults.
+    std::vector<std::string> moved = groups;
+    std::swap(moved[0], moved[1]);
+    auto* aliased = dynamic_cast<CCirFrame*>(NewDocumentOfKind(frame, kWindowKindSchematic, "cir"));
+    ASSERT_NE(aliased, nullptr);
+    SetCarriedKey(aliased->CircuitDocument(), "Schematic", kShapeGroupsKey, ShapeGroupsText(moved));
+    ASSERT_EQ(CircuitShapeGroups(aliased->CircuitDocument()), moved);
+    auto* plain = dynamic_cast<CCirFrame*>(NewDocumentOfKind(frame, kWindowKindSchematic, "cir"));
+    ASSERT_NE(plain, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(preview->ShownAlias(), -1);
+    EXPECT_EQ(preview->grab().toImage(), own);
+
+    frame.MdiArea().setActiveSubWindow(aliased);
+    QApplication::processEvents();
+    EXPECT_EQ(preview->ShownAlias(), alias);
+    const QImage chosen = preview->grab().toImage();
+    EXPECT_NE(chosen, own);
+    // What it draws is the alias's shape, as the preview painter draws that alias.
+    QImage expected(preview->size(), chosen.format());
+    {
+        QPainter painter(&expected);
+        DrawCompPreview(painter, resistor, expected.rect(), false, alias);
+    }
+    EXPECT_EQ(chosen, expected);
+
+    // Back to the plain schematic: its own shape again.
+    frame.MdiArea().setActiveSubWindow(plain);
+    QApplication::processEvents();
+    EXPECT_EQ(preview->ShownAlias(), -1);
+    EXPECT_EQ(preview->grab().toImage(), own);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
 // The splitter's height is kept: a drag stores it, the "Panels" section writes it at exit and the

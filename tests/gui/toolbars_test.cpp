@@ -368,7 +368,7 @@ TEST_F(ToolBarsTest, EveryPictureIsItsOwnAndTheWindowHasTheProgramsIcon)
 struct CPageFixture {
     explicit CPageFixture(CMainFrameWindow& frame) : sheet("Preferences", nullptr, &frame, nullptr)
     {
-        page = new CMainToolBarPage(frame.ToolBars());
+        page = new CMainToolBarPage(frame.ToolBars(), [](const std::string&) {});
         sheet.AddPage(page);
         sheet.show();
         QApplication::processEvents();
