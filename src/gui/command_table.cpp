@@ -138,8 +138,8 @@ const CMainCommandRow kMainCommands[] = {
     {kCmdDynamicDc, "&Analysis", "D&ynamic DC...", "Shows DC values on the schematic.", MainAction::kDynamicMode, true},
     {17230, "&Analysis", "-Transfer &Function...", "Computes a small-signal transfer function.",
      MainAction::kUnavailable, false},
-    {16903, "&Analysis", "DC &OP Worst Case...", "Runs a worst-case analysis of the operating point.",
-     MainAction::kUnavailable, false},
+    {kCmdDcOpWorstCase, "&Analysis", "DC &OP Worst Case...", "Runs a worst-case analysis of the operating point.",
+     MainAction::kWorstCase, false},
     {kCmdRunScript, "&Analysis", "Run Script...", "Runs the script of the top text window.", MainAction::kRunScript, false},
 
     {16100, "&Design", "&Active Filters...", "Designs an active filter.", MainAction::kUnavailable, false},

@@ -54,6 +54,7 @@
 #include "gui/qt_presenter.h"
 #include "gui/rename_components_dialog.h"
 #include "gui/tolerance_dialog.h"
+#include "gui/worst_case_dialog.h"
 #include "gui/save_changes_dialog.h"
 #include "gui/standard_objects.h"
 #include "gui/status_progress.h"
@@ -871,6 +872,15 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
         return !running_ && plots && plots->CircuitWindow() && plots->CircuitWindow()->HasDocument() && kind != 3 &&
                kind != 4;
     }
+    case MainAction::kWorstCase: {
+        // The operating point of the top circuit, outside analysis mode: a text circuit, or a
+        // schematic with something drawn.
+        CCircuitFrame* top = TopCircuitFrame();
+        if (running_ || AnalysisWindow() || !top || !top->HasDocument() || !top->CircuitDocument().GetThread())
+            return false;
+        const CCTDoc& doc = top->CircuitDocument();
+        return doc.documentKind == kDocText || doc.circuit.objectList.head != nullptr;
+    }
     case MainAction::kDeleteAllObjects: return !running_ && ActivePlotView() && !ActivePlotView()->Document().objects.empty();
     case MainAction::kObjectCommand:
         // Next Object and Color... of a schematic page are the page's own.
@@ -1411,6 +1421,7 @@ bool CMainFrameWindow::OnCommand(int id)
             RunMakeMacro(*this, *qobject_cast<CCirFrame*>(mdi_->activeSubWindow()), *page);
         break;
     case MainAction::kOptimize: OpenOptimizeDialog(); break;
+    case MainAction::kWorstCase: OpenWorstCaseDialog(); break;
     case MainAction::kShowAllPaths:
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()))
             if (auto* schematic = qobject_cast<CCirFrame*>(mdi_->activeSubWindow()))
@@ -2125,6 +2136,20 @@ void CMainFrameWindow::OpenOptimizeDialog()
     };
     hooks.performanceFunction = [plots](const std::string& text) { return DoPerformanceFunctionDlg(plots->View(), text); };
     OnOptimizeCommand(plots->View().Document(), plots->CircuitWindow()->CircuitDocument(), std::move(hooks), this);
+    UpdateCommandStates();
+}
+
+void CMainFrameWindow::OpenWorstCaseDialog()
+{
+    CCircuitFrame* top = TopCircuitFrame();
+    if (running_ || AnalysisWindow() || !top || !top->HasDocument())
+        return;
+    // The dialog runs the operating point in a Dynamic DC run of its own.
+    if (WorkspaceState().dynamicMode.mode >= 0)
+        dynamic_->Stop();
+    CWorstCaseHooks hooks;
+    hooks.showReport = [this](const std::string& path) { ShowTextOutput(path); };
+    OnDCOPWorstCase(top->CircuitDocument(), std::move(hooks), this);
     UpdateCommandStates();
 }
 
