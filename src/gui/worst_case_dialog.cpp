@@ -1,8 +1,10 @@
 #include "gui/worst_case_dialog.h"
 
 #include "analysis/worst_case_circuit.h"
+#include "app/shortcut_table.h"
 #include "app/window_positions.h"
 #include "circuit/circuit_doc.h"
+#include "gui/command_table.h"
 #include "gui/format_dialog.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
@@ -24,6 +26,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -166,8 +169,9 @@ CWorstCaseAnalysisDlg::CWorstCaseAnalysisDlg(CCTDoc& doc, CWCToleranceList& opti
     outputs_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     outputs_->verticalHeader()->hide();
     outputs_->setSelectionMode(QAbstractItemView::SingleSelection);
-    outputs_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                              QAbstractItemView::AnyKeyPressed);
+    // F2 is the program's Run key, which calculates here: a cell opens on a double click or a typed
+    // character.
+    outputs_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
     outputs_->setContextMenuPolicy(Qt::CustomContextMenu);
     outputs_->setMinimumSize(260, 110);
     outputsLayout->addWidget(outputs_);
@@ -255,6 +259,12 @@ void CWorstCaseAnalysisDlg::OnInitDialog()
     for (int column = 0; column < kWcSortColumnCount; ++column) {
         auto* item = new QListWidgetItem(WcSortColumnText(column), sortBy_);
         item->setData(Qt::UserRole, column);
+    }
+    // The program's Run key calculates, and the title names it.
+    if (const std::string key = GetShortcutText(kCmdRun, 0); !key.empty()) {
+        setWindowTitle(windowTitle() + " (" + QString::fromStdString(key) + ")");
+        auto* run = new QShortcut(QKeySequence(QString::fromStdString(key)), this);
+        connect(run, &QShortcut::activated, this, [this] { OnCalcButtonHit(); });
     }
     ShowOptions();
     filling_ = true;

@@ -98,22 +98,21 @@ void Type(QLineEdit* field, const std::string& text)
     QTest::keyClicks(field, QString::fromStdString(text));
 }
 
-// A row of the outputs list typed into as the user does: F2 opens its editor, Return ends it.
+// A row of the outputs list typed into as the user does: its first character opens the cell's
+// editor, Return ends it.
 void TypeOutput(CWorstCaseAnalysisDlg& dialog, int row, const std::string& text)
 {
     QTableWidget* outputs = dialog.Outputs();
     outputs->setFocus();
     outputs->setCurrentCell(row, 0);
-    QTest::keyClick(outputs, Qt::Key_F2);
+    QTest::keyClicks(outputs, QString::fromStdString(text.substr(0, 1)));
     // The editor of an earlier row may wait for its deletion, hidden.
     QLineEdit* editor = nullptr;
     for (QLineEdit* open : outputs->viewport()->findChildren<QLineEdit*>())
         if (open->isVisible())
             editor = open;
     ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClick(editor, Qt::Key_Delete);
-    QTest::keyClicks(editor, QString::fromStdString(text));
+    QTest::keyClicks(editor, QString::fromStdString(text.substr(1)));
     QTest::keyClick(editor, Qt::Key_Return);
     // The delegate commits the editor's text from the event queue.
     QApplication::processEvents();
@@ -191,7 +190,8 @@ TEST_F(WorstCaseDialogTest, CalculatesTheDividersExtremesAsTheBatchLineDoesAndCl
     CBoxAnswerer boxes;
     std::string report;
     WorstCase([&](CWorstCaseAnalysisDlg& dialog) {
-        EXPECT_EQ(dialog.windowTitle().toStdString(), "Worst Case Analysis");
+        // The Run key (F2) is named in the title and calculates.
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Worst Case Analysis (F2)");
         ASSERT_TRUE(dialog.Ready());
         EXPECT_EQ(Column(*dialog.Inputs(), 0), (std::vector<std::string>{"R1", "R2"}));
         EXPECT_EQ(Column(*dialog.Inputs(), 1), (std::vector<std::string>{"1.000K", "3.000K"}));
@@ -210,7 +210,7 @@ TEST_F(WorstCaseDialogTest, CalculatesTheDividersExtremesAsTheBatchLineDoesAndCl
         // Typing into the last row adds the next empty one.
         ASSERT_EQ(dialog.Outputs()->rowCount(), 2);
         EXPECT_EQ(dialog.Outputs()->item(0, 0)->text(), "V(OUT)");
-        Click(dialog.Button(kWcCalculate));
+        QTest::keyClick(dialog.Outputs(), Qt::Key_F2);
         report = dialog.Report();
         EXPECT_EQ(dialog.ReportPath(), (dir_ / "circuit.OWC").string());
         EXPECT_EQ(Unix(FileBytes(dialog.ReportPath())), report);
