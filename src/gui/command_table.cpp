@@ -180,7 +180,7 @@ const CMainCommandRow kMainCommands[] = {
     {kCmdOperatingPointMethods, "&Kind", "Operating Point Methods...",
      "Enables and sets the order of operating point convergence methods.\nOperating Point Methods",
      MainAction::kOperatingPointMethods, false},
-    {16902, "&Kind", "Worst Case...", "Runs a worst-case analysis.", MainAction::kUnavailable, false},
+    {kCmdWorstCase, "&Kind", "Worst Case...", "Runs a worst-case analysis.", MainAction::kWorstCase, false},
     {14600, "&Kind", "-&3D Windows/&Add 3D Window...", "Adds a 3D plot of the stepped branches.",
      MainAction::kUnavailable, false},
     {14613, "&Kind", "&3D Windows/3D &Windows...", "Lists the 3D windows.", MainAction::kUnavailable, false},

@@ -101,7 +101,7 @@ enum class MainAction {
     kMeasureMenu,    // the measure button's menu of schematic windows: Last, RMS, Average, Peak
     kAutoRun,        // Auto Run: an edit of the circuit of the open analysis runs it again
     kStepping,       // Stepping... of the open analysis (gui/stepping_dialog.h)
-    kWorstCase,      // DC OP Worst Case... on the top circuit (gui/worst_case_dialog.h)
+    kWorstCase,      // DC OP Worst Case... on the top circuit, Worst Case... on the open analysis (gui/worst_case_dialog.h)
 };
 
 struct CMainCommandRow {
@@ -202,6 +202,7 @@ constexpr int kCmdTolerances = 12203;
 constexpr int kCmdAddSlider = 14670;
 constexpr int kCmdOptimize = 18899;
 constexpr int kCmdDcOpWorstCase = 16903;   // Analysis > DC OP Worst Case... (gui/worst_case_dialog.h)
+constexpr int kCmdWorstCase = 16902;       // Kind > Worst Case... of the open analysis
 constexpr int kCmdClearCutWire = 17215;
 constexpr int kCmdDisable = 17239;
 constexpr int kCmdEnable = 17240;

@@ -873,6 +873,14 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
                kind != 4;
     }
     case MainAction::kWorstCase: {
+        if (id == kCmdWorstCase) {
+            // A transient, AC analysis or DC sweep that is not probing.
+            const CG2DFrame* plots = AnalysisWindow();
+            const int kind = plots ? plots->property("analysisKind").toInt() : -1;
+            return !running_ && !Workspace().RunPaused() && plots && plots->CircuitWindow() &&
+                   plots->CircuitWindow()->HasDocument() && kind >= 0 && kind <= 2 &&
+                   plots->View().Document().probeMode == 0;
+        }
         // The operating point of the top circuit, outside analysis mode: a text circuit, or a
         // schematic with something drawn.
         CCircuitFrame* top = TopCircuitFrame();
@@ -1421,7 +1429,7 @@ bool CMainFrameWindow::OnCommand(int id)
             RunMakeMacro(*this, *qobject_cast<CCirFrame*>(mdi_->activeSubWindow()), *page);
         break;
     case MainAction::kOptimize: OpenOptimizeDialog(); break;
-    case MainAction::kWorstCase: OpenWorstCaseDialog(); break;
+    case MainAction::kWorstCase: id == kCmdWorstCase ? OpenAnalysisWorstCaseDialog() : OpenWorstCaseDialog(); break;
     case MainAction::kShowAllPaths:
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()))
             if (auto* schematic = qobject_cast<CCirFrame*>(mdi_->activeSubWindow()))
@@ -2150,6 +2158,23 @@ void CMainFrameWindow::OpenWorstCaseDialog()
     CWorstCaseHooks hooks;
     hooks.showReport = [this](const std::string& path) { ShowTextOutput(path); };
     OnDCOPWorstCase(top->CircuitDocument(), std::move(hooks), this);
+    UpdateCommandStates();
+}
+
+void CMainFrameWindow::OpenAnalysisWorstCaseDialog()
+{
+    CG2DFrame* plots = AnalysisWindow();
+    if (running_ || !plots || !plots->CircuitWindow() || !plots->CircuitWindow()->HasDocument())
+        return;
+    CWorstCaseHooks hooks;
+    hooks.showReport = [this](const std::string& path) { ShowTextOutput(path); };
+    hooks.runGuarded = [this](const std::function<int()>& work) { return RunGuarded(work); };
+    hooks.refresh = [this] {
+        if (CG2DFrame* window = AnalysisWindow())
+            window->View().update();
+    };
+    OnWorstCase(plots->CircuitWindow()->CircuitDocument(), plots->property("analysisKind").toInt(), std::move(hooks),
+                this);
     UpdateCommandStates();
 }
 

@@ -11,6 +11,7 @@
 #include "support/status_codes.h"
 #include "support/text_copy.h"
 #include "support/text_file.h"
+#include "support/value_text.h"
 #include "support/wait_dialog.h"
 
 #include <QCheckBox>
@@ -126,9 +127,9 @@ QString WcControlName(int id)
 }
 
 CWorstCaseAnalysisDlg::CWorstCaseAnalysisDlg(CCTDoc& doc, CWCToleranceList& options, CWCToleranceSet& sets,
-                                             CWorstCaseHooks hooks, QWidget* parent)
+                                             CWorstCaseHooks hooks, QWidget* parent, int analysisKind)
     : CDialog2(kWorstCaseDialog, parent, DialogPositionRect("WC")), doc_(doc), options_(options),
-      docSets_(sets), hooks_(std::move(hooks))
+      docSets_(sets), hooks_(std::move(hooks)), analysisKind_(analysisKind)
 {
     setWindowTitle("Worst Case Analysis");
     auto* layout = new QVBoxLayout(this);
@@ -277,11 +278,18 @@ void CWorstCaseAnalysisDlg::OnInitDialog()
     filling_ = false;
     initialized_ = true;
     EnsureEmptyOutputRow();
-    // The circuit's own run of its operating point, kept until the dialog goes.
-    circuit_ = std::make_unique<CWCOperatingPointCircuit>(doc_);
-    if (circuit_->Begin() != kStatusOk) {
-        QTimer::singleShot(0, this, [this] { EndDialog(kWcCancel); });
-        return;
+    if (analysisKind_ < 0) {
+        // The circuit's own run of its operating point, kept until the dialog goes.
+        auto operatingPoint = std::make_unique<CWCOperatingPointCircuit>(doc_);
+        const int status = operatingPoint->Begin();
+        circuit_ = std::move(operatingPoint);
+        if (status != kStatusOk) {
+            QTimer::singleShot(0, this, [this] { EndDialog(kWcCancel); });
+            return;
+        }
+    } else {
+        // The open analysis has run: its parts are the inputs; each calculation makes its runs.
+        circuit_ = std::make_unique<CWCAnalysisCircuit>(doc_, analysisKind_, std::vector<std::string>{});
     }
     calculation_ = std::make_unique<CWorstCaseCalculation>(*circuit_, options_, sets_);
     calculation_->CollectInputVars();
@@ -333,7 +341,7 @@ void CWorstCaseAnalysisDlg::UpdateControls()
     for (const int id : {kWcChange, kWcValue, kWcPercent})
         Check(id)->setEnabled(rss || eva || mca);
     // Plots are shown while computing only with an analysis window.
-    Check(kWcUpdatePlot)->setEnabled(false);
+    Check(kWcUpdatePlot)->setEnabled(analysisKind_ >= 0);
     Button(kWcCalculate)->setEnabled(ready_);
 }
 
@@ -447,12 +455,12 @@ void CWorstCaseAnalysisDlg::OnCalcButtonHit()
     ReadOutputList();
     UpdateControls();
     std::string report;
-    const int status = calculation_->Calculate(report);
+    const int status = hooks_.runGuarded ? hooks_.runGuarded([this, &report] { return Calculate(report); })
+                                         : Calculate(report);
     if (status == kStatusOk) {
         report_ = report;
-        reportPath_ = doc_.path.empty() ? std::string() : WorstCaseReportPath(doc_.path, "OWC");
-        // The circuit's values again, as they were before the calculation moved them.
-        circuit_->Run({});
+        reportPath_ = doc_.path.empty() ? std::string()
+                                        : WorstCaseReportPath(doc_.path, WorstCaseReportExtension(analysisKind_));
         FillInputList(true);
         if (!reportPath_.empty()) {
             CTextFile file;
@@ -470,7 +478,29 @@ void CWorstCaseAnalysisDlg::OnCalcButtonHit()
     }
     busy_ = false;
     UpdateControls();
+    if (hooks_.refresh)
+        hooks_.refresh();
     activateWindow();
+}
+
+int CWorstCaseAnalysisDlg::Calculate(std::string& report)
+{
+    if (analysisKind_ >= 0) {
+        // The analysis measures the outputs as rows of its own while the calculation lasts.
+        calculation_.reset();
+        auto analysis = std::make_unique<CWCAnalysisCircuit>(doc_, analysisKind_, options_.outputs);
+        analysis->UseOpenAnalysis();
+        CWCAnalysisCircuit& runs = *analysis;
+        circuit_ = std::move(analysis);
+        calculation_ = std::make_unique<CWorstCaseCalculation>(*circuit_, options_, sets_);
+        calculation_->CollectInputVars();
+        if (const int status = runs.Begin())
+            return status;
+    }
+    const int status = calculation_->Calculate(report);
+    // The circuit's values again, as they were before the calculation moved them.
+    circuit_->Run({});
+    return status;
 }
 
 void CWorstCaseAnalysisDlg::OnOK()
@@ -541,7 +571,7 @@ void CWorstCaseAnalysisDlg::OnFormat()
 std::vector<std::string> CWorstCaseAnalysisDlg::PlotRowExpressions() const
 {
     std::vector<std::string> expressions;
-    for (int kind = 0; kind < 3; ++kind)
+    for (int kind = analysisKind_ < 0 ? 0 : analysisKind_; kind < (analysisKind_ < 0 ? 3 : analysisKind_ + 1); ++kind)
         if (const CG2DDoc* analysis = doc_.AnalysisDoc(kind)) {
             for (const CLimitRow& row : analysis->plotRows) {
                 const std::string text = TrimmedCopy(row.yExpression, " ");
@@ -783,25 +813,31 @@ void CWCFormatDlg::ShowDescriptions()
         Description(format.button)->setText(QString::fromStdString(options_.GetFormat(format.button).GetDescription()));
 }
 
-int OnDCOPWorstCase(CCTDoc& doc, CWorstCaseHooks hooks, QWidget* parent)
+int OnWorstCase(CCTDoc& doc, int analysisKind, CWorstCaseHooks hooks, QWidget* parent)
 {
+    const std::string setUp = analysisKind < 0 ? "DC OP" : AnalysisDisplayName(analysisKind);
     CWCToleranceList options;
     CWCToleranceSet sets;
-    ReadWorstCaseSettings(doc, options, sets, "DC OP");
+    ReadWorstCaseSettings(doc, options, sets, setUp);
     options.used = 1;
     int result = kWcCancel;
     {
-        CWorstCaseAnalysisDlg dialog(doc, options, sets, std::move(hooks), parent);
+        CWorstCaseAnalysisDlg dialog(doc, options, sets, std::move(hooks), parent, analysisKind);
         result = dialog.DoModal();
     }
     // A text circuit keeps no sections of settings.
     if (result != kWcClose || doc.documentKind == kDocText)
         return result;
     std::vector<CKeptSection> before = doc.circuitFile.keptSections;
-    StoreWorstCaseSettings(doc, options, sets, "DC OP");
+    StoreWorstCaseSettings(doc, options, sets, setUp);
     if (WcSameSections(before, doc.circuitFile.keptSections))
         doc.circuitFile.keptSections = std::move(before);
     else
         doc.MarkChanged();
     return result;
+}
+
+int OnDCOPWorstCase(CCTDoc& doc, CWorstCaseHooks hooks, QWidget* parent)
+{
+    return OnWorstCase(doc, -1, std::move(hooks), parent);
 }

@@ -24,7 +24,7 @@
 #include <string>
 
 class CCTDoc;
-class CWCOperatingPointCircuit;
+class CWCDocumentCircuit;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -60,15 +60,21 @@ QString WcControlName(int id);
 struct CWorstCaseHooks {
     // Shows a report file in a text window.
     std::function<void(const std::string&)> showReport;
+    // With an analysis window: runs the work as the frame runs an analysis (commands off, Esc read
+    // by the run), its status; and paints the analysis window again.
+    std::function<int(const std::function<int()>&)> runGuarded;
+    std::function<void()> refresh;
 };
 
 class CWorstCaseAnalysisDlg : public CDialog2 {
     Q_OBJECT
 public:
     // options: the set-up the dialog edits in place; sets: the circuit's tolerance sets, of which
-    // the dialog edits a working copy (copied back by Close).
+    // the dialog edits a working copy (copied back by Close). analysisKind: -1 for the operating
+    // point, else the kind (0 transient, 1 AC, 2 DC sweep) of the open analysis whose runs the
+    // calculation makes.
     CWorstCaseAnalysisDlg(CCTDoc& doc, CWCToleranceList& options, CWCToleranceSet& sets, CWorstCaseHooks hooks,
-                          QWidget* parent);
+                          QWidget* parent, int analysisKind = -1);
     ~CWorstCaseAnalysisDlg() override;
 
     QTableWidget* Outputs() const { return outputs_; }
@@ -119,7 +125,11 @@ private:
     CWCToleranceSet& docSets_;
     CWCToleranceSet sets_;
     CWorstCaseHooks hooks_;
-    std::unique_ptr<CWCOperatingPointCircuit> circuit_;
+    // The calculation of an analysis window measures the outputs it is made with.
+    int Calculate(std::string& report);
+
+    int analysisKind_ = -1;
+    std::unique_ptr<CWCDocumentCircuit> circuit_;
     std::unique_ptr<CWorstCaseCalculation> calculation_;
     bool busy_ = false;
     bool initialized_ = false;
@@ -195,6 +205,8 @@ private:
     CWCToleranceList& options_;
 };
 
-// The command: the dialog on the circuit's "DC OP" set-up; Close keeps what it edited in the
-// circuit's sections. Returns the dialog's result (8 Close, 2 Cancel).
+// The commands: the dialog on the circuit's "DC OP" set-up, or (Kind > Worst Case...) on the
+// set-up of the open analysis of the kind (0 transient, 1 AC, 2 DC sweep); Close keeps what it
+// edited in the circuit's sections. Returns the dialog's result (8 Close, 2 Cancel).
 int OnDCOPWorstCase(CCTDoc& doc, CWorstCaseHooks hooks, QWidget* parent);
+int OnWorstCase(CCTDoc& doc, int analysisKind, CWorstCaseHooks hooks, QWidget* parent);

@@ -244,6 +244,42 @@ TEST_F(WorstCaseDialogTest, CalculatesTheDividersExtremesAsTheBatchLineDoesAndCl
     });
 }
 
+TEST_F(WorstCaseDialogTest, OnTheTransientWindowEachRunIsTheTransientsAndCloseKeepsItsSetUp)
+{
+    OpenCircuit("wc_divider.cir");
+    ASSERT_NE(RunAnalysisWindow(*frame_, kCmdTransient), nullptr);
+    // The operating point's command waits outside analysis mode.
+    EXPECT_FALSE(frame_->IsCommandEnabled(kCmdDcOpWorstCase));
+    ASSERT_TRUE(frame_->IsCommandEnabled(kCmdWorstCase));
+    CBoxAnswerer boxes;
+    std::string report, reportPath;
+    CModalAnswer<CWorstCaseAnalysisDlg> answer([&](CWorstCaseAnalysisDlg& dialog) {
+        EXPECT_EQ(Column(*dialog.Inputs(), 0), (std::vector<std::string>{"R1", "R2"}));
+        EXPECT_TRUE(dialog.Check(kWcUpdatePlot)->isEnabled());
+        TypeOutput(dialog, 0, "V(OUT)");
+        Click(dialog.Button(kWcCalculate));
+        report = dialog.Report();
+        reportPath = dialog.ReportPath();
+        Click(dialog.Button(kWcClose));
+    });
+    frame_->CommandAction(kCmdWorstCase)->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(answer.Answered());
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+    EXPECT_EQ(reportPath, (dir_ / "circuit.TWC").string());
+    EXPECT_EQ(report.rfind("Transient Worst Case ", 0), 0u) << report;
+    EXPECT_NEAR(ValueRow(report, "By Extreme Value Low"), Divider(1010, 2970), 5e-4) << report;
+    EXPECT_NEAR(ValueRow(report, "By Extreme Value High"), Divider(990, 3030), 5e-4) << report;
+    // The analysis is still open and runs as before.
+    ASSERT_NE(frame_->AnalysisWindow(), nullptr);
+    EXPECT_TRUE(frame_->IsCommandEnabled(kCmdWorstCase));
+    frame_->MdiArea().setActiveSubWindow(window_);
+    ASSERT_EQ(window_->Save(), kStatusOk);
+    const std::string saved = Unix(FileBytes(path_));
+    EXPECT_NE(saved.find("[WorstCase]\nAnalysis=Transient\nOutput=V(OUT)\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("Analysis=DC OP"), std::string::npos) << saved;
+}
+
 TEST_F(WorstCaseDialogTest, CancelAndRefusedCalculationsLeaveTheCircuitAsItWas)
 {
     const struct {
