@@ -5,8 +5,11 @@
 //    are the divider's own (R1 up and R2 down, R1 down and R2 up), and it is the report the batch
 //    line "/WC /DCOP" writes for the same circuit; Close keeps the output in the circuit's
 //    "WorstCase" section, which its save writes;
+//  - the same on the divider's transient window (Kind > Worst Case...): each run a transient, the
+//    report "TWC", the set-up kept as the "Transient" one;
 //  - Cancel, an output that does not evaluate, no output and a circuit without toleranced parts:
-//    each its message, the circuit unchanged and its file byte for byte as it was;
+//    each its message, the circuit unchanged and its file byte for byte as it was; a circuit whose
+//    run cannot start ends the dialog at once, its reason in the error window;
 //  - the tolerance sets: "Edit Tolerances" adds and names a set, "Tolerance" refuses a Neg and a
 //    Pos both non-zero and keeps -5% as 5%; "Formats" changes the report's numbers and Cancel puts
 //    them back;
@@ -298,6 +301,8 @@ TEST_F(WorstCaseDialogTest, CancelAndRefusedCalculationsLeaveTheCircuitAsItWas)
         OpenCircuit(c.fixture);
         CBoxAnswerer boxes;
         WorstCase([&](CWorstCaseAnalysisDlg& dialog) {
+            // A circuit without toleranced parts opens with no inputs.
+            EXPECT_EQ(dialog.Inputs()->topLevelItemCount(), std::string(c.fixture) == "wc_plain_divider.cir" ? 0 : 2);
             if (c.output)
                 TypeOutput(dialog, 0, c.output);
             Click(dialog.Button(kWcCalculate));
@@ -315,6 +320,21 @@ TEST_F(WorstCaseDialogTest, CancelAndRefusedCalculationsLeaveTheCircuitAsItWas)
         ExpectUnchanged();
         app_.ExitInstance();
     }
+}
+
+TEST_F(WorstCaseDialogTest, ACircuitWhoseRunCannotStartEndsTheDialogAtOnce)
+{
+    OpenCircuit("wc_bad_divider.cir");
+    CBoxAnswerer boxes;
+    EXPECT_FALSE(frame_->ErrorText().contains("NOSUCH"));
+    ASSERT_TRUE(frame_->IsCommandEnabled(kCmdDcOpWorstCase));
+    frame_->CommandAction(kCmdDcOpWorstCase)->trigger();
+    QApplication::processEvents();
+    // The dialog ended by itself; the run said why in the error window.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(frame_->ErrorText().contains("NOSUCH")) << frame_->ErrorText().toStdString() << boxes.AllTexts();
+    EXPECT_TRUE(frame_->IsCommandEnabled(kCmdDcOpWorstCase));
+    ExpectUnchanged();
 }
 
 TEST_F(WorstCaseDialogTest, ToleranceSetsAndFormatsAreEditedInTheirDialogs)
