@@ -2173,6 +2173,7 @@ void CMainFrameWindow::OpenAnalysisWorstCaseDialog()
         if (CG2DFrame* window = AnalysisWindow())
             window->View().update();
     };
+    hooks.performanceFunction = [plots](const std::string& text) { return DoPerformanceFunctionDlg(plots->View(), text); };
     OnWorstCase(plots->CircuitWindow()->CircuitDocument(), plots->property("analysisKind").toInt(), std::move(hooks),
                 this);
     UpdateCommandStates();

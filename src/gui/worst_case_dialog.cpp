@@ -590,6 +590,8 @@ void CWorstCaseAnalysisDlg::FillOutputMenu(QMenu& menu, int row)
     const bool lastEmpty = row == outputs_->rowCount() - 1 && text.trimmed().isEmpty();
     if (!lastEmpty)
         menu.addAction("Delete " + text)->setData(kWcMenuDelete);
+    if (analysisKind_ >= 0 && hooks_.performanceFunction)
+        menu.addAction("Get...")->setData(kWcMenuGet);
     int command = kWcMenuFirstPlotRow;
     for (const std::string& expression : PlotRowExpressions())
         menu.addAction(QString::fromStdString(expression))->setData(command++);
@@ -601,6 +603,13 @@ void CWorstCaseAnalysisDlg::RunOutputCommand(int command, int row)
         return;
     if (command == kWcMenuDelete) {
         outputs_->removeRow(row);
+    } else if (command == kWcMenuGet && hooks_.performanceFunction) {
+        const QTableWidgetItem* item = outputs_->item(row, 0);
+        const std::string composed = hooks_.performanceFunction(item ? item->text().toStdString() : std::string());
+        if (!composed.empty()) {
+            outputs_->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(composed)));
+            outputs_->scrollToItem(outputs_->item(row, 0));
+        }
     } else if (command >= kWcMenuFirstPlotRow) {
         const std::vector<std::string> expressions = PlotRowExpressions();
         const size_t index = static_cast<size_t>(command - kWcMenuFirstPlotRow);

@@ -41,8 +41,9 @@ constexpr int kWcEstimate = 16911, kWcTile = 16914, kWcExcel = 16918, kWcUpdateP
 constexpr int kWcRssTable = 16921, kWcEvaTable = 16922, kWcMcDetail = 16923, kWcChange = 16924, kWcValue = 16925,
               kWcPercent = 16926;
 constexpr int kWcTolerance = 16917, kWcFormat = 16919, kWcClose = 8, kWcCancel = 2, kWcHelp = 9;
-// The outputs list's right-click commands: Delete, then the plot rows from 102 on.
-constexpr int kWcMenuDelete = 100, kWcMenuFirstPlotRow = 102;
+// The outputs list's right-click commands: Delete, Get... (with an analysis window), then the plot
+// rows from 102 on.
+constexpr int kWcMenuDelete = 100, kWcMenuGet = 101, kWcMenuFirstPlotRow = 102;
 
 constexpr int kWcToleranceSetsDialog = 16974;
 constexpr int kWcSetNames = 16909, kWcSetName = 16977, kWcSetNew = 16975, kWcSetDelete = 16976;
@@ -64,6 +65,9 @@ struct CWorstCaseHooks {
     // by the run), its status; and paints the analysis window again.
     std::function<int(const std::function<int()>&)> runGuarded;
     std::function<void()> refresh;
+    // With an analysis window: the Get Performance Function dialog of the window on the text; the
+    // call composed, empty after Cancel.
+    std::function<std::string(const std::string&)> performanceFunction;
 };
 
 class CWorstCaseAnalysisDlg : public CDialog2 {

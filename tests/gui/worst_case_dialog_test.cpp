@@ -20,6 +20,8 @@
 #include "modal_answer.h"
 #include "circuit/circuit_doc.h"
 #include "gui/format_dialog.h"
+#include "gui/goto_sheet.h"
+#include "plots/performance_functions.h"
 #include "gui/schematic_window.h"
 #include "gui/worst_case_dialog.h"
 #include "support/num_format.h"
@@ -259,7 +261,25 @@ TEST_F(WorstCaseDialogTest, OnTheTransientWindowEachRunIsTheTransientsAndCloseKe
     CModalAnswer<CWorstCaseAnalysisDlg> answer([&](CWorstCaseAnalysisDlg& dialog) {
         EXPECT_EQ(Column(*dialog.Inputs(), 0), (std::vector<std::string>{"R1", "R2"}));
         EXPECT_TRUE(dialog.Check(kWcUpdatePlot)->isEnabled());
+        // The menu's Get... opens the analysis's Get Performance Function dialog on the row; its
+        // Cancel leaves the row as it was.
         TypeOutput(dialog, 0, "V(OUT)");
+        QMenu menu;
+        dialog.FillOutputMenu(menu, 0);
+        std::vector<std::string> items;
+        for (const QAction* action : menu.actions())
+            items.push_back(action->text().toStdString());
+        ASSERT_GE(items.size(), 2u);
+        EXPECT_EQ(items[0], "Delete V(OUT)");
+        EXPECT_EQ(items[1], "Get...");
+        CModalAnswer<CPerformanceSheet> get([&](CPerformanceSheet& sheet) {
+            EXPECT_EQ(sheet.windowTitle().toStdString(), "Get Performance Function");
+            sheet.reject();
+        });
+        dialog.RunOutputCommand(kWcMenuGet, 0);
+        ASSERT_TRUE(get.Answered());
+        EXPECT_EQ(dialog.Outputs()->item(0, 0)->text(), "V(OUT)");
+        EXPECT_EQ(dialog.Outputs()->rowCount(), 2);
         Click(dialog.Button(kWcCalculate));
         report = dialog.Report();
         reportPath = dialog.ReportPath();
