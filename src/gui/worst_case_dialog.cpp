@@ -216,7 +216,8 @@ CWorstCaseAnalysisDlg::CWorstCaseAnalysisDlg(CCTDoc& doc, CWCToleranceList& opti
             Check(kWcEva)->setChecked(false);
         UpdateControls();
     });
-    for (const int id : {kWcSens, kWcRss, kWcEstimate})
+    // MCA too: the boxes that depend on it follow it at once.
+    for (const int id : {kWcSens, kWcRss, kWcEstimate, kWcMca})
         connect(Check(id), &QCheckBox::clicked, this, [this] { UpdateControls(); });
     connect(outputs_, &QTableWidget::itemChanged, this, [this] {
         if (!filling_)

@@ -460,6 +460,16 @@ TEST_F(WorstCaseDialogTest, OutputsMenuDeletesARowAndTheDialogLooksAsItShould)
         EXPECT_TRUE(dialog.Check(kWcEvaTable)->isEnabled());
         ClickCheck(dialog.Check(kWcEva));
         EXPECT_FALSE(dialog.Check(kWcEvao)->isChecked());
+        // The boxes that depend on a method follow it at once: MCA's detail, RSS's estimate.
+        ClickCheck(dialog.Check(kWcMca));
+        EXPECT_FALSE(dialog.Check(kWcMcDetail)->isEnabled());
+        ClickCheck(dialog.Check(kWcMca));
+        EXPECT_TRUE(dialog.Check(kWcMcDetail)->isEnabled());
+        ClickCheck(dialog.Check(kWcRss));
+        EXPECT_FALSE(dialog.Check(kWcEstimate)->isEnabled());
+        EXPECT_FALSE(dialog.Check(kWcRssTable)->isEnabled());
+        ClickCheck(dialog.Check(kWcRss));
+        EXPECT_TRUE(dialog.Check(kWcEstimate)->isEnabled());
         Click(dialog.Button(kWcCalculate));
         dialog.resize(760, 520);
         QApplication::processEvents();
