@@ -1,5 +1,8 @@
 // Analysis > DC OP Worst Case...: the Worst Case Analysis dialog on the top circuit's operating
-// point, with the dialogs of its tolerance sets and report formats.
+// point, with the dialogs of its tolerance sets and report formats. Kind > Worst Case... opens it
+// on the open transient, AC analysis or DC sweep instead: each run of a calculation is then a run
+// of that analysis (its outputs measured as rows of the analysis while it lasts), its set-up is
+// the analysis's ("Transient", "AC", "DC") and its report "TWC", "AWC" or "DWC".
 //
 //   open      the circuit's "WorstCase" options ("DC OP") and "WCTolerance" sets read, the
 //             circuit's operating point run once (a Dynamic DC run of its own, kept until the
