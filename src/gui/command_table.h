@@ -103,6 +103,7 @@ enum class MainAction {
     kStepping,       // Stepping... of the open analysis (gui/stepping_dialog.h)
     kMonteCarloOptions,  // Monte Carlo > Options... of the open analysis (gui/monte_carlo_options_dialog.h)
     kTransferFunction,   // Transfer Function... of the top circuit (gui/transfer_function_dialog.h)
+    kWorstCase,      // DC OP Worst Case... on the top circuit, Worst Case... on the open analysis (gui/worst_case_dialog.h)
 };
 
 struct CMainCommandRow {
@@ -202,6 +203,8 @@ constexpr int kCmdRenameComponents = 17454;
 constexpr int kCmdTolerances = 12203;
 constexpr int kCmdAddSlider = 14670;
 constexpr int kCmdOptimize = 18899;
+constexpr int kCmdDcOpWorstCase = 16903;   // Analysis > DC OP Worst Case... (gui/worst_case_dialog.h)
+constexpr int kCmdWorstCase = 16902;       // Kind > Worst Case... of the open analysis
 constexpr int kCmdClearCutWire = 17215;
 constexpr int kCmdDisable = 17239;
 constexpr int kCmdEnable = 17240;

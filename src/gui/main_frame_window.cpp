@@ -55,6 +55,7 @@
 #include "gui/qt_presenter.h"
 #include "gui/rename_components_dialog.h"
 #include "gui/tolerance_dialog.h"
+#include "gui/worst_case_dialog.h"
 #include "gui/save_changes_dialog.h"
 #include "gui/standard_objects.h"
 #include "gui/status_progress.h"
@@ -892,6 +893,23 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
         return !running_ && plots && plots->CircuitWindow() && plots->CircuitWindow()->HasDocument() && kind != 3 &&
                kind != 4;
     }
+    case MainAction::kWorstCase: {
+        if (id == kCmdWorstCase) {
+            // A transient, AC analysis or DC sweep that is not probing.
+            const CG2DFrame* plots = AnalysisWindow();
+            const int kind = plots ? plots->property("analysisKind").toInt() : -1;
+            return !running_ && !Workspace().RunPaused() && plots && plots->CircuitWindow() &&
+                   plots->CircuitWindow()->HasDocument() && kind >= 0 && kind <= 2 &&
+                   plots->View().Document().probeMode == 0;
+        }
+        // The operating point of the top circuit, outside analysis mode: a text circuit, or a
+        // schematic with something drawn.
+        CCircuitFrame* top = TopCircuitFrame();
+        if (running_ || AnalysisWindow() || !top || !top->HasDocument() || !top->CircuitDocument().GetThread())
+            return false;
+        const CCTDoc& doc = top->CircuitDocument();
+        return doc.documentKind == kDocText || doc.circuit.objectList.head != nullptr;
+    }
     case MainAction::kDeleteAllObjects: return !running_ && ActivePlotView() && !ActivePlotView()->Document().objects.empty();
     case MainAction::kObjectCommand:
         // Next Object and Color... of a schematic page are the page's own.
@@ -1440,6 +1458,7 @@ bool CMainFrameWindow::OnCommand(int id)
             UpdateCommandStates();
         }
         break;
+    case MainAction::kWorstCase: id == kCmdWorstCase ? OpenAnalysisWorstCaseDialog() : OpenWorstCaseDialog(); break;
     case MainAction::kShowAllPaths:
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()))
             if (auto* schematic = qobject_cast<CCirFrame*>(mdi_->activeSubWindow()))
@@ -2179,6 +2198,38 @@ void CMainFrameWindow::OpenOptimizeDialog()
     };
     hooks.performanceFunction = [plots](const std::string& text) { return DoPerformanceFunctionDlg(plots->View(), text); };
     OnOptimizeCommand(plots->View().Document(), plots->CircuitWindow()->CircuitDocument(), std::move(hooks), this);
+    UpdateCommandStates();
+}
+
+void CMainFrameWindow::OpenWorstCaseDialog()
+{
+    CCircuitFrame* top = TopCircuitFrame();
+    if (running_ || AnalysisWindow() || !top || !top->HasDocument())
+        return;
+    // The dialog runs the operating point in a Dynamic DC run of its own.
+    if (WorkspaceState().dynamicMode.mode >= 0)
+        dynamic_->Stop();
+    CWorstCaseHooks hooks;
+    hooks.showReport = [this](const std::string& path) { ShowTextOutput(path); };
+    OnDCOPWorstCase(top->CircuitDocument(), std::move(hooks), this);
+    UpdateCommandStates();
+}
+
+void CMainFrameWindow::OpenAnalysisWorstCaseDialog()
+{
+    CG2DFrame* plots = AnalysisWindow();
+    if (running_ || !plots || !plots->CircuitWindow() || !plots->CircuitWindow()->HasDocument())
+        return;
+    CWorstCaseHooks hooks;
+    hooks.showReport = [this](const std::string& path) { ShowTextOutput(path); };
+    hooks.runGuarded = [this](const std::function<int()>& work) { return RunGuarded(work); };
+    hooks.refresh = [this] {
+        if (CG2DFrame* window = AnalysisWindow())
+            window->View().update();
+    };
+    hooks.performanceFunction = [plots](const std::string& text) { return DoPerformanceFunctionDlg(plots->View(), text); };
+    OnWorstCase(plots->CircuitWindow()->CircuitDocument(), plots->property("analysisKind").toInt(), std::move(hooks),
+                this);
     UpdateCommandStates();
 }
 

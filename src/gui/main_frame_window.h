@@ -155,6 +155,12 @@ public:
     void OpenLimits();
     // Kind > Optimize...: a run of the open analysis, then the Optimize dialog on it.
     void OpenOptimizeDialog();
+    // Analysis > DC OP Worst Case...: the Worst Case Analysis dialog on the top circuit's operating
+    // point, its report shown in a text window.
+    void OpenWorstCaseDialog();
+    // Kind > Worst Case...: the dialog on the open transient, AC analysis or DC sweep, each of its
+    // runs that analysis's.
+    void OpenAnalysisWorstCaseDialog();
     // Stepping... of the open analysis: the Analysis Limits window closes, the Stepping dialog of
     // the analysis document runs (gui/stepping_dialog.h).
     void OpenStepping();

@@ -695,6 +695,7 @@ constexpr MessageRow kMessageTable[] = {
     {16959, "%ENeed to enter an output expression."},
     {16961, "%WAll tolerances are zero so worst case output suspended."},
     {16969, "%ECan't use the second DC transfer variable in Worst Case (must be set to None)."},
+    {16970, "%EEither Neg or Pos must be left blank or 0."},
     {16971, "%EIf the main parameter is zero, then all tolerances must be absolute. Percentage tolerances cannot be used with a zero-valued parameter."},
     // Names of the SPICE dialects.
     // Status text of a rewiring pass (circuit/rewiring.h).

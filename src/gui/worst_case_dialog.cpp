@@ -1,0 +1,853 @@
+#include "gui/worst_case_dialog.h"
+
+#include "analysis/worst_case_circuit.h"
+#include "app/shortcut_table.h"
+#include "app/window_positions.h"
+#include "circuit/circuit_doc.h"
+#include "gui/command_table.h"
+#include "gui/format_dialog.h"
+#include "plots/g2d_doc.h"
+#include "plots/limits_data.h"
+#include "support/status_codes.h"
+#include "support/text_copy.h"
+#include "support/text_file.h"
+#include "support/value_text.h"
+#include "support/wait_dialog.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
+#include <strings.h>
+
+namespace worst_case_dialog {
+
+// The switches bound to the option bytes, in the file's order.
+struct CWcSwitch {
+    int id;
+    const char* label;
+    uint8_t CWCToleranceList::*option;
+};
+const CWcSwitch kWcSwitches[] = {
+    {kWcSens, "SENS", &CWCToleranceList::doSens},
+    {kWcRss, "RSS", &CWCToleranceList::doRss},
+    {kWcEva, "EVA", &CWCToleranceList::doEva},
+    {kWcEvao, "EVA (Optimizer)", &CWCToleranceList::doEvao},
+    {kWcMca, "MCA", &CWCToleranceList::doMca},
+    {kWcEstimate, "Estimate RSS", &CWCToleranceList::estimate},
+    {kWcTile, "Tile Windows", &CWCToleranceList::tileWindow},
+    {kWcExcel, "Write to Excel", &CWCToleranceList::excel},
+    {kWcUpdatePlot, "Update Plot", &CWCToleranceList::updatePlot},
+    {kWcRssTable, "RSS Table", &CWCToleranceList::printRssTable},
+    {kWcEvaTable, "EVA Table", &CWCToleranceList::printEvaTable},
+    {kWcMcDetail, "Monte Carlo Detail", &CWCToleranceList::printMcDetail},
+    {kWcChange, "Worst Case Change", &CWCToleranceList::printChange},
+    {kWcValue, "Worst Case Value", &CWCToleranceList::printValue},
+    {kWcPercent, "Worst Case Percent", &CWCToleranceList::printPercent},
+};
+
+// The eight formats of the Formats dialog: label, "Format..." button, description.
+struct CWcFormatRow {
+    const char* label;
+    int button;
+    int description;
+};
+const CWcFormatRow kWcFormatRows[kWcFormatCount] = {
+    {"Nominal Value", 11542, 11543},  {"Tolerances%", 11544, 11545},      {"Parameters", 11546, 11547},
+    {"Variances", 11548, 11549},      {"Sensitivity", 11550, 11551},      {"Sensitivity(%/%)", 11552, 11553},
+    {"Outputs", 11554, 11555},        {"Percent Outputs", 11556, 11557},
+};
+
+constexpr int kWcOutputTextLimit = 99;
+constexpr int kWcFixedInputColumns = 3;
+
+QPushButton* WcButton(QWidget* parent, int id, const char* label)
+{
+    auto* button = new QPushButton(label, parent);
+    button->setObjectName(WcControlName(id));
+    button->setAutoDefault(false);
+    return button;
+}
+
+std::string WcFormatted(const CNumFormat& format, double value)
+{
+    char text[64];
+    format.Format(text, sizeof text, value, 0, 0);
+    return text;
+}
+
+std::string WcOrZero(const std::string& text)
+{
+    return text.empty() ? "0" : text;
+}
+
+// A tolerance text as the entry dialog keeps it: without a leading '-' and the blanks around it.
+std::string WcCleanTolerance(const std::string& given)
+{
+    std::string text = TrimmedCopy(given, " ");
+    if (!text.empty() && text.front() == '-')
+        text.erase(0, 1);
+    return TrimmedCopy(text, " ");
+}
+
+bool WcSameSections(const std::vector<CKeptSection>& a, const std::vector<CKeptSection>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].name != b[i].name || a[i].lines != b[i].lines)
+            return false;
+    return true;
+}
+
+} // namespace worst_case_dialog
+
+using namespace worst_case_dialog;
+
+QString WcControlName(int id)
+{
+    return QString("wc%1").arg(id);
+}
+
+CWorstCaseAnalysisDlg::CWorstCaseAnalysisDlg(CCTDoc& doc, CWCToleranceList& options, CWCToleranceSet& sets,
+                                             CWorstCaseHooks hooks, QWidget* parent, int analysisKind)
+    : CDialog2(kWorstCaseDialog, parent, DialogPositionRect("WC")), doc_(doc), options_(options),
+      docSets_(sets), hooks_(std::move(hooks)), analysisKind_(analysisKind)
+{
+    setWindowTitle("Worst Case Analysis");
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+
+    auto* inputs = new QGroupBox("Inputs", this);
+    inputs->setObjectName(WcControlName(kWcGroupInputs));
+    auto* inputsLayout = new QVBoxLayout(inputs);
+    inputs_ = new QTreeWidget(inputs);
+    inputs_->setObjectName(WcControlName(kWcInputs));
+    inputs_->setRootIsDecorated(false);
+    inputs_->setUniformRowHeights(true);
+    inputs_->setSelectionMode(QAbstractItemView::SingleSelection);
+    inputs_->setMinimumSize(360, 150);
+    // The columns keep the widths the sets record.
+    inputs_->header()->setStretchLastSection(false);
+    inputsLayout->addWidget(inputs_);
+    top->addWidget(inputs, 3);
+
+    auto* sortBy = new QGroupBox("Sort By", this);
+    sortBy->setObjectName(WcControlName(kWcGroupSortBy));
+    auto* sortLayout = new QVBoxLayout(sortBy);
+    sortBy_ = new QListWidget(sortBy);
+    sortBy_->setObjectName(WcControlName(kWcSortBy));
+    sortBy_->setMinimumWidth(150);
+    sortLayout->addWidget(sortBy_);
+    top->addWidget(sortBy, 1);
+    layout->addLayout(top, 1);
+
+    auto* middle = new QHBoxLayout;
+    auto* outputs = new QGroupBox("Outputs", this);
+    outputs->setObjectName(WcControlName(kWcGroupOutputs));
+    auto* outputsLayout = new QVBoxLayout(outputs);
+    outputs_ = new QTableWidget(0, 1, outputs);
+    outputs_->setObjectName(WcControlName(kWcOutputs));
+    outputs_->setHorizontalHeaderLabels({"Output"});
+    outputs_->horizontalHeader()->setStretchLastSection(true);
+    outputs_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    outputs_->verticalHeader()->hide();
+    outputs_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // F2 is the program's Run key, which calculates here: a cell opens on a double click or a typed
+    // character.
+    outputs_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
+    outputs_->setContextMenuPolicy(Qt::CustomContextMenu);
+    outputs_->setMinimumSize(260, 110);
+    outputsLayout->addWidget(outputs_);
+    middle->addWidget(outputs, 2);
+
+    // The method switches and the window switches in the first column, the report's in the second.
+    auto* switches = new QGridLayout;
+    int index = 0;
+    for (const CWcSwitch& item : kWcSwitches) {
+        auto* check = new QCheckBox(item.label, this);
+        check->setObjectName(WcControlName(item.id));
+        const bool report = item.id >= kWcRssTable;
+        switches->addWidget(check, report ? index - 9 : index, report ? 1 : 0);
+        ++index;
+    }
+    middle->addLayout(switches, 1);
+    layout->addLayout(middle);
+
+    auto* buttons = new QHBoxLayout;
+    for (const auto& [id, label] :
+         {std::pair{kWcCalculate, "Calculate"}, std::pair{kWcTolerance, "Tolerance..."},
+          std::pair{kWcFormat, "Format..."}, std::pair{kWcClose, "&Close"}, std::pair{kWcCancel, "&Cancel"},
+          std::pair{kWcHelp, "&Help..."}})
+        buttons->addWidget(WcButton(this, id, label));
+    layout->addLayout(buttons);
+
+    connect(Button(kWcCalculate), &QPushButton::clicked, this, [this] { OnCalcButtonHit(); });
+    connect(Button(kWcTolerance), &QPushButton::clicked, this, [this] { OnTolerance(); });
+    connect(Button(kWcFormat), &QPushButton::clicked, this, [this] { OnFormat(); });
+    connect(Button(kWcClose), &QPushButton::clicked, this, [this] { OnOK(); });
+    connect(Button(kWcCancel), &QPushButton::clicked, this, [this] { OnCancel(); });
+    connect(Button(kWcHelp), &QPushButton::clicked, this, [this] { OnHelp(); });
+    // EVA and EVA (Optimizer) exclude each other.
+    connect(Check(kWcEva), &QCheckBox::clicked, this, [this] {
+        if (Check(kWcEva)->isChecked())
+            Check(kWcEvao)->setChecked(false);
+        UpdateControls();
+    });
+    connect(Check(kWcEvao), &QCheckBox::clicked, this, [this] {
+        if (Check(kWcEvao)->isChecked())
+            Check(kWcEva)->setChecked(false);
+        UpdateControls();
+    });
+    // MCA too: the boxes that depend on it follow it at once.
+    for (const int id : {kWcSens, kWcRss, kWcEstimate, kWcMca})
+        connect(Check(id), &QCheckBox::clicked, this, [this] { UpdateControls(); });
+    connect(outputs_, &QTableWidget::itemChanged, this, [this] {
+        if (!filling_)
+            EnsureEmptyOutputRow();
+    });
+    connect(outputs_, &QTableWidget::customContextMenuRequested, this,
+            [this](const QPoint& point) { OutputContextMenu(point); });
+    connect(inputs_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int column) {
+        OnInputDoubleClick(inputs_->indexOfTopLevelItem(item), column);
+    });
+}
+
+CWorstCaseAnalysisDlg::~CWorstCaseAnalysisDlg()
+{
+    // The calculation goes before the run it uses; the run puts the circuit back and leaves the
+    // Dynamic DC mode it entered.
+    calculation_.reset();
+    circuit_.reset();
+}
+
+QCheckBox* CWorstCaseAnalysisDlg::Check(int id) const
+{
+    return findChild<QCheckBox*>(WcControlName(id));
+}
+
+QPushButton* CWorstCaseAnalysisDlg::Button(int id) const
+{
+    return findChild<QPushButton*>(WcControlName(id));
+}
+
+void CWorstCaseAnalysisDlg::OnInitDialog()
+{
+    CDialog2::OnInitDialog();
+    sets_ = docSets_;
+    inputs_->setHeaderLabels({"Variable", "Nominal", "Tolerance"});
+    inputs_->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    inputs_->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    inputs_->setColumnWidth(0, sets_.varWidth);
+    inputs_->setColumnWidth(1, sets_.nominalWidth);
+    inputs_->setColumnWidth(2, sets_.tolWidth);
+    for (int column = 0; column < kWcSortColumnCount; ++column) {
+        auto* item = new QListWidgetItem(WcSortColumnText(column), sortBy_);
+        item->setData(Qt::UserRole, column);
+    }
+    // The program's Run key calculates, and the title names it.
+    if (const std::string key = GetShortcutText(kCmdRun, 0); !key.empty()) {
+        setWindowTitle(windowTitle() + " (" + QString::fromStdString(key) + ")");
+        auto* run = new QShortcut(QKeySequence(QString::fromStdString(key)), this);
+        connect(run, &QShortcut::activated, this, [this] { OnCalcButtonHit(); });
+    }
+    ShowOptions();
+    filling_ = true;
+    outputs_->setRowCount(0);
+    for (const std::string& output : options_.outputs) {
+        const int row = outputs_->rowCount();
+        outputs_->insertRow(row);
+        outputs_->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(output)));
+    }
+    filling_ = false;
+    initialized_ = true;
+    EnsureEmptyOutputRow();
+    if (analysisKind_ < 0) {
+        // The circuit's own run of its operating point, kept until the dialog goes.
+        auto operatingPoint = std::make_unique<CWCOperatingPointCircuit>(doc_);
+        const int status = operatingPoint->Begin();
+        circuit_ = std::move(operatingPoint);
+        if (status != kStatusOk) {
+            QTimer::singleShot(0, this, [this] { EndDialog(kWcCancel); });
+            return;
+        }
+    } else {
+        // The open analysis has run: its parts are the inputs; each calculation makes its runs.
+        circuit_ = std::make_unique<CWCAnalysisCircuit>(doc_, analysisKind_, std::vector<std::string>{});
+    }
+    calculation_ = std::make_unique<CWorstCaseCalculation>(*circuit_, options_, sets_);
+    calculation_->CollectInputVars();
+    SetToleranceColumns();
+    int sortRow = options_.sortColumn;
+    if (sortRow < 0 || sortRow >= kWcSortColumnCount)
+        sortRow = options_.sortColumn = kWcDefaultSortColumn;
+    sortBy_->setCurrentRow(sortRow);
+    // Every column in view.
+    sortBy_->setMinimumHeight(sortBy_->sizeHintForRow(0) * kWcSortColumnCount + 2 * sortBy_->frameWidth());
+    FillInputList(true);
+    ready_ = true;
+    UpdateControls();
+}
+
+void CWorstCaseAnalysisDlg::ShowOptions()
+{
+    for (const CWcSwitch& item : kWcSwitches)
+        Check(item.id)->setChecked(options_.*item.option != 0);
+    if (options_.doEva)
+        Check(kWcEvao)->setChecked(false);
+}
+
+void CWorstCaseAnalysisDlg::ReadControls()
+{
+    for (const CWcSwitch& item : kWcSwitches)
+        options_.*item.option = Check(item.id)->isChecked() ? 1 : 0;
+    if (const QListWidgetItem* sort = sortBy_->currentItem())
+        options_.sortColumn = sort->data(Qt::UserRole).toInt();
+}
+
+void CWorstCaseAnalysisDlg::UpdateControls()
+{
+    const auto ticked = [this](int id) { return Check(id)->isChecked(); };
+    for (QWidget* widget : findChildren<QCheckBox*>())
+        widget->setEnabled(!busy_);
+    for (QWidget* widget : findChildren<QPushButton*>())
+        widget->setEnabled(!busy_);
+    outputs_->setEnabled(!busy_);
+    inputs_->setEnabled(!busy_);
+    sortBy_->setEnabled(!busy_);
+    if (busy_)
+        return;
+    const bool rss = ticked(kWcRss), eva = ticked(kWcEva) || ticked(kWcEvao), mca = ticked(kWcMca);
+    Check(kWcEstimate)->setEnabled(ticked(kWcSens) && rss);
+    Check(kWcRssTable)->setEnabled(rss);
+    Check(kWcEvaTable)->setEnabled(eva);
+    Check(kWcMcDetail)->setEnabled(mca);
+    for (const int id : {kWcChange, kWcValue, kWcPercent})
+        Check(id)->setEnabled(rss || eva || mca);
+    // Plots are shown while computing only with an analysis window.
+    Check(kWcUpdatePlot)->setEnabled(analysisKind_ >= 0);
+    Button(kWcCalculate)->setEnabled(ready_);
+}
+
+void CWorstCaseAnalysisDlg::EnsureEmptyOutputRow()
+{
+    const int rows = outputs_->rowCount();
+    const QTableWidgetItem* last = rows > 0 ? outputs_->item(rows - 1, 0) : nullptr;
+    if (rows > 0 && (!last || last->text().trimmed().isEmpty()))
+        return;
+    const bool filling = filling_;
+    filling_ = true;
+    outputs_->insertRow(rows);
+    outputs_->setItem(rows, 0, new QTableWidgetItem(QString()));
+    filling_ = filling;
+}
+
+void CWorstCaseAnalysisDlg::ReadOutputList()
+{
+    if (!initialized_)
+        return;
+    options_.outputs.clear();
+    for (int row = 0; row < outputs_->rowCount(); ++row) {
+        const QTableWidgetItem* item = outputs_->item(row, 0);
+        const std::string text = item ? item->text().left(kWcOutputTextLimit).toStdString() : std::string();
+        options_.outputs.push_back(TrimmedCopy(text, " "));
+    }
+    while (!options_.outputs.empty() && options_.outputs.back().empty())
+        options_.outputs.pop_back();
+    filling_ = true;
+    while (outputs_->rowCount() > static_cast<int>(options_.outputs.size()) + 1)
+        outputs_->removeRow(outputs_->rowCount() - 1);
+    filling_ = false;
+    EnsureEmptyOutputRow();
+}
+
+void CWorstCaseAnalysisDlg::SaveColumnWidths()
+{
+    sets_.varWidth = inputs_->columnWidth(0);
+    sets_.nominalWidth = inputs_->columnWidth(1);
+    sets_.tolWidth = inputs_->columnWidth(2);
+    for (size_t k = 0; k < sets_.columns.size(); ++k)
+        if (static_cast<int>(k) + kWcFixedInputColumns < inputs_->columnCount())
+            sets_.columns[k].columnWidth = inputs_->columnWidth(static_cast<int>(k) + kWcFixedInputColumns);
+}
+
+void CWorstCaseAnalysisDlg::SetToleranceColumns()
+{
+    const int columns = kWcFixedInputColumns + static_cast<int>(sets_.columns.size());
+    inputs_->setColumnCount(columns);
+    QTreeWidgetItem* header = inputs_->headerItem();
+    for (size_t k = 0; k < sets_.columns.size(); ++k) {
+        const int column = kWcFixedInputColumns + static_cast<int>(k);
+        header->setText(column, QString::fromStdString(sets_.columns[k].name));
+        header->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+        inputs_->setColumnWidth(column, sets_.columns[k].columnWidth);
+    }
+}
+
+void CWorstCaseAnalysisDlg::FillInputList(bool refill)
+{
+    if (!calculation_)
+        return;
+    const std::vector<CWCInputVar>& vars = calculation_->Inputs();
+    if (refill || inputs_->topLevelItemCount() != static_cast<int>(vars.size())) {
+        inputs_->clear();
+        for (const CWCInputVar& var : vars)
+            new QTreeWidgetItem(inputs_, {QString::fromStdString(var.displayName)});
+    }
+    for (size_t i = 0; i < vars.size(); ++i) {
+        const CWCInputVar& var = vars[i];
+        QTreeWidgetItem* item = inputs_->topLevelItem(static_cast<int>(i));
+        const double nominal = var.nominal == kWcNoValue ? var.quantity.nominal : var.nominal;
+        item->setText(1, QString::fromStdString(WcFormatted(options_.formats[kWcFmtNominal], nominal)));
+        item->setText(2, QString::fromStdString(var.quantity.toleranceText));
+        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        const int row = sets_.FindName(var.displayName);
+        for (size_t k = 0; k < sets_.columns.size(); ++k) {
+            const CWCToleranceColumn& set = sets_.columns[k];
+            std::string text = "NA";
+            if (row >= 0 && static_cast<size_t>(row) < set.entries.size()) {
+                const CWCToleranceEntry& entry = set.entries[static_cast<size_t>(row)];
+                text = WcOrZero(entry.negText) + "," + WcOrZero(entry.posText) + "," + WcOrZero(entry.rndText);
+            }
+            const int column = kWcFixedInputColumns + static_cast<int>(k);
+            item->setText(column, QString::fromStdString(text));
+            item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+        }
+    }
+    // A fixed column narrower than its texts in this font grows to show them.
+    const QFontMetrics metrics(inputs_->font());
+    for (int column = 0; column < kWcFixedInputColumns; ++column) {
+        int wanted = inputs_->header()->sectionSizeHint(column);
+        for (int i = 0; i < inputs_->topLevelItemCount(); ++i)
+            wanted = std::max(wanted, metrics.horizontalAdvance(inputs_->topLevelItem(i)->text(column)) + 12);
+        inputs_->setColumnWidth(column, std::max(inputs_->columnWidth(column), wanted));
+    }
+    if (inputs_->topLevelItemCount() > 0)
+        inputs_->scrollToItem(inputs_->topLevelItem(0));
+}
+
+void CWorstCaseAnalysisDlg::OnCalcButtonHit()
+{
+    if (busy_ || !calculation_)
+        return;
+    busy_ = true;
+    setFocus();
+    ReadControls();
+    if (options_.doEva)
+        options_.doEvao = 0;
+    ReadOutputList();
+    UpdateControls();
+    std::string report;
+    const int status = hooks_.runGuarded ? hooks_.runGuarded([this, &report] { return Calculate(report); })
+                                         : Calculate(report);
+    if (status == kStatusOk) {
+        report_ = report;
+        reportPath_ = doc_.path.empty() ? std::string()
+                                        : WorstCaseReportPath(doc_.path, WorstCaseReportExtension(analysisKind_));
+        FillInputList(true);
+        if (!reportPath_.empty()) {
+            CTextFile file;
+            int written = file.OpenOutput(reportPath_.c_str());
+            if (written == kStatusOk)
+                file.Write(report.c_str());
+            const int closed = file.Close();
+            if (written == kStatusOk)
+                written = closed;
+            if (written != kStatusOk)
+                WaitDialog(nullptr, 0, "E", written, reportPath_.c_str());
+            else if (hooks_.showReport)
+                hooks_.showReport(reportPath_);
+        }
+    }
+    busy_ = false;
+    UpdateControls();
+    if (hooks_.refresh)
+        hooks_.refresh();
+    activateWindow();
+}
+
+int CWorstCaseAnalysisDlg::Calculate(std::string& report)
+{
+    if (analysisKind_ >= 0) {
+        // The analysis measures the outputs as rows of its own while the calculation lasts.
+        calculation_.reset();
+        auto analysis = std::make_unique<CWCAnalysisCircuit>(doc_, analysisKind_, options_.outputs);
+        analysis->UseOpenAnalysis();
+        CWCAnalysisCircuit& runs = *analysis;
+        circuit_ = std::move(analysis);
+        calculation_ = std::make_unique<CWorstCaseCalculation>(*circuit_, options_, sets_);
+        calculation_->CollectInputVars();
+        if (const int status = runs.Begin())
+            return status;
+    }
+    const int status = calculation_->Calculate(report);
+    // The circuit's values again, as they were before the calculation moved them.
+    circuit_->Run({});
+    return status;
+}
+
+void CWorstCaseAnalysisDlg::OnOK()
+{
+    if (busy_)
+        return;
+    ReadControls();
+    if (options_.doEva)
+        options_.doEvao = 0;
+    ReadOutputList();
+    SaveColumnWidths();
+    docSets_ = sets_;
+    EndDialog(kWcClose);
+}
+
+void CWorstCaseAnalysisDlg::OnCancel()
+{
+    if (busy_)
+        return;
+    EndDialog(kWcCancel);
+}
+
+void CWorstCaseAnalysisDlg::closeEvent(QCloseEvent* event)
+{
+    // The close box closes as "&Close" does.
+    event->ignore();
+    if (!busy_)
+        OnOK();
+}
+
+void CWorstCaseAnalysisDlg::OnInputDoubleClick(int row, int column)
+{
+    if (!calculation_ || row < 0 || column < kWcFixedInputColumns)
+        return;
+    const std::vector<CWCInputVar>& vars = calculation_->Inputs();
+    const size_t set = static_cast<size_t>(column - kWcFixedInputColumns);
+    if (static_cast<size_t>(row) >= vars.size() || set >= sets_.columns.size())
+        return;
+    const int name = sets_.FindName(vars[static_cast<size_t>(row)].displayName);
+    if (name < 0)
+        return;
+    sets_.ResizeEntries();
+    CWCToleranceEditDlg dialog(this, sets_.columns[set].entries[static_cast<size_t>(name)]);
+    if (dialog.DoModal() == QDialog::Accepted)
+        FillInputList(false);
+}
+
+void CWorstCaseAnalysisDlg::OnTolerance()
+{
+    CWCToleranceDlg dialog(this, sets_);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+    SetToleranceColumns();
+    SaveColumnWidths();
+    FillInputList(true);
+}
+
+void CWorstCaseAnalysisDlg::OnFormat()
+{
+    const CWCToleranceList kept = options_;
+    CWCFormatDlg dialog(this, options_);
+    if (dialog.DoModal() != QDialog::Accepted)
+        options_ = kept;
+    else
+        FillInputList(false);
+}
+
+std::vector<std::string> CWorstCaseAnalysisDlg::PlotRowExpressions() const
+{
+    std::vector<std::string> expressions;
+    for (int kind = analysisKind_ < 0 ? 0 : analysisKind_; kind < (analysisKind_ < 0 ? 3 : analysisKind_ + 1); ++kind)
+        if (const CG2DDoc* analysis = doc_.AnalysisDoc(kind)) {
+            for (const CLimitRow& row : analysis->plotRows) {
+                const std::string text = TrimmedCopy(row.yExpression, " ");
+                if (!text.empty())
+                    expressions.push_back(text);
+            }
+            break;
+        }
+    return expressions;
+}
+
+void CWorstCaseAnalysisDlg::FillOutputMenu(QMenu& menu, int row)
+{
+    const QTableWidgetItem* item = outputs_->item(row, 0);
+    const QString text = item ? item->text() : QString();
+    const bool lastEmpty = row == outputs_->rowCount() - 1 && text.trimmed().isEmpty();
+    if (!lastEmpty)
+        menu.addAction("Delete " + text)->setData(kWcMenuDelete);
+    if (analysisKind_ >= 0 && hooks_.performanceFunction)
+        menu.addAction("Get...")->setData(kWcMenuGet);
+    int command = kWcMenuFirstPlotRow;
+    for (const std::string& expression : PlotRowExpressions())
+        menu.addAction(QString::fromStdString(expression))->setData(command++);
+}
+
+void CWorstCaseAnalysisDlg::RunOutputCommand(int command, int row)
+{
+    if (row < 0 || row >= outputs_->rowCount())
+        return;
+    if (command == kWcMenuDelete) {
+        outputs_->removeRow(row);
+    } else if (command == kWcMenuGet && hooks_.performanceFunction) {
+        const QTableWidgetItem* item = outputs_->item(row, 0);
+        const std::string composed = hooks_.performanceFunction(item ? item->text().toStdString() : std::string());
+        if (!composed.empty()) {
+            outputs_->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(composed)));
+            outputs_->scrollToItem(outputs_->item(row, 0));
+        }
+    } else if (command >= kWcMenuFirstPlotRow) {
+        const std::vector<std::string> expressions = PlotRowExpressions();
+        const size_t index = static_cast<size_t>(command - kWcMenuFirstPlotRow);
+        if (index < expressions.size()) {
+            outputs_->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(expressions[index])));
+            outputs_->scrollToItem(outputs_->item(row, 0));
+        }
+    }
+    EnsureEmptyOutputRow();
+}
+
+void CWorstCaseAnalysisDlg::OutputContextMenu(const QPoint& point)
+{
+    const int row = outputs_->rowAt(point.y());
+    if (row < 0 || busy_)
+        return;
+    outputs_->setFocus();
+    QMenu menu(this);
+    menu.setObjectName("wcOutputMenu");
+    FillOutputMenu(menu, row);
+    if (menu.isEmpty())
+        return;
+    if (QAction* chosen = menu.exec(outputs_->viewport()->mapToGlobal(point)))
+        RunOutputCommand(chosen->data().toInt(), row);
+}
+
+CWCToleranceEditDlg::CWCToleranceEditDlg(QWidget* parent, CWCToleranceEntry& entry)
+    : CDialog2(kWcToleranceEntryDialog, nullptr, parent), entry_(entry)
+{
+    setWindowTitle("Tolerance");
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    const std::string* texts[] = {&entry.negText, &entry.posText, &entry.rndText};
+    const char* const labels[] = {"Neg", "Pos", "Rnd"};
+    for (int i = 0; i < 3; ++i) {
+        grid->addWidget(new QLabel(labels[i], this), i, 0);
+        edits_[i] = new QLineEdit(QString::fromStdString(*texts[i]), this);
+        edits_[i]->setObjectName(WcControlName(kWcEntryNeg + i));
+        grid->addWidget(edits_[i], i, 1);
+    }
+    layout->addLayout(grid);
+    AddOkCancelButtons(*layout, *this);
+}
+
+QLineEdit* CWCToleranceEditDlg::Edit(int id) const
+{
+    return id >= kWcEntryNeg && id <= kWcEntryRnd ? edits_[id - kWcEntryNeg] : nullptr;
+}
+
+void CWCToleranceEditDlg::OnOK()
+{
+    std::string texts[3];
+    for (int i = 0; i < 3; ++i) {
+        texts[i] = WcCleanTolerance(edits_[i]->text().toStdString());
+        edits_[i]->setText(QString::fromStdString(texts[i]));
+    }
+    if (IsNonZeroText(texts[0]) && IsNonZeroText(texts[1])) {
+        WaitDialog(nullptr, 0, "E", kMsgWcNegAndPos);
+        return;
+    }
+    entry_.negText = texts[0];
+    entry_.posText = texts[1];
+    entry_.rndText = texts[2];
+    CDialog2::OnOK();
+}
+
+CWCToleranceDlg::CWCToleranceDlg(QWidget* parent, CWCToleranceSet& sets)
+    : CDialog2(kWcToleranceSetsDialog, nullptr, parent), sets_(sets)
+{
+    setWindowTitle("Edit Tolerances");
+    auto* layout = new QVBoxLayout(this);
+    names_ = new QListWidget(this);
+    names_->setObjectName(WcControlName(kWcSetNames));
+    layout->addWidget(names_);
+    name_ = new QLineEdit(this);
+    name_->setObjectName(WcControlName(kWcSetName));
+    layout->addWidget(name_);
+    auto* row = new QHBoxLayout;
+    row->addWidget(WcButton(this, kWcSetNew, "New"));
+    row->addWidget(WcButton(this, kWcSetDelete, "Delete"));
+    layout->addLayout(row);
+    QDialogButtonBox* box = AddOkCancelButtons(*layout, *this);
+    QPushButton* help = box->addButton("&Help...", QDialogButtonBox::HelpRole);
+    connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
+    connect(Button(kWcSetNew), &QPushButton::clicked, this, [this] { OnNew(); });
+    connect(Button(kWcSetDelete), &QPushButton::clicked, this, [this] { OnDelete(); });
+    connect(names_, &QListWidget::currentRowChanged, this, [this] {
+        if (!filling_)
+            ShowSelected();
+    });
+    connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const int selected = names_->currentRow();
+        if (selected < 0 || static_cast<size_t>(selected) >= copy_.columns.size())
+            return;
+        copy_.columns[static_cast<size_t>(selected)].name = text.toStdString();
+        names_->item(selected)->setText(text);
+    });
+}
+
+QPushButton* CWCToleranceDlg::Button(int id) const
+{
+    return findChild<QPushButton*>(WcControlName(id));
+}
+
+void CWCToleranceDlg::OnInitDialog()
+{
+    CDialog2::OnInitDialog();
+    copy_ = sets_;
+    FillList(0);
+}
+
+void CWCToleranceDlg::FillList(int select)
+{
+    filling_ = true;
+    names_->clear();
+    for (const CWCToleranceColumn& column : copy_.columns)
+        names_->addItem(QString::fromStdString(column.name));
+    if (select >= names_->count())
+        select = names_->count() - 1;
+    names_->setCurrentRow(select);
+    filling_ = false;
+    ShowSelected();
+}
+
+void CWCToleranceDlg::ShowSelected()
+{
+    const int selected = names_->currentRow();
+    const bool any = selected >= 0 && static_cast<size_t>(selected) < copy_.columns.size();
+    name_->setText(any ? QString::fromStdString(copy_.columns[static_cast<size_t>(selected)].name) : QString());
+    name_->setEnabled(any);
+    Button(kWcSetDelete)->setEnabled(any);
+}
+
+void CWCToleranceDlg::OnNew()
+{
+    copy_.AddSet();
+    FillList(static_cast<int>(copy_.columns.size()) - 1);
+    name_->clear();
+    name_->setFocus();
+}
+
+void CWCToleranceDlg::OnDelete()
+{
+    const int selected = names_->currentRow();
+    if (selected < 0 || static_cast<size_t>(selected) >= copy_.columns.size())
+        return;
+    copy_.RemoveColumns(static_cast<size_t>(selected), 1);
+    FillList(selected);
+    name_->setFocus();
+}
+
+void CWCToleranceDlg::OnOK()
+{
+    sets_ = copy_;
+    CDialog2::OnOK();
+}
+
+CWCFormatDlg::CWCFormatDlg(QWidget* parent, CWCToleranceList& options)
+    : CDialog2(kWcFormatsDialog, nullptr, parent), options_(options)
+{
+    setWindowTitle("Formats");
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    int row = 0;
+    for (const CWcFormatRow& format : kWcFormatRows) {
+        grid->addWidget(new QLabel(format.label, this), row, 0);
+        QPushButton* button = WcButton(this, format.button, "Format...");
+        grid->addWidget(button, row, 1);
+        auto* description = new QLabel(this);
+        description->setObjectName(WcControlName(format.description));
+        description->setMinimumWidth(150);
+        grid->addWidget(description, row, 2);
+        connect(button, &QPushButton::clicked, this, [this, id = format.button] {
+            CFormatDlg dialog(this, &options_.GetFormat(id));
+            dialog.DoModal();
+            if (dialog.Changed())
+                ShowDescriptions();
+        });
+        ++row;
+    }
+    layout->addLayout(grid);
+    QDialogButtonBox* box = AddOkCancelButtons(*layout, *this);
+    QPushButton* defaults = box->addButton("Default", QDialogButtonBox::ResetRole);
+    defaults->setObjectName(WcControlName(kWcFormatsDefault));
+    connect(defaults, &QPushButton::clicked, this, [this] {
+        options_.SetDefaultFormats();
+        ShowDescriptions();
+    });
+}
+
+QPushButton* CWCFormatDlg::Button(int id) const
+{
+    return findChild<QPushButton*>(WcControlName(id));
+}
+
+QLabel* CWCFormatDlg::Description(int buttonId) const
+{
+    return findChild<QLabel*>(WcControlName(buttonId + 1));
+}
+
+void CWCFormatDlg::OnInitDialog()
+{
+    CDialog2::OnInitDialog();
+    ShowDescriptions();
+}
+
+void CWCFormatDlg::ShowDescriptions()
+{
+    for (const CWcFormatRow& format : kWcFormatRows)
+        Description(format.button)->setText(QString::fromStdString(options_.GetFormat(format.button).GetDescription()));
+}
+
+int OnWorstCase(CCTDoc& doc, int analysisKind, CWorstCaseHooks hooks, QWidget* parent)
+{
+    const std::string setUp = analysisKind < 0 ? "DC OP" : AnalysisDisplayName(analysisKind);
+    CWCToleranceList options;
+    CWCToleranceSet sets;
+    ReadWorstCaseSettings(doc, options, sets, setUp);
+    options.used = 1;
+    int result = kWcCancel;
+    {
+        CWorstCaseAnalysisDlg dialog(doc, options, sets, std::move(hooks), parent, analysisKind);
+        result = dialog.DoModal();
+    }
+    // A text circuit keeps no sections of settings.
+    if (result != kWcClose || doc.documentKind == kDocText)
+        return result;
+    std::vector<CKeptSection> before = doc.circuitFile.keptSections;
+    StoreWorstCaseSettings(doc, options, sets, setUp);
+    if (WcSameSections(before, doc.circuitFile.keptSections))
+        doc.circuitFile.keptSections = std::move(before);
+    else
+        doc.MarkChanged();
+    return result;
+}
+
+int OnDCOPWorstCase(CCTDoc& doc, CWorstCaseHooks hooks, QWidget* parent)
+{
+    return OnWorstCase(doc, -1, std::move(hooks), parent);
+}

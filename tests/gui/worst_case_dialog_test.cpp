@@ -1,0 +1,483 @@
+// The Worst Case Analysis dialog in the window program, driven by events on the offscreen platform,
+// on a schematic divider of two 1 % resistors (R1 = 1k, R2 = 3k, 10 V):
+//  - Analysis > DC OP Worst Case... lists R1 and R2 with their tolerances; V(OUT) typed into the
+//    outputs list, Calculate writes the report beside the circuit and shows it: its extreme values
+//    are the divider's own (R1 up and R2 down, R1 down and R2 up), and it is the report the batch
+//    line "/WC /DCOP" writes for the same circuit; Close keeps the output in the circuit's
+//    "WorstCase" section, which its save writes;
+//  - the same on the divider's transient window (Kind > Worst Case...): each run a transient, the
+//    report "TWC", the set-up kept as the "Transient" one;
+//  - Cancel, an output that does not evaluate, no output and a circuit without toleranced parts:
+//    each its message, the circuit unchanged and its file byte for byte as it was; a circuit whose
+//    run cannot start ends the dialog at once, its reason in the error window;
+//  - the tolerance sets: "Edit Tolerances" adds and names a set, "Tolerance" refuses a Neg and a
+//    Pos both non-zero and keeps -5% as 5%; "Formats" changes the report's numbers and Cancel puts
+//    them back;
+//  - the outputs list's menu; the dialog after Calculate against its golden picture.
+#include "box_answerer.h"
+#include "frame_fixture.h"
+#include "golden_compare.h"
+#include "modal_answer.h"
+#include "circuit/circuit_doc.h"
+#include "gui/format_dialog.h"
+#include "gui/goto_sheet.h"
+#include "plots/performance_functions.h"
+#include "gui/schematic_window.h"
+#include "gui/worst_case_dialog.h"
+#include "support/num_format.h"
+#include "support/status_codes.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+namespace worst_case_dialog_test {
+
+std::string FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Unix(std::string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
+// The divider's output with R1 = a and R2 = b.
+double Divider(double a, double b)
+{
+    return 10.0 * b / (a + b);
+}
+
+// The report without its date and time and its run time.
+std::string Masked(std::string report)
+{
+    report = Unix(report);
+    report = std::regex_replace(report, std::regex("^(DC OP Worst Case) [^\n]*"), "$1 <date> <time>");
+    return std::regex_replace(report, std::regex("Run time=[^\n]*"), "Run time=<seconds>");
+}
+
+// The value of a row of the report's "Worst case value of" block.
+double ValueRow(const std::string& report, const std::string& label)
+{
+    const size_t block = report.find("Worst case value of");
+    const size_t at = block == std::string::npos ? block : report.find(label, block);
+    if (at == std::string::npos)
+        return NAN;
+    return std::strtod(report.c_str() + at + label.size(), nullptr);
+}
+
+void Click(QAbstractButton* button)
+{
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void Type(QLineEdit* field, const std::string& text)
+{
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, QString::fromStdString(text));
+}
+
+// A row of the outputs list typed into as the user does: its first character opens the cell's
+// editor, Return ends it.
+void TypeOutput(CWorstCaseAnalysisDlg& dialog, int row, const std::string& text)
+{
+    QTableWidget* outputs = dialog.Outputs();
+    outputs->setFocus();
+    outputs->setCurrentCell(row, 0);
+    QTest::keyClicks(outputs, QString::fromStdString(text.substr(0, 1)));
+    // The editor of an earlier row may wait for its deletion, hidden.
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* open : outputs->viewport()->findChildren<QLineEdit*>())
+        if (open->isVisible())
+            editor = open;
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QString::fromStdString(text.substr(1)));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits the editor's text from the event queue.
+    QApplication::processEvents();
+}
+
+std::vector<std::string> Column(const QTreeWidget& list, int column)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < list.topLevelItemCount(); ++i)
+        texts.push_back(list.topLevelItem(i)->text(column).toStdString());
+    return texts;
+}
+
+// A check box clicked on its box (its widget may be wider than its text).
+void ClickCheck(QCheckBox* check)
+{
+    ASSERT_NE(check, nullptr);
+    ASSERT_TRUE(check->isEnabled()) << check->objectName().toStdString();
+    QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, QPoint(6, check->height() / 2));
+}
+
+class WorstCaseDialogTest : public CFrameFixture {
+protected:
+    WorstCaseDialogTest() : CFrameFixture("ondrix_worst_case_") {}
+
+    void OpenCircuit(const char* fixture)
+    {
+        path_ = Fixture(fixture, "circuit.cir");
+        opened_ = FileBytes(path_);
+        frame_ = &Open({path_});
+        window_ = dynamic_cast<CCirFrame*>(frame_->TopCircuitFrame());
+        ASSERT_NE(window_, nullptr);
+    }
+    // Analysis > DC OP Worst Case... with the dialog handed to the function; its result.
+    void WorstCase(const std::function<void(CWorstCaseAnalysisDlg&)>& work)
+    {
+        ASSERT_TRUE(frame_->IsCommandEnabled(kCmdDcOpWorstCase));
+        CModalAnswer<CWorstCaseAnalysisDlg> answer([&](CWorstCaseAnalysisDlg& dialog) {
+            work(dialog);
+            if (QApplication::activeModalWidget() == &dialog)
+                Click(dialog.Button(kWcCancel));
+        });
+        frame_->CommandAction(kCmdDcOpWorstCase)->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(answer.Answered());
+    }
+    // The circuit as it was opened: unchanged, and its file byte for byte.
+    void ExpectUnchanged()
+    {
+        EXPECT_FALSE(window_->CircuitDocument().changed);
+        EXPECT_EQ(FileBytes(path_), opened_);
+    }
+    // The report of the batch line "/WC /DCOP" on the same circuit.
+    std::string BatchReport()
+    {
+        const std::filesystem::path batch = dir_ / "batch";
+        std::filesystem::create_directories(batch);
+        std::filesystem::copy_file(std::filesystem::path(ONDRIX_TEST_DATA) / "wc_divider.cir", batch / "circuit.cir");
+        std::ofstream(batch / "runs.bat") << "circuit.cir /WC /DCOP /Output=\"V(OUT)\" /EVA_LOW /Value=7.46 /ErrorTol=1\n";
+        const std::string command = "cd '" + batch.string() + "' && '" + std::string(ONDRIX_EXECUTABLE) +
+                                    "' '@runs.bat' '/ROOT:" + (dir_ / "root").string() + "' >out.txt 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << FileBytes(batch / "out.txt");
+        return FileBytes(batch / "circuit.OWC");
+    }
+
+    std::string path_;
+    std::string opened_;
+    CMainFrameWindow* frame_ = nullptr;
+    CCirFrame* window_ = nullptr;
+};
+
+TEST_F(WorstCaseDialogTest, CalculatesTheDividersExtremesAsTheBatchLineDoesAndCloseKeepsTheOutput)
+{
+    OpenCircuit("wc_divider.cir");
+    CBoxAnswerer boxes;
+    std::string report;
+    WorstCase([&](CWorstCaseAnalysisDlg& dialog) {
+        // The Run key (F2) is named in the title and calculates.
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Worst Case Analysis (F2)");
+        ASSERT_TRUE(dialog.Ready());
+        EXPECT_EQ(Column(*dialog.Inputs(), 0), (std::vector<std::string>{"R1", "R2"}));
+        EXPECT_EQ(Column(*dialog.Inputs(), 1), (std::vector<std::string>{"1.000K", "3.000K"}));
+        EXPECT_EQ(Column(*dialog.Inputs(), 2), (std::vector<std::string>{"LOT=1%", "LOT=1%"}));
+        // The fifteen sort columns, "RSS Variance Low" chosen.
+        ASSERT_EQ(dialog.SortBy()->count(), 15);
+        EXPECT_EQ(dialog.SortBy()->item(0)->text(), "Variable");
+        EXPECT_EQ(dialog.SortBy()->item(14)->text(), "Sensitivity(%/%)");
+        EXPECT_EQ(dialog.SortBy()->currentItem()->text(), "RSS Variance Low");
+        // SENS, RSS, EVA and MCA on, the optimizer's EVA off; one empty output row.
+        for (const int id : {kWcSens, kWcRss, kWcEva, kWcMca})
+            EXPECT_TRUE(dialog.Check(id)->isChecked()) << id;
+        EXPECT_FALSE(dialog.Check(kWcEvao)->isChecked());
+        ASSERT_EQ(dialog.Outputs()->rowCount(), 1);
+        TypeOutput(dialog, 0, "V(OUT)");
+        // Typing into the last row adds the next empty one.
+        ASSERT_EQ(dialog.Outputs()->rowCount(), 2);
+        EXPECT_EQ(dialog.Outputs()->item(0, 0)->text(), "V(OUT)");
+        QTest::keyClick(dialog.Outputs(), Qt::Key_F2);
+        report = dialog.Report();
+        EXPECT_EQ(dialog.ReportPath(), (dir_ / "circuit.OWC").string());
+        EXPECT_EQ(Unix(FileBytes(dialog.ReportPath())), report);
+        EXPECT_TRUE(dialog.Button(kWcCalculate)->isEnabled());
+        Click(dialog.Button(kWcClose));
+    });
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+    // The extremes: R1 at +1 % and R2 at -1 %, then the other way round.
+    EXPECT_NEAR(ValueRow(report, "By Extreme Value Low"), Divider(1010, 2970), 5e-4) << report;
+    EXPECT_NEAR(ValueRow(report, "By Extreme Value High"), Divider(990, 3030), 5e-4) << report;
+    EXPECT_NE(report.find("Nominal value = 7.500\n"), std::string::npos) << report;
+    EXPECT_EQ(Masked(report), Masked(BatchReport()));
+    // The report is shown in a text window.
+    bool shown = false;
+    for (QMdiSubWindow* sub : frame_->MdiArea().subWindowList())
+        shown = shown || sub->windowTitle().contains("circuit.OWC");
+    EXPECT_TRUE(shown);
+    // Close kept the set-up with the circuit: its save writes it.
+    EXPECT_TRUE(window_->CircuitDocument().changed);
+    ASSERT_EQ(window_->Save(), kStatusOk);
+    const std::string saved = Unix(FileBytes(path_));
+    EXPECT_NE(saved.find("[WorstCase]\nAnalysis=DC OP\nOutput=V(OUT)\nDo SENS=True\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("SortColumn=RSS Variance Low\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("[WCTolerance]\nVar Width="), std::string::npos) << saved;
+    // Opened again on the circuit, the dialog shows the output kept.
+    frame_->MdiArea().setActiveSubWindow(window_);
+    WorstCase([&](CWorstCaseAnalysisDlg& dialog) {
+        ASSERT_EQ(dialog.Outputs()->rowCount(), 2);
+        EXPECT_EQ(dialog.Outputs()->item(0, 0)->text(), "V(OUT)");
+        Click(dialog.Button(kWcCancel));
+    });
+}
+
+TEST_F(WorstCaseDialogTest, OnTheTransientWindowEachRunIsTheTransientsAndCloseKeepsItsSetUp)
+{
+    OpenCircuit("wc_divider.cir");
+    ASSERT_NE(RunAnalysisWindow(*frame_, kCmdTransient), nullptr);
+    // The operating point's command waits outside analysis mode.
+    EXPECT_FALSE(frame_->IsCommandEnabled(kCmdDcOpWorstCase));
+    ASSERT_TRUE(frame_->IsCommandEnabled(kCmdWorstCase));
+    CBoxAnswerer boxes;
+    std::string report, reportPath;
+    CModalAnswer<CWorstCaseAnalysisDlg> answer([&](CWorstCaseAnalysisDlg& dialog) {
+        EXPECT_EQ(Column(*dialog.Inputs(), 0), (std::vector<std::string>{"R1", "R2"}));
+        EXPECT_TRUE(dialog.Check(kWcUpdatePlot)->isEnabled());
+        // The menu's Get... opens the analysis's Get Performance Function dialog on the row; its
+        // Cancel leaves the row as it was.
+        TypeOutput(dialog, 0, "V(OUT)");
+        QMenu menu;
+        dialog.FillOutputMenu(menu, 0);
+        std::vector<std::string> items;
+        for (const QAction* action : menu.actions())
+            items.push_back(action->text().toStdString());
+        ASSERT_GE(items.size(), 2u);
+        EXPECT_EQ(items[0], "Delete V(OUT)");
+        EXPECT_EQ(items[1], "Get...");
+        CModalAnswer<CPerformanceSheet> get([&](CPerformanceSheet& sheet) {
+            EXPECT_EQ(sheet.windowTitle().toStdString(), "Get Performance Function");
+            sheet.reject();
+        });
+        dialog.RunOutputCommand(kWcMenuGet, 0);
+        ASSERT_TRUE(get.Answered());
+        EXPECT_EQ(dialog.Outputs()->item(0, 0)->text(), "V(OUT)");
+        EXPECT_EQ(dialog.Outputs()->rowCount(), 2);
+        Click(dialog.Button(kWcCalculate));
+        report = dialog.Report();
+        reportPath = dialog.ReportPath();
+        Click(dialog.Button(kWcClose));
+    });
+    frame_->CommandAction(kCmdWorstCase)->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(answer.Answered());
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+    EXPECT_EQ(reportPath, (dir_ / "circuit.TWC").string());
+    EXPECT_EQ(report.rfind("Transient Worst Case ", 0), 0u) << report;
+    EXPECT_NEAR(ValueRow(report, "By Extreme Value Low"), Divider(1010, 2970), 5e-4) << report;
+    EXPECT_NEAR(ValueRow(report, "By Extreme Value High"), Divider(990, 3030), 5e-4) << report;
+    // The analysis is still open and runs as before.
+    ASSERT_NE(frame_->AnalysisWindow(), nullptr);
+    EXPECT_TRUE(frame_->IsCommandEnabled(kCmdWorstCase));
+    frame_->MdiArea().setActiveSubWindow(window_);
+    ASSERT_EQ(window_->Save(), kStatusOk);
+    const std::string saved = Unix(FileBytes(path_));
+    EXPECT_NE(saved.find("[WorstCase]\nAnalysis=Transient\nOutput=V(OUT)\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("Analysis=DC OP"), std::string::npos) << saved;
+}
+
+TEST_F(WorstCaseDialogTest, CancelAndRefusedCalculationsLeaveTheCircuitAsItWas)
+{
+    const struct {
+        const char* fixture;
+        const char* output;   // null: none typed
+        const char* message;
+    } cases[] = {
+        {"wc_divider.cir", "V(OUT)", nullptr},
+        {"wc_divider.cir", "V(NOSUCH)", "The output expression 'V(NOSUCH)' cannot be computed: Can't find label 'NOSUCH' in V(...)"},
+        {"wc_divider.cir", nullptr, "Need to enter an output expression."},
+        {"wc_plain_divider.cir", "V(OUT)",
+         "Must have at least one component with initial LOT tolerances specified in order to run Worst Case Analysis."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fixture) + " " + (c.output ? c.output : "(none)"));
+        OpenCircuit(c.fixture);
+        CBoxAnswerer boxes;
+        WorstCase([&](CWorstCaseAnalysisDlg& dialog) {
+            // A circuit without toleranced parts opens with no inputs.
+            EXPECT_EQ(dialog.Inputs()->topLevelItemCount(), std::string(c.fixture) == "wc_plain_divider.cir" ? 0 : 2);
+            if (c.output)
+                TypeOutput(dialog, 0, c.output);
+            Click(dialog.Button(kWcCalculate));
+            // The dialog stays usable.
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_TRUE(dialog.Button(kWcCalculate)->isEnabled());
+            Click(dialog.Button(kWcCancel));
+        });
+        if (c.message) {
+            ASSERT_EQ(boxes.Texts().size(), 1u) << boxes.AllTexts();
+            EXPECT_EQ(boxes.Texts()[0], c.message);
+        } else {
+            EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+        }
+        ExpectUnchanged();
+        app_.ExitInstance();
+    }
+}
+
+TEST_F(WorstCaseDialogTest, ACircuitWhoseRunCannotStartEndsTheDialogAtOnce)
+{
+    OpenCircuit("wc_bad_divider.cir");
+    CBoxAnswerer boxes;
+    EXPECT_FALSE(frame_->ErrorText().contains("NOSUCH"));
+    ASSERT_TRUE(frame_->IsCommandEnabled(kCmdDcOpWorstCase));
+    frame_->CommandAction(kCmdDcOpWorstCase)->trigger();
+    QApplication::processEvents();
+    // The dialog ended by itself; the run said why in the error window.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(frame_->ErrorText().contains("NOSUCH")) << frame_->ErrorText().toStdString() << boxes.AllTexts();
+    EXPECT_TRUE(frame_->IsCommandEnabled(kCmdDcOpWorstCase));
+    ExpectUnchanged();
+}
+
+TEST_F(WorstCaseDialogTest, ToleranceSetsAndFormatsAreEditedInTheirDialogs)
+{
+    OpenCircuit("wc_divider.cir");
+    CBoxAnswerer boxes;
+    WorstCase([&](CWorstCaseAnalysisDlg& dialog) {
+        // "Edit Tolerances": a set added and named; a second added and deleted again.
+        CModalAnswer<CWCToleranceDlg> sets([&](CWCToleranceDlg& edit) {
+            EXPECT_EQ(edit.windowTitle().toStdString(), "Edit Tolerances");
+            EXPECT_EQ(edit.Names()->count(), 0);
+            EXPECT_FALSE(edit.Button(kWcSetDelete)->isEnabled());
+            Click(edit.Button(kWcSetNew));
+            QTest::keyClicks(edit.NameEdit(), "Aging");
+            EXPECT_EQ(edit.Names()->item(0)->text(), "Aging");
+            Click(edit.Button(kWcSetNew));
+            EXPECT_EQ(edit.Names()->currentRow(), 1);
+            Click(edit.Button(kWcSetDelete));
+            EXPECT_EQ(edit.Names()->count(), 1);
+            EXPECT_EQ(edit.NameEdit()->text(), "Aging");
+            edit.accept();
+        });
+        Click(dialog.Button(kWcTolerance));
+        ASSERT_TRUE(sets.Answered());
+        ASSERT_EQ(dialog.Inputs()->columnCount(), 4);
+        EXPECT_EQ(dialog.Inputs()->headerItem()->text(3), "Aging");
+        EXPECT_EQ(Column(*dialog.Inputs(), 3), (std::vector<std::string>{"0,0,0", "0,0,0"}));
+        // "Tolerance" on R1's entry: Neg and Pos both non-zero refused, then -5% kept as 5%.
+        CModalAnswer<CWCToleranceEditDlg> entry([&](CWCToleranceEditDlg& edit) {
+            EXPECT_EQ(edit.windowTitle().toStdString(), "Tolerance");
+            Type(edit.Edit(kWcEntryNeg), "-5%");
+            Type(edit.Edit(kWcEntryPos), "1%");
+            edit.accept();
+            EXPECT_TRUE(edit.isVisible());
+            EXPECT_EQ(edit.Edit(kWcEntryNeg)->text(), "5%");
+            Type(edit.Edit(kWcEntryPos), "0");
+            Type(edit.Edit(kWcEntryRnd), " 2% ");
+            edit.accept();
+            EXPECT_FALSE(edit.isVisible());
+        });
+        QTreeWidgetItem* r1 = dialog.Inputs()->topLevelItem(0);
+        QTreeWidget* inputs = dialog.Inputs();
+        const QPoint cell(inputs->header()->sectionViewportPosition(3) + inputs->columnWidth(3) / 2,
+                          inputs->visualItemRect(r1).center().y());
+        QTest::mouseClick(inputs->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+        QTest::mouseDClick(inputs->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+        ASSERT_TRUE(entry.Answered());
+        EXPECT_EQ(Column(*dialog.Inputs(), 3), (std::vector<std::string>{"5%,0,2%", "0,0,0"}));
+        // "Formats": the outputs in nine digits scientific, then Default; Cancel puts them back.
+        CModalAnswer<CWCFormatDlg> formats([&](CWCFormatDlg& edit) {
+            EXPECT_EQ(edit.windowTitle().toStdString(), "Formats");
+            EXPECT_EQ(edit.Description(11554)->text(), "3 Digit Engineering");
+            EXPECT_EQ(edit.Description(11556)->text(), "2 Digit Decimal");
+            CModalAnswer<CFormatDlg> format([&](CFormatDlg& one) {
+                Click(one.Group().StyleButton(kFormatScientificButton));
+                one.Group().Digits().setValue(9);
+                one.accept();
+            });
+            Click(edit.Button(11554));
+            ASSERT_TRUE(format.Answered());
+            EXPECT_EQ(edit.Description(11554)->text(), "9 Digit Scientific");
+            Click(edit.Button(kWcFormatsDefault));
+            EXPECT_EQ(edit.Description(11554)->text(), "3 Digit Engineering");
+            edit.reject();
+        });
+        Click(dialog.Button(kWcFormat));
+        ASSERT_TRUE(formats.Answered());
+        Click(dialog.Button(kWcClose));
+    });
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Either Neg or Pos must be left blank or 0."}));
+    ASSERT_EQ(window_->Save(), kStatusOk);
+    const std::string saved = Unix(FileBytes(path_));
+    EXPECT_NE(saved.find("Tol Name=Aging\nCol Width=76\nInput Name=R1\nNeg=5%\nPos=0\nRnd=2%\nInput Name=R2\n"),
+              std::string::npos)
+        << saved.substr(saved.find("[WorstCase]"));
+    EXPECT_NE(saved.find("FMT_OUTPUT=3\n"), std::string::npos) << saved.substr(saved.find("[WorstCase]"));
+}
+
+TEST_F(WorstCaseDialogTest, OutputsMenuDeletesARowAndTheDialogLooksAsItShould)
+{
+    OpenCircuit("wc_divider.cir");
+    CBoxAnswerer boxes;
+    QImage picture;
+    WorstCase([&](CWorstCaseAnalysisDlg& dialog) {
+        TypeOutput(dialog, 0, "V(IN)");
+        TypeOutput(dialog, 1, "V(OUT)");
+        ASSERT_EQ(dialog.Outputs()->rowCount(), 3);
+        // The last, empty row has no Delete.
+        QMenu last;
+        dialog.FillOutputMenu(last, 2);
+        for (const QAction* action : last.actions())
+            EXPECT_FALSE(action->text().startsWith("Delete")) << action->text().toStdString();
+        QMenu first;
+        dialog.FillOutputMenu(first, 0);
+        ASSERT_FALSE(first.actions().isEmpty());
+        EXPECT_EQ(first.actions()[0]->text(), "Delete V(IN)");
+        dialog.RunOutputCommand(first.actions()[0]->data().toInt(), 0);
+        ASSERT_EQ(dialog.Outputs()->rowCount(), 2);
+        EXPECT_EQ(dialog.Outputs()->item(0, 0)->text(), "V(OUT)");
+        // EVA and EVA (Optimizer) exclude each other.
+        ClickCheck(dialog.Check(kWcEvao));
+        EXPECT_FALSE(dialog.Check(kWcEva)->isChecked());
+        EXPECT_TRUE(dialog.Check(kWcEvaTable)->isEnabled());
+        ClickCheck(dialog.Check(kWcEva));
+        EXPECT_FALSE(dialog.Check(kWcEvao)->isChecked());
+        // The boxes that depend on a method follow it at once: MCA's detail, RSS's estimate.
+        ClickCheck(dialog.Check(kWcMca));
+        EXPECT_FALSE(dialog.Check(kWcMcDetail)->isEnabled());
+        ClickCheck(dialog.Check(kWcMca));
+        EXPECT_TRUE(dialog.Check(kWcMcDetail)->isEnabled());
+        ClickCheck(dialog.Check(kWcRss));
+        EXPECT_FALSE(dialog.Check(kWcEstimate)->isEnabled());
+        EXPECT_FALSE(dialog.Check(kWcRssTable)->isEnabled());
+        ClickCheck(dialog.Check(kWcRss));
+        EXPECT_TRUE(dialog.Check(kWcEstimate)->isEnabled());
+        Click(dialog.Button(kWcCalculate));
+        dialog.resize(760, 520);
+        QApplication::processEvents();
+        picture = dialog.grab().toImage();
+        Click(dialog.Button(kWcCancel));
+    });
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+    golden::ExpectMatchesGolden(picture, "worst_case_dialog.png", "worst_case_dialog", {24, 1, 0.002});
+}
+
+} // namespace worst_case_dialog_test
