@@ -235,6 +235,25 @@ void CPaletteBar::Choose(int index)
         choose_(definition);
 }
 
+QPoint CPaletteBar::FloatingPlace() const
+{
+    return isFloating() && isVisible() ? pos() : floatingPlace_;
+}
+
+void CPaletteBar::moveEvent(QMoveEvent* event)
+{
+    QDockWidget::moveEvent(event);
+    if (isFloating() && isVisible())
+        floatingPlace_ = pos();
+}
+
+void CPaletteBar::showEvent(QShowEvent* event)
+{
+    QDockWidget::showEvent(event);
+    if (isFloating())
+        floatingPlace_ = pos();
+}
+
 void CPaletteBar::closeEvent(QCloseEvent* event)
 {
     // The close button of a floating palette hides it, as the Options menu does.

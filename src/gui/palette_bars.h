@@ -65,9 +65,16 @@ public:
     QSize ListFormSize() const { return listBarSize_; }
     // Chooses component index of the palette (an index outside its components is ignored).
     void Choose(int index);
+    // The palette's floating place on the screen: where it stood while it floated and showed, else
+    // the place the layout file gave it; (-1, -1) for none. A palette that never showed has no
+    // window on the screen, and its own position is then no screen place.
+    QPoint FloatingPlace() const;
+    void SetFloatingPlace(QPoint place) { floatingPlace_ = place; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -90,4 +97,5 @@ private:
     QSize listBarSize_;
     // Per mode (0 analysis, 1 demonstration): the palette was visible when the mode put it aside.
     std::array<bool, 2> hiddenForMode_{};
+    QPoint floatingPlace_{-1, -1};
 };

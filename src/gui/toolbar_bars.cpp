@@ -338,8 +338,10 @@ CDockState CMainToolBars::TakeDockState() const
         bar.barId = palette->BarId();
         bar.visible = ComponentPalettes().shown[static_cast<size_t>(palette->Index())];
         bar.floating = palette->isFloating();
-        if (bar.floating)
-            bar.pos = {palette->x(), palette->y()};
+        if (bar.floating) {
+            const QPoint place = palette->FloatingPlace();
+            bar.pos = {place.x(), place.y()};
+        }
         state.bars.push_back(bar);
     }
     return state;
@@ -427,8 +429,11 @@ void CMainToolBars::ApplyDockState(const CDockState& state)
         ComponentPalettes().shown[static_cast<size_t>(palette->Index())] = record.visible;
         if (record.floating) {
             palette->setFloating(true);
-            if (record.pos.x != -1 || record.pos.y != -1)
-                palette->move(OnScreen(QPoint(record.pos.x, record.pos.y)));
+            if (record.pos.x != -1 || record.pos.y != -1) {
+                const QPoint place = OnScreen(QPoint(record.pos.x, record.pos.y));
+                palette->move(place);
+                palette->SetFloatingPlace(place);
+            }
         }
     }
     UpdateButtons();

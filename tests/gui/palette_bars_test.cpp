@@ -356,7 +356,22 @@ TEST_F(PaletteBarsTest, SidesAndFloatingPlacesComeBackAtTheNextStart)
     EXPECT_TRUE(Palette(frame, 2).isHidden());
     EXPECT_EQ(frame.toolBarArea(frame.ToolBars().Bar(1)), Qt::LeftToolBarArea);
     EXPECT_TRUE(frame.ErrorText().isEmpty()) << frame.ErrorText().toStdString();
-    again.ExitInstance();
+    // Quit again with nothing moved: every palette's place is written as it was read, shown or
+    // hidden (a place read back from the window in other terms would creep at every start).
+    Quit(again);
+    CDockState after;
+    ASSERT_EQ(ReadToolBarFile(ToolFile().string(), screen.width(), screen.height(), &after, &fault), ToolFileRead::kRead)
+        << fault;
+    for (const CBarInfo& bar : state.bars) {
+        if (bar.barId < 14950 || bar.barId > 14958)
+            continue;
+        const auto found = std::find_if(after.bars.begin(), after.bars.end(),
+                                        [&bar](const CBarInfo& next) { return next.barId == bar.barId; });
+        ASSERT_NE(found, after.bars.end()) << bar.barId;
+        EXPECT_EQ(found->floating, bar.floating) << bar.barId;
+        EXPECT_EQ(found->visible, bar.visible) << bar.barId;
+        EXPECT_EQ(QPoint(found->pos.x, found->pos.y), QPoint(bar.pos.x, bar.pos.y)) << bar.barId;
+    }
 }
 
 // A damaged line of tool.dat: its message in the error window, the default layout (palettes
