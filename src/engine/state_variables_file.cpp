@@ -209,7 +209,8 @@ void TakeVector(CBlockCursor& cursor, double* values, size_t have, size_t count)
 // state arrays carry their devices without a record of their own; a limiting or convergence test
 // that compares with the last load only makes the first iteration after the file count as not
 // converged. The display parts stamp nothing themselves: the devices of their small circuits are
-// kept by their own families. The families whose devices keep a history of their own write it in a
+// kept by their own families, and the digital LED and seven-segment displays show the logic words
+// of their nodes, which the logic sections carry. The families whose devices keep a history of their own write it in a
 // record of the file (section 5), in the order of StateRecordFamilies (state_variables_file.h gives
 // each record); the families whose devices keep a past of a length of their own (the lines' waves
 // and port points, the sample-and-holds' held values and clocks, the file sources' places in their

@@ -254,9 +254,11 @@ constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
      {}, nullptr, {}, {}},
     Unbuilt(kFamilyFlipFlop, "Flip FLop", 0, {}),
     Unbuilt(kFamilyConstraint, "Constraint", 0, {}),
-    DisplayPart(kFamilySevenSeg, "Seven Seg", 0, {.acRank = 480, .acPowerRank = 460},
+    // The digital displays keep nothing of their own between points: what they show is the logic
+    // words of their nodes, which the state-variables file's logic sections carry.
+    DisplayPart(kFamilySevenSeg, "Seven Seg", 0, {.acRank = 480, .acPowerRank = 460, .stateFileRank = 352},
                 &InstallDisplayPartKinds<127>),
-    DisplayPart(kFamilyLed, "LED", 0, {.acRank = 490, .acPowerRank = 470},
+    DisplayPart(kFamilyLed, "LED", 0, {.acRank = 490, .acPowerRank = 470, .stateFileRank = 354},
                 &InstallDisplayPartKinds<125>),
     {kFamilySampleAndHold, "Sample and Hold", 1, HeaderClass<CSampleHoldHeader>,
      kSampleHoldTraits,

@@ -23,7 +23,9 @@
 // Laplace and frequency-table sources, the N-ports, the PWL triggers, the DACs, the timers, the
 // running functions of behavioural sources, the devices of the compact-model kit, the logic parts'
 // timing history and worst-case windows) does not fit the circuit. A file of an earlier build (of a
-// circuit without timers) still loads.
+// circuit without timers) still loads. The digital displays show across the split what one run
+// shows (they keep nothing beside their nodes' logic words), and a file the build that refused them
+// wrote for their logic loads into the circuit with them.
 // A schematic names the mode in its transient limits ("StateVar").
 #include "digital_columns.h"
 #include "logic_interfaces.h"
@@ -2320,6 +2322,201 @@ TEST_F(StateVariablesBatch, AFileOfAnEarlierBuildStillLoads)
               testdoubles::ReadText(dir, "new.TNO").substr(testdoubles::ReadText(dir, "new.TNO").find("Waveform Values")));
     // It goes on from the earlier run: the line's reflection of the pulse at 40 ns arrives at once.
     EXPECT_GT(std::abs(old.rows.front()[1]), 0.1);
+}
+
+// The displays' fixtures (data/statefile/make_fixtures.py): displays.cir, two stimuli stepping a
+// seven-segment display through the digits every 20 ns (its segments behind 15 ns buffers) and a
+// digital LED on a flip-flop that toggles 15 ns after every rising edge of the clock (from 20 ns,
+// every 40 ns); displays_bare.cir, the same logic without the two displays. Printed every 10 ns:
+// D(A) to D(G) and D(L), which change 15 ns after a pattern or an edge, never on a printed time.
+// The circuit over 0..range with points rows, in the State Variables mode given (none: Zero).
+std::string DisplaysCircuit(const char* name, const char* range, const char* points, const char* mode)
+{
+    std::string text;
+    for (char c : ReadBytes(std::string(ONDRIX_TEST_DATA) + "/statefile/" + name))
+        if (c != '\r')
+            text += c;
+    const std::string limits = "TRange=400n,0\nTStep=1n\nNPts=41\n";
+    const size_t at = text.find(limits);
+    EXPECT_NE(at, std::string::npos) << name;
+    if (at != std::string::npos)
+        text.replace(at, limits.size(),
+                     std::string("TRange=") + range + ",0\n" + (mode ? std::string("StateVar=") + mode + "\n" : "") +
+                         "TStep=1n\nNPts=" + points + "\n");
+    return text;
+}
+
+// The digit the seven-segment display shows on a printed row (its ON STATE High: a segment is lit
+// while its node is 1), from the row's D(A) to D(G); -1 when the segments show no digit (one of
+// them unknown, or no digit's pattern).
+int ShownDigit(const ValueTable& table, size_t row)
+{
+    static const char* const kDigits[] = {"1111110", "0110000", "1101101", "1111001", "0110011",
+                                          "1011011", "1011111", "1110000", "1111111", "1111011"};
+    if (row >= table.texts.size())
+        return -1;
+    std::string lit;
+    for (char segment = 'A'; segment <= 'G'; ++segment) {
+        const int column = table.Column(std::string("D(") + segment + ")");
+        if (column < 0)
+            return -1;
+        lit += table.texts[row][static_cast<size_t>(column)];
+    }
+    for (int digit = 0; digit < 10; ++digit)
+        if (lit == kDigits[digit])
+            return digit;
+    return -1;
+}
+
+// The printed cells of a row after its time.
+std::vector<std::string> CellsOf(const ValueTable& table, size_t row)
+{
+    if (row >= table.texts.size() || table.texts[row].empty())
+        return {};
+    return {table.texts[row].begin() + 1, table.texts[row].end()};
+}
+
+// What the displays show at absolute time t (ns) of the single run: the digit of the last pattern
+// whose buffered segments have arrived (pattern k at 20 k ns, shown from 20 k + 15 ns; from 35 ns
+// on) and the LED's state after the flip-flop's toggles at 35 + 40 j ns (from 0).
+int DigitAt(double t)
+{
+    return static_cast<int>(std::floor((t - 15.0) / 20.0)) % 10;
+}
+std::string LedAt(double t)
+{
+    const long toggles = t < 35.0 ? 0 : static_cast<long>(std::floor((t - 35.0) / 40.0)) + 1;
+    return toggles % 2 ? "1" : "0";
+}
+
+// The digital LED and the seven-segment display keep nothing of their own: what they show is the
+// logic words of their nodes, which the file carries, with the changes queued for them. Split at
+// 190 ns, between the pattern of 180 ns (digit 9) and its segments' arrival at 195 ns, and between
+// the clock's edge at 180 ns and the LED's toggle at 195 ns: the continued run over 0..210 ns
+// prints every row the single run over 0..400 ns prints at 190 ns + t, cell for cell, the displays
+// showing the first run's last state (8, the LED off) at its start, 9 and the LED on from 5 ns
+// (200 ns) on, and at the end (400 ns) what one long run shows (9 again, the LED off), each row as
+// the closed form of the stimuli says. The file is that of the same logic without the displays,
+// byte for byte (they add no record and no section); with the node and output words taken out
+// of it the continued run shows another state. A file cut short, or with a record where the
+// circuit has none (a display record), is refused.
+TEST_F(StateVariablesBatch, TheDigitalDisplaysShowAcrossTheSplitWhatOneRunShows)
+{
+    constexpr double kSplit = 190.0;   // ns
+    Write("part.cir", DisplaysCircuit("displays.cir", "190n", "20", "Leave"));
+    Write("bare.cir", DisplaysCircuit("displays_bare.cir", "190n", "20", "Leave"));
+    Write("full.cir", DisplaysCircuit("displays.cir", "400n", "41", nullptr));
+    ASSERT_EQ(Run("part.cir /T /NOF \"first.TNO\"\nbare.cir /T\nfull.cir /T\n"), kExitOk) << Report();
+    Write("part.cir", DisplaysCircuit("displays.cir", "210n", "22", "Read"));
+    ASSERT_EQ(Run("part.cir /T /NOF \"second.TNO\"\n"), kExitOk) << Report();
+    const ValueTable first = TableOf("first.TNO");
+    const ValueTable second = TableOf("second.TNO");
+    const ValueTable single = TableOf("full.TNO");
+    ASSERT_EQ(first.rows.size(), 20u);
+    ASSERT_EQ(second.rows.size(), 22u);
+    ASSERT_EQ(single.rows.size(), 41u);
+    ASSERT_EQ(second.headers, single.headers);
+    ASSERT_EQ(second.headers.size(), 9u);
+    for (size_t i = 0; i < second.rows.size(); ++i) {
+        const double t = second.rows[i][0] * 1e9 + kSplit;
+        SCOPED_TRACE("t = " + std::to_string(t) + " ns");
+        EXPECT_NEAR(second.rows[i][0] * 1e9 + kSplit, single.rows[19 + i][0] * 1e9, 1e-6);
+        EXPECT_EQ(CellsOf(second, i), CellsOf(single, 19 + i));
+        EXPECT_EQ(ShownDigit(second, i), DigitAt(t));
+        EXPECT_EQ(second.Texts("D(L)")[i], LedAt(t));
+    }
+    // The first run's last state is the continued run's first; the changes queued across the split
+    // arrive at 195 ns.
+    EXPECT_EQ(CellsOf(second, 0), CellsOf(first, 19));
+    EXPECT_EQ(ShownDigit(second, 0), 8);
+    EXPECT_EQ(second.Texts("D(L)")[0], "0");
+    EXPECT_EQ(ShownDigit(second, 1), 9);
+    EXPECT_EQ(second.Texts("D(L)")[1], "1");
+    EXPECT_EQ(ShownDigit(second, 21), 9);
+    EXPECT_EQ(ShownDigit(single, 40), 9);
+    EXPECT_EQ(second.Texts("D(L)")[21], "0");
+    EXPECT_EQ(single.Texts("D(L)")[40], "0");
+
+    const std::string file = ReadBytes(dir / "part.TOP");
+    EXPECT_EQ(file, ReadBytes(dir / "bare.TOP"));
+    // Where the node and output words stand: before the first step and the integration data (72
+    // bytes), the queued changes (18 bytes each), the time unit and the time, and the stimuli's
+    // table (an entry of 24 bytes for each of their eight outputs); 18 logic nodes and 18 outputs.
+    constexpr size_t kTable = 8 * 24;
+    constexpr size_t kWords = 3 * 19 * 2 + 2 * 19 * 2;
+    ASSERT_GT(file.size(), kFileHeader + 8 + kWords + 72 + 16 + kTable);
+    const int32_t pending = IntAt(file, kFileHeader + 4);
+    ASSERT_EQ(pending, 3);   // the buffers' and the flip-flop's changes of 195 ns
+    const size_t times = file.size() - kTable - 16;
+    double unit = 0.0;
+    double time = 0.0;
+    std::memcpy(&unit, file.data() + times, sizeof unit);
+    std::memcpy(&time, file.data() + times + 8, sizeof time);
+    EXPECT_DOUBLE_EQ(unit, 190e-9 * 1e-9);
+    EXPECT_DOUBLE_EQ(time, 190e-9);
+    const size_t words = times - static_cast<size_t>(pending) * 18 - 72 - kWords;
+    std::string lost = file;
+    lost.replace(words, kWords, std::string(kWords, '\0'));
+    WriteBytes(dir / "part.TOP", lost);
+    ASSERT_EQ(Run("part.cir /T /NOF \"lost.TNO\"\n"), kExitOk) << Report();
+    const ValueTable other = TableOf("lost.TNO");
+    ASSERT_EQ(other.rows.size(), second.rows.size());
+    EXPECT_NE(CellsOf(other, 0), CellsOf(second, 0));
+    EXPECT_NE(ShownDigit(other, 0), 8);
+
+    // A record of the seven-segment family, one device and no values, where the file has none.
+    std::string record(16, '\0');
+    SetIntAt(record, 0, kFamilySevenSeg);
+    SetIntAt(record, 4, 1);
+    SetIntAt(record, 8, 1);
+    std::string extra = file;
+    extra.insert(words, record);
+    SetIntAt(extra, kFileHeader, static_cast<int32_t>(extra.size() - kFileHeader - 4));
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    } refused[] = {
+        {"a file cut short", file.substr(0, file.size() - 10), "Error in loading file"},
+        {"a file cut inside the words", file.substr(0, words + 20), "Error in loading file"},
+        {"a display record where there is none", extra, "Obsolete state variables file."},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        WriteBytes(dir / "part.TOP", r.bytes);
+        std::filesystem::remove(dir / "refused.TNO");
+        EXPECT_EQ(Run("part.cir /T /NOF \"refused.TNO\"\n"), kExitErrors);
+        const std::string report = Report();
+        EXPECT_NE(report.find(r.message), std::string::npos) << report;
+        EXPECT_NE(report.find("part.TOP"), std::string::npos) << report;
+        EXPECT_EQ(testdoubles::ReadText(dir, "refused.TNO").find("Waveform Values"), std::string::npos);
+    }
+}
+
+// A file of the build before the displays had their place in the file (data/statefile/
+// displays_older.TOP, written by that build over 0..190 ns in the Leave mode for displays_bare.cir,
+// since it refused the displays) loads into the circuit with them: the continued run prints the
+// single run's rows at 190 ns + t, and a file of the present build is that file byte for byte.
+TEST_F(StateVariablesBatch, AFileOfTheBuildBeforeTheDisplaysLoadsIntoThem)
+{
+    const std::string older = ReadBytes(std::string(ONDRIX_TEST_DATA) + "/statefile/displays_older.TOP");
+    ASSERT_GT(older.size(), kFileHeader + 8);
+    Write("part.cir", DisplaysCircuit("displays.cir", "210n", "22", "Read"));
+    WriteBytes(dir / "part.TOP", older);
+    Write("full.cir", DisplaysCircuit("displays.cir", "400n", "41", nullptr));
+    ASSERT_EQ(Run("part.cir /T /NOF \"old.TNO\"\nfull.cir /T\n"), kExitOk) << Report();
+    const ValueTable old = TableOf("old.TNO");
+    const ValueTable single = TableOf("full.TNO");
+    ASSERT_EQ(old.rows.size(), 22u);
+    ASSERT_EQ(single.rows.size(), 41u);
+    for (size_t i = 0; i < old.rows.size(); ++i) {
+        EXPECT_EQ(CellsOf(old, i), CellsOf(single, 19 + i)) << "t = " << old.rows[i][0];
+    }
+    EXPECT_EQ(ShownDigit(old, 0), 8);
+    EXPECT_EQ(ShownDigit(old, 21), 9);
+    Write("part.cir", DisplaysCircuit("displays.cir", "190n", "20", "Leave"));
+    ASSERT_EQ(Run("part.cir /T\n"), kExitOk) << Report();
+    EXPECT_EQ(ReadBytes(dir / "part.TOP"), older);
 }
 
 } // namespace

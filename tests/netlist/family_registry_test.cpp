@@ -181,9 +181,9 @@ TEST(FamilyRegistry, PassOrdersAreTheEnginesOrders)
         kFamilyResistor,        kFamilyCapacitor,      kFamilyInductor,     kFamilyDiode,      kFamilySineSource,
         kFamilyMutualInductor,  kFamilyBipolar,        kFamilyJfet,         kFamilyOpamp,      kFamilyPulseSource,
         kFamilyDependentSource, kFamilyTableSource,   kFamilySwitch,       kFamilySpicePoly,
-        kFamilyTrafficLight,    kFamilyAnimatedMeter,  kFamilyAnalogBar,    kFamilyRelay,
-        kFamilyAnalogLed,       kFamilyMotor,          kFamilySpstSwitch,   kFamilySpdtSwitch, kFamilyDpstSwitch,
-        kFamilyLoopGainProbe,
+        kFamilySevenSeg,        kFamilyLed,            kFamilyTrafficLight, kFamilyAnimatedMeter,
+        kFamilyAnalogBar,       kFamilyRelay,          kFamilyAnalogLed,    kFamilyMotor,      kFamilySpstSwitch,
+        kFamilySpdtSwitch,      kFamilyDpstSwitch,     kFamilyLoopGainProbe,
     };
     // The families with a history record of their own after the fixed records, in this order.
     const std::vector<int> histories = {
