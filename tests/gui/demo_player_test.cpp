@@ -353,7 +353,7 @@ TEST_F(DemoPlayerTest, ADemonstrationsEditsOfItsExampleAreNotSavedBeforeItsRun)
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
-// The demonstrations whose windows the program does not have yet are in the menu, disabled, each
+// The demonstrations whose windows or scripts the program does not have yet are in the menu, disabled, each
 // with a tip that says why; a disabled one started anyway (as a script may) plays nothing.
 TEST_F(DemoPlayerTest, TheDemonstrationsWithoutTheirWindowsAreDisabledWithTheReason)
 {
