@@ -98,6 +98,7 @@
 #include "support/message_text.h"
 #include "support/message_source.h"
 #include "support/status_codes.h"
+#include "support/verbose_log.h"
 #include "support/wait_dialog.h"
 #include "support/workspace_state.h"
 #include "support/date_time_text.h"
@@ -2625,6 +2626,8 @@ void CMainFrameWindow::HidePalettesForMode(int mode)
 {
     if (mode < 0 || mode > 1)
         return;
+    if (LogLevel == 1)
+        VerboseLog("tools_hide\n");
     toolBars_->HidePalettesForMode(mode);
     // The panel as the palettes: hidden when it floats, else left in its place (the windows beside
     // it do not move) with its panels disabled.
@@ -2634,6 +2637,8 @@ void CMainFrameWindow::HidePalettesForMode(int mode)
         panelBar_->widget()->setEnabled(false);
         panelHiddenForMode_[static_cast<size_t>(mode)] = true;
     }
+    if (LogLevel == 1)
+        VerboseLog("did tools_hide\n");
 }
 
 void CMainFrameWindow::ShowPalettesAfterMode(int mode)

@@ -30,7 +30,9 @@
 #include "gui/schematic_window.h"
 #include "gui/analysis_view.h"
 #include "gui/toolbar_bars.h"
+#include "platform/folders.h"
 #include "support/status_codes.h"
+#include "support/verbose_log.h"
 
 #include <QComboBox>
 #include <QDockWidget>
@@ -567,6 +569,26 @@ TEST_F(PaletteBarsTest, ADoubleClickTurnsAWindowsBarToTheNextSide)
 // keep their places); a palette not shown stays hidden. When
 // the analysis window closes exactly those come back. The shown flags never change: quitting with
 // the analysis open keeps them in tool.dat, and the next start shows the palettes.
+// With the trace log on, an analysis's start writes the palettes' stepping aside in its two lines.
+TEST_F(PaletteBarsTest, TheAnalysisStartTracesThePalettesSteppingAside)
+{
+    CBoxAnswerer boxes(kIdYes, true);
+    CMainFrameWindow& frame = Start(app_, {Fixture("rc_step.cir")});
+    PaletteItem(frame, 0)->trigger();
+    QApplication::processEvents();
+    const std::string savedRoot = RootFolder();
+    SetRootFolder(dir_.string());
+    LogLevel = 1;
+    const int status = frame.OpenTopAnalysis(0);
+    LogLevel = 0;
+    SetRootFolder(savedRoot);
+    ASSERT_EQ(status, kStatusOk) << frame.ErrorText().toStdString();
+    const std::string log = ReadText(dir_ / "Verbose.Doc");
+    const size_t hide = log.find(" tools_hide\n");
+    ASSERT_NE(hide, std::string::npos) << log;
+    EXPECT_NE(log.find(" did tools_hide\n", hide), std::string::npos) << log;
+}
+
 TEST_F(PaletteBarsTest, AnAnalysisPutsTheShownPalettesAsideUntilItsWindowCloses)
 {
     CBoxAnswerer boxes(kIdYes, true);
