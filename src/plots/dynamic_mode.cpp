@@ -451,10 +451,7 @@ bool PlaceDynamicBanner(CCTDoc& doc, const std::string& text, const std::functio
     const CCirSection* section = doc.circuit.GetSection(sectionIndex);
     if (!section)
         return false;
-    int page = -1;
-    for (int p = 0; p < section->PageCount() && page < 0; ++p)
-        if (section->IsPageInUse(p) && section->Page(p)->kind == kPageSchematic)
-            page = p;
+    const int page = section->FirstSchematicPageInUse();
     if (page < 0)
         return false;
     CCirText* banner = run->CThread::CreateText();
