@@ -9,6 +9,7 @@
 
 class CTextFile;
 class CThread;
+struct CKeptTokens;
 
 // The whole text of a file that a definition was read from in this generation, kept so that every
 // further instance of a hierarchy reads it from memory; the text is null when none is held.
@@ -30,6 +31,12 @@ struct CDefinitionLine {
     int32_t lineNumber = 0;
     int32_t lineNumber2 = 0;
     int32_t end = 0;             // its position (Tell) after the line
+    // The words of a subcircuit call or a .SUBCKT line as their readers cut them (word mode), cut
+    // once when the lines are kept; null for other lines and for a line with single quotes.
+    std::shared_ptr<const CKeptTokens> words;
+    // What the line is to the reading of a definition, told once when the lines are kept (a kept
+    // reading holds no protected section).
+    enum class Kind : uint8_t { kOther, kSubckt, kEnds } kind = Kind::kOther;
 };
 // Every line a reading delivered from the start of its search (the .SUBCKT line, or the enclosing
 // definition's start for a nested one) to the wanted definition's .ENDS.
