@@ -31,12 +31,14 @@ struct CDefinitionLine {
     int32_t lineNumber = 0;
     int32_t lineNumber2 = 0;
     int32_t end = 0;             // its position (Tell) after the line
-    // The words of a subcircuit call or a .SUBCKT line as their readers cut them (word mode), cut
-    // once when the lines are kept; null for other lines and for a line with single quotes.
-    std::shared_ptr<const CKeptTokens> words;
     // What the line is to the reading of a definition, told once when the lines are kept (a kept
     // reading holds no protected section).
     enum class Kind : uint8_t { kOther, kSubckt, kEnds } kind = Kind::kOther;
+    // A subcircuit call or a .SUBCKT line without single quotes: its words, as their readers cut
+    // them (word mode), are cut once, by the first call that takes the kept lines again (a definition
+    // called once cuts none), and kept with the line; null until then and for other lines.
+    bool sharesWords = false;
+    mutable std::shared_ptr<const CKeptTokens> words;
 };
 // Every line a reading delivered from the start of its search (the .SUBCKT line, or the enclosing
 // definition's start for a nested one) to the wanted definition's .ENDS.

@@ -134,25 +134,34 @@ std::string_view PlainCallName(CThread& run, const CCirRecord& instance)
     return name->value;
 }
 
-// Tells what each kept line is, and cuts the words of those that their readers cut alike for every
-// call: subcircuit calls and .SUBCKT lines without single quotes (whose braces a reader makes
-// first). A line left without words is cut by its reader, as when memory runs out here.
+// Tells what each kept line is, and which lines their readers cut alike for every call: subcircuit
+// calls and .SUBCKT lines without single quotes (whose braces a reader makes first).
 void PrepareKeptLines(CDefinitionLines& lines)
 {
-    CTokenTable tokens;
     for (CDefinitionLine& line : lines.lines) {
         const char* text = line.text.c_str();
         const bool subckt = IsSubcktLine(text);
         line.kind = subckt ? CDefinitionLine::Kind::kSubckt
                            : IsEndsLine(text) ? CDefinitionLine::Kind::kEnds : CDefinitionLine::Kind::kOther;
-        if ((*text != 'X' && !subckt) || std::strchr(text, '\'') || tokens.Tokenize(text, kTokenWords))
-            continue;
+        line.sharesWords = (*text == 'X' || subckt) && !std::strchr(text, '\'');
+    }
+}
+
+// The words of a kept line that shares them, cut the first time the line is taken again (with the
+// run's token table, which its reader fills next); null for another line and when memory runs out
+// (its reader then cuts the line itself).
+const CKeptTokens* SharedWords(CThread& run, const CDefinitionLine& line)
+{
+    if (!line.sharesWords)
+        return nullptr;
+    if (!line.words && run.subcktTokens.Tokenize(line.text.c_str(), kTokenWords) == kStatusOk) {
         try {
-            line.words = std::make_shared<const CKeptTokens>(tokens.Keep(text));
+            line.words = std::make_shared<const CKeptTokens>(run.subcktTokens.Keep(line.text.c_str()));
         } catch (const std::bad_alloc&) {
-            return;
+            return nullptr;
         }
     }
+    return line.words.get();
 }
 
 } // namespace
@@ -410,8 +419,8 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
                     try {
                         scope.readLines.lines.push_back({scope.line ? scope.line : "", reading->statementLine,
                                                          reading->statementPos, reading->lineNumber,
-                                                         reading->lineNumber2, reading->Tell(), nullptr,
-                                                         CDefinitionLine::Kind::kOther});
+                                                         reading->lineNumber2, reading->Tell(),
+                                                         CDefinitionLine::Kind::kOther, false, nullptr});
                     } catch (const std::bad_alloc&) {
                         return kStatusOutOfMemory;
                     }
@@ -458,7 +467,7 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
                     subcktLineHeld = reading == first && scope.heldText;
                     // Quoted default values are expressions, as on every other line read.
                     QuotesToBraces(scope.line);
-                    const CKeptTokens* words = replayedLine ? replayedLine->words.get() : nullptr;
+                    const CKeptTokens* words = replayedLine ? SharedWords(*this, *replayedLine) : nullptr;
                     if (const int tokenized = words && words->source == text ? subcktTokens.Restore(*words)
                                                                              : subcktTokens.Tokenize(text, kTokenWords))
                         return tokenized;
@@ -489,7 +498,7 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
                     CThread& run;
                     ~WordsScope() { run.dispatchedWords = nullptr; }
                 } words{*this};
-                dispatchedWords = replayedLine ? replayedLine->words.get() : nullptr;
+                dispatchedWords = replayedLine ? SharedWords(*this, *replayedLine) : nullptr;
                 if (const int dispatchStatus = ProcessSpiceLine(dispatched))
                     return dispatchStatus;
                 // A line whose handler read on, or opened a text of its own, is not read alike twice.
