@@ -279,8 +279,9 @@ TEST_F(Generation, CallsOfOneDefinitionBindItsLinesEachWithItsOwnValuesAndNodes)
     std::vector<std::string> elements;
     for (const CRunElement& element : run->nameTables.elements)
         elements.push_back(RunElementName(*run, element));
-    for (const char* name : {"X1.X1.XD.R1", "X1.X2.XD.R2", "X2.X1.XD.R1", "X2.X2.XD.R2", "X2.X2.XD"})
+    for (const char* name : {"X1.X1.XD.R1", "X1.X2.XD.R2", "X2.X1.XD.R1", "X2.X2.XD.R2", "X2.X2.XD"}) {
         EXPECT_NE(std::find(elements.begin(), elements.end(), name), elements.end()) << name;
+    }
     // Every resistor of the four leaves was expanded, each with its own nodes.
     EXPECT_EQ(std::count(parts.begin(), parts.end(), "R1"), 4);
     EXPECT_EQ(std::count(parts.begin(), parts.end(), "R2"), 4);
