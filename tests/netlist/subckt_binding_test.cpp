@@ -310,6 +310,34 @@ TEST_F(SubcktTest, NestedCallsScopeTheirNodes)
     EXPECT_EQ(Symbol(2, "GAIN"), "3");
 }
 
+// The lines of a level find the pins its .SUBCKT line bound as the node-name index would: in any
+// case, at the newer entry once a name was indexed again, and under a scope written again.
+TEST_F(SubcktTest, TheLevelsLinesFindItsPinsAsTheIndexDoes)
+{
+    ASSERT_EQ(run_.AddSubcktCall("X1 A B AMP"), kStatusOk);
+    ASSERT_EQ(Expand(Element("X1"), ".SUBCKT AMP IN OUT"), kStatusOk) << Texts();
+    const auto enter = [&](const char* name, int number) {
+        std::string text = name;
+        int index = -1;
+        EXPECT_EQ(run_.AddNode(nullptr, text.data(), &index, 2, number, 0, 0, 0), kStatusOk) << name;
+        return index;
+    };
+    const int in = run_.nodes.FindName("X1.IN");
+    ASSERT_GE(in, 0);
+    EXPECT_EQ(enter("in", -1), in);
+    EXPECT_EQ(enter("OUT", -1), run_.nodes.FindName("X1.OUT"));
+    const int newer = enter("IN", 42);
+    EXPECT_NE(newer, in);
+    EXPECT_EQ(run_.nodes.FindName("X1.IN"), newer);
+    EXPECT_EQ(enter("IN", -1), newer);
+    run_.levelTable[2].scope = "X9";
+    run_.SyncLevelNames(2, 3);
+    const int moved = enter("OUT", -1);
+    ASSERT_GE(moved, 0);
+    EXPECT_EQ(run_.nodes.entries[static_cast<size_t>(moved)].name, "X9.OUT");
+    EXPECT_EQ(Node("A"), run_.nodes.entries[static_cast<size_t>(in)].number);
+}
+
 // ---- Finding definitions ----
 
 TEST_F(SubcktTest, ADefinitionIsFoundInTheCircuitAndInItsIncludeFiles)
