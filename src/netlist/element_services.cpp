@@ -321,7 +321,9 @@ void CThread::CollectDuplicateParts()
         const int order = strcasecmp(a.name->c_str(), b.name->c_str());
         return order != 0 ? order < 0 : a.element->origin.line < b.element->origin.line;
     };
-    std::stable_sort(named.begin(), named.end(), before);
+    // A hierarchy's elements come level after level, each level's few usually in order already.
+    if (!std::is_sorted(named.begin(), named.end(), before))
+        std::stable_sort(named.begin(), named.end(), before);
     const auto same = [](const Named& a, const Named& b) {
         return a.level == b.level && strcasecmp(a.name->c_str(), b.name->c_str()) == 0;
     };

@@ -9,6 +9,7 @@
 
 class CTextFile;
 class CThread;
+struct CKeptTokens;
 
 // The whole text of a file that a definition was read from in this generation, kept so that every
 // further instance of a hierarchy reads it from memory; the text is null when none is held.
@@ -30,6 +31,14 @@ struct CDefinitionLine {
     int32_t lineNumber = 0;
     int32_t lineNumber2 = 0;
     int32_t end = 0;             // its position (Tell) after the line
+    // What the line is to the reading of a definition, told once when the lines are kept (a kept
+    // reading holds no protected section).
+    enum class Kind : uint8_t { kOther, kSubckt, kEnds } kind = Kind::kOther;
+    // A subcircuit call or a .SUBCKT line without single quotes: its words, as their readers cut
+    // them (word mode), are cut once, by the first call that takes the kept lines again (a definition
+    // called once cuts none), and kept with the line; null until then and for other lines.
+    bool sharesWords = false;
+    mutable std::shared_ptr<const CKeptTokens> words;
 };
 // Every line a reading delivered from the start of its search (the .SUBCKT line, or the enclosing
 // definition's start for a nested one) to the wanted definition's .ENDS.

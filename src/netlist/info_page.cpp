@@ -14,6 +14,7 @@
 #include "support/status_codes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <new>
 #include <set>
@@ -89,6 +90,53 @@ std::set<int> LevelZeroFiles(CThread& run)
     files.erase(-1);
     return files;
 }
+
+// A table text whose only conversions are %s, cut once at them: a level block's head line is
+// written with appends, as a hierarchy has a block for every call.
+class CSplitFormat {
+public:
+    explicit CSplitFormat(const char* format) : format_(format ? format : "")
+    {
+        for (const char* p = format_;;) {
+            const char* percent = std::strchr(p, '%');
+            if (!percent) {
+                pieces_.emplace_back(p);
+                break;
+            }
+            if (percent[1] != 's') {
+                pieces_.clear();
+                return;
+            }
+            pieces_.emplace_back(p, static_cast<size_t>(percent - p));
+            p = percent + 2;
+        }
+    }
+    // Appends the text formatted with the values (as many as the text has %s).
+    void Append(std::string& text, std::initializer_list<const char*> values) const
+    {
+        if (pieces_.size() != values.size() + 1) {
+            AppendWithFormat(text, values);
+            return;
+        }
+        for (size_t i = 0; i < pieces_.size(); ++i) {
+            text += pieces_[i];
+            if (i < values.size()) {
+                const char* value = values.begin()[i];
+                text += value ? value : "(null)";
+            }
+        }
+    }
+
+private:
+    void AppendWithFormat(std::string& text, std::initializer_list<const char*> values) const
+    {
+        const char* const* v = values.begin();
+        const auto at = [&](size_t i) { return i < values.size() ? v[i] : ""; };
+        AppendTextFormat(text, format_, at(0), at(1), at(2), at(3));
+    }
+    const char* format_;
+    std::vector<std::string> pieces_;   // the texts around the conversions; none for another format
+};
 
 // The listing of one run; members of the run do the lists, this puts them together.
 class CInfoListingBuilder {
@@ -200,9 +248,9 @@ private:
                     caller = outer->scope.c_str();
                 }
             }
-            AppendTextFormat(text_, partCallsFormat_, net->scope.c_str(), caller,
-                             net->kind == kLevelKindMacro ? "Macro" : "SubCkt", net->name.c_str());
-            AppendTextFormat(text_, foundInFormat_, net->contentRun ? fileName : notFoundText_);
+            partCalls_.Append(text_, {net->scope.c_str(), caller, net->kind == kLevelKindMacro ? "Macro" : "SubCkt",
+                                      net->name.c_str()});
+            foundIn_.Append(text_, {net->contentRun ? fileName : notFoundText_});
             files_.Add(fileName);
         }
         if (net->contentRun) {
@@ -363,8 +411,8 @@ private:
     CInfoListingSource& source_;
     std::string text_;
     // The table texts of every level block's head line, found once for the listing.
-    const char* partCallsFormat_ = FindMessageText(kMsgInfoPartCalls);
-    const char* foundInFormat_ = FindMessageText(kMsgInfoFoundIn);
+    const CSplitFormat partCalls_{FindMessageText(kMsgInfoPartCalls)};
+    const CSplitFormat foundIn_{FindMessageText(kMsgInfoFoundIn)};
     const char* notFoundText_ = FindMessageText(kMsgInfoNotFound);
     std::vector<char> insideProtected_;   // by level (MarkProtectedScopes)
     CNameArray files_;

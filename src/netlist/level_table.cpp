@@ -87,16 +87,6 @@ bool IsInScope(const char* name, const char* scope)
 
 // ---- CThread: the level table ----
 
-CNetLevel* CThread::GetNetLevel(int level)
-{
-    return level >= 0 && level <= highestLevel ? &levelTable[static_cast<size_t>(level)] : nullptr;
-}
-
-const CNetLevel* CThread::GetNetLevel(int level) const
-{
-    return level >= 0 && level <= highestLevel ? &levelTable[static_cast<size_t>(level)] : nullptr;
-}
-
 int CThread::EnsureLevels(int highest)
 {
     if (highest < 0)
@@ -545,8 +535,10 @@ void CThread::SyncLevelNames(size_t from, size_t to)
     const size_t count = static_cast<size_t>(highestLevel + 1);
     enclosingLevels.resize(count);
     for (size_t i = from; i < std::min(to, count); ++i) {
-        const CNetLevel& entry = levelTable[i];
+        CNetLevel& entry = levelTable[i];
         enclosingLevels[i] = i == 0 ? -1 : entry.instance ? entry.instance->GetLevel() : 0;
         entry.scopeKeyLength = -1;
+        // The pins' entries were written under the scope as it was.
+        entry.pinEntryCount = 0;
     }
 }

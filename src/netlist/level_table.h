@@ -1,10 +1,8 @@
 // The levels of an expanded netlist. Level 0 is the global scope "'GLOBAL'", level 1 the circuit
 // itself, and every further level the content of one macro or subcircuit instance. Names of a level of
 // 2 or more carry the level's scope: the part names of the enclosing instances joined by '.', so node
-// IN inside X3 nested in X1 is X1.X3.IN.
-//
-// The table itself lives in the run object (CThread::levelTable, netlist/run_object.h), together with
-// the routines that build it and scope names with it.
+// IN inside X3 nested in X1 is X1.X3.IN. The table itself lives in the run object
+// (CThread::levelTable, netlist/run_object.h), with the routines that build it and scope names.
 #pragma once
 #include "netlist/name_fold.h"
 #include "support/char_class.h"
@@ -51,17 +49,18 @@ struct CNetLevel {
     CCirText* texts = nullptr;           // first grid text of the level (level 1: the circuit's list)
     int32_t protectedMarks[2] = {0, 0};  // set together when the definition holds protected text
     int32_t optionalPinsOpen = -1;       // the call left OPTIONAL: pins open (1), none (0); -1: unbound
+    int32_t pinEntries[4] = {}, pinEntryCount = 0;   // the first pins' entries of its .SUBCKT line, while
+    uint64_t pinEntriesStamp = 0;                     // CNodeTable::reindexed stays this
     int32_t conditionalPages = 0;        // a macro's text pages hold .IF blocks (instances may differ)
     // Texts the subcircuit reader keeps for the level; shared with whoever else still holds them.
     std::vector<std::shared_ptr<const std::string>> keptTexts;
     std::shared_ptr<const struct CHeldDefinition> heldDefinition;   // its held text, if any (held_texts.h)
-    // The chain of enclosing instances for the recursion check (level_table.cpp): the level holding
-    // the instance, the levels out to the chain's end, a level further out; -1 until asked.
+    // The chain of enclosing instances for the recursion check (level_table.cpp): the level holding the
+    // instance, the levels out to the chain's end, a level further out; -1 until asked.
     int32_t chainParent = -1, chainDepth = -1, chainJump = -1;
-    // The scope and its '.' as the node table hashes the level's names (ScopedNodeName,
-    // level_names.h): worked out once per scope, not per name. scopeKeyLength is the length of the
-    // scope it was worked out for, -1 until then; SetLevelScope and SyncLevelNames (which a
-    // writer of the scope calls) make it -1 again.
+    // The scope and its '.' as the node table hashes the level's names (ScopedNodeName, level_names.h),
+    // once per scope: scopeKeyLength is the length of the scope it was worked out for, -1 until then
+    // and again after SetLevelScope and SyncLevelNames (which a writer of the scope calls).
     mutable namefold::CUpperHasher scopeHash;
     mutable int64_t scopeKeyLength = -1;
     mutable bool scopePrintable = false;
@@ -70,8 +69,8 @@ struct CNetLevel {
     void Free();
 };
 
-// The level records of a run, each kept at its address while the table grows (what refers to a
-// level keeps referring to it); made kBlock at a time, as a deep hierarchy has a level per call.
+// The level records of a run, each kept at its address while the table grows; made kBlock at a
+// time, as a deep hierarchy has a level per call.
 class CLevelTable {
 public:
     static constexpr size_t kBlock = 32;
@@ -79,7 +78,7 @@ public:
     const CNetLevel& operator[](size_t level) const { return blocks_[level / kBlock][level % kBlock]; }
     size_t size() const { return size_; }
     // Grows with empty records or empties those past count and drops the blocks no longer needed
-    // (std::bad_alloc when memory runs out; the records in use stay as they are).
+    // (std::bad_alloc when memory runs out, the records in use unchanged).
     void resize(size_t count);
     // Drops every record and the room for them.
     void clear()
@@ -112,8 +111,8 @@ private:
     size_t size_ = 0;
 };
 
-// The define table of the run section keeps one symbol array per level and grows with the level table.
-// The define table implements this; it returns 0, or 15002 when memory runs out.
+// The define table of the run section keeps one symbol array per level and grows with the level
+// table (implemented by the define table): 0, or 15002 when memory runs out.
 int EnsureDefineLevels(CThread& run, int levelCount);
 
 // The scope of the level as name patterns and menus show it (empty for the circuit itself and

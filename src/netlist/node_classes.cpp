@@ -346,9 +346,10 @@ int CThread::CreateInterfaceElements()
         if (entry.number < 0 || static_cast<size_t>(entry.number) >= mask.size())
             continue;
         const size_t number = static_cast<size_t>(entry.number);
-        // The names are compared only on an analog-only node: a hierarchy has an entry per pin.
+        // The names are compared only on an analog-only node (a hierarchy has an entry per pin), and
+        // only those that begin with '$' as every one of these names does.
         const bool power =
-            mask[number] == 1 && (std::any_of(std::begin(kDigitalPowerNames), std::end(kDigitalPowerNames),
+            mask[number] == 1 && entry.name[0] == '$' && (std::any_of(std::begin(kDigitalPowerNames), std::end(kDigitalPowerNames),
                                               [&](const char* name) { return strcasecmp(entry.name.c_str(), name) == 0; }) ||
                                   strcasecmp(entry.name.c_str(), "$D_NC") == 0);
         if (power) {

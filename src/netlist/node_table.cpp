@@ -24,6 +24,31 @@ namespace {
 
 bool EqualsNoCase(const char* text, const char* other) { return strcasecmp(text, other) == 0; }
 
+// The entry of a pin of the level's .SUBCKT line named name (any case), as the node-name index would
+// answer for the level's scoped name; -1 when the level keeps none of that name or the index may
+// answer otherwise now (a name indexed again since the pins were noted). The entries were written
+// at the level under its scope, which no one has written since (SyncLevelNames forgets them): the
+// scope's part of their names is not compared again, as long as the hierarchy is deep.
+int LevelPinEntry(const CThread& run, int level, const char* name)
+{
+    const CNetLevel* net = run.GetNetLevel(level);
+    if (!net || net->pinEntryCount == 0 || net->pinEntriesStamp != run.nodes.reindexed)
+        return -1;
+    const std::string& scope = net->scope;
+    const size_t length = std::strlen(name);
+    for (int i = 0; i < net->pinEntryCount; ++i) {
+        const int index = net->pinEntries[i];
+        if (index < 0 || index >= run.nodes.count)
+            continue;
+        const CNodeEntry& node = run.nodes.entries[static_cast<size_t>(index)];
+        const std::string& entry = node.name;
+        if (node.level == level && entry.size() == scope.size() + 1 + length && entry[scope.size()] == '.' &&
+            namefold::SameUpper(entry.data() + scope.size() + 1, name, length))
+            return index;
+    }
+    return -1;
+}
+
 } // namespace
 
 // ---- The table ----
@@ -98,7 +123,7 @@ CNodeTable::CNodeTable() : index_(std::make_unique<CNameIndex>()) {}
 
 CNodeTable::CNodeTable(const CNodeTable& other)
     : entries(other.entries), count(other.count), highestNumber(other.highestNumber), grounded(other.grounded),
-      groundNameTold(other.groundNameTold), index_(std::make_unique<CNameIndex>(*other.index_))
+      groundNameTold(other.groundNameTold), reindexed(other.reindexed), index_(std::make_unique<CNameIndex>(*other.index_))
 {
 }
 
@@ -110,6 +135,7 @@ CNodeTable& CNodeTable::operator=(const CNodeTable& other)
         highestNumber = other.highestNumber;
         grounded = other.grounded;
         groundNameTold = other.groundNameTold;
+        reindexed = other.reindexed;
         *index_ = *other.index_;
     }
     return *this;
@@ -134,11 +160,25 @@ void CNodeTable::IndexEntry(int index, size_t hash, bool printable)
     const std::string& name = entries[static_cast<size_t>(index)].name;
     if (CNameIndex::CSlot* slot = index_->Probe(entries, name, hash); slot && slot->index >= 0) {
         slot->index = index;
+        ++reindexed;
         return;
     }
     index_->MakeRoom();
     CNameIndex::CSlot* slot = index_->Probe(entries, name, hash);
     *slot = {hash, index};
+    ++index_->used;
+}
+
+void CNodeTable::IndexAbsentEntry(int index, size_t hash, bool printable)
+{
+    if (index < 0 || static_cast<size_t>(index) >= entries.size() || !printable)
+        return;
+    index_->MakeRoom();
+    const size_t mask = index_->slots.size() - 1;
+    size_t at = hash & mask;
+    while (index_->slots[at].index >= 0)
+        at = (at + 1) & mask;
+    index_->slots[at] = {hash, index};
     ++index_->used;
 }
 
@@ -213,6 +253,7 @@ void CNodeTable::Clear()
     count = 0;
     highestNumber = 0;
     grounded = 0;
+    ++reindexed;
 }
 
 // ---- Writing names into the table ----
@@ -242,11 +283,7 @@ int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, 
         name[length - 2] = '\0';
     }
 
-    // The scoped name is looked up in its pieces and written out only for a new entry: a deep
-    // hierarchy's scopes are as long as it is deep, and most of its names are met more than once.
-    const CScopedNodeName scoped = ScopedNodeName(*this, name, level);
     const char* plain = name;
-
     const bool ground = std::strcmp(plain, "0") == 0;
     if (ground) {
         nodes.grounded = 1;
@@ -255,7 +292,20 @@ int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, 
     // The names of their own meaning all begin with '$': most names are asked about no further.
     const bool special = plain[0] == '$';
     const bool noConnect = special && EqualsNoCase(plain, "$D_NC");
-    if (!noConnect && (number == -1 || number == 0 || lookup)) {
+    const bool lookedUp = !noConnect && (number == -1 || number == 0 || lookup);
+    // A pin of the level's .SUBCKT line, which most lines of a subcircuit name.
+    if (lookedUp && !ground && !special && level >= 2) {
+        if (const int found = LevelPinEntry(*this, level, plain); found >= 0) {
+            out = found;
+            return kStatusOk;
+        }
+    }
+
+    // The scoped name is looked up in its pieces and written out only for a new entry: a deep
+    // hierarchy's scopes are as long as it is deep, and most of its names are met more than once.
+    const CScopedNodeName scoped = ScopedNodeName(*this, name, level);
+    // A scoped name that was looked up and is not indexed: a new entry of it takes the first free slot.
+    if (lookedUp) {
         if (const int found = nodes.FindName(scoped); found >= 0) {
             out = found;
             return kStatusOk;
@@ -319,7 +369,10 @@ int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, 
             }
             written.append(scoped.name, scoped.nameLength);
             namefold::FoldUpper(written.data(), written.size());
-            nodes.IndexEntry(index, scoped.hash, scoped.printable);
+            if (lookedUp)
+                nodes.IndexAbsentEntry(index, scoped.hash, scoped.printable);
+            else
+                nodes.IndexEntry(index, scoped.hash, scoped.printable);
         }
     }
     out = index;

@@ -44,10 +44,10 @@ public:
     int32_t highestNumber = 0;   // the highest node number given so far
     int32_t grounded = 0;        // the name "0" was entered
     int32_t groundNameTold = 0;  // a text of unknown dialect was told that its node GND is no ground
+    uint64_t reindexed = 0;      // names indexed again and clearings: a name's entry holds while it stays
 
     int32_t Capacity() const { return static_cast<int32_t>(entries.size()); }
-    // The name of the node a pin is bound to: its entry's name for a pin entered by entry (which
-    // keeps no copy: a deep hierarchy's names are as long as it is deep), else the name it carries.
+    // The name of a pin's node: its entry's name (a pin bound to an entry keeps no copy), else its own.
     const std::string& PinName(const CElementPin& pin) const;
     // Indexes entry index under its name (given in any case; read from the entry, never changed
     // once indexed); a name outside the alphabet is not indexed, one indexed again points at the newer.
@@ -55,11 +55,11 @@ public:
     // The entry indexed under the name (any case); -1 when none.
     int FindName(const std::string& name) const;
     int FindName(const CScopedNodeName& name) const;
-    // Indexes entry index under its own name, whose hash is known (the name's pieces were hashed
-    // to look it up); a name outside the alphabet is not indexed.
+    // Indexes entry index under its own name of known hash; a name outside the alphabet is not indexed.
     void IndexEntry(int index, size_t hash, bool printable);
-    // Grows the capacity so that entry index exists, in steps that widen with the size; firstStep is
-    // the step when the table has no capacity yet. false when memory runs out (nothing changes).
+    void IndexAbsentEntry(int index, size_t hash, bool printable);   // the same, for a name just not found
+    // Grows the capacity so that entry index exists, in steps that widen with the size (firstStep when
+    // there is none yet); false when memory runs out (nothing changes).
     bool Reserve(int index, int firstStep);
     void Clear();
     // Names made unique by a numeric suffix (NAME_1, NAME_2 ...): the first number not yet known to be
@@ -74,9 +74,7 @@ public:
     static bool InAlphabet(const std::string& name);
 
 private:
-    // The name index is defined in node_table.cpp, so that the run object's includers need no
-    // <unordered_map> (about 6,400 preprocessed lines); names are indexed while the netlist is read,
-    // never per point. Never null.
+    // Defined in node_table.cpp: the run object's includers need no <unordered_map>. Never null.
     struct CNameIndex;
     std::unique_ptr<CNameIndex> index_;
 };

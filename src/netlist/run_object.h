@@ -480,8 +480,8 @@ public:
     CLevelTable levelTable;
     int32_t highestLevel = -1;
     // The level, or null when it is outside the table.
-    CNetLevel* GetNetLevel(int level);
-    const CNetLevel* GetNetLevel(int level) const;
+    CNetLevel* GetNetLevel(int level) { return level >= 0 && level <= highestLevel ? &levelTable[size_t(level)] : nullptr; }
+    const CNetLevel* GetNetLevel(int l) const { return l >= 0 && l <= highestLevel ? &levelTable[size_t(l)] : nullptr; }
     // Makes level 0 (the global scope) and level 1 (the circuit). 0 or 15002.
     int InitLevels();
     // Grows the table (and the run section's define table) so that level highest exists and makes
@@ -1018,6 +1018,7 @@ public:
     // ---- end: Dot commands and statement services ----
     // ---- Subcircuits and digital lines ----
     CTokenTable subcktTokens;            // the tokens of the call or .SUBCKT line being read
+    const CKeptTokens* dispatchedWords = nullptr;   // a kept definition line's words, cut once
     // The component definitions of digital primitives (netlist/digital_primitives.h).
     std::vector<CDigitalDef> digitalDefs;
     // The primitive definition of a U element, or null.

@@ -1,10 +1,12 @@
 // Subcircuit calls (X lines) and their binding to a .SUBCKT header.
 #include "netlist/element_lines.h"
 #include "netlist/line_dispatch.h"
+#include "netlist/name_fold.h"
 #include "netlist/run_object.h"
 #include "support/source_files.h"
 #include "netlist/subckt_lookup.h"
 #include "support/char_class.h"
+#include "support/kept_tokens.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
@@ -103,13 +105,28 @@ void ReportAtDefinition(CThread& run, CCirRecord* instance, const char* fileName
 
 // Enters the name as a node of the level. number: the node number the name must carry (an instance
 // pin's), or -1 for the entry of that name (a new node when there is none). The entry's node
-// number; -1 when memory runs out.
-int EnterLevelNode(CThread& run, const char* name, int level, int number)
+// number; -1 when memory runs out. A pin of the .SUBCKT line (pin set) is noted on the level, as the
+// level's lines name it again and again.
+int EnterLevelNode(CThread& run, const char* name, int level, int number, bool pin = false)
 {
     int index = -1;
     // Without an element AddNode only reads the name (it unwraps the brackets of an element's pin).
     if (run.AddNode(nullptr, const_cast<char*>(name), &index, level, number, 0, 0, 0) != kStatusOk || index < 0)
         return -1;
+    CNetLevel* net = pin ? run.GetNetLevel(level) : nullptr;
+    // Only an indexed name is noted: the level's scope was found printable as the name was entered
+    // (a scoped name is indexed when its scope and the name are printable).
+    const bool indexed = net && (net->scopeKeyLength == static_cast<int64_t>(net->scope.size())
+                                     ? net->scopePrintable && namefold::AllPrintable(name, std::strlen(name))
+                                     : CNodeTable::InAlphabet(run.nodes.entries[static_cast<size_t>(index)].name));
+    if (indexed) {
+        if (net->pinEntriesStamp != run.nodes.reindexed) {
+            net->pinEntryCount = 0;
+            net->pinEntriesStamp = run.nodes.reindexed;
+        }
+        if (net->pinEntryCount < static_cast<int32_t>(std::size(net->pinEntries)))
+            net->pinEntries[net->pinEntryCount++] = index;
+    }
     return run.nodes.entries[static_cast<size_t>(index)].number;
 }
 
@@ -241,9 +258,11 @@ int CThread::AddInstanceParameter(CCirRecord* element, char callKind, char listL
 
 int CThread::ReadInstanceParameters(CCirRecord* instance, int attributeId, char listLetter, bool raw)
 {
-    std::string text = instance->GetAttrValue(CirAttr(attributeId));
-    if (text.empty() || raw)
+    // Asked three times of every call: most calls have no such list, and it is not copied to say so.
+    const CCirAttrValue* list = instance->FindAttr(CirAttr(attributeId));
+    if (!list || list->value.empty() || raw)
         return 0;
+    std::string text = list->value;
     for (char& c : text)
         c = ToUpperMap(c);
     if (const int rc = subcktTokens.Tokenize(text.c_str(), kTokenWords))
@@ -311,27 +330,28 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
     int optionalMet = 0;
     int index = 2;
     // A pin named twice would tie two of the call's nodes together without a word. The names are
-    // copies (the few first in place), as the token table is the reader's.
-    std::string fewNames[kFewPins];
+    // compared where they stand in the token table, which nothing cuts again while the line is bound.
+    constexpr size_t kFewNames = 8;
+    uint32_t fewNames[kFewNames];
     size_t namesSeen = 0;
-    std::vector<std::string> moreNames;
-    const auto namedTwice = [&](const char* pin) {
-        const auto same = [&](const std::string& named) {
-            if (strcasecmp(named.c_str(), pin) != 0)
+    std::vector<uint32_t> moreNames;
+    const auto namedTwice = [&](const char* pin, int at) {
+        const auto same = [&](uint32_t named) {
+            if (strcasecmp(subcktTokens.Token(named), pin) != 0)
                 return false;
             ReportAtDefinition(*this, instance, fileName, kMsgSubcktPinTwice, pin, subcktName.c_str());
             return true;
         };
-        for (size_t i = 0; i < std::min(namesSeen, kFewPins); ++i)
+        for (size_t i = 0; i < std::min(namesSeen, kFewNames); ++i)
             if (same(fewNames[i]))
                 return true;
-        for (const std::string& named : moreNames)
+        for (const uint32_t named : moreNames)
             if (same(named))
                 return true;
-        if (namesSeen < kFewPins)
-            fewNames[namesSeen] = pin;
+        if (namesSeen < kFewNames)
+            fewNames[namesSeen] = static_cast<uint32_t>(at);
         else
-            moreNames.emplace_back(pin);
+            moreNames.push_back(static_cast<uint32_t>(at));
         ++namesSeen;
         return false;
     };
@@ -349,7 +369,7 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
         if (mode == Mode::kPins && IsToken(subcktTokens.Token(static_cast<uint32_t>(index + 1)), '='))
             mode = Mode::kParams;
         if (mode == Mode::kPins) {
-            if (namedTwice(token))
+            if (namedTwice(token, index))
                 return kStatusAlreadyReported;
             if (pinsRead < pinCount) {
                 if (IsToken(token, '0')) {
@@ -362,7 +382,7 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
                 if (pin < 0)
                     return kStatusAlreadyReported;
                 level->pinMap[static_cast<size_t>(pinsRead)] = pin;
-                if (EnterLevelNode(*this, token, highestLevel, instanceNodes[static_cast<size_t>(pin)]) < 0)
+                if (EnterLevelNode(*this, token, highestLevel, instanceNodes[static_cast<size_t>(pin)], true) < 0)
                     return kStatusOutOfMemory;
             }
             ++pinsRead;
@@ -371,7 +391,7 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
         }
         if (mode == Mode::kOptional) {
             const std::string pinName = token;
-            if (namedTwice(token))
+            if (namedTwice(token, index))
                 return kStatusAlreadyReported;
             if (pinsRead + optionalMet < pinCount) {
                 const int pin = MatchSubcktPin(instance, token, pinsRead + optionalMet);
@@ -442,7 +462,10 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
 
 int CThread::AddSubcktCall(const char* line)
 {
-    if (const int rc = subcktTokens.Tokenize(line, kTokenWords))
+    // A kept line of a definition brings its words, cut once for every call of the definition.
+    const CKeptTokens* words = dispatchedWords;
+    dispatchedWords = nullptr;
+    if (const int rc = words && words->source == line ? subcktTokens.Restore(*words) : subcktTokens.Tokenize(line, kTokenWords))
         return rc;
     CCirRecord* element = nullptr;
     if (NewNetlistElement(subcktTokens.Token(0), kCompKindSubckt, &element) != 0)
@@ -505,6 +528,9 @@ int CThread::AddSubcktCall(const char* line)
     // The definition is searched in the file the call was read from when that is not the circuit's.
     if (documentKind != 1) {
         const CNetLevel* circuit = GetNetLevel(1);
+        // A call read from the circuit's own file (every call of a hierarchy in one file) names none.
+        if (circuit && element->origin.file >= 0 && element->origin.file == circuit->sourceFile)
+            return 0;
         const char* own = circuit ? SourceFileName(circuit->sourceFile) : "";
         const char* read = element->origin.file >= 0 ? SourceFileName(element->origin.file) : "";
         if (*read && strcasecmp(own, read) != 0)

@@ -25,6 +25,8 @@
 #include "support/owned_string.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
+#include "support/kept_tokens.h"
+#include "support/token_table.h"
 #include "support/verbose_log.h"
 #include "support/wait_dialog.h"
 
@@ -117,6 +119,51 @@ struct ReadingScope {
     ReadingScope& operator=(const ReadingScope&) = delete;
 };
 
+// The subcircuit name a call gives, when it is its own expansion: a call read in netlist text
+// (a level of subcircuit text) whose name holds no braces, no markers and no line end is expanded to
+// itself by the run's symbols. Null (no data) for any other name, which is expanded.
+std::string_view PlainCallName(CThread& run, const CCirRecord& instance)
+{
+    const CNetLevel* caller = run.GetNetLevel(instance.level);
+    const CCirAttrValue* name = instance.FindAttr(CirAttr(kAttrName));
+    if (!caller || caller->kind != kLevelKindSubckt || !name || name->value.empty() || !run.RunDefineTable())
+        return {};
+    for (const char c : name->value)
+        if (c == '{' || c == '}' || c == kOpenMarker || c == kCloseMarker || c == '\r' || c == '\n')
+            return {};
+    return name->value;
+}
+
+// Tells what each kept line is, and which lines their readers cut alike for every call: subcircuit
+// calls and .SUBCKT lines without single quotes (whose braces a reader makes first).
+void PrepareKeptLines(CDefinitionLines& lines)
+{
+    for (CDefinitionLine& line : lines.lines) {
+        const char* text = line.text.c_str();
+        const bool subckt = IsSubcktLine(text);
+        line.kind = subckt ? CDefinitionLine::Kind::kSubckt
+                           : IsEndsLine(text) ? CDefinitionLine::Kind::kEnds : CDefinitionLine::Kind::kOther;
+        line.sharesWords = (*text == 'X' || subckt) && !std::strchr(text, '\'');
+    }
+}
+
+// The words of a kept line that shares them, cut the first time the line is taken again (with the
+// run's token table, which its reader fills next); null for another line and when memory runs out
+// (its reader then cuts the line itself).
+const CKeptTokens* SharedWords(CThread& run, const CDefinitionLine& line)
+{
+    if (!line.sharesWords)
+        return nullptr;
+    if (!line.words && run.subcktTokens.Tokenize(line.text.c_str(), kTokenWords) == kStatusOk) {
+        try {
+            line.words = std::make_shared<const CKeptTokens>(run.subcktTokens.Keep(line.text.c_str()));
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+    }
+    return line.words.get();
+}
+
 } // namespace
 
 int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** headerText, bool toTheEnd)
@@ -165,9 +212,14 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
     const auto currentFile = [searchedFile] { return std::string(searchedFile >= 0 ? SourceFileName(searchedFile) : ""); };
 
     int status = kStatusOk;
-    char* expanded = ExpandAttributeText(instance, kAttrName, &status);
-    std::string name = TrimmedCopy(expanded ? expanded : "", kBlankChars);
-    str_free(&expanded);
+    std::string name;
+    if (const std::string_view plain = PlainCallName(*this, *instance); plain.data()) {
+        name = TrimmedCopy(plain, kBlankChars);
+    } else {
+        char* expanded = ExpandAttributeText(instance, kAttrName, &status);
+        name = TrimmedCopy(expanded ? expanded : "", kBlankChars);
+        str_free(&expanded);
+    }
     if (name.empty())
         name = GetFileBaseName(currentFile());
     for (char& c : name)
@@ -338,11 +390,13 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
     try {
         while (scope.keptLines || PopIncludeAtEnd(includeStack.Current(), &includeStack)) {
             CTextFile* reading = includeStack.Current();
+            const CDefinitionLine* replayedLine = nullptr;
             if (scope.keptLines) {
                 // The kept line, the text source left where reading it would have left it.
                 if (replayed >= scope.keptLines->lines.size())
                     break;
                 const CDefinitionLine& kept = scope.keptLines->lines[replayed++];
+                replayedLine = &kept;
                 const size_t size = kept.text.size() + 1;
                 if ((!scope.line || scope.line == EmptyString || str_msize(scope.line) < size) &&
                     !str_presize(&scope.line, size))
@@ -365,14 +419,15 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
                     try {
                         scope.readLines.lines.push_back({scope.line ? scope.line : "", reading->statementLine,
                                                          reading->statementPos, reading->lineNumber,
-                                                         reading->lineNumber2, reading->Tell()});
+                                                         reading->lineNumber2, reading->Tell(),
+                                                         CDefinitionLine::Kind::kOther, false, nullptr});
                     } catch (const std::bad_alloc&) {
                         return kStatusOutOfMemory;
                     }
                 }
             }
             const char* text = scope.line ? scope.line : "";
-            if (IsEncryptedStartLine(text)) {
+            if (!replayedLine && IsEncryptedStartLine(text)) {
                 scope.keepingLines = false;
                 if (wantedDepth) {
                     entry = GetNetLevel(level);
@@ -393,7 +448,7 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
                     continue;
                 }
             }
-            if (IsSubcktLine(text)) {
+            if (replayedLine ? replayedLine->kind == CDefinitionLine::Kind::kSubckt : IsSubcktLine(text)) {
                 ++nesting;
                 if (wantedDepth && nesting == wantedDepth + 1) {
                     try {
@@ -412,7 +467,9 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
                     subcktLineHeld = reading == first && scope.heldText;
                     // Quoted default values are expressions, as on every other line read.
                     QuotesToBraces(scope.line);
-                    if (const int tokenized = subcktTokens.Tokenize(text, kTokenWords))
+                    const CKeptTokens* words = replayedLine ? SharedWords(*this, *replayedLine) : nullptr;
+                    if (const int tokenized = words && words->source == text ? subcktTokens.Restore(*words)
+                                                                             : subcktTokens.Tokenize(text, kTokenWords))
                         return tokenized;
                     if (const int bound = BindSubcktHeader(instance, SourceFileName(subcktLineFile)))
                         return bound;
@@ -420,7 +477,7 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
                 }
                 continue;
             }
-            if (IsEndsLine(text)) {
+            if (replayedLine ? replayedLine->kind == CDefinitionLine::Kind::kEnds : IsEndsLine(text)) {
                 if (wantedDepth && nesting == wantedDepth) {
                     GetNetLevel(level)->definitionEnd = reading->Tell() - 1;
                     wantedDepth = -1;   // done
@@ -436,6 +493,12 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
             }
             if (wantedDepth && nesting == wantedDepth && *text) {
                 char* dispatched = scope.line;
+                // The words go with the line only while it is dispatched, also when a handler throws.
+                struct WordsScope {
+                    CThread& run;
+                    ~WordsScope() { run.dispatchedWords = nullptr; }
+                } words{*this};
+                dispatchedWords = replayedLine ? SharedWords(*this, *replayedLine) : nullptr;
                 if (const int dispatchStatus = ProcessSpiceLine(dispatched))
                     return dispatchStatus;
                 // A line whose handler read on, or opened a text of its own, is not read alike twice.
@@ -465,6 +528,7 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
         return kStatusAlreadyReported;
     }
     if (scope.keepingLines && !HasConditionalBlock(*scope.heldText, source.position, GetNetLevel(level)->definitionEnd)) {
+        PrepareKeptLines(scope.readLines);
         KeepDefinitionLines(*this, scope.heldText.get(), source.position, source.targetNesting, name,
                             std::move(scope.readLines));
         try {

@@ -448,9 +448,12 @@ std::vector<const CNodeEntry*> DefaultRowNodes(std::span<const CNodeEntry> table
     for (const CNodeEntry& node : table)
         if (node.number > 0)
             ranked.emplace_back((node.nodeClass == 1 ? 2 : 0) + (AllDigits(node.name) ? 1 : 0), &node);
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+    const auto before = [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first : a.second->number < b.second->number;
-    });
+    };
+    // A hierarchy's pins carry the numbers of the nodes they join, often in order already.
+    if (!std::is_sorted(ranked.begin(), ranked.end(), before))
+        std::stable_sort(ranked.begin(), ranked.end(), before);
     std::vector<const CNodeEntry*> nodes;
     nodes.reserve(ranked.size());
     for (const auto& entry : ranked)

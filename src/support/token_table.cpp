@@ -1,4 +1,5 @@
 #include "support/token_table.h"
+#include "support/kept_tokens.h"
 
 #include "support/char_class.h"
 #include "support/owned_string.h"
@@ -159,6 +160,51 @@ int CTokenTable::Split(const char* text, int wordMode)
     if (const int status = Prepare())
         return status;
     return Tokenize(text, wordMode ? kTokenWords : 0);
+}
+
+CKeptTokens CTokenTable::Keep(const char* source) const
+{
+    CKeptTokens kept;
+    kept.source = source ? source : "";
+    for (uint32_t i = 0; i < count && !slots[i].IsEmpty(); ++i) {
+        kept.starts.push_back(static_cast<uint32_t>(kept.chars.size()));
+        kept.chars.append(slots[i].text);
+        kept.chars.push_back('\0');
+        kept.afterBlank.push_back(slots[i].afterBlank ? 1 : 0);
+    }
+    return kept;
+}
+
+int CTokenTable::Restore(const CKeptTokens& kept)
+{
+    const uint32_t n = static_cast<uint32_t>(kept.starts.size());
+    // The slots Tokenize would have made for as many tokens.
+    if (count == 0) {
+        if (const int status = Prepare())
+            return status;
+    }
+    while (n > 0 && count < n + kSpareSlots) {
+        if (const int status = Reserve(count + kSlotStep))
+            return status;
+    }
+    // Each token with its terminator, at the size its text is known to have.
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t start = kept.starts[i];
+        const uint32_t size = (i + 1 < n ? kept.starts[i + 1] : static_cast<uint32_t>(kept.chars.size())) - start;
+        CToken& slot = slots[i];
+        if (size > slot.capacity && !NewBuffer(slot, size))
+            return kStatusOutOfMemory;
+        std::memcpy(slot.text, kept.chars.data() + start, size);
+        slot.afterBlank = kept.afterBlank[i] != 0;
+    }
+    // The ending slot and the rest of the first ten hold the empty text, as after Tokenize.
+    for (uint32_t i = n; i < std::max(n + 1, kFirstSlots) && i < count; ++i) {
+        if (!slots[i].text && !NewBuffer(slots[i], 1))
+            return kStatusOutOfMemory;
+        slots[i].text[0] = 0;
+    }
+    slots[n].afterBlank = false;
+    return kStatusOk;
 }
 
 int CTokenTable::Emit(uint32_t& index, const char* text, int length)

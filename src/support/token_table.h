@@ -53,6 +53,8 @@ public:
     // Cuts one statement into tokens. 0, or 15002 when out of memory (the statement then has no
     // ending empty slot and must not be read).
     int Tokenize(const char* text, int options);
+    struct CKeptTokens Keep(const char* source) const;   // the last statement's (support/kept_tokens.h)
+    int Restore(const struct CKeptTokens& kept);   // puts them back as Tokenize leaves a table: 0 or 15002
     // Prepare, then Tokenize in word mode (wordMode non-zero) or not.
     int Split(const char* text, int wordMode);
     // At least 100 slots; the first ten hold the empty text.

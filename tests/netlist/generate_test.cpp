@@ -222,6 +222,71 @@ TEST_F(Generation, HierarchyNamesAreWholePathsWhereTheyAreShown)
         EXPECT_NE(page.find(std::string("\r\n") + line + " found in '"), std::string::npos) << line << "\n" << page;
 }
 
+// The calls of one definition read its lines once and take them again, each binding them anew: a
+// value passed down differs from call to call (so words of a line cut once are cut before its
+// values are put in), the nodes of each level join where the calls say, and the element names are
+// whole paths at every depth.
+TEST_F(Generation, CallsOfOneDefinitionBindItsLinesEachWithItsOwnValuesAndNodes)
+{
+    SetText("shared\nV1 IN 0 DC 1\nX1 IN 0 T0 PARAMS: R=1K\nX2 IN 0 T0 PARAMS: R=2K\n"
+            ".SUBCKT T0 A B PARAMS: R=5K\nX1 A M T1 PARAMS: RV={R*2}\nX2 M B T1 PARAMS: RV={R*3}\n.ENDS\n"
+            ".SUBCKT T1 P Q PARAMS: RV=1\nXD P Q T2 PARAMS: RD={RV+1}\n.ENDS\n"
+            ".SUBCKT T2 S T PARAMS: RD=0\nR1 S N {RD}\nR2 N T 1\n.ENDS\n.END\n");
+    ASSERT_EQ(run->generate(0, kGenerateForAnalysis), kStatusOk) << Messages();
+    EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
+
+    // The values each level was given, by its scope.
+    std::map<std::string, std::string> values;
+    CDefineTable* table = run->RunDefineTable();
+    ASSERT_NE(table, nullptr);
+    for (int level = 2; level <= run->highestLevel; ++level) {
+        for (const char* name : {"R", "RV", "RD"}) {
+            if (const CDefineEntry* entry = table->FindEntry(name, level)) {
+                values[LevelScope(*run, level) + ":" + name] = entry->value;
+            }
+        }
+    }
+    const std::map<std::string, std::string> expected = {
+        {"X1:R", "1K"},           {"X2:R", "2K"},           {"X1.X1:RV", "{1K*2}"},   {"X1.X2:RV", "{1K*3}"},
+        {"X2.X1:RV", "{2K*2}"},   {"X2.X2:RV", "{2K*3}"},   {"X1.X1.XD:RD", "{{1K*2}+1}"},
+        {"X1.X2.XD:RD", "{{1K*3}+1}"}, {"X2.X1.XD:RD", "{{2K*2}+1}"}, {"X2.X2.XD:RD", "{{2K*3}+1}"}};
+    EXPECT_EQ(values, expected);
+
+    // Node maps: each call's pins are the nodes it was written with, at every depth.
+    const auto number = [&](const std::string& name) {
+        const int index = run->nodes.FindName(name);
+        return index < 0 ? -1 : run->nodes.entries[static_cast<size_t>(index)].number;
+    };
+    const int in = number("IN");
+    ASSERT_GT(in, 0);
+    for (const char* top : {"X1", "X2"}) {
+        const std::string t = top;
+        EXPECT_EQ(number(t + ".A"), in) << t;
+        EXPECT_EQ(number(t + ".B"), 0) << t;
+        EXPECT_EQ(number(t + ".X1.P"), in) << t;
+        EXPECT_EQ(number(t + ".X1.Q"), number(t + ".M")) << t;
+        EXPECT_EQ(number(t + ".X2.P"), number(t + ".M")) << t;
+        EXPECT_EQ(number(t + ".X2.XD.T"), 0) << t;
+        EXPECT_EQ(number(t + ".X1.XD.S"), in) << t;
+        EXPECT_GT(number(t + ".X1.XD.N"), 0) << t;
+        EXPECT_NE(number(t + ".X1.XD.N"), number(t + ".X2.XD.N")) << t;
+    }
+    EXPECT_NE(number("X1.M"), number("X2.M"));
+
+    std::vector<std::string> parts;
+    for (const Expanded& seen : g_expanded)
+        parts.push_back(seen.part);
+    std::vector<std::string> elements;
+    for (const CRunElement& element : run->nameTables.elements)
+        elements.push_back(RunElementName(*run, element));
+    for (const char* name : {"X1.X1.XD.R1", "X1.X2.XD.R2", "X2.X1.XD.R1", "X2.X2.XD.R2", "X2.X2.XD"}) {
+        EXPECT_NE(std::find(elements.begin(), elements.end(), name), elements.end()) << name;
+    }
+    // Every resistor of the four leaves was expanded, each with its own nodes.
+    EXPECT_EQ(std::count(parts.begin(), parts.end(), "R1"), 4);
+    EXPECT_EQ(std::count(parts.begin(), parts.end(), "R2"), 4);
+}
+
 // ---- the reading road: models, libraries, include files and options of the text ----
 
 TEST_F(Generation, TheTextsModelsLibrariesAndOptionsAreRead)

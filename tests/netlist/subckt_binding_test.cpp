@@ -310,6 +310,39 @@ TEST_F(SubcktTest, NestedCallsScopeTheirNodes)
     EXPECT_EQ(Symbol(2, "GAIN"), "3");
 }
 
+// The lines of a level find the pins its .SUBCKT line bound as the node-name index would: in any
+// case, at the newer entry once a name was indexed again, and under a scope written again.
+TEST_F(SubcktTest, TheLevelsLinesFindItsPinsAsTheIndexDoes)
+{
+    ASSERT_EQ(run_.AddSubcktCall("X1 A B AMP"), kStatusOk);
+    ASSERT_EQ(run_.AddSubcktCall("X2 A B AMP"), kStatusOk);
+    ASSERT_EQ(Expand(Element("X1"), ".SUBCKT AMP IN OUT"), kStatusOk) << Texts();
+    ASSERT_EQ(Expand(Element("X2"), ".SUBCKT AMP IN OUT"), kStatusOk) << Texts();
+    const auto enter = [&](const char* name, int level, int number) {
+        std::string text = name;
+        int index = -1;
+        EXPECT_EQ(run_.AddNode(nullptr, text.data(), &index, level, number, 0, 0, 0), kStatusOk) << name;
+        return index;
+    };
+    // A scope written again: the pins are asked of the index under the new scope.
+    EXPECT_EQ(enter("out", 3, -1), run_.nodes.FindName("X2.OUT"));
+    run_.levelTable[3].scope = "X9";
+    run_.SyncLevelNames(3, 4);
+    const int moved = enter("OUT", 3, -1);
+    ASSERT_GE(moved, 0);
+    EXPECT_EQ(run_.nodes.entries[static_cast<size_t>(moved)].name, "X9.OUT");
+    // A name indexed again with a number of its own: the newer entry answers, as the index does.
+    const int in = run_.nodes.FindName("X1.IN");
+    ASSERT_GE(in, 0);
+    EXPECT_EQ(enter("in", 2, -1), in);
+    EXPECT_EQ(enter("OUT", 2, -1), run_.nodes.FindName("X1.OUT"));
+    const int newer = enter("IN", 2, 42);
+    EXPECT_NE(newer, in);
+    EXPECT_EQ(run_.nodes.FindName("X1.IN"), newer);
+    EXPECT_EQ(enter("IN", 2, -1), newer);
+    EXPECT_EQ(Node("A"), run_.nodes.entries[static_cast<size_t>(in)].number);
+}
+
 // ---- Finding definitions ----
 
 TEST_F(SubcktTest, ADefinitionIsFoundInTheCircuitAndInItsIncludeFiles)

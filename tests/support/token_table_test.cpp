@@ -1,4 +1,5 @@
 #include "support/token_table.h"
+#include "support/kept_tokens.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,33 @@ TEST(TokenTable, SlotArrayGrowsByHundredKeepingTenSpare)
     EXPECT_EQ(tokens.front(), "t0");
     EXPECT_EQ(tokens.back(), "t499");
     EXPECT_GE(table.count, 510u);
+}
+
+// Kept tokens put back into a table, fresh or holding a longer statement, read as cutting their
+// text again would: the same tokens, the same blanks before them, as many slots.
+TEST(TokenTable, RestoredTokensReadAsTheTextCutAgain)
+{
+    const std::string many = Words(500);
+    const char* texts[] = {"X1 A B T1", "X2 A  B T1 PARAMS: RV={R*2}", ".SUBCKT AMP IN OUT OPTIONAL: VDD=VCC", "",
+                           "* comment", "R1 1 2 10k ; comment", many.c_str()};
+    for (const char* text : texts) {
+        CTokenTable cut;
+        ASSERT_EQ(cut.Tokenize(text, kTokenWords), 0) << text;
+        const CKeptTokens kept = cut.Keep(text);
+        EXPECT_EQ(kept.source, text);
+        for (const char* before : {"", "A B C D E F G H I J K L"}) {
+            CTokenTable restored;
+            if (*before) {
+                ASSERT_EQ(restored.Tokenize(before, kTokenWords), 0);
+            }
+            ASSERT_EQ(restored.Restore(kept), 0) << text;
+            EXPECT_EQ(Read(restored), Read(cut)) << text;
+            EXPECT_EQ(restored.count, cut.count) << text;
+            for (uint32_t i = 0; i <= Read(cut).size(); ++i) {
+                EXPECT_EQ(restored.AfterBlank(i), cut.AfterBlank(i)) << text << " " << i;
+            }
+        }
+    }
 }
 
 TEST(TokenTable, ResetTrimsOnlyLargeBuffers)
