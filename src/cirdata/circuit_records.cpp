@@ -254,6 +254,14 @@ const std::string& CCirPage::Text() const
     return text ? text->text : none;
 }
 
+int CCirSection::FirstSchematicPageInUse() const
+{
+    for (int page = 0; page < PageCount(); ++page)
+        if (IsPageInUse(page) && Page(page)->kind == kPageSchematic)
+            return page;
+    return -1;
+}
+
 int CCirSection::FindPage(const char* pageName) const
 {
     if (!pageName)

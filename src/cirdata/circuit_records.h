@@ -310,14 +310,7 @@ struct CCirSection {
         const CCirPage* entry = Page(page);
         return enabled && entry && entry->IsEnabled();
     }
-    // The first drawing page in use; -1 when none.
-    int FirstSchematicPageInUse() const
-    {
-        for (int page = 0; page < PageCount(); ++page)
-            if (IsPageInUse(page) && Page(page)->kind == kPageSchematic)
-                return page;
-        return -1;
-    }
+    int FirstSchematicPageInUse() const;   // the first drawing page in use; -1 when none
     bool placeholder = false;
     int textPage = 0;                       // the text or info page last shown
     int schematicPage = 0;                  // the drawing page last shown; new objects go there
