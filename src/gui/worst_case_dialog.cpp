@@ -473,7 +473,9 @@ void CWorstCaseAnalysisDlg::OnCalcButtonHit()
                 written = closed;
             if (written != kStatusOk)
                 WaitDialog(nullptr, 0, "E", written, reportPath_.c_str());
-            else if (hooks_.showReport)
+            if (written == kStatusOk && options_.excel)
+                WriteWorstCaseWorkbook(*calculation_, WorstCaseWorkbookPath(reportPath_));
+            if (written == kStatusOk && hooks_.showReport)
                 hooks_.showReport(reportPath_);
         }
     }
