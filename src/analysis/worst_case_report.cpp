@@ -406,7 +406,9 @@ void CWorstCaseReport::SizeColumns(std::vector<CColumn>& columns)
 void CWorstCaseReport::WriteTable(std::string& out, CTableKind kind, std::vector<CColumn>& columns, size_t output)
 {
     if (kind != CTableKind::Plain) {
-        const char* title = kind == CTableKind::Rss ? "RSS Table" : o_.doEva ? "Normal EVA Table" : "Optimized EVA Table";
+        const char* title = kind == CTableKind::Rss ? "RSS Table"
+                            : o_.doEva              ? "Normal EVA Table"
+                                                    : "Optimized EVA Table";
         Cell(out, 1, title);
         out += std::string(title) + "\n";
     }

@@ -2,8 +2,9 @@
 // through the built program, read back from the .xlsx file written beside the report:
 //  - a divider's "/WC /DCOP" line: the sheet named after the analysis, the title, date and time in
 //    the first row, the counts as numbers, the tables' headings and rows (the RSS and EVA columns as
-//    numbers, the names as texts), and the summary of the worst-case values as label and number: the
-//    EVA low and high of V(OUT) equal to the text report's and to the divider's extremes;
+//    numbers, the names and tolerances as texts, the column blocks framed), and the summary of the
+//    worst-case values as label and number: the EVA low and high of V(OUT) equal to the text
+//    report's and to the divider's extremes;
 //  - a copy whose file cannot be written: message "Failed to run Excel." with the reason, the text
 //    report written alone, and what stood at the copy's place kept.
 #include "reference_data.h"
@@ -77,10 +78,10 @@ TEST_F(WorstCaseWorkbookBatch, CopyHoldsTheReportsCellsWithItsValuesAsNumbers)
 
     // The title line's three parts, each in its cell.
     EXPECT_EQ(sheet.At("A1").text, "DC OP Worst Case");
-    std::smatch title;
-    ASSERT_TRUE(std::regex_search(report, title, std::regex("DC OP Worst Case (\\S+) (\\S+)\n"))) << report;
-    EXPECT_EQ(sheet.At("B1").text, title[1].str());
-    EXPECT_EQ(sheet.At("C1").text, title[2].str());
+    EXPECT_FALSE(sheet.At("B1").text.empty());
+    EXPECT_FALSE(sheet.At("C1").text.empty());
+    EXPECT_EQ(report.rfind("DC OP Worst Case " + sheet.At("B1").text + " " + sheet.At("C1").text + "\n", 0), 0u)
+        << report;
     EXPECT_EQ(sheet.At("A2").text, "Temperature");
     EXPECT_TRUE(sheet.At("B2").isNumber);
     EXPECT_DOUBLE_EQ(sheet.At("B2").number, 27.0);
@@ -157,11 +158,8 @@ TEST_F(WorstCaseWorkbookBatch, CopyHoldsTheReportsCellsWithItsValuesAsNumbers)
             << report;
         EXPECT_NEAR(cell.number, std::stod(text[1]), 1e-9) << end.label;
     }
-    // The Monte Carlo rows that did not run say why, as texts.
-    const int mca = RowOf(sheet, "By Monte Carlo Analysis Low", values);
-    ASSERT_GT(mca, 0);
-    EXPECT_EQ(sheet.At(CMSExcel::CellName(2, mca)).text, "Histogram for V(OUT) not found");
-    EXPECT_FALSE(sheet.At(CMSExcel::CellName(2, mca)).isNumber);
+    // The set-up runs no Monte Carlo: no rows of it.
+    EXPECT_EQ(RowOf(sheet, "By Monte Carlo Analysis Low"), 0);
 }
 
 TEST_F(WorstCaseWorkbookBatch, CopyThatCannotBeWrittenIsReportedAndTheTextReportStands)

@@ -526,9 +526,12 @@ TEST_F(WorstCaseTextCircuitTest, CalculateWritesTheCopyAndCloseWritesTheSensStat
     EXPECT_EQ(sheets[0].name, "DC OP");
     EXPECT_EQ(sheets[0].At("A1").text, "DC OP Worst Case");
     double evaLow = NAN;
-    for (int row = 1; row < 200 && std::isnan(evaLow); ++row)
-        if (sheets[0].At("A" + std::to_string(row)).text == "By Extreme Value Low" && sheets[0].At("B" + std::to_string(row)).isNumber)
-            evaLow = sheets[0].At("B" + std::to_string(row)).number;
+    for (int row = 1; row < 200 && std::isnan(evaLow); ++row) {
+        const XlsxCellRead& value = sheets[0].At("B" + std::to_string(row));
+        if (sheets[0].At("A" + std::to_string(row)).text == "By Extreme Value Low" && value.isNumber) {
+            evaLow = value.number;
+        }
+    }
     EXPECT_NEAR(evaLow, Divider(1010, 2850), 1e-6);
     // Close: the outputs replace the old .sens statement, in its place.
     EXPECT_EQ(PlainText(text_->View()).toStdString(),
