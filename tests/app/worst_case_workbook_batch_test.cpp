@@ -20,13 +20,13 @@
 #include <regex>
 #include <string>
 
-namespace {
+namespace worst_case_workbook_batch_test {
 
 using testdoubles::ReadText;
 using testdoubles::RunBatchFile;
 
 // The divider's output with R1 = a and R2 = b.
-double Divider(double a, double b)
+double HandDivider(double a, double b)
 {
     return 10.0 * b / (a + b);
 }
@@ -99,7 +99,7 @@ TEST_F(WorstCaseWorkbookBatch, CopyHoldsTheReportsCellsWithItsValuesAsNumbers)
     ASSERT_GT(output, 0);
     EXPECT_EQ(sheet.At(CMSExcel::CellName(2, output)).text, "V(OUT)");
     EXPECT_EQ(sheet.At(CMSExcel::CellName(1, output + 1)).text, "Nominal value");
-    EXPECT_NEAR(sheet.At(CMSExcel::CellName(2, output + 1)).number, Divider(1000, 3000), 1e-9);
+    EXPECT_NEAR(sheet.At(CMSExcel::CellName(2, output + 1)).number, HandDivider(1000, 3000), 1e-9);
 
     // The EVA table: its title, group headings over the columns, headings, and a row per part with
     // the parameter values as numbers (R2 sorts first, as in the text).
@@ -145,7 +145,7 @@ TEST_F(WorstCaseWorkbookBatch, CopyHoldsTheReportsCellsWithItsValuesAsNumbers)
     const struct {
         const char* label;
         double hand;
-    } ends[] = {{"By Extreme Value Low", Divider(1010, 2850)}, {"By Extreme Value High", Divider(990, 3150)}};
+    } ends[] = {{"By Extreme Value Low", HandDivider(1010, 2850)}, {"By Extreme Value High", HandDivider(990, 3150)}};
     for (const auto& end : ends) {
         const int row = RowOf(sheet, end.label, values);
         ASSERT_GT(row, 0) << end.label;
@@ -176,4 +176,4 @@ TEST_F(WorstCaseWorkbookBatch, CopyThatCannotBeWrittenIsReportedAndTheTextReport
     EXPECT_EQ(ReadText(dir, "circuit.OWC.xlsx/kept.txt"), "kept");
 }
 
-} // namespace
+} // namespace worst_case_workbook_batch_test

@@ -525,8 +525,13 @@ TEST_F(WorstCaseTextCircuitTest, CalculateWritesTheCopyAndCloseWritesTheSensStat
     ASSERT_EQ(sheets.size(), 1u);
     EXPECT_EQ(sheets[0].name, "DC OP");
     EXPECT_EQ(sheets[0].At("A1").text, "DC OP Worst Case");
+    // The first "Worst case value of" block is V(OUT)'s (the percent block before it has the same
+    // labels).
+    int values = 1;
+    while (values < 200 && sheets[0].At("A" + std::to_string(values)).text != "Worst case value of V(OUT)")
+        ++values;
     double evaLow = NAN;
-    for (int row = 1; row < 200 && std::isnan(evaLow); ++row) {
+    for (int row = values; row < values + 10 && std::isnan(evaLow); ++row) {
         const XlsxCellRead& value = sheets[0].At("B" + std::to_string(row));
         if (sheets[0].At("A" + std::to_string(row)).text == "By Extreme Value Low" && value.isNumber) {
             evaLow = value.number;
@@ -538,6 +543,9 @@ TEST_F(WorstCaseTextCircuitTest, CalculateWritesTheCopyAndCloseWritesTheSensStat
               "Worst case\nV1 IN 0 10\nR1 IN OUT 1K LOT=1%\nR2 OUT 0 3K LOT=5%\n.sens V(OUT) I(V1)\n.END\n");
     ASSERT_NE(text_->Document().UndoRecord(), nullptr);
     EXPECT_STREQ(text_->Document().UndoRecord()->Name(), ".Sens Update");
+    // The report's window came on top: undo in the circuit's.
+    frame_->MdiArea().setActiveSubWindow(text_);
+    QApplication::processEvents();
     frame_->UpdateCommandStates();
     ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
     QApplication::processEvents();
