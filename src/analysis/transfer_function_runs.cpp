@@ -460,8 +460,9 @@ std::string FirstWord(const std::string& line)
 
 } // namespace
 
-std::string InsertTfStatement(const std::string& text, const std::string& statement)
+std::string InsertSensOrTfStatement(const std::string& text, const std::string& statement)
 {
+    const std::string kind = FirstWord(statement);
     const bool crlf = text.find("\r\n") != std::string::npos;
     const std::string end = crlf ? "\r\n" : "\n";
     std::vector<std::string> lines;
@@ -478,26 +479,26 @@ std::string InsertTfStatement(const std::string& text, const std::string& statem
     }
     std::vector<bool> remove(lines.size(), false);
     int insertAt = -1, endLine = -1, depth = 0, removed = 0;
-    bool inTf = false;
+    bool inStatement = false;
     // The first line is the title.
     for (size_t i = 1; i < lines.size(); ++i) {
         const std::string word = FirstWord(lines[i]);
         if (word.empty() || word[0] == '*')
             continue;   // comment lines stay, also inside a statement
         if (word[0] == '+') {
-            if (inTf && removed < 200) {
+            if (inStatement && removed < 200) {
                 remove[i] = true;
                 ++removed;
             }
             continue;
         }
-        inTf = false;
+        inStatement = false;
         if (word == ".subckt")
             ++depth;
         else if (word == ".ends")
             depth = std::max(0, depth - 1);
-        else if (depth == 0 && word == ".tf") {
-            inTf = true;
+        else if (depth == 0 && word == kind) {
+            inStatement = true;
             if (insertAt < 0)
                 insertAt = static_cast<int>(i);
             if (removed < 200) {
@@ -533,15 +534,34 @@ std::string InsertTfStatement(const std::string& text, const std::string& statem
     return written;
 }
 
-bool WriteTfStatementIntoText(CCTDoc& circuit, const std::string& output, const std::string& input)
+namespace {
+
+// The statement into the text of a text circuit as one undoable step of that name.
+bool WriteStatementIntoText(CCTDoc& circuit, const std::string& statement, const char* undoName)
 {
     CThread* run = circuit.GetThread();
-    if (circuit.documentKind != kDocText || output.empty() || !run || !run->analysisTextPage)
+    if (circuit.documentKind != kDocText || !run || !run->analysisTextPage)
         return false;
     const std::string text = run->analysisTextPage->GetText();
-    const std::string written = InsertTfStatement(text, ".TF " + output + " " + input);
+    const std::string written = InsertSensOrTfStatement(text, statement);
     if (written == text)
         return false;
-    run->analysisTextPage->ReplaceText(written, ".TF Update");
+    run->analysisTextPage->ReplaceText(written, undoName);
     return true;
+}
+
+} // namespace
+
+bool WriteTfStatementIntoText(CCTDoc& circuit, const std::string& output, const std::string& input)
+{
+    return !output.empty() && WriteStatementIntoText(circuit, ".TF " + output + " " + input, ".TF Update");
+}
+
+bool WriteSensStatementIntoText(CCTDoc& circuit, const std::vector<std::string>& outputs)
+{
+    std::string statement = ".sens";
+    for (const std::string& output : outputs)
+        if (!output.empty())
+            statement += " " + output;
+    return statement != ".sens" && WriteStatementIntoText(circuit, statement, ".Sens Update");
 }

@@ -59,9 +59,14 @@ bool PlaceTransferFunctionBanner(CCTDoc& circuit, const std::string& text, bool 
 // The banner's text, empty when there is none.
 std::string TransferFunctionBanner(const CCTDoc& circuit);
 
-// The text with the statement in place of the outermost .TF statements (their lines, continuation
-// lines included; comment lines stay) at the first one's line, else before .END, else at the end.
-std::string InsertTfStatement(const std::string& text, const std::string& statement);
+// The text with the statement (".TF ..." or ".sens ...") in place of the outermost statements of
+// its kind (their lines, continuation lines included; comment lines stay) at the first one's line,
+// else before .END, else at the end.
+std::string InsertSensOrTfStatement(const std::string& text, const std::string& statement);
 // Writes ".TF output input" into the text of a text circuit as one undoable step ".TF Update"
 // (nothing for an empty output or a text that stays the same). Whether the text changed.
 bool WriteTfStatementIntoText(CCTDoc& circuit, const std::string& output, const std::string& input);
+// Writes ".sens" with the outputs (each after a blank; empty ones left out) into the text of a text
+// circuit as one undoable step ".Sens Update" (nothing without outputs or for a text that stays the
+// same). Whether the text changed.
+bool WriteSensStatementIntoText(CCTDoc& circuit, const std::vector<std::string>& outputs);

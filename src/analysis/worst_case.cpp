@@ -583,8 +583,10 @@ int CWorstCaseCalculation::Calculate(std::string& report)
     }
     capture.reset();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    report = runMessages_ + WriteWorstCaseReport(*this, circuit_.AnalysisName() + " Worst Case",
-                                                 circuit_.Temperature(), seconds);
+    analysisName_ = circuit_.AnalysisName();
+    temperature_ = circuit_.Temperature();
+    seconds_ = seconds;
+    report = runMessages_ + WriteWorstCaseReport(*this, analysisName_ + " Worst Case", temperature_, seconds_);
     return kStatusOk;
 }
 

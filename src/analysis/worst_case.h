@@ -112,6 +112,7 @@ public:
 
 private:
     friend class CWorstCaseReport;
+    friend int WriteWorstCaseWorkbook(const CWorstCaseCalculation& calculation, const std::string& path);
 
     int ValidateTolerances();
     bool EvalToleranceText(double& value, const std::string& text, const char* column, const std::string& set,
@@ -144,8 +145,20 @@ private:
     bool ranSens_ = false, ranRss_ = false, ranEva_ = false, ranMca_ = false;
     int perturbed_ = -1;          // the variable a SENS or random RSS run moves; -1 none
     std::string runMessages_;     // the run's messages, written before the report's body
+    // The last report's analysis name, temperature and run time, for its spreadsheet copy.
+    std::string analysisName_ = "DC OP";
+    double temperature_ = 0.0, seconds_ = 0.0;
 };
 
 // The report of a finished calculation (the circuit's title line first).
 std::string WriteWorstCaseReport(const CWorstCaseCalculation& calculation, const std::string& title,
                                  double temperature, double seconds);
+
+// The spreadsheet copy of the last report (the "Excel" option), written to path: the report's texts
+// in the cells of one sheet named after the analysis. 0; or, when the workbook cannot be written,
+// message 7500 and the reason are reported and kStatusAlreadyReported comes back (nothing is left
+// at path).
+int WriteWorstCaseWorkbook(const CWorstCaseCalculation& calculation, const std::string& path);
+
+// Where the spreadsheet copy of a report goes: beside it, the report's name with ".xlsx" added.
+std::string WorstCaseWorkbookPath(const std::string& reportPath);

@@ -1,7 +1,13 @@
 // The text report of a worst-case calculation: a title, the temperature, the counts, then per output
 // its nominal value, the RSS and EVA tables (or one plain table), and the summary blocks of the
-// worst-case changes, percent errors and values.
+// worst-case changes, percent errors and values. Its spreadsheet copy holds the same texts in the
+// cells of one sheet, a text line to a row, with the tables' parameter columns and the summary values
+// as numbers.
 #include "analysis/worst_case.h"
+
+#include "platform/xlsx_book.h"
+#include "support/spreadsheet_export.h"
+#include "support/wait_dialog.h"
 
 #include "support/date_time_text.h"
 #include "support/message_text.h"
@@ -81,6 +87,7 @@ struct CColumn {
     std::string group;
     std::string heading;
     std::function<const std::string&(const CWorstCaseRowTexts&)> cell;
+    int number = -1;   // the row's sort value that the cell shows, written as a number; -1 a text
     size_t width = 0;
     bool fixedWidth = false;
 };
@@ -90,13 +97,29 @@ struct CSummaryRow {
     std::string label;
     std::string value;
     bool status = false;
+    double number = 0.0;   // the value, when there is no status
 };
+
+// A summary cell: its text (empty: the status text) and the number it shows.
+struct CSummaryCell {
+    std::string text;
+    double number = 0.0;
+};
+
+// Whether a table cell's text shows a number (not "error", "" or a status text).
+bool CellNumber(const std::string& text)
+{
+    return !text.empty() && !std::isalpha(static_cast<unsigned char>(text[0]));
+}
 
 } // namespace
 
 class CWorstCaseReport {
 public:
-    explicit CWorstCaseReport(const CWorstCaseCalculation& calc) : c_(calc), o_(calc.options_) {}
+    explicit CWorstCaseReport(const CWorstCaseCalculation& calc, CMSExcel* excel = nullptr)
+        : c_(calc), o_(calc.options_), excel_(excel)
+    {
+    }
     std::string Write(const std::string& title, double temperature, double seconds);
 
 private:
@@ -106,19 +129,43 @@ private:
     void WriteTable(std::string& out, CTableKind kind, std::vector<CColumn>& columns, size_t output);
     std::vector<size_t> SortedRows(const std::vector<CWorstCaseRowTexts>& rows) const;
     std::string StatusText(int status, size_t output) const;
-    void WriteSummary(std::string& out, const std::vector<CSummaryRow>& rows) const;
+    void WriteSummary(std::string& out, const std::vector<CSummaryRow>& rows);
     size_t LabelWidth() const;
     // The rows of the methods that ran, low and high end each: text(status, end, value) gives the
-    // value text, or "" for the status text (end 0 low, 1 high).
-    using CCellText = std::function<std::string(int status, int end, double value)>;
+    // value's text and number, or an empty text for the status text (end 0 low, 1 high).
+    using CCellText = std::function<CSummaryCell(int status, int end, double value)>;
     std::vector<CSummaryRow> MethodRows(size_t output, const CCellText& rss, const CCellText& mca,
                                         const CCellText& eva) const;
 
+    // The copy's cells: a text (left-aligned) or a number (right-aligned) into the row of the next
+    // text line of out.
+    void Cell(const std::string& out, int column, const std::string& text, int alignment = kXlsxAlignLeft);
+    void Cell(const std::string& out, int column, double value);
+    static int Row(const std::string& out) { return 1 + static_cast<int>(std::count(out.begin(), out.end(), '\n')); }
+
     const CWorstCaseCalculation& c_;
     const CWCToleranceList& o_;
+    CMSExcel* excel_;   // the spreadsheet copy's workbook, or none
+    int widestRow_ = 0;   // the most columns a row of the copy has
     std::vector<std::string> namesWithoutSensitivity_;
     std::string warningZeroOutput_, warningZeroInput_;
 };
+
+void CWorstCaseReport::Cell(const std::string& out, int column, const std::string& text, int alignment)
+{
+    if (!excel_)
+        return;
+    excel_->SetText(column, Row(out), alignment, 0, "%s", text.c_str());
+    widestRow_ = std::max(widestRow_, column);
+}
+
+void CWorstCaseReport::Cell(const std::string& out, int column, double value)
+{
+    if (!excel_)
+        return;
+    excel_->SetText(column, Row(out), kXlsxAlignRight, 0, value);
+    widestRow_ = std::max(widestRow_, column);
+}
 
 std::string CWorstCaseReport::StatusText(int status, size_t output) const
 {
@@ -268,8 +315,8 @@ std::vector<CColumn> CWorstCaseReport::Columns(CTableKind kind) const
 {
     std::vector<CColumn> columns;
     const auto add = [&columns](std::string group, std::string heading,
-                                std::function<const std::string&(const CWorstCaseRowTexts&)> cell) {
-        columns.push_back(CColumn{std::move(group), std::move(heading), std::move(cell)});
+                                std::function<const std::string&(const CWorstCaseRowTexts&)> cell, int number = -1) {
+        columns.push_back(CColumn{std::move(group), std::move(heading), std::move(cell), number});
     };
     add("", "Name", [](const CWorstCaseRowTexts& r) -> const std::string& { return r.name; });
     add("Nominal", "Value", [](const CWorstCaseRowTexts& r) -> const std::string& { return r.nominal; });
@@ -284,17 +331,27 @@ std::vector<CColumn> CWorstCaseReport::Columns(CTableKind kind) const
         }
     }
     if (kind == CTableKind::Rss) {
-        add("Total RSS Tolerances", "Min%", [](const CWorstCaseRowTexts& r) -> const std::string& { return r.rssMin; });
-        add("Total RSS Tolerances", "Max%", [](const CWorstCaseRowTexts& r) -> const std::string& { return r.rssMax; });
-        add("RSS Parameter Values", "Low", [](const CWorstCaseRowTexts& r) -> const std::string& { return r.rssLow; });
-        add("RSS Parameter Values", "High", [](const CWorstCaseRowTexts& r) -> const std::string& { return r.rssHigh; });
-        add("RSS Variance Values", "Low", [](const CWorstCaseRowTexts& r) -> const std::string& { return r.varianceLow; });
-        add("RSS Variance Values", "High", [](const CWorstCaseRowTexts& r) -> const std::string& { return r.varianceHigh; });
+        add("Total RSS Tolerances", "Min%",
+            [](const CWorstCaseRowTexts& r) -> const std::string& { return r.rssMin; }, 3);
+        add("Total RSS Tolerances", "Max%",
+            [](const CWorstCaseRowTexts& r) -> const std::string& { return r.rssMax; }, 4);
+        add("RSS Parameter Values", "Low",
+            [](const CWorstCaseRowTexts& r) -> const std::string& { return r.rssLow; }, 7);
+        add("RSS Parameter Values", "High",
+            [](const CWorstCaseRowTexts& r) -> const std::string& { return r.rssHigh; }, 8);
+        add("RSS Variance Values", "Low",
+            [](const CWorstCaseRowTexts& r) -> const std::string& { return r.varianceLow; }, 11);
+        add("RSS Variance Values", "High",
+            [](const CWorstCaseRowTexts& r) -> const std::string& { return r.varianceHigh; }, 12);
     } else if (kind == CTableKind::Eva) {
-        add("Total EVA Tolerances", "Min%", [](const CWorstCaseRowTexts& r) -> const std::string& { return r.evaMin; });
-        add("Total EVA Tolerances", "Max%", [](const CWorstCaseRowTexts& r) -> const std::string& { return r.evaMax; });
-        add("EVA Parameter Values", "Low", [](const CWorstCaseRowTexts& r) -> const std::string& { return r.evaLow; });
-        add("EVA Parameter Values", "High", [](const CWorstCaseRowTexts& r) -> const std::string& { return r.evaHigh; });
+        add("Total EVA Tolerances", "Min%",
+            [](const CWorstCaseRowTexts& r) -> const std::string& { return r.evaMin; }, 5);
+        add("Total EVA Tolerances", "Max%",
+            [](const CWorstCaseRowTexts& r) -> const std::string& { return r.evaMax; }, 6);
+        add("EVA Parameter Values", "Low",
+            [](const CWorstCaseRowTexts& r) -> const std::string& { return r.evaLow; }, 9);
+        add("EVA Parameter Values", "High",
+            [](const CWorstCaseRowTexts& r) -> const std::string& { return r.evaHigh; }, 10);
     }
     if (c_.ranSens_) {
         add("Sensitivity", "Ratio", [](const CWorstCaseRowTexts& r) -> const std::string& { return r.ratio; });
@@ -348,10 +405,16 @@ void CWorstCaseReport::SizeColumns(std::vector<CColumn>& columns)
 
 void CWorstCaseReport::WriteTable(std::string& out, CTableKind kind, std::vector<CColumn>& columns, size_t output)
 {
-    if (kind == CTableKind::Rss)
-        out += "RSS Table\n";
-    else if (kind == CTableKind::Eva)
-        out += o_.doEva ? "Normal EVA Table\n" : "Optimized EVA Table\n";
+    if (kind != CTableKind::Plain) {
+        const char* title = kind == CTableKind::Rss ? "RSS Table"
+                            : o_.doEva              ? "Normal EVA Table"
+                                                    : "Optimized EVA Table";
+        Cell(out, 1, title);
+        out += std::string(title) + "\n";
+    }
+    // The copy's column blocks (first column, count), each framed from the headings down.
+    std::vector<std::pair<int, int>> blocks = {{1, 1}};
+    const int headingRow = Row(out);
     const int nameWidth = static_cast<int>(columns[0].width);
     // The group headings, each centred over its columns.
     bool groups = false;
@@ -365,6 +428,13 @@ void CWorstCaseReport::WriteTable(std::string& out, CTableKind kind, std::vector
         }
         const std::string& heading = columns[k].group;
         groups = groups || !heading.empty();
+        // Name, value and tolerance stand alone; a group of more columns is a set or a pair.
+        blocks.emplace_back(static_cast<int>(k) + 1, static_cast<int>(end - k));
+        if (!heading.empty()) {
+            Cell(out, static_cast<int>(k) + 1, heading, kXlsxAlignCenterAcross);
+            if (excel_)
+                excel_->CenterAcrossSelection(static_cast<int>(k) + 1, static_cast<int>(end - k), Row(out));
+        }
         const int length = static_cast<int>(heading.size());
         const int spare = std::max(0, static_cast<int>(span) - length);
         headings += Printf("%s%*s%*s", kSeparator, length + spare / 2, heading.c_str(), spare - spare / 2, "");
@@ -372,6 +442,8 @@ void CWorstCaseReport::WriteTable(std::string& out, CTableKind kind, std::vector
     }
     if (groups)
         out += headings + "\n";
+    for (size_t k = 0; k < columns.size(); ++k)
+        Cell(out, static_cast<int>(k) + 1, columns[k].heading, k == 0 ? kXlsxAlignLeft : kXlsxAlignRight);
     std::string line = Printf("%-*s", nameWidth, columns[0].heading.c_str());
     for (size_t k = 1; k < columns.size(); ++k)
         line += Printf("%s%*s", kSeparator, static_cast<int>(columns[k].width), columns[k].heading.c_str());
@@ -380,16 +452,31 @@ void CWorstCaseReport::WriteTable(std::string& out, CTableKind kind, std::vector
     for (size_t v = 0; v < c_.vars_.size(); ++v)
         rows.push_back(BuildRow(output, v));
     for (const size_t v : SortedRows(rows)) {
+        Cell(out, 1, rows[v].name);
+        for (size_t k = 1; k < columns.size(); ++k) {
+            const std::string& text = columns[k].cell(rows[v]);
+            if (columns[k].number >= 0 && CellNumber(text))
+                Cell(out, static_cast<int>(k) + 1, rows[v].sortValues[columns[k].number]);
+            else
+                Cell(out, static_cast<int>(k) + 1, text, kXlsxAlignRight);
+        }
         line = Printf("%-*s", nameWidth, rows[v].name.c_str());
         for (size_t k = 1; k < columns.size(); ++k)
             line += Printf("%s%*s", kSeparator, static_cast<int>(columns[k].width), columns[k].cell(rows[v]).c_str());
         out += line + "\n";
     }
+    if (excel_)
+        for (const auto& [first, count] : blocks)
+            excel_->SetExcelBorderWidth(first, headingRow, first + count - 1, Row(out) - 1, kXlsxBorderMedium);
     if (!namesWithoutSensitivity_.empty()) {
         std::string names;
         for (const std::string& name : namesWithoutSensitivity_)
             names += (names.empty() ? "" : ",") + name;
-        out += "\nWarning output function can't compute sensitivity, sensitivity set to 0. for " + names + ".\n";
+        out += "\n";
+        const std::string warning = "Warning output function can't compute sensitivity, sensitivity set to 0. for " +
+                                    names + ".";
+        Cell(out, 1, warning);
+        out += warning + "\n";
     }
     out += "\n";
 }
@@ -406,15 +493,21 @@ size_t CWorstCaseReport::LabelWidth() const
     return width;
 }
 
-void CWorstCaseReport::WriteSummary(std::string& out, const std::vector<CSummaryRow>& rows) const
+void CWorstCaseReport::WriteSummary(std::string& out, const std::vector<CSummaryRow>& rows)
 {
     size_t valueWidth = 0;
     for (const CSummaryRow& row : rows)
         if (!row.status)
             valueWidth = std::max(valueWidth, row.value.size());
-    for (const CSummaryRow& row : rows)
+    for (const CSummaryRow& row : rows) {
+        Cell(out, 1, row.label);
+        if (row.status)
+            Cell(out, 2, row.value);
+        else
+            Cell(out, 2, row.number);
         out += Printf("%-*s %*s\n", static_cast<int>(LabelWidth()), row.label.c_str(), static_cast<int>(valueWidth),
                       row.value.c_str());
+    }
 }
 
 std::vector<CSummaryRow> CWorstCaseReport::MethodRows(size_t output, const CCellText& rss, const CCellText& mca,
@@ -433,8 +526,9 @@ std::vector<CSummaryRow> CWorstCaseReport::MethodRows(size_t output, const CCell
     std::vector<CSummaryRow> rows;
     const auto row = [&](const char* label, int method, int end, double value, const CCellText& text) {
         const int s = status(method);
-        std::string shown = text(s, end, value);
-        rows.push_back(CSummaryRow{label, shown.empty() ? StatusText(s, output) : shown, shown.empty()});
+        const CSummaryCell shown = text(s, end, value);
+        rows.push_back(CSummaryRow{label, shown.text.empty() ? StatusText(s, output) : shown.text, shown.text.empty(),
+                                   shown.number});
     };
     if (c_.ranRss_) {
         row(kRssLowLabel, kWcMethodRss, 0, r.rssLow, rss);
@@ -453,9 +547,16 @@ std::vector<CSummaryRow> CWorstCaseReport::MethodRows(size_t output, const CCell
 
 std::string CWorstCaseReport::Write(const std::string& title, double temperature, double seconds)
 {
-    std::string out = Printf("%s %s %s\n", title.c_str(), FormatShortDate().c_str(), FormatTimeNow().c_str());
+    const std::string date = FormatShortDate(), time = FormatTimeNow();
+    std::string out;
+    Cell(out, 1, title);
+    Cell(out, 2, date);
+    Cell(out, 3, time);
+    out += Printf("%s %s %s\n", title.c_str(), date.c_str(), time.c_str());
     char number[64];
     format_value_short(number, sizeof number, temperature);
+    Cell(out, 1, "Temperature");
+    Cell(out, 2, temperature);
     out += Printf("%s = %s\n\n", "Temperature", number);
     if (c_.nominalFailed_) {
         out += Printf("Run time=%g(Secs)\n", seconds);
@@ -464,11 +565,16 @@ std::string CWorstCaseReport::Write(const std::string& title, double temperature
     if (!c_.anyTolerance_) {
         char* text = LoadStringDup(kMsgWcZeroTolerances);
         AddMessageCaption(&text, 0);
+        Cell(out, 1, text ? text : "");
         out += std::string(text ? text : "") + "\n";
         str_free(&text);
     }
-    out += Printf("Number of Input Variables = %d\nNumber of Output Variables = %d\n\n",
-                  static_cast<int>(c_.vars_.size()), static_cast<int>(o_.outputs.size()));
+    Cell(out, 1, "Number of Input Variables");
+    Cell(out, 2, static_cast<double>(c_.vars_.size()));
+    out += Printf("Number of Input Variables = %d\n", static_cast<int>(c_.vars_.size()));
+    Cell(out, 1, "Number of Output Variables");
+    Cell(out, 2, static_cast<double>(o_.outputs.size()));
+    out += Printf("Number of Output Variables = %d\n\n", static_cast<int>(o_.outputs.size()));
     const bool rssTable = c_.ranRss_ && o_.printRssTable;
     const bool evaTable = c_.ranEva_ && o_.printEvaTable;
     std::vector<CColumn> rssColumns = Columns(CTableKind::Rss);
@@ -493,7 +599,11 @@ std::string CWorstCaseReport::Write(const std::string& title, double temperature
             continue;
         const CWCOutputResult& r = c_.results_[i];
         const std::string nominal = Format(outFormat, r.nominal);
+        Cell(out, 1, "Output Function");
+        Cell(out, 2, o_.outputs[i]);
         out += Printf("Output Function = %s\n", o_.outputs[i].c_str());
+        Cell(out, 1, "Nominal value");
+        Cell(out, 2, r.nominal);
         out += Printf("Nominal value = %s\n", nominal.c_str());
         out += "\n";
         if (!c_.anyTolerance_)
@@ -504,13 +614,15 @@ std::string CWorstCaseReport::Write(const std::string& title, double temperature
             WriteTable(out, CTableKind::Eva, evaColumns, i);
         if (!rssTable && !evaTable)
             WriteTable(out, CTableKind::Plain, plainColumns, i);
-        const auto anyStatus = [&](int s, int, double value) { return s != 0 ? std::string() : Signed(outFormat, value); };
+        const auto anyStatus = [&](int s, int, double value) {
+            return s != 0 ? CSummaryCell{} : CSummaryCell{Signed(outFormat, value), value};
+        };
         const auto change = [&](int s, int, double value) { return anyStatus(s, 0, value - r.nominal); };
         if (c_.ranMca_ && o_.printMcDetail) {
             const int low = c_.vars_.front().status[kWcMethodMcaLow][i];
             const int high = c_.vars_.front().status[kWcMethodMcaHigh][i];
             const auto value = [&](int s, double v) {
-                return CSummaryRow{"", s ? StatusText(s, i) : Format(outFormat, v), s != 0};
+                return CSummaryRow{"", s ? StatusText(s, i) : Format(outFormat, v), s != 0, v};
             };
             std::vector<CSummaryRow> rows = {value(low, r.meanLow), value(low, r.sigmaLow), value(high, r.meanHigh),
                                              value(high, r.sigmaHigh)};
@@ -522,8 +634,10 @@ std::string CWorstCaseReport::Write(const std::string& title, double temperature
             out += "\n";
         }
         if (o_.printChange) {
-            out += Printf("Worst case change of %s relative to the nominal value of %s", o_.outputs[i].c_str(),
-                          nominal.c_str());
+            const std::string heading = Printf("Worst case change of %s relative to the nominal value of %s",
+                                               o_.outputs[i].c_str(), nominal.c_str());
+            Cell(out, 1, heading);
+            out += heading;
             out += "\n";
             double lowSum = 0.0, highSum = 0.0;
             for (const CWCInputVar& var : c_.vars_) {
@@ -539,27 +653,36 @@ std::string CWorstCaseReport::Write(const std::string& title, double temperature
             out += "\n";
         }
         if (o_.printPercent && r.nominal != 0.0) {
-            out += Printf("Worst case percent error of %s relative to the nominal value of %s", o_.outputs[i].c_str(),
-                          nominal.c_str());
+            const std::string heading = Printf("Worst case percent error of %s relative to the nominal value of %s",
+                                               o_.outputs[i].c_str(), nominal.c_str());
+            Cell(out, 1, heading);
+            out += heading;
             out += "\n";
             // A method whose run failed (or was stopped) shows why instead of a number.
             const auto percent = [&](int s, int, double v) {
                 if (s != 0)
-                    return std::string();
-                return Signed(percentFormat, (v - r.nominal) / r.nominal * 100.0) + "%";
+                    return CSummaryCell{};
+                const double percentError = (v - r.nominal) / r.nominal * 100.0;
+                return CSummaryCell{Signed(percentFormat, percentError) + "%", percentError};
             };
             WriteSummary(out, MethodRows(i, percent, percent, percent));
         }
         if (o_.printValue) {
+            Cell(out, 1, "Worst case value of " + o_.outputs[i]);
             out += Printf("%s %s\n", "Worst case value of", o_.outputs[i].c_str());
             WriteSummary(out, MethodRows(i, anyStatus, anyStatus, anyStatus));
         }
         out += "\n";
     }
+    if (excel_)
+        for (int column = 1; column <= widestRow_; ++column)
+            excel_->AutoFitExcelColumn(column);
     if (c_.ranSens_) {
         for (const std::string* warning : {&warningZeroOutput_, &warningZeroInput_})
-            if (!warning->empty())
+            if (!warning->empty()) {
+                Cell(out, 1, *warning);
                 out += *warning + "\n";
+            }
     }
     out += Printf("Run time=%g(Secs)\n", seconds);
     return out;
@@ -569,4 +692,27 @@ std::string WriteWorstCaseReport(const CWorstCaseCalculation& calculation, const
                                  double temperature, double seconds)
 {
     return CWorstCaseReport(calculation).Write(title, temperature, seconds);
+}
+
+std::string WorstCaseWorkbookPath(const std::string& reportPath)
+{
+    return reportPath + ".xlsx";
+}
+
+int WriteWorstCaseWorkbook(const CWorstCaseCalculation& calculation, const std::string& path)
+{
+    CMSExcel excel;
+    if (excel.NewExcelBook(false, 1)) {
+        excel.SetSheetName(calculation.analysisName_.c_str());
+        CWorstCaseReport(calculation, &excel)
+            .Write(calculation.analysisName_ + " Worst Case", calculation.temperature_, calculation.seconds_);
+        excel.fileName = path;
+        if (excel.errorText.empty() && excel.Show())
+            return kStatusOk;
+    }
+    // The copy is lost, the text report stands: say so, and why.
+    WaitDialog(nullptr, 0, "E", kMsgExcelFailed);
+    if (!excel.errorText.empty())
+        ReportExcelError(excel.errorText.c_str());
+    return kStatusAlreadyReported;
 }

@@ -318,6 +318,10 @@ BatchRunResult CCircuitBatchRunner::RunWorstCase(const BatchRunRequest& request,
             status = WriteReportFile(path, report);
             if (status == kStatusOk)
                 result.outputFiles.push_back(path);
+            // A copy that cannot be written has said so; the text report stands alone.
+            if (status == kStatusOk && options.excel &&
+                WriteWorstCaseWorkbook(calculation, WorstCaseWorkbookPath(path)) == kStatusOk)
+                result.outputFiles.push_back(WorstCaseWorkbookPath(path));
             CheckWorstCaseTargets(calculation, options, check, misses);
         }
         result.status = status;

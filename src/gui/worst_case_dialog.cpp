@@ -1,5 +1,6 @@
 #include "gui/worst_case_dialog.h"
 
+#include "analysis/transfer_function_runs.h"
 #include "analysis/worst_case_circuit.h"
 #include "app/shortcut_table.h"
 #include "app/window_positions.h"
@@ -473,7 +474,9 @@ void CWorstCaseAnalysisDlg::OnCalcButtonHit()
                 written = closed;
             if (written != kStatusOk)
                 WaitDialog(nullptr, 0, "E", written, reportPath_.c_str());
-            else if (hooks_.showReport)
+            if (written == kStatusOk && options_.excel)
+                WriteWorstCaseWorkbook(*calculation_, WorstCaseWorkbookPath(reportPath_));
+            if (written == kStatusOk && hooks_.showReport)
                 hooks_.showReport(reportPath_);
         }
     }
@@ -835,9 +838,15 @@ int OnWorstCase(CCTDoc& doc, int analysisKind, CWorstCaseHooks hooks, QWidget* p
         CWorstCaseAnalysisDlg dialog(doc, options, sets, std::move(hooks), parent, analysisKind);
         result = dialog.DoModal();
     }
-    // A text circuit keeps no sections of settings.
-    if (result != kWcClose || doc.documentKind == kDocText)
+    if (result != kWcClose)
         return result;
+    // A text circuit keeps no sections of settings; on its operating point it gets the outputs
+    // as its .sens statement instead.
+    if (doc.documentKind == kDocText) {
+        if (analysisKind < 0)
+            WriteSensStatementIntoText(doc, options.outputs);
+        return result;
+    }
     std::vector<CKeptSection> before = doc.circuitFile.keptSections;
     StoreWorstCaseSettings(doc, options, sets, setUp);
     if (WcSameSections(before, doc.circuitFile.keptSections))

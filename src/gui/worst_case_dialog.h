@@ -10,8 +10,10 @@
 //   Calculate the worst-case calculation (analysis/worst_case.h) over those runs: the report
 //             written beside the circuit ("OWC") and shown in a text window, the inputs' nominal
 //             values filled in
+//             ("Write to Excel": and its spreadsheet copy beside it, analysis/worst_case.h)
 //   &Close    the options and the tolerance sets kept in the circuit's sections (written by its
-//             next save; the circuit marked changed only when they changed)
+//             next save; the circuit marked changed only when they changed); a text circuit keeps
+//             none, and on its operating point gets the outputs as its ".sens" statement instead
 //   &Cancel   nothing kept
 // The outputs list always ends with an empty row to type into; its right-click menu deletes a row
 // or takes the Y expression of a plot row of the circuit's analyses. A double click on a tolerance

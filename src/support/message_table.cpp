@@ -59,6 +59,8 @@ constexpr MessageRow kMessageTable[] = {
     {5794, "%d Digit Default"},
     // The optimizer's "Parameter to Optimize" dialog.
     {7450, "%EUnknown parameter name %s."},
+    // The spreadsheet copies of reports.
+    {kMsgExcelFailed, "%EFailed to run Excel."},
     // The expression compiler.
     // Start-up switches and batch lines.
     {kMsgCommandLineError, "%EError in command line '%s'."},

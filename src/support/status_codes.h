@@ -340,6 +340,7 @@ constexpr int kMsgLinearNeedsOperatingPoint = 31763;   // "%EThe %s statement ne
 constexpr int kMsgLinearNotSolved = 31764;      // "%EThe %s statement cannot be computed: the ... matrix ..."
 constexpr int kMsgMonteCarloModelNotVaried = 31709;    // "%EThe Monte Carlo cases vary ... model parameter %s ..."
 // The worst case of the operating point (analysis/worst_case.h).
+constexpr int kMsgExcelFailed = 7500;          // "%EFailed to run Excel."
 constexpr int kMsgWcNoToleranced = 16958;     // "%EMust have at least one component with initial LOT ..."
 constexpr int kMsgWcNoOutput = 16959;         // "%ENeed to enter an output expression."
 constexpr int kMsgWcZeroTolerances = 16961;   // "%WAll tolerances are zero so worst case output suspended."

@@ -282,22 +282,28 @@ TEST_F(TransferFunctionTest, CloseWritesTheTfStatementIntoTheTextAsOneUndoStep)
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
-// The statement's place: the old .TF statements at the outermost level (continuation lines with
-// them, comments and subcircuits' statements left), else before .END, else at the end.
-TEST(InsertTfStatement, ReplacesTheOuterStatementsOrGoesBeforeEndOrAtTheEnd)
+// The statement's place: the old statements of its kind at the outermost level (continuation lines
+// with them, comments and subcircuits' statements left), else before .END, else at the end; a
+// statement of the other kind stays.
+TEST(InsertSensOrTfStatement, ReplacesTheOuterStatementsOrGoesBeforeEndOrAtTheEnd)
 {
     const struct {
         const char* text;
+        const char* statement;
         const char* written;
     } cases[] = {
-        {"t\nR1 1 0 1k\n.END\n", "t\nR1 1 0 1k\n.TF V(2) V1\n.END\n"},
-        {"t\nR1 1 0 1k\n", "t\nR1 1 0 1k\n.TF V(2) V1\n"},
-        {"t\n.tf V(1)\n+ V1\n* note\nR1 1 0 1k\n.TF V(3) V1\n.end\n", "t\n.TF V(2) V1\n* note\nR1 1 0 1k\n.end\n"},
-        {"t\r\n.SUBCKT A 1\r\n.TF V(1) V1\r\n.ENDS\r\n.END\r\n",
+        {"t\nR1 1 0 1k\n.END\n", ".TF V(2) V1", "t\nR1 1 0 1k\n.TF V(2) V1\n.END\n"},
+        {"t\nR1 1 0 1k\n", ".TF V(2) V1", "t\nR1 1 0 1k\n.TF V(2) V1\n"},
+        {"t\n.tf V(1)\n+ V1\n* note\nR1 1 0 1k\n.TF V(3) V1\n.end\n", ".TF V(2) V1",
+         "t\n.TF V(2) V1\n* note\nR1 1 0 1k\n.end\n"},
+        {"t\r\n.SUBCKT A 1\r\n.TF V(1) V1\r\n.ENDS\r\n.END\r\n", ".TF V(2) V1",
          "t\r\n.SUBCKT A 1\r\n.TF V(1) V1\r\n.ENDS\r\n.TF V(2) V1\r\n.END\r\n"},
+        {"t\nR1 1 0 1k\n.TF V(1) V1\n.END\n", ".sens V(OUT) I(V1)",
+         "t\nR1 1 0 1k\n.TF V(1) V1\n.sens V(OUT) I(V1)\n.END\n"},
+        {"t\n.SENS V(1)\n+ V(2)\nR1 1 0 1k\n.sens V(3)\n.END\n", ".sens V(OUT)", "t\n.sens V(OUT)\nR1 1 0 1k\n.END\n"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(InsertTfStatement(c.text, ".TF V(2) V1"), c.written) << c.text;
+        EXPECT_EQ(InsertSensOrTfStatement(c.text, c.statement), c.written) << c.text;
     }
 }
 

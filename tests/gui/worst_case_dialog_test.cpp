@@ -13,14 +13,21 @@
 //  - the tolerance sets: "Edit Tolerances" adds and names a set, "Tolerance" refuses a Neg and a
 //    Pos both non-zero and keeps -5% as 5%; "Formats" changes the report's numbers and Cancel puts
 //    them back;
-//  - the outputs list's menu; the dialog after Calculate against its golden picture.
+//  - the outputs list's menu; the dialog after Calculate against its golden picture;
+//  - on a text circuit: "Write to Excel" makes Calculate write the report's spreadsheet copy beside
+//    it, and Close writes the outputs as the text's ".sens" statement, one undo taking it back.
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "golden_compare.h"
 #include "modal_answer.h"
+#include "text_window_helpers.h"
+#include "../common/xlsx_reader.h"
 #include "circuit/circuit_doc.h"
 #include "gui/format_dialog.h"
 #include "gui/goto_sheet.h"
+#include "gui/main_frame_window.h"
+#include "gui/text_view.h"
+#include "text/txt_doc.h"
 #include "plots/performance_functions.h"
 #include "gui/schematic_window.h"
 #include "gui/worst_case_dialog.h"
@@ -33,8 +40,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -478,6 +487,69 @@ TEST_F(WorstCaseDialogTest, OutputsMenuDeletesARowAndTheDialogLooksAsItShould)
     });
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
     golden::ExpectMatchesGolden(picture, "worst_case_dialog.png", "worst_case_dialog", {24, 1, 0.002});
+}
+
+class WorstCaseTextCircuitTest : public WorstCaseDialogTest {
+protected:
+    void OpenText(const std::string& text)
+    {
+        path_ = (dir_ / "wc.cir").string();
+        std::ofstream(path_) << text;
+        frame_ = &Open({path_});
+        text_ = frame_->TopTextFrame();
+        ASSERT_NE(text_, nullptr);
+        frame_->MdiArea().setActiveSubWindow(text_);
+        QApplication::processEvents();
+    }
+
+    CTxtFrame* text_ = nullptr;
+};
+
+TEST_F(WorstCaseTextCircuitTest, CalculateWritesTheCopyAndCloseWritesTheSensStatementAsOneUndoStep)
+{
+    CBoxAnswerer boxes;
+    OpenText("Worst case\nV1 IN 0 10\nR1 IN OUT 1K LOT=1%\nR2 OUT 0 3K LOT=5%\n.sens V(IN)\n.END\n");
+    const std::string before = PlainText(text_->View()).toStdString();
+    WorstCase([&](CWorstCaseAnalysisDlg& dialog) {
+        ASSERT_TRUE(dialog.Ready());
+        TypeOutput(dialog, 0, "V(OUT)");
+        TypeOutput(dialog, 1, "I(V1)");
+        ClickCheck(dialog.Check(kWcExcel));
+        Click(dialog.Button(kWcCalculate));
+        EXPECT_EQ(dialog.ReportPath(), (dir_ / "wc.OWC").string());
+        Click(dialog.Button(kWcClose));
+    });
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+    // The copy beside the report: the analysis's sheet, the title, the first output's extremes.
+    const std::vector<XlsxSheetRead> sheets = ReadXlsx((dir_ / "wc.OWC.xlsx").string());
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets[0].name, "DC OP");
+    EXPECT_EQ(sheets[0].At("A1").text, "DC OP Worst Case");
+    // The first "Worst case value of" block is V(OUT)'s (the percent block before it has the same
+    // labels).
+    int values = 1;
+    while (values < 200 && sheets[0].At("A" + std::to_string(values)).text != "Worst case value of V(OUT)")
+        ++values;
+    double evaLow = NAN;
+    for (int row = values; row < values + 10 && std::isnan(evaLow); ++row) {
+        const XlsxCellRead& value = sheets[0].At("B" + std::to_string(row));
+        if (sheets[0].At("A" + std::to_string(row)).text == "By Extreme Value Low" && value.isNumber) {
+            evaLow = value.number;
+        }
+    }
+    EXPECT_NEAR(evaLow, Divider(1010, 2850), 1e-6);
+    // Close: the outputs replace the old .sens statement, in its place.
+    EXPECT_EQ(PlainText(text_->View()).toStdString(),
+              "Worst case\nV1 IN 0 10\nR1 IN OUT 1K LOT=1%\nR2 OUT 0 3K LOT=5%\n.sens V(OUT) I(V1)\n.END\n");
+    ASSERT_NE(text_->Document().UndoRecord(), nullptr);
+    EXPECT_STREQ(text_->Document().UndoRecord()->Name(), ".Sens Update");
+    // The report's window came on top: undo in the circuit's.
+    frame_->MdiArea().setActiveSubWindow(text_);
+    QApplication::processEvents();
+    frame_->UpdateCommandStates();
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    QApplication::processEvents();
+    EXPECT_EQ(PlainText(text_->View()).toStdString(), before);
 }
 
 } // namespace worst_case_dialog_test
