@@ -1,7 +1,9 @@
 // A value with its partial derivatives by the gate, drain and bulk voltages (the source held): the
 // forward-mode derivative the MOSFET families compute their currents and charges in. Every operation
 // carries the chain rule, so the conductances and capacitances are the exact derivatives of what
-// the same lines compute, and the values are those the same expressions give in plain doubles.
+// the same lines compute. A quotient takes one division: the reciprocal of the divisor, which its
+// slopes need anyway, times the dividend (a value may differ from the plain double's a / b in its
+// last bit); otherwise the values are those the same expressions give in plain doubles.
 //
 // Constants are written as doubles: in the core's strict floating-point mode the compiler converts
 // an integer literal at run time, at every use.
@@ -38,8 +40,8 @@ constexpr CBiasValue operator*(const CBiasValue& a, const CBiasValue& b)
 }
 constexpr CBiasValue operator/(const CBiasValue& a, const CBiasValue& b)
 {
-    const double q = a.v / b.v;
     const double inverse = 1.0 / b.v;
+    const double q = a.v * inverse;
     return {q, (a.g - q * b.g) * inverse, (a.d - q * b.d) * inverse, (a.b - q * b.b) * inverse};
 }
 // With a constant: the same values, without the products of zero derivatives.
@@ -52,12 +54,13 @@ constexpr CBiasValue operator*(double k, const CBiasValue& a) { return {k * a.v,
 constexpr CBiasValue operator/(const CBiasValue& a, double k)
 {
     const double inverse = 1.0 / k;
-    return {a.v / k, a.g * inverse, a.d * inverse, a.b * inverse};
+    return {a.v * inverse, a.g * inverse, a.d * inverse, a.b * inverse};
 }
 constexpr CBiasValue operator/(double k, const CBiasValue& a)
 {
-    const double q = k / a.v;
-    const double slope = -q / a.v;
+    const double inverse = 1.0 / a.v;
+    const double q = k * inverse;
+    const double slope = -q * inverse;
     return {q, a.g * slope, a.d * slope, a.b * slope};
 }
 constexpr CBiasValue& operator+=(CBiasValue& a, const CBiasValue& b) { return a = a + b; }
@@ -97,8 +100,9 @@ constexpr CBulkValue operator-(const CBulkValue& a, const CBulkValue& b) { retur
 constexpr CBulkValue operator*(const CBulkValue& a, const CBulkValue& b) { return {a.v * b.v, a.b * b.v + a.v * b.b}; }
 constexpr CBulkValue operator/(const CBulkValue& a, const CBulkValue& b)
 {
-    const double q = a.v / b.v;
-    return {q, (a.b - q * b.b) * (1.0 / b.v)};
+    const double inverse = 1.0 / b.v;
+    const double q = a.v * inverse;
+    return {q, (a.b - q * b.b) * inverse};
 }
 constexpr CBulkValue operator+(const CBulkValue& a, double k) { return {a.v + k, a.b}; }
 constexpr CBulkValue operator+(double k, const CBulkValue& a) { return {k + a.v, a.b}; }
@@ -106,11 +110,16 @@ constexpr CBulkValue operator-(const CBulkValue& a, double k) { return {a.v - k,
 constexpr CBulkValue operator-(double k, const CBulkValue& a) { return {k - a.v, -a.b}; }
 constexpr CBulkValue operator*(const CBulkValue& a, double k) { return {a.v * k, a.b * k}; }
 constexpr CBulkValue operator*(double k, const CBulkValue& a) { return {k * a.v, k * a.b}; }
-constexpr CBulkValue operator/(const CBulkValue& a, double k) { return {a.v / k, a.b * (1.0 / k)}; }
+constexpr CBulkValue operator/(const CBulkValue& a, double k)
+{
+    const double inverse = 1.0 / k;
+    return {a.v * inverse, a.b * inverse};
+}
 constexpr CBulkValue operator/(double k, const CBulkValue& a)
 {
-    const double q = k / a.v;
-    return {q, a.b * (-q / a.v)};
+    const double inverse = 1.0 / a.v;
+    const double q = k * inverse;
+    return {q, a.b * (-q * inverse)};
 }
 // A full value with a bulk-only one: the operations of CBiasValue with the zero gate and drain
 // lanes of the bulk value left out (the same values, the products of zero not taken).
@@ -128,14 +137,14 @@ constexpr CBiasValue operator*(const CBulkValue& a, const CBiasValue& b)
 }
 constexpr CBiasValue operator/(const CBiasValue& a, const CBulkValue& b)
 {
-    const double q = a.v / b.v;
     const double inverse = 1.0 / b.v;
+    const double q = a.v * inverse;
     return {q, a.g * inverse, a.d * inverse, (a.b - q * b.b) * inverse};
 }
 constexpr CBiasValue operator/(const CBulkValue& a, const CBiasValue& b)
 {
-    const double q = a.v / b.v;
     const double inverse = 1.0 / b.v;
+    const double q = a.v * inverse;
     return {q, -(q * b.g) * inverse, -(q * b.d) * inverse, (a.b - q * b.b) * inverse};
 }
 inline CBulkValue Sqrt(const CBulkValue& a)
@@ -149,12 +158,12 @@ inline CBulkValue Exp(const CBulkValue& a)
     return {e, a.b * e};
 }
 
-// a / k with 1 / k given: the same values as a / k, without dividing again for the slopes.
+// a / k with 1 / k given: a times the reciprocal, without a division.
 constexpr CBiasValue DivideBy(const CBiasValue& a, double k, double inverse)
 {
-    return {a.v / k, a.g * inverse, a.d * inverse, a.b * inverse};
+    return {a.v * inverse, a.g * inverse, a.d * inverse, a.b * inverse};
 }
-constexpr CBulkValue DivideBy(const CBulkValue& a, double k, double inverse) { return {a.v / k, a.b * inverse}; }
+constexpr CBulkValue DivideBy(const CBulkValue& a, double k, double inverse) { return {a.v * inverse, a.b * inverse}; }
 
 // The value with its derivatives scaled by k (the guards of a published model that scale the
 // derivatives only).

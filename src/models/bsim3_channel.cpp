@@ -45,17 +45,18 @@ CBsim3JunctionCurrents Bsim3JunctionCurrents(const CBsim3Model& m, const CBsim3S
                                              double gmin)
 {
     const double nvtm = m.vtm * m.nj;
+    const double inverseNvtm = 1.0 / nvtm;
     auto diode = [&](double v, double isat, double vjm, double isEvjm, double& current, double& conductance) {
         if (isat <= 0) {
             conductance = gmin;
             current = gmin * v;
         } else if (m.ijth == 0 || v < vjm) {
             // A junction at zero bias (a source tied to the bulk) takes exp(0) = 1 without the call.
-            const double e = v == 0 ? 1.0 : SafeExp(v / nvtm);
-            conductance = isat * e / nvtm + gmin;
+            const double e = v == 0 ? 1.0 : SafeExp(v * inverseNvtm);
+            conductance = isat * e * inverseNvtm + gmin;
             current = isat * (e - 1.0) + gmin * v;
         } else {
-            const double t0 = isEvjm / nvtm;
+            const double t0 = isEvjm * inverseNvtm;
             conductance = t0 + gmin;
             current = isEvjm - isat + t0 * (v - vjm) + gmin * v;
         }
@@ -810,10 +811,10 @@ CBsim3JunctionCharges Bsim3JunctionCharges(const CBsim3Model& m, const CBsim3Siz
             // potential share log(arg) even where their gradings differ (PB = PBSW is common).
             bool taken = false, logged = false;
             double lastPot = 0, lastGrading = 0, lastSarg = 0, loggedPot = 0, logArg = 0;
-            auto part = [&](double c0, double pot, double grading) {
+            auto part = [&](double c0, double pot, double inversePot, double grading, double inverseComplement) {
                 if (!(c0 > 0))
                     return;
-                const double arg = 1.0 - v / pot;
+                const double arg = 1.0 - v * inversePot;
                 if (!(taken && lastPot == pot && lastGrading == grading)) {
                     if (grading == 0.5) {
                         lastSarg = 1.0 / std::sqrt(arg);
@@ -830,15 +831,15 @@ CBsim3JunctionCharges Bsim3JunctionCharges(const CBsim3Model& m, const CBsim3Siz
                     lastGrading = grading;
                 }
                 const double sarg = lastSarg;
-                q += pot * c0 * (1.0 - arg * sarg) / (1.0 - grading);
+                q += pot * c0 * (1.0 - arg * sarg) * inverseComplement;
                 cap += c0 * sarg;
             };
-            part(cz, m.pb, m.mj);
-            part(czsw, m.pbsw, m.mjsw);
-            part(czswg, m.pbswg, m.mjswg);
+            part(cz, m.pb, m.inversePb, m.mj, m.inverseMjComplement);
+            part(czsw, m.pbsw, m.inversePbsw, m.mjsw, m.inverseMjswComplement);
+            part(czswg, m.pbswg, m.inversePbswg, m.mjswg, m.inverseMjswgComplement);
         } else {
             const double t0 = cz + czsw + czswg;
-            const double t1 = v * (cz * m.mj / m.pb + czsw * m.mjsw / m.pbsw + czswg * m.mjswg / m.pbswg);
+            const double t1 = v * (cz * m.mj * m.inversePb + czsw * m.mjsw * m.inversePbsw + czswg * m.mjswg * m.inversePbswg);
             q = v * (t0 + t1 * 0.5);
             cap = t0 + t1;
         }

@@ -138,6 +138,10 @@ struct CBsim3Model {
     double pb = 1.0, pbsw = 1.0, pbswg = 1.0; // built-in potentials at T
     double cj = 0.0, cjsw = 0.0, cjswg = 0.0; // capacitances per area or length at T
     double mj = 0.5, mjsw = 0.33, mjswg = 0.33, nj = 1.0, ijth = 0.1, tt = 0.0;
+    // The junction charges' divisors as reciprocals: 1/PB, 1/PBSW, 1/PBSWG at T and 1/(1 − MJ),
+    // 1/(1 − MJSW), 1/(1 − MJSWG).
+    double inversePb = 1.0, inversePbsw = 1.0, inversePbswg = 1.0;
+    double inverseMjComplement = 2.0, inverseMjswComplement = 1.0 / 0.67, inverseMjswgComplement = 1.0 / 0.67;
     double cbd = 0.0, cbs = 0.0;              // given zero-bias bottom capacitances (0: from AD/AS·CJ)
     // Parasitics as conductances, each 1/max(R, RMIN) of the value as given, 0 = none.
     double gshunt = 0.0;                      // drain-source shunt 1/RDS

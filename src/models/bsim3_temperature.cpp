@@ -199,6 +199,12 @@ CBsim3ModelUpdate Bsim3ModelUpdate(const CModel& source, double type, const CBsi
     m.mj = v[kB3Mj];
     m.mjsw = v[kB3Mjsw];
     m.mjswg = v[kB3Mjswg];
+    m.inversePb = 1.0 / m.pb;
+    m.inversePbsw = 1.0 / m.pbsw;
+    m.inversePbswg = 1.0 / m.pbswg;
+    m.inverseMjComplement = 1.0 / (1.0 - m.mj);
+    m.inverseMjswComplement = 1.0 / (1.0 - m.mjsw);
+    m.inverseMjswgComplement = 1.0 / (1.0 - m.mjswg);
     m.ijth = v[kB3Ijth];
     m.tt = v[kB3Tt];
     m.cbd = v[kB3Cbd];
