@@ -27,6 +27,13 @@ public:
     int64_t Ticks() const override;
     std::string ResumeKeyText() const override;
     bool Waiting() const { return waiting_; }
+    // The Stop command during a wait: the wait ends as Esc ends it, at its pass (an Esc posted to
+    // the frame could come after the pass had ended and the run had gone on to its next point).
+    void Stop()
+    {
+        if (waiting_)
+            escape_ = true;
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1579,7 +1579,10 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kStop:
         // As Esc stops it: the run reads the key (a waiting run too).
         Workspace().State().runPaused = 0;
-        QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        if (animation_->Waiting())
+            animation_->Stop();
+        else
+            QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         break;
     case MainAction::kPause:
         // A held run goes on; a run in progress holds at its next point.
