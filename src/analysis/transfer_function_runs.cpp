@@ -3,6 +3,7 @@
 #include "analysis/worst_case_circuit.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
+#include "circuit/grid_text_edits.h"
 #include "models/spice_sources.h"
 #include "netlist/analysis_commands.h"
 #include "netlist/grid_text_statements.h"
@@ -406,23 +407,9 @@ bool PlaceTransferFunctionBanner(CCTDoc& circuit, const std::string& text, bool 
         banner.text = text;
         return true;
     }
-    // On the first schematic page in use of the run section.
-    const int sectionIndex = std::max(0, run->GetRunSection());
-    const CCirSection* section = circuit.circuit.GetSection(sectionIndex);
-    if (!section)
-        return false;
-    const int page = section->FirstSchematicPageInUse();
-    if (page < 0)
-        return false;
-    CCirText* banner = run->CThread::CreateText();
+    CCirText* banner = NewBannerGridText(circuit, *run, text);
     if (!banner)
         return false;
-    banner->text = text;
-    banner->section = sectionIndex;
-    banner->page = page;
-    banner->style = section->Page(page)->textStyle;
-    banner->level = 1;
-    banner->gridSnap = 0;
     banner->flags |= kTextTransferFunctionBanner;
     if (settings.bannerX >= 0 && settings.bannerY >= 0) {
         banner->x = settings.bannerX;

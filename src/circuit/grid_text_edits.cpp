@@ -6,6 +6,7 @@
 #include "circuit/edit_step.h"
 #include "circuit/selection_edits.h"
 #include "netlist/node_numbering.h"
+#include "netlist/run_object.h"
 #include "netlist/schematic_macros.h"
 #include "support/value_text.h"
 
@@ -243,6 +244,25 @@ CCirText* PlaceSampleGridText(CCTDoc& doc, const CTextSettings& settings, int x,
     text->x = x;
     text->y = y;
     return text;
+}
+
+CCirText* NewBannerGridText(CCTDoc& doc, CThread& run, const std::string& text)
+{
+    const int sectionIndex = std::max(0, run.GetRunSection());
+    const CCirSection* section = doc.circuit.GetSection(sectionIndex);
+    const int page = section ? section->FirstSchematicPageInUse() : -1;
+    if (page < 0)
+        return nullptr;
+    CCirText* banner = run.CThread::CreateText();
+    if (!banner)
+        return nullptr;
+    banner->text = text;
+    banner->section = sectionIndex;
+    banner->page = page;
+    banner->style = section->Page(page)->textStyle;
+    banner->level = 1;
+    banner->gridSnap = 0;
+    return banner;
 }
 
 namespace {

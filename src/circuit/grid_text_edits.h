@@ -15,6 +15,7 @@
 
 class CCTDoc;
 class CCirText;
+class CThread;
 
 constexpr int kMsgInstanceCounts = 15140;   // "%EInstances must be >0 and their product can not exceed 1024."
 constexpr int kMaxTextInstances = 1024;
@@ -44,6 +45,11 @@ int ApplyGridTextSettings(CCTDoc& doc, CCirText& text, const CTextSettings& sett
 // made without an undo step (the sample that a page of settings paints on a private circuit); null
 // when the document has no such page or no record can be made.
 CCirText* PlaceSampleGridText(CCTDoc& doc, const CTextSettings& settings, int x, int y);
+
+// A new banner text (its text given, the page's text style, level 1, off the grid) on the first
+// drawing page in use of the run's section, made without an undo step; null when the section has no
+// such page or no record can be made. The caller places it and gives it its flags.
+CCirText* NewBannerGridText(CCTDoc& doc, CThread& run, const std::string& text);
 
 // The height (pixels) of a line of a grid text drawn in the schematic font (a text without a font
 // of its own): 13 for that font's 11-pixel DejaVu Sans, until the window program sets what its

@@ -1,6 +1,7 @@
 #include "plots/dynamic_mode.h"
 
 #include "circuit/circuit_doc.h"
+#include "circuit/grid_text_edits.h"
 #include "circuit/circuit_properties.h"
 #include "plots/analysis_limits.h"
 #include "plots/g2d_doc.h"
@@ -446,24 +447,10 @@ bool PlaceDynamicBanner(CCTDoc& doc, const std::string& text, const std::functio
         banner.flags = flags;
         return true;
     }
-    // On the first schematic page in use of the run section.
-    const int sectionIndex = std::max(0, run->GetRunSection());
-    const CCirSection* section = doc.circuit.GetSection(sectionIndex);
-    if (!section)
-        return false;
-    const int page = section->FirstSchematicPageInUse();
-    if (page < 0)
-        return false;
-    CCirText* banner = run->CThread::CreateText();
+    CCirText* banner = NewBannerGridText(doc, *run, text);
     if (!banner)
         return false;
     const int mode = WorkspaceState().dynamicMode.mode;
-    banner->text = text;
-    banner->section = sectionIndex;
-    banner->page = page;
-    banner->style = section->Page(page)->textStyle;
-    banner->level = 1;
-    banner->gridSnap = 0;
     banner->flags |= mode == kDynamicAc ? kTextDynamicAcBanner : kTextDynamicDcBanner;
     TakeBannerLook(doc, *banner);
     const CG2DDoc* analysis = doc.AnalysisDoc(mode);
