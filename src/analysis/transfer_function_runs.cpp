@@ -421,13 +421,6 @@ bool PlaceTransferFunctionBanner(CCTDoc& circuit, const std::string& text, bool 
     return true;
 }
 
-std::string TransferFunctionBanner(const CCTDoc& circuit)
-{
-    const CThread* run = circuit.GetThread();
-    CLinkNode* found = run ? FindTransferBanner(circuit, *run) : nullptr;
-    return found ? GridTextOfNode(found)->text : std::string();
-}
-
 // ---- the .TF statement of a text circuit ----
 
 namespace {

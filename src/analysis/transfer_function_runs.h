@@ -56,8 +56,6 @@ std::string TransferFunctionBannerText(const std::string& output, const std::str
 // text replaced when it exists, else made at the remembered position or x = 16, y = 16 plus the
 // text's height), or removes the banner when remove is set. Whether the circuit changed.
 bool PlaceTransferFunctionBanner(CCTDoc& circuit, const std::string& text, bool remove, int textHeight);
-// The banner's text, empty when there is none.
-std::string TransferFunctionBanner(const CCTDoc& circuit);
 
 // The text with the statement (".TF ..." or ".sens ...") in place of the outermost statements of
 // its kind (their lines, continuation lines included; comment lines stay) at the first one's line,

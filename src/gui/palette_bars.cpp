@@ -203,11 +203,11 @@ void CPaletteBar::HideForMode(int mode)
 
 void CPaletteBar::ShowAfterMode(int mode)
 {
-    if (mode < 0 || mode > 1 || !hiddenForMode_[static_cast<size_t>(mode)])
+    if (!HiddenForMode(mode))
         return;
     hiddenForMode_[static_cast<size_t>(mode)] = false;
     // Under another mode still going the palette stays as that mode left it.
-    if (hiddenForMode_[0] || hiddenForMode_[1])
+    if (HiddenForMode(0) || HiddenForMode(1))
         return;
     list_->setEnabled(true);
     combo_->setEnabled(true);

@@ -182,6 +182,31 @@ protected:
     CCirView* view_ = nullptr;
 };
 
+// The RC schematic saved by the program (schem_rc.cir), open in its window with its transient
+// chosen; the file as saved first and as the window saves it now.
+class SavedRcTransientTest : public ComponentParamsTest {
+protected:
+    // The Analysis Limits window of the transient.
+    CAnalysisLimitsDlg* OpenTransient()
+    {
+        path_ = SavedCircuit("schem_rc.cir");
+        before_ = ReadBytes(path_);
+        OpenPage(path_);
+        frame_->CommandAction(kCmdTransient)->trigger();
+        QApplication::processEvents();
+        return frame_->LimitsWindow();
+    }
+    CG2DDoc& Transient() { return *Doc().AnalysisDoc(kAnalysisTransient); }
+    std::string SavedNow()
+    {
+        EXPECT_EQ(window_->Save(), kStatusOk);
+        return ReadBytes(path_);
+    }
+
+    std::string path_;
+    std::string before_;
+};
+
 // The dialog of a part of the circuit, opened through the view, answered by the function.
 inline int OpenDialog(CCirView& view, CCirRecord& part, std::function<void(CGetParametersDlg&)> answer)
 {

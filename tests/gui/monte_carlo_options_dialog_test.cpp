@@ -45,18 +45,8 @@ void Click(CMonteCarloOptionsDlg& dialog, int id)
     QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(6, control->height() / 2));
 }
 
-class MonteCarloOptionsTest : public component_params_test::ComponentParamsTest {
+class MonteCarloOptionsTest : public component_params_test::SavedRcTransientTest {
 protected:
-    // The RC schematic saved by the program, open, its transient chosen: the limits window.
-    CAnalysisLimitsDlg* OpenTransient()
-    {
-        path_ = SavedCircuit("schem_rc.cir");
-        before_ = ReadBytes(path_);
-        OpenPage(path_);
-        frame_->CommandAction(kCmdTransient)->trigger();
-        QApplication::processEvents();
-        return frame_->LimitsWindow();
-    }
     bool Options(std::function<void(CMonteCarloOptionsDlg&)> answer)
     {
         CModalAnswer<CMonteCarloOptionsDlg> answerer(std::move(answer));
@@ -65,15 +55,6 @@ protected:
         QApplication::processEvents();
         return answerer.Answered();
     }
-    CG2DDoc& Transient() { return *Doc().AnalysisDoc(kAnalysisTransient); }
-    std::string SavedNow()
-    {
-        EXPECT_EQ(window_->Save(), kStatusOk);
-        return ReadBytes(path_);
-    }
-
-    std::string path_;
-    std::string before_;
 };
 
 TEST_F(MonteCarloOptionsTest, OkStoresTheOptionsTheRunMakesItsCasesAndTheFileKeepsThem)

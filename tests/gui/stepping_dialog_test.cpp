@@ -93,19 +93,8 @@ void TypeRow(CSteppingDlg& dialog, const CTypedRow& row)
     Click(dialog, kStepDlgYes);
 }
 
-class SteppingDialogTest : public component_params_test::ComponentParamsTest {
+class SteppingDialogTest : public component_params_test::SavedRcTransientTest {
 protected:
-    // The RC circuit saved by the program, open in its window, its transient set up: the Analysis
-    // Limits window.
-    CAnalysisLimitsDlg* OpenTransient()
-    {
-        path_ = SavedCircuit("schem_rc.cir");
-        before_ = ReadBytes(path_);
-        OpenPage(path_);
-        frame_->CommandAction(kCmdTransient)->trigger();
-        QApplication::processEvents();
-        return frame_->LimitsWindow();
-    }
     // The Stepping dialog opened through the menu command, answered by the function.
     bool Stepping(std::function<void(CSteppingDlg&)> answer)
     {
@@ -115,15 +104,6 @@ protected:
         QApplication::processEvents();
         return answerer.Answered();
     }
-    CG2DDoc& Transient() { return *Doc().AnalysisDoc(kAnalysisTransient); }
-    std::string SavedNow()
-    {
-        EXPECT_EQ(window_->Save(), kStatusOk);
-        return ReadBytes(path_);
-    }
-
-    std::string path_;
-    std::string before_;
 };
 
 // V(OUT) = 1 - exp(-t / RC) on each branch: the time constant each point gives, their median.

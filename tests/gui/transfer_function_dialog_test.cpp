@@ -320,6 +320,13 @@ CCirText* BannerText(CCTDoc& doc)
     return nullptr;
 }
 
+// The banner's text; empty when there is none.
+std::string TransferFunctionBanner(CCTDoc& doc)
+{
+    const CCirText* text = BannerText(doc);
+    return text ? text->text : std::string();
+}
+
 TEST_F(TransferFunctionSchematicTest, PlaceTextShowsTheBannerAndClearingItRemovesIt)
 {
     CBoxAnswerer boxes(kIdOk, true);
