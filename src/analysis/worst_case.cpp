@@ -4,6 +4,7 @@
 #include "support/status_codes.h"
 #include "support/text_copy.h"
 #include "platform/presenter.h"
+#include "support/date_time_text.h"
 #include "support/message_text.h"
 #include "support/wait_dialog.h"
 
@@ -586,6 +587,8 @@ int CWorstCaseCalculation::Calculate(std::string& report)
     analysisName_ = circuit_.AnalysisName();
     temperature_ = circuit_.Temperature();
     seconds_ = seconds;
+    reportDate_ = FormatShortDate();
+    reportTime_ = FormatTimeNow();
     report = runMessages_ + WriteWorstCaseReport(*this, analysisName_ + " Worst Case", temperature_, seconds_);
     return kStatusOk;
 }

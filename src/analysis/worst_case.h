@@ -145,9 +145,11 @@ private:
     bool ranSens_ = false, ranRss_ = false, ranEva_ = false, ranMca_ = false;
     int perturbed_ = -1;          // the variable a SENS or random RSS run moves; -1 none
     std::string runMessages_;     // the run's messages, written before the report's body
-    // The last report's analysis name, temperature and run time, for its spreadsheet copy.
+    // The last report's analysis name, temperature, run time, date and time, for its spreadsheet
+    // copy (written after the report, it carries the report's own title line).
     std::string analysisName_ = "DC OP";
     double temperature_ = 0.0, seconds_ = 0.0;
+    std::string reportDate_, reportTime_;
 };
 
 // The report of a finished calculation (the circuit's title line first).

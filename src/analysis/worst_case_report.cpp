@@ -547,7 +547,8 @@ std::vector<CSummaryRow> CWorstCaseReport::MethodRows(size_t output, const CCell
 
 std::string CWorstCaseReport::Write(const std::string& title, double temperature, double seconds)
 {
-    const std::string date = FormatShortDate(), time = FormatTimeNow();
+    const std::string date = c_.reportDate_.empty() ? FormatShortDate() : c_.reportDate_;
+    const std::string time = c_.reportTime_.empty() ? FormatTimeNow() : c_.reportTime_;
     std::string out;
     Cell(out, 1, title);
     Cell(out, 2, date);

@@ -183,12 +183,15 @@ int iter8(CThread& run, int limit, double conductance)
                         }
                     }
                     // The pseudo-transient run is an operating point too: its points settle the
-                    // digital part at every iteration as the other methods do.
-                    if (run.operatingPointFlag || state.pseudoTransient)
+                    // digital part at every iteration as the other methods do. A transient from its
+                    // initial conditions (UIC) takes one load as its first point, and the digital
+                    // part settles at it too: a gate shows what its inputs give from time 0.
+                    const bool uicStart = state.analysisMode == kAnalysisModeDc &&
+                                          state.dcAnalysisKind == kDcKindTransientOperatingPoint && state.uic;
+                    if (run.operatingPointFlag || state.pseudoTransient || uicStart)
                         if ((status = RunFamilyEvents(run)) != kStatusOk)
                             break;
-                    if (state.analysisMode == kAnalysisModeDc && state.dcAnalysisKind == kDcKindTransientOperatingPoint &&
-                        state.uic)
+                    if (uicStart)
                         break;
                     const int deviceFailures = run.newton.nonConvergenceCount - carried;
 

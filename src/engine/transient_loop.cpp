@@ -216,8 +216,15 @@ int dctran(CThread& run)
             loop.startsFromFile = 1;
             return kStatusOk;
         }
-        if (kind != kAnalysisDc && run.newton.digitalOnly)
-            return oneIteration();
+        if (kind != kAnalysisDc && run.newton.digitalOnly) {
+            // Without analog unknowns the first point is the settled digital part, whether it is
+            // the operating point or the start from initial conditions (UIC).
+            if (TransientKind(kind))
+                run.newton.digitalOperatingPoint = 1;
+            const int settled = oneIteration();
+            run.newton.digitalOperatingPoint = run.operatingPointFlag ? 1 : 0;
+            return settled;
+        }
         if (run.operatingPointFlag) {
             int stop = 0;
             run.engine.singularUnknown = 0;

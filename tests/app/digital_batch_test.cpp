@@ -58,6 +58,42 @@ TEST_F(DigitalBatch, StimulusInverterAndFlipFlopGiveTheHandEventList)
             EXPECT_TRUE(cell.size() == 1 && std::string("0RF1XZ").find(cell[0]) != std::string::npos) << column << cell;
 }
 
+TEST_F(DigitalBatch, AStartFromInitialConditionsSettlesTheLogicAtTimeZero)
+{
+    // With UIC there is no operating point, but the first point still settles the logic: the
+    // inverter of a 0 input is 1 from time 0, as with the operating point (before, it stayed X
+    // until its input's first change and then its delay). ngspice 39 gives the same for the mixed
+    // case (its inverter's DAC output is 5 V at the first printed point).
+    struct Case {
+        const char* name;
+        std::string source; // what drives A
+        const char* printed;
+        const char* column;
+        const char* changes;
+    };
+    const std::vector<Case> cases = {
+        {"digital only", "U1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 10NS 1\n", "D(A) D(B)", "D(B)", "01 130"},
+        {"mixed", "V1 A 0 PULSE(0 5 10N 1N 1N 20N 60N)\nR1 A 0 1K\nRL B 0 100K\n", "D(B) V(B)", "D(B)",
+         "01 140"},
+    };
+    for (const Case& c : cases) {
+        for (const char* start : {"", " UIC"}) {
+            SCOPED_TRACE(std::string(c.name) + start);
+            const std::string text = std::string("uic start\n") + c.source +
+                                     "U2 INV $G_DPWR $G_DGND A B D_INV IO_STD\n" + kDigitalModels +
+                                     ".TRAN 0.5NS 20NS" + start + "\n.PRINT TRAN " + c.printed + "\n.END\n";
+            ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+            const valuetable::ValueTable table = TableOf("TNO");
+            EXPECT_EQ(Changes(table, c.column), c.changes);
+            if (std::string(c.name) == "mixed") {
+                // The interface drives B high from the first point on.
+                ASSERT_FALSE(table.Values("V(B)").empty());
+                EXPECT_GT(table.Values("V(B)").front(), 4.9);
+            }
+        }
+    }
+}
+
 TEST_F(DigitalBatch, PulseRejectionOnAndOffDiffer)
 {
     // A 2 ns pulse (40 to 42 ns) into a buffer of 5 ns: with pulse rejection (the default) it never
