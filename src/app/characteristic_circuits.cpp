@@ -542,6 +542,7 @@ void LaplaceSource(const CCharacteristicPart& part, int choice, CTestCircuit& ci
         circuit.fields[0] = Format("%g,%g", points * 0.5 / span, 1e-9);
         circuit.fields[1] = Format("%.0f", points, 0.0);
         circuit.fields[3] = "1";
+        circuit.dataPoints = true;
         circuit.rows = {Row("F", "dB(" + output + ")", "1000000000,1000", "20,-80", linear),
                         Row("F", "PH(" + output + ")", "1000000000,1000", "-0.0007453668817816723,-200", linear)};
         return;
@@ -1001,6 +1002,7 @@ int CCharacteristicRun::Run(const CTestCircuit& test)
         analysis->dcSweepMethod[1] = test.dcMethod[1];
     }
     analysis->operPointOption = test.operatingPoint;
+    analysis->viewOptions.dataPoints = test.dataPoints ? 1 : 0;
     analysis->autoTitle = 0;
     analysis->titleText = test.title;
     analysis->SetRowCount(static_cast<int>(test.rows.size()));

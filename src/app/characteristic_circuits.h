@@ -15,8 +15,9 @@
 //   User source, WAV File Source  "Voltage vs. Time": the curve of its file over the time it plays
 //   NFV, NFI     "Plot": the function over the circuit's transient Time Range (transient)
 //   Opamp        "Bode Plot": the open-loop gain in dB over 0.1 Hz to 1 GHz (AC)
-//   Laplace (LF...), frequency-table (LT...) and z-domain (ZLF...) sources  "Bode" (AC), "Step
-//                Response" (transient): the LAPLACE, FREQ or ZEXP function driven by a step
+//   Laplace (LF...), frequency-table (LT...) and z-domain (ZLF...) sources  "Bode" (AC, with a
+//                marker at every point), "Step Response" (transient): the LAPLACE, FREQ or ZEXP
+//                function driven by a step
 //   STIM, FSTIM, DIGITAL SWITCH, DIGITAL STATE  "State vs. Time": the state of every output over
 //                the circuit's transient Time Range (transient)
 //   R, L, C      "Impedance vs. F"          an AC source across the part, the magnitude of its Z() (AC)
@@ -92,6 +93,9 @@ struct CTestCircuit {
     bool operatingPoint = false;
     std::string title;
     std::vector<CTestPlotRow> rows;
+    // Data Points: a marker at every point the run stored (the Bode plot of a Laplace, table or
+    // z-domain source, whose points are the frequencies of its transform).
+    bool dataPoints = false;
 };
 
 // The test circuit of the part for the choice (an index of CharacteristicPlotChoices): "" and the

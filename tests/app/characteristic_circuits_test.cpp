@@ -443,7 +443,8 @@ TEST(CharacteristicCircuits, ADigitalStimulusPlotsEveryOutput)
 // The Laplace, frequency-table and z-domain sources: the E or G line of their form, controlled by
 // V(IN) or by the current of the step source through V_IN; a z-domain function with every Z as
 // EXP(S/(clock)), linear in frequency, a step of 2 ms; the Bode plot over the frequency grid of the
-// transform (NUMBER_OF_DATAPOINTS points half of 1/TMAX_FOR_CONVOLUTION apart). A z-domain source
+// transform (NUMBER_OF_DATAPOINTS points half of 1/TMAX_FOR_CONVOLUTION apart), each point marked.
+// A z-domain source
 // without its clock, a table source without its table say so.
 TEST(CharacteristicCircuits, FrequencyDomainSourcesGetTheLineOfTheirForm)
 {
@@ -470,6 +471,8 @@ TEST(CharacteristicCircuits, FrequencyDomainSourcesGetTheLineOfTheirForm)
         ASSERT_EQ(BuildTestCircuit(c.part, c.choice, circuit), "") << c.part.name;
         EXPECT_NE(circuit.netlist.find(c.line), std::string::npos) << circuit.netlist;
         EXPECT_EQ(circuit.fields[0], c.field0) << c.part.name;
+        // The Bode plot marks every point of the transform's grid; the step response none.
+        EXPECT_EQ(circuit.dataPoints, c.choice == 0) << c.part.name;
         if (c.choice == 0) {
             EXPECT_EQ(circuit.acMethod, c.method) << c.part.name;
         } else {
