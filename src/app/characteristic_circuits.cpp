@@ -957,6 +957,19 @@ std::string BuildTestCircuit(const CCharacteristicPart& part, int choice, CTestC
     return why;
 }
 
+bool TakeUserRanges(const CCharacteristicPart& part, int choice, std::array<std::string, kLimitFieldMax>& texts,
+                    CTestCircuit& circuit)
+{
+    bool corrected = false;
+    if (part.kind == kDiode && choice == 0 && texts[kDcRange1].find('-') != std::string::npos) {
+        std::string& range = texts[kDcRange1];
+        range.erase(std::remove(range.begin(), range.end(), '-'), range.end());
+        corrected = true;
+    }
+    circuit.fields = texts;
+    return corrected;
+}
+
 CCharacteristicRun::CCharacteristicRun() = default;
 
 CCharacteristicRun::~CCharacteristicRun()

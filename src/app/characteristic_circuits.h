@@ -103,6 +103,16 @@ struct CTestCircuit {
 // a part whose kind needs a model and names none: "No Model Name Given.").
 std::string BuildTestCircuit(const CCharacteristicPart& part, int choice, CTestCircuit& circuit);
 
+// "%EThe values in the Variable 1 Range field must be positive." (a diode's forward plot).
+constexpr int kMsgDiodeRangeNegative = 5490;
+
+// Ranges of the user's own (range texts by field id, as the plot's analysis held them) put into the
+// test circuit of the choice in place of its builder's. A diode's forward plot ("If vs. Vf") sweeps
+// positive voltages only: every '-' of its Variable 1 Range is removed, in the circuit and in texts.
+// True when it was, so that the caller can say so (kMsgDiodeRangeNegative).
+bool TakeUserRanges(const CCharacteristicPart& part, int choice, std::array<std::string, kLimitFieldMax>& texts,
+                    CTestCircuit& circuit);
+
 // A test circuit run in a hidden text circuit of its own. The messages of the run are collected,
 // not shown, so that the plot pane can say what went wrong.
 class CCharacteristicRun {

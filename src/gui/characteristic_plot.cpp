@@ -3,6 +3,7 @@
 #include "gui/characteristic_limits_dialog.h"
 #include "plots/g2d_doc.h"
 #include "support/status_codes.h"
+#include "support/wait_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -105,8 +106,9 @@ int CAttPlotFrameDlg::Replot(const CCharacteristicPart& part, int choice)
         ShowMessage(QString::fromStdString(why));
     } else {
         kind_ = circuit.analysis;
-        if (slot && !slot->defaulted && slot->kind == circuit.analysis)
-            circuit.fields = slot->texts;
+        if (slot && !slot->defaulted && slot->kind == circuit.analysis &&
+            TakeUserRanges(part, choice, slot->texts, circuit))
+            WaitDialog(nullptr, 0, "E", kMsgDiodeRangeNegative);
         // The run pumps the events: the dialogs take no input meanwhile.
         QWidget* dialog = window();
         dialog->setEnabled(false);

@@ -486,3 +486,31 @@ TEST(CharacteristicCircuits, FrequencyDomainSourcesGetTheLineOfTheirForm)
 }
 
 } // namespace characteristic_circuits_test
+
+// Ranges of the user's own replace the builder's fields; a diode's forward plot loses every '-' of
+// its Variable 1 Range (and says so), its reverse plot and other parts keep theirs.
+TEST(CharacteristicCircuits, UserRangesReplaceTheBuildersAndTheDiodesForwardSweepStaysPositive)
+{
+    const struct {
+        int kind;
+        int choice;
+        const char* range;
+        const char* taken;
+        bool corrected;
+    } cases[] = {
+        {5, 0, "-.8,-.5,.001", ".8,.5,.001", true},
+        {5, 0, ".8,.5,.001", ".8,.5,.001", false},
+        {5, 1, "-5.5,-4.98,.001", "-5.5,-4.98,.001", false},
+        {6, 0, "-5v,0,-1", "-5v,0,-1", false},
+    };
+    for (const auto& c : cases) {
+        std::array<std::string, kLimitFieldMax> texts;
+        texts[kDcRange1] = c.range;
+        texts[kDcTemperature] = "50";
+        CTestCircuit circuit;
+        circuit.fields[kDcRange1] = "builder's";
+        EXPECT_EQ(TakeUserRanges(characteristic_circuits_test::Part(c.kind, "X1"), c.choice, texts, circuit), c.corrected) << c.range;
+        EXPECT_EQ(texts[kDcRange1], c.taken) << c.range;
+        EXPECT_EQ(circuit.fields, texts) << c.range;
+    }
+}

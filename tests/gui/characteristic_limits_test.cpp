@@ -240,6 +240,33 @@ TEST_F(CharacteristicLimitsTest, TheUsersRangeHoldsForTheEditsWhileTheDialogIsOp
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
+// A Variable 1 Range with a '-' typed for D1's If vs. Vf: the message box says the values must be
+// positive, the '-' goes from the field and the plot sweeps 0.5 to 0.8 V.
+TEST_F(CharacteristicLimitsTest, ADiodesForwardSweepTakesItsRangePositive)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenParts();
+    std::string field;
+    std::pair<double, double> extent;
+    ASSERT_TRUE(DoubleClick(PointOn(*PartNamed(Doc(), "D1")), [&](CGetParametersDlg& dialog) {
+        CAttLimitsDlg* limits = PlotAndF9(dialog);
+        ASSERT_NE(limits, nullptr);
+        TypeField(*limits, 0, "-.8,.5,-.001");
+        Press(*limits, kAttLimitsPlot);
+        ASSERT_EQ(dialog.PlotPane()->LimitsDialog(), limits);
+        field = limits->Field(0)->text().toStdString();
+        extent = XExtent(*dialog.PlotPane());
+        ClickButton(dialog, kIdCancel);
+    }));
+    ASSERT_EQ(boxes.Texts().size(), 1u) << boxes.AllTexts();
+    EXPECT_NE(boxes.Texts()[0].find("The values in the Variable 1 Range field must be positive."), std::string::npos)
+        << boxes.AllTexts();
+    EXPECT_EQ(field, ".8,.5,.001");
+    EXPECT_NEAR(extent.first, 0.5, 1e-9);
+    EXPECT_NEAR(extent.second, 0.8, 1e-9);
+    EXPECT_EQ(FileNow(), before_);
+}
+
 // With the limits dialog open, a change of the plot choice to another analysis puts that
 // analysis's template in its place, filled from the new plot; the dialog closes with the parameters
 // dialog.
