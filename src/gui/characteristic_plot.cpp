@@ -36,6 +36,12 @@ void CAttView::keyPressEvent(QKeyEvent* event)
 
 void CAttView::contextMenuEvent(QContextMenuEvent* event)
 {
+    // In a graph the right button moves its cursor or pans, on a curve's label it opens the curve
+    // menu; around them (and from the keyboard) it opens the plot's menu.
+    if (event->reason() == QContextMenuEvent::Mouse && (PlotAtPoint(event->pos()) >= 0 || CurveLabelAt(event->pos()) >= 0)) {
+        event->ignore();
+        return;
+    }
     QMenu menu(this);
     menu.addAction(limits_);
     menu.exec(event->globalPos());

@@ -35,7 +35,8 @@ constexpr int kPlotChoiceSlots = 4;
 
 class CAttPlotFrameDlg;
 
-// The plot view of the pane: F9 and "&Limits..." of its menu open the limits dialog.
+// The plot view of the pane: F9 and "&Limits..." of its menu (the right button around the graphs)
+// open the limits dialog.
 class CAttView : public CG2DView {
     Q_OBJECT
 public:

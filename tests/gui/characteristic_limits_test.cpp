@@ -16,6 +16,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QLabel>
 
 #include <algorithm>
@@ -137,7 +140,7 @@ protected:
 // R1's Impedance vs. Frequency: F9 opens "AC Analysis Limits" (template 3201) with the plot's
 // Frequency Range 1e11,1e3 and its other fields; 1e6,100 typed and "&Plot" plots from 100 Hz to
 // 1 MHz; "&Default" gives 1e11,1e3 back, in the field and in the plot. "&Limits..." of the plot's
-// menu raises the same dialog. Cancel closes the limits dialog with the parameters dialog and
+// menu (the right button around the graphs) raises the same dialog. Cancel closes the limits dialog with the parameters dialog and
 // leaves the file as it was.
 TEST_F(CharacteristicLimitsTest, TheLimitsOfAnImpedancePlotPlotAgainOverTheRangeTypedAndTheirDefault)
 {
@@ -148,6 +151,7 @@ TEST_F(CharacteristicLimitsTest, TheLimitsOfAnImpedancePlotPlotAgainOverTheRange
     std::vector<std::string> labels, shown, defaulted;
     std::pair<double, double> first, typed, back;
     bool sameDialog = false;
+    std::vector<std::string> menuTexts;
     ASSERT_TRUE(DoubleClick(PointOn(*PartNamed(Doc(), "R1")), [&](CGetParametersDlg& dialog) {
         CAttLimitsDlg* limits = PlotAndF9(dialog);
         ASSERT_NE(limits, nullptr);
@@ -164,8 +168,33 @@ TEST_F(CharacteristicLimitsTest, TheLimitsOfAnImpedancePlotPlotAgainOverTheRange
         EXPECT_EQ(pane.Analysis()->limits.Text(0), "1e6,100");
         EXPECT_EQ(limits->Field(0)->text().toStdString(), "1e6,100");
         EXPECT_TRUE(limits->Message()->text().isEmpty());
-        pane.View()->LimitsAction()->trigger();
+        // The right button around the graphs opens the plot's menu; "&Limits..." of it raises the
+        // dialog open. In a graph the right button keeps its own work (no menu).
+        CAttView& view = *pane.View();
+        QTimer::singleShot(0, &view, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions())
+                menuTexts.push_back(action->text().toStdString());
+            menu->actions().front()->trigger();
+            menu->close();
+        });
+        QContextMenuEvent around(QContextMenuEvent::Mouse, QPoint(2, 2), view.mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(&view, &around);
         sameDialog = pane.LimitsDialog() == limits;
+        const QPoint inGraph = view.rect().center();
+        EXPECT_GE(view.PlotAtPoint(inGraph), 0);
+        bool popup = false;
+        QTimer::singleShot(0, &view, [&] {
+            if (QWidget* menu = QApplication::activePopupWidget()) {
+                popup = true;
+                menu->close();
+            }
+        });
+        QContextMenuEvent inside(QContextMenuEvent::Mouse, inGraph, view.mapToGlobal(inGraph));
+        QApplication::sendEvent(&view, &inside);
+        QApplication::processEvents();
+        EXPECT_FALSE(popup);
         Press(*limits, kAttLimitsDefault);
         defaulted = FieldTexts(*limits);
         back = XExtent(pane);
@@ -179,6 +208,7 @@ TEST_F(CharacteristicLimitsTest, TheLimitsOfAnImpedancePlotPlotAgainOverTheRange
     EXPECT_NEAR(first.second, 1e11, 1e-1);
     EXPECT_NEAR(typed.first, 100.0, 1e-9);
     EXPECT_NEAR(typed.second, 1e6, 1e-3);
+    EXPECT_EQ(menuTexts, (std::vector<std::string>{"&Limits..."}));
     EXPECT_TRUE(sameDialog);
     EXPECT_EQ(defaulted, shown);
     EXPECT_EQ(back, first);
@@ -279,6 +309,7 @@ struct CChoiceSwitch {
     const char* toTitle;
     int toTemplate;
     const char* toField;
+    std::vector<std::string> toLabels;
 };
 
 class CharacteristicLimitsSwitchTest : public CharacteristicLimitsTest {
@@ -292,6 +323,7 @@ protected:
             OpenParts();
         }
         std::string fromTitle, toTitle, toField;
+        std::vector<std::string> toLabels;
         int toTemplate = 0;
         bool replaced = false;
         ASSERT_TRUE(DoubleClick(PointOn(*PartNamed(Doc(), c.part)), [&](CGetParametersDlg& dialog) {
@@ -313,6 +345,7 @@ protected:
             toTitle = now->windowTitle().toStdString();
             toTemplate = now->TemplateId();
             toField = now->Field(0)->text().toStdString();
+            toLabels = FieldLabels(*now);
             EXPECT_EQ(OpenLimitsDialogs(), 1);
             ClickButton(dialog, kIdCancel);
         }));
@@ -321,6 +354,7 @@ protected:
         EXPECT_EQ(toTitle, c.toTitle);
         EXPECT_EQ(toTemplate, c.toTemplate);
         EXPECT_EQ(toField, c.toField);
+        EXPECT_EQ(toLabels, c.toLabels);
         QApplication::processEvents();
         EXPECT_EQ(OpenLimitsDialogs(), 0);
         EXPECT_EQ(FileNow(), before_);
@@ -331,13 +365,15 @@ protected:
 // Q1's "Beta vs. Frequency" (AC) to "Ic vs. Vce" (DC).
 TEST_F(CharacteristicLimitsSwitchTest, FromAnAcToADcChoice)
 {
-    Check({false, "Q1", 3, 0, "AC Analysis Limits", "DC Analysis Limits", kAttLimitsDcTemplate, "5v,0,1"});
+    Check({false, "Q1", 3, 0, "AC Analysis Limits", "DC Analysis Limits", kAttLimitsDcTemplate, "5v,0,1",
+           {"Variable 1 Range", "Temperature", "Maximum Change %"}});
 }
 
 // EL's "Bode" (AC) to "Step Response" (transient).
 TEST_F(CharacteristicLimitsSwitchTest, FromAnAcToATransientChoice)
 {
-    Check({true, "EL", 0, 1, "AC Analysis Limits", "Transient Analysis Limits", kAttLimitsTransientTemplate, "1u"});
+    Check({true, "EL", 0, 1, "AC Analysis Limits", "Transient Analysis Limits", kAttLimitsTransientTemplate, "1u",
+           {"Time Range", "Maximum Time Step", "Temperature"}});
 }
 
 // A text that cannot be taken is said under the fields, its field focused: the plot keeps its
