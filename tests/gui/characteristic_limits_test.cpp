@@ -27,7 +27,8 @@
 
 namespace component_params_test {
 
-namespace {
+// The helpers of these tests (a namespace of their own: a unity build puts other tests' beside them).
+namespace characteristic_limits {
 
 // The smallest and largest X of the stored points of the first plot (every branch).
 std::pair<double, double> XExtent(CAttPlotFrameDlg& pane)
@@ -95,7 +96,9 @@ int OpenLimitsDialogs()
     return open;
 }
 
-} // namespace
+} // namespace characteristic_limits
+
+using namespace characteristic_limits;
 
 class CharacteristicLimitsTest : public ComponentParamsTest {
 protected:
