@@ -1,6 +1,7 @@
 #include "gui/characteristic_limits_dialog.h"
 
 #include "gui/characteristic_plot.h"
+#include "plots/limits_data.h"
 #include "run/value_eval.h"
 
 #include <QGridLayout>
@@ -18,8 +19,7 @@ namespace {
 QString ControlName(int id) { return QString("attLimits%1").arg(id); }
 
 struct CTemplateField {
-    const char* label;
-    int rangeText;   // the field id of netlist/limit_fields.h
+    int rangeText;   // the range field's id, whose name (plots/limits_data.h) labels it
     bool count;      // a number of points
 };
 
@@ -31,19 +31,12 @@ struct CLimitsTemplate {
 };
 
 const CLimitsTemplate kTemplates[] = {
-    {kAttLimitsTransientTemplate,
-     "Transient Analysis Limits",
-     {{"Time Range", 0, false}, {"Maximum Time Step", 1, false}, {"Temperature", 3, false}, {}},
-     3},
-    {kAttLimitsAcTemplate,
-     "AC Analysis Limits",
-     {{"Frequency Range", 0, false}, {"Number of Points", 1, true}, {"Temperature", 2, false},
-      {"Maximum Change %", 3, false}},
-     4},
-    {kAttLimitsDcTemplate,
-     "DC Analysis Limits",
-     {{"Variable 1 Range", 2, false}, {"Temperature", 5, false}, {"Maximum Change %", 6, false}, {}},
-     3},
+    // Time Range, Maximum Time Step, Temperature.
+    {kAttLimitsTransientTemplate, "Transient Analysis Limits", {{0, false}, {1, false}, {3, false}, {}}, 3},
+    // Frequency Range, Number of Points, Temperature, Maximum Change %.
+    {kAttLimitsAcTemplate, "AC Analysis Limits", {{0, false}, {1, true}, {2, false}, {3, false}}, 4},
+    // Variable 1 Range, Temperature, Maximum Change %.
+    {kAttLimitsDcTemplate, "DC Analysis Limits", {{2, false}, {5, false}, {6, false}, {}}, 3},
 };
 
 const CLimitsTemplate& TemplateOf(int kind)
@@ -59,27 +52,43 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// Why the text of a field cannot be taken ("" when it can): every comma-separated item must be a
-// value, a number of points a whole number of at least 1.
-std::string FieldFault(const CTemplateField& field, const std::string& text)
+// The comma after start that stands outside brackets (an expression's arguments stay whole), or
+// the end of the text.
+size_t NextItemEnd(const std::string& text, size_t start)
 {
+    int depth = 0;
+    for (size_t i = start; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '(' || c == '{' || c == '[')
+            ++depth;
+        else if ((c == ')' || c == '}' || c == ']') && depth > 0)
+            --depth;
+        else if (c == ',' && depth == 0)
+            return i;
+    }
+    return text.size();
+}
+
+// Why the text of a field cannot be taken ("" when it can): every item of the comma-separated list
+// must be a value, a number of points a whole number of at least 1.
+std::string FieldFault(int kind, const CTemplateField& field, const std::string& text)
+{
+    const std::string label = GetLimitFieldName(kind, field.rangeText);
     const std::string whole = Trimmed(text);
     if (whole.empty())
-        return std::string(field.label) + " needs a value.";
+        return label + " needs a value.";
     size_t start = 0;
     while (start <= whole.size()) {
-        size_t end = whole.find(',', start);
-        if (end == std::string::npos)
-            end = whole.size();
+        const size_t end = NextItemEnd(whole, start);
         const std::string item = Trimmed(whole.substr(start, end - start));
         char* message = nullptr;
         const double value = EvalValueErr(item.c_str(), &message, nullptr, false);
         const std::string why = message ? message : "";
         std::free(message);
         if (item.empty() || !why.empty() || !std::isfinite(value))
-            return std::string(field.label) + ": '" + item + "' is not a value." + (why.empty() ? "" : " " + why);
+            return label + ": '" + item + "' is not a value." + (why.empty() ? "" : " " + why);
         if (field.count && (end != whole.size() || value < 1.0 || value != std::floor(value)))
-            return std::string(field.label) + ": '" + whole + "' is not a number of points.";
+            return label + ": '" + whole + "' is not a number of points.";
         start = end + 1;
     }
     return {};
@@ -96,7 +105,7 @@ CAttLimitsDlg::CAttLimitsDlg(CAttPlotFrameDlg& plot, int kind)
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     for (int n = 0; n < shape.fieldCount; ++n) {
-        auto* label = new QLabel(shape.fields[n].label, this);
+        auto* label = new QLabel(GetLimitFieldName(kind, shape.fields[n].rangeText), this);
         auto* field = new QLineEdit(this);
         field->setObjectName(ControlName(kAttLimitsFirstField + n));
         label->setBuddy(field);
@@ -176,7 +185,7 @@ bool CAttLimitsDlg::StoreLimits()
     for (int n = 0; n < shape.fieldCount; ++n) {
         QLineEdit* edit = fields_[static_cast<size_t>(n)];
         const std::string text = edit->text().toStdString();
-        const std::string fault = FieldFault(shape.fields[n], text);
+        const std::string fault = FieldFault(kind_, shape.fields[n], text);
         if (!fault.empty()) {
             message_->setText(QString::fromStdString(fault));
             message_->show();

@@ -380,7 +380,7 @@ TEST_F(CharacteristicLimitsSwitchTest, FromAnAcToATransientChoice)
 }
 
 // A text that cannot be taken is said under the fields, its field focused: the plot keeps its
-// run and its ranges, and the other fields keep what they show.
+// run and its ranges, and the other fields keep what they show. Texts that can are plotted.
 TEST_F(CharacteristicLimitsTest, ARangeThatIsNoValueIsSaidAndChangesNothing)
 {
     const struct {
@@ -389,6 +389,7 @@ TEST_F(CharacteristicLimitsTest, ARangeThatIsNoValueIsSaidAndChangesNothing)
         const char* message;
     } cases[] = {
         {0, "1e6,abc", "Frequency Range: 'abc' is not a value."},
+        {0, "1e6,max(1,2", "Frequency Range: 'max(1,2' is not a value."},
         {0, "1e6,,100", "Frequency Range: '' is not a value."},
         {0, "", "Frequency Range needs a value."},
         {1, "10.5", "Number of Points: '10.5' is not a number of points."},
@@ -419,11 +420,17 @@ TEST_F(CharacteristicLimitsTest, ARangeThatIsNoValueIsSaidAndChangesNothing)
             EXPECT_TRUE(pane.ChoiceDefaulted(0) || pane.Analysis()->limits.Text(0) == "1e11,1e3");
             limits->Field(c.field)->setText(QString::fromStdString(shown[static_cast<size_t>(c.field)]));
         }
-        // A good text after them plots and clears the message.
+        // Good texts after them plot and clear the message; the commas of a function's arguments
+        // are no list's.
         TypeField(*limits, 1, "200");
+        TypeField(*limits, 0, "max(1e6,2e5),100");
         Press(*limits, kAttLimitsPlot);
         EXPECT_FALSE(limits->Message()->isVisible());
         EXPECT_EQ(pane.Analysis()->limits.Text(1), "200");
+        EXPECT_EQ(pane.Analysis()->limits.Text(0), "max(1e6,2e5),100");
+        const std::pair<double, double> taken = XExtent(pane);
+        EXPECT_NEAR(taken.first, 100.0, 1e-9);
+        EXPECT_NEAR(taken.second, 1e6, 1e-3);
         ClickButton(dialog, kIdCancel);
     }));
     EXPECT_EQ(FileNow(), before_);
