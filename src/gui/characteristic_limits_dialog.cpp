@@ -154,12 +154,6 @@ QLineEdit* CAttLimitsDlg::Field(int n) const
     return n >= 0 && n < kAttLimitsFieldMax ? fields_[static_cast<size_t>(n)] : nullptr;
 }
 
-int CAttLimitsDlg::RangeTextOf(int kind, int n)
-{
-    const CLimitsTemplate& shape = TemplateOf(kind);
-    return n >= 0 && n < shape.fieldCount ? shape.fields[n].rangeText : -1;
-}
-
 void CAttLimitsDlg::OnInitDialog()
 {
     plot_->setEnabled(!plotFrame_.Busy());

@@ -46,8 +46,6 @@ public:
     QLabel* Message() const { return message_; }
     // The fields from the plot's range texts.
     void FillFields();
-    // The range text (field id of netlist/limit_fields.h) of the template's n-th field; -1 past them.
-    static int RangeTextOf(int kind, int n);
 
     void OnPlot();
     void OnDefault();

@@ -184,12 +184,6 @@ void CAttPlotFrameDlg::DefaultChoice()
         slot->defaulted = true;
 }
 
-bool CAttPlotFrameDlg::ChoiceDefaulted(int choice) const
-{
-    const CChoiceSlot* slot = Slot(choice);
-    return !slot || slot->defaulted;
-}
-
 void CAttPlotFrameDlg::OnLimits()
 {
     if (kind_ < kAnalysisTransient || kind_ > kAnalysisDc) {

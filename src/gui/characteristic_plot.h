@@ -84,8 +84,6 @@ public:
     void SetRangeTexts(const std::array<std::string, kLimitFieldMax>& texts);
     // The plot choice shown takes the test circuit's ranges again at its next replot.
     void DefaultChoice();
-    // Whether the plot choice runs with the test circuit's ranges.
-    bool ChoiceDefaulted(int choice) const;
     // Opens the limits dialog of the plot's analysis (raised when open); nothing before a replot.
     void OnLimits();
     CAttLimitsDlg* LimitsDialog() const { return limits_; }

@@ -417,7 +417,6 @@ TEST_F(CharacteristicLimitsTest, ARangeThatIsNoValueIsSaidAndChangesNothing)
             EXPECT_EQ(pane.Analysis()->limits.Text(0), "1e11,1e3");
             EXPECT_EQ(pane.Analysis()->limits.Text(1), "1000");
             EXPECT_EQ(XExtent(pane), extent);
-            EXPECT_TRUE(pane.ChoiceDefaulted(0) || pane.Analysis()->limits.Text(0) == "1e11,1e3");
             limits->Field(c.field)->setText(QString::fromStdString(shown[static_cast<size_t>(c.field)]));
         }
         // Good texts after them plot and clear the message; the commas of a function's arguments
