@@ -399,6 +399,7 @@ TEST_F(CharacteristicLimitsTest, ARangeThatIsNoValueIsSaidAndChangesNothing)
     };
     CBoxAnswerer boxes(kIdOk, true);
     OpenParts();
+    std::string runMessage, keptText;
     ASSERT_TRUE(DoubleClick(PointOn(*PartNamed(Doc(), "R1")), [&](CGetParametersDlg& dialog) {
         CAttLimitsDlg* limits = PlotAndF9(dialog);
         ASSERT_NE(limits, nullptr);
@@ -430,8 +431,20 @@ TEST_F(CharacteristicLimitsTest, ARangeThatIsNoValueIsSaidAndChangesNothing)
         const std::pair<double, double> taken = XExtent(pane);
         EXPECT_NEAR(taken.first, 100.0, 1e-9);
         EXPECT_NEAR(taken.second, 1e6, 1e-3);
+        // A range the run refuses: the pane says what the run reported, the dialog keeps the text
+        // to be mended, and "&Default" plots the test circuit's range again.
+        TypeField(*limits, 0, "-1e6,100");
+        Press(*limits, kAttLimitsPlot);
+        EXPECT_EQ(pane.View(), nullptr);
+        runMessage = pane.Message().toStdString();
+        keptText = limits->Field(0)->text().toStdString();
+        Press(*limits, kAttLimitsDefault);
+        EXPECT_NE(pane.View(), nullptr) << pane.Message().toStdString();
+        EXPECT_EQ(limits->Field(0)->text().toStdString(), "1e11,1e3");
         ClickButton(dialog, kIdCancel);
     }));
+    EXPECT_EQ(runMessage.rfind("The high limit must be < 1e30.  The high must be greater than the low.", 0), 0u) << runMessage;
+    EXPECT_EQ(keptText, "-1e6,100");
     EXPECT_EQ(FileNow(), before_);
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
