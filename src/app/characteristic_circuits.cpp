@@ -542,6 +542,7 @@ void LaplaceSource(const CCharacteristicPart& part, int choice, CTestCircuit& ci
         circuit.fields[0] = Format("%g,%g", points * 0.5 / span, 1e-9);
         circuit.fields[1] = Format("%.0f", points, 0.0);
         circuit.fields[3] = "1";
+        circuit.dataPoints = true;
         circuit.rows = {Row("F", "dB(" + output + ")", "1000000000,1000", "20,-80", linear),
                         Row("F", "PH(" + output + ")", "1000000000,1000", "-0.0007453668817816723,-200", linear)};
         return;
@@ -956,6 +957,19 @@ std::string BuildTestCircuit(const CCharacteristicPart& part, int choice, CTestC
     return why;
 }
 
+bool TakeUserRanges(const CCharacteristicPart& part, int choice, std::array<std::string, kLimitFieldMax>& texts,
+                    CTestCircuit& circuit)
+{
+    bool corrected = false;
+    if (part.kind == kDiode && choice == 0 && texts[kDcRange1].find('-') != std::string::npos) {
+        std::string& range = texts[kDcRange1];
+        range.erase(std::remove(range.begin(), range.end(), '-'), range.end());
+        corrected = true;
+    }
+    circuit.fields = texts;
+    return corrected;
+}
+
 CCharacteristicRun::CCharacteristicRun() = default;
 
 CCharacteristicRun::~CCharacteristicRun()
@@ -1001,6 +1015,7 @@ int CCharacteristicRun::Run(const CTestCircuit& test)
         analysis->dcSweepMethod[1] = test.dcMethod[1];
     }
     analysis->operPointOption = test.operatingPoint;
+    analysis->viewOptions.dataPoints = test.dataPoints ? 1 : 0;
     analysis->autoTitle = 0;
     analysis->titleText = test.title;
     analysis->SetRowCount(static_cast<int>(test.rows.size()));

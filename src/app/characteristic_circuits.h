@@ -15,8 +15,9 @@
 //   User source, WAV File Source  "Voltage vs. Time": the curve of its file over the time it plays
 //   NFV, NFI     "Plot": the function over the circuit's transient Time Range (transient)
 //   Opamp        "Bode Plot": the open-loop gain in dB over 0.1 Hz to 1 GHz (AC)
-//   Laplace (LF...), frequency-table (LT...) and z-domain (ZLF...) sources  "Bode" (AC), "Step
-//                Response" (transient): the LAPLACE, FREQ or ZEXP function driven by a step
+//   Laplace (LF...), frequency-table (LT...) and z-domain (ZLF...) sources  "Bode" (AC, with a
+//                marker at every point), "Step Response" (transient): the LAPLACE, FREQ or ZEXP
+//                function driven by a step
 //   STIM, FSTIM, DIGITAL SWITCH, DIGITAL STATE  "State vs. Time": the state of every output over
 //                the circuit's transient Time Range (transient)
 //   R, L, C      "Impedance vs. F"          an AC source across the part, the magnitude of its Z() (AC)
@@ -92,12 +93,25 @@ struct CTestCircuit {
     bool operatingPoint = false;
     std::string title;
     std::vector<CTestPlotRow> rows;
+    // Data Points: a marker at every point the run stored (the Bode plot of a Laplace, table or
+    // z-domain source, whose points are the frequencies of its transform).
+    bool dataPoints = false;
 };
 
 // The test circuit of the part for the choice (an index of CharacteristicPlotChoices): "" and the
 // circuit, or the text that says why there is none (a kind without a plot, a plot not built here,
 // a part whose kind needs a model and names none: "No Model Name Given.").
 std::string BuildTestCircuit(const CCharacteristicPart& part, int choice, CTestCircuit& circuit);
+
+// "%EThe values in the Variable 1 Range field must be positive." (a diode's forward plot).
+constexpr int kMsgDiodeRangeNegative = 5490;
+
+// Ranges of the user's own (range texts by field id, as the plot's analysis held them) put into the
+// test circuit of the choice in place of its builder's. A diode's forward plot ("If vs. Vf") sweeps
+// positive voltages only: every '-' of its Variable 1 Range is removed, in the circuit and in texts.
+// True when it was, so that the caller can say so (kMsgDiodeRangeNegative).
+bool TakeUserRanges(const CCharacteristicPart& part, int choice, std::array<std::string, kLimitFieldMax>& texts,
+                    CTestCircuit& circuit);
 
 // A test circuit run in a hidden text circuit of its own. The messages of the run are collected,
 // not shown, so that the plot pane can say what went wrong.

@@ -1,11 +1,51 @@
 #include "gui/characteristic_plot.h"
 
-#include "gui/analysis_view.h"
+#include "gui/characteristic_limits_dialog.h"
+#include "plots/g2d_doc.h"
 #include "support/status_codes.h"
+#include "support/wait_dialog.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QStackedLayout>
+
+CAttView::CAttView(CG2DDoc& document, CAttPlotFrameDlg& frame, QWidget* parent)
+    : CG2DView(document, parent), frame_(frame)
+{
+    limits_ = new QAction("&Limits...", this);
+    limits_->setObjectName(QString("cmd%1").arg(kCmdAttLimits));
+    limits_->setShortcut(Qt::Key_F9);
+    connect(limits_, &QAction::triggered, this, [this] { frame_.OnLimits(); });
+}
+
+void CAttView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F9 && event->modifiers() == Qt::NoModifier) {
+        frame_.OnLimits();
+        event->accept();
+        return;
+    }
+    CG2DView::keyPressEvent(event);
+}
+
+void CAttView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // In a graph the right button moves its cursor or pans, on a curve's label it opens the curve
+    // menu; around them (and from the keyboard) it opens the plot's menu.
+    if (event->reason() == QContextMenuEvent::Mouse && (PlotAtPoint(event->pos()) >= 0 || CurveLabelAt(event->pos()) >= 0)) {
+        event->ignore();
+        return;
+    }
+    QMenu menu(this);
+    menu.addAction(limits_);
+    menu.exec(event->globalPos());
+}
 
 CAttPlotFrameDlg::CAttPlotFrameDlg(QWidget* parent) : QWidget(parent)
 {
@@ -23,6 +63,8 @@ CAttPlotFrameDlg::CAttPlotFrameDlg(QWidget* parent) : QWidget(parent)
 
 CAttPlotFrameDlg::~CAttPlotFrameDlg()
 {
+    delete limits_;
+    limits_ = nullptr;
     // The view stops observing the analysis before the run that owns it goes.
     delete view_;
 }
@@ -38,11 +80,27 @@ void CAttPlotFrameDlg::ShowMessage(const QString& text)
     stack_->setCurrentWidget(message_);
 }
 
+CAttPlotFrameDlg::CChoiceSlot* CAttPlotFrameDlg::Slot(int choice)
+{
+    return choice >= 0 && choice < kPlotChoiceSlots ? &slots_[static_cast<size_t>(choice)] : nullptr;
+}
+
+const CAttPlotFrameDlg::CChoiceSlot* CAttPlotFrameDlg::Slot(int choice) const
+{
+    return choice >= 0 && choice < kPlotChoiceSlots ? &slots_[static_cast<size_t>(choice)] : nullptr;
+}
+
 int CAttPlotFrameDlg::Replot(const CCharacteristicPart& part, int choice)
 {
     if (busy_)
         return kStatusOk;
     busy_ = true;
+    CChoiceSlot* slot = Slot(choice);
+    // The user's ranges hold while the limits dialog is open and the choice stays.
+    if (slot && (!limits_ || choice != choice_))
+        slot->defaulted = true;
+    part_ = part;
+    choice_ = choice;
     // The view of the old curves goes before the run that holds them is replaced.
     delete view_;
     view_ = nullptr;
@@ -50,17 +108,33 @@ int CAttPlotFrameDlg::Replot(const CCharacteristicPart& part, int choice)
     const std::string why = BuildTestCircuit(part, choice, circuit);
     int status = kStatusAlreadyReported;
     if (!why.empty()) {
+        kind_ = -1;
         ShowMessage(QString::fromStdString(why));
     } else {
-        // The run pumps the events: the dialog takes no input meanwhile.
+        kind_ = circuit.analysis;
+        if (slot && !slot->defaulted && slot->kind == circuit.analysis &&
+            TakeUserRanges(part, choice, slot->texts, circuit))
+            WaitDialog(nullptr, 0, "E", kMsgDiodeRangeNegative);
+        // The run pumps the events: the dialogs take no input meanwhile.
         QWidget* dialog = window();
         dialog->setEnabled(false);
+        if (limits_)
+            limits_->PlotButton()->setEnabled(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         status = run_.Run(circuit);
         QApplication::restoreOverrideCursor();
         dialog->setEnabled(true);
+        if (limits_)
+            limits_->PlotButton()->setEnabled(true);
         if (status == kStatusOk && run_.Analysis()) {
-            view_ = new CG2DView(*run_.Analysis(), this);
+            CG2DDoc& analysis = *run_.Analysis();
+            if (slot) {
+                slot->defaulted = false;
+                slot->kind = circuit.analysis;
+                for (int field = 0; field < kLimitFieldMax; ++field)
+                    slot->texts[static_cast<size_t>(field)] = analysis.limits.Text(field);
+            }
+            view_ = new CAttView(analysis, *this, this);
             stack_->addWidget(view_);
             stack_->setCurrentWidget(view_);
         } else {
@@ -69,5 +143,96 @@ int CAttPlotFrameDlg::Replot(const CCharacteristicPart& part, int choice)
         }
     }
     busy_ = false;
+    RefreshLimitsDlg();
     return status;
+}
+
+int CAttPlotFrameDlg::Rerun()
+{
+    if (choice_ < 0)
+        return kStatusAlreadyReported;
+    const CCharacteristicPart part = part_;
+    return Replot(part, choice_);
+}
+
+std::string CAttPlotFrameDlg::RangeText(int field) const
+{
+    if (field < 0 || field >= kLimitFieldMax)
+        return {};
+    if (run_.Analysis())
+        return run_.Analysis()->limits.Text(field);
+    const CChoiceSlot* slot = Slot(choice_);
+    return slot && slot->kind == kind_ ? slot->texts[static_cast<size_t>(field)] : std::string();
+}
+
+void CAttPlotFrameDlg::SetRangeTexts(const std::array<std::string, kLimitFieldMax>& texts)
+{
+    CChoiceSlot* slot = Slot(choice_);
+    if (!slot)
+        return;
+    slot->texts = texts;
+    slot->kind = kind_;
+    slot->defaulted = false;
+    if (run_.Analysis())
+        for (int field = 0; field < kLimitFieldMax; ++field)
+            run_.Analysis()->limits.SetText(field, texts[static_cast<size_t>(field)]);
+}
+
+void CAttPlotFrameDlg::DefaultChoice()
+{
+    if (CChoiceSlot* slot = Slot(choice_))
+        slot->defaulted = true;
+}
+
+void CAttPlotFrameDlg::OnLimits()
+{
+    if (kind_ < kAnalysisTransient || kind_ > kAnalysisDc) {
+        // No test circuit was built: there is no analysis whose ranges could be set.
+        QApplication::beep();
+        return;
+    }
+    if (!limits_) {
+        auto* dialog = new CAttLimitsDlg(*this, kind_);
+        limits_ = dialog;
+        connect(dialog, &QDialog::finished, this, [this, dialog] {
+            if (limits_ == dialog)
+                limits_ = nullptr;
+            dialog->deleteLater();
+        });
+    }
+    limits_->show();
+    limits_->raise();
+    limits_->activateWindow();
+}
+
+void CAttPlotFrameDlg::CloseLimitsDlg()
+{
+    CAttLimitsDlg* dialog = limits_;
+    if (!dialog)
+        return;
+    limits_ = nullptr;
+    dialog->hide();
+    dialog->deleteLater();
+}
+
+void CAttPlotFrameDlg::RefreshLimitsDlg()
+{
+    // A choice without a test circuit leaves the dialog as it was: there is no range to show.
+    if (!limits_ || kind_ < kAnalysisTransient || kind_ > kAnalysisDc)
+        return;
+    if (limits_->Kind() == kind_) {
+        limits_->FillFields();
+        return;
+    }
+    // Another analysis ran: its own template replaces the dialog.
+    CloseLimitsDlg();
+    OnLimits();
+}
+
+void CAttPlotFrameDlg::hideEvent(QHideEvent* event)
+{
+    // The limits dialog closes with the plot (and with the parameters dialog).
+    if (!event->spontaneous())
+        CloseLimitsDlg();
+    QWidget::hideEvent(event);
 }

@@ -48,6 +48,7 @@ constexpr MessageRow kMessageTable[] = {
     {5355, "%EThis File is not a recognizable format."},
     {kMsgObsoleteDataFile, "%EObsolete data file, please rerun the simulation."},
     {5365, "%EFiles with this extension are not loadable '%s'"},
+    {5490, "%EThe values in the Variable 1 Range field must be positive."},
     // Expansion lists; the argument is the expanded text.
     {5500, "%EA list value is missing after a comma in the expansion list. E.g: '[A,]'\n%s"},
     {5501, "%EA comma or colon may be missing in the expansion list. E.g: '[A B]'\n%s"},

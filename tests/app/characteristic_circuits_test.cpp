@@ -443,7 +443,8 @@ TEST(CharacteristicCircuits, ADigitalStimulusPlotsEveryOutput)
 // The Laplace, frequency-table and z-domain sources: the E or G line of their form, controlled by
 // V(IN) or by the current of the step source through V_IN; a z-domain function with every Z as
 // EXP(S/(clock)), linear in frequency, a step of 2 ms; the Bode plot over the frequency grid of the
-// transform (NUMBER_OF_DATAPOINTS points half of 1/TMAX_FOR_CONVOLUTION apart). A z-domain source
+// transform (NUMBER_OF_DATAPOINTS points half of 1/TMAX_FOR_CONVOLUTION apart), each point marked.
+// A z-domain source
 // without its clock, a table source without its table say so.
 TEST(CharacteristicCircuits, FrequencyDomainSourcesGetTheLineOfTheirForm)
 {
@@ -470,6 +471,8 @@ TEST(CharacteristicCircuits, FrequencyDomainSourcesGetTheLineOfTheirForm)
         ASSERT_EQ(BuildTestCircuit(c.part, c.choice, circuit), "") << c.part.name;
         EXPECT_NE(circuit.netlist.find(c.line), std::string::npos) << circuit.netlist;
         EXPECT_EQ(circuit.fields[0], c.field0) << c.part.name;
+        // The Bode plot marks every point of the transform's grid; the step response none.
+        EXPECT_EQ(circuit.dataPoints, c.choice == 0) << c.part.name;
         if (c.choice == 0) {
             EXPECT_EQ(circuit.acMethod, c.method) << c.part.name;
         } else {
@@ -483,3 +486,31 @@ TEST(CharacteristicCircuits, FrequencyDomainSourcesGetTheLineOfTheirForm)
 }
 
 } // namespace characteristic_circuits_test
+
+// Ranges of the user's own replace the builder's fields; a diode's forward plot loses every '-' of
+// its Variable 1 Range (and says so), its reverse plot and other parts keep theirs.
+TEST(CharacteristicCircuits, UserRangesReplaceTheBuildersAndTheDiodesForwardSweepStaysPositive)
+{
+    const struct {
+        int kind;
+        int choice;
+        const char* range;
+        const char* taken;
+        bool corrected;
+    } cases[] = {
+        {5, 0, "-.8,-.5,.001", ".8,.5,.001", true},
+        {5, 0, ".8,.5,.001", ".8,.5,.001", false},
+        {5, 1, "-5.5,-4.98,.001", "-5.5,-4.98,.001", false},
+        {6, 0, "-5v,0,-1", "-5v,0,-1", false},
+    };
+    for (const auto& c : cases) {
+        std::array<std::string, kLimitFieldMax> texts;
+        texts[kDcRange1] = c.range;
+        texts[kDcTemperature] = "50";
+        CTestCircuit circuit;
+        circuit.fields[kDcRange1] = "builder's";
+        EXPECT_EQ(TakeUserRanges(characteristic_circuits_test::Part(c.kind, "X1"), c.choice, texts, circuit), c.corrected) << c.range;
+        EXPECT_EQ(texts[kDcRange1], c.taken) << c.range;
+        EXPECT_EQ(circuit.fields, texts) << c.range;
+    }
+}

@@ -234,7 +234,8 @@ TEST_F(SourcePlotTest, ASineWhoseDecayRepeatsSaysItsPlotIsNotAvailable)
 
 // EL (LFVofV 1/(1+s*1u), a low-pass at 159 kHz): its Bode plot is 0 dB at 1 kHz and -3 dB at the
 // corner, its phase -45 degrees there; its step response follows 1 - exp(-(t - 100 ns) / 1 us)
-// from the step at 100 ns to the fall of the input at 500 ns. A golden picture of the Bode plot.
+// from the step at 100 ns to the fall of the input at 500 ns. A golden picture of the Bode plot, a
+// marker on each of its points.
 TEST_F(SourcePlotTest, ALaplaceSourcePlotsItsBodePlotAndItsStepResponse)
 {
     CBoxAnswerer boxes(kIdOk, true);
