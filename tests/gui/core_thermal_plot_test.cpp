@@ -2,13 +2,16 @@
 // program, driven by events on the offscreen platform: the core K1 of a schematic double-clicked,
 // "Plot..." pressed, its B-H loop follows the Jiles-Atherton equations integrated here along the
 // plotted field; the thermal NPN Q1 and the thermal NMOS M1, whose models only a compact-model kit
-// computes (none is installed), say so in the pane for every plot choice, and the circuit stays as
-// it was.
+// computes, say so in the pane for every plot choice while none is installed, and the circuit stays
+// as it was; with the test kit installed (its thermal Ebers-Moll NPN) Q1's four plots follow the
+// Ebers-Moll equations at the 27 degrees its thermal pin is held at.
+#include "../app/cmkit_kit/test_kit.h"
 #include "box_answerer.h"
 #include "component_params_fixture.h"
 #include "golden_compare.h"
 #include "gui/analysis_view.h"
 #include "gui/characteristic_plot.h"
+#include "models/compact_model_kit.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot.h"
 #include "results/curve_lookup.h"
@@ -220,6 +223,85 @@ TEST_F(CoreThermalPlotTest, AThermalTransistorSaysInThePaneThatItsModelCannotRun
     EXPECT_EQ(mosChoices, std::vector<std::string>{"Vds vs. Id"});
     EXPECT_NE(mosMessage.find("The model 'MTH'"), std::string::npos) << mosMessage;
     EXPECT_NE(mosMessage.find("no compact-model kit is installed"), std::string::npos) << mosMessage;
+    EXPECT_EQ(FileNow(), before_);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// The test kit installed for the life of a test.
+class CKitInstalled {
+public:
+    CKitInstalled() : previous_(InstallCompactModelKit(&kit_)) {}
+    ~CKitInstalled() { InstallCompactModelKit(previous_); }
+    CKitInstalled(const CKitInstalled&) = delete;
+    CKitInstalled& operator=(const CKitInstalled&) = delete;
+
+private:
+    testkit::CTestKit kit_;
+    CCompactModelKit* previous_;
+};
+
+// With the test kit installed, Q1 (QTH: the kit's thermal Ebers-Moll NPN, IS = 1e-16, BF = 100,
+// BR the kit's default 1; its thermal pin held at 27 degrees by V3) plots every choice, each
+// checked against the Ebers-Moll equations within 0.5 %: "Ic vs. Vce" BF IB in the active region
+// (0.1 A at IB = 1 mA, 0.2 A at 2 mA, at Vce 2 and 5 V); "DC Current Gain" BF = 100 at Ic = 1 mA;
+// "Vce Saturation Voltage" Vt ln((1/aR + 10/BR) / (1 - 10/BF)) = Vt ln(12/0.9), 67.0 mV with Vt at
+// 27 degrees (at 0 degrees it would be 61 mV); "Beta vs. Frequency" 40 dB at 1 kHz (the device has
+// no charges). A golden picture of the dialog with its Ic vs. Vce curves; nothing was written.
+TEST_F(CoreThermalPlotTest, WithAKitTheThermalTransistorsPlotsFollowEbersMoll)
+{
+    CKitInstalled kit;
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenParts();
+    std::vector<double> ic, gain, saturation, beta;
+    std::vector<std::string> messages;
+    QImage picture;
+    ASSERT_TRUE(DoubleClick(PointOn(*PartNamed(Doc(), "Q1")), [&](CGetParametersDlg& dialog) {
+        QComboBox* box = Choices(dialog);
+        ClickButton(dialog, kParamsPlot);
+        ASSERT_NE(dialog.PlotPane(), nullptr);
+        auto at = [&](int branch, double x) {
+            double y = NAN;
+            CG2DDoc* analysis = dialog.PlotPane()->Analysis();
+            if (analysis) {
+                EXPECT_TRUE(CurveValueAt(*analysis, 0, branch, x, &y)) << branch << " " << x;
+            }
+            return y;
+        };
+        for (int i = 0; i < box->count(); ++i) {
+            if (i > 0) {
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_Down);
+                QApplication::processEvents();
+            }
+            messages.push_back(dialog.PlotPane()->Message().toStdString());
+            if (i == 0) {
+                ic = {at(2, 2.0), at(2, 5.0), at(4, 2.0), at(4, 5.0)};
+                picture = dialog.grab().toImage();
+            } else if (i == 1) {
+                gain = {at(0, 1e-3)};
+            } else if (i == 2) {
+                saturation = {at(0, 2e-3), at(0, 0.1)};
+            } else {
+                beta = {at(0, 1e3)};
+            }
+        }
+        ClickButton(dialog, kIdCancel);
+    }));
+    EXPECT_EQ(messages, std::vector<std::string>(4, ""));
+    const double expectedIc[] = {0.1, 0.1, 0.2, 0.2};
+    ASSERT_EQ(ic.size(), 4u);
+    for (size_t i = 0; i < ic.size(); ++i)
+        EXPECT_NEAR(ic[i], expectedIc[i], 0.005 * expectedIc[i]) << i;
+    ASSERT_EQ(gain.size(), 1u);
+    EXPECT_NEAR(gain[0], 100.0, 0.5);
+    const double vt = 1.38064852e-23 * 300.15 / 1.6021766208e-19;
+    const double vceSat = vt * std::log(12.0 / 0.9);
+    ASSERT_EQ(saturation.size(), 2u);
+    for (const double v : saturation)
+        EXPECT_NEAR(v, vceSat, 0.005 * vceSat);
+    ASSERT_EQ(beta.size(), 1u);
+    EXPECT_NEAR(beta[0], 40.0, 0.05);
+    golden::ExpectMatchesGolden(picture, "params_plot_Q1_thermal_kit.png", "params_plot_Q1_thermal_kit", {24, 1, 0.002});
     EXPECT_EQ(FileNow(), before_);
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
