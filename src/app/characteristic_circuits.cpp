@@ -702,21 +702,29 @@ void Diode(const CCharacteristicPart& part, int choice, CTestCircuit& circuit, s
                         choice == 0 ? kRowDisplayA : kRowDisplayA | kRowDisplayB)};
 }
 
-void Bipolar(const CCharacteristicPart& part, int choice, CTestCircuit& circuit, std::string& why)
+bool IsThermal(int kind) { return InKinds(kind, {kNpnT, kNpn4T, kPnpT, kPnp4T, kNmosT, kPmosT}); }
+
+// A thermal transistor's thermal pin is held at 27 by the battery V3 (of either polarity); its
+// node comes after the electrical pins (and the grounded substrate of a 4-terminal one), in
+// brackets: a further node of an element line that is no number.
+constexpr const char* kThermalNode = " [t]";
+constexpr const char* kThermalBattery = "V3 t 0 27\n";
+
+void Bipolar(const CCharacteristicPart& part, int choice, CTestCircuit& circuit)
 {
     const std::string name = ElementName(part);
     const bool n = InKinds(part.kind, {kNpn, kNpn4, kNpnT, kNpn4T});
-    if (InKinds(part.kind, {kNpnT, kNpn4T, kPnpT, kPnp4T})) {
-        why = "The characteristic plot of a thermal transistor (" + KindName(part.kind) + ") is not available.";
-        return;
-    }
+    const bool thermal = IsThermal(part.kind);
     // A 4-terminal transistor's substrate goes to ground.
-    const std::string substrate = InKinds(part.kind, {kNpn4, kPnp4}) ? " 0" : "";
+    std::string pins = InKinds(part.kind, {kNpn4, kPnp4, kNpn4T, kPnp4T}) ? " 0" : "";
+    if (thermal)
+        pins += kThermalNode;
+    const std::string held = thermal ? kThermalBattery : "";
     circuit.fields[kDcTemperature] = "27";
     switch (choice) {
     case 0:
         circuit.analysis = kAnalysisDc;
-        circuit.netlist = Netlist("Ic vs. Vce", "VCC c 0 DC 10\nIB 0 b DC 1MA\n" + PartLine(part, "c b 0" + substrate), part);
+        circuit.netlist = Netlist("Ic vs. Vce", "VCC c 0 DC 10\nIB 0 b DC 1MA\n" + held + PartLine(part, "c b 0" + pins), part);
         circuit.fields[kDcName1] = "VCC";
         circuit.fields[kDcRange1] = n ? "5v,0,1" : "-5v,0,-1";
         circuit.fields[kDcName2] = "IB";
@@ -731,8 +739,8 @@ void Bipolar(const CCharacteristicPart& part, int choice, CTestCircuit& circuit,
         // The base current is swept by decades at a fixed collector-emitter voltage of 5 V.
         circuit.analysis = kAnalysisDc;
         circuit.netlist = Netlist("DC Current Gain",
-                                  std::string(n ? "V1 c 0 DC 5\nI1 0 b DC 1m\n" : "V1 0 c DC 5\nI1 b 0 DC 1m\n") +
-                                      PartLine(part, "c b 0" + substrate),
+                                  std::string(n ? "V1 c 0 DC 5\nI1 0 b DC 1m\n" : "V1 0 c DC 5\nI1 b 0 DC 1m\n") + held +
+                                      PartLine(part, "c b 0" + pins),
                                   part);
         circuit.fields[kDcName1] = "I1";
         circuit.fields[kDcRange1] = "100m,1u,1.2";
@@ -741,24 +749,57 @@ void Bipolar(const CCharacteristicPart& part, int choice, CTestCircuit& circuit,
         circuit.rows = {Row(n ? "IC(" + name + ")" : "ABS(IC(" + name + "))", "IC(" + name + ")/IB(" + name + ")",
                             n ? ".1,1e-6" : "100m,2u", n ? "100,1" : "250,25", 0)};
         break;
-    case 3:
+    case 2:
+        // The collector current IC swept by decades, the base driven with a tenth of it (the
+        // function source G1): the collector-emitter voltage in saturation.
+        circuit.analysis = kAnalysisDc;
+        circuit.netlist = Netlist("Vce Saturation Voltage",
+                                  std::string(n ? "IC 0 c DC 1MA\nG1 0 b VALUE={I(IC)/10}\n"
+                                                : "IC c 0 DC 1MA\nG1 b 0 VALUE={I(IC)/10}\n") +
+                                      held + PartLine(part, "c b 0" + pins),
+                                  part);
+        circuit.fields[kDcName1] = "IC";
+        circuit.fields[kDcRange1] = "1,1m,1.1";
+        circuit.dcMethod[0] = kSweepLog;
+        circuit.dcMethod[1] = kSweepNone;
+        circuit.rows = {Row(n ? "ic(" + name + ")" : "abs(ic(" + name + "))", n ? "Vce(" + name + ")" : "Vec(" + name + ")",
+                            n ? "90,1m" : "1000m,10m", n ? "2.5" : "500m,0", kRowDisplayB)};
+        break;
+    default:
         circuit.analysis = kAnalysisAc;
         circuit.netlist = Netlist("Beta vs. Frequency",
                                   std::string(n ? "V1 c 0 DC 10\nIB 0 b DC 1m AC 1\n" : "V1 c 0 DC -10\nIB 0 b DC -1m AC 1\n") +
-                                      PartLine(part, "c b 0" + substrate),
+                                      held + PartLine(part, "c b 0" + pins),
                                   part);
         circuit.fields[kDcTemperature] = "";
         circuit.fields[0] = "1E9,1e3";
         circuit.fields[3] = "1";
         circuit.rows = {Row("F", "db(IC(" + name + ")/IB(" + name + "))", "1E9,1e3", "60,-40", kRowDisplayB)};
         break;
-    default:
-        why = "The plot \"Vce Saturation Voltage\" is not available.";
-        break;
     }
 }
 
-void FieldEffect(const CCharacteristicPart& part, CTestCircuit& circuit, std::string& why)
+// The magnetic core's B-H loop: the sine source V1 (1 V at 1 Hz, its source resistance RS of
+// 0.1 mohm as a resistor of its own) drives the winding L1 (one turn, starting at 1 A) through R1
+// of 0.2 ohm, and the core (a copy of the K part on L1 alone) is swept through one and a half
+// periods: H(L1) in oersted against B(L1) in gauss.
+void Core(const CCharacteristicPart& part, CTestCircuit& circuit)
+{
+    std::string coupling = AttributeText(part, "COUPLING");
+    coupling = coupling.substr(0, coupling.find_first_of(" \t,"));
+    if (coupling.empty())
+        coupling = "1";
+    circuit.analysis = kAnalysisTransient;
+    circuit.netlist = Netlist("BH",
+                              "V1 s 0 SIN(0 1 1 0 0 0)\nRS_V1 s a 0.0001\nR1 a b .2\nL1 b 0 1 IC=1\n" + ElementName(part) +
+                                  " L1 " + coupling + " " + part.modelName + "\n",
+                              part);
+    circuit.fields[0] = "1.5";
+    circuit.fields[1] = "1";
+    circuit.rows = {Row("H(L1)", "B(L1)", "4,-6", "8000,-12000", kRowDisplayA | kRowDisplayB)};
+}
+
+void FieldEffect(const CCharacteristicPart& part, CTestCircuit& circuit)
 {
     const std::string name = ElementName(part);
     circuit.analysis = kAnalysisDc;
@@ -779,14 +820,11 @@ void FieldEffect(const CCharacteristicPart& part, CTestCircuit& circuit, std::st
                             kRowDisplayA | kRowDisplayB)};
         return;
     }
-    if (part.kind == kNmosT || part.kind == kPmosT) {
-        why = "The characteristic plot of a thermal MOSFET (" + KindName(part.kind) + ") is not available.";
-        return;
-    }
-    const bool n = part.kind == kNmos;
+    // A thermal MOSFET's thermal pin is a node of its own, which the model's thermal network holds.
+    const bool n = part.kind == kNmos || part.kind == kNmosT;
     circuit.netlist = Netlist("Vds vs. Id",
                               std::string(n ? "VGS g 0 DC 1\nVDD d 0 DC 10\n" : "VGS g 0 DC 1\nVDD d 0 DC -10\n") +
-                                  PartLine(part, "d g 0 0"),
+                                  PartLine(part, std::string("d g 0 0") + (IsThermal(part.kind) ? kThermalNode : "")),
                               part);
     // The BSIM levels (8 and up) are short-channel models: 3 V ranges.
     const double level = ParamNumber(part, "LEVEL", 1.0);
@@ -917,7 +955,7 @@ std::string BuildTestCircuit(const CCharacteristicPart& part, int choice, CTestC
     const bool digital = InKinds(part.kind, {kStim, kFstim, kDigitalSwitch, kDigitalState});
     const bool modelled = digital || part.kind == kDiode || IsBipolar(part.kind) || part.kind == kIgbt ||
                           InKinds(part.kind, {kPmos, kNmos, kPjfet, kNjfet, kGaAsFet, kNmosT, kPmosT, kPulseSource,
-                                              kSineSource, kOpamp});
+                                              kSineSource, kOpamp, kCore});
     if (!modelled)
         return "The plot \"" + choices[static_cast<size_t>(choice)] + "\" is not available for parts of the kind " +
                KindName(part.kind) + ".";
@@ -947,11 +985,13 @@ std::string BuildTestCircuit(const CCharacteristicPart& part, int choice, CTestC
     if (part.kind == kDiode)
         Diode(part, choice, circuit, why);
     else if (IsBipolar(part.kind))
-        Bipolar(part, choice, circuit, why);
+        Bipolar(part, choice, circuit);
     else if (part.kind == kIgbt)
         Igbt(part, circuit);
+    else if (part.kind == kCore)
+        Core(part, circuit);
     else
-        FieldEffect(part, circuit, why);
+        FieldEffect(part, circuit);
     if (!why.empty())
         circuit = CTestCircuit{};
     return why;

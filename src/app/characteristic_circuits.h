@@ -5,9 +5,14 @@
 //
 //   Diode        "If vs. Vf", "Ir vs. Vr"   V1 across the diode, swept (DC)
 //   bipolar      "Ic vs. Vce"               VCC swept, IB stepped (DC); "DC Current Gain" (DC),
-//                "Beta vs. Frequency"       IB with an AC part into the base (AC)
+//                "Vce Saturation Voltage"   IC swept, a tenth of it into the base (DC),
+//                "Beta vs. Frequency"       IB with an AC part into the base (AC); a thermal
+//                                           transistor's thermal pin held at 27 by V3
 //   JFET, GaAsFET "Vds vs. Id"              VDD swept, VGS stepped (DC)
-//   MOSFET       "Vds vs. Id"               VDD swept, VGS stepped (DC); BSIM levels get 3 V ranges
+//   MOSFET       "Vds vs. Id"               VDD swept, VGS stepped (DC); BSIM levels get 3 V ranges;
+//                                           a thermal MOSFET's thermal pin on a node of its own
+//   K (core)     "BH"                       a 1 Hz sine through 0.2 ohm into one turn on the core,
+//                                           H(L1) in oersted against B(L1) in gauss (transient)
 //   IGBT         "Ic vs. Vce"               VDD swept, VG stepped (DC)
 //   Battery, VSpice, ISpice, Isource  "Voltage vs. Time", "Current vs. Time": the waveform over
 //                two periods (transient)

@@ -101,13 +101,16 @@ TEST(CharacteristicCircuits, WhatCannotBePlottedSaysWhy)
     CTestCircuit circuit;
     EXPECT_EQ(BuildTestCircuit(noModel, 0, circuit), "No Model Name Given.");
     EXPECT_EQ(BuildTestCircuit(Part(12, "S1"), 0, circuit), "Parts of the kind Switch have no characteristic plot.");
-    EXPECT_EQ(BuildTestCircuit(Part(123, "K1"), 0, circuit), "The plot \"BH\" is not available for parts of the kind K.");
+    CCharacteristicPart core = Part(123, "K1");
+    core.modelText.clear();
+    EXPECT_EQ(BuildTestCircuit(core, 0, circuit), "No Model Name Given.");
     EXPECT_EQ(BuildTestCircuit(Part(30, "V2"), 0, circuit), "The part has no value to plot.");
     EXPECT_EQ(BuildTestCircuit(Part(2, "R1"), 0, circuit), "The part has no value to plot.");
     EXPECT_EQ(BuildTestCircuit(Part(5, "D1"), 1, circuit),
               "The Ir vs. Vr plot needs the breakdown voltage BV of the model.");
-    EXPECT_EQ(BuildTestCircuit(Part(148, "Q1"), 0, circuit),
-              "The characteristic plot of a thermal transistor (NPNT) is not available.");
+    CCharacteristicPart thermal = Part(148, "Q1");
+    thermal.modelName.clear();
+    EXPECT_EQ(BuildTestCircuit(thermal, 0, circuit), "No Model Name Given.");
     EXPECT_TRUE(circuit.netlist.empty());
 }
 
@@ -514,3 +517,137 @@ TEST(CharacteristicCircuits, UserRangesReplaceTheBuildersAndTheDiodesForwardSwee
         EXPECT_EQ(circuit.fields, texts) << c.range;
     }
 }
+
+namespace characteristic_circuits_test {
+
+// The thermal transistors get the circuits of their kinds with the thermal pin held at 27 by the
+// battery V3 (after a 4-terminal one's grounded substrate), every choice of the bipolar list; a
+// thermal MOSFET's thermal pin is a node of its own. "Vce Saturation Voltage" sweeps IC by decades
+// with a tenth of it into the base (G1), for a PNP both reversed.
+TEST(CharacteristicCircuits, ThermalTransistorsHoldTheirThermalPin)
+{
+    const struct {
+        int kind;
+        int choice;
+        const char* elements;
+        const char* x;
+        const char* y;
+    } cases[] = {
+        {148, 0, "VCC c 0 DC 10\nIB 0 b DC 1MA\nV3 t 0 27\nQT1 c b 0 [t] M1\n", "Vce(QT1)", "Ic(QT1)"},
+        {149, 1, "V1 c 0 DC 5\nI1 0 b DC 1m\nV3 t 0 27\nQT1 c b 0 0 [t] M1\n", "IC(QT1)", "IC(QT1)/IB(QT1)"},
+        {150, 2, "IC c 0 DC 1MA\nG1 b 0 VALUE={I(IC)/10}\nV3 t 0 27\nQT1 c b 0 [t] M1\n", "abs(ic(QT1))", "Vec(QT1)"},
+        {151, 3, "V1 c 0 DC -10\nIB 0 b DC -1m AC 1\nV3 t 0 27\nQT1 c b 0 0 [t] M1\n", "F", "db(IC(QT1)/IB(QT1))"},
+        {6, 2, "IC 0 c DC 1MA\nG1 0 b VALUE={I(IC)/10}\nQT1 c b 0 M1\n", "ic(QT1)", "Vce(QT1)"},
+        {152, 0, "VGS g 0 DC 1\nVDD d 0 DC 10\nMT1 d g 0 0 [t] M1\n", "VDS(MT1)", "ID(MT1)"},
+        {153, 0, "VGS g 0 DC 1\nVDD d 0 DC -10\nMT1 d g 0 0 [t] M1\n", "VDS(MT1)", "ID(MT1)"},
+    };
+    for (const auto& c : cases) {
+        CTestCircuit circuit;
+        ASSERT_EQ(BuildTestCircuit(Part(c.kind, "T1"), c.choice, circuit), "") << c.kind;
+        EXPECT_NE(circuit.netlist.find(std::string(c.elements) + ".MODEL M1 X ()\n.END\n"), std::string::npos)
+            << c.kind << "\n" << circuit.netlist;
+        ASSERT_EQ(circuit.rows.size(), 1u);
+        EXPECT_EQ(circuit.rows[0].x, c.x) << c.kind;
+        EXPECT_EQ(circuit.rows[0].y, c.y) << c.kind;
+    }
+    CTestCircuit circuit;
+    ASSERT_EQ(BuildTestCircuit(Part(150, "T1"), 2, circuit), "");
+    EXPECT_EQ(circuit.title, "Vce Saturation Voltage $Temperature");
+    EXPECT_EQ(circuit.fields[kDcName1], "IC");
+    EXPECT_EQ(circuit.fields[kDcRange1], "1,1m,1.1");
+    EXPECT_EQ(circuit.fields[kDcTemperature], "27");
+    EXPECT_EQ(circuit.dcMethod[0], kSweepLog);
+    EXPECT_EQ(circuit.dcMethod[1], kSweepNone);
+    EXPECT_EQ(circuit.rows[0].flags, kRowDisplayB);
+    EXPECT_EQ(circuit.rows[0].xRange, "1000m,10m");
+    ASSERT_EQ(BuildTestCircuit(Part(152, "T1", {{"LEVEL", "11010"}}), 0, circuit), "");
+    EXPECT_EQ(circuit.fields[kDcRange1], "3v,0,.1");
+}
+
+// The thermal models are computed by a compact-model kit; this program has none installed, so the
+// test circuits of an NPNT and an NMOST end with the run's message naming the model (the pane shows
+// it), and no analysis.
+TEST(CharacteristicCircuits, AThermalTransistorWithoutAKitSaysWhy)
+{
+    const struct {
+        CCharacteristicPart part;
+        const char* model;
+    } cases[] = {
+        {Modelled(148, "Q1", ".MODEL QTH NPN (LEVEL=21)"), "QTH"},
+        {Modelled(152, "M1", ".MODEL MTH NMOS (LEVEL=11011)"), "MTH"},
+    };
+    for (const auto& c : cases) {
+        CTestCircuit circuit;
+        ASSERT_EQ(BuildTestCircuit(c.part, 0, circuit), "") << c.model;
+        CCharacteristicRun run;
+        EXPECT_NE(run.Run(circuit), 0) << c.model;
+        EXPECT_EQ(run.Analysis(), nullptr);
+        EXPECT_NE(run.Messages().find(std::string("The model '") + c.model + "'"), std::string::npos) << run.Messages();
+        EXPECT_NE(run.Messages().find("no compact-model kit is installed"), std::string::npos) << run.Messages();
+    }
+}
+
+// The saturation voltage of an Ebers-Moll NPN (BF = 100, BR = 1, nothing else) driven with a forced
+// gain of 10: Vce = Vt ln((1/aR + (Ic/Ib)/BR) / (1 - (Ic/Ib)/BF)) = Vt ln(12/0.9), 67.0 mV at 27
+// degrees, at every collector current of the sweep (1 mA to 1 A); within 0.5 %.
+TEST(CharacteristicCircuits, TheSaturationVoltageFollowsEbersMoll)
+{
+    CTestCircuit circuit;
+    ASSERT_EQ(BuildTestCircuit(Modelled(6, "Q1", ".MODEL QN NPN (BF=100 BR=1)"), 2, circuit), "");
+    CCharacteristicRun run;
+    ASSERT_EQ(run.Run(circuit), 0) << run.Messages();
+    const double vt = 1.380649e-23 * 300.15 / 1.602176634e-19;
+    const double expected = vt * std::log(12.0 / 0.9);
+    for (double ic : {2e-3, 1e-2, 0.3}) {
+        double vce = 0.0;
+        ASSERT_TRUE(CurveValueAt(*run.Analysis(), 0, 0, ic, &vce)) << ic;
+        EXPECT_NEAR(vce, expected, 0.005 * expected) << ic;
+    }
+}
+
+// The core's B-H test circuit: the sine V1 through R1 into the one turn L1 that a copy of the K
+// part winds on the core (its coupling cut at the first blank or comma), 1.5 s with steps of at
+// most 1 s, H(L1) against B(L1).
+TEST(CharacteristicCircuits, TheCoreIsDrivenThroughOneTurn)
+{
+    CCharacteristicPart core = Modelled(123, "K7", ".MODEL KC CORE (MS=4e5)");
+    core.attributes = {{"INDUCTORS", "LA LB"}, {"COUPLING", "0.98, 1"}, {"MODEL", "KC"}};
+    CTestCircuit circuit;
+    ASSERT_EQ(BuildTestCircuit(core, 0, circuit), "");
+    EXPECT_EQ(circuit.netlist, "* BH of K7\nV1 s 0 SIN(0 1 1 0 0 0)\nRS_V1 s a 0.0001\nR1 a b .2\nL1 b 0 1 IC=1\n"
+                               "K7 L1 0.98 KC\n.MODEL KC CORE (MS=4e5)\n.END\n");
+    EXPECT_EQ(circuit.analysis, kAnalysisTransient);
+    EXPECT_EQ(circuit.title, "BH");
+    EXPECT_EQ(circuit.fields[0], "1.5");
+    EXPECT_EQ(circuit.fields[1], "1");
+    ASSERT_EQ(circuit.rows.size(), 1u);
+    EXPECT_EQ(circuit.rows[0].x, "H(L1)");
+    EXPECT_EQ(circuit.rows[0].y, "B(L1)");
+    EXPECT_EQ(circuit.rows[0].xRange, "4,-6");
+    EXPECT_EQ(circuit.rows[0].yRange, "8000,-12000");
+}
+
+// A core whose walls only flex (C = 1) has no hysteresis: M is the anhysteretic MS L(H/A) at every
+// field, so the curve follows B = mu0 (H + MS (coth(H/A) - A/H)) (B in gauss, H in oersted, 1 Oe =
+// 1000/(4 pi) A/m). Checked within 0.5 % at fields on both sides of the loop's range.
+TEST(CharacteristicCircuits, ACoreWithoutPinningFollowsItsAnhystereticCurve)
+{
+    CCharacteristicPart core = Modelled(123, "K1", ".MODEL KA CORE (MS=4e5 A=100 K=25 C=1 AREA=1 PATH=1)");
+    CTestCircuit circuit;
+    ASSERT_EQ(BuildTestCircuit(core, 0, circuit), "");
+    CCharacteristicRun run;
+    ASSERT_EQ(run.Run(circuit), 0) << run.Messages();
+    const double ampsPerOersted = 1000.0 / (4.0 * M_PI);
+    auto gauss = [&](double oersted) {
+        const double h = oersted * ampsPerOersted;
+        const double x = h / 100.0;
+        return 4e-7 * M_PI * (h + 4e5 * (1.0 / std::tanh(x) - 1.0 / x)) * 1e4;
+    };
+    for (double oersted : {-5.0, -2.0, -0.5, 0.5, 2.0, 5.0}) {
+        double b = 0.0;
+        ASSERT_TRUE(CurveValueAt(*run.Analysis(), 0, 0, oersted, &b)) << oersted;
+        EXPECT_NEAR(b, gauss(oersted), 0.005 * std::fabs(gauss(oersted))) << oersted;
+    }
+}
+
+} // namespace characteristic_circuits_test

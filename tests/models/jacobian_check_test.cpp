@@ -156,10 +156,19 @@ std::vector<TextCase> KitCases()
 {
     const std::vector<std::string> pins = {"A", "K"};
     const std::vector<std::vector<double>> biases = {{0.3, 0}, {0.75, 0}, {-0.05, 0}, {-5.0, 0}};
+    // The kit's thermal NPN (its thermal pin's voltage the temperature): forward active at 27 and
+    // 60 degrees, saturation, reverse active below zero degrees, cut off.
+    const std::vector<std::string> thermalPins = {"C", "B", "E", "[T]"};
+    const std::vector<std::vector<double>> thermalBiases = {
+        {3.0, 0.72, 0.0, 27.0}, {3.0, 0.70, 0.0, 60.0}, {0.15, 0.80, 0.0, 27.0}, {0.0, 0.72, 3.0, -20.0},
+        {2.0, -0.5, 0.0, 27.0}};
     return {
         {"KitJuncap4", kFamilyJuncap4,
          Deck("kit diode", Instances("D", pins, "DJ IS=1E-14 N=1.05 RS=2 CJO=2P TT=5N", biases) +
                                ".MODEL DJ D LEVEL=4\n")},
+        {"KitThermalNpn", kFamilyMextram,
+         Deck("kit thermal npn", Instances("Q", thermalPins, "QT", thermalBiases) +
+                                     ".MODEL QT NPN LEVEL=21 IS=1E-16 BF=100\n")},
     };
 }
 

@@ -175,6 +175,9 @@ TEST_F(ElementTextTest, AFourTerminalPartWithAThermalModelBecomesThermal)
     EXPECT_EQ(n->compKind, kCompNpnT);
     EXPECT_EQ(run.ResolveComponentKind(p, 1, &found), kStatusOk);
     EXPECT_EQ(p->compKind, kCompPnpT);
+    // The fourth pin (the thermal one) stays: collector, base, emitter, thermal.
+    EXPECT_EQ(n->pins.size(), 4u);
+    EXPECT_EQ(p->pins.size(), 4u);
 }
 
 TEST_F(ElementTextTest, ABinnedModelIsFoundByItsBaseName)

@@ -335,10 +335,182 @@ public:
 
 const CModellaType kModellaType;
 
+// The thermal Ebers-Moll transistor (see test_kit.h).
+enum : int { kThIs, kThBf, kThBr, kThermalParameterCount };
+const CKitParameter kThermalParameters[] = {{"IS", 1e-16, false}, {"BF", 100.0, false}, {"BR", 1.0, false}};
+static_assert(std::size(kThermalParameters) == kThermalParameterCount);
+
+class CThermalNpnInstance final : public CKitInstance {
+public:
+    explicit CThermalNpnInstance(std::span<const double> values) { Take(values); }
+
+    int InternalNodeCount() const override { return 0; }
+    const char* InternalNodeName(int) const override { return ""; }
+    int ChargeCount() const override { return 0; }
+    CKitNodePair Charge(int) const override { return {}; }
+    int DcPairCount() const override { return 2; }
+    CKitNodePair DcPair(int i) const override { return {kB, i == 0 ? kE : kC}; }
+    int UpdateTemperature(const CKitContext&, std::string* error) override
+    {
+        if (!(is_ > 0) || !(bf_ > 0) || !(br_ > 0)) {
+            *error = "IS, BF and BR must be positive";
+            return 1;
+        }
+        return 0;
+    }
+
+    void Evaluate(CKitEvaluation& e) override
+    {
+        double* v = e.voltages;
+        const double celsius = e.context ? e.context->celsius : 27.0;
+        double vbe = 0.0;
+        double vbc = 0.0;
+        int limited = 0;
+        switch (e.start) {
+        case KitStart::kSolution: {
+            const double vtOld = Vt(last_.empty() ? celsius : last_[kT]);
+            const double vcrit = vtOld * std::log(vtOld / (std::sqrt(2.0) * is_));
+            vbe = LimitJunctionVoltage(v[kB] - v[kE], vbe_, vtOld, vcrit, &limited);
+            int limitedBc = 0;
+            vbc = LimitJunctionVoltage(v[kB] - v[kC], vbc_, vtOld, vcrit, &limitedBc);
+            limited |= limitedBc;
+            break;
+        }
+        case KitStart::kInitialConditions:
+            vbe = v[kB] - v[kE];
+            vbc = v[kB] - v[kC];
+            break;
+        case KitStart::kInitialGuess:
+        case KitStart::kZero: {
+            std::fill(v, v + kNodes, 0.0);
+            v[kT] = celsius;
+            const double vt = Vt(celsius);
+            vbe = e.start == KitStart::kZero ? 0.0 : vt * std::log(vt / (std::sqrt(2.0) * is_));
+            break;
+        }
+        case KitStart::kLastLoad:
+            if (last_.size() == static_cast<size_t>(kNodes))
+                std::copy(last_.begin(), last_.end(), v);
+            vbe = vbe_;
+            vbc = vbc_;
+            break;
+        }
+        v[kB] = v[kE] + vbe;
+        v[kC] = v[kB] - vbc;
+        const double kelvinPerVolt = kBoltzmann / kElectronCharge;
+        const double vt = Vt(v[kT]);
+        const double gmin = e.context ? e.context->gmin : 0.0;
+
+        // The two junction currents and their partials by the node voltages C, B, E, T.
+        const double ef = std::exp(std::min(vbe / vt, 700.0));
+        const double er = std::exp(std::min(vbc / vt, 700.0));
+        const double iF = is_ * (ef - 1.0);
+        const double iR = is_ * (er - 1.0);
+        const double gf = is_ * ef / vt;
+        const double gr = is_ * er / vt;
+        const double dIf[kNodes] = {0.0, gf, -gf, -gf * vbe / vt * kelvinPerVolt};
+        const double dIr[kNodes] = {-gr, gr, 0.0, -gr * vbc / vt * kelvinPerVolt};
+        const double dVbe[kNodes] = {0.0, 1.0, -1.0, 0.0};
+        const double dVbc[kNodes] = {-1.0, 1.0, 0.0, 0.0};
+        const double dVce[kNodes] = {1.0, 0.0, -1.0, 0.0};
+        const double ic = iF - (1.0 + 1.0 / br_) * iR - gmin * vbc;
+        const double ib = iF / bf_ + iR / br_ + gmin * (vbe + vbc);
+        const double vce = vbe - vbc;
+        const double power = ic * vce + ib * vbe;
+        std::fill(e.currents, e.currents + kNodes, 0.0);
+        e.currents[kC] = ic;
+        e.currents[kB] = ib;
+        e.currents[kE] = -(ic + ib);
+        e.currents[kT] = -power;
+        auto g = [&](int row, int col) -> double& { return e.conductances[row * kNodes + col]; };
+        for (int j = 0; j < kNodes; ++j) {
+            const double dic = dIf[j] - (1.0 + 1.0 / br_) * dIr[j] - gmin * dVbc[j];
+            const double dib = dIf[j] / bf_ + dIr[j] / br_ + gmin * (dVbe[j] + dVbc[j]);
+            g(kC, j) = dic;
+            g(kB, j) = dib;
+            g(kE, j) = -(dic + dib);
+            g(kT, j) = -(dic * vce + ic * dVce[j] + dib * vbe + ib * dVbe[j]);
+        }
+        if (e.checkConvergence && !last_.empty()) {
+            double predictedC = ic_;
+            double predictedB = ib_;
+            for (int j = 0; j < kNodes; ++j) {
+                predictedC += lastG_[static_cast<size_t>(kC * kNodes + j)] * (v[j] - last_[static_cast<size_t>(j)]);
+                predictedB += lastG_[static_cast<size_t>(kB * kNodes + j)] * (v[j] - last_[static_cast<size_t>(j)]);
+            }
+            auto near = [&](double a, double b) {
+                return std::fabs(a - b) <= e.context->reltol * std::max(std::fabs(a), std::fabs(b)) + e.context->abstol;
+            };
+            e.converged = !limited && near(predictedC, ic) && near(predictedB, ib);
+        }
+        vbe_ = vbe;
+        vbc_ = vbc;
+        ic_ = ic;
+        ib_ = ib;
+        celsius_ = v[kT];
+        last_.assign(v, v + kNodes);
+        lastG_.assign(e.conductances, e.conductances + kNodes * kNodes);
+    }
+
+    int NoiseSourceCount() const override { return 0; }
+    CKitNoiseSource NoiseSource(int, const CKitContext&) const override { return {}; }
+    const char* NoiseSourceName(int) const override { return ""; }
+    int StateValueCount() const override { return 2; }
+    double StateValue(int i) const override { return i == 0 ? vbe_ : vbc_; }
+    void SetStateValue(int i, double value) override { (i == 0 ? vbe_ : vbc_) = value; }
+    int OutputCount() const override { return 1; }
+    const char* OutputName(int) const override { return "T"; }
+    double OutputValue(int) const override { return celsius_; }
+    int SetParameters(std::span<const double> values, std::string*) override
+    {
+        Take(values);
+        return 0;
+    }
+
+private:
+    enum : int { kC = 0, kB = 1, kE = 2, kT = 3, kNodes = 4 };
+    static double Vt(double celsius) { return kBoltzmann * std::max(celsius + kCelsiusToKelvin, 1.0) / kElectronCharge; }
+    void Take(std::span<const double> values)
+    {
+        is_ = values[kThIs];
+        bf_ = values[kThBf];
+        br_ = values[kThBr];
+    }
+
+    double is_ = 1e-16, bf_ = 100, br_ = 1;
+    double vbe_ = 0, vbc_ = 0, ic_ = 0, ib_ = 0, celsius_ = 27;
+    std::vector<double> last_;
+    std::vector<double> lastG_;
+};
+
+class CThermalNpnType final : public CKitModelType {
+public:
+    const char* DeviceName() const override { return "test thermal transistor"; }
+    int TerminalCount() const override { return 4; }
+    char TerminalPin(int i) const override { return "CBET"[i]; }
+    const char* TerminalCurrentName(int i) const override
+    {
+        return i == 0 ? "IC" : i == 1 ? "IB" : i == 2 ? "IE" : "IT";
+    }
+    std::span<const CKitParameter> Parameters() const override { return kThermalParameters; }
+    std::unique_ptr<CKitInstance> CreateInstance(std::span<const double> values, std::string* error) const override
+    {
+        if (values.size() != kThermalParameterCount) {
+            *error = "wrong parameter count";
+            return nullptr;
+        }
+        return std::make_unique<CThermalNpnInstance>(values);
+    }
+};
+
+const CThermalNpnType kThermalNpnType;
+
 } // namespace
 
 const CKitModelType* CTestKit::ModelType(int modelType) const
 {
+    if (modelType == kTestKitThermalNpnType)
+        return &kThermalNpnType;
     if (modelType == kTestKitModellaType)
         return &kModellaType;
     return modelType == kTestKitModelType ? &kDiodeType : nullptr;

@@ -15,6 +15,15 @@
 //
 // It also computes the Modella type (code 48, ".MODEL name NPN LEVEL=500") as nothing but a
 // base-emitter depletion capacitance, whose one named value QEB the capacitance functions read.
+//
+// And the thermal Mextram NPN type (code 46, ".MODEL name NPN LEVEL=21") as an Ebers-Moll transistor
+// of the transport form, terminals C, B, E and the thermal pin T, whose voltage is the device's
+// temperature in degrees Celsius (Vt = k (V(T) + 273.15) / q):
+//   If = IS (exp(Vbe/Vt) - 1),  Ir = IS (exp(Vbc/Vt) - 1)
+//   Ic = If - (1 + 1/BR) Ir,    Ib = If/BF + Ir/BR            (GMIN across both junctions)
+//   the dissipated power Ic Vce + Ib Vbe flows out of the thermal pin into its node;
+// IS, BF and BR from the model (1e-16, 100, 1 when not given); no charges; its named value T is the
+// temperature it saw.
 #pragma once
 #include "models/compact_model_kit.h"
 
@@ -22,6 +31,7 @@ namespace testkit {
 
 inline constexpr int kTestKitModelType = 104;
 inline constexpr int kTestKitModellaType = 48;
+inline constexpr int kTestKitThermalNpnType = 46;
 
 class CTestKit final : public CCompactModelKit {
 public:
