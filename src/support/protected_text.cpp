@@ -3,6 +3,7 @@
 #include "support/file_header.h"
 #include "support/status_codes.h"
 
+#include <cctype>
 #include <cstring>
 #include <strings.h>
 
@@ -135,12 +136,18 @@ int HexDigit(char c)
     return -1;
 }
 
-// The lines a conditional block reads whole: their conditions stay readable to the reader.
+// The lines a conditional block reads whole (the first word is the keyword, or the keyword and a
+// character that cannot continue it, as in ".IF(A>1)"): their conditions stay readable to the reader.
 bool IsBlockLine(const std::string& word)
 {
-    for (const char* keyword : {".IF", ".ELIF", ".ELSE", ".ENDIF"})
-        if (strcasecmp(word.c_str(), keyword) == 0)
+    for (const char* keyword : {".IF", ".ELIF", ".ELSE", ".ENDIF"}) {
+        const size_t length = std::strlen(keyword);
+        if (word.size() < length || strncasecmp(word.c_str(), keyword, length) != 0)
+            continue;
+        const char next = word.size() > length ? word[length] : 0;
+        if (next == 0 || !(std::isalnum(static_cast<unsigned char>(next)) || next == '_'))
             return true;
+    }
     return false;
 }
 

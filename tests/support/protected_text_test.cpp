@@ -109,6 +109,8 @@ const std::string kSectionPlain =
     "  .IF ( RV > 2K )\n"
     "R2 MID 0 {RV}\n"
     "\t.ELSE\n"
+    ".IF(RV<1K)\n"
+    ".ENDIF\n"
     ".ENDIF\n"
     ".model dx d(is=1e-14)";
 
@@ -144,7 +146,7 @@ TEST(ProtectedSection, TheLinesDecodeToThePlainTextHeldUnderItsMask)
         }
     }
     // The first words and the block lines stand as they are.
-    for (const char* plainPart : {"R1 ", "\n+ ", "\n* ", "  .IF ( RV > 2K )\n", "\nR2 ", "\t.ELSE\n", ".ENDIF\n", ".model "}) {
+    for (const char* plainPart : {"R1 ", "\n+ ", "\n* ", "  .IF ( RV > 2K )\n", "\nR2 ", "\t.ELSE\n", ".IF(RV<1K)\n", ".ENDIF\n", ".model "}) {
         EXPECT_NE(pending.find(plainPart), std::string::npos) << plainPart;
     }
     // The values and node names after the first word do not.
