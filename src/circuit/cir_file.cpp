@@ -28,12 +28,14 @@
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
 #include "platform/draw_styles.h"
+#include "platform/presenter.h"
 #include "support/value_text.h"
 #include "support/char_class.h"
 #include "support/file_header.h"
 #include "support/file_utils.h"
 #include "support/list_records.h"
 #include "support/message_text.h"
+#include "support/protected_text.h"
 #include "support/status_codes.h"
 #include "support/temp_file_cleanup.h"
 #include "support/text_copy.h"
@@ -3038,6 +3040,42 @@ int Report(int flags, int id, const std::string& path)
     return flags & kReadQuiet ? id : kStatusAlreadyReported;
 }
 
+// A protected circuit file: its password is asked and its text deciphered with it; the document
+// keeps the password (scrambled) for its saves. 0 with the plain text; a wrong password shows 13509
+// and gives 15055 (kReadQuiet: 13509 unshown); where nobody can be asked for it, 15012 names the
+// file; a cancelled prompt gives 15055 with nothing shown.
+int ReadProtectedCircuit(CCTDoc& doc, const std::string& path, int flags, std::string* plain)
+{
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in.is_open())
+            return Report(flags, kMsgFileNotFound, path);
+        std::ostringstream whole;
+        whole << in.rdbuf();
+        bytes = whole.str();
+    }
+    // A private copy (a look into a macro's file) asks nobody.
+    std::string password;
+    const int answer = (flags & kReadPrivateCopy) ? 0
+                                                  : GetPresenter().PromptPassword(std::filesystem::path(path).filename().string(), &password);
+    if (answer == 2)
+        return kStatusAlreadyReported;
+    // Where nobody can be asked (a batch run) the file cannot be read.
+    if (answer == 0)
+        return Report(flags, kStatusProtectedCircuit, path);
+    std::string byProduct;
+    if (DecodeProtectedText(nullptr, bytes, byProduct, password) != kStatusOk) {
+        if (flags & kReadQuiet)
+            return kMsgIncorrectPassword;
+        WaitDialog(nullptr, 0, "E", kMsgIncorrectPassword);
+        return kStatusAlreadyReported;
+    }
+    doc.protectionValue = ScrambleProtectionKey(password);
+    *plain = std::move(bytes);
+    return kStatusOk;
+}
+
 } // namespace
 
 void CCirFile::SectionWritten(const char*) {}
@@ -3113,9 +3151,20 @@ int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags)
         file.Close();
         return Report(flags, status == kStatusFileNotFound ? kMsgFileNotFound : status, path);
     }
-    // Older formats: a positional file is read as the keyword text it stands for.
+    // Older formats: a positional file is read as the keyword text it stands for; a protected file
+    // as the text its password deciphers.
     std::string olderText;
-    const CCircuitFileFormat format = DetectCircuitFileFormat(path);
+    CCircuitFileFormat format = DetectCircuitFileFormat(path);
+    if (format.status == kStatusProtectedCircuit) {
+        if (const int status = ReadProtectedCircuit(doc, path, flags, &olderText)) {
+            file.Close();
+            return status;
+        }
+        format = DetectCircuitFormat(olderText);
+        // Inside a protected file only the keyword sections are read.
+        if (format.status == kStatusOk && format.version != 0)
+            format = {kStatusBadFormat, 0, 1, "a protected file holds a positional circuit"};
+    }
     // A release IV macro must be saved in the current format before a circuit can use it.
     const bool release4 = format.status == kStatusOk && format.version == kRelease4Version;
     if (release4 && (flags & kReadAsMacro)) {
@@ -3132,6 +3181,7 @@ int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags)
         }
     if (format.status != kStatusOk) {
         file.Close();
+        doc.protectionValue.clear();
         return ReportOlderFormatRefusal(format, path, flags);
     }
     if (!olderText.empty()) {
@@ -3171,6 +3221,7 @@ int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags)
         run->Circuit().FreeCircuitRecords();
         run->FreeSections();
         doc.circuitFile = CCircuitFileState{};
+        doc.protectionValue.clear();
         if (flags & kReadQuiet)
             return status;
         if (!faultText.empty())
@@ -3284,6 +3335,35 @@ int SaveThroughTemporaryFile(const std::string& path, CTextFile& file, const cha
     return kStatusOk;
 }
 
+int ProtectSavedFile(const CCTDoc& doc, const std::string& path)
+{
+    if (doc.protectionValue.empty())
+        return kStatusOk;
+    std::string plain;
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream whole;
+        whole << in.rdbuf();
+        plain = whole.str();
+    }
+    const std::string bytes = EncodeProtectedText(plain, DescrambleProtectionKey(doc.protectionValue));
+    // The protected form replaces the plain file at once (no backup keeps the plain one).
+    const std::string temporary = path + ".crp~";
+    bool written = false;
+    if (std::FILE* out = std::fopen(temporary.c_str(), "wb")) {
+        written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+        written = std::fclose(out) == 0 && written;
+    }
+    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        // The plain text is not left under the protected circuit's name.
+        std::remove(path.c_str());
+        WaitDialog(nullptr, 0, "E", kStatusWriteFailedMinusOne, path.c_str());
+        return kStatusAlreadyReported;
+    }
+    return kStatusOk;
+}
+
 int WriteCircuitFile(CCTDoc& doc, const std::string& path, CCirFile* given)
 {
     return WriteCircuitFile(doc, path, kCircuitFileVersion, given);
@@ -3311,7 +3391,9 @@ int WriteCircuitFile(CCTDoc& doc, const std::string& path, uint32_t version, CCi
         CCircuitWriter writer(*file, doc);
         writer.WriteAll();
     };
-    const int status = SaveThroughTemporaryFile(path, *file, "wt+", write, &replaced);
+    int status = SaveThroughTemporaryFile(path, *file, "wt+", write, &replaced);
+    if (status == kStatusOk && replaced)
+        status = ProtectSavedFile(doc, path);
     // Saved over its own path in the current version: the document is its file again (also when
     // no backup could be made); a file of an older version is a copy.
     if (replaced && path == doc.path && version == kCircuitFileVersion) {

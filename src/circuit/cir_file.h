@@ -53,6 +53,7 @@ constexpr int kReadPositionsAsGiven = 0x2;   // no range check of positions and 
 constexpr int kReadNoDefaultAttrs = 0x8;     // a component keeps the attributes its file gives, no more
 constexpr int kReadAsMacro = 0x20;           // a macro's content: a release IV file is refused
 constexpr int kReadQuiet = 0x80;             // no message: the result is the status itself
+constexpr int kReadPrivateCopy = 0x2000;     // a look into the file: no password is asked for a protected one
 constexpr int kReadKeepMacroCalls = 0x8000;   // macro calls of older files stay as read
 
 class CCirFile : public CSectionFile {
@@ -115,6 +116,11 @@ int WriteCircuitFile(CCTDoc& doc, const std::string& path, CCirFile* file = null
 // document's changed mark stays as it is.
 int WriteCircuitFile(CCTDoc& doc, const std::string& path, uint32_t version,
                      CCirFile* file = nullptr);
+
+// A document read from a protected file writes its saved file in protected form again, under the
+// password it was opened with: the plain file at the path is replaced by its protected form. 0 (also
+// for an ordinary document), or 15055 after a message naming the file (the plain file is removed).
+int ProtectSavedFile(const CCTDoc& doc, const std::string& path);
 
 // Saves a file through the file object: it is opened on the path in the mode (a temporary file in
 // the same folder), write writes the text, and the closed file replaces the one of the path only

@@ -416,7 +416,8 @@ CCircuitFileFormat DetectCircuitFormat(const std::string& content)
     if (lines.empty())
         return Refused(kStatusNotSchematicCircuit);
     const std::string first = lines[0].substr(0, kFirstLineMax);
-    if (first == "CRP")
+    // The header of a protected file is binary: its tag ends at a zero byte.
+    if (std::strcmp(first.c_str(), "CRP") == 0)
         return Refused(kStatusProtectedCircuit);
     if (strcasecmp(first.c_str(), "[Main]") == 0)
         return {};

@@ -3,7 +3,8 @@
 //
 // Formats by the first line that is neither empty nor a ';' comment:
 //  - "[Main]": keyword sections (5.20 and later), read by the keyword reader (cir_file.cpp);
-//  - "CRP": a protected circuit, whose text is enciphered: refused (status 15012);
+//  - "CRP": a protected circuit, whose text is enciphered under its password (support/
+//    protected_text.h; status 15012 here, read by ReadCircuitFile once the password is given);
 //  - a version text ("4.00", "5.03"): a positional file when the next two lines are the product
 //    line of that version ("Ondrix IV" for 4.00, "Ondrix V" for 5.00 to 5.03; any case) and
 //    "Tavlen Software"; releases 1.00 and 2.00 are refused (15009), except that a second line
@@ -22,6 +23,7 @@ class CG2DDoc;
 struct CKeptSection;
 
 constexpr int kStatusProtectedCircuit = 15012;   // "%EThe protected file '%s' cannot be read."
+constexpr int kMsgIncorrectPassword = 13509;     // "Incorrect password. Access denied."
 constexpr int kMsgRelease4Nodes = 13503;         // a release IV file may number its nodes differently
 constexpr int kMsgRelease4Macro = 13505;         // a release IV file read as a macro circuit
 

@@ -115,7 +115,7 @@ std::string CCTDoc::GetMacroParamList(const std::string& macroName) const
         // The macro's file read privately and quietly, its own macro calls left as they are.
         CCTDoc macro(kDocSchematic);
         if (macro.createStatus == kStatusOk && macro.GetThread()) {
-            const int status = ReadCircuitFile(macro, found, kReadQuiet | kReadPositionsAsGiven | kReadKeepMacroCalls);
+            const int status = ReadCircuitFile(macro, found, kReadQuiet | kReadPrivateCopy | kReadPositionsAsGiven | kReadKeepMacroCalls);
             if (status == kStatusOk || status == kStatusComponentsMissing) {
                 const CThread& run = *macro.GetThread();
                 return SectionParametersList(run, std::max(run.Circuit().FindMainSection(), 0));

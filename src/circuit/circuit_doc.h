@@ -160,6 +160,9 @@ public:
 
     std::string fileName;                      // name and extension of the document's file
     bool changed = false;                      // changed since it was read or saved
+    // A circuit read from a protected file: its password kept scrambled (ScrambleProtectionKey),
+    // with which every save writes the file in protected form again; empty for ordinary files.
+    std::string protectionValue;
     int64_t changeTime = 0;
     CG2DDoc* currentAnalysisDoc = nullptr;     // the analysis open on the circuit, or null
     CCircuitFileState circuitFile;             // schematic circuits: what their file keeps

@@ -196,9 +196,14 @@ int SaveCircuitAsOldVersion(CCTDoc& doc, uint32_t version, const std::string& fi
             backup = std::make_unique<CMergeBackup>(*run);
             status = MergeTextPagesForOldVersion(doc);
         }
-        if (status == kStatusOk)
-            status = version == kLastPositionalVersion ? WriteOldVersionFile(doc, path)
-                                                       : WriteCircuitFile(doc, path, version);
+        if (status == kStatusOk && version == kLastPositionalVersion) {
+            // A protected circuit stays protected in every version it is saved in.
+            status = WriteOldVersionFile(doc, path);
+            if (status == kStatusOk)
+                status = ProtectSavedFile(doc, path);
+        } else if (status == kStatusOk) {
+            status = WriteCircuitFile(doc, path, version);
+        }
     }
     if (!doc.path.empty())
         doc.fileTime = FileModTime(doc.path.c_str());

@@ -5,6 +5,7 @@
 
 #include "gui/main_frame_window.h"
 #include "gui/message_box.h"
+#include "gui/password_dialog.h"
 #include "support/message_dialog.h"
 #include "support/message_source.h"
 #include "support/workspace_state.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QThread>
 
 #include <cfenv>
@@ -156,6 +158,22 @@ int CQtPresenter::PlainMessageBox(const char* text, const char* title, int style
         if (QtButtonOf(id) == pressed)
             return id;
     return ids.empty() ? kIdOk : DefaultAnswer(ids);
+}
+
+int CQtPresenter::PromptPassword(const std::string& fileName, std::string* password)
+{
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    CPasswordDlg dialog(fileName, BoxOwner(frame_));
+    const bool keys = keysForRun_;
+    keysForRun_ = false;
+    const int result = dialog.DoModal();
+    keysForRun_ = keys;
+    if (focus)
+        focus->setFocus();
+    if (result != QDialog::Accepted)
+        return 2;
+    *password = dialog.password;
+    return 1;
 }
 
 bool CQtPresenter::OffWindowThread() const

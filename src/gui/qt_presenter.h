@@ -35,6 +35,9 @@ public:
     void ShowHelpContext(int topic) override;
     int SyntaxHelpTopic(int messageId) override;
 
+    // The password dialog over the active window; the focus goes back where it was.
+    int PromptPassword(const std::string& fileName, std::string* password) override;
+
     int PeekKey() override;
     void PumpMessages() override;
     int Beep(int type) override;

@@ -1081,8 +1081,10 @@ public:
     // hasEncryptedSection: the definition holds a protected section.
     char* FindSubcktText(CCirRecord* instance, int* encrypted, int* hasEncryptedSection);
     // Collects the lines after a "$ENCRYPTED_START" line of the current text source up to its end
-    // marker. 10956 when the marker is missing; a protected section is refused (the decoder is not
-    // part of the program). 0, 15055.
+    // marker (include files that end inside it hand over to the text that included them), decodes
+    // them (DecryptSection) and leaves the plain text masked as the source's pending text, read
+    // before the rest of the source. 10956 when the marker is missing, 15012 with the file and line
+    // when the section does not decode. 0, 15055.
     int ReadEncryptedSection();
     // U lines: digital primitives. 0, 15002 or 15055.
     int AddDigitalPrimitive(const char* line);

@@ -456,6 +456,7 @@ int CThread::genspice_processfile()
     const int messagesAtStart = MessageCounter;
     int result = kStatusOk;
     int statements = 0;   // lines after the title, dispatched or inside .SUBCKT blocks
+    bool readStopped = false;   // a reported failure of the reading ended the text before its end
     // The outermost .SUBCKT still open: reported when the text ends before its .ENDS.
     struct OpenDefinition {
         std::string line;
@@ -473,11 +474,18 @@ int CThread::genspice_processfile()
                 continue;
             if (status != kStatusOk) {
                 result = status;
+                readStopped = true;
                 break;
             }
             const char* text = line.text ? line.text : "";
             if (IsEncryptedStartLine(text)) {
-                // Protected sections are read by the subcircuit lookup, never dispatched from here.
+                // The section's plain lines are read next, from the source's pending text.
+                status = ReadEncryptedSection();
+                if (status != kStatusOk) {
+                    result = status;
+                    readStopped = true;
+                    break;
+                }
                 continue;
             }
             if (IsSubcktLine(text)) {
@@ -511,7 +519,7 @@ int CThread::genspice_processfile()
         throw;
     }
 
-    if (subcktDepth > 0) {
+    if (subcktDepth > 0 && !readStopped) {
         // The definition would take every line after it: the circuit it swallowed is not run.
         char name[100] = {};
         const char* cursor = openDefinition.line.c_str();

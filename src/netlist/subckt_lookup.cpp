@@ -666,12 +666,45 @@ int CThread::ReadEncryptedSection()
     }
     if (TrimmedCopy(section, kBlankChars).empty())
         return 0;
-    // The decoder of protected sections is not part of the program: the section is refused as a
-    // protected text, never taken for a shortage of memory.
+    section += "\n ";
     const std::string file = SourceFileName(source->sourceIndex);
-    WaitDialog(this, 0, "MME", "File:", file.c_str(), "Line:", std::to_string(startLine).c_str(),
-               kStatusProtectedFile, file.c_str());
-    return kStatusAlreadyReported;
+    std::string pending;
+    std::string mask;
+    if (DecryptSection(section, pending, mask) != kStatusOk) {
+        WaitDialog(this, 0, "MME", "File:", file.c_str(), "Line:", std::to_string(startLine).c_str(),
+                   kStatusProtectedFile, file.c_str());
+        return kStatusAlreadyReported;
+    }
+    if (pending.empty())
+        return 0;
+    // The reader takes a pending text only in front of a text held in memory, which every netlist
+    // source is; a source read from its stream would lose the section's lines.
+    if (!source->memText) {
+        WaitDialog(this, 0, "MME", "File:", file.c_str(), "Line:", std::to_string(startLine).c_str(),
+                   kStatusProtectedFile, file.c_str());
+        return kStatusAlreadyReported;
+    }
+    // The plain text never stands whole in memory: the source keeps it masked until each line is read.
+    const auto keep = [&](char** owned, const std::string& bytes) {
+        if (!str_presize(owned, bytes.size() + 1))
+            return false;
+        std::memcpy(*owned, bytes.data(), bytes.size());
+        (*owned)[bytes.size()] = 0;
+        return true;
+    };
+    // A section inside a decoded text goes before what is left of that text.
+    if (source->ownedText1 && *source->ownedText1) {
+        const size_t rest = std::strlen(source->ownedText1);
+        pending.append(source->ownedText1, rest);
+        mask.append(source->ownedText2 ? source->ownedText2 : std::string(rest, '\0').c_str(), rest);
+    }
+    if (!keep(&source->ownedText1, pending) || !keep(&source->ownedText2, mask)) {
+        str_free(&source->ownedText1);
+        str_free(&source->ownedText2);
+        WaitDialog(this, 0, "E", kStatusOutOfMemory);
+        return kStatusAlreadyReported;
+    }
+    return 0;
 }
 
 void CThread::SetOriginToCurrentLine(CSourceOrigin& origin)

@@ -70,6 +70,11 @@ public:
     virtual std::string StatusText() { return {}; }
     virtual void SetProgress(int percent) {}
 
+    // Asks for the password of the protected file ("Password: %s" with its name): 1 with the
+    // password when the user confirmed, 2 when cancelled, 0 where nobody can be asked (the console,
+    // a batch run).
+    virtual int PromptPassword(const std::string& fileName, std::string* password) { return 0; }
+
     // The virtual-key code of the first key press waiting (consumed), or 0; other waiting events
     // are handled on the way.
     virtual int PeekKey() { return 0; }

@@ -471,6 +471,7 @@ constexpr MessageRow kMessageTable[] = {
     {13290, "%EThe stepped value %g is not allowed for %s."},
     {13503, "%WOndrix may assign nodes differently than OX4.\nCheck the X and Y expressions in the analysis limits."},
     {13505, "%EAttempted to load an OX4 macro circuit which has not yet been saved in Ondrix format. Load the macro circuit with Ondrix and save it."},
+    {13509, "%EIncorrect password. Access denied."},
     {13510, "%EThat file name is already in use.\n%s."},
     {13512, "%WFile '%s' has been saved in OX%d format.\nIt may have lost critical data."},
     // A file of an open window changed outside the program.

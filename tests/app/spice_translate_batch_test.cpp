@@ -25,6 +25,7 @@
 #include "batch_tables.h"
 #include "reference_data.h"
 #include "exit_codes.h"
+#include "../common/protected_text_writer.h"
 #include "support/date_time_text.h"
 
 #include <gtest/gtest.h>
@@ -900,6 +901,48 @@ TEST(SpiceTranslationProtected, AProtectedLibrarySubcircuitIsNamedAndNotCopied)
             EXPECT_EQ(upperText.find(hidden), std::string::npos) << hidden << "\n" << text;
     }
     EXPECT_FALSE(OnlyTable(dir, "mixed.TNO").rows.empty());
+}
+
+// The same subcircuit whose protected section holds an element: the schematic runs it as the plain
+// twin that holds the element in the open (the same table to the last digit), and the translations
+// still name the subcircuit only, never a line of the decoded section.
+TEST(SpiceTranslationProtected, ADecodedSectionRunsAsItsPlainTwinAndIsNeverCopied)
+{
+    const std::string hidden = "RHIDDEN OUT 0 4.7MEG\n";
+    TempDir plainDir;
+    ASSERT_TRUE(CopyFixturesWithDivideLines(plainDir, hidden));
+    WriteBytes(plainDir / "runs.bat", "mixed.cir /T\n");
+    ASSERT_EQ(RunBatchFile(plainDir, "runs.bat"), kExitOk) << ReadText(plainDir, "runs.DOC");
+    const ValueTable twin = OnlyTable(plainDir, "mixed.TNO");
+
+    TempDir dir;
+    ASSERT_TRUE(CopyFixturesWithDivideLines(dir, protected_text_writer::ProtectedSection(hidden)));
+    WriteBytes(dir / "runs.bat", EveryDialectLines("mixed.cir", "mixed") + "mixed.cir /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
+    const ValueTable table = OnlyTable(dir, "mixed.TNO");
+    ASSERT_FALSE(table.rows.empty());
+    EXPECT_EQ(table.headers, twin.headers);
+    EXPECT_EQ(table.rows, twin.rows);
+    // The element changes the circuit: without it the table differs.
+    TempDir bareDir;
+    ASSERT_TRUE(CopyFixturesWithDivideLines(bareDir, ""));
+    WriteBytes(bareDir / "runs.bat", "mixed.cir /T\n");
+    ASSERT_EQ(RunBatchFile(bareDir, "runs.bat"), kExitOk) << ReadText(bareDir, "runs.DOC");
+    EXPECT_NE(OnlyTable(bareDir, "mixed.TNO").rows, twin.rows);
+    for (const char* dialect : kDialects) {
+        SCOPED_TRACE(dialect);
+        std::string text = ReadText(dir, std::string("mixed_") + dialect + ".ckt");
+        ASSERT_FALSE(text.empty());
+        for (char& c : text)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_NE(text.find("* SUBCKT DIVIDE IS PROTECTED\n"), std::string::npos) << text;
+        for (const char* word : {"RHIDDEN", "4.7MEG", "ENCRYPTED", "R1 IN OUT"}) {
+            EXPECT_EQ(text.find(word), std::string::npos) << word << "\n" << text;
+        }
+    }
+    // Nor does the run's report.
+    const std::string report = ReadText(dir, "runs.DOC");
+    EXPECT_EQ(report.find("RHIDDEN"), std::string::npos) << report;
 }
 
 // The op-amp of mixed.cir with a model of each level: level 2 becomes the three-stage subcircuit

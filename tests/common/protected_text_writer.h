@@ -31,4 +31,29 @@ inline std::string ProtectedBytes(const std::string& plain, uint32_t version = k
     return bytes;
 }
 
+// A protected section of a netlist text as its maker writes it: the "$ENCRYPTED_START" line, the
+// bytes of the plain text's protected form in hexadecimal digits (perLine digits a line), then the
+// "$ENCRYPTED_END" line.
+inline std::string ProtectedSection(const std::string& plain, size_t perLine = 64)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (const char c : ProtectedBytes(plain)) {
+        hex += digits[static_cast<uint8_t>(c) >> 4];
+        hex += digits[static_cast<uint8_t>(c) & 0xF];
+    }
+    std::string section = "$ENCRYPTED_START\n";
+    for (size_t at = 0; at < hex.size(); at += perLine)
+        section += hex.substr(at, perLine) + "\n";
+    return section + "$ENCRYPTED_END\n";
+}
+
+// The hexadecimal lines of a section alone, without its two marker lines.
+inline std::string SectionDigits(const std::string& section)
+{
+    const size_t first = section.find('\n') + 1;
+    const size_t last = section.rfind("$ENCRYPTED_END");
+    return section.substr(first, last - first);
+}
+
 } // namespace protected_text_writer

@@ -15,6 +15,8 @@
 #include <string>
 
 using protected_text_writer::ProtectedBytes;
+using protected_text_writer::ProtectedSection;
+using protected_text_writer::SectionDigits;
 
 namespace {
 
@@ -96,4 +98,97 @@ TEST(ProtectedText, AProtectedFileReadThroughATextSourceGivesItsPlainTextAndIsMa
     broken.OpenPageOrFile(damaged.c_str(), 1, 0, 10, -1, -1);
     EXPECT_EQ(broken.memText, nullptr);
     EXPECT_EQ(broken.status, kStatusProtectedFile);
+}
+
+namespace {
+
+const std::string kSectionPlain =
+    "R1 IN MID 3K ; the upper part\n"
+    "+ TC=0.001\n"
+    "* a comment line\r\n"
+    "  .IF ( RV > 2K )\n"
+    "R2 MID 0 {RV}\n"
+    "\t.ELSE\n"
+    ".IF(RV<1K)\n"
+    ".ENDIF\n"
+    ".ENDIF\n"
+    ".model dx d(is=1e-14)";
+
+} // namespace
+
+// The section's lines decode to its plain text with LF line ends, held masked: combined with the
+// mask every character is the plain one, and where the reader looks without the mask (line ends,
+// white space, the first word of a line, the lines of a conditional block) the pending text holds
+// the plain character; nowhere else does a plain word of the body stand in it.
+TEST(ProtectedSection, TheLinesDecodeToThePlainTextHeldUnderItsMask)
+{
+    std::string pending;
+    std::string mask;
+    ASSERT_EQ(DecryptSection(SectionDigits(ProtectedSection(kSectionPlain, 40)), pending, mask), kStatusOk);
+    std::string plain = kSectionPlain;
+    plain.replace(plain.find("\r\n"), 2, "\n");
+    plain += "\n";
+    ASSERT_EQ(pending.size(), plain.size());
+    ASSERT_EQ(mask.size(), plain.size());
+    std::string unmasked;
+    for (size_t i = 0; i < pending.size(); ++i)
+        unmasked += static_cast<char>(pending[i] ^ mask[i]);
+    EXPECT_EQ(unmasked, plain);
+    EXPECT_EQ(pending.find('\0'), std::string::npos);
+    EXPECT_EQ(pending.find('\r'), std::string::npos);
+    for (size_t i = 0; i < plain.size(); ++i) {
+        const char c = plain[i];
+        if (c == '\n' || c == ' ' || c == '\t') {
+            EXPECT_EQ(pending[i], c) << i;
+        } else if (mask[i] != 0) {
+            const auto masked = static_cast<uint8_t>(pending[i]);
+            EXPECT_GE(masked, 0x80u) << i;
+        }
+    }
+    // The first words and the block lines stand as they are.
+    for (const char* plainPart : {"R1 ", "\n+ ", "\n* ", "  .IF ( RV > 2K )\n", "\nR2 ", "\t.ELSE\n", ".IF(RV<1K)\n", ".ENDIF\n", ".model "}) {
+        EXPECT_NE(pending.find(plainPart), std::string::npos) << plainPart;
+    }
+    // The values and node names after the first word do not.
+    for (const char* hidden : {"MID", "3K", "upper", "TC=", "comment", "{RV}", "is=1e-14"}) {
+        EXPECT_EQ(pending.find(hidden), std::string::npos) << hidden;
+    }
+    // The masking is the same for the same text.
+    std::string again;
+    std::string againMask;
+    ASSERT_EQ(DecryptSection(SectionDigits(ProtectedSection(kSectionPlain)), again, againMask), kStatusOk);
+    EXPECT_EQ(again, pending);
+    EXPECT_EQ(againMask, mask);
+}
+
+TEST(ProtectedSection, LinesThatDoNotDecodeAreRefusedWithNoText)
+{
+    const std::string good = SectionDigits(ProtectedSection(kSectionPlain));
+    std::string changed = good;
+    changed[kProtectedTextLead * 2 + 6] = changed[kProtectedTextLead * 2 + 6] == '0' ? '1' : '0';
+    std::string nulInside = SectionDigits(ProtectedSection(std::string("R1 A B 1K\0R2 B 0 1K\n", 20)));
+    const struct {
+        const char* what;
+        std::string lines;
+    } cases[] = {
+        {"a digit of the text changed", changed},
+        {"a character that is no digit", "G" + good.substr(1)},
+        {"a byte cut in half", good.substr(0, good.size() - 2)},   // the last line's end and one digit
+        {"a line left out", good.substr(good.find('\n') + 1)},
+        {"no protected text", "00112233\n"},
+        {"a zero byte in the plain text", nulInside},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string pending = "left";
+        std::string mask = "left";
+        EXPECT_EQ(DecryptSection(c.lines, pending, mask), kStatusProtectedFile);
+        EXPECT_EQ(pending, "");
+        EXPECT_EQ(mask, "");
+    }
+    // An empty protected text is no text.
+    std::string pending;
+    std::string mask;
+    EXPECT_EQ(DecryptSection(SectionDigits(ProtectedSection("")), pending, mask), kStatusOk);
+    EXPECT_EQ(pending, "");
 }

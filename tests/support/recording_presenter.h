@@ -124,6 +124,19 @@ public:
     }
     void ShowHelpContext(int topic) override { helpTopicsShown.push_back(topic); }
     std::string ShortcutText(int commandId) override { return shortcut; }
+    // The password prompt: the files asked for, answered with passwordAnswer (1 confirmed with
+    // password, 2 cancelled, 0 nobody to ask).
+    int PromptPassword(const std::string& fileName, std::string* typed) override
+    {
+        passwordPrompts.push_back(fileName);
+        if (passwordAnswer == 1)
+            *typed = password;
+        return passwordAnswer;
+    }
+    int passwordAnswer = 0;
+    std::string password;
+    std::vector<std::string> passwordPrompts;
+
     int PeekKey() override
     {
         if (keys.empty())
