@@ -215,7 +215,7 @@ std::string StimPresetText(const CStimPreset& preset, bool continued)
 
 namespace stim_presets {
 
-std::string WithCrLf(const std::string& text)
+std::string StimTextCrLf(const std::string& text)
 {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -232,7 +232,7 @@ std::string WithoutContinuation(const std::string& text)
 {
     // The "+" that continues a line may stand after blanks (" +0ns 0" of the built-in presets); a
     // second one ("++100n", a time after the last) stays.
-    std::string out = WithCrLf(text);
+    std::string out = StimTextCrLf(text);
     for (size_t at = out.find("\r\n"); at != std::string::npos; at = out.find("\r\n", at + 2)) {
         const size_t first = out.find_first_not_of(" \t", at + 2);
         if (first != std::string::npos && out[first] == '+')
@@ -244,7 +244,7 @@ std::string WithoutContinuation(const std::string& text)
 std::string WithContinuation(const std::string& text)
 {
     std::string out;
-    const std::string crlf = WithCrLf(text);
+    const std::string crlf = StimTextCrLf(text);
     for (size_t i = 0; i < crlf.size(); ++i) {
         out += crlf[i];
         if (crlf[i] == '\n')
@@ -255,7 +255,7 @@ std::string WithContinuation(const std::string& text)
 
 std::string StimDefineBody(const std::string& text)
 {
-    const std::string crlf = WithCrLf(text);
+    const std::string crlf = StimTextCrLf(text);
     const std::string name = StimDefineName(crlf);
     if (name.empty())
         return "";
@@ -265,13 +265,16 @@ std::string StimDefineBody(const std::string& text)
     return at == std::string::npos ? std::string() : crlf.substr(at);
 }
 
-const CCirText* FindStimGridText(const CCTDoc& doc, int section, const std::string& name)
+namespace stim_presets {
+
+// The grid text of the section's schematic pages in use that defines the name; null when none.
+CCirText* StimGridText(const CCTDoc& doc, int section, const std::string& name)
 {
     const CThread* run = doc.GetThread();
     if (!run || name.empty())
         return nullptr;
     for (CLinkNode* node = doc.circuit.gridTextList.head; node; node = node->next) {
-        const CCirText* text = GridTextOfNode(node);
+        CCirText* text = GridTextOfNode(node);
         if (!text || text->level != 1 || text->section != section || !IsTextOnSchematicPage(*run, *text, section))
             continue;
         const std::string defined = StimDefineName(text->text);
@@ -281,9 +284,16 @@ const CCirText* FindStimGridText(const CCTDoc& doc, int section, const std::stri
     return nullptr;
 }
 
+} // namespace stim_presets
+
+const CCirText* FindStimGridText(const CCTDoc& doc, int section, const std::string& name)
+{
+    return StimGridText(doc, section, name);
+}
+
 std::string StimGridTextShown(const CCirText& text)
 {
-    std::string shown = WithCrLf(text.text);
+    std::string shown = StimTextCrLf(text.text);
     while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r'))
         shown.pop_back();
     return shown;
@@ -372,8 +382,8 @@ bool WriteStimDefine(CCTDoc& doc, int section, const std::string& text, std::str
         }
     }
     // A stimulus kept on the schematic: its grid text takes the new text, and its page repaints.
-    if (const CCirText* found = FindStimGridText(doc, section, name)) {
-        const_cast<CCirText*>(found)->text = written;
+    if (CCirText* found = StimGridText(doc, section, name)) {
+        found->text = written;
         doc.MarkChanged();
         doc.Notify(CDocChange::Redraw(CRedrawFlags::kAfterEdit));
         return true;

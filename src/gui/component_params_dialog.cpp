@@ -301,6 +301,9 @@ void CGetParametersDlg::SetHelpBar(bool on)
     helpBar_->setObjectName("paramsHelpBar");
     helpBar_->setSizeGripEnabled(false);
     helpLabel_ = new QLabel(helpBar_);
+    // A long help text is cut at the bar's end: it never widens the dialog.
+    helpLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    helpLabel_->setMinimumWidth(1);
     helpBar_->addWidget(helpLabel_, 1);
     helpText_.clear();
     layout()->addWidget(helpBar_);

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 
 namespace component_params_test {
@@ -80,6 +81,52 @@ TEST_F(ComponentParamsTest, TheHelpBarFollowsTheMouseAndItsCheckIsKeptAsThePrefe
     EXPECT_FALSE(barAfter);
     EXPECT_EQ(WindowSettings().attStatusBar, 0);
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Quit Ondrix?"}) << boxes.AllTexts();
+}
+
+// U3 (a STIM part) with the preference on: the bar is there at once; over a parameter field of
+// the I/O model's grid it reads the parameter's name and help and what editing does, over the text
+// area the text named after the part's kind. A help text longer than the bar never widens the
+// dialog.
+TEST_F(ComponentParamsTest, TheHelpBarNamesTheModelParameterAndTheTextAreaWithoutWideningTheDialog)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    const std::string path = SavedCircuit("stim_grid.cir");
+    OpenPage(path);
+    WindowSettings().attStatusBar = 1;
+    std::string overParam, overText, paramName;
+    int before = 0, after = 0;
+    bool bar = false;
+    ASSERT_TRUE(DoubleClick(PointOn(*PartNamed(Doc(), "U3")), [&](CGetParametersDlg& dialog) {
+        bar = dialog.HelpBar() != nullptr;
+        QApplication::processEvents();
+        before = dialog.width();
+        const auto hover = [](QWidget* control) {
+            const QPointF at(4, 4);
+            QEnterEvent enter(at, control->mapTo(control->window(), at), control->mapToGlobal(at));
+            QApplication::sendEvent(control, &enter);
+        };
+        paramName = dialog.GridModel().ParamName(0);
+        hover(dialog.Control(kParamsFirstGridEdit));
+        overParam = dialog.HelpBarText();
+        QApplication::processEvents();
+        after = std::max(dialog.width(), dialog.minimumSizeHint().width());
+        hover(dialog.SubcktText()->viewport());
+        overText = dialog.HelpBarText();
+        ClickButton(dialog, kIdCancel);
+    }));
+    WindowSettings().attStatusBar = 0;
+    EXPECT_TRUE(bar);
+    ASSERT_FALSE(paramName.empty());
+    EXPECT_EQ(overParam.rfind(paramName + ":", 0), 0u) << overParam;
+    EXPECT_NE(overParam.find("\nThese are the model parameters. Editing makes the parameters local to this circuit and "
+                             "saves them as a model statement in the text area."),
+              std::string::npos)
+        << overParam;
+    // Neither the dialog nor the least width its layout asks for grows.
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(overText.rfind("The ", 0), 0u) << overText;
+    EXPECT_NE(overText.find("'s text. Edited here, the "), std::string::npos) << overText;
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
 // The texts of the controls that depend on the part: the source fields by page and source kind,
