@@ -6,6 +6,7 @@
 #include "component_params_fixture.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 
 namespace component_params_test {
 

@@ -115,7 +115,7 @@ TEST_F(StimGridTest, APresetOfAGridTextStimulusBecomesANewGridTextWhereTheOldOne
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
-// "Save Settings" on U3: the box offers Button 5 (the first of width 4 without a name; 5 and 6 read
+// "Save Settings" on U3, cancelled, stores nothing; again: the box offers Button 5 (the first of width 4 without a name; 5 and 6 read
 // "Undefined") with the name GT; OK: the fifth button reads GT, and the program closed writes it
 // to "AttStimSettings" with "+" lines. After a restart U4's fifth button recalls it with the text
 // page's "+" lines; "Save Settings" on Button 5 with the name emptied clears it: the button is
@@ -126,9 +126,19 @@ TEST_F(StimGridTest, SaveSettingsFillsAPresetButtonOfTheWidthAndAnEmptyNameClear
     const std::string settings = (dir_ / "ondx.dat").string();
     const std::string path = SavedCircuit("stim_grid.cir");
     OpenPage(path, settings);
-    std::string offered, name, label;
+    std::string offered, name, label, cancelled;
     std::vector<std::string> slotNames;
     OpenDialog(*view_, *PartNamed(Doc(), "U3"), [&](CGetParametersDlg& dialog) {
+        // Cancel stores nothing.
+        {
+            CModalAnswer<CAttSaveStimSettingsDlg> cancel([&](CAttSaveStimSettingsDlg& box) {
+                QTest::keyClicks(box.Name(), "X");
+                box.reject();
+            });
+            ClickButton(dialog, kParamsSaveSettings);
+            EXPECT_TRUE(cancel.Answered());
+            cancelled = ButtonText(dialog, 4) + "|" + StimPresetsOf(4)->buttons[4].name;
+        }
         CModalAnswer<CAttSaveStimSettingsDlg> save([&](CAttSaveStimSettingsDlg& box) {
             for (int slot = 0; slot < 6; ++slot)
                 if (box.Slot(slot)->isChecked())
@@ -143,6 +153,7 @@ TEST_F(StimGridTest, SaveSettingsFillsAPresetButtonOfTheWidthAndAnEmptyNameClear
         label = ButtonText(dialog, 4);
         ClickButton(dialog, kIdCancel);
     });
+    EXPECT_EQ(cancelled, "|");
     EXPECT_EQ(offered, "Button 5");
     EXPECT_EQ(name, "GT");
     EXPECT_EQ(slotNames, (std::vector<std::string>{"Count4", "TenCount", "Countdown", "Repeat1", "Undefined",
