@@ -1,6 +1,7 @@
 #include "app/component_params.h"
 
 #include "app/option_items.h"
+#include "app/part_model.h"
 #include "circuit/component_info.h"
 #include "circuit/circuit_doc.h"
 #include "components/comp_def.h"
@@ -147,6 +148,12 @@ void CPartParams::TakePart(CCirRecord& part)
 }
 
 int CPartParams::Kind() const { return part_->compDef ? part_->compDef->compKind : part_->compKind; }
+
+std::string CPartParams::KindName() const
+{
+    const char* name = CompKindInfo(Kind()).name;
+    return name ? name : "";
+}
 
 std::string CPartParams::Title() const
 {
@@ -530,17 +537,52 @@ std::string CPartParams::SyncMacroParams()
             if (section.macroSection && strcasecmp(section.macroName.c_str(), name.c_str()) == 0)
                 sourceLine = "Source: Local Macro located in Section " + section.name;
         }
+    // The values a .MACRO statement gives its macro's parameters, in their order.
+    std::vector<std::string> given;
     if (sourceLine.empty()) {
         std::string file = name;
         const std::string folder = doc_.path.empty() ? std::string() : std::filesystem::path(doc_.path).parent_path().string();
-        if (!FindMacroFile(file, folder.empty() ? nullptr : folder.c_str(), nullptr))
-            return "Source: Macro File not found";
-        sourceLine = "Source: Global library located at " + file;
+        const char* base = folder.empty() ? nullptr : folder.c_str();
+        if (FindMacroFile(file, base, nullptr)) {
+            sourceLine = "Source: Global library located at " + file;
+        } else {
+            // No such file: a .MACRO statement names the macro's file, a grid text of the part's
+            // level first, then the model libraries.
+            std::string definition;
+            char buffer[kMacroStatementSize + 1];
+            CThread* run = doc_.GetThread();
+            if (run && run->FindMacroStatement(buffer, sizeof buffer, name.c_str(), copy_.get())) {
+                definition = buffer;
+                sourceLine = "Source: Local .Macro found in " + doc_.path;
+            } else {
+                std::string statement, library;
+                if (!FindLibraryMacro(doc_, Section(), name, &statement, &library))
+                    return "Source: Macro File not found";
+                definition = MacroDefinitionOf(statement);
+                sourceLine = "Source: Global .Macro located at " + library;
+            }
+            const size_t open = definition.find('(');
+            file = TrimmedCopy(definition.substr(0, open), " \t");
+            file.erase(std::remove(file.begin(), file.end(), '"'), file.end());
+            if (open != std::string::npos && CThread::SplitArgList(definition.c_str() + open + 1, given) < 0)
+                given.clear();
+            // A statement whose file is found nowhere tells nothing of the parameters: every
+            // attribute stays.
+            if (file.empty() || !FindMacroFile(file, base, nullptr))
+                return sourceLine;
+            name = file;
+        }
     }
     std::vector<std::string> declared;
     const std::string list = doc_.GetMacroParamList(name);
     if (!list.empty() && CThread::SplitArgList(list.c_str() + 1, declared) < 0)
         declared.clear();
+    // A value the statement gives replaces the declared default.
+    for (size_t i = 0; i < declared.size() && i < given.size(); ++i) {
+        const std::string value = TrimmedCopy(given[i], " \t");
+        if (!value.empty())
+            declared[i] = declared[i].substr(0, declared[i].find('=')) + "=" + value;
+    }
     std::vector<CCirAttrValue>& attrs = copy_->attributes;
     std::vector<std::string> kept;
     for (const std::string& item : declared) {

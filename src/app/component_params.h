@@ -174,14 +174,20 @@ public:
 
     // ---- macro parameters ----
     // Keeps a Macro part's "Param:" attributes in step with the parameters its macro (FILE: a
-    // macro section of the circuit, else a macro file found as a macro's is) declares in its
-    // .PARAMETERS statement: a declared parameter the part lacks is added with its default value,
-    // one the macro no longer declares is removed, the others keep their values; with parameters,
-    // PACKAGE, COST and POWER go to the end of the list. A macro found nowhere leaves every
-    // attribute as it is. The source line of the macro: "Source: Local Macro located in Section
-    // %s", "Source: Global library located at %s" (the file), "Source: Macro File not found"; ""
-    // for other kinds or an empty FILE.
+    // macro section of the circuit, else a macro file found as a macro's is, else the file a
+    // .MACRO statement of that name names: a grid text of the part's level, else a model
+    // library's) declares in its .PARAMETERS statement: a declared parameter the part lacks is
+    // added with its default value (the value a .MACRO statement's argument list gives it in its
+    // place), one the macro no longer declares is removed, the others keep their values; with
+    // parameters, PACKAGE, COST and POWER go to the end of the list. A macro found nowhere, or a
+    // .MACRO statement whose file is found nowhere, leaves every attribute as it is. The source
+    // line of the macro: "Source: Local Macro located in Section %s", "Source: Global library
+    // located at %s" (the file), "Source: Local .Macro found in %s" (the circuit's file),
+    // "Source: Global .Macro located at %s" (the library), "Source: Macro File not found"; "" for
+    // other kinds or an empty FILE.
     std::string SyncMacroParams();
+    // The display name of the part's component kind ("Resistor"); "" for a kind without one.
+    std::string KindName() const;
 
     // ---- the part ----
     // The kind needs a model (its MODEL attribute is not optional) and the copy names none.

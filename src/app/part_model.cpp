@@ -204,6 +204,24 @@ CSubcktSource FindSubcktSource(const CCTDoc& doc, int section, const std::string
     return source;
 }
 
+bool FindLibraryMacro(const CCTDoc& doc, int section, const std::string& name, std::string* statement,
+                      std::string* file)
+{
+    const std::string wanted = UpperCopy(TrimmedCopy(name));
+    if (wanted.empty())
+        return false;
+    std::unique_ptr<CThread> run = LookupRun(doc, section);
+    CLibraryHit hit;
+    int status = kStatusOk;
+    if (run->FindInLibraries(wanted.c_str(), kLibraryFindMacro, -1, 0, &hit, &status) != 0 || status != kStatusOk)
+        return false;
+    if (statement)
+        *statement = hit.text;
+    if (file)
+        *file = hit.path;
+    return true;
+}
+
 bool WriteSubcktDefinition(CCTDoc& doc, int section, const std::string& text, const std::vector<std::string>& names,
                            std::string* why)
 {
@@ -774,6 +792,14 @@ int CGridModel::ParamCount() const { return model_ ? static_cast<int>(ModelParam
 std::string CGridModel::ParamName(int index) const
 {
     return index >= 0 && index < ParamCount() ? ModelParams(model_->modelType)[static_cast<size_t>(index)].name : "";
+}
+
+std::string CGridModel::ParamHelp(int index) const
+{
+    if (index < 0 || index >= ParamCount())
+        return "";
+    const char* help = ModelParams(model_->modelType)[static_cast<size_t>(index)].help;
+    return help ? help : "";
 }
 
 bool CGridModel::IsBinningParam(int index) const

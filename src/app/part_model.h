@@ -93,6 +93,12 @@ struct CSubcktSource {
 CSubcktSource FindSubcktSource(const CCTDoc& doc, int section, const std::string& name,
                                const std::vector<std::string>& pins);
 
+// The .MACRO statement of the macro name (any case) in the libraries the section sees: those its
+// text pages name with .LIB (and those they name) and the default library. The statement goes to
+// *statement and the library file to *file; false when no library holds one.
+bool FindLibraryMacro(const CCTDoc& doc, int section, const std::string& name, std::string* statement,
+                      std::string* file);
+
 // Writes a subcircuit text (with what stands in front of it: comments, the subcircuits it calls)
 // into the section's circuit text: every subcircuit that the text defines, or that names lists,
 // is taken off the section's text pages in use, and the text goes where the first of them stood,
@@ -142,6 +148,8 @@ public:
     const std::string& Name() const { return name_; }
     int ParamCount() const;
     std::string ParamName(int index) const;
+    // The parameter's help text (its description in the type's parameter table); "" when none.
+    std::string ParamHelp(int index) const;
     // A binning or geometry parameter (the grid hides those of BSIM3 and BSIM4 models unless "Show
     // Binning" is on).
     bool IsBinningParam(int index) const;

@@ -315,6 +315,7 @@ int ExchangePreferenceRows(CSettingsFile* file, CWindowSettings& settings)
     rows.Add("Status Bar", FD_YESNO, &settings.statusBar);
     rows.Add("Status Bar Show Time", FD_YESNO, &settings.statusBarClock);
     rows.Add("Status Bar Track", FD_YESNO, &settings.statusBarTrack);
+    rows.Add("ATT Status Bar", FD_YESNO, &settings.attStatusBar);
     rows.Add("Status Bar Threads", FD_YESNO, &settings.statusBarThreads);
     rows.Add("Default Object", FD_FILLSPEC, &records.defaultObject.style);
     rows.Add("Default Object Font", FD_FONT, &records.defaultObject.font);

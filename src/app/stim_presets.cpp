@@ -1,6 +1,10 @@
 #include "app/stim_presets.h"
 
 #include "circuit/circuit_doc.h"
+#include "cirdata/circuit_records.h"
+#include "netlist/grid_text_statements.h"
+#include "netlist/run_object.h"
+#include "support/cir_object.h"
 #include "support/doc_change.h"
 #include "support/text_copy.h"
 
@@ -200,12 +204,99 @@ std::string StimPresetName(const CStimPreset& preset)
     return name;
 }
 
-std::string StimPresetText(const CStimPreset& preset)
+std::string StimPresetText(const CStimPreset& preset, bool continued)
 {
     std::string text = ".define " + StimPresetName(preset) + " ";
     if (preset.body.rfind("\r\n", 0) != 0 && preset.body.rfind("\n", 0) != 0)
         text += "\r\n+";
-    return text + preset.body;
+    text += preset.body;
+    return continued ? text : WithoutContinuation(text);
+}
+
+namespace stim_presets {
+
+std::string StimTextCrLf(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+} // namespace stim_presets
+
+std::string WithoutContinuation(const std::string& text)
+{
+    // The "+" that continues a line may stand after blanks (" +0ns 0" of the built-in presets); a
+    // second one ("++100n", a time after the last) stays.
+    std::string out = StimTextCrLf(text);
+    for (size_t at = out.find("\r\n"); at != std::string::npos; at = out.find("\r\n", at + 2)) {
+        const size_t first = out.find_first_not_of(" \t", at + 2);
+        if (first != std::string::npos && out[first] == '+')
+            out.erase(first, 1);
+    }
+    return out;
+}
+
+std::string WithContinuation(const std::string& text)
+{
+    std::string out;
+    const std::string crlf = StimTextCrLf(text);
+    for (size_t i = 0; i < crlf.size(); ++i) {
+        out += crlf[i];
+        if (crlf[i] == '\n')
+            out += '+';
+    }
+    return out;
+}
+
+std::string StimDefineBody(const std::string& text)
+{
+    const std::string crlf = StimTextCrLf(text);
+    const std::string name = StimDefineName(crlf);
+    if (name.empty())
+        return "";
+    size_t at = crlf.find_first_not_of(" \t\r\n");
+    at = crlf.find_first_not_of(" \t", at + 7);
+    at = crlf.find_first_not_of(" \t", at + name.size());
+    return at == std::string::npos ? std::string() : crlf.substr(at);
+}
+
+namespace stim_presets {
+
+// The grid text of the section's schematic pages in use that defines the name; null when none.
+CCirText* StimGridText(const CCTDoc& doc, int section, const std::string& name)
+{
+    const CThread* run = doc.GetThread();
+    if (!run || name.empty())
+        return nullptr;
+    for (CLinkNode* node = doc.circuit.gridTextList.head; node; node = node->next) {
+        CCirText* text = GridTextOfNode(node);
+        if (!text || text->level != 1 || text->section != section || !IsTextOnSchematicPage(*run, *text, section))
+            continue;
+        const std::string defined = StimDefineName(text->text);
+        if (!defined.empty() && strcasecmp(defined.c_str(), name.c_str()) == 0)
+            return text;
+    }
+    return nullptr;
+}
+
+} // namespace stim_presets
+
+const CCirText* FindStimGridText(const CCTDoc& doc, int section, const std::string& name)
+{
+    return StimGridText(doc, section, name);
+}
+
+std::string StimGridTextShown(const CCirText& text)
+{
+    std::string shown = StimTextCrLf(text.text);
+    while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r'))
+        shown.pop_back();
+    return shown;
 }
 
 std::string StimDefineName(const std::string& text)
@@ -255,7 +346,7 @@ std::string FindStimDefine(const CCTDoc& doc, int section, const std::string& na
     return "";
 }
 
-bool WriteStimDefine(CCTDoc& doc, int section, const std::string& text, std::string* why)
+bool WriteStimDefine(CCTDoc& doc, int section, const std::string& text, std::string* why, const CCirText* gridPlace)
 {
     const std::string name = StimDefineName(text);
     if (name.empty()) {
@@ -289,6 +380,29 @@ bool WriteStimDefine(CCTDoc& doc, int section, const std::string& text, std::str
             doc.Notify(CDocChange::Edited());
             return true;
         }
+    }
+    // A stimulus kept on the schematic: its grid text takes the new text, and its page repaints.
+    if (CCirText* found = StimGridText(doc, section, name)) {
+        found->text = written;
+        doc.MarkChanged();
+        doc.Notify(CDocChange::Redraw(CRedrawFlags::kAfterEdit));
+        return true;
+    }
+    if (gridPlace) {
+        CThread* run = doc.GetThread();
+        CCirText* made = run ? run->CThread::CreateText() : nullptr;
+        if (!made) {
+            if (why)
+                *why = "The grid text of the stimulus cannot be made.";
+            return false;
+        }
+        const int originTag = made->originTag;
+        made->CopyFrom(*gridPlace);
+        made->originTag = originTag;
+        made->text = written;
+        doc.MarkChanged();
+        doc.Notify(CDocChange::Redraw(CRedrawFlags::kAfterEdit));
+        return true;
     }
     if (!first) {
         if (why)

@@ -96,6 +96,8 @@ struct CWindowSettings {
     // "Show Binning": the parameter grid of the component parameters dialog shows the binning and
     // geometry parameters of BSIM3 and BSIM4 models.
     int showBinning = 0;
+    // "ATT Status Bar": the component parameters dialog shows its help bar (the "Help Bar" check).
+    int attStatusBar = 0;
     // "ExpandFontScale": the zoom factor of the boxes that show a long text large (the expand
     // editor of the limits grid).
     double expandFontScale = 1.0;

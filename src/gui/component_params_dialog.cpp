@@ -7,6 +7,7 @@
 #include "circuit/circuit_doc.h"
 #include "components/comp_def.h"
 #include "gui/characteristic_plot.h"
+#include "gui/component_params_help.h"
 #include "gui/find_model_param_dialog.h"
 #include "gui/ibis_dialog.h"
 #include "gui/page_view.h"
@@ -20,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QGridLayout>
@@ -33,6 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QStyle>
 #include <QApplication>
 #include <QTabWidget>
@@ -42,6 +45,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 
 namespace component_params_dialog {
 
@@ -60,6 +64,23 @@ QPushButton* ParamButton(QWidget* parent, int id, const QString& text)
     button->setAutoDefault(false);
     return button;
 }
+
+// Tells the dialog when the mouse enters (true) or leaves (false) a control it watches.
+class CHelpWatcher : public QObject {
+public:
+    CHelpWatcher(QObject* parent, std::function<void(QWidget*, bool)> seen) : QObject(parent), seen_(std::move(seen)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Enter || event->type() == QEvent::Leave)
+            if (auto* widget = qobject_cast<QWidget*>(watched))
+                seen_(widget, event->type() == QEvent::Enter);
+        return false;
+    }
+
+private:
+    std::function<void(QWidget*, bool)> seen_;
+};
 
 } // namespace component_params_dialog
 
@@ -111,7 +132,9 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing
     newModel_ = ParamButton(this, kParamsNewModel, "New");
     findParam_ = ParamButton(this, kParamsFindParam, "Find...");
     enabled_ = ParamNamed(new QCheckBox("Enabled", this), kParamsEnabled);
-    for (QWidget* widget : std::initializer_list<QWidget*>{ok, cancel, add, remove, newModel_, findParam_, enabled_})
+    helpBarCheck_ = ParamNamed(new QCheckBox("Help Bar", this), kParamsHelpBarCheck);
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{ok, cancel, add, remove, newModel_, findParam_, enabled_, helpBarCheck_})
         side->addWidget(widget);
     auto* steps = new QGridLayout;
     const std::pair<int, const char*> stepButtons[] = {
@@ -237,7 +260,94 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing
     connect(remove, &QPushButton::clicked, this, [this] { OnDeleteAttr(); });
     connect(enabled_, &QCheckBox::clicked, this, [this](bool on) { params_->SetEnabled(on); });
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) { OnTabChange(page); });
+    // The help bar while the preference "ATT Status Bar" is on.
+    helpWatcher_ = new CHelpWatcher(this, [this](QWidget* widget, bool entered) {
+        if (entered) {
+            ShowHelpFor(widget);
+            return;
+        }
+        // Back to the control around it that the mouse is still on.
+        QWidget* under = widget->parentWidget();
+        while (under && under != this && !under->rect().contains(under->mapFromGlobal(QCursor::pos())))
+            under = under->parentWidget();
+        ShowHelpFor(under);
+    });
+    helpBarCheck_->setChecked(WindowSettings().attStatusBar != 0);
+    if (helpBarCheck_->isChecked())
+        SetHelpBar(true);
+    connect(helpBarCheck_, &QCheckBox::clicked, this, [this](bool on) { SetHelpBar(on); });
+    WatchForHelp();
     resize(640, 700);
+}
+
+// ---- the help bar ----
+
+void CGetParametersDlg::SetHelpBar(bool on)
+{
+    WindowSettings().attStatusBar = on ? 1 : 0;
+    if (on == (helpBar_ != nullptr))
+        return;
+    if (!on) {
+        const int height = helpBar_->height();
+        delete helpBar_;
+        helpBar_ = nullptr;
+        helpLabel_ = nullptr;
+        helpText_.clear();
+        if (isVisible())
+            resize(width(), std::max(minimumSizeHint().height(), this->height() - height));
+        return;
+    }
+    helpBar_ = new QStatusBar(this);
+    helpBar_->setObjectName("paramsHelpBar");
+    helpBar_->setSizeGripEnabled(false);
+    helpLabel_ = new QLabel(helpBar_);
+    // A long help text is cut at the bar's end: it never widens the dialog.
+    helpLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    helpLabel_->setMinimumWidth(1);
+    helpBar_->addWidget(helpLabel_, 1);
+    helpText_.clear();
+    layout()->addWidget(helpBar_);
+    // The dialog grows by the bar's height: what it shows above keeps its room.
+    if (isVisible())
+        resize(width(), height() + helpBar_->sizeHint().height());
+}
+
+void CGetParametersDlg::WatchForHelp()
+{
+    for (QWidget* widget : findChildren<QWidget*>())
+        widget->installEventFilter(helpWatcher_);
+}
+
+void CGetParametersDlg::ShowHelpFor(QWidget* widget)
+{
+    if (!helpBar_)
+        return;
+    int id = -1;
+    for (QWidget* at = widget; at && at != this && id < 0; at = at->parentWidget()) {
+        if (at == subcktSource_) {
+            id = kParamsSourceLine;
+            break;
+        }
+        bool number = false;
+        const int named = at->objectName().startsWith("param") ? at->objectName().mid(5).toInt(&number) : -1;
+        if (number)
+            id = named;
+    }
+    std::string text;
+    if (id >= kParamsFirstGridEdit && id < kParamsFirstGridEdit + kParamsGridCells) {
+        const int param = GridParam(id - kParamsFirstGridEdit);
+        if (grid_->Loaded() && param >= 0 && param < grid_->ParamCount())
+            text = ParamsModelParamHelp(grid_->ParamName(param), grid_->ParamHelp(param));
+    } else if (id >= 0) {
+        CParamsHelpContext context;
+        context.kind = params_->Kind();
+        context.kindName = params_->KindName();
+        context.currentSource = params_->CurrentSource();
+        context.sourcePage = params_->HasSourcePages() ? tabs_->currentIndex() : -1;
+        text = ParamsControlHelp(id, context);
+    }
+    helpText_ = text;
+    helpLabel_->setText(QString::fromStdString(text).replace('\n', ' '));
 }
 
 CGetParametersDlg::~CGetParametersDlg() = default;
@@ -314,14 +424,13 @@ void CGetParametersDlg::SetupForPart()
     const bool stim = params_->Kind() == kParamKindStim;
     tabs_->setVisible(sources);
     presets_->setVisible(sources || stim);
-    // A stimulus's presets are saved through the attribute dialogs, not here.
-    presets_->findChild<QPushButton*>(ParamIdName(kParamsSaveSettings))->setVisible(!stim);
     if (sources) {
         if (tabs_->count() == 0) {
             filling_ = true;
             for (int page = 0; page < kSourcePageCount; ++page)
                 tabs_->addTab(MakeSourcePage(page), SourcePageInfo(page).name);
             filling_ = false;
+            WatchForHelp();
         }
         for (int page = 0; page < kSourcePageCount; ++page)
             LabelSourcePage(page);
@@ -537,6 +646,7 @@ void CGetParametersDlg::LabelStimButtons()
         preset->setVisible(!name.empty());
     }
     presets_->findChild<QPushButton*>(ParamIdName(kParamsDefaultSettings))->setEnabled(true);
+    presets_->findChild<QPushButton*>(ParamIdName(kParamsSaveSettings))->setEnabled(true);
 }
 
 void CGetParametersDlg::ShowStimDefine()
@@ -546,6 +656,9 @@ void CGetParametersDlg::ShowStimDefine()
     const std::string value = command ? command->value : std::string();
     std::string page;
     std::string text;
+    // A .define on a text page continues with "+" lines; one kept in a grid text has plain lines.
+    stimContinued_ = true;
+    stimGridText_ = nullptr;
     // A COMMAND of one word names the .define of the stimulus; any other text is the stimulus.
     if (value.find_first_of(" \t+-(){}*/\\") == std::string::npos) {
         std::string name;
@@ -558,6 +671,14 @@ void CGetParametersDlg::ShowStimDefine()
             FillAttrList(true);
         }
         text = FindStimDefine(params_->Document(), params_->Section(), name, &page);
+        if (text.empty())
+            if (const CCirText* grid = FindStimGridText(params_->Document(), params_->Section(), name)) {
+                stimGridText_ = grid;
+                stimContinued_ = false;
+                text = StimGridTextShown(*grid);
+                if (const CCirSection* owner = params_->Document().circuit.GetSection(grid->section))
+                    page = owner->GetPageName(grid->page);
+            }
         if (text.empty())
             text = ".define " + name;
     } else {
@@ -596,7 +717,7 @@ void CGetParametersDlg::OnStimPreset(int button)
     if (const int command = params_->ListedIndexOf(kStimCommand); command >= 0)
         params_->ApplyValue(command, StimPresetName(preset));
     filling_ = true;
-    subcktText_->setPlainText(QString::fromStdString(StimPresetText(preset)));
+    subcktText_->setPlainText(QString::fromStdString(StimPresetText(preset, stimContinued_)));
     filling_ = false;
     stimEdited_ = true;
     subcktMessage_->hide();
@@ -623,7 +744,9 @@ bool CGetParametersDlg::CommitStimDefine()
         return true;
     }
     std::string why;
-    if (!WriteStimDefine(params_->Document(), params_->Section(), text, &why)) {
+    // A stimulus shown from a grid text is written as one: a new name becomes a grid text where
+    // that one stands.
+    if (!WriteStimDefine(params_->Document(), params_->Section(), text, &why, stimContinued_ ? nullptr : stimGridText_)) {
         subcktMessage_->setText(QString::fromStdString(why));
         subcktMessage_->show();
         return false;
@@ -1418,8 +1541,26 @@ void CGetParametersDlg::OnPreset(int button)
     PagesToValue(tabs_->currentIndex());
 }
 
+void CGetParametersDlg::OnSaveStimSettings()
+{
+    // The stimulus's lines as a text page holds them ("+" lines), whichever way the part keeps it.
+    const std::string text = subcktText_->toPlainText().toStdString();
+    std::string body = StimDefineBody(text);
+    if (!stimContinued_)
+        body = WithContinuation(body);
+    const CCirRecord& copy = params_->Copy();
+    CAttSaveStimSettingsDlg save(this, copy.GetAttrValue(CirAttr(kStimCommand)), body,
+                                 copy.GetAttrValue(CirAttr(kStimFormat)), StimWidth());
+    if (save.DoModal() == kIdOk)
+        LabelStimButtons();
+}
+
 void CGetParametersDlg::OnSaveSettings()
 {
+    if (params_->Kind() == kParamKindStim) {
+        OnSaveStimSettings();
+        return;
+    }
     const int page = tabs_->currentIndex();
     if (page == kPageNone || page == kPageDefine)
         return;
@@ -1496,7 +1637,10 @@ void CGetParametersDlg::OnPlotButton()
 {
     if (!plot_) {
         plot_ = new CAttPlotFrameDlg(this);
-        layout()->addWidget(plot_);
+        // Above the help bar, which stays at the foot.
+        auto* column = static_cast<QVBoxLayout*>(layout());
+        column->insertWidget(helpBar_ ? column->indexOf(helpBar_) : -1, plot_);
+        WatchForHelp();
         resize(width(), height() + plot_->minimumHeight());
     }
     plot_->show();

@@ -10,7 +10,8 @@
 // in the model attribute, and the grid below shows the model's parameters, three to a row, with the
 // "Source:" line of the model. An edited model is written back into the circuit's text as a .MODEL
 // statement when the dialog applies (over the circuit's own statement, or onto the Models page for
-// a library's). "Save Settings" names a saved button of a source page for the VALUE. A Subckt part
+// a library's). "Save Settings" names a saved button of a source page for the VALUE, or of a STIM
+// part's width for its stimulus. A Subckt part
 // shows its subcircuit's definition and where it was found. "Plot..." opens the characteristic plot
 // pane (gui/characteristic_plot.h), which plots again after every edit. Everything written while
 // the dialog is open is one undo step, "Attribute Change"; Cancel takes it all back.
@@ -24,6 +25,7 @@
 #include <memory>
 
 class CAttPlotFrameDlg;
+class CCirText;
 class CCirView;
 class QCheckBox;
 class QComboBox;
@@ -34,6 +36,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+class QStatusBar;
 class QTabWidget;
 
 // Control ids of the dialog (its template's).
@@ -103,6 +106,8 @@ constexpr int kParamsPlotChoice = 3021;
 constexpr int kParamsPlot = 3022;
 // "IBIS...": the IBIS Model Creator for a Subckt part of an IBIS definition.
 constexpr int kParamsIbis = 3027;
+// "Help Bar": the help bar at the dialog's foot, which tells what the control under the mouse does.
+constexpr int kParamsHelpBarCheck = 3056;
 
 class CGetParametersDlg : public CDialog2 {
     Q_OBJECT
@@ -133,6 +138,10 @@ public:
     QLabel* SubcktSource() const { return subcktSource_; }
     // The characteristic plot pane; null until "Plot..." opened it.
     CAttPlotFrameDlg* PlotPane() const { return plot_; }
+    // The help bar; null while "Help Bar" is off. Its text: the help of the control the mouse last
+    // entered (line breaks kept; the bar shows them as blanks).
+    QStatusBar* HelpBar() const { return helpBar_; }
+    const std::string& HelpBarText() const { return helpText_; }
 
     void OnOK() override;
 
@@ -233,8 +242,12 @@ private:
     void OnStimTextEdited();
     // A preset button: FORMAT, COMMAND and the text area take the preset.
     void OnStimPreset(int button);
-    // Writes an edited .define into the circuit's text; false (said under the text) when it cannot.
+    // Writes an edited .define into the circuit (where it stands: a text page's lines, a grid
+    // text; a new one as the part's stimulus was kept); false (said under the text) when it cannot.
     bool CommitStimDefine();
+    // "Save Settings" of a STIM part: a preset button of the part's width takes the stimulus's
+    // name, lines ("+" lines) and FORMAT.
+    void OnSaveStimSettings();
     // A Macro part's "Param:" attributes in step with its macro's parameters, the source line
     // saying where the macro was found.
     void SyncMacroParams();
@@ -253,6 +266,13 @@ private:
     void ReplotIfShown();
     // The working copy and the grid model as the test circuit copies them.
     CCharacteristicPart CharacteristicPart() const;
+    // ---- the help bar ----
+    // "Help Bar": the preference, and the bar made or taken away, the dialog's height following it.
+    void SetHelpBar(bool on);
+    // Every control of the dialog tells the help bar when the mouse enters or leaves it.
+    void WatchForHelp();
+    // The help bar shows the help of the control the widget belongs to (none: empty).
+    void ShowHelpFor(QWidget* widget);
 
     std::unique_ptr<CPartParams> params_;
     std::unique_ptr<CGridModel> grid_;
@@ -308,6 +328,10 @@ private:
     bool subcktMade_ = false;
     bool subcktEdited_ = false;   // the user typed in the subcircuit text
     bool stimEdited_ = false;     // a STIM part's .define was typed or taken from a preset
+    // The stimulus's .define continues with "+" lines (a text page's statement, or a new one);
+    // else it is kept in a grid text (stimGridText_) with plain lines.
+    bool stimContinued_ = true;
+    const CCirText* stimGridText_ = nullptr;
     QLabel* subcktMessage_ = nullptr;
     bool ibisOpen_ = false;   // the Model Creator is open (or about to be)
     std::string subcktHeaders_[2];
@@ -316,6 +340,11 @@ private:
     QComboBox* plotChoices_ = nullptr;
     QPushButton* plotButton_ = nullptr;
     CAttPlotFrameDlg* plot_ = nullptr;
+    QCheckBox* helpBarCheck_ = nullptr;
+    QStatusBar* helpBar_ = nullptr;
+    QLabel* helpLabel_ = nullptr;
+    std::string helpText_;
+    QObject* helpWatcher_ = nullptr;
 };
 
 // Opens the dialog on the part inside its undo step "Attribute Change"; a Jumper opens nothing.

@@ -60,6 +60,8 @@ const char* SkipBlanks(const char* text)
     return text;
 }
 
+} // namespace
+
 // The definition of a ".MACRO name definition" statement: the text after the name, trimmed, at most
 // as long as a definition taken from a grid text.
 std::string MacroDefinitionOf(const std::string& statement)
@@ -74,6 +76,7 @@ std::string MacroDefinitionOf(const std::string& statement)
     return definition;
 }
 
+namespace {
 
 bool IsActiveComponent(const CCirRecord& object)
 {
