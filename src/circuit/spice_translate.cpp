@@ -366,7 +366,7 @@ void CSpiceTranslator::AssignNames(int level)
         std::string text = UpperCopy(TrimmedCopy(part.record->GetAttrValue(CirAttr(kAttrPart))));
         // Parts copied into a macro level keep the instance's scope in front of their names.
         if (const CNetLevel* entry = run_.GetNetLevel(level); level >= 2 && entry && !entry->scope.empty()) {
-            const std::string scope = UpperCopy(entry->scope) + ".";
+            const std::string scope = UpperCopy(entry->scope.str()) + ".";
             if (text.compare(0, scope.size(), scope) == 0)
                 text = text.substr(scope.size());
         }
@@ -424,7 +424,7 @@ void CSpiceTranslator::BuildNodeNames()
             std::string name = entry.name;
             if (entry.level >= 2 && name.rfind("$G_", 0) != 0) {
                 const CNetLevel* net = run_.GetNetLevel(entry.level);
-                const std::string scope = net ? UpperCopy(net->scope) + "." : std::string();
+                const std::string scope = net ? UpperCopy(net->scope.str()) + "." : std::string();
                 if (!scope.empty() && UpperCopy(name).compare(0, scope.size(), scope) == 0)
                     name = name.substr(scope.size());
             }
@@ -436,7 +436,7 @@ void CSpiceTranslator::BuildNodeNames()
         int level = entry.level;
         if (level >= 2) {
             const CNetLevel* net = run_.GetNetLevel(level);
-            const std::string scope = net ? UpperCopy(net->scope) + "." : std::string();
+            const std::string scope = net ? UpperCopy(net->scope.str()) + "." : std::string();
             if (!scope.empty() && UpperCopy(name).compare(0, scope.size(), scope) == 0)
                 name = name.substr(scope.size());
             else if (name.rfind("$G_", 0) != 0)
@@ -855,7 +855,7 @@ std::string CSpiceTranslator::DigitalPinNode(const CPart& part, int pin) const
         return "0";
     const CNodeEntry& node = run_.nodes.entries[static_cast<size_t>(entry)];
     const CNetLevel* net = part.level >= 2 ? run_.GetNetLevel(part.level) : nullptr;
-    const std::string scope = net ? UpperCopy(net->scope) + "." : std::string();
+    const std::string scope = net ? UpperCopy(net->scope.str()) + "." : std::string();
     auto local = [&](const std::string& name) {
         return !scope.empty() && UpperCopy(name).compare(0, scope.size(), scope) == 0 ? name.substr(scope.size()) : name;
     };

@@ -634,7 +634,8 @@ CDefineEntry* CDefineTable::FindAt(const char* name, int depth, int level, bool&
         const std::string qualifier = scoped.substr(0, dot);
         for (int candidate = 0; candidate <= run->highestLevel; ++candidate) {
             const CNetLevel* netLevel = run->GetNetLevel(candidate);
-            if (netLevel && strcasecmp(netLevel->scope.c_str(), qualifier.c_str()) == 0) {
+            if (netLevel && netLevel->scope.size() == qualifier.size() &&
+                strncasecmp(netLevel->scope.view().data(), qualifier.c_str(), qualifier.size()) == 0) {
                 searchLevel = candidate;
                 searched = scoped.substr(dot + 1);
                 break;

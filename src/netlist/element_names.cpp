@@ -37,8 +37,8 @@ void CThread::SyncElementNameTable()
         // A user's part name holds no '$' (the part-name check changes it): a name with one was
         // made by the netlister, for an auxiliary source or the like (or stands inside an instance
         // the netlister made).
-        const char* scope = element.level == 1 ? nullptr : LevelScopePrefix(*this, element.level);
-        element.generated = element.name.find('$') != std::string::npos || (scope && std::strchr(scope, '$'));
+        const std::string_view scope = element.level == 1 ? std::string_view() : LevelScopePrefix(*this, element.level);
+        element.generated = element.name.find('$') != std::string::npos || scope.find('$') != std::string_view::npos;
         elements.push_back(std::move(element));
     }
 }

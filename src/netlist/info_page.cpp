@@ -16,8 +16,10 @@
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <new>
 #include <set>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -111,8 +113,9 @@ public:
             p = percent + 2;
         }
     }
-    // Appends the text formatted with the values (as many as the text has %s).
-    void Append(std::string& text, std::initializer_list<const char*> values) const
+    // Appends the text formatted with the values (as many as the text has %s). A value is read to
+    // its length: a level's scope is not ended where it ends (CLevelScope).
+    void Append(std::string& text, std::initializer_list<std::string_view> values) const
     {
         if (pieces_.size() != values.size() + 1) {
             AppendWithFormat(text, values);
@@ -120,19 +123,20 @@ public:
         }
         for (size_t i = 0; i < pieces_.size(); ++i) {
             text += pieces_[i];
-            if (i < values.size()) {
-                const char* value = values.begin()[i];
-                text += value ? value : "(null)";
-            }
+            if (i < values.size())
+                text += values.begin()[i];
         }
     }
+    // A text as a value; "(null)" for none, as the formatting writes it.
+    static std::string_view Value(const char* text) { return text ? std::string_view(text) : std::string_view("(null)"); }
 
 private:
-    void AppendWithFormat(std::string& text, std::initializer_list<const char*> values) const
+    void AppendWithFormat(std::string& text, std::initializer_list<std::string_view> values) const
     {
-        const char* const* v = values.begin();
-        const auto at = [&](size_t i) { return i < values.size() ? v[i] : ""; };
-        AppendTextFormat(text, format_, at(0), at(1), at(2), at(3));
+        std::string v[4];
+        for (size_t i = 0; i < std::min(values.size(), std::size(v)); ++i)
+            v[i] = values.begin()[i];
+        AppendTextFormat(text, format_, v[0].c_str(), v[1].c_str(), v[2].c_str(), v[3].c_str());
     }
     const char* format_;
     std::vector<std::string> pieces_;   // the texts around the conversions; none for another format
@@ -238,19 +242,19 @@ private:
             AppendResourceFormat(text_, kMsgInfoMainFoundIn, fileName);
             files_.Add(fileName);
         } else {
-            const char* caller = "";
+            std::string_view caller;
             if (net->instance) {
                 const int instanceLevel = net->instance->GetLevel();
                 if (instanceLevel == 1) {
                     if (const CNetLevel* circuit = run_.GetNetLevel(1))
-                        caller = circuit->name.c_str();
+                        caller = circuit->name;
                 } else if (const CNetLevel* outer = run_.GetNetLevel(instanceLevel); outer && instanceLevel >= 0) {
-                    caller = outer->scope.c_str();
+                    caller = outer->scope.view();
                 }
             }
-            partCalls_.Append(text_, {net->scope.c_str(), caller, net->kind == kLevelKindMacro ? "Macro" : "SubCkt",
-                                      net->name.c_str()});
-            foundIn_.Append(text_, {net->contentRun ? fileName : notFoundText_});
+            partCalls_.Append(text_, {net->scope.view(), caller, net->kind == kLevelKindMacro ? "Macro" : "SubCkt",
+                                      net->name});
+            foundIn_.Append(text_, {CSplitFormat::Value(net->contentRun ? fileName : notFoundText_)});
             files_.Add(fileName);
         }
         if (net->contentRun) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CThread;
@@ -16,8 +17,9 @@ std::string UpperScopedName(const CThread& run, const char* name, int level);
 // An element's whole name: its level's scope, '.', its own name.
 std::string RunElementName(const CThread& run, const CRunElement& element);
 // The scope names of the level are scoped by: "'GLOBAL'" for level 0, the level's scope for an
-// instance's level, null for the circuit's own level and outside the table.
-const char* LevelScopePrefix(const CThread& run, int level);
+// instance's level, none (a null view) for the circuit's own level and outside the table. The view
+// reads the level's scope where it stands, whose text goes on after it.
+std::string_view LevelScopePrefix(const CThread& run, int level);
 // The same name in its pieces, hashed and tested for the node-name alphabet as a whole, for the node
 // table to look up without the scoped name written out; the pieces point into the level table and
 // at name, and last until either changes.

@@ -24,13 +24,12 @@ LevelOriginRoutine g_levelOriginRoutine = nullptr;
 
 // Writes the scoped name into out (which has room for it): the prefix, '.', the name; upper-cased
 // unless keepCase.
-void WriteScoped(char* out, const char* prefix, bool withPrefix, const char* name, bool keepCase)
+void WriteScoped(char* out, std::string_view prefix, bool withPrefix, const char* name, bool keepCase)
 {
     char* at = out;
     if (withPrefix) {
-        const size_t length = std::strlen(prefix);
-        std::memcpy(at, prefix, length);
-        at += length;
+        std::memcpy(at, prefix.data(), prefix.size());
+        at += prefix.size();
         *at++ = '.';
     }
     const size_t length = std::strlen(name);
@@ -45,11 +44,84 @@ int SourceIndexOf(const std::string& path) { return path.empty() ? -1 : SourceFi
 } // namespace
 
 struct CThread::CLevelRepeats {
-    std::unordered_map<std::string, std::vector<int32_t>> depths;   // by upper-case subcircuit name
+    using CTable = std::unordered_map<std::string, std::vector<int32_t>>;
+    CTable depths;   // by upper-case subcircuit name
     // The subcircuit levels of each upper-case name, in the order they were opened (rising levels).
-    std::unordered_map<std::string, std::vector<int32_t>> levelsByName;
+    CTable levelsByName;
     std::vector<int> pending;   // FillChain's levels still to fill, kept for the next check
+
+    // The entry of the name (any case) in the table, made when missing. The entry asked for last is
+    // kept with its name: a hierarchy opens the calls of one name one after another, so most calls
+    // find theirs without its key written out and hashed (std::bad_alloc when memory runs out).
+    struct CLastEntry {
+        const CTable* table = nullptr;
+        std::string key;
+        std::vector<int32_t>* entry = nullptr;
+    };
+    CLastEntry lastDepths, lastLevels;
+    std::vector<int32_t>& Entry(CTable& table, CLastEntry& last, const std::string& name);
+    // Forgets what was kept of the table (before it is cleared).
+    static void Forget(CLastEntry& last) { last.entry = nullptr; }
 };
+
+// A level's scope is its outer level's scope, '.', and its instance's part name, so the scopes of a
+// chain of nested calls are each the one before and a part more. A scope made inside a long outer
+// scope (kShareFrom characters and more) writes its part behind the outer scope's text, where that
+// text still ends with the outer scope (the first instance inside a level), and the two share the
+// one text: the scopes of a chain of 10,000 calls take texts about as long as the chain is deep,
+// not one such text per call. Assign and Extend throw std::bad_alloc when memory runs out (the
+// scope unchanged).
+constexpr size_t kShareFrom = 128;
+
+void CLevelScope::Assign(std::string_view text)
+{
+    if (text.size() >= kShareFrom) {
+        shared_ = std::make_shared<std::string>(text);
+        length_ = text.size();
+        own_ = std::string();
+    } else {
+        own_ = std::string(text);
+        shared_.reset();
+        length_ = 0;
+    }
+}
+
+void CLevelScope::Extend(const CLevelScope& outer, std::string_view part)
+{
+    if (outer.empty()) {
+        Assign(part);
+        return;
+    }
+    const size_t length = outer.size() + 1 + part.size();
+    // Written behind a long outer scope where its text ends with it; the bytes up to its length never
+    // change, so every scope sharing the text reads its own.
+    if (&outer != this && outer.shared_ && outer.shared_->size() == outer.length_) {
+        std::shared_ptr<std::string> text = outer.shared_;
+        text->push_back('.');
+        text->append(part);
+        own_ = std::string();
+        shared_ = std::move(text);
+        length_ = length;
+        return;
+    }
+    // A text of its exact length: one of its own for a short scope (every scope of a tree a few levels
+    // deep: a 16-level tree whose scopes were shared texts took a half longer and 2 % more memory,
+    // though fewer instructions), else one the scopes inside it share.
+    std::string text;
+    text.reserve(length);
+    text.append(outer.view());
+    text.push_back('.');
+    text.append(part);
+    if (length >= kShareFrom) {
+        shared_ = std::make_shared<std::string>(std::move(text));
+        length_ = length;
+        own_ = std::string();
+    } else {
+        own_ = std::move(text);
+        shared_.reset();
+        length_ = 0;
+    }
+}
 
 void CNetLevel::Free()
 {
@@ -77,12 +149,12 @@ bool GetLevelOrigin(const CThread& run, CLevelOrigin& out)
     return g_levelOriginRoutine && g_levelOriginRoutine(run, out);
 }
 
-bool IsInScope(const char* name, const char* scope)
+bool IsInScope(const char* name, std::string_view scope)
 {
-    if (!name || !scope || !*scope)
+    if (!name || scope.empty())
         return false;
-    const size_t length = std::strlen(scope);
-    return strncasecmp(name, scope, length) == 0 && name[length] == '.';
+    const size_t length = scope.size();
+    return strncasecmp(name, scope.data(), length) == 0 && name[length] == '.';
 }
 
 // ---- CThread: the level table ----
@@ -98,8 +170,10 @@ int CThread::EnsureLevels(int highest)
         // (the records resize adds are empty already).
         const size_t held = levelTable.size();
         levelTable.resize(count);
-        if (count < kept && levelRepeats)
+        if (count < kept && levelRepeats) {
+            CLevelRepeats::Forget(levelRepeats->lastLevels);
             levelRepeats->levelsByName.clear();
+        }
         for (size_t i = static_cast<size_t>(highestLevel + 1); i < std::min(count, held); ++i)
             levelTable[i] = CNetLevel{};
     } catch (const std::bad_alloc&) {
@@ -136,7 +210,7 @@ int CThread::InitLevels()
     CNetLevel& circuit = levelTable[1];
     const std::string& title = origin.documentTitle;
     circuit.name = title.substr(0, std::min<size_t>(title.find('.'), 259));
-    circuit.scope.clear();
+    circuit.scope = CLevelScope();
     circuit.scopeKeyLength = -1;
     circuit.sourceFile = SourceIndexOf(origin.documentPath);
     circuit.contentRun = this;
@@ -155,22 +229,21 @@ int CThread::SetLevelScope(int level, const char* baseName, CCirObject* instance
     if (!target)
         return 0;
     target->instance = instance;
-    target->scope.clear();
+    target->scope = CLevelScope();
     target->scopeKeyLength = -1;
+    const CNetLevel* outer = nullptr;
+    std::string part;
     if (instance) {
-        // Written into a string of its exact length: a chain's scopes together grow with the square
-        // of its depth, and appending to a copy would double the capacity of each.
-        const std::string part = instance->GetAttrValue(CirAttr(kAttrPart));
-        const CNetLevel* outer = GetNetLevel(instance->GetLevel());
-        const bool nested = outer && outer != target && !outer->scope.empty();
-        std::string scope;
-        scope.reserve((nested ? outer->scope.size() + 1 : 0) + part.size());
-        if (nested) {
-            scope += outer->scope;
-            scope += '.';
-        }
-        scope += part;
-        target->scope = std::move(scope);
+        // A chain's scopes would together grow with the square of its depth: the scope shares its
+        // outer scope's text where it can (CLevelScope).
+        part = instance->GetAttrValue(CirAttr(kAttrPart));
+        outer = GetNetLevel(instance->GetLevel());
+        if (outer == target)
+            outer = nullptr;
+        if (outer)
+            target->scope.Extend(outer->scope, part);
+        else
+            target->scope.Assign(part);
     }
     target->name = baseName ? baseName : "";
     // A printed-circuit-board netlist has no blanks in its names; the document is asked only for a
@@ -181,6 +254,15 @@ int CThread::SetLevelScope(int level, const char* baseName, CCirObject* instance
             if (c == ' ')
                 c = '_';
     SyncLevelNames(static_cast<size_t>(level), static_cast<size_t>(level) + 1);
+    // The node table's hash of the scope goes on from the outer scope's, where that is known for
+    // the outer scope as it stands: a chain's scopes are not hashed whole once each.
+    if (outer && !outer->scope.empty() && outer->scopeKeyLength == static_cast<int64_t>(outer->scope.size())) {
+        target->scopeHash = outer->scopeHash;
+        target->scopeHash.Feed(part.data(), part.size());
+        target->scopeHash.Feed(".", 1);
+        target->scopePrintable = outer->scopePrintable && namefold::AllPrintable(part.data(), part.size());
+        target->scopeKeyLength = static_cast<int64_t>(target->scope.size());
+    }
     return 0;
 }
 
@@ -193,6 +275,19 @@ std::string RepeatKey(const std::string& name)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     return key;
+}
+
+// Whether the two names have one key (the same letters in any case).
+bool SameRepeatKey(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+        if (fold(a[i]) != fold(b[i]))
+            return false;
+    }
+    return true;
 }
 
 // Fills the chain fields of the level and of the levels out from it that lack them. A subcircuit
@@ -231,7 +326,7 @@ bool FillChain(CThread& run, int level, CThread::CLevelRepeats& repeats, std::ve
                                 : net.chainParent;
         }
         if (*it >= 2 && net.kind == kLevelKindSubckt) {
-            std::vector<int32_t>& depths = repeats.depths[RepeatKey(net.name)];
+            std::vector<int32_t>& depths = repeats.Entry(repeats.depths, repeats.lastDepths, net.name);
             if (std::find(depths.begin(), depths.end(), net.chainDepth) == depths.end())
                 depths.push_back(net.chainDepth);
             if (*it == level)
@@ -251,6 +346,19 @@ int ChainLevelAt(const CThread& run, int level, int depth)
 
 } // namespace
 
+std::vector<int32_t>& CThread::CLevelRepeats::Entry(CTable& table, CLastEntry& last, const std::string& name)
+{
+    if (last.entry && last.table == &table && SameRepeatKey(last.key, name))
+        return *last.entry;
+    last.entry = nullptr;
+    std::string key = RepeatKey(name);
+    std::vector<int32_t>& entry = table[key];
+    last.key = std::move(key);
+    last.table = &table;
+    last.entry = &entry;
+    return entry;
+}
+
 const std::vector<int32_t>* NoteSubcktLevel(CThread& run, int level)
 {
     const CNetLevel* entry = run.GetNetLevel(level);
@@ -259,7 +367,8 @@ const std::vector<int32_t>* NoteSubcktLevel(CThread& run, int level)
     try {
         if (!run.levelRepeats)
             run.levelRepeats = std::make_shared<CThread::CLevelRepeats>();
-        std::vector<int32_t>& levels = run.levelRepeats->levelsByName[RepeatKey(entry->name)];
+        CThread::CLevelRepeats& repeats = *run.levelRepeats;
+        std::vector<int32_t>& levels = repeats.Entry(repeats.levelsByName, repeats.lastLevels, entry->name);
         if (!levels.empty() && levels.back() >= level)
             levels.clear();   // a table that shrank and grew again: the older levels are gone
         levels.push_back(level);
@@ -289,19 +398,19 @@ int CThread::CheckMacroRecursion(int level)
         try {
             if (!levelRepeats)
                 levelRepeats = std::make_shared<CLevelRepeats>();
-            const std::string key = RepeatKey(added->name);
             std::vector<int32_t>* ownDepths = nullptr;
             if (FillChain(*this, level, *levelRepeats, &ownDepths)) {
                 // Read after the chain is filled, which enters the levels out from this one too;
                 // the level's own depth lies beyond its parent's and is passed over.
-                const std::vector<int32_t>& depths = ownDepths ? *ownDepths : levelRepeats->depths[key];
+                const std::vector<int32_t>& depths =
+                    ownDepths ? *ownDepths : levelRepeats->Entry(levelRepeats->depths, levelRepeats->lastDepths, added->name);
                 const int parent = GetNetLevel(level)->chainParent;
                 for (const int32_t depth : depths) {
                     if (parent < 0 || depth > GetNetLevel(parent)->chainDepth)
                         continue;
                     const int at = ChainLevelAt(*this, parent, depth);
                     const CNetLevel* outer = GetNetLevel(at);
-                    if (at >= 2 && outer->kind == kLevelKindSubckt && RepeatKey(outer->name) == key) {
+                    if (at >= 2 && outer->kind == kLevelKindSubckt && SameRepeatKey(outer->name, added->name)) {
                         WaitDialog(this, 0, "PNE", documentWindow, added->instance, kMsgRecursiveMacro,
                                    added->name.c_str());
                         return kStatusAlreadyReported;
@@ -351,18 +460,20 @@ int CThread::FindLevelIndex(const CCirObject* element) const
 namespace {
 
 // The prefix of a scoped name at the level: "'GLOBAL'" for level 0, the scope for a level of 2 or
-// more, none (null) otherwise.
-const char* ScopePrefix(const CThread& run, int level)
+// more, none (a null view) otherwise. The scope's text is not ended after it (CLevelScope).
+std::string_view ScopePrefix(const CThread& run, int level)
 {
     if (level == 0)
         return kGlobalScope;
     const CNetLevel* entry = level >= 2 ? run.GetNetLevel(level) : nullptr;
-    return entry ? entry->scope.c_str() : nullptr;
+    return entry ? entry->scope.view() : std::string_view();
 }
 
-size_t ScopedLength(const char* prefix, const char* name)
+bool HasPrefix(std::string_view prefix) { return prefix.data() != nullptr; }
+
+size_t ScopedLength(std::string_view prefix, const char* name)
 {
-    return (prefix ? std::strlen(prefix) + 1 : 0) + std::strlen(name);
+    return (HasPrefix(prefix) ? prefix.size() + 1 : 0) + std::strlen(name);
 }
 
 } // namespace
@@ -371,10 +482,12 @@ bool IsScopedNameOf(const CThread& run, const char* scoped, const char* name, in
 {
     const auto same = [](char c, char s) { return FoldedNameChar(c) == FoldedNameChar(s); };
     const char* at = scoped;
-    if (const char* prefix = ScopePrefix(run, level)) {
-        for (; *prefix; ++prefix, ++at)
-            if (!*at || !same(*prefix, *at))
+    if (const std::string_view prefix = ScopePrefix(run, level); HasPrefix(prefix)) {
+        for (const char c : prefix) {
+            if (!*at || !same(c, *at))
                 return false;
+            ++at;
+        }
         if (*at++ != '.')
             return false;
     }
@@ -388,10 +501,10 @@ std::string UpperScopedName(const CThread& run, const char* name, int level)
 {
     if (!name)
         name = "";
-    const char* prefix = ScopePrefix(run, level);
+    const std::string_view prefix = ScopePrefix(run, level);
     std::string result;
     result.reserve(ScopedLength(prefix, name));
-    if (prefix) {
+    if (HasPrefix(prefix)) {
         result += prefix;
         result += '.';
     }
@@ -400,7 +513,7 @@ std::string UpperScopedName(const CThread& run, const char* name, int level)
     return result;
 }
 
-const char* LevelScopePrefix(const CThread& run, int level) { return ScopePrefix(run, level); }
+std::string_view LevelScopePrefix(const CThread& run, int level) { return ScopePrefix(run, level); }
 
 CScopedNodeName ScopedNodeName(const CThread& run, const char* name, int level)
 {
@@ -416,7 +529,7 @@ CScopedNodeName ScopedNodeName(const CThread& run, const char* name, int level)
         hasher.Feed(".", 1);
         printable = namefold::AllPrintable(kGlobalScope, out.scopeLength);
     } else if (const CNetLevel* entry = level >= 2 ? run.GetNetLevel(level) : nullptr) {
-        out.scope = entry->scope.c_str();
+        out.scope = entry->scope.view().data();
         out.scopeLength = entry->scope.size();
         if (entry->scopeKeyLength != static_cast<int64_t>(out.scopeLength)) {
             entry->scopeHash = namefold::CUpperHasher{};
@@ -438,11 +551,11 @@ char* CThread::MakeScopedName(const char* name, int level, bool keepCase) const
 {
     if (!name)
         name = "";
-    const char* prefix = ScopePrefix(*this, level);
+    const std::string_view prefix = ScopePrefix(*this, level);
     char* result = static_cast<char*>(MyMalloc(ScopedLength(prefix, name) + 1));
     if (!result)
         return nullptr;
-    WriteScoped(result, prefix, prefix != nullptr, name, keepCase);
+    WriteScoped(result, prefix, HasPrefix(prefix), name, keepCase);
     return result;
 }
 
@@ -450,7 +563,7 @@ char* CThread::MakeScopedNameLimited(const char* name, int level, char* buffer, 
 {
     if (!name)
         name = "";
-    const char* prefix = ScopePrefix(*this, level);
+    const std::string_view prefix = ScopePrefix(*this, level);
     const size_t needed = ScopedLength(prefix, name) + 1;
     char* result = buffer;
     if (!buffer || size < 0 || needed > static_cast<size_t>(size)) {
@@ -458,7 +571,7 @@ char* CThread::MakeScopedNameLimited(const char* name, int level, char* buffer, 
         if (!result)
             return nullptr;
     }
-    WriteScoped(result, prefix, prefix != nullptr, name, false);
+    WriteScoped(result, prefix, HasPrefix(prefix), name, false);
     return result;
 }
 
@@ -493,7 +606,7 @@ const char* CThread::StripScopePrefix(const char* name, int level, bool strip) c
             return name;
         const CNetLevel* entry = level >= 2 ? GetNetLevel(level) : nullptr;
         // Only a name inside the level's own scope loses it: X1's scope never strips X12.R.
-        if (entry && IsInScope(name, entry->scope.c_str()))
+        if (entry && IsInScope(name, entry->scope.view()))
             return name + entry->scope.size() + 1;
         return name;
     }
@@ -511,11 +624,10 @@ void CThread::FreeLevels()
     SyncLevelNames();
 }
 
-const std::string& LevelScope(const CThread& run, int level)
+std::string_view LevelScope(const CThread& run, int level)
 {
-    static const std::string none;
     const CNetLevel* entry = run.GetNetLevel(level);
-    return entry ? entry->scope : none;
+    return entry ? entry->scope.view() : std::string_view();
 }
 
 bool CThread::GetLevelInfo(int level, CRunLevelInfo& out) const
@@ -525,7 +637,7 @@ bool CThread::GetLevelInfo(int level, CRunLevelInfo& out) const
         return false;
     out.ownerKind = entry->instance ? entry->kind : 0;
     out.sourceIndex = entry->sourceFile;
-    out.scopeName = entry->scope;
+    out.scopeName = entry->scope.str();
     out.owner = entry->instance;
     return true;
 }

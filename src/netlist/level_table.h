@@ -10,7 +10,7 @@
 #include <cctype>
 #include <cstdint>
 #include <memory>
-#include <string>
+#include <string>   // and std::string_view
 #include <vector>
 
 class CCirObject;
@@ -27,13 +27,33 @@ inline constexpr const char kGlobalScope[] = "'GLOBAL'";
 // The message of a macro or subcircuit that contains an instance of itself.
 constexpr int kMsgRecursiveMacro = 10878;
 
+// The scope text of a level, which a deep chain's scopes share (level_table.cpp): read to its
+// length (view and size), a shared text going on after it; str writes it out.
+class CLevelScope {
+public:
+    CLevelScope() = default;
+    template <typename Text> CLevelScope(const Text& text) { Assign(std::string_view(text)); }   // any text
+    std::string_view view() const { return shared_ ? std::string_view(shared_->data(), length_) : own_; }
+    size_t size() const { return shared_ ? length_ : own_.size(); }
+    bool empty() const { return size() == 0; }
+    std::string str() const { return std::string(view()); }
+    void Assign(std::string_view text);   // a text of its own
+    void Extend(const CLevelScope& outer, std::string_view part);   // outer '.' part, or part alone
+    bool SharesTextWith(const CLevelScope& other) const { return shared_ && shared_ == other.shared_; }
+    friend bool operator==(const CLevelScope& scope, std::string_view text) { return scope.view() == text; }
+private:
+    std::string own_;                       // a short scope's text
+    std::shared_ptr<std::string> shared_;   // a long scope's text, its first length_ characters
+    size_t length_ = 0;
+};
+
 // One level. Records are plain values; the table keeps each where it was made (CLevelTable below),
 // so that a hierarchy of many levels grows it without moving the records already made.
 struct CNetLevel {
     int32_t kind = 0;                    // kLevelKindMacro or kLevelKindSubckt; 0 in a fresh record
     int32_t sourceFile = 0;              // index in the source-file table (SourceFileIndex); -1 once freed
     std::string name;                    // circuit title, macro base name or subcircuit name
-    std::string scope;                   // "'GLOBAL'" for level 0, empty for level 1
+    CLevelScope scope;                   // "'GLOBAL'" for level 0, empty for level 1
     CCirObject* instance = nullptr;      // the macro or subcircuit element; null for levels 0 and 1
     CThread* contentRun = nullptr;       // the run whose circuit holds the content; null for level 0
     int32_t librariesDone = 0;           // 1 once the level's library statements were processed
@@ -58,15 +78,14 @@ struct CNetLevel {
     // The chain of enclosing instances for the recursion check (level_table.cpp): the level holding the
     // instance, the levels out to the chain's end, a level further out; -1 until asked.
     int32_t chainParent = -1, chainDepth = -1, chainJump = -1;
-    // The scope and its '.' as the node table hashes the level's names (ScopedNodeName, level_names.h),
-    // once per scope: scopeKeyLength is the length of the scope it was worked out for, -1 until then
-    // and again after SetLevelScope and SyncLevelNames (which a writer of the scope calls).
+    // The scope and its '.' as the node table hashes the level's names (ScopedNodeName): worked out
+    // for a scope of scopeKeyLength characters; -1 until then and after SyncLevelNames (SetLevelScope
+    // goes on from the outer scope's hash where that is known).
     mutable namefold::CUpperHasher scopeHash;
     mutable int64_t scopeKeyLength = -1;
     mutable bool scopePrintable = false;
 
-    // Releases what the record owns; the source file becomes -1.
-    void Free();
+    void Free();   // releases what the record owns; the source file becomes -1
 };
 
 // The level records of a run, each kept at its address while the table grows; made kBlock at a
@@ -77,26 +96,16 @@ public:
     CNetLevel& operator[](size_t level) { return blocks_[level / kBlock][level % kBlock]; }
     const CNetLevel& operator[](size_t level) const { return blocks_[level / kBlock][level % kBlock]; }
     size_t size() const { return size_; }
-    // Grows with empty records or empties those past count and drops the blocks no longer needed
-    // (std::bad_alloc when memory runs out, the records in use unchanged).
+    // Grows with empty records or empties those past count (std::bad_alloc, the records unchanged).
     void resize(size_t count);
     // Drops every record and the room for them.
-    void clear()
-    {
-        std::vector<std::unique_ptr<CNetLevel[]>>().swap(blocks_);
-        size_ = 0;
-    }
+    void clear() { std::vector<std::unique_ptr<CNetLevel[]>>().swap(blocks_), size_ = 0; }
     template <typename Level, typename Table> class Iterator {
     public:
         Iterator(Table* table, size_t at) : table_(table), at_(at) {}
         Level& operator*() const { return (*table_)[at_]; }
-        Iterator& operator++()
-        {
-            ++at_;
-            return *this;
-        }
+        Iterator& operator++() { return ++at_, *this; }
         bool operator!=(const Iterator& other) const { return at_ != other.at_; }
-
     private:
         Table* table_;
         size_t at_;
@@ -111,22 +120,16 @@ private:
     size_t size_ = 0;
 };
 
-// The define table of the run section keeps one symbol array per level and grows with the level
-// table (implemented by the define table): 0, or 15002 when memory runs out.
+// The define table keeps a symbol array per level and grows with the level table: 0, or 15002.
 int EnsureDefineLevels(CThread& run, int levelCount);
 
-// The scope of the level as name patterns and menus show it (empty for the circuit itself and
-// outside the table): the level table's own text, never a copy.
-const std::string& LevelScope(const CThread& run, int level);
+// The scope of the level as name patterns and menus show it (empty for level 1 and outside the table).
+std::string_view LevelScope(const CThread& run, int level);
 // True when name begins with scope (any case) followed by '.': X1.R is inside scope X1, X12.R is not.
-bool IsInScope(const char* name, const char* scope);
+bool IsInScope(const char* name, std::string_view scope);
 // A character of a scoped name as the look-ups compare names (strcasecmp of the upper-cased
 // names): upper-cased by the program's map, then folded to lower case.
-inline char FoldedNameChar(char c)
-{
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(ToUpperMap(c))));
-}
+inline char FoldedNameChar(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(ToUpperMap(c)))); }
 // Whether scoped (a name as CThread::MakeScopedName writes it) is the scoped name of name at the
-// level, compared by FoldedNameChar; nothing is allocated, so a search can ask it of every part of
-// a large circuit.
+// level, compared by FoldedNameChar; nothing is allocated (a search asks it of every part).
 bool IsScopedNameOf(const CThread& run, const char* scoped, const char* name, int level);

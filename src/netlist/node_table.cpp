@@ -34,7 +34,7 @@ int LevelPinEntry(const CThread& run, int level, const char* name)
     const CNetLevel* net = run.GetNetLevel(level);
     if (!net || net->pinEntryCount == 0 || net->pinEntriesStamp != run.nodes.reindexed)
         return -1;
-    const std::string& scope = net->scope;
+    const std::string_view scope = net->scope.view();
     const size_t length = std::strlen(name);
     for (int i = 0; i < net->pinEntryCount; ++i) {
         const int index = net->pinEntries[i];

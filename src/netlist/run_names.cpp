@@ -51,16 +51,18 @@ int CompareNameAt(const char* pattern, const char* candidate)
     return 0;
 }
 
-// CompareNameAt against a name in its pieces: the scope (null for none), '.', the name.
-int CompareScopedNameAt(const char* pattern, const char* scope, const char* name)
+// CompareNameAt against a name in its pieces: the scope (a null view for none), '.', the name.
+int CompareScopedNameAt(const char* pattern, std::string_view scope, const char* name)
 {
     size_t i = 0;
-    if (scope) {
-        for (; *scope; ++scope, ++i)
+    if (scope.data()) {
+        for (const char c : scope) {
             if (!pattern[i] || pattern[i] == '@')
                 return 0;
-            else if (ToUpperMap(pattern[i]) != ToUpperMap(*scope))
+            if (ToUpperMap(pattern[i]) != ToUpperMap(c))
                 return 1;
+            ++i;
+        }
         if (!pattern[i] || pattern[i] == '@')
             return 0;
         if (pattern[i++] != '.')
@@ -78,9 +80,9 @@ std::string CThread::StripScopePrefix(const std::string& name, int level) const
 {
     if (!GetNetLevel(level) || name == "0")
         return name;
-    const std::string& scope = LevelScope(*this, level);
+    const std::string_view scope = LevelScope(*this, level);
     // X1's scope takes X1.R to R but leaves X12.R whole.
-    if (name.size() <= scope.size() + 1 || !IsInScope(name.c_str(), scope.c_str()))
+    if (name.size() <= scope.size() + 1 || !IsInScope(name.c_str(), scope))
         return name;
     return name.substr(scope.size() + 1);
 }
@@ -95,7 +97,7 @@ void CThread::CollectMatchingNames(const char* pattern, CNameArray& names) const
     if (length < 2 || pattern[length - 2] != '@') {
         for (const CRunElement& element : tables.elements)
             if (tables.TakesPartInRun(element) &&
-                CompareScopedNameAt(pattern, element.level == 1 ? nullptr : LevelScopePrefix(*this, element.level),
+                CompareScopedNameAt(pattern, element.level == 1 ? std::string_view() : LevelScopePrefix(*this, element.level),
                                     element.name.c_str()) == 0)
                 names.Add(RunElementName(*this, element));
         return;

@@ -208,7 +208,7 @@ std::unique_ptr<CNameMenu> SymbolicsPopup(CThread& run, int& counter)
             popup->AppendItem(counter++, NameMenuText(text), items > 0 && items % kSymbolsPerColumn == 0);
             ++items;
         }
-        std::string title = LevelScope(run, level);
+        std::string title(LevelScope(run, level));
         if (level == 1 || title.empty())
             title = level == 1 ? "Top Level Circuit" : "Level " + std::to_string(level);
         symbolics->AppendPopup(std::move(popup), NameMenuText(title));
@@ -416,7 +416,7 @@ std::vector<CLimitNodeLevel> LimitNodeLevels(CG2DDoc& doc)
     levels.push_back({"Top Level Circuit", 1});
     for (int level = 2; level <= run->highestLevel; ++level)
         if (!IsProtectedScope(*run, level))
-            levels.push_back({LevelScope(*run, level), level});
+            levels.push_back({std::string(LevelScope(*run, level)), level});
     return levels;
 }
 

@@ -209,7 +209,7 @@ TEST_F(Generation, HierarchyNamesAreWholePathsWhereTheyAreShown)
 
     std::vector<std::string> scopes;
     for (int level = 2; level <= run->highestLevel; ++level)
-        scopes.push_back(LevelScope(*run, level));
+        scopes.emplace_back(LevelScope(*run, level));
     std::sort(scopes.begin(), scopes.end());
     EXPECT_EQ(scopes, (std::vector<std::string>{"X1", "X1.X1", "X1.X1.XDEEP", "X1.X2", "X1.X2.XDEEP"}));
 
@@ -242,7 +242,7 @@ TEST_F(Generation, CallsOfOneDefinitionBindItsLinesEachWithItsOwnValuesAndNodes)
     for (int level = 2; level <= run->highestLevel; ++level) {
         for (const char* name : {"R", "RV", "RD"}) {
             if (const CDefineEntry* entry = table->FindEntry(name, level)) {
-                values[LevelScope(*run, level) + ":" + name] = entry->value;
+                values[std::string(LevelScope(*run, level)) + ":" + name] = entry->value;
             }
         }
     }

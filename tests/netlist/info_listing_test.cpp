@@ -595,6 +595,47 @@ TEST_F(InfoListing, MacroLevelsShowPassedValuesAndInterfaceInstances)
     macro.contentRun = nullptr;
 }
 
+// Nested calls inside a long scope share their scopes' text (the first call inside a level writes
+// behind its outer scope): every head line names its own scope and its caller's, whole and no longer.
+TEST_F(InfoListing, HeadLinesOfNestedCallsNameTheirOwnScopes)
+{
+    const std::string xa = "XA" + std::string(130, 'a');
+    const std::string x1xa = "X1." + xa;
+    const struct {
+        std::string part;
+        int outer;
+        std::string line;
+    } calls[] = {
+        {"X1", 1, "Part 'X1' called from 'INFO_MAIN' calls SubCkt 'CELL2'"},
+        {xa, 2, "Part '" + x1xa + "' called from 'X1' calls SubCkt 'CELL3'"},
+        {"XB", 2, "Part 'X1.XB' called from 'X1' calls SubCkt 'CELL4'"},
+        {"XC", 3, "Part '" + x1xa + ".XC' called from '" + x1xa + "' calls SubCkt 'CELL5'"},
+        {"XD", 5, "Part '" + x1xa + ".XC.XD' called from '" + x1xa + ".XC' calls SubCkt 'CELL6'"},
+        {"XE", 4, "Part 'X1.XB.XE' called from 'X1.XB' calls SubCkt 'CELL7'"},
+        {"XF", 3, "Part '" + x1xa + ".XF' called from '" + x1xa + "' calls SubCkt 'CELL8'"},
+    };
+    ASSERT_EQ(run->EnsureLevels(8), kStatusOk);
+    int level = 2;
+    for (const auto& call : calls) {
+        CCirRecord* part = run->CreateObjectOfSize(kObjComponent);
+        ASSERT_NE(part, nullptr);
+        part->SetAttrValue(CirAttr(kAttrPart), call.part);
+        part->level = call.outer;
+        const std::string name = "CELL" + std::to_string(level);
+        ASSERT_EQ(run->SetLevelScope(level, name.c_str(), part), 0);
+        run->levelTable[static_cast<size_t>(level)].kind = kLevelKindSubckt;
+        run->levelTable[static_cast<size_t>(level)].sourceFile = run->levelTable[1].sourceFile;
+        ++level;
+    }
+    ASSERT_TRUE(run->levelTable[5].scope.SharesTextWith(run->levelTable[3].scope));
+    run->ListCircuitInfo(kStatusOk);
+    const std::string text = Normalized(InfoText());
+    for (const auto& call : calls) {
+        EXPECT_NE(text.find("\n" + call.line + " found in 'Not Found'\n"), std::string::npos) << call.line << "\n"
+                                                                                              << text;
+    }
+}
+
 TEST_F(InfoListing, MeasureBlocksAreListedByTheirOpeningStatement)
 {
     CSourceOrigin own;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -84,6 +85,67 @@ TEST_F(LevelTableTest, ScopeIsTheChainOfEnclosingPartNames)
     EXPECT_EQ(run.levelTable[3].scope, "x1.X3");
     EXPECT_EQ(run.levelTable[4].scope, "");
     EXPECT_EQ(run.levelTable[3].name, "STAGE");
+}
+
+// The scopes of nested calls inside a long scope are written behind their outer scope's text where
+// that text still ends with it, and read as their own: a later call beside an earlier one gets a
+// text of its own, short scopes are written whole, and no scope reads what was written behind it.
+TEST_F(LevelTableTest, NestedScopesShareTheirOuterTextAndReadTheirOwn)
+{
+    const std::string longPart = "XL" + std::string(130, 'n');
+    FakePart xl{longPart, 3}, xb{"xb", 5}, xc{"XC", 3}, xd{"XD", 5}, xe{"XE", 1}, xf{"XF", 6};
+    AddLevel(5, kLevelKindSubckt, "A", &xl);
+    AddLevel(6, kLevelKindSubckt, "B", &xb);
+    AddLevel(7, kLevelKindSubckt, "C", &xc);
+    AddLevel(8, kLevelKindSubckt, "D", &xd);
+    AddLevel(9, kLevelKindSubckt, "E", &xe);
+    AddLevel(10, kLevelKindSubckt, "F", &xf);
+    const std::string deep = "x1.X3." + longPart;
+    std::string upperDeep = deep;
+    for (char& c : upperDeep)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const struct {
+        int level;
+        std::string scope;
+        int outer;
+        bool shared;   // the scope shares its outer scope's text
+        std::string scopedName;
+    } cases[] = {
+        {2, "x1", 1, false, "X1.N"},
+        {3, "x1.X3", 2, false, "X1.X3.N"},
+        {5, deep, 3, false, upperDeep + ".N"},
+        {6, deep + ".xb", 5, true, upperDeep + ".XB.N"},
+        {7, "x1.X3.XC", 3, false, "X1.X3.XC.N"},
+        {8, deep + ".XD", 5, false, upperDeep + ".XD.N"},
+        {9, "XE", 1, false, "XE.N"},
+        {10, deep + ".xb.XF", 6, true, upperDeep + ".XB.XF.N"},
+    };
+    for (const auto& c : cases) {
+        const CLevelScope& scope = run.levelTable[static_cast<size_t>(c.level)].scope;
+        EXPECT_EQ(scope, c.scope) << c.level;
+        EXPECT_EQ(scope.size(), c.scope.size()) << c.level;
+        EXPECT_EQ(scope.str(), c.scope) << c.level;
+        EXPECT_EQ(LevelScope(run, c.level), c.scope) << c.level;
+        EXPECT_EQ(scope.SharesTextWith(run.levelTable[static_cast<size_t>(c.outer)].scope), c.shared) << c.level;
+        EXPECT_EQ(TakeOwned(run.MakeScopedName("n", c.level, false)), c.scopedName) << c.level;
+        char buffer[64];
+        OwnedText limited{run.MakeScopedNameLimited("n", c.level, buffer, sizeof buffer), buffer};
+        EXPECT_STREQ(limited.text, c.scopedName.c_str()) << c.level;
+        const std::string whole = c.scope + ".R7";
+        EXPECT_STREQ(run.StripScopePrefix(whole.c_str(), c.level, true), "R7") << c.level;
+        EXPECT_EQ(run.StripScopePrefix(whole, c.level), "R7") << c.level;
+        EXPECT_TRUE(IsScopedNameOf(run, c.scopedName.c_str(), "N", c.level)) << c.level;
+        EXPECT_FALSE(IsScopedNameOf(run, (c.scopedName + "X").c_str(), "N", c.level)) << c.level;
+    }
+    EXPECT_FALSE(run.levelTable[8].scope.SharesTextWith(run.levelTable[6].scope));
+    // A shorter scope of a shared text strips only its own part.
+    EXPECT_EQ(run.StripScopePrefix(deep + ".XB.R7", 5), "XB.R7");
+    EXPECT_EQ(run.StripScopePrefix(deep + "X.R7", 5), deep + "X.R7");
+    // Written again, a scope takes a text of its own and the others read theirs as before.
+    run.levelTable[5].scope = "Y";
+    EXPECT_EQ(run.levelTable[5].scope, "Y");
+    EXPECT_EQ(run.levelTable[6].scope, deep + ".xb");
+    EXPECT_EQ(run.levelTable[10].scope, deep + ".xb.XF");
 }
 
 TEST_F(LevelTableTest, MakeScopedNameByLevel)

@@ -221,7 +221,7 @@ TEST_F(SubcktExpansion, ATreeOfCallsSharesEachDefinitionAndKeepsEveryLevelsNames
     ASSERT_EQ(run->highestLevel, 15);   // 2 + 4 + 8 calls
     std::map<std::string, int> levelOf;
     for (int level = 2; level <= run->highestLevel; ++level)
-        levelOf[run->levelTable[static_cast<size_t>(level)].scope] = level;
+        levelOf[run->levelTable[static_cast<size_t>(level)].scope.str()] = level;
     ASSERT_EQ(levelOf.size(), 14u);
 
     // The levels of one definition share one record of it, with its kept lines; only the first

@@ -12,6 +12,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -159,6 +160,42 @@ TEST_F(NodeTableTest, IndexFindsEveryNameOfADeepScopeInAnyCase)
     // The same name at the level of the shorter scope is another node.
     EXPECT_NE(Add("A", 2, -1).index, a);
     EXPECT_EQ(Add("A", 3, -1).index, a);
+}
+
+// A chain of calls made as the expansion makes it: each level's scope written by SetLevelScope, which
+// goes on from the hash of the outer scope where a name of the outer level was entered (and hashes a
+// scope whole where none was). Every name is found by its whole path in any case, and a name entered
+// again at its level is the same node.
+TEST_F(NodeTableTest, NamesOfAChainOfCallsAreFoundByTheirWholePaths)
+{
+    std::vector<std::unique_ptr<testdoubles::FakePart>> parts;
+    std::vector<std::string> paths;
+    std::vector<int> entered;
+    std::string path;
+    for (int level = 4; level < 64; ++level) {
+        const std::string part = (level % 3 == 0 ? "x" : "X") + std::to_string(level);
+        parts.push_back(std::make_unique<testdoubles::FakePart>(part, level == 4 ? 1 : level - 1));
+        ASSERT_EQ(run.EnsureLevels(level), 0);
+        run.levelTable[static_cast<size_t>(level)].kind = kLevelKindSubckt;
+        run.SetLevelScope(level, "CELL", parts.back().get());
+        path += (path.empty() ? "" : ".") + part;
+        ASSERT_EQ(run.levelTable[static_cast<size_t>(level)].scope, path);
+        paths.push_back(path);
+        // Every fifth level enters no name: the next scope is hashed whole.
+        entered.push_back(level % 5 == 0 ? -1 : Add("a", level, -1).index);
+    }
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (entered[i] < 0)
+            continue;
+        const int level = static_cast<int>(i) + 4;
+        std::string upper = paths[i] + ".A";
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(run.nodes.entries[static_cast<size_t>(entered[i])].name, upper) << level;
+        EXPECT_EQ(run.nodes.FindName(upper), entered[i]) << level;
+        EXPECT_EQ(run.nodes.FindName(paths[i] + ".a"), entered[i]) << level;
+        EXPECT_EQ(Add("A", level, -1).index, entered[i]) << level;
+    }
 }
 
 // The node table hashes a level's names from the state its scope leaves; a scope written again (as
