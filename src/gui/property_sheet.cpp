@@ -43,6 +43,10 @@ void CPropertyPage2::SetModified(bool modified)
 
 bool CPropertyPage2::event(QEvent* event)
 {
+    // A sheet may make its bar after its first page was shown.
+    if (event->type() == QEvent::StatusTip && !m_pStatusBar && initialized_)
+        if (CPageSheet* sheet = GetParentSheet())
+            m_pStatusBar = sheet->StatusBar();
     if (event->type() == QEvent::StatusTip && m_pStatusBar) {
         m_pStatusBar->SetText(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
