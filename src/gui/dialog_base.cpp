@@ -103,7 +103,8 @@ CThread* CurrentCircuitRun()
 CStatusBar2::CStatusBar2(QWidget* owner, int panes) : QStatusBar(owner)
 {
     setObjectName("dialogStatusBar");
-    // The owner's own grip stands in the corner the bar covers: the bar's takes its place.
+    // The owner's own grip stands in the corner the bar covers: the bar's takes its place (the
+    // owner takes it away again when it cannot be resized).
     setSizeGripEnabled(owner && owner->minimumSize() != owner->maximumSize());
     for (int i = 1; i < panes; ++i) {
         auto* pane = new QLabel(this);
@@ -291,6 +292,9 @@ void CDialog2::OnInitDialog()
 {
     if (!isWindow())
         return;
+    // Laid out now: a dialog of fixed size gets no grip in its bar.
+    if (m_wndStatusBar)
+        m_wndStatusBar->setSizeGripEnabled(minimumSize() != maximumSize());
     // A dialog whose layout moves controls can be resized: it gets the grip in its corner.
     if (!m_layout.IsStatic() && minimumSize() != maximumSize()) {
         m_wndGripper.Attach(this);

@@ -377,7 +377,15 @@ TEST(DialogBaseTest, TheStatusBarShowsThePromptOfTheControlUnderTheMouse)
     bar->SetPaneTextAt(5, "none");
     EXPECT_EQ(bar->PaneText(1).toStdString(), "Case 2 of 10");
     EXPECT_TRUE(bar->PaneText(5).isEmpty());
+    // The bar's grip in the corner of a resizable dialog only.
+    EXPECT_TRUE(bar->isSizeGripEnabled());
     dialog.reject();
+    CPromptDialog fixed(nullptr);
+    fixed.setFixedSize(300, 200);
+    fixed.show();
+    ASSERT_NE(fixed.StatusBar(), nullptr);
+    EXPECT_FALSE(fixed.StatusBar()->isSizeGripEnabled());
+    fixed.reject();
 }
 
 TEST(DialogBaseTest, WithTheStatusBarOptionOffADialogHasNoBar)
