@@ -267,9 +267,34 @@ bool CWorstCaseCalculation::HasBiasTolerances() const
     return false;
 }
 
-int CWorstCaseCalculation::RunOnce(const std::vector<std::pair<size_t, double>>& values)
+CWorstCaseCalculation::~CWorstCaseCalculation()
 {
-    return circuit_.Run(values);
+    // The circuit may make runs after the calculation is gone.
+    circuit_.caseText = nullptr;
+}
+
+void CWorstCaseCalculation::SetStatusText(CWCStatusText show)
+{
+    statusText_ = std::move(show);
+    if (statusText_)
+        circuit_.caseText = [this](const std::string& text) { ShowStatus(1, text); };
+    else
+        circuit_.caseText = nullptr;
+}
+
+void CWorstCaseCalculation::ShowStatus(int pane, const std::string& text) const
+{
+    if (statusText_)
+        statusText_(pane, text);
+}
+
+int CWorstCaseCalculation::RunOnce(const std::string& text, const std::vector<std::pair<size_t, double>>& values)
+{
+    ShowStatus(0, text);
+    const int status = circuit_.Run(values);
+    // The analysis showed its Monte Carlo cases there while it ran.
+    ShowStatus(1, "");
+    return status;
 }
 
 int CWorstCaseCalculation::EvaluateOutput(size_t output, double& value)
@@ -287,7 +312,7 @@ int CWorstCaseCalculation::EvaluateOutput(size_t output, double& value)
 
 int CWorstCaseCalculation::GetNominalValues()
 {
-    const int status = RunOnce({});
+    const int status = RunOnce("Get Nominal Value", {});
     if (status != kStatusOk)
         return status;
     for (CWCInputVar& var : vars_) {
@@ -329,7 +354,7 @@ void CWorstCaseCalculation::RunSensitivity()
         CWCInputVar& var = vars_[v];
         const double x1 = X(var) * 1.01;
         perturbed_ = static_cast<int>(v);
-        const int status = RunOnce({{v, x1}});
+        const int status = RunOnce("Run SENS for " + var.displayName, {{v, x1}});
         perturbed_ = -1;
         if (status != kStatusOk)
             continue;   // the run's own message told why
@@ -364,11 +389,12 @@ void CWorstCaseCalculation::RunRSS()
                 lower.emplace_back(v, rising ? down : up);
                 raise.emplace_back(v, rising ? up : down);
             }
-            int status = RunOnce(lower);
+            const std::string text = "Calculate Bias Change for RSS for " + options_.outputs[i];
+            int status = RunOnce(text, lower);
             if (status == kStatusOk)
                 status = EvaluateOutput(i, result.biasLow);
             if (status == kStatusOk)
-                status = RunOnce(raise);
+                status = RunOnce(text, raise);
             if (status == kStatusOk)
                 status = EvaluateOutput(i, result.biasHigh);
             if (status != kStatusOk) {
@@ -393,11 +419,13 @@ void CWorstCaseCalculation::RunRSS()
                 entry.rssHighOutput = (entry.rssHigh - x) * s + result.nominal;
             } else if (!failed) {
                 perturbed_ = static_cast<int>(v);
-                int status = RunOnce({{v, entry.rssLow}});
+                const std::string text =
+                    "Calculate Random Change for RSS for " + options_.outputs[i] + " " + var.displayName;
+                int status = RunOnce(text, {{v, entry.rssLow}});
                 if (status == kStatusOk)
                     status = EvaluateOutput(i, entry.rssLowOutput);
                 if (status == kStatusOk)
-                    status = RunOnce({{v, entry.rssHigh}});
+                    status = RunOnce(text, {{v, entry.rssHigh}});
                 if (status == kStatusOk)
                     status = EvaluateOutput(i, entry.rssHighOutput);
                 perturbed_ = -1;
@@ -457,7 +485,7 @@ void CWorstCaseCalculation::RunEVA(int method)
                 values.emplace_back(v, low ? entry.evaLow : entry.evaHigh);
         }
         double value = 0.0;
-        int status = RunOnce(values);
+        int status = RunOnce(low ? "Run EVA Low" : "Run EVA High", values);
         if (status == kStatusOk)
             status = EvaluateOutput(i, value);
         (low ? results_[i].evaLow : results_[i].evaHigh) = Tiny(value);
@@ -495,17 +523,20 @@ void CWorstCaseCalculation::RunEVAOptimizer()
         }
         if (rows.empty() || rows.size() > static_cast<size_t>(kOptMaxVars))
             continue;
+        bool searchingLow = true;
         const auto run = [&](const double* x, double& value, bool& measured) {
             std::vector<std::pair<size_t, double>> values;
             for (size_t k = 0; k < rows.size(); ++k)
                 values.emplace_back(rows[k], x[k]);
-            if (const int status = RunOnce(values))
+            if (const int status =
+                    RunOnce(searchingLow ? "Run EVA Optimizer Low" : "Run EVA Optimizer High", values))
                 return status;
             std::string error;
             measured = circuit_.Evaluate(options_.outputs[i], value, error) == kStatusOk;
             return kStatusOk;
         };
         for (const bool lowEnd : {true, false}) {
+            searchingLow = lowEnd;
             CWCEvaSearch search(low, high, lowEnd ? 1.0 : -1.0, run);
             std::vector<double> x(rows.size());
             search.OptimizeHookeJeeves(static_cast<int>(rows.size()), start.data(), x.data(), settings, false);
@@ -583,6 +614,8 @@ int CWorstCaseCalculation::Calculate(std::string& report)
         }
     }
     capture.reset();
+    ShowStatus(0, "");
+    ShowStatus(1, "");
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     analysisName_ = circuit_.AnalysisName();
     temperature_ = circuit_.Temperature();

@@ -25,6 +25,7 @@
 #include "analysis/worst_case_options.h"
 #include "support/status_codes.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,15 @@ public:
     // The name of the analysis the runs make, as the report's title begins ("DC OP", "Transient",
     // "AC", "DC").
     virtual std::string AnalysisName() const { return "DC OP"; }
+
+    // Where the runs show the Monte Carlo case they are making ("Case 2 of 10"); empty: nowhere.
+    std::function<void(const std::string&)> caseText;
 };
+
+// Where a calculation shows what it is doing: pane 0 the run being made ("Run SENS for R1"), pane
+// 1 the Monte Carlo case of that run. Pane 1 is emptied after every run, both when the calculation
+// ends, however it ends.
+using CWCStatusText = std::function<void(int pane, const std::string& text)>;
 
 // Per variable and output.
 struct CWCSensEntry {
@@ -91,9 +100,14 @@ struct CWCOutputResult {
 class CWorstCaseCalculation {
 public:
     CWorstCaseCalculation(CWCCircuit& circuit, CWCToleranceList& options, CWCToleranceSet& sets);
+    ~CWorstCaseCalculation();
+    CWorstCaseCalculation(const CWorstCaseCalculation&) = delete;
+    CWorstCaseCalculation& operator=(const CWorstCaseCalculation&) = delete;
 
     // Collects the input variables and registers their names in the tolerance sets.
     void CollectInputVars();
+    // The calculation's runs show their texts there (the worst-case dialog's status bar).
+    void SetStatusText(CWCStatusText show);
     // The whole calculation; the report text goes to report. 0, or a status (reported) when the
     // calculation did not start.
     int Calculate(std::string& report);
@@ -122,7 +136,9 @@ private:
     double TolerancePercent(double value, bool percent, double nominal, const CWCInputVar& var,
                             const std::string& set, int& error);
     bool HasBiasTolerances() const;
-    int RunOnce(const std::vector<std::pair<size_t, double>>& values);
+    // One run, its text shown in pane 0 while it goes; pane 1 emptied afterwards.
+    int RunOnce(const std::string& text, const std::vector<std::pair<size_t, double>>& values);
+    void ShowStatus(int pane, const std::string& text) const;
     int EvaluateOutput(size_t output, double& value);
     void RunSensitivity();
     void RunRSS();
@@ -138,6 +154,7 @@ private:
     CWCCircuit& circuit_;
     CWCToleranceList& options_;
     CWCToleranceSet& sets_;
+    CWCStatusText statusText_;
     std::vector<CWCInputVar> vars_;
     std::vector<CWCOutputResult> results_;
     bool anyTolerance_ = false;

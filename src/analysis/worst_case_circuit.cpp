@@ -84,6 +84,7 @@ void CWCDocumentCircuit::CloseSession()
 {
     if (attached_) {
         attached_->worstCaseValues.clear();
+        attached_->monteCarlo.showCase = nullptr;
         attached_->runContext.unattended = attachedUnattended_;
         attached_->runContext.quiet = attachedQuiet_;
         attached_ = nullptr;
@@ -91,8 +92,10 @@ void CWCDocumentCircuit::CloseSession()
     }
     if (!session_)
         return;
-    if (CG2DDoc* analysis = session_->Analysis())
+    if (CG2DDoc* analysis = session_->Analysis()) {
         analysis->worstCaseValues.clear();
+        analysis->monteCarlo.showCase = nullptr;
+    }
     session_->Close();
     session_.reset();
 }
@@ -124,6 +127,14 @@ CG2DDoc* CWCDocumentCircuit::PrepareRun(const std::vector<std::pair<size_t, doub
     if (!analysis)
         return nullptr;
     analysis->worstCaseValues.clear();
+    // The analysis's Monte Carlo cases show themselves where the calculation shows its runs.
+    if (caseText)
+        analysis->monteCarlo.showCase = [this](const std::string& text) {
+            if (caseText)
+                caseText(text);
+        };
+    else
+        analysis->monteCarlo.showCase = nullptr;
     for (const auto& [index, value] : values)
         if (index < names_.size())
             analysis->worstCaseValues.emplace_back(names_[index], value);

@@ -6,6 +6,8 @@
 #include "netlist/option_table.h"
 #include "netlist/run_object.h"
 
+#include <cstdio>
+#include <cstring>
 #include <strings.h>
 
 void ApplyGlobalSettingsToAll()
@@ -26,6 +28,22 @@ std::vector<CGlobalSettingRow> GlobalSettingRows()
 const char* GlobalSettingDefaultText(int rowIndex, int set)
 {
     return GlobalSettingDefault(OptionTable()[static_cast<size_t>(rowIndex)], set);
+}
+
+std::string GlobalSettingPrompt(int rowIndex)
+{
+    const OptionRow& row = OptionTable()[static_cast<size_t>(rowIndex)];
+    char text[200];
+    if (row.type == OptionType::kFlag || row.type == OptionType::kSwitch) {
+        const auto state = [](const char* value) { return value && std::strcmp(value, "0") != 0 ? "on" : "off"; };
+        std::snprintf(text, sizeof text, "%s: on or off. Standard Default %s, Power Default %s.", row.keyword,
+                      state(row.standardDefault), state(row.powerDefault));
+    } else {
+        std::snprintf(text, sizeof text, "%s: from %g to %g%s. Standard Default %s, Power Default %s.", row.keyword,
+                      row.minimum, row.maximum, row.zeroAllowed ? " (0 switches it off)" : "",
+                      row.standardDefault ? row.standardDefault : "", row.powerDefault ? row.powerDefault : "");
+    }
+    return text;
 }
 
 int GlobalSettingsMethod()

@@ -34,6 +34,9 @@ struct CGlobalSettingRow {
 std::vector<CGlobalSettingRow> GlobalSettingRows();
 // The default text of a row (by index) in the set.
 const char* GlobalSettingDefaultText(int rowIndex, int set);
+// The prompt of a row's control in the Global Settings dialog: its range (a switch is on or off)
+// and its two default values ("RELTOL: from 1e-50 to 1. Standard Default 1m, Power Default 10m.").
+std::string GlobalSettingPrompt(int rowIndex);
 
 // The integration method of the Global Settings (0 EULER, 1 GEAR, 2 TRAP): the transient driver's.
 int GlobalSettingsMethod();

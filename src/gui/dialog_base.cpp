@@ -1,5 +1,6 @@
 #include "gui/dialog_base.h"
 
+#include "app/window_settings.h"
 #include "circuit/circuit_doc.h"
 #include "platform/presenter.h"
 #include "run/value_eval.h"
@@ -11,11 +12,15 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QShortcut>
+#include <QStatusTipEvent>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -57,6 +62,34 @@ void ResizeFrame(QWidget* window, const WinRect& rect)
     window->resize(rect.right - rect.left - borders.width(), rect.bottom - rect.top - borders.height());
 }
 
+// The work area that holds the point, null when none does.
+const WinRect* AreaHolding(const WorkAreas& areas, int x, int y)
+{
+    for (const WinRect& area : areas)
+        if (x >= area.left && x < area.right && y >= area.top && y < area.bottom)
+            return &area;
+    return nullptr;
+}
+
+// A corner of a window that spans monitors may leave its monitor's work area only towards a
+// monitor that adjoins it there. left: the top-left corner (else the top-right one).
+bool CornerAllowed(const WorkAreas& areas, int x, int y, int width, bool left)
+{
+    const int cx = left ? x : x + width;
+    const WinRect* area = AreaHolding(areas, cx, y);
+    if (!area)
+        return true;
+    if (y < area->top && !AreaHolding(areas, cx, area->top - 1))
+        return false;
+    if (y + 10 > area->bottom && !AreaHolding(areas, cx, area->bottom))
+        return false;
+    if (left && x + 10 > area->right && !AreaHolding(areas, area->right, y))
+        return false;
+    if (!left && x + width < area->left && !AreaHolding(areas, area->left - 1, y))
+        return false;
+    return true;
+}
+
 CThread* CurrentCircuitRun()
 {
     if (!WorkspaceStateInstalled())
@@ -66,6 +99,53 @@ CThread* CurrentCircuitRun()
 }
 
 } // namespace
+
+CStatusBar2::CStatusBar2(QWidget* owner, int panes) : QStatusBar(owner)
+{
+    setObjectName("dialogStatusBar");
+    // The owner's own grip stands in the corner the bar covers: the bar's takes its place (the
+    // owner takes it away again when it cannot be resized).
+    setSizeGripEnabled(owner && owner->minimumSize() != owner->maximumSize());
+    for (int i = 1; i < panes; ++i) {
+        auto* pane = new QLabel(this);
+        pane->setObjectName(QString("statusPane%1").arg(i));
+        pane->setTextFormat(Qt::PlainText);
+        addPermanentWidget(pane);
+        panes_.push_back(pane);
+    }
+    ensurePolished();
+    height_ = std::max(sizeHint().height(), fontMetrics().height() + 6);
+    setFixedHeight(height_);
+}
+
+void CStatusBar2::SetText(const QString& text)
+{
+    if (text.isEmpty())
+        clearMessage();
+    else
+        showMessage(text);
+}
+
+void CStatusBar2::SetPaneTextAt(int pane, const QString& text)
+{
+    if (pane == 0)
+        SetText(text);
+    else if (pane > 0 && pane < PaneCount())
+        panes_[static_cast<size_t>(pane - 1)]->setText(text);
+}
+
+QString CStatusBar2::PaneText(int pane) const
+{
+    if (pane == 0)
+        return currentMessage();
+    return pane > 0 && pane < PaneCount() ? panes_[static_cast<size_t>(pane - 1)]->text() : QString();
+}
+
+void CStatusBar2::SetPaneWidth(int pane, int width)
+{
+    if (pane > 0 && pane < PaneCount())
+        panes_[static_cast<size_t>(pane - 1)]->setMinimumWidth(width);
+}
 
 CDialog2::CDialog2(int templateId, WinPoint* savedPos, QWidget* parent)
     : QDialog(parent), templateId_(templateId), savedPos_(savedPos)
@@ -103,6 +183,47 @@ void CDialog2::InstallHelpKeys()
     connect(help, &QShortcut::activated, this, &CDialog2::OnHelp);
     for (QDialogButtonBox* box : findChildren<QDialogButtonBox*>())
         connect(box, &QDialogButtonBox::helpRequested, this, &CDialog2::OnHelp);
+}
+
+CStatusBar2* CDialog2::CreateStatusBar(int panes)
+{
+    if (m_wndStatusBar || !WindowSettings().statusBar)
+        return m_wndStatusBar;
+    m_wndStatusBar = new CStatusBar2(this, std::clamp(panes, 1, 3));
+    const int height = m_wndStatusBar->BarHeight();
+    // The controls keep the room above the bar; a dialog already shown grows by its height.
+    if (QLayout* controls = layout()) {
+        QMargins margins = controls->contentsMargins();
+        margins.setBottom(margins.bottom() + height);
+        controls->setContentsMargins(margins);
+    }
+    if (isVisible())
+        resize(width(), this->height() + height);
+    if (QSizeGrip* grip = m_wndGripper.Grip())
+        grip->hide();
+    PlaceStatusBar();
+    m_wndStatusBar->show();
+    return m_wndStatusBar;
+}
+
+void CDialog2::PlaceStatusBar()
+{
+    if (!m_wndStatusBar)
+        return;
+    const int height = m_wndStatusBar->BarHeight();
+    m_wndStatusBar->setGeometry(0, this->height() - height, width(), height);
+    m_wndStatusBar->raise();
+}
+
+bool CDialog2::event(QEvent* event)
+{
+    // The prompt of the control under the mouse: the status tips of the dialog's controls come
+    // here (a control without one leaves the pane empty).
+    if (event->type() == QEvent::StatusTip && m_wndStatusBar) {
+        m_wndStatusBar->SetText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QDialog::event(event);
 }
 
 void CDialog2::OnHelp()
@@ -171,9 +292,15 @@ void CDialog2::OnInitDialog()
 {
     if (!isWindow())
         return;
+    // Laid out now: a dialog of fixed size gets no grip in its bar.
+    if (m_wndStatusBar)
+        m_wndStatusBar->setSizeGripEnabled(minimumSize() != maximumSize());
     // A dialog whose layout moves controls can be resized: it gets the grip in its corner.
-    if (!m_layout.IsStatic() && minimumSize() != maximumSize())
+    if (!m_layout.IsStatic() && minimumSize() != maximumSize()) {
         m_wndGripper.Attach(this);
+        if (m_wndStatusBar && m_wndGripper.Grip())
+            m_wndGripper.Grip()->hide();
+    }
     RestorePosition();
     m_layout.Refresh();
     Trace(kTraceEnter);
@@ -183,8 +310,32 @@ void CDialog2::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     m_wndGripper.Reposition();
+    PlaceStatusBar();
     if (m_layout.Window())
-        m_layout.Resize(width(), height());
+        m_layout.Resize(width(), height() - StatusBarHeight());
+}
+
+void CDialog2::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    if (!isWindow() || puttingBack_)
+        return;
+    const WorkAreas areas = ScreenWorkAreas();
+    if (areas.empty())
+        return;
+    const QRect frame = frameGeometry();
+    const WinRect window{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
+    if (DialogMoveAllowed(areas, VirtualScreen(areas), window)) {
+        lastGoodPos_ = pos();
+        haveGoodPos_ = true;
+        return;
+    }
+    // Only a dialog on the screen is held there (the placement of a new one keeps it on them).
+    if (!isVisible() || !haveGoodPos_)
+        return;
+    puttingBack_ = true;
+    move(lastGoodPos_);
+    puttingBack_ = false;
 }
 
 void CDialog2::paintEvent(QPaintEvent* event)
@@ -243,18 +394,27 @@ void CDialog2::SavePosition()
         savedPos_->y = frame.top();
     }
     if (savedRect_)
-        *savedRect_ = WinRect{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
+        *savedRect_ = WinRect{frame.left(), frame.top(), frame.left() + frame.width(),
+                              frame.top() + frame.height() - StatusBarHeight()};
 }
 
 void CDialog2::RestorePosition()
 {
-    PlaceWindowOnScreen(this, savedPos_, savedRect_);
+    if (!savedRect_) {
+        PlaceWindowOnScreen(this, savedPos_, nullptr);
+        return;
+    }
+    // The bar's height back on the saved height (an unset record stays unset).
+    WinRect rect = *savedRect_;
+    if (rect.left != -1 || rect.top != -1 || rect.right != -1 || rect.bottom != -1)
+        rect.bottom += StatusBarHeight();
+    PlaceWindowOnScreen(this, savedPos_, &rect);
 }
 
 void CDialog2::SetPositionRect(WinRect* rect)
 {
-    PlaceWindowOnScreen(this, nullptr, rect);
     savedRect_ = rect;
+    RestorePosition();
 }
 
 double CDialog2::GetDlgItemValue(const QLineEdit* field, std::string* error)
@@ -291,6 +451,23 @@ bool PlacementOnScreen(const WorkAreas& areas, const WinRect& virtualScreen, con
     place->x = std::max(x, virtualScreen.left);
     place->y = std::max(y, virtualScreen.top);
     return true;
+}
+
+bool DialogMoveAllowed(const WorkAreas& areas, const WinRect& virtualScreen, const WinRect& window)
+{
+    const int x = window.left, y = window.top, w = window.right - window.left;
+    if (x + w - 10 < virtualScreen.left || x + 10 > virtualScreen.right || y < virtualScreen.top ||
+        y + 10 > virtualScreen.bottom)
+        return false;
+    if (areas.empty())
+        return true;
+    if (areas.size() == 1 || IsRectOnOneMonitor(areas, window)) {
+        const WinRect* area = AreaHolding(areas, x, y);
+        // A top-left corner on no monitor: the monitor the window lies on.
+        const WinRect nearest = area ? *area : WorkAreaNearest(areas, window);
+        return !(x + w - 10 < nearest.left || x + 10 > nearest.right || y < nearest.top || y + 10 > nearest.bottom);
+    }
+    return CornerAllowed(areas, x, y, w, true) && CornerAllowed(areas, x, y, w, false);
 }
 
 void PlaceWindowOnScreen(QWidget* window, WinPoint* pos, const WinRect* rect)

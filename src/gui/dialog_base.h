@@ -10,13 +10,43 @@
 #include "platform/win_geometry.h"
 
 #include <QDialog>
+#include <QStatusBar>
+
+#include <vector>
 
 class QBoxLayout;
 class QDialogButtonBox;
+class QLabel;
 
 #include <string>
 
 class QLineEdit;
+
+// The status bar of a dialog or sheet, along its bottom edge: pane 0 shows the prompt of the control
+// under the mouse (its status tip) and texts the dialog writes; the further panes, at the right,
+// show what the dialog writes into them (the worst-case dialog's Monte Carlo case). Made only while
+// the main window shows its status bar (the "Status Bar" option).
+class CStatusBar2 : public QStatusBar {
+    Q_OBJECT
+public:
+    CStatusBar2(QWidget* owner, int panes);
+
+    int PaneCount() const { return static_cast<int>(panes_.size()) + 1; }
+    // Pane 0's text.
+    void SetText(const QString& text);
+    // Any pane's text; an index outside the panes is ignored.
+    void SetPaneTextAt(int pane, const QString& text);
+    void SetSecondPaneText(const QString& text) { SetPaneTextAt(1, text); }
+    QString PaneText(int pane) const;
+    // A pane from 1 on at least that wide, in pixels.
+    void SetPaneWidth(int pane, int width);
+    // The height the bar takes from its owner, in pixels.
+    int BarHeight() const { return height_; }
+
+private:
+    std::vector<QLabel*> panes_;
+    int height_ = 0;
+};
 
 class CDialog2 : public QDialog {
     Q_OBJECT
@@ -38,6 +68,8 @@ public:
     virtual void OnCancel();
     void EndDialog(int result);
 
+    // Outer rectangles are saved without the height of the dialog's status bar and get it added
+    // back when restored, so that a dialog opens the same size with and without the bar.
     void SavePosition();
     void RestorePosition();
     // Places the dialog at the rectangle and from now on keeps its position in that record.
@@ -64,6 +96,12 @@ public:
     // The dialog's template id; a sheet's is its active page's.
     virtual int HelpContext() const { return templateId_; }
 
+    // The dialog's status bar: made with that many panes (1 to 3) while the main window shows its
+    // status bar, else none (null). Made before the dialog is shown, or later (the dialog then
+    // grows by the bar's height). The bar's pane 0 shows the prompt of the control under the mouse.
+    CStatusBar2* CreateStatusBar(int panes = 1);
+    CStatusBar2* StatusBar() const { return m_wndStatusBar; }
+
 protected:
     // Called once, when the dialog is first shown: restores its position and
     // traces "Enter Dialog %s\n". Derived dialogs fill their controls in an override and call this.
@@ -73,7 +111,11 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A top-level dialog dragged so that less than 10 pixels of it stay on the screens, or its top
+    // above them, is put back where it was.
+    void moveEvent(QMoveEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The frame's own end without the confirm/cancel protocol.
     void FinishDialog(int result);
@@ -82,6 +124,8 @@ private:
     void InstallEditKeys();
     void InstallHelpKeys();
     void Trace(int which);
+    void PlaceStatusBar();
+    int StatusBarHeight() const { return m_wndStatusBar ? m_wndStatusBar->BarHeight() : 0; }
 
     int templateId_ = 0;
     WinPoint* savedPos_ = nullptr;
@@ -89,6 +133,11 @@ private:
     bool initialized_ = false;
     CResizeLayout m_layout;
     CGripper m_wndGripper;
+    CStatusBar2* m_wndStatusBar = nullptr;
+    // The last place the dialog stood that kept it on the screens; a refused move goes back there.
+    QPoint lastGoodPos_;
+    bool haveGoodPos_ = false;
+    bool puttingBack_ = false;
 };
 
 // Places the window at the saved point, or at the top-left corner of the saved rectangle (which
@@ -102,6 +151,12 @@ void PlaceWindowOnScreen(QWidget* window, WinPoint* pos, const WinRect* rect);
 // the window goes there, false when it is centred. areas: the monitors' work areas; virtualScreen:
 // the union of the monitors.
 bool PlacementOnScreen(const WorkAreas& areas, const WinRect& virtualScreen, const WinPoint& saved, WinPoint* place);
+
+// Whether a top-level dialog may be moved to the outer rectangle: at least 10 pixels of it stay
+// on the virtual screen and its top is not above it; on one monitor (or a window on one), the same
+// against the work area under its top-left corner; a window spanning monitors may not leave a
+// monitor's work area at a corner where no monitor adjoins it. areas: the monitors' work areas.
+bool DialogMoveAllowed(const WorkAreas& areas, const WinRect& virtualScreen, const WinRect& window);
 
 // The open top-level dialogs and sheets, oldest first (no dialog twice), and the modal loops of the
 // program's dialogs now running.

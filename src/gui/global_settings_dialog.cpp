@@ -58,6 +58,7 @@ CGlobalSettingsDlg::CGlobalSettingsDlg(CTxtFrame* top, QWidget* parent)
         auto* label = new QLabel(row->keyword, this);
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString("edit_") + row->keyword);
+        edit->setStatusTip(QString::fromStdString(GlobalSettingPrompt(row->index)));
         edit->setMaxLength(static_cast<int>(kGlobalSettingTextMax));
         label->setBuddy(edit);
         grid->addWidget(label, cell / kColumns, 2 * (cell % kColumns));
@@ -70,6 +71,7 @@ CGlobalSettingsDlg::CGlobalSettingsDlg(CTxtFrame* top, QWidget* parent)
     for (const CGlobalSettingRow* row : checks) {
         auto* check = new QCheckBox(row->keyword, this);
         check->setObjectName(QString("check_") + row->keyword);
+        check->setStatusTip(QString::fromStdString(GlobalSettingPrompt(row->index)));
         grid->addWidget(check, cell / kColumns, 2 * (cell % kColumns), 1, 2);
         rows_.push_back({row->index, nullptr, check});
         connect(check, &QCheckBox::clicked, this, &CGlobalSettingsDlg::UpdateFonts);
@@ -109,6 +111,14 @@ CGlobalSettingsDlg::CGlobalSettingsDlg(CTxtFrame* top, QWidget* parent)
     connect(power_, &QPushButton::clicked, this, [this] { ShowDefaults(kGlobalDefaultPower); });
     connect(options_, &QPushButton::clicked, this, &CGlobalSettingsDlg::WriteOptionsStatement);
     options_->setEnabled(top_ != nullptr);
+    ok->setStatusTip("Closes this dialog box and saves any changes you have made.");
+    cancel->setStatusTip("Closes this dialog box without saving any changes you have made.");
+    standard_->setStatusTip("Shows the standard default values of every option.");
+    power_->setStatusTip("Shows the power default values of every option.");
+    options_->setStatusTip("Writes the settings as the .OPTIONS statement of the text circuit on top.");
+    methodBox->setStatusTip("The integration method of transient runs.");
+    // While the main window shows its status bar, the prompt of the control under the mouse.
+    CreateStatusBar(1);
 
     for (const Row& row : rows_)
         ShowRowText(row, keptTexts_[static_cast<size_t>(row.index)]);

@@ -39,6 +39,53 @@ namespace optimize_dialog {
 
 QString OptDlgId(int id) { return QString("opt%1").arg(id); }
 
+// The prompts of the controls, shown in the status bar while the mouse is over them; every row's
+// control of a column has the first row's.
+struct COptDlgPrompt {
+    int id;
+    bool rows;
+    const char* prompt;
+};
+const COptDlgPrompt kOptDlgPrompts[] = {
+    {kOptParamEnabled, true, "Takes the parameter into the optimization."},
+    {kOptParamRemove, true, "Removes the parameter's row."},
+    {kOptParamInsert, true, "Inserts a parameter row."},
+    {kOptParamGet, true, "Chooses the parameter to optimize."},
+    {kOptParamName, true, "The parameter to optimize."},
+    {kOptParamLow, true, "The lowest value the parameter may take."},
+    {kOptParamInitial, true, "The value the parameter starts from."},
+    {kOptParamHigh, true, "The highest value the parameter may take."},
+    {kOptParamCurrent, true, "The parameter's present value."},
+    {kOptParamOptimized, true, "The best value found for the parameter."},
+    {kOptGoalKind, true, "Whether the goal minimizes, maximizes or equates its expression."},
+    {kOptGoalRemove, true, "Removes the goal's row."},
+    {kOptGoalInsert, true, "Inserts a goal row."},
+    {kOptGoalGet, true, "Composes a performance function for the goal."},
+    {kOptGoalExpression, true, "The expression the goal measures."},
+    {kOptGoalCase, true, "Chooses the case the goal is measured in."},
+    {kOptGoalTo, true, "The value the expression is to equal."},
+    {kOptGoalCurrent, true, "The expression's present value."},
+    {kOptGoalOptimized, true, "The expression's value at the best point found."},
+    {kOptGoalError, true, "The goal's error at the best point found."},
+    {kOptFileImport, false, "Makes the goals from a curve read from a file."},
+    {kOptClearThat, false, "Clears every goal."},
+    {kOptStartInitial, false, "Starts from the parameters' Initial values."},
+    {kOptStartExisting, false, "Starts from the values the parameters have now."},
+    {kOptUpdatePlot, false, "Shows each better point found while the optimization runs."},
+    {kOptMinimizeDialog, false, "Keeps only what a running optimization shows."},
+    {kOptTime, false, "The time the optimization has taken."},
+    {kOptRmsError, false, "The RMS error of the goals at the best point found."},
+    {kOptPercentError, false, "The percent error of the goals at the best point found."},
+    {kOptRun, false, "Starts the optimization."},
+    {kOptStop, false, "Stops the optimization with the best values found."},
+    {kOptApply, false, "Writes the optimized values into the circuit."},
+    {kOptFormat, false, "Chooses the number format of the values."},
+    {kOptSettings, false, "Chooses the methods of the optimizer and their settings."},
+    {kOptConstraints, false, "Edits the constraints the parameters must keep."},
+    {kOptClose, false, "Close this dialog."},
+    {kOptHelp, false, "Invokes the help topic."},
+};
+
 // The columns of the rows whose edits Up and Down move between.
 constexpr int kOptDlgParamColumns[] = {kOptParamName, kOptParamLow, kOptParamInitial, kOptParamHigh};
 constexpr int kOptDlgGoalColumns[] = {kOptGoalExpression, kOptGoalTo};
@@ -169,6 +216,12 @@ COptimizeDlg::COptimizeDlg(CG2DDoc& doc, CCTDoc& circuit, COptimizeData& data, C
     }
     layout->addLayout(commands);
     Connect();
+    for (const COptDlgPrompt& prompt : kOptDlgPrompts)
+        for (int r = 0; r < (prompt.rows ? kOptVisibleRows : 1); ++r)
+            if (QWidget* control = findChild<QWidget*>(OptDlgId(prompt.id + r)))
+                control->setStatusTip(prompt.prompt);
+    // While the main window shows its status bar, the dialog has one for the prompts.
+    CreateStatusBar(1);
 }
 
 COptimizeDlg::~COptimizeDlg() = default;

@@ -14,7 +14,7 @@ namespace {
 // The prompts of the sheet's own buttons.
 constexpr const char* kPromptOk = "Closes this dialog box and saves any changes you have made.";
 constexpr const char* kPromptCancel = "Closes this dialog box without saving any changes you have made.";
-constexpr const char* kPromptHelp = "Opens the help of the page shown.";
+constexpr const char* kPromptHelp = "Invokes the help topic.";
 constexpr const char* kPromptApply = "Saves all changes you have made without closing this Dialog box.";
 
 } // namespace
@@ -41,10 +41,26 @@ void CPropertyPage2::SetModified(bool modified)
         sheet->UpdateApplyButton();
 }
 
+bool CPropertyPage2::event(QEvent* event)
+{
+    // A sheet may make its bar after its first page was shown.
+    if (event->type() == QEvent::StatusTip && !m_pStatusBar && initialized_)
+        if (CPageSheet* sheet = GetParentSheet())
+            m_pStatusBar = sheet->StatusBar();
+    if (event->type() == QEvent::StatusTip && m_pStatusBar) {
+        m_pStatusBar->SetText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void CPropertyPage2::Activate()
 {
     if (!initialized_) {
         initialized_ = true;
+        if (!m_pStatusBar)
+            if (CPageSheet* sheet = GetParentSheet())
+                m_pStatusBar = sheet->StatusBar();
         OnInitDialog();
         return;
     }
@@ -134,27 +150,6 @@ void CPageSheet::OnCancel()
     }
     cancelled_ = true;
     CDialog2::OnCancel();
-}
-
-QStatusBar* CPageSheet::CreateStatusBar()
-{
-    if (!statusBar_) {
-        statusBar_ = new QStatusBar(this);
-        statusBar_->setSizeGripEnabled(false);
-        layout_->addWidget(statusBar_);
-    }
-    return statusBar_;
-}
-
-bool CPageSheet::event(QEvent* event)
-{
-    // The prompt of the control under the mouse (the status tips of the pages' controls and of the
-    // sheet's buttons arrive here); a control without one leaves the bar empty.
-    if (event->type() == QEvent::StatusTip && statusBar_) {
-        statusBar_->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
-        return true;
-    }
-    return CDialog2::event(event);
 }
 
 void CPageSheet::UpdateApplyButton()

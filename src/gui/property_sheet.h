@@ -4,7 +4,8 @@
 // refuses its values keeps the sheet open (SetVeto) and the later pages are not asked; Cancel
 // reaches each shown page once, whether it comes from the button, Esc or the close box; the sheet
 // writes its active page index into the caller's variable so that it opens there next time. The
-// sheet's optional status bar shows the prompt (status tip) of the control under the mouse.
+// sheet's optional status bar (the dialog base's) shows the prompt (status tip) of the control under
+// the mouse, on its pages and on its own buttons.
 // CPageSheet holds that protocol; CPropertySheet2 shows its pages as tabs, CTreePropertySheet
 // (gui/tree_sheet.h) chooses them from a tree of captions.
 #pragma once
@@ -17,7 +18,6 @@
 class CDoc;
 class CPageSheet;
 class QPushButton;
-class QStatusBar;
 class QTabWidget;
 class QVBoxLayout;
 
@@ -45,8 +45,13 @@ public:
     void SetModified(bool modified);
     bool IsModified() const { return modified_; }
     void OnControlChanged() { SetModified(true); }
+    // The status bar that shows this page's prompts: its sheet's, from the page's first showing
+    // (null when the sheet has none).
+    CStatusBar2* StatusBar() const { return m_pStatusBar; }
 
 protected:
+    // The prompts of the page's controls go to its status bar.
+    bool event(QEvent* event) override;
     // Fills the controls; called the first time the page is shown.
     virtual void OnInitDialog() {}
     // Called each later time the page becomes active: the controls show the data again.
@@ -58,6 +63,7 @@ private:
 
     int templateId_ = 0;
     QString caption_;
+    CStatusBar2* m_pStatusBar = nullptr;
     bool initialized_ = false;
     bool applied_ = false;
     bool cancelled_ = false;
@@ -95,16 +101,12 @@ public:
     bool Applied() const { return applied_; }
     bool Cancelled() const { return cancelled_; }
 
-    // Creates the sheet's status bar (derived sheets, when the main window shows its status bar).
-    QStatusBar* CreateStatusBar();
-    QStatusBar* StatusBar() const { return statusBar_; }
     QPushButton* ApplyButton() const;
     // The sheet's row of buttons (OK, Cancel, Apply); derived sheets relabel them and add theirs.
     QDialogButtonBox* ButtonBox() const { return buttons_; }
 
 protected:
     const char* TraceFormat(int which) const override;
-    bool event(QEvent* event) override;
     // The page's first showing fills it, a later one shows its data again.
     static void ActivatePage(CPropertyPage2* page) { page->Activate(); }
     QVBoxLayout* Layout() const { return layout_; }
@@ -116,7 +118,6 @@ private:
 
     QVBoxLayout* layout_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;
-    QStatusBar* statusBar_ = nullptr;
     bool applied_ = false;
     bool veto_ = false;
     bool cancelled_ = false;

@@ -45,24 +45,49 @@ struct CWcSwitch {
     int id;
     const char* label;
     uint8_t CWCToleranceList::*option;
+    const char* prompt;   // shown in the status bar while the mouse is over it
 };
 const CWcSwitch kWcSwitches[] = {
-    {kWcSens, "SENS", &CWCToleranceList::doSens},
-    {kWcRss, "RSS", &CWCToleranceList::doRss},
-    {kWcEva, "EVA", &CWCToleranceList::doEva},
-    {kWcEvao, "EVA (Optimizer)", &CWCToleranceList::doEvao},
-    {kWcMca, "MCA", &CWCToleranceList::doMca},
-    {kWcEstimate, "Estimate RSS", &CWCToleranceList::estimate},
-    {kWcTile, "Tile Windows", &CWCToleranceList::tileWindow},
-    {kWcExcel, "Write to Excel", &CWCToleranceList::excel},
-    {kWcUpdatePlot, "Update Plot", &CWCToleranceList::updatePlot},
-    {kWcRssTable, "RSS Table", &CWCToleranceList::printRssTable},
-    {kWcEvaTable, "EVA Table", &CWCToleranceList::printEvaTable},
-    {kWcMcDetail, "Monte Carlo Detail", &CWCToleranceList::printMcDetail},
-    {kWcChange, "Worst Case Change", &CWCToleranceList::printChange},
-    {kWcValue, "Worst Case Value", &CWCToleranceList::printValue},
-    {kWcPercent, "Worst Case Percent", &CWCToleranceList::printPercent},
+    {kWcSens, "SENS", &CWCToleranceList::doSens, "Computes the sensitivity of each output to each input variable."},
+    {kWcRss, "RSS", &CWCToleranceList::doRss, "Computes the root-sum-squared limits of the outputs."},
+    {kWcEva, "EVA", &CWCToleranceList::doEva, "Computes the extreme values of the outputs."},
+    {kWcEvao, "EVA (Optimizer)", &CWCToleranceList::doEvao,
+     "Searches the extreme values of the outputs with the optimizer."},
+    {kWcMca, "MCA", &CWCToleranceList::doMca, "Takes the limits of the outputs from their Monte Carlo histograms."},
+    {kWcEstimate, "Estimate RSS", &CWCToleranceList::estimate,
+     "Estimates the RSS changes from the sensitivities instead of running them."},
+    {kWcTile, "Tile Windows", &CWCToleranceList::tileWindow, "Places the report beside the circuit or analysis window."},
+    {kWcExcel, "Write to Excel", &CWCToleranceList::excel, "Also writes the report to a spreadsheet file."},
+    {kWcUpdatePlot, "Update Plot", &CWCToleranceList::updatePlot, "Shows the plots while the calculation runs."},
+    {kWcRssTable, "RSS Table", &CWCToleranceList::printRssTable, "Prints the RSS table in the report."},
+    {kWcEvaTable, "EVA Table", &CWCToleranceList::printEvaTable, "Prints the EVA table in the report."},
+    {kWcMcDetail, "Monte Carlo Detail", &CWCToleranceList::printMcDetail,
+     "Prints the Monte Carlo details in the report."},
+    {kWcChange, "Worst Case Change", &CWCToleranceList::printChange, "Prints the worst case change of each output."},
+    {kWcValue, "Worst Case Value", &CWCToleranceList::printValue, "Prints the worst case value of each output."},
+    {kWcPercent, "Worst Case Percent", &CWCToleranceList::printPercent,
+     "Prints the worst case percent of each output."},
 };
+
+// The prompts of the lists and buttons.
+struct CWcPrompt {
+    int id;
+    const char* prompt;
+};
+const CWcPrompt kWcPrompts[] = {
+    {kWcInputs, "The toleranced quantities of the circuit. Double-click a tolerance set's cell to edit it."},
+    {kWcOutputs, "The output expressions whose worst case is computed. Right-click a row for more."},
+    {kWcSortBy, "Chooses the column that orders the variables of the report."},
+    {kWcCalculate, "Runs the worst case calculation and shows its report."},
+    {kWcTolerance, "Edits the named tolerance sets."},
+    {kWcFormat, "Edits the number formats of the report."},
+    {kWcClose, "Close this dialog."},
+    {kWcCancel, "Closes this dialog box without saving any changes you have made."},
+    {kWcHelp, "Invokes the help topic."},
+};
+
+// The second pane holds the Monte Carlo case of the run.
+constexpr const char* kWcWidestCase = "Case 10000 of 10000";
 
 // The eight formats of the Formats dialog: label, "Format..." button, description.
 struct CWcFormatRow {
@@ -185,6 +210,7 @@ CWorstCaseAnalysisDlg::CWorstCaseAnalysisDlg(CCTDoc& doc, CWCToleranceList& opti
     for (const CWcSwitch& item : kWcSwitches) {
         auto* check = new QCheckBox(item.label, this);
         check->setObjectName(WcControlName(item.id));
+        check->setStatusTip(item.prompt);
         const bool report = item.id >= kWcRssTable;
         switches->addWidget(check, report ? index - 9 : index, report ? 1 : 0);
         ++index;
@@ -200,6 +226,13 @@ CWorstCaseAnalysisDlg::CWorstCaseAnalysisDlg(CCTDoc& doc, CWCToleranceList& opti
         buttons->addWidget(WcButton(this, id, label));
     layout->addLayout(buttons);
 
+    for (const CWcPrompt& prompt : kWcPrompts)
+        if (QWidget* control = findChild<QWidget*>(WcControlName(prompt.id)))
+            control->setStatusTip(prompt.prompt);
+    // While the main window shows its status bar: the prompts in the first pane, the runs of a
+    // calculation there too, and the Monte Carlo case of a run in the second.
+    if (CStatusBar2* bar = CreateStatusBar(2))
+        bar->SetPaneWidth(1, QFontMetrics(bar->font()).horizontalAdvance(kWcWidestCase) + 4);
     connect(Button(kWcCalculate), &QPushButton::clicked, this, [this] { OnCalcButtonHit(); });
     connect(Button(kWcTolerance), &QPushButton::clicked, this, [this] { OnTolerance(); });
     connect(Button(kWcFormat), &QPushButton::clicked, this, [this] { OnFormat(); });
@@ -293,8 +326,7 @@ void CWorstCaseAnalysisDlg::OnInitDialog()
         // The open analysis has run: its parts are the inputs; each calculation makes its runs.
         circuit_ = std::make_unique<CWCAnalysisCircuit>(doc_, analysisKind_, std::vector<std::string>{});
     }
-    calculation_ = std::make_unique<CWorstCaseCalculation>(*circuit_, options_, sets_);
-    calculation_->CollectInputVars();
+    MakeCalculation();
     SetToleranceColumns();
     int sortRow = options_.sortColumn;
     if (sortRow < 0 || sortRow >= kWcSortColumnCount)
@@ -305,6 +337,20 @@ void CWorstCaseAnalysisDlg::OnInitDialog()
     FillInputList(true);
     ready_ = true;
     UpdateControls();
+}
+
+void CWorstCaseAnalysisDlg::MakeCalculation()
+{
+    calculation_ = std::make_unique<CWorstCaseCalculation>(*circuit_, options_, sets_);
+    if (StatusBar())
+        calculation_->SetStatusText([this](int pane, const std::string& text) { ShowStatusText(pane, text); });
+    calculation_->CollectInputVars();
+}
+
+void CWorstCaseAnalysisDlg::ShowStatusText(int pane, const std::string& text)
+{
+    if (CStatusBar2* bar = StatusBar())
+        bar->SetPaneTextAt(pane, QString::fromStdString(text));
 }
 
 void CWorstCaseAnalysisDlg::ShowOptions()
@@ -480,6 +526,9 @@ void CWorstCaseAnalysisDlg::OnCalcButtonHit()
                 hooks_.showReport(reportPath_);
         }
     }
+    // Both panes empty again, however the calculation ended.
+    ShowStatusText(0, "");
+    ShowStatusText(1, "");
     busy_ = false;
     UpdateControls();
     if (hooks_.refresh)
@@ -496,8 +545,7 @@ int CWorstCaseAnalysisDlg::Calculate(std::string& report)
         analysis->UseOpenAnalysis();
         CWCAnalysisCircuit& runs = *analysis;
         circuit_ = std::move(analysis);
-        calculation_ = std::make_unique<CWorstCaseCalculation>(*circuit_, options_, sets_);
-        calculation_->CollectInputVars();
+        MakeCalculation();
         if (const int status = runs.Begin())
             return status;
     }
@@ -685,8 +733,19 @@ CWCToleranceDlg::CWCToleranceDlg(QWidget* parent, CWCToleranceSet& sets)
 {
     setWindowTitle("Edit Tolerances");
     auto* layout = new QVBoxLayout(this);
-    names_ = new QListWidget(this);
+    names_ = new CWCToleranceColumnListBox(this);
     names_->setObjectName(WcControlName(kWcSetNames));
+    // The list has moved the name already; its set follows.
+    connect(names_, &CWCToleranceColumnListBox::columnMoved, this, [this](int from, int to) {
+        const size_t count = copy_.columns.size();
+        if (from < 0 || to < 0 || static_cast<size_t>(from) >= count || static_cast<size_t>(to) >= count)
+            return;
+        const CWCToleranceColumn moved = copy_.columns[static_cast<size_t>(from)];
+        copy_.RemoveColumns(static_cast<size_t>(from), 1);
+        copy_.InsertColumns(static_cast<size_t>(to), moved, 1);
+        // The list selected the name while the sets were still in the old order.
+        ShowSelected();
+    });
     layout->addWidget(names_);
     name_ = new QLineEdit(this);
     name_->setObjectName(WcControlName(kWcSetName));
@@ -711,6 +770,31 @@ CWCToleranceDlg::CWCToleranceDlg(QWidget* parent, CWCToleranceSet& sets)
         copy_.columns[static_cast<size_t>(selected)].name = text.toStdString();
         names_->item(selected)->setText(text);
     });
+}
+
+CWCToleranceColumnListBox::CWCToleranceColumnListBox(QWidget* parent) : COLEDragAndDropListBox(parent)
+{
+}
+
+int CWCToleranceColumnListBox::InsertFromGlobal(int index, const QByteArray& block)
+{
+    // The item dragged, remembered before the list inserts its text (a drag from this list).
+    const int from = DragIndex();
+    const int result = COLEDragAndDropListBox::InsertFromGlobal(index, block);
+    if (from == -1 || result == 0)
+        return result;
+    // A drop below the last item puts the set last; one dropped after its old place stands one
+    // index lower once the old one is gone.
+    const int to = index == -1 ? count() - 1 : (from < index ? index - 1 : index);
+    Q_EMIT columnMoved(from, to);
+    return result;
+}
+
+Qt::DropAction CWCToleranceColumnListBox::GetDropEffect(const QMimeData* data, Qt::KeyboardModifiers keys) const
+{
+    if (DragIndex() == -1)
+        return Qt::IgnoreAction;
+    return COLEDragAndDropListBox::GetDropEffect(data, keys) == Qt::IgnoreAction ? Qt::IgnoreAction : Qt::MoveAction;
 }
 
 QPushButton* CWCToleranceDlg::Button(int id) const

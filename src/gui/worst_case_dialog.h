@@ -18,11 +18,15 @@
 // The outputs list always ends with an empty row to type into; its right-click menu deletes a row
 // or takes the Y expression of a plot row of the circuit's analyses. A double click on a tolerance
 // set's cell of an input opens that entry ("Tolerance"); "Tolerance..." edits the named sets
-// ("Edit Tolerances"), "Format..." the report's eight number formats ("Formats").
+// ("Edit Tolerances"), "Format..." the report's eight number formats ("Formats"). While the main
+// window shows its status bar the dialog has one: the prompt of the control under the mouse and
+// the run a calculation is making in its first pane, the Monte Carlo case of that run ("Case 2 of
+// 10") in its second.
 #pragma once
 #include "analysis/worst_case.h"
 #include "analysis/worst_case_options.h"
 #include "gui/dialog_base.h"
+#include "gui/drag_list.h"
 
 #include <functional>
 #include <memory>
@@ -114,6 +118,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // A calculation on the present circuit, its input variables collected; its runs show their
+    // texts in the status bar.
+    void MakeCalculation();
+    void ShowStatusText(int pane, const std::string& text);
     void ReadControls();
     void ShowOptions();
     void UpdateControls();
@@ -166,14 +174,29 @@ private:
     QLineEdit* edits_[3] = {};
 };
 
+// The names of the tolerance sets, in the sets' order: a name dragged to another place of the list
+// takes its set there (the set's column of the inputs list moves with it). A drag inside the list
+// always moves; names from other lists are refused (they have no set).
+class CWCToleranceColumnListBox : public COLEDragAndDropListBox {
+    Q_OBJECT
+public:
+    explicit CWCToleranceColumnListBox(QWidget* parent);
+    int InsertFromGlobal(int index, const QByteArray& block) override;
+    Qt::DropAction GetDropEffect(const QMimeData* data, Qt::KeyboardModifiers keys) const override;
+
+Q_SIGNALS:
+    // The set at index from now stands at index to (both in the order after the move).
+    void columnMoved(int from, int to);
+};
+
 // "Edit Tolerances": the named tolerance sets, in order, on a copy of the worst-case dialog's
 // working sets (copied back by OK): "New" adds a set, "Delete" removes the selected one, the edit
-// names it.
+// names it, dragging a name reorders the sets.
 class CWCToleranceDlg : public CDialog2 {
     Q_OBJECT
 public:
     CWCToleranceDlg(QWidget* parent, CWCToleranceSet& sets);
-    QListWidget* Names() const { return names_; }
+    CWCToleranceColumnListBox* Names() const { return names_; }
     QLineEdit* NameEdit() const { return name_; }
     QPushButton* Button(int id) const;
     const CWCToleranceSet& Sets() const { return copy_; }
@@ -190,7 +213,7 @@ private:
 
     CWCToleranceSet& sets_;
     CWCToleranceSet copy_;
-    QListWidget* names_ = nullptr;
+    CWCToleranceColumnListBox* names_ = nullptr;
     QLineEdit* name_ = nullptr;
     bool filling_ = false;
 };

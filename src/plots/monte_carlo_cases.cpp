@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -550,6 +551,12 @@ int DrawMonteCarloCase(CG2DDoc& doc, CThread& run)
 
 int ApplyMonteCarloCase(CG2DDoc& doc, CThread& run)
 {
+    if (doc.monteCarlo.showCase && doc.monteCarloEnabled) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Case %d of %s", static_cast<int>(doc.caseCounter),
+                      TrimmedCopy(doc.monteCarloRuns).c_str());
+        doc.monteCarlo.showCase(text);
+    }
     RestoreNominalValues(run);
     if (const int status = DrawMonteCarloCase(doc, run))
         return status;

@@ -71,6 +71,10 @@ struct CMonteCarloCases {
     std::map<std::string, CSymbolNominal> symbolNominals;
     // Per run, the symbols its present netlist was made with at varied values (name, value).
     std::map<const CThread*, std::vector<std::pair<std::string, double>>> variedSymbols;
+    // While the worst-case dialog makes its runs on the analysis: where each varied case shows
+    // itself ("Case %d of %s", the case and the runs text; the dialog's status bar). Empty
+    // otherwise.
+    std::function<void(const std::string&)> showCase;
 };
 
 // At the start of a run: the number of cases from the runs text (1 when Monte Carlo is off; above

@@ -701,6 +701,35 @@ TEST_F(OptimizeDialogTest, SettingsListTheMethodsAndTheDialogLooksAsItShould)
     golden::ExpectMatchesGolden(picture, "optimize_dialog.png", "optimize_dialog", {24, 1, 0.002});
 }
 
+TEST_F(OptimizeDialogTest, TheStatusBarShowsThePromptOfTheControlUnderTheMouse)
+{
+    OpenAndRun("rc_corner.cir", kCmdAc);
+    Optimize([&](COptimizeDlg& dialog) {
+        CStatusBar2* bar = dialog.StatusBar();
+        ASSERT_NE(bar, nullptr);
+        // Every row's control of a column prompts as the first row's does.
+        const struct {
+            QWidget* control;
+            const char* prompt;
+        } cases[] = {
+            {dialog.Edit(kOptParamLow, 0), "The lowest value the parameter may take."},
+            {dialog.Edit(kOptParamLow, 2), "The lowest value the parameter may take."},
+            {dialog.Edit(kOptGoalExpression, 3), "The expression the goal measures."},
+            {dialog.Button(kOptApply), "Writes the optimized values into the circuit."},
+        };
+        for (const auto& c : cases) {
+            ASSERT_NE(c.control, nullptr) << c.prompt;
+            QEvent enter(QEvent::Enter);
+            QApplication::sendEvent(c.control, &enter);
+            EXPECT_EQ(bar->PaneText(0).toStdString(), c.prompt);
+        }
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(dialog.Button(kOptApply), &leave);
+        EXPECT_TRUE(bar->PaneText(0).isEmpty());
+        dialog.reject();
+    });
+}
+
 TEST_F(OptimizeDialogTest, TheRowDialogsRefuseWhatTheyCannotUseAndStayOpen)
 {
     OpenAndRun("rc_corner.cir", kCmdAc);

@@ -5,6 +5,7 @@
 // the count of nested modal loops.
 #include "frame_fixture.h"
 #include "app/window_positions.h"
+#include "app/window_settings.h"
 #include "gui/dialog_base.h"
 #include "gui/property_sheet.h"
 
@@ -14,8 +15,10 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -136,6 +139,7 @@ TEST(PropertySheetTest, TheStatusBarShowsThePromptOfTheControlUnderTheMouse)
 {
     CSheetFixture f;
     QStatusBar* bar = f.sheet.CreateStatusBar();
+    ASSERT_NE(bar, nullptr);
     auto* field = new QLineEdit(f.pages[0]);
     field->setStatusTip("The time step.");
     f.sheet.show();
@@ -312,6 +316,180 @@ TEST(DialogBaseTest, NestedModalLoopsAreCountedAndTheOpenListKeepsEachDialogOnce
     EXPECT_EQ(depths, (std::vector<int>{1, 2, 1}));
     EXPECT_EQ(ModalDepth(), 0);
     EXPECT_EQ(GetTopOpenDialog(), nullptr);
+}
+
+// The main window's "Status Bar" option for one test, put back afterwards.
+class CStatusBarOption {
+public:
+    explicit CStatusBarOption(int on) : kept_(WindowSettings().statusBar) { WindowSettings().statusBar = on; }
+    ~CStatusBarOption() { WindowSettings().statusBar = kept_; }
+
+private:
+    int kept_;
+};
+
+// A small dialog with a status bar when the option is on: a field and a button with prompts, a
+// label without one.
+class CPromptDialog : public CDialog2 {
+public:
+    explicit CPromptDialog(WinRect* savedRect) : CDialog2(0, nullptr, savedRect)
+    {
+        auto* layout = new QVBoxLayout(this);
+        field = new QLineEdit(this);
+        field->setStatusTip("The time step.");
+        label = new QLabel("Plain text", this);
+        button = new QPushButton("Run", this);
+        button->setStatusTip("Starts the run.");
+        layout->addWidget(field);
+        layout->addWidget(label);
+        layout->addWidget(button);
+        CreateStatusBar(2);
+    }
+    QLineEdit* field;
+    QLabel* label;
+    QPushButton* button;
+};
+
+TEST(DialogBaseTest, TheStatusBarShowsThePromptOfTheControlUnderTheMouse)
+{
+    CStatusBarOption option(1);
+    WinRect rect{-1, -1, -1, -1};
+    CPromptDialog dialog(&rect);
+    dialog.resize(300, 200);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    CStatusBar2* bar = dialog.StatusBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->PaneCount(), 2);
+    // Along the bottom edge, as wide as the dialog, below the controls.
+    EXPECT_EQ(bar->geometry(), QRect(0, dialog.height() - bar->BarHeight(), dialog.width(), bar->BarHeight()));
+    EXPECT_LE(dialog.button->geometry().bottom(), bar->geometry().top());
+    EXPECT_TRUE(bar->isVisible());
+    // The mouse over the field, the button, then the label that has no prompt.
+    QTest::mouseMove(dialog.field, dialog.field->rect().center());
+    EXPECT_EQ(bar->PaneText(0).toStdString(), "The time step.");
+    QTest::mouseMove(dialog.button, dialog.button->rect().center());
+    EXPECT_EQ(bar->PaneText(0).toStdString(), "Starts the run.");
+    QTest::mouseMove(dialog.label, dialog.label->rect().center());
+    EXPECT_TRUE(bar->PaneText(0).isEmpty()) << bar->PaneText(0).toStdString();
+    // The second pane holds what the dialog writes; a pane it does not have is left alone.
+    bar->SetSecondPaneText("Case 2 of 10");
+    bar->SetPaneTextAt(5, "none");
+    EXPECT_EQ(bar->PaneText(1).toStdString(), "Case 2 of 10");
+    EXPECT_TRUE(bar->PaneText(5).isEmpty());
+    // The bar's grip in the corner of a resizable dialog only.
+    EXPECT_TRUE(bar->isSizeGripEnabled());
+    dialog.reject();
+    CPromptDialog fixed(nullptr);
+    fixed.setFixedSize(300, 200);
+    fixed.show();
+    ASSERT_NE(fixed.StatusBar(), nullptr);
+    EXPECT_FALSE(fixed.StatusBar()->isSizeGripEnabled());
+    fixed.reject();
+}
+
+TEST(DialogBaseTest, WithTheStatusBarOptionOffADialogHasNoBar)
+{
+    CStatusBarOption option(0);
+    CPromptDialog dialog(nullptr);
+    dialog.show();
+    EXPECT_EQ(dialog.StatusBar(), nullptr);
+    EXPECT_EQ(dialog.findChild<QStatusBar*>(), nullptr);
+    dialog.reject();
+}
+
+TEST(DialogBaseTest, TheSavedRectangleIsTheSameWithAndWithoutTheStatusBar)
+{
+    // Opened twice with the bar and twice without: the record never grows or shrinks, and with the
+    // bar the dialog is the bar's height taller.
+    WinRect rect{80, 60, 480, 360};
+    const WinRect first = rect;
+    for (const int on : {1, 1, 0, 0, 1}) {
+        CStatusBarOption option(on);
+        CPromptDialog dialog(&rect);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        const int bar = dialog.StatusBar() ? dialog.StatusBar()->BarHeight() : 0;
+        EXPECT_EQ(on != 0, bar > 0);
+        EXPECT_EQ(dialog.frameGeometry(), QRect(80, 60, 400, 300 + bar)) << on;
+        dialog.accept();
+        EXPECT_EQ(rect.left, first.left) << on;
+        EXPECT_EQ(rect.top, first.top) << on;
+        EXPECT_EQ(rect.right, first.right) << on;
+        EXPECT_EQ(rect.bottom, first.bottom) << on;
+    }
+}
+
+TEST(DialogBaseTest, ADialogDraggedOffTheScreensStaysWhereItWas)
+{
+    // The decision, on one screen of 1000 x 800 and on two side by side.
+    const WinRect one{0, 0, 1000, 800};
+    const WinRect two{1000, 0, 2000, 800};
+    const struct {
+        WorkAreas areas;
+        WinRect screen;
+        WinRect window;
+        bool allowed;
+    } cases[] = {
+        {{one}, one, {100, 100, 400, 300}, true},
+        {{one}, one, {-290, 100, 10, 300}, true},      // 10 pixels stay on the screen
+        {{one}, one, {-291, 100, 9, 300}, false},      // 9 do not
+        {{one}, one, {990, 100, 1290, 300}, true},
+        {{one}, one, {991, 100, 1291, 300}, false},
+        {{one}, one, {100, -1, 400, 199}, false},      // the top above the screen
+        {{one}, one, {100, 790, 400, 990}, true},
+        {{one}, one, {100, 791, 400, 991}, false},
+        {{one, two}, {0, 0, 2000, 800}, {900, 100, 1200, 300}, true},    // across the two
+        {{one, two}, {0, 0, 2000, 800}, {1990, 100, 2290, 300}, true},   // 10 pixels on the second
+        {{one, two}, {0, 0, 2000, 800}, {1991, 100, 2291, 300}, false},
+        {{one, two}, {0, 0, 2000, 800}, {900, 795, 1200, 995}, false},   // nothing below either
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DialogMoveAllowed(c.areas, c.screen, c.window), c.allowed)
+            << c.window.left << "," << c.window.top << " on " << c.areas.size();
+    }
+    // A shown dialog moved off the screen is put back; a move on the screen is kept.
+    CStatusBarOption option(1);
+    CPromptDialog dialog(nullptr);
+    dialog.resize(300, 200);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    // The window system's answers to each move are taken in before the place is read.
+    const auto moveTo = [&dialog](QPoint place) {
+        dialog.move(place);
+        QApplication::processEvents();
+        return dialog.pos();
+    };
+    ASSERT_EQ(moveTo({120, 90}), QPoint(120, 90));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(moveTo({screen.left() - dialog.frameGeometry().width() - 50, 90}), QPoint(120, 90));
+    EXPECT_EQ(moveTo({150, screen.top() - 40}), QPoint(120, 90));
+    EXPECT_EQ(moveTo({screen.right() - 20, 100}), QPoint(screen.right() - 20, 100));
+    dialog.reject();
+}
+
+TEST(PropertySheetTest, ThePagesPromptsGoToTheSheetsStatusBar)
+{
+    CStatusBarOption option(1);
+    CSheetFixture f;
+    CStatusBar2* bar = f.sheet.CreateStatusBar();
+    ASSERT_NE(bar, nullptr);
+    auto* field = new QLineEdit(f.pages[1]);
+    field->setStatusTip("The stop time.");
+    f.sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.sheet));
+    // A page has the sheet's bar from its first showing on.
+    EXPECT_EQ(f.pages[0]->StatusBar(), bar);
+    EXPECT_EQ(f.pages[1]->StatusBar(), nullptr);
+    f.Tabs()->setCurrentIndex(1);
+    EXPECT_EQ(f.pages[1]->StatusBar(), bar);
+    // The page takes its field's prompt; the sheet its own button's.
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(field, &enter);
+    EXPECT_EQ(bar->PaneText(0).toStdString(), "The stop time.");
+    QApplication::sendEvent(f.sheet.ButtonBox()->button(QDialogButtonBox::Help), &enter);
+    EXPECT_EQ(bar->PaneText(0).toStdString(), "Invokes the help topic.");
+    f.sheet.reject();
 }
 
 // A message while a dialog is open (not modal: the Analysis Limits window's way) goes over it.

@@ -161,6 +161,45 @@ TEST_F(ShellTest, GlobalSettingsCancelPutsBackWhatTheDialogStartedWith)
     EXPECT_EQ(TransientSettings.integrationMethod, 2);
 }
 
+TEST_F(ShellTest, GlobalSettingsShowThePromptOfTheControlUnderTheMouse)
+{
+    // With the main window's status bar shown the dialog has its own: each option's range and
+    // default values, the buttons' prompts. Without it, no bar.
+    struct CKept {
+        int value = WindowSettings().statusBar;
+        ~CKept() { WindowSettings().statusBar = value; }
+    } kept;
+    const struct {
+        const char* control;
+        const char* prompt;
+    } cases[] = {
+        {"edit_RELTOL", "RELTOL: from 1e-50 to 1. Standard Default 1m, Power Default 10m."},
+        {"check_PRIVATEANALOG", "PRIVATEANALOG: on or off. Standard Default on, Power Default on."},
+    };
+    for (const int on : {1, 0}) {
+        WindowSettings().statusBar = on;
+        CGlobalSettingsDlg dialog(nullptr);
+        dialog.show();
+        CStatusBar2* bar = dialog.StatusBar();
+        EXPECT_EQ(bar != nullptr, on == 1);
+        if (!bar) {
+            dialog.reject();
+            continue;
+        }
+        for (const auto& c : cases) {
+            QWidget* control = dialog.findChild<QWidget*>(c.control);
+            ASSERT_NE(control, nullptr) << c.control;
+            QEvent enter(QEvent::Enter);
+            QApplication::sendEvent(control, &enter);
+            EXPECT_EQ(bar->PaneText(0).toStdString(), c.prompt);
+        }
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(&dialog.StandardButton(), &enter);
+        EXPECT_EQ(bar->PaneText(0).toStdString(), "Shows the standard default values of every option.");
+        dialog.reject();
+    }
+}
+
 TEST_F(ShellTest, TheCommandOpensTheDialogAndWritesTheSettingsFile)
 {
     const std::string settings = (dir_ / "ondx.dat").string();

@@ -14,6 +14,11 @@
 //    Pos both non-zero and keeps -5% as 5%; "Formats" changes the report's numbers and Cancel puts
 //    them back;
 //  - the outputs list's menu; the dialog after Calculate against its golden picture;
+//  - the status bar: the prompt of the control under the mouse, the run being made in its first
+//    pane and, on a transient with Monte Carlo cases, "Case 2 of 3" in its second while the run
+//    goes, both empty afterwards; no bar with the main window's "Status Bar" option off;
+//  - "Edit Tolerances": the third set's name dragged above the first moves its set (and column)
+//    first, as the circuit's "WCTolerance" section then writes it;
 //  - on a text circuit: "Write to Excel" makes Calculate write the report's spreadsheet copy beside
 //    it, and Close writes the outputs as the text's ".sens" statement, one undo taking it back.
 #include "box_answerer.h"
@@ -22,7 +27,11 @@
 #include "modal_answer.h"
 #include "text_window_helpers.h"
 #include "../common/xlsx_reader.h"
+#include "app/window_settings.h"
 #include "circuit/circuit_doc.h"
+#include "netlist/analysis_limit_kinds.h"
+#include "plots/g2d_doc.h"
+#include "support/doc_change.h"
 #include "gui/format_dialog.h"
 #include "gui/goto_sheet.h"
 #include "gui/main_frame_window.h"
@@ -36,12 +45,14 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QEnterEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -440,6 +451,189 @@ TEST_F(WorstCaseDialogTest, ToleranceSetsAndFormatsAreEditedInTheirDialogs)
               std::string::npos)
         << saved.substr(saved.find("[WorstCase]"));
     EXPECT_NE(saved.find("FMT_OUTPUT=3\n"), std::string::npos) << saved.substr(saved.find("[WorstCase]"));
+}
+
+// The mouse entering a control, as the window system reports it (the offscreen platform's pointer
+// finds the main window under a modal dialog).
+void Hover(QWidget* control)
+{
+    const QPointF centre = QRectF(control->rect()).center();
+    QEnterEvent enter(centre, control->mapTo(control->window(), centre), control->mapToGlobal(centre));
+    QApplication::sendEvent(control, &enter);
+}
+
+// What the dialog's status bar shows whenever the analysis tells its windows of a run or a case.
+class CStatusPaneRecorder : public CDocObserver {
+public:
+    explicit CStatusPaneRecorder(const CWorstCaseAnalysisDlg*& dialog) : dialog_(dialog) {}
+    void OnDocChange(CDoc&, const CDocChange& change) override
+    {
+        if (!dialog_ || !dialog_->StatusBar())
+            return;
+        if (change.kind != CDocChangeKind::kRunStarted && change.kind != CDocChangeKind::kBranchEnded)
+            return;
+        for (int pane : {0, 1}) {
+            const std::string text = dialog_->StatusBar()->PaneText(pane).toStdString();
+            if (!text.empty() && (panes[pane].empty() || panes[pane].back() != text))
+                panes[pane].push_back(text);
+        }
+    }
+    std::vector<std::string> panes[2];
+
+private:
+    const CWorstCaseAnalysisDlg*& dialog_;
+};
+
+TEST_F(WorstCaseDialogTest, TheStatusBarShowsThePromptsTheRunsAndTheMonteCarloCases)
+{
+    ASSERT_NE(WindowSettings().statusBar, 0);
+    OpenCircuit("wc_divider.cir");
+    ASSERT_NE(RunAnalysisWindow(*frame_, kCmdTransient), nullptr);
+    // The transient's runs make three Monte Carlo cases each.
+    CG2DDoc* analysis = window_->CircuitDocument().AnalysisDoc(0);
+    ASSERT_NE(analysis, nullptr);
+    analysis->optionBits |= kOptionMonteCarlo;
+    analysis->monteCarloRuns = "3";
+    const CWorstCaseAnalysisDlg* shown = nullptr;
+    CStatusPaneRecorder recorder(shown);
+    analysis->Subscribe(recorder);
+    CBoxAnswerer boxes;
+    std::string after[2];
+    CModalAnswer<CWorstCaseAnalysisDlg> answer([&](CWorstCaseAnalysisDlg& dialog) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        CStatusBar2* bar = dialog.StatusBar();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_EQ(bar->PaneCount(), 2);
+        // The second pane holds the widest case text.
+        const QLabel* second = bar->findChild<QLabel*>("statusPane1");
+        ASSERT_NE(second, nullptr);
+        EXPECT_GE(second->width(), QFontMetrics(second->font()).horizontalAdvance("Case 10000 of 10000"));
+        // The prompts of the controls under the mouse.
+        Hover(dialog.Button(kWcCalculate));
+        EXPECT_EQ(bar->PaneText(0).toStdString(), "Runs the worst case calculation and shows its report.");
+        Hover(dialog.Check(kWcEva));
+        EXPECT_EQ(bar->PaneText(0).toStdString(), "Computes the extreme values of the outputs.");
+        Hover(dialog.Button(kWcClose));
+        EXPECT_EQ(bar->PaneText(0).toStdString(), "Close this dialog.");
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(dialog.Button(kWcClose), &leave);
+        EXPECT_EQ(bar->PaneText(0).toStdString(), "");
+        TypeOutput(dialog, 0, "V(OUT)");
+        shown = &dialog;
+        Click(dialog.Button(kWcCalculate));
+        shown = nullptr;
+        EXPECT_FALSE(dialog.Report().empty());
+        after[0] = bar->PaneText(0).toStdString();
+        after[1] = bar->PaneText(1).toStdString();
+        Click(dialog.Button(kWcCancel));
+    });
+    frame_->CommandAction(kCmdWorstCase)->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(answer.Answered());
+    analysis->Unsubscribe(recorder);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+    // Each run in the first pane while it went, in the order the calculation makes them.
+    const std::vector<std::string>& runs = recorder.panes[0];
+    const std::vector<std::string> expected = {"Get Nominal Value",
+                                               "Run SENS for R1",
+                                               "Run SENS for R2",
+                                               "Calculate Random Change for RSS for V(OUT) R1",
+                                               "Calculate Random Change for RSS for V(OUT) R2",
+                                               "Run EVA Low",
+                                               "Run EVA High"};
+    EXPECT_EQ(runs, expected);
+    // The cases of every run in the second: 1, 2 and 3 of 3, over and over.
+    const std::vector<std::string>& cases = recorder.panes[1];
+    ASSERT_GE(cases.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(cases.begin(), cases.begin() + 3),
+              (std::vector<std::string>{"Case 1 of 3", "Case 2 of 3", "Case 3 of 3"}));
+    for (const std::string& text : cases)
+        EXPECT_TRUE(std::regex_match(text, std::regex("Case [123] of 3"))) << text;
+    // Both empty once the calculation ended.
+    EXPECT_EQ(after[0], "");
+    EXPECT_EQ(after[1], "");
+}
+
+TEST_F(WorstCaseDialogTest, WithTheStatusBarOptionOffTheDialogHasNoBar)
+{
+    OpenCircuit("wc_divider.cir");
+    const int kept = WindowSettings().statusBar;
+    WindowSettings().statusBar = 0;
+    WorstCase([&](CWorstCaseAnalysisDlg& dialog) {
+        EXPECT_EQ(dialog.StatusBar(), nullptr);
+        EXPECT_EQ(dialog.findChild<QStatusBar*>(), nullptr);
+        // The calculation runs as well without it.
+        TypeOutput(dialog, 0, "V(OUT)");
+        Click(dialog.Button(kWcCalculate));
+        EXPECT_NE(dialog.Report().find("Nominal value = 7.500\n"), std::string::npos) << dialog.Report();
+        Click(dialog.Button(kWcCancel));
+    });
+    WindowSettings().statusBar = kept;
+}
+
+TEST_F(WorstCaseDialogTest, DraggingTheThirdSetAboveTheFirstMovesItsColumnFirst)
+{
+    OpenCircuit("wc_three_sets.cir");
+    CBoxAnswerer boxes;
+    WorstCase([&](CWorstCaseAnalysisDlg& dialog) {
+        ASSERT_EQ(dialog.Inputs()->columnCount(), 6);
+        CModalAnswer<CWCToleranceDlg> sets([&](CWCToleranceDlg& edit) {
+            CWCToleranceColumnListBox* names = edit.Names();
+            ASSERT_EQ(names->count(), 3);
+            // Pressed on "Load" and dropped on "Aging".
+            const QPoint third = names->visualItemRect(names->item(2)).center();
+            const QPoint first = names->visualItemRect(names->item(0)).topLeft() + QPoint(2, 1);
+            QTest::mousePress(names->viewport(), Qt::LeftButton, Qt::NoModifier, third);
+            EXPECT_EQ(names->DragIndex(), 2);
+            QMimeData data;
+            data.setData(kDragListFormat, names->CopyItemToGlobal(2));
+            // A drag inside the list moves, Ctrl or not; a name from elsewhere is refused.
+            EXPECT_EQ(names->GetDropEffect(&data, Qt::ControlModifier), Qt::MoveAction);
+            EXPECT_TRUE(names->OnDrop(&data, Qt::MoveAction, first));
+            QTest::mouseRelease(names->viewport(), Qt::LeftButton, Qt::NoModifier, first);
+            EXPECT_EQ(names->GetDropEffect(&data, Qt::NoModifier), Qt::IgnoreAction);
+            ASSERT_EQ(names->count(), 3);
+            EXPECT_EQ(names->item(0)->text(), "Load");
+            EXPECT_EQ(names->item(1)->text(), "Aging");
+            EXPECT_EQ(names->item(2)->text(), "Heat");
+            EXPECT_EQ(names->currentRow(), 0);
+            EXPECT_EQ(edit.NameEdit()->text(), "Load");
+            // "Aging" dropped on "Heat", just below its own place, stays where it was: once its old
+            // place is gone it stands one index above the drop's.
+            QTest::mousePress(names->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              names->visualItemRect(names->item(1)).center());
+            data.setData(kDragListFormat, names->CopyItemToGlobal(1));
+            EXPECT_TRUE(names->OnDrop(&data, Qt::MoveAction, names->visualItemRect(names->item(2)).topLeft() + QPoint(2, 1)));
+            EXPECT_EQ(names->item(0)->text(), "Load");
+            EXPECT_EQ(names->item(1)->text(), "Aging");
+            EXPECT_EQ(names->item(2)->text(), "Heat");
+            ASSERT_EQ(edit.Sets().columns.size(), 3u);
+            EXPECT_EQ(edit.Sets().columns[0].name, "Load");
+            EXPECT_EQ(edit.Sets().columns[1].name, "Aging");
+            EXPECT_EQ(edit.Sets().columns[2].name, "Heat");
+            edit.accept();
+        });
+        Click(dialog.Button(kWcTolerance));
+        ASSERT_TRUE(sets.Answered());
+        // The inputs list's set columns follow, with their entries.
+        EXPECT_EQ(dialog.Inputs()->headerItem()->text(3), "Load");
+        EXPECT_EQ(dialog.Inputs()->headerItem()->text(4), "Aging");
+        EXPECT_EQ(dialog.Inputs()->headerItem()->text(5), "Heat");
+        EXPECT_EQ(Column(*dialog.Inputs(), 3), (std::vector<std::string>{"4%,0,0", "0,0,5%"}));
+        EXPECT_EQ(Column(*dialog.Inputs(), 4), (std::vector<std::string>{"1%,0,0", "0,2%,0"}));
+        Click(dialog.Button(kWcClose));
+    });
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+    ASSERT_EQ(window_->Save(), kStatusOk);
+    const std::string saved = Unix(FileBytes(path_));
+    const size_t section = saved.find("[WCTolerance]\n");
+    ASSERT_NE(section, std::string::npos) << saved;
+    EXPECT_NE(saved.find("Tol Name=Load\nCol Width=78\nInput Name=R1\nNeg=4%\nInput Name=R2\nRnd=5%\n"
+                         "Tol Name=Aging\nCol Width=76\nInput Name=R1\nNeg=1%\nInput Name=R2\nPos=2%\n"
+                         "Tol Name=Heat\nCol Width=77\nInput Name=R1\nRnd=3%\n",
+                         section),
+              std::string::npos)
+        << saved.substr(section);
 }
 
 TEST_F(WorstCaseDialogTest, OutputsMenuDeletesARowAndTheDialogLooksAsItShould)
