@@ -166,14 +166,15 @@ int EvaluateRun(CWCOperatingPointCircuit& op, CCTDoc& circuit, const std::string
     return status;
 }
 
-// The node names of a voltage output V(a) or V(a,b) (b "0" for V(a)), blanks left out.
+// The node names of a voltage output V(a) or V(a,b) (b "0" for V(a)), blanks left out and in upper
+// case, as the output's form found them.
 bool VoltageOutputNodes(const std::string& output, std::string& a, std::string& b)
 {
     std::string t;
     for (const char c : output)
         if (c != ' ' && c != '\t')
-            t += c;
-    if (t.size() < 4 || std::toupper(static_cast<unsigned char>(t[0])) != 'V' || t[1] != '(' || t.back() != ')')
+            t += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (t.size() < 4 || t[0] != 'V' || t[1] != '(' || t.back() != ')')
         return false;
     const std::string inside = t.substr(2, t.size() - 3);
     if (inside.empty() || inside.find_first_of("()") != std::string::npos ||

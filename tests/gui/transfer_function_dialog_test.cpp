@@ -134,6 +134,7 @@ void PrintTo(const CTfCase& tf, std::ostream* out) { *out << tf.name; }
 // Two 1k resistors from node 1 to node 2 to ground, driven at node 1.
 const CTfCase kCases[] = {
     {"voltage divider", "V1 1 0 DC 1\nR1 1 2 1k\nR2 2 0 1k\n", "V(2)", "V1", "0.5", "2000", "500"},
+    {"output named in lower case", "V1 IN 0 DC 1\nR1 IN OUT 1k\nR2 OUT 0 1k\n", "v(out)", "V1", "0.5", "2000", "500"},
     {"current-driven divider", "I1 0 1 DC 1m\nR1 1 2 1k\nR2 2 0 1k\n", "V(2)", "I1", "1000", "2000", "1000"},
     {"between two nodes", "V1 1 0 DC 1\nR1 1 2 1k\nR2 2 3 1k\nR3 3 0 1k\n", "V(2,3)", "V1", "0.333333333", "3000",
      "666.6666667"},
