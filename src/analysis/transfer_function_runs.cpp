@@ -8,6 +8,7 @@
 #include "netlist/analysis_commands.h"
 #include "netlist/grid_text_statements.h"
 #include "netlist/run_object.h"
+#include "netlist/output_test_source.h"
 #include "results/linearised_point.h"
 #include "support/message_text.h"
 #include "support/owned_string.h"
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <strings.h>
 
 namespace {
@@ -164,15 +166,105 @@ int EvaluateRun(CWCOperatingPointCircuit& op, CCTDoc& circuit, const std::string
     return status;
 }
 
+// The node names of a voltage output V(a) or V(a,b) (b "0" for V(a)), blanks left out and in upper
+// case, as the output's form found them.
+bool VoltageOutputNodes(const std::string& output, std::string& a, std::string& b)
+{
+    std::string t;
+    for (const char c : output)
+        if (c != ' ' && c != '\t')
+            t += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (t.size() < 4 || t[0] != 'V' || t[1] != '(' || t.back() != ')')
+        return false;
+    const std::string inside = t.substr(2, t.size() - 3);
+    if (inside.empty() || inside.find_first_of("()") != std::string::npos ||
+        std::count(inside.begin(), inside.end(), ',') > 1)
+        return false;
+    const size_t comma = inside.find(',');
+    a = inside.substr(0, comma);
+    b = comma == std::string::npos ? "0" : inside.substr(comma + 1);
+    return !a.empty() && !b.empty();
+}
+
+// The test source asked of the run's generation while the object lives.
+class CTestSourceRequest {
+public:
+    CTestSourceRequest(CThread& run, COutputTestSource& request) : run_(run) { run_.outputTestSource = &request; }
+    ~CTestSourceRequest() { run_.outputTestSource = nullptr; }
+    CTestSourceRequest(const CTestSourceRequest&) = delete;
+    CTestSourceRequest& operator=(const CTestSourceRequest&) = delete;
+
+private:
+    CThread& run_;
+};
+
+// One pass of the output impedance's measurement: an operating-point run of the circuit with the
+// test source between the output's nodes at the value, and the current through it afterwards
+// (from its + node through it). 0 or a status with the failure's text; 15055 with heldBySources
+// set when voltage sources hold the output.
+int OutputPass(CCTDoc& circuit, COutputTestSource& test, double& current, std::string& error,
+               const CKeptMessages& messages)
+{
+    current = 0.0;
+    CThread* run = circuit.GetThread();
+    if (!run)
+        return kStatusAlreadyReported;
+    CTestSourceRequest request(*run, test);
+    CWCOperatingPointCircuit op(circuit);
+    if (const int status = op.Begin()) {
+        if (!test.missingNode.empty())
+            error = "The node " + test.missingNode + " is no node of the circuit.";
+        else if (!test.heldBySources)
+            error = messages.FailureText(status);
+        return status;
+    }
+    run = circuit.GetThread();
+    if (!run || !test.device || !run->realSolution) {
+        error = "The run of the output's test source gave no current.";
+        return kStatusAlreadyReported;
+    }
+    current = run->realSolution[test.device->branch];
+    return kStatusOk;
+}
+
+// The output impedance between the nodes: two runs with the test source there, at the output's
+// nominal value and 1e-6 above, and 1e-6 over the change of its current; "0" when voltage sources
+// hold the output, a failed run's text.
+std::string VoltageOutputImpedance(CCTDoc& circuit, const std::string& a, const std::string& b, double nominal,
+                                   const CKeptMessages& messages, bool& failed, double& impedance)
+{
+    failed = false;
+    COutputTestSource test;
+    test.nodeA = a;
+    test.nodeB = b;
+    test.value = nominal;
+    double z0 = 0.0, z1 = 0.0;
+    std::string error;
+    for (int pass = 0; pass < 2; ++pass) {
+        test.value = pass == 0 ? nominal : nominal + kPerturbation;
+        if (OutputPass(circuit, test, pass == 0 ? z0 : z1, error, messages) == kStatusOk)
+            continue;
+        failed = !test.heldBySources;
+        if (test.heldBySources)
+            impedance = 0.0;
+        return test.heldBySources ? "0" : error;
+    }
+    if (z0 == z1)
+        return "inf";
+    impedance = kPerturbation / (z0 - z1);
+    return Number(impedance);
+}
+
 } // namespace
 
 CTransferFunctionResults MeasureTransferFunction(CCTDoc& circuit, const std::string& output, const std::string& input)
 {
     CTransferFunctionResults results;
     CKeptMessages messages;
-    CWCOperatingPointCircuit op(circuit);
+    // The runs of the input; the output passes of a voltage output make runs of their own.
+    std::optional<CWCOperatingPointCircuit> op(std::in_place, circuit);
     // The nominal run.
-    if (const int status = op.Begin()) {
+    if (const int status = op->Begin()) {
         results.failed = true;
         results.transferFunction = messages.FailureText(status);
         return results;
@@ -186,7 +278,7 @@ CTransferFunctionResults MeasureTransferFunction(CCTDoc& circuit, const std::str
     results.sourceFound = true;
     double y0 = 0.0, x0 = 0.0;
     std::string error;
-    if (op.Evaluate(output, y0, error) != kStatusOk || !InputValue(*run, source, x0)) {
+    if (op->Evaluate(output, y0, error) != kStatusOk || !InputValue(*run, source, x0)) {
         results.failed = true;
         results.transferFunction = error.empty() ? messages.FailureText(kStatusAlreadyReported) : error;
         return results;
@@ -195,25 +287,17 @@ CTransferFunctionResults MeasureTransferFunction(CCTDoc& circuit, const std::str
     double ownInput = 0.0;
     OwnValue(*run, source, ownInput);
 
-    // The output impedance of a voltage output at the nominal point.
     const COutputForm form = ReadOutputForm(*run, output);
-    std::string outputImpedance = "NA";
-    if (form.kind == COutputForm::kVoltage) {
-        const CLinearisedPoint point(*run);
-        std::vector<double> x;
-        if (point.Ready() && point.SolveInjection(form.a, form.b, 1.0, x))
-            outputImpedance = Number(CLinearisedPoint::Output(form, x));
-        else
-            outputImpedance = "The circuit's equations could not be solved at the operating point.";
-    }
     const std::string held = form.kind == COutputForm::kCurrent ? form.current->name : std::string();
     double ownHeld = 0.0;
     if (!held.empty())
         OwnValue(*run, held, ownHeld);
+    std::string nodeA, nodeB;
+    const bool voltageOutput = form.kind == COutputForm::kVoltage && VoltageOutputNodes(output, nodeA, nodeB);
 
     // The input raised.
     double y1 = 0.0, x1 = 0.0;
-    if (EvaluateRun(op, circuit, output, source, source, y1, x1, error, messages, ownInput) != kStatusOk) {
+    if (EvaluateRun(*op, circuit, output, source, source, y1, x1, error, messages, ownInput) != kStatusOk) {
         results.failed = true;
         results.transferFunction = error;
         return results;
@@ -221,14 +305,24 @@ CTransferFunctionResults MeasureTransferFunction(CCTDoc& circuit, const std::str
     results.transferFunction = Number((y1 - y0) / kPerturbation);
     results.inputImpedance = currentSource ? Number((x0 - x1) / kPerturbation) : Ratio(x0, x1);
 
-    // A current output: the source it flows through raised.
-    if (!held.empty()) {
+    std::string outputImpedance = "NA";
+    if (voltageOutput) {
+        op.reset();
+        bool failed = false;
+        outputImpedance = VoltageOutputImpedance(circuit, nodeA, nodeB, y0, messages, failed,
+                                                 results.outputImpedanceValue);
+        results.failed = failed;
+    } else if (!held.empty()) {
+        // A current output: the source it flows through raised.
         double z1 = 0.0, unused = 0.0;
-        if (EvaluateRun(op, circuit, output, held, "", z1, unused, error, messages, ownHeld) != kStatusOk) {
+        if (EvaluateRun(*op, circuit, output, held, "", z1, unused, error, messages, ownHeld) != kStatusOk) {
             results.failed = true;
             outputImpedance = error;
+        } else if (y0 != z1) {
+            results.outputImpedanceValue = kPerturbation / (y0 - z1);
+            outputImpedance = Number(results.outputImpedanceValue);
         } else {
-            outputImpedance = Ratio(y0, z1);
+            outputImpedance = "inf";
         }
     }
     results.outputImpedance = outputImpedance;

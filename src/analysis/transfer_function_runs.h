@@ -3,13 +3,16 @@
 // raised by 1e-6 give the transfer function dY/dX (Y the output expression) and the input
 // impedance (from the source's current for a voltage source, its voltage for a current source).
 // The output impedance of an I(Vx) output comes from a run with Vx raised by 1e-6; that of a V(a)
-// or V(a,b) output from the circuit's equations linearised at the nominal operating point (the
-// voltage a unit current into a, out of b, makes). The runs are Dynamic DC runs of the circuit
-// without analysis windows (CWCOperatingPointCircuit); their messages are collected, not shown.
+// or V(a,b) output from two runs with a test source "BATBAT" between a and b (netlist/
+// output_test_source.h), at the output's nominal value and 1e-6 above: 1e-6 over the change of its
+// current, "0" when voltage sources hold the output already (no loop of sources is reported). The
+// runs are Dynamic DC runs of the circuit without analysis windows (CWCOperatingPointCircuit);
+// their messages are collected, not shown.
 //
 // The dialog's settings live in the circuit file's "TF" section: the expression history, the last
 // input source name, the Place Text choice and the banner's position.
 #pragma once
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,8 @@ struct CTransferFunctionResults {
     std::string transferFunction;   // "%g", an error text or "Bad source."
     std::string inputImpedance;     // "%g", "inf" or empty
     std::string outputImpedance;    // "%g", "inf", "0", "NA", an error text or empty
+    // The output impedance the text shows as "%g" (0 for "0"); NaN when it shows none.
+    double outputImpedanceValue = std::numeric_limits<double>::quiet_NaN();
     bool failed = false;            // a run or an evaluation failed
     bool sourceFound = false;
 };

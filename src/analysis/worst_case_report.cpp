@@ -147,6 +147,15 @@ private:
     const CWCToleranceList& o_;
     CMSExcel* excel_;   // the spreadsheet copy's workbook, or none
     int widestRow_ = 0;   // the most columns a row of the copy has
+    // The copy's group headings: first column, column count and text, each centred across its
+    // columns; after the columns are fitted, each group's columns are widened to hold its heading.
+    struct CGroupHeading {
+        int first;
+        int count;
+        std::string text;
+    };
+    std::vector<CGroupHeading> groupHeadings_;
+    void WidenGroupColumns();
     std::vector<std::string> namesWithoutSensitivity_;
     std::string warningZeroOutput_, warningZeroInput_;
 };
@@ -432,8 +441,10 @@ void CWorstCaseReport::WriteTable(std::string& out, CTableKind kind, std::vector
         blocks.emplace_back(static_cast<int>(k) + 1, static_cast<int>(end - k));
         if (!heading.empty()) {
             Cell(out, static_cast<int>(k) + 1, heading, kXlsxAlignCenterAcross);
-            if (excel_)
+            if (excel_) {
                 excel_->CenterAcrossSelection(static_cast<int>(k) + 1, static_cast<int>(end - k), Row(out));
+                groupHeadings_.push_back({static_cast<int>(k) + 1, static_cast<int>(end - k), heading});
+            }
         }
         const int length = static_cast<int>(heading.size());
         const int spare = std::max(0, static_cast<int>(span) - length);
@@ -479,6 +490,22 @@ void CWorstCaseReport::WriteTable(std::string& out, CTableKind kind, std::vector
         out += warning + "\n";
     }
     out += "\n";
+}
+
+void CWorstCaseReport::WidenGroupColumns()
+{
+    // A heading wider than its columns together gives each of them an equal share of the shortfall.
+    for (const CGroupHeading& group : groupHeadings_) {
+        double width = 0.0;
+        for (int column = group.first; column < group.first + group.count; ++column)
+            width += excel_->GetColumnWidth(column);
+        const double needed = XlsxFitWidth(group.text.size());
+        if (width >= needed)
+            continue;
+        const double share = (needed - width) / group.count;
+        for (int column = group.first; column < group.first + group.count; ++column)
+            excel_->SetColumnWidth(column, excel_->GetColumnWidth(column) + share);
+    }
 }
 
 size_t CWorstCaseReport::LabelWidth() const
@@ -675,9 +702,11 @@ std::string CWorstCaseReport::Write(const std::string& title, double temperature
         }
         out += "\n";
     }
-    if (excel_)
+    if (excel_) {
         for (int column = 1; column <= widestRow_; ++column)
             excel_->AutoFitExcelColumn(column);
+        WidenGroupColumns();
+    }
     if (c_.ranSens_) {
         for (const std::string* warning : {&warningZeroOutput_, &warningZeroInput_})
             if (!warning->empty()) {

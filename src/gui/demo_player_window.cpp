@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBitmap>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialog>
@@ -29,6 +30,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTabBar>
@@ -85,6 +87,31 @@ int QtKeyOfVirtualKey(int key)
     case 46: return Qt::Key_Delete;
     default: return 0;
     }
+}
+
+// The focus to the widget under a press, or to the nearest of its parents in its window that
+// takes the focus by clicking.
+void GiveClickFocus(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) {
+            w->setFocus(Qt::MouseFocusReason);
+            return;
+        }
+        if (w->isWindow())
+            return;
+    }
+}
+
+// A line's entry finished (editingFinished), as Return or leaving the field after typing gives it:
+// of a line edit or an editable combo box's line.
+void FinishLineEntry(QWidget* widget)
+{
+    auto* line = qobject_cast<QLineEdit*>(widget);
+    if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->isEditable())
+        line = combo->lineEdit();
+    if (line)
+        Q_EMIT line->editingFinished();
 }
 
 // The text a widget holds as an edit control (a line, a text editor or an editable combo box).
@@ -540,6 +567,10 @@ void CDemoPlayerWindow::Play(const CDemoEvent& event)
     }
     if (!leftHeld_ && !rightHeld_)
         grab_ = nullptr;
+    // A press gives the focus as the user's press does: the window system's press is the one Qt
+    // moves the focus for, never a posted one.
+    if (type == QEvent::MouseButtonPress)
+        GiveClickFocus(target);
     Qt::MouseButtons buttons;
     if (leftHeld_)
         buttons |= Qt::LeftButton;
@@ -618,7 +649,9 @@ bool CDemoPlayerWindow::MoveToControl(int id, bool centre, int speed)
     QWidget* control = FindControl(active, id);
     if (!control)
         return false;
-    const QPoint at = centre ? control->rect().center() : QPoint(4, control->height() / 2);
+    // A check box or radio button is clicked on its box: only it and its text take the click.
+    const bool box = qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control);
+    const QPoint at = centre && !box ? control->rect().center() : QPoint(4, control->height() / 2);
     MoveTo(control->mapToGlobal(at), speed);
     Pause();
     return true;
@@ -954,8 +987,12 @@ bool CDemoPlayerWindow::RunCommand(int opcode)
         if (opcode == kDemoFileText)
             value = DemoExamplePath(value);
         QWidget* focus = QApplication::focusWidget();
-        if (focus && SetEditText(focus, QString::fromStdString(value)))
+        if (focus && SetEditText(focus, QString::fromStdString(value))) {
+            // Typed text is finished as the user finishes it: the field's owner takes it now.
+            if (opcode == kDemoSetText)
+                FinishLineEntry(focus);
             return true;
+        }
         CTxtFrame* circuit = frame_.TopTextFrame();
         if (!circuit) {
             Error("");

@@ -1455,7 +1455,10 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kTransferFunction:
         if (CCircuitFrame* top = TopCircuitFrame(); top && top->HasDocument() && !running_ && !AnalysisWindow()) {
             DynamicModes().Stop();
-            DoTransferFunctionDialog(top->CircuitDocument(), this);
+            // The settings file is written before the dialog's runs.
+            StoreWindowSettings();
+            SaveSettingsFile(settingsPath_);
+            DoTransferFunctionDialog(top->CircuitDocument(), [this] { ShowModePrompt(); }, this);
             UpdateCommandStates();
         }
         break;

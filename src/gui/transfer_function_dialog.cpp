@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace transfer_function_dialog {
 
@@ -43,8 +44,9 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 using namespace transfer_function_dialog;
 
-CTransferFunctionDlg::CTransferFunctionDlg(CCTDoc& circuit, QWidget* parent)
-    : CDialog2(kTransferFunctionTemplate, DialogPositionPoint("TF"), parent), circuit_(circuit)
+CTransferFunctionDlg::CTransferFunctionDlg(CCTDoc& circuit, std::function<void()> showModePrompt, QWidget* parent)
+    : CDialog2(kTransferFunctionTemplate, DialogPositionPoint("TF"), parent), circuit_(circuit),
+      showModePrompt_(std::move(showModePrompt))
 {
     setWindowTitle("Transfer Function");
     auto* layout = new QVBoxLayout(this);
@@ -124,6 +126,7 @@ void CTransferFunctionDlg::OnInitDialog()
     } else {
         placeText_->setChecked(settings.placeText);
     }
+    showModePrompt_();
 }
 
 void CTransferFunctionDlg::FillHistory()
@@ -171,6 +174,7 @@ bool CTransferFunctionDlg::WriteReport(bool remove)
     inputImpedance_->setText(Text(results.sourceFound ? results.inputImpedance : ""));
     outputImpedance_->setText(Text(results.sourceFound ? results.outputImpedance : ""));
     output_->setEditText(Text(output));
+    showModePrompt_();
     if (schematic && placeText_->isChecked()) {
         const std::string report = TransferFunctionBannerText(output, input, results.sourceFound ? &results : nullptr);
         const int lines = static_cast<int>(std::count(report.begin(), report.end(), '\n')) + 1;
@@ -192,8 +196,8 @@ void CTransferFunctionDlg::OnCancel()
     CDialog2::OnCancel();
 }
 
-int DoTransferFunctionDialog(CCTDoc& circuit, QWidget* parent)
+int DoTransferFunctionDialog(CCTDoc& circuit, std::function<void()> showModePrompt, QWidget* parent)
 {
-    CTransferFunctionDlg dialog(circuit, parent);
+    CTransferFunctionDlg dialog(circuit, std::move(showModePrompt), parent);
     return dialog.DoModal();
 }

@@ -9,6 +9,7 @@
 #pragma once
 #include "gui/dialog_base.h"
 
+#include <functional>
 #include <string>
 
 class CCTDoc;
@@ -24,7 +25,9 @@ constexpr int kTfClose = 23, kTfHelp = 9;
 class CTransferFunctionDlg : public CDialog2 {
     Q_OBJECT
 public:
-    CTransferFunctionDlg(CCTDoc& circuit, QWidget* parent);
+    // showModePrompt puts the main frame's mode prompt back after the dialog's runs (they show the
+    // prompt of the Dynamic DC mode they run in).
+    CTransferFunctionDlg(CCTDoc& circuit, std::function<void()> showModePrompt, QWidget* parent);
 
     template <class Widget>
     Widget* Control(int id) const
@@ -49,6 +52,7 @@ private:
     void WriteTfStatement();
 
     CCTDoc& circuit_;
+    std::function<void()> showModePrompt_;
     QComboBox* output_ = nullptr;
     QComboBox* input_ = nullptr;
     QLineEdit* transferFunction_ = nullptr;
@@ -58,4 +62,4 @@ private:
 };
 
 // Runs the dialog modally on the circuit.
-int DoTransferFunctionDialog(CCTDoc& circuit, QWidget* parent);
+int DoTransferFunctionDialog(CCTDoc& circuit, std::function<void()> showModePrompt, QWidget* parent);

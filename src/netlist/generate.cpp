@@ -16,6 +16,7 @@
 #include "netlist/netlist_keywords.h"
 #include "run/node_pairs.h"
 #include "netlist/options_statement.h"
+#include "netlist/output_test_source.h"
 #include "netlist/run_object.h"
 #include "platform/presenter.h"
 #include "support/allocation.h"
@@ -268,6 +269,9 @@ int CThread::generate2(int flags)
             status = AddNodeShuntResistors(options.rshunt);
         if (status == kStatusOk && options.rpForIsource != 0.0)
             status = AddSourceShuntResistors(options.rpForIsource);
+        // The transfer function's test source at its voltage output.
+        if (status == kStatusOk && outputTestSource)
+            status = AddOutputTestSource(*this, *outputTestSource);
 
         // The ground check.
         if (status == kStatusOk && !nodes.grounded && CountAnalogNodes() > 0) {

@@ -1200,6 +1200,9 @@ public:
     // commands see it; the finder is installed by the circuit document. Without it, the run's own
     // analysis (StatementTarget) serves its kind.
     CAnalysisStatementTarget* (*limitsTargetFinder)(CThread* run, int kind) = nullptr;
+    // The Transfer Function dialog's test source at a voltage output, added by the generation
+    // while it is set (netlist/output_test_source.h); null for every other run.
+    struct COutputTestSource* outputTestSource = nullptr;
     CAnalysisStatementTarget* LimitsTarget(int kind);
     // Where WriteAnalysisCommands reads and writes the text page of the main section; installed by
     // the circuit document (null: nothing is written).

@@ -253,11 +253,15 @@ void CXlsxBook::AutoFitColumn(int sheet, int column)
     CheckCell(column, 1);
     size_t longest = 0;
     for (const auto& [at, cell] : target.cells)
-        if (at.second == column && cell.hasValue)
+        if (at.second == column && cell.hasValue && cell.alignment != kXlsxAlignCenterAcross)
             longest = std::max(longest, cell.isNumber ? XlsxGeneralText(cell.number).size() : cell.text.size());
-    // A character's width plus the cell's margins, as the spreadsheet fits a column.
     if (longest > 0)
-        target.columnWidths[column] = std::min(255.0, static_cast<double>(longest) * 1.1 + 1.0);
+        target.columnWidths[column] = XlsxFitWidth(longest);
+}
+
+double XlsxFitWidth(size_t length)
+{
+    return std::min(255.0, static_cast<double>(length) * 1.1 + 1.0);
 }
 
 std::string CXlsxBook::Save(const std::string& path) const

@@ -33,6 +33,10 @@ constexpr double kXlsxDefaultColumnWidth = 8.43;
 constexpr int kXlsxMaxColumn = 16384;
 constexpr int kXlsxMaxRow = 1048576;
 
+// The width of a column that fits a text of the length: a character's width of the default font
+// for each, plus the cell's margins (as the spreadsheet fits a column; at most 255).
+double XlsxFitWidth(size_t length);
+
 struct CXlsxCell {
     bool hasValue = false;
     bool isNumber = false;
@@ -64,7 +68,9 @@ public:
     void SetBorder(int sheet, int column1, int row1, int column2, int row2, int edge, int weight);
     double ColumnWidth(int sheet, int column) const;
     void SetColumnWidth(int sheet, int column, double width);
-    // The column as wide as its longest text or number (an empty column keeps its width).
+    // The column as wide as its longest text or number (an empty column keeps its width). A text
+    // centred across several columns (kXlsxAlignCenterAcross) sizes none of them: its columns are
+    // widened together where it does not fit (XlsxFitWidth).
     void AutoFitColumn(int sheet, int column);
 
     // Writes the book to path: into a file beside it first, which takes path's place only once it

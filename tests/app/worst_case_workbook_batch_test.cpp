@@ -4,7 +4,8 @@
 //    the first row, the counts as numbers, the tables' headings and rows (the RSS and EVA columns as
 //    numbers, the names and tolerances as texts, the column blocks framed), and the summary of the
 //    worst-case values as label and number: the EVA low and high of V(OUT) equal to the text
-//    report's and to the divider's extremes;
+//    report's and to the divider's extremes; the columns under each group heading widened together
+//    to hold it;
 //  - a copy whose file cannot be written: message "Failed to run Excel." with the reason, the text
 //    report written alone, and what stood at the copy's place kept.
 #include "reference_data.h"
@@ -12,10 +13,12 @@
 #include "exit_codes.h"
 #include "../common/temp_dir.h"
 #include "../common/xlsx_reader.h"
+#include "platform/xlsx_book.h"
 #include "support/spreadsheet_export.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -119,6 +122,32 @@ TEST_F(WorstCaseWorkbookBatch, CopyHoldsTheReportsCellsWithItsValuesAsNumbers)
     ASSERT_GT(lowColumn, 0);
     EXPECT_EQ(sheet.At(CMSExcel::CellName(lowColumn, eva + 2)).text, "Low");
     EXPECT_EQ(sheet.At(CMSExcel::CellName(lowColumn + 1, eva + 2)).text, "High");
+    // Each group heading fits its columns together and sizes none of them alone: the pair under
+    // "EVA Parameter Values" (20 characters: 20 x 1.1 + 1 = 23 wide) shares the width equally,
+    // 11.5 each, which the file holds as the library writes it (whole pixels of 7-pixel digits and
+    // 5 pixels of margin, in 256ths).
+    const auto width = [&sheet](int column) {
+        const auto found = sheet.columnWidths.find(column);
+        return found == sheet.columnWidths.end() ? kXlsxDefaultColumnWidth : found->second;
+    };
+    const double written = std::floor((std::floor(11.5 * 7 + 0.5) + 5) / 7 * 256) / 256;
+    EXPECT_DOUBLE_EQ(width(lowColumn), written);
+    EXPECT_DOUBLE_EQ(width(lowColumn + 1), written);
+    int groupHeadings = 0;
+    for (int row = 1; row < eva + 40; ++row)
+        for (int column = 1; column < 30; ++column) {
+            const XlsxCellRead& heading = sheet.At(CMSExcel::CellName(column, row));
+            if (heading.alignment != "centerContinuous" || heading.text.empty())
+                continue;
+            double span = width(column);
+            for (int next = column + 1; sheet.At(CMSExcel::CellName(next, row)).alignment == "centerContinuous" &&
+                                        sheet.At(CMSExcel::CellName(next, row)).text.empty();
+                 ++next)
+                span += width(next);
+            EXPECT_GE(span + 1e-9, heading.text.size() * 1.1 + 1.0) << heading.text << " in row " << row;
+            ++groupHeadings;
+        }
+    EXPECT_GE(groupHeadings, 2);
     // The name column is framed down to the table's last row.
     EXPECT_EQ(sheet.At(CMSExcel::CellName(1, eva + 4)).bottom, "medium");
     EXPECT_EQ(sheet.At(CMSExcel::CellName(1, eva + 3)).left, "medium");

@@ -15,6 +15,7 @@
 #include "results/curve_lookup.h"
 #include "text/txt_doc.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -151,8 +152,10 @@ TEST_F(DemoPlayerTest, TheGeneralDemonstrationRunsTheExamplesTransientToItsEnd)
 }
 
 // The other demonstrations of our script file, each played to its end through the menu: the
-// example the script opens, the curve it runs against its hand formula (at every point), the
-// numeric output it shows, and nothing left open or reported at the end.
+// example the script opens, the curves it runs against their hand formulas (at every point, each
+// case of a stepped run), the numeric output it shows, the results a dialog shows against their
+// hand values and the statement it writes into the circuit, and nothing left open or reported at
+// the end.
 TEST_F(DemoPlayerTest, EveryPlayableDemonstrationRunsToItsEnd)
 {
     // A curve the demonstration runs, checked at every point of its first branch where the formula
@@ -162,6 +165,7 @@ TEST_F(DemoPlayerTest, EveryPlayableDemonstrationRunsToItsEnd)
         std::function<double(double)> expected;  // its value at an X value (NaN: not checked)
         double tolerance;
         double lastX;                            // the X value of the branch's last point
+        int branch = 0;                          // the branch checked (a stepped run's case)
     };
     struct Demo {
         int id;
@@ -169,6 +173,11 @@ TEST_F(DemoPlayerTest, EveryPlayableDemonstrationRunsToItsEnd)
         const char* example;          // the circuit it opens first
         std::vector<Curve> curves;
         const char* numericOutput;    // a text the numeric output window shows ("" none)
+        // The fields of a dialog the demonstration calculates in, by object name, and the texts
+        // they show at last.
+        std::vector<std::pair<const char*, const char*>> fields = {};
+        const char* circuitText = "";   // a text the circuit's window comes to hold ("" none)
+        const char* numericValue = "";  // what the numeric output's line holds
     };
     constexpr double kPi = 3.14159265358979323846;
     const double corner = 1.0 / (2.0 * kPi * 1e3 * 1e-6);
@@ -212,7 +221,19 @@ TEST_F(DemoPlayerTest, EveryPlayableDemonstrationRunsToItsEnd)
          {{"V(OUT)", [](double t) { return 1.0 - std::exp(-t / 2e-3); }, 2e-3, 5e-3}}, ""},
         // The rise time 10% to 90% of 1 - exp(-t/1 ms) is 1 ms ln 9 = 2.197 ms.
         {17842, "Measurements...", "rc_filter.cir",
-         {{"V(OUT)", [](double t) { return 1.0 - std::exp(-t / 1e-3); }, 2e-3, 5e-3}}, "TRISE"},
+         {{"V(OUT)", [](double t) { return 1.0 - std::exp(-t / 1e-3); }, 2e-3, 5e-3}}, "TRISE", {}, "", "2.19"},
+        // R1 stepped through 1k and 2k: V(OUT) = 1 - exp(-t/1 ms), then 1 - exp(-t/2 ms).
+        {17834, "Stepping...", "rc_filter.cir",
+         {{"V(OUT)", [](double t) { return 1.0 - std::exp(-t / 1e-3); }, 2e-3, 5e-3, 0},
+          {"V(OUT)", [](double t) { return 1.0 - std::exp(-t / 2e-3); }, 2e-3, 5e-3, 1}},
+         ""},
+        // The divider of two 1k resistors from V1: R2/(R1+R2), R1+R2 and R1 || R2.
+        {17836, "Transfer Function...", "divider.cir", {}, "",
+         {{"tf17231", "V(OUT)"}, {"tf17232", "V1"}, {"tf17233", "0.5"}, {"tf17234", "2000"}, {"tf17235", "500"}},
+         "\n.TF V(OUT) V1\n.END"},
+        // R1 = 1k LOT=1%, R2 = 1k LOT=5%: the report's low extreme 10 x 950 / (1010 + 950) = 4.84694 V,
+        // -3.06 % of the nominal 5 V (the first line of its name, the percent block's).
+        {17833, "Worst Case...", "divider.cir", {}, "By Extreme Value Low", {}, "\n.sens V(OUT)\n.END", "-3.06%"},
     };
     CBoxAnswerer answerer(kIdOk, true);
     CMainFrameWindow& frame = Open({});
@@ -233,7 +254,9 @@ TEST_F(DemoPlayerTest, EveryPlayableDemonstrationRunsToItsEnd)
             double lastX = 0.0;
         };
         std::vector<Seen> seen(demo.curves.size());
+        std::vector<std::string> fieldTexts(demo.fields.size());
         std::string openedName;
+        bool circuitTextSeen = false;
         std::string numericText;
         std::vector<std::string> messages;
         auto watch = [&] {
@@ -241,6 +264,11 @@ TEST_F(DemoPlayerTest, EveryPlayableDemonstrationRunsToItsEnd)
             // the windows the demonstration closes at its end may go within it.
             if (CTxtFrame* circuit = frame.TopTextFrame(); circuit && openedName.empty())
                 openedName = circuit->DocumentName().toStdString();
+            for (QMdiSubWindow* window : frame.MdiArea().subWindowList())
+                if (auto* circuit = qobject_cast<CTxtFrame*>(window);
+                    circuit && *demo.circuitText && circuit->DocumentName().toStdString() == demo.example &&
+                    PlainText(circuit->View()).contains(demo.circuitText))
+                    circuitTextSeen = true;
             for (QMdiSubWindow* window : frame.MdiArea().subWindowList())
                 if (auto* text = qobject_cast<CTxtFrame*>(window); text && *demo.numericOutput &&
                     PlainText(text->View()).contains(demo.numericOutput) &&
@@ -251,6 +279,12 @@ TEST_F(DemoPlayerTest, EveryPlayableDemonstrationRunsToItsEnd)
                 if (messages.empty() || messages.back() != text)
                     messages.push_back(text);
             }
+            for (size_t f = 0; f < demo.fields.size(); ++f)
+                for (QWidget* field : frame.findChildren<QWidget*>(demo.fields[f].first))
+                    if (auto* edit = qobject_cast<QLineEdit*>(field); edit && !edit->text().isEmpty())
+                        fieldTexts[f] = edit->text().toStdString();
+                    else if (auto* combo = qobject_cast<QComboBox*>(field); combo && !combo->currentText().isEmpty())
+                        fieldTexts[f] = combo->currentText().toStdString();
             SkipWaits(player);
             CG2DFrame* window = frame.AnalysisWindow();
             if (!window || frame.RunInProgress())
@@ -261,12 +295,13 @@ TEST_F(DemoPlayerTest, EveryPlayableDemonstrationRunsToItsEnd)
             for (size_t c = 0; c < demo.curves.size(); ++c) {
                 const Curve& curve = demo.curves[c];
                 for (const CPlot& plot : *doc.PlotArray()) {
-                    if (plot.yExpression != curve.expression || plot.branchFirst.empty() ||
-                        plot.branchLast[0] - plot.branchFirst[0] <= seen[c].points)
+                    const size_t b = static_cast<size_t>(curve.branch);
+                    if (plot.yExpression != curve.expression || plot.branchFirst.size() <= b ||
+                        plot.branchLast[b] - plot.branchFirst[b] <= seen[c].points)
                         continue;
                     CDocumentValues values(doc, nullptr);
                     Seen now;
-                    for (int i = plot.branchFirst[0]; i <= plot.branchLast[0]; ++i) {
+                    for (int i = plot.branchFirst[b]; i <= plot.branchLast[b]; ++i) {
                         const double x = values.Value(plot.column[kPlotX], i);
                         const double want = curve.expected(x);
                         if (std::isnan(want))
@@ -274,8 +309,8 @@ TEST_F(DemoPlayerTest, EveryPlayableDemonstrationRunsToItsEnd)
                         ++now.checked;
                         now.worst = std::max(now.worst, std::fabs(values.Value(plot.column[kPlotY], i) - want));
                     }
-                    now.points = plot.branchLast[0] - plot.branchFirst[0];
-                    now.lastX = values.Value(plot.column[kPlotX], plot.branchLast[0]);
+                    now.points = plot.branchLast[b] - plot.branchFirst[b];
+                    now.lastX = values.Value(plot.column[kPlotX], plot.branchLast[b]);
                     seen[c] = now;
                 }
             }
@@ -291,11 +326,15 @@ TEST_F(DemoPlayerTest, EveryPlayableDemonstrationRunsToItsEnd)
             EXPECT_LT(seen[c].worst, demo.curves[c].tolerance);
             EXPECT_NEAR(seen[c].lastX, demo.curves[c].lastX, demo.curves[c].lastX * 1e-9);
         }
+        for (size_t f = 0; f < demo.fields.size(); ++f) {
+            EXPECT_EQ(fieldTexts[f], demo.fields[f].second) << demo.fields[f].first;
+        }
+        EXPECT_EQ(circuitTextSeen, *demo.circuitText != '\0') << demo.circuitText;
         if (*demo.numericOutput) {
             const size_t at = numericText.find(demo.numericOutput);
             ASSERT_NE(at, std::string::npos) << numericText;
             const std::string line = numericText.substr(at, numericText.find('\n', at) - at);
-            EXPECT_NE(line.find("2.19"), std::string::npos) << line;
+            EXPECT_NE(line.find(demo.numericValue), std::string::npos) << line;
         }
         ASSERT_GE(messages.size(), 3u);
         EXPECT_NE(messages.back().find("The demonstration ends here."), std::string::npos) << messages.back();
@@ -359,7 +398,7 @@ TEST_F(DemoPlayerTest, TheDemonstrationsWithoutTheirWindowsAreDisabledWithTheRea
 {
     CBoxAnswerer answerer(kIdOk, true);
     CMainFrameWindow& frame = Open({});
-    const std::vector<int> playable = {kCmdDemoFirst, 17823, 17824, 17832, 17842};
+    const std::vector<int> playable = {kCmdDemoFirst, 17823, 17824, 17832, 17833, 17834, 17836, 17842};
     int disabled = 0;
     for (int id = kCmdDemoFirst; id <= kCmdDemoLast; ++id) {
         if (id == 17835)
@@ -375,7 +414,7 @@ TEST_F(DemoPlayerTest, TheDemonstrationsWithoutTheirWindowsAreDisabledWithTheRea
             EXPECT_EQ(action->toolTip(), action->statusTip()) << id;
         }
     }
-    EXPECT_EQ(disabled, 22 - 5);
+    EXPECT_EQ(disabled, 22 - 8);
     EXPECT_EQ(frame.CommandAction(17835), nullptr);
     // The script file has no routine of a disabled one: started directly, it ends before playing.
     frame.DemoPlayer().Start(17821);

@@ -1,7 +1,9 @@
 // Analysis > Transfer Function... driven by events: on text circuits Calculate shows the transfer
 // function and the impedances of dividers, two-node outputs, currents through voltage and current
-// sources, an output held by a source and a missing source, each against its value by hand; a
-// circuit with no operating point shows its error; Close writes the .TF statement into the text
+// sources, outputs held by sources or an inductor (output impedance "0", no loop reported) and a
+// missing source, each against its value by hand; the output impedance of the test source's runs
+// against ngspice's .tf (a divider, an emitter follower, an inverting stage); a circuit with no
+// operating point shows its error; Close writes the .TF statement into the text
 // (the saved file holds it, one undo takes it back); on the divider schematic Place Text puts the
 // report on the page as the banner and clearing it takes the banner away.
 #include "box_answerer.h"
@@ -18,11 +20,13 @@
 #include "gui/main_frame_window.h"
 #include "gui/transfer_function_dialog.h"
 #include "gui/text_view.h"
+#include "netlist/run_object.h"
 #include "support/status_codes.h"
 #include "text/txt_doc.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -130,6 +134,7 @@ void PrintTo(const CTfCase& tf, std::ostream* out) { *out << tf.name; }
 // Two 1k resistors from node 1 to node 2 to ground, driven at node 1.
 const CTfCase kCases[] = {
     {"voltage divider", "V1 1 0 DC 1\nR1 1 2 1k\nR2 2 0 1k\n", "V(2)", "V1", "0.5", "2000", "500"},
+    {"output named in lower case", "V1 IN 0 DC 1\nR1 IN OUT 1k\nR2 OUT 0 1k\n", "v(out)", "V1", "0.5", "2000", "500"},
     {"current-driven divider", "I1 0 1 DC 1m\nR1 1 2 1k\nR2 2 0 1k\n", "V(2)", "I1", "1000", "2000", "1000"},
     {"between two nodes", "V1 1 0 DC 1\nR1 1 2 1k\nR2 2 3 1k\nR3 3 0 1k\n", "V(2,3)", "V1", "0.333333333", "3000",
      "666.6666667"},
@@ -138,6 +143,10 @@ const CTfCase kCases[] = {
     {"current of a current source", "V1 1 0 DC 1\nR1 1 2 1k\nR2 2 0 1k\nI1 2 0 DC 1m\n", "I(I1)", "V1", "0", "2000",
      "NA"},
     {"output held by a voltage source", "V1 1 0 DC 1\nR1 1 2 1k\nR2 2 0 1k\n", "V(1)", "V1", "1", "2000", "0"},
+    // The test source would close a loop of DC shorts: two sources in series, an inductor.
+    {"output held by two sources in series", "V1 1 0 DC 1\nV2 2 1 DC 1\nR1 2 3 1k\nR2 3 0 1k\n", "V(2)", "V1", "1",
+     "2000", "0"},
+    {"output held by an inductor", "V1 1 0 DC 1\nR1 1 2 1k\nL1 2 0 1m\n", "V(2)", "V1", "0", "1000", "0"},
     {"missing source", "V1 1 0 DC 1\nR1 1 2 1k\nR2 2 0 1k\n", "V(2)", "V9", "Bad source.", "", ""},
     {"input held by its time function", "V1 1 0 PULSE(1 2 1u 1u 1u 1u 10u)\nR1 1 2 1k\nR2 2 0 1k\n", "V(2)", "V1",
      "Bad source.", "", ""},
@@ -180,6 +189,95 @@ INSTANTIATE_TEST_SUITE_P(Circuits, TransferFunctionCaseTest, ::testing::ValuesIn
                              return name;
                          });
 
+// The divider, the emitter follower and the inverting stage of the .TF batch tests: the dialog shows
+// ngspice-39's .tf values (to the six digits of "%g"), and the output impedance the test source's two
+// runs give is ngspice's within the forward difference's error.
+struct CNgspiceCase {
+    const char* name;     // the circuit and its reference in tests/app/data/transfer_function
+    const char* output;
+    const char* input;
+    double tolerance;     // relative, of the output impedance's value
+};
+
+void PrintTo(const CNgspiceCase& tf, std::ostream* out) { *out << tf.name; }
+
+// The reference's value of the name ("gain", "zin", "zout").
+double Reference(const std::string& text, const std::string& name)
+{
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.rfind(name + " ", 0) == 0)
+            return std::strtod(line.c_str() + name.size() + 1, nullptr);
+    ADD_FAILURE() << "no " << name;
+    return 0.0;
+}
+
+// The circuit's lines without its title, .END and the batch test's .TF, .PRINT and .TRAN lines.
+std::string CircuitBody(const std::string& text)
+{
+    std::istringstream lines(text);
+    std::string line, body;
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+        std::string upper;
+        for (const char c : line)
+            upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (upper.rfind(".TF", 0) == 0 || upper.rfind(".PRINT", 0) == 0 || upper.rfind(".TRAN", 0) == 0 ||
+            upper.rfind(".END", 0) == 0)
+            continue;
+        body += line + "\n";
+    }
+    return body;
+}
+
+const CNgspiceCase kNgspiceCases[] = {
+    {"divider", "V(2)", "V1", 1e-6},
+    {"follower", "V(OUT)", "VIN", 1e-5},
+    {"inverting", "V(OUT)", "VIN", 1e-6},
+};
+
+class TransferFunctionNgspiceTest : public TransferFunctionTest, public ::testing::WithParamInterface<CNgspiceCase> {};
+
+TEST_P(TransferFunctionNgspiceTest, TheTestSourceGivesTheOutputImpedanceOfNgspice)
+{
+    const CNgspiceCase& tf = GetParam();
+    const std::string data = std::string(ONDRIX_TEST_DATA) + "/../../app/data/transfer_function/";
+    const std::string reference = ReadFile(data + tf.name + "_ngspice.ref");
+    const std::string circuit = ReadFile(data + tf.name + ".cir");
+    ASSERT_FALSE(reference.empty());
+    ASSERT_FALSE(circuit.empty());
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenText(CircuitBody(circuit));
+    std::string shown[3];
+    ASSERT_TRUE(Dialog([&](CTransferFunctionDlg& dialog) {
+        SetCombo(dialog.Control<QComboBox>(kTfOutput), tf.output);
+        SetCombo(dialog.Control<QComboBox>(kTfInput), tf.input);
+        Click(dialog, kTfCalculate);
+        shown[0] = Field(dialog, kTfTransferFunction);
+        shown[1] = Field(dialog, kTfInputImpedance);
+        shown[2] = Field(dialog, kTfOutputImpedance);
+        dialog.reject();
+    }));
+    const char* names[] = {"gain", "zin", "zout"};
+    for (int i = 0; i < 3; ++i) {
+        const double want = Reference(reference, names[i]);
+        const double got = std::strtod(shown[i].c_str(), nullptr);
+        EXPECT_NEAR(got, want, std::fabs(want) * 1e-5) << names[i] << ": " << shown[i];
+    }
+    // The value behind the text, and no test source left to the circuit's run.
+    CCTDoc& doc = text_->CircuitDocument();
+    const CTransferFunctionResults results = MeasureTransferFunction(doc, tf.output, tf.input);
+    const double zout = Reference(reference, "zout");
+    EXPECT_NEAR(results.outputImpedanceValue, zout, zout * tf.tolerance);
+    ASSERT_NE(doc.GetThread(), nullptr);
+    EXPECT_EQ(doc.GetThread()->outputTestSource, nullptr);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+INSTANTIATE_TEST_SUITE_P(Circuits, TransferFunctionNgspiceTest, ::testing::ValuesIn(kNgspiceCases),
+                         [](const ::testing::TestParamInfo<CNgspiceCase>& info) { return info.param.name; });
+
 // The input list holds the circuit's sources; the expression history is kept in the "TF" section.
 TEST_F(TransferFunctionTest, TheInputListHoldsTheSourcesAndTheHistoryKeepsTheExpressions)
 {
@@ -205,6 +303,38 @@ TEST_F(TransferFunctionTest, TheInputListHoldsTheSourcesAndTheHistoryKeepsTheExp
         dialog.reject();
     }));
     EXPECT_EQ(history.join(",").toStdString(), "V(2),V(1)");
+}
+
+// The command writes the settings file before the dialog opens; after the dialog's runs (Dynamic DC
+// runs, which show that mode's prompt) the mode prompt of the window is back.
+TEST_F(TransferFunctionTest, TheCommandWritesTheSettingsFileAndTheRunsLeaveTheModePrompt)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenText("V1 1 0 DC 1\nR1 1 2 1k\nR2 2 0 1k\n");
+    const std::string settings = (std::filesystem::path(path_).parent_path() / "ondx.dat").string();
+    frame_->SetSettingsPath(settings);
+    ASSERT_FALSE(std::filesystem::exists(settings));
+    auto* prompt = frame_->findChild<QLabel*>("promptPane");
+    ASSERT_NE(prompt, nullptr);
+    const std::string before = prompt->text().toStdString();
+    bool written = false;
+    std::string opened, calculated, impedance;
+    ASSERT_TRUE(Dialog([&](CTransferFunctionDlg& dialog) {
+        written = std::filesystem::exists(settings);
+        opened = prompt->text().toStdString();
+        SetCombo(dialog.Control<QComboBox>(kTfOutput), "V(2)");
+        SetCombo(dialog.Control<QComboBox>(kTfInput), "V1");
+        Click(dialog, kTfCalculate);
+        calculated = prompt->text().toStdString();
+        impedance = Field(dialog, kTfOutputImpedance);
+        dialog.reject();
+    }));
+    EXPECT_TRUE(written);
+    EXPECT_NE(before, "DC Operating point");
+    EXPECT_EQ(opened, before);
+    EXPECT_EQ(calculated, before);
+    EXPECT_EQ(impedance, "500");
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
 // A circuit without an operating point (a loop of voltage sources) shows the run's error.
