@@ -34,6 +34,8 @@ public:
     std::string LoadHelpText(int helpId) override;
     void ShowHelpContext(int topic) override;
     int SyntaxHelpTopic(int messageId) override;
+    // Qt's native key names (translated with the desktop's language).
+    std::string SystemKeyName(int part) override;
 
     int PeekKey() override;
     void PumpMessages() override;
