@@ -287,6 +287,18 @@ void CBarTabs::SetFixedTabWidth(int width)
     update();
 }
 
+void CBarTabs::tabInserted(int index)
+{
+    QTabBar::tabInserted(index);
+    updateGeometry();
+}
+
+void CBarTabs::tabRemoved(int index)
+{
+    QTabBar::tabRemoved(index);
+    updateGeometry();
+}
+
 QSize CBarTabs::tabSizeHint(int index) const
 {
     QSize size = QTabBar::tabSizeHint(index);

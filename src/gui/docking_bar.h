@@ -116,6 +116,10 @@ public:
 protected:
     QSize tabSizeHint(int index) const override;
     QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+    // The bar's layout learns of every new and removed tab, also while the bar is not shown yet
+    // (it would keep the height of a tab bar without tabs).
+    void tabInserted(int index) override;
+    void tabRemoved(int index) override;
 
 private:
     int fixedWidth_ = 0;

@@ -117,6 +117,9 @@ TEST_F(PanelBarTest, TheFramesPanelBrowsesSearchesAndChoosesComponents)
     EXPECT_TRUE(frame.IsPanelVisible());
     EXPECT_EQ(bar.windowTitle().toStdString(), "Panel");
     EXPECT_EQ(TabTexts(bar).toStdString(), "Browse|Search|Favorites");
+    // The tabs stand above the panels at their height (they were laid out before they had tabs).
+    EXPECT_EQ(bar.Tabs()->height(), bar.Tabs()->sizeHint().height());
+    EXPECT_GT(bar.Tabs()->height(), 10);
     auto* browse = qobject_cast<CBrowsePanel*>(bar.PanelOfRow(kPanelBrowse));
     ASSERT_NE(browse, nullptr);
     EXPECT_FALSE(browse->NeedsRefill());
