@@ -13,6 +13,7 @@
 #include "gui/toolbar_bars.h"
 #include "gui/toolbar_icons.h"
 #include "gui/toolbar_pages.h"
+#include "gui/standard_objects.h"
 #include "app/window_settings.h"
 #include "components/comp_libraries.h"
 
@@ -543,6 +544,9 @@ TEST_F(ToolBarsTest, MainToolBarPageDrawsItsPicturesInTheNewPalette)
             palette.setColor(role, p.text);
         QApplication::setPalette(palette);
         QApplication::processEvents();
+        // The cached colours of the owner-drawn controls (the colour popup's cells) follow.
+        EXPECT_EQ(SystemColors().buttonFace, ColorValueOf(p.face));
+        EXPECT_EQ(SystemColors().window, ColorValueOf(p.base));
         // What the list shows now, as the user sees it: the item of File > Open, its picture.
         QWidget* viewport = f.page->Buttons()->viewport();
         const QRect item = f.page->Buttons()->visualItemRect(open);
