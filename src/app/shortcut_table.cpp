@@ -3,6 +3,7 @@
 
 #include "app/settings_file.h"
 #include "app/window_settings.h"
+#include "platform/presenter.h"
 #include "support/status_codes.h"
 
 #include <strings.h>
@@ -13,8 +14,8 @@
 #include <cstring>
 #include <iterator>
 
-// The bindable commands in table order; a row without a default key is carried by the frame's
-// table. A row whose command the program does not have yet (id 0) keeps its keys in the settings
+// The commands in table order: the listed rows, then the fixed keys and the alias rows. A listed
+// row without a default key is carried by the frame's table. A row whose command the program does not have yet (id 0) keeps its keys in the settings
 // file all the same.
 const CShortcutRow kShortcutRows[] = {
     {"NEW", 11400, 0x1, 0x24e, 0x0},  // Ctrl+N
@@ -169,7 +170,7 @@ const CShortcutRow kShortcutRows[] = {
     {"COMPTEXT", 0, 0x1, 0x0, 0x0},
     {"GRIDTEXT", 0, 0x1, 0x0, 0x0},
     {"NODE", 0, 0x1, 0x0, 0x0},
-    {"DM_LAST", 0, 0x1, 0x0, 0x0},
+    {"DM_LAST", 17411, 0x1, 0x0, 0x0},
     {"DM_RMS", 0, 0x1, 0x0, 0x0},
     {"DM_AVG", 0, 0x1, 0x0, 0x0},
     {"DM_PEAK", 0, 0x1, 0x0, 0x0},
@@ -556,6 +557,49 @@ const CShortcutRow kShortcutRows[] = {
     {"MOTOR", 0, 0x1, 0x0, 0x0},
     {"GRIDLOCK", 0, 0x1, 0x0, 0x0},
     {"CURRENTS", 0, 0x1, 0x0, 0x0},
+    // The fixed keys: the views handle them themselves; never listed, saved or changed.
+    {"", 17642, 0x22028104, 0xa24, 0x0},   // Ctrl+Home
+    {"", 16067, 0x20001000, 0x13, 0x0},    // Pause
+    {"", 17654, 0x20040084, 0x0d, 0x0},    // Enter
+    {"", 770, 0x20000800, 0x0d, 0x0},      // Enter
+    {"", 769, 0x20045800, 0x09, 0x0},      // Tab
+    {"", 768, 0x20045800, 0x109, 0x0},     // Shift+Tab
+    {"", 760, 0x22001100, 0x825, 0x0},     // Left
+    {"", 764, 0x22001100, 0x925, 0x0},     // Shift+Left
+    {"", 761, 0x22001100, 0x827, 0x0},     // Right
+    {"", 765, 0x22001100, 0x927, 0x0},     // Shift+Right
+    {"", 766, 0x22001100, 0x926, 0x0},     // Shift+Up
+    {"", 767, 0x22001100, 0x928, 0x0},     // Shift+Down
+    {"", 17644, 0x22001104, 0xa25, 0x0},   // Ctrl+Left
+    {"", 17645, 0x22001104, 0xa27, 0x0},   // Ctrl+Right
+    {"", 762, 0x2a041104, 0x826, 0x0},     // Up
+    {"", 763, 0x2a041104, 0x828, 0x0},     // Down
+    {"", 17646, 0x2a001104, 0xa26, 0x0},   // Ctrl+Up
+    {"", 17647, 0x2a001104, 0xa28, 0x0},   // Ctrl+Down
+    {"", 17643, 0x22008004, 0xa23, 0x0},   // Ctrl+End
+    {"", 17655, 0x22000000, 0x824, 0x0},   // Home
+    {"", 17656, 0x22000000, 0x823, 0x0},   // End
+    {"", 17657, 0x22000000, 0x924, 0x0},   // Shift+Home
+    {"", 17658, 0x22000000, 0x923, 0x0},   // Shift+End
+    {"", 17648, 0x22000024, 0xa21, 0x0},   // Ctrl+Page Up
+    {"", 17649, 0x22000024, 0xa22, 0x0},   // Ctrl+Page Down
+    {"", 17650, 0x2a000004, 0x821, 0x0},   // Page Up
+    {"", 17651, 0x2a000004, 0x822, 0x0},   // Page Down
+    {"", 17652, 0x20000004, 0xc21, 0x0},   // Alt+Page Up
+    {"", 17653, 0x20000004, 0xc22, 0x0},   // Alt+Page Down
+    {"", 17673, 0x2a000000, 0x921, 0x0},   // Shift+Page Up
+    {"", 17674, 0x2a000000, 0x922, 0x0},   // Shift+Page Down
+    {"", 17313, 0x20008000, 0x245, 0x0},   // Ctrl+E
+    {"", 17119, 0x20080000, 0x452, 0x0},   // Alt+R
+    {"", 17124, 0x20080000, 0x453, 0x0},   // Alt+S
+    {"", 19595, 0x20000001, 0x709, 0x0},   // Ctrl+Shift+Alt+Tab
+    {"", 19596, 0x20000001, 0x309, 0x0},   // Ctrl+Shift+Tab
+    // The alias rows: a tool-bar button that stands for a listed command takes its keys (their
+    // names are the buttons' names in the tool-bar settings). The Slider button's pop-up adds a
+    // slider first ("SLIDERADD"); the Measure button's pop-up shows the last value first
+    // ("DM_LAST").
+    {"SLIDERPOPDOWN", 14669, 0x40000001, 0x0, 0x0, 14670},
+    {"MEASURED", 17410, 0x40000001, 0x0, 0x0, 17411},
 };
 const size_t kShortcutRowCount = std::size(kShortcutRows);
 
@@ -564,7 +608,8 @@ void InstallShortcutCommandTable()
     static const std::vector<CommandRow> rows = [] {
         std::vector<CommandRow> table;
         for (const CShortcutRow& row : kShortcutRows)
-            table.push_back(CommandRow{row.name, row.id});
+            if (*row.name)
+                table.push_back(CommandRow{row.name, row.id});
         return table;
     }();
     SetCommandTable(rows.data(), static_cast<int>(rows.size()));
@@ -603,6 +648,24 @@ std::string KeyName(int vk)
     char text[16];
     std::snprintf(text, sizeof text, "0x%02X", vk);
     return text;
+}
+
+// The keys with a fixed English name when "Use English Shortcut Keys" is on.
+bool HasEnglishName(int vk)
+{
+    switch (vk) {
+    case kVkBack: case kVkReturn: case kVkCapital: case kVkEscape: case kVkPrior: case kVkNext: case kVkEnd:
+    case kVkHome: case kVkLeft: case kVkUp: case kVkRight: case kVkDown: case kVkInsert: case kVkMultiply:
+    case kVkAdd: case kVkSubtract: case kVkDecimal: case kVkDivide: case kVkScroll: return true;
+    default: return vk >= kVkNumpad0 && vk <= kVkNumpad0 + 9;
+    }
+}
+
+// A part's name from the system, else the program's own.
+std::string SystemOrOwnName(int part, const char* own)
+{
+    std::string name = GetPresenter().SystemKeyName(part);
+    return name.empty() ? std::string(own) : name;
 }
 
 // One cell of a "Tool Bitmaps" row value.
@@ -736,10 +799,24 @@ int FindCommandRow(int id)
 
 int FindShortcutRow(const char* name)
 {
+    if (!name || !*name)
+        return -1;
     for (size_t i = 0; i < kShortcutRowCount; ++i)
-        if (strcasecmp(kShortcutRows[i].name, name) == 0)
+        if (IsListedRow(i) && strcasecmp(kShortcutRows[i].name, name) == 0)
             return static_cast<int>(i);
     return -1;
+}
+
+bool IsListedRow(size_t row)
+{
+    return row < kShortcutRowCount && !(kShortcutRows[row].scope & (kScopeFixed | kScopeAlias));
+}
+
+int KeysRow(size_t row)
+{
+    if (row >= kShortcutRowCount)
+        return -1;
+    return kShortcutRows[row].scope & kScopeAlias ? FindCommandRow(kShortcutRows[row].alias) : static_cast<int>(row);
 }
 
 void ResetShortcutsToDefault()
@@ -791,10 +868,16 @@ std::string FormatHotKey(int key, int flags)
         int bit;
         const char* name;
     } modifiers[] = {{kKeyCtrl, "Ctrl"}, {kKeyShift, "Shift"}, {kKeyAlt, "Alt"}};
+    const bool english = Shortcuts().englishKeys;
     for (const auto& modifier : modifiers)
         if (key & modifier.bit)
-            text += std::string(modifier.name) + joint;
-    text += KeyName(key & 0xFF);
+            text += (english ? std::string(modifier.name) : SystemOrOwnName(modifier.bit, modifier.name)) + joint;
+    const int vk = key & 0xFF;
+    const std::string own = KeyName(vk);
+    if (vk == kVkPause || (english && HasEnglishName(vk)))
+        text += own;
+    else
+        text += SystemOrOwnName(key & (0xFF | kKeyExtended), own.c_str());
     if (flags & kHotKeyParens)
         text = "(" + text + ")";
     if (flags & kHotKeyTab)
@@ -805,13 +888,16 @@ std::string FormatHotKey(int key, int flags)
 std::string GetShortcutText(int id, int flags)
 {
     const int row = FindCommandRow(id);
-    return row < 0 ? std::string() : FormatHotKey(Shortcuts().key1[static_cast<size_t>(row)], flags);
+    if (row < 0 || (kShortcutRows[static_cast<size_t>(row)].scope & kScopeNoKeyText))
+        return std::string();
+    const int keys = KeysRow(static_cast<size_t>(row));
+    return keys < 0 ? std::string() : FormatHotKey(Shortcuts().key1[static_cast<size_t>(keys)], flags);
 }
 
 bool AssignKey(size_t row, int key)
 {
     CShortcutState& state = Shortcuts();
-    if (!key || row >= kShortcutRowCount)
+    if (!key || !IsListedRow(row))
         return false;
     if (!state.key1[row])
         state.key1[row] = key;
@@ -825,7 +911,7 @@ bool AssignKey(size_t row, int key)
 void RemoveKey(size_t row, int which)
 {
     CShortcutState& state = Shortcuts();
-    if (row >= kShortcutRowCount)
+    if (!IsListedRow(row))
         return;
     if (which == 0) {
         state.key1[row] = state.key2[row];
@@ -869,6 +955,8 @@ int ExchangeShortcuts(CSettingsFile* file)
     CShortcutState& state = Shortcuts();
     if (file->mode == kStreamWrite) {
         for (size_t i = 0; i < kShortcutRowCount; ++i) {
+            if (!IsListedRow(i))
+                continue;
             const int current[2] = {state.key1[i], state.key2[i]};
             const int defaults[2] = {kShortcutRows[i].default1, kShortcutRows[i].default2};
             for (int k = 0; k < 2; ++k) {
@@ -904,7 +992,7 @@ int ExchangeUserBitmaps(CSettingsFile* file)
     if (file->mode == kStreamWrite) {
         for (size_t i = 0; i < kShortcutRowCount; ++i) {
             const int value = state.imageOverride[i];
-            if (value == kNoOverride)
+            if (value == kNoOverride || !IsListedRow(i))
                 continue;
             const std::string text = value < kUserImageBase && value >= 0
                                          ? std::string(kShortcutRows[static_cast<size_t>(value)].name)

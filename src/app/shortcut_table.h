@@ -61,15 +61,24 @@ constexpr unsigned kScopeFrameFirst = 0x200;   // the main frame's first table, 
 constexpr unsigned kScopePlotView = 0x1000;
 constexpr unsigned kScopeSharedViews = 0x2000; // analysis, schematic and text views
 constexpr unsigned kScopeCircuitViews = 0x800000;
+// The marks of the scope word. A fixed key (the views' own keys: the arrows, Enter, Page Up, ...) is
+// never listed on the Shortcuts page, never saved and never changed; an alias row has no keys of
+// its own and uses those of the row of its alias command (its tips, its menu item and its keys
+// follow them); a row marked kScopeNoKeyText never shows a key text.
+constexpr unsigned kScopeFixed = 0x20000000;
+constexpr unsigned kScopeAlias = 0x40000000;
+constexpr unsigned kScopeNoKeyText = 0x80000000;
 
-// One bindable command: its name in the settings sections, its command id, its scope word and
-// its two default keys.
+// One command of the table: its name in the settings sections (empty for the fixed and alias
+// rows, which are never listed or saved), its command id, its scope word and its two default keys;
+// an alias row names the command whose keys it uses.
 struct CShortcutRow {
     const char* name;
     int id;
     unsigned scope;
     int default1;
     int default2;
+    int alias = 0;
 };
 extern const CShortcutRow kShortcutRows[];
 extern const size_t kShortcutRowCount;
@@ -108,13 +117,21 @@ struct CShortcutState {
     std::vector<CButtonImage> userImages;
     std::array<std::string, kComponentButtonCount> componentNames;
     std::array<CButtonImage, kComponentButtonCount> componentImages;
+    // "Use English Shortcut Keys": the key texts in English whatever the desktop's language (kept
+    // as "EnglishShortcutKeys" in the settings file's "Main" section).
+    bool englishKeys = false;
 };
 // The program's state (kept with the window settings, app/window_settings.h).
 CShortcutState& Shortcuts();
 
-// The row of a command id or of a name (any case), -1 when none.
+// The row of a command id or of a name (any case; fixed and alias rows have none), -1 when none.
 int FindCommandRow(int id);
 int FindShortcutRow(const char* name);
+// True for the rows the Shortcuts page lists and the settings keep (neither fixed nor alias).
+bool IsListedRow(size_t row);
+// The row whose keys a row uses: an alias row's target row (-1 when its target has no row), else
+// the row itself.
+int KeysRow(size_t row);
 // Every row's keys back to its defaults and every override to none (the user images stay).
 void ResetShortcutsToDefault();
 // An override that names no row and no existing user image becomes none.
@@ -126,16 +143,22 @@ bool CheckImageOverride(size_t row);
 bool RowHasKey(size_t row, int key);
 
 // The readable text of a key code; "" for 0. Flags: 1 " + " between the parts instead of "+",
-// 2 enclosed in "(" and ")", 4 a leading tab. Parts in the order Ctrl, Shift, Alt, the key.
+// 2 enclosed in "(" and ")", 4 a leading tab. Parts in the order Ctrl, Shift, Alt, the key. The
+// names are the system's (the presenter's SystemKeyName, in the desktop's language); with "Use
+// English Shortcut Keys" on, the modifiers are "Ctrl", "Shift" and "Alt" and Backspace, Enter,
+// Caps Lock, Esc, Page Up, Page Down, End, Home, the arrows, Insert, the number pad's keys and
+// Scroll Lock have their fixed English names. Pause is always "Pause".
 constexpr int kHotKeySpaced = 1;
 constexpr int kHotKeyParens = 2;
 constexpr int kHotKeyTab = 4;
 std::string FormatHotKey(int key, int flags);
-// FormatHotKey of the first key of a command, "" when it has none or is unknown.
+// FormatHotKey of the first key of a command (an alias row's: its target's), "" when it has none,
+// is unknown or is marked kScopeNoKeyText.
 std::string GetShortcutText(int id, int flags);
 
-// The edits of the Shortcuts page, on one row. AssignKey: the key becomes the first key when that
-// is empty, else the second when that is empty; false (nothing changed) when both are set.
+// The edits of the Shortcuts page, on one listed row (a fixed or alias row is never changed).
+// AssignKey: the key becomes the first key when that is empty, else the second when that is empty;
+// false (nothing changed) when both are set.
 bool AssignKey(size_t row, int key);
 // RemoveKey(row, 0 or 1): the key is cleared; a removed first key is replaced by the second.
 void RemoveKey(size_t row, int which);

@@ -77,6 +77,7 @@ int ExchangeMain(CSettingsFile* file)
         file->WriteKey("ONDXVersion", ONDRIX_VERSION_TEXT, 0);
         file->WriteKey("exe", sizeof(void*) == 8 ? "64" : "32", 0);
         file->WriteKey("Language", LanguageSetting().c_str(), 0);
+        file->WriteKey("EnglishShortcutKeys", WindowSettings().shortcuts.englishKeys ? "True" : "False", 0);
         return WriteMainPaths(file);
     }
     bool typeAccepted = false;
@@ -91,6 +92,8 @@ int ExchangeMain(CSettingsFile* file)
         }
         else if (strcasecmp(key, "LANGUAGE") == 0)
             LanguageSetting() = value;
+        else if (strcasecmp(key, "ENGLISHSHORTCUTKEYS") == 0)
+            WindowSettings().shortcuts.englishKeys = strcasecmp(value, "True") == 0;
         else
             ReadMainPathKey(key, value);
         // The program's own description keys are read and passed over.

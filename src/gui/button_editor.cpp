@@ -205,7 +205,7 @@ void CButtonEditorDlg::FillList(int number)
             select = list_->count() - 1;
     };
     for (size_t row = 0; row < kShortcutRowCount; ++row)
-        if (IsComponentButton(kShortcutRows[row].id) || CommandHasPicture(kShortcutRows[row].id))
+        if (IsListedRow(row) && (IsComponentButton(kShortcutRows[row].id) || CommandHasPicture(kShortcutRows[row].id)))
             add(static_cast<int>(row));
     for (size_t n = 0; n < Shortcuts().userImages.size(); ++n)
         add(kUserImageBase + static_cast<int>(n));

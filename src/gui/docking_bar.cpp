@@ -269,14 +269,55 @@ bool KeyStaysInBar(const QKeyEvent& key, const QWidget* focus)
 using docking_bar::KeyStaysInBar;
 using docking_bar::kViewMargin;
 
+CBarTabs::CBarTabs(QWidget* parent) : QTabBar(parent)
+{
+    setElideMode(Qt::ElideNone);
+    setUsesScrollButtons(false);
+    setExpanding(false);
+}
+
+void CBarTabs::SetFixedTabWidth(int width)
+{
+    if (width == fixedWidth_)
+        return;
+    fixedWidth_ = std::max(0, width);
+    // The tabs are laid out again for their new widths.
+    setIconSize(iconSize());
+    updateGeometry();
+    update();
+}
+
+void CBarTabs::tabInserted(int index)
+{
+    QTabBar::tabInserted(index);
+    updateGeometry();
+}
+
+void CBarTabs::tabRemoved(int index)
+{
+    QTabBar::tabRemoved(index);
+    updateGeometry();
+}
+
+QSize CBarTabs::tabSizeHint(int index) const
+{
+    QSize size = QTabBar::tabSizeHint(index);
+    if (fixedWidth_ > 0) {
+        const bool vertical = shape() == RoundedWest || shape() == RoundedEast;
+        (vertical ? size.rheight() : size.rwidth()) = fixedWidth_;
+    }
+    return size;
+}
+
 CSizingTabCtrlBar::CSizingTabCtrlBar(const QString& title, QMainWindow* frame) : CSizingControlBar(title, frame)
 {
     client_ = new QWidget(this);
     auto* layout = new QVBoxLayout(client_);
     layout->setContentsMargins(kViewMargin, kViewMargin, kViewMargin, kViewMargin);
     layout->setSpacing(2);
-    tabs_ = new QTabBar(client_);
+    tabs_ = new CBarTabs(client_);
     tabs_->setObjectName("barTabs");
+    tabs_->setMinimumSize(1, 0);
     tabs_->setDrawBase(false);
     tabs_->installEventFilter(this);
     layout->addWidget(tabs_);
@@ -284,7 +325,7 @@ CSizingTabCtrlBar::CSizingTabCtrlBar(const QString& title, QMainWindow* frame) :
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) { SetActiveTab(index); });
 }
 
-bool CSizingTabCtrlBar::AddTabView(const QString& label, QWidget* view, int index)
+bool CSizingTabCtrlBar::AddTabView(const QString& label, QWidget* view, int index, const QIcon& image)
 {
     if (!view)
         return false;
@@ -301,7 +342,7 @@ bool CSizingTabCtrlBar::AddTabView(const QString& label, QWidget* view, int inde
     if (currentTab_ >= at)
         ++currentTab_;
     const QSignalBlocker quiet(tabs_);
-    tabs_->insertTab(at, label);
+    tabs_->insertTab(at, image, label);
     if (currentTab_ < 0)
         currentTab_ = at;
     tabs_->setCurrentIndex(currentTab_);
@@ -355,6 +396,9 @@ void CSizingTabCtrlBar::SetTabSide(int shape)
 {
     const auto side = static_cast<QTabBar::Shape>(shape);
     tabs_->setShape(side);
+    // The bar may be narrower than its tabs along them (the owner shortens their texts).
+    const bool vertical = side == QTabBar::RoundedWest || side == QTabBar::RoundedEast;
+    tabs_->setMinimumSize(vertical ? 0 : 1, vertical ? 1 : 0);
     auto* layout = static_cast<QBoxLayout*>(client_->layout());
     switch (side) {
     case QTabBar::RoundedSouth: layout->setDirection(QBoxLayout::BottomToTop); break;

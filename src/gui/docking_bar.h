@@ -19,13 +19,14 @@
 // toggles between the user's last width and one that fits the active view.
 #pragma once
 #include <QDockWidget>
+#include <QIcon>
 #include <QPointer>
 #include <QSize>
+#include <QTabBar>
 
 #include <vector>
 
 class QMainWindow;
-class QTabBar;
 class QToolButton;
 
 class CGripperControlBar : public QDockWidget {
@@ -99,14 +100,40 @@ private:
     Place place_ = Place::kHorz;
 };
 
+// The tab bar of a tabbed sizing bar: each tab as wide as its image and text, or every tab of one
+// fixed width; the tabs never scroll and never stretch to fill the bar, and their texts are never
+// cut by the bar itself (an owner shortens them as it wants).
+class CBarTabs : public QTabBar {
+    Q_OBJECT
+public:
+    explicit CBarTabs(QWidget* parent);
+    // 0: each tab takes its own width.
+    void SetFixedTabWidth(int width);
+    int FixedTabWidth() const { return fixedWidth_; }
+    // The width the tab takes in the bar.
+    int TabWidth(int index) const { return tabSizeHint(index).width(); }
+
+protected:
+    QSize tabSizeHint(int index) const override;
+    QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+    // The bar's layout learns of every new and removed tab, also while the bar is not shown yet
+    // (it would keep the height of a tab bar without tabs).
+    void tabInserted(int index) override;
+    void tabRemoved(int index) override;
+
+private:
+    int fixedWidth_ = 0;
+};
+
 class CSizingTabCtrlBar : public CSizingControlBar {
     Q_OBJECT
 public:
     CSizingTabCtrlBar(const QString& title, QMainWindow* frame);
 
     // Inserts a tab at index (-1 or past the end: the end) for the view, which the bar takes over
-    // and names with the label; a view added while tabs exist starts hidden and disabled.
-    bool AddTabView(const QString& label, QWidget* view, int index = -1);
+    // and names with the label, with the image (none when null); a view added while tabs exist
+    // starts hidden and disabled.
+    bool AddTabView(const QString& label, QWidget* view, int index = -1, const QIcon& image = QIcon());
     // The view of a tab; null for -1 or an index without tab.
     QWidget* GetTabWindow(int index) const;
     QWidget* GetActiveTabView() const { return GetTabWindow(currentTab_); }
@@ -122,7 +149,7 @@ public:
     // The side of the views the tabs stand on (QTabBar's rounded shapes: North above, South
     // below, West at the left with their texts turned up, East at the right turned down).
     void SetTabSide(int shape);
-    QTabBar* Tabs() const { return tabs_; }
+    CBarTabs* Tabs() const { return tabs_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -134,7 +161,7 @@ private:
     void SetVerticalWidth(int width);
 
     QWidget* client_ = nullptr;
-    QTabBar* tabs_ = nullptr;
+    CBarTabs* tabs_ = nullptr;
     std::vector<QWidget*> views_;
     int currentTab_ = -1;
     int userWidth_ = 0;

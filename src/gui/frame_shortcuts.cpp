@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QMdiArea>
 
+#include <array>
 #include <map>
 
 namespace frame_shortcuts {
@@ -215,11 +216,19 @@ void ApplyShortcuts(const std::function<QAction*(int)>& actionOf, unsigned viewS
     const CShortcutState& state = Shortcuts();
     // Per key (without the extended bit): the rank and row that run it.
     std::map<int, std::pair<int, size_t>> winners;
+    // The keys a row gives its command: an alias row its target's; a fixed key none, the views
+    // handle it themselves (as an action's key it would take the arrows and Enter from every field).
+    const auto keysOf = [&](size_t row) -> std::array<int, 2> {
+        const int keys = kShortcutRows[row].scope & kScopeFixed ? -1 : KeysRow(row);
+        if (keys < 0)
+            return {0, 0};
+        return {state.key1[static_cast<size_t>(keys)], state.key2[static_cast<size_t>(keys)]};
+    };
     for (size_t row = 0; row < kShortcutRowCount; ++row) {
         const int rank = Rank(kShortcutRows[row].scope, viewScopes);
         if (rank < 0 || !actionOf(kShortcutRows[row].id))
             continue;
-        for (int key : {state.key1[row], state.key2[row]}) {
+        for (int key : keysOf(row)) {
             const int bare = key & ~kKeyExtended;
             const QKeySequence sequence = KeySequenceOf(bare);
             if (sequence.isEmpty())
@@ -238,7 +247,7 @@ void ApplyShortcuts(const std::function<QAction*(int)>& actionOf, unsigned viewS
             continue;
         // The table's keys first: the menu shows the first.
         QList<QKeySequence> keys;
-        for (int key : {state.key1[row], state.key2[row]}) {
+        for (int key : keysOf(row)) {
             const int bare = key & ~kKeyExtended;
             const auto found = winners.find(bare);
             if (bare && found != winners.end() && found->second.second == row)

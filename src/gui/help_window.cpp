@@ -48,6 +48,7 @@ const ContextPage kContextPages[] = {
     {6132, "text_circuits.html#writing"},
     {6500, "help_menu.html"},                            // Tip of the Day
     {10101, "analysis_window.html#objects"},             // colour of objects
+    {10191, "main_frame.html#panel"},                    // the Preferences' Panel page
     {11100, "settings_file.html#paths"},                 // Paths
     {11400, "main_frame.html#new_dialog"},
     {15501, "analysis_window.html#properties"},          // numeric output header page
@@ -97,6 +98,7 @@ const ContextPage kContextPages[] = {
     {18126, "stepping.html#all"},
     {18200, "analysis_window.html#objects"},
     {18201, "analysis_window.html#objects"},
+    {18349, "main_frame.html#panel"},                    // the component panel
     {18361, "main_frame.html#windows_dialog"},
     {18410, "analyses.html#global_settings"},
     {57601, "text_circuits.html#files"},                 // file dialogs

@@ -2554,6 +2554,10 @@ bool CMainFrameWindow::event(QEvent* event)
     // the window is restored): the frame keeps its own.
     if (event->type() == QEvent::WindowTitleChange)
         UpdateTitle();
+    // The desktop's colours changed (a switch to a dark palette): the cached system colours that
+    // the owner-drawn controls paint with follow.
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        UpdateSysColors();
     return QMainWindow::event(event);
 }
 

@@ -4,9 +4,13 @@
 #include "app/component_placing.h"
 #include "app/window_settings.h"
 #include "gui/comp_preview.h"
+#include "gui/toolbar_icons.h"
+#include "platform/presenter.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -17,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace panel_bar {
 
@@ -84,6 +89,33 @@ int ShapeOfPosition(int position)
     case kPanelTabsRight: return QTabBar::RoundedEast;
     case kPanelTabsBottom: return QTabBar::RoundedSouth;
     default: return QTabBar::RoundedNorth;
+    }
+}
+
+// The tab image of a row: Browse and Favorites 0, Search 1, Model none.
+int TabImageOfRow(int row)
+{
+    switch (row) {
+    case kPanelBrowse:
+    case kPanelFavorites: return 0;
+    case kPanelSearch: return 1;
+    default: return -1;
+    }
+}
+
+// One step of shortening a tab title that is too wide: its last letter becomes "..." the first
+// time; later one more letter before the dots goes, and a text of four characters or fewer loses
+// its last character.
+void ShortenTitle(QString& text, bool& shortened)
+{
+    if (!shortened) {
+        text.chop(1);
+        text += "...";
+        shortened = true;
+    } else if (text.size() > 4) {
+        text = text.left(text.size() - 4) + "...";
+    } else {
+        text.chop(1);
     }
 }
 
@@ -313,6 +345,83 @@ CPanelBar::CPanelBar(QMainWindow* frame, std::function<void()> place,
     setAllowedAreas(Qt::AllDockWidgetAreas);
 }
 
+bool CPanelBar::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F1 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            event->accept();
+            return true;
+        }
+    }
+    return CSizingTabCtrlBar::event(event);
+}
+
+void CPanelBar::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        GetPresenter().ShowHelpContext(kPanelBarId);
+        event->accept();
+        return;
+    }
+    CSizingTabCtrlBar::keyPressEvent(event);
+}
+
+bool CPanelBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Tabs() && event->type() == QEvent::Resize)
+        FitPanelTabTitles(Tabs()->width());
+    return CSizingTabCtrlBar::eventFilter(watched, event);
+}
+
+void CPanelBar::FitPanelTabTitles(int available)
+{
+    CBarTabs& tabs = *Tabs();
+    const int count = tabs.count();
+    // The full titles (at most 39 characters each) back on their tabs.
+    std::vector<QString> texts;
+    for (int tab = 0; tab < count; ++tab) {
+        const auto* panel = qobject_cast<CPanel*>(GetTabWindow(tab));
+        texts.push_back(panel ? QString(kPanelTypes[static_cast<size_t>(panel->Row())].title).left(39) : tabs.tabText(tab));
+    }
+    const auto setTexts = [&] {
+        for (int tab = 0; tab < count; ++tab)
+            if (tabs.tabText(tab) != texts[static_cast<size_t>(tab)])
+                tabs.setTabText(tab, texts[static_cast<size_t>(tab)]);
+    };
+    tabs.SetFixedTabWidth(0);
+    setTexts();
+    if (tabs.shape() == QTabBar::RoundedWest || tabs.shape() == QTabBar::RoundedEast)
+        return;
+    std::vector<bool> shortened(static_cast<size_t>(count), false);
+    const QFontMetrics metrics(tabs.font());
+    for (;;) {
+        int sum = 0;
+        for (int tab = 0; tab < count; ++tab)
+            sum += tabs.TabWidth(tab);
+        if (sum + 2 < available)
+            return;
+        int candidate = -1;
+        int widest = 0;
+        for (int tab = 0; tab < count; ++tab) {
+            const int width = metrics.horizontalAdvance(texts[static_cast<size_t>(tab)]);
+            if (width > widest) {
+                widest = width;
+                candidate = tab;
+            }
+        }
+        if (candidate < 0)
+            break;
+        bool marked = shortened[static_cast<size_t>(candidate)];
+        ShortenTitle(texts[static_cast<size_t>(candidate)], marked);
+        shortened[static_cast<size_t>(candidate)] = marked;
+        setTexts();
+    }
+    // Nothing left to shorten: the tabs share the width.
+    if (count > 0)
+        tabs.SetFixedTabWidth(std::max(1, (available - 2) / count - 2));
+}
+
 CPanel* CPanelBar::MakePanel(int row)
 {
     CPanel* panel = nullptr;
@@ -358,7 +467,8 @@ void CPanelBar::LayoutPanelTabs(bool show)
     for (int row = 0; row < kPanelRowCount; ++row) {
         CPanel* panel = PanelOfRow(row);
         if (RowWanted(settings, row)) {
-            if (!panel && !AddTabView(kPanelTypes[static_cast<size_t>(row)].title, MakePanel(row), wanted))
+            if (!panel && !AddTabView(kPanelTypes[static_cast<size_t>(row)].title, MakePanel(row), wanted,
+                                      PanelTabIcon(TabImageOfRow(row))))
                 return;
             ++wanted;
             continue;
@@ -375,6 +485,9 @@ void CPanelBar::LayoutPanelTabs(bool show)
     }
     if (auto* panel = qobject_cast<CPanel*>(GetActiveTabView()); panel && panel->NeedsRefill())
         panel->Fill();
+    // A bar that was never shown has no width of its own yet: its titles stay whole until it shows
+    // at its size.
+    FitPanelTabTitles(Tabs()->isVisible() ? Tabs()->width() : std::numeric_limits<int>::max());
 }
 
 void CPanelBar::TogglePanel()

@@ -147,6 +147,19 @@ public:
     // The previews paint again where the priority now chooses another shape (the top window
     // changed, or its shape groups).
     void RefreshPreviews();
+    // Tabs above or below the panels: every tab gets its full title back, and while the tabs are
+    // wider than the width the widest title is shortened, one letter at a time ("Favorites",
+    // "Favorite...", "Favorit...", ...); when no title is left to shorten, every tab takes an
+    // equal part of the width. Tabs at the side keep their full titles. Run whenever the tabs are
+    // laid out or change their size.
+    void FitPanelTabTitles(int available);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // F1 in the bar shows the panel's help page (the help of context 18349, the bar's id) rather
+    // than the help's contents.
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     CPanel* MakePanel(int row);

@@ -3,12 +3,15 @@
 #include "gui/colour_grid.h"
 #include "gui/format_dialog.h"
 #include "gui/prefs_dialog.h"
+#include "gui/main_frame_window.h"
+#include "app/shortcut_table.h"
 #include "gui/draw_context.h"
 #include "platform/draw_styles.h"
 #include "support/date_time_text.h"
 #include "support/wait_dialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QGridLayout>
@@ -35,6 +38,15 @@ QString LanguageItemText(const CLanguageForm& form)
 
 constexpr const char* kAutoText = "<Auto>";
 
+// The flag, and the key texts of the frame's tips and buttons written again with it.
+void SetEnglishShortcutKeys(bool on)
+{
+    Shortcuts().englishKeys = on;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* frame = qobject_cast<CMainFrameWindow*>(window))
+            frame->ApplyShortcutKeys();
+}
+
 } // namespace prefs_more_pages
 
 // ---- International Settings ----
@@ -47,6 +59,10 @@ CPrefLanguagePage::CPrefLanguagePage() : CPropertyPage2(kPrefLanguagePage, "Inte
     list_ = new QListWidget(this);
     list_->setObjectName(QString("control%1").arg(kLanguageList));
     layout->addWidget(list_, 1);
+    english_ = new QCheckBox("Use English Shortcut Keys", this);
+    english_->setObjectName(QString("control%1").arg(kLanguageEnglishKeys));
+    layout->addWidget(english_);
+    connect(english_, &QCheckBox::toggled, this, [](bool on) { prefs_more_pages::SetEnglishShortcutKeys(on); });
     auto* restart = new QLabel("Changes will not take effect until after you restart Ondrix.", this);
     restart->setObjectName(QString("control%1").arg(kLanguageRestartLabel));
     layout->addWidget(restart);
@@ -56,6 +72,11 @@ CPrefLanguagePage::CPrefLanguagePage() : CPropertyPage2(kPrefLanguagePage, "Inte
 void CPrefLanguagePage::OnInitDialog()
 {
     kept_ = LanguageSetting();
+    keptEnglish_ = Shortcuts().englishKeys;
+    {
+        const QSignalBlocker quiet(english_);
+        english_->setChecked(keptEnglish_);
+    }
     list_->blockSignals(true);
     list_->clear();
     auto* automatic = new QListWidgetItem(prefs_more_pages::kAutoText, list_);
@@ -91,6 +112,8 @@ void CPrefLanguagePage::OnOK()
 void CPrefLanguagePage::OnCancel()
 {
     LanguageSetting() = kept_;
+    if (Shortcuts().englishKeys != keptEnglish_)
+        prefs_more_pages::SetEnglishShortcutKeys(keptEnglish_);
 }
 
 // ---- Color Palettes ----

@@ -15,6 +15,7 @@
 
 class QLabel;
 class QLineEdit;
+class QCheckBox;
 class QListWidget;
 class QPushButton;
 
@@ -22,6 +23,7 @@ constexpr int kPrefLanguagePage = 375;
 constexpr int kPrefPalettesPage = 18413;
 constexpr int kLanguageList = 2017;
 constexpr int kLanguageRestartLabel = 2018;
+constexpr int kLanguageEnglishKeys = 2016;
 constexpr int kPaletteFirstCell = 19800;
 constexpr int kPaletteDefaultButton = 19999;
 constexpr int kCombinationsFormatButton = 1845;
@@ -37,13 +39,17 @@ public:
     void OnOK() override;
     void OnCancel() override;
     QListWidget& List() const { return *list_; }
+    QCheckBox& EnglishKeys() const { return *english_; }
 
 protected:
     void OnInitDialog() override;
 
 private:
     QListWidget* list_ = nullptr;
+    // "Use English Shortcut Keys": a click sets the flag at once (the key texts follow).
+    QCheckBox* english_ = nullptr;
     std::string kept_;
+    bool keptEnglish_ = false;
 };
 
 class CPrefPalettesPage;

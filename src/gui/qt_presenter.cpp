@@ -1,5 +1,8 @@
 #include "gui/qt_presenter.h"
 
+#include "app/shortcut_table.h"
+#include "gui/frame_shortcuts.h"
+
 #include "app/program_texts.h"
 #include "gui/dialog_base.h"
 
@@ -224,6 +227,25 @@ std::string CQtPresenter::LoadHelpText(int helpId)
 void CQtPresenter::ShowHelpContext(int topic)
 {
     frame_.ShowHelpContext(topic);
+}
+
+std::string CQtPresenter::SystemKeyName(int part)
+{
+    const int vk = part & 0xFF;
+    const int modifier = part & kKeyModifiers;
+    if (vk)
+        return KeySequenceOf(vk).toString(QKeySequence::NativeText).toStdString();
+    if (!modifier)
+        return {};
+    // A modifier's name: its text with a letter, less the letter and the joint.
+    QString text = KeySequenceOf(modifier | 'A').toString(QKeySequence::NativeText);
+    const QString letter = KeySequenceOf('A').toString(QKeySequence::NativeText);
+    if (!text.endsWith(letter))
+        return {};
+    text.chop(letter.size());
+    if (text.endsWith('+'))
+        text.chop(1);
+    return text.toStdString();
 }
 
 int CQtPresenter::SyntaxHelpTopic(int messageId)

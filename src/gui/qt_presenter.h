@@ -34,6 +34,8 @@ public:
     std::string LoadHelpText(int helpId) override;
     void ShowHelpContext(int topic) override;
     int SyntaxHelpTopic(int messageId) override;
+    // Qt's native key names (translated with the desktop's language).
+    std::string SystemKeyName(int part) override;
 
     // The password dialog over the active window; the focus goes back where it was.
     int PromptPassword(const std::string& fileName, std::string* password) override;

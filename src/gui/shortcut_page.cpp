@@ -222,6 +222,9 @@ void CPrefShortcutPage::OnInitDialog()
             CollectPaths(*menu, CleanText(menu->title()) + ".", &menuPaths);
     paths_.clear();
     for (size_t row = 0; row < kShortcutRowCount; ++row) {
+        // The fixed keys and the alias rows are not the user's to see or change.
+        if (!IsListedRow(row))
+            continue;
         const int id = kShortcutRows[row].id;
         QAction* action = id == kCmdPrintActiveWindow ? frame_.findChild<QAction*>("printActiveWindow") : frame_.CommandAction(id);
         if (!action)

@@ -17,7 +17,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
-#include <QMouseEvent>
+#include <QPainter>
+#include <QStatusBar>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
@@ -42,15 +43,21 @@ QSize ScreenSize()
 // The tip of a button: the prompt's tip line (after its first newline) or, for a prompt without
 // one, its menu item's text without the accelerator mark and the dots; then the command's key in
 // brackets.
-QString TipText(const QAction& action)
+// The tip of a command's button: the prompt's second line (else the item's text) and the
+// command's key in parentheses: the command table's text of its first key (an alias row's: its
+// target's; in English when "Use English Shortcut Keys" is on), else the desktop's key it has.
+QString TipText(const QAction& action, int id)
 {
     const QString prompt = action.statusTip();
     QString text = prompt.contains('\n') ? prompt.mid(prompt.indexOf('\n') + 1) : action.text();
     text.remove(QRegularExpression("&(?!&)"));
     if (text.endsWith("..."))
         text.chop(3);
+    const std::string table = GetShortcutText(id, kHotKeyParens);
     const QKeySequence key = action.shortcut();
-    if (!key.isEmpty())
+    if (!table.empty())
+        text += " " + QString::fromStdString(table);
+    else if (!key.isEmpty())
         text += " (" + key.toString(QKeySequence::NativeText) + ")";
     return text;
 }
@@ -102,7 +109,7 @@ CMainToolBars::CMainToolBars(QMainWindow& frame, std::function<QAction*(int)> ac
             // A component button's picture and texts come with its component (BindComponents).
             if (!IsComponentButton(entry.commandId)) {
                 action->setIcon(ShownCommandIcon(entry.commandId));
-                action->setToolTip(TipText(*action));
+                action->setToolTip(TipText(*action, entry.commandId));
             }
             // A button of the bar's own, shown and hidden without touching the menu item.
             auto* button = new QToolButton(bar);
@@ -150,7 +157,7 @@ void CMainToolBars::RefreshButtons(bool pictures)
                 if (IsComponentButton(list_[i].commandId))
                     SetComponentButtonTexts(*action, list_[i].commandId);
                 else
-                    action->setToolTip(TipText(*action));
+                    action->setToolTip(TipText(*action, list_[i].commandId));
             }
 }
 
@@ -545,16 +552,24 @@ bool CMainToolBars::WriteLayout(const std::string& path) const
 // ---- CFloatingBarWindow ----
 
 CFloatingBarWindow::CFloatingBarWindow(QMainWindow& frame, QToolBar& bar, Qt::ToolBarArea home)
-    : QWidget(&frame, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), frame_(frame), bar_(bar),
-      home_(home)
+    : QWidget(&frame, Qt::Tool | Qt::FramelessWindowHint), frame_(frame), bar_(bar), home_(home)
 {
     setObjectName(bar.objectName() + "Window");
     setWindowTitle(bar.windowTitle());
     setAttribute(Qt::WA_DeleteOnClose);
     const bool shown = !bar.isHidden();
     frame.removeToolBar(&bar);
+    close_ = new QToolButton(this);
+    close_->setObjectName("floatingBarClose");
+    close_->setAutoRaise(true);
+    close_->setFocusPolicy(Qt::NoFocus);
+    close_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    const int button = CaptionHeight() - 4;
+    close_->setIconSize(QSize(button - 2, button - 2));
+    close_->setFixedSize(button, button);
+    connect(close_, &QToolButton::clicked, this, [this] { close(); });
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setContentsMargins(2, CaptionHeight() + 1, 2, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     bar.setOrientation(Qt::Horizontal);
     // Moved with its window: the bar's own handle would drag it in the frame's layout.
@@ -565,19 +580,84 @@ CFloatingBarWindow::CFloatingBarWindow(QMainWindow& frame, QToolBar& bar, Qt::To
     setVisible(shown);
 }
 
-void CFloatingBarWindow::DockBack()
+int CFloatingBarWindow::CaptionHeight() const
+{
+    return fontMetrics().height() + 4;
+}
+
+QRect CFloatingBarWindow::CaptionRect() const
+{
+    return {1, 1, width() - 2, CaptionHeight()};
+}
+
+void CFloatingBarWindow::DockOn(Qt::ToolBarArea side)
 {
     if (docked_)
         return;
     docked_ = true;
+    dragging_ = false;
     bar_.removeEventFilter(this);
     const bool shown = !bar_.isHidden();
     layout()->removeWidget(&bar_);
     bar_.setMovable(true);
-    frame_.addToolBar(home_, &bar_);
+    frame_.addToolBar(side == Qt::NoToolBarArea ? home_ : side, &bar_);
     bar_.setVisible(shown);
     hide();
     deleteLater();
+}
+
+Qt::ToolBarArea CFloatingBarWindow::DockSideAt(QPoint global) const
+{
+    // The frame's inside between its menus and its status bar.
+    QRect inside = frame_.rect();
+    if (const QWidget* menus = frame_.menuWidget(); menus && menus->isVisible())
+        inside.setTop(menus->geometry().bottom() + 1);
+    if (const QWidget* status = frame_.findChild<QStatusBar*>(); status && status->isVisible() && status->parentWidget() == &frame_)
+        inside.setBottom(status->geometry().top() - 1);
+    const QPoint at = frame_.mapFromGlobal(global);
+    if (!inside.contains(at))
+        return Qt::NoToolBarArea;
+    // Within the bar's thickness of an edge; the nearest edge wins.
+    const int depth = std::max(bar_.sizeHint().height(), 16);
+    const struct {
+        Qt::ToolBarArea side;
+        int distance;
+    } edges[] = {{Qt::LeftToolBarArea, at.x() - inside.left()},
+                 {Qt::RightToolBarArea, inside.right() - at.x()},
+                 {Qt::TopToolBarArea, at.y() - inside.top()},
+                 {Qt::BottomToolBarArea, inside.bottom() - at.y()}};
+    Qt::ToolBarArea side = Qt::NoToolBarArea;
+    int nearest = depth;
+    for (const auto& edge : edges)
+        if (edge.distance < nearest) {
+            nearest = edge.distance;
+            side = edge.side;
+        }
+    return side;
+}
+
+void CFloatingBarWindow::BeginDrag(QPoint global)
+{
+    dragging_ = true;
+    dragFrom_ = global;
+    windowFrom_ = pos();
+}
+
+void CFloatingBarWindow::DragTo(QPoint global)
+{
+    if (dragging_)
+        move(windowFrom_ + (global - dragFrom_));
+}
+
+void CFloatingBarWindow::EndDrag(QPoint global)
+{
+    if (!dragging_)
+        return;
+    DragTo(global);
+    dragging_ = false;
+    const Qt::ToolBarArea side = DockSideAt(global);
+    if (side != Qt::NoToolBarArea)
+        DockOn(side);
 }
 
 void CFloatingBarWindow::closeEvent(QCloseEvent* event)
@@ -597,6 +677,49 @@ void CFloatingBarWindow::mouseDoubleClickEvent(QMouseEvent* event)
     event->accept();
 }
 
+void CFloatingBarWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        BeginDrag(event->globalPosition().toPoint());
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void CFloatingBarWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    DragTo(event->globalPosition().toPoint());
+    QWidget::mouseMoveEvent(event);
+}
+
+void CFloatingBarWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        EndDrag(event->globalPosition().toPoint());
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CFloatingBarWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QPalette& colours = palette();
+    painter.fillRect(rect(), colours.color(QPalette::Window));
+    painter.setPen(colours.color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    const QRect caption = CaptionRect();
+    painter.fillRect(caption, colours.color(QPalette::Highlight));
+    painter.setPen(colours.color(QPalette::HighlightedText));
+    painter.drawText(caption.adjusted(4, 0, -close_->width() - 4, 0), Qt::AlignVCenter | Qt::AlignLeft, windowTitle());
+}
+
+void CFloatingBarWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const QRect caption = CaptionRect();
+    close_->move(caption.right() - close_->width() - 1, caption.top() + (caption.height() - close_->height()) / 2);
+}
+
 bool CFloatingBarWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &bar_ && !docked_) {
@@ -612,6 +735,27 @@ bool CFloatingBarWindow::eventFilter(QObject* watched, QEvent* event)
             }
             break;
         }
+        // The bar's empty part drags the window as the caption does.
+        case QEvent::MouseButtonPress: {
+            const auto* press = static_cast<QMouseEvent*>(event);
+            if (press->button() == Qt::LeftButton && !qobject_cast<QToolButton*>(bar_.childAt(press->position().toPoint()))) {
+                BeginDrag(press->globalPosition().toPoint());
+                return true;
+            }
+            break;
+        }
+        case QEvent::MouseMove:
+            if (dragging_) {
+                DragTo(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            if (dragging_ && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                EndDrag(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+                return true;
+            }
+            break;
         default: break;
         }
     }
@@ -668,7 +812,7 @@ void CToolBar2::CreateBar()
         // The button follows the menu item's states and runs it; the item keeps its own look.
         auto* button = new QToolButton(this);
         button->setIcon(ShownCommandIcon(entry.commandId));
-        button->setToolTip(TipText(*action));
+        button->setToolTip(TipText(*action, entry.commandId));
         button->setStatusTip(action->statusTip().left(action->statusTip().indexOf('\n')));
         const auto follow = [button, action] {
             button->setCheckable(action->isCheckable());

@@ -28,10 +28,13 @@ class QMainWindow;
 class QToolBar;
 class QToolButton;
 
-// A main tool bar floating on its own: a small tool window of the frame that holds the bar, its
-// title the bar's name, at the place the layout file keeps. A double click on the empty part of the
-// window or of its bar, or its close button, docks the bar back on the side it came from (the top
-// when it came from none). The window shows while its bar is shown.
+// A main tool bar floating on its own: a small tool window of the frame that holds the bar, with a
+// caption of its own (the bar's name and a close button), at the place the layout file keeps.
+// Dragging the window by its caption or by the bar's empty part moves it; let go with the pointer
+// over one of the frame's edges (within the bar's thickness of its left, right, top or bottom
+// edge, between the menus and the status bar), the bar docks on that side. A double click on the
+// caption or the empty part, or the close button, docks the bar back on the side it came from (the
+// top when it came from none). The window shows while its bar is shown.
 class CFloatingBarWindow : public QWidget {
     Q_OBJECT
 public:
@@ -39,18 +42,39 @@ public:
     QToolBar& Bar() const { return bar_; }
     // False once the bar went back to the frame (the window then goes).
     bool Holds() const { return !docked_; }
-    void DockBack();
+    void DockBack() { DockOn(home_); }
+    // The bar on that side of the frame.
+    void DockOn(Qt::ToolBarArea side);
+    // The side of the frame whose edge the point (global coordinates) lies at; none elsewhere.
+    Qt::ToolBarArea DockSideAt(QPoint global) const;
+    // The caption strip (window coordinates) and its close button.
+    QRect CaptionRect() const;
+    QToolButton* CloseButton() const { return close_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void BeginDrag(QPoint global);
+    void DragTo(QPoint global);
+    void EndDrag(QPoint global);
+    int CaptionHeight() const;
+
     QMainWindow& frame_;
     QToolBar& bar_;
     Qt::ToolBarArea home_;
+    QToolButton* close_ = nullptr;
     bool docked_ = false;
+    bool dragging_ = false;
+    QPoint dragFrom_;     // the pointer at the press (global)
+    QPoint windowFrom_;   // the window's place at the press
 };
 
 class CMainToolBars : public QObject {

@@ -816,6 +816,38 @@ void PaintApplication(CPen& d)
     d.Disc(12.5, 3.5, 1.3, QColor(0xf0, 0xc0, 0x30));
 }
 
+// The component panel's tab images. 0 (Browse, Favorites): a tree of parts, a group's folder with
+// two resistors hanging from it; 1 (Search): a magnifying glass over a resistor.
+void PaintPanelTree(CPen& d)
+{
+    QPainterPath folder;
+    folder.moveTo(1.5, 2.5);
+    folder.lineTo(4, 2.5);
+    folder.lineTo(5, 3.5);
+    folder.lineTo(7.5, 3.5);
+    folder.lineTo(7.5, 7);
+    folder.lineTo(1.5, 7);
+    folder.closeSubpath();
+    d.Path(folder, kYellow, d.ink, 0.9);
+    d.Ink(3.5, 7, 3.5, 13.5, 0.9);
+    for (const double y : {10.0, 13.5}) {
+        d.Ink(3.5, y, 6, y, 0.9);
+        d.Polyline({{6, y}, {7, y - 1.5}, {8.5, y + 1.5}, {10, y - 1.5}, {11.5, y + 1.5}, {13, y - 1.5}, {14, y}},
+                   kBlue, 1.0);
+    }
+}
+
+void PaintPanelSearch(CPen& d)
+{
+    d.Polyline({{1, 12}, {2, 10.5}, {3, 13.5}, {4, 10.5}, {5, 13.5}, {6, 12}}, kBlue, 1.0);
+    d.p.setPen(QPen(d.ink, 1.2));
+    d.p.setBrush(d.paper);
+    d.p.drawEllipse(QPointF(9.5, 6), 4, 4);
+    d.p.setBrush(Qt::NoBrush);
+    d.Line(8, 4.5, 9.5, 3.5, kBlue, 0.9);
+    d.Line(6.7, 9, 3.8, 12.2, d.ink, 2.2);
+}
+
 // Paints with the present palette (the button face's text and base colours).
 class CPictureEngine : public QIconEngine {
 public:
@@ -868,6 +900,16 @@ QIcon CommandIcon(int id)
 {
     const toolbar_icons::CPicture* picture = toolbar_icons::FindPicture(id);
     return picture ? QIcon(new toolbar_icons::CPictureEngine(picture->paint)) : QIcon();
+}
+
+QIcon PanelTabIcon(int image)
+{
+    using namespace toolbar_icons;
+    switch (image) {
+    case 0: return QIcon(new CPictureEngine(PaintPanelTree));
+    case 1: return QIcon(new CPictureEngine(PaintPanelSearch));
+    default: return QIcon();
+    }
 }
 
 QIcon ApplicationIcon()

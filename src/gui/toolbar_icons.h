@@ -1,8 +1,8 @@
 // The pictures of the commands' buttons, drawn for this program in code: each command with a
 // picture gets an icon that paints itself at any size and pixel ratio, in the colours of the
 // present palette (its outlines in the window text colour, its paper in the base colour), so it
-// stays sharp on high-DPI screens and readable on a dark palette. The program's own icon is drawn
-// the same way.
+// stays sharp on high-DPI screens and readable on a dark palette. The program's own icon and the
+// component panel's tab images are drawn the same way.
 #pragma once
 #include <QIcon>
 
@@ -10,5 +10,8 @@
 bool CommandHasPicture(int id);
 // The command's icon; a null icon for a command without a picture.
 QIcon CommandIcon(int id);
+// The images of the component panel's tabs: 0 the Browse and Favorites tabs', 1 the Search tab's;
+// a null icon for another number.
+QIcon PanelTabIcon(int image);
 // The program's icon (the main window's and the desktop's).
 QIcon ApplicationIcon();

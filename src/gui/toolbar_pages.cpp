@@ -7,12 +7,14 @@
 #include "gui/colour_grid.h"
 #include "gui/command_table.h"
 #include "gui/find_component_dialog.h"
+#include "gui/standard_objects.h"
 #include "gui/toolbar_bars.h"
 #include "gui/toolbar_icons.h"
 #include "gui/tree_sheet.h"
 #include "support/wait_dialog.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QClipboard>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -181,6 +183,16 @@ CMainToolBarPage::CMainToolBarPage(CMainToolBars& bars, std::function<void(const
     grid_->painted = [this] { PictureChanged(); };
     // "Paste Bitmap" follows the clipboard.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { ShowEditing(); });
+}
+
+void CMainToolBarPage::changeEvent(QEvent* event)
+{
+    CPropertyPage2::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange && event->type() != QEvent::ApplicationPaletteChange)
+        return;
+    UpdateSysColors();
+    grid_->update();
+    buttons_->viewport()->update();
 }
 
 QPushButton* CMainToolBarPage::Button(int id) const

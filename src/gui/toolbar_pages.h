@@ -60,6 +60,9 @@ public:
 
 protected:
     void OnInitDialog() override;
+    // A change of the desktop's colours: the cached colours are read again, the enlarged picture
+    // and the buttons' pictures are drawn again in the new palette.
+    void changeEvent(QEvent* event) override;
 
 private:
     void FillButtons();

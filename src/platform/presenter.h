@@ -63,6 +63,10 @@ public:
     virtual int SyntaxHelpTopic(int messageId) { return 0; }
     virtual void ShowHelpContext(int topic) {}
     virtual std::string ShortcutText(int commandId) { return "Ctrl+Z"; }
+    // The system's name of one part of a key code (app/shortcut_table.h): a modifier bit alone
+    // (Ctrl, Shift, Alt) or a virtual key with its extended bit; "" when the system names none (the
+    // program then uses its own English names).
+    virtual std::string SystemKeyName(int part) { return {}; }
 
     // Status pane and progress meter (percent 0 to 100; -1 hides it).
     virtual void SetStatusText(const char* text) {}

@@ -109,9 +109,70 @@ TEST_F(ShortcutTableTest, DefaultKeysAndScopesAreThoseOfTheTable)
     EXPECT_EQ(FindCommandRow(0), -1);
     EXPECT_EQ(FindShortcutRow("new"), FindShortcutRow("NEW"));
     EXPECT_EQ(FindShortcutRow("NOSUCHCOMMAND"), -1);
-    // Every name once.
+    // Every listed name once; the fixed and alias rows are found by no name.
     for (size_t i = 0; i < kShortcutRowCount; ++i)
-        EXPECT_EQ(FindShortcutRow(kShortcutRows[i].name), static_cast<int>(i)) << kShortcutRows[i].name;
+        EXPECT_EQ(FindShortcutRow(kShortcutRows[i].name), IsListedRow(i) ? static_cast<int>(i) : -1)
+            << kShortcutRows[i].name;
+    EXPECT_LT(kShortcutRowCount, static_cast<size_t>(kUserImageBase));
+}
+
+// The fixed keys (the views' own: arrows, Enter, Page Up, ...) and the alias rows are neither
+// listed, nor saved, nor changed: a key cannot be assigned to them or removed from them, a
+// "Shortcuts" line cannot reach them. An alias row's key text is its target's, whatever the target
+// has; a fixed key's text is its own.
+TEST_F(ShortcutTableTest, FixedKeysStayAndAliasRowsUseTheirTargetsKeys)
+{
+    const struct {
+        int id;
+        int key;
+        const char* text;
+    } fixedKeys[] = {
+        {17642, 0xa24, "Ctrl+Home"}, {16067, 0x13, "Pause"},      {17654, 0x0d, "Enter"},
+        {760, 0x825, "Left"},        {17650, 0x821, "Page Up"},   {17652, 0xc21, "Alt+Page Up"},
+        {17313, 0x245, "Ctrl+E"},    {19595, 0x709, "Ctrl+Shift+Alt+Tab"},
+    };
+    for (const auto& f : fixedKeys) {
+        SCOPED_TRACE(f.id);
+        const int row = FindCommandRow(f.id);
+        ASSERT_GE(row, 0);
+        EXPECT_FALSE(IsListedRow(static_cast<size_t>(row)));
+        EXPECT_TRUE(kShortcutRows[row].scope & kScopeFixed);
+        EXPECT_EQ(Shortcuts().key1[static_cast<size_t>(row)], f.key);
+        EXPECT_EQ(GetShortcutText(f.id, 0), f.text);
+        EXPECT_FALSE(AssignKey(static_cast<size_t>(row), 0x200 | 'J'));
+        RemoveKey(static_cast<size_t>(row), 0);
+        EXPECT_EQ(Shortcuts().key1[static_cast<size_t>(row)], f.key);
+        EXPECT_EQ(Shortcuts().key2[static_cast<size_t>(row)], 0);
+    }
+    // Alias rows: the Slider button uses "SLIDERADD"'s keys, the Measure button "DM_LAST"'s.
+    const struct {
+        int alias;
+        const char* target;
+    } aliases[] = {{14669, "SLIDERADD"}, {17410, "DM_LAST"}};
+    for (const auto& a : aliases) {
+        SCOPED_TRACE(a.target);
+        const int row = FindCommandRow(a.alias);
+        ASSERT_GE(row, 0);
+        EXPECT_FALSE(IsListedRow(static_cast<size_t>(row)));
+        const size_t target = Row(a.target);
+        EXPECT_EQ(KeysRow(static_cast<size_t>(row)), static_cast<int>(target));
+        EXPECT_EQ(GetShortcutText(a.alias, 0), "");
+        ASSERT_TRUE(AssignKey(target, 0x600 | 'S'));
+        EXPECT_EQ(GetShortcutText(a.alias, kHotKeyParens), "(Ctrl+Alt+S)");
+        EXPECT_EQ(GetShortcutText(a.alias, 0), GetShortcutText(kShortcutRows[target].id, 0));
+        // The alias row's own keys are never set.
+        EXPECT_FALSE(AssignKey(static_cast<size_t>(row), 0x200 | 'J'));
+        EXPECT_EQ(Shortcuts().key1[static_cast<size_t>(row)], 0);
+        RemoveKey(target, 0);
+        EXPECT_EQ(GetShortcutText(a.alias, 0), "");
+    }
+    // Nothing of them in the section, and a line named like a tool-bar alias sets nothing.
+    Shortcuts().key1[static_cast<size_t>(FindCommandRow(17642))] = 0x200 | 'Q';
+    const std::string text = WriteSection("Shortcuts", ExchangeShortcuts);
+    EXPECT_EQ(text.find("Ctrl+Q"), std::string::npos) << text;
+    EXPECT_EQ(text.find("=0 ;"), std::string::npos) << text;
+    ReadSection("[Shortcuts]\r\nSLIDERPOPDOWN=1107 ; Ctrl+S\r\n", ExchangeShortcuts);
+    EXPECT_EQ(Shortcuts().key1[static_cast<size_t>(FindCommandRow(14669))], 0);
 }
 
 TEST_F(ShortcutTableTest, KeyTextsUseTheFixedNames)

@@ -926,6 +926,85 @@ TEST_F(PaletteBarsTest, AFloatingMainBarComesBackFloatingAndDocksBackByADoubleCl
     }
 }
 
+// A main bar floating in its own window, dragged by its caption until the pointer is over the
+// frame's left edge, docks on the left when let go; dragged to the middle of the frame it stays
+// floating where it was let go. Quitting keeps the docked bar on the left in tool.dat, and the next
+// start docks it there.
+TEST_F(PaletteBarsTest, AFloatingMainBarDraggedOntoTheLeftEdgeDocksThere)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize size = QGuiApplication::primaryScreen()->size();
+    const QPoint at = screen.topLeft() + QPoint(400, 300);
+    std::ofstream(ToolFile(), std::ios::binary)
+        << "[BarState-Summary]\nBars=1\nScreen=" << size.width() << "," << size.height()
+        << "\n\n[BarState]\nBarID=14901\nHorz=True\nFloating=True\nPOS=" << at.x() << "," << at.y() << "\n";
+    const auto savedRecord = [&](unsigned id) {
+        CDockState state;
+        std::string fault;
+        EXPECT_EQ(ReadToolBarFile(ToolFile().string(), size.width(), size.height(), &state, &fault), ToolFileRead::kRead)
+            << fault;
+        for (const CBarInfo& bar : state.bars)
+            if (bar.barId == id)
+                return bar;
+        return CBarInfo{};
+    };
+    // The user's drag: press on the caption, move in steps, let go at the point (global).
+    const auto drag = [](CFloatingBarWindow& window, QPoint to) {
+        const QPoint grip = window.CaptionRect().center() - QPoint(window.CaptionRect().width() / 4, 0);
+        const QPoint from = window.mapToGlobal(grip);
+        QTest::mousePress(&window, Qt::LeftButton, {}, grip);
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(&window, window.mapFromGlobal(from + (to - from) * step / 4));
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, window.mapFromGlobal(to));
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    {
+        COndrixApp app;
+        CMainFrameWindow& frame = Start(app);
+        frame.setGeometry(QRect(screen.topLeft() + QPoint(40, 40), QSize(900, 600)));
+        frame.show();
+        QApplication::processEvents();
+        CMainToolBars& bars = frame.ToolBars();
+        CFloatingBarWindow* window = bars.FloatingWindow(1);
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(window->childAt(window->CaptionRect().center() - QPoint(window->CaptionRect().width() / 4, 0)), nullptr);
+        // The middle of the frame is no edge: the window moves there and keeps the bar.
+        const QPoint middle = frame.mapToGlobal(frame.rect().center());
+        EXPECT_EQ(window->DockSideAt(middle), Qt::NoToolBarArea);
+        drag(*window, middle);
+        ASSERT_EQ(bars.FloatingWindow(1), window);
+        EXPECT_NE(window->pos(), at);
+        // Onto the left edge, below the menus: the bar docks on the left.
+        const int y = frame.menuWidget()->geometry().bottom() + 150;
+        const QPoint left = frame.mapToGlobal(QPoint(3, y));
+        EXPECT_EQ(window->DockSideAt(left), Qt::LeftToolBarArea);
+        EXPECT_EQ(window->DockSideAt(frame.mapToGlobal(QPoint(frame.width() - 3, y))), Qt::RightToolBarArea);
+        drag(*window, left);
+        EXPECT_EQ(bars.FloatingWindow(1), nullptr);
+        EXPECT_EQ(bars.Bar(1)->parentWidget(), &frame);
+        EXPECT_EQ(frame.toolBarArea(bars.Bar(1)), Qt::LeftToolBarArea);
+        EXPECT_EQ(bars.Bar(1)->orientation(), Qt::Vertical);
+        EXPECT_FALSE(bars.Bar(1)->isHidden());
+        EXPECT_TRUE(frame.ErrorText().isEmpty()) << frame.ErrorText().toStdString();
+        Quit(app);
+    }
+    const CBarInfo record = savedRecord(14901);
+    EXPECT_FALSE(record.floating);
+    EXPECT_TRUE(record.visible);
+    const CBarInfo leftSide = savedRecord(kFrameDockBars[1]);
+    EXPECT_EQ(leftSide.barId, 59420u);
+    EXPECT_NE(std::find(leftSide.bars.begin(), leftSide.bars.end(), 14901u), leftSide.bars.end());
+    {
+        COndrixApp app;
+        CMainFrameWindow& frame = Start(app);
+        EXPECT_EQ(frame.ToolBars().FloatingWindow(1), nullptr);
+        EXPECT_EQ(frame.toolBarArea(frame.ToolBars().Bar(1)), Qt::LeftToolBarArea);
+        EXPECT_EQ(frame.toolBarArea(frame.ToolBars().Bar(0)), Qt::TopToolBarArea);
+        Quit(app);
+    }
+}
+
 // An analysis that cannot start opens no window: the palettes it put aside come back at once. Two
 // modes at once (an analysis inside a demonstration): the palettes come back when the last ends.
 TEST_F(PaletteBarsTest, AFailedStartAndTwoModesAtOnceLeaveThePalettesAsTheyWere)

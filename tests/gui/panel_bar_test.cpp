@@ -17,6 +17,7 @@
 #include "components/comp_def.h"
 #include "gui/command_table.h"
 #include "gui/comp_preview.h"
+#include "gui/help_window.h"
 #include "gui/main_frame_window.h"
 #include "gui/new_file_dialog.h"
 #include "gui/ondrix_app.h"
@@ -32,6 +33,7 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QtTest/QTest>
+#include <QTextBrowser>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -58,7 +60,18 @@ protected:
         QApplication::processEvents();
         return *app.Frame();
     }
+    // The titles of the panels that have tabs, in tab order (a narrow bar may show them shortened).
     static QString TabTexts(const CPanelBar& bar)
+    {
+        QStringList texts;
+        for (int i = 0; i < bar.Tabs()->count(); ++i) {
+            const auto* panel = qobject_cast<const CPanel*>(bar.GetTabWindow(i));
+            texts << (panel ? QString(kPanelTypes[static_cast<size_t>(panel->Row())].title) : QString("?"));
+        }
+        return texts.join("|");
+    }
+    // The texts the tabs show.
+    static QString ShownTabTexts(const CPanelBar& bar)
     {
         QStringList texts;
         for (int i = 0; i < bar.Tabs()->count(); ++i)
@@ -104,6 +117,9 @@ TEST_F(PanelBarTest, TheFramesPanelBrowsesSearchesAndChoosesComponents)
     EXPECT_TRUE(frame.IsPanelVisible());
     EXPECT_EQ(bar.windowTitle().toStdString(), "Panel");
     EXPECT_EQ(TabTexts(bar).toStdString(), "Browse|Search|Favorites");
+    // The tabs stand above the panels at their height (they were laid out before they had tabs).
+    EXPECT_EQ(bar.Tabs()->height(), bar.Tabs()->sizeHint().height());
+    EXPECT_GT(bar.Tabs()->height(), 10);
     auto* browse = qobject_cast<CBrowsePanel*>(bar.PanelOfRow(kPanelBrowse));
     ASSERT_NE(browse, nullptr);
     EXPECT_FALSE(browse->NeedsRefill());
@@ -445,6 +461,147 @@ TEST_F(PanelBarTest, TheSplittersHeightSurvivesARestart)
         app.ExitInstance();
     }
     EXPECT_EQ(SectionValue(ReadText(Settings()), "Panels", "BrowseSplitter"), "180");
+}
+
+// The forms a title passes through as it is shortened: its last letter becomes "...", then one
+// more letter before the dots goes at each step, and the last four characters go one by one.
+QStringList ShortenedForms(QString title)
+{
+    QStringList forms{title};
+    title.chop(1);
+    title += "...";
+    forms << title;
+    while (!title.isEmpty()) {
+        if (title.size() > 4)
+            title = title.left(title.size() - 4) + "...";
+        else
+            title.chop(1);
+        forms << title;
+    }
+    return forms;
+}
+
+// The sum of the tabs' widths, as the bar lays them out.
+int TabsWidth(const CBarTabs& tabs)
+{
+    int sum = 0;
+    for (int i = 0; i < tabs.count(); ++i)
+        sum += tabs.TabWidth(i);
+    return sum;
+}
+
+// A bar too narrow for its tabs shortens the widest title first: "Favorites" loses its last letter
+// to three dots, then one more letter before the dots at each step, until the tabs fit; the other
+// titles stay whole while it is the widest. A wide bar shows every title whole again, and a bar
+// too narrow for any title gives every tab an equal part of its width.
+TEST_F(PanelBarTest, ANarrowBarShortensItsTabTitlesAndAWideOneShowsThemWhole)
+{
+    CBoxAnswerer boxes(kIdYes, true);
+    CMainFrameWindow& frame = Start(app_);
+    CPanelBar& bar = frame.PanelBar();
+    ASSERT_EQ(frame.dockWidgetArea(&bar), Qt::LeftDockWidgetArea);
+    frame.resize(1200, 800);
+    CBarTabs& tabs = *bar.Tabs();
+    // The widths the titles need whole.
+    bar.FitPanelTabTitles(100000);
+    ASSERT_EQ(ShownTabTexts(bar).toStdString(), "Browse|Search|Favorites");
+    const int whole = TabsWidth(tabs);
+    // Shorter and shorter: each title only ever shows one of its shortened forms, the tabs fit,
+    // and the first to be shortened is the widest, Favorites, whose letters go one at a time.
+    QStringList seen;
+    for (int available = whole + 1; available > whole * 2 / 3; --available) {
+        SCOPED_TRACE(available);
+        bar.FitPanelTabTitles(available);
+        for (int tab = 0; tab < 3; ++tab) {
+            const QStringList forms = ShortenedForms(QString(kPanelTypes[static_cast<size_t>(tab == 2 ? kPanelFavorites : tab)].title));
+            EXPECT_TRUE(forms.contains(tabs.tabText(tab))) << tabs.tabText(tab).toStdString();
+        }
+        EXPECT_LT(TabsWidth(tabs) + 2, available);
+        EXPECT_EQ(tabs.FixedTabWidth(), 0);
+        if (available == whole + 1) {
+            EXPECT_EQ(tabs.tabText(0).toStdString(), "Browse");
+            EXPECT_EQ(tabs.tabText(1).toStdString(), "Search");
+            EXPECT_NE(tabs.tabText(2).toStdString(), "Favorites");
+        }
+        if (!seen.contains(tabs.tabText(2)))
+            seen << tabs.tabText(2);
+    }
+    // Every step of Favorites in its order: "Favorite...", "Favorit...", ... (a step is skipped
+    // where one pixel less takes two).
+    const QStringList favorites = ShortenedForms("Favorites");
+    for (int i = 1; i < seen.size(); ++i) {
+        EXPECT_LT(favorites.indexOf(seen[i - 1]), favorites.indexOf(seen[i])) << seen[i].toStdString();
+    }
+    EXPECT_GE(seen.size(), 3);
+    // Far too narrow: every title is cut down to nothing, and the tabs share the width.
+    bar.FitPanelTabTitles(32);
+    EXPECT_EQ(ShownTabTexts(bar).toStdString(), "||");
+    EXPECT_EQ(tabs.FixedTabWidth(), (32 - 2) / 3 - 2);
+    EXPECT_EQ(tabs.TabWidth(0), tabs.FixedTabWidth());
+
+    // The user narrows the docked bar: its titles are shortened to fit; widened, they are whole.
+    const struct {
+        int width;
+        bool shortened;
+    } widths[] = {{120, true}, {600, false}};
+    for (const auto& w : widths) {
+        SCOPED_TRACE(w.width);
+        frame.resizeDocks({&bar}, {w.width}, Qt::Horizontal);
+        QApplication::processEvents();
+        EXPECT_EQ(ShownTabTexts(bar) != "Browse|Search|Favorites", w.shortened) << ShownTabTexts(bar).toStdString();
+        if (w.shortened) {
+            EXPECT_LT(TabsWidth(tabs) + 2, tabs.width());
+        }
+    }
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// The tabs show their images: the tree of parts on Browse and Favorites, the magnifying glass on
+// Search, drawn in the palette's colours (golden picture of the tab bar).
+TEST_F(PanelBarTest, TheTabsShowTheirImages)
+{
+    CBoxAnswerer boxes(kIdYes, true);
+    CMainFrameWindow& frame = Start(app_);
+    CPanelBar& bar = frame.PanelBar();
+    frame.resize(1200, 800);
+    frame.resizeDocks({&bar}, {600}, Qt::Horizontal);
+    QApplication::processEvents();
+    CBarTabs& tabs = *bar.Tabs();
+    ASSERT_EQ(ShownTabTexts(bar).toStdString(), "Browse|Search|Favorites");
+    EXPECT_FALSE(tabs.tabIcon(0).isNull());
+    EXPECT_FALSE(tabs.tabIcon(1).isNull());
+    EXPECT_FALSE(tabs.tabIcon(2).isNull());
+    const QImage browse = tabs.tabIcon(0).pixmap(QSize(16, 16), 1.0).toImage();
+    EXPECT_EQ(browse, tabs.tabIcon(2).pixmap(QSize(16, 16), 1.0).toImage());
+    EXPECT_NE(browse, tabs.tabIcon(1).pixmap(QSize(16, 16), 1.0).toImage());
+    const QRect strip(QPoint(0, 0), QSize(TabsWidth(tabs) + 2, tabs.height()));
+    const QImage shown = tabs.grab(strip).toImage();
+    golden::ExpectMatchesGolden(shown, "panel_tabs.png", "panel_tabs", {24, 1, 0.002});
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// F1 in the panel (its tree having the focus) shows the panel's help page, not the contents.
+TEST_F(PanelBarTest, F1InThePanelShowsThePanelsHelpPage)
+{
+    CBoxAnswerer boxes(kIdYes, true);
+    CMainFrameWindow& frame = Start(app_);
+    frame.show();
+    frame.activateWindow();
+    QApplication::processEvents();
+    auto* browse = qobject_cast<CBrowsePanel*>(frame.PanelBar().PanelOfRow(kPanelBrowse));
+    ASSERT_NE(browse, nullptr);
+    browse->Tree()->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), browse->Tree());
+    EXPECT_EQ(frame.HelpWindow(), nullptr);
+    QTest::keyClick(browse->Tree(), Qt::Key_F1);
+    QApplication::processEvents();
+    ASSERT_NE(frame.HelpWindow(), nullptr);
+    EXPECT_EQ(frame.HelpWindow()->Browser().source().toString().toStdString(), "qrc:/help/main_frame.html#panel");
+    EXPECT_TRUE(frame.HelpWindow()->Browser().toPlainText().contains("The component panel"));
+    // The Preferences' Panel page has the same page, for its Help button.
+    EXPECT_EQ(HelpPageOfContext(kPrefPanelPage).toStdString(), "qrc:/help/main_frame.html#panel");
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
 } // namespace

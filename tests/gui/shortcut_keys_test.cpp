@@ -9,7 +9,11 @@
 #include "gui/button_editor.h"
 #include "gui/frame_shortcuts.h"
 #include "gui/help_commands.h"
+#include "gui/new_file_dialog.h"
+#include "app/file_kinds.h"
+#include "gui/command_table.h"
 #include "gui/prefs_dialog.h"
+#include "gui/prefs_more_pages.h"
 #include "gui/shortcut_page.h"
 #include "gui/toolbar_bars.h"
 #include "plots/g2d_doc.h"
@@ -21,10 +25,12 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTranslator>
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace shortcut_keys_test {
 
@@ -84,6 +90,7 @@ protected:
         CFrameFixture::TearDown();
         ResetShortcutsToDefault();
         Shortcuts().userImages.clear();
+        Shortcuts().englishKeys = false;
     }
     fs::path Settings() const { return dir_ / "ondx.dat"; }
     CMainFrameWindow& Start(const std::vector<std::string>& files = {})
@@ -409,6 +416,119 @@ TEST_F(ShortcutKeysTest, TheButtonEditorsCopiesAndCancel)
         dlg.accept();
     });
     EXPECT_LT(OpenButtonEditor(kUserImageBase, &frame), kUserImageBase);
+}
+
+// A desktop in another language: Qt's key names of the "QShortcut" context translated as a German
+// desktop has them.
+class CGermanKeyNames : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override
+    {
+        if (std::string_view(context) != "QShortcut")
+            return {};
+        const std::string_view text(source);
+        if (text == "Ctrl")
+            return "Strg";
+        if (text == "PgUp")
+            return "Bild auf";
+        return {};
+    }
+};
+
+// The key texts are the desktop's (in its language) unless "Use English Shortcut Keys" is on:
+// then Ctrl with Page Up reads "Ctrl+Page Up" on every desktop. A click on the box sets the flag
+// at once (Cancel puts it back); the settings file keeps it for the next start.
+TEST_F(ShortcutKeysTest, UseEnglishShortcutKeysNamesTheKeysInEnglishAndIsKept)
+{
+    constexpr int kCtrlPageUp = kKeyCtrl | kKeyExtended | kVkPrior;
+    CMainFrameWindow& frame = Start();
+    CGermanKeyNames german;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&german));
+    EXPECT_EQ(FormatHotKey(kCtrlPageUp, 0), "Strg+Bild auf");
+    EXPECT_EQ(FormatHotKey(kKeyCtrl | 'N', kHotKeyParens), "(Strg+N)");
+    const auto showLanguagePage = [](CPreferenceDlg& dialog) {
+        for (int i = 0; i < dialog.GetPageCount(); ++i)
+            if (dialog.GetPage(i)->TemplateId() == kPrefLanguagePage)
+                dialog.SetActivePage(i);
+        return qobject_cast<CPrefLanguagePage*>(dialog.GetActivePage());
+    };
+    // Cancel after a click: the flag is back off.
+    RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+        CPrefLanguagePage* page = showLanguagePage(dialog);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->EnglishKeys().text().toStdString(), "Use English Shortcut Keys");
+        EXPECT_FALSE(page->EnglishKeys().isChecked());
+        page->EnglishKeys().click();
+        EXPECT_TRUE(Shortcuts().englishKeys);
+        EXPECT_EQ(FormatHotKey(kCtrlPageUp, 0), "Ctrl+Page Up");
+        dialog.reject();
+    });
+    EXPECT_FALSE(Shortcuts().englishKeys);
+    EXPECT_EQ(FormatHotKey(kCtrlPageUp, kHotKeySpaced), "Strg + Bild auf");
+    // OK: English names everywhere a key is written, the tool bars' tips too.
+    RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+        CPrefLanguagePage* page = showLanguagePage(dialog);
+        ASSERT_NE(page, nullptr);
+        page->EnglishKeys().click();
+        dialog.accept();
+    });
+    EXPECT_TRUE(Shortcuts().englishKeys);
+    EXPECT_EQ(FormatHotKey(kCtrlPageUp, 0), "Ctrl+Page Up");
+    EXPECT_EQ(GetShortcutText(kCmdFileNew, kHotKeyParens), "(Ctrl+N)");
+    ASSERT_NE(frame.ToolBars().Button(kCmdFileNew), nullptr);
+    EXPECT_TRUE(frame.ToolBars().Button(kCmdFileNew)->toolTip().contains("(Ctrl+N)"))
+        << frame.ToolBars().Button(kCmdFileNew)->toolTip().toStdString();
+    const std::string text = ReadText(Settings());
+    EXPECT_NE(text.find("\nEnglishShortcutKeys=True\n"), std::string::npos) << text;
+    Shortcuts().englishKeys = false;
+    Restart();
+    EXPECT_TRUE(Shortcuts().englishKeys);
+    EXPECT_EQ(FormatHotKey(kCtrlPageUp, 0), "Ctrl+Page Up");
+    QCoreApplication::removeTranslator(&german);
+}
+
+// The fixed keys are not the user's: the Shortcuts page lists none of them (the analysis window's
+// Pause, on its Pause key, is not there to be given another). An alias row shows its target's key:
+// a key given to Options > View > Last ("DM_LAST") shows on the Measure button's tip of a
+// schematic window and in the menu, and runs Last.
+TEST_F(ShortcutKeysTest, TheFixedKeysAreNotListedAndTheMeasureButtonShowsItsTargetsKey)
+{
+    CMainFrameWindow& frame = Start();
+    ASSERT_NE(frame.CommandAction(kCmdPause), nullptr);
+    RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+        CPrefShortcutPage* page = ShowShortcutPage(dialog);
+        ASSERT_NE(page, nullptr);
+        for (int i = 0; i < page->Commands()->count(); ++i) {
+            page->Commands()->setCurrentRow(i);
+            const int row = page->SelectedRow();
+            EXPECT_TRUE(IsListedRow(static_cast<size_t>(row))) << page->Commands()->item(i)->text().toStdString();
+            EXPECT_NE(kShortcutRows[row].id, kCmdPause);
+        }
+        QTest::keyClicks(page->Filter(), "Last");
+        ASSERT_TRUE(SelectPath(*page, "Options.View.Last"));
+        page->HotKey()->setFocus();
+        QTest::keyClick(page->HotKey(), Qt::Key_J, Qt::ControlModifier | Qt::AltModifier);
+        page->Button(kShortcutAssign)->click();
+        dialog.accept();
+    });
+    EXPECT_EQ(GetShortcutText(kCmdMeasureLast, 0), "Ctrl+Alt+J");
+    EXPECT_EQ(GetShortcutText(kCmdMeasureMenu, 0), "Ctrl+Alt+J");
+    EXPECT_EQ(frame.CommandAction(kCmdMeasureLast)->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_J));
+    CCircuitFrame* window = NewDocumentOfKind(frame, kWindowKindSchematic, "cir");
+    ASSERT_NE(window, nullptr);
+    CToolBar2* bar = window->findChild<CToolBar2*>();
+    ASSERT_NE(bar, nullptr);
+    for (ToolBarButton& entry : bar->List())
+        if (entry.commandId == kCmdMeasureMenu)
+            entry.shown = 1;
+    bar->CreateBar();
+    QApplication::processEvents();
+    QToolButton* button = bar->Button(kCmdMeasureMenu);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->toolTip().endsWith("(Ctrl+Alt+J)")) << button->toolTip().toStdString();
+    // The fixed Pause key's text is its own, and the run's Pause keeps it.
+    EXPECT_EQ(GetShortcutText(kCmdPause, 0), "Pause");
 }
 
 } // namespace shortcut_keys_test

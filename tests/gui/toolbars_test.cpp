@@ -13,6 +13,7 @@
 #include "gui/toolbar_bars.h"
 #include "gui/toolbar_icons.h"
 #include "gui/toolbar_pages.h"
+#include "gui/standard_objects.h"
 #include "app/window_settings.h"
 #include "components/comp_libraries.h"
 
@@ -508,6 +509,52 @@ TEST_F(ToolBarsTest, ButtonsDrawTheirOutlinesInThePalettesTextColour)
         EXPECT_GE(PixelsNear(image, QColor(0xe0, 0xb0, 0x20)), 8);
         // The other palette's ink is nowhere.
         EXPECT_EQ(PixelsNear(image, p.text == palettes[0].text ? palettes[1].text : palettes[0].text), 0);
+    }
+    QApplication::setPalette(saved);
+}
+
+// The "Main Tool Bar" page follows a switch of the desktop's palette: its buttons' pictures are
+// drawn again in the new palette's text colour (the dark one's light ink on a dark palette), and
+// the other palette's ink is gone from the list.
+TEST_F(ToolBarsTest, MainToolBarPageDrawsItsPicturesInTheNewPalette)
+{
+    CMainFrameWindow& frame = Open({});
+    CPageFixture f(frame);
+    ASSERT_TRUE(f.SelectGroup("File"));
+    QListWidgetItem* open = f.Item(frame, kCmdFileOpen);
+    ASSERT_NE(open, nullptr);
+    const QPalette saved = QApplication::palette();
+    // Inks that nothing else of the list is drawn in.
+    const QColor light(0x10, 0x10, 0x90);
+    const QColor dark(0xf0, 0xf0, 0x70);
+    const struct {
+        const char* name;
+        QColor face;
+        QColor base;
+        QColor text;
+    } palettes[] = {{"light", QColor(0xef, 0xef, 0xef), QColor(0xff, 0xff, 0xff), light},
+                    {"dark", QColor(0x35, 0x35, 0x35), QColor(0x40, 0x40, 0x40), dark}};
+    for (const auto& p : palettes) {
+        SCOPED_TRACE(p.name);
+        QPalette palette = saved;
+        for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
+            palette.setColor(role, p.face);
+        palette.setColor(QPalette::Base, p.base);
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            palette.setColor(role, p.text);
+        QApplication::setPalette(palette);
+        QApplication::processEvents();
+        // The cached colours of the owner-drawn controls (the colour popup's cells) follow.
+        EXPECT_EQ(SystemColors().buttonFace, ColorValueOf(p.face));
+        EXPECT_EQ(SystemColors().window, ColorValueOf(p.base));
+        // What the list shows now, as the user sees it: the item of File > Open, its picture.
+        QWidget* viewport = f.page->Buttons()->viewport();
+        const QRect item = f.page->Buttons()->visualItemRect(open);
+        ASSERT_FALSE(item.isEmpty());
+        const QImage image = viewport->grab(item).toImage();
+        EXPECT_GE(PixelsNear(image, p.text), 8);
+        EXPECT_GE(PixelsNear(image, QColor(0xe0, 0xb0, 0x20)), 8);
+        EXPECT_EQ(PixelsNear(image, p.text == light ? dark : light), 0);
     }
     QApplication::setPalette(saved);
 }
