@@ -7,6 +7,7 @@
 #include "components/comp_def.h"
 #include "components/comp_kind_table.h"
 #include "netlist/run_object.h"
+#include "netlist/macro_statement.h"
 #include "netlist/schematic_macros.h"
 #include "run/value_eval.h"
 #include "support/attr_kinds.h"

@@ -1080,11 +1080,8 @@ public:
     // The definition's text from its .SUBCKT line through its .ENDS line; null when not found.
     // hasEncryptedSection: the definition holds a protected section.
     char* FindSubcktText(CCirRecord* instance, int* encrypted, int* hasEncryptedSection);
-    // Collects the lines after a "$ENCRYPTED_START" line of the current text source up to its end
-    // marker (include files that end inside it hand over to the text that included them), decodes
-    // them (DecryptSection) and leaves the plain text masked as the source's pending text, read
-    // before the rest of the source. 10956 when the marker is missing, 15012 with the file and line
-    // when the section does not decode. 0, 15055.
+    // Decodes the lines after a "$ENCRYPTED_START" line up to its end marker into the source's
+    // pending masked text (netlist/subckt_lookup.cpp). 10956 no marker, 15012 undecodable; 0, 15055.
     int ReadEncryptedSection();
     // U lines: digital primitives. 0, 15002 or 15055.
     int AddDigitalPrimitive(const char* line);
@@ -1200,9 +1197,7 @@ public:
     // commands see it; the finder is installed by the circuit document. Without it, the run's own
     // analysis (StatementTarget) serves its kind.
     CAnalysisStatementTarget* (*limitsTargetFinder)(CThread* run, int kind) = nullptr;
-    // The Transfer Function dialog's test source at a voltage output, added by the generation
-    // while it is set (netlist/output_test_source.h); null for every other run.
-    struct COutputTestSource* outputTestSource = nullptr;
+    struct COutputTestSource* outputTestSource = nullptr;   // the TF dialog's (netlist/output_test_source.h)
     CAnalysisStatementTarget* LimitsTarget(int kind);
     // Where WriteAnalysisCommands reads and writes the text page of the main section; installed by
     // the circuit document (null: nothing is written).

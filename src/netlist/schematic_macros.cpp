@@ -1,6 +1,7 @@
 // Macro instances whose content is a schematic: the content is found and copied into a level of its
 // own, its parameters bound, its nets numbered and mapped onto the run's node numbers.
 #include "netlist/schematic_macros.h"
+#include "netlist/macro_statement.h"
 
 #include "netlist/initial_conditions.h"
 #include "netlist/search_paths.h"

@@ -43,10 +43,6 @@ constexpr int kTextRefersToPin = 4;     // the text's node is an instance pin in
 // Longest .MACRO definition text taken from a grid text.
 constexpr int kMacroStatementSize = 685;
 
-// The definition a .MACRO statement gives: the text after ".MACRO" and the macro's name, trimmed
-// (a file name, with its argument list when it has one), at most kMacroStatementSize characters.
-std::string MacroDefinitionOf(const std::string& statement);
-
 // Opens a macro's circuit file (a regular file that exists) as a document, or finds it open, and
 // gives its main run object: its object list, grid texts and sections are the macro's content. The
 // circuit-file reader installs the routine; without one a macro file cannot be opened (the caller

@@ -631,6 +631,10 @@ char* CThread::FindSubcktText(CCirRecord* instance, int* encrypted, int* hasEncr
     return text;
 }
 
+// Collects the lines after a "$ENCRYPTED_START" line of the current text source up to its end
+// marker (include files that end inside it hand over to the text that included them), decodes them
+// (DecryptSection) and leaves the plain text masked as the source's pending text, read before the
+// rest of the source.
 int CThread::ReadEncryptedSection()
 {
     CTextFile* source = includeStack.Current();
