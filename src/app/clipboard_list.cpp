@@ -1,6 +1,7 @@
 #include "app/clipboard_list.h"
 
 #include "platform/folders.h"
+#include "support/text_copy.h"
 #include "support/status_codes.h"
 #include "support/text_file.h"
 #include "support/wait_dialog.h"
@@ -349,16 +350,7 @@ CClipItem RtfClipItem(const std::string& name, const std::string& rtf)
     return item;
 }
 
-std::string ToClipLineEnds(const std::string& text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
-            out += '\r';
-        out += text[i];
-    }
-    return out;
-}
+std::string ToClipLineEnds(const std::string& text) { return WithCrLfLineEnds(text); }
 
 std::string FromClipLineEnds(const std::string& text)
 {

@@ -213,26 +213,11 @@ std::string StimPresetText(const CStimPreset& preset, bool continued)
     return continued ? text : WithoutContinuation(text);
 }
 
-namespace stim_presets {
-
-std::string StimTextCrLf(const std::string& text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
-            out += '\r';
-        out += text[i];
-    }
-    return out;
-}
-
-} // namespace stim_presets
-
 std::string WithoutContinuation(const std::string& text)
 {
     // The "+" that continues a line may stand after blanks (" +0ns 0" of the built-in presets); a
     // second one ("++100n", a time after the last) stays.
-    std::string out = StimTextCrLf(text);
+    std::string out = WithCrLfLineEnds(text);
     for (size_t at = out.find("\r\n"); at != std::string::npos; at = out.find("\r\n", at + 2)) {
         const size_t first = out.find_first_not_of(" \t", at + 2);
         if (first != std::string::npos && out[first] == '+')
@@ -244,7 +229,7 @@ std::string WithoutContinuation(const std::string& text)
 std::string WithContinuation(const std::string& text)
 {
     std::string out;
-    const std::string crlf = StimTextCrLf(text);
+    const std::string crlf = WithCrLfLineEnds(text);
     for (size_t i = 0; i < crlf.size(); ++i) {
         out += crlf[i];
         if (crlf[i] == '\n')
@@ -255,7 +240,7 @@ std::string WithContinuation(const std::string& text)
 
 std::string StimDefineBody(const std::string& text)
 {
-    const std::string crlf = StimTextCrLf(text);
+    const std::string crlf = WithCrLfLineEnds(text);
     const std::string name = StimDefineName(crlf);
     if (name.empty())
         return "";
@@ -293,7 +278,7 @@ const CCirText* FindStimGridText(const CCTDoc& doc, int section, const std::stri
 
 std::string StimGridTextShown(const CCirText& text)
 {
-    std::string shown = StimTextCrLf(text.text);
+    std::string shown = WithCrLfLineEnds(text.text);
     while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r'))
         shown.pop_back();
     return shown;

@@ -1,6 +1,7 @@
 #include "support/protected_text.h"
 
 #include "support/file_header.h"
+#include "support/small_conversions.h"
 #include "support/status_codes.h"
 
 #include <cctype>
@@ -125,17 +126,6 @@ int DecodeProtectedText(std::FILE* /*stream*/, std::string& text, std::string& b
 
 namespace {
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The lines a conditional block reads whole (the first word is the keyword, or the keyword and a
 // character that cannot continue it, as in ".IF(A>1)"): their conditions stay readable to the reader.
 bool IsBlockLine(const std::string& word)
@@ -165,7 +155,7 @@ int DecryptSection(const std::string& section, std::string& pending, std::string
     for (const char c : section) {
         if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
             continue;
-        const int digit = HexDigit(c);
+        const int digit = HexDigitValue(c);
         if (digit < 0)
             return kStatusProtectedFile;
         if (high < 0) {

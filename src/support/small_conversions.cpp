@@ -82,3 +82,14 @@ char* format_value_short(char* dst, size_t n, double value)
         dst[len - 1] = 0;
     return dst;
 }
+
+int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}

@@ -1,4 +1,5 @@
-// Small number conversions: grouped integer texts, rounding and a logarithm safe at zero.
+// Small number conversions: grouped integer texts, hexadecimal digits, rounding and a logarithm
+// safe at zero.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,9 @@
 char* IntToStrGrouped(char* dst, size_t n, int value);
 char* UIntToStrGrouped(char* dst, size_t n, unsigned value);
 char* UInt64ToStrGrouped(char* dst, size_t n, uint64_t value);
+
+// The value of a hexadecimal digit (either case); -1 for any other character.
+int HexDigitValue(char c);
 
 // Halves away from zero; values beyond the int range give its nearest end, NaN gives 0.
 int round_to_int(double x);

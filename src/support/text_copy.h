@@ -113,3 +113,16 @@ inline void ReplaceAllNoCase(std::string& text, std::string_view key, std::strin
         }
     }
 }
+
+// The text with a carriage return before every line feed that has none (CR LF line ends).
+inline std::string WithCrLfLineEnds(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            out += '\r';
+        out += text[i];
+    }
+    return out;
+}
