@@ -1806,6 +1806,25 @@ CTxtFrame* CMainFrameWindow::ShowTextOutput(const std::string& path)
     return OpenFile(path);
 }
 
+void CMainFrameWindow::ShowReportBeside(const std::string& path, QMdiSubWindow* other)
+{
+    QMdiSubWindow* report = ShowTextOutput(path);
+    if (!report || !other)
+        return;
+    // The report on the left half of the client area, the other window on the right half (one
+    // pixel narrower, one pixel apart), both shown normally and on top.
+    const QRect client = mdi_->viewport()->rect();
+    const int half = client.width() / 2;
+    for (QMdiSubWindow* window : {other, report})
+        if (window->isMaximized() || window->isMinimized())
+            window->showNormal();
+    report->setGeometry(0, 0, half, client.height());
+    other->setGeometry(half + 1, 0, client.width() - half - 1, client.height());
+    other->raise();
+    report->raise();
+    mdi_->setActiveSubWindow(report);
+}
+
 CCircuitFrame* CMainFrameWindow::OpenCircuitFile(const std::string& path)
 {
     const std::string wanted = CanonicalPath(path);
@@ -2217,7 +2236,9 @@ void CMainFrameWindow::OpenWorstCaseDialog()
     if (WorkspaceState().dynamicMode.mode >= 0)
         dynamic_->Stop();
     CWorstCaseHooks hooks;
-    hooks.showReport = [this](const std::string& path) { ShowTextOutput(path); };
+    hooks.showReport = [this, other = QPointer<QMdiSubWindow>(top)](const std::string& path, bool tile) {
+        ShowReportBeside(path, tile ? other.data() : nullptr);
+    };
     OnDCOPWorstCase(top->CircuitDocument(), std::move(hooks), this);
     UpdateCommandStates();
 }
@@ -2228,7 +2249,9 @@ void CMainFrameWindow::OpenAnalysisWorstCaseDialog()
     if (running_ || !plots || !plots->CircuitWindow() || !plots->CircuitWindow()->HasDocument())
         return;
     CWorstCaseHooks hooks;
-    hooks.showReport = [this](const std::string& path) { ShowTextOutput(path); };
+    hooks.showReport = [this, other = QPointer<QMdiSubWindow>(plots)](const std::string& path, bool tile) {
+        ShowReportBeside(path, tile ? other.data() : nullptr);
+    };
     hooks.runGuarded = [this](const std::function<int()>& work) { return RunGuarded(work); };
     hooks.refresh = [this] {
         if (CG2DFrame* window = AnalysisWindow())

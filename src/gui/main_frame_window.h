@@ -114,6 +114,9 @@ public:
     // The file (a list or report just written) in a text window: a window that shows it already
     // closes first, unless its text was changed there, so that the window shows the new text.
     CTxtFrame* ShowTextOutput(const std::string& path);
+    // A report in a text window (ShowTextOutput); beside the other window when one is given: the
+    // report on the left half of the client area, the other on the right, both on top.
+    void ShowReportBeside(const std::string& path, QMdiSubWindow* other);
     // The same for a circuit of either kind: a text window or a schematic circuit window.
     CCircuitFrame* OpenCircuitFile(const std::string& path);
     // Shows a new document's window as a child of the frame.

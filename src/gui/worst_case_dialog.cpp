@@ -523,7 +523,7 @@ void CWorstCaseAnalysisDlg::OnCalcButtonHit()
             if (written == kStatusOk && options_.excel)
                 WriteWorstCaseWorkbook(*calculation_, WorstCaseWorkbookPath(reportPath_));
             if (written == kStatusOk && hooks_.showReport)
-                hooks_.showReport(reportPath_);
+                hooks_.showReport(reportPath_, options_.tileWindow != 0);
         }
     }
     // Both panes empty again, however the calculation ended.

@@ -68,8 +68,9 @@ QString WcControlName(int id);
 
 // What the dialog asks of the main frame.
 struct CWorstCaseHooks {
-    // Shows a report file in a text window.
-    std::function<void(const std::string&)> showReport;
+    // Shows a report file in a text window; tile: beside the analysis (or circuit) window, each
+    // taking half the main window's client area.
+    std::function<void(const std::string&, bool tile)> showReport;
     // With an analysis window: runs the work as the frame runs an analysis (commands off, Esc read
     // by the run), its status; and paints the analysis window again.
     std::function<int(const std::function<int()>&)> runGuarded;

@@ -248,11 +248,17 @@ TEST_F(WorstCaseDialogTest, CalculatesTheDividersExtremesAsTheBatchLineDoesAndCl
     EXPECT_NEAR(ValueRow(report, "By Extreme Value High"), Divider(990, 3030), 5e-4) << report;
     EXPECT_NE(report.find("Nominal value = 7.500\n"), std::string::npos) << report;
     EXPECT_EQ(Masked(report), Masked(BatchReport()));
-    // The report is shown in a text window.
-    bool shown = false;
+    // The report is shown in a text window, and Tile Windows (on by default) puts it on the left
+    // half of the client area and the circuit window on the right half, one pixel apart.
+    QMdiSubWindow* shown = nullptr;
     for (QMdiSubWindow* sub : frame_->MdiArea().subWindowList())
-        shown = shown || sub->windowTitle().contains("circuit.OWC");
-    EXPECT_TRUE(shown);
+        if (sub->windowTitle().contains("circuit.OWC"))
+            shown = sub;
+    ASSERT_NE(shown, nullptr);
+    const QRect client = frame_->MdiArea().viewport()->rect();
+    const int half = client.width() / 2;
+    EXPECT_EQ(shown->geometry(), QRect(0, 0, half, client.height()));
+    EXPECT_EQ(window_->geometry(), QRect(half + 1, 0, client.width() - half - 1, client.height()));
     // Close kept the set-up with the circuit: its save writes it.
     EXPECT_TRUE(window_->CircuitDocument().changed);
     ASSERT_EQ(window_->Save(), kStatusOk);
@@ -267,6 +273,27 @@ TEST_F(WorstCaseDialogTest, CalculatesTheDividersExtremesAsTheBatchLineDoesAndCl
         EXPECT_EQ(dialog.Outputs()->item(0, 0)->text(), "V(OUT)");
         Click(dialog.Button(kWcCancel));
     });
+}
+
+TEST_F(WorstCaseDialogTest, WithoutTileWindowsTheReportOpensWhereTheWindowsPutIt)
+{
+    OpenCircuit("wc_divider.cir");
+    const QRect before = window_->geometry();
+    WorstCase([&](CWorstCaseAnalysisDlg& dialog) {
+        ASSERT_TRUE(dialog.Ready());
+        ASSERT_TRUE(dialog.Check(kWcTile)->isChecked());
+        ClickCheck(dialog.Check(kWcTile));
+        TypeOutput(dialog, 0, "V(OUT)");
+        Click(dialog.Button(kWcCalculate));
+        EXPECT_FALSE(dialog.Report().empty());
+        Click(dialog.Button(kWcClose));
+    });
+    bool shown = false;
+    for (QMdiSubWindow* sub : frame_->MdiArea().subWindowList())
+        shown = shown || sub->windowTitle().contains("circuit.OWC");
+    EXPECT_TRUE(shown);
+    // The circuit window kept its place and size.
+    EXPECT_EQ(window_->geometry(), before);
 }
 
 TEST_F(WorstCaseDialogTest, OnTheTransientWindowEachRunIsTheTransientsAndCloseKeepsItsSetUp)
