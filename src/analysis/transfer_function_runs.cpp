@@ -28,6 +28,8 @@ namespace {
 
 constexpr double kPerturbation = 1e-6;
 constexpr size_t kHistoryLength = 20;
+// What the Transfer Function field shows for an input that is no source the runs can raise.
+constexpr char kBadSource[] = "Bad source.";
 
 std::string Number(double value)
 {
@@ -144,19 +146,19 @@ int EvaluateRun(CWCOperatingPointCircuit& op, CCTDoc& circuit, const std::string
     {
         CRaisedSource raised(*run, raise);
         if (!raised.Raised()) {
-            error = "Bad source.";
+            error = kBadSource;
             return kStatusAlreadyReported;
         }
         status = op.Run({});
         if (status == kStatusOk) {
             status = op.Evaluate(output, y, error);
             if (status == kStatusOk && !input.empty() && !InputValue(*run, input, x)) {
-                error = "Bad source.";
+                error = kBadSource;
                 status = kStatusAlreadyReported;
             }
             double own = 0.0;
             if (status == kStatusOk && (!OwnValue(*run, raise, own) || !Followed(ownBefore, own))) {
-                error = "Bad source.";
+                error = kBadSource;
                 status = kStatusAlreadyReported;
             }
         } else {
@@ -255,9 +257,39 @@ std::string VoltageOutputImpedance(CCTDoc& circuit, const std::string& a, const 
     return Number(impedance);
 }
 
+// A message as one line of a field: without its severity mark ("#E"), its lines and tabs joined
+// by blanks ("Voltage source loop found. Part: V2 ...").
+std::string FieldText(const std::string& message)
+{
+    std::vector<char> text(message.begin(), message.end());
+    text.push_back('\0');
+    StripMessagePrefix(text.data(), nullptr);
+    std::string line;
+    for (const char* c = text.data(); *c; ++c) {
+        const bool blank = *c == '\n' || *c == '\r' || *c == '\t' || *c == ' ';
+        if (!blank)
+            line += *c;
+        else if (!line.empty() && line.back() != ' ')
+            line += ' ';
+    }
+    return TrimmedCopy(line);
+}
+
+CTransferFunctionResults Measure(CCTDoc& circuit, const std::string& output, const std::string& input);
+
 } // namespace
 
 CTransferFunctionResults MeasureTransferFunction(CCTDoc& circuit, const std::string& output, const std::string& input)
+{
+    CTransferFunctionResults results = Measure(circuit, output, input);
+    results.transferFunction = FieldText(results.transferFunction);
+    results.outputImpedance = FieldText(results.outputImpedance);
+    return results;
+}
+
+namespace {
+
+CTransferFunctionResults Measure(CCTDoc& circuit, const std::string& output, const std::string& input)
 {
     CTransferFunctionResults results;
     CKeptMessages messages;
@@ -271,7 +303,7 @@ CTransferFunctionResults MeasureTransferFunction(CCTDoc& circuit, const std::str
     }
     CThread* run = circuit.GetThread();
     if (!run || !FindSpiceSource(*run, TrimmedCopy(input))) {
-        results.transferFunction = "Bad source.";
+        results.transferFunction = kBadSource;
         return results;
     }
     const std::string source = TrimmedCopy(input);
@@ -298,7 +330,8 @@ CTransferFunctionResults MeasureTransferFunction(CCTDoc& circuit, const std::str
     // The input raised.
     double y1 = 0.0, x1 = 0.0;
     if (EvaluateRun(*op, circuit, output, source, source, y1, x1, error, messages, ownInput) != kStatusOk) {
-        results.failed = true;
+        // A source that can't be raised is no failed run.
+        results.failed = error != kBadSource;
         results.transferFunction = error;
         return results;
     }
@@ -316,7 +349,7 @@ CTransferFunctionResults MeasureTransferFunction(CCTDoc& circuit, const std::str
         // A current output: the source it flows through raised.
         double z1 = 0.0, unused = 0.0;
         if (EvaluateRun(*op, circuit, output, held, "", z1, unused, error, messages, ownHeld) != kStatusOk) {
-            results.failed = true;
+            results.failed = error != kBadSource;
             outputImpedance = error;
         } else if (y0 != z1) {
             results.outputImpedanceValue = kPerturbation / (y0 - z1);
@@ -328,6 +361,8 @@ CTransferFunctionResults MeasureTransferFunction(CCTDoc& circuit, const std::str
     results.outputImpedance = outputImpedance;
     return results;
 }
+
+} // namespace
 
 std::vector<std::string> TransferFunctionSources(CCTDoc& circuit, std::string* error)
 {

@@ -27,7 +27,7 @@ struct CTransferFunctionResults {
     std::string outputImpedance;    // "%g", "inf", "0", "NA", an error text or empty
     // The output impedance the text shows as "%g" (0 for "0"); NaN when it shows none.
     double outputImpedanceValue = std::numeric_limits<double>::quiet_NaN();
-    bool failed = false;            // a run or an evaluation failed
+    bool failed = false;            // a run or an evaluation failed ("Bad source." is no failure)
     bool sourceFound = false;
 };
 

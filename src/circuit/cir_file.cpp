@@ -3152,8 +3152,10 @@ int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags)
         return Report(flags, status == kStatusFileNotFound ? kMsgFileNotFound : status, path);
     }
     // Older formats: a positional file is read as the keyword text it stands for; a protected file
-    // as the text its password deciphers.
+    // as the text its password deciphers, in whichever format that text is (a circuit saved for
+    // an older release stays protected).
     std::string olderText;
+    std::string deciphered;
     CCircuitFileFormat format = DetectCircuitFileFormat(path);
     if (format.status == kStatusProtectedCircuit) {
         if (const int status = ReadProtectedCircuit(doc, path, flags, &olderText)) {
@@ -3161,9 +3163,8 @@ int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags)
             return status;
         }
         format = DetectCircuitFormat(olderText);
-        // Inside a protected file only the keyword sections are read.
         if (format.status == kStatusOk && format.version != 0)
-            format = {kStatusBadFormat, 0, 1, "a protected file holds a positional circuit"};
+            deciphered = std::move(olderText);
     }
     // A release IV macro must be saved in the current format before a circuit can use it.
     const bool release4 = format.status == kStatusOk && format.version == kRelease4Version;
@@ -3174,11 +3175,17 @@ int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags)
         WaitDialog(nullptr, 0, "E", kMsgRelease4Macro);
         return kStatusAlreadyReported;
     }
-    if (format.status == kStatusOk && format.version != 0)
-        if (const int status = ReadOlderCircuitFormat(path, format.version, flags, &olderText)) {
+    if (format.status == kStatusOk && format.version != 0) {
+        olderText.clear();
+        const int status = deciphered.empty()
+            ? ReadOlderCircuitFormat(path, format.version, flags, &olderText)
+            : ReadOlderCircuitText(deciphered, path, format.version, flags, &olderText);
+        if (status) {
             file.Close();
+            doc.protectionValue.clear();
             return status;
         }
+    }
     if (format.status != kStatusOk) {
         file.Close();
         doc.protectionValue.clear();

@@ -485,6 +485,12 @@ int ReadOlderCircuitFormat(const std::string& path, uint32_t version, int flags,
             WaitDialog(nullptr, 0, "E", kMsgFileNotFound, path.c_str());
         return flags & kReadQuiet ? kMsgFileNotFound : kStatusAlreadyReported;
     }
+    return ReadOlderCircuitText(content, path, version, flags, keywordText);
+}
+
+int ReadOlderCircuitText(const std::string& content, const std::string& path, uint32_t version, int flags,
+                         std::string* keywordText)
+{
     if (version == kRelease4Version && !(flags & kReadQuiet))
         WaitDialog(nullptr, 0, "E", kMsgRelease4Nodes);
     CPositionalFault fault;

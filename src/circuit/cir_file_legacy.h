@@ -47,6 +47,10 @@ CCircuitFileFormat DetectCircuitFileFormat(const std::string& path);
 // shows message 13503 first, unless the read is quiet). 0; when the file cannot be read, the message
 // "Bad format in loading file" with its part, line and reason and 15055 (quiet: 15009 unshown).
 int ReadOlderCircuitFormat(const std::string& path, uint32_t version, int flags, std::string* keywordText);
+// The same for the positional text itself (a protected file's deciphered text); path names the file
+// in the messages.
+int ReadOlderCircuitText(const std::string& content, const std::string& path, uint32_t version, int flags,
+                         std::string* keywordText);
 
 // What a refused format gives the reader: 15021 unshown (the caller opens the file as text); for a
 // protected file message 15012, for a header fault the bad-format message with its line and reason,

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace transfer_function_dialog {
@@ -44,9 +45,10 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 using namespace transfer_function_dialog;
 
-CTransferFunctionDlg::CTransferFunctionDlg(CCTDoc& circuit, std::function<void()> showModePrompt, QWidget* parent)
+CTransferFunctionDlg::CTransferFunctionDlg(CCTDoc& circuit, std::function<void()> showModePrompt, QWidget* parent,
+                                           const CTransferFunctionShown* shown)
     : CDialog2(kTransferFunctionTemplate, DialogPositionPoint("TF"), parent), circuit_(circuit),
-      showModePrompt_(std::move(showModePrompt))
+      showModePrompt_(std::move(showModePrompt)), shown_(shown)
 {
     setWindowTitle("Transfer Function");
     auto* layout = new QVBoxLayout(this);
@@ -126,7 +128,21 @@ void CTransferFunctionDlg::OnInitDialog()
     } else {
         placeText_->setChecked(settings.placeText);
     }
+    // Opened again after a failed Calculate: its expression, its source and what it showed.
+    if (shown_) {
+        output_->setEditText(shown_->output);
+        input_->setEditText(shown_->input);
+        transferFunction_->setText(shown_->transferFunction);
+        inputImpedance_->setText(shown_->inputImpedance);
+        outputImpedance_->setText(shown_->outputImpedance);
+    }
     showModePrompt_();
+}
+
+CTransferFunctionShown CTransferFunctionDlg::Shown() const
+{
+    return {output_->currentText(), input_->currentText(), transferFunction_->text(), inputImpedance_->text(),
+            outputImpedance_->text()};
 }
 
 void CTransferFunctionDlg::FillHistory()
@@ -141,12 +157,14 @@ void CTransferFunctionDlg::FillHistory()
 
 void CTransferFunctionDlg::Calculate()
 {
-    if (WriteReport(false)) {
-        CTransferFunctionSettings settings = ReadTransferFunctionSettings(circuit_);
-        AddTransferFunctionHistory(settings, Trimmed(output_->currentText()));
-        StoreTransferFunctionSettings(circuit_, settings);
-        FillHistory();
+    if (!WriteReport(false)) {
+        EndDialog(kTfReopen);
+        return;
     }
+    CTransferFunctionSettings settings = ReadTransferFunctionSettings(circuit_);
+    AddTransferFunctionHistory(settings, Trimmed(output_->currentText()));
+    StoreTransferFunctionSettings(circuit_, settings);
+    FillHistory();
 }
 
 void CTransferFunctionDlg::PlaceTextClicked()
@@ -198,6 +216,15 @@ void CTransferFunctionDlg::OnCancel()
 
 int DoTransferFunctionDialog(CCTDoc& circuit, std::function<void()> showModePrompt, QWidget* parent)
 {
-    CTransferFunctionDlg dialog(circuit, std::move(showModePrompt), parent);
-    return dialog.DoModal();
+    // The circuit's file writes the dialog's section once the dialog was used.
+    if (!ReadTransferFunctionSettings(circuit).present)
+        StoreTransferFunctionSettings(circuit, CTransferFunctionSettings{});
+    std::optional<CTransferFunctionShown> failed;
+    int result = kTfReopen;
+    while (result == kTfReopen) {
+        CTransferFunctionDlg dialog(circuit, showModePrompt, parent, failed ? &*failed : nullptr);
+        result = dialog.DoModal();
+        failed = dialog.Shown();
+    }
+    return result;
 }

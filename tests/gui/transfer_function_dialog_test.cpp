@@ -3,7 +3,9 @@
 // sources, outputs held by sources or an inductor (output impedance "0", no loop reported) and a
 // missing source, each against its value by hand; the output impedance of the test source's runs
 // against ngspice's .tf (a divider, an emitter follower, an inverting stage); a circuit with no
-// operating point shows its error; Close writes the .TF statement into the text
+// operating point or an output that does not evaluate ends the dialog and the command opens it
+// again showing the error; opening it makes a schematic's file keep its "TF" section; Close writes
+// the .TF statement into the text
 // (the saved file holds it, one undo takes it back); on the divider schematic Place Text puts the
 // report on the page as the banner and clearing it takes the banner away.
 #include "box_answerer.h"
@@ -114,6 +116,25 @@ protected:
         QApplication::processEvents();
         return answerer.Answered();
     }
+    // The command answered dialog by dialog (a failed Calculate ends one and the command opens the
+    // next): the i-th dialog goes to answers[i], and one left open, or one beyond them, is rejected.
+    // The number of dialogs opened.
+    int Dialogs(const std::vector<std::function<void(CTransferFunctionDlg&)>>& answers)
+    {
+        int opened = 0;
+        CEveryModalAnswer<CTransferFunctionDlg> answerer([&](CTransferFunctionDlg& dialog) {
+            const size_t index = static_cast<size_t>(opened++);
+            if (index < answers.size())
+                answers[index](dialog);
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        frame_->UpdateCommandStates();
+        EXPECT_TRUE(frame_->IsCommandEnabled(kTransferFunctionTemplate));
+        frame_->CommandAction(kTransferFunctionTemplate)->trigger();
+        QApplication::processEvents();
+        return opened;
+    }
 
     std::string path_;
     CTxtFrame* text_ = nullptr;
@@ -161,19 +182,22 @@ TEST_P(TransferFunctionCaseTest, CalculateShowsTheTransferFunctionAndTheImpedanc
     CBoxAnswerer boxes(kIdOk, true);
     OpenText(tf.circuit);
     std::string shown[3];
-    bool placeDisabled = false;
+    bool placeDisabled = false, stayedOpen = false;
     ASSERT_TRUE(Dialog([&](CTransferFunctionDlg& dialog) {
         EXPECT_EQ(dialog.windowTitle().toStdString(), "Transfer Function");
         placeDisabled = !dialog.Control<QCheckBox>(kTfPlaceText)->isEnabled();
         SetCombo(dialog.Control<QComboBox>(kTfOutput), tf.output);
         SetCombo(dialog.Control<QComboBox>(kTfInput), tf.input);
         Click(dialog, kTfCalculate);
+        // Results, "NA" and "Bad source." are no failed run: the dialog stays.
+        stayedOpen = dialog.isVisible();
         shown[0] = Field(dialog, kTfTransferFunction);
         shown[1] = Field(dialog, kTfInputImpedance);
         shown[2] = Field(dialog, kTfOutputImpedance);
         dialog.reject();
     }));
     EXPECT_TRUE(placeDisabled);
+    EXPECT_TRUE(stayedOpen);
     ExpectValue(shown[0], tf.transferFunction, "Transfer Function");
     ExpectValue(shown[1], tf.inputImpedance, "Input Impedance");
     ExpectValue(shown[2], tf.outputImpedance, "Output Impedance");
@@ -337,48 +361,115 @@ TEST_F(TransferFunctionTest, TheCommandWritesTheSettingsFileAndTheRunsLeaveTheMo
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
-// A circuit without an operating point (a loop of voltage sources) shows the run's error.
-TEST_F(TransferFunctionTest, ARunWithoutAnOperatingPointShowsItsError)
+// What a dialog shows: the output and input texts and the three fields.
+struct CTfShown {
+    std::string output, input, transferFunction, inputImpedance, outputImpedance;
+};
+
+CTfShown ShownBy(CTransferFunctionDlg& dialog)
 {
-    CBoxAnswerer boxes(kIdOk, true);
-    OpenText("V1 1 0 DC 1\nV2 1 0 DC 2\nR1 1 2 1k\nR2 2 0 1k\n");
-    std::string shown, impedance;
-    ASSERT_TRUE(Dialog([&](CTransferFunctionDlg& dialog) {
-        SetCombo(dialog.Control<QComboBox>(kTfOutput), "V(2)");
-        SetCombo(dialog.Control<QComboBox>(kTfInput), "V1");
-        Click(dialog, kTfCalculate);
-        shown = Field(dialog, kTfTransferFunction);
-        impedance = Field(dialog, kTfInputImpedance);
-        dialog.reject();
-    }));
-    char* end = nullptr;
-    std::strtod(shown.c_str(), &end);
-    EXPECT_FALSE(shown.empty());
-    EXPECT_NE(*end, '\0') << shown;   // a text, no number
-    EXPECT_NE(shown.find("oop"), std::string::npos) << shown;
-    EXPECT_EQ(impedance, "");
+    return {dialog.Control<QComboBox>(kTfOutput)->currentText().toStdString(),
+            dialog.Control<QComboBox>(kTfInput)->currentText().toStdString(), Field(dialog, kTfTransferFunction),
+            Field(dialog, kTfInputImpedance), Field(dialog, kTfOutputImpedance)};
 }
 
-// An output expression that does not evaluate shows its error; the command waits while an analysis
-// is open.
-TEST_F(TransferFunctionTest, AnOutputThatDoesNotEvaluateShowsItsErrorAndAnOpenAnalysisDisablesTheCommand)
+// A failed Calculate (a circuit without an operating point, an output that does not evaluate) ends
+// the dialog with code 4 and the command opens it again, showing the expression, the source and
+// the error in the transfer function's field; the failed expression does not enter the history,
+// the circuit's text is as it was and no test source is left to its run. Closed then, the dialog
+// is gone.
+struct CTfFailure {
+    const char* name;
+    const char* circuit;
+    const char* output;
+    const char* error;   // how the error text begins
+    bool runs;           // the circuit has an operating point: a good Calculate of V(1) comes first
+};
+
+void PrintTo(const CTfFailure& failure, std::ostream* out) { *out << failure.name; }
+
+const CTfFailure kFailures[] = {
+    {"NoOperatingPoint", "V1 1 0 DC 1\nV2 1 0 DC 2\nR1 1 2 1k\nR2 2 0 1k\n", "V(2)",
+     "Voltage source loop found. Part: V2 File: ", false},
+    {"OutputNamingNoNode", "V1 1 0 DC 1\nR1 1 2 1k\nR2 2 0 1k\n", "V(NOPE)", "Can't find label 'NOPE' in V(...)", true},
+    {"OutputThatIsNoExpression", "V1 1 0 DC 1\nR1 1 2 1k\nR2 2 0 1k\n", "V(2)*(", "Operand expected in 'V(2)*('.",
+     true},
+};
+
+class TransferFunctionFailureTest : public TransferFunctionTest, public ::testing::WithParamInterface<CTfFailure> {};
+
+TEST_P(TransferFunctionFailureTest, AFailedCalculateEndsTheDialogAndTheCommandOpensItAgainWithTheError)
+{
+    const CTfFailure& c = GetParam();
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenText(c.circuit);
+    const std::string text = PlainText(text_->View()).toStdString();
+    CTfShown first, reopened;
+    int firstResult = -1;
+    bool firstClosed = false;
+    std::string goodTransferFunction, textMeanwhile;
+    QStringList history;
+    const int opened = Dialogs({
+        [&](CTransferFunctionDlg& dialog) {
+            SetCombo(dialog.Control<QComboBox>(kTfInput), "V1");
+            if (c.runs) {
+                SetCombo(dialog.Control<QComboBox>(kTfOutput), "V(1)");
+                Click(dialog, kTfCalculate);
+                goodTransferFunction = Field(dialog, kTfTransferFunction);
+            }
+            SetCombo(dialog.Control<QComboBox>(kTfOutput), c.output);
+            Click(dialog, kTfCalculate);
+            firstClosed = !dialog.isVisible();
+            firstResult = dialog.result();
+            first = ShownBy(dialog);
+        },
+        [&](CTransferFunctionDlg& dialog) {
+            reopened = ShownBy(dialog);
+            textMeanwhile = PlainText(text_->View()).toStdString();
+            auto* output = dialog.Control<QComboBox>(kTfOutput);
+            for (int i = 0; i < output->count(); ++i)
+                history << output->itemText(i);
+            dialog.reject();
+        },
+    });
+    EXPECT_EQ(opened, 2);
+    EXPECT_TRUE(firstClosed);
+    EXPECT_EQ(firstResult, kTfReopen);
+    if (c.runs) {
+        EXPECT_EQ(goodTransferFunction, "1");
+    }
+    // The error is a text, no number, and the new dialog shows what the failed one showed.
+    char* end = nullptr;
+    std::strtod(first.transferFunction.c_str(), &end);
+    EXPECT_FALSE(first.transferFunction.empty());
+    EXPECT_NE(*end, '\0') << first.transferFunction;
+    // The message on the field's one line, without its severity mark.
+    EXPECT_EQ(first.transferFunction.rfind(c.error, 0), 0u) << first.transferFunction;
+    EXPECT_EQ(first.transferFunction.find_first_of("\r\n\t"), std::string::npos) << first.transferFunction;
+    EXPECT_EQ(first.inputImpedance, "");
+    EXPECT_EQ(first.outputImpedance, "");
+    EXPECT_EQ(reopened.output, c.output);
+    EXPECT_EQ(reopened.input, "V1");
+    EXPECT_EQ(reopened.transferFunction, first.transferFunction);
+    EXPECT_EQ(reopened.inputImpedance, "");
+    EXPECT_EQ(reopened.outputImpedance, "");
+    EXPECT_EQ(history.join(",").toStdString(), c.runs ? "V(1)" : "");
+    EXPECT_EQ(textMeanwhile, text);
+    CCTDoc& doc = text_->CircuitDocument();
+    ASSERT_NE(doc.GetThread(), nullptr);
+    EXPECT_EQ(doc.GetThread()->outputTestSource, nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, TransferFunctionFailureTest, ::testing::ValuesIn(kFailures),
+                         [](const ::testing::TestParamInfo<CTfFailure>& info) { return info.param.name; });
+
+// The command waits while an analysis is open.
+TEST_F(TransferFunctionTest, AnOpenAnalysisDisablesTheCommand)
 {
     CBoxAnswerer boxes(kIdOk, true);
     OpenText("V1 1 0 DC 1\nR1 1 2 1k\nR2 2 0 1k\n.TRAN 1u 10u\n");
-    std::string shown, impedance;
-    ASSERT_TRUE(Dialog([&](CTransferFunctionDlg& dialog) {
-        SetCombo(dialog.Control<QComboBox>(kTfOutput), "V(NOPE)");
-        SetCombo(dialog.Control<QComboBox>(kTfInput), "V1");
-        Click(dialog, kTfCalculate);
-        shown = Field(dialog, kTfTransferFunction);
-        impedance = Field(dialog, kTfOutputImpedance);
-        dialog.reject();
-    }));
-    char* end = nullptr;
-    std::strtod(shown.c_str(), &end);
-    EXPECT_FALSE(shown.empty());
-    EXPECT_NE(*end, '\0') << shown;
-    EXPECT_EQ(impedance, "");
     frame_->CommandAction(kCmdTransient)->trigger();
     QApplication::processEvents();
     ASSERT_NE(frame_->AnalysisWindow(), nullptr);
@@ -455,6 +546,26 @@ std::string TransferFunctionBanner(CCTDoc& doc)
 {
     const CCirText* text = BannerText(doc);
     return text ? text->text : std::string();
+}
+
+// Once the command opened the dialog, the circuit's file keeps its "TF" section, also when the
+// dialog was closed at once; the circuit is not marked changed for it.
+TEST_F(TransferFunctionSchematicTest, OpeningTheDialogMakesTheFileKeepItsSection)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    const std::string path = Fixture("dynamic_divider.cir");
+    ASSERT_EQ(ReadFile(path).find("[TF]"), std::string::npos);
+    app_.InitInstance({path}, -1);
+    QApplication::processEvents();
+    frame_ = app_.Frame();
+    CCircuitFrame* schematic = frame_->TopCircuitFrame();
+    ASSERT_NE(schematic, nullptr);
+    ASSERT_TRUE(Dialog([&](CTransferFunctionDlg& dialog) { dialog.reject(); }));
+    EXPECT_FALSE(schematic->CircuitDocument().changed);
+    ASSERT_EQ(schematic->Save(), kStatusOk);
+    const std::string saved = ReadFile(path);
+    EXPECT_NE(saved.find("[TF]\r\nInput Source=\r\nPlace Text=False\r\n"), std::string::npos) << saved;
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
 TEST_F(TransferFunctionSchematicTest, PlaceTextShowsTheBannerAndClearingItRemovesIt)
