@@ -20,9 +20,12 @@
 #include "gui/toolbar_bars.h"
 #include "plots/g2d_doc.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStyleOptionMenuItem>
 #include <QSignalSpy>
 #include <QStatusBar>
