@@ -1,5 +1,7 @@
 #include "gui/edit_controls.h"
 
+#include "app/shortcut_table.h"
+
 #include "gui/command_table.h"
 #include "gui/draw_context.h"
 #include "gui/standard_objects.h"
@@ -351,14 +353,13 @@ void CRichEditMenuCtrl::OpenContextMenu(const QPoint& screenPoint, bool fromKeyb
 void CRichEditMenuCtrl::BuildMenu()
 {
     menu_ = new QMenu(this);
-    // The main menu's text of a command (without its separator mark), with a shortcut text.
-    const auto add = [this](int id, const QKeySequence& keys) {
+    // The main menu's text of a command (without its separator mark); Undo and Redo get their
+    // key texts each time the menu opens.
+    const auto add = [this](int id) {
         const CMainCommandRow* row = FindMainCommand(id);
         QString text = row ? QString::fromUtf8(row->text) : QString();
         if (text.startsWith('-'))
             text.remove(0, 1);
-        if (!keys.isEmpty())
-            text += "\t" + keys.toString(QKeySequence::NativeText);
         QAction* action = menu_->addAction(text);
         action->setData(id);
         connect(action, &QAction::triggered, this, [this, id] {
@@ -374,15 +375,15 @@ void CRichEditMenuCtrl::BuildMenu()
             }
         });
     };
-    add(kCmdUndo, QKeySequence(QKeySequence::Undo));
-    add(kCmdRedo, QKeySequence(Qt::CTRL | Qt::Key_Y));
+    add(kCmdUndo);
+    add(kCmdRedo);
     menu_->addSeparator();
-    add(kCmdCut, QKeySequence());
-    add(kCmdCopy, QKeySequence());
-    add(kCmdPaste, QKeySequence());
-    add(kCmdClear, QKeySequence());
+    add(kCmdCut);
+    add(kCmdCopy);
+    add(kCmdPaste);
+    add(kCmdClear);
     menu_->addSeparator();
-    add(kCmdSelectAll, QKeySequence());
+    add(kCmdSelectAll);
 }
 
 void CRichEditMenuCtrl::UpdateMenu()
@@ -392,7 +393,12 @@ void CRichEditMenuCtrl::UpdateMenu()
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
     const bool pasteable = editable && (!clipboard || clipboard->hasText());
     for (QAction* action : menu_->actions()) {
-        switch (action->data().toInt()) {
+        const int id = action->data().toInt();
+        // Undo and Redo: the command table's key text after a tab.
+        if (id == kCmdUndo || id == kCmdRedo) {
+            action->setText(action->text().section('\t', 0, 0) + QString::fromStdString(GetShortcutText(id, kHotKeyTab)));
+        }
+        switch (id) {
         case kCmdUndo: action->setEnabled(editable && document()->isUndoAvailable()); break;
         case kCmdRedo: action->setEnabled(editable && document()->isRedoAvailable()); break;
         case kCmdCut:

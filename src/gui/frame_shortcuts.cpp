@@ -77,9 +77,42 @@ std::map<int, int> ReservedKeys()
     return reserved;
 }
 
+// The key text an item shows after its tab (with the tab), kept on the action.
+constexpr const char* kMenuKeyProperty = "menuKeyText";
+constexpr const char* kMenuKeyKeptProperty = "menuKeyKept";
+
 } // namespace frame_shortcuts
 
 using namespace frame_shortcuts;
+
+QString MenuTextWithoutKey(const QString& text)
+{
+    return text.section('\t', 0, 0);
+}
+
+void SetMenuText(QAction& action, const QString& text)
+{
+    const QString wanted = MenuTextWithoutKey(text) + action.property(kMenuKeyProperty).toString();
+    if (action.text() != wanted)
+        action.setText(wanted);
+}
+
+void UpdateMenuShortcuts(const std::function<QAction*(int)>& actionOf)
+{
+    for (size_t row = 0; row < kShortcutRowCount; ++row) {
+        const int id = kShortcutRows[row].id;
+        QAction* action = id ? actionOf(id) : nullptr;
+        if (!action)
+            continue;
+        action->setProperty(kMenuKeyProperty, QString::fromStdString(GetShortcutText(id, kHotKeyTab)));
+        if (!action->property(kMenuKeyKeptProperty).toBool()) {
+            action->setProperty(kMenuKeyKeptProperty, true);
+            // A text given later (without the key) gets the key text back.
+            QObject::connect(action, &QAction::changed, action, [action] { SetMenuText(*action, action->text()); });
+        }
+        SetMenuText(*action, action->text());
+    }
+}
 
 QKeySequence KeySequenceOf(int code)
 {
@@ -284,6 +317,8 @@ void CMainFrameWindow::ApplyShortcutKeys()
             return id == kCmdPrintActiveWindow ? findChild<QAction*>("printActiveWindow") : CommandAction(id);
         },
         scopes);
+    // The menu items show the table's key texts (the component buttons are in no menu).
+    UpdateMenuShortcuts([this](int id) { return IsComponentButton(id) ? nullptr : CommandAction(id); });
     // The buttons' tips name the keys; the bars come after the menus.
     if (toolBars_)
         toolBars_->RefreshButtons(false);

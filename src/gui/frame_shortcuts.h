@@ -35,6 +35,18 @@ unsigned SchematicViewScopes();
 // frame's own dialogs that pass the view's keys on (the Go To sheet). Whether one ran.
 bool TriggerFrameShortcut(QWidget& frame, const QKeySequence& key);
 
+// The menu items' key texts: an item's text is its own text, then a tab and the command table's
+// text of the command's first key (an alias row's: its target's; in English when "Use English
+// Shortcut Keys" is on). Qt draws the part after the tab in place of its own text of the action's
+// key; an item whose command has no key of the table has no tab part (Qt then shows a desktop key
+// the command still has, as its tool-bar tip does). Once written, the item keeps its key text
+// through later changes of its text (Undo naming its step, a palette its name).
+void UpdateMenuShortcuts(const std::function<QAction*(int)>& actionOf);
+// The text of a command's item: the text given (cut at a tab) with the item's key text.
+void SetMenuText(QAction& action, const QString& text);
+// An item's text without its key text.
+QString MenuTextWithoutKey(const QString& text);
+
 // Gives every command's action its keys: the table keys it wins in a window whose view has the
 // scope bits viewScopes (0: no document window), then its desktop keys. actionOf gives the
 // frame's action of a command id (null for a command the frame has not).

@@ -37,6 +37,8 @@
 #include "gui/dialog_base.h"
 #include "gui/docking_bar.h"
 #include "gui/file_dialogs.h"
+#include "gui/frame_shortcuts.h"
+#include "app/shortcut_table.h"
 #include "gui/global_settings_dialog.h"
 #include "gui/prefs_dialog.h"
 #include "gui/default_props_sheet.h"
@@ -1313,7 +1315,7 @@ void CMainFrameWindow::UpdateCommandStates()
     toolBars_->BindComponents();
     for (int i = 0; i < kPaletteCount; ++i)
         if (QAction* item = CommandAction(kPaletteFirstCommand + i))
-            item->setText(QString("&%1:%2").arg(i + 1).arg(QString::fromStdString(ComponentPalettes().names[static_cast<size_t>(i)])));
+            SetMenuText(*item, QString("&%1:%2").arg(i + 1).arg(QString::fromStdString(ComponentPalettes().names[static_cast<size_t>(i)])));
     for (const auto& [id, action] : actions_) {
         action->setEnabled(IsCommandEnabled(id));
         if (action->isCheckable())
@@ -1324,11 +1326,11 @@ void CMainFrameWindow::UpdateCommandStates()
     QAction* undo = actions_.at(kCmdUndo);
     QAction* redo = actions_.at(kCmdRedo);
     if (CG2DView* view = ActivePlotView()) {
-        undo->setText(QString::fromStdString(UndoMenuText(view->Document())));
-        redo->setText(QString::fromStdString(RedoMenuText(view->Document())));
+        SetMenuText(*undo, QString::fromStdString(UndoMenuText(view->Document())));
+        SetMenuText(*redo, QString::fromStdString(RedoMenuText(view->Document())));
     } else {
-        undo->setText(undo->isEnabled() && frame ? frame->History().UndoText() : QString("Can't Undo"));
-        redo->setText(redo->isEnabled() && frame ? frame->History().RedoText() : QString("Can't Redo"));
+        SetMenuText(*undo, undo->isEnabled() && frame ? frame->History().UndoText() : QString("Can't Undo"));
+        SetMenuText(*redo, redo->isEnabled() && frame ? frame->History().RedoText() : QString("Can't Redo"));
     }
     // The analysis menus show while an analysis window is the active one.
     if (CG2DView* view = ActivePlotView())
@@ -2110,7 +2112,7 @@ int CMainFrameWindow::OpenTopAnalysis(int kind)
         },
         [this] { return running_; },
         [this](const std::string& text) { AddError(text); },
-        CommandAction(kCmdUndo)->shortcut().toString(QKeySequence::NativeText), plots);
+        QString::fromStdString(GetShortcutText(kCmdUndo, 0)), plots);
     // The arrow keys on the circuit's pages step its component sliders: the analysis runs again and
     // the page takes the keys back.
     for (CCirView* page : frame->findChildren<CCirView*>())

@@ -4,6 +4,7 @@
 
 #include "app/window_settings.h"
 #include "gui/button_images.h"
+#include "gui/frame_shortcuts.h"
 #include "gui/palette_bars.h"
 #include "gui/toolbar_icons.h"
 
@@ -49,7 +50,7 @@ QSize ScreenSize()
 QString TipText(const QAction& action, int id)
 {
     const QString prompt = action.statusTip();
-    QString text = prompt.contains('\n') ? prompt.mid(prompt.indexOf('\n') + 1) : action.text();
+    QString text = prompt.contains('\n') ? prompt.mid(prompt.indexOf('\n') + 1) : MenuTextWithoutKey(action.text());
     text.remove(QRegularExpression("&(?!&)"));
     if (text.endsWith("..."))
         text.chop(3);
@@ -127,8 +128,12 @@ CMainToolBars::CMainToolBars(QMainWindow& frame, std::function<QAction*(int)> ac
     UpdateButtons();
     for (int i = 0; i < kPaletteCount; ++i)
         palettes_[static_cast<size_t>(i)] = new CPaletteBar(frame, i, choosePart, statusText_, [this, i] {
+            // The table's text of the palette's key (in English when the option says so).
+            const std::string table = GetShortcutText(kPaletteFirstCommand + i, 0);
             const QAction* action = actionOf_(kPaletteFirstCommand + i);
-            return action ? action->shortcut().toString(QKeySequence::NativeText) : QString();
+            if (!table.empty() || !action)
+                return QString::fromStdString(table);
+            return action->shortcut().toString(QKeySequence::NativeText);
         });
 }
 

@@ -220,9 +220,11 @@ TEST_F(AnalysisMenusTest, TheTransientMenuStandsInForTheCircuitMenusWhileTheWind
     QMenu* transient = BarMenu(frame, "&Transient");
     ASSERT_NE(transient, nullptr);
     const std::vector<std::string> items = ShownItems(*transient);
-    for (const char* item : {"&Run", "Pause", "Stop", "Resume", "&Limits...", "&Numeric Output", "Print values",
-                             "Operating Point Methods...", "&Performance Windows/&Add Performance Window...",
-                             "&Fourier Windows/&Add Fourier Window...", "E&xit Analysis"})
+    // The items show their keys after a tab.
+    for (const char* item : {"&Run\tF2", "Pause\tPause", "Stop", "Resume\tCtrl+Space", "&Limits...\tF9",
+                             "&Numeric Output\tF5", "Print values\tP", "Operating Point Methods...\tCtrl+Shift+O",
+                             "&Performance Windows/&Add Performance Window...",
+                             "&Fourier Windows/&Add Fourier Window...", "E&xit Analysis\tF3"})
         EXPECT_TRUE(Holds(items, item)) << item;
     EXPECT_FALSE(Holds(items, "&Harmonic Distortion Windows/&Add Harmonic Distortion Window..."));
     EXPECT_FALSE(Holds(items, "&Intermodulation Distortion Windows/&Add Intermodulation Distortion Window..."));

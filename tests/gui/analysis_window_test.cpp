@@ -195,7 +195,7 @@ TEST_F(AnalysisWindowTest, ZoomFromTheMenuIsUndoneAndRedoneByName)
     ASSERT_TRUE(frame.OnCommand(kCmdZoomIn));
     EXPECT_DOUBLE_EQ(plot.minimum[kPlotX], low + quarter);
     EXPECT_DOUBLE_EQ(plot.maximum[kPlotX], high - quarter);
-    EXPECT_EQ(frame.CommandAction(kCmdUndo)->text().toStdString(), "&Undo Zoom In");
+    EXPECT_EQ(frame.CommandAction(kCmdUndo)->text().toStdString(), "&Undo Zoom In\tCtrl+Z");
     ASSERT_TRUE(frame.OnCommand(kCmdUndo));
     EXPECT_DOUBLE_EQ(plot.minimum[kPlotX], low);
     EXPECT_DOUBLE_EQ(plot.maximum[kPlotX], high);

@@ -139,8 +139,8 @@ TEST_F(EditCommandsTest, ARunOfTypingIsOneStepThatUndoAndRedoTakeBackAndForth)
     CTxtFrame* child = frame.TopTextFrame();
     ASSERT_NE(child, nullptr);
     CTxtView& view = child->View();
-    EXPECT_EQ(ActionText(frame, kCmdUndo).toStdString(), "Can't Undo");
-    EXPECT_EQ(ActionText(frame, kCmdRedo).toStdString(), "Can't Redo");
+    EXPECT_EQ(ActionText(frame, kCmdUndo).toStdString(), "Can't Undo\tCtrl+Z");
+    EXPECT_EQ(ActionText(frame, kCmdRedo).toStdString(), "Can't Redo\tCtrl+Y");
     EXPECT_FALSE(frame.CommandAction(kCmdUndo)->isEnabled());
 
     MoveCursor(view, Where::kEnd);
@@ -149,7 +149,7 @@ TEST_F(EditCommandsTest, ARunOfTypingIsOneStepThatUndoAndRedoTakeBackAndForth)
     ASSERT_EQ(view.GetTextCopy(), typed);
     EXPECT_EQ(child->Document().GetText(), typed);   // the document follows every change
     EXPECT_EQ(child->Document().undoList.Count(), 1);
-    EXPECT_EQ(ActionText(frame, kCmdUndo).toStdString(), "&Undo Text change");
+    EXPECT_EQ(ActionText(frame, kCmdUndo).toStdString(), "&Undo Text change\tCtrl+Z");
     EXPECT_TRUE(frame.CommandAction(kCmdUndo)->isEnabled());
 
     // Erasing is a run of its own.
@@ -167,7 +167,7 @@ TEST_F(EditCommandsTest, ARunOfTypingIsOneStepThatUndoAndRedoTakeBackAndForth)
     EXPECT_EQ(view.GetTextCopy(), kCircuit);
     EXPECT_EQ(child->Document().GetText(), kCircuit);
     EXPECT_FALSE(frame.CommandAction(kCmdUndo)->isEnabled());
-    EXPECT_EQ(ActionText(frame, kCmdRedo).toStdString(), "&Redo Text change");
+    EXPECT_EQ(ActionText(frame, kCmdRedo).toStdString(), "&Redo Text change\tCtrl+Y");
 
     ASSERT_TRUE(frame.OnCommand(kCmdRedo));
     EXPECT_EQ(view.GetTextCopy(), typed);
@@ -185,7 +185,7 @@ TEST_F(EditCommandsTest, ARunOfTypingIsOneStepThatUndoAndRedoTakeBackAndForth)
     MoveCursor(view, Where::kStart);
     Type(&view, "*");
     EXPECT_EQ(child->Document().undoList.Count(), 2);
-    EXPECT_EQ(ActionText(frame, kCmdRedo).toStdString(), "Can't Redo");
+    EXPECT_EQ(ActionText(frame, kCmdRedo).toStdString(), "Can't Redo\tCtrl+Y");
     EXPECT_FALSE(frame.CommandAction(kCmdRedo)->isEnabled());
 }
 
@@ -266,17 +266,17 @@ TEST_F(EditCommandsTest, CutCopyPasteAndClearWorkOnTheSelectionAndAreUndoneByNam
     std::string text = kCircuit;
     text.erase(r1, 2);
     EXPECT_EQ(view.GetTextCopy(), text);
-    EXPECT_EQ(ActionText(frame, kCmdUndo).toStdString(), "&Undo Cut");
+    EXPECT_EQ(ActionText(frame, kCmdUndo).toStdString(), "&Undo Cut\tCtrl+Z");
 
     MoveCursor(view, Where::kEnd);
     ASSERT_TRUE(frame.OnCommand(kCmdPaste));
     EXPECT_EQ(view.GetTextCopy(), text + "R1");
-    EXPECT_EQ(ActionText(frame, kCmdUndo).toStdString(), "&Undo Paste");
+    EXPECT_EQ(ActionText(frame, kCmdUndo).toStdString(), "&Undo Paste\tCtrl+Z");
 
     ASSERT_TRUE(frame.OnCommand(kCmdSelectAll));
     ASSERT_TRUE(frame.OnCommand(kCmdClear));
     EXPECT_EQ(view.GetTextCopy(), "");
-    EXPECT_EQ(ActionText(frame, kCmdUndo).toStdString(), "&Undo Clear");
+    EXPECT_EQ(ActionText(frame, kCmdUndo).toStdString(), "&Undo Clear\tCtrl+Z");
     frame.UpdateCommandStates();
     EXPECT_FALSE(frame.CommandAction(kCmdSelectAll)->isEnabled());   // nothing left to select
 

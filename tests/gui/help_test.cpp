@@ -776,7 +776,7 @@ TEST_F(HelpFrameTest, TheComponentMenuShowsTheLibraryGroupsOneLevelAtATime)
     ASSERT_GE(first.size(), 3u);
     // The library's top-level groups, a separator, then the menu's own items.
     EXPECT_EQ(first.front(), "Analog Primitives");
-    const auto find = std::find(first.begin(), first.end(), "Find Component...");
+    const auto find = std::find(first.begin(), first.end(), "Find Component...\tCtrl+Shift+F");
     ASSERT_NE(find, first.end());
     EXPECT_EQ(*(find - 1), "-");
     QMenu* analog = submenu(component, "Analog Primitives");

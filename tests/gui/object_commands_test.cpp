@@ -106,7 +106,7 @@ TEST_F(ObjectCommandsTest, AlignLeftLinesTheSelectedTextsUpWithTheCtrlClickedAnc
     ASSERT_EQ(view.AlignAnchor(), Named(view, "Anchor"));
     EXPECT_EQ(CountSelectedObjects(view.Document()), 3);
     ASSERT_TRUE(Enabled(kCmdAlignLeft));
-    QAction* alignLeft = EditSubmenuItem(*frame_, "Align", "Align Left");
+    QAction* alignLeft = EditSubmenuItem(*frame_, "Align", "Align Left\tCtrl+Shift+Alt+L");
     ASSERT_NE(alignLeft, nullptr);
     ASSERT_EQ(alignLeft, frame_->CommandAction(kCmdAlignLeft));
     const double thirdY = Named(view, "Third")->y1;
@@ -121,7 +121,7 @@ TEST_F(ObjectCommandsTest, AlignLeftLinesTheSelectedTextsUpWithTheCtrlClickedAnc
     EXPECT_DOUBLE_EQ(Named(view, "Third")->y1, thirdY);
     EXPECT_EQ(std::string(view.Document().UndoRecord()->Name()), "Align Left");
     frame_->UpdateCommandStates();
-    EXPECT_EQ(frame_->CommandAction(kCmdUndo)->text().toStdString(), "&Undo Align Left");
+    EXPECT_EQ(frame_->CommandAction(kCmdUndo)->text().toStdString(), "&Undo Align Left\tCtrl+Z");
 
     ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
     EXPECT_EQ(GetAlignBounds(view.ObjectView(), *Named(view, "Second")).left, secondAt.x());

@@ -178,8 +178,8 @@ TEST_F(PaletteBarsTest, PaletteTwoShownByItsMenuPlacesTheComponentClickedOnIt)
     // The first start: every palette hidden; the items name the palettes.
     QAction* item = PaletteItem(frame, 1);
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->text().toStdString(), "&2:Analog Models");
-    EXPECT_EQ(PaletteItem(frame, 0)->text().toStdString(), "&1:Analog");
+    EXPECT_EQ(item->text().toStdString(), "&2:Analog Models\tCtrl+2");
+    EXPECT_EQ(PaletteItem(frame, 0)->text().toStdString(), "&1:Analog\tCtrl+1");
     EXPECT_TRUE(item->isEnabled());
     EXPECT_FALSE(item->isChecked());
     EXPECT_TRUE(Palette(frame, 1).isHidden());
@@ -248,7 +248,7 @@ TEST_F(PaletteBarsTest, APaletteWithoutComponentsIsHiddenAndItsItemDisabled)
     WriteSettings("[Component Palette]\nBar 0=Passives\n");
     COndrixApp again;
     CMainFrameWindow& renamed = Start(again);
-    EXPECT_EQ(PaletteItem(renamed, 0)->text().toStdString(), "&1:Passives");
+    EXPECT_EQ(PaletteItem(renamed, 0)->text().toStdString(), "&1:Passives\tCtrl+1");
     EXPECT_EQ(Palette(renamed, 0).windowTitle().toStdString(), "Passives");
     again.ExitInstance();
 }
@@ -410,7 +410,7 @@ TEST_F(PaletteBarsTest, ADamagedLayoutLineIsSaidAndTheDefaultsKeptWithTheSetting
         for (int group = 0; group < kMainToolBarCount; ++group)
             EXPECT_EQ(frame.toolBarArea(frame.ToolBars().Bar(group)), Qt::TopToolBarArea) << group;
         // Nothing else lost: the palette's name and the chosen buttons of the settings file.
-        EXPECT_EQ(PaletteItem(frame, 1)->text().toStdString(), "&2:Models Of Mine");
+        EXPECT_EQ(PaletteItem(frame, 1)->text().toStdString(), "&2:Models Of Mine\tCtrl+2");
         const auto& list = frame.ToolBars().List();
         const auto entry = std::find_if(list.begin(), list.end(), [](const ToolBarButton& b) { return b.commandId == 11400; });
         ASSERT_NE(entry, list.end());

@@ -302,7 +302,7 @@ TEST_F(PlotObjectsTest, DeleteAndUndoRestoreAnObject)
     EXPECT_TRUE(doc.objects.empty());
     EXPECT_EQ(view.RenderImage(), empty);
     frame_->UpdateCommandStates();
-    EXPECT_EQ(frame_->CommandAction(kCmdUndo)->text().toStdString(), "&Undo Clear");
+    EXPECT_EQ(frame_->CommandAction(kCmdUndo)->text().toStdString(), "&Undo Clear\tCtrl+Z");
 
     ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
     ASSERT_EQ(doc.objects.size(), 1u);
@@ -372,7 +372,7 @@ TEST_F(PlotObjectsTest, CutCopyAndPasteMoveObjectsThroughTheObjectClipboard)
     EXPECT_EQ(copy.x1, line.x1);
     EXPECT_EQ(copy.y2, line.y2);
     frame_->UpdateCommandStates();
-    EXPECT_EQ(frame_->CommandAction(kCmdUndo)->text().toStdString(), "&Undo Paste");
+    EXPECT_EQ(frame_->CommandAction(kCmdUndo)->text().toStdString(), "&Undo Paste\tCtrl+Z");
     // Unselected, the two lines on one another draw as the one did.
     SelectAllObjects(doc, nullptr, false);
     EXPECT_EQ(view.RenderImage(), drawn);
@@ -384,7 +384,7 @@ TEST_F(PlotObjectsTest, CutCopyAndPasteMoveObjectsThroughTheObjectClipboard)
     ASSERT_EQ(doc.objects.size(), 1u);
     EXPECT_FALSE(doc.objects.front().Selected());
     frame_->UpdateCommandStates();
-    EXPECT_EQ(frame_->CommandAction(kCmdUndo)->text().toStdString(), "&Undo Cut");
+    EXPECT_EQ(frame_->CommandAction(kCmdUndo)->text().toStdString(), "&Undo Cut\tCtrl+Z");
     EXPECT_FALSE(frame_->CommandAction(kCmdCut)->isEnabled());
     QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, At(view, 0.2, 0.4));
     ASSERT_TRUE(frame_->OnCommand(kCmdPaste));
@@ -466,7 +466,7 @@ TEST_F(PlotObjectsTest, RepeatedPastesCascadeFromTheMousePress)
     golden::ExpectMatchesGolden(view.RenderImage(), "objects_pasted_twice.png", "objects_pasted_twice", {8, 1, 0.001});
 
     frame_->UpdateCommandStates();
-    EXPECT_EQ(frame_->CommandAction(kCmdUndo)->text().toStdString(), "&Undo Paste");
+    EXPECT_EQ(frame_->CommandAction(kCmdUndo)->text().toStdString(), "&Undo Paste\tCtrl+Z");
     ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
     ASSERT_EQ(doc.objects.size(), 4u);
     EXPECT_EQ(std::count_if(doc.objects.begin(), doc.objects.end(),
@@ -550,7 +550,7 @@ TEST_F(PlotObjectsTest, ObjectsOfAnotherWindowsCurvesArePastedOntoThePlotUnderTh
     EXPECT_EQ(pastedLine.bottom - pastedBox.top, linePixels.bottom - boxPixels.top);
     EXPECT_NE(target.UndoRecord(), record);
     frame_->UpdateCommandStates();
-    EXPECT_EQ(frame_->CommandAction(kCmdUndo)->text().toStdString(), "&Undo Paste");
+    EXPECT_EQ(frame_->CommandAction(kCmdUndo)->text().toStdString(), "&Undo Paste\tCtrl+Z");
     SelectAllObjects(target, nullptr, false);
     golden::ExpectMatchesGolden(one->RenderImage(), "objects_pasted_from_other_window.png",
                                 "objects_pasted_from_other_window", {8, 1, 0.001});

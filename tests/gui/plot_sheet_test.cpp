@@ -154,7 +154,7 @@ TEST_F(PlotSheetTest, ADoubleClickOpensTheSheetAndAnUncheckedCurveIsHiddenByOk)
     // One undo step shows the curve again; redo hides it.
     CMainFrameWindow& frame = *app_.Frame();
     frame.UpdateCommandStates();
-    EXPECT_EQ(frame.CommandAction(kCmdUndo)->text().toStdString(), "&Undo Properties");
+    EXPECT_EQ(frame.CommandAction(kCmdUndo)->text().toStdString(), "&Undo Properties\tCtrl+Z");
     ASSERT_TRUE(frame.OnCommand(kCmdUndo));
     EXPECT_FALSE(plot.hidden);
     EXPECT_GT(CurvePixels(view->RenderImage(), plot), 300);

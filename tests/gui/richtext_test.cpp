@@ -6,6 +6,7 @@
 #include "frame_fixture.h"
 #include "modal_answer.h"
 #include "text_sheet_helpers.h"
+#include "app/shortcut_table.h"
 #include "gui/analysis_text_sheet.h"
 #include "gui/analysis_view.h"
 #include "gui/colour_grid.h"
@@ -473,13 +474,18 @@ TEST(RichEditBox, TheContextMenuFollowsTheBoxsState)
     EXPECT_FALSE(enabled[kCmdClear]);
     EXPECT_TRUE(enabled[kCmdSelectAll]);
     EXPECT_EQ(enabled.size(), 7u);
-    EXPECT_EQ(first->actions().front()->text().left(5), "&Undo");
+    // Undo and Redo show the command table's key texts, and follow a changed key.
+    EXPECT_EQ(first->actions().front()->text().toStdString(), "&Undo\tCtrl+Z");
+    EXPECT_EQ(first->actions().at(1)->text().toStdString(), "&Redo\tCtrl+Y");
+    RemoveKey(static_cast<size_t>(FindCommandRow(kCmdUndo)), 0);
 
     Select(box, 1, 2);
     box.textCursor().insertText("B");
     Select(box, 1, 2);
     open(true, enabled, at);
     EXPECT_EQ(box.ContextMenu(), first);   // kept, not built again
+    EXPECT_EQ(first->actions().front()->text().toStdString(), "&Undo\tAlt+Backspace");
+    ResetShortcutsToDefault();
     EXPECT_TRUE(enabled[kCmdUndo]);
     EXPECT_TRUE(enabled[kCmdCut]);
     EXPECT_TRUE(enabled[kCmdCopy]);

@@ -215,7 +215,7 @@ TEST_F(SchematicPanesTest, ToggleDrawingTextTwiceReturnsToThePageShownBefore)
     frame_->UpdateCommandStates();
     QAction* toggle = frame_->CommandAction(kCmdToggleDrawingText);
     ASSERT_NE(toggle, nullptr);
-    EXPECT_EQ(toggle->text(), "Toggle Drawing/Text");
+    EXPECT_EQ(toggle->text(), "Toggle Drawing/Text\tCtrl+G");
     ASSERT_TRUE(toggle->isEnabled());
     for (const int drawing : {0, 1}) {
         pages.setCurrentIndex(drawing);

@@ -15,12 +15,18 @@
 #include "gui/prefs_dialog.h"
 #include "gui/prefs_more_pages.h"
 #include "gui/shortcut_page.h"
+#include "gui/page_view.h"
+#include "gui/schematic_window.h"
 #include "gui/toolbar_bars.h"
 #include "plots/g2d_doc.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
+#include <QStyleOptionMenuItem>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -81,6 +87,19 @@ QColor ButtonPixel(const QToolButton& button, int x, int y)
 {
     return button.icon().pixmap(QSize(16, 15)).toImage().pixelColor(x, y);
 }
+
+// A menu that tells the text Qt paints for an item (its text, and after a tab the key text).
+class CMenuProbe : public QMenu {
+public:
+    QString PaintedText(QAction* action)
+    {
+        addAction(action);
+        QStyleOptionMenuItem option;
+        initStyleOption(&option, action);
+        removeAction(action);
+        return option.text;
+    }
+};
 
 class ShortcutKeysTest : public CFrameFixture {
 protected:
@@ -529,6 +548,141 @@ TEST_F(ShortcutKeysTest, TheFixedKeysAreNotListedAndTheMeasureButtonShowsItsTarg
     EXPECT_TRUE(button->toolTip().endsWith("(Ctrl+Alt+J)")) << button->toolTip().toStdString();
     // The fixed Pause key's text is its own, and the run's Pause keeps it.
     EXPECT_EQ(GetShortcutText(kCmdPause, 0), "Pause");
+}
+
+// The menus show the command table's key texts: the desktop's names (a German desktop's "Strg")
+// while "Use English Shortcut Keys" is off, the English ones while it is on, where Qt would paint
+// its own names of the action's key. A text the program gives an item later (Undo naming its step)
+// keeps the key; a command whose key is removed shows none. An alias row's item shows its target's
+// key.
+TEST_F(ShortcutKeysTest, MenuItemsShowTheTablesKeyTexts)
+{
+    CMainFrameWindow& frame = Start();
+    CGermanKeyNames german;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&german));
+    const size_t statusBar = static_cast<size_t>(FindCommandRow(kCmdStatusBar));
+    ASSERT_TRUE(AssignKey(statusBar, kKeyCtrl | kKeyExtended | kVkPrior));
+    frame.ApplyShortcutKeys();
+    CMenuProbe probe;
+    const struct {
+        int id;
+        const char* desktop;   // the item's painted text with the desktop's names
+        const char* english;   // and with "Use English Shortcut Keys"
+    } cases[] = {
+        {kCmdFileNew, "&New...\tStrg+N", "&New...\tCtrl+N"},
+        {kCmdStatusBar, "&Status Bar\tStrg+Bild auf", "&Status Bar\tCtrl+Page Up"},
+        {kCmdShowErrorWindow, "Show Error Window\tStrg+Alt+E", "Show Error Window\tCtrl+Alt+E"},
+        {kCmdUndo, "Can't Undo\tStrg+Z", "Can't Undo\tCtrl+Z"},
+        {kCmdSchematicAutoScale, "Auto Scale\tF6", "Auto Scale\tF6"},
+    };
+    for (const bool english : {false, true}) {
+        Shortcuts().englishKeys = english;
+        frame.ApplyShortcutKeys();
+        frame.UpdateCommandStates();   // Undo's text given again
+        for (const auto& c : cases) {
+            QAction* action = frame.CommandAction(c.id);
+            ASSERT_NE(action, nullptr) << c.id;
+            EXPECT_EQ(probe.PaintedText(action).toStdString(), english ? c.english : c.desktop) << c.id;
+        }
+    }
+    // Qt's own name of the key would be the desktop's.
+    EXPECT_EQ(frame.CommandAction(kCmdFileNew)->shortcut().toString(QKeySequence::NativeText).toStdString(), "Strg+N");
+    // The item's text is found in the File menu with the key.
+    QMenu* file = nullptr;
+    for (QAction* title : frame.menuBar()->actions())
+        if (title->text() == "&File")
+            file = title->menu();
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->actions().contains(frame.CommandAction(kCmdFileNew)));
+
+    // The key removed: no key text, and Qt paints none either (the table's key was its only key).
+    RemoveKey(statusBar, 0);
+    frame.ApplyShortcutKeys();
+    EXPECT_TRUE(frame.CommandAction(kCmdStatusBar)->shortcuts().isEmpty());
+    EXPECT_EQ(probe.PaintedText(frame.CommandAction(kCmdStatusBar)).toStdString(), "&Status Bar");
+
+    // An alias row: the Measure button's command shows the key of Options > View > Last.
+    ASSERT_TRUE(AssignKey(static_cast<size_t>(FindCommandRow(kCmdMeasureLast)), kKeyCtrl | kKeyAlt | 'J'));
+    frame.ApplyShortcutKeys();
+    const QString last = probe.PaintedText(frame.CommandAction(kCmdMeasureLast));
+    const QString measure = probe.PaintedText(frame.CommandAction(kCmdMeasureMenu));
+    EXPECT_EQ(last.section('\t', 1).toStdString(), "Ctrl+Alt+J");
+    EXPECT_EQ(measure.section('\t', 1), last.section('\t', 1));
+    EXPECT_EQ(measure.toStdString(), "Measure\tCtrl+Alt+J");
+    QCoreApplication::removeTranslator(&german);
+}
+
+// The listed rows of commands the program has carry their command ids: the Shortcuts page lists
+// them under their menu paths with their keys, the settings keep their keys by name, and their
+// default keys run them (F6 fits a schematic page into its window, Ctrl+B moves a text between
+// the drawing and the text page).
+TEST_F(ShortcutKeysTest, RowsOfTheProgramsCommandsAreListedAndTheirKeysRunThem)
+{
+    CMainFrameWindow& frame = Start({Fixture("edit_rc.cir")});
+    auto* window = qobject_cast<CCirFrame*>(frame.TopCircuitFrame());
+    ASSERT_NE(window, nullptr);
+    frame.MdiArea().setActiveSubWindow(window);
+    window->resize(640, 480 + OwnBarHeight(*window));
+    QApplication::processEvents();
+    const struct {
+        const char* name;
+        int id;
+        const char* path;   // on the Shortcuts page
+        const char* key;    // its default key there
+    } rows[] = {
+        {"AUTOSCALECIR", kCmdSchematicAutoScale, "Windows.Auto Scale", "F6"},
+        {"GRID_NONE", kCmdNoGrid, "Options.View.No Grid", ""},
+        {"GRID_NORMAL", kCmdNoGrid + 1, "Options.View.Grid", ""},
+        {"GRID_BOLD_5", kCmdNoGrid + 2, "Options.View.Grid Bold 5", ""},
+        {"GRAPH_PAPER", kCmdGraphPaper, "Options.View.Graph Paper", "Ctrl+Alt+G"},
+        {"CLEARCUTWIRE", kCmdClearCutWire, "Edit.Clear Cut Wire", "Ctrl+Del"},
+        {"CIR_MAKEMACRO", kCmdMakeMacro, "Edit.Box.Make Macro", "Ctrl+M"},
+        {"TOLERANCE", kCmdTolerances, "Edit.Change.Tolerances", "Ctrl+Shift+T"},
+        {"MOVETEXT", kCmdMoveText, "Edit.Move Text", "Ctrl+B"},
+        {"TOGGLETEXT", kCmdToggleDrawingText, "Windows.Toggle Drawing/Text", "Ctrl+G"},
+        {"TRACKER_MOUSE", kCmdTrackerMouse, "Scope.Trackers.Mouse", "Ctrl+M"},
+        {"DM_PEAK", kCmdMeasurePeak, "Options.View.Peak", ""},
+        {"CURRENT", kCmdShowCurrent, "Options.View.Current", ""},
+        {"LABEL_DATA_POINTS", kCmdLabelDataPoints, "Scope.Label Data Points", ""},
+    };
+    for (const auto& r : rows) {
+        const int row = FindShortcutRow(r.name);
+        ASSERT_GE(row, 0) << r.name;
+        EXPECT_EQ(kShortcutRows[row].id, r.id) << r.name;
+        EXPECT_EQ(FindCommandRow(r.id), row) << r.name;
+        EXPECT_NE(frame.CommandAction(r.id), nullptr) << r.name;
+    }
+    // A key given to a grid style (Ctrl+Alt+G to Graph Paper) is listed with it.
+    ASSERT_TRUE(AssignKey(static_cast<size_t>(FindShortcutRow("GRAPH_PAPER")), kKeyCtrl | kKeyAlt | 'G'));
+    RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+        CPrefShortcutPage* page = ShowShortcutPage(dialog);
+        ASSERT_NE(page, nullptr);
+        for (const auto& r : rows) {
+            if (!SelectPath(*page, r.path))
+                continue;
+            EXPECT_EQ(kShortcutRows[page->SelectedRow()].id, r.id) << r.path;
+            EXPECT_EQ(page->Keys()->count() ? page->Keys()->itemText(0).toStdString() : std::string(), r.key) << r.path;
+        }
+        dialog.accept();
+    });
+    // The settings keep the key by the row's name.
+    const std::string text = ReadText(Settings());
+    EXPECT_NE(text.find("\nGRAPH_PAPER=1607 ; Ctrl+Alt+G\n"), std::string::npos) << text;
+
+    // F6 on the schematic page runs Auto Scale: the page is zoomed to fit, F6 again goes back.
+    auto* page = qobject_cast<CCirView*>(window->Pages().currentWidget());
+    ASSERT_NE(page, nullptr);
+    QApplication::setActiveWindow(&frame);
+    page->setFocus();
+    ASSERT_EQ(page->Zoom(), 1.0);
+    EXPECT_EQ(Press(frame, *page, kCmdSchematicAutoScale, Qt::Key_F6, Qt::NoModifier), 1);
+    EXPECT_NE(page->Zoom(), 1.0);
+    EXPECT_EQ(Press(frame, *page, kCmdSchematicAutoScale, Qt::Key_F6, Qt::NoModifier), 1);
+    EXPECT_EQ(page->Zoom(), 1.0);
+    // The grid style's key: Graph Paper becomes the page's grid.
+    EXPECT_FALSE(frame.IsCommandChecked(kCmdGraphPaper));
+    EXPECT_EQ(Press(frame, *page, kCmdGraphPaper, Qt::Key_G, Qt::ControlModifier | Qt::AltModifier), 1);
+    EXPECT_TRUE(frame.IsCommandChecked(kCmdGraphPaper));
 }
 
 } // namespace shortcut_keys_test

@@ -185,7 +185,7 @@ TEST_F(TextWindowTest, TypingShiftAndMouseSelectionAndUndoRedoOfTheTypingRun)
 
     // The run of typing is one step of the Edit menu's Undo, and Redo brings it back.
     frame_->UpdateCommandStates();
-    EXPECT_EQ(frame_->CommandAction(kCmdUndo)->text().toStdString(), "&Undo Text change");
+    EXPECT_EQ(frame_->CommandAction(kCmdUndo)->text().toStdString(), "&Undo Text change\tCtrl+Z");
     ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
     EXPECT_EQ(view.GetTextCopy(), original);
     EXPECT_EQ(window.Document().GetText(), original);
@@ -221,7 +221,7 @@ TEST_F(TextWindowTest, ReplaceAllOfOnePageIsOneStepThatUndoAndRedoTakeBackAndFor
     EXPECT_NE(replaced.find("not R10"), std::string::npos);
 
     frame_->UpdateCommandStates();
-    EXPECT_EQ(frame_->CommandAction(kCmdUndo)->text().toStdString(), "&Undo Replace All");
+    EXPECT_EQ(frame_->CommandAction(kCmdUndo)->text().toStdString(), "&Undo Replace All\tCtrl+Z");
     ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
     EXPECT_EQ(view.GetTextCopy(), original);
     EXPECT_EQ(window.Document().GetText(), original);
@@ -297,7 +297,7 @@ TEST_F(TextWindowTest, ReplaceAllAndFindNextGoOverBothTextPagesOfTheWindow)
     EXPECT_EQ(*window.Document().PageText(1), "Info\r\nRLOAD uses no model\r\nXR1 is a subcircuit\r\n");
     EXPECT_EQ(infoView.GetTextCopy(), *window.Document().PageText(1));
     frame_->UpdateCommandStates();
-    EXPECT_EQ(frame_->CommandAction(kCmdUndo)->text().toStdString(), "&Undo Replace All");
+    EXPECT_EQ(frame_->CommandAction(kCmdUndo)->text().toStdString(), "&Undo Replace All\tCtrl+Z");
     ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
     EXPECT_EQ(window.View().GetTextCopy(), text);
     EXPECT_EQ(*window.Document().PageText(1), info);
@@ -366,7 +366,7 @@ TEST_F(TextWindowTest, CtrlWheelAndZoomStepTheFontSizeAsUndoableFontChanges)
     EXPECT_EQ(view.GetFirstVisibleLine(), 0);   // the wheel with Ctrl does not scroll
     EXPECT_TRUE(window.isWindowModified());
     frame_->UpdateCommandStates();
-    EXPECT_EQ(frame_->CommandAction(kCmdUndo)->text().toStdString(), "&Undo Font Change");
+    EXPECT_EQ(frame_->CommandAction(kCmdUndo)->text().toStdString(), "&Undo Font Change\tCtrl+Z");
 
     // Zoom-Out twice: 9 points.
     ASSERT_TRUE(frame_->IsCommandEnabled(kCmdZoomOut));

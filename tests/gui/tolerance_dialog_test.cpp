@@ -120,7 +120,7 @@ protected:
         EXPECT_NE(action, nullptr);
         if (!action)
             return false;
-        EXPECT_EQ(action->text().toStdString(), "&Tolerances...");
+        EXPECT_EQ(action->text().toStdString(), "&Tolerances...\tCtrl+Shift+T");
         frame_->UpdateCommandStates();
         EXPECT_TRUE(action->isEnabled());
         action->trigger();

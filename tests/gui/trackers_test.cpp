@@ -118,7 +118,7 @@ TEST_F(TrackersTest, TheTrackersMenuSwitchesTheOptions)
     QStringList texts;
     for (QAction* action : trackers->actions())
         texts << action->text();
-    EXPECT_EQ(texts, (QStringList{"&Cursor", "&Intercept", "&Mouse", "Cursor: Branch Info"}));
+    EXPECT_EQ(texts, (QStringList{"&Cursor\tCtrl+Shift+C", "&Intercept\tCtrl+I", "&Mouse\tCtrl+M", "Cursor: Branch Info"}));
 
     const CCursorState& state = view->Document().cursorState;
     struct Row {
@@ -447,7 +447,7 @@ TEST_F(TrackersTest, TheThumbnailShowsTheWholeCurveAndItsBoxPansTheWindow)
     const WinRect& area = plot.plotArea[0];
     EXPECT_FALSE(SamePixels(before, after, QRect(area.left, area.bottom + 2, area.right - area.left, 12)));
     frame.UpdateCommandStates();
-    EXPECT_EQ(frame.CommandAction(kCmdUndo)->text().toStdString(), "&Undo Panning");
+    EXPECT_EQ(frame.CommandAction(kCmdUndo)->text().toStdString(), "&Undo Panning\tCtrl+Z");
 
     // A box drawn from right to left zooms the window to it, the axis rising as before.
     QTest::mousePress(&thumbView, Qt::LeftButton, Qt::NoModifier, QPoint(thumbView.width() - 5, 5));
