@@ -5,11 +5,14 @@
 #include "models/ekv_devices.h"
 #include "models/gaasfet_devices.h"
 #include "models/jfet_devices.h"
+#include "netlist/protected_call.h"
 #include "netlist/run_object.h"
 #include "support/owned_string.h"
 #include "support/text_file.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,10 +82,34 @@ const ReportLine& LineOfKind(int kind)
     return kReportLines[kind - 1];
 }
 
+// The level of the record's node or device; -1 when it has none.
+int RecordLevel(const CThread& run, const CNonConvergenceRecord& record, const ReportLine& line)
+{
+    if (line.args == LineArgs::kNode) {
+        const int entry = run.nodes.FindName(run.GetNodeName(record.node, -1, 0));
+        return entry >= 0 ? run.nodes.entries[static_cast<size_t>(entry)].level : -1;
+    }
+    return record.device && record.device->component ? record.device->component->GetLevel() : -1;
+}
+
+// Writes the record's line; a node or device inside a protected macro or subcircuit is named only by
+// the call that holds it, once, without its values (shown keeps those lines).
 void WriteRecord(const CThread& run, const CNonConvergenceRecord& record, CTextFile& out,
-                 NonConvergenceQuantityReader reader)
+                 NonConvergenceQuantityReader reader, std::vector<std::string>& shown)
 {
     const ReportLine& line = LineOfKind(record.kind);
+    if (line.args != LineArgs::kValue) {
+        if (const std::string call = ProtectedCallText(run, RecordLevel(run, record, line)); !call.empty()) {
+            const std::string text =
+                std::string(line.args == LineArgs::kNode ? "A node" : "A part") + " inside " + call +
+                " failed to converge.\n";
+            if (std::find(shown.begin(), shown.end(), text) == shown.end()) {
+                out.Printf("%s", text.c_str());
+                shown.push_back(text);
+            }
+            return;
+        }
+    }
     if (line.args == LineArgs::kNode) {
         const std::string name = run.GetNodeName(record.node, -1, 0);
         out.Printf(line.format, name.c_str(), record.value);
@@ -145,8 +172,9 @@ void NoteNonConvergenceNode(CThread& run, int node, double value)
 
 void WriteNonConvergenceLines(const CThread& run, CTextFile& out, NonConvergenceQuantityReader reader)
 {
+    std::vector<std::string> shown;
     for (const CNonConvergenceRecord& record : run.engine.nonConvergence.Records())
-        WriteRecord(run, record, out, reader);
+        WriteRecord(run, record, out, reader, shown);
 }
 
 void ReportNonConvergence(std::span<CThread* const> runs, CTextFile* programOutput, CTextFile* documentOutput,

@@ -62,13 +62,13 @@ int ReportReadFault(CThread& run, const CModel& entry)
 }
 
 // The model warnings of the parameters a statement gave twice and of those its type does not have.
-int RecordParameterWarnings(CThread& run, const ModelTextResult& read, const std::string& name)
+int RecordParameterWarnings(CThread& run, const ModelTextResult& read, const std::string& name, int level)
 {
     for (const std::string& duplicate : read.duplicates)
-        if (const int status = AddModelWarning(run, kWarningDuplicatedParameter, duplicate, name))
+        if (const int status = AddModelWarning(run, kWarningDuplicatedParameter, duplicate, name, level))
             return status;
     for (const std::string& unknown : read.unknown)
-        if (const int status = AddModelWarning(run, kWarningUnknownParameter, unknown, name))
+        if (const int status = AddModelWarning(run, kWarningUnknownParameter, unknown, name, level))
             return status;
     return kStatusOk;
 }
@@ -288,7 +288,7 @@ int CThread::AddModelStatement(int section, const char* statement, const CModelO
             model->readFault = result.message;
         } else {
             ShowWarnings(*this, origin, text, head.name, result.warnings);
-            if (const int status = RecordParameterWarnings(*this, result, head.name))
+            if (const int status = RecordParameterWarnings(*this, result, head.name, origin.level))
                 return status;
         }
         model->name = head.name;
@@ -590,7 +590,7 @@ CModel* CThread::ResolveModel(int section, int modelIndex, int* status)
                 return nullptr;
             }
             ShowWarnings(*this, entry->origin, entry->statement, entry->name, read.warnings);
-            if ((result = RecordParameterWarnings(*this, read, entry->name)) != kStatusOk)
+            if ((result = RecordParameterWarnings(*this, read, entry->name, entry->origin.level)) != kStatusOk)
                 return nullptr;
             complete->name = entry->name;
             complete->akoName = entry->akoName;

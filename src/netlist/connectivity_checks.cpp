@@ -6,6 +6,7 @@
 #include "run/device_instance.h"
 #include "run/device_header.h"
 #include "netlist/element_lines.h"
+#include "netlist/protected_call.h"
 #include "netlist/run_object.h"
 #include "support/disjoint_sets.h"
 #include "support/status_codes.h"
@@ -76,9 +77,21 @@ int CThread::CheckPathToGround(const CNodePairs& pairs, int nodeCount)
             paths.Join(pair.a, pair.b);
     }
     std::vector<std::string> names;
-    for (int node = 1; node <= nodeCount; ++node)
-        if (reached[static_cast<size_t>(node)] && paths.Find(node) != paths.Find(0))
-            names.push_back(GetNodeName(node, 1, 0));
+    for (int node = 1; node <= nodeCount; ++node) {
+        if (!reached[static_cast<size_t>(node)] || paths.Find(node) == paths.Find(0))
+            continue;
+        std::string name = GetNodeName(node, 1, 0);
+        // A node inside a protected macro or subcircuit is named by the call that holds it only.
+        const int entry = nodes.FindName(name);
+        if (const std::string call =
+                entry >= 0 ? ProtectedCallText(*this, nodes.entries[static_cast<size_t>(entry)].level) : "";
+            !call.empty()) {
+            name = "inside " + call;
+            if (std::find(names.begin(), names.end(), name) != names.end())
+                continue;
+        }
+        names.push_back(std::move(name));
+    }
     if (names.empty())
         return kStatusOk;
     // A long list names its first nodes and counts the rest: the message stays one readable line.

@@ -2,6 +2,7 @@
 // keyword items that may follow a value.
 #include "components/comp_kind_rows.h"
 #include "netlist/element_lines.h"
+#include "netlist/protected_call.h"
 #include "netlist/run_object.h"
 #include "run/value_eval.h"
 #include "support/source_files.h"
@@ -332,6 +333,20 @@ void CThread::CollectDuplicateParts()
         while (last < named.size() && same(named[first], named[last]))
             ++last;
         if (last - first > 1) {
+            // Inside a protected macro or subcircuit only the call is named, at its own file and line.
+            CRunLevelInfo levelInfo;
+            const auto* callRecord = GetLevelInfo(named[first].level, levelInfo)
+                                         ? dynamic_cast<const CCirRecord*>(levelInfo.protectedCall)
+                                         : nullptr;
+            if (callRecord) {
+                const std::string file = SourceFileName(callRecord->origin.file);
+                const size_t slash = file.find_last_of("/\\");
+                duplicateParts.push_back("Part Name:\t...\t\tPart:\t" + ProtectedCallText(*this, named[first].level) +
+                                         "\t\tLines:\t" + (slash == std::string::npos ? file : file.substr(slash + 1)) +
+                                         ":" + std::to_string(callRecord->origin.line));
+                first = last;
+                continue;
+            }
             // "Part Name:" with the scoped name, and where each definition was read.
             char* scoped = GetScopedPartName(named[first].element);
             std::string text = std::string("Part Name:\t") + (scoped ? scoped : named[first].name->c_str());

@@ -1,4 +1,5 @@
 #include "netlist/level_table.h"
+#include "netlist/protected_call.h"
 #include "netlist/level_names.h"
 #include "netlist/level_origin.h"
 #include "netlist/name_fold.h"
@@ -630,6 +631,19 @@ std::string_view LevelScope(const CThread& run, int level)
     return entry ? entry->scope.view() : std::string_view();
 }
 
+std::string ProtectedCallText(const CThread& run, int level)
+{
+    CRunLevelInfo info;
+    if (!run.GetLevelInfo(level, info) || !info.protectedCall)
+        return "";
+    char* call = run.GetScopedPartName(info.protectedCall);
+    std::string text = std::string(call ? call : "") + " (the protected " + (info.protectedMacro ? "macro" : "subcircuit") +
+                       " '" + info.protectedName + "')";
+    if (call && call != EmptyString)
+        str_free(&call);
+    return text;
+}
+
 bool CThread::GetLevelInfo(int level, CRunLevelInfo& out) const
 {
     const CNetLevel* entry = GetNetLevel(level);
@@ -639,6 +653,21 @@ bool CThread::GetLevelInfo(int level, CRunLevelInfo& out) const
     out.sourceIndex = entry->sourceFile;
     out.scopeName = entry->scope.str();
     out.owner = entry->instance;
+    out.protectedCall = nullptr;
+    out.protectedName.clear();
+    out.protectedMacro = false;
+    // The outermost protected level that holds this one; the guard ends a broken chain.
+    for (int steps = 0, at = level; at > 1 && steps <= highestLevel + 1; ++steps) {
+        const CNetLevel* net = GetNetLevel(at);
+        if (!net || !net->instance)
+            break;
+        if (net->protectedMarks[0] || net->protectedMarks[1]) {
+            out.protectedCall = net->instance;
+            out.protectedName = net->name;
+            out.protectedMacro = net->kind == kLevelKindMacro;
+        }
+        at = net->instance->GetLevel();
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "models/model_record.h"
 #include "models/model_types.h"
 #include "netlist/device_family.h"
+#include "netlist/protected_call.h"
 #include "platform/folders.h"
 #include "support/number_text.h"
 #include "support/source_files.h"
@@ -57,17 +58,19 @@ int CThread::AddModelNote(int modelIndex, const char* text, int kind)
     return kStatusOk;
 }
 
-int AddModelWarning(CThread& run, int kind, const std::string& name, const std::string& modelName, double value,
-                    double limit, const std::string& sourceFile)
+int AddModelWarning(CThread& run, int kind, const std::string& name, const std::string& modelName, int level,
+                    double value, double limit, const std::string& sourceFile)
 {
     std::vector<CAnalysisWarning>* warnings = run.Site().AnalysisWarnings();
     if (run.slotIndex != 0 || !warnings)
         return kStatusOk;
     try {
+        // A model inside a protected macro or subcircuit: the call stands for it, and no parameter.
+        const std::string call = ProtectedCallText(run, level);
         CAnalysisWarning warning;
         warning.kind = kind;
-        warning.name = name;
-        warning.modelName = modelName;
+        warning.name = call.empty() || name.empty() ? name : "...";
+        warning.modelName = call.empty() ? modelName : call;
         warning.value = value;
         warning.limit = limit;
         warning.sourceFileName = sourceFile;
@@ -167,7 +170,8 @@ void NoteModelLimitWarnings(CThread& run)
     for (const auto& used : UsedModels(run)) {
         const CModel* model = used.first;
         const int type = model->modelType;
-        if (type < 0 || type >= kModelTypeCount)
+        // The values of a model inside a protected macro or subcircuit are not shown, not even here.
+        if (type < 0 || type >= kModelTypeCount || !ProtectedCallText(run, model->origin.level).empty())
             continue;
         const std::span<const ModelParamRecord> records = ModelParams(type);
         for (const CParamLimit& limit : limits) {
@@ -187,7 +191,7 @@ void NoteModelLimitWarnings(CThread& run)
             if (!kind)
                 continue;
             const char* file = model->origin.sourceIndex >= 0 ? SourceFileName(model->origin.sourceIndex) : nullptr;
-            AddModelWarning(run, kind, records[i].name, model->name, value,
+            AddModelWarning(run, kind, records[i].name, model->name, model->origin.level, value,
                             kind == kWarningBelowMinimum ? limit.min : limit.max, file ? file : "");
         }
     }
@@ -224,6 +228,6 @@ void NoteNegativePotentials(CThread& run)
                 return w.kind == kWarningNegativePotential && w.modelName == model->name;
             }))
             continue;
-        AddModelWarning(run, kWarningNegativePotential, {}, model->name, celsius);
+        AddModelWarning(run, kWarningNegativePotential, {}, model->name, model->origin.level, celsius);
     }
 }

@@ -42,10 +42,10 @@ struct CModel;
 // The model at an index of the run section's model lists, or null when there is none.
 const CModel* FindRunSectionModel(CThread* run, int modelIndex);
 
-// Records a model warning of the run (CAnalysisWarning, kinds 1 to 6) in its
-// analysis document, for the "Warnings" section of the numeric output; only the main run records,
-// and only when an analysis document stands behind it. 0 or 15002.
-int AddModelWarning(CThread& run, int kind, const std::string& name, const std::string& modelName,
+// Records a model warning of the run (CAnalysisWarning, kinds 1 to 6) in its analysis document, for
+// the "Warnings" section of the numeric output (a model of a protected level named by its call only);
+// only the main run records, and only with an analysis document behind it. 0 or 15002.
+int AddModelWarning(CThread& run, int kind, const std::string& name, const std::string& modelName, int level,
                     double value = 0.0, double limit = 0.0, const std::string& sourceFile = {});
 // After the model check: every given real parameter of a model a device uses that lies outside the
 // low and high reference values of its record (when the record sets both) is a warning.

@@ -27,6 +27,7 @@
 #include "netlist/digital_state_text.h"
 #include "netlist/run_object.h"
 #include "plots/dynamic_mode.h"
+#include "plots/expr_name_lists.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
 #include "results/noise_report.h"
@@ -445,6 +446,18 @@ double CurrentOf(CDeviceInstance& device, const std::string& name)
 {
     const CCurrentRecord* record = FindCurrent(device, name);
     return record ? record->present.re : 0.0;
+}
+
+// Parts and nodes inside a protected macro or subcircuit are not listed.
+bool IsProtectedDevice(const CThread& run, const CDeviceInstance& device)
+{
+    return device.component && IsProtectedScope(run, device.component->GetLevel());
+}
+
+bool IsProtectedNode(const CThread& run, const std::string& name)
+{
+    const int entry = run.nodes.FindName(name);
+    return entry >= 0 && IsProtectedScope(run, run.nodes.entries[static_cast<size_t>(entry)].level);
 }
 
 double NodeVoltage(const CThread& run, int node)
@@ -1023,6 +1036,8 @@ std::vector<CDeviceInstance*> CDeviceTable::Select(const CDeviceHeader& family, 
             continue;
         if (modelType >= 0 && !device->model)
             continue;
+        if (IsProtectedDevice(run, *device))
+            continue;
         // Parts the program made itself (a resistor inside another part) carry no part name.
         if ((device->family == kFamilyResistor || device->family == kFamilyCapacitor) && DeviceName(*device).empty())
             continue;
@@ -1176,7 +1191,10 @@ void PrintOperatingPoint(CDeviceTable& writer)
     int nameWidth = 8, valueWidth = 11;
     const bool ac = writer.DynamicAc();
     for (int node = 1; node <= nodes; ++node) {
-        names.push_back(run.GetNodeName(node, -1, 0));
+        std::string name = run.GetNodeName(node, -1, 0);
+        if (IsProtectedNode(run, name))
+            continue;
+        names.push_back(std::move(name));
         values.push_back(ac ? writer.FormatComplex(AcNodeVoltage(run, node))
                             : writer.FormatNumber(NodeVoltage(run, node)));
         nameWidth = std::max(nameWidth, static_cast<int>(names.back().size()));
@@ -1186,6 +1204,8 @@ void PrintOperatingPoint(CDeviceTable& writer)
     std::vector<std::string> inductorNames, inductorValues;
     for (CDeviceInstance* device = ac ? nullptr : run.deviceFamilies[kFamilyInductor].head; device;
          device = device->next) {
+        if (IsProtectedDevice(run, *device))
+            continue;
         inductorNames.push_back(writer.DeviceName(*device));
         inductorValues.push_back(writer.FormatNumber(CurrentOf(*device, "I")));
         nameWidth = std::max(nameWidth, static_cast<int>(inductorNames.back().size()));
@@ -1285,7 +1305,8 @@ void PrintAllModelParameters(CDeviceTable& writer, bool zeroParameters, bool und
     std::vector<std::pair<int, CDeviceInstance*>> used;
     for (CDeviceHeader* header : run.deviceFamilies)
         for (CDeviceInstance* device = header->head; device; device = device->next)
-            if (device->model && device->model->modelType >= 0 && device->model->modelType < kModelTypeCount)
+            if (device->model && device->model->modelType >= 0 && device->model->modelType < kModelTypeCount &&
+                !IsProtectedDevice(run, *device))
                 used.emplace_back(device->model->modelType, device);
     std::stable_sort(used.begin(), used.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t first = 0; first < used.size();) {

@@ -20,6 +20,9 @@ struct CRunLevelInfo {
     int sourceIndex = -1;          // source-file index of the level's file
     std::string scopeName;
     CCirObject* owner = nullptr;   // the element that owns the level, null when none
+    CCirObject* protectedCall = nullptr;   // inside a protected macro or subcircuit: the call of the
+    std::string protectedName = {};        // outermost protected definition, its name and whether it
+    bool protectedMacro = false;           // is a macro (nothing inside it may be shown)
 };
 constexpr int kLevelOwnerMacro = 22;
 
@@ -31,8 +34,7 @@ public:
     // The definition-error text (written for a message stored in its document).
     virtual std::string& DefinitionErrorText() = 0;
     virtual bool HasLevelTable() const { return false; }
-    // False when the run has no such level.
-    virtual bool GetLevelInfo(int level, CRunLevelInfo& out) const { return false; }
+    virtual bool GetLevelInfo(int level, CRunLevelInfo& out) const { return false; }   // false: no such level
     // Non-zero when an error in one case must not stop a multi-case analysis.
     virtual int MultiCaseSwitch() const { return 0; }
     // True while the analysis the run belongs to runs its cases.
@@ -40,13 +42,11 @@ public:
     // True while the run generates its netlist (1 while CThread::generate runs).
     bool IsGeneratingNetlist() const { return generatingFlag != 0; }
     int32_t generatingFlag = 0;
-    // Set while the run reads its definitions again quietly (CThread::UpdateDefinitions): its
-    // messages are shown nowhere; only a caller's own text target, or the document that stores
-    // definition errors, still receives one.
+    // Set while the run reads its definitions again quietly (CThread::UpdateDefinitions): its messages
+    // reach only a caller's own text target or the document that stores definition errors.
     bool ReadingQuietly() const { return quietReading != 0; }
     int quietReading = 0;
-    // The window of the run's circuit document, or null.
-    virtual CWnd* DocumentWindow() { return nullptr; }
+    virtual CWnd* DocumentWindow() { return nullptr; }   // the window of the run's circuit document, or null
     // Reports the current case as skipped with the status and text; the status becomes 0 unless it
     // is 15002, 15055 or 15056.
     virtual void SkipCase(int* status, const char* text) = 0;

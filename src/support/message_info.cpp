@@ -13,6 +13,7 @@
 #include "support/message_text.h"
 #include "support/status_codes.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -106,6 +107,8 @@ void CMessageInfo::Reset()
     source = nullptr;
     level = -1;
     part = nullptr;
+    protectedName.clear();
+    protectedMacro = false;
     kept_.clear();
     partName_.clear();
     scopeName_.clear();
@@ -226,6 +229,33 @@ const char* CMessageInfo::PartName()
     return partName_.empty() ? nullptr : partName_.c_str();
 }
 
+std::string HideFormatArguments(const char* format)
+{
+    // Every conversion (flags, width, precision and length included) becomes "..."; "%%" stays a '%'.
+    std::string text;
+    for (const char* p = format ? format : ""; *p; ++p) {
+        if (*p != '%') {
+            text += *p;
+            continue;
+        }
+        if (p[1] == '%') {
+            text += '%';
+            ++p;
+            continue;
+        }
+        const char* end = p + 1;
+        while (*end && !std::isalpha(static_cast<unsigned char>(*end)))
+            ++end;
+        while (*end == 'h' || *end == 'l' || *end == 'L' || *end == 'z' || *end == 'j' || *end == 't' || *end == 'q')
+            ++end;
+        if (!*end)
+            break;
+        text += "...";
+        p = end;
+    }
+    return text;
+}
+
 void CMessageInfo::Build(int id, CCirText* gridText, const char* statementText, int styleGiven,
                          int givenStyle, va_list args)
 {
@@ -267,6 +297,8 @@ void CMessageInfo::Build(int id, CCirText* gridText, const char* statementText, 
             captionWord = ErrorCaptionWord();
         } else if (storedText) {
             formattedText = buffer;
+        } else if (!protectedName.empty()) {
+            formattedText = HideFormatArguments(buffer);
         } else {
             va_list formatArgs;
             va_copy(formatArgs, args);
@@ -276,6 +308,16 @@ void CMessageInfo::Build(int id, CCirText* gridText, const char* statementText, 
     }
     if (!captionWord)
         captionWord = severityOverride;
+    if (!protectedName.empty()) {
+        while (!formattedText.empty() && (formattedText.back() == '\n' || formattedText.back() == ' '))
+            formattedText.pop_back();
+        // The sentence's own full stop goes after the name (a hidden argument's "..." is no full stop).
+        const bool period = formattedText.ends_with('.') && !formattedText.ends_with("...");
+        if (period)
+            formattedText.pop_back();
+        formattedText += std::string(" in the protected ") + (protectedMacro ? "macro" : "subcircuit") + " '" +
+                         protectedName + "'" + (period ? "." : "");
+    }
 
     title.clear();
     helpId = id;

@@ -123,6 +123,10 @@ public:
     const CMessageSource* source;
     int level;
     CCirObject* part;
+    // The message comes from inside a protected macro or subcircuit: its arguments are not shown and
+    // the text names the definition that was called ("" when the origin is not protected).
+    std::string protectedName;
+    bool protectedMacro;
 
 private:
     // Per-call copies of composed texts (window titles, level lines, part names ...): a nested
@@ -136,6 +140,10 @@ private:
 // The caption words, with the literals "Error" and "Warning" while the captions are not loaded.
 const char* ErrorCaptionWord();
 const char* WarningCaptionWord();
+
+// A format of the program with every conversion shown as "..." (for a message whose arguments
+// would show a protected text).
+std::string HideFormatArguments(const char* format);
 
 // Appends text formatted with a format of the program (never a user's text) and its arguments.
 void AppendFormatV(std::string& out, const char* format, va_list args);

@@ -347,10 +347,47 @@ void RecordOrigin(const CMessageInfo& info, CThread* run, CCirText* gridText)
         site->SetElementMessageSource(nullptr, gridText);
 }
 
+// A message whose origin lies inside a protected macro or subcircuit shows nothing of its body: it
+// is placed at the element that calls the protected definition (its part, file and line), its
+// arguments are hidden, and the info lines, statement and text the caller gave are left out.
+void PlaceAtProtectedCall(CMessageInfo& info, CodeValues& values, CThread* run)
+{
+    const CRunMessageSite* site = RunMessageSite(run ? run : GetCurrentRunThread());
+    const int level = info.part ? info.part->GetLevel() : info.level;
+    CRunLevelInfo levelInfo;
+    if (!site || !site->HasLevelTable() || level < 2 || !site->GetLevelInfo(level, levelInfo) ||
+        !levelInfo.protectedCall)
+        return;
+    info.protectedName = levelInfo.protectedName;
+    info.protectedMacro = levelInfo.protectedMacro;
+    info.labels.fill(nullptr);
+    info.values.fill(nullptr);
+    info.lineCount = 0;
+    info.linesApart = 0;
+    info.extraText = nullptr;
+    info.selStart = info.selEnd = 0;
+    info.fileName.clear();
+    info.source = nullptr;
+    info.part = levelInfo.protectedCall;
+    info.level = info.part->GetLevel();
+    values.gridText = nullptr;
+    values.statement = nullptr;
+    values.attributeDone = true;
+    if (values.format) {
+        info.text = HideFormatArguments(values.format);
+        values.format = nullptr;
+    } else if (!info.text.empty()) {
+        // A text composed by the caller: only its severity is kept.
+        const bool warning = info.text.size() > 1 && (info.text[0] == '%' || info.text[0] == '#') && info.text[1] == 'W';
+        info.text = warning ? "%WA warning" : "%EAn error";
+    }
+}
+
 void ComposeAndDeliver(CMessageInfo& info, CThread* run, const char* codes, ArgList& args, int& result)
 {
     CodeValues values;
     ReadCodes(info, values, codes, args);
+    PlaceAtProtectedCall(info, values, run);
     if (values.appendLines)
         info.linesApart = 0;
 

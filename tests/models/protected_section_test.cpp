@@ -5,11 +5,18 @@
 #include "../common/library_folders.h"
 #include "../common/protected_text_writer.h"
 #include "../common/spice_run.h"
+#include "engine/nonconvergence.h"
+#include "models/device_support.h"
 #include "netlist/level_table.h"
+#include "results/device_table.h"
+#include "results/numeric_output.h"
+#include "support/owned_string.h"
+#include "support/text_file.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using protected_text_writer::ProtectedSection;
 
@@ -43,6 +50,8 @@ protected:
     void SetUp() override
     {
         SpiceRun::SetUp();
+        // Messages read the run's levels as the program's do.
+        ConnectRunSlots();
         folders_ = std::make_unique<CTestLibraryFolder>(dir.Path());
     }
     void TearDown() override
@@ -162,6 +171,152 @@ TEST_F(ProtectedSectionRun, AMissingEndMarkerOrASectionThatDoesNotDecodeIsReport
         EXPECT_EQ(messages.find("R1 IN MID"), std::string::npos) << messages;
         run->ReleaseRun(1);
     }
+}
+
+// A fault on a line of a protected body is reported at the call: the kind of fault, the call's part,
+// file and line and the name of the definition called; nothing of the body (its parts, models,
+// nodes, values or line texts) shows in the box, the error window or the program's output.
+TEST_F(ProtectedSectionRun, AFaultInsideAProtectedBodyNamesOnlyTheCall)
+{
+    const struct {
+        const char* what;
+        std::string body;
+        std::string fault;   // what the message still says
+        bool stops;
+        std::vector<std::string> where;   // how it names the call
+    } cases[] = {
+        {"a missing model", "RINNER NSECRET MID 7K\nQSECRET1 NSECRET MID 0 QSECRETMODEL\n",
+         "Missing model statement '...' in the protected subcircuit 'PSEC'.", true, {}},
+        {"missing nodes", "RINNER NSECRET MID 7K\nRSECRET2 NSECRET\n",
+         "Missing nodes in the protected subcircuit 'PSEC'.", true, {}},
+        {"a part defined twice", "RINNER NSECRET MID 7K\nRSECRET3 NSECRET 0 7K\nRSECRET3 NSECRET 0 9K\n",
+         "Part Name:\t...", false, {"Part:\tXCALL (the protected subcircuit 'PSEC')", "Lines:\tcircuit.cir:3"}},
+        {"a node with no DC path", "RINNER NSECRET MID 7K\nRSECRET5 NSECRET 0 7K\nCSECRET4 NSECRET6 MID 1P\n",
+         "Node inside XCALL (the protected subcircuit 'PSEC') has no DC path to ground.", true,
+         {"Node inside XCALL"}},
+        {"an unknown command", "RINNER NSECRET MID 7K\n.SECRETCOMMAND NSECRET\n",
+         "Unknown command in the protected subcircuit 'PSEC'.", true, {}},
+        {"a model statement that does not read",
+         "RINNER NSECRET MID 7K\nDSECRET8 NSECRET 0 DSECRETM\n.MODEL DSECRETM D (IS=)\n",
+         "Error in .MODEL '...': ... in the protected subcircuit 'PSEC'\n", true, {}},
+        {"an unknown parameter in a value", "RINNER NSECRET MID 7K\nRSECRET9 NSECRET 0 {SECRETVALUE*2}\n",
+         "Illegal value '...' in the protected subcircuit 'PSEC'.", true, {}},
+    };
+    const std::string path = dir / "circuit.cir";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        env.presenter.boxes.clear();
+        env.presenter.errors.clear();
+        // The call stands on the third line of the text.
+        SetText("* a call of a protected definition\nV1 IN 0 DC 4\nXCALL IN M1 PSEC\n.SUBCKT PSEC IN MID\n" +
+                ProtectedSection(c.body) + ".ENDS\n.END\n");
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int status = GenerateAndSolve();
+        const std::string output = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+        if (c.stops) {
+            EXPECT_NE(status, kStatusOk);
+        }
+        std::string messages = Messages();
+        for (const CErrorEntry& entry : env.presenter.errors) {
+            messages += entry.text + "\n";
+        }
+        EXPECT_NE(messages.find(c.fault), std::string::npos) << messages;
+        const std::vector<std::string> where =
+            c.where.empty() ? std::vector<std::string>{"Part:\tXCALL\n", "File:\t" + path, "Line:\t3"} : c.where;
+        for (const std::string& text : where) {
+            EXPECT_NE(messages.find(text), std::string::npos) << text << "\n" << messages;
+        }
+        for (const char* hidden : {"SECRET", "RINNER", "7K", "9K", "MID 0"}) {
+            EXPECT_EQ(messages.find(hidden), std::string::npos) << hidden << "\n" << messages;
+            EXPECT_EQ(output.find(hidden), std::string::npos) << hidden << "\n" << output;
+        }
+        // The error window's entries point at the call.
+        for (const CErrorEntry& entry : env.presenter.errors) {
+            if (entry.part) {
+                EXPECT_EQ(entry.part->GetAttrValue(CirAttr(kAttrPart)), "XCALL");
+            }
+        }
+        run->ReleaseRun(1);
+    }
+}
+
+// The reports of a run list nothing inside a protected body: the operating-point listing of the
+// numeric output leaves out its nodes, devices and models; a node or device inside it that failed to
+// converge is named by the call only, once, without its values.
+TEST_F(ProtectedSectionRun, TheReportsOfARunNameOnlyTheCallOfAProtectedBody)
+{
+    SetText("* a call of a protected definition\nV1 IN 0 DC 4\nRLOAD M1 0 1K\nXCALL IN M1 PSEC\n.SUBCKT PSEC IN MID\n" +
+            ProtectedSection("RSECRET1 IN NSECRET 1K\nLSECRET2 NSECRET MID 1U\nDSECRET3 0 MID DSECRETMODEL\n"
+                             ".MODEL DSECRETMODEL D (IS=1E-14 SECRETPARAM=3 IS=2E-14)\n") +
+            ".ENDS\n.END\n");
+    // The analysis document collects the run's model warnings.
+    CG2DDoc document;
+    document.circuitDocument = &doc;
+    run->analysisDocument = &document;
+    ASSERT_EQ(GenerateAndSolve(), kStatusOk) << Messages();
+    std::string warnings;
+    for (const CAnalysisWarning& warning : document.warnings) {
+        warnings += WarningLine(warning) + "\n";
+    }
+    EXPECT_NE(warnings.find("Warning unknown parameter ... in model XCALL (the protected subcircuit 'PSEC')."),
+              std::string::npos)
+        << warnings;
+    EXPECT_NE(warnings.find("Warning duplicated parameter ... in model XCALL (the protected subcircuit 'PSEC')."),
+              std::string::npos)
+        << warnings;
+    EXPECT_EQ(warnings.find("SECRET"), std::string::npos) << warnings;
+
+    // The operating point with the models and the devices' values.
+    std::string report;
+    CTextFile out;
+    out.OpenString(&report);
+    run->reportStream = &out;
+    PrintOperatingPointReport(*run, document, true, true, false);
+    run->reportStream = nullptr;
+    EXPECT_NE(report.find("DC Operating Point Voltages"), std::string::npos) << report;
+    EXPECT_NE(report.find("RLOAD"), std::string::npos) << report;
+    EXPECT_NE(report.find("M1 "), std::string::npos) << report;
+    EXPECT_EQ(report.find("SECRET"), std::string::npos) << report;
+
+    // Failures to converge: an inner node and two inner devices give one line each kind; the
+    // circuit's own node and part keep their lines.
+    const int inner = run->nodes.entries[static_cast<size_t>(run->nodes.FindName("XCALL.NSECRET"))].number;
+    const int outer = run->nodes.entries[static_cast<size_t>(run->nodes.FindName("M1"))].number;
+    CDeviceInstance* diode = nullptr;
+    CDeviceInstance* innerResistor = nullptr;
+    CDeviceInstance* load = nullptr;
+    for (CDeviceHeader* family : run->deviceFamilies) {
+        for (CDeviceInstance* device = family->head; device; device = device->next) {
+            char* name = run->GetScopedPartName(device->component);
+            const std::string scoped = name ? name : "";
+            str_free(&name);
+            if (scoped == "XCALL.DSECRET3") {
+                diode = device;
+            } else if (scoped == "XCALL.RSECRET1") {
+                innerResistor = device;
+            } else if (scoped == "RLOAD") {
+                load = device;
+            }
+        }
+    }
+    ASSERT_NE(diode, nullptr);
+    ASSERT_NE(innerResistor, nullptr);
+    ASSERT_NE(load, nullptr);
+    NoteNonConvergenceNode(*run, inner, 0.25);
+    NoteNonConvergence(*run, diode, kNcDiodeCurrent, 1e-3);
+    NoteNonConvergence(*run, innerResistor, kNcResistorValue, 1e3);
+    NoteNonConvergenceNode(*run, outer, 0.5);
+    NoteNonConvergence(*run, load, kNcResistorValue, 1e3);
+    std::string lines;
+    CTextFile linesOut;
+    linesOut.OpenString(&lines);
+    WriteNonConvergenceLines(*run, linesOut, ReadFamilyNonConvergence);
+    EXPECT_EQ(lines, "A node inside XCALL (the protected subcircuit 'PSEC') failed to converge.\n"
+                     "A part inside XCALL (the protected subcircuit 'PSEC') failed to converge.\n"
+                     "Failed On node M1 V=5.000000e-01\n"
+                     "Resistor RLOAD Value=1.000000e+03\n");
+    run->analysisDocument = nullptr;
 }
 
 } // namespace

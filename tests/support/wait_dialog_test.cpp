@@ -323,6 +323,70 @@ TEST_F(WaitDialogTest, LevelsNameScopesFilesAndCallers)
     }
 }
 
+// A message from inside a protected macro or subcircuit is placed at the call of the outermost
+// protected definition: its arguments, the info lines, statement and text the caller gave and the
+// inner part are not shown; the text names the definition called.
+TEST_F(WaitDialogTest, AProtectedOriginShowsOnlyTheCall)
+{
+    const int secretFile = SourceFileIndex("/w/secret.lib");
+    FakeRun run;
+    FakePart call("XP");
+    run.levels[1] = {0, -1, "", nullptr};
+    run.levels[2] = {0, secretFile, "XP", &call, &call, "PSEC", false};
+    run.levels[3] = {kLevelOwnerMacro, secretFile, "XP.XIN", nullptr, &call, "PMAC", true};
+    FakePart inner("QSECRET", 2);
+    FakePart deeper("RSECRET", 3);
+    CCirText statement;
+    statement.text = "QSECRET 1 2 QMODEL";
+    statement.level = 2;
+    CMessageSource source{2, 2, secretFile, 12};
+
+    struct Case {
+        const char* name;
+        std::function<int()> call;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a table text's arguments",
+         [&] { return WaitDialog(run.Token(), 0, "NE", &inner, kMsgMissingModel, "QMODEL"); },
+         "Missing model statement '...' in the protected subcircuit 'PSEC'.\nPart:\tXP"},
+        {"the caller's lines and statement",
+         [&] {
+             return WaitDialog(run.Token(), 0, "NMtE", &deeper, "Line:", "12", "RSECRET 1 2", kMsgMissingModel,
+                               "QMODEL");
+         },
+         "Missing model statement '...' in the protected macro 'PMAC'.\nPart:\tXP"},
+        {"a grid text", [&] { return WaitDialog(run.Token(), 0, "T%SZ", &statement, "#ESecret QSECRET"); },
+         "An error in the protected subcircuit 'PSEC'\nPart:\tXP"},
+        {"a message source with its line",
+         [&] { return WaitDialog(run.Token(), 0, "W%SZ", &source, "#WQSECRET is odd"); },
+         "A warning in the protected subcircuit 'PSEC'\nPart:\tXP"},
+    };
+    for (const Case& c : cases) {
+        presenter_.boxes.clear();
+        c.call();
+        ASSERT_EQ(presenter_.boxes.size(), 1u) << c.name;
+        EXPECT_EQ(presenter_.boxes[0].text, c.text) << c.name;
+    }
+}
+
+TEST(HideFormatArguments, EveryConversionShowsAsDots)
+{
+    const struct {
+        const char* format;
+        const char* hidden;
+    } cases[] = {
+        {"Missing model statement '%s'.", "Missing model statement '...'."},
+        {"%d%% of %-*.*s at %3.6e", "...% of ... at ..."},
+        {"%ld and %zu and %Lg", "... and ... and ..."},
+        {"no arguments", "no arguments"},
+        {"a cut conversion %-", "a cut conversion "},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HideFormatArguments(c.format), c.hidden) << c.format;
+    }
+}
+
 // A message source with a line names it after the file, apart in the box as the lines callers give;
 // without a line, or in a text target, there is no "Line:".
 TEST_F(WaitDialogTest, MessageSourceWithALineNamesIt)
