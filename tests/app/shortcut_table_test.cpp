@@ -120,6 +120,34 @@ TEST_F(ShortcutTableTest, DefaultKeysAndScopesAreThoseOfTheTable)
 // listed, nor saved, nor changed: a key cannot be assigned to them or removed from them, a
 // "Shortcuts" line cannot reach them. An alias row's key text is its target's, whatever the target
 // has; a fixed key's text is its own.
+// Two commands of the program with one default key in a window group they share would make the
+// key ambiguous there (neither runs): no such pair, but the two worst-case commands, whose Alt+6 is
+// never enabled twice (DC OP Worst Case wants no analysis window, Worst Case one).
+TEST_F(ShortcutTableTest, NoDefaultKeyRunsTwoCommandsInOneWindowGroup)
+{
+    constexpr unsigned kMarks = kScopeFixed | kScopeAlias | kScopeNoKeyText;
+    const auto exclusive = [](const CShortcutRow& a, const CShortcutRow& b) {
+        return (a.id == 16903 && b.id == 16902) || (a.id == 16902 && b.id == 16903);
+    };
+    for (size_t a = 0; a < kShortcutRowCount; ++a) {
+        const CShortcutRow& first = kShortcutRows[a];
+        if (first.id == 0 || (first.scope & (kScopeFixed | kScopeAlias)))
+            continue;
+        for (size_t b = a + 1; b < kShortcutRowCount; ++b) {
+            const CShortcutRow& second = kShortcutRows[b];
+            if (second.id == 0 || second.id == first.id || (second.scope & (kScopeFixed | kScopeAlias)))
+                continue;
+            if (!(first.scope & second.scope & ~kMarks) || exclusive(first, second))
+                continue;
+            for (const int key : {first.default1, first.default2}) {
+                if (key != 0 && (key == second.default1 || key == second.default2)) {
+                    ADD_FAILURE() << first.name << " and " << second.name << " share the key " << key;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(ShortcutTableTest, FixedKeysStayAndAliasRowsUseTheirTargetsKeys)
 {
     const struct {
