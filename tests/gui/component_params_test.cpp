@@ -358,8 +358,15 @@ TEST_F(ComponentParamsTest, GoldenPicturesOfTheResistorAndPulseSourceDialogs)
     for (const char* name : {"R1", "V1"}) {
         QImage picture;
         OpenDialog(*view_, *PartNamed(Doc(), name), [&](CGetParametersDlg& dialog) {
-            dialog.resize(640, 700);
-            QApplication::processEvents();
+            // What the dialog does once it shows (timers of zero, layout requests) is done before
+            // it is given the picture's size; on a loaded machine a single pass of the events may
+            // not reach them, and they grew the dialog after its resize.
+            QTest::qWait(50);
+            for (int pass = 0; pass < 10 && (pass == 0 || dialog.height() != 700); ++pass) {
+                dialog.resize(640, 700);
+                QApplication::processEvents();
+            }
+            EXPECT_EQ(dialog.height(), 700) << name;   // (the pulse source's is wider than 640)
             picture = dialog.grab().toImage();
             ClickButton(dialog, kIdCancel);
         });
