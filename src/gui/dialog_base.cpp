@@ -134,13 +134,6 @@ void CStatusBar2::SetPaneTextAt(int pane, const QString& text)
         panes_[static_cast<size_t>(pane - 1)]->setText(text);
 }
 
-QString CStatusBar2::PaneText(int pane) const
-{
-    if (pane == 0)
-        return currentMessage();
-    return pane > 0 && pane < PaneCount() ? panes_[static_cast<size_t>(pane - 1)]->text() : QString();
-}
-
 void CStatusBar2::SetPaneWidth(int pane, int width)
 {
     if (pane > 0 && pane < PaneCount())

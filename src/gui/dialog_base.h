@@ -36,8 +36,6 @@ public:
     void SetText(const QString& text);
     // Any pane's text; an index outside the panes is ignored.
     void SetPaneTextAt(int pane, const QString& text);
-    void SetSecondPaneText(const QString& text) { SetPaneTextAt(1, text); }
-    QString PaneText(int pane) const;
     // A pane from 1 on at least that wide, in pixels.
     void SetPaneWidth(int pane, int width);
     // The height the bar takes from its owner, in pixels.

@@ -23,6 +23,7 @@
 //  - the settings dialog's method list; the dialog against its golden picture.
 #include "box_answerer.h"
 #include "frame_fixture.h"
+#include "status_bar_text.h"
 #include "golden_compare.h"
 #include "modal_answer.h"
 #include "analysis/optimizer_section.h"
@@ -721,11 +722,11 @@ TEST_F(OptimizeDialogTest, TheStatusBarShowsThePromptOfTheControlUnderTheMouse)
             ASSERT_NE(c.control, nullptr) << c.prompt;
             QEvent enter(QEvent::Enter);
             QApplication::sendEvent(c.control, &enter);
-            EXPECT_EQ(bar->PaneText(0).toStdString(), c.prompt);
+            EXPECT_EQ(StatusPaneText(*bar, 0).toStdString(), c.prompt);
         }
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(dialog.Button(kOptApply), &leave);
-        EXPECT_TRUE(bar->PaneText(0).isEmpty());
+        EXPECT_TRUE(StatusPaneText(*bar, 0).isEmpty());
         dialog.reject();
     });
 }

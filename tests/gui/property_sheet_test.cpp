@@ -4,6 +4,7 @@
 // the case keys of text fields, values read from fields with range checks, the saved positions and
 // the count of nested modal loops.
 #include "frame_fixture.h"
+#include "status_bar_text.h"
 #include "app/window_positions.h"
 #include "app/window_settings.h"
 #include "gui/dialog_base.h"
@@ -367,16 +368,16 @@ TEST(DialogBaseTest, TheStatusBarShowsThePromptOfTheControlUnderTheMouse)
     EXPECT_TRUE(bar->isVisible());
     // The mouse over the field, the button, then the label that has no prompt.
     QTest::mouseMove(dialog.field, dialog.field->rect().center());
-    EXPECT_EQ(bar->PaneText(0).toStdString(), "The time step.");
+    EXPECT_EQ(StatusPaneText(*bar, 0).toStdString(), "The time step.");
     QTest::mouseMove(dialog.button, dialog.button->rect().center());
-    EXPECT_EQ(bar->PaneText(0).toStdString(), "Starts the run.");
+    EXPECT_EQ(StatusPaneText(*bar, 0).toStdString(), "Starts the run.");
     QTest::mouseMove(dialog.label, dialog.label->rect().center());
-    EXPECT_TRUE(bar->PaneText(0).isEmpty()) << bar->PaneText(0).toStdString();
+    EXPECT_TRUE(StatusPaneText(*bar, 0).isEmpty()) << StatusPaneText(*bar, 0).toStdString();
     // The second pane holds what the dialog writes; a pane it does not have is left alone.
-    bar->SetSecondPaneText("Case 2 of 10");
+    bar->SetPaneTextAt(1, "Case 2 of 10");
     bar->SetPaneTextAt(5, "none");
-    EXPECT_EQ(bar->PaneText(1).toStdString(), "Case 2 of 10");
-    EXPECT_TRUE(bar->PaneText(5).isEmpty());
+    EXPECT_EQ(StatusPaneText(*bar, 1).toStdString(), "Case 2 of 10");
+    EXPECT_TRUE(StatusPaneText(*bar, 5).isEmpty());
     // The bar's grip in the corner of a resizable dialog only.
     EXPECT_TRUE(bar->isSizeGripEnabled());
     dialog.reject();
@@ -486,9 +487,9 @@ TEST(PropertySheetTest, ThePagesPromptsGoToTheSheetsStatusBar)
     // The page takes its field's prompt; the sheet its own button's.
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(field, &enter);
-    EXPECT_EQ(bar->PaneText(0).toStdString(), "The stop time.");
+    EXPECT_EQ(StatusPaneText(*bar, 0).toStdString(), "The stop time.");
     QApplication::sendEvent(f.sheet.ButtonBox()->button(QDialogButtonBox::Help), &enter);
-    EXPECT_EQ(bar->PaneText(0).toStdString(), "Invokes the help topic.");
+    EXPECT_EQ(StatusPaneText(*bar, 0).toStdString(), "Invokes the help topic.");
     f.sheet.reject();
 }
 

@@ -4,6 +4,7 @@
 // by a second start) and the splash window.
 #include "box_answerer.h"
 #include "text_window_helpers.h"
+#include "status_bar_text.h"
 #include "app/window_settings.h"
 #include "engine/transient_run.h"
 #include "gui/command_table.h"
@@ -191,11 +192,11 @@ TEST_F(ShellTest, GlobalSettingsShowThePromptOfTheControlUnderTheMouse)
             ASSERT_NE(control, nullptr) << c.control;
             QEvent enter(QEvent::Enter);
             QApplication::sendEvent(control, &enter);
-            EXPECT_EQ(bar->PaneText(0).toStdString(), c.prompt);
+            EXPECT_EQ(StatusPaneText(*bar, 0).toStdString(), c.prompt);
         }
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(&dialog.StandardButton(), &enter);
-        EXPECT_EQ(bar->PaneText(0).toStdString(), "Shows the standard default values of every option.");
+        EXPECT_EQ(StatusPaneText(*bar, 0).toStdString(), "Shows the standard default values of every option.");
         dialog.reject();
     }
 }

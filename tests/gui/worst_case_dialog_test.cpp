@@ -23,6 +23,7 @@
 //    it, and Close writes the outputs as the text's ".sens" statement, one undo taking it back.
 #include "box_answerer.h"
 #include "frame_fixture.h"
+#include "status_bar_text.h"
 #include "golden_compare.h"
 #include "modal_answer.h"
 #include "text_window_helpers.h"
@@ -500,7 +501,7 @@ public:
         if (change.kind != CDocChangeKind::kRunStarted && change.kind != CDocChangeKind::kBranchEnded)
             return;
         for (int pane : {0, 1}) {
-            const std::string text = dialog_->StatusBar()->PaneText(pane).toStdString();
+            const std::string text = StatusPaneText(*dialog_->StatusBar(), pane).toStdString();
             if (!text.empty() && (panes[pane].empty() || panes[pane].back() != text))
                 panes[pane].push_back(text);
         }
@@ -537,21 +538,21 @@ TEST_F(WorstCaseDialogTest, TheStatusBarShowsThePromptsTheRunsAndTheMonteCarloCa
         EXPECT_GE(second->width(), QFontMetrics(second->font()).horizontalAdvance("Case 10000 of 10000"));
         // The prompts of the controls under the mouse.
         Hover(dialog.Button(kWcCalculate));
-        EXPECT_EQ(bar->PaneText(0).toStdString(), "Runs the worst case calculation and shows its report.");
+        EXPECT_EQ(StatusPaneText(*bar, 0).toStdString(), "Runs the worst case calculation and shows its report.");
         Hover(dialog.Check(kWcEva));
-        EXPECT_EQ(bar->PaneText(0).toStdString(), "Computes the extreme values of the outputs.");
+        EXPECT_EQ(StatusPaneText(*bar, 0).toStdString(), "Computes the extreme values of the outputs.");
         Hover(dialog.Button(kWcClose));
-        EXPECT_EQ(bar->PaneText(0).toStdString(), "Close this dialog.");
+        EXPECT_EQ(StatusPaneText(*bar, 0).toStdString(), "Close this dialog.");
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(dialog.Button(kWcClose), &leave);
-        EXPECT_EQ(bar->PaneText(0).toStdString(), "");
+        EXPECT_EQ(StatusPaneText(*bar, 0).toStdString(), "");
         TypeOutput(dialog, 0, "V(OUT)");
         shown = &dialog;
         Click(dialog.Button(kWcCalculate));
         shown = nullptr;
         EXPECT_FALSE(dialog.Report().empty());
-        after[0] = bar->PaneText(0).toStdString();
-        after[1] = bar->PaneText(1).toStdString();
+        after[0] = StatusPaneText(*bar, 0).toStdString();
+        after[1] = StatusPaneText(*bar, 1).toStdString();
         Click(dialog.Button(kWcCancel));
     });
     frame_->CommandAction(kCmdWorstCase)->trigger();
