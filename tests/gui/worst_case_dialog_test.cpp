@@ -887,6 +887,43 @@ TEST_F(WorstCaseDialogTest, EvaOptimizerRunsEachStepInTheOptimizeDialogAgainstTh
     }
 }
 
+// On the divider's transient window (Kind > Worst Case...) each optimization of EVA (Optimizer) is
+// the Optimize dialog of that analysis, each point a transient: the split's low end is the box's
+// lowest corner, and the analysis keeps its plot rows.
+TEST_F(WorstCaseDialogTest, EvaOptimizerOnTheTransientWindowOptimizesItsRuns)
+{
+    OpenCircuit("wc_split_divider.cir");
+    CG2DView* view = RunAnalysisWindow(*frame_, kCmdTransient);
+    ASSERT_NE(view, nullptr);
+    const size_t rows = view->Document().plotRows.size();
+    CBoxAnswerer boxes;
+    COptimizeDialogWatch watch;
+    std::string report;
+    CModalAnswer<CWorstCaseAnalysisDlg> answer([&](CWorstCaseAnalysisDlg& dialog) {
+        ClickCheck(dialog.Check(kWcEvao));
+        TypeOutput(dialog, 0, "V(OUT)*(V(IN)-V(OUT))");
+        Click(dialog.Button(kWcCalculate));
+        report = dialog.Report();
+        Click(dialog.Button(kWcCancel));
+    });
+    frame_->CommandAction(kCmdWorstCase)->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(answer.Answered());
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+    EXPECT_EQ(watch.shown, 2);
+    EXPECT_EQ(watch.gone, 2);
+    EXPECT_EQ(watch.statuses, (std::vector<int>{0, 0}));
+    for (const std::string& title : watch.titles) {
+        EXPECT_EQ(title, "Optimize");
+    }
+    EXPECT_EQ(report.rfind("Transient Worst Case ", 0), 0u) << report;
+    EXPECT_NE(report.find("Optimized EVA Table\n"), std::string::npos) << report;
+    EXPECT_NEAR(ValueRow(report, "By Extreme Value Low"), 24.75, 5e-3) << report;
+    EXPECT_NEAR(ValueRow(report, "By Extreme Value High"), 25.0, 5e-3) << report;
+    ASSERT_NE(frame_->AnalysisWindow(), nullptr);
+    EXPECT_EQ(frame_->AnalysisWindow()->View().Document().plotRows.size(), rows);
+}
+
 class WorstCaseTextCircuitTest : public WorstCaseDialogTest {
 protected:
     void OpenText(const std::string& text)
