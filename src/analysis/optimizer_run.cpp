@@ -435,7 +435,7 @@ int COptimizeRun::Validate()
     const auto varied = std::count_if(data_.params.begin(), data_.params.end(), [](const COptParam& row) {
         return row.active != 0;
     });
-    if (varied > static_cast<long>(document->stepEntries.size())) {
+    if (static_cast<size_t>(varied) > document->stepEntries.size()) {
         WaitDialog(nullptr, 0, "E", kMsgWcTooManyOptimized, static_cast<int>(document->stepEntries.size()));
         return kStatusAlreadyReported;
     }

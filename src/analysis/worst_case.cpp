@@ -9,12 +9,10 @@
 #include "support/wait_dialog.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <optional>
 
 namespace {
@@ -435,7 +433,7 @@ void CWorstCaseCalculation::RunEVAOptimizer()
         // differ, the box between them its range; Hooke-Jeeves alone with tight tolerances.
         COptimizeData& data = optimizeData_;
         data = COptimizeData{};
-        data.params.assign(std::max<size_t>(vars_.size() < 5 ? 4 : vars_.size(), 4), COptParam{});
+        data.params.assign(vars_.size() < 5 ? 4 : vars_.size(), COptParam{});
         data.useInitialValue = 0;
         data.settings.methods.clear();
         data.settings.AddMethod(kOptHooke);

@@ -122,8 +122,6 @@ public:
     // Results of the last calculation, for the batch checks.
     const std::vector<CWCOutputResult>& Results() const { return results_; }
     const std::vector<CWCInputVar>& Inputs() const { return vars_; }
-    // The optimizer's set-up of EVA (Optimizer), as the last output's optimization left it.
-    const COptimizeData& OptimizeSetUp() const { return optimizeData_; }
     // The stored result of a measure (0 RSS_LOW ... 5 MCA_HIGH) of an output.
     double Measure(size_t output, int measure) const;
     // The output's value in the "Outputs" format.
@@ -167,7 +165,7 @@ private:
     CWCStatusText statusText_;
     std::vector<CWCInputVar> vars_;
     std::vector<CWCOutputResult> results_;
-    COptimizeData optimizeData_;
+    COptimizeData optimizeData_;   // EVA (Optimizer)'s, the last output's after a calculation
     bool anyTolerance_ = false;
     bool nominalFailed_ = false;
     bool ranSens_ = false, ranRss_ = false, ranEva_ = false, ranMca_ = false;

@@ -117,7 +117,6 @@ public:
     // Opened by the worst-case dialog on its set-up for one step of EVA (Optimizer): the dialog
     // runs the optimization as soon as it shows and closes itself, keeping nothing in the circuit.
     void SetWorstCaseStep() { worstCaseStep_ = true; }
-    bool WorstCaseStep() const { return worstCaseStep_; }
     // The status of the last "&Optimize" (0 when it ended well; a refused or failed run's status,
     // reported; before any run, kStatusAlreadyReported).
     int RunStatus() const { return runStatus_; }

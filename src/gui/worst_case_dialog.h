@@ -105,9 +105,6 @@ public:
     const std::string& ReportPath() const { return reportPath_; }
     // Whether the temporary run started and the input variables were collected.
     bool Ready() const { return ready_; }
-    // The optimizer's set-up of EVA (Optimizer) as the last calculation left it (its last
-    // output's); null before the dialog made its calculation.
-    const COptimizeData* OptimizeSetUp() const { return calculation_ ? &calculation_->OptimizeSetUp() : nullptr; }
 
     void OnCalcButtonHit();
     void OnOK() override;

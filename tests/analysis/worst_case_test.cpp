@@ -191,6 +191,7 @@ public:
     int Optimize(COptimizeData& setUp) override
     {
         ++optimizations;
+        lastSetUp = setUp;
         if (optimizeStatus)
             return optimizeStatus;
         Search search(*this, setUp);
@@ -198,6 +199,7 @@ public:
     }
     int optimizations = 0;
     int optimizeStatus = 0;   // what Optimize gives without searching; 0: it searches
+    COptimizeData lastSetUp;  // as the last optimization was given it
 
 private:
     class Search final : public COptimizer {
@@ -473,7 +475,7 @@ TEST_F(WorstCaseCalculation, OptimizerSetUpLeavesOutEqualEndsAndAFailureKeepsEva
     calculation.CollectInputVars();
     ASSERT_EQ(calculation.Calculate(report), 0) << Messages();
     EXPECT_EQ(circuit.optimizations, 2);
-    const COptimizeData& setUp = calculation.OptimizeSetUp();
+    const COptimizeData& setUp = circuit.lastSetUp;
     ASSERT_EQ(setUp.params.size(), 4u);
     EXPECT_EQ(setUp.params[0].name, "R1");
     EXPECT_EQ(setUp.params[0].low, "900");

@@ -713,8 +713,8 @@ TEST_F(WorstCaseDialogTest, OutputsMenuDeletesARowAndTheDialogLooksAsItShould)
     golden::ExpectMatchesGolden(picture, "worst_case_dialog.png", "worst_case_dialog", {24, 1, 0.002});
 }
 
-// The Optimize dialogs shown while it lives: how many, whether each was a worst-case step, each
-// one's title and run status as it went, and how many are gone again.
+// The Optimize dialogs shown while it lives: how many, each one's title, its run status and set-up
+// as it went, and how many are gone again.
 class COptimizeDialogWatch : public QObject {
 public:
     COptimizeDialogWatch() { qApp->installEventFilter(this); }
@@ -722,9 +722,10 @@ public:
     COptimizeDialogWatch(const COptimizeDialogWatch&) = delete;
     COptimizeDialogWatch& operator=(const COptimizeDialogWatch&) = delete;
 
-    int shown = 0, steps = 0, gone = 0;
+    int shown = 0, gone = 0;
     std::vector<std::string> titles;
     std::vector<int> statuses;
+    std::vector<COptimizeData> setUps;   // each one's set-up as it closed
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -732,11 +733,11 @@ protected:
         auto* dialog = qobject_cast<COptimizeDlg*>(watched);
         if (dialog && event->type() == QEvent::Show) {
             ++shown;
-            steps += dialog->WorstCaseStep() ? 1 : 0;
             titles.push_back(dialog->windowTitle().toStdString());
             connect(dialog, &QObject::destroyed, this, [this] { ++gone; });
         } else if (dialog && event->type() == QEvent::Hide) {
             statuses.push_back(dialog->RunStatus());
+            setUps.push_back(dialog->Data());
         }
         return false;
     }
@@ -811,7 +812,6 @@ TEST_F(WorstCaseDialogTest, EvaOptimizerRunsEachStepInTheOptimizeDialogAgainstTh
     CBoxAnswerer boxes;
     COptimizeDialogWatch watch;
     std::string report;
-    COptimizeData setUp;
     const std::string split = "V(OUT)*(V(IN)-V(OUT))";
     WorstCase([&](CWorstCaseAnalysisDlg& dialog) {
         ASSERT_TRUE(dialog.Ready());
@@ -822,14 +822,11 @@ TEST_F(WorstCaseDialogTest, EvaOptimizerRunsEachStepInTheOptimizeDialogAgainstTh
         TypeOutput(dialog, 1, "V(OUT)");
         Click(dialog.Button(kWcCalculate));
         report = dialog.Report();
-        ASSERT_NE(dialog.OptimizeSetUp(), nullptr);
-        setUp = *dialog.OptimizeSetUp();
         Click(dialog.Button(kWcCancel));
     });
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
     // Four optimizations, each in an Optimize dialog of the Dynamic DC run that ran well and went.
     EXPECT_EQ(watch.shown, 4);
-    EXPECT_EQ(watch.steps, 4);
     EXPECT_EQ(watch.gone, 4);
     EXPECT_EQ(watch.statuses, (std::vector<int>{0, 0, 0, 0}));
     for (const std::string& title : watch.titles) {
@@ -863,8 +860,11 @@ TEST_F(WorstCaseDialogTest, EvaOptimizerRunsEachStepInTheOptimizeDialogAgainstTh
     EXPECT_NEAR(EvaParameterValues(second, "R1").second, 900, 1e-9) << second;
     EXPECT_NEAR(EvaParameterValues(second, "R2").first, 900, 1e-9) << second;
     EXPECT_NEAR(EvaParameterValues(second, "R2").second, 1100, 1e-9) << second;
-    // The set-up of the last output: one row per variable, R3 disabled; Hooke-Jeeves alone from the
-    // circuit's values, one goal, the output maximized last.
+    // The set-up of the last step: one row per variable, R3 disabled; Hooke-Jeeves alone from the
+    // circuit's values, one goal, the divider's output maximized.
+    ASSERT_EQ(watch.setUps.size(), 4u);
+    const COptimizeData& setUp = watch.setUps.back();
+    EXPECT_EQ(watch.setUps[2].goals[0].kind, kGoalMinimizes);
     ASSERT_GE(setUp.params.size(), 4u);
     EXPECT_EQ(setUp.params[0].name, "R1");
     EXPECT_EQ(setUp.params[2].name, "R3");
