@@ -1,5 +1,6 @@
 #include "analysis/optimizer_run.h"
 
+#include "analysis/optimizer_section.h"
 #include "analysis/worst_case_circuit.h"
 #include "circuit/circuit_doc.h"
 #include "models/model_types.h"
@@ -10,6 +11,7 @@
 #include "plots/g2d_doc.h"
 #include "plots/goto_values.h"
 #include "plots/limits_data.h"
+#include "plots/plot_default_records.h"
 #include "plots/plot_branch_selection.h"
 #include "plots/stepping_plan.h"
 #include "run/value_eval.h"
@@ -226,6 +228,13 @@ int SetOptimizerFrequency(CCTDoc& circuit, CG2DDoc& document, std::string& saved
 
 } // namespace
 
+int RunOptimizationOn(CCTDoc& circuit, CG2DDoc& analysis, COptimizeData& setUp)
+{
+    COptimizeRun run(circuit, analysis.analysisKind, setUp, OptimizerFormatOf(setUp, PreferenceRecords().optimizer));
+    run.UseOpenAnalysis();
+    return run.Run();
+}
+
 int OptimizerCaseCount(const CG2DDoc& document)
 {
     return LastRunCaseCount(document);
@@ -420,6 +429,14 @@ int COptimizeRun::Validate()
     failure_ = COptFailure{};
     if (!any) {
         WaitDialog(nullptr, 0, "E", kMsgNoParameters);
+        return kStatusAlreadyReported;
+    }
+    // Each varied quantity is one of the document's stepped quantities.
+    const auto varied = std::count_if(data_.params.begin(), data_.params.end(), [](const COptParam& row) {
+        return row.active != 0;
+    });
+    if (static_cast<size_t>(varied) > document->stepEntries.size()) {
+        WaitDialog(nullptr, 0, "E", kMsgWcTooManyOptimized, static_cast<int>(document->stepEntries.size()));
         return kStatusAlreadyReported;
     }
     return kStatusOk;

@@ -26,6 +26,10 @@ bool ParseOptimizerQuantity(const std::string& name, CStepParam& entry);
 
 class CG2DDoc;
 class CThread;
+// The window-free optimization of the set-up on the circuit's open analysis document (its kind's
+// runs, the dynamic mode's when the document is that mode's): what the batch "/OPTIMIZE" lines and
+// the batch worst case's EVA (Optimizer) run. 0 or the status (reported).
+int RunOptimizationOn(CCTDoc& circuit, CG2DDoc& analysis, COptimizeData& setUp);
 // The cases of the analysis's last run (its temperatures and stepped quantities); more than one
 // gives the goals their case choice.
 int OptimizerCaseCount(const CG2DDoc& document);

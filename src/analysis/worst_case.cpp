@@ -9,12 +9,10 @@
 #include "support/wait_dialog.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <optional>
 
 namespace {
@@ -57,77 +55,6 @@ public:
 private:
     CWorstCaseCalculation& calculation_;
     CBatchReportSink* previous_ = nullptr;
-};
-
-// The extreme-value search of one output end: the Hooke-Jeeves method over the box of the
-// variables' EVA ranges, each evaluation one run with the variables at the point. It minimizes the
-// output (sign 1) or its negative (sign -1) and keeps the best point it ran.
-class CWCEvaSearch final : public COptimizer {
-public:
-    // Runs the circuit at the point: the run's status, and the output's value (measured false when
-    // it could not be evaluated).
-    using RunPoint = std::function<int(const double* x, double& value, bool& measured)>;
-
-    CWCEvaSearch(std::vector<double> low, std::vector<double> high, double sign, RunPoint run)
-        : low_(std::move(low)), high_(std::move(high)), sign_(sign), run_(std::move(run)), best_(low_.size())
-    {
-    }
-
-    double Evaluate(double* x, int& status) override
-    {
-        if (abort) {
-            status = kStatusAlreadyReported;
-            return 0.0;
-        }
-        for (size_t k = 0; k < low_.size(); ++k)
-            if (x[k] < low_[k] || x[k] > high_[k]) {
-                x[k] = std::clamp(x[k], low_[k], high_[k]);
-                return kOptRejected;
-            }
-        if (stopRequested)
-            return kOptRejected;
-        double value = 0.0;
-        bool measured = false;
-        if (run_(x, value, measured) != kStatusOk) {
-            // A failed run ends the search at the method's next test.
-            stopRequested = true;
-            return kOptRejected;
-        }
-        if (!measured)
-            return 1e50;
-        const double objective = sign_ * value;
-        if (objective < bestObjective_) {
-            bestObjective_ = objective;
-            bestValue_ = value;
-            std::copy(x, x + low_.size(), best_.begin());
-            found_ = true;
-        }
-        return objective;
-    }
-    bool ClampToBounds(double* x) override
-    {
-        bool moved = false;
-        for (size_t k = 0; k < low_.size(); ++k) {
-            const double clamped = std::clamp(x[k], low_[k], high_[k]);
-            moved = moved || clamped != x[k];
-            x[k] = clamped;
-        }
-        return moved;
-    }
-    double ShowPoint(const double*) override { return 0.0; }
-
-    bool Found() const { return found_; }
-    double BestValue() const { return bestValue_; }
-    const std::vector<double>& BestPoint() const { return best_; }
-
-private:
-    std::vector<double> low_, high_;
-    double sign_;
-    RunPoint run_;
-    std::vector<double> best_;
-    double bestObjective_ = DBL_MAX;
-    double bestValue_ = 0.0;
-    bool found_ = false;
 };
 
 } // namespace
@@ -496,64 +423,69 @@ void CWorstCaseCalculation::RunEVA(int method)
 
 void CWorstCaseCalculation::RunEVAOptimizer()
 {
-    // Hooke-Jeeves alone, with tight tolerances; the search starts from the nominal values.
-    COptimizerSettings settings;
-    settings.methods.clear();
-    settings.AddMethod(kOptHooke);
-    settings.hookeTolText = settings.hookePercentTolText = "1u";
-    settings.ParseValues();
+    // The optimizations start from the circuit's present values: its nominal ones again.
+    if (circuit_.Run({}) != kStatusOk)
+        return;
     for (size_t i = 0; i < options_.outputs.size(); ++i) {
         if (!Active(i))
             continue;
-        // The variables whose EVA ends differ; the others stay at their nominal values.
-        std::vector<size_t> rows;
-        std::vector<double> low, high, start;
+        // The set-up of the output: a row per variable (at least four), enabled where its EVA ends
+        // differ, the box between them its range; Hooke-Jeeves alone with tight tolerances.
+        COptimizeData& data = optimizeData_;
+        data = COptimizeData{};
+        data.params.assign(vars_.size() < 5 ? 4 : vars_.size(), COptParam{});
+        data.useInitialValue = 0;
+        data.settings.methods.clear();
+        data.settings.AddMethod(kOptHooke);
+        data.settings.hookeTolText = data.settings.hookePercentTolText = "1u";
+        bool anyEnabled = false;
         for (size_t v = 0; v < vars_.size(); ++v) {
             const CWCInputVar& var = vars_[v];
             const CWCSensEntry& entry = var.sens[i];
-            if (var.quantity.toleranceText.empty() || entry.evaLow == entry.evaHigh)
+            COptParam& row = data.params[v];
+            row.name = var.quantity.parameter.empty() ? var.quantity.part
+                                                      : var.quantity.part + "(" + var.quantity.parameter + ")";
+            if (entry.evaLow == entry.evaHigh) {
+                row.enabled = 0;
                 continue;
-            rows.push_back(v);
-            low.push_back(std::min(entry.evaLow, entry.evaHigh));
-            high.push_back(std::max(entry.evaLow, entry.evaHigh));
-            double x = var.nominal;
-            if (x == 0.0)
-                x = high.back() != 0.0 ? high.back() : low.back() != 0.0 ? low.back() : 0.001;
-            start.push_back(x);
+            }
+            char text[40];
+            std::snprintf(text, sizeof text, "%.17g", std::min(entry.evaLow, entry.evaHigh));
+            row.low = text;
+            std::snprintf(text, sizeof text, "%.17g", std::max(entry.evaLow, entry.evaHigh));
+            row.high = text;
+            anyEnabled = true;
         }
-        if (rows.empty() || rows.size() > static_cast<size_t>(kOptMaxVars))
+        data.goals.assign(4, COptGoal{});
+        data.goals[0].expression = options_.outputs[i];
+        // Nothing to vary: EVA's ends are the only ones.
+        if (!anyEnabled)
             continue;
-        bool searchingLow = true;
-        const auto run = [&](const double* x, double& value, bool& measured) {
-            std::vector<std::pair<size_t, double>> values;
-            for (size_t k = 0; k < rows.size(); ++k)
-                values.emplace_back(rows[k], x[k]);
-            if (const int status =
-                    RunOnce(searchingLow ? "Run EVA Optimizer Low" : "Run EVA Optimizer High", values))
-                return status;
-            std::string error;
-            measured = circuit_.Evaluate(options_.outputs[i], value, error) == kStatusOk;
-            return kStatusOk;
-        };
+        CWCOutputResult& result = results_[i];
         for (const bool lowEnd : {true, false}) {
-            searchingLow = lowEnd;
-            CWCEvaSearch search(low, high, lowEnd ? 1.0 : -1.0, run);
-            std::vector<double> x(rows.size());
-            search.OptimizeHookeJeeves(static_cast<int>(rows.size()), start.data(), x.data(), settings, false);
-            if (!search.Found())
-                continue;
-            const double found = Tiny(search.BestValue());
-            CWCOutputResult& result = results_[i];
-            (lowEnd ? result.optLow : result.optHigh) = found;
-            // The search's end replaces the EVA end only where it goes further.
             const int method = lowEnd ? kWcMethodEvaLow : kWcMethodEvaHigh;
+            data.goals[0].kind = lowEnd ? kGoalMinimizes : kGoalMaximizes;
+            ShowStatus(0, lowEnd ? "Run EVA Optimizer Low" : "Run EVA Optimizer High");
+            const int status = circuit_.Optimize(data);
+            ShowStatus(1, "");
+            if (status != kStatusOk)
+                continue;   // the run said why; EVA's end stays
+            const double found = Tiny(data.goals[0].optimizedValue);
+            (lowEnd ? result.optLow : result.optHigh) = found;
+            for (size_t v = 0; v < vars_.size(); ++v) {
+                CWCSensEntry& entry = vars_[v].sens[i];
+                const COptParam& row = data.params[v];
+                (lowEnd ? entry.optLow : entry.optHigh) =
+                    row.enabled ? Tiny(row.optimizedValue) : (lowEnd ? entry.evaLow : entry.evaHigh);
+            }
+            // The optimizer's end replaces EVA's only where it goes strictly further.
             if (vars_.empty() || vars_[0].status[method][i] != kStatusOk)
                 continue;
             if (lowEnd ? found < result.evaLow : found > result.evaHigh) {
                 (lowEnd ? result.evaLow : result.evaHigh) = found;
-                for (size_t k = 0; k < rows.size(); ++k) {
-                    CWCSensEntry& entry = vars_[rows[k]].sens[i];
-                    (lowEnd ? entry.evaLow : entry.evaHigh) = Tiny(search.BestPoint()[k]);
+                for (CWCInputVar& var : vars_) {
+                    CWCSensEntry& entry = var.sens[i];
+                    (lowEnd ? entry.evaLow : entry.evaHigh) = lowEnd ? entry.optLow : entry.optHigh;
                 }
             }
         }

@@ -11,9 +11,10 @@
 //   EVA       every variable at once at the end of its total range (Min% = -|N| - E,
 //             Max% = |P| + E, E = L + sum Rnd) that the sign of its sensitivity says lowers
 //             (raises) the output: one run per end and output
-//   EVAO      (EVA (Optimizer), instead of EVA) the same ends, then per output the Hooke-Jeeves
-//             search of the box between them for the lowest and the highest value, each point one
-//             run; a search that goes further than EVA's end replaces it
+//   EVAO      (EVA (Optimizer), instead of EVA) the same ends, then per output two optimizations
+//             (Hooke-Jeeves alone, tolerances "1u", from the nominal values) of the box between
+//             them, one minimizing and one maximizing the output, each point one run; an end that
+//             goes further than EVA's replaces it
 //   MCA       the mean and sigma of each output's Monte Carlo histogram; a run without analysis
 //             windows has none, so its rows say so
 // L is the variable's own LOT (or DEV) tolerance in percent, N and P the sums of the sets' Neg and
@@ -22,6 +23,7 @@
 // The circuit is reached through CWCCircuit, which makes the runs; the report text is written by
 // WriteWorstCaseReport (worst_case_report.cpp).
 #pragma once
+#include "analysis/optimizer_setup.h"
 #include "analysis/worst_case_options.h"
 #include "support/status_codes.h"
 
@@ -61,6 +63,10 @@ public:
     // The name of the analysis the runs make, as the report's title begins ("DC OP", "Transient",
     // "AC", "DC").
     virtual std::string AnalysisName() const { return "DC OP"; }
+    // One optimization of the set-up (the extreme-value search of EVA (Optimizer)), its points
+    // runs of this circuit: afterwards each enabled row's and the goal's optimized values are what
+    // it found. 0, or the status of its failure (reported).
+    virtual int Optimize(COptimizeData& setUp) = 0;
 
     // Where the runs show the Monte Carlo case they are making ("Case 2 of 10"); empty: nowhere.
     std::function<void(const std::string&)> caseText;
@@ -77,6 +83,7 @@ struct CWCSensEntry {
     double rssLow = 0.0, rssHigh = 0.0;             // random low and high parameter values
     double rssLowOutput = 0.0, rssHighOutput = 0.0; // outputs at those
     double evaLow = 0.0, evaHigh = 0.0;             // EVA parameter values
+    double optLow = 0.0, optHigh = 0.0;             // the optimizer's parameter values
 };
 
 struct CWCInputVar {
@@ -144,8 +151,9 @@ private:
     void RunRSS();
     void RunMCA();
     void RunEVA(int method);
-    // EVA (Optimizer): per output the Hooke-Jeeves search of the variables' EVA box for the lowest
-    // and the highest value; an end it finds further out than EVA's replaces EVA's.
+    // EVA (Optimizer): per output the optimizations of the variables' EVA box for the lowest and
+    // the highest value (the circuit's Optimize on the set-up built for them); an end found further
+    // out than EVA's replaces EVA's.
     void RunEVAOptimizer();
     double Sensitivity(const CWCInputVar& var, size_t output, bool& known) const;
     bool Active(size_t output) const { return !options_.outputs[output].empty(); }
@@ -157,6 +165,7 @@ private:
     CWCStatusText statusText_;
     std::vector<CWCInputVar> vars_;
     std::vector<CWCOutputResult> results_;
+    COptimizeData optimizeData_;   // EVA (Optimizer)'s, the last output's after a calculation
     bool anyTolerance_ = false;
     bool nominalFailed_ = false;
     bool ranSens_ = false, ranRss_ = false, ranEva_ = false, ranMca_ = false;

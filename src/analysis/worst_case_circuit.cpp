@@ -1,5 +1,6 @@
 #include "analysis/worst_case_circuit.h"
 
+#include "analysis/optimizer_run.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "expr/analysis_kinds.h"
@@ -21,6 +22,7 @@
 #include "support/status_codes.h"
 #include "support/text_copy.h"
 #include "support/value_text.h"
+#include "support/wait_dialog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,9 +52,23 @@ std::string ToleranceText(const CTolerance& tolerance, double nominal, double& a
 
 } // namespace
 
+CWCDocumentCircuit::CWCDocumentCircuit(CCTDoc& circuit) : circuit_(circuit), optimizer_(RunOptimizationOn) {}
+
 CWCDocumentCircuit::~CWCDocumentCircuit()
 {
     CloseSession();
+}
+
+int CWCDocumentCircuit::Optimize(COptimizeData& setUp)
+{
+    CG2DDoc* analysis = Analysis();
+    if (!analysis) {
+        WaitDialog(nullptr, 0, "E", kStatusOutOfMemory);
+        return kStatusAlreadyReported;
+    }
+    // The optimizer's points move the circuit's own values, not the worst case's.
+    analysis->worstCaseValues.clear();
+    return optimizer_(circuit_, *analysis, setUp);
 }
 
 int CWCDocumentCircuit::StartSession(int kind)

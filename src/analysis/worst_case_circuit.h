@@ -6,16 +6,22 @@
 #include "analysis/worst_case.h"
 #include "circuit/analysis_session.h"
 
+#include <functional>
 #include <memory>
 
 class CCTDoc;
 class CG2DDoc;
 
+// An optimization of the set-up on the analysis document of the worst case's runs, each point one
+// run of it: the Optimize dialog the worst-case dialog opens on it, else the window-free run of the
+// optimizer (RunOptimizationOn, as the batch "/OPTIMIZE" lines run it). 0 or the status (reported).
+using CWCOptimizer = std::function<int(CCTDoc& circuit, CG2DDoc& analysis, COptimizeData& setUp)>;
+
 // What the calculations on the operating point and on the analyses share: the circuit's analysis
 // session, its toleranced parts and the evaluation of a text in the run.
 class CWCDocumentCircuit : public CWCCircuit {
 public:
-    explicit CWCDocumentCircuit(CCTDoc& circuit) : circuit_(circuit) {}
+    explicit CWCDocumentCircuit(CCTDoc& circuit);
     ~CWCDocumentCircuit() override;
 
     // The runs go to the analysis that the circuit has open (an analysis window's) when it is of
@@ -25,6 +31,11 @@ public:
 
     std::vector<CWCQuantity> Quantities() override;
     double Temperature() const override;
+    // The optimizer runs on the analysis of the runs (the Dynamic DC mode's document of the
+    // operating point, else the analysis's own), with the circuit's own values.
+    int Optimize(COptimizeData& setUp) override;
+    // Who runs the optimizations (the window-free run until one is given).
+    void SetOptimizer(CWCOptimizer optimizer) { optimizer_ = std::move(optimizer); }
 
 protected:
     // Starts the session of the run kind; 0 or the start's status (reported).
@@ -50,6 +61,7 @@ private:
     CG2DDoc* attached_ = nullptr;      // the open analysis the runs use
     int attachedUnattended_ = 0, attachedQuiet_ = 0;
     std::vector<std::string> names_;   // the part of each quantity, by index
+    CWCOptimizer optimizer_;
 };
 
 // The worst case of the operating point: the runs are Dynamic DC runs of the circuit (the

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -152,7 +153,8 @@ void CCaseChoiceDlg::OnOK()
 
 COptimizeDlg::COptimizeDlg(CG2DDoc& doc, CCTDoc& circuit, COptimizeData& data, COptimizeHooks hooks, QWidget* parent)
     : CDialog2(kOptimizeDialog, DialogPositionPoint("Optimize"), parent), doc_(doc), circuit_(circuit), data_(data),
-      hooks_(std::move(hooks)), format_(OptimizerFormatOf(data, PreferenceRecords().optimizer))
+      hooks_(std::move(hooks)), format_(OptimizerFormatOf(data, PreferenceRecords().optimizer)),
+      runStatus_(kStatusAlreadyReported)
 {
     dynamic_ = doc.analysisKind == kDynamicDc || doc.analysisKind == kDynamicAc;
     setWindowTitle(doc.analysisKind == kDynamicAc   ? "Dynamic AC Optimize"
@@ -484,6 +486,12 @@ void COptimizeDlg::OnInitDialog()
     if (UpdateButtons())
         Button(kOptRun)->setFocus();
     CDialog2::OnInitDialog();
+    // A step of the worst case: one run, then the dialog goes.
+    if (worstCaseStep_)
+        QTimer::singleShot(0, this, [this] {
+            OnOptimize();
+            OnOK();
+        });
 }
 
 bool COptimizeDlg::FillParamRange(COptParam& row)
@@ -874,6 +882,7 @@ void COptimizeDlg::OnOptimize()
     clock_.start();
     const int status = hooks_.runGuarded ? hooks_.runGuarded([&run] { return run.Run(); }) : run.Run();
     running_ = false;
+    runStatus_ = status;
     resultsValid_ = status == kStatusOk && run.ResultsValid();
     ShowParamRows();
     ShowGoalRows();
@@ -934,8 +943,9 @@ void COptimizeDlg::OnOK()
         return;
     data_.updatePlot = Check(kOptUpdatePlot)->isChecked() ? 1 : 0;
     data_.minimizeDialog = Check(kOptMinimizeDialog)->isChecked() ? 1 : 0;
-    // What the dialog filled in by itself as it opened is no edit.
-    if (OptimizeSectionLines(data_, doc_.analysisKind) != opened_)
+    // What the dialog filled in by itself as it opened is no edit; a worst-case step's set-up is
+    // the worst-case dialog's, not the analysis's.
+    if (!worstCaseStep_ && OptimizeSectionLines(data_, doc_.analysisKind) != opened_)
         StoreOptimizeSetUp(circuit_, doc_.analysisKind, data_);
     CDialog2::EndDialog(kOptClose);
 }

@@ -114,6 +114,12 @@ public:
     // The dialog of the dynamic mode that is on (Dynamic AC or Dynamic DC).
     bool Dynamic() const { return dynamic_; }
     const COptimizeData& Data() const { return data_; }
+    // Opened by the worst-case dialog on its set-up for one step of EVA (Optimizer): the dialog
+    // runs the optimization as soon as it shows and closes itself, keeping nothing in the circuit.
+    void SetWorstCaseStep() { worstCaseStep_ = true; }
+    // The status of the last "&Optimize" (0 when it ended well; a refused or failed run's status,
+    // reported; before any run, kStatusAlreadyReported).
+    int RunStatus() const { return runStatus_; }
 
     // The commands, as their buttons give them.
     void OnOptimize();
@@ -179,6 +185,8 @@ private:
     bool layoutMinimized_ = false;
     bool severalCases_ = false;
     bool dynamic_ = false;   // the optimizer of the dynamic mode that is on
+    bool worstCaseStep_ = false;
+    int runStatus_;
     COptimizeRun* run_ = nullptr;
     QElapsedTimer clock_;
     QScrollBar* paramBar_ = nullptr;

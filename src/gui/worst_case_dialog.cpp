@@ -7,6 +7,7 @@
 #include "circuit/circuit_doc.h"
 #include "gui/command_table.h"
 #include "gui/format_dialog.h"
+#include "gui/optimize_dialog.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
 #include "support/status_codes.h"
@@ -342,6 +343,16 @@ void CWorstCaseAnalysisDlg::OnInitDialog()
 void CWorstCaseAnalysisDlg::MakeCalculation()
 {
     calculation_ = std::make_unique<CWorstCaseCalculation>(*circuit_, options_, sets_);
+    // Each optimization of EVA (Optimizer) is the Optimize dialog's, opened on the analysis of the
+    // runs (the Dynamic DC mode's document of the operating point): it runs at once and closes.
+    circuit_->SetOptimizer([this](CCTDoc& circuit, CG2DDoc& analysis, COptimizeData& setUp) {
+        COptimizeHooks hooks;
+        hooks.refresh = hooks_.refresh;
+        COptimizeDlg dialog(analysis, circuit, setUp, std::move(hooks), this);
+        dialog.SetWorstCaseStep();
+        dialog.DoModal();
+        return dialog.RunStatus();
+    });
     if (StatusBar())
         calculation_->SetStatusText([this](int pane, const std::string& text) { ShowStatusText(pane, text); });
     calculation_->CollectInputVars();

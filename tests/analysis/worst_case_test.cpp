@@ -9,6 +9,7 @@
 //    variables, no outputs, all tolerances zero;
 //  - EVA (Optimizer): the search of the tolerance box going further than the sensitivities' ends
 //    where they mislead (and no further than a corner where they do not), at most 100 variables.
+#include "analysis/optimizer_methods.h"
 #include "analysis/worst_case.h"
 #include "analysis/worst_case_circuit.h"
 
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -184,6 +186,80 @@ public:
         return 15055;
     }
     double Temperature() const override { return 27; }
+    // The set-up's methods, each point one run with the enabled rows' values in place of their
+    // variables' (rows in the variables' order), the first goal measured on it.
+    int Optimize(COptimizeData& setUp) override
+    {
+        ++optimizations;
+        lastSetUp = setUp;
+        if (optimizeStatus)
+            return optimizeStatus;
+        Search search(*this, setUp);
+        return search.Run();
+    }
+    int optimizations = 0;
+    int optimizeStatus = 0;   // what Optimize gives without searching; 0: it searches
+    COptimizeData lastSetUp;  // as the last optimization was given it
+
+private:
+    class Search final : public COptimizer {
+    public:
+        Search(DividerCircuit& circuit, COptimizeData& setUp) : circuit_(circuit), setUp_(setUp)
+        {
+            for (size_t i = 0; i < setUp.params.size(); ++i)
+                if (setUp.params[i].enabled && !setUp.params[i].name.empty()) {
+                    rows_.push_back(i);
+                    low_.push_back(std::strtod(setUp.params[i].low.c_str(), nullptr));
+                    high_.push_back(std::strtod(setUp.params[i].high.c_str(), nullptr));
+                }
+        }
+        int Run()
+        {
+            setUp_.settings.ParseValues();
+            std::vector<double> start, x(rows_.size());
+            for (size_t row : rows_)
+                start.push_back(circuit_.parts[row].nominal);
+            for (const COptMethodRun& method : setUp_.settings.methods)
+                if (method.id == kOptHooke)
+                    OptimizeHookeJeeves(static_cast<int>(rows_.size()), start.data(), x.data(), setUp_.settings, false);
+            int status = 0;
+            const double objective = Evaluate(x.data(), status);
+            for (size_t k = 0; k < rows_.size(); ++k)
+                setUp_.params[rows_[k]].optimizedValue = x[k];
+            setUp_.goals[0].optimizedValue = setUp_.goals[0].kind == kGoalMaximizes ? -objective : objective;
+            return status;
+        }
+        double Evaluate(double* x, int&) override
+        {
+            if (ClampToBounds(x))
+                return kOptRejected;
+            std::vector<std::pair<size_t, double>> moved;
+            for (size_t k = 0; k < rows_.size(); ++k)
+                moved.emplace_back(rows_[k], x[k]);
+            circuit_.Run(moved);
+            double value = 0;
+            std::string error;
+            circuit_.Evaluate(setUp_.goals[0].expression, value, error);
+            return setUp_.goals[0].kind == kGoalMaximizes ? -value : value;
+        }
+        bool ClampToBounds(double* x) override
+        {
+            bool moved = false;
+            for (size_t k = 0; k < rows_.size(); ++k) {
+                const double clamped = std::clamp(x[k], low_[k], high_[k]);
+                moved = moved || clamped != x[k];
+                x[k] = clamped;
+            }
+            return moved;
+        }
+        double ShowPoint(const double*) override { return 0; }
+
+    private:
+        DividerCircuit& circuit_;
+        COptimizeData& setUp_;
+        std::vector<size_t> rows_;
+        std::vector<double> low_, high_;
+    };
 };
 
 class WorstCaseCalculation : public ::testing::Test {
@@ -366,11 +442,13 @@ TEST_F(WorstCaseCalculation, OptimizerGoesFurtherThanTheSensitivitiesWhereTheyMi
     EXPECT_NEAR(std::min(r1, r2), 900, 900e-5);
     EXPECT_NEAR(std::max(r1, r2), 1100, 1100e-5);
     // The divider's extremes are EVA's corners; the search comes near them and goes no further.
+    // Its result is the point the method ends on, the one before its last step, which gained less
+    // than 1u relative: within a few u of the corner.
     EXPECT_NEAR(results[1].evaLow, Divider(1100, 900), 1e-12);
     EXPECT_NEAR(results[1].evaHigh, Divider(900, 1100), 1e-12);
-    EXPECT_NEAR(results[1].optLow, Divider(1100, 900), 2 * 4.5e-6);
+    EXPECT_NEAR(results[1].optLow, Divider(1100, 900), 3 * 4.5e-6);
     EXPECT_GE(results[1].optLow, Divider(1100, 900) - 1e-12);
-    EXPECT_NEAR(results[1].optHigh, Divider(900, 1100), 2 * 5.5e-6);
+    EXPECT_NEAR(results[1].optHigh, Divider(900, 1100), 3 * 5.5e-6);
     EXPECT_LE(results[1].optHigh, Divider(900, 1100) + 1e-12);
     EXPECT_NEAR(inputs[0].sens[1].evaLow, 1100, 1e-9);
     EXPECT_NE(report.find("Optimized EVA Table\n"), std::string::npos) << report;
@@ -380,6 +458,49 @@ TEST_F(WorstCaseCalculation, OptimizerGoesFurtherThanTheSensitivitiesWhereTheyMi
     ASSERT_EQ(Calculate(), 0) << Messages();
     EXPECT_NEAR(results[0].evaLow, 25, 1e-9);
     EXPECT_NE(report.find("Normal EVA Table\n"), std::string::npos) << report;
+}
+
+// Each output's optimizations are the circuit's Optimize on a set-up built for them: a row per
+// variable, named by its quantity, the box between its EVA ends its range, Hooke-Jeeves alone with
+// the tolerances "1u", from the circuit's values; a variable whose ends are equal (no tolerance) is
+// disabled. An optimization that fails leaves EVA's ends as they are.
+TEST_F(WorstCaseCalculation, OptimizerSetUpLeavesOutEqualEndsAndAFailureKeepsEva)
+{
+    circuit.parts = {{"R1", "", 1000, 100, "LOT=10%"}, {"R2", "", 1000, 100, "LOT=10%"}, {"R3", "", 5000, 0, "DEV=0%"}};
+    options.doEva = 0;
+    options.doEvao = 1;
+    options.doMca = 0;
+    options.outputs = {"SPLIT"};
+    CWorstCaseCalculation calculation(circuit, options, sets);
+    calculation.CollectInputVars();
+    ASSERT_EQ(calculation.Calculate(report), 0) << Messages();
+    EXPECT_EQ(circuit.optimizations, 2);
+    const COptimizeData& setUp = circuit.lastSetUp;
+    ASSERT_EQ(setUp.params.size(), 4u);
+    EXPECT_EQ(setUp.params[0].name, "R1");
+    EXPECT_EQ(setUp.params[0].low, "900");
+    EXPECT_EQ(setUp.params[0].high, "1100");
+    EXPECT_EQ(setUp.params[0].enabled, 1);
+    EXPECT_EQ(setUp.params[2].name, "R3");
+    EXPECT_EQ(setUp.params[2].enabled, 0);
+    EXPECT_EQ(setUp.params[3].name, "");
+    EXPECT_EQ(setUp.useInitialValue, 0);
+    ASSERT_EQ(setUp.settings.methods.size(), 1u);
+    EXPECT_EQ(setUp.settings.methods[0].id, kOptHooke);
+    EXPECT_EQ(setUp.settings.hookeTolText, "1u");
+    EXPECT_EQ(setUp.settings.hookePercentTolText, "1u");
+    EXPECT_EQ(setUp.goals[0].expression, "SPLIT");
+    EXPECT_EQ(setUp.goals[0].kind, kGoalMaximizes);
+    EXPECT_NEAR(calculation.Results()[0].evaLow, 24.75, 2 * 24.75e-6);
+    // R3 kept its value at both ends.
+    EXPECT_EQ(calculation.Inputs()[2].sens[0].evaLow, 5000);
+    EXPECT_EQ(calculation.Inputs()[2].sens[0].optLow, 5000);
+
+    // A failing optimization: EVA's misleading 25 stays at both ends.
+    circuit.optimizeStatus = 15055;
+    ASSERT_EQ(calculation.Calculate(report), 0) << Messages();
+    EXPECT_NEAR(calculation.Results()[0].evaLow, 25, 1e-9);
+    EXPECT_NEAR(calculation.Results()[0].evaHigh, 25, 1e-9);
 }
 
 // At most 100 variables take part in the search: 100 run, 101 are refused before any run.

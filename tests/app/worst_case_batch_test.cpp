@@ -253,6 +253,50 @@ TEST_F(WorstCaseBatch, OptimizerFindsTheCornersOfADividersSplit)
     EXPECT_NE(ReadText(dir, "circuit.OWC").find("Optimized EVA Table"), std::string::npos) << ReadText(dir, "circuit.OWC");
 }
 
+// The optimizer varies each quantity as one of the analysis's stepped quantities, of which it has
+// 50: with the divider's two 10 % resistors and 50 more 1 % resistors (across a source of their
+// own) 52 rows take part, and each optimization is refused with its message; EVA's ends stay (the
+// split's low end the misleading 25, not the box's 24.75) and the report is written.
+TEST_F(WorstCaseBatch, OptimizerRefusesMoreQuantitiesThanItCanStep)
+{
+    std::string schematic = referencedata::DataText("worst_case", "divider_sections.cir");
+    schematic = Replaced(schematic, "V=1K LOT=1%", "V=1K LOT=10%");
+    schematic = Replaced(schematic, "V=3K LOT=5%", "V=1K LOT=10%");
+    schematic = Replaced(schematic, "Do MCA=False", "Do EVA=False\r\nDo EVAO=True\r\nDo MCA=False");
+    // A source at A and 50 resistors from A to ground, each a part of the schematic.
+    const auto comp = [](const std::string& name, int x, int y) {
+        return "[Comp]\r\nName=" + name + "\r\nPx=" + std::to_string(x) + "," + std::to_string(y) + "\r\n\r\n";
+    };
+    const auto attr = [](const std::string& kind, const std::string& value) {
+        return "[Attr]\r\nON=16,-12," + kind + "\r\nV=" + value + "\r\nStyle=8192\r\n\r\n";
+    };
+    const auto text = [](int x, int y) {
+        return "[Grid Text]\r\nText=\"A\"\r\nPx=" + std::to_string(x) + "," + std::to_string(y) +
+               "\r\nGridSnap=True\r\n\r\n";
+    };
+    std::string parts = comp("V", 40, 400) + attr("PART", "VA") + attr("VALUE", "1") + comp("Ground", 40, 448);
+    std::string texts = text(40, 400);
+    for (int i = 3; i <= 52; ++i) {
+        const int y = 400 + 48 * (i - 3);
+        parts += comp("Resistor", 200, y) + attr("PART", "R" + std::to_string(i)) + attr("RESISTANCE", "1K LOT=1%") +
+                 comp("Ground", 248, y);
+        texts += text(200, y);
+    }
+    schematic = Replaced(schematic, "NLCnt=5\r\nTXCnt=4\r\n", "NLCnt=107\r\nTXCnt=55\r\n");
+    schematic.insert(schematic.find("[Grid Text]"), parts);
+    schematic.insert(schematic.find("[Section]"), texts);
+    const std::string line =
+        "circuit.cir /WC /DCOP /Output=\"V(OUT)*(V(IN)-V(OUT))\"" + Target("EVA_LOW", 25) + Target("EVA_HIGH", 25);
+    const int exit = Run(schematic, line);
+    const std::string report = ReadText(dir, "circuit.OWC");
+    EXPECT_NE(report.find("Number of Input Variables = 52"), std::string::npos) << report << Log();
+    EXPECT_NE(report.find("Optimized EVA Table"), std::string::npos) << report;
+    EXPECT_TRUE(LogHas("Maximum number of optimizable variables is 50")) << Log();
+    EXPECT_FALSE(LogHas("Error EVA_LOW")) << Log();
+    EXPECT_FALSE(LogHas("Error EVA_HIGH")) << Log();
+    EXPECT_EQ(exit, kExitErrors) << Log();
+}
+
 // The collector voltage of the bias network (VCC 12 V, base divider R1 / R2, collector resistor
 // RC, emitter resistor RE; IS = 1 fA, BF = 100, the junction's thermal voltage at 27 C): the base
 // emitter voltage that satisfies the base node's currents, found by bisection.

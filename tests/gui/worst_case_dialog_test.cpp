@@ -36,6 +36,7 @@
 #include "gui/format_dialog.h"
 #include "gui/goto_sheet.h"
 #include "gui/main_frame_window.h"
+#include "gui/optimize_dialog.h"
 #include "gui/text_view.h"
 #include "text/txt_doc.h"
 #include "plots/performance_functions.h"
@@ -68,6 +69,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <regex>
 
 namespace worst_case_dialog_test {
@@ -709,6 +711,217 @@ TEST_F(WorstCaseDialogTest, OutputsMenuDeletesARowAndTheDialogLooksAsItShould)
     });
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
     golden::ExpectMatchesGolden(picture, "worst_case_dialog.png", "worst_case_dialog", {24, 1, 0.002});
+}
+
+// The Optimize dialogs shown while it lives: how many, each one's title, its run status and set-up
+// as it went, and how many are gone again.
+class COptimizeDialogWatch : public QObject {
+public:
+    COptimizeDialogWatch() { qApp->installEventFilter(this); }
+    ~COptimizeDialogWatch() override { qApp->removeEventFilter(this); }
+    COptimizeDialogWatch(const COptimizeDialogWatch&) = delete;
+    COptimizeDialogWatch& operator=(const COptimizeDialogWatch&) = delete;
+
+    int shown = 0, gone = 0;
+    std::vector<std::string> titles;
+    std::vector<int> statuses;
+    std::vector<COptimizeData> setUps;   // each one's set-up as it closed
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<COptimizeDlg*>(watched);
+        if (dialog && event->type() == QEvent::Show) {
+            ++shown;
+            titles.push_back(dialog->windowTitle().toStdString());
+            connect(dialog, &QObject::destroyed, this, [this] { ++gone; });
+        } else if (dialog && event->type() == QEvent::Hide) {
+            statuses.push_back(dialog->RunStatus());
+            setUps.push_back(dialog->Data());
+        }
+        return false;
+    }
+};
+
+// The lowest and highest value of f over every corner of the box of values x (1 -+ tolerance).
+std::pair<double, double> CornerSearch(const std::function<double(const std::vector<double>&)>& f,
+                                       const std::vector<double>& x, double tolerance)
+{
+    double low = HUGE_VAL, high = -HUGE_VAL;
+    for (unsigned corner = 0; corner < (1u << x.size()); ++corner) {
+        std::vector<double> values = x;
+        for (size_t k = 0; k < x.size(); ++k)
+            values[k] *= (corner >> k & 1u) ? 1 + tolerance : 1 - tolerance;
+        const double y = f(values);
+        low = std::min(low, y);
+        high = std::max(high, y);
+    }
+    return {low, high};
+}
+
+// The part of the report that is about the output: from its "Output Function" line to the next.
+std::string OutputBlock(const std::string& report, const std::string& output)
+{
+    const size_t at = report.find("Output Function = " + output + "\n");
+    if (at == std::string::npos)
+        return "";
+    const size_t next = report.find("Output Function = ", at + 1);
+    return report.substr(at, next == std::string::npos ? std::string::npos : next - at);
+}
+
+// A report number with its scale suffix ("1.100K").
+double ReportNumber(const std::string& text)
+{
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    switch (*end) {
+    case 'K': return value * 1e3;
+    case 'M': return value * 1e6;
+    case 'm': return value * 1e-3;
+    case 'u': return value * 1e-6;
+    default: return end == text.c_str() ? NAN : value;
+    }
+}
+
+// The "EVA Parameter Values" Low and High of the variable in the output's "Optimized EVA Table"
+// (the table's columns: name, value, tolerance, the EVA tolerances' Min% and Max%, the parameter
+// values' Low and High, then the sensitivities).
+std::pair<double, double> EvaParameterValues(const std::string& block, const std::string& name)
+{
+    const size_t table = block.find("Optimized EVA Table\n");
+    const size_t row = table == std::string::npos ? table : block.find("\n" + name + " ", table);
+    if (row == std::string::npos)
+        return {NAN, NAN};
+    std::istringstream line(block.substr(row + 1, block.find('\n', row + 1) - row - 1));
+    std::vector<std::string> cells((std::istream_iterator<std::string>(line)), std::istream_iterator<std::string>());
+    if (cells.size() < 7)
+        return {NAN, NAN};
+    return {ReportNumber(cells[5]), ReportNumber(cells[6])};
+}
+
+// EVA (Optimizer) on a divider of two 1k 10 % resistors, R3 across the source with no tolerance:
+// each of its optimizations is a run of the Optimize dialog, opened on the set-up as a worst-case
+// step, that runs at once and closes itself (two per output: the low end, then the high end).
+// Against the exhaustive search of the box's corners: the output times the drop across R1 peaks
+// inside the box, where EVA's two ends both put it (25), and the optimizer's low end, a corner
+// (24.75), replaces EVA's; the divider's output is monotonic, its corners EVA's ends, which stay.
+// R3, whose EVA ends are equal, is left out of the optimization. The circuit is as it was.
+TEST_F(WorstCaseDialogTest, EvaOptimizerRunsEachStepInTheOptimizeDialogAgainstTheCorners)
+{
+    OpenCircuit("wc_split_divider.cir");
+    CBoxAnswerer boxes;
+    COptimizeDialogWatch watch;
+    std::string report;
+    const std::string split = "V(OUT)*(V(IN)-V(OUT))";
+    WorstCase([&](CWorstCaseAnalysisDlg& dialog) {
+        ASSERT_TRUE(dialog.Ready());
+        EXPECT_EQ(Column(*dialog.Inputs(), 0), (std::vector<std::string>{"R1", "R2", "R3"}));
+        ClickCheck(dialog.Check(kWcEvao));
+        EXPECT_FALSE(dialog.Check(kWcEva)->isChecked());
+        TypeOutput(dialog, 0, split);
+        TypeOutput(dialog, 1, "V(OUT)");
+        Click(dialog.Button(kWcCalculate));
+        report = dialog.Report();
+        Click(dialog.Button(kWcCancel));
+    });
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+    // Four optimizations, each in an Optimize dialog of the Dynamic DC run that ran well and went.
+    EXPECT_EQ(watch.shown, 4);
+    EXPECT_EQ(watch.gone, 4);
+    EXPECT_EQ(watch.statuses, (std::vector<int>{0, 0, 0, 0}));
+    for (const std::string& title : watch.titles) {
+        EXPECT_EQ(title, "Dynamic DC Optimize");
+    }
+    const auto product = [](const std::vector<double>& r) {
+        const double out = Divider(r[0], r[1]);
+        return out * (10 - out);
+    };
+    const auto [productLow, productHigh] = CornerSearch(product, {1000, 1000}, 0.1);
+    const auto [dividerLow, dividerHigh] = CornerSearch([](const std::vector<double>& r) { return Divider(r[0], r[1]); },
+                                                        {1000, 1000}, 0.1);
+    ASSERT_NEAR(productLow, 24.75, 1e-12);
+    ASSERT_NEAR(productHigh, 25.0, 1e-12);   // both resistors at one end: r = 1/2, the peak
+    const std::string first = OutputBlock(report, split), second = OutputBlock(report, "V(OUT)");
+    ASSERT_NE(first.find("Optimized EVA Table\n"), std::string::npos) << report;
+    ASSERT_NE(second.find("Optimized EVA Table\n"), std::string::npos) << report;
+    // The product: the optimizer's low end is the lowest corner, strictly below EVA's 25; the
+    // high end stays EVA's, the peak.
+    EXPECT_NEAR(ValueRow(first, "By Extreme Value Low"), productLow, 5e-3) << first;
+    EXPECT_NEAR(ValueRow(first, "By Extreme Value High"), 25.0, 5e-3) << first;
+    const auto [r1, r1High] = EvaParameterValues(first, "R1");
+    const auto [r2, r2High] = EvaParameterValues(first, "R2");
+    EXPECT_NEAR(std::min(r1, r2), 900, 0.5) << first;
+    EXPECT_NEAR(std::max(r1, r2), 1100, 0.5) << first;
+    EXPECT_NEAR(r1High, r2High, 0.5) << first;
+    // The divider: EVA's ends are the corners, which no search goes beyond.
+    EXPECT_NEAR(ValueRow(second, "By Extreme Value Low"), dividerLow, 5e-4) << second;
+    EXPECT_NEAR(ValueRow(second, "By Extreme Value High"), dividerHigh, 5e-4) << second;
+    EXPECT_NEAR(EvaParameterValues(second, "R1").first, 1100, 1e-9) << second;
+    EXPECT_NEAR(EvaParameterValues(second, "R1").second, 900, 1e-9) << second;
+    EXPECT_NEAR(EvaParameterValues(second, "R2").first, 900, 1e-9) << second;
+    EXPECT_NEAR(EvaParameterValues(second, "R2").second, 1100, 1e-9) << second;
+    // The set-up of the last step: one row per variable, R3 disabled; Hooke-Jeeves alone from the
+    // circuit's values, one goal, the divider's output maximized.
+    ASSERT_EQ(watch.setUps.size(), 4u);
+    const COptimizeData& setUp = watch.setUps.back();
+    EXPECT_EQ(watch.setUps[2].goals[0].kind, kGoalMinimizes);
+    ASSERT_GE(setUp.params.size(), 4u);
+    EXPECT_EQ(setUp.params[0].name, "R1");
+    EXPECT_EQ(setUp.params[2].name, "R3");
+    EXPECT_EQ(setUp.params[0].enabled, 1);
+    EXPECT_EQ(setUp.params[1].enabled, 1);
+    EXPECT_EQ(setUp.params[2].enabled, 0);
+    EXPECT_NEAR(std::strtod(setUp.params[0].low.c_str(), nullptr), 900, 1e-9);
+    EXPECT_NEAR(std::strtod(setUp.params[0].high.c_str(), nullptr), 1100, 1e-9);
+    EXPECT_EQ(setUp.useInitialValue, 0);
+    ASSERT_EQ(setUp.settings.methods.size(), 1u);
+    EXPECT_EQ(setUp.settings.methods[0].id, kOptHooke);
+    EXPECT_EQ(setUp.settings.hookeTolText, "1u");
+    EXPECT_EQ(setUp.settings.hookePercentTolText, "1u");
+    EXPECT_EQ(setUp.goals[0].expression, "V(OUT)");
+    EXPECT_EQ(setUp.goals[0].kind, kGoalMaximizes);
+    // Cancel: nothing kept, no "Optimize" section either.
+    ExpectUnchanged();
+    for (const CKeptSection& section : window_->CircuitDocument().circuitFile.keptSections) {
+        EXPECT_NE(section.name, "Optimize");
+    }
+}
+
+// On the divider's transient window (Kind > Worst Case...) each optimization of EVA (Optimizer) is
+// the Optimize dialog of that analysis, each point a transient: the split's low end is the box's
+// lowest corner, and the analysis keeps its plot rows.
+TEST_F(WorstCaseDialogTest, EvaOptimizerOnTheTransientWindowOptimizesItsRuns)
+{
+    OpenCircuit("wc_split_divider.cir");
+    CG2DView* view = RunAnalysisWindow(*frame_, kCmdTransient);
+    ASSERT_NE(view, nullptr);
+    const size_t rows = view->Document().plotRows.size();
+    CBoxAnswerer boxes;
+    COptimizeDialogWatch watch;
+    std::string report;
+    CModalAnswer<CWorstCaseAnalysisDlg> answer([&](CWorstCaseAnalysisDlg& dialog) {
+        ClickCheck(dialog.Check(kWcEvao));
+        TypeOutput(dialog, 0, "V(OUT)*(V(IN)-V(OUT))");
+        Click(dialog.Button(kWcCalculate));
+        report = dialog.Report();
+        Click(dialog.Button(kWcCancel));
+    });
+    frame_->CommandAction(kCmdWorstCase)->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(answer.Answered());
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+    EXPECT_EQ(watch.shown, 2);
+    EXPECT_EQ(watch.gone, 2);
+    EXPECT_EQ(watch.statuses, (std::vector<int>{0, 0}));
+    for (const std::string& title : watch.titles) {
+        EXPECT_EQ(title, "Optimize");
+    }
+    EXPECT_EQ(report.rfind("Transient Worst Case ", 0), 0u) << report;
+    EXPECT_NE(report.find("Optimized EVA Table\n"), std::string::npos) << report;
+    EXPECT_NEAR(ValueRow(report, "By Extreme Value Low"), 24.75, 5e-3) << report;
+    EXPECT_NEAR(ValueRow(report, "By Extreme Value High"), 25.0, 5e-3) << report;
+    ASSERT_NE(frame_->AnalysisWindow(), nullptr);
+    EXPECT_EQ(frame_->AnalysisWindow()->View().Document().plotRows.size(), rows);
 }
 
 class WorstCaseTextCircuitTest : public WorstCaseDialogTest {
