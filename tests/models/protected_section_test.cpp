@@ -7,6 +7,7 @@
 #include "../common/spice_run.h"
 #include "engine/nonconvergence.h"
 #include "models/device_support.h"
+#include "models/passive_devices.h"
 #include "netlist/info_listing.h"
 #include "netlist/level_table.h"
 #include "results/device_table.h"
