@@ -4,6 +4,7 @@
 #include "app/part_model.h"
 #include "circuit/component_info.h"
 #include "circuit/circuit_doc.h"
+#include "circuit/macro_text.h"
 #include "components/comp_def.h"
 #include "components/comp_kind_table.h"
 #include "netlist/run_object.h"
@@ -23,6 +24,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace component_params {
@@ -624,6 +626,139 @@ std::string CPartParams::SyncMacroParams()
                     break;
                 }
     return sourceLine;
+}
+
+// ---- help and link ----
+
+namespace component_params {
+
+constexpr int kCompName = 44;
+constexpr int kCombination = 96;
+constexpr size_t kAttrHelpLimit = 600;
+constexpr size_t kLinkLimit = 259;
+
+// The help a ".HELP NAME "text"" statement of the text's lines gives the parameter; "" for none.
+std::string HelpStatementText(const std::string& text, const std::string& param)
+{
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = Trimmed(text.substr(start, end - start));
+        start = end + 1;
+        if (line.size() < 6 || strncasecmp(line.c_str(), ".HELP", 5) != 0 ||
+            !std::isspace(static_cast<unsigned char>(line[5])))
+            continue;
+        const std::string rest = Trimmed(line.substr(5));
+        const size_t blank = rest.find_first_of(" \t");
+        if (!SameText(rest.substr(0, blank), param))
+            continue;
+        const std::string quoted = blank == std::string::npos ? std::string() : Trimmed(rest.substr(blank));
+        if (quoted.size() >= 2 && quoted.front() == '"' && quoted.back() == '"')
+            return quoted.substr(1, quoted.size() - 2);
+        return "Warning Missing Quotes on .help command for '" + param + "'.";
+    }
+    return "";
+}
+
+} // namespace component_params
+
+std::string CPartParams::AttrHelp(int index) const
+{
+    const CCirAttrValue* attr = Listed(index);
+    if (!attr)
+        return "";
+    const int kind = Kind();
+    std::string text;
+    if (kind == kParamKindMacro && attr->IsParamAttr()) {
+        const std::string param = TrimmedCopy(attr->Name().substr(6), " \t");
+        const std::string macro = TrimmedCopy(copy_->GetAttrValue(CirAttr(kAttrFile)), " \t\"");
+        text = HelpStatementText(MacroStatements(doc_, macro), param);
+        if (text.empty())
+            text = "To Add Help for a macro parameter add a .HELP " + param +
+                   " followed by two blanks and the help text in double quotes, to the macro file";
+    } else if (attr->id == kAttrPart) {
+        const char* prefix = CompKindInfo(kind).prefix;
+        if (kind == kParamKindTie)
+            text = "Description: Tie name. Connects to other ties with the same name.\nSyntax: <name>\nExample: VCC";
+        else if (kind == FindCompKindByName("Blank"))
+            text = "Text";
+        else if (!prefix || std::strlen(prefix) != 1 || prefix[0] == ' ')
+            text = "Part name:";
+        else
+            text = std::string("Description: This is the part name. For SPICE compatibility start name with '") +
+                   prefix[0] + "'\nSyntax: <name>\nExample: " + prefix[0] + "1";
+    } else if (kind == kParamKindMacro && attr->id == kAttrFile) {
+        text = "Description: Macro name\nSyntax: " + attr->value + "\nExample: CLIP";
+    } else {
+        static constexpr std::pair<int, const char*> kOwnHelp[] = {
+            {kPackage, "Description: The package of the part for a PCB layout.\nSyntax: <Package Name>"},
+            {kGate, "<Gate Identifier>"},
+            {kCompName, "<Component Name for Layout>"},
+            {kPower, "Description: The power the part may take, for the stress tables.\nSyntax: <value>"},
+            {kCost, "Description: The cost of the part, summed in the bill of materials.\nSyntax: <value>"},
+            {kShapeGroup, "Description: The group of shapes the part's shape is chosen from.\n"
+                          "Syntax: <Shape Group Name>"},
+            {kCombination, "Description: The standard values whose combination gives the value.\n"
+                           "Syntax: <value> <value>"},
+        };
+        for (const auto& [id, help] : kOwnHelp)
+            if (attr->id == id)
+                text = help;
+    }
+    if (text.size() > kAttrHelpLimit)
+        text.resize(kAttrHelpLimit);
+    return text;
+}
+
+std::string CPartParams::FileLink() const
+{
+    if (copy_->compDef && !Trimmed(copy_->compDef->link).empty()) {
+        std::string link = Trimmed(copy_->compDef->link.substr(0, kLinkLimit));
+        for (const char* web : {"http:", "https:", "www."})
+            if (strncasecmp(link.c_str(), web, std::strlen(web)) == 0)
+                return link;
+        // A file: as it is when it exists, else beside the circuit.
+        std::error_code error;
+        if (std::filesystem::exists(link, error) || doc_.path.empty())
+            return link;
+        const std::filesystem::path beside = std::filesystem::path(doc_.path).parent_path() / link;
+        return std::filesystem::exists(beside, error) ? beside.string() : link;
+    }
+    const int kind = Kind();
+    int attr = kAttrModel;
+    if (kind == kParamKindSubckt)
+        attr = kAttrName;
+    else if (kind == kParamKindMacro)
+        attr = kAttrFile;
+    else if (CompKindInfo(kind).digitalClass == 1 && copy_->FindAttr(CirAttr(kTimingModel)))
+        attr = kTimingModel;
+    std::string part = Trimmed(copy_->GetAttrValue(CirAttr(attr)));
+    if (CThread* run = doc_.GetThread(); run && !part.empty()) {
+        const std::string expanded = Trimmed(run->ExpandAttribute(copy_.get(), CirAttr(attr)));
+        if (!expanded.empty())
+            part = expanded;
+    }
+    if (part.empty())
+        part = KindName();
+    const COptionItem* item = FindOptionItem("DefaulFileLink");
+    const std::string format = item ? OptionText(*item) : std::string();
+    // The template's one "%s" takes the part's text; any other '%' is written as it stands.
+    std::string address;
+    const size_t at = format.find("%s");
+    address = at == std::string::npos ? format : format.substr(0, at) + part + format.substr(at + 2);
+    std::string encoded;
+    for (char c : address) {
+        switch (c) {
+        case '%': encoded += "%25"; break;
+        case '+': encoded += "%2B"; break;
+        case ',': encoded += "%2C"; break;
+        case ' ': encoded += "%20"; break;
+        default: encoded += c; break;
+        }
+    }
+    return encoded;
 }
 
 bool CPartParams::Apply()

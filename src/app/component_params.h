@@ -32,6 +32,7 @@ constexpr int kParamKindTie = 23;
 constexpr int kParamKindVSpice = 30;
 constexpr int kParamKindSubckt = 49;
 constexpr int kParamKindStim = 117;
+constexpr int kParamKindWavSource = 154;
 constexpr int kParamKindCount = 156;
 
 // "%ENo Model Name Given.": OK or a step on a part whose kind needs a model and has none.
@@ -188,6 +189,17 @@ public:
     std::string SyncMacroParams();
     // The display name of the part's component kind ("Resistor"); "" for a kind without one.
     std::string KindName() const;
+
+    // ---- help and link ----
+    // The help bar's text of the listed attribute (at most 600 characters): a macro parameter's
+    // help, the part name's syntax, the macro name's, or the text of an attribute of its own kind
+    // (PACKAGE, GATE, COMPNAME, POWER, COST, SHAPEGROUP, COMBINATION); "" for any other.
+    std::string AttrHelp(int index) const;
+    // The part's link: its definition's own link text (a web address as it is, a file resolved
+    // beside the circuit), else the "DefaulFileLink" address composed of the part's text (its
+    // NAME, macro name, TIMING MODEL or MODEL, else the kind's name), '%', '+', ',' and blanks
+    // written as %25, %2B, %2C and %20.
+    std::string FileLink() const;
 
     // ---- the part ----
     // The kind needs a model (its MODEL attribute is not optional) and the copy names none.

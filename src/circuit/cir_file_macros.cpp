@@ -8,6 +8,7 @@
 #include "circuit/circuit_doc.h"
 
 #include "circuit/cir_file.h"
+#include "circuit/macro_text.h"
 #include "cirdata/circuit_records.h"
 #include "netlist/netlist_keywords.h"
 #include "netlist/run_object.h"
@@ -102,35 +103,71 @@ void MoveParamAttrsAfterFile(CCirRecord& part)
 
 } // namespace
 
-std::string CCTDoc::GetMacroParamList(const std::string& macroName) const
+namespace {
+
+// What read(run, section) gives of the macro's section: the main section of the macro's own file,
+// else a macro section of this circuit of that name; "" when neither is found.
+template <class Read>
+std::string ReadMacroSection(const CCTDoc& doc, const std::string& macroName, Read&& read)
 {
     const std::string name = TrimmedCopy(macroName, kBlankChars);
     if (name.empty())
         return {};
     std::string found = name;
-    const std::string folder = path.empty() ? std::string() : std::filesystem::path(path).parent_path().string();
+    const std::string folder =
+        doc.path.empty() ? std::string() : std::filesystem::path(doc.path).parent_path().string();
     std::error_code error;
     if (FindMacroFile(found, folder.empty() ? nullptr : folder.c_str(), nullptr) &&
-        !std::filesystem::equivalent(found, path, error)) {
+        !std::filesystem::equivalent(found, doc.path, error)) {
         // The macro's file read privately and quietly, its own macro calls left as they are.
         CCTDoc macro(kDocSchematic);
         if (macro.createStatus == kStatusOk && macro.GetThread()) {
             const int status = ReadCircuitFile(macro, found, kReadQuiet | kReadPrivateCopy | kReadPositionsAsGiven | kReadKeepMacroCalls);
             if (status == kStatusOk || status == kStatusComponentsMissing) {
                 const CThread& run = *macro.GetThread();
-                return SectionParametersList(run, std::max(run.Circuit().FindMainSection(), 0));
+                return read(run, std::max(run.Circuit().FindMainSection(), 0));
             }
         }
         return {};
     }
     // A macro kept as a section of this circuit is found by its name as well.
-    if (const CThread* run = GetThread())
+    if (const CThread* run = doc.GetThread())
         for (int s = 0; s < run->Circuit().SectionCount(); ++s) {
             const CCirSection& section = run->Circuit().sections[static_cast<size_t>(s)];
             if (section.macroSection && strcasecmp(section.macroName.c_str(), name.c_str()) == 0)
-                return SectionParametersList(*run, s);
+                return read(*run, s);
         }
     return {};
+}
+
+// The statements of the section of the run: the lines of its text pages, then its grid texts, one
+// to a line.
+std::string SectionStatements(const CThread& run, int section)
+{
+    if (section < 0 || section >= run.Circuit().SectionCount())
+        return {};
+    std::string text;
+    for (const CCirPage& page : run.Circuit().sections[static_cast<size_t>(section)].pages)
+        if (page.kind == kPageText && page.exists)
+            text += page.Text() + "\n";
+    for (CLinkNode* node = run.Circuit().gridTextList.head; node; node = node->next) {
+        const CCirText* grid = GridTextOfNode(node);
+        if (grid && grid->section == section && grid->level == 1)
+            text += grid->text + "\n";
+    }
+    return text;
+}
+
+} // namespace
+
+std::string CCTDoc::GetMacroParamList(const std::string& macroName) const
+{
+    return ReadMacroSection(*this, macroName, SectionParametersList);
+}
+
+std::string MacroStatements(const CCTDoc& doc, const std::string& macroName)
+{
+    return ReadMacroSection(doc, macroName, SectionStatements);
 }
 
 std::string CCTDoc::GetFileWithParams(const CCirRecord& macro) const

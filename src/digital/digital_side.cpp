@@ -16,6 +16,7 @@
 #include "netlist/digital_primitives.h"
 #include "netlist/element_lines.h"
 #include "netlist/node_classes.h"
+#include "netlist/protected_call.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
 #include "support/allocation.h"
@@ -54,6 +55,21 @@ constexpr int kMsgPrimitiveNotSimulated = 29991;   // "The digital primitive %s 
 constexpr int kMsgNoConvergence = 14190;
 constexpr int kEscapeKey = 27;
 constexpr uint32_t kRunEnd = 1000000000u;
+
+// The name messages and the path-delay list give a part: its scoped name, or for a part inside a
+// protected macro or subcircuit the call of the outermost protected definition (inside is set).
+std::string MessageName(CThread& run, const CCirRecord& element, bool& inside)
+{
+    std::string call = ProtectedCallText(run, element.GetLevel());
+    inside = !call.empty();
+    if (inside)
+        return call;
+    char* scoped = run.GetScopedPartName(&element);
+    std::string name = scoped ? scoped : "";
+    if (scoped && scoped != EmptyString)
+        str_free(&scoped);
+    return name;
+}
 
 // Model-type codes of the timing models (models/model_types.cpp).
 constexpr int kModelUGate = 22;
@@ -567,10 +583,7 @@ int CRunDigitalSide::AddPrimitive(CThread& run, CCirRecord& element, const CDigi
     CDigitalDeviceDesc desc;
     desc.kind = row.kind;
     desc.tristate = row.tristate;
-    char* scoped = run.GetScopedPartName(&element);
-    desc.name = scoped ? scoped : "";
-    if (scoped && scoped != EmptyString)
-        str_free(&scoped);
+    desc.name = MessageName(run, element, desc.insideProtected);
     const size_t pins = element.pins.size();
     std::vector<int32_t> nodes(pins, 0);
     for (size_t p = 0; p < pins; ++p)
@@ -662,10 +675,8 @@ int CRunDigitalSide::AddPla(CThread& run, CCirRecord& element, const CDigitalDef
     for (size_t p = 0; p < nodes.size(); ++p)
         if (const int status = NodeOf(run, element, p, nodes[p]))
             return status;
-    char* scoped = run.GetScopedPartName(&element);
-    const std::string name = scoped ? scoped : "";
-    if (scoped && scoped != EmptyString)
-        str_free(&scoped);
+    bool insideProtected = false;
+    const std::string name = MessageName(run, element, insideProtected);
     const DeviceKind kinds[3][2] = {{DeviceKind::kPlaAnd, DeviceKind::kPlaNand},
                                     {DeviceKind::kPlaOr, DeviceKind::kPlaNor},
                                     {DeviceKind::kPlaXor, DeviceKind::kPlaNxor}};
@@ -673,7 +684,8 @@ int CRunDigitalSide::AddPla(CThread& run, CCirRecord& element, const CDigitalDef
     for (int k = 0; k < array.outputs; ++k) {
         CDigitalDeviceDesc desc;
         desc.kind = row.kind;
-        desc.name = array.outputs > 1 ? name + "[" + std::to_string(k + 1) + "]" : name;
+        desc.name = array.outputs > 1 && !insideProtected ? name + "[" + std::to_string(k + 1) + "]" : name;
+        desc.insideProtected = insideProtected;
         for (const CPlaTerm& term : array.terms[static_cast<size_t>(k)]) {
             desc.inputs.push_back(nodes[static_cast<size_t>(term.input)]);
             desc.complemented.push_back(term.complemented ? 1 : 0);
@@ -1497,6 +1509,11 @@ void CRunDigitalSide::ReportClauseViolation(CTextFile& out, const CTimingViolati
             continue;
         out.Printf(lines.title, now);
         out.Printf("Device %s\n", desc.name.c_str());
+        // Nothing of a protected body's check: neither its node, its limit nor its message.
+        if (desc.insideProtected) {
+            out.Write("\n");
+            return;
+        }
         if (lines.limit) {
             out.Printf(lines.limit, required);
             out.Printf("Node %s, measured %s was %g\n", node.c_str(), lines.quantity, measured);
@@ -1548,6 +1565,13 @@ void CRunDigitalSide::ReportTimingViolation(const CTimingViolation& violation)
                                     : std::string();
     out->Write("\nDigital Warning\n");
     const auto deviceLine = [&] { out->Printf("Device %s\n", device.c_str()); };
+    // A part inside a protected body: the kind of check and when, its call, and none of its times.
+    if (violation.device >= 0 && violation.device < sim_.DeviceCount() &&
+        sim_.Device(violation.device).insideProtected) {
+        out->Printf("Timing violation at t=%g\n", b);
+        deviceLine();
+        return;
+    }
     const DeviceKind kind = violation.device >= 0 && violation.device < sim_.DeviceCount()
                                 ? sim_.Device(violation.device).kind
                                 : DeviceKind::kDff;
@@ -1646,13 +1670,16 @@ void CRunDigitalSide::ReportAtoDHazard(CThread& run, const CAtoD& atod, double v
     CTextFile* out = run.reportStream;
     if (!out)
         return;
-    char* scoped = atod.element ? run.GetScopedPartName(atod.element) : nullptr;
-    const std::string name = scoped ? scoped : "";
-    if (scoped && scoped != EmptyString)
-        str_free(&scoped);
+    bool inside = false;
+    const std::string name = atod.element ? MessageName(run, *atod.element, inside) : std::string();
     out->Write("\nDigital Warning\n");
     out->Write("Input voltage hazard on ATOD interface device ");
     out->Printf("%s.\n", name.c_str());
+    // The node and its voltage inside a protected body are not shown.
+    if (inside) {
+        out->Printf("At T=%3.3e\n", run.time);
+        return;
+    }
     out->Printf("Analog input node %s is at %3.3e volts at T=%3.3e\n", run.GetNodeName(atod.input, -1, 0).c_str(),
                 voltage, run.time);
 }

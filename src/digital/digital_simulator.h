@@ -108,6 +108,9 @@ struct CDigitalDeviceDesc {
     int lowStrength = kStrongest;   // strength of levels that settle at "0"
     int highStrength = kStrongest;  // of every other level
     std::string name;               // for messages and the path-delay list
+    // A part inside a protected macro or subcircuit: the name is the call's, and its warnings show
+    // nothing of the part's timing.
+    bool insideProtected = false;
     bool stimulus = false;          // a STIM or FSTIM source (A/D interfaces and fixed nodes are not)
     std::shared_ptr<CExpressionDevice> expression;   // LOGICEXP and PINDLY: the compiled text
     // Worst-case timing (MNTYMXDLY or DIGMNTYMX 4): `delays` holds the maximum column and

@@ -22,6 +22,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QDesktopServices>
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QUrl>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QGridLayout>
@@ -65,21 +69,31 @@ QPushButton* ParamButton(QWidget* parent, int id, const QString& text)
     return button;
 }
 
-// Tells the dialog when the mouse enters (true) or leaves (false) a control it watches.
+// Tells the dialog when the mouse enters (true) or leaves (false) a control it watches, and where
+// it is in the control when it enters or moves over one that follows it.
 class CHelpWatcher : public QObject {
 public:
-    CHelpWatcher(QObject* parent, std::function<void(QWidget*, bool)> seen) : QObject(parent), seen_(std::move(seen)) {}
+    CHelpWatcher(QObject* parent, std::function<void(QWidget*, bool, QPoint)> seen)
+        : QObject(parent), seen_(std::move(seen))
+    {
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Enter || event->type() == QEvent::Leave)
-            if (auto* widget = qobject_cast<QWidget*>(watched))
-                seen_(widget, event->type() == QEvent::Enter);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget)
+            return false;
+        if (event->type() == QEvent::Enter)
+            seen_(widget, true, static_cast<QEnterEvent*>(event)->position().toPoint());
+        else if (event->type() == QEvent::MouseMove && widget->hasMouseTracking())
+            seen_(widget, true, static_cast<QMouseEvent*>(event)->position().toPoint());
+        else if (event->type() == QEvent::Leave)
+            seen_(widget, false, QPoint(-1, -1));
         return false;
     }
 
 private:
-    std::function<void(QWidget*, bool)> seen_;
+    std::function<void(QWidget*, bool, QPoint)> seen_;
 };
 
 } // namespace component_params_dialog
@@ -133,8 +147,15 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing
     findParam_ = ParamButton(this, kParamsFindParam, "Find...");
     enabled_ = ParamNamed(new QCheckBox("Enabled", this), kParamsEnabled);
     helpBarCheck_ = ParamNamed(new QCheckBox("Help Bar", this), kParamsHelpBarCheck);
-    for (QWidget* widget :
-         std::initializer_list<QWidget*>{ok, cancel, add, remove, newModel_, findParam_, enabled_, helpBarCheck_})
+    fileLink_ = ParamNamed(new QLabel("File Link", this), kParamsFileLink);
+    fileLink_->setStyleSheet("color: #0000ee;");
+    QFont linkFont = fileLink_->font();
+    linkFont.setUnderline(true);
+    fileLink_->setFont(linkFont);
+    fileLink_->setCursor(Qt::PointingHandCursor);
+    fileLink_->installEventFilter(this);
+    for (QWidget* widget : std::initializer_list<QWidget*>{ok, cancel, add, remove, newModel_, findParam_, enabled_,
+                                                           helpBarCheck_, fileLink_})
         side->addWidget(widget);
     auto* steps = new QGridLayout;
     const std::pair<int, const char*> stepButtons[] = {
@@ -261,9 +282,9 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing
     connect(enabled_, &QCheckBox::clicked, this, [this](bool on) { params_->SetEnabled(on); });
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) { OnTabChange(page); });
     // The help bar while the preference "ATT Status Bar" is on.
-    helpWatcher_ = new CHelpWatcher(this, [this](QWidget* widget, bool entered) {
+    helpWatcher_ = new CHelpWatcher(this, [this](QWidget* widget, bool entered, QPoint at) {
         if (entered) {
-            ShowHelpFor(widget);
+            ShowHelpFor(widget, at);
             return;
         }
         // Back to the control around it that the mouse is still on.
@@ -272,6 +293,8 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing
             under = under->parentWidget();
         ShowHelpFor(under);
     });
+    // Each row of the attribute list has a help of its own.
+    list_->viewport()->setMouseTracking(true);
     helpBarCheck_->setChecked(WindowSettings().attStatusBar != 0);
     if (helpBarCheck_->isChecked())
         SetHelpBar(true);
@@ -318,10 +341,20 @@ void CGetParametersDlg::WatchForHelp()
         widget->installEventFilter(helpWatcher_);
 }
 
-void CGetParametersDlg::ShowHelpFor(QWidget* widget)
+void CGetParametersDlg::ShowHelpFor(QWidget* widget, QPoint at)
 {
     if (!helpBar_)
         return;
+    // The attribute list: the help of the attribute under the mouse, else of the list.
+    if (widget == list_->viewport()) {
+        const int row = list_->indexAt(at).row();
+        const std::string own = row >= 0 ? params_->AttrHelp(row) : std::string();
+        if (!own.empty()) {
+            helpText_ = own;
+            helpLabel_->setText(QString::fromStdString(own).replace('\n', ' '));
+            return;
+        }
+    }
     int id = -1;
     for (QWidget* at = widget; at && at != this && id < 0; at = at->parentWidget()) {
         if (at == subcktSource_) {
@@ -345,6 +378,8 @@ void CGetParametersDlg::ShowHelpFor(QWidget* widget)
         context.currentSource = params_->CurrentSource();
         context.sourcePage = params_->HasSourcePages() ? tabs_->currentIndex() : -1;
         text = ParamsControlHelp(id, context);
+        if (id == kParamsFileLink)
+            text += "\n" + params_->FileLink();
     }
     helpText_ = text;
     helpLabel_->setText(QString::fromStdString(text).replace('\n', ' '));
@@ -456,7 +491,10 @@ void CGetParametersDlg::SetupForPart()
         ShowStimDefine();
         LabelStimButtons();
     }
-    ibisButton_->setEnabled(IbisLayout() != 0);
+    // On a WAV File Source the button plays the part's file.
+    const bool wav = params_->Kind() == kParamKindWavSource;
+    ibisButton_->setText(wav ? "Play" : "IBIS...");
+    ibisButton_->setEnabled(wav || IbisLayout() != 0);
     FillPlotChoices();
     ReplotIfShown();
 }
@@ -555,8 +593,32 @@ int CGetParametersDlg::IbisLayout() const
     return IbisPinLayout(pins);
 }
 
+void CGetParametersDlg::OnPlay()
+{
+    std::string file = params_->Copy().GetAttrValue(CirAttr(kAttrFile));
+    file.erase(std::remove(file.begin(), file.end(), '"'), file.end());
+    WaitDialog(nullptr, 0, "sF", 'E', "%s",
+               ("The WAV file '" + file + "' cannot be played: this program has no sound output yet.").c_str());
+}
+
+void CGetParametersDlg::OnFileLink()
+{
+    const std::string link = params_->FileLink();
+    const QString text = QString::fromStdString(link);
+    const bool web = text.startsWith("http:", Qt::CaseInsensitive) || text.startsWith("https:", Qt::CaseInsensitive) ||
+                     text.startsWith("www.", Qt::CaseInsensitive);
+    const QString address = text.startsWith("www.", Qt::CaseInsensitive) ? "http://" + text : text;
+    const QUrl url = web ? QUrl::fromEncoded(address.toUtf8(), QUrl::TolerantMode) : QUrl::fromLocalFile(text);
+    if (link.empty() || !QDesktopServices::openUrl(url))
+        WaitDialog(nullptr, 0, "sF", 'E', "%s", ("The link '" + link + "' cannot be opened.").c_str());
+}
+
 void CGetParametersDlg::OnIbis()
 {
+    if (params_->Kind() == kParamKindWavSource) {
+        OnPlay();
+        return;
+    }
     const int layout = IbisLayout();
     if (layout == 0 || ibisOpen_)
         return;
@@ -926,6 +988,11 @@ void CGetParametersDlg::OnExpandText()
 
 bool CGetParametersDlg::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == fileLink_ && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        OnFileLink();
+        return true;
+    }
     if (watched == modelSearch_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -21,6 +21,8 @@
 #include "app/part_model.h"
 #include "gui/dialog_base.h"
 
+#include <QPoint>
+
 #include <array>
 #include <memory>
 
@@ -108,6 +110,8 @@ constexpr int kParamsPlot = 3022;
 constexpr int kParamsIbis = 3027;
 // "Help Bar": the help bar at the dialog's foot, which tells what the control under the mouse does.
 constexpr int kParamsHelpBarCheck = 3056;
+// "File Link": opens the part's link (its definition's own, else the File Link address of its text).
+constexpr int kParamsFileLink = 1790;
 
 class CGetParametersDlg : public CDialog2 {
     Q_OBJECT
@@ -272,7 +276,12 @@ private:
     // Every control of the dialog tells the help bar when the mouse enters or leaves it.
     void WatchForHelp();
     // The help bar shows the help of the control the widget belongs to (none: empty).
-    void ShowHelpFor(QWidget* widget);
+    // at: the mouse's place in the widget (the attribute list's row under it); none outside it.
+    void ShowHelpFor(QWidget* widget, QPoint at = QPoint(-1, -1));
+    // "File Link" clicked: the part's link opened by the desktop; one it cannot open is said.
+    void OnFileLink();
+    // "Play" of a WAV File Source: there is no sound output yet, which it says.
+    void OnPlay();
 
     std::unique_ptr<CPartParams> params_;
     std::unique_ptr<CGridModel> grid_;
@@ -337,6 +346,7 @@ private:
     std::string subcktHeaders_[2];
     std::vector<std::string> subcktNames_;
     QPushButton* ibisButton_ = nullptr;
+    QLabel* fileLink_ = nullptr;
     QComboBox* plotChoices_ = nullptr;
     QPushButton* plotButton_ = nullptr;
     CAttPlotFrameDlg* plot_ = nullptr;

@@ -29,6 +29,7 @@ constexpr CControlHelp kControlHelp[] = {
     {1615, "Brings back the built-in settings of the buttons."},
     {1616, "The colour of the LED when it is lit."},
     {1780, "When checked, the part takes part in the simulation."},
+    {1790, "Opens the file or web page linked to the part:"},
     {1853, "Combinations of standard values that give the value."},
     {1854, "The standard value nearest the value."},
     {2999, "A condition on the model parameters, such as BF>100: the list keeps the models that meet it."},
@@ -135,6 +136,8 @@ constexpr int kFirstPreset = 1371;
 constexpr int kLastPreset = 1376;
 constexpr int kTextArea = 3039;
 constexpr int kStimKind = 117;
+constexpr int kIbisButton = 3027;
+constexpr int kWavSourceKind = 154;
 
 } // namespace component_params_help
 
@@ -159,6 +162,9 @@ std::string ParamsControlHelp(int id, const CParamsHelpContext& context)
             .arg(QString::fromStdString(kind), QString::fromStdString(kind))
             .toStdString();
     }
+    // "IBIS..." reads "Play" on a WAV File Source.
+    if (id == kIbisButton && context.kind == kWavSourceKind)
+        return "Plays the part's WAV file.";
     // Every preset button of a stimulus, and the named ones of a source page, recall what they name.
     if ((id > kFirstPreset || (id == kFirstPreset && context.kind == kStimKind)) && id <= kLastPreset)
         id = kFirstPreset + 1;

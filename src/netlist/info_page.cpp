@@ -215,6 +215,13 @@ private:
         }
     }
 
+    // The level lies inside a protected level (MarkProtectedScopes has run).
+    bool InsideProtected(int level) const
+    {
+        return level >= 0 && static_cast<size_t>(level) < insideProtected_.size() &&
+               insideProtected_[static_cast<size_t>(level)] != 0;
+    }
+
     // Room for the head lines of the level blocks, which name each level's scope and its caller's:
     // a deep chain's listing is then written without the copies a doubling string makes.
     void ReserveLevelBlocks()
@@ -350,8 +357,10 @@ private:
     {
         const bool macroLevels = settings_.macroSubckt != 0;
         CDeviceFamilies& families = run_.deviceFamilies;
-        auto considered = [macroLevels](const CDeviceInstance& device) {
-            return macroLevels || !device.component || device.component->GetLevel() <= 1;
+        // Nothing of a protected macro or subcircuit: not the files its parts read either.
+        auto considered = [this, macroLevels](const CDeviceInstance& device) {
+            const int level = device.component ? device.component->GetLevel() : 1;
+            return !device.component || (!InsideProtected(level) && (macroLevels || level <= 1));
         };
         auto accessible = [](const std::string& path) { return CheckAccess(path.c_str(), 0) == 0; };
         for (CDeviceInstance* device = families.nPort.head; device; device = device->next)
@@ -389,7 +398,7 @@ private:
             const CCirRecord* object = ObjectOfNode(node);
             if (!object || object->kind != kObjComponent ||
                 !run_.IsObjectActive(*object, run_.currentSection) ||
-                (!settings_.macroSubckt && object->level > 1))
+                (!settings_.macroSubckt && object->level > 1) || InsideProtected(object->level))
                 continue;
             const std::string warning = object->GetAttrValue(CirAttr(kAttrWarning));
             if (warning.empty())

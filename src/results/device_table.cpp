@@ -460,6 +460,14 @@ bool IsProtectedNode(const CThread& run, const std::string& name)
     return entry >= 0 && IsProtectedScope(run, run.nodes.entries[static_cast<size_t>(entry)].level);
 }
 
+// A digital node (numbered from 1) whose name carries the scope of a protected level.
+bool IsProtectedDigitalNode(const CThread& run, int node)
+{
+    const int index = run.nameTables.FindNodeIndex(node, 1);
+    return index >= 0 &&
+           IsProtectedScope(run, run.nameTables.nodeTable[static_cast<size_t>(index)].level);
+}
+
 double NodeVoltage(const CThread& run, int node)
 {
     return node > 0 && run.realSolution ? run.realSolution[node] : 0.0;
@@ -1261,14 +1269,20 @@ void PrintOperatingPoint(CDeviceTable& writer)
         return;
     constexpr int kStateWidth = 5;
     std::vector<std::string> digitalNames;
+    std::vector<int> digitalNumbers;
     int digitalWidth = 8;
     for (int node = 1; node <= digitalNodes; ++node) {
+        if (IsProtectedDigitalNode(run, node))
+            continue;
         digitalNames.push_back(run.GetNodeName(node, -1, 1));
+        digitalNumbers.push_back(node);
         digitalWidth = std::max(digitalWidth, static_cast<int>(digitalNames.back().size()));
     }
+    if (digitalNames.empty())
+        return;
     const int digitalColumns = std::max(1, run.reportLineWidth / (digitalWidth + 8));
     writer.SectionTitle("DC Operating Point Digital States");
-    const int heads = std::min(digitalNodes, digitalColumns);
+    const int heads = std::min(static_cast<int>(digitalNames.size()), digitalColumns);
     for (int i = 0; i < heads; ++i) {
         if (i > 0) {
             std::snprintf(buffer, sizeof buffer, "%c", delimiter);
@@ -1284,7 +1298,7 @@ void PrintOperatingPoint(CDeviceTable& writer)
             std::snprintf(buffer, sizeof buffer, "%c", delimiter);
             writer.Append(buffer);
         }
-        const int word = static_cast<uint16_t>(run.digitalStates[k + 1]);
+        const int word = static_cast<uint16_t>(run.digitalStates[digitalNumbers[k]]);
         const char letter = ((word >> 3) & 63) == 0 ? DigitalStateLetter(5) : DigitalStateLetter(word & 7);
         const char state[2] = {letter, 0};
         std::snprintf(buffer, sizeof buffer, "%-*.*s%c%-*.*s", digitalWidth, digitalWidth, digitalNames[k].c_str(),

@@ -5,13 +5,15 @@
 #include "models/passive_devices.h"
 #include "models/spice_sources.h"
 #include "netlist/run_object.h"
+#include "plots/expr_name_lists.h"
 
 #include <algorithm>
 
 namespace {
 
 // Calls visit(name, value, dx) for every parameter, dx the solution's change per unit of it;
-// false when a solve fails. The run has its solution.
+// false when a solve fails. The run has its solution. The parts inside a protected macro or
+// subcircuit are not listed.
 template <class Visit>
 bool ForEachParameter(CThread& run, const CLinearisedPoint& point, Visit&& visit)
 {
@@ -20,8 +22,8 @@ bool ForEachParameter(CThread& run, const CLinearisedPoint& point, Visit&& visit
     // Resistors first, then sources.
     for (CDeviceInstance* item = run.deviceFamilies.resistor.head; item; item = item->next) {
         const auto& resistor = static_cast<const CResistorDevice&>(*item);
-        if (!resistor.element)
-            continue;   // a parasitic or shunt the program added
+        if (!resistor.element || IsProtectedScope(run, resistor.element->GetLevel()))
+            continue;   // a parasitic or shunt the program added, or a part of a protected body
         const double v = solution[resistor.n1] - solution[resistor.n2];
         if (resistor.nominal == 0.0 || resistor.value == 0.0)
             dx.assign(static_cast<size_t>(run.engine.setUp.matrixSize) + 1, 0.0);
@@ -31,7 +33,7 @@ bool ForEachParameter(CThread& run, const CLinearisedPoint& point, Visit&& visit
     }
     for (CDeviceInstance* item = run.deviceFamilies.spiceSource.head; item; item = item->next) {
         const auto& source = static_cast<const CSpiceSource&>(*item);
-        if (!source.element)
+        if (!source.element || IsProtectedScope(run, source.element->GetLevel()))
             continue;
         const bool solved = source.voltage ? point.SolveUnitRow(source.branch, dx)
                                            : point.SolveInjection(source.n2, source.n1, 1.0, dx);

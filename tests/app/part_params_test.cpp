@@ -3,6 +3,7 @@
 // values checked and corrected by kind, the rules for renaming and deleting attributes, and the
 // copy written back only when it differs from the part.
 #include "app/component_params.h"
+#include "app/option_items.h"
 #include "app/workspace.h"
 #include "circuit/circuit_doc.h"
 #include "components/comp_def.h"
@@ -327,6 +328,126 @@ TEST_F(PartParamsCircuit, AKindThatNeedsAModelRefusesAnEmptyModelName)
     params.ApplyValue(Row(params, kAttrModel), params.CorrectedValue(Row(params, kAttrModel), " D 1N4148 "));
     EXPECT_EQ(params.Copy().GetAttrValue(CirAttr(kAttrModel)), "D1N4148");
     EXPECT_FALSE(params.MissingModelName());
+}
+
+
+// The help bar's texts of the attribute rows: PART by kind (a resistor's letter, a Tie's own), the
+// attributes of their own kind, a macro's FILE and parameters from the .HELP statements of its file
+// (with the help in quotes, without quotes, none); a row of no such kind has none.
+TEST_F(PartParamsCircuit, TheAttributeRowsHaveTheirHelpTexts)
+{
+    std::ofstream(dir_ / "HMAC.cir") << "[Main]\nFileType=CIR\nVersion=11.01\nProgram=Ondrix\n\n"
+                                        "[Section]\nIndex=0\nName=\"Main\"\nType=Main\nEnable=True\n\n"
+                                        "[Page]\nIndex=0\nSection=0\nPrint=True\nEnable=True\nName=Main\n\n"
+                                        "[Page]\nIndex=1\nSection=0\nType=Text\nPrint=True\nEnable=True\nName=Text\n\n"
+                                        "[Text Area]\nSection=0\nPage=1\nText=.PARAMETERS(GAIN=2, BW=1k, RO=1)\n"
+                                        "Text=.HELP GAIN  \"The gain of the stage\"\nText=.help bw 1k or more\n";
+    parts_[0]->SetAttrValue(CirAttr(42), "0805");
+    parts_[0]->SetAttrValue(CirAttr(43), "A");
+    parts_[0]->SetAttrValue(CirAttr(44), "RC0805");
+    parts_[0]->SetAttrValue(CirAttr("USER"), "mine");
+    {
+        CPartParams params(*doc_, *parts_[0]);
+        const struct {
+            CCirAttr attr;
+            const char* help;
+        } rows[] = {
+            {CirAttr(kAttrPart), "Description: This is the part name. For SPICE compatibility start name with 'R'\n"
+                                 "Syntax: <name>\nExample: R1"},
+            {CirAttr(42), "Description: The package of the part for a PCB layout.\nSyntax: <Package Name>"},
+            {CirAttr(43), "<Gate Identifier>"},
+            {CirAttr(44), "<Component Name for Layout>"},
+            {CirAttr(kAttrResistance), ""},
+            {CirAttr("USER"), ""},
+        };
+        for (const auto& row : rows) {
+            int index = -1;
+            for (int i = 0; i < params.ListedCount(); ++i)
+                if (AttrMatches(*params.Listed(i), row.attr))
+                    index = i;
+            ASSERT_GE(index, 0) << row.help;
+            EXPECT_EQ(params.AttrHelp(index), row.help);
+        }
+        EXPECT_EQ(params.AttrHelp(params.ListedCount()), "");
+    }
+    const CCompDef* tie = DefinitionOfKind(kParamKindTie);
+    ASSERT_NE(tie, nullptr);
+    parts_[1]->compDef = tie;
+    {
+        CPartParams params(*doc_, *parts_[1]);
+        EXPECT_EQ(params.AttrHelp(Row(params, kAttrPart)),
+                  "Description: Tie name. Connects to other ties with the same name.\nSyntax: <name>\nExample: VCC");
+    }
+    const CCompDef* macro = DefinitionOfKind(kParamKindMacro);
+    ASSERT_NE(macro, nullptr);
+    parts_[1]->compDef = macro;
+    parts_[1]->SetAttrValue(CirAttr(kAttrFile), "HMAC");
+    CPartParams params(*doc_, *parts_[1]);
+    params.SyncMacroParams();
+    EXPECT_EQ(params.AttrHelp(Row(params, kAttrFile)), "Description: Macro name\nSyntax: HMAC\nExample: CLIP");
+    const auto param = [&](const char* name) {
+        for (int i = 0; i < params.ListedCount(); ++i)
+            if (params.Listed(i)->Name() == std::string("Param:") + name)
+                return params.AttrHelp(i);
+        ADD_FAILURE() << name;
+        return std::string();
+    };
+    EXPECT_EQ(param("GAIN"), "The gain of the stage");
+    EXPECT_EQ(param("BW"), "Warning Missing Quotes on .help command for 'BW'.");
+    EXPECT_EQ(param("RO"), "To Add Help for a macro parameter add a .HELP RO followed by two blanks and the help "
+                           "text in double quotes, to the macro file");
+}
+
+// The part's link: the File Link address with the part's text by kind (a Subckt's NAME, a Macro's
+// FILE, else MODEL, else the kind's name) and '%', '+', ',' and blanks written as %25, %2B, %2C and
+// %20; a definition's own link: a web address as it is, a file found beside the circuit as its
+// path, one found nowhere as written.
+TEST_F(PartParamsCircuit, ThePartsLinkIsItsDefinitionsOrTheFileLinkAddress)
+{
+    const COptionItem* item = FindOptionItem("DefaulFileLink");
+    ASSERT_NE(item, nullptr);
+    const std::string saved = OptionText(*item);
+    SetOptionText(*item, "https://find.example/q=%s+sheet,100%");
+    const CCompDef* subckt = DefinitionOfKind(kParamKindSubckt);
+    const CCompDef* macro = DefinitionOfKind(kParamKindMacro);
+    ASSERT_NE(subckt, nullptr);
+    ASSERT_NE(macro, nullptr);
+    std::ofstream(dir_ / "r1.pdf") << "%PDF";
+    struct Case {
+        const CCompDef* definition;   // null: the resistor's
+        const char* attr;
+        const char* value;
+        const char* link;             // the definition's own link ("" none)
+        std::string expected;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, "", "https://find.example/q=Resistor%2Bsheet%2C100%25"},
+        {nullptr, "MODEL", "RMOD 1", "", "https://find.example/q=RMOD%201%2Bsheet%2C100%25"},
+        {subckt, "NAME", "OPA 27", "", "https://find.example/q=OPA%2027%2Bsheet%2C100%25"},
+        {macro, "FILE", "CLIP", "", "https://find.example/q=CLIP%2Bsheet%2C100%25"},
+        {nullptr, nullptr, nullptr, " https://parts.example/r 1.pdf ", "https://parts.example/r 1.pdf"},
+        {nullptr, nullptr, nullptr, "www.parts.example", "www.parts.example"},
+        {nullptr, nullptr, nullptr, "r1.pdf", (dir_ / "r1.pdf").string()},
+        {nullptr, nullptr, nullptr, "missing.pdf", "missing.pdf"},
+    };
+    for (const Case& c : cases) {
+        CCompDef definition = c.definition ? *c.definition : *parts_[0]->compDef;
+        definition.link = c.link;
+        const CCompDef* before = parts_[0]->compDef;
+        parts_[0]->compDef = &definition;
+        if (c.attr) {
+            parts_[0]->SetAttrValue(CirAttr(c.attr), c.value);
+        }
+        {
+            CPartParams params(*doc_, *parts_[0]);
+            EXPECT_EQ(params.FileLink(), c.expected) << c.link << " " << (c.value ? c.value : "");
+        }
+        parts_[0]->compDef = before;
+        if (c.attr) {
+            parts_[0]->SetAttrValue(CirAttr(c.attr), "");
+        }
+    }
+    SetOptionText(*item, saved);
 }
 
 } // namespace part_params_test

@@ -7,6 +7,8 @@
 #include "../common/spice_run.h"
 #include "engine/nonconvergence.h"
 #include "models/device_support.h"
+#include "models/passive_devices.h"
+#include "netlist/info_listing.h"
 #include "netlist/level_table.h"
 #include "results/device_table.h"
 #include "results/numeric_output.h"
@@ -317,6 +319,55 @@ TEST_F(ProtectedSectionRun, TheReportsOfARunNameOnlyTheCallOfAProtectedBody)
                      "Failed On node M1 V=5.000000e-01\n"
                      "Resistor RLOAD Value=1.000000e+03\n");
     run->analysisDocument = nullptr;
+}
+
+
+// The Info page of a run with its macro and subcircuit levels shown: the warning a part inside a
+// protected body carries and the data file it reads are not listed; the plain twin lists both.
+TEST_F(ProtectedSectionRun, TheInfoPageListsNoWarningNorFileOfAProtectedBody)
+{
+    const std::string file = dir / "secretvalues.fsv";
+    WriteBytes(file, "1 2 3\n");
+    doc.infoListing.settings.macroSubckt = 1;
+    for (const bool protectedBody : {false, true}) {
+        SCOPED_TRACE(protectedBody);
+        const std::string body = "RSECRET1 IN MID 1K\nRSECRET2 MID 0 1K\n";
+        SetText("* a call\nV1 IN 0 DC 4\nRLOAD M1 0 1K\nXCALL IN M1 PSEC\n.SUBCKT PSEC IN MID\n" +
+                (protectedBody ? ProtectedSection(body) : body) + ".ENDS\n.END\n");
+        CCirPage info;
+        info.name = "Info";
+        info.kind = kPageInfo;
+        info.text = std::make_shared<CPageText>();
+        run->Circuit().sections[0].pages.push_back(info);
+        ASSERT_EQ(GenerateAndSolve(), kStatusOk) << Messages();
+        // The warning and the file of the inner resistor, and of the circuit's own load.
+        for (CDeviceInstance* device = run->deviceFamilies.resistor.head; device; device = device->next) {
+            auto* record = dynamic_cast<CCirRecord*>(device->component);
+            ASSERT_NE(record, nullptr);
+            char* name = run->GetScopedPartName(record);
+            const std::string scoped = name ? name : "";
+            str_free(&name);
+            if (scoped == "XCALL.RSECRET1" || scoped == "RLOAD") {
+                record->SetAttrValue(CirAttr(kAttrWarning), scoped == "RLOAD" ? "Load warned" : "Secret warned");
+            }
+            if (scoped == "XCALL.RSECRET1") {
+                record->SetAttrValue(CirAttr(kAttrFsv), file);
+            }
+        }
+        run->ListCircuitInfo(kStatusOk);
+        const std::string listing = InfoText();
+        EXPECT_NE(listing.find("RLOAD Load warned"), std::string::npos) << listing;
+        if (protectedBody) {
+            EXPECT_NE(listing.find("Macro is password protected"), std::string::npos) << listing;
+            for (const char* hidden : {"SECRET", "Secret warned", "secretvalues"}) {
+                EXPECT_EQ(listing.find(hidden), std::string::npos) << hidden << "\n" << listing;
+            }
+        } else {
+            EXPECT_NE(listing.find("XCALL.RSECRET1 Secret warned"), std::string::npos) << listing;
+            EXPECT_NE(listing.find("    " + file), std::string::npos) << listing;
+        }
+        run->ReleaseRun(1);
+    }
 }
 
 } // namespace
