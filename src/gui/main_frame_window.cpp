@@ -1536,7 +1536,11 @@ bool CMainFrameWindow::OnCommand(int id)
                 menu.addAction(item);
                 continue;
             }
-            QAction* user = menu.addAction(QString("Bold Grids User (%1)").arg(page->Options().userBoldSpacing));
+            // The item's key text stays after the tab.
+            QString text = QString("Bold Grids User (%1)").arg(page->Options().userBoldSpacing);
+            if (const QString key = item->text().section('\t', 1); !key.isEmpty())
+                text += '\t' + key;
+            QAction* user = menu.addAction(text);
             user->setCheckable(true);
             user->setChecked(item->isChecked());
             user->setEnabled(item->isEnabled());

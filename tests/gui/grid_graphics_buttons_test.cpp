@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPalette>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -34,7 +35,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -60,6 +63,7 @@ protected:
     {
         CFrameFixture::TearDown();
         ResetShortcutsToDefault();
+        Shortcuts().englishKeys = false;
         for (auto& choice : WindowSettings().kindToolBars)
             choice = {};
     }
@@ -144,6 +148,10 @@ TEST_F(GridGraphicsButtonsTest, TheGridButtonsStylesBecomeThePagesGrid)
     EXPECT_FALSE(button->isChecked());
 
     const std::string user = "Bold Grids User (" + std::to_string(page.Options().userBoldSpacing) + ")";
+    // A key of the user's style shows after its text.
+    Shortcuts().englishKeys = true;
+    ASSERT_TRUE(AssignKey(static_cast<size_t>(FindShortcutRow("GRID_BOLD_USER")), kKeyCtrl | kKeyAlt | 'Q'));
+    frame_->ApplyShortcutKeys();
     const struct {
         int item;    // the entry chosen
         int style;   // the page's grid after it
@@ -155,16 +163,22 @@ TEST_F(GridGraphicsButtonsTest, TheGridButtonsStylesBecomeThePagesGrid)
         SCOPED_TRACE(step.item);
         std::vector<std::string> items;
         QPoint shownAt;
+        int shownWidth = 0;
         ASSERT_TRUE(WithPopup(*button, [&](QMenu& menu) {
             EXPECT_EQ(menu.objectName().toStdString(), "gridPopup");
             shownAt = menu.pos();
+            shownWidth = menu.width();
             for (QAction* action : menu.actions())
                 items.push_back(Plain(action->text()));
             ASSERT_EQ(menu.actions().size(), 6);
+            EXPECT_EQ(menu.actions()[4]->text().section('\t', 1).toStdString(), "Ctrl+Alt+Q");
             menu.actions()[step.item]->trigger();
         }));
         EXPECT_EQ(items, (std::vector<std::string>{"No Grid", "Grid", "Grid Bold 5", "Grid Bold 6", user, "Graph Paper"}));
-        EXPECT_EQ(shownAt, button->mapToGlobal(QPoint(0, button->height())));
+        // Under the button (moved left as far as the screen's edge asks).
+        const QPoint under = button->mapToGlobal(QPoint(0, button->height()));
+        const QRect screen = button->screen()->availableGeometry();
+        EXPECT_EQ(shownAt, QPoint(std::min(under.x(), screen.right() + 1 - shownWidth), under.y()));
         EXPECT_EQ(page.Options().gridStyle, step.style);
         frame_->UpdateCommandStates();
         EXPECT_EQ(button->isChecked(), step.style != kCmdNoGrid);
@@ -451,8 +465,9 @@ TEST_F(GridGraphicsButtonsTest, ThePicturesAreTheirOwnAndTheirButtonsRunTheirCom
     CToolBar2& bar = ShowOnBar(*window_, {kCmdSplitHorizontal, kCmdSplitVertical, kCmdRemoveSplitters,
                                           kCmdSpaceSplittersEvenly});
     frame_->UpdateCommandStates();
-    for (const int id : {kCmdSplitHorizontal, kCmdSplitVertical, kCmdRemoveSplitters, kCmdSpaceSplittersEvenly})
+    for (const int id : {kCmdSplitHorizontal, kCmdSplitVertical, kCmdRemoveSplitters, kCmdSpaceSplittersEvenly}) {
         ASSERT_NE(bar.Button(id), nullptr) << id;
+    }
     EXPECT_FALSE(bar.Button(kCmdRemoveSplitters)->isEnabled());
     QTest::mouseClick(bar.Button(kCmdSplitHorizontal), Qt::LeftButton);
     EXPECT_NE(window_->SplitY(), 0);
