@@ -1375,6 +1375,12 @@ void CMainFrameWindow::UpdateCommandStates()
         SetMenuText(*undo, undo->isEnabled() && frame ? frame->History().UndoText() : QString("Can't Undo"));
         SetMenuText(*redo, redo->isEnabled() && frame ? frame->History().RedoText() : QString("Can't Redo"));
     }
+    // Options > View's user grid names the interval of the schematic page on top.
+    if (QAction* user = CommandAction(kGridBoldUser)) {
+        CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
+        SetMenuText(*user, page ? QString("Bold Grids User (%1)").arg(page->Options().userBoldSpacing)
+                                : QString("Grid Bold User"));
+    }
     // The analysis menus show while an analysis window is the active one.
     if (CG2DView* view = ActivePlotView())
         view->BuildAnalysisMenus(analysisMenus_);
@@ -1525,27 +1531,13 @@ bool CMainFrameWindow::OnCommand(int id)
         break;
     }
     case MainAction::kGridMenu: {
-        // Under the tool-bar button: the six grid styles, the user's interval in the fifth.
+        // Under the tool-bar button: the six grid styles of Options > View (the fifth naming the
+        // page's user interval).
         UpdateCommandStates();
         QMenu menu(this);
         menu.setObjectName("gridPopup");
-        CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
-        for (int style = kCmdNoGrid; style <= kCmdGraphPaper; ++style) {
-            QAction* item = CommandAction(style);
-            if (style != kGridBoldUser || !page) {
-                menu.addAction(item);
-                continue;
-            }
-            // The item's key text stays after the tab.
-            QString text = QString("Bold Grids User (%1)").arg(page->Options().userBoldSpacing);
-            if (const QString key = item->text().section('\t', 1); !key.isEmpty())
-                text += '\t' + key;
-            QAction* user = menu.addAction(text);
-            user->setCheckable(true);
-            user->setChecked(item->isChecked());
-            user->setEnabled(item->isEnabled());
-            connect(user, &QAction::triggered, item, &QAction::trigger);
-        }
+        for (int style = kCmdNoGrid; style <= kCmdGraphPaper; ++style)
+            menu.addAction(CommandAction(style));
         menu.exec(PopupPoint(kCmdGridMenu));
         UpdateCommandStates();
         break;

@@ -144,6 +144,12 @@ TEST_F(GridGraphicsButtonsTest, TheGridButtonsStylesBecomeThePagesGrid)
     EXPECT_EQ(button->toolTip().toStdString(), "Grid");
     CCirView& page = MainPage();
     page.Options().gridStyle = kCmdNoGrid;
+    // Options > View's user style names the page's interval.
+    const int interval = page.Options().userBoldSpacing;
+    page.Options().userBoldSpacing = 7;
+    frame_->UpdateCommandStates();
+    EXPECT_EQ(Plain(frame_->CommandAction(kGridBoldUserStyle)->text()), "Bold Grids User (7)");
+    page.Options().userBoldSpacing = interval;
     frame_->UpdateCommandStates();
     EXPECT_FALSE(button->isChecked());
 
