@@ -486,7 +486,7 @@ const CToolButtonRow kWindowToolButtons[] = {
     {"CURSOR", 17577, 9, kToolVisibleAlways},
     {"MEASUREH", 17581, 9, kToolVisibleAlways},
     {"MEASUREV", 17582, 9, kToolVisibleAlways},
-    {"TAG", 0, 9, kToolVisibleAlways},
+    {"TAG", 17591, 9, kToolVisibleAlways},
     {"PTAG", 17583, 9, kToolVisibleAlways},
     {"START", 16068, 5, kToolVisibleAlways},
     {"STOP", 0, 5, kToolVisibleAlways},

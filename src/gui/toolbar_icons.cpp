@@ -721,6 +721,13 @@ const CPicture kPictures[] = {
          d.Polyline({{6, 5}, {8, 3}, {10, 5}}, kBlue, 1.2);
          d.Polyline({{6, 11}, {8, 13}, {10, 11}}, kBlue, 1.2);
      }},
+    {17591,   // Performance tag: a label on its stem at the curve's peak
+     [](CPen& d) {
+         d.Polyline({{1.5, 14}, {5, 11}, {8, 12.5}, {12, 8}, {14.5, 12}}, kBlue, 1.2);
+         d.Ink(12, 8, 12, 6, 1.0);
+         d.Box(5.5, 1.5, 9, 4.5, kYellow, d.ink, 0.9);
+         d.Ink(7, 3.75, 13, 3.75, 0.9);
+     }},
     {17672,   // Toggle the last two modes
      [](CPen& d) {
          d.Polyline({{2, 5.5}, {12, 5.5}}, d.ink);

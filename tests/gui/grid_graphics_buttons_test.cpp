@@ -6,8 +6,8 @@
 // the one chosen becomes the window's mode; the button is checked while one of them is the mode. A
 // schematic page draws none of them: there the button is disabled. The alias rows give the buttons'
 // tips the keys of Grid and Line; keys given to Split Horizontal, Split Vertical, Remove Splitters,
-// Delete All Objects, Auto Scale Visible Region and Keep Cursors on Same Branch run them; their
-// pictures are the program's own.
+// Delete All Objects, Auto Scale Visible Region, Keep Cursors on Same Branch and Performance Tag
+// run them; their pictures are the program's own.
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "golden_compare.h"
@@ -296,7 +296,7 @@ TEST_F(GridGraphicsButtonsTest, TheRowsCarryTheirCommandsAndTheButtonsShowTheirT
         {"SPLITCIRTEXTH", kCmdSplitHorizontal},        {"SPLITCIRTEXTV", kCmdSplitVertical},
         {"NORMALCIR", kCmdRemoveSplitters},            {"SPACE_SPLITTERS_EVENLY", kCmdSpaceSplittersEvenly},
         {"REMOVEALLTEXT", kCmdDeleteAllObjects},       {"AUTOSCALEX", kCmdAutoScaleVisibleRegion},
-        {"ALIGN_CURSORSZ", kCmdKeepCursorsOnSameBranch},
+        {"ALIGN_CURSORSZ", kCmdKeepCursorsOnSameBranch}, {"TAG", kAnalysisModePerformanceTag},
     };
     for (const auto& r : rows) {
         const int row = FindShortcutRow(r.name);
@@ -371,7 +371,7 @@ TEST_F(GridGraphicsButtonsTest, TheRowsCarryTheirCommandsAndTheButtonsShowTheirT
 
 // Keys given to Delete All Objects, Auto Scale Visible Region and Keep Cursors on Same Branch run
 // them on the analysis window: the objects go, the Y scale fits the data inside the X scale, the
-// cursors keep to one branch.
+// cursors keep to one branch; the tag row's key chooses Performance Tag mode.
 TEST_F(GridGraphicsButtonsTest, KeysOfTheAnalysisRowsRunTheirCommands)
 {
     CBoxAnswerer boxes(kIdOk, true);
@@ -420,6 +420,13 @@ TEST_F(GridGraphicsButtonsTest, KeysOfTheAnalysisRowsRunTheirCommands)
     EXPECT_NE(view.Document().cursorState.sameBranch, before);
     frame_->UpdateCommandStates();
     EXPECT_EQ(frame_->IsCommandChecked(kCmdKeepCursorsOnSameBranch), !before);
+
+    // The tag row's key puts the window into Performance Tag mode.
+    ASSERT_TRUE(AssignKey(static_cast<size_t>(FindShortcutRow("TAG")), kKeyCtrl | kKeyAlt | 'K'));
+    frame_->ApplyShortcutKeys();
+    frame_->UpdateCommandStates();
+    EXPECT_EQ(Press(view, kAnalysisModePerformanceTag, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier), 1);
+    EXPECT_EQ(view.Mode(), kAnalysisModePerformanceTag);
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
@@ -428,7 +435,8 @@ TEST_F(GridGraphicsButtonsTest, KeysOfTheAnalysisRowsRunTheirCommands)
 TEST_F(GridGraphicsButtonsTest, ThePicturesAreTheirOwnAndTheirButtonsRunTheirCommands)
 {
     const int ids[] = {kCmdGridMenu, kModeGraphics, kCmdSplitHorizontal, kCmdSplitVertical, kCmdRemoveSplitters,
-                       kCmdSpaceSplittersEvenly, kCmdAutoScaleVisibleRegion, kCmdKeepCursorsOnSameBranch};
+                       kCmdSpaceSplittersEvenly, kCmdAutoScaleVisibleRegion, kCmdKeepCursorsOnSameBranch,
+                       kAnalysisModePerformanceTag};
     std::vector<int> others;
     for (size_t i = 0; i < kWindowToolButtonCount; ++i)
         others.push_back(kWindowToolButtons[i].id);
