@@ -219,6 +219,10 @@ TEST_F(GridGraphicsButtonsTest, TheGraphicsButtonsModesBecomeTheWindowsMode)
     EXPECT_FALSE(button->icon().isNull());
     EXPECT_TRUE(button->isEnabled());
     EXPECT_FALSE(button->isChecked());
+    // A key of Line shows after its item's text.
+    Shortcuts().englishKeys = true;
+    ASSERT_TRUE(AssignKey(static_cast<size_t>(FindShortcutRow("LINE")), kKeyCtrl | kKeyAlt | 'U'));
+    frame_->ApplyShortcutKeys();
 
     // The bar's graphic-object modes that have a menu item (Picture has none yet).
     const struct {
@@ -246,6 +250,7 @@ TEST_F(GridGraphicsButtonsTest, TheGraphicsButtonsModesBecomeTheWindowsMode)
                                                             QString("graphicsItem%1").arg(modes[i - 1].mode));
             }
             ASSERT_EQ(menu.actions().size(), static_cast<int>(std::size(modes)));
+            EXPECT_EQ(menu.actions()[0]->text().section('\t', 1).toStdString(), "Ctrl+Alt+U");
             menu.actions()[static_cast<int>(i)]->trigger();
         }));
         EXPECT_EQ(items, expected);
