@@ -11,17 +11,21 @@
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "golden_compare.h"
+#include "modal_answer.h"
 #include "app/shortcut_table.h"
 #include "app/toolbar_layout.h"
 #include "app/view_modes.h"
 #include "app/window_settings.h"
 #include "gui/page_view.h"
+#include "gui/prefs_dialog.h"
 #include "gui/schematic_window.h"
+#include "gui/shortcut_page.h"
 #include "gui/toolbar_icons.h"
 #include "plots/g2d_doc.h"
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPainter>
@@ -38,6 +42,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -310,6 +315,43 @@ TEST_F(GridGraphicsButtonsTest, TheRowsCarryTheirCommandsAndTheButtonsShowTheirT
         EXPECT_EQ(FindCommandRow(r.id), row) << r.name;
         EXPECT_NE(frame_->CommandAction(r.id), nullptr) << r.name;
         EXPECT_TRUE(CommandHasPicture(r.id)) << r.name;
+    }
+    // The Shortcuts page lists them under their menu paths (the alias rows not at all).
+    const struct {
+        int id;
+        const char* path;
+    } paths[] = {
+        {kCmdSplitHorizontal, "Windows.Split Horizontal"},
+        {kCmdSplitVertical, "Windows.Split Vertical"},
+        {kCmdRemoveSplitters, "Windows.Remove Splitters"},
+        {kCmdDeleteAllObjects, "Edit.Delete All Objects"},
+        {kCmdAutoScaleVisibleRegion, "Scope.Auto Scale Visible Region"},
+        {kCmdKeepCursorsOnSameBranch, "Scope.Keep Cursors on Same Branch"},
+        {kAnalysisModePerformanceTag, "Options.Performance Tag"},
+    };
+    {
+        CModalAnswer<CPreferenceDlg> modal([&](CPreferenceDlg& dialog) {
+            for (int i = 0; i < dialog.GetPageCount(); ++i)
+                if (dialog.GetPage(i)->TemplateId() == kShortcutPageTemplate)
+                    dialog.SetActivePage(i);
+            auto* page = qobject_cast<CPrefShortcutPage*>(dialog.GetActivePage());
+            ASSERT_NE(page, nullptr);
+            std::map<int, std::string> listed;
+            for (int i = 0; i < page->Commands()->count(); ++i) {
+                page->Commands()->setCurrentRow(i);
+                listed[kShortcutRows[page->SelectedRow()].id] = page->Commands()->item(i)->text().toStdString();
+            }
+            for (const auto& p : paths) {
+                ASSERT_EQ(listed.count(p.id), 1u) << p.path;
+                EXPECT_EQ(listed[p.id], p.path);
+            }
+            EXPECT_EQ(listed.count(kCmdGridMenu), 0u);
+            EXPECT_EQ(listed.count(kModeGraphics), 0u);
+            dialog.reject();
+        });
+        ASSERT_TRUE(frame_->OnCommand(kCmdPreferences));
+        EXPECT_TRUE(modal.Answered());
+        QApplication::setActiveWindow(frame_);
     }
     // The alias rows: never listed, their keys those of their targets.
     const struct {
