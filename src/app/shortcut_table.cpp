@@ -114,10 +114,10 @@ const CShortcutRow kShortcutRows[] = {
     {"ZOOMOUT", 17505, 0x9014, 0x26d, 0x0},  // Ctrl+Num -
     {"AUTOSCALECIR", 17500, 0x4, 0x75, 0x0},  // F6
     {"TOGGLETEXT", 17669, 0x24, 0x247, 0x0},  // Ctrl+G
-    {"SPLITCIRTEXTH", 0, 0x1, 0x0, 0x0},
-    {"SPLITCIRTEXTV", 0, 0x1, 0x0, 0x0},
+    {"SPLITCIRTEXTH", 17507, 0x1, 0x0, 0x0},
+    {"SPLITCIRTEXTV", 17503, 0x1, 0x0, 0x0},
     {"SPACE_SPLITTERS_EVENLY", 17502, 0x1, 0x0, 0x0},
-    {"NORMALCIR", 0, 0x1, 0x0, 0x0},
+    {"NORMALCIR", 17501, 0x1, 0x0, 0x0},
     {"CMP_EDITOR", 12289, 0x1, 0x0, 0x0},
     {"SHAPE_EDITOR", 17309, 0x1, 0x0, 0x0},
     {"PACKAGE", 20400, 0x1, 0x0, 0x0},
@@ -152,7 +152,7 @@ const CShortcutRow kShortcutRows[] = {
     {"META", 0, 0x1, 0x0, 0x0},
     {"SCALE", 17576, 0x1000, 0x76, 0x0},  // F7
     {"CURSOR", 17577, 0x1100, 0x77, 0x0},  // F8
-    {"TAG", 0, 0x1, 0x0, 0x0},
+    {"TAG", 17591, 0x1, 0x0, 0x0},
     {"PTAG", 17583, 0x1, 0x0, 0x0},
     {"MEASUREH", 17581, 0x1, 0x0, 0x0},
     {"MEASUREV", 17582, 0x1, 0x0, 0x0},
@@ -315,9 +315,9 @@ const CShortcutRow kShortcutRows[] = {
     {"DEMO_MEASURE", 17842, 0x1, 0x0, 0x0},
     {"DEMO_ABOUT", 17756, 0x1, 0x0, 0x0},
     {"FINDCOMP", 12411, 0x41, 0x346, 0x0},  // Ctrl+Shift+F
-    {"REMOVEALLTEXT", 0, 0x1, 0x0, 0x0},
+    {"REMOVEALLTEXT", 17171, 0x1, 0x0, 0x0},
     {"AUTOSCALE", 17172, 0x21000, 0x75, 0x0},  // F6
-    {"AUTOSCALEX", 0, 0x1, 0x0, 0x0},
+    {"AUTOSCALEX", 17178, 0x1, 0x0, 0x0},
     {"RESTORESCALE", 17175, 0x1000, 0xa24, 0x0},  // Ctrl+Home
     {"UPLEVEL", 0, 0x800000, 0xc26, 0x0},  // Alt+Up
     {"DATAPTS", 18400, 0x1, 0x0, 0x0},
@@ -366,7 +366,7 @@ const CShortcutRow kShortcutRows[] = {
     {"ADD_HORZ_TAG", 17188, 0x21000, 0x348, 0x0},  // Ctrl+Shift+H
     {"ADD_VERT_TAG", 17189, 0x21000, 0x356, 0x0},  // Ctrl+Shift+V
     {"ALIGN_CURSORS", 17190, 0x1, 0x0, 0x0},
-    {"ALIGN_CURSORSZ", 0, 0x1, 0x0, 0x0},
+    {"ALIGN_CURSORSZ", 17194, 0x1, 0x0, 0x0},
     {"CURSORTOCLIPBOARD", 17200, 0x1, 0x0, 0x0},
     {"SAMEYSCALES", 20218, 0x1, 0x0, 0x0},
     {"THUMB", 24101, 0x1, 0x0, 0x0},
@@ -597,9 +597,13 @@ const CShortcutRow kShortcutRows[] = {
     // The alias rows: a tool-bar button that stands for a listed command takes its keys (their
     // names are the buttons' names in the tool-bar settings). The Slider button's pop-up adds a
     // slider first ("SLIDERADD"); the Measure button's pop-up shows the last value first
-    // ("DM_LAST").
+    // ("DM_LAST"); the Grid button's pop-up holds the grid styles, of which "GRID_NORMAL" draws
+    // the plain grid; the Graphics button's pop-up holds the graphic-object modes, Line
+    // ("LINE") first.
     {"SLIDERPOPDOWN", 14669, 0x40000001, 0x0, 0x0, 14670},
     {"MEASURED", 17410, 0x40000001, 0x0, 0x0, 17411},
+    {"GRID", 17420, 0x40000001, 0x0, 0x0, 17422},
+    {"GRAPHIC", 17586, 0x40000001, 0x0, 0x0, 17568},
 };
 const size_t kShortcutRowCount = std::size(kShortcutRows);
 

@@ -1,4 +1,5 @@
 #include "gui/command_table.h"
+#include "app/view_modes.h"
 #include "plots/plot_commands.h"
 
 #include "plots/goto_values.h"
@@ -374,6 +375,9 @@ const CMainCommandRow kMainCommands[] = {
      MainAction::kRunValueOption, true},
     {kCmdShowCondition, "&Options", "&View/C&ondition", "Shows the conditions of the devices in the last run.\nCondition",
      MainAction::kRunValueOption, true},
+    {kCmdGridMenu, nullptr, "Grid",
+     "Shows the grid styles: No Grid, Grid, Grid Bold 5, Grid Bold 6, Bold Grids User and Graph Paper.\nGrid",
+     MainAction::kGridMenu, true},
     {kCmdMeasureMenu, nullptr, "Measure", "Voltage, Current, and Power Measurement\nMeasure", MainAction::kMeasureMenu,
      false},
     {kCmdMeasureLast, "&Options", "-&View/&Last", "Shows the values of the last point of the transient run.\nLast",
@@ -396,6 +400,8 @@ const CMainCommandRow kMainCommands[] = {
      MainAction::kMode, true},
     {17566, "&Options", "&Bus", "Places a bus where the window is clicked; it follows the mouse until the button is released.\nBus Mode",
      MainAction::kMode, true},
+    {kModeGraphics, nullptr, "Graphics", "Shows the graphic objects the window draws: Line, Ellipse, Rectangle and the others.\nGraphics",
+     MainAction::kGraphicsMenu, true},
     {17568, "&Options", "&Line", "Draws a line dragged with the mouse.\nLine Mode", MainAction::kMode, true},
     {17569, "&Options", "&Ellipse", "Draws an ellipse dragged with the mouse.\nEllipse Mode", MainAction::kMode, true},
     {17570, "&Options", "&Rectangle", "Draws a rectangle dragged with the mouse.\nRectangle Mode", MainAction::kMode,

@@ -99,6 +99,8 @@ enum class MainAction {
     kFindComponent,  // Find Component...: the part chosen becomes current and is placed (gui/find_component_dialog.h)
     kShowAllPaths,   // Show All Paths: the path-delay list of the active schematic (gui/path_delay_dialog.h)
     kMeasureMenu,    // the measure button's menu of schematic windows: Last, RMS, Average, Peak
+    kGridMenu,       // the Grid button's menu of schematic windows: the six grid styles
+    kGraphicsMenu,   // the Graphics button's menu: the graphic-object modes of the window's bar
     kAutoRun,        // Auto Run: an edit of the circuit of the open analysis runs it again
     kStepping,       // Stepping... of the open analysis (gui/stepping_dialog.h)
     kMonteCarloOptions,  // Monte Carlo > Options... of the open analysis (gui/monte_carlo_options_dialog.h)
@@ -142,6 +144,7 @@ constexpr int kCmdMeasureRms = 17412;
 constexpr int kCmdMeasureAverage = 17413;
 constexpr int kCmdMeasurePeak = 17414;
 constexpr int kCmdMeasureMenu = 17410;    // the measure button: Last, RMS, Average, Peak in a pop-up
+constexpr int kCmdGridMenu = 17420;       // the Grid button: the grid styles in a pop-up
 constexpr int kCmdShowAllPaths = 17453;   // Options > Show All Paths
 constexpr int kCmdPointToEndPaths = 17584;     // the modes whose clicks on digital parts list paths
 constexpr int kCmdPointToPointPaths = 17585;

@@ -1,5 +1,7 @@
 #include "gui/main_frame_window.h"
 #include "circuit/grid_text_edits.h"
+#include "gui/button_images.h"
+#include "support/value_text.h"
 #include "gui/page_geometry.h"
 #include "gui/circuit_prop_sheet.h"
 #include "gui/find_component_dialog.h"
@@ -443,6 +445,7 @@ void CMainFrameWindow::BuildMenus()
             addAction(action);
             action->setData(row.id);
             action->setStatusTip(row.prompt);
+            action->setCheckable(row.checkable);
             const int id = row.id;
             connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
             actions_[row.id] = action;
@@ -787,7 +790,9 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
         case MainAction::kViewOption:
         case MainAction::kRunValueOption:
         case MainAction::kResetNodePositions:
-        case MainAction::kMeasureMenu: return false;
+        case MainAction::kMeasureMenu:
+        case MainAction::kGridMenu:
+        case MainAction::kGraphicsMenu: return false;
         default: break;
         }
     switch (row->action) {
@@ -888,6 +893,9 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
                (MeasureChoiceEnabled(*page->Document(), 1) || MeasureChoiceEnabled(*page->Document(), 2) ||
                 MeasureChoiceEnabled(*page->Document(), 3));
     }
+    // The grid styles are the schematic pages' own.
+    case MainAction::kGridMenu: return ActiveSchematicPage(mdi_->activeSubWindow()) != nullptr;
+    case MainAction::kGraphicsMenu: return !GraphicsMenuModes().empty();
     case MainAction::kAutoRun: return true;
     case MainAction::kOptimize: {
         // Not for the distortion analyses.
@@ -1147,6 +1155,33 @@ bool CMainFrameWindow::IsModeCommandEnabled(int id) const
     return id == kCmdToggleMode || IsKindModeButton(kDocText, id);
 }
 
+std::vector<int> CMainFrameWindow::GraphicsMenuModes() const
+{
+    std::vector<int> modes;
+    CToolBar2* bar = mdi_->activeSubWindow() ? CToolBar2::OfWindow(mdi_->activeSubWindow()->widget()) : nullptr;
+    if (!bar || !bar->Button(kModeGraphics))
+        return modes;
+    bool anyEnabled = false;
+    for (const ToolBarButton& entry : bar->List())
+        if (IsGraphicObjectMode(entry.commandId) && FindMainCommand(entry.commandId) &&
+            std::find(modes.begin(), modes.end(), entry.commandId) == modes.end()) {
+            modes.push_back(entry.commandId);
+            anyEnabled = anyEnabled || IsCommandEnabled(entry.commandId);
+        }
+    if (!anyEnabled)
+        modes.clear();
+    return modes;
+}
+
+QPoint CMainFrameWindow::PopupPoint(int id) const
+{
+    const QToolButton* button = toolBars_->Button(id);
+    if (!button && mdi_->activeSubWindow())
+        if (const CToolBar2* bar = CToolBar2::OfWindow(mdi_->activeSubWindow()->widget()))
+            button = bar->Button(id);
+    return button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos();
+}
+
 void CMainFrameWindow::RunModeCommand(int id)
 {
     if (CG2DView* view = ActivePlotView()) {
@@ -1235,6 +1270,9 @@ bool CMainFrameWindow::IsCommandChecked(int id) const
             return plots->View().Document().printValues != 0;
     }
     if (CG2DView* view = ActivePlotView()) {
+        // Graphics while a graphic-object mode is the window's.
+        if (id == kModeGraphics)
+            return IsGraphicObjectMode(view->Mode());
         if (id >= kModeFirst && id <= kModeLast)
             return view->Mode() == id;
         if (id == kCmdEnableXScaling)
@@ -1279,6 +1317,11 @@ bool CMainFrameWindow::IsCommandChecked(int id) const
     if (FindMainCommand(id) && FindMainCommand(id)->action == MainAction::kSchematicCommand) {
         CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
         return page && page->IsCommandChecked(id);
+    }
+    if (id == kCmdGridMenu) {
+        // Checked while the page shows a grid.
+        CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
+        return page && page->Options().gridStyle != kCmdNoGrid;
     }
     if (id == kCmdNodeNumbers) {
         CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
@@ -1331,6 +1374,12 @@ void CMainFrameWindow::UpdateCommandStates()
     } else {
         SetMenuText(*undo, undo->isEnabled() && frame ? frame->History().UndoText() : QString("Can't Undo"));
         SetMenuText(*redo, redo->isEnabled() && frame ? frame->History().RedoText() : QString("Can't Redo"));
+    }
+    // Options > View's user grid names the interval of the schematic page on top.
+    if (QAction* user = CommandAction(kGridBoldUser)) {
+        CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
+        SetMenuText(*user, page ? QString("Bold Grids User (%1)").arg(page->Options().userBoldSpacing)
+                                : QString("Grid Bold User"));
     }
     // The analysis menus show while an analysis window is the active one.
     if (CG2DView* view = ActivePlotView())
@@ -1478,12 +1527,38 @@ bool CMainFrameWindow::OnCommand(int id)
         menu.setObjectName("measurePopup");
         for (int id = kCmdMeasureLast; id <= kCmdMeasurePeak; ++id)
             menu.addAction(CommandAction(id));
-        // The button of the main bars, else of the active window's own bar.
-        const QToolButton* button = toolBars_->Button(kCmdMeasureMenu);
-        if (!button && mdi_->activeSubWindow())
-            if (const CToolBar2* bar = CToolBar2::OfWindow(mdi_->activeSubWindow()->widget()))
-                button = bar->Button(kCmdMeasureMenu);
-        menu.exec(button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos());
+        menu.exec(PopupPoint(kCmdMeasureMenu));
+        break;
+    }
+    case MainAction::kGridMenu: {
+        // Under the tool-bar button: the six grid styles of Options > View (the fifth naming the
+        // page's user interval).
+        UpdateCommandStates();
+        QMenu menu(this);
+        menu.setObjectName("gridPopup");
+        for (int style = kCmdNoGrid; style <= kCmdGraphPaper; ++style)
+            menu.addAction(CommandAction(style));
+        menu.exec(PopupPoint(kCmdGridMenu));
+        UpdateCommandStates();
+        break;
+    }
+    case MainAction::kGraphicsMenu: {
+        // Under the tool-bar button: the graphic-object modes of the window's bar, in its order,
+        // each with its picture.
+        UpdateCommandStates();
+        QMenu menu(this);
+        menu.setObjectName("graphicsPopup");
+        for (const int mode : GraphicsMenuModes()) {
+            QAction* command = CommandAction(mode);
+            QAction* item = menu.addAction(ShownCommandIcon(mode), command->text());
+            item->setObjectName(QString("graphicsItem%1").arg(mode));
+            item->setCheckable(true);
+            item->setChecked(command->isChecked());
+            item->setEnabled(command->isEnabled());
+            connect(item, &QAction::triggered, command, &QAction::trigger);
+        }
+        menu.exec(PopupPoint(kModeGraphics));
+        UpdateCommandStates();
         break;
     }
     case MainAction::kAutoRun:

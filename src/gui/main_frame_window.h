@@ -322,6 +322,13 @@ private:
     void RunEditCommand(MainAction action);
     void ShowWindowsDialog();
     bool IsModeCommandEnabled(int id) const;
+    // The Graphics button's pop-up: the graphic-object modes of the active window's bar, in its
+    // order, that have a menu item; none while the bar shows no Graphics button or the window
+    // draws none of them.
+    std::vector<int> GraphicsMenuModes() const;
+    // Where a tool-bar button's pop-up opens: under the button on the main bars or on the active
+    // window's bar, at the mouse without one.
+    QPoint PopupPoint(int id) const;
     // Numeric Output with the open analysis (NumericOutputEnabled, gui/analysis_menus.h).
     bool IsNumericOutputEnabled() const;
     void RunModeCommand(int id);

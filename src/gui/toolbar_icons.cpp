@@ -721,6 +721,13 @@ const CPicture kPictures[] = {
          d.Polyline({{6, 5}, {8, 3}, {10, 5}}, kBlue, 1.2);
          d.Polyline({{6, 11}, {8, 13}, {10, 11}}, kBlue, 1.2);
      }},
+    {17591,   // Performance tag: a label on its stem at the curve's peak
+     [](CPen& d) {
+         d.Polyline({{1.5, 14}, {5, 11}, {8, 12.5}, {12, 8}, {14.5, 12}}, kBlue, 1.2);
+         d.Ink(12, 8, 12, 6, 1.0);
+         d.Box(5.5, 1.5, 9, 4.5, kYellow, d.ink, 0.9);
+         d.Ink(7, 3.75, 13, 3.75, 0.9);
+     }},
     {17672,   // Toggle the last two modes
      [](CPen& d) {
          d.Polyline({{2, 5.5}, {12, 5.5}}, d.ink);
@@ -759,6 +766,69 @@ const CPicture kPictures[] = {
          d.Disc(8, 8.5, 1.0, d.ink);
          d.Line(5, 11.5, 4, 14.5, kRed, 1.4);
          d.Line(11, 11.5, 12, 14.5, d.ink, 1.4);
+     }},
+    {17420,   // Grid: a field of grid points, one of them bold
+     [](CPen& d) {
+         for (int row = 0; row < 4; ++row)
+             for (int column = 0; column < 4; ++column)
+                 d.Disc(2.5 + column * 3.7, 2.5 + row * 3.7, 0.8, d.ink);
+         d.Disc(6.2, 6.2, 1.6, kBlue);
+     }},
+    {17586,   // Graphics: a rectangle behind an ellipse, a line across
+     [](CPen& d) {
+         d.Box(1.5, 6.5, 8, 7.5, kYellow, d.ink);
+         d.p.setPen(QPen(d.ink, 1.0));
+         d.p.setBrush(kGreen.lighter(150));
+         d.p.drawEllipse(QRectF(6, 1.5, 8.5, 7));
+         d.p.setBrush(Qt::NoBrush);
+         d.Line(3, 4.5, 14, 14, kBlue, 1.4);
+     }},
+    // The panes of a schematic window: a zigzag stands for the drawing, lines for the text.
+    {17507,   // Split Horizontal: the drawing above, the text below
+     [](CPen& d) {
+         d.Box(1.5, 1.5, 13, 13, d.paper, d.ink);
+         d.Polyline({{3, 5}, {5, 3.5}, {7, 6.5}, {9, 3.5}, {11, 6.5}, {13, 5}}, kRed, 1.1);
+         d.Line(1.5, 8, 14.5, 8, kBlue, 1.6);
+         d.Ink(3.5, 10.5, 12.5, 10.5, 1.0);
+         d.Ink(3.5, 12.5, 9.5, 12.5, 1.0);
+     }},
+    {17503,   // Split Vertical: the text left, the drawing right
+     [](CPen& d) {
+         d.Box(1.5, 1.5, 13, 13, d.paper, d.ink);
+         for (int i = 0; i < 4; ++i)
+             d.Ink(3, 4 + i * 2.6, i % 2 ? 5.5 : 6.5, 4 + i * 2.6, 1.0);
+         d.Line(8, 1.5, 8, 14.5, kBlue, 1.6);
+         d.Polyline({{11.5, 3}, {10, 5}, {13, 7}, {10, 9}, {13, 11}, {11.5, 13}}, kRed, 1.1);
+     }},
+    {17501,   // Remove Splitters: the drawing alone in one pane
+     [](CPen& d) {
+         d.Box(1.5, 1.5, 13, 13, d.paper, d.ink);
+         d.Polyline({{2.5, 8}, {4.5, 8}, {5.5, 5}, {7.5, 11}, {9.5, 5}, {11.5, 11}, {12.5, 8}, {13.5, 8}}, kRed,
+                    1.2);
+     }},
+    {17502,   // Space Splitters Evenly: the panes split at the middle both ways
+     [](CPen& d) {
+         d.Box(1.5, 1.5, 13, 13, d.paper, d.ink);
+         d.Line(8, 1.5, 8, 14.5, kBlue, 1.4);
+         d.Line(1.5, 8, 14.5, 8, kBlue, 1.4);
+         d.Disc(8, 8, 1.6, kBlue);
+     }},
+    {17178,   // Auto Scale Visible Region: the curve stretched upright between its marks
+     [](CPen& d) {
+         d.Axes();
+         d.Polyline({{3, 10}, {6, 4}, {9, 11}, {12.5, 5}}, kBlue, 1.2);
+         d.Line(14, 3, 14, 12, kRed, 1.1);
+         d.Polyline({{12.5, 4.5}, {14, 2.5}, {15.5, 4.5}}, kRed, 1.1);
+         d.Polyline({{12.5, 10.5}, {14, 12.5}, {15.5, 10.5}}, kRed, 1.1);
+     }},
+    {17194,   // Keep Cursors on Same Branch: both cursors on the one curve of two
+     [](CPen& d) {
+         d.Polyline({{1.5, 12}, {5, 9}, {9, 10}, {14.5, 6}}, d.ink, 1.0);
+         d.Polyline({{1.5, 7}, {5, 3.5}, {9, 5}, {14.5, 2}}, kBlue, 1.3);
+         d.Line(5, 1.5, 5, 14.5, kRed, 1.0);
+         d.Line(11, 1.5, 11, 14.5, kRed, 1.0);
+         d.Disc(5, 3.5, 1.3, kRed);
+         d.Disc(11, 3.9, 1.3, kRed);
      }},
 
     {17751,   // Help Contents

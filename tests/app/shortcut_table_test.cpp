@@ -172,11 +172,12 @@ TEST_F(ShortcutTableTest, FixedKeysStayAndAliasRowsUseTheirTargetsKeys)
         EXPECT_EQ(Shortcuts().key1[static_cast<size_t>(row)], f.key);
         EXPECT_EQ(Shortcuts().key2[static_cast<size_t>(row)], 0);
     }
-    // Alias rows: the Slider button uses "SLIDERADD"'s keys, the Measure button "DM_LAST"'s.
+    // Alias rows: the Slider button uses "SLIDERADD"'s keys, the Measure button "DM_LAST"'s, the
+    // Grid button "GRID_NORMAL"'s, the Graphics button "LINE"'s.
     const struct {
         int alias;
         const char* target;
-    } aliases[] = {{14669, "SLIDERADD"}, {17410, "DM_LAST"}};
+    } aliases[] = {{14669, "SLIDERADD"}, {17410, "DM_LAST"}, {17420, "GRID_NORMAL"}, {17586, "LINE"}};
     for (const auto& a : aliases) {
         SCOPED_TRACE(a.target);
         const int row = FindCommandRow(a.alias);
