@@ -661,6 +661,9 @@ void CFloatingBarWindow::SettleMove()
     if (docked_ || dragging_)
         return;
     placed_ = pos();
+    // A window hidden meanwhile (the Main Tool Bar command) keeps its bar.
+    if (!isVisible())
+        return;
     // The pointer is on the window (on its caption or its bar) or on the frame the window
     // manager draws round it; a move that left the pointer elsewhere (the window manager placing
     // the window, a move by keys that does not take the pointer along) docks nothing.

@@ -1037,15 +1037,18 @@ TEST_F(PaletteBarsTest, AFloatingMainBarMovedByTheWindowManagerDocksWhereTheMove
             const char* name;
             QPoint pointer;     // where the pointer rests when the move settles (global)
             bool onWindow;      // the window was dragged under the pointer (else moved away from it)
+            bool hidden;        // the bars were hidden (Main Tool Bar) before the move settled
             Qt::ToolBarArea docked;
         } moves[] = {
-            {"to the middle of the frame", inside.center(), true, Qt::NoToolBarArea},
-            {"to the left edge, the pointer elsewhere", {inside.left() + 3, y}, false, Qt::NoToolBarArea},
-            {"above the menus", {inside.left() + 200, inside.top() - 4}, true, Qt::NoToolBarArea},
-            {"to the left edge", {inside.left() + 3, y}, true, Qt::LeftToolBarArea},
-            {"to the right edge", {inside.right() - 3, y}, true, Qt::RightToolBarArea},
-            {"to the top edge, under the menus", {inside.left() + 200, inside.top() + 3}, true, Qt::TopToolBarArea},
-            {"to the bottom edge, over the status bar", {inside.left() + 200, inside.bottom() - 3}, true,
+            {"to the middle of the frame", inside.center(), true, false, Qt::NoToolBarArea},
+            {"to the left edge, the pointer elsewhere", {inside.left() + 3, y}, false, false, Qt::NoToolBarArea},
+            {"above the menus", {inside.left() + 200, inside.top() - 4}, true, false, Qt::NoToolBarArea},
+            {"to the left edge, the bars hidden meanwhile", {inside.left() + 3, y}, true, true, Qt::NoToolBarArea},
+            {"to the left edge", {inside.left() + 3, y}, true, false, Qt::LeftToolBarArea},
+            {"to the right edge", {inside.right() - 3, y}, true, false, Qt::RightToolBarArea},
+            {"to the top edge, under the menus", {inside.left() + 200, inside.top() + 3}, true, false,
+             Qt::TopToolBarArea},
+            {"to the bottom edge, over the status bar", {inside.left() + 200, inside.bottom() - 3}, true, false,
              Qt::BottomToolBarArea},
         };
         for (const auto& move : moves) {
@@ -1070,9 +1073,17 @@ TEST_F(PaletteBarsTest, AFloatingMainBarMovedByTheWindowManagerDocksWhereTheMove
             EXPECT_TRUE(settle->isActive());
             EXPECT_EQ(bars.FloatingWindow(1), window);   // nothing docks while it moves
             QCursor::setPos(move.pointer);
+            if (move.hidden) {
+                frame.OnCommand(kCmdMainToolBar);
+                ASSERT_FALSE(window->isVisible());
+            }
             window->SettleMove();
             QApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (move.hidden) {
+                ASSERT_EQ(bars.FloatingWindow(1), window);
+                frame.OnCommand(kCmdMainToolBar);
+            }
             if (move.docked == Qt::NoToolBarArea) {
                 ASSERT_EQ(bars.FloatingWindow(1), window);
                 EXPECT_EQ(window->pos(), to);
