@@ -25,6 +25,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -261,6 +262,16 @@ int CDialog2::DoModal()
     return result;
 }
 
+void CDialog2::setVisible(bool visible)
+{
+    // Showing lays the controls out as the constructor left them, before OnInitDialog fills them,
+    // and grows the window for controls that OnInitDialog may then hide: the size given before
+    // is kept for the first show.
+    if (visible && !initialized_ && isWindow() && testAttribute(Qt::WA_Resized))
+        givenSize_ = size();
+    QDialog::setVisible(visible);
+}
+
 void CDialog2::showEvent(QShowEvent* event)
 {
     if (!initialized_) {
@@ -268,11 +279,45 @@ void CDialog2::showEvent(QShowEvent* event)
         InstallEditKeys();
         InstallHelpKeys();
         OnInitDialog();
+        FitFilledControls();
     }
     // A shown top-level dialog is an open one until it is hidden again.
     if (isWindow())
         RegisterOpenDialog(this);
     QDialog::showEvent(event);
+}
+
+void CDialog2::FitFilledControls()
+{
+    QLayout* controls = layout();
+    if (!isWindow() || !controls)
+        return;
+    // The minimum size of the filled controls at once, not after the deferred layout passes:
+    // until then a resize was held to the size of the controls the constructor had shown. The
+    // layouts of the inner widgets first, the deepest first: each passes its new size up to the
+    // layout around it.
+    std::vector<std::pair<int, QLayout*>> inner;
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (!child->layout() || child->isWindow() || !child->isVisibleTo(this))
+            continue;
+        int depth = 0;
+        for (const QWidget* at = child; at && at != this; at = at->parentWidget())
+            ++depth;
+        inner.emplace_back(depth, child->layout());
+    }
+    std::stable_sort(inner.begin(), inner.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [depth, layout] : inner)
+        layout->activate();
+    controls->activate();
+    // A dialog that its saved rectangle does not size shows at the size it was given, or as much
+    // larger as its filled controls need, placed (or centred) again at that size.
+    if (!givenSize_.isValid() || (savedRect_ && savedRect_->left != -1))
+        return;
+    const QSize fitted = givenSize_.expandedTo(minimumSize());
+    if (fitted == size())
+        return;
+    resize(fitted);
+    RestorePosition();
 }
 
 void CDialog2::hideEvent(QHideEvent* event)

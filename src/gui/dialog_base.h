@@ -83,6 +83,7 @@ public:
 
     void accept() override;
     void reject() override;
+    void setVisible(bool visible) override;
 
     // The anchoring of the controls (recorded by the derived dialog's OnInitDialog before it calls
     // this base's) and the size grip of a resizable dialog.
@@ -123,12 +124,16 @@ private:
     void InstallHelpKeys();
     void Trace(int which);
     void PlaceStatusBar();
+    // After the first OnInitDialog: the layout of the controls as it left them, and the size the
+    // dialog was given before it showed (grown as far as those controls need).
+    void FitFilledControls();
     int StatusBarHeight() const { return m_wndStatusBar ? m_wndStatusBar->BarHeight() : 0; }
 
     int templateId_ = 0;
     WinPoint* savedPos_ = nullptr;
     WinRect* savedRect_ = nullptr;
     bool initialized_ = false;
+    QSize givenSize_;   // the size given before the first show (invalid when none was)
     CResizeLayout m_layout;
     CGripper m_wndGripper;
     CStatusBar2* m_wndStatusBar = nullptr;

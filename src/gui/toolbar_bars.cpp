@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -24,6 +25,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -531,7 +533,7 @@ void CMainToolBars::FloatBar(int group, QPoint at)
         const Qt::ToolBarArea home = bar->isFloating() ? Qt::TopToolBarArea : frame_.toolBarArea(bar);
         window = new CFloatingBarWindow(frame_, *bar, home == Qt::NoToolBarArea ? Qt::TopToolBarArea : home);
     }
-    window->move(at);
+    window->Place(at);
 }
 
 CFloatingBarWindow* CMainToolBars::FloatingWindow(int group) const
@@ -573,6 +575,11 @@ CFloatingBarWindow::CFloatingBarWindow(QMainWindow& frame, QToolBar& bar, Qt::To
     close_->setIconSize(QSize(button - 2, button - 2));
     close_->setFixedSize(button, button);
     connect(close_, &QToolButton::clicked, this, [this] { close(); });
+    settle_ = new QTimer(this);
+    settle_->setObjectName("floatingBarSettle");
+    settle_->setSingleShot(true);
+    settle_->setInterval(kSettleMs);
+    connect(settle_, &QTimer::timeout, this, &CFloatingBarWindow::SettleMove);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, CaptionHeight() + 1, 2, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -601,6 +608,7 @@ void CFloatingBarWindow::DockOn(Qt::ToolBarArea side)
         return;
     docked_ = true;
     dragging_ = false;
+    settle_->stop();
     bar_.removeEventFilter(this);
     const bool shown = !bar_.isHidden();
     layout()->removeWidget(&bar_);
@@ -641,8 +649,36 @@ Qt::ToolBarArea CFloatingBarWindow::DockSideAt(QPoint global) const
     return side;
 }
 
+void CFloatingBarWindow::Place(QPoint at)
+{
+    placed_ = at;
+    move(at);
+}
+
+void CFloatingBarWindow::SettleMove()
+{
+    settle_->stop();
+    if (docked_ || dragging_)
+        return;
+    placed_ = pos();
+    // A window hidden meanwhile (the Main Tool Bar command) keeps its bar.
+    if (!isVisible())
+        return;
+    // The pointer is on the window (on its caption or its bar) or on the frame the window
+    // manager draws round it; a move that left the pointer elsewhere (the window manager placing
+    // the window, a move by keys that does not take the pointer along) docks nothing.
+    const QPoint pointer = QCursor::pos();
+    const int reach = CaptionHeight() + 8;
+    if (!frameGeometry().marginsAdded(QMargins(reach, reach, reach, reach)).contains(pointer))
+        return;
+    const Qt::ToolBarArea side = DockSideAt(pointer);
+    if (side != Qt::NoToolBarArea)
+        DockOn(side);
+}
+
 void CFloatingBarWindow::BeginDrag(QPoint global)
 {
+    settle_->stop();
     dragging_ = true;
     dragFrom_ = global;
     windowFrom_ = pos();
@@ -651,7 +687,7 @@ void CFloatingBarWindow::BeginDrag(QPoint global)
 void CFloatingBarWindow::DragTo(QPoint global)
 {
     if (dragging_)
-        move(windowFrom_ + (global - dragFrom_));
+        Place(windowFrom_ + (global - dragFrom_));
 }
 
 void CFloatingBarWindow::EndDrag(QPoint global)
@@ -670,6 +706,15 @@ void CFloatingBarWindow::closeEvent(QCloseEvent* event)
     // The close button docks the bar; the window goes, the bar stays shown.
     DockBack();
     QWidget::closeEvent(event);
+}
+
+void CFloatingBarWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // A place the program did not give: the window system moves the window (the window manager's
+    // drag or move key). Each further move puts the end off.
+    if (!docked_ && !dragging_ && isVisible() && pos() != placed_)
+        settle_->start();
 }
 
 void CFloatingBarWindow::mouseDoubleClickEvent(QMouseEvent* event)

@@ -25,6 +25,8 @@ class CPaletteBar;
 struct CCompDef;
 class QAction;
 class QMainWindow;
+class QMoveEvent;
+class QTimer;
 class QToolBar;
 class QToolButton;
 
@@ -32,13 +34,19 @@ class QToolButton;
 // caption of its own (the bar's name and a close button), at the place the layout file keeps.
 // Dragging the window by its caption or by the bar's empty part moves it; let go with the pointer
 // over one of the frame's edges (within the bar's thickness of its left, right, top or bottom
-// edge, between the menus and the status bar), the bar docks on that side. A double click on the
-// caption or the empty part, or the close button, docks the bar back on the side it came from (the
-// top when it came from none). The window shows while its bar is shown.
+// edge, between the menus and the status bar), the bar docks on that side. The window manager's
+// own moves (its move key or Alt and a drag) dock the same way: the window system tells of no
+// release after them, so a move that settles (no further move for kSettleMs) with the pointer on
+// the window and at an edge of the frame counts as let go there. A double click on the caption or
+// the empty part, or the close button, docks the bar back on the side it came from (the top when
+// it came from none). The window shows while its bar is shown.
 class CFloatingBarWindow : public QWidget {
     Q_OBJECT
 public:
     CFloatingBarWindow(QMainWindow& frame, QToolBar& bar, Qt::ToolBarArea home);
+    // How long a move by the window system must rest before it counts as ended, in milliseconds.
+    static constexpr int kSettleMs = 400;
+
     QToolBar& Bar() const { return bar_; }
     // False once the bar went back to the frame (the window then goes).
     bool Holds() const { return !docked_; }
@@ -50,9 +58,17 @@ public:
     // The caption strip (window coordinates) and its close button.
     QRect CaptionRect() const;
     QToolButton* CloseButton() const { return close_; }
+    // Moves the window to the place (global coordinates) as the program's own move: no settling
+    // follows it.
+    void Place(QPoint at);
+    // The end of a move by the window system (the settling timer's): with the pointer on the
+    // window and at one of the frame's edges, the bar docks on that side; elsewhere the window
+    // stays where it was moved.
+    void SettleMove();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -75,6 +91,8 @@ private:
     bool dragging_ = false;
     QPoint dragFrom_;     // the pointer at the press (global)
     QPoint windowFrom_;   // the window's place at the press
+    QPoint placed_;       // where the program last put the window
+    QTimer* settle_ = nullptr;   // runs while a move by the window system has not yet rested
 };
 
 class CMainToolBars : public QObject {

@@ -19,6 +19,7 @@
 #include "components/comp_kind_table.h"
 #include "components/comp_libraries.h"
 #include "components/comp_lib_file.h"
+#include "app/window_settings.h"
 #include "gui/component_params_dialog.h"
 #include "platform/presenter.h"
 #include "gui/find_model_param_dialog.h"
@@ -350,6 +351,61 @@ TEST_F(ComponentParamsTest, SteppingWritesEachPartAndOneUndoTakesThemAllBack)
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
+// The dialog has its final size when it first shows: the size it is given (640 x 700), wider
+// only as far as the pulse source's pages need, and the minimum of the controls as it filled them
+// for the part, so that nothing grows it a moment later (showing used to lay out the controls as
+// they were before the part filled them, 741 pixels high, and a resize before the next layout
+// pass was held at a stale minimum).
+TEST_F(ComponentParamsTest, TheDialogShowsAtItsFinalSizeForEveryPart)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenPage(SavedCircuit("schem_rc.cir"));
+    // The dialog's size and minimum at the moment it shows, before any event is handled.
+    struct CShownSize : QObject {
+        QSize size, minimum;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::ShowToParent)
+                if (auto* dialog = qobject_cast<CGetParametersDlg*>(watched)) {
+                    size = dialog->size();
+                    minimum = dialog->minimumSize();
+                }
+            return false;
+        }
+    };
+    const struct {
+        const char* part;
+        bool helpBar;
+    } cases[] = {{"R1", false}, {"V1", false}, {"R1", true}, {"C1", false}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(std::string(test.part) + (test.helpBar ? " with the help bar" : ""));
+        WindowSettings().attStatusBar = test.helpBar ? 1 : 0;
+        CShownSize shown;
+        qApp->installEventFilter(&shown);
+        QSize later, laterMinimum, fitted;
+        bool bar = false;
+        OpenDialog(*view_, *PartNamed(Doc(), test.part), [&](CGetParametersDlg& dialog) {
+            QApplication::processEvents();
+            later = dialog.size();
+            laterMinimum = dialog.minimumSize();
+            bar = dialog.HelpBar() != nullptr;
+            dialog.resize(640, 700);
+            fitted = dialog.size();
+            ClickButton(dialog, kIdCancel);
+        });
+        qApp->removeEventFilter(&shown);
+        EXPECT_EQ(bar, test.helpBar);
+        EXPECT_EQ(shown.size.height(), 700);
+        EXPECT_EQ(shown.size.width(), std::max(640, shown.minimum.width()));
+        EXPECT_LE(shown.minimum.height(), 700);
+        EXPECT_EQ(later, shown.size);
+        EXPECT_EQ(laterMinimum, shown.minimum);
+        EXPECT_EQ(fitted, shown.size);
+    }
+    WindowSettings().attStatusBar = 0;
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
 // Golden pictures of the dialog at 640 x 520: the resistor R1 and the pulse source V1.
 TEST_F(ComponentParamsTest, GoldenPicturesOfTheResistorAndPulseSourceDialogs)
 {
@@ -358,14 +414,8 @@ TEST_F(ComponentParamsTest, GoldenPicturesOfTheResistorAndPulseSourceDialogs)
     for (const char* name : {"R1", "V1"}) {
         QImage picture;
         OpenDialog(*view_, *PartNamed(Doc(), name), [&](CGetParametersDlg& dialog) {
-            // What the dialog does once it shows (timers of zero, layout requests) is done before
-            // it is given the picture's size; on a loaded machine a single pass of the events may
-            // not reach them, and they grew the dialog after its resize.
-            QTest::qWait(50);
-            for (int pass = 0; pass < 10 && (pass == 0 || dialog.height() != 700); ++pass) {
-                dialog.resize(640, 700);
-                QApplication::processEvents();
-            }
+            dialog.resize(640, 700);
+            QApplication::processEvents();
             EXPECT_EQ(dialog.height(), 700) << name;   // (the pulse source's is wider than 640)
             picture = dialog.grab().toImage();
             ClickButton(dialog, kIdCancel);

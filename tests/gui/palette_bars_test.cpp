@@ -35,11 +35,13 @@
 #include "support/verbose_log.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStatusBar>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
@@ -1003,6 +1005,121 @@ TEST_F(PaletteBarsTest, AFloatingMainBarDraggedOntoTheLeftEdgeDocksThere)
         EXPECT_EQ(frame.toolBarArea(frame.ToolBars().Bar(0)), Qt::TopToolBarArea);
         Quit(app);
     }
+}
+
+// A main bar floating in its own window that the window manager moves (its own drag, its move
+// key): the window system gives the window its new place and no release, so the move counts as
+// let go once it settles. Settled with the pointer on the window at one of the frame's edges, the
+// bar docks on that side as the caption drag docks it; settled in the middle of the frame, or with
+// the pointer away from the window (the window manager placing it), it stays floating where it was
+// moved; the program's own moves start no settling. Quitting keeps the last side in tool.dat.
+TEST_F(PaletteBarsTest, AFloatingMainBarMovedByTheWindowManagerDocksWhereTheMoveSettles)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize size = QGuiApplication::primaryScreen()->size();
+    const QPoint start = screen.topLeft() + QPoint(400, 300);
+    const QPoint pointerBefore = QCursor::pos();
+    std::ofstream(ToolFile(), std::ios::binary)
+        << "[BarState-Summary]\nBars=1\nScreen=" << size.width() << "," << size.height()
+        << "\n\n[BarState]\nBarID=14901\nHorz=True\nFloating=True\nPOS=" << start.x() << "," << start.y() << "\n";
+    {
+        COndrixApp app;
+        CMainFrameWindow& frame = Start(app);
+        frame.setGeometry(QRect(screen.topLeft() + QPoint(40, 40), QSize(900, 600)));
+        frame.show();
+        QApplication::processEvents();
+        CMainToolBars& bars = frame.ToolBars();
+        ASSERT_NE(bars.FloatingWindow(1), nullptr);
+        const QRect inside(frame.mapToGlobal(QPoint(0, frame.menuWidget()->geometry().bottom() + 1)),
+                           frame.mapToGlobal(QPoint(frame.width() - 1, frame.statusBar()->geometry().top() - 1)));
+        const int y = inside.center().y();
+        const struct {
+            const char* name;
+            QPoint pointer;     // where the pointer rests when the move settles (global)
+            bool onWindow;      // the window was dragged under the pointer (else moved away from it)
+            bool hidden;        // the bars were hidden (Main Tool Bar) before the move settled
+            Qt::ToolBarArea docked;
+        } moves[] = {
+            {"to the middle of the frame", inside.center(), true, false, Qt::NoToolBarArea},
+            {"to the left edge, the pointer elsewhere", {inside.left() + 3, y}, false, false, Qt::NoToolBarArea},
+            {"above the menus", {inside.left() + 200, inside.top() - 4}, true, false, Qt::NoToolBarArea},
+            {"to the left edge, the bars hidden meanwhile", {inside.left() + 3, y}, true, true, Qt::NoToolBarArea},
+            {"to the left edge", {inside.left() + 3, y}, true, false, Qt::LeftToolBarArea},
+            {"to the right edge", {inside.right() - 3, y}, true, false, Qt::RightToolBarArea},
+            {"to the top edge, under the menus", {inside.left() + 200, inside.top() + 3}, true, false,
+             Qt::TopToolBarArea},
+            {"to the bottom edge, over the status bar", {inside.left() + 200, inside.bottom() - 3}, true, false,
+             Qt::BottomToolBarArea},
+        };
+        for (const auto& move : moves) {
+            SCOPED_TRACE(move.name);
+            bars.FloatBar(1, start);
+            QApplication::processEvents();
+            CFloatingBarWindow* window = bars.FloatingWindow(1);
+            ASSERT_NE(window, nullptr);
+            auto* settle = window->findChild<QTimer*>("floatingBarSettle");
+            ASSERT_NE(settle, nullptr);
+            // The program's own place starts nothing.
+            EXPECT_EQ(window->pos(), start);
+            EXPECT_FALSE(settle->isActive());
+            // The window manager's move: the window's caption under the pointer, or the window
+            // far from it.
+            const QPoint grip = window->CaptionRect().center();
+            const QPoint to = move.onWindow ? move.pointer - grip : screen.topLeft() + QPoint(600, 20);
+            window->move(to + QPoint(40, 30));
+            window->move(to);
+            QApplication::processEvents();
+            ASSERT_EQ(window->pos(), to);
+            EXPECT_TRUE(settle->isActive());
+            EXPECT_EQ(bars.FloatingWindow(1), window);   // nothing docks while it moves
+            QCursor::setPos(move.pointer);
+            if (move.hidden) {
+                frame.OnCommand(kCmdMainToolBar);
+                ASSERT_FALSE(window->isVisible());
+            }
+            window->SettleMove();
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (move.hidden) {
+                ASSERT_EQ(bars.FloatingWindow(1), window);
+                frame.OnCommand(kCmdMainToolBar);
+            }
+            if (move.docked == Qt::NoToolBarArea) {
+                ASSERT_EQ(bars.FloatingWindow(1), window);
+                EXPECT_EQ(window->pos(), to);
+                EXPECT_FALSE(settle->isActive());
+                EXPECT_TRUE(window->isVisible());
+            } else {
+                EXPECT_EQ(bars.FloatingWindow(1), nullptr);
+                EXPECT_EQ(bars.Bar(1)->parentWidget(), &frame);
+                EXPECT_EQ(frame.toolBarArea(bars.Bar(1)), move.docked);
+                EXPECT_EQ(bars.Bar(1)->orientation(),
+                          move.docked == Qt::LeftToolBarArea || move.docked == Qt::RightToolBarArea ? Qt::Vertical
+                                                                                                   : Qt::Horizontal);
+                EXPECT_FALSE(bars.Bar(1)->isHidden());
+                EXPECT_TRUE(frame.findChildren<CFloatingBarWindow*>().isEmpty());
+            }
+        }
+        EXPECT_TRUE(frame.ErrorText().isEmpty()) << frame.ErrorText().toStdString();
+        Quit(app);
+    }
+    QCursor::setPos(pointerBefore);
+    CDockState state;
+    std::string fault;
+    ASSERT_EQ(ReadToolBarFile(ToolFile().string(), size.width(), size.height(), &state, &fault), ToolFileRead::kRead)
+        << fault;
+    for (const CBarInfo& bar : state.bars) {
+        if (bar.barId == 14901u) {
+            EXPECT_FALSE(bar.floating);
+        }
+        const bool holds = std::find(bar.bars.begin(), bar.bars.end(), 14901u) != bar.bars.end();
+        EXPECT_EQ(holds, bar.barId == kFrameDockBars[3]) << bar.barId;
+    }
+    COndrixApp app;
+    CMainFrameWindow& frame = Start(app);
+    EXPECT_EQ(frame.ToolBars().FloatingWindow(1), nullptr);
+    EXPECT_EQ(frame.toolBarArea(frame.ToolBars().Bar(1)), Qt::BottomToolBarArea);
+    Quit(app);
 }
 
 // An analysis that cannot start opens no window: the palettes it put aside come back at once. Two
