@@ -586,7 +586,7 @@ std::string CPartParams::SyncMacroParams()
         if (!value.empty())
             declared[i] = declared[i].substr(0, declared[i].find('=')) + "=" + value;
     }
-    std::vector<CCirAttrValue>& attrs = copy_->attributes;
+    auto& attrs = copy_->attributes;
     std::vector<std::string> kept;
     for (const std::string& item : declared) {
         const size_t equal = item.find('=');

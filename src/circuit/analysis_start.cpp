@@ -14,6 +14,7 @@
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
 #include "results/numeric_output.h"
+#include "solver/sparse_matrix.h"
 #include "support/fp_guard.h"
 #include "support/math_error.h"
 #include "support/message_text.h"

@@ -525,7 +525,7 @@ void FixUpOlderCircuit(CCTDoc& doc)
             CCirRecord* object = ObjectOfNode(node);
             if (!object || object->kind != kObjComponent)
                 continue;
-            std::vector<CCirAttrValue>& attrs = object->attributes;
+            auto& attrs = object->attributes;
             auto named = [](const CCirAttrValue& attr, const char* name) {
                 return strcasecmp(attr.Name().c_str(), name) == 0;
             };

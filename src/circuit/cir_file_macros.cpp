@@ -79,7 +79,7 @@ size_t AttrIndex(const CCirRecord& part, CCirAttr attr)
 // Brings the part's "Param:" attributes, in their order, right after its FILE.
 void MoveParamAttrsAfterFile(CCirRecord& part)
 {
-    std::vector<CCirAttrValue>& attrs = part.attributes;
+    auto& attrs = part.attributes;
     const size_t file = AttrIndex(part, CirAttr(kAttrFile));
     if (file == std::string::npos)
         return;
@@ -211,7 +211,7 @@ void CCTDoc::ConvertMacroCallValue(CCirRecord& macro, std::string& lastName, std
     const std::string name = TrimmedCopy(call.substr(0, open), kBlankChars);
 
     // VALUE gives its place to FILE (a FILE the part has already takes the name).
-    std::vector<CCirAttrValue>& attrs = macro.attributes;
+    auto& attrs = macro.attributes;
     attrs.erase(attrs.begin() + static_cast<std::ptrdiff_t>(valueAt));
     size_t fileAt = AttrIndex(macro, CirAttr(kAttrFile));
     if (fileAt == std::string::npos) {

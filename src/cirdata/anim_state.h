@@ -1,6 +1,6 @@
 // What an animated part of a schematic keeps of its last run, so that its display survives the end
 // of the run: an LED's light, a meter's reading and range, a bar's level, a traffic light's lamps,
-// a relay's contact, a motor's shaft. A component owns at most one record (CCirRecord::animState);
+// a relay's contact, a motor's shaft. A component owns at most one record (CCirRecord::RunDisplay);
 // the end of a run fills it (plots/animated_parts.h), the shape painter reads it when no run holds
 // the part's device any more.
 #pragma once

@@ -57,8 +57,7 @@ void CCirRecord::CopyFrom(const CCirRecord& other)
     nodeArray = other.nodeArray;
     busData = other.busData;
     fileData = other.fileData;
-    shownValues = other.shownValues;
-    animState = other.animState;
+    runDisplay_ = other.runDisplay_;
 }
 
 CCirAttrValue* CCirRecord::FindAttr(CCirAttr attr)
@@ -90,7 +89,7 @@ void CCirRecord::RemoveTempAttrs()
 {
     if (kind != kObjComponent && kind != kObjBus)
         return;
-    std::erase_if(attributes, [](const CCirAttrValue& entry) { return (entry.flags & kAttrTemporary) != 0; });
+    erase_if(attributes, [](const CCirAttrValue& entry) { return (entry.flags & kAttrTemporary) != 0; });
 }
 
 const char* CCirSection::GetPageName(int page) const

@@ -208,10 +208,12 @@ public:
     // Components made from netlist element lines.
     int compKind = 0;                    // row of the component-kind table; 0 none
     int spiceDialect = 0;                // dialect of the text the element was read from; 0 none
-    std::vector<CCirAttrValue> attributes;
+    // A netlist's every element holds its attributes and pins: each list takes one pointer, its
+    // count kept with its items (support/compact_vector.h).
+    CCompactVector<CCirAttrValue> attributes;
     const CCompDef* compDef = nullptr;   // not owned: the library's or the run's generated definition
     CSourceOrigin origin;                // where the element was read
-    std::vector<CElementPin> pins;
+    CCompactVector<CElementPin> pins;
 
     // Schematic geometry and connectivity (netlist/node_numbering.h). A component's pin positions
     // in pixels on its page, a wire's two end points; the node of each pin (a wire has one). The
@@ -232,8 +234,18 @@ public:
     // ---- end: macro expansion ----
     // Objects read from a circuit file: their file data (shared by copies, which never change it).
     std::shared_ptr<const CObjectFileData> fileData;
-    std::shared_ptr<struct CShownValues> shownValues;   // components' run-value texts (cirdata/shown_value.h)
-    std::shared_ptr<struct CAnimState> animState;       // an animated part's last display (cirdata/anim_state.h)
+    // What the schematic shows of the last run: the value texts and an animated part's display,
+    // shared with copies (undo snapshots) until one of them changes. An element of a netlist has
+    // neither, so both take one pointer until the first is set.
+    struct CRunDisplay {
+        std::shared_ptr<struct CShownValues> shownValues;   // components' run-value texts (cirdata/shown_value.h)
+        std::shared_ptr<struct CAnimState> animState;       // an animated part's last display (cirdata/anim_state.h)
+    };
+    const CRunDisplay& RunDisplay() const { return runDisplay_.Get(); }
+    CRunDisplay& EditRunDisplay() { return runDisplay_.Edit(); }
+
+private:
+    CCompactValue<CRunDisplay> runDisplay_;
 };
 
 // The node size of a new object of each kind, indexed by kind.

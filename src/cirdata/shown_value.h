@@ -56,17 +56,19 @@ struct CShownValues {
 inline const std::vector<CShownValue>& ShownValuesOf(const CCirRecord& part)
 {
     static const std::vector<CShownValue> none;
-    return part.shownValues ? part.shownValues->records : none;
+    const std::shared_ptr<CShownValues>& shown = part.RunDisplay().shownValues;
+    return shown ? shown->records : none;
 }
 
 // The component's records to change: its own, no longer shared with a copy (an undo snapshot).
 inline std::vector<CShownValue>& EditShownValues(CCirRecord& part)
 {
-    if (!part.shownValues)
-        part.shownValues = std::make_shared<CShownValues>();
-    else if (part.shownValues.use_count() > 1)
-        part.shownValues = std::make_shared<CShownValues>(*part.shownValues);
-    return part.shownValues->records;
+    std::shared_ptr<CShownValues>& shown = part.EditRunDisplay().shownValues;
+    if (!shown)
+        shown = std::make_shared<CShownValues>();
+    else if (shown.use_count() > 1)
+        shown = std::make_shared<CShownValues>(*shown);
+    return shown->records;
 }
 
 // What a circuit document keeps of its last run for the schematic.

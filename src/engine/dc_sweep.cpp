@@ -18,6 +18,7 @@
 #include "netlist/family_walks.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
+#include "solver/sparse_matrix.h"
 #include "support/math_error.h"
 #include "support/message_text.h"
 #include "support/keys_and_sounds.h"

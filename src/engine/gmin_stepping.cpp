@@ -7,6 +7,7 @@
 #include "engine/run_release.h"
 #include "netlist/family_walks.h"
 #include "netlist/run_object.h"
+#include "solver/sparse_matrix.h"
 #include "support/status_codes.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "netlist/initial_conditions.h"
 #include "solver/run_matrix.h"
 #include "netlist/run_object.h"
+#include "solver/sparse_matrix.h"
 #include "support/math_error.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"

@@ -23,7 +23,6 @@
 #include "run/device_header.h"
 #include "solver/integration.h"
 #include "solver/load_state.h"
-#include "solver/sparse_matrix.h"
 #include "solver/stamping.h"
 #include "netlist/family_registry.h"
 #include "support/link_list.h"

@@ -9,6 +9,7 @@
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
 #include "platform/presenter.h"
+#include "solver/sparse_matrix.h"
 #include "support/bounded_text.h"
 #include "support/keys_and_sounds.h"
 #include "support/math_error.h"

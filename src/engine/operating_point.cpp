@@ -11,6 +11,7 @@
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
 #include "platform/tick_count.h"
+#include "solver/sparse_matrix.h"
 #include "support/status_codes.h"
 
 #include <algorithm>

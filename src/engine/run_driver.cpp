@@ -5,6 +5,7 @@
 #include "netlist/family_walks.h"
 #include "netlist/run_object.h"
 #include "netlist/script_run.h"
+#include "solver/sparse_matrix.h"
 #include "support/fp_guard.h"
 #include "support/math_error.h"
 #include "support/message_text.h"

@@ -5,6 +5,7 @@
 #include "netlist/family_walks.h"
 #include "netlist/run_object.h"
 #include "platform/presenter.h"
+#include "solver/sparse_matrix.h"
 #include "support/res_string.h"
 
 #include <utility>

@@ -15,6 +15,7 @@
 #include "netlist/family_walks.h"
 #include "netlist/run_object.h"
 #include "platform/presenter.h"
+#include "solver/sparse_matrix.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 

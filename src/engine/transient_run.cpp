@@ -19,6 +19,7 @@
 #include "netlist/user_break.h"
 #include "platform/presenter.h"
 #include "netlist/analysis_site.h"
+#include "solver/sparse_matrix.h"
 #include "support/math_error.h"
 #include "support/message_text.h"
 #include "support/res_string.h"

@@ -12,7 +12,7 @@
 
 void CThread::SyncElementNameTable()
 {
-    std::vector<CRunElement>& elements = nameTables.elements;
+    CRunElementTable& elements = nameTables.elements;
     elements.clear();
     // At most one entry per object: reserved at once, a large netlist's table is not moved as it grows.
     elements.reserve(static_cast<size_t>(std::max(Circuit().objectList.count, 0)));
@@ -39,6 +39,7 @@ void CThread::SyncElementNameTable()
         // the netlister made).
         const std::string_view scope = element.level == 1 ? std::string_view() : LevelScopePrefix(*this, element.level);
         element.generated = element.name.find('$') != std::string::npos || scope.find('$') != std::string_view::npos;
-        elements.push_back(std::move(element));
+        elements.push_back(element);
     }
+    elements.shrink_to_fit();
 }

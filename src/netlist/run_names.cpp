@@ -10,6 +10,52 @@
 #include <string>
 #include <vector>
 
+void CRunElementTable::clear()
+{
+    std::vector<Entry>().swap(entries_);
+    std::string().swap(names_);
+}
+
+void CRunElementTable::push_back(const CRunElement& element)
+{
+    Entry entry;
+    entry.nameOffset = static_cast<uint32_t>(names_.size());
+    entry.excludeFlags = element.excludeFlags;
+    entry.section = element.section;
+    entry.kind = element.kind;
+    entry.subKind = element.subKind;
+    entry.calledSection = element.calledSection;
+    entry.level = element.level;
+    entry.bits = static_cast<uint8_t>((element.hasName ? kHasName : 0) | (element.disabled ? kDisabled : 0) |
+                                      (element.generated ? kGenerated : 0));
+    entries_.push_back(entry);
+    // Each name ends with a zero byte of its own (c_str() gives one).
+    names_.append(element.name.c_str(), element.name.size() + 1);
+}
+
+void CRunElementTable::shrink_to_fit()
+{
+    entries_.shrink_to_fit();
+    names_.shrink_to_fit();
+}
+
+CRunElement CRunElementTable::operator[](size_t index) const
+{
+    const Entry& entry = entries_[index];
+    CRunElement element;
+    element.name = names_.c_str() + entry.nameOffset;
+    element.hasName = (entry.bits & kHasName) != 0;
+    element.disabled = (entry.bits & kDisabled) != 0;
+    element.excludeFlags = entry.excludeFlags;
+    element.section = entry.section;
+    element.kind = entry.kind;
+    element.subKind = entry.subKind;
+    element.calledSection = entry.calledSection;
+    element.generated = (entry.bits & kGenerated) != 0;
+    element.level = entry.level;
+    return element;
+}
+
 int CRunNameTables::FindNodeIndex(int number, int kind) const
 {
     const std::vector<int>& numbers = kind == 0 ? analogNodes : digitalNodes;

@@ -28,6 +28,56 @@ struct CRunElement {
     int level = 1;           // the level whose scope the name takes (1: the circuit's own, none)
 };
 
+// The elements name patterns list, in netlist order. A large netlist lists as many elements as it
+// has: an entry keeps its fields in a few words and its name in one text that the table's names
+// share, not a string of its own. An entry reads back as the CRunElement that was added.
+class CRunElementTable {
+public:
+    class const_iterator {
+    public:
+        const_iterator(const CRunElementTable* table, size_t index) : table_(table), index_(index) {}
+        CRunElement operator*() const { return (*table_)[index_]; }
+        const_iterator& operator++()
+        {
+            ++index_;
+            return *this;
+        }
+        bool operator==(const const_iterator& other) const { return index_ == other.index_; }
+
+    private:
+        const CRunElementTable* table_;
+        size_t index_;
+    };
+
+    // Forgets every entry and gives back the table's memory.
+    void clear();
+    // Room for count entries without moving the table as it grows.
+    void reserve(size_t count) { entries_.reserve(count); }
+    void push_back(const CRunElement& element);
+    // Gives back the room that neither the entries nor their names use.
+    void shrink_to_fit();
+    size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    CRunElement operator[](size_t index) const;
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, entries_.size()}; }
+
+private:
+    struct Entry {
+        uint32_t nameOffset = 0;   // where the name starts in names_ (each ends with a zero byte)
+        uint32_t excludeFlags = 0;
+        int32_t section = 0;
+        int32_t kind = 0;
+        int32_t subKind = 0;
+        int32_t calledSection = -1;
+        int32_t level = 1;
+        uint8_t bits = 0;          // kHasName, kDisabled, kGenerated
+    };
+    static constexpr uint8_t kHasName = 1, kDisabled = 2, kGenerated = 4;
+    std::vector<Entry> entries_;
+    std::string names_;
+};
+
 struct CRunNode {
     std::string name;
     int section = 0;
@@ -44,7 +94,7 @@ struct CRunSection {
 };
 
 struct CRunNameTables {
-    std::vector<CRunElement> elements;  // netlist order
+    CRunElementTable elements;  // netlist order
     std::vector<CRunNode> nodeTable;
     // Node number i (from 1) of each kind is entry i - 1: its index in nodeTable, or -1.
     std::vector<int> analogNodes;

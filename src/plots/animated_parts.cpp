@@ -83,7 +83,7 @@ bool ReadLive(const CCirRecord& part, CAnimatedDisplay& display)
     case kKindAnimatedDcMotor:
         display.voltage = Across(*run, *device);
         display.rate = device->rpspv;
-        if (const auto* motor = dynamic_cast<const CMotorState*>(part.animState.get()))
+        if (const auto* motor = dynamic_cast<const CMotorState*>(part.RunDisplay().animState.get()))
             display.angle = motor->angle;
         break;
     default:
@@ -95,7 +95,7 @@ bool ReadLive(const CCirRecord& part, CAnimatedDisplay& display)
 
 bool ReadRecord(const CCirRecord& part, CAnimatedDisplay& display)
 {
-    const CAnimState* state = part.animState.get();
+    const CAnimState* state = part.RunDisplay().animState.get();
     if (!state)
         return false;
     if (const auto* led = dynamic_cast<const CLedState*>(state); led && part.compKind == kKindAnimatedAnalogLed) {

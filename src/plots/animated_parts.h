@@ -65,15 +65,16 @@ void UpdateAnimatedParts(CThread& run);
 template <typename State>
 State& EditAnimState(CCirRecord& part)
 {
-    auto* own = dynamic_cast<State*>(part.animState.get());
+    std::shared_ptr<CAnimState>& state = part.EditRunDisplay().animState;
+    auto* own = dynamic_cast<State*>(state.get());
     if (!own) {
         auto made = std::make_shared<State>();
         own = made.get();
-        part.animState = std::move(made);
-    } else if (part.animState.use_count() > 1) {
+        state = std::move(made);
+    } else if (state.use_count() > 1) {
         auto copy = std::make_shared<State>(*own);
         own = copy.get();
-        part.animState = std::move(copy);
+        state = std::move(copy);
     }
     return *own;
 }

@@ -2,6 +2,7 @@
 
 #include "models/spice_sources.h"
 #include "netlist/run_object.h"
+#include "solver/sparse_matrix.h"
 
 #include <algorithm>
 #include <cctype>

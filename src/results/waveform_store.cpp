@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <sys/types.h>
@@ -83,6 +84,16 @@ std::string CGraphArrays::PageFilePath() const
     return TempFolder() + "/" + std::to_string(getpid()) + "_" + pageFileName;
 }
 
+void CStoreBlockFree::operator()(double* block) const
+{
+    std::free(block);
+}
+
+CStoreBlock NewStoreBlock()
+{
+    return CStoreBlock(static_cast<double*>(std::calloc(kStorePagePoints, sizeof(double))));
+}
+
 CGraphArrays::Buffer CGraphArrays::AllocBlocks(int count)
 {
     Buffer blocks;
@@ -92,7 +103,7 @@ CGraphArrays::Buffer CGraphArrays::AllocBlocks(int count)
         return Buffer();
     }
     for (auto& block : blocks) {
-        block.reset(new (std::nothrow) double[kStorePagePoints]());
+        block = NewStoreBlock();
         if (!block)
             return Buffer();
     }
@@ -114,7 +125,7 @@ int CGraphArrays::AllocBuffers(int grow, int oldColumns, int status)
             }
             for (size_t column = from; ok && column < page.blocks.size(); ++column) {
                 if (!page.blocks[column])
-                    page.blocks[column].reset(new (std::nothrow) double[kStorePagePoints]());
+                    page.blocks[column] = NewStoreBlock();
                 ok = page.blocks[column] != nullptr;
             }
             if (!ok) {
@@ -300,7 +311,7 @@ int CGraphArrays::AddPage(int side)
     return 0;
 }
 
-std::vector<std::unique_ptr<double[]>> CGraphArrays::AllocMemoryPage(int)
+std::vector<CStoreBlock> CGraphArrays::AllocMemoryPage(int)
 {
     // Once a page has gone to the file every later page does, so a long run never alternates.
     if (nextFileSlot != 0 || columnCount <= 0)

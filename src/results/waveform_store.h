@@ -50,6 +50,17 @@ int SetStoreMemoryPageLimit(int pages);
 // The page-file name of a run slot's own store: "<circuit file>_<document store name>_<slot>".
 std::string MakeRunPageFileName(const std::string& circuitFile, const std::string& storeName, int slot);
 
+// One column's block of a page: kStorePagePoints doubles, zero until written. The blocks come
+// zeroed from the C library's calloc, which leaves fresh pages of the process untouched until a
+// value is written into them: a short run's page, and the file buffers of a store that never pages
+// out, cost the memory of what was written, not 32 KB a column.
+struct CStoreBlockFree {
+    void operator()(double* block) const;
+};
+using CStoreBlock = std::unique_ptr<double[], CStoreBlockFree>;
+// A zeroed block; null when memory is refused.
+CStoreBlock NewStoreBlock();
+
 class CGraphArrays {
 public:
     CGraphArrays() = default;
@@ -88,7 +99,7 @@ public:
     // Appends the page the side asks for; 0 ok, 1 failed.
     int AddPage(int side);
     // Column blocks of a new memory page; empty when memory is refused.
-    std::vector<std::unique_ptr<double[]>> AllocMemoryPage(int side);
+    std::vector<CStoreBlock> AllocMemoryPage(int side);
     // Reads the side's file page into its buffer.
     void ReadPage(int side);
     // Writes the side's buffer to its file page; 1 ok, 0 failed.
@@ -121,9 +132,9 @@ private:
     struct PageEntry {
         int32_t state = kPageEmpty;
         int32_t fileSlot = 0;
-        std::vector<std::unique_ptr<double[]>> blocks;   // in-memory page: one block per column
+        std::vector<CStoreBlock> blocks;   // in-memory page: one block per column
     };
-    using Buffer = std::vector<std::unique_ptr<double[]>>;
+    using Buffer = std::vector<CStoreBlock>;
 
     int32_t& SidePage(int side) { return side == kStoreWriter ? writerPage : readerPage; }
     Buffer& SideBuffer(int side) { return side == kStoreWriter ? writerBuffer_ : readerBuffer_; }

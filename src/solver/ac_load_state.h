@@ -18,7 +18,9 @@ enum : int { kAcStamp = 0, kAcPower = 1 };
 enum : int { kAcFixedTerms = 1, kAcFrequencyTerms = 2 };
 
 struct CAcLoadState {
-    CAcLoadState() = default;
+    // Made and destroyed where the matrix is known (ac_stamping.cpp).
+    CAcLoadState();
+    ~CAcLoadState();
     CAcLoadState(const CAcLoadState&) = delete;
     CAcLoadState& operator=(const CAcLoadState&) = delete;
 

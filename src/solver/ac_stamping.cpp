@@ -1,5 +1,6 @@
 #include "solver/ac_stamping.h"
 
+#include "solver/sparse_matrix.h"
 #include "support/status_codes.h"
 
 #include <algorithm>
@@ -64,6 +65,9 @@ double* ACNextElementSlow(CAcLoadState& state, int row, int col, int* status)
     state.overrun = 1;
     return state.overrunSink;
 }
+
+CAcLoadState::CAcLoadState() = default;
+CAcLoadState::~CAcLoadState() = default;
 
 bool CAcLoadState::SizeVectors(int unknowns)
 {

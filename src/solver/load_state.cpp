@@ -1,6 +1,10 @@
 #include "solver/load_state.h"
 
+#include "solver/sparse_matrix.h"
 #include "support/allocation.h"
+
+CLoadState::CLoadState() = default;
+CLoadState::~CLoadState() = default;
 
 bool CElementList::AddNew(double* value)
 {

@@ -8,7 +8,6 @@
 // The engine's set-up state (CMatrixSetUpState, engine/matrix_setup.h) extends it with the load
 // order of the families; the stamping helpers over it are in solver/stamping.h.
 #pragma once
-#include "solver/sparse_matrix.h"
 
 #include <cstdint>
 #include <memory>
@@ -100,8 +99,12 @@ public:
     int32_t room = 0;
 };
 
+class CSparseMatrix;
+
 struct CLoadState {
-    CLoadState() = default;
+    // Made and destroyed where the matrix is known (load_state.cpp): the header names it only.
+    CLoadState();
+    ~CLoadState();
     CLoadState(const CLoadState&) = delete;
     CLoadState& operator=(const CLoadState&) = delete;
 

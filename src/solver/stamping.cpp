@@ -1,4 +1,5 @@
 #include "solver/stamping.h"
+#include "solver/sparse_matrix.h"
 
 #include "support/status_codes.h"
 

@@ -1,11 +1,13 @@
-// A vector that takes one pointer in its owner: for records of which most never hold an item (the
-// schematic geometry of a netlist's elements). The items live in a std::vector made on the first
-// insertion and dropped when the vector is cleared.
+// A vector that takes one pointer in its owner: for the lists every record of a large netlist
+// holds (an element's attributes and pins) and those most records leave empty (the schematic
+// geometry of a netlist's elements). The count and the room stand in front of the items in one heap
+// block, which costs no more than a std::vector's; an empty list holds no block.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
-#include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -17,54 +19,157 @@ public:
     using const_iterator = const T*;
 
     CCompactVector() = default;
-    CCompactVector(std::initializer_list<T> items) { *this = items; }
-    CCompactVector(const CCompactVector& other) { *this = other; }
-    CCompactVector(CCompactVector&&) noexcept = default;
-    CCompactVector& operator=(const CCompactVector& other)
+    CCompactVector(std::initializer_list<T> items) { Append(items.begin(), items.size()); }
+    CCompactVector(const std::vector<T>& items) { Append(items.data(), items.size()); }
+    CCompactVector(const CCompactVector& other) { Append(other.data(), other.size()); }
+    CCompactVector(CCompactVector&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+    ~CCompactVector() { clear(); }
+    CCompactVector& operator=(CCompactVector other) noexcept
     {
-        if (this != &other)
-            items_ = other.empty() ? nullptr : std::make_unique<std::vector<T>>(*other.items_);
+        std::swap(block_, other.block_);
         return *this;
     }
-    CCompactVector& operator=(CCompactVector&&) noexcept = default;
-    CCompactVector& operator=(std::vector<T> items)
-    {
-        items_ = items.empty() ? nullptr : std::make_unique<std::vector<T>>(std::move(items));
-        return *this;
-    }
-    CCompactVector& operator=(std::initializer_list<T> items) { return *this = std::vector<T>(items); }
+    CCompactVector& operator=(const std::vector<T>& items) { return *this = CCompactVector(items); }
+    CCompactVector& operator=(std::initializer_list<T> items) { return *this = CCompactVector(items); }
+    operator std::vector<T>() const { return std::vector<T>(begin(), end()); }
 
-    size_t size() const { return items_ ? items_->size() : 0; }
+    size_t size() const { return block_ ? block_->size : 0; }
+    size_t capacity() const { return block_ ? block_->capacity : 0; }
     bool empty() const { return size() == 0; }
-    T* begin() { return items_ ? items_->data() : nullptr; }
-    T* end() { return begin() + size(); }
-    const T* begin() const { return items_ ? items_->data() : nullptr; }
-    const T* end() const { return begin() + size(); }
-    T& operator[](size_t index) { return (*items_)[index]; }
-    const T& operator[](size_t index) const { return (*items_)[index]; }
+    T* data() { return block_ ? Items() : nullptr; }
+    const T* data() const { return block_ ? const_cast<CCompactVector*>(this)->Items() : nullptr; }
+    T* begin() { return data(); }
+    T* end() { return data() + size(); }
+    const T* begin() const { return data(); }
+    const T* end() const { return data() + size(); }
+    T& operator[](size_t index) { return data()[index]; }
+    const T& operator[](size_t index) const { return data()[index]; }
+    T& front() { return data()[0]; }
+    const T& front() const { return data()[0]; }
+    T& back() { return data()[size() - 1]; }
+    const T& back() const { return data()[size() - 1]; }
 
-    void push_back(T item) { Items().push_back(std::move(item)); }
+    void reserve(size_t count)
+    {
+        if (count > capacity())
+            Regrow(count);
+    }
+    // Room for the items only.
+    void shrink_to_fit()
+    {
+        if (empty())
+            clear();
+        else if (capacity() > size())
+            Regrow(size());
+    }
+    void clear() noexcept
+    {
+        if (!block_)
+            return;
+        for (T& item : *this)
+            item.~T();
+        ::operator delete(static_cast<void*>(block_));
+        block_ = nullptr;
+    }
+    template <class... Args>
+    T& emplace_back(Args&&... args)
+    {
+        // The item is made before the list grows: the arguments may name one of its items.
+        T made(std::forward<Args>(args)...);
+        if (size() == capacity())
+            Regrow(size() == 0 ? 1 : 2 * size());
+        T* item = ::new (static_cast<void*>(end())) T(std::move(made));
+        ++block_->size;
+        return *item;
+    }
+    void push_back(T item) { emplace_back(std::move(item)); }
+    void resize(size_t count)
+    {
+        erase(begin() + (count < size() ? count : size()), end());
+        for (reserve(count); size() < count; ++block_->size)
+            ::new (static_cast<void*>(end())) T();
+    }
     void assign(size_t count, const T& item)
     {
-        if (count == 0)
-            clear();
-        else
-            Items().assign(count, item);
+        CCompactVector made;
+        for (made.reserve(count); made.size() < count; ++made.block_->size)
+            ::new (static_cast<void*>(made.end())) T(item);
+        *this = std::move(made);
     }
-    void clear() { items_.reset(); }
-
-    friend bool operator==(const CCompactVector& a, const std::vector<T>& b)
+    // Removes the items of [first, last), the later ones keeping their order; returns where the
+    // next item now stands.
+    T* erase(const T* first, const T* last)
     {
-        return a.size() == b.size() && (a.empty() || *a.items_ == b);
+        T* target = const_cast<T*>(first);
+        T* stop = target;
+        for (T* from = const_cast<T*>(last); from != end(); ++from)
+            *stop++ = std::move(*from);
+        while (end() != stop) {
+            back().~T();
+            --block_->size;
+        }
+        return target;
+    }
+    T* erase(const T* position) { return erase(position, position + 1); }
+    // Puts the item before position; returns where it stands.
+    T* insert(const T* position, T item)
+    {
+        const size_t index = static_cast<size_t>(position - begin());
+        emplace_back(std::move(item));
+        for (size_t at = size() - 1; at > index; --at)
+            std::swap(data()[at], data()[at - 1]);
+        return begin() + index;
+    }
+    // Removes the items the predicate holds for; returns how many went.
+    template <class Pred>
+    friend size_t erase_if(CCompactVector& items, Pred pred)
+    {
+        T* stop = items.begin();
+        for (T& item : items)
+            if (!pred(item)) {
+                if (&item != stop)
+                    *stop = std::move(item);
+                ++stop;
+            }
+        const size_t removed = static_cast<size_t>(items.end() - stop);
+        items.erase(stop, items.end());
+        return removed;
+    }
+    friend bool operator==(const CCompactVector& a, const std::vector<T>& b) { return a == CCompactVector(b); }
+    friend bool operator==(const CCompactVector& a, const CCompactVector& b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!(a[i] == b[i]))
+                return false;
+        return true;
     }
 
 private:
-    std::vector<T>& Items()
+    struct alignas(alignof(T) > 4 ? alignof(T) : 4) Block {
+        uint32_t size;
+        uint32_t capacity;
+    };
+    T* Items() { return std::launder(reinterpret_cast<T*>(reinterpret_cast<char*>(block_) + sizeof(Block))); }
+    // Moves the items into a block of exactly count places (at least the size).
+    void Regrow(size_t count)
     {
-        if (!items_)
-            items_ = std::make_unique<std::vector<T>>();
-        return *items_;
+        auto* block = static_cast<Block*>(::operator new(sizeof(Block) + count * sizeof(T)));
+        *block = Block{0, static_cast<uint32_t>(count)};
+        CCompactVector moved;
+        moved.block_ = block;
+        for (T& item : *this) {
+            ::new (static_cast<void*>(moved.end())) T(std::move_if_noexcept(item));
+            ++block->size;
+        }
+        std::swap(block_, moved.block_);
+    }
+    void Append(const T* items, size_t count)
+    {
+        for (reserve(size() + count); count-- > 0; ++block_->size)
+            ::new (static_cast<void*>(end())) T(*items++);
     }
 
-    std::unique_ptr<std::vector<T>> items_;
+    Block* block_ = nullptr;
 };

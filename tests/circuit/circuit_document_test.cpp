@@ -23,6 +23,7 @@
 #include "plots/analysis_limits.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
+#include "solver/sparse_matrix.h"
 #include "support/status_codes.h"
 #include "text/txt_doc.h"
 

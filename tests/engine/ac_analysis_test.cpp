@@ -6,6 +6,7 @@
 
 #include "plots/g2d_doc.h"
 #include "solver/ac_stamping.h"
+#include "solver/sparse_matrix.h"
 
 #include <gtest/gtest.h>
 

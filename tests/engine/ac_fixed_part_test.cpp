@@ -9,6 +9,7 @@
 #include "netlist/family_registry.h"
 #include "../common/circle_constants.h"
 #include "solver/ac_stamping.h"
+#include "solver/sparse_matrix.h"
 
 #include <gtest/gtest.h>
 

@@ -19,6 +19,7 @@
 #include "support/status_codes.h"
 
 #include "../support/recording_presenter.h"
+#include "solver/sparse_matrix.h"
 #include "test_families.h"
 
 #include <gtest/gtest.h>

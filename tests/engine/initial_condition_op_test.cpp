@@ -12,6 +12,7 @@
 #include "netlist/node_classes.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
+#include "solver/sparse_matrix.h"
 #include "support/status_codes.h"
 #include "test_families.h"
 

@@ -8,6 +8,7 @@
 #include "support/text_file.h"
 
 #include "../support/recording_presenter.h"
+#include "solver/sparse_matrix.h"
 #include "test_analysis_site.h"
 #include "test_diode.h"
 #include "test_families.h"

@@ -5,6 +5,7 @@
 #include "plots/analysis_doc.h"
 
 #include "../support/recording_presenter.h"
+#include "solver/sparse_matrix.h"
 #include "test_families.h"
 
 #include <gtest/gtest.h>

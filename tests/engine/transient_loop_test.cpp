@@ -4,6 +4,7 @@
 #include "engine/gmin_stepping.h"
 #include "engine/newton.h"
 #include "netlist/run_object.h"
+#include "solver/sparse_matrix.h"
 #include "support/status_codes.h"
 
 #include "test_families.h"

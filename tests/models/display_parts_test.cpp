@@ -247,6 +247,7 @@ TEST_F(DisplayParts, AttributesThatCannotBeRunAreRefused)
 #include "circuit/circuit_doc.h"
 #include "netlist/node_numbering.h"
 #include "engine/gmin_stepping.h"
+#include "solver/sparse_matrix.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "support/status_codes.h"
 
 #include "../support/recording_presenter.h"
+#include "solver/sparse_matrix.h"
 
 #include <gtest/gtest.h>
 

@@ -20,6 +20,7 @@
 #include "netlist/run_object.h"
 #include "support/source_files.h"
 #include "netlist/user_break.h"
+#include "solver/sparse_matrix.h"
 #include "support/status_codes.h"
 
 #include <gtest/gtest.h>

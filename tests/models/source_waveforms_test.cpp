@@ -11,6 +11,7 @@
 
 #include "../support/recording_presenter.h"
 #include "../common/circle_constants.h"
+#include "solver/sparse_matrix.h"
 
 #include <gtest/gtest.h>
 

@@ -31,6 +31,44 @@ TEST(CompareNameAt, MatchesTheTextBeforeTheFirstAt)
     }
 }
 
+// The element table keeps its names in one shared text: every entry reads back with the fields it
+// was added with, a name beyond a string's own buffer and an empty one among them, and clearing
+// forgets them all.
+TEST(RunElementTable, EntriesReadBackAsAdded)
+{
+    const std::string longName(40, 'R');
+    std::vector<CRunElement> added(3);
+    added[0].name = "R1";
+    added[1] = {.name = longName, .hasName = true, .disabled = true, .excludeFlags = kElementExcludedFromRun,
+                .section = 2, .kind = kElementKindCall, .subKind = kElementSubKindSectionCall,
+                .calledSection = 3, .generated = true, .level = 4};
+    added[2] = {.name = "", .hasName = false, .level = 2};
+    CRunElementTable table;
+    for (const CRunElement& element : added)
+        table.push_back(element);
+    table.shrink_to_fit();
+    ASSERT_EQ(table.size(), added.size());
+    size_t index = 0;
+    for (const CRunElement& element : table) {
+        SCOPED_TRACE(index);
+        const CRunElement& expected = added[index++];
+        EXPECT_EQ(element.name, expected.name);
+        EXPECT_EQ(element.hasName, expected.hasName);
+        EXPECT_EQ(element.disabled, expected.disabled);
+        EXPECT_EQ(element.excludeFlags, expected.excludeFlags);
+        EXPECT_EQ(element.section, expected.section);
+        EXPECT_EQ(element.kind, expected.kind);
+        EXPECT_EQ(element.subKind, expected.subKind);
+        EXPECT_EQ(element.calledSection, expected.calledSection);
+        EXPECT_EQ(element.generated, expected.generated);
+        EXPECT_EQ(element.level, expected.level);
+    }
+    EXPECT_EQ(index, added.size());
+    table.clear();
+    EXPECT_TRUE(table.empty());
+    EXPECT_EQ(table.begin(), table.end());
+}
+
 // Sections: 0 visible, 1 hidden, 2 switched off, 3 excluded.
 class RunNamesTest : public ::testing::Test {
 protected:

@@ -133,7 +133,7 @@ TEST_F(AnimatedParts, AMeterWhoseScaleDoesNotEvaluateStaysAtRest)
     EXPECT_NE(Messages().find("VM1"), std::string::npos) << Messages();
     session.Close();
     EXPECT_EQ(AnimatedDisplayOf(Part("VM1")).source, CAnimSource::kRest);
-    EXPECT_EQ(Part("VM1").animState, nullptr);
+    EXPECT_EQ(Part("VM1").RunDisplay().animState, nullptr);
 }
 
 // A double-click on a switch's contacts (ToggleAnimatedSwitch) turns it over, one "Switch" step,

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -315,3 +316,35 @@ TEST_F(PageFileFailure, AFailedPageWriteIsReportedAndKeptAsTheStoresStatus)
 }
 
 } // namespace
+
+// A page's blocks come zeroed however the memory was used before: a block made where a written one
+// was freed, and the pages of a new run over a store whose last run filled them, read 0.0 where
+// nothing was written.
+TEST(WaveformStore, NewBlocksAndPagesReadZeroWhereNothingWasWritten)
+{
+    for (int round = 0; round < 3; ++round) {
+        CStoreBlock used = NewStoreBlock();
+        ASSERT_TRUE(used != nullptr);
+        for (int i = 0; i < kStorePagePoints; ++i)
+            used[static_cast<size_t>(i)] = Sample(round, i) + 1.0;
+        used.reset();
+        const CStoreBlock fresh = NewStoreBlock();
+        ASSERT_TRUE(fresh != nullptr);
+        const auto nonzero = std::count_if(fresh.get(), fresh.get() + kStorePagePoints, [](double v) { return v != 0.0; });
+        EXPECT_EQ(nonzero, 0) << round;
+    }
+
+    MemoryProbeScope probe(&PlentyOfStoreMemory);
+    TempDir dir;
+    CGraphArrays store;
+    PrepareStore(store, 3, dir.Path(), "graph12.tmp");
+    FillStore(store, 3, kStorePagePoints + 10);
+    store.FreePages();
+    PrepareStore(store, 3, dir.Path(), "graph12.tmp");
+    store.WriteValue(1, 5, 2.5);
+    EXPECT_EQ(*store.ReadValue(1, 5), 2.5);
+    for (const int column : {0, 1, 2})
+        for (const int point : {0, 4, kStorePagePoints - 1}) {
+            EXPECT_EQ(*store.ReadValue(column, point), 0.0) << column << " " << point;
+        }
+}

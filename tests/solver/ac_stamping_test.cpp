@@ -5,6 +5,7 @@
 
 #include "support/status_codes.h"
 #include "../common/circle_constants.h"
+#include "solver/sparse_matrix.h"
 
 #include <gtest/gtest.h>
 

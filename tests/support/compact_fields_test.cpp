@@ -62,3 +62,64 @@ TEST(CompactTextTest, TakesOnePointerAndCopiesItsText)
     copy = name;
     EXPECT_TRUE(copy.empty());
 }
+
+// An element's attributes and pins: one pointer in the record, the count kept with the items, and
+// every vector operation the readers use keeps the items' values (strings that own memory among
+// them, so that the sanitizers see a lost or doubly destroyed item).
+TEST(CompactVectorTest, KeepsItsItemsThroughEveryChange)
+{
+        const std::string longText(40, 'x');   // beyond a std::string's own buffer
+    CCompactVector<std::string> items;
+    EXPECT_TRUE(items.empty());
+    EXPECT_EQ(items.begin(), items.end());
+    EXPECT_EQ(items.capacity(), 0u);
+
+    items.push_back("a");
+    items.emplace_back(longText);
+    // An item of the list itself, added while the list has to grow, is copied whole.
+    ASSERT_EQ(items.capacity(), 2u);
+    items.push_back(items[1]);
+    EXPECT_EQ(items, (std::vector<std::string>{"a", longText, longText}));
+    EXPECT_EQ(items.front(), "a");
+    EXPECT_EQ(items.back(), longText);
+
+    items.insert(items.begin() + 1, "b");
+    EXPECT_EQ(items, (std::vector<std::string>{"a", "b", longText, longText}));
+    EXPECT_EQ(*items.erase(items.begin() + 2), longText);
+    EXPECT_EQ(items, (std::vector<std::string>{"a", "b", longText}));
+    EXPECT_EQ(erase_if(items, [](const std::string& item) { return item.size() == 1; }), 2u);
+    EXPECT_EQ(items, (std::vector<std::string>{longText}));
+
+    // Copies are deep; a moved-from list is empty.
+    CCompactVector<std::string> copy = items;
+    copy[0] = "c";
+    EXPECT_EQ(items, (std::vector<std::string>{longText}));
+    CCompactVector<std::string> moved = std::move(copy);
+    EXPECT_TRUE(copy.empty());
+    EXPECT_EQ(moved, (std::vector<std::string>{"c"}));
+    const std::vector<std::string> asVector = moved;
+    EXPECT_EQ(asVector, (std::vector<std::string>{"c"}));
+    moved = std::vector<std::string>{"d", "e"};
+    EXPECT_EQ(moved, (std::vector<std::string>{"d", "e"}));
+
+    // Sizing: resize makes default items or copies, shrinking destroys the tail, the room is exact
+    // after reserve and shrink_to_fit, and clear lets go of the block.
+    CCompactVector<std::string> sized;
+    sized.resize(3);
+    EXPECT_EQ(sized, (std::vector<std::string>{"", "", ""}));
+    sized.push_back(longText);
+    EXPECT_EQ(sized[3], longText);
+    sized.resize(1);
+    EXPECT_EQ(sized, (std::vector<std::string>{""}));
+    sized.reserve(8);
+    EXPECT_EQ(sized.capacity(), 8u);
+    sized.shrink_to_fit();
+    EXPECT_EQ(sized.capacity(), 1u);
+    sized.assign(2, "f");
+    EXPECT_EQ(sized, (std::vector<std::string>{"f", "f"}));
+    sized.erase(sized.begin());
+    EXPECT_EQ(sized, (std::vector<std::string>{"f"}));
+    sized.clear();
+    EXPECT_TRUE(sized.empty());
+    EXPECT_EQ(sized.capacity(), 0u);
+}
