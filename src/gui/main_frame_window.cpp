@@ -1140,6 +1140,7 @@ bool CMainFrameWindow::IsModeCommandEnabled(int id) const
     // Component menu).
     if (ActiveSchematicPage(mdi_->activeSubWindow()))
         return id == kModeSelect || id == kModeText || id == kModeWire || id == kModeWireD || id == kModeBus ||
+               id == kModeInfo ||
                ((id == kCmdPointToEndPaths || id == kCmdPointToPointPaths) && AnalysisWindow() == nullptr);
     CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
     if (!frame)
@@ -1166,10 +1167,11 @@ void CMainFrameWindow::RunModeCommand(int id)
         // Text mode: a click on the page adds a grid text there; in the path modes a click on a part
         // lists its digital paths (gui/path_delay_dialog.h).
         const bool pathMode = id == kCmdPointToEndPaths || id == kCmdPointToPointPaths;
-        if ((id == kModeText || pathMode) && page->Document())
+        if ((id == kModeText || id == kModeInfo || pathMode) && page->Document())
             SetDocMode(*page->Document(), id, CModeContext{true, false, false});
         else if (page->Document() && (page->Document()->mode == kCmdPointToEndPaths ||
-                                      page->Document()->mode == kCmdPointToPointPaths))
+                                      page->Document()->mode == kCmdPointToPointPaths ||
+                                      page->Document()->mode == kModeInfo))
             SetDocMode(*page->Document(), kModeSelect, CModeContext{true, false, false});
         ShowModePrompt();
         return;
@@ -2103,6 +2105,9 @@ int CMainFrameWindow::OpenTopAnalysis(int kind)
     connect(frame, &CCircuitFrame::Closing, plots, &CG2DFrame::EndWithCircuit);
     connect(plots, &CG2DFrame::Closed, this, [this] { sliders_->CloseAll(); });
     connect(plots, &CG2DFrame::Ending, this, [this] { sliders_->CloseAll(); });
+    // The levels of the circuit's netlist go with the analysis: its window shows the circuit again.
+    if (auto* schematic = qobject_cast<CCirFrame*>(frame))
+        connect(plots, &CG2DFrame::Ending, schematic, [schematic] { schematic->SwitchToLevel(kCircuitLevel); });
     // Auto Run: an edit of the circuit runs the analysis again.
     // Not once the window is closing (it goes with its events).
     new CAutoRunFollower(
