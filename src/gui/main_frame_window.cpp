@@ -528,13 +528,15 @@ void CMainFrameWindow::BuildMenus()
 namespace main_frame_schematic {
 
 // The drawing page shown in the active window when that is a schematic's; null otherwise (a text
-// page, another window, a closed one).
+// page, a page of a macro's level, another window, a closed one).
 CCirView* ActiveSchematicPage(QMdiSubWindow* window)
 {
     auto* frame = qobject_cast<CCirFrame*>(window);
     if (!frame || !frame->HasDocument())
         return nullptr;
-    return qobject_cast<CCirView*>(frame->Pages().currentWidget());
+    // The pages of a macro's level are only looked at: no command edits them.
+    auto* page = qobject_cast<CCirView*>(frame->Pages().currentWidget());
+    return page && !page->IsLevelView() ? page : nullptr;
 }
 
 } // namespace main_frame_schematic
@@ -1074,9 +1076,12 @@ bool CMainFrameWindow::IsEditCommandEnabled(MainAction action) const
 void CMainFrameWindow::RunEditCommand(MainAction action)
 {
     if (auto* schematic = dynamic_cast<CCirFrame*>(mdi_->activeSubWindow()); schematic && schematic->HasDocument()) {
-        CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
-        if (action == MainAction::kUndo || action == MainAction::kRedo)
+        // Undo and Redo step the circuit itself, which the window then shows again.
+        if (action == MainAction::kUndo || action == MainAction::kRedo) {
+            schematic->SwitchToLevel(kCircuitLevel);
             schematic->CircuitDocument().UndoRedoCommand(action == MainAction::kUndo);
+        }
+        CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
         if (!page)
             return;
         switch (action) {

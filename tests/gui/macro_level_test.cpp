@@ -97,6 +97,13 @@ void ExpectMacroLevel(CCirFrame& window, CCirView* view)
     EXPECT_NE(PartNamed(*view->Document(), "R1"), nullptr);
     EXPECT_NE(PartNamed(*view->Document(), "C1"), nullptr);
     EXPECT_EQ(PartNamed(*view->Document(), "X1"), nullptr);
+    // It paints the macro's parts.
+    const QImage painted = view->RenderImage(QSize(320, 200), 1.0, QPoint(0, 0));
+    int drawn = 0;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            drawn += painted.pixel(x, y) != painted.pixel(0, 0);
+    EXPECT_GT(drawn, 100);
 }
 
 TEST_F(MacroLevelTest, AProtectedMacroLevelAsksOnceAndTheRightPasswordShowsIt)
@@ -124,6 +131,10 @@ TEST_F(MacroLevelTest, AProtectedMacroLevelAsksOnceAndTheRightPasswordShowsIt)
     ExpectMacroLevel(*window_, ShownView());
     frame_->UpdateCommandStates();
     EXPECT_TRUE(frame_->CommandAction(kCmdGoUpALevel)->isEnabled());
+    // No command edits the level's page, and the pane commands are greyed.
+    for (int id : {kCmdSelectAll, kModeWire, kModeText, kCmdSplitVertical}) {
+        EXPECT_FALSE(frame_->CommandAction(id)->isEnabled()) << id;
+    }
 
     // A click on the level's page selects nothing there.
     CCirView* level = ShownView();
