@@ -235,6 +235,30 @@ TEST_F(MacroLevelTest, AnOrdinaryMacroLevelOpensWithoutAQuestion)
     ExpectFilesUnchanged();
 }
 
+// An edit of the circuit undone while the window shows X1's level: the window shows the circuit
+// again and the circuit is as it was before the edit.
+TEST_F(MacroLevelTest, UndoAtALevelShowsTheCircuitAgain)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenCircuit(false);
+    const std::string before = FileNow();
+    view_->SelectAll();
+    ASSERT_EQ(view_->MoveSelection(2, 0), kStatusOk);
+    ASSERT_NE(FileNow(), before);
+    int prompts = 0;
+    ASSERT_TRUE(RunTransient(&prompts)) << boxes.AllTexts();
+    InfoOnMacro();
+    ExpectMacroLevel(*window_, ShownView());
+    frame_->UpdateCommandStates();
+    ASSERT_TRUE(frame_->CommandAction(kCmdUndo)->isEnabled());
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(window_->ShownLevel(), kCircuitLevel);
+    ASSERT_NE(ShownView(), nullptr);
+    EXPECT_EQ(ShownView()->Document(), &Doc());
+    EXPECT_EQ(FileNow(), before);
+    EXPECT_EQ(boxes.AllTexts(), "");
+}
+
 // The schematic's page with the document's access-denied flag set: nothing of it is painted, the
 // pane holds its background colour only (the same page draws its parts without the flag).
 TEST_F(MacroLevelTest, ADeniedDocumentPaintsTheBackgroundOnly)
