@@ -68,10 +68,7 @@ struct CNetLevel {
     CCirObject* objects = nullptr;       // first circuit element of the level (level 1: the circuit's list)
     CCirText* texts = nullptr;           // first grid text of the level (level 1: the circuit's list)
     int32_t protectedMarks[2] = {0, 0};  // set together when the definition holds protected text
-    // A macro read from a protected circuit file: its password as that document keeps it
-    // (scrambled, support/protected_text.h); asked when the schematic window opens the level, and
-    // cleared once it was given there. Empty for ordinary files.
-    std::string password;
+    std::string password;   // a protected macro file's (scrambled); app/circuit_levels.h asks it
     int32_t optionalPinsOpen = -1;       // the call left OPTIONAL: pins open (1), none (0); -1: unbound
     int32_t pinEntries[4] = {}, pinEntryCount = 0;   // the first pins' entries of its .SUBCKT line, while
     uint64_t pinEntriesStamp = 0;                     // CNodeTable::reindexed stays this
