@@ -521,14 +521,15 @@ void CCirView::mousePressEvent(QMouseEvent* event)
     // Info Mode: the click asks the window what the item is (a Macro part opens its level).
     if (document_ && document_->mode == kModeInfo) {
         setFocus();
-        const auto* item = static_cast<const CCirRecord*>(nullptr);
         const QPoint at = PaneToDoc(event->position().toPoint());
-        if (const void* found = ItemAt(at); found && found != GridTextAt(at))
-            item = static_cast<const CCirRecord*>(found);
-        // After the click: opening a level puts this view away.
+        // After the click (opening a level puts this view away), with what lies there then.
         for (QWidget* up = parentWidget(); up; up = up->parentWidget())
             if (auto* frame = qobject_cast<CCirFrame*>(up)) {
-                QMetaObject::invokeMethod(frame, [frame, item] { frame->InfoClick(item); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(frame, [frame, view = QPointer<CCirView>(this), at] {
+                    const void* found = view ? view->ItemAt(at) : nullptr;
+                    frame->InfoClick(found && found != view->GridTextAt(at) ? static_cast<const CCirRecord*>(found)
+                                                                            : nullptr);
+                }, Qt::QueuedConnection);
                 break;
             }
         return;

@@ -485,6 +485,9 @@ void CCirFrame::ToggleDrawingText()
 
 bool CCirFrame::CanMoveText() const
 {
+    // A macro's level is only looked at.
+    if (shownLevel_.level > kCircuitLevel)
+        return false;
     QWidget* shown = Pages().currentWidget();
     if (auto* view = qobject_cast<CCirView*>(shown))
         return !view->SelectedItems().texts.empty();

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
 
@@ -135,6 +136,19 @@ TEST_F(MacroLevelTest, AProtectedMacroLevelAsksOnceAndTheRightPasswordShowsIt)
     for (int id : {kCmdSelectAll, kModeWire, kModeText, kCmdSplitVertical}) {
         EXPECT_FALSE(frame_->CommandAction(id)->isEnabled()) << id;
     }
+    // Text chosen on the macro's text page moves nowhere.
+    QTabWidget& pages = window_->Pages();
+    bool textPage = false;
+    for (int i = 0; i < pages.count(); ++i)
+        if (auto* text = qobject_cast<QPlainTextEdit*>(pages.widget(i))) {
+            pages.setCurrentIndex(i);
+            text->selectAll();
+            textPage = text->textCursor().hasSelection();
+        }
+    EXPECT_TRUE(textPage);
+    frame_->UpdateCommandStates();
+    EXPECT_FALSE(frame_->CommandAction(kCmdMoveText)->isEnabled());
+    pages.setCurrentIndex(0);
 
     // A click on the level's page selects nothing there.
     CCirView* level = ShownView();
