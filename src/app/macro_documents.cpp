@@ -37,7 +37,7 @@ CMacroDocuments& MacroDocuments()
     return documents;
 }
 
-CThread* OpenMacroDocument(const std::string& path, int* status)
+CThread* OpenMacroDocument(const std::string& path, int* status, std::string* password)
 {
     CMacroDocuments& documents = MacroDocuments();
     const std::lock_guard<std::mutex> guard(documents.lock);
@@ -50,6 +50,7 @@ CThread* OpenMacroDocument(const std::string& path, int* status)
     auto found = documents.opened.find(path);
     if (found != documents.opened.end() && found->second.written == written) {
         *status = kStatusOk;
+        *password = found->second.document->protectionValue;
         return found->second.document->GetThread();
     }
     std::unique_ptr<CCTDoc> document = std::make_unique<CCirDoc>();
@@ -68,6 +69,7 @@ CThread* OpenMacroDocument(const std::string& path, int* status)
         documents.opened.erase(found);
     }
     CThread* content = document->GetThread();
+    *password = document->protectionValue;
     documents.opened[path] = COpenedMacro{std::move(document), written};
     *status = kStatusOk;
     return content;

@@ -3059,6 +3059,9 @@ int ReadProtectedCircuit(CCTDoc& doc, const std::string& path, int flags, std::s
     std::string password;
     const int answer = (flags & kReadPrivateCopy) ? 0
                                                   : GetPresenter().PromptPassword(std::filesystem::path(path).filename().string(), &password);
+    // Whatever keeps the content closed marks the document.
+    if (answer != 1)
+        doc.accessDenied = 1;
     if (answer == 2)
         return kStatusAlreadyReported;
     // Where nobody can be asked (a batch run) the file cannot be read.
@@ -3066,11 +3069,13 @@ int ReadProtectedCircuit(CCTDoc& doc, const std::string& path, int flags, std::s
         return Report(flags, kStatusProtectedCircuit, path);
     std::string byProduct;
     if (DecodeProtectedText(nullptr, bytes, byProduct, password) != kStatusOk) {
+        doc.accessDenied = 1;
         if (flags & kReadQuiet)
             return kMsgIncorrectPassword;
         WaitDialog(nullptr, 0, "E", kMsgIncorrectPassword);
         return kStatusAlreadyReported;
     }
+    doc.accessDenied = 0;
     doc.protectionValue = ScrambleProtectionKey(password);
     *plain = std::move(bytes);
     return kStatusOk;

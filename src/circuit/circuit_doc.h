@@ -163,6 +163,10 @@ public:
     // A circuit read from a protected file: its password kept scrambled (ScrambleProtectionKey),
     // with which every save writes the file in protected form again; empty for ordinary files.
     std::string protectionValue;
+    // Set when the file was read in protected form and its content could not be opened (the
+    // password refused, cancelled, or not asked for): such a document paints its pages' background
+    // only. Cleared when a password opens it.
+    int accessDenied = 0;
     int64_t changeTime = 0;
     CG2DDoc* currentAnalysisDoc = nullptr;     // the analysis open on the circuit, or null
     CCircuitFileState circuitFile;             // schematic circuits: what their file keeps

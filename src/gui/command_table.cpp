@@ -512,6 +512,8 @@ const CMainCommandRow kMainCommands[] = {
      MainAction::kSplitter, false},
     {kCmdToggleDrawingText, "&Windows", "Toggle Drawing\\/Text",
      "Switches the pane between its section's drawing page and text page.", MainAction::kSplitter, false},
+    {kCmdGoUpALevel, "&Windows", "Go Up a Level", "Shows the level that holds the macro shown.", MainAction::kSplitter,
+     false},
     {kCmdWindowsDialog, "&Windows", "-Windows...", "Lets you activate, close, or save any of the loaded files.",
      MainAction::kWindowsDialog, false},
     {12289, "&Windows", "Component Editor...", "Opens the component editor.", MainAction::kUnavailable, false},

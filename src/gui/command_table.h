@@ -243,6 +243,7 @@ constexpr int kCmdRemoveSplitters = 17501;
 constexpr int kCmdSpaceSplittersEvenly = 17502;
 constexpr int kCmdSplitVertical = 17503;
 constexpr int kCmdSplitHorizontal = 17507;
+constexpr int kCmdGoUpALevel = 17320;         // Windows > Go Up a Level of schematic windows showing a macro's level
 constexpr int kCmdToggleDrawingText = 17669;   // Windows > Toggle Drawing/Text of schematic windows
 
 constexpr int kCmdRestoreLimitScales = 17175;

@@ -531,13 +531,15 @@ void CMainFrameWindow::BuildMenus()
 namespace main_frame_schematic {
 
 // The drawing page shown in the active window when that is a schematic's; null otherwise (a text
-// page, another window, a closed one).
+// page, a page of a macro's level, another window, a closed one).
 CCirView* ActiveSchematicPage(QMdiSubWindow* window)
 {
     auto* frame = qobject_cast<CCirFrame*>(window);
     if (!frame || !frame->HasDocument())
         return nullptr;
-    return qobject_cast<CCirView*>(frame->Pages().currentWidget());
+    // The pages of a macro's level are only looked at: no command edits them.
+    auto* page = qobject_cast<CCirView*>(frame->Pages().currentWidget());
+    return page && !page->IsLevelView() ? page : nullptr;
 }
 
 } // namespace main_frame_schematic
@@ -1082,9 +1084,12 @@ bool CMainFrameWindow::IsEditCommandEnabled(MainAction action) const
 void CMainFrameWindow::RunEditCommand(MainAction action)
 {
     if (auto* schematic = dynamic_cast<CCirFrame*>(mdi_->activeSubWindow()); schematic && schematic->HasDocument()) {
-        CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
-        if (action == MainAction::kUndo || action == MainAction::kRedo)
+        // Undo and Redo step the circuit itself, which the window then shows again.
+        if (action == MainAction::kUndo || action == MainAction::kRedo) {
+            schematic->SwitchToLevel(kCircuitLevel);
             schematic->CircuitDocument().UndoRedoCommand(action == MainAction::kUndo);
+        }
+        CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
         if (!page)
             return;
         switch (action) {
@@ -1148,6 +1153,7 @@ bool CMainFrameWindow::IsModeCommandEnabled(int id) const
     // Component menu).
     if (ActiveSchematicPage(mdi_->activeSubWindow()))
         return id == kModeSelect || id == kModeText || id == kModeWire || id == kModeWireD || id == kModeBus ||
+               id == kModeInfo ||
                ((id == kCmdPointToEndPaths || id == kCmdPointToPointPaths) && AnalysisWindow() == nullptr);
     CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
     if (!frame)
@@ -1201,10 +1207,11 @@ void CMainFrameWindow::RunModeCommand(int id)
         // Text mode: a click on the page adds a grid text there; in the path modes a click on a part
         // lists its digital paths (gui/path_delay_dialog.h).
         const bool pathMode = id == kCmdPointToEndPaths || id == kCmdPointToPointPaths;
-        if ((id == kModeText || pathMode) && page->Document())
+        if ((id == kModeText || id == kModeInfo || pathMode) && page->Document())
             SetDocMode(*page->Document(), id, CModeContext{true, false, false});
         else if (page->Document() && (page->Document()->mode == kCmdPointToEndPaths ||
-                                      page->Document()->mode == kCmdPointToPointPaths))
+                                      page->Document()->mode == kCmdPointToPointPaths ||
+                                      page->Document()->mode == kModeInfo))
             SetDocMode(*page->Document(), kModeSelect, CModeContext{true, false, false});
         ShowModePrompt();
         return;
@@ -2178,6 +2185,9 @@ int CMainFrameWindow::OpenTopAnalysis(int kind)
     connect(frame, &CCircuitFrame::Closing, plots, &CG2DFrame::EndWithCircuit);
     connect(plots, &CG2DFrame::Closed, this, [this] { sliders_->CloseAll(); });
     connect(plots, &CG2DFrame::Ending, this, [this] { sliders_->CloseAll(); });
+    // The levels of the circuit's netlist go with the analysis: its window shows the circuit again.
+    if (auto* schematic = qobject_cast<CCirFrame*>(frame))
+        connect(plots, &CG2DFrame::Ending, schematic, [schematic] { schematic->SwitchToLevel(kCircuitLevel); });
     // Auto Run: an edit of the circuit runs the analysis again.
     // Not once the window is closing (it goes with its events).
     new CAutoRunFollower(

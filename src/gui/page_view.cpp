@@ -4,6 +4,7 @@
 #include "gui/in_place_edit.h"
 #include "gui/command_table.h"
 #include "gui/path_delay_dialog.h"
+#include "gui/schematic_window.h"
 
 #include "app/view_modes.h"
 #include "circuit/animated_switches.h"
@@ -513,8 +514,24 @@ void CCirView::mousePressEvent(QMouseEvent* event)
         RightPress(event);
         return;
     }
-    if (event->button() != Qt::LeftButton) {
+    if (event->button() != Qt::LeftButton || levelView_) {
         QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    // Info Mode: the click asks the window what the item is (a Macro part opens its level).
+    if (document_ && document_->mode == kModeInfo) {
+        setFocus();
+        const QPoint at = PaneToDoc(event->position().toPoint());
+        // After the click (opening a level puts this view away), with what lies there then.
+        for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+            if (auto* frame = qobject_cast<CCirFrame*>(up)) {
+                QMetaObject::invokeMethod(frame, [frame, view = QPointer<CCirView>(this), at] {
+                    const void* found = view ? view->ItemAt(at) : nullptr;
+                    frame->InfoClick(found && found != view->GridTextAt(at) ? static_cast<const CCirRecord*>(found)
+                                                                            : nullptr);
+                }, Qt::QueuedConnection);
+                break;
+            }
         return;
     }
     // A left press while the right button is down is no right click; Next Object starts anew.
@@ -646,7 +663,7 @@ void CCirView::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     if (event->button() == Qt::RightButton) {
-        const bool click = rightClickPending_ && !panned_ && !(event->buttons() & Qt::LeftButton);
+        const bool click = !levelView_ && rightClickPending_ && !panned_ && !(event->buttons() & Qt::LeftButton);
         rightClickPending_ = panned_ = false;
         if (click)
             ShowContextMenu(event->position().toPoint());
@@ -675,7 +692,7 @@ void CCirView::mouseReleaseEvent(QMouseEvent* event)
 
 void CCirView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !document_) {
+    if (event->button() != Qt::LeftButton || !document_ || levelView_) {
         QAbstractScrollArea::mouseDoubleClickEvent(event);
         return;
     }

@@ -49,6 +49,10 @@ public:
 
     // Lets the document go (its window releases it): the view draws nothing more.
     void Detach();
+    // A page of a macro's level (gui/schematic_window.h): it is only looked at, its clicks, keys and
+    // double clicks edit nothing (it still scrolls and zooms).
+    void SetLevelView(bool levelView) { levelView_ = levelView; }
+    bool IsLevelView() const { return levelView_; }
     // The document shown; null once detached.
     CCTDoc* Document() const { return document_; }
     int Section() const { return section_; }
@@ -346,6 +350,7 @@ private:
     CCTDoc* document_;
     int section_;
     int page_;
+    bool levelView_ = false;
     double zoom_ = 1.0;
     double previousZoom_ = 0;   // the zoom Auto Scale goes back to; 0: none yet
     CCirPaintState state_;

@@ -209,6 +209,9 @@ bool CCirView::IsCommandEnabled(int id)
 {
     if (!document_ || !HandlesCommand(id))
         return false;
+    // A page of a macro's level only zooms.
+    if (levelView_ && id != kCmdSchematicAutoScale && id != kCmdZoomIn && id != kCmdZoomOut)
+        return false;
     if (id == kCmdDisable || id == kCmdEnable)
         return !SelectedItems().Empty() && !Dragging();
     if (id == kCmdChangeColor || id == kCmdChangeFont)

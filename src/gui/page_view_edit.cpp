@@ -422,8 +422,9 @@ void CCirView::keyPressEvent(QKeyEvent* event)
 {
     if (ScrollKey(*event))
         return;
-    // While the path-delay list is open the page is not edited (its paths name its parts).
-    if (CPathDelayDlg::Current()) {
+    // While the path-delay list is open the page is not edited (its paths name its parts); a page
+    // of a macro's level never is.
+    if (CPathDelayDlg::Current() || levelView_) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }

@@ -1,6 +1,7 @@
 #include "gui/schematic_paint.h"
 
 #include "circuit/bus_lines.h"
+#include "circuit/circuit_doc.h"
 #include "circuit/title_block_values.h"
 #include "components/comp_def.h"
 #include "components/shape_libraries.h"
@@ -362,6 +363,9 @@ void circuit_paint(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOpt
             painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         if (state.componentsOnly) {
             DrawComponents(ctx, state, options, colors);
+        } else if (ctx.document && ctx.document->accessDenied) {
+            // The password of the document's protected text was refused: the page shows its
+            // background only.
         } else {
             DrawGrid(ctx, state, options, colors);
             if (ctx.circuit->objectList.head) {

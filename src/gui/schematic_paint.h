@@ -168,7 +168,8 @@ struct CCirPaintContext {
 
 // The extents of the mapping of a scale: window (w, w) and viewport (v, v), multiples of 24.
 void MappingExtents(double scale, int* windowExtent, int* viewportExtent);
-// Paints the context's page. A paint started inside another paint does nothing.
+// Paints the context's page. A paint started inside another paint does nothing; a page of a
+// document whose protected content stayed closed (CCTDoc::accessDenied) shows its background only.
 void circuit_paint(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOptions& options);
 
 // The layer painters, in the order circuit_paint calls them; each walks the page's records and

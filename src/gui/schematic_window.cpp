@@ -8,6 +8,7 @@
 #include "gui/page_view.h"
 #include "support/recent_list.h"
 #include "gui/text_view.h"
+#include "platform/presenter.h"
 #include "support/status_codes.h"
 #include "text/txt_doc.h"
 
@@ -196,6 +197,7 @@ CCirFrame::CCirFrame(std::unique_ptr<CCTDoc> document, bool untitled)
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName("schematicFrame");
     keptPages_.fill({-1, -1});
+    circuitPages_.fill({-1, -1});
     area_ = new CCirPaneArea(*this);
     setWidget(area_);
     MakePane(kMainCirPane);
@@ -233,7 +235,7 @@ QTabWidget* CCirFrame::MakePane(int pane)
     // The page a pane shows is its section's page of that kind to come back to.
     connect(tabs, &QTabWidget::currentChanged, this, [this, tabs](int index) {
         QWidget* shown = tabs->widget(index);
-        if (shown && document_)
+        if (shown && document_ && shownLevel_.level == kCircuitLevel)
             document_->circuit.RememberPage(shown->property(kSectionProperty).toInt(),
                                             shown->property(kPageProperty).toInt());
     });
@@ -244,9 +246,14 @@ QTabWidget* CCirFrame::MakePane(int pane)
 
 void CCirFrame::FillPane(QTabWidget& pages)
 {
-    const CCircuit& circuit = document_->circuit;
-    const bool named = circuit.SectionCount() > 1;
+    CCTDoc& shown = ShownDocument();
+    const bool atLevel = shownLevel_.level > kCircuitLevel;
+    const CCircuit& circuit = shown.circuit;
+    const bool named = !atLevel && circuit.SectionCount() > 1;
     for (int s = 0; s < circuit.SectionCount(); ++s) {
+        // A macro's level shows the section its instance uses.
+        if (atLevel && s != shownLevel_.section)
+            continue;
         const CCirSection& section = circuit.sections[static_cast<size_t>(s)];
         for (int p = 0; p < section.PageCount(); ++p) {
             const CCirPage& page = *section.Page(p);
@@ -255,9 +262,11 @@ void CCirFrame::FillPane(QTabWidget& pages)
             const QString pageName = QString::fromStdString(page.name);
             QWidget* content = nullptr;
             if (page.IsTextPage()) {
-                content = new CPageTextTab(*document_, s, p);
+                content = new CPageTextTab(shown, s, p);
             } else {
-                content = new CCirView(*document_, s, p);
+                auto* view = new CCirView(shown, s, p);
+                view->SetLevelView(atLevel);
+                content = view;
             }
             content->setObjectName("page" + QString::number(pages.count()));
             content->setProperty(kSectionProperty, s);
@@ -365,6 +374,11 @@ bool CCirFrame::CanDoPaneCommand(int id) const
 {
     if (!document_)
         return false;
+    if (id == kCmdGoUpALevel)
+        return shownLevel_.level > kCircuitLevel && document_->currentAnalysisDoc;
+    // The panes of a macro's level are only looked at.
+    if (shownLevel_.level > kCircuitLevel)
+        return false;
     switch (id) {
     case kCmdRemoveSplitters:
     case kCmdSpaceSplittersEvenly: return splitX_ != 0 || splitY_ != 0;
@@ -385,6 +399,7 @@ void CCirFrame::DoPaneCommand(int id)
     case kCmdSplitVertical: SplitVertical(); break;
     case kCmdSplitHorizontal: SplitHorizontal(); break;
     case kCmdToggleDrawingText: ToggleDrawingText(); break;
+    case kCmdGoUpALevel: SwitchToLevel(shownLevel_.parent); break;
     default: break;
     }
 }
@@ -470,6 +485,9 @@ void CCirFrame::ToggleDrawingText()
 
 bool CCirFrame::CanMoveText() const
 {
+    // A macro's level is only looked at.
+    if (shownLevel_.level > kCircuitLevel)
+        return false;
     QWidget* shown = Pages().currentWidget();
     if (auto* view = qobject_cast<CCirView*>(shown))
         return !view->SelectedItems().texts.empty();
@@ -521,6 +539,64 @@ void CCirFrame::MoveText()
     view->SetSelection(selected);
     Pages().setCurrentWidget(view);
     view->setFocus();
+}
+
+void CCirFrame::SwitchToLevel(int level)
+{
+    if (!document_ || level < kCircuitLevel || level == shownLevel_.level)
+        return;
+    CShownLevel next;
+    if (level > kCircuitLevel) {
+        if (!GetShownLevel(*document_, level, &next))
+            return;
+        if (AskLevelPassword(*document_, level) != CLevelAccess::kGranted)
+            return;
+    }
+    if (shownLevel_.level == kCircuitLevel) {
+        for (int pane = 0; pane < kCirPanes; ++pane)
+            circuitPages_[static_cast<size_t>(pane)] = PanePage(pane);
+    }
+    // Every pane takes the pages of the new level.
+    for (QTabWidget*& tabs : panes_) {
+        if (!tabs)
+            continue;
+        DetachPages(*tabs);
+        delete tabs;
+        tabs = nullptr;
+    }
+    shownLevel_ = next;
+    if (level == kCircuitLevel)
+        keptPages_ = circuitPages_;
+    else
+        keptPages_.fill({-1, -1});
+    MakePane(kMainCirPane);
+    LayoutPanes();
+    setWindowTitle(LevelTitle());
+    if (QTabWidget* tabs = PaneTabs(activePane_); tabs && tabs->currentWidget())
+        tabs->currentWidget()->setFocus();
+}
+
+QString CCirFrame::LevelTitle() const
+{
+    if (shownLevel_.level == kCircuitLevel)
+        return DocumentName() + "[*]";
+    return QString("%1 [%2] (%3)")
+        .arg(DocumentName(), QString::fromStdString(shownLevel_.name), QString::fromStdString(shownLevel_.sourceFile));
+}
+
+void CCirFrame::InfoClick(const CCirRecord* part)
+{
+    if (!document_ || shownLevel_.level != kCircuitLevel)
+        return;
+    if (part && IsMacroPart(*part) && document_->currentAnalysisDoc) {
+        const int level = FindLevelIndex(*document_, *part);
+        if (level > kCircuitLevel) {
+            SwitchToLevel(level);
+            return;
+        }
+    }
+    GetPresenter().SetStatusText("Info Mode of schematic windows opens the level of a macro part while an analysis "
+                                 "is open; its other uses are not available yet.");
 }
 
 QString CCirFrame::DocumentName() const

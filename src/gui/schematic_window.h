@@ -21,7 +21,17 @@
 // Windows > Toggle Drawing/Text shows in the active pane its section's text page instead of the
 // drawing page shown, or the section's drawing page instead of the text page (a pane that shows
 // that text page already gets the drawing page); twice it is back where it was.
+//
+// Levels: while an analysis of the circuit is open, Info Mode on a Macro part opens the macro's
+// level (app/circuit_levels.h) in place: the window's tabs show the pages of the macro's own
+// drawing, only to be looked at (clicks, keys and double clicks edit nothing there), and the title
+// reads "%s [%s] (%s)" with the circuit's name, the macro's and its file's. A macro read from a
+// protected circuit file asks for that file's password first; a wrong one shows "Incorrect
+// password. Access denied." and the window stays where it was, a cancelled question says nothing.
+// Windows > Go Up a Level goes back to the level that holds the instance; the analysis ending
+// brings the window back to the circuit.
 #pragma once
+#include "app/circuit_levels.h"
 #include "gui/circuit_frame.h"
 
 #include <array>
@@ -98,6 +108,17 @@ public:
     bool CanMoveText() const;
     void MoveText();
 
+    // ---- levels ----
+    // The level shown (1: the circuit itself) and the document whose pages the tabs show.
+    int ShownLevel() const { return shownLevel_.level; }
+    CCTDoc& ShownDocument() const { return shownLevel_.level > kCircuitLevel ? *shownLevel_.content : *document_; }
+    // Shows the level: nothing for the level shown, a level the circuit's netlist does not hold, or
+    // a password refused or cancelled (AskLevelPassword).
+    void SwitchToLevel(int level);
+    // Info Mode on a page of the window at the document point: a Macro part while an analysis is
+    // open opens its level; anything else says in the status bar what Info Mode does here.
+    void InfoClick(const CCirRecord* part);
+
 protected:
     void ReleaseDocument() override;
 
@@ -117,7 +138,13 @@ private:
     // The client's width and height less twice a scroll bar's width.
     int ScrollBarSize() const;
 
+    // The window's title for the level shown.
+    QString LevelTitle() const;
+
     std::unique_ptr<CCTDoc> document_;
+    CShownLevel shownLevel_;
+    // The pages the panes showed at level 1, for when the window comes back to it.
+    std::array<std::pair<int, int>, kCirPanes> circuitPages_;
     CCirPaneArea* area_;
     std::array<QTabWidget*, kCirPanes> panes_{};
     // Per pane, the section and page it shows when it comes back; -1 the first page.

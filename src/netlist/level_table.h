@@ -68,6 +68,7 @@ struct CNetLevel {
     CCirObject* objects = nullptr;       // first circuit element of the level (level 1: the circuit's list)
     CCirText* texts = nullptr;           // first grid text of the level (level 1: the circuit's list)
     int32_t protectedMarks[2] = {0, 0};  // set together when the definition holds protected text
+    std::string password;   // a protected macro file's (scrambled); app/circuit_levels.h asks it
     int32_t optionalPinsOpen = -1;       // the call left OPTIONAL: pins open (1), none (0); -1: unbound
     int32_t pinEntries[4] = {}, pinEntryCount = 0;   // the first pins' entries of its .SUBCKT line, while
     uint64_t pinEntriesStamp = 0;                     // CNodeTable::reindexed stays this

@@ -1025,13 +1025,16 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
                 const CNetLevel* parent = GetNetLevel(instance->level);
                 content = parent && parent->contentRun ? parent->contentRun : this;
                 contentSection = section;
-                if (parent)
+                // A section of a protected macro's file is as protected as the macro.
+                if (parent) {
                     levelTable[static_cast<size_t>(level)].sourceFile = parent->sourceFile;
+                    levelTable[static_cast<size_t>(level)].password = parent->password;
+                }
             }
         }
         auto openDocument = [&](const std::string& file) -> CThread* {
             int openStatus = kStatusOk;
-            CThread* opened = g_opener ? g_opener(file, &openStatus) : nullptr;
+            CThread* opened = g_opener ? g_opener(file, &openStatus, &levelTable[static_cast<size_t>(level)].password) : nullptr;
             if (!opened)
                 status = openStatus != kStatusOk ? openStatus : kStatusFileNotFound;
             return opened;

@@ -44,13 +44,12 @@ constexpr int kTextRefersToPin = 4;     // the text's node is an instance pin in
 constexpr int kMacroStatementSize = 685;
 
 // Opens a macro's circuit file (a regular file that exists) as a document, or finds it open, and
-// gives its main run object: its object list, grid texts and sections are the macro's content. The
-// circuit-file reader installs the routine; without one a macro file cannot be opened (the caller
-// reports the file). Null with *status set on failure.
-using MacroDocumentOpener = CThread* (*)(const std::string& path, int* status);
-// Installs the routine and returns the previous one (null removes it).
+// gives its main run object (its lists and sections are the macro's content) and, for a protected
+// file, its password as the document keeps it (else ""). Installed by the circuit-file reader;
+// without one a macro file cannot be opened (the caller reports it). Null with *status on failure.
+using MacroDocumentOpener = CThread* (*)(const std::string& path, int* status, std::string* password);
+// Installs the routine and returns the previous one (null removes it); true once one is installed.
 MacroDocumentOpener SetMacroDocumentOpener(MacroDocumentOpener opener);
-// True once an opener is installed.
 bool MacroDocumentOpenerInstalled();
 
 // Completes a macro file name in place: a name without extension is looked for with ".MAC", then

@@ -65,6 +65,7 @@ TEST_F(ProtectedCircuit, TheRightPasswordOpensItAsItsPlainTwinAndItsSaveStaysPro
     EXPECT_EQ(env.presenter.passwordPrompts[0], "prot.cir");
     EXPECT_EQ(Messages(env), "");
     EXPECT_GT(doc.GetThread()->Circuit().SectionCount(), 0);
+    EXPECT_EQ(doc.accessDenied, 0);
 
     // Saved, the file is protected again under the same password and holds the plain twin's text.
     ASSERT_EQ(WriteCircuitFile(doc, dir / "prot.cir"), kStatusOk) << Messages(env);
@@ -109,6 +110,8 @@ TEST_F(ProtectedCircuit, AWrongPasswordACancelledPromptOrNobodyToAskOpensNothing
         EXPECT_EQ(Messages(env), c.message.empty() ? "" : c.message + "\n");
         EXPECT_EQ(doc.GetThread()->Circuit().SectionCount(), 0);
         EXPECT_TRUE(doc.protectionValue.empty());
+        // Its content stayed closed: the document says so (its pages would show their background only).
+        EXPECT_EQ(doc.accessDenied, 1);
         // The file is left as it was.
         EXPECT_EQ(ReadBytes(path), EncodeProtectedText(plainBytes, "s3cret"));
     }
@@ -123,6 +126,12 @@ TEST_F(ProtectedCircuit, AWrongPasswordACancelledPromptOrNobodyToAskOpensNothing
     EXPECT_EQ(ReadCircuitFile(look, path, kReadQuiet | kReadPrivateCopy), kStatusProtectedCircuit);
     EXPECT_EQ(env.presenter.passwordPrompts.size(), 1u);
     EXPECT_EQ(Messages(env), "");
+    EXPECT_EQ(quiet.accessDenied, 1);
+    EXPECT_EQ(look.accessDenied, 1);
+    // A document that reads the file again with the right password is open to it.
+    env.presenter.password = "s3cret";
+    EXPECT_EQ(ReadCircuitFile(quiet, path, kReadQuiet), kStatusOk);
+    EXPECT_EQ(quiet.accessDenied, 0);
 }
 
 // Saved as the positional 5.03 of an older release, a protected circuit is written protected too,

@@ -396,7 +396,7 @@ TEST_F(SchematicMacros, APurelyNumericNodeNameDrawsOneWarning)
 CThread* g_macroRun = nullptr;
 std::vector<std::string> g_openedMacros;
 
-CThread* OpenTestMacro(const std::string& path, int* status)
+CThread* OpenTestMacro(const std::string& path, int* status, std::string*)
 {
     g_openedMacros.push_back(path);
     *status = kStatusOk;
