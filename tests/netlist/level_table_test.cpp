@@ -289,7 +289,7 @@ TEST_F(LevelTableTest, EnsureLevelsGrowsWithEmptyRecordsAndFreeLevelsEmptiesTheT
     ASSERT_EQ(run.EnsureLevels(6), 0);
     EXPECT_EQ(run.highestLevel, 6);
     EXPECT_GE(run.levelTable.size(), 7u);
-    EXPECT_EQ(run.levelTable[4].pinMap, (std::vector<int32_t>{1, 2}));   // kept
+    EXPECT_EQ(run.levelTable[4].pinMap.Values(), (std::vector<int32_t>{1, 2}));   // kept
     EXPECT_EQ(run.levelTable[6].kind, 0);
     EXPECT_EQ(run.levelTable[6].instance, nullptr);
     EXPECT_TRUE(run.levelTable[6].scope.empty());
