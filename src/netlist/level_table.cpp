@@ -124,16 +124,10 @@ void CLevelScope::Extend(const CLevelScope& outer, std::string_view part)
     }
 }
 
-CLevelPinMap::CLevelPinMap(std::initializer_list<int32_t> values)
-{
-    assign(values.size(), 0);
-    std::copy(values.begin(), values.end(), data());
-}
-
 CLevelPinMap::CLevelPinMap(const CLevelPinMap& other)
 {
     assign(other.count_, 0);
-    std::copy(other.data(), other.data() + other.count_, data());
+    std::copy(other.Data(), other.Data() + other.count_, Data());
 }
 
 CLevelPinMap::CLevelPinMap(CLevelPinMap&& other) noexcept
@@ -172,7 +166,7 @@ void CLevelPinMap::assign(size_t count, int32_t value)
     if (block)
         many_ = block;
     count_ = static_cast<uint32_t>(count);
-    std::fill(data(), data() + count, value);
+    std::fill(Data(), Data() + count, value);
 }
 
 void CLevelPinMap::Release()

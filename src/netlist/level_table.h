@@ -9,7 +9,6 @@
 
 #include <cctype>
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <string>   // and std::string_view
 #include <vector>
@@ -56,7 +55,6 @@ class CLevelPinMap {
 public:
     static constexpr size_t kFew = 4;
     CLevelPinMap() = default;
-    CLevelPinMap(std::initializer_list<int32_t> values);
     CLevelPinMap(const CLevelPinMap& other);
     CLevelPinMap(CLevelPinMap&& other) noexcept;
     CLevelPinMap& operator=(const CLevelPinMap& other);
@@ -65,15 +63,12 @@ public:
     // count entries of value (std::bad_alloc for a block of many pins, the map then unchanged).
     void assign(size_t count, int32_t value);
     size_t size() const { return count_; }
-    bool empty() const { return count_ == 0; }
-    int32_t* data() { return count_ > kFew ? many_ : few_; }
-    const int32_t* data() const { return count_ > kFew ? many_ : few_; }
-    int32_t& operator[](size_t pin) { return data()[pin]; }
-    int32_t operator[](size_t pin) const { return data()[pin]; }
-    std::vector<int32_t> Values() const { return std::vector<int32_t>(data(), data() + count_); }
-    friend bool operator==(const CLevelPinMap& map, const std::vector<int32_t>& values) { return map.Values() == values; }
+    int32_t& operator[](size_t pin) { return Data()[pin]; }
+    int32_t operator[](size_t pin) const { return Data()[pin]; }
 
 private:
+    int32_t* Data() { return count_ > kFew ? many_ : few_; }
+    const int32_t* Data() const { return count_ > kFew ? many_ : few_; }
     void Release();
     union {
         int32_t few_[kFew] = {};   // count_ <= kFew

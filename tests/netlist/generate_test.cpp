@@ -6,6 +6,7 @@
 #include "netlist/level_names.h"
 #include "netlist/generation_steps.h"
 
+#include "../common/pin_map_values.h"
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
@@ -302,7 +303,7 @@ TEST_F(Generation, EveryLevelMapsItsCallsPinsAtEveryDepth)
 
     std::map<std::string, std::vector<int32_t>> maps;
     for (int level = 2; level <= run->highestLevel; ++level)
-        maps[std::string(LevelScope(*run, level))] = run->levelTable[static_cast<size_t>(level)].pinMap.Values();
+        maps[std::string(LevelScope(*run, level))] = PinMapOf(run->levelTable[static_cast<size_t>(level)].pinMap);
     const std::map<std::string, std::vector<int32_t>> expectedMaps = {
         {"X1", {0, 1}}, {"X1.X1", {0, 1}}, {"X1.X1.XW", {0, 1, 2, 3, 4, 5}}, {"X1.X1.XW.X1", {0, 1, 2, 3, 4}}};
     EXPECT_EQ(maps, expectedMaps);
