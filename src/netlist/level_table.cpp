@@ -124,6 +124,58 @@ void CLevelScope::Extend(const CLevelScope& outer, std::string_view part)
     }
 }
 
+CLevelPinMap::CLevelPinMap(const CLevelPinMap& other)
+{
+    assign(other.count_, 0);
+    std::copy(other.Data(), other.Data() + other.count_, Data());
+}
+
+CLevelPinMap::CLevelPinMap(CLevelPinMap&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+CLevelPinMap& CLevelPinMap::operator=(const CLevelPinMap& other)
+{
+    if (this != &other) {
+        CLevelPinMap copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+CLevelPinMap& CLevelPinMap::operator=(CLevelPinMap&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    Release();
+    if (other.count_ > kFew) {
+        many_ = other.many_;
+    } else {
+        std::copy(other.few_, other.few_ + other.count_, few_);
+    }
+    count_ = other.count_;
+    other.count_ = 0;
+    return *this;
+}
+
+void CLevelPinMap::assign(size_t count, int32_t value)
+{
+    int32_t* block = count > kFew ? new int32_t[count] : nullptr;   // std::bad_alloc: unchanged
+    Release();
+    if (block)
+        many_ = block;
+    count_ = static_cast<uint32_t>(count);
+    std::fill(Data(), Data() + count, value);
+}
+
+void CLevelPinMap::Release()
+{
+    if (count_ > kFew)
+        delete[] many_;
+    count_ = 0;
+}
+
 void CNetLevel::Free()
 {
     *this = CNetLevel{};

@@ -47,6 +47,36 @@ private:
     size_t length_ = 0;
 };
 
+// The pin map of a level: for each pin of its call, the index of the definition's pin bound to it.
+// The pins of a call of up to kFew pins (every call of most hierarchies) are held in the record
+// itself, so that a hierarchy's calls take no block of their own for them; a call of more pins has
+// a block of its own.
+class CLevelPinMap {
+public:
+    static constexpr size_t kFew = 4;
+    CLevelPinMap() = default;
+    CLevelPinMap(const CLevelPinMap& other);
+    CLevelPinMap(CLevelPinMap&& other) noexcept;
+    CLevelPinMap& operator=(const CLevelPinMap& other);
+    CLevelPinMap& operator=(CLevelPinMap&& other) noexcept;
+    ~CLevelPinMap() { Release(); }
+    // count entries of value (std::bad_alloc for a block of many pins, the map then unchanged).
+    void assign(size_t count, int32_t value);
+    size_t size() const { return count_; }
+    int32_t& operator[](size_t pin) { return Data()[pin]; }
+    int32_t operator[](size_t pin) const { return Data()[pin]; }
+
+private:
+    int32_t* Data() { return count_ > kFew ? many_ : few_; }
+    const int32_t* Data() const { return count_ > kFew ? many_ : few_; }
+    void Release();
+    union {
+        int32_t few_[kFew] = {};   // count_ <= kFew
+        int32_t* many_;            // count_ > kFew: a block of count_ entries
+    };
+    uint32_t count_ = 0;
+};
+
 // One level. Records are plain values; the table keeps each where it was made (CLevelTable below),
 // so that a hierarchy of many levels grows it without moving the records already made.
 struct CNetLevel {
@@ -57,7 +87,7 @@ struct CNetLevel {
     CCirObject* instance = nullptr;      // the macro or subcircuit element; null for levels 0 and 1
     CThread* contentRun = nullptr;       // the run whose circuit holds the content; null for level 0
     int32_t librariesDone = 0;           // 1 once the level's library statements were processed
-    std::vector<int32_t> pinMap;         // one entry per pin of the instance
+    CLevelPinMap pinMap;                 // one entry per pin of the instance
     int32_t page = 0;                    // page of the content's section that holds the text
     int32_t runSection = 0;              // section of the content's circuit that the level uses
     int32_t definitionStart = 0;         // source position where the definition's text begins

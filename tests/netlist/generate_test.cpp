@@ -6,6 +6,7 @@
 #include "netlist/level_names.h"
 #include "netlist/generation_steps.h"
 
+#include "../common/pin_map_values.h"
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
@@ -285,6 +286,45 @@ TEST_F(Generation, CallsOfOneDefinitionBindItsLinesEachWithItsOwnValuesAndNodes)
     // Every resistor of the four leaves was expanded, each with its own nodes.
     EXPECT_EQ(std::count(parts.begin(), parts.end(), "R1"), 4);
     EXPECT_EQ(std::count(parts.begin(), parts.end(), "R2"), 4);
+}
+
+// Every level maps its call's pins to its definition's pins at every depth, for calls of two pins
+// and of five and six (more than a level record holds in itself): the nodes join where the calls
+// say, named by their whole paths.
+TEST_F(Generation, EveryLevelMapsItsCallsPinsAtEveryDepth)
+{
+    SetText("deep\nV1 IN 0 DC 1\nX1 IN 0 C0\n"
+            ".SUBCKT C0 A B\nX1 A B C1\n.ENDS\n"
+            ".SUBCKT C1 A B\nXW A B N1 N2 N3 N4 W6\nR9 N1 0 1K\n.ENDS\n"
+            ".SUBCKT W6 P1 P2 P3 P4 P5 P6\nR1 P1 P3 1K\nX1 P3 P4 P5 P6 P2 Q5\n.ENDS\n"
+            ".SUBCKT Q5 S1 S2 S3 S4 S5\nR1 S1 S5 1K\nR2 S2 M 1K\nR3 M S4 1K\n.ENDS\n.END\n");
+    ASSERT_EQ(run->generate(0, kGenerateForAnalysis), kStatusOk) << Messages();
+    EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
+
+    std::map<std::string, std::vector<int32_t>> maps;
+    for (int level = 2; level <= run->highestLevel; ++level)
+        maps[std::string(LevelScope(*run, level))] = PinMapOf(run->levelTable[static_cast<size_t>(level)].pinMap);
+    const std::map<std::string, std::vector<int32_t>> expectedMaps = {
+        {"X1", {0, 1}}, {"X1.X1", {0, 1}}, {"X1.X1.XW", {0, 1, 2, 3, 4, 5}}, {"X1.X1.XW.X1", {0, 1, 2, 3, 4}}};
+    EXPECT_EQ(maps, expectedMaps);
+
+    const auto number = [&](const std::string& name) {
+        const int index = run->nodes.FindName(name);
+        return index < 0 ? -1 : run->nodes.entries[static_cast<size_t>(index)].number;
+    };
+    const int in = number("IN");
+    ASSERT_GT(in, 0);
+    const std::vector<std::pair<std::string, std::string>> joined = {
+        {"X1.X1.XW.P1", "IN"},           {"X1.X1.XW.P3", "X1.X1.N1"},     {"X1.X1.XW.P6", "X1.X1.N4"},
+        {"X1.X1.XW.X1.S1", "X1.X1.N1"},  {"X1.X1.XW.X1.S2", "X1.X1.N2"},  {"X1.X1.XW.X1.S4", "X1.X1.N4"},
+        {"X1.X1.XW.X1.S5", "X1.X1.XW.P2"}};
+    for (const auto& [inner, outer] : joined) {
+        EXPECT_GE(number(inner), 0) << inner;
+        EXPECT_EQ(number(inner), number(outer)) << inner << " " << outer;
+    }
+    EXPECT_EQ(number("X1.X1.XW.X1.S5"), 0);   // the second pin of each call down from B, ground
+    EXPECT_GT(number("X1.X1.XW.X1.M"), 0);
+    EXPECT_NE(number("X1.X1.XW.X1.M"), number("X1.X1.N2"));
 }
 
 // ---- the reading road: models, libraries, include files and options of the text ----

@@ -7,6 +7,7 @@
 #include "support/owned_string.h"
 #include "support/status_codes.h"
 
+#include "../common/pin_map_values.h"
 #include "../support/recording_presenter.h"
 
 #include <gtest/gtest.h>
@@ -285,11 +286,12 @@ TEST_F(LevelTableTest, FindLevelIndexByInstance)
 
 TEST_F(LevelTableTest, EnsureLevelsGrowsWithEmptyRecordsAndFreeLevelsEmptiesTheTable)
 {
-    run.levelTable[4].pinMap = {1, 2};
+    run.levelTable[4].pinMap.assign(2, 1);
+    run.levelTable[4].pinMap[1] = 2;
     ASSERT_EQ(run.EnsureLevels(6), 0);
     EXPECT_EQ(run.highestLevel, 6);
     EXPECT_GE(run.levelTable.size(), 7u);
-    EXPECT_EQ(run.levelTable[4].pinMap, (std::vector<int32_t>{1, 2}));   // kept
+    EXPECT_EQ(PinMapOf(run.levelTable[4].pinMap), (std::vector<int32_t>{1, 2}));   // kept
     EXPECT_EQ(run.levelTable[6].kind, 0);
     EXPECT_EQ(run.levelTable[6].instance, nullptr);
     EXPECT_TRUE(run.levelTable[6].scope.empty());

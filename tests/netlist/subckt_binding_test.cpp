@@ -1,5 +1,6 @@
 #include "netlist/subckt_lookup.h"
 
+#include "../common/pin_map_values.h"
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
 #include "models/library_index.h"
@@ -169,9 +170,48 @@ TEST_F(SubcktTest, ParamsOfTheCallReplaceTheDefaults)
     EXPECT_EQ(Symbol(2, "GAIN"), "20");
     EXPECT_EQ(Symbol(2, "OFFSET"), "1");
     const CNetLevel& level = run_.levelTable[2];
-    EXPECT_EQ(level.pinMap, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(PinMapOf(level.pinMap), (std::vector<int32_t>{0, 1}));
     EXPECT_EQ(Node("X1.IN"), Node("1"));
     EXPECT_EQ(Node("X1.OUT"), Node("2"));
+}
+
+// The pin map of a level: a call of few pins holds it in the level record, one of many pins in a
+// block of its own; either way each pin of the call maps to its definition pin and binds its node.
+TEST_F(SubcktTest, ThePinMapOfACallOfFewOrManyPins)
+{
+    struct Case {
+        const char* call;
+        const char* header;
+        std::vector<int32_t> map;
+        std::vector<std::pair<const char*, const char*>> nodes;   // level node, circuit node
+    };
+    const std::vector<Case> cases = {
+        {"X1 1 2 AMP", ".SUBCKT AMP IN OUT", {0, 1}, {{"X1.IN", "1"}, {"X1.OUT", "2"}}},
+        {"X2 1 2 3 4 QUAD", ".SUBCKT QUAD A B C D", {0, 1, 2, 3}, {{"X2.A", "1"}, {"X2.D", "4"}}},
+        {"X3 1 2 3 4 5 6 HEX", ".SUBCKT HEX A B C D E F", {0, 1, 2, 3, 4, 5},
+         {{"X3.A", "1"}, {"X3.E", "5"}, {"X3.F", "6"}}},
+    };
+    for (const Case& c : cases) {
+        run_.currentLevel = 1;   // each call is read in the circuit itself
+        ASSERT_EQ(run_.AddSubcktCall(c.call), kStatusOk) << c.call;
+        const std::string part = std::string(c.call).substr(0, 2);
+        ASSERT_EQ(Expand(Element(part), c.header), kStatusOk) << c.call << Texts();
+        const CNetLevel& level = run_.levelTable[static_cast<size_t>(run_.highestLevel)];
+        EXPECT_EQ(PinMapOf(level.pinMap), c.map) << c.call;
+        for (const auto& [inner, outer] : c.nodes) {
+            EXPECT_EQ(Node(inner), Node(outer)) << c.call << " " << inner;
+        }
+        // A copy of the map holds the same pins, and the copied map is left as it was.
+        CLevelPinMap copy = level.pinMap;
+        EXPECT_EQ(PinMapOf(copy), c.map) << c.call;
+        CLevelPinMap moved = std::move(copy);
+        EXPECT_EQ(PinMapOf(moved), c.map) << c.call;
+        // Made again with fewer pins, a map of many pins gives up its block.
+        moved.assign(1, 7);
+        EXPECT_EQ(PinMapOf(moved), (std::vector<int32_t>{7})) << c.call;
+        EXPECT_EQ(PinMapOf(level.pinMap), c.map) << c.call;
+    }
+    EXPECT_TRUE(env_.presenter.boxes.empty()) << Texts();
 }
 
 TEST_F(SubcktTest, ItemsWithoutTheParamsKeywordAreParameters)
@@ -263,7 +303,7 @@ TEST_F(SubcktTest, AnOptionalPinTakesTheCallsNodeOrItsDefault)
     CCirRecord* passed = Element("X2");
     ASSERT_EQ(Expand(passed, ".SUBCKT AMP IN OUT OPTIONAL: VDD=VCC"), kStatusOk) << Texts();
     EXPECT_EQ(Node("X2.VDD"), Node("5"));
-    EXPECT_EQ(run_.levelTable[3].pinMap, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(PinMapOf(run_.levelTable[3].pinMap), (std::vector<int32_t>{0, 1, 2}));
     EXPECT_TRUE(passed->GetAttrValue(CirAttr("$.O VDD")).empty());
 }
 
