@@ -838,6 +838,46 @@ TEST_F(OptimizeDialogTest, ImportsTheCurveOfTheNumericOutputTableARunWrote)
     }
 }
 
+// The table of the second temperature of a run of two (the report cut before its box): its goals
+// are measured in that case, and its values are those of R1 at 127 C (1.25 times 1k).
+TEST_F(OptimizeDialogTest, TheGoalsOfATableAreMeasuredInTheCaseItsBoxNames)
+{
+    OpenTextAndRun("RC corner\nV1 IN 0 AC 1\nR1 IN OUT 1k TC1=2.5m\nC1 OUT 0 1u\n.AC DEC 10 1 100k\n"
+                   ".PRINT AC VDB(OUT)\n.TEMP 27 127\n.END\n",
+                   kCmdAc);
+    const std::string report = FileBytes((dir_ / "circuit.ANO").string());
+    const size_t hot = report.find("Temperature=127");
+    ASSERT_NE(hot, std::string::npos) << report;
+    std::ofstream(dir_ / "hot.ANO", std::ios::binary) << report.substr(report.rfind('\n', hot) + 1);
+    CBoxAnswerer boxes;
+    std::vector<COptGoal> goals;
+    Optimize([&](COptimizeDlg& dialog) {
+        ASSERT_TRUE(dialog.SeveralCases());
+        CModalAnswer<COptimizeImportDlg> import([&](COptimizeImportDlg& importDialog) {
+            Type(importDialog.File(), "hot.ANO");
+            importDialog.Expression()->setCurrentText("DB(V(OUT))");
+            importDialog.accept();
+        });
+        Click(dialog.Button(kOptFileImport));
+        ASSERT_TRUE(import.Answered());
+        goals = dialog.Data().goals;
+        for (int r = 0; r < kOptVisibleRows; ++r) {
+            EXPECT_EQ(dialog.Edit(kOptGoalCaseText, r)->text().toStdString(), "Temperature=127");
+        }
+    });
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+    ASSERT_EQ(goals.size(), 51u);
+    const double fc = 1.0 / (2.0 * std::numbers::pi * 1.25e3 * 1e-6);
+    for (size_t k = 0; k < goals.size(); ++k) {
+        SCOPED_TRACE(goals[k].expression);
+        const CImportedPoint point = ImportedPoint(goals[k], "DB(V(OUT))");
+        const double f = std::pow(10.0, static_cast<double>(k) / 10.0);
+        EXPECT_NEAR(point.x, f, 1e-6 * f);
+        const double db = -10.0 * std::log10(1.0 + (f / fc) * (f / fc));
+        EXPECT_NEAR(point.y, db, 1e-6 * std::fabs(db) + 1e-12);
+    }
+}
+
 TEST_F(OptimizeDialogTest, AnImportFileThatHoldsNoTableOfTheColumnIsRefusedAndTheGoalsKept)
 {
     OpenAndRun("rc_corner.cir", kCmdAc);
