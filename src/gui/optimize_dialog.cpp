@@ -29,6 +29,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -162,11 +163,11 @@ COptimizeDlg::COptimizeDlg(CG2DDoc& doc, CCTDoc& circuit, COptimizeData& data, C
                                                     : "Optimize");
     auto* layout = new QVBoxLayout(this);
     auto* groups = new QHBoxLayout;
-    auto* find = new QGroupBox("Find", this);
+    auto* find = findGroup_ = new QGroupBox("Find", this);
     auto* findGrid = new QGridLayout(find);
     BuildParamGroup(*findGrid);
     groups->addWidget(find);
-    auto* that = new QGroupBox("That", this);
+    auto* that = thatGroup_ = new QGroupBox("That", this);
     auto* thatGrid = new QGridLayout(that);
     BuildGoalGroup(*thatGrid);
     groups->addWidget(that);
@@ -232,8 +233,13 @@ void COptimizeDlg::BuildParamGroup(QGridLayout& grid)
 {
     QWidget* group = grid.parentWidget();
     const char* const headers[] = {"Parameter", "Low", "Initial", "High", "Current", "Optimized"};
-    for (int i = 0; i < 6; ++i)
-        grid.addWidget(new QLabel(headers[i], group), 0, 4 + i);
+    const int headerIds[] = {kOptParamName, kOptParamLow, kOptParamInitial, kOptParamHigh, kOptParamCurrent,
+                             kOptParamOptimized};
+    for (int i = 0; i < 6; ++i) {
+        auto* label = new QLabel(headers[i], group);
+        label->setObjectName(OptDlgId(headerIds[i]) + "label");
+        grid.addWidget(label, 0, 4 + i);
+    }
     for (int r = 0; r < kOptVisibleRows; ++r) {
         auto* enabled = new QCheckBox(group);
         enabled->setObjectName(OptDlgId(kOptParamEnabled + r));
@@ -262,10 +268,11 @@ void COptimizeDlg::BuildGoalGroup(QGridLayout& grid)
     QWidget* group = grid.parentWidget();
     const char* const headers[] = {"Expression", "Case", "To", "Current", "Optimized", "Error"};
     const int headerColumns[] = {4, 5, 7, 8, 9, 10};
+    const int headerIds[] = {kOptGoalExpression, kOptGoalCase, kOptGoalTo, kOptGoalCurrent, kOptGoalOptimized,
+                             kOptGoalError};
     for (int i = 0; i < 6; ++i) {
         auto* label = new QLabel(headers[i], group);
-        if (i == 1)
-            label->setObjectName(OptDlgId(kOptGoalCase) + "label");
+        label->setObjectName(OptDlgId(headerIds[i]) + "label");
         grid.addWidget(label, 0, headerColumns[i], 1, i == 1 ? 2 : 1);
     }
     for (int r = 0; r < kOptVisibleRows; ++r) {
@@ -315,6 +322,7 @@ QPushButton* COptimizeDlg::Button(int id, int row) const { return findChild<QPus
 QCheckBox* COptimizeDlg::Check(int id, int row) const { return findChild<QCheckBox*>(OptDlgId(id + row)); }
 QComboBox* COptimizeDlg::GoalKind(int row) const { return findChild<QComboBox*>(OptDlgId(kOptGoalKind + row)); }
 QRadioButton* COptimizeDlg::StartRadio(int id) const { return findChild<QRadioButton*>(OptDlgId(id)); }
+QLabel* COptimizeDlg::ColumnLabel(int firstId) const { return findChild<QLabel*>(OptDlgId(firstId) + "label"); }
 
 COptParam& COptimizeDlg::ParamAt(int row) { return data_.params[static_cast<size_t>(paramTop_ + row)]; }
 COptGoal& COptimizeDlg::GoalAt(int row) { return data_.goals[static_cast<size_t>(goalTop_ + row)]; }
@@ -403,7 +411,7 @@ void COptimizeDlg::Connect()
     });
     connect(Button(kOptFileImport), &QPushButton::clicked, this, [this] {
         const std::string folder = std::filesystem::path(circuit_.path).parent_path().string();
-        COptimizeImportDlg import(this, data_, folder);
+        COptimizeImportDlg import(this, doc_, data_, folder);
         if (import.DoModal() != QDialog::Accepted)
             return;
         goalTop_ = 0;
@@ -473,7 +481,7 @@ void COptimizeDlg::OnInitDialog()
         Button(kOptFileImport)->hide();
         Button(kOptClearThat)->hide();
     }
-    findChild<QLabel*>(OptDlgId(kOptGoalCase) + "label")->setVisible(severalCases_);
+    ColumnLabel(kOptGoalCase)->setVisible(severalCases_);
     for (int r = 0; r < kOptVisibleRows; ++r) {
         Button(kOptGoalCase, r)->setVisible(severalCases_);
         Edit(kOptGoalCaseText, r)->setVisible(severalCases_);
@@ -820,38 +828,147 @@ void COptimizeDlg::EnableControls(bool enable)
 
 void COptimizeDlg::SetMinimizedLayout(bool minimized)
 {
-    if (minimized == layoutMinimized_)
+    // A dialog that is not shown (a worst-case step run without windows) has no layout to pack.
+    if (minimized == layoutMinimized_ || (minimized && !isVisible()))
         return;
     layoutMinimized_ = minimized;
-    if (minimized) {
-        // What editing needs goes; the names, the values and the run's own controls stay.
-        minimizedHidden_.clear();
-        const auto hide = [this](QWidget* widget) {
-            if (widget && widget->isVisible()) {
-                widget->hide();
-                minimizedHidden_.push_back(widget);
-            }
-        };
-        for (int r = 0; r < kOptVisibleRows; ++r) {
-            for (const int id :
-                 {kOptParamGet, kOptParamInsert, kOptParamRemove, kOptGoalInsert, kOptGoalRemove, kOptGoalGet,
-                  kOptGoalCase})
-                hide(Button(id, r));
-            hide(Check(kOptParamEnabled, r));
-            for (const int id : {kOptParamLow, kOptParamInitial, kOptParamHigh, kOptGoalTo})
-                hide(Edit(id, r));
-            hide(GoalKind(r));
-        }
-        for (const int id : {kOptFileImport, kOptClearThat, kOptRun, kOptApply, kOptFormat, kOptSettings,
-                             kOptConstraints, kOptClose, kOptHelp})
-            hide(Button(id));
-        hide(StartRadio(kOptStartInitial)->parentWidget());
-    } else {
+    QLayout* const layouts[] = {layout(), findGroup_->layout(), thatGroup_->layout()};
+    if (!minimized) {
         for (QWidget* widget : minimizedHidden_)
             widget->show();
         minimizedHidden_.clear();
+        for (const auto& [widget, rect] : fullRects_)
+            widget->setGeometry(rect);
+        setMinimumSize(0, 0);
+        move(fullWindow_.topLeft());
+        resize(fullWindow_.size());
+        for (QLayout* managed : layouts)
+            managed->setEnabled(true);
+        layout()->activate();
+        return;
     }
-    adjustSize();
+
+    // The full layout's places: the packing measures from them, the restore puts them back.
+    std::vector<QWidget*> moved = {findGroup_, thatGroup_, paramBar_, goalBar_, Button(kOptStop),
+                                   Check(kOptUpdatePlot), Check(kOptMinimizeDialog), resultGroup_, status_};
+    for (const int id : {kOptParamName, kOptParamCurrent, kOptParamOptimized, kOptGoalExpression, kOptGoalCurrent,
+                         kOptGoalOptimized, kOptGoalError}) {
+        moved.push_back(ColumnLabel(id));
+        for (int r = 0; r < kOptVisibleRows; ++r)
+            moved.push_back(Edit(id, r));
+    }
+    fullRects_.clear();
+    for (QWidget* widget : moved)
+        fullRects_.emplace_back(widget, widget->geometry());
+    fullWindow_ = QRect(pos(), size());
+    const auto full = [this](QWidget* widget) {
+        for (const auto& [w, rect] : fullRects_)
+            if (w == widget)
+                return rect;
+        return widget->geometry();
+    };
+
+    // What editing needs goes; the names, the values and the run's own controls stay.
+    minimizedHidden_.clear();
+    const auto hide = [this](QWidget* widget) {
+        if (widget && widget->isVisible()) {
+            widget->hide();
+            minimizedHidden_.push_back(widget);
+        }
+    };
+    for (int r = 0; r < kOptVisibleRows; ++r) {
+        for (const int id : {kOptParamGet, kOptParamInsert, kOptParamRemove, kOptGoalInsert, kOptGoalRemove, kOptGoalGet,
+                             kOptGoalCase})
+            hide(Button(id, r));
+        hide(Check(kOptParamEnabled, r));
+        for (const int id : {kOptParamLow, kOptParamInitial, kOptParamHigh, kOptGoalTo, kOptGoalCaseText})
+            hide(Edit(id, r));
+        hide(GoalKind(r));
+    }
+    for (const int id : {kOptParamLow, kOptParamInitial, kOptParamHigh, kOptGoalTo, kOptGoalCase})
+        hide(ColumnLabel(id));
+    for (const int id : {kOptFileImport, kOptClearThat, kOptRun, kOptApply, kOptFormat, kOptSettings, kOptConstraints,
+                         kOptClose, kOptHelp})
+        hide(Button(id));
+    hide(StartRadio(kOptStartInitial)->parentWidget());
+    for (QLayout* managed : layouts)
+        managed->setEnabled(false);
+
+    // m: the room under the last parameter row; g: the gap between the value columns.
+    const QRect find = full(findGroup_);
+    const QRect that = full(thatGroup_);
+    const int m = std::max(4, find.height() - full(Edit(kOptParamName, kOptVisibleRows - 1)).bottom() - 1);
+    const int g = std::max(2, full(Edit(kOptParamOptimized, 0)).left() - full(Edit(kOptParamCurrent, 0)).right() - 1);
+    const auto place = [&full](QWidget* widget, int x, int y, int width = -1, int height = -1) {
+        const QRect rect = full(widget);
+        widget->setGeometry(x, y, width < 0 ? rect.width() : width, height < 0 ? rect.height() : height);
+    };
+
+    // "Find": the names and the two value columns side by side from its left edge, then its bar.
+    int x = m;
+    for (const int id : {kOptParamName, kOptParamCurrent, kOptParamOptimized}) {
+        int width = full(ColumnLabel(id)).width();
+        place(ColumnLabel(id), x, full(ColumnLabel(id)).top());
+        for (int r = 0; r < kOptVisibleRows; ++r) {
+            place(Edit(id, r), x, full(Edit(id, r)).top());
+            width = std::max(width, full(Edit(id, r)).width());
+        }
+        x += width + g;
+    }
+    x += m - g;
+    place(paramBar_, x, full(paramBar_).top());
+    const int findWidth = x + full(paramBar_).width() + m;
+    findGroup_->setGeometry(find.left(), find.top(), findWidth, find.height());
+
+    // "That": beside it up to its own right edge, on the rows of "Find"; the value columns stay
+    // where they stood, the expressions take the room up to them.
+    const int thatLeft = find.left() + findWidth + m;
+    const int shift = that.left() - thatLeft;
+    thatGroup_->setGeometry(thatLeft, find.top(), that.right() + 1 - thatLeft, find.height());
+    // The header labels on the line of the parameter's (their texts stand where those of "Find" do).
+    const int headerTop = full(ColumnLabel(kOptParamName)).top();
+    const int headerHeight = full(ColumnLabel(kOptParamName)).height();
+    const int expressionEnd = full(Edit(kOptGoalCurrent, 0)).left() + shift - g;
+    place(ColumnLabel(kOptGoalExpression), m, headerTop, expressionEnd - m, headerHeight);
+    for (const int id : {kOptGoalCurrent, kOptGoalOptimized, kOptGoalError}) {
+        place(ColumnLabel(id), full(ColumnLabel(id)).left() + shift, headerTop, -1, headerHeight);
+        for (int r = 0; r < kOptVisibleRows; ++r)
+            place(Edit(id, r), full(Edit(id, r)).left() + shift, full(Edit(kOptParamName, r)).top());
+    }
+    for (int r = 0; r < kOptVisibleRows; ++r)
+        place(Edit(kOptGoalExpression, r), m, full(Edit(kOptParamName, r)).top(), expressionEnd - m);
+    place(goalBar_, full(goalBar_).left() + shift, full(paramBar_).top());
+
+    // Under both: Stop, the two switches and the result boxes in a row, the status line below.
+    const int rowTop = find.bottom() + 1 + m;
+    x = find.left();
+    int rowHeight = 0;
+    for (QWidget* widget : {static_cast<QWidget*>(Button(kOptStop)), static_cast<QWidget*>(Check(kOptUpdatePlot)),
+                            static_cast<QWidget*>(Check(kOptMinimizeDialog)), static_cast<QWidget*>(resultGroup_)}) {
+        // The result boxes at their own width: the full layout stretches them over the free room.
+        const int width = widget == resultGroup_ ? std::min(full(widget).width(), widget->sizeHint().width())
+                                                 : full(widget).width();
+        place(widget, x, rowTop, width);
+        x += width + m;
+        rowHeight = std::max(rowHeight, full(widget).height());
+    }
+    const int statusTop = rowTop + rowHeight + m;
+    const int right = that.right() + 1;
+    place(status_, find.left(), statusTop, right - find.left());
+
+    // The window encloses it all; it keeps the edge that lies nearer its screen's edge.
+    const int width = std::max(right, x - m) + find.left();
+    const int height = statusTop + full(status_).height() + layout()->contentsMargins().bottom();
+    setMinimumSize(0, 0);
+    QPoint at = pos();
+    if (const QScreen* shown = screen()) {
+        const QRect area = shown->availableGeometry();
+        const QRect frame = frameGeometry();
+        if (frame.top() - area.top() > area.bottom() - frame.bottom())
+            at.setY(at.y() + fullWindow_.height() - height);
+    }
+    resize(width, height);
+    move(at);
 }
 
 void COptimizeDlg::OnOptimize()

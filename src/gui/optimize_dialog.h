@@ -7,12 +7,13 @@
 // "That" lists the goals: Minimizes, Maximizes or Equates an expression of the analysis (Equates to
 // the "To" value; choosing Equates makes every goal Equates), "+" duplicates a goal, "-" removes
 // it, "Get" composes a performance function call for the expression, "..." chooses the case a goal
-// is measured in when the analysis has several (its Case column), "File Import..." turns a CSV
-// curve into Equates goals, "Clear That" removes them all.
+// is measured in when the analysis has several (its Case column), "File Import..." turns a curve
+// of a CSV file or of a numeric-output table into Equates goals, "Clear That" removes them all.
 // "&Optimize" validates the set-up (every refusal with its message, the dialog stays open) and runs
 // the method list on the analysis window's own runs, showing the current and best values, the
 // time, the RMS and percent errors and each method's state; "Stop" (or Esc) ends it with the best
-// values so far, which cannot be applied. "&Apply" writes the values of a run that ended well into
+// values so far, which cannot be applied; with "Minimize Dialog" the running dialog is packed to the
+// names, the values and the run's own controls. "&Apply" writes the values of a run that ended well into
 // the circuit (one undo step "Optimize") and runs the analysis again. "&Close" keeps the set-up as
 // the analysis's "Optimize" section of the circuit file (unchanged when nothing was edited).
 #pragma once
@@ -107,6 +108,12 @@ public:
     QRadioButton* StartRadio(int id) const;
     QLabel* StatusLine() const { return status_; }
     QGroupBox* ResultGroup() const { return resultGroup_; }
+    QGroupBox* FindGroup() const { return findGroup_; }
+    QGroupBox* ThatGroup() const { return thatGroup_; }
+    // The header label of a column, by the column's first id (kOptParamName ... kOptGoalError).
+    QLabel* ColumnLabel(int firstId) const;
+    // The packed layout of a running optimization is in force.
+    bool LayoutMinimized() const { return layoutMinimized_; }
     bool ResultsValid() const { return resultsValid_; }
     // The analysis has more than one case: the goals show their Case column.
     bool SeveralCases() const { return severalCases_; }
@@ -193,7 +200,12 @@ private:
     QScrollBar* goalBar_ = nullptr;
     QLabel* status_ = nullptr;
     QGroupBox* resultGroup_ = nullptr;
+    QGroupBox* findGroup_ = nullptr;
+    QGroupBox* thatGroup_ = nullptr;
     std::vector<QWidget*> minimizedHidden_;
+    // The full layout's places of the controls the packed layout moves, and of the window.
+    std::vector<std::pair<QWidget*, QRect>> fullRects_;
+    QRect fullWindow_;
 };
 
 // The command: the Optimize dialog on the analysis (its set-up read from the circuit's sections and

@@ -3,7 +3,11 @@
 #include "analysis/optimizer_quantities.h"
 #include "app/window_positions.h"
 #include "gui/sorted_lists.h"
+#include "plots/curve_imports.h"
+#include "plots/g2d_doc.h"
+#include "plots/plot_branch_selection.h"
 #include "run/value_eval.h"
+#include "support/number_text.h"
 #include "support/wait_dialog.h"
 
 #include <QButtonGroup>
@@ -19,16 +23,18 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <strings.h>
 
 namespace optimize_param_dialog {
 
 constexpr int kMsgUnknownParameter = 7450;
 constexpr int kMsgImportNeedsExpression = 1310;
-constexpr int kMsgImportOnlyCsv = 1311;
 constexpr int kMsgImportCannotOpen = 12008;
 
 QString OptParId(int id) { return QString("optParam%1").arg(id); }
@@ -50,6 +56,44 @@ bool OptIsNumber(const std::string& text)
     const bool number = message == nullptr;
     std::free(message);
     return number;
+}
+
+bool OptReadFile(const std::string& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// A word of a table times the scale of its unit text, as the expression evaluator reads it.
+std::string OptScaled(const std::string& word, double scale)
+{
+    if (scale == 1.0)
+        return word;
+    char text[40];
+    std::snprintf(text, sizeof text, "%.15g", scale);
+    return word + "*" + text;
+}
+
+// The entry of a case dimension whose value is the number (the first nearest one); -1 none.
+int OptNearestEntry(const CBranchDimension& dimension, double number)
+{
+    int found = -1;
+    double best = 0.0;
+    for (const auto& [value, name] : dimension.entries) {
+        int error = 0;
+        const double entry = StrToValue(name.c_str(), &error, nullptr, nullptr);
+        if (error != 0)
+            continue;
+        const double distance = std::fabs(entry - number);
+        if (found < 0 || distance < best) {
+            found = value;
+            best = distance;
+        }
+    }
+    return found;
 }
 
 bool OptIsCsv(const std::string& path)
@@ -200,8 +244,8 @@ void COptimizeOptionsDlg::OnOK()
     CDialog2::OnOK();
 }
 
-COptimizeImportDlg::COptimizeImportDlg(QWidget* parent, COptimizeData& data, std::string folder)
-    : CDialog2(kOptImportDialog, nullptr, parent), data_(data), folder_(std::move(folder))
+COptimizeImportDlg::COptimizeImportDlg(QWidget* parent, const CG2DDoc& doc, COptimizeData& data, std::string folder)
+    : CDialog2(kOptImportDialog, nullptr, parent), doc_(doc), data_(data), folder_(std::move(folder))
 {
     setWindowTitle("File Import");
     auto* layout = new QVBoxLayout(this);
@@ -270,8 +314,14 @@ void COptimizeImportDlg::RefreshColumns()
     const QString typed = expression_->currentText();
     expression_->clear();
     scanned_ = path;
-    if (!OptIsCsv(path))
+    if (!OptIsCsv(path)) {
+        std::string text;
+        if (OptReadFile(path, text))
+            for (const std::string& column : ScanImportColumns(text, ImportScanOfKind(doc_, doc_.analysisKind).xNames))
+                expression_->addItem(QString::fromStdString(column));
+        expression_->setCurrentText(typed);
         return;
+    }
     std::ifstream in(path);
     std::string line, header;
     while (std::getline(in, line)) {
@@ -296,17 +346,14 @@ void COptimizeImportDlg::OnOK()
         return;
     const std::string expression = expression_->currentText().trimmed().toStdString();
     g_optImportMemory = {file_->text().trimmed().toStdString(), append_->isChecked(), expression};
-    if (!OptIsCsv(path)) {
-        WaitDialog(nullptr, 0, "E", kMsgImportOnlyCsv, path.c_str());
-        file_->setFocus();
-        return;
-    }
     if (expression.empty()) {
         WaitDialog(nullptr, 0, "E", kMsgImportNeedsExpression);
         expression_->setFocus();
         return;
     }
-    if (!ImportPoints(path, expression, append_->isChecked())) {
+    const bool imported = OptIsCsv(path) ? ImportPoints(path, expression, append_->isChecked())
+                                         : ImportTable(path, expression, append_->isChecked());
+    if (!imported) {
         // Reported; the goals are as they were.
         CDialog2::OnCancel();
         return;
@@ -321,11 +368,7 @@ bool COptimizeImportDlg::ImportPoints(const std::string& path, const std::string
         WaitDialog(nullptr, 0, "E", kMsgImportCannotOpen, std::filesystem::absolute(path).string().c_str());
         return false;
     }
-    size_t index = 0;
-    if (append)
-        for (size_t i = 0; i < data_.goals.size(); ++i)
-            if (data_.goals[i].kind != kGoalNone)
-                index = i + 1;
+    size_t index = FirstImportedGoal(append);
     size_t column = 1;
     bool first = true;
     std::string line, header;
@@ -357,6 +400,67 @@ bool COptimizeImportDlg::ImportPoints(const std::string& path, const std::string
             ++index;
         }
         header = line;
+    }
+    while (data_.goals.size() < 4)
+        data_.goals.emplace_back();
+    return true;
+}
+
+size_t COptimizeImportDlg::FirstImportedGoal(bool append) const
+{
+    size_t index = 0;
+    if (append)
+        for (size_t i = 0; i < data_.goals.size(); ++i)
+            if (data_.goals[i].kind != kGoalNone)
+                index = i + 1;
+    return index;
+}
+
+bool COptimizeImportDlg::ImportTable(const std::string& path, const std::string& expression, bool append)
+{
+    std::string text;
+    if (!OptReadFile(path, text)) {
+        WaitDialog(nullptr, 0, "E", kMsgImportCannotOpen, std::filesystem::absolute(path).string().c_str());
+        return false;
+    }
+    const CImportScanRun scan = ImportScanOfKind(doc_, doc_.analysisKind);
+    std::vector<CImportCurvePoint> points;
+    CImportMessage error;
+    if (!ScanImportCurve(text, path, expression, scan.xNames, scan.dcName, points, error)) {
+        const auto arg = [&error](size_t i) { return i < error.args.size() ? error.args[i].c_str() : ""; };
+        const std::string line = error.line > 0 ? std::to_string(error.line) : std::string();
+        WaitDialog(nullptr, 0, "MEn", error.line > 0 ? "Import file line:" : nullptr, line.c_str(), error.id, arg(0),
+                   arg(1), arg(2), arg(3));
+        return false;
+    }
+    // The block a point was read under names the case its goal is measured in.
+    const std::vector<CBranchDimension> dimensions = BranchDimensions(doc_, true);
+    const auto entryOf = [&dimensions](int code, double number) {
+        for (const CBranchDimension& dimension : dimensions)
+            if (dimension.code == code)
+                return OptNearestEntry(dimension, number);
+        return -1;
+    };
+    size_t index = FirstImportedGoal(append);
+    if (!append)
+        data_.goals.clear();
+    for (const CImportCurvePoint& point : points) {
+        data_.InsertGoal(static_cast<int>(index) + 1, false);
+        COptGoal& goal = data_.goals[index];
+        goal = COptGoal{};
+        goal.kind = kGoalEquates;
+        goal.to = OptScaled(point.y, point.yScale);
+        goal.expression = "Y_Level(" + expression + ",1,1," + OptScaled(point.x, point.xScale) + ")";
+        if (point.hasTemperature)
+            if (const int entry = entryOf(kDimensionTemperature, point.temperature); entry >= 0)
+                goal.caseChoice.temperature = entry;
+        if (point.hasDcValue)
+            if (const int entry = entryOf(kDimensionDcVariable2, point.dcValue); entry >= 0)
+                goal.caseChoice.dcVariable2 = entry;
+        if (point.runNumber > 0)
+            if (const int entry = entryOf(kDimensionRun, point.runNumber); entry >= 0)
+                goal.caseChoice.run = entry;
+        ++index;
     }
     while (data_.goals.size() < 4)
         data_.goals.emplace_back();

@@ -6,11 +6,15 @@
 // disabled when the circuit has none). OK refuses a name or attribute that is not in its list with
 // "Unknown parameter name ...".
 //
-// "File Import" (391): a measured curve of a CSV file becomes the goals, one Equates goal per data
-// line: "Y_Level(<expression>,1,1,<x>)" to the line's value in the column whose header is the
-// expression (else the second column). With "Append" the points follow the goals that are not None,
-// else they replace every goal (only once a data line is found). The file, the Append switch and
-// the expression are remembered between uses.
+// "File Import" (391): a measured curve becomes the goals, one Equates goal per data line:
+// "Y_Level(<expression>,1,1,<x>)" to the line's value. A CSV file gives the column whose header is
+// the expression (else the second column); any other file is read as a numeric-output table (the
+// program's own .TNO, .ANO, .DNO reports): the heading that names the analysis's X column (T or
+// TIME; F, FREQ or FREQUENCY; the DC sweep variable) and the expression, its unit line and its data
+// lines, the goals measured in the case its block header names (temperature, second DC sweep value,
+// run). With "Append" the points follow the goals that are not None, else they replace every goal
+// (only once a data line is found). The file, the Append switch and the expression are remembered
+// between uses.
 #pragma once
 #include "analysis/optimizer_setup.h"
 #include "gui/dialog_base.h"
@@ -19,6 +23,7 @@
 #include <vector>
 
 class CCTDoc;
+class CG2DDoc;
 class CComboBoxSort;
 class QCheckBox;
 class QComboBox;
@@ -68,15 +73,17 @@ private:
 class COptimizeImportDlg : public CDialog2 {
     Q_OBJECT
 public:
-    // data: the goals the points become; folder: where a file name without a folder is looked for.
-    COptimizeImportDlg(QWidget* parent, COptimizeData& data, std::string folder);
+    // data: the goals the points become, measured in doc's analysis; folder: where a file name
+    // without a folder is looked for.
+    COptimizeImportDlg(QWidget* parent, const CG2DDoc& doc, COptimizeData& data, std::string folder);
 
     QLineEdit* File() const { return file_; }
     QComboBox* Expression() const { return expression_; }
     QCheckBox* Append() const { return append_; }
 
     void OnOK() override;
-    // The column names of the CSV file named in the file field, in the expression list.
+    // The column names of the file named in the file field (a CSV file's header, a table's
+    // heading), in the expression list.
     void RefreshColumns();
 
 protected:
@@ -86,7 +93,12 @@ private:
     std::string FullName() const;
     // The points of the file into the goals; false when the file could not be read (reported).
     bool ImportPoints(const std::string& path, const std::string& expression, bool append);
+    // The same for a numeric-output table.
+    bool ImportTable(const std::string& path, const std::string& expression, bool append);
+    // The index of the first goal the points fill: with Append after the last goal that is not None.
+    size_t FirstImportedGoal(bool append) const;
 
+    const CG2DDoc& doc_;
     COptimizeData& data_;
     std::string folder_;
     std::string scanned_;

@@ -140,12 +140,9 @@ int PrepareExpressionImports(CThread& run, std::string& text, int plotIndex, boo
     return kStatusOk;
 }
 
-CImportScanRun ImportScanRunOf(const CG2DDoc& document, const CThread& run)
+CImportScanRun ImportScanOfKind(const CG2DDoc& document, int kind)
 {
     CImportScanRun scan;
-    scan.temperature = run.temperature;
-    scan.caseNumber = run.monteCarloCase >= 1 ? static_cast<int>(run.monteCarloCase) : 1;
-    const int kind = run.AnalysisKindNow();
     if (IsAcTypeKind(kind)) {
         scan.xNames = {"FREQUENCY", "FREQ", "F"};
     } else if (kind == kAnalysisDc) {
@@ -165,6 +162,14 @@ CImportScanRun ImportScanRunOf(const CG2DDoc& document, const CThread& run)
     } else {
         scan.xNames = {"TIME", "T"};
     }
+    return scan;
+}
+
+CImportScanRun ImportScanRunOf(const CG2DDoc& document, const CThread& run)
+{
+    CImportScanRun scan = ImportScanOfKind(document, run.AnalysisKindNow());
+    scan.temperature = run.temperature;
+    scan.caseNumber = run.monteCarloCase >= 1 ? static_cast<int>(run.monteCarloCase) : 1;
     return scan;
 }
 

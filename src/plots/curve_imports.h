@@ -20,6 +20,9 @@ int PrepareExpressionImports(CThread& run, std::string& text, int plotIndex, boo
 // What the tables of a run are filled for: the run's temperature and case, the names of the X column
 // of the analysis, the second DC sweep variable.
 CImportScanRun ImportScanRunOf(const CG2DDoc& document, const CThread& run);
+// The names of the X column of an analysis kind's tables and the second DC sweep variable (the
+// run's own values left at their defaults): what a curve for the document's goals is read with.
+CImportScanRun ImportScanOfKind(const CG2DDoc& document, int kind);
 
 // Fills every table of tables for the run. Tables of earlier rows (earlier, in order) that hold the
 // same file and column lend their points. 0, or 15055 after the message naming the file.

@@ -692,3 +692,199 @@ void LookupImportTable(CImportTable& table, double x)
     const CComplex db = ComplexToDbDeg(b);
     table.value = DbDegToComplex(da.re + (db.re - da.re) * fraction, da.im + (db.im - da.im) * fraction);
 }
+
+namespace {
+
+// The lines of a text, each cut to the longest line a table holds, without its line end.
+std::vector<std::string> ImportLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, std::min(end - start, kMaxLineLength));
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string WithoutLead(const std::string& line)
+{
+    size_t lead = 0;
+    while (lead < line.size() && (line[lead] == ' ' || line[lead] == '\t'))
+        ++lead;
+    return line.substr(lead);
+}
+
+// The word number (from 1) of the first word of the upper-case line that is one of names; 0 none.
+size_t NamedWord(const std::vector<Word>& words, const std::vector<std::string>& names)
+{
+    for (size_t i = 0; i < words.size(); ++i)
+        if (std::find(names.begin(), names.end(), words[i].text) != names.end())
+            return i + 1;
+    return 0;
+}
+
+// The scale of the unit text in parentheses under a heading word (1 without one).
+double UnitUnder(const std::vector<Word>& units, const std::vector<Word>& heading, size_t headingWord)
+{
+    const Word& head = heading[headingWord - 1];
+    const Word* chosen = nullptr;
+    if (units.size() == heading.size())
+        chosen = &units[headingWord - 1];
+    else
+        for (const Word& u : units)
+            if (u.start < head.end && head.start < u.end)
+                chosen = &u;
+    if (!chosen)
+        return 1.0;
+    const size_t open = chosen->text.find('(');
+    const size_t close = chosen->text.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close <= open)
+        return 1.0;
+    return ImportUnitScale(chosen->text.substr(open + 1, close - open - 1));
+}
+
+} // namespace
+
+std::vector<std::string> ScanImportColumns(const std::string& text, const std::vector<std::string>& xNames)
+{
+    const std::vector<std::string> lines = ImportLines(text);
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        const std::string line = WithoutLead(lines[i]);
+        const std::vector<Word> words = Words(Upper(line));
+        if (NamedWord(words, xNames) == 0)
+            continue;
+        // A heading is followed by its unit line or its data (a line of the limits that names the
+        // sweep is not).
+        size_t next = i + 1;
+        while (next < lines.size() && Stripped(lines[next]).empty())
+            ++next;
+        if (next >= lines.size())
+            break;
+        const std::string after = WithoutLead(lines[next]);
+        if (after[0] != '(' && !StartsLikeNumber(after))
+            continue;
+        std::vector<std::string> columns;
+        for (const Word& word : Words(line))
+            columns.push_back(word.text);
+        return columns;
+    }
+    return {};
+}
+
+bool ScanImportCurve(const std::string& text, const std::string& fileName, const std::string& column,
+                     const std::vector<std::string>& xNames, const std::string& dcName,
+                     std::vector<CImportCurvePoint>& points, CImportMessage& error)
+{
+    points.clear();
+    const std::string wanted = Upper(Stripped(column));
+    CImportCurvePoint block;   // the entries of the block the lines belong to
+    size_t xColumn = 0;
+    size_t yColumn = 0;
+    std::vector<Word> heading;
+    bool unitSeen = false;
+    bool afterUnitLine = false;
+    const std::vector<std::string> lines = ImportLines(text);
+    for (size_t index = 0; index < lines.size() && !wanted.empty(); ++index) {
+        const std::string& original = lines[index];
+        const std::string line = WithoutLead(original);
+        const int number = static_cast<int>(index + 1);
+        if (xColumn != 0) {
+            if (line.compare(0, 2, "--") == 0)
+                continue;
+            if (points.empty() && !unitSeen && line.find('(') != std::string::npos) {
+                const std::vector<Word> units = Words(original);
+                block.xScale = UnitUnder(units, heading, xColumn);
+                block.yScale = UnitUnder(units, heading, yColumn);
+                unitSeen = afterUnitLine = true;
+                continue;
+            }
+            if (StartsLikeNumber(line)) {
+                afterUnitLine = false;
+                const std::vector<Word> words = Words(line);
+                if (words.size() < std::min(xColumn, yColumn))
+                    continue;   // neither column: nothing to read
+                if (words.size() < std::max(xColumn, yColumn)) {
+                    error = Message(kMsgImportMissingColumn,
+                                    {xColumn > yColumn ? xNames.front() : wanted, wanted, fileName}, number);
+                    points.clear();
+                    return false;
+                }
+                CImportCurvePoint point = block;
+                point.x = words[xColumn - 1].text;
+                point.y = words[yColumn - 1].text;
+                for (const std::string* word : {&point.x, &point.y}) {
+                    double value = 0.0;
+                    if (!ReadValue(*word, value)) {
+                        error = Message(kMsgImportBadValue, {*word, fileName}, number);
+                        points.clear();
+                        return false;
+                    }
+                }
+                points.push_back(std::move(point));
+                continue;
+            }
+            if (!points.empty())
+                break;   // the table's data has ended, and with it the curve
+            const bool letter = !line.empty() && std::isalpha(static_cast<unsigned char>(line[0]));
+            if (!letter || strncasecmp(line.c_str(), "N/A", 3) == 0 || afterUnitLine)
+                continue;
+        }
+        const std::string upper = Upper(line);
+        double temperature = 0.0;
+        std::string rest = upper;
+        const bool header = ReadBlockHeader(upper, temperature, rest);
+        if (header) {
+            block = CImportCurvePoint{};
+            block.hasTemperature = true;
+            block.temperature = temperature;
+        }
+        // The entries of a block header, or of any line of a DC sweep of two variables (the boxes
+        // of the program's own tables name the second variable's value).
+        size_t from = 0;
+        size_t to = 0;
+        std::string value;
+        double v = 0.0;
+        if (!dcName.empty() && FindEntry(rest, dcName, from, to, value) && ReadValue(value, v)) {
+            block.hasDcValue = true;
+            block.dcValue = v;
+        }
+        if (header && FindEntry(rest, "RUN", from, to, value) && ReadValue(value, v))
+            block.runNumber = static_cast<int>(std::lround(v));
+        if (header) {
+            xColumn = yColumn = 0;
+            heading.clear();
+            unitSeen = afterUnitLine = false;
+            continue;
+        }
+        if (xColumn == 0 && upper.find(wanted) != std::string::npos) {
+            const std::vector<Word> words = Words(upper);
+            size_t xAt = 0;
+            size_t yAt = 0;
+            for (size_t i = 0; i < words.size(); ++i) {
+                if (yAt == 0 && words[i].text == wanted)
+                    yAt = i + 1;
+                else if (xAt == 0 && std::find(xNames.begin(), xNames.end(), words[i].text) != xNames.end())
+                    xAt = i + 1;
+            }
+            if (xAt != 0 && yAt != 0) {
+                xColumn = xAt;
+                yColumn = yAt;
+                heading = Words(original);
+                unitSeen = afterUnitLine = false;
+                block.xScale = block.yScale = 1.0;
+            }
+        }
+    }
+    if (points.empty()) {
+        error = Message(kMsgImportNoValidData, {fileName});
+        return false;
+    }
+    return true;
+}

@@ -109,6 +109,37 @@ bool ScanImportText(const std::string& text, const std::string& fileName, const 
                     const CImportScanRun& run, CImportPoints& points, CImportMessage& error,
                     std::vector<CImportMessage>& warnings);
 
+// A point of a curve read for the optimizer's goals: its X and Y words as the file writes them,
+// the scales of their unit texts, and the block header entries it was read under.
+struct CImportCurvePoint {
+    std::string x;
+    std::string y;
+    double xScale = 1.0;
+    double yScale = 1.0;
+    bool hasTemperature = false;   // TEMPERATURE = value
+    double temperature = 0.0;
+    bool hasDcValue = false;       // the second DC sweep variable's entry
+    double dcValue = 0.0;
+    int runNumber = 0;             // RUN = n (0: none)
+};
+
+constexpr int kMsgImportNoValidData = 1311;   // "%E%s\nNo valid data was found in the specified file."
+
+// The words of the column heading of a text table (a line naming an X column of xNames, followed
+// by its unit line or its first data line): the columns a curve may be read from. Empty when the
+// text holds no table.
+std::vector<std::string> ScanImportColumns(const std::string& text, const std::vector<std::string>& xNames);
+
+// Reads the column of the first table of the text that has it for the optimizer: every block of
+// the file is taken (a file without block headers is one block), its first data lines after the
+// heading make the points, up to the first line that is no data line. dcName: the upper-case name
+// of the second DC sweep variable ("" none), whose entries of the header lines the points record.
+// False with error set: 1311 when no point was read, 12011 for a data line that holds the one
+// column and not the other, 12015 for a word that is no number.
+bool ScanImportCurve(const std::string& text, const std::string& fileName, const std::string& column,
+                     const std::vector<std::string>& xNames, const std::string& dcName,
+                     std::vector<CImportCurvePoint>& points, CImportMessage& error);
+
 // Sets table.value to the table's curve at x (X kinds: the X column, the others the Y column):
 // linear between the points around x, the end values held beyond an ascending curve, complex
 // points interpolated in dB and degrees over log10 of x; no points give 0.

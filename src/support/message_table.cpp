@@ -35,7 +35,7 @@ constexpr MessageRow kMessageTable[] = {
     {870, "Unable to calculate the derivative of %s."},
     // The optimizer's curve import and least-squares method.
     {1310, "%EAn expression must be entered for the file import command to work."},
-    {1311, "%EOnly CSV files (*.csv) can be imported as goals: '%s' is none."},
+    {1311, "%E%s\nNo valid data was found in the specified file."},
     {1312, "%EThe number of data points must equal or exceed the number of optimized variables for LM."},
     {1313, "%ELM is available only when optimizing for Equates."},
     // The component tolerance dialog and its tolerance sets.

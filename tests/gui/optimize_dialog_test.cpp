@@ -20,7 +20,14 @@
 //    the run finds the R1 whose 127 C resistance brings V(OUT) to 90 % at 5 ms; with one case the
 //    column is hidden; the step's rise time (a performance function) chosen in the second case
 //    finds the R1 whose 127 C resistance makes it 1.5 ms (1.25 R1 C1 ln 9);
-//  - the settings dialog's method list; the dialog against its golden picture.
+//  - the settings dialog's method list; the dialog against its golden picture;
+//  - "File Import..." of the numeric-output table an AC run wrote (.ANO): its heading's columns
+//    listed, one Equates goal per printed frequency whose target is the printed value, against the
+//    RC corner's closed form within the print precision; files that are no table of the column
+//    refused with their messages, the goals kept;
+//  - "Minimize Dialog" packs the running dialog (names and values of "Find" side by side, "That"
+//    beside them on the same rows, the run's controls below) against its golden picture, and the
+//    run's end puts every control back where it stood.
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "status_bar_text.h"
@@ -770,6 +777,238 @@ TEST_F(OptimizeDialogTest, TheRowDialogsRefuseWhatTheyCannotUseAndStayOpen)
     ASSERT_EQ(boxes.Texts().size(), 2u) << boxes.AllTexts();
     EXPECT_EQ(boxes.Texts()[0], "Unknown parameter name R9.");
     EXPECT_EQ(boxes.Texts()[1], "An expression must be entered for the file import command to work.");
+}
+
+// The printed frequency and target of an imported goal "Y_Level(<column>,1,1,<x>)".
+struct CImportedPoint {
+    double x = 0.0;
+    double y = 0.0;
+};
+CImportedPoint ImportedPoint(const COptGoal& goal, const std::string& column)
+{
+    const std::string head = "Y_Level(" + column + ",1,1,";
+    EXPECT_EQ(goal.expression.compare(0, head.size(), head), 0) << goal.expression;
+    EXPECT_EQ(goal.expression.back(), ')');
+    CImportedPoint point;
+    point.x = std::strtod(goal.expression.substr(head.size()).c_str(), nullptr);
+    point.y = std::strtod(goal.to.c_str(), nullptr);
+    return point;
+}
+
+std::string ExampleText(const char* name)
+{
+    return FileBytes((std::filesystem::path(ONDRIX_EXAMPLES_DIR) / name).string());
+}
+
+TEST_F(OptimizeDialogTest, ImportsTheCurveOfTheNumericOutputTableARunWrote)
+{
+    OpenTextAndRun(ExampleText("rc_filter.cir"), kCmdAc);
+    ASSERT_TRUE(std::filesystem::exists(dir_ / "circuit.ANO"));
+    CBoxAnswerer boxes;
+    std::vector<COptGoal> goals;
+    QStringList columns;
+    Optimize([&](COptimizeDlg& dialog) {
+        CModalAnswer<COptimizeImportDlg> import([&](COptimizeImportDlg& importDialog) {
+            Type(importDialog.File(), "circuit.ANO");
+            for (int i = 0; i < importDialog.Expression()->count(); ++i)
+                columns << importDialog.Expression()->itemText(i);
+            importDialog.Expression()->setCurrentText("DB(V(OUT))");
+            importDialog.accept();
+        });
+        Click(dialog.Button(kOptFileImport));
+        ASSERT_TRUE(import.Answered());
+        goals = dialog.Data().goals;
+        EXPECT_TRUE(dialog.GoalBar()->isVisible());
+        EXPECT_EQ(dialog.Edit(kOptGoalExpression, 0)->text().toStdString(), goals[0].expression);
+    });
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+    EXPECT_EQ(columns, (QStringList{"F", "DB(V(OUT))", "PH(V(OUT))"}));
+    // .AC DEC 10 1 100K: 51 frequencies 10^(k/10); the run's VDB(OUT) of R1 = 1k, C1 = 1u is
+    // -10 log10(1 + (f/fc)^2) with fc = 1/(2 pi R1 C1); the table prints 7 digits.
+    ASSERT_EQ(goals.size(), 51u);
+    const double fc = 1.0 / (2.0 * std::numbers::pi * 1e3 * 1e-6);
+    for (size_t k = 0; k < goals.size(); ++k) {
+        SCOPED_TRACE(goals[k].expression);
+        EXPECT_EQ(goals[k].kind, kGoalEquates);
+        const CImportedPoint point = ImportedPoint(goals[k], "DB(V(OUT))");
+        const double f = std::pow(10.0, static_cast<double>(k) / 10.0);
+        EXPECT_NEAR(point.x, f, 1e-6 * f);
+        const double db = -10.0 * std::log10(1.0 + (f / fc) * (f / fc));
+        EXPECT_NEAR(point.y, db, 1e-6 * std::fabs(db) + 1e-12);
+    }
+}
+
+// The table of the second temperature of a run of two (the report cut before its box): its goals
+// are measured in that case, and its values are those of R1 at 127 C (1.25 times 1k).
+TEST_F(OptimizeDialogTest, TheGoalsOfATableAreMeasuredInTheCaseItsBoxNames)
+{
+    OpenTextAndRun("RC corner\nV1 IN 0 AC 1\nR1 IN OUT 1k TC1=2.5m\nC1 OUT 0 1u\n.AC DEC 10 1 100k\n"
+                   ".PRINT AC VDB(OUT)\n.TEMP 27 127\n.END\n",
+                   kCmdAc);
+    const std::string report = FileBytes((dir_ / "circuit.ANO").string());
+    const size_t hot = report.find("Temperature=127");
+    ASSERT_NE(hot, std::string::npos) << report;
+    std::ofstream(dir_ / "hot.ANO", std::ios::binary) << report.substr(report.rfind('\n', hot) + 1);
+    CBoxAnswerer boxes;
+    std::vector<COptGoal> goals;
+    Optimize([&](COptimizeDlg& dialog) {
+        ASSERT_TRUE(dialog.SeveralCases());
+        CModalAnswer<COptimizeImportDlg> import([&](COptimizeImportDlg& importDialog) {
+            Type(importDialog.File(), "hot.ANO");
+            importDialog.Expression()->setCurrentText("DB(V(OUT))");
+            importDialog.accept();
+        });
+        Click(dialog.Button(kOptFileImport));
+        ASSERT_TRUE(import.Answered());
+        goals = dialog.Data().goals;
+        for (int r = 0; r < kOptVisibleRows; ++r) {
+            EXPECT_EQ(dialog.Edit(kOptGoalCaseText, r)->text().toStdString(), "Temperature=127");
+        }
+    });
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+    ASSERT_EQ(goals.size(), 51u);
+    const double fc = 1.0 / (2.0 * std::numbers::pi * 1.25e3 * 1e-6);
+    for (size_t k = 0; k < goals.size(); ++k) {
+        SCOPED_TRACE(goals[k].expression);
+        const CImportedPoint point = ImportedPoint(goals[k], "DB(V(OUT))");
+        const double f = std::pow(10.0, static_cast<double>(k) / 10.0);
+        EXPECT_NEAR(point.x, f, 1e-6 * f);
+        const double db = -10.0 * std::log10(1.0 + (f / fc) * (f / fc));
+        EXPECT_NEAR(point.y, db, 1e-6 * std::fabs(db) + 1e-12);
+    }
+}
+
+TEST_F(OptimizeDialogTest, AnImportFileThatHoldsNoTableOfTheColumnIsRefusedAndTheGoalsKept)
+{
+    OpenAndRun("rc_corner.cir", kCmdAc);
+    const struct {
+        const char* file;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"notes.txt", "Some notes\nthat hold no table 1 2\n", "No valid data was found in the specified file."},
+        {"other.ANO", "             F     PH(V(OUT))\n          (Hz)\n   1.0  -0.36\n",
+         "No valid data was found in the specified file."},
+        {"short.ANO", "             F     DB(V(OUT))\n   1.0  -0.1\n   2.0\n",
+         "Missing data for column DB(V(OUT)) in import waveform 'DB(V(OUT))'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ofstream(dir_ / c.file, std::ios::binary) << c.text;
+        CBoxAnswerer boxes;
+        Optimize([&](COptimizeDlg& dialog) {
+            ChooseGoalKind(dialog, 0, kGoalMinimizes);
+            Type(dialog.Edit(kOptGoalExpression, 0), "V(OUT)");
+            const std::vector<COptGoal> before = dialog.Data().goals;
+            CModalAnswer<COptimizeImportDlg> import([&](COptimizeImportDlg& importDialog) {
+                Type(importDialog.File(), c.file);
+                importDialog.Expression()->setCurrentText("DB(V(OUT))");
+                importDialog.accept();
+            });
+            Click(dialog.Button(kOptFileImport));
+            ASSERT_TRUE(import.Answered());
+            ASSERT_EQ(dialog.Data().goals.size(), before.size());
+            for (size_t i = 0; i < before.size(); ++i) {
+                EXPECT_EQ(dialog.Data().goals[i].kind, before[i].kind);
+                EXPECT_EQ(dialog.Data().goals[i].expression, before[i].expression);
+            }
+            EXPECT_EQ(dialog.Edit(kOptGoalExpression, 0)->text(), "V(OUT)");
+        });
+        ASSERT_EQ(boxes.Texts().size(), 1u) << boxes.AllTexts();
+        EXPECT_NE(boxes.Texts()[0].find(c.message), std::string::npos) << boxes.Texts()[0];
+    }
+}
+
+TEST_F(OptimizeDialogTest, MinimizeDialogPacksTheRunningDialogAndItsEndPutsItBack)
+{
+    OpenAndRun("rc_corner.cir", kCmdAc,
+               "\n[Optimize]\nAnalysis=AC\nFind[0]=R1\nLow[0]=50\nHigh[0]=1k\nThat[0]=Equates\nFunction[0]=" +
+                   std::string(kCorner) + "\nTo[0]=1k\nDE_MAXITER=3\nMethod=DE\nMinimize_Plot=True\n");
+    CBoxAnswerer boxes;
+    QImage picture;
+    Optimize([&](COptimizeDlg& dialog) {
+        // The result box names the method at work once the run has begun: so named already, the
+        // full layout is the one the run's end comes back to.
+        dialog.ResultGroup()->setTitle("Differential Evolution");
+        dialog.resize(1180, 330);
+        QApplication::processEvents();
+        // Where the full layout puts the controls (in the dialog's coordinates).
+        const auto at = [&dialog](QWidget* widget) { return QRect(widget->mapTo(&dialog, QPoint(0, 0)), widget->size()); };
+        std::vector<std::pair<QWidget*, QRect>> full;
+        for (QWidget* widget : std::initializer_list<QWidget*>{
+                 dialog.FindGroup(), dialog.ThatGroup(), dialog.Edit(kOptParamName, 3), dialog.Edit(kOptParamOptimized, 0),
+                 dialog.Edit(kOptGoalExpression, 2), dialog.Edit(kOptGoalError, 1), dialog.Button(kOptStop),
+                 dialog.Check(kOptMinimizeDialog), dialog.ResultGroup(), dialog.StatusLine()})
+            full.emplace_back(widget, at(widget));
+        const QSize fullSize = dialog.size();
+        const QRect find = at(dialog.FindGroup());
+        const int m = find.bottom() - at(dialog.Edit(kOptParamName, 3)).bottom();
+        const int g = at(dialog.Edit(kOptParamOptimized, 0)).left() - at(dialog.Edit(kOptParamCurrent, 0)).right() - 1;
+        bool checked = false;
+        std::function<void()> whileRunning = [&] {
+            if (!dialog.Running()) {
+                QTimer::singleShot(0, &dialog, whileRunning);
+                return;
+            }
+            checked = true;
+            EXPECT_TRUE(dialog.LayoutMinimized());
+            for (QWidget* gone : std::initializer_list<QWidget*>{
+                     dialog.Edit(kOptParamLow, 0), dialog.Edit(kOptGoalTo, 0), dialog.GoalKind(0),
+                     dialog.Button(kOptParamGet, 0), dialog.Button(kOptRun), dialog.Button(kOptClose),
+                     dialog.StartRadio(kOptStartInitial), dialog.ColumnLabel(kOptParamLow)})
+                EXPECT_FALSE(gone->isVisible()) << gone->objectName().toStdString();
+            // "Find": name, Current and Optimized side by side from m, then the bar and m.
+            const QRect packedFind = at(dialog.FindGroup());
+            EXPECT_EQ(packedFind.topLeft(), find.topLeft());
+            EXPECT_EQ(packedFind.height(), find.height());
+            EXPECT_EQ(dialog.Edit(kOptParamName, 0)->x(), m);
+            EXPECT_EQ(dialog.Edit(kOptParamCurrent, 0)->x(), m + dialog.Edit(kOptParamName, 0)->width() + g);
+            EXPECT_EQ(dialog.ColumnLabel(kOptParamCurrent)->x(), dialog.Edit(kOptParamCurrent, 2)->x());
+            EXPECT_EQ(dialog.FindGroup()->width(), dialog.ParamBar()->geometry().right() + 1 + m);
+            // "That": m beside it on the same rows, its right edge and value columns where they were.
+            const QRect packedThat = at(dialog.ThatGroup());
+            EXPECT_EQ(packedThat.left(), packedFind.right() + 1 + m);
+            EXPECT_EQ(packedThat.top(), packedFind.top());
+            EXPECT_EQ(packedThat.height(), packedFind.height());
+            EXPECT_EQ(packedThat.right(), full[1].second.right());
+            EXPECT_EQ(at(dialog.Edit(kOptGoalError, 1)).left(), full[5].second.left());
+            for (int r = 0; r < kOptVisibleRows; ++r) {
+                EXPECT_EQ(dialog.Edit(kOptGoalExpression, r)->y(), dialog.Edit(kOptParamName, r)->y());
+                EXPECT_EQ(dialog.Edit(kOptGoalExpression, r)->x(), m);
+                EXPECT_EQ(dialog.Edit(kOptGoalCurrent, r)->x() - dialog.Edit(kOptGoalExpression, r)->geometry().right() - 1, g);
+            }
+            // Below both: Stop, Update Plot, Minimize Dialog and the results m apart; the status line.
+            const QRect stop = at(dialog.Button(kOptStop));
+            EXPECT_EQ(stop.top(), packedFind.bottom() + 1 + m);
+            EXPECT_EQ(stop.left(), packedFind.left());
+            EXPECT_EQ(at(dialog.Check(kOptUpdatePlot)).left(), stop.right() + 1 + m);
+            EXPECT_EQ(at(dialog.Check(kOptMinimizeDialog)).left(), at(dialog.Check(kOptUpdatePlot)).right() + 1 + m);
+            EXPECT_EQ(at(dialog.ResultGroup()).left(), at(dialog.Check(kOptMinimizeDialog)).right() + 1 + m);
+            EXPECT_GT(at(dialog.StatusLine()).top(), at(dialog.ResultGroup()).bottom());
+            EXPECT_LT(dialog.height(), fullSize.height());
+            // The picture without the values of the moment.
+            for (int r = 0; r < kOptVisibleRows; ++r)
+                for (const int id : {kOptParamCurrent, kOptParamOptimized, kOptGoalCurrent, kOptGoalOptimized, kOptGoalError})
+                    dialog.Edit(id, r)->clear();
+            for (const int id : {kOptTime, kOptRmsError, kOptPercentError})
+                dialog.Edit(id, 0)->clear();
+            dialog.StatusLine()->clear();
+            picture = dialog.grab().toImage();
+        };
+        QTimer::singleShot(0, &dialog, whileRunning);
+        // A short run: it ends by itself.
+        Click(dialog.Button(kOptRun));
+        EXPECT_TRUE(checked);
+        EXPECT_TRUE(dialog.ResultsValid());
+        EXPECT_FALSE(dialog.LayoutMinimized());
+        EXPECT_EQ(dialog.size(), fullSize);
+        for (const auto& [widget, rect] : full)
+            EXPECT_EQ(at(widget), rect) << widget->objectName().toStdString();
+        EXPECT_TRUE(dialog.Edit(kOptParamLow, 0)->isVisible());
+        EXPECT_TRUE(dialog.Button(kOptClose)->isVisible());
+    });
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+    golden::ExpectMatchesGolden(picture, "optimize_dialog_packed.png", "optimize_dialog_packed", {24, 1, 0.002});
 }
 
 } // namespace optimize_dialog_test

@@ -335,4 +335,97 @@ TEST(CurveImportLookup, SharedPointsOutliveTheTableThatReadThem)
     EXPECT_NEAR(second.value.re, 1.0, 1e-15);
 }
 
+
+// The optimizer's reading of a table: the heading that names the X column, the unit scales, the
+// block entries each point was read under, and the words as the file writes them.
+TEST(CurveImportForGoals, ReadsTheFirstTableOfTheColumnWithItsBlock)
+{
+    const std::string text =
+        "Limits\n"
+        "Frequency Range          Log 100K,1\n"
+        "Temperature              Linear 27\n"
+        "\n"
+        "*** TEMPERATURE=50 RUN=2 ***\n"
+        "Waveform Values\n"
+        "             F     DB(V(OUT))\n"
+        "        (MEGHz)           (ms)\n"
+        "   1.000000E00  -1.714492E-04\n"
+        "-- a rule\n"
+        "   2.5          -3.0\n"
+        "\n"
+        "*** TEMPERATURE=75 ***\n"
+        "             F     DB(V(OUT))\n"
+        "   9            -9\n";
+    const std::vector<std::string> xNames = {"FREQUENCY", "FREQ", "F"};
+    // The limits line that names the frequency is no heading: the one before the units is.
+    EXPECT_EQ(ScanImportColumns(text, xNames), (std::vector<std::string>{"F", "DB(V(OUT))"}));
+    std::vector<CImportCurvePoint> points;
+    CImportMessage error;
+    ASSERT_TRUE(ScanImportCurve(text, "a.ANO", "db(v(out))", xNames, "", points, error)) << error.id;
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0].x, "1.000000E00");
+    EXPECT_EQ(points[0].y, "-1.714492E-04");
+    EXPECT_EQ(points[1].x, "2.5");
+    for (const CImportCurvePoint& point : points) {
+        EXPECT_DOUBLE_EQ(point.xScale, 1e6);
+        EXPECT_DOUBLE_EQ(point.yScale, 1e-3);
+        EXPECT_TRUE(point.hasTemperature);
+        EXPECT_DOUBLE_EQ(point.temperature, 50.0);
+        EXPECT_EQ(point.runNumber, 2);
+        EXPECT_FALSE(point.hasDcValue);
+    }
+}
+
+TEST(CurveImportForGoals, ADcTableOfTwoVariablesRecordsTheSecondVariablesValue)
+{
+    const std::string text =
+        "*****************\n"
+        "***   IB=4e-05   ***\n"
+        "*****************\n"
+        "Waveform Values\n"
+        "            VCE         IC(Q1)\n"
+        "                              \n"
+        "    0.000000E00  -3.863541E-05\n"
+        "   5.000000E-01   5.008703E-03\n";
+    std::vector<CImportCurvePoint> points;
+    CImportMessage error;
+    ASSERT_TRUE(ScanImportCurve(text, "c.DNO", "IC(Q1)", {"VCE"}, "IB", points, error)) << error.id;
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_TRUE(points[1].hasDcValue);
+    EXPECT_DOUBLE_EQ(points[1].dcValue, 4e-5);
+    EXPECT_FALSE(points[1].hasTemperature);
+    EXPECT_EQ(points[1].y, "5.008703E-03");
+    EXPECT_DOUBLE_EQ(points[1].xScale, 1.0);
+}
+
+TEST(CurveImportForGoals, RefusesWhatIsNoTableOfTheColumn)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        const char* column;
+        int id;
+        int line;
+    } cases[] = {
+        {"no table", "Some notes\nthat hold no table 1 2\n", "V(OUT)", kMsgImportNoValidData, 0},
+        {"another column", "T V(IN)\n0 1\n", "V(OUT)", kMsgImportNoValidData, 0},
+        {"no expression", "T V(OUT)\n0 1\n", "", kMsgImportNoValidData, 0},
+        {"a line short of the column", "T V(OUT)\n0 1\n1\n", "V(OUT)", kMsgImportMissingColumn, 3},
+        {"a word that is no number", "T V(OUT)\n0 one\n", "V(OUT)", kMsgImportBadValue, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CImportCurvePoint> points;
+        CImportMessage error;
+        EXPECT_FALSE(ScanImportCurve(c.text, "x.TNO", c.column, {"TIME", "T"}, "", points, error));
+        EXPECT_EQ(error.id, c.id);
+        EXPECT_EQ(error.line, c.line);
+        EXPECT_TRUE(points.empty());
+        if (c.id == kMsgImportNoValidData) {
+            ASSERT_EQ(error.args.size(), 1u);
+            EXPECT_EQ(error.args[0], "x.TNO");
+        }
+    }
+}
+
 } // namespace
