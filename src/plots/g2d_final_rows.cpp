@@ -173,6 +173,13 @@ int ComputeFinalRows(CG2DDoc& doc, CThread& run, std::vector<CPrintedRow>& rows,
             CComplex result;
             status = row.yCode->gettotal(&run.mathErrorContext, &result, nullptr);
             if (status != kStatusOk) {
+                // A run ended early (stopped by the user, or by an error already reported) has its
+                // curves cut where it ended: a function that finds nothing there is no fault of
+                // the row, and the run says itself why it ended.
+                if (run.stopRequest) {
+                    status = kStatusAlreadyReported;
+                    break;
+                }
                 const char* why = status == kStatusTextStoredAside && row.yCode->errorText && *row.yCode->errorText
                                       ? row.yCode->errorText
                                       : "No Value";

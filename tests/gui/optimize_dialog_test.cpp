@@ -661,6 +661,8 @@ TEST_F(OptimizeDialogTest, StopEndsTheRunWithTheBestValuesAndChangesNothing)
         EXPECT_GE(dialog.Data().params[0].optimizedValue, 50);
         EXPECT_LE(dialog.Data().params[0].optimizedValue, 1000);
     });
+    // The run that Stop cut short is no failure of its goal: no message about it.
+    EXPECT_EQ(boxes.AllTexts(), "");
     EXPECT_EQ(ResistanceNow(), "300 LOT=1%");
     ASSERT_EQ(window_->Save(), kStatusOk);
     EXPECT_EQ(FileBytes(path_), before);
