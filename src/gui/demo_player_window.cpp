@@ -25,6 +25,7 @@
 #include <QBitmap>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -542,6 +543,10 @@ void CDemoPlayerWindow::Play(const CDemoEvent& event)
     pointer_ = point;
     pointerWidget_->move(point);
     pointerWidget_->raise();
+    // The real pointer goes there too: what reads the pointer's place (a drag's scrolling timer,
+    // hover texts) finds it where the demonstration's mouse is (the window system's own move
+    // that follows is the user's kind of event, which the filter keeps out).
+    QCursor::setPos(point);
     QWidget* target = grab_ ? grab_.data() : nullptr;
     if (QWidget* popup = QApplication::activePopupWidget()) {
         // A menu of the walk, or one under the pointer, gets the pointer; a click elsewhere first

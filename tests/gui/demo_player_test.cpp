@@ -28,6 +28,7 @@
 #include "text/txt_doc.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QScrollBar>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -698,7 +699,10 @@ TEST_F(DemoPlayerTest, TheSchematicCommandsActOnThePageAsTheMouseDoes)
         // point would be a double click, which opens the part's dialog).
         {"gridclick and drag", "gridclick 28 10 5\nfast 0\nwait 5\nfast 1\ndrag 28 10 28 20\n", "",
          moved("R1", {200, 160})},
-        {"dragsmall", "gridclick 28 10 5\nfast 0\nwait 5\nfast 1\ndragsmall 28 10 35 14\nwait 5\n", "",
+        // A slow drag (well over the half second after which the page's drag timer looks where
+        // the pointer is): the real pointer follows the demonstration's, so the timer finds it
+        // inside the page and the part ends where the drag let it go.
+        {"dragsmall", "gridclick 28 10 5\nfast 0\nwait 5\nfast 1\nspeed 1\ndragsmall 28 10 35 14\nwait 5\n", "",
          moved("R1", {256, 112})},
         // A box drawn on the empty page, then the box command from inside its corner to (30, 37):
         // the page's last box runs from (11, 31) to (29, 36) in grid units.
@@ -750,6 +754,8 @@ TEST_F(DemoPlayerTest, TheSchematicCommandsActOnThePageAsTheMouseDoes)
         const std::string script = "routine 17820\nfast 1\ncall 500 \"" + circuit + "\"\n" + c.commands +
                                    "message always \"\" \"done\" 10 10\nwait 600\nreturn\n"
                                    "routine 500\nmenu 57601\nwait 10\nfiletext \"$1\"\nwait 5\nkey 13\nwait 20\nreturn\n";
+        // The user's pointer rests away from the page (on the menu bar).
+        QCursor::setPos(frame.mapToGlobal(QPoint(1, 1)));
         player.StartFrom(kCmdDemoFirst, WriteScript(script));
         ASSERT_TRUE(player.IsPlaying());
         bool done = false;
@@ -825,6 +831,50 @@ TEST_F(DemoPlayerTest, ASchematicCommandPansThePageToAPointOutsideIt)
     EXPECT_FALSE(doc.changed);
     player.RequestStop();
     ASSERT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 30.0));
+    EXPECT_EQ(player.EndMessage(), "");
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// A changed schematic open at the start is put aside in a file beside its own (its window
+// closed) while the demonstration plays, and comes back at its end under its own name and path,
+// still changed, with its change; its own file was never written, and no file of it is left.
+TEST_F(DemoPlayerTest, AChangedSchematicComesBackChangedAfterTheDemonstration)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    const std::string path = Fixture("schem_rc.cir");
+    std::string onDisk;
+    {
+        std::ifstream in(path, std::ios::binary);
+        onDisk.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    CMainFrameWindow& frame = Open({path});
+    CCirView* view = PageOf(SchematicNamed(frame, "schem_rc.cir"));
+    ASSERT_NE(view, nullptr);
+    CPageItems items;
+    items.objects.push_back(const_cast<CCirRecord*>(PartNamed(*view->Document(), "R1")));
+    view->SetSelection(items);
+    ASSERT_EQ(view->MoveSelection(0, 2), 0);
+    ASSERT_TRUE(SchematicNamed(frame, "schem_rc.cir")->IsChanged());
+    CDemoPlayerWindow& player = frame.DemoPlayer();
+    player.StartFrom(kCmdDemoFirst, WriteScript("routine 17820\nfast 1\nwait 2\nreturn\n"));
+    ASSERT_TRUE(player.IsPlaying());
+    EXPECT_TRUE(frame.MdiArea().subWindowList().isEmpty());
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "schem_rc.1"));
+    ASSERT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 20.0));
+    QApplication::processEvents();
+    const QList<QMdiSubWindow*> windows = frame.MdiArea().subWindowList();
+    ASSERT_EQ(windows.size(), 1);
+    auto* back = qobject_cast<CCirFrame*>(windows.front());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->DocumentName().toStdString(), "schem_rc.cir");
+    EXPECT_EQ(back->windowTitle().toStdString(), "schem_rc.cir[*]");
+    EXPECT_EQ(back->CircuitDocument().path, path);
+    EXPECT_TRUE(back->IsChanged());
+    ASSERT_NE(PartNamed(back->CircuitDocument(), "R1"), nullptr);
+    EXPECT_EQ(ObjectPosition(*PartNamed(back->CircuitDocument(), "R1")), QPoint(200, 96));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "schem_rc.1"));
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), onDisk);
     EXPECT_EQ(player.EndMessage(), "");
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
