@@ -95,7 +95,8 @@ def read_shapes(path):
             if key == "Name":
                 name = value
                 continue
-            if key not in POINT_KEYS and key != "TextInfo":
+            # An animated display ("Animated Meter=8,-88,104,-8") is drawn in its box.
+            if key not in POINT_KEYS and key != "TextInfo" and not key.startswith("Animated "):
                 continue
             numbers = [int(n) for n in re.findall(r"-?\d+", value)]
             if key == "TextInfo":
@@ -254,10 +255,11 @@ def moved(box, x, y):
 
 def name_side(shape, dx, dy, shapes):
     """Where the node name of a pin stands, so that it lies on no symbol: (ends at the pin, below the
-    pin). Below a pin at the foot of the symbol; otherwise above it, ending at a pin left of the
-    symbol's middle and beginning at the others."""
-    left, _, right, bottom = shapes.get(shape, (0, 0, 0, 0))
-    if dy * GRID >= bottom and bottom > 0:
+    pin). Below a pin at the foot of the symbol (of one that stands wholly above its pins too);
+    otherwise above it, ending at a pin left of the symbol's middle and beginning at the others."""
+    left, top, right, bottom = shapes.get(shape, (0, 0, 0, 0))
+    # A symbol that stands wholly above its pins (an animated meter or LED) has them at its foot too.
+    if dy * GRID >= bottom and (bottom > 0 or (bottom == 0 and top < 0)):
         return False, True
     return 2 * dx * GRID < left + right, False
 

@@ -24,6 +24,7 @@ DESCRIPTIONS = [
     "tests/app/data/cirfile/mutual/coupled.txt",
     "tests/gui/data/schem_rc.net",
     "tests/gui/data/three_pole_loop.net",
+    "data/demo/animation.net",
 ]
 # Descriptions made with definitions of their own (--carry).
 CARRYING = [("tests/gui/data/ibis/creator.net", "tests/gui/data/ibis/creator.cmp")]
@@ -164,6 +165,16 @@ class PlacementTest(TreeTestCase):
         self.assertEqual(len(made.split("\r\n")), len(shipped.split("\r\n")))
         self.assertEqual(len(differ), 1, differ[:3])
         self.assertTrue(differ[0][0].startswith("Text=* Made by") and differ[0][1].startswith("Text=* "))
+
+    def test_the_animation_example_is_what_its_description_makes(self):
+        made = self.make(os.path.join(ROOT, "data/demo/animation.net"))
+        with open(os.path.join(ROOT, "examples/animation.cir"), "rb") as f:
+            shipped = f.read().decode("utf-8")
+        # Only the text page's first line (how the file was made) differs.
+        differ = [(a, b) for a, b in zip(made.split("\r\n"), shipped.split("\r\n")) if a != b]
+        self.assertEqual(len(made.split("\r\n")), len(shipped.split("\r\n")))
+        self.assertEqual(len(differ), 1, differ[:3])
+        self.assertTrue(differ[0][0].startswith("Text=* Made by") and differ[0][1].startswith("Text=* Made by"))
 
     def test_carried_definitions_it_uses_go_into_the_file_before_the_parts(self):
         library = self.write("own.cmp", "[compdef]\nName=OWN3\nDefinition=Subckt\nShape=Subckt\nMask=6160\n"

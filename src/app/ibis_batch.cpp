@@ -2,6 +2,7 @@
 
 #include "netlist/path_groups.h"
 #include "netlist/search_paths.h"
+#include "platform/folders.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 #include "netlist/run_object.h"
@@ -59,12 +60,17 @@ double CurrentGmin()
 
 std::string IbisReportPath()
 {
-    return (std::filesystem::path(FirstFolderOfKind(kPathKindData)) / kIbisReportName).string();
+    // A new user's data folder does not exist yet: it is made for the first report.
+    const std::string path = (std::filesystem::path(FirstFolderOfKind(kPathKindData)) / kIbisReportName).string();
+    EnsureFolderOf(path);
+    return path;
 }
 
 std::string IbisFixturePath()
 {
-    return (std::filesystem::path(FirstFolderOfKind(kPathKindLibrary)) / kIbisFixtureName).string();
+    const std::string path = (std::filesystem::path(FirstFolderOfKind(kPathKindLibrary)) / kIbisFixtureName).string();
+    EnsureFolderOf(path);
+    return path;
 }
 
 void SetUpTranslator(CIBISDlg& translator, IBIS* root, const CMPNT* component, int points, const std::string& output)

@@ -9,11 +9,11 @@
 #include <string>
 
 // The check report's path: "$IBIS$.TMP" in the first data folder that exists (else the first one
-// listed).
+// listed, which is made then).
 std::string IbisReportPath();
 
 // The fixture circuit of the switching coefficients: "$IBIS2$.TMP" in the first library folder that
-// exists (else the first one listed).
+// exists (else the first one listed, which is made then).
 std::string IbisFixturePath();
 
 class CIBISDlg;

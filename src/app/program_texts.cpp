@@ -59,7 +59,16 @@ std::string DemoExamplePath(const std::string& name)
     if (!fs::is_regular_file(shipped, ec))
         return shipped;
     const std::string copy = CacheFolder() + "/demo/" + fs::path(shipped).filename().string();
-    if (!EnsureFolderOf(copy) || !fs::copy_file(shipped, copy, fs::copy_options::overwrite_existing, ec))
+    if (!EnsureFolderOf(copy))
+        return shipped;
+    // What an earlier demonstration wrote of the example (its run's outputs, a translated library)
+    // goes, so that this one starts as the first did.
+    const std::string stem = fs::path(copy).stem().string();
+    for (fs::directory_iterator it(fs::path(copy).parent_path(), ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().stem().string() == stem)
+            fs::remove(it->path(), ec);
+    ec.clear();
+    if (!fs::copy_file(shipped, copy, fs::copy_options::overwrite_existing, ec))
         return shipped;
     return copy;
 }

@@ -16,7 +16,8 @@ std::string ProgramExamplePath(const std::string& name);
 // The copy of an example that a demonstration opens: the shipped file copied afresh into the user's
 // cache folder ("demo"), so that its runs write their outputs where the user may write (an
 // installed examples folder is read-only) and no other program's runs of the same example meet
-// them; the shipped path when the copy cannot be made.
+// them; what an earlier demonstration wrote there of it (the files of its name with another
+// extension) goes first. The shipped path when the copy cannot be made.
 std::string DemoExamplePath(const std::string& name);
 
 // The explanation of a message id; none when the message has none or the file is missing.

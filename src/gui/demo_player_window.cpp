@@ -1,10 +1,20 @@
 #include "gui/demo_player_window.h"
 
+#include "app/component_placing.h"
 #include "app/program_texts.h"
+#include "app/toolbar_layout.h"
+#include "app/view_modes.h"
+#include "app/workspace.h"
+#include "circuit/circuit_doc.h"
 #include "gui/analysis_view.h"
 #include "gui/main_frame_window.h"
+#include "gui/page_geometry.h"
+#include "gui/page_view.h"
+#include "gui/place_mode.h"
+#include "gui/schematic_window.h"
 #include "gui/text_view.h"
 #include "platform/presenter.h"
+#include "support/attr_kinds.h"
 #include "support/status_codes.h"
 #include "support/verbose_log.h"
 #include "support/wait_dialog.h"
@@ -15,9 +25,11 @@
 #include <QBitmap>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +45,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyleHints>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -41,6 +55,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -459,6 +474,9 @@ void CDemoPlayerWindow::Step()
     const CDemoEvent event = queue_.Front();
     queue_.Pop();
     Play(event);
+    // The script's time since the last left press (a record takes a tick at least).
+    if (sinceLastPress_ >= 0 && event.kind != DemoEventKind::kLeftDown)
+        sinceLastPress_ += std::max(event.delay, 50);
     if (!stopped_ && event.delay > 0)
         dueAt_ = now + event.delay;
 }
@@ -525,6 +543,10 @@ void CDemoPlayerWindow::Play(const CDemoEvent& event)
     pointer_ = point;
     pointerWidget_->move(point);
     pointerWidget_->raise();
+    // The real pointer goes there too: what reads the pointer's place (a drag's scrolling timer,
+    // hover texts) finds it where the demonstration's mouse is (the window system's own move
+    // that follows is the user's kind of event, which the filter keeps out).
+    QCursor::setPos(point);
     QWidget* target = grab_ ? grab_.data() : nullptr;
     if (QWidget* popup = QApplication::activePopupWidget()) {
         // A menu of the walk, or one under the pointer, gets the pointer; a click elsewhere first
@@ -571,6 +593,13 @@ void CDemoPlayerWindow::Play(const CDemoEvent& event)
     // moves the focus for, never a posted one.
     if (type == QEvent::MouseButtonPress)
         GiveClickFocus(target);
+    bool doubleClick = false;
+    if (event.kind == DemoEventKind::kLeftDown) {
+        doubleClick = sinceLastPress_ >= 0 && point == lastPress_ &&
+                      sinceLastPress_ <= QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        lastPress_ = point;
+        sinceLastPress_ = doubleClick ? -1 : event.delay;
+    }
     Qt::MouseButtons buttons;
     if (leftHeld_)
         buttons |= Qt::LeftButton;
@@ -578,6 +607,10 @@ void CDemoPlayerWindow::Play(const CDemoEvent& event)
         buttons |= Qt::RightButton;
     const QPointF local = target->mapFromGlobal(QPointF(point));
     QCoreApplication::postEvent(target, new QMouseEvent(type, local, local, QPointF(point), button, buttons, mods));
+    // The second press of a double click is followed by the double click itself.
+    if (doubleClick)
+        QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonDblClick, local, local, QPointF(point),
+                                                            button, buttons, mods));
 }
 
 bool CDemoPlayerWindow::IsOwnWindow(const QWidget* window) const
@@ -851,7 +884,7 @@ bool CDemoPlayerWindow::RunCommand(int opcode)
         if (opcode == kDemoAnalysisFront)
             window = frame_.AnalysisWindow();
         else
-            window = frame_.TopTextFrame();
+            window = frame_.TopCircuitFrame();
         if (!window) {
             stop_ = true;
             return false;
@@ -974,6 +1007,9 @@ bool CDemoPlayerWindow::RunCommand(int opcode)
         const DemoEventKind kinds[] = {DemoEventKind::kLeftDown, DemoEventKind::kLeftUp, DemoEventKind::kRightDown,
                                        DemoEventKind::kRightUp};
         Add(kinds[opcode - kDemoLeftPress], pointer_.x(), pointer_.y(), 0);
+        // A right-button drag of the script: the schematic's commands pan nothing meanwhile.
+        if (opcode == kDemoRightPress || opcode == kDemoRightRelease)
+            rightDrag_ = opcode == kDemoRightPress;
         Wait(wait);
         return true;
     }
@@ -988,8 +1024,9 @@ bool CDemoPlayerWindow::RunCommand(int opcode)
             value = DemoExamplePath(value);
         QWidget* focus = QApplication::focusWidget();
         if (focus && SetEditText(focus, QString::fromStdString(value))) {
-            // Typed text is finished as the user finishes it: the field's owner takes it now.
-            if (opcode == kDemoSetText)
+            // Typed text is finished as the user finishes it: the field's owner takes it now (a
+            // file dialog's name field is finished by its own Return).
+            if (opcode == kDemoSetText || !qobject_cast<QFileDialog*>(focus->window()))
                 FinishLineEntry(focus);
             return true;
         }
@@ -1199,19 +1236,19 @@ bool CDemoPlayerWindow::RunCommand(int opcode)
         return false;
     case 9:
     case 13:
+    case 17:
     case 18:
-    case 37:
-    case 55:
-    case 62:
     case 21:
     case 35:
+    case 37:
     case 38:
-    case 17:
     case 46:
     case 60:
-    case 61: {
-        // The schematic's and the property sheets' commands: no window of this program is one.
-        Error("Error.. Demo opcode " + std::to_string(opcode) + " needs a schematic or a property sheet\n");
+    case 61: return SchematicCommand(opcode);
+    case 55:
+    case 62: {
+        // The property sheets' commands: no window of this program is a sheet of that kind.
+        Error("Error.. Demo opcode " + std::to_string(opcode) + " needs a property sheet\n");
         return false;
     }
     case kDemoEnd: endOfScript_ = stop_ = true; return false;
@@ -1219,6 +1256,253 @@ bool CDemoPlayerWindow::RunCommand(int opcode)
         // An unknown opcode ends the demonstration quietly.
         endOfScript_ = stop_ = true;
         return false;
+    }
+}
+
+CCirView* CDemoPlayerWindow::SchematicView() const
+{
+    auto* window = qobject_cast<CCirFrame*>(frame_.MdiArea().activeSubWindow());
+    if (!window || !window->HasDocument())
+        return nullptr;
+    return qobject_cast<CCirView*>(window->Pages().currentWidget());
+}
+
+CCirView* CDemoPlayerWindow::RequireSchematic(int opcode)
+{
+    CCirView* view = SchematicView();
+    if (!view)
+        Error("Error.. Demo opcode " + std::to_string(opcode) + " needs a schematic drawing page\n");
+    return view;
+}
+
+QPoint CDemoPlayerWindow::DocToScreen(const CCirView& view, QPoint docPoint) const
+{
+    const double zoom = view.Zoom();
+    const QPoint pane(static_cast<int>(std::lround((docPoint.x() - viewOrigin_.x()) / zoom)),
+                      static_cast<int>(std::lround((docPoint.y() - viewOrigin_.y()) / zoom)));
+    return view.viewport()->mapToGlobal(pane);
+}
+
+void CDemoPlayerWindow::ScrollTo(CCirView& view, QPoint docPoint)
+{
+    if (rightDrag_)
+        return;
+    const double zoom = view.Zoom();
+    const QRect inside = view.viewport()->rect().adjusted(8, 8, -8, -8);
+    // The scroll bars' values (pixels) the pans reach, held to their ranges as the view holds them.
+    QScrollBar* across = view.horizontalScrollBar();
+    QScrollBar* down = view.verticalScrollBar();
+    int h = static_cast<int>(std::lround(viewOrigin_.x() / zoom));
+    int v = static_cast<int>(std::lround(viewOrigin_.y() / zoom));
+    const QPoint centre = view.viewport()->rect().center();
+    for (int pass = 0; pass < 1000; ++pass) {
+        const QPoint pane(static_cast<int>(std::lround(docPoint.x() / zoom)) - h,
+                          static_cast<int>(std::lround(docPoint.y() / zoom)) - v);
+        if (inside.contains(pane))
+            return;
+        const int step = std::max(1, static_cast<int>(std::lround(32 / zoom)));
+        int dx = pane.x() < inside.left() ? step : pane.x() > inside.right() ? -step : 0;
+        int dy = pane.y() < inside.top() ? step : pane.y() > inside.bottom() ? -step : 0;
+        dx = std::clamp(dx, -inside.width() / 2, inside.width() / 2);
+        dy = std::clamp(dy, -inside.height() / 2, inside.height() / 2);
+        const int nextH = std::clamp(h - dx, across->minimum(), across->maximum());
+        const int nextV = std::clamp(v - dy, down->minimum(), down->maximum());
+        if (nextH == h && nextV == v)
+            return;   // the page ends there: the point stays where it is
+        MoveTo(view.viewport()->mapToGlobal(centre), speed_);
+        Add(DemoEventKind::kRightDown, pointer_.x(), pointer_.y(), 0);
+        MoveTo(view.viewport()->mapToGlobal(centre + QPoint(h - nextH, v - nextV)), speed_);
+        Add(DemoEventKind::kRightUp, pointer_.x(), pointer_.y(), 0);
+        h = nextH;
+        v = nextV;
+        viewOrigin_ = QPoint(static_cast<int>(std::lround(h * zoom)), static_cast<int>(std::lround(v * zoom)));
+    }
+}
+
+const CCirRecord* CDemoPlayerWindow::FindPart(const CCirView& view, const std::string& name) const
+{
+    const CCTDoc* document = view.Document();
+    if (!document)
+        return nullptr;
+    const QString wanted = QString::fromStdString(name);
+    for (CLinkNode* link = document->circuit.objectList.head; link; link = link->next) {
+        const CCirRecord* part = ObjectOfNode(link);
+        if (part && part->kind == kObjComponent && part->Drawn() && part->section == view.Section() &&
+            part->page == view.PageIndex() &&
+            QString::fromStdString(part->GetAttrValue(CirAttrKindFromName("PART"))).compare(wanted, Qt::CaseInsensitive) == 0)
+            return part;
+    }
+    return nullptr;
+}
+
+bool CDemoPlayerWindow::ChooseComponent(const std::string& name, bool toolButton)
+{
+    CCirView* view = RequireSchematic(toolButton ? 46 : 17);
+    if (!view)
+        return false;
+    view->setFocus();
+    const CCompDef* definition = FindLoadedComponentNamed(name);
+    if (!definition) {
+        // Not in the demonstration's libraries: the player aborts.
+        abort_ = true;
+        return false;
+    }
+    const bool placing = CPlacingMode::Of(*view).Placing();
+    if (PlacementPart() == definition) {
+        if (!placing)
+            for (QToolButton* button : frame_.findChildren<QToolButton*>())
+                if (button->isVisible() && button->defaultAction() &&
+                    button->defaultAction() == frame_.CommandAction(kModeComponent)) {
+                    MoveTo(button->mapToGlobal(button->rect().center()), speed_);
+                    Click();
+                    return true;
+                }
+        if (!placing)
+            QTimer::singleShot(0, &frame_, [frame = &frame_] { StartPlacingIn(frame->TopCircuitFrame()); });
+        return true;
+    }
+    if (toolButton)
+        for (int id = 14200; id < 14220; ++id)
+            if (ComponentButtonTarget(id) == definition)
+                for (QToolButton* button : frame_.findChildren<QToolButton*>())
+                    if (button->isVisible() && button->defaultAction() == frame_.CommandAction(id)) {
+                        MoveTo(button->mapToGlobal(button->rect().center()), speed_);
+                        Click();
+                        return true;
+                    }
+    // Chosen as the Component menu chooses it: the part to place, and the schematic places it.
+    QTimer::singleShot(0, &frame_, [frame = &frame_, definition] {
+        ChoosePlacementPart(definition);
+        StartPlacingIn(frame->TopCircuitFrame());
+    });
+    Wait(10);
+    return true;
+}
+
+bool CDemoPlayerWindow::SchematicCommand(int opcode)
+{
+    // The operands first: a command that fails leaves the position after them.
+    std::vector<int> numbers;
+    std::string name;
+    switch (opcode) {
+    case 9:
+        for (int i = 0; i < 4; ++i)
+            numbers.push_back(program_.ReadShort());
+        break;
+    case 21:
+        for (int i = 0; i < 4; ++i)
+            numbers.push_back(program_.ReadByte());
+        break;
+    case 13:
+    case 18:
+    case 37:
+        for (int i = 0; i < 3; ++i)
+            numbers.push_back(program_.ReadShort());
+        break;
+    case 35:
+        for (int i = 0; i < 2; ++i)
+            numbers.push_back(program_.ReadByte());
+        break;
+    case 38:
+        for (int i = 0; i < 3; ++i)
+            numbers.push_back(program_.ReadByte());
+        break;
+    case 17:
+    case 46: {
+        bool cut = false;
+        name = program_.ReadText(601, &cut);
+        if (cut)
+            VerboseLog("Error.. Demo %d\n", 862);
+        return ChooseComponent(name, opcode == 46);
+    }
+    default: {
+        bool cut = false;
+        name = program_.ReadText(500, &cut);
+        if (cut)
+            VerboseLog("Error.. Demo %d\n", 862);
+        numbers.push_back(program_.ReadShort());
+        break;
+    }
+    }
+    CCirView* view = RequireSchematic(opcode);
+    if (!view)
+        return false;
+    viewOrigin_ = view->Origin();
+    const auto grid = [&](size_t i) { return QPoint(numbers[i] * kDocGridUnit, numbers[i + 1] * kDocGridUnit); };
+    switch (opcode) {
+    case 9:
+    case 21:
+        ScrollTo(*view, grid(2));
+        ScrollTo(*view, grid(0));
+        MoveToDoc(*view, grid(0));
+        Add(DemoEventKind::kLeftDown, pointer_.x(), pointer_.y(), 0);
+        MoveToDoc(*view, grid(2));
+        Add(DemoEventKind::kLeftUp, pointer_.x(), pointer_.y(), 0);
+        if (opcode == 9)
+            Wait(5);
+        return true;
+    case 13:
+        ScrollTo(*view, grid(0));
+        MoveToDoc(*view, grid(0));
+        Wait(numbers[2]);
+        return true;
+    case 18:
+        MoveTo(view->viewport()->mapToGlobal(QPoint(8 * numbers[0] + 4, 8 * numbers[1] + 4)), speed_);
+        Wait(numbers[2]);
+        return true;
+    case 37:
+        ScrollTo(*view, grid(0));
+        MoveToDoc(*view, grid(0));
+        Wait(5);
+        Add(DemoEventKind::kLeftDown, pointer_.x(), pointer_.y(), 0);
+        Add(DemoEventKind::kLeftUp, pointer_.x(), pointer_.y(), 0);
+        Wait(numbers[2]);
+        return true;
+    case 35: {
+        // From inside the corner of the box drawn last to the point: the box's new corner.
+        CDocRect box;
+        if (!view->LastBox(&box)) {
+            Error("Error.. Demo opcode 35 needs a box drawn on the page\n");
+            return false;
+        }
+        const QPoint start((PixelToGrid(box.left) + 1) * kDocGridUnit, (PixelToGrid(box.top) + 1) * kDocGridUnit);
+        ScrollTo(*view, start);
+        MoveToDoc(*view, start);
+        Add(DemoEventKind::kLeftDown, pointer_.x(), pointer_.y(), 0);
+        MoveToDoc(*view, QPoint((numbers[0] - 1) * kDocGridUnit, (numbers[1] - 1) * kDocGridUnit));
+        Add(DemoEventKind::kLeftUp, pointer_.x(), pointer_.y(), 0);
+        Wait(4);
+        return true;
+    }
+    case 38:
+        Wait(10);
+        ScrollTo(*view, grid(0));
+        MoveToDoc(*view, grid(0));
+        // The part turns to the orientation before the press places it.
+        CPlacingMode::Of(*view).SetOrientation(numbers[2]);
+        Add(DemoEventKind::kLeftDown, pointer_.x(), pointer_.y(), 0);
+        Wait(5);
+        Add(DemoEventKind::kLeftUp, pointer_.x(), pointer_.y(), 0);
+        Wait(4);
+        return true;
+    default: {
+        // 60 and 61: to the part of that name (a part the page does not have stops the player).
+        const CCirRecord* part = FindPart(*view, name);
+        if (!part) {
+            stop_ = true;
+            return false;
+        }
+        const QPoint at = ObjectPosition(*part);
+        ScrollTo(*view, at);
+        MoveToDoc(*view, at);
+        if (opcode == 61) {
+            Wait(5);
+            Add(DemoEventKind::kLeftDown, pointer_.x(), pointer_.y(), 0);
+            Add(DemoEventKind::kLeftUp, pointer_.x(), pointer_.y(), 0);
+        }
+        Wait(numbers[0]);
+        return true;
+    }
     }
 }
 
@@ -1339,17 +1623,27 @@ bool CDemoPlayerWindow::SaveDocuments()
     saved_.clear();
     CloseAnalysis();
     for (QMdiSubWindow* window : frame_.MdiArea().subWindowList(QMdiArea::CreationOrder)) {
-        auto* circuit = qobject_cast<CTxtFrame*>(window);
-        if (!circuit || !circuit->HasDocument() || circuit->IsUntitled() || circuit->Document().path.empty())
+        CCircuitFrame* circuit = LiveCircuitFrame(window);
+        if (!circuit || circuit->IsUntitled() || circuit->CircuitDocument().path.empty())
             continue;
-        circuit->UpdateDocument();
-        CSavedDocument saved{circuit->Document().path, "", circuit->IsChanged()};
+        auto* text = qobject_cast<CTxtFrame*>(circuit);
+        if (text)
+            text->UpdateDocument();
+        CSavedDocument saved{circuit->CircuitDocument().path, "", circuit->IsChanged(), text == nullptr};
         if (saved.changed) {
             saved.keptText = KeptTextPath(saved.path);
-            std::ofstream kept(saved.keptText, std::ios::binary);
-            kept << circuit->Document().GetText();
-            if (!kept.flush()) {
-                WaitDialog(nullptr, 0, "E", kStatusWriteFailed, saved.keptText.c_str());
+            bool kept = false;
+            if (text) {
+                std::ofstream file(saved.keptText, std::ios::binary);
+                file << text->Document().GetText();
+                kept = static_cast<bool>(file.flush());
+                if (!kept)
+                    WaitDialog(nullptr, 0, "E", kStatusWriteFailed, saved.keptText.c_str());
+            } else {
+                // A changed schematic is written to the file beside it (reported when that fails).
+                kept = Workspace().SaveSchematicAs(circuit->CircuitDocument(), saved.keptText) == kStatusOk;
+            }
+            if (!kept) {
                 std::error_code error;
                 std::filesystem::remove(saved.keptText, error);
                 return false;
@@ -1367,8 +1661,8 @@ void CDemoPlayerWindow::CloseDocuments()
     if (!CloseAnalysis())
         return;
     for (QMdiSubWindow* window : frame_.MdiArea().subWindowList())
-        if (auto* circuit = qobject_cast<CTxtFrame*>(window);
-            circuit && circuit->HasDocument() && !circuit->IsUntitled() && !circuit->Document().path.empty())
+        if (CCircuitFrame* circuit = LiveCircuitFrame(window);
+            circuit && !circuit->IsUntitled() && !circuit->CircuitDocument().path.empty())
             circuit->CloseWithoutAsking();
     QApplication::processEvents();
 }
@@ -1376,6 +1670,23 @@ void CDemoPlayerWindow::CloseDocuments()
 void CDemoPlayerWindow::RestoreDocuments()
 {
     for (const CSavedDocument& saved : saved_) {
+        if (saved.schematic) {
+            if (saved.keptText.empty()) {
+                frame_.OpenCircuitFile(saved.path);
+                continue;
+            }
+            // The changed schematic comes back from its file under its own name, still changed.
+            CCircuitFrame* circuit = frame_.OpenCircuitFile(saved.keptText);
+            if (!circuit)
+                continue;   // the changed circuit stays in its file
+            circuit->CircuitDocument().SetTitle(saved.path);
+            circuit->CircuitDocument().MarkChanged();
+            circuit->setWindowTitle(circuit->DocumentName() + "[*]");
+            circuit->setWindowModified(true);
+            std::error_code error;
+            std::filesystem::remove(saved.keptText, error);
+            continue;
+        }
         CTxtFrame* circuit = frame_.OpenFile(saved.path);
         if (saved.keptText.empty())
             continue;

@@ -20,6 +20,9 @@
 #include <string>
 #include <vector>
 
+class CCirRecord;
+class CCirView;
+class CCircuitFrame;
 class CMainFrameWindow;
 class QLabel;
 class QMenu;
@@ -86,8 +89,9 @@ protected:
 private:
     struct CSavedDocument {
         std::string path;        // the document's own file
-        std::string keptText;    // the file its changed text was put in ("" when unchanged)
+        std::string keptText;    // the file its changed text (or changed schematic) was put in ("" when unchanged)
         bool changed = false;
+        bool schematic = false;
     };
     void Step();
     // Runs the commands at the script position until one queues events or the player stops.
@@ -125,6 +129,25 @@ private:
     // Moves to the control (its centre, or 4 pixels from its left edge); false after an error.
     bool MoveToControl(int id, bool centre, int speed);
     QWidget* TargetAt(QPoint global) const;
+    // The schematic's commands: the drawing page of the active document window when that is a
+    // schematic window's; null otherwise.
+    CCirView* SchematicView() const;
+    // The same, or null after the player's error (the command needs a schematic).
+    CCirView* RequireSchematic(int opcode);
+    // The screen point of a document point of the view, with the view origin the commands keep
+    // (taken from the view before each command, moved by the pans they queue).
+    QPoint DocToScreen(const CCirView& view, QPoint docPoint) const;
+    // Pans the view with right-button drags of 32 document units until the point lies 8 pixels
+    // inside its page area (nothing while a right-button drag of the script is in progress, or
+    // where the page ends).
+    void ScrollTo(CCirView& view, QPoint docPoint);
+    void MoveToDoc(const CCirView& view, QPoint docPoint) { MoveTo(DocToScreen(view, docPoint), speed_); }
+    // The component of that part name on the view's page (any case); null when none.
+    const CCirRecord* FindPart(const CCirView& view, const std::string& name) const;
+    // Commands 9, 13, 17, 18, 21, 35, 37, 38, 46, 60 and 61; false when they stopped the player.
+    bool SchematicCommand(int opcode);
+    // Commands 17 and 46: the component becomes the part to place and the schematic places it.
+    bool ChooseComponent(const std::string& name, bool toolButton);
     // The menu walk: chooses the command from the main menu with the mouse.
     void SelectMenuCommand(int command);
     void MenuWalkStep();
@@ -161,6 +184,12 @@ private:
     bool leftHeld_ = false;
     bool rightHeld_ = false;
     QPointer<QWidget> grab_;   // the widget a held button was pressed on
+    // A second left press at the point of the first, within the double-click time of the script
+    // (the delays played since), is a double click, as the window system makes it of the user's.
+    QPoint lastPress_;
+    int sinceLastPress_ = -1;   // milliseconds of the script since that press; -1 none
+    bool rightDrag_ = false;    // a right-button drag of the script (commands 31, 32)
+    QPoint viewOrigin_;         // the schematic view's origin (document units) the commands work with
     std::string problem_;
     std::string endMessage_;
     std::vector<CSavedDocument> saved_;

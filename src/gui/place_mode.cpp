@@ -104,6 +104,12 @@ void CPlacingMode::Mirror()
     layer_->update();
 }
 
+void CPlacingMode::SetOrientation(int orientation)
+{
+    orientation_ = orientation & 7;
+    layer_->update();
+}
+
 int CPlacingMode::PlaceAt(QPoint grid)
 {
     CCTDoc* document = view_.Document();

@@ -32,6 +32,9 @@ public:
     bool OutlineShown() const;
     void Rotate();
     void Mirror();
+    // The orientation of the part being placed set at once (its three bits; a demonstration's
+    // placing command sets it so).
+    void SetOrientation(int orientation);
     // Places the part at the grid point; 0 or why nothing was placed.
     int PlaceAt(QPoint grid);
 

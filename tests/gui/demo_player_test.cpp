@@ -9,13 +9,27 @@
 #include "frame_fixture.h"
 #include "gui/demo_player_window.h"
 #include "app/window_settings.h"
+#include "app/component_placing.h"
+#include "components/comp_def.h"
+#include "circuit/circuit_doc.h"
 #include "platform/folders.h"
+#include "gui/page_geometry.h"
+#include "models/library_path.h"
+#include "gui/page_view.h"
+#include "gui/place_mode.h"
+#include "gui/schematic_window.h"
 #include "gui/text_view.h"
+#include "plots/animated_parts.h"
 #include "plots/g2d_doc.h"
+#include "support/attr_kinds.h"
+#include "../app/shell_command.h"
+#include "../common/temp_dir.h"
 #include "results/curve_lookup.h"
 #include "text/txt_doc.h"
 
 #include <QComboBox>
+#include <QCursor>
+#include <QScrollBar>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -398,7 +412,7 @@ TEST_F(DemoPlayerTest, TheDemonstrationsWithoutTheirWindowsAreDisabledWithTheRea
 {
     CBoxAnswerer answerer(kIdOk, true);
     CMainFrameWindow& frame = Open({});
-    const std::vector<int> playable = {kCmdDemoFirst, 17823, 17824, 17832, 17833, 17834, 17836, 17842};
+    const std::vector<int> playable = {kCmdDemoFirst, 17823, 17824, 17825, 17832, 17833, 17834, 17836, 17840, 17842};
     int disabled = 0;
     for (int id = kCmdDemoFirst; id <= kCmdDemoLast; ++id) {
         if (id == 17835)
@@ -414,7 +428,7 @@ TEST_F(DemoPlayerTest, TheDemonstrationsWithoutTheirWindowsAreDisabledWithTheRea
             EXPECT_EQ(action->toolTip(), action->statusTip()) << id;
         }
     }
-    EXPECT_EQ(disabled, 22 - 8);
+    EXPECT_EQ(disabled, 22 - 10);
     EXPECT_EQ(frame.CommandAction(17835), nullptr);
     // The script file has no routine of a disabled one: started directly, it ends before playing.
     frame.DemoPlayer().Start(17821);
@@ -536,7 +550,7 @@ TEST_F(DemoPlayerTest, AScriptThatGoesWrongEndsWithItsMessage)
         // A control that exists nowhere.
         {"routine 17820\nfast 1\nclick 4242\nwait 1\nreturn\n", kCmdDemoFirst,
          "There was an error in the Demo.\nThe Demo will now stop."},
-        // The schematic's commands: no window of the program is a schematic.
+        // A schematic's command without a schematic window on top.
         {"routine 17820\ncomponent \"R\"\nreturn\n", kCmdDemoFirst,
          "There was an error in the Demo.\nThe Demo will now stop."},
         // A list box that the window does not have.
@@ -623,6 +637,419 @@ TEST_F(DemoPlayerTest, TheProgramClosesAtTheEndOfADemonstrationStartedByTheComma
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
+// The component of that part name in the circuit; null when none.
+const CCirRecord* PartNamed(CCTDoc& doc, const std::string& name)
+{
+    for (CLinkNode* link = doc.circuit.objectList.head; link; link = link->next)
+        if (const CCirRecord* part = ObjectOfNode(link);
+            part && part->kind == kObjComponent && part->GetAttrValue(CirAttrKindFromName("PART")) == name)
+            return part;
+    return nullptr;
+}
+
+// The schematic window of the circuit of that name (its window's title), and its drawing page
+// shown; null when none.
+CCirFrame* SchematicNamed(CMainFrameWindow& frame, const std::string& name)
+{
+    for (QMdiSubWindow* window : frame.MdiArea().subWindowList())
+        if (auto* circuit = qobject_cast<CCirFrame*>(window);
+            circuit && circuit->HasDocument() && circuit->DocumentName().toStdString() == name)
+            return circuit;
+    return nullptr;
+}
+
+CCirView* PageOf(CCirFrame* circuit)
+{
+    return circuit ? qobject_cast<CCirView*>(circuit->Pages().currentWidget()) : nullptr;
+}
+
+// The schematic's commands of a script of the test's own on schem_rc.cir (V1 at grid 5,10, R1 at
+// 25,10, C1 at 45,10, each 6 units long, its node's name at its first pin; opened through File > Open as the demonstrations open their examples): what
+// each did to the page once the script's last message shows, and how a failing one ends the
+// script (the circuit on disk untouched).
+TEST_F(DemoPlayerTest, TheSchematicCommandsActOnThePageAsTheMouseDoes)
+{
+    struct Case {
+        const char* name;
+        const char* commands;
+        const char* endMessage;                            // a failing command's, "" for none
+        // The page when "done" shows, and the player's pointer then.
+        std::function<void(CCirView&, CCTDoc&, QPoint)> check;
+    };
+    const auto moved = [](const char* part, QPoint to) {
+        return [part, to](CCirView&, CCTDoc& doc, QPoint) {
+            const CCirRecord* found = PartNamed(doc, part);
+            ASSERT_NE(found, nullptr) << part;
+            EXPECT_EQ(ObjectPosition(*found), to) << part;
+            EXPECT_TRUE(doc.changed);
+        };
+    };
+    const std::string error = "There was an error in the Demo.\nThe Demo will now stop.";
+    const Case cases[] = {
+        // The pointer goes to the part's position (its first pin, where its node's label stands:
+        // the click presses there, on the label, which a click leaves where it is).
+        {"partclick", "partmove \"r1\" 5\npartclick \"C1\" 5\n", "",
+         [](CCirView& view, CCTDoc& doc, QPoint pointer) {
+             EXPECT_EQ(view.LastClickPoint(), QPoint(360, 80));
+             EXPECT_EQ(pointer, view.viewport()->mapToGlobal(QPoint(360, 80) - view.Origin()));
+             EXPECT_FALSE(doc.changed);
+         }},
+        // Selected by a click on its body, then dragged down 10 grid units, one undo step. Half a
+        // second goes between the click and the drag's press (in fast mode the two presses at one
+        // point would be a double click, which opens the part's dialog).
+        {"gridclick and drag", "gridclick 28 10 5\nfast 0\nwait 5\nfast 1\ndrag 28 10 28 20\n", "",
+         moved("R1", {200, 160})},
+        // A slow drag (well over the half second after which the page's drag timer looks where
+        // the pointer is): the real pointer follows the demonstration's, so the timer finds it
+        // inside the page and the part ends where the drag let it go.
+        {"dragsmall", "gridclick 28 10 5\nfast 0\nwait 5\nfast 1\nspeed 1\ndragsmall 28 10 35 14\nwait 5\n", "",
+         moved("R1", {256, 112})},
+        // A box drawn on the empty page, then the box command from inside its corner to (30, 37):
+        // the page's last box runs from (11, 31) to (29, 36) in grid units.
+        {"box", "drag 10 30 20 34\nbox 30 37\n", "",
+         [](CCirView& view, CCTDoc& doc, QPoint) {
+             CDocRect box;
+             ASSERT_TRUE(view.LastBox(&box));
+             EXPECT_EQ(QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)),
+                       QRect(QPoint(11 * 8, 31 * 8), QPoint(29 * 8, 36 * 8)));
+             EXPECT_FALSE(doc.changed);
+         }},
+        // The Resistor chosen and placed at (30, 30) turned a quarter, its parameters dialog
+        // confirmed: a second resistor there.
+        {"component and place", "component \"resistor\"\nplace 30 30 1\nwait 10\nclick 1\nwait 10\n", "",
+         [](CCirView&, CCTDoc& doc, QPoint) {
+             int resistors = 0;
+             const CCirRecord* placed = nullptr;
+             for (CLinkNode* link = doc.circuit.objectList.head; link; link = link->next)
+                 if (const CCirRecord* part = ObjectOfNode(link);
+                     part && part->kind == kObjComponent && part->compDef && part->compDef->name == "Resistor") {
+                     ++resistors;
+                     if (ObjectPosition(*part) == QPoint(240, 240))
+                         placed = part;
+                 }
+             EXPECT_EQ(resistors, 2);
+             ASSERT_NE(placed, nullptr);
+             EXPECT_EQ(ObjectOrientation(*placed), 1);
+             EXPECT_TRUE(doc.changed);
+             EXPECT_EQ(PlacementPart(), placed->compDef);
+         }},
+        // A part the page does not have ends the script quietly; so does a component no library
+        // holds; the box command without a box drawn is the script's error.
+        {"partmove of a missing part", "partmove \"R9\" 5\n", "", {}},
+        {"component no library holds", "component \"NO SUCH PART\"\n", "", {}},
+        {"box without a box", "box 20 20\n", error.c_str(), {}},
+    };
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({});
+    CDemoPlayerWindow& player = frame.DemoPlayer();
+    const std::string circuit = Fixture("schem_rc.cir");
+    std::string shipped;
+    {
+        std::ifstream in(circuit, std::ios::binary);
+        shipped.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answerer.texts.clear();
+        const std::string script = "routine 17820\nfast 1\ncall 500 \"" + circuit + "\"\n" + c.commands +
+                                   "message always \"\" \"done\" 10 10\nwait 600\nreturn\n"
+                                   "routine 500\nmenu 57601\nwait 10\nfiletext \"$1\"\nwait 5\nkey 13\nwait 20\nreturn\n";
+        // The user's pointer rests away from the page (on the menu bar).
+        QCursor::setPos(frame.mapToGlobal(QPoint(1, 1)));
+        player.StartFrom(kCmdDemoFirst, WriteScript(script));
+        ASSERT_TRUE(player.IsPlaying());
+        bool done = false;
+        ASSERT_TRUE(PlayUntil(
+            [&] {
+                done = player.MessageBox() && player.MessageBox()->isVisible() && player.MessageBox()->Text() == "done";
+                return done || !player.IsPlaying();
+            },
+            60.0));
+        EXPECT_EQ(done, c.check != nullptr);
+        if (done) {
+            CCirFrame* window = SchematicNamed(frame, "schem_rc.cir");
+            ASSERT_NE(window, nullptr);
+            ASSERT_NE(PageOf(window), nullptr);
+            c.check(*PageOf(window), window->CircuitDocument(), player.PointerPosition());
+            player.RequestStop();
+            ASSERT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 30.0));
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(player.EndMessage(), c.endMessage);
+        if (*c.endMessage) {
+            EXPECT_EQ(answerer.AllTexts(), std::string(c.endMessage) + "\n");
+        } else {
+            EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+        }
+        // What the script opened is closed, and the file it opened (a copy) never saved over the
+        // fixture.
+        EXPECT_TRUE(frame.MdiArea().subWindowList().isEmpty());
+        std::ifstream in(circuit, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), shipped);
+    }
+}
+
+// A grid point beyond the page area is brought into it by right-button drags before the pointer
+// goes there: the page pans (as the user's right drag pans it) and the click lands on the point.
+TEST_F(DemoPlayerTest, ASchematicCommandPansThePageToAPointOutsideIt)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({});
+    CDemoPlayerWindow& player = frame.DemoPlayer();
+    const std::string circuit = Fixture("schem_rc.cir");
+    // The script opens the circuit and stops at the message; the test then zooms in, so that R1
+    // lies outside the page area, and the script goes on.
+    player.StartFrom(kCmdDemoFirst,
+                     WriteScript("routine 17820\nfast 1\ncall 500 \"" + circuit +
+                                 "\"\nmessage always \"\" \"zoom\" 10 10\nwait 600\ngridclick 28 10 5\n"
+                                 "message always \"\" \"done\" 10 10\nwait 600\nreturn\n"
+                                 "routine 500\nmenu 57601\nwait 10\nfiletext \"$1\"\nwait 5\nkey 13\nwait 20\nreturn\n"));
+    const auto shown = [&](const char* text) {
+        return player.MessageBox() && player.MessageBox()->isVisible() && player.MessageBox()->Text() == text;
+    };
+    ASSERT_TRUE(PlayUntil([&] { return shown("zoom") || !player.IsPlaying(); }, 60.0));
+    CCirView* view = PageOf(SchematicNamed(frame, "schem_rc.cir"));
+    ASSERT_NE(view, nullptr);
+    view->SetZoom(0.25);
+    view->horizontalScrollBar()->setValue(0);
+    view->verticalScrollBar()->setValue(0);
+    const QPoint r1(28 * 8, 10 * 8);   // on its body
+    const QPoint before = view->Origin();
+    ASSERT_FALSE(QRect(view->PaneToDoc({0, 0}), view->PaneToDoc(view->viewport()->rect().bottomRight())).contains(r1))
+        << "R1 starts outside the page area";
+    // Space ends the message's wait: the script goes on.
+    QTest::keyClick(player.MessageBox(), Qt::Key_Space);
+    ASSERT_TRUE(PlayUntil([&] { return shown("done") || !player.IsPlaying(); }, 60.0));
+    ASSERT_TRUE(shown("done"));
+    EXPECT_NE(view->Origin(), before);
+    EXPECT_TRUE(QRect(view->PaneToDoc({8, 8}), view->PaneToDoc(view->viewport()->rect().bottomRight() - QPoint(8, 8)))
+                    .contains(r1));
+    CCTDoc& doc = *view->Document();
+    EXPECT_EQ(view->ItemAt(r1), PartNamed(doc, "R1"));
+    EXPECT_EQ(view->LastClickPoint(), r1);
+    EXPECT_EQ(view->Selection().count(PartNamed(doc, "R1")), 1u);
+    EXPECT_FALSE(doc.changed);
+    player.RequestStop();
+    ASSERT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 30.0));
+    EXPECT_EQ(player.EndMessage(), "");
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// A changed schematic open at the start is put aside in a file beside its own (its window
+// closed) while the demonstration plays, and comes back at its end under its own name and path,
+// still changed, with its change; its own file was never written, and no file of it is left.
+TEST_F(DemoPlayerTest, AChangedSchematicComesBackChangedAfterTheDemonstration)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    const std::string path = Fixture("schem_rc.cir");
+    std::string onDisk;
+    {
+        std::ifstream in(path, std::ios::binary);
+        onDisk.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    CMainFrameWindow& frame = Open({path});
+    CCirView* view = PageOf(SchematicNamed(frame, "schem_rc.cir"));
+    ASSERT_NE(view, nullptr);
+    CPageItems items;
+    items.objects.push_back(const_cast<CCirRecord*>(PartNamed(*view->Document(), "R1")));
+    view->SetSelection(items);
+    ASSERT_EQ(view->MoveSelection(0, 2), 0);
+    ASSERT_TRUE(SchematicNamed(frame, "schem_rc.cir")->IsChanged());
+    CDemoPlayerWindow& player = frame.DemoPlayer();
+    player.StartFrom(kCmdDemoFirst, WriteScript("routine 17820\nfast 1\nwait 2\nreturn\n"));
+    ASSERT_TRUE(player.IsPlaying());
+    EXPECT_TRUE(frame.MdiArea().subWindowList().isEmpty());
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "schem_rc.1"));
+    ASSERT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 20.0));
+    QApplication::processEvents();
+    const QList<QMdiSubWindow*> windows = frame.MdiArea().subWindowList();
+    ASSERT_EQ(windows.size(), 1);
+    auto* back = qobject_cast<CCirFrame*>(windows.front());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->DocumentName().toStdString(), "schem_rc.cir");
+    EXPECT_EQ(back->windowTitle().toStdString(), "schem_rc.cir[*]");
+    EXPECT_EQ(back->CircuitDocument().path, path);
+    EXPECT_TRUE(back->IsChanged());
+    ASSERT_NE(PartNamed(back->CircuitDocument(), "R1"), nullptr);
+    EXPECT_EQ(ObjectPosition(*PartNamed(back->CircuitDocument(), "R1")), QPoint(200, 96));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "schem_rc.1"));
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), onDisk);
+    EXPECT_EQ(player.EndMessage(), "");
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// Help > Demos > Animation plays to its end: examples/animation.cir's transient lights LED1 and
+// the meters read the run (AM1 the current through R1 and SW1, VM1 the LED's voltage); the
+// double-click on SW1's contacts opens it (one "Switch" step); the next run leaves LED1 dark and
+// AM1 at no current.
+TEST_F(DemoPlayerTest, TheAnimationDemonstrationLightsTheLedAndItsSwitchOpens)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({});
+    CDemoPlayerWindow& player = frame.DemoPlayer();
+    QAction* action = frame.CommandAction(17825);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text().toStdString(), "Animation...");
+    ASSERT_TRUE(action->isEnabled());
+    EXPECT_EQ(action->statusTip().toStdString().rfind("Plays the animation demonstration", 0), 0u);
+    action->trigger();
+    ASSERT_TRUE(player.IsPlaying());
+    struct Run {
+        bool seen = false;
+        bool lit = false;
+        double amps = 0.0, volts = 0.0;
+        std::string switchState;
+    };
+    Run runs[2];
+    std::string stateAfterClick;
+    std::vector<std::string> messages;
+    auto watch = [&] {
+        if (player.MessageBox() && player.MessageBox()->isVisible()) {
+            const std::string text = player.MessageBox()->Text().toStdString();
+            if (messages.empty() || messages.back() != text)
+                messages.push_back(text);
+        }
+        CCirFrame* window = SchematicNamed(frame, "animation.cir");
+        if (!window)
+            return;
+        CCTDoc& doc = window->CircuitDocument();
+        const CCirRecord* led = PartNamed(doc, "LED1");
+        const CCirRecord* am = PartNamed(doc, "AM1");
+        const CCirRecord* vm = PartNamed(doc, "VM1");
+        const CCirRecord* sw = PartNamed(doc, "SW1");
+        if (!led || !am || !vm || !sw)
+            return;
+        const std::string state = sw->GetAttrValue(CirAttrKindFromName("STATE"));
+        if (runs[0].seen && !frame.AnalysisWindow())
+            stateAfterClick = state;
+        if (!frame.AnalysisWindow() || frame.RunInProgress())
+            return;
+        const CAnimatedDisplay shown = AnimatedDisplayOf(*led);
+        if (shown.source != CAnimSource::kLive)
+            return;
+        Run& run = runs[stateAfterClick.empty() ? 0 : 1];
+        run.seen = true;
+        run.lit = shown.lit;
+        run.amps = AnimatedDisplayOf(*am).value;
+        run.volts = AnimatedDisplayOf(*vm).value;
+        run.switchState = state;
+        SkipWaits(player);
+    };
+    ASSERT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 150.0, watch));
+    QApplication::processEvents();
+
+    ASSERT_TRUE(runs[0].seen);
+    EXPECT_EQ(runs[0].switchState, "Closed");
+    EXPECT_TRUE(runs[0].lit);
+    EXPECT_GT(runs[0].volts, 1.5);
+    EXPECT_LT(runs[0].volts, 2.2);
+    // 5 V across R1, SW1's RON and AM1 in series with the LED.
+    EXPECT_NEAR(runs[0].amps, (5.0 - runs[0].volts) / 101.0, 1e-4);
+    EXPECT_EQ(stateAfterClick, "Open");
+    ASSERT_TRUE(runs[1].seen);
+    EXPECT_EQ(runs[1].switchState, "Open");
+    EXPECT_FALSE(runs[1].lit);
+    EXPECT_LT(std::fabs(runs[1].amps), 1e-6);
+    ASSERT_GE(messages.size(), 5u);
+    EXPECT_NE(messages.back().find("The demonstration ends here."), std::string::npos) << messages.back();
+    EXPECT_EQ(frame.AnalysisWindow(), nullptr);
+    EXPECT_TRUE(frame.MdiArea().subWindowList().isEmpty());
+    EXPECT_EQ(player.EndMessage(), "");
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// Help > Demos > IBIS plays to its end, twice: the IBIS to SPICE dialog loads the example
+// buffers.ibs (a copy in the cache folder), BUF33's output pin 1 is chosen, and Create Standard
+// IBIS Models writes buffers.lib beside it, byte for byte what the batch line
+// "buffers.ibs /TYP /STANDARD /COMPONENT=BUF33 /PIN=1" writes, and shows it in a text window. The
+// second play finds no library of the first (no question whether to replace it).
+TEST_F(DemoPlayerTest, TheIbisDemonstrationWritesTheTranslationOfItsExample)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    // The translation's fixture circuit goes into the first library folder: the test's own (and
+    // the component panel, which would load a library from there, stays hidden).
+    std::filesystem::create_directories(dir_ / "lib");
+    const int panelShow = WindowSettings().panels.show;
+    WindowSettings().panels.show = 0;
+    struct CRestore {
+        int panelShow;
+        ~CRestore()
+        {
+            WindowSettings().panels.show = panelShow;
+            ResetLibraryFolders();
+        }
+    } restore{panelShow};
+    CMainFrameWindow& frame = Open({});
+    SetLibraryFolders({(dir_ / "lib").string()});
+    CDemoPlayerWindow& player = frame.DemoPlayer();
+    QAction* action = frame.CommandAction(17840);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text().toStdString(), "IBIS...");
+    const std::string library = (std::filesystem::path(CacheFolder()) / "demo" / "buffers.lib").string();
+    std::string written;
+    for (int play = 0; play < 2; ++play) {
+        SCOPED_TRACE(play);
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+        ASSERT_TRUE(player.IsPlaying());
+        bool sawDialog = false;
+        std::string shownLibrary;
+        std::vector<std::string> messages;
+        ASSERT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 150.0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->windowTitle() == "IBIS to SPICE")
+                sawDialog = true;
+            for (QMdiSubWindow* window : frame.MdiArea().subWindowList())
+                if (auto* text = qobject_cast<CTxtFrame*>(window);
+                    text && text->HasDocument() && text->DocumentName().toStdString() == "buffers.lib")
+                    shownLibrary = PlainText(text->View()).toStdString();
+            if (player.MessageBox() && player.MessageBox()->isVisible()) {
+                const std::string text = player.MessageBox()->Text().toStdString();
+                if (messages.empty() || messages.back() != text)
+                    messages.push_back(text);
+            }
+            SkipWaits(player);
+        }));
+        QApplication::processEvents();
+        EXPECT_EQ(player.EndMessage(), "");
+        EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+        EXPECT_TRUE(sawDialog);
+        ASSERT_TRUE(std::filesystem::exists(library)) << (messages.empty() ? "" : messages.back());
+        {
+            std::ifstream in(library, std::ios::binary);
+            written.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        EXPECT_NE(written.find(".SUBCKT"), std::string::npos);
+        std::string withoutReturns = written;
+        withoutReturns.erase(std::remove(withoutReturns.begin(), withoutReturns.end(), '\r'), withoutReturns.end());
+        EXPECT_EQ(shownLibrary, withoutReturns);
+        ASSERT_GE(messages.size(), 4u);
+        EXPECT_NE(messages.back().find("The demonstration ends here."), std::string::npos) << messages.back();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(frame.MdiArea().subWindowList().isEmpty());
+    }
+
+    // The batch line of the program on a copy of the example in a folder of its own, whose root
+    // has no data folder yet (as a new user's has none): the check's report makes it.
+    TempDir batch;
+    std::filesystem::create_directories(batch / "root");
+    std::filesystem::create_directories(batch / "lib");
+    WriteBytes(batch / "root/ondx.dat", "[Main]\r\nFileType=ONDX.DAT\r\nModelLibPath=" + (batch / "lib") + "\r\n");
+    WriteBytes(batch / "buffers.ibs", ReadBytes(ProgramExamplePath("buffers.ibs")));
+    WriteBytes(batch / "runs.bat", "buffers.ibs /TYP /STANDARD /COMPONENT=BUF33 /PIN=1\n");
+    testdoubles::RunBatchFile(batch, "runs.bat");
+    const std::string expected = ReadBytes(batch / "buffers.lib");
+    ASSERT_FALSE(expected.empty()) << testdoubles::ReadText(batch, "runs.DOC");
+    // Byte for byte, but for the folder that the header's "Output file" line names.
+    const auto withoutFolder = [](std::string text, const std::string& folder) {
+        for (size_t at = text.find(folder); at != std::string::npos; at = text.find(folder))
+            text.replace(at, folder.size(), "<folder>");
+        return text;
+    };
+    EXPECT_TRUE(withoutFolder(written, (std::filesystem::path(CacheFolder()) / "demo").string()) ==
+                withoutFolder(expected, batch.Path()));
+}
+
 // The script file the build makes of data/demo/demo.txt holds the general demonstration.
 TEST(DemoScriptFileTest, TheBuiltScriptHoldsTheGeneralDemonstration)
 {
@@ -630,7 +1057,7 @@ TEST(DemoScriptFileTest, TheBuiltScriptHoldsTheGeneralDemonstration)
     ASSERT_EQ(LoadDemoFile(ProgramTextsPath(kDemoFile), script), 0) << ProgramTextsPath(kDemoFile);
     EXPECT_EQ(script.FindDemoStart(kCmdDemoFirst), 0);
     EXPECT_GT(script.bytes.size(), 100u);
-    for (int id : {17823, 17824, 17832, 17842})
+    for (int id : {17823, 17824, 17825, 17832, 17840, 17842})
         EXPECT_GT(script.FindDemoStart(id), 0) << id;
     EXPECT_EQ(script.FindDemoStart(17821), -1);
 }
