@@ -729,10 +729,10 @@ CAnimatedDisplay CShapePainter::Display() const
     return {};
 }
 
-void CShapePainter::Label(const std::string& text, int x, int y, bool underline, bool alignRight)
+CShapeRect CShapePainter::Label(const std::string& text, int x, int y, bool underline, bool alignRight)
 {
     if (mode == kShapePaintWhite)
-        return;
+        return {};
     FontSpec font;
     font.SetDefault();
     font.height = -9;
@@ -748,9 +748,11 @@ void CShapePainter::Label(const std::string& text, int x, int y, bool underline,
     const int width = dc.GetTextWidth(label);
     const int height = dc.GetLineHeight();
     dc.SetTextColor(dc.mapColors ? dc.MapColor(0, true) : 0);
-    dc.DrawText(label, QRect(alignRight ? px - width : px, py, width + 1, height), kTextLeft | kTextNoClip);
+    const QRect placed(alignRight ? px - width : px, py, width + 1, height);
+    dc.DrawText(label, placed, kTextLeft | kTextNoClip);
     dc.textEscapement = saved;
     selection.Release(dc);
+    return {placed.left(), placed.top(), placed.right() + 1, placed.bottom() + 1};
 }
 
 void CShapePainter::MeterDigit(int x1, int y1, int x2, int y2, char character)
@@ -858,10 +860,12 @@ void CShapePainter::DrawMeter(const CShapeObject& object, const CShapeRect& r)
     Rect(dialX1, dialY1, dialX2, dialY2);
     // The switches under the dial: "Digital" and "Volts" above "Analog" and "Amps".
     const int q = std::max(1, (r.y2 - dialY2 - 4) / 4);
-    Label("Digital", dialX1, dialY2 + 2, digital, false);
-    Label("Volts", dialX2, dialY2 + 2, !amps, true);
-    Label("Analog", dialX1, dialY2 + 2 + q + 2, !digital, false);
-    Label("Amps", dialX2, dialY2 + 2 + q + 2, amps, true);
+    CMeterAreas areas;
+    areas.painted = true;
+    areas.digital = Label("Digital", dialX1, dialY2 + 2, digital, false);
+    areas.volts = Label("Volts", dialX2, dialY2 + 2, !amps, true);
+    areas.analog = Label("Analog", dialX1, dialY2 + 2 + q + 2, !digital, false);
+    areas.amps = Label("Amps", dialX2, dialY2 + 2 + q + 2, amps, true);
     const int ix1 = dialX1 + g / 2, ix2 = dialX2 - g / 2, iy1 = dialY1 + g / 2, iy2 = dialY2 - g / 2;
     if (digital) {
         char text[64];
@@ -920,8 +924,11 @@ void CShapePainter::DrawMeter(const CShapeObject& object, const CShapeRect& r)
         Label(number, ix2, iy2 - 10, false, true);
         const std::string unit = MeterUnitText(scale, amps);
         Label(unit, cx - 3 * static_cast<int>(unit.size()), iy1 + (iy2 - iy1) / 2, false, false);
-        Label("Autoscale", (dialX1 + dialX2) / 2 - 20, dialY2 + 2 + 2 * (q + 2), autoscale, false);
+        areas.autoscale = Label("Autoscale", (dialX1 + dialX2) / 2 - 20, dialY2 + 2 + 2 * (q + 2), autoscale, false);
+        areas.hasAutoscale = true;
     }
+    if (meterAreas)
+        *meterAreas = areas;
     // Terminals and the "+" mark.
     SetPen(dc, border_ == kColorDefault ? componentColor : border_, 0, 1);
     Line(r.x1, r.y2 - 3 * g, bodyX1, r.y2 - 3 * g);

@@ -40,6 +40,15 @@ constexpr int kPaintTitleBlock = 0x4000;
 constexpr int kPaintCurrentObject = 0x8000;
 constexpr int kPaintComponent = 0x0920;   // live circuit, device units, paint
 
+// Where a meter's choices lie as its painter drew them, in the coordinates painted into: the
+// labels "Digital", "Analog", "Volts", "Amps" and (analog dial only) "Autoscale".
+struct CMeterAreas {
+    bool painted = false;
+    CShapeRect digital, analog, volts, amps;
+    bool hasAutoscale = false;
+    CShapeRect autoscale;
+};
+
 class CShapePainter {
 public:
     CShapePainter(CDrawContext& context, int paintMode);
@@ -61,6 +70,8 @@ public:
     // The component being drawn (its attributes) and its row of the component-kind table.
     const CCirObject* item = nullptr;
     int itemKind = 0;
+    // Takes the label rectangles of the meter painted (null: none kept).
+    CMeterAreas* meterAreas = nullptr;
 
     // Every object of the shape in order; 0 for a shape without objects.
     int PaintShape(const CShapeDef& shape, int orientation, int x, int y, int flags);
@@ -103,7 +114,8 @@ private:
     void DrawAnimated(const CShapeObject& object, const CShapeRect& unrotated);
     void DrawMeter(const CShapeObject& object, const CShapeRect& r);
     void MeterDigit(int x1, int y1, int x2, int y2, char character);
-    void Label(const std::string& text, int x, int y, bool underline, bool alignRight);
+    // The label's rectangle as painted (empty in the white mode, which paints no labels).
+    CShapeRect Label(const std::string& text, int x, int y, bool underline, bool alignRight);
     std::string ItemAttr(int id) const;
     bool ItemIs(int kind) const;
     // What the animated item shows (plots/animated_parts.h): live from its run while the object is
