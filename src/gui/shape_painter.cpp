@@ -983,8 +983,13 @@ void CShapePainter::DrawAnimated(const CShapeObject& object, const CShapeRect& r
         break;
     }
     case kShapeLed: {
+        // A digital LED that a run left a state in shows the colour of that state.
+        uint32_t color = object.fillColor == kColorDefault ? 0x00FF00 : object.fillColor;
+        if (ItemIs(kKindDigitalLed))
+            if (const CAnimatedDisplay shown = Display(); shown.source != CAnimSource::kRest)
+                color = digitalColors[shown.digitalLevel & 7];
         SetPen(dc, kColorNone, 0, 1);
-        SetBrush(dc, object.fillColor == kColorDefault ? 0x00FF00 : object.fillColor);
+        SetBrush(dc, color);
         int ax, ay, bx, by;
         PlacePoint(x1, y1, &ax, &ay);
         PlacePoint(x2, y2, &bx, &by);
@@ -1003,14 +1008,21 @@ void CShapePainter::DrawAnimated(const CShapeObject& object, const CShapeRect& r
         const uint32_t red = dc.mapColors ? dc.MapColor(0x0000FF, false) : 0x0000FF;
         if (red == kColorNone)
             break;
-        SetBrush(dc, red);
-        Segment(bx1, by1, bx2, by1, t);
-        Segment(bx2, by1, bx2, mid, t);
-        Segment(bx2, mid, bx2, by2, t);
-        Segment(bx1, by2, bx2, by2, t);
-        Segment(bx1, mid, bx1, by2, t);
-        Segment(bx1, by1, bx1, mid, t);
-        Segment(bx1, mid, bx2, mid, t);
+        // All lit, unless a run lit them by their nodes (or left its segments in the record); an
+        // unlit segment takes the fill.
+        bool lit[7] = {true, true, true, true, true, true, true};
+        if (ItemIs(kKindSevenSegment))
+            if (const CAnimatedDisplay shown = Display(); shown.source != CAnimSource::kRest)
+                std::copy(std::begin(shown.segments), std::end(shown.segments), std::begin(lit));
+        const uint32_t unlit = fill_ != kColorDefault            ? fill_
+                               : object.fillColor != kColorDefault ? object.fillColor
+                                                                   : 0;
+        const int ends[7][4] = {{bx1, by1, bx2, by1}, {bx2, by1, bx2, mid}, {bx2, mid, bx2, by2}, {bx1, by2, bx2, by2},
+                                {bx1, mid, bx1, by2}, {bx1, by1, bx1, mid}, {bx1, mid, bx2, mid}};
+        for (int segment = 0; segment < 7; ++segment) {
+            SetBrush(dc, lit[segment] ? red : (dc.mapColors ? dc.MapColor(unlit, false) : unlit));
+            Segment(ends[segment][0], ends[segment][1], ends[segment][2], ends[segment][3], t);
+        }
         break;
     }
     case kShapeSpstSwitch: {

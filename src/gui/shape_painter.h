@@ -64,6 +64,9 @@ public:
     uint32_t backgroundColor = 0xFFFFFF;
     bool blockSelect = false;   // the "Block Select Flag" preference
     bool runValuesShown = false;   // a page shows a run's values (current arrows are drawn)
+    // The colours of the digital states by level (state AND 7: "0", "R", "F", "1", "X", "Z", and
+    // two unknowns), which a digital LED shows.
+    uint32_t digitalColors[8] = {0x000000, 0x00FFFF, 0x00FFFF, 0x0000FF, 0xC0C0C0, 0x808080, 0xC0C0C0, 0xC0C0C0};
     // The values of a title block being painted (expanded attribute names and values), or null.
     const std::vector<std::pair<std::string, std::string>>* titleBlockValues = nullptr;
     int titleBlockCellHeight = 0;

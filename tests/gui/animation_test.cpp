@@ -25,6 +25,11 @@
 //    of the page takes no clicks while the run waits (a press selects nothing).
 //  - SW1's STATE set to "Open" in its parameters dialog closes SW2 of its group in the same undo
 //    step.
+//  - The digital displays (animated_displays.cir, a copy of tests/app/data/statefile/displays.cir:
+//    two stimuli step the seven segment display U20 through the digits 0 to 9 every 20 ns behind
+//    15 ns buffers, the digital LED U21 shows a flip-flop's output): at rest every segment is lit;
+//    after the 400 ns transient U20 shows the 9 its nodes hold (segment e dark) and U21 the colour of
+//    its "0" (golden animated_displays.png; looked at), and both keep it once the run is released.
 //  - Bad input: a wait-after text that does not read keeps the dialog open with the evaluator's
 //    message under the field and the settings unchanged; a meter whose SCALE is no multiplier stops
 //    the run with "Bad 'SCALE'." in the error window and the meter stays at rest.
@@ -494,6 +499,58 @@ TEST_F(AnimationTest, AStateSetInTheParametersDialogTakesTheGroupAlong)
     QApplication::processEvents();
     EXPECT_EQ(Attr("SW1", "STATE"), "Closed");
     EXPECT_EQ(Attr("SW2", "STATE"), "Open");
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
+TEST_F(AnimationTest, TheDigitalDisplaysShowTheirNodesStates)
+{
+    OpenPage("animated_displays.cir");
+    auto boxOf = [&](const char* name) {
+        const QPoint at = ObjectPosition(Part(name));
+        return TurnRect(ComponentShapeRect(Part(name), CTextMeasure()), ObjectOrientation(Part(name))).Moved(at.x(), at.y());
+    };
+    const CDocRect segments = boxOf("U20"), led = boxOf("U21");
+    const QPoint corner(std::min(segments.left, led.left) - 8, std::min(segments.top, led.top) - 8);
+    const QSize size(std::max(segments.right, led.right) + 8 - corner.x(),
+                     std::max(segments.bottom, led.bottom) + 8 - corner.y());
+    auto displays = [&] { return view_->RenderImage(size, 1.0, corner); };
+    EXPECT_EQ(AnimatedDisplayOf(Part("U20")).source, CAnimSource::kRest);
+    const QImage rest = displays();
+
+    OpenTransient();
+    Run();
+    const struct {
+        const char* phase;
+        CAnimSource source;
+    } phases[] = {{"live", CAnimSource::kLive}, {"record", CAnimSource::kRecord}};
+    QImage live;
+    for (const auto& phase : phases) {
+        SCOPED_TRACE(phase.phase);
+        if (phase.source == CAnimSource::kRecord) {
+            frame_->UpdateCommandStates();
+            frame_->CommandAction(kCmdExitAnalysis)->trigger();
+            for (int pass = 0; pass < 50 && frame_->AnalysisWindow(); ++pass) {
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+            ASSERT_EQ(frame_->AnalysisWindow(), nullptr);
+        }
+        const CAnimatedDisplay digit = AnimatedDisplayOf(Part("U20"));
+        EXPECT_EQ(digit.source, phase.source);
+        const bool nine[7] = {true, true, true, true, false, true, true};
+        for (int segment = 0; segment < 7; ++segment)
+            EXPECT_EQ(digit.segments[segment], nine[segment]) << "segment " << char('a' + segment);
+        const CAnimatedDisplay light = AnimatedDisplayOf(Part("U21"));
+        EXPECT_EQ(light.source, phase.source);
+        EXPECT_EQ(light.digitalLevel, 0) << "its node's \"0\"";
+        if (phase.source == CAnimSource::kLive) {
+            live = displays();
+            EXPECT_NE(live, rest);
+            golden::ExpectMatchesGolden(live, "animated_displays.png", "animated_displays", golden::Tolerance{8, 0, 0.0005});
+        } else {
+            EXPECT_EQ(displays(), live) << "the records show what the run showed";
+        }
+    }
     EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
 }
 
