@@ -774,7 +774,7 @@ bool CPartParams::Apply()
     // A switch given another state takes the other switches of its group with it (in this step).
     std::vector<int32_t> changed{part_->objectId};
     if (IsAnimatedSwitch(*part_) && part_->GetAttrValue(CirAttr(kState)) != oldState)
-        for (const int32_t member : PropagateSwitchGroup(doc_.circuit, *part_))
+        for (const int32_t member : PropagateSwitchGroup(doc_.circuit, *part_, doc_.GetThread()))
             changed.push_back(member);
     doc_.MarkChanged();
     if (changed.size() == 1)

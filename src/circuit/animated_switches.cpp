@@ -2,6 +2,8 @@
 
 #include "circuit/edit_step.h"
 #include "models/display_parts.h"
+#include "models/logic_family.h"
+#include "netlist/run_object.h"
 #include "support/attr_kinds.h"
 #include "support/cir_object.h"
 
@@ -63,20 +65,24 @@ const char* SwitchStateText(int kind, bool on)
     }
 }
 
-bool SetSwitchState(CCircuit& circuit, CCirRecord& part, bool on)
+bool SetSwitchState(CCircuit& circuit, CCirRecord& part, bool on, CThread* run)
 {
     const std::string text = SwitchStateText(part.compKind, on);
     if (const CCirAttrValue* now = part.FindAttr(CirAttr(kAttrState));
         now && strcasecmp(now->value.c_str(), text.c_str()) == 0)
         return false;
     circuit.SetObjectAttr(&part, CirAttr(kAttrState), text.c_str(), true);
-    // A run that holds the switch (waiting at a point) solves its next point with it.
+    // A run that holds the switch (waiting at a point) solves its next point with it: an analog
+    // switch by its contact resistors, a digital one by its stimulus's event.
     if (auto* device = dynamic_cast<CDisplayPart*>(part.device))
         SetSwitchResistances(*device, text);
+    else if (part.compKind == kKindDigitalSwitch && run)
+        if (auto* logic = dynamic_cast<CLogicHeader*>(&run->deviceFamilies[kFamilyLogic]))
+            logic->TurnSwitch(*run, part, on);
     return true;
 }
 
-std::vector<int32_t> PropagateSwitchGroup(CCircuit& circuit, const CCirRecord& source)
+std::vector<int32_t> PropagateSwitchGroup(CCircuit& circuit, const CCirRecord& source, CThread* run)
 {
     std::vector<int32_t> changed;
     const CSwitchGroup group = ParseSwitchGroup(source);
@@ -93,7 +99,7 @@ std::vector<int32_t> PropagateSwitchGroup(CCircuit& circuit, const CCirRecord& s
             continue;
         const CSwitchGroup own = ParseSwitchGroup(*member);
         if (!own.name.empty() && strcasecmp(own.name.c_str(), group.name.c_str()) == 0 &&
-            SetSwitchState(circuit, *member, own.inverted ? !groupOn : groupOn))
+            SetSwitchState(circuit, *member, own.inverted ? !groupOn : groupOn, run))
             changed.push_back(member->objectId);
     }
     return changed;
@@ -119,9 +125,9 @@ int ToggleAnimatedSwitch(CCTDoc& document, const CCirRecord& part)
         const CCirAttrValue* state = source->FindAttr(CirAttr(kAttrState));
         const bool on = state ? !SwitchIsOn(state->value) : true;
         step.changing = true;
-        if (SetSwitchState(step.doc.circuit, *source, on))
+        if (SetSwitchState(step.doc.circuit, *source, on, &step.run))
             step.touched.push_back(source->objectId);
-        for (const int32_t member : PropagateSwitchGroup(step.doc.circuit, *source))
+        for (const int32_t member : PropagateSwitchGroup(step.doc.circuit, *source, &step.run))
             step.touched.push_back(member);
         return 0;
     }).status;

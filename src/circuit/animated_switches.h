@@ -21,6 +21,7 @@
 class CCTDoc;
 class CCircuit;
 class CCirRecord;
+class CThread;
 
 constexpr int kKindDigitalSwitch = 128;
 constexpr int kKindAnimatedSpst = 137;
@@ -43,12 +44,13 @@ bool SwitchIsOn(const std::string& state);
 const char* SwitchStateText(int kind, bool on);
 
 // The switch takes the on or off state of its kind; a run that holds it (waiting at a point) has
-// its contact resistors changed to match. Whether the STATE text changed.
-bool SetSwitchState(CCircuit& circuit, CCirRecord& part, bool on);
+// its contact resistors changed to match, or for a digital switch its stimulus's event from the
+// point's time (run: the circuit's run, or null). Whether the STATE text changed.
+bool SetSwitchState(CCircuit& circuit, CCirRecord& part, bool on, CThread* run);
 // Every other shown switch of the source's group takes the group's state: the source's state,
 // inverted for a source whose group is inverted and again for a member whose own group is. The ids
 // of the switches that changed (none for a source without a group). No undo step: the caller's.
-std::vector<int32_t> PropagateSwitchGroup(CCircuit& circuit, const CCirRecord& source);
+std::vector<int32_t> PropagateSwitchGroup(CCircuit& circuit, const CCirRecord& source, CThread* run);
 
 // "Switch": the switch turns to its other state (a part without STATE takes the on state) and
 // every other shown switch of its group takes the group's state, one undo step. 0, or 15055 after

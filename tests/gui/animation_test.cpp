@@ -23,6 +23,8 @@
 //    double-click on its contacts (SW2 of its group closes); from the next point V(O1) falls from
 //    10 x 1k / 1001 to about 1e-5 V and V(O2) rises to 9.99 V; the run goes on to its end. The rest
 //    of the page takes no clicks while the run waits (a press selects nothing).
+//  - A digital switch turned while the run waits (animated_digital_switch.cir: U1 at "0" drives the
+//    digital LED U2): the LED shows "0" up to that point and "1" at every later one.
 //  - SW1's STATE set to "Open" in its parameters dialog closes SW2 of its group in the same undo
 //    step.
 //  - The digital displays (animated_displays.cir, a copy of tests/app/data/statefile/displays.cir:
@@ -466,6 +468,49 @@ TEST_F(AnimationTest, ASwitchTurnedWhileTheRunWaitsChangesTheNextPoints)
     frame_->UpdateCommandStates();
     EXPECT_TRUE(window_->isEnabled());
     EXPECT_FALSE(view_->RunWaiting());
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
+TEST_F(AnimationTest, ADigitalSwitchTurnedWhileTheRunWaitsDrivesItsNodeFromThere)
+{
+    OpenPage("animated_digital_switch.cir");
+    CG2DDoc& doc = OpenTransient();
+    doc.animate.waitMode = kAnimateKey;
+    doc.animate.waitAfter = "0.3u";
+    const QPoint at = ObjectPosition(Part("U1"));
+    const CDocRect box =
+        TurnRect(ComponentShapeRect(Part("U1"), CTextMeasure()), ObjectOrientation(Part("U1"))).Moved(at.x(), at.y());
+    const QPoint contacts((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    CEveryModalAnswer<CGetParametersDlg> dialog([](CGetParametersDlg& parameters) { parameters.reject(); });
+    std::vector<int> levels;
+    std::vector<double> times;
+    bool turned = false;
+    QTimer resume;
+    QObject::connect(&resume, &QTimer::timeout, [&] {
+        if (!WorkspaceState().runPaused)
+            return;
+        levels.push_back(AnimatedDisplayOf(Part("U2")).digitalLevel);
+        times.push_back(CurrentX(doc, *Doc().GetThread()));
+        if (!turned && times.back() >= 0.5e-6 * (1 - 1e-9)) {
+            turned = true;
+            QTest::mouseDClick(view_->viewport(), Qt::LeftButton, {}, At(contacts));
+            QApplication::processEvents();
+        }
+        frame_->CommandAction(kCmdResume)->trigger();
+    });
+    resume.start(5);
+    Run();
+    resume.stop();
+    EXPECT_TRUE(turned);
+    EXPECT_EQ(dialog.Answered(), 0);
+    EXPECT_EQ(Attr("U1", "STATE"), "1");
+    ASSERT_GE(levels.size(), 4u);
+    bool after = false;
+    for (size_t k = 0; k < levels.size(); ++k) {
+        EXPECT_EQ(levels[k], after ? 3 : 0) << "t = " << times[k];
+        after = after || times[k] >= 0.5e-6 * (1 - 1e-9);
+    }
+    EXPECT_EQ(AnimatedDisplayOf(Part("U2")).digitalLevel, 3) << "the run ends with the switch's 1";
     EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
 }
 
