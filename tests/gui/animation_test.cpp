@@ -25,6 +25,8 @@
 //    of the page takes no clicks while the run waits (a press selects nothing).
 //  - A digital switch turned while the run waits (animated_digital_switch.cir: U1 at "0" drives the
 //    digital LED U2): the LED shows "0" up to that point and "1" at every later one.
+//  - After a run, with "Dynamic Auto Run" off a double-click on SW1 only changes its state (the
+//    run's values stay); with it on the analysis runs again and V(O1) falls to about 1e-5 V.
 //  - SW1's STATE set to "Open" in its parameters dialog closes SW2 of its group in the same undo
 //    step.
 //  - The digital displays (animated_displays.cir, a copy of tests/app/data/statefile/displays.cir:
@@ -39,6 +41,7 @@
 #include "frame_fixture.h"
 #include "golden_compare.h"
 #include "modal_answer.h"
+#include "app/option_items.h"
 #include "circuit/circuit_doc.h"
 #include "gui/animate_options_dialog.h"
 #include "gui/command_table.h"
@@ -511,6 +514,38 @@ TEST_F(AnimationTest, ADigitalSwitchTurnedWhileTheRunWaitsDrivesItsNodeFromThere
         after = after || times[k] >= 0.5e-6 * (1 - 1e-9);
     }
     EXPECT_EQ(AnimatedDisplayOf(Part("U2")).digitalLevel, 3) << "the run ends with the switch's 1";
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
+TEST_F(AnimationTest, ASwitchTurnedAfterTheRunRunsItAgainWithAutoRun)
+{
+    OpenPage("animated_switches.cir");
+    const COptionItem* autoRun = FindOptionItem("Dynamic Auto Run");
+    ASSERT_TRUE(autoRun && autoRun->intVar);
+    const int kept = *autoRun->intVar;
+    const QPoint at = ObjectPosition(Part("SW1"));
+    const CDocRect box =
+        TurnRect(ComponentShapeRect(Part("SW1"), CTextMeasure()), ObjectOrientation(Part("SW1"))).Moved(at.x(), at.y());
+    const QPoint contacts((box.left + box.right) / 2, box.bottom - 6);
+    OpenTransient();
+    Run();
+    const double closed = 10.0 * 1000.0 / 1001.0;
+    EXPECT_NEAR(NodeVoltage("O1"), closed, 1e-6);
+    const struct {
+        int autoRun;
+        const char* sw1;
+        double o1;
+    } cases[] = {{0, "Open", closed}, {1, "Closed", closed}, {1, "Open", 1e-5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sw1);
+        *autoRun->intVar = c.autoRun;
+        DoubleClick(contacts);
+        for (int pass = 0; pass < 20; ++pass)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(Attr("SW1", "STATE"), c.sw1);
+        EXPECT_NEAR(NodeVoltage("O1"), c.o1, 1e-6);
+    }
+    *autoRun->intVar = kept;
     EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
 }
 
