@@ -2,6 +2,7 @@
 
 #include "app/option_items.h"
 #include "app/part_model.h"
+#include "circuit/animated_switches.h"
 #include "circuit/component_info.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/macro_text.h"
@@ -766,11 +767,20 @@ bool CPartParams::Apply()
     copy_->RemoveTempAttrs();
     if (SameAttrs(*copy_, *part_) && copy_->disabled == part_->disabled)
         return false;
+    const std::string oldState = part_->GetAttrValue(CirAttr(kState));
     part_->CopyAttrs(*copy_);
     part_->disabled = copy_->disabled;
     doc_.circuit.StampObjectIds();
+    // A switch given another state takes the other switches of its group with it (in this step).
+    std::vector<int32_t> changed{part_->objectId};
+    if (IsAnimatedSwitch(*part_) && part_->GetAttrValue(CirAttr(kState)) != oldState)
+        for (const int32_t member : PropagateSwitchGroup(doc_.circuit, *part_, doc_.GetThread()))
+            changed.push_back(member);
     doc_.MarkChanged();
-    doc_.Notify(CDocChange::Objects(CDocChangeKind::kObjectsChanged, {part_->objectId}, part_->section, part_->page));
+    if (changed.size() == 1)
+        doc_.Notify(CDocChange::Objects(CDocChangeKind::kObjectsChanged, {part_->objectId}, part_->section, part_->page));
+    else
+        doc_.Notify(CDocChange::Objects(CDocChangeKind::kObjectsChanged, changed, -1, -1));
     return true;
 }
 

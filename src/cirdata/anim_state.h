@@ -1,6 +1,7 @@
 // What an animated part of a schematic keeps of its last run, so that its display survives the end
-// of the run: an LED's light, a meter's reading and range, a bar's level, a traffic light's lamps,
-// a relay's contact, a motor's shaft. A component owns at most one record (CCirRecord::RunDisplay);
+// of the run: an LED's light, a digital LED's state, a seven segment display's segments, a meter's
+// reading and range, a bar's level, a traffic light's lamps, a relay's contact, a motor's shaft. A
+// component owns at most one record (CCirRecord::RunDisplay);
 // the end of a run fills it (plots/animated_parts.h), the shape painter reads it when no run holds
 // the part's device any more.
 #pragma once
@@ -19,6 +20,17 @@ struct CAnimStateOf : CAnimState {
 // Analog LED: lit when its current reached its threshold (a new record is lit).
 struct CLedState : CAnimStateOf<CLedState> {
     int lit = 1;
+};
+
+// Digital LED: the level of its node's last state (the state AND 7: 0 "0", 1 "R", 2 "F", 3 "1",
+// 4 "X", 5 "Z"), which the painter shows in the page's colour of that state.
+struct CDigitalLedState : CAnimStateOf<CDigitalLedState> {
+    int level = 0;
+};
+
+// Seven segment display: whether each segment a..g is lit (a new record has all lit).
+struct CSegmentState : CAnimStateOf<CSegmentState> {
+    bool lit[7] = {true, true, true, true, true, true, true};
 };
 
 // Meter: the reading and its range.

@@ -241,6 +241,7 @@ public:
     int AcceptPoint(CThread& run) override;
     void RejectPoint(CThread& run) override;
     void PrepareLoad(CThread& run) override;
+    bool TurnSwitch(CThread& run, const CCirRecord& element, bool on) override;
     void ShapeState(CLogicState& state) const override;
     void SaveState(CThread& run, CLogicState& state) override;
     int TakeState(CThread& run, const CLogicState& state) override;
@@ -1736,6 +1737,16 @@ int CRunDigitalSide::RunEvents(CThread& run)
             return failed;
     }
     return kStatusOk;
+}
+
+bool CRunDigitalSide::TurnSwitch(CThread& run, const CCirRecord& element, bool on)
+{
+    if (!active_ || !transient_)
+        return false;
+    for (const CStimulus& stimulus : stimuli_)
+        if (stimulus.element == &element)
+            return sim_.QueueSourceChange(stimulus.device, 0, run.tranLoop.pointUnits, on ? kStrong1 : kStrong0);
+    return false;
 }
 
 int CRunDigitalSide::AcceptPoint(CThread& run)

@@ -341,9 +341,19 @@ CMainFrameWindow::CMainFrameWindow()
     presenter_ = std::make_unique<CQtPresenter>(*this);
     previousPresenter_ = SetPresenter(presenter_.get());
     // A run that waits at a point keeps the windows working; its prompt goes to the status bar.
+    // While it waits the circuit window takes the double-clicks on its animated parts again.
     animation_ = std::make_unique<CAnimationWindows>(
         *presenter_, [this](const std::string& text) { SetStatusText(QString::fromStdString(text)); },
-        [this] { UpdateCommandStates(); });
+        [this] {
+            if (CG2DFrame* plots = running_ ? AnalysisWindow() : nullptr)
+                if (CCircuitFrame* frame = plots->CircuitWindow()) {
+                    const bool waiting = animation_->Waiting();
+                    for (CCirView* view : frame->findChildren<CCirView*>())
+                        view->SetRunWaiting(waiting);
+                    frame->setEnabled(waiting);
+                }
+            UpdateCommandStates();
+        });
     // A run's message about a range field opens the limits window and selects the field.
     runMessageWindows_ = std::make_unique<CLimitsRunMessageWindows>([this] { OpenLimits(); });
     limitsMemory_ = std::make_unique<CLimitsMemory>();

@@ -9,6 +9,9 @@
 #include "app/view_modes.h"
 #include "circuit/animated_switches.h"
 #include "circuit/circuit_doc.h"
+#include "gui/draw_context.h"
+#include "plots/animated_parts.h"
+#include "support/workspace_state.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -510,6 +513,8 @@ std::vector<const void*> CCirView::ItemsInBox(const CDocRect& box) const
 
 void CCirView::mousePressEvent(QMouseEvent* event)
 {
+    if (runWaiting_)
+        return;
     if (event->button() == Qt::RightButton) {
         RightPress(event);
         return;
@@ -626,6 +631,8 @@ void CCirView::RightPress(QMouseEvent* event)
 void CCirView::mouseMoveEvent(QMouseEvent* event)
 {
     MoveOverlay(event->position().toPoint());
+    if (runWaiting_)
+        return;
     if (sliderDrag_ && (event->buttons() & Qt::LeftButton)) {
         MoveComponentSlider(PaneToDoc(event->position().toPoint()), true);
         return;
@@ -658,6 +665,8 @@ void CCirView::mouseMoveEvent(QMouseEvent* event)
 
 void CCirView::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (runWaiting_)
+        return;
     if (event->button() == Qt::LeftButton && sliderDrag_) {
         sliderDrag_ = 0;
         return;
@@ -699,6 +708,16 @@ void CCirView::mouseDoubleClickEvent(QMouseEvent* event)
     // A shown value is edited where it stands, a grid text in its sheet (with Alt where it stands);
     // a part, a bus or a graphic object otherwise in its dialog.
     const QPoint point = PaneToDoc(event->position().toPoint());
+    // While a run waits only its animated parts are operated (the run holds the circuit).
+    if (runWaiting_) {
+        const void* item = ItemAt(point);
+        for (CLinkNode* link = document_->circuit.objectList.head; item && link; link = link->next)
+            if (const CCirRecord* part = ObjectOfNode(link); part == item && part->kind == kObjComponent) {
+                ToggleAnimatedPart(*part, point);
+                break;
+            }
+        return;
+    }
     const bool alt = (event->modifiers() & Qt::AltModifier) != 0;
     if (EditTextAt(point, alt))
         return;
@@ -716,7 +735,7 @@ void CCirView::mouseDoubleClickEvent(QMouseEvent* event)
     const CPageItems items = SelectedItems();
     if (!items.texts.empty() || items.objects.size() != 1 || ItemAt(point) != items.objects[0])
         return;
-    if (items.objects[0]->kind == kObjComponent && ToggleSwitchAt(*items.objects[0], point))
+    if (items.objects[0]->kind == kObjComponent && ToggleAnimatedPart(*items.objects[0], point))
         return;
     if (items.objects[0]->kind == kObjComponent)
         EditComponent(*items.objects[0]);
@@ -724,6 +743,55 @@ void CCirView::mouseDoubleClickEvent(QMouseEvent* event)
         EditBus(*items.objects[0]);
     else if (items.objects[0]->kind == kObjGraphic)
         EditGraphicObject(*items.objects[0]);
+}
+
+CMeterAreas CCirView::MeterAreasOf(const CCirRecord& part) const
+{
+    CMeterAreas areas;
+    if (part.kind != kObjComponent || part.compKind != kKindAnimatedMeter || !part.compDef)
+        return areas;
+    // The part painted where it stands into a picture that keeps nothing: the painter says where
+    // it drew the labels.
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    CDrawContext dc(&painter);
+    CShapePainter shapes(dc, kShapePaintNormal);
+    shapes.meterAreas = &areas;
+    const QPoint at = ObjectPosition(part);
+    PaintComponentOfDefinition(shapes, part.compDef, ObjectOrientation(part), at.x(), at.y(), false, &part,
+                               part.shapeAlias);
+    return areas;
+}
+
+bool CCirView::ToggleAnimatedPart(const CCirRecord& part, QPoint p)
+{
+    if (!document_)
+        return false;
+    if (IsAnimatedSwitch(part))
+        return ToggleSwitchAt(part, p);
+    const CMeterAreas areas = MeterAreasOf(part);
+    if (!areas.painted)
+        return false;
+    // Volts and Amps change the circuit a run solves: only while no analysis is current.
+    const bool analysisCurrent = WorkspaceState().currentAnalysis != nullptr;
+    CMeterChoice choice;
+    if (areas.digital.Contains(p.x(), p.y()))
+        choice = CMeterChoice::kDigital;
+    else if (areas.analog.Contains(p.x(), p.y()))
+        choice = CMeterChoice::kAnalog;
+    else if (areas.volts.Contains(p.x(), p.y()))
+        choice = CMeterChoice::kVolts;
+    else if (areas.amps.Contains(p.x(), p.y()))
+        choice = CMeterChoice::kAmps;
+    else if (areas.hasAutoscale && areas.autoscale.Contains(p.x(), p.y()))
+        choice = CMeterChoice::kAutoscale;
+    else
+        return false;
+    if ((choice == CMeterChoice::kVolts || choice == CMeterChoice::kAmps) && analysisCurrent)
+        return false;
+    bool changed = false;
+    SetMeterChoice(*document_, part, choice, &changed);
+    return changed;
 }
 
 bool CCirView::ToggleSwitchAt(const CCirRecord& part, QPoint p)

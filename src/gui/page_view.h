@@ -16,6 +16,7 @@
 #pragma once
 #include "circuit/selection_edits.h"
 #include "gui/schematic_paint.h"
+#include "gui/shape_painter.h"
 #include "gui/shown_values.h"
 #include "support/doc_change.h"
 
@@ -80,6 +81,14 @@ public:
     // selection marks, no box) and, when asked, the colours in greys or in black and white.
     void PaintPrinted(QPainter& painter, QSize area, int sheetWidth, int sheetHeight, QPoint origin, bool grey,
                       bool blackAndWhite);
+
+    // While a run waits at a point the page takes only the double-clicks that operate its animated
+    // parts (and painting, scrolling and zooming); the main frame says when.
+    void SetRunWaiting(bool waiting) { runWaiting_ = waiting; }
+    bool RunWaiting() const { return runWaiting_; }
+    // Where an animated meter's choices lie on the page, as its painter draws them (painted false
+    // for a part that is no meter or shows no labels).
+    CMeterAreas MeterAreasOf(const CCirRecord& part) const;
 
     // The item at a document point: the topmost grid text, component, wire or graphic object that
     // its hit test accepts; null when none.
@@ -322,8 +331,10 @@ private:
     void PruneSelection();
     // The topmost grid text of the page under the document point; null when none.
     CCirText* GridTextAt(QPoint docPoint) const;
-    // A double-click on the contacts of an animated switch turns it (and its group) over; whether
-    // the point was on them.
+    // A double-click on the contacts of an animated switch turns it (and its group) over; on a
+    // meter's "Digital", "Analog" or "Autoscale" it takes that choice, on "Volts" or "Amps" too while
+    // no analysis is current. Whether the double-click was the animated part's.
+    bool ToggleAnimatedPart(const CCirRecord& part, QPoint docPoint);
     bool ToggleSwitchAt(const CCirRecord& part, QPoint docPoint);
     // The keys that scroll the page or change it: Ctrl+Home to the page's corner, Ctrl+End to the
     // bottom-right corner of what it holds, Ctrl+arrows a line (48 units), Page Up and Page Down a
@@ -366,6 +377,7 @@ private:
     bool hasLastBox_ = false;
     // A press on a selected item: the drag begins at the first move that reaches another grid point.
     bool dragPending_ = false;
+    bool runWaiting_ = false;
     bool dragCopy_ = false;
     const void* unselectOnRelease_ = nullptr;
     QPoint pressGrid_;

@@ -422,6 +422,11 @@ void CCirView::keyPressEvent(QKeyEvent* event)
 {
     if (ScrollKey(*event))
         return;
+    // A run waiting at a point holds the circuit: no key edits it.
+    if (runWaiting_) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
     // While the path-delay list is open the page is not edited (its paths name its parts); a page
     // of a macro's level never is.
     if (CPathDelayDlg::Current() || levelView_) {

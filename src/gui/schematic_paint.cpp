@@ -1026,6 +1026,17 @@ void DrawComponentSymbol(CCirPaintContext& ctx, CCirPaintState& state, const CPa
         shapes.componentColor = color;
         shapes.selectedColor = state.drawMode == kDrawNormal ? state.selectionColor : state.eraseColor;
         shapes.backgroundColor = colors.background;
+        // The page's colours of the digital states (a digital LED shows its node's).
+        if (ctx.page) {
+            static constexpr const char* kDigitalKeys[6] = {"Digital 0 Color", "Digital R Color", "Digital F Color",
+                                                           "Digital 1 Color", "Digital X Color", "Digital Z Color"};
+            for (int level = 0; level < 6; ++level) {
+                const uint32_t own = KeptKeyColor(ctx.page->keptKeys, kDigitalKeys[level], kColorDefault);
+                if (own != kColorDefault)
+                    shapes.digitalColors[level] = own;
+            }
+            shapes.digitalColors[6] = shapes.digitalColors[7] = shapes.digitalColors[4];
+        }
         PaintComponentOfDefinition(shapes, component.compDef, ObjectOrientation(component), at.x(), at.y(), selected,
                                    &component, component.shapeAlias);
         if (selected)

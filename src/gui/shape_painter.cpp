@@ -729,10 +729,10 @@ CAnimatedDisplay CShapePainter::Display() const
     return {};
 }
 
-void CShapePainter::Label(const std::string& text, int x, int y, bool underline, bool alignRight)
+CShapeRect CShapePainter::Label(const std::string& text, int x, int y, bool underline, bool alignRight)
 {
     if (mode == kShapePaintWhite)
-        return;
+        return {};
     FontSpec font;
     font.SetDefault();
     font.height = -9;
@@ -748,9 +748,11 @@ void CShapePainter::Label(const std::string& text, int x, int y, bool underline,
     const int width = dc.GetTextWidth(label);
     const int height = dc.GetLineHeight();
     dc.SetTextColor(dc.mapColors ? dc.MapColor(0, true) : 0);
-    dc.DrawText(label, QRect(alignRight ? px - width : px, py, width + 1, height), kTextLeft | kTextNoClip);
+    const QRect placed(alignRight ? px - width : px, py, width + 1, height);
+    dc.DrawText(label, placed, kTextLeft | kTextNoClip);
     dc.textEscapement = saved;
     selection.Release(dc);
+    return {placed.left(), placed.top(), placed.right() + 1, placed.bottom() + 1};
 }
 
 void CShapePainter::MeterDigit(int x1, int y1, int x2, int y2, char character)
@@ -858,10 +860,12 @@ void CShapePainter::DrawMeter(const CShapeObject& object, const CShapeRect& r)
     Rect(dialX1, dialY1, dialX2, dialY2);
     // The switches under the dial: "Digital" and "Volts" above "Analog" and "Amps".
     const int q = std::max(1, (r.y2 - dialY2 - 4) / 4);
-    Label("Digital", dialX1, dialY2 + 2, digital, false);
-    Label("Volts", dialX2, dialY2 + 2, !amps, true);
-    Label("Analog", dialX1, dialY2 + 2 + q + 2, !digital, false);
-    Label("Amps", dialX2, dialY2 + 2 + q + 2, amps, true);
+    CMeterAreas areas;
+    areas.painted = true;
+    areas.digital = Label("Digital", dialX1, dialY2 + 2, digital, false);
+    areas.volts = Label("Volts", dialX2, dialY2 + 2, !amps, true);
+    areas.analog = Label("Analog", dialX1, dialY2 + 2 + q + 2, !digital, false);
+    areas.amps = Label("Amps", dialX2, dialY2 + 2 + q + 2, amps, true);
     const int ix1 = dialX1 + g / 2, ix2 = dialX2 - g / 2, iy1 = dialY1 + g / 2, iy2 = dialY2 - g / 2;
     if (digital) {
         char text[64];
@@ -920,8 +924,11 @@ void CShapePainter::DrawMeter(const CShapeObject& object, const CShapeRect& r)
         Label(number, ix2, iy2 - 10, false, true);
         const std::string unit = MeterUnitText(scale, amps);
         Label(unit, cx - 3 * static_cast<int>(unit.size()), iy1 + (iy2 - iy1) / 2, false, false);
-        Label("Autoscale", (dialX1 + dialX2) / 2 - 20, dialY2 + 2 + 2 * (q + 2), autoscale, false);
+        areas.autoscale = Label("Autoscale", (dialX1 + dialX2) / 2 - 20, dialY2 + 2 + 2 * (q + 2), autoscale, false);
+        areas.hasAutoscale = true;
     }
+    if (meterAreas)
+        *meterAreas = areas;
     // Terminals and the "+" mark.
     SetPen(dc, border_ == kColorDefault ? componentColor : border_, 0, 1);
     Line(r.x1, r.y2 - 3 * g, bodyX1, r.y2 - 3 * g);
@@ -976,8 +983,13 @@ void CShapePainter::DrawAnimated(const CShapeObject& object, const CShapeRect& r
         break;
     }
     case kShapeLed: {
+        // A digital LED that a run left a state in shows the colour of that state.
+        uint32_t color = object.fillColor == kColorDefault ? 0x00FF00 : object.fillColor;
+        if (ItemIs(kKindDigitalLed))
+            if (const CAnimatedDisplay shown = Display(); shown.source != CAnimSource::kRest)
+                color = digitalColors[shown.digitalLevel & 7];
         SetPen(dc, kColorNone, 0, 1);
-        SetBrush(dc, object.fillColor == kColorDefault ? 0x00FF00 : object.fillColor);
+        SetBrush(dc, color);
         int ax, ay, bx, by;
         PlacePoint(x1, y1, &ax, &ay);
         PlacePoint(x2, y2, &bx, &by);
@@ -996,14 +1008,21 @@ void CShapePainter::DrawAnimated(const CShapeObject& object, const CShapeRect& r
         const uint32_t red = dc.mapColors ? dc.MapColor(0x0000FF, false) : 0x0000FF;
         if (red == kColorNone)
             break;
-        SetBrush(dc, red);
-        Segment(bx1, by1, bx2, by1, t);
-        Segment(bx2, by1, bx2, mid, t);
-        Segment(bx2, mid, bx2, by2, t);
-        Segment(bx1, by2, bx2, by2, t);
-        Segment(bx1, mid, bx1, by2, t);
-        Segment(bx1, by1, bx1, mid, t);
-        Segment(bx1, mid, bx2, mid, t);
+        // All lit, unless a run lit them by their nodes (or left its segments in the record); an
+        // unlit segment takes the fill.
+        bool lit[7] = {true, true, true, true, true, true, true};
+        if (ItemIs(kKindSevenSegment))
+            if (const CAnimatedDisplay shown = Display(); shown.source != CAnimSource::kRest)
+                std::copy(std::begin(shown.segments), std::end(shown.segments), std::begin(lit));
+        const uint32_t unlit = fill_ != kColorDefault            ? fill_
+                               : object.fillColor != kColorDefault ? object.fillColor
+                                                                   : 0;
+        const int ends[7][4] = {{bx1, by1, bx2, by1}, {bx2, by1, bx2, mid}, {bx2, mid, bx2, by2}, {bx1, by2, bx2, by2},
+                                {bx1, mid, bx1, by2}, {bx1, by1, bx1, mid}, {bx1, mid, bx2, mid}};
+        for (int segment = 0; segment < 7; ++segment) {
+            SetBrush(dc, lit[segment] ? red : (dc.mapColors ? dc.MapColor(unlit, false) : unlit));
+            Segment(ends[segment][0], ends[segment][1], ends[segment][2], ends[segment][3], t);
+        }
         break;
     }
     case kShapeSpstSwitch: {

@@ -40,6 +40,15 @@ constexpr int kPaintTitleBlock = 0x4000;
 constexpr int kPaintCurrentObject = 0x8000;
 constexpr int kPaintComponent = 0x0920;   // live circuit, device units, paint
 
+// Where a meter's choices lie as its painter drew them, in the coordinates painted into: the
+// labels "Digital", "Analog", "Volts", "Amps" and (analog dial only) "Autoscale".
+struct CMeterAreas {
+    bool painted = false;
+    CShapeRect digital, analog, volts, amps;
+    bool hasAutoscale = false;
+    CShapeRect autoscale;
+};
+
 class CShapePainter {
 public:
     CShapePainter(CDrawContext& context, int paintMode);
@@ -55,12 +64,17 @@ public:
     uint32_t backgroundColor = 0xFFFFFF;
     bool blockSelect = false;   // the "Block Select Flag" preference
     bool runValuesShown = false;   // a page shows a run's values (current arrows are drawn)
+    // The colours of the digital states by level (state AND 7: "0", "R", "F", "1", "X", "Z", and
+    // two unknowns), which a digital LED shows.
+    uint32_t digitalColors[8] = {0x000000, 0x00FFFF, 0x00FFFF, 0x0000FF, 0xC0C0C0, 0x808080, 0xC0C0C0, 0xC0C0C0};
     // The values of a title block being painted (expanded attribute names and values), or null.
     const std::vector<std::pair<std::string, std::string>>* titleBlockValues = nullptr;
     int titleBlockCellHeight = 0;
     // The component being drawn (its attributes) and its row of the component-kind table.
     const CCirObject* item = nullptr;
     int itemKind = 0;
+    // Takes the label rectangles of the meter painted (null: none kept).
+    CMeterAreas* meterAreas = nullptr;
 
     // Every object of the shape in order; 0 for a shape without objects.
     int PaintShape(const CShapeDef& shape, int orientation, int x, int y, int flags);
@@ -103,7 +117,8 @@ private:
     void DrawAnimated(const CShapeObject& object, const CShapeRect& unrotated);
     void DrawMeter(const CShapeObject& object, const CShapeRect& r);
     void MeterDigit(int x1, int y1, int x2, int y2, char character);
-    void Label(const std::string& text, int x, int y, bool underline, bool alignRight);
+    // The label's rectangle as painted (empty in the white mode, which paints no labels).
+    CShapeRect Label(const std::string& text, int x, int y, bool underline, bool alignRight);
     std::string ItemAttr(int id) const;
     bool ItemIs(int kind) const;
     // What the animated item shows (plots/animated_parts.h): live from its run while the object is

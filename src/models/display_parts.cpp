@@ -171,7 +171,7 @@ void ExpandSpst(Expansion& e)
 {
     const int inner = e.Node("_S_INT");
     const double r = SwitchResistance(e);
-    e.Resistor(inner, e.part.pins[1], r, "R1");
+    e.part.switchResistors.push_back(e.Resistor(inner, e.part.pins[1], r, "R1"));
     e.Sense(e.part.pins[0], inner, "V1");
     e.Resistor(inner, 0, e.NodeToGround(), "R2");
 }
@@ -182,9 +182,9 @@ void ExpandSpdt(Expansion& e)
     const int r2 = e.Node("_R2_INT");
     const int r3 = e.Node("_R3_INT");
     const bool up = SameText(e.Text(kAttrState), "Up");
-    e.Resistor(r1, r3, up ? e.part.ron : e.part.roff, "R1");
+    e.part.switchResistors.push_back(e.Resistor(r1, r3, up ? e.part.ron : e.part.roff, "R1"));
     e.Sense(e.part.pins[0], r1, "V1");
-    e.Resistor(r2, r3, up ? e.part.roff : e.part.ron, "R2");
+    e.part.switchResistors.push_back(e.Resistor(r2, r3, up ? e.part.roff : e.part.ron, "R2"));
     e.Sense(e.part.pins[1], r2, "V2");
     e.Sense(e.part.pins[2], r3, "V3");
     e.Resistor(r1, 0, e.NodeToGround(), "R3");
@@ -197,9 +197,9 @@ void ExpandDpst(Expansion& e)
     const int r1 = e.Node("_R1_INT");
     const int r2 = e.Node("_R2_INT");
     const double r = SwitchResistance(e);
-    e.Resistor(r1, e.part.pins[1], r, "R1");
+    e.part.switchResistors.push_back(e.Resistor(r1, e.part.pins[1], r, "R1"));
     e.Sense(e.part.pins[0], r1, "V");
-    e.Resistor(r2, e.part.pins[3], r, "R2");
+    e.part.switchResistors.push_back(e.Resistor(r2, e.part.pins[3], r, "R2"));
     e.Sense(e.part.pins[2], r2, "V_2");
     e.Resistor(r1, 0, e.NodeToGround(), "R3");
     e.Resistor(r2, 0, e.NodeToGround(), "R4");
@@ -567,6 +567,38 @@ double* CDisplayPart::OutputValue(const char* name)
     if (n == "RPSPV")
         return &rpspv;
     return nullptr;
+}
+
+bool SetSwitchResistances(CDisplayPart& part, const std::string& state)
+{
+    if (!part.header || !part.header->owner || !part.IsLinked())
+        return false;
+    std::vector<double> ohms;
+    switch (part.kind) {
+    case kCompSpst:
+        ohms = {SameText(state, "Closed") ? part.ron : part.roff};
+        break;
+    case kCompDpst:
+        ohms.assign(2, SameText(state, "Closed") ? part.ron : part.roff);
+        break;
+    case kCompSpdt: {
+        const bool up = SameText(state, "Up");
+        ohms = {up ? part.ron : part.roff, up ? part.roff : part.ron};
+        break;
+    }
+    default:
+        return false;
+    }
+    if (part.switchResistors.size() != ohms.size())
+        return false;
+    // As the expansion made them: the nominal value and the value in use.
+    for (size_t k = 0; k < ohms.size(); ++k) {
+        CResistorDevice* resistor = part.switchResistors[k];
+        if (!resistor)
+            return false;
+        resistor->nominal = resistor->value = ohms[k];
+    }
+    return true;
 }
 
 int ExpandDisplayPart(CThread& run, CCirRecord& element)

@@ -35,6 +35,7 @@
 
 class CCirRecord;
 class CThread;
+struct CResistorDevice;
 struct CSpiceSource;
 
 struct CDisplayPart : CDeviceInstance {
@@ -73,7 +74,15 @@ struct CDisplayPart : CDeviceInstance {
     // The relay's switch control: a record standing for its sense source V1, which the switch
     // finds its controlling branch through.
     CCirRecord* controlRecord = nullptr;
+    // The switches' contact resistors (SPST R1; SPDT R1 and R2; DPST R1 and R2), which a switch
+    // turned while its run waits takes its new state through.
+    std::vector<CResistorDevice*> switchResistors;
 };
+
+// A switch turned while a run holds it: its contact resistors take the resistances of the state
+// text (SPST, DPST: RON when "Closed", else ROFF; SPDT "Up": R1 RON and R2 ROFF, otherwise the other
+// way round), so that the run's next solution uses them. False for a part that is no switch of a run.
+bool SetSwitchResistances(CDisplayPart& part, const std::string& state);
 
 // The display parts' header: the parts join nothing themselves (their devices state the pairs) and
 // have nothing of their own in the small-signal passes; their registry rows say so

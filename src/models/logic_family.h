@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class CCirRecord;
 class CThread;
 
 // The logic side's part of a transient run's state as the state-variables file holds it
@@ -60,6 +61,10 @@ public:
     virtual int AcceptPoint(CThread& run) = 0;
     virtual void RejectPoint(CThread& run) = 0;
     virtual void PrepareLoad(CThread& run) = 0;
+    // A digital switch of the schematic turned while its transient waits at a point: its
+    // stimulus drives the new state from the present point's time. False when the run has no
+    // stimulus of the element or is no transient.
+    virtual bool TurnSwitch(CThread& run, const CCirRecord& element, bool on) = 0;
 
     // ---- the state-variables file ----
     // Sizes the arrays and the source table of the state for this run (no events).
@@ -93,6 +98,11 @@ public:
     int AcceptPoint(CThread& run) override;
     void RejectPoint(CThread& run) override;
     void PrepareLoad(CThread& run) override;
+    // The digital side's TurnSwitch; false without an active side.
+    bool TurnSwitch(CThread& run, const CCirRecord& element, bool on)
+    {
+        return Active() && side_->TurnSwitch(run, element, on);
+    }
 
 private:
     bool Active() const { return side_ && side_->Active(); }

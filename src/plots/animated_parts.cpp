@@ -8,7 +8,10 @@
 #include "run/device_header.h"
 #include "run/device_instance.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <strings.h>
 
 namespace {
@@ -19,12 +22,26 @@ const CDisplayPart* LiveDevice(const CCirRecord& part, const CThread** run)
     const auto* device = dynamic_cast<const CDisplayPart*>(part.device);
     if (!device || !device->header || !device->header->owner || !device->IsLinked())
         return nullptr;
-    // A run that stopped before its matrix was made (a part that did not expand) solved nothing.
+    // A run that stopped before its matrix was made (a part that did not expand) solved nothing;
+    // the digital displays read the digital side's node states.
     const CThread& owner = *device->header->owner;
-    if (!owner.realSolution || owner.solutionCount <= 0 || !owner.engine.setUp.matrixReady)
+    if (device->kind == kKindDigitalLed || device->kind == kKindSevenSegment) {
+        if (!owner.digitalStates)
+            return nullptr;
+    } else if (!owner.realSolution || owner.solutionCount <= 0 || !owner.engine.setUp.matrixReady) {
         return nullptr;
+    }
     *run = &owner;
     return device;
+}
+
+// The level of a digital node's state (its word AND 7); "X" for a node the run does not have.
+int DigitalLevel(const CThread& run, int node)
+{
+    constexpr int kLevelX = 4;
+    if (!run.digitalStates || node < 1 || node > run.digitalNodeTotal)
+        return kLevelX;
+    return static_cast<uint16_t>(run.digitalStates[node]) & 7;
 }
 
 double NodeVoltage(const CThread& run, int node)
@@ -57,6 +74,19 @@ bool ReadLive(const CCirRecord& part, CAnimatedDisplay& display)
     if (!device || device->kind != part.compKind)
         return false;
     switch (device->kind) {
+    case kKindDigitalLed:
+        display.digitalLevel = DigitalLevel(*run, device->pins.empty() ? 0 : device->pins[0]);
+        break;
+    case kKindSevenSegment: {
+        // Lit by "1", or with ON STATE "Low" by anything else.
+        constexpr int kLevel1 = 3;
+        const bool low = strcasecmp(part.GetAttrValue(CirAttr(kAttrOnState)).c_str(), "Low") == 0;
+        for (size_t segment = 0; segment < 7; ++segment) {
+            const int node = segment < device->pins.size() ? device->pins[segment] : 0;
+            display.segments[segment] = (DigitalLevel(*run, node) == kLevel1) != low;
+        }
+        break;
+    }
     case kKindAnimatedAnalogLed:
         // Lit from its rated forward current IF on (within the 0.1 % of its threshold).
         display.lit = SenseCurrent(*run, *device, 0) >= device->forwardCurrent / 1.001;
@@ -100,6 +130,12 @@ bool ReadRecord(const CCirRecord& part, CAnimatedDisplay& display)
         return false;
     if (const auto* led = dynamic_cast<const CLedState*>(state); led && part.compKind == kKindAnimatedAnalogLed) {
         display.lit = led->lit != 0;
+    } else if (const auto* digital = dynamic_cast<const CDigitalLedState*>(state);
+               digital && part.compKind == kKindDigitalLed) {
+        display.digitalLevel = digital->level;
+    } else if (const auto* segments = dynamic_cast<const CSegmentState*>(state);
+               segments && part.compKind == kKindSevenSegment) {
+        std::copy(std::begin(segments->lit), std::end(segments->lit), std::begin(display.segments));
     } else if (const auto* meter = dynamic_cast<const CMeterState*>(state); meter && part.compKind == kKindAnimatedMeter) {
         display.amps = strcasecmp(part.GetAttrValue(CirAttr(kAttrAmpsOrVolts)).c_str(), "Amps") == 0;
         display.value = meter->value;
@@ -138,6 +174,14 @@ bool TakeValues(CCirRecord& part)
     if (!ReadLive(part, display))
         return false;
     switch (part.compKind) {
+    case kKindDigitalLed:
+        EditAnimState<CDigitalLedState>(part).level = display.digitalLevel;
+        break;
+    case kKindSevenSegment: {
+        CSegmentState& segments = EditAnimState<CSegmentState>(part);
+        std::copy(std::begin(display.segments), std::end(display.segments), std::begin(segments.lit));
+        break;
+    }
     case kKindAnimatedAnalogLed:
         EditAnimState<CLedState>(part).lit = display.lit ? 1 : 0;
         break;
@@ -202,11 +246,11 @@ CAnimatedDisplay AnimatedDisplayOf(const CCirRecord& part, bool live)
 
 void UpdateAnimatedParts(CThread& run)
 {
-    if (!run.realSolution)
+    if (!run.realSolution && !run.digitalStates)
         return;
     bool changed = false;
-    const int families[] = {kFamilyTrafficLight, kFamilyAnimatedMeter, kFamilyAnalogBar,
-                            kFamilyRelay,        kFamilyAnalogLed,     kFamilyMotor};
+    const int families[] = {kFamilyTrafficLight, kFamilyAnimatedMeter, kFamilyAnalogBar, kFamilyRelay,
+                            kFamilyAnalogLed,    kFamilyMotor,         kFamilyLed,       kFamilySevenSeg};
     for (const int family : families)
         for (CDeviceInstance* device = run.deviceFamilies[family].head; device; device = device->next) {
             auto* part = dynamic_cast<CDisplayPart*>(device);

@@ -1,6 +1,7 @@
-// The animated parts of a schematic and what they show: an analog LED lit by its current, a meter's
-// reading of its current or voltage, a bar's level, a traffic light's lamps, a relay's contact and
-// a motor's shaft. While a run holds the part's device (during the run, paused or not, and after
+// The animated parts of a schematic and what they show: an analog LED lit by its current, a digital
+// LED in the colour of its node's state, a seven segment display's segments lit by their nodes' "1"
+// (their "0" with ON STATE "Low"), a meter's reading of its current or voltage, a bar's level, a
+// traffic light's lamps, a relay's contact and a motor's shaft. While a run holds the part's device (during the run, paused or not, and after
 // it until the analysis closes) the display is read from the run; when the run is released its
 // values go into the part's record (cirdata/anim_state.h) and the display keeps them.
 //
@@ -21,7 +22,9 @@
 class CCTDoc;
 class CThread;
 
-// Component kinds of the animated analog parts.
+// Component kinds of the digital displays and the animated analog parts.
+constexpr int kKindDigitalLed = 125;
+constexpr int kKindSevenSegment = 127;
 constexpr int kKindAnimatedTrafficLight = 140;
 constexpr int kKindAnimatedAnalogLed = 141;
 constexpr int kKindAnimatedMeter = 142;
@@ -49,6 +52,8 @@ struct CAnimatedDisplay {
     double voltage = 0.0;            // motor: the voltage across it
     double rate = 0.0;               // motor: turns per second per volt (RPSPV)
     double angle = 0.0;              // motor: the shaft's angle (degrees) its record keeps
+    int digitalLevel = 0;            // digital LED: its node's state AND 7 (0 "0" ... 3 "1", 4 "X")
+    bool segments[7] = {true, true, true, true, true, true, true};   // seven segment: a..g lit
 };
 
 // The display of the part: live (when allowed) while its device is in a run with a solution, else

@@ -17,6 +17,8 @@
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_open.h"
 #include "cirdata/circuit_records.h"
+#include "models/display_parts.h"
+#include "models/passive_devices.h"
 #include "netlist/user_break.h"
 #include "plots/animated_parts.h"
 #include "support/attr_kinds.h"
@@ -29,6 +31,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -184,6 +187,92 @@ TEST_F(AnimatedParts, ASwitchTurnsOverWithItsGroup)
     EXPECT_NE(Messages().find("is not an animated switch: nothing was changed."), std::string::npos) << Messages();
     ASSERT_EQ(WriteCircuitFile(*doc, undone), kStatusOk);
     EXPECT_EQ(ReadBytes(undone), ReadBytes(before));
+}
+
+// A switch turned while the analysis holds its run (as while the run waits at a point) has its
+// contact resistors changed in place: SPST R1 RON (1) when closed, ROFF (1e9) when open; SPDT "Up"
+// R1 RON and R2 ROFF, "Down" the other way round; the group's member follows with its resistor.
+TEST_F(AnimatedParts, ASwitchTurnedWhileItsRunHoldsItChangesItsResistors)
+{
+    Open("switches.cir");
+    CAnalysisSession session(*doc);
+    ASSERT_EQ(session.Start(0), kStatusOk) << Messages();
+    ASSERT_EQ(session.Run(), kStatusOk) << Messages();
+    auto resistors = [&](const char* name) {
+        std::vector<double> ohms;
+        const auto* device = dynamic_cast<const CDisplayPart*>(Part(name).device);
+        EXPECT_NE(device, nullptr) << name;
+        if (device)
+            for (const CResistorDevice* resistor : device->switchResistors)
+                ohms.push_back(resistor ? resistor->value : -1.0);
+        return ohms;
+    };
+    using Ohms = std::vector<double>;
+    EXPECT_EQ(resistors("SW1"), (Ohms{1.0}));
+    EXPECT_EQ(resistors("SW2"), (Ohms{1e9}));
+    EXPECT_EQ(resistors("SW3"), (Ohms{1.0, 1e9})) << "\"up\" is Up";
+    ASSERT_EQ(ToggleAnimatedSwitch(*doc, Part("SW1")), kStatusOk) << Messages();
+    EXPECT_EQ(resistors("SW1"), (Ohms{1e9}));
+    EXPECT_EQ(resistors("SW2"), (Ohms{1.0})) << "its group, inverted";
+    ASSERT_EQ(ToggleAnimatedSwitch(*doc, Part("SW3")), kStatusOk) << Messages();
+    EXPECT_EQ(resistors("SW3"), (Ohms{1e9, 1.0}));
+    // A part that is no switch of a run is refused.
+    CDisplayPart none;
+    EXPECT_FALSE(SetSwitchResistances(none, "Closed"));
+    session.Close();
+}
+
+// The meter's choices (SetMeterChoice): each a "Meter" undo step that sets its attribute; a choice
+// the meter has already changes nothing and saves no step; Volts and Amps clear INPUT_RESISTANCE; a
+// meter without AUTOSCALE takes "On". A part that is no meter is refused with its message.
+TEST_F(AnimatedParts, AMetersChoicesSetItsAttributes)
+{
+    Open("animated.cir");
+    struct CShown : CDocObserver {
+        void OnDocChange(CDoc&, const CDocChange&) override {}
+        bool ShowsDocument() const override { return true; }
+    } window;
+    doc->Subscribe(window);
+    auto attr = [&](const char* part, const char* name) { return Part(part).GetAttrValue(CirAttrKindFromName(name)); };
+    // AM1 with an input resistance of its own and no AUTOSCALE.
+    auto& am1 = const_cast<CCirRecord&>(Part("AM1"));
+    doc->circuit.SetObjectAttr(&am1, CirAttrKindFromName("INPUT_RESISTANCE"), "5", true);
+    erase_if(am1.attributes, [](const CCirAttrValue& a) { return AttrMatches(a, CirAttrKindFromName("AUTOSCALE")); });
+    ASSERT_EQ(attr("AM1", "AUTOSCALE"), "");
+    const struct {
+        CMeterChoice choice;
+        const char* attribute;
+        const char* value;
+        bool changed;
+    } cases[] = {
+        {CMeterChoice::kDigital, "ANALOG OR DIGITAL", "Digital", false},
+        {CMeterChoice::kAnalog, "ANALOG OR DIGITAL", "Analog", true},
+        {CMeterChoice::kAmps, "AMPS OR VOLTS", "Amps", false},
+        {CMeterChoice::kVolts, "AMPS OR VOLTS", "Volts", true},
+        {CMeterChoice::kAutoscale, "AUTOSCALE", "On", true},
+        {CMeterChoice::kAutoscale, "AUTOSCALE", "Off", true},
+        {CMeterChoice::kAutoscale, "AUTOSCALE", "On", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const CUndoRecord* previous = doc->UndoRecord();
+        bool changed = !c.changed;
+        ASSERT_EQ(SetMeterChoice(*doc, Part("AM1"), c.choice, &changed), kStatusOk) << Messages();
+        EXPECT_EQ(changed, c.changed);
+        EXPECT_EQ(attr("AM1", c.attribute), c.value);
+        if (c.changed) {
+            ASSERT_NE(doc->UndoRecord(), nullptr);
+            EXPECT_EQ(doc->UndoRecord()->name, "Meter");
+        } else {
+            EXPECT_EQ(doc->UndoRecord(), previous);
+        }
+    }
+    EXPECT_EQ(attr("AM1", "INPUT_RESISTANCE"), "");
+    bool changed = true;
+    EXPECT_EQ(SetMeterChoice(*doc, Part("RD1"), CMeterChoice::kAnalog, &changed), kStatusAlreadyReported);
+    EXPECT_FALSE(changed);
+    EXPECT_NE(Messages().find("is not an animated meter: nothing was changed."), std::string::npos) << Messages();
+    EXPECT_EQ(attr("RD1", "ANALOG OR DIGITAL"), "");
 }
 
 // The shaft turns by rate x voltage x 360 degrees a second from its second paint on; past a whole

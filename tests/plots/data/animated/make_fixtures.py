@@ -6,7 +6,8 @@ animated parts (tests/gui/animation_test.cpp copies them):
   - switches.cir: 10 V into 1k over an SPST switch SW1 (STATE Closed, GROUP "G"), a second one SW2
     (Open, GROUP "!g", the group inverted) the same way, and an SPDT switch SW3 (STATE "up") whose
     common C is loaded by 1k from A at 10 V and B at 0 V;
-  - bad_scale.cir: a meter whose SCALE is no multiplier ("1m/" does not evaluate).
+  - bad_scale.cir: a meter whose SCALE is no multiplier ("1m/" does not evaluate);
+  - digital_switch.cir: a digital switch U1 (STATE 0) drives node L, which a digital LED U2 shows.
 
 Each part sits in a cell of its own, its pins joined through node-name grid texts, as the builder
 of tests/app/data/kinds/make_fixtures.py places them from the shipped library's pin offsets.
@@ -19,7 +20,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
                                 "kinds"))
 import make_fixtures as kinds  # noqa: E402  (the builder of the kind fixtures)
 
-P, R = kinds.P, kinds.R
+P, R, IO = kinds.P, kinds.R, kinds.IO
 
 ANIMATED = [
     ("V", P("VL1", ("VALUE", "5")), ["L1S", "0"]),
@@ -52,18 +53,26 @@ BAD_SCALE = [
                          ("AUTOSCALE", "Off")), ["D", "0"]),
 ]
 
+DIGITAL_SWITCH = [
+    ("DIGITAL SWITCH", P("U1", ("STATE", "0"), IO), ["L"]),
+    ("DIGITAL LED", P("U2", IO), ["L"]),
+]
+
 FIXTURES = {
     "animated": (ANIMATED, ["V(L1A)", "I(LED1)", "I(LED2)", "V(DB)"], "1m,0", "0.1m", 11),
     "switches": (SWITCHES, ["V(O1)", "V(O2)", "V(O3)"], "1m,0", "0.1m", 11),
     "bad_scale": (BAD_SCALE, ["V(D)"], "1m,0", "0.1m", 11),
+    "digital_switch": (DIGITAL_SWITCH, ["D(L)"], "1u,0", "0.1u", 11),
 }
+
+MODELS = {"digital_switch": [".MODEL IO_STD UIO"]}
 
 
 def main():
     pins = kinds.library_pins(sys.argv[1])
     for name, (parts, exprs, trange, tstep, npts) in FIXTURES.items():
         with open(os.path.join(sys.argv[2], name + ".cir"), "wb") as out:
-            out.write(kinds.build(pins, parts, [], exprs, trange, tstep, npts).encode())
+            out.write(kinds.build(pins, parts, MODELS.get(name, []), exprs, trange, tstep, npts).encode())
 
 
 if __name__ == "__main__":
