@@ -35,6 +35,8 @@
 namespace page_view_commands {
 
 constexpr int kCmdFirstPaletteColor = 19800;   // 19800 + palette index, 64 of them
+constexpr int kCmdFirstFlagEntry = 22000;      // the Go To Flag button's entries
+constexpr int kFlagMenuEntries = 500;
 constexpr int kSwatchPixels = 12;
 
 // The main menu's text of a command without its separator mark, with the tab and the shortcut of
@@ -635,6 +637,43 @@ void CCirView::OnGoToFlag()
         return;
     const CFlagEntry& chosen = flags[static_cast<size_t>(dialog.Chosen())];
     ShowFlag(chosen.section, chosen.page, QPoint(chosen.text->x, chosen.text->y));
+}
+
+void CCirView::OnFlagMenu(QPoint globalAt)
+{
+    if (!document_)
+        return;
+    CommitTextEdit(textEdit_);
+    const std::vector<CFlagEntry> flags = ListFlags(document_->circuit);
+    if (flags.empty())
+        return;
+    auto* menu = new QMenu(this);
+    menu->setObjectName("flagMenu");
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const size_t count = std::min(flags.size(), static_cast<size_t>(kFlagMenuEntries));
+    for (size_t i = 0; i < count; ++i) {
+        const CFlagEntry& flag = flags[i];
+        const CCirText* text = flag.text;
+        const int section = flag.section;
+        const int page = flag.page;
+        QAction* item = menu->addAction(QString::fromStdString(flag.label));
+        item->setData(kCmdFirstFlagEntry + static_cast<int>(i));
+        // The flag is looked for again when chosen: the circuit may have changed while the menu was open.
+        connect(item, &QAction::triggered, this, [this, text, section, page] {
+            if (!document_)
+                return;
+            for (CCirText* now : ItemsOfPage(*document_, section, page).texts)
+                if (now == text) {
+                    if (CCirView* shown = ShowFlag(section, page, QPoint(now->x, now->y))) {
+                        CPageItems chosen;
+                        chosen.texts.push_back(now);
+                        shown->SetSelection(chosen);
+                    }
+                    return;
+                }
+        });
+    }
+    menu->popup(globalAt);
 }
 
 CCirView* CCirView::ShowFlag(int section, int page, QPoint where)
