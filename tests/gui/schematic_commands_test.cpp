@@ -1250,6 +1250,23 @@ TEST_F(SchematicCommandsTest, TheGoToFlagButtonListsTheFlagsAndShowsTheOneChosen
     CModalAnswer<CSelectFlagDlg> dialog([](CSelectFlagDlg& select) { select.reject(); });
     ASSERT_TRUE(frame_->OnCommand(kCmdGoToFlag));
     EXPECT_TRUE(dialog.Answered());
+
+    // With 502 flags more the pop-up lists the first 500, 22000 to 22499.
+    CTextSettings flag = NewGridTextSettings(true);
+    flag.text = "F1";
+    const CAddTextsResult added =
+        AddGridTexts(window->CircuitDocument(), 0, 0, 800, 800, flag, CTextArray{502, 2, 1, 2}, true, false);
+    ASSERT_EQ(added.added.size(), 502u);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> items = menu->actions();
+    ASSERT_EQ(items.size(), 500);
+    EXPECT_EQ(items.front()->text(), "Main:CLK");
+    EXPECT_EQ(items.back()->data().toInt(), 22499);
+    EXPECT_EQ(items.back()->text(), "Main:F498");
+    menu->close();
 }
 
 } // namespace schematic_commands_test
