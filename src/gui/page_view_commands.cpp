@@ -24,7 +24,10 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QScrollBar>
+#include <QGridLayout>
 #include <QMenu>
+#include <QPushButton>
+#include <QWidgetAction>
 #include <QPixmap>
 
 #include <algorithm>
@@ -37,6 +40,7 @@ namespace page_view_commands {
 constexpr int kCmdFirstPaletteColor = 19800;   // 19800 + palette index, 64 of them
 constexpr int kCmdFirstFlagEntry = 22000;      // the Go To Flag button's entries
 constexpr int kFlagMenuEntries = 500;
+constexpr int kFlagMenuRows = 20;             // a new column after every 20 entries
 constexpr int kSwatchPixels = 12;
 
 // The main menu's text of a command without its separator mark, with the tab and the shortcut of
@@ -650,14 +654,20 @@ void CCirView::OnFlagMenu(QPoint globalAt)
     auto* menu = new QMenu(this);
     menu->setObjectName("flagMenu");
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The entries stand in columns of 20, each a flat button of the entry's command.
+    auto* columns = new QWidget(menu);
+    auto* layout = new QGridLayout(columns);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     const size_t count = std::min(flags.size(), static_cast<size_t>(kFlagMenuEntries));
     for (size_t i = 0; i < count; ++i) {
         const CFlagEntry& flag = flags[i];
         const CCirText* text = flag.text;
         const int section = flag.section;
         const int page = flag.page;
-        QAction* item = menu->addAction(QString::fromStdString(flag.label));
-        item->setData(kCmdFirstFlagEntry + static_cast<int>(i));
+        const int id = kCmdFirstFlagEntry + static_cast<int>(i);
+        auto* item = new QAction(QString::fromStdString(flag.label), menu);
+        item->setData(id);
         // The flag is looked for again when chosen: the circuit may have changed while the menu was open.
         connect(item, &QAction::triggered, this, [this, text, section, page] {
             if (!document_)
@@ -672,7 +682,19 @@ void CCirView::OnFlagMenu(QPoint globalAt)
                     return;
                 }
         });
+        auto* button = new QPushButton(item->text(), columns);
+        button->setObjectName("flagEntry" + QString::number(id));
+        button->setFlat(true);
+        button->setStyleSheet("text-align: left; padding: 2px 12px;");
+        connect(button, &QPushButton::clicked, menu, [menu, item] {
+            menu->close();
+            item->trigger();
+        });
+        layout->addWidget(button, static_cast<int>(i % kFlagMenuRows), static_cast<int>(i / kFlagMenuRows));
     }
+    auto* holder = new QWidgetAction(menu);
+    holder->setDefaultWidget(columns);
+    menu->addAction(holder);
     menu->popup(globalAt);
 }
 

@@ -47,6 +47,8 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QPushButton>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -1221,20 +1223,21 @@ TEST_F(SchematicCommandsTest, TheGoToFlagButtonListsTheFlagsAndShowsTheOneChosen
 
     QTest::mouseClick(button, Qt::LeftButton);
     QApplication::processEvents();
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr) << "no dialog: a pop-up";
+    QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu.data(), nullptr) << "no dialog: a pop-up";
     EXPECT_EQ(menu->objectName(), "flagMenu");
     QStringList labels;
-    std::vector<int> ids;
-    for (QAction* item : menu->actions()) {
-        labels << item->text();
-        ids.push_back(item->data().toInt());
+    for (const int id : {22000, 22001}) {
+        auto* entry = menu->findChild<QPushButton*>("flagEntry" + QString::number(id));
+        ASSERT_NE(entry, nullptr) << id;
+        labels << entry->text();
     }
     EXPECT_EQ(labels, (QStringList{"Main:CLK", "Second:RST"}));
-    EXPECT_EQ(ids, (std::vector<int>{22000, 22001}));
-    menu->actions()[1]->trigger();
-    menu->close();
+    EXPECT_EQ(menu->findChildren<QPushButton*>().size(), 2);
+    QPushButton* rst = menu->findChild<QPushButton*>("flagEntry22001");
+    QTest::mouseClick(rst, Qt::LeftButton);
     QApplication::processEvents();
+    EXPECT_TRUE(menu.isNull() || !menu->isVisible()) << "the pop-up closes with the choice";
     EXPECT_EQ(window->Pages().currentWidget(), second);
     const QPoint middle = second->PaneToDoc(second->viewport()->rect().center());
     EXPECT_LE(std::abs(middle.x() - 600), 1) << middle.x();
@@ -1260,12 +1263,21 @@ TEST_F(SchematicCommandsTest, TheGoToFlagButtonListsTheFlagsAndShowsTheOneChosen
     QTest::mouseClick(button, Qt::LeftButton);
     QApplication::processEvents();
     menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    const QList<QAction*> items = menu->actions();
-    ASSERT_EQ(items.size(), 500);
-    EXPECT_EQ(items.front()->text(), "Main:CLK");
-    EXPECT_EQ(items.back()->data().toInt(), 22499);
-    EXPECT_EQ(items.back()->text(), "Main:F498");
+    ASSERT_NE(menu.data(), nullptr);
+    EXPECT_EQ(menu->findChildren<QPushButton*>().size(), 500);
+    QPushButton* last = menu->findChild<QPushButton*>("flagEntry22499");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->text(), "Main:F498");
+    // Columns of 20: the 21st entry heads the second column, the 20th ends the first.
+    const auto place = [&menu](int entry) {
+        return menu->findChild<QPushButton*>("flagEntry" + QString::number(22000 + entry))->geometry();
+    };
+    EXPECT_EQ(place(20).top(), place(0).top());
+    EXPECT_GT(place(20).left(), place(0).left());
+    EXPECT_EQ(place(19).left(), place(0).left());
+    EXPECT_GT(place(19).top(), place(18).top());
+    EXPECT_EQ(place(499).left(), place(480).left());
+    EXPECT_GT(place(480).left(), place(460).left());
     menu->close();
 }
 
