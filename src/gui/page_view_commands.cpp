@@ -654,7 +654,7 @@ void CCirView::OnFlagMenu(QPoint globalAt)
     auto* menu = new QMenu(this);
     menu->setObjectName("flagMenu");
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    // The entries stand in columns of 20, each a flat button of the entry's command.
+    // The entries stand in columns of 20, each a flat button named by its entry's number.
     auto* columns = new QWidget(menu);
     auto* layout = new QGridLayout(columns);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -662,33 +662,33 @@ void CCirView::OnFlagMenu(QPoint globalAt)
     const size_t count = std::min(flags.size(), static_cast<size_t>(kFlagMenuEntries));
     for (size_t i = 0; i < count; ++i) {
         const CFlagEntry& flag = flags[i];
-        const CCirText* text = flag.text;
+        const std::string label = flag.label;
+        const QPoint at(flag.text->x, flag.text->y);
         const int section = flag.section;
         const int page = flag.page;
         const int id = kCmdFirstFlagEntry + static_cast<int>(i);
-        auto* item = new QAction(QString::fromStdString(flag.label), menu);
-        item->setData(id);
-        // The flag is looked for again when chosen: the circuit may have changed while the menu was open.
-        connect(item, &QAction::triggered, this, [this, text, section, page] {
-            if (!document_)
-                return;
-            for (CCirText* now : ItemsOfPage(*document_, section, page).texts)
-                if (now == text) {
-                    if (CCirView* shown = ShowFlag(section, page, QPoint(now->x, now->y))) {
-                        CPageItems chosen;
-                        chosen.texts.push_back(now);
-                        shown->SetSelection(chosen);
-                    }
-                    return;
-                }
-        });
-        auto* button = new QPushButton(item->text(), columns);
+        auto* button = new QPushButton(QString::fromStdString(flag.label), columns);
         button->setObjectName("flagEntry" + QString::number(id));
         button->setFlat(true);
         button->setStyleSheet("text-align: left; padding: 2px 12px;");
-        connect(button, &QPushButton::clicked, menu, [menu, item] {
+        // The flag is looked for again when chosen (its label where it stood): the circuit may have
+        // changed while the menu was open.
+        connect(button, &QPushButton::clicked, this, [this, menu, label, at, section, page] {
             menu->close();
-            item->trigger();
+            if (!document_)
+                return;
+            for (const CFlagEntry& now : ListFlags(document_->circuit))
+                if (now.label == label && now.section == section && now.page == page &&
+                    QPoint(now.text->x, now.text->y) == at) {
+                    CCirView* shown = ShowFlag(section, page, at);
+                    for (CCirText* text : ItemsOfPage(*document_, section, page).texts)
+                        if (shown && text == now.text) {
+                            CPageItems chosen;
+                            chosen.texts.push_back(text);
+                            shown->SetSelection(chosen);
+                        }
+                    return;
+                }
         });
         layout->addWidget(button, static_cast<int>(i % kFlagMenuRows), static_cast<int>(i / kFlagMenuRows));
     }

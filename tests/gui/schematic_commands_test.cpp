@@ -1192,7 +1192,8 @@ TEST_F(SchematicCommandsTest, BuildCommandPutsTheStatementIntoTheTextPage)
 
 // The Go To Flag button of flag_pages.cir's window bar opens a pop-up under itself with the flags'
 // labels (no dialog); choosing "Second:RST" shows the second page with RST in the middle of the
-// pane and selected; no undo step, the file unchanged. The menu item still opens the dialog.
+// pane and selected; no undo step, the file unchanged. The menu item still opens the dialog. With
+// 502 flags more it lists 500 in columns of 20; a flag gone while the pop-up is open shows nothing.
 TEST_F(SchematicCommandsTest, TheGoToFlagButtonListsTheFlagsAndShowsTheOneChosen)
 {
     CBoxAnswerer answerer(kIdOk, true);
@@ -1278,7 +1279,15 @@ TEST_F(SchematicCommandsTest, TheGoToFlagButtonListsTheFlagsAndShowsTheOneChosen
     EXPECT_GT(place(19).top(), place(18).top());
     EXPECT_EQ(place(499).left(), place(480).left());
     EXPECT_GT(place(480).left(), place(460).left());
-    menu->close();
+    // The flags taken away while the pop-up is open: choosing one of them shows and selects nothing.
+    window->Pages().setCurrentWidget(second);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    ASSERT_EQ(ListFlags(window->CircuitDocument().circuit).size(), 2u);
+    QTest::mouseClick(last, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(menu.isNull() || !menu->isVisible());
+    EXPECT_EQ(window->Pages().currentWidget(), second);
+    EXPECT_TRUE(main->SelectedItems().Empty());
 }
 
 } // namespace schematic_commands_test
