@@ -28,6 +28,8 @@
 #include "gui/schematic_window.h"
 #include "gui/select_flag_dialog.h"
 #include "gui/toolbar_bars.h"
+#include "gui/toolbar_icons.h"
+#include "app/toolbar_layout.h"
 #include "platform/draw_styles.h"
 #include "platform/font_spec.h"
 #include "support/rtf_text.h"
@@ -1218,6 +1220,14 @@ TEST_F(SchematicCommandsTest, TheGoToFlagButtonListsTheFlagsAndShowsTheOneChosen
     QToolButton* button = bar->Button(kCmdGoToFlag);
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->isEnabled());
+    // The button's picture is its own.
+    const QImage picture = CommandIcon(kCmdGoToFlag).pixmap(QSize(16, 16), 2.0).toImage();
+    for (size_t i = 0; i < kWindowToolButtonCount; ++i) {
+        const int other = kWindowToolButtons[i].id;
+        if (other != 0 && other != kCmdGoToFlag && CommandHasPicture(other)) {
+            EXPECT_NE(CommandIcon(other).pixmap(QSize(16, 16), 2.0).toImage(), picture) << other;
+        }
+    }
     const std::string path = (dir_ / "flags_now.cir").string();
     ASSERT_EQ(WriteCircuitFile(window->CircuitDocument(), path), kStatusOk);
     const std::string before = ReadBytes(path);
