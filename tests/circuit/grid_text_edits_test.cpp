@@ -575,9 +575,10 @@ TEST_F(MoveTextEdits, TheStatementGoesIntoTheTextPageOnALineOfItsOwn)
 TEST_F(MoveTextEdits, ATextPageKeepsItsFontInTheFile)
 {
     const std::string before = File();
+    // The default face (Arial): a face new to the program's face table would stay in it for the
+    // tests that follow.
     FontSpec plain;
     plain.SetDefault();
-    plain.faceIndex = static_cast<uint16_t>(GetFaceIndex("Courier New"));
     plain.height = -13;
     FontSpec font = plain;
     font.height = -27;
@@ -589,7 +590,7 @@ TEST_F(MoveTextEdits, ATextPageKeepsItsFontInTheFile)
     EXPECT_TRUE(doc.changed);
     const std::string after = File();
     EXPECT_NE(after.find("Font=Height=-27,FStyle=" + std::to_string(kFontBold) + ",Color="), std::string::npos) << after;
-    EXPECT_NE(after.find(",Name=Courier New"), std::string::npos) << after;
+    EXPECT_NE(after.find(",Name=Arial"), std::string::npos) << after;
     CCirDoc reread;
     const std::string path = dir / "font.cir";
     WriteBytes(path, after);
@@ -646,14 +647,14 @@ TEST_F(MoveTextEdits, ARichGridTextTakesTheFontOverEveryRun)
     CTextSettings settings;
     LoadGridTextSettings(settings, *in);
     CRichText rich;
-    rich.Append(CRichFormat{kFontItalic, kScriptNone, 16, "Arial", 0x0000FF, kColorNone}, "I");
+    rich.baseFace = "Times New Roman";
+    rich.Append(CRichFormat{kFontItalic, kScriptNone, 16, "Times New Roman", 0x0000FF, kColorNone}, "I");
     rich.Append(CRichFormat{0, kScriptSub, 0, "", kColorNone, kColorNone}, "N");
     settings.rtfText = WriteRtf(rich);
     ASSERT_EQ(ApplyGridTextSettings(doc, *in, settings, true), 0);
     const std::string before = File();
     FontSpec font;
     font.SetDefault();
-    font.faceIndex = static_cast<uint16_t>(GetFaceIndex("Courier New"));
     font.height = -27;
     font.styleBits = kFontBold | kFontUnderline;
     CPageItems items;
@@ -671,9 +672,9 @@ TEST_F(MoveTextEdits, ARichGridTextTakesTheFontOverEveryRun)
         SCOPED_TRACE(run.text);
         EXPECT_EQ(run.format.halfPoints, halfPoints);
         EXPECT_EQ(run.format.style, kFontBold | kFontUnderline);
-        EXPECT_TRUE(run.format.face.empty() || run.format.face == "Courier New") << run.format.face;
+        EXPECT_TRUE(run.format.face.empty() || run.format.face == "Arial") << run.format.face;
     }
-    EXPECT_EQ(now.baseFace, "Courier New");
+    EXPECT_EQ(now.baseFace, "Arial");
     EXPECT_EQ(now.runs[0].format.color, 0x0000FFu);
     EXPECT_EQ(now.runs[1].format.script, kScriptSub);
     ASSERT_EQ(doc.UndoStep(), 1);
