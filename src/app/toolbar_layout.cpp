@@ -442,7 +442,7 @@ const CToolButtonRow kWindowToolButtons[] = {
     {"ZOOMIN", 17504, 10, kToolVisibleAlways},
     {"ZOOMOUT", 17505, 10, kToolVisibleAlways},
     {"AUTOSCALECIR", 0, 10, kToolVisibleFrom1280},
-    {"GOTOFLAG", 0, 10, kToolVisibleFrom1280},
+    {"GOTOFLAG", 17317, 10, kToolVisibleFrom1280},
     {"UPLEVEL", 0, 10, kToolVisibleFrom1280},
     {"COLOR", 17450, 1, kToolVisibleAlways},
     {"FONT", 17452, 1, kToolVisibleAlways},

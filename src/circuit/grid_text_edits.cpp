@@ -572,3 +572,61 @@ int MoveTextToDrawingPage(CCTDoc& document, int section, int textPage, size_t be
         return 0;
     }).status;
 }
+
+int InsertTextPageStatement(CCTDoc& document, int section, int textPage, size_t begin, size_t end,
+                            const std::string& statement, size_t* caret)
+{
+    *caret = 0;
+    CCirDoc* doc = dynamic_cast<CCirDoc*>(&document);
+    if (!doc)
+        return RefuseEdit(document, "Statements are built into the text pages of schematic circuits only.");
+    CCirSection* record = doc->circuit.GetSection(section);
+    CCirPage* target = record ? record->Page(textPage) : nullptr;
+    if (!target || target->kind != kPageText)
+        return RefuseEdit(document, "Page " + std::to_string(textPage) + " of section " + std::to_string(section) +
+                                        " is not a text page: the statement was not put in.");
+    if (statement.empty())
+        return RefuseEdit(document, "The statement is empty: nothing was put in.");
+    const std::string& body = target->Text();
+    if (begin > end || end > body.size())
+        return RefuseEdit(document, "The place chosen lies beyond the page's text: the statement was not put in.");
+    const std::string inserted = "\r\n" + statement + "\r\n";
+    return RunEdit(*doc, "Build Command", [&](CEditStep& step) {
+        step.changing = true;
+        step.textsChanged = true;
+        CCirPage& page = *doc->circuit.GetSection(section)->Page(textPage);
+        page.text->text.replace(begin, end - begin, inserted);
+        page.text->lineCount = 0;
+        *caret = begin + inserted.size();
+        return 0;
+    }).status;
+}
+
+FontSpec TextPageFontOf(const CCirPage& page, const FontSpec& fallback)
+{
+    return PageKeyFont(page.keptKeys, "Font", fallback);
+}
+
+int SetTextPageFont(CCTDoc& document, int section, int textPage, const FontSpec& font)
+{
+    CCirDoc* doc = dynamic_cast<CCirDoc*>(&document);
+    if (!doc)
+        return RefuseEdit(document, "The font of a page is changed on schematic circuits only.");
+    CCirSection* record = doc->circuit.GetSection(section);
+    CCirPage* target = record ? record->Page(textPage) : nullptr;
+    if (!target || !target->IsTextPage())
+        return RefuseEdit(document, "Page " + std::to_string(textPage) + " of section " + std::to_string(section) +
+                                        " is not a text page: its font was not changed.");
+    const std::string value = FontKeyText(font);
+    std::string now;
+    if (PageKeyValue(target->keptKeys, "Font", &now) && now == value)
+        return 0;
+    // The snapshot step holds the pages' keys.
+    if (const int status = doc->SaveUndo("Font Change"))
+        return status;
+    SetPageKey(doc->circuit.GetSection(section)->Page(textPage)->keptKeys, "Font", value);
+    doc->MarkChanged();
+    doc->NotifyChanged();
+    doc->Notify(CDocChange::Run(CDocChangeKind::kSettings));
+    return 0;
+}

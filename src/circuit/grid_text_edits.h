@@ -16,6 +16,7 @@
 class CCTDoc;
 class CCirText;
 class CThread;
+struct CCirPage;
 
 constexpr int kMsgInstanceCounts = 15140;   // "%EInstances must be >0 and their product can not exceed 1024."
 constexpr int kMaxTextInstances = 1024;
@@ -121,3 +122,19 @@ int MoveTextsToTextPage(CCTDoc& doc, int section, const std::vector<CCirText*>& 
 // beyond the text, a page that is no text page, a section without a drawing page, a text circuit.
 int MoveTextToDrawingPage(CCTDoc& doc, int section, int textPage, size_t begin, size_t end, int x, int y,
                           CCirText** made);
+
+// ---- text pages ----
+// "Build Command" on a text page: the range [begin, end) of the page's text (the chosen part; an
+// empty range is the caret) is replaced by a line break (CR LF), the statement and a line break, one
+// undo step; *caret receives the byte offset after what was put in. Refused (15055 after the
+// message, nothing changed): a page that is no text page (an info page too), a range beyond the
+// text, an empty statement, a text circuit.
+int InsertTextPageStatement(CCTDoc& doc, int section, int page, size_t begin, size_t end,
+                            const std::string& statement, size_t* caret);
+// The font a text or info page shows its text in: its "Font" key over the fallback.
+FontSpec TextPageFontOf(const CCirPage& page, const FontSpec& fallback);
+// "Font Change" of a text or info page: its "Font" key (written with the page in the file) says the
+// font's height, style, colour and face from now on, one undo step. Nothing (no step) when the key
+// says that already. Refused (15055 after the message, nothing changed): a page that is no text or
+// info page, a text circuit. 0 or the reported status.
+int SetTextPageFont(CCTDoc& doc, int section, int page, const FontSpec& font);

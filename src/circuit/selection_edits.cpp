@@ -9,8 +9,10 @@
 #include "circuit/part_names.h"
 #include "netlist/node_numbering.h"
 #include "platform/draw_styles.h"
+#include "platform/font_spec.h"
 #include "plots/dynamic_mode.h"
 #include "plots/limits_data.h"
+#include "support/rtf_text.h"
 #include "support/workspace_state.h"
 
 #include <algorithm>
@@ -1446,6 +1448,26 @@ bool GridTextFontSpec(const CCirText& text, FontSpec* font)
     return KeyedFont(text.keptKeys, font);
 }
 
+namespace {
+
+// The font over every run of a rich text: its face, its size in half points (the font's height at
+// the screen's resolution; 0 is the default height) and its styles; the runs keep their colours,
+// highlights and scripts.
+void SetRichTextFont(CRichText& rich, const FontSpec& font)
+{
+    const int16_t height = font.height != 0 ? font.height : static_cast<int16_t>(DefaultFontHeight());
+    const int halfPoints = std::clamp((FontHeightToTwips(height) + 5) / 10, 1, kRtfMaxHalfPoints);
+    const std::string face = GetFaceName(font.faceIndex);
+    rich.baseFace = face;
+    for (CRichRun& run : rich.runs) {
+        run.format.style = static_cast<uint8_t>(font.styleBits & 0x0F);
+        run.format.halfPoints = static_cast<int16_t>(halfPoints);
+        run.format.face = face;
+    }
+}
+
+} // namespace
+
 int SetItemsFont(CCTDoc& document, const CPageItems& items, const std::vector<CAttrItem>& attributes,
                  const FontSpec& font)
 {
@@ -1480,8 +1502,15 @@ int SetItemsFont(CCTDoc& document, const CPageItems& items, const std::vector<CA
             CTextSettings settings;
             LoadGridTextSettings(settings, *text);
             settings.font.CopyFont(font);
+            // A rich text takes the font over all of its runs (their colours and scripts stay).
+            CRichText rich;
+            if (!settings.rtfText.empty() && ParseRtf(settings.rtfText, rich)) {
+                SetRichTextFont(rich, font);
+                settings.rtfText = WriteRtf(rich);
+            }
             StoreGridTextSettings(settings, *text);
         }
         return 0;
     }).status;
 }
+

@@ -158,7 +158,9 @@ bool GridTextFontSpec(const CCirText& text, FontSpec* font);
 // too (its keys as the grid text sheet writes them); colours stay. Refused (15055, nothing changed,
 // no undo step) with nothing given or a record not of the document's circuit. 0 or the reported
 // status.
+// A grid text with rich text has the font put over every run of it as well (face, size, styles).
 int SetItemsFont(CCTDoc& doc, const CPageItems& items, const std::vector<CAttrItem>& attributes, const FontSpec& font);
+
 // "Disable" (disabled set) and "Enable": the selected parts, wires and buses and the selected grid
 // texts that are not flags are marked disabled (graphic objects are left alone); Enable clears the
 // mark of every selected object and grid text. An edit that changes nothing leaves no undo step;

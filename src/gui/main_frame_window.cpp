@@ -935,6 +935,10 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     }
     case MainAction::kDeleteAllObjects: return !running_ && ActivePlotView() && !ActivePlotView()->Document().objects.empty();
     case MainAction::kObjectCommand:
+        // Font... on a schematic's text page is the page's own font.
+        if (auto* schematic = qobject_cast<CCirFrame*>(mdi_->activeSubWindow());
+            id == kCmdChangeFont && schematic && schematic->CanChangeTextPageFont())
+            return !running_;
         // Next Object and Color... of a schematic page are the page's own.
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->HandlesCommand(id))
             return !running_ && page->IsCommandEnabled(id);
@@ -1023,9 +1027,11 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kPrintSetup: return !running_;
     case MainAction::kRunScript: return !running_ && !AnalysisWindow() && LiveTextFrame(mdi_->activeSubWindow());
     case MainAction::kBuildCommand:
-        // A drawing page takes the statement as a grid text.
+        // A drawing page takes the statement as a grid text, a text page as a line of its text.
         if (ActiveSchematicPage(mdi_->activeSubWindow()))
             return !running_;
+        if (auto* schematic = qobject_cast<CCirFrame*>(mdi_->activeSubWindow()); schematic && schematic->HasDocument())
+            return !running_ && schematic->CanBuildCommandIntoText();
         return !running_ && LiveTextFrame(mdi_->activeSubWindow()) && !LiveTextFrame(mdi_->activeSubWindow())->View().IsReadOnly();
     case MainAction::kPrint:
     case MainAction::kPrintPreview: return !running_ && WindowPrints(mdi_->activeSubWindow());
@@ -1187,6 +1193,18 @@ std::vector<int> CMainFrameWindow::GraphicsMenuModes() const
     if (!anyEnabled)
         modes.clear();
     return modes;
+}
+
+bool CMainFrameWindow::RunButtonPopup(int id, QToolButton& button)
+{
+    // The Go To Flag button lists the flags under itself; the menu item opens the dialog.
+    if (id != kCmdGoToFlag)
+        return false;
+    CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
+    if (!page)
+        return false;
+    page->OnFlagMenu(button.mapToGlobal(QPoint(0, button.height())));
+    return true;
 }
 
 QPoint CMainFrameWindow::PopupPoint(int id) const
@@ -1609,7 +1627,10 @@ bool CMainFrameWindow::OnCommand(int id)
             ActivePlotView()->RepaintNow();
         break;
     case MainAction::kObjectCommand:
-        if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->HandlesCommand(id))
+        if (auto* schematic = qobject_cast<CCirFrame*>(mdi_->activeSubWindow());
+            id == kCmdChangeFont && schematic && schematic->CanChangeTextPageFont())
+            schematic->ChangeTextPageFont();
+        else if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->HandlesCommand(id))
             page->RunCommand(id);
         else if (CG2DView* view = ActivePlotView())
             RunObjectCommand(*view, id);
@@ -1769,6 +1790,8 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kBuildCommand:
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()))
             page->OnBuildCommand();
+        else if (auto* schematic = qobject_cast<CCirFrame*>(mdi_->activeSubWindow()))
+            schematic->BuildCommandIntoText();
         else if (CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow()))
             BuildCommandInTextWindow(*frame, this);
         break;
@@ -1945,7 +1968,8 @@ void CMainFrameWindow::AddChild(CCircuitFrame* frame)
     mdi_->addSubWindow(frame);
     // The window's own bar, a copy of its kind's list.
     new CToolBar2(*frame, dynamic_cast<CTxtFrame*>(frame) ? kKindTextBar : kKindSchematicBar,
-                  [this](int id) { return CommandAction(id); });
+                  [this](int id) { return CommandAction(id); },
+                  [this](int id, QToolButton& button) { return RunButtonPopup(id, button); });
     // The area forgets a closed window after its destruction signal: the tabs follow once it has.
     connect(frame, &QObject::destroyed, this, [this] {
         tabs_->Rebuild();
@@ -2175,7 +2199,8 @@ int CMainFrameWindow::OpenTopAnalysis(int kind)
     plots->setProperty("analysisKind", kind);
     analysisFrame_ = plots;
     mdi_->addSubWindow(plots);
-    new CToolBar2(*plots, kKind2DAnalysisBar, [this](int id) { return CommandAction(id); });
+    new CToolBar2(*plots, kKind2DAnalysisBar, [this](int id) { return CommandAction(id); },
+                  [this](int id, QToolButton& button) { return RunButtonPopup(id, button); });
     connect(plots, &CG2DFrame::Closed, this, [this] {
         tabs_->Rebuild();
         UpdateCommandStates();

@@ -53,6 +53,7 @@ class QMdiSubWindow;
 class QPlainTextEdit;
 class QProgressBar;
 class QTimer;
+class QToolButton;
 
 // The window tab bar: one tab per document window in the order they were opened, the active
 // window's tab current; choosing a tab brings its window to the front, a double click maximises
@@ -326,6 +327,10 @@ private:
     // order, that have a menu item; none while the bar shows no Graphics button or the window
     // draws none of them.
     std::vector<int> GraphicsMenuModes() const;
+    // A window bar's button whose command has a pop-up of its own at the button: Go To Flag lists
+    // the flags of the schematic shown (CCirView::OnFlagMenu). False for the others (their menu
+    // items run).
+    bool RunButtonPopup(int id, QToolButton& button);
     // Where a tool-bar button's pop-up opens: under the button on the main bars or on the active
     // window's bar, at the mouse without one.
     QPoint PopupPoint(int id) const;

@@ -251,6 +251,11 @@ public:
     // Edit > Go To Flag...: the "Select Flag" dialog lists the circuit's flags (ListFlags of
     // circuit/grid_text_edits.h); OK with one chosen shows it (ShowFlag).
     void OnGoToFlag();
+    // The Go To Flag tool-bar button: a pop-up at the screen point with the same labels in list
+    // order (at most 500, commands 22000 upwards; a new column after every 20), each a flat button
+    // "flagEntryN" of its entry; the one chosen is shown by this view's pane (ShowFlag) and selected
+    // there. Nothing without flags.
+    void OnFlagMenu(QPoint globalAt);
     // Shows the flag's page in its window's tabs and scrolls that page so that the flag's place
     // stands in the middle of its page area. The view that shows it; null when the window has no
     // tab of that page.

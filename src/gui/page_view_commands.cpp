@@ -24,7 +24,10 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QScrollBar>
+#include <QGridLayout>
 #include <QMenu>
+#include <QPushButton>
+#include <QWidgetAction>
 #include <QPixmap>
 
 #include <algorithm>
@@ -35,6 +38,9 @@
 namespace page_view_commands {
 
 constexpr int kCmdFirstPaletteColor = 19800;   // 19800 + palette index, 64 of them
+constexpr int kCmdFirstFlagEntry = 22000;      // the Go To Flag button's entries
+constexpr int kFlagMenuEntries = 500;
+constexpr int kFlagMenuRows = 20;             // a new column after every 20 entries
 constexpr int kSwatchPixels = 12;
 
 // The main menu's text of a command without its separator mark, with the tab and the shortcut of
@@ -638,6 +644,61 @@ void CCirView::OnGoToFlag()
         return;
     const CFlagEntry& chosen = flags[static_cast<size_t>(dialog.Chosen())];
     ShowFlag(chosen.section, chosen.page, QPoint(chosen.text->x, chosen.text->y));
+}
+
+void CCirView::OnFlagMenu(QPoint globalAt)
+{
+    if (!document_)
+        return;
+    CommitTextEdit(textEdit_);
+    const std::vector<CFlagEntry> flags = ListFlags(document_->circuit);
+    if (flags.empty())
+        return;
+    auto* menu = new QMenu(this);
+    menu->setObjectName("flagMenu");
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The entries stand in columns of 20, each a flat button named by its entry's number.
+    auto* columns = new QWidget(menu);
+    auto* layout = new QGridLayout(columns);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const size_t count = std::min(flags.size(), static_cast<size_t>(kFlagMenuEntries));
+    for (size_t i = 0; i < count; ++i) {
+        const CFlagEntry& flag = flags[i];
+        const std::string label = flag.label;
+        const QPoint at(flag.text->x, flag.text->y);
+        const int section = flag.section;
+        const int page = flag.page;
+        const int id = kCmdFirstFlagEntry + static_cast<int>(i);
+        auto* button = new QPushButton(QString::fromStdString(flag.label), columns);
+        button->setObjectName("flagEntry" + QString::number(id));
+        button->setFlat(true);
+        button->setStyleSheet("text-align: left; padding: 2px 12px;");
+        // The flag is looked for again when chosen (its label where it stood): the circuit may have
+        // changed while the menu was open.
+        connect(button, &QPushButton::clicked, this, [this, menu, label, at, section, page] {
+            menu->close();
+            if (!document_)
+                return;
+            for (const CFlagEntry& now : ListFlags(document_->circuit))
+                if (now.label == label && now.section == section && now.page == page &&
+                    QPoint(now.text->x, now.text->y) == at) {
+                    CCirView* shown = ShowFlag(section, page, at);
+                    for (CCirText* text : ItemsOfPage(*document_, section, page).texts)
+                        if (shown && text == now.text) {
+                            CPageItems chosen;
+                            chosen.texts.push_back(text);
+                            shown->SetSelection(chosen);
+                        }
+                    return;
+                }
+        });
+        layout->addWidget(button, static_cast<int>(i % kFlagMenuRows), static_cast<int>(i / kFlagMenuRows));
+    }
+    auto* holder = new QWidgetAction(menu);
+    holder->setDefaultWidget(columns);
+    menu->addAction(holder);
+    menu->popup(globalAt);
 }
 
 CCirView* CCirView::ShowFlag(int section, int page, QPoint where)

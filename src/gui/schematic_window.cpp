@@ -3,8 +3,11 @@
 #include "app/workspace.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/grid_text_edits.h"
+#include "gui/build_command_dialog.h"
 #include "gui/command_table.h"
+#include "gui/draw_fonts.h"
 #include "gui/file_dialogs.h"
+#include "gui/font_page.h"
 #include "gui/page_view.h"
 #include "support/recent_list.h"
 #include "gui/text_view.h"
@@ -29,15 +32,24 @@ namespace schematic_window {
 // The property of a page tab's content that names its page in its section.
 constexpr const char* kPageProperty = "circuitPage";
 
+// The font of a text page whose keys name none: Courier New at 10 points.
+FontSpec PlainTextPageFont()
+{
+    FontSpec font;
+    font.SetDefault();
+    font.faceIndex = static_cast<uint16_t>(GetFaceIndex("Courier New"));
+    font.height = static_cast<int16_t>(PointsToLogicalHeight(10));
+    font.styleBits = 0;
+    font.color = 0;
+    return font;
+}
+
 // A text page of the window: its text as the document has it, shown again after every change of
-// the document (an edit, an undo step).
+// the document (an edit, an undo step), in the page's font.
 class CPageTextTab : public QPlainTextEdit, public CDocObserver {
 public:
     CPageTextTab(CCTDoc& document, int section, int page) : document_(&document), section_(section), page_(page)
     {
-        QFont font("Courier New", 10);
-        font.setStyleHint(QFont::Monospace);
-        setFont(font);
         setLineWrapMode(QPlainTextEdit::NoWrap);
         setReadOnly(true);
         // Read-only, the text can still be chosen with the mouse and the keys.
@@ -53,12 +65,23 @@ public:
         document_ = nullptr;
     }
     void OnDocChange(CDoc&, const CDocChange&) override { ShowText(); }
+    // The font the page's text shows in: its "Font" key, else Courier New at 10 points.
+    FontSpec PageFont() const
+    {
+        const CCirSection* section = document_ ? document_->circuit.GetSection(section_) : nullptr;
+        const CCirPage* page = section ? section->Page(page_) : nullptr;
+        return page ? TextPageFontOf(*page, PlainTextPageFont()) : PlainTextPageFont();
+    }
 
 private:
     void ShowText()
     {
         const CCirSection* section = document_ ? document_->circuit.GetSection(section_) : nullptr;
         const CCirPage* page = section ? section->Page(page_) : nullptr;
+        QFont shown = CFont2(PageFont()).font;
+        shown.setStyleHint(QFont::Monospace);
+        if (shown != font())
+            setFont(shown);
         const QString text = page ? QString::fromStdString(page->Text()).replace("\r\n", "\n") : QString();
         if (text != toPlainText())
             setPlainText(text);
@@ -188,6 +211,7 @@ private:
 
 using schematic_window::ByteOffsetOf;
 using schematic_window::CPageTextTab;
+using schematic_window::PlainTextPageFont;
 using schematic_window::ShownPositionOf;
 using schematic_window::kPageProperty;
 
@@ -597,6 +621,56 @@ void CCirFrame::InfoClick(const CCirRecord* part)
     }
     GetPresenter().SetStatusText("Info Mode of schematic windows opens the level of a macro part while an analysis "
                                  "is open; its other uses are not available yet.");
+}
+
+bool CCirFrame::CanChangeTextPageFont() const
+{
+    return document_ && dynamic_cast<CPageTextTab*>(Pages().currentWidget()) != nullptr;
+}
+
+void CCirFrame::ChangeTextPageFont()
+{
+    auto* text = CanChangeTextPageFont() ? dynamic_cast<CPageTextTab*>(Pages().currentWidget()) : nullptr;
+    if (!text)
+        return;
+    FontSpec font = text->PageFont();
+    if (!DoFontDialog(this, font))
+        return;
+    SetTextPageFont(*document_, text->property(kSectionProperty).toInt(), text->property(kPageProperty).toInt(), font);
+}
+
+bool CCirFrame::CanBuildCommandIntoText() const
+{
+    QWidget* shown = document_ ? Pages().currentWidget() : nullptr;
+    if (!dynamic_cast<CPageTextTab*>(shown))
+        return false;
+    const CCirSection* section = document_->circuit.GetSection(shown->property(kSectionProperty).toInt());
+    const CCirPage* page = section ? section->Page(shown->property(kPageProperty).toInt()) : nullptr;
+    return page && page->kind == kPageText;
+}
+
+void CCirFrame::BuildCommandIntoText()
+{
+    if (!CanBuildCommandIntoText())
+        return;
+    auto* text = dynamic_cast<CPageTextTab*>(Pages().currentWidget());
+    std::string statement;
+    CBuildCommandDlg dialog(this, &statement);
+    if (dialog.DoModal() != QDialog::Accepted || statement.empty() || !document_)
+        return;
+    const int section = text->property(kSectionProperty).toInt();
+    const int page = text->property(kPageProperty).toInt();
+    const std::string body = document_->circuit.GetSection(section)->Page(page)->Text();
+    const QTextCursor chosen = text->textCursor();
+    size_t caret = 0;
+    if (InsertTextPageStatement(*document_, section, page, ByteOffsetOf(body, chosen.selectionStart()),
+                                ByteOffsetOf(body, chosen.selectionEnd()), statement, &caret) != 0)
+        return;
+    QTextCursor after = text->textCursor();
+    after.setPosition(ShownPositionOf(document_->circuit.GetSection(section)->Page(page)->Text(), caret));
+    text->setTextCursor(after);
+    text->ensureCursorVisible();
+    text->setFocus();
 }
 
 QString CCirFrame::DocumentName() const

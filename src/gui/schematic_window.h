@@ -107,6 +107,19 @@ public:
     // step "Move Text". CanMoveText: whether the shown page has such a choice.
     bool CanMoveText() const;
     void MoveText();
+    // ---- the text page shown ----
+    // Edit > Change > Font... on a text or info page: the font sheet on the font the page's tab
+    // shows (its "Font" key, else Courier New at 10 points); OK gives the page that font, one undo
+    // step "Font Change" (circuit/grid_text_edits.h SetTextPageFont), kept with the page in the file.
+    // CanChangeTextPageFont: whether the active pane shows such a page.
+    bool CanChangeTextPageFont() const;
+    void ChangeTextPageFont();
+    // Edit > Build Command... on a text page (not an info page): the command builder's statement
+    // takes the place of the text chosen, or goes in at the caret, on a line of its own (CR LF before
+    // and after it), one undo step "Build Command" (InsertTextPageStatement); the caret stands after
+    // it. CanBuildCommandIntoText: whether the active pane shows a text page.
+    bool CanBuildCommandIntoText() const;
+    void BuildCommandIntoText();
 
     // ---- levels ----
     // The level shown (1: the circuit itself) and the document whose pages the tabs show.

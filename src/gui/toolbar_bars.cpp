@@ -819,8 +819,9 @@ int PrimaryScreenWidth()
     return ScreenSize().width();
 }
 
-CToolBar2::CToolBar2(QMdiSubWindow& owner, int kind, std::function<QAction*(int)> actionOf)
-    : QToolBar(&owner), owner_(owner), kind_(kind), actionOf_(std::move(actionOf))
+CToolBar2::CToolBar2(QMdiSubWindow& owner, int kind, std::function<QAction*(int)> actionOf,
+                     std::function<bool(int, QToolButton&)> popupAt)
+    : QToolBar(&owner), owner_(owner), kind_(kind), actionOf_(std::move(actionOf)), popupAt_(std::move(popupAt))
 {
     setObjectName(QString("windowToolBar%1").arg(kind));
     setIconSize(QSize(16, 16));
@@ -871,8 +872,10 @@ void CToolBar2::CreateBar()
         };
         follow();
         connect(action, &QAction::changed, button, follow);
-        connect(button, &QToolButton::clicked, action, [action, follow] {
-            action->trigger();
+        const int id = entry.commandId;
+        connect(button, &QToolButton::clicked, action, [this, id, button, action, follow] {
+            if (!popupAt_(id, *button))
+                action->trigger();
             follow();
         });
         button->setObjectName(QString("toolButton%1").arg(entry.commandId));

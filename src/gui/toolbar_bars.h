@@ -198,9 +198,12 @@ class QMdiSubWindow;
 // are the command's); a press first makes the window the active one, so the command runs on it.
 // Separators that would stand alone are left out; a list with no button shows no bar. A double
 // click on the bar's empty part turns it to the next side clockwise (left, top, right, bottom).
+// A button whose command opens a pop-up of its own at the button (popupAt takes it: true) runs that
+// instead of its menu item.
 class CToolBar2 : public QToolBar {
 public:
-    CToolBar2(QMdiSubWindow& owner, int kind, std::function<QAction*(int)> actionOf);
+    CToolBar2(QMdiSubWindow& owner, int kind, std::function<QAction*(int)> actionOf,
+              std::function<bool(int, QToolButton&)> popupAt);
 
     int Kind() const { return kind_; }
     std::vector<ToolBarButton>& List() { return bar_.list; }
@@ -222,6 +225,7 @@ private:
     QMdiSubWindow& owner_;
     int kind_;
     std::function<QAction*(int)> actionOf_;
+    std::function<bool(int, QToolButton&)> popupAt_;
     CKindToolBar bar_;
 };
 // The width of the primary screen, which the buttons' defaults follow.

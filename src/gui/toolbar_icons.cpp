@@ -813,6 +813,18 @@ const CPicture kPictures[] = {
          d.Line(1.5, 8, 14.5, 8, kBlue, 1.4);
          d.Disc(8, 8, 1.6, kBlue);
      }},
+    {17317,   // Go To Flag: a flag on its pole with an arrow pointing at it
+     [](CPen& d) {
+         d.Line(9, 1.5, 9, 14.5, d.ink, 1.2);
+         QPainterPath flag;
+         flag.moveTo(9, 1.5);
+         flag.lineTo(14.5, 4.25);
+         flag.lineTo(9, 7);
+         flag.closeSubpath();
+         d.Path(flag, kRed, kRed.darker(140), 0.8);
+         d.Line(1.5, 10, 7, 10, kBlue, 1.4);
+         d.Polyline({{5, 8}, {7, 10}, {5, 12}}, kBlue, 1.4);
+     }},
     {17178,   // Auto Scale Visible Region: the curve stretched upright between its marks
      [](CPen& d) {
          d.Axes();

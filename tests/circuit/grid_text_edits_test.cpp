@@ -8,6 +8,8 @@
 #include "circuit/cir_file.h"
 #include "circuit/selection_edits.h"
 #include "netlist/node_numbering.h"
+#include "platform/font_spec.h"
+#include "support/rtf_text.h"
 #include "support/status_codes.h"
 #include "text/txt_doc.h"
 
@@ -539,6 +541,144 @@ TEST_F(MoveTextEdits, RefusalsSayWhyAndChangeNothing)
     ASSERT_EQ(env.presenter.boxes.size(), 1u);
     EXPECT_NE(env.presenter.boxes[0].text.find("no text page"), std::string::npos);
     EXPECT_EQ(doc.UndoRecord(), nullptr);
+}
+
+// Build Command on a text page: the statement goes in on a line of its own (CR LF before and
+// after it) at the caret, or in place of the range chosen; the caret given back stands after it.
+// Each is one undo step "Build Command" that gives the file back.
+TEST_F(MoveTextEdits, TheStatementGoesIntoTheTextPageOnALineOfItsOwn)
+{
+    const std::string before = File();
+    const struct {
+        size_t begin, end;
+        const char* page;
+    } cases[] = {
+        {12, 12, "* the models\r\n.tran 1m 5m\r\n"},
+        {0, 0, "\r\n.tran 1m 5m\r\n* the models"},
+        {2, 12, "* \r\n.tran 1m 5m\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        size_t caret = 0;
+        ASSERT_EQ(InsertTextPageStatement(doc, 0, 1, c.begin, c.end, ".tran 1m 5m", &caret), 0);
+        EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Build Command");
+        EXPECT_EQ(PageText(), c.page);
+        EXPECT_EQ(caret, c.begin + std::string("\r\n.tran 1m 5m\r\n").size());
+        EXPECT_NE(File().find("Text=.tran 1m 5m"), std::string::npos);
+        ASSERT_EQ(doc.UndoStep(), 1);
+        EXPECT_EQ(File(), before);
+    }
+}
+
+// Font... on a text page: the page's "Font" key says the font, written with the page and read back
+// from the file; the same font again makes no step; undone, the file is as it was.
+TEST_F(MoveTextEdits, ATextPageKeepsItsFontInTheFile)
+{
+    const std::string before = File();
+    // The default face (Arial): a face new to the program's face table would stay in it for the
+    // tests that follow.
+    FontSpec plain;
+    plain.SetDefault();
+    plain.height = -13;
+    FontSpec font = plain;
+    font.height = -27;
+    font.styleBits = kFontBold;
+    font.color = 0x0000FF;
+    EXPECT_FALSE(FontSpecDiffers(TextPageFontOf(*doc.circuit.GetSection(0)->Page(1), plain), plain));
+    ASSERT_EQ(SetTextPageFont(doc, 0, 1, font), 0);
+    EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Font Change");
+    EXPECT_TRUE(doc.changed);
+    const std::string after = File();
+    EXPECT_NE(after.find("Font=Height=-27,FStyle=" + std::to_string(kFontBold) + ",Color="), std::string::npos) << after;
+    EXPECT_NE(after.find(",Name=Arial"), std::string::npos) << after;
+    CCirDoc reread;
+    const std::string path = dir / "font.cir";
+    WriteBytes(path, after);
+    ASSERT_EQ(ReadCircuitFile(reread, path, 0), kStatusOk);
+    const FontSpec read = TextPageFontOf(*reread.circuit.GetSection(0)->Page(1), plain);
+    EXPECT_EQ(std::make_tuple(read.height, read.styleBits & 0x0F, read.color, read.faceIndex),
+              std::make_tuple(font.height, font.styleBits & 0x0F, font.color, font.faceIndex));
+    const CUndoRecord* step = doc.UndoRecord();
+    ASSERT_EQ(SetTextPageFont(doc, 0, 1, font), 0);
+    EXPECT_EQ(doc.UndoRecord(), step) << "the page has the font already";
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(File(), before);
+}
+
+// The refusals of the text-page edits say why and change nothing.
+TEST_F(MoveTextEdits, TextPageEditsRefuseWhatTheyCannotDo)
+{
+    const std::string before = File();
+    CTxtDoc textCircuit;
+    size_t caret = 0;
+    FontSpec font;
+    font.SetDefault();
+    const struct {
+        std::function<int()> edit;
+        const char* message;
+    } cases[] = {
+        {[&] { return InsertTextPageStatement(doc, 0, 0, 0, 0, ".op", &caret); }, "is not a text page"},
+        {[&] { return InsertTextPageStatement(doc, 0, 7, 0, 0, ".op", &caret); }, "is not a text page"},
+        {[&] { return InsertTextPageStatement(doc, 0, 1, 0, 0, "", &caret); }, "The statement is empty"},
+        {[&] { return InsertTextPageStatement(doc, 0, 1, 4, 99, ".op", &caret); }, "beyond the page's text"},
+        {[&] { return InsertTextPageStatement(doc, 0, 1, 4, 2, ".op", &caret); }, "beyond the page's text"},
+        {[&] { return InsertTextPageStatement(textCircuit, 0, 1, 0, 0, ".op", &caret); }, "schematic circuits only"},
+        {[&] { return SetTextPageFont(doc, 0, 0, font); }, "is not a text page"},
+        {[&] { return SetTextPageFont(doc, 3, 1, font); }, "is not a text page"},
+        {[&] { return SetTextPageFont(textCircuit, 0, 1, font); }, "schematic circuits only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        env.presenter.boxes.clear();
+        EXPECT_EQ(c.edit(), kStatusAlreadyReported);
+        ASSERT_EQ(env.presenter.boxes.size(), 1u);
+        EXPECT_NE(env.presenter.boxes[0].text.find(c.message), std::string::npos) << env.presenter.boxes[0].text;
+        EXPECT_EQ(doc.UndoRecord(), nullptr);
+        EXPECT_EQ(File(), before);
+    }
+}
+
+// Font Change over a grid text with rich text: its font keys and every run of its rich text take
+// the font's face, size and styles; the runs keep their colours and scripts. Undone, the file is as
+// it was.
+TEST_F(MoveTextEdits, ARichGridTextTakesTheFontOverEveryRun)
+{
+    CCirText* in = ItemsOfPage(doc, 0, 0).texts[0];
+    CTextSettings settings;
+    LoadGridTextSettings(settings, *in);
+    CRichText rich;
+    rich.baseFace = "Times New Roman";
+    rich.Append(CRichFormat{kFontItalic, kScriptNone, 16, "Times New Roman", 0x0000FF, kColorNone}, "I");
+    rich.Append(CRichFormat{0, kScriptSub, 0, "", kColorNone, kColorNone}, "N");
+    settings.rtfText = WriteRtf(rich);
+    ASSERT_EQ(ApplyGridTextSettings(doc, *in, settings, true), 0);
+    const std::string before = File();
+    FontSpec font;
+    font.SetDefault();
+    font.height = -27;
+    font.styleBits = kFontBold | kFontUnderline;
+    CPageItems items;
+    items.texts.push_back(in);
+    ASSERT_EQ(SetItemsFont(doc, items, {}, font), 0);
+    EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Font Change");
+    LoadGridTextSettings(settings, *in);
+    EXPECT_EQ(settings.font.height, -27);
+    CRichText now;
+    ASSERT_TRUE(ParseRtf(settings.rtfText, now)) << settings.rtfText;
+    EXPECT_EQ(now.PlainText(), "IN");
+    ASSERT_EQ(now.runs.size(), 2u);
+    const int halfPoints = (FontHeightToTwips(-27) + 5) / 10;
+    for (const CRichRun& run : now.runs) {
+        SCOPED_TRACE(run.text);
+        EXPECT_EQ(run.format.halfPoints, halfPoints);
+        EXPECT_EQ(run.format.style, kFontBold | kFontUnderline);
+        EXPECT_TRUE(run.format.face.empty() || run.format.face == "Arial") << run.format.face;
+    }
+    EXPECT_EQ(now.baseFace, "Arial");
+    EXPECT_EQ(now.runs[0].format.color, 0x0000FFu);
+    EXPECT_EQ(now.runs[1].format.script, kScriptSub);
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(File(), before);
 }
 
 } // namespace grid_text_edits_test

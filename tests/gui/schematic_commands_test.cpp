@@ -10,6 +10,8 @@
 #include "modal_answer.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
+#include "circuit/circuit_properties.h"
+#include "circuit/grid_text_edits.h"
 #include "circuit/selection_edits.h"
 #include "gui/box_dialogs.h"
 #include "gui/build_command_dialog.h"
@@ -25,7 +27,12 @@
 #include "gui/page_view.h"
 #include "gui/schematic_window.h"
 #include "gui/select_flag_dialog.h"
+#include "gui/toolbar_bars.h"
+#include "gui/toolbar_icons.h"
+#include "app/toolbar_layout.h"
 #include "platform/draw_styles.h"
+#include "platform/font_spec.h"
+#include "support/rtf_text.h"
 #include "support/status_codes.h"
 
 #include <QAction>
@@ -41,6 +48,9 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QToolButton>
+#include <QPushButton>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -1003,6 +1013,291 @@ TEST_F(SchematicCommandsTest, BuildCommandPutsTheStatementOnTheDrawingPage)
     EXPECT_EQ(std::make_pair(selected.texts[0]->x, selected.texts[0]->y), std::make_pair(120, 72));
     ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
     EXPECT_EQ(FileNow(), before);
+}
+
+} // namespace schematic_commands_test
+
+namespace schematic_commands_test {
+
+// The page tab of text_rc.cir's text page, shown in the window.
+QPlainTextEdit* ShowTextPage(CCirFrame& window)
+{
+    auto* textTab = qobject_cast<QPlainTextEdit*>(window.PageTab(0, 1));
+    if (textTab)
+        window.Pages().setCurrentWidget(textTab);
+    QApplication::processEvents();
+    return textTab;
+}
+
+// text_rc.cir's text page shown: Edit > Change > Font... is there without a selection and the font
+// sheet starts from the font the tab shows (Courier New); Cancel changes nothing; OK with size 20
+// gives the page that font: the tab shows its text larger, the file keeps the font with the page and
+// a window on the saved file shows it so. One undo step "Font Change" gives the file and the tab's
+// font back.
+TEST_F(SchematicCommandsTest, FontOnATextPageGivesThePageItsFont)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    frame_ = &Open({Fixture("text_rc.cir")});
+    window_ = dynamic_cast<CCirFrame*>(frame_->TopCircuitFrame());
+    ASSERT_NE(window_, nullptr);
+    frame_->MdiArea().setActiveSubWindow(window_);
+    QPlainTextEdit* textTab = ShowTextPage(*window_);
+    ASSERT_NE(textTab, nullptr);
+    const std::string before = FileNow();
+    const QFont plain = textTab->font();
+    EXPECT_EQ(plain.family(), "Courier New");
+    ASSERT_TRUE(frame_->IsCommandEnabled(kCmdChangeFont));
+    for (bool ok : {false, true}) {
+        std::string startFace;
+        CModalAnswer<CFontProp> answer([ok, &startFace](CFontProp& sheet) {
+            startFace = sheet.FontPage()->LogFont().faceName;
+            if (!ok) {
+                sheet.reject();
+                return;
+            }
+            sheet.FontPage()->SizeCombo()->setEditText("20");
+            sheet.FontPage()->OnSizeChange();
+            sheet.accept();
+        });
+        ASSERT_TRUE(frame_->OnCommand(kCmdChangeFont));
+        EXPECT_TRUE(answer.Answered());
+        EXPECT_EQ(startFace, "Courier New");
+        EXPECT_EQ(window_->CircuitDocument().UndoRecord() != nullptr, ok);
+    }
+    EXPECT_EQ(std::string(window_->CircuitDocument().UndoRecord()->Name()), "Font Change");
+    EXPECT_EQ(textTab->font().family(), "Courier New");
+    EXPECT_GT(QFontInfo(textTab->font()).pixelSize(), QFontInfo(plain).pixelSize());
+    const std::string changed = FileNow();
+    EXPECT_EQ(LinesEqual(changed, "Font=" + FontKeyText(TextPageFontOf(
+                                               *window_->CircuitDocument().circuit.GetSection(0)->Page(1), {}))),
+              1)
+        << changed;
+    // A window on the saved file shows the page in that font.
+    const std::string saved = (dir_ / "font_page.cir").string();
+    ASSERT_EQ(WriteCircuitFile(window_->CircuitDocument(), saved), kStatusOk);
+    auto* again = dynamic_cast<CCirFrame*>(frame_->OpenCircuitFile(saved));
+    ASSERT_NE(again, nullptr);
+    auto* againTab = qobject_cast<QPlainTextEdit*>(again->PageTab(0, 1));
+    ASSERT_NE(againTab, nullptr);
+    EXPECT_EQ(QFontInfo(againTab->font()).pixelSize(), QFontInfo(textTab->font()).pixelSize());
+    frame_->MdiArea().setActiveSubWindow(window_);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), before);
+    EXPECT_EQ(QFontInfo(textTab->font()).pixelSize(), QFontInfo(plain).pixelSize());
+}
+
+// Edit > Change > Font... over IN made rich ("I" italic blue in Arial at 8 points, "N" a
+// subscript): OK with size 20 gives both runs the font's face and size (the runs keep their colour
+// and script), and the page paints IN larger. One undo step "Font Change" takes it back.
+TEST_F(SchematicCommandsTest, FontOverARichGridTextReachesEveryRun)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage();
+    CCTDoc& doc = window_->CircuitDocument();
+    CCirText* in = nullptr;
+    for (CCirText* text : ItemsOfPage(doc, 0, 0).texts)
+        if (text->text == "IN")
+            in = text;
+    ASSERT_NE(in, nullptr);
+    CTextSettings settings;
+    LoadGridTextSettings(settings, *in);
+    CRichText rich;
+    rich.Append(CRichFormat{kFontItalic, kScriptNone, 16, "Arial", 0xFF0000, kColorNone}, "I");
+    rich.Append(CRichFormat{0, kScriptSub, 0, "", kColorNone, kColorNone}, "N");
+    settings.rtfText = WriteRtf(rich);
+    ASSERT_EQ(ApplyGridTextSettings(doc, *in, settings, true), 0);
+    const std::string before = FileNow();
+    const QImage pictureBefore = view_->RenderImage();
+    Click({124, 74});
+    ASSERT_EQ(view_->SelectedItems().texts.size(), 1u);
+    CModalAnswer<CFontProp> answer([](CFontProp& sheet) {
+        sheet.FontPage()->SizeCombo()->setEditText("20");
+        sheet.FontPage()->OnSizeChange();
+        sheet.accept();
+    });
+    ASSERT_TRUE(frame_->OnCommand(kCmdChangeFont));
+    EXPECT_TRUE(answer.Answered());
+    EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Font Change");
+    LoadGridTextSettings(settings, *in);
+    CRichText now;
+    ASSERT_TRUE(ParseRtf(settings.rtfText, now)) << settings.rtfText;
+    ASSERT_EQ(now.runs.size(), 2u);
+    const int halfPoints = (FontHeightToTwips(settings.font.height) + 5) / 10;
+    EXPECT_GE(halfPoints, 38);
+    const std::string face = GetFaceName(settings.font.faceIndex);
+    for (const CRichRun& run : now.runs) {
+        SCOPED_TRACE(run.text);
+        EXPECT_EQ(run.format.halfPoints, halfPoints);
+        EXPECT_EQ(run.format.style & kFontItalic, 0);
+        EXPECT_TRUE(run.format.face.empty() || run.format.face == face) << run.format.face;
+    }
+    EXPECT_EQ(now.runs[0].format.color, 0xFF0000u);
+    EXPECT_EQ(now.runs[1].format.script, kScriptSub);
+    Click({600, 400});
+    const CTextMeasure measure;
+    EXPECT_GT(GetTextBoundRect(*in, measure).Normalized().Height(), 20);
+    EXPECT_NE(view_->RenderImage(), pictureBefore);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), before);
+}
+
+// Edit > Build Command... on text_rc.cir's text page with the caret at the end of its first line:
+// Cancel puts nothing in; OK puts the statement in on a line of its own there, the caret after it,
+// one undo step "Build Command" that gives the file back. With text chosen, the statement takes its
+// place.
+TEST_F(SchematicCommandsTest, BuildCommandPutsTheStatementIntoTheTextPage)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    frame_ = &Open({Fixture("text_rc.cir")});
+    window_ = dynamic_cast<CCirFrame*>(frame_->TopCircuitFrame());
+    ASSERT_NE(window_, nullptr);
+    frame_->MdiArea().setActiveSubWindow(window_);
+    QPlainTextEdit* textTab = ShowTextPage(*window_);
+    ASSERT_NE(textTab, nullptr);
+    const std::string before = FileNow();
+    ASSERT_EQ(textTab->toPlainText(), "* the models\n.tran 1m 5m");
+    QTextCursor cursor = textTab->textCursor();
+    cursor.setPosition(12);
+    textTab->setTextCursor(cursor);
+    ASSERT_TRUE(frame_->IsCommandEnabled(kCmdBuildCommand));
+    std::string statement;
+    for (bool ok : {false, true}) {
+        CModalAnswer<CBuildCommandDlg> answer([ok, &statement](CBuildCommandDlg& dialog) {
+            statement = dialog.Statement().toStdString();
+            ok ? dialog.accept() : dialog.reject();
+        });
+        ASSERT_TRUE(frame_->OnCommand(kCmdBuildCommand));
+        EXPECT_TRUE(answer.Answered());
+        EXPECT_EQ(window_->CircuitDocument().UndoRecord() != nullptr, ok);
+    }
+    ASSERT_FALSE(statement.empty());
+    EXPECT_EQ(std::string(window_->CircuitDocument().UndoRecord()->Name()), "Build Command");
+    const QString shown = "* the models\n" + QString::fromStdString(statement) + "\n";
+    EXPECT_EQ(textTab->toPlainText(), shown + "\n.tran 1m 5m");
+    EXPECT_EQ(textTab->textCursor().position(), shown.size());
+    EXPECT_EQ(LinesEqual(FileNow(), "Text=" + statement), 1);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), before);
+    EXPECT_EQ(textTab->toPlainText(), "* the models\n.tran 1m 5m");
+
+    // ".tran 1m 5m" chosen: the statement stands there instead.
+    cursor = textTab->textCursor();
+    cursor.setPosition(13);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    textTab->setTextCursor(cursor);
+    CModalAnswer<CBuildCommandDlg> answer([](CBuildCommandDlg& dialog) { dialog.accept(); });
+    ASSERT_TRUE(frame_->OnCommand(kCmdBuildCommand));
+    EXPECT_EQ(textTab->toPlainText(), "* the models\n\n" + QString::fromStdString(statement) + "\n");
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), before);
+}
+
+// The Go To Flag button of flag_pages.cir's window bar opens a pop-up under itself with the flags'
+// labels (no dialog); choosing "Second:RST" shows the second page with RST in the middle of the
+// pane and selected; no undo step, the file unchanged. The menu item still opens the dialog. With
+// 502 flags more it lists 500 in columns of 20; a flag gone while the pop-up is open shows nothing.
+TEST_F(SchematicCommandsTest, TheGoToFlagButtonListsTheFlagsAndShowsTheOneChosen)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    frame_ = &Open({Fixture("flag_pages.cir")});
+    auto* window = dynamic_cast<CCirFrame*>(frame_->TopCircuitFrame());
+    ASSERT_NE(window, nullptr);
+    frame_->MdiArea().setActiveSubWindow(window);
+    window->resize(900, 700);
+    auto* main = qobject_cast<CCirView*>(window->Pages().widget(0));
+    auto* second = qobject_cast<CCirView*>(window->Pages().widget(1));
+    ASSERT_TRUE(main && second);
+    window->Pages().setCurrentWidget(main);
+    for (CCirView* view : {main, second})
+        view->SetZoom(0.25);
+    CToolBar2* bar = CToolBar2::OfWindow(window->widget());
+    ASSERT_NE(bar, nullptr);
+    for (ToolBarButton& entry : bar->List())
+        if (entry.commandId == kCmdGoToFlag)
+            entry.shown = 1;
+    bar->CreateBar();
+    QApplication::processEvents();
+    QToolButton* button = bar->Button(kCmdGoToFlag);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    // The button's picture is its own.
+    const QImage picture = CommandIcon(kCmdGoToFlag).pixmap(QSize(16, 16), 2.0).toImage();
+    for (size_t i = 0; i < kWindowToolButtonCount; ++i) {
+        const int other = kWindowToolButtons[i].id;
+        if (other != 0 && other != kCmdGoToFlag && CommandHasPicture(other)) {
+            EXPECT_NE(CommandIcon(other).pixmap(QSize(16, 16), 2.0).toImage(), picture) << other;
+        }
+    }
+    const std::string path = (dir_ / "flags_now.cir").string();
+    ASSERT_EQ(WriteCircuitFile(window->CircuitDocument(), path), kStatusOk);
+    const std::string before = ReadBytes(path);
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu.data(), nullptr) << "no dialog: a pop-up";
+    EXPECT_EQ(menu->objectName(), "flagMenu");
+    QStringList labels;
+    for (const int id : {22000, 22001}) {
+        auto* entry = menu->findChild<QPushButton*>("flagEntry" + QString::number(id));
+        ASSERT_NE(entry, nullptr) << id;
+        labels << entry->text();
+    }
+    EXPECT_EQ(labels, (QStringList{"Main:CLK", "Second:RST"}));
+    EXPECT_EQ(menu->findChildren<QPushButton*>().size(), 2);
+    QPushButton* rst = menu->findChild<QPushButton*>("flagEntry22001");
+    QTest::mouseClick(rst, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(menu.isNull() || !menu->isVisible()) << "the pop-up closes with the choice";
+    EXPECT_EQ(window->Pages().currentWidget(), second);
+    const QPoint middle = second->PaneToDoc(second->viewport()->rect().center());
+    EXPECT_LE(std::abs(middle.x() - 600), 1) << middle.x();
+    EXPECT_LE(std::abs(middle.y() - 400), 1) << middle.y();
+    const CPageItems selected = second->SelectedItems();
+    ASSERT_EQ(selected.texts.size(), 1u);
+    EXPECT_EQ(selected.texts[0]->text, "RST");
+    EXPECT_EQ(window->CircuitDocument().UndoRecord(), nullptr);
+    ASSERT_EQ(WriteCircuitFile(window->CircuitDocument(), path), kStatusOk);
+    EXPECT_EQ(ReadBytes(path), before);
+
+    // The menu item opens the dialog.
+    CModalAnswer<CSelectFlagDlg> dialog([](CSelectFlagDlg& select) { select.reject(); });
+    ASSERT_TRUE(frame_->OnCommand(kCmdGoToFlag));
+    EXPECT_TRUE(dialog.Answered());
+
+    // With 502 flags more the pop-up lists the first 500, 22000 to 22499.
+    CTextSettings flag = NewGridTextSettings(true);
+    flag.text = "F1";
+    const CAddTextsResult added =
+        AddGridTexts(window->CircuitDocument(), 0, 0, 800, 800, flag, CTextArray{502, 2, 1, 2}, true, false);
+    ASSERT_EQ(added.added.size(), 502u);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu.data(), nullptr);
+    EXPECT_EQ(menu->findChildren<QPushButton*>().size(), 500);
+    QPushButton* last = menu->findChild<QPushButton*>("flagEntry22499");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->text(), "Main:F498");
+    // Columns of 20: the 21st entry heads the second column, the 20th ends the first.
+    const auto place = [&menu](int entry) {
+        return menu->findChild<QPushButton*>("flagEntry" + QString::number(22000 + entry))->geometry();
+    };
+    EXPECT_EQ(place(20).top(), place(0).top());
+    EXPECT_GT(place(20).left(), place(0).left());
+    EXPECT_EQ(place(19).left(), place(0).left());
+    EXPECT_GT(place(19).top(), place(18).top());
+    EXPECT_EQ(place(499).left(), place(480).left());
+    EXPECT_GT(place(480).left(), place(460).left());
+    // The flags taken away while the pop-up is open: choosing one of them shows and selects nothing.
+    window->Pages().setCurrentWidget(second);
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    ASSERT_EQ(ListFlags(window->CircuitDocument().circuit).size(), 2u);
+    QTest::mouseClick(last, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(menu.isNull() || !menu->isVisible());
+    EXPECT_EQ(window->Pages().currentWidget(), second);
+    EXPECT_TRUE(main->SelectedItems().Empty());
 }
 
 } // namespace schematic_commands_test
