@@ -332,7 +332,7 @@ QRect CCirFrame::PaneRect(int pane) const
     const int y = SplitY();
     // The right panes stand beside a vertical split within the client, the left ones only with a
     // split; likewise the rows.
-    if ((right && x >= width) || (!right && x == 0) || (bottom && y >= height) || (!bottom && y == 0))
+    if ((right && x && x >= width) || (!right && x == 0) || (bottom && y && y >= height) || (!bottom && y == 0))
         return {};
     const int left = right ? (x ? x + schematic_window::kSplitterBar - 1 : 0) : 0;
     const int last = right ? width - 1 : BarX() - 2;
