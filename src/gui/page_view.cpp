@@ -290,7 +290,7 @@ void CCirView::UpdateCrossLines(QPoint at)
 
 void CCirView::MoveOverlay(QPoint panePoint)
 {
-    if (!CrossHairOn() || !hasFocus())
+    if (overlaySuspended_ || !CrossHairOn() || !hasFocus())
         return;
     if (!overlayTimer_->isActive())
         overlayTimer_->start();
@@ -319,6 +319,26 @@ void CCirView::EraseOverlay()
         return;
     crossShown_ = false;
     UpdateCrossLines(crossPoint_);
+}
+
+void CCirView::SuspendOverlay(bool erase)
+{
+    if (!CrossHairOn())
+        return;
+    if (overlaySuspensions_++ == 0) {
+        if (erase)
+            EraseOverlay();
+        overlaySuspended_ = true;
+    }
+}
+
+void CCirView::ResumeOverlay()
+{
+    if (overlaySuspensions_ == 0 || --overlaySuspensions_ > 0 || !overlaySuspended_)
+        return;
+    overlaySuspended_ = false;
+    // As a move of the mouse where it stands.
+    MoveOverlay(viewport()->mapFromGlobal(QCursor::pos()));
 }
 
 void CCirView::OnOverlayTimer()
@@ -370,6 +390,8 @@ bool CCirView::AutoScrollForDrag(QPoint p)
     QScrollBar* across = horizontalScrollBar();
     QScrollBar* down = verticalScrollBar();
     const QPoint before(across->value(), down->value());
+    // The lines come back at the mouse once the page has moved.
+    SuspendOverlay(true);
     if (p.x() < inside.left())
         across->setValue(across->value() - across->singleStep());
     else if (p.x() > inside.right())
@@ -378,6 +400,7 @@ bool CCirView::AutoScrollForDrag(QPoint p)
         down->setValue(down->value() - down->singleStep());
     else if (p.y() > inside.bottom())
         down->setValue(down->value() + down->singleStep());
+    ResumeOverlay();
     return QPoint(across->value(), down->value()) != before;
 }
 

@@ -304,6 +304,11 @@ public:
     void EraseOverlay();
     // The timer's check: the mouse outside the page area takes the lines away.
     void OnOverlayTimer();
+    // Holds the lines back (while a drag scrolls the page, whose pixels would carry them along):
+    // with the switch on, the first suspension takes them away when erase is asked and each counts;
+    // as many resumptions bring them back at the mouse (while suspended, moves draw nothing).
+    void SuspendOverlay(bool erase);
+    void ResumeOverlay();
 
 Q_SIGNALS:
     // The arrow keys stepped component sliders outside the dynamic modes: the open analysis runs
@@ -404,6 +409,8 @@ private:
     QTimer* overlayTimer_;
     QPoint crossPoint_;          // the pane point of the lines drawn
     bool crossShown_ = false;
+    int overlaySuspensions_ = 0;   // SuspendOverlay calls not yet resumed
+    bool overlaySuspended_ = false;
     // The right button: a release opens the menu unless the mouse moved (the page pans then) or the
     // left button is down.
     CDocRect nextArea_;             // the area Next Object searches; empty until it is set

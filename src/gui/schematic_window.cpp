@@ -3,6 +3,7 @@
 #include "app/workspace.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/grid_text_edits.h"
+#include "circuit/pane_settings.h"
 #include "gui/build_command_dialog.h"
 #include "gui/command_table.h"
 #include "gui/draw_fonts.h"
@@ -167,19 +168,21 @@ protected:
         QPainter painter(this);
         const QPalette::ColorRole roles[] = {QPalette::Light, QPalette::Button, QPalette::Button, QPalette::Midlight,
                                              QPalette::Shadow};
+        const int x = frame_.SplitX() ? frame_.BarX() : 0;
+        const int y = frame_.SplitY() ? frame_.BarY() : 0;
         for (int i = 0; i < 5; ++i) {
             painter.setPen(palette().color(roles[i]));
-            if (const int x = frame_.SplitX())
+            if (x)
                 painter.drawLine(x + i, 0, x + i, height() - 1);
-            if (const int y = frame_.SplitY())
+            if (y)
                 painter.drawLine(0, y + i, width() - 1, y + i);
         }
     }
     // The bar under the point: 1 the vertical one, 2 the horizontal one, 3 where they cross; 0 none.
     int BarAt(QPoint point) const
     {
-        const int x = frame_.SplitX();
-        const int y = frame_.SplitY();
+        const int x = frame_.SplitX() ? frame_.BarX() : 0;
+        const int y = frame_.SplitY() ? frame_.BarY() : 0;
         const bool across = x && point.x() >= x - 1 && point.x() < x + schematic_window::kSplitterBar;
         const bool down = y && point.y() >= y - 1 && point.y() < y + schematic_window::kSplitterBar;
         return (across ? 1 : 0) | (down ? 2 : 0);
@@ -200,8 +203,12 @@ protected:
         if (!dragged_ || event->button() != Qt::LeftButton)
             return;
         const QPoint at = event->position().toPoint();
-        frame_.SetSplits(dragged_ & 1 ? at.x() : frame_.SplitX(), dragged_ & 2 ? at.y() : frame_.SplitY());
+        const int bar = dragged_;
         dragged_ = 0;
+        if (bar & 1)
+            frame_.SetSplitX(at.x());
+        if (bar & 2)
+            frame_.SetSplitY(at.y());
     }
 
 private:
@@ -220,8 +227,12 @@ CCirFrame::CCirFrame(std::unique_ptr<CCTDoc> document, bool untitled)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName("schematicFrame");
-    keptPages_.fill({-1, -1});
     circuitPages_.fill({-1, -1});
+    // The splits and the panes' pages the file keeps.
+    const CPaneSettings kept = ReadPaneSettings(*document_);
+    splitX_ = kept.splitX;
+    splitY_ = kept.splitY;
+    std::copy(kept.pages.begin(), kept.pages.end(), keptPages_.begin());
     area_ = new CCirPaneArea(*this);
     setWidget(area_);
     MakePane(kMainCirPane);
@@ -341,13 +352,16 @@ QRect CCirFrame::PaneRect(int pane) const
     const int height = area_->height();
     const bool right = pane == 0 || pane == 3;
     const bool bottom = pane == 2 || pane == 3;
-    // The right panes stand beside a vertical split, the left ones only with it; likewise the rows.
-    if ((!right && splitX_ == 0) || (!bottom && splitY_ == 0))
+    const int x = SplitX();
+    const int y = SplitY();
+    // The right panes stand beside a vertical split within the client, the left ones only with a
+    // split; likewise the rows.
+    if ((right && x && x >= width) || (!right && x == 0) || (bottom && y && y >= height) || (!bottom && y == 0))
         return {};
-    const int left = right ? (splitX_ ? splitX_ + schematic_window::kSplitterBar - 1 : 0) : 0;
-    const int last = right ? width - 1 : splitX_ - 2;
-    const int top = bottom ? (splitY_ ? splitY_ + schematic_window::kSplitterBar - 1 : 0) : 0;
-    const int lowest = bottom ? height - 1 : splitY_ - 2;
+    const int left = right ? (x ? x + schematic_window::kSplitterBar - 1 : 0) : 0;
+    const int last = right ? width - 1 : BarX() - 2;
+    const int top = bottom ? (y ? y + schematic_window::kSplitterBar - 1 : 0) : 0;
+    const int lowest = bottom ? height - 1 : BarY() - 2;
     const QRect rect(QPoint(left, top), QPoint(last, lowest));
     return rect.isValid() ? rect : QRect();
 }
@@ -385,13 +399,71 @@ void CCirFrame::LayoutPanes()
     area_->update();
 }
 
-void CCirFrame::SetSplits(int x, int y)
+namespace schematic_window {
+
+// A split as it is read: none, the stored one, or beyond the far edge (size + 1) when the stored one
+// leaves no room for the bar and a scroll bar before it.
+int ReadSplit(int stored, int size, int scrollBar)
 {
-    // A split near an edge goes.
-    const int least = 2 * ScrollBarSize();
-    splitX_ = x < least || x > area_->width() - least ? 0 : x;
-    splitY_ = y < least || y > area_->height() - least ? 0 : y;
+    if (stored == 0)
+        return 0;
+    return size - scrollBar - 5 < stored ? size + 1 : stored;
+}
+
+// A split as it is stored: near the near edge none, near the far edge beyond it.
+int StoreSplit(int split, int size, int scrollBar)
+{
+    if (split < 2 * scrollBar)
+        return 0;
+    return split > size - 2 * scrollBar ? 2 * size : split;
+}
+
+} // namespace schematic_window
+
+int CCirFrame::SplitX() const
+{
+    return schematic_window::ReadSplit(splitX_, area_->width(), ScrollBarSize());
+}
+
+int CCirFrame::SplitY() const
+{
+    return schematic_window::ReadSplit(splitY_, area_->height(), ScrollBarSize());
+}
+
+int CCirFrame::BarX() const
+{
+    const int x = SplitX();
+    return x >= area_->width() ? area_->width() - schematic_window::kSplitterBar : x;
+}
+
+int CCirFrame::BarY() const
+{
+    const int y = SplitY();
+    return y >= area_->height() ? area_->height() - schematic_window::kSplitterBar : y;
+}
+
+void CCirFrame::SetSplitX(int x)
+{
+    splitX_ = schematic_window::StoreSplit(x, area_->width(), ScrollBarSize());
     LayoutPanes();
+}
+
+void CCirFrame::SetSplitY(int y)
+{
+    splitY_ = schematic_window::StoreSplit(y, area_->height(), ScrollBarSize());
+    LayoutPanes();
+}
+
+void CCirFrame::StorePanes()
+{
+    CPaneSettings settings;
+    settings.splitX = splitX_;
+    settings.splitY = splitY_;
+    // At a macro's level the file keeps the pages the panes showed of the circuit.
+    for (int pane = 0; pane < kCirPanes; ++pane)
+        settings.pages[static_cast<size_t>(pane)] =
+            shownLevel_.level == kCircuitLevel ? PanePage(pane) : circuitPages_[static_cast<size_t>(pane)];
+    StorePaneSettings(*document_, settings);
 }
 
 bool CCirFrame::CanDoPaneCommand(int id) const
@@ -689,6 +761,7 @@ int CCirFrame::Save()
 {
     if (untitled_ || document_->path.empty())
         return SaveAs();
+    StorePanes();
     const int status = Workspace().SaveSchematic(*document_);
     if (status != kStatusOk) {
         // The failure was reported with the file's name; the analysis settings stay stored in the
@@ -713,6 +786,7 @@ int CCirFrame::SaveTo(const std::string& path)
 {
     if (path == document_->path && !untitled_)
         return Save();
+    StorePanes();
     const int status = Workspace().SaveSchematicAs(*document_, path);
     if (status != kStatusOk) {
         // Reported with the path; the document keeps its name, its file and its changes.

@@ -10,7 +10,11 @@
 // main pane, bottom right; a vertical split at x (pixels of the window's client, 0 none) gives the
 // left panes the columns up to x - 1 and the right panes those from x + 5, a horizontal split at y
 // likewise the rows. The bars between the panes are dragged; a bar let go within two scroll-bar
-// widths of the client's edge goes. Windows > Split Vertical (the section's drawing page and text
+// widths of the client's near edge goes, one let go as near the far edge lies beyond it: the panes
+// past it go, its bar stands at the far edge to be dragged back, and it comes back where it was
+// when the client grows past it. The circuit file keeps the splits and each pane's section and page
+// (circuit/pane_settings.h): the window opens with them and stores them when it saves. Windows >
+// Split Vertical (the section's drawing page and text
 // page both present) splits at the middle and gives the top panes the drawing page (left) and the
 // text page (right); Split Horizontal splits the rows at the middle, the top right pane showing the
 // drawing page and the main pane the text page; Remove Splitters joins the panes into the main one,
@@ -83,14 +87,17 @@ public:
     // The page tabs of a pane; null while the pane is not shown.
     QTabWidget* PaneTabs(int pane) const;
     int ActivePane() const { return activePane_; }
-    // The splits in pixels of the client (0: none).
-    int SplitX() const { return splitX_; }
-    int SplitY() const { return splitY_; }
+    // The splits in pixels of the client (0: none): the stored split, or the client's width (height)
+    // + 1 when the stored one lies within a scroll-bar width and five pixels of the far edge or
+    // beyond it.
+    int SplitX() const;
+    int SplitY() const;
     // The rectangle of a pane in the client; empty when the pane is not shown.
     QRect PaneRect(int pane) const;
-    // Moves the splits (a bar dragged): a split within two scroll-bar widths of either edge of the
-    // client goes.
-    void SetSplits(int x, int y);
+    // Moves a split (its bar dragged): one within two scroll-bar widths of the client's near edge
+    // goes, one as near the far edge is stored as twice the client's width (height), beyond it.
+    void SetSplitX(int x);
+    void SetSplitY(int y);
     // The pane commands of the Windows menu (Split Vertical, Split Horizontal, Remove Splitters,
     // Space Splitters Evenly, Toggle Drawing/Text): whether one is enabled, and doing it.
     bool CanDoPaneCommand(int id) const;
@@ -148,8 +155,14 @@ private:
     // the active one.
     void LayoutPanes();
     int FirstVisiblePane() const;
-    // The client's width and height less twice a scroll bar's width.
+    // The system's scroll-bar width.
     int ScrollBarSize() const;
+    // Where a split's bar is drawn and grabbed: at the split, or at the far edge of the client for a
+    // split beyond it.
+    int BarX() const;
+    int BarY() const;
+    // The splits and the panes' pages into the circuit file's keys, before a save.
+    void StorePanes();
 
     // The window's title for the level shown.
     QString LevelTitle() const;
@@ -163,6 +176,7 @@ private:
     // Per pane, the section and page it shows when it comes back; -1 the first page.
     std::array<std::pair<int, int>, kCirPanes> keptPages_;
     int activePane_ = kMainCirPane;
+    // The stored splits (0 none; beyond the client's far edge they read as its size + 1).
     int splitX_ = 0;
     int splitY_ = 0;
     bool untitled_ = false;

@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -367,6 +368,238 @@ TEST_F(SchematicPanesTest, TheSplittersMakePanesWithViewsOfTheirOwn)
     EXPECT_EQ(Shown(window_->PaneTabs(0)), std::make_pair(0, 0));
     ASSERT_TRUE(frame_->OnCommand(kCmdSpaceSplittersEvenly));
     EXPECT_EQ(window_->SplitY(), (H - 4) / 2);
+}
+
+// The circuit file keeps the splits and the page of each pane: split, save, close and open again,
+// and the window is split where it was with the same pages in the same panes; saved again
+// unchanged, the file is the same byte for byte.
+TEST_F(SchematicPanesTest, TheSplitsAndThePanesPagesComeBackWhenTheCircuitOpensAgain)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenWindow("two_sections.cir");
+    const std::string path = window_->CircuitDocument().path;
+    QWidget* area = window_->findChild<QWidget*>("schematicPanes");
+    ASSERT_NE(area, nullptr);
+    const int W = area->width();
+    const int H = area->height();
+    ASSERT_TRUE(frame_->OnCommand(kCmdSplitHorizontal));
+    ASSERT_TRUE(frame_->OnCommand(kCmdSplitVertical));
+    const int x = (W - 4) / 2;
+    // Both bars dragged.
+    Mouse(*area, QEvent::MouseButtonPress, {x + 2, H - 20}, Qt::LeftButton, Qt::LeftButton);
+    Mouse(*area, QEvent::MouseButtonRelease, {220, H - 20}, Qt::LeftButton, Qt::NoButton);
+    Mouse(*area, QEvent::MouseButtonPress, {20, H / 2 + 2}, Qt::LeftButton, Qt::LeftButton);
+    Mouse(*area, QEvent::MouseButtonRelease, {20, 170}, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(window_->SplitX(), 220);
+    ASSERT_EQ(window_->SplitY(), 170);
+    // The main pane shows the macro section's page, the bottom-left one the main section's text.
+    const auto clickTab = [&](int pane, int index) {
+        QTabBar* tabs = window_->PaneTabs(pane)->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    };
+    clickTab(kMainCirPane, 2);
+    clickTab(2, 1);
+    const std::pair<int, int> pages[kCirPanes] = {{0, 1}, {0, 0}, {0, 1}, {1, 0}};
+    for (int pane = 0; pane < kCirPanes; ++pane)
+        ASSERT_EQ(Shown(window_->PaneTabs(pane)), pages[pane]) << pane;
+    EXPECT_FALSE(window_->CircuitDocument().changed);
+    ASSERT_EQ(window_->Save(), kStatusOk);
+    const std::string saved = ReadBytes(path);
+    std::string lines = saved;
+    lines.erase(std::remove(lines.begin(), lines.end(), '\r'), lines.end());
+    // The pane keys where the section begins, the splits after them; a pane of section 0 says nothing.
+    const size_t schematic = lines.find("[Schematic]\nCurrentSection 3=1\nSplitter.xs=220\nSplitter.ys=170\n"
+                                        "TextQuad=4099\n");
+    EXPECT_NE(schematic, std::string::npos) << lines;
+    EXPECT_EQ(lines.find("CurrentSection 0="), std::string::npos);
+    EXPECT_NE(lines.find("Name=\"Main\"\nType=Main\nEnable=True\nCurrentPage 0=1\nCurrentPage 1=0\n"
+                         "CurrentPage 2=1\nCurrentPage 3=0\n"),
+              std::string::npos)
+        << lines;
+
+    window_->close();
+    QApplication::processEvents();
+    window_ = dynamic_cast<CCirFrame*>(frame_->OpenCircuitFile(path));
+    ASSERT_NE(window_, nullptr);
+    frame_->MdiArea().setActiveSubWindow(window_);
+    window_->resize(640, 480 + OwnBarHeight(*window_));
+    QApplication::processEvents();
+    EXPECT_EQ(window_->SplitX(), 220);
+    EXPECT_EQ(window_->SplitY(), 170);
+    for (int pane = 0; pane < kCirPanes; ++pane)
+        EXPECT_EQ(Shown(window_->PaneTabs(pane)), pages[pane]) << pane;
+    EXPECT_EQ(window_->PaneRect(2), QRect(0, 175, 219, H - 175));
+    ASSERT_EQ(window_->Save(), kStatusOk);
+    EXPECT_EQ(ReadBytes(path), saved);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// The keys as a file gives them: each is read (a value out of range clamped: a split that is no
+// number or negative is none, one far beyond the client lies beyond its far edge, a section or a
+// page the circuit does not have is its first) and saved again as it was written while the window
+// leaves it as it read it; a page out of its section is saved as the page shown.
+TEST_F(SchematicPanesTest, AFilesPaneKeysAreReadClampedAndSavedAsTheyWereWritten)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    const std::string base = ReadBytes(std::string(ONDRIX_TEST_DATA) + "/text_rc.cir");
+    const struct {
+        const char* keys;
+        const char* currentPage;   // the section's "CurrentPage 3", "" none
+        bool splitX;               // a vertical split at 250
+        int splitY;                // 0 none, 1 beyond the far edge
+        std::pair<int, int> main;  // the page the main pane keeps
+        const char* savedPage;     // what the section saves for the main pane
+    } cases[] = {
+        {"Splitter.xs=  250\nSplitter.ys=0\nTextQuad=4099\nScale=1\n", "", true, 0, {0, 0}, "CurrentPage 3=0"},
+        {"CurrentSection 3=7\nSplitter.xs=-40\nSplitter.ys=99999999999\nTextQuad=4099\n", "1", false, 1, {0, 1},
+         "CurrentPage 3=1"},
+        {"CurrentSection 3=-2\nSplitter.xs=many\nSplitter.ys=\n", "9", false, 0, {0, 0}, "CurrentPage 3=0"},
+    };
+    int n = 0;
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.keys);
+        std::string text = base;
+        if (*entry.currentPage) {
+            const size_t at = text.find("Type=Main\n");
+            ASSERT_NE(at, std::string::npos);
+            text.insert(at + 10, std::string("CurrentPage 3=") + entry.currentPage + "\n");
+        }
+        text += std::string("\n[Schematic]\n") + entry.keys;
+        const std::string path = (dir_ / ("keys" + std::to_string(n++) + ".cir")).string();
+        std::ofstream(path, std::ios::binary) << text;
+        if (!frame_) {
+            frame_ = &Open({path});
+            window_ = dynamic_cast<CCirFrame*>(frame_->TopCircuitFrame());
+        } else {
+            window_ = dynamic_cast<CCirFrame*>(frame_->OpenCircuitFile(path));
+        }
+        ASSERT_NE(window_, nullptr);
+        frame_->MdiArea().setActiveSubWindow(window_);
+        window_->resize(640, 480 + OwnBarHeight(*window_));
+        QApplication::processEvents();
+        QWidget* area = window_->findChild<QWidget*>("schematicPanes");
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(window_->SplitX(), entry.splitX ? 250 : 0);
+        EXPECT_EQ(window_->SplitY(), entry.splitY ? area->height() + 1 : 0);
+        if (entry.splitY) {
+            // Beyond the bottom edge: the top pane alone, its bar at the edge.
+            EXPECT_TRUE(window_->PaneRect(kMainCirPane).isEmpty());
+            EXPECT_EQ(window_->PaneRect(0), QRect(0, 0, area->width(), area->height() - 7));
+            EXPECT_EQ(window_->ActivePane(), 0);
+        }
+        EXPECT_EQ(window_->PaneRect(2).isEmpty(), !entry.splitX);
+        EXPECT_EQ(Shown(window_->PaneTabs(kMainCirPane)), entry.main);
+        ASSERT_EQ(window_->Save(), kStatusOk);
+        std::string lines = ReadBytes(path);
+        lines.erase(std::remove(lines.begin(), lines.end(), '\r'), lines.end());
+        EXPECT_NE(lines.find(std::string("[Schematic]\n") + entry.keys), std::string::npos) << lines;
+        EXPECT_NE(lines.find(entry.savedPage), std::string::npos) << lines;
+        window_->close();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// A bar let go within two scroll-bar widths of the far edge lies beyond it: the panes past it go,
+// the bar stands at the edge, the file keeps twice the client's width, and the bar dragged from
+// the edge brings the panes back with their pages.
+TEST_F(SchematicPanesTest, ABarLetGoAtTheFarEdgeLiesBeyondItAndIsDraggedBack)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenWindow("text_rc.cir");
+    QWidget* area = window_->findChild<QWidget*>("schematicPanes");
+    ASSERT_NE(area, nullptr);
+    const int W = area->width();
+    const int H = area->height();
+    ASSERT_TRUE(frame_->OnCommand(kCmdSplitHorizontal));
+    ASSERT_TRUE(frame_->OnCommand(kCmdSplitVertical));
+    const std::pair<int, int> right = Shown(window_->PaneTabs(kMainCirPane));
+    const int x = (W - 4) / 2;
+    Mouse(*area, QEvent::MouseButtonPress, {x + 2, H - 20}, Qt::LeftButton, Qt::LeftButton);
+    Mouse(*area, QEvent::MouseButtonRelease, {W - 3, H - 20}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(window_->SplitX(), W + 1);
+    EXPECT_EQ(window_->PaneTabs(0), nullptr);
+    EXPECT_TRUE(window_->PaneRect(kMainCirPane).isEmpty());
+    EXPECT_EQ(window_->PaneRect(1), QRect(0, 0, W - 7, H / 2 - 1));
+    EXPECT_EQ(window_->PaneRect(2).width(), W - 7);
+    EXPECT_NE(window_->ActivePane(), kMainCirPane);
+    EXPECT_NE(window_->ActivePane(), 0);
+    const QImage bars = area->grab().toImage();
+    EXPECT_EQ(bars.pixel(W - 6, H / 4), area->palette().color(QPalette::Light).rgb());
+    EXPECT_EQ(bars.pixel(W - 2, H / 4), area->palette().color(QPalette::Shadow).rgb());
+    ASSERT_EQ(window_->Save(), kStatusOk);
+    EXPECT_NE(ReadBytes(window_->CircuitDocument().path).find("Splitter.xs=" + std::to_string(2 * W)),
+              std::string::npos);
+
+    Mouse(*area, QEvent::MouseButtonPress, {W - 4, H - 20}, Qt::LeftButton, Qt::LeftButton);
+    Mouse(*area, QEvent::MouseButtonRelease, {300, H - 20}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(window_->SplitX(), 300);
+    EXPECT_EQ(window_->PaneRect(kMainCirPane).left(), 305);
+    EXPECT_EQ(Shown(window_->PaneTabs(kMainCirPane)), right);
+    ASSERT_NE(window_->PaneTabs(0), nullptr);
+    // Space Splitters Evenly brings a split from beyond the edge back too.
+    Mouse(*area, QEvent::MouseButtonPress, {302, H - 20}, Qt::LeftButton, Qt::LeftButton);
+    Mouse(*area, QEvent::MouseButtonRelease, {W, H - 20}, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(window_->SplitX(), W + 1);
+    ASSERT_TRUE(frame_->OnCommand(kCmdSpaceSplittersEvenly));
+    EXPECT_EQ(window_->SplitX(), x);
+}
+
+// While a drag scrolls the page the cross-hair is held back and comes back at the mouse once the
+// page has moved; held back twice, it needs two resumptions.
+TEST_F(SchematicPanesTest, TheCrossHairIsHeldBackWhileADragScrollsThePage)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenWindow("edit_rc.cir");
+    CCirView& view = MainView();
+    view.SetZoom(0.5);
+    Focus(view);
+    frame_->OnCommand(kCmdCrossHair);
+    ASSERT_TRUE(view.CrossHairOn());
+    QPoint at;
+    Move(view, {203, 77});
+    ASSERT_TRUE(view.CrossHairPoint(&at));
+    view.SuspendOverlay(true);
+    EXPECT_FALSE(view.CrossHairPoint(&at));
+    view.SuspendOverlay(true);
+    Move(view, {405, 300});
+    EXPECT_FALSE(view.CrossHairPoint(&at));
+    QCursor::setPos(view.viewport()->mapToGlobal(QPoint(405, 300)));
+    view.ResumeOverlay();
+    EXPECT_FALSE(view.CrossHairPoint(&at));
+    view.ResumeOverlay();
+    ASSERT_TRUE(view.CrossHairPoint(&at));
+    // At the grid point nearest the mouse: (200, 152) of the page at two pixels a unit.
+    EXPECT_EQ(at, QPoint(400, 304));
+    // A spare resumption changes nothing.
+    view.ResumeOverlay();
+    Move(view, {203, 77});
+    ASSERT_TRUE(view.CrossHairPoint(&at));
+
+    // A box dragged to the right edge: the page scrolls, the lines stand at the mouse again.
+    QScrollBar* across = view.horizontalScrollBar();
+    const QPoint edge(view.viewport()->width() - 1, 250);
+    // A start from which one step to the right leaves a grid line inside the page area near the edge.
+    int before = -1;
+    for (int start = 0; start < 32 && before < 0; ++start) {
+        across->setValue(start + across->singleStep());
+        Move(view, edge);
+        if (view.CrossHairPoint(&at) && across->value() == start + across->singleStep())
+            before = start;
+    }
+    ASSERT_GE(before, 0);
+    across->setValue(before);
+    Move(view, {150, 250});
+    Mouse(*view.viewport(), QEvent::MouseButtonPress, {150, 250}, Qt::LeftButton, Qt::LeftButton);
+    QCursor::setPos(view.viewport()->mapToGlobal(edge));
+    Mouse(*view.viewport(), QEvent::MouseMove, edge, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(across->value(), before + across->singleStep());
+    ASSERT_TRUE(view.CrossHairPoint(&at));
+    QPoint again;
+    Move(view, edge);
+    ASSERT_TRUE(view.CrossHairPoint(&again));
+    EXPECT_EQ(at, again);
+    Mouse(*view.viewport(), QEvent::MouseButtonRelease, edge, Qt::LeftButton, Qt::NoButton);
 }
 
 // The sheets of a region: row by row from the box's top-left corner, each as big as the printer's
