@@ -53,6 +53,9 @@ struct CPrinterSettings {
     // of analysis windows print in black and white, or in greys.
     bool blackAndWhite = false;
     bool grayScale = false;
+    // The schematic print preview's "Ignore Disabled Items" (not saved): prints of schematic pages
+    // leave out what is disabled or hidden.
+    bool ignoreDisabledItems = false;
 };
 
 // The built-in title block: every field of DefaultFields set (an existing one overwritten, a

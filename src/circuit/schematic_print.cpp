@@ -2,6 +2,8 @@
 
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
+#include "circuit/circuit_properties.h"
+#include "support/doc_change.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +63,30 @@ void SetPagePrintScale(CCirPage& page, double scale)
     auto at = std::find_if(page.keptKeys.begin(), page.keptKeys.end(),
                            [](const CKeptKey& kept) { return kept.after > kAfterPageName; });
     page.keptKeys.insert(at, CKeptKey{kAfterPageName, std::string(kPrintScaleKey) + "=" + text});
+}
+
+std::string PrintScaleKeyLine(const CCirPage& page)
+{
+    std::vector<CKeptKey> keys = page.keptKeys;
+    const CKeptKey* kept = ScaleKey(keys);
+    return kept ? kept->line : std::string();
+}
+
+void RestorePrintScaleKeyLine(CCirPage& page, const std::string& line)
+{
+    CKeptKey* kept = ScaleKey(page.keptKeys);
+    if (line.empty()) {
+        if (kept)
+            page.keptKeys.erase(page.keptKeys.begin() + (kept - page.keptKeys.data()));
+        return;
+    }
+    if (kept) {
+        kept->line = line;
+        return;
+    }
+    auto at = std::find_if(page.keptKeys.begin(), page.keptKeys.end(),
+                           [](const CKeptKey& key) { return key.after > kAfterPageName; });
+    page.keptKeys.insert(at, CKeptKey{kAfterPageName, line});
 }
 
 bool PrintScaleShared(const CCTDoc& document)
@@ -183,4 +209,34 @@ bool PrintScaleOfPercent(const std::string& text, bool autoMode, double* scale)
         return false;
     *scale = autoMode ? -100 / value : 100 / value;
     return true;
+}
+
+FontSpec CircuitTextPageFont(const CCirPage& page, const FontSpec& fallback)
+{
+    return PageKeyFont(page.textAreaKeys, "Font", fallback);
+}
+
+int ChangeCircuitTextPageFont(CCTDoc& document, int section, int page, const FontSpec& font)
+{
+    CCirSection* owner = document.circuit.GetSection(section);
+    CCirPage* entry = owner ? owner->Page(page) : nullptr;
+    if (!entry || !entry->IsTextPage())
+        return 0;
+    const std::string text = FontKeyText(font);
+    std::string now;
+    const bool has = PageKeyValue(entry->textAreaKeys, "Font", &now);
+    if (has && now == text)
+        return 0;
+    // The snapshot step holds the page's keys.
+    if (const int status = document.SaveUndo("Font Change"))
+        return status;
+    // A new key goes after "Page", before the text (a key after the text lines reads as extra data).
+    if (!has)
+        entry->textAreaKeys.push_back({1, std::string("Font=") + text});
+    else
+        SetPageKey(entry->textAreaKeys, "Font", text);
+    document.MarkChanged();
+    document.NotifyChanged();
+    document.Notify(CDocChange::Run(CDocChangeKind::kSettings));
+    return 0;
 }

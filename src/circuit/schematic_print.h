@@ -11,6 +11,7 @@
 class CCTDoc;
 class CCircuit;
 struct CCirPage;
+struct FontSpec;
 
 // The scale of a page printed on one sheet whatever its size.
 constexpr double kAutoPrintScale = -1.0;
@@ -39,6 +40,11 @@ double PagePrintScale(const CCirPage& page);
 // Sets the page's print scale (its "PrinterScale" key, "%.17g").
 void SetPagePrintScale(CCirPage& page, double scale);
 // The circuit's "ShareScales" switch of its "Schematic" section; off when the file has none.
+// The page's "PrinterScale" key line as it stands; "" when the page has none.
+std::string PrintScaleKeyLine(const CCirPage& page);
+// The page's "PrinterScale" key becomes the line kept by PrintScaleKeyLine (taken away for ""); the
+// page's other keys stay as they are.
+void RestorePrintScaleKeyLine(CCirPage& page, const std::string& line);
 bool PrintScaleShared(const CCTDoc& document);
 void SetPrintScaleShared(CCTDoc& document, bool shared);
 
@@ -83,3 +89,11 @@ int PrintPercentOfScale(double scale);
 // The scale of a User percentage text: 100 / value, negated for Auto. False (the scale untouched)
 // for a text that is no number in kMinPrintPercent .. kMaxPrintPercent.
 bool PrintScaleOfPercent(const std::string& text, bool autoMode, double* scale);
+
+// The font a circuit's text or info page prints in: its "Font" key (of its Text Area), else the
+// fallback.
+FontSpec CircuitTextPageFont(const CCirPage& page, const FontSpec& fallback);
+// The print preview's Properties of a text or info page: the page gets the font (its "Font" key)
+// in one undo step "Font Change", the document changed and told. Nothing when the page has the
+// font already or is no text page. 0, or the reported status of a step that could not be saved.
+int ChangeCircuitTextPageFont(CCTDoc& document, int section, int page, const FontSpec& font);

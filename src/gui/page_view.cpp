@@ -232,6 +232,14 @@ void CCirView::Paint(CDrawContext& dc, const QRect& pane, const QRect& clip, dou
     ctx.originY = origin.y();
     if (!document_->path.empty())
         ctx.pictureFolder = QFileInfo(QString::fromStdString(document_->path)).absolutePath();
+    // The sheet borders and the title blocks stand where the printer's sheets end.
+    if (ctx.page && !ctx.page->IsTextPage() && (options_.border != 0 || options_.titleBlocks)) {
+        if (const CSheetSize sheet = PageSheetSize(); sheet.width > 0 && sheet.height > 0) {
+            options_.sheetWidth = sheet.width;
+            options_.sheetHeight = sheet.height;
+        }
+        options_.oneSheet = PagePrintScale(*ctx.page) < 0;
+    }
     circuit_paint(ctx, state_, options_);
     if (ctx.page)
         DrawShownValues(ctx, *document_, PageColorsOf(*ctx.page));
@@ -587,6 +595,9 @@ void CCirView::mousePressEvent(QMouseEvent* event)
     hasLastBox_ = false;
     if (document_ && shownDrag_.Press(*document_, section_, page_, point))
         return;
+    // In Select mode the edges of the printed sheet can be dragged.
+    if (document_ && document_->mode == kModeSelect && StartSheetBorderDrag(point))
+        return;
     if (EditPress(point, event->modifiers()))
         return;
     const bool adding = event->modifiers() & Qt::ControlModifier;
@@ -675,9 +686,13 @@ void CCirView::mouseMoveEvent(QMouseEvent* event)
         panLast_ += QPoint(before.x() - across->value(), before.y() - down->value());
         return;
     }
-    if ((event->buttons() & Qt::LeftButton) && (boxing_ || dragPending_ || Dragging() || wireEndWire_))
+    if ((event->buttons() & Qt::LeftButton) && (boxing_ || dragPending_ || Dragging() || wireEndWire_ || sheetDrag_))
         AutoScrollForDrag(event->position().toPoint());
     const QPoint point = PaneToDoc(event->position().toPoint());
+    if (sheetDrag_ && (event->buttons() & Qt::LeftButton)) {
+        DragSheetBorder(point);
+        return;
+    }
     if (shownDrag_.Move(point))
         return;
     if (EditMove(point, event->modifiers()) || !boxing_)
@@ -705,6 +720,11 @@ void CCirView::mouseReleaseEvent(QMouseEvent* event)
         return;
     StopDragScrollTimer();
     const QPoint point = PaneToDoc(event->position().toPoint());
+    if (sheetDrag_) {
+        DragSheetBorder(point);
+        EndSheetBorderDrag();
+        return;
+    }
     if (shownDrag_.Release(point))
         return;
     if (EditRelease(point) || !boxing_)

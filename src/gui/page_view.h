@@ -14,6 +14,7 @@
 // mode a click adds a grid text at the grid point through the sheet.
 // Every change of the document repaints it.
 #pragma once
+#include "circuit/schematic_print.h"
 #include "circuit/selection_edits.h"
 #include "gui/schematic_paint.h"
 #include "gui/shape_painter.h"
@@ -89,6 +90,21 @@ public:
     // Where an animated meter's choices lie on the page, as its painter draws them (painted false
     // for a part that is no meter or shows no labels).
     CMeterAreas MeterAreasOf(const CCirRecord& part) const;
+    // ---- the printed sheets on the page (gui/schematic_print.cpp) ----
+    // One printer sheet of the page in document units at the page's print scale (the largest of
+    // every page's with Share Scale; Auto one sheet over the drawing), for the printer's paper (a
+    // PDF file's page where no printer is installed). The printer's page is measured once and again
+    // after Print Setup changed the paper or its orientation.
+    CSheetSize PageSheetSize();
+    // The sheet's right (1) or bottom (2) edge within 2 units of the document point, while Border or
+    // Title Block is shown and the page has a User scale; else 0.
+    int SheetBorderHit(QPoint docPoint);
+    // A press on the sheet's right or bottom edge: that edge follows the mouse until the button comes
+    // up, the page's User scale with it (a sheet the mouse makes wider or higher shows the drawing
+    // smaller on paper; 600 % at most); the document is then changed. Whether the press took it.
+    bool StartSheetBorderDrag(QPoint docPoint);
+    // The sheet edge that a press took: 1 right, 2 bottom, 0 none.
+    int SheetBorderDragged() const { return sheetDrag_; }
 
     // The item at a document point: the topmost grid text, component, wire or graphic object that
     // its hit test accepts; null when none.
@@ -368,11 +384,22 @@ private:
     // the wires (NumberNodesForLabels of circuit/circuit_doc.h).
     void NumberNodesForLabels();
 
+    // The sheet edge being dragged, and the edge moved to (document units).
+    void DragSheetBorder(QPoint docPoint);
+    void EndSheetBorderDrag();
+
     CCTDoc* document_;
     int section_;
     int page_;
     bool levelView_ = false;
     double zoom_ = 1.0;
+    int sheetDrag_ = 0;
+    std::string sheetDragScale_;   // the page's scale key when the drag began
+    // The printer's page as measured for the sheets, and the paper settings it was measured for.
+    CPrintGeometry sheetGeometry_;
+    int geometryOrientation_ = -1;
+    int geometryPaper_ = -2;
+    bool hasSheetGeometry_ = false;
     double previousZoom_ = 0;   // the zoom Auto Scale goes back to; 0: none yet
     CCirPaintState state_;
     CPaintOptions options_;

@@ -869,7 +869,12 @@ void DrawGraphicObjects(CCirPaintContext& ctx, CCirPaintState& state, const CPai
                 continue;
             if (selected && !state.firstSelected)
                 state.firstSelected = object;
-            if (!state.PassesFilter(flags))
+            // Of the graphic objects only a Region Enable box that is not shown is left out of a
+            // print that leaves out what is disabled.
+            int filterFlags = flags & ~kPaintDisabled;
+            if (object->graphicKind == 18 && ((flags & kPaintDisabled) || object->disabled))
+                filterFlags |= kPaintDisabled;
+            if (!state.PassesFilter(filterFlags))
                 continue;
             if (!everyPage && !state.RectInPaintClip(GetBoundRect(*object, measure)))
                 continue;
@@ -951,6 +956,9 @@ namespace schematic_paint {
 void DrawAttributeTexts(CCirPaintContext& ctx, CCirPaintState& state, const CPageColors& colors,
                         const CCirRecord& object, int objectFlags, const CTextMeasure& measure)
 {
+    // The texts of a part a print leaves out go with it.
+    if (state.leaveOutDisabled && (objectFlags & kPaintDisabled))
+        return;
     CDrawContext& dc = *ctx.dc;
     QPainter& painter = *dc.Painter();
     const QPoint at = ObjectPosition(object);
@@ -1319,7 +1327,7 @@ void DrawPinMarkers(CCirPaintContext& ctx, CCirPaintState& state, const CPageCol
         if (!component || (component->kind != kObjComponent && component->kind != kObjBus) ||
             !OnPage(*component, ctx) || !KeptTrue(*component, "ShowPinMarkers", "True"))
             continue;
-        const int flags = state.FlagsOf(component, component->flags);
+        const int flags = state.FlagsOf(component, component->flags) | (component->disabled ? kPaintDisabled : 0);
         if (!state.PassesFilter(flags))
             continue;
         std::vector<QPoint> points;
@@ -1551,7 +1559,7 @@ void DrawSheetBorders(CCirPaintContext& ctx, CCirPaintState& state, const CPaint
     painter.setBrush(Qt::NoBrush);
     int count = 0;
     const std::vector<CDocRect> sheets = SheetsOfPage(ctx, state, options, &count);
-    if (options.border == 2) {
+    if (options.border == 2 || options.oneSheet) {
         // One outline around the whole sheets the page covers.
         CDocRect extent;
         GetPageExtent(*ctx.circuit, ctx.section, ctx.pageIndex, CTextMeasure(), &extent);

@@ -89,6 +89,7 @@ struct CPaintOptions {
     bool blockSelect = false;
     int sheetWidth = kDefaultSheetWidth;
     int sheetHeight = kDefaultSheetHeight;
+    bool oneSheet = false;          // the page prints on one sheet (Auto): one outline in Border mode too
 };
 
 // The paint state of a view: what a paint draws and how.
@@ -124,6 +125,9 @@ struct CCirPaintState {
     // The box of box mode (both corners equal: none) and its page.
     CDocRect box;
     int boxSection = -1, boxPage = -1;
+    // A print or a print preview with Ignore Disabled Items: disabled and hidden parts, wires, buses
+    // and grid texts, and hidden Region Enable boxes, are left out.
+    bool leaveOutDisabled = false;
     // Texts of the last paint: how many grid texts were drawn (tests and the status use it).
     int textsDrawn = 0;
     int objectsDrawn = 0;
@@ -140,6 +144,8 @@ struct CCirPaintState {
     // Whether an item with those flags passes the selection filter.
     bool PassesFilter(int flags) const
     {
+        if (leaveOutDisabled && (flags & kPaintDisabled))
+            return false;
         return ((ignoreSelection ? 0 : flags) & selectionMask) == selectionWant;
     }
 };

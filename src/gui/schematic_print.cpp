@@ -4,7 +4,11 @@
 #include "app/printer_settings.h"
 #include "app/startup_switches.h"
 #include "circuit/circuit_doc.h"
+#include "app/shortcut_table.h"
+#include "gui/circuit_prop_sheet.h"
+#include "gui/command_table.h"
 #include "gui/draw_context.h"
+#include "gui/frame_shortcuts.h"
 #include "gui/page_geometry.h"
 #include "gui/page_pictures.h"
 #include "gui/page_view.h"
@@ -30,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -43,6 +48,8 @@ namespace schematic_print_window {
 constexpr int kPreviewTemplate = 12540;
 constexpr int kMsgScaleRange = 14091;
 constexpr double kDefaultScreenDpi = 96;
+// A dragged sheet edge shows the drawing at 600 % at most.
+constexpr double kMinSheetDragScale = 100.0 / kMaxPrintPercent;
 
 // The right and bottom edge of the page's drawing.
 void PageBounds(const CCTDoc& document, int section, int page, int* right, int* bottom)
@@ -88,16 +95,41 @@ CPrintedPage ShownPage(CCirFrame& frame)
     return {0, 0};
 }
 
+// The font of text settings as the font page edits it.
+FontSpec TextPrintFontOf(const TextPageSettings& settings)
+{
+    FontSpec font;
+    font.color = settings.textColor;
+    font.height = static_cast<int16_t>(settings.size);
+    font.faceIndex = static_cast<uint16_t>(GetFaceIndex(settings.face.c_str()));
+    font.styleBits = static_cast<uint8_t>(settings.style);
+    return font;
+}
+
 } // namespace schematic_print_window
 
 using namespace schematic_print_window;
 
 std::unique_ptr<CTextPrintPages> TextPagePrint(CCTDoc& document, int section, int page)
 {
-    const TextPageSettings colours;
-    QFont font(QString::fromStdString(colours.face), colours.size);
-    font.setStyleHint(QFont::Monospace);
+    TextPageSettings colours;
     const CCirPage& entry = *document.circuit.GetSection(section)->Page(page);
+    // The page's own font (Print Preview > Properties gives it one), else the text window's.
+    const FontSpec own = CircuitTextPageFont(entry, TextPrintFontOf(colours));
+    colours.face = GetFaceName(own.faceIndex);
+    colours.size = own.height;
+    colours.style = own.styleBits;
+    QFont font(QString::fromStdString(colours.face));
+    // A negative size is the character height in pixels, a positive one points.
+    if (colours.size < 0)
+        font.setPixelSize(-colours.size);
+    else
+        font.setPointSize(colours.size > 0 ? colours.size : 10);
+    font.setStyleHint(QFont::Monospace);
+    font.setBold((colours.style & kFontBold) != 0);
+    font.setItalic((colours.style & kFontItalic) != 0);
+    font.setUnderline((colours.style & kFontUnderline) != 0);
+    font.setStrikeOut((colours.style & kFontStrikeOut) != 0);
     const QString title = document.path.empty() ? QStringLiteral("Circuit")
                                                 : QFileInfo(QString::fromStdString(document.path)).fileName();
     return std::make_unique<CTextPrintPages>(title, entry.Text(), font, &document, colours);
@@ -150,6 +182,8 @@ void PaintSchematicSheet(QPainter& painter, CCTDoc& document, const CSchematicSh
     // The title blocks and borders number the printed sheets.
     view.Options().sheetWidth = sheet.size.width;
     view.Options().sheetHeight = sheet.size.height;
+    view.Options().oneSheet = PagePrintScale(*document.circuit.GetSection(sheet.section)->Page(sheet.page)) < 0;
+    view.PaintState().leaveOutDisabled = PrinterSettings().ignoreDisabledItems;
     view.PaintPrinted(painter, area, sheet.size.width, sheet.size.height, QPoint(sheet.origin.x, sheet.origin.y),
                       PrinterSettings().grayScale, PrinterSettings().blackAndWhite);
     view.Detach();
@@ -190,6 +224,87 @@ void CCirView::PaintPrinted(QPainter& painter, QSize area, int sheetWidth, int s
     if (ctx.page)
         DrawShownValues(ctx, *document_, PageColorsOf(*ctx.page));
     state_.SetPaintFlags(3);
+}
+
+// ---- the printed sheets on the page ----
+
+CSheetSize CCirView::PageSheetSize()
+{
+    if (!document_)
+        return {};
+    const CPrinterSettings& settings = PrinterSettings();
+    if (!hasSheetGeometry_ || geometryOrientation_ != settings.orientation || geometryPaper_ != settings.paperSize) {
+        sheetGeometry_ = PrinterGeometryOf(*PreviewPrinter());
+        geometryOrientation_ = settings.orientation;
+        geometryPaper_ = settings.paperSize;
+        hasSheetGeometry_ = true;
+    }
+    const double scale = SchematicPrintScale(document_->circuit, PrintScaleShared(*document_), section_, page_,
+                                             sheetGeometry_, [this](int s, int p, int* right, int* bottom) {
+                                                 PageBounds(*document_, s, p, right, bottom);
+                                             });
+    return PrintSheetSize(sheetGeometry_, scale);
+}
+
+int CCirView::SheetBorderHit(QPoint docPoint)
+{
+    if (!document_ || (options_.border == 0 && !options_.titleBlocks))
+        return 0;
+    const CCirSection* section = document_->circuit.GetSection(section_);
+    const CCirPage* page = section ? section->Page(page_) : nullptr;
+    if (!page || page->IsTextPage() || PagePrintScale(*page) < 0)
+        return 0;
+    const CSheetSize sheet = PageSheetSize();
+    if (sheet.width <= 0 || sheet.height <= 0)
+        return 0;
+    constexpr int kNear = 2;
+    if (std::abs(docPoint.x() - sheet.width) <= kNear)
+        return 1;
+    if (std::abs(docPoint.y() - sheet.height) <= kNear)
+        return 2;
+    return 0;
+}
+
+bool CCirView::StartSheetBorderDrag(QPoint docPoint)
+{
+    sheetDrag_ = SheetBorderHit(docPoint);
+    if (!sheetDrag_)
+        return false;
+    sheetDragScale_ = PrintScaleKeyLine(*document_->circuit.GetSection(section_)->Page(page_));
+    viewport()->setCursor(sheetDrag_ == 1 ? Qt::SizeHorCursor : Qt::SizeVerCursor);
+    return true;
+}
+
+void CCirView::DragSheetBorder(QPoint docPoint)
+{
+    CCirSection* section = document_ ? document_->circuit.GetSection(section_) : nullptr;
+    CCirPage* page = section ? section->Page(page_) : nullptr;
+    if (!page || !hasSheetGeometry_)
+        return;
+    // The sheet ends where the mouse is: the scale that makes it that wide (or high) on the printer.
+    const int edge = std::max(0, sheetDrag_ == 1 ? docPoint.x() : docPoint.y());
+    const double dots = sheetDrag_ == 1 ? sheetGeometry_.horzRes : sheetGeometry_.vertRes;
+    const double printerDpi = sheetDrag_ == 1 ? sheetGeometry_.printerDpiX : sheetGeometry_.printerDpiY;
+    const double screenDpi = sheetDrag_ == 1 ? sheetGeometry_.screenDpiX : sheetGeometry_.screenDpiY;
+    if (dots <= 0 || screenDpi <= 0)
+        return;
+    const double scale = std::max((edge + 1) * printerDpi / (screenDpi * dots), kMinSheetDragScale);
+    if (scale != PagePrintScale(*page)) {
+        SetPagePrintScale(*page, scale);
+        viewport()->update();
+    }
+}
+
+void CCirView::EndSheetBorderDrag()
+{
+    sheetDrag_ = 0;
+    viewport()->unsetCursor();
+    CCirSection* section = document_ ? document_->circuit.GetSection(section_) : nullptr;
+    CCirPage* page = section ? section->Page(page_) : nullptr;
+    if (!page || PrintScaleKeyLine(*page) == sheetDragScale_)
+        return;
+    document_->MarkChanged();
+    document_->Notify(CDocChange::Run(CDocChangeKind::kSettings));
 }
 
 // ---- the print ----
@@ -361,7 +476,7 @@ CSchematicPreviewDlg::CSchematicPreviewDlg(CCTDoc& document, int section, int pa
                 if (s == section && p == page)
                     current_ = static_cast<int>(items_.size());
                 items_.push_back({s, p});
-                savedKeys_.push_back(entry.Page(p)->keptKeys);
+                savedScales_.push_back(PrintScaleKeyLine(*entry.Page(p)));
             }
     }
 
@@ -414,6 +529,8 @@ CSchematicPreviewDlg::CSchematicPreviewDlg(CCTDoc& document, int section, int pa
     blackAndWhite_ = new QCheckBox("Black and White", this);
     grayScale_ = new QCheckBox("Gray Scale", this);
     share_ = new QCheckBox("Share Scale", this);
+    ignoreDisabled_ = new QCheckBox("Ignore Disabled Items", this);
+    ignoreDisabled_->setChecked(PrinterSettings().ignoreDisabledItems);
     background_->setChecked(DrawSettings().printBackground);
     blackAndWhite_->setChecked(PrinterSettings().blackAndWhite);
     grayScale_->setChecked(PrinterSettings().grayScale);
@@ -423,7 +540,9 @@ CSchematicPreviewDlg::CSchematicPreviewDlg(CCTDoc& document, int section, int pa
     print_ = new QPushButton("Print...", this);
     auto* setup = new QPushButton("&Setup...", this);
     auto* help = new QPushButton("&Help...", this);
-    for (QPushButton* button : {ok, cancel, print_, setup, help, nextPage_, priorPage_, nextSheet_, priorSheet_, apply_})
+    properties_ = new QPushButton("&Properties...", this);
+    for (QPushButton* button :
+         {ok, cancel, print_, setup, help, properties_, nextPage_, priorPage_, nextSheet_, priorSheet_, apply_})
         button->setAutoDefault(false);
 
     preview_ = new CSheetPreview(*this, this);
@@ -435,12 +554,13 @@ CSchematicPreviewDlg::CSchematicPreviewDlg(CCTDoc& document, int section, int pa
     buttons->addWidget(cancel, 0, 1);
     buttons->addWidget(print_, 1, 0);
     buttons->addWidget(setup, 1, 1);
-    buttons->addWidget(help, 2, 0);
+    buttons->addWidget(properties_, 2, 0);
+    buttons->addWidget(help, 2, 1);
     controls->addLayout(buttons);
     controls->addWidget(pageGroup, 1);
     controls->addWidget(sheetGroup);
     controls->addWidget(scaleGroup);
-    for (QCheckBox* box : {background_, blackAndWhite_, grayScale_, share_})
+    for (QCheckBox* box : {background_, blackAndWhite_, grayScale_, share_, ignoreDisabled_})
         controls->addWidget(box);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(controls);
@@ -456,6 +576,15 @@ CSchematicPreviewDlg::CSchematicPreviewDlg(CCTDoc& document, int section, int pa
     QObject::connect(print_, &QPushButton::clicked, this, [this] { OnPrint(); });
     QObject::connect(setup, &QPushButton::clicked, this, [this] { OnSetup(); });
     QObject::connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
+    QObject::connect(properties_, &QPushButton::clicked, this, [this] { OnProperties(); });
+    // The dialog's key for Properties... is the Properties command's.
+    if (const int row = FindCommandRow(kCmdProperties); row >= 0) {
+        const QKeySequence key = KeySequenceOf(Shortcuts().key1[static_cast<size_t>(KeysRow(static_cast<size_t>(row)))]);
+        if (!key.isEmpty()) {
+            auto* shortcut = new QShortcut(key, this);
+            QObject::connect(shortcut, &QShortcut::activated, this, [this] { OnProperties(); });
+        }
+    }
     QObject::connect(nextPage_, &QPushButton::clicked, this, [this] { SelectItem(current_ + 1); });
     QObject::connect(priorPage_, &QPushButton::clicked, this, [this] { SelectItem(current_ - 1); });
     QObject::connect(nextSheet_, &QPushButton::clicked, this, [this] { StepSheet(1); });
@@ -511,6 +640,10 @@ CSchematicPreviewDlg::CSchematicPreviewDlg(CCTDoc& document, int section, int pa
         PrinterSettings().blackAndWhite = on;
         if (on)
             grayScale_->setChecked(false);
+        preview_->update();
+    });
+    QObject::connect(ignoreDisabled_, &QCheckBox::toggled, this, [this](bool on) {
+        PrinterSettings().ignoreDisabledItems = on;
         preview_->update();
     });
     QObject::connect(grayScale_, &QCheckBox::toggled, this, [this](bool on) {
@@ -716,15 +849,31 @@ void CSchematicPreviewDlg::OnSetup()
     preview_->update();
 }
 
+void CSchematicPreviewDlg::OnProperties()
+{
+    if (items_.empty())
+        return;
+    const CPrintedPage printed = items_[static_cast<size_t>(current_)];
+    if (ShowsTextPage()) {
+        const CCirPage& page = CurrentPage();
+        const FontSpec before = CircuitTextPageFont(page, TextPrintFontOf(TextPageSettings()));
+        CTextPrintSheet sheet(this, before, kPreviewFontOptions);
+        if (sheet.DoModal() == QDialog::Accepted && FontSpecDiffersIgnoringColor(sheet.Font(), before))
+            ChangeCircuitTextPageFont(document_, printed.section, printed.page, sheet.Font());
+    } else {
+        ShowCircuitProperties(document_, printed.section, printed.page, this);
+    }
+    UpdateSheetControls();
+    preview_->update();
+}
+
 void CSchematicPreviewDlg::OnOK()
 {
     bool changed = PrintScaleShared(document_) != savedShare_;
     for (size_t i = 0; i < items_.size(); ++i) {
         const CPrintedPage& printed = items_[i];
         const CCirPage& page = *document_.circuit.GetSection(printed.section)->Page(printed.page);
-        changed = changed || page.keptKeys.size() != savedKeys_[i].size() ||
-                  !std::equal(page.keptKeys.begin(), page.keptKeys.end(), savedKeys_[i].begin(),
-                              [](const CKeptKey& a, const CKeptKey& b) { return a.line == b.line; });
+        changed = changed || PrintScaleKeyLine(page) != savedScales_[i];
     }
     if (changed) {
         document_.MarkChanged();
@@ -737,9 +886,11 @@ void CSchematicPreviewDlg::OnCancel()
 {
     for (size_t i = 0; i < items_.size(); ++i) {
         const CPrintedPage& printed = items_[i];
-        document_.circuit.GetSection(printed.section)->Page(printed.page)->keptKeys = savedKeys_[i];
+        // Only the scales go back: what Properties... changed on the page stays (its own undo step).
+        RestorePrintScaleKeyLine(*document_.circuit.GetSection(printed.section)->Page(printed.page), savedScales_[i]);
     }
-    SetPrintScaleShared(document_, savedShare_);
+    if (PrintScaleShared(document_) != savedShare_)
+        SetPrintScaleShared(document_, savedShare_);
     CDialog2::OnCancel();
 }
 

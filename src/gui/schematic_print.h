@@ -128,9 +128,11 @@ class CSheetPreview;
 // "section:page" with more than one section) with "Next" and "Prior", the sheets of the current
 // page ("Next", "Prior" and "%d of %d" for a text page and in User mode), the "Schematic Scale" of
 // a drawing page (Auto with its percentage, or User with a percentage of 1 to 600 and "&Apply"), "Share Scale", "Background",
-// "Black and White", "Gray Scale", and the preview of the sheet on the paper with its printable
+// "Black and White", "Gray Scale", "Ignore Disabled Items" (the print leaves out disabled and hidden
+// items), and the preview of the sheet on the paper with its printable
 // area dotted. "Print..." prints the marked pages; "&Setup..." the page setup; "&OK" keeps the
-// scales (the circuit is changed when one changed), "&Cancel" puts them back.
+// scales (the circuit is changed when one changed), "&Cancel" puts them back; "&Properties..." (its
+// key the Properties command's) edits the current page's print look.
 class CSchematicPreviewDlg : public CDialog2 {
     Q_OBJECT
 public:
@@ -147,6 +149,8 @@ public:
     QCheckBox& ShareScale() const { return *share_; }
     QCheckBox& BlackAndWhite() const { return *blackAndWhite_; }
     QCheckBox& GrayScale() const { return *grayScale_; }
+    QCheckBox& IgnoreDisabled() const { return *ignoreDisabled_; }
+    QPushButton& PropertiesButton() const { return *properties_; }
     CSheetPreview& Preview() const { return *preview_; }
     QPushButton& NextSheet() const { return *nextSheet_; }
     QPushButton& PriorSheet() const { return *priorSheet_; }
@@ -172,6 +176,10 @@ public:
     void OnCancel() override;
     void OnPrint();
     void OnSetup();
+    // "&Properties...": a text or info page's font and the print titles in the text print sheet
+    // (OK gives the page the font, one undo step "Font Change"); a drawing page's circuit property
+    // sheet. The preview shows the result.
+    void OnProperties();
 
 private:
     void FillPageList();
@@ -185,7 +193,7 @@ private:
     CCTDoc& document_;
     std::string pdfPath_;
     std::vector<CPrintedPage> items_;
-    std::vector<std::vector<CKeptKey>> savedKeys_;   // each page's kept keys as the dialog found them
+    std::vector<std::string> savedScales_;   // each page's "PrinterScale" key as the dialog found it
     bool savedShare_ = false;
     bool setupChanged_ = false;
     int current_ = 0;
@@ -210,6 +218,8 @@ private:
     QCheckBox* blackAndWhite_;
     QCheckBox* grayScale_;
     QCheckBox* share_;
+    QCheckBox* ignoreDisabled_;
+    QPushButton* properties_;
     CSheetPreview* preview_;
 };
 
