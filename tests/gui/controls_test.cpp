@@ -7,6 +7,7 @@
 #include "box_answerer.h"
 #include "limits_fixture.h"
 
+#include "gui/bitmap_button.h"
 #include "gui/dialog_base.h"
 #include "gui/dialog_controls.h"
 #include "gui/drag_list.h"
@@ -315,6 +316,11 @@ TEST(PathsDialogResizeTest, ThePathsDialogResizesByItsAnchors)
     const QRect buttonsBefore = buttons->geometry();
     const int preferredWidth = dialog.PreferredList().width();
     const int userListHeight = dialog.UserPathList().height();
+    const QList<CPathsButton*> browse = dialog.findChildren<CPathsButton*>();
+    ASSERT_EQ(browse.size(), 4) << "one browse button per folder list";
+    std::vector<QRect> browseBefore;
+    for (const CPathsButton* button : browse)
+        browseBefore.push_back(button->geometry());
     dialog.resize(before.width() + 100, before.height() + 80);
     QApplication::processEvents();
     EXPECT_EQ(data.geometry(), dataBefore.adjusted(0, 0, 100, 0));
@@ -322,6 +328,10 @@ TEST(PathsDialogResizeTest, ThePathsDialogResizesByItsAnchors)
     EXPECT_EQ(buttons->geometry(), buttonsBefore.adjusted(0, 80, 100, 80));
     EXPECT_EQ(dialog.PreferredList().width(), preferredWidth + 100) << "the box's own layout widens the list";
     EXPECT_EQ(dialog.UserPathList().height(), userListHeight + 80);
+    for (int i = 0; i < browse.size(); ++i) {
+        EXPECT_EQ(browse[i]->geometry(), browseBefore[i].translated(100, 0)) << "browse button " << i;
+        EXPECT_EQ(browse[i]->BitmapId(), 633);
+    }
     dialog.reject();
 }
 
