@@ -564,6 +564,53 @@ TEST(SortedListsTest, TheDroppedListWidensToItsItemsButNeverNarrows)
     EXPECT_EQ(combo.view()->minimumWidth(), wide);
 }
 
+// A sorted list box carries the selection of its own items: by index or by item data, every
+// selected row of a box with several selections, the current one of a box with one, none when
+// nothing is selected; a new collection replaces the previous one.
+TEST(SortedListsTest, TheSelectionOfASortedBoxIsCollectedByIndexOrData)
+{
+    const struct {
+        QAbstractItemView::SelectionMode mode;
+        std::vector<int> select;   // rows in sorted order
+        std::vector<int> indices;
+        std::vector<int> data;
+    } cases[] = {
+        {QAbstractItemView::MultiSelection, {0, 2}, {0, 2}, {30, 10}},
+        {QAbstractItemView::ExtendedSelection, {1}, {1}, {20}},
+        {QAbstractItemView::SingleSelection, {2}, {2}, {10}},
+        {QAbstractItemView::MultiSelection, {}, {}, {}},
+        {QAbstractItemView::SingleSelection, {}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        CListBoxSortSel list;
+        list.setSelectionMode(c.mode);
+        {
+            CSortedFillScope fill(list);
+            list.InitStorage(3);
+            list.AddStringData("R10", 10);
+            list.AddStringData("R1", 30);
+            list.AddStringData("R2", 20);
+        }
+        ASSERT_EQ(Texts(list), (Names{"R1", "R2", "R10"}));
+        // A stale collection first: it must not survive the next one.
+        list.item(1)->setSelected(true);
+        list.m_selection.Collect(false);
+        list.clearSelection();
+        for (const int row : c.select) {
+            if (c.mode == QAbstractItemView::SingleSelection) {
+                list.setCurrentRow(row);
+            } else {
+                list.item(row)->setSelected(true);
+            }
+        }
+        EXPECT_EQ(list.m_selection.Collect(false), !c.indices.empty());
+        EXPECT_EQ(list.m_selection.Items(), c.indices);
+        EXPECT_EQ(list.m_selection.Collect(true), !c.data.empty());
+        EXPECT_EQ(list.m_selection.Items(), c.data);
+        EXPECT_EQ(list.m_selection.Count(), static_cast<int>(c.data.size()));
+    }
+}
+
 class LimitsListsTest : public limits_fixture::LimitsWindowTest {};
 
 // The Limit Functions picker lists the parts of a type in natural order, and the temperature method
