@@ -877,6 +877,12 @@ const CPicture kButtonPictures[] = {
     {623, [](CPen& d) { d.Path(Triangle({3, 4.5}, {13, 4.5}, {8, 12.5}), d.ink, QColor()); }},     // down
     {625, [](CPen& d) { d.Path(Triangle({4.5, 3}, {12.5, 8}, {4.5, 13}), d.ink, QColor()); }},     // add
     {627, [](CPen& d) { d.RedCross(8, 8, 4.5); }},                                                  // remove
+    {628,
+     [](CPen& d) {   // enabled: a tick in a box
+         d.Box(2.5, 2.5, 11, 11, d.paper, d.ink);
+         d.Polyline({{4.5, 8}, {7, 10.5}, {11.5, 5}}, kGreen, 2.0);
+     }},
+    {629, [](CPen& d) { d.Box(2.5, 2.5, 11, 11, d.paper, d.ink); }},   // not enabled: an empty box
     {633,
      [](CPen& d) {   // browse
          for (const double x : {3.5, 8.0, 12.5})
