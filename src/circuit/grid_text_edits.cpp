@@ -164,6 +164,25 @@ void LoadGridTextSettings(CTextSettings& settings, const CCirText& text)
                               : std::string("[]");
 }
 
+void SetGridTextRtf(CCirText& text, const std::string& rtf)
+{
+    auto isRtf = [](const CKeptKey& kept) {
+        std::string key, value;
+        return SplitKeyLine(kept.line, &key, &value) && strcasecmp(key.c_str(), "RTF") == 0;
+    };
+    auto at = std::find_if(text.keptKeys.begin(), text.keptKeys.end(), isRtf);
+    const int after = at == text.keptKeys.end() ? kAfterText : at->after;
+    const size_t place = at == text.keptKeys.end() ? text.keptKeys.size()
+                                                     : static_cast<size_t>(at - text.keptKeys.begin());
+    std::erase_if(text.keptKeys, isRtf);
+    std::vector<CKeptKey> lines;
+    if (!rtf.empty())
+        for (const std::string& line : TextLines(rtf))
+            lines.push_back({after, "RTF=\"" + line + "\""});
+    text.keptKeys.insert(text.keptKeys.begin() + static_cast<std::ptrdiff_t>(std::min(place, text.keptKeys.size())),
+                         lines.begin(), lines.end());
+}
+
 void StoreGridTextSettings(const CTextSettings& settings, CCirText& text)
 {
     text.text = settings.text;

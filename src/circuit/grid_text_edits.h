@@ -29,6 +29,9 @@ void LoadGridTextSettings(CTextSettings& settings, const CCirText& text);
 // The block into the grid text: its fields and its look keys (a key that says what a text without
 // it reads is left out). The font's fixed line height is not kept.
 void StoreGridTextSettings(const CTextSettings& settings, CCirText& text);
+// The grid text's rich text ("RTF" keys) replaced by rtf, in the place the old one had (after the
+// text when it had none); an empty rtf makes it a plain text.
+void SetGridTextRtf(CCirText& text, const std::string& rtf);
 // The block of a new grid text or flag: enabled, delimiters "[]", no formula, border and background
 // "NONE", grid snap, anchors top and left, an empty text.
 CTextSettings NewGridTextSettings(bool flag);

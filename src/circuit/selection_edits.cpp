@@ -747,7 +747,8 @@ int ChangeAttributeText(CCTDoc& document, CCirRecord& object, size_t index, cons
     return status;
 }
 
-int ChangeGridText(CCTDoc& document, CCirText& gridText, const std::string& text, bool* changed)
+int ChangeGridText(CCTDoc& document, CCirText& gridText, const std::string& text, bool* changed,
+                   const std::string* rtf)
 {
     *changed = false;
     CPageItems items;
@@ -764,6 +765,8 @@ int ChangeGridText(CCTDoc& document, CCirText& gridText, const std::string& text
         step.changing = true;
         step.textsChanged = true;
         gridText.text = trimmed;
+        if (rtf)
+            SetGridTextRtf(gridText, *rtf);
         return 0;
     }).status;
     *changed = status == 0;

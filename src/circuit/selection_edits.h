@@ -231,7 +231,9 @@ std::string EditedAttributeValue(const std::string& attrName, const std::string&
 int ChangeAttributeText(CCTDoc& doc, CCirRecord& object, size_t index, const std::string& text, bool* changed);
 // "Text change": the grid text takes the edited text without its leading and trailing blanks;
 // nothing when that equals its text. 0 or the reported status.
-int ChangeGridText(CCTDoc& doc, CCirText& gridText, const std::string& text, bool* changed);
+// With rtf (a rich-text grid text edited as such) the rich text is stored too when the text changed.
+int ChangeGridText(CCTDoc& doc, CCirText& gridText, const std::string& text, bool* changed,
+                   const std::string* rtf = nullptr);
 // The shapes of a wire drawn with the mouse from one grid point to another: two segments meeting at
 // a bend, the vertical or the horizontal one first, or one straight segment at any angle.
 enum class CWireShape { kVerticalFirst, kHorizontalFirst, kStraight };

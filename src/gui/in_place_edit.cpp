@@ -1,6 +1,7 @@
 #include "gui/in_place_edit.h"
 
 #include "circuit/circuit_doc.h"
+#include "circuit/grid_text_edits.h"
 #include "circuit/selection_edits.h"
 #include "gui/page_geometry.h"
 #include "gui/draw_context.h"
@@ -82,7 +83,7 @@ void CInPlaceTextEdit::BeginAttributeEdit(CCirRecord* owner, size_t attribute, b
     attribute_ = attribute;
     gridText_ = nullptr;
     multiline_ = multiline;
-    Open(QString::fromStdString(owner->attributes[attribute].value));
+    Open(QString::fromStdString(owner->attributes[attribute].value), std::string());
 }
 
 void CInPlaceTextEdit::BeginTextEdit(CCirText* gridText)
@@ -93,33 +94,58 @@ void CInPlaceTextEdit::BeginTextEdit(CCirText* gridText)
     owner_ = nullptr;
     gridText_ = gridText;
     multiline_ = true;
-    Open(QString::fromStdString(gridText->text));
+    CTextSettings look;
+    LoadGridTextSettings(look, *gridText);
+    Open(QString::fromStdString(gridText->text), look.rtfText);
 }
 
-void CInPlaceTextEdit::Open(const QString& text)
+void CInPlaceTextEdit::Open(const QString& text, const std::string& rtf)
 {
     accept_ = true;
     active_ = true;
-    // The text at its size on the screen, the next whole pixel size up.
-    QFont font = SchematicTextFont();
-    font.setPixelSize(std::max(1, static_cast<int>(std::ceil(font.pixelSize() / view_.Zoom() - 0.01))));
-    setFont(font);
-    document()->setDefaultFont(font);
-    document()->setDocumentMargin(1);
-    setPlainText(text);
-    // The text's colour on the page's background, as the page shows it.
+    // The text in its own font and colours on its own background, as the page shows it: a grid
+    // text's fill, or the page's background where it has none.
     CPageColors colors;
     if (const CCTDoc* doc = view_.Document())
         if (const CCirSection* section = doc->circuit.GetSection(view_.Section()))
             if (const CCirPage* page = section->Page(view_.PageIndex()))
                 colors = PageColorsOf(*page);
-    const uint32_t textColor = gridText_ ? colors.gridText : colors.attributeText;
+    QFont font = SchematicTextFont();
+    uint32_t textColor = colors.attributeText;
+    uint32_t backColor = colors.background;
+    if (gridText_) {
+        GridTextFont(*gridText_, &font);
+        const CGridTextLook look = GridTextLookOf(*gridText_);
+        textColor = look.color == kColorDefault || look.color == kColorNone ? colors.gridText : look.color;
+        if (look.fill != kColorNone && look.fill != kColorDefault)
+            backColor = look.fill;
+    } else {
+        const CCirAttrValue& attr = owner_->attributes[attribute_];
+        AttributeTextFont(attr, &font);
+        textColor = AttributeTextColor(attr, colors.attributeText);
+    }
+    textColor_ = textColor;
+    backColor_ = backColor;
+    // The text at its size on the screen, the next whole size up.
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, static_cast<int>(std::ceil(font.pixelSize() / view_.Zoom() - 0.01))));
+    else if (font.pointSizeF() > 0)
+        font.setPointSizeF(std::max(1.0, std::ceil(font.pointSizeF() / view_.Zoom() - 0.01)));
+    setFont(font);
+    document()->setDefaultFont(font);
+    document()->setDocumentMargin(1);
     QPalette shown = palette();
     shown.setColor(QPalette::Text, ToQColor(textColor));
     setPalette(shown);
-    SetBackColor(colors.background);
-    SetAllTextColor(textColor);
-    setGeometry(ComputeRect(text));
+    // A rich text keeps its own fonts and colours; a plain one takes the text's.
+    richMode_ = !rtf.empty() && StreamInRTF(rtf);
+    setAcceptRichText(richMode_);
+    if (!richMode_) {
+        setPlainText(text);
+        SetAllTextColor(textColor);
+    }
+    SetBackColor(backColor);
+    setGeometry(ComputeRect(toPlainText()));
     show();
     raise();
     setFocus(Qt::OtherFocusReason);
@@ -230,6 +256,9 @@ void CInPlaceTextEdit::Commit()
         return;
     committing_ = true;
     const std::string text = toPlainText().toStdString();
+    std::string rtf;
+    if (richMode_)
+        StreamOutRTF(rtf);
     active_ = false;
     const bool focused = hasFocus();
     hide();
@@ -240,12 +269,13 @@ void CInPlaceTextEdit::Commit()
     if (accept_ && doc && ItemStillThere()) {
         bool changed = false;
         if (gridText_)
-            ChangeGridText(*doc, *gridText_, text, &changed);
+            ChangeGridText(*doc, *gridText_, text, &changed, richMode_ ? &rtf : nullptr);
         else
             ChangeAttributeText(*doc, *owner_, attribute_, text, &changed);
     }
     owner_ = nullptr;
     gridText_ = nullptr;
+    richMode_ = false;
     view_.viewport()->update();
     committing_ = false;
 }

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class CCirRecord;
 class CCirText;
@@ -34,6 +35,12 @@ public:
     void Commit();
     bool Active() const { return active_; }
     bool Multiline() const { return multiline_; }
+    // The edited grid text is rich text: the box shows its own fonts and colours, and a commit
+    // stores its rich text with its plain text.
+    bool RichMode() const { return richMode_; }
+    // The colours the box took from the text: its text colour and its background.
+    uint32_t TextColor() const { return textColor_; }
+    uint32_t BackColor() const { return backColor_; }
     // The rectangle (view pixels) that the text needs where the edited item stands.
     QRect ComputeRect(const QString& text) const;
     // Makes the box as large as its text needs, and scrolls back to the first visible line.
@@ -45,7 +52,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void Open(const QString& text);
+    void Open(const QString& text, const std::string& rtf);
     int FirstVisibleLine() const;
     // Whether the edited item is still part of the view's circuit.
     bool ItemStillThere() const;
@@ -57,6 +64,9 @@ private:
     bool accept_ = true;
     bool active_ = false;
     bool multiline_ = false;
+    bool richMode_ = false;
+    uint32_t textColor_ = 0;
+    uint32_t backColor_ = 0;
     // Set while a commit runs: hiding the box moves the focus, which would commit again.
     bool committing_ = false;
 };

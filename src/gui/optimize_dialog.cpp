@@ -1,4 +1,5 @@
 #include "gui/optimize_dialog.h"
+#include "gui/bitmap_button.h"
 
 #include "analysis/optimizer_quantities.h"
 #include "analysis/optimizer_run.h"
@@ -241,8 +242,15 @@ void COptimizeDlg::BuildParamGroup(QGridLayout& grid)
         grid.addWidget(label, 0, 4 + i);
     }
     for (int r = 0; r < kOptVisibleRows; ++r) {
-        auto* enabled = new QCheckBox(group);
+        // The row's switch: the enabled picture when the parameter takes part, the other when not.
+        auto* enabled = new CBmpButton(group);
         enabled->setObjectName(OptDlgId(kOptParamEnabled + r));
+        enabled->setAccessibleName("Enabled");
+        enabled->setCheckable(true);
+        enabled->setMaximumWidth(24);
+        enabled->SetBitmapId(kOptBitmapNotEnabled);
+        connect(enabled, &QAbstractButton::toggled, enabled,
+                [enabled](bool on) { enabled->SetBitmapId(on ? kOptBitmapEnabled : kOptBitmapNotEnabled); });
         grid.addWidget(enabled, r + 1, 0);
         grid.addWidget(OptDlgSmallButton(group, kOptParamRemove + r, "-"), r + 1, 1);
         grid.addWidget(OptDlgSmallButton(group, kOptParamInsert + r, "+"), r + 1, 2);
@@ -319,7 +327,10 @@ void COptimizeDlg::BuildGoalGroup(QGridLayout& grid)
 
 QLineEdit* COptimizeDlg::Edit(int firstId, int row) const { return findChild<QLineEdit*>(OptDlgId(firstId + row)); }
 QPushButton* COptimizeDlg::Button(int id, int row) const { return findChild<QPushButton*>(OptDlgId(id + row)); }
-QCheckBox* COptimizeDlg::Check(int id, int row) const { return findChild<QCheckBox*>(OptDlgId(id + row)); }
+QAbstractButton* COptimizeDlg::Check(int id, int row) const
+{
+    return findChild<QAbstractButton*>(OptDlgId(id + row));
+}
 QComboBox* COptimizeDlg::GoalKind(int row) const { return findChild<QComboBox*>(OptDlgId(kOptGoalKind + row)); }
 QRadioButton* COptimizeDlg::StartRadio(int id) const { return findChild<QRadioButton*>(OptDlgId(id)); }
 QLabel* COptimizeDlg::ColumnLabel(int firstId) const { return findChild<QLabel*>(OptDlgId(firstId) + "label"); }

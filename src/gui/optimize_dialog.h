@@ -29,6 +29,7 @@
 class CCTDoc;
 class CG2DDoc;
 class COptimizeRun;
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -40,6 +41,8 @@ class QScrollBar;
 
 constexpr int kOptimizeDialog = 18900;
 // Rows 1 to 4: the first id of each column.
+// The pictures of a row's Enabled switch.
+constexpr int kOptBitmapEnabled = 628, kOptBitmapNotEnabled = 629;
 constexpr int kOptParamRemove = 18981, kOptParamInsert = 18977, kOptParamGet = 18901, kOptParamEnabled = 18845;
 constexpr int kOptParamName = 18905, kOptParamLow = 18909, kOptParamInitial = 18913, kOptParamHigh = 18917;
 constexpr int kOptParamCurrent = 18921, kOptParamOptimized = 18940;
@@ -101,7 +104,8 @@ public:
 
     QLineEdit* Edit(int firstId, int row) const;
     QPushButton* Button(int id, int row = 0) const;
-    QCheckBox* Check(int id, int row = 0) const;
+    // The check boxes, and the rows' Enabled switches (bitmap buttons that can be checked).
+    QAbstractButton* Check(int id, int row = 0) const;
     QComboBox* GoalKind(int row) const;
     QScrollBar* ParamBar() const { return paramBar_; }
     QScrollBar* GoalBar() const { return goalBar_; }

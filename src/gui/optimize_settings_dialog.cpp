@@ -1,4 +1,5 @@
 #include "gui/optimize_settings_dialog.h"
+#include "gui/bitmap_button.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -105,18 +106,19 @@ COptimizerSettingsDlg::COptimizerSettingsDlg(QWidget* parent, COptimizerSettings
     availableLayout->addWidget(available_);
     lists->addWidget(availableGroup);
     auto* arrows = new QVBoxLayout;
-    const auto addButton = [this, arrows](int id, const char* text) {
-        auto* button = new QPushButton(text, this);
+    const auto addButton = [this, arrows](int id, int bitmap, const char* name) {
+        auto* button = new CBmpButton(this);
         button->setObjectName(OptSetId(id));
-        button->setAutoDefault(false);
+        button->setAccessibleName(name);
+        button->SetBitmapId(bitmap);
         arrows->addWidget(button);
         return button;
     };
     arrows->addStretch();
-    QPushButton* add = addButton(kOptSettingsAdd, ">");
-    QPushButton* up = addButton(kOptSettingsUp, "^");
-    QPushButton* down = addButton(kOptSettingsDown, "V");
-    QPushButton* remove = addButton(kOptSettingsRemove, "X");
+    QPushButton* add = addButton(kOptSettingsAdd, 625, ">");
+    QPushButton* up = addButton(kOptSettingsUp, 622, "^");
+    QPushButton* down = addButton(kOptSettingsDown, 623, "V");
+    QPushButton* remove = addButton(kOptSettingsRemove, 627, "X");
     arrows->addStretch();
     lists->addLayout(arrows);
     auto* usingGroup = new QGroupBox("Using", this);

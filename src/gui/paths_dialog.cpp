@@ -1,4 +1,5 @@
 #include "gui/paths_dialog.h"
+#include "gui/bitmap_button.h"
 #include "gui/txt_edit_wnd.h"
 #include "gui/list_input_dialogs.h"
 
@@ -103,7 +104,9 @@ CUserPathDialog::CUserPathDialog(const std::vector<CUserPath>& others, int index
     layout->addWidget(new QLabel("Enter Path"), 1, 0);
     list_ = new QLineEdit(QString::fromStdString(record.list));
     layout->addWidget(list_, 1, 1);
-    auto* browse = new QPushButton("...");
+    auto* browse = new CPathsButton;
+    browse->setAccessibleName("...");
+    browse->SetBitmapId(633);
     layout->addWidget(browse, 1, 2);
     connect(browse, &QPushButton::clicked, this, [this] {
         const std::string typed = Text(*list_);
@@ -152,7 +155,9 @@ CPathsDialog::CPathsDialog(CTxtEditWnd* topText, QWidget* parent)
         auto* edit = new QLineEdit(QString::fromStdString(UserListOfKind(list.kind)));
         edits_[list.kind] = edit;
         lists->addWidget(edit, row, 0);
-        auto* browse = new QPushButton("...");
+        auto* browse = new CPathsButton;
+        browse->setAccessibleName("...");
+        browse->SetBitmapId(633);
         lists->addWidget(browse, row++, 1);
         const QString title = list.browseTitle;
         connect(browse, &QPushButton::clicked, this, [this, edit, title] { BrowseInto(*edit, title); });
@@ -274,7 +279,7 @@ void CPathsDialog::OnInitDialog()
         int flags = 0;
         if (qobject_cast<QLineEdit*>(child))
             flags = kResizeGrowWidth;
-        else if (auto* button = qobject_cast<QPushButton*>(child); button && button->text() == "...")
+        else if (qobject_cast<CPathsButton*>(child))
             flags = kResizeMoveRight;
         else if (child == userBox)
             flags = kResizeGrowWidth | kResizeGrowHeight;

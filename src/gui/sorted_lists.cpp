@@ -221,6 +221,23 @@ void CSortedFillScope::Begin(CComboBoxSort& combo)
     combo.SetSorted(true);
 }
 
+bool CListSelection::Collect(bool wantData)
+{
+    m_pItems.clear();
+    const QListWidget& list = *m_pList;
+    if (sorted_lists::SeveralSelections(list)) {
+        for (int row = 0; row < list.count(); ++row)
+            if (list.item(row)->isSelected())
+                m_pItems.push_back(row);
+    } else if (list.currentRow() >= 0 && list.currentItem() && list.currentItem()->isSelected()) {
+        m_pItems.push_back(list.currentRow());
+    }
+    if (wantData)
+        for (int& item : m_pItems)
+            item = sorted_lists::ItemData(list.item(item));
+    return !m_pItems.empty();
+}
+
 void CSortedFillScope::End()
 {
     if (list_)

@@ -89,6 +89,29 @@ private:
     CSortedStore store_;
 };
 
+// The selected items of a list box: with several selections every selected row, otherwise the
+// current one; by index or, with wantData, by item data.
+class CListSelection {
+public:
+    explicit CListSelection(const QListWidget& list) : m_pList(&list) {}
+    // Takes the selection anew (the previous one is dropped); false when nothing is selected.
+    bool Collect(bool wantData);
+    int Count() const { return static_cast<int>(m_pItems.size()); }
+    const std::vector<int>& Items() const { return m_pItems; }
+
+private:
+    std::vector<int> m_pItems;
+    const QListWidget* m_pList;
+};
+
+// A sorted list box that carries the selection of its own items.
+class CListBoxSortSel : public CListBoxSort {
+    Q_OBJECT
+public:
+    explicit CListBoxSortSel(QWidget* parent = nullptr) : CListBoxSort(parent), m_selection(*this) {}
+    CListSelection m_selection;
+};
+
 // Brackets a sorted fill: Begin puts the box in sorted mode, End (also when the scope is left by an
 // exception) sorts and fills the control.
 class CSortedFillScope {

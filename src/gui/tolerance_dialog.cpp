@@ -4,6 +4,7 @@
 #include "circuit/circuit_doc.h"
 #include "gui/dynamic_modes.h"
 #include "gui/format_dialog.h"
+#include "gui/sorted_lists.h"
 #include "support/message_dialog.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
@@ -33,7 +34,7 @@ QString ControlName(int id)
 
 QListWidget* MakeList(QWidget* parent, int id)
 {
-    auto* list = new QListWidget(parent);
+    auto* list = new CListBoxSortSel(parent);
     list->setObjectName(ControlName(id));
     list->setSelectionMode(QAbstractItemView::MultiSelection);
     return list;
@@ -48,24 +49,22 @@ QPushButton* MakeButton(QWidget* parent, int id, const char* text)
 }
 
 // Items in natural order (R2 before R10), each with its data.
-void FillSorted(QListWidget* list, std::vector<std::pair<std::string, int>> items)
+void FillSorted(QListWidget* list, const std::vector<std::pair<std::string, int>>& items)
 {
-    std::stable_sort(items.begin(), items.end(),
-                     [](const auto& a, const auto& b) { return str_cmpnatural(a.first.c_str(), b.first.c_str()) < 0; });
-    list->clear();
-    for (const auto& [text, data] : items) {
-        auto* item = new QListWidgetItem(QString::fromStdString(text), list);
-        item->setData(Qt::UserRole, data);
-    }
+    auto& sorted = static_cast<CListBoxSortSel&>(*list);
+    sorted.ResetContent();
+    CSortedFillScope fill(sorted);
+    sorted.InitStorage(static_cast<int>(items.size()));
+    for (const auto& [text, data] : items)
+        sorted.AddStringData(text, data);
 }
 
-std::vector<int> SelectedData(const QListWidget* list)
+// The item data of the selected items.
+std::vector<int> SelectedData(QListWidget* list)
 {
-    std::vector<int> data;
-    for (int row = 0; row < list->count(); ++row)
-        if (list->item(row)->isSelected())
-            data.push_back(list->item(row)->data(Qt::UserRole).toInt());
-    return data;
+    CListSelection& selection = static_cast<CListBoxSortSel&>(*list).m_selection;
+    selection.Collect(true);
+    return selection.Items();
 }
 
 void SelectAll(QListWidget* list, bool on)
@@ -130,7 +129,7 @@ CToleranceModelNameDlg::CToleranceModelNameDlg(QWidget* parent, CToleranceEditor
     edit_->setObjectName(QString("assign%1").arg(kToleranceNameEdit));
     layout->addWidget(edit_);
     layout->addWidget(new QLabel("Select Components to assign model to", this));
-    parts_ = new QListWidget(this);
+    parts_ = new CListBoxSortSel(this);
     parts_->setObjectName(QString("assign%1").arg(kAssignModelList));
     parts_->setSelectionMode(QAbstractItemView::MultiSelection);
     layout->addWidget(parts_);
@@ -223,7 +222,7 @@ CToleranceDlg::CToleranceDlg(QWidget* parent, CCTDoc& doc, std::string setsPath)
 
     auto* setsBox = new QGroupBox("Tolerance Sets", this);
     auto* setsLayout = new QHBoxLayout(setsBox);
-    auto* setList = new QListWidget(setsBox);
+    auto* setList = new CListBoxSortSel(setsBox);
     setList->setObjectName(ControlName(kTolSets));
     setsLayout->addWidget(setList);
     auto* setButtons = new QVBoxLayout;

@@ -189,6 +189,16 @@ struct CPen {
     }
 };
 
+QPainterPath Triangle(QPointF a, QPointF b, QPointF c)
+{
+    QPainterPath path;
+    path.moveTo(a);
+    path.lineTo(b);
+    path.lineTo(c);
+    path.closeSubpath();
+    return path;
+}
+
 using Painter = void (*)(CPen&);
 
 struct CPicture {
@@ -872,6 +882,26 @@ const CPicture kPictures[] = {
      }},
 };
 
+// The pictures of the dialogs' bitmap buttons (ids outside the command table): the arrows that move
+// or add list entries, the remove cross and the browse dots.
+const CPicture kButtonPictures[] = {
+    {622, [](CPen& d) { d.Path(Triangle({8, 3.5}, {13, 11.5}, {3, 11.5}), d.ink, QColor()); }},    // up
+    {623, [](CPen& d) { d.Path(Triangle({3, 4.5}, {13, 4.5}, {8, 12.5}), d.ink, QColor()); }},     // down
+    {625, [](CPen& d) { d.Path(Triangle({4.5, 3}, {12.5, 8}, {4.5, 13}), d.ink, QColor()); }},     // add
+    {627, [](CPen& d) { d.RedCross(8, 8, 4.5); }},                                                  // remove
+    {628,
+     [](CPen& d) {   // enabled: a tick in a box
+         d.Box(2.5, 2.5, 11, 11, d.paper, d.ink);
+         d.Polyline({{4.5, 8}, {7, 10.5}, {11.5, 5}}, kGreen, 2.0);
+     }},
+    {629, [](CPen& d) { d.Box(2.5, 2.5, 11, 11, d.paper, d.ink); }},   // not enabled: an empty box
+    {633,
+     [](CPen& d) {   // browse
+         for (const double x : {3.5, 8.0, 12.5})
+             d.Disc(x, 11.5, 1.3, d.ink);
+     }},
+};
+
 const CPicture* FindPicture(int id)
 {
     for (const CPicture& picture : kPictures)
@@ -982,6 +1012,14 @@ QIcon CommandIcon(int id)
 {
     const toolbar_icons::CPicture* picture = toolbar_icons::FindPicture(id);
     return picture ? QIcon(new toolbar_icons::CPictureEngine(picture->paint)) : QIcon();
+}
+
+QIcon ButtonBitmapIcon(int id)
+{
+    for (const toolbar_icons::CPicture& picture : toolbar_icons::kButtonPictures)
+        if (picture.id == id)
+            return QIcon(new toolbar_icons::CPictureEngine(picture.paint));
+    return QIcon();
 }
 
 QIcon PanelTabIcon(int image)

@@ -3,6 +3,7 @@
 
 #include "circuit/circuit_doc.h"
 #include "gui/dialog_base.h"
+#include "gui/bitmap_button.h"
 #include "gui/dialog_controls.h"
 #include "gui/plot_property_page.h"
 #include "plots/g2d_doc.h"
@@ -59,8 +60,12 @@ CG2DWaveformPage::CG2DWaveformPage(CG2DDoc& document, std::vector<CPlot>& opened
     curves_ = SaveControl(new CCheckDragListBox, kSaveCurveList);
     curvesLayout->addWidget(curves_);
     auto* moves = new QHBoxLayout;
-    auto* up = SaveControl(new QPushButton(QString::fromUtf8("\u25B2")), kSaveMoveUp);
-    auto* down = SaveControl(new QPushButton(QString::fromUtf8("\u25BC")), kSaveMoveDown);
+    auto* up = SaveControl(new CBmpButton, kSaveMoveUp);
+    auto* down = SaveControl(new CBmpButton, kSaveMoveDown);
+    up->setAccessibleName("^");
+    down->setAccessibleName("V");
+    up->SetBitmapId(622);
+    down->SetBitmapId(623);
     moves->addWidget(up);
     moves->addWidget(down);
     curvesLayout->addLayout(moves);

@@ -1,4 +1,5 @@
 #include "gui/worst_case_dialog.h"
+#include "gui/list_ctrl.h"
 
 #include "analysis/transfer_function_runs.h"
 #include "analysis/worst_case_circuit.h"
@@ -190,7 +191,10 @@ CWorstCaseAnalysisDlg::CWorstCaseAnalysisDlg(CCTDoc& doc, CWCToleranceList& opti
     auto* outputs = new QGroupBox("Outputs", this);
     outputs->setObjectName(WcControlName(kWcGroupOutputs));
     auto* outputsLayout = new QVBoxLayout(outputs);
-    outputs_ = new QTableWidget(0, 1, outputs);
+    auto* outputList = new CListCtrl2(0, 1, outputs);
+    outputList->m_bVertLines = true;
+    outputList->m_bHorzLines = true;
+    outputs_ = outputList;
     outputs_->setObjectName(WcControlName(kWcOutputs));
     outputs_->setHorizontalHeaderLabels({"Output"});
     outputs_->horizontalHeader()->setStretchLastSection(true);

@@ -7,6 +7,7 @@
 #include "box_answerer.h"
 #include "limits_fixture.h"
 
+#include "gui/bitmap_button.h"
 #include "gui/dialog_base.h"
 #include "gui/dialog_controls.h"
 #include "gui/drag_list.h"
@@ -315,6 +316,11 @@ TEST(PathsDialogResizeTest, ThePathsDialogResizesByItsAnchors)
     const QRect buttonsBefore = buttons->geometry();
     const int preferredWidth = dialog.PreferredList().width();
     const int userListHeight = dialog.UserPathList().height();
+    const QList<CPathsButton*> browse = dialog.findChildren<CPathsButton*>();
+    ASSERT_EQ(browse.size(), 4) << "one browse button per folder list";
+    std::vector<QRect> browseBefore;
+    for (const CPathsButton* button : browse)
+        browseBefore.push_back(button->geometry());
     dialog.resize(before.width() + 100, before.height() + 80);
     QApplication::processEvents();
     EXPECT_EQ(data.geometry(), dataBefore.adjusted(0, 0, 100, 0));
@@ -322,6 +328,10 @@ TEST(PathsDialogResizeTest, ThePathsDialogResizesByItsAnchors)
     EXPECT_EQ(buttons->geometry(), buttonsBefore.adjusted(0, 80, 100, 80));
     EXPECT_EQ(dialog.PreferredList().width(), preferredWidth + 100) << "the box's own layout widens the list";
     EXPECT_EQ(dialog.UserPathList().height(), userListHeight + 80);
+    for (int i = 0; i < browse.size(); ++i) {
+        EXPECT_EQ(browse[i]->geometry(), browseBefore[i].translated(100, 0)) << "browse button " << i;
+        EXPECT_EQ(browse[i]->BitmapId(), 633);
+    }
     dialog.reject();
 }
 
@@ -552,6 +562,53 @@ TEST(SortedListsTest, TheDroppedListWidensToItsItemsButNeverNarrows)
     combo.removeItem(1);
     ComboFitDroppedWidth(combo);
     EXPECT_EQ(combo.view()->minimumWidth(), wide);
+}
+
+// A sorted list box carries the selection of its own items: by index or by item data, every
+// selected row of a box with several selections, the current one of a box with one, none when
+// nothing is selected; a new collection replaces the previous one.
+TEST(SortedListsTest, TheSelectionOfASortedBoxIsCollectedByIndexOrData)
+{
+    const struct {
+        QAbstractItemView::SelectionMode mode;
+        std::vector<int> select;   // rows in sorted order
+        std::vector<int> indices;
+        std::vector<int> data;
+    } cases[] = {
+        {QAbstractItemView::MultiSelection, {0, 2}, {0, 2}, {30, 10}},
+        {QAbstractItemView::ExtendedSelection, {1}, {1}, {20}},
+        {QAbstractItemView::SingleSelection, {2}, {2}, {10}},
+        {QAbstractItemView::MultiSelection, {}, {}, {}},
+        {QAbstractItemView::SingleSelection, {}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        CListBoxSortSel list;
+        list.setSelectionMode(c.mode);
+        {
+            CSortedFillScope fill(list);
+            list.InitStorage(3);
+            list.AddStringData("R10", 10);
+            list.AddStringData("R1", 30);
+            list.AddStringData("R2", 20);
+        }
+        ASSERT_EQ(Texts(list), (Names{"R1", "R2", "R10"}));
+        // A stale collection first: it must not survive the next one.
+        list.item(1)->setSelected(true);
+        list.m_selection.Collect(false);
+        list.clearSelection();
+        for (const int row : c.select) {
+            if (c.mode == QAbstractItemView::SingleSelection) {
+                list.setCurrentRow(row);
+            } else {
+                list.item(row)->setSelected(true);
+            }
+        }
+        EXPECT_EQ(list.m_selection.Collect(false), !c.indices.empty());
+        EXPECT_EQ(list.m_selection.Items(), c.indices);
+        EXPECT_EQ(list.m_selection.Collect(true), !c.data.empty());
+        EXPECT_EQ(list.m_selection.Items(), c.data);
+        EXPECT_EQ(list.m_selection.Count(), static_cast<int>(c.data.size()));
+    }
 }
 
 class LimitsListsTest : public limits_fixture::LimitsWindowTest {};

@@ -28,6 +28,7 @@
 #include "gui/circuit_color_page.h"
 #include "gui/circuit_prop_sheet.h"
 #include "gui/format_dialog.h"
+#include "gui/in_place_edit.h"
 #include "gui/main_frame_window.h"
 #include "gui/optimize_dialog.h"
 #include "gui/optimize_settings_dialog.h"
@@ -377,6 +378,39 @@ TEST_F(DynamicModesTest, AnEditRunsTheModeAgainAndTheValueFollows)
     EXPECT_FALSE(frame_->CommandAction(kCmdDynamicDc)->isChecked());
     EXPECT_TRUE(Labels().empty());
     EXPECT_EQ(Banner(), "");
+}
+
+// R1's value changed in the in-place editor while Dynamic AC is on: Enter commits it, and the mode
+// runs again once the edit is over; Esc after typing changes nothing and runs nothing.
+TEST_F(DynamicModesTest, AnInPlaceEditRunsTheModeAgain)
+{
+    OpenPage(Fixture("dynamic_ac.cir"));
+    EnterAcAt("159.155");
+    ExpectLowPassAt(159.155);
+    CCirRecord* r1 = Part("R1");
+    ASSERT_NE(r1, nullptr);
+    size_t resistance = r1->attributes.size();
+    for (size_t i = 0; i < r1->attributes.size(); ++i)
+        if (r1->attributes[i].Name() == "RESISTANCE")
+            resistance = i;
+    ASSERT_LT(resistance, r1->attributes.size());
+    CInPlaceTextEdit* editor = view_->TextEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->BeginAttributeEdit(r1, resistance, false);
+    ASSERT_TRUE(editor->Active());
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "3K");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QApplication::processEvents();
+    ExpectLowPassAt(159.155);
+    editor->BeginAttributeEdit(r1, resistance, false);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "2K");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_FALSE(editor->Active());
+    EXPECT_EQ(r1->attributes[resistance].value, "2K");
+    QApplication::processEvents();
+    ExpectLowPassAt(159.155, 2e3);
 }
 
 TEST_F(DynamicModesTest, ThePropertySheetsOkShowsTheValuesAgainInTheNewFormat)

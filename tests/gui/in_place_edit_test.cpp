@@ -4,11 +4,15 @@
 // and saves no undo step; a grid text edits over several lines (Enter starts a new line) and a click
 // elsewhere commits it; typing past the box's end widens it up to the view's edge; a scroll of the
 // view commits the edit first; an attribute shown with its name edits its value alone, and a
-// GATE value takes one capital letter.
+// GATE value takes one capital letter. A grid text shows in the box in its own font and colours on
+// its own fill; a rich-text grid text keeps its fonts and colours in the box, and its commit stores
+// the rich text with the plain text (one undo step that Undo takes back byte for byte).
 #include "box_answerer.h"
 #include "frame_fixture.h"
+#include "golden_compare.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
+#include "circuit/grid_text_edits.h"
 #include "gui/command_table.h"
 #include "gui/in_place_edit.h"
 #include "gui/main_frame_window.h"
@@ -229,6 +233,108 @@ TEST_F(InPlaceEditTest, OnlyTheValueOfANamedAttributeIsEditedAndGateTakesOneCapi
         QTest::keyClick(editor_, Qt::Key_Return);
         EXPECT_NE(FileNow().find(stored), std::string::npos) << typed;
     }
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// inplace_rich.cir: the grid texts "IN", "BLUE" (at 320,240, 20 pixels high, blue on a pale yellow
+// fill) and the rich text "HOT text" (at 120,320, "HOT" red and bold).
+const CCirText* GridTextNamed(const CCTDoc& doc, const std::string& text)
+{
+    for (CLinkNode* node = doc.circuit.gridTextList.head; node; node = node->next)
+        if (const CCirText* grid = GridTextOfNode(node); grid && grid->text == text)
+            return grid;
+    return nullptr;
+}
+
+std::string RtfOf(const CCirText& text)
+{
+    CTextSettings block;
+    LoadGridTextSettings(block, text);
+    return block.rtfText;
+}
+
+TEST_F(InPlaceEditTest, AGridTextIsEditedInItsOwnFontAndColoursOnItsFill)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage("inplace_rich.cir");
+    const CCirText* blue = GridTextNamed(window_->CircuitDocument(), "BLUE");
+    ASSERT_NE(blue, nullptr);
+    QFont own;
+    ASSERT_TRUE(GridTextFont(*blue, &own));
+    ASSERT_GT(own.pixelSize(), SchematicTextFont().pixelSize());
+    DoubleClick({blue->x + 6, blue->y - 6}, Qt::AltModifier);
+    ASSERT_TRUE(editor_->Active());
+    EXPECT_FALSE(editor_->RichMode());
+    EXPECT_EQ(editor_->toPlainText(), "BLUE");
+    EXPECT_EQ(editor_->TextColor(), 0xFF0000u) << "blue";
+    EXPECT_EQ(editor_->BackColor(), 0xC0FFFFu) << "the fill";
+    EXPECT_EQ(editor_->palette().color(QPalette::Text), QColor(0, 0, 255));
+    EXPECT_EQ(editor_->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xC0));
+    EXPECT_EQ(editor_->font().pixelSize(), own.pixelSize()) << "at zoom 1 the text's own size";
+    EXPECT_EQ(editor_->textColor(), QColor(0, 0, 255));
+    QTest::keyClick(editor_, Qt::Key_Escape);
+    // At zoom 2 the box shows the text at its size on the screen, the next whole size up.
+    view_->SetZoom(2);
+    QApplication::processEvents();
+    editor_->BeginTextEdit(const_cast<CCirText*>(blue));
+    ASSERT_TRUE(editor_->Active());
+    EXPECT_EQ(editor_->font().pixelSize(), (own.pixelSize() + 1) / 2);
+    QTest::keyClick(editor_, Qt::Key_Escape);
+    EXPECT_EQ(window_->CircuitDocument().UndoRecord(), nullptr);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+TEST_F(InPlaceEditTest, ARichTextKeepsItsFontsAndColoursAndItsCommitStoresTheRichText)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    OpenPage("inplace_rich.cir");
+    const std::string before = FileNow();
+    const CCirText* hot = GridTextNamed(window_->CircuitDocument(), "HOT text");
+    ASSERT_NE(hot, nullptr);
+    ASSERT_FALSE(RtfOf(*hot).empty());
+    DoubleClick({hot->x + 4, hot->y - 4}, Qt::AltModifier);
+    ASSERT_TRUE(editor_->Active());
+    ASSERT_TRUE(editor_->RichMode());
+    EXPECT_EQ(editor_->toPlainText().trimmed(), "HOT text");
+    // "HOT" red and bold, " text" neither.
+    QTextCursor at(editor_->document());
+    at.setPosition(2);
+    EXPECT_EQ(at.charFormat().foreground().color(), QColor(255, 0, 0));
+    EXPECT_GE(at.charFormat().fontWeight(), QFont::Bold);
+    at.setPosition(6);
+    EXPECT_NE(at.charFormat().foreground().color(), QColor(255, 0, 0));
+    EXPECT_LT(at.charFormat().fontWeight(), QFont::Bold);
+    const QImage box = editor_->grab().toImage();
+    golden::ExpectMatchesGolden(box, "in_place_rich_text.png", "in_place_rich_text", {24, 1, 0.002});
+
+    // Typed after "HOT", in its red and bold; the click elsewhere commits.
+    QTextCursor caret = editor_->textCursor();
+    caret.setPosition(3);
+    editor_->setTextCursor(caret);
+    QTest::keyClicks(editor_, "TER");
+    Mouse(QEvent::MouseButtonPress, {600, 500});
+    Mouse(QEvent::MouseButtonRelease, {600, 500});
+    EXPECT_FALSE(editor_->Active());
+    const CCirText* hotter = GridTextNamed(window_->CircuitDocument(), "HOTTER text");
+    ASSERT_NE(hotter, nullptr);
+    EXPECT_STREQ(window_->CircuitDocument().UndoRecord()->Name(), "Text change");
+    const std::string rtf = RtfOf(*hotter);
+    EXPECT_NE(rtf.find("HOTTER"), std::string::npos) << rtf;
+    const std::string after = FileNow();
+    EXPECT_NE(after.find("Text=\"HOTTER text\""), std::string::npos) << after;
+    EXPECT_NE(after.find("\\cf1 HOTTER"), std::string::npos) << "the rich text in the file" << after;
+
+    // Opened again, the new letters are red and bold too.
+    editor_->BeginTextEdit(const_cast<CCirText*>(hotter));
+    ASSERT_TRUE(editor_->RichMode());
+    QTextCursor again(editor_->document());
+    again.setPosition(5);
+    EXPECT_EQ(again.charFormat().foreground().color(), QColor(255, 0, 0));
+    EXPECT_GE(again.charFormat().fontWeight(), QFont::Bold);
+    QTest::keyClick(editor_, Qt::Key_Escape);
+
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(FileNow(), before);
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 

@@ -37,6 +37,7 @@
 #include "app/workspace.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
+#include "gui/bitmap_button.h"
 #include "gui/goto_sheet.h"
 #include "gui/optimize_dialog.h"
 #include "gui/optimize_param_dialog.h"
@@ -289,6 +290,33 @@ TEST_F(OptimizeDialogTest, FindsTheResistanceOfAOneKilohertzCornerAppliesItAndKe
 // An RC step of R1 = 1k, C1 = 1 uF: V(OUT) = 1 - exp(-t / (R1 C1)).
 constexpr const char* kStep = "RC step\nV1 IN 0 PULSE(0 1 0 1n 1n 10m 20m)\nR1 IN OUT 1k\nC1 OUT 0 1u\n"
                               ".TRAN 10u 5m 0 10u\n.PRINT TRAN V(OUT)\n.END\n";
+
+// A row's Enabled switch is a bitmap button: the enabled picture while the parameter takes part,
+// the other when a click takes it out; a second click puts it back.
+TEST_F(OptimizeDialogTest, TheEnabledSwitchShowsThePictureOfItsState)
+{
+    OpenAndRun("rc_corner.cir", kCmdAc);
+    CBoxAnswerer boxes;
+    Optimize([&](COptimizeDlg& dialog) {
+        CornerSetUp(dialog);
+        auto* enabled = qobject_cast<CBmpButton*>(dialog.Check(kOptParamEnabled, 0));
+        ASSERT_NE(enabled, nullptr);
+        ASSERT_EQ(dialog.Data().params[0].enabled, 1);
+        EXPECT_TRUE(enabled->isChecked());
+        EXPECT_EQ(enabled->BitmapId(), kOptBitmapEnabled);
+        const QImage on = enabled->NormalBitmap();
+        Click(enabled);
+        EXPECT_FALSE(enabled->isChecked());
+        EXPECT_EQ(dialog.Data().params[0].enabled, 0);
+        EXPECT_EQ(enabled->BitmapId(), kOptBitmapNotEnabled);
+        EXPECT_NE(enabled->NormalBitmap(), on) << "another picture";
+        Click(enabled);
+        EXPECT_EQ(dialog.Data().params[0].enabled, 1);
+        EXPECT_EQ(enabled->BitmapId(), kOptBitmapEnabled);
+        EXPECT_EQ(enabled->NormalBitmap(), on);
+    });
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
 
 TEST_F(OptimizeDialogTest, GetComposesTheGoalsPerformanceFunctionAndTheRunReachesIt)
 {

@@ -5,6 +5,7 @@
 // document and Cancel keeps the old ones.
 #include "box_answerer.h"
 #include "frame_fixture.h"
+#include "gui/bitmap_button.h"
 #include "gui/analysis_view.h"
 #include "gui/command_table.h"
 #include "gui/fft_page.h"
@@ -372,6 +373,12 @@ TEST_F(PlotPagesTest, MovingACurveChangesTheOrderOfTheWavChannels)
     for (int row = 0; row < 2; ++row)
         list->item(row)->setCheckState(Qt::Checked);
     list->setCurrentRow(0);
+    // The move buttons are the up and down arrow pictures.
+    const auto* up = qobject_cast<CBmpButton*>(Control<QPushButton>(*page, kSaveMoveUp));
+    const auto* down = qobject_cast<CBmpButton*>(Control<QPushButton>(*page, kSaveMoveDown));
+    ASSERT_TRUE(up && down);
+    EXPECT_EQ(up->BitmapId(), 622);
+    EXPECT_EQ(down->BitmapId(), 623);
     Control<QPushButton>(*page, kSaveMoveDown)->click();
     EXPECT_EQ(list->item(0)->text(), "V(OUT)");
     EXPECT_EQ(list->currentRow(), 1);
