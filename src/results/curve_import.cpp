@@ -247,6 +247,26 @@ bool ReadBlockHeader(const std::string& upperLine, double& temperature, std::str
     return false;
 }
 
+// The scale of the unit text in parentheses under a heading word (1 without one).
+double UnitUnder(const std::vector<Word>& units, const std::vector<Word>& heading, size_t headingWord)
+{
+    const Word& head = heading[headingWord - 1];
+    const Word* chosen = nullptr;
+    if (units.size() == heading.size())
+        chosen = &units[headingWord - 1];
+    else
+        for (const Word& u : units)
+            if (u.start < head.end && head.start < u.end)
+                chosen = &u;
+    if (!chosen)
+        return 1.0;
+    const size_t open = chosen->text.find('(');
+    const size_t close = chosen->text.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close <= open)
+        return 1.0;
+    return ImportUnitScale(chosen->text.substr(open + 1, close - open - 1));
+}
+
 std::string FormatNumber(double value)
 {
     char buffer[64];
@@ -482,25 +502,8 @@ bool ScanImportText(const std::string& text, const std::string& fileName, const 
             if (!dataRead && !unitSeen && line.find('(') != std::string::npos) {
                 // The unit line: the texts in parentheses under the two headings.
                 const std::vector<Word> units = Words(original);
-                auto unitOf = [&](size_t headingWord) -> double {
-                    const Word& head = heading[headingWord - 1];
-                    const Word* chosen = nullptr;
-                    if (units.size() == heading.size())
-                        chosen = &units[headingWord - 1];
-                    else
-                        for (const Word& u : units)
-                            if (u.start < head.end && head.start < u.end)
-                                chosen = &u;
-                    if (!chosen)
-                        return 1.0;
-                    const size_t open = chosen->text.find('(');
-                    const size_t close = chosen->text.rfind(')');
-                    if (open == std::string::npos || close == std::string::npos || close <= open)
-                        return 1.0;
-                    return ImportUnitScale(chosen->text.substr(open + 1, close - open - 1));
-                };
-                xScale = unitOf(xColumn);
-                yScale = unitOf(yColumn);
+                xScale = UnitUnder(units, heading, xColumn);
+                yScale = UnitUnder(units, heading, yColumn);
                 unitSeen = true;
                 afterUnitLine = true;
                 if (last)
@@ -728,26 +731,6 @@ size_t NamedWord(const std::vector<Word>& words, const std::vector<std::string>&
         if (std::find(names.begin(), names.end(), words[i].text) != names.end())
             return i + 1;
     return 0;
-}
-
-// The scale of the unit text in parentheses under a heading word (1 without one).
-double UnitUnder(const std::vector<Word>& units, const std::vector<Word>& heading, size_t headingWord)
-{
-    const Word& head = heading[headingWord - 1];
-    const Word* chosen = nullptr;
-    if (units.size() == heading.size())
-        chosen = &units[headingWord - 1];
-    else
-        for (const Word& u : units)
-            if (u.start < head.end && head.start < u.end)
-                chosen = &u;
-    if (!chosen)
-        return 1.0;
-    const size_t open = chosen->text.find('(');
-    const size_t close = chosen->text.rfind(')');
-    if (open == std::string::npos || close == std::string::npos || close <= open)
-        return 1.0;
-    return ImportUnitScale(chosen->text.substr(open + 1, close - open - 1));
 }
 
 } // namespace
