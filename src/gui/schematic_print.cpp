@@ -13,6 +13,7 @@
 #include "gui/page_pictures.h"
 #include "gui/page_view.h"
 #include "gui/schematic_window.h"
+#include "gui/txt_edit_wnd.h"
 #include "support/doc_change.h"
 #include "support/status_codes.h"
 #include "support/verbose_log.h"
@@ -95,17 +96,6 @@ CPrintedPage ShownPage(CCirFrame& frame)
     return {0, 0};
 }
 
-// The font of text settings as the font page edits it.
-FontSpec TextPrintFontOf(const TextPageSettings& settings)
-{
-    FontSpec font;
-    font.color = settings.textColor;
-    font.height = static_cast<int16_t>(settings.size);
-    font.faceIndex = static_cast<uint16_t>(GetFaceIndex(settings.face.c_str()));
-    font.styleBits = static_cast<uint8_t>(settings.style);
-    return font;
-}
-
 } // namespace schematic_print_window
 
 using namespace schematic_print_window;
@@ -115,21 +105,11 @@ std::unique_ptr<CTextPrintPages> TextPagePrint(CCTDoc& document, int section, in
     TextPageSettings colours;
     const CCirPage& entry = *document.circuit.GetSection(section)->Page(page);
     // The page's own font (Print Preview > Properties gives it one), else the text window's.
-    const FontSpec own = CircuitTextPageFont(entry, TextPrintFontOf(colours));
+    const FontSpec own = CircuitTextPageFont(entry, TextSettingsFontSpec(colours));
     colours.face = GetFaceName(own.faceIndex);
     colours.size = own.height;
     colours.style = own.styleBits;
-    QFont font(QString::fromStdString(colours.face));
-    // A negative size is the character height in pixels, a positive one points.
-    if (colours.size < 0)
-        font.setPixelSize(-colours.size);
-    else
-        font.setPointSize(colours.size > 0 ? colours.size : 10);
-    font.setStyleHint(QFont::Monospace);
-    font.setBold((colours.style & kFontBold) != 0);
-    font.setItalic((colours.style & kFontItalic) != 0);
-    font.setUnderline((colours.style & kFontUnderline) != 0);
-    font.setStrikeOut((colours.style & kFontStrikeOut) != 0);
+    const QFont font = TextSettingsFont(colours);
     const QString title = document.path.empty() ? QStringLiteral("Circuit")
                                                 : QFileInfo(QString::fromStdString(document.path)).fileName();
     return std::make_unique<CTextPrintPages>(title, entry.Text(), font, &document, colours);
@@ -856,7 +836,7 @@ void CSchematicPreviewDlg::OnProperties()
     const CPrintedPage printed = items_[static_cast<size_t>(current_)];
     if (ShowsTextPage()) {
         const CCirPage& page = CurrentPage();
-        const FontSpec before = CircuitTextPageFont(page, TextPrintFontOf(TextPageSettings()));
+        const FontSpec before = CircuitTextPageFont(page, TextSettingsFontSpec(TextPageSettings()));
         CTextPrintSheet sheet(this, before, kPreviewFontOptions);
         if (sheet.DoModal() == QDialog::Accepted && FontSpecDiffersIgnoringColor(sheet.Font(), before))
             ChangeCircuitTextPageFont(document_, printed.section, printed.page, sheet.Font());

@@ -228,7 +228,11 @@ CTextPrintSheet::~CTextPrintSheet() = default;
 
 FontSpec TextPageFont(CTxtFrame& frame)
 {
-    const TextPageSettings& settings = frame.Document().pageSettings;
+    return TextSettingsFontSpec(frame.Document().pageSettings);
+}
+
+FontSpec TextSettingsFontSpec(const TextPageSettings& settings)
+{
     FontSpec font;
     font.color = settings.textColor;
     font.height = static_cast<int16_t>(settings.size);

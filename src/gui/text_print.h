@@ -108,6 +108,8 @@ constexpr int kPreviewFontOptions = 17409;
 // The text font of the window's page, and the window's page given a new text font (its view and
 // its print follow; the document is changed).
 FontSpec TextPageFont(CTxtFrame& frame);
+// The font of text settings as the font page edits it.
+FontSpec TextSettingsFontSpec(const TextPageSettings& settings);
 void ChangeTextPageFont(CTxtFrame& frame, const FontSpec& font);
 
 // The print preview's Properties of a text window: the sheet; a confirmed sheet gives the page its

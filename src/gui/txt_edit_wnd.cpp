@@ -19,7 +19,9 @@ const char kTextChangeName[] = "Text change";
 // Set while an editor applies its text to the circuit: one guard for every editor.
 int applyingTextChanges = 0;
 
-QFont PageFont(const TextPageSettings& settings)
+} // namespace txt_edit_wnd
+
+QFont TextSettingsFont(const TextPageSettings& settings)
 {
     QFont font(QString::fromStdString(settings.face));
     // A negative size is the character height in pixels, a positive one points.
@@ -36,8 +38,6 @@ QFont PageFont(const TextPageSettings& settings)
     font.setStrikeOut((settings.style & kFontStrikeOut) != 0);
     return font;
 }
-
-} // namespace txt_edit_wnd
 
 CTxtEditWnd::CTxtEditWnd(QWidget* parent) : QAbstractScrollArea(parent)
 {
@@ -616,7 +616,7 @@ void CTxtEditWnd::resizeEvent(QResizeEvent* event)
 void CTxtEditWnd::SetPageSettings(const TextPageSettings& settings)
 {
     settings_ = settings;
-    viewport()->setFont(txt_edit_wnd::PageFont(settings_));
+    viewport()->setFont(TextSettingsFont(settings_));
     setFont(viewport()->font());
     UpdateMetrics();
     UpdateScrollBars();

@@ -21,6 +21,10 @@
 #include <utility>
 #include <vector>
 
+// The text font of a page's settings as the editor shows it (and a print of the page prints it):
+// the face, a positive size in points or a negative one in pixels, the styles; fixed pitch.
+QFont TextSettingsFont(const TextPageSettings& settings);
+
 class CTxtEditWnd : public QAbstractScrollArea,
                     public CTxtChangeTarget,
                     public CTextPageEditor,
