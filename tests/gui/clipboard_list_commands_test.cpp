@@ -5,7 +5,6 @@
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "modal_answer.h"
-#include "text_window_helpers.h"
 #include "app/clipboard_list.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
@@ -33,6 +32,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -41,6 +42,12 @@ namespace {
 const char kEmptyCircuit[] = "[Main]\nFileType=CIR\nVersion=11.01\nProgram=Ondrix\n\n"
                              "[Section]\nIndex=0\nName=\"Main\"\nType=Main\nEnable=True\n\n"
                              "[Page]\nIndex=0\nSection=0\nPrint=True\nEnable=True\nName=Main\n";
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 struct CCounts {
     int resistors = 0, capacitors = 0, wires = 0;
@@ -168,7 +175,7 @@ TEST_F(ClipboardListCommandsTest, FragmentCopiedAndPastedIntoAnotherCircuit)
         EXPECT_TRUE(name.Answered());
     }
     // The file holds the entry and its circuit sections.
-    const std::string file = ReadBytes(listPath_);
+    const std::string file = FileText(listPath_);
     EXPECT_NE(file.find("Type=Circuit\r\nName=\"RC pair\"\r\n"), std::string::npos) << file;
     EXPECT_NE(file.find("[Comp]\r\nName=Resistor\r\n"), std::string::npos) << file;
     EXPECT_NE(file.find("[Comp]\r\nName=Capacitor\r\n"), std::string::npos) << file;
