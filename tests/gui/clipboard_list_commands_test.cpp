@@ -281,3 +281,41 @@ TEST_F(ClipboardListCommandsTest, DamagedFragmentRefused)
 }
 
 } // namespace
+
+namespace {
+
+// Edit Clipboard List... lists the entries of every kind; a fragment renamed there and OK is saved
+// under its new name with its sections unchanged.
+TEST_F(ClipboardListCommandsTest, EditClipboardListRenamesAFragment)
+{
+    const std::vector<std::string> sections = {"[Comp]", "Name=Resistor", "Px=0,0"};
+    ASSERT_EQ(WriteWholeFile(listPath_.c_str(), WriteClipboardListText({TextClipItem("Note", "gain"),
+                                                                         CircuitClipItem("Piece", sections)})),
+              kStatusOk);
+    CMainFrameWindow& frame = Open({});
+    CModalAnswer<CClipboardDlg> edit([](CClipboardDlg& dialog) {
+        QTreeWidget* list = dialog.List();
+        ASSERT_EQ(list->topLevelItemCount(), 2);
+        EXPECT_EQ(list->topLevelItem(0)->text(0).toStdString(), "Text");
+        EXPECT_EQ(list->topLevelItem(1)->text(0).toStdString(), "Circuit");
+        list->setCurrentItem(list->topLevelItem(1));
+        CModalAnswer<CClipboardNameDlg> name([](CClipboardNameDlg& prompt) {
+            EXPECT_EQ(prompt.NameEdit()->text().toStdString(), "Piece");
+            prompt.NameEdit()->setText("Divider");
+            prompt.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        dialog.findChild<QPushButton*>(QString("c%1").arg(kClipboardRename))->click();
+        EXPECT_TRUE(name.Answered());
+        dialog.findChild<QPushButton*>("c1")->click();
+    });
+    frame.UpdateCommandStates();
+    ASSERT_TRUE(frame.OnCommand(kCmdEditClipList));
+    EXPECT_TRUE(edit.Answered());
+    const std::vector<CClipItem> read = ReadClipboardListText(FileText(listPath_));
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[1].name, "Divider");
+    EXPECT_EQ(FragmentSectionsOf(read[1]), sections);
+    EXPECT_NE(FileText(listPath_).find("Type=Circuit\r\nName=\"Divider\"\r\n"), std::string::npos);
+}
+
+} // namespace
