@@ -212,8 +212,11 @@ int PasteFragmentLines(CCTDoc& doc, int section, int page, int gridX, int gridY,
     if (!fragment)
         return kStatusAlreadyReported;
     const int read = ReadCircuitFile(*fragment, file.path.string(), kReadQuiet | kReadPositionsAsGiven);
+    if (read == kStatusComponentsMissing)
+        return RefuseEdit(doc, refusal + "cannot be read: it names parts that no component library holds, nothing was "
+                                         "pasted.");
     if (read != kStatusOk)
-        return RefuseEdit(doc, refusal + "cannot be read (status " + std::to_string(read) + "): nothing was pasted.");
+        return RefuseEdit(doc, refusal + "cannot be read: its sections are damaged, nothing was pasted.");
     if (!fragment->circuit.objectList.head && !fragment->circuit.gridTextList.head)
         return RefuseEdit(doc, refusal + "holds no parts, wires or texts: nothing was pasted.");
     return PasteCircuitItems(doc, section, page, gridX, gridY, fragment->circuit, kPasteFromListAction, pasted);

@@ -257,12 +257,23 @@ TEST_F(ClipboardListCommandsTest, TextEntryPastedIntoTextWindow)
     EXPECT_EQ(text->View().GetTextCopy(), "Deck\nR1 IN OUT 1k\n.END\n");
 }
 
-// A fragment whose bus has no position that reads does not read: the paste is refused with the entry's name and
-// the circuit is left as it was, with no undo step.
+// Fragments that do not read (a bus whose position is no number, a part no library holds): the
+// paste is refused with the entry's name and why, and the circuit is left as it was, with no undo
+// step.
 TEST_F(ClipboardListCommandsTest, DamagedFragmentRefused)
 {
-    CClipItem damaged = CircuitClipItem("Broken", {"[Bus]", "Px=forty,40"});
-    ASSERT_EQ(WriteWholeFile(listPath_.c_str(), WriteClipboardListText({damaged})), kStatusOk);
+    struct CCase {
+        std::vector<std::string> sections;
+        const char* why;
+    };
+    const CCase cases[] = {
+        {{"[Bus]", "Px=forty,40"}, "its sections are damaged"},
+        {{"[Comp]", "Name=NoSuchPartAnywhere", "Px=40,40"}, "it names parts that no component library holds"},
+    };
+    std::vector<CClipItem> list;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        list.push_back(CircuitClipItem("Broken " + std::to_string(i), cases[i].sections));
+    ASSERT_EQ(WriteWholeFile(listPath_.c_str(), WriteClipboardListText(list)), kStatusOk);
     const std::string target = (dir_ / "target.cir").string();
     ASSERT_EQ(WriteWholeFile(target.c_str(), kEmptyCircuit), kStatusOk);
     CMainFrameWindow& frame = Open({target});
@@ -270,14 +281,18 @@ TEST_F(ClipboardListCommandsTest, DamagedFragmentRefused)
     ASSERT_NE(window, nullptr);
     CCirView* view = ViewOf(frame, *window);
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(PasteEntry(frame, "Broken"));
-    EXPECT_EQ(window->CircuitDocument().circuit.objectList.head, nullptr);
-    EXPECT_EQ(window->CircuitDocument().UndoRecord(), nullptr);
-    EXPECT_FALSE(window->CircuitDocument().changed);
-    ASSERT_FALSE(answerer_.Texts().empty());
-    EXPECT_NE(answerer_.AllTexts().find("The circuit of the clipboard list entry \"Broken\" cannot be read"),
-              std::string::npos)
-        << answerer_.AllTexts();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        answerer_.texts.clear();
+        const std::string name = "Broken " + std::to_string(i);
+        ASSERT_TRUE(PasteEntry(frame, name));
+        EXPECT_EQ(window->CircuitDocument().circuit.objectList.head, nullptr) << i;
+        EXPECT_EQ(window->CircuitDocument().UndoRecord(), nullptr) << i;
+        EXPECT_FALSE(window->CircuitDocument().changed) << i;
+        EXPECT_NE(answerer_.AllTexts().find("The circuit of the clipboard list entry \"" + name + "\" cannot be read: " +
+                                            cases[i].why),
+                  std::string::npos)
+            << answerer_.AllTexts();
+    }
 }
 
 } // namespace
