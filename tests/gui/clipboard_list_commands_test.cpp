@@ -20,6 +20,7 @@
 #include "text/txt_doc.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -252,6 +253,52 @@ TEST_F(ClipboardListCommandsTest, TextEntryPastedIntoTextWindow)
     ASSERT_TRUE(PasteEntry(frame, "Load"));
     EXPECT_EQ(text->View().GetTextCopy(), "RL OUT 0 10k\nCL OUT 0 1n Deck\nR1 IN OUT 1k\n.END\n");
     // One undo step takes it back.
+    frame.UpdateCommandStates();
+    ASSERT_TRUE(frame.OnCommand(kCmdUndo));
+    EXPECT_EQ(text->View().GetTextCopy(), "Deck\nR1 IN OUT 1k\n.END\n");
+}
+
+// The text window's context menu offers the selection to the list and lists the Text and RTF
+// entries (not the fragments); an entry's item replaces the selection as one undo step.
+TEST_F(ClipboardListCommandsTest, TextWindowContextMenuPastesAnEntry)
+{
+    ASSERT_EQ(WriteWholeFile(listPath_.c_str(),
+                             WriteClipboardListText({TextClipItem("Load", "RL OUT 0 10k"),
+                                                     CircuitClipItem("Piece", {"[Comp]", "Name=Resistor", "Px=0,0"}),
+                                                     RtfClipItem("Bold", "{\\rtf1\\ansi{\\b CL OUT 0 1n}}")})),
+              kStatusOk);
+    const std::string circuit = (dir_ / "deck.ckt").string();
+    ASSERT_EQ(WriteWholeFile(circuit.c_str(), "Deck\nR1 IN OUT 1k\n.END\n"), kStatusOk);
+    CMainFrameWindow& frame = Open({circuit});
+    CTxtFrame* text = nullptr;
+    for (QMdiSubWindow* window : frame.MdiArea().subWindowList())
+        if (auto* found = dynamic_cast<CTxtFrame*>(window))
+            text = found;
+    ASSERT_NE(text, nullptr);
+    frame.MdiArea().setActiveSubWindow(text);
+    text->View().SetSel(5, 17);   // "R1 IN OUT 1k"
+    QWidget* viewport = text->View().viewport();
+    const QPoint at(20, 10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    QApplication::processEvents();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* copyTo = menu->findChild<QAction*>("edit-copy-to-list");
+    ASSERT_NE(copyTo, nullptr);
+    EXPECT_EQ(copyTo->text().toStdString(), "Copy to Clipboard List...");
+    EXPECT_TRUE(copyTo->isEnabled());
+    auto* list = menu->findChild<QMenu*>("paste-from-list");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->title().toStdString(), "Paste From Clipboard List");
+    ASSERT_EQ(list->actions().size(), 2);
+    EXPECT_EQ(list->actions()[0]->text().toStdString(), "Load");
+    EXPECT_EQ(list->actions()[1]->text().toStdString(), "Bold");
+    EXPECT_EQ(list->actions()[1]->data().toInt(), kCmdFirstClipEntry + 1);
+    QAction* bold = list->actions()[1];
+    menu->close();
+    bold->trigger();
+    EXPECT_EQ(text->View().GetTextCopy(), "Deck\nCL OUT 0 1n\n.END\n");
     frame.UpdateCommandStates();
     ASSERT_TRUE(frame.OnCommand(kCmdUndo));
     EXPECT_EQ(text->View().GetTextCopy(), "Deck\nR1 IN OUT 1k\n.END\n");
