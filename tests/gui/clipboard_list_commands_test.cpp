@@ -304,6 +304,45 @@ TEST_F(ClipboardListCommandsTest, TextWindowContextMenuPastesAnEntry)
     EXPECT_EQ(text->View().GetTextCopy(), "Deck\nR1 IN OUT 1k\n.END\n");
 }
 
+// The schematic's context menu lists up to 22 entries (ids 12152 to 12173); with 23 it offers the
+// command that opens the list instead.
+TEST_F(ClipboardListCommandsTest, SchematicContextMenuListsUpTo22Entries)
+{
+    const std::string target = (dir_ / "target.cir").string();
+    ASSERT_EQ(WriteWholeFile(target.c_str(), kEmptyCircuit), kStatusOk);
+    CMainFrameWindow& frame = Open({target});
+    CCirFrame* window = WindowOf(frame, target);
+    ASSERT_NE(window, nullptr);
+    CCirView* view = ViewOf(frame, *window);
+    ASSERT_NE(view, nullptr);
+    for (const size_t count : {size_t{22}, size_t{23}}) {
+        std::vector<CClipItem> list;
+        for (size_t i = 0; i < count; ++i)
+            list.push_back(TextClipItem("note " + std::to_string(i), "text " + std::to_string(i)));
+        EmptyClipboardList();
+        ASSERT_EQ(WriteWholeFile(listPath_.c_str(), WriteClipboardListText(list)), kStatusOk);
+        view->ShowContextMenu(QPoint(20, 20));
+        QMenu* menu = view->ContextMenu();
+        ASSERT_NE(menu, nullptr);
+        auto* entries = menu->findChild<QMenu*>("pasteFromListMenu");
+        QAction* command = menu->findChild<QAction*>("command" + QString::number(kCmdPasteFromClipList));
+        if (count == 22) {
+            ASSERT_NE(entries, nullptr);
+            EXPECT_EQ(command, nullptr);
+            ASSERT_EQ(entries->actions().size(), 22);
+            EXPECT_EQ(entries->actions()[0]->data().toInt(), 12152);
+            EXPECT_EQ(entries->actions()[21]->data().toInt(), 12173);
+            EXPECT_EQ(entries->actions()[21]->text().toStdString(), "note 21");
+        } else {
+            EXPECT_EQ(entries, nullptr);
+            ASSERT_NE(command, nullptr);
+            EXPECT_EQ(command->text().toStdString().substr(0, 28), "Paste From Clipboard List...");
+        }
+        menu->close();
+        QApplication::processEvents();
+    }
+}
+
 // Fragments that do not read (a bus whose position is no number, a part no library holds): the
 // paste is refused with the entry's name and why, and the circuit is left as it was, with no undo
 // step.
