@@ -76,6 +76,7 @@ protected:
     {
         CFrameFixture::SetUp();
         listPath_ = ClipboardListPath();
+        std::filesystem::create_directories(std::filesystem::path(listPath_).parent_path());
         std::filesystem::remove(listPath_);
         EmptyClipboardList();
     }
