@@ -239,10 +239,20 @@ std::string WriteClipboardListText(const std::vector<CClipItem>& list)
         out += kCrLf;
         if (!item.carriedLines.empty()) {
             std::string section;
+            bool inData = true;
             for (size_t i = 0; i < item.carriedLines.size(); ++i) {
-                if (i > 0 && clipboard_list::IsHeader(item.carriedLines[i], &section))
+                const std::string& line = item.carriedLines[i];
+                if (i > 0 && clipboard_list::IsHeader(line, &section)) {
                     out += kCrLf;
-                out += item.carriedLines[i] + kCrLf;
+                    inData = false;
+                }
+                // The name as the entry holds it now (the dialog renames entries of every kind).
+                const size_t equals = line.find('=');
+                if (inData && equals != std::string::npos &&
+                    clipboard_list::SameText(clipboard_list::Trimmed(line.substr(0, equals)), "Name"))
+                    out += "Name=\"" + clipboard_list::BlanksForBreaks(item.name) + "\"" + kCrLf;
+                else
+                    out += line + kCrLf;
             }
             continue;
         }
@@ -348,6 +358,30 @@ CClipItem RtfClipItem(const std::string& name, const std::string& rtf)
     CClipItem item = TextClipItem(name, rtf);
     item.kind = kClipRtf;
     return item;
+}
+
+CClipItem CircuitClipItem(const std::string& name, const std::vector<std::string>& sections)
+{
+    CClipItem item;
+    item.kind = kClipCircuit;
+    item.name = clipboard_list::BlanksForBreaks(name);
+    item.carriedLines = {"[Data]", "Type=Circuit", "Name=\"" + item.name + "\""};
+    item.carriedLines.insert(item.carriedLines.end(), sections.begin(), sections.end());
+    return item;
+}
+
+std::vector<std::string> FragmentSectionsOf(const CClipItem& item)
+{
+    std::vector<std::string> sections;
+    std::string name;
+    bool afterData = false;
+    for (const std::string& line : item.carriedLines) {
+        if (clipboard_list::IsHeader(line, &name))
+            afterData = !clipboard_list::SameText(name, "Data");
+        if (afterData)
+            sections.push_back(line);
+    }
+    return sections;
 }
 
 std::string ToClipLineEnds(const std::string& text) { return WithCrLfLineEnds(text); }

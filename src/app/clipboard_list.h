@@ -3,9 +3,10 @@
 // type "clipboard.dat"). There is one list for the whole program. It is read on first use and the
 // whole file is written again after every change.
 //
-// Text and rich-text (RTF) entries are the ones the program edits and pastes here. Entries of the
-// other kinds a file may hold (schematic fragments, analysis limits, images) are carried: their
-// "Data" section and the sections after it are written back line for line where they stood.
+// Text and rich-text (RTF) entries are held as their texts. A schematic fragment (Circuit) is held
+// as the lines of its "Data" section and of the circuit sections after it; entries of the other
+// kinds a file may hold (analysis limits, images) are carried the same way: written back line for
+// line where they stood.
 //
 //   LoadClipboardList();
 //   ClipboardList().push_back(TextClipItem("Gain note", "Gain = 20 dB"));
@@ -63,6 +64,10 @@ std::string ClipItemKindName(const CClipItem& item);
 std::string ClipNameFromText(const std::string& text);
 CClipItem TextClipItem(const std::string& name, const std::string& text);
 CClipItem RtfClipItem(const std::string& name, const std::string& rtf);
+// A schematic fragment: the circuit file's sections of its items (circuit/clip_fragment.h), kept
+// after the entry's "Data" section; and those sections of a Circuit entry.
+CClipItem CircuitClipItem(const std::string& name, const std::vector<std::string>& sections);
+std::vector<std::string> FragmentSectionsOf(const CClipItem& item);
 // Lines ended by LF as the list keeps them (CR LF), and back.
 std::string ToClipLineEnds(const std::string& text);
 std::string FromClipLineEnds(const std::string& text);

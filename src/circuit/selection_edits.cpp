@@ -630,28 +630,45 @@ int PasteItems(CCTDoc& document, int section, int page, int gridX, int gridY, CP
 {
     if (pasted)
         *pasted = {};
-    CCirDoc* doc = SchematicOf(document, "Paste");
-    if (!doc)
+    if (!SchematicOf(document, "Paste"))
         return kStatusAlreadyReported;
     if (!PasteBufferHoldsItems())
         return Refuse(document, "The paste buffer is empty: nothing was pasted.");
+    return PasteCircuitItems(document, section, page, gridX, gridY, PasteBuffer(), "Paste", pasted);
+}
+
+int PasteCircuitItems(CCTDoc& document, int section, int page, int gridX, int gridY, const CCircuit& from,
+                      const char* action, CPageItems* pasted)
+{
+    if (pasted)
+        *pasted = {};
+    CCirDoc* doc = SchematicOf(document, action);
+    if (!doc)
+        return kStatusAlreadyReported;
+    if (!from.objectList.head && !from.gridTextList.head)
+        return Refuse(document, "There is nothing to paste.");
     if (!IsSchematicPage(doc->circuit, section, page))
         return Refuse(document, "Page " + std::to_string(page) + " of section " + std::to_string(section) +
                                     " is not a drawing page: nothing was pasted.");
-    const CItemsExtent extent = PasteBufferExtent();
+    std::vector<const CCirRecord*> objects;
+    std::vector<const CCirText*> texts;
+    CPageItems held;
+    for (CLinkNode* node = from.objectList.head; node; node = node->next) {
+        objects.push_back(ObjectOfNode(node));
+        held.objects.push_back(ObjectOfNode(node));
+    }
+    for (CLinkNode* node = from.gridTextList.head; node; node = node->next) {
+        texts.push_back(GridTextOfNode(node));
+        held.texts.push_back(GridTextOfNode(node));
+    }
+    const CItemsExtent extent = ExtentOfItems(held);
     const int x = gridX * kSchematicGridUnit, y = gridY * kSchematicGridUnit;
     if (x < 0 || y < 0 || x + extent.right > kDragCoordinateLimit || y + extent.bottom > kDragCoordinateLimit) {
         MessagePrintf(doc->GetThread(), 0, "%%EPaste region is outside drawing area.");
         return kStatusAlreadyReported;
     }
-    std::vector<const CCirRecord*> objects;
-    std::vector<const CCirText*> texts;
-    for (CLinkNode* node = PasteBuffer().objectList.head; node; node = node->next)
-        objects.push_back(ObjectOfNode(node));
-    for (CLinkNode* node = PasteBuffer().gridTextList.head; node; node = node->next)
-        texts.push_back(GridTextOfNode(node));
     CPageItems copies;
-    const CEditResult result = RunEdit(*doc, "Paste", [&](CEditStep& step) {
+    const CEditResult result = RunEdit(*doc, action, [&](CEditStep& step) {
         step.changing = true;
         step.textsChanged = !texts.empty();
         try {

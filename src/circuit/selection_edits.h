@@ -125,6 +125,10 @@ void ClearPasteBuffer();
 // in pasted. A paste that would pass kDragCoordinateLimit is refused with "Paste region is outside
 // drawing area." (nothing changes). 0 or the reported status.
 int PasteItems(CCTDoc& doc, int section, int page, int gridX, int gridY, CPageItems* pasted);
+// The same paste of the items of another circuit (a fragment: positions relative to its top-left
+// corner) as the undo step named action; refused with "There is nothing to paste." for an empty one.
+int PasteCircuitItems(CCTDoc& doc, int section, int page, int gridX, int gridY, const CCircuit& from,
+                      const char* action, CPageItems* pasted);
 // "Wire change": the end (0 or 1) of the wire moves to the grid point. An end dropped on the wire's
 // other end is refused with "A wire cannot end where it starts." (nothing changes). 0 or the
 // reported status.

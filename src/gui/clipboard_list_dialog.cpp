@@ -293,3 +293,35 @@ bool PasteTextFromClipboardList(QWidget* parent, bool plainTarget, std::string* 
     }
     return true;
 }
+
+bool AddCircuitToClipboardList(QWidget* parent, const std::string& proposed, const std::vector<std::string>& sections)
+{
+    if (sections.empty() || LoadClipboardList() != kStatusOk)
+        return false;
+    const std::string name = PromptClipboardName(parent, proposed);
+    if (name.empty())
+        return false;
+    ClipboardList().push_back(CircuitClipItem(name, sections));
+    return SaveClipboardList() == kStatusOk;
+}
+
+int ChooseClipItemForSchematic(QWidget* parent)
+{
+    CClipboardDlg dialog(parent, kClipSchematicKinds);
+    if (dialog.DoModal() != kIdOk)
+        return -1;
+    SaveClipboardList();
+    return dialog.ChosenEntry();
+}
+
+void OnEditClipboardList(QWidget* parent)
+{
+    CClipboardDlg dialog(parent, kClipAllKinds);
+    if (dialog.DoModal() == kIdOk)
+        SaveClipboardList();
+}
+
+std::string ClipItemPlainText(const CClipItem& item)
+{
+    return FromClipLineEnds(item.kind == kClipRtf ? clipboard_list_dialog::PlainOfRtf(item.text) : item.text);
+}

@@ -91,3 +91,19 @@ bool AddRtfToClipboardList(QWidget* parent, const std::string& rtf);
 // entry's text returned: a Text entry's text, an RTF entry's plain text for a plain target (rich
 // false), else its RTF (rich true). Line ends are LF. False when nothing was chosen.
 bool PasteTextFromClipboardList(QWidget* parent, bool plainTarget, std::string* text, bool* rich);
+
+// The kinds a schematic page pastes (Text, Circuit, RTF, Image), and every kind (Edit Clipboard
+// List..., where the dialog lists the whole list).
+constexpr uint32_t kClipSchematicKinds = kClipText | kClipCircuit | kClipRtf | kClipImage;
+constexpr uint32_t kClipAllKinds = 0xFFFFFFFFu;
+// A schematic fragment's sections as a new Circuit entry, named in the prompt with the name
+// proposed; nothing for no sections, an empty name or a list that cannot be read. Whether it was
+// added and saved.
+bool AddCircuitToClipboardList(QWidget* parent, const std::string& proposed, const std::vector<std::string>& sections);
+// The dialog on the kinds a schematic pastes: the chosen entry's index after OK (the list saved),
+// else -1.
+int ChooseClipItemForSchematic(QWidget* parent);
+// Edit > Edit Clipboard List...: the dialog on every entry; OK saves the list, Cancel gives it back.
+void OnEditClipboardList(QWidget* parent);
+// A Text entry's text, an RTF entry's plain text; line ends LF.
+std::string ClipItemPlainText(const CClipItem& item);

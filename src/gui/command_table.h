@@ -88,6 +88,7 @@ enum class MainAction {
     kDemo,           // a demonstration of Help > Demos (gui/demo_player_window.h)
     kSchematicTurn,  // Rotate, Flip X and Flip Y of the selection of the active schematic page
     kSchematicCommand, // a command of the active schematic page's view (CCirView::RunCommand)
+    kClipboardList,    // the clipboard list commands of the Edit menu (gui/clipboard_list_dialog.h)
     kMoveText,         // Move Text between a drawing page and its section's text page (gui/schematic_window.h)
     kMakeMacro,        // Make Macro of the boxed selection of the active schematic page (gui/make_macro_dialog.h)
     kRenameComponents, // Rename Components of the active schematic window's circuit (gui/rename_components_dialog.h)
@@ -187,6 +188,12 @@ constexpr int kCmdCut = 57635;
 constexpr int kCmdCopy = 57634;
 constexpr int kCmdPaste = 57637;
 constexpr int kCmdClear = 57632;
+constexpr int kCmdCopyToClipList = 12205;
+constexpr int kCmdPasteFromClipList = 12151;
+constexpr int kCmdEditClipList = 12174;
+// The clipboard list's entries in a context menu: 12152 to 12173.
+constexpr int kCmdFirstClipEntry = 12152;
+constexpr size_t kClipMenuEntries = 22;
 constexpr int kCmdStepBox = 17207;
 constexpr int kCmdMirrorBox = 17208;
 constexpr int kCmdRotate = 17209;

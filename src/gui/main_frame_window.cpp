@@ -28,6 +28,7 @@
 #include "platform/folders.h"
 #include "platform/presenter.h"
 #include "gui/build_command_dialog.h"
+#include "gui/clipboard_list_dialog.h"
 #include "gui/command_table.h"
 #include "gui/component_menu.h"
 #include "gui/place_mode.h"
@@ -1026,6 +1027,18 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kGlobalSettings:
     case MainAction::kPrintSetup: return !running_;
     case MainAction::kRunScript: return !running_ && !AnalysisWindow() && LiveTextFrame(mdi_->activeSubWindow());
+    case MainAction::kClipboardList: {
+        if (running_)
+            return false;
+        if (id == kCmdEditClipList)
+            return true;
+        if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()))
+            return id == kCmdPasteFromClipList || page->HasSelection();
+        CTxtFrame* text = LiveTextFrame(mdi_->activeSubWindow());
+        if (!text)
+            return false;
+        return id == kCmdPasteFromClipList ? !text->View().IsReadOnly() : !text->View().GetSelText().empty();
+    }
     case MainAction::kBuildCommand:
         // A drawing page takes the statement as a grid text, a text page as a line of its text.
         if (ActiveSchematicPage(mdi_->activeSubWindow()))
@@ -1787,6 +1800,7 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kUserDefinitions: OpenGlobalDefinitions(false); break;
     case MainAction::kMeasureDefinitions: OpenGlobalDefinitions(true); break;
     case MainAction::kRunScript: RunScript(); break;
+    case MainAction::kClipboardList: RunClipboardListCommand(id); break;
     case MainAction::kBuildCommand:
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()))
             page->OnBuildCommand();
@@ -3055,6 +3069,32 @@ void CMainFrameWindow::ReopenLastFiles(const CCurrentFiles& files)
     if (front)
         mdi_->setActiveSubWindow(front);
     tabs_->Rebuild();
+}
+
+void CMainFrameWindow::RunClipboardListCommand(int id)
+{
+    if (id == kCmdEditClipList) {
+        OnEditClipboardList(this);
+        return;
+    }
+    if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow())) {
+        if (id == kCmdCopyToClipList)
+            page->CopyToClipboardList();
+        else
+            page->PasteFromClipboardList();
+        return;
+    }
+    CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
+    if (!frame)
+        return;
+    if (id == kCmdCopyToClipList) {
+        AddTextToClipboardList(this, frame->View().GetSelText());
+        return;
+    }
+    std::string text;
+    bool rich = false;
+    if (!frame->View().IsReadOnly() && PasteTextFromClipboardList(this, true, &text, &rich))
+        frame->History().ReplaceSel(QString::fromStdString(text), "Paste From Clipboard List");
 }
 
 void CMainFrameWindow::RunScript()

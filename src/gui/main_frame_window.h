@@ -345,6 +345,10 @@ private:
     // Analysis > Run Script: the top text window's text run as a batch file (saved first), its
     // report shown in a text window.
     void RunScript();
+    // Copy to, Paste From and Edit Clipboard List...: the schematic page on top copies its selection
+    // as a fragment and pastes an entry at its paste point; a text window its selected text and a
+    // Text or RTF entry (as plain text) in place of its selection.
+    void RunClipboardListCommand(int id);
 
     CMainFrame settings_;
     CMainFrame* previousSettings_ = nullptr;

@@ -161,6 +161,15 @@ public:
     // pasted); the pasted items become the selection.
     int Paste();
     int ClearSelection();
+    // Copy to Clipboard List...: the selection as a Circuit entry of the clipboard list, named in
+    // the prompt (the circuit's file name proposed), its top-left corner at grid (0,0). Paste From
+    // Clipboard List...: the entry chosen in the dialog pasted at the paste point (PasteClipItem).
+    int CopyToClipboardList();
+    int PasteFromClipboardList();
+    // One undo step "Paste From Clipboard List": a Text or RTF entry as a grid text off the grid, a
+    // Circuit entry's items with their corner at the paste point's grid point (selected). An index
+    // outside the list does nothing. 0 or the reported status.
+    int PasteClipItem(int index);
     // Rotate, Flip X and Flip Y of the selection in the box of the box commands (BoxCommandRect);
     // the last box drawn turns with it.
     int TurnSelection(CTurn how);

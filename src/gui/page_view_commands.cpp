@@ -11,6 +11,7 @@
 #include "gui/font_page.h"
 #include "gui/box_dialogs.h"
 #include "gui/build_command_dialog.h"
+#include "gui/clipboard_list_dialog.h"
 #include "gui/colour_grid.h"
 #include "gui/in_place_edit.h"
 #include "gui/page_geometry.h"
@@ -361,7 +362,9 @@ void CCirView::ShowContextMenu(QPoint panePoint)
         {0, {}, false},
         {kCmdCut, [this] { CutSelection(); }, selected},
         {kCmdCopy, [this] { CopySelection(); }, selected},
+        {kCmdCopyToClipList, [this] { CopyToClipboardList(); }, selected},
         {kCmdPaste, [this] { Paste(); }, PasteBufferHoldsItems()},
+        {kCmdPasteFromClipList, {}, true},
         {kCmdClear, [this] { ClearSelection(); }, selected},
         {0, {}, false},
         {kCmdSelectAll, [this] { SelectAll(); }, true},
@@ -378,9 +381,36 @@ void CCirView::ShowContextMenu(QPoint panePoint)
         action->setEnabled(enabled);
         return action;
     };
+    // The entries of the clipboard list a schematic pastes: one item each, or with more than
+    // kClipMenuEntries of them the command that opens the list.
+    const auto addPasteFromList = [&] {
+        LoadClipboardList();
+        std::vector<int> entries;
+        for (size_t i = 0; i < ClipboardList().size(); ++i)
+            if (ClipboardList()[i].kind & kClipSchematicKinds)
+                entries.push_back(static_cast<int>(i));
+        if (entries.size() > kClipMenuEntries) {
+            add(*menu, kCmdPasteFromClipList, MenuText(kCmdPasteFromClipList), [this] { PasteFromClipboardList(); },
+                true);
+            return;
+        }
+        QString title = MenuText(kCmdPasteFromClipList).section('\t', 0, 0);
+        title.remove("...");
+        QMenu* list = menu->addMenu(title);
+        list->setObjectName("pasteFromListMenu");
+        list->setEnabled(!entries.empty());
+        for (size_t n = 0; n < entries.size(); ++n) {
+            const int index = entries[n];
+            add(*list, kCmdFirstClipEntry + static_cast<int>(n),
+                QString::fromStdString(ClipboardList()[static_cast<size_t>(index)].name),
+                [this, index] { PasteClipItem(index); }, true);
+        }
+    };
     for (const Item& item : edits) {
         if (!item.id)
             menu->addSeparator();
+        else if (item.id == kCmdPasteFromClipList)
+            addPasteFromList();
         else
             add(*menu, item.id, MenuText(item.id), item.run, item.enabled);
     }

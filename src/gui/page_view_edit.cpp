@@ -6,6 +6,9 @@
 #include "app/window_settings.h"
 #include "app/workspace.h"
 #include "circuit/circuit_doc.h"
+#include "circuit/clip_fragment.h"
+#include "circuit/grid_text_edits.h"
+#include "gui/clipboard_list_dialog.h"
 #include "circuit/slider_change.h"
 #include "plots/dynamic_mode.h"
 #include "plots/g2d_doc.h"
@@ -19,6 +22,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 
 #include <cstdlib>
@@ -244,6 +248,68 @@ int CCirView::Paste()
             pastePoint_.ry() = Origin().y() + step;
     }
     return 0;
+}
+
+int CCirView::CopyToClipboardList()
+{
+    CommitTextEdit(textEdit_);
+    const CPageItems items = SelectedItems();
+    if (!document_ || items.Empty())
+        return 0;
+    std::vector<std::string> sections;
+    if (const int status = FragmentLinesOfItems(items, &sections))
+        return status;
+    const std::string proposed = std::filesystem::path(document_->path).stem().string();
+    AddCircuitToClipboardList(this, proposed, sections);
+    return 0;
+}
+
+int CCirView::PasteFromClipboardList()
+{
+    CommitTextEdit(textEdit_);
+    if (!document_)
+        return 0;
+    return PasteClipItem(ChooseClipItemForSchematic(this));
+}
+
+int CCirView::PasteClipItem(int index)
+{
+    CommitTextEdit(textEdit_);
+    const std::vector<CClipItem>& entries = ClipboardList();
+    if (!document_ || index < 0 || index >= static_cast<int>(entries.size()))
+        return 0;
+    const CClipItem item = entries[static_cast<size_t>(index)];
+    const QPoint at = pastePoint_;
+    switch (item.kind) {
+    case kClipText:
+    case kClipRtf: {
+        CTextSettings settings = NewPageGridTextSettings(*document_, section_, page_);
+        settings.text = ClipItemPlainText(item);
+        settings.gridSnap = 0;
+        const CAddTextsResult added = AddGridTexts(*document_, section_, page_, at.x(), at.y(), settings, CTextArray(),
+                                                   false, false, kPasteFromListAction);
+        if (added.status != 0)
+            return added.status;
+        if (!added.added.empty()) {
+            selection_ = {added.added.front()};
+            attrSelection_.clear();
+        }
+        viewport()->update();
+        return 0;
+    }
+    case kClipCircuit: {
+        CPageItems pasted;
+        const int status = PasteFragmentLines(*document_, section_, page_, PixelToGrid(at.x()), PixelToGrid(at.y()),
+                                              FragmentSectionsOf(item), item.name, &pasted);
+        if (status == 0)
+            SetSelection(pasted);
+        viewport()->update();
+        return status;
+    }
+    default:
+        return RefuseEdit(*document_, "The image \"" + item.name +
+                                          "\" of the clipboard list cannot be pasted into a schematic yet: nothing was pasted.");
+    }
 }
 
 bool CCirView::ScrollKey(const QKeyEvent& event)

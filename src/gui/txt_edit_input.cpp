@@ -2,6 +2,8 @@
 #include "gui/txt_edit_wnd.h"
 
 #include "app/undo_commands.h"
+#include "gui/clipboard_list_dialog.h"
+#include "gui/command_table.h"
 #include "support/keys_and_sounds.h"
 
 #include <QApplication>
@@ -485,15 +487,60 @@ void CTxtEditWnd::contextMenuEvent(QContextMenuEvent* event)
         {nullptr, {}, {}, false},
         {"edit-cut", "Cu&t\tCtrl+X", named("Cut", &CTxtEditWnd::Cut), writable && HasSelection() && !protectedLine},
         {"edit-copy", "&Copy\tCtrl+C", [this] { Copy(); }, HasSelection()},
+        {"edit-copy-to-list", "Copy to Clipboard List...", [this] { AddTextToClipboardList(this, GetSelText()); },
+         HasSelection()},
         {"edit-paste", "&Paste\tCtrl+V", named("Paste", &CTxtEditWnd::Paste), writable && clipboardText && !protectedLine},
+        {"paste-from-list", {}, {}, writable && !protectedLine},
         {"edit-delete", "Cle&ar\tDel", named("Clear", &CTxtEditWnd::DeleteForward),
          writable && HasSelection() && !protectedLine},
         {nullptr, {}, {}, false},
         {"select-all", "Select &All\tCtrl+A", [this] { SelectAll(); }, true},
     };
+    // The text entries of the clipboard list, each pasted in place of the selection as a step of
+    // its own; with more than kClipMenuEntries of them the command that opens the list.
+    const auto pasteText = [this](const std::string& text) {
+        SetStepName("Paste From Clipboard List");
+        ReplaceSel(text);
+        SetStepName(nullptr);
+    };
+    const auto addPasteFromList = [&](bool enabled) {
+        LoadClipboardList();
+        std::vector<size_t> entries;
+        for (size_t i = 0; i < ClipboardList().size(); ++i)
+            if (ClipboardList()[i].kind & kClipTextKinds)
+                entries.push_back(i);
+        if (entries.size() > kClipMenuEntries) {
+            QAction* action = menu->addAction("Paste From Clipboard List...", this, [this, pasteText] {
+                std::string text;
+                bool rich = false;
+                if (PasteTextFromClipboardList(this, true, &text, &rich))
+                    pasteText(text);
+            });
+            action->setObjectName("paste-from-list");
+            action->setEnabled(enabled);
+            return;
+        }
+        QMenu* list = menu->addMenu("Paste From Clipboard List");
+        list->setObjectName("paste-from-list");
+        list->menuAction()->setObjectName("paste-from-list");
+        list->setEnabled(enabled && !entries.empty());
+        for (size_t n = 0; n < entries.size(); ++n) {
+            const size_t index = entries[n];
+            QAction* action = list->addAction(QString::fromStdString(ClipboardList()[index].name), this,
+                                              [index, pasteText] {
+                                                  if (index < ClipboardList().size())
+                                                      pasteText(ClipItemPlainText(ClipboardList()[index]));
+                                              });
+            action->setData(kCmdFirstClipEntry + static_cast<int>(n));
+        }
+    };
     for (const Item& item : items) {
         if (!item.id) {
             menu->addSeparator();
+            continue;
+        }
+        if (std::strcmp(item.id, "paste-from-list") == 0) {
+            addPasteFromList(item.enabled);
             continue;
         }
         QAction* action = menu->addAction(item.text, this, item.run);

@@ -81,6 +81,29 @@ TEST(ClipboardListFile, OtherKindsAreCarriedAndUnknownOnesDropped)
     EXPECT_EQ(WriteClipboardListText(ReadClipboardListText(written)), written);
 }
 
+// A schematic fragment made from its sections keeps them after its "Data" section and gives them
+// back; an entry renamed (of any kind) is written under its new name, the name keys of its circuit
+// sections untouched.
+TEST(ClipboardListFile, FragmentEntriesKeepTheirSectionsAndTakeNewNames)
+{
+    const std::vector<std::string> sections = {"[Comp]", "Name=Resistor", "Px=0,0", "[Wire]", "Pxs=48,0,96,0"};
+    std::vector<CClipItem> list = {CircuitClipItem("RC\npair", sections)};
+    EXPECT_EQ(list[0].kind, kClipCircuit);
+    EXPECT_EQ(list[0].name, "RC pair");
+    EXPECT_EQ(FragmentSectionsOf(list[0]), sections);
+    list[0].name = "Filter";
+    const std::string written = WriteClipboardListText(list);
+    EXPECT_NE(written.find("[Data]\r\nType=Circuit\r\nName=\"Filter\"\r\n\r\n[Comp]\r\nName=Resistor\r\nPx=0,0\r\n"
+                           "\r\n[Wire]\r\nPxs=48,0,96,0\r\n"),
+              std::string::npos)
+        << written;
+    const std::vector<CClipItem> read = ReadClipboardListText(written);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].name, "Filter");
+    EXPECT_EQ(FragmentSectionsOf(read[0]), sections);
+    EXPECT_EQ(WriteClipboardListText(read), written);
+}
+
 // Entries without data are dropped: a Text entry with no "Text" key, a "Data" section without a type.
 TEST(ClipboardListFile, EntriesWithoutDataAreDropped)
 {

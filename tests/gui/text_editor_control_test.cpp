@@ -1,6 +1,7 @@
 // The text editor control driven by key and mouse events: typing, selection with Shift and the
 // mouse, undo and redo of a typing run through the document, the painted syntax colours of a
 // sample circuit, scrolling, and the byte-identical round trip of a file opened and saved unedited.
+#include "app/clipboard_list.h"
 #include "gui/txt_edit_wnd.h"
 #include "support/undo_record.h"
 #include "text/txt_doc.h"
@@ -418,15 +419,22 @@ TEST_F(EditorFixture, TheContextMenuOffersWhatTheStateAllows)
         return items;
     };
     using Items = std::vector<std::pair<std::string, bool>>;
+    // The clipboard list is empty: nothing to paste from it.
+    EmptyClipboardList();
+    std::filesystem::remove(ClipboardListPath());
     EXPECT_EQ(menuTexts(), (Items{{"Can't Undo", false}, {"Can't Redo", false}, {"Cu&t", false}, {"&Copy", false},
-                                  {"&Paste", true}, {"Cle&ar", false}, {"Select &All", true}}));
+                                  {"Copy to Clipboard List...", false}, {"&Paste", true},
+                                  {"Paste From Clipboard List", false}, {"Cle&ar", false}, {"Select &All", true}}));
     QTest::keyClicks(&editor, "ab");
     Key(Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_EQ(menuTexts(), (Items{{"&Undo Text change", true}, {"Can't Redo", false}, {"Cu&t", true},
-                                  {"&Copy", true}, {"&Paste", true}, {"Cle&ar", true}, {"Select &All", true}}));
+                                  {"&Copy", true}, {"Copy to Clipboard List...", true}, {"&Paste", true},
+                                  {"Paste From Clipboard List", false}, {"Cle&ar", true}, {"Select &All", true}}));
     editor.SetReadOnly(true);
     EXPECT_EQ(menuTexts(), (Items{{"&Undo Text change", false}, {"Can't Redo", false}, {"Cu&t", false},
-                                  {"&Copy", true}, {"&Paste", false}, {"Cle&ar", false}, {"Select &All", true}}));
+                                  {"&Copy", true}, {"Copy to Clipboard List...", true}, {"&Paste", false},
+                                  {"Paste From Clipboard List", false}, {"Cle&ar", false}, {"Select &All", true}}));
+    EmptyClipboardList();
 }
 
 TEST_F(EditorFixture, TheViewFollowsTheCaretSidewaysAndADragOutsideScrolls)

@@ -144,6 +144,8 @@ protected:
         CFrameFixture::SetUp();
         path_ = Fixture("placed_rc.cir", "items_rc.cir");
         frame_ = &Open({path_});
+        // The list is read from the file below, whatever an earlier test of the run left in memory.
+        EmptyClipboardList();
         listPath_ = ClipboardListPath();
         std::filesystem::create_directories(std::filesystem::path(listPath_).parent_path());
         ASSERT_EQ(WriteWholeFile(listPath_.c_str(), kListFile), kStatusOk);
