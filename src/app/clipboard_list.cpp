@@ -106,24 +106,6 @@ bool IsHeader(const std::string& line, std::string* name)
     return true;
 }
 
-// A file's lines, CR LF or LF ended.
-std::vector<std::string> SplitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        at = end + 1;
-    }
-    return lines;
-}
-
 // The entry a "Data" section and the sections after it describe (kind 0: dropped).
 CClipItem ReadEntry(const std::vector<std::string>& lines, size_t from, size_t to)
 {
@@ -266,7 +248,7 @@ std::string WriteClipboardListText(const std::vector<CClipItem>& list)
 
 std::vector<CClipItem> ReadClipboardListText(const std::string& text)
 {
-    const std::vector<std::string> lines = clipboard_list::SplitLines(text);
+    const std::vector<std::string> lines = FileLines(text);
     // Where each "Data" section starts; an entry runs up to the next one.
     std::vector<size_t> starts;
     std::string section;

@@ -5,6 +5,7 @@
 #include "netlist/node_numbering.h"
 #include "plots/dynamic_settings.h"
 #include "support/status_codes.h"
+#include "support/text_copy.h"
 #include "support/text_file.h"
 #include "support/wait_dialog.h"
 
@@ -40,23 +41,6 @@ bool IsFragmentSection(const std::string& name)
         if (strcasecmp(name.c_str(), section) == 0)
             return true;
     return false;
-}
-
-std::vector<std::string> LinesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        at = end + 1;
-    }
-    return lines;
 }
 
 // A temporary file of this run's own, removed when it goes.
@@ -147,7 +131,7 @@ int FragmentLinesOfItems(const CPageItems& items, std::vector<std::string>* line
     }
     bool keep = false;
     std::string name;
-    for (std::string& line : LinesOf(text)) {
+    for (std::string& line : FileLines(text)) {
         if (HeaderOf(line, &name))
             keep = IsFragmentSection(name);
         if (keep && line.find_first_not_of(" \t") != std::string::npos)
@@ -193,7 +177,7 @@ int PasteFragmentLines(CCTDoc& doc, int section, int page, int gridX, int gridY,
         placed = true;
     };
     bool inMain = false;
-    for (const std::string& line : LinesOf(skeleton)) {
+    for (const std::string& line : FileLines(skeleton)) {
         if (HeaderOf(line, &name)) {
             if (inMain && !placed)
                 placeFragment();

@@ -56,12 +56,6 @@ void CBmpButton::LoadBitmaps()
     ShowBitmap();
 }
 
-void CBmpButton::EnableWindow(bool enable)
-{
-    setEnabled(enable);
-    ShowBitmap();
-}
-
 void CBmpButton::ShowBitmap()
 {
     if (m_bmpNormal.isNull())

@@ -18,8 +18,6 @@ public:
     // on the cached button-face colour, the disabled one filled with that colour and white wherever
     // the normal one has exactly the face colour.
     void LoadBitmaps();
-    // Enables or disables the button and shows the image that matches.
-    void EnableWindow(bool enable);
 
     const QImage& NormalBitmap() const { return m_bmpNormal; }
     const QImage& DisabledBitmap() const { return m_bmpDisabled; }

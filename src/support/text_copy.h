@@ -60,6 +60,24 @@ inline std::string SqueezedUpperCopy(std::string_view text)
     return out;
 }
 
+// The text's lines, each ended by LF or CR LF (the ends dropped; no line after a final end).
+inline std::vector<std::string> FileLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string line(text.substr(at, end - at));
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        at = end + 1;
+    }
+    return lines;
+}
+
 // The pieces of the text between the separators, empty ones kept (one piece, the whole text, when
 // it holds none).
 inline std::vector<std::string> SplitAtEach(std::string_view text, std::string_view separator)

@@ -71,7 +71,7 @@ TEST(BitmapButtonTest, EachPictureIsDrawnOnTheFaceAndGreyedWhenDisabled)
         EXPECT_GT(drawn, 10) << "the picture covers part of the button";
         ExpectDisabledMadeFromNormal(button, Face());
         EXPECT_EQ(Shown(button), normal.convertToFormat(Shown(button).format()));
-        button.EnableWindow(false);
+        button.setEnabled(false);
         EXPECT_FALSE(button.isEnabled());
         EXPECT_EQ(Shown(button), button.DisabledBitmap().convertToFormat(Shown(button).format()));
         button.setEnabled(true);
@@ -94,7 +94,7 @@ TEST(BitmapButtonTest, AColourChangeRemakesTheImagesOfAButtonWithAnId)
     none.SetBitmapId(0);
     CBmpButton arrow;
     arrow.SetBitmapId(625);
-    arrow.EnableWindow(false);
+    arrow.setEnabled(false);
     const QPalette old = QApplication::palette();
     QPalette changed = old;
     changed.setColor(QPalette::Button, QColor(0x20, 0x60, 0xa0));
