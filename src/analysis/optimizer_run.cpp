@@ -361,7 +361,7 @@ int COptimizeRun::Run()
         if (status == kStatusOk)
             status = CheckGoals();
         if (status == kStatusOk) {
-            stopRequested = false;
+            stopRequested = userStopped_ = false;
             RunOptimizerMethod();
             status = status_;
         }
@@ -371,7 +371,11 @@ int COptimizeRun::Run()
             document->limits.SetText(kAcFrequencyRange, savedFrequency);
     }
     resultsValid_ = status == kStatusOk && !stopRequested;
-    if (status == kStatusOk && stopRequested)
+    // The methods end a stopped run as the user's break; a failed point stops them the same way and
+    // has said why itself.
+    if (userStopped_)
+        status = kStatusStoppedByUser;
+    else if (stopRequested && (status == kStatusOk || status == kStatusStoppedByUser))
         status = kStatusAlreadyReported;
     analysis_.reset();
     return status;
@@ -650,8 +654,11 @@ double COptimizeRun::Evaluate(double* x, int& status)
         ++k;
     }
     ComputeRmsError();
-    if (!stopRequested && analysis_->RunPoint() != kStatusOk)
-        stopRequested = true;
+    if (!stopRequested) {
+        const int pointStatus = analysis_->RunPoint();
+        stopRequested = pointStatus != kStatusOk;
+        userStopped_ = userStopped_ || pointStatus == kStatusStoppedByUser;
+    }
     if (!stopRequested) {
         analysisRan_ = true;
         for (const std::string& constraint : data_.constraints) {
@@ -701,7 +708,10 @@ double COptimizeRun::Evaluate(double* x, int& status)
 
 bool COptimizeRun::BreakRequested()
 {
-    return CheckUserBreak(1) == 27;
+    if (CheckUserBreak(1) != 27)
+        return false;
+    userStopped_ = true;
+    return true;
 }
 
 bool COptimizeRun::ClampToBounds(double* x)

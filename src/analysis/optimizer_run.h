@@ -60,9 +60,14 @@ public:
     // Called after each point the methods show, so that a window can show the values so far.
     std::function<void()> progress;
     // The run ends at the methods' next test with the best point so far; its values are not valid.
-    void RequestStop() { stopRequested = true; }
+    void RequestStop()
+    {
+        stopRequested = true;
+        userStopped_ = true;
+    }
 
-    // Validates the set-up and runs the method list. 0, or the status of the failure (reported).
+    // Validates the set-up and runs the method list. 0; kStatusStoppedByUser when the user stopped it
+    // (Stop or Esc); or the status of the failure (reported).
     int Run();
     // The run ended without failure and without a stop: its values may be applied.
     bool ResultsValid() const { return resultsValid_; }
@@ -113,6 +118,7 @@ private:
     bool anyEquates_ = false;
     bool analysisRan_ = false;
     bool resultsValid_ = false;
+    bool userStopped_ = false;   // Stop or Esc ended the run (not a failed point)
     int status_ = 0;
     int runningMethod_ = -1;
     int evalCount_ = 0;

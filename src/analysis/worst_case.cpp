@@ -221,7 +221,15 @@ int CWorstCaseCalculation::RunOnce(const std::string& text, const std::vector<st
     const int status = circuit_.Run(values);
     // The analysis showed its Monte Carlo cases there while it ran.
     ShowStatus(1, "");
+    // Esc ends the whole calculation, not only this run: every method stops at its next run.
+    userStop_ = userStop_ || status == kStatusStoppedByUser;
     return status;
+}
+
+void CWorstCaseCalculation::MarkStopped(int method, size_t output)
+{
+    for (CWCInputVar& var : vars_)
+        var.status[method][output] = kStatusStoppedByUser;
 }
 
 int CWorstCaseCalculation::EvaluateOutput(size_t output, double& value)
@@ -280,9 +288,14 @@ void CWorstCaseCalculation::RunSensitivity()
     for (size_t v = 0; v < vars_.size(); ++v) {
         CWCInputVar& var = vars_[v];
         const double x1 = X(var) * 1.01;
-        perturbed_ = static_cast<int>(v);
-        const int status = RunOnce("Run SENS for " + var.displayName, {{v, x1}});
-        perturbed_ = -1;
+        int status = kStatusStoppedByUser;
+        if (!userStop_) {
+            perturbed_ = static_cast<int>(v);
+            status = RunOnce("Run SENS for " + var.displayName, {{v, x1}});
+            perturbed_ = -1;
+        }
+        if (status == kStatusStoppedByUser)
+            std::fill(var.status[kWcMethodSens].begin(), var.status[kWcMethodSens].end(), kStatusStoppedByUser);
         if (status != kStatusOk)
             continue;   // the run's own message told why
         for (size_t i = 0; i < options_.outputs.size(); ++i)
@@ -300,6 +313,10 @@ void CWorstCaseCalculation::RunRSS()
     for (size_t i = 0; i < options_.outputs.size(); ++i) {
         if (!Active(i))
             continue;
+        if (userStop_) {
+            MarkStopped(kWcMethodRss, i);
+            continue;
+        }
         CWCOutputResult& result = results_[i];
         if (!bias) {
             result.biasLow = result.biasHigh = result.nominal;
@@ -344,6 +361,8 @@ void CWorstCaseCalculation::RunRSS()
                 const double s = Sensitivity(var, i, known);
                 entry.rssLowOutput = result.nominal - (entry.rssLow - x) * s;
                 entry.rssHighOutput = (entry.rssHigh - x) * s + result.nominal;
+            } else if (userStop_) {
+                var.status[kWcMethodRss][i] = kStatusStoppedByUser;
             } else if (!failed) {
                 perturbed_ = static_cast<int>(v);
                 const std::string text =
@@ -380,6 +399,13 @@ void CWorstCaseCalculation::RunRSS()
 void CWorstCaseCalculation::RunMCA()
 {
     ranMca_ = true;
+    if (userStop_) {
+        for (size_t i = 0; i < options_.outputs.size(); ++i) {
+            MarkStopped(kWcMethodMcaLow, i);
+            MarkStopped(kWcMethodMcaHigh, i);
+        }
+        return;
+    }
     // The Monte Carlo histograms of the outputs are analysis windows; a run on the operating point
     // without them finds none, and no Monte Carlo run is made.
     for (CWCInputVar& var : vars_)
@@ -396,6 +422,10 @@ void CWorstCaseCalculation::RunEVA(int method)
     for (size_t i = 0; i < options_.outputs.size(); ++i) {
         if (!Active(i))
             continue;
+        if (userStop_) {
+            MarkStopped(method, i);
+            continue;
+        }
         std::vector<std::pair<size_t, double>> values;
         for (size_t v = 0; v < vars_.size(); ++v) {
             CWCInputVar& var = vars_[v];
@@ -424,9 +454,13 @@ void CWorstCaseCalculation::RunEVA(int method)
 void CWorstCaseCalculation::RunEVAOptimizer()
 {
     // The optimizations start from the circuit's present values: its nominal ones again.
-    if (circuit_.Run({}) != kStatusOk)
+    if (userStop_)
         return;
-    for (size_t i = 0; i < options_.outputs.size(); ++i) {
+    const int nominal = circuit_.Run({});
+    userStop_ = nominal == kStatusStoppedByUser;
+    if (nominal != kStatusOk)
+        return;
+    for (size_t i = 0; i < options_.outputs.size() && !userStop_; ++i) {
         if (!Active(i))
             continue;
         // The set-up of the output: a row per variable (at least four), enabled where its EVA ends
@@ -463,11 +497,14 @@ void CWorstCaseCalculation::RunEVAOptimizer()
             continue;
         CWCOutputResult& result = results_[i];
         for (const bool lowEnd : {true, false}) {
+            if (userStop_)
+                break;
             const int method = lowEnd ? kWcMethodEvaLow : kWcMethodEvaHigh;
             data.goals[0].kind = lowEnd ? kGoalMinimizes : kGoalMaximizes;
             ShowStatus(0, lowEnd ? "Run EVA Optimizer Low" : "Run EVA Optimizer High");
             const int status = circuit_.Optimize(data);
             ShowStatus(1, "");
+            userStop_ = userStop_ || status == kStatusStoppedByUser;
             if (status != kStatusOk)
                 continue;   // the run said why; EVA's end stays
             const double found = Tiny(data.goals[0].optimizedValue);
@@ -526,6 +563,7 @@ int CWorstCaseCalculation::Calculate(std::string& report)
     anyTolerance_ = nominalFailed_ = false;
     runMessages_.clear();
     perturbed_ = -1;
+    userStop_ = false;
     ranSens_ = ranRss_ = ranEva_ = ranMca_ = false;
     const auto start = std::chrono::steady_clock::now();
     std::optional<CRunMessageCapture> capture(std::in_place, *this);

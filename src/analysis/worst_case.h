@@ -147,6 +147,8 @@ private:
     int RunOnce(const std::string& text, const std::vector<std::pair<size_t, double>>& values);
     void ShowStatus(int pane, const std::string& text) const;
     int EvaluateOutput(size_t output, double& value);
+    // Every variable's status of the method for the output: stopped by the user.
+    void MarkStopped(int method, size_t output);
     void RunSensitivity();
     void RunRSS();
     void RunMCA();
@@ -170,6 +172,7 @@ private:
     bool nominalFailed_ = false;
     bool ranSens_ = false, ranRss_ = false, ranEva_ = false, ranMca_ = false;
     int perturbed_ = -1;          // the variable a SENS or random RSS run moves; -1 none
+    bool userStop_ = false;       // Esc (or an optimization's Stop) ended a run: no more runs are made
     std::string runMessages_;     // the run's messages, written before the report's body
     // The last report's analysis name, temperature, run time, date and time, for its spreadsheet
     // copy (written after the report, it carries the report's own title line).

@@ -150,11 +150,14 @@ public:
     std::vector<CWCQuantity> parts = {{"R1", "", 1000, 10, "LOT=1%"}, {"R2", "", 3000, 150, "LOT=5%"}};
     std::vector<double> values = {1000, 3000};
     int runs = 0;
+    int escAtRun = 0;   // the run the user stops with Esc (1 the first); 0 none
 
     std::vector<CWCQuantity> Quantities() override { return parts; }
     int Run(const std::vector<std::pair<size_t, double>>& moved) override
     {
         ++runs;
+        if (runs == escAtRun)
+            return kStatusStoppedByUser;
         values.resize(parts.size());
         for (size_t i = 0; i < parts.size(); ++i)
             values[i] = parts[i].nominal;
@@ -501,6 +504,52 @@ TEST_F(WorstCaseCalculation, OptimizerSetUpLeavesOutEqualEndsAndAFailureKeepsEva
     ASSERT_EQ(calculation.Calculate(report), 0) << Messages();
     EXPECT_NEAR(calculation.Results()[0].evaLow, 25, 1e-9);
     EXPECT_NEAR(calculation.Results()[0].evaHigh, 25, 1e-9);
+}
+
+// Esc ends the whole calculation, not only the run it stopped: no run is made after it, the
+// statuses of what was left are "User hit Esc", and the report is written.
+TEST_F(WorstCaseCalculation, EscEndsTheCalculationAtTheRunItStopped)
+{
+    options.outputs = {"OUT"};
+    options.doMca = 1;
+    options.doEva = 0;
+    options.doEvao = 1;
+    // nominal 1, SENS 2 and 3, RSS 4 to 7, (MCA makes none), EVA 8 and 9, the optimizations'
+    // start 10.
+    const struct {
+        int escAtRun;
+        bool sens, rss, mca, evaHigh;   // the second variable's statuses stopped
+    } cases[] = {{2, true, true, true, true},
+                 {3, true, true, true, true},
+                 {5, false, true, true, true},
+                 {9, false, false, false, true},
+                 {10, false, false, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.escAtRun);
+        circuit = DividerCircuit{};
+        circuit.escAtRun = c.escAtRun;
+        ASSERT_EQ(Calculate(), 0) << Messages();
+        EXPECT_EQ(circuit.runs, c.escAtRun);
+        EXPECT_EQ(circuit.optimizations, 0);
+        const auto stopped = [this](int method) { return inputs[1].status[method][0] == kStatusStoppedByUser; };
+        EXPECT_EQ(stopped(kWcMethodSens), c.sens);
+        EXPECT_EQ(stopped(kWcMethodRss), c.rss);
+        EXPECT_EQ(stopped(kWcMethodMcaLow), c.mca);
+        EXPECT_EQ(stopped(kWcMethodMcaHigh), c.mca);
+        EXPECT_EQ(stopped(kWcMethodEvaHigh), c.evaHigh);
+        EXPECT_EQ(report.find("User hit Esc") != std::string::npos, c.evaHigh) << report;
+    }
+    // Stop in the first optimization's dialog: the second is not opened, EVA's ends stay.
+    circuit = DividerCircuit{};
+    circuit.optimizeStatus = kStatusStoppedByUser;
+    ASSERT_EQ(Calculate(), 0) << Messages();
+    EXPECT_EQ(circuit.optimizations, 1);
+    EXPECT_NEAR(results[0].evaLow, Divider(1010, 2850), 1e-12);
+    EXPECT_NEAR(results[0].evaHigh, Divider(990, 3150), 1e-12);
+    // The next calculation runs whole again.
+    circuit = DividerCircuit{};
+    ASSERT_EQ(Calculate(), 0) << Messages();
+    EXPECT_EQ(circuit.optimizations, 2);
 }
 
 // At most 100 variables take part in the search: 100 run, 101 are refused before any run.

@@ -21,10 +21,16 @@
 //    errors, exit 2;
 //  - bad input (a goal that names no quantity, no quantity to vary, a range whose High is not above
 //    its Low): the message, exit 2, and the circuit saved byte for byte as it was.
+#include "app/batch_checks.h"
+#include "app/batch_runner.h"
+#include "support/keys_and_sounds.h"
+#include "support/status_codes.h"
+
 #include "reference_data.h"
 #include "shell_command.h"
 #include "exit_codes.h"
 #include "../common/temp_dir.h"
+#include "../support/recording_presenter.h"
 
 #include <gtest/gtest.h>
 
@@ -470,6 +476,33 @@ TEST_F(OptimizerBatch, BadSetUpIsRefusedAndLeavesTheCircuitAsItWas)
         EXPECT_TRUE(LogHas(test.message)) << Log();
         EXPECT_EQ(ReadBytes(dir / "circuit.cir"), before);
     }
+}
+
+
+// Esc during an "/OPTIMIZE" line's run is the user's break, as it is for the other lines (the batch
+// ends after that line), not a failure: its status says so and nothing is written back.
+TEST_F(OptimizerBatch, EscStopsTheOptimizationAsTheUsersBreak)
+{
+    const std::string path = dir / "circuit.cir";
+    WriteBytes(path, Fixture("rc_corner.cir") + Section("AC", CornerKeys("DE")));
+    const std::string before = Saved();
+    testdoubles::MessageEnvironment messages;
+    messages.presenter.keys.push_back(kKeyEscape);
+    CCircuitBatchRunner runner;
+    BatchLineOptions line;
+    BatchCircuitInfo info;
+    ASSERT_EQ(runner.OpenCircuit(path, line, &info), kStatusOk);
+    BatchRunRequest request;
+    request.circuitPath = path;
+    request.line = &line;
+    BatchOptimizeCheck check;
+    check.analysis = 1;
+    std::vector<std::string> misses;
+    const BatchRunResult result = runner.RunOptimize(request, check, misses);
+    EXPECT_EQ(result.status, kStatusStoppedByUser);
+    EXPECT_TRUE(result.stoppedByUser);
+    runner.CloseCircuit(false);
+    EXPECT_EQ(Saved(), before);
 }
 
 } // namespace optimizer_batch

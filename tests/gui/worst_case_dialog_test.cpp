@@ -60,6 +60,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -723,6 +724,7 @@ public:
     COptimizeDialogWatch& operator=(const COptimizeDialogWatch&) = delete;
 
     int shown = 0, gone = 0;
+    bool stopFirst = false;   // Stop is pressed in the first dialog once its run goes
     std::vector<std::string> titles;
     std::vector<int> statuses;
     std::vector<COptimizeData> setUps;   // each one's set-up as it closed
@@ -734,6 +736,16 @@ protected:
         if (dialog && event->type() == QEvent::Show) {
             ++shown;
             titles.push_back(dialog->windowTitle().toStdString());
+            if (stopFirst && shown == 1) {
+                auto* poll = new QTimer(dialog);
+                connect(poll, &QTimer::timeout, dialog, [dialog, poll] {
+                    if (dialog->Running()) {
+                        poll->stop();
+                        Click(dialog->Button(kOptStop));
+                    }
+                });
+                poll->start(1);
+            }
             connect(dialog, &QObject::destroyed, this, [this] { ++gone; });
         } else if (dialog && event->type() == QEvent::Hide) {
             statuses.push_back(dialog->RunStatus());
@@ -885,6 +897,37 @@ TEST_F(WorstCaseDialogTest, EvaOptimizerRunsEachStepInTheOptimizeDialogAgainstTh
     for (const CKeptSection& section : window_->CircuitDocument().circuitFile.keptSections) {
         EXPECT_NE(section.name, "Optimize");
     }
+}
+
+// Stop in the first optimization's dialog ends the whole calculation: no further Optimize dialog
+// opens, EVA's ends stay in the report, no message, and the circuit is as it was.
+TEST_F(WorstCaseDialogTest, StopInAnOptimizationEndsTheWholeCalculation)
+{
+    OpenCircuit("wc_split_divider.cir");
+    CBoxAnswerer boxes;
+    COptimizeDialogWatch watch;
+    watch.stopFirst = true;
+    std::string report;
+    const std::string split = "V(OUT)*(V(IN)-V(OUT))";
+    WorstCase([&](CWorstCaseAnalysisDlg& dialog) {
+        ASSERT_TRUE(dialog.Ready());
+        ClickCheck(dialog.Check(kWcEvao));
+        TypeOutput(dialog, 0, split);
+        TypeOutput(dialog, 1, "V(OUT)");
+        Click(dialog.Button(kWcCalculate));
+        report = dialog.Report();
+        Click(dialog.Button(kWcCancel));
+    });
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+    EXPECT_EQ(watch.shown, 1);
+    EXPECT_EQ(watch.gone, 1);
+    EXPECT_EQ(watch.statuses, (std::vector<int>{kStatusStoppedByUser}));
+    // EVA's ends: 25 at both ends of the product, the corners of the divider.
+    const std::string first = OutputBlock(report, split), second = OutputBlock(report, "V(OUT)");
+    EXPECT_NEAR(ValueRow(first, "By Extreme Value Low"), 25.0, 5e-3) << report;
+    EXPECT_NEAR(ValueRow(first, "By Extreme Value High"), 25.0, 5e-3) << report;
+    EXPECT_NEAR(ValueRow(second, "By Extreme Value Low"), Divider(1100, 900), 5e-4) << report;
+    ExpectUnchanged();
 }
 
 // On the divider's transient window (Kind > Worst Case...) each optimization of EVA (Optimizer) is
