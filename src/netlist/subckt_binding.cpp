@@ -16,6 +16,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 #include <strings.h>
 #include <vector>
 
@@ -425,7 +426,7 @@ int CThread::BindSubcktHeader(CCirRecord* instance, const char* fileName)
             continue;
         }
         const CCirAttrValue entry = held;
-        const std::string pinName = entry.name.c_str() + 4;
+        const std::string pinName(std::string_view(entry.name.c_str()).substr(4));
         if (position < pinCount) {
             level->pinMap[static_cast<size_t>(position)] = position;
             ++position;
