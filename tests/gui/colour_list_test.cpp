@@ -96,6 +96,37 @@ TEST_F(ColourListTest, EachItemShowsItsSwatchThenItsNameOverTheRowColour)
     EXPECT_TRUE(grey) << "disabled text in grey 808080";
 }
 
+// A picture fill is drawn over white (the picture centred, white around it, not the list's own
+// background); text that would have the background's colour is drawn in light grey C0C0C0.
+TEST_F(ColourListTest, APictureFillIsDrawnOverWhiteAndInvisibleTextBecomesLightGrey)
+{
+    const std::string file = testing::TempDir() + "colour_list_picture.png";
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(QColor(255, 0, 0));
+    ASSERT_TRUE(red.save(QString::fromStdString(file)));
+    FillPatternEntry entry;
+    entry.kind = kFillKindPicture;
+    entry.pictureFile = file;
+    entry.pictureMode = kPictureCenter;
+    const int pattern = RegisterFillPattern(entry);
+    ASSERT_GE(pattern, 0);
+    items_[0].colour = kFillPatternFlag | static_cast<uint32_t>(pattern);
+    QPalette palette = list_.palette();
+    palette.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xC0));
+    palette.setColor(QPalette::WindowText, ToQColor(SystemColors().window));
+    list_.setPalette(palette);
+    list_.setCurrentRow(-1);
+    const QImage picture = Painted();
+    const QRect item = list_.visualItemRect(list_.item(0));
+    EXPECT_EQ(ColorValueOf(At(picture, item.left() + 8, item.center().y())), 0x0000FFu) << "the picture, red";
+    EXPECT_EQ(ColorValueOf(At(picture, item.left() + 1, item.top() + 1)), 0xFFFFFFu) << "white around it";
+    bool light = false;
+    for (int x = item.left() + 22; x < item.right() && !light; ++x)
+        for (int y = item.top(); y <= item.bottom() && !light; ++y)
+            light = ColorValueOf(At(picture, x, y)) == 0xC0C0C0u;
+    EXPECT_TRUE(light) << "the name in light grey";
+}
+
 TEST_F(ColourListTest, GoldenPictureOfTheColourList)
 {
     list_.setCurrentRow(2);
