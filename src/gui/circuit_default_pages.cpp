@@ -3,6 +3,7 @@
 #include "app/preferences_section.h"
 #include "circuit/shape_choice.h"
 #include "components/shape_libraries.h"
+#include "gui/bitmap_button.h"
 #include "gui/drag_list.h"
 #include "support/spice_dialect.h"
 #include "support/status_codes.h"
@@ -215,8 +216,12 @@ CCirViewPage::CCirViewPage(CCircuitPageTarget target) : CPropertyPage2(kCirViewT
     auto* priorityLayout = new QGridLayout(priority);
     priority_ = Named(new COLEDragAndDropListBox(priority), kCirViewPriorityList,
                       "Displays the priority of the shape groups to be used in the schematic.");
-    auto* up = Named(new QPushButton("^", priority), kCirViewPriorityUp, "Moves the selected shape group up.");
-    auto* down = Named(new QPushButton("V", priority), kCirViewPriorityDown, "Moves the selected shape group down.");
+    auto* up = Named(new CBmpButton(priority), kCirViewPriorityUp, "Moves the selected shape group up.");
+    auto* down = Named(new CBmpButton(priority), kCirViewPriorityDown, "Moves the selected shape group down.");
+    up->setAccessibleName("^");
+    up->SetBitmapId(622);
+    down->setAccessibleName("V");
+    down->SetBitmapId(623);
     priorityLayout->addWidget(priority_, 0, 0, 3, 1);
     priorityLayout->addWidget(up, 0, 1);
     priorityLayout->addWidget(down, 1, 1);

@@ -1,6 +1,7 @@
 #include "gui/colour_font_page.h"
 
 #include "gui/colour_grid.h"
+#include "gui/colour_list.h"
 #include "gui/draw_context.h"
 #include "app/text_styles.h"
 #include "plots/plot_default_records.h"
@@ -72,7 +73,12 @@ const CNamedEntry kTextEntries[] = {
 CColorFontPage::CColorFontPage(int templateId, const QString& caption) : CFontPage(templateId, true, caption)
 {
     auto* grid = static_cast<QGridLayout*>(layout());
-    list_ = new QListWidget(this);
+    // Each entry shows its edited colour as a swatch beside its name.
+    list_ = new CListBoxColorPage(this);
+    list_->SetColorSource([this](int index) {
+        return index >= 0 && index < static_cast<int>(entries_.size()) ? entries_[static_cast<size_t>(index)].edited.color
+                                                                        : kColorNone;
+    });
     list_->setObjectName(QString::number(kColorFontList));
     list_->setStatusTip("The items whose colour and font the page edits.");
     grid_ = new CColorGrid(this);
@@ -110,6 +116,7 @@ CColorFontPage::CColorFontPage(int templateId, const QString& caption) : CFontPa
             return;
         SetSampleColor(entries_[current_].edited.color);
         ownSample_->update();
+        list_->viewport()->update();
         SyncStyleCombo();
         SetModified(true);
     });
@@ -252,7 +259,7 @@ void CColorFontPage::OnNamedStyle(int style)
     const int shown = current_;
     current_ = -1;   // the font controls show the old font: they do not keep it
     ShowEntry(shown);
-    list_->update();
+    list_->viewport()->update();
     SetModified(true);
 }
 
@@ -294,7 +301,7 @@ void CColorFontPage::ReloadEntries()
     const int shown = current_ < 0 ? 0 : current_;
     current_ = -1;   // what the controls show now is stale
     ShowEntry(shown);
-    list_->update();
+    list_->viewport()->update();
 }
 
 void CColorFontPage::SetCurrentKey(uint32_t key)

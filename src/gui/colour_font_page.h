@@ -5,6 +5,7 @@
 // "Set Default" (1349) are the derived pages' own actions; a derived page may draw a sample of its
 // own in place of the font sample.
 #pragma once
+#include "gui/colour_list.h"
 #include "gui/font_page.h"
 
 #include <string>
@@ -75,7 +76,7 @@ public:
     // Repaints the sample (the font controls' own, or the page's).
     void UpdateSample();
 
-    QListWidget* List() const { return list_; }
+    CListBoxColorPage* List() const { return list_; }
     CColorGrid* Grid() const { return grid_; }
     QPushButton* DefaultButton() const { return default_; }
     QPushButton* SetDefaultButton() const { return setDefault_; }
@@ -114,7 +115,7 @@ private:
     FontSpec shownFont_{};
     FontSpec scratch_{};
     bool targetsReset_ = false;
-    QListWidget* list_ = nullptr;
+    CListBoxColorPage* list_ = nullptr;
     CColorGrid* grid_ = nullptr;
     QPushButton* default_ = nullptr;
     QPushButton* setDefault_ = nullptr;

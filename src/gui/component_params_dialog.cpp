@@ -6,7 +6,9 @@
 #include "app/window_settings.h"
 #include "circuit/circuit_doc.h"
 #include "components/comp_def.h"
+#include "gui/bitmap_button.h"
 #include "gui/characteristic_plot.h"
+#include "gui/command_table.h"
 #include "gui/component_params_help.h"
 #include "gui/find_model_param_dialog.h"
 #include "gui/ibis_dialog.h"
@@ -158,13 +160,23 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing
                                                            helpBarCheck_, fileLink_})
         side->addWidget(widget);
     auto* steps = new QGridLayout;
-    const std::pair<int, const char*> stepButtons[] = {
-        {kParamsPrevKind, "^"}, {kParamsPrevSameKind, "<"}, {kParamsNextSameKind, ">"}, {kParamsNextKind, "V"}};
+    // The stepping buttons show their arrows' pictures (none while placing, when they are hidden).
+    const struct {
+        int id;
+        const char* text;
+        int bitmap;
+    } stepButtons[] = {{kParamsPrevKind, "^", 622},
+                       {kParamsPrevSameKind, "<", 624},
+                       {kParamsNextSameKind, ">", 625},
+                       {kParamsNextKind, "V", 623}};
     const int cells[4][2] = {{0, 1}, {1, 0}, {1, 2}, {2, 1}};
     for (int i = 0; i < 4; ++i) {
-        auto* button = ParamButton(this, stepButtons[i].first, stepButtons[i].second);
+        auto* button = ParamNamed(new CBmpButton(this), stepButtons[i].id);
+        button->setAccessibleName(stepButtons[i].text);
         button->setFixedWidth(28);
         button->setVisible(!placing);
+        if (!placing)
+            button->SetBitmapId(stepButtons[i].bitmap);
         steps->addWidget(button, cells[i][0], cells[i][1]);
         static const CPartStep kSteps[] = {CPartStep::kPrevKind, CPartStep::kPrevSameKind, CPartStep::kNextSameKind,
                                            CPartStep::kNextKind};
@@ -1022,8 +1034,8 @@ QWidget* CGetParametersDlg::MakeModelArea()
     auto* searchRow = new QHBoxLayout;
     modelSearch_ = ParamNamed(new QLineEdit(modelArea_), kParamsModelSearch);
     modelSearch_->setToolTip("A condition on the model parameters, such as BF>100");
-    auto* searchRun = ParamButton(modelArea_, kParamsModelSearchRun, "");
-    searchRun->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    auto* searchRun = ParamNamed(new CBmpButton(modelArea_), kParamsModelSearchRun);
+    searchRun->SetBitmapId(kCmdFind);
     searchRun->setFixedWidth(28);
     searchRun->setToolTip("List the models that meet the condition");
     searchRow->addWidget(modelSearch_, 1);

@@ -1,5 +1,6 @@
 #include "gui/limits_window.h"
 
+#include "gui/bitmap_button.h"
 #include "gui/dialog_controls.h"
 #include "gui/draw_context.h"
 #include "gui/expression_menus.h"
@@ -627,10 +628,12 @@ bool CAnalysisLimitsDlg::DragRowEvent(QEvent* event)
         if (!dragButton_ && (at - dragStart_).manhattanLength() < QApplication::startDragDistance())
             return false;
         if (!dragButton_) {
-            dragButton_ = new QLabel("...", grid_->viewport());
+            // A floating button with the dragged row's picture; the viewport keeps the mouse.
+            dragButton_ = new CBmpButton(grid_->viewport());
             dragButton_->setObjectName("limitsDragButton");
-            dragButton_->setFrameStyle(QFrame::Panel | QFrame::Raised);
-            dragButton_->setAlignment(Qt::AlignCenter);
+            dragButton_->setAttribute(Qt::WA_TransparentForMouseEvents);
+            dragButton_->setFocusPolicy(Qt::NoFocus);
+            dragButton_->SetBitmapId(634);
             const QRect cell = grid_->visualRect(grid_->model()->index(dragRow_, buttonColumn));
             dragButton_->setGeometry(cell);
             dragButton_->show();

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+class CBmpButton;
 class CG2DDoc;
 class QCheckBox;
 class QLabel;
@@ -251,7 +252,7 @@ private:
     int variablesRow_ = -1;   // the row the variables menu was opened for; -1 from the header
     int dragRow_ = -1;        // the row being dragged by its button
     QPoint dragStart_;
-    QPointer<QLabel> dragButton_;
+    QPointer<CBmpButton> dragButton_;
 };
 
 // What a run's message about a range field asks of the windows: the Analysis Limits window opens

@@ -22,7 +22,7 @@ void CListCtrl2::mousePressEvent(QMouseEvent* event)
     const QModelIndex index = indexAt(QPoint(8, event->position().toPoint().y()));
     if (!index.isValid() || !selectionModel())
         return;
-    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(index);
 }
 

@@ -1,6 +1,6 @@
 // The program's report-view list: a table whose owner may have lines drawn between its columns and
 // between its rows over the whole visible page (below the last row too), and in which a click
-// anywhere on a row, also right of its last column, selects and focuses the row's first item.
+// anywhere on a row, also right of its last column, selects the whole row and focuses its first item.
 #pragma once
 #include <QTableWidget>
 

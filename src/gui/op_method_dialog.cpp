@@ -1,5 +1,7 @@
 #include "gui/op_method_dialog.h"
 
+#include "gui/bitmap_button.h"
+
 #include "plots/g2d_doc.h"
 #include "plots/op_method_edit.h"
 
@@ -38,18 +40,20 @@ COperatingPointMethodsDlg::COperatingPointMethodsDlg(CG2DDoc& doc, COPMethodList
     lists->addWidget(availableGroup, 1);
 
     auto* arrows = new QVBoxLayout;
-    const auto addButton = [this](QBoxLayout& box, int id, const char* text) {
-        auto* button = new QPushButton(text, this);
+    // The arrow buttons show their pictures.
+    const auto addButton = [this](QBoxLayout& box, int id, const char* text, int bitmap) {
+        auto* button = new CBmpButton(this);
         button->setObjectName(IdName(id));
-        button->setAutoDefault(false);
+        button->setAccessibleName(text);
+        button->SetBitmapId(bitmap);
         box.addWidget(button);
         return button;
     };
     arrows->addStretch();
-    QPushButton* add = addButton(*arrows, kOpMethodsAdd, ">");
-    QPushButton* remove = addButton(*arrows, kOpMethodsRemove, "<");
-    QPushButton* up = addButton(*arrows, kOpMethodsUp, "^");
-    QPushButton* down = addButton(*arrows, kOpMethodsDown, "V");
+    QPushButton* add = addButton(*arrows, kOpMethodsAdd, ">", 625);
+    QPushButton* remove = addButton(*arrows, kOpMethodsRemove, "<", 624);
+    QPushButton* up = addButton(*arrows, kOpMethodsUp, "^", 622);
+    QPushButton* down = addButton(*arrows, kOpMethodsDown, "V", 623);
     arrows->addStretch();
     lists->addLayout(arrows);
 

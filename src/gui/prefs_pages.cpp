@@ -3,6 +3,7 @@
 #include "app/option_items.h"
 #include "app/rainbow_colors.h"
 #include "app/system_info.h"
+#include "gui/bitmap_button.h"
 #include "gui/format_dialog.h"
 #include "gui/command_table.h"
 #include "gui/main_frame_window.h"
@@ -576,7 +577,17 @@ CPrefRainbowPage::CPrefRainbowPage() : CPropertyPage2(kPrefRainbowPage, "Rainbow
         {kRainbowDefault, "Default", [this] { SetDefaults(); }},
     };
     for (const auto& row : buttons) {
-        QPushButton* button = prefs_pages::NewButton(this, row.id, row.text, buttons_);
+        QPushButton* button = nullptr;
+        if (row.id == kRainbowUp || row.id == kRainbowDown) {
+            // The arrows are pictures.
+            auto* arrow = new CBmpButton(this);
+            arrow->setObjectName(QString("control%1").arg(row.id));
+            arrow->setAccessibleName(row.text);
+            arrow->SetBitmapId(row.id == kRainbowUp ? 622 : 623);
+            buttons_[row.id] = button = arrow;
+        } else {
+            button = prefs_pages::NewButton(this, row.id, row.text, buttons_);
+        }
         column->addWidget(button);
         connect(button, &QPushButton::clicked, this, row.act);
     }

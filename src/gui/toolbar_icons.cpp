@@ -887,6 +887,7 @@ const CPicture kPictures[] = {
 const CPicture kButtonPictures[] = {
     {622, [](CPen& d) { d.Path(Triangle({8, 3.5}, {13, 11.5}, {3, 11.5}), d.ink, QColor()); }},    // up
     {623, [](CPen& d) { d.Path(Triangle({3, 4.5}, {13, 4.5}, {8, 12.5}), d.ink, QColor()); }},     // down
+    {624, [](CPen& d) { d.Path(Triangle({11.5, 3}, {3.5, 8}, {11.5, 13}), d.ink, QColor()); }},     // left
     {625, [](CPen& d) { d.Path(Triangle({4.5, 3}, {12.5, 8}, {4.5, 13}), d.ink, QColor()); }},     // add
     {627, [](CPen& d) { d.RedCross(8, 8, 4.5); }},                                                  // remove
     {628,
@@ -899,6 +900,22 @@ const CPicture kButtonPictures[] = {
      [](CPen& d) {   // browse
          for (const double x : {3.5, 8.0, 12.5})
              d.Disc(x, 11.5, 1.3, d.ink);
+     }},
+    {634,
+     [](CPen& d) {   // a row's "..." being dragged: its dots between an up and a down arrow head
+         for (const double x : {3.5, 8.0, 12.5})
+             d.Disc(x, 8, 1.3, d.ink);
+         d.Path(Triangle({8, 1}, {11, 4.5}, {5, 4.5}), d.ink, QColor());
+         d.Path(Triangle({5, 11.5}, {11, 11.5}, {8, 15}), d.ink, QColor());
+     }},
+    {17213,
+     [](CPen& d) {   // search the models: a magnifying glass
+         d.p.setPen(QPen(d.ink, 1.3));
+         d.p.setBrush(d.paper);
+         d.p.drawEllipse(QPointF(9.5, 6.5), 4.3, 4.3);
+         d.p.setBrush(Qt::NoBrush);
+         d.Line(8, 4.5, 9.8, 3.6, kBlue, 1.0);
+         d.Line(6.4, 9.6, 2.2, 13.8, d.ink, 2.4);
      }},
 };
 

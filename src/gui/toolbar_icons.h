@@ -10,8 +10,9 @@
 bool CommandHasPicture(int id);
 // The command's icon; a null icon for a command without a picture.
 QIcon CommandIcon(int id);
-// The picture of a dialog's bitmap button whose id is not a command (622 up, 623 down, 625 add,
-// 627 remove, 628 and 629 a switch on and off, 633 browse); a null icon for another id.
+// The picture of a dialog's bitmap button whose id is not a command (622 up, 623 down, 624 left,
+// 625 right or add, 627 remove, 628 and 629 a switch on and off, 633 browse, 634 a row's button
+// being dragged, 17213 search); a null icon for another id.
 QIcon ButtonBitmapIcon(int id);
 // The images of the component panel's tabs: 0 the Browse and Favorites tabs', 1 the Search tab's;
 // a null icon for another number.

@@ -33,7 +33,6 @@
 #include <QShortcut>
 #include <QTableWidget>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -166,14 +165,24 @@ CWorstCaseAnalysisDlg::CWorstCaseAnalysisDlg(CCTDoc& doc, CWCToleranceList& opti
     auto* inputs = new QGroupBox("Inputs", this);
     inputs->setObjectName(WcControlName(kWcGroupInputs));
     auto* inputsLayout = new QVBoxLayout(inputs);
-    inputs_ = new QTreeWidget(inputs);
+    // A report list of one row per input variable: a click anywhere on a row selects the row; the
+    // texts are read only (a tolerance set's cell opens its entry on a double click).
+    inputs_ = new CListCtrl2(0, kWcFixedInputColumns, inputs);
+    inputs_->m_bVertLines = true;
+    inputs_->m_bHorzLines = true;
     inputs_->setObjectName(WcControlName(kWcInputs));
-    inputs_->setRootIsDecorated(false);
-    inputs_->setUniformRowHeights(true);
+    inputs_->verticalHeader()->hide();
+    // Rows one text line high, as a list's are.
+    inputs_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    inputs_->verticalHeader()->setDefaultSectionSize(inputs_->fontMetrics().height() + 6);
     inputs_->setSelectionMode(QAbstractItemView::SingleSelection);
+    inputs_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    inputs_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    inputs_->setWordWrap(false);
     inputs_->setMinimumSize(360, 150);
     // The columns keep the widths the sets record.
-    inputs_->header()->setStretchLastSection(false);
+    inputs_->horizontalHeader()->setStretchLastSection(false);
+    inputs_->horizontalHeader()->setHighlightSections(false);
     inputsLayout->addWidget(inputs_);
     top->addWidget(inputs, 3);
 
@@ -264,9 +273,8 @@ CWorstCaseAnalysisDlg::CWorstCaseAnalysisDlg(CCTDoc& doc, CWCToleranceList& opti
     });
     connect(outputs_, &QTableWidget::customContextMenuRequested, this,
             [this](const QPoint& point) { OutputContextMenu(point); });
-    connect(inputs_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int column) {
-        OnInputDoubleClick(inputs_->indexOfTopLevelItem(item), column);
-    });
+    connect(inputs_, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int column) { OnInputDoubleClick(row, column); });
 }
 
 CWorstCaseAnalysisDlg::~CWorstCaseAnalysisDlg()
@@ -291,9 +299,10 @@ void CWorstCaseAnalysisDlg::OnInitDialog()
 {
     CDialog2::OnInitDialog();
     sets_ = docSets_;
-    inputs_->setHeaderLabels({"Variable", "Nominal", "Tolerance"});
-    inputs_->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    inputs_->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    inputs_->setHorizontalHeaderLabels({"Variable", "Nominal", "Tolerance"});
+    inputs_->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    inputs_->horizontalHeaderItem(1)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    inputs_->horizontalHeaderItem(2)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     inputs_->setColumnWidth(0, sets_.varWidth);
     inputs_->setColumnWidth(1, sets_.nominalWidth);
     inputs_->setColumnWidth(2, sets_.tolWidth);
@@ -454,11 +463,11 @@ void CWorstCaseAnalysisDlg::SetToleranceColumns()
 {
     const int columns = kWcFixedInputColumns + static_cast<int>(sets_.columns.size());
     inputs_->setColumnCount(columns);
-    QTreeWidgetItem* header = inputs_->headerItem();
     for (size_t k = 0; k < sets_.columns.size(); ++k) {
         const int column = kWcFixedInputColumns + static_cast<int>(k);
-        header->setText(column, QString::fromStdString(sets_.columns[k].name));
-        header->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+        auto* header = new QTableWidgetItem(QString::fromStdString(sets_.columns[k].name));
+        header->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        inputs_->setHorizontalHeaderItem(column, header);
         inputs_->setColumnWidth(column, sets_.columns[k].columnWidth);
     }
 }
@@ -468,42 +477,51 @@ void CWorstCaseAnalysisDlg::FillInputList(bool refill)
     if (!calculation_)
         return;
     const std::vector<CWCInputVar>& vars = calculation_->Inputs();
-    if (refill || inputs_->topLevelItemCount() != static_cast<int>(vars.size())) {
-        inputs_->clear();
-        for (const CWCInputVar& var : vars)
-            new QTreeWidgetItem(inputs_, {QString::fromStdString(var.displayName)});
+    // Every cell of a row holds a read-only text.
+    const auto setText = [this](int row, int column, const std::string& text, Qt::Alignment alignment) {
+        QTableWidgetItem* item = inputs_->item(row, column);
+        if (!item) {
+            item = new QTableWidgetItem;
+            item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            inputs_->setItem(row, column, item);
+        }
+        item->setText(QString::fromStdString(text));
+        item->setTextAlignment(alignment | Qt::AlignVCenter);
+    };
+    if (refill || inputs_->rowCount() != static_cast<int>(vars.size())) {
+        inputs_->clearContents();
+        inputs_->setRowCount(static_cast<int>(vars.size()));
+        for (size_t i = 0; i < vars.size(); ++i)
+            setText(static_cast<int>(i), 0, vars[i].displayName, Qt::AlignLeft);
     }
     for (size_t i = 0; i < vars.size(); ++i) {
         const CWCInputVar& var = vars[i];
-        QTreeWidgetItem* item = inputs_->topLevelItem(static_cast<int>(i));
+        const int row = static_cast<int>(i);
         const double nominal = var.nominal == kWcNoValue ? var.quantity.nominal : var.nominal;
-        item->setText(1, QString::fromStdString(WcFormatted(options_.formats[kWcFmtNominal], nominal)));
-        item->setText(2, QString::fromStdString(var.quantity.toleranceText));
-        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-        const int row = sets_.FindName(var.displayName);
+        setText(row, 1, WcFormatted(options_.formats[kWcFmtNominal], nominal), Qt::AlignRight);
+        setText(row, 2, var.quantity.toleranceText, Qt::AlignRight);
+        const int name = sets_.FindName(var.displayName);
         for (size_t k = 0; k < sets_.columns.size(); ++k) {
             const CWCToleranceColumn& set = sets_.columns[k];
             std::string text = "NA";
-            if (row >= 0 && static_cast<size_t>(row) < set.entries.size()) {
-                const CWCToleranceEntry& entry = set.entries[static_cast<size_t>(row)];
+            if (name >= 0 && static_cast<size_t>(name) < set.entries.size()) {
+                const CWCToleranceEntry& entry = set.entries[static_cast<size_t>(name)];
                 text = WcOrZero(entry.negText) + "," + WcOrZero(entry.posText) + "," + WcOrZero(entry.rndText);
             }
-            const int column = kWcFixedInputColumns + static_cast<int>(k);
-            item->setText(column, QString::fromStdString(text));
-            item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+            setText(row, kWcFixedInputColumns + static_cast<int>(k), text, Qt::AlignRight);
         }
     }
     // A fixed column narrower than its texts in this font grows to show them.
     const QFontMetrics metrics(inputs_->font());
     for (int column = 0; column < kWcFixedInputColumns; ++column) {
-        int wanted = inputs_->header()->sectionSizeHint(column);
-        for (int i = 0; i < inputs_->topLevelItemCount(); ++i)
-            wanted = std::max(wanted, metrics.horizontalAdvance(inputs_->topLevelItem(i)->text(column)) + 12);
+        int wanted = inputs_->horizontalHeader()->sectionSizeHint(column);
+        for (int row = 0; row < inputs_->rowCount(); ++row)
+            if (const QTableWidgetItem* item = inputs_->item(row, column))
+                wanted = std::max(wanted, metrics.horizontalAdvance(item->text()) + 12);
         inputs_->setColumnWidth(column, std::max(inputs_->columnWidth(column), wanted));
     }
-    if (inputs_->topLevelItemCount() > 0)
-        inputs_->scrollToItem(inputs_->topLevelItem(0));
+    if (inputs_->rowCount() > 0)
+        inputs_->scrollToItem(inputs_->item(0, 0));
 }
 
 void CWorstCaseAnalysisDlg::OnCalcButtonHit()

@@ -39,8 +39,8 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class CListCtrl2;
 class QTableWidget;
-class QTreeWidget;
 
 constexpr int kWorstCaseDialog = 16901;
 constexpr int kWcInputs = 16909, kWcOutputs = 16912, kWcSortBy = 16916, kWcCalculate = 16913;
@@ -92,7 +92,7 @@ public:
     ~CWorstCaseAnalysisDlg() override;
 
     QTableWidget* Outputs() const { return outputs_; }
-    QTreeWidget* Inputs() const { return inputs_; }
+    CListCtrl2* Inputs() const { return inputs_; }
     QListWidget* SortBy() const { return sortBy_; }
     QCheckBox* Check(int id) const;
     QPushButton* Button(int id) const;
@@ -156,7 +156,7 @@ private:
     std::string report_;
     std::string reportPath_;
     QTableWidget* outputs_ = nullptr;
-    QTreeWidget* inputs_ = nullptr;
+    CListCtrl2* inputs_ = nullptr;
     QListWidget* sortBy_ = nullptr;
 };
 

@@ -60,7 +60,7 @@ void ExpectDisabledMadeFromNormal(const CBmpButton& button, QRgb face)
 TEST(BitmapButtonTest, EachPictureIsDrawnOnTheFaceAndGreyedWhenDisabled)
 {
     UpdateSysColors();
-    for (const int id : {622, 623, 625, 627, 633}) {
+    for (const int id : {622, 623, 624, 625, 627, 633, 634, 17213}) {
         SCOPED_TRACE(id);
         CBmpButton button;
         button.SetBitmapId(id);

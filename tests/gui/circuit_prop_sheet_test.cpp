@@ -18,6 +18,7 @@
 #include "circuit/shape_choice.h"
 #include "components/comp_def.h"
 #include "components/shape_libraries.h"
+#include "gui/bitmap_button.h"
 #include "gui/page_geometry.h"
 #include "gui/cir_format_page.h"
 #include "gui/circuit_color_page.h"
@@ -627,6 +628,13 @@ TEST_F(CircuitPropSheetTest, TheShapeGroupPriorityMovesItsRowsAndTheComponentsSh
         auto* view = ShowPage<CCirViewPage>(sheet, "View");
         ASSERT_NE(view, nullptr);
         QListWidget* list = view->PriorityList();
+        // The two arrows are pictures.
+        for (const auto& [id, bitmap] : {std::pair{kCirViewPriorityUp, 622}, std::pair{kCirViewPriorityDown, 623}}) {
+            const auto* arrow = qobject_cast<const CBmpButton*>(Named<QPushButton>(*view, id));
+            ASSERT_NE(arrow, nullptr) << id;
+            EXPECT_EQ(arrow->BitmapId(), bitmap);
+            EXPECT_TRUE(arrow->text().isEmpty());
+        }
         list->setCurrentRow(0);
         Click(Named<QPushButton>(*view, kCirViewPriorityUp));
         list->setCurrentRow(list->count() - 1);

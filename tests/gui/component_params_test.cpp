@@ -20,6 +20,8 @@
 #include "components/comp_libraries.h"
 #include "components/comp_lib_file.h"
 #include "app/window_settings.h"
+#include "gui/bitmap_button.h"
+#include "gui/command_table.h"
 #include "gui/component_params_dialog.h"
 #include "platform/presenter.h"
 #include "gui/find_model_param_dialog.h"
@@ -425,6 +427,70 @@ TEST_F(ComponentParamsTest, GoldenPicturesOfTheResistorAndPulseSourceDialogs)
     }
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
+
+// The four stepping buttons and the model search button show pictures: the arrows "^" 622, "<" 624,
+// ">" 625 and "V" 623, and the search's magnifying glass; each steps as before. From R1 of the
+// divider (kinds V, Resistor, Ground) ">" shows R2, "<" from there R1 again, "V" the ground, "^"
+// from there R1 and once more V1; a golden picture of the four arrows.
+TEST_F(ComponentParamsTest, TheSteppingButtonsShowTheirArrowsAndStepAsBefore)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    OpenPage(SavedCircuit("dynamic_divider.cir"));
+    const struct {
+        int id;
+        const char* name;
+        int bitmap;
+    } buttons[] = {{kParamsPrevKind, "^", 622},
+                   {kParamsPrevSameKind, "<", 624},
+                   {kParamsNextSameKind, ">", 625},
+                   {kParamsNextKind, "V", 623},
+                   {kParamsModelSearchRun, "", kCmdFind}};
+    std::vector<std::string> shown;
+    QImage arrows;
+    const auto part = [](CGetParametersDlg& dialog) {
+        return dialog.windowTitle().toStdString() + " " + dialog.Params().Copy().GetAttrValue(CirAttr(kAttrPart));
+    };
+    OpenDialog(*view_, *PartNamed(Doc(), "R1"), [&](CGetParametersDlg& dialog) {
+        for (const auto& button : buttons) {
+            SCOPED_TRACE(button.id);
+            auto* bitmap = qobject_cast<CBmpButton*>(dialog.Control(button.id));
+            ASSERT_NE(bitmap, nullptr);
+            EXPECT_EQ(bitmap->BitmapId(), button.bitmap);
+            EXPECT_EQ(bitmap->accessibleName().toStdString(), button.name);
+            EXPECT_TRUE(bitmap->text().isEmpty()) << "a picture, no text";
+            EXPECT_FALSE(bitmap->NormalBitmap().isNull());
+        }
+        // The arrows differ from each other.
+        const QImage up = qobject_cast<CBmpButton*>(dialog.Control(kParamsPrevKind))->NormalBitmap();
+        const QImage left = qobject_cast<CBmpButton*>(dialog.Control(kParamsPrevSameKind))->NormalBitmap();
+        const QImage right = qobject_cast<CBmpButton*>(dialog.Control(kParamsNextSameKind))->NormalBitmap();
+        EXPECT_NE(left, right);
+        EXPECT_NE(left, up);
+        dialog.resize(640, 700);
+        QApplication::processEvents();
+        QRect area;
+        for (const int id : {kParamsPrevKind, kParamsPrevSameKind, kParamsNextSameKind, kParamsNextKind})
+            area |= dialog.Control(id)->geometry();
+        arrows = dialog.grab(area.adjusted(-2, -2, 2, 2)).toImage();
+        shown.push_back(part(dialog));
+        ClickButton(dialog, kParamsNextSameKind);
+        shown.push_back(part(dialog));
+        ClickButton(dialog, kParamsPrevSameKind);
+        shown.push_back(part(dialog));
+        ClickButton(dialog, kParamsNextKind);
+        shown.push_back(part(dialog));
+        ClickButton(dialog, kParamsPrevKind);
+        shown.push_back(part(dialog));
+        ClickButton(dialog, kParamsPrevKind);
+        shown.push_back(part(dialog));
+        ClickButton(dialog, kIdCancel);
+    });
+    EXPECT_EQ(shown, (std::vector<std::string>{"Resistor R1", "Resistor R2", "Resistor R1", "Ground ", "Resistor R1",
+                                                "V V1"}));
+    golden::ExpectMatchesGolden(arrows, "params_dialog_steps.png", "params_dialog_steps", {24, 1, 0.002});
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
 
 } // namespace component_params_test
 

@@ -1008,7 +1008,7 @@ TEST_F(LimitsListsTest, TheLimitsGridShowsNoPromptsWhileARowIsDragged)
     QMouseEvent move(QEvent::MouseMove, QPointF(end), viewport->mapToGlobal(QPointF(end)), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &move);
-    ASSERT_NE(viewport->findChild<QLabel*>("limitsDragButton"), nullptr);
+    ASSERT_NE(viewport->findChild<CBmpButton*>("limitsDragButton"), nullptr);
     EXPECT_TRUE(ToolTipGone());
     EXPECT_NE(ToolTipAt(viewport, status), prompt);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, end);

@@ -6,6 +6,7 @@
 #include "limits_fixture.h"
 
 #include "circuit/circuit_doc.h"
+#include "gui/bitmap_button.h"
 #include "gui/expression_menus.h"
 #include "gui/op_method_dialog.h"
 #include "gui/pss_options_dialog.h"
@@ -311,7 +312,14 @@ TEST_F(ExpressionMenusTest, DraggingARowButtonMovesTheRow)
         QMouseEvent move(QEvent::MouseMove, QPointF(end), viewport->mapToGlobal(QPointF(end)), Qt::NoButton,
                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &move);
-        const bool floating = viewport->findChild<QLabel*>("limitsDragButton") != nullptr;
+        const CBmpButton* button = viewport->findChild<CBmpButton*>("limitsDragButton");
+        const bool floating = button != nullptr;
+        if (button) {
+            // The floating button shows the dragged row's picture, and the viewport keeps the mouse.
+            EXPECT_EQ(button->BitmapId(), 634);
+            EXPECT_FALSE(button->NormalBitmap().isNull());
+            EXPECT_TRUE(button->testAttribute(Qt::WA_TransparentForMouseEvents));
+        }
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, end);
         return floating;
     };
@@ -323,7 +331,7 @@ TEST_F(ExpressionMenusTest, DraggingARowButtonMovesTheRow)
     TypeInCell(limits, 1, kGridYExpression, "V(OUT)");
     TypeInCell(limits, 2, kGridYExpression, "V(OUT)*2");
     EXPECT_TRUE(drag(0, 2));
-    EXPECT_EQ(viewport->findChild<QLabel*>("limitsDragButton"), nullptr) << "gone with the release";
+    EXPECT_EQ(viewport->findChild<CBmpButton*>("limitsDragButton"), nullptr) << "gone with the release";
     ASSERT_EQ(UserRowCount(doc), 3);
     EXPECT_EQ(doc.plotRows[0].yExpression, "V(OUT)");
     EXPECT_EQ(doc.plotRows[1].yExpression, "V(OUT)*2");
@@ -374,6 +382,17 @@ TEST_F(ExpressionMenusTest, TheOperatingPointMethodsDialogSetsTheRunsOrder)
         EXPECT_EQ(dialog->Used()->topLevelItem(0)->text(1).toStdString(), "0") << "never tested: 0 s";
         EXPECT_EQ(dialog->Available()->count(), 0);
         EXPECT_FALSE(dialog->Button(kOpMethodsAdd)->isEnabled());
+        // The arrows are pictures; the disabled ">" shows the image made for that state.
+        for (const auto& [id, bitmap] : {std::pair{kOpMethodsAdd, 625}, std::pair{kOpMethodsRemove, 624},
+                                         std::pair{kOpMethodsUp, 622}, std::pair{kOpMethodsDown, 623}}) {
+            const auto* arrow = qobject_cast<const CBmpButton*>(dialog->Button(id));
+            ASSERT_NE(arrow, nullptr) << id;
+            EXPECT_EQ(arrow->BitmapId(), bitmap);
+            EXPECT_TRUE(arrow->text().isEmpty());
+            const QImage shown = arrow->icon().pixmap(arrow->iconSize()).toImage();
+            const QImage& wanted = arrow->isEnabled() ? arrow->NormalBitmap() : arrow->DisabledBitmap();
+            EXPECT_EQ(shown, wanted.convertToFormat(shown.format())) << id;
+        }
         dialog->Used()->setCurrentItem(dialog->Used()->topLevelItem(4));
         QTest::mouseClick(dialog->Button(kOpMethodsRemove), Qt::LeftButton);
         EXPECT_EQ(dialog->Available()->count(), 1);

@@ -16,6 +16,7 @@
 #include "components/comp_def.h"
 #include "components/comp_libraries.h"
 #include "components/shape_libraries.h"
+#include "gui/bitmap_button.h"
 #include "gui/component_params_dialog.h"
 #include "gui/new_file_dialog.h"
 #include "gui/page_view.h"
@@ -262,6 +263,13 @@ TEST_F(PlacingTest, ThePreferenceOpensTheParametersDialogOnThePartJustPlaced)
         CModalAnswer<CGetParametersDlg> dialog([&](CGetParametersDlg& params) {
             title = params.windowTitle().toStdString();
             stepping = params.Control(kParamsNextSameKind)->isVisible();
+            // Hidden, the stepping buttons load no pictures; the model search has its own.
+            for (const int id : {kParamsPrevKind, kParamsPrevSameKind, kParamsNextSameKind, kParamsNextKind}) {
+                const auto* button = qobject_cast<const CBmpButton*>(params.Control(id));
+                ASSERT_NE(button, nullptr) << id;
+                EXPECT_EQ(button->BitmapId(), 0) << id;
+            }
+            EXPECT_EQ(qobject_cast<const CBmpButton*>(params.Control(kParamsModelSearchRun))->BitmapId(), kCmdFind);
             params.ValueField()->setEditText("2.2K");
             params.accept();
         });

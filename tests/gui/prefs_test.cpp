@@ -8,6 +8,7 @@
 #include "prefs_helpers.h"
 #include "app/option_items.h"
 #include "app/rainbow_colors.h"
+#include "gui/bitmap_button.h"
 #include "gui/format_dialog.h"
 #include "gui/colour_grid.h"
 #include "gui/prefs_dialog.h"
@@ -259,6 +260,13 @@ TEST_F(PrefsTest, TheRainbowPageEditsTheRainbowColours)
         ASSERT_NE(chosen, before);
         const uint32_t kChosen = chosen;
         EXPECT_EQ(page->Working()[1], kChosen);
+        // "^" and "V" are pictures of arrows.
+        for (const auto& [id, bitmap] : {std::pair{2301, 622}, std::pair{2302, 623}}) {
+            const auto* arrow = qobject_cast<const CBmpButton*>(page->Button(id));
+            ASSERT_NE(arrow, nullptr) << id;
+            EXPECT_EQ(arrow->BitmapId(), bitmap);
+            EXPECT_TRUE(arrow->text().isEmpty());
+        }
         // "+" puts the current colour after the selection; "^" moves it up.
         page->Button(2303)->click();
         EXPECT_EQ(page->List().currentRow(), 2);

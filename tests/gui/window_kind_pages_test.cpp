@@ -7,6 +7,7 @@
 #include "prefs_helpers.h"
 #include "gui/colour_grid.h"
 #include "gui/object_prop_page.h"
+#include "gui/standard_objects.h"
 #include "gui/window_kind_pages.h"
 #include "plots/plot_default_records.h"
 #include "plots/plot_object_edits.h"
@@ -103,6 +104,16 @@ TEST_F(WindowKindPagesTest, TheColourPagesStoreTheirColoursOnOKAndNothingOnCance
             cell->click();
             EXPECT_TRUE(page->IsModified());
             EXPECT_EQ(item->font.color, c.builtIn);   // not before OK
+            // The entry's swatch in the list shows the colour chosen at once.
+            {
+                QListWidget* list = page->List();
+                const QImage shown = list->viewport()->grab().toImage();
+                const QRect rect = list->visualItemRect(list->item(row));
+                const qreal ratio = shown.devicePixelRatio();
+                const QColor swatch = shown.pixelColor(QPoint(static_cast<int>(4 * ratio),
+                                                              static_cast<int>(rect.center().y() * ratio)));
+                EXPECT_EQ(ColorValueOf(swatch), chosen);
+            }
             sheet.accept();
         });
         EXPECT_EQ(item->font.color, chosen);

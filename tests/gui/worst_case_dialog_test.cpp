@@ -35,6 +35,7 @@
 #include "support/doc_change.h"
 #include "gui/format_dialog.h"
 #include "gui/goto_sheet.h"
+#include "gui/list_ctrl.h"
 #include "gui/main_frame_window.h"
 #include "gui/optimize_dialog.h"
 #include "gui/text_view.h"
@@ -61,7 +62,6 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -147,11 +147,11 @@ void TypeOutput(CWorstCaseAnalysisDlg& dialog, int row, const std::string& text)
     QApplication::processEvents();
 }
 
-std::vector<std::string> Column(const QTreeWidget& list, int column)
+std::vector<std::string> Column(const QTableWidget& list, int column)
 {
     std::vector<std::string> texts;
-    for (int i = 0; i < list.topLevelItemCount(); ++i)
-        texts.push_back(list.topLevelItem(i)->text(column).toStdString());
+    for (int i = 0; i < list.rowCount(); ++i)
+        texts.push_back(list.item(i, column) ? list.item(i, column)->text().toStdString() : "<none>");
     return texts;
 }
 
@@ -279,6 +279,68 @@ TEST_F(WorstCaseDialogTest, CalculatesTheDividersExtremesAsTheBatchLineDoesAndCl
     });
 }
 
+// The inputs list is a report list: its columns "Variable" (left), "Nominal" and "Tolerance" and one
+// per tolerance set (right-aligned), lines between the columns and rows, and a click anywhere on a
+// row, right of the columns too, selects the whole row. Selecting rows changes nothing: a Close
+// after one that kept the set-up leaves the circuit unchanged and its saved file byte for byte.
+TEST_F(WorstCaseDialogTest, TheInputsListIsAReportListWhoseSelectionChangesNothing)
+{
+    OpenCircuit("wc_three_sets.cir");
+    CBoxAnswerer boxes;
+    WorstCase([&](CWorstCaseAnalysisDlg& dialog) { Click(dialog.Button(kWcClose)); });
+    ASSERT_EQ(window_->Save(), kStatusOk);
+    const std::string kept = FileBytes(path_);
+    ASSERT_NE(Unix(kept).find("[WCTolerance]\nVar Width="), std::string::npos);
+    WorstCase([&](CWorstCaseAnalysisDlg& dialog) {
+        CListCtrl2* inputs = dialog.Inputs();
+        EXPECT_TRUE(inputs->m_bVertLines);
+        EXPECT_TRUE(inputs->m_bHorzLines);
+        ASSERT_EQ(inputs->columnCount(), 6);
+        const struct {
+            int column;
+            const char* title;
+            bool right;
+        } headers[] = {{0, "Variable", false}, {1, "Nominal", true}, {2, "Tolerance", true},
+                       {3, "Aging", true},     {4, "Heat", true},    {5, "Load", true}};
+        for (const auto& header : headers) {
+            SCOPED_TRACE(header.title);
+            ASSERT_NE(inputs->horizontalHeaderItem(header.column), nullptr);
+            EXPECT_EQ(inputs->horizontalHeaderItem(header.column)->text().toStdString(), header.title);
+            const bool right = (inputs->horizontalHeaderItem(header.column)->textAlignment() & Qt::AlignRight) != 0;
+            EXPECT_EQ(right, header.right);
+            const QTableWidgetItem* cell = inputs->item(0, header.column);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ((cell->textAlignment() & Qt::AlignRight) != 0, header.right);
+            EXPECT_FALSE(cell->flags() & Qt::ItemIsEditable) << "read only";
+        }
+        EXPECT_EQ(Column(*inputs, 3), (std::vector<std::string>{"1%,0,0", "0,2%,0"}));
+        // A click right of the last column selects its row, all of it; a click on a cell another.
+        ASSERT_EQ(inputs->rowCount(), 2);
+        dialog.resize(1100, dialog.height());
+        QApplication::processEvents();
+        int right = 0;
+        for (int column = 0; column < inputs->columnCount(); ++column)
+            right += inputs->columnWidth(column);
+        const int y = inputs->visualItemRect(inputs->item(1, 0)).center().y();
+        if (right + 10 < inputs->viewport()->width()) {
+            QTest::mouseClick(inputs->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(right + 6, y));
+            EXPECT_EQ(inputs->currentRow(), 1);
+            EXPECT_EQ(inputs->selectedItems().size(), 6);
+        } else {
+            ADD_FAILURE() << "the list leaves no room right of its columns: " << right;
+        }
+        QTest::mouseClick(inputs->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          inputs->visualItemRect(inputs->item(0, 1)).center());
+        EXPECT_EQ(inputs->currentRow(), 0);
+        EXPECT_EQ(inputs->selectionModel()->selectedRows().size(), 1);
+        Click(dialog.Button(kWcClose));
+    });
+    EXPECT_FALSE(window_->CircuitDocument().changed);
+    ASSERT_EQ(window_->Save(), kStatusOk);
+    EXPECT_EQ(FileBytes(path_), kept);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
 TEST_F(WorstCaseDialogTest, WithoutTileWindowsTheReportOpensWhereTheWindowsPutIt)
 {
     OpenCircuit("wc_divider.cir");
@@ -373,7 +435,7 @@ TEST_F(WorstCaseDialogTest, CancelAndRefusedCalculationsLeaveTheCircuitAsItWas)
         CBoxAnswerer boxes;
         WorstCase([&](CWorstCaseAnalysisDlg& dialog) {
             // A circuit without toleranced parts opens with no inputs.
-            EXPECT_EQ(dialog.Inputs()->topLevelItemCount(), std::string(c.fixture) == "wc_plain_divider.cir" ? 0 : 2);
+            EXPECT_EQ(dialog.Inputs()->rowCount(), std::string(c.fixture) == "wc_plain_divider.cir" ? 0 : 2);
             if (c.output)
                 TypeOutput(dialog, 0, c.output);
             Click(dialog.Button(kWcCalculate));
@@ -431,7 +493,7 @@ TEST_F(WorstCaseDialogTest, ToleranceSetsAndFormatsAreEditedInTheirDialogs)
         Click(dialog.Button(kWcTolerance));
         ASSERT_TRUE(sets.Answered());
         ASSERT_EQ(dialog.Inputs()->columnCount(), 4);
-        EXPECT_EQ(dialog.Inputs()->headerItem()->text(3), "Aging");
+        EXPECT_EQ(dialog.Inputs()->horizontalHeaderItem(3)->text(), "Aging");
         EXPECT_EQ(Column(*dialog.Inputs(), 3), (std::vector<std::string>{"0,0,0", "0,0,0"}));
         // "Tolerance" on R1's entry: Neg and Pos both non-zero refused, then -5% kept as 5%.
         CModalAnswer<CWCToleranceEditDlg> entry([&](CWCToleranceEditDlg& edit) {
@@ -446,10 +508,8 @@ TEST_F(WorstCaseDialogTest, ToleranceSetsAndFormatsAreEditedInTheirDialogs)
             edit.accept();
             EXPECT_FALSE(edit.isVisible());
         });
-        QTreeWidgetItem* r1 = dialog.Inputs()->topLevelItem(0);
-        QTreeWidget* inputs = dialog.Inputs();
-        const QPoint cell(inputs->header()->sectionViewportPosition(3) + inputs->columnWidth(3) / 2,
-                          inputs->visualItemRect(r1).center().y());
+        CListCtrl2* inputs = dialog.Inputs();
+        const QPoint cell = inputs->visualItemRect(inputs->item(0, 3)).center();
         QTest::mouseClick(inputs->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
         QTest::mouseDClick(inputs->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
         ASSERT_TRUE(entry.Answered());
@@ -647,9 +707,9 @@ TEST_F(WorstCaseDialogTest, DraggingTheThirdSetAboveTheFirstMovesItsColumnFirst)
         Click(dialog.Button(kWcTolerance));
         ASSERT_TRUE(sets.Answered());
         // The inputs list's set columns follow, with their entries.
-        EXPECT_EQ(dialog.Inputs()->headerItem()->text(3), "Load");
-        EXPECT_EQ(dialog.Inputs()->headerItem()->text(4), "Aging");
-        EXPECT_EQ(dialog.Inputs()->headerItem()->text(5), "Heat");
+        EXPECT_EQ(dialog.Inputs()->horizontalHeaderItem(3)->text(), "Load");
+        EXPECT_EQ(dialog.Inputs()->horizontalHeaderItem(4)->text(), "Aging");
+        EXPECT_EQ(dialog.Inputs()->horizontalHeaderItem(5)->text(), "Heat");
         EXPECT_EQ(Column(*dialog.Inputs(), 3), (std::vector<std::string>{"4%,0,0", "0,0,5%"}));
         EXPECT_EQ(Column(*dialog.Inputs(), 4), (std::vector<std::string>{"1%,0,0", "0,2%,0"}));
         Click(dialog.Button(kWcClose));
