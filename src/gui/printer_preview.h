@@ -56,9 +56,9 @@ private:
 
 class CLayoutSheet;
 
-// "Printer Preview": the window list (each pane a row), the sheet, "&Print...", "&Setup...",
-// "&Tile", "&All ", "&Close", and "Auto Tile", "Black Border", "Individual Pages", "Black and White",
-// "Gray Scale".
+// "Printer Preview": the window list (each pane and each drawing page a row), the sheet,
+// "&Print...", "&Setup...", "&Tile", "&All ", "&Close", and "Auto Tile", "Black Border",
+// "Individual Pages", "Black and White", "Gray Scale".
 class CPrinterPreviewDlg : public CDialog2 {
     Q_OBJECT
 public:
