@@ -142,6 +142,15 @@ void BuildPrintLayout(CG2DFrame& frame)
             const CCirPage& page = *circuit->circuit.GetSection(printed.section)->Page(printed.page);
             windows.push_back(ItemOfMark(item, PagePrintPreview(page, analysis.analysisKind)));
         }
+    // A drawing page's choice and place are its own (they moved with it when pages before it went);
+    // the layout keeps only the order of the items.
+    for (CPrintLayoutItem& item : layout.items)
+        if (item.IsPage())
+            for (const CPrintLayoutItem& window : windows)
+                if (window.SameWindow(item)) {
+                    item.selected = window.selected;
+                    item.placement = window.placement;
+                }
     if (layout.Build(windows))
         layout.Tile();
 }
