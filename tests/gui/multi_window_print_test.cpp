@@ -385,6 +385,14 @@ TEST_F(MultiWindowPrintTest, ALayoutWhosePageHasGoneDropsItAndOneWithBadPlacesRe
             EXPECT_EQ(PagesOfPdf(entry.path()), 1);
         }
     EXPECT_TRUE(found);
+    // A page's choice and place are the page's own: what it holds now is what the layout takes.
+    SetPagePrintPreview(document.circuit.sections[0].pages[3], kAnalysisTransient, {true, 0, 0, 0.5, 0.5});
+    BuildPrintLayout(*window);
+    const CPrintLayoutState& layout = window->PrintLayout();
+    ASSERT_EQ(layout.items.size(), 3u);
+    EXPECT_EQ(layout.items[2].page, 3);
+    EXPECT_TRUE(layout.items[2].selected);
+    ExpectPlacement(layout.items[2].placement, {0, 0, 0.5, 0.5});
 }
 
 } // namespace multi_window_print_test
