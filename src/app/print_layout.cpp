@@ -53,15 +53,18 @@ CLayoutPlacement MoveLayoutItem(CLayoutPlacement placement, double dx, double dy
     return placement;
 }
 
-bool CPrintLayoutState::Build(const std::vector<int>& panes)
+bool CPrintLayoutState::Build(const std::vector<CPrintLayoutItem>& windows)
 {
+    const auto among = [](const std::vector<CPrintLayoutItem>& list, const CPrintLayoutItem& item) {
+        return std::any_of(list.begin(), list.end(), [&item](const CPrintLayoutItem& other) { return other.SameWindow(item); });
+    };
     std::vector<CPrintLayoutItem> kept;
     for (const CPrintLayoutItem& item : items)
-        if (std::find(panes.begin(), panes.end(), item.pane) != panes.end())
+        if (among(windows, item) && !among(kept, item))
             kept.push_back(item);
-    for (int pane : panes)
-        if (std::none_of(kept.begin(), kept.end(), [pane](const CPrintLayoutItem& item) { return item.pane == pane; }))
-            kept.push_back({pane, false, kWholeSheet});
+    for (const CPrintLayoutItem& window : windows)
+        if (!among(kept, window))
+            kept.push_back(window);
     items = std::move(kept);
     for (CPrintLayoutItem& item : items)
         if (!item.placement.IsSet())

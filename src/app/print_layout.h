@@ -32,11 +32,20 @@ CLayoutPlacement DragLayoutEdges(CLayoutPlacement placement, int edges, double x
 // The item shifted by (dx, dy), each way only while it stays on the sheet.
 CLayoutPlacement MoveLayoutItem(CLayoutPlacement placement, double dx, double dy);
 
-// One window or pane of a print layout, in drawing order (the last is drawn on top).
+// One window, pane or schematic page of a print layout, in drawing order (the last is drawn on top).
 struct CPrintLayoutItem {
     int pane = -1;   // the pane of a split window; -1 for a window that is not split
     bool selected = false;
     CLayoutPlacement placement;
+    // A drawing page of the circuit: its section and page; -1 for the analysis window.
+    int section = -1;
+    int page = -1;
+    bool IsPage() const { return section >= 0; }
+    // Whether the two stand for the same window, pane or page.
+    bool SameWindow(const CPrintLayoutItem& other) const
+    {
+        return IsPage() ? section == other.section && page == other.page : !other.IsPage() && pane == other.pane;
+    }
 };
 
 // The layout of a window's panes and its options, kept with the window from one print to the next.
@@ -45,9 +54,11 @@ struct CPrintLayoutState {
     bool autoTile = false;          // the selected items are tiled before every drawing
     bool blackBorder = false;       // each item is framed
     bool individualPages = false;   // each selected item prints on a page of its own, at full size
-    // The items for the panes (in their order): those kept stay as they were, a new one is placed
-    // on the whole sheet; with none selected, the first is. Whether an item was newly selected.
-    bool Build(const std::vector<int>& panes);
+    // The items for the windows (the panes and pages in their order, each with the choice and the
+    // place its document keeps): those kept stay as they were, in their order; an item whose window
+    // is no longer among them goes; a new one takes what its document keeps (an unset place is the
+    // whole sheet). With none selected, the first is. Whether an item was newly selected.
+    bool Build(const std::vector<CPrintLayoutItem>& windows);
     // The selected items tiled in their order.
     void Tile();
     int SelectedCount() const;

@@ -5,6 +5,7 @@
 #include "circuit/cir_file.h"
 #include "circuit/cir_file_legacy.h"
 #include "circuit/circuit_doc.h"
+#include "circuit/schematic_print.h"
 #include "netlist/analysis_limit_kinds.h"
 #include "netlist/limit_fields.h"
 #include "plots/dynamic_mode.h"
@@ -234,6 +235,13 @@ void StorePanes(CLines& lines, const CG2DDoc& analysis)
 
 void StorePage(CLines& lines, const CPlotPage& page)
 {
+    const CPrintPreviewMark mark = page.printPreview;
+    StoreKey(lines, "PrintPreview", PrintPreviewText(mark),
+             [mark](const std::string& read) {
+                 CPrintPreviewMark was;
+                 return ParsePrintPreview(read, &was) && was == mark;
+             },
+             mark == CPrintPreviewMark{});
     for (int n = 0; n < kPageGroups; ++n) {
         const double percent = page.requestedPercent[n];
         const std::string key = "Height_" + std::to_string(n);
@@ -357,6 +365,12 @@ void StoreWindowOptions(CLines& lines, const CG2DDoc& analysis, int kind)
     StoreKey(lines, "AutoTitle", autoTitle ? "Yes" : "No",
              [autoTitle](const std::string& read) { return SameWord(read, "Yes") == autoTitle; }, autoTitle);
     StoreWindowPlaces(lines, analysis.windowPlaces);
+    const auto yesNo = [&lines](const char* key, bool on) {
+        StoreKey(lines, key, on ? "Yes" : "No", [on](const std::string& read) { return SameWord(read, "Yes") == on; }, !on);
+    };
+    yesNo("PrinterAutoTile", analysis.printAutoTile);
+    yesNo("PrinterBlackBorder", analysis.printBlackBorder);
+    StoreSwitch(lines, "Print Individual Pages", analysis.printIndividualPages);
     StorePlotDisplayKeys(lines, analysis);
     StoreWindowDisplayKeys(lines, analysis, kind);
 }
@@ -619,9 +633,12 @@ void ReadPages(CCTDoc& doc)
             CPlotPage page{PageSectionName(section)};
             for (const std::string& line : section.lines) {
                 std::string key, value;
-                if (SplitKeyLine(line, &key, &value))
-                    if (const int n = KeyIndex(key, "Height_", kPageGroups); n >= 0)
-                        page.requestedPercent[n] = std::atof(value.c_str());
+                if (!SplitKeyLine(line, &key, &value))
+                    continue;
+                if (const int n = KeyIndex(key, "Height_", kPageGroups); n >= 0)
+                    page.requestedPercent[n] = std::atof(value.c_str());
+                else if (strcasecmp(key.c_str(), "PrintPreview") == 0)
+                    ParsePrintPreview(value, &page.printPreview);
             }
             analysis->plotPages.push_back(page);
             continue;

@@ -3722,6 +3722,12 @@ void ApplyCarriedLimits(CCTDoc& doc)
                     analysis->operPointOnlyOption = strcasecmp(value.c_str(), "True") == 0;
                 else if (strcasecmp(key.c_str(), "AutoScaleRanges") == 0)
                     analysis->autoScaleRanges = strcasecmp(value.c_str(), "True") == 0;
+                else if (strcasecmp(key.c_str(), "PrinterAutoTile") == 0)
+                    analysis->printAutoTile = strcasecmp(value.c_str(), "Yes") == 0;
+                else if (strcasecmp(key.c_str(), "PrinterBlackBorder") == 0)
+                    analysis->printBlackBorder = strcasecmp(value.c_str(), "Yes") == 0;
+                else if (strcasecmp(key.c_str(), "Print Individual Pages") == 0)
+                    analysis->printIndividualPages = strcasecmp(value.c_str(), "True") == 0;
                 else if (strcasecmp(key.c_str(), "Title") == 0)
                     analysis->titleText = value;
                 else if (strcasecmp(key.c_str(), "Same Y Scales") == 0)

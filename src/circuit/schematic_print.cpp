@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <strings.h>
 
 namespace schematic_print {
@@ -26,6 +27,30 @@ CKeptKey* ScaleKey(std::vector<CKeptKey>& keys)
         if (SplitKeyLine(kept.line, &key, &value) && strcasecmp(key.c_str(), kPrintScaleKey) == 0)
             return &kept;
     return nullptr;
+}
+
+// The names of the analysis kinds in a page's print-preview keys.
+constexpr const char* kPreviewKindNames[] = {"T", "A", "D", "DIST", "IM_DIST", "STABILITY"};
+
+std::string PreviewKey(int kind)
+{
+    return std::string(kPreviewKindNames[kind]) + ".PrintPreview";
+}
+
+// The kept key line of the page's mark of the kind; null when it has none.
+CKeptKey* PreviewKeyLine(std::vector<CKeptKey>& keys, int kind)
+{
+    const std::string wanted = PreviewKey(kind);
+    std::string key, value;
+    for (CKeptKey& kept : keys)
+        if (SplitKeyLine(kept.line, &key, &value) && strcasecmp(key.c_str(), wanted.c_str()) == 0)
+            return &kept;
+    return nullptr;
+}
+
+bool IsPreviewKind(int kind)
+{
+    return kind >= 0 && kind < static_cast<int>(std::size(kPreviewKindNames));
 }
 
 int RoundHalfAway(double value)
@@ -239,4 +264,85 @@ int ChangeCircuitTextPageFont(CCTDoc& document, int section, int page, const Fon
     document.NotifyChanged();
     document.Notify(CDocChange::Run(CDocChangeKind::kSettings));
     return 0;
+}
+
+std::string PrintPreviewText(const CPrintPreviewMark& mark)
+{
+    if (mark == CPrintPreviewMark{})
+        return {};
+    char text[128];
+    std::snprintf(text, sizeof text, "%s,%.17g,%.17g,%.17g,%.17g", mark.on ? "On" : "Off", mark.left, mark.top,
+                  mark.right, mark.bottom);
+    return text;
+}
+
+bool ParsePrintPreview(const std::string& text, CPrintPreviewMark* mark)
+{
+    const size_t comma = text.find(',');
+    std::string word = text.substr(0, comma);
+    word.erase(std::remove_if(word.begin(), word.end(), [](char c) { return c == ' ' || c == '\t'; }), word.end());
+    CPrintPreviewMark read;
+    if (strcasecmp(word.c_str(), "On") == 0)
+        read.on = true;
+    else if (strcasecmp(word.c_str(), "Off") != 0)
+        return false;
+    if (comma == std::string::npos)
+        return false;
+    double values[4];
+    const char* at = text.c_str() + comma + 1;
+    for (int i = 0; i < 4; ++i) {
+        char* end = nullptr;
+        values[i] = std::strtod(at, &end);
+        if (end == at || !std::isfinite(values[i]))
+            return false;
+        while (*end == ' ' || *end == '\t')
+            ++end;
+        if (i < 3 && *end++ != ',')
+            return false;
+        if (i == 3 && *end != '\0' && *end != '\r')
+            return false;
+        at = end;
+    }
+    const bool inside = std::all_of(std::begin(values), std::end(values), [](double v) { return v >= 0 && v <= 1; });
+    if (inside && values[2] > values[0] && values[3] > values[1]) {
+        read.left = values[0];
+        read.top = values[1];
+        read.right = values[2];
+        read.bottom = values[3];
+    }
+    *mark = read;
+    return true;
+}
+
+CPrintPreviewMark PagePrintPreview(const CCirPage& page, int kind)
+{
+    CPrintPreviewMark mark;
+    if (!IsPreviewKind(kind))
+        return mark;
+    std::vector<CKeptKey> keys = page.keptKeys;
+    std::string key, value;
+    if (const CKeptKey* kept = PreviewKeyLine(keys, kind); kept && SplitKeyLine(kept->line, &key, &value))
+        ParsePrintPreview(value, &mark);
+    return mark;
+}
+
+void SetPagePrintPreview(CCirPage& page, int kind, const CPrintPreviewMark& mark)
+{
+    if (!IsPreviewKind(kind))
+        return;
+    const std::string text = PrintPreviewText(mark);
+    CKeptKey* kept = PreviewKeyLine(page.keptKeys, kind);
+    if (text.empty()) {
+        if (kept)
+            page.keptKeys.erase(page.keptKeys.begin() + (kept - page.keptKeys.data()));
+        return;
+    }
+    if (kept) {
+        SetKeyValue(kept->line, text);
+        return;
+    }
+    // With the page's print keys, before the keys of its panes.
+    auto at = std::find_if(page.keptKeys.begin(), page.keptKeys.end(),
+                           [](const CKeptKey& key) { return key.after > kAfterPageName; });
+    page.keptKeys.insert(at, CKeptKey{kAfterPageName, PreviewKey(kind) + "=" + text});
 }

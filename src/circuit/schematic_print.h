@@ -4,6 +4,8 @@
 // sheet in document units for a scale, the order in which a page's drawing is cut into sheets, and
 // which pages a print takes.
 #pragma once
+#include "plots/plot_page.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -97,3 +99,17 @@ FontSpec CircuitTextPageFont(const CCirPage& page, const FontSpec& fallback);
 // in one undo step "Font Change", the document changed and told. Nothing when the page has the
 // font already or is no text page. 0, or the reported status of a step that could not be saved.
 int ChangeCircuitTextPageFont(CCTDoc& document, int section, int page, const FontSpec& font);
+
+// The print layout of the windows of an analysis (the Printer Preview) keeps for each drawing page,
+// and for each analysis kind, whether the page is chosen and its place on the sheet: the page's key
+// "<kind>.PrintPreview" ("T", "A", "D", "DIST", "IM_DIST", "STABILITY" for the kinds 0 to 5), and the
+// "PrintPreview" of a plot page. The text: "On" or "Off" and the four fractions ("%.17g"), comma
+// separated; "" for a mark that is off and all 0 (the key is then left out).
+std::string PrintPreviewText(const CPrintPreviewMark& mark);
+// False (the mark untouched) for a text that is not "On" or "Off" and four numbers; a place outside
+// 0 .. 1, or with its right or bottom before its left or top, reads as not placed.
+bool ParsePrintPreview(const std::string& text, CPrintPreviewMark* mark);
+// The page's mark for the analysis kind (0 to 5; off and not placed for any other kind or key).
+CPrintPreviewMark PagePrintPreview(const CCirPage& page, int kind);
+// Sets it, the key written after the page's other print keys (taken away for an empty mark).
+void SetPagePrintPreview(CCirPage& page, int kind, const CPrintPreviewMark& mark);

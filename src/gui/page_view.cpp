@@ -128,6 +128,9 @@ CCirView::CCirView(CCTDoc& document, int section, int page, QWidget* parent)
     state_.highlighted = &highlighted_;
     const CCirSection* entry = document.circuit.GetSection(section);
     options_ = PaintOptionsOf(document);
+    // Moves without a button show the size cursors over the printed sheet's edges too.
+    if (options_.border != 0 || options_.titleBlocks)
+        viewport()->setMouseTracking(true);
     document.Subscribe(*this);
     textEdit_ = new CInPlaceTextEdit(*this);
     SetZoom(FileZoom(document, entry ? entry->Page(page) : nullptr));
@@ -667,6 +670,15 @@ void CCirView::mouseMoveEvent(QMouseEvent* event)
     MoveOverlay(event->position().toPoint());
     if (runWaiting_)
         return;
+    if (event->buttons() == Qt::NoButton && !sheetDrag_ && document_ && document_->mode == kModeSelect) {
+        // Before a press: over an edge of the printed sheet the size cursor says a press drags it.
+        const int edge = SheetBorderHit(PaneToDoc(event->position().toPoint()));
+        const Qt::CursorShape shown = viewport()->cursor().shape();
+        if (edge)
+            viewport()->setCursor(edge == 1 ? Qt::SizeHorCursor : Qt::SizeVerCursor);
+        else if (shown == Qt::SizeHorCursor || shown == Qt::SizeVerCursor)
+            viewport()->unsetCursor();
+    }
     if (sliderDrag_ && (event->buttons() & Qt::LeftButton)) {
         MoveComponentSlider(PaneToDoc(event->position().toPoint()), true);
         return;
@@ -989,7 +1001,7 @@ void CCirView::OnDocChange(CDoc&, const CDocChange& change)
     if ((change.kind == CDocChangeKind::kSettings || change.kind == CDocChangeKind::kUndoStep) && document_) {
         options_ = PaintOptionsOf(*document_);
         // (Placing a part keeps its own tracking on.)
-        if (CrossHairOn())
+        if (CrossHairOn() || options_.border != 0 || options_.titleBlocks)
             viewport()->setMouseTracking(true);
         else
             EraseOverlay();

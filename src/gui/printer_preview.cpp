@@ -1,11 +1,17 @@
 #include "gui/printer_preview.h"
 
 #include "app/printer_settings.h"
+#include "circuit/circuit_doc.h"
+#include "circuit/schematic_print.h"
 #include "gui/analysis_view.h"
 #include "gui/plot_splitter.h"
 #include "gui/print_title_block.h"
+#include "gui/schematic_print.h"
 #include "plots/g2d_doc.h"
 #include "plots/pane_pages.h"
+#include "support/doc_change.h"
+
+#include <QFileInfo>
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -59,25 +65,129 @@ using namespace printer_preview;
 
 CG2DView* LayoutItemView(CG2DFrame& frame, const CPrintLayoutItem& item)
 {
-    if (frame.Ended())
+    if (frame.Ended() || item.IsPage())
         return nullptr;
     if (CPlotSplitter* splitter = frame.Splitter())
         return splitter->PaneView(item.pane);
     return item.pane < 0 ? &frame.View() : nullptr;
 }
 
+CCTDoc* LayoutCircuit(CG2DFrame& frame)
+{
+    if (frame.Ended())
+        return nullptr;
+    CCTDoc* circuit = frame.View().Document().circuitDocument;
+    return circuit && circuit->documentKind == kDocSchematic ? circuit : nullptr;
+}
+
+namespace printer_preview {
+
+// The plot page a pane shows, which keeps its place in the layout; null when it has none.
+CPlotPage* PanePlotPage(CG2DFrame& frame, const CPrintLayoutItem& item)
+{
+    CG2DView* view = LayoutItemView(frame, item);
+    if (!view)
+        return nullptr;
+    std::vector<CPlotPage>& pages = view->Document().plotPages;
+    const int page = view->Page();
+    return page >= 0 && page < static_cast<int>(pages.size()) ? &pages[static_cast<size_t>(page)] : nullptr;
+}
+
+CPrintLayoutItem ItemOfMark(CPrintLayoutItem item, const CPrintPreviewMark& mark)
+{
+    item.selected = mark.on;
+    item.placement = {mark.left, mark.top, mark.right, mark.bottom};
+    return item;
+}
+
+CPrintPreviewMark MarkOfItem(const CPrintLayoutItem& item)
+{
+    return {item.selected, item.placement.left, item.placement.top, item.placement.right, item.placement.bottom};
+}
+
+} // namespace printer_preview
+
 void BuildPrintLayout(CG2DFrame& frame)
 {
-    std::vector<int> panes;
+    if (frame.Ended())
+        return;
+    CPrintLayoutState& layout = frame.PrintLayout();
+    const CG2DDoc& analysis = frame.View().Document();
+    if (layout.items.empty()) {
+        layout.autoTile = analysis.printAutoTile;
+        layout.blackBorder = analysis.printBlackBorder;
+        layout.individualPages = analysis.printIndividualPages;
+    }
+    std::vector<CPrintLayoutItem> windows;
+    const auto addPane = [&](int pane) {
+        CPrintLayoutItem item;
+        item.pane = pane;
+        const CPlotPage* page = PanePlotPage(frame, item);
+        windows.push_back(page ? ItemOfMark(item, page->printPreview) : item);
+    };
     if (CPlotSplitter* splitter = frame.Splitter()) {
         for (int pane = 0; pane < kPaneSlots; ++pane)
             if (splitter->PaneView(pane))
-                panes.push_back(pane);
+                addPane(pane);
     } else {
-        panes.push_back(-1);
+        addPane(-1);
     }
-    if (frame.PrintLayout().Build(panes))
-        frame.PrintLayout().Tile();
+    if (CCTDoc* circuit = LayoutCircuit(frame))
+        for (const CPrintedPage& printed : PagesToPrint(circuit->circuit, -1, -1)) {
+            if (circuit->circuit.GetSection(printed.section)->Type() == kSectionPlaceholder)
+                continue;
+            CPrintLayoutItem item;
+            item.section = printed.section;
+            item.page = printed.page;
+            const CCirPage& page = *circuit->circuit.GetSection(printed.section)->Page(printed.page);
+            windows.push_back(ItemOfMark(item, PagePrintPreview(page, analysis.analysisKind)));
+        }
+    // A drawing page's choice and place are its own (they moved with it when pages before it went);
+    // the layout keeps only the order of the items.
+    for (CPrintLayoutItem& item : layout.items)
+        if (item.IsPage())
+            for (const CPrintLayoutItem& window : windows)
+                if (window.SameWindow(item)) {
+                    item.selected = window.selected;
+                    item.placement = window.placement;
+                }
+    if (layout.Build(windows))
+        layout.Tile();
+}
+
+void StorePrintLayout(CG2DFrame& frame)
+{
+    if (frame.Ended())
+        return;
+    const CPrintLayoutState& layout = frame.PrintLayout();
+    CG2DDoc& analysis = frame.View().Document();
+    analysis.printAutoTile = layout.autoTile;
+    analysis.printBlackBorder = layout.blackBorder;
+    analysis.printIndividualPages = layout.individualPages;
+    CCTDoc* circuit = LayoutCircuit(frame);
+    bool pagesChanged = false;
+    for (const CPrintLayoutItem& item : layout.items) {
+        if (!item.IsPage()) {
+            if (CPlotPage* page = PanePlotPage(frame, item))
+                page->printPreview = MarkOfItem(item);
+            continue;
+        }
+        if (!circuit)
+            continue;
+        CCirSection* section = circuit->circuit.GetSection(item.section);
+        CCirPage* page = section ? section->Page(item.page) : nullptr;
+        if (!page)
+            continue;
+        const CPrintPreviewMark mark = MarkOfItem(item);
+        if (PagePrintPreview(*page, analysis.analysisKind) == mark)
+            continue;
+        SetPagePrintPreview(*page, analysis.analysisKind, mark);
+        pagesChanged = true;
+    }
+    if (pagesChanged) {
+        circuit->MarkChanged();
+        circuit->Notify(CDocChange::Run(CDocChangeKind::kSettings));
+    }
 }
 
 // ---- the pages ----
@@ -116,18 +226,28 @@ void CLayoutPrintPages::DrawSheet(QPainter& painter, const QRect& sheet, QSize p
         if (layout.individualPages && selected != page)
             continue;
         CG2DView* view = LayoutItemView(frame_, item);
+        CCTDoc* circuit = item.IsPage() ? LayoutCircuit(frame_) : nullptr;
+        const CCirSection* section = circuit ? circuit->circuit.GetSection(item.section) : nullptr;
+        const bool page = section && section->Page(item.page);
         const QRect rect = ItemRect(item, sheet);
-        if (!view || rect.width() < 2 || rect.height() < 2)
+        if ((!view && !page) || rect.width() < 2 || rect.height() < 2)
             continue;
-        // The view is drawn at its size on the printed page, then scaled to the rectangle.
+        // The window is drawn at its size on the printed page, then scaled to the rectangle.
         const CLayoutPlacement place = layout.individualPages ? kWholeSheet : item.placement;
         const QSize printed(std::max(2, static_cast<int>((place.right - place.left) * pageSize.width())),
                             std::max(2, static_cast<int>((place.bottom - place.top) * pageSize.height())));
         painter.save();
         painter.setClipRect(rect);
         painter.translate(rect.topLeft());
-        painter.scale(static_cast<double>(rect.width()) / printed.width(), static_cast<double>(rect.height()) / printed.height());
-        view->PaintWith(painter, printed, PrinterSettings().grayScale, PrinterSettings().blackAndWhite);
+        if (view) {
+            painter.scale(static_cast<double>(rect.width()) / printed.width(), static_cast<double>(rect.height()) / printed.height());
+            view->PaintWith(painter, printed, PrinterSettings().grayScale, PrinterSettings().blackAndWhite);
+        } else {
+            // A drawing page maps its sheet onto the rectangle itself, as the schematic's preview
+            // does; the paper is white under it, as under a plot.
+            painter.fillRect(QRect(QPoint(0, 0), rect.size()), Qt::white);
+            PaintSchematicTile(painter, *circuit, item.section, item.page, rect.size());
+        }
         painter.restore();
         if (layout.blackBorder) {
             painter.save();
@@ -156,6 +276,7 @@ CLayoutSheet::CLayoutSheet(CLayoutPrintPages& pages, CPrintLayoutState& layout, 
 {
     setObjectName("sheet");
     setMinimumSize(300, 220);
+    setMouseTracking(true);
 }
 
 QSize CLayoutSheet::PageSize() const
@@ -238,33 +359,39 @@ void CLayoutSheet::paintEvent(QPaintEvent*)
     }
 }
 
-void CLayoutSheet::mousePressEvent(QMouseEvent* event)
+int CLayoutSheet::GrabAt(QPoint at, int* item) const
 {
-    dragged_ = -1;
-    edges_ = 0;
+    *item = -1;
     if (!Placing())
-        return;
+        return -1;
     const QRect area = SheetArea();
-    const QPoint at = event->position().toPoint();
-    for (size_t i = 0; i < layout_.items.size() && dragged_ < 0; ++i) {
+    for (size_t i = 0; i < layout_.items.size(); ++i) {
         if (!layout_.items[i].selected)
             continue;
         for (const CHandle& handle : Handles(pages_.ItemRect(layout_.items[i], area)))
             if (std::abs(handle.at.x() - at.x()) <= kHandleReach && std::abs(handle.at.y() - at.y()) <= kHandleReach) {
-                dragged_ = static_cast<int>(i);
-                edges_ = handle.edges;
-                break;
+                *item = static_cast<int>(i);
+                return handle.edges;
             }
     }
-    if (dragged_ < 0)
-        for (size_t i = 0; i < layout_.items.size(); ++i)
-            if (layout_.items[i].selected && pages_.ItemRect(layout_.items[i], area).contains(at))
-                dragged_ = static_cast<int>(i);
+    for (size_t i = 0; i < layout_.items.size(); ++i)
+        if (layout_.items[i].selected && pages_.ItemRect(layout_.items[i], area).contains(at))
+            *item = static_cast<int>(i);
+    return *item < 0 ? -1 : 0;
+}
+
+void CLayoutSheet::mousePressEvent(QMouseEvent* event)
+{
+    dragged_ = -1;
+    edges_ = 0;
+    const int edges = GrabAt(event->position().toPoint(), &dragged_);
     if (dragged_ < 0)
         return;
+    edges_ = std::max(edges, 0);
     if (event->button() == Qt::RightButton) {
         layout_.BringToFront(static_cast<size_t>(dragged_));
         dragged_ = -1;
+        edges_ = 0;
         Q_EMIT OrderChanged();
         update();
         return;
@@ -274,8 +401,22 @@ void CLayoutSheet::mousePressEvent(QMouseEvent* event)
 
 void CLayoutSheet::mouseMoveEvent(QMouseEvent* event)
 {
-    if (dragged_ < 0 || !(event->buttons() & Qt::LeftButton))
+    if (dragged_ < 0 || !(event->buttons() & Qt::LeftButton)) {
+        // Before a press: the size cursors over the handles say which edges a press grabs.
+        int item = -1;
+        const int edges = GrabAt(event->position().toPoint(), &item);
+        Qt::CursorShape shape = Qt::ArrowCursor;
+        if (edges == (kGrabLeft | kGrabTop) || edges == (kGrabRight | kGrabBottom))
+            shape = Qt::SizeFDiagCursor;
+        else if (edges == (kGrabRight | kGrabTop) || edges == (kGrabLeft | kGrabBottom))
+            shape = Qt::SizeBDiagCursor;
+        else if (edges == kGrabLeft || edges == kGrabRight)
+            shape = Qt::SizeHorCursor;
+        else if (edges == kGrabTop || edges == kGrabBottom)
+            shape = Qt::SizeVerCursor;
+        setCursor(shape);
         return;
+    }
     const QRectF area = SheetArea();
     CLayoutPlacement& place = layout_.items[static_cast<size_t>(dragged_)].placement;
     const QPointF at = event->position();
@@ -302,6 +443,7 @@ CPrinterPreviewDlg::CPrinterPreviewDlg(CG2DFrame& frame, const std::string& pdfP
     setObjectName("printerPreview");
     setSizeGripEnabled(true);
     BuildPrintLayout(frame_);
+    saved_ = Layout();
     list_ = new QListWidget(this);
     list_->setObjectName("windowList");
     list_->setSelectionMode(QAbstractItemView::MultiSelection);
@@ -360,7 +502,11 @@ CPrinterPreviewDlg::CPrinterPreviewDlg(CG2DFrame& frame, const std::string& pdfP
         sheet_->update();
     });
     QObject::connect(print, &QPushButton::clicked, this, [this] {
-        PrintPages(pages_, pdfPath_, this, false);
+        if (PrintPages(pages_, pdfPath_, this, false)) {
+            // What was printed stays with the documents.
+            StorePrintLayout(frame_);
+            saved_ = Layout();
+        }
         sheet_->update();
     });
     QObject::connect(setup, &QPushButton::clicked, this, [this] {
@@ -377,7 +523,19 @@ CPrinterPreviewDlg::CPrinterPreviewDlg(CG2DFrame& frame, const std::string& pdfP
         FillList();
         sheet_->update();
     });
-    QObject::connect(close, &QPushButton::clicked, this, [this] { OnCancel(); });
+    QObject::connect(close, &QPushButton::clicked, this, [this] { OnOK(); });
+}
+
+void CPrinterPreviewDlg::OnOK()
+{
+    StorePrintLayout(frame_);
+    CDialog2::OnOK();
+}
+
+void CPrinterPreviewDlg::OnCancel()
+{
+    Layout() = saved_;
+    CDialog2::OnCancel();
 }
 
 CPrinterPreviewDlg::~CPrinterPreviewDlg() = default;
@@ -392,11 +550,20 @@ void CPrinterPreviewDlg::FillList()
     filling_ = true;
     list_->clear();
     const QString path = frame_.windowTitle();
+    CCTDoc* circuit = LayoutCircuit(frame_);
     for (const CPrintLayoutItem& item : Layout().items) {
         QString name = path;
-        if (CPlotSplitter* splitter = frame_.Splitter(); splitter && item.pane >= 0)
+        if (item.IsPage() && circuit) {
+            // The circuit's file name, the section (with more than one) and the page.
+            const CCirSection* section = circuit->circuit.GetSection(item.section);
+            name = QFileInfo(QString::fromStdString(circuit->path)).fileName() + ":";
+            if (circuit->circuit.SectionCount() > 1 && section)
+                name += QString::fromStdString(section->name);
+            name += QString::fromUtf8(section ? section->GetPageName(item.page) : "");
+        } else if (CPlotSplitter* splitter = frame_.Splitter(); splitter && item.pane >= 0) {
             if (QTabBar* tabs = splitter->PageTabs(item.pane); tabs && tabs->currentIndex() >= 0)
                 name += ":" + tabs->tabText(tabs->currentIndex());
+        }
         auto* row = new QListWidgetItem(name, list_);
         row->setSelected(item.selected);
     }

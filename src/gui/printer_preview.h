@@ -1,7 +1,10 @@
-// The print layout of an analysis window: its panes (one item for a window that is not split) placed
-// on one sheet, or each on a page of its own; File > Print prints the layout, and the Printer Preview
-// dialog shows the sheet with the printable area, lists the panes, tiles the chosen ones and lets
-// the mouse move an item, drag its edges or (right button) bring it to the front.
+// The print layout of an analysis: the panes of its window (one item for a window that is not
+// split) and the drawing pages of its schematic circuit placed on one sheet, or each on a page of
+// its own. File > Print prints the layout, and the Printer Preview dialog shows the sheet with the
+// printable area, lists the windows and pages, tiles the chosen ones and lets the mouse move an
+// item, drag its edges (the size cursors show where a press grabs them) or (right button) bring it
+// to the front. What the layout chooses and where each item stands is kept with the documents (the
+// analysis's plot pages and the circuit's drawing pages), so the circuit file keeps it.
 #pragma once
 #include "app/print_layout.h"
 #include "gui/dialog_base.h"
@@ -11,16 +14,26 @@
 #include <memory>
 #include <string>
 
+class CCTDoc;
 class CG2DFrame;
 class CG2DView;
 class QCheckBox;
 class QListWidget;
 class QPushButton;
 
-// The view an item shows; null when its pane has gone.
+// The view an item shows; null when its pane has gone or the item is a schematic page.
 CG2DView* LayoutItemView(CG2DFrame& frame, const CPrintLayoutItem& item);
-// The window's layout built for its panes (a new one placed and tiled).
+// The schematic circuit the window's analysis runs on, whose drawing pages the layout offers; null
+// for a SPICE text or once the analysis has ended.
+CCTDoc* LayoutCircuit(CG2DFrame& frame);
+// The window's layout built for its panes and the drawing pages of its circuit marked for printing:
+// a new item takes what its document keeps (a first one chosen alone is tiled); an item whose pane
+// or page has gone is dropped.
 void BuildPrintLayout(CG2DFrame& frame);
+// The layout kept with the documents: each item's choice and place in its plot page or drawing page
+// (for the analysis's kind), the options in the analysis. A drawing page's change marks the
+// circuit changed.
+void StorePrintLayout(CG2DFrame& frame);
 
 class CLayoutPrintPages : public CPrintPages {
 public:
@@ -43,9 +56,9 @@ private:
 
 class CLayoutSheet;
 
-// "Printer Preview": the window list (each pane a row), the sheet, "&Print...", "&Setup...",
-// "&Tile", "&All ", "&Close", and "Auto Tile", "Black Border", "Individual Pages", "Black and White",
-// "Gray Scale".
+// "Printer Preview": the window list (each pane and each drawing page a row), the sheet,
+// "&Print...", "&Setup...", "&Tile", "&All ", "&Close", and "Auto Tile", "Black Border",
+// "Individual Pages", "Black and White", "Gray Scale".
 class CPrinterPreviewDlg : public CDialog2 {
     Q_OBJECT
 public:
@@ -62,6 +75,10 @@ public:
     CPrintLayoutState& Layout() const;
     // The list shows the items in their order, the selected ones selected.
     void FillList();
+    // "&Close" keeps the layout with the documents; Cancel (Esc) puts back the layout the dialog
+    // opened with (or the one last printed).
+    void OnOK() override;
+    void OnCancel() override;
 
 private:
     void OnListSelection();
@@ -79,6 +96,7 @@ private:
     QCheckBox* grayScale_;
     QPushButton* tile_;
     bool filling_ = false;
+    CPrintLayoutState saved_;   // what Cancel puts back
 };
 
 // The sheet picture: the page of the printer at its proportions with the printable area dotted,
@@ -96,6 +114,9 @@ public:
     // The printer title block on the printer's page.
     CPrinterTitleLayout TitleLayout() const;
     bool Placing() const { return !layout_.autoTile && !layout_.individualPages; }
+    // What a press of the left button at the point grabs: the edges of the handle it is near
+    // (kGrabLeft ...), 0 to move the item under it; -1 for nothing. *item receives the item.
+    int GrabAt(QPoint at, int* item) const;
 
 Q_SIGNALS:
     // The items' order changed (an item came to the front).

@@ -76,7 +76,12 @@ bool PrintWindow(QMdiSubWindow* window, QWidget* parent)
         return PrintSchematicWindow(*schematic, parent);
     std::string pdfPath;
     const std::unique_ptr<CPrintPages> pages = WindowPrintPages(window, &pdfPath);
-    return pages && PrintPages(*pages, pdfPath, parent, false);
+    if (!pages || !PrintPages(*pages, pdfPath, parent, false))
+        return false;
+    // The layout an analysis printed (a first item placed on the whole sheet) stays with its documents.
+    if (CG2DFrame* plots = PrintingPlotFrame(window))
+        StorePrintLayout(*plots);
+    return true;
 }
 
 namespace printing_commands {

@@ -169,6 +169,28 @@ void PaintSchematicSheet(QPainter& painter, CCTDoc& document, const CSchematicSh
     view.Detach();
 }
 
+void PaintSchematicTile(QPainter& painter, CCTDoc& document, int section, int page, QSize area)
+{
+    if (area.isEmpty())
+        return;
+    int right = 0, bottom = 0;
+    PageBounds(document, section, page, &right, &bottom);
+    // The sheet covers the drawing from (0, 0) and has the tile's proportions.
+    const double across = right + 1.0;
+    const double down = bottom + 1.0;
+    const double aspect = static_cast<double>(area.width()) / area.height();
+    const int width = static_cast<int>(std::ceil(std::max(across, down * aspect)));
+    const int height = std::max(1, static_cast<int>(std::ceil(width / aspect)));
+    CCirView view(document, section, page);
+    view.Options().sheetWidth = width;
+    view.Options().sheetHeight = height;
+    view.Options().oneSheet = true;
+    view.PaintState().leaveOutDisabled = PrinterSettings().ignoreDisabledItems;
+    view.PaintPrinted(painter, area, width, height, QPoint(0, 0), PrinterSettings().grayScale,
+                      PrinterSettings().blackAndWhite);
+    view.Detach();
+}
+
 void CCirView::PaintPrinted(QPainter& painter, QSize area, int sheetWidth, int sheetHeight, QPoint origin, bool grey,
                             bool blackAndWhite)
 {

@@ -52,6 +52,10 @@ std::vector<CSchematicSheet> LayoutSchematicSheets(CCTDoc& document, int section
 // document units) with the print colours of the printer settings.
 void PaintSchematicSheet(QPainter& painter, CCTDoc& document, const CSchematicSheet& sheet, QSize area);
 
+// A drawing page in a sheet tile of the Printer Preview: its whole drawing on one sheet of the tile's
+// proportions, painted into area printer pixels with the print colours of the printer settings.
+void PaintSchematicTile(QPainter& painter, CCTDoc& document, int section, int page, QSize area);
+
 class CSchematicPrintPages : public CPrintPages {
 public:
     CSchematicPrintPages(CCTDoc& document, int section = -1, int page = -1);

@@ -130,6 +130,12 @@ public:
     int32_t dcSweepMethod[2] = {kSweepLinear, kSweepNone};   // variable 1, variable 2
     int32_t dcVariableKind[2] = {0, 0};              // kDcVariableModelParam: a model parameter
     bool autoScaleRanges = false;                    // "Auto Scale Ranges": .PLOT ranges are not written
+    // The print layout of the kind's windows (the Printer Preview): "PrinterAutoTile" tiles the
+    // chosen windows before every drawing, "PrinterBlackBorder" frames each, "Print Individual
+    // Pages" prints each on a page of its own.
+    bool printAutoTile = false;
+    bool printBlackBorder = false;
+    bool printIndividualPages = false;
     // Periodic steady state (doPssOption): the texts of the stabilization periods ("PSS_Periods",
     // .PSS N=), the maximum iterations ("PSS_Iterations", I=) and the maximum error ("PSS_Error",
     // E=), evaluated at the start of each run; "Show Plots" ("PSS_ShowPlots").

@@ -6,6 +6,15 @@
 
 constexpr int kPageGroups = 20;   // the graphs of a page the layout keeps heights for
 
+// What the print layout of an analysis keeps of a window or page it can print: whether it is chosen
+// for the print, and its place on the sheet, four fractions of the printable area (right 0: not
+// placed yet). The circuit file writes it as "On" or "Off" and the four numbers.
+struct CPrintPreviewMark {
+    bool on = false;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const CPrintPreviewMark&) const = default;
+};
+
 struct CPlotPage {
     std::string name;
     int32_t plotsPerRow = 1;
@@ -21,4 +30,6 @@ struct CPlotPage {
     double effectivePercent[kPageGroups] = {};
     int32_t plotHeight[kPageGroups] = {};
     int32_t rowStart[kPageGroups] = {};
+    // The page's place in the print layout ("PrintPreview" of its "APage" section).
+    CPrintPreviewMark printPreview{};
 };

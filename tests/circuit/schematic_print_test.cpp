@@ -7,7 +7,9 @@
 #include "../common/temp_dir.h"
 #include "../common/cirfile_fixtures.h"
 #include "circuit/cir_file.h"
+#include "circuit/analysis_sections.h"
 #include "circuit/circuit_doc.h"
+#include "plots/g2d_doc.h"
 #include "cirdata/circuit_records.h"
 #include "support/status_codes.h"
 
@@ -202,6 +204,103 @@ TEST(SchematicPrint, TheScaleAndTheSharedSwitchAreKeptInTheFile)
     ASSERT_EQ(ReadCircuitFile(reread, path, 0), kStatusOk);
     ASSERT_EQ(WriteCircuitFile(reread, path), kStatusOk);
     EXPECT_EQ(ReadBytes(path), again);
+}
+
+TEST(SchematicPrint, APrintPreviewMarkReadsOnOrOffAndFourFractions)
+{
+    using M = CPrintPreviewMark;
+    const struct {
+        const char* text;
+        bool read;
+        M mark;
+    } cases[] = {
+        {"On,0,0.5,0.5,1", true, {true, 0, 0.5, 0.5, 1}},
+        {"off, 0.25 ,0,1,0.75", true, {false, 0.25, 0, 1, 0.75}},
+        {"On,0,0,0,0", true, {true, 0, 0, 0, 0}},
+        // A place off the sheet, or turned over, is not placed; the choice stays.
+        {"On,-0.5,0,1,1", true, {true, 0, 0, 0, 0}},
+        {"On,0,0,1.5,1", true, {true, 0, 0, 0, 0}},
+        {"On,0.8,0,0.2,1", true, {true, 0, 0, 0, 0}},
+        {"Yes,0,0,1,1", false, {}},
+        {"On,0,0,1", false, {}},
+        {"On,0,0,1,1,1", false, {}},
+        {"On,0,x,1,1", false, {}},
+        {"On", false, {}},
+        {"", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        M mark{true, 0.1, 0.1, 0.2, 0.2};
+        const M before = mark;
+        EXPECT_EQ(ParsePrintPreview(c.text, &mark), c.read);
+        EXPECT_TRUE(c.read ? mark == c.mark : mark == before);
+    }
+    EXPECT_EQ(PrintPreviewText({true, 0, 0.5, 0.5, 1}), "On,0,0.5,0.5,1");
+    EXPECT_EQ(PrintPreviewText({false, 0.25, 0, 1, 1}), "Off,0.25,0,1,1");
+    EXPECT_EQ(PrintPreviewText({}), "");
+    // The text reads back as the mark, to the last digit.
+    const M third{true, 1.0 / 3, 0, 2.0 / 3, 1};
+    M read;
+    ASSERT_TRUE(ParsePrintPreview(PrintPreviewText(third), &read));
+    EXPECT_TRUE(read == third);
+}
+
+TEST(SchematicPrint, ThePrintLayoutOfAnAnalysisIsKeptInTheFileByKind)
+{
+    TempDir dir;
+    const std::string path = (dir / "x.cir");
+    WriteBytes(path, ReadBytes(CirfileFixture("parts.cir")));
+    {
+        CCTDoc doc{kDocSchematic};
+        ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk);
+        ASSERT_EQ(doc.CreateAnalysisDocs(), kStatusOk);
+        ApplyCarriedLimits(doc);
+        CCirPage& page = doc.circuit.sections[0].pages[0];
+        EXPECT_TRUE(PagePrintPreview(page, kAnalysisTransient) == CPrintPreviewMark{});
+        SetPagePrintPreview(page, kAnalysisTransient, {true, 0.5, 0, 1, 1});
+        SetPagePrintPreview(page, kAnalysisAc, {false, 0, 0, 1, 0.5});
+        // Kinds without a key name are left alone.
+        SetPagePrintPreview(page, 6, {true, 0, 0, 1, 1});
+        EXPECT_TRUE(PagePrintPreview(page, 6) == CPrintPreviewMark{});
+        CG2DDoc* transient = doc.AnalysisDoc(kAnalysisTransient);
+        ASSERT_NE(transient, nullptr);
+        transient->printAutoTile = true;
+        transient->printIndividualPages = true;
+        CPlotPage plots{"Main"};
+        plots.printPreview = {true, 0, 0, 0.5, 1};
+        transient->plotPages.push_back(plots);
+        ASSERT_TRUE(StoreAnalysisSettings(doc));
+        ASSERT_EQ(WriteCircuitFile(doc, path), kStatusOk);
+    }
+    const std::string written = ReadBytes(path);
+    EXPECT_NE(written.find("\nT.PrintPreview=On,0.5,0,1,1\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("\nA.PrintPreview=Off,0,0,1,0.5\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("\nPrinterAutoTile=Yes\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("\nPrint Individual Pages=True\r\n"), std::string::npos) << written;
+    EXPECT_EQ(written.find("PrinterBlackBorder"), std::string::npos) << written;
+    EXPECT_NE(written.find("\nPrintPreview=On,0,0,0.5,1\r\n"), std::string::npos) << written;
+    CCTDoc doc{kDocSchematic};
+    ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk);
+    ASSERT_EQ(doc.CreateAnalysisDocs(), kStatusOk);
+    ApplyCarriedLimits(doc);
+    const CCirPage& page = doc.circuit.sections[0].pages[0];
+    EXPECT_TRUE((PagePrintPreview(page, kAnalysisTransient) == CPrintPreviewMark{true, 0.5, 0, 1, 1}));
+    EXPECT_TRUE((PagePrintPreview(page, kAnalysisAc) == CPrintPreviewMark{false, 0, 0, 1, 0.5}));
+    const CG2DDoc* transient = doc.AnalysisDoc(kAnalysisTransient);
+    ASSERT_NE(transient, nullptr);
+    EXPECT_TRUE(transient->printAutoTile);
+    EXPECT_FALSE(transient->printBlackBorder);
+    EXPECT_TRUE(transient->printIndividualPages);
+    ASSERT_EQ(transient->plotPages.size(), 1u);
+    EXPECT_TRUE((transient->plotPages[0].printPreview == CPrintPreviewMark{true, 0, 0, 0.5, 1}));
+    // Read and stored again: nothing to change, the same file.
+    EXPECT_FALSE(AnalysisSettingsChanged(doc));
+    ASSERT_EQ(WriteCircuitFile(doc, path), kStatusOk);
+    EXPECT_EQ(ReadBytes(path), written);
+    // An emptied mark takes its key away.
+    SetPagePrintPreview(doc.circuit.sections[0].pages[0], kAnalysisAc, {});
+    ASSERT_EQ(WriteCircuitFile(doc, path), kStatusOk);
+    EXPECT_EQ(ReadBytes(path).find("A.PrintPreview"), std::string::npos);
 }
 
 } // namespace schematic_print_test

@@ -1,7 +1,8 @@
 // The printed sheets as the schematic window shows them and the print's look choices, on the
 // offscreen platform with no printer installed (a PDF file's A4 page stands in): the sheet borders
 // are the printer's sheets at the page's print scale (one outline over the drawing for Auto), and a
-// drag of the first sheet's right or bottom edge sets the page's User scale; the preview's "Ignore
+// drag of the first sheet's right or bottom edge (the size cursors show over it before a press)
+// sets the page's User scale; the preview's "Ignore
 // Disabled Items" leaves disabled parts and texts and hidden Region Enable boxes out of the print
 // (pdftoppm renders it); its "&Properties..." opens the text print sheet on a text page and the
 // circuit's property sheet on a drawing page; a text page's print font is one undo step.
@@ -219,6 +220,20 @@ TEST_F(SchematicSheetsTest, DraggingTheSheetsEdgeSetsThePagesUserScale)
         return QPoint(static_cast<int>(std::lround(docX / 4.0)), static_cast<int>(std::lround(docY / 4.0)));
     };
     CCirPage& wide = document.circuit.sections[0].pages[1];
+
+    // Before a press the size cursors show over the edges, and go again off them.
+    const auto hover = [&](QPoint at) {
+        QMouseEvent over(QEvent::MouseMove, QPointF(at), area->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(area, &over);
+        return area->cursor().shape();
+    };
+    EXPECT_TRUE(area->hasMouseTracking());
+    EXPECT_EQ(hover(pane(sheet.width, 100)), Qt::SizeHorCursor);
+    EXPECT_EQ(hover(pane(sheet.width - 40, 100)), Qt::ArrowCursor);
+    EXPECT_EQ(hover(pane(200, sheet.height)), Qt::SizeVerCursor);
+    EXPECT_EQ(hover(pane(200, sheet.height - 40)), Qt::ArrowCursor);
+    EXPECT_FALSE(document.changed);
 
     // Off the edges: no drag.
     EXPECT_EQ(view->SheetBorderHit(QPoint(sheet.width - 40, 100)), 0);
