@@ -11,6 +11,7 @@
 #include "support/workspace_state.h"
 #include "support/protected_text.h"
 #include "support/source_files.h"
+#include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ std::string InfoPageText(const CCircuit& circuit, int section)
 
 // The text that defines a subcircuit: a page of the circuit itself when the definition stands in
 // the circuit's file, the text of the open document of its file, else the file as it is. False
-// when none of them can be read.
+// when none of them can be read (a file that cannot be read is reported).
 bool SubcktText(const CCTDoc& circuit, const CNetLevel& record, std::string* text)
 {
     const char* path = record.sourceFile >= 0 ? SourceFileName(record.sourceFile) : nullptr;
@@ -93,8 +94,10 @@ bool SubcktText(const CCTDoc& circuit, const CNetLevel& record, std::string* tex
         }
     }
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!in) {
+        WaitDialog(nullptr, 0, "E", kMsgCannotAccessFile, path);
         return false;
+    }
     text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
 }

@@ -43,7 +43,8 @@ bool IsSubcktPart(const CCirRecord& part);
 int FindLevelIndex(const CCTDoc& circuit, const CCirRecord& part, int shownLevel = kCircuitLevel);
 // The level as the window shows it; false for level 1, a level the generated netlist does not hold
 // (any more), a level that is neither a macro's nor a subcircuit's, a macro's whose content is no
-// circuit document, and a subcircuit's whose text cannot be read.
+// circuit document, and a subcircuit's whose text cannot be read ("Cannot access '%s'." names its
+// file).
 bool GetShownLevel(const CCTDoc& circuit, int level, CShownLevel* shown);
 
 // What the password question of a level gave.
