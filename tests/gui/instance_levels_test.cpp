@@ -370,6 +370,31 @@ TEST_F(InstanceLevelsTest, AMacrosLevelShowsTheRunValuesOfItsInstance)
     ExpectFilesUnchanged();
 }
 
+// A macro drawn in a section of the circuit's own (level_sections.cir: level_div.cir with
+// divmac.cir's parts in its macro section DIVMAC): its level shows that section's page, and the title
+// names the section, the circuit having two.
+TEST_F(InstanceLevelsTest, AMacroSectionsLevelNamesItsSectionInTheTitle)
+{
+    OpenCircuit("level_sections.cir", {});
+    RunTransient(true);
+    InfoOn("X1");
+    EXPECT_GT(window_->ShownLevel(), kCircuitLevel);
+    EXPECT_EQ(Title(), "level_sections.cir [DIVMAC] (level_sections.cir:DIVMAC)");
+    QTabWidget& tabs = window_->Pages();
+    ASSERT_EQ(tabs.count(), 1);
+    EXPECT_EQ(tabs.tabText(0).toStdString(), "DIVMAC");
+    CCirView* level = ShownView();
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->IsLevelView());
+    EXPECT_EQ(level->Document(), &Doc());
+    EXPECT_EQ(level->Section(), 1);
+    EXPECT_NEAR(Voltage(LevelLabels(), "MID"), 6.0, 1e-3);
+    ASSERT_TRUE(GoUp());
+    ExpectAtCircuit("level_sections.cir");
+    EXPECT_EQ(boxes_.AllTexts(), "");
+    ExpectFilesUnchanged();
+}
+
 TEST_F(InstanceLevelsTest, ZoomAndAutoScaleZoomALevelsPage)
 {
     OpenCircuit("level_div.cir", {"divmac.cir"});
