@@ -21,6 +21,7 @@
 #include "gui/main_frame_window.h"
 #include "gui/schematic_window.h"
 #include "gui/shown_values.h"
+#include "gui/text_view.h"
 #include "plots/shown_values.h"
 #include "text/txt_doc.h"
 
