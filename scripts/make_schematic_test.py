@@ -26,6 +26,7 @@ DESCRIPTIONS = [
     "tests/gui/data/three_pole_loop.net",
     "data/demo/animation.net",
     "tests/gui/data/level_subckt.net",
+    "tests/gui/data/level_div.net",
     "tests/gui/data/level_nest.net",
     "tests/gui/data/nestmac.net",
     "tests/gui/data/divmac.net",

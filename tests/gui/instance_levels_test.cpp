@@ -329,6 +329,12 @@ TEST_F(InstanceLevelsTest, ALevelInsideALevelOpensFromItAndGoUpWalksBackOneLevel
     EXPECT_NEAR(Voltage(LevelLabels(), "MID"), 6.0, 1e-3);
     EXPECT_NEAR(Voltage(LevelLabels(), "OUT"), 4.0, 1e-3);
 
+    // Info on a part of the level that opens nothing says what Info Mode does, and stays.
+    InfoOn("R1");
+    EXPECT_EQ(window_->ShownLevel(), inner);
+    EXPECT_NE(frame_->StatusText().toStdString().find("macro or subcircuit part"), std::string::npos)
+        << frame_->StatusText().toStdString();
+
     // Up: the outer macro's level, as it was; up again: the circuit.
     ASSERT_TRUE(GoUp());
     EXPECT_EQ(window_->ShownLevel(), outer);
