@@ -15,7 +15,8 @@ The description holds, one per line:
     has spaces: "@INDUCTORS=L1 L2") sets the attribute NAME, for kinds whose values are attributes
     of their own (animated parts: @STATE=Closed @RON=1; coupling: @INDUCTORS=, @COUPLING=).
   - text-page lines: every line that begins with '.' (".MODEL ...", ".PARAM ...") or '+' (its
-    continuation) goes to the schematic's text page, in order;
+    continuation) goes to the schematic's text page, in order, and so does the rest of a line that
+    begins with '>' (the element lines of a subcircuit defined there: "> R1 IN MID 1K");
   - analysis sections, after all elements and text lines: a "[Name]" line and its "Key=Value"
     lines are copied as they are ([Limits], [WaveForm], [Transient], [AC], ...);
   - '#' lines and blank lines are comments.
@@ -201,6 +202,9 @@ def parse(path, comps):
                 continue
             if line.startswith(".") or line.startswith("+"):
                 text.append(line)
+                continue
+            if line.startswith(">"):
+                text.append(line[1:].strip())
                 continue
             kind, rest = split_kind(line, comps)
             definition, pins, _ = comps[kind]

@@ -25,6 +25,11 @@ DESCRIPTIONS = [
     "tests/gui/data/schem_rc.net",
     "tests/gui/data/three_pole_loop.net",
     "data/demo/animation.net",
+    "tests/gui/data/level_subckt.net",
+    "tests/gui/data/level_div.net",
+    "tests/gui/data/level_nest.net",
+    "tests/gui/data/nestmac.net",
+    "tests/gui/data/divmac.net",
 ]
 # Descriptions made with definitions of their own (--carry).
 CARRYING = [("tests/gui/data/ibis/creator.net", "tests/gui/data/ibis/creator.cmp")]
@@ -155,6 +160,12 @@ class PlacementTest(TreeTestCase):
         area = made.split("[Text Area]\r\n")[1].split("\r\n\r\n")[0].split("\r\n")
         self.assertEqual(area[3:5], ["Text=.MODEL DX D (IS=1E-14)", "Text=.PARAM K=2"])
         self.assertEqual(made.count("[Grid Text]"), 2)
+
+    def test_a_line_after_a_greater_than_sign_goes_to_the_text_page_as_it_stands(self):
+        made = self.make(self.write("sub.net", "Resistor R1 A B 1K\n.SUBCKT S IN OUT\n>  R1 IN OUT 1K\n.ENDS\n"))
+        area = made.split("[Text Area]\r\n")[1].split("\r\n\r\n")[0].split("\r\n")
+        self.assertEqual(area[3:6], ["Text=.SUBCKT S IN OUT", "Text=R1 IN OUT 1K", "Text=.ENDS"])
+        self.assertEqual(made.count("[Comp]"), 1)
 
     def test_the_shipped_example_is_what_its_description_makes(self):
         made = self.make(os.path.join(ROOT, "tests/app/data/stability/two_pole_loop.net"))

@@ -92,6 +92,13 @@ struct CShownRunState {
         double voltage = 0.0;
         double voltageImag = 0.0;   // Dynamic AC: the imaginary part
         double rms = 0.0, average = 0.0, peak = 0.0;   // over a transient run
+        // The level of the pin's part (1 the circuit's own; above 1 a part of a macro's drawing,
+        // whose section and page are those of the macro's circuit), its section, and its net: the
+        // run's node number and name.
+        int level = 1;
+        int section = 0;
+        int node = 0;
+        std::string name;
     };
     std::vector<CPinVoltage> pinVoltages;
 };

@@ -553,9 +553,25 @@ CCirView* ActiveSchematicPage(QMdiSubWindow* window)
     return page && !page->IsLevelView() ? page : nullptr;
 }
 
+// The drawing page shown in the active window when that is a schematic's, a page of a macro's level
+// among them: what Zoom-In, Zoom-Out and Auto Scale act on. Null otherwise.
+CCirView* ShownSchematicPage(QMdiSubWindow* window)
+{
+    auto* frame = qobject_cast<CCirFrame*>(window);
+    return frame && frame->HasDocument() ? qobject_cast<CCirView*>(frame->Pages().currentWidget()) : nullptr;
+}
+
+// Whether the command is one of the page's zoom commands, which also zoom a page of a level.
+bool IsPageZoomCommand(int id)
+{
+    return id == kCmdZoomIn || id == kCmdZoomOut || id == kCmdSchematicAutoScale;
+}
+
 } // namespace main_frame_schematic
 
 using main_frame_schematic::ActiveSchematicPage;
+using main_frame_schematic::IsPageZoomCommand;
+using main_frame_schematic::ShownSchematicPage;
 
 void CMainFrameWindow::BuildToolBar()
 {
@@ -871,7 +887,8 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
         return !running_ && page && page->IsCommandEnabled(id);
     }
     case MainAction::kSchematicCommand: {
-        CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow());
+        CCirView* page = IsPageZoomCommand(id) ? ShownSchematicPage(mdi_->activeSubWindow())
+                                               : ActiveSchematicPage(mdi_->activeSubWindow());
         return !running_ && page && page->IsCommandEnabled(id);
     }
     case MainAction::kTolerances:
@@ -959,7 +976,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     }
     case MainAction::kPlotScale:
         // Zoom-In and Zoom-Out of a schematic page step its zoom.
-        if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && (id == kCmdZoomIn || id == kCmdZoomOut))
+        if (CCirView* page = ShownSchematicPage(mdi_->activeSubWindow()); page && (id == kCmdZoomIn || id == kCmdZoomOut))
             return !running_ && page->IsCommandEnabled(id);
         // Zoom-In and Zoom-Out of a text window step its font size.
         if ((id == kCmdZoomIn || id == kCmdZoomOut) && LiveTextFrame(mdi_->activeSubWindow()))
@@ -1531,7 +1548,8 @@ bool CMainFrameWindow::OnCommand(int id)
             page->RunCommand(id);
         break;
     case MainAction::kSchematicCommand:
-        if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()))
+        if (CCirView* page = IsPageZoomCommand(id) ? ShownSchematicPage(mdi_->activeSubWindow())
+                                                   : ActiveSchematicPage(mdi_->activeSubWindow()))
             page->RunCommand(id);
         break;
     case MainAction::kRenameComponents:
@@ -2507,7 +2525,7 @@ CG2DView* CMainFrameWindow::ActivePlotView() const
 void CMainFrameWindow::RunPlotCommand(int id)
 {
     CG2DView* view = ActivePlotView();
-    if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); !view && page && (id == kCmdZoomIn || id == kCmdZoomOut)) {
+    if (CCirView* page = ShownSchematicPage(mdi_->activeSubWindow()); !view && page && (id == kCmdZoomIn || id == kCmdZoomOut)) {
         page->RunCommand(id);
         return;
     }

@@ -149,8 +149,20 @@ void CCirView::Detach()
 {
     if (document_)
         document_->Unsubscribe(*this);
+    if (levelCircuit_)
+        levelCircuit_->Unsubscribe(*this);
     document_ = nullptr;
+    levelCircuit_ = nullptr;
     selection_.clear();
+}
+
+void CCirView::SetLevel(CCTDoc& circuit, int level)
+{
+    levelView_ = true;
+    level_ = level;
+    levelCircuit_ = &circuit;
+    // The circuit's run values (a run again, a display switch) repaint the page.
+    circuit.Subscribe(*this);
 }
 
 void CCirView::SetZoom(double zoom)
@@ -244,7 +256,9 @@ void CCirView::Paint(CDrawContext& dc, const QRect& pane, const QRect& clip, dou
         options_.oneSheet = PagePrintScale(*ctx.page) < 0;
     }
     circuit_paint(ctx, state_, options_);
-    if (ctx.page)
+    if (ctx.page && levelCircuit_)
+        DrawShownValues(ctx, *levelCircuit_, PageColorsOf(*ctx.page), level_);
+    else if (ctx.page)
         DrawShownValues(ctx, *document_, PageColorsOf(*ctx.page));
 }
 
@@ -553,12 +567,15 @@ void CCirView::mousePressEvent(QMouseEvent* event)
         RightPress(event);
         return;
     }
-    if (event->button() != Qt::LeftButton || levelView_) {
+    // Info Mode (of the circuit, for a page of one of its levels): the click asks the window what the
+    // item is (a Macro part opens its level).
+    const CCTDoc* modes = levelView_ ? levelCircuit_ : document_;
+    const bool info = document_ && modes && modes->mode == kModeInfo;
+    if (event->button() != Qt::LeftButton || (levelView_ && !info)) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
-    // Info Mode: the click asks the window what the item is (a Macro part opens its level).
-    if (document_ && document_->mode == kModeInfo) {
+    if (info) {
         setFocus();
         const QPoint at = PaneToDoc(event->position().toPoint());
         // After the click (opening a level puts this view away), with what lies there then.
@@ -991,8 +1008,13 @@ void CCirView::ShowProperties()
         ShowCircuitProperties(*document_, section_, page_, this);
 }
 
-void CCirView::OnDocChange(CDoc&, const CDocChange& change)
+void CCirView::OnDocChange(CDoc& changed, const CDocChange& change)
 {
+    // The circuit of a level's page: its run values may have changed.
+    if (levelCircuit_ && &changed == static_cast<CDoc*>(levelCircuit_) && &changed != static_cast<CDoc*>(document_)) {
+        viewport()->update();
+        return;
+    }
     // Runs tell of their progress; the drawing does not change with it.
     if (change.kind == CDocChangeKind::kRunStarted || change.kind == CDocChangeKind::kPointsAdded ||
         change.kind == CDocChangeKind::kBranchEnded || change.kind == CDocChangeKind::kRunEnded ||

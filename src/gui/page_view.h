@@ -51,10 +51,15 @@ public:
 
     // Lets the document go (its window releases it): the view draws nothing more.
     void Detach();
-    // A page of a macro's level (gui/schematic_window.h): it is only looked at, its clicks, keys and
-    // double clicks edit nothing (it still scrolls and zooms).
-    void SetLevelView(bool levelView) { levelView_ = levelView; }
+    // A page of a macro's level of the circuit (gui/schematic_window.h): it is only looked at, its
+    // clicks, keys and double clicks edit nothing (it still scrolls and zooms; in the circuit's Info
+    // Mode a click on a Macro part opens that part's level), and it shows the run values of the
+    // level's parts from the circuit's run.
+    void SetLevel(CCTDoc& circuit, int level);
     bool IsLevelView() const { return levelView_; }
+    // The circuit whose level the page shows (null for a page of the circuit itself) and the level.
+    CCTDoc* LevelCircuit() const { return levelCircuit_; }
+    int Level() const { return level_; }
     // The document shown; null once detached.
     CCTDoc* Document() const { return document_; }
     int Section() const { return section_; }
@@ -401,6 +406,8 @@ private:
     int section_;
     int page_;
     bool levelView_ = false;
+    CCTDoc* levelCircuit_ = nullptr;
+    int level_ = 1;
     double zoom_ = 1.0;
     int sheetDrag_ = 0;
     std::string sheetDragScale_;   // the page's scale key when the drag began

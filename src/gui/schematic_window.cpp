@@ -24,7 +24,10 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -91,6 +94,43 @@ private:
     CCTDoc* document_;
     int section_;
     int page_;
+};
+
+// A page of a subcircuit's level: the text that defines the subcircuit, or the circuit's Info page,
+// as it was when the level opened, read-only; the text tab shows the line of the .SUBCKT statement
+// at its top with the caret at its start.
+class CLevelTextTab : public QPlainTextEdit {
+public:
+    CLevelTextTab(const std::string& text, int line)
+    {
+        setLineWrapMode(QPlainTextEdit::NoWrap);
+        setReadOnly(true);
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        QFont shown = CFont2(PlainTextPageFont()).font;
+        shown.setStyleHint(QFont::Monospace);
+        setFont(shown);
+        setPlainText(QString::fromStdString(text).replace("\r\n", "\n"));
+        line_ = std::max(line, 1);
+        QTextCursor at(document()->findBlockByNumber(line_ - 1));
+        setTextCursor(at);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QPlainTextEdit::showEvent(event);
+        if (placed_)
+            return;
+        placed_ = true;
+        // The line at the top (as far as the text reaches), and again once the tab is laid out at
+        // its size.
+        verticalScrollBar()->setValue(line_ - 1);
+        QTimer::singleShot(0, this, [this] { verticalScrollBar()->setValue(line_ - 1); });
+    }
+
+private:
+    int line_ = 1;
+    bool placed_ = false;
 };
 
 // The byte offset in a page's text of a position of the text as its tab shows it (where a CR LF is
@@ -217,6 +257,7 @@ private:
 };
 
 using schematic_window::ByteOffsetOf;
+using schematic_window::CLevelTextTab;
 using schematic_window::CPageTextTab;
 using schematic_window::PlainTextPageFont;
 using schematic_window::ShownPositionOf;
@@ -281,6 +322,20 @@ QTabWidget* CCirFrame::MakePane(int pane)
 
 void CCirFrame::FillPane(QTabWidget& pages)
 {
+    if (shownLevel_.subcircuit) {
+        // A subcircuit's level: its text at its .SUBCKT line, and the circuit's Info page.
+        const std::pair<const char*, QWidget*> tabs[] = {
+            {"Text", new CLevelTextTab(shownLevel_.text, shownLevel_.line)},
+            {"Info", new CLevelTextTab(shownLevel_.info, 1)}};
+        for (int page = 0; page < 2; ++page) {
+            QWidget* content = tabs[page].second;
+            content->setObjectName("page" + QString::number(page));
+            content->setProperty(kSectionProperty, 0);
+            content->setProperty(kPageProperty, page);
+            pages.addTab(content, tabs[page].first);
+        }
+        return;
+    }
     CCTDoc& shown = ShownDocument();
     const bool atLevel = shownLevel_.level > kCircuitLevel;
     const CCircuit& circuit = shown.circuit;
@@ -300,7 +355,8 @@ void CCirFrame::FillPane(QTabWidget& pages)
                 content = new CPageTextTab(shown, s, p);
             } else {
                 auto* view = new CCirView(shown, s, p);
-                view->SetLevelView(atLevel);
+                if (atLevel)
+                    view->SetLevel(*document_, shownLevel_.level);
                 content = view;
             }
             content->setObjectName("page" + QString::number(pages.count()));
@@ -457,8 +513,10 @@ void CCirFrame::SetSplitY(int y)
 void CCirFrame::StorePanes()
 {
     CPaneSettings settings;
-    settings.splitX = splitX_;
-    settings.splitY = splitY_;
+    // At a level the file keeps the circuit's splits.
+    const bool atCircuit = shownLevel_.level == kCircuitLevel;
+    settings.splitX = atCircuit ? splitX_ : circuitSplits_.first;
+    settings.splitY = atCircuit ? splitY_ : circuitSplits_.second;
     // At a macro's level the file keeps the pages the panes showed of the circuit.
     for (int pane = 0; pane < kCirPanes; ++pane)
         settings.pages[static_cast<size_t>(pane)] =
@@ -651,6 +709,7 @@ void CCirFrame::SwitchToLevel(int level)
     if (shownLevel_.level == kCircuitLevel) {
         for (int pane = 0; pane < kCirPanes; ++pane)
             circuitPages_[static_cast<size_t>(pane)] = PanePage(pane);
+        circuitSplits_ = {splitX_, splitY_};
     }
     // Every pane takes the pages of the new level.
     for (QTabWidget*& tabs : panes_) {
@@ -661,10 +720,21 @@ void CCirFrame::SwitchToLevel(int level)
         tabs = nullptr;
     }
     shownLevel_ = next;
-    if (level == kCircuitLevel)
+    if (level == kCircuitLevel) {
         keptPages_ = circuitPages_;
-    else
+        splitX_ = circuitSplits_.first;
+        splitY_ = circuitSplits_.second;
+    } else if (next.subcircuit) {
+        // One pane, without splits.
         keptPages_.fill({-1, -1});
+        splitX_ = splitY_ = 0;
+    } else {
+        // A macro's level takes the splits and the panes' pages its own circuit's file keeps.
+        const CPaneSettings kept = ReadPaneSettings(*next.content);
+        splitX_ = kept.splitX;
+        splitY_ = kept.splitY;
+        std::copy(kept.pages.begin(), kept.pages.end(), keptPages_.begin());
+    }
     MakePane(kMainCirPane);
     LayoutPanes();
     setWindowTitle(LevelTitle());
@@ -676,23 +746,29 @@ QString CCirFrame::LevelTitle() const
 {
     if (shownLevel_.level == kCircuitLevel)
         return DocumentName() + "[*]";
-    return QString("%1 [%2] (%3)")
-        .arg(DocumentName(), QString::fromStdString(shownLevel_.name), QString::fromStdString(shownLevel_.sourceFile));
+    const QString name = QString::fromStdString(shownLevel_.name);
+    const QString file = QString::fromStdString(shownLevel_.sourceFile);
+    if (!shownLevel_.sectionName.empty())
+        return QString("%1 [%2] (%3:%4)").arg(DocumentName(), name, file, QString::fromStdString(shownLevel_.sectionName));
+    return QString("%1 [%2] (%3)").arg(DocumentName(), name, file);
 }
 
 void CCirFrame::InfoClick(const CCirRecord* part)
 {
-    if (!document_ || shownLevel_.level != kCircuitLevel)
+    if (!document_)
         return;
-    if (part && IsMacroPart(*part) && document_->currentAnalysisDoc) {
-        const int level = FindLevelIndex(*document_, *part);
+    // A Macro part opens its level at any level, a Subckt part at the circuit's own.
+    const int shown = shownLevel_.level;
+    if (part && document_->currentAnalysisDoc &&
+        (IsMacroPart(*part) || (IsSubcktPart(*part) && shown == kCircuitLevel))) {
+        const int level = FindLevelIndex(*document_, *part, shown);
         if (level > kCircuitLevel) {
             SwitchToLevel(level);
             return;
         }
     }
-    GetPresenter().SetStatusText("Info Mode of schematic windows opens the level of a macro part while an analysis "
-                                 "is open; its other uses are not available yet.");
+    GetPresenter().SetStatusText("Info Mode of schematic windows opens the level of a macro or subcircuit part while "
+                                 "an analysis is open; its other uses are not available yet.");
 }
 
 bool CCirFrame::CanChangeTextPageFont() const

@@ -28,11 +28,16 @@
 //
 // Levels: while an analysis of the circuit is open, Info Mode on a Macro part opens the macro's
 // level (app/circuit_levels.h) in place: the window's tabs show the pages of the macro's own
-// drawing, only to be looked at (clicks, keys and double clicks edit nothing there), and the title
-// reads "%s [%s] (%s)" with the circuit's name, the macro's and its file's. A macro read from a
-// protected circuit file asks for that file's password first; a wrong one shows "Incorrect
-// password. Access denied." and the window stays where it was, a cancelled question says nothing.
-// Windows > Go Up a Level goes back to the level that holds the instance; the analysis ending
+// drawing with the run values of the instance's parts and nets, only to be looked at (clicks, keys
+// and double clicks edit nothing there; they zoom and scroll), in the splits the macro's own file
+// keeps, and the title reads "%s [%s] (%s)" with the circuit's name, the macro's and its file's
+// ("%s [%s] (%s:%s)" with the section shown when the macro's circuit has several). Info Mode on a
+// Macro part of that drawing opens the level inside it. Info Mode on a Subckt part of the circuit
+// opens its subcircuit's level: one pane with the tabs Text (the text that defines it, read-only,
+// its .SUBCKT line at the top) and Info (the circuit's Info page). A macro read from a protected
+// circuit file asks for that file's password first; a wrong one shows "Incorrect password. Access
+// denied." and the window stays where it was, a cancelled question says nothing. Windows > Go Up a
+// Level goes back to the level that holds the instance, one level at a time; the analysis ending
 // brings the window back to the circuit.
 #pragma once
 #include "app/circuit_levels.h"
@@ -131,12 +136,14 @@ public:
     // ---- levels ----
     // The level shown (1: the circuit itself) and the document whose pages the tabs show.
     int ShownLevel() const { return shownLevel_.level; }
-    CCTDoc& ShownDocument() const { return shownLevel_.level > kCircuitLevel ? *shownLevel_.content : *document_; }
+    // (A subcircuit's level shows texts of its own, the circuit's document stands for it.)
+    CCTDoc& ShownDocument() const { return shownLevel_.content ? *shownLevel_.content : *document_; }
     // Shows the level: nothing for the level shown, a level the circuit's netlist does not hold, or
     // a password refused or cancelled (AskLevelPassword).
     void SwitchToLevel(int level);
-    // Info Mode on a page of the window at the document point: a Macro part while an analysis is
-    // open opens its level; anything else says in the status bar what Info Mode does here.
+    // Info Mode on a page of the window at the document point: while an analysis is open a Macro
+    // part (of the circuit or of a level's drawing) or a Subckt part of the circuit opens its level;
+    // anything else says in the status bar what Info Mode does here.
     void InfoClick(const CCirRecord* part);
 
 protected:
@@ -169,8 +176,9 @@ private:
 
     std::unique_ptr<CCTDoc> document_;
     CShownLevel shownLevel_;
-    // The pages the panes showed at level 1, for when the window comes back to it.
+    // The pages the panes showed at level 1 and its splits, for when the window comes back to it.
     std::array<std::pair<int, int>, kCirPanes> circuitPages_;
+    std::pair<int, int> circuitSplits_{0, 0};
     CCirPaneArea* area_;
     std::array<QTabWidget*, kCirPanes> panes_{};
     // Per pane, the section and page it shows when it comes back; -1 the first page.

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -55,9 +56,9 @@ bool IsCurrent(const CShownLabel& label)
            (records[static_cast<size_t>(label.record)].flags & kShownCurrent);
 }
 
-bool OnPage(const CCirRecord& part, int section, int page)
+bool OnPage(const CCirRecord& part, int section, int page, int level)
 {
-    return part.kind == kObjComponent && part.level == 1 && part.section == section && part.page == page &&
+    return part.kind == kObjComponent && part.level == level && part.section == section && part.page == page &&
            !part.disabled && !(part.flags & kObjectHidden);
 }
 
@@ -91,15 +92,15 @@ void SetDisplayMeasure(CCTDoc& doc, int measure)
     doc.Notify(RunValuesChange());
 }
 
-std::vector<CShownLabel> ShownLabels(const CCTDoc& doc, int section, int page)
+std::vector<CShownLabel> ShownLabels(const CCTDoc& doc, int section, int page, int level)
 {
     std::vector<CShownLabel> labels;
-    if (!ShowsRunValues(doc) || section != doc.shownRun.section)
+    if (!ShowsRunValues(doc) || (level == 1 && section != doc.shownRun.section))
         return labels;
     const QFontMetrics metrics(ValueFont());
     for (CLinkNode* link = doc.circuit.objectList.head; link; link = link->next) {
         const CCirRecord* part = ObjectOfNode(link);
-        if (!part || !OnPage(*part, section, page))
+        if (!part || !OnPage(*part, section, page, level))
             continue;
         const std::vector<CShownValue>& records = ShownValuesOf(*part);
         for (size_t i = 0; i < records.size(); ++i) {
@@ -110,6 +111,20 @@ std::vector<CShownLabel> ShownLabels(const CCTDoc& doc, int section, int page)
             const QPoint at(value.x + value.dx, value.y + value.dy);
             labels.push_back({part, static_cast<int>(i), "", TextRect(metrics, text, at), std::move(text)});
         }
+    }
+    if (level > 1) {
+        // A level's nets: each one's voltage below the first pin of the page that reaches it.
+        std::set<int> placed;
+        if (ShownOptionsOf(doc).voltages)
+            for (const CShownRunState::CPinVoltage& pin : doc.shownRun.pinVoltages) {
+                if (pin.level != level || pin.section != section || pin.page != page || !placed.insert(pin.node).second)
+                    continue;
+                std::string text = NodeVoltageText(doc, page, pin.x, pin.y, level);
+                QRect rect = TextRect(metrics, text, QPoint(0, 0));
+                rect.moveTo(pin.x - rect.width() / 2, pin.y + 4);
+                labels.push_back({nullptr, -1, pin.name, rect, std::move(text)});
+            }
+        return labels;
     }
     // The node voltages at the pin that first defined each net of the page.
     const CCirSection* entry = doc.circuit.GetSection(section);
@@ -130,11 +145,11 @@ std::vector<CShownLabel> ShownLabels(const CCTDoc& doc, int section, int page)
     return labels;
 }
 
-void DrawShownValues(CCirPaintContext& ctx, const CCTDoc& doc, const CPageColors& colors)
+void DrawShownValues(CCirPaintContext& ctx, const CCTDoc& doc, const CPageColors& colors, int level)
 {
     if (!ctx.dc || !ctx.dc->Painter())
         return;
-    const std::vector<CShownLabel> labels = ShownLabels(doc, ctx.section, ctx.pageIndex);
+    const std::vector<CShownLabel> labels = ShownLabels(doc, ctx.section, ctx.pageIndex, level);
     if (labels.empty())
         return;
     QPainter& painter = *ctx.dc->Painter();

@@ -25,10 +25,13 @@ struct CShownLabel {
     std::string text;
 };
 
-// The texts of the run values on the page of the context, in the order they are painted.
-std::vector<CShownLabel> ShownLabels(const CCTDoc& doc, int section, int page);
+// The texts of the run values on the page of the context, in the order they are painted. At a
+// level above 1 (a macro's drawing inside the circuit, its page and section those of the macro's
+// circuit) they are the values of the level's parts and nets, from the circuit's run: the voltage
+// of each net of the page at the first pin that reaches it.
+std::vector<CShownLabel> ShownLabels(const CCTDoc& doc, int section, int page, int level = 1);
 // Paints them over the page the context painted (at its scale and origin).
-void DrawShownValues(CCirPaintContext& ctx, const CCTDoc& doc, const CPageColors& colors);
+void DrawShownValues(CCirPaintContext& ctx, const CCTDoc& doc, const CPageColors& colors, int level = 1);
 
 // The drag of a run value's text in a page view.
 class CShownValueDrag {

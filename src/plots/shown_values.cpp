@@ -152,7 +152,17 @@ CShownQuantity WithStatistics(CShownQuantity block, const CThread& run, const CD
     return block;
 }
 
-// One layout pass over the components of the run section.
+// The run's number of the net that the pin of an element of a level was bound to (its entry of
+// the run's pin nodes, else the scoped name it carries); -1 when the pin is bound to none.
+int LevelPinNode(const CThread& run, const CCirRecord& part, size_t pin)
+{
+    const CElementPin& bound = part.pins[pin];
+    if (bound.nodeIndex >= 0 && bound.nodeIndex < run.nodes.count)
+        return run.nodes.entries[static_cast<size_t>(bound.nodeIndex)].number;
+    return bound.node.empty() ? -1 : run.FindNodeNumber(bound.node.c_str(), part.level, 0);
+}
+
+// One layout pass over the components of the run section and of the levels of its instances.
 class CLayout {
 public:
     CLayout(CCTDoc& doc, CThread& run) : doc_(doc), run_(run) {}
@@ -170,10 +180,11 @@ public:
 private:
     bool Shown(const CCirRecord& part) const
     {
-        if (part.kind != kObjComponent || part.disabled || (part.flags & kObjectHidden) || part.level != 1 ||
+        if (part.kind != kObjComponent || part.disabled || (part.flags & kObjectHidden) || part.level < 1 ||
             !part.device)
             return false;
-        if (part.section != doc_.shownRun.section || !run_.IsObjectOnSchematicPage(part))
+        // A level's parts lie in the section of their macro's circuit.
+        if ((part.level == 1 && part.section != doc_.shownRun.section) || !run_.IsObjectOnSchematicPage(part))
             return false;
         return part.compKind != kKindGround && part.compKind != kKindBlank && part.compKind != kKindHidden155;
     }
@@ -185,13 +196,22 @@ private:
             if (!part || part->kind != kObjComponent || part->section != doc_.shownRun.section ||
                 part->compKind == kKindNoCounting)
                 continue;
-            for (const int32_t node : part->nodeArray)
-                if (node > 0) {
+            for (size_t pin = 0; pin < part->nodeArray.size(); ++pin)
+                if (const int32_t node = Net(*part, pin); node > 0) {
                     if (static_cast<size_t>(node) >= counters_.size())
                         counters_.resize(static_cast<size_t>(node) + 1, 0);
                     ++counters_[static_cast<size_t>(node)];
                 }
         }
+    }
+
+    // The net of a pin as the counters know it: the run's net of a level's part (its own node
+    // numbers are the macro's), a part's node of the circuit's own.
+    int32_t Net(const CCirRecord& part, size_t pin) const
+    {
+        if (part.level > 1)
+            return pin < part.pins.size() ? LevelPinNode(run_, part, pin) : -1;
+        return part.nodeArray[pin];
     }
 
     // The counter of a net; null for node 0 (ground) and nets no pin counted.
@@ -212,14 +232,14 @@ private:
         if (part.nodeArray.size() != 2)
             return false;
         if (pin >= 0)
-            return Shared(part.nodeArray[static_cast<size_t>(pin)]);
-        return Shared(part.nodeArray[0]) || Shared(part.nodeArray[1]);
+            return Shared(Net(part, static_cast<size_t>(pin)));
+        return Shared(Net(part, 0)) || Shared(Net(part, 1));
     }
 
     void ClearPairs(const CCirRecord& part)
     {
-        for (const int32_t node : part.nodeArray)
-            if (int* counter = Counter(node); counter && *counter == 2)
+        for (size_t pin = 0; pin < part.nodeArray.size(); ++pin)
+            if (int* counter = Counter(Net(part, pin)); counter && *counter == 2)
                 *counter = 0;
     }
 
@@ -253,11 +273,11 @@ private:
             if (!DeviceTerminalCurrent(*inductor, "I", present, ac))
                 return;
             int flags = kShownCurrent;
-            if (!showsCurrent || Shared(part.nodeArray[static_cast<size_t>(firstNode)]) ||
-                Shared(part.nodeArray[static_cast<size_t>(firstNode) + 1]))
+            if (!showsCurrent || Shared(Net(part, static_cast<size_t>(firstNode))) ||
+                Shared(Net(part, static_cast<size_t>(firstNode) + 1)))
                 flags |= kShownSuppressed;
             for (int node = firstNode; node < firstNode + 2; ++node)
-                if (int* counter = Counter(part.nodeArray[static_cast<size_t>(node)]); counter && *counter == 2)
+                if (int* counter = Counter(Net(part, static_cast<size_t>(node))); counter && *counter == 2)
                     *counter = 0;
             const CShownQuantity current[3] = {WithStatistics(Quantity(present, ac), run_, inductor, "I"), {}, {}};
             Set(part, flags, current, 0, currentAt);
@@ -490,14 +510,31 @@ void BuildShownValues(CCTDoc& doc)
     state.temperature = run.temperature;
     for (CLinkNode* link = doc.circuit.objectList.head; link; link = link->next) {
         const CCirRecord* part = ObjectOfNode(link);
-        if (!part || part->kind != kObjComponent || part->level != 1 || part->section != state.section)
+        if (!part || part->kind != kObjComponent || part->level < 1 || (part->level == 1 && part->section != state.section))
             continue;
         for (size_t pin = 0; pin < part->nodeArray.size() && pin < part->pinPoints.size(); ++pin) {
-            const std::string name = std::to_string(part->nodeArray[pin]);
+            // A level's part reaches the run's net its element's pin was bound to (a net of the
+            // macro's own carries the instance's scope in the run).
+            std::string name = std::to_string(part->nodeArray[pin]);
+            int number = part->nodeArray[pin];
+            if (part->level > 1) {
+                number = pin < part->pins.size() ? LevelPinNode(run, *part, pin) : -1;
+                if (number < 1 || number > static_cast<int>(voltages.size()))
+                    continue;
+                name = voltages[static_cast<size_t>(number) - 1].name;
+            }
             for (const CNet& net : voltages)
                 if (net.name == name) {
-                    state.pinVoltages.push_back(
-                        {part->page, part->pinPoints[pin].x, part->pinPoints[pin].y, net.value.re, net.value.im});
+                    CShownRunState::CPinVoltage& added = state.pinVoltages.emplace_back();
+                    added.page = part->page;
+                    added.x = part->pinPoints[pin].x;
+                    added.y = part->pinPoints[pin].y;
+                    added.voltage = net.value.re;
+                    added.voltageImag = net.value.im;
+                    added.level = part->level;
+                    added.section = part->section;
+                    added.node = number;
+                    added.name = part->level > 1 ? run.GetPinNodeName(number, part->level, 0, 1) : name;
                     if (net.statistics) {
                         state.pinVoltages.back().rms = net.statistics->rms;
                         state.pinVoltages.back().average = net.statistics->average;
@@ -555,12 +592,12 @@ std::string ShownValueText(const CCTDoc& doc, const CShownValue& value)
     return text;
 }
 
-std::string NodeVoltageText(const CCTDoc& doc, int page, int x, int y)
+std::string NodeVoltageText(const CCTDoc& doc, int page, int x, int y, int level)
 {
     if (!doc.shownRun.exist)
         return "";
     for (const CShownRunState::CPinVoltage& pin : doc.shownRun.pinVoltages)
-        if (pin.page == page && pin.x == x && pin.y == y) {
+        if (pin.level == level && pin.page == page && pin.x == x && pin.y == y) {
             CShownQuantity net;
             net.last = net.lastAc = pin.voltage;
             net.lastImag = net.lastAcImag = pin.voltageImag;

@@ -54,7 +54,9 @@ CPixelPoint TransformerWindingOffset(const CCompDef& definition, int orientation
 
 // Lays out the records of every shown component of the run section from the devices of the
 // document's main run (it still holds them: call it before the analysis closes) and takes the node
-// voltages; the records keep the user's moves. Marks the run values as existing; nothing without a
+// voltages; the records keep the user's moves. The parts of the levels of the run's macro
+// instances (their copies in the circuit's list, level above 1) are laid out too, with the voltages
+// of their nets, for the level's page in the schematic window. Marks the run values as existing; nothing without a
 // run object.
 void BuildShownValues(CCTDoc& doc);
 // Forgets the run values (a run starts, or found no operating point): nothing is shown any more;
@@ -74,8 +76,9 @@ bool ShowsRunValues(const CCTDoc& doc);
 // (suppressed, hidden, its option off).
 std::string ShownValueText(const CCTDoc& doc, const CShownValue& value);
 // The voltage text of the net that reaches a pin at the point of the page ("" without a run value
-// there).
-std::string NodeVoltageText(const CCTDoc& doc, int page, int x, int y);
+// there); at a level above 1 the page of a macro's drawing inside the circuit, its nets those of
+// the level's instance.
+std::string NodeVoltageText(const CCTDoc& doc, int page, int x, int y, int level = 1);
 
 // One run of the dynamic mode that is on, shown on a schematic: Dynamic DC computes the operating
 // point, Dynamic AC the small-signal values at its frequency (the circuit's analysis opens for the
