@@ -58,6 +58,7 @@ const SettingsSection kSections[] = {
     {"Cir Default ToolBar", ExchangeCirToolbar},
     {"Txt Default ToolBar", ExchangeTxtToolbar},
     {"G2D Default ToolBar", ExchangeG2DToolbar},
+    {"PFM Default ToolBar", ExchangePfmToolbar},
     {"Tip", ExchangeTip},
     {"Search Text", ExchangeSearchText},
     {"Last Used Text Area Search Text", SerializeSearchTextHistory},

@@ -376,9 +376,11 @@ CPreferencesDefaultSheet::CPreferencesDefaultSheet(QWidget* parent)
     AddGroupPage(new CMCFontPage, kMonteCarlo);
     AddGroupPage(new CDefaultScalesPage(kDefaultScalesPlotTemplate, kDefaultsKindPerformance), kPerformancePlots);
     AddGroupPage(new CG2DColorPage(kDefaultsKindPerformance), kPerformancePlots);
+    AddGroupPage(new CWindowToolBarPage(kKindPerformanceBar, hasButton), kPerformancePlots);
     AddGroupPage(new CG2DNumericOutputPage(kNumOutDefaultsPlotTemplate, kDefaultsKindPerformance), kPerformancePlots);
     AddGroupPage(new CDefaultScalesPage(kDefaultScalesPlotTemplate, kDefaultsKindFourier), kFourier);
     AddGroupPage(new CG2DColorPage(kDefaultsKindFourier), kFourier);
+    AddGroupPage(new CWindowToolBarPage(kKindFourierBar, hasButton), kFourier);
     AddGroupPage(new CFFTPage(records.fourierFft, kFftOwnerFourier, 0, nullptr, true), kFourier);
     AddGroupPage(new CG2DNumericOutputPage(kNumOutDefaultsPlotTemplate, kDefaultsKindFourier), kFourier);
     AddGroupPage(new CMDLColorPage, kModel);
