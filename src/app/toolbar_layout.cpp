@@ -555,6 +555,18 @@ const CToolButtonRow kWindowToolButtons[] = {
     {"REMOVEALLTEXT", 17171, 1, kToolVisibleAlways},
     {"AUTOSCALEX", 17178, 10, kToolVisibleFrom1280},
     {"LABELALLMINOR", 0, 11, kToolVisibleFrom1600},
+    // The 3D plots' view commands and the Monte Carlo statistics (no windows of theirs yet).
+    {"G3D_CONTOUR", 0, 10, kToolVisibleAlways},
+    {"G3D_XVIEW", 0, 10, kToolVisibleAlways},
+    {"G3D_YVIEW", 0, 10, kToolVisibleAlways},
+    {"G3D_ZVIEW", 0, 10, kToolVisibleAlways},
+    {"G3D_XUP", 0, 10, kToolVisibleAlways},
+    {"G3D_YUP", 0, 10, kToolVisibleAlways},
+    {"G3D_ZUP", 0, 10, kToolVisibleAlways},
+    {"G3D_XDOWN", 0, 10, kToolVisibleAlways},
+    {"G3D_YDOWN", 0, 10, kToolVisibleAlways},
+    {"G3D_ZDOWN", 0, 10, kToolVisibleAlways},
+    {"MCSTATIS", 0, 5, kToolVisibleAlways},
 };
 const size_t kWindowToolButtonCount = std::size(kWindowToolButtons);
 
@@ -582,6 +594,17 @@ const short kAnalysis2DBar[] = {
     -1, 90, 91, 92, 93, -1, 176, 177, 178, 179, 180, 181, 182, 183, 184, -1, 103, 185, 186, 187,
     105, 106, 107, 108
 };
+// 3D plots.
+const short k3DBar[] = {
+    4, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 115, 117, 6, -1, 48, -1, 132, 133, -1, 138, 139,
+    140, -1, 144, 145, 146, 147, 148, 149, 150, 151, 152, -1, 78, 79, -1, 68, 170, 171, -1, 188,
+    189, 190, 191, 192, 193, 194, 195, 196, 197, 66, 67, -1, 103, 185, 105, 106, 107, 108
+};
+// Monte Carlo histograms.
+const short kMonteCarloBar[] = {
+    4, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 115, 6, -1, 48, -1, 78, 79, -1, 198, -1, 68, -1,
+    66, 67, 103, 185, 105, 106, 107, 108
+};
 // Performance plots and Fourier plots have the same list.
 const short kPerformanceBar[] = {
     4, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 115, 116, 117, 118, 119, 120, 121, 6, -1, 48, -1,
@@ -606,6 +629,8 @@ const CKindListSpan kKindLists[] = {
     {kKind2DAnalysisBar, kAnalysis2DBar, std::size(kAnalysis2DBar)},
     {kKindPerformanceBar, kPerformanceBar, std::size(kPerformanceBar)},
     {kKindFourierBar, kPerformanceBar, std::size(kPerformanceBar)},
+    {kKind3DBar, k3DBar, std::size(k3DBar)},
+    {kKindMonteCarloBar, kMonteCarloBar, std::size(kMonteCarloBar)},
 };
 static_assert(std::size(kKindLists) ==
               sizeof(CWindowSettings::kindToolBars) / sizeof(CWindowSettings::KindToolBarChoice));
@@ -738,6 +763,16 @@ int ExchangeG2DToolbar(CSettingsFile* file)
 int ExchangePfmToolbar(CSettingsFile* file)
 {
     return ExchangeKindToolbar(file, kKindPerformanceBar);
+}
+
+int ExchangeG3DToolbar(CSettingsFile* file)
+{
+    return ExchangeKindToolbar(file, kKind3DBar);
+}
+
+int ExchangeMclToolbar(CSettingsFile* file)
+{
+    return ExchangeKindToolbar(file, kKindMonteCarloBar);
 }
 
 // ---- A window bar's rows ----

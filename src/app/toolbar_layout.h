@@ -80,11 +80,13 @@ int ExchangeMainToolbar(CSettingsFile* file);
 
 // ---- The window kinds' own bars ----
 // The window kinds that have a bar of their own: schematics, text circuits, 2D analyses, and the
-// performance and Fourier plots (one list, the same for both; the Default Properties sheet edits
-// them for new windows of the kinds).
+// performance and Fourier plots (one list, the same for both), the 3D plots and the Monte Carlo
+// histograms, whose lists the Default Properties sheet edits for new windows of the kinds.
 constexpr int kKindSchematicBar = 1;
 constexpr int kKindTextBar = 2;
 constexpr int kKind2DAnalysisBar = 5;
+constexpr int kKindMonteCarloBar = 6;
+constexpr int kKind3DBar = 7;
 constexpr int kKindPerformanceBar = 12;
 constexpr int kKindFourierBar = 13;
 // The command rows of their buttons (one per command, names as the settings sections keep them).
@@ -117,14 +119,17 @@ bool InitKindToolBarList(int kind, int primaryScreenWidth, CKindToolBar* bar);
 bool GetKindToolBarList(int kind, int primaryScreenWidth, CKindToolBar* bar);
 // Makes the list and side the kind's choice (every entry's flag and the side are kept).
 void SetKindToolBarList(int kind, const CKindToolBar& bar);
-// Sections "Cir Default ToolBar", "Txt Default ToolBar", "G2D Default ToolBar" and "PFM Default
-// ToolBar" (the Fourier plots' choice is kept for the run only): "Pos" with the
+// Sections "Cir Default ToolBar", "Txt Default ToolBar", "G2D Default ToolBar", "G3D Default
+// ToolBar", "PFM Default ToolBar" and "MCL Default ToolBar" (the Fourier plots' choice is kept for
+// the run only): "Pos" with the
 // side's name, then a line per chosen button, its row's name and "On" or "Off"; reading takes
 // "Pos" and the flag of each button whose name matches (any case), unknown keys ignored.
 int ExchangeCirToolbar(CSettingsFile* file);
 int ExchangeTxtToolbar(CSettingsFile* file);
 int ExchangeG2DToolbar(CSettingsFile* file);
 int ExchangePfmToolbar(CSettingsFile* file);
+int ExchangeG3DToolbar(CSettingsFile* file);
+int ExchangeMclToolbar(CSettingsFile* file);
 
 // ---- A window bar's rows ----
 // One item of a window's bar: its length along a row and whether it is a separator.

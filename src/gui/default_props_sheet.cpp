@@ -372,8 +372,10 @@ CPreferencesDefaultSheet::CPreferencesDefaultSheet(QWidget* parent)
     AddGroupPage(new CG3DColorPage, k3DPlots);
     AddGroupPage(new CG3DFontPage, k3DPlots);
     AddGroupPage(new CDefaultScalesPage(kDefaultScales3DTemplate, kDefaultsKind3D), k3DPlots);
+    AddGroupPage(new CWindowToolBarPage(kKind3DBar, hasButton), k3DPlots);
     AddGroupPage(new CMCColorPage, kMonteCarlo);
     AddGroupPage(new CMCFontPage, kMonteCarlo);
+    AddGroupPage(new CWindowToolBarPage(kKindMonteCarloBar, hasButton), kMonteCarlo);
     AddGroupPage(new CDefaultScalesPage(kDefaultScalesPlotTemplate, kDefaultsKindPerformance), kPerformancePlots);
     AddGroupPage(new CG2DColorPage(kDefaultsKindPerformance), kPerformancePlots);
     AddGroupPage(new CWindowToolBarPage(kKindPerformanceBar, hasButton), kPerformancePlots);

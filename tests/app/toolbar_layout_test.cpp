@@ -339,6 +339,8 @@ TEST_F(ToolBarLayoutTest, KindListsHoldTheirEntriesSeparatorsAndDefaults)
         {kKind2DAnalysisBar, 126, 23, "SELECT", "ALIGNBOTTOM"},
         {kKindPerformanceBar, 102, 16, "SELECT", "ALIGNBOTTOM"},
         {kKindFourierBar, 102, 16, "SELECT", "ALIGNBOTTOM"},
+        {kKind3DBar, 61, 8, "SELECT", "ALIGNBOTTOM"},
+        {kKindMonteCarloBar, 32, 5, "SELECT", "ALIGNBOTTOM"},
     };
     for (const auto& c : cases) {
         CKindToolBar bar;
@@ -359,7 +361,7 @@ TEST_F(ToolBarLayoutTest, KindListsHoldTheirEntriesSeparatorsAndDefaults)
     }
     // Kinds without a window of theirs have no list.
     CKindToolBar none;
-    for (int kind : {0, 3, 4, 6, 7, 9, 10, 11})
+    for (int kind : {0, 3, 4, 8, 9, 10, 11})
         EXPECT_FALSE(GetKindToolBarList(kind, 1920, &none)) << kind;
 }
 

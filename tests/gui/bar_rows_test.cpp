@@ -5,8 +5,9 @@
 // taller than the window; tool.dat keeps nothing of the rows. The Probe button is off a schematic's
 // bar while an analysis that serves no probe is open on the circuit, also after the window's Tool
 // Bar page rebuilds the bar, and back once the analysis closes. The Default Properties sheet's
-// Performance Plots and Fourier groups have their "Tool Bar" pages: OK makes the kind's choice
-// ("PFM Default ToolBar" keeps the performance plots'; the Fourier plots' is the run's only).
+// Performance Plots, Fourier, 3D Plots and Monte Carlo Histograms groups have their "Tool Bar"
+// pages: OK makes the kind's choice ("PFM Default ToolBar", "G3D Default ToolBar" and "MCL Default
+// ToolBar" keep it; the Fourier plots' is the run's only).
 #include "default_props_fixture.h"
 #include "golden_compare.h"
 #include "modal_answer.h"
@@ -339,17 +340,20 @@ TEST_F(BarRowsTest, TheProbeButtonIsOffTheBarWhileTheCircuitsAnalysisServesNoPro
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
-TEST_F(BarRowsTest, ThePerformanceAndFourierPagesMakeTheirKindsChoice)
+TEST_F(BarRowsTest, ThePlotKindsPagesMakeTheirKindsChoice)
 {
     CBoxAnswerer boxes(kIdOk, true);
     CMainFrameWindow& frame = Start(app_);
+    const char* const sections[] = {"PFM Default ToolBar", "G3D Default ToolBar", "MCL Default ToolBar"};
     const struct {
         const char* group;
         int kind;
-        bool saved;   // "PFM Default ToolBar" keeps it
+        const char* section;   // the settings file's section of the choice; null: none keeps it
     } cases[] = {
-        {"Fourier", kKindFourierBar, false},
-        {"Performance Plots", kKindPerformanceBar, true},
+        {"Fourier", kKindFourierBar, nullptr},
+        {"Performance Plots", kKindPerformanceBar, "PFM Default ToolBar"},
+        {"3D Plots", kKind3DBar, "G3D Default ToolBar"},
+        {"Monte Carlo Histograms", kKindMonteCarloBar, "MCL Default ToolBar"},
     };
     for (const auto& c : cases) {
         CKindToolBar before;
@@ -373,8 +377,14 @@ TEST_F(BarRowsTest, ThePerformanceAndFourierPagesMakeTheirKindsChoice)
             }
         }
         const std::string text = ReadText(Settings());
-        EXPECT_EQ(SectionValue(text, "PFM Default ToolBar", "SELECT"), c.saved ? "Off" : "") << c.group;
-        EXPECT_EQ(SectionValue(text, "PFM Default ToolBar", "Pos"), c.saved ? "Right" : "") << c.group;
+        if (c.section) {
+            EXPECT_EQ(SectionValue(text, c.section, "SELECT"), "Off") << c.group;
+            EXPECT_EQ(SectionValue(text, c.section, "Pos"), "Right") << c.group;
+        } else {
+            for (const char* section : sections) {
+                EXPECT_EQ(SectionValue(text, section, "SELECT"), "") << section;
+            }
+        }
     }
     // The two kinds' choices are their own: the 2D analysis windows keep theirs.
     CKindToolBar analysis;

@@ -312,7 +312,8 @@ TEST_F(KindToolBarsTest, CancelOnTheDefaultsPageLeavesTheSettingsFileAsItWas)
     RunSheet(frame, [&](CPreferencesDefaultSheet& sheet) { sheet.accept(); });
     const std::string before = FileBytes(Settings().string());
     ASSERT_FALSE(before.empty());
-    for (const char* group : {"Schematics", "SPICE Files", "Analysis Plots", "Performance Plots", "Fourier"}) {
+    for (const char* group : {"Schematics", "SPICE Files", "Analysis Plots", "3D Plots", "Monte Carlo Histograms",
+                              "Performance Plots", "Fourier"}) {
         RunSheet(frame, [&](CPreferencesDefaultSheet& sheet) {
             auto* page = Show<CWindowToolBarPage>(sheet, group, kWindowToolBarPageTemplate);
             ASSERT_NE(page, nullptr) << group;
