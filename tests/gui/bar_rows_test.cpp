@@ -219,6 +219,16 @@ TEST_F(BarRowsTest, ABarWiderThanItsWindowWrapsIntoRowsAndGoesBackToOneRow)
     QApplication::processEvents();
     EXPECT_EQ(CheckTopRows(*window, *bar), 1u);
     EXPECT_EQ(bar->height(), oneRowHeight);
+    // Minimized and restored: the window comes back at its size with its one row.
+    const QSize size = window->size();
+    window->showMinimized();
+    QApplication::processEvents();
+    EXPECT_LT(window->height(), 100);
+    window->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(window->size(), size);
+    EXPECT_EQ(CheckTopRows(*window, *bar), 1u);
+    EXPECT_EQ(bar->height(), oneRowHeight);
     // The rows are the window's alone: the layout file says what it said before.
     const std::string layoutAfter = (dir_ / "after.dat").string();
     ASSERT_TRUE(frame.ToolBars().WriteLayout(layoutAfter));
