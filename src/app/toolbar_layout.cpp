@@ -10,6 +10,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -369,7 +370,7 @@ const CToolButtonRow kWindowToolButtons[] = {
     {"FILESAVEASOLD", 0, 0, kToolVisibleFrom1600},
     {"BOM", 0, 0, kToolVisibleFrom1600},
     {"FILEPCB", 0, 0, kToolVisibleFrom1600},
-    {"PROBE", 0, 9, kToolVisibleAlways},
+    {"PROBE", 17590, 9, kToolVisibleAlways},
     {"SELECT", 17561, 9, kToolVisibleAlways},
     {"COMP", 0, 9, kToolVisibleAlways},
     {"TEXT", 17563, 9, kToolVisibleAlways},
@@ -554,6 +555,18 @@ const CToolButtonRow kWindowToolButtons[] = {
     {"REMOVEALLTEXT", 17171, 1, kToolVisibleAlways},
     {"AUTOSCALEX", 17178, 10, kToolVisibleFrom1280},
     {"LABELALLMINOR", 0, 11, kToolVisibleFrom1600},
+    // The 3D plots' view commands and the Monte Carlo statistics (no windows of theirs yet).
+    {"G3D_CONTOUR", 0, 10, kToolVisibleAlways},
+    {"G3D_XVIEW", 0, 10, kToolVisibleAlways},
+    {"G3D_YVIEW", 0, 10, kToolVisibleAlways},
+    {"G3D_ZVIEW", 0, 10, kToolVisibleAlways},
+    {"G3D_XUP", 0, 10, kToolVisibleAlways},
+    {"G3D_YUP", 0, 10, kToolVisibleAlways},
+    {"G3D_ZUP", 0, 10, kToolVisibleAlways},
+    {"G3D_XDOWN", 0, 10, kToolVisibleAlways},
+    {"G3D_YDOWN", 0, 10, kToolVisibleAlways},
+    {"G3D_ZDOWN", 0, 10, kToolVisibleAlways},
+    {"MCSTATIS", 0, 5, kToolVisibleAlways},
 };
 const size_t kWindowToolButtonCount = std::size(kWindowToolButtons);
 
@@ -581,6 +594,25 @@ const short kAnalysis2DBar[] = {
     -1, 90, 91, 92, 93, -1, 176, 177, 178, 179, 180, 181, 182, 183, 184, -1, 103, 185, 186, 187,
     105, 106, 107, 108
 };
+// 3D plots.
+const short k3DBar[] = {
+    4, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 115, 117, 6, -1, 48, -1, 132, 133, -1, 138, 139,
+    140, -1, 144, 145, 146, 147, 148, 149, 150, 151, 152, -1, 78, 79, -1, 68, 170, 171, -1, 188,
+    189, 190, 191, 192, 193, 194, 195, 196, 197, 66, 67, -1, 103, 185, 105, 106, 107, 108
+};
+// Monte Carlo histograms.
+const short kMonteCarloBar[] = {
+    4, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 115, 6, -1, 48, -1, 78, 79, -1, 198, -1, 68, -1,
+    66, 67, 103, 185, 105, 106, 107, 108
+};
+// Performance plots and Fourier plots have the same list.
+const short kPerformanceBar[] = {
+    4, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 115, 116, 117, 118, 119, 120, 121, 6, -1, 48, -1,
+    126, 127, -1, 128, 129, -1, 130, 131, 132, 133, -1, 134, 135, -1, 138, 139, 140, 141, -1, 144,
+    145, 146, 147, 148, 149, 150, 151, 152, -1, 158, 159, -1, 73, 74, 160, 161, -1, 78, 79, -1, 68,
+    162, 163, 164, -1, 165, 166, 167, 168, 169, 170, 171, -1, 172, 173, 174, 175, -1, 66, 67, -1,
+    90, 91, 92, 93, -1, 176, 177, 180, 181, 182, 103, 185, 186, 187, 105, 106, 107, 108
+};
 
 } // namespace
 
@@ -595,7 +627,13 @@ const CKindListSpan kKindLists[] = {
     {kKindSchematicBar, kSchematicBar, std::size(kSchematicBar)},
     {kKindTextBar, kTextBar, std::size(kTextBar)},
     {kKind2DAnalysisBar, kAnalysis2DBar, std::size(kAnalysis2DBar)},
+    {kKindPerformanceBar, kPerformanceBar, std::size(kPerformanceBar)},
+    {kKindFourierBar, kPerformanceBar, std::size(kPerformanceBar)},
+    {kKind3DBar, k3DBar, std::size(k3DBar)},
+    {kKindMonteCarloBar, kMonteCarloBar, std::size(kMonteCarloBar)},
 };
+static_assert(std::size(kKindLists) ==
+              sizeof(CWindowSettings::kindToolBars) / sizeof(CWindowSettings::KindToolBarChoice));
 
 // The kind's place in kKindLists and in the window settings' choices, -1 for a kind without a bar.
 int KindSlot(int kind)
@@ -720,6 +758,93 @@ int ExchangeTxtToolbar(CSettingsFile* file)
 int ExchangeG2DToolbar(CSettingsFile* file)
 {
     return ExchangeKindToolbar(file, kKind2DAnalysisBar);
+}
+
+int ExchangePfmToolbar(CSettingsFile* file)
+{
+    return ExchangeKindToolbar(file, kKindPerformanceBar);
+}
+
+int ExchangeG3DToolbar(CSettingsFile* file)
+{
+    return ExchangeKindToolbar(file, kKind3DBar);
+}
+
+int ExchangeMclToolbar(CSettingsFile* file)
+{
+    return ExchangeKindToolbar(file, kKindMonteCarloBar);
+}
+
+// ---- A window bar's rows ----
+
+CBarRows WrapToolBar(const std::vector<CBarItem>& items, int width, int rowHeight, int separatorSpan)
+{
+    CBarRows rows;
+    rows.wraps.assign(items.size(), false);
+    size_t rowStart = 0;
+    int x = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (x + items[i].width > width && i > rowStart) {
+            // The row ends at its last separator, the current item included.
+            size_t end = i + 1;
+            for (size_t j = i + 1; j-- > rowStart;)
+                if (items[j].separator) {
+                    end = j;
+                    break;
+                }
+            if (end <= i) {
+                rows.wraps[end] = true;
+                rowStart = end + 1;
+                x = 0;
+                i = end;   // the items after the separator are placed again
+                continue;
+            }
+            rows.wraps[i - 1] = true;
+            rowStart = i;
+            x = 0;
+        }
+        x += items[i].width;
+    }
+    // The sizes: a row's width is its items' (a separator ending a row lies across the bar).
+    int rowWidth = 0;
+    bool rowOpen = false;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (rows.wraps[i] && items[i].separator) {
+            rows.height += (rowOpen ? rowHeight : 0) + separatorSpan;
+            rows.width = std::max(rows.width, rowWidth);
+            rowWidth = 0;
+            rowOpen = false;
+            continue;
+        }
+        rowWidth += items[i].width;
+        rowOpen = true;
+        if (rows.wraps[i]) {
+            rows.height += rowHeight;
+            rows.width = std::max(rows.width, rowWidth);
+            rowWidth = 0;
+            rowOpen = false;
+        }
+    }
+    if (rowOpen) {
+        rows.height += rowHeight;
+        rows.width = std::max(rows.width, rowWidth);
+    }
+    return rows;
+}
+
+CBarRows SizeToFrame(const std::vector<CBarItem>& items, bool vertical, int clientWidth, int clientHeight,
+                     int buttonWidth, int rowHeight, int separatorSpan)
+{
+    if (!vertical)
+        return WrapToolBar(items, clientWidth, rowHeight, separatorSpan);
+    CBarRows rows;
+    int width = 1;
+    for (int attempt = 0; attempt < 8; ++attempt, width += buttonWidth) {
+        rows = WrapToolBar(items, width, rowHeight, separatorSpan);
+        if (rows.height <= clientHeight || rows.width > clientWidth)
+            break;
+    }
+    return rows;
 }
 
 // ---- "tool.dat" ----

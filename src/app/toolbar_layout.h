@@ -79,10 +79,16 @@ std::string ComponentButtonTip(int id);
 int ExchangeMainToolbar(CSettingsFile* file);
 
 // ---- The window kinds' own bars ----
-// The window kinds that have a bar of their own: schematics, text circuits, 2D analyses.
+// The window kinds that have a bar of their own: schematics, text circuits, 2D analyses, and the
+// performance and Fourier plots (one list, the same for both), the 3D plots and the Monte Carlo
+// histograms, whose lists the Default Properties sheet edits for new windows of the kinds.
 constexpr int kKindSchematicBar = 1;
 constexpr int kKindTextBar = 2;
 constexpr int kKind2DAnalysisBar = 5;
+constexpr int kKindMonteCarloBar = 6;
+constexpr int kKind3DBar = 7;
+constexpr int kKindPerformanceBar = 12;
+constexpr int kKindFourierBar = 13;
 // The command rows of their buttons (one per command, names as the settings sections keep them).
 extern const CToolButtonRow kWindowToolButtons[];
 extern const size_t kWindowToolButtonCount;
@@ -113,12 +119,43 @@ bool InitKindToolBarList(int kind, int primaryScreenWidth, CKindToolBar* bar);
 bool GetKindToolBarList(int kind, int primaryScreenWidth, CKindToolBar* bar);
 // Makes the list and side the kind's choice (every entry's flag and the side are kept).
 void SetKindToolBarList(int kind, const CKindToolBar& bar);
-// Sections "Cir Default ToolBar", "Txt Default ToolBar" and "G2D Default ToolBar": "Pos" with the
+// Sections "Cir Default ToolBar", "Txt Default ToolBar", "G2D Default ToolBar", "G3D Default
+// ToolBar", "PFM Default ToolBar" and "MCL Default ToolBar" (the Fourier plots' choice is kept for
+// the run only): "Pos" with the
 // side's name, then a line per chosen button, its row's name and "On" or "Off"; reading takes
 // "Pos" and the flag of each button whose name matches (any case), unknown keys ignored.
 int ExchangeCirToolbar(CSettingsFile* file);
 int ExchangeTxtToolbar(CSettingsFile* file);
 int ExchangeG2DToolbar(CSettingsFile* file);
+int ExchangePfmToolbar(CSettingsFile* file);
+int ExchangeG3DToolbar(CSettingsFile* file);
+int ExchangeMclToolbar(CSettingsFile* file);
+
+// ---- A window bar's rows ----
+// One item of a window's bar: its length along a row and whether it is a separator.
+struct CBarItem {
+    int width = 0;
+    bool separator = false;
+};
+// The items of a bar laid out in rows.
+struct CBarRows {
+    std::vector<bool> wraps;   // per item: a row ends after it (never the last item)
+    int width = 0;             // the widest row
+    int height = 0;            // the rows and the separators across the bar between them
+};
+// The framework's wrapping rule: walking the items in order, an item that would take its row past
+// the width ends the row at the row's last separator (the items after the separator begin the next
+// row again), or, in a row without a separator, just before the item; an item wider than the width
+// keeps a row of its own. A separator that ends a row is drawn across the bar between the two rows,
+// separatorSpan high; every row is rowHeight high.
+CBarRows WrapToolBar(const std::vector<CBarItem>& items, int width, int rowHeight, int separatorSpan);
+// The rows of a window's bar in the window's client area (clientWidth by clientHeight, the bar's
+// borders taken off): a bar at the top or bottom wraps at the client width; a bar at the left or
+// right is wrapped for a width of one pixel first, then for one button width more at a time, at most
+// eight tries, stopping as soon as its height fits the client height or its width passes the client
+// width.
+CBarRows SizeToFrame(const std::vector<CBarItem>& items, bool vertical, int clientWidth, int clientHeight,
+                     int buttonWidth, int rowHeight, int separatorSpan);
 
 // ---- "tool.dat" ----
 // The ids of the dock bars of the frame's four sides: top, left, right, bottom.

@@ -119,14 +119,16 @@ struct CWindowSettings {
     // Section "Main Toolbar": per button of the main frame's bars (app/toolbar_layout.h) 1 shown,
     // 0 hidden, -1 its default for the screen (the frame's bars give their flags back).
     std::vector<int> mainToolBarShown;
-    // Sections "Cir Default ToolBar", "Txt Default ToolBar", "G2D Default ToolBar" (the window
-    // kinds 1, 2 and 5 in this order, app/toolbar_layout.h): the side of the kind's bar (-1 its
-    // default) and per entry of its list 1 shown, 0 hidden, -1 its default for the screen.
+    // Sections "Cir Default ToolBar", "Txt Default ToolBar", "G2D Default ToolBar", "PFM Default
+    // ToolBar", kind 13's choice (not saved), "G3D Default ToolBar", "MCL Default ToolBar" (the
+    // window kinds 1, 2, 5, 12, 13, 7 and 6 in this order; app/toolbar_layout.h): the side of the
+    // kind's bar (-1 its default) and per entry of its list 1 shown, 0 hidden, -1 its default for
+    // the screen.
     struct KindToolBarChoice {
         int side = -1;
         std::vector<int> shown;
     };
-    KindToolBarChoice kindToolBars[3];
+    KindToolBarChoice kindToolBars[7];
     // The group the tool-bar pages showed last (they open on it again; not saved).
     int toolBarPageGroup = 0;
     // Section "Tip": Tip of the Day opens at start-up ("Show"); the number of the tip shown next

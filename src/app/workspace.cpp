@@ -5,12 +5,21 @@
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_open.h"
+#include "plots/g2d_doc.h"
 #include "support/file_utils.h"
 #include "support/status_codes.h"
 
 bool CWorkspace::AnalysisOpen(const CCTDoc& circuit) const
 {
     return circuit.currentAnalysisDoc != nullptr || state_.runningCircuit == &circuit;
+}
+
+bool CWorkspace::ProbeButtonHidden(const CCTDoc& circuit) const
+{
+    if (!AnalysisOpen(circuit))
+        return false;
+    const CG2DDoc* open = circuit.currentAnalysisDoc;
+    return state_.currentAnalysis == nullptr || open == nullptr || open->probeFlag == 0;
 }
 
 bool CWorkspace::CircuitOpen(const std::string& path) const

@@ -15,6 +15,9 @@ public:
     bool RunPaused() const { return state_.runPaused != 0; }
     // The circuit has an analysis open, or its analysis is the one started.
     bool AnalysisOpen(const CCTDoc& circuit) const;
+    // The Probe mode button of the circuit's window bar is hidden: an analysis is open on the
+    // circuit, and no analysis is current or the circuit's open analysis serves no probe.
+    bool ProbeButtonHidden(const CCTDoc& circuit) const;
     // An open circuit document has exactly this path.
     bool CircuitOpen(const std::string& path) const;
     // The open circuit document of the path, or the file opened as a new document that joins the

@@ -430,6 +430,8 @@ const CMainCommandRow kMainCommands[] = {
      "Places a tag that shows a performance function of a curve, where the plot is clicked.\nPerformance Tag Mode",
      MainAction::kMode, true},
     {17580, "&Options", "&Info Mode", "Shows what a clicked item is.\nInfo Mode", MainAction::kMode, true},
+    {kModeProbe, "&Options", "Probe Mode", "Plots what is clicked in the schematic while a probe analysis runs.\nProbe Mode",
+     MainAction::kMode, true},
     {kCmdPointToEndPaths, "&Options", "Point to End Paths",
      "Lists the digital paths that start at the part clicked.\nPoint to End Paths", MainAction::kMode, true},
     {kCmdPointToPointPaths, "&Options", "Point to Point Paths",

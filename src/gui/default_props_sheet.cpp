@@ -372,13 +372,17 @@ CPreferencesDefaultSheet::CPreferencesDefaultSheet(QWidget* parent)
     AddGroupPage(new CG3DColorPage, k3DPlots);
     AddGroupPage(new CG3DFontPage, k3DPlots);
     AddGroupPage(new CDefaultScalesPage(kDefaultScales3DTemplate, kDefaultsKind3D), k3DPlots);
+    AddGroupPage(new CWindowToolBarPage(kKind3DBar, hasButton), k3DPlots);
     AddGroupPage(new CMCColorPage, kMonteCarlo);
     AddGroupPage(new CMCFontPage, kMonteCarlo);
+    AddGroupPage(new CWindowToolBarPage(kKindMonteCarloBar, hasButton), kMonteCarlo);
     AddGroupPage(new CDefaultScalesPage(kDefaultScalesPlotTemplate, kDefaultsKindPerformance), kPerformancePlots);
     AddGroupPage(new CG2DColorPage(kDefaultsKindPerformance), kPerformancePlots);
+    AddGroupPage(new CWindowToolBarPage(kKindPerformanceBar, hasButton), kPerformancePlots);
     AddGroupPage(new CG2DNumericOutputPage(kNumOutDefaultsPlotTemplate, kDefaultsKindPerformance), kPerformancePlots);
     AddGroupPage(new CDefaultScalesPage(kDefaultScalesPlotTemplate, kDefaultsKindFourier), kFourier);
     AddGroupPage(new CG2DColorPage(kDefaultsKindFourier), kFourier);
+    AddGroupPage(new CWindowToolBarPage(kKindFourierBar, hasButton), kFourier);
     AddGroupPage(new CFFTPage(records.fourierFft, kFftOwnerFourier, 0, nullptr, true), kFourier);
     AddGroupPage(new CG2DNumericOutputPage(kNumOutDefaultsPlotTemplate, kDefaultsKindFourier), kFourier);
     AddGroupPage(new CMDLColorPage, kModel);

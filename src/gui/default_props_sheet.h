@@ -5,7 +5,9 @@
 // (the printer's, "Printer" section), the scales and formats of the analysis, performance and
 // Fourier plots and of the 3D plots, the colours and lines of the analysis, performance and
 // Fourier plots, the colours and fonts of the 3D plots and the Monte Carlo histograms, the FFT
-// settings, the Scope options of new analysis windows, the model program's colours and formats,
+// settings, the Scope options of new analysis windows, the tool bars of new schematic, text,
+// analysis, 3D, Monte Carlo, performance and Fourier windows, the model program's colours and
+// formats,
 // and under "Globals" the default graphic object and the default SPICE dialect. Its pages run in
 // their defaults mode ("Default" restores the built-in values); OK stores what the shown pages
 // edit, nothing reaches open windows, and the settings file is written however the sheet ends.

@@ -151,6 +151,13 @@
 
 namespace {
 
+// A probe run is active: the current analysis is a 2D analysis in its probe run.
+bool ProbeRunActive()
+{
+    const auto* analysis = dynamic_cast<const CG2DDoc*>(Workspace().CurrentAnalysis());
+    return analysis && analysis->probeRunFlag != 0;
+}
+
 // The analysis kinds the Analysis menu starts.
 constexpr int kKindTransient = 0;
 constexpr int kKindAc = 1;
@@ -1199,7 +1206,7 @@ bool CMainFrameWindow::IsModeCommandEnabled(int id) const
     // Component menu).
     if (ActiveSchematicPage(mdi_->activeSubWindow()))
         return id == kModeSelect || id == kModeText || id == kModeWire || id == kModeWireD || id == kModeBus ||
-               id == kModeInfo ||
+               id == kModeInfo || (id == kModeProbe && ProbeRunActive()) ||
                ((id == kCmdPointToEndPaths || id == kCmdPointToPointPaths) && AnalysisWindow() == nullptr);
     CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
     if (!frame)
@@ -1429,6 +1436,11 @@ void CMainFrameWindow::UpdateCommandStates()
         if (action->isCheckable())
             action->setChecked(IsCommandChecked(id));
     }
+    // A circuit window's Probe button stays off its bar while the circuit's analysis serves no probe.
+    for (QMdiSubWindow* window : mdi_->subWindowList())
+        if (CCircuitFrame* circuit = LiveCircuitFrame(window))
+            if (CToolBar2* bar = CToolBar2::OfWindow(circuit->widget()))
+                bar->HideProbeButton(Workspace().ProbeButtonHidden(circuit->CircuitDocument()));
     // Undo and Redo name the step they would take.
     CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
     QAction* undo = actions_.at(kCmdUndo);

@@ -3,6 +3,7 @@
 #include "app/component_palettes.h"
 
 #include "app/window_settings.h"
+#include "app/view_modes.h"
 #include "gui/button_images.h"
 #include "gui/frame_shortcuts.h"
 #include "gui/palette_bars.h"
@@ -819,6 +820,53 @@ int PrimaryScreenWidth()
     return ScreenSize().width();
 }
 
+namespace toolbar_bars {
+
+// The bar's borders on each side and the length of a separator along a row (and its thickness
+// where it lies across the bar between two rows).
+constexpr int kWindowBarBorder = 3;
+constexpr int kSeparatorSpan = 5;
+
+// A separator of a window's bar: a line between two buttons of a row, or a line across the bar
+// where a row ends at it.
+class CBarSeparator : public QWidget {
+public:
+    explicit CBarSeparator(QWidget* parent) : QWidget(parent) { setObjectName("toolSeparator"); }
+    bool Across() const { return across_; }
+    void SetAcross(bool across)
+    {
+        across_ = across;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect inside = rect();
+        const QColor dark = palette().color(QPalette::Mid);
+        const QColor light = palette().color(QPalette::Light);
+        if (across_) {
+            const int y = inside.center().y();
+            painter.setPen(dark);
+            painter.drawLine(inside.left() + 1, y, inside.right() - 1, y);
+            painter.setPen(light);
+            painter.drawLine(inside.left() + 1, y + 1, inside.right() - 1, y + 1);
+        } else {
+            const int x = inside.center().x();
+            painter.setPen(dark);
+            painter.drawLine(x, inside.top() + 2, x, inside.bottom() - 2);
+            painter.setPen(light);
+            painter.drawLine(x + 1, inside.top() + 2, x + 1, inside.bottom() - 2);
+        }
+    }
+
+private:
+    bool across_ = false;
+};
+
+} // namespace toolbar_bars
+
 CToolBar2::CToolBar2(QMdiSubWindow& owner, int kind, std::function<QAction*(int)> actionOf,
                      std::function<bool(int, QToolButton&)> popupAt)
     : QToolBar(&owner), owner_(owner), kind_(kind), actionOf_(std::move(actionOf)), popupAt_(std::move(popupAt))
@@ -828,6 +876,8 @@ CToolBar2::CToolBar2(QMdiSubWindow& owner, int kind, std::function<QAction*(int)
     setMovable(false);
     setFloatable(false);
     GetKindToolBarList(kind, PrimaryScreenWidth(), &bar_);
+    // The rows follow the window's size.
+    owner_.installEventFilter(this);
     CreateBar();
 }
 
@@ -841,10 +891,10 @@ CToolBar2* CToolBar2::OfWindow(const QWidget* inside)
 
 void CToolBar2::CreateBar()
 {
-    clear();
-    for (QToolButton* old : findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
-        if (old->objectName().startsWith("toolButton"))
-            delete old;
+    using toolbar_bars::CBarSeparator;
+    for (QWidget* old : items_)
+        delete old;
+    items_.clear();
     // A separator is added only between two visible buttons.
     bool separatorDue = false;
     bool any = false;
@@ -857,7 +907,7 @@ void CToolBar2::CreateBar()
         if (!action || !ShownCommandHasPicture(entry.commandId))
             continue;
         if (separatorDue)
-            addSeparator();
+            items_.push_back(new CBarSeparator(this));
         separatorDue = false;
         any = true;
         // The button follows the menu item's states and runs it; the item keeps its own look.
@@ -883,8 +933,12 @@ void CToolBar2::CreateBar()
         button->setFocusPolicy(Qt::NoFocus);
         button->setIconSize(iconSize());
         button->installEventFilter(this);
-        addWidget(button);
+        items_.push_back(button);
     }
+    for (QWidget* item : items_)
+        item->show();
+    if (QToolButton* probe = Button(kModeProbe))
+        probe->setHidden(probeHidden_);
     // The bar goes into the window's layout before or after the window's own widget.
     auto* layout = qobject_cast<QBoxLayout*>(owner_.layout());
     if (!layout) {
@@ -898,6 +952,99 @@ void CToolBar2::CreateBar()
     const bool before = bar_.side == kToolBarLeft || bar_.side == kToolBarTop;
     layout->insertWidget(before ? 0 : layout->count(), this);
     setVisible(any);
+    LayOutRows();
+}
+
+void CToolBar2::HideProbeButton(bool hide)
+{
+    if (hide == probeHidden_)
+        return;
+    probeHidden_ = hide;
+    if (QToolButton* probe = Button(kModeProbe)) {
+        probe->setHidden(hide);
+        LayOutRows();
+    }
+}
+
+void CToolBar2::LayOutRows()
+{
+    using toolbar_bars::CBarSeparator;
+    using toolbar_bars::kSeparatorSpan;
+    using toolbar_bars::kWindowBarBorder;
+    // The items that show: the buttons not hidden, and the separators between two of them.
+    std::vector<QWidget*> shown;
+    QWidget* pendingSeparator = nullptr;
+    QSize button(0, 0);
+    for (QWidget* item : items_) {
+        if (dynamic_cast<CBarSeparator*>(item)) {
+            item->hide();
+            if (!shown.empty())
+                pendingSeparator = item;
+            continue;
+        }
+        if (item->isHidden())
+            continue;
+        if (pendingSeparator)
+            shown.push_back(pendingSeparator);
+        pendingSeparator = nullptr;
+        shown.push_back(item);
+        button = button.expandedTo(item->sizeHint());
+    }
+    if (shown.empty())
+        return;
+    std::vector<CBarItem> items;
+    for (QWidget* item : shown) {
+        const bool separator = dynamic_cast<CBarSeparator*>(item) != nullptr;
+        items.push_back({separator ? kSeparatorSpan : button.width(), separator});
+    }
+    // The window's client area, less the bar's borders.
+    QRect client = owner_.contentsRect();
+    if (owner_.layout())
+        client = client.marginsRemoved(owner_.layout()->contentsMargins());
+    const bool vertical = orientation() == Qt::Vertical;
+    const int innerWidth = std::max(1, client.width() - 2 * kWindowBarBorder);
+    const int innerHeight = std::max(1, client.height() - 2 * kWindowBarBorder);
+    const CBarRows rows =
+        SizeToFrame(items, vertical, innerWidth, innerHeight, button.width(), button.height(), kSeparatorSpan);
+    const int acrossWidth = vertical ? rows.width : innerWidth;
+    int x = kWindowBarBorder;
+    int y = kWindowBarBorder;
+    bool rowOpen = false;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        auto* separator = dynamic_cast<CBarSeparator*>(shown[i]);
+        if (separator && rows.wraps[i]) {
+            if (rowOpen)
+                y += button.height();
+            separator->SetAcross(true);
+            separator->setGeometry(kWindowBarBorder, y, acrossWidth, kSeparatorSpan);
+            separator->show();
+            y += kSeparatorSpan;
+            x = kWindowBarBorder;
+            rowOpen = false;
+            continue;
+        }
+        if (separator)
+            separator->SetAcross(false);
+        shown[i]->setGeometry(x, y, items[i].width, button.height());
+        shown[i]->show();
+        x += items[i].width;
+        rowOpen = true;
+        if (rows.wraps[i]) {
+            y += button.height();
+            x = kWindowBarBorder;
+            rowOpen = false;
+        }
+    }
+    rowsSize_ = QSize(rows.width + 2 * kWindowBarBorder, rows.height + 2 * kWindowBarBorder);
+    if (vertical) {
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+        setFixedWidth(rowsSize_.width());
+    } else {
+        setMinimumWidth(0);
+        setMaximumWidth(QWIDGETSIZE_MAX);
+        setFixedHeight(rowsSize_.height());
+    }
 }
 
 QToolButton* CToolBar2::Button(int id) const
@@ -919,6 +1066,11 @@ void CToolBar2::mouseDoubleClickEvent(QMouseEvent* event)
 
 bool CToolBar2::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == &owner_) {
+        if (event->type() == QEvent::Resize)
+            LayOutRows();
+        return QToolBar::eventFilter(watched, event);
+    }
     // The command runs on this window: it becomes the active one before the button takes the press.
     if (event->type() == QEvent::MouseButtonPress && owner_.mdiArea() && owner_.mdiArea()->activeSubWindow() != &owner_)
         owner_.mdiArea()->setActiveSubWindow(&owner_);

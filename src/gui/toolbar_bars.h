@@ -200,6 +200,10 @@ class QMdiSubWindow;
 // click on the bar's empty part turns it to the next side clockwise (left, top, right, bottom).
 // A button whose command opens a pop-up of its own at the button (popupAt takes it: true) runs that
 // instead of its menu item.
+// The buttons are laid out in rows by the window's client area (SizeToFrame): a bar at the top or
+// bottom wider than the window wraps into more rows, and goes back to fewer as the window widens;
+// a bar at the left or right takes more buttons a row while it is taller than the window. The rows
+// are the window's alone: nothing of them is saved.
 class CToolBar2 : public QToolBar {
 public:
     CToolBar2(QMdiSubWindow& owner, int kind, std::function<QAction*(int)> actionOf,
@@ -216,6 +220,16 @@ public:
     bool HasButton(int id) const { return id != 0 && actionOf_(id) && ShownCommandHasPicture(id); }
     // The bar of the window a widget lies in; null when that window has none.
     static CToolBar2* OfWindow(const QWidget* inside);
+    // Hides the Probe mode button (its list entry keeps the user's choice) or lets it show as the
+    // list says; a rebuilt bar keeps the choice. The circuit windows follow their document's
+    // analysis (CWorkspace::ProbeButtonHidden).
+    void HideProbeButton(bool hide);
+    // The rows of the buttons in the window's client area as it is now.
+    void LayOutRows();
+    // The size of the rows with the bar's borders; along its side the bar takes what the window
+    // gives it (the rows follow), so it asks for no least length.
+    QSize sizeHint() const override { return rowsSize_; }
+    QSize minimumSizeHint() const override { return {0, 0}; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -227,6 +241,10 @@ private:
     std::function<QAction*(int)> actionOf_;
     std::function<bool(int, QToolButton&)> popupAt_;
     CKindToolBar bar_;
+    // The buttons and separators in list order (children of the bar, placed by LayOutRows).
+    std::vector<QWidget*> items_;
+    bool probeHidden_ = false;
+    QSize rowsSize_{0, 0};
 };
 // The width of the primary screen, which the buttons' defaults follow.
 int PrimaryScreenWidth();

@@ -710,6 +710,18 @@ const CPicture kPictures[] = {
          d.Disc(8, 4.6, 1.1, kBlue);
          d.Line(8, 7, 8, 12, kBlue, 2.0);
      }},
+    {17590,   // Probe mode: a test probe's tip on a small curve
+     [](CPen& d) {
+         d.Polyline({{1, 12}, {3, 12}, {5, 8}, {7, 12}, {9, 12}}, kGreen, 1.1);
+         QPainterPath body;
+         body.moveTo(9, 8);
+         body.lineTo(13, 2);
+         body.lineTo(15, 3.5);
+         body.lineTo(11, 9.5);
+         body.closeSubpath();
+         d.Path(body, kRed, d.ink);
+         d.Ink(9.5, 9, 7, 13, 1.3);
+     }},
     {17567,   // Help mode: a question mark beside the arrow's tip
      [](CPen& d) {
          d.Polyline({{2, 2}, {2, 10}, {4, 8}, {6, 12}}, d.ink, 1.1);

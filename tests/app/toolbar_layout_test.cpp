@@ -337,6 +337,10 @@ TEST_F(ToolBarLayoutTest, KindListsHoldTheirEntriesSeparatorsAndDefaults)
         {kKindSchematicBar, 132, 23, "FILESAVEASOLD", "ALIGNBOTTOM"},
         {kKindTextBar, 31, 9, "BOM", "TOLERANCE"},
         {kKind2DAnalysisBar, 126, 23, "SELECT", "ALIGNBOTTOM"},
+        {kKindPerformanceBar, 102, 16, "SELECT", "ALIGNBOTTOM"},
+        {kKindFourierBar, 102, 16, "SELECT", "ALIGNBOTTOM"},
+        {kKind3DBar, 61, 8, "SELECT", "ALIGNBOTTOM"},
+        {kKindMonteCarloBar, 32, 5, "SELECT", "ALIGNBOTTOM"},
     };
     for (const auto& c : cases) {
         CKindToolBar bar;
@@ -357,7 +361,7 @@ TEST_F(ToolBarLayoutTest, KindListsHoldTheirEntriesSeparatorsAndDefaults)
     }
     // Kinds without a window of theirs have no list.
     CKindToolBar none;
-    for (int kind : {0, 3, 4, 6, 7, 12})
+    for (int kind : {0, 3, 4, 8, 9, 10, 11})
         EXPECT_FALSE(GetKindToolBarList(kind, 1920, &none)) << kind;
 }
 
@@ -456,6 +460,114 @@ TEST_F(ToolBarLayoutTest, KindSectionsWriteTheChoiceAndReadItBackInAnyCase)
     EXPECT_EQ(back.side, kToolBarLeft);
     EXPECT_EQ(KindEntry(back, 17561)->shown, 0);
     EXPECT_EQ(KindEntry(back, 17563)->shown, 1);   // not in the file: its default
+}
+
+TEST_F(ToolBarLayoutTest, PerformanceBarsChoiceIsKeptInItsSectionAndFourierBarsIsNot)
+{
+    CKindToolBar bar;
+    ASSERT_TRUE(GetKindToolBarList(kKindPerformanceBar, 1920, &bar));
+    bar.side = kToolBarBottom;
+    for (ToolBarButton& entry : bar.list)
+        if (entry.commandId == 17561)
+            entry.shown = 0;
+    SetKindToolBarList(kKindPerformanceBar, bar);
+    SetKindToolBarList(kKindFourierBar, bar);
+    const std::string path = (dir_ / "pfm.dat").string();
+    {
+        CSettingsFile file;
+        ASSERT_EQ(file.OpenOutput(path.c_str()), 0);
+        file.WriteSection("PFM Default ToolBar");
+        ASSERT_EQ(ExchangePfmToolbar(&file), 0);
+        ASSERT_EQ(file.Close(), 0);
+    }
+    const std::string text = ReadText(path);
+    EXPECT_EQ(text.substr(0, text.find("\r\n", text.find("\r\n") + 2)), "[PFM Default ToolBar]\r\nPos=Bottom");
+    EXPECT_NE(text.find("\r\nSELECT=Off\r\n"), std::string::npos) << text;
+    // Read back into empty choices: the performance plots' choice comes back, the Fourier plots'
+    // was the run's only.
+    WindowSettings().kindToolBars[3] = {};
+    WindowSettings().kindToolBars[4] = {};
+    {
+        CSettingsFile file;
+        ASSERT_EQ(file.OpenInput(path.c_str()), 0);
+        file.ReadLine();
+        ASSERT_EQ(ExchangePfmToolbar(&file), 0);
+        file.Close();
+    }
+    CKindToolBar back;
+    ASSERT_TRUE(GetKindToolBarList(kKindPerformanceBar, 1920, &back));
+    EXPECT_EQ(back.side, kToolBarBottom);
+    EXPECT_EQ(KindEntry(back, 17561)->shown, 0);
+    ASSERT_TRUE(GetKindToolBarList(kKindFourierBar, 1920, &back));
+    EXPECT_EQ(back.side, kToolBarTop);
+    EXPECT_EQ(KindEntry(back, 17561)->shown, 1);
+}
+
+// Items of a bar: b a button of 20, s a separator of 5.
+std::vector<CBarItem> Items(const std::string& pattern)
+{
+    std::vector<CBarItem> items;
+    for (char c : pattern)
+        items.push_back(c == 's' ? CBarItem{5, true} : CBarItem{20, false});
+    return items;
+}
+// The rows as the pattern with "/" where a row ends (after the item that ends it).
+std::string Marked(const std::string& pattern, const CBarRows& rows)
+{
+    std::string text;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        text += pattern[i];
+        if (rows.wraps[i])
+            text += '/';
+    }
+    return text;
+}
+
+TEST_F(ToolBarLayoutTest, WrappingEndsARowAtItsLastSeparatorElseBeforeTheButtonThatPassesTheWidth)
+{
+    const struct {
+        const char* pattern;
+        int width;
+        const char* rows;
+        int height;   // rows of 22, separators across of 5
+        int widest;
+    } cases[] = {
+        {"bbbsbb", 200, "bbbsbb", 22, 105},                // fits: one row
+        {"bbbsbb", 105, "bbbsbb", 22, 105},                // exactly
+        {"bbbsbb", 100, "bbbs/bb", 22 + 5 + 22, 60},       // at the separator
+        {"bbbbbb", 70, "bbb/bbb", 44, 60},                 // no separator: before the button
+        {"bsbbsbbb", 90, "bsbbs/bbb", 22 + 5 + 22, 65},    // the row's last separator
+        {"bsbbbbb", 60, "bs/bbb/bb", 22 + 5 + 22 + 22, 60},
+        {"bb", 10, "b/b", 44, 20},                         // a button wider than the width keeps its row
+        {"bbsbb", 42, "bbs/bb", 22 + 5 + 22, 40},          // the separator that does not fit ends the row
+    };
+    for (const auto& c : cases) {
+        const CBarRows rows = WrapToolBar(Items(c.pattern), c.width, 22, 5);
+        EXPECT_EQ(Marked(c.pattern, rows), c.rows) << c.pattern << " at " << c.width;
+        EXPECT_EQ(rows.height, c.height) << c.pattern << " at " << c.width;
+        EXPECT_EQ(rows.width, c.widest) << c.pattern << " at " << c.width;
+    }
+}
+
+TEST_F(ToolBarLayoutTest, SideBarsTakeMoreButtonsARowUntilTheyFitTheHeight)
+{
+    const std::vector<CBarItem> items = Items("bbbbbbbb");
+    // A top bar wraps at the width whatever the height.
+    EXPECT_EQ(Marked("bbbbbbbb", SizeToFrame(items, false, 100, 10, 20, 22, 5)), "bbbbb/bbb");
+    // A side bar tall enough: one button a row.
+    CBarRows rows = SizeToFrame(items, true, 500, 1000, 20, 22, 5);
+    EXPECT_EQ(Marked("bbbbbbbb", rows), "b/b/b/b/b/b/b/b");
+    EXPECT_EQ(rows.height, 8 * 22);
+    // Too short for eight rows: two buttons a row make four, which fit 100.
+    rows = SizeToFrame(items, true, 500, 100, 20, 22, 5);
+    EXPECT_EQ(Marked("bbbbbbbb", rows), "bb/bb/bb/bb");
+    EXPECT_EQ(rows.width, 40);
+    // The tries stop once the bar is wider than the window, fitting or not.
+    rows = SizeToFrame(items, true, 30, 30, 20, 22, 5);
+    EXPECT_EQ(rows.width, 40);
+    // At most eight tries: seven buttons a row.
+    rows = SizeToFrame(Items(std::string(30, 'b')), true, 1000, 1, 20, 22, 5);
+    EXPECT_EQ(rows.width, 7 * 20);
 }
 
 } // namespace toolbar_layout_test

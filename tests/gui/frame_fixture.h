@@ -42,10 +42,13 @@ inline CG2DView* RunTransientWindow(CMainFrameWindow& frame)
     return RunAnalysisWindow(frame, kCmdTransient);
 }
 
-// The height the window's own tool bar takes above its pages (0 without a shown bar): a test that
-// lays out the pages at a size of its own makes the window that much taller.
-inline int OwnBarHeight(const QWidget& window)
+// The height the window's own tool bar takes above its pages (0 without a shown bar) once the
+// window is that wide (the bar's rows follow the width): a test that lays out the pages at a size
+// of its own makes the window that much taller.
+inline int OwnBarHeight(QWidget& window, int width)
 {
+    window.resize(width, window.height());
+    QApplication::processEvents();
     const CToolBar2* bar = window.findChild<CToolBar2*>();
     if (!bar || bar->isHidden() || bar->orientation() != Qt::Horizontal)
         return 0;

@@ -78,7 +78,7 @@ protected:
         window_ = dynamic_cast<CCirFrame*>(frame_->TopCircuitFrame());
         EXPECT_NE(window_, nullptr);
         frame_->MdiArea().setActiveSubWindow(window_);
-        window_->resize(640, 480 + OwnBarHeight(*window_));
+        window_->resize(640, 480 + OwnBarHeight(*window_, 640));
         QApplication::processEvents();
         frame_->UpdateCommandStates();
         return *window_;

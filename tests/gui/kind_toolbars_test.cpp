@@ -73,18 +73,18 @@ protected:
         return window;
     }
     static CToolBar2* BarOf(QWidget* window) { return window ? window->findChild<CToolBar2*>() : nullptr; }
-    // The bar's buttons in order, 0 for a separator.
+    // The bar's buttons that show, in order, 0 for a separator.
     static std::vector<int> Shown(CToolBar2& bar)
     {
         std::vector<int> ids;
-        for (QAction* action : bar.actions()) {
-            if (action->isSeparator()) {
-                ids.push_back(0);
+        for (QObject* child : bar.children()) {
+            auto* item = qobject_cast<QWidget*>(child);
+            if (!item || item->isHidden())
                 continue;
-            }
-            auto* place = qobject_cast<QWidgetAction*>(action);
-            if (place && place->defaultWidget())
-                ids.push_back(place->defaultWidget()->objectName().mid(10).toInt());
+            if (item->objectName() == "toolSeparator")
+                ids.push_back(0);
+            else if (qobject_cast<QToolButton*>(item) && item->objectName().startsWith("toolButton"))
+                ids.push_back(item->objectName().mid(10).toInt());
         }
         return ids;
     }
@@ -138,7 +138,7 @@ TEST_F(KindToolBarsTest, TheSchematicBarHoldsTheKindsShownButtonsInOrder)
     }
     EXPECT_EQ(Shown(*bar), expected);
     ASSERT_GE(expected.size(), 10u);
-    EXPECT_EQ(expected.front(), kSelectMode);   // the first list entries have no command yet
+    EXPECT_EQ(expected.front(), kModeProbe);   // the first list entries have no command yet
     EXPECT_FALSE(bar->isHidden());
     // Above the window's pages, docked at the top.
     EXPECT_EQ(bar->orientation(), Qt::Horizontal);
@@ -312,7 +312,8 @@ TEST_F(KindToolBarsTest, CancelOnTheDefaultsPageLeavesTheSettingsFileAsItWas)
     RunSheet(frame, [&](CPreferencesDefaultSheet& sheet) { sheet.accept(); });
     const std::string before = FileBytes(Settings().string());
     ASSERT_FALSE(before.empty());
-    for (const char* group : {"Schematics", "SPICE Files", "Analysis Plots"}) {
+    for (const char* group : {"Schematics", "SPICE Files", "Analysis Plots", "3D Plots", "Monte Carlo Histograms",
+                              "Performance Plots", "Fourier"}) {
         RunSheet(frame, [&](CPreferencesDefaultSheet& sheet) {
             auto* page = Show<CWindowToolBarPage>(sheet, group, kWindowToolBarPageTemplate);
             ASSERT_NE(page, nullptr) << group;

@@ -48,7 +48,7 @@ protected:
         auto* window = dynamic_cast<CCirFrame*>(frame_->TopCircuitFrame());
         if (!window)
             return nullptr;
-        window->resize(700, 560 + OwnBarHeight(*window));
+        window->resize(700, 560 + OwnBarHeight(*window, 700));
         window->show();
         QApplication::processEvents();
         return window->findChild<CCirView*>();

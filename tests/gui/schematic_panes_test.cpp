@@ -79,7 +79,7 @@ protected:
         window_ = dynamic_cast<CCirFrame*>(frame_->TopCircuitFrame());
         EXPECT_NE(window_, nullptr);
         frame_->MdiArea().setActiveSubWindow(window_);
-        window_->resize(640, 480 + OwnBarHeight(*window_));
+        window_->resize(640, 480 + OwnBarHeight(*window_, 640));
         QApplication::processEvents();
         return *window_;
     }
@@ -422,7 +422,7 @@ TEST_F(SchematicPanesTest, TheSplitsAndThePanesPagesComeBackWhenTheCircuitOpensA
     window_ = dynamic_cast<CCirFrame*>(frame_->OpenCircuitFile(path));
     ASSERT_NE(window_, nullptr);
     frame_->MdiArea().setActiveSubWindow(window_);
-    window_->resize(640, 480 + OwnBarHeight(*window_));
+    window_->resize(640, 480 + OwnBarHeight(*window_, 640));
     QApplication::processEvents();
     EXPECT_EQ(window_->SplitX(), 220);
     EXPECT_EQ(window_->SplitY(), 170);
@@ -475,7 +475,7 @@ TEST_F(SchematicPanesTest, AFilesPaneKeysAreReadClampedAndSavedAsTheyWereWritten
         }
         ASSERT_NE(window_, nullptr);
         frame_->MdiArea().setActiveSubWindow(window_);
-        window_->resize(640, 480 + OwnBarHeight(*window_));
+        window_->resize(640, 480 + OwnBarHeight(*window_, 640));
         QApplication::processEvents();
         QWidget* area = window_->findChild<QWidget*>("schematicPanes");
         ASSERT_NE(area, nullptr);

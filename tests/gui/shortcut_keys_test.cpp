@@ -622,7 +622,7 @@ TEST_F(ShortcutKeysTest, RowsOfTheProgramsCommandsAreListedAndTheirKeysRunThem)
     auto* window = qobject_cast<CCirFrame*>(frame.TopCircuitFrame());
     ASSERT_NE(window, nullptr);
     frame.MdiArea().setActiveSubWindow(window);
-    window->resize(640, 480 + OwnBarHeight(*window));
+    window->resize(640, 480 + OwnBarHeight(*window, 640));
     QApplication::processEvents();
     const struct {
         const char* name;
