@@ -963,7 +963,8 @@ TEST_F(DemoPlayerTest, TheAnimationDemonstrationLightsTheLedAndItsSwitchOpens)
 
 // Help > Demos > Adding Parts plays to its end: the capacitor is chosen through the Component
 // menu's group submenus with the pointer (Analog Primitives, then Passive Components open,
-// Capacitor highlighted there) and placed at grid (30, 30); Edit > Properties opens the schematic's
+// Capacitor highlighted there) and placed at grid (50, 30), unturned (beyond the test's small page,
+// which the script pans to it with right drags); Edit > Properties opens the schematic's
 // property sheet, whose pages the script switches (View, then Format), and its Cancel closes it.
 TEST_F(DemoPlayerTest, TheAddingPartsDemonstrationWalksTheComponentGroupsAndSwitchesTheSheetsPages)
 {
@@ -983,6 +984,7 @@ TEST_F(DemoPlayerTest, TheAddingPartsDemonstrationWalksTheComponentGroupsAndSwit
     std::vector<int> pages;                // the sheet's pages shown, in order
     int capacitors = 0;
     QPoint placedAt;
+    int placedOrientation = -1;
     std::vector<std::string> messages;
     auto watch = [&] {
         if (player.MessageBox() && player.MessageBox()->isVisible()) {
@@ -1014,6 +1016,7 @@ TEST_F(DemoPlayerTest, TheAddingPartsDemonstrationWalksTheComponentGroupsAndSwit
                         part && part->kind == kObjComponent && part->compDef && part->compDef->name == "Capacitor") {
                         ++capacitors;
                         placedAt = ObjectPosition(*part);
+                        placedOrientation = ObjectOrientation(*part);
                     }
             }
         }
@@ -1028,7 +1031,8 @@ TEST_F(DemoPlayerTest, TheAddingPartsDemonstrationWalksTheComponentGroupsAndSwit
     ASSERT_NE(PlacementPart(), nullptr);
     EXPECT_EQ(PlacementPart()->name, "Capacitor");
     EXPECT_EQ(capacitors, 1);   // the example has none
-    EXPECT_EQ(placedAt, QPoint(240, 240));
+    EXPECT_EQ(placedAt, QPoint(400, 240));
+    EXPECT_EQ(placedOrientation, 0);
     ASSERT_GE(pages.size(), 3u);
     EXPECT_EQ(std::vector<int>(pages.end() - 2, pages.end()), (std::vector<int>{3401, 3421}));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
