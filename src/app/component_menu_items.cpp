@@ -5,6 +5,9 @@
 #include "components/comp_lib_file.h"
 #include "components/comp_libraries.h"
 
+#include <algorithm>
+#include <memory>
+
 static_assert(kFirstComponentMenuId == kFirstPlacementCommand, "the menu's ids are the placement commands");
 
 std::vector<CComponentMenuItem> ComponentGroupItems(const CCompLibFile& library, const CCompGroup& group, int* nextId)
@@ -43,4 +46,23 @@ std::vector<CComponentMenuItem> ComponentMenuTopItems(int* nextId)
         items.insert(items.end(), more.begin(), more.end());
     }
     return items;
+}
+
+namespace component_menu_items {
+
+bool GroupOrBelowHasId(const CCompGroup& group, int id)
+{
+    if (group.id == id)
+        return true;
+    return std::any_of(group.children.begin(), group.children.end(),
+                       [id](const std::unique_ptr<CCompGroup>& child) { return GroupOrBelowHasId(*child, id); });
+}
+
+} // namespace component_menu_items
+
+bool ComponentGroupHolds(const CCompLibFile& library, const CCompGroup& group, const CCompDef& definition)
+{
+    const bool inLibrary = std::any_of(library.definitions.begin(), library.definitions.end(),
+                                       [&](const CCompDef& own) { return &own == &definition; });
+    return inLibrary && component_menu_items::GroupOrBelowHasId(group, definition.groupId);
 }

@@ -27,3 +27,6 @@ std::vector<CComponentMenuItem> ComponentGroupItems(const CCompLibFile& library,
 // The top level: the items of every loaded library's root group, in library order (the libraries
 // are loaded first when they are not yet).
 std::vector<CComponentMenuItem> ComponentMenuTopItems(int* nextId);
+// Whether the definition belongs to the library and lies in the group or below it (the Component
+// menu's submenu of the group leads to it).
+bool ComponentGroupHolds(const CCompLibFile& library, const CCompGroup& group, const CCompDef& definition);

@@ -1,5 +1,7 @@
 #include "app/window_settings.h"
 
+#include "support/demo_player.h"
+
 #include "app/part_model.h"
 #include "app/ibis_session.h"
 
@@ -253,7 +255,9 @@ void SetDefaultSettings()
 
 int SaveSettingsFile(const std::string& path)
 {
-    if (path.empty() || BatchMode != kBatchModeNone)
+    // A demonstration plays on settings of its own: the user's file is not written meanwhile.
+    const CDemoPlayer* demo = GetDemoPlayer();
+    if (path.empty() || BatchMode != kBatchModeNone || (demo && demo->IsPlaying()))
         return kStatusOk;
     return WriteSettingsFile(path);
 }

@@ -181,7 +181,7 @@ int ExchangeTip(CSettingsFile* file);
 // could not be written, reported with the path), or read. A file that cannot be opened leaves the
 // defaults; a section's failure (a "Main" section of another file type: 15009) puts the defaults
 // back (the window settings, the recent files). Neither reports anything but a failed write.
-// Nothing is written during a batch run or for an empty path.
+// Nothing is written during a batch run, while a demonstration plays or for an empty path.
 int SaveSettingsFile(const std::string& path);
 // The writing itself, whatever the run (0, or the failure reported with the path: 15055).
 int WriteSettingsFile(const std::string& path);

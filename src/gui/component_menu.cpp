@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QMenu>
 
+
 CComponentMenu::CComponentMenu(QMenu& menu, std::function<bool()> canPlace, std::function<void()> place)
     : QObject(&menu), menu_(menu), canPlace_(std::move(canPlace)), place_(std::move(place))
 {
@@ -27,6 +28,7 @@ void CComponentMenu::Build()
         delete item;
     built_.clear();
     definitions_.clear();
+    groups_.clear();
     nextId_ = kFirstComponentMenuId;
     QAction* before = menu_.actions().isEmpty() ? nullptr : menu_.actions().front();
     const std::vector<CComponentMenuItem> items = ComponentMenuTopItems(&nextId_);
@@ -72,6 +74,7 @@ void CComponentMenu::Fill(QMenu& menu, QAction* before, const std::vector<CCompo
         if (item.group) {
             auto* submenu = new QMenu(QString::fromStdString(item.text), &menu);
             menu.insertMenu(before, submenu);
+            groups_[submenu] = {item.library, item.group};
             if (top)
                 built_.push_back(submenu);
             const CComponentMenuItem group = item;
@@ -111,4 +114,20 @@ const CCompDef* CComponentMenu::DefinitionOf(int id) const
 {
     const auto found = definitions_.find(id);
     return found == definitions_.end() ? nullptr : found->second;
+}
+
+QAction* CComponentMenu::ItemToward(const QMenu& menu, const CCompDef& definition) const
+{
+    for (QAction* action : menu.actions()) {
+        if (QMenu* submenu = action->menu()) {
+            const auto group = groups_.find(submenu);
+            if (group != groups_.end() &&
+                ComponentGroupHolds(*group->second.library, *group->second.group, definition))
+                return action;
+            continue;
+        }
+        if (action->data().isValid() && DefinitionOf(action->data().toInt()) == &definition)
+            return action;
+    }
+    return nullptr;
 }

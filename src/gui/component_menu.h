@@ -14,7 +14,9 @@
 #include <map>
 #include <vector>
 
+class CCompLibFile;
 struct CCompDef;
+struct CCompGroup;
 struct CComponentMenuItem;
 class QAction;
 class QMenu;
@@ -32,6 +34,12 @@ public:
     void Build();
     // The definition of a menu id; null for an id no item holds.
     const CCompDef* DefinitionOf(int id) const;
+    // The frame's "&Component" menu.
+    QMenu& Menu() const { return menu_; }
+    // The item of the menu (the Component menu or one of its group submenus, once it is built)
+    // that leads to the definition: the submenu of a group that holds it, or its own item; null
+    // when the menu has neither.
+    QAction* ItemToward(const QMenu& menu, const CCompDef& definition) const;
 
 private:
     // Puts the items into the menu before the action (null: at its end); with top, Build keeps them
@@ -47,5 +55,11 @@ private:
     std::function<void()> place_;
     std::vector<QObject*> built_;   // the items and submenus Build put into the menu
     std::map<int, const CCompDef*> definitions_;
+    // The group each submenu lists, with its library.
+    struct CGroupOfMenu {
+        const CCompLibFile* library;
+        const CCompGroup* group;
+    };
+    std::map<const QMenu*, CGroupOfMenu> groups_;
     int nextId_ = 0;
 };

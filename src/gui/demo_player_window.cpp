@@ -1,5 +1,6 @@
 #include "gui/demo_player_window.h"
 
+#include "app/component_menu_items.h"
 #include "app/component_placing.h"
 #include "app/program_texts.h"
 #include "app/toolbar_layout.h"
@@ -7,12 +8,14 @@
 #include "app/workspace.h"
 #include "circuit/circuit_doc.h"
 #include "gui/analysis_view.h"
+#include "gui/component_menu.h"
 #include "gui/main_frame_window.h"
 #include "gui/page_geometry.h"
 #include "gui/page_view.h"
 #include "gui/place_mode.h"
 #include "gui/schematic_window.h"
 #include "gui/text_view.h"
+#include "gui/tree_sheet.h"
 #include "platform/presenter.h"
 #include "support/attr_kinds.h"
 #include "support/status_codes.h"
@@ -674,6 +677,18 @@ void CDemoPlayerWindow::MoveTo(QPoint global, int speed)
     pointer_ = global;
 }
 
+namespace demo_player_window {
+
+// Where the pointer aims at a control: its centre, or 4 pixels from its left edge. A check box or
+// radio button is clicked on its box: only it and its text take the click.
+QPoint AimPoint(const QWidget& control, bool centre)
+{
+    const bool box = qobject_cast<const QCheckBox*>(&control) || qobject_cast<const QRadioButton*>(&control);
+    return centre && !box ? control.rect().center() : QPoint(4, control.height() / 2);
+}
+
+} // namespace demo_player_window
+
 bool CDemoPlayerWindow::MoveToControl(int id, bool centre, int speed)
 {
     QWidget* active = ActiveWindow();
@@ -682,10 +697,7 @@ bool CDemoPlayerWindow::MoveToControl(int id, bool centre, int speed)
     QWidget* control = FindControl(active, id);
     if (!control)
         return false;
-    // A check box or radio button is clicked on its box: only it and its text take the click.
-    const bool box = qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control);
-    const QPoint at = centre && !box ? control->rect().center() : QPoint(4, control->height() / 2);
-    MoveTo(control->mapToGlobal(at), speed);
+    MoveTo(control->mapToGlobal(demo_player_window::AimPoint(*control, centre)), speed);
     Pause();
     return true;
 }
@@ -744,10 +756,42 @@ void CDemoPlayerWindow::SelectMenuCommand(int command)
         return;
     }
     menuCommand_ = command;
+    menuComponent_ = nullptr;
+    menuFallback_ = [item = QPointer<QAction>(itemChain_.back())] {
+        if (item)
+            item->trigger();
+    };
+    BeginMenuWalk(*title);
+}
+
+void CDemoPlayerWindow::SelectComponentFromMenu(const CCompDef& definition)
+{
+    const auto choose = [frame = &frame_, part = &definition] {
+        ChoosePlacementPart(part);
+        StartPlacingIn(frame->TopCircuitFrame());
+    };
+    QMenu& menu = frame_.ComponentMenu().Menu();
+    QAction* title = menu.menuAction();
+    if (!title->isVisible() || !title->isEnabled() || frame_.menuBar()->actionGeometry(title).isEmpty()) {
+        // No Component menu in the menu bar: chosen as its item chooses it.
+        QTimer::singleShot(0, &frame_, choose);
+        Wait(10);
+        return;
+    }
+    menuChain_.assign(1, &menu);
+    itemChain_.clear();
+    menuCommand_ = kFirstComponentMenuId;
+    menuComponent_ = &definition;
+    menuFallback_ = choose;
+    BeginMenuWalk(*title);
+}
+
+void CDemoPlayerWindow::BeginMenuWalk(QAction& title)
+{
     menuLevel_ = 0;
     menuTries_ = 0;
     menuReleased_ = false;
-    const QRect titleRect = frame_.menuBar()->actionGeometry(title);
+    const QRect titleRect = frame_.menuBar()->actionGeometry(&title);
     MoveTo(frame_.menuBar()->mapToGlobal(titleRect.center()), speed_);
     Add(DemoEventKind::kLeftDown, pointer_.x(), pointer_.y(), 0);
 }
@@ -759,17 +803,29 @@ void CDemoPlayerWindow::MenuWalkStep()
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
         menuCommand_ = 0;
+        menuComponent_ = nullptr;
+        menuFallback_ = {};
         menuChain_.clear();
         itemChain_.clear();
         Wait(10);
     };
-    if (menuLevel_ >= menuChain_.size() || !menuChain_[menuLevel_] || !itemChain_[menuLevel_]) {
+    // The menus close and the command is chosen without them.
+    auto chooseWithoutMenu = [this, &finish] {
+        if (leftHeld_)
+            Add(DemoEventKind::kLeftUp, pointer_.x(), pointer_.y(), 0);
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        if (menuFallback_)
+            QTimer::singleShot(0, &frame_, menuFallback_);
+        finish();
+    };
+    if (menuLevel_ >= menuChain_.size() || !menuChain_[menuLevel_] ||
+        (menuLevel_ < itemChain_.size() && !itemChain_[menuLevel_])) {
         finish();
         return;
     }
     QMenu* menu = menuChain_[menuLevel_];
-    QAction* item = itemChain_[menuLevel_];
-    const bool last = menuLevel_ + 1 == menuChain_.size();
+    QAction* item = menuLevel_ < itemChain_.size() ? itemChain_[menuLevel_].data() : nullptr;
     if (menuReleased_) {
         // The release on the item chose it, and the menus closed; else a click on it does.
         if (!menu->isVisible()) {
@@ -780,7 +836,8 @@ void CDemoPlayerWindow::MenuWalkStep()
         } else {
             if (QWidget* popup = QApplication::activePopupWidget())
                 popup->close();
-            QTimer::singleShot(0, item, &QAction::trigger);
+            if (item)
+                QTimer::singleShot(0, item, &QAction::trigger);
             finish();
         }
         return;
@@ -789,16 +846,26 @@ void CDemoPlayerWindow::MenuWalkStep()
         // Waiting for the menu to open: the pointer rests; a menu that never opens is passed over
         // and the command chosen without it.
         if (++menuTries_ > 40) {
-            if (leftHeld_)
-                Add(DemoEventKind::kLeftUp, pointer_.x(), pointer_.y(), 0);
-            QTimer::singleShot(0, itemChain_.back(), &QAction::trigger);
-            finish();
+            chooseWithoutMenu();
             return;
         }
         Add(DemoEventKind::kWait, 0, 0, 50);
         return;
     }
     menuTries_ = 0;
+    if (!item) {
+        // The Component menu's walk: the item of the open menu that leads to the component (the
+        // menu was built as it opened).
+        item = menuComponent_ ? frame_.ComponentMenu().ItemToward(*menu, *menuComponent_) : nullptr;
+        if (!item) {
+            chooseWithoutMenu();
+            return;
+        }
+        itemChain_.push_back(item);
+        if (item->menu())
+            menuChain_.push_back(item->menu());
+    }
+    const bool last = item->menu() == nullptr;
     const QPoint target = menu->mapToGlobal(menu->actionGeometry(item).center());
     if (target != pointer_) {
         // Into the menu first (from the menu bar straight down, from a menu beside it across), so
@@ -1245,11 +1312,11 @@ bool CDemoPlayerWindow::RunCommand(int opcode)
     case 46:
     case 60:
     case 61: return SchematicCommand(opcode);
-    case 55:
+    case 55: return SelectPage(program_.ReadWord());
     case 62: {
-        // The property sheets' commands: no window of this program is a sheet of that kind.
-        Error("Error.. Demo opcode " + std::to_string(opcode) + " needs a property sheet\n");
-        return false;
+        const int page = program_.ReadWord();
+        const int control = program_.ReadWord();
+        return ClickPageControl(page, control);
     }
     case kDemoEnd: endOfScript_ = stop_ = true; return false;
     default:
@@ -1257,6 +1324,56 @@ bool CDemoPlayerWindow::RunCommand(int opcode)
         endOfScript_ = stop_ = true;
         return false;
     }
+}
+
+bool CDemoPlayerWindow::SelectPage(int templateId)
+{
+    QWidget* active = ActiveWindow();
+    auto* sheet = qobject_cast<CPageSheet*>(active);
+    if (!sheet)
+        return active != nullptr;
+    int index = -1;
+    for (int i = 0; i < sheet->GetPageCount() && index < 0; ++i)
+        if (sheet->GetPage(i)->TemplateId() == templateId)
+            index = i;
+    if (index < 0) {
+        Error("Error.. Demo page " + std::to_string(templateId) + " is not in the sheet\n");
+        return false;
+    }
+    if (auto* tabs = qobject_cast<CPropertySheet2*>(sheet))
+        tabs->SetActivePage(index);
+    else if (auto* tree = qobject_cast<CTreePropertySheet*>(sheet))
+        tree->SetActivePage(index);
+    Add(DemoEventKind::kWait, 0, 0, fast_ ? 100 : 1000);
+    return true;
+}
+
+bool CDemoPlayerWindow::ClickPageControl(int pageId, int control)
+{
+    QWidget* active = ActiveWindow();
+    if (!active)
+        return false;
+    // The page among the window's pages (a sheet's), shown now.
+    CPropertyPage2* page = nullptr;
+    for (CPropertyPage2* candidate : active->findChildren<CPropertyPage2*>())
+        if (candidate->TemplateId() == pageId && candidate->isVisible())
+            page = candidate;
+    const QRegularExpression name("^\\D*" + QString::number(control) + "$");
+    QWidget* target = nullptr;
+    if (page)
+        for (QWidget* child : page->findChildren<QWidget*>())
+            if (child->isVisible() && name.match(child->objectName()).hasMatch()) {
+                target = child;
+                break;
+            }
+    if (!target) {
+        VerboseLog("Error in MoveToID id=%d id=0x%x not found in dialog\n", control, control);
+        Error("");
+        return false;
+    }
+    MoveTo(target->mapToGlobal(demo_player_window::AimPoint(*target, true)), speed_);
+    Click();
+    return true;
 }
 
 CCirView* CDemoPlayerWindow::SchematicView() const
@@ -1370,12 +1487,8 @@ bool CDemoPlayerWindow::ChooseComponent(const std::string& name, bool toolButton
                         Click();
                         return true;
                     }
-    // Chosen as the Component menu chooses it: the part to place, and the schematic places it.
-    QTimer::singleShot(0, &frame_, [frame = &frame_, definition] {
-        ChoosePlacementPart(definition);
-        StartPlacingIn(frame->TopCircuitFrame());
-    });
-    Wait(10);
+    // Chosen from the Component menu with the mouse: the part to place, and the schematic places it.
+    SelectComponentFromMenu(*definition);
     return true;
 }
 
@@ -1560,6 +1673,8 @@ void CDemoPlayerWindow::Stop(bool restore)
     RemoveHooks();
     queue_.Clear();
     menuCommand_ = 0;
+    menuComponent_ = nullptr;
+    menuFallback_ = {};
     // The dialogs the demonstration opened are cancelled.
     for (QDialog* dialog : frame_.findChildren<QDialog*>())
         if (dialog->isVisible() && dialog->isWindow())

@@ -17,10 +17,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class CCirRecord;
+struct CCompDef;
 class CCirView;
 class CCircuitFrame;
 class CMainFrameWindow;
@@ -150,7 +152,19 @@ private:
     bool ChooseComponent(const std::string& name, bool toolButton);
     // The menu walk: chooses the command from the main menu with the mouse.
     void SelectMenuCommand(int command);
+    // The menu walk with the Component menu: through the group submenus that hold the component to
+    // its own item (the menus are built as they open); without the menu the component is chosen
+    // as its item chooses it.
+    void SelectComponentFromMenu(const CCompDef& definition);
+    // Presses on the menu's title in the menu bar: the walk begins.
+    void BeginMenuWalk(QAction& title);
     void MenuWalkStep();
+    // Command 55: the page of that template in the active property sheet or tree sheet (nothing
+    // when the active window is neither); false after the player's error (no such page).
+    bool SelectPage(int templateId);
+    // Command 62: a click on the centre of control of the page of that template in the active
+    // window; false after the player's error (no such page shown, no such control on it).
+    bool ClickPageControl(int pageId, int control);
 
     CMainFrameWindow& frame_;
     CDemoProgram program_;
@@ -196,6 +210,10 @@ private:
     // The menu walk: the command, the menus from the menu bar's down to the item's, and the level
     // reached; the button is held from the press on the menu bar to the release on the item.
     int menuCommand_ = 0;
+    // A component sought through the Component menu's groups (its items are found as each menu
+    // opens), and how the command is chosen when its menu never opens.
+    const CCompDef* menuComponent_ = nullptr;
+    std::function<void()> menuFallback_;
     std::vector<QPointer<QMenu>> menuChain_;
     std::vector<QPointer<QAction>> itemChain_;
     size_t menuLevel_ = 0;

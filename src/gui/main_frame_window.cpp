@@ -530,7 +530,7 @@ void CMainFrameWindow::BuildMenus()
         analysisMenus_.analysisMenus[i]->menuAction()->setVisible(false);
     }
     connect(menus.at("&File"), &QMenu::aboutToShow, this, &CMainFrameWindow::FillRecentFilesMenu);
-    new CComponentMenu(
+    componentMenu_ = new CComponentMenu(
         *menus.at("&Component"), [this] { return CanPlaceIn(TopCircuitFrame()); },
         [this] { StartPlacingIn(TopCircuitFrame()); });
     connect(menus.at("&Windows"), &QMenu::aboutToShow, this, &CMainFrameWindow::FillWindowListMenu);

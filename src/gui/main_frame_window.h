@@ -28,6 +28,7 @@
 #include <vector>
 
 class CAnalysisLimitsDlg;
+class CComponentMenu;
 class CDemoPlayerWindow;
 class CDynamicModes;
 class CG2DFrame;
@@ -277,6 +278,8 @@ public:
     CHelpWindow* HelpWindow() const;
     // The demonstration player of Help > Demos (gui/demo_player_window.h).
     CDemoPlayerWindow& DemoPlayer() const { return *demo_; }
+    // The Component menu's library part (the demonstration walks its group submenus).
+    CComponentMenu& ComponentMenu() const { return *componentMenu_; }
 
     // ---- Settings ----
     // The settings file the frame writes when it closes (empty: none).
@@ -390,6 +393,7 @@ private:
     CDynamicModes* dynamic_ = nullptr;   // Dynamic AC and DC, a child of the frame
     QPointer<CHelpWindow> help_;
     CDemoPlayerWindow* demo_ = nullptr;   // a child of the frame
+    CComponentMenu* componentMenu_ = nullptr;   // a child of the Component menu
     CAnalysisMenuBar analysisMenus_;   // the analysis window's menus and the ones they stand in for
     std::string settingsPath_;
     CMainToolBars* toolBars_ = nullptr;

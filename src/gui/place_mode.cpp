@@ -167,6 +167,7 @@ bool CPlacingMode::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Resize:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
         break;
@@ -187,6 +188,8 @@ bool CPlacingMode::eventFilter(QObject* watched, QEvent* event)
         if (onViewport) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             over_ = true;
+            if (rightDown_ && mouse->position().toPoint() != rightPress_)
+                rightMoved_ = true;
             Follow(mouse->position().toPoint());
             // A drag with a button held is the view's (a box with Shift or Ctrl).
             return mouse->buttons() == Qt::NoButton;
@@ -214,14 +217,28 @@ bool CPlacingMode::eventFilter(QObject* watched, QEvent* event)
                 return false;
             }
             if (mouse->button() == Qt::RightButton) {
-                Rotate();
-                return true;
+                // The view takes the press: a drag from here pans the page.
+                rightDown_ = true;
+                rightMoved_ = false;
+                rightPress_ = mouse->position().toPoint();
+                return false;
             }
             if (mouse->button() == Qt::LeftButton) {
                 Follow(mouse->position().toPoint());
                 PlaceAt(grid_);
                 if (OptionFlagOn("CIR Select Mode"))
                     Stop();
+                return true;
+            }
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (onViewport && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && rightDown_) {
+            rightDown_ = false;
+            // A right click turns the part a quarter (and opens no menu); after a pan the view
+            // ends its drag.
+            if (!rightMoved_) {
+                Rotate();
                 return true;
             }
         }

@@ -1,6 +1,6 @@
 // Component mode of a schematic page view: the current part (app/component_placing.h) follows the
-// mouse with its shape, snapped to the grid; the right button or R turns it a quarter, M mirrors
-// it; a click places it through the document's "Add" edit (undone like every edit), and the mode
+// mouse with its shape, snapped to the grid; a right click or R turns it a quarter (a right drag
+// pans the page, as in every mode), M mirrors it; a click places it through the document's "Add" edit (undone like every edit), and the mode
 // stays for the next one until Esc goes back to Select. Shift or Ctrl with a click selects as in
 // Select mode. The mode lives beside the view: it watches the view's events and draws the part
 // over the page in a layer of its own, so the view's own painting and selection are untouched.
@@ -52,6 +52,11 @@ private:
     int orientation_ = 0;
     QPoint grid_;
     bool over_ = false;   // the mouse is over the page
+    // A right press on the page: a click (released where it was pressed, no move between) turns
+    // the part; a drag is the view's, which pans the page.
+    bool rightDown_ = false;
+    bool rightMoved_ = false;
+    QPoint rightPress_;
 };
 
 // Whether the frame is a schematic window showing a drawing page (the Component menu places parts

@@ -106,7 +106,11 @@ CPrefOptionsPage::CPrefOptionsPage(int templateId, const QString& caption) : CPr
         }
         switch (item.kind) {
         case kOptionReal: entry.realCopy = *item.realVar; break;
-        case kOptionText: entry.textCopy = OptionText(item); break;
+        case kOptionText:
+            entry.textCopy = OptionText(item);
+            if (item.nameVar)
+                entry.nameCopy = *item.nameVar;
+            break;
         default: entry.intCopy = *item.intVar; break;
         }
         entries_.push_back(std::move(entry));
@@ -232,7 +236,12 @@ void CPrefOptionsPage::OnCancel()
         const COptionItem& item = *entry.item;
         switch (item.kind) {
         case kOptionReal: *item.realVar = entry.realCopy; break;
-        case kOptionText: SetOptionText(item, entry.textCopy); break;
+        case kOptionText:
+            if (item.nameVar)
+                *item.nameVar = entry.nameCopy;
+            else
+                SetOptionText(item, entry.textCopy);
+            break;
         default: *item.intVar = entry.intCopy; break;
         }
     }

@@ -7,6 +7,7 @@
 #include "gui/property_sheet.h"
 #include "gui/tree_sheet.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ private:
         int intCopy = 0;
         double realCopy = 0;
         std::string textCopy;
+        // A user or company name as it was, never set included (it then follows the login again).
+        std::optional<std::string> nameCopy;
     };
     const Entry* Find(const char* name) const;
     void OnEditLeft(const Entry& entry);

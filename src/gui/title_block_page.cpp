@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,6 +87,20 @@ CTitleBlockPage::CTitleBlockPage(CPrinterTitleBlock& block)
     keepAspect_ = Named(new QCheckBox("Keep Aspect Ratio", this), kTitleBlockKeepAspect);
     layout->addWidget(oneTitle_, 4, 0);
     layout->addWidget(keepAspect_, 4, 1);
+    shown_ = Named(new QCheckBox("Title Block", this), kTitleBlockShown);
+    shown_->setStatusTip("Prints carry the printer title block (the drawing pages of a schematic carry their own).");
+    layout->addWidget(shown_, 5, 0);
+    auto* borderLabel = new QLabel("Border Mode", this);
+    borderMode_ = Named(new QComboBox(this), kTitleBlockBorderMode);
+    borderMode_->setStatusTip("Outlines every printed page (Border), the first (Border One) or none.");
+    borderMode_->addItem("None", kTitleBorderNone);
+    borderMode_->addItem("Border", kTitleBorderEveryPage);
+    borderMode_->addItem("Border One", kTitleBorderOne);
+    borderLabel->setBuddy(borderMode_);
+    auto* borderRow = new QHBoxLayout;
+    borderRow->addWidget(borderLabel);
+    borderRow->addWidget(borderMode_, 1);
+    layout->addLayout(borderRow, 5, 1);
     borderButton_ = Named(new CColorButton("Border", this), kTitleBlockBorder);
     borderButton_->color = &border_;
     fillButton_ = Named(new CColorButton("Fill", this), kTitleBlockFill);
@@ -94,7 +109,7 @@ CTitleBlockPage::CTitleBlockPage(CPrinterTitleBlock& block)
     layout->addWidget(fillButton_, 1, 2);
     auto* defaults = Named(new QPushButton("Default", this), kTitleBlockDefault);
     defaults->setStatusTip("This restores the internal default settings.");
-    layout->addWidget(defaults, 5, 0, Qt::AlignLeft);
+    layout->addWidget(defaults, 6, 0, Qt::AlignLeft);
     layout->setRowStretch(2, 1);
 
     connect(fields_, &QTreeWidget::currentItemChanged, this, [this] { ShowRow(); });
@@ -104,7 +119,8 @@ CTitleBlockPage::CTitleBlockPage(CPrinterTitleBlock& block)
             SetModified(true);
     });
     connect(placement_, &QComboBox::activated, this, [this] { SetModified(true); });
-    for (QCheckBox* box : {oneTitle_, keepAspect_})
+    connect(borderMode_, &QComboBox::activated, this, [this] { SetModified(true); });
+    for (QCheckBox* box : {oneTitle_, keepAspect_, shown_})
         connect(box, &QCheckBox::toggled, this, [this] {
             if (!loading_)
                 SetModified(true);
@@ -150,6 +166,9 @@ void CTitleBlockPage::LoadControls()
     placement_->setCurrentIndex(std::clamp(block_.placement, 0, 4));
     oneTitle_->setChecked(block_.oneTitle);
     keepAspect_->setChecked(block_.keepAspectRatio);
+    shown_->setChecked(block_.shown);
+    const int border = borderMode_->findData(block_.borderMode);
+    borderMode_->setCurrentIndex(border >= 0 ? border : 0);
     // The thirteen fields by their labels, then the block's named fields.
     const int selected = std::max(0, fields_->indexOfTopLevelItem(fields_->currentItem()));
     fields_->clear();
@@ -202,6 +221,8 @@ void CTitleBlockPage::OnOK()
     block_.placement = std::max(0, placement_->currentIndex());
     block_.lineColor = border_;
     block_.fillColor = fill_;
+    block_.shown = shown_->isChecked();
+    block_.borderMode = borderMode_->currentData().toInt();
 }
 
 void CTitleBlockPage::OnCancel()

@@ -1,7 +1,8 @@
 // The "Title Block" page: the printer title block (its shape, placement, fields, one-title and
-// keep-aspect-ratio flags, border and fill colours), whose border mode and display new schematics
-// take. The page edits the block it is given in place; Cancel writes back the copy taken when it
-// opened, and "Default" gives the block the built-in values.
+// keep-aspect-ratio flags, border and fill colours, whether prints carry it and the border of the
+// printed pages), whose border mode and display new schematics take. The page edits the block it
+// is given in place; Cancel writes back the copy taken when it opened, and "Default" gives the
+// block the built-in values.
 #pragma once
 #include "app/printer_settings.h"
 #include "gui/property_sheet.h"
@@ -22,6 +23,8 @@ constexpr int kTitleBlockKeepAspect = 12814;
 constexpr int kTitleBlockFill = 17877;
 constexpr int kTitleBlockBorder = 17878;
 constexpr int kTitleBlockDefault = 1348;
+constexpr int kTitleBlockShown = 12816;
+constexpr int kTitleBlockBorderMode = 12817;
 
 class CTitleBlockPage : public CPropertyPage2 {
     Q_OBJECT
@@ -29,7 +32,7 @@ public:
     explicit CTitleBlockPage(CPrinterTitleBlock& block);
 
     // Every row's value into the field its label names, a title-block choice into its name, the
-    // flags, the placement and the two colours into the block.
+    // flags, the placement, the two colours, the shown switch and the border mode into the block.
     void OnOK() override;
     // The block as it was when the page opened.
     void OnCancel() override;
@@ -42,6 +45,10 @@ public:
     QLineEdit* FieldEdit() const { return edit_; }
     QCheckBox* OneTitleBox() const { return oneTitle_; }
     QCheckBox* KeepAspectBox() const { return keepAspect_; }
+    // "Title Block": prints carry the block; the border mode: "None", "Border" (every printed
+    // page outlined), "Border One" (the first).
+    QCheckBox* ShownBox() const { return shown_; }
+    QComboBox* BorderModeCombo() const { return borderMode_; }
     // The colours the buttons show (the block takes them on OK).
     uint32_t& BorderColor() { return border_; }
     uint32_t& FillColor() { return fill_; }
@@ -67,6 +74,8 @@ private:
     QLineEdit* edit_ = nullptr;
     QCheckBox* oneTitle_ = nullptr;
     QCheckBox* keepAspect_ = nullptr;
+    QCheckBox* shown_ = nullptr;
+    QComboBox* borderMode_ = nullptr;
     CColorButton* borderButton_ = nullptr;
     CColorButton* fillButton_ = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "models/library_path.h"
 #include "gui/page_view.h"
 #include "gui/place_mode.h"
+#include "gui/property_sheet.h"
 #include "gui/schematic_window.h"
 #include "gui/text_view.h"
 #include "plots/animated_parts.h"
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
@@ -412,7 +414,7 @@ TEST_F(DemoPlayerTest, TheDemonstrationsWithoutTheirWindowsAreDisabledWithTheRea
 {
     CBoxAnswerer answerer(kIdOk, true);
     CMainFrameWindow& frame = Open({});
-    const std::vector<int> playable = {kCmdDemoFirst, 17823, 17824, 17825, 17832, 17833, 17834, 17836, 17840, 17842};
+    const std::vector<int> playable = {kCmdDemoFirst, 17822, 17823, 17824, 17825, 17832, 17833, 17834, 17836, 17840, 17842};
     int disabled = 0;
     for (int id = kCmdDemoFirst; id <= kCmdDemoLast; ++id) {
         if (id == 17835)
@@ -428,7 +430,7 @@ TEST_F(DemoPlayerTest, TheDemonstrationsWithoutTheirWindowsAreDisabledWithTheRea
             EXPECT_EQ(action->toolTip(), action->statusTip()) << id;
         }
     }
-    EXPECT_EQ(disabled, 22 - 10);
+    EXPECT_EQ(disabled, 22 - 11);
     EXPECT_EQ(frame.CommandAction(17835), nullptr);
     // The script file has no routine of a disabled one: started directly, it ends before playing.
     frame.DemoPlayer().Start(17821);
@@ -957,6 +959,154 @@ TEST_F(DemoPlayerTest, TheAnimationDemonstrationLightsTheLedAndItsSwitchOpens)
     EXPECT_TRUE(frame.MdiArea().subWindowList().isEmpty());
     EXPECT_EQ(player.EndMessage(), "");
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// Help > Demos > Adding Parts plays to its end: the capacitor is chosen through the Component
+// menu's group submenus with the pointer (Analog Primitives, then Passive Components open,
+// Capacitor highlighted there) and placed at grid (50, 30), unturned (beyond the test's small page,
+// which the script pans to it with right drags); Edit > Properties opens the schematic's
+// property sheet, whose pages the script switches (View, then Format), and its Cancel closes it.
+TEST_F(DemoPlayerTest, TheAddingPartsDemonstrationWalksTheComponentGroupsAndSwitchesTheSheetsPages)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({});
+    CDemoPlayerWindow& player = frame.DemoPlayer();
+    ChoosePlacementPart(nullptr);   // the script's component is not the part chosen: it comes from the menu
+    QAction* action = frame.CommandAction(17822);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text().toStdString(), "Adding Parts...");
+    ASSERT_TRUE(action->isEnabled());
+    action->trigger();
+    ASSERT_TRUE(player.IsPlaying());
+    std::vector<std::string> groupsOpen;   // the group submenus seen open, in order
+    bool capacitorHighlighted = false;
+    bool placingBeforeTheMenu = false;
+    std::vector<int> pages;                // the sheet's pages shown, in order
+    int capacitors = 0;
+    QPoint placedAt;
+    int placedOrientation = -1;
+    std::vector<std::string> messages;
+    auto watch = [&] {
+        if (player.MessageBox() && player.MessageBox()->isVisible()) {
+            const std::string text = player.MessageBox()->Text().toStdString();
+            if (messages.empty() || messages.back() != text)
+                messages.push_back(text);
+        }
+        for (QMenu* menu : frame.findChildren<QMenu*>()) {
+            if (!menu->isVisible())
+                continue;
+            const std::string title = menu->title().toStdString();
+            if ((title == "Analog Primitives" || title == "Passive Components") &&
+                std::find(groupsOpen.begin(), groupsOpen.end(), title) == groupsOpen.end())
+                groupsOpen.push_back(title);
+            if (title == "Passive Components" && menu->activeAction() && menu->activeAction()->text() == "Capacitor")
+                capacitorHighlighted = true;
+            if (title == "Passive Components" && PlacementPart() && PlacementPart()->name == "Capacitor")
+                placingBeforeTheMenu = true;
+        }
+        if (auto* sheet = qobject_cast<CPageSheet*>(QApplication::activeModalWidget()); sheet && sheet->GetActivePage()) {
+            const int page = sheet->GetActivePage()->TemplateId();
+            if (pages.empty() || pages.back() != page)
+                pages.push_back(page);
+            if (CCirFrame* window = SchematicNamed(frame, "animation.cir")) {
+                capacitors = 0;
+                CCTDoc& doc = window->CircuitDocument();
+                for (CLinkNode* link = doc.circuit.objectList.head; link; link = link->next)
+                    if (const CCirRecord* part = ObjectOfNode(link);
+                        part && part->kind == kObjComponent && part->compDef && part->compDef->name == "Capacitor") {
+                        ++capacitors;
+                        placedAt = ObjectPosition(*part);
+                        placedOrientation = ObjectOrientation(*part);
+                    }
+            }
+        }
+        SkipWaits(player);
+    };
+    ASSERT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 150.0, watch));
+    QApplication::processEvents();
+
+    EXPECT_EQ(groupsOpen, (std::vector<std::string>{"Analog Primitives", "Passive Components"}));
+    EXPECT_TRUE(capacitorHighlighted);
+    EXPECT_FALSE(placingBeforeTheMenu);
+    ASSERT_NE(PlacementPart(), nullptr);
+    EXPECT_EQ(PlacementPart()->name, "Capacitor");
+    EXPECT_EQ(capacitors, 1);   // the example has none
+    EXPECT_EQ(placedAt, QPoint(400, 240));
+    EXPECT_EQ(placedOrientation, 0);
+    ASSERT_GE(pages.size(), 3u);
+    EXPECT_EQ(std::vector<int>(pages.end() - 2, pages.end()), (std::vector<int>{3401, 3421}));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages.back().find("The demonstration ends here."), std::string::npos) << messages.back();
+    EXPECT_TRUE(frame.MdiArea().subWindowList().isEmpty());
+    EXPECT_EQ(player.EndMessage(), "");
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// A file's bytes; "" when it cannot be read.
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The page commands of a script of the test's own on the Preferences sheet (Options >
+// Preferences...): "page" shows the page of its template, "tabpage" clicks a control of the page
+// shown (the Status Bar page's "Time", which OK then applies: the clock runs); a page the sheet does
+// not have, a control the page does not have and a page that is not shown are the script's error.
+TEST_F(DemoPlayerTest, ThePageCommandsSwitchAndClickThePagesOfASheet)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({});
+    CDemoPlayerWindow& player = frame.DemoPlayer();
+    const std::string error = "There was an error in the Demo.\nThe Demo will now stop.";
+    struct Case {
+        const char* commands;
+        const char* endMessage;
+    };
+    const Case cases[] = {
+        {"page 4242\nclick 2\n", error.c_str()},
+        {"page 18470\ntabpage 18470 4242\nclick 2\n", error.c_str()},
+        {"page 18470\ntabpage 24153 18473\nclick 2\n", error.c_str()},
+        {"page 18470\ntabpage 18470 18473\nclick 1\nwait 5\nmessage always \"\" \"done\" 10 10\nwait 600\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commands);
+        answerer.texts.clear();
+        ASSERT_FALSE(frame.ClockRunning());
+        const std::string prefsBefore = FileText(frame.SettingsPath());
+        std::string prefsAtDone = prefsBefore;
+        player.StartFrom(kCmdDemoFirst,
+                         WriteScript(std::string("routine 17820\nfast 1\nmenu 18411\nwait 10\n") + c.commands + "return\n"));
+        ASSERT_TRUE(player.IsPlaying());
+        std::vector<int> pages;
+        bool clockAtDone = false;
+        bool done = false;
+        // Watched inside the sheet's own loop too.
+        auto watch = [&] {
+            if (auto* sheet = qobject_cast<CPageSheet*>(QApplication::activeModalWidget());
+                sheet && sheet->GetActivePage() && (pages.empty() || pages.back() != sheet->GetActivePage()->TemplateId()))
+                pages.push_back(sheet->GetActivePage()->TemplateId());
+            if (!done && player.MessageBox() && player.MessageBox()->isVisible() && player.MessageBox()->Text() == "done") {
+                done = true;
+                clockAtDone = frame.ClockRunning();
+                prefsAtDone = FileText(frame.SettingsPath());
+                player.RequestStop();
+            }
+        };
+        ASSERT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 60.0, watch));
+        QApplication::processEvents();
+        EXPECT_EQ(player.EndMessage(), c.endMessage);
+        if (!*c.endMessage) {
+            EXPECT_TRUE(done);
+            EXPECT_TRUE(clockAtDone);
+            ASSERT_FALSE(pages.empty());
+            EXPECT_EQ(pages.back(), 18470);
+        }
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        // The sheet's closing wrote nothing over the user's settings while the demonstration played.
+        EXPECT_EQ(prefsAtDone, prefsBefore);
+    }
 }
 
 // Help > Demos > IBIS plays to its end, twice: the IBIS to SPICE dialog loads the example

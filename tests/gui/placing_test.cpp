@@ -27,6 +27,8 @@
 
 #include <QImage>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 
 #include <fstream>
@@ -249,6 +251,44 @@ TEST_F(PlacingTest, APartChosenFromTheMenuFollowsTheMouseTurnsAndIsPlacedByAClic
 // With "CIR Show Att Dlg" on, the parameters dialog opens on the part just placed, without the
 // stepping buttons; what OK writes belongs to the placement's "Add" step, which one Undo takes back
 // whole. Cancel leaves the part as placed.
+// While a part is placed a right click turns it, and a right drag pans the page as in every mode:
+// the part keeps its turn, no menu opens, and the next click places it turned.
+TEST_F(PlacingTest, ARightDragPansThePageWhileAPartIsPlacedAndKeepsItsTurn)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CCirView& view = NewSchematic();
+    QWidget& pane = *view.viewport();
+    CCTDoc& document = window_->CircuitDocument();
+    Choose("Resistor");
+    CPlacingMode& placing = CPlacingMode::Of(view);
+    ASSERT_TRUE(placing.Placing());
+    view.SetZoom(0.25);   // four pixels a unit: a page larger than the pane, which can pan
+    QScrollBar* across = view.horizontalScrollBar();
+    QScrollBar* down = view.verticalScrollBar();
+    ASSERT_GT(across->maximum(), 40);
+    ASSERT_GT(down->maximum(), 30);
+    const QPoint at(203, 157);
+    QTest::mouseMove(&pane, at);
+    QTest::mouseClick(&pane, Qt::RightButton, {}, at);
+    EXPECT_EQ(placing.Orientation(), 1);
+    const QPoint scrolled(across->value(), down->value());
+    QTest::mousePress(&pane, Qt::RightButton, {}, at);
+    const QPoint to = at - QPoint(40, 30);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(to), pane.mapToGlobal(QPointF(to)), Qt::NoButton, Qt::RightButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&pane, &drag);
+    QTest::mouseRelease(&pane, Qt::RightButton, {}, to);
+    EXPECT_EQ(placing.Orientation(), 1);
+    EXPECT_EQ(QPoint(across->value(), down->value()), scrolled + QPoint(40, 30));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(PartsOf(document).empty());
+    QTest::mouseClick(&pane, Qt::LeftButton, {}, to);
+    const std::vector<PlacedPart> parts = PartsOf(document);
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(parts[0].orientation, 1);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
 TEST_F(PlacingTest, ThePreferenceOpensTheParametersDialogOnThePartJustPlaced)
 {
     CBoxAnswerer answerer(kIdOk, true);

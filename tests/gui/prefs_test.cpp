@@ -16,6 +16,8 @@
 #include "support/num_format.h"
 #include "support/recent_list.h"
 #include "support/user_identity.h"
+#include "../app/shell_command.h"
+#include "../common/temp_dir.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -36,6 +38,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -516,6 +519,101 @@ TEST_F(PrefsTest, CancelAfterApplyRestoresTheOptionsOfTheOpening)
     });
     EXPECT_EQ(*sound.intVar, 1);
     EXPECT_EQ(*threshold.intVar, 10000);
+}
+
+// The General page sets the user and company names ("UserName" and "CompanyName" of the "Ondrix"
+// section) and the "Date Stamp" and "Time Stamp" preferences: with OK ondx.dat holds them and the
+// SPICE translation of a schematic run with that file names them in its comment header; Cancel
+// leaves the file byte for byte as a Cancel without edits wrote it, and the translation names only
+// the login (the names never set).
+TEST_F(PrefsTest, TheGeneralPageSetsTheNamesAndStampsOfTheSpiceTranslation)
+{
+    for (const bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm ? "OK" : "Cancel");
+        fs::remove(Settings());
+        UserIdentity() = CUserIdentity{};
+        CBoxAnswerer boxes(kIdYes, true);
+        COndrixApp app;
+        CMainFrameWindow& frame = Start(app);
+        RunPreferences(frame, [&](CPreferenceDlg& dialog) { dialog.reject(); });
+        const std::string untouched = ReadText(Settings());
+        RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+            CPrefOptionsPage* page = ShowOptionPage(dialog, kPrefGeneralPage);
+            ASSERT_NE(page, nullptr);
+            ASSERT_NE(page->Edit("User Name"), nullptr);
+            ASSERT_NE(page->Edit("Company Name"), nullptr);
+            page->Edit("User Name")->clear();
+            QTest::keyClicks(page->Edit("User Name"), "Ada Lovelace");
+            page->Edit("Company Name")->clear();
+            QTest::keyClicks(page->Edit("Company Name"), "Analytical Engines");
+            page->Check("Date Stamp")->click();
+            page->Check("Time Stamp")->click();
+            confirm ? dialog.accept() : dialog.reject();
+        });
+        const std::string text = ReadText(Settings());
+        if (confirm) {
+            EXPECT_EQ(SectionValue(text, "Ondrix", "UserName"), "Ada Lovelace");
+            EXPECT_EQ(SectionValue(text, "Ondrix", "CompanyName"), "Analytical Engines");
+            EXPECT_EQ(SectionValue(text, "Preferences", "Date Stamp"), "Yes");
+            EXPECT_EQ(SectionValue(text, "Preferences", "Time Stamp"), "Yes");
+        } else {
+            EXPECT_EQ(text, untouched);
+            EXPECT_EQ(text.find("UserName"), std::string::npos);
+            EXPECT_FALSE(UserIdentity().userName.has_value());
+        }
+        EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+        app.ExitInstance();
+
+        // The batch translation with the file the dialog wrote.
+        TempDir run;
+        fs::create_directories(run / "root");
+        fs::copy_file(Settings(), run / "root/ondx.dat");
+        fs::copy_file(fs::path(ONDRIX_TEST_DATA) / "schem_rc.cir", run / "schem_rc.cir");
+        std::ofstream(run / "runs.bat") << "schem_rc.cir /TRANSLATE \"PSPICE\" \"out.ckt\" NoOptions\n";
+        ASSERT_EQ(testdoubles::RunBatchFile(run, "runs.bat", "USER=tester "), 0)
+            << testdoubles::BatchReport(run, "runs.bat");
+        std::istringstream translated(testdoubles::ReadText(run, "out.ckt"));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(translated, line);)
+            lines.push_back(line);
+        ASSERT_GE(lines.size(), 4u);
+        if (confirm) {
+            EXPECT_EQ(lines[1], "* Analytical Engines Ada Lovelace");
+            EXPECT_TRUE(std::regex_match(lines[2], std::regex(R"(\* Date \S+ Time \S+.*)"))) << lines[2];
+            EXPECT_EQ(lines[3], "* Converted From Ondrix Source file to PSPICE");
+        } else {
+            EXPECT_EQ(lines[1], "*  tester");
+            EXPECT_EQ(lines[2], "* Converted From Ondrix Source file to PSPICE");
+        }
+    }
+}
+
+// Cancel after Apply gives the names back as they were: a name never set is never set again (it
+// keeps following the login and is not written), not the login's text set as a name.
+TEST_F(PrefsTest, CancelAfterApplyLeavesTheNamesUnset)
+{
+    UserIdentity() = CUserIdentity{};
+    CBoxAnswerer boxes(kIdYes, true);
+    CMainFrameWindow& frame = Start();
+    RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+        CPrefOptionsPage* page = ShowOptionPage(dialog, kPrefGeneralPage);
+        EXPECT_EQ(page->Edit("User Name")->text().toStdString(), LoginName());
+        for (const char* name : {"User Name", "Company Name"}) {
+            page->Edit(name)->setText(name[0] == 'U' ? "Ada" : "Engines");
+            Q_EMIT page->Edit(name)->editingFinished();
+        }
+        ASSERT_TRUE(dialog.ApplyButton()->isEnabled());
+        dialog.ApplyButton()->click();
+        EXPECT_EQ(UserName(), "Ada");
+        EXPECT_EQ(CompanyName(), "Engines");
+        dialog.reject();
+    });
+    EXPECT_FALSE(UserIdentity().userName.has_value());
+    EXPECT_FALSE(UserIdentity().companyName.has_value());
+    const std::string text = ReadText(Settings());
+    EXPECT_EQ(text.find("UserName"), std::string::npos) << text;
+    EXPECT_EQ(text.find("CompanyName"), std::string::npos) << text;
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
 TEST_F(PrefsTest, GeneralDefaultResetsTheListSizesAtOnceAndKeepsTheNames)

@@ -106,8 +106,8 @@ constexpr const char* kSavedPrinter =
     "TBK Color=#0000FF\n"
     "TBK FillColor=None\n";
 
-// The page opens on the saved printer title block; edits with OK reach the "Printer" section; the
-// border mode and shown flag, which the page does not show, are kept.
+// The page opens on the saved printer title block; edits with OK reach the "Printer" section, the
+// "Title Block" switch and the border mode among them.
 TEST_F(SheetPagesTest, TheTitleBlockPageOpensOnTheSavedBlockAndOKWritesThePrinterSection)
 {
     CBoxAnswerer boxes(kIdYes, true);
@@ -127,6 +127,9 @@ TEST_F(SheetPagesTest, TheTitleBlockPageOpensOnTheSavedBlockAndOKWritesThePrinte
         EXPECT_EQ(RowValue(*page, "Designed By").toStdString(), "$User");
         EXPECT_EQ(RowValue(*page, "#Field1").toStdString(), "Board 7");
         EXPECT_EQ(page->BorderColor(), 0xFF0000u);   // "#0000FF" is blue
+        EXPECT_TRUE(page->ShownBox()->isChecked());
+        EXPECT_EQ(page->BorderModeCombo()->currentText().toStdString(), "Border");
+        EXPECT_EQ(page->BorderModeCombo()->count(), 3);
         EXPECT_FALSE(page->IsModified());
 
         // The edit box changes the selected row.
@@ -142,7 +145,14 @@ TEST_F(SheetPagesTest, TheTitleBlockPageOpensOnTheSavedBlockAndOKWritesThePrinte
         page->KeepAspectBox()->click();
         page->FillColor() = 0x00FFFF;
         page->ColorChosen();
+        page->ShownBox()->click();
+        // The border mode chosen with the arrow key, as the user may.
+        QComboBox* border = page->BorderModeCombo();
+        border->setFocus();
+        QTest::keyClick(border, Qt::Key_Down);
+        EXPECT_EQ(border->currentText().toStdString(), "Border One");
         EXPECT_EQ(PrinterSettings().titleBlock.placement, 0);   // not before OK
+        EXPECT_TRUE(PrinterSettings().titleBlock.shown);
         sheet.accept();
     });
     const CPrinterTitleBlock& block = PrinterSettings().titleBlock;
@@ -159,8 +169,10 @@ TEST_F(SheetPagesTest, TheTitleBlockPageOpensOnTheSavedBlockAndOKWritesThePrinte
     EXPECT_EQ(SectionValue(text, "Printer", "One Title"), "Yes");
     EXPECT_EQ(SectionValue(text, "Printer", "TBK Color"), "#0000FF");
     EXPECT_EQ(SectionValue(text, "Printer", "TBK FillColor"), "#FFFF00");
-    EXPECT_EQ(SectionValue(text, "Printer", "Title_Block_Border"), "Mult");
-    EXPECT_EQ(SectionValue(text, "Printer", "Title_Block"), "Yes");
+    EXPECT_EQ(SectionValue(text, "Printer", "Title_Block_Border"), "One");
+    EXPECT_EQ(SectionValue(text, "Printer", "Title_Block"), "No");
+    EXPECT_FALSE(block.shown);
+    EXPECT_EQ(block.borderMode, kTitleBorderOne);
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
@@ -180,8 +192,12 @@ TEST_F(SheetPagesTest, TheTitleBlockPageCancelKeepsTheFileAndDefaultGivesTheBuil
         page->FieldList()->setCurrentItem(page->FieldList()->topLevelItem(0));
         QTest::keyClicks(page->FieldEdit(), " changed");
         page->OneTitleBox()->click();
+        page->ShownBox()->click();
+        page->BorderModeCombo()->setCurrentIndex(2);
         Control<QPushButton>(*page, kTitleBlockDefault)->click();
         EXPECT_EQ(page->PlacementCombo()->currentText().toStdString(), "Bottom Right");
+        EXPECT_FALSE(page->ShownBox()->isChecked());
+        EXPECT_EQ(page->BorderModeCombo()->currentText().toStdString(), "None");
         EXPECT_EQ(RowValue(*page, "Title").toStdString(), "$Name");
         EXPECT_EQ(RowValue(*page, "#Field5").toStdString(), "Page $page of $maxpage");
         sheet.reject();
@@ -189,6 +205,7 @@ TEST_F(SheetPagesTest, TheTitleBlockPageCancelKeepsTheFileAndDefaultGivesTheBuil
     EXPECT_EQ(ReadText(Settings()), before);
     EXPECT_EQ(PrinterSettings().titleBlock.placement, 0);
     EXPECT_EQ(PrinterSettings().titleBlock.borderMode, kTitleBorderEveryPage);
+    EXPECT_TRUE(PrinterSettings().titleBlock.shown);
 
     RunSheet(frame, [&](CPreferencesDefaultSheet& sheet) {
         CTitleBlockPage* page = ShowTitleBlock(sheet);
