@@ -111,7 +111,7 @@ int CheckFloatingNodes(CThread& run, int checkOn)
     for (const CNodePins& pins : perNode) {
         if (!pins.first)
             continue;
-        const std::string& name = run.nodes.entries[static_cast<size_t>(pins.nodeIndex)].name;
+        const std::string name = run.nodes.entries[static_cast<size_t>(pins.nodeIndex)].Name();
         if (checkOn && pins.count == 1 &&
             std::find(std::begin(kSingleConnectionKinds), std::end(kSingleConnectionKinds), pins.first->compKind) ==
                 std::end(kSingleConnectionKinds)) {
