@@ -41,9 +41,9 @@ elif kind == 'chain':
     for level in range(n):
         out += [f'.SUBCKT C{level} A B', f'X1 A B C{level + 1}', '.ENDS']
     out += [f'.SUBCKT C{n} A B', 'R1 A B 1K', '.ENDS']
-# A deep pin by its whole path: the last level's of a tree, the hundredth of a chain.
-deep = {'tree': ['X1'] + ['X2' if i % 2 else 'X1' for i in range(n)], 'chain': ['X1'] * min(n, 100)}.get(kind)
-out += ['.TRAN 1N 2N', '.PRINT TRAN I(V1)' + (f" V({'.'.join(deep)}.A)" if deep else ''), '.END']
+# The innermost resistor by its whole path: a leaf of a tree, the last level's of a chain.
+deep = {'tree': ['X1'] + ['X2' if i % 2 else 'X1' for i in range(n)], 'chain': ['X1'] * (n + 1)}.get(kind)
+out += ['.TRAN 1N 2N', '.PRINT TRAN I(V1)' + (f" I({'.'.join(deep)}.R1)" if deep else ''), '.END']
 print('\n'.join(out))
 PY
 done

@@ -2,8 +2,9 @@
 // level the name belongs to and its class, and an index from names to entries.
 //
 // Entry 0 is always the ground ("0", number 0, level 1); it is written together with the first
-// other entry. Names are stored scoped by their level (level 1 and global names plain) and
-// upper-cased. CThread::AddNode (netlist/run_object.h) is the one writer.
+// other entry. Names are scoped by their level (level 1 and global names plain) and upper-cased; a
+// name of a long scope is kept in its pieces (CNodeEntry). CThread::AddNode (netlist/run_object.h)
+// is the one writer.
 #pragma once
 #include <cstdint>
 #include <memory>
