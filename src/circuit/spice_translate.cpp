@@ -421,7 +421,7 @@ void CSpiceTranslator::BuildNodeNames()
         if (entry.number <= 0)
             continue;
         if (entry.nodeClass == kNodeDigital) {
-            std::string name = entry.name;
+            std::string name = entry.Name();
             if (entry.level >= 2 && name.rfind("$G_", 0) != 0) {
                 const CNetLevel* net = run_.GetNetLevel(entry.level);
                 const std::string scope = net ? UpperCopy(net->scope.str()) + "." : std::string();
@@ -432,7 +432,7 @@ void CSpiceTranslator::BuildNodeNames()
                 digitalNames_.emplace(std::make_pair(name.rfind("$G_", 0) == 0 ? 0 : entry.level, entry.number), name);
             continue;
         }
-        std::string name = entry.name;
+        std::string name = entry.Name();
         int level = entry.level;
         if (level >= 2) {
             const CNetLevel* net = run_.GetNetLevel(level);
@@ -860,12 +860,12 @@ std::string CSpiceTranslator::DigitalPinNode(const CPart& part, int pin) const
         return !scope.empty() && UpperCopy(name).compare(0, scope.size(), scope) == 0 ? name.substr(scope.size()) : name;
     };
     for (const char* suffix : {"$ATOD", "$DTOA"}) {
-        const std::string name = local(node.name);
+        const std::string name = local(node.Name());
         if (name.size() <= 5 || !name.ends_with(suffix))
             continue;
         const std::string analog = name.substr(0, name.size() - 5);
         for (const CNodeEntry& other : run_.nodes.entries)
-            if (other.nodeClass == kNodeAnalog && other.level == node.level && strcasecmp(local(other.name).c_str(), analog.c_str()) == 0)
+            if (other.nodeClass == kNodeAnalog && other.level == node.level && strcasecmp(local(other.Name()).c_str(), analog.c_str()) == 0)
                 return NodeText(other.number, part.level);
     }
     if (node.nodeClass != kNodeDigital || node.number <= 0)

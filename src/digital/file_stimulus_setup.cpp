@@ -131,7 +131,7 @@ int PinSignals(CThread& run, CCirRecord& element, std::vector<std::string>& name
     for (size_t pin = names.size(); pin < element.pins.size(); ++pin) {
         const int entry = run.PinNodeEntry(&element, static_cast<int>(pin));
         const std::string node = entry >= 0 && static_cast<size_t>(entry) < run.nodes.entries.size()
-                                     ? run.nodes.entries[static_cast<size_t>(entry)].name
+                                     ? run.nodes.entries[static_cast<size_t>(entry)].Name()
                                      : std::string();
         names.push_back(run.StripScopePrefix(node, element.GetLevel()));
     }

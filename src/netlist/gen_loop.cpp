@@ -111,15 +111,16 @@ int CheckFloatingNodes(CThread& run, int checkOn)
     for (const CNodePins& pins : perNode) {
         if (!pins.first)
             continue;
-        const std::string& name = run.nodes.entries[static_cast<size_t>(pins.nodeIndex)].name;
+        // The name is written out for a message only: most of a hierarchy's names are long.
+        const auto name = [&] { return run.nodes.entries[static_cast<size_t>(pins.nodeIndex)].Name(); };
         if (checkOn && pins.count == 1 &&
             std::find(std::begin(kSingleConnectionKinds), std::end(kSingleConnectionKinds), pins.first->compKind) ==
                 std::end(kSingleConnectionKinds)) {
-            WaitDialog(&run, 0, "dNE", nullptr, static_cast<CCirObject*>(pins.first), kMsgOneConnection, name.c_str());
+            WaitDialog(&run, 0, "dNE", nullptr, static_cast<CCirObject*>(pins.first), kMsgOneConnection, name().c_str());
             return kStatusAlreadyReported;
         }
         if (!checkOn && pins.oDevicePins > 0 && pins.otherPins == 0) {
-            WaitDialog(&run, 0, "dNE", nullptr, static_cast<CCirObject*>(pins.first), kMsgODeviceAlone, name.c_str());
+            WaitDialog(&run, 0, "dNE", nullptr, static_cast<CCirObject*>(pins.first), kMsgODeviceAlone, name().c_str());
             return kStatusAlreadyReported;
         }
     }

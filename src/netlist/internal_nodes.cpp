@@ -53,7 +53,7 @@ int CThread::AddInternalNode(CCirRecord* element, const char* suffix, int number
     CNodeEntry& entry = nodes.entries[static_cast<size_t>(index)];
     entry.nodeClass = kNodeAnalog;
     if (newNumber) {
-        nameTables.nodeTable.push_back({entry.name, runSection < 0 ? 0 : runSection, level});
+        nameTables.nodeTable.push_back({entry.Name(), runSection < 0 ? 0 : runSection, level});
         nameTables.analogNodes.push_back(static_cast<int>(nameTables.nodeTable.size()) - 1);
         analogNodeTotal = std::max(analogNodeTotal, number);
     }

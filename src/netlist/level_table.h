@@ -40,6 +40,8 @@ public:
     void Assign(std::string_view text);   // a text of its own
     void Extend(const CLevelScope& outer, std::string_view part);   // outer '.' part, or part alone
     bool SharesTextWith(const CLevelScope& other) const { return shared_ && shared_ == other.shared_; }
+    // A long scope's shared text (its first size() characters), null for a short scope's own text.
+    const std::shared_ptr<std::string>* SharedText() const { return shared_ ? &shared_ : nullptr; }
     friend bool operator==(const CLevelScope& scope, std::string_view text) { return scope.view() == text; }
 private:
     std::string own_;                       // a short scope's text

@@ -140,7 +140,7 @@ void BindPin(CThread& run, CCirRecord* element, int pin, int entry)
 {
     CElementPin& bound = element->pins[static_cast<size_t>(pin)];
     bound.nodeIndex = entry;
-    bound.node = run.nodes.entries[static_cast<size_t>(entry)].name;
+    bound.node = run.nodes.entries[static_cast<size_t>(entry)].Name();
 }
 
 // Enters a node name at the level; the entry index, or -1 with *status set.
@@ -349,12 +349,12 @@ int CThread::CreateInterfaceElements()
         // The names are compared only on an analog-only node (a hierarchy has an entry per pin), and
         // only those that begin with '$' as every one of these names does.
         const bool power =
-            mask[number] == 1 && entry.name[0] == '$' && (std::any_of(std::begin(kDigitalPowerNames), std::end(kDigitalPowerNames),
-                                              [&](const char* name) { return strcasecmp(entry.name.c_str(), name) == 0; }) ||
-                                  strcasecmp(entry.name.c_str(), "$D_NC") == 0);
+            mask[number] == 1 && entry.FirstChar() == '$' && (std::any_of(std::begin(kDigitalPowerNames), std::end(kDigitalPowerNames),
+                                              [&](const char* name) { return entry.NameIs(name); }) ||
+                                  entry.NameIs("$D_NC"));
         if (power) {
             CCirRecord* element = uses.uses[number].empty() ? nullptr : uses.uses[number].front().element;
-            WaitDialog(this, 0, "dNE", nullptr, element, kMsgDigitalPowerOnAnalog, entry.name.c_str());
+            WaitDialog(this, 0, "dNE", nullptr, element, kMsgDigitalPowerOnAnalog, entry.Name().c_str());
             return kStatusAlreadyReported;
         }
         if (mask[number] != 3)
@@ -366,7 +366,7 @@ int CThread::CreateInterfaceElements()
             const CNodeEntry& other = nodes.entries[static_cast<size_t>(k)];
             if (other.number != entry.number)
                 continue;
-            description += (named == 0 ? "'" : named == 1 ? " (aka '" : ",'") + other.name + "'";
+            description += (named == 0 ? "'" : named == 1 ? " (aka '" : ",'") + other.Name() + "'";
             ++named;
         }
         if (named > 1)
@@ -393,12 +393,13 @@ int CThread::AddInterfaceAtNode(int entryIndex, int interfaceDirection, std::str
                                 const CNodeUseTable& uses)
 {
     const CNodeEntry entry = nodes.entries[static_cast<size_t>(entryIndex)];
-    if (entry.name.size() > kLongestInterfaceName) {
-        WaitDialog(this, 0, "dE", nullptr, kMsgLabelTooLong, entry.name.c_str());
+    const std::string entryName = entry.Name();
+    if (entryName.size() > kLongestInterfaceName) {
+        WaitDialog(this, 0, "dE", nullptr, kMsgLabelTooLong, entryName.c_str());
         return kStatusAlreadyReported;
     }
     char name[kLongestInterfaceName + 8];
-    str_ncpy(name, sizeof name, entry.level > 1 ? StripScopePrefix(entry.name.c_str(), entry.level, true) : entry.name.c_str());
+    str_ncpy(name, sizeof name, entry.level > 1 ? StripScopePrefix(entryName.c_str(), entry.level, true) : entryName.c_str());
     AppendInterfaceSuffix(name, sizeof name, interfaceDirection);
 
     const auto& onNode = uses.uses[static_cast<size_t>(entry.number)];
@@ -411,7 +412,7 @@ int CThread::AddInterfaceAtNode(int entryIndex, int interfaceDirection, std::str
             kindName = kind == kCompKindDigitalInput ? "N" : "O";
         WaitDialog(this, 0, "dNE", nullptr, use.element,
                    IsDigitalPin(*this, use.element, use.pin) ? kMsgAnalogWhereDigital : kMsgDigitalWhereAnalog, kindName,
-                   entry.name.c_str());
+                   entryName.c_str());
         return kStatusAlreadyReported;
     }
     int interfaceEntry = -1;
@@ -431,7 +432,7 @@ int CThread::AddInterfaceAtNode(int entryIndex, int interfaceDirection, std::str
         if (status)
             return status;
         BindPin(*this, use.element, use.pin, interfaceEntry);
-        description += "\n'" + nodes.entries[static_cast<size_t>(interfaceEntry)].name + "'";
+        description += "\n'" + nodes.entries[static_cast<size_t>(interfaceEntry)].Name() + "'";
         if (const int failed = AddInterfaceElement(use.element, interfaceEntry, entryIndex, interfaceDirection, description))
             return failed;
     }
@@ -572,7 +573,7 @@ int CThread::RemapNodeClasses(bool allAnalog)
             // by the node-name texts drawn on it.
             for (const int32_t other : groups.entries[static_cast<size_t>(number)])
                 for (size_t p = 0; p < std::size(kDigitalPowerNames); ++p)
-                    if (strcasecmp(nodes.entries[static_cast<size_t>(other)].name.c_str(), kDigitalPowerNames[p]) == 0)
+                    if (nodes.entries[static_cast<size_t>(other)].NameIs(kDigitalPowerNames[p]))
                         (p == 0 ? digitalHiNode : p == 1 ? digitalLoNode : digitalXNode) = assigned;
         } else if (number != 0) {
             assigned = ++analogNodeTotal;

@@ -65,9 +65,11 @@ int CThread::FindNodeIndex(const char* name, int level, int nodeClass) const
             return found;
         // Another class may carry the same name on another entry (the index keeps the newest).
     }
+    std::string spare;
     for (int i = 0; i < nodes.count; ++i) {
         const CNodeEntry& entry = nodes.entries[static_cast<size_t>(i)];
-        if (ClassMatches(entry, nodeClass) && strcasecmp(entry.name.c_str(), key.c_str()) == 0)
+        if (ClassMatches(entry, nodeClass) && entry.NameLength() == key.size() &&
+            strcasecmp(entry.NameText(spare).c_str(), key.c_str()) == 0)
             return i;
     }
     return -1;
@@ -93,13 +95,13 @@ std::string CThread::GetPinNodeName(int nodeNumber, int level, int nodeClass, in
     const int index = FindPinNodeIndex(nodeNumber, level, nodeClass);
     if (index < 0)
         return {};
-    return StripScopePrefix(nodes.entries[static_cast<size_t>(index)].name.c_str(), level, stripScope != 0);
+    return StripScopePrefix(nodes.entries[static_cast<size_t>(index)].Name().c_str(), level, stripScope != 0);
 }
 
 std::string CThread::GetPinNodeRawName(int nodeNumber, int level, int nodeClass) const
 {
     const int index = FindPinNodeIndex(nodeNumber, level, nodeClass);
-    return index < 0 ? std::string() : nodes.entries[static_cast<size_t>(index)].name;
+    return index < 0 ? std::string() : nodes.entries[static_cast<size_t>(index)].Name();
 }
 
 std::string CThread::GetNodeName(int nodeNumber, int level, int nodeClass, int stripScope) const
@@ -107,12 +109,12 @@ std::string CThread::GetNodeName(int nodeNumber, int level, int nodeClass, int s
     for (int i = 0; i < nodes.count; ++i) {
         const CNodeEntry& entry = nodes.entries[static_cast<size_t>(i)];
         if (entry.number == nodeNumber && entry.level == level && ClassMatches(entry, nodeClass))
-            return StripScopePrefix(entry.name.c_str(), level, stripScope != 0);
+            return StripScopePrefix(entry.Name().c_str(), level, stripScope != 0);
     }
     for (int i = 0; i < nodes.count; ++i) {
         const CNodeEntry& entry = nodes.entries[static_cast<size_t>(i)];
         if (entry.number == nodeNumber && ClassMatches(entry, nodeClass))
-            return StripScopePrefix(entry.name.c_str(), level, stripScope != 0);
+            return StripScopePrefix(entry.Name().c_str(), level, stripScope != 0);
     }
     return {};
 }
@@ -232,7 +234,7 @@ void CThread::SyncNodeNameTables()
         // An alias keeps no copy of its name: every level of a chain has its pins' aliases, with
         // names as long as the chain is deep (the node table has them).
         const bool alias = !first && entry.level > 1;
-        nameTables.nodeTable.push_back({alias ? std::string() : entry.name, runSection < 0 ? 0 : runSection, entry.level});
+        nameTables.nodeTable.push_back({alias ? std::string() : entry.Name(), runSection < 0 ? 0 : runSection, entry.level});
         if (first)
             (*numbers)[static_cast<size_t>(entry.number - 1)] = i;
         else if (alias)

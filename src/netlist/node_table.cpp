@@ -14,6 +14,7 @@
 #include "support/wait_dialog.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstring>
 #include <strings.h>
 #include <new>
@@ -41,15 +42,77 @@ int LevelPinEntry(const CThread& run, int level, const char* name)
         if (index < 0 || index >= run.nodes.count)
             continue;
         const CNodeEntry& node = run.nodes.entries[static_cast<size_t>(index)];
-        const std::string& entry = node.name;
-        if (node.level == level && entry.size() == scope.size() + 1 + length && entry[scope.size()] == '.' &&
+        if (node.level != level)
+            continue;
+        if (node.scope) {
+            if (node.scopeLength == scope.size() && node.text.size() == length && namefold::SameUpper(node.text.data(), name, length))
+                return index;
+            continue;
+        }
+        const std::string& entry = node.text;
+        if (entry.size() == scope.size() + 1 + length && entry[scope.size()] == '.' &&
             namefold::SameUpper(entry.data() + scope.size() + 1, name, length))
             return index;
     }
     return -1;
 }
 
+// Whether the texts of the pieces a and of the pieces b, each run together, are the same (any case).
+bool SamePieces(std::initializer_list<std::string_view> a, std::initializer_list<std::string_view> b)
+{
+    auto ai = a.begin(), bi = b.begin();
+    std::string_view x = ai != a.end() ? *ai : std::string_view(), y = bi != b.end() ? *bi : std::string_view();
+    for (;;) {
+        while (x.empty() && ai != a.end() && ++ai != a.end())
+            x = *ai;
+        while (y.empty() && bi != b.end() && ++bi != b.end())
+            y = *bi;
+        if (x.empty() || y.empty())
+            return x.empty() && y.empty();
+        const size_t n = std::min(x.size(), y.size());
+        if (!namefold::SameUpper(x.data(), y.data(), n))
+            return false;
+        x.remove_prefix(n);
+        y.remove_prefix(n);
+    }
+}
+
+// The scope piece of an entry kept in its pieces.
+std::string_view ScopeOf(const CNodeEntry& entry) { return std::string_view(entry.scope->data(), entry.scopeLength); }
+
+// Whether the entry's name is the whole name (any case).
+bool EntryNamed(const CNodeEntry& entry, std::string_view name)
+{
+    if (!entry.scope)
+        return entry.text.size() == name.size() && namefold::SameUpper(entry.text.data(), name.data(), name.size());
+    return entry.NameLength() == name.size() && SamePieces({ScopeOf(entry), ".", entry.text}, {name});
+}
+
 } // namespace
+
+// ---- The entries ----
+
+std::string CNodeEntry::Name() const
+{
+    if (!scope)
+        return text;
+    std::string whole;
+    whole.reserve(NameLength());
+    whole.append(scope->data(), scopeLength);
+    namefold::FoldUpper(whole.data(), whole.size());
+    whole += '.';
+    whole += text;
+    return whole;
+}
+
+char CNodeEntry::FirstChar() const
+{
+    if (!scope)
+        return text.empty() ? '\0' : text[0];
+    return scopeLength ? ToUpperMap((*scope)[0]) : '.';
+}
+
+bool CNodeEntry::NameIs(std::string_view name) const { return EntryNamed(*this, name); }
 
 // ---- The table ----
 
@@ -72,13 +135,24 @@ struct CNodeTable::CNameIndex {
     // would go; null while the index has no slots.
     CSlot* Probe(const std::vector<CNodeEntry>& entries, const std::string& name, uint64_t hash)
     {
-        return ProbeWith(entries, hash, [&](const std::string& entry) { return namefold::SameUpper(entry, name); });
+        return ProbeWith(entries, hash, [&](const CNodeEntry& entry) { return EntryNamed(entry, name); });
     }
     CSlot* Probe(const std::vector<CNodeEntry>& entries, const CScopedNodeName& name, uint64_t hash)
     {
-        return ProbeWith(entries, hash, [&](const std::string& entry) {
-            if (entry.size() != name.Length())
+        return ProbeWith(entries, hash, [&](const CNodeEntry& node) {
+            if (node.NameLength() != name.Length())
                 return false;
+            if (node.scope) {
+                // The scope of the level the name is asked at is most often the entry's own text.
+                const std::string_view scope = ScopeOf(node);
+                if (name.scope && name.scopeLength == scope.size() &&
+                    (name.scope == scope.data() || namefold::SameUpper(name.scope, scope.data(), scope.size())))
+                    return namefold::SameUpper(node.text.data(), name.name, name.nameLength);
+                return SamePieces({scope, ".", node.text},
+                                  {name.scope ? std::string_view(name.scope, name.scopeLength) : std::string_view(),
+                                   name.scope ? "." : "", std::string_view(name.name, name.nameLength)});
+            }
+            const std::string& entry = node.text;
             const char* at = entry.data();
             if (name.scope) {
                 if (!namefold::SameUpper(at, name.scope, name.scopeLength) || at[name.scopeLength] != '.')
@@ -96,7 +170,7 @@ struct CNodeTable::CNameIndex {
         const size_t mask = slots.size() - 1;
         for (size_t at = hash & mask;; at = (at + 1) & mask) {
             CSlot& slot = slots[at];
-            if (slot.index < 0 || (slot.hash == hash && same(entries[static_cast<size_t>(slot.index)].name)))
+            if (slot.index < 0 || (slot.hash == hash && same(entries[static_cast<size_t>(slot.index)])))
                 return &slot;
         }
     }
@@ -123,7 +197,8 @@ CNodeTable::CNodeTable() : index_(std::make_unique<CNameIndex>()) {}
 
 CNodeTable::CNodeTable(const CNodeTable& other)
     : entries(other.entries), count(other.count), highestNumber(other.highestNumber), grounded(other.grounded),
-      groundNameTold(other.groundNameTold), reindexed(other.reindexed), index_(std::make_unique<CNameIndex>(*other.index_))
+      groundNameTold(other.groundNameTold), reindexed(other.reindexed), index_(std::make_unique<CNameIndex>(*other.index_)),
+      scopeTexts_(other.scopeTexts_)
 {
 }
 
@@ -137,6 +212,7 @@ CNodeTable& CNodeTable::operator=(const CNodeTable& other)
         groundNameTold = other.groundNameTold;
         reindexed = other.reindexed;
         *index_ = *other.index_;
+        scopeTexts_ = other.scopeTexts_;
     }
     return *this;
 }
@@ -147,8 +223,7 @@ bool CNodeTable::InAlphabet(const std::string& name) { return namefold::AllPrint
 
 void CNodeTable::IndexName(const std::string& name, int index)
 {
-    if (index < 0 || static_cast<size_t>(index) >= entries.size() ||
-        !namefold::SameUpper(entries[static_cast<size_t>(index)].name, name))
+    if (index < 0 || static_cast<size_t>(index) >= entries.size() || !EntryNamed(entries[static_cast<size_t>(index)], name))
         return;
     IndexEntry(index, namefold::UpperHash(name), InAlphabet(name));
 }
@@ -157,14 +232,24 @@ void CNodeTable::IndexEntry(int index, size_t hash, bool printable)
 {
     if (index < 0 || static_cast<size_t>(index) >= entries.size() || !printable)
         return;
-    const std::string& name = entries[static_cast<size_t>(index)].name;
-    if (CNameIndex::CSlot* slot = index_->Probe(entries, name, hash); slot && slot->index >= 0) {
+    const CNodeEntry& entry = entries[static_cast<size_t>(index)];
+    const auto probe = [&] {
+        return index_->ProbeWith(entries, hash, [&](const CNodeEntry& other) {
+            if (!entry.scope)
+                return EntryNamed(other, entry.text);
+            if (other.scope)
+                return other.scopeLength == entry.scopeLength && other.text.size() == entry.text.size() &&
+                       SamePieces({ScopeOf(other), ".", other.text}, {ScopeOf(entry), ".", entry.text});
+            return EntryNamed(entry, other.text);
+        });
+    };
+    if (CNameIndex::CSlot* slot = probe(); slot && slot->index >= 0) {
         slot->index = index;
         ++reindexed;
         return;
     }
     index_->MakeRoom();
-    CNameIndex::CSlot* slot = index_->Probe(entries, name, hash);
+    CNameIndex::CSlot* slot = probe();
     *slot = {hash, index};
     ++index_->used;
 }
@@ -237,16 +322,33 @@ void CNodeTable::NoteSuffixesTaken(const std::string& base, int next)
     index_->nextSuffix[UpperCopy(base)] = next;
 }
 
-const std::string& CNodeTable::PinName(const CElementPin& pin) const
+std::string CNodeTable::PinName(const CElementPin& pin) const
 {
     if (pin.node.empty() && pin.nodeIndex >= 0 && pin.nodeIndex < count)
-        return entries[static_cast<size_t>(pin.nodeIndex)].name;
+        return entries[static_cast<size_t>(pin.nodeIndex)].Name();
     return pin.node;
+}
+
+std::string CNodeTable::Name(int index) const
+{
+    return index >= 0 && index < count && static_cast<size_t>(index) < entries.size() ? entries[static_cast<size_t>(index)].Name()
+                                                                                        : std::string();
+}
+
+void CNodeTable::KeepScopeText(const std::shared_ptr<std::string>& text)
+{
+    // The levels of a chain share one text, and a level's names are entered one after another: a
+    // text is kept again only when the last two kept are others (a second reference costs little,
+    // a search of every kept text would cost a deep hierarchy's every name).
+    const size_t kept = scopeTexts_.size();
+    if (text && (kept == 0 || scopeTexts_[kept - 1] != text) && (kept < 2 || scopeTexts_[kept - 2] != text))
+        scopeTexts_.push_back(text);
 }
 
 void CNodeTable::Clear()
 {
     entries.clear();
+    scopeTexts_.clear();
     index_->slots.clear();
     index_->used = 0;
     index_->nextSuffix.clear();
@@ -346,7 +448,7 @@ int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, 
         return kStatusOutOfMemory;
     nodes.count = index + 1;
     CNodeEntry& groundEntry = nodes.entries[0];
-    if (groundEntry.name.empty()) {
+    if (groundEntry.NameEmpty()) {
         groundEntry = CNodeEntry{"0", 0, 1, -1};
         nodes.IndexName("0", 0);
     }
@@ -356,16 +458,28 @@ int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, 
         entry.level = entryLevel;
         entry.nodeClass = -1;
         if (global) {
-            entry.name = UpperCopy(plainName);
-            nodes.IndexName(entry.name, index);
+            entry.SetName(UpperCopy(plainName));
+            nodes.IndexName(entry.text, index);
         } else {
-            // Written once at its exact length, upper-cased, and indexed by the hash of its pieces.
-            std::string& written = entry.name;
+            // Written once at its exact length, upper-cased, and indexed by the hash of its pieces; a
+            // name of a long scope keeps its own part and shares the level's scope text (a chain's
+            // pins would otherwise hold names as long as it is deep, two a level).
+            const CNetLevel* net = scoped.scope && level >= 2 ? GetNetLevel(level) : nullptr;
+            const std::shared_ptr<std::string>* shared = net ? net->scope.SharedText() : nullptr;
+            std::string& written = entry.text;
             written.clear();
-            written.reserve(scoped.Length());
-            if (scoped.scope) {
-                written.append(scoped.scope, scoped.scopeLength);
-                written += '.';
+            if (shared && (*shared)->data() == scoped.scope) {
+                nodes.KeepScopeText(*shared);
+                entry.scope = shared->get();
+                entry.scopeLength = static_cast<uint32_t>(scoped.scopeLength);
+            } else {
+                entry.scope = nullptr;
+                entry.scopeLength = 0;
+                written.reserve(scoped.Length());
+                if (scoped.scope) {
+                    written.append(scoped.scope, scoped.scopeLength);
+                    written += '.';
+                }
             }
             written.append(scoped.name, scoped.nameLength);
             namefold::FoldUpper(written.data(), written.size());

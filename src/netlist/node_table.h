@@ -2,19 +2,39 @@
 // level the name belongs to and its class, and an index from names to entries.
 //
 // Entry 0 is always the ground ("0", number 0, level 1); it is written together with the first
-// other entry. Names are stored scoped by their level (level 1 and global names plain) and
-// upper-cased. CThread::AddNode (netlist/run_object.h) is the one writer.
+// other entry. Names are scoped by their level (level 1 and global names plain) and upper-cased; a
+// name of a long scope is kept in its pieces (CNodeEntry). CThread::AddNode (netlist/run_object.h)
+// is the one writer.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+// A name of a level whose scope is long (a deep chain of calls, CLevelScope) keeps only its own part
+// and the level's scope text, shared with the level and every other name of it: the scope's first
+// scopeLength characters, upper-cased where the name is written out. The table that holds the entry
+// keeps that text (CNodeTable::KeepScopeText) while it holds its entries. Every other name is whole.
 struct CNodeEntry {
-    std::string name;
+    std::string text;   // the whole name, or the part behind the scope's '.'
     int32_t number = 0;
     int32_t level = 0;
     int32_t nodeClass = -1;   // -1 until classified: 0 analog, 1 digital
+    uint32_t scopeLength = 0;
+    const std::string* scope = nullptr;   // null: text is the whole name
+
+    // The name written out (upper-cased as entered).
+    std::string Name() const;
+    size_t NameLength() const { return scope ? scopeLength + 1 + text.size() : text.size(); }
+    bool NameEmpty() const { return NameLength() == 0; }
+    // The first character of the name ('\0' for none), as Name() writes it.
+    char FirstChar() const;
+    // Whether the name is the text (any case).
+    bool NameIs(std::string_view name) const;
+    // The name to read: the entry's own text for a whole name, else written out into spare.
+    const std::string& NameText(std::string& spare) const { return scope ? (spare = Name()) : text; }
+    void SetName(std::string whole) { text = std::move(whole), scope = nullptr, scopeLength = 0; }
 };
 
 // A name of a level as the node table looks it up, in its pieces: the level's scope (none for the
@@ -48,7 +68,12 @@ public:
 
     int32_t Capacity() const { return static_cast<int32_t>(entries.size()); }
     // The name of a pin's node: its entry's name (a pin bound to an entry keeps no copy), else its own.
-    const std::string& PinName(const CElementPin& pin) const;
+    std::string PinName(const CElementPin& pin) const;
+    // The name of entry index written out; empty outside the entries in use.
+    std::string Name(int index) const;
+    // Keeps a level's scope text for the entries that name it (CNodeEntry::scope); the texts go
+    // with the entries (Clear).
+    void KeepScopeText(const std::shared_ptr<std::string>& text);
     // Indexes entry index under its name (given in any case; read from the entry, never changed
     // once indexed); a name outside the alphabet is not indexed, one indexed again points at the newer.
     void IndexName(const std::string& name, int index);
@@ -77,4 +102,5 @@ private:
     // Defined in node_table.cpp: the run object's includers need no <unordered_map>. Never null.
     struct CNameIndex;
     std::unique_ptr<CNameIndex> index_;
+    std::vector<std::shared_ptr<const std::string>> scopeTexts_;   // the texts entries' scopes read
 };

@@ -119,7 +119,7 @@ int EnterLevelNode(CThread& run, const char* name, int level, int number, bool p
     // (a scoped name is indexed when its scope and the name are printable).
     const bool indexed = net && (net->scopeKeyLength == static_cast<int64_t>(net->scope.size())
                                      ? net->scopePrintable && namefold::AllPrintable(name, std::strlen(name))
-                                     : CNodeTable::InAlphabet(run.nodes.entries[static_cast<size_t>(index)].name));
+                                     : CNodeTable::InAlphabet(run.nodes.entries[static_cast<size_t>(index)].Name()));
     if (indexed) {
         if (net->pinEntriesStamp != run.nodes.reindexed) {
             net->pinEntryCount = 0;

@@ -445,9 +445,10 @@ std::vector<const CNodeEntry*> DefaultRowNodes(std::span<const CNodeEntry> table
     // Each node's group is worked out once, not at every comparison: the names of a deep hierarchy
     // are as long as it is deep.
     std::vector<std::pair<int, const CNodeEntry*>> ranked;
+    std::string spare;
     for (const CNodeEntry& node : table)
         if (node.number > 0)
-            ranked.emplace_back((node.nodeClass == 1 ? 2 : 0) + (AllDigits(node.name) ? 1 : 0), &node);
+            ranked.emplace_back((node.nodeClass == 1 ? 2 : 0) + (AllDigits(node.NameText(spare)) ? 1 : 0), &node);
     const auto before = [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first : a.second->number < b.second->number;
     };
@@ -514,11 +515,11 @@ int SetDefaultLimits(CG2DDoc& doc, bool keepExpressions, bool forceAutoRanges, b
             }
             const CNodeEntry& node = *nodes[nextNode];
             if (node.nodeClass == 1)
-                row.yExpression = twoRowsPerNode ? "" : "d(" + node.name + ")";
+                row.yExpression = twoRowsPerNode ? "" : "d(" + node.Name() + ")";
             else if (twoRowsPerNode)
-                row.yExpression = (index % 2 == 0 ? "dB(v(" : "ph(v(") + node.name + "))";
+                row.yExpression = (index % 2 == 0 ? "dB(v(" : "ph(v(") + node.Name() + "))";
             else
-                row.yExpression = "v(" + node.name + ")";
+                row.yExpression = "v(" + node.Name() + ")";
             if (++servedByNode >= (twoRowsPerNode ? 2 : 1)) {
                 ++nextNode;
                 servedByNode = 0;

@@ -14,6 +14,8 @@
 //    header holds every name whole; a measurement of that node under a name of 120 characters
 //    reports its maximum of 0.75 V; a node path that names no node is refused with that whole
 //    name and exit code 2, a node and a device alike.
+//  - a chain of 60 calls, whose levels' names share their long scopes: its innermost divider
+//    printed by its whole path, and a floating node of its innermost level refused by it;
 //  - names by path in a hierarchy: .PRINT headers name deep nodes and parts by their whole path as
 //    written upper-cased, and a message about a deep element names its part, its caller's path and
 //    the subcircuit it calls; a path to no node is refused naming the path;
@@ -181,6 +183,42 @@ TEST_F(HierarchyBatch, LongPathThatNamesNoNodeIsRefusedWithItsWholeName)
         const std::string message = "Can't find label '" + name + "' in " + c.function + "(...)";
         EXPECT_NE(Shown().find(message), std::string::npos) << message << "\n" << Shown();
     }
+}
+
+// A chain of 60 calls, deep enough that the names of its levels share their level's scope text:
+// the innermost divider of two 1k prints by its whole path (its middle at 0.5 V, its upper resistor
+// 0.5 mA, and the two in one expression); with the floating-node check on, a resistor of the
+// innermost level with one end on a node of its own is refused naming that node by its whole path.
+std::string ChainOfSixty(const std::string& options, const std::string& innermost, const std::string& printed)
+{
+    std::string text = "sixty\n" + options + "V1 IN 0 DC 1\nX1 IN 0 C0\n";
+    for (int level = 0; level < 60; ++level)
+        text += ".SUBCKT C" + std::to_string(level) + " A B\nX1 A B C" + std::to_string(level + 1) + "\n.ENDS\n";
+    text += ".SUBCKT C60 A B\nR1 A MID 1K\nR2 MID B 1K\n" + innermost + ".ENDS\n";
+    return text + ".TRAN 1N 2N\n.PRINT TRAN " + printed + "\n.END\n";
+}
+
+TEST_F(HierarchyBatch, NodesOfALongChainAreNamedByTheirWholePaths)
+{
+    const std::string path = CallPath(61);
+    ASSERT_GT(path.size(), 128u);
+    const std::string mid = "V(" + path + "MID)";
+    const std::string current = "I(" + path + "R1)";
+    const std::string both = mid + "-1000*" + current;
+    ASSERT_EQ(Run(ChainOfSixty("", "", mid + " " + current + " " + both)), kExitOk) << Shown();
+    const ValueTable table = OnlyTable(dir, "h.TNO");
+    ASSERT_EQ(table.headers.size(), 4u) << ReadText(dir, "h.TNO");
+    EXPECT_EQ(table.headers[1], mid);
+    EXPECT_EQ(table.headers[2], current);
+    EXPECT_EQ(table.headers[3], both);
+    ExpectColumn(table, 1, 0.5, 1e-9);
+    ExpectColumn(table, 2, 0.5e-3, 1e-12);
+    ExpectColumn(table, 3, 0.0, 1e-9);
+
+    EXPECT_EQ(Run(ChainOfSixty(".OPTIONS FLOATING_NODES_CHECK=1\n", "R3 MID DANGLE 1K\n", "I(V1)")), kExitErrors)
+        << Shown();
+    const std::string message = "Less than two connections at analog node " + path + "DANGLE.";
+    EXPECT_NE(Shown().find(message), std::string::npos) << message << "\n" << Shown();
 }
 
 // A tree of two calls at the top, each calling a divider of two 1k resistors beside a 2k resistor,

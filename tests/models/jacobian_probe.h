@@ -209,7 +209,7 @@ public:
     {
         for (int e = 0; e < run_.nodes.count; ++e)
             if (run_.nodes.entries[static_cast<size_t>(e)].number == unknown)
-                return run_.nodes.entries[static_cast<size_t>(e)].name;
+                return run_.nodes.entries[static_cast<size_t>(e)].Name();
         return "branch " + std::to_string(unknown);
     }
 

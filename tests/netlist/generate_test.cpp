@@ -107,7 +107,7 @@ protected:
     {
         std::vector<std::string> names;
         for (int i = 0; i < run->nodes.count; ++i)
-            names.push_back(run->nodes.entries[static_cast<size_t>(i)].name);
+            names.push_back(run->nodes.entries[static_cast<size_t>(i)].Name());
         return names;
     }
 

@@ -177,13 +177,13 @@ TEST_F(InitialConditionsTest, NodeLookupsByNameAndPin)
     char inner[] = "IN";
     int innerEntry = -1;
     ASSERT_EQ(run.AddNode(nullptr, inner, &innerEntry, 2, -1, 0, 0, 0), kStatusOk);
-    EXPECT_EQ(run.nodes.entries[static_cast<size_t>(innerEntry)].name, "X1.IN");
+    EXPECT_EQ(run.nodes.entries[static_cast<size_t>(innerEntry)].Name(), "X1.IN");
 
     EXPECT_EQ(run.FindNodeIndex("0", 1, 0), 0);
     EXPECT_EQ(run.FindNodeIndex("X1.0", 2, -1), 0);
     const int out = run.FindNodeIndex("out", 1, 0);
     ASSERT_GT(out, 0);
-    EXPECT_EQ(run.nodes.entries[static_cast<size_t>(out)].name, "OUT");
+    EXPECT_EQ(run.nodes.entries[static_cast<size_t>(out)].Name(), "OUT");
     EXPECT_EQ(run.FindNodeIndex("$g_vcc", 2, -1), globalEntry);
     EXPECT_EQ(run.FindNodeIndex("in", 2, -1), innerEntry);
     EXPECT_EQ(run.FindNodeIndex("IN", 1, 0), run.FindNodeIndex("IN", 1, -1));

@@ -77,7 +77,7 @@ struct Circuit {
     std::string PinNode(CCirRecord* element, int pin)
     {
         const int entry = run.PinNodeEntry(element, pin);
-        return entry < 0 ? "-" : run.nodes.entries[static_cast<size_t>(entry)].name;
+        return entry < 0 ? "-" : run.nodes.entries[static_cast<size_t>(entry)].Name();
     }
 
     CThread run;
@@ -97,7 +97,7 @@ protected:
     {
         CElementPin& pin = Part("U1")->pins[0];
         pin.nodeIndex = entry;
-        pin.node = run.nodes.entries[static_cast<size_t>(entry)].name;
+        pin.node = run.nodes.entries[static_cast<size_t>(entry)].Name();
     }
 
     MessageEnvironment env;
@@ -218,7 +218,7 @@ TEST_F(NodeClassesTest, InterfaceNodeNameMustLeaveRoomForItsSuffix)
     for (const size_t length : {size_t{195}, size_t{196}}) {
         env.presenter.boxes.clear();
         const int entry = run.PinNodeEntry(Part("R1"), 0);
-        run.nodes.entries[static_cast<size_t>(entry)].name = std::string(length, 'L');
+        run.nodes.entries[static_cast<size_t>(entry)].SetName(std::string(length, 'L'));
         BindUToAnalogNode(entry);
         const int status = run.CreateInterfaceElements();
         if (length == 195) {

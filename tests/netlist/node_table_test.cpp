@@ -60,7 +60,7 @@ protected:
             << run.nodes.grounded << "\n";
         for (int i = 0; i < run.nodes.count; ++i) {
             const CNodeEntry& entry = run.nodes.entries[static_cast<size_t>(i)];
-            out << i << '\t' << entry.name << '\t' << entry.number << '\t' << entry.level << '\t' << entry.nodeClass
+            out << i << '\t' << entry.Name() << '\t' << entry.number << '\t' << entry.level << '\t' << entry.nodeClass
                 << "\n";
         }
         out << "ties:";
@@ -109,7 +109,7 @@ TEST_F(NodeTableTest, GroundFirstWritesOnlyTheGroundEntry)
     EXPECT_EQ(Add("0", 1, 0).index, 0);
     EXPECT_EQ(run.nodes.count, 1);
     EXPECT_EQ(run.nodes.grounded, 1);
-    EXPECT_EQ(run.nodes.entries[0].name, "0");
+    EXPECT_EQ(run.nodes.entries[0].Name(), "0");
     EXPECT_EQ(Add("A", 1, -1).index, 1);
 }
 
@@ -117,7 +117,7 @@ TEST_F(NodeTableTest, BracketedNamesOfAnElementLoseTheirBrackets)
 {
     FakeElement element;
     EXPECT_EQ(Add("[OUT]", 1, -1, 0, 0, 0, &element).index, 1);
-    EXPECT_EQ(run.nodes.entries[1].name, "OUT");
+    EXPECT_EQ(run.nodes.entries[1].Name(), "OUT");
     EXPECT_EQ(Add("OUT", 1, -1).index, 1);
 
     const Added refused = Add("[OUT", 1, -1, 0, 0, 0, &element);
@@ -148,7 +148,7 @@ TEST_F(NodeTableTest, IndexFindsEveryNameOfADeepScopeInAnyCase)
     const int b = Add("B", 3, -1).index;
     ASSERT_GT(a, 0);
     ASSERT_GT(b, a);
-    EXPECT_EQ(run.nodes.entries[static_cast<size_t>(a)].name, deep + ".A");
+    EXPECT_EQ(run.nodes.entries[static_cast<size_t>(a)].Name(), deep + ".A");
     EXPECT_EQ(run.nodes.FindName(deep + ".A"), a);
     EXPECT_EQ(run.nodes.FindName(deep + ".b"), b);
     std::string lower = deep + ".a";
@@ -160,6 +160,69 @@ TEST_F(NodeTableTest, IndexFindsEveryNameOfADeepScopeInAnyCase)
     // The same name at the level of the shorter scope is another node.
     EXPECT_NE(Add("A", 2, -1).index, a);
     EXPECT_EQ(Add("A", 3, -1).index, a);
+}
+
+// A name of a level whose scope is long (a deep chain's) keeps its own part and shares the level's
+// scope text; a short scope's names are whole. Every reader gives the whole name as the name entered
+// whole would give it: the name, its length and first character, any-case comparisons, the index
+// (whole name, pieces, entered again), a bound pin's name, the node's name with and without its
+// scope, the fallback search by name, and a copy of the table.
+TEST_F(NodeTableTest, NamesOfALongScopeShareItsTextAndReadAsWholeNames)
+{
+    std::string deep = "x1";
+    for (int i = 0; i < 60; ++i)
+        deep += ".X1";
+    run.levelTable[3].scope = deep;
+    run.SyncLevelNames(3, 4);
+    ASSERT_NE(run.levelTable[3].scope.SharedText(), nullptr);
+    ASSERT_EQ(run.levelTable[2].scope.SharedText(), nullptr);
+    std::string upper = deep + ".MID";
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+
+    const int mid = Add("mid", 3, 5).index;
+    const int shortName = Add("MID", 2, 6).index;
+    ASSERT_GT(mid, 0);
+    const CNodeEntry& entry = run.nodes.entries[static_cast<size_t>(mid)];
+    EXPECT_NE(entry.scope, nullptr);
+    EXPECT_EQ(entry.text, "MID");
+    EXPECT_EQ(run.nodes.entries[static_cast<size_t>(shortName)].scope, nullptr);
+    EXPECT_EQ(run.nodes.entries[static_cast<size_t>(shortName)].text, "X1.MID");
+
+    EXPECT_EQ(entry.Name(), upper);
+    EXPECT_EQ(run.nodes.Name(mid), upper);
+    EXPECT_EQ(entry.NameLength(), upper.size());
+    EXPECT_EQ(entry.FirstChar(), 'X');
+    EXPECT_TRUE(entry.NameIs(deep + ".mid"));
+    EXPECT_FALSE(entry.NameIs(deep + ".MIX"));
+    EXPECT_FALSE(entry.NameIs(deep));
+    std::string spare;
+    EXPECT_EQ(entry.NameText(spare), upper);
+
+    EXPECT_EQ(run.nodes.FindName(upper), mid);
+    EXPECT_EQ(run.nodes.FindName(deep + ".Mid"), mid);
+    EXPECT_EQ(Add("MID", 3, -1).index, mid);
+    EXPECT_EQ(run.nodes.FindName("X1.MID"), shortName);
+
+    CElementPin pin;
+    pin.nodeIndex = mid;
+    EXPECT_EQ(run.nodes.PinName(pin), upper);
+    EXPECT_EQ(run.GetPinNodeRawName(5, 3, -1), upper);
+    EXPECT_EQ(run.GetPinNodeName(5, 3, -1, 1), "MID");
+    EXPECT_EQ(run.GetPinNodeName(5, 3, -1, 0), "MID");   // the part after the last '.'
+    EXPECT_EQ(run.FindNodeIndex(upper.c_str(), 1, -1), mid);
+
+    // Entered again under its own number: the newer entry is found, the older keeps its name.
+    const int again = Add("MID", 3, 9).index;
+    EXPECT_NE(again, mid);
+    EXPECT_EQ(run.nodes.FindName(upper), again);
+    EXPECT_EQ(run.nodes.Name(mid), upper);
+
+    // A copy of the table reads the same names.
+    const CNodeTable copy = run.nodes;
+    EXPECT_EQ(copy.Name(mid), upper);
+    EXPECT_EQ(copy.FindName(deep + ".mid"), again);
+    EXPECT_EQ(copy.Name(copy.count), "");
 }
 
 // A chain of calls made as the expansion makes it: each level's scope written by SetLevelScope, which
@@ -191,7 +254,7 @@ TEST_F(NodeTableTest, NamesOfAChainOfCallsAreFoundByTheirWholePaths)
         std::string upper = paths[i] + ".A";
         for (char& c : upper)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        EXPECT_EQ(run.nodes.entries[static_cast<size_t>(entered[i])].name, upper) << level;
+        EXPECT_EQ(run.nodes.entries[static_cast<size_t>(entered[i])].Name(), upper) << level;
         EXPECT_EQ(run.nodes.FindName(upper), entered[i]) << level;
         EXPECT_EQ(run.nodes.FindName(paths[i] + ".a"), entered[i]) << level;
         EXPECT_EQ(Add("A", level, -1).index, entered[i]) << level;
@@ -208,7 +271,7 @@ TEST_F(NodeTableTest, NamesOfALevelWhoseScopeChangedAreScopedByTheNewScope)
     run.SyncLevelNames(2, 3);
     const int second = Add("OUT", 2, -1).index;
     EXPECT_NE(second, first);
-    EXPECT_EQ(run.nodes.entries[static_cast<size_t>(second)].name, "X9.OUT");
+    EXPECT_EQ(run.nodes.entries[static_cast<size_t>(second)].Name(), "X9.OUT");
     EXPECT_EQ(run.nodes.FindName("x9.out"), second);
     EXPECT_EQ(Add("out", 2, -1).index, second);
     EXPECT_EQ(run.nodes.FindName("X1.OUT"), first);
@@ -286,7 +349,7 @@ TEST_F(ElementNodeTest, OptionalPinThatWasNotPassedTakesItsDefaultNode)
     ASSERT_EQ(run.AddElementNode(&element, name, sizeof name, 0), kStatusOk);
     EXPECT_STREQ(name, "VCC");
     EXPECT_EQ(run.nodes.PinName(element.pins[0]), "X1.VCC");
-    EXPECT_EQ(run.nodes.entries[1].name, "X1.VCC");
+    EXPECT_EQ(run.nodes.entries[1].Name(), "X1.VCC");
 
     CTokenTable tokens;
     ASSERT_EQ(tokens.Tokenize("R1 VDD OUT 1K", kTokenWords), 0);

@@ -370,7 +370,7 @@ TEST_F(SubcktTest, TheLevelsLinesFindItsPinsAsTheIndexDoes)
     run_.SyncLevelNames(3, 4);
     const int moved = enter("OUT", 3, -1);
     ASSERT_GE(moved, 0);
-    EXPECT_EQ(run_.nodes.entries[static_cast<size_t>(moved)].name, "X9.OUT");
+    EXPECT_EQ(run_.nodes.entries[static_cast<size_t>(moved)].Name(), "X9.OUT");
     // A name indexed again with a number of its own: the newer entry answers, as the index does.
     const int in = run_.nodes.FindName("X1.IN");
     ASSERT_GE(in, 0);

@@ -23,7 +23,7 @@ public:
 CNodeEntry Node(const char* name, int number, int nodeClass = 0)
 {
     CNodeEntry node;
-    node.name = name;
+    node.SetName(name);
     node.number = number;
     node.nodeClass = nodeClass;
     return node;
