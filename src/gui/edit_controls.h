@@ -69,11 +69,14 @@ private:
     void ChangeSelection(const std::function<void(QTextCharFormat&)>& change);
 };
 
+class QAction;
 class QMenu;
 
-// A rich-edit control with a context menu of its own: Undo and Redo, Cut, Copy, Paste, Clear and
-// Select All under the main menu's texts. The menu is built at the first right click and kept;
-// later clicks only refresh which items are enabled. Opened from the keyboard it opens at the caret.
+// A rich-edit control with a context menu of its own: Undo and Redo, Cut, Copy, Copy to Clipboard
+// List, Paste, Paste From Clipboard List (a submenu of the list's Text and RTF entries, or with more
+// than 22 of them the command that opens the list), Clear and Select All under the main menu's
+// texts. The menu is built at the first right click and kept; later clicks only refresh which items
+// are enabled. Opened from the keyboard it opens at the caret.
 class CRichEditMenuCtrl : public CRichEditCtrl2 {
     Q_OBJECT
 public:
@@ -83,6 +86,13 @@ public:
     // Builds the menu when there is none, refreshes it and shows it at the screen point; from the
     // keyboard (fromKeyboard) at the caret.
     void OpenContextMenu(const QPoint& screenPoint, bool fromKeyboard);
+    // The selection with its formats as an RTF entry (nothing without a selection).
+    void CopyToClipboardList();
+    // The entry chosen in the Clipboard List dialog, or the n-th Text or RTF entry of the list, in
+    // place of the selection: a rich text with its formats, a text as it is. Nothing when none was
+    // chosen, the entry no longer exists or the box is read-only.
+    void PasteFromClipboardList();
+    void PasteClipboardListEntry(size_t n);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -90,7 +100,19 @@ protected:
 private:
     void BuildMenu();
     void UpdateMenu();
+    void InsertClipText(const std::string& text, bool rich);
     QMenu* menu_ = nullptr;
+    QAction* pasteFromList_ = nullptr;   // the submenu's action or the command
+    size_t pasteEntries_ = 0;            // the Text and RTF entries when the menu was built
+};
+
+// An expression box: a rich-edit control with the context menu that colours its brackets by depth
+// and, with comments on, a comment from a ';' to the end of the text (CExprHighlighter). Its
+// contents are plain text: pasting takes a clipboard's plain text.
+class CExprEdit : public CRichEditMenuCtrl {
+    Q_OBJECT
+public:
+    explicit CExprEdit(QWidget* parent = nullptr, bool comments = false);
 };
 
 // The colouring of an expression box: each pair of brackets bold in the palette colour of its

@@ -294,7 +294,6 @@ CLimitExpandDlg::CLimitExpandDlg(const QString& columnName, const QString& text,
     : CZoomEditDlg(3103, DialogPositionPoint("LimitExpand"), parent, columnName, text)
 {
     setObjectName("limitExpand");
-    new CExprHighlighter(Edit()->document(), false);
 }
 
 std::string CLimitExpandDlg::Text() const

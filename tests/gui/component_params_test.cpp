@@ -20,6 +20,7 @@
 #include "components/comp_libraries.h"
 #include "components/comp_lib_file.h"
 #include "app/window_settings.h"
+#include "gui/edit_controls.h"
 #include "gui/component_params_dialog.h"
 #include "platform/presenter.h"
 #include "gui/find_model_param_dialog.h"

@@ -6,6 +6,7 @@
 #include "limits_fixture.h"
 
 #include "circuit/circuit_doc.h"
+#include "gui/edit_controls.h"
 #include "gui/expression_menus.h"
 #include "gui/op_method_dialog.h"
 #include "gui/pss_options_dialog.h"
