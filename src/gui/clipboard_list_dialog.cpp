@@ -89,11 +89,13 @@ CClipboardDlg::CClipboardDlg(QWidget* parent, uint32_t mask) : CDialog2(kClipboa
     panes->addWidget(list_, 1);
     textPreview_ = new QPlainTextEdit(this);
     textPreview_->setObjectName(clipboard_list_dialog::ControlName(kClipboardTextPreview));
-    // Entries are edited only in the list's own editing window; here they are chosen.
-    textPreview_->setReadOnly(true);
+    // A Text entry's text is edited in the dialog on the whole list (Edit Clipboard List...); where
+    // entries are chosen for pasting it is only shown.
+    textPreview_->setReadOnly(!Editing());
     richPreview_ = new CRichEditCtrl2(this);
     richPreview_->setObjectName(clipboard_list_dialog::ControlName(kClipboardRichPreview));
     richPreview_->setReadOnly(true);
+    connect(textPreview_, &QPlainTextEdit::textChanged, this, [this] { OnTextChange(); });
     panes->addWidget(textPreview_, 1);
     panes->addWidget(richPreview_, 1);
     layout->addLayout(panes, 1);
@@ -174,16 +176,32 @@ void CClipboardDlg::OnItemChanged()
     const std::vector<CClipItem>& entries = ClipboardList();
     const bool shown = entry >= 0 && entry < static_cast<int>(entries.size());
     const uint32_t kind = shown ? entries[static_cast<size_t>(entry)].kind : 0;
-    textPreview_->setVisible(kind == kClipText);
+    CClipLimits limits;
+    const bool isLimits = shown && ClipLimitsOf(entries[static_cast<size_t>(entry)], &limits);
+    textPreview_->setVisible(kind == kClipText || isLimits);
     richPreview_->setVisible(kind == kClipRtf);
-    if (kind == kClipText) {
-        textPreview_->setPlainText(QString::fromStdString(FromClipLineEnds(entries[static_cast<size_t>(entry)].text)));
+    if (kind == kClipText || isLimits) {
+        const std::string text = isLimits ? ClipLimitsText(limits) : FromClipLineEnds(entries[static_cast<size_t>(entry)].text);
+        const QSignalBlocker quiet(textPreview_);
+        textPreview_->setPlainText(QString::fromStdString(text));
+        // The run options' lines are shown, not edited.
+        textPreview_->setReadOnly(isLimits || !Editing());
     } else if (kind == kClipRtf) {
         const std::string& rtf = entries[static_cast<size_t>(entry)].text;
         if (!richPreview_->StreamInRTF(rtf))
             richPreview_->SetTextQuiet(clipboard_list_dialog::PlainOfRtf(rtf), false);
     }
     UpdateButtons();
+}
+
+void CClipboardDlg::OnTextChange()
+{
+    const int entry = FocusedEntry();
+    std::vector<CClipItem>& entries = ClipboardList();
+    if (!Editing() || entry < 0 || entry >= static_cast<int>(entries.size()) ||
+        entries[static_cast<size_t>(entry)].kind != kClipText)
+        return;
+    entries[static_cast<size_t>(entry)].text = ToClipLineEnds(textPreview_->toPlainText().toStdString());
 }
 
 void CClipboardDlg::UpdateButtons()
@@ -319,6 +337,33 @@ void OnEditClipboardList(QWidget* parent)
     CClipboardDlg dialog(parent, kClipAllKinds);
     if (dialog.DoModal() == kIdOk)
         SaveClipboardList();
+}
+
+bool AddLimitsToClipboardList(QWidget* parent, const CClipLimits& limits)
+{
+    if (ClipKindFromAnalysis(limits.kind) == 0 || LoadClipboardList() != kStatusOk)
+        return false;
+    const std::string name = PromptClipboardName(parent, "Limit");
+    if (name.empty())
+        return false;
+    ClipboardList().push_back(LimitsClipItem(name, limits));
+    return SaveClipboardList() == kStatusOk;
+}
+
+bool ChooseClipLimits(QWidget* parent, int analysisKind, CClipLimits* limits)
+{
+    const uint32_t kind = ClipKindFromAnalysis(analysisKind);
+    if (kind == 0)
+        return false;
+    CClipboardDlg dialog(parent, kind);
+    if (dialog.DoModal() != kIdOk)
+        return false;
+    SaveClipboardList();
+    const int entry = dialog.ChosenEntry();
+    const std::vector<CClipItem>& entries = ClipboardList();
+    if (entry < 0 || entry >= static_cast<int>(entries.size()))
+        return false;
+    return ClipLimitsOf(entries[static_cast<size_t>(entry)], limits);
 }
 
 std::string ClipItemPlainText(const CClipItem& item)

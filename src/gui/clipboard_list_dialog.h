@@ -9,6 +9,7 @@
 //   if (PasteTextFromClipboardList(this, true, &text, &rich)) box->insertPlainText(...);
 #pragma once
 #include "app/clipboard_list.h"
+#include "app/clipboard_limits.h"
 #include "gui/dialog_base.h"
 
 #include <string>
@@ -46,9 +47,10 @@ private:
 std::string PromptClipboardName(QWidget* parent, const std::string& name);
 
 // "Clipboard List": the entries whose kind is in the mask, as rows of their type and name; the
-// focused row's entry is previewed (a text in the plain box, a rich text in the rich box), and
-// "Delete" and "Rename" act on it. OK chooses the focused row's entry; Cancel gives the list back
-// as it was when the dialog opened.
+// focused row's entry is previewed (a text in the plain box, a rich text in the rich box, the run
+// options a Limits entry sets as lines of text), and "Delete" and "Rename" act on it. On the whole
+// list (kClipAllKinds) a Text entry's text is edited in its box. OK chooses the focused row's entry;
+// Cancel gives the list back as it was when the dialog opened.
 class CClipboardDlg : public CDialog2 {
     Q_OBJECT
 public:
@@ -70,7 +72,10 @@ private:
     void OnItemChanged();
     void OnDelete();
     void OnRename();
+    // The plain box edited: the focused Text entry takes its text.
+    void OnTextChange();
     void UpdateButtons();
+    bool Editing() const { return mask_ == 0xFFFFFFFFu; }
     uint32_t mask_;
     int chosen_ = -1;
     std::vector<CClipItem> saved_;
@@ -105,5 +110,11 @@ bool AddCircuitToClipboardList(QWidget* parent, const std::string& proposed, con
 int ChooseClipItemForSchematic(QWidget* parent);
 // Edit > Edit Clipboard List...: the dialog on every entry; OK saves the list, Cancel gives it back.
 void OnEditClipboardList(QWidget* parent);
+// The limits of an analysis window as a new Limits entry of its kind, named in the prompt ("Limit"
+// proposed); nothing for an empty name or a list that cannot be read. Whether it was added and saved.
+bool AddLimitsToClipboardList(QWidget* parent, const CClipLimits& limits);
+// The dialog on the Limits entries of the analysis kind: on OK with one chosen the list is saved and
+// its record returned in limits; false when nothing was chosen.
+bool ChooseClipLimits(QWidget* parent, int analysisKind, CClipLimits* limits);
 // A Text entry's text, an RTF entry's plain text; line ends LF.
 std::string ClipItemPlainText(const CClipItem& item);
