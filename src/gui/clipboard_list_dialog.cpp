@@ -1,7 +1,11 @@
 #include "gui/clipboard_list_dialog.h"
 
 #include "app/window_positions.h"
+#include "circuit/circuit_doc.h"
+#include "circuit/clip_fragment.h"
 #include "gui/edit_controls.h"
+#include "gui/page_pictures.h"
+#include "gui/page_view.h"
 #include "support/message_dialog.h"
 #include "support/rtf_text.h"
 #include "support/status_codes.h"
@@ -12,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -96,8 +101,16 @@ CClipboardDlg::CClipboardDlg(QWidget* parent, uint32_t mask) : CDialog2(kClipboa
     richPreview_->setObjectName(clipboard_list_dialog::ControlName(kClipboardRichPreview));
     richPreview_->setReadOnly(true);
     connect(textPreview_, &QPlainTextEdit::textChanged, this, [this] { OnTextChange(); });
+    picturePreview_ = new QLabel(this);
+    picturePreview_->setObjectName(clipboard_list_dialog::ControlName(kClipboardPicturePreview));
+    picturePreview_->setFrameShape(QFrame::Panel);
+    picturePreview_->setFrameShadow(QFrame::Sunken);
+    picturePreview_->setAlignment(Qt::AlignCenter);
+    picturePreview_->setWordWrap(true);
+    picturePreview_->setMinimumSize(160, 120);
     panes->addWidget(textPreview_, 1);
     panes->addWidget(richPreview_, 1);
+    panes->addWidget(picturePreview_, 1);
     layout->addLayout(panes, 1);
     // A centred row: Delete, Rename, OK, Cancel and Help.
     auto* buttons = new QHBoxLayout;
@@ -131,8 +144,7 @@ void CClipboardDlg::OnInitDialog()
 {
     LoadClipboardList();
     saved_ = ClipboardList();
-    textPreview_->hide();
-    richPreview_->hide();
+    HidePreviews();
     // The name column takes what the type column leaves of the list's width.
     const int width = list_->viewport()->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 3;
     list_->setColumnWidth(0, std::max(0, width) * 2 / 5);
@@ -180,6 +192,11 @@ void CClipboardDlg::OnItemChanged()
     const bool isLimits = shown && ClipLimitsOf(entries[static_cast<size_t>(entry)], &limits);
     textPreview_->setVisible(kind == kClipText || isLimits);
     richPreview_->setVisible(kind == kClipRtf);
+    picturePreview_->setVisible(kind == kClipCircuit);
+    if (kind == kClipCircuit) {
+        layout()->activate();   // the picture area's size as it shows now
+        ShowCircuitPreview(entries[static_cast<size_t>(entry)]);
+    }
     if (kind == kClipText || isLimits) {
         const std::string text = isLimits ? ClipLimitsText(limits) : FromClipLineEnds(entries[static_cast<size_t>(entry)].text);
         const QSignalBlocker quiet(textPreview_);
@@ -192,6 +209,34 @@ void CClipboardDlg::OnItemChanged()
             richPreview_->SetTextQuiet(clipboard_list_dialog::PlainOfRtf(rtf), false);
     }
     UpdateButtons();
+}
+
+void CClipboardDlg::HidePreviews()
+{
+    textPreview_->hide();
+    richPreview_->hide();
+    picturePreview_->hide();
+}
+
+void CClipboardDlg::ShowCircuitPreview(const CClipItem& item)
+{
+    std::unique_ptr<CCTDoc> circuit;
+    const int read = ReadFragmentLines(FragmentSectionsOf(item), &circuit);
+    if (read != kStatusOk || !circuit) {
+        picturePreview_->setPixmap(QPixmap());
+        picturePreview_->setText("The circuit of this entry cannot be read.");
+        return;
+    }
+    CCirView view(*circuit, 0, 0);
+    const QRect shown = PagePictureArea(view);
+    const QSize area = picturePreview_->contentsRect().size() - QSize(4, 4);
+    if (area.width() <= 0 || area.height() <= 0 || shown.isEmpty())
+        return;
+    // Document units per pixel: the larger ratio, so that the whole extent fits.
+    const double zoom = std::max(static_cast<double>(shown.width()) / area.width(),
+                                 static_cast<double>(shown.height()) / area.height());
+    picturePreview_->setText(QString());
+    picturePreview_->setPixmap(QPixmap::fromImage(view.RenderImage(area, zoom, shown.topLeft())));
 }
 
 void CClipboardDlg::OnTextChange()

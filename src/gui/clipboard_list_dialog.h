@@ -16,6 +16,7 @@
 #include <vector>
 
 class CRichEditCtrl2;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -28,6 +29,7 @@ constexpr int kClipboardListView = 20761;
 constexpr int kClipboardDelete = 20762;
 constexpr int kClipboardTextPreview = 20763;
 constexpr int kClipboardRichPreview = 20764;
+constexpr int kClipboardPicturePreview = 20765;
 constexpr int kClipboardRename = 20766;
 
 // "Clipboard Name": one line, the entry's name.
@@ -48,7 +50,8 @@ std::string PromptClipboardName(QWidget* parent, const std::string& name);
 
 // "Clipboard List": the entries whose kind is in the mask, as rows of their type and name; the
 // focused row's entry is previewed (a text in the plain box, a rich text in the rich box, the run
-// options a Limits entry sets as lines of text), and "Delete" and "Rename" act on it. On the whole
+// options a Limits entry sets as lines of text, a Circuit entry's items drawn to fit the picture
+// area), and "Delete" and "Rename" act on it. On the whole
 // list (kClipAllKinds) a Text entry's text is edited in its box. OK chooses the focused row's entry;
 // Cancel gives the list back as it was when the dialog opened.
 class CClipboardDlg : public CDialog2 {
@@ -70,6 +73,9 @@ private:
     int FocusedEntry() const;
     void SelectRow(int row);
     void OnItemChanged();
+    // The fragment's items drawn to fit the picture area (inset by 2 pixels), or why they cannot be.
+    void ShowCircuitPreview(const CClipItem& item);
+    void HidePreviews();
     void OnDelete();
     void OnRename();
     // The plain box edited: the focused Text entry takes its text.
@@ -82,6 +88,7 @@ private:
     QTreeWidget* list_ = nullptr;
     QPlainTextEdit* textPreview_ = nullptr;
     CRichEditCtrl2* richPreview_ = nullptr;
+    QLabel* picturePreview_ = nullptr;
     QPushButton* delete_ = nullptr;
     QPushButton* rename_ = nullptr;
 };

@@ -6,9 +6,13 @@
 // through the clipboard list.
 #include "box_answerer.h"
 #include "frame_fixture.h"
+#include "golden_compare.h"
 #include "modal_answer.h"
 #include "app/clipboard_limits.h"
 #include "app/clipboard_list.h"
+#include "circuit/clip_fragment.h"
+#include "circuit/circuit_doc.h"
+#include "gui/schematic_window.h"
 #include "gui/clipboard_list_dialog.h"
 #include "gui/command_table.h"
 #include "gui/edit_controls.h"
@@ -23,6 +27,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -545,6 +550,59 @@ TEST_F(RichEditMenuTest, TheListDialogEditsATextEntryOnlyOnTheWholeList)
     bool rich = false;
     EXPECT_FALSE(PasteTextFromClipboardList(nullptr, true, &text, &rich));
     EXPECT_TRUE(shown.Answered());
+}
+
+// A Circuit entry's items drawn in the dialog's picture area, the whole fragment fitted into it;
+// an entry whose sections do not read says so there instead.
+TEST_F(RichEditMenuTest, TheListDialogDrawsACircuitEntry)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    const std::string source = Fixture("edit_rc.cir", "preview_rc.cir");
+    CMainFrameWindow& frame = Open({source});
+    CCirFrame* window = nullptr;
+    for (QMdiSubWindow* sub : frame.MdiArea().subWindowList())
+        if (auto* schematic = dynamic_cast<CCirFrame*>(sub))
+            window = schematic;
+    ASSERT_NE(window, nullptr);
+    CPageItems items;
+    for (CLinkNode* node = window->CircuitDocument().circuit.objectList.head; node; node = node->next)
+        items.objects.push_back(ObjectOfNode(node));
+    ASSERT_FALSE(items.Empty());
+    std::vector<std::string> sections;
+    ASSERT_EQ(FragmentLinesOfItems(items, &sections), 0);
+    LoadClipboardList();
+    ClipboardList().push_back(CircuitClipItem("RC", sections));
+    ClipboardList().push_back(CircuitClipItem("Broken", {"[Comp]", "Name=Nothing", "Px=not a number"}));
+    QImage drawn;
+    QString brokenText;
+    bool brokenPicture = true;
+    CModalAnswer<CClipboardDlg> look([&](CClipboardDlg& list) {
+        auto* picture = list.findChild<QLabel*>(QString("c%1").arg(kClipboardPicturePreview));
+        ASSERT_NE(picture, nullptr);
+        list.List()->setCurrentItem(list.List()->topLevelItem(0));
+        EXPECT_TRUE(picture->isVisibleTo(&list));
+        EXPECT_EQ(list.List()->topLevelItem(0)->text(0).toStdString(), "Circuit");
+        drawn = picture->pixmap().toImage();
+        EXPECT_EQ(drawn.size(), picture->contentsRect().size() - QSize(4, 4));
+        list.List()->setCurrentItem(list.List()->topLevelItem(1));
+        brokenText = picture->text();
+        brokenPicture = !picture->pixmap().isNull();
+        list.findChild<QPushButton*>("c2")->click();
+    });
+    OnEditClipboardList(&frame);
+    ASSERT_TRUE(look.Answered());
+    ASSERT_FALSE(drawn.isNull());
+    // Something besides the background was drawn: the parts and the wires.
+    int inked = 0;
+    const QRgb background = drawn.pixel(0, 0);
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            inked += drawn.pixel(x, y) != background ? 1 : 0;
+    EXPECT_GT(inked, 100);
+    golden::ExpectMatchesGolden(drawn, "cliplist_circuit_preview.png", "cliplist_circuit_preview", {8, 1, 0.002});
+    EXPECT_EQ(brokenText.toStdString(), "The circuit of this entry cannot be read.");
+    EXPECT_FALSE(brokenPicture);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
 } // namespace
