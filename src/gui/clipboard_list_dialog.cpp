@@ -11,11 +11,18 @@
 #include "support/status_codes.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
 #include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -192,10 +199,13 @@ void CClipboardDlg::OnItemChanged()
     const bool isLimits = shown && ClipLimitsOf(entries[static_cast<size_t>(entry)], &limits);
     textPreview_->setVisible(kind == kClipText || isLimits);
     richPreview_->setVisible(kind == kClipRtf);
-    picturePreview_->setVisible(kind == kClipCircuit);
-    if (kind == kClipCircuit) {
+    picturePreview_->setVisible(kind == kClipCircuit || kind == kClipImage);
+    if (kind == kClipCircuit || kind == kClipImage) {
         layout()->activate();   // the picture area's size as it shows now
-        ShowCircuitPreview(entries[static_cast<size_t>(entry)]);
+        if (kind == kClipCircuit)
+            ShowCircuitPreview(entries[static_cast<size_t>(entry)]);
+        else
+            ShowImagePreview(entries[static_cast<size_t>(entry)]);
     }
     if (kind == kClipText || isLimits) {
         const std::string text = isLimits ? ClipLimitsText(limits) : FromClipLineEnds(entries[static_cast<size_t>(entry)].text);
@@ -237,6 +247,35 @@ void CClipboardDlg::ShowCircuitPreview(const CClipItem& item)
                                  static_cast<double>(shown.height()) / area.height());
     picturePreview_->setText(QString());
     picturePreview_->setPixmap(QPixmap::fromImage(view.RenderImage(area, zoom, shown.topLeft())));
+}
+
+void CClipboardDlg::ShowImagePreview(const CClipItem& item)
+{
+    QImage image;
+    if (!image.loadFromData(reinterpret_cast<const uchar*>(item.text.data()), static_cast<int>(item.text.size()))) {
+        picturePreview_->setPixmap(QPixmap());
+        picturePreview_->setText("The image of this entry cannot be read.");
+        return;
+    }
+    const QSize whole = picturePreview_->contentsRect().size();
+    const QSize area = whole - QSize(4, 4);
+    if (area.width() <= 0 || area.height() <= 0)
+        return;
+    QImage shown(whole, QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    if (image.width() > 0 && image.height() > 0) {
+        QSize size = image.size();
+        if (size.width() > area.width() || size.height() > area.height()) {
+            const double ratio = std::min(static_cast<double>(area.width()) / size.width(),
+                                          static_cast<double>(area.height()) / size.height());
+            size = QSize(static_cast<int>(size.width() * ratio), static_cast<int>(size.height() * ratio));
+        }
+        QPainter painter(&shown);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(2, 2), size), image);
+    }
+    picturePreview_->setText(QString());
+    picturePreview_->setPixmap(QPixmap::fromImage(shown));
 }
 
 void CClipboardDlg::OnTextChange()
@@ -382,6 +421,29 @@ void OnEditClipboardList(QWidget* parent)
     CClipboardDlg dialog(parent, kClipAllKinds);
     if (dialog.DoModal() == kIdOk)
         SaveClipboardList();
+}
+
+bool AddImageToClipboardList(QWidget* parent)
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasImage())
+        return false;
+    const QImage image = qvariant_cast<QImage>(data->imageData());
+    if (image.isNull() || LoadClipboardList() != kStatusOk)
+        return false;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "BMP"))
+        return false;
+    std::string source = "Clipboard.bmp";
+    if (data->hasUrls() && !data->urls().isEmpty() && data->urls().front().isLocalFile())
+        source = QFileInfo(data->urls().front().toLocalFile()).fileName().toStdString();
+    const std::string name = PromptClipboardName(parent, source);
+    if (name.empty())
+        return false;
+    ClipboardList().push_back(ImageClipItem(name, source, bytes.toStdString()));
+    return SaveClipboardList() == kStatusOk;
 }
 
 bool AddLimitsToClipboardList(QWidget* parent, const CClipLimits& limits)

@@ -51,7 +51,7 @@ std::string PromptClipboardName(QWidget* parent, const std::string& name);
 // "Clipboard List": the entries whose kind is in the mask, as rows of their type and name; the
 // focused row's entry is previewed (a text in the plain box, a rich text in the rich box, the run
 // options a Limits entry sets as lines of text, a Circuit entry's items drawn to fit the picture
-// area), and "Delete" and "Rename" act on it. On the whole
+// area, an Image entry's image at its top-left corner, scaled down to fit), and "Delete" and "Rename" act on it. On the whole
 // list (kClipAllKinds) a Text entry's text is edited in its box. OK chooses the focused row's entry;
 // Cancel gives the list back as it was when the dialog opened.
 class CClipboardDlg : public CDialog2 {
@@ -75,6 +75,9 @@ private:
     void OnItemChanged();
     // The fragment's items drawn to fit the picture area (inset by 2 pixels), or why they cannot be.
     void ShowCircuitPreview(const CClipItem& item);
+    // The image at the area's top-left corner (inset by 2 pixels) on white: at its size when it fits,
+    // else scaled down by the smaller of the two ratios.
+    void ShowImagePreview(const CClipItem& item);
     void HidePreviews();
     void OnDelete();
     void OnRename();
@@ -117,6 +120,11 @@ bool AddCircuitToClipboardList(QWidget* parent, const std::string& proposed, con
 int ChooseClipItemForSchematic(QWidget* parent);
 // Edit > Edit Clipboard List...: the dialog on every entry; OK saves the list, Cancel gives it back.
 void OnEditClipboardList(QWidget* parent);
+// The image on the system clipboard as a new Image entry: its bytes as a BMP file named
+// "Clipboard.bmp", or the name of the first file the clipboard also holds; that name is proposed in
+// the prompt. Nothing without an image, for an empty name or a list that cannot be read. Whether it
+// was added and saved.
+bool AddImageToClipboardList(QWidget* parent);
 // The limits of an analysis window as a new Limits entry of its kind, named in the prompt ("Limit"
 // proposed); nothing for an empty name or a list that cannot be read. Whether it was added and saved.
 bool AddLimitsToClipboardList(QWidget* parent, const CClipLimits& limits);

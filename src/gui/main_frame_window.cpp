@@ -117,6 +117,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QMenu>
@@ -1032,6 +1033,8 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
             return false;
         if (id == kCmdEditClipList)
             return true;
+        if (id == kCmdCopyImageToClipList)
+            return QGuiApplication::clipboard()->mimeData() && QGuiApplication::clipboard()->mimeData()->hasImage();
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()))
             return id == kCmdPasteFromClipList || page->HasSelection();
         CTxtFrame* text = LiveTextFrame(mdi_->activeSubWindow());
@@ -3075,6 +3078,10 @@ void CMainFrameWindow::RunClipboardListCommand(int id)
 {
     if (id == kCmdEditClipList) {
         OnEditClipboardList(this);
+        return;
+    }
+    if (id == kCmdCopyImageToClipList) {
+        AddImageToClipboardList(this);
         return;
     }
     if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow())) {
