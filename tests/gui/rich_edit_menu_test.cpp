@@ -24,6 +24,7 @@
 #include "support/rtf_text.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
