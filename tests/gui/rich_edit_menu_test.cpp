@@ -267,6 +267,49 @@ TEST_F(RichEditMenuTest, CopyToAndPasteFromTheClipboardList)
     EXPECT_EQ(box.toPlainText().toStdString(), "OUT-V(OUT)");
 }
 
+// In a formatted text, Copy to Clipboard List on the bold word in the middle keeps exactly that word
+// with its format; its item pastes it back with the format into another box's selection.
+TEST_F(RichEditMenuTest, AFormattedWordKeepsItsFormat)
+{
+    CRichFormat bold;
+    bold.style = kFontBold;
+    CRichFormat red;
+    red.color = 0x0000FF;
+    CRichText text;
+    text.Append(CRichFormat(), "plain ");
+    text.Append(bold, "strong");
+    text.Append(red, " red");
+    CRichEditMenuCtrl box;
+    box.show();
+    box.SetRichText(text);
+    Select(box, 6, 12);
+    CModalAnswer<CClipboardNameDlg> name([](CClipboardNameDlg& prompt) {
+        EXPECT_EQ(prompt.NameEdit()->text().toStdString(), "strong");
+        prompt.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    RightClickAndChoose(box, kCmdCopyToClipList);
+    ASSERT_TRUE(name.Answered());
+    ASSERT_EQ(ClipboardList().size(), 1u);
+    CRichText kept;
+    ASSERT_TRUE(ParseRtf(ClipboardList()[0].text, kept)) << ClipboardList()[0].text;
+    EXPECT_EQ(kept.PlainText(), "strong");
+    for (const CRichRun& run : kept.runs) {
+        EXPECT_TRUE((run.format.style & kFontBold) != 0) << run.text;
+    }
+    CRichEditMenuCtrl other;
+    other.show();
+    other.setPlainText("a b");
+    Select(other, 1, 2);
+    RightClickAndChoose(other, 0, 0);
+    EXPECT_EQ(other.toPlainText().toStdString(), "astrongb");
+    const CRichText pasted = other.RichText();
+    std::string boldText;
+    for (const CRichRun& run : pasted.runs)
+        if (run.format.style & kFontBold)
+            boldText += run.text;
+    EXPECT_EQ(boldText, "strong");
+}
+
 // Beyond 22 text entries the menu has the command that opens the list: the entry chosen there
 // replaces the selection; Cancel leaves the text and the selection as they were, and the list too.
 TEST_F(RichEditMenuTest, BeyondTwentyTwoEntriesTheListOpens)
