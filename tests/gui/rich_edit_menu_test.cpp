@@ -465,6 +465,7 @@ TEST_F(LimitsClipTest, LimitsCopiedFromOneWindowArePastedIntoAnother)
     CClipLimits before;
     before.LoadFromDocument(second->Document());
     ASSERT_NE(before, copied);
+    const std::string listBefore = FileText(listPath_);
     {
         CModalAnswer<CClipboardDlg> cancel([](CClipboardDlg& list) {
             EXPECT_EQ(list.List()->topLevelItemCount(), 1);
@@ -477,6 +478,8 @@ TEST_F(LimitsClipTest, LimitsCopiedFromOneWindowArePastedIntoAnother)
     CClipLimits unchanged;
     unchanged.LoadFromDocument(second->Document());
     EXPECT_EQ(unchanged, before);
+    EXPECT_EQ(FileText(listPath_), listBefore);
+    EXPECT_NE(second->RangeField(0)->text().toStdString(), "3m,0,1u");
     {
         CModalAnswer<CClipboardDlg> choose([](CClipboardDlg& list) {
             ASSERT_EQ(list.List()->topLevelItemCount(), 1);
@@ -541,6 +544,9 @@ TEST(ClipLimits, EveryKindReadsBackAndGoesOnlyIntoItsKind)
         ASSERT_TRUE(ClipLimitsOf(read[static_cast<size_t>(kind)], &back));
         EXPECT_EQ(back, records[static_cast<size_t>(kind)]);
         EXPECT_EQ(read[static_cast<size_t>(kind)].name, "Set " + std::to_string(kind));
+        // The dialog's preview: the run options, the range fields' texts among them.
+        const std::string shown = ClipLimitsText(back);
+        EXPECT_NE(shown.find("v" + std::to_string(kind) + "0"), std::string::npos) << shown;
         CG2DDoc same;
         same.analysisKind = kind;
         EXPECT_TRUE(back.StoreInDocument(same));
