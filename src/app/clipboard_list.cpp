@@ -111,6 +111,10 @@ bool IsHeader(const std::string& line, std::string* name)
     return true;
 }
 
+// The largest image an entry holds: a "DataSize" above it (a damaged file) gives no entry rather
+// than a buffer of that size.
+constexpr long kMaxImageBytes = 64L << 20;
+
 // The images a file holds by their ids while it is read.
 using CImageIds = std::map<long, std::string>;
 
@@ -156,6 +160,10 @@ CClipItem ReadEntry(const std::vector<std::string>& lines, size_t from, size_t t
         }
     }
     if (item.kind == kClipImage) {
+        if (dataSize > kMaxImageBytes) {
+            item.kind = 0;
+            return item;
+        }
         if (dataSize > 0) {
             item.text = DecodePictureData(data, static_cast<size_t>(dataSize));
             if (imageId >= 0)

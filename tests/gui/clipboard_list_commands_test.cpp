@@ -493,6 +493,14 @@ TEST(ClipboardImages, TheSameImageIsWrittenOnce)
                               "[Data]\r\nType=Text\r\nName=\"T\"\r\nText=\"t\"\r\n");
     ASSERT_EQ(empty.size(), 1u);
     EXPECT_EQ(empty[0].name, "T");
+    // A size no image has (a damaged file) gives no entry, not a buffer of that size; the entries
+    // after it stay.
+    const std::vector<CClipItem> huge =
+        ReadClipboardListText("[Main]\r\nCount=2\r\n\r\n[Data]\r\nType=Image\r\nName=\"Huge\"\r\nImageID=0\r\n"
+                              "DataSize=999999999999\r\nData=(00999999999)\r\n\r\n"
+                              "[Data]\r\nType=Text\r\nName=\"After\"\r\nText=\"t\"\r\n");
+    ASSERT_EQ(huge.size(), 1u);
+    EXPECT_EQ(huge[0].name, "After");
 }
 
 // Copy Image to Clipboard List... keeps the system clipboard's image as an Image entry (a BMP file,
