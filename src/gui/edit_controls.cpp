@@ -4,6 +4,7 @@
 
 #include "gui/clipboard_list_dialog.h"
 #include "gui/command_table.h"
+#include "gui/expression_menus.h"
 #include "gui/draw_context.h"
 #include "gui/standard_objects.h"
 #include "platform/font_spec.h"
@@ -335,6 +336,26 @@ CRichEditMenuCtrl::CRichEditMenuCtrl(QWidget* parent) : CRichEditCtrl2(parent)
 {
 }
 
+CRichEditMenuCtrl::~CRichEditMenuCtrl() = default;
+
+void CRichEditMenuCtrl::OfferVariables(CG2DDoc& doc, CLimitFunctionChoices& choices)
+{
+    variablesDoc_ = &doc;
+    variablesChoices_ = &choices;
+}
+
+void CRichEditMenuCtrl::ChooseVariable(QAction* chosen)
+{
+    if (!variables_ || !chosen || !variableActions_.count(chosen) || !chosen->data().isValid() || isReadOnly())
+        return;
+    const CVariablesChoice choice = variables_->Choice(chosen->data().toInt());
+    // A picker takes the focus; the box keeps its selection meanwhile.
+    const std::string picked =
+        choice.kind == kChoiceCategory || choice.kind == kChoiceNodePicker ? variables_->Pick(choice) : std::string();
+    variables_->Apply(choice, picked, *this, {});
+    setFocus();
+}
+
 CExprEdit::CExprEdit(QWidget* parent, bool comments) : CRichEditMenuCtrl(parent)
 {
     setAcceptRichText(false);
@@ -385,6 +406,23 @@ std::vector<size_t> TextEntries()
 void CRichEditMenuCtrl::BuildMenu()
 {
     menu_ = new QMenu(this);
+    if (variablesDoc_) {
+        variables_ = std::make_unique<CExpressionMenu>(*variablesDoc_, false, *variablesChoices_, this);
+        std::vector<QMenu*> menus = {variables_->Menu()};
+        while (!menus.empty()) {
+            QMenu* menu = menus.back();
+            menus.pop_back();
+            for (QAction* action : menu->actions()) {
+                variableActions_.insert(action);
+                if (action->menu())
+                    menus.push_back(action->menu());
+            }
+        }
+        for (QAction* action : variables_->Menu()->actions())
+            menu_->addAction(action);
+        menu_->addSeparator();
+        connect(menu_, &QMenu::triggered, this, &CRichEditMenuCtrl::ChooseVariable);
+    }
     // Undo and Redo get their key texts each time the menu opens.
     const auto add = [this](QMenu& into, int id, const QString& text, std::function<void()> run) {
         QAction* action = into.addAction(text);

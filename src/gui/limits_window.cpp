@@ -685,7 +685,7 @@ void CAnalysisLimitsDlg::Expand(int row, int column)
     CommitEdits();
     const QString title = grid_->horizontalHeaderItem(FirstCellColumn() + column)->text();
     const QString text = row >= 0 ? QString::fromStdString(GetCellText(doc_, row, column)) : QString();
-    CLimitExpandDlg editor(title, text, this);
+    CLimitExpandDlg editor(title, text, doc_, memory_.functionChoices, this);
     if (editor.DoModal() != QDialog::Accepted)
         return;
     const std::string expanded = editor.Text();
