@@ -4,8 +4,8 @@
 
 #include "gui/clipboard_list_dialog.h"
 #include "gui/command_table.h"
-#include "gui/expression_menus.h"
 #include "gui/draw_context.h"
+#include "gui/expression_menus.h"
 #include "gui/standard_objects.h"
 #include "platform/font_spec.h"
 #include "support/expr_coloring.h"
@@ -469,6 +469,8 @@ void CRichEditMenuCtrl::UpdateMenu()
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
     const bool pasteable = editable && (!clipboard || clipboard->hasText());
     for (QAction* action : menu_->actions()) {
+        if (variableActions_.count(action))
+            continue;   // the variables menu's own
         const int id = action->data().toInt();
         // Undo and Redo: the command table's key text after a tab.
         if (id == kCmdUndo || id == kCmdRedo) {
