@@ -3,10 +3,10 @@
 // type "clipboard.dat"). There is one list for the whole program. It is read on first use and the
 // whole file is written again after every change.
 //
-// Text and rich-text (RTF) entries are held as their texts. A schematic fragment (Circuit) is held
-// as the lines of its "Data" section and of the circuit sections after it; entries of the other
-// kinds a file may hold (analysis limits, images) are carried the same way: written back line for
-// line where they stood.
+// Text and rich-text (RTF) entries are held as their texts, Image entries as the bytes of their
+// image file and its name. A schematic fragment (Circuit) is held as the lines of its "Data" section
+// and of the circuit sections after it, and so are the analysis limits (Limits, app/clipboard_limits.h):
+// written back line for line where they stood.
 //
 //   LoadClipboardList();
 //   ClipboardList().push_back(TextClipItem("Gain note", "Gain = 20 dB"));
@@ -29,8 +29,11 @@ struct CClipItem {
     uint32_t kind = 0;
     // Shown in lists and menus; never holds a line break.
     std::string name;
-    // Text: the text, lines ended by CR LF. RTF: the rich-text source.
+    // Text: the text, lines ended by CR LF. RTF: the rich-text source. Image: the bytes of the image
+    // file (GIF, BMP, PNG, JPEG ...).
     std::string text;
+    // Image: the name of the image's source file, with its extension.
+    std::string sourceName;
     // A carried entry: the lines of its "Data" section and of the sections that follow it, headers
     // included, as the file held them.
     std::vector<std::string> carriedLines;
@@ -59,6 +62,16 @@ std::vector<CClipItem> ReadClipboardListText(const std::string& text);
 uint32_t ClipItemKindFromName(const std::string& name);
 // The type text of the Clipboard List dialog's list.
 std::string ClipItemKindName(const CClipItem& item);
+
+// An Image entry of an image file's bytes; and the format tag the dialog shows after "Image"
+// ("<png>", "<bmp>" ...; "" for bytes of another format).
+CClipItem ImageClipItem(const std::string& name, const std::string& sourceName, const std::string& bytes);
+std::string ClipImageFormatTag(const std::string& bytes);
+// The bytes of an image file as the values of "Data" key lines (runs of a byte, of a pair and of
+// four bytes written as repeat tokens), and those values read back into a buffer of the size given
+// (tokens that run past it store what fits).
+std::vector<std::string> EncodePictureData(const std::string& bytes);
+std::string DecodePictureData(const std::vector<std::string>& values, size_t size);
 
 // The name proposed for a text: up to its first three words, line breaks as blanks.
 std::string ClipNameFromText(const std::string& text);

@@ -140,12 +140,10 @@ int FragmentLinesOfItems(const CPageItems& items, std::vector<std::string>* line
     return kStatusOk;
 }
 
-int PasteFragmentLines(CCTDoc& doc, int section, int page, int gridX, int gridY, const std::vector<std::string>& lines,
-                       const std::string& entryName, CPageItems* pasted)
+int ReadFragmentLines(const std::vector<std::string>& lines, std::unique_ptr<CCTDoc>* circuit)
 {
     using namespace clip_fragment;
-    if (pasted)
-        *pasted = {};
+    circuit->reset();
     // The fragment's sections go after the "Main" section of an empty circuit's file.
     std::unique_ptr<CCirDoc> empty = NewScratchDocument();
     if (!empty)
@@ -187,7 +185,6 @@ int PasteFragmentLines(CCTDoc& doc, int section, int page, int gridX, int gridY,
     }
     if (!placed)
         placeFragment();
-    const std::string refusal = "The circuit of the clipboard list entry \"" + entryName + "\" ";
     if (const int status = WriteWholeFile(file.path.string().c_str(), text)) {
         WaitDialog(nullptr, 0, "E", status, file.path.string().c_str());
         return kStatusAlreadyReported;
@@ -196,6 +193,21 @@ int PasteFragmentLines(CCTDoc& doc, int section, int page, int gridX, int gridY,
     if (!fragment)
         return kStatusAlreadyReported;
     const int read = ReadCircuitFile(*fragment, file.path.string(), kReadQuiet | kReadPositionsAsGiven);
+    if (read == kStatusOk)
+        *circuit = std::move(fragment);
+    return read;
+}
+
+int PasteFragmentLines(CCTDoc& doc, int section, int page, int gridX, int gridY, const std::vector<std::string>& lines,
+                       const std::string& entryName, CPageItems* pasted)
+{
+    if (pasted)
+        *pasted = {};
+    const std::string refusal = "The circuit of the clipboard list entry \"" + entryName + "\" ";
+    std::unique_ptr<CCTDoc> fragment;
+    const int read = ReadFragmentLines(lines, &fragment);
+    if (read == kStatusAlreadyReported)
+        return read;
     if (read == kStatusComponentsMissing)
         return RefuseEdit(doc, refusal + "cannot be read: it names parts that no component library holds, nothing was "
                                          "pasted.");

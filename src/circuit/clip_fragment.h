@@ -9,6 +9,7 @@
 #pragma once
 #include "circuit/selection_edits.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ constexpr const char* kPasteFromListAction = "Paste From Clipboard List";
 // top-left corner of their extent lies at grid point (0,0). Nothing for no items. 0, or the status
 // after the message that says why (memory, the temporary file).
 int FragmentLinesOfItems(const CPageItems& items, std::vector<std::string>* lines);
+
+// The fragment's sections read into a circuit of their own (its items on section 0, page 0, where
+// the fragment placed them). 0 with the circuit; kStatusComponentsMissing or another status of the
+// circuit file's reader when they do not read (nothing said); kStatusAlreadyReported after the
+// message that says why (memory, the temporary file).
+int ReadFragmentLines(const std::vector<std::string>& lines, std::unique_ptr<CCTDoc>* circuit);
 
 // The fragment's items pasted on the page with their corner at the grid point, copies selected in
 // pasted, as the one undo step "Paste From Clipboard List" (new part names as for any paste). A

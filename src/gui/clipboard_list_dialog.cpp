@@ -1,17 +1,29 @@
 #include "gui/clipboard_list_dialog.h"
 
 #include "app/window_positions.h"
+#include "circuit/circuit_doc.h"
+#include "circuit/clip_fragment.h"
 #include "gui/edit_controls.h"
+#include "gui/page_pictures.h"
+#include "gui/page_view.h"
 #include "support/message_dialog.h"
 #include "support/rtf_text.h"
 #include "support/status_codes.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
 #include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -89,13 +101,23 @@ CClipboardDlg::CClipboardDlg(QWidget* parent, uint32_t mask) : CDialog2(kClipboa
     panes->addWidget(list_, 1);
     textPreview_ = new QPlainTextEdit(this);
     textPreview_->setObjectName(clipboard_list_dialog::ControlName(kClipboardTextPreview));
-    // Entries are edited only in the list's own editing window; here they are chosen.
-    textPreview_->setReadOnly(true);
+    // A Text entry's text is edited in the dialog on the whole list (Edit Clipboard List...); where
+    // entries are chosen for pasting it is only shown.
+    textPreview_->setReadOnly(!Editing());
     richPreview_ = new CRichEditCtrl2(this);
     richPreview_->setObjectName(clipboard_list_dialog::ControlName(kClipboardRichPreview));
     richPreview_->setReadOnly(true);
+    connect(textPreview_, &QPlainTextEdit::textChanged, this, [this] { OnTextChange(); });
+    picturePreview_ = new QLabel(this);
+    picturePreview_->setObjectName(clipboard_list_dialog::ControlName(kClipboardPicturePreview));
+    picturePreview_->setFrameShape(QFrame::Panel);
+    picturePreview_->setFrameShadow(QFrame::Sunken);
+    picturePreview_->setAlignment(Qt::AlignCenter);
+    picturePreview_->setWordWrap(true);
+    picturePreview_->setMinimumSize(160, 120);
     panes->addWidget(textPreview_, 1);
     panes->addWidget(richPreview_, 1);
+    panes->addWidget(picturePreview_, 1);
     layout->addLayout(panes, 1);
     // A centred row: Delete, Rename, OK, Cancel and Help.
     auto* buttons = new QHBoxLayout;
@@ -129,8 +151,7 @@ void CClipboardDlg::OnInitDialog()
 {
     LoadClipboardList();
     saved_ = ClipboardList();
-    textPreview_->hide();
-    richPreview_->hide();
+    HidePreviews();
     // The name column takes what the type column leaves of the list's width.
     const int width = list_->viewport()->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 3;
     list_->setColumnWidth(0, std::max(0, width) * 2 / 5);
@@ -174,16 +195,97 @@ void CClipboardDlg::OnItemChanged()
     const std::vector<CClipItem>& entries = ClipboardList();
     const bool shown = entry >= 0 && entry < static_cast<int>(entries.size());
     const uint32_t kind = shown ? entries[static_cast<size_t>(entry)].kind : 0;
-    textPreview_->setVisible(kind == kClipText);
+    CClipLimits limits;
+    const bool isLimits = shown && ClipLimitsOf(entries[static_cast<size_t>(entry)], &limits);
+    textPreview_->setVisible(kind == kClipText || isLimits);
     richPreview_->setVisible(kind == kClipRtf);
-    if (kind == kClipText) {
-        textPreview_->setPlainText(QString::fromStdString(FromClipLineEnds(entries[static_cast<size_t>(entry)].text)));
+    picturePreview_->setVisible(kind == kClipCircuit || kind == kClipImage);
+    if (kind == kClipCircuit || kind == kClipImage) {
+        layout()->activate();   // the picture area's size as it shows now
+        if (kind == kClipCircuit)
+            ShowCircuitPreview(entries[static_cast<size_t>(entry)]);
+        else
+            ShowImagePreview(entries[static_cast<size_t>(entry)]);
+    }
+    if (kind == kClipText || isLimits) {
+        const std::string text = isLimits ? ClipLimitsText(limits) : FromClipLineEnds(entries[static_cast<size_t>(entry)].text);
+        const QSignalBlocker quiet(textPreview_);
+        textPreview_->setPlainText(QString::fromStdString(text));
+        // The run options' lines are shown, not edited.
+        textPreview_->setReadOnly(isLimits || !Editing());
     } else if (kind == kClipRtf) {
         const std::string& rtf = entries[static_cast<size_t>(entry)].text;
         if (!richPreview_->StreamInRTF(rtf))
             richPreview_->SetTextQuiet(clipboard_list_dialog::PlainOfRtf(rtf), false);
     }
     UpdateButtons();
+}
+
+void CClipboardDlg::HidePreviews()
+{
+    textPreview_->hide();
+    richPreview_->hide();
+    picturePreview_->hide();
+}
+
+void CClipboardDlg::ShowCircuitPreview(const CClipItem& item)
+{
+    std::unique_ptr<CCTDoc> circuit;
+    const int read = ReadFragmentLines(FragmentSectionsOf(item), &circuit);
+    if (read != kStatusOk || !circuit) {
+        picturePreview_->setPixmap(QPixmap());
+        picturePreview_->setText("The circuit of this entry cannot be read.");
+        return;
+    }
+    CCirView view(*circuit, 0, 0);
+    const QRect shown = PagePictureArea(view);
+    const QSize area = picturePreview_->contentsRect().size() - QSize(4, 4);
+    if (area.width() <= 0 || area.height() <= 0 || shown.isEmpty())
+        return;
+    // Document units per pixel: the larger ratio, so that the whole extent fits.
+    const double zoom = std::max(static_cast<double>(shown.width()) / area.width(),
+                                 static_cast<double>(shown.height()) / area.height());
+    picturePreview_->setText(QString());
+    picturePreview_->setPixmap(QPixmap::fromImage(view.RenderImage(area, zoom, shown.topLeft())));
+}
+
+void CClipboardDlg::ShowImagePreview(const CClipItem& item)
+{
+    QImage image;
+    if (!image.loadFromData(reinterpret_cast<const uchar*>(item.text.data()), static_cast<int>(item.text.size()))) {
+        picturePreview_->setPixmap(QPixmap());
+        picturePreview_->setText("The image of this entry cannot be read.");
+        return;
+    }
+    const QSize whole = picturePreview_->contentsRect().size();
+    const QSize area = whole - QSize(4, 4);
+    if (area.width() <= 0 || area.height() <= 0)
+        return;
+    QImage shown(whole, QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    if (image.width() > 0 && image.height() > 0) {
+        QSize size = image.size();
+        if (size.width() > area.width() || size.height() > area.height()) {
+            const double ratio = std::min(static_cast<double>(area.width()) / size.width(),
+                                          static_cast<double>(area.height()) / size.height());
+            size = QSize(static_cast<int>(size.width() * ratio), static_cast<int>(size.height() * ratio));
+        }
+        QPainter painter(&shown);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(2, 2), size), image);
+    }
+    picturePreview_->setText(QString());
+    picturePreview_->setPixmap(QPixmap::fromImage(shown));
+}
+
+void CClipboardDlg::OnTextChange()
+{
+    const int entry = FocusedEntry();
+    std::vector<CClipItem>& entries = ClipboardList();
+    if (!Editing() || entry < 0 || entry >= static_cast<int>(entries.size()) ||
+        entries[static_cast<size_t>(entry)].kind != kClipText)
+        return;
+    entries[static_cast<size_t>(entry)].text = ToClipLineEnds(textPreview_->toPlainText().toStdString());
 }
 
 void CClipboardDlg::UpdateButtons()
@@ -319,6 +421,56 @@ void OnEditClipboardList(QWidget* parent)
     CClipboardDlg dialog(parent, kClipAllKinds);
     if (dialog.DoModal() == kIdOk)
         SaveClipboardList();
+}
+
+bool AddImageToClipboardList(QWidget* parent)
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasImage())
+        return false;
+    const QImage image = qvariant_cast<QImage>(data->imageData());
+    if (image.isNull() || LoadClipboardList() != kStatusOk)
+        return false;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "BMP"))
+        return false;
+    std::string source = "Clipboard.bmp";
+    if (data->hasUrls() && !data->urls().isEmpty() && data->urls().front().isLocalFile())
+        source = QFileInfo(data->urls().front().toLocalFile()).fileName().toStdString();
+    const std::string name = PromptClipboardName(parent, source);
+    if (name.empty())
+        return false;
+    ClipboardList().push_back(ImageClipItem(name, source, bytes.toStdString()));
+    return SaveClipboardList() == kStatusOk;
+}
+
+bool AddLimitsToClipboardList(QWidget* parent, const CClipLimits& limits)
+{
+    if (ClipKindFromAnalysis(limits.kind) == 0 || LoadClipboardList() != kStatusOk)
+        return false;
+    const std::string name = PromptClipboardName(parent, "Limit");
+    if (name.empty())
+        return false;
+    ClipboardList().push_back(LimitsClipItem(name, limits));
+    return SaveClipboardList() == kStatusOk;
+}
+
+bool ChooseClipLimits(QWidget* parent, int analysisKind, CClipLimits* limits)
+{
+    const uint32_t kind = ClipKindFromAnalysis(analysisKind);
+    if (kind == 0)
+        return false;
+    CClipboardDlg dialog(parent, kind);
+    if (dialog.DoModal() != kIdOk)
+        return false;
+    SaveClipboardList();
+    const int entry = dialog.ChosenEntry();
+    const std::vector<CClipItem>& entries = ClipboardList();
+    if (entry < 0 || entry >= static_cast<int>(entries.size()))
+        return false;
+    return ClipLimitsOf(entries[static_cast<size_t>(entry)], limits);
 }
 
 std::string ClipItemPlainText(const CClipItem& item)

@@ -9,12 +9,14 @@
 //   if (PasteTextFromClipboardList(this, true, &text, &rich)) box->insertPlainText(...);
 #pragma once
 #include "app/clipboard_list.h"
+#include "app/clipboard_limits.h"
 #include "gui/dialog_base.h"
 
 #include <string>
 #include <vector>
 
 class CRichEditCtrl2;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -27,6 +29,7 @@ constexpr int kClipboardListView = 20761;
 constexpr int kClipboardDelete = 20762;
 constexpr int kClipboardTextPreview = 20763;
 constexpr int kClipboardRichPreview = 20764;
+constexpr int kClipboardPicturePreview = 20765;
 constexpr int kClipboardRename = 20766;
 
 // "Clipboard Name": one line, the entry's name.
@@ -46,9 +49,11 @@ private:
 std::string PromptClipboardName(QWidget* parent, const std::string& name);
 
 // "Clipboard List": the entries whose kind is in the mask, as rows of their type and name; the
-// focused row's entry is previewed (a text in the plain box, a rich text in the rich box), and
-// "Delete" and "Rename" act on it. OK chooses the focused row's entry; Cancel gives the list back
-// as it was when the dialog opened.
+// focused row's entry is previewed (a text in the plain box, a rich text in the rich box, the run
+// options a Limits entry sets as lines of text, a Circuit entry's items drawn to fit the picture
+// area, an Image entry's image at its top-left corner, scaled down to fit), and "Delete" and "Rename" act on it. On the whole
+// list (kClipAllKinds) a Text entry's text is edited in its box. OK chooses the focused row's entry;
+// Cancel gives the list back as it was when the dialog opened.
 class CClipboardDlg : public CDialog2 {
     Q_OBJECT
 public:
@@ -68,15 +73,25 @@ private:
     int FocusedEntry() const;
     void SelectRow(int row);
     void OnItemChanged();
+    // The fragment's items drawn to fit the picture area (inset by 2 pixels), or why they cannot be.
+    void ShowCircuitPreview(const CClipItem& item);
+    // The image at the area's top-left corner (inset by 2 pixels) on white: at its size when it fits,
+    // else scaled down by the smaller of the two ratios.
+    void ShowImagePreview(const CClipItem& item);
+    void HidePreviews();
     void OnDelete();
     void OnRename();
+    // The plain box edited: the focused Text entry takes its text.
+    void OnTextChange();
     void UpdateButtons();
+    bool Editing() const { return mask_ == 0xFFFFFFFFu; }
     uint32_t mask_;
     int chosen_ = -1;
     std::vector<CClipItem> saved_;
     QTreeWidget* list_ = nullptr;
     QPlainTextEdit* textPreview_ = nullptr;
     CRichEditCtrl2* richPreview_ = nullptr;
+    QLabel* picturePreview_ = nullptr;
     QPushButton* delete_ = nullptr;
     QPushButton* rename_ = nullptr;
 };
@@ -105,5 +120,16 @@ bool AddCircuitToClipboardList(QWidget* parent, const std::string& proposed, con
 int ChooseClipItemForSchematic(QWidget* parent);
 // Edit > Edit Clipboard List...: the dialog on every entry; OK saves the list, Cancel gives it back.
 void OnEditClipboardList(QWidget* parent);
+// The image on the system clipboard as a new Image entry: its bytes as a BMP file named
+// "Clipboard.bmp", or the name of the first file the clipboard also holds; that name is proposed in
+// the prompt. Nothing without an image, for an empty name or a list that cannot be read. Whether it
+// was added and saved.
+bool AddImageToClipboardList(QWidget* parent);
+// The limits of an analysis window as a new Limits entry of its kind, named in the prompt ("Limit"
+// proposed); nothing for an empty name or a list that cannot be read. Whether it was added and saved.
+bool AddLimitsToClipboardList(QWidget* parent, const CClipLimits& limits);
+// The dialog on the Limits entries of the analysis kind: on OK with one chosen the list is saved and
+// its record returned in limits; false when nothing was chosen.
+bool ChooseClipLimits(QWidget* parent, int analysisKind, CClipLimits* limits);
 // A Text entry's text, an RTF entry's plain text; line ends LF.
 std::string ClipItemPlainText(const CClipItem& item);

@@ -191,6 +191,7 @@ constexpr int kCmdClear = 57632;
 constexpr int kCmdCopyToClipList = 12205;
 constexpr int kCmdPasteFromClipList = 12151;
 constexpr int kCmdEditClipList = 12174;
+constexpr int kCmdCopyImageToClipList = 12189;
 // The clipboard list's entries in a context menu: 12152 to 12173.
 constexpr int kCmdFirstClipEntry = 12152;
 constexpr size_t kClipMenuEntries = 22;

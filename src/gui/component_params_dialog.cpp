@@ -195,9 +195,10 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing
     auto* subcktColumn = new QVBoxLayout(subckt_);
     subcktColumn->setContentsMargins(0, 0, 0, 0);
     subcktSource_ = new QLabel(subckt_);
-    subcktText_ = ParamNamed(new QPlainTextEdit(subckt_), kParamsSubcktText);
+    subcktText_ = ParamNamed(new CRichEditMenuCtrl(subckt_), kParamsSubcktText);
+    subcktText_->setAcceptRichText(false);   // a SPICE text: pasting takes the plain text
     subcktText_->setReadOnly(true);
-    subcktText_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    subcktText_->setLineWrapMode(QTextEdit::NoWrap);
     subcktMessage_ = ParamNamed(new QLabel(subckt_), kParamsSubcktMessage);
     subcktMessage_->setWordWrap(true);
     subcktMessage_->setStyleSheet("color: #c00000;");
@@ -205,7 +206,7 @@ CGetParametersDlg::CGetParametersDlg(CCTDoc& doc, CCirRecord& part, bool placing
     subcktColumn->addWidget(subcktSource_);
     subcktColumn->addWidget(subcktText_);
     subcktColumn->addWidget(subcktMessage_);
-    connect(subcktText_, &QPlainTextEdit::textChanged, this, &CGetParametersDlg::OnSubcktTextEdited);
+    connect(subcktText_, &QTextEdit::textChanged, this, &CGetParametersDlg::OnSubcktTextEdited);
     subckt_->hide();
     layout->addWidget(subckt_);
 

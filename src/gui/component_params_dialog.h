@@ -20,6 +20,7 @@
 #include "app/component_params.h"
 #include "app/part_model.h"
 #include "gui/dialog_base.h"
+#include "gui/edit_controls.h"
 
 #include <QPoint>
 
@@ -138,7 +139,7 @@ public:
     // Parts written back so far (by OK and by the stepping buttons).
     bool WroteAPart() const { return wrote_; }
     // A Subckt part's subcircuit text and its source line.
-    QPlainTextEdit* SubcktText() const { return subcktText_; }
+    CRichEditMenuCtrl* SubcktText() const { return subcktText_; }
     QLabel* SubcktSource() const { return subcktSource_; }
     // The characteristic plot pane; null until "Plot..." opened it.
     CAttPlotFrameDlg* PlotPane() const { return plot_; }
@@ -331,7 +332,7 @@ private:
     std::array<CSourcePageControls, kSourcePageCount> pages_;
     QWidget* subckt_ = nullptr;
     QLabel* subcktSource_ = nullptr;
-    QPlainTextEdit* subcktText_ = nullptr;
+    CRichEditMenuCtrl* subcktText_ = nullptr;
     // What the Model Creator handed over: the texts written in front of the subcircuit text (its
     // header comments, the shared subcircuits) and the names of the shared subcircuits.
     bool subcktMade_ = false;

@@ -2,8 +2,10 @@
 
 #include "app/shortcut_table.h"
 
+#include "gui/clipboard_list_dialog.h"
 #include "gui/command_table.h"
 #include "gui/draw_context.h"
+#include "gui/expression_menus.h"
 #include "gui/standard_objects.h"
 #include "platform/font_spec.h"
 #include "support/expr_coloring.h"
@@ -334,6 +336,32 @@ CRichEditMenuCtrl::CRichEditMenuCtrl(QWidget* parent) : CRichEditCtrl2(parent)
 {
 }
 
+CRichEditMenuCtrl::~CRichEditMenuCtrl() = default;
+
+void CRichEditMenuCtrl::OfferVariables(CG2DDoc& doc, CLimitFunctionChoices& choices)
+{
+    variablesDoc_ = &doc;
+    variablesChoices_ = &choices;
+}
+
+void CRichEditMenuCtrl::ChooseVariable(QAction* chosen)
+{
+    if (!variables_ || !chosen || !variableActions_.count(chosen) || !chosen->data().isValid() || isReadOnly())
+        return;
+    const CVariablesChoice choice = variables_->Choice(chosen->data().toInt());
+    // A picker takes the focus; the box keeps its selection meanwhile.
+    const std::string picked =
+        choice.kind == kChoiceCategory || choice.kind == kChoiceNodePicker ? variables_->Pick(choice) : std::string();
+    variables_->Apply(choice, picked, *this, {});
+    setFocus();
+}
+
+CExprEdit::CExprEdit(QWidget* parent, bool comments) : CRichEditMenuCtrl(parent)
+{
+    setAcceptRichText(false);
+    new CExprHighlighter(document(), comments);
+}
+
 void CRichEditMenuCtrl::contextMenuEvent(QContextMenuEvent* event)
 {
     OpenContextMenu(event->globalPos(), event->reason() == QContextMenuEvent::Keyboard);
@@ -350,40 +378,88 @@ void CRichEditMenuCtrl::OpenContextMenu(const QPoint& screenPoint, bool fromKeyb
     menu_->exec(at);
 }
 
+namespace edit_controls {
+
+// The main menu's text of a command, without its separator mark.
+QString CommandText(int id)
+{
+    const CMainCommandRow* row = FindMainCommand(id);
+    QString text = row ? QString::fromUtf8(row->text) : QString();
+    if (text.startsWith('-'))
+        text.remove(0, 1);
+    return text;
+}
+
+// The list indexes of the Text and RTF entries, in list order.
+std::vector<size_t> TextEntries()
+{
+    LoadClipboardList();
+    std::vector<size_t> entries;
+    for (size_t i = 0; i < ClipboardList().size(); ++i)
+        if (ClipboardList()[i].kind & kClipTextKinds)
+            entries.push_back(i);
+    return entries;
+}
+
+} // namespace edit_controls
+
 void CRichEditMenuCtrl::BuildMenu()
 {
     menu_ = new QMenu(this);
-    // The main menu's text of a command (without its separator mark); Undo and Redo get their
-    // key texts each time the menu opens.
-    const auto add = [this](int id) {
-        const CMainCommandRow* row = FindMainCommand(id);
-        QString text = row ? QString::fromUtf8(row->text) : QString();
-        if (text.startsWith('-'))
-            text.remove(0, 1);
-        QAction* action = menu_->addAction(text);
-        action->setData(id);
-        connect(action, &QAction::triggered, this, [this, id] {
-            switch (id) {
-            case kCmdUndo: undo(); break;
-            case kCmdRedo: redo(); break;
-            case kCmdCut: cut(); break;
-            case kCmdCopy: copy(); break;
-            case kCmdPaste: paste(); break;
-            case kCmdClear: textCursor().removeSelectedText(); break;
-            case kCmdSelectAll: SelectAll(); break;
-            default: break;
+    if (variablesDoc_) {
+        variables_ = std::make_unique<CExpressionMenu>(*variablesDoc_, false, *variablesChoices_, this);
+        std::vector<QMenu*> menus = {variables_->Menu()};
+        while (!menus.empty()) {
+            QMenu* menu = menus.back();
+            menus.pop_back();
+            for (QAction* action : menu->actions()) {
+                variableActions_.insert(action);
+                if (action->menu())
+                    menus.push_back(action->menu());
             }
-        });
+        }
+        for (QAction* action : variables_->Menu()->actions())
+            menu_->addAction(action);
+        menu_->addSeparator();
+        connect(menu_, &QMenu::triggered, this, &CRichEditMenuCtrl::ChooseVariable);
+    }
+    // Undo and Redo get their key texts each time the menu opens.
+    const auto add = [this](QMenu& into, int id, const QString& text, std::function<void()> run) {
+        QAction* action = into.addAction(text);
+        action->setData(id);
+        connect(action, &QAction::triggered, this, std::move(run));
+        return action;
     };
-    add(kCmdUndo);
-    add(kCmdRedo);
+    const auto command = [&](int id, std::function<void()> run) {
+        return add(*menu_, id, edit_controls::CommandText(id), std::move(run));
+    };
+    command(kCmdUndo, [this] { undo(); });
+    command(kCmdRedo, [this] { redo(); });
     menu_->addSeparator();
-    add(kCmdCut);
-    add(kCmdCopy);
-    add(kCmdPaste);
-    add(kCmdClear);
+    command(kCmdCut, [this] { cut(); });
+    command(kCmdCopy, [this] { copy(); });
+    command(kCmdCopyToClipList, [this] { CopyToClipboardList(); });
+    command(kCmdPaste, [this] { paste(); });
+    // The Text and RTF entries of the clipboard list as they are now: one item each, or with more
+    // than kClipMenuEntries of them the command that opens the list.
+    const std::vector<size_t> entries = edit_controls::TextEntries();
+    if (entries.size() > kClipMenuEntries) {
+        pasteFromList_ = command(kCmdPasteFromClipList, [this] { PasteFromClipboardList(); });
+    } else {
+        QString title = edit_controls::CommandText(kCmdPasteFromClipList);
+        title.remove("...");
+        QMenu* list = menu_->addMenu(title);
+        list->setObjectName("pasteFromListMenu");
+        for (size_t n = 0; n < entries.size(); ++n)
+            add(*list, kCmdFirstClipEntry + static_cast<int>(n),
+                QString::fromStdString(ClipboardList()[entries[n]].name), [this, n] { PasteClipboardListEntry(n); });
+        pasteFromList_ = list->menuAction();
+        pasteFromList_->setData(kCmdPasteFromClipList);
+    }
+    pasteEntries_ = entries.size();
+    command(kCmdClear, [this] { textCursor().removeSelectedText(); });
     menu_->addSeparator();
-    add(kCmdSelectAll);
+    command(kCmdSelectAll, [this] { SelectAll(); });
 }
 
 void CRichEditMenuCtrl::UpdateMenu()
@@ -393,6 +469,8 @@ void CRichEditMenuCtrl::UpdateMenu()
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
     const bool pasteable = editable && (!clipboard || clipboard->hasText());
     for (QAction* action : menu_->actions()) {
+        if (variableActions_.count(action))
+            continue;   // the variables menu's own
         const int id = action->data().toInt();
         // Undo and Redo: the command table's key text after a tab.
         if (id == kCmdUndo || id == kCmdRedo) {
@@ -403,11 +481,53 @@ void CRichEditMenuCtrl::UpdateMenu()
         case kCmdRedo: action->setEnabled(editable && document()->isRedoAvailable()); break;
         case kCmdCut:
         case kCmdClear: action->setEnabled(editable && selection); break;
-        case kCmdCopy: action->setEnabled(selection); break;
+        case kCmdCopy:
+        case kCmdCopyToClipList: action->setEnabled(selection); break;
         case kCmdPaste: action->setEnabled(pasteable); break;
         default: break;
         }
     }
+    pasteFromList_->setEnabled(editable && pasteEntries_ > 0);
+}
+
+void CRichEditMenuCtrl::CopyToClipboardList()
+{
+    if (!textCursor().hasSelection())
+        return;
+    AddRtfToClipboardList(this, SelectionRTF());
+}
+
+void CRichEditMenuCtrl::PasteFromClipboardList()
+{
+    if (isReadOnly())
+        return;
+    std::string text;
+    bool rich = false;
+    if (PasteTextFromClipboardList(this, false, &text, &rich))
+        InsertClipText(text, rich);
+}
+
+void CRichEditMenuCtrl::PasteClipboardListEntry(size_t n)
+{
+    const std::vector<size_t> entries = edit_controls::TextEntries();
+    if (isReadOnly() || n >= entries.size())
+        return;
+    const CClipItem& item = ClipboardList()[entries[n]];
+    CRichText rich;
+    if (item.kind == kClipRtf && ParseRtf(item.text, rich))
+        InsertClipText(item.text, true);
+    else
+        InsertClipText(ClipItemPlainText(item), false);
+}
+
+void CRichEditMenuCtrl::InsertClipText(const std::string& text, bool rich)
+{
+    CRichText runs;
+    if (rich && ParseRtf(text, runs))
+        ReplaceSelectionRich(runs);
+    else
+        textCursor().insertText(QString::fromStdString(text));
+    setFocus();
 }
 
 CExprHighlighter::CExprHighlighter(QTextDocument* document, bool comments, uint32_t commentColor)

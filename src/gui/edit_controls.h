@@ -14,7 +14,8 @@
 #include <QTextEdit>
 
 #include <functional>
-
+#include <memory>
+#include <set>
 #include <string>
 
 class CRichEditCtrl2 : public QTextEdit {
@@ -69,20 +70,39 @@ private:
     void ChangeSelection(const std::function<void(QTextCharFormat&)>& change);
 };
 
+class CExpressionMenu;
+class CG2DDoc;
+struct CLimitFunctionChoices;
+class QAction;
 class QMenu;
 
-// A rich-edit control with a context menu of its own: Undo and Redo, Cut, Copy, Paste, Clear and
-// Select All under the main menu's texts. The menu is built at the first right click and kept;
-// later clicks only refresh which items are enabled. Opened from the keyboard it opens at the caret.
+// A rich-edit control with a context menu of its own: Undo and Redo, Cut, Copy, Copy to Clipboard
+// List, Paste, Paste From Clipboard List (a submenu of the list's Text and RTF entries, or with more
+// than 22 of them the command that opens the list), Clear and Select All under the main menu's
+// texts. Offered the variables of an analysis, the menu begins with its variables and functions
+// menu, whose choice goes into the box. The menu is built at the first right click and kept; later
+// clicks only refresh which items are enabled. Opened from the keyboard it opens at the caret.
 class CRichEditMenuCtrl : public CRichEditCtrl2 {
     Q_OBJECT
 public:
     explicit CRichEditMenuCtrl(QWidget* parent = nullptr);
+    ~CRichEditMenuCtrl() override;
+    // The variables and functions menu of the document's analysis kind at the head of the context
+    // menu (before its first right click); the device-variable picker remembers its choices in
+    // choices. A name or operator goes in at the selection, a function wraps the whole text.
+    void OfferVariables(CG2DDoc& doc, CLimitFunctionChoices& choices);
     // The menu once it was opened (null before); its actions carry their command ids as data.
     QMenu* ContextMenu() const { return menu_; }
     // Builds the menu when there is none, refreshes it and shows it at the screen point; from the
     // keyboard (fromKeyboard) at the caret.
     void OpenContextMenu(const QPoint& screenPoint, bool fromKeyboard);
+    // The selection with its formats as an RTF entry (nothing without a selection).
+    void CopyToClipboardList();
+    // The entry chosen in the Clipboard List dialog, or the n-th Text or RTF entry of the list, in
+    // place of the selection: a rich text with its formats, a text as it is. Nothing when none was
+    // chosen, the entry no longer exists or the box is read-only.
+    void PasteFromClipboardList();
+    void PasteClipboardListEntry(size_t n);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -90,7 +110,24 @@ protected:
 private:
     void BuildMenu();
     void UpdateMenu();
+    void InsertClipText(const std::string& text, bool rich);
+    void ChooseVariable(QAction* chosen);
     QMenu* menu_ = nullptr;
+    CG2DDoc* variablesDoc_ = nullptr;
+    CLimitFunctionChoices* variablesChoices_ = nullptr;
+    std::unique_ptr<CExpressionMenu> variables_;
+    std::set<const QAction*> variableActions_;   // the variables menu's items, submenus' included
+    QAction* pasteFromList_ = nullptr;   // the submenu's action or the command
+    size_t pasteEntries_ = 0;            // the Text and RTF entries when the menu was built
+};
+
+// An expression box: a rich-edit control with the context menu that colours its brackets by depth
+// and, with comments on, a comment from a ';' to the end of the text (CExprHighlighter). Its
+// contents are plain text: pasting takes a clipboard's plain text.
+class CExprEdit : public CRichEditMenuCtrl {
+    Q_OBJECT
+public:
+    explicit CExprEdit(QWidget* parent = nullptr, bool comments = false);
 };
 
 // The colouring of an expression box: each pair of brackets bold in the palette colour of its

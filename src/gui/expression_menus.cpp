@@ -18,6 +18,8 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace expression_menus {
@@ -164,6 +166,31 @@ bool CExpressionMenu::Apply(const CVariablesChoice& choice, const std::string& p
     return true;
 }
 
+bool CExpressionMenu::Apply(const CVariablesChoice& choice, const std::string& picked, QTextEdit& target,
+                            const std::string& extra) const
+{
+    switch (choice.kind) {
+    case kChoiceName:
+    case kChoiceOperator: target.textCursor().insertText(QString::fromStdString(choice.text)); break;
+    case kChoiceFunction: {
+        const std::string wrapped = WrapInFunction(choice.text, target.toPlainText().toStdString(), extra);
+        QTextCursor all = target.textCursor();
+        all.select(QTextCursor::Document);
+        all.insertText(QString::fromStdString(wrapped));   // one undo step of the box
+        target.setTextCursor(all);
+        break;
+    }
+    case kChoiceCategory:
+    case kChoiceNodePicker:
+        if (!picked.empty())
+            target.textCursor().insertText(QString::fromStdString(picked));
+        break;
+    default: return false;
+    }
+    target.setFocus();
+    return true;
+}
+
 CLimitFunctionsDlg::CLimitFunctionsDlg(CG2DDoc& doc, int category, const std::string& title,
                                        CLimitFunctionChoices& choices, QWidget* parent)
     : CDialog2(16751, parent, DialogPositionRect("LimitFunction")), doc_(doc), category_(category), choices_(choices)
@@ -294,7 +321,13 @@ CLimitExpandDlg::CLimitExpandDlg(const QString& columnName, const QString& text,
     : CZoomEditDlg(3103, DialogPositionPoint("LimitExpand"), parent, columnName, text)
 {
     setObjectName("limitExpand");
-    new CExprHighlighter(Edit()->document(), false);
+}
+
+CLimitExpandDlg::CLimitExpandDlg(const QString& columnName, const QString& text, CG2DDoc& doc,
+                                 CLimitFunctionChoices& choices, QWidget* parent)
+    : CLimitExpandDlg(columnName, text, parent)
+{
+    Edit()->OfferVariables(doc, choices);
 }
 
 std::string CLimitExpandDlg::Text() const

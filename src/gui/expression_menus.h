@@ -23,6 +23,7 @@
 class CG2DDoc;
 class QLabel;
 class QLineEdit;
+class QTextEdit;
 class QListWidget;
 
 // The Qt popup of a menu model: each command's action carries its id as data; popups become
@@ -72,6 +73,9 @@ public:
     // as its second argument), a picker's text (picked) replaces the selection. False when the
     // choice is none of these (Expand and Expand Lists are the caller's).
     bool Apply(const CVariablesChoice& choice, const std::string& picked, QLineEdit& target,
+               const std::string& extra) const;
+    // The same into a text box (an expression box of a dialog), at its selection.
+    bool Apply(const CVariablesChoice& choice, const std::string& picked, QTextEdit& target,
                const std::string& extra) const;
 
 private:
@@ -136,10 +140,13 @@ private:
 };
 
 // The expand editor of a grid cell or a whole grid column: the text in a large box; OK gives it
-// back on one line (carriage returns and line feeds become blanks).
+// back on one line (carriage returns and line feeds become blanks). Given the analysis, the box's
+// context menu begins with its variables and functions menu.
 class CLimitExpandDlg : public CZoomEditDlg {
     Q_OBJECT
 public:
     CLimitExpandDlg(const QString& columnName, const QString& text, QWidget* parent);
+    CLimitExpandDlg(const QString& columnName, const QString& text, CG2DDoc& doc, CLimitFunctionChoices& choices,
+                    QWidget* parent);
     std::string Text() const;
 };

@@ -3,6 +3,7 @@
 #include "app/program_texts.h"
 #include "app/window_settings.h"
 #include "app/run_statistics.h"
+#include "gui/edit_controls.h"
 #include "plots/g2d_doc.h"
 #include "support/message_text.h"
 #include "support/packed_texts.h"
@@ -113,7 +114,7 @@ std::string GetTipText(const std::string& path, int* index)
 CTipDlg::CTipDlg(bool showAtStartup, int* index, QWidget* parent) : CDialog2(kTipTemplate, nullptr, parent), index_(index)
 {
     setWindowTitle("Tip of the Day");
-    text_ = new QTextEdit(this);
+    text_ = new CRichEditMenuCtrl(this);
     text_->setObjectName("tipText");
     text_->setReadOnly(true);
     text_->setLineWrapMode(QTextEdit::WidgetWidth);

@@ -12,7 +12,7 @@ class QCheckBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
-class QTextEdit;
+class CRichEditMenuCtrl;
 
 constexpr int kAboutTemplate = 17756;
 constexpr int kAboutProductLine = 101;
@@ -51,7 +51,7 @@ public:
     // index: the tip shown first, which Next and Previous move and Close advances by one.
     CTipDlg(bool showAtStartup, int* index, QWidget* parent);
     bool ShowAtStartup() const;
-    QTextEdit& Text() const { return *text_; }
+    CRichEditMenuCtrl& Text() const { return *text_; }
     QPushButton& Button(int id) const;
     QCheckBox& ShowBox() const { return *show_; }
     // Shows the tip at the index: its first line (the title) bold and 1.3 times as large.
@@ -63,7 +63,7 @@ protected:
 private:
     int* index_;
     QCheckBox* show_ = nullptr;
-    QTextEdit* text_ = nullptr;
+    CRichEditMenuCtrl* text_ = nullptr;
     QPushButton* previous_ = nullptr;
     QPushButton* next_ = nullptr;
     QPushButton* close_ = nullptr;

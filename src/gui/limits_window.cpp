@@ -1,6 +1,8 @@
 #include "gui/limits_window.h"
 
+#include "app/clipboard_limits.h"
 #include "gui/bitmap_button.h"
+#include "gui/clipboard_list_dialog.h"
 #include "gui/dialog_controls.h"
 #include "gui/draw_context.h"
 #include "gui/expression_menus.h"
@@ -129,6 +131,8 @@ CAnalysisLimitsDlg::CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> r
         AddButton(*buttons, kLimitsPss, "PSS...", true);
     AddButton(*buttons, kLimitsProperties, "&Properties...", false);
     AddButton(*buttons, kLimitsHelp, "&Help...", true);
+    AddButton(*buttons, kLimitsCopyToClipList, "C", true)->setToolTip("Copy to Clipboard List");
+    AddButton(*buttons, kLimitsPasteFromClipList, "P", true)->setToolTip("Paste From Clipboard List");
     buttons->addStretch();
     layout->addLayout(buttons);
 
@@ -148,6 +152,9 @@ CAnalysisLimitsDlg::CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> r
         if (FocusedRow() >= 0)
             Expand(FocusedRow(), lastColumn_);
     });
+    connect(Button(kLimitsCopyToClipList), &QPushButton::clicked, this, &CAnalysisLimitsDlg::CopyLimitsToClipboardList);
+    connect(Button(kLimitsPasteFromClipList), &QPushButton::clicked, this,
+            [this] { PasteLimitsFromClipboardList(); });
     if (QPushButton* pss = Button(kLimitsPss))
         connect(pss, &QPushButton::clicked, this, &CAnalysisLimitsDlg::EditPSSOptions);
     // Help: the help of the window's template.
@@ -681,7 +688,7 @@ void CAnalysisLimitsDlg::Expand(int row, int column)
     CommitEdits();
     const QString title = grid_->horizontalHeaderItem(FirstCellColumn() + column)->text();
     const QString text = row >= 0 ? QString::fromStdString(GetCellText(doc_, row, column)) : QString();
-    CLimitExpandDlg editor(title, text, this);
+    CLimitExpandDlg editor(title, text, doc_, memory_.functionChoices, this);
     if (editor.DoModal() != QDialog::Accepted)
         return;
     const std::string expanded = editor.Text();
@@ -1087,6 +1094,67 @@ void CAnalysisLimitsDlg::RefreshGrid()
             fields_[field]->setText(text);
     }
     refreshing_ = false;
+}
+
+void CAnalysisLimitsDlg::CopyLimitsToClipboardList()
+{
+    CommitEdits();
+    CClipLimits limits;
+    limits.LoadFromDocument(doc_);
+    AddLimitsToClipboardList(this, limits);
+}
+
+bool CAnalysisLimitsDlg::PasteLimitsFromClipboardList()
+{
+    CommitEdits();
+    CClipLimits limits;
+    if (!ChooseClipLimits(this, doc_.analysisKind, &limits))
+        return false;
+    const bool stateChanged = limits.stateVariables != doc_.stateVariablesOption;
+    const bool operatingPointChanged = limits.operatingPoint != doc_.operPointOption;
+    const bool onlyChanged = limits.operatingPointOnly != doc_.operPointOnlyOption;
+    if (!limits.StoreInDocument(doc_))
+        return false;
+    if (stateChanged || operatingPointChanged)
+        doc_.setupChanged = 1;
+    if (doc_.probeMode && (!limits.accumulatePlots || onlyChanged))
+        doc_.accumulatedRuns = 0;
+    doc_.setupChanged = 1;
+    doc_.pssValid = 0;
+    RefreshGrid();
+    RefreshOptions();
+    Changed();
+    UpdateEnabling();
+    return true;
+}
+
+void CAnalysisLimitsDlg::RefreshOptions()
+{
+    const auto check = [this](int id, bool on) {
+        if (QCheckBox* box = Option(id)) {
+            const QSignalBlocker quiet(box);
+            box->setChecked(on);
+        }
+    };
+    check(kLimitsOperatingPoint, doc_.operPointOption);
+    check(kLimitsOperatingPointOnly, doc_.operPointOnlyOption);
+    check(kLimitsFixedTimeStep, doc_.fixedTimeStepOption != 0);
+    check(kLimitsPeriodicSteadyState, doc_.doPssOption);
+    check(kLimitsAutoScaleRanges, doc_.autoScaleRanges);
+    check(kLimitsAccumulatePlots, doc_.accumulatePlots != 0);
+    check(kLimitsIgnoreExpressionErrors, doc_.ignoreExpressionErrors != 0);
+    const auto select = [this](int id, int data) {
+        if (QComboBox* list = List(id)) {
+            const QSignalBlocker quiet(list);
+            if (ComboSelectData(*list, data) < 0)
+                list->setCurrentIndex(0);
+        }
+    };
+    select(kLimitsTemperatureMethod, doc_.temperatureMethod);
+    select(kLimitsSweepMethod, doc_.analysisKind == kDc ? doc_.dcSweepMethod[0] : doc_.acSweepMethod);
+    select(kLimitsSecondSweepMethod, doc_.dcSweepMethod[1]);
+    select(kLimitsRunOptions, doc_.runOption == 1 ? (doc_.saveContent == 2 ? 1 : 3) : doc_.runOption);
+    select(kLimitsStateVariables, doc_.stateVariablesMode);
 }
 
 void CAnalysisLimitsDlg::Changed()

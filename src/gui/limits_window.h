@@ -46,6 +46,8 @@ constexpr int kLimitsStepping = 17110;
 constexpr int kLimitsPss = 17168;
 constexpr int kLimitsProperties = 15678;
 constexpr int kLimitsHelp = 9;
+constexpr int kLimitsCopyToClipList = 12205;     // "C"
+constexpr int kLimitsPasteFromClipList = 12151;  // "P"
 constexpr int kLimitsOperatingPoint = 17115;
 constexpr int kLimitsOperatingPointOnly = 17116;
 constexpr int kLimitsAutoScaleRanges = 17105;
@@ -179,6 +181,11 @@ public:
     // "PSS...": the periodic-steady-state options of the document (modal); OK invalidates the
     // periodic steady state found before.
     void EditPSSOptions();
+    // "C": the document's limits as a Limits entry of the clipboard list (named in the prompt).
+    // "P": the limits of a chosen Limits entry of the kind written into the document, and the
+    // fields, options and lists shown again; false when nothing was chosen.
+    void CopyLimitsToClipboardList();
+    bool PasteLimitsFromClipboardList();
     // The run in progress: Run is refused and greyed meanwhile.
     void SetRunning(bool running);
     // Closed: the window no longer touches the document (it goes with the events).
@@ -229,6 +236,8 @@ private:
     void StoreOption(int id, bool on);
     void StoreMethod(int id);
     void UpdateEnabling();
+    // The options and method lists as the document holds them.
+    void RefreshOptions();
     // The user row of the focused cell; -1 when no cell has the focus.
     int FocusedRow() const;
     void Changed();

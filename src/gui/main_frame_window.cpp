@@ -117,6 +117,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QMenu>
@@ -1056,6 +1057,8 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
             return false;
         if (id == kCmdEditClipList)
             return true;
+        if (id == kCmdCopyImageToClipList)
+            return QGuiApplication::clipboard()->mimeData() && QGuiApplication::clipboard()->mimeData()->hasImage();
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()))
             return id == kCmdPasteFromClipList || page->HasSelection();
         CTxtFrame* text = LiveTextFrame(mdi_->activeSubWindow());
@@ -3105,6 +3108,10 @@ void CMainFrameWindow::RunClipboardListCommand(int id)
 {
     if (id == kCmdEditClipList) {
         OnEditClipboardList(this);
+        return;
+    }
+    if (id == kCmdCopyImageToClipList) {
+        AddImageToClipboardList(this);
         return;
     }
     if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow())) {

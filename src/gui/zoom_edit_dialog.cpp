@@ -1,9 +1,9 @@
 #include "gui/zoom_edit_dialog.h"
 
 #include "app/window_settings.h"
+#include "gui/edit_controls.h"
 
 #include <QHBoxLayout>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -27,7 +27,7 @@ CZoomEditDlg::CZoomEditDlg(int templateId, WinPoint* savedPos, QWidget* parent, 
 {
     setWindowTitle(title);
     auto* layout = new QVBoxLayout(this);
-    edit_ = new QPlainTextEdit(this);
+    edit_ = new CExprEdit(this);
     edit_->setObjectName(IdName(kZoomEditText));
     edit_->setPlainText(text);
     layout->addWidget(edit_, 1);

@@ -1,11 +1,12 @@
-// The base of the dialogs that show a long text in a large box: a multi-line edit whose text size
+// The base of the dialogs that show a long text in a large box: a multi-line expression box
+// (gui/edit_controls.h: its brackets coloured by depth, its own context menu) whose text size
 // the two zoom buttons change (each by a factor of 1.2, kept between a smallest and a largest
 // size). The zoom factor is a setting of the program ("ExpandFontScale"), so every such box opens
 // at the size the user left the last one.
 #pragma once
 #include "gui/dialog_base.h"
 
-class QPlainTextEdit;
+class CExprEdit;
 class QPushButton;
 
 constexpr int kZoomEditText = 116;
@@ -17,7 +18,7 @@ class CZoomEditDlg : public CDialog2 {
 public:
     CZoomEditDlg(int templateId, WinPoint* savedPos, QWidget* parent, const QString& title, const QString& text);
 
-    QPlainTextEdit* Edit() const { return edit_; }
+    CExprEdit* Edit() const { return edit_; }
     QPushButton* Button(int id) const;
     // The text size now shown (points) and the program's zoom factor.
     double FontHeight() const;
@@ -29,6 +30,6 @@ private:
     void SetFontHeight(double height);
     void Zoom(double step);
 
-    QPlainTextEdit* edit_ = nullptr;
+    CExprEdit* edit_ = nullptr;
     double baseHeight_ = 10.0;
 };

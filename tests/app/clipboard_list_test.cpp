@@ -43,8 +43,8 @@ TEST(ClipboardListFile, TextAndRichTextEntriesReadBack)
     EXPECT_EQ(WriteClipboardListText(read), text);
 }
 
-// A fragment, a limits entry and an image between the texts stay where they stood, their sections
-// line for line; "Limits DynamicAC" and an unknown type are dropped with the sections after them;
+// A fragment, a limits entry and an image between the texts stay where they stood, the sections of
+// the first two line for line, the image's data read and written again the same; "Limits DynamicAC" and an unknown type are dropped with the sections after them;
 // a "Count" that differs from the entries found changes nothing; keys and types read without case.
 TEST(ClipboardListFile, OtherKindsAreCarriedAndUnknownOnesDropped)
 {

@@ -20,6 +20,10 @@
 #include "text/txt_doc.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QImage>
+#include <QLabel>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -418,6 +422,164 @@ TEST_F(ClipboardListCommandsTest, EditClipboardListRenamesAFragment)
     EXPECT_EQ(read[1].name, "Divider");
     EXPECT_EQ(FragmentSectionsOf(read[1]), sections);
     EXPECT_NE(FileText(listPath_).find("Type=Circuit\r\nName=\"Divider\"\r\n"), std::string::npos);
+}
+
+// The picture data of an Image entry: runs of a byte, a pair and four bytes as their repeat tokens,
+// read back byte for byte; a repeat token that runs past the size stores what fits.
+TEST(ClipboardImages, PictureDataIsWrittenAndReadBack)
+{
+    struct CCase {
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const CCase cases[] = {
+        {std::string("\x41\x41\x41\x41"), {"(414)"}},
+        {std::string("\x01\x02\x01\x02\x01\x02"), {"<01023>"}},
+        {std::string("\x01\x02\x03\x04\x01\x02\x03\x04"), {"[010203042]"}},
+        {std::string("\x01\x02"), {"0102"}},
+    };
+    for (const CCase& c : cases) {
+        EXPECT_EQ(EncodePictureData(c.bytes), c.lines);
+        EXPECT_EQ(DecodePictureData(c.lines, c.bytes.size()), c.bytes);
+    }
+    // Bytes of every value, and runs: lines of about 128 characters that read back the same.
+    std::string bytes;
+    for (int i = 0; i < 600; ++i)
+        bytes += static_cast<char>(i % 7 == 0 ? 0 : (i * 37) & 0xFF);
+    bytes += std::string(300, '\xFF');
+    const std::vector<std::string> lines = EncodePictureData(bytes);
+    ASSERT_GT(lines.size(), 2u);
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        EXPECT_GE(lines[i].size(), 128u);
+        EXPECT_LE(lines[i].size(), 140u);
+    }
+    EXPECT_EQ(DecodePictureData(lines, bytes.size()), bytes);
+    // Past the size: only what fits; upper-case digits read too; a damaged token ends its line.
+    EXPECT_EQ(DecodePictureData({"01(ff9)"}, 4), std::string("\x01\xFF\xFF\xFF", 4));
+    EXPECT_EQ(DecodePictureData({"0A0b"}, 2), std::string("\x0A\x0B", 2));
+    EXPECT_EQ(DecodePictureData({"01(zz3)02", "03"}, 3), std::string("\x01\x03\x00", 3));
+}
+
+// Two Image entries of the same bytes: the second is written with "UseImageID" only and reads back
+// with the same image; deleting the first keeps the second's image (the ids are numbered anew); an
+// Image entry without data is dropped.
+TEST(ClipboardImages, TheSameImageIsWrittenOnce)
+{
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(QColor(10, 200, 30));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "PNG"));
+    const std::string bytes = png.toStdString();
+    std::vector<CClipItem> list = {ImageClipItem("First", "dot.png", bytes), TextClipItem("Note", "n"),
+                                   ImageClipItem("Second", "dot copy.png", bytes)};
+    const std::string text = WriteClipboardListText(list);
+    EXPECT_NE(text.find("ImageID=0\r\nDataSize=" + std::to_string(bytes.size())), std::string::npos) << text;
+    EXPECT_NE(text.find("Name=\"Second\"\r\nOrgName=dot copy.png\r\nUseImageID=0\r\n"), std::string::npos) << text;
+    std::vector<CClipItem> read = ReadClipboardListText(text);
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0].text, bytes);
+    EXPECT_EQ(read[2].text, bytes);
+    EXPECT_EQ(read[2].sourceName, "dot copy.png");
+    EXPECT_EQ(ClipItemKindName(read[2]), "Image<png>");
+    read.erase(read.begin());
+    const std::vector<CClipItem> again = ReadClipboardListText(WriteClipboardListText(read));
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[1].name, "Second");
+    EXPECT_EQ(again[1].text, bytes);
+    const std::vector<CClipItem> empty =
+        ReadClipboardListText("[Main]\r\nCount=2\r\n\r\n[Data]\r\nType=Image\r\nName=\"None\"\r\nUseImageID=4\r\n\r\n"
+                              "[Data]\r\nType=Text\r\nName=\"T\"\r\nText=\"t\"\r\n");
+    ASSERT_EQ(empty.size(), 1u);
+    EXPECT_EQ(empty[0].name, "T");
+    // A size no image has (a damaged file) gives no entry, not a buffer of that size; the entries
+    // after it stay.
+    const std::vector<CClipItem> huge =
+        ReadClipboardListText("[Main]\r\nCount=2\r\n\r\n[Data]\r\nType=Image\r\nName=\"Huge\"\r\nImageID=0\r\n"
+                              "DataSize=999999999999\r\nData=(00999999999)\r\n\r\n"
+                              "[Data]\r\nType=Text\r\nName=\"After\"\r\nText=\"t\"\r\n");
+    ASSERT_EQ(huge.size(), 1u);
+    EXPECT_EQ(huge[0].name, "After");
+}
+
+// Copy Image to Clipboard List... keeps the system clipboard's image as an Image entry (a BMP file,
+// "Clipboard.bmp" proposed as its name); the list dialog shows it at its top-left corner, a wide one
+// scaled down by the width ratio; chosen for a schematic it is refused with its message and the
+// circuit keeps no change and no undo step.
+TEST_F(ClipboardListCommandsTest, AnImageEntryIsKeptShownAndRefusedForASchematic)
+{
+    const std::string target = (dir_ / "target.cir").string();
+    ASSERT_EQ(WriteWholeFile(target.c_str(), kEmptyCircuit), kStatusOk);
+    CMainFrameWindow& frame = Open({target});
+    CCirFrame* window = WindowOf(frame, target);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(ViewOf(frame, *window), nullptr);
+    QImage small(20, 10, QImage::Format_RGB32);
+    small.fill(QColor(200, 0, 0));
+    QApplication::clipboard()->setImage(small);
+    {
+        CModalAnswer<CClipboardNameDlg> name([](CClipboardNameDlg& dialog) {
+            EXPECT_EQ(dialog.NameEdit()->text().toStdString(), "Clipboard.bmp");
+            dialog.NameEdit()->setText("Red patch");
+            dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        frame.UpdateCommandStates();
+        ASSERT_TRUE(frame.CommandAction(kCmdCopyImageToClipList)->isEnabled());
+        EXPECT_TRUE(frame.OnCommand(kCmdCopyImageToClipList));
+        QApplication::processEvents();
+        EXPECT_TRUE(name.Answered());
+    }
+    QImage wide(2000, 50, QImage::Format_RGB32);
+    wide.fill(QColor(0, 0, 200));
+    LoadClipboardList();
+    ASSERT_EQ(ClipboardList().size(), 1u);
+    EXPECT_EQ(ClipItemKindName(ClipboardList()[0]), "Image<bmp>");
+    EXPECT_EQ(ClipboardList()[0].sourceName, "Clipboard.bmp");
+    {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(wide.save(&buffer, "PNG"));
+        ClipboardList().push_back(ImageClipItem("Blue strip", "strip.png", png.toStdString()));
+        ASSERT_EQ(SaveClipboardList(), kStatusOk);
+    }
+    const std::string file = FileText(listPath_);
+    EXPECT_NE(file.find("Type=Image\r\nName=\"Red patch\"\r\nOrgName=Clipboard.bmp\r\nImageID=0"), std::string::npos);
+    QImage first, second;
+    CModalAnswer<CClipboardDlg> look([&](CClipboardDlg& dialog) {
+        auto* picture = dialog.findChild<QLabel*>(QString("c%1").arg(kClipboardPicturePreview));
+        ASSERT_NE(picture, nullptr);
+        dialog.List()->setCurrentItem(dialog.List()->topLevelItem(0));
+        EXPECT_TRUE(picture->isVisibleTo(&dialog));
+        first = picture->pixmap().toImage();
+        dialog.List()->setCurrentItem(dialog.List()->topLevelItem(1));
+        second = picture->pixmap().toImage();
+        dialog.findChild<QPushButton*>("c2")->click();
+    });
+    OnEditClipboardList(&frame);
+    ASSERT_TRUE(look.Answered());
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(QColor(first.pixel(2, 2)), QColor(200, 0, 0));
+    EXPECT_EQ(QColor(first.pixel(21, 11)), QColor(200, 0, 0));
+    EXPECT_EQ(QColor(first.pixel(22, 12)), QColor(Qt::white));
+    EXPECT_EQ(QColor(first.pixel(1, 1)), QColor(Qt::white));
+    // The strip fills the width within the inset; its height follows the ratio.
+    ASSERT_FALSE(second.isNull());
+    const int inner = second.width() - 4;
+    const int height = static_cast<int>(50 * (static_cast<double>(inner) / 2000));
+    EXPECT_EQ(QColor(second.pixel(second.width() - 4, 2)), QColor(0, 0, 200));
+    EXPECT_EQ(QColor(second.pixel(2, 2 + height + 1)), QColor(Qt::white));
+
+    answerer_.texts.clear();
+    ASSERT_TRUE(PasteEntry(frame, "Red patch"));
+    EXPECT_EQ(window->CircuitDocument().circuit.objectList.head, nullptr);
+    EXPECT_EQ(window->CircuitDocument().circuit.gridTextList.head, nullptr);
+    EXPECT_EQ(window->CircuitDocument().UndoRecord(), nullptr);
+    EXPECT_FALSE(window->CircuitDocument().changed);
+    EXPECT_NE(answerer_.AllTexts().find("The image \"Red patch\" of the clipboard list cannot be pasted into a schematic"),
+              std::string::npos)
+        << answerer_.AllTexts();
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "app/window_settings.h"
 #include "gui/bitmap_button.h"
 #include "gui/command_table.h"
+#include "gui/edit_controls.h"
 #include "gui/component_params_dialog.h"
 #include "platform/presenter.h"
 #include "gui/find_model_param_dialog.h"

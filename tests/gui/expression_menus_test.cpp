@@ -4,9 +4,11 @@
 // what they should; Copy and Paste Item duplicate a row and dragging a row's button moves it.
 #include "box_answerer.h"
 #include "limits_fixture.h"
+#include "modal_answer.h"
 
 #include "circuit/circuit_doc.h"
 #include "gui/bitmap_button.h"
+#include "gui/edit_controls.h"
 #include "gui/expression_menus.h"
 #include "gui/op_method_dialog.h"
 #include "gui/pss_options_dialog.h"
@@ -16,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -822,6 +825,61 @@ TEST_F(ExpressionMenusTest, ResizingTheWindowWidensTheYExpressionColumn)
     if (narrowed > 50) {
         EXPECT_EQ(grid.columnWidth(first + kGridXExpression), xBefore) << "the widest gives its width first";
     }
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// The expand editor of a Y Expression cell: its expression box's context menu begins with the
+// variables menu of the analysis, then the edit items; a node chosen there goes in at the caret, a
+// function wraps the whole text, and OK writes the text into the cell.
+TEST_F(ExpressionMenusTest, TheExpandEditorsBoxOffersTheVariables)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    TypeInCell(limits, 0, kGridYExpression, "*2");
+    std::vector<std::string> heads;
+    std::string afterNode, afterFunction;
+    CModalAnswer<CLimitExpandDlg> expand([&](CLimitExpandDlg& dialog) {
+        CExprEdit& box = *dialog.Edit();
+        QTextCursor caret = box.textCursor();
+        caret.setPosition(0);
+        box.setTextCursor(caret);
+        const auto choose = [&box](const std::string& text) {
+            bool found = false;
+            QTimer::singleShot(0, [&] {
+                QMenu* menu = box.ContextMenu();
+                QAction* entry = Entry(menu, text);
+                found = entry != nullptr;
+                if (menu)
+                    menu->close();
+                if (entry)
+                    Q_EMIT menu->triggered(entry);   // as the menu does for an item of its submenus
+            });
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4), box.viewport()->mapToGlobal(QPoint(4, 4)));
+            QApplication::sendEvent(box.viewport(), &event);
+            QApplication::processEvents();
+            EXPECT_TRUE(found) << text;
+        };
+        choose("V(OUT)");
+        afterNode = box.toPlainText().toStdString();
+        for (QAction* action : box.ContextMenu()->actions())
+            heads.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+        choose("ABS");
+        afterFunction = box.toPlainText().toStdString();
+        for (QAbstractButton* button : dialog.findChild<QDialogButtonBox*>()->buttons())
+            if (button->text() == "&OK")
+                button->click();
+    });
+    limits.Expand(0, kGridYExpression);
+    ASSERT_TRUE(expand.Answered());
+    EXPECT_EQ(afterNode, "V(OUT)*2");
+    EXPECT_EQ(afterFunction, "ABS(V(OUT)*2)");
+    ASSERT_GT(heads.size(), 3u);
+    EXPECT_EQ(heads.front(), "Variables");
+    // The edit items follow the variables menu after a separator.
+    const auto undo = std::find(heads.begin(), heads.end(), "&Undo\tCtrl+Z");
+    ASSERT_NE(undo, heads.end());
+    EXPECT_EQ(*(undo - 1), "-");
+    EXPECT_EQ(limits.Document().plotRows[0].yExpression, "ABS(V(OUT)*2)");
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 

@@ -12,6 +12,7 @@
 #include "app/run_statistics.h"
 #include "app/settings_file.h"
 #include "app/window_settings.h"
+#include "gui/edit_controls.h"
 #include "gui/command_table.h"
 #include "gui/component_menu.h"
 #include "gui/dialog_base.h"

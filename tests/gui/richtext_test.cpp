@@ -471,9 +471,11 @@ TEST(RichEditBox, TheContextMenuFollowsTheBoxsState)
     EXPECT_FALSE(enabled[kCmdRedo]);
     EXPECT_FALSE(enabled[kCmdCut]);
     EXPECT_FALSE(enabled[kCmdCopy]);
+    EXPECT_FALSE(enabled[kCmdCopyToClipList]);
     EXPECT_FALSE(enabled[kCmdClear]);
     EXPECT_TRUE(enabled[kCmdSelectAll]);
-    EXPECT_EQ(enabled.size(), 7u);
+    // The seven edit items, Copy to Clipboard List and Paste From Clipboard List.
+    EXPECT_EQ(enabled.size(), 9u);
     // Undo and Redo show the command table's key texts, and follow a changed key.
     EXPECT_EQ(first->actions().front()->text().toStdString(), "&Undo\tCtrl+Z");
     EXPECT_EQ(first->actions().at(1)->text().toStdString(), "&Redo\tCtrl+Y");
@@ -489,6 +491,7 @@ TEST(RichEditBox, TheContextMenuFollowsTheBoxsState)
     EXPECT_TRUE(enabled[kCmdUndo]);
     EXPECT_TRUE(enabled[kCmdCut]);
     EXPECT_TRUE(enabled[kCmdCopy]);
+    EXPECT_TRUE(enabled[kCmdCopyToClipList]);
     EXPECT_TRUE(enabled[kCmdClear]);
     // From the keyboard: at the caret, near the box's top left, not at the point given.
     const QPoint caret = box.viewport()->mapToGlobal(box.cursorRect().bottomLeft());
@@ -500,7 +503,7 @@ TEST(RichEditBox, TheContextMenuFollowsTheBoxsState)
 }
 
 // The colours the box shows at each character: "position:r,g,b" for the bold characters.
-std::string BoldColors(QPlainTextEdit& edit)
+std::string BoldColors(QTextEdit& edit)
 {
     std::string out;
     for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next())
@@ -529,7 +532,7 @@ TEST(ExpressionBox, BracketsAreColouredByTheirDepth)
 {
     CLimitExpandDlg dialog("Y Expression", "a+(b*(c-d))", nullptr);
     QApplication::processEvents();   // the first colouring comes from the event loop
-    QPlainTextEdit& edit = *dialog.Edit();
+    QTextEdit& edit = *dialog.Edit();
     const std::string one = PaletteText(1);
     const std::string two = PaletteText(2);
     EXPECT_EQ(BoldColors(edit), " 2:" + one + " 5:" + two + " 9:" + two + " 10:" + one);

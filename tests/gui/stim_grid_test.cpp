@@ -5,6 +5,7 @@
 // one of the preset buttons of the part's width ("AttStimSettings"), an empty name clears it.
 #include "box_answerer.h"
 #include "component_params_fixture.h"
+#include "gui/edit_controls.h"
 #include "app/stim_presets.h"
 #include "gui/save_settings_dialog.h"
 
@@ -29,7 +30,7 @@ protected:
     }
     static void AppendLine(CGetParametersDlg& dialog, const QString& line)
     {
-        QPlainTextEdit* edit = dialog.SubcktText();
+        CRichEditMenuCtrl* edit = dialog.SubcktText();
         edit->setFocus();
         edit->moveCursor(QTextCursor::End);
         QTest::keyClick(edit, Qt::Key_Return);

@@ -7,6 +7,7 @@
 #include "component_params_fixture.h"
 #include "golden_compare.h"
 #include "app/stim_presets.h"
+#include "gui/edit_controls.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -46,7 +47,7 @@ protected:
     }
     static void AppendLine(CGetParametersDlg& dialog, const QString& line)
     {
-        QPlainTextEdit* edit = dialog.SubcktText();
+        CRichEditMenuCtrl* edit = dialog.SubcktText();
         edit->setFocus();
         edit->moveCursor(QTextCursor::End);
         QTest::keyClick(edit, Qt::Key_Return);
@@ -134,7 +135,7 @@ TEST_F(StimPresetsTest, ATypedDefineIsWrittenWhereItStandsOrAddedAndOneWithoutAN
     std::string message;
     bool open = false;
     ASSERT_TRUE(DoubleClick(PointOn(*PartNamed(Doc(), "U1")), [&](CGetParametersDlg& dialog) {
-        QPlainTextEdit* edit = dialog.SubcktText();
+        CRichEditMenuCtrl* edit = dialog.SubcktText();
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, ".define");

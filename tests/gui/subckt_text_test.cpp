@@ -5,6 +5,7 @@
 // define the subcircuit is said under it and nothing is written.
 #include "box_answerer.h"
 #include "component_params_fixture.h"
+#include "gui/edit_controls.h"
 #include "golden_compare.h"
 
 #include <QComboBox>
@@ -74,7 +75,7 @@ protected:
     // Replaces the subcircuit text by the lines, typed.
     static void TypeSubckt(CGetParametersDlg& dialog, const std::vector<QString>& lines)
     {
-        QPlainTextEdit* edit = dialog.SubcktText();
+        CRichEditMenuCtrl* edit = dialog.SubcktText();
         edit->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
@@ -116,7 +117,7 @@ TEST_F(SubcktTextTest, AnEditedLocalDefinitionIsWrittenBackInOneUndoStep)
         TypeName(dialog, "LOCAL4");
         EXPECT_TRUE(dialog.isVisible());
         localReadOnly = dialog.SubcktText()->isReadOnly();
-        QPlainTextEdit* edit = dialog.SubcktText();
+        CRichEditMenuCtrl* edit = dialog.SubcktText();
         edit->setFocus();
         edit->moveCursor(QTextCursor::Start);
         QTest::keyClick(edit, Qt::Key_End);
