@@ -213,58 +213,11 @@ double CMeasurementsData::MeasureValue(const CG2DDoc& document, std::string& tex
     return result.values[at];
 }
 
-int CMeasurementsData::AddWaveform(const std::string& text)
-{
-    waveforms.push_back({text, 100});
-    InsertCellColumn(Columns());
-    if (Rows() < static_cast<int>(functions.size()) || Columns() < static_cast<int>(waveforms.size()))
-        SetDimensions(std::max(Rows(), static_cast<int>(functions.size())), static_cast<int>(waveforms.size()));
-    return static_cast<int>(waveforms.size()) - 1;
-}
-
-bool CMeasurementsData::InsertWaveform(CG2DDoc& document, int position, int plot)
-{
-    const std::vector<CPlot>& plots = document.waveforms.plots;
-    if (plot < 0 || static_cast<size_t>(plot) >= plots.size())
-        return false;
-    const std::string& expression = plots[static_cast<size_t>(plot)].yExpression;
-    for (const MeasurementWaveform& waveform : waveforms)
-        if (waveform.text == expression)
-            return false;
-    position = std::clamp(position, 0, static_cast<int>(waveforms.size()));
-    waveforms.insert(waveforms.begin() + position, MeasurementWaveform{expression, 100});
-    if (cells.size() < functions.size())
-        cells.resize(functions.size(), std::vector<CMeasurementCell>(waveforms.size() - 1));
-    InsertCellColumn(position);
-    for (size_t r = 0; r < cells.size() && r < functions.size(); ++r)
-        cells[r][static_cast<size_t>(position)].text =
-            DefaultPerformanceArguments(document, GetPerformanceFunctionKind(functions[r].c_str()), plot);
-    AllocMeasurementRuns(document, *this);
-    return true;
-}
-
 void CMeasurementsData::SetDimensions(int rows, int columns)
 {
     cells.resize(static_cast<size_t>(std::max(rows, 0)));
     for (std::vector<CMeasurementCell>& row : cells)
         row.resize(static_cast<size_t>(std::max(columns, 0)));
-}
-
-void CMeasurementsData::InsertCellColumn(int position)
-{
-    for (std::vector<CMeasurementCell>& row : cells) {
-        const auto at = static_cast<std::ptrdiff_t>(std::clamp(position, 0, static_cast<int>(row.size())));
-        row.insert(row.begin() + at, CMeasurementCell{});
-    }
-}
-
-void CMeasurementsData::CopyCells(const CMeasurementsData& source)
-{
-    SetDimensions(source.Rows(), source.Columns());
-    for (int r = 0; r < Rows(); ++r)
-        for (int c = 0; c < Columns(); ++c)
-            cells[static_cast<size_t>(r)][static_cast<size_t>(c)].text =
-                source.cells[static_cast<size_t>(r)][static_cast<size_t>(c)].text;
 }
 
 void CMeasurementsData::SetCellText(int row, int column, const std::string& text)
@@ -382,13 +335,10 @@ int GetMeasureBlock(const CG2DDoc& document, int n)
     return -1;
 }
 
-void ReleaseMeasurementRuns(CMeasurementsData& set)
+std::string MeasureBlockText(const CG2DDoc& document, int n)
 {
-    for (std::vector<CMeasurementCell>& row : set.cells)
-        for (CMeasurementCell& cell : row) {
-            cell.values.clear();
-            cell.statuses.clear();
-        }
+    const int record = GetMeasureBlock(document, n);
+    return record < 0 ? std::string() : document.measureSet->records[static_cast<size_t>(record)].DisplayText();
 }
 
 void AllocMeasurementRuns(const CG2DDoc& document, CMeasurementsData& set)

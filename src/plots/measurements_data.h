@@ -97,19 +97,8 @@ public:
     // result for it, "Error" when the case failed, else the value in the set's format.
     double MeasureValue(const CG2DDoc& document, std::string& text, int run, int row, bool& failed) const;
 
-    // Appends a waveform of width 100 (a column of empty cells; the matrix gets a row per
-    // function); its index.
-    int AddWaveform(const std::string& text);
-    // Inserts the plot's Y expression as the column at position (clamped), each new cell with its
-    // row's default arguments for that plot, and gives the cells their per-case arrays. Nothing
-    // when the expression is already a column; false then.
-    bool InsertWaveform(CG2DDoc& document, int position, int plot);
     // Makes the matrix rows x columns, keeping the texts of cells that stay.
     void SetDimensions(int rows, int columns);
-    // An empty cell at position in every row.
-    void InsertCellColumn(int position);
-    // The texts of the source's cells (the per-case arrays are not copied).
-    void CopyCells(const CMeasurementsData& source);
     // Sets a cell's arguments; every case of it is computed again.
     void SetCellText(int row, int column, const std::string& text);
     // Removes a function row from the list and the matrix.
@@ -134,9 +123,9 @@ std::string DefaultPerformanceArguments(CG2DDoc& document, int function, int plo
 // The .MEASURE results the .Measure table shows: their count and the record index of the n'th.
 int CountMeasureBlocks(const CG2DDoc& document);
 int GetMeasureBlock(const CG2DDoc& document, int n);
+// The n'th shown measure's text as the .Measure table names it; empty when there is none.
+std::string MeasureBlockText(const CG2DDoc& document, int n);
 
-// Frees every cell's per-case arrays (a run starts).
-void ReleaseMeasurementRuns(CMeasurementsData& set);
 // Gives every cell arrays for the document's case count, every case stale.
 void AllocMeasurementRuns(const CG2DDoc& document, CMeasurementsData& set);
 // Every case of every cell is computed again on its next read.

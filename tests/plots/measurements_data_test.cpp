@@ -62,7 +62,8 @@ CMeasurementsData OneCell(const char* function, const char* waveform, const char
     CMeasurementsData set;
     set.format.Set("5");
     set.functions = {function};
-    set.AddWaveform(waveform);
+    set.waveforms = {{waveform, 100}};
+    set.SetDimensions(1, 1);
     set.SetCellText(0, 0, arguments);
     return set;
 }
@@ -213,30 +214,22 @@ TEST(MeasurementsData, DefaultsOfTheAnalysisKinds)
     }
 }
 
-// A dropped plot becomes a column with default arguments; one already there changes nothing.
-TEST(MeasurementsData, InsertingAWaveform)
+// Deleting a function removes its row; a row that does not exist changes nothing.
+TEST(MeasurementsData, DeletingAFunction)
 {
-    Curve rc("V(OUT)", RcStep);
     CMeasurementsData set;
     set.functions = {"High_Y", "Phase_Margin"};
-    set.AddWaveform("V(IN)");
+    set.waveforms = {{"V(OUT)", 100}};
     set.SetDimensions(2, 1);
     set.SetCellText(0, 0, "1");
-    EXPECT_TRUE(set.InsertWaveform(rc.doc, 0, 0));
-    ASSERT_EQ(set.waveforms.size(), 2u);
-    EXPECT_EQ(set.waveforms[0].text, "V(OUT)");
-    EXPECT_EQ(set.waveforms[0].width, 100);
-    EXPECT_EQ(set.cells[0][0].text, "1");
-    EXPECT_EQ(set.cells[0][1].text, "1");
-    EXPECT_EQ(set.cells[1][0].text, "");
-    EXPECT_EQ(set.cells[0][0].statuses.size(), 1u);
-    EXPECT_FALSE(set.InsertWaveform(rc.doc, 2, 0));
-    EXPECT_EQ(set.waveforms.size(), 2u);
     set.DeleteFunction(0);
     EXPECT_EQ(set.functions, std::vector<std::string>{"Phase_Margin"});
+    ASSERT_EQ(set.Rows(), 1);
+    EXPECT_EQ(set.cells[0][0].text, "");
+    set.DeleteFunction(7);
     EXPECT_EQ(set.Rows(), 1);
-    set.DeleteFunction(7);   // no such row: nothing
-    EXPECT_EQ(set.Rows(), 1);
+    set.SetCellText(5, 0, "1");
+    EXPECT_EQ(set.cells[0][0].text, "");
 }
 
 // ---- the circuit file's section ----
@@ -405,7 +398,8 @@ TEST(MeasurementsSection, LinesOfANewSet)
     CMeasurementsData set;
     EXPECT_TRUE(MeasurementsSectionLines(set, 0).empty());
     set.functions = {"High_Y"};
-    set.AddWaveform("V(OUT)");
+    set.waveforms = {{"V(OUT)", 100}};
+    set.SetDimensions(1, 1);
     set.SetCellText(0, 0, "1");
     const std::vector<std::string> lines = MeasurementsSectionLines(set, 2);
     ASSERT_EQ(lines.size(), 26u);
