@@ -207,16 +207,23 @@ std::string MeasurementTableText(CG2DDoc& doc, int which, char delimiter, int ru
             set.MeasureValue(doc, text, r, row, failed);
         return text;
     };
-    // The first pass measures the columns over every case written; the second writes.
+    // Each value is read once (a failed cell shows its text only when it is computed): the first
+    // pass measures the columns over every case written, the second writes.
+    std::vector<std::vector<std::string>> texts;
     std::vector<size_t> widths(headers.size(), 0);
     for (size_t c = 0; c < headers.size(); ++c)
         widths[c] = headers[c].size();
     for (const std::string& name : names)
         widths[0] = std::max(widths[0], name.size());
     for (int r = first; r <= last; ++r)
-        for (size_t row = 0; row < names.size(); ++row)
-            for (size_t c = 1; c < headers.size(); ++c)
-                widths[c] = std::max(widths[c], value(r, static_cast<int>(row), static_cast<int>(c) - 1).size());
+        for (size_t row = 0; row < names.size(); ++row) {
+            texts.emplace_back();
+            for (size_t c = 1; c < headers.size(); ++c) {
+                texts.back().push_back(value(r, static_cast<int>(row), static_cast<int>(c) - 1));
+                widths[c] = std::max(widths[c], texts.back().back().size());
+            }
+        }
+    size_t line = 0;
     std::string out;
     auto pad = [](const std::string& text, size_t width, bool right) {
         const std::string fill(width > text.size() ? width - text.size() : 0, ' ');
@@ -229,10 +236,10 @@ std::string MeasurementTableText(CG2DDoc& doc, int which, char delimiter, int ru
         for (size_t c = 0; c < headers.size(); ++c)
             out += (c ? std::string(1, delimiter) : std::string()) + pad(headers[c], widths[c], false);
         out += "\n";
-        for (size_t row = 0; row < names.size(); ++row) {
+        for (size_t row = 0; row < names.size(); ++row, ++line) {
             out += pad(names[row], widths[0], false);
             for (size_t c = 1; c < headers.size(); ++c)
-                out += std::string(1, delimiter) + pad(value(r, static_cast<int>(row), static_cast<int>(c) - 1), widths[c], true);
+                out += std::string(1, delimiter) + pad(texts[line][c - 1], widths[c], true);
             out += "\n";
         }
         out += "\n";

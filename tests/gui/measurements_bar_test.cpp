@@ -229,6 +229,25 @@ TEST_F(MeasurementsBarTest, TheBarShowsTheValuesOfTheRunAndTheSectionKeepsItsByt
     EXPECT_NEAR(thalf, std::log(2.0) * 1e-3, 2e-3 * std::log(2.0) * 1e-3);
     EXPECT_EQ(measures.item(0, 1)->text().toStdString(), text);
 
+    // Text writes the .Measure table beside the circuit and shows it.
+    const qsizetype windows = frame.MdiArea().subWindowList().size();
+    bar->ToolBar()->actions().at(4)->trigger();
+    QApplication::processEvents();
+    const std::string written = Bytes(dir_ / "rc_Measure.txt");
+    EXPECT_EQ(written.rfind("Name", 0), 0u) << written;
+    EXPECT_NE(written.find(text + "\n"), std::string::npos) << written;
+    ASSERT_EQ(frame.MdiArea().subWindowList().size(), windows + 1);
+    frame.MdiArea().activeSubWindow()->close();
+    QApplication::processEvents();
+    frame.MdiArea().setActiveSubWindow(frame.AnalysisWindow());
+
+    // Back on the Performance tab, the Function column's menu deletes the function's row.
+    QTest::mouseClick(bar->Tabs(), Qt::LeftButton, Qt::NoModifier, bar->Tabs()->tabRect(0).center());
+    QApplication::processEvents();
+    PickCellItem(grid, 3, 0, kMeasurementsDeleteFunction);
+    EXPECT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(set.functions, (std::vector<std::string>{"Rise_Time", "X_Level", "High_Y"}));
+
     // Hidden and shown again by the command.
     command->trigger();
     EXPECT_FALSE(bar->isVisible());
@@ -242,7 +261,7 @@ TEST_F(MeasurementsBarTest, TheBarShowsTheValuesOfTheRunAndTheSectionKeepsItsByt
     EXPECT_NE(changed, section);
     EXPECT_NE(changed.find("ShowBar=True\r\n"), std::string::npos) << changed;
     EXPECT_NE(changed.find("PF[2]=High_Y\r\nparams[0]=;1\r\n"), std::string::npos) << changed;
-    EXPECT_NE(changed.find("LastTab=1\r\n"), std::string::npos) << changed;
+    EXPECT_EQ(changed.find("Fall_Time"), std::string::npos) << changed;
 
     // The analysis closed, the bar goes with it.
     frame.AnalysisWindow()->close();

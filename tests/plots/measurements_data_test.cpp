@@ -12,11 +12,13 @@
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "plots/g2d_doc.h"
+#include "plots/measure_workbook.h"
 #include "plots/measurements_section.h"
 #include "support/status_codes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -230,6 +232,40 @@ TEST(MeasurementsData, DeletingAFunction)
     EXPECT_EQ(set.Rows(), 1);
     set.SetCellText(5, 0, "1");
     EXPECT_EQ(set.cells[0][0].text, "");
+}
+
+// A table as text: the columns as wide as their longest text, names and headers left- and values
+// right-aligned, set apart by the delimiter, an empty line after the case; a failed cell writes
+// its text, a disabled one an empty field.
+TEST(MeasurementsData, TableText)
+{
+    Curve rc("V(OUT)", RcStep);
+    CMeasurementsData& set = MeasurementsOf(rc.doc);
+    set.format.Set("3");
+    set.functions = {"Rise_Time", "High_Y", "Fall_Time", "PP"};
+    set.waveforms = {{"V(OUT)", 100}};
+    set.SetDimensions(4, 1);
+    set.SetCellText(0, 0, "1,1,0.1,0.9");
+    set.SetCellText(1, 0, "1");
+    set.SetCellText(2, 0, "1,1,0.1,0.9");
+    set.SetCellText(3, 0, ";1,0,0");
+    auto shown = [&](double value) {
+        char text[64];
+        set.format.Format(text, sizeof text, value, 0, 0);
+        std::string out = text;
+        out.erase(0, out.find_first_not_of(' '));
+        return out;
+    };
+    const std::string rise = shown(std::log(9.0) * 1e-3);
+    const std::string high = shown(1.0 - std::exp(-5.0));
+    const size_t width = std::max({std::string("Not found").size(), rise.size(), high.size()});
+    auto right = [&](const std::string& text) { return std::string(width - text.size(), ' ') + text; };
+    const std::string expected = "Function ;V(OUT)" + std::string(width - 6, ' ') + "\n" +
+                                 "Rise_Time;" + right(rise) + "\n" +
+                                 "High_Y   ;" + right(high) + "\n" +
+                                 "Fall_Time;" + right("Not found") + "\n" +
+                                 "PP       ;" + right("") + "\n\n";
+    EXPECT_EQ(MeasurementTableText(rc.doc, 0, ';', -1, true), expected);
 }
 
 // ---- the circuit file's section ----
