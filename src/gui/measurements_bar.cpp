@@ -1,5 +1,7 @@
 #include "gui/measurements_bar.h"
 
+#include "gui/measurements_options_dialog.h"
+#include "support/message_dialog.h"
 #include "platform/presenter.h"
 #include "support/message_info.h"
 #include "plots/g2d_doc.h"
@@ -413,7 +415,14 @@ void CMeasurementsBar::OnExcel()
 
 void CMeasurementsBar::OnOptions()
 {
-    GetPresenter().PlainMessageBox("The Measurement Options dialog is not built yet.", "Measurements", kStyleErrorIcon);
+    CMeasurementsData& set = Set();
+    CNumFormat format = set.format;
+    CMeasurementsOptionsDlg dialog(this, format, set, document_);
+    if (dialog.DoModal() != kIdOk)
+        return;
+    set.format = format;
+    Refresh(true);
+    Changed();
 }
 
 void CMeasurementsBar::OnSettings()

@@ -29,48 +29,18 @@ struct CMeasurementRequests {
     std::string format = "3";
 };
 
-bool IsTrue(const std::string& value)
-{
-    return strcasecmp(value.c_str(), "True") == 0;
-}
-
-// The document's analysis kind (0 to 5) in its circuit document; -1 when it is none of them.
-int KindOfDocument(const CG2DDoc& doc)
-{
-    if (!doc.circuitDocument)
-        return -1;
-    for (int kind = 0; kind < kLimitKindCount; ++kind)
-        if (doc.circuitDocument->AnalysisDoc(kind) == &doc)
-            return kind;
-    return -1;
-}
-
-CMeasurementRequests ReadRequests(const CG2DDoc& doc)
+// What the document's measurement set asks for: its "Measurements" section as read, with the
+// changes the measurements bar made since.
+CMeasurementRequests ReadRequests(CG2DDoc& doc)
 {
     CMeasurementRequests requests;
-    const int kind = KindOfDocument(doc);
-    if (kind < 0)
+    if (MeasurementKindOf(doc) < 0)
         return requests;
-    for (const CKeptSection& section : doc.circuitDocument->circuitFile.keptSections) {
-        if (strcasecmp(section.name.c_str(), "Measurements") != 0)
-            continue;
-        bool ours = false;
-        for (const std::string& line : section.lines) {
-            std::string key, value;
-            if (!SplitKeyLine(line, &key, &value))
-                continue;
-            if (strcasecmp(key.c_str(), "Analysis") == 0)
-                ours = AnalysisKindOfName(*doc.circuitDocument, value) == kind;
-            else if (!ours)
-                continue;
-            else if (strcasecmp(key.c_str(), "GeneratePerformanceExcel") == 0)
-                requests.performanceExcel = IsTrue(value);
-            else if (strcasecmp(key.c_str(), "GenerateMeasureExcel") == 0)
-                requests.measureExcel = IsTrue(value);
-            else if (strcasecmp(key.c_str(), "Format") == 0 && !value.empty())
-                requests.format = value;
-        }
-    }
+    const CMeasurementsData& set = MeasurementsOf(doc);
+    requests.performanceExcel = set.generatePerformanceExcel;
+    requests.measureExcel = set.generateMeasureExcel;
+    if (set.format.text[0])
+        requests.format = set.format.text;
     return requests;
 }
 
@@ -247,16 +217,21 @@ std::string MeasurementTableText(CG2DDoc& doc, int which, char delimiter, int ru
     return out;
 }
 
+std::string DefaultMeasurementFileName(const CG2DDoc& doc, int which)
+{
+    const std::string circuit = doc.circuitDocument ? doc.circuitDocument->path : std::string();
+    const std::string stem = circuit.empty() ? std::string("untitled") : std::filesystem::path(circuit).stem().string();
+    return stem + (which == 0 ? "_Performance" : "_Measure") + ".txt";
+}
+
 int WriteMeasurementsText(CG2DDoc& doc, int which, std::string* written)
 {
     CMeasurementsData& set = MeasurementsOf(doc);
     std::string& name = which == 0 ? set.performanceFileName : set.measureFileName;
     const std::string circuit = doc.circuitDocument ? doc.circuitDocument->path : std::string();
     std::filesystem::path folder = circuit.empty() ? std::filesystem::path() : std::filesystem::path(circuit).parent_path();
-    if (name.empty()) {
-        const std::string stem = circuit.empty() ? std::string("untitled") : std::filesystem::path(circuit).stem().string();
-        name = stem + (which == 0 ? "_Performance" : "_Measure") + ".txt";
-    }
+    if (name.empty())
+        name = DefaultMeasurementFileName(doc, which);
     std::filesystem::path path(name);
     if (path.is_relative())
         path = folder / path;

@@ -30,5 +30,8 @@ std::string MeasurementTableText(CG2DDoc& doc, int which, char delimiter, int ru
 // or <circuit>_Performance.txt / <circuit>_Measure.txt beside the circuit, which the set then
 // keeps. written gets the path. 0, or 15055 once a failure was reported with the path.
 int WriteMeasurementsText(CG2DDoc& doc, int which, std::string* written);
+// The default text file name of table which: the circuit's name followed by "_Performance" or
+// "_Measure", extension "txt" (in the circuit's folder).
+std::string DefaultMeasurementFileName(const CG2DDoc& doc, int which);
 // "Performance" or ".Measure".
 const char* MeasurementsTabName(int which);

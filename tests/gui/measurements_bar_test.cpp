@@ -13,6 +13,7 @@
 #include "gui/limits_window.h"
 #include "gui/main_frame_window.h"
 #include "gui/measurements_bar.h"
+#include "gui/measurements_options_dialog.h"
 #include "plots/g2d_doc.h"
 #include "plots/measurements_data.h"
 
@@ -21,6 +22,8 @@
 #include <QClipboard>
 #include <QMdiArea>
 #include <QMenu>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
@@ -207,6 +210,28 @@ TEST_F(MeasurementsBarTest, TheBarShowsTheValuesOfTheRunAndTheSectionKeepsItsByt
     QApplication::processEvents();
     golden::ExpectMatchesGolden(bar->grab().toImage(), "measurements_bar.png", "measurements_bar", {8, 1, 0.002});
 
+    // Options: two digits and commas; the values are shown in the new format at once.
+    QTimer::singleShot(0, [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<CMeasurementsOptionsDlg*>(top); dialog && dialog->isVisible()) {
+                EXPECT_EQ(dialog->windowTitle(), "Measurement Options");
+                EXPECT_TRUE(dialog->Delimiter(3)->isChecked());   // Space
+                dialog->FormatGroup().Digits().setValue(2);
+                dialog->Delimiter(2)->setChecked(true);
+                dialog->OnOK();
+            }
+    });
+    bar->ToolBar()->actions().at(1)->trigger();
+    QApplication::processEvents();
+    EXPECT_STREQ(set.format.text, "2");
+    EXPECT_EQ(set.textDelim, 44);
+    EXPECT_EQ(set.performanceFileName, "rc_Performance.txt");
+    {
+        char shown[64];
+        set.format.Format(shown, sizeof shown, set.cells[0][0].values[0], 0, 0);
+        EXPECT_EQ(grid.item(0, 1)->text().trimmed().toStdString(), QString(shown).trimmed().toStdString());
+    }
+
     // A cell's menu copies its value, disables it (empty, no call) and enables it again.
     PickCellItem(grid, 2, 1, kMeasurementsCopyValue);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), grid.item(2, 1)->text());
@@ -235,7 +260,7 @@ TEST_F(MeasurementsBarTest, TheBarShowsTheValuesOfTheRunAndTheSectionKeepsItsByt
     QApplication::processEvents();
     const std::string written = Bytes(dir_ / "rc_Measure.txt");
     EXPECT_EQ(written.rfind("Name", 0), 0u) << written;
-    EXPECT_NE(written.find(text + "\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("," + text + "\n"), std::string::npos) << written;
     ASSERT_EQ(frame.MdiArea().subWindowList().size(), windows + 1);
     frame.MdiArea().activeSubWindow()->close();
     QApplication::processEvents();
@@ -262,6 +287,8 @@ TEST_F(MeasurementsBarTest, TheBarShowsTheValuesOfTheRunAndTheSectionKeepsItsByt
     EXPECT_NE(changed.find("ShowBar=True\r\n"), std::string::npos) << changed;
     EXPECT_NE(changed.find("PF[2]=High_Y\r\nparams[0]=;1\r\n"), std::string::npos) << changed;
     EXPECT_EQ(changed.find("Fall_Time"), std::string::npos) << changed;
+    EXPECT_NE(changed.find("Format=2\r\n"), std::string::npos) << changed;
+    EXPECT_NE(changed.find("TextDelim=44\r\n"), std::string::npos) << changed;
 
     // The analysis closed, the bar goes with it.
     frame.AnalysisWindow()->close();
