@@ -16,11 +16,13 @@
 #include "gui/measurements_options_dialog.h"
 #include "plots/g2d_doc.h"
 #include "plots/measurements_data.h"
+#include "support/num_format.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QMdiArea>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -296,6 +298,39 @@ TEST_F(MeasurementsBarTest, TheBarShowsTheValuesOfTheRunAndTheSectionKeepsItsByt
         QApplication::processEvents();
     EXPECT_EQ(frame.MeasurementsBar(), nullptr);
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+} // namespace measurements_bar_test
+
+namespace measurements_bar_test {
+
+// The delimiter that OK stores: each radio button's character, Other's own character, and a blank
+// for Other with an empty edit; an empty file name is given the default one as the dialog opens.
+TEST(MeasurementsOptionsDialog, DelimitersAndDefaultNames)
+{
+    const struct {
+        int button;
+        const char* other;
+        int expected;
+    } cases[] = {{0, "", 9}, {1, "", 59}, {2, "", 44}, {3, "", 32}, {4, "|", '|'}, {4, "", 32}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        CG2DDoc doc;
+        CMeasurementsData set;
+        set.textDelim = 59;
+        set.measureFileName = "kept.txt";
+        CNumFormat format;
+        format.Set("3");
+        CMeasurementsOptionsDlg dialog(nullptr, format, set, doc);
+        EXPECT_TRUE(dialog.Delimiter(1)->isChecked());
+        EXPECT_EQ(set.performanceFileName, "untitled_Performance.txt");
+        EXPECT_EQ(set.measureFileName, "kept.txt");
+        dialog.Delimiter(c.button)->setChecked(true);
+        dialog.OtherDelimiter()->setText(c.other);
+        dialog.OnOK();
+        EXPECT_EQ(set.textDelim, c.expected);
+        EXPECT_STREQ(format.text, "3");
+    }
 }
 
 } // namespace measurements_bar_test
