@@ -11,6 +11,7 @@
 #include "plots/dynamic_mode.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
+#include "plots/measurements_section.h"
 #include "platform/draw_styles.h"
 #include "support/value_text.h"
 #include "engine/sim_state.h"
@@ -804,6 +805,7 @@ std::vector<CKeptSection> SectionsWithAnalysisSettings(const CCTDoc& doc)
     }
     for (const int mode : {kDynamicAc, kDynamicDc})
         analysis_sections::StoreDynamicKind(doc, sections, mode);
+    StoreMeasurementsSections(doc, sections);
     return sections;
 }
 

@@ -210,7 +210,7 @@ const CMainCommandRow kMainCommands[] = {
     {14682, "&Kind", "Slider/Slider &Windows...", "Lists the sliders.", MainAction::kSliderWindows, false},
     {kCmdAnimateOptions, "&Kind", "Animate Options...", "Allows single-stepping through data point values on a schematic.",
      MainAction::kAnimateOptions, false},
-    {24210, "&Kind", "Measurements...", "Measures the curves of the analysis.", MainAction::kUnavailable, false},
+    {24210, "&Kind", "Measurements...", "Measures the curves of the analysis.", MainAction::kMeasurements, true},
     {kCmdExitAnalysis, "&Kind", "-E&xit Analysis", "Closes the analysis window.", MainAction::kExitAnalysis, false},
 
     // The menu of a dynamic mode: the same commands as the analysis menu's, on the mode.

@@ -68,6 +68,7 @@ enum class MainAction {
     kPause,          // the run in progress holds at its next point, or a held run goes on
     kResume,         // a held or waiting run goes on
     kAnimateOptions, // the Animate Options dialog of the open analysis (gui/animate_options_dialog.h)
+    kMeasurements,   // Measurements...: opens or hides the analysis window's measurements bar
     kNumericOutput,  // the open analysis's numeric output in a read-only text window
     kAnalysisWindow, // the open analysis's window comes to the front
     kExitAnalysis,   // the open analysis's window closes

@@ -101,6 +101,7 @@ const ContextPage kContextPages[] = {
     {18349, "main_frame.html#panel"},                    // the component panel
     {18361, "main_frame.html#windows_dialog"},
     {18410, "analyses.html#global_settings"},
+    {24211, "analysis_window.html#measurements"},       // the measurements bar
     {57601, "text_circuits.html#files"},                 // file dialogs
 };
 

@@ -9,6 +9,7 @@
 #include "support/workspace_state.h"
 #include "gui/label_points_dialog.h"
 #include "gui/mdi_placement.h"
+#include "gui/measurements_bar.h"
 #include "gui/panel_bar.h"
 #include "gui/shown_values.h"
 
@@ -23,6 +24,7 @@
 #include "plots/g2d_doc.h"
 #include "plots/goto_values.h"
 #include "plots/limits_data.h"
+#include "plots/measurements_data.h"
 #include "plots/op_method_edit.h"
 #include "plots/plot_object_edits.h"
 #include "platform/folders.h"
@@ -1026,6 +1028,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kPause: return Workspace().RunPaused() || (running_ && AnalysisWindow() != nullptr);
     case MainAction::kResume: return Workspace().RunPaused();
     case MainAction::kAnimateOptions: return AnalysisWindow() && AnimateOptionsAvailable(AnalysisWindow()->View().Document());
+    case MainAction::kMeasurements: return AnalysisWindow() != nullptr && BatchMode == kBatchModeNone;
     case MainAction::kNumericOutput: return IsNumericOutputEnabled();
     case MainAction::kAnalysisWindow:
     case MainAction::kExitAnalysis:
@@ -1405,6 +1408,7 @@ bool CMainFrameWindow::IsCommandChecked(int id) const
     switch (id) {
     case kCmdAutoRun: return OptionFlagOn("Dynamic Auto Run");
     case kCmdShowErrorWindow: return IsErrorBarVisible();
+    case kMeasurementsCommand: return measurementsBar_ && measurementsBar_->isVisible();
     case kCmdStatusBar: return statusBar()->isVisibleTo(this);
     case kCmdWindowTabs: return WindowSettings().tabs.show != 0;
     case kCmdPanel: return IsPanelVisible();
@@ -1757,6 +1761,7 @@ bool CMainFrameWindow::OnCommand(int id)
         Workspace().State().runPaused = 0;
         UpdateCommandStates();
         break;
+    case MainAction::kMeasurements: ToggleMeasurementsBar(); break;
     case MainAction::kAnimateOptions: {
         CAnimateOptionsDlg dialog(this, AnalysisWindow()->View().Document());
         const bool keys = presenter_->KeysForRun();
@@ -2267,6 +2272,9 @@ int CMainFrameWindow::OpenTopAnalysis(int kind)
     connect(frame, &CCircuitFrame::Closing, plots, &CG2DFrame::EndWithCircuit);
     connect(plots, &CG2DFrame::Closed, this, [this] { sliders_->CloseAll(); });
     connect(plots, &CG2DFrame::Ending, this, [this] { sliders_->CloseAll(); });
+    // The measurements bar goes as the analysis ends, its place kept in the document.
+    connect(plots, &CG2DFrame::Ending, this, [this] { CloseMeasurementsBar(); });
+    connect(plots, &CG2DFrame::Closed, this, [this] { CloseMeasurementsBar(); });
     // The levels of the circuit's netlist go with the analysis: its window shows the circuit again.
     if (auto* schematic = qobject_cast<CCirFrame*>(frame))
         connect(plots, &CG2DFrame::Ending, schematic, [schematic] { schematic->SwitchToLevel(kCircuitLevel); });
@@ -2482,6 +2490,7 @@ int CMainFrameWindow::RunOpenAnalysis(bool keepErrors)
     });
     CloseIfAskedDuringRun();
     sliders_->RefreshValues();
+    RefreshMeasurementsBar();
     // A seed or a "Report When" condition that cannot be used: the options dialog follows the error.
     if (CG2DFrame* window = AnalysisWindow(); window && window->View().Document().offerMonteCarloOptions) {
         window->View().Document().offerMonteCarloOptions = false;
@@ -3174,4 +3183,76 @@ void CMainFrameWindow::OpenGlobalDefinitions(bool measure)
         std::fclose(made);
     }
     OpenFile(path);
+}
+
+CMeasurementsBar* CMainFrameWindow::MeasurementsBar() const
+{
+    return measurementsBar_.data();
+}
+
+void CMainFrameWindow::ToggleMeasurementsBar()
+{
+    CG2DFrame* plots = AnalysisWindow();
+    if (!plots || BatchMode != kBatchModeNone)
+        return;
+    CG2DDoc& document = plots->View().Document();
+    if (measurementsBar_) {
+        if (measurementsBar_->isVisible()) {
+            setFocus();
+            measurementsBar_->hide();
+        } else {
+            measurementsBar_->show();
+            RefreshMeasurementsBar();
+        }
+    } else {
+        CMeasurementsBar::Hooks hooks;
+        hooks.changed = [this, window = QPointer<CG2DFrame>(plots)] {
+            if (window && window->CircuitWindow() && window->CircuitWindow()->HasDocument())
+                window->CircuitWindow()->CircuitDocument().MarkChanged();
+            UpdateTitle();
+        };
+        hooks.showText = [this](const std::string& path) { ShowTextOutput(path); };
+        measurementsBar_ = new CMeasurementsBar(this, document, std::move(hooks));
+        addDockWidget(Qt::BottomDockWidgetArea, measurementsBar_);
+        measurementsBar_->CreateBar();
+        connect(measurementsBar_, &QDockWidget::visibilityChanged, this, [this] { UpdateCommandStates(); });
+        if (plots->CircuitWindow() && plots->CircuitWindow()->HasDocument())
+            plots->CircuitWindow()->CircuitDocument().MarkChanged();
+    }
+    UpdateCommandStates();
+}
+
+void CMainFrameWindow::CloseMeasurementsBar()
+{
+    if (!measurementsBar_)
+        return;
+    CMeasurementsBar* bar = measurementsBar_.data();
+    measurementsBar_ = nullptr;
+    bar->SaveColumnWidths();
+    bar->SavePlacement();
+    bar->Stop();
+    removeDockWidget(bar);
+    bar->hide();
+    bar->deleteLater();
+    UpdateCommandStates();
+}
+
+void CMainFrameWindow::RefreshMeasurementsBar()
+{
+    CG2DFrame* plots = AnalysisWindow();
+    if (!plots)
+        return;
+    CMeasurementsData& set = MeasurementsOf(plots->View().Document());
+    // A set stored with its bar open opens it with the first run of the analysis.
+    if (!measurementsBar_) {
+        if (set.showBar)
+            ToggleMeasurementsBar();
+        return;
+    }
+    if (!measurementsBar_->isVisible())
+        return;
+    measurementsBar_->SaveColumnWidths();
+    measurementsBar_->RebuildGrids();
+    MarkMeasurementsStale(set);
+    measurementsBar_->Refresh(true);
 }

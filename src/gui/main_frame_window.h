@@ -32,6 +32,7 @@ class CComponentMenu;
 class CDemoPlayerWindow;
 class CDynamicModes;
 class CG2DFrame;
+class CMeasurementsBar;
 class CG2DView;
 class CMainToolBars;
 class CHelpWindow;
@@ -224,6 +225,15 @@ public:
     void ClearErrors();
     bool IsErrorBarVisible() const;
     bool IsPanelVisible() const;
+    // ---- Measurements bar ----
+    // The bar of the open analysis window's document (gui/measurements_bar.h): Measurements...
+    // makes it, hides it and shows it again; it closes as the analysis ends, keeping its place and
+    // sizes in the document's measurement set. Null while none is open.
+    CMeasurementsBar* MeasurementsBar() const;
+    void ToggleMeasurementsBar();
+    void CloseMeasurementsBar();
+    // After a run: the bar's tables built again and computed for the case shown.
+    void RefreshMeasurementsBar();
     QString ErrorText() const;
 
     CQtPresenter& Presenter() const { return *presenter_; }
@@ -372,6 +382,7 @@ private:
     QVBoxLayout* centreLayout_ = nullptr;
     CSizingControlBar* errorDock_ = nullptr;
     CPanelBar* panelBar_ = nullptr;
+    QPointer<CMeasurementsBar> measurementsBar_;
     std::array<bool, 2> panelHiddenForMode_{};   // per mode: the panel bar was shown as it began
     CErrorEdit* errorText_ = nullptr;
     QLabel* promptPane_ = nullptr;

@@ -498,6 +498,10 @@ public:
     // plots/g2d_measures.h) and its .WARNING statements (plots/g2d_warnings.cpp).
     std::shared_ptr<class CMeasureSet> measureSet;
     std::shared_ptr<class CWarningSet> warningSet;
+    // The measurements bar's set: its performance functions by waveform and their values per case,
+    // read from the circuit file's "Measurements" section when first asked for
+    // (plots/measurements_data.h: MeasurementsOf).
+    std::shared_ptr<class CMeasurementsData> measurements;
     // The FROM and TO times of the measures and their AT times, as breakpoints of the case.
     int AddCaseBreakpoints(CThread& run) override;
     // ---- end: measures ----

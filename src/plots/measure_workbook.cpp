@@ -5,6 +5,7 @@
 #include "netlist/limit_fields.h"
 #include "plots/g2d_doc.h"
 #include "plots/g2d_measures.h"
+#include "plots/measurements_data.h"
 #include "plots/text_macros.h"
 #include "platform/xlsx_book.h"
 #include "support/num_format.h"
@@ -15,7 +16,9 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -26,48 +29,18 @@ struct CMeasurementRequests {
     std::string format = "3";
 };
 
-bool IsTrue(const std::string& value)
-{
-    return strcasecmp(value.c_str(), "True") == 0;
-}
-
-// The document's analysis kind (0 to 5) in its circuit document; -1 when it is none of them.
-int KindOfDocument(const CG2DDoc& doc)
-{
-    if (!doc.circuitDocument)
-        return -1;
-    for (int kind = 0; kind < kLimitKindCount; ++kind)
-        if (doc.circuitDocument->AnalysisDoc(kind) == &doc)
-            return kind;
-    return -1;
-}
-
-CMeasurementRequests ReadRequests(const CG2DDoc& doc)
+// What the document's measurement set asks for: its "Measurements" section as read, with the
+// changes the measurements bar made since.
+CMeasurementRequests ReadRequests(CG2DDoc& doc)
 {
     CMeasurementRequests requests;
-    const int kind = KindOfDocument(doc);
-    if (kind < 0)
+    if (MeasurementKindOf(doc) < 0)
         return requests;
-    for (const CKeptSection& section : doc.circuitDocument->circuitFile.keptSections) {
-        if (strcasecmp(section.name.c_str(), "Measurements") != 0)
-            continue;
-        bool ours = false;
-        for (const std::string& line : section.lines) {
-            std::string key, value;
-            if (!SplitKeyLine(line, &key, &value))
-                continue;
-            if (strcasecmp(key.c_str(), "Analysis") == 0)
-                ours = AnalysisKindOfName(*doc.circuitDocument, value) == kind;
-            else if (!ours)
-                continue;
-            else if (strcasecmp(key.c_str(), "GeneratePerformanceExcel") == 0)
-                requests.performanceExcel = IsTrue(value);
-            else if (strcasecmp(key.c_str(), "GenerateMeasureExcel") == 0)
-                requests.measureExcel = IsTrue(value);
-            else if (strcasecmp(key.c_str(), "Format") == 0 && !value.empty())
-                requests.format = value;
-        }
-    }
+    const CMeasurementsData& set = MeasurementsOf(doc);
+    requests.performanceExcel = set.generatePerformanceExcel;
+    requests.measureExcel = set.generateMeasureExcel;
+    if (set.format.text[0])
+        requests.format = set.format.text;
     return requests;
 }
 
@@ -170,4 +143,110 @@ int WriteMeasurementFiles(CG2DDoc& doc)
         return kStatusOk;
     const int which = requests.performanceExcel && requests.measureExcel ? -1 : requests.measureExcel ? 1 : 0;
     return WriteMeasurementsExcel(doc, which, MeasurementWorkbookName(doc, which));
+}
+
+const char* MeasurementsTabName(int which)
+{
+    return which == 0 ? "Performance" : ".Measure";
+}
+
+std::string MeasurementTableText(CG2DDoc& doc, int which, char delimiter, int run, bool withLabels)
+{
+    CMeasurementsData& set = MeasurementsOf(doc);
+    std::vector<std::string> headers;
+    std::vector<std::string> names;
+    if (which == 0) {
+        headers.push_back("Function");
+        for (const MeasurementWaveform& waveform : set.waveforms)
+            headers.push_back(waveform.text);
+        names = set.functions;
+    } else {
+        headers = {"Name", "Value"};
+        for (int n = 0; n < CountMeasureBlocks(doc); ++n)
+            names.push_back(MeasureBlockText(doc, n));
+    }
+    const int runs = std::max(doc.GetCaseCount(), 1);
+    const int first = run < 0 ? 0 : run;
+    const int last = run < 0 ? runs - 1 : run;
+    auto value = [&](int r, int row, int column) {
+        std::string text;
+        bool failed = false;
+        if (which == 0)
+            set.PerformanceValue(doc, text, r, row, column, failed);
+        else
+            set.MeasureValue(doc, text, r, row, failed);
+        return text;
+    };
+    // Each value is read once (a failed cell shows its text only when it is computed): the first
+    // pass measures the columns over every case written, the second writes.
+    std::vector<std::vector<std::string>> texts;
+    std::vector<size_t> widths(headers.size(), 0);
+    for (size_t c = 0; c < headers.size(); ++c)
+        widths[c] = headers[c].size();
+    for (const std::string& name : names)
+        widths[0] = std::max(widths[0], name.size());
+    for (int r = first; r <= last; ++r)
+        for (size_t row = 0; row < names.size(); ++row) {
+            texts.emplace_back();
+            for (size_t c = 1; c < headers.size(); ++c) {
+                texts.back().push_back(value(r, static_cast<int>(row), static_cast<int>(c) - 1));
+                widths[c] = std::max(widths[c], texts.back().back().size());
+            }
+        }
+    size_t line = 0;
+    std::string out;
+    auto pad = [](const std::string& text, size_t width, bool right) {
+        const std::string fill(width > text.size() ? width - text.size() : 0, ' ');
+        return right ? fill + text : text + fill;
+    };
+    for (int r = first; r <= last; ++r) {
+        if (withLabels)
+            if (const std::string label = RunLabel(doc, r, runs); !label.empty())
+                out += label + "\n";
+        for (size_t c = 0; c < headers.size(); ++c)
+            out += (c ? std::string(1, delimiter) : std::string()) + pad(headers[c], widths[c], false);
+        out += "\n";
+        for (size_t row = 0; row < names.size(); ++row, ++line) {
+            out += pad(names[row], widths[0], false);
+            for (size_t c = 1; c < headers.size(); ++c)
+                out += std::string(1, delimiter) + pad(texts[line][c - 1], widths[c], true);
+            out += "\n";
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+std::string DefaultMeasurementFileName(const CG2DDoc& doc, int which)
+{
+    const std::string circuit = doc.circuitDocument ? doc.circuitDocument->path : std::string();
+    const std::string stem = circuit.empty() ? std::string("untitled") : std::filesystem::path(circuit).stem().string();
+    return stem + (which == 0 ? "_Performance" : "_Measure") + ".txt";
+}
+
+int WriteMeasurementsText(CG2DDoc& doc, int which, std::string* written)
+{
+    CMeasurementsData& set = MeasurementsOf(doc);
+    std::string& name = which == 0 ? set.performanceFileName : set.measureFileName;
+    const std::string circuit = doc.circuitDocument ? doc.circuitDocument->path : std::string();
+    std::filesystem::path folder = circuit.empty() ? std::filesystem::path() : std::filesystem::path(circuit).parent_path();
+    if (name.empty())
+        name = DefaultMeasurementFileName(doc, which);
+    std::filesystem::path path(name);
+    if (path.is_relative())
+        path = folder / path;
+    const std::string text = MeasurementTableText(doc, which, static_cast<char>(set.textDelim), -1, true);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (file)
+        file << text;
+    if (file)
+        file.close();
+    if (!file) {
+        CThread* run = doc.circuitDocument ? doc.circuitDocument->GetThread() : nullptr;
+        MessagePrintf(run, 0, "#ECannot write the %s table to '%s'.", MeasurementsTabName(which), path.string().c_str());
+        return kStatusAlreadyReported;
+    }
+    if (written)
+        *written = path.string();
+    return kStatusOk;
 }

@@ -20,3 +20,18 @@ int WriteMeasurementsExcel(CG2DDoc& doc, int which, const std::string& path);
 // The end-of-run writer: the workbook the document's "Measurements" section asks for, if any.
 // 0, or 15055 once a failure was reported.
 int WriteMeasurementFiles(CG2DDoc& doc);
+
+// One table of the measurements bar as text: per case (every case for run -1), with withLabels
+// the case's label when it has one, the header line and a line per row, the columns as wide as
+// their longest text over those cases and set apart by the delimiter, names and headers left-
+// and values right-aligned, an empty line after each case. which: 0 Performance, 1 .Measure.
+std::string MeasurementTableText(CG2DDoc& doc, int which, char delimiter, int run, bool withLabels);
+// The text file of table which: the set's file name for it (relative to the circuit's folder),
+// or <circuit>_Performance.txt / <circuit>_Measure.txt beside the circuit, which the set then
+// keeps. written gets the path. 0, or 15055 once a failure was reported with the path.
+int WriteMeasurementsText(CG2DDoc& doc, int which, std::string* written);
+// The default text file name of table which: the circuit's name followed by "_Performance" or
+// "_Measure", extension "txt" (in the circuit's folder).
+std::string DefaultMeasurementFileName(const CG2DDoc& doc, int which);
+// "Performance" or ".Measure".
+const char* MeasurementsTabName(int which);
