@@ -24,12 +24,14 @@
 #include "gui/panel_bar.h"
 #include "gui/prefs_dialog.h"
 #include "gui/prefs_pages.h"
+#include "gui/schematic_window.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QSplitter>
 #include <QTabBar>
 #include <QtTest/QTest>
