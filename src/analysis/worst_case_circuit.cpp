@@ -469,10 +469,19 @@ bool CWCAnalysisCircuit::CCaseSource::BranchUsable(int branch) const
     return branch >= 0 && branch < CaseBranchCount();
 }
 
+std::string CWCAnalysisCircuit::CCaseSource::OutputOf(const std::string& expression) const
+{
+    const std::string text = TrimmedCopy(expression, " ");
+    for (const std::string& output : owner_.outputs_)
+        if (strcasecmp(output.c_str(), text.c_str()) == 0)
+            return output;
+    return "";
+}
+
 int CWCAnalysisCircuit::CCaseSource::CompileExpression(const std::string& expression, std::string& error)
 {
     const std::string text = TrimmedCopy(expression, " ");
-    if (std::find(owner_.outputs_.begin(), owner_.outputs_.end(), text) != owner_.outputs_.end())
+    if (!OutputOf(text).empty())
         return kStatusOk;
     // Any other text is read as the run would read it, for the reason it cannot be an output.
     double value = 0.0;
@@ -489,7 +498,7 @@ int CWCAnalysisCircuit::CCaseSource::EvaluateOnBranch(const std::string& express
     std::string error;
     // An output's value is the one at its case's last point: no cursor points are known.
     firstX = secondX = 0.0;
-    return owner_.EvaluateInCase(expression, branch, value, error);
+    return owner_.EvaluateInCase(OutputOf(expression), branch, value, error);
 }
 
 int LastRunCaseCount(const CG2DDoc& analysis)

@@ -131,6 +131,9 @@ private:
                              double& secondX) override;
 
     private:
+        // The output the expression names (case ignored), as the calculation spells it; "" none.
+        std::string OutputOf(const std::string& expression) const;
+
         CWCAnalysisCircuit& owner_;
     };
 

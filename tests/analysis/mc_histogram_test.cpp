@@ -306,8 +306,9 @@ TEST_F(DividerMonteCarlo, TheHistogramsMeanAndSigmaAreTheDistributionsHandValues
         const char* what;
         uint32_t distribution;
         double sigma;
-    } const kinds[] = {{"uniform", 2, kBandEffect * std::sqrt(2.0 / 3.0)},
-                       {"Gauss", 1, kBandEffect * std::sqrt(2.0) / 2.58}};
+        double reach;   // the farthest draw in bands: the normal table ends 5 standard deviations out
+    } const kinds[] = {{"uniform", 2, kBandEffect * std::sqrt(2.0 / 3.0), 1.0},
+                       {"Gauss", 1, kBandEffect * std::sqrt(2.0) / 2.58, 5.0 / 2.58}};
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.what);
         Options(runs, kind.distribution);
@@ -321,8 +322,8 @@ TEST_F(DividerMonteCarlo, TheHistogramsMeanAndSigmaAreTheDistributionsHandValues
         EXPECT_NEAR(mean, 7.5, 4.0 * kind.sigma / std::sqrt(double(runs)));
         EXPECT_NEAR(sigma, kind.sigma, 0.1 * kind.sigma);
         // Every value within the bands' reach, and the histogram counts every one.
-        EXPECT_GE(low, 7.5 - 2.0 * kBandEffect - 1e-9);
-        EXPECT_LE(high, 7.5 + 2.0 * kBandEffect + 1e-9);
+        EXPECT_GE(low, 7.5 - 2.0 * kind.reach * kBandEffect - 1e-9);
+        EXPECT_LE(high, 7.5 + 2.0 * kind.reach * kBandEffect + 1e-9);
         CMCHistogramBins bins;
         ASSERT_EQ(SettleHistogramBins(histogram, bins), kStatusOk);
         int counted = 0;
@@ -345,10 +346,14 @@ TEST_F(DividerMonteCarlo, AHistogramOfAnExpressionThatNamesNothingGivesItsMessag
     (void)circuit->Quantities();
     CMCDoc histogram;
     histogram.expression = "V(NOWHERE)";
-    histogram.source = &circuit->CaseSource();
-    EXPECT_NE(histogram.GetDocData(), kStatusOk);
+    EXPECT_NE(circuit->RunMonteCarlo({}, {}, {&histogram}), kStatusOk);
     EXPECT_NE(histogram.errorText.find("NOWHERE"), std::string::npos) << histogram.errorText;
     EXPECT_EQ(histogram.count, 0);
+    // The same histogram of the output gathers its three cases.
+    histogram.expression = "v(out)";
+    EXPECT_EQ(circuit->RunMonteCarlo({}, {}, {&histogram}), kStatusOk) << Messages();
+    EXPECT_TRUE(histogram.errorText.empty()) << histogram.errorText;
+    EXPECT_EQ(histogram.count, 3);
 }
 
 TEST_F(DividerMonteCarlo, TheWorstCasesMcaRowsAreTheHistogramsStatistics)
