@@ -13,7 +13,7 @@
 namespace {
 
 // A text's value; 0 when it is no number.
-double TextValue(const std::string& text)
+double HistogramTextValue(const std::string& text)
 {
     return EvalValue(TrimmedCopy(text).c_str(), nullptr);
 }
@@ -142,7 +142,8 @@ int SettleHistogramBins(CMCDoc& doc, CMCHistogramBins& bins)
     doc.GetStatistics(dataLow, nullptr, dataHigh, nullptr, valueCount);
     double low = 0.0, high = 0.0, width = 0.0;
     if (doc.autoAxis[0]) {
-        const int requested = static_cast<int>(std::clamp(TextValue(doc.barCountText), 2.0, double(kMCMaxBars)));
+        const double typed = HistogramTextValue(doc.barCountText);
+        const int requested = static_cast<int>(std::clamp(typed, 2.0, double(kMCMaxBars)));
         doc.barCountText = std::to_string(requested);
         doc.barCount = requested;
         if (NiceScale(requested, dataHigh, dataLow, &high, &low, &width) != 0) {
@@ -151,10 +152,10 @@ int SettleHistogramBins(CMCDoc& doc, CMCHistogramBins& bins)
             width = (high - low) / requested;
         }
     } else {
-        width = TextValue(doc.gridText[0]);
+        width = HistogramTextValue(doc.gridText[0]);
         // A range text that still reads as the data's end keeps the exact end behind it.
-        low = doc.lowText[0] == doc.FormatValue(0, dataLow) ? doc.rangeLow[0] : TextValue(doc.lowText[0]);
-        high = doc.highText[0] == doc.FormatValue(0, dataHigh) ? doc.rangeHigh[0] : TextValue(doc.highText[0]);
+        low = doc.lowText[0] == doc.FormatValue(0, dataLow) ? doc.rangeLow[0] : HistogramTextValue(doc.lowText[0]);
+        high = doc.highText[0] == doc.FormatValue(0, dataHigh) ? doc.rangeHigh[0] : HistogramTextValue(doc.highText[0]);
     }
     if (low > high)
         std::swap(low, high);

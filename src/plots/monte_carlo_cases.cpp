@@ -537,7 +537,8 @@ int DrawMonteCarloCase(CG2DDoc& doc, CThread& run)
         // The worst case's Monte Carlo method draws the part about its value with its spread, in
         // place of the part's own tolerances.
         if (const auto spread = SpreadOf(doc, device.Name())) {
-            const double drawn = DrawDeviation(doc, run, spread->first, spread->second, kDistributionDefault, -1, false);
+            const double drawn =
+                DrawDeviation(doc, run, spread->first, spread->second, kDistributionDefault, -1, false);
             device.EditExtras().caseDeviation = drawn - device.nominal;
             return;
         }
