@@ -14,7 +14,8 @@
 //    sigma within 10 %, four times its own standard error for these distributions;
 //  - the worst case's MCA on that run reading a histogram the circuit holds: its rows are the
 //    histogram's mean and sigma, the bounds mean -/+ 2.58 sigma; without a histogram the batch's
-//    "Histogram for V(OUT) not found".
+//    "Histogram for V(OUT) not found"; with bias tolerances a low and a high run about the ends;
+//    the histograms close with the analysis.
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
 #include "analysis/worst_case.h"
@@ -380,27 +381,76 @@ TEST_F(DividerMonteCarlo, TheWorstCasesMcaRowsAreTheHistogramsStatistics)
     made->expression = "v(out)";
     CMCDoc& histogram = *made;
     doc->histograms[0].push_back(std::move(made));
+    {
+        CWorstCaseCalculation calculation(*circuit, options, sets);
+        calculation.CollectInputVars();
+        std::string report;
+        ASSERT_EQ(calculation.Calculate(report), kStatusOk) << Messages();
+        double low = 0, high = 0, mean = 0, sigma = 0;
+        int count = 0;
+        histogram.GetStatistics(low, &mean, high, &sigma, count);
+        EXPECT_EQ(count, 200);
+        // The resistors' own LOT of 1 % is their random spread: the uniform sigma of the divider.
+        EXPECT_NEAR(sigma, kBandEffect * std::sqrt(2.0 / 3.0), 0.2 * kBandEffect);
+        const CWCOutputResult& result = calculation.Results()[0];
+        EXPECT_DOUBLE_EQ(result.meanLow, mean);
+        EXPECT_DOUBLE_EQ(result.sigmaLow, sigma);
+        // No bias tolerances: one run gives both ends.
+        EXPECT_DOUBLE_EQ(result.meanHigh, mean);
+        EXPECT_DOUBLE_EQ(result.sigmaHigh, sigma);
+        EXPECT_DOUBLE_EQ(calculation.Measure(0, 4), mean - 2.58 * sigma);
+        EXPECT_DOUBLE_EQ(calculation.Measure(0, 5), mean + 2.58 * sigma);
+        EXPECT_EQ(report.find("not found"), std::string::npos) << report;
+        EXPECT_NE(report.find("Monte Carlo low run mean"), std::string::npos) << report;
+        EXPECT_NE(report.find(calculation.FormatOutput(mean - 2.58 * sigma)), std::string::npos) << report;
+    }
+    // The histograms close with the analysis, when the circuit returns to editing.
+    circuit.reset();
+    EXPECT_TRUE(doc->histograms[0].empty());
+}
+
+// With bias tolerances MCA makes two runs, each variable centred on its Neg end and then on its Pos
+// end (R1 = 0.98K, then R2 = 3.06K): the low and high means are the divider's at those values
+// (within 4 standard errors of 200 cases), each spread by the resistors' own 1 %.
+TEST_F(DividerMonteCarlo, BiasTolerancesGiveMcaALowAndAHighRun)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Options(200, 2);
+    CWCToleranceList options;
+    options.outputs = {"V(OUT)"};
+    options.doSens = options.doRss = options.doEva = 0;
+    options.doMca = 1;
+    CWCToleranceSet sets;
+    sets.AddSet();
+    sets.columns[0].name = "Aging";
+    // An entry moves one way (its Neg wins over its Pos): R1 down by 2 %, R2 up by 2 %.
+    CWCToleranceEntry& r1 = sets.columns[0].entries[static_cast<size_t>(sets.AddName("R1"))];
+    r1.negText = "2%";
+    CWCToleranceEntry& r2 = sets.columns[0].entries[static_cast<size_t>(sets.AddName("R2"))];
+    r2.posText = "2%";
+    auto made = std::make_unique<CMCDoc>();
+    made->expression = "V(OUT)";
+    const CMCDoc& histogram = *made;
+    doc->histograms[0].push_back(std::move(made));
     CWorstCaseCalculation calculation(*circuit, options, sets);
     calculation.CollectInputVars();
     std::string report;
     ASSERT_EQ(calculation.Calculate(report), kStatusOk) << Messages();
-    double low = 0, high = 0, mean = 0, sigma = 0;
-    int count = 0;
-    histogram.GetStatistics(low, &mean, high, &sigma, count);
-    EXPECT_EQ(count, 200);
-    // The resistors' own LOT of 1 % is their random spread: the uniform sigma of the divider.
-    EXPECT_NEAR(sigma, kBandEffect * std::sqrt(2.0 / 3.0), 0.2 * kBandEffect);
     const CWCOutputResult& result = calculation.Results()[0];
-    EXPECT_DOUBLE_EQ(result.meanLow, mean);
-    EXPECT_DOUBLE_EQ(result.sigmaLow, sigma);
-    // No bias tolerances: one run gives both ends.
-    EXPECT_DOUBLE_EQ(result.meanHigh, mean);
-    EXPECT_DOUBLE_EQ(result.sigmaHigh, sigma);
-    EXPECT_DOUBLE_EQ(calculation.Measure(0, 4), mean - 2.58 * sigma);
-    EXPECT_DOUBLE_EQ(calculation.Measure(0, 5), mean + 2.58 * sigma);
-    EXPECT_EQ(report.find("not found"), std::string::npos) << report;
-    EXPECT_NE(report.find("Monte Carlo low run mean"), std::string::npos) << report;
-    EXPECT_NE(report.find(calculation.FormatOutput(mean - 2.58 * sigma)), std::string::npos) << report;
+    const double sigma = kBandEffect * std::sqrt(2.0 / 3.0);
+    const double error = 4.0 * sigma / std::sqrt(200.0);
+    EXPECT_NEAR(result.meanLow, 10.0 * 3000.0 / 3980.0, error) << report;
+    EXPECT_NEAR(result.meanHigh, 10.0 * 3060.0 / 4060.0, error) << report;
+    EXPECT_NEAR(result.sigmaLow, sigma, 0.2 * sigma);
+    EXPECT_NEAR(result.sigmaHigh, sigma, 0.2 * sigma);
+    // The histogram holds the last (high) run's cases.
+    double low = 0, high = 0, mean = 0;
+    int count = 0;
+    histogram.GetStatistics(low, &mean, high, nullptr, count);
+    EXPECT_EQ(count, 200);
+    EXPECT_DOUBLE_EQ(mean, result.meanHigh);
+    EXPECT_DOUBLE_EQ(calculation.Measure(0, 4), result.meanLow - 2.58 * result.sigmaLow);
+    EXPECT_DOUBLE_EQ(calculation.Measure(0, 5), result.meanHigh + 2.58 * result.sigmaHigh);
 }
 
 } // namespace
