@@ -438,6 +438,12 @@ int CWCAnalysisCircuit::RunMonteCarlo(const std::vector<std::pair<size_t, double
             histogram->source = &caseSource_;
             const int data = histogram->GetDocData();
             histogram->source = nullptr;
+            // Without a window to show it on, the reason goes to the messages.
+            if (data != kStatusOk && !histogram->errorText.empty())
+                WaitDialog(nullptr, 0, "sF", 'E', "%s",
+                           ("The Monte Carlo histogram of '" + histogram->expression +
+                            "' cannot be gathered: " + histogram->errorText)
+                               .c_str());
             if (data != kStatusOk && gathered == kStatusOk)
                 gathered = data;
         }

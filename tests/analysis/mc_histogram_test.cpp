@@ -350,6 +350,8 @@ TEST_F(DividerMonteCarlo, AHistogramOfAnExpressionThatNamesNothingGivesItsMessag
     EXPECT_NE(circuit->RunMonteCarlo({}, {}, {&histogram}), kStatusOk);
     EXPECT_NE(histogram.errorText.find("NOWHERE"), std::string::npos) << histogram.errorText;
     EXPECT_EQ(histogram.count, 0);
+    EXPECT_NE(Messages().find("The Monte Carlo histogram of 'V(NOWHERE)' cannot be gathered: "), std::string::npos)
+        << Messages();
     // The same histogram of the output gathers its three cases.
     histogram.expression = "v(out)";
     EXPECT_EQ(circuit->RunMonteCarlo({}, {}, {&histogram}), kStatusOk) << Messages();
