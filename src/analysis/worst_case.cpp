@@ -1,5 +1,7 @@
 #include "analysis/worst_case.h"
 
+#include "plots/mc_doc.h"
+
 #include "analysis/optimizer_methods.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
@@ -396,6 +398,13 @@ void CWorstCaseCalculation::RunRSS()
     }
 }
 
+int CWCCircuit::RunMonteCarlo(const std::vector<std::pair<size_t, double>>&,
+                              const std::vector<std::pair<size_t, double>>&, const std::vector<CMCDoc*>&)
+{
+    WaitDialog(nullptr, 0, "sF", 'E', "%s", "Monte Carlo runs need an analysis with histograms.");
+    return kStatusAlreadyReported;
+}
+
 void CWorstCaseCalculation::RunMCA()
 {
     ranMca_ = true;
@@ -406,13 +415,83 @@ void CWorstCaseCalculation::RunMCA()
         }
         return;
     }
-    // The Monte Carlo histograms of the outputs are analysis windows; a run on the operating point
-    // without them finds none, and no Monte Carlo run is made.
-    for (CWCInputVar& var : vars_)
-        for (size_t i = 0; i < options_.outputs.size(); ++i) {
-            var.status[kWcMethodMcaLow][i] = kWcHistogramMissing;
-            var.status[kWcMethodMcaHigh][i] = kWcHistogramMissing;
+    const size_t outputs = options_.outputs.size();
+    std::vector<CMCDoc*> histograms(outputs, nullptr);
+    std::vector<CMCDoc*> found;
+    for (size_t i = 0; i < outputs; ++i)
+        if (Active(i) && (histograms[i] = circuit_.OutputHistogram(options_.outputs[i])) != nullptr)
+            found.push_back(histograms[i]);
+    const bool bias = HasBiasTolerances();
+    const double sd = circuit_.StandardDeviations();
+    for (int pass = 0; pass < (bias ? 2 : 1); ++pass) {
+        const bool low = pass == 0;
+        const int method = low ? kWcMethodMcaLow : kWcMethodMcaHigh;
+        // Each variable with a tolerance-set entry at its bias end, spread by its random tolerances.
+        std::vector<std::pair<size_t, double>> centres, spreads;
+        for (size_t v = 0; v < vars_.size(); ++v) {
+            const CWCInputVar& var = vars_[v];
+            if (var.setRow < 0)
+                continue;
+            const double x = X(var);
+            const double end = low ? -var.negSum : var.posSum;
+            centres.emplace_back(v, x * (1.0 + end / 100.0));
+            spreads.emplace_back(v, std::fabs(x) * var.randomPercent / 100.0);
         }
+        int runStatus = kStatusOk;
+        if (!found.empty()) {
+            perturbed_ = -1;
+            ShowStatus(0, low ? "Run MCA Low" : "Run MCA High");
+            runStatus = circuit_.RunMonteCarlo(centres, spreads, found);
+            ShowStatus(1, "");
+            userStop_ = userStop_ || runStatus == kStatusStoppedByUser;
+        }
+        for (size_t i = 0; i < outputs; ++i) {
+            if (!Active(i))
+                continue;
+            int status = kStatusOk;
+            CWCOutputResult& result = results_[i];
+            double mean = 0.0, sigma = 0.0;
+            if (!histograms[i])
+                status = kWcHistogramMissing;
+            else if (userStop_)
+                status = kStatusStoppedByUser;
+            else if (runStatus != kStatusOk)
+                status = runStatus;
+            else {
+                double lowest = 0.0, highest = 0.0;
+                int count = 0;
+                histograms[i]->GetStatistics(lowest, &mean, highest, &sigma, count);
+                if (!histograms[i]->errorText.empty())
+                    status = kStatusAlreadyReported;
+                else if (count == 0)
+                    status = kWcHistogramEmpty;
+            }
+            if (status == kStatusOk) {
+                (low ? result.meanLow : result.meanHigh) = mean;
+                (low ? result.sigmaLow : result.sigmaHigh) = sigma;
+            }
+            for (CWCInputVar& var : vars_)
+                var.status[method][i] = status;
+            // Without bias tolerances the one run gives both ends.
+            if (!bias) {
+                result.meanHigh = result.meanLow;
+                result.sigmaHigh = result.sigmaLow;
+                for (CWCInputVar& var : vars_)
+                    var.status[kWcMethodMcaHigh][i] = status;
+            }
+        }
+        if (userStop_) {
+            if (low)
+                for (size_t i = 0; i < outputs; ++i)
+                    MarkStopped(kWcMethodMcaHigh, i);
+            break;
+        }
+    }
+    for (size_t i = 0; i < outputs; ++i) {
+        CWCOutputResult& result = results_[i];
+        result.mcaLow = result.meanLow - sd * result.sigmaLow;
+        result.mcaHigh = result.meanHigh + sd * result.sigmaHigh;
+    }
 }
 
 void CWorstCaseCalculation::RunEVA(int method)

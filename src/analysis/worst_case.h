@@ -15,8 +15,11 @@
 //             (Hooke-Jeeves alone, tolerances "1u", from the nominal values) of the box between
 //             them, one minimizing and one maximizing the output, each point one run; an end that
 //             goes further than EVA's replaces it
-//   MCA       the mean and sigma of each output's Monte Carlo histogram; a run without analysis
-//             windows has none, so its rows say so
+//   MCA       one Monte Carlo run of the analysis (two with bias tolerances: each variable at
+//             x(1 - N/100), then x(1 + P/100)) with each variable spread by x r/100, r = sqrt(L^2
+//             + sum Rnd^2), its cases filling each output's Monte Carlo histogram; the mean m and
+//             population sigma s of its values give low = m_low - SD s_low, high = m_high +
+//             SD s_high; runs without analysis windows have no histograms, so their rows say so
 // L is the variable's own LOT (or DEV) tolerance in percent, N and P the sums of the sets' Neg and
 // Pos values in percent.
 //
@@ -30,6 +33,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+class CMCDoc;
 
 constexpr double kWcNoValue = 1.232343e18;   // a nominal value not found yet
 
@@ -67,6 +72,21 @@ public:
     // runs of this circuit: afterwards each enabled row's and the goal's optimized values are what
     // it found. 0, or the status of its failure (reported).
     virtual int Optimize(COptimizeData& setUp) = 0;
+
+    // MCA: the Monte Carlo histogram of an output, the circuit's histogram of the runs' analysis
+    // kind whose expression is the output's; where the runs have an analysis window a missing one
+    // is made. Null when there is none: the runs of the operating point, and runs without
+    // analysis windows, have no histograms.
+    virtual CMCDoc* OutputHistogram(const std::string& output) { return nullptr; }
+    // MCA: one Monte Carlo run of the analysis, every case with each (index, value) quantity
+    // drawn about that value with the (index, absolute tolerance) spread of the same index; the
+    // histograms are emptied first and afterwards hold the value of each case. 0 or a status
+    // (reported). Circuits without histograms refuse it.
+    virtual int RunMonteCarlo(const std::vector<std::pair<size_t, double>>& centres,
+                              const std::vector<std::pair<size_t, double>>& spreads,
+                              const std::vector<CMCDoc*>& histograms);
+    // The standard deviations a tolerance band spans (the run's "SD" option).
+    virtual double StandardDeviations() const { return 2.58; }
 
     // Where the runs show the Monte Carlo case they are making ("Case 2 of 10"); empty: nowhere.
     std::function<void(const std::string&)> caseText;

@@ -100,6 +100,7 @@ void CWCDocumentCircuit::CloseSession()
 {
     if (attached_) {
         attached_->worstCaseValues.clear();
+        attached_->worstCaseSpreads.clear();
         attached_->monteCarlo.showCase = nullptr;
         attached_->runContext.unattended = attachedUnattended_;
         attached_->runContext.quiet = attachedQuiet_;
@@ -110,6 +111,7 @@ void CWCDocumentCircuit::CloseSession()
         return;
     if (CG2DDoc* analysis = session_->Analysis()) {
         analysis->worstCaseValues.clear();
+        analysis->worstCaseSpreads.clear();
         analysis->monteCarlo.showCase = nullptr;
     }
     session_->Close();
@@ -137,12 +139,17 @@ std::vector<CWCQuantity> CWCDocumentCircuit::Quantities()
     return quantities;
 }
 
-CG2DDoc* CWCDocumentCircuit::PrepareRun(const std::vector<std::pair<size_t, double>>& values)
+CG2DDoc* CWCDocumentCircuit::PrepareRun(const std::vector<std::pair<size_t, double>>& values,
+                                        const std::vector<std::pair<size_t, double>>& spreads)
 {
     CG2DDoc* analysis = Analysis();
     if (!analysis)
         return nullptr;
     analysis->worstCaseValues.clear();
+    analysis->worstCaseSpreads.clear();
+    for (const auto& [index, spread] : spreads)
+        if (index < names_.size())
+            analysis->worstCaseSpreads.emplace_back(names_[index], spread);
     // The analysis's Monte Carlo cases show themselves where the calculation shows its runs.
     if (caseText)
         analysis->monteCarlo.showCase = [this](const std::string& text) {
@@ -304,7 +311,13 @@ void CWCAnalysisCircuit::RemoveOutputRows(CG2DDoc& analysis)
 
 int CWCAnalysisCircuit::Run(const std::vector<std::pair<size_t, double>>& values)
 {
-    CG2DDoc* analysis = PrepareRun(values);
+    return RunWith(values, {});
+}
+
+int CWCAnalysisCircuit::RunWith(const std::vector<std::pair<size_t, double>>& values,
+                                const std::vector<std::pair<size_t, double>>& spreads)
+{
+    CG2DDoc* analysis = PrepareRun(values, spreads);
     if (!analysis)
         return kStatusAlreadyReported;
     AddOutputRows(*analysis);
@@ -386,6 +399,112 @@ int CWCAnalysisCircuit::EvaluateInCase(const std::string& expression, int branch
     }
     value = result.im == 0.0 ? result.re : std::hypot(result.re, result.im);
     return kStatusOk;
+}
+
+CMCDoc* CWCAnalysisCircuit::OutputHistogram(const std::string& output)
+{
+    if (CMCDoc* found = circuit_.FindHistogram(kind_, output))
+        return found;
+    if (!OnOpenAnalysis() || kind_ < 0 || kind_ >= CCTDoc::kAnalysisKinds)
+        return nullptr;
+    auto made = std::make_unique<CMCDoc>();
+    made->expression = TrimmedCopy(output);
+    made->analysisKind = kind_;
+    made->worstCase = true;
+    made->circuitDocument = &circuit_;
+    CMCDoc* histogram = made.get();
+    circuit_.histograms[static_cast<size_t>(kind_)].push_back(std::move(made));
+    return histogram;
+}
+
+int CWCAnalysisCircuit::RunMonteCarlo(const std::vector<std::pair<size_t, double>>& centres,
+                                      const std::vector<std::pair<size_t, double>>& spreads,
+                                      const std::vector<CMCDoc*>& histograms)
+{
+    CG2DDoc* analysis = Analysis();
+    if (!analysis) {
+        WaitDialog(nullptr, 0, "E", kStatusOutOfMemory);
+        return kStatusAlreadyReported;
+    }
+    for (CMCDoc* histogram : histograms)
+        histogram->ResetData();
+    // Monte Carlo is on for this run, whatever the analysis's options say; they are put back.
+    const uint32_t bits = analysis->optionBits;
+    analysis->optionBits |= kOptionMonteCarlo;
+    const int status = RunWith(centres, spreads);
+    int gathered = kStatusOk;
+    if (status == kStatusOk)
+        for (CMCDoc* histogram : histograms) {
+            histogram->source = &caseSource_;
+            const int data = histogram->GetDocData();
+            histogram->source = nullptr;
+            // Without a window to show it on, the reason goes to the messages.
+            if (data != kStatusOk && !histogram->errorText.empty())
+                WaitDialog(nullptr, 0, "sF", 'E', "%s",
+                           ("The Monte Carlo histogram of '" + histogram->expression +
+                            "' cannot be gathered: " + histogram->errorText)
+                               .c_str());
+            if (data != kStatusOk && gathered == kStatusOk)
+                gathered = data;
+        }
+    analysis->optionBits = bits;
+    analysis->worstCaseSpreads.clear();
+    return status != kStatusOk ? status : gathered;
+}
+
+double CWCAnalysisCircuit::StandardDeviations() const
+{
+    const CThread* run = circuit_.GetThread();
+    return run && run->options.sd > 0.0 ? run->options.sd : CWCCircuit::StandardDeviations();
+}
+
+bool CWCAnalysisCircuit::CCaseSource::RanMonteCarlo() const
+{
+    const CG2DDoc* analysis = owner_.Analysis();
+    return analysis && analysis->monteCarloEnabled && !owner_.lastRunFailed_;
+}
+
+int CWCAnalysisCircuit::CCaseSource::CaseBranchCount() const
+{
+    const CG2DDoc* analysis = owner_.Analysis();
+    return analysis ? LastRunCaseCount(*analysis) : 0;
+}
+
+bool CWCAnalysisCircuit::CCaseSource::BranchUsable(int branch) const
+{
+    return branch >= 0 && branch < CaseBranchCount();
+}
+
+std::string CWCAnalysisCircuit::CCaseSource::OutputOf(const std::string& expression) const
+{
+    const std::string text = TrimmedCopy(expression, " ");
+    for (const std::string& output : owner_.outputs_)
+        if (strcasecmp(output.c_str(), text.c_str()) == 0)
+            return output;
+    return "";
+}
+
+int CWCAnalysisCircuit::CCaseSource::CompileExpression(const std::string& expression, std::string& error)
+{
+    const std::string text = TrimmedCopy(expression, " ");
+    if (!OutputOf(text).empty())
+        return kStatusOk;
+    // Any other text is read as the run would read it, for the reason it cannot be an output.
+    double value = 0.0;
+    const int status = owner_.EvaluateText(text, owner_.kind_, value, error);
+    if (status != kStatusOk)
+        return status;
+    error = "'" + text + "' is no output of the calculation";
+    return kStatusAlreadyReported;
+}
+
+int CWCAnalysisCircuit::CCaseSource::EvaluateOnBranch(const std::string& expression, int branch, double& value,
+                                                      double& firstX, double& secondX)
+{
+    std::string error;
+    // An output's value is the one at its case's last point: no cursor points are known.
+    firstX = secondX = 0.0;
+    return owner_.EvaluateInCase(OutputOf(expression), branch, value, error);
 }
 
 int LastRunCaseCount(const CG2DDoc& analysis)

@@ -5,6 +5,7 @@
 #pragma once
 #include "analysis/worst_case.h"
 #include "circuit/analysis_session.h"
+#include "plots/mc_doc.h"
 
 #include <functional>
 #include <memory>
@@ -44,8 +45,13 @@ protected:
     // closed.
     void AttachAnalysis(CG2DDoc& analysis);
     CG2DDoc* Analysis() const { return attached_ ? attached_ : session_ ? session_->Analysis() : nullptr; }
-    // The analysis document with the run's values in place (null when the session did not start).
-    CG2DDoc* PrepareRun(const std::vector<std::pair<size_t, double>>& values);
+    // The analysis document with the run's values in place (null when the session did not start);
+    // spreads: the (index, absolute tolerance) each quantity is drawn with about its value in
+    // Monte Carlo cases.
+    CG2DDoc* PrepareRun(const std::vector<std::pair<size_t, double>>& values,
+                        const std::vector<std::pair<size_t, double>>& spreads = {});
+    // Whether the runs go to the analysis of a window the circuit has open.
+    bool OnOpenAnalysis() const { return attached_ != nullptr; }
     // Compiles the text as an expression of the analysis kind and evaluates it at the state the
     // last run left: its real part, and its imaginary part where imaginary is given.
     int EvaluateText(const std::string& expression, int analysisKind, double& value, std::string& error,
@@ -102,8 +108,37 @@ public:
     // case's table kept). The first case is what Evaluate gives.
     int EvaluateInCase(const std::string& expression, int branch, double& value, std::string& error);
     std::string AnalysisName() const override;
+    // The circuit's histogram of the output in the analysis kind; on an analysis window a missing
+    // one is made (a histogram of the worst case's, kept by the circuit after the calculation).
+    CMCDoc* OutputHistogram(const std::string& output) override;
+    int RunMonteCarlo(const std::vector<std::pair<size_t, double>>& centres,
+                      const std::vector<std::pair<size_t, double>>& spreads,
+                      const std::vector<CMCDoc*>& histograms) override;
+    double StandardDeviations() const override;
+    // The cases of the last run as histograms read them: an output's value in each case
+    // (EvaluateInCase); an expression that is no output is refused with its reason.
+    CMCCaseSource& CaseSource() { return caseSource_; }
 
 private:
+    class CCaseSource : public CMCCaseSource {
+    public:
+        explicit CCaseSource(CWCAnalysisCircuit& owner) : owner_(owner) {}
+        bool RanMonteCarlo() const override;
+        int CaseBranchCount() const override;
+        bool BranchUsable(int branch) const override;
+        int CompileExpression(const std::string& expression, std::string& error) override;
+        int EvaluateOnBranch(const std::string& expression, int branch, double& value, double& firstX,
+                             double& secondX) override;
+
+    private:
+        // The output the expression names (case ignored), as the calculation spells it; "" none.
+        std::string OutputOf(const std::string& expression) const;
+
+        CWCAnalysisCircuit& owner_;
+    };
+
+    int RunWith(const std::vector<std::pair<size_t, double>>& values,
+                const std::vector<std::pair<size_t, double>>& spreads);
     void AddOutputRows(CG2DDoc& analysis);
     void RemoveOutputRows(CG2DDoc& analysis);
 
@@ -112,6 +147,7 @@ private:
     size_t firstAdded_ = 0;   // the first row of the analysis that is an output's
     size_t added_ = 0;
     bool lastRunFailed_ = true;
+    CCaseSource caseSource_{*this};
 };
 
 // The number of cases of the analysis's last run: the product of its stepped quantities' value

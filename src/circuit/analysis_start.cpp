@@ -4,6 +4,7 @@
 #include "expr/analysis_kinds.h"
 #include "support/workspace_state.h"
 #include "circuit/circuit_doc.h"
+#include "plots/mc_doc.h"
 #include "engine/run_driver.h"
 #include "models/spice_sources.h"
 #include "netlist/analysis_commands.h"
@@ -291,6 +292,9 @@ void CCTDoc::closeallanalysisports(int keepText)
         return;
     WorkspaceState().analysisClosing = 1;
     const int kind = document->runContext.analysisKind;
+    // The histograms of the analyses belong to them: they close with them.
+    for (auto& list : histograms)
+        list.clear();
     if (main->generationStatus == kStatusOk)
         document->AnalysisWindowStep(kAnalysisStepCloseLimits, kind);
     document->AnalysisWindowStep(kAnalysisStepResetAccumulatedRuns, kind);

@@ -1,4 +1,7 @@
 #include "circuit/circuit_doc.h"
+#include "plots/mc_doc.h"
+#include "support/text_copy.h"
+#include <strings.h>
 
 #include "support/workspace_state.h"
 #include "platform/file_names.h"
@@ -208,6 +211,17 @@ COPMethodList* CCTDoc::GetOPMethodList(int kind, int dynamicMode, bool worstCase
 CG2DDoc* CCTDoc::AnalysisDoc(int kind) const
 {
     return kind >= 0 && kind < kAnalysisKinds ? analysisDocs[static_cast<size_t>(kind)].get() : nullptr;
+}
+
+CMCDoc* CCTDoc::FindHistogram(int kind, const std::string& expression) const
+{
+    if (kind < 0 || kind >= kAnalysisKinds)
+        return nullptr;
+    const std::string wanted = TrimmedCopy(expression);
+    for (const auto& histogram : histograms[static_cast<size_t>(kind)])
+        if (strcasecmp(TrimmedCopy(histogram->expression).c_str(), wanted.c_str()) == 0)
+            return histogram.get();
+    return nullptr;
 }
 
 int CCTDoc::GetFreeWinId() const

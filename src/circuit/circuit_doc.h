@@ -26,6 +26,7 @@
 #include <vector>
 
 class CG2DDoc;
+class CMCDoc;
 class CThread;
 class CCirRecord;
 
@@ -169,6 +170,11 @@ public:
     int accessDenied = 0;
     int64_t changeTime = 0;
     CG2DDoc* currentAnalysisDoc = nullptr;     // the analysis open on the circuit, or null
+    // The Monte Carlo histograms of each analysis kind (plots/mc_doc.h), in the order they were
+    // made; they go when the circuit returns to editing.
+    std::array<std::vector<std::unique_ptr<CMCDoc>>, kAnalysisKinds> histograms;
+    // The histogram of the kind whose expression is the text (case ignored); null when none.
+    CMCDoc* FindHistogram(int kind, const std::string& expression) const;
     CCircuitFileState circuitFile;             // schematic circuits: what their file keeps
     // Macro calls of older files (circuit/cir_file_macros.cpp): a file up to 6.x keeps a macro's
     // file and arguments in the VALUE of a Macro part, "NAME(v1,v2)"; they become the FILE and one

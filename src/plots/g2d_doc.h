@@ -286,6 +286,10 @@ public:
     // Values a worst-case calculation gives toleranced parts for the next runs (part name, value),
     // in place of their nominal values; empty outside it.
     std::vector<std::pair<std::string, double>> worstCaseValues;
+    // The worst case's Monte Carlo method: the spread (absolute tolerance) each of those parts is
+    // drawn with about its value in the Monte Carlo cases (part name, tolerance), in place of its
+    // own tolerances; empty outside it.
+    std::vector<std::pair<std::string, double>> worstCaseSpreads;
     // GMIN and PIVREL at the start of the run (restored after the retry phases raised them).
     struct CSavedRunOptions {
         int32_t words[3] = {1, 0, 1};

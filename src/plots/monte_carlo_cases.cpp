@@ -37,6 +37,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <memory>
 #include <span>
 #include <numbers>
@@ -471,6 +472,20 @@ double DrawDeviation(CG2DDoc& doc, CThread& run, double nominal, double toleranc
 
 namespace {
 
+// The worst case's value and spread of a part (its Monte Carlo method's centre and absolute
+// tolerance); none when the part has no spread.
+std::optional<std::pair<double, double>> SpreadOf(const CG2DDoc& doc, const std::string& name)
+{
+    for (const auto& [part, spread] : doc.worstCaseSpreads) {
+        if (spread == 0.0 || strcasecmp(part.c_str(), name.c_str()) != 0)
+            continue;
+        for (const auto& [valuePart, value] : doc.worstCaseValues)
+            if (strcasecmp(valuePart.c_str(), name.c_str()) == 0)
+                return std::make_pair(value, spread);
+    }
+    return std::nullopt;
+}
+
 int DrawMonteCarloCase(CG2DDoc& doc, CThread& run)
 {
     const int first = doc.monteCarloFromSecondCase ? 2 : 1;
@@ -519,6 +534,14 @@ int DrawMonteCarloCase(CG2DDoc& doc, CThread& run)
     // A model's LOT deviation is one per case for all its parts; its DEV deviation each part's own.
     std::map<const CModel*, double> modelLots;
     ForEachTolerancedPassive(run, [&](CPassiveDevice& device) {
+        // The worst case's Monte Carlo method draws the part about its value with its spread, in
+        // place of the part's own tolerances.
+        if (const auto spread = SpreadOf(doc, device.Name())) {
+            const double drawn =
+                DrawDeviation(doc, run, spread->first, spread->second, kDistributionDefault, -1, false);
+            device.EditExtras().caseDeviation = drawn - device.nominal;
+            return;
+        }
         const CTolerance& tolerance = device.Extras().tolerance;
         double varied = device.nominal;
         if (tolerance.lot != 0.0)
@@ -562,10 +585,12 @@ int ApplyMonteCarloCase(CG2DDoc& doc, CThread& run)
         return status;
     if (doc.worstCaseValues.empty())
         return kStatusOk;
-    ForEachTolerancedPassive(run, [&doc](CPassiveDevice& device) {
+    // A part the case drew about its worst-case value keeps its draw.
+    const bool drawn = doc.monteCarloEnabled && doc.caseCounter >= (doc.monteCarloFromSecondCase ? 2 : 1);
+    ForEachTolerancedPassive(run, [&doc, drawn](CPassiveDevice& device) {
         const std::string name = device.Name();
         for (const auto& [part, value] : doc.worstCaseValues)
-            if (strcasecmp(part.c_str(), name.c_str()) == 0)
+            if (strcasecmp(part.c_str(), name.c_str()) == 0 && !(drawn && SpreadOf(doc, name)))
                 device.EditExtras().caseDeviation = value - device.nominal;
     });
     return kStatusOk;

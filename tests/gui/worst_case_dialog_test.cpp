@@ -32,6 +32,7 @@
 #include "circuit/circuit_doc.h"
 #include "netlist/analysis_limit_kinds.h"
 #include "plots/g2d_doc.h"
+#include "plots/mc_doc.h"
 #include "support/doc_change.h"
 #include "gui/format_dialog.h"
 #include "gui/goto_sheet.h"
@@ -630,6 +631,7 @@ TEST_F(WorstCaseDialogTest, TheStatusBarShowsThePromptsTheRunsAndTheMonteCarloCa
                                                "Run SENS for R2",
                                                "Calculate Random Change for RSS for V(OUT) R1",
                                                "Calculate Random Change for RSS for V(OUT) R2",
+                                               "Run MCA Low",
                                                "Run EVA Low",
                                                "Run EVA High"};
     EXPECT_EQ(runs, expected);
@@ -643,6 +645,53 @@ TEST_F(WorstCaseDialogTest, TheStatusBarShowsThePromptsTheRunsAndTheMonteCarloCa
     // Both empty once the calculation ended.
     EXPECT_EQ(after[0], "");
     EXPECT_EQ(after[1], "");
+}
+
+// On the divider's transient window MCA makes the output's histogram (kept by the circuit once the
+// dialog closed) and fills it with one value per Monte Carlo case of its run; its rows are the
+// histogram's mean and sigma, the bounds mean -/+ 2.58 sigma, the spread the divider's (both 1 %
+// resistors uniform: 18.75 mV sqrt(2/3), within 20 % for 100 cases).
+TEST_F(WorstCaseDialogTest, McaOnTheTransientWindowFillsTheOutputsHistogram)
+{
+    OpenCircuit("wc_divider.cir");
+    ASSERT_NE(RunAnalysisWindow(*frame_, kCmdTransient), nullptr);
+    CCTDoc& circuit = window_->CircuitDocument();
+    CG2DDoc* analysis = circuit.AnalysisDoc(0);
+    ASSERT_NE(analysis, nullptr);
+    analysis->monteCarloRuns = "100";
+    analysis->monteCarloSeed = "7";
+    analysis->optionBits = (analysis->optionBits & ~3u) | 2u;
+    CBoxAnswerer boxes;
+    std::string report;
+    CModalAnswer<CWorstCaseAnalysisDlg> answer([&](CWorstCaseAnalysisDlg& dialog) {
+        for (const int id : {kWcSens, kWcRss, kWcEva})
+            if (dialog.Check(id)->isChecked()) {
+                ClickCheck(dialog.Check(id));
+            }
+        ASSERT_TRUE(dialog.Check(kWcMca)->isChecked());
+        TypeOutput(dialog, 0, "V(OUT)");
+        Click(dialog.Button(kWcCalculate));
+        report = dialog.Report();
+        Click(dialog.Button(kWcClose));
+    });
+    frame_->CommandAction(kCmdWorstCase)->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(answer.Answered());
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+    const CMCDoc* histogram = circuit.FindHistogram(0, "V(OUT)");
+    ASSERT_NE(histogram, nullptr);
+    EXPECT_TRUE(histogram->worstCase);
+    double low = 0, high = 0, mean = 0, sigma = 0;
+    int count = 0;
+    histogram->GetStatistics(low, &mean, high, &sigma, count);
+    EXPECT_EQ(count, 100);
+    EXPECT_NEAR(mean, Divider(1000, 3000), 4.0 * 0.0153 / 10.0);
+    EXPECT_NEAR(sigma, 0.01875 * std::sqrt(2.0 / 3.0), 0.2 * 0.0153);
+    EXPECT_EQ(report.find("not found"), std::string::npos) << report;
+    EXPECT_NEAR(ValueRow(report, "By Monte Carlo Analysis Low"), mean - 2.58 * sigma, 5e-4) << report;
+    EXPECT_NEAR(ValueRow(report, "By Monte Carlo Analysis High"), mean + 2.58 * sigma, 5e-4) << report;
+    // The analysis's Monte Carlo options are as they were.
+    EXPECT_EQ(analysis->optionBits & kOptionMonteCarlo, 0u);
 }
 
 TEST_F(WorstCaseDialogTest, WithTheStatusBarOptionOffTheDialogHasNoBar)
