@@ -1,4 +1,5 @@
 #include "circuit/analysis_sections.h"
+#include "circuit/watch_sections.h"
 #include "circuit/analysis_section_keys.h"
 #include "circuit/window_display_keys.h"
 
@@ -804,6 +805,7 @@ std::vector<CKeptSection> SectionsWithAnalysisSettings(const CCTDoc& doc)
     }
     for (const int mode : {kDynamicAc, kDynamicDc})
         analysis_sections::StoreDynamicKind(doc, sections, mode);
+    StoreWatchSections(doc, sections);
     return sections;
 }
 
