@@ -1,4 +1,5 @@
 #include "circuit/analysis_sections.h"
+#include "circuit/watch_sections.h"
 #include "circuit/analysis_section_keys.h"
 #include "circuit/window_display_keys.h"
 
@@ -806,6 +807,7 @@ std::vector<CKeptSection> SectionsWithAnalysisSettings(const CCTDoc& doc)
     for (const int mode : {kDynamicAc, kDynamicDc})
         analysis_sections::StoreDynamicKind(doc, sections, mode);
     StoreMeasurementsSections(doc, sections);
+    StoreWatchSections(doc, sections);
     return sections;
 }
 

@@ -1,4 +1,5 @@
 #include "circuit/cir_file.h"
+#include "circuit/watch_sections.h"
 #include "circuit/window_display_keys.h"
 #include "circuit/circuit_shapes.h"
 
@@ -3823,4 +3824,5 @@ void ApplyCarriedLimits(CCTDoc& doc)
     }
     FixUpOlderAnalysisDocs(doc, lastLimitsKind);
     ApplyAnalysisPages(doc);
+    ApplyWatchSections(doc);
 }

@@ -28,6 +28,7 @@
 #include "models/opamp_devices.h"
 #include "models/pulse_sine_sources.h"
 #include "run/component_expand.h"
+#include "netlist/analysis_limit_kinds.h"
 #include "netlist/define_table.h"
 #include "netlist/dialect_rewrite.h"
 #include "netlist/digital_primitives.h"
@@ -2206,6 +2207,13 @@ int CSpiceTranslator::WriteAnalyses()
                 lines.Add(1, pss + "\n", false);
         WritePrintRows(*document, kind);
         WriteSteps(*document, kind);
+        // The Watch window's expressions, for the dialects that read .WATCH.
+        if ((dialect_ == kSpicePSpice || dialect_ == kSpiceOndrix) && !document->watchList.empty()) {
+            std::string watch = std::string(".WATCH ") + AnalysisWordOfKind(kind);
+            for (const std::string& expression : document->watchList)
+                watch += " " + expression;
+            lines.Add(1, watch + "\n", false);
+        }
     }
     if (settings_.tf)
         lines.Add(1, "*\n* Error: .TF is not supported by this translation yet\n", false);

@@ -1782,11 +1782,14 @@ int CG2DFrame::Run()
         ClearShownValues(*circuit);
     // Key mode's threshold from its text, which may name the circuit's symbols.
     if (CThread* run = circuit ? circuit->GetThread() : nullptr;
-        run && PrepareAnimateThreshold(View().Document(), *run) != kStatusOk) {
+        run && (PrepareAnimateThreshold(View().Document(), *run) != kStatusOk ||
+                CompileBreakpoints(View().Document(), *run) != kStatusOk)) {
+        FreeBreakpoints(View().Document());
         running_ = false;
         return kStatusAlreadyReported;
     }
     const int status = session_->Rerun();
+    FreeBreakpoints(View().Document());
     running_ = false;
     // The end of a transient leaves its last values on the schematic.
     if (circuit && status == kStatusOk && circuit->documentKind == kDocSchematic &&

@@ -74,6 +74,8 @@ enum class MainAction {
     kExitAnalysis,   // the open analysis's window closes
     kStabilityDisplay, // a margin mark or text of a stability analysis on or off
     kPrintValues,    // the read-outs show the live values while the analysis runs
+    kWatch,          // the Watch window of the open analysis opens or closes (gui/watch_window.h)
+    kBreakpoints,    // the Breakpoints dialog of the open analysis (gui/breakpoints_dialog.h)
     kSplitter,       // a splitter command of the active analysis window (gui/plot_splitter.h) or of the
                      // panes of the active schematic window (gui/schematic_window.h)
     kToolBars,       // "Main Tool Bar" and "Default Main Tool Bar" (gui/toolbar_bars.h)
@@ -290,6 +292,8 @@ constexpr int kCmdNumericOutput = 17291;
 constexpr int kCmdAnalysisWindow = 17292;
 constexpr int kCmdExitAnalysis = 17293;
 constexpr int kCmdPrintValues = 334;
+constexpr int kCmdWatch = 17180;
+constexpr int kCmdBreakpoints = 17182;
 constexpr int kCmdMarginLine = 18415;
 constexpr int kCmdMarginArrow = 18416;
 constexpr int kCmdMarginText = 18417;

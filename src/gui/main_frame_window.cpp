@@ -19,6 +19,8 @@
 #include "gui/analysis_view.h"
 #include "gui/animate_options_dialog.h"
 #include "gui/animation_windows.h"
+#include "gui/breakpoints_dialog.h"
+#include "gui/watch_window.h"
 #include "gui/plot_commands.h"
 #include "gui/plot_splitter.h"
 #include "plots/g2d_doc.h"
@@ -365,6 +367,12 @@ CMainFrameWindow::CMainFrameWindow()
                 }
             UpdateCommandStates();
         });
+    // The Watch window and the P key of a run's poll.
+    watch_ = std::make_unique<CWatchWindowHolder>();
+    userBreak_ = std::make_unique<CWindowsUserBreak>([this]() -> CG2DDoc* {
+        CG2DFrame* plots = AnalysisWindow();
+        return plots ? &plots->View().Document() : nullptr;
+    });
     // A run's message about a range field opens the limits window and selects the field.
     runMessageWindows_ = std::make_unique<CLimitsRunMessageWindows>([this] { OpenLimits(); });
     limitsMemory_ = std::make_unique<CLimitsMemory>();
@@ -440,10 +448,13 @@ CMainFrameWindow::~CMainFrameWindow()
     // The windows (and their documents) go before the presenter they report through; the
     // analysis windows first, which end their analyses while the circuits are there (the limits
     // window of an analysis goes before it).
+    watch_->Close();
     delete analysisFrame_.data();
     for (QMdiSubWindow* window : mdi_->subWindowList())
         delete window;
     SetRunMessageWindows(previousRunMessageWindows_);
+    userBreak_.reset();
+    watch_.reset();
     animation_.reset();
     SetPresenter(previousPresenter_);
     SetMainFrame(previousSettings_);
@@ -1033,6 +1044,8 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kAnalysisWindow:
     case MainAction::kExitAnalysis:
     case MainAction::kPrintValues: return AnalysisWindow() != nullptr;
+    case MainAction::kWatch: return AnalysisWindow() != nullptr;
+    case MainAction::kBreakpoints: return !running_ && AnalysisWindow() && AnimateOptionsAvailable(AnalysisWindow()->View().Document());
     case MainAction::kStabilityDisplay:
         return ActivePlotView() && StabilityDisplayEnabled(ActivePlotView()->Document(), running_, Workspace().RunPaused());
     case MainAction::kSplitter: {
@@ -1346,6 +1359,8 @@ bool CMainFrameWindow::IsCommandChecked(int id) const
             return true;
         if (id == kCmdPrintValues)
             return plots->View().Document().printValues != 0;
+        if (id == kCmdWatch)
+            return watch_->IsOpen(plots->View().Document());
     }
     if (CG2DView* view = ActivePlotView()) {
         // Graphics while a graphic-object mode is the window's.
@@ -1778,6 +1793,22 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kPrintValues: {
         CG2DDoc& doc = AnalysisWindow()->View().Document();
         doc.printValues = !doc.printValues;
+        break;
+    }
+    case MainAction::kWatch: {
+        CG2DFrame* plots = AnalysisWindow();
+        watch_->Toggle(plots->View().Document(), *mdi_);
+        // The Watch window goes with its analysis, before the analysis document does.
+        if (CWatchFrame* frame = watch_->Frame())
+            connect(plots, &CG2DFrame::Ending, frame, [this] { watch_->Close(); });
+        break;
+    }
+    case MainAction::kBreakpoints: {
+        CBreakpointsDlg dialog(this, AnalysisWindow()->View().Document());
+        const bool keys = presenter_->KeysForRun();
+        presenter_->SetKeysForRun(false);
+        dialog.DoModal();
+        presenter_->SetKeysForRun(keys);
         break;
     }
     case MainAction::kStabilityDisplay: {

@@ -367,6 +367,8 @@ private:
     CMainFrame* previousSettings_ = nullptr;
     std::unique_ptr<CQtPresenter> presenter_;
     std::unique_ptr<class CAnimationWindows> animation_;
+    std::unique_ptr<class CWatchWindowHolder> watch_;
+    std::unique_ptr<class CWindowsUserBreak> userBreak_;
     class CPresenter* previousPresenter_ = nullptr;
     std::unique_ptr<class CLimitsRunMessageWindows> runMessageWindows_;
     // What the Analysis Limits windows keep from one to the next (the row clipboards ...).

@@ -5,6 +5,7 @@
 #include "netlist/user_break.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
+#include "plots/watch_list.h"
 #include "run/value_eval.h"
 #include "support/number_text.h"
 #include "support/status_codes.h"
@@ -160,9 +161,15 @@ int AnimationPauseLoop(CG2DDoc& doc, CThread& run, bool fromPause)
         paused = 1;
         return kStatusOk;
     }
+    // An open Watch window shows the values of every point the run accepts.
+    if (CWatchWindows* watch = WatchWindows(); watch && watch->IsOpen(doc))
+        watch->RefreshValues(doc, run);
     if (!windows.CanWait() || !Animated(doc) || doc.probeMode != 0 || WorkspaceState().dynamicMode.mode >= 0)
         return kStatusOk;
-    // The Pause command holds the run at its next point as a wait of its own.
+    // The Pause command holds the run at its next point as a wait of its own; so does a breakpoint
+    // whose condition holds.
+    if (BreakpointHit(doc, run))
+        paused = 1;
     const bool held = fromPause || paused != 0;
     if (!held && !ShouldAnimateWait(doc, run))
         return kStatusOk;

@@ -50,7 +50,11 @@ int CG2DDoc::ReRunGenerate(CThread* run, int)
     if (!run)
         return kStatusOk;
     run->regenerationFlag = 0;
-    return GenerateSlot(run);
+    const int status = GenerateSlot(run);
+    // The breakpoints name the run's nodes and devices, which the regeneration made anew.
+    if (status == kStatusOk && !breakpoints.compiled.empty())
+        return CompileBreakpoints(*this, *run);
+    return status;
 }
 
 int CG2DDoc::GenerateSlot(CThread* run)

@@ -28,6 +28,7 @@
 #include "plots/pane_pages.h"
 #include "plots/plot_page.h"
 #include "plots/window_places.h"
+#include "plots/watch_list.h"
 #include "plots/printed_rows.h"
 #include "plots/snapshot_writer.h"
 #include "plots/stability_run.h"
@@ -154,7 +155,12 @@ public:
     bool offerMonteCarloOptions = false;
     int32_t monteCarloAnalysis = 0;                  // the kind the Monte Carlo runs belong to
     int32_t temperatureFromTemp = 0;                 // a .TEMP statement filled the temperature field
-    std::vector<std::string> watchList;
+    std::vector<std::string> watchList;         // the Watch window's expressions (plots/watch_list.h)
+    CWatchSettings watch;
+    CWatchBreakpoints breakpoints;
+    // The watch list, its settings or the breakpoints were edited: a save writes the document's
+    // "Watch" and "Breakpoint" sections anew (else they are written as read).
+    bool watchEdited = false;
     // "Print values": while a run goes the read-outs show the live values, every printInterval-th
     // point.
     int32_t printValues = 0;

@@ -545,6 +545,31 @@ TEST(SpiceTranslationPassives, TheTextPagesOptionsAndMethodAreWritten)
     }
 }
 
+// The Watch window's expressions of the transient: ".WATCH TRAN ..." in the dialects that read it
+// (PSpice and our own), and the texts run as the schematic does.
+TEST(SpiceTranslationPassives, TheWatchExpressionsGoIntoTheDialectsThatReadThem)
+{
+    TempDir dir;
+    const std::string circuit = ReadBytes(TranslateFixture("passives.cir")) +
+                                "[Watch]\r\nAnalysis=Transient\r\nFormat=3\r\nExpr[0]=V(A)\r\nExpr[1]=V(B)\r\n"
+                                "ExprPercentWidth=80\r\n\r\n";
+    WriteBytes(dir / "passives.cir", circuit);
+    std::string batch = "passives.cir /T\n";
+    for (const char* dialect : kDialects)
+        batch += std::string("passives.cir /TRANSLATE \"") + dialect + "\" \"w_" + dialect + ".ckt\"\nw_" + dialect + ".ckt /T\n";
+    WriteBytes(dir / "runs.bat", batch);
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    const ValueTable schematic = OnlyTable(dir, "passives.TNO");
+    for (const char* dialect : kDialects) {
+        SCOPED_TRACE(dialect);
+        const std::string written = ReadText(dir, std::string("w_") + dialect + ".ckt");
+        const bool watched = std::string(dialect) == "PSPICE" || std::string(dialect) == "ONDXSPICE";
+        EXPECT_EQ(written.find(".WATCH TRAN V(A) V(B)") != std::string::npos, watched) << written;
+        EXPECT_EQ(written.find(".WATCH") != std::string::npos, watched) << written;
+    }
+    ExpectSameValues(OnlyTable(dir, "w_ONDXSPICE.TNO"), schematic);
+}
+
 // The .IC and .NODESET grid texts that take part are written; one on a page switched off is not.
 TEST(SpiceTranslationPassives, OnlyInitialConditionsOnPagesInUseAreWritten)
 {
