@@ -694,6 +694,88 @@ TEST_F(PrintingTest, GrayScaleAndBlackAndWhitePrintTheAnalysisWithoutColour)
     }
 }
 
+// "Print Background" off leaves the paper white where the view fills its graphs with a dark
+// background; on, the printed page and the Printer Preview's sheet show the colour. The preview's
+// "Print Background" switches the preference, changes the circuit and redraws the sheet.
+TEST_F(PrintingTest, PrintBackgroundFillsTheGraphBackgroundOnThePageAndInThePreview)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = OpenOnA4(Fixture("rc_step.cir"));
+    CG2DView* view = RunTransientWindow(frame);
+    ASSERT_NE(view, nullptr);
+    CG2DFrame* window = frame.AnalysisWindow();
+    frame.MdiArea().setActiveSubWindow(window);
+    // A dark purple (red in the low byte) that no curve or text of the plot uses.
+    view->Document().plotStyles.background = 0x500050;
+    const auto purple = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.red() > 50 && c.red() < 110 && c.blue() > 50 && c.blue() < 110 && c.green() < 30;
+            }
+        return count;
+    };
+    const auto white = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += qGray(image.pixel(x, y)) > 245;
+        return count;
+    };
+    // On the screen the graphs are purple whatever the preference.
+    const QImage screen = view->RenderImage(QSize(400, 300));
+    ASSERT_GT(purple(screen), 400 * 300 / 4);
+
+    const fs::path pdf = AnalysisPrintFile((dir_ / "rc_step.cir").string(), 0);
+    const auto printedPage = [&] {
+        fs::remove(pdf);
+        bool printed = false;
+        AcceptPrintDialog(&frame, &printed);
+        frame.CommandAction(kCmdPrint)->trigger();
+        EXPECT_TRUE(printed);
+        const std::string prefix = (dir_ / "background").string();
+        fs::remove(prefix + ".png");
+        EXPECT_EQ(std::system(("pdftoppm -r 48 -png -singlefile '" + pdf.string() + "' '" + prefix + "' 2>/dev/null").c_str()), 0);
+        return QImage(QString::fromStdString(prefix + ".png"));
+    };
+    PrinterSettings().printBackground = 0;
+    const QImage plain = printedPage();
+    ASSERT_FALSE(plain.isNull());
+    const int pageArea = plain.width() * plain.height();
+    EXPECT_LT(purple(plain), pageArea / 200);
+    EXPECT_GT(white(plain), pageArea * 8 / 10);
+    PrinterSettings().printBackground = 1;
+    const QImage filled = printedPage();
+    ASSERT_FALSE(filled.isNull());
+    EXPECT_GT(purple(filled), pageArea / 5);
+
+    bool shown = false;
+    QTimer::singleShot(50, &frame, [&] {
+        auto* preview = qobject_cast<CPrinterPreviewDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        shown = true;
+        CLayoutSheet& sheet = preview->Sheet();
+        const QRect area = sheet.PrintableArea();
+        ASSERT_GT(area.width(), 100);
+        const int sheetArea = area.width() * area.height();
+        EXPECT_TRUE(preview->PrintBackground().isChecked());
+        EXPECT_GT(purple(sheet.grab().toImage()), sheetArea / 5);
+        const bool changedBefore = window->CircuitWindow()->IsChanged();
+        preview->PrintBackground().setChecked(false);
+        EXPECT_EQ(PrinterSettings().printBackground, 0);
+        EXPECT_TRUE(window->CircuitWindow()->IsChanged());
+        EXPECT_FALSE(changedBefore);
+        EXPECT_LT(purple(sheet.grab().toImage()), sheetArea / 200);
+        preview->PrintBackground().setChecked(true);
+        EXPECT_EQ(PrinterSettings().printBackground, 1);
+        EXPECT_GT(purple(sheet.grab().toImage()), sheetArea / 5);
+        preview->reject();
+    });
+    frame.CommandAction(kCmdPrintPreview)->trigger();
+    ASSERT_TRUE(shown);
+}
+
 // Ctrl+Shift+W prints a capture of the window: at the screen's resolution the picture keeps its
 // size (the printer's resolution is the screen's), centred in the printable area.
 TEST_F(PrintingTest, PrintActiveWindowPrintsTheWindowsPictureCentredAtItsSize)
