@@ -1,6 +1,7 @@
 // The drawing context's rules: colour mapping, segment clipping, line widths, text measurement and
 // pattern brushes; the palette lookups; font descriptions and height conversions; dash patterns and
 // the dashed-line stepper; the off-screen buffer.
+#include "app/option_items.h"
 #include "app/printer_settings.h"
 #include "gui/dash_line.h"
 #include "gui/draw_context.h"
@@ -90,7 +91,19 @@ TEST(DrawContextColors, PrintedPagesPreviewsAndBlackAndWhiteFillBackgroundsOnlyW
         PrinterSettings().printBackground = 1;
         EXPECT_TRUE(UseColor(dc)) << c.technology << c.preview << c.blackAndWhite;
     }
+    // The General preference "Print Background" is the same setting.
+    const COptionItem* preference = FindOptionItem("Print Background");
+    ASSERT_NE(preference, nullptr);
+    ASSERT_NE(preference->intVar, nullptr);
+    CDrawContext printer;
+    printer.technology = kTechPrinter;
+    *preference->intVar = 0;
+    EXPECT_FALSE(UseColor(printer));
+    *preference->intVar = 1;
+    EXPECT_TRUE(UseColor(printer));
+    EXPECT_TRUE(OptionFlagOn("Print Background"));
     PrinterSettings().printBackground = 0;
+    EXPECT_FALSE(OptionFlagOn("Print Background"));
 }
 
 TEST(DrawContextColors, GreyIsTheWeightedSumOfTruncatedChannels)

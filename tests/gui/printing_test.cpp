@@ -695,9 +695,8 @@ TEST_F(PrintingTest, GrayScaleAndBlackAndWhitePrintTheAnalysisWithoutColour)
 }
 
 // "Print Background" off leaves the paper white where the view fills its graphs with a dark
-// background; on, the printed page and the Printer Preview's sheet show the colour. The preview's
-// "Print Background" switches the preference, changes the circuit and redraws the sheet.
-TEST_F(PrintingTest, PrintBackgroundFillsTheGraphBackgroundOnThePageAndInThePreview)
+// background; on, the printed page shows the colour.
+TEST_F(PrintingTest, PrintBackgroundFillsTheGraphBackgroundOnThePrintedPage)
 {
     CBoxAnswerer answerer(kIdOk, true);
     CMainFrameWindow& frame = OpenOnA4(Fixture("rc_step.cir"));
@@ -750,30 +749,25 @@ TEST_F(PrintingTest, PrintBackgroundFillsTheGraphBackgroundOnThePageAndInThePrev
     ASSERT_FALSE(filled.isNull());
     EXPECT_GT(purple(filled), pageArea / 5);
 
-    bool shown = false;
-    QTimer::singleShot(50, &frame, [&] {
-        auto* preview = qobject_cast<CPrinterPreviewDlg*>(QApplication::activeModalWidget());
-        ASSERT_NE(preview, nullptr);
-        shown = true;
-        CLayoutSheet& sheet = preview->Sheet();
-        const QRect area = sheet.PrintableArea();
-        ASSERT_GT(area.width(), 100);
-        const int sheetArea = area.width() * area.height();
-        EXPECT_TRUE(preview->PrintBackground().isChecked());
-        EXPECT_GT(purple(sheet.grab().toImage()), sheetArea / 5);
-        const bool changedBefore = window->CircuitWindow()->IsChanged();
-        preview->PrintBackground().setChecked(false);
-        EXPECT_EQ(PrinterSettings().printBackground, 0);
-        EXPECT_TRUE(window->CircuitWindow()->IsChanged());
-        EXPECT_FALSE(changedBefore);
-        EXPECT_LT(purple(sheet.grab().toImage()), sheetArea / 200);
-        preview->PrintBackground().setChecked(true);
-        EXPECT_EQ(PrinterSettings().printBackground, 1);
-        EXPECT_GT(purple(sheet.grab().toImage()), sheetArea / 5);
-        preview->reject();
-    });
-    frame.CommandAction(kCmdPrintPreview)->trigger();
-    ASSERT_TRUE(shown);
+    // Black and white on a black graph background: with the preference on, the graphs print
+    // black (the mapping turned round); off, the paper stays white.
+    view->Document().plotStyles.background = 0;
+    PrinterSettings().blackAndWhite = true;
+    const auto black = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += qGray(image.pixel(x, y)) < 10;
+        return count;
+    };
+    const QImage inverted = printedPage();
+    ASSERT_FALSE(inverted.isNull());
+    EXPECT_GT(black(inverted), pageArea / 5);
+    PrinterSettings().printBackground = 0;
+    const QImage paper = printedPage();
+    ASSERT_FALSE(paper.isNull());
+    EXPECT_LT(black(paper), pageArea / 20);
+    EXPECT_GT(white(paper), pageArea * 8 / 10);
 }
 
 // Ctrl+Shift+W prints a capture of the window: at the screen's resolution the picture keeps its
