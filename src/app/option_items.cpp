@@ -1,5 +1,6 @@
 #include "app/option_items.h"
 
+#include "app/printer_settings.h"
 #include "app/window_settings.h"
 #include "components/comp_libraries.h"
 #include "engine/thread_count.h"
@@ -113,7 +114,7 @@ std::vector<COptionItem> MakeItems()
     general.Flag("Sound", 1, "Sound Error");
     general.Flag("SoundIllegalOperation", 1, "Sound Illegal Operation");
     general.Flag("SoundFinishedRun", 1, "Sound Finished Run");
-    general.Flag("Print Background", 0);
+    general.Flag("Print Background", 0, nullptr, &PrinterSettings().printBackground);
     general.Flag("Use Bitmaps In Menus", 0);
     general.Flag("Add Parentheses To Define", 1, nullptr, &AddParenthesesToDefine);
     general.Flag("Component Menu Shape Display", 1);

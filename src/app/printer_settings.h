@@ -56,6 +56,10 @@ struct CPrinterSettings {
     // The schematic print preview's "Ignore Disabled Items" (not saved): prints of schematic pages
     // leave out what is disabled or hidden.
     bool ignoreDisabledItems = false;
+    // The "Print Background" preference (kept with the General preferences; the print previews'
+    // "Print Background" and "Background" switch it): printed pages and previews fill views with
+    // their background colours; off, they leave the paper white.
+    int printBackground = 0;
 };
 
 // The built-in title block: every field of DefaultFields set (an existing one overwritten, a

@@ -471,6 +471,7 @@ CPlotPaint CG2DView::Paint(CDrawContext& context, const QRect& area) const
     paint.page = page_;
     paint.client = area;
     paint.textColor = kPlotText;
+    paint.useColor = UseColor(context);
     return paint;
 }
 
@@ -880,11 +881,13 @@ bool CG2DView::PaintOn(QPaintDevice& device, QSize size) const
     return painter.end();
 }
 
-void CG2DView::PaintWith(QPainter& painter, QSize size, bool grey, bool blackAndWhite) const
+void CG2DView::PaintWith(QPainter& painter, QSize size, bool grey, bool blackAndWhite, bool laidOut) const
 {
     CDrawContext context(&painter);
+    context.preview = laidOut;
+    // A black graph background turns the black-and-white mapping round when it is printed.
     if (grey || blackAndWhite)
-        context.SetDrawFlags(grey, blackAndWhite, false, kPlotBackground);
+        context.SetDrawFlags(grey, blackAndWhite, false, doc_.plotStyles.background);
     const_cast<CG2DView*>(this)->RedrawPlots(context, QRect(QPoint(0, 0), size));
 }
 

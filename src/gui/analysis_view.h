@@ -102,8 +102,9 @@ public:
     // complete). printedTo receives the printer's name or the file. An empty text, or why it failed.
     std::string PrintPicture(const std::string& pdfPath, std::string* printedTo) const;
     // Paints the whole content with the painter at the size (a page of a print), its colours in
-    // greys or in black and white when asked.
-    void PaintWith(QPainter& painter, QSize size, bool grey = false, bool blackAndWhite = false) const;
+    // greys or in black and white when asked; laidOut: as an item of the print layout (the Printer
+    // Preview's sheet or its printed page).
+    void PaintWith(QPainter& painter, QSize size, bool grey = false, bool blackAndWhite = false, bool laidOut = false) const;
 
     // ---- Modes and scale commands ----
     // The document's mouse mode (Select, Scale or Cursor).

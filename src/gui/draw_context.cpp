@@ -1,5 +1,6 @@
 #include "gui/draw_context.h"
 
+#include "app/printer_settings.h"
 #include "gui/dash_line.h"
 #include "platform/font_spec.h"
 
@@ -97,6 +98,13 @@ CDrawSettings& DrawSettings()
     return settings;
 }
 
+bool UseColor(const CDrawContext& context)
+{
+    if (context.technology == kTechPrinter || context.preview || context.blackAndWhite)
+        return PrinterSettings().printBackground != 0;
+    return true;
+}
+
 QColor ToQColor(uint32_t color)
 {
     if (color & 0xFF000000u)
@@ -155,7 +163,7 @@ void CDrawContext::SetDrawFlags(bool greyFlag, bool blackAndWhiteFlag, bool twoC
         grey = true;
     if (blackAndWhite || grey)
         mapColors = true;
-    invert = DrawSettings().printBackground && backgroundColor == kBlack;
+    invert = PrinterSettings().printBackground != 0 && backgroundColor == kBlack;
 }
 
 uint32_t CDrawContext::MapColor(uint32_t color, bool foreground) const

@@ -24,7 +24,6 @@ constexpr int kTechMetafile = 5;   // a recorded picture (SVG, QPicture)
 
 // Drawing settings the print set-up keeps.
 struct CDrawSettings {
-    bool printBackground = false;      // pages keep their background colour
     bool forceBlackAndWhite = false;   // printed pages are two-colour
 };
 CDrawSettings& DrawSettings();
@@ -148,6 +147,11 @@ private:
     QPoint current;
     uint32_t textColor = 0;
 };
+
+// Whether views fill their background colours on a context: always on windows, images and recorded
+// pictures; on printed pages, previews and black-and-white output only with the "Print
+// Background" preference on (else the paper stays white).
+bool UseColor(const CDrawContext& context);
 
 // End-cap and join bits of CColorPen::CreateStyled (none: square ends and mitred joins).
 constexpr unsigned kPenEndCapRound = 0x100;

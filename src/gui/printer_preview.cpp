@@ -241,7 +241,7 @@ void CLayoutPrintPages::DrawSheet(QPainter& painter, const QRect& sheet, QSize p
         painter.translate(rect.topLeft());
         if (view) {
             painter.scale(static_cast<double>(rect.width()) / printed.width(), static_cast<double>(rect.height()) / printed.height());
-            view->PaintWith(painter, printed, PrinterSettings().grayScale, PrinterSettings().blackAndWhite);
+            view->PaintWith(painter, printed, PrinterSettings().grayScale, PrinterSettings().blackAndWhite, true);
         } else {
             // A drawing page maps its sheet onto the rectangle itself, as the schematic's preview
             // does; the paper is white under it, as under a plot.
@@ -451,6 +451,7 @@ CPrinterPreviewDlg::CPrinterPreviewDlg(CG2DFrame& frame, const std::string& pdfP
     autoTile_ = new QCheckBox("Auto Tile", this);
     blackBorder_ = new QCheckBox("Black Border", this);
     individualPages_ = new QCheckBox("Individual Pages", this);
+    printBackground_ = new QCheckBox("Print Background", this);
     blackAndWhite_ = new QCheckBox("Black and White", this);
     grayScale_ = new QCheckBox("Gray Scale", this);
     auto* print = new QPushButton("&Print...", this);
@@ -465,7 +466,7 @@ CPrinterPreviewDlg::CPrinterPreviewDlg(CG2DFrame& frame, const std::string& pdfP
     }
     buttons->addStretch(1);
     auto* options = new QVBoxLayout;
-    for (QCheckBox* box : {autoTile_, blackBorder_, individualPages_, blackAndWhite_, grayScale_})
+    for (QCheckBox* box : {autoTile_, blackBorder_, individualPages_, printBackground_, blackAndWhite_, grayScale_})
         options->addWidget(box);
     options->addStretch(1);
     auto* top = new QHBoxLayout;
@@ -480,6 +481,7 @@ CPrinterPreviewDlg::CPrinterPreviewDlg(CG2DFrame& frame, const std::string& pdfP
     autoTile_->setChecked(Layout().autoTile);
     blackBorder_->setChecked(Layout().blackBorder);
     individualPages_->setChecked(Layout().individualPages);
+    printBackground_->setChecked(PrinterSettings().printBackground != 0);
     blackAndWhite_->setChecked(PrinterSettings().blackAndWhite);
     grayScale_->setChecked(PrinterSettings().grayScale);
     FillList();
@@ -488,6 +490,13 @@ CPrinterPreviewDlg::CPrinterPreviewDlg(CG2DFrame& frame, const std::string& pdfP
     QObject::connect(sheet_, &CLayoutSheet::OrderChanged, this, [this] { FillList(); });
     for (QCheckBox* box : {autoTile_, blackBorder_, individualPages_})
         QObject::connect(box, &QCheckBox::toggled, this, [this] { OnOptions(); });
+    // The preference is the program's; the circuit is changed with it, as with Black Border.
+    QObject::connect(printBackground_, &QCheckBox::toggled, this, [this](bool on) {
+        PrinterSettings().printBackground = on ? 1 : 0;
+        if (CCTDoc* circuit = LayoutCircuit(frame_))
+            circuit->MarkChanged();
+        sheet_->update();
+    });
     // Checking one of the two colour choices clears the other.
     QObject::connect(blackAndWhite_, &QCheckBox::toggled, this, [this](bool on) {
         PrinterSettings().blackAndWhite = on;

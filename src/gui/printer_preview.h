@@ -58,7 +58,7 @@ class CLayoutSheet;
 
 // "Printer Preview": the window list (each pane and each drawing page a row), the sheet,
 // "&Print...", "&Setup...", "&Tile", "&All ", "&Close", and "Auto Tile", "Black Border",
-// "Individual Pages", "Black and White", "Gray Scale".
+// "Individual Pages", "Print Background", "Black and White", "Gray Scale".
 class CPrinterPreviewDlg : public CDialog2 {
     Q_OBJECT
 public:
@@ -69,6 +69,7 @@ public:
     QCheckBox& AutoTile() const { return *autoTile_; }
     QCheckBox& IndividualPages() const { return *individualPages_; }
     QCheckBox& BlackBorder() const { return *blackBorder_; }
+    QCheckBox& PrintBackground() const { return *printBackground_; }
     QCheckBox& BlackAndWhite() const { return *blackAndWhite_; }
     QCheckBox& GrayScale() const { return *grayScale_; }
     QPushButton& TileButton() const { return *tile_; }
@@ -92,6 +93,7 @@ private:
     QCheckBox* autoTile_;
     QCheckBox* blackBorder_;
     QCheckBox* individualPages_;
+    QCheckBox* printBackground_;
     QCheckBox* blackAndWhite_;
     QCheckBox* grayScale_;
     QPushButton* tile_;

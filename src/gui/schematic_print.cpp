@@ -533,7 +533,7 @@ CSchematicPreviewDlg::CSchematicPreviewDlg(CCTDoc& document, int section, int pa
     share_ = new QCheckBox("Share Scale", this);
     ignoreDisabled_ = new QCheckBox("Ignore Disabled Items", this);
     ignoreDisabled_->setChecked(PrinterSettings().ignoreDisabledItems);
-    background_->setChecked(DrawSettings().printBackground);
+    background_->setChecked(PrinterSettings().printBackground != 0);
     blackAndWhite_->setChecked(PrinterSettings().blackAndWhite);
     grayScale_->setChecked(PrinterSettings().grayScale);
 
@@ -635,7 +635,7 @@ CSchematicPreviewDlg::CSchematicPreviewDlg(CCTDoc& document, int section, int pa
         preview_->update();
     });
     QObject::connect(background_, &QCheckBox::toggled, this, [this](bool on) {
-        DrawSettings().printBackground = on;
+        PrinterSettings().printBackground = on ? 1 : 0;
         preview_->update();
     });
     QObject::connect(blackAndWhite_, &QCheckBox::toggled, this, [this](bool on) {

@@ -1,6 +1,8 @@
 // The drawing context's rules: colour mapping, segment clipping, line widths, text measurement and
 // pattern brushes; the palette lookups; font descriptions and height conversions; dash patterns and
 // the dashed-line stepper; the off-screen buffer.
+#include "app/option_items.h"
+#include "app/printer_settings.h"
 #include "gui/dash_line.h"
 #include "gui/draw_context.h"
 #include "gui/draw_fonts.h"
@@ -47,14 +49,14 @@ TEST(DrawContextColors, BlackAndWhiteMappingIgnoresTheColourAndInvertsOnBlackPag
     EXPECT_EQ(dc.MapColor(kRed, true), 0u);
     EXPECT_EQ(dc.MapColor(kRed, false), kWhite);
     // Inverted only when pages print their background and it is black.
-    DrawSettings().printBackground = true;
+    PrinterSettings().printBackground = 1;
     dc.SetDrawFlags(false, true, false, 0);
     EXPECT_TRUE(dc.invert);
     EXPECT_EQ(dc.MapColor(kRed, true), kWhite);
     EXPECT_EQ(dc.MapColor(kRed, false), 0u);
     dc.SetDrawFlags(false, true, false, kWhite);
     EXPECT_FALSE(dc.invert);
-    DrawSettings().printBackground = false;
+    PrinterSettings().printBackground = 0;
     // The two special codes pass every mode.
     for (const bool bw : {false, true}) {
         CDrawContext mode;
@@ -64,6 +66,44 @@ TEST(DrawContextColors, BlackAndWhiteMappingIgnoresTheColourAndInvertsOnBlackPag
             EXPECT_EQ(mode.MapColor(kColorDefault, fore), kColorDefault);
         }
     }
+}
+
+TEST(DrawContextColors, PrintedPagesPreviewsAndBlackAndWhiteFillBackgroundsOnlyWithPrintBackground)
+{
+    struct Case {
+        int technology;
+        bool preview;
+        bool blackAndWhite;
+        bool withoutPreference;
+    };
+    const Case cases[] = {
+        {kTechDisplay, false, false, true},  {kTechMetafile, false, false, true},
+        {kTechPrinter, false, false, false}, {kTechDisplay, true, false, false},
+        {kTechDisplay, false, true, false},  {kTechMetafile, false, true, false},
+    };
+    for (const Case& c : cases) {
+        CDrawContext dc;
+        dc.technology = c.technology;
+        dc.preview = c.preview;
+        dc.blackAndWhite = c.blackAndWhite;
+        PrinterSettings().printBackground = 0;
+        EXPECT_EQ(UseColor(dc), c.withoutPreference) << c.technology << c.preview << c.blackAndWhite;
+        PrinterSettings().printBackground = 1;
+        EXPECT_TRUE(UseColor(dc)) << c.technology << c.preview << c.blackAndWhite;
+    }
+    // The General preference "Print Background" is the same setting.
+    const COptionItem* preference = FindOptionItem("Print Background");
+    ASSERT_NE(preference, nullptr);
+    ASSERT_NE(preference->intVar, nullptr);
+    CDrawContext printer;
+    printer.technology = kTechPrinter;
+    *preference->intVar = 0;
+    EXPECT_FALSE(UseColor(printer));
+    *preference->intVar = 1;
+    EXPECT_TRUE(UseColor(printer));
+    EXPECT_TRUE(OptionFlagOn("Print Background"));
+    PrinterSettings().printBackground = 0;
+    EXPECT_FALSE(OptionFlagOn("Print Background"));
 }
 
 TEST(DrawContextColors, GreyIsTheWeightedSumOfTruncatedChannels)

@@ -295,6 +295,49 @@ TEST_F(MultiWindowPrintTest, ThePreviewLaysOutThePlotsAndTheDrawingPageAndThePri
     ExpectPlacement(layout.items[1].placement, pagePlace);
 }
 
+// The preview's "Print Background" shows the preference, switches it, changes the circuit and
+// redraws the sheet: the dark graph background on the sheet only while it is on.
+TEST_F(MultiWindowPrintTest, PrintBackgroundSwitchesThePreferenceAndTheSheetsGraphBackground)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CG2DFrame* window = RunOn(Fixture("placed_rc.cir", "background_rc.cir"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(window->CircuitWindow()->IsChanged());
+    // A dark purple (red in the low byte) that no curve or text of the plot uses.
+    window->View().Document().plotStyles.background = 0x500050;
+    const auto purple = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.red() > 50 && c.red() < 110 && c.blue() > 50 && c.blue() < 110 && c.green() < 30;
+            }
+        return count;
+    };
+    PrinterSettings().printBackground = 1;
+    ASSERT_TRUE(InPreview([&](CPrinterPreviewDlg& preview) {
+        CLayoutSheet& sheet = preview.Sheet();
+        const QRect area = sheet.PrintableArea();
+        ASSERT_GT(area.width(), 100);
+        const int sheetArea = area.width() * area.height();
+        EXPECT_TRUE(preview.PrintBackground().isChecked());
+        EXPECT_GT(purple(sheet.grab().toImage()), sheetArea / 5);
+        // Opening the preview placed the layout's items (a change of its own): taken back here.
+        CCTDoc& circuit = window->CircuitWindow()->CircuitDocument();
+        circuit.changed = false;
+        preview.PrintBackground().setChecked(false);
+        EXPECT_EQ(PrinterSettings().printBackground, 0);
+        EXPECT_TRUE(circuit.changed);
+        EXPECT_TRUE(window->CircuitWindow()->IsChanged());
+        EXPECT_LT(purple(sheet.grab().toImage()), sheetArea / 200);
+        preview.PrintBackground().setChecked(true);
+        EXPECT_EQ(PrinterSettings().printBackground, 1);
+        EXPECT_GT(purple(sheet.grab().toImage()), sheetArea / 5);
+    }));
+    // The preference stays as the box left it.
+    EXPECT_EQ(PrinterSettings().printBackground, 1);
+}
+
 TEST_F(MultiWindowPrintTest, CancelPutsTheLayoutBackAndTheCircuitStaysUnchanged)
 {
     CBoxAnswerer answerer(kIdOk, true);

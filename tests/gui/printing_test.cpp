@@ -694,6 +694,82 @@ TEST_F(PrintingTest, GrayScaleAndBlackAndWhitePrintTheAnalysisWithoutColour)
     }
 }
 
+// "Print Background" off leaves the paper white where the view fills its graphs with a dark
+// background; on, the printed page shows the colour.
+TEST_F(PrintingTest, PrintBackgroundFillsTheGraphBackgroundOnThePrintedPage)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = OpenOnA4(Fixture("rc_step.cir"));
+    CG2DView* view = RunTransientWindow(frame);
+    ASSERT_NE(view, nullptr);
+    CG2DFrame* window = frame.AnalysisWindow();
+    frame.MdiArea().setActiveSubWindow(window);
+    // A dark purple (red in the low byte) that no curve or text of the plot uses.
+    view->Document().plotStyles.background = 0x500050;
+    const auto purple = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.red() > 50 && c.red() < 110 && c.blue() > 50 && c.blue() < 110 && c.green() < 30;
+            }
+        return count;
+    };
+    const auto white = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += qGray(image.pixel(x, y)) > 245;
+        return count;
+    };
+    // On the screen the graphs are purple whatever the preference.
+    const QImage screen = view->RenderImage(QSize(400, 300));
+    ASSERT_GT(purple(screen), 400 * 300 / 4);
+
+    const fs::path pdf = AnalysisPrintFile((dir_ / "rc_step.cir").string(), 0);
+    const auto printedPage = [&] {
+        fs::remove(pdf);
+        bool printed = false;
+        AcceptPrintDialog(&frame, &printed);
+        frame.CommandAction(kCmdPrint)->trigger();
+        EXPECT_TRUE(printed);
+        const std::string prefix = (dir_ / "background").string();
+        fs::remove(prefix + ".png");
+        EXPECT_EQ(std::system(("pdftoppm -r 48 -png -singlefile '" + pdf.string() + "' '" + prefix + "' 2>/dev/null").c_str()), 0);
+        return QImage(QString::fromStdString(prefix + ".png"));
+    };
+    PrinterSettings().printBackground = 0;
+    const QImage plain = printedPage();
+    ASSERT_FALSE(plain.isNull());
+    const int pageArea = plain.width() * plain.height();
+    EXPECT_LT(purple(plain), pageArea / 200);
+    EXPECT_GT(white(plain), pageArea * 8 / 10);
+    PrinterSettings().printBackground = 1;
+    const QImage filled = printedPage();
+    ASSERT_FALSE(filled.isNull());
+    EXPECT_GT(purple(filled), pageArea / 5);
+
+    // Black and white on a black graph background: with the preference on, the graphs print
+    // black (the mapping turned round); off, the paper stays white.
+    view->Document().plotStyles.background = 0;
+    PrinterSettings().blackAndWhite = true;
+    const auto black = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += qGray(image.pixel(x, y)) < 10;
+        return count;
+    };
+    const QImage inverted = printedPage();
+    ASSERT_FALSE(inverted.isNull());
+    EXPECT_GT(black(inverted), pageArea / 5);
+    PrinterSettings().printBackground = 0;
+    const QImage paper = printedPage();
+    ASSERT_FALSE(paper.isNull());
+    EXPECT_LT(black(paper), pageArea / 20);
+    EXPECT_GT(white(paper), pageArea * 8 / 10);
+}
+
 // Ctrl+Shift+W prints a capture of the window: at the screen's resolution the picture keeps its
 // size (the printer's resolution is the screen's), centred in the printable area.
 TEST_F(PrintingTest, PrintActiveWindowPrintsTheWindowsPictureCentredAtItsSize)
