@@ -237,7 +237,7 @@ void CNodeTable::NoteSuffixesTaken(const std::string& base, int next)
     index_->nextSuffix[UpperCopy(base)] = next;
 }
 
-const std::string& CNodeTable::PinName(const CElementPin& pin) const
+std::string CNodeTable::PinName(const CElementPin& pin) const
 {
     if (pin.node.empty() && pin.nodeIndex >= 0 && pin.nodeIndex < count)
         return entries[static_cast<size_t>(pin.nodeIndex)].name;

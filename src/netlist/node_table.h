@@ -48,7 +48,7 @@ public:
 
     int32_t Capacity() const { return static_cast<int32_t>(entries.size()); }
     // The name of a pin's node: its entry's name (a pin bound to an entry keeps no copy), else its own.
-    const std::string& PinName(const CElementPin& pin) const;
+    std::string PinName(const CElementPin& pin) const;
     // Indexes entry index under its name (given in any case; read from the entry, never changed
     // once indexed); a name outside the alphabet is not indexed, one indexed again points at the newer.
     void IndexName(const std::string& name, int index);

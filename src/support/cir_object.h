@@ -67,8 +67,9 @@ public:
     virtual int SourceFileIndex() const { return -1; }
     virtual int SourceLine() const { return 0; }
 
-    int pagePlacement = 0;               // the page-placement word; 4 for a part placed on a schematic page
     CDeviceInstance* device = nullptr;   // the device made from this component, or null
+    // Last: a derived record's small fields fill the rest of its word.
+    int pagePlacement = 0;               // the page-placement word; 4 for a part placed on a schematic page
 };
 
 // A key line of a circuit-file section that the reader carries without interpreting it: written

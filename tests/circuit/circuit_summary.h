@@ -44,7 +44,7 @@ inline std::string CircuitSummary(CCTDoc& doc, bool geometry, int onlySection = 
                     out << " (" << p.x << "," << p.y << ")";
             out << "\n";
         } else if (geometry) {
-            out << "object " << object->kind << " " << object->graphicKind;
+            out << "object " << static_cast<int>(object->kind) << " " << static_cast<int>(object->graphicKind);
             for (const CPixelPoint& p : object->pinPoints)
                 out << " (" << p.x << "," << p.y << ")";
             out << "\n";
