@@ -111,7 +111,7 @@ void CPassiveDevice::EvaluateValue(CThread& run)
 {
     if (const std::string* expression = Extras().valueExpression.get(); !constantValue && expression) {
         double evaluated = 0.0;
-        if (EvaluateValueToken(run, *expression, section, level, evaluated))
+        if (EvaluateValueToken(run, *expression, Section(), Level(), evaluated))
             nominal = evaluated;
     }
     value = (nominal + Extras().caseDeviation) * multiplier * temperatureFactor;
@@ -198,10 +198,20 @@ int GetCouplingCoefficient(CThread& run, CMutualInductorDevice& device, double& 
 int CPassiveDevice::TerminalNode(char pin) const
 {
     if (pin == '+')
-        return externalN1;
+        return ExternalN1();
     if (pin == '-')
-        return externalN2;
+        return ExternalN2();
     return -1;
+}
+
+int CPassiveDevice::Section() const
+{
+    return element ? element->section : 0;
+}
+
+int CPassiveDevice::Level() const
+{
+    return element ? element->level : 1;
 }
 
 namespace {
@@ -253,8 +263,8 @@ CResistorDevice* CResistorHeader::NewDevice(int n1, int n2, double ohms, const s
     auto* device = new (std::nothrow) CResistorDevice;
     if (!device)
         return nullptr;
-    device->n1 = device->externalN1 = n1;
-    device->n2 = device->externalN2 = n2;
+    device->n1 = n1;
+    device->n2 = n2;
     device->nominal = device->value = ohms;
     if (!name.empty())
         device->EditExtras().addedName = std::make_unique<std::string>(name);
@@ -330,8 +340,8 @@ CCapacitorDevice* CCapacitorHeader::NewDevice(int n1, int n2, double farads, con
     auto* device = new (std::nothrow) CCapacitorDevice;
     if (!device)
         return nullptr;
-    device->n1 = device->externalN1 = n1;
-    device->n2 = device->externalN2 = n2;
+    device->n1 = n1;
+    device->n2 = n2;
     device->nominal = device->value = farads;
     if (!name.empty())
         device->EditExtras().addedName = std::make_unique<std::string>(name);
@@ -424,8 +434,8 @@ CInductorDevice* CInductorHeader::NewDevice(int n1, int n2, double henries, cons
     auto* device = new (std::nothrow) CInductorDevice;
     if (!device)
         return nullptr;
-    device->n1 = device->externalN1 = n1;
-    device->n2 = device->externalN2 = n2;
+    device->n1 = n1;
+    device->n2 = n2;
     device->nominal = device->value = henries;
     if (!name.empty())
         device->EditExtras().addedName = std::make_unique<std::string>(name);

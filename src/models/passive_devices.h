@@ -111,18 +111,29 @@ struct CPassiveExtras {
     bool toleranced = false;
     CTolerance tolerance;
     double caseDeviation = 0.0;
+    // The element's first pin node when a parasitic moved the device's n1 inward (MoveFirstNode);
+    // -1 while n1 is still the pin's.
+    int externalN1 = -1;
 };
 
 // What resistors, capacitors and inductors share.
 struct CPassiveDevice : CDeviceInstance, CPassiveValue {
     // value = (nominal + Monte Carlo case deviation) · multiplier · temperatureFactor; a value text
     // that is not a constant is evaluated again first.
-    void EvaluateValue(CThread& run) override;
+    void EvaluateValue(CThread& run);
 
     int n1 = 0;                 // present first and second node (parasitics move n1 inward)
     int n2 = 0;
-    int externalN1 = 0;         // the element's pin nodes
-    int externalN2 = 0;
+    // The element's pin nodes: n2 always, and n1 until a parasitic moves it inward.
+    int ExternalN1() const { return Extras().externalN1 >= 0 ? Extras().externalN1 : n1; }
+    int ExternalN2() const { return n2; }
+    // Moves n1 inward to the node, past a parasitic; the pin's node stays ExternalN1.
+    void MoveFirstNode(int node)
+    {
+        if (Extras().externalN1 < 0)
+            EditExtras().externalN1 = n1;
+        n1 = node;
+    }
     // The device's name: its element's part name ("R1"), or the name the program gave a device it
     // added ("R1.LS" for a parasitic).
     std::string Name() const;
@@ -130,8 +141,10 @@ struct CPassiveDevice : CDeviceInstance, CPassiveValue {
     CCompactValue<CPassiveExtras> extras;
     const CPassiveExtras& Extras() const { return extras.Get(); }
     CPassiveExtras& EditExtras() { return extras.Edit(); }
-    int section = 0;            // where the value expression's symbols are looked up
-    int level = 1;
+    // Where the value expression's symbols are looked up: the element's section and level (0 and 1
+    // for a device the program added).
+    int Section() const;
+    int Level() const;
     double nominal = 0.0;       // the evaluated value text
     double multiplier = 1.0;    // the model's R, C or L
     double temperatureFactor = 1.0;
@@ -218,7 +231,7 @@ struct CInductorDevice : CPassiveDevice, CBranchUnknowns, CStateOwner {
 struct CMutualInductorDevice : CCouplingDevice, CPassiveValue {
     // value = the coupling coefficient (GetCouplingCoefficient; an out-of-range value is reported
     // at the model check).
-    void EvaluateValue(CThread& run) override;
+    void EvaluateValue(CThread& run);
 
     bool constantCoupling = true;
     double coupling = 0.0;                // the constant, or the last evaluation of couplingText

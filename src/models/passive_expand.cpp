@@ -247,8 +247,6 @@ int BindPassive(CThread& run, CCirRecord& element, CPassiveDevice& device, const
     device.constantValue = text.value[0] != '{';
     if (!device.constantValue)
         device.EditExtras().valueExpression = std::make_unique<std::string>(text.value);
-    device.section = element.section;
-    device.level = element.level;
     if (text.tc1.given || text.tc2.given || text.tce.given) {
         const auto own = [](const CGivenValue& given) { return given.given ? given.value : kNotGivenCoefficient; };
         CPassiveExtras& extras = device.EditExtras();
@@ -308,7 +306,7 @@ int ExpandResistor(CThread& run, CCirRecord& element)
                       element);
         if (!device->Extras().ls)
             return kStatusOutOfMemory;
-        device->n1 = inside;
+        device->MoveFirstNode(inside);
     }
     if (ModelGives(model, kResCp)) {
         device->EditExtras().cp =
@@ -367,7 +365,7 @@ int ExpandInductor(CThread& run, CCirRecord& element)
                                element);
         if (!device->v1)
             return kStatusOutOfMemory;
-        device->n1 = rs ? lc : bat;
+        device->MoveFirstNode(rs ? lc : bat);
     }
     if (cp) {
         device->EditExtras().cp =
@@ -416,7 +414,7 @@ int ExpandCapacitor(CThread& run, CCirRecord& element)
                       element);
         if (!device->Extras().ls)
             return kStatusOutOfMemory;
-        device->n1 = inside;
+        device->MoveFirstNode(inside);
     }
     if (ModelGivesResistance(model, kCapRs)) {
         const int inside = NewInternalNode(run, element, "_RES");
@@ -425,7 +423,7 @@ int ExpandCapacitor(CThread& run, CCirRecord& element)
                       element);
         if (!device->Extras().rs)
             return kStatusOutOfMemory;
-        device->n1 = inside;
+        device->MoveFirstNode(inside);
     }
     if (ModelGivesResistance(model, kCapRp)) {
         device->EditExtras().rp =
