@@ -114,6 +114,8 @@ struct CPassiveExtras {
     // The element's first pin node when a parasitic moved the device's n1 inward (MoveFirstNode);
     // -1 while n1 is still the pin's.
     int externalN1 = -1;
+    // The model's R, C or L that multiplies the value (CPassiveDevice::Multiplier).
+    double multiplier = 1.0;
 };
 
 // What resistors, capacitors and inductors share.
@@ -137,7 +139,9 @@ struct CPassiveDevice : CDeviceInstance, CPassiveValue {
     // The device's name: its element's part name ("R1"), or the name the program gave a device it
     // added ("R1.LS" for a parasitic).
     std::string Name() const;
-    CCirRecord* element = nullptr;   // not owned; null for devices added by the program
+    // The element the device was made from (its component); null for a device the program added,
+    // which carries a name of its own (AddedName), and once the element is gone.
+    CCirRecord* Element() const;
     CCompactValue<CPassiveExtras> extras;
     const CPassiveExtras& Extras() const { return extras.Get(); }
     CPassiveExtras& EditExtras() { return extras.Edit(); }
@@ -146,7 +150,14 @@ struct CPassiveDevice : CDeviceInstance, CPassiveValue {
     int Section() const;
     int Level() const;
     double nominal = 0.0;       // the evaluated value text
-    double multiplier = 1.0;    // the model's R, C or L
+    // The model's R, C or L (1 without a model): most devices of a large netlist have none, and
+    // keep no room for it.
+    double Multiplier() const { return Extras().multiplier; }
+    void SetMultiplier(double factor)
+    {
+        if (factor != Extras().multiplier)
+            EditExtras().multiplier = factor;
+    }
     double temperatureFactor = 1.0;
     double celsius = 27.0;      // device temperature of the last temperature update
     // The current from the first pin through the device to the second, as the last load saw it.

@@ -233,13 +233,12 @@ int TwoPinNodes(CThread& run, CCirRecord& element, int& a, int& b)
 int BindPassive(CThread& run, CCirRecord& element, CPassiveDevice& device, const CPassiveText& text, CModel* model,
                 bool modelValue)
 {
-    device.element = &element;
     device.component = &element;
     element.device = &device;
     device.model = model;
     device.modelGivesValue = modelValue;
     if (model && !model->values.empty() && !modelValue) {
-        device.multiplier = model->values[0];   // R, C or L of the model
+        device.SetMultiplier(model->values[0]);   // R, C or L of the model
         // Its tolerance varies the part's value in the Monte Carlo cases.
         if (model->ParamTolerance(0))
             device.EditExtras().toleranced = true;
