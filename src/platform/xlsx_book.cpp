@@ -59,23 +59,24 @@ bool Find(void* library, const char* name, Routine& routine, std::string& missin
     return routine != nullptr;
 }
 
-// The library's routines, opened on the first call; null with the reason when the library or one
-// of its routines cannot be found (tried again on the next call). Once found it stays open.
-const CXlsxRoutines* XlsxRoutines(std::string& reason)
+// The library's routines, or the reason it cannot serve ("" when it can).
+struct CXlsxLibrary {
+    CXlsxRoutines routines;
+    std::string reason;
+};
+
+CXlsxLibrary OpenXlsxLibrary()
 {
-    static CXlsxRoutines routines;
-    static bool found = false;
-    if (found)
-        return &routines;
+    CXlsxLibrary opened;
     void* library = dlopen(kXlsxLibraryName, RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         const char* why = dlerror();
-        reason = std::string("The spreadsheet library ") + kXlsxLibraryName + " cannot be loaded" +
-                 (why ? std::string(": ") + why : std::string()) + ".";
-        return nullptr;
+        opened.reason = std::string("The spreadsheet library ") + kXlsxLibraryName + " cannot be loaded" +
+                        (why ? std::string(": ") + why : std::string()) + ".";
+        return opened;
     }
     std::string missing;
-    CXlsxRoutines made;
+    CXlsxRoutines& made = opened.routines;
     Find(library, "workbook_new_opt", made.workbookNew, missing);
     Find(library, "workbook_add_worksheet", made.addWorksheet, missing);
     Find(library, "workbook_add_format", made.addFormat, missing);
@@ -92,12 +93,21 @@ const CXlsxRoutines* XlsxRoutines(std::string& reason)
     Find(library, "lxw_strerror", made.errorText, missing);
     if (!missing.empty()) {
         dlclose(library);
-        reason = std::string("The spreadsheet library ") + kXlsxLibraryName + " has no routine " + missing + ".";
+        opened.reason = std::string("The spreadsheet library ") + kXlsxLibraryName + " has no routine " + missing + ".";
+    }
+    return opened;
+}
+
+// The library's routines, opened once, on the first save (whether or not it is found; the
+// initialisation is the language's thread-safe one); null with the reason when it cannot serve.
+const CXlsxRoutines* XlsxRoutines(std::string& reason)
+{
+    static const CXlsxLibrary library = OpenXlsxLibrary();
+    if (!library.reason.empty()) {
+        reason = library.reason;
         return nullptr;
     }
-    routines = made;
-    found = true;
-    return &routines;
+    return &library.routines;
 }
 
 void CheckCell(int column, int row)
