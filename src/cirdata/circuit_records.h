@@ -48,8 +48,7 @@ struct CAttrPlacement {
     CCompactText fileKeys; // circuit file: its font key lines, one per line, carried as read
 };
 
-// One attribute of an object: a predefined id (below 256) or a name, and its value. Every element of
-// a netlist holds two or more, nearly all with short values ("R1", "1K"), kept in the entry itself.
+// One attribute of an object: a predefined id (below 256) or a name, and its value (short: inline).
 struct CCirAttrValue {
     int id = 0;
     int flags = 0;        // kAttrTemporary, kAttrShowsName, kAttrShowsValue, kAttrWarningMark
@@ -141,8 +140,7 @@ struct CNodeRecord {
 };
 
 // One pin of an element: the node it is bound to, by name (scoped by the element's level) and, once
-// the node table holds it, by node-table index. A pin bound to a node-table entry keeps no name (the
-// entry names it: CNodeTable::PinName), so the name takes one pointer and nothing more.
+// the node table holds it, by node-table index (then the entry names it: CNodeTable::PinName).
 struct CElementPin {
     CCompactText node;     // empty: not bound, or named by its node-table entry
     int nodeIndex = -1;
@@ -191,9 +189,7 @@ public:
     bool attrTextsStale = false;   // the texts of the attributes must be measured again
     // ---- end: attributes of the circuit editor ----
 
-    // The fields go small ones first, narrowed to what they hold: a large netlist's records carry
-    // no padding, and the pointers begin where the object's own small field ends.
-    uint8_t disabled = 0;
+    uint8_t disabled = 0;   // small fields first, narrowed to what they hold: no padding in a record
     // Made by the netlist front end (an element line, a .SPICE block's among them, an interface
     // instance, an auxiliary source or macro call that a part's expansion adds), never drawn: in a
     // schematic every generation makes it again, and a saved circuit never holds it.

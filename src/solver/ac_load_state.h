@@ -75,8 +75,7 @@ struct CAcLoadState {
     CComplex dissipated;
     CComplex stored;
 
-    // Sizes the solution and the right-hand side for unknowns 0..unknowns (zeroed) and empties the
-    // copies; false when memory is short.
+    // Sizes solution and rhs for unknowns 0..unknowns (zeroed), empties the copies; false: no memory.
     bool SizeVectors(int unknowns);
     // Drops the matrix and the lists of its adds (the next pass must reserve again).
     void ReleaseMatrix();

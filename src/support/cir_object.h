@@ -68,8 +68,7 @@ public:
     virtual int SourceLine() const { return 0; }
 
     CDeviceInstance* device = nullptr;   // the device made from this component, or null
-    // Last: a derived record's small fields fill the rest of its word.
-    int pagePlacement = 0;               // the page-placement word; 4 for a part placed on a schematic page
+    int pagePlacement = 0;               // the page-placement word (4: placed on a schematic page); last, for packing
 };
 
 // A key line of a circuit-file section that the reader carries without interpreting it: written
