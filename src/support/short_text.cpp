@@ -50,7 +50,8 @@ void CShortText::Init(std::string_view text)
 {
     std::memset(bytes_, 0, sizeof bytes_);
     if (text.size() <= kInlineLength) {
-        std::memcpy(bytes_, text.data(), text.size());
+        if (!text.empty())   // an empty view may have no characters at all
+            std::memcpy(bytes_, text.data(), text.size());
         bytes_[kInlineLength] = static_cast<char>(kInlineLength - text.size());
         return;
     }
