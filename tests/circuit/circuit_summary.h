@@ -35,7 +35,7 @@ inline std::string CircuitSummary(CCTDoc& doc, bool geometry, int onlySection = 
             // An empty attribute (the model a release IV conversion clears) says nothing.
             for (const CCirAttrValue& attr : object->attributes)
                 if (!attr.value.empty())
-                    out << " " << attr.Name() << "=" << attr.value;
+                    out << " " << attr.Name() << "=" << attr.value.view();
             out << " nodes";
             for (const int32_t n : object->nodeArray)
                 out << " " << n;

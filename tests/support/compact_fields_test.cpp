@@ -153,8 +153,9 @@ TEST(ShortTextTest, KeepsEveryLengthInlineOrInItsOwnBlock)
         copy += "!";
         EXPECT_EQ(copy.str(), text + "!");
         EXPECT_EQ(moved.str(), text);
+        moved += copy.view();
         copy = std::move(moved);
-        EXPECT_EQ(copy.str(), text + "!");
+        EXPECT_EQ(copy.str(), text + text + "!");
         EXPECT_TRUE(moved.empty());
 
         // Assigned from its own characters (a tail of itself), as "value = value.c_str() + 1" does.
@@ -168,7 +169,7 @@ TEST(ShortTextTest, KeepsEveryLengthInlineOrInItsOwnBlock)
         if (length > 0) {
             value[0] = 'z';
             EXPECT_EQ(value.str(), "z" + text.substr(1));
-            EXPECT_EQ(value.back(), text.back());
+            EXPECT_EQ(value.back(), length > 1 ? text.back() : 'z');
         }
         value.clear();
         EXPECT_TRUE(value.empty());
