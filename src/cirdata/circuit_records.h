@@ -12,6 +12,7 @@
 #include "support/compact_text.h"
 #include "support/compact_value.h"
 #include "support/compact_vector.h"
+#include "support/short_text.h"
 #include "support/link_list.h"
 
 #include <cstdint>
@@ -47,12 +48,12 @@ struct CAttrPlacement {
     CCompactText fileKeys; // circuit file: its font key lines, one per line, carried as read
 };
 
-// One attribute of an object: a predefined id (below 256) or a name, and its value.
+// One attribute of an object: a predefined id (below 256) or a name, and its value (short: inline).
 struct CCirAttrValue {
     int id = 0;
     int flags = 0;        // kAttrTemporary, kAttrShowsName, kAttrShowsValue, kAttrWarningMark
     CCompactText name;    // used when id is 0
-    std::string value;
+    CShortText value;
     CCompactValue<CAttrPlacement> placement;
 
     const CAttrPlacement& Place() const { return placement.Get(); }
@@ -139,9 +140,9 @@ struct CNodeRecord {
 };
 
 // One pin of an element: the node it is bound to, by name (scoped by the element's level) and, once
-// the node table holds it, by node-table index.
+// the node table holds it, by node-table index (then the entry names it: CNodeTable::PinName).
 struct CElementPin {
-    std::string node;      // empty: not bound
+    CCompactText node;     // empty: not bound, or named by its node-table entry
     int nodeIndex = -1;
 };
 
@@ -188,26 +189,26 @@ public:
     bool attrTextsStale = false;   // the texts of the attributes must be measured again
     // ---- end: attributes of the circuit editor ----
 
-    uint8_t disabled = 0;   // the fields go small ones first: a large netlist's records carry no padding
+    uint8_t disabled = 0;   // small fields first, narrowed to what they hold: no padding in a record
     // Made by the netlist front end (an element line, a .SPICE block's among them, an interface
     // instance, an auxiliary source or macro call that a part's expansion adds), never drawn: in a
     // schematic every generation makes it again, and a saved circuit never holds it.
     bool madeByNetlist = false;
+    int8_t kind = kObjComponent;
+    int8_t graphicKind = 0;   // graphic objects (kinds 1 to 19)
     int16_t shapeAlias = -1;   // the definition's alias the shape groups chose; -1 its own shape
-    int kind = kObjComponent;
+    // Components made from netlist element lines.
+    int16_t compKind = 0;                // row of the component-kind table; 0 none
+    int16_t spiceDialect = 0;            // dialect of the text the element was read from; 0 none
     int level = 1;
     int section = 0;
     int page = 0;
-    int graphicKind = 0;   // graphic objects
     int flags = 0;         // 0x200 hidden and not netlisted; 0x40, 0x80 numbering marks; 0x10 display
     int originTag = -1;
     // The object's id in its circuit (CCircuit::StampObjectIds); 0 until it gets one. Copies keep
     // it, so that a snapshot and the circuit name the same object by the same id.
     int32_t objectId = 0;
 
-    // Components made from netlist element lines.
-    int compKind = 0;                    // row of the component-kind table; 0 none
-    int spiceDialect = 0;                // dialect of the text the element was read from; 0 none
     // A netlist's every element holds its attributes and pins: each list takes one pointer, its
     // count kept with its items (support/compact_vector.h).
     CCompactVector<CCirAttrValue> attributes;

@@ -176,7 +176,7 @@ void WriteSweepTarget(CThread& run, const CSweepTarget& target, double value)
         if (auto* resistor = dynamic_cast<CResistorDevice*>(target.device)) {
             // The swept number is the element's value: its text is not evaluated again.
             resistor->constantValue = true;
-            resistor->value = resistor->nominal * resistor->multiplier * resistor->temperatureFactor;
+            resistor->value = resistor->nominal * resistor->Multiplier() * resistor->temperatureFactor;
             resistor->value = FloorResistance(resistor->value, run.options.rmin);
         }
     }

@@ -1,5 +1,6 @@
 #include "engine/matrix_setup.h"
 
+#include "models/passive_devices.h"
 #include "netlist/initial_conditions.h"
 #include "solver/run_matrix.h"
 #include "netlist/run_object.h"
@@ -134,22 +135,17 @@ int CThread::LayoutStateArrays()
 void EvaluatePassiveValues(CThread& run)
 {
     const double rmin = run.options.rmin;
-    ForEachWith<CPassiveValue>(run, kFamilyResistor, [&run, rmin](CPassiveValue& device) {
+    ForEachWith<CPassiveDevice>(run, kFamilyResistor, [&run, rmin](CPassiveDevice& device) {
         device.EvaluateValue(run);
         device.value = FloorResistance(device.value, rmin);
     });
-    ForEachWith<CPassiveValue>(run, kFamilyInductor, [&run](CPassiveValue& device) {
-        if (device.GivenByOtherElement())
-            return;
-        device.EvaluateValue(run);
-        device.value = FloorCapacitance(device.value);
-    });
-    ForEachWith<CPassiveValue>(run, kFamilyCapacitor, [&run](CPassiveValue& device) {
-        device.EvaluateValue(run);
-        device.value = FloorCapacitance(device.value);
-    });
-    ForEachWith<CPassiveValue>(run, kFamilyMutualInductor,
-                               [&run](CPassiveValue& device) { device.EvaluateValue(run); });
+    for (const int family : {kFamilyInductor, kFamilyCapacitor})
+        ForEachWith<CPassiveDevice>(run, family, [&run](CPassiveDevice& device) {
+            device.EvaluateValue(run);
+            device.value = FloorCapacitance(device.value);
+        });
+    ForEachWith<CMutualInductorDevice>(run, kFamilyMutualInductor,
+                                       [&run](CMutualInductorDevice& device) { device.EvaluateValue(run); });
 }
 
 void CThread::KeepPassiveValues()

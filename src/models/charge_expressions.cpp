@@ -53,7 +53,7 @@ int CompileChargeExpressions(CThread& run, CDeviceHeader& family, char letter, i
         for (CDeviceInstance* item = run.deviceFamilies.mutualInductor.head; item; item = item->next)
             for (CInductorDevice* inductor : static_cast<CMutualInductorDevice&>(*item).inductors)
                 if (inductor->chargeExpression && *status == kStatusOk)
-                    *status = ReportElementError(&run, inductor->element, kMsgCoupledFlux);
+                    *status = ReportElementError(&run, inductor->Element(), kMsgCoupledFlux);
     for (CDeviceInstance* item = family.head; item; item = item->next) {
         CChargeExpression* expression = ExpressionOf(*item, letter);
         if (!expression)
@@ -63,15 +63,15 @@ int CompileChargeExpressions(CThread& run, CDeviceHeader& family, char letter, i
         expression->slope.reset();
         if (*status != kStatusOk)
             continue;
-        if (const int rc = DeriveValueFromCharge(run, device.element, expression->text.c_str(), letter,
+        if (const int rc = DeriveValueFromCharge(run, device.Element(), expression->text.c_str(), letter,
                                                  expression->slopeText)) {
             *status = rc;
             continue;
         }
         int rc = kStatusOk;
-        expression->charge = Compiled(run, device.element, expression->text, rc);
+        expression->charge = Compiled(run, device.Element(), expression->text, rc);
         if (rc == kStatusOk)
-            expression->slope = Compiled(run, device.element, ExpressionText(expression->slopeText), rc);
+            expression->slope = Compiled(run, device.Element(), ExpressionText(expression->slopeText), rc);
         if (rc != kStatusOk) {
             expression->charge.reset();
             *status = rc;
@@ -87,8 +87,8 @@ int EvaluateChargeExpression(CThread& run, CPassiveDevice& device, CChargeExpres
 {
     if (!expression.charge || !expression.slope)
         return kStatusOk;
-    if (const int status = EvaluateElementExpression(run, *expression.charge, device.element, charge))
+    if (const int status = EvaluateElementExpression(run, *expression.charge, device.Element(), charge))
         return status;
     expression.chargeValue = charge;
-    return EvaluateElementExpression(run, *expression.slope, device.element, expression.slopeValue);
+    return EvaluateElementExpression(run, *expression.slope, device.Element(), expression.slopeValue);
 }

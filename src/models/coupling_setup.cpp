@@ -201,7 +201,7 @@ int CThread::CheckCoreTurns()
         // The inductor's value is its number of turns.
         inductor.EvaluateValue(*this);
         if (!(inductor.value >= 1.0))
-            return ReportElementError(this, inductor.element, kMsgCoreTurns);
+            return ReportElementError(this, inductor.Element(), kMsgCoreTurns);
         for (CCoreWinding& winding : inductor.core->windings)
             if (winding.inductor == &inductor)
                 winding.turns = inductor.value;

@@ -21,24 +21,28 @@ public:
     int32_t branch = 0;   // first branch unknown; the second (if any) is branch + 1
 };
 
-// A device with charge and current states.
+// A device with charge and current states. It has no table pointer of its own: the state layout
+// finds it by cross-casting from the device (engine/matrix_setup.cpp), and no one deletes a device
+// through it.
 class CStateOwner {
 public:
-    virtual ~CStateOwner() = default;
     int32_t stateIndex = 0;   // index of slot 0 of the first state in the charge and current arrays
+
+protected:
+    ~CStateOwner() = default;
 };
 
-// A resistor, capacitor or inductor with an evaluated value.
+// A resistor, capacitor, inductor or mutual inductor with an evaluated value. Like CStateOwner it
+// has no table pointer: each family evaluates its own (EvaluatePassiveValues), and the walk that
+// keeps the values reaches it by cross-casting.
 class CPassiveValue {
 public:
-    virtual ~CPassiveValue() = default;
-    // Evaluates the device's value text (stepping included) into value.
-    virtual void EvaluateValue(CThread& run) {}
-    // An inductor given by another element's branch is not evaluated.
-    virtual bool GivenByOtherElement() const { return false; }
     // A mutual inductor evaluates its coupling here.
     double value = 0.0;
     double keptValue = 0.0;
+
+protected:
+    ~CPassiveValue() = default;
 };
 
 // 0 becomes rmin; a magnitude below rmin becomes ±rmin with the value's sign.

@@ -99,7 +99,7 @@ int PassiveValueWritten(CThread&, CDeviceInstance& device, const CInstanceParamR
         return kStatusOk;   // a coefficient or an initial value: the temperature update reads it
     auto& passive = static_cast<CPassiveDevice&>(device);
     passive.constantValue = true;
-    passive.value = passive.nominal * passive.multiplier * passive.temperatureFactor;
+    passive.value = passive.nominal * passive.Multiplier() * passive.temperatureFactor;
     return kStatusOk;
 }
 

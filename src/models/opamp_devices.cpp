@@ -20,6 +20,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <numbers>
@@ -516,8 +517,8 @@ int TakeOpampCall(CThread& run, CCirRecord& element)
     for (CElementPin& pin : element.pins) {
         if (pin.nodeIndex >= 0 && pin.nodeIndex < run.nodes.count)
             continue;
-        std::vector<char> text(pin.node.begin(), pin.node.end());
-        text.push_back('\0');
+        const char* name = pin.node.c_str();
+        std::vector<char> text(name, name + std::strlen(name) + 1);
         int entry = -1;
         if (run.AddNode(nullptr, text.data(), &entry, 1, -1, 0, 0, 0) != kStatusOk || entry < 0)
             return kStatusOutOfMemory;

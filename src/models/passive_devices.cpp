@@ -66,7 +66,7 @@ constexpr double kUnitCoupling = 0.999999999999999;
 void UpdatePassiveTemperature(CThread& run, CPassiveDevice& device, int tc1Slot, int tc2Slot, int tceSlot,
                               double runCelsius)
 {
-    device.multiplier = device.modelGivesValue ? 1.0 : ModelValueOr(device.model, 0, 1.0);
+    device.SetMultiplier(device.modelGivesValue ? 1.0 : ModelValueOr(device.model, 0, 1.0));
     device.celsius = ModelDeviceTemperature(run, device.model, runCelsius);
     const double nominal = ModelNominalTemperature(run, device.model);
     const CPassiveExtras& given = device.Extras();
@@ -96,6 +96,7 @@ std::string CPassiveDevice::Name() const
 {
     if (const std::string* added = Extras().addedName.get())
         return *added;
+    const CCirRecord* element = Element();
     return element ? element->GetAttrValue(CirAttr(kAttrPart)) : std::string();
 }
 
@@ -111,10 +112,10 @@ void CPassiveDevice::EvaluateValue(CThread& run)
 {
     if (const std::string* expression = Extras().valueExpression.get(); !constantValue && expression) {
         double evaluated = 0.0;
-        if (EvaluateValueToken(run, *expression, section, level, evaluated))
+        if (EvaluateValueToken(run, *expression, Section(), Level(), evaluated))
             nominal = evaluated;
     }
-    value = (nominal + Extras().caseDeviation) * multiplier * temperatureFactor;
+    value = (nominal + Extras().caseDeviation) * Multiplier() * temperatureFactor;
 }
 
 // ---- values that follow the frequency ----
@@ -131,9 +132,9 @@ int CFrequencyValues::Compile(CThread& run, CDeviceHeader& family, int* status)
     int perPoint = 0;
     for (CDeviceInstance* item = family.head; item; item = item->next) {
         auto& device = static_cast<CPassiveDevice&>(*item);
-        if (!device.element)
+        if (!device.Element())
             continue;
-        const std::string text = ElementAttributeExpression(run, *device.element, kAttrFreq);
+        const std::string text = ElementAttributeExpression(run, *device.Element(), kAttrFreq);
         if (text.empty())
             continue;
         auto code = std::unique_ptr<CRPNHeader>(new (std::nothrow) CRPNHeader);
@@ -141,7 +142,7 @@ int CFrequencyValues::Compile(CThread& run, CDeviceHeader& family, int* status)
             *status = kStatusOutOfMemory;
             return perPoint;
         }
-        if (const int rc = CompileElementExpression(run, device.element, text, *code)) {
+        if (const int rc = CompileElementExpression(run, device.Element(), text, *code)) {
             if (*status == kStatusOk)
                 *status = rc;
             continue;
@@ -161,7 +162,7 @@ int CFrequencyValues::Evaluate(CThread& run, double floor)
     run.engine.ac.iterationRequest = 1;
     for (Item& item : items_) {
         double value = 0.0;
-        if (const int status = EvaluateElementExpression(run, *item.code, item.device->element, value))
+        if (const int status = EvaluateElementExpression(run, *item.code, item.device->Element(), value))
             return status;
         item.device->value = FloorResistance(value, floor);
     }
@@ -198,10 +199,27 @@ int GetCouplingCoefficient(CThread& run, CMutualInductorDevice& device, double& 
 int CPassiveDevice::TerminalNode(char pin) const
 {
     if (pin == '+')
-        return externalN1;
+        return ExternalN1();
     if (pin == '-')
-        return externalN2;
+        return ExternalN2();
     return -1;
+}
+
+CCirRecord* CPassiveDevice::Element() const
+{
+    return Extras().addedName ? nullptr : static_cast<CCirRecord*>(component);
+}
+
+int CPassiveDevice::Section() const
+{
+    const CCirRecord* element = Element();
+    return element ? element->section : 0;
+}
+
+int CPassiveDevice::Level() const
+{
+    const CCirRecord* element = Element();
+    return element ? element->level : 1;
 }
 
 namespace {
@@ -253,8 +271,8 @@ CResistorDevice* CResistorHeader::NewDevice(int n1, int n2, double ohms, const s
     auto* device = new (std::nothrow) CResistorDevice;
     if (!device)
         return nullptr;
-    device->n1 = device->externalN1 = n1;
-    device->n2 = device->externalN2 = n2;
+    device->n1 = n1;
+    device->n2 = n2;
     device->nominal = device->value = ohms;
     if (!name.empty())
         device->EditExtras().addedName = std::make_unique<std::string>(name);
@@ -330,8 +348,8 @@ CCapacitorDevice* CCapacitorHeader::NewDevice(int n1, int n2, double farads, con
     auto* device = new (std::nothrow) CCapacitorDevice;
     if (!device)
         return nullptr;
-    device->n1 = device->externalN1 = n1;
-    device->n2 = device->externalN2 = n2;
+    device->n1 = n1;
+    device->n2 = n2;
     device->nominal = device->value = farads;
     if (!name.empty())
         device->EditExtras().addedName = std::make_unique<std::string>(name);
@@ -424,8 +442,8 @@ CInductorDevice* CInductorHeader::NewDevice(int n1, int n2, double henries, cons
     auto* device = new (std::nothrow) CInductorDevice;
     if (!device)
         return nullptr;
-    device->n1 = device->externalN1 = n1;
-    device->n2 = device->externalN2 = n2;
+    device->n1 = n1;
+    device->n2 = n2;
     device->nominal = device->value = henries;
     if (!name.empty())
         device->EditExtras().addedName = std::make_unique<std::string>(name);

@@ -111,29 +111,53 @@ struct CPassiveExtras {
     bool toleranced = false;
     CTolerance tolerance;
     double caseDeviation = 0.0;
+    // The element's first pin node when a parasitic moved the device's n1 inward (MoveFirstNode);
+    // -1 while n1 is still the pin's.
+    int externalN1 = -1;
+    // The model's R, C or L that multiplies the value (CPassiveDevice::Multiplier).
+    double multiplier = 1.0;
 };
 
 // What resistors, capacitors and inductors share.
 struct CPassiveDevice : CDeviceInstance, CPassiveValue {
     // value = (nominal + Monte Carlo case deviation) · multiplier · temperatureFactor; a value text
     // that is not a constant is evaluated again first.
-    void EvaluateValue(CThread& run) override;
+    void EvaluateValue(CThread& run);
 
     int n1 = 0;                 // present first and second node (parasitics move n1 inward)
     int n2 = 0;
-    int externalN1 = 0;         // the element's pin nodes
-    int externalN2 = 0;
+    // The element's pin nodes: n2 always, and n1 until a parasitic moves it inward.
+    int ExternalN1() const { return Extras().externalN1 >= 0 ? Extras().externalN1 : n1; }
+    int ExternalN2() const { return n2; }
+    // Moves n1 inward to the node, past a parasitic; the pin's node stays ExternalN1.
+    void MoveFirstNode(int node)
+    {
+        if (Extras().externalN1 < 0)
+            EditExtras().externalN1 = n1;
+        n1 = node;
+    }
     // The device's name: its element's part name ("R1"), or the name the program gave a device it
     // added ("R1.LS" for a parasitic).
     std::string Name() const;
-    CCirRecord* element = nullptr;   // not owned; null for devices added by the program
+    // The element the device was made from (its component); null for a device the program added,
+    // which carries a name of its own (AddedName), and once the element is gone.
+    CCirRecord* Element() const;
     CCompactValue<CPassiveExtras> extras;
     const CPassiveExtras& Extras() const { return extras.Get(); }
     CPassiveExtras& EditExtras() { return extras.Edit(); }
-    int section = 0;            // where the value expression's symbols are looked up
-    int level = 1;
+    // Where the value expression's symbols are looked up: the element's section and level (0 and 1
+    // for a device the program added).
+    int Section() const;
+    int Level() const;
     double nominal = 0.0;       // the evaluated value text
-    double multiplier = 1.0;    // the model's R, C or L
+    // The model's R, C or L (1 without a model): most devices of a large netlist have none, and
+    // keep no room for it.
+    double Multiplier() const { return Extras().multiplier; }
+    void SetMultiplier(double factor)
+    {
+        if (factor != Extras().multiplier)
+            EditExtras().multiplier = factor;
+    }
     double temperatureFactor = 1.0;
     double celsius = 27.0;      // device temperature of the last temperature update
     // The current from the first pin through the device to the second, as the last load saw it.
@@ -218,7 +242,7 @@ struct CInductorDevice : CPassiveDevice, CBranchUnknowns, CStateOwner {
 struct CMutualInductorDevice : CCouplingDevice, CPassiveValue {
     // value = the coupling coefficient (GetCouplingCoefficient; an out-of-range value is reported
     // at the model check).
-    void EvaluateValue(CThread& run) override;
+    void EvaluateValue(CThread& run);
 
     bool constantCoupling = true;
     double coupling = 0.0;                // the constant, or the last evaluation of couplingText

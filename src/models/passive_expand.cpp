@@ -233,13 +233,12 @@ int TwoPinNodes(CThread& run, CCirRecord& element, int& a, int& b)
 int BindPassive(CThread& run, CCirRecord& element, CPassiveDevice& device, const CPassiveText& text, CModel* model,
                 bool modelValue)
 {
-    device.element = &element;
     device.component = &element;
     element.device = &device;
     device.model = model;
     device.modelGivesValue = modelValue;
     if (model && !model->values.empty() && !modelValue) {
-        device.multiplier = model->values[0];   // R, C or L of the model
+        device.SetMultiplier(model->values[0]);   // R, C or L of the model
         // Its tolerance varies the part's value in the Monte Carlo cases.
         if (model->ParamTolerance(0))
             device.EditExtras().toleranced = true;
@@ -247,8 +246,6 @@ int BindPassive(CThread& run, CCirRecord& element, CPassiveDevice& device, const
     device.constantValue = text.value[0] != '{';
     if (!device.constantValue)
         device.EditExtras().valueExpression = std::make_unique<std::string>(text.value);
-    device.section = element.section;
-    device.level = element.level;
     if (text.tc1.given || text.tc2.given || text.tce.given) {
         const auto own = [](const CGivenValue& given) { return given.given ? given.value : kNotGivenCoefficient; };
         CPassiveExtras& extras = device.EditExtras();
@@ -308,7 +305,7 @@ int ExpandResistor(CThread& run, CCirRecord& element)
                       element);
         if (!device->Extras().ls)
             return kStatusOutOfMemory;
-        device->n1 = inside;
+        device->MoveFirstNode(inside);
     }
     if (ModelGives(model, kResCp)) {
         device->EditExtras().cp =
@@ -367,7 +364,7 @@ int ExpandInductor(CThread& run, CCirRecord& element)
                                element);
         if (!device->v1)
             return kStatusOutOfMemory;
-        device->n1 = rs ? lc : bat;
+        device->MoveFirstNode(rs ? lc : bat);
     }
     if (cp) {
         device->EditExtras().cp =
@@ -416,7 +413,7 @@ int ExpandCapacitor(CThread& run, CCirRecord& element)
                       element);
         if (!device->Extras().ls)
             return kStatusOutOfMemory;
-        device->n1 = inside;
+        device->MoveFirstNode(inside);
     }
     if (ModelGivesResistance(model, kCapRs)) {
         const int inside = NewInternalNode(run, element, "_RES");
@@ -425,7 +422,7 @@ int ExpandCapacitor(CThread& run, CCirRecord& element)
                       element);
         if (!device->Extras().rs)
             return kStatusOutOfMemory;
-        device->n1 = inside;
+        device->MoveFirstNode(inside);
     }
     if (ModelGivesResistance(model, kCapRp)) {
         device->EditExtras().rp =

@@ -334,7 +334,7 @@ int CSwitchHeader::SetupDevices()
         if (sw->mode == kSwitchByCurrent && !sw->inductor) {
             for (CDeviceInstance* item = run.deviceFamilies[kFamilyInductor].head; item && !sw->inductor; item = item->next) {
                 const auto& inductor = static_cast<const CInductorDevice&>(*item);
-                if (inductor.externalN1 == sw->controlPlus && inductor.externalN2 == sw->controlMinus)
+                if (inductor.ExternalN1() == sw->controlPlus && inductor.ExternalN2() == sw->controlMinus)
                     sw->inductor = &inductor;
             }
             if (!sw->inductor) {

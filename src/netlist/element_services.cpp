@@ -304,7 +304,7 @@ void CThread::CollectDuplicateParts()
     // defined twice in one scope (an element of another level has another scoped name).
     struct Named {
         int level;
-        const std::string* name;
+        const CShortText* name;
         const CCirRecord* element;
     };
     std::vector<Named> named;

@@ -215,7 +215,7 @@ void StoreDeviceCondition(CThread& run, char letter, const CPassiveDevice& devic
     record.value = value;
     record.node = device.n1;
     record.node2 = device.n2;
-    record.element = letter == 'I' ? device.element : nullptr;
+    record.element = letter == 'I' ? device.Element() : nullptr;
     run.newton.hasInitialConditions = 1;
     for (CInitialCondition& existing : run.initialConditions.records) {
         const bool same = existing.letter == letter &&

@@ -20,14 +20,14 @@ void CRunElementTable::push_back(const CRunElement& element)
 {
     Entry entry;
     entry.nameOffset = static_cast<uint32_t>(names_.size());
-    entry.excludeFlags = element.excludeFlags;
     entry.section = element.section;
-    entry.kind = element.kind;
-    entry.subKind = element.subKind;
+    entry.kind = static_cast<uint8_t>(element.kind);
+    entry.subKind = static_cast<uint8_t>(element.subKind);
     entry.calledSection = element.calledSection;
     entry.level = element.level;
     entry.bits = static_cast<uint8_t>((element.hasName ? kHasName : 0) | (element.disabled ? kDisabled : 0) |
-                                      (element.generated ? kGenerated : 0));
+                                      (element.generated ? kGenerated : 0) |
+                                      ((element.excludeFlags & kElementExcludedFromRun) ? kExcluded : 0));
     entries_.push_back(entry);
     // Each name ends with a zero byte of its own (c_str() gives one).
     names_.append(element.name.c_str(), element.name.size() + 1);
@@ -46,7 +46,7 @@ CRunElement CRunElementTable::operator[](size_t index) const
     element.name = names_.c_str() + entry.nameOffset;
     element.hasName = (entry.bits & kHasName) != 0;
     element.disabled = (entry.bits & kDisabled) != 0;
-    element.excludeFlags = entry.excludeFlags;
+    element.excludeFlags = (entry.bits & kExcluded) ? kElementExcludedFromRun : 0;
     element.section = entry.section;
     element.kind = entry.kind;
     element.subKind = entry.subKind;

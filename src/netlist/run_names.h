@@ -19,10 +19,10 @@ struct CRunElement {
     std::string name;        // the element's own name, upper-cased
     bool hasName = true;
     bool disabled = false;
-    uint32_t excludeFlags = 0;
+    uint32_t excludeFlags = 0;   // kElementExcludedFromRun or 0
     int section = 0;         // section the element belongs to
-    int kind = 0;
-    int subKind = 0;
+    int kind = 0;            // 0 or kElementKindCall
+    int subKind = 0;         // 0 or kElementSubKindSectionCall
     int calledSection = -1;  // for a section call: the section it calls
     bool generated = false;  // made by the netlister, not written by the user
     int level = 1;           // the level whose scope the name takes (1: the circuit's own, none)
@@ -63,17 +63,18 @@ public:
     const_iterator end() const { return {this, entries_.size()}; }
 
 private:
+    // 20 bytes: the kinds are below 256, and the one exclusion flag there is (kElementExcludedFromRun)
+    // is a bit beside the others.
     struct Entry {
         uint32_t nameOffset = 0;   // where the name starts in names_ (each ends with a zero byte)
-        uint32_t excludeFlags = 0;
         int32_t section = 0;
-        int32_t kind = 0;
-        int32_t subKind = 0;
         int32_t calledSection = -1;
         int32_t level = 1;
-        uint8_t bits = 0;          // kHasName, kDisabled, kGenerated
+        uint8_t kind = 0;
+        uint8_t subKind = 0;
+        uint8_t bits = 0;          // kHasName, kDisabled, kGenerated, kExcluded
     };
-    static constexpr uint8_t kHasName = 1, kDisabled = 2, kGenerated = 4;
+    static constexpr uint8_t kHasName = 1, kDisabled = 2, kGenerated = 4, kExcluded = 8;
     std::vector<Entry> entries_;
     std::string names_;
 };

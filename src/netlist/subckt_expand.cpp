@@ -131,7 +131,7 @@ std::string_view PlainCallName(CThread& run, const CCirRecord& instance)
     for (const char c : name->value)
         if (c == '{' || c == '}' || c == kOpenMarker || c == kCloseMarker || c == '\r' || c == '\n')
             return {};
-    return name->value;
+    return name->value.view();
 }
 
 // Tells what each kept line is, and which lines their readers cut alike for every call: subcircuit

@@ -2,6 +2,8 @@
 
 #include <xlsxwriter.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -11,14 +13,101 @@
 #include <stdexcept>
 #include <system_error>
 
+#ifndef ONDRIX_XLSX_LIBRARY
+#error "ONDRIX_XLSX_LIBRARY names the spreadsheet library the build found (CMakeLists.txt)"
+#endif
+
 namespace {
 
+// The file name the spreadsheet library is opened by (its shared-object name).
+constexpr const char* kXlsxLibraryName = ONDRIX_XLSX_LIBRARY;
 constexpr size_t kMaxSheetName = 31;
 constexpr size_t kMaxCellText = 32767;
 
 [[noreturn]] void Refuse(const std::string& reason)
 {
     throw std::runtime_error(reason);
+}
+
+// The library's routines. The library (and the compression and crypto libraries it brings) is
+// opened when the first book is saved, never at start-up: a program that saves no book, every
+// simulation run among them, maps none of it (their relocated data alone is about 1.5 MB of every
+// run's memory).
+struct CXlsxRoutines {
+    decltype(&workbook_new_opt) workbookNew = nullptr;
+    decltype(&workbook_add_worksheet) addWorksheet = nullptr;
+    decltype(&workbook_add_format) addFormat = nullptr;
+    decltype(&workbook_close) close = nullptr;
+    decltype(&worksheet_set_column) setColumn = nullptr;
+    decltype(&worksheet_write_number) writeNumber = nullptr;
+    decltype(&worksheet_write_string) writeString = nullptr;
+    decltype(&worksheet_write_blank) writeBlank = nullptr;
+    decltype(&format_set_align) setAlign = nullptr;
+    decltype(&format_set_left) setLeft = nullptr;
+    decltype(&format_set_top) setTop = nullptr;
+    decltype(&format_set_bottom) setBottom = nullptr;
+    decltype(&format_set_right) setRight = nullptr;
+    decltype(&lxw_strerror) errorText = nullptr;
+};
+
+template <class Routine>
+bool Find(void* library, const char* name, Routine& routine, std::string& missing)
+{
+    routine = reinterpret_cast<Routine>(dlsym(library, name));
+    if (!routine && missing.empty())
+        missing = name;
+    return routine != nullptr;
+}
+
+// The library's routines, or the reason it cannot serve ("" when it can).
+struct CXlsxLibrary {
+    CXlsxRoutines routines;
+    std::string reason;
+};
+
+CXlsxLibrary OpenXlsxLibrary()
+{
+    CXlsxLibrary opened;
+    void* library = dlopen(kXlsxLibraryName, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* why = dlerror();
+        opened.reason = std::string("The spreadsheet library ") + kXlsxLibraryName + " cannot be loaded" +
+                        (why ? std::string(": ") + why : std::string()) + ".";
+        return opened;
+    }
+    std::string missing;
+    CXlsxRoutines& made = opened.routines;
+    Find(library, "workbook_new_opt", made.workbookNew, missing);
+    Find(library, "workbook_add_worksheet", made.addWorksheet, missing);
+    Find(library, "workbook_add_format", made.addFormat, missing);
+    Find(library, "workbook_close", made.close, missing);
+    Find(library, "worksheet_set_column", made.setColumn, missing);
+    Find(library, "worksheet_write_number", made.writeNumber, missing);
+    Find(library, "worksheet_write_string", made.writeString, missing);
+    Find(library, "worksheet_write_blank", made.writeBlank, missing);
+    Find(library, "format_set_align", made.setAlign, missing);
+    Find(library, "format_set_left", made.setLeft, missing);
+    Find(library, "format_set_top", made.setTop, missing);
+    Find(library, "format_set_bottom", made.setBottom, missing);
+    Find(library, "format_set_right", made.setRight, missing);
+    Find(library, "lxw_strerror", made.errorText, missing);
+    if (!missing.empty()) {
+        dlclose(library);
+        opened.reason = std::string("The spreadsheet library ") + kXlsxLibraryName + " has no routine " + missing + ".";
+    }
+    return opened;
+}
+
+// The library's routines, opened once, on the first save (whether or not it is found; the
+// initialisation is the language's thread-safe one); null with the reason when it cannot serve.
+const CXlsxRoutines* XlsxRoutines(std::string& reason)
+{
+    static const CXlsxLibrary library = OpenXlsxLibrary();
+    if (!library.reason.empty()) {
+        reason = library.reason;
+        return nullptr;
+    }
+    return &library.routines;
 }
 
 void CheckCell(int column, int row)
@@ -59,7 +148,7 @@ bool SameIgnoringCase(const std::string& a, const std::string& b)
 // The format of a cell's alignment and borders, one per combination used in the book.
 class CFormatCache {
 public:
-    explicit CFormatCache(lxw_workbook* book) : book_(book) {}
+    CFormatCache(const CXlsxRoutines& library, lxw_workbook* book) : library_(library), book_(book) {}
     lxw_format* For(const CXlsxCell& cell)
     {
         const Key key{cell.alignment, cell.borders[0], cell.borders[1], cell.borders[2], cell.borders[3]};
@@ -68,54 +157,55 @@ public:
         auto found = formats_.find(key);
         if (found != formats_.end())
             return found->second;
-        lxw_format* format = workbook_add_format(book_);
+        lxw_format* format = library_.addFormat(book_);
         if (!format)
             Refuse("Out of memory.");
         if (cell.alignment)
-            format_set_align(format, LxwAlignment(cell.alignment));
+            library_.setAlign(format, LxwAlignment(cell.alignment));
         if (cell.borders[0])
-            format_set_left(format, LxwBorder(cell.borders[0]));
+            library_.setLeft(format, LxwBorder(cell.borders[0]));
         if (cell.borders[1])
-            format_set_top(format, LxwBorder(cell.borders[1]));
+            library_.setTop(format, LxwBorder(cell.borders[1]));
         if (cell.borders[2])
-            format_set_bottom(format, LxwBorder(cell.borders[2]));
+            library_.setBottom(format, LxwBorder(cell.borders[2]));
         if (cell.borders[3])
-            format_set_right(format, LxwBorder(cell.borders[3]));
+            library_.setRight(format, LxwBorder(cell.borders[3]));
         formats_.emplace(key, format);
         return format;
     }
 
 private:
     using Key = std::array<int, 5>;
+    const CXlsxRoutines& library_;
     lxw_workbook* book_;
     std::map<Key, lxw_format*> formats_;
 };
 
 // Writes the sheets into the open book; the first refusal of the library as its text.
-std::string WriteSheets(lxw_workbook* book, const std::vector<CXlsxSheet>& sheets)
+std::string WriteSheets(const CXlsxRoutines& library, lxw_workbook* book, const std::vector<CXlsxSheet>& sheets)
 {
-    CFormatCache formats(book);
+    CFormatCache formats(library, book);
     for (const CXlsxSheet& sheet : sheets) {
-        lxw_worksheet* worksheet = workbook_add_worksheet(book, sheet.name.c_str());
+        lxw_worksheet* worksheet = library.addWorksheet(book, sheet.name.c_str());
         if (!worksheet)
             return "Worksheet '" + sheet.name + "' could not be made.";
         for (const auto& [column, width] : sheet.columnWidths)
-            if (lxw_error error = worksheet_set_column(worksheet, static_cast<lxw_col_t>(column - 1),
+            if (lxw_error error = library.setColumn(worksheet, static_cast<lxw_col_t>(column - 1),
                                                        static_cast<lxw_col_t>(column - 1), width, nullptr))
-                return lxw_strerror(error);
+                return library.errorText(error);
         for (const auto& [at, cell] : sheet.cells) {
             const auto row = static_cast<lxw_row_t>(at.first - 1);
             const auto column = static_cast<lxw_col_t>(at.second - 1);
             lxw_format* format = formats.For(cell);
             lxw_error error = LXW_NO_ERROR;
             if (cell.hasValue && cell.isNumber)
-                error = worksheet_write_number(worksheet, row, column, cell.number, format);
+                error = library.writeNumber(worksheet, row, column, cell.number, format);
             else if (cell.hasValue && !cell.text.empty())
-                error = worksheet_write_string(worksheet, row, column, cell.text.c_str(), format);
+                error = library.writeString(worksheet, row, column, cell.text.c_str(), format);
             else if (format)
-                error = worksheet_write_blank(worksheet, row, column, format);
+                error = library.writeBlank(worksheet, row, column, format);
             if (error)
-                return lxw_strerror(error);
+                return library.errorText(error);
         }
     }
     return {};
@@ -266,6 +356,10 @@ double XlsxFitWidth(size_t length)
 
 std::string CXlsxBook::Save(const std::string& path) const
 {
+    std::string missing;
+    const CXlsxRoutines* library = XlsxRoutines(missing);
+    if (!library)
+        return missing;
     const std::string partial = PartialPath(path);
     const std::string refused = "Cannot access '" + path + "'.";
     // The library says on stderr what it cannot create: a file that cannot be made is found here.
@@ -274,7 +368,7 @@ std::string CXlsxBook::Save(const std::string& path) const
     else
         return refused;
     lxw_workbook_options options = {};
-    lxw_workbook* book = workbook_new_opt(partial.c_str(), &options);
+    lxw_workbook* book = library->workbookNew(partial.c_str(), &options);
     if (!book) {
         std::error_code ignored;
         std::filesystem::remove(partial, ignored);
@@ -282,11 +376,11 @@ std::string CXlsxBook::Save(const std::string& path) const
     }
     std::string reason;
     try {
-        reason = WriteSheets(book, sheets_);
+        reason = WriteSheets(*library, book, sheets_);
     } catch (const std::exception& e) {
         reason = e.what();
     }
-    const lxw_error closed = workbook_close(book);
+    const lxw_error closed = library->close(book);
     std::error_code error;
     if (reason.empty() && closed == LXW_NO_ERROR) {
         std::filesystem::rename(partial, path, error);

@@ -169,8 +169,8 @@ int BindResistors(CG2DDoc& doc, CThread& run, int loadField, int sourceField, st
     CResistorDevice* device = Resistor(run, load);
     if (!device)
         return ReportField(run, loadField, kMsgLoadNotFound);
-    nodes[0] = device->externalN1;
-    nodes[1] = device->externalN2;
+    nodes[0] = device->ExternalN1();
+    nodes[1] = device->ExternalN2();
 
     const std::string name = Trimmed(doc.limits.Text(sourceField));
     if (name.empty())

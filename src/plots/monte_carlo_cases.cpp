@@ -548,18 +548,18 @@ int DrawMonteCarloCase(CG2DDoc& doc, CThread& run)
             varied = DrawDeviation(doc, run, varied, tolerance.lot, tolerance.lotDistribution, tolerance.lotNumber, false);
         if (tolerance.dev != -1.0)
             varied = DrawDeviation(doc, run, varied, tolerance.dev, tolerance.devDistribution, tolerance.devNumber, true);
-        const CModel::CParamTolerance* own = device.model && !device.modelGivesValue && device.multiplier != 0.0
+        const CModel::CParamTolerance* own = device.model && !device.modelGivesValue && device.Multiplier() != 0.0
                                                  ? device.model->ParamTolerance(0)
                                                  : nullptr;
         if (own) {
             const CTolerance& model = own->tolerance;
-            auto [lot, fresh] = modelLots.try_emplace(device.model, device.multiplier);
+            auto [lot, fresh] = modelLots.try_emplace(device.model, device.Multiplier());
             if (fresh && model.lot != 0.0)
-                lot->second = DrawDeviation(doc, run, device.multiplier, model.lot, model.lotDistribution, model.lotNumber, false);
+                lot->second = DrawDeviation(doc, run, device.Multiplier(), model.lot, model.lotDistribution, model.lotNumber, false);
             double multiplier = lot->second;
             if (model.dev != -1.0)
                 multiplier = DrawDeviation(doc, run, multiplier, model.dev, model.devDistribution, model.devNumber, true);
-            varied *= multiplier / device.multiplier;
+            varied *= multiplier / device.Multiplier();
         }
         device.EditExtras().caseDeviation = varied - device.nominal;
     });

@@ -22,7 +22,8 @@ bool ForEachParameter(CThread& run, const CLinearisedPoint& point, Visit&& visit
     // Resistors first, then sources.
     for (CDeviceInstance* item = run.deviceFamilies.resistor.head; item; item = item->next) {
         const auto& resistor = static_cast<const CResistorDevice&>(*item);
-        if (!resistor.element || IsProtectedScope(run, resistor.element->GetLevel()))
+        const CCirRecord* element = resistor.Element();
+        if (!element || IsProtectedScope(run, element->GetLevel()))
             continue;   // a parasitic or shunt the program added, or a part of a protected body
         const double v = solution[resistor.n1] - solution[resistor.n2];
         if (resistor.nominal == 0.0 || resistor.value == 0.0)

@@ -54,9 +54,9 @@ struct CAcLoadState {
 
     // Complex vectors, real and imaginary part side by side, entry 0 ground.
     std::vector<double> solution;
-    std::vector<double> previousSolution;
+    std::vector<double> previousSolution;   // the last solve of a point solved again; empty until then
     std::vector<double> rhs;
-    std::vector<double> savedExcitation;
+    std::vector<double> savedExcitation;    // the excitation a transposed pass set aside; empty until then
 
     // The transposed system (noise): adds land at (column, row), and the right-hand side is the unit
     // excitation of the output node pair.
@@ -75,7 +75,7 @@ struct CAcLoadState {
     CComplex dissipated;
     CComplex stored;
 
-    // Sizes the complex vectors for unknowns 0..unknowns; false when memory is short.
+    // Sizes solution and rhs for unknowns 0..unknowns (zeroed), empties the copies; false: no memory.
     bool SizeVectors(int unknowns);
     // Drops the matrix and the lists of its adds (the next pass must reserve again).
     void ReleaseMatrix();

@@ -73,11 +73,15 @@ bool CAcLoadState::SizeVectors(int unknowns)
 {
     const size_t doubles = 2 * (static_cast<size_t>(std::max(unknowns, 0)) + 1);
     try {
-        for (std::vector<double>* v : {&solution, &previousSolution, &rhs, &savedExcitation})
+        for (std::vector<double>* v : {&solution, &rhs})
             v->assign(doubles, 0.0);
     } catch (const std::bad_alloc&) {
         return false;
     }
+    // The copies are made where they are taken (a point solved again, a transposed pass): a run
+    // that takes none holds no room for them.
+    for (std::vector<double>* v : {&previousSolution, &savedExcitation})
+        std::vector<double>().swap(*v);
     return true;
 }
 

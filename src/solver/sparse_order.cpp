@@ -147,17 +147,37 @@ int CSparseMatrix::OrderAndFactor(double relative, double absolute, bool diagona
         LinkRows();
     if (!workAllocated_ && !AllocateWorkVectors())
         status_ = kStatusOutOfMemory;
+    // The Markowitz counts and the cursors serve this ordering only: made here, they are given back
+    // whatever way it ends (the refactorizations of a large AC run keep no room for them), and later
+    // exchanges walk from the heads.
+    struct OrderingScope {
+        CSparseMatrix& matrix;
+        ~OrderingScope()
+        {
+            matrix.ordering_ = false;
+            std::vector<CSparseElement**>().swap(matrix.rowCursor_);
+            std::vector<CSparseElement**>().swap(matrix.colCursor_);
+            std::vector<int>().swap(matrix.markowitzRow_);
+            std::vector<int>().swap(matrix.markowitzCol_);
+            std::vector<int64_t>().swap(matrix.markowitzProd_);
+        }
+    } scope{*this};
+    if (status_ == 0) {
+        try {
+            const size_t entries = static_cast<size_t>(allocatedSize_) + 1;
+            markowitzRow_.assign(entries, 0);
+            markowitzCol_.assign(entries, 0);
+            markowitzProd_.assign(entries + 1, 0);
+        } catch (const std::bad_alloc&) {
+            status_ = kStatusOutOfMemory;
+        }
+    }
     if (status_ > 100)
         return status_;
     // The structure may change with the new order: the refactorization chooses its updating anew.
     partitioned_ = false;
 
     CountMarkowitz(1);
-    // The cursors hold for this ordering only: whatever way it ends, later exchanges walk from the heads.
-    struct OrderingScope {
-        bool& flag;
-        ~OrderingScope() { flag = false; }
-    } scope{ordering_};
     try {
         rowCursor_.assign(static_cast<size_t>(size_) + 1, nullptr);
         colCursor_.assign(static_cast<size_t>(size_) + 1, nullptr);
@@ -270,9 +290,6 @@ bool CSparseMatrix::AllocateWorkVectors()
     try {
         // Sized for the allocated room; growing the room frees them.
         const size_t entries = static_cast<size_t>(allocatedSize_) + 1;
-        markowitzRow_.assign(entries, 0);
-        markowitzCol_.assign(entries, 0);
-        markowitzProd_.assign(entries + 1, 0);
         work_.assign(2 * entries, 0.0);
         workElements_.assign(entries, nullptr);
         realDirect_.assign(entries, 0);
@@ -596,7 +613,7 @@ void CSparseMatrix::ExchangeRows(int row1, int row2)
     // Every column that holds an element of either row swaps the two elements' places.
     ExchangeLines<&CSparseElement::nextInRow, &CSparseElement::col, &CSparseElement::nextInCol, &CSparseElement::row>(
         firstInCol_.data(), ordering_ ? colCursor_.data() : nullptr, firstInRow_[row1], firstInRow_[row2], row1, row2);
-    if (workAllocated_)
+    if (!markowitzRow_.empty())   // an ordering runs
         std::swap(markowitzRow_[row1], markowitzRow_[row2]);
     std::swap(firstInRow_[row1], firstInRow_[row2]);
     if (ordering_)
@@ -614,7 +631,7 @@ void CSparseMatrix::ExchangeCols(int col1, int col2)
         std::swap(col1, col2);
     ExchangeLines<&CSparseElement::nextInCol, &CSparseElement::row, &CSparseElement::nextInRow, &CSparseElement::col>(
         firstInRow_.data(), ordering_ ? rowCursor_.data() : nullptr, firstInCol_[col1], firstInCol_[col2], col1, col2);
-    if (workAllocated_)
+    if (!markowitzCol_.empty())
         std::swap(markowitzCol_[col1], markowitzCol_[col2]);
     std::swap(firstInCol_[col1], firstInCol_[col2]);
     if (ordering_)

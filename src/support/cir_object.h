@@ -67,8 +67,8 @@ public:
     virtual int SourceFileIndex() const { return -1; }
     virtual int SourceLine() const { return 0; }
 
-    int pagePlacement = 0;               // the page-placement word; 4 for a part placed on a schematic page
     CDeviceInstance* device = nullptr;   // the device made from this component, or null
+    int pagePlacement = 0;               // the page-placement word (4: placed on a schematic page); last, for packing
 };
 
 // A key line of a circuit-file section that the reader carries without interpreting it: written

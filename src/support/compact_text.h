@@ -37,6 +37,7 @@ public:
     bool empty() const { return !text_; }
     const char* c_str() const { return text_ ? text_.get() : ""; }
     std::string str() const { return c_str(); }
+    operator std::string() const { return str(); }
     void clear() { text_.reset(); }
     friend bool operator==(const CCompactText& a, const char* b) { return std::strcmp(a.c_str(), b ? b : "") == 0; }
 

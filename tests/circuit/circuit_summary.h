@@ -35,7 +35,7 @@ inline std::string CircuitSummary(CCTDoc& doc, bool geometry, int onlySection = 
             // An empty attribute (the model a release IV conversion clears) says nothing.
             for (const CCirAttrValue& attr : object->attributes)
                 if (!attr.value.empty())
-                    out << " " << attr.Name() << "=" << attr.value;
+                    out << " " << attr.Name() << "=" << attr.value.view();
             out << " nodes";
             for (const int32_t n : object->nodeArray)
                 out << " " << n;
@@ -44,7 +44,7 @@ inline std::string CircuitSummary(CCTDoc& doc, bool geometry, int onlySection = 
                     out << " (" << p.x << "," << p.y << ")";
             out << "\n";
         } else if (geometry) {
-            out << "object " << object->kind << " " << object->graphicKind;
+            out << "object " << static_cast<int>(object->kind) << " " << static_cast<int>(object->graphicKind);
             for (const CPixelPoint& p : object->pinPoints)
                 out << " (" << p.x << "," << p.y << ")";
             out << "\n";

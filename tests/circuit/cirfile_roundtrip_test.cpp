@@ -1281,20 +1281,28 @@ TEST_F(CircuitFile, BlanksAtTheEndsOfATextsLinesReadBackAsSaved)
         Crlf(Head() + "\n[Comp]\nName=Resistor\nPx=80,80\n\n[Attr]\nON=16,-12,Own\nV=x\n"
                       "\n[Object]\nObject=Text\nCBorder=#000000\nPx=280,360,400,380\n\n[Attr]\nON=0,0,TEXT\nV=note\n"
                       "Style=8192\n\n[Grid Text]\nText=\"t\"\nPx=40,40\n" + kTextPageSections + "Text=x\n");
-    // The text of the case's holder in the document ("" when it has none).
-    const auto textOf = [](CCTDoc& doc, Holder holder) -> std::string* {
+    // The text of the case's holder in the document: a text, or an attribute's value; neither when
+    // it has none.
+    struct CHeldText {
+        std::string* text = nullptr;
+        CShortText* value = nullptr;
+        bool Found() const { return text || value; }
+        void Set(const std::string& set) const { text ? void(*text = set) : void(*value = set); }
+        std::string Get() const { return text ? *text : value ? value->str() : std::string(); }
+    };
+    const auto textOf = [](CCTDoc& doc, Holder holder) -> CHeldText {
         CThread& run = *doc.GetThread();
         if (holder == kGridText)
-            return Texts(run).empty() ? nullptr : &Texts(run)[0]->text;
+            return {Texts(run).empty() ? nullptr : &Texts(run)[0]->text};
         if (holder == kTextPage) {
             for (CCirPage& page : run.Circuit().sections[0].pages)
                 if (page.kind == kPageText && page.text)
-                    return &page.text->text;
-            return nullptr;
+                    return {&page.text->text};
+            return {};
         }
         CCirAttrValue* attr = Objects(run)[holder == kPartValue ? 0 : 1]->FindAttr(
             CirAttr(holder == kPartValue ? "Own" : "TEXT"));
-        return attr ? &attr->value : nullptr;
+        return {nullptr, attr ? &attr->value : nullptr};
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.set);
@@ -1303,16 +1311,15 @@ TEST_F(CircuitFile, BlanksAtTheEndsOfATextsLinesReadBackAsSaved)
         {
             CCTDoc doc(kDocSchematic);
             ASSERT_EQ(ReadCircuitFile(doc, path, kReadQuiet), kStatusOk) << Messages();
-            std::string* text = textOf(doc, c.holder);
-            ASSERT_NE(text, nullptr);
-            *text = c.set;
+            const CHeldText text = textOf(doc, c.holder);
+            ASSERT_TRUE(text.Found());
+            text.Set(c.set);
             ASSERT_EQ(WriteCircuitFile(doc, path), kStatusOk) << Messages();
             saved[0] = ReadBytes(path);
         }
         CCTDoc again(kDocSchematic);
         ASSERT_EQ(ReadCircuitFile(again, path, kReadQuiet), kStatusOk) << Messages();
-        const std::string* text = textOf(again, c.holder);
-        EXPECT_EQ(text ? *text : std::string(), c.read);
+        EXPECT_EQ(textOf(again, c.holder).Get(), c.read);
         ASSERT_EQ(WriteCircuitFile(again, dir / "again.cir"), kStatusOk) << Messages();
         saved[1] = ReadBytes(dir / "again.cir");
         EXPECT_EQ(saved[1], saved[0]);

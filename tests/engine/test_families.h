@@ -3,6 +3,7 @@
 // in the place of a run's family header.
 #pragma once
 #include "engine/matrix_setup.h"
+#include "models/passive_devices.h"
 #include "netlist/device_family.h"
 #include "netlist/run_object.h"
 
@@ -50,9 +51,10 @@ public:
     }
 };
 
-struct TestResistor : CDeviceInstance, CPassiveValue {
-    TestResistor(int a, int b, double ohms) : a(a), b(b), ohms(ohms) {}
-    void EvaluateValue(CThread&) override { value = ohms; }
+// A resistor whose value is its number (the passive evaluation takes nominal, with no model and no
+// temperature factor).
+struct TestResistor : CResistorDevice {
+    TestResistor(int a, int b, double ohms) : a(a), b(b), ohms(ohms) { nominal = ohms; }
     int a;
     int b;
     double ohms;   // the value text's number

@@ -252,6 +252,22 @@ TEST_F(PassiveCircuit, ModelParasiticsBecomeDevicesOnInternalNodes)
     EXPECT_EQ(r1->Extras().ls->n2, r1->n1);
     EXPECT_EQ(r1->Extras().cp->n1, r1->n1);
     EXPECT_EQ(r1->Extras().cp->n2, 2);
+    // The pins stay the element's though a parasitic moved the first node inward (C1's twice, past
+    // LS and RS); a parasitic belongs to no element and carries its own name.
+    EXPECT_EQ(r1->TerminalNode('+'), 1);
+    EXPECT_EQ(r1->TerminalNode('-'), 2);
+    EXPECT_EQ(r1->Element(), r1->component);
+    EXPECT_EQ(r1->Name(), "R1");
+    EXPECT_EQ(r1->Extras().ls->Element(), nullptr);
+    EXPECT_EQ(r1->Extras().ls->Name(), "R1.LS");
+    EXPECT_EQ(r1->Extras().ls->TerminalNode('+'), 1);
+    auto* c1 = static_cast<CCapacitorDevice*>(run.deviceFamilies.capacitor.tail);   // after R1's and L1's CP
+    ASSERT_NE(c1->Extras().rs, nullptr);
+    EXPECT_NE(c1->n1, 1);
+    EXPECT_EQ(c1->n1, c1->Extras().rs->n2);
+    EXPECT_EQ(c1->TerminalNode('+'), 1);
+    EXPECT_EQ(c1->TerminalNode('-'), 0);
+    EXPECT_EQ(c1->Name(), "C1");
     ASSERT_EQ(Solve(), kStatusOk);
     // DC: the inductor path B to ground is RS = 100: V(B) = 5 · 100 / 1100; C1's RP draws 5 µA.
     ExpectClose(V(2), 5.0 * 100 / 1100);

@@ -1,5 +1,6 @@
 #include "support/compact_text.h"
 #include "support/compact_vector.h"
+#include "support/short_text.h"
 
 #include <gtest/gtest.h>
 
@@ -122,4 +123,61 @@ TEST(CompactVectorTest, KeepsItsItemsThroughEveryChange)
     sized.clear();
     EXPECT_TRUE(sized.empty());
     EXPECT_EQ(sized.capacity(), 0u);
+}
+
+// An attribute's value: up to 15 characters stand in the 16 bytes of the field, a longer text in a
+// block of its own. Every length across the boundary keeps its text through copies, moves, appends
+// and assignments from a part of itself, and reads like the std::string it was made from.
+TEST(ShortTextTest, KeepsEveryLengthInlineOrInItsOwnBlock)
+{
+    static_assert(sizeof(CShortText) == 16);
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (size_t length = 0; length <= 33; ++length) {
+        const std::string text = letters.substr(0, length);
+        CShortText value(text);
+        SCOPED_TRACE(text);
+        EXPECT_EQ(value.size(), length);
+        EXPECT_EQ(value.empty(), length == 0);
+        EXPECT_EQ(value.OnHeap(), length > CShortText::kInlineLength);
+        EXPECT_STREQ(value.c_str(), text.c_str());
+        EXPECT_EQ(value.str(), text);
+        EXPECT_TRUE(value == text);
+        EXPECT_TRUE(value == text.c_str());
+        EXPECT_FALSE(value == text + "x");
+
+        CShortText copy = value;
+        CShortText moved = std::move(copy);
+        EXPECT_TRUE(copy.empty());
+        EXPECT_EQ(moved.str(), text);
+        copy = moved;
+        copy += "!";
+        EXPECT_EQ(copy.str(), text + "!");
+        EXPECT_EQ(moved.str(), text);
+        moved += copy.view();
+        copy = std::move(moved);
+        EXPECT_EQ(copy.str(), text + text + "!");
+        EXPECT_TRUE(moved.empty());
+
+        // Assigned from its own characters (a tail of itself), as "value = value.c_str() + 1" does.
+        if (length > 0) {
+            CShortText tail(text);
+            tail = tail.c_str() + 1;
+            EXPECT_EQ(tail.str(), text.substr(1));
+        }
+        const std::string joined = "<" + value + ">";
+        EXPECT_EQ(joined, "<" + text + ">");
+        if (length > 0) {
+            value[0] = 'z';
+            EXPECT_EQ(value.str(), "z" + text.substr(1));
+            EXPECT_EQ(value.back(), length > 1 ? text.back() : 'z');
+        }
+        value.clear();
+        EXPECT_TRUE(value.empty());
+        EXPECT_STREQ(value.c_str(), "");
+    }
+    CShortText none(static_cast<const char*>(nullptr));
+    EXPECT_TRUE(none.empty());
+    EXPECT_TRUE(none == "");
+    EXPECT_TRUE(CShortText("R1") < CShortText("R2"));
+    EXPECT_EQ(CShortText("1K TC=1m").find(' '), 2u);
 }
