@@ -290,7 +290,7 @@ CThread* CurrentRunOfSlots()
         return nullptr;
     if (IsUserInterfaceThread())
         return document->GetThread();
-    const std::thread::id caller = std::this_thread::get_id();
+    const CThreadToken caller = CurrentThreadToken();
     for (int index = 0; index < document->slotsInUse; ++index) {
         CThread* run = document->SlotThread(index);
         if (run && run->mathErrorContext.owningThread == caller)

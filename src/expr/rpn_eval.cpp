@@ -155,7 +155,7 @@ CMathErrorContext* GuardContextOf(CMathErrorContext* given)
 {
     if (!given)
         return nullptr;
-    return given->owningThread == std::thread::id() ? &GlobalMathErrorContext : given;
+    return given->owningThread == CThreadToken{0} ? &GlobalMathErrorContext : given;
 }
 
 void StoreExceptionText(CRPNHeader& header)

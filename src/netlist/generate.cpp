@@ -109,7 +109,7 @@ int CThread::generate(int section, int flags)
 {
     generatingFlag = 1;
     CMathErrorContext* context = GetCurrentMathErrorContext();
-    if (context && context->owningThread == std::thread::id())
+    if (context && context->owningThread == CThreadToken{0})
         context = &GlobalMathErrorContext;
     CFPGuard guard(context);
     guard.Enter();

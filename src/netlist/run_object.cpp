@@ -23,9 +23,9 @@ void SetRunsInAnalysis(std::span<CThread* const> runs)
     g_runsInAnalysis.assign(runs.begin(), runs.end());
 }
 
-CThread* FindRunOfThread(std::thread::id thread)
+CThread* FindRunOfThread(CThreadToken thread)
 {
-    if (thread == std::thread::id())
+    if (thread == CThreadToken{0})
         return nullptr;
     // The slots in use of the circuit document being run, then the runs the analysis named.
     if (const CCTDoc* document = WorkspaceState().runningCircuit) {

@@ -65,7 +65,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 class CNodePairs;
@@ -1773,7 +1772,7 @@ CThread* GetDefaultThread();
 void SetRunsInAnalysis(std::span<CThread* const> runs);
 // The first run in analysis whose math-error context names the thread: among the slots in use of the
 // circuit document being run, then among the runs set here; null when none.
-CThread* FindRunOfThread(std::thread::id thread);
+CThread* FindRunOfThread(CThreadToken thread);
 
 // The kind of the analysis the run belongs to; kAnalysisNone without a run (a compile with no run
 // behind it sees no analysis).

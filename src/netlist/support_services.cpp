@@ -8,12 +8,12 @@ namespace {
 // Answers from the runs in analysis (FindRunOfThread).
 class CRunObjectLookup : public CRunLookup {
 public:
-    CMathErrorContext* ContextOfThread(std::thread::id thread) override
+    CMathErrorContext* ContextOfThread(CThreadToken thread) override
     {
         CThread* run = FindRunOfThread(thread);
         return run ? &run->mathErrorContext : nullptr;
     }
-    int SlotOfThread(std::thread::id thread) override
+    int SlotOfThread(CThreadToken thread) override
     {
         const CThread* run = FindRunOfThread(thread);
         return run ? run->slotIndex : kNoRunSlot;

@@ -4,8 +4,9 @@
 // its first use instead of doing nothing, and MissingCoreServices lets start-up name the missing
 // ones before anything runs.
 #pragma once
+#include "support/fp_guard.h"
+
 #include <string>
-#include <thread>
 
 class CThread;
 struct CMathErrorContext;
@@ -15,9 +16,9 @@ class CRunLookup {
 public:
     virtual ~CRunLookup() = default;
     // The guard context of the run in analysis that computes on the thread; null when none does.
-    virtual CMathErrorContext* ContextOfThread(std::thread::id thread) = 0;
+    virtual CMathErrorContext* ContextOfThread(CThreadToken thread) = 0;
     // The run slot of the run in analysis that computes on the thread; kNoRunSlot when none does.
-    virtual int SlotOfThread(std::thread::id thread) = 0;
+    virtual int SlotOfThread(CThreadToken thread) = 0;
     // The run slot of a run.
     virtual int SlotOfRun(const CThread& run) = 0;
 };

@@ -7,12 +7,21 @@
 #include "support/status_codes.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cfenv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
-CMathErrorContext GlobalMathErrorContext{std::this_thread::get_id(), 0};
+// The address of a thread's own variable: no two running threads share it, and it is never 0 (a
+// thread that has ended may leave it to a later one, as a thread id may be taken again).
+CThreadToken CurrentThreadToken()
+{
+    thread_local const char marker = 0;
+    return reinterpret_cast<uintptr_t>(&marker);
+}
+
+CMathErrorContext GlobalMathErrorContext{CurrentThreadToken(), 0};
 
 namespace {
 
@@ -149,20 +158,20 @@ private:
 
 bool IsUserInterfaceThread()
 {
-    return GlobalMathErrorContext.owningThread == std::this_thread::get_id();
+    return GlobalMathErrorContext.owningThread == CurrentThreadToken();
 }
 
 CMathErrorContext* GetCurrentMathErrorContext()
 {
     if (IsUserInterfaceThread())
         return &GlobalMathErrorContext;
-    return RunLookup().ContextOfThread(std::this_thread::get_id());
+    return RunLookup().ContextOfThread(CurrentThreadToken());
 }
 
 CMathErrorContext* RunGuardContext()
 {
     CMathErrorContext* context = GetCurrentMathErrorContext();
-    if (!context || context->owningThread == std::thread::id())
+    if (!context || context->owningThread == CThreadToken{0})
         context = &GlobalMathErrorContext;
     return context;
 }

@@ -10,13 +10,17 @@
 // (infinities, NaN) and nothing is thrown. No signal handler is involved: a real access violation is
 // a bug and crashes as usual.
 #pragma once
+#include <cstdint>
 #include <string>
-#include <thread>
+
+// A thread as the guards name it: CurrentThreadToken() on that thread, never 0; 0 names no thread.
+using CThreadToken = uint64_t;
+CThreadToken CurrentThreadToken();
 
 // The guard state of one computing thread: the user-interface thread owns the global context, every
 // run object one of its own.
 struct CMathErrorContext {
-    std::thread::id owningThread;  // default (no thread) when not set
+    CThreadToken owningThread = 0;  // 0 (no thread) when not set
     int nesting = 0;               // open guards; 0 outside every guarded region
 };
 

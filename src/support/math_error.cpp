@@ -9,6 +9,7 @@
 #include <cfenv>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -61,7 +62,7 @@ int RunSlotCount()
 void InitError()
 {
     VerboseLog("InitError\n");
-    GlobalMathErrorContext.owningThread = std::this_thread::get_id();
+    GlobalMathErrorContext.owningThread = CurrentThreadToken();
     FreeSlots();
     AllocateSlots();
 }
@@ -82,7 +83,7 @@ CMathErrorSlot* GetMathErrorSlot()
 {
     if (IsUserInterfaceThread())
         return GetMathErrorSlotAt(0);
-    const int slot = RunLookup().SlotOfThread(std::this_thread::get_id());
+    const int slot = RunLookup().SlotOfThread(CurrentThreadToken());
     return slot == kNoRunSlot ? nullptr : GetMathErrorSlotAt(slot);
 }
 

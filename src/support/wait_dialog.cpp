@@ -479,7 +479,7 @@ int WaitDialogV(CThread* run, int flags, const char* codes, va_list args)
     CRunMessageSite* site = RunMessageSite(run);
     CMathErrorContext* context = site && site->MathErrorContext() ? site->MathErrorContext()
                                                                   : GetCurrentMathErrorContext();
-    if (!context || context->owningThread == std::thread::id())
+    if (!context || context->owningThread == CThreadToken{0})
         context = &GlobalMathErrorContext;
     CFPGuardScope fpScope(context);
     InMessageRoutineScope inRoutine;

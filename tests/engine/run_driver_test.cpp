@@ -217,7 +217,7 @@ TEST_F(RunDriverTest, TheSeamsAnswerOnceConnected)
     CThread* seenRun = nullptr;
     CMathErrorContext* seenContext = nullptr;
     std::thread worker([&] {
-        extra->mathErrorContext.owningThread = std::this_thread::get_id();
+        extra->mathErrorContext.owningThread = CurrentThreadToken();
         seenRun = GetCurrentRunThread();
         seenContext = GetCurrentMathErrorContext();
     });

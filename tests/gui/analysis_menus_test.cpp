@@ -238,7 +238,7 @@ TEST_F(AnalysisMenusTest, TheTransientMenuStandsInForTheCircuitMenusWhileTheWind
     EXPECT_TRUE(frame.CommandAction(kCmdRun)->isEnabled());
     EXPECT_FALSE(frame.CommandAction(kCmdStop)->isEnabled());
     EXPECT_FALSE(frame.CommandAction(kCmdPause)->isEnabled());
-    EXPECT_FALSE(frame.OnCommand(17182));   // Breakpoints...
+    EXPECT_TRUE(frame.CommandAction(17182)->isEnabled());   // Breakpoints... (tests/gui/watch_window_test.cpp)
     EXPECT_TRUE(frame.CommandAction(18100)->isEnabled());   // Stepping... (tests/gui/stepping_dialog_test.cpp)
     // Limits is the same item as in the Analysis menu, with its key.
     EXPECT_TRUE(transient->actions().contains(frame.CommandAction(kCmdLimits)));

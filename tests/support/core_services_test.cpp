@@ -13,8 +13,8 @@ namespace {
 // Answers every thread with one context and one slot.
 class FixedLookup : public CRunLookup {
 public:
-    CMathErrorContext* ContextOfThread(std::thread::id) override { return &context; }
-    int SlotOfThread(std::thread::id) override { return slot; }
+    CMathErrorContext* ContextOfThread(CThreadToken) override { return &context; }
+    int SlotOfThread(CThreadToken) override { return slot; }
     int SlotOfRun(const CThread&) override { return slot; }
 
     CMathErrorContext context;

@@ -406,7 +406,7 @@ TEST_F(FpGuardTest, TheGuardOfARunOnItsOwnThreadCatchesItsLibraryErrors)
     CThread* runs[] = {&run};
     std::string text;
     std::thread worker([&] {
-        run.mathErrorContext.owningThread = std::this_thread::get_id();
+        run.mathErrorContext.owningThread = CurrentThreadToken();
         SetRunsInAnalysis(runs);
         EXPECT_EQ(GetCurrentMathErrorContext(), &run.mathErrorContext);
         CFPGuardScope guard(GetCurrentMathErrorContext());

@@ -207,7 +207,7 @@ TEST_F(MathErrorTest, ARunOnItsOwnThreadUsesItsOwnSlot)
     int status = -1;
     int statusOfUiSlot = -1;
     std::thread worker([&] {
-        run.mathErrorContext.owningThread = std::this_thread::get_id();
+        run.mathErrorContext.owningThread = CurrentThreadToken();
         SetRunsInAnalysis(runs);
         seen = GetMathErrorSlot();
         RaiseOverflow();
