@@ -429,14 +429,7 @@ void CPerformancePage::OnDefaultParameters()
         const std::vector<CPlot>& plots = *document_.PlotArray();
         const CPlot& p = plots[static_cast<size_t>(plot)];
         const int branch = std::max(p.cursors.branch[kLeftCursor], 0);
-        const CPerfCurveData data = BranchCurve(document_, plot, branch);
-        if (!data.x.empty()) {
-            extent.valid = true;
-            extent.xMin = *std::min_element(data.x.begin(), data.x.end());
-            extent.xMax = *std::max_element(data.x.begin(), data.x.end());
-            extent.yMin = *std::min_element(data.y.begin(), data.y.end());
-            extent.yMax = *std::max_element(data.y.begin(), data.y.end());
-        }
+        extent = BranchCurveExtent(document_, plot, branch);
     }
     std::string boolean;
     std::string arguments[3];

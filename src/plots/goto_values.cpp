@@ -245,6 +245,22 @@ CPerfCurveData BranchCurve(CG2DDoc& doc, int plot, int branch)
     return data;
 }
 
+CPerfDataExtent BranchCurveExtent(CG2DDoc& doc, int plot, int branch)
+{
+    CPerfDataExtent extent;
+    const CPerfCurveData data = BranchCurve(doc, plot, branch);
+    if (data.x.empty())
+        return extent;
+    extent.valid = true;
+    const auto [xMin, xMax] = std::minmax_element(data.x.begin(), data.x.end());
+    const auto [yMin, yMax] = std::minmax_element(data.y.begin(), data.y.end());
+    extent.xMin = *xMin;
+    extent.xMax = *xMax;
+    extent.yMin = *yMin;
+    extent.yMax = *yMax;
+    return extent;
+}
+
 bool PerformanceStepsInstances(int kind)
 {
     if (kind < 0 || kind >= kPerfTableRows)

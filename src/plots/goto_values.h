@@ -75,6 +75,8 @@ int ChosenBranch(const CG2DDoc& doc, const CBranchChoice& choice);
 // interpolates in log X; a digital curve's Y is the level of each state, as GoToStateLevel gives
 // it); empty when the branch has no point.
 CPerfCurveData BranchCurve(CG2DDoc& doc, int plot, int branch);
+// The extent of those points, for the default arguments of a function (not valid when there are none).
+CPerfDataExtent BranchCurveExtent(CG2DDoc& doc, int plot, int branch);
 // Whether a function steps through its instances: its first argument is "N".
 bool PerformanceStepsInstances(int kind);
 // One Go To Performance on the curve of branch: evaluates kind with values (selected: the Boolean

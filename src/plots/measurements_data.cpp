@@ -294,16 +294,8 @@ std::string DefaultPerformanceArguments(CG2DDoc& document, int function, int plo
     if (function < 0 || function >= kPerfTableRows)
         return {};
     CPerfDataExtent extent;
-    if (plot >= 0 && static_cast<size_t>(plot) < document.waveforms.plots.size()) {
-        const CPerfCurveData data = BranchCurve(document, plot, 0);
-        if (!data.x.empty()) {
-            extent.valid = true;
-            extent.xMin = *std::min_element(data.x.begin(), data.x.end());
-            extent.xMax = *std::max_element(data.x.begin(), data.x.end());
-            extent.yMin = *std::min_element(data.y.begin(), data.y.end());
-            extent.yMax = *std::max_element(data.y.begin(), data.y.end());
-        }
-    }
+    if (plot >= 0 && static_cast<size_t>(plot) < document.waveforms.plots.size())
+        extent = BranchCurveExtent(document, plot, 0);
     std::string condition;
     std::string arguments[3];
     BuildPerformanceFunctionText(document.analysisKind, extent, function, condition, arguments);
