@@ -89,13 +89,15 @@ int CThread::FindNodeNumber(const char* name, int level, int digital) const
             (node.level == level && SameNameNoCase(StripScopePrefix(node.name, level), name)))
             return static_cast<int>(i) + 1;
     }
-    // A net of a schematic has more than one name: its number and the names of the node-name texts
-    // on it. The tables above hold the first name of each number; the others are in the node table.
+    // A net has more than one name: its number and the names of the node-name texts on it, and a
+    // subcircuit's pin by its path (X1.X2.A, entered with the number of the node the call connects
+    // to it, ground included). The tables above hold the first name of each number; the others are
+    // in the node table.
     const int index = nodes.FindName(name);
     if (index >= 0 && index < nodes.count) {
         const CNodeEntry& entry = nodes.entries[static_cast<size_t>(index)];
         const int wanted = digital ? kNodeDigital : kNodeAnalog;
-        if (entry.nodeClass == wanted && entry.level <= 1 && entry.number >= 1 &&
+        if (entry.nodeClass == wanted && entry.number >= (digital ? 1 : 0) &&
             static_cast<size_t>(entry.number) <= numbers.size())
             return entry.number;
     }

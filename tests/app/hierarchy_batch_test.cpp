@@ -18,7 +18,8 @@
 //    printed by its whole path, and a floating node of its innermost level refused by it;
 //  - names by path in a hierarchy: .PRINT headers name deep nodes and parts by their whole path as
 //    written upper-cased, and a message about a deep element names its part, its caller's path and
-//    the subcircuit it calls; a path to no node is refused naming the path;
+//    the subcircuit it calls; a call's pin named by its path reads the node the call connects to
+//    it (ground too); a path to no node is refused naming the path;
 //  - parameters passed down a tree and a chain give every leaf its own value, printed by its path,
 //    and the hierarchy prints the cells of the same resistors written flat;
 //  - the calls of a definition with a conditional block or an include in its body each get the lines
@@ -257,6 +258,13 @@ TEST_F(HierarchyBatch, NamesByPathAreShownAsTheyWereWritten)
         {"a message about a deep part names it and the level that holds it", kBadValueDeep, kExitErrors, {}, {},
          {"b.cir Error Expecting '<value>'.", "\tPart:\tX1.X1.X7.R9", "\tLine:\t12",
           "\t.Subckt:\tX1.X1.X7 calls C2"}},
+        {"pins of the calls by their paths: the nodes the calls connect to them, ground among them",
+         std::string(kTwoBranches) + ".PRINT TRAN V(X1.A) v(x1.x2.a) V(X1.X1.XDEEP.P) V(X1.X2.XDEEP.Q) "
+                                     "V(X1.X1.XDEEP.P,X1.X1.XDEEP.M)\n.END\n",
+         kExitOk,
+         {"V(X1.A)", "V(X1.X2.A)", "V(X1.X1.XDEEP.P)", "V(X1.X2.XDEEP.Q)", "V(X1.X1.XDEEP.P,X1.X1.XDEEP.M)"},
+         {1.0, 1.0, 1.0, 0.0, 0.5},
+         {}},
         {"a path that leads to no node is refused naming the path",
          std::string(kTwoBranches) + ".PRINT TRAN I(V1) V(X1.X2.XDEEP.NOPE)\n.END\n", kExitErrors, {}, {},
          {"b.cir Error Can't find label 'X1.X2.XDEEP.NOPE' in V(...)", "\tLine:\t17 V(X1.X2.XDEEP.NOPE)"}},
@@ -278,7 +286,8 @@ TEST_F(HierarchyBatch, NamesByPathAreShownAsTheyWereWritten)
             ExpectColumn(table, i + 1, std::fabs(c.values[i]), 1e-12);
         }
         // The sign of the source's current: it delivers the current, so it reads negative.
-        for (double value : table.Values("I(V1)"))
+        if (c.headers.front() == "I(V1)")
+            for (double value : table.Values("I(V1)"))
             EXPECT_LT(value, 0.0);
     }
 }
