@@ -9,6 +9,7 @@
 //  - without the key, or with it False, or in the section of another analysis, no workbook;
 //  - a workbook whose file cannot be written ("While saving to Excel:" with the path) fails the
 //    line (exit code 2), leaves no partial file and keeps what stood in its place;
+//  - a spreadsheet library that cannot be loaded or lacks its routines fails the line with the reason;
 //  - a section that asks for the Performance table says that it cannot be exported yet.
 #include "measure_sections.h"
 #include "shell_command.h"
@@ -21,11 +22,13 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
 
 using testdoubles::BatchReport;
+using testdoubles::Quoted;
 using testdoubles::ReadText;
 using testdoubles::RunBatchFile;
 
@@ -138,6 +141,43 @@ TEST_F(MeasureWorkbookBatch, WorkbookThatCannotBeWrittenFailsTheLine)
     EXPECT_FALSE(std::filesystem::exists(Workbook() + ".part"));
     // The run's own output is complete all the same.
     EXPECT_EQ(measuresections::MeasureSections(ReadText(dir, "rc.TNO")).size(), 2u);
+}
+
+// The spreadsheet library is opened by its library name when the first book is saved. A file of
+// that name found first on the library path that is no library, or a library without the routines,
+// fails the line with the reason; the run's own output is complete and no book is left.
+TEST_F(MeasureWorkbookBatch, SpreadsheetLibraryThatCannotServeFailsTheLine)
+{
+    const std::filesystem::path libraries = dir / "lib";
+    std::filesystem::create_directory(libraries);
+    const std::string name = ONDRIX_XLSX_LIBRARY;
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string reason;
+    } cases[] = {
+        {"a text file of the library's name",
+         [&] { WriteBytes(libraries / name, "not a library\n"); },
+         "The spreadsheet library " + name + " cannot be loaded: "},
+        {"a library without the routines",
+         [&] {
+             std::filesystem::remove(libraries / name);
+             std::filesystem::copy_file(ONDRIX_LIBRARY_WITHOUT_ROUTINES, libraries / name);
+         },
+         "The spreadsheet library " + name + " has no routine workbook_new_opt."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        WriteBytes(dir / "rc.cir", RcWithMeasureWorkbook("Analysis=Transient\r\nGenerateMeasureExcel=True\r\n"));
+        WriteBytes(dir / "runs.bat", "rc.cir /T\n");
+        EXPECT_EQ(RunBatchFile(dir, "runs.bat", "LD_LIBRARY_PATH=" + Quoted(libraries) + " "), kExitErrors);
+        const std::string report = Report();
+        EXPECT_NE(report.find("Error While saving to Excel:\n\t" + c.reason), std::string::npos) << report;
+        EXPECT_FALSE(std::filesystem::exists(Workbook()));
+        EXPECT_FALSE(std::filesystem::exists(Workbook() + ".part"));
+        EXPECT_EQ(measuresections::MeasureSections(ReadText(dir, "rc.TNO")).size(), 2u);
+    }
 }
 
 TEST_F(MeasureWorkbookBatch, PerformanceTableIsRefused)
