@@ -7,6 +7,7 @@
 #include "plots/g2d_measures.h"
 #include "plots/measurements_data.h"
 #include "plots/text_macros.h"
+#include "platform/presenter.h"
 #include "platform/xlsx_book.h"
 #include "support/num_format.h"
 #include "support/spreadsheet_export.h"
@@ -138,11 +139,32 @@ int WriteMeasurementsExcel(CG2DDoc& doc, int which, const std::string& path)
 
 int WriteMeasurementFiles(CG2DDoc& doc)
 {
-    const CMeasurementRequests requests = ReadRequests(doc);
-    if (!requests.performanceExcel && !requests.measureExcel)
+    if (MeasurementKindOf(doc) < 0)
         return kStatusOk;
-    const int which = requests.performanceExcel && requests.measureExcel ? -1 : requests.measureExcel ? 1 : 0;
-    return WriteMeasurementsExcel(doc, which, MeasurementWorkbookName(doc, which));
+    CMeasurementsData& set = MeasurementsOf(doc);
+    set.filesWritten.clear();
+    const bool texts[2] = {set.generatePerformanceText, set.generateMeasureText};
+    if (!set.generatePerformanceExcel && !set.generateMeasureExcel && !texts[0] && !texts[1])
+        return kStatusOk;
+    CPresenter& presenter = GetPresenter();
+    const std::string status = presenter.StatusText();
+    presenter.SetStatusText("Writing Measure");
+    int result = kStatusOk;
+    if (set.generatePerformanceExcel || set.generateMeasureExcel) {
+        const int which = set.generatePerformanceExcel && set.generateMeasureExcel ? -1 : set.generateMeasureExcel ? 1 : 0;
+        result = WriteMeasurementsExcel(doc, which, MeasurementWorkbookName(doc, which));
+    }
+    for (int which = 0; which < 2; ++which) {
+        if (!texts[which])
+            continue;
+        std::string path;
+        if (const int written = WriteMeasurementsText(doc, which, &path); written != kStatusOk)
+            result = written;
+        else
+            set.filesWritten.push_back(path);
+    }
+    presenter.SetStatusText(status.c_str());
+    return result;
 }
 
 const char* MeasurementsTabName(int which)
@@ -165,7 +187,7 @@ std::string MeasurementTableText(CG2DDoc& doc, int which, char delimiter, int ru
         for (int n = 0; n < CountMeasureBlocks(doc); ++n)
             names.push_back(MeasureBlockText(doc, n));
     }
-    const int runs = std::max(doc.GetCaseCount(), 1);
+    const int runs = MeasurementRunCount(doc);
     const int first = run < 0 ? 0 : run;
     const int last = run < 0 ? runs - 1 : run;
     auto value = [&](int r, int row, int column) {
