@@ -235,6 +235,18 @@ TEST(MeasurementsData, DeletingAFunction)
     EXPECT_EQ(set.cells[0][0].text, "");
 }
 
+// A disabled High_Y and a Rise_Time on one waveform.
+CMeasurementsData HighAndRise(const char* waveform, int width, const char* riseArguments)
+{
+    CMeasurementsData set;
+    set.functions = {"High_Y", "Rise_Time"};
+    set.waveforms = {{waveform, width}};
+    set.SetDimensions(2, 1);
+    set.SetCellText(0, 0, ";1");
+    set.SetCellText(1, 0, riseArguments);
+    return set;
+}
+
 // The Measurement Settings dialog's choice: a cell whose row and column both existed keeps its
 // arguments wherever they moved; a new row on a plotted waveform gets its function's defaults for
 // that plot; a waveform that no plot shows leaves its cells empty (not the arguments of whatever
@@ -246,15 +258,7 @@ TEST(MeasurementsData, SettingsChoiceRebuildsTheMatrix)
     const std::string riseDefaults = DefaultPerformanceArguments(rc.doc, kPerfRiseTime, 0);
     ASSERT_EQ(riseDefaults.rfind("1,1,", 0), 0u) << riseDefaults;
     ASSERT_NE(riseDefaults, "1,1,0.1,0.9");
-    auto before = [] {
-        CMeasurementsData set;
-        set.functions = {"High_Y", "Rise_Time"};
-        set.waveforms = {{"V(OUT)", 140}};
-        set.SetDimensions(2, 1);
-        set.SetCellText(0, 0, ";1");
-        set.SetCellText(1, 0, "1,1,0.1,0.9");
-        return set;
-    };
+    auto before = [] { return HighAndRise("V(OUT)", 140, "1,1,0.1,0.9"); };
     const struct {
         bool useDefaults;
         std::vector<int> rowMap;
@@ -310,12 +314,7 @@ TEST(MeasurementsData, InsertingAPlotAsAColumn)
     } cases[] = {{-5, 0}, {0, 0}, {1, 1}, {9, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
-        CMeasurementsData set;
-        set.functions = {"High_Y", "Rise_Time"};
-        set.waveforms = {{"V(A)", 120}};
-        set.SetDimensions(2, 1);
-        set.SetCellText(0, 0, ";1");
-        set.SetCellText(1, 0, "1,1,0.3,0.7");
+        CMeasurementsData set = HighAndRise("V(A)", 120, "1,1,0.3,0.7");
         ASSERT_TRUE(set.InsertWaveform(rc.doc, c.position, 0));
         ASSERT_EQ(set.waveforms.size(), 2u);
         EXPECT_EQ(set.waveforms[c.at].text, "V(OUT)");
