@@ -29,7 +29,6 @@ public:
     bool AllowReorder() const { return allowReorder; }
     void SetAllowReorder(bool allow) { allowReorder = allow; }
     // The data format the box offers and takes.
-    const QString& DragFormat() const { return format_; }
     void SetDragFormat(const QString& format) { format_ = format; }
     // The scroll timers: down and up.
     const QTimer& ScrollDownTimer() const { return scrollDown_; }
