@@ -23,26 +23,13 @@
 
 namespace {
 
-// What the document's "Measurements" section asks for at the end of a run.
-struct CMeasurementRequests {
-    bool performanceExcel = false;
-    bool measureExcel = false;
-    std::string format = "3";
-};
-
-// What the document's measurement set asks for: its "Measurements" section as read, with the
-// changes the measurements bar made since.
-CMeasurementRequests ReadRequests(CG2DDoc& doc)
+// The number format of the document's measurement set ("3" until it has one of its own).
+std::string MeasurementFormatText(CG2DDoc& doc)
 {
-    CMeasurementRequests requests;
     if (MeasurementKindOf(doc) < 0)
-        return requests;
+        return "3";
     const CMeasurementsData& set = MeasurementsOf(doc);
-    requests.performanceExcel = set.generatePerformanceExcel;
-    requests.measureExcel = set.generateMeasureExcel;
-    if (set.format.text[0])
-        requests.format = set.format.text;
-    return requests;
+    return set.format.text[0] ? std::string(set.format.text) : std::string("3");
 }
 
 // The label of run (case) index, empty for a document of one run.
@@ -128,7 +115,7 @@ int WriteMeasurementsExcel(CG2DDoc& doc, int which, const std::string& path)
         return kStatusAlreadyReported;
     }
     excel.SetSheetName(".Measure");
-    WriteMeasureTable(excel, doc, ReadRequests(doc).format);
+    WriteMeasureTable(excel, doc, MeasurementFormatText(doc));
     excel.fileName = path;
     excel.Show();
     if (excel.errorText.empty())
