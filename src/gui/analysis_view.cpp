@@ -1397,6 +1397,7 @@ void CG2DView::mousePressEvent(QMouseEvent* event)
     setFocus();
     const QPoint at = event->position().toPoint();
     doc_.pastePoint = WinPoint{at.x(), at.y()};
+    pressedLabel_ = event->button() == Qt::LeftButton ? CurveLabelAt(at) : -1;
     const int plot = PlotAtPoint(at);
     const int cursor = CursorOfButton(event->button());
     // Alt: the button's cursor goes to the branch under the mouse, then the press goes on as without.
@@ -1453,7 +1454,14 @@ void CG2DView::mouseMoveEvent(QMouseEvent* event)
     if (InputBlocked())
         return;
     const QPoint at = event->position().toPoint();
-    if (draggedCursor_ >= 0) {
+    if (draggedCurve_ >= 0) {
+        MoveCurveDrag(event->globalPosition().toPoint());
+    } else if (pressedLabel_ >= 0 && (event->buttons() & Qt::LeftButton) && draggedCursor_ < 0 && !movingObjects_ &&
+               !placingKind_ && !(box_ && box_->isVisible())) {
+        const int plot = pressedLabel_;
+        pressedLabel_ = -1;
+        BeginCurveDrag(plot, event->globalPosition().toPoint());
+    } else if (draggedCursor_ >= 0) {
         const int plot = doc_.cursorState.cursorPlot[draggedCursor_];
         DragCursorTo(doc_, pane_, plot, draggedCursor_, WinPoint{at.x(), at.y()});
     } else if (panning_) {
@@ -1475,6 +1483,11 @@ void CG2DView::mouseReleaseEvent(QMouseEvent* event)
     if (InputBlocked())
         return;
     const QPoint at = event->position().toPoint();
+    pressedLabel_ = -1;
+    if (draggedCurve_ >= 0 && event->button() == Qt::LeftButton) {
+        EndCurveDrag(event->globalPosition().toPoint());
+        return;
+    }
     if (draggedCursor_ >= 0 && CursorOfButton(event->button()) == draggedCursor_) {
         draggedCursor_ = -1;
         return;

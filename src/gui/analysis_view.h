@@ -204,6 +204,14 @@ public:
     bool HasPlotData() const;
     // The curve whose label (under its graph, as last painted) holds the point, -1 none.
     int CurveLabelAt(QPoint point) const;
+    // Dragging a curve by its label onto the Performance tab of the measurements bar of the
+    // window's document makes the curve a column there (gui/curve_drag.cpp). The drag starts only
+    // while that tab is the bar's current one; the curve's name follows the pointer, which shows
+    // whether a drop would be taken. The curve dragged, -1 none.
+    void BeginCurveDrag(int plot, QPoint global);
+    void MoveCurveDrag(QPoint global);
+    void EndCurveDrag(QPoint global);
+    int DraggedCurve() const { return draggedCurve_; }
 
     // ---- Menus and run-time commands (gui/analysis_menus.cpp) ----
     // The analysis menus of the view's analysis kind take the place of the main menus (the window
@@ -362,6 +370,11 @@ private:
     CViewTrackers trackers_;
     // Where the last painting wrote each curve's label (plot, rectangle).
     mutable std::vector<std::pair<int, QRect>> labelRects_;
+    // A curve's label pressed with the left button, and the curve being dragged with its name.
+    int pressedLabel_ = -1;
+    int draggedCurve_ = -1;
+    QPointer<QWidget> dragImage_;
+    Qt::CursorShape cursorBeforeDrag_ = Qt::ArrowCursor;
 };
 
 // The size of a batch line's analysis picture (the analysis window's first size).

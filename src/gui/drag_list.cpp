@@ -82,7 +82,7 @@ void COLEDragAndDropListBox::ActivateParent()
 Qt::DropAction COLEDragAndDropListBox::DoDragDrop(const QByteArray& block, Qt::DropActions effects)
 {
     auto* data = new QMimeData;
-    data->setData(kDragListFormat, block);
+    data->setData(format_, block);
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     return drag->exec(effects);
@@ -95,7 +95,7 @@ void COLEDragAndDropListBox::NotifyParent()
 
 bool COLEDragAndDropListBox::Refuses(const QMimeData* data) const
 {
-    return (dragIndex != -1 && !allowReorder) || !data || !data->hasFormat(kDragListFormat);
+    return (dragIndex != -1 && !allowReorder) || !data || !data->hasFormat(format_);
 }
 
 int COLEDragAndDropListBox::TopIndex() const
@@ -189,7 +189,7 @@ bool COLEDragAndDropListBox::OnDrop(const QMimeData* data, Qt::DropAction effect
     if (Refuses(data))
         return false;
     const int at = ItemIndexFromPoint(point);
-    const QByteArray block = data->data(kDragListFormat);
+    const QByteArray block = data->data(format_);
     lineShown_ = false;
     viewport()->update();
     int result = 0;
@@ -231,7 +231,10 @@ void COLEDragAndDropListBox::mousePressEvent(QMouseEvent* event)
     const int at = ItemIndexFromPoint(event->position().toPoint());
     if (at >= 0) {
         dragIndex = at;
-        setCurrentRow(at);
+        // The press made the item current already; setting it again would drop a Ctrl or Shift
+        // selection of a box that selects several items.
+        if (currentRow() != at)
+            setCurrentRow(at);
     }
 }
 

@@ -1,13 +1,15 @@
 // A list box of texts whose items the user reorders by dragging inside the box, or moves and copies
 // between boxes: a plain drag between boxes copies, Shift moves; inside one box a plain drag moves,
 // Ctrl copies. A line under the pointer shows where the item goes, and holding the pointer at the
-// box's top or bottom edge scrolls it (faster the further outside). Every box of the program offers
-// its items under one data format, so all of them exchange items; data of other programs is refused.
+// box's top or bottom edge scrolls it (faster the further outside). Every box offers its items under
+// one data format, shared by the boxes of the program unless a box is given a format of its own
+// (then only boxes of that format exchange items with it); data of other programs is refused.
 // Subclasses that keep data of their own beside the texts override the virtual operations.
 #pragma once
 #include "gui/sorted_lists.h"
 
 #include <QByteArray>
+#include <QString>
 #include <QTimer>
 
 class QMimeData;
@@ -26,6 +28,8 @@ public:
     int ScrollInterval() const { return scrollInterval; }
     bool AllowReorder() const { return allowReorder; }
     void SetAllowReorder(bool allow) { allowReorder = allow; }
+    // The data format the box offers and takes.
+    void SetDragFormat(const QString& format) { format_ = format; }
     // The scroll timers: down and up.
     const QTimer& ScrollDownTimer() const { return scrollDown_; }
     const QTimer& ScrollUpTimer() const { return scrollUp_; }
@@ -85,6 +89,7 @@ private:
     int insertIndex = -1;
     int scrollInterval = 0;
     bool allowReorder = true;
+    QString format_ = kDragListFormat;
     bool lineShown_ = false;   // the insertion line is drawn (at insertIndex, or below the last item)
     QTimer scrollDown_;
     QTimer scrollUp_;

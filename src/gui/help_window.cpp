@@ -102,6 +102,7 @@ const ContextPage kContextPages[] = {
     {18361, "main_frame.html#windows_dialog"},
     {18410, "analyses.html#global_settings"},
     {24211, "analysis_window.html#measurements"},       // the measurements bar
+    {24249, "analysis_window.html#measurements"},       // its Measurement Settings dialog
     {57601, "text_circuits.html#files"},                 // file dialogs
 };
 

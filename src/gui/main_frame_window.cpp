@@ -2522,6 +2522,7 @@ int CMainFrameWindow::RunOpenAnalysis(bool keepErrors)
     CloseIfAskedDuringRun();
     sliders_->RefreshValues();
     RefreshMeasurementsBar();
+    ShowMeasurementFiles();
     // A seed or a "Report When" condition that cannot be used: the options dialog follows the error.
     if (CG2DFrame* window = AnalysisWindow(); window && window->View().Document().offerMonteCarloOptions) {
         window->View().Document().offerMonteCarloOptions = false;
@@ -3243,6 +3244,9 @@ void CMainFrameWindow::ToggleMeasurementsBar()
             UpdateTitle();
         };
         hooks.showText = [this](const std::string& path) { ShowTextOutput(path); };
+        hooks.editCall = [window = QPointer<CG2DFrame>(plots)](const std::string& call) {
+            return window && !DoPerformanceFunctionDlg(window->View(), call).empty();
+        };
         measurementsBar_ = new CMeasurementsBar(this, document, std::move(hooks));
         addDockWidget(Qt::BottomDockWidgetArea, measurementsBar_);
         measurementsBar_->CreateBar();
@@ -3266,6 +3270,18 @@ void CMainFrameWindow::CloseMeasurementsBar()
     bar->hide();
     bar->deleteLater();
     UpdateCommandStates();
+}
+
+void CMainFrameWindow::ShowMeasurementFiles()
+{
+    // The text files that the measurement set asked for at the end of the run.
+    CG2DFrame* plots = AnalysisWindow();
+    if (!plots)
+        return;
+    std::vector<std::string> files;
+    files.swap(MeasurementsOf(plots->View().Document()).filesWritten);
+    for (const std::string& file : files)
+        ShowTextOutput(file);
 }
 
 void CMainFrameWindow::RefreshMeasurementsBar()

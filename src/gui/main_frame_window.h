@@ -234,6 +234,8 @@ public:
     void CloseMeasurementsBar();
     // After a run: the bar's tables built again and computed for the case shown.
     void RefreshMeasurementsBar();
+    // After a run: the measurement text files it wrote, each in a text window.
+    void ShowMeasurementFiles();
     QString ErrorText() const;
 
     CQtPresenter& Presenter() const { return *presenter_; }

@@ -1,12 +1,14 @@
 #include "gui/measurements_bar.h"
 
 #include "gui/measurements_options_dialog.h"
+#include "gui/measurements_settings_dialog.h"
 #include "support/message_dialog.h"
 #include "platform/presenter.h"
 #include "support/message_info.h"
 #include "plots/g2d_doc.h"
 #include "plots/measure_workbook.h"
 #include "plots/measurements_data.h"
+#include "plots/performance_functions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,6 +83,9 @@ void CWPGrid::mouseReleaseEvent(QMouseEvent* event)
 void CWPGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
     event->accept();
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && isEnabled() && event->button() == Qt::LeftButton)
+        bar_.CellDoubleClicked(tab_, index.row(), index.column());
 }
 
 bool CWPGrid::viewportEvent(QEvent* event)
@@ -427,7 +432,52 @@ void CMeasurementsBar::OnOptions()
 
 void CMeasurementsBar::OnSettings()
 {
-    GetPresenter().PlainMessageBox("The Measurement Settings dialog is not built yet.", "Measurements", kStyleErrorIcon);
+    SaveColumnWidths();
+    CMeasurementsData& set = Set();
+    CMeasurementChoice choice;
+    choice.waveforms = set.waveforms;
+    choice.functions = set.functions;
+    CMeasurementsSettingsDlg dialog(this, document_, choice);
+    if (dialog.DoModal() != kIdOk)
+        return;
+    ApplyMeasurementChoice(document_, set, choice);
+    RebuildGrids();
+    Refresh(true);
+    Changed();
+}
+
+bool CMeasurementsBar::EditCell(int row, int column)
+{
+    CMeasurementsData& set = Set();
+    if (!set.HasCell(row, column) || row >= static_cast<int>(set.functions.size()) ||
+        column >= static_cast<int>(set.waveforms.size()) || !hooks_.editCall)
+        return false;
+    // The call as the cell makes it, a disabled one included; a cell without arguments opens on
+    // its function and waveform.
+    std::string call;
+    if (!set.BuildCallText(call, row, column, true, nullptr))
+        call = set.functions[static_cast<size_t>(row)] + "(" + set.waveforms[static_cast<size_t>(column)].text + ")";
+    if (!hooks_.editCall(call))
+        return false;
+    // The row keeps its function; the cell takes the Boolean and the arguments chosen.
+    const CPerformanceSpec& chosen = document_.lastPerformance;
+    std::string text = chosen.boolean.empty() ? std::string("1") : chosen.boolean;
+    for (int i = 0; chosen.kind >= 0 && chosen.kind < kPerfTableRows && i < PerformanceArgumentCount(chosen.kind); ++i)
+        text += "," + chosen.valueTexts[i];
+    set.SetCellText(row, column, text);
+    UpdateCell(row, column, 0);
+    Changed();
+    return true;
+}
+
+void CMeasurementsBar::InsertCurveColumn(int position, int plot)
+{
+    SaveColumnWidths();
+    if (!Set().InsertWaveform(document_, position, plot))
+        return;
+    RebuildGrids();
+    Refresh(true);
+    Changed();
 }
 
 void CMeasurementsBar::OnHelp()
@@ -454,11 +504,17 @@ void CMeasurementsBar::CellPressed(int tab, int row, int column, QPoint global)
         const QString waveform = QString::fromStdString(set.waveforms[static_cast<size_t>(column - 1)].text);
         const bool disabled = set.HasCell(row, column - 1) &&
                               set.cells[static_cast<size_t>(row)][static_cast<size_t>(column - 1)].text.rfind(';', 0) == 0;
+        add(kMeasurementsEditItemParams, QString("Edit Items Parameters for '%1' '%2'...").arg(name, waveform),
+            &CMeasurementsBar::OnEditItemParams);
         add(kMeasurementsToggleItem,
             QString(disabled ? "Enable Item for '%1' '%2'" : "Disable Item for '%1' '%2'").arg(name, waveform),
             &CMeasurementsBar::OnToggleItem);
         add(kMeasurementsCopyValue, "Copy Value", &CMeasurementsBar::OnCopyValue);
     } else if (tab == 0 && column == 0 && row < static_cast<int>(set.functions.size())) {
+        if (!set.waveforms.empty())
+            add(kMeasurementsEditFunctionParams,
+                QString("Edit '%1' Parameters...").arg(measurements_bar::FunctionLabel(set.functions[static_cast<size_t>(row)])),
+                &CMeasurementsBar::OnEditFunctionParams);
         add(kMeasurementsDeleteFunction,
             QString("Delete '%1'").arg(measurements_bar::FunctionLabel(set.functions[static_cast<size_t>(row)])),
             &CMeasurementsBar::OnDeleteFunction);
@@ -478,6 +534,41 @@ void CMeasurementsBar::OnDeleteFunction()
     performance_->removeRow(clickedRow_);
     clickedRow_ = -1;
     Changed();
+}
+
+void CMeasurementsBar::CellDoubleClicked(int tab, int row, int column)
+{
+    if (tab == 0 && column > 0)
+        EditCell(row, column - 1);
+}
+
+void CMeasurementsBar::OnEditItemParams()
+{
+    if (clickedTab_ == 0)
+        EditCell(clickedRow_, clickedColumn_ - 1);
+}
+
+void CMeasurementsBar::OnEditFunctionParams()
+{
+    CMeasurementsData& set = Set();
+    if (clickedTab_ != 0 || !set.HasCell(clickedRow_, 0))
+        return;
+    const auto row = static_cast<size_t>(clickedRow_);
+    // The row's first cell with arguments is edited, and every other cell of the row takes them.
+    int edited = 0;
+    for (int c = 0; c < set.Columns(); ++c)
+        if (!set.cells[row][static_cast<size_t>(c)].text.empty()) {
+            edited = c;
+            break;
+        }
+    if (!EditCell(clickedRow_, edited))
+        return;
+    const std::string text = set.cells[row][static_cast<size_t>(edited)].text;
+    for (int c = 0; c < set.Columns(); ++c)
+        if (c != edited) {
+            set.SetCellText(clickedRow_, c, text);
+            UpdateCell(clickedRow_, c, 0);
+        }
 }
 
 void CMeasurementsBar::OnToggleItem()

@@ -4,8 +4,10 @@
 // whose ".Measure" tab shows the .MEASURE results, a row per shown measure, both for the case the
 // window shows. Its tool bar along the left edge writes the tables ("Excel", "Text"), sets the
 // number format and result files ("Options"), chooses the functions and waveforms ("Settings") and
-// fits the bar to the current table ("Autosize"). A click on a cell opens its menu (copy the
-// value, disable or enable the cell, delete the function).
+// fits the bar to the current table ("Autosize"). A click on a cell opens its menu (edit the
+// cell's arguments, copy the value, disable or enable the cell; on the Function column edit the
+// row's arguments or delete the function); a double click on a value edits its arguments. A curve
+// dragged from the analysis window onto the Performance tab becomes a column.
 #pragma once
 #include "gui/docking_bar.h"
 #include "gui/list_ctrl.h"
@@ -32,7 +34,9 @@ constexpr int kMeasurementsAutosize = 24215;
 constexpr int kMeasurementsExcel = 24216;
 constexpr int kMeasurementsText = 24217;
 constexpr int kMeasurementsDeleteFunction = 24220;
+constexpr int kMeasurementsEditFunctionParams = 24221;
 constexpr int kMeasurementsToggleItem = 24222;
+constexpr int kMeasurementsEditItemParams = 24224;
 constexpr int kMeasurementsCopyValue = 24225;
 
 // One table of the bar: a report list whose presses never change the selection; a press on a
@@ -58,10 +62,12 @@ class CMeasurementsBar : public CSizingTabCtrlBar {
     Q_OBJECT
 public:
     // What the bar asks of the program: the circuit changed (a cell, a row or the bar's size),
-    // and a written text file to be shown.
+    // a written text file to be shown, and the performance-function sheet run on a call (true
+    // after OK, the document's last performance function then holds the choice).
     struct Hooks {
         std::function<void()> changed;
         std::function<void(const std::string&)> showText;
+        std::function<bool(const std::string&)> editCall;
     };
     CMeasurementsBar(QMainWindow* frame, CG2DDoc& document, Hooks hooks);
     ~CMeasurementsBar() override;
@@ -80,6 +86,13 @@ public:
     // tab is computed when it is next shown.
     void Refresh(bool markOther);
     void UpdateCell(int row, int column, int tab);
+    // The arguments of the Performance cell (row, waveform column) edited in the performance-
+    // function sheet; after OK the cell takes the sheet's Boolean and arguments and is computed.
+    bool EditCell(int row, int column);
+    // The plot dropped at a column position of the Performance tab (the column count appends).
+    void InsertCurveColumn(int position, int plot);
+    // Whether a curve dropped now would be taken: the Performance tab is the current one.
+    bool TakesCurves() const { return isVisible() && CurrentTab() == 0; }
     // The column widths and the tab into the set; the placement, sizes and visibility.
     void SaveColumnWidths();
     void SavePlacement();
@@ -92,11 +105,15 @@ public:
     void OnSettings();
     void OnHelp();
     void OnDeleteFunction();
+    void OnEditFunctionParams();
+    void OnEditItemParams();
     void OnToggleItem();
     void OnCopyValue();
 
     // A press on a cell: it is remembered and its menu opens at the point.
     void CellPressed(int tab, int row, int column, QPoint global);
+    // A double click on a cell: a Performance value is edited.
+    void CellDoubleClicked(int tab, int row, int column);
     // Stops a running refresh at its next cell.
     void Stop() { stop_ = true; }
 

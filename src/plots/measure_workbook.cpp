@@ -7,6 +7,7 @@
 #include "plots/g2d_measures.h"
 #include "plots/measurements_data.h"
 #include "plots/text_macros.h"
+#include "platform/presenter.h"
 #include "platform/xlsx_book.h"
 #include "support/num_format.h"
 #include "support/spreadsheet_export.h"
@@ -22,26 +23,13 @@
 
 namespace {
 
-// What the document's "Measurements" section asks for at the end of a run.
-struct CMeasurementRequests {
-    bool performanceExcel = false;
-    bool measureExcel = false;
-    std::string format = "3";
-};
-
-// What the document's measurement set asks for: its "Measurements" section as read, with the
-// changes the measurements bar made since.
-CMeasurementRequests ReadRequests(CG2DDoc& doc)
+// The number format of the document's measurement set ("3" until it has one of its own).
+std::string MeasurementFormatText(CG2DDoc& doc)
 {
-    CMeasurementRequests requests;
     if (MeasurementKindOf(doc) < 0)
-        return requests;
+        return "3";
     const CMeasurementsData& set = MeasurementsOf(doc);
-    requests.performanceExcel = set.generatePerformanceExcel;
-    requests.measureExcel = set.generateMeasureExcel;
-    if (set.format.text[0])
-        requests.format = set.format.text;
-    return requests;
+    return set.format.text[0] ? std::string(set.format.text) : std::string("3");
 }
 
 // The label of run (case) index, empty for a document of one run.
@@ -127,7 +115,7 @@ int WriteMeasurementsExcel(CG2DDoc& doc, int which, const std::string& path)
         return kStatusAlreadyReported;
     }
     excel.SetSheetName(".Measure");
-    WriteMeasureTable(excel, doc, ReadRequests(doc).format);
+    WriteMeasureTable(excel, doc, MeasurementFormatText(doc));
     excel.fileName = path;
     excel.Show();
     if (excel.errorText.empty())
@@ -138,11 +126,32 @@ int WriteMeasurementsExcel(CG2DDoc& doc, int which, const std::string& path)
 
 int WriteMeasurementFiles(CG2DDoc& doc)
 {
-    const CMeasurementRequests requests = ReadRequests(doc);
-    if (!requests.performanceExcel && !requests.measureExcel)
+    if (MeasurementKindOf(doc) < 0)
         return kStatusOk;
-    const int which = requests.performanceExcel && requests.measureExcel ? -1 : requests.measureExcel ? 1 : 0;
-    return WriteMeasurementsExcel(doc, which, MeasurementWorkbookName(doc, which));
+    CMeasurementsData& set = MeasurementsOf(doc);
+    set.filesWritten.clear();
+    const bool texts[2] = {set.generatePerformanceText, set.generateMeasureText};
+    if (!set.generatePerformanceExcel && !set.generateMeasureExcel && !texts[0] && !texts[1])
+        return kStatusOk;
+    CPresenter& presenter = GetPresenter();
+    const std::string status = presenter.StatusText();
+    presenter.SetStatusText("Writing Measure");
+    int result = kStatusOk;
+    if (set.generatePerformanceExcel || set.generateMeasureExcel) {
+        const int which = set.generatePerformanceExcel && set.generateMeasureExcel ? -1 : set.generateMeasureExcel ? 1 : 0;
+        result = WriteMeasurementsExcel(doc, which, MeasurementWorkbookName(doc, which));
+    }
+    for (int which = 0; which < 2; ++which) {
+        if (!texts[which])
+            continue;
+        std::string path;
+        if (const int written = WriteMeasurementsText(doc, which, &path); written != kStatusOk)
+            result = written;
+        else
+            set.filesWritten.push_back(path);
+    }
+    presenter.SetStatusText(status.c_str());
+    return result;
 }
 
 const char* MeasurementsTabName(int which)
@@ -165,7 +174,7 @@ std::string MeasurementTableText(CG2DDoc& doc, int which, char delimiter, int ru
         for (int n = 0; n < CountMeasureBlocks(doc); ++n)
             names.push_back(MeasureBlockText(doc, n));
     }
-    const int runs = std::max(doc.GetCaseCount(), 1);
+    const int runs = MeasurementRunCount(doc);
     const int first = run < 0 ? 0 : run;
     const int last = run < 0 ? runs - 1 : run;
     auto value = [&](int r, int row, int column) {

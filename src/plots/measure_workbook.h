@@ -17,8 +17,9 @@ std::string MeasurementWorkbookName(const CG2DDoc& doc, int which);
 // Writes the table which (1 .Measure; 0 and -1 are refused) of every run into a new workbook at
 // path; a failure is reported ("While saving to Excel:"). 0, or 15055 once a failure was reported.
 int WriteMeasurementsExcel(CG2DDoc& doc, int which, const std::string& path);
-// The end-of-run writer: the workbook the document's "Measurements" section asks for, if any.
-// 0, or 15055 once a failure was reported.
+// The end-of-run writer: the workbook and the text files the document's measurement set asks for
+// ("Writing Measure" on the status bar meanwhile); the text files written are kept in the set's
+// filesWritten for the window program to show. 0, or 15055 once a failure was reported.
 int WriteMeasurementFiles(CG2DDoc& doc);
 
 // One table of the measurements bar as text: per case (every case for run -1), with withLabels

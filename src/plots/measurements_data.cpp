@@ -83,14 +83,9 @@ bool CMeasurementsData::BuildCallText(std::string& out, int row, int column, boo
         column >= static_cast<int>(waveforms.size()))
         return false;
     std::string waveform = waveforms[static_cast<size_t>(column)].text;
-    if (document) {
-        const std::vector<CPlot>& plots = document->waveforms.plots;
-        for (size_t i = 0; i < plots.size(); ++i)
-            if (plots[i].yExpression == waveform) {
-                waveform = "WaveIndex[" + std::to_string(i) + "]";
-                break;
-            }
-    }
+    if (document)
+        if (const int plot = PlotOfWaveform(*document, waveform); plot >= 0)
+            waveform = "WaveIndex[" + std::to_string(plot) + "]";
     const std::string& name = functions[static_cast<size_t>(row)];
     const std::string& text = cells[static_cast<size_t>(row)][static_cast<size_t>(column)].text;
     const bool waveformOnly = measurements_data::TakesWaveformOnly(GetPerformanceFunctionKind(name.c_str()));
@@ -238,6 +233,66 @@ void CMeasurementsData::DeleteFunction(int row)
         cells.erase(cells.begin() + row);
 }
 
+bool CMeasurementsData::InsertWaveform(CG2DDoc& document, int position, int plot)
+{
+    const std::vector<CPlot>& plots = document.waveforms.plots;
+    if (plot < 0 || static_cast<size_t>(plot) >= plots.size())
+        return false;
+    const std::string& text = plots[static_cast<size_t>(plot)].yExpression;
+    for (const MeasurementWaveform& waveform : waveforms)
+        if (waveform.text == text)
+            return false;
+    const int at = std::clamp(position, 0, static_cast<int>(waveforms.size()));
+    waveforms.insert(waveforms.begin() + at, MeasurementWaveform{text, 100});
+    // Rows beyond the function list (none once a set is read) get the cell too.
+    for (size_t r = 0; r < cells.size(); ++r) {
+        CMeasurementCell cell;
+        if (r < functions.size())
+            cell.text = DefaultPerformanceArguments(document, GetPerformanceFunctionKind(functions[r].c_str()), plot);
+        cells[r].insert(cells[r].begin() + std::min(at, static_cast<int>(cells[r].size())), std::move(cell));
+    }
+    AllocMeasurementRuns(document, *this);
+    return true;
+}
+
+int PlotOfWaveform(const CG2DDoc& document, const std::string& text)
+{
+    const std::vector<CPlot>& plots = document.waveforms.plots;
+    for (size_t i = 0; i < plots.size(); ++i)
+        if (plots[i].yExpression == text)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void ApplyMeasurementChoice(CG2DDoc& document, CMeasurementsData& set, const CMeasurementChoice& choice)
+{
+    const std::vector<std::vector<CMeasurementCell>> before = std::move(set.cells);
+    auto existed = [&before](int row, int column) {
+        return row >= 0 && column >= 0 && static_cast<size_t>(row) < before.size() &&
+               static_cast<size_t>(column) < before[static_cast<size_t>(row)].size();
+    };
+    set.waveforms = choice.waveforms;
+    set.functions = choice.functions;
+    set.cells.clear();
+    set.SetDimensions(static_cast<int>(set.functions.size()), static_cast<int>(set.waveforms.size()));
+    for (size_t r = 0; r < set.functions.size(); ++r)
+        for (size_t c = 0; c < set.waveforms.size(); ++c) {
+            const int oldRow = r < choice.rowMap.size() ? choice.rowMap[r] : -1;
+            const int oldColumn = c < choice.columnMap.size() ? choice.columnMap[c] : -1;
+            std::string& text = set.cells[r][c].text;
+            if (!choice.useDefaults && existed(oldRow, oldColumn)) {
+                text = before[static_cast<size_t>(oldRow)][static_cast<size_t>(oldColumn)].text;
+                continue;
+            }
+            // A cell of a waveform that no plot shows is left without arguments rather than given
+            // those of whatever cell stood at its place before.
+            const int plot = PlotOfWaveform(document, set.waveforms[c].text);
+            if (plot >= 0)
+                text = DefaultPerformanceArguments(document, GetPerformanceFunctionKind(set.functions[r].c_str()), plot);
+        }
+    AllocMeasurementRuns(document, set);
+}
+
 int MeasurementKindOf(const CG2DDoc& document)
 {
     if (!document.circuitDocument)
@@ -335,7 +390,7 @@ std::string MeasureBlockText(const CG2DDoc& document, int n)
 
 void AllocMeasurementRuns(const CG2DDoc& document, CMeasurementsData& set)
 {
-    const auto runs = static_cast<size_t>(std::max(document.GetCaseCount(), 1));
+    const auto runs = static_cast<size_t>(MeasurementRunCount(document));
     for (std::vector<CMeasurementCell>& row : set.cells)
         for (CMeasurementCell& cell : row) {
             cell.values.assign(runs, 0.0);
@@ -353,5 +408,11 @@ void MarkMeasurementsStale(CMeasurementsData& set)
 int MeasurementRunOf(const CG2DDoc& document)
 {
     const int branch = document.cursorState.currentBranch;
-    return branch >= 0 && branch < std::max(document.GetCaseCount(), 1) ? branch : 0;
+    return branch >= 0 && branch < MeasurementRunCount(document) ? branch : 0;
+}
+
+int MeasurementRunCount(const CG2DDoc& document)
+{
+    // Once a stepped run has ended its case count is back to 1; its curves keep a branch per case.
+    return std::max({document.GetCaseCount(), document.waveforms.branchCount, 1});
 }

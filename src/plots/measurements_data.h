@@ -103,7 +103,32 @@ public:
     void SetCellText(int row, int column, const std::string& text);
     // Removes a function row from the list and the matrix.
     void DeleteFunction(int row);
+    // Inserts the plot's Y expression as the waveform column at position (held to 0 .. the column
+    // count), width 100, its cells given the default arguments of their rows' functions for that
+    // plot and arrays for every case. False, nothing changed, for a plot that does not exist or
+    // whose expression is a column already.
+    bool InsertWaveform(CG2DDoc& document, int position, int plot);
+
+    // The text files that the end of the last run wrote (paths), for the window program to show.
+    std::vector<std::string> filesWritten;
 };
+
+// What the Measurement Settings dialog chose: the waveforms and functions in their new order and,
+// for each, the index it had in the set before (-1 for one added), and whether its Default was used.
+struct CMeasurementChoice {
+    std::vector<MeasurementWaveform> waveforms;
+    std::vector<std::string> functions;
+    std::vector<int> columnMap;
+    std::vector<int> rowMap;
+    bool useDefaults = false;
+};
+// The set takes the chosen lists, its matrix made functions x waveforms: a cell whose row and
+// column both existed keeps its arguments; a new one (and every cell after Default) gets the
+// default arguments of its row's function for the first plot whose Y expression is its waveform,
+// or none when no plot has it. Every cell gets arrays for every case.
+void ApplyMeasurementChoice(CG2DDoc& document, CMeasurementsData& set, const CMeasurementChoice& choice);
+// The first plot whose Y expression is exactly text (case counts); -1 none.
+int PlotOfWaveform(const CG2DDoc& document, const std::string& text);
 
 // The document's measurement set, read from its circuit's "Measurements" section of the
 // document's analysis kind the first time it is asked for.
@@ -132,3 +157,5 @@ void AllocMeasurementRuns(const CG2DDoc& document, CMeasurementsData& set);
 void MarkMeasurementsStale(CMeasurementsData& set);
 // The case the document shows: that of the cursor that moved last, else the first.
 int MeasurementRunOf(const CG2DDoc& document);
+// The cases (runs) the document's tables hold: one per branch of its curves, at least one.
+int MeasurementRunCount(const CG2DDoc& document);

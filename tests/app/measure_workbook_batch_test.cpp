@@ -10,12 +10,16 @@
 //  - a workbook whose file cannot be written ("While saving to Excel:" with the path) fails the
 //    line (exit code 2), leaves no partial file and keeps what stood in its place;
 //  - a spreadsheet library that cannot be loaded or lacks its routines fails the line with the reason;
-//  - a section that asks for the Performance table says that it cannot be exported yet.
+//  - a section that asks for the Performance table says that it cannot be exported yet;
+//  - the text files a section asks for: the Performance table (a rise time, RC ln 9 in each case)
+//    and the .Measure table, one block per case with its label, beside the circuit; one that
+//    cannot be written fails the line with its path and the other is written all the same.
 #include "measure_sections.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/xlsx_reader.h"
 #include "exit_codes.h"
+#include "support/number_text.h"
 #include "support/spreadsheet_export.h"
 
 #include <gtest/gtest.h>
@@ -189,3 +193,100 @@ TEST_F(MeasureWorkbookBatch, PerformanceTableIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    EXPECT_EQ(start, text.size()) << "the text ends with a line end";
+    return lines;
+}
+
+// The fields of a line set apart by the delimiter, blanks trimmed.
+std::vector<std::string> Fields(const std::string& line, char delimiter)
+{
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = line.find(delimiter, start);
+        std::string field = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        field.erase(0, field.find_first_not_of(' ') == std::string::npos ? field.size() : field.find_first_not_of(' '));
+        field.erase(field.find_last_not_of(' ') + 1);
+        fields.push_back(field);
+        if (end == std::string::npos)
+            return fields;
+        start = end + 1;
+    }
+}
+
+double Number(const std::string& text)
+{
+    int error = 0;
+    const double value = StrToValue(text.c_str(), &error, nullptr, nullptr);
+    EXPECT_EQ(error, 0) << text;
+    return value;
+}
+
+constexpr char kTextFiles[] = "Analysis=Transient\r\nFormat=5\r\nTextDelim=59\r\nGeneratePerformanceTex=True\r\n"
+                              "GenerateMeasureText=True\r\nWaveform[0]=V(OUT)\r\nWidth[0]=100\r\nPF[0]=Rise_Time\r\n"
+                              "params[0]=1,1,0.1,0.9\r\nPF[1]=High_Y\r\nparams[0]=1\r\n";
+
+} // namespace
+
+TEST_F(MeasureWorkbookBatch, TextFilesAtTheEndOfTheRun)
+{
+    ASSERT_EQ(Run(kTextFiles), kExitOk) << Report();
+    const std::vector<std::string> performance = Lines(ReadBytes(dir / "rc_Performance.txt"));
+    const std::vector<std::string> measure = Lines(ReadBytes(dir / "rc_Measure.txt"));
+    // Per case: the label, the header, the rows, an empty line.
+    ASSERT_EQ(performance.size(), 2u * 5u);
+    ASSERT_EQ(measure.size(), 2u * 6u);
+    for (int e = 0; e < 2; ++e) {
+        SCOPED_TRACE(e);
+        const double rc = (e + 1) * 1e-3;
+        const char* label = e == 0 ? "R1=1K" : "R1=2K";
+        const std::string* p = &performance[static_cast<size_t>(5 * e)];
+        EXPECT_EQ(p[0], label);
+        EXPECT_EQ(Fields(p[1], ';'), (std::vector<std::string>{"Function", "V(OUT)"}));
+        // Every block has the same column widths.
+        EXPECT_EQ(p[1].size(), performance[1].size());
+        EXPECT_EQ(p[2].size(), p[1].size());
+        const std::vector<std::string> rise = Fields(p[2], ';');
+        ASSERT_EQ(rise.size(), 2u);
+        EXPECT_EQ(rise[0], "Rise_Time");
+        EXPECT_NEAR(Number(rise[1]), rc * std::log(9.0), 2e-3 * rc * std::log(9.0));
+        const std::vector<std::string> high = Fields(p[3], ';');
+        ASSERT_EQ(high.size(), 2u);
+        EXPECT_EQ(high[0], "High_Y");
+        EXPECT_NEAR(Number(high[1]), 1.0 - std::exp(-5e-3 / rc), 1e-4);
+        EXPECT_EQ(p[4], "");
+
+        const std::string* m = &measure[static_cast<size_t>(6 * e)];
+        EXPECT_EQ(m[0], label);
+        EXPECT_EQ(Fields(m[1], ';'), (std::vector<std::string>{"Name", "Value"}));
+        const std::vector<std::string> thalf = Fields(m[2], ';');
+        ASSERT_EQ(thalf.size(), 2u);
+        EXPECT_EQ(thalf[0], "THALF");
+        EXPECT_NEAR(Number(thalf[1]), rc * std::log(2.0), 1e-4 * rc);
+        EXPECT_EQ(Fields(m[4], ';').front(), "VSTART");
+        EXPECT_EQ(m[5], "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(Workbook()));
+}
+
+TEST_F(MeasureWorkbookBatch, TextFileThatCannotBeWrittenFailsTheLine)
+{
+    // A folder stands where the Performance file would go.
+    const std::filesystem::path blocked = dir / "rc_Performance.txt";
+    std::filesystem::create_directory(blocked);
+    EXPECT_EQ(Run(kTextFiles), kExitErrors);
+    const std::string report = Report();
+    EXPECT_NE(report.find("Cannot write the Performance table to '" + blocked.string() + "'."), std::string::npos)
+        << report;
+    EXPECT_TRUE(std::filesystem::is_directory(blocked));
+    EXPECT_EQ(Lines(ReadBytes(dir / "rc_Measure.txt")).size(), 12u);
+}

@@ -14,6 +14,7 @@
 #include "plots/g2d_doc.h"
 #include "plots/measure_workbook.h"
 #include "plots/measurements_section.h"
+#include "plots/performance_functions.h"
 #include "support/status_codes.h"
 
 #include <gtest/gtest.h>
@@ -232,6 +233,106 @@ TEST(MeasurementsData, DeletingAFunction)
     EXPECT_EQ(set.Rows(), 1);
     set.SetCellText(5, 0, "1");
     EXPECT_EQ(set.cells[0][0].text, "");
+}
+
+// A disabled High_Y and a Rise_Time on one waveform.
+CMeasurementsData HighAndRise(const char* waveform, int width, const char* riseArguments)
+{
+    CMeasurementsData set;
+    set.functions = {"High_Y", "Rise_Time"};
+    set.waveforms = {{waveform, width}};
+    set.SetDimensions(2, 1);
+    set.SetCellText(0, 0, ";1");
+    set.SetCellText(1, 0, riseArguments);
+    return set;
+}
+
+// The Measurement Settings dialog's choice: a cell whose row and column both existed keeps its
+// arguments wherever they moved; a new row on a plotted waveform gets its function's defaults for
+// that plot; a waveform that no plot shows leaves its cells empty (not the arguments of whatever
+// cell stood there); an old index outside the matrix counts as new; after Default every cell is
+// given defaults; every cell gets its stale cases.
+TEST(MeasurementsData, SettingsChoiceRebuildsTheMatrix)
+{
+    Curve rc("V(OUT)", RcStep);
+    const std::string riseDefaults = DefaultPerformanceArguments(rc.doc, kPerfRiseTime, 0);
+    ASSERT_EQ(riseDefaults.rfind("1,1,", 0), 0u) << riseDefaults;
+    ASSERT_NE(riseDefaults, "1,1,0.1,0.9");
+    auto before = [] { return HighAndRise("V(OUT)", 140, "1,1,0.1,0.9"); };
+    const struct {
+        bool useDefaults;
+        std::vector<int> rowMap;
+        std::vector<std::vector<std::string>> texts;   // [row][column]: V(X), V(OUT)
+    } cases[] = {
+        {false, {1, -1, 0, 7}, {{"", "1,1,0.1,0.9"}, {"", "1"}, {"", ";1"}, {"", riseDefaults}}},
+        {true, {1, -1, 0, 7}, {{"", riseDefaults}, {"", "1"}, {"", "1"}, {"", riseDefaults}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.useDefaults);
+        CMeasurementsData set = before();
+        CMeasurementChoice choice;
+        choice.functions = {"Rise_Time", "Low_Y", "High_Y", "Rise_Time"};
+        choice.waveforms = {{"V(X)", 100}, {"V(OUT)", 140}};
+        choice.rowMap = c.rowMap;
+        choice.columnMap = {-1, 0};
+        choice.useDefaults = c.useDefaults;
+        ApplyMeasurementChoice(rc.doc, set, choice);
+        EXPECT_EQ(set.functions, choice.functions);
+        ASSERT_EQ(set.waveforms.size(), 2u);
+        EXPECT_EQ(set.waveforms[1].width, 140);
+        ASSERT_EQ(set.Rows(), 4);
+        ASSERT_EQ(set.Columns(), 2);
+        for (size_t r = 0; r < 4; ++r)
+            for (size_t k = 0; k < 2; ++k) {
+                EXPECT_EQ(set.cells[r][k].text, c.texts[r][k]) << r << "," << k;
+                EXPECT_EQ(set.cells[r][k].statuses, std::vector<uint8_t>{kCellStale});
+            }
+    }
+    // The kept rise time is computed with its own levels: RC ln 9.
+    CMeasurementsData set = before();
+    CMeasurementChoice choice;
+    choice.functions = {"Rise_Time"};
+    choice.waveforms = {{"V(OUT)", 100}};
+    choice.rowMap = {1};
+    choice.columnMap = {0};
+    ApplyMeasurementChoice(rc.doc, set, choice);
+    std::string text;
+    bool failed = true;
+    EXPECT_NEAR(set.PerformanceValue(rc.doc, text, 0, 0, 0, failed), std::log(9.0) * 1e-3, 1e-7);
+    EXPECT_FALSE(failed) << text;
+}
+
+// A plot dropped on the bar becomes the column at the place of the drop (held to the table), its
+// cells given their functions' defaults for it; a plot that is a column already, or none, changes
+// nothing.
+TEST(MeasurementsData, InsertingAPlotAsAColumn)
+{
+    Curve rc("V(OUT)", RcStep);
+    const struct {
+        int position;
+        size_t at;
+    } cases[] = {{-5, 0}, {0, 0}, {1, 1}, {9, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        CMeasurementsData set = HighAndRise("V(A)", 120, "1,1,0.3,0.7");
+        ASSERT_TRUE(set.InsertWaveform(rc.doc, c.position, 0));
+        ASSERT_EQ(set.waveforms.size(), 2u);
+        EXPECT_EQ(set.waveforms[c.at].text, "V(OUT)");
+        EXPECT_EQ(set.waveforms[c.at].width, 100);
+        EXPECT_EQ(set.waveforms[1 - c.at].width, 120);
+        ASSERT_EQ(set.Columns(), 2);
+        EXPECT_EQ(set.cells[0][c.at].text, "1");
+        EXPECT_EQ(set.cells[1][c.at].text, DefaultPerformanceArguments(rc.doc, kPerfRiseTime, 0));
+        EXPECT_EQ(set.cells[0][1 - c.at].text, ";1");
+        EXPECT_EQ(set.cells[1][1 - c.at].text, "1,1,0.3,0.7");
+        EXPECT_EQ(set.cells[1][1 - c.at].statuses, std::vector<uint8_t>{kCellStale});
+        // Once more, or a plot that does not exist: nothing changes.
+        EXPECT_FALSE(set.InsertWaveform(rc.doc, 0, 0));
+        EXPECT_FALSE(set.InsertWaveform(rc.doc, 0, 1));
+        EXPECT_FALSE(set.InsertWaveform(rc.doc, 0, -1));
+        EXPECT_EQ(set.waveforms.size(), 2u);
+        EXPECT_EQ(set.Columns(), 2);
+    }
 }
 
 // A table as text: the columns as wide as their longest text, names and headers left- and values
