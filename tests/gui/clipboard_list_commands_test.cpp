@@ -8,6 +8,7 @@
 #include "app/clipboard_list.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
+#include "circuit/grid_text_edits.h"
 #include "circuit/selection_edits.h"
 #include "gui/clipboard_list_dialog.h"
 #include "gui/command_table.h"
@@ -237,6 +238,40 @@ TEST_F(ClipboardListCommandsTest, FragmentCopiedAndPastedIntoAnotherCircuit)
     EXPECT_EQ(CountsOf(doc.circuit).resistors, 1);
     EXPECT_EQ(CountsOf(doc.circuit).wires, 1);
     menu->close();
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
+// An RTF entry pasted on a schematic page is a grid text at the click, off the grid, whose text is
+// the entry's plain text and whose rich text is the entry's, as one undo step.
+TEST_F(ClipboardListCommandsTest, RtfEntryPastedAsARichGridText)
+{
+    const char* rtf = "{\\rtf1\\ansi{\\b CL OUT 0 1n}}";
+    ASSERT_EQ(WriteWholeFile(listPath_.c_str(), WriteClipboardListText({RtfClipItem("Bold", rtf)})), kStatusOk);
+    const std::string target = (dir_ / "target.cir").string();
+    ASSERT_EQ(WriteWholeFile(target.c_str(), kEmptyCircuit), kStatusOk);
+    CMainFrameWindow& frame = Open({target});
+    CCirFrame* window = WindowOf(frame, target);
+    ASSERT_NE(window, nullptr);
+    CCirView* view = ViewOf(frame, *window);
+    ASSERT_NE(view, nullptr);
+    const QPoint click(203, 117);
+    Click(*view, click);
+    ASSERT_TRUE(PasteEntry(frame, "Bold"));
+    CCTDoc& doc = window->CircuitDocument();
+    ASSERT_NE(doc.circuit.gridTextList.head, nullptr);
+    ASSERT_EQ(doc.circuit.gridTextList.head->next, nullptr);
+    const CCirText& text = *GridTextOfNode(doc.circuit.gridTextList.head);
+    EXPECT_EQ(text.text, "CL OUT 0 1n");
+    EXPECT_EQ(text.x, click.x());
+    EXPECT_EQ(text.y, click.y());
+    CTextSettings settings;
+    LoadGridTextSettings(settings, text);
+    EXPECT_EQ(settings.rtfText, rtf);
+    ASSERT_NE(doc.UndoRecord(), nullptr);
+    EXPECT_EQ(doc.UndoRecord()->Name(), std::string("Paste From Clipboard List"));
+    frame.UpdateCommandStates();
+    ASSERT_TRUE(frame.OnCommand(kCmdUndo));
+    EXPECT_EQ(doc.circuit.gridTextList.head, nullptr);
     EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
 }
 
