@@ -1319,7 +1319,6 @@ int CG2DView::PasteObjects(const CObjectClipboard& clipboard)
 
 int CG2DView::OnPasteFromClipboardList()
 {
-    FinishPolygon();
     return PasteClipItem(ChooseClipItemForPlot(this));
 }
 
