@@ -118,6 +118,23 @@ protected:
             QApplication::sendEvent(view.viewport(), &event);
         }
     }
+    // An empty circuit "target.cir" opened, its window active and its page shown at zoom 1.
+    struct CTarget {
+        CMainFrameWindow* frame = nullptr;
+        CCirFrame* window = nullptr;
+        CCirView* view = nullptr;
+    };
+    CTarget OpenEmptyTarget()
+    {
+        const std::string target = (dir_ / "target.cir").string();
+        EXPECT_EQ(WriteWholeFile(target.c_str(), kEmptyCircuit), kStatusOk);
+        CTarget opened;
+        opened.frame = &Open({target});
+        opened.window = WindowOf(*opened.frame, target);
+        if (opened.window)
+            opened.view = ViewOf(*opened.frame, *opened.window);
+        return opened;
+    }
     // Paste From Clipboard List... with the row of the entry named chosen (OK).
     bool PasteEntry(CMainFrameWindow& frame, const std::string& name)
     {
@@ -247,17 +264,13 @@ TEST_F(ClipboardListCommandsTest, RtfEntryPastedAsARichGridText)
 {
     const char* rtf = "{\\rtf1\\ansi{\\b CL OUT 0 1n}}";
     ASSERT_EQ(WriteWholeFile(listPath_.c_str(), WriteClipboardListText({RtfClipItem("Bold", rtf)})), kStatusOk);
-    const std::string target = (dir_ / "target.cir").string();
-    ASSERT_EQ(WriteWholeFile(target.c_str(), kEmptyCircuit), kStatusOk);
-    CMainFrameWindow& frame = Open({target});
-    CCirFrame* window = WindowOf(frame, target);
-    ASSERT_NE(window, nullptr);
-    CCirView* view = ViewOf(frame, *window);
-    ASSERT_NE(view, nullptr);
+    const CTarget target = OpenEmptyTarget();
+    ASSERT_NE(target.view, nullptr);
+    CMainFrameWindow& frame = *target.frame;
     const QPoint click(203, 117);
-    Click(*view, click);
+    Click(*target.view, click);
     ASSERT_TRUE(PasteEntry(frame, "Bold"));
-    CCTDoc& doc = window->CircuitDocument();
+    CCTDoc& doc = target.window->CircuitDocument();
     ASSERT_NE(doc.circuit.gridTextList.head, nullptr);
     ASSERT_EQ(doc.circuit.gridTextList.head->next, nullptr);
     const CCirText& text = *GridTextOfNode(doc.circuit.gridTextList.head);
@@ -348,13 +361,9 @@ TEST_F(ClipboardListCommandsTest, TextWindowContextMenuPastesAnEntry)
 // command that opens the list instead.
 TEST_F(ClipboardListCommandsTest, SchematicContextMenuListsUpTo22Entries)
 {
-    const std::string target = (dir_ / "target.cir").string();
-    ASSERT_EQ(WriteWholeFile(target.c_str(), kEmptyCircuit), kStatusOk);
-    CMainFrameWindow& frame = Open({target});
-    CCirFrame* window = WindowOf(frame, target);
-    ASSERT_NE(window, nullptr);
-    CCirView* view = ViewOf(frame, *window);
-    ASSERT_NE(view, nullptr);
+    const CTarget target = OpenEmptyTarget();
+    ASSERT_NE(target.view, nullptr);
+    CCirView* view = target.view;
     for (const size_t count : {size_t{22}, size_t{23}}) {
         std::vector<CClipItem> list;
         for (size_t i = 0; i < count; ++i)

@@ -939,28 +939,26 @@ TEST_F(ExpressionMenusTest, TheCaseKeysInTheRangeFieldsAndTheCells)
 {
     CBoxAnswerer answerer(kIdOk, true);
     CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    // The key on the selection (from, length) of the text: the text and the selection afterwards.
+    const auto press = [](QLineEdit& edit, const char* text, int from, int length, Qt::Key key,
+                          const char* changed, const char* selected) {
+        edit.setFocus();
+        edit.setText(text);
+        edit.setSelection(from, length);
+        QTest::keyClick(&edit, key, Qt::ControlModifier);
+        EXPECT_EQ(edit.text().toStdString(), changed);
+        EXPECT_EQ(edit.selectedText().toStdString(), selected);
+    };
     QLineEdit* field = limits.RangeField(0);
     ASSERT_NE(field, nullptr);
     const QString range = field->text();
-    field->setFocus();
-    field->setText("1m,0,10u");
-    field->setSelection(0, 2);
-    QTest::keyClick(field, Qt::Key_U, Qt::ControlModifier);
-    EXPECT_EQ(field->text().toStdString(), "1M,0,10u");
-    EXPECT_EQ(field->selectedText().toStdString(), "1M");
-    field->setSelection(5, 3);
-    QTest::keyClick(field, Qt::Key_U, Qt::ControlModifier);
-    EXPECT_EQ(field->text().toStdString(), "1M,0,10U");
+    press(*field, "1m,0,10u", 0, 2, Qt::Key_U, "1M,0,10u", "1M");
+    press(*field, "1M,0,10u", 5, 3, Qt::Key_U, "1M,0,10U", "10U");
     field->setText(range);
 
     QLineEdit* editor = Editor(limits, 0, kGridYExpression);
     ASSERT_NE(editor, nullptr);
-    editor->setFocus();
-    editor->setText("V(OUT)");
-    editor->setSelection(2, 3);
-    QTest::keyClick(editor, Qt::Key_L, Qt::ControlModifier);
-    EXPECT_EQ(editor->text().toStdString(), "V(out)");
-    EXPECT_EQ(editor->selectedText().toStdString(), "out");
+    press(*editor, "V(OUT)", 2, 3, Qt::Key_L, "V(out)", "out");
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
