@@ -10,6 +10,7 @@
 #include "app/rainbow_colors.h"
 #include "app/workspace.h"
 #include "circuit/analysis_session.h"
+#include "circuit/clip_fragment.h"
 #include "gui/command_table.h"
 #include "gui/draw_context.h"
 #include "gui/object_commands.h"
@@ -19,6 +20,7 @@
 #include "gui/plot_curves.h"
 #include "gui/plot_grids.h"
 #include "gui/analysis_text_sheet.h"
+#include "gui/clipboard_list_dialog.h"
 #include "gui/performance_tag_dialog.h"
 #include "gui/analysis_menus.h"
 #include "gui/plot_objects_draw.h"
@@ -41,6 +43,8 @@
 #include "plots/text_macros.h"
 #include "platform/presenter.h"
 #include "results/curve_lookup.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -1311,6 +1315,52 @@ int CG2DView::PasteObjects(const CObjectClipboard& clipboard)
     if (pasted > 0)
         doc_.pastePoint = AdvancePastePoint(at, clipboard.width, clipboard.height, width(), height());
     return pasted;
+}
+
+int CG2DView::OnPasteFromClipboardList()
+{
+    return PasteClipItem(ChooseClipItemForPlot(this));
+}
+
+int CG2DView::PasteClipItem(int index)
+{
+    FinishPolygon();
+    const std::vector<CClipItem>& entries = ClipboardList();
+    if (index < 0 || index >= static_cast<int>(entries.size()))
+        return kStatusOk;
+    const CClipItem& item = entries[static_cast<size_t>(index)];
+    if (item.kind == kClipImage) {
+        MessagePrintf(nullptr, 0,
+                      "%%EThe image \"%s\" of the clipboard list cannot be pasted into an analysis window yet: nothing "
+                      "was pasted.",
+                      item.name.c_str());
+        return kStatusAlreadyReported;
+    }
+    if ((item.kind & kClipTextKinds) == 0)
+        return kStatusOk;
+    // An empty text could be neither seen nor picked.
+    const std::string plain = ClipItemPlainText(item);
+    if (plain.empty())
+        return kStatusOk;
+    if (const int status = doc_.SaveUndo(kPasteFromListAction))
+        return status;
+    const WinPoint at = doc_.pastePoint;
+    const QPoint point(at.x, at.y);
+    // The text is one step with its undo state.
+    ++doc_.undoLock;
+    CPlotObject* text = AddObject(0, kObjText, PlotAtPoint(point), QRect(point, point));
+    --doc_.undoLock;
+    if (!text) {
+        doc_.CancelUndoStep(false);
+        return kStatusOutOfMemory;
+    }
+    text->font = DefaultObjectFont();
+    text->text = plain;
+    if (item.kind == kClipRtf)
+        text->rtfText = item.text;
+    EvaluateTextFormula(doc_, *text);
+    NotifyObjectsEdited(doc_);
+    return kStatusOk;
 }
 
 bool CG2DView::SelectAllObjects()

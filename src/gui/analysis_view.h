@@ -192,6 +192,14 @@ public:
     int CopyObjects(CObjectClipboard& clipboard);
     int CutObjects(CObjectClipboard& clipboard);
     int PasteObjects(const CObjectClipboard& clipboard);
+    // Edit > Paste From Clipboard List...: the list's Text, RTF and Image entries offered, the chosen
+    // one pasted (PasteClipItem).
+    int OnPasteFromClipboardList();
+    // The entry of the clipboard list at the index as a Text object at the document's paste point
+    // (onto the plot under it, else absolute), one undo step "Paste From Clipboard List": a Text
+    // entry's text, an RTF entry's rich text with its plain text. An Image entry is refused with a
+    // message, as the window draws no pictures; an index outside the list pastes nothing.
+    int PasteClipItem(int index);
     // The trackers of Cursor mode as the last painting drew them.
     const CViewTrackers& Trackers() const { return trackers_; }
     // Properties (and a double click): the property sheet of the window (gui/plot_sheet.h), run

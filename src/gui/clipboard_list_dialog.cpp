@@ -407,13 +407,27 @@ bool AddCircuitToClipboardList(QWidget* parent, const std::string& proposed, con
     return SaveClipboardList() == kStatusOk;
 }
 
-int ChooseClipItemForSchematic(QWidget* parent)
+namespace clipboard_list_dialog {
+
+int ChooseEntry(QWidget* parent, uint32_t mask)
 {
-    CClipboardDlg dialog(parent, kClipSchematicKinds);
+    CClipboardDlg dialog(parent, mask);
     if (dialog.DoModal() != kIdOk)
         return -1;
     SaveClipboardList();
     return dialog.ChosenEntry();
+}
+
+} // namespace clipboard_list_dialog
+
+int ChooseClipItemForSchematic(QWidget* parent)
+{
+    return clipboard_list_dialog::ChooseEntry(parent, kClipSchematicKinds);
+}
+
+int ChooseClipItemForPlot(QWidget* parent)
+{
+    return clipboard_list_dialog::ChooseEntry(parent, kClipPlotKinds);
 }
 
 void OnEditClipboardList(QWidget* parent)

@@ -115,9 +115,12 @@ constexpr uint32_t kClipAllKinds = 0xFFFFFFFFu;
 // proposed; nothing for no sections, an empty name or a list that cannot be read. Whether it was
 // added and saved.
 bool AddCircuitToClipboardList(QWidget* parent, const std::string& proposed, const std::vector<std::string>& sections);
-// The dialog on the kinds a schematic pastes: the chosen entry's index after OK (the list saved),
-// else -1.
+// The kinds an analysis window pastes (Text, RTF, Image).
+constexpr uint32_t kClipPlotKinds = kClipText | kClipRtf | kClipImage;
+// The dialog on the kinds a schematic, or an analysis window, pastes: the chosen entry's index
+// after OK (the list saved), else -1.
 int ChooseClipItemForSchematic(QWidget* parent);
+int ChooseClipItemForPlot(QWidget* parent);
 // Edit > Edit Clipboard List...: the dialog on every entry; OK saves the list, Cancel gives it back.
 void OnEditClipboardList(QWidget* parent);
 // The image on the system clipboard as a new Image entry: its bytes as a BMP file named

@@ -21,7 +21,10 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusTipEvent>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -227,18 +230,7 @@ void CDialog2::OnHelp()
 
 bool CDialog2::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool lower = key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_L;
-        const bool upper = key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_U;
-        if (lower || upper) {
-            if (event->type() == QEvent::KeyPress)
-                ChangeSelectionCase(qobject_cast<QWidget*>(watched), upper);
-            event->accept();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    return TakeCaseKey(watched, event) || QDialog::eventFilter(watched, event);
 }
 
 const char* CDialog2::TraceFormat(int which) const
@@ -591,7 +583,7 @@ bool ChangeSelectionCase(QWidget* field, bool upper)
 {
     auto change = [upper](const QString& text) { return upper ? text.toUpper() : text.toLower(); };
     if (auto* line = qobject_cast<QLineEdit*>(field)) {
-        if (!line->hasSelectedText())
+        if (!line->hasSelectedText() || line->isReadOnly())
             return true;
         const int start = line->selectionStart();
         const QString text = change(line->selectedText());
@@ -606,18 +598,62 @@ bool ChangeSelectionCase(QWidget* field, bool upper)
         cursor = rich->textCursor();
     else
         return false;
-    if (cursor.hasSelection()) {
-        const int start = cursor.selectionStart();
-        const QString text = change(cursor.selectedText());
-        cursor.insertText(text);
-        cursor.setPosition(start);
-        cursor.setPosition(start + static_cast<int>(text.size()), QTextCursor::KeepAnchor);
-        if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
-            plain->setTextCursor(cursor);
-        else
-            static_cast<QTextEdit*>(field)->setTextCursor(cursor);
+    // Both kinds of box have the property.
+    if (!cursor.hasSelection() || field->property("readOnly").toBool())
+        return true;
+    // Piece by piece of one format, the last first so that the earlier positions stay; the line
+    // breaks between blocks stay as they are.
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    QTextDocument* document = cursor.document();
+    std::vector<std::pair<int, int>> pieces;
+    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end; block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = std::max(start, fragment.position());
+            const int to = std::min(end, fragment.position() + fragment.length());
+            if (from < to)
+                pieces.emplace_back(from, to);
+        }
+    int grown = 0;
+    QTextCursor edit(document);
+    edit.beginEditBlock();
+    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+        edit.setPosition(piece->first);
+        edit.setPosition(piece->second, QTextCursor::KeepAnchor);
+        const QTextCharFormat format = edit.charFormat();
+        const QString text = change(edit.selectedText());
+        grown += static_cast<int>(text.size()) - (piece->second - piece->first);
+        edit.insertText(text, format);
     }
+    edit.endEditBlock();
+    cursor.setPosition(start);
+    cursor.setPosition(end + grown, QTextCursor::KeepAnchor);
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
+        plain->setTextCursor(cursor);
+    else
+        static_cast<QTextEdit*>(field)->setTextCursor(cursor);
     return true;
+}
+
+bool TakeCaseKey(QObject* field, QEvent* event)
+{
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool lower = key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_L;
+    const bool upper = key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_U;
+    if (!lower && !upper)
+        return false;
+    if (event->type() == QEvent::KeyPress)
+        ChangeSelectionCase(qobject_cast<QWidget*>(field), upper);
+    event->accept();
+    return true;
+}
+
+bool CCaseKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    return TakeCaseKey(watched, event) || QObject::eventFilter(watched, event);
 }
 
 QDialogButtonBox* AddOkCancelButtons(QBoxLayout& layout, QDialog& dialog)

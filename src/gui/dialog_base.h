@@ -172,8 +172,21 @@ int ModalDepth();
 WorkAreas ScreenWorkAreas();
 
 // Ctrl+L and Ctrl+U: the selected part of a line or text field in lower or upper case, selected
-// again; false when the widget is no text field.
+// again (in a rich text each character keeps its format); false when the widget is no text field.
 bool ChangeSelectionCase(QWidget* field, bool upper);
+// The case keys of a text field: Ctrl+L and Ctrl+U, taken before the field's own meaning of them
+// and before the window's shortcuts, change the case of its selection. Whether the event was one
+// of them (it is then taken).
+bool TakeCaseKey(QObject* field, QEvent* event);
+// The case keys for the text fields it watches, in windows that are no CDialog2 (whose own fields
+// have them already).
+class CCaseKeys : public QObject {
+public:
+    explicit CCaseKeys(QObject* parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
 
 // A dialog's "&OK" and "&Cancel" buttons, added to the layout: OK accepts the dialog, Cancel (and
 // Esc) rejects it. Further buttons go into the box returned.

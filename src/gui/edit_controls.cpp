@@ -4,11 +4,13 @@
 
 #include "gui/clipboard_list_dialog.h"
 #include "gui/command_table.h"
+#include "gui/dialog_base.h"
 #include "gui/draw_context.h"
 #include "gui/expression_menus.h"
 #include "gui/standard_objects.h"
 #include "platform/font_spec.h"
 #include "support/expr_coloring.h"
+#include "support/wait_dialog.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -362,6 +364,11 @@ CExprEdit::CExprEdit(QWidget* parent, bool comments) : CRichEditMenuCtrl(parent)
     new CExprHighlighter(document(), comments);
 }
 
+bool CRichEditMenuCtrl::event(QEvent* event)
+{
+    return TakeCaseKey(this, event) || CRichEditCtrl2::event(event);
+}
+
 void CRichEditMenuCtrl::contextMenuEvent(QContextMenuEvent* event)
 {
     OpenContextMenu(event->globalPos(), event->reason() == QContextMenuEvent::Keyboard);
@@ -420,6 +427,12 @@ void CRichEditMenuCtrl::BuildMenu()
         }
         for (QAction* action : variables_->Menu()->actions())
             menu_->addAction(action);
+        QAction* buffers = menu_->addAction("Buffers...");
+        buffers->setData(kCmdVariablesBuffers);
+        connect(buffers, &QAction::triggered, this, [] {
+            MessagePrintf(nullptr, 0,
+                          "%%EThe waveform buffer is not kept by this program yet: no buffered waveform can be chosen.");
+        });
         menu_->addSeparator();
         connect(menu_, &QMenu::triggered, this, &CRichEditMenuCtrl::ChooseVariable);
     }

@@ -76,20 +76,26 @@ struct CLimitFunctionChoices;
 class QAction;
 class QMenu;
 
+// The variables menu's "Buffers..." in an expression box: the waveforms of the waveform buffer.
+constexpr int kCmdVariablesBuffers = 14302;
+
 // A rich-edit control with a context menu of its own: Undo and Redo, Cut, Copy, Copy to Clipboard
 // List, Paste, Paste From Clipboard List (a submenu of the list's Text and RTF entries, or with more
 // than 22 of them the command that opens the list), Clear and Select All under the main menu's
-// texts. Offered the variables of an analysis, the menu begins with its variables and functions
-// menu, whose choice goes into the box. The menu is built at the first right click and kept; later
-// clicks only refresh which items are enabled. Opened from the keyboard it opens at the caret.
+// texts; Ctrl+L and Ctrl+U change the case of the selection. Offered the variables of an analysis,
+// the menu begins with its variables and functions menu, whose choice goes into the box. The menu
+// is built at the first right click and kept; later clicks only refresh which items are enabled.
+// Opened from the keyboard it opens at the caret.
 class CRichEditMenuCtrl : public CRichEditCtrl2 {
     Q_OBJECT
 public:
     explicit CRichEditMenuCtrl(QWidget* parent = nullptr);
     ~CRichEditMenuCtrl() override;
     // The variables and functions menu of the document's analysis kind at the head of the context
-    // menu (before its first right click); the device-variable picker remembers its choices in
-    // choices. A name or operator goes in at the selection, a function wraps the whole text.
+    // menu (before its first right click), "Buffers..." after it; the device-variable picker
+    // remembers its choices in choices. A name or operator goes in at the selection, a function
+    // wraps the whole text. The waveform buffer is not kept by this program: "Buffers..." says so
+    // and leaves the text alone.
     void OfferVariables(CG2DDoc& doc, CLimitFunctionChoices& choices);
     // The menu once it was opened (null before); its actions carry their command ids as data.
     QMenu* ContextMenu() const { return menu_; }
@@ -106,6 +112,9 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Ctrl+L and Ctrl+U: the selection in lower or upper case, each character keeping its format,
+    // wherever the box stands.
+    bool event(QEvent* event) override;
 
 private:
     void BuildMenu();

@@ -3,6 +3,7 @@
 #include "app/clipboard_limits.h"
 #include "gui/bitmap_button.h"
 #include "gui/clipboard_list_dialog.h"
+#include "gui/dialog_base.h"
 #include "gui/dialog_controls.h"
 #include "gui/draw_context.h"
 #include "gui/expression_menus.h"
@@ -267,6 +268,7 @@ void CAnalysisLimitsDlg::BuildFields(QGridLayout& layout)
     const std::vector<std::pair<const char*, int>> threeMethods = {{"Linear", 0}, {"List", 1}, {"Log", 2}};
     for (int field = 0; field < count; ++field) {
         auto* edit = new QLineEdit(this);
+        edit->installEventFilter(new CCaseKeys(edit));
         edit->setObjectName(QString("limitsField%1").arg(field));
         fields_.push_back(edit);
         auto* label = new QLabel(GetLimitFieldName(kind, field), this);
@@ -1369,6 +1371,7 @@ bool CLimitGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
         editor_ = indexWidget(index);
         // The right button opens the window's menus, not the edit's own.
         if (QLineEdit* line = Editor()) {
+            line->installEventFilter(new CCaseKeys(line));
             line->setContextMenuPolicy(Qt::CustomContextMenu);
             const QPersistentModelIndex cell(index);
             connect(line, &QWidget::customContextMenuRequested, this, [this, line, cell](const QPoint& at) {

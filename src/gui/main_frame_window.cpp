@@ -1077,6 +1077,9 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
             return QGuiApplication::clipboard()->mimeData() && QGuiApplication::clipboard()->mimeData()->hasImage();
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()))
             return id == kCmdPasteFromClipList || page->HasSelection();
+        // An analysis window takes entries; nothing of it is copied to the list.
+        if (ActivePlotView())
+            return id == kCmdPasteFromClipList;
         CTxtFrame* text = LiveTextFrame(mdi_->activeSubWindow());
         if (!text)
             return false;
@@ -3160,6 +3163,11 @@ void CMainFrameWindow::RunClipboardListCommand(int id)
             page->CopyToClipboardList();
         else
             page->PasteFromClipboardList();
+        return;
+    }
+    if (CG2DView* view = ActivePlotView()) {
+        if (id == kCmdPasteFromClipList)
+            view->OnPasteFromClipboardList();
         return;
     }
     CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());

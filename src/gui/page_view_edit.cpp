@@ -285,6 +285,9 @@ int CCirView::PasteClipItem(int index)
     case kClipRtf: {
         CTextSettings settings = NewPageGridTextSettings(*document_, section_, page_);
         settings.text = ClipItemPlainText(item);
+        // A rich text keeps its formats; its plain text is the text's own.
+        if (item.kind == kClipRtf)
+            settings.rtfText = item.text;
         settings.gridSnap = 0;
         const CAddTextsResult added = AddGridTexts(*document_, section_, page_, at.x(), at.y(), settings, CTextArray(),
                                                    false, false, kPasteFromListAction);

@@ -38,8 +38,9 @@ struct CVariablesMenuBounds {
 };
 
 // The menu for the analysis kind of the document (its circuit's run lists the nodes and parts):
-// with expand entries "&Expand..." and "&Expand Lists" first. The stored curves and the waveform
-// buffers are not kept by this program, so the menu has no "Curve" popup and no "Buffers...".
+// with expand entries "&Expand..." and "&Expand Lists" first. The stored curves are not kept by
+// this program, so the menu has no "Curve" popup; the waveform buffer is not kept either, and the
+// expression boxes that offer its "Buffers..." add that item themselves (gui/edit_controls.h).
 CNameMenuHandle BuildVariablesMenu(CG2DDoc& doc, bool expandEntries, CVariablesMenuBounds& bounds);
 
 // What a command of the menu is.

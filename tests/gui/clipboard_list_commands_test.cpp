@@ -8,6 +8,7 @@
 #include "app/clipboard_list.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
+#include "circuit/grid_text_edits.h"
 #include "circuit/selection_edits.h"
 #include "gui/clipboard_list_dialog.h"
 #include "gui/command_table.h"
@@ -116,6 +117,23 @@ protected:
                               type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
             QApplication::sendEvent(view.viewport(), &event);
         }
+    }
+    // An empty circuit "target.cir" opened, its window active and its page shown at zoom 1.
+    struct CTarget {
+        CMainFrameWindow* frame = nullptr;
+        CCirFrame* window = nullptr;
+        CCirView* view = nullptr;
+    };
+    CTarget OpenEmptyTarget()
+    {
+        const std::string target = (dir_ / "target.cir").string();
+        EXPECT_EQ(WriteWholeFile(target.c_str(), kEmptyCircuit), kStatusOk);
+        CTarget opened;
+        opened.frame = &Open({target});
+        opened.window = WindowOf(*opened.frame, target);
+        if (opened.window)
+            opened.view = ViewOf(*opened.frame, *opened.window);
+        return opened;
     }
     // Paste From Clipboard List... with the row of the entry named chosen (OK).
     bool PasteEntry(CMainFrameWindow& frame, const std::string& name)
@@ -240,6 +258,36 @@ TEST_F(ClipboardListCommandsTest, FragmentCopiedAndPastedIntoAnotherCircuit)
     EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
 }
 
+// An RTF entry pasted on a schematic page is a grid text at the click, off the grid, whose text is
+// the entry's plain text and whose rich text is the entry's, as one undo step.
+TEST_F(ClipboardListCommandsTest, RtfEntryPastedAsARichGridText)
+{
+    const char* rtf = "{\\rtf1\\ansi{\\b CL OUT 0 1n}}";
+    ASSERT_EQ(WriteWholeFile(listPath_.c_str(), WriteClipboardListText({RtfClipItem("Bold", rtf)})), kStatusOk);
+    const CTarget target = OpenEmptyTarget();
+    ASSERT_NE(target.view, nullptr);
+    CMainFrameWindow& frame = *target.frame;
+    const QPoint click(203, 117);
+    Click(*target.view, click);
+    ASSERT_TRUE(PasteEntry(frame, "Bold"));
+    CCTDoc& doc = target.window->CircuitDocument();
+    ASSERT_NE(doc.circuit.gridTextList.head, nullptr);
+    ASSERT_EQ(doc.circuit.gridTextList.head->next, nullptr);
+    const CCirText& text = *GridTextOfNode(doc.circuit.gridTextList.head);
+    EXPECT_EQ(text.text, "CL OUT 0 1n");
+    EXPECT_EQ(text.x, click.x());
+    EXPECT_EQ(text.y, click.y());
+    CTextSettings settings;
+    LoadGridTextSettings(settings, text);
+    EXPECT_EQ(settings.rtfText, rtf);
+    ASSERT_NE(doc.UndoRecord(), nullptr);
+    EXPECT_EQ(doc.UndoRecord()->Name(), std::string("Paste From Clipboard List"));
+    frame.UpdateCommandStates();
+    ASSERT_TRUE(frame.OnCommand(kCmdUndo));
+    EXPECT_EQ(doc.circuit.gridTextList.head, nullptr);
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
 // A text entry chosen in the dialog replaces the selection of a text window.
 TEST_F(ClipboardListCommandsTest, TextEntryPastedIntoTextWindow)
 {
@@ -313,13 +361,9 @@ TEST_F(ClipboardListCommandsTest, TextWindowContextMenuPastesAnEntry)
 // command that opens the list instead.
 TEST_F(ClipboardListCommandsTest, SchematicContextMenuListsUpTo22Entries)
 {
-    const std::string target = (dir_ / "target.cir").string();
-    ASSERT_EQ(WriteWholeFile(target.c_str(), kEmptyCircuit), kStatusOk);
-    CMainFrameWindow& frame = Open({target});
-    CCirFrame* window = WindowOf(frame, target);
-    ASSERT_NE(window, nullptr);
-    CCirView* view = ViewOf(frame, *window);
-    ASSERT_NE(view, nullptr);
+    const CTarget target = OpenEmptyTarget();
+    ASSERT_NE(target.view, nullptr);
+    CCirView* view = target.view;
     for (const size_t count : {size_t{22}, size_t{23}}) {
         std::vector<CClipItem> list;
         for (size_t i = 0; i < count; ++i)

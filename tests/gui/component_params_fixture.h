@@ -2,6 +2,7 @@
 // through the program's writer, opened in its schematic window, its parts double-clicked with an
 // answer for the dialog, and the dialog's controls driven by events.
 #pragma once
+#include "../common/temp_dir.h"
 #include "limits_fixture.h"
 #include "modal_answer.h"
 #include "app/workspace.h"
@@ -29,12 +30,6 @@
 namespace component_params_test {
 
 namespace fs = std::filesystem;
-
-inline std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The first component of the circuit whose PART is the name; null when none.
 inline CCirRecord* PartNamed(CCTDoc& doc, const std::string& name)

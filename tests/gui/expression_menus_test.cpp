@@ -22,10 +22,15 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QAction>
+#include <QMenu>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace expression_menus_test {
 
@@ -880,6 +885,80 @@ TEST_F(ExpressionMenusTest, TheExpandEditorsBoxOffersTheVariables)
     ASSERT_NE(undo, heads.end());
     EXPECT_EQ(*(undo - 1), "-");
     EXPECT_EQ(limits.Document().plotRows[0].yExpression, "ABS(V(OUT)*2)");
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// The expand editor's box offers "Buffers..." after the variables menu; the waveform buffer is not
+// kept, so the item says so and the text stays as it was.
+TEST_F(ExpressionMenusTest, TheExpandEditorsBuffersItemSaysTheBufferIsNotKept)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    std::vector<std::string> heads;
+    std::string after;
+    bool found = false;
+    CModalAnswer<CLimitExpandDlg> expand([&](CLimitExpandDlg& dialog) {
+        CExprEdit& box = *dialog.Edit();
+        QTimer::singleShot(0, [&] {
+            QMenu* menu = box.ContextMenu();
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions())
+                heads.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+            QAction* buffers = Entry(menu, "Buffers...");
+            found = buffers != nullptr;
+            menu->close();
+            if (buffers)
+                buffers->trigger();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4), box.viewport()->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(box.viewport(), &event);
+        QApplication::processEvents();
+        after = box.toPlainText().toStdString();
+        dialog.reject();
+    });
+    const std::string before = limits.Document().plotRows[0].yExpression;
+    limits.Expand(0, kGridYExpression);
+    ASSERT_TRUE(expand.Answered());
+    ASSERT_TRUE(found);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(limits.Document().plotRows[0].yExpression, before);
+    // Right after the variables menu's own items, before the separator of the edit items.
+    const auto buffers = std::find(heads.begin(), heads.end(), "Buffers...");
+    ASSERT_NE(buffers, heads.end());
+    ASSERT_NE(buffers + 1, heads.end());
+    EXPECT_EQ(*(buffers + 1), "-");
+    EXPECT_EQ(*(buffers + 2), "&Undo\tCtrl+Z");
+    ASSERT_EQ(answerer.Texts().size(), 1u) << answerer.AllTexts();
+    EXPECT_EQ(answerer.Texts()[0], "The waveform buffer is not kept by this program yet: no buffered waveform can be chosen.");
+}
+
+// Ctrl+U and Ctrl+L in the window's range fields and in the edit of a grid cell: the selection in
+// upper or lower case, selected again.
+TEST_F(ExpressionMenusTest, TheCaseKeysInTheRangeFieldsAndTheCells)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    // The key on the selection (from, length) of the text: the text and the selection afterwards.
+    const auto press = [](QLineEdit& edit, const char* text, int from, int length, Qt::Key key,
+                          const char* changed, const char* selected) {
+        edit.setFocus();
+        edit.setText(text);
+        edit.setSelection(from, length);
+        QTest::keyClick(&edit, key, Qt::ControlModifier);
+        EXPECT_EQ(edit.text().toStdString(), changed);
+        EXPECT_EQ(edit.selectedText().toStdString(), selected);
+    };
+    QLineEdit* field = limits.RangeField(0);
+    ASSERT_NE(field, nullptr);
+    const QString range = field->text();
+    press(*field, "1m,0,10u", 0, 2, Qt::Key_U, "1M,0,10u", "1M");
+    press(*field, "1M,0,10u", 5, 3, Qt::Key_U, "1M,0,10U", "10U");
+    field->setText(range);
+
+    QLineEdit* editor = Editor(limits, 0, kGridYExpression);
+    ASSERT_NE(editor, nullptr);
+    press(*editor, "V(OUT)", 2, 3, Qt::Key_L, "V(out)", "out");
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 

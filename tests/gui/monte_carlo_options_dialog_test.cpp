@@ -27,8 +27,6 @@
 
 namespace monte_carlo_options_dialog_test {
 
-using component_params_test::ReadBytes;
-
 void TypeInto(QLineEdit* edit, const QString& text)
 {
     ASSERT_NE(edit, nullptr);

@@ -372,6 +372,54 @@ TEST_F(RichEditMenuTest, AReadOnlyBoxOffersNoEditing)
     EXPECT_EQ(box.toPlainText().toStdString(), text);
 }
 
+// Ctrl+U and Ctrl+L in a rich-edit box that stands in no dialog: exactly the selected characters
+// change case, over a line break and across a bold word, each keeping its format, and the converted
+// text stays selected; a read-only box keeps its text.
+TEST_F(RichEditMenuTest, TheCaseKeysChangeTheSelectionKeepingItsFormats)
+{
+    CRichFormat bold;
+    bold.style = kFontBold;
+    CRichText text;
+    text.Append(CRichFormat(), "ab\ncd ");
+    text.Append(bold, "ef");
+    text.Append(CRichFormat(), " gh");
+    CRichEditMenuCtrl box;
+    box.show();
+    box.SetRichText(text);
+    box.setFocus();
+    ASSERT_EQ(box.toPlainText().toStdString(), "ab\ncd ef gh");
+    const auto boldText = [&box] {
+        std::string kept;
+        for (const CRichRun& run : box.RichText().runs)
+            if (run.format.style & kFontBold)
+                kept += run.text;
+        return kept;
+    };
+    struct Case {
+        Qt::Key key;
+        const char* text;
+        const char* bold;
+    };
+    for (const Case& c : {Case{Qt::Key_U, "aB\nCD EF gh", "EF"}, Case{Qt::Key_L, "ab\ncd ef gh", "ef"}}) {
+        SCOPED_TRACE(c.text);
+        Select(box, 1, 8);   // "b", the line break, "cd ", "ef"
+        QTest::keyClick(&box, c.key, Qt::ControlModifier);
+        EXPECT_EQ(box.toPlainText().toStdString(), c.text);
+        EXPECT_EQ(boldText(), c.bold);
+        EXPECT_EQ(box.textCursor().selectionStart(), 1);
+        EXPECT_EQ(box.textCursor().selectionEnd(), 8);
+    }
+    // Nothing selected: nothing changes.
+    Select(box, 4, 4);
+    QTest::keyClick(&box, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(box.toPlainText().toStdString(), "ab\ncd ef gh");
+
+    box.setReadOnly(true);
+    Select(box, 0, 11);
+    QTest::keyClick(&box, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(box.toPlainText().toStdString(), "ab\ncd ef gh");
+}
+
 // ---- The Limits window's "C" and "P" ----
 
 const char kCircuitA[] = "First RC\nV1 IN 0 PULSE(0 1 0 1n 1n 10m 20m)\nR1 IN OUT 1k\nC1 OUT 0 1u\n"

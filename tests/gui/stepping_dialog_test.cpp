@@ -38,8 +38,6 @@
 
 namespace stepping_dialog_test {
 
-using component_params_test::ReadBytes;
-
 // Types the text over what the field holds and leaves it with Tab.
 void TypeInto(QLineEdit* edit, const QString& text)
 {
