@@ -129,7 +129,7 @@ bool IsVertical(const CCirRecord& wire)
 
 bool IsPlainWire(const CCirRecord& object)
 {
-    return object.kind == kObjWire && object.pinPoints.size() == 2 && !(object.busData.Get().number != 0);
+    return object.kind == kObjWire && object.pinPoints.size() == 2 && !(object.BusData().number != 0);
 }
 
 std::string PartNameOf(const CCirRecord& object)

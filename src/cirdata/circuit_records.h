@@ -231,22 +231,28 @@ public:
         CPixelPoint anchor;
         std::vector<std::string> members;
     };
-    CCompactValue<CBusData> busData;
+    const CBusData& BusData() const { return extras_.Get().bus; }
+    CBusData& EditBusData() { return extras_.Edit().bus; }
     // ---- end: macro expansion ----
     // Objects read from a circuit file: their file data (shared by copies, which never change it).
-    std::shared_ptr<const CObjectFileData> fileData;
+    CCompactShared<CObjectFileData> fileData;
     // What the schematic shows of the last run: the value texts and an animated part's display,
-    // shared with copies (undo snapshots) until one of them changes. An element of a netlist has
-    // neither, so both take one pointer until the first is set.
+    // shared with copies (undo snapshots) until one of them changes.
     struct CRunDisplay {
         std::shared_ptr<struct CShownValues> shownValues;   // components' run-value texts (cirdata/shown_value.h)
         std::shared_ptr<struct CAnimState> animState;       // an animated part's last display (cirdata/anim_state.h)
     };
-    const CRunDisplay& RunDisplay() const { return runDisplay_.Get(); }
-    CRunDisplay& EditRunDisplay() { return runDisplay_.Edit(); }
+    const CRunDisplay& RunDisplay() const { return extras_.Get().runDisplay; }
+    CRunDisplay& EditRunDisplay() { return extras_.Edit().runDisplay; }
 
 private:
-    CCompactValue<CRunDisplay> runDisplay_;
+    // A bus's data and the run display, which only drawn schematics give: an element of a netlist
+    // has neither, so both take one pointer until the first is set.
+    struct CSchematicExtras {
+        CBusData bus;
+        CRunDisplay runDisplay;
+    };
+    CCompactValue<CSchematicExtras> extras_;
 };
 
 // The node size of a new object of each kind, indexed by kind.
