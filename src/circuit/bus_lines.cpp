@@ -1,6 +1,7 @@
 #include "circuit/bus_lines.h"
 
 #include "circuit/comp_queries.h"
+#include "cirdata/object_file_data.h"
 #include "netlist/node_numbering.h"
 #include "support/expansion_list.h"
 #include "support/name_array.h"

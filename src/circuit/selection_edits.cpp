@@ -7,6 +7,7 @@
 #include "circuit/edit_step.h"
 #include "circuit/grid_text_edits.h"
 #include "circuit/part_names.h"
+#include "cirdata/object_file_data.h"
 #include "netlist/node_numbering.h"
 #include "platform/draw_styles.h"
 #include "platform/font_spec.h"

@@ -1,5 +1,6 @@
 #include "gui/page_geometry.h"
 
+#include "cirdata/object_file_data.h"
 #include "components/comp_def.h"
 #include "components/shape_libraries.h"
 #include "circuit/selection_edits.h"

@@ -3,6 +3,7 @@
 #include "circuit/bus_lines.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/title_block_values.h"
+#include "cirdata/object_file_data.h"
 #include "components/comp_def.h"
 #include "components/shape_libraries.h"
 #include "components/title_blocks.h"

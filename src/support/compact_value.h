@@ -1,13 +1,9 @@
 // A value that takes one pointer in its owner while it holds its defaults: for fields that most
 // records never set (what only drawn schematics and circuit files give an attribute). Reading an
 // unset value gives the defaults; the first edit makes the value its own. Copies are deep.
-//
-// CCompactShared is a shared pointer to a constant value that takes one pointer in its owner: the
-// shared pointer lives in a block of its own while it points somewhere (copies share the value,
-// each with a block of its own), and an empty one takes none.
+// CCompactShared: a shared pointer of one pointer (itself in a block of its own while it is set).
 #pragma once
 
-#include <cstddef>
 #include <memory>
 
 template <class T>
@@ -45,48 +41,24 @@ template <class T>
 class CCompactShared {
 public:
     using Shared = std::shared_ptr<const T>;
-
     CCompactShared() = default;
     CCompactShared(const CCompactShared& other) { *this = other.Get(); }
-    CCompactShared(CCompactShared&&) noexcept = default;
-    CCompactShared& operator=(const CCompactShared& other)
-    {
-        if (this != &other)
-            *this = other.Get();
-        return *this;
-    }
-    CCompactShared& operator=(CCompactShared&&) noexcept = default;
+    CCompactShared& operator=(const CCompactShared& other) { return *this = other.Get(); }
     CCompactShared& operator=(Shared value)
     {
-        if (!value)
-            shared_.reset();
-        else if (shared_)
-            *shared_ = std::move(value);
-        else
-            shared_ = std::make_unique<Shared>(std::move(value));
+        shared_ = value ? std::make_unique<Shared>(std::move(value)) : nullptr;
         return *this;
     }
-    CCompactShared& operator=(std::nullptr_t)
-    {
-        shared_.reset();
-        return *this;
-    }
-
-    // The shared pointer (an empty one when none is kept).
-    const Shared& Get() const { return shared_ ? *shared_ : Empty(); }
+    const Shared& Get() const { return shared_ ? *shared_ : Empty(); }   // an empty one when none is kept
     operator const Shared&() const { return Get(); }
-    const T* get() const { return shared_ ? shared_->get() : nullptr; }
+    const T* get() const { return Get().get(); }
     const T& operator*() const { return *get(); }
     const T* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
-    friend bool operator==(const CCompactShared& value, std::nullptr_t) { return !value; }
     friend bool operator==(const CCompactShared& a, const CCompactShared& b) { return a.get() == b.get(); }
+    friend bool operator==(const CCompactShared& a, std::nullptr_t) { return !a; }
 
 private:
-    static const Shared& Empty()
-    {
-        static const Shared empty;
-        return empty;
-    }
+    static const Shared& Empty() { static const Shared empty; return empty; }
     std::unique_ptr<Shared> shared_;
 };

@@ -11,6 +11,7 @@
 #include "circuit/cir_doc.h"
 #include "circuit/cir_file.h"
 #include "cirdata/circuit_records.h"
+#include "cirdata/object_file_data.h"
 #include "platform/draw_styles.h"
 #include "components/comp_def.h"
 #include "netlist/run_object.h"

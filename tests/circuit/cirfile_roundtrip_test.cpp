@@ -13,6 +13,7 @@
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
 #include "cirdata/circuit_records.h"
+#include "cirdata/object_file_data.h"
 #include "netlist/node_classes.h"
 #include "netlist/node_numbering.h"
 #include "components/comp_kind_rows.h"

@@ -5,6 +5,7 @@
 #include "circuit/rewiring.h"
 
 #include "circuit/circuit_doc.h"
+#include "cirdata/object_file_data.h"
 #include "components/comp_def.h"
 #include "cirdata/circuit_records.h"
 #include "netlist/node_numbering.h"

@@ -1,5 +1,6 @@
 // The circuit as data: its copy, its snapshot and swap, and the lookups of its sections and pages.
 #include "cirdata/circuit.h"
+#include "cirdata/object_file_data.h"
 #include "cirdata/shown_value.h"
 #include "support/attr_kinds.h"
 #include "support/list_records.h"

@@ -9,6 +9,7 @@
 // edited in the Bus dialog (a double click, or Enter on the selected bus): its colour, names, show
 // flags, placement and enabled state, each OK one "Bus label" step, saved and read again.
 #include "box_answerer.h"
+#include "cirdata/object_file_data.h"
 #include "frame_fixture.h"
 #include "golden_compare.h"
 #include "modal_answer.h"

@@ -3,6 +3,7 @@
 // answer for the dialog, and the dialog's controls driven by events.
 #pragma once
 #include "limits_fixture.h"
+#include "cirdata/object_file_data.h"
 #include "modal_answer.h"
 #include "app/workspace.h"
 #include "circuit/cir_file.h"

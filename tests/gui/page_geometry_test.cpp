@@ -4,6 +4,7 @@
 // selection filter, the connection points that get junction dots, and what a paint draws or leaves
 // out (clip, components only, selected-only paints, the box).
 #include "app/core_install.h"
+#include "cirdata/object_file_data.h"
 #include "gui/page_geometry.h"
 #include "gui/schematic_paint.h"
 #include "support/list_records.h"
