@@ -3,6 +3,7 @@
 #include "circuit/cir_file_legacy.h"
 #include "circuit/circuit_doc.h"
 #include "cirdata/circuit_records.h"
+#include "cirdata/object_file_data.h"
 #include "components/comp_def.h"
 #include "netlist/level_table.h"
 #include "netlist/run_object.h"

@@ -1,6 +1,7 @@
 #include "circuit/bus_lines.h"
 
 #include "circuit/comp_queries.h"
+#include "cirdata/object_file_data.h"
 #include "netlist/node_numbering.h"
 #include "support/expansion_list.h"
 #include "support/name_array.h"
@@ -57,7 +58,7 @@ CPixelPoint GetBusPinPoint(const CBusLayout& layout, int pinCount, int pin, int 
 
 int MakeBusLines(CCirRecord& bus, const CBusLayout& layout, int x, int y, int orientation)
 {
-    bus.busData.Edit().members.clear();
+    bus.EditBusData().members.clear();
     bus.pinPoints.clear();
     bus.nodeArray.clear();
     try {
@@ -69,12 +70,12 @@ int MakeBusLines(CCirRecord& bus, const CBusLayout& layout, int x, int y, int or
             return kMsgNoBusLineNames;
         const int count = names.Size();
         for (int pin = 0; pin < count; ++pin) {
-            bus.busData.Edit().members.push_back(names[pin]);
+            bus.EditBusData().members.push_back(names[pin]);
             bus.pinPoints.push_back(GetBusPinPoint(layout, count, pin, x, y, orientation));
         }
-        bus.busData.Edit().anchor = GetBusPinPoint(layout, count, kPinBusEnd, x, y, orientation);
+        bus.EditBusData().anchor = GetBusPinPoint(layout, count, kPinBusEnd, x, y, orientation);
     } catch (const std::bad_alloc&) {
-        bus.busData.Edit().members.clear();
+        bus.EditBusData().members.clear();
         bus.pinPoints.clear();
         return kStatusOutOfMemory;
     }

@@ -7,6 +7,7 @@
 // object's orientation (RotateOffset) then turns the offsets around the bus's position.
 #pragma once
 #include "cirdata/circuit_records.h"
+#include "cirdata/object_file_data.h"
 
 #include <string>
 

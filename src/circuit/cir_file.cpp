@@ -9,6 +9,7 @@
 #include "circuit/slider_section.h"
 #include "circuit/warning_section.h"
 
+#include "cirdata/object_file_data.h"
 #include "support/attr_kinds.h"
 #include "circuit/bus_lines.h"
 #include "circuit/cir_file_legacy.h"

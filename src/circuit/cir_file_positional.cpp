@@ -6,6 +6,7 @@
 #include "cirdata/circuit_records.h"
 #include "circuit/comp_queries.h"
 #include "circuit/part_names.h"
+#include "cirdata/object_file_data.h"
 #include "components/comp_kind_rows.h"
 #include "components/comp_kind_table.h"
 #include "components/comp_libraries.h"

@@ -9,6 +9,7 @@
 #include "circuit/comp_queries.h"
 #include "circuit/part_names.h"
 #include "circuit/rewiring.h"
+#include "cirdata/object_file_data.h"
 #include "netlist/node_numbering.h"
 #include "netlist/run_object.h"
 #include "platform/draw_styles.h"

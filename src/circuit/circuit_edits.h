@@ -9,6 +9,7 @@
 // Positions and offsets are in grid units (kSchematicGridUnit pixels each).
 #pragma once
 #include "cirdata/circuit_records.h"
+#include "cirdata/object_file_data.h"
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,6 @@
 #include "circuit/comp_queries.h"
 
+#include "cirdata/object_file_data.h"
 #include "components/comp_def.h"
 #include "netlist/node_numbering.h"
 

@@ -3,6 +3,7 @@
 // routine names.
 #pragma once
 #include "cirdata/circuit_records.h"
+#include "cirdata/object_file_data.h"
 
 // The attribute that carries the component's main value: RESISTANCE, INDUCTANCE or CAPACITANCE for
 // resistors, inductors and capacitors, COUPLING for a coupling, VALUE for every other kind.

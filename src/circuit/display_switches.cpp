@@ -154,7 +154,7 @@ std::vector<const CCirRecord*> NodeHighlightOf(CCTDoc& doc, int sectionIndex, co
         return {};
     if (NumberSectionNodes(doc.circuit.objectList, doc.circuit.gridTextList, *section, sectionIndex, 1) != 0)
         return {};
-    const int busNumber = item->busData.Get().number;
+    const int busNumber = item->BusData().number;
     std::vector<CPixelPoint> points;
     if (item->kind == kObjWire && busNumber == 0)
         points.assign(item->pinPoints.begin(), item->pinPoints.end());
@@ -166,7 +166,7 @@ std::vector<const CCirRecord*> NodeHighlightOf(CCTDoc& doc, int sectionIndex, co
     for (CLinkNode* node = doc.circuit.objectList.head; node; node = node->next) {
         const CCirRecord* wire = ObjectOfNode(node);
         if (!wire || wire->kind != kObjWire || !Shown(*wire, sectionIndex) || wire->page != item->page ||
-            wire->busData.Get().number != 0)
+            wire->BusData().number != 0)
             continue;
         const int number = NodeOfWire(*wire);
         if (number < 0 || std::find(nodes.begin(), nodes.end(), number) != nodes.end() || nodes.size() >= kMaxNodes)
@@ -182,7 +182,7 @@ std::vector<const CCirRecord*> NodeHighlightOf(CCTDoc& doc, int sectionIndex, co
         const CCirRecord* object = ObjectOfNode(node);
         if (!object || !Shown(*object, sectionIndex))
             continue;
-        const int group = object->busData.Get().number;
+        const int group = object->BusData().number;
         if (object->kind == kObjBus || (object->kind == kObjWire && group != 0)) {
             if (busNumber != 0 && group == busNumber)
                 marked.push_back(object);

@@ -7,6 +7,7 @@
 
 #include "circuit/cir_doc.h"
 #include "circuit/rewiring.h"
+#include "cirdata/object_file_data.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"

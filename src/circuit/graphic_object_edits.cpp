@@ -3,6 +3,7 @@
 #include "circuit/cir_file.h"
 #include "circuit/edit_step.h"
 #include "circuit/selection_edits.h"
+#include "cirdata/object_file_data.h"
 #include "platform/draw_styles.h"
 #include "support/value_text.h"
 

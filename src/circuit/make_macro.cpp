@@ -6,6 +6,7 @@
 #include "circuit/edit_step.h"
 #include "circuit/part_names.h"
 #include "circuit/selection_edits.h"
+#include "cirdata/object_file_data.h"
 #include "components/comp_kind_table.h"
 #include "components/comp_lib_file.h"
 #include "components/comp_libraries.h"

@@ -3,6 +3,7 @@
 
 #include "circuit/circuit_doc.h"
 #include "circuit/comp_queries.h"
+#include "cirdata/object_file_data.h"
 #include "components/comp_kind_table.h"
 #include "netlist/grid_text_statements.h"
 #include "netlist/netlist_keywords.h"

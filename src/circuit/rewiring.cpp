@@ -36,7 +36,7 @@ bool IsCircuitWire(const CCirRecord& object)
 
 bool IsBusWire(const CCirRecord& wire)
 {
-    return wire.busData.Get().number != 0;
+    return wire.BusData().number != 0;
 }
 
 bool OnEnabledSchematicPage(const CThread& run, int section, int page)
@@ -180,7 +180,7 @@ bool CRewirePass::SplitAtObject(const CCirRecord& object, bool walk)
             split |= SplitWiresAt(b.x, b.y, section, page, &object, true);
         }
     } else if (object.kind == kObjBus) {
-        const CPixelPoint end = object.busData.Get().anchor;
+        const CPixelPoint end = object.BusData().anchor;
         split |= SplitWiresAt(end.x, end.y, section, page, &object, true);
         for (const CPixelPoint& pin : object.pinPoints)
             split |= SplitWiresAt(pin.x, pin.y, section, page, &object, false);
@@ -234,7 +234,7 @@ void CRewirePass::BuildConnectionMap()
                 AddConnection(object, GridCellOf(pin.x), GridCellOf(pin.y), kConnectionPin, section,
                               page);
             if (object->kind == kObjBus) {
-                const CPixelPoint end = object->busData.Get().anchor;
+                const CPixelPoint end = object->BusData().anchor;
                 AddConnection(object, GridCellOf(end.x), GridCellOf(end.y), kConnectionBusEnd,
                               section, page);
             }

@@ -7,6 +7,7 @@
 #include "circuit/edit_step.h"
 #include "circuit/grid_text_edits.h"
 #include "circuit/part_names.h"
+#include "cirdata/object_file_data.h"
 #include "netlist/node_numbering.h"
 #include "platform/draw_styles.h"
 #include "platform/font_spec.h"
@@ -129,7 +130,7 @@ bool IsVertical(const CCirRecord& wire)
 
 bool IsPlainWire(const CCirRecord& object)
 {
-    return object.kind == kObjWire && object.pinPoints.size() == 2 && !(object.busData.Get().number != 0);
+    return object.kind == kObjWire && object.pinPoints.size() == 2 && !(object.BusData().number != 0);
 }
 
 std::string PartNameOf(const CCirRecord& object)

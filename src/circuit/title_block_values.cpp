@@ -2,6 +2,7 @@
 
 #include "cirdata/circuit.h"
 #include "cirdata/circuit_records.h"
+#include "cirdata/object_file_data.h"
 #include "components/title_blocks.h"
 #include "plots/document_macros.h"
 #include "support/owned_string.h"

@@ -55,9 +55,8 @@ void CCirRecord::CopyFrom(const CCirRecord& other)
     pins = other.pins;
     pinPoints = other.pinPoints;
     nodeArray = other.nodeArray;
-    busData = other.busData;
     fileData = other.fileData;
-    runDisplay_ = other.runDisplay_;
+    extras_ = other.extras_;
 }
 
 CCirAttrValue* CCirRecord::FindAttr(CCirAttr attr)

@@ -86,39 +86,7 @@ bool AttrMatches(const CCirAttrValue& entry, CCirAttr attr);
 
 struct CCompDef;
 
-// How a bus lays out its pins along its bar (circuit/bus_lines.h).
-constexpr int kBusNodeTop = 1, kBusNodeMiddle = 2, kBusNodeBottom = 3;
-constexpr int kWireNodeUp = 1, kWireNodeStraight = 2, kWireNodeDown = 3;
-struct CBusLayout {
-    int spacing = 2;                     // grid units between neighbouring pins; at least 1
-    int placement = kBusNodeTop;         // where the bus end lies along the bar
-    int alignment = kWireNodeStraight;   // every pin one grid unit up, straight or one unit down
-};
-
-// The body of a component whose definition has the automatic macro shape: each placed component
-// keeps its own rectangle and pin places, since they can be moved apart from the definition's.
-struct CAutoMacroPins {
-    int rect[4] = {0, 0, 0, 0};          // left, top, right, bottom: pixels from the position, unrotated
-    struct Pin {
-        std::string name;                // the pin's default name
-        int x = 0, y = 0;                // grid units from the position, unrotated: where it joins
-        int x2 = 0, y2 = 0;              // the far end of the pin line
-    };
-    std::vector<Pin> pins;
-};
-
-// What the circuit file tells of an object beyond what netlisting reads (circuit/cir_file.h).
-struct CObjectFileData {
-    std::string definitionName;          // components: the definition's name as the file gave it
-    int x = 0, y = 0;                    // a component's or bus's position; a graphic object's first corner
-    int x2 = 0, y2 = 0;                  // a graphic object's second corner
-    int orientation = 0;                 // 0 to 7: quarter turns in bits 0 and 1, 4 mirrors
-    CBusLayout bus;                      // a bus's layout
-    CAutoMacroPins autoMacro;            // components with the automatic macro shape
-    bool hasAutoMacro = false;
-    std::string pictureName;             // pictures: the file the picture was taken from ("OrgName")
-    std::vector<CKeptKey> keptKeys;      // keys carried as read
-};
+struct CObjectFileData;   // cirdata/object_file_data.h
 
 // A position on a schematic page, in pixels.
 struct CPixelPoint {
@@ -231,22 +199,27 @@ public:
         CPixelPoint anchor;
         std::vector<std::string> members;
     };
-    CCompactValue<CBusData> busData;
+    const CBusData& BusData() const { return extras_.Get().bus; }
+    CBusData& EditBusData() { return extras_.Edit().bus; }
     // ---- end: macro expansion ----
     // Objects read from a circuit file: their file data (shared by copies, which never change it).
-    std::shared_ptr<const CObjectFileData> fileData;
+    CCompactShared<CObjectFileData> fileData;
     // What the schematic shows of the last run: the value texts and an animated part's display,
-    // shared with copies (undo snapshots) until one of them changes. An element of a netlist has
-    // neither, so both take one pointer until the first is set.
+    // shared with copies (undo snapshots) until one of them changes.
     struct CRunDisplay {
         std::shared_ptr<struct CShownValues> shownValues;   // components' run-value texts (cirdata/shown_value.h)
         std::shared_ptr<struct CAnimState> animState;       // an animated part's last display (cirdata/anim_state.h)
     };
-    const CRunDisplay& RunDisplay() const { return runDisplay_.Get(); }
-    CRunDisplay& EditRunDisplay() { return runDisplay_.Edit(); }
+    const CRunDisplay& RunDisplay() const { return extras_.Get().runDisplay; }
+    CRunDisplay& EditRunDisplay() { return extras_.Edit().runDisplay; }
 
 private:
-    CCompactValue<CRunDisplay> runDisplay_;
+    // Only drawn schematics give them: one pointer until the first is set.
+    struct CSchematicExtras {
+        CBusData bus;
+        CRunDisplay runDisplay;
+    };
+    CCompactValue<CSchematicExtras> extras_;
 };
 
 // The node size of a new object of each kind, indexed by kind.

@@ -1,5 +1,6 @@
 #include "components/shape_libraries.h"
 
+#include "cirdata/object_file_data.h"
 #include "components/comp_lib_file.h"
 #include "components/comp_libraries.h"
 #include "components/shape_text.h"

@@ -1,5 +1,6 @@
 #include "gui/page_geometry.h"
 
+#include "cirdata/object_file_data.h"
 #include "components/comp_def.h"
 #include "components/shape_libraries.h"
 #include "circuit/selection_edits.h"
@@ -517,7 +518,7 @@ CDocRect GetBoundRect(const CCirRecord& object, const CTextMeasure& measure)
         r = {at.x(), at.y(), at.x(), at.y()};
         for (const CPixelPoint& pin : object.pinPoints)
             r.Include(pin.x, pin.y);
-        const CPixelPoint anchor = object.busData.Get().anchor;
+        const CPixelPoint anchor = object.BusData().anchor;
         if (anchor.x != 0 || anchor.y != 0)
             r.Include(anchor.x, anchor.y);
         r = r.Inflated(8, 0);

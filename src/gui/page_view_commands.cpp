@@ -6,6 +6,7 @@
 #include "app/shortcut_table.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/grid_text_edits.h"
+#include "cirdata/object_file_data.h"
 #include "gui/command_table.h"
 #include "gui/draw_context.h"
 #include "gui/font_page.h"

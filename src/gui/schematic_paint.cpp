@@ -3,6 +3,7 @@
 #include "circuit/bus_lines.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/title_block_values.h"
+#include "cirdata/object_file_data.h"
 #include "components/comp_def.h"
 #include "components/shape_libraries.h"
 #include "components/title_blocks.h"
@@ -907,7 +908,7 @@ void DrawWires(CCirPaintContext& ctx, CCirPaintState& state, const CPageColors& 
         const int flags = state.FlagsOf(wire, wire->flags) | (wire->disabled ? kPaintDisabled : 0);
         if (!state.PassesFilter(flags))
             continue;
-        const bool busWire = wire->busData.Get().number != 0;
+        const bool busWire = wire->BusData().number != 0;
         const CGraphicStyle style = GraphicStyleOf(*wire);
         int width = style.width + (busWire ? 2 : 0);
         const CDocRect corners = GetCorners(*wire);
@@ -1243,7 +1244,7 @@ void DrawBusPinNames(CCirPaintContext& ctx, CCirPaintState& state, const CPageCo
         color = colors.disabled;
     const CTextMeasure measure;
     const int orientation = ObjectOrientation(bus);
-    const std::vector<std::string>& names = bus.busData.Get().members;
+    const std::vector<std::string>& names = bus.BusData().members;
     const int e = bus.fileData && bus.fileData->bus.placement == kBusNodeBottom ? 0 : 6;
     painter.save();
     painter.setPen(QPen(Color(dc, color, true)));

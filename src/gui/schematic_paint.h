@@ -12,6 +12,7 @@
 // through the device mapping, in window and viewport extents of multiples of 24.
 #pragma once
 #include "gui/draw_context.h"
+#include "cirdata/object_file_data.h"
 #include "gui/page_geometry.h"
 #include "support/value_text.h"
 

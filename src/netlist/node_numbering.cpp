@@ -114,8 +114,8 @@ struct Numbering {
                 continue;
             if (object->level != level || object->section != sectionIndex)
                 continue;
-            if (object->busData.Get().number != 0)   // an ordinary wire gets no bus data
-                object->busData.Edit().number = 0;
+            if (object->BusData().number != 0)   // an ordinary wire gets no bus data
+                object->EditBusData().number = 0;
             if (!Active(*object))
                 continue;
             if (object->kind == kObjBus)
@@ -124,10 +124,10 @@ struct Numbering {
                 wires.push_back(object);
         }
         for (CCirRecord* bus : buses) {
-            if (bus->busData.Get().number != 0)
+            if (bus->BusData().number != 0)
                 continue;
-            bus->busData.Edit().number = ++busCount;
-            std::vector<Cell> pending{CellOf(bus->page, bus->busData.Get().anchor)};
+            bus->EditBusData().number = ++busCount;
+            std::vector<Cell> pending{CellOf(bus->page, bus->BusData().anchor)};
             std::set<Cell> seen;
             while (!pending.empty()) {
                 const Cell cell = pending.back();
@@ -135,20 +135,20 @@ struct Numbering {
                 if (!seen.insert(cell).second)
                     continue;
                 for (CCirRecord* wire : wires) {
-                    if (wire->busData.Get().number != 0)
+                    if (wire->BusData().number != 0)
                         continue;
                     const Cell ends[2] = {CellOf(wire->page, wire->pinPoints[0]), CellOf(wire->page, wire->pinPoints[1])};
                     for (int end = 0; end < 2; ++end)
                         if (SameCell(ends[end], cell)) {
-                            wire->busData.Edit().number = busCount;
+                            wire->EditBusData().number = busCount;
                             pending.push_back(ends[1 - end]);
                             break;
                         }
                 }
                 for (CCirRecord* other : buses)
-                    if (other->busData.Get().number == 0 &&
-                        SameCell(CellOf(other->page, other->busData.Get().anchor), cell))
-                        other->busData.Edit().number = busCount;
+                    if (other->BusData().number == 0 &&
+                        SameCell(CellOf(other->page, other->BusData().anchor), cell))
+                        other->EditBusData().number = busCount;
             }
         }
     }
@@ -165,7 +165,7 @@ struct Numbering {
             CCirRecord* object = ObjectOfNode(node);
             if (!object || (object->kind != kObjComponent && object->kind != kObjWire))
                 continue;
-            if (object->kind == kObjWire && (!Active(*object) || object->busData.Get().number != 0)) {
+            if (object->kind == kObjWire && (!Active(*object) || object->BusData().number != 0)) {
                 // An inactive wire and a bus wire are part of no net.
                 object->nodeArray.assign(1, -1);
                 continue;
@@ -218,12 +218,12 @@ struct Numbering {
         // Members of equal name (any case) of the buses of one group are one net.
         for (size_t i = 0; i < buses.size(); ++i)
             for (size_t j = 0; j < buses.size(); ++j) {
-                if (buses[i]->busData.Get().number != buses[j]->busData.Get().number)
+                if (buses[i]->BusData().number != buses[j]->BusData().number)
                     continue;
                 const CCirRecord& a = *buses[i];
                 const CCirRecord& b = *buses[j];
-                const std::vector<std::string>& aNames = a.busData.Get().members;
-                const std::vector<std::string>& bNames = b.busData.Get().members;
+                const std::vector<std::string>& aNames = a.BusData().members;
+                const std::vector<std::string>& bNames = b.BusData().members;
                 for (size_t m = 0; m < a.pinPoints.size() && m < aNames.size(); ++m)
                     for (size_t n = 0; n < b.pinPoints.size() && n < bNames.size(); ++n)
                         if ((i != j || m != n) && strcasecmp(aNames[m].c_str(), bNames[n].c_str()) == 0)

@@ -49,5 +49,5 @@ int NumberSectionNodes(CLinkList& objects, CLinkList& texts, CCirSection& sectio
 
 // Numbers the bus groups of one section of one level as NumberSectionNodes does first: the wires
 // reached from a bus end, on along wires joined end to end, become bus wires of that group
-// (busData.number); every other wire and bus of the section loses its number.
+// (BusData().number); every other wire and bus of the section loses its number.
 void NumberBusWires(CLinkList& objects, CCirSection& section, int sectionIndex, int level);

@@ -4,6 +4,7 @@
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_properties.h"
 #include "circuit/comp_queries.h"
+#include "cirdata/object_file_data.h"
 #include "components/comp_def.h"
 #include "components/comp_kind_rows.h"
 #include "models/coupling_device.h"

@@ -7,6 +7,7 @@
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/rename_components.h"
+#include "cirdata/object_file_data.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 #include "plots/limits_data.h"

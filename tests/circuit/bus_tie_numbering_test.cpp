@@ -41,9 +41,9 @@ protected:
     CCirRecord* Bus(CPixelPoint anchor, std::vector<std::pair<const char*, CPixelPoint>> members)
     {
         CCirRecord* bus = run.CreateObjectOfSize(kObjBus);
-        bus->busData.Edit().anchor = {anchor.x * kG, anchor.y * kG};
+        bus->EditBusData().anchor = {anchor.x * kG, anchor.y * kG};
         for (const auto& [name, cell] : members) {
-            bus->busData.Edit().members.push_back(name);
+            bus->EditBusData().members.push_back(name);
             bus->pinPoints.push_back({cell.x * kG, cell.y * kG});
         }
         return bus;
@@ -77,9 +77,9 @@ TEST_F(SchematicConnectivity, MembersOfEqualNameOfOneBusGroupAreOneNet)
     CCirRecord* r1 = Part(kResistor, {{0, 4}, {20, 2}});     // D1 to d1
     CCirRecord* r2 = Part(kResistor, {{40, 2}, {50, 2}});    // the D0 of another group
     ASSERT_EQ(Number(), kStatusOk);
-    EXPECT_EQ(left->busData.Get().number, right->busData.Get().number);
-    EXPECT_NE(apart->busData.Get().number, left->busData.Get().number);
-    EXPECT_EQ(busWire->busData.Get().number, left->busData.Get().number);
+    EXPECT_EQ(left->BusData().number, right->BusData().number);
+    EXPECT_NE(apart->BusData().number, left->BusData().number);
+    EXPECT_EQ(busWire->BusData().number, left->BusData().number);
     EXPECT_EQ(busWire->nodeArray, (std::vector<int32_t>{-1}));   // a bus wire carries no net
     EXPECT_EQ(r0->nodeArray[0], r0->nodeArray[1]);
     EXPECT_EQ(r1->nodeArray[0], r1->nodeArray[1]);

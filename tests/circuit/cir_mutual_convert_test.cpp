@@ -10,6 +10,7 @@
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
 #include "cirdata/circuit_records.h"
+#include "cirdata/object_file_data.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 

@@ -11,6 +11,7 @@
 #include "circuit/cir_doc.h"
 #include "circuit/cir_file.h"
 #include "cirdata/circuit_records.h"
+#include "cirdata/object_file_data.h"
 #include "platform/draw_styles.h"
 #include "components/comp_def.h"
 #include "netlist/run_object.h"
@@ -405,7 +406,7 @@ TEST_F(CircuitEdits, APlacementChangeKeepsThePinsOfAPlacedBus)
         bus = doc.circuit.FindObject(id);
         EXPECT_EQ(PinsOf(*bus), pins);
         EXPECT_EQ(bus->fileData->bus.placement, c.to);
-        const CPixelPoint end = bus->busData.Get().anchor;
+        const CPixelPoint end = bus->BusData().anchor;
         EXPECT_EQ(std::make_pair(end.x / 8, end.y / 8), c.end);
         ASSERT_TRUE(DeleteObjects(doc, {id}).Ok());
     }
@@ -445,7 +446,7 @@ TEST_F(CircuitEdits, TheBusDialogsChangeOfAPlacedBusIsOneStepOfItsFile)
     EXPECT_TRUE(doc.changed);
     const CCirRecord& bus = *doc.circuit.FindObject(id);
     EXPECT_TRUE(bus.disabled);
-    EXPECT_EQ(bus.busData.Get().members, (std::vector<std::string>{"Q1", "Q2", "Q3"}));
+    EXPECT_EQ(bus.BusData().members, (std::vector<std::string>{"Q1", "Q2", "Q3"}));
     EXPECT_EQ(bus.FindAttr(CirAttr(kAttrPart))->flags & kAttrShowsValue, 0);
     const std::string after = File();
     EXPECT_NE(after.find("[Bus]\r\nShowPinMarkers=True\r\nColor=#0000FF\r\nEnable=False\r\nPx=320,160\r\n"

@@ -21,6 +21,7 @@
 #include "circuit/circuit_doc.h"
 #include "circuit_summary.h"
 #include "cirdata/circuit_records.h"
+#include "cirdata/object_file_data.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 #include "../common/cirfile_fixtures.h"

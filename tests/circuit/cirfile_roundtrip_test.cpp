@@ -13,6 +13,7 @@
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
 #include "cirdata/circuit_records.h"
+#include "cirdata/object_file_data.h"
 #include "netlist/node_classes.h"
 #include "netlist/node_numbering.h"
 #include "components/comp_kind_rows.h"
@@ -982,10 +983,10 @@ TEST_F(CircuitFile, ABusPlacesItsLinesAndIsWrittenBack)
         EXPECT_EQ(bus.flags, 0);   // netlisted
         EXPECT_EQ(bus.disabled, 1);
         EXPECT_EQ(bus.GetAttrValue(CirAttr(kAttrPart)), "Bus1");
-        EXPECT_EQ(bus.busData.Get().anchor.x, 160 + 8 * c.endX);
-        EXPECT_EQ(bus.busData.Get().anchor.y, 80 + 8 * c.endY);
+        EXPECT_EQ(bus.BusData().anchor.x, 160 + 8 * c.endX);
+        EXPECT_EQ(bus.BusData().anchor.y, 80 + 8 * c.endY);
         ASSERT_EQ(bus.pinPoints.size(), c.pins.size());
-        ASSERT_EQ(bus.busData.Get().members.size(), c.pins.size());
+        ASSERT_EQ(bus.BusData().members.size(), c.pins.size());
         for (size_t i = 0; i < c.pins.size(); ++i) {
             EXPECT_EQ(bus.pinPoints[i].x, 160 + 8 * c.pins[i].first) << i;
             EXPECT_EQ(bus.pinPoints[i].y, 80 + 8 * c.pins[i].second) << i;
@@ -998,7 +999,7 @@ TEST_F(CircuitFile, ABusPlacesItsLinesAndIsWrittenBack)
     WriteBytes(path, Crlf(Head() + "\n[Bus]\nPx=160,80\n\n[Attr]\nON=0,0,LABEL\nV=CLK[1:2],[B,K][1,2]\n"));
     CCTDoc doc(kDocSchematic);
     ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk) << Messages();
-    EXPECT_EQ(Objects(*doc.GetThread())[0]->busData.Get().members,
+    EXPECT_EQ(Objects(*doc.GetThread())[0]->BusData().members,
               (std::vector<std::string>{"CLK1", "CLK2", "B1", "K1", "B2", "K2"}));
 }
 
@@ -1024,8 +1025,8 @@ TEST_F(CircuitFile, BusValuesOutOfRangeAreMended)
     // The label, not PinCnt, gives the lines; "Bottom" puts the end one spacing below the last pin.
     ASSERT_EQ(bus.pinPoints.size(), 2u);
     EXPECT_EQ(bus.pinPoints[1].y, 80 + 8);
-    EXPECT_EQ(bus.busData.Get().anchor.x, 160 + 16);
-    EXPECT_EQ(bus.busData.Get().anchor.y, 80 + 16);
+    EXPECT_EQ(bus.BusData().anchor.x, 160 + 16);
+    EXPECT_EQ(bus.BusData().anchor.y, 80 + 16);
     ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
     EXPECT_EQ(env.presenter.boxes[0].text, "Circuit '" + path + "' contains illegal coordinates.");
 }

@@ -5,6 +5,7 @@
 #include "circuit/rewiring.h"
 
 #include "circuit/circuit_doc.h"
+#include "cirdata/object_file_data.h"
 #include "components/comp_def.h"
 #include "cirdata/circuit_records.h"
 #include "netlist/node_numbering.h"
@@ -67,9 +68,9 @@ protected:
     CCirRecord* Bus(CPixelPoint end, std::vector<CPixelPoint> pins)
     {
         CCirRecord* bus = run.CreateObjectOfSize(kObjBus);
-        bus->busData.Edit().anchor = end;
+        bus->EditBusData().anchor = end;
         for (const CPixelPoint& pin : pins) {
-            bus->busData.Edit().members.push_back("D" + std::to_string(bus->pinPoints.size()));
+            bus->EditBusData().members.push_back("D" + std::to_string(bus->pinPoints.size()));
             bus->pinPoints.push_back(pin);
         }
         return bus;
@@ -284,7 +285,7 @@ TEST_F(Rewiring, ABusWireSplitsOnlyWhereAWireEndsOnIt)
     CCirRecord* busWire = Wire(0, 0, 80, 0);
     Part({{40, 0}, {40, -48}}); // a pin on it: no split
     ASSERT_EQ(Rewire(), kStatusOk);
-    EXPECT_NE(busWire->busData.Get().number, 0);
+    EXPECT_NE(busWire->BusData().number, 0);
     EXPECT_EQ(Wires(), (std::vector<Ends>{{0, 0, 80, 0}}));
     // A wire crossing it, walked: the crossing wire is cut at the bus wire and joined again.
     Wire(24, -40, 24, 40);

@@ -10,6 +10,7 @@
 #include "circuit/cir_doc.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_edits.h"
+#include "cirdata/object_file_data.h"
 #include "support/status_codes.h"
 #include "text/txt_doc.h"
 

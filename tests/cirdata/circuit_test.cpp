@@ -1,11 +1,14 @@
 // The circuit as data: its copy, its snapshot and swap, and the lookups of its sections and pages.
 #include "cirdata/circuit.h"
+#include "cirdata/object_file_data.h"
+#include "cirdata/shown_value.h"
 #include "support/attr_kinds.h"
 #include "support/list_records.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 namespace {
@@ -80,6 +83,57 @@ TEST(CircuitCopy, CopiesEveryRecordAndSharesThePageTexts)
     EXPECT_EQ(circuit.objectList.count, 0);
     EXPECT_EQ(ObjectOfNode(copy.objectList.head)->GetAttrValue(CirAttr(kAttrPart)), "R1");
     EXPECT_EQ(GridTextOfNode(copy.gridTextList.head)->text, "OUT");
+}
+
+// What only a drawn object holds (a bus's data, the run display, the file data) shares one block
+// of the record; a copy takes all of it, its bus data its own, its run display and file data shared
+// until one side sets others; a record that holds none of it reads the defaults.
+TEST(CircuitCopy, ACopyTakesTheBusDataRunDisplayAndFileData)
+{
+    CCircuit circuit;
+    CCirRecord* bus = AddObject(circuit, kObjBus, "B1");
+    const CCirRecord* plain = AddObject(circuit, kObjComponent, "R1");
+    bus->EditBusData().number = 3;
+    bus->EditBusData().members = {"D0", "D1"};
+    const auto shown = std::make_shared<CShownValues>();
+    bus->EditRunDisplay().shownValues = shown;
+    auto file = std::make_shared<CObjectFileData>();
+    file->definitionName = "BUS";
+    bus->fileData = file;
+
+    const CCircuit copy(circuit);
+    CCirRecord* copied = ObjectOfNode(copy.objectList.head);
+    const CCirRecord* copiedPlain = ObjectOfNode(copy.objectList.head->next);
+    ASSERT_NE(copied, bus);
+    EXPECT_EQ(copied->BusData().number, 3);
+    EXPECT_EQ(copied->BusData().members, (std::vector<std::string>{"D0", "D1"}));
+    EXPECT_EQ(copied->RunDisplay().shownValues, shown);
+    EXPECT_EQ(copied->fileData.get(), file.get());
+    EXPECT_EQ(copied->fileData->definitionName, "BUS");
+
+    copied->EditBusData().members.push_back("D2");
+    copied->EditRunDisplay().shownValues = nullptr;
+    copied->fileData = nullptr;
+    EXPECT_EQ(bus->BusData().members.size(), 2u);
+    EXPECT_EQ(bus->RunDisplay().shownValues, shown);
+    EXPECT_EQ(bus->fileData.get(), file.get());
+
+    for (const CCirRecord* record : {plain, copiedPlain}) {
+        EXPECT_EQ(record->BusData().number, 0);
+        EXPECT_TRUE(record->BusData().members.empty());
+        EXPECT_EQ(record->RunDisplay().shownValues, nullptr);
+        EXPECT_FALSE(record->fileData);
+    }
+
+    CCirRecord target;
+    target.CopyFrom(*bus);
+    EXPECT_EQ(target.BusData().number, 3);
+    EXPECT_EQ(target.RunDisplay().shownValues, shown);
+    EXPECT_EQ(target.fileData.get(), file.get());
+    target.CopyFrom(*plain);
+    EXPECT_EQ(target.BusData().number, 0);
+    EXPECT_EQ(target.RunDisplay().shownValues, nullptr);
+    EXPECT_FALSE(target.fileData);
 }
 
 TEST(CircuitCopy, AssigningReplacesTheRecordsAndSections)

@@ -9,6 +9,7 @@
 // edited in the Bus dialog (a double click, or Enter on the selected bus): its colour, names, show
 // flags, placement and enabled state, each OK one "Bus label" step, saved and read again.
 #include "box_answerer.h"
+#include "cirdata/object_file_data.h"
 #include "frame_fixture.h"
 #include "golden_compare.h"
 #include "modal_answer.h"
@@ -217,8 +218,8 @@ TEST_F(BusDrawingTest, BusesDrawnBetweenThePartsAreSavedAndTheirCircuitRuns)
     EXPECT_EQ(buses[1]->GetAttrValue(CirAttr(kAttrPart)), "Bus2");
     EXPECT_EQ(GridPins(*buses[0]), (std::vector<QPoint>{{30, 12}, {30, 14}}));
     EXPECT_EQ(GridPins(*buses[1]), (std::vector<QPoint>{{50, 14}, {50, 12}}));
-    EXPECT_EQ(buses[0]->busData.Get().anchor.x, 32 * 8);
-    EXPECT_EQ(buses[1]->busData.Get().anchor.x, 48 * 8);
+    EXPECT_EQ(buses[0]->BusData().anchor.x, 32 * 8);
+    EXPECT_EQ(buses[1]->BusData().anchor.x, 48 * 8);
     EXPECT_STREQ(document.UndoRecord()->Name(), "Wire");
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 
@@ -439,7 +440,7 @@ TEST_F(BusDrawingTest, APlacedBusIsEditedInItsDialogOneStepAtATime)
     bus = BusesOf(document)[0];
     EXPECT_TRUE(bus->disabled);
     EXPECT_EQ(GridPins(*bus), pins) << "the pins stay where they were";
-    EXPECT_EQ(bus->busData.Get().anchor.y, 10 * 8) << "the bus end at the top, one spacing above the first pin";
+    EXPECT_EQ(bus->BusData().anchor.y, 10 * 8) << "the bus end at the top, one spacing above the first pin";
     const fs::path target = dir_ / "edited.cir";
     ASSERT_EQ(window_->SaveTo(target.string()), kStatusOk) << answerer.AllTexts();
     const std::string edited = ReadText(target);

@@ -4,6 +4,7 @@
 #pragma once
 #include "../common/temp_dir.h"
 #include "limits_fixture.h"
+#include "cirdata/object_file_data.h"
 #include "modal_answer.h"
 #include "app/workspace.h"
 #include "circuit/cir_file.h"

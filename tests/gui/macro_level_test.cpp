@@ -6,6 +6,7 @@
 // Access denied." and Cancel says nothing, both staying at the circuit. None of it changes a file.
 // A document whose protected content stayed closed paints its pages' background only.
 #include "box_answerer.h"
+#include "cirdata/object_file_data.h"
 #include "component_params_fixture.h"
 #include "frame_fixture.h"
 #include "golden_compare.h"

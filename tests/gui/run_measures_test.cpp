@@ -10,6 +10,7 @@
 // texts show, the file loses the keys), and Undo gives the file back byte for byte.
 #include "power_label_lines.h"
 #include "box_answerer.h"
+#include "cirdata/object_file_data.h"
 #include "frame_fixture.h"
 #include "modal_answer.h"
 #include "circuit/cir_file.h"

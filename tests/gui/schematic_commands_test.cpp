@@ -5,6 +5,7 @@
 // where it stands, Disable and Enable, Next Object and Color... of the Edit menu, the display
 // switches and grid styles of Options > View, Auto Scale and the zoom steps.
 #include "box_answerer.h"
+#include "cirdata/object_file_data.h"
 #include "frame_fixture.h"
 #include "golden_compare.h"
 #include "modal_answer.h"

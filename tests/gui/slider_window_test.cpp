@@ -5,6 +5,7 @@
 // is back on R1; a range of zero width, texts the dialog cannot read, a Default it cannot set and a
 // value the run refuses each get their message, and the circuit keeps its last good value.
 #include "box_answerer.h"
+#include "cirdata/object_file_data.h"
 #include "golden_compare.h"
 #include "limits_fixture.h"
 #include "modal_answer.h"

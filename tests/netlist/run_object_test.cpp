@@ -212,8 +212,8 @@ protected:
         add(kObjGraphic, 1, kPlacedOnSchematicPage, kGraphicPicture);   // pictures stay behind
         add(kObjGraphic, 1, kPlacedOnSchematicPage, kGraphicKeptOnCopy); // copied
         CCirRecord* bus = add(kObjBus, 1, kPlacedOnSchematicPage);      // copied, with its lines
-        bus->busData.Edit().anchor = {96, 40};
-        bus->busData.Edit().members = {"D0", "D1"};
+        bus->EditBusData().anchor = {96, 40};
+        bus->EditBusData().members = {"D0", "D1"};
         bus->pinPoints = {{80, 32}, {80, 48}};
         CCirText* kept = main.CreateText();
         kept->text = "VCC";
@@ -277,9 +277,9 @@ TEST_F(InitFromMainTest, ASchematicCopiesThePlacedObjectsWithoutTemporaryAttribu
     EXPECT_EQ(copies[0]->GetAttrValue(CirAttr(kAttrPart)), "R1");
     EXPECT_EQ(copies[2]->attributes.size(), 1u);
     // A bus keeps its lines and its end, so that the extra run joins the same nets.
-    EXPECT_EQ(copies[2]->busData.Get().members, (std::vector<std::string>{"D0", "D1"}));
-    EXPECT_EQ(copies[2]->busData.Get().anchor.x, 96);
-    EXPECT_EQ(copies[2]->busData.Get().anchor.y, 40);
+    EXPECT_EQ(copies[2]->BusData().members, (std::vector<std::string>{"D0", "D1"}));
+    EXPECT_EQ(copies[2]->BusData().anchor.x, 96);
+    EXPECT_EQ(copies[2]->BusData().anchor.y, 40);
     EXPECT_EQ(copies[2]->pinPoints.size(), 2u);
     // The main run's records are untouched.
     EXPECT_EQ(Objects(*main)[0]->attributes.size(), 2u);

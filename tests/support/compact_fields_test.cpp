@@ -1,4 +1,5 @@
 #include "support/compact_text.h"
+#include "support/compact_value.h"
 #include "support/compact_vector.h"
 #include "support/short_text.h"
 
@@ -41,6 +42,50 @@ TEST(CompactVectorTest, TakesOnePointerAndBehavesAsAVector)
     EXPECT_TRUE(copy.empty());
     numbers = copy;
     EXPECT_TRUE(numbers.empty());
+}
+
+// An object's file data: one pointer in the record; copies share the value (as a shared pointer's
+// copies do) and keep it alive when the first lets go; emptying, by null or an empty pointer, lets go.
+TEST(CompactSharedTest, TakesOnePointerAndSharesItsValue)
+{
+    static_assert(sizeof(CCompactShared<std::string>) == sizeof(void*));
+    CCompactShared<std::string> data;
+    EXPECT_FALSE(data);
+    EXPECT_TRUE(data == nullptr);
+    EXPECT_EQ(data.get(), nullptr);
+    EXPECT_EQ(data.Get(), nullptr);
+
+    auto text = std::make_shared<std::string>("Res");
+    data = text;
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data.get(), text.get());
+    EXPECT_EQ(*data, "Res");
+    EXPECT_EQ(data->size(), 3u);
+    EXPECT_EQ(text.use_count(), 2);
+
+    CCompactShared<std::string> copy = data;
+    EXPECT_TRUE(copy == data);
+    EXPECT_EQ(text.use_count(), 3);
+    data = std::make_shared<std::string>("Cap");   // a value of its own: the copy keeps the first
+    EXPECT_FALSE(copy == data);
+    EXPECT_EQ(*copy, "Res");
+    EXPECT_EQ(text.use_count(), 2);
+
+    text.reset();
+    const std::shared_ptr<const std::string> kept = copy;
+    copy = nullptr;
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(*kept, "Res");
+    EXPECT_EQ(kept.use_count(), 1);
+
+    copy = data;
+    data = std::shared_ptr<const std::string>();
+    EXPECT_TRUE(data == nullptr);
+    EXPECT_EQ(*copy, "Cap");
+    CCompactShared<std::string> moved = std::move(copy);
+    EXPECT_EQ(*moved, "Cap");
+    moved = data;   // an empty copy
+    EXPECT_FALSE(moved);
 }
 
 // An attribute's own name: empty costs one pointer; copies are deep; "" and null are empty.
