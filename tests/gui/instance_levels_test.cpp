@@ -568,7 +568,7 @@ TEST_F(InstanceLevelsTest, HelpModeOpensTheHelpPageOfAPartsKindAtTheCircuitAndAt
     EXPECT_FALSE(frame_->CommandAction(kModeWire)->isEnabled());
     ClickInMode(kModeHelp, "R1");
     EXPECT_EQ(HelpShown(), "qrc:/help/components.html#passive");
-    EXPECT_EQ(window_->ShownLevel() > kCircuitLevel, true);
+    EXPECT_GT(window_->ShownLevel(), kCircuitLevel);
     frame_->HelpWindow()->close();
     ASSERT_TRUE(GoUp());
     ExpectAtCircuit("level_help.cir");
