@@ -1,6 +1,6 @@
 #include "app/component_params.h"
-#include "app/item_modes.h"
 
+#include "app/item_modes.h"
 #include "app/option_items.h"
 #include "app/part_model.h"
 #include "circuit/animated_switches.h"

@@ -55,10 +55,9 @@ CFileLink Resolved(const CCTDoc& doc, const std::string& text)
     CFileLink link;
     bool found = false;
     link.address = ResolveLinkText(text, doc.path, &found);
-    link.web = IsWebAddress(link.address);
     if (link.address.empty())
         link.problem = NoLinkMessage();
-    else if (!link.web && !found)
+    else if (!IsWebAddress(link.address) && !found)
         link.problem = "The linked file '" + link.address + "' cannot be found.";
     return link;
 }
@@ -114,11 +113,9 @@ CFileLink BuildFileLink(const CCTDoc& doc, CCirRecord& part)
     const COptionItem* item = FindOptionItem("DefaulFileLink");
     const std::string format = item ? OptionText(*item) : std::string();
     CFileLink link;
-    link.composed = true;
     // The template's one "%s" takes the part's text (never used as a format itself).
     const size_t at = format.find("%s");
     link.address = Encoded(at == std::string::npos ? format : format.substr(0, at) + text + format.substr(at + 2));
-    link.web = IsWebAddress(link.address);
     const std::string name = part.GetAttrValue(CirAttr(kAttrPart));
     if (TrimmedLink(format).empty())
         link.problem = "The part " + name + " has no linked file: its component gives none and the File Link "
@@ -126,7 +123,8 @@ CFileLink BuildFileLink(const CCTDoc& doc, CCirRecord& part)
     else if (at == std::string::npos)
         link.problem = "The File Link template '" + format + "' has no %s where the part's name goes (Preferences, "
                        "\"File Link Default\").";
-    else if (!link.web && strncasecmp(link.address.c_str(), "file:", 5) != 0 && !std::filesystem::exists(link.address))
+    else if (!IsWebAddress(link.address) && strncasecmp(link.address.c_str(), "file:", 5) != 0 &&
+             !std::filesystem::exists(link.address))
         link.problem = "The linked file '" + link.address + "' cannot be found.";
     return link;
 }

@@ -3,10 +3,11 @@
 // Help mode: a part opens the help topic of its component kind (components/comp_kind_table.h
 // CompKindHelpId), a grid text that begins with a dot command the topic of that command.
 //
-// File Link mode and the component parameters dialog's "File Link" open an item's link: a part's is its component definition's own link text, else the "DefaulFileLink"
-// address (a template with one "%s") composed of the part's text; a grid text's is its text. A link
-// is a web address ("http:", "https:" or "www." in any case) or a file, looked up beside the circuit
-// and in the document folders.
+// File Link mode and the component parameters dialog's "File Link" open an item's link: a part's is
+// its component definition's own link text, else the "DefaulFileLink" address (a template with one
+// "%s") composed of the part's text; a grid text's is its text. A link is a web address ("http:",
+// "https:" or "www." in any case) or a file, looked up beside the circuit and in the document
+// folders.
 //
 //   click in Help mode      -> HelpOnObject     -> the presenter's help at the topic
 //   click in File Link mode -> FileLinkOnObject -> BuildFileLink / GridTextLink -> OpenFileLink
@@ -20,8 +21,6 @@ class CCirText;
 // A link as it is opened.
 struct CFileLink {
     std::string address;    // a web address, or the path of a file
-    bool composed = false;  // made from the "DefaulFileLink" template
-    bool web = false;
     // Why it cannot be opened ("" when it can): no link at all, a template without its "%s", a file
     // that cannot be found.
     std::string problem;

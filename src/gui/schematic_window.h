@@ -32,7 +32,8 @@
 // and double clicks edit nothing there; they zoom and scroll), in the splits the macro's own file
 // keeps, and the title reads "%s [%s] (%s)" with the circuit's name, the macro's and its file's
 // ("%s [%s] (%s:%s)" with the section shown when the macro's circuit has several). Info Mode on a
-// Macro part of that drawing opens the level inside it. Info Mode on a Subckt part of the circuit
+// Macro part of that drawing opens the level inside it; Help Mode and File Link Mode act there as on
+// the circuit's pages (the other modes do not). Info Mode on a Subckt part of the circuit
 // opens its subcircuit's level: one pane with the tabs Text (the text that defines it, read-only,
 // its .SUBCKT line at the top) and Info (the circuit's Info page). A macro read from a protected
 // circuit file asks for that file's password first; a wrong one shows "Incorrect password. Access
