@@ -15,6 +15,7 @@
 
 #include <strings.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 
@@ -60,6 +61,33 @@ CFileLink Resolved(const CCTDoc& doc, const std::string& text)
     else if (!IsWebAddress(link.address) && !found)
         link.problem = "The linked file '" + link.address + "' cannot be found.";
     return link;
+}
+
+// The section of the parts page that explains a component kind.
+const char* KindSection(int row)
+{
+    struct Rows {
+        int first, last;
+        const char* section;
+    };
+    static constexpr Rows kSections[] = {
+        {1, 1, "sources"},        {2, 4, "passive"},        {5, 5, "diode"},          {6, 7, "bipolar"},
+        {8, 9, "mosfet"},         {10, 10, "coupling"},     {11, 11, "sources"},      {12, 12, "switches"},
+        {13, 13, "sources"},      {15, 15, "tline"},        {16, 17, "sources"},      {18, 18, "wiring"},
+        {19, 19, "opamp"},        {20, 20, "wiring"},       {21, 21, "sources"},      {22, 22, "macro"},
+        {23, 23, "wiring"},       {24, 25, "jfet"},         {26, 29, "controlled"},   {30, 30, "sources"},
+        {31, 35, "controlled"},   {36, 36, "bipolar"},      {37, 37, "controlled"},   {38, 38, "bipolar"},
+        {39, 46, "controlled"},   {47, 47, "wiring"},       {48, 48, "jfet"},         {49, 49, "subckt"},
+        {50, 53, "controlled"},   {54, 114, "digital"},     {115, 116, "switches"},   {117, 117, "stimulus"},
+        {118, 122, "digital"},    {123, 123, "coupling"},   {124, 124, "stimulus"},   {125, 128, "digital"},
+        {129, 129, "sources"},    {130, 130, "digital"},    {131, 134, "controlled"}, {135, 135, "sample_hold"},
+        {136, 136, "nport"},      {137, 145, "animated"},   {146, 146, "timer"},      {147, 147, "igbt"},
+        {148, 151, "bipolar"},    {152, 153, "mosfet"},     {154, 154, "sources"},    {155, 155, "probe"},
+    };
+    for (const Rows& rows : kSections)
+        if (row >= rows.first && row <= rows.last)
+            return rows.section;
+    return nullptr;
 }
 
 } // namespace item_modes
@@ -195,4 +223,22 @@ bool HelpOnObject(const CCirRecord* part, const CCirText* text)
         return false;
     GetPresenter().ShowHelpContext(topic);
     return true;
+}
+
+std::string HelpTopicPage(int topic)
+{
+    if (topic == 0)
+        return "";
+    for (int row = 0; row < kCompKindRowCount; ++row)
+        if (CompKindHelpId(row) == topic && item_modes::KindSection(row))
+            return std::string("components.html#") + item_modes::KindSection(row);
+    const CDotCommandRow* rows = DotCommandTable();
+    for (int i = 0; i < kDotCommandCount; ++i)
+        if (rows[i].helpId == topic) {
+            std::string anchor = rows[i].keyword;
+            for (char& c : anchor)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return "dot_commands.html#" + anchor;
+        }
+    return "";
 }

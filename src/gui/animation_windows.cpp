@@ -5,7 +5,6 @@
 #include "gui/command_table.h"
 #include "gui/qt_presenter.h"
 #include "plots/animated_parts.h"
-#include "expr/analysis_kinds.h"
 #include "plots/g2d_doc.h"
 #include "plots/shown_values.h"
 

@@ -1,7 +1,6 @@
 #include "gui/help_window.h"
 
-#include "components/comp_kind_table.h"
-#include "netlist/line_dispatch.h"
+#include "app/item_modes.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,49 +104,6 @@ const ContextPage kContextPages[] = {
     {57601, "text_circuits.html#files"},                 // file dialogs
 };
 
-// The section of the parts page that explains a component kind.
-const char* KindSection(int row)
-{
-    struct Rows {
-        int first, last;
-        const char* section;
-    };
-    static constexpr Rows kSections[] = {
-        {1, 1, "sources"},        {2, 4, "passive"},        {5, 5, "diode"},          {6, 7, "bipolar"},
-        {8, 9, "mosfet"},         {10, 10, "coupling"},     {11, 11, "sources"},      {12, 12, "switches"},
-        {13, 13, "sources"},      {15, 15, "tline"},        {16, 17, "sources"},      {18, 18, "wiring"},
-        {19, 19, "opamp"},        {20, 20, "wiring"},       {21, 21, "sources"},      {22, 22, "macro"},
-        {23, 23, "wiring"},       {24, 25, "jfet"},         {26, 29, "controlled"},   {30, 30, "sources"},
-        {31, 35, "controlled"},   {36, 36, "bipolar"},      {37, 37, "controlled"},   {38, 38, "bipolar"},
-        {39, 46, "controlled"},   {47, 47, "wiring"},       {48, 48, "jfet"},         {49, 49, "subckt"},
-        {50, 53, "controlled"},   {54, 114, "digital"},     {115, 116, "switches"},   {117, 117, "stimulus"},
-        {118, 122, "digital"},    {123, 123, "coupling"},   {124, 124, "stimulus"},   {125, 128, "digital"},
-        {129, 129, "sources"},    {130, 130, "digital"},    {131, 134, "controlled"}, {135, 135, "sample_hold"},
-        {136, 136, "nport"},      {137, 145, "animated"},   {146, 146, "timer"},      {147, 147, "igbt"},
-        {148, 151, "bipolar"},    {152, 153, "mosfet"},     {154, 154, "sources"},    {155, 155, "probe"},
-    };
-    for (const Rows& rows : kSections)
-        if (row >= rows.first && row <= rows.last)
-            return rows.section;
-    return nullptr;
-}
-
-// The page of a component kind's help topic (the first kind of that topic), or of a dot command's
-// (its first keyword in the table); "" for another id.
-QString TopicPage(int contextId)
-{
-    if (contextId == 0)
-        return {};
-    for (int row = 0; row < kCompKindRowCount; ++row)
-        if (CompKindHelpId(row) == contextId && KindSection(row))
-            return QString("components.html#") + KindSection(row);
-    const CDotCommandRow* rows = DotCommandTable();
-    for (int i = 0; i < kDotCommandCount; ++i)
-        if (rows[i].helpId == contextId)
-            return "dot_commands.html#" + QString(rows[i].keyword).toLower();
-    return {};
-}
-
 QString PageText(const QString& name)
 {
     QFile file(kFolder + name);
@@ -161,7 +117,7 @@ QString PageText(const QString& name)
 QString HelpPageOfContext(int contextId)
 {
     using namespace help_window;
-    QString page = TopicPage(contextId);
+    QString page = QString::fromStdString(HelpTopicPage(contextId));
     if (page.isEmpty())
         page = kContents;
     for (const ContextPage& row : kContextPages)
