@@ -1,5 +1,6 @@
 #include "app/component_params.h"
 
+#include "app/item_modes.h"
 #include "app/option_items.h"
 #include "app/part_model.h"
 #include "circuit/animated_switches.h"
@@ -636,7 +637,6 @@ namespace component_params {
 constexpr int kCompName = 44;
 constexpr int kCombination = 96;
 constexpr size_t kAttrHelpLimit = 600;
-constexpr size_t kLinkLimit = 259;
 
 // The help a ".HELP NAME "text"" statement of the text's lines gives the parameter; "" for none.
 std::string HelpStatementText(const std::string& text, const std::string& param)
@@ -715,51 +715,7 @@ std::string CPartParams::AttrHelp(int index) const
 
 std::string CPartParams::FileLink() const
 {
-    if (copy_->compDef && !Trimmed(copy_->compDef->link).empty()) {
-        std::string link = Trimmed(copy_->compDef->link.substr(0, kLinkLimit));
-        for (const char* web : {"http:", "https:", "www."})
-            if (strncasecmp(link.c_str(), web, std::strlen(web)) == 0)
-                return link;
-        // A file: as it is when it exists, else beside the circuit.
-        std::error_code error;
-        if (std::filesystem::exists(link, error) || doc_.path.empty())
-            return link;
-        const std::filesystem::path beside = std::filesystem::path(doc_.path).parent_path() / link;
-        return std::filesystem::exists(beside, error) ? beside.string() : link;
-    }
-    const int kind = Kind();
-    int attr = kAttrModel;
-    if (kind == kParamKindSubckt)
-        attr = kAttrName;
-    else if (kind == kParamKindMacro)
-        attr = kAttrFile;
-    else if (CompKindInfo(kind).digitalClass == 1 && copy_->FindAttr(CirAttr(kTimingModel)))
-        attr = kTimingModel;
-    std::string part = Trimmed(copy_->GetAttrValue(CirAttr(attr)));
-    if (CThread* run = doc_.GetThread(); run && !part.empty()) {
-        const std::string expanded = Trimmed(run->ExpandAttribute(copy_.get(), CirAttr(attr)));
-        if (!expanded.empty())
-            part = expanded;
-    }
-    if (part.empty())
-        part = KindName();
-    const COptionItem* item = FindOptionItem("DefaulFileLink");
-    const std::string format = item ? OptionText(*item) : std::string();
-    // The template's one "%s" takes the part's text; any other '%' is written as it stands.
-    std::string address;
-    const size_t at = format.find("%s");
-    address = at == std::string::npos ? format : format.substr(0, at) + part + format.substr(at + 2);
-    std::string encoded;
-    for (char c : address) {
-        switch (c) {
-        case '%': encoded += "%25"; break;
-        case '+': encoded += "%2B"; break;
-        case ',': encoded += "%2C"; break;
-        case ' ': encoded += "%20"; break;
-        default: encoded += c; break;
-        }
-    }
-    return encoded;
+    return BuildFileLink(doc_, *copy_).address;
 }
 
 bool CPartParams::Apply()

@@ -349,6 +349,28 @@ const CCompKindInfo& CompKindInfo(int row)
     return kKindRows[IsCompKindRow(row) ? row : 0];
 }
 
+int CompKindHelpId(int row)
+{
+    if (!IsCompKindRow(row) || row == 0 || row == kKindRowShort || row == 126)
+        return 0;
+    // The animated parts and the timer follow each other from 6134.
+    if (row >= 137 && row <= 146)
+        return 6134 + (row - 137);
+    // The variants of one device share its topic; the later rows are numbered past those.
+    struct Shared {
+        int first, last, topic;
+    };
+    static constexpr Shared kShared[] = {
+        {36, 36, 6006},   {38, 38, 6007},   {132, 134, 6131}, {135, 135, 6132}, {136, 136, 6144},
+        {147, 147, 6145}, {148, 149, 6006}, {150, 151, 6007}, {152, 152, 6009}, {153, 153, 6008},
+        {154, 154, 6146}, {155, 155, 6147},
+    };
+    for (const Shared& shared : kShared)
+        if (row >= shared.first && row <= shared.last)
+            return shared.topic;
+    return 6000 + row;
+}
+
 int FindCompKindByName(const char* displayName)
 {
     if (!displayName)

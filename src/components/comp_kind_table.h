@@ -64,6 +64,10 @@ bool IsCompKindRow(int row);
 int CompKindPinDomain(int row);
 // The row of that kind number; row 0 ("NULL") for a number outside the table.
 const CCompKindInfo& CompKindInfo(int row);
+// The help topic of the kind (Help mode on a part of it): 6000 + the row for most rows, a shared
+// topic for the variants of one device (the thermal and four-pin transistors, the animated parts);
+// 0 for the rows without one (0, 14, 126) and outside the table.
+int CompKindHelpId(int row);
 // The kind whose display name is the text (any case; "S_PORT" is the N_PORT row); -1 when none.
 // An empty text finds the first row without a name (113).
 int FindCompKindByName(const char* displayName);

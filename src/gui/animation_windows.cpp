@@ -6,6 +6,7 @@
 #include "gui/qt_presenter.h"
 #include "plots/animated_parts.h"
 #include "plots/g2d_doc.h"
+#include "plots/shown_values.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -32,9 +33,17 @@ void CAnimationWindows::ShowPrompt(const std::string& text)
 
 void CAnimationWindows::ShowPoint(CG2DDoc& doc, CThread&)
 {
-    // The schematic paints its animated parts at this point (the plots have it already).
-    if (doc.circuitDocument)
-        doc.circuitDocument->Notify(AnimatedPartsChange());
+    CCTDoc* circuit = doc.circuitDocument;
+    if (!circuit)
+        return;
+    // A transient's schematic shows the run values of this point, on its own pages and on those of
+    // its instances' levels, as at the run's end; it paints its animated parts at this point (the
+    // plots have it already).
+    if (circuit->documentKind == kDocSchematic && doc.analysisKind == kAnalysisTransient) {
+        BuildShownValues(*circuit);
+        circuit->Notify(RunValuesChange());
+    }
+    circuit->Notify(AnimatedPartsChange());
 }
 
 void CAnimationWindows::BeginWait()

@@ -1,6 +1,7 @@
 #include "gui/component_params_dialog.h"
 
 #include "app/ibis_session.h"
+#include "app/item_modes.h"
 #include "app/stim_presets.h"
 #include "app/window_positions.h"
 #include "app/window_settings.h"
@@ -24,7 +25,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QUrl>
@@ -616,14 +616,7 @@ void CGetParametersDlg::OnPlay()
 
 void CGetParametersDlg::OnFileLink()
 {
-    const std::string link = params_->FileLink();
-    const QString text = QString::fromStdString(link);
-    const bool web = text.startsWith("http:", Qt::CaseInsensitive) || text.startsWith("https:", Qt::CaseInsensitive) ||
-                     text.startsWith("www.", Qt::CaseInsensitive);
-    const QString address = text.startsWith("www.", Qt::CaseInsensitive) ? "http://" + text : text;
-    const QUrl url = web ? QUrl::fromEncoded(address.toUtf8(), QUrl::TolerantMode) : QUrl::fromLocalFile(text);
-    if (link.empty() || !QDesktopServices::openUrl(url))
-        WaitDialog(nullptr, 0, "sF", 'E', "%s", ("The link '" + link + "' cannot be opened.").c_str());
+    OpenFileLink(BuildFileLink(params_->Document(), params_->Copy()));
 }
 
 void CGetParametersDlg::OnIbis()

@@ -1,5 +1,6 @@
 #include "gui/help_commands.h"
 
+#include "app/item_modes.h"
 #include "gui/analysis_view.h"
 #include "gui/help_dialogs.h"
 #include "gui/help_window.h"
@@ -8,8 +9,11 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDesktopServices>
 #include <QFile>
 #include <QUrl>
+
+#include <utility>
 
 bool CMainFrameWindow::ShowHelpContext(int contextId)
 {
@@ -31,6 +35,25 @@ bool CMainFrameWindow::ShowHelpContext(int contextId)
 CHelpWindow* CMainFrameWindow::HelpWindow() const
 {
     return help_;
+}
+
+bool CMainFrameWindow::ShellOpen(const std::string& address)
+{
+    const QString text = QString::fromStdString(address);
+    if (text.isEmpty())
+        return false;
+    QUrl url;
+    if (IsWebAddress(address) || text.startsWith("file:", Qt::CaseInsensitive))
+        url = QUrl::fromEncoded((text.startsWith("www.", Qt::CaseInsensitive) ? "http://" + text : text).toUtf8(),
+                                QUrl::TolerantMode);
+    else
+        url = QUrl::fromLocalFile(text);
+    return shellOpener_ ? shellOpener_(url) : QDesktopServices::openUrl(url);
+}
+
+void CMainFrameWindow::SetShellOpener(CShellOpener opener)
+{
+    shellOpener_ = std::move(opener);
 }
 
 void RunHelpCommand(CMainFrameWindow& frame, int id)

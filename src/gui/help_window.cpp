@@ -1,5 +1,7 @@
 #include "gui/help_window.h"
 
+#include "app/item_modes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
@@ -24,7 +26,7 @@ constexpr const char* kContents = "index.html";
 const char* const kPages[] = {"index.html",          "main_frame.html",    "text_circuits.html",
                               "analyses.html",       "limits_window.html", "stepping.html",
                               "analysis_window.html", "batch_runs.html",   "settings_file.html",
-                              "help_menu.html"};
+                              "help_menu.html",      "components.html",    "dot_commands.html"};
 
 struct ContextPage {
     int id;
@@ -43,9 +45,6 @@ const ContextPage kContextPages[] = {
     {3371, "analyses.html#op_methods"},
     {3372, "analyses.html#op_methods"},
     {3501, "analysis_window.html#objects"},              // text sheet of an analysis window
-    {6015, "text_circuits.html#writing"},                // syntax topics of messages
-    {6124, "text_circuits.html#writing"},
-    {6132, "text_circuits.html#writing"},
     {6500, "help_menu.html"},                            // Tip of the Day
     {10101, "analysis_window.html#objects"},             // colour of objects
     {10191, "main_frame.html#panel"},                    // the Preferences' Panel page
@@ -119,7 +118,9 @@ QString PageText(const QString& name)
 QString HelpPageOfContext(int contextId)
 {
     using namespace help_window;
-    const char* page = kContents;
+    QString page = QString::fromStdString(HelpTopicPage(contextId));
+    if (page.isEmpty())
+        page = kContents;
     for (const ContextPage& row : kContextPages)
         if (row.id == contextId)
             page = row.page;

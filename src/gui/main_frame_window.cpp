@@ -588,11 +588,18 @@ bool IsPageZoomCommand(int id)
     return id == kCmdZoomIn || id == kCmdZoomOut || id == kCmdSchematicAutoScale;
 }
 
+// The modes whose click on a page asks what the item is: Info, Help and File Link.
+bool IsClickMode(int id)
+{
+    return id == kModeInfo || id == kModeHelp || id == kModeFileLink;
+}
+
 } // namespace main_frame_schematic
 
 using main_frame_schematic::ActiveSchematicPage;
 using main_frame_schematic::IsPageZoomCommand;
 using main_frame_schematic::ShownSchematicPage;
+using main_frame_schematic::IsClickMode;
 
 void CMainFrameWindow::BuildToolBar()
 {
@@ -1226,10 +1233,13 @@ bool CMainFrameWindow::IsModeCommandEnabled(int id) const
                ((id == kCmdScaleMode || id == kCmdCursorMode) && view->CurrentPlot() >= 0);
     // A schematic window's drawing page: Select, Text, Wire and Bus (Component mode comes from the
     // Component menu).
+    const bool inspection = id == kModeInfo || id == kModeHelp || id == kModeFileLink || (id == kModeProbe && ProbeRunActive());
     if (ActiveSchematicPage(mdi_->activeSubWindow()))
         return id == kModeSelect || id == kModeText || id == kModeWire || id == kModeWireD || id == kModeBus ||
-               id == kModeInfo || (id == kModeProbe && ProbeRunActive()) ||
-               ((id == kCmdPointToEndPaths || id == kCmdPointToPointPaths) && AnalysisWindow() == nullptr);
+               inspection || ((id == kCmdPointToEndPaths || id == kCmdPointToPointPaths) && AnalysisWindow() == nullptr);
+    // A page of a level takes only the modes that inspect.
+    if (ShownSchematicPage(mdi_->activeSubWindow()))
+        return inspection;
     CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
     if (!frame)
         return false;
@@ -1294,12 +1304,18 @@ void CMainFrameWindow::RunModeCommand(int id)
         // Text mode: a click on the page adds a grid text there; in the path modes a click on a part
         // lists its digital paths (gui/path_delay_dialog.h).
         const bool pathMode = id == kCmdPointToEndPaths || id == kCmdPointToPointPaths;
-        if ((id == kModeText || id == kModeInfo || pathMode) && page->Document())
+        if ((id == kModeText || IsClickMode(id) || pathMode) && page->Document())
             SetDocMode(*page->Document(), id, CModeContext{true, false, false});
         else if (page->Document() && (page->Document()->mode == kCmdPointToEndPaths ||
                                       page->Document()->mode == kCmdPointToPointPaths ||
-                                      page->Document()->mode == kModeInfo))
+                                      IsClickMode(page->Document()->mode)))
             SetDocMode(*page->Document(), kModeSelect, CModeContext{true, false, false});
+        ShowModePrompt();
+        return;
+    }
+    // A level's page: the circuit's mode, among the modes that inspect.
+    if (CCirView* level = ShownSchematicPage(mdi_->activeSubWindow()); level && level->LevelCircuit()) {
+        SetDocMode(*level->LevelCircuit(), id, CModeContext{true, ProbeRunActive(), true});
         ShowModePrompt();
         return;
     }

@@ -56,6 +56,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QTimer;
 class QToolButton;
+class QUrl;
 
 // The window tab bar: one tab per document window in the order they were opened, the active
 // window's tab current; choosing a tab brings its window to the front, a double click maximises
@@ -288,6 +289,12 @@ public:
     bool ShowHelpContext(int contextId);
     // The help window once it was opened, else null.
     CHelpWindow* HelpWindow() const;
+    // Opens a web address ("www." as "http://www.") or a file with the desktop's program for it,
+    // through the opener (the desktop's own until another is set: tests set theirs, so that no
+    // browser starts). Whether it opened.
+    using CShellOpener = std::function<bool(const QUrl&)>;
+    bool ShellOpen(const std::string& address);
+    void SetShellOpener(CShellOpener opener);
     // The demonstration player of Help > Demos (gui/demo_player_window.h).
     CDemoPlayerWindow& DemoPlayer() const { return *demo_; }
     // The Component menu's library part (the demonstration walks its group submenus).
@@ -407,6 +414,7 @@ private:
     std::unique_ptr<CSliderWindows> sliders_;
     CDynamicModes* dynamic_ = nullptr;   // Dynamic AC and DC, a child of the frame
     QPointer<CHelpWindow> help_;
+    CShellOpener shellOpener_;
     CDemoPlayerWindow* demo_ = nullptr;   // a child of the frame
     CComponentMenu* componentMenu_ = nullptr;   // a child of the Component menu
     CAnalysisMenuBar analysisMenus_;   // the analysis window's menus and the ones they stand in for

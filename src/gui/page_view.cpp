@@ -567,24 +567,26 @@ void CCirView::mousePressEvent(QMouseEvent* event)
         RightPress(event);
         return;
     }
-    // Info Mode (of the circuit, for a page of one of its levels): the click asks the window what the
-    // item is (a Macro part opens its level).
+    // Info, Help and File Link Mode (of the circuit, for a page of one of its levels too): the click
+    // asks the window what the item is (a Macro part opens its level, a part its help page, its link).
     const CCTDoc* modes = levelView_ ? levelCircuit_ : document_;
-    const bool info = document_ && modes && modes->mode == kModeInfo;
-    if (event->button() != Qt::LeftButton || (levelView_ && !info)) {
+    const int mode = document_ && modes ? modes->mode : 0;
+    const bool inspect = mode == kModeInfo || mode == kModeHelp || mode == kModeFileLink;
+    if (event->button() != Qt::LeftButton || (levelView_ && !inspect)) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
-    if (info) {
+    if (inspect) {
         setFocus();
         const QPoint at = PaneToDoc(event->position().toPoint());
         // After the click (opening a level puts this view away), with what lies there then.
         for (QWidget* up = parentWidget(); up; up = up->parentWidget())
             if (auto* frame = qobject_cast<CCirFrame*>(up)) {
-                QMetaObject::invokeMethod(frame, [frame, view = QPointer<CCirView>(this), at] {
+                QMetaObject::invokeMethod(frame, [frame, view = QPointer<CCirView>(this), at, mode] {
                     const void* found = view ? view->ItemAt(at) : nullptr;
-                    frame->InfoClick(found && found != view->GridTextAt(at) ? static_cast<const CCirRecord*>(found)
-                                                                            : nullptr);
+                    const CCirText* text = found ? view->GridTextAt(at) : nullptr;
+                    frame->ModeClick(mode, found && found != text ? static_cast<const CCirRecord*>(found) : nullptr,
+                                     found == text ? text : nullptr, found != nullptr);
                 }, Qt::QueuedConnection);
                 break;
             }

@@ -229,6 +229,11 @@ void CQtPresenter::ShowHelpContext(int topic)
     frame_.ShowHelpContext(topic);
 }
 
+bool CQtPresenter::ShellOpen(const std::string& address)
+{
+    return frame_.ShellOpen(address);
+}
+
 std::string CQtPresenter::SystemKeyName(int part)
 {
     const int vk = part & 0xFF;

@@ -34,6 +34,8 @@ public:
     std::string LoadHelpText(int helpId) override;
     void ShowHelpContext(int topic) override;
     int SyntaxHelpTopic(int messageId) override;
+    // The main frame's opener (CMainFrameWindow::ShellOpen).
+    bool ShellOpen(const std::string& address) override;
     // Qt's native key names (translated with the desktop's language).
     std::string SystemKeyName(int part) override;
 

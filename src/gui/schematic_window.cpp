@@ -1,5 +1,7 @@
 #include "gui/schematic_window.h"
 
+#include "app/item_modes.h"
+#include "app/view_modes.h"
 #include "app/workspace.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/grid_text_edits.h"
@@ -753,9 +755,25 @@ QString CCirFrame::LevelTitle() const
     return QString("%1 [%2] (%3)").arg(DocumentName(), name, file);
 }
 
-void CCirFrame::InfoClick(const CCirRecord* part)
+void CCirFrame::ModeClick(int mode, const CCirRecord* part, const CCirText* text, bool anything)
 {
     if (!document_)
+        return;
+    // (The link's text is read with the defines expanded, which takes the part as the run does.)
+    auto* record = const_cast<CCirRecord*>(part);
+    if (mode == kModeHelp) {
+        if (!HelpOnObject(record, text)) {
+            const std::string prompt = FindMainCommand(kModeHelp)->prompt;
+            GetPresenter().SetStatusText(prompt.substr(0, prompt.find('\n')).c_str());
+        }
+        return;
+    }
+    if (mode == kModeFileLink) {
+        if (anything)
+            FileLinkOnObject(ShownDocument(), record, text);
+        return;
+    }
+    if (mode != kModeInfo)
         return;
     // A Macro part opens its level at any level, a Subckt part at the circuit's own.
     const int shown = shownLevel_.level;

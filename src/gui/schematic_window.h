@@ -32,7 +32,8 @@
 // and double clicks edit nothing there; they zoom and scroll), in the splits the macro's own file
 // keeps, and the title reads "%s [%s] (%s)" with the circuit's name, the macro's and its file's
 // ("%s [%s] (%s:%s)" with the section shown when the macro's circuit has several). Info Mode on a
-// Macro part of that drawing opens the level inside it. Info Mode on a Subckt part of the circuit
+// Macro part of that drawing opens the level inside it; Help Mode and File Link Mode act there as on
+// the circuit's pages (the other modes do not). Info Mode on a Subckt part of the circuit
 // opens its subcircuit's level: one pane with the tabs Text (the text that defines it, read-only,
 // its .SUBCKT line at the top) and Info (the circuit's Info page). A macro read from a protected
 // circuit file asks for that file's password first; a wrong one shows "Incorrect password. Access
@@ -50,6 +51,8 @@
 
 class CCTDoc;
 class CCirPaneArea;
+class CCirRecord;
+class CCirText;
 class QTabWidget;
 
 // The panes of a schematic window.
@@ -141,10 +144,16 @@ public:
     // Shows the level: nothing for the level shown, a level the circuit's netlist does not hold, or
     // a password refused or cancelled (AskLevelPassword).
     void SwitchToLevel(int level);
-    // Info Mode on a page of the window at the document point: while an analysis is open a Macro
-    // part (of the circuit or of a level's drawing) or a Subckt part of the circuit opens its level;
-    // anything else says in the status bar what Info Mode does here.
-    void InfoClick(const CCirRecord* part);
+    // A click of Info, Help or File Link Mode on a page of the window (of the circuit or of a level's
+    // drawing), on the part or grid text there (anything: an item at all was hit):
+    // - Info: while an analysis is open a Macro part (of the circuit or of a level's drawing) or a
+    //   Subckt part of the circuit opens its level; anything else says in the status bar what Info
+    //   Mode does here;
+    // - Help: a part opens the help page of its kind, a grid text with a dot command that command's
+    //   (app/item_modes.h HelpOnObject); anything else shows the mode's prompt in the status bar;
+    // - File Link: the link of the part or grid text opens (app/item_modes.h FileLinkOnObject), or
+    //   the box says why it cannot; a click on no item does nothing.
+    void ModeClick(int mode, const CCirRecord* part, const CCirText* text, bool anything);
 
 protected:
     void ReleaseDocument() override;

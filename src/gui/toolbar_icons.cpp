@@ -710,6 +710,14 @@ const CPicture kPictures[] = {
          d.Disc(8, 4.6, 1.1, kBlue);
          d.Line(8, 7, 8, 12, kBlue, 2.0);
      }},
+    {17592,   // File Link mode: two links of a chain
+     [](CPen& d) {
+         d.p.setBrush(Qt::NoBrush);
+         d.p.setPen(QPen(kBlue, 1.6));
+         d.p.drawRoundedRect(QRectF(1.5, 5.5, 8, 5), 2.5, 2.5);
+         d.p.setPen(QPen(d.ink, 1.6));
+         d.p.drawRoundedRect(QRectF(6.5, 5.5, 8, 5), 2.5, 2.5);
+     }},
     {17590,   // Probe mode: a test probe's tip on a small curve
      [](CPen& d) {
          d.Polyline({{1, 12}, {3, 12}, {5, 8}, {7, 12}, {9, 12}}, kGreen, 1.1);

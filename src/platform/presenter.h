@@ -63,6 +63,9 @@ public:
     virtual int SyntaxHelpTopic(int messageId) { return 0; }
     virtual void ShowHelpContext(int topic) {}
     virtual std::string ShortcutText(int commandId) { return "Ctrl+Z"; }
+    // Hands a web address or a file's path to the desktop, which opens it with the program it
+    // keeps for it; false when nothing opened it (the console opens nothing).
+    virtual bool ShellOpen(const std::string& address) { return false; }
     // The system's name of one part of a key code (app/shortcut_table.h): a modifier bit alone
     // (Ctrl, Shift, Alt) or a virtual key with its extended bit; "" when the system names none (the
     // program then uses its own English names).

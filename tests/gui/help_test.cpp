@@ -428,8 +428,9 @@ TEST_F(HelpTest, MessagesGetTheirExplanationsAndSyntaxTopicsOpenTheirPage)
     const int topics[][2] = {{13258, 6124}, {10864, 6132}, {10859, 6015}, {15051, 0}};
     for (const auto& topic : topics)
         EXPECT_EQ(presenter.SyntaxHelpTopic(topic[0]), topic[1]) << topic[0];
+    // FSTIM's topic: the digital stimuli of the parts page.
     presenter.ShowHelpContext(6124);
-    EXPECT_EQ(Shown(), "qrc:/help/text_circuits.html#writing");
+    EXPECT_EQ(Shown(), "qrc:/help/components.html#stimulus");
 }
 
 TEST_F(HelpTest, TheHelpButtonOfAMessageUnfoldsItsExplanationAndFoldsItAwayAgain)
@@ -472,7 +473,7 @@ TEST_F(HelpTest, TheHelpButtonOfAMessageUnfoldsItsExplanationAndFoldsItAwayAgain
         box->PressButton(kIdOk);
     });
     WaitDialog(nullptr, 0, "E", 13258);
-    EXPECT_EQ(Shown(), "qrc:/help/text_circuits.html#writing");
+    EXPECT_EQ(Shown(), "qrc:/help/components.html#stimulus");
 }
 
 // ---- The About box ----

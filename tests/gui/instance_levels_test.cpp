@@ -9,14 +9,30 @@
 //   names it, the series current once;
 // - a macro's level has the splits of its own file, and a save there writes the circuit's;
 // - Zoom-In, Zoom-Out and Auto Scale zoom a level's page;
-// - a library that cannot be read any more says "Cannot access '%s'." and the window stays.
+// - a library that cannot be read any more says "Cannot access '%s'." and the window stays;
+// - Help Mode on a part opens the help page of its kind, on a grid text with a dot command that
+//   command's entry, at the circuit and at a macro's level; File Link Mode hands the part's link (the
+//   "DefaulFileLink" address with its text, or its definition's own file) to the desktop's opener,
+//   which the test replaces, at both too; a link template without "%s", an empty one, a linked
+//   file that is nowhere and a link the desktop cannot open each say so and open nothing;
+// - a transient that waits at its points (Key mode) shows the values of each point on the level of
+//   its instance (level_div.cir with a 8 V, 1 kHz sine: V(IN) = 8 sin(2 pi 1k t), V(MID) = 3/4
+//   and V(OUT) = 1/2 of it, 2 mA x sin through R1), changing as it goes on (golden
+//   macro_level_paused.png, looked at).
 // None of it changes a file, nor the circuit.
 #include "box_answerer.h"
 #include "component_params_fixture.h"
 #include "frame_fixture.h"
 #include "golden_compare.h"
 #include "power_label_lines.h"
+#include "app/option_items.h"
 #include "app/view_modes.h"
+#include "components/comp_def.h"
+#include "gui/help_window.h"
+#include "gui/limits_window.h"
+#include "plots/animation_pause.h"
+#include "plots/g2d_doc.h"
+#include "support/workspace_state.h"
 #include "gui/command_table.h"
 #include "gui/main_frame_window.h"
 #include "gui/schematic_window.h"
@@ -30,11 +46,18 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -43,6 +66,22 @@
 
 namespace component_params_test {
 namespace {
+
+// A shown value with its scale suffix (f, p, n, u, m, k, meg, g).
+double ScaledNumber(const std::string& text)
+{
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    const std::string suffix = end ? std::string(end) : std::string();
+    const struct {
+        const char* suffix;
+        double scale;
+    } scales[] = {{"meg", 1e6}, {"f", 1e-15}, {"p", 1e-12}, {"n", 1e-9}, {"u", 1e-6}, {"m", 1e-3}, {"k", 1e3}, {"g", 1e9}};
+    for (const auto& scale : scales)
+        if (strncasecmp(suffix.c_str(), scale.suffix, std::strlen(scale.suffix)) == 0)
+            return value * scale.scale;
+    return value;
+}
 
 class InstanceLevelsTest : public ComponentParamsTest {
 protected:
@@ -55,6 +94,25 @@ protected:
         files_.emplace_back(path, ReadBytes(path));
         for (const std::string& called : beside) {
             const std::string file = called.ends_with(".cir") ? SavedCircuit(called) : Fixture(called);
+            files_.emplace_back(file, ReadBytes(file));
+        }
+        OpenPage(path);
+        circuitView_ = view_;
+    }
+    // A circuit of tests/gui/data with its text changed (the change made in its bytes), opened as
+    // OpenCircuit opens one under its new name.
+    void OpenChangedCircuit(const std::string& from, const std::string& name, const std::string& find,
+                            const std::string& replace, const std::vector<std::string>& beside)
+    {
+        std::string text = ReadBytes(Fixture(from));
+        const size_t at = text.find(find);
+        ASSERT_NE(at, std::string::npos) << find;
+        text.replace(at, find.size(), replace);
+        std::ofstream((dir_ / name).string(), std::ios::binary) << text;
+        const std::string path = (dir_ / name).string();
+        files_.emplace_back(path, text);
+        for (const std::string& called : beside) {
+            const std::string file = SavedCircuit(called);
             files_.emplace_back(file, ReadBytes(file));
         }
         OpenPage(path);
@@ -78,21 +136,47 @@ protected:
     CCirView* ShownView() const { return qobject_cast<CCirView*>(window_->Pages().currentWidget()); }
     // Info Mode on the part of the page shown (a part of the circuit, or of the macro's drawing at a
     // level).
-    void InfoOn(const std::string& name)
+    void InfoOn(const std::string& name) { ClickInMode(kModeInfo, name); }
+    // The mode chosen by its command (enabled at the level shown), then a click on the part.
+    void ClickInMode(int mode, const std::string& name)
     {
         frame_->MdiArea().setActiveSubWindow(window_);
         QApplication::processEvents();
-        if (Doc().mode != kModeInfo)
-            frame_->OnCommand(kModeInfo);
-        ASSERT_EQ(Doc().mode, kModeInfo);
+        if (Doc().mode != mode) {
+            frame_->UpdateCommandStates();
+            ASSERT_TRUE(frame_->CommandAction(mode)->isEnabled()) << mode;
+            frame_->CommandAction(mode)->trigger();
+        }
+        ASSERT_EQ(Doc().mode, mode);
         view_ = ShownView();
         ASSERT_NE(view_, nullptr);
         CCirRecord* part = PartNamed(*view_->Document(), name);
         ASSERT_NE(part, nullptr) << name;
-        QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, PointOn(*part));
+        ClickAt(PointOn(*part));
+    }
+    void ClickAt(QPoint point)
+    {
+        QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, point);
         // The click's own event, then what the level's pages post when they are shown.
         QApplication::processEvents();
         QApplication::processEvents();
+    }
+    // A point of the page view on the grid text of the circuit's page.
+    QPoint PointOnText(const std::string& text)
+    {
+        for (CLinkNode* node = Doc().circuit.gridTextList.head; node; node = node->next)
+            if (const CCirText* grid = GridTextOfNode(node); grid && grid->text == text)
+                for (int dy = -16; dy <= 16; dy += 2)
+                    for (int dx = -48; dx <= 48; dx += 2)
+                        if (view_->ItemAt(QPoint(grid->x + dx, grid->y + dy)) == grid)
+                            return QPoint(grid->x + dx, grid->y + dy);
+        ADD_FAILURE() << "no point on " << text;
+        return {};
+    }
+    // The address the help window shows ("" while it is not open).
+    std::string HelpShown() const
+    {
+        return frame_->HelpWindow() ? frame_->HelpWindow()->Browser().source().toString().toStdString() : "";
     }
     bool GoUp()
     {
@@ -127,6 +211,15 @@ protected:
         if (!view || !view->IsLevelView())
             return {};
         return ShownLabels(Doc(), view->Section(), view->PageIndex(), view->Level());
+    }
+    // The voltage with its scale suffix.
+    double ScaledVoltage(const std::vector<CShownLabel>& labels, const std::string& node)
+    {
+        for (const CShownLabel& label : labels)
+            if (!label.part && label.node == node)
+                return ScaledNumber(label.text);
+        ADD_FAILURE() << "no voltage label of " << node;
+        return std::nan("");
     }
     double Voltage(const std::vector<CShownLabel>& labels, const std::string& node)
     {
@@ -441,6 +534,230 @@ TEST_F(InstanceLevelsTest, ZoomAndAutoScaleZoomALevelsPage)
     ASSERT_NE(ShownView(), nullptr);
     EXPECT_EQ(ShownView()->Zoom(), 1.0);
     ExpectAtCircuit("level_div.cir");
+    ExpectFilesUnchanged();
+}
+
+// Help Mode: a part opens the page of its kind, a grid text with a dot command of schematics its
+// entry, at the circuit and at a macro's level; a dot command that schematics do not take and a
+// plain text open nothing and show the mode's prompt.
+TEST_F(InstanceLevelsTest, HelpModeOpensTheHelpPageOfAPartsKindAtTheCircuitAndAtALevel)
+{
+    // level_div.cir with two grid texts right of X1: a .DEFINE and a .TRAN.
+    OpenChangedCircuit("level_div.cir", "level_help.cir", "[Section]",
+                       "[Grid Text]\r\nText=\".DEFINE RLOAD 1k\"\r\nPx=320,80\r\nGridSnap=True\r\n\r\n"
+                       "[Grid Text]\r\nText=\".TRAN 1u 1m\"\r\nPx=320,160\r\nGridSnap=True\r\n\r\n[Section]",
+                       {"divmac.cir"});
+    circuitBytes_ = FileNow();
+    ClickInMode(kModeHelp, "X1");
+    EXPECT_EQ(HelpShown(), "qrc:/help/components.html#macro");
+    ClickInMode(kModeHelp, "V1");
+    EXPECT_EQ(HelpShown(), "qrc:/help/components.html#sources");
+    ClickAt(PointOnText(".DEFINE RLOAD 1k"));
+    EXPECT_EQ(HelpShown(), "qrc:/help/dot_commands.html#define");
+    frame_->HelpWindow()->Browser().setSource(QUrl("qrc:/help/index.html"));
+    ClickAt(PointOnText(".TRAN 1u 1m"));
+    EXPECT_EQ(HelpShown(), "qrc:/help/index.html");
+    EXPECT_EQ(frame_->StatusText().toStdString(), "Click on a component to see its parameter syntax.");
+
+    // At X1's level (the analysis open): Help is one of the modes there; R1 opens the passive parts'.
+    RunTransient(false);
+    InfoOn("X1");
+    ASSERT_EQ(Title(), "level_help.cir [DIVMAC] (divmac.cir)");
+    frame_->UpdateCommandStates();
+    EXPECT_FALSE(frame_->CommandAction(kModeSelect)->isEnabled());
+    EXPECT_FALSE(frame_->CommandAction(kModeWire)->isEnabled());
+    ClickInMode(kModeHelp, "R1");
+    EXPECT_EQ(HelpShown(), "qrc:/help/components.html#passive");
+    EXPECT_GT(window_->ShownLevel(), kCircuitLevel);
+    frame_->HelpWindow()->close();
+    ASSERT_TRUE(GoUp());
+    ExpectAtCircuit("level_help.cir");
+    EXPECT_EQ(boxes_.AllTexts(), "");
+    ExpectFilesUnchanged();
+}
+
+// File Link Mode: the part's link goes to the desktop's opener, at the circuit and at a macro's
+// level: X1's the template's address with its macro's name, R1's of the macro's drawing with its
+// kind's name (it names no model), a definition's own file as that file.
+TEST_F(InstanceLevelsTest, FileLinkModeOpensThePartsLinkAtTheCircuitAndAtALevel)
+{
+    OpenCircuit("level_div.cir", {"divmac.cir"});
+    std::vector<QUrl> opened;
+    frame_->SetShellOpener([&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    const COptionItem* item = FindOptionItem("DefaulFileLink");
+    ASSERT_NE(item, nullptr);
+    const std::string saved = OptionText(*item);
+    SetOptionText(*item, "https://search.example/?q=%s+data sheet");
+    ClickInMode(kModeFileLink, "X1");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].toEncoded().toStdString(), "https://search.example/?q=DIVMAC%2Bdata%20sheet");
+
+    RunTransient(false);
+    InfoOn("X1");
+    ASSERT_EQ(Title(), "level_div.cir [DIVMAC] (divmac.cir)");
+    ClickInMode(kModeFileLink, "R1");
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1].toEncoded().toStdString(), "https://search.example/?q=Resistor%2Bdata%20sheet");
+    // R3 of the drawing with a definition that links a file beside the circuit.
+    CCirRecord* r3 = PartNamed(*ShownView()->Document(), "R3");
+    ASSERT_NE(r3, nullptr);
+    ASSERT_NE(r3->compDef, nullptr);
+    const std::string sheet = (dir_ / "r3 sheet.pdf").string();
+    std::ofstream(sheet) << "%PDF";
+    CCompDef linked = *r3->compDef;
+    linked.link = " r3 sheet.pdf ";
+    const CCompDef* library = r3->compDef;
+    r3->compDef = &linked;
+    ClickInMode(kModeFileLink, "R3");
+    r3->compDef = library;
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_TRUE(opened[2].isLocalFile()) << opened[2].toString().toStdString();
+    EXPECT_EQ(opened[2].toLocalFile().toStdString(), sheet);
+    ASSERT_TRUE(GoUp());
+    ExpectAtCircuit("level_div.cir");
+    SetOptionText(*item, saved);
+    EXPECT_EQ(boxes_.AllTexts(), "");
+    ExpectFilesUnchanged();
+}
+
+// What File Link cannot open says why and opens nothing: a template without its "%s", an empty
+// template, a definition's file that is nowhere, a grid text that names no file, a link the desktop
+// cannot open (the template's address then).
+TEST_F(InstanceLevelsTest, AFileLinkThatCannotBeOpenedSaysWhy)
+{
+    OpenCircuit("level_div.cir", {"divmac.cir"});
+    circuitBytes_ = FileNow();
+    bool opens = true;
+    std::vector<QUrl> opened;
+    frame_->SetShellOpener([&](const QUrl& url) {
+        opened.push_back(url);
+        return opens;
+    });
+    const COptionItem* item = FindOptionItem("DefaulFileLink");
+    ASSERT_NE(item, nullptr);
+    const std::string saved = OptionText(*item);
+    CCirRecord* x1 = PartNamed(Doc(), "X1");
+    ASSERT_NE(x1, nullptr);
+    ASSERT_NE(x1->compDef, nullptr);
+    CCompDef linked = *x1->compDef;
+    const CCompDef* library = x1->compDef;
+    const struct {
+        const char* name;
+        const char* templ;
+        const char* own;     // the definition's own link (null: the library's)
+        bool opens;
+        const char* said;
+        size_t opened;       // what the opener was given
+    } cases[] = {
+        {"no %s", "https://search.example/sheets", nullptr, true,
+         "The File Link template 'https://search.example/sheets' has no %s where the part's name goes "
+         "(Preferences, \"File Link Default\").",
+         0},
+        {"empty", "", nullptr, true,
+         "The part X1 has no linked file: its component gives none and the File Link template (Preferences, "
+         "\"File Link Default\") is empty.",
+         0},
+        {"a file nowhere", "https://search.example/?q=%s", "missing.pdf", true,
+         "The linked file 'missing.pdf' cannot be found.", 0},
+        {"not opened", "https://search.example/?q=%s", nullptr, false,
+         "The link 'https://search.example/?q=DIVMAC' cannot be opened.", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetOptionText(*item, c.templ);
+        linked.link = c.own ? c.own : "";
+        x1->compDef = c.own ? &linked : library;
+        opens = c.opens;
+        opened.clear();
+        boxes_.texts.clear();
+        ClickInMode(kModeFileLink, "X1");
+        x1->compDef = library;
+        EXPECT_EQ(boxes_.AllTexts(), std::string(c.said) + "\n");
+        EXPECT_EQ(opened.size(), c.opened);
+    }
+    // The grid text "OUT" beside X1 names no file there.
+    opened.clear();
+    boxes_.texts.clear();
+    ClickAt(PointOnText("OUT"));
+    EXPECT_EQ(boxes_.AllTexts(), "The linked file 'OUT' cannot be found.\n");
+    EXPECT_TRUE(opened.empty());
+    SetOptionText(*item, saved);
+    EXPECT_EQ(FileNow(), circuitBytes_);
+    ExpectFilesUnchanged();
+}
+
+// A transient that waits at its points in Key mode shows on its instance's level the values of the
+// point it waits at, and they change as the run goes on; at its end the level shows the last point.
+TEST_F(InstanceLevelsTest, APausedTransientShowsTheLevelsValuesOfItsPoint)
+{
+    // level_div.cir with a 1 kHz sine of 8 V for its DC source.
+    OpenChangedCircuit("level_div.cir", "level_sine.cir", "V=DC 8", "V=SIN(0 8 1k)", {"divmac.cir"});
+    RunTransient(true);
+    InfoOn("X1");
+    ASSERT_EQ(Title(), "level_sine.cir [DIVMAC] (divmac.cir)");
+    const int level = window_->ShownLevel();
+    CG2DDoc& doc = frame_->AnalysisWindow()->View().Document();
+    doc.animate.waitMode = kAnimateKey;
+    doc.animate.waitAfter = "0.25m";
+
+    struct Point {
+        double t, in, mid, out;
+        std::vector<std::string> r1;
+    };
+    std::vector<Point> points;
+    QImage paused;
+    bool sameLevel = true;
+    QTimer resume;
+    QObject::connect(&resume, &QTimer::timeout, [&] {
+        if (!WorkspaceState().runPaused)
+            return;
+        sameLevel = sameLevel && window_->ShownLevel() == level && ShownView() && ShownView()->IsLevelView();
+        const std::vector<CShownLabel> labels = LevelLabels();
+        points.push_back({CurrentX(doc, *Doc().GetThread()), ScaledVoltage(labels, "IN"), ScaledVoltage(labels, "MID"),
+                          ScaledVoltage(labels, "OUT"), Currents(labels, "R1")});
+        if (points.size() == 1)
+            paused = ShownView()->RenderImage(QSize(480, 200), 1.0, QPoint(0, 0));
+        // Three points are enough: then the run goes through.
+        if (points.size() == 3)
+            doc.animate.waitMode = kAnimateNone;
+        frame_->CommandAction(kCmdResume)->trigger();
+    });
+    resume.start(5);
+    frame_->LimitsWindow()->Button(kLimitsRun)->click();
+    QApplication::processEvents();
+    resume.stop();
+    doc.animate.waitMode = kAnimateNone;
+    EXPECT_TRUE(sameLevel);
+    ASSERT_EQ(points.size(), 3u);
+    const double kPi = 3.14159265358979323846;
+    for (size_t k = 0; k < points.size(); ++k) {
+        SCOPED_TRACE(k);
+        const Point& p = points[k];
+        const double in = 8.0 * std::sin(2.0 * kPi * 1e3 * p.t);
+        EXPECT_GE(p.t, 0.25e-3);
+        // The labels show four digits.
+        EXPECT_NEAR(p.in, in, 2e-3 * std::abs(in) + 1e-3);
+        EXPECT_NEAR(p.mid, 0.75 * in, 2e-3 * std::abs(in) + 1e-3);
+        EXPECT_NEAR(p.out, 0.5 * in, 2e-3 * std::abs(in) + 1e-3);
+        ASSERT_EQ(p.r1.size(), 1u);
+        // 1k + 1k + 2k: the current's magnitude.
+        EXPECT_NEAR(ScaledNumber(p.r1[0]), std::abs(in) / 4e3, 2e-3 * std::abs(in) / 4e3 + 1e-6);
+        if (k > 0) {
+            EXPECT_GT(p.t, points[k - 1].t);
+            EXPECT_NE(p.in, points[k - 1].in);
+        }
+    }
+    golden::ExpectMatchesGolden(paused, "macro_level_paused.png", "macro_level_paused", {0, 0, 0.0});
+    // At the end: the last point's values (1 ms: a whole period, 0 V).
+    EXPECT_EQ(window_->ShownLevel(), level);
+    EXPECT_NEAR(ScaledVoltage(LevelLabels(), "IN"), 0.0, 1e-2);
+    EXPECT_EQ(WorkspaceState().runPaused, 0);
+    ASSERT_TRUE(GoUp());
+    ExpectAtCircuit("level_sine.cir");
+    EXPECT_EQ(boxes_.AllTexts(), "");
     ExpectFilesUnchanged();
 }
 
