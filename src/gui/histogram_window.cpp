@@ -842,7 +842,7 @@ CMCFrame* CHistogramWindows::Open(CMCDoc& doc, CG2DDoc& analysis, QMdiArea& area
     return frame;
 }
 
-CMCFrame* CHistogramWindows::Add(CG2DDoc& analysis, QMdiArea& area)
+CMCFrame* CHistogramWindows::OnAddHistogram(CG2DDoc& analysis, QMdiArea& area)
 {
     CCTDoc* circuit = analysis.circuitDocument;
     const int kind = analysis.analysisKind;

@@ -174,7 +174,7 @@ public:
     ~CHistogramWindows();
     // Add Histogram: a histogram of the analysis's current plot in a new window, whose property
     // sheet opens on its Plot page; Cancel closes it again. The new window, or null.
-    CMCFrame* Add(CG2DDoc& analysis, QMdiArea& area);
+    CMCFrame* OnAddHistogram(CG2DDoc& analysis, QMdiArea& area);
     // The window of a histogram over the document in the area (for histograms the circuit file or
     // the worst case made).
     CMCFrame* Open(CMCDoc& doc, CG2DDoc& analysis, QMdiArea& area);

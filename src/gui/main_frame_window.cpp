@@ -1625,7 +1625,7 @@ bool CMainFrameWindow::OnCommand(int id)
         }
         break;
     case MainAction::kWorstCase: id == kCmdWorstCase ? OpenAnalysisWorstCaseDialog() : OpenWorstCaseDialog(); break;
-    case MainAction::kAddHistogram: histograms_->Add(AnalysisWindow()->View().Document(), *mdi_); break;
+    case MainAction::kAddHistogram: histograms_->OnAddHistogram(AnalysisWindow()->View().Document(), *mdi_); break;
     case MainAction::kHistogramStatistics:
         if (auto* histogram = qobject_cast<CMCFrame*>(mdi_->activeSubWindow()))
             histogram->OnStatistics([this](const std::string& path) { OpenFile(path); });

@@ -49,6 +49,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <numeric>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -83,6 +84,19 @@ std::map<int, double> ReportedOutputs(const std::string& report)
             outputs[std::stoi((*it)[1])] = 10.0 * values["R2"] / (values["R1"] + values["R2"]);
     }
     return outputs;
+}
+
+// The values of the histogram counted by hand in the bins from low (bars + 1 slots, the last
+// for the values on the upper end).
+std::vector<int> HandBins(const CMCDoc& doc, double low, double width, int bars)
+{
+    std::vector<int> counts(static_cast<size_t>(bars) + 1, 0);
+    for (int i = 1; i <= doc.count; ++i) {
+        const double x = (doc.Value(i) - low) / width;
+        if (x >= -0.01 && x <= bars + 0.01)
+            ++counts[static_cast<size_t>(x < 1.0 ? 0 : std::min(static_cast<int>(x), bars))];
+    }
+    return counts;
 }
 
 void Click(QAbstractButton* button)
@@ -145,6 +159,15 @@ protected:
         QApplication::processEvents();
         EXPECT_TRUE(sheet.Answered());
         return frame_->Histograms().Frames().empty() ? nullptr : frame_->Histograms().Frames().back();
+    }
+    // The divider's histogram of the expression Add Histogram offers, after a Monte Carlo run.
+    CMCFrame* HistogramAfterRun()
+    {
+        OpenDivider(true);
+        CMCFrame* window = AddHistogram([](CMCGetSheet&) { return true; });
+        if (window)
+            Run();
+        return window;
     }
     void Run()
     {
@@ -239,12 +262,7 @@ TEST_F(HistogramWindowTest, AMonteCarloRunFillsTheWindowWithTheCasesHandValues)
     const int bars = window->View().BarCount();
     ASSERT_GT(bars, 1);
     const double width = doc.gridSpacing[0];
-    std::vector<int> hand(static_cast<size_t>(bars) + 1, 0);
-    for (int i = 1; i <= doc.count; ++i) {
-        const double x = (doc.Value(i) - doc.rangeLow[0]) / width;
-        if (x >= -0.01 && x <= bars + 0.01)
-            ++hand[static_cast<size_t>(x < 1.0 ? 0 : std::min(static_cast<int>(x), bars))];
-    }
+    const std::vector<int> hand = HandBins(doc, doc.rangeLow[0], width, bars);
     EXPECT_EQ(window->View().BinCounts(), hand);
     double shown = 0.0;
     for (int k = 0; k < bars; ++k)
@@ -269,11 +287,9 @@ TEST_F(HistogramWindowTest, AMonteCarloRunFillsTheWindowWithTheCasesHandValues)
 
 TEST_F(HistogramWindowTest, StatisticsWritesTheFileOfTheCases)
 {
-    OpenDivider(true);
     CBoxAnswerer boxes;
-    CMCFrame* window = AddHistogram([](CMCGetSheet&) { return true; });
+    CMCFrame* window = HistogramAfterRun();
     ASSERT_NE(window, nullptr);
-    Run();
     const CMCDoc& doc = window->Document();
     ASSERT_EQ(doc.count, kCases);
     frame_->MdiArea().setActiveSubWindow(window);
@@ -315,11 +331,9 @@ TEST_F(HistogramWindowTest, StatisticsWritesTheFileOfTheCases)
 
 TEST_F(HistogramWindowTest, ThePagesChangeThePictureAndCancelLeavesItAsItWas)
 {
-    OpenDivider(true);
     CBoxAnswerer boxes;
-    CMCFrame* window = AddHistogram([](CMCGetSheet&) { return true; });
+    CMCFrame* window = HistogramAfterRun();
     ASSERT_NE(window, nullptr);
-    Run();
     CMCDoc& doc = window->Document();
     ASSERT_EQ(doc.count, kCases);
     const QSize size(480, 320);
@@ -423,11 +437,9 @@ TEST_F(HistogramWindowTest, WithoutCasesOrWithAFailingExpressionItSaysWhy)
 
 TEST_F(HistogramWindowTest, TheFieldsGoRoundTheirGroupAndATypedRangeIsDrawn)
 {
-    OpenDivider(true);
     CBoxAnswerer boxes;
-    CMCFrame* window = AddHistogram([](CMCGetSheet&) { return true; });
+    CMCFrame* window = HistogramAfterRun();
     ASSERT_NE(window, nullptr);
-    Run();
     CMCDoc& doc = window->Document();
     Click(window->AutoBox(0));
     ASSERT_FALSE(doc.autoAxis[0]);
@@ -447,21 +459,13 @@ TEST_F(HistogramWindowTest, TheFieldsGoRoundTheirGroupAndATypedRangeIsDrawn)
     Type(window->AxisField(0, 2), "7.52");
     window->View().repaint();
     EXPECT_EQ(window->View().BarCount(), 4);
-    int inside = 0;
-    std::vector<int> hand(5, 0);
-    for (int i = 1; i <= doc.count; ++i) {
-        const double x = (doc.Value(i) - 7.44) / 0.02;
-        if (x >= -0.01 && x <= 4.01) {
-            ++hand[static_cast<size_t>(x < 1.0 ? 0 : std::min(static_cast<int>(x), 4))];
-            ++inside;
-        }
-    }
-    EXPECT_GT(inside, 0);
+    const std::vector<int> hand = HandBins(doc, 7.44, 0.02, 4);
+    EXPECT_GT(std::accumulate(hand.begin(), hand.end(), 0), 0);
     EXPECT_EQ(window->View().BinCounts(), hand);
     // A narrow window hides the case list; a wide one shows it again.
     window->resize(240, 400);
     QApplication::processEvents();
-    EXPECT_FALSE(window->CaseList()->isVisible()) << window->width() << " " << window->widget()->width();
+    EXPECT_FALSE(window->CaseList()->isVisible());
     window->resize(760, 460);
     QApplication::processEvents();
     EXPECT_TRUE(window->CaseList()->isVisible());
