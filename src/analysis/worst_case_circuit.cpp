@@ -435,9 +435,12 @@ int CWCAnalysisCircuit::RunMonteCarlo(const std::vector<std::pair<size_t, double
     int gathered = kStatusOk;
     if (status == kStatusOk)
         for (CMCDoc* histogram : histograms) {
+            // A histogram of a window reads the analysis's cases again once the calculation ends.
+            CMCCaseSource* own = histogram->source;
             histogram->source = &caseSource_;
             const int data = histogram->GetDocData();
-            histogram->source = nullptr;
+            histogram->source = own;
+            histogram->Notify(CDocChange::Run(CDocChangeKind::kRunEnded, 0, data));
             // Without a window to show it on, the reason goes to the messages.
             if (data != kStatusOk && !histogram->errorText.empty())
                 WaitDialog(nullptr, 0, "sF", 'E', "%s",

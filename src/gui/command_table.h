@@ -110,6 +110,8 @@ enum class MainAction {
     kMonteCarloOptions,  // Monte Carlo > Options... of the open analysis (gui/monte_carlo_options_dialog.h)
     kTransferFunction,   // Transfer Function... of the top circuit (gui/transfer_function_dialog.h)
     kWorstCase,      // DC OP Worst Case... on the top circuit, Worst Case... on the open analysis (gui/worst_case_dialog.h)
+    kAddHistogram,   // Add Histogram...: a Monte Carlo histogram window of the open analysis (gui/histogram_window.h)
+    kHistogramStatistics,  // Statistics: the active histogram window's statistics file, shown
 };
 
 struct CMainCommandRow {

@@ -20,6 +20,7 @@
 #include "gui/animate_options_dialog.h"
 #include "gui/animation_windows.h"
 #include "gui/breakpoints_dialog.h"
+#include "gui/histogram_window.h"
 #include "gui/watch_window.h"
 #include "gui/plot_commands.h"
 #include "gui/plot_splitter.h"
@@ -369,6 +370,7 @@ CMainFrameWindow::CMainFrameWindow()
         });
     // The Watch window and the P key of a run's poll.
     watch_ = std::make_unique<CWatchWindowHolder>();
+    histograms_ = std::make_unique<CHistogramWindows>();
     userBreak_ = std::make_unique<CWindowsUserBreak>([this]() -> CG2DDoc* {
         CG2DFrame* plots = AnalysisWindow();
         return plots ? &plots->View().Document() : nullptr;
@@ -449,6 +451,7 @@ CMainFrameWindow::~CMainFrameWindow()
     // analysis windows first, which end their analyses while the circuits are there (the limits
     // window of an analysis goes before it).
     watch_->Close();
+    histograms_.reset();
     delete analysisFrame_.data();
     for (QMdiSubWindow* window : mdi_->subWindowList())
         delete window;
@@ -962,6 +965,14 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
         return !running_ && plots && plots->CircuitWindow() && plots->CircuitWindow()->HasDocument() && kind != 3 &&
                kind != 4;
     }
+    case MainAction::kAddHistogram: {
+        // A transient, AC analysis or DC sweep.
+        const CG2DFrame* plots = AnalysisWindow();
+        const int kind = plots ? plots->property("analysisKind").toInt() : -1;
+        return !running_ && plots && kind >= 0 && kind <= 2;
+    }
+    case MainAction::kHistogramStatistics:
+        return !running_ && !Workspace().RunPaused() && qobject_cast<CMCFrame*>(mdi_->activeSubWindow()) != nullptr;
     case MainAction::kWorstCase: {
         if (id == kCmdWorstCase) {
             // A transient, AC analysis or DC sweep that is not probing.
@@ -1633,6 +1644,11 @@ bool CMainFrameWindow::OnCommand(int id)
         }
         break;
     case MainAction::kWorstCase: id == kCmdWorstCase ? OpenAnalysisWorstCaseDialog() : OpenWorstCaseDialog(); break;
+    case MainAction::kAddHistogram: histograms_->OnAddHistogram(AnalysisWindow()->View().Document(), *mdi_); break;
+    case MainAction::kHistogramStatistics:
+        if (auto* histogram = qobject_cast<CMCFrame*>(mdi_->activeSubWindow()))
+            histogram->OnStatistics([this](const std::string& path) { OpenFile(path); });
+        break;
     case MainAction::kShowAllPaths:
         if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()))
             if (auto* schematic = qobject_cast<CCirFrame*>(mdi_->activeSubWindow()))
@@ -2322,6 +2338,12 @@ int CMainFrameWindow::OpenTopAnalysis(int kind)
     connect(frame, &CCircuitFrame::Closing, plots, &CG2DFrame::EndWithCircuit);
     connect(plots, &CG2DFrame::Closed, this, [this] { sliders_->CloseAll(); });
     connect(plots, &CG2DFrame::Ending, this, [this] { sliders_->CloseAll(); });
+    // The histogram windows go with their analysis, before its documents do.
+    connect(plots, &CG2DFrame::Ending, this,
+            [this, plots] {
+                if (histograms_)
+                    histograms_->CloseAll(plots->View().Document());
+            });
     // The measurements bar goes as the analysis ends, its place kept in the document.
     connect(plots, &CG2DFrame::Ending, this, [this] { CloseMeasurementsBar(); });
     connect(plots, &CG2DFrame::Closed, this, [this] { CloseMeasurementsBar(); });

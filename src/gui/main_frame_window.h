@@ -182,6 +182,8 @@ public:
     bool RunInProgress() const { return running_; }
     // The window of the open analysis; null when none is open.
     CG2DFrame* AnalysisWindow() const;
+    // The Monte Carlo histogram windows (gui/histogram_window.h).
+    class CHistogramWindows& Histograms() const { return *histograms_; }
     // Edit > Export Graphic File of an analysis window: the file dialog offers PNG, SVG and PDF.
     void ExportGraphicFile();
     // Writes the picture of the active analysis window (else of the open one) to the file; a
@@ -377,6 +379,7 @@ private:
     std::unique_ptr<CQtPresenter> presenter_;
     std::unique_ptr<class CAnimationWindows> animation_;
     std::unique_ptr<class CWatchWindowHolder> watch_;
+    std::unique_ptr<class CHistogramWindows> histograms_;
     std::unique_ptr<class CWindowsUserBreak> userBreak_;
     class CPresenter* previousPresenter_ = nullptr;
     std::unique_ptr<class CLimitsRunMessageWindows> runMessageWindows_;

@@ -1,5 +1,6 @@
 #include "gui/window_kind_pages.h"
 
+#include "plots/mc_doc.h"
 #include "plots/plot_default_records.h"
 
 #include <QGridLayout>
@@ -61,25 +62,65 @@ void AddColorEntries(CColorFontPage& page, const CColorRow (&rows)[N])
 
 // ---- CMCColorPage ----
 
-CMCColorPage::CMCColorPage() : CColorFontPage(kMcColorTemplate, "Color")
+CMCColorPage::CMCColorPage(CMCDoc* doc) : CColorFontPage(kMcColorTemplate, "Color"), doc_(doc)
 {
-    window_kind_pages::AddColorEntries(*this, window_kind_pages::kMcColors);
-    setStatusTip("Sets the colors of new Monte Carlo histograms.");
-    DefaultButton()->setStatusTip("This restores the internal default settings.");
+    if (!doc_) {
+        window_kind_pages::AddColorEntries(*this, window_kind_pages::kMcColors);
+        setStatusTip("Sets the colors of new Monte Carlo histograms.");
+        DefaultButton()->setStatusTip("This restores the internal default settings.");
+        return;
+    }
+    int color = 0;
+    for (const window_kind_pages::CColorRow& row : window_kind_pages::kMcColors) {
+        FontSpec* target = color == kMCFontColor ? &doc_->font : &doc_->colors[static_cast<size_t>(color)];
+        AddEntry(row.caption, row.helpId, kColorEntryColor, target);
+        ++color;
+    }
+    setStatusTip("Sets the colors of the histogram.");
+    DefaultButton()->setStatusTip("This loads the default colors of new histograms.");
+    SetDefaultButton()->setStatusTip("This makes these colors the default colors of new histograms.");
 }
 
 void CMCColorPage::OnInitDialog()
 {
-    SetDefaultButton()->hide();
+    if (!doc_)
+        SetDefaultButton()->hide();
     CColorFontPage::OnInitDialog();
 }
 
 void CMCColorPage::OnDefault()
 {
     NoteTargetsReset();
-    ResetMonteCarloColors();
+    if (!doc_) {
+        ResetMonteCarloColors();
+    } else {
+        // The histogram takes the program-wide colours.
+        for (int color = 0; color < kMCColorCount; ++color)
+            if (const CNamedItem* item = FindNamedItem(MCDefaultColorName(color)))
+                (color == kMCFontColor ? doc_->font : doc_->colors[static_cast<size_t>(color)]).color = item->font.color;
+    }
     ReloadEntries();
     SetModified(true);
+}
+
+void CMCColorPage::OnSetDefault()
+{
+    if (!doc_)
+        return;
+    const std::vector<CColorFontEntry>& entries = Entries();
+    for (int color = 0; color < kMCColorCount && static_cast<size_t>(color) < entries.size(); ++color)
+        if (CNamedItem* item = FindNamedItem(MCDefaultColorName(color)))
+            item->font.color = entries[static_cast<size_t>(color)].edited.color;
+}
+
+void CMCColorPage::OnCancel()
+{
+    CColorFontPage::OnCancel();
+    // What an Apply wrote into the histogram goes back too.
+    if (doc_)
+        for (const CColorFontEntry& entry : Entries())
+            if (entry.target)
+                entry.target->color = entry.opened.color;
 }
 
 // ---- CG3DColorPage ----
@@ -148,43 +189,69 @@ void CG3DColorPage::OnDefault()
 
 // ---- The font pages ----
 
-CWindowKindFontPage::CWindowKindFontPage(const char* item, const char* statusTip)
-    : CFontPage(kWindowFontTemplate, true, "Font"), item_(FindNamedItem(item))
+CWindowKindFontPage::CWindowKindFontPage(const char* item, const char* statusTip, FontSpec* target)
+    : CFontPage(kWindowFontTemplate, true, "Font"), item_(FindNamedItem(item)), target_(target)
 {
     if (!item_)
         throw std::logic_error(std::string("no default font named ") + item);
+    if (!target_)
+        target_ = &item_->font;
     setStatusTip(statusTip);
     default_ = new QPushButton("Default", this);
     default_->setObjectName(QString::number(kColorFontDefault));
-    default_->setStatusTip("This restores the internal default settings.");
+    default_->setStatusTip(target_ == &item_->font ? "This restores the internal default settings."
+                                                   : "This loads the default font of new windows.");
     auto* layout = static_cast<QGridLayout*>(this->layout());
-    layout->addWidget(default_, layout->rowCount(), 0, Qt::AlignLeft);
+    const int row = layout->rowCount();
+    layout->addWidget(default_, row, 0, Qt::AlignLeft);
     connect(default_, &QPushButton::clicked, this, [this] { OnDefault(); });
-    SetFontSpec(&item_->font, kFontFilterTrueType);
+    if (target_ != &item_->font) {
+        setDefault_ = new QPushButton("Set Default", this);
+        setDefault_->setObjectName(QString::number(kColorFontSetDefault));
+        setDefault_->setStatusTip("This makes this font the default font of new windows.");
+        layout->addWidget(setDefault_, row, 1, Qt::AlignLeft);
+        connect(setDefault_, &QPushButton::clicked, this, [this] { OnSetDefault(); });
+    }
+    SetFontSpec(target_, kFontFilterTrueType);
 }
 
 void CWindowKindFontPage::OnInitDialog()
 {
-    opened_ = item_->font;
-    SetFontSpec(&item_->font, kFontFilterTrueType);
+    opened_ = *target_;
+    SetFontSpec(target_, kFontFilterTrueType);
     CFontPage::OnInitDialog();
 }
 
 void CWindowKindFontPage::OnCancel()
 {
-    item_->font = opened_;
+    // The face, size and style as they were; the colour is the colour page's.
+    target_->CopyFont(opened_);
+    target_->lineHeight = opened_.lineHeight;
 }
 
 void CWindowKindFontPage::OnDefault()
 {
-    // The built-in font; the colour stays the colour page's.
+    // The defaults' own font takes the built-in one; a window's font takes the defaults'. The
+    // colour stays the colour page's.
     FontSpec factory;
     factory.SetDefault();
-    item_->font.CopyFont(factory);
-    SetFontSpec(&item_->font, kFontFilterTrueType);
+    target_->CopyFont(target_ == &item_->font ? factory : item_->font);
+    SetFontSpec(target_, kFontFilterTrueType);
     SetModified(true);
 }
 
-CMCFontPage::CMCFontPage() : CWindowKindFontPage("MC Font", "Sets the font of new Monte Carlo histograms.") {}
+void CWindowKindFontPage::OnSetDefault()
+{
+    FontSpec shown = item_->font;
+    StoreFontSpec(&shown);
+    item_->font.CopyFont(shown);
+}
+
+CMCFontPage::CMCFontPage(CMCDoc* doc)
+    : CWindowKindFontPage("MC Font",
+                          doc ? "Sets the font of the histogram." : "Sets the font of new Monte Carlo histograms.",
+                          doc ? &doc->font : nullptr)
+{
+}
 
 CG3DFontPage::CG3DFontPage() : CWindowKindFontPage("3D Font", "Sets the font of new 3D plots.") {}

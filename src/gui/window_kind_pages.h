@@ -9,6 +9,7 @@
 
 #include <array>
 
+class CMCDoc;
 class QRadioButton;
 struct CNamedItem;
 
@@ -20,15 +21,20 @@ constexpr int kWindowFontTemplate = 15686;
 constexpr int kG3DPatchColorFirst = 6425;
 constexpr int kG3DPatchColorCount = 6;
 
-// The nine colours of new Monte Carlo histograms.
+// The nine colours of new Monte Carlo histograms, or (doc given) of one histogram.
 class CMCColorPage : public CColorFontPage {
     Q_OBJECT
 public:
-    CMCColorPage();
+    explicit CMCColorPage(CMCDoc* doc = nullptr);
     void OnDefault() override;
+    void OnSetDefault() override;
+    void OnCancel() override;
 
 protected:
     void OnInitDialog() override;
+
+private:
+    CMCDoc* doc_;
 };
 
 // The twelve colours and the patch colour of new 3D plots.
@@ -57,25 +63,31 @@ private:
 class CWindowKindFontPage : public CFontPage {
     Q_OBJECT
 public:
-    CWindowKindFontPage(const char* item, const char* statusTip);
+    // target: the font the page edits (null: the named item's own, the defaults).
+    CWindowKindFontPage(const char* item, const char* statusTip, FontSpec* target = nullptr);
     void OnCancel() override;
     void OnDefault();
+    // The page's font becomes the program-wide default.
+    void OnSetDefault();
     QPushButton* DefaultButton() const { return default_; }
+    QPushButton* SetDefaultButton() const { return setDefault_; }
 
 protected:
     void OnInitDialog() override;
 
 private:
     CNamedItem* item_;
+    FontSpec* target_;
     FontSpec opened_{};
     QPushButton* default_ = nullptr;
+    QPushButton* setDefault_ = nullptr;
 };
 
-// The font of new Monte Carlo histograms ("MC Font").
+// The font of new Monte Carlo histograms ("MC Font"), or (doc given) of one histogram.
 class CMCFontPage : public CWindowKindFontPage {
     Q_OBJECT
 public:
-    CMCFontPage();
+    explicit CMCFontPage(CMCDoc* doc = nullptr);
 };
 
 // The font of new 3D plots ("3D Font").

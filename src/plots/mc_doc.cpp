@@ -1,5 +1,6 @@
 #include "plots/mc_doc.h"
 
+#include "plots/plot_default_records.h"
 #include "plots/plot_scales.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
@@ -20,10 +21,42 @@ double HistogramTextValue(const std::string& text)
 
 } // namespace
 
+const char* MCDefaultColorName(int color)
+{
+    static const char* const kNames[kMCColorCount] = {
+        "MC Font", "MC Grid", "MC Bar Front", "MC Bar Top/Side", "MC Graph Background",
+        "MC Window Background", "MCL Select", "MCL Select Box", "MCL Anchor"};
+    return color >= 0 && color < kMCColorCount ? kNames[color] : "";
+}
+
 CMCDoc::CMCDoc()
 {
     valueFormat.Set("3");
     yFormat.Set("2");
+    formulaFormat.Set("3");
+    font.SetDefault();
+    LoadDefaultLook();
+}
+
+void CMCDoc::LoadDefaultLook()
+{
+    for (int color = 0; color < kMCColorCount; ++color)
+        if (const CNamedItem* item = FindNamedItem(MCDefaultColorName(color))) {
+            if (color == kMCFontColor)
+                font = item->font;
+            else
+                colors[static_cast<size_t>(color)].color = item->font.color;
+        }
+}
+
+std::string CMCDoc::GetTitleText() const
+{
+    return autoTitle ? TrimmedCopy(expression) : title;
+}
+
+std::string CMCDoc::WindowCaption() const
+{
+    return "Monte Carlo: " + GetTitleText();
 }
 
 void CMCDoc::ResetData()

@@ -23,8 +23,10 @@
 //   "Percent displayed" is the share of the values in bins 0 ... n - 1.
 #pragma once
 #include "plots/analysis_doc.h"
+#include "platform/draw_styles.h"
 #include "support/num_format.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,23 @@ public:
 constexpr int kMCDocumentKind = 6;
 constexpr int kMCMaxBars = 1000;
 
+// The nine colours of a histogram in the order its Color page lists them; kMCFontColor is the
+// colour of the document's font, the others are colours of their own.
+enum CMCColor : int {
+    kMCFontColor,
+    kMCGridColor,
+    kMCBarFrontColor,
+    kMCBarTopColor,
+    kMCGraphBackColor,
+    kMCWindowBackColor,
+    kMCSelectColor,
+    kMCSelectBoxColor,
+    kMCAnchorColor,
+    kMCColorCount
+};
+// The program-wide defaults of the nine (the "MC ..." and "MCL ..." named colours) by the same index.
+const char* MCDefaultColorName(int color);
+
 class CMCDoc : public CANDoc {
 public:
     CMCDoc();
@@ -70,6 +89,14 @@ public:
 
     double Value(int i) const { return values[static_cast<size_t>(i)]; }
     int CaseOf(int i) const { return caseNumbers[static_cast<size_t>(i)]; }
+    // The colour of an entry (CMCColor).
+    uint32_t Color(int color) const { return color == kMCFontColor ? font.color : colors[static_cast<size_t>(color)].color; }
+    // The font and the colours from the program-wide histogram defaults.
+    void LoadDefaultLook();
+    // The title: the "What To Plot" text while the title is automatic, else the typed title.
+    std::string GetTitleText() const;
+    // The window's caption: "Monte Carlo: " and the title.
+    std::string WindowCaption() const;
 
     std::string expression;            // the "What To Plot" text
     CMCCaseSource* source = nullptr;   // the parent's cases; none: nothing is gathered
@@ -97,6 +124,15 @@ public:
     bool barTopQuantity = false;  // bars count cases, not percentages
     CNumFormat valueFormat;       // X values, bin edges and statistics
     CNumFormat yFormat;           // the Y range and grid texts ("2" after every gathering)
+    CNumFormat formulaFormat;     // the values formulas in the window's texts show ("3")
+
+    CANDoc* parent = nullptr;     // the analysis whose cases the histogram shows (null: none)
+    std::string title;            // the typed title (used while autoTitle is off)
+    bool autoTitle = true;
+    bool trackerMouse = false;    // the bar under the mouse is named in a tool tip
+    FontSpec font{};              // the text's font and colour
+    // Colours by CMCColor (entry kMCFontColor unused: the font's colour).
+    std::array<FontSpec, kMCColorCount> colors{};
 };
 
 // The X bins of a histogram as one settling pass gives them.

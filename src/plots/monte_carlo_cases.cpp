@@ -398,6 +398,7 @@ int SetupMonteCarlo(CG2DDoc& doc, CThread& main)
 {
     doc.monteCarloCount = 1;
     doc.monteCarloEnabled = false;
+    doc.monteCarlo.reportedCases.clear();
     if (!(doc.optionBits & kOptionMonteCarlo) || doc.optimizerRun)
         return kStatusOk;
     const long runs = std::strtol(TrimmedCopy(doc.monteCarloRuns).c_str(), nullptr, 10);
@@ -620,6 +621,10 @@ int ReportMonteCarloCase(CG2DDoc& doc, CThread& run)
     }
     if (result.re == 0.0 && result.im == 0.0)
         return kStatusOk;
+    const std::pair<int32_t, int32_t> reported(doc.steppingCounter, doc.caseCounter);
+    std::vector<std::pair<int32_t, int32_t>>& noted = doc.monteCarlo.reportedCases;
+    if (std::find(noted.begin(), noted.end(), reported) == noted.end())
+        noted.push_back(reported);
     CNumFormat format;
     format.Set(doc.numericOutput.otherValuesFormat.c_str());
     std::string body;

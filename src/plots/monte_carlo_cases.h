@@ -62,6 +62,9 @@ struct CMonteCarloCases {
     // runs of one DC sweep case (one per value of its second variable) write it once.
     int32_t reportedCase = -1;
     int32_t reportedStep = -1;
+    // The cases of the last run for which the "Report When" condition held (stepping case, case):
+    // the histogram windows show them in red.
+    std::vector<std::pair<int32_t, int32_t>> reportedCases;
     // The toleranced symbols as the run's first netlist gave them (by upper-case name): the
     // nominal value and its tolerance, which a netlist made with a varied value would give anew.
     struct CSymbolNominal {
@@ -124,6 +127,8 @@ void EndMonteCarloCases(CG2DDoc& doc, CThread& run);
 //   the case's values
 // A DC sweep reports a case once its sweep has reached its last point; of the runs of one case (one
 // per value of its second variable) the first for which the condition holds writes the block.
+// Every case for which the condition holds is noted in doc.monteCarlo.reportedCases (whether its
+// block could be written or not).
 // A condition that does not compile or evaluate stops the run with its message (15055).
 int ReportMonteCarloCase(CG2DDoc& doc, CThread& run);
 

@@ -108,33 +108,13 @@ int FirstCurveOf(const CRPNHeader& code, size_t plotCount)
 void EvaluateTagExpression(CG2DDoc& doc, const CPlotObject& tag, int branch, std::string& value, int& plot)
 {
     plot = -1;
-    CThread* run = doc.circuitDocument ? doc.circuitDocument->GetThread() : nullptr;
-    if (!run)
-        run = GetDefaultThread();
-    std::string substituted = tag.text;
-    if (run->SubstituteDefines(tag.text.c_str(), 0x12, substituted) != kStatusOk) {
-        value = "No Value";
-        return;
-    }
-    // As a plot row reads the stored curves: whole curves as the arguments of the functions; the
-    // compiler keeps what it refuses as the header's text.
     CRPNHeader code;
-    const int kind = doc.analysisKind;
-    const uint32_t analysisBit = kind >= 0 && kind < 31 ? (1u << kind) : kModeNoAnalysis;
-    int compiled;
-    {
-        CExpr expr(run);
-        expr.SetExpression(0, doc.circuitDocument, substituted.c_str(), &code, analysisBit | 0x40 | kModeWholeWaveform,
-                           kPlotRowKinds);
-        expr.document = &doc;
-        expr.complexMode = IsAcTypeKind(kind) ? 1 : 0;
-        expr.errorSink = 1;
-        compiled = expr.setuprpn();
-    }
-    code.perfDocument = &doc;
+    CThread* run = nullptr;
+    std::string refused;
+    const int compiled = CompileStoredCurveExpression(doc, tag.text, code, run, refused);
     plot = FirstCurveOf(code, doc.waveforms.plots.size());
-    if (compiled != kStatusOk || (code.errorText && *code.errorText)) {
-        value = MessageBody(code.errorText);
+    if (compiled != kStatusOk) {
+        value = refused;
         return;
     }
     code.caseIndex = branch;
@@ -163,6 +143,39 @@ CTagState StateOf(const CPlotObject& tag)
 }
 
 } // namespace performance_tags
+
+int CompileStoredCurveExpression(CG2DDoc& doc, const std::string& text, CRPNHeader& code, CThread*& run,
+                                 std::string& refused)
+{
+    run = doc.circuitDocument ? doc.circuitDocument->GetThread() : nullptr;
+    if (!run)
+        run = GetDefaultThread();
+    std::string substituted = text;
+    if (run->SubstituteDefines(text.c_str(), 0x12, substituted) != kStatusOk) {
+        refused = "No Value";
+        return kStatusAlreadyReported;
+    }
+    // As a plot row reads the stored curves: whole curves as the arguments of the functions; the
+    // compiler keeps what it refuses as the header's text.
+    const int kind = doc.analysisKind;
+    const uint32_t analysisBit = kind >= 0 && kind < 31 ? (1u << kind) : kModeNoAnalysis;
+    int compiled;
+    {
+        CExpr expr(run);
+        expr.SetExpression(0, doc.circuitDocument, substituted.c_str(), &code, analysisBit | 0x40 | kModeWholeWaveform,
+                           kPlotRowKinds);
+        expr.document = &doc;
+        expr.complexMode = IsAcTypeKind(kind) ? 1 : 0;
+        expr.errorSink = 1;
+        compiled = expr.setuprpn();
+    }
+    code.perfDocument = &doc;
+    if (compiled != kStatusOk || (code.errorText && *code.errorText)) {
+        refused = performance_tags::MessageBody(code.errorText);
+        return compiled != kStatusOk ? compiled : kStatusAlreadyReported;
+    }
+    return kStatusOk;
+}
 
 int PerformanceTagShape(int function)
 {

@@ -20,8 +20,16 @@
 #include <string>
 
 class CG2DDoc;
+class CRPNHeader;
+class CThread;
 struct CObjectPage;
 struct CObjectView;
+
+// Compiles a text as an expression of the document's stored curves (performance functions over
+// whole curves, arithmetic on them) for the circuit's run (run gets it); 0, or a status with what
+// the compiler said in refused ("No Value" when it said nothing).
+int CompileStoredCurveExpression(CG2DDoc& doc, const std::string& text, CRPNHeader& code, CThread*& run,
+                                 std::string& refused);
 
 // The base kind a function draws as (kind 7, 8 or 9, or 12 for a text); 12 outside the table.
 int PerformanceTagShape(int function);

@@ -1,0 +1,26 @@
+// The cases of a 2D analysis as a Monte Carlo histogram window reads them: one branch per case of
+// its last run, the histogram's expression compiled as an expression of the stored curves (a
+// performance function over a curve, "High_Y(V(OUT),1)") and evaluated on each branch. A branch
+// without points in the first plot is left out. The X where a performance function found its value
+// is kept as the case's cursor position.
+#pragma once
+#include "plots/mc_doc.h"
+
+class CG2DDoc;
+
+class CG2DCaseSource : public CMCCaseSource {
+public:
+    explicit CG2DCaseSource(CG2DDoc& doc) : doc_(doc) {}
+    bool RanMonteCarlo() const override;
+    int CaseBranchCount() const override;
+    bool BranchUsable(int branch) const override;
+    int CompileExpression(const std::string& expression, std::string& error) override;
+    int EvaluateOnBranch(const std::string& expression, int branch, double& value, double& firstX,
+                         double& secondX) override;
+
+private:
+    CG2DDoc& doc_;
+};
+
+// Whether the "Report When" condition held for the case of a branch of the analysis's last run.
+bool IsBranchReported(const CG2DDoc& doc, int branch);
