@@ -752,11 +752,16 @@ void CMainFrameWindow::BuildErrorWindow()
     errorText_->setFont(font);
     errorDock_->setWidget(errorText_);
     addDockWidget(Qt::BottomDockWidgetArea, errorDock_);
+    ApplyErrorBarSettings();
+}
+
+void CMainFrameWindow::ApplyErrorBarSettings()
+{
     const CErrorBarSettings& saved = WindowSettings().errorBar;
     errorDock_->setVisible(saved.show != 0);
     // Docked at the bottom it is by default 200 wide and 7 times its font's height in points high.
     const QSize horz = saved.sizeHorz[0] != -1 ? QSize(saved.sizeHorz[0], saved.sizeHorz[1])
-                                               : QSize(200, 7 * QFontInfo(font).pointSize());
+                                               : QSize(200, 7 * QFontInfo(errorText_->font()).pointSize());
     errorDock_->SetSizes(horz, {saved.sizeVert[0], saved.sizeVert[1]}, {saved.sizeFloat[0], saved.sizeFloat[1]});
     errorDock_->ClampSizes();
 }
@@ -770,6 +775,11 @@ void CMainFrameWindow::BuildPanelBar()
         return schematic ? CircuitShapeGroups(schematic->CircuitDocument()) : DefaultShapeGroups();
     });
     addDockWidget(Qt::LeftDockWidgetArea, panelBar_);
+    ApplyPanelSettings();
+}
+
+void CMainFrameWindow::ApplyPanelSettings()
+{
     const CPanelSettings& saved = WindowSettings().panels;
     // A size never saved (0) keeps the bar's own.
     const auto size = [](const int* pair) { return pair[0] > 0 ? QSize(pair[0], pair[1]) : QSize(-1, -1); };
@@ -3052,7 +3062,8 @@ void CMainFrameWindow::closeEvent(QCloseEvent* event)
     // written, before the changed documents are offered for saving (a Cancel keeps the file).
     StoreWindowSettings();
     SaveSettingsFile(settingsPath_);
-    if (BatchMode == kBatchModeNone && !settingsPath_.empty())
+    // A demonstration plays on bars of its own: the user's arrangement stays in the file.
+    if (BatchMode == kBatchModeNone && !settingsPath_.empty() && !demo_->IsPlaying())
         toolBars_->WriteLayout(ToolBarFilePath());
     if (!SaveChangedDocuments(true)) {
         event->ignore();
@@ -3092,6 +3103,21 @@ void CMainFrameWindow::ShowAtSavedPlacement()
     } else {
         showMaximized();
     }
+}
+
+void CMainFrameWindow::ApplyWindowSettings()
+{
+    statusBar()->setVisible(WindowSettings().statusBar != 0);
+    SetupStatusPanes();
+    ApplyErrorBarSettings();
+    ApplyPanelSettings();
+    ApplyWindowTabs();
+    ApplyShortcutKeys();
+    toolBars_->ApplyChosenButtons();
+    toolBars_->RefreshButtons(true);
+    toolBars_->RefillPalettes();
+    toolBars_->ApplyPalettes();
+    UpdateCommandStates();
 }
 
 void CMainFrameWindow::StoreWindowSettings()
