@@ -752,17 +752,18 @@ void CMainFrameWindow::BuildErrorWindow()
     errorText_->setFont(font);
     errorDock_->setWidget(errorText_);
     addDockWidget(Qt::BottomDockWidgetArea, errorDock_);
+    // Docked at the bottom it is by default 200 wide and 7 times its font's height in points high.
+    errorDock_->SetSizes(QSize(200, 7 * QFontInfo(font).pointSize()), {-1, -1}, {-1, -1});
     ApplyErrorBarSettings();
 }
 
 void CMainFrameWindow::ApplyErrorBarSettings()
 {
+    // The sizes the settings hold (-1: none saved, the bar keeps its own).
     const CErrorBarSettings& saved = WindowSettings().errorBar;
     errorDock_->setVisible(saved.show != 0);
-    // Docked at the bottom it is by default 200 wide and 7 times its font's height in points high.
-    const QSize horz = saved.sizeHorz[0] != -1 ? QSize(saved.sizeHorz[0], saved.sizeHorz[1])
-                                               : QSize(200, 7 * QFontInfo(errorText_->font()).pointSize());
-    errorDock_->SetSizes(horz, {saved.sizeVert[0], saved.sizeVert[1]}, {saved.sizeFloat[0], saved.sizeFloat[1]});
+    errorDock_->SetSizes({saved.sizeHorz[0], saved.sizeHorz[1]}, {saved.sizeVert[0], saved.sizeVert[1]},
+                         {saved.sizeFloat[0], saved.sizeFloat[1]});
     errorDock_->ClampSizes();
 }
 
@@ -3079,6 +3080,10 @@ void RestorePlacement(QWidget& window, const WinPlacement& placement)
     if (placement.length != kPlacementLength)
         return;
     const WinRect& r = placement.rcNormalPosition;
+    // The rectangle is the window's normal one: a maximised or minimised window takes it once it
+    // is normal again (set on the maximised one, it would stand in for the maximised size).
+    if (window.isVisible() && (window.isMaximized() || window.isMinimized()))
+        window.showNormal();
     if (r.right > r.left && r.bottom > r.top)
         window.setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
     if (placement.showCmd == kPlacementShowMaximized)

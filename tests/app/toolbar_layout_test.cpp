@@ -469,9 +469,11 @@ TEST_F(ToolBarLayoutTest, BinaryLibrarySectionKeepsTheSideAndReadsButtons)
 {
     CKindToolBar bar;
     ASSERT_TRUE(InitKindToolBarList(kKindBinaryLibraryBar, 800, &bar));
-    for (const ToolBarButton& entry : bar.list)
-        if (entry.row >= 0)
+    for (const ToolBarButton& entry : bar.list) {
+        if (entry.row >= 0) {
             EXPECT_EQ(entry.shown, 1) << kWindowToolButtons[entry.row].name;
+        }
+    }
     {
         CSettingsFile file;
         ASSERT_EQ(file.OpenInput(Write("lbr.dat", "[LBR Default ToolBar]\nPOS=bottom\nfind=Off\n").c_str()), 0);

@@ -8,6 +8,7 @@
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "gui/demo_player_window.h"
+#include "golden_compare.h"
 #include "app/window_settings.h"
 #include "app/component_placing.h"
 #include "components/comp_def.h"
@@ -36,6 +37,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -1258,6 +1260,15 @@ TEST_F(DemoPlayerTest, ADemonstrationLeavesTheUsersSettingsAndBarLayoutAsTheyWer
         EXPECT_TRUE(bars.WriteLayout(frame.ToolBarFilePath()));
         return std::make_pair(ReadBytes(settings), ReadBytes(frame.ToolBarFilePath()));
     };
+    // The frame's bars below its menus (golden pictures: the user's, and the defaults while a
+    // demonstration plays).
+    const auto barsPicture = [&] {
+        QApplication::processEvents();
+        const int top = frame.menuBar()->height();
+        const int bottom = frame.MdiArea().mapTo(&frame, QPoint(0, 0)).y();
+        return frame.grab(QRect(0, top, frame.width(), std::max(1, bottom - top))).toImage();
+    };
+    golden::ExpectMatchesGolden(barsPicture(), "demo_bars_user.png", "demo_bars_user", {24, 1, 0.002});
     const auto before = written();
     ASSERT_NE(before.first.find("Status Bar=No"), std::string::npos) << before.first;
     ASSERT_NE(before.second.find("Floating=True"), std::string::npos) << before.second;
@@ -1273,6 +1284,8 @@ TEST_F(DemoPlayerTest, ADemonstrationLeavesTheUsersSettingsAndBarLayoutAsTheyWer
         EXPECT_TRUE(frame.WindowTabs().isVisibleTo(&frame));
         EXPECT_FALSE(frame.ClockRunning());
         EXPECT_TRUE(frame.isMaximized());
+        if (!c.escape)
+            golden::ExpectMatchesGolden(barsPicture(), "demo_bars_defaults.png", "demo_bars_defaults", {24, 1, 0.002});
         bool escaped = false;
         ASSERT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 60.0, [&] {
             if (!c.escape || escaped || frame.statusBar()->isVisibleTo(&frame) || bars.AnyBarVisible() ||
@@ -1296,10 +1309,20 @@ TEST_F(DemoPlayerTest, ADemonstrationLeavesTheUsersSettingsAndBarLayoutAsTheyWer
         EXPECT_FALSE(frame.WindowTabs().isVisibleTo(&frame));
         EXPECT_TRUE(frame.ClockRunning());
         EXPECT_FALSE(frame.isMaximized());
+        golden::ExpectMatchesGolden(barsPicture(), "demo_bars_user.png", "demo_bars_user", {24, 1, 0.002});
         const auto after = written();
         EXPECT_TRUE(after.first == before.first) << after.first;
         EXPECT_TRUE(after.second == before.second) << after.second;
     }
+    // A maximised frame comes back maximised at the size it had (not at its normal rectangle).
+    frame.showMaximized();
+    QApplication::processEvents();
+    const QRect maximised = frame.geometry();
+    player.StartFrom(kCmdDemoFirst, WriteScript(cases[0].script));
+    ASSERT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 60.0));
+    QApplication::processEvents();
+    EXPECT_TRUE(frame.isMaximized());
+    EXPECT_EQ(frame.geometry(), maximised);
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
