@@ -1756,8 +1756,9 @@ bool CDemoPlayerWindow::WriteUserSettings()
     aside_.settingsPath = frame_.SettingsPath();
     aside_.layoutPath = frame_.ToolBarFilePath();
     if (aside_.settingsPath.empty()) {
-        // A frame without a settings file: the player's own files in the cache folder.
-        const std::filesystem::path folder = std::filesystem::path(CacheFolder()) / "demo";
+        // A frame without a settings file: the player's own files in the cache folder (a folder
+        // apart from the demonstrations' examples, whose copies clear what they left).
+        const std::filesystem::path folder = std::filesystem::path(CacheFolder()) / "demo-aside";
         const std::string pid = std::to_string(QCoreApplication::applicationPid());
         aside_.ownFiles = true;
         aside_.settingsPath = (folder / ("ondx-" + pid + ".dat")).string();

@@ -168,6 +168,9 @@ TEST_F(DemoPlayerTest, TheGeneralDemonstrationRunsTheExamplesTransientToItsEnd)
     EXPECT_EQ(player.EndMessage(), "");
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
     EXPECT_TRUE(general->isEnabled());
+    // The frame has no settings file: the user's settings were put aside in files of the
+    // player's own, gone again.
+    EXPECT_TRUE(FilesIn(CacheFolder() + "/demo-aside").empty());
 }
 
 // The other demonstrations of our script file, each played to its end through the menu: the
