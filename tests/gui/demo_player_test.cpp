@@ -1329,6 +1329,30 @@ TEST_F(DemoPlayerTest, ADemonstrationLeavesTheUsersSettingsAndBarLayoutAsTheyWer
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
+// Closing the program while a demonstration plays writes neither the settings file nor the bars'
+// layout file: the user's, written as it started, stay as they are.
+TEST_F(DemoPlayerTest, ClosingTheProgramWhileADemonstrationPlaysKeepsTheUsersFiles)
+{
+    CBoxAnswerer answerer(kIdYes, true);
+    CMainFrameWindow& frame = Open({});
+    const std::string settings = (dir_ / "ondx.dat").string();
+    frame.SetSettingsPath(settings);
+    frame.OnCommand(kCmdStatusBar);
+    frame.ToolBars().FloatBar(3, frame.mapToGlobal(QPoint(300, 200)));
+    CDemoPlayerWindow& player = frame.DemoPlayer();
+    player.StartFrom(kCmdDemoFirst, WriteScript("routine 17820\nmessage always \"\" \"wait\" 10 10\nwait 600\nreturn\n"));
+    ASSERT_TRUE(player.IsPlaying());
+    const std::string userSettings = ReadBytes(settings);
+    const std::string userLayout = ReadBytes(frame.ToolBarFilePath());
+    ASSERT_NE(userSettings.find("Status Bar=No"), std::string::npos);
+    ASSERT_NE(userLayout.find("Floating=True"), std::string::npos);
+    frame.close();
+    QApplication::processEvents();
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_TRUE(ReadBytes(settings) == userSettings);
+    EXPECT_TRUE(ReadBytes(frame.ToolBarFilePath()) == userLayout);
+}
+
 // Settings that cannot be written before a demonstration keep it from starting: the failure is
 // reported with the path, and the user's document and settings stay as they were.
 TEST_F(DemoPlayerTest, ADemonstrationWhoseSettingsCannotBeWrittenDoesNotStart)

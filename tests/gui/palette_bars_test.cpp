@@ -1160,10 +1160,8 @@ TEST_F(PaletteBarsTest, AFailedStartAndTwoModesAtOnceLeaveThePalettesAsTheyWere)
 
     frame.HidePalettesForMode(1);
     frame.HidePalettesForMode(0);
-    // The palette is hidden by the defaults the demonstration plays on (they show no palette),
-    // the panel by the mode.
     EXPECT_TRUE(floating.isHidden());
-    EXPECT_FALSE(ComponentPalettes().shown[1]);
+    EXPECT_TRUE(floating.HiddenForMode(1));
     EXPECT_FALSE(floating.HiddenForMode(0));   // it was hidden already
     EXPECT_TRUE(docked.HiddenForMode(0));
     EXPECT_TRUE(docked.HiddenForMode(1));
