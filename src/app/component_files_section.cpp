@@ -115,7 +115,7 @@ int ExchangeComponentFiles(CSettingsFile* file)
         }
         return file->status;
     }
-    if (file->skipSections)
+    if (file->skipSections || file->keepComponentLibraries)
         return file->SkipSection();
     std::vector<std::string> paths;
     const int status = ReadKeyLines(file, [&](const char* key, const char* value) {

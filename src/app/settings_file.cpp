@@ -57,6 +57,7 @@ const SettingsSection kSections[] = {
     {"Main Toolbar", ExchangeMainToolbar},
     {"Cir Default ToolBar", ExchangeCirToolbar},
     {"Txt Default ToolBar", ExchangeTxtToolbar},
+    {"LBR Default ToolBar", ExchangeLbrToolbar},
     {"G2D Default ToolBar", ExchangeG2DToolbar},
     {"G3D Default ToolBar", ExchangeG3DToolbar},
     {"PFM Default ToolBar", ExchangePfmToolbar},

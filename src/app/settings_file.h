@@ -12,6 +12,9 @@ public:
     // Set while a load should leave the sections as they are: each routine then passes over its
     // section's lines (SkipSection) instead of reading them.
     int skipSections = 0;
+    // Set while the component libraries loaded now stay as they are (a demonstration's end reads
+    // the user's settings back over the same libraries): "Component Files" passes over its lines.
+    int keepComponentLibraries = 0;
 };
 
 using SettingsRoutine = int (*)(CSettingsFile* file);

@@ -567,6 +567,7 @@ const CToolButtonRow kWindowToolButtons[] = {
     {"G3D_YDOWN", 0, 10, kToolVisibleAlways},
     {"G3D_ZDOWN", 0, 10, kToolVisibleAlways},
     {"MCSTATIS", 0, 5, kToolVisibleAlways},
+    {"LBR2LIB", 0, 0, kToolVisibleAlways},
 };
 const size_t kWindowToolButtonCount = std::size(kWindowToolButtons);
 
@@ -600,6 +601,8 @@ const short k3DBar[] = {
     140, -1, 144, 145, 146, 147, 148, 149, 150, 151, 152, -1, 78, 79, -1, 68, 170, 171, -1, 188,
     189, 190, 191, 192, 193, 194, 195, 196, 197, 66, 67, -1, 103, 185, 105, 106, 107, 108
 };
+// Binary model libraries: Find, and the translation of the library into a text library.
+const short kBinaryLibraryBar[] = {58, -1, 199};
 // Monte Carlo histograms.
 const short kMonteCarloBar[] = {
     4, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 115, 6, -1, 48, -1, 78, 79, -1, 198, -1, 68, -1,
@@ -631,6 +634,7 @@ const CKindListSpan kKindLists[] = {
     {kKindFourierBar, kPerformanceBar, std::size(kPerformanceBar)},
     {kKind3DBar, k3DBar, std::size(k3DBar)},
     {kKindMonteCarloBar, kMonteCarloBar, std::size(kMonteCarloBar)},
+    {kKindBinaryLibraryBar, kBinaryLibraryBar, std::size(kBinaryLibraryBar)},
 };
 static_assert(std::size(kKindLists) ==
               sizeof(CWindowSettings::kindToolBars) / sizeof(CWindowSettings::KindToolBarChoice));
@@ -655,7 +659,8 @@ int ExchangeKindToolbar(CSettingsFile* file, int kind)
     if (file->mode == kStreamWrite) {
         if (choice.side >= 0)
             file->WriteKey("Pos", ToolBarSideName(choice.side), 0);
-        for (size_t i = 0; i < span.count; ++i)
+        // The binary libraries' buttons are always shown: only their bar's side is kept.
+        for (size_t i = 0; i < span.count && kind != kKindBinaryLibraryBar; ++i)
             if (span.rows[i] >= 0 && choice.shown[i] >= 0)
                 file->WriteKey(kWindowToolButtons[span.rows[i]].name, choice.shown[i] ? "On" : "Off", 0);
         return file->status;
@@ -693,6 +698,8 @@ bool IsKindButtonDefaultVisible(int kind, int row, int mask)
     if (row < 0 || static_cast<size_t>(row) >= kWindowToolButtonCount)
         return false;
     const CToolButtonRow& button = kWindowToolButtons[row];
+    if (kind == kKindBinaryLibraryBar)
+        return true;
     if ((kind == kKindSchematicBar || kind == kKindTextBar) && (button.id == 17504 || button.id == 17505))
         return true;
     if (kind == kKindSchematicBar && button.id == 17586)
@@ -753,6 +760,11 @@ int ExchangeCirToolbar(CSettingsFile* file)
 int ExchangeTxtToolbar(CSettingsFile* file)
 {
     return ExchangeKindToolbar(file, kKindTextBar);
+}
+
+int ExchangeLbrToolbar(CSettingsFile* file)
+{
+    return ExchangeKindToolbar(file, kKindBinaryLibraryBar);
 }
 
 int ExchangeG2DToolbar(CSettingsFile* file)

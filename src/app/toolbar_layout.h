@@ -81,9 +81,11 @@ int ExchangeMainToolbar(CSettingsFile* file);
 // ---- The window kinds' own bars ----
 // The window kinds that have a bar of their own: schematics, text circuits, 2D analyses, and the
 // performance and Fourier plots (one list, the same for both), the 3D plots and the Monte Carlo
-// histograms, whose lists the Default Properties sheet edits for new windows of the kinds.
+// histograms, whose lists the Default Properties sheet edits for new windows of the kinds, and the
+// binary model libraries, whose buttons are always shown (the settings keep their bar's side).
 constexpr int kKindSchematicBar = 1;
 constexpr int kKindTextBar = 2;
+constexpr int kKindBinaryLibraryBar = 3;
 constexpr int kKind2DAnalysisBar = 5;
 constexpr int kKindMonteCarloBar = 6;
 constexpr int kKind3DBar = 7;
@@ -109,7 +111,8 @@ struct CKindToolBar {
     std::vector<ToolBarButton> list;
 };
 // A kind's button shown by default: by its row's flags and the screen-width mask, and always for
-// Zoom In and Zoom Out in schematics and text circuits and Graphic in schematics.
+// Zoom In and Zoom Out in schematics and text circuits, Graphic in schematics and every button of
+// the binary libraries.
 bool IsKindButtonDefaultVisible(int kind, int row, int mask);
 // The kind's list with every button at its default for the screen width, docked at the top; false
 // (and nothing) for a kind without a bar.
@@ -119,13 +122,14 @@ bool InitKindToolBarList(int kind, int primaryScreenWidth, CKindToolBar* bar);
 bool GetKindToolBarList(int kind, int primaryScreenWidth, CKindToolBar* bar);
 // Makes the list and side the kind's choice (every entry's flag and the side are kept).
 void SetKindToolBarList(int kind, const CKindToolBar& bar);
-// Sections "Cir Default ToolBar", "Txt Default ToolBar", "G2D Default ToolBar", "G3D Default
-// ToolBar", "PFM Default ToolBar" and "MCL Default ToolBar" (the Fourier plots' choice is kept for
-// the run only): "Pos" with the
-// side's name, then a line per chosen button, its row's name and "On" or "Off"; reading takes
-// "Pos" and the flag of each button whose name matches (any case), unknown keys ignored.
+// Sections "Cir Default ToolBar", "Txt Default ToolBar", "LBR Default ToolBar", "G2D Default
+// ToolBar", "G3D Default ToolBar", "PFM Default ToolBar" and "MCL Default ToolBar" (the Fourier
+// plots' choice is kept for the run only): "Pos" with the side's name, then (but for the binary
+// libraries) a line per chosen button, its row's name and "On" or "Off"; reading takes "Pos" and
+// the flag of each button whose name matches (any case), unknown keys ignored.
 int ExchangeCirToolbar(CSettingsFile* file);
 int ExchangeTxtToolbar(CSettingsFile* file);
+int ExchangeLbrToolbar(CSettingsFile* file);
 int ExchangeG2DToolbar(CSettingsFile* file);
 int ExchangePfmToolbar(CSettingsFile* file);
 int ExchangeG3DToolbar(CSettingsFile* file);

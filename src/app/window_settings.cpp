@@ -223,13 +223,14 @@ int ExchangeCurrentFiles(CSettingsFile* file)
     });
 }
 
-void SetDefaultSettings()
+void SetDefaultSettings(bool keepComponentLibraries)
 {
     WindowSettings() = CWindowSettings{};
     UserIdentity() = CUserIdentity{};
     // The stamps; the language is kept with the form chosen at start.
     DateTimeStamps().date = DateTimeStamps().time = 0;
-    SetComponentLibraryPaths({});
+    if (!keepComponentLibraries)
+        SetComponentLibraryPaths({});
     RecentFiles().FreeAll();
     RecentComponents().FreeAll();
     ResetComponentSearchSettings();
@@ -288,12 +289,13 @@ int WriteSettingsFile(const std::string& path)
     return kStatusOk;
 }
 
-int LoadSettingsFile(const std::string& path)
+int LoadSettingsFile(const std::string& path, bool keepComponentLibraries)
 {
-    SetDefaultSettings();
+    SetDefaultSettings(keepComponentLibraries);
     if (path.empty())
         return kStatusOk;
     CSettingsFile file;
+    file.keepComponentLibraries = keepComponentLibraries;
     if (file.OpenInput(path.c_str()) != kStatusOk)
         return kStatusOk;   // no file yet: the defaults
     int status = file.ReadLine();
@@ -309,7 +311,7 @@ int LoadSettingsFile(const std::string& path)
     }
     file.Close();
     if (status != kStatusOk)
-        SetDefaultSettings();
+        SetDefaultSettings(keepComponentLibraries);
     else
         SetDefaultPaths(false);   // a list the file left empty takes its default
     ValidateImageOverrides();

@@ -120,15 +120,15 @@ struct CWindowSettings {
     // 0 hidden, -1 its default for the screen (the frame's bars give their flags back).
     std::vector<int> mainToolBarShown;
     // Sections "Cir Default ToolBar", "Txt Default ToolBar", "G2D Default ToolBar", "PFM Default
-    // ToolBar", kind 13's choice (not saved), "G3D Default ToolBar", "MCL Default ToolBar" (the
-    // window kinds 1, 2, 5, 12, 13, 7 and 6 in this order; app/toolbar_layout.h): the side of the
-    // kind's bar (-1 its default) and per entry of its list 1 shown, 0 hidden, -1 its default for
-    // the screen.
+    // ToolBar", kind 13's choice (not saved), "G3D Default ToolBar", "MCL Default ToolBar", "LBR
+    // Default ToolBar" (the window kinds 1, 2, 5, 12, 13, 7, 6 and 3 in this order;
+    // app/toolbar_layout.h): the side of the kind's bar (-1 its default) and per entry of its list
+    // 1 shown, 0 hidden, -1 its default for the screen.
     struct KindToolBarChoice {
         int side = -1;
         std::vector<int> shown;
     };
-    KindToolBarChoice kindToolBars[7];
+    KindToolBarChoice kindToolBars[8];
     // The group the tool-bar pages showed last (they open on it again; not saved).
     int toolBarPageGroup = 0;
     // Section "Tip": Tip of the Day opens at start-up ("Show"); the number of the tip shown next
@@ -185,6 +185,9 @@ int ExchangeTip(CSettingsFile* file);
 int SaveSettingsFile(const std::string& path);
 // The writing itself, whatever the run (0, or the failure reported with the path: 15055).
 int WriteSettingsFile(const std::string& path);
-int LoadSettingsFile(const std::string& path);
-// The defaults of every setting the file keeps.
-void SetDefaultSettings();
+// With keepComponentLibraries the component libraries loaded now and their paths stay as they are
+// (what the program holds of their definitions stays valid).
+int LoadSettingsFile(const std::string& path, bool keepComponentLibraries = false);
+// The defaults of every setting the file keeps (but the component libraries' paths with
+// keepComponentLibraries).
+void SetDefaultSettings(bool keepComponentLibraries = false);

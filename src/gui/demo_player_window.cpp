@@ -5,17 +5,21 @@
 #include "app/program_texts.h"
 #include "app/toolbar_layout.h"
 #include "app/view_modes.h"
+#include "app/window_settings.h"
 #include "app/workspace.h"
 #include "circuit/circuit_doc.h"
 #include "gui/analysis_view.h"
 #include "gui/component_menu.h"
+#include "gui/file_dialogs.h"
 #include "gui/main_frame_window.h"
 #include "gui/page_geometry.h"
 #include "gui/page_view.h"
 #include "gui/place_mode.h"
 #include "gui/schematic_window.h"
 #include "gui/text_view.h"
+#include "gui/toolbar_bars.h"
 #include "gui/tree_sheet.h"
+#include "platform/folders.h"
 #include "platform/presenter.h"
 #include "support/attr_kinds.h"
 #include "support/status_codes.h"
@@ -322,12 +326,23 @@ void CDemoPlayerWindow::StartFrom(int id, const std::string& scriptPath)
     CDemoScript script;
     if (const int status = LoadDemoFile(scriptPath, script); status != kStatusOk) {
         WaitDialog(nullptr, 0, "E", status, scriptPath.c_str());
+        if (wasRunning) {
+            // The one that ended left the user's environment aside for this one: it comes back.
+            RestoreSettings();
+            RestoreDocuments();
+        }
         return;
     }
+    if (!wasRunning && !WriteUserSettings())
+        return;
     if (!wasRunning && !SaveDocuments()) {
         RestoreDocuments();
+        DiscardSettingsAside();   // nothing was changed yet
         return;
     }
+    if (!wasRunning)
+        PutLayoutAside();
+    SetDefaults();
     // The demonstration shows the program as a fresh one: the palettes and the panel step aside
     // until it ends.
     frame_.HidePalettesForMode(1);
@@ -1697,8 +1712,10 @@ void CDemoPlayerWindow::End()
     running_ = false;
     pointerWidget_->hide();
     frame_.ShowPalettesAfterMode(1);
-    if (restore_)
+    if (restore_) {
+        RestoreSettings();
         RestoreDocuments();
+    }
     if (otherWindow_)
         endMessage_ = kOtherWindowText;
     else if (!problem_.empty())
@@ -1731,6 +1748,77 @@ bool CDemoPlayerWindow::CloseAnalysis()
         }
     }
     return !frame_.AnalysisWindow();
+}
+
+bool CDemoPlayerWindow::WriteUserSettings()
+{
+    aside_ = CSettingsAside{};
+    aside_.settingsPath = frame_.SettingsPath();
+    aside_.layoutPath = frame_.ToolBarFilePath();
+    if (aside_.settingsPath.empty()) {
+        // A frame without a settings file: the player's own files in the cache folder (a folder
+        // apart from the demonstrations' examples, whose copies clear what they left).
+        const std::filesystem::path folder = std::filesystem::path(CacheFolder()) / "demo-aside";
+        const std::string pid = std::to_string(QCoreApplication::applicationPid());
+        aside_.ownFiles = true;
+        aside_.settingsPath = (folder / ("ondx-" + pid + ".dat")).string();
+        aside_.layoutPath = (folder / ("tool-" + pid + ".dat")).string();
+    }
+    frame_.StoreWindowSettings();
+    if (WriteSettingsFile(aside_.settingsPath) != kStatusOk) {
+        // Reported with its path: the user's settings stay as they are and nothing plays.
+        DiscardSettingsAside();
+        return false;
+    }
+    aside_.kept = true;
+    return true;
+}
+
+void CDemoPlayerWindow::PutLayoutAside()
+{
+    if (!aside_.layoutPath.empty() && !frame_.ToolBars().WriteLayout(aside_.layoutPath))
+        aside_.layoutPath.clear();   // the bars come back in their default arrangement
+    CFileDialogMemory& dialogs = FileDialogMemory();
+    aside_.typeIndex = dialogs.typeIndex;
+    aside_.nameCounters = dialogs.nameCounters;
+}
+
+void CDemoPlayerWindow::SetDefaults()
+{
+    CFileDialogMemory& dialogs = FileDialogMemory();
+    dialogs.typeIndex = CFileDialogMemory{}.typeIndex;
+    dialogs.nameCounters.clear();
+    // The component libraries stay loaded: the panels, palettes and menus hold their definitions.
+    SetDefaultSettings(true);
+    frame_.ApplyWindowSettings();
+    frame_.ToolBars().ResetToDefaults();
+}
+
+void CDemoPlayerWindow::RestoreSettings()
+{
+    if (!aside_.kept)
+        return;
+    LoadSettingsFile(aside_.settingsPath, true);
+    frame_.ApplyWindowSettings();
+    if (aside_.layoutPath.empty() || frame_.ToolBars().ReadLayout(aside_.layoutPath, [this](const std::string& text) {
+            frame_.AddError(text);
+        }) != ToolFileRead::kRead)
+        frame_.ToolBars().ResetToDefaults();
+    frame_.ShowAtSavedPlacement();
+    CFileDialogMemory& dialogs = FileDialogMemory();
+    dialogs.typeIndex = aside_.typeIndex;
+    dialogs.nameCounters = aside_.nameCounters;
+    DiscardSettingsAside();
+}
+
+void CDemoPlayerWindow::DiscardSettingsAside()
+{
+    if (aside_.ownFiles) {
+        std::error_code error;
+        std::filesystem::remove(aside_.settingsPath, error);
+        std::filesystem::remove(aside_.layoutPath, error);
+    }
+    aside_ = CSettingsAside{};
 }
 
 bool CDemoPlayerWindow::SaveDocuments()

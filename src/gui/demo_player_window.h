@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,21 @@ private:
     void Play(const CDemoEvent& event);
     // Closes the analysis window and waits until it is gone; false when it stays (a run ends first).
     bool CloseAnalysis();
+    // The user's settings written to the settings file (to a file of the player's own when the
+    // frame has none) before the documents are put aside, so that they are the ones kept; false
+    // after the failure was reported (the demonstration then does not start).
+    bool WriteUserSettings();
+    // The user's bar layout written to the layout file (beside the settings file the user's were
+    // written to), and the file dialogs' numbering of new files and file type kept.
+    void PutLayoutAside();
+    // The demonstration's own start: the dialogs' numbering afresh, every setting at its default
+    // and the frame's bars (in their default arrangement), keys and panes as the defaults say.
+    void SetDefaults();
+    // The end: the user's settings read back, the frame as they say, the bars as the layout file
+    // keeps them, the frame at its placement and the dialogs' numbering back.
+    void RestoreSettings();
+    // Forgets what was put aside (the player's own files removed).
+    void DiscardSettingsAside();
     bool SaveDocuments();
     void CloseDocuments();
     void RestoreDocuments();
@@ -207,6 +223,17 @@ private:
     std::string problem_;
     std::string endMessage_;
     std::vector<CSavedDocument> saved_;
+    // The user's settings and bar layout while a demonstration plays: the files they were written
+    // to (files of the player's own, removed at the end, when ownFiles), and what the file dialogs
+    // keep for the run (the numbering of new files and the file type chosen last).
+    struct CSettingsAside {
+        bool kept = false;
+        bool ownFiles = false;
+        std::string settingsPath;
+        std::string layoutPath;
+        int typeIndex = 1;
+        std::map<std::string, int> nameCounters;
+    } aside_;
     // The menu walk: the command, the menus from the menu bar's down to the item's, and the level
     // reached; the button is held from the press on the menu bar to the release on the item.
     int menuCommand_ = 0;

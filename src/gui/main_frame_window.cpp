@@ -762,12 +762,18 @@ void CMainFrameWindow::BuildErrorWindow()
     errorText_->setFont(font);
     errorDock_->setWidget(errorText_);
     addDockWidget(Qt::BottomDockWidgetArea, errorDock_);
+    // Docked at the bottom it is by default 200 wide and 7 times its font's height in points high.
+    errorDock_->SetSizes(QSize(200, 7 * QFontInfo(font).pointSize()), {-1, -1}, {-1, -1});
+    ApplyErrorBarSettings();
+}
+
+void CMainFrameWindow::ApplyErrorBarSettings()
+{
+    // The sizes the settings hold (-1: none saved, the bar keeps its own).
     const CErrorBarSettings& saved = WindowSettings().errorBar;
     errorDock_->setVisible(saved.show != 0);
-    // Docked at the bottom it is by default 200 wide and 7 times its font's height in points high.
-    const QSize horz = saved.sizeHorz[0] != -1 ? QSize(saved.sizeHorz[0], saved.sizeHorz[1])
-                                               : QSize(200, 7 * QFontInfo(font).pointSize());
-    errorDock_->SetSizes(horz, {saved.sizeVert[0], saved.sizeVert[1]}, {saved.sizeFloat[0], saved.sizeFloat[1]});
+    errorDock_->SetSizes({saved.sizeHorz[0], saved.sizeHorz[1]}, {saved.sizeVert[0], saved.sizeVert[1]},
+                         {saved.sizeFloat[0], saved.sizeFloat[1]});
     errorDock_->ClampSizes();
 }
 
@@ -780,6 +786,11 @@ void CMainFrameWindow::BuildPanelBar()
         return schematic ? CircuitShapeGroups(schematic->CircuitDocument()) : DefaultShapeGroups();
     });
     addDockWidget(Qt::LeftDockWidgetArea, panelBar_);
+    ApplyPanelSettings();
+}
+
+void CMainFrameWindow::ApplyPanelSettings()
+{
     const CPanelSettings& saved = WindowSettings().panels;
     // A size never saved (0) keeps the bar's own.
     const auto size = [](const int* pair) { return pair[0] > 0 ? QSize(pair[0], pair[1]) : QSize(-1, -1); };
@@ -3094,7 +3105,8 @@ void CMainFrameWindow::closeEvent(QCloseEvent* event)
     // written, before the changed documents are offered for saving (a Cancel keeps the file).
     StoreWindowSettings();
     SaveSettingsFile(settingsPath_);
-    if (BatchMode == kBatchModeNone && !settingsPath_.empty())
+    // A demonstration plays on bars of its own: the user's arrangement stays in the file.
+    if (BatchMode == kBatchModeNone && !settingsPath_.empty() && !demo_->IsPlaying())
         toolBars_->WriteLayout(ToolBarFilePath());
     if (!SaveChangedDocuments(true)) {
         event->ignore();
@@ -3110,6 +3122,10 @@ void RestorePlacement(QWidget& window, const WinPlacement& placement)
     if (placement.length != kPlacementLength)
         return;
     const WinRect& r = placement.rcNormalPosition;
+    // The rectangle is the window's normal one: a maximised or minimised window takes it once it
+    // is normal again (set on the maximised one, it would stand in for the maximised size).
+    if (window.isVisible() && (window.isMaximized() || window.isMinimized()))
+        window.showNormal();
     if (r.right > r.left && r.bottom > r.top)
         window.setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
     if (placement.showCmd == kPlacementShowMaximized)
@@ -3134,6 +3150,21 @@ void CMainFrameWindow::ShowAtSavedPlacement()
     } else {
         showMaximized();
     }
+}
+
+void CMainFrameWindow::ApplyWindowSettings()
+{
+    statusBar()->setVisible(WindowSettings().statusBar != 0);
+    SetupStatusPanes();
+    ApplyErrorBarSettings();
+    ApplyPanelSettings();
+    ApplyWindowTabs();
+    ApplyShortcutKeys();
+    toolBars_->ApplyChosenButtons();
+    toolBars_->RefreshButtons(true);
+    toolBars_->RefillPalettes();
+    toolBars_->ApplyPalettes();
+    UpdateCommandStates();
 }
 
 void CMainFrameWindow::StoreWindowSettings()

@@ -319,11 +319,18 @@ public:
     void StoreWindowSettings();
     // Shows the frame at the placement the settings saved, or maximised.
     void ShowAtSavedPlacement();
+    // The frame's bars and panes as the settings now say, after they changed as a whole (a
+    // demonstration's defaults, the user's settings read back after it): the status bar and its
+    // panes, the error window, the panel, the window tabs, the keys, the main bars' buttons and
+    // pictures and the palettes' names. The bars' arrangement is the layout file's.
+    void ApplyWindowSettings();
 
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void CloseIfAskedDuringRun();
+    void ApplyErrorBarSettings();
+    void ApplyPanelSettings();
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -86,12 +86,7 @@ CMainToolBars::CMainToolBars(QMainWindow& frame, std::function<QAction*(int)> ac
                              std::function<void(const CCompDef*)> choosePart)
     : QObject(&frame), frame_(frame), actionOf_(std::move(actionOf)), statusText_(std::move(statusText))
 {
-    // The defaults for the screen, and the user's choices where the settings file has them.
-    list_ = Defaults();
-    const std::vector<int>& chosen = WindowSettings().mainToolBarShown;
-    for (size_t i = 0; i < list_.size() && i < chosen.size(); ++i)
-        if (chosen[i] >= 0)
-            list_[i].shown = chosen[i];
+    list_ = ChosenList();
     const std::vector<ToolBarButton>& list = list_;
     buttons_.assign(list.size(), nullptr);
     separators_.assign(list.size(), nullptr);
@@ -221,6 +216,23 @@ void CMainToolBars::UpdateButtons()
 std::vector<ToolBarButton> CMainToolBars::Defaults() const
 {
     return DefaultMainToolBar(ScreenSize().width());
+}
+
+std::vector<ToolBarButton> CMainToolBars::ChosenList() const
+{
+    std::vector<ToolBarButton> list = Defaults();
+    const std::vector<int>& chosen = WindowSettings().mainToolBarShown;
+    for (size_t i = 0; i < list.size() && i < chosen.size(); ++i)
+        if (chosen[i] >= 0)
+            list[i].shown = chosen[i];
+    return list;
+}
+
+void CMainToolBars::ApplyChosenButtons()
+{
+    list_ = ChosenList();
+    shown_.fill(true);
+    UpdateButtons();
 }
 
 std::array<bool, kMainToolBarCount> CMainToolBars::BarShownFlags() const

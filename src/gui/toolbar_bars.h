@@ -112,6 +112,9 @@ public:
     std::array<bool, kMainToolBarCount> BarShownFlags() const;
     // The list with every button at its default for the present screen.
     std::vector<ToolBarButton> Defaults() const;
+    // The buttons as the settings file chose them (the defaults for the screen where it has no
+    // choice), every bar shown that has a visible button.
+    void ApplyChosenButtons();
     // The buttons and bars as a page chose them.
     void Apply(const std::vector<ToolBarButton>& list, const std::array<bool, kMainToolBarCount>& barsShown);
     // The component buttons and palettes as the libraries loaded so far give them (they never load
@@ -174,6 +177,8 @@ private:
     // Every bar that floats in a window of its own back in the frame.
     void DockFloatingBars();
     void ApplyDockState(const CDockState& state);
+    // The defaults for the screen with the choices of the settings file.
+    std::vector<ToolBarButton> ChosenList() const;
 
     QMainWindow& frame_;
     std::function<QAction*(int)> actionOf_;

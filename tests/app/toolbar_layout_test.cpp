@@ -341,6 +341,7 @@ TEST_F(ToolBarLayoutTest, KindListsHoldTheirEntriesSeparatorsAndDefaults)
         {kKindFourierBar, 102, 16, "SELECT", "ALIGNBOTTOM"},
         {kKind3DBar, 61, 8, "SELECT", "ALIGNBOTTOM"},
         {kKindMonteCarloBar, 32, 5, "SELECT", "ALIGNBOTTOM"},
+        {kKindBinaryLibraryBar, 3, 1, "FIND", "LBR2LIB"},
     };
     for (const auto& c : cases) {
         CKindToolBar bar;
@@ -361,7 +362,7 @@ TEST_F(ToolBarLayoutTest, KindListsHoldTheirEntriesSeparatorsAndDefaults)
     }
     // Kinds without a window of theirs have no list.
     CKindToolBar none;
-    for (int kind : {0, 3, 4, 8, 9, 10, 11})
+    for (int kind : {0, 4, 8, 9, 10, 11})
         EXPECT_FALSE(GetKindToolBarList(kind, 1920, &none)) << kind;
 }
 
@@ -460,6 +461,39 @@ TEST_F(ToolBarLayoutTest, KindSectionsWriteTheChoiceAndReadItBackInAnyCase)
     EXPECT_EQ(back.side, kToolBarLeft);
     EXPECT_EQ(KindEntry(back, 17561)->shown, 0);
     EXPECT_EQ(KindEntry(back, 17563)->shown, 1);   // not in the file: its default
+}
+
+// The binary libraries' bar shows every button at any width: its section keeps the side alone,
+// and buttons it names are read all the same.
+TEST_F(ToolBarLayoutTest, BinaryLibrarySectionKeepsTheSideAndReadsButtons)
+{
+    CKindToolBar bar;
+    ASSERT_TRUE(InitKindToolBarList(kKindBinaryLibraryBar, 800, &bar));
+    for (const ToolBarButton& entry : bar.list) {
+        if (entry.row >= 0) {
+            EXPECT_EQ(entry.shown, 1) << kWindowToolButtons[entry.row].name;
+        }
+    }
+    {
+        CSettingsFile file;
+        ASSERT_EQ(file.OpenInput(Write("lbr.dat", "[LBR Default ToolBar]\nPOS=bottom\nfind=Off\n").c_str()), 0);
+        file.ReadLine();
+        ASSERT_EQ(ExchangeLbrToolbar(&file), 0);
+        file.Close();
+    }
+    CKindToolBar back;
+    ASSERT_TRUE(GetKindToolBarList(kKindBinaryLibraryBar, 1920, &back));
+    EXPECT_EQ(back.side, kToolBarBottom);
+    EXPECT_EQ(KindEntry(back, 17213)->shown, 0);
+    const std::string path = (dir_ / "lbr_out.dat").string();
+    {
+        CSettingsFile file;
+        ASSERT_EQ(file.OpenOutput(path.c_str()), 0);
+        file.WriteSection("LBR Default ToolBar");
+        ASSERT_EQ(ExchangeLbrToolbar(&file), 0);
+        ASSERT_EQ(file.Close(), 0);
+    }
+    EXPECT_EQ(ReadText(path), "[LBR Default ToolBar]\r\nPos=Bottom\r\n");
 }
 
 TEST_F(ToolBarLayoutTest, PerformanceBarsChoiceIsKeptInItsSectionAndFourierBarsIsNot)

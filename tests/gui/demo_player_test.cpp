@@ -8,6 +8,7 @@
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "gui/demo_player_window.h"
+#include "golden_compare.h"
 #include "app/window_settings.h"
 #include "app/component_placing.h"
 #include "components/comp_def.h"
@@ -36,8 +37,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <chrono>
@@ -165,6 +168,9 @@ TEST_F(DemoPlayerTest, TheGeneralDemonstrationRunsTheExamplesTransientToItsEnd)
     EXPECT_EQ(player.EndMessage(), "");
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
     EXPECT_TRUE(general->isEnabled());
+    // The frame has no settings file: the user's settings were put aside in files of the
+    // player's own, gone again.
+    EXPECT_TRUE(FilesIn(CacheFolder() + "/demo-aside").empty());
 }
 
 // The other demonstrations of our script file, each played to its end through the menu: the
@@ -1198,6 +1204,175 @@ TEST_F(DemoPlayerTest, TheIbisDemonstrationWritesTheTranslationOfItsExample)
     };
     EXPECT_TRUE(withoutFolder(written, (std::filesystem::path(CacheFolder()) / "demo").string()) ==
                 withoutFolder(expected, batch.Path()));
+}
+
+// A demonstration plays on the defaults and puts the user's settings and bars back: the user's
+// Windows bar floating, the New button and the status bar hidden, the tabs off and the clock on;
+// while it plays the bars are in their default places with their default buttons and the status
+// bar and tabs are shown; its script hides every bar, the status bar, the tabs and the panel.
+// Played to its end, or stopped by Esc half-way, it leaves the settings file and the layout file
+// byte for byte as they were written before it, and the frame as the user had it (a write after
+// it gives the same files again).
+TEST_F(DemoPlayerTest, ADemonstrationLeavesTheUsersSettingsAndBarLayoutAsTheyWere)
+{
+    struct Case {
+        const char* name;
+        const char* script;
+        bool escape;   // Esc once the script has hidden the status bar
+    };
+    const Case cases[] = {
+        {"played to its end",
+         "routine 17820\nfast 1\npostframe 18431\npostframe 18432\npostframe 17509\npostframe 17506\nwait 2\nreturn\n",
+         false},
+        {"stopped by Esc",
+         "routine 17820\npostframe 18431\npostframe 18432\npostframe 17509\npostframe 17506\n"
+         "message always \"\" \"Esc now\" 10 10\nwait 600\nreturn\n",
+         true},
+    };
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({});
+    const std::string settings = (dir_ / "ondx.dat").string();
+    frame.SetSettingsPath(settings);
+    CMainToolBars& bars = frame.ToolBars();
+    CDemoPlayerWindow& player = frame.DemoPlayer();
+    constexpr int kWindowsBar = 3;
+    const QToolButton* newButton = bars.Button(kCmdFileNew);
+    ASSERT_NE(newButton, nullptr);
+    // The user's own choices.
+    frame.showNormal();
+    frame.setGeometry(60, 40, 700, 520);
+    bars.FloatBar(kWindowsBar, frame.mapToGlobal(QPoint(300, 200)));
+    std::vector<ToolBarButton> list = bars.List();
+    for (ToolBarButton& entry : list)
+        if (entry.commandId == kCmdFileNew)
+            entry.shown = 0;
+    bars.Apply(list, bars.BarShownFlags());
+    frame.OnCommand(kCmdStatusBar);
+    frame.OnCommand(kCmdWindowTabs);
+    WindowSettings().statusBarClock = 1;
+    frame.SetupStatusPanes();
+    QApplication::processEvents();
+    ASSERT_NE(bars.FloatingWindow(kWindowsBar), nullptr);
+    ASSERT_TRUE(newButton->isHidden());
+    ASSERT_FALSE(frame.statusBar()->isVisibleTo(&frame));
+
+    // The files as a write of the frame's settings and bars gives them.
+    const auto written = [&] {
+        frame.StoreWindowSettings();
+        EXPECT_EQ(WriteSettingsFile(settings), 0);
+        EXPECT_TRUE(bars.WriteLayout(frame.ToolBarFilePath()));
+        return std::make_pair(ReadBytes(settings), ReadBytes(frame.ToolBarFilePath()));
+    };
+    // The frame's bars below its menus (golden pictures: the user's, and the defaults while a
+    // demonstration plays).
+    const auto barsPicture = [&] {
+        QApplication::processEvents();
+        const int top = frame.menuBar()->height();
+        const int bottom = frame.MdiArea().mapTo(&frame, QPoint(0, 0)).y();
+        return frame.grab(QRect(0, top, frame.width(), std::max(1, bottom - top))).toImage();
+    };
+    golden::ExpectMatchesGolden(barsPicture(), "demo_bars_user.png", "demo_bars_user", {24, 1, 0.002});
+    const auto before = written();
+    ASSERT_NE(before.first.find("Status Bar=No"), std::string::npos) << before.first;
+    ASSERT_NE(before.second.find("Floating=True"), std::string::npos) << before.second;
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player.StartFrom(kCmdDemoFirst, WriteScript(c.script));
+        ASSERT_TRUE(player.IsPlaying());
+        // The defaults while it plays.
+        EXPECT_EQ(bars.FloatingWindow(kWindowsBar), nullptr);
+        EXPECT_FALSE(newButton->isHidden());
+        EXPECT_TRUE(frame.statusBar()->isVisibleTo(&frame));
+        EXPECT_TRUE(frame.WindowTabs().isVisibleTo(&frame));
+        EXPECT_FALSE(frame.ClockRunning());
+        EXPECT_TRUE(frame.isMaximized());
+        if (!c.escape)
+            golden::ExpectMatchesGolden(barsPicture(), "demo_bars_defaults.png", "demo_bars_defaults", {24, 1, 0.002});
+        bool escaped = false;
+        ASSERT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 60.0, [&] {
+            if (!c.escape || escaped || frame.statusBar()->isVisibleTo(&frame) || bars.AnyBarVisible() ||
+                !player.MessageBox() || !player.MessageBox()->isVisible())
+                return;
+            escaped = true;
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &frame, Qt::Key_Escape);
+        }));
+        EXPECT_EQ(escaped, c.escape);
+        QApplication::processEvents();
+        EXPECT_EQ(player.EndMessage(), "");
+
+        // Nothing was written while it played: the files are the user's.
+        EXPECT_TRUE(ReadBytes(settings) == before.first);
+        EXPECT_TRUE(ReadBytes(frame.ToolBarFilePath()) == before.second);
+        // The frame is the user's again.
+        EXPECT_NE(bars.FloatingWindow(kWindowsBar), nullptr);
+        EXPECT_TRUE(newButton->isHidden());
+        EXPECT_TRUE(bars.Bar(0)->isVisibleTo(&frame));
+        EXPECT_FALSE(frame.statusBar()->isVisibleTo(&frame));
+        EXPECT_FALSE(frame.WindowTabs().isVisibleTo(&frame));
+        EXPECT_TRUE(frame.ClockRunning());
+        EXPECT_FALSE(frame.isMaximized());
+        golden::ExpectMatchesGolden(barsPicture(), "demo_bars_user.png", "demo_bars_user", {24, 1, 0.002});
+        const auto after = written();
+        EXPECT_TRUE(after.first == before.first) << after.first;
+        EXPECT_TRUE(after.second == before.second) << after.second;
+    }
+    // A maximised frame comes back maximised at the size it had (not at its normal rectangle).
+    frame.showMaximized();
+    QApplication::processEvents();
+    const QRect maximised = frame.geometry();
+    player.StartFrom(kCmdDemoFirst, WriteScript(cases[0].script));
+    ASSERT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 60.0));
+    QApplication::processEvents();
+    EXPECT_TRUE(frame.isMaximized());
+    EXPECT_EQ(frame.geometry(), maximised);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// Closing the program while a demonstration plays writes neither the settings file nor the bars'
+// layout file: the user's, written as it started, stay as they are.
+TEST_F(DemoPlayerTest, ClosingTheProgramWhileADemonstrationPlaysKeepsTheUsersFiles)
+{
+    CBoxAnswerer answerer(kIdYes, true);
+    CMainFrameWindow& frame = Open({});
+    const std::string settings = (dir_ / "ondx.dat").string();
+    frame.SetSettingsPath(settings);
+    frame.OnCommand(kCmdStatusBar);
+    frame.ToolBars().FloatBar(3, frame.mapToGlobal(QPoint(300, 200)));
+    CDemoPlayerWindow& player = frame.DemoPlayer();
+    player.StartFrom(kCmdDemoFirst, WriteScript("routine 17820\nmessage always \"\" \"wait\" 10 10\nwait 600\nreturn\n"));
+    ASSERT_TRUE(player.IsPlaying());
+    const std::string userSettings = ReadBytes(settings);
+    const std::string userLayout = ReadBytes(frame.ToolBarFilePath());
+    ASSERT_NE(userSettings.find("Status Bar=No"), std::string::npos);
+    ASSERT_NE(userLayout.find("Floating=True"), std::string::npos);
+    frame.close();
+    QApplication::processEvents();
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_TRUE(ReadBytes(settings) == userSettings);
+    EXPECT_TRUE(ReadBytes(frame.ToolBarFilePath()) == userLayout);
+}
+
+// Settings that cannot be written before a demonstration keep it from starting: the failure is
+// reported with the path, and the user's document and settings stay as they were.
+TEST_F(DemoPlayerTest, ADemonstrationWhoseSettingsCannotBeWrittenDoesNotStart)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
+    // The settings folder is a file.
+    WriteBytes(dir_ / "folder", "not a folder");
+    const std::string settings = (dir_ / "folder" / "ondx.dat").string();
+    frame.SetSettingsPath(settings);
+    frame.OnCommand(kCmdStatusBar);
+    CDemoPlayerWindow& player = frame.DemoPlayer();
+    player.StartFrom(kCmdDemoFirst, WriteScript("routine 17820\nfast 1\nwait 2\nreturn\n"));
+    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_NE(answerer.AllTexts().find(settings), std::string::npos) << answerer.AllTexts();
+    ASSERT_EQ(frame.MdiArea().subWindowList().size(), 1);
+    EXPECT_NE(frame.TopTextFrame(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "rc_step.1"));
+    EXPECT_FALSE(frame.statusBar()->isVisibleTo(&frame));
+    EXPECT_EQ(WindowSettings().statusBar, 0);
 }
 
 // The script file the build makes of data/demo/demo.txt holds the general demonstration.

@@ -684,7 +684,8 @@ TEST_F(PaletteBarsTest, AnAnalysisPutsTheShownPalettesAsideUntilItsWindowCloses)
 }
 
 // A demonstration puts the shown palettes and the panel aside from its start to its end: here
-// both float, and both are hidden while it plays.
+// both float, and both are hidden while it plays (the palette by the defaults it plays on, the
+// panel by the mode); the files of the user's settings say both are shown.
 TEST_F(PaletteBarsTest, ADemonstrationPutsTheShownPalettesAsideUntilItEnds)
 {
     CBoxAnswerer boxes(kIdOk, true);
@@ -705,14 +706,28 @@ TEST_F(PaletteBarsTest, ADemonstrationPutsTheShownPalettesAsideUntilItEnds)
     CDemoPlayerWindow& player = frame.DemoPlayer();
     player.StartFrom(kCmdDemoFirst, path);
     ASSERT_TRUE(player.IsPlaying());
+    // The palette is hidden by the defaults the demonstration plays on (they show no palette),
+    // the panel by the mode.
     EXPECT_TRUE(floating.isHidden());
-    EXPECT_TRUE(floating.HiddenForMode(1));
+    EXPECT_FALSE(ComponentPalettes().shown[1]);
     EXPECT_FALSE(floating.HiddenForMode(0));
     EXPECT_FALSE(frame.IsPanelVisible());
-    // Quitting now would keep the panel shown.
-    frame.StoreWindowSettings();
-    EXPECT_EQ(WindowSettings().panels.show, 1);
-    EXPECT_TRUE(ComponentPalettes().shown[1]);
+    // Quitting now would keep the panel and the palette shown: the settings file and the layout
+    // file were written as the demonstration started, and neither is written while it plays.
+    const auto text = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string settings = text(Settings());
+    const size_t panels = settings.find("[Panels]\r\n");
+    ASSERT_NE(panels, std::string::npos) << settings;
+    const std::string shown = "[Panels]\r\nShow=Yes\r\n";
+    EXPECT_EQ(settings.compare(panels, shown.size(), shown), 0) << settings.substr(panels, 40);
+    const std::string layout = text(ToolFile());
+    const size_t palette = layout.find("BarID=" + std::to_string(floating.BarId()) + "\r\n");
+    ASSERT_NE(palette, std::string::npos) << layout;
+    EXPECT_EQ(layout.substr(palette, layout.find("[BarState]", palette) - palette).find("Visible=False"), std::string::npos)
+        << layout.substr(palette, 200);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (player.IsPlaying() && std::chrono::steady_clock::now() < until)
         QApplication::processEvents(QEventLoop::AllEvents, 20);

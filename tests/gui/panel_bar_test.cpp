@@ -157,8 +157,9 @@ TEST_F(PanelBarTest, TheFramesPanelBrowsesSearchesAndChoosesComponents)
 }
 
 // Options > Panel shows a hidden bar and hides a shown one; with no panel wanted it brings the
-// Browse tab. The size toggle switches a bar docked at the left between the user's width and one
-// that fits the Browse tree, and back.
+// Browse tab (also when only the Model panel is wanted: no model program window is open). The
+// size toggle switches a bar docked at the left between the user's width and one that fits the
+// Browse tree, and back.
 TEST_F(PanelBarTest, ThePanelCommandAndTheSizeToggle)
 {
     CBoxAnswerer boxes(kIdYes, true);
@@ -190,6 +191,34 @@ TEST_F(PanelBarTest, ThePanelCommandAndTheSizeToggle)
     ASSERT_TRUE(frame.OnCommand(kCmdPanelSize));
     QApplication::processEvents();
     EXPECT_EQ(bar.width(), userWidth);
+
+    ASSERT_TRUE(frame.OnCommand(kCmdPanel));
+    // The rows wanted by the show flags (Browse, Search, Favorites, Model) when the command shows
+    // the hidden bar: the Model row has no tab while no model program window is open, so with it
+    // alone the Browse flag is switched on too; the command hides the bar again.
+    struct Case {
+        std::array<int, kPanelRowCount> flags;
+        const char* tabs;
+        std::array<int, kPanelRowCount> flagsAfter;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0}, "Browse", {1, 0, 0, 0}},
+        {{0, 0, 0, 1}, "Browse", {1, 0, 0, 1}},
+        {{0, 1, 0, 1}, "Search", {0, 1, 0, 1}},
+        {{1, 1, 1, 1}, "Browse|Search|Favorites", {1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tabs);
+        ASSERT_FALSE(frame.IsPanelVisible());
+        WindowSettings().panels.showFlags = c.flags;
+        ASSERT_TRUE(frame.OnCommand(kCmdPanel));
+        EXPECT_TRUE(frame.IsPanelVisible());
+        EXPECT_EQ(TabTexts(bar).toStdString(), c.tabs);
+        EXPECT_EQ(bar.PanelOfRow(kPanelModel), nullptr);
+        EXPECT_TRUE(WindowSettings().panels.showFlags == c.flagsAfter);
+        ASSERT_TRUE(frame.OnCommand(kCmdPanel));
+        EXPECT_FALSE(frame.IsPanelVisible());
+    }
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 

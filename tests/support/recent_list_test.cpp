@@ -233,7 +233,7 @@ TEST(RecentList, SectionsOfASettingsFile)
         "Main", "Windows Pos", "Global Settings", "Preferences", "Panels", "Tabs", "ErrorBar", "Last Loaded Files",
         "Current Files", "Palettes", "Printer", "Rainbow", "Component Palette", "Component Files", "Last Used Components", "ComponentSearch",
         "ModelSearch", "Master Style",
-        "Path Groups", "ToSpice", "Ondrix", "Main Toolbar", "Cir Default ToolBar", "Txt Default ToolBar",
+        "Path Groups", "ToSpice", "Ondrix", "Main Toolbar", "Cir Default ToolBar", "Txt Default ToolBar", "LBR Default ToolBar",
         "G2D Default ToolBar", "G3D Default ToolBar", "PFM Default ToolBar", "MCL Default ToolBar", "Tip", "Search Text", "Last Used Text Area Search Text",
         "Last Used Text Area Replace Text", "Last Used Schematic Search Text",
         "Last Used Schematic Replace Text", "Tool Bitmaps", "Shortcuts", "User Bitmaps", "Combinations",
