@@ -37,6 +37,8 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QRadioButton>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QSpinBox>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -441,6 +443,50 @@ TEST_F(WatchWindowTest, ADamagedSectionIsSaidAndLosesNothing)
     EXPECT_EQ(WatchFrame()->geometry(), QRect(0, client.height() - client.height() / 4, client.width() / 2,
                                               client.height() / 4));
     EXPECT_EQ(Saved("unedited.cir"), original);
+}
+
+} // namespace watch_window_test
+
+namespace watch_window_test {
+
+// The "Break at:" box colours each pair of brackets bold in the colour of its depth (the text
+// itself unchanged), and Return in it is the dialog's OK.
+TEST_F(WatchWindowTest, TheBreakpointBoxColoursItsBracketsAndReturnIsOk)
+{
+    OpenCircuit();
+    CG2DDoc& doc = OpenTransient();
+    frame_->UpdateCommandStates();
+    bool closedByReturn = false;
+    {
+        CModalAnswer<CBreakpointsDlg> answer([&closedByReturn](CBreakpointsDlg& dialog) {
+            CBreakExprEdit* box = dialog.Expression();
+            QTest::keyClicks(box, "(V(OUT)>0.5)");
+            EXPECT_EQ(box->Text(), "(V(OUT)>0.5)");
+            const QTextBlock block = box->document()->firstBlock();
+            auto formatAt = [&block](int at) {
+                QTextCharFormat found;
+                for (const QTextLayout::FormatRange& range : block.layout()->formats())
+                    if (at >= range.start && at < range.start + range.length)
+                        found = range.format;
+                return found;
+            };
+            EXPECT_EQ(formatAt(0).fontWeight(), QFont::Bold);    // depth 1
+            EXPECT_EQ(formatAt(11).fontWeight(), QFont::Bold);
+            EXPECT_EQ(formatAt(2).fontWeight(), QFont::Bold);    // depth 2
+            EXPECT_NE(formatAt(0).foreground().color(), formatAt(2).foreground().color());
+            EXPECT_EQ(formatAt(0).foreground().color(), formatAt(11).foreground().color());
+            EXPECT_NE(formatAt(1).fontWeight(), QFont::Bold);    // V
+            QTest::keyClick(box, Qt::Key_Return);
+            closedByReturn = !dialog.isVisible();
+            if (!closedByReturn)
+                dialog.reject();
+        });
+        frame_->CommandAction(kCmdBreakpoints)->trigger();
+        EXPECT_TRUE(answer.Answered());
+    }
+    EXPECT_TRUE(closedByReturn);
+    EXPECT_EQ(doc.breakpoints.texts, std::vector<std::string>{"(V(OUT)>0.5)"});
+    EXPECT_EQ(doc.breakpoints.enabled, std::vector<uint8_t>{1});
 }
 
 } // namespace watch_window_test
