@@ -138,6 +138,15 @@ public:
         return FileBytes(target);
     }
 
+    // A file saved by Saved, read into a circuit of its own.
+    std::unique_ptr<CCTDoc> ReadBack(const std::string& name)
+    {
+        int status = kStatusOk;
+        std::unique_ptr<CCTDoc> circuit(Workspace().OpenCircuit((dir_ / name).string(), &status));
+        EXPECT_NE(circuit, nullptr) << name;
+        return circuit;
+    }
+
     CMainFrameWindow* frame_ = nullptr;
     std::string path_;
     CBoxAnswerer answerer_{kIdOk, true};
@@ -340,8 +349,7 @@ TEST_F(WatchWindowTest, TheFormatDialogSetsTheValuesFormatAndTheCircuitKeepsIt)
     const std::string saved = Saved("formatted.cir");
     EXPECT_NE(saved.find("[Watch]\r\nAnalysis=Transient\r\nFormat=5E\r\nExpr[0]=V(OUT)\r\n"), std::string::npos)
         << saved;
-    int status = kStatusOk;
-    std::unique_ptr<CCTDoc> back(Workspace().OpenCircuit((dir_ / "formatted.cir").string(), &status));
+    std::unique_ptr<CCTDoc> back = ReadBack("formatted.cir");
     ASSERT_NE(back, nullptr);
     ASSERT_NE(back->AnalysisDoc(kAnalysisTransient), nullptr);
     EXPECT_STREQ(back->AnalysisDoc(kAnalysisTransient)->watch.format.text, "5E");
@@ -381,8 +389,7 @@ TEST_F(WatchWindowTest, ThePlacementIsKeptAcrossACloseAndReopen)
     const std::string saved = Saved("placed.cir");
     EXPECT_NE(saved.find("ShowWin=True\r\nWindow Placement=0,1, 0,0, 0,0, 30,40,330,160\r\n"), std::string::npos)
         << saved;
-    int status = kStatusOk;
-    std::unique_ptr<CCTDoc> back(Workspace().OpenCircuit((dir_ / "placed.cir").string(), &status));
+    std::unique_ptr<CCTDoc> back = ReadBack("placed.cir");
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->AnalysisDoc(kAnalysisTransient)->watch.shown, 1);
     EXPECT_EQ(back->AnalysisDoc(kAnalysisTransient)->watch.placement.rcNormalPosition.right, 330);
