@@ -2,11 +2,11 @@
 
 #include "circuit/circuit_doc.h"
 #include "gui/format_dialog.h"
-#include "support/message_dialog.h"
 #include "gui/mdi_placement.h"
 #include "plots/g2d_doc.h"
-#include "plots/window_places.h"
 #include "plots/watch_list.h"
+#include "plots/window_places.h"
+#include "support/message_dialog.h"
 #include "support/workspace_state.h"
 
 #include <QApplication>
@@ -308,7 +308,7 @@ void CWatchWindowHolder::KeepPlace(CG2DDoc& doc) const
         return;
     shown = open;
     placement = now;
-    // Written with the circuit; the circuit is not asked to be saved for it.
+    // Stored with the circuit's analysis settings (as the analysis window's own place is).
     doc.watchEdited = true;
 }
 
