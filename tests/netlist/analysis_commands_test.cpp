@@ -385,8 +385,9 @@ TEST_F(AnalysisCommandsTest, WatchExpressionsAreWrittenSoThatTheyReadBack)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expressions.front());
         const std::string statement = WatchStatement(&run, kAnalysisTransient, c.expressions);
-        if (c.written)
+        if (c.written) {
             EXPECT_EQ(statement, c.written);
+        }
         docs[kAnalysisTransient].watchList.clear();
         ASSERT_EQ(run.DotWatch(statement.c_str()), kStatusOk) << statement;
         EXPECT_EQ(docs[kAnalysisTransient].watchList, c.expressions) << statement;
