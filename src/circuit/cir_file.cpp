@@ -1926,7 +1926,8 @@ constexpr CSectionGate kSectionGates[] = {
     {"TF", 0x60000, 0},           {"Distortion", 0x80000, 0},   {"HmDistortion", 0x80000, 0},
     {"ImDistortion", 0xA0000, 0}, {"Stability", 0xB0000, 0},    {"Analysis", 0, 0x80000},
     {"Printer", 0, 0x80000},      {"Tools", 0x80000, 0},        {"APage", 0x90000, 0},
-    {"Pane", 0x90000, 0},         {"InfoPage", 0x80000, 0},
+    {"Pane", 0x90000, 0},         {"InfoPage", 0x80000, 0},     {"Watch", 0x70000, 0},
+    {"Breakpoint", 0x70000, 0},
 };
 
 bool SectionKindWritten(const std::string& name, uint32_t version)
@@ -2036,6 +2037,7 @@ public:
                 if (AdaptCarried(kept))
                     held.push_back(std::move(kept));
             kept_ = std::move(held);
+            AddOldWatchFormat();
         }
         std::stable_sort(kept_.begin(), kept_.end(),
                          [](const CKeptSection& a, const CKeptSection& b) { return a.slot < b.slot; });
@@ -2205,11 +2207,47 @@ private:
         kept_.push_back(std::move(section));
     }
 
+    // Files before 8.00 keep the Watch window's number format once, for every analysis, in a Watch
+    // section of its own before those of the analyses.
+    void AddOldWatchFormat()
+    {
+        const CG2DDoc* transient = doc_.AnalysisDoc(0);
+        if (!Older(0x80000) || Older(0x70000) || !transient)
+            return;
+        CKeptSection format;
+        format.slot = FindSectionRow("Watch")->slot;
+        format.name = "Watch";
+        format.lines.push_back(std::string("Format=") + transient->watch.format.text);
+        kept_.insert(kept_.begin(), std::move(format));
+    }
+
+    // A Watch section as a file before 8.00 holds it: the analysis, the expressions and the column
+    // width; false for one without an analysis (the format, which AddOldWatchFormat writes anew).
+    bool AdaptOldWatch(CKeptSection& kept) const
+    {
+        std::vector<std::string> lines;
+        bool analysis = false;
+        for (const std::string& line : kept.lines) {
+            std::string key, value;
+            if (!SplitKeyLine(line, &key, &value))
+                continue;
+            const bool isAnalysis = strcasecmp(key.c_str(), "Analysis") == 0;
+            analysis = analysis || isAnalysis;
+            if (isAnalysis || strcasecmp(key.c_str(), "ExprPercentWidth") == 0 ||
+                strncasecmp(key.c_str(), "Expr[", 5) == 0)
+                lines.push_back(line);
+        }
+        kept.lines = std::move(lines);
+        return analysis;
+    }
+
     // A carried section as the file's version holds it; false when the version has no such section.
     bool AdaptCarried(CKeptSection& kept) const
     {
         const uint32_t version = file_.version;
         if (!SectionKindWritten(kept.name, version))
+            return false;
+        if (strcasecmp(kept.name.c_str(), "Watch") == 0 && Older(0x80000) && !AdaptOldWatch(kept))
             return false;
         std::string kind;
         for (const std::string& line : kept.lines) {
@@ -3611,12 +3649,17 @@ void ReadWindowPlaceKey(const CCTDoc& doc, const CKeptSection& section, size_t l
     std::string reason;
     if (placement ? ReadPlacementText(value, placement, &reason) : ReadFontText(value, &places.numericOutputFont, &reason))
         return;
-    const int lineNumber = line < section.lineEnds.size() ? LineOfOffset(doc.path, section.lineEnds[line]) : 0;
-    WaitDialog(nullptr, 0, "E", kMsgCircuitFileBadValue, doc.path.c_str(), section.header.empty() ? section.name.c_str() : section.header.c_str(),
-               lineNumber, (key + ": " + reason).c_str());
+    ReportBadKeptValue(doc, section, line, key + ": " + reason);
 }
 
 } // namespace
+
+void ReportBadKeptValue(const CCTDoc& doc, const CKeptSection& section, size_t line, const std::string& what)
+{
+    const int lineNumber = line < section.lineEnds.size() ? LineOfOffset(doc.path, section.lineEnds[line]) : 0;
+    WaitDialog(nullptr, 0, "E", kMsgCircuitFileBadValue, doc.path.c_str(),
+               section.header.empty() ? section.name.c_str() : section.header.c_str(), lineNumber, what.c_str());
+}
 
 void ApplyCarriedLimits(CCTDoc& doc)
 {

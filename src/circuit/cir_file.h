@@ -117,6 +117,11 @@ int WriteCircuitFile(CCTDoc& doc, const std::string& path, CCirFile* file = null
 int WriteCircuitFile(CCTDoc& doc, const std::string& path, uint32_t version,
                      CCirFile* file = nullptr);
 
+// Says that a key of a carried section read from the document's file has a value that does not
+// read ("Bad value in loading file ...": the section, the line of the file, what): its default is
+// used. line: the key's index among the section's lines.
+void ReportBadKeptValue(const CCTDoc& doc, const CKeptSection& section, size_t line, const std::string& what);
+
 // A document read from a protected file writes its saved file in protected form again, under the
 // password it was opened with: the plain file at the path is replaced by its protected form. 0 (also
 // for an ordinary document), or 15055 after a message naming the file (the plain file is removed).

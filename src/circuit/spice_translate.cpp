@@ -20,6 +20,7 @@
 #include "models/model_params.h"
 #include "models/model_temperature.h"
 #include "models/model_types.h"
+#include "netlist/analysis_commands.h"
 #include "models/model_record.h"
 #include "models/nport_devices.h"
 #include "models/nport_matrices.h"
@@ -2208,12 +2209,9 @@ int CSpiceTranslator::WriteAnalyses()
         WritePrintRows(*document, kind);
         WriteSteps(*document, kind);
         // The Watch window's expressions, for the dialects that read .WATCH.
-        if ((dialect_ == kSpicePSpice || dialect_ == kSpiceOndrix) && !document->watchList.empty()) {
-            std::string watch = std::string(".WATCH ") + AnalysisWordOfKind(kind);
-            for (const std::string& expression : document->watchList)
-                watch += " " + expression;
-            lines.Add(1, watch + "\n", false);
-        }
+        if (dialect_ == kSpicePSpice || dialect_ == kSpiceOndrix)
+            if (const std::string watch = WatchStatement(&run_, kind, document->watchList); !watch.empty())
+                lines.Add(1, watch + "\n", false);
     }
     if (settings_.tf)
         lines.Add(1, "*\n* Error: .TF is not supported by this translation yet\n", false);

@@ -3,6 +3,7 @@
 #include "circuit/circuit_doc.h"
 #include "circuit/cir_file.h"
 #include "plots/g2d_doc.h"
+#include "plots/window_places.h"
 #include "support/value_text.h"
 
 #include <algorithm>
@@ -42,37 +43,66 @@ CG2DDoc* WatchSectionDoc(CCTDoc& doc, const std::string& value)
     return kind >= 0 && kind <= kLastWatchKind ? doc.AnalysisDoc(kind) : nullptr;
 }
 
+// A format text of the file: false (and the format unchanged) when it is no format as the Format
+// dialog writes them (digits, then at most the letter E, F or G).
+bool ReadWatchFormat(CCTDoc& doc, const CKeptSection& section, size_t line, const std::string& value,
+                     CNumFormat& format)
+{
+    CNumFormat read;
+    if (read.Set(value.c_str()) == 0) {
+        format = read;
+        return true;
+    }
+    ReportBadKeptValue(doc, section, line, "Format: '" + value + "' is no number format (digits and E, F or G)");
+    return false;
+}
+
+void ReadWatchPlacement(CCTDoc& doc, const CKeptSection& section, size_t line, const std::string& key,
+                        const std::string& value, WinPlacement& placement)
+{
+    std::string reason;
+    if (!ReadPlacementText(value, &placement, &reason))
+        ReportBadKeptValue(doc, section, line, key + ": " + reason);
+}
+
 void ReadWatchSection(CCTDoc& doc, const CKeptSection& section)
 {
     CG2DDoc* analysis = nullptr;
     bool analysisSeen = false;
-    for (const std::string& line : section.lines) {
+    for (size_t at = 0; at < section.lines.size(); ++at) {
         std::string key, value;
-        if (!SplitKeyLine(line, &key, &value))
+        if (!SplitKeyLine(section.lines[at], &key, &value))
             continue;
         if (strcasecmp(key.c_str(), "Analysis") == 0) {
             analysis = WatchSectionDoc(doc, value);
             analysisSeen = true;
             continue;
         }
-        // A format before any Analysis line (older files) serves every kind.
+        // A format before any Analysis line (the layout of files before 8.00) serves every kind.
         if (!analysisSeen && strcasecmp(key.c_str(), "Format") == 0) {
-            for (int kind = 0; kind <= kLastWatchKind; ++kind)
-                if (CG2DDoc* each = doc.AnalysisDoc(kind))
-                    each->watch.format.Set(value.c_str());
+            CNumFormat format;
+            if (ReadWatchFormat(doc, section, at, value, format))
+                for (int kind = 0; kind <= kLastWatchKind; ++kind)
+                    if (CG2DDoc* each = doc.AnalysisDoc(kind))
+                        each->watch.format = format;
             continue;
         }
         if (!analysis)
             continue;
+        CWatchSettings& watch = analysis->watch;
         if (strcasecmp(key.c_str(), "ExprPercentWidth") == 0) {
             const int width = std::atoi(value.c_str());
-            analysis->watch.exprPercentWidth = width >= 1 && width <= 100 ? width : 80;
+            watch.exprPercentWidth = width >= 1 && width <= 100 ? width : 80;
         } else if (strcasecmp(key.c_str(), "Format") == 0) {
-            analysis->watch.format.Set(value.c_str());
+            ReadWatchFormat(doc, section, at, value, watch.format);
         } else if (strcasecmp(key.c_str(), "ShowWin") == 0) {
-            analysis->watch.shown = WatchKeyTrue(value) ? 1 : 0;
+            watch.shown = WatchKeyTrue(value) ? 1 : 0;
         } else if (strcasecmp(key.c_str(), "ShowWin Probe") == 0) {
-            analysis->watch.shownProbe = WatchKeyTrue(value) ? 1 : 0;
+            watch.shownProbe = WatchKeyTrue(value) ? 1 : 0;
+        } else if (strcasecmp(key.c_str(), "Window Placement") == 0) {
+            ReadWatchPlacement(doc, section, at, key, value, watch.placement);
+        } else if (strcasecmp(key.c_str(), "Window Placement Probe") == 0) {
+            ReadWatchPlacement(doc, section, at, key, value, watch.placementProbe);
         } else if (const int index = WatchIndexedKey(key, "EXPR"); index >= 0) {
             std::vector<std::string>& list = analysis->watchList;
             if (list.size() <= static_cast<size_t>(index))
@@ -170,7 +200,8 @@ void StoreWatchSections(const CCTDoc& doc, std::vector<CKeptSection>& sections)
             continue;
         const CWatchSettings& watch = analysis->watch;
         const bool watched = !analysis->watchList.empty() || watch.exprPercentWidth != 80 || watch.shown ||
-                             watch.shownProbe || std::string(watch.format.text) != standard.text;
+                             watch.shownProbe || watch.placement.length != 0 || watch.placementProbe.length != 0 ||
+                             std::string(watch.format.text) != standard.text;
         if (watched) {
             CKeptSection section = NewWatchSection("Watch", kWatchSlot, *analysis);
             section.lines.push_back(std::string("Format=") + watch.format.text);
@@ -180,8 +211,12 @@ void StoreWatchSections(const CCTDoc& doc, std::vector<CKeptSection>& sections)
             section.lines.push_back("ExprPercentWidth=" + std::to_string(watch.exprPercentWidth));
             if (watch.shown)
                 section.lines.push_back("ShowWin=True");
+            if (watch.placement.length)
+                section.lines.push_back("Window Placement=" + PlacementText(watch.placement));
             if (watch.shownProbe)
                 section.lines.push_back("ShowWin Probe=True");
+            if (watch.placementProbe.length)
+                section.lines.push_back("Window Placement Probe=" + PlacementText(watch.placementProbe));
             sections.push_back(std::move(section));
         }
         const CWatchBreakpoints& list = analysis->breakpoints;

@@ -5,8 +5,8 @@
 #include "plots/g2d_doc.h"
 #include "plots/watch_list.h"
 
+#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -19,6 +19,32 @@ QString IdName(int id) { return QString("breakpoints%1").arg(id); }
 
 using namespace breakpoints_dialog;
 
+CBreakExprEdit::CBreakExprEdit(QWidget* parent) : CExprEdit(parent)
+{
+    setLineWrapMode(QTextEdit::NoWrap);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabChangesFocus(true);
+    const int line = fontMetrics().lineSpacing();
+    setFixedHeight(line + 2 * static_cast<int>(document()->documentMargin()) + 2 * frameWidth());
+}
+
+std::string CBreakExprEdit::Text() const
+{
+    QString text = toPlainText();
+    text.replace(QChar('\n'), QChar(' ')).replace(QChar(0x2029), QChar(' '));
+    return text.toStdString();
+}
+
+void CBreakExprEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->ignore();
+        return;
+    }
+    CExprEdit::keyPressEvent(event);
+}
+
 CBreakpointsDlg::CBreakpointsDlg(QWidget* parent, CG2DDoc& doc)
     : CDialog2(kBreakpointsDialog, DialogPositionPoint("BP"), parent), doc_(doc), texts_(doc.breakpoints.texts),
       enabled_(doc.breakpoints.enabled)
@@ -27,7 +53,7 @@ CBreakpointsDlg::CBreakpointsDlg(QWidget* parent, CG2DDoc& doc)
     setWindowTitle("Breakpoints");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel("Break at:", this));
-    expr_ = new QLineEdit(this);
+    expr_ = new CBreakExprEdit(this);
     expr_->setObjectName(IdName(kBreakpointsExpr));
     layout->addWidget(expr_);
     layout->addWidget(new QLabel("Breakpoints:", this));
@@ -46,9 +72,9 @@ CBreakpointsDlg::CBreakpointsDlg(QWidget* parent, CG2DDoc& doc)
     connect(remove_, &QPushButton::clicked, this, [this] { OnRemove(); });
     connect(removeAll_, &QPushButton::clicked, this, [this] { OnRemoveAll(); });
     connect(list_, &QListWidget::currentRowChanged, this, [this](int) { OnSelChange(); });
-    connect(expr_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    connect(expr_, &QTextEdit::textChanged, this, [this] {
         if (!quiet_)
-            ApplyEdit(text);
+            ApplyEdit(expr_->Text());
     });
     FillList();
     list_->setCurrentRow(0);
@@ -76,8 +102,10 @@ void CBreakpointsDlg::ShowSelection()
 {
     const int row = list_->currentRow();
     quiet_ = true;
-    expr_->setText(row >= 0 && static_cast<size_t>(row) < texts_.size() ? QString::fromStdString(texts_[static_cast<size_t>(row)])
-                                                                       : QString());
+    expr_->SetTextQuiet(row >= 0 && static_cast<size_t>(row) < texts_.size() ? texts_[static_cast<size_t>(row)]
+                                                                            : std::string(),
+                        false);
+    expr_->moveCursor(QTextCursor::End);
     quiet_ = false;
 }
 
@@ -86,12 +114,11 @@ void CBreakpointsDlg::OnSelChange()
     ShowSelection();
 }
 
-void CBreakpointsDlg::ApplyEdit(const QString& value)
+void CBreakpointsDlg::ApplyEdit(const std::string& text)
 {
     const int row = list_->currentRow();
     if (row < 0)
         return;
-    const std::string text = value.toStdString();
     const size_t index = static_cast<size_t>(row);
     if (index >= texts_.size()) {
         if (text.empty())

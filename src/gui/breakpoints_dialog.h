@@ -7,13 +7,13 @@
 // was.
 #pragma once
 #include "gui/dialog_base.h"
+#include "gui/edit_controls.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class CG2DDoc;
-class QLineEdit;
 class QListWidget;
 class QPushButton;
 
@@ -23,12 +23,25 @@ constexpr int kBreakpointsRemove = 1085;
 constexpr int kBreakpointsRemoveAll = 1086;
 constexpr int kBreakpointsExpr = 1087;
 
+// The "Break at:" box: an expression box of one line, its brackets coloured by depth; Return is the
+// dialog's (OK).
+class CBreakExprEdit : public CExprEdit {
+    Q_OBJECT
+public:
+    explicit CBreakExprEdit(QWidget* parent);
+    // The text on one line (line breaks a paste brought become blanks).
+    std::string Text() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
 class CBreakpointsDlg : public CDialog2 {
     Q_OBJECT
 public:
     CBreakpointsDlg(QWidget* parent, CG2DDoc& doc);
 
-    QLineEdit* Expression() const { return expr_; }
+    CBreakExprEdit* Expression() const { return expr_; }
     QListWidget* List() const { return list_; }
     QPushButton* RemoveButton() const { return remove_; }
     QPushButton* RemoveAllButton() const { return removeAll_; }
@@ -38,7 +51,7 @@ public:
 private:
     void FillList();
     void OnSelChange();
-    void ApplyEdit(const QString& text);
+    void ApplyEdit(const std::string& text);
     void OnRemove();
     void OnRemoveAll();
     void ShowSelection();
@@ -46,7 +59,7 @@ private:
     CG2DDoc& doc_;
     std::vector<std::string> texts_;
     std::vector<uint8_t> enabled_;
-    QLineEdit* expr_ = nullptr;
+    CBreakExprEdit* expr_ = nullptr;
     QListWidget* list_ = nullptr;
     QPushButton* remove_ = nullptr;
     QPushButton* removeAll_ = nullptr;

@@ -1061,7 +1061,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
         return view->Document().waveforms.branchCount > 0;
     }
     case MainAction::kProperties:
-        return !running_ && (ActivePlotView() != nullptr || ActiveSchematicPage(mdi_->activeSubWindow()) != nullptr ||
+        return !running_ && (ActivePlotView() != nullptr || qobject_cast<CWatchFrame*>(mdi_->activeSubWindow()) || ActiveSchematicPage(mdi_->activeSubWindow()) != nullptr ||
                              LiveTextFrame(mdi_->activeSubWindow()) != nullptr);
     case MainAction::kRun: return !running_ && AnalysisWindow() != nullptr;
     case MainAction::kStop: return running_ && AnalysisWindow() != nullptr;
@@ -1787,7 +1787,9 @@ bool CMainFrameWindow::OnCommand(int id)
         UpdateCommandStates();
         break;
     case MainAction::kProperties:
-        if (CG2DView* plot = ActivePlotView())
+        if (auto* watch = qobject_cast<CWatchFrame*>(mdi_->activeSubWindow()))
+            watch->View().OnProperties();
+        else if (CG2DView* plot = ActivePlotView())
             plot->ShowProperties();
         else if (CCirView* page = ActiveSchematicPage(mdi_->activeSubWindow()); page && page->Document())
             page->ShowProperties();
@@ -1841,14 +1843,7 @@ bool CMainFrameWindow::OnCommand(int id)
         doc.printValues = !doc.printValues;
         break;
     }
-    case MainAction::kWatch: {
-        CG2DFrame* plots = AnalysisWindow();
-        watch_->Toggle(plots->View().Document(), *mdi_);
-        // The Watch window goes with its analysis, before the analysis document does.
-        if (CWatchFrame* frame = watch_->Frame())
-            connect(plots, &CG2DFrame::Ending, frame, [this] { watch_->Close(); });
-        break;
-    }
+    case MainAction::kWatch: ToggleWatch(); break;
     case MainAction::kBreakpoints: {
         CBreakpointsDlg dialog(this, AnalysisWindow()->View().Document());
         const bool keys = presenter_->KeysForRun();
@@ -2355,6 +2350,13 @@ int CMainFrameWindow::OpenTopAnalysis(int kind)
                 if (histograms_)
                     histograms_->CloseAll(plots->View().Document());
             });
+    // The Watch window goes with its analysis, before the analysis document does; whether it was
+    // open, and where, stays with the document.
+    connect(plots, &CG2DFrame::Ending, this, [this, analysis = &plots->View().Document()] {
+        watch_->KeepPlace(*analysis);
+        if (watch_->IsOpen(*analysis))
+            watch_->Close();
+    });
     // The measurements bar goes as the analysis ends, its place kept in the document.
     connect(plots, &CG2DFrame::Ending, this, [this] { CloseMeasurementsBar(); });
     connect(plots, &CG2DFrame::Closed, this, [this] { CloseMeasurementsBar(); });
@@ -2397,8 +2399,20 @@ int CMainFrameWindow::OpenTopAnalysis(int kind)
     tabs_->Rebuild();
     sliders_->ShowSliders(circuit);
     OpenLimits();
+    // The Watch window comes back when it was open as the kind's analysis last closed.
+    if (const CG2DDoc& analysis = plots->View().Document();
+        analysis.probeMode != 0 ? analysis.watch.shownProbe : analysis.watch.shown)
+        ToggleWatch();
     UpdateCommandStates();
     return kStatusOk;
+}
+
+void CMainFrameWindow::ToggleWatch()
+{
+    CG2DFrame* plots = AnalysisWindow();
+    if (!plots)
+        return;
+    watch_->Toggle(plots->View().Document(), *mdi_, plots->CircuitWindow(), plots);
 }
 
 void CMainFrameWindow::OpenLimits()

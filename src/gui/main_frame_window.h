@@ -160,6 +160,8 @@ public:
     int RunTopAnalysis(int kind);
     // Opens the Analysis Limits window of the open analysis, or brings the open one forward.
     void OpenLimits();
+    // The Watch command: opens the Watch window over the open analysis, or closes it.
+    void ToggleWatch();
     // Kind > Optimize...: a run of the open analysis, then the Optimize dialog on it.
     void OpenOptimizeDialog();
     // Analysis > DC OP Worst Case...: the Worst Case Analysis dialog on the top circuit's operating

@@ -1,8 +1,12 @@
 #include "gui/watch_window.h"
 
 #include "circuit/circuit_doc.h"
+#include "gui/format_dialog.h"
+#include "gui/mdi_placement.h"
 #include "plots/g2d_doc.h"
 #include "plots/watch_list.h"
+#include "plots/window_places.h"
+#include "support/message_dialog.h"
 #include "support/workspace_state.h"
 
 #include <QApplication>
@@ -169,6 +173,16 @@ QString CWatchView::ValueText(int row) const
     return item ? item->text() : QString();
 }
 
+void CWatchView::OnProperties()
+{
+    CNumFormat format = doc_.watch.format;
+    CFormatDlg dialog(this, &format);
+    if (dialog.DoModal() != kIdOk)
+        return;
+    SetWatchFormat(doc_, format.text);
+    Refresh();
+}
+
 void CWatchView::DeleteExpression(int row)
 {
     const int count = static_cast<int>(doc_.watchList.size());
@@ -256,7 +270,7 @@ CWatchWindowHolder::~CWatchWindowHolder()
     SetWatchWindows(previous_);
 }
 
-void CWatchWindowHolder::Toggle(CG2DDoc& doc, QMdiArea& area)
+void CWatchWindowHolder::Toggle(CG2DDoc& doc, QMdiArea& area, QMdiSubWindow* circuit, QMdiSubWindow* analysis)
 {
     if (frame_) {
         Close();
@@ -265,12 +279,37 @@ void CWatchWindowHolder::Toggle(CG2DDoc& doc, QMdiArea& area)
     doc.printValues = 1;
     frame_ = new CWatchFrame(doc, [this] { frame_ = nullptr; });
     area.addSubWindow(frame_);
-    const QRect client = area.viewport()->rect();
-    const int half = client.width() / 2;
-    const int quarter = client.height() / 4;
-    frame_->setGeometry(0, client.height() - quarter, half, quarter);
-    frame_->show();
+    const WinPlacement& kept = doc.probeMode != 0 ? doc.watch.placementProbe : doc.watch.placement;
+    if (!PlaceChildWindow(*frame_, kept)) {
+        const QRect client = area.viewport()->rect();
+        const int half = client.width() / 2;
+        const int quarter = client.height() / 4;
+        for (QMdiSubWindow* window : {circuit, analysis})
+            if (window && (window->isMaximized() || window->isMinimized()))
+                window->showNormal();
+        if (circuit)
+            circuit->setGeometry(0, 0, half, client.height() - quarter);
+        if (analysis)
+            analysis->setGeometry(half, 0, client.width() - half, client.height());
+        frame_->setGeometry(0, client.height() - quarter, half, quarter);
+        frame_->show();
+    }
     frame_->View().ResizeColumns();
+}
+
+void CWatchWindowHolder::KeepPlace(CG2DDoc& doc) const
+{
+    const bool probe = doc.probeMode != 0;
+    int32_t& shown = probe ? doc.watch.shownProbe : doc.watch.shown;
+    WinPlacement& placement = probe ? doc.watch.placementProbe : doc.watch.placement;
+    const int32_t open = IsOpen(doc) ? 1 : 0;
+    const WinPlacement now = open ? PlacementOfWindow(*frame_) : placement;
+    if (shown == open && SamePlacement(now, placement))
+        return;
+    shown = open;
+    placement = now;
+    // Stored with the circuit's analysis settings (as the analysis window's own place is).
+    doc.watchEdited = true;
 }
 
 void CWatchWindowHolder::Close()

@@ -58,6 +58,9 @@ public:
     void ResizeColumns();
     // The text of row's value cell (what the window shows).
     QString ValueText(int row) const;
+    // The window's properties: the Format dialog on the values' format; its OK refreshes the list
+    // and marks the document changed.
+    void OnProperties();
 
     void OnDocChange(CDoc& doc, const CDocChange& change) override;
 
@@ -94,10 +97,15 @@ public:
     CWatchWindowHolder();
     ~CWatchWindowHolder() override;
     CWatchFrame* Frame() const { return frame_; }
-    // Opens the window for the document in the area (lower quarter of the left half), or closes the
-    // open one. Opening turns the document's "Print values" on.
-    void Toggle(CG2DDoc& doc, QMdiArea& area);
+    // Opens the window for the document in the area, or closes the open one. The window goes where
+    // the document kept it (its probe placement for a probe analysis); without a placement it takes
+    // the lower quarter of the left half, the circuit's window (when given) the rest of the left half
+    // and the analysis window the right half. Opening turns the document's "Print values" on.
+    void Toggle(CG2DDoc& doc, QMdiArea& area, QMdiSubWindow* circuit, QMdiSubWindow* analysis);
     void Close();
+    // The document's analysis window closes: whether the Watch window is open, and where it stands,
+    // are kept in the document (probe or ordinary) for the analysis's next opening and the file.
+    void KeepPlace(CG2DDoc& doc) const;
 
     bool IsOpen(const CG2DDoc& doc) const override;
     void RefreshValues(CG2DDoc& doc, CThread& run) override;

@@ -2,6 +2,7 @@
 #include "netlist/analysis_commands.h"
 
 #include "models/model_types.h"
+#include "netlist/analysis_limit_kinds.h"
 #include "netlist/analysis_statement_target.h"
 #include "netlist/define_messages.h"
 #include "netlist/run_object.h"
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <vector>
 
 namespace {
 
@@ -163,18 +165,54 @@ int WordKind(const std::string& word)
     return -1;
 }
 
-// Scans one value token (at most 100 characters) at *cursor; false when nothing can be scanned.
+// Scans one value token at *cursor (whole, however long: a cut expression would be another one);
+// false when nothing can be scanned.
 bool ScanWatchToken(CThread* run, const char** cursor, std::string& token)
 {
-    char buffer[kWatchTokenSize];
-    const int length = ScanToken(run, *cursor, run->currentLevel, buffer, sizeof buffer, 0);
+    std::vector<char> buffer(std::strlen(*cursor) + 1);
+    const int length = ScanToken(run, *cursor, run ? run->currentLevel : 0, buffer.data(),
+                                 static_cast<int>(buffer.size()), 0);
     if (length <= 0)
         return false;
     *cursor += length;
-    token = TrimmedCopy(buffer);
+    token = TrimmedCopy(buffer.data());
     AdvanceSpace(cursor, 0);
     return !token.empty();
 }
+
+// A watch item in braces (a quoted one reads as braced too) is the expression inside them.
+std::string WatchExpressionOfToken(const std::string& token)
+{
+    if (token.size() < 2 || token.front() != '{')
+        return token;
+    int depth = 0;
+    for (size_t at = 0; at < token.size(); ++at) {
+        depth += token[at] == '{' ? 1 : token[at] == '}' ? -1 : 0;
+        if (depth == 0 && at + 1 < token.size())
+            return token;   // the first group ends before the token does
+    }
+    return depth == 0 ? TrimmedCopy(token.substr(1, token.size() - 2)) : token;
+}
+
+} // namespace
+
+std::string WatchStatement(CThread* run, int kind, const std::vector<std::string>& expressions)
+{
+    if (expressions.empty())
+        return "";
+    std::string statement = std::string(".WATCH ") + AnalysisWordOfKind(kind);
+    for (const std::string& expression : expressions) {
+        // As it is only when the reader's scanner takes it whole and keeps it as it is.
+        const char* cursor = expression.c_str();
+        std::string token;
+        const bool whole = !expression.empty() && std::strchr("{'(", expression[0]) == nullptr &&
+                           ScanWatchToken(run, &cursor, token) && !*cursor && token == expression;
+        statement += " " + (whole ? expression : "{" + expression + "}");
+    }
+    return statement;
+}
+
+namespace {
 
 // True for a group "( ... )" that holds no comma outside its inner parentheses: one value in
 // parentheses, not a pair.
@@ -772,7 +810,7 @@ int CThread::DotWatch(const char* statement)
         if (token[0] == '(' && !IsSingleValueGroup(token))
             continue;
         if (target)
-            target->AddWatch(token);
+            target->AddWatch(WatchExpressionOfToken(token));
     }
     return kStatusOk;
 }

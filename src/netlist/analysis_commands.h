@@ -14,6 +14,7 @@
 // statement of the kind stood, else before .END, else at the end.
 #pragma once
 #include <string>
+#include <vector>
 
 class CThread;
 class CTokenTable;
@@ -49,6 +50,12 @@ public:
     // caller keeps the step) and marks the circuit changed.
     virtual void ReplaceText(const std::string& text, const char* undoLabel) = 0;
 };
+
+// The ".WATCH" statement of an analysis kind's watch expressions ("" without any): the analysis
+// word, then the expressions separated by blanks, each as the statement's reader takes it back
+// whole: as it is when it is one value token, otherwise in braces ("V(B)*2": {V(B)*2}), which the
+// reader takes off again.
+std::string WatchStatement(CThread* run, int kind, const std::vector<std::string>& expressions);
 
 // The tokens from first up to the end of the statement or the first token that begins with a letter,
 // joined with "," (comma tokens themselves skipped); *consumed receives the number of tokens passed.

@@ -315,12 +315,7 @@ std::string CThread::WriteStepCommand(int index, int kind)
 std::string CThread::WriteWatchCommand(int kind)
 {
     const CAnalysisStatementTarget* target = LimitsTarget(kind);
-    if (!target || target->WatchList().empty())
-        return "";
-    std::string statement = std::string(".WATCH ") + AnalysisWordOfKind(kind);
-    for (const std::string& item : target->WatchList())
-        statement += " " + item;
-    return statement;
+    return target ? WatchStatement(this, kind, target->WatchList()) : "";
 }
 
 std::optional<std::string> CThread::WritePlotCommand(int kind, int dialect, int print, int* continuations, int group)

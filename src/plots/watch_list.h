@@ -9,6 +9,7 @@
 // The expressions themselves are the document's watchList, which a SPICE text's .WATCH fills and
 // writes back.
 #pragma once
+#include "platform/win_geometry.h"
 #include "support/num_format.h"
 
 #include <cstdint>
@@ -27,7 +28,9 @@ struct CWatchSettings {
     int32_t exprPercentWidth = 80;            // percent of the list's width for the expression column
     CNumFormat format = DefaultWatchFormat(); // of the values
     int32_t shown = 0;                        // the window was open (ordinary analyses)
+    WinPlacement placement;                   // where it stood then (length 0: none kept)
     int32_t shownProbe = 0;                   // the same for probe analyses
+    WinPlacement placementProbe;
 };
 
 struct CRPNHeaderFree {

@@ -20,6 +20,7 @@
 #include "circuit/circuit_doc.h"
 #include "gui/breakpoints_dialog.h"
 #include "gui/command_table.h"
+#include "gui/format_dialog.h"
 #include "gui/limits_window.h"
 #include "gui/main_frame_window.h"
 #include "netlist/run_object.h"
@@ -35,6 +36,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QRadioButton>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QSpinBox>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -64,8 +69,8 @@ public:
         WorkspaceState().runPaused = 0;
         CFrameFixture::TearDown();
     }
-    // schem_rc.cir as the program writes it, opened in its window.
-    void OpenCircuit()
+    // schem_rc.cir as the program writes it, with the sections appended, opened in its window.
+    void OpenCircuit(const std::string& sections = "")
     {
         path_ = Fixture("schem_rc.cir");
         {
@@ -74,6 +79,8 @@ public:
             ASSERT_NE(circuit, nullptr);
             ASSERT_EQ(WriteCircuitFile(*circuit, path_), kStatusOk);
         }
+        if (!sections.empty())
+            std::ofstream(path_, std::ios::binary | std::ios::app) << sections;
         frame_ = &Open({path_});
         ASSERT_NE(frame_->TopCircuitFrame(), nullptr);
     }
@@ -129,6 +136,15 @@ public:
         StoreAnalysisSettings(circuit);
         EXPECT_EQ(WriteCircuitFile(circuit, target), kStatusOk);
         return FileBytes(target);
+    }
+
+    // A file saved by Saved, read into a circuit of its own.
+    std::unique_ptr<CCTDoc> ReadBack(const std::string& name)
+    {
+        int status = kStatusOk;
+        std::unique_ptr<CCTDoc> circuit(Workspace().OpenCircuit((dir_ / name).string(), &status));
+        EXPECT_NE(circuit, nullptr) << name;
+        return circuit;
     }
 
     CMainFrameWindow* frame_ = nullptr;
@@ -273,6 +289,211 @@ TEST_F(WatchWindowTest, ThePKeyTurnsTheWatchDisplayOffAndOn)
     EXPECT_FALSE(site.HasAnalysisView());
     site.ToggleWatch();   // no analysis: nothing to toggle
     EXPECT_EQ(doc.printValues, 1);
+}
+
+} // namespace watch_window_test
+
+namespace watch_window_test {
+
+// The window's properties (Properties... of the Edit menu with the Watch window active) open the
+// Format dialog on the values' format: after its OK the value of V(OUT) at the run's end (t = 5 ms,
+// 1 - exp(-5) = 0.993262) shows in 5-digit scientific form (golden watch_window_format.png; looked
+// at), the circuit is marked changed and its file keeps "Format=5E", read back with it. Cancel
+// changes nothing.
+TEST_F(WatchWindowTest, TheFormatDialogSetsTheValuesFormatAndTheCircuitKeepsIt)
+{
+    OpenCircuit();
+    CG2DDoc& doc = OpenTransient();
+    Run();
+    CWatchView& view = ToggleWatch();
+    TypeExpression(view, 0, "V(OUT)");
+    const double closed = 1 - std::exp(-5.0);
+    const std::string before = view.ValueText(0).toStdString();
+    EXPECT_EQ(before, "993.262m");
+
+    frame_->MdiArea().setActiveSubWindow(WatchFrame());
+    frame_->UpdateCommandStates();
+    ASSERT_TRUE(frame_->CommandAction(kCmdProperties)->isEnabled());
+    {
+        CModalAnswer<CFormatDlg> cancel([](CFormatDlg& dialog) {
+            dialog.Group().StyleButton(kFormatDecimalButton)->click();
+            dialog.reject();
+        });
+        frame_->CommandAction(kCmdProperties)->trigger();
+        EXPECT_TRUE(cancel.Answered());
+    }
+    EXPECT_EQ(view.ValueText(0).toStdString(), before);
+    EXPECT_STREQ(doc.watch.format.text, "3");
+    {
+        CModalAnswer<CFormatDlg> answer([](CFormatDlg& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Format");
+            EXPECT_EQ(dialog.Group().Digits().value(), 3);   // the window's format
+            dialog.Group().StyleButton(kFormatScientificButton)->click();
+            dialog.Group().Digits().setValue(5);
+            dialog.accept();
+        });
+        frame_->CommandAction(kCmdProperties)->trigger();
+        EXPECT_TRUE(answer.Answered());
+    }
+    EXPECT_STREQ(doc.watch.format.text, "5E");
+    const std::string after = view.ValueText(0).toStdString();
+    EXPECT_NE(after, before);
+    EXPECT_NE(after.find_first_of("Ee"), std::string::npos) << after;
+    EXPECT_NEAR(StrToValue(after.c_str(), nullptr, nullptr, nullptr), closed, 1e-5) << after;
+    EXPECT_TRUE(frame_->TopCircuitFrame()->IsChanged()) << "the circuit asks to be saved";
+    WatchFrame()->resize(600, 110);   // the value column (a fifth) wide enough for the text
+    QApplication::processEvents();
+    golden::ExpectMatchesGolden(WatchFrame()->grab().toImage(), "watch_window_format.png", "watch_window_format",
+                                golden::Tolerance{8, 0, 0.002});
+
+    const std::string saved = Saved("formatted.cir");
+    EXPECT_NE(saved.find("[Watch]\r\nAnalysis=Transient\r\nFormat=5E\r\nExpr[0]=V(OUT)\r\n"), std::string::npos)
+        << saved;
+    std::unique_ptr<CCTDoc> back = ReadBack("formatted.cir");
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->AnalysisDoc(kAnalysisTransient), nullptr);
+    EXPECT_STREQ(back->AnalysisDoc(kAnalysisTransient)->watch.format.text, "5E");
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
+// Without a kept placement the Watch window takes the lower quarter of the left half, the circuit's
+// window the rest of it and the analysis window the right half. Where the user moved it is kept
+// as the analysis closes and it comes back there with the analysis, also from the saved file; closed
+// before the analysis, it stays closed the next time.
+TEST_F(WatchWindowTest, ThePlacementIsKeptAcrossACloseAndReopen)
+{
+    OpenCircuit();
+    OpenTransient();
+    CCTDoc& circuit = Circuit();
+    ToggleWatch();
+    const QRect client = frame_->MdiArea().viewport()->rect();
+    const int half = client.width() / 2;
+    const int quarter = client.height() / 4;
+    EXPECT_EQ(WatchFrame()->geometry(), QRect(0, client.height() - quarter, half, quarter));
+    EXPECT_EQ(frame_->AnalysisWindow()->geometry(), QRect(half, 0, client.width() - half, client.height()));
+    EXPECT_EQ(frame_->TopCircuitFrame()->geometry(), QRect(0, 0, half, client.height() - quarter));
+
+    const QRect moved(30, 40, 300, 120);
+    WatchFrame()->setGeometry(moved);
+    frame_->CommandAction(kCmdExitAnalysis)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(WatchFrame(), nullptr);
+    CG2DDoc* kept = circuit.AnalysisDoc(kAnalysisTransient);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->watch.shown, 1);
+
+    OpenTransient();
+    QApplication::processEvents();
+    ASSERT_NE(WatchFrame(), nullptr) << "the window comes back with the analysis";
+    EXPECT_EQ(WatchFrame()->geometry(), moved);
+    const std::string saved = Saved("placed.cir");
+    EXPECT_NE(saved.find("ShowWin=True\r\nWindow Placement=0,1, 0,0, 0,0, 30,40,330,160\r\n"), std::string::npos)
+        << saved;
+    std::unique_ptr<CCTDoc> back = ReadBack("placed.cir");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->AnalysisDoc(kAnalysisTransient)->watch.shown, 1);
+    EXPECT_EQ(back->AnalysisDoc(kAnalysisTransient)->watch.placement.rcNormalPosition.right, 330);
+
+    // Closed by the Watch command, it does not come back.
+    frame_->CommandAction(kCmdWatch)->trigger();
+    QApplication::processEvents();
+    frame_->CommandAction(kCmdExitAnalysis)->trigger();
+    QApplication::processEvents();
+    OpenTransient();
+    QApplication::processEvents();
+    EXPECT_EQ(WatchFrame(), nullptr);
+    EXPECT_EQ(circuit.AnalysisDoc(kAnalysisTransient)->watch.shown, 0);
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
+// A file of 7.x keeps the format once, before the analyses' sections: the window shows the list
+// of that file in that format (5 digits, scientific) and the file's column width.
+TEST_F(WatchWindowTest, TheOlderLayoutOfTheSectionIsRead)
+{
+    OpenCircuit("[Watch]\r\nFormat=5E\r\n\r\n[Watch]\r\nAnalysis=Transient\r\nExpr[0]=V(OUT)\r\n"
+                "ExprPercentWidth=50\r\n\r\n");
+    CG2DDoc& doc = OpenTransient();
+    Run();
+    CWatchView& view = ToggleWatch();
+    EXPECT_STREQ(doc.watch.format.text, "5E");
+    ASSERT_EQ(view.List().rowCount(), 2);
+    EXPECT_EQ(view.List().item(0, 0)->text(), "V(OUT)");
+    const std::string value = view.ValueText(0).toStdString();
+    EXPECT_NE(value.find_first_of("Ee"), std::string::npos) << value;
+    EXPECT_NEAR(StrToValue(value.c_str(), nullptr, nullptr, nullptr), 1 - std::exp(-5.0), 1e-5) << value;
+    EXPECT_NEAR(view.List().columnWidth(0), view.List().viewport()->width() / 2, 1);
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
+// A damaged section (a format that is none, a placement that does not read): each is said as the
+// circuit opens, with the section and its line; the window shows every expression of the section
+// in the default format, at the default place, and the file saved unedited is the file read.
+TEST_F(WatchWindowTest, ADamagedSectionIsSaidAndLosesNothing)
+{
+    // Laid out as the program writes it, so that the file written back can be compared whole.
+    const std::string damaged = "\r\n[Watch]\r\nAnalysis=Transient\r\nFormat=QQ\r\nExpr[0]=V(OUT)\r\n"
+                                "Window Placement=1,2,3\r\nExpr[1]=V(IN)\r\nExprPercentWidth=70\r\nShowWin=True\r\n";
+    OpenCircuit(damaged);
+    const std::string original = FileBytes(path_);
+    const std::string said = answerer_.AllTexts();
+    EXPECT_NE(said.find("Format: 'QQ' is no number format"), std::string::npos) << said;
+    EXPECT_NE(said.find("Window Placement: a window placement is ten integers"), std::string::npos) << said;
+    EXPECT_NE(said.find("Section [Watch], line "), std::string::npos) << said;
+    CG2DDoc& doc = OpenTransient();
+    QApplication::processEvents();
+    ASSERT_NE(WatchFrame(), nullptr) << "ShowWin opens it with the analysis";
+    CWatchView& view = WatchFrame()->View();
+    EXPECT_EQ(doc.watchList, (std::vector<std::string>{"V(OUT)", "V(IN)"}));
+    EXPECT_EQ(view.List().rowCount(), 3);
+    EXPECT_STREQ(doc.watch.format.text, "3");
+    const QRect client = frame_->MdiArea().viewport()->rect();
+    EXPECT_EQ(WatchFrame()->geometry(), QRect(0, client.height() - client.height() / 4, client.width() / 2,
+                                              client.height() / 4));
+    EXPECT_EQ(Saved("unedited.cir"), original);
+}
+
+} // namespace watch_window_test
+
+namespace watch_window_test {
+
+// The "Break at:" box colours each pair of brackets bold in the colour of its depth (the text
+// itself unchanged), and Return in it is the dialog's OK.
+TEST_F(WatchWindowTest, TheBreakpointBoxColoursItsBracketsAndReturnIsOk)
+{
+    OpenCircuit();
+    CG2DDoc& doc = OpenTransient();
+    frame_->UpdateCommandStates();
+    bool closedByReturn = false;
+    {
+        CModalAnswer<CBreakpointsDlg> answer([&closedByReturn](CBreakpointsDlg& dialog) {
+            CBreakExprEdit* box = dialog.Expression();
+            QTest::keyClicks(box, "(V(OUT)>0.5)");
+            EXPECT_EQ(box->Text(), "(V(OUT)>0.5)");
+            const QTextBlock block = box->document()->firstBlock();
+            auto formatAt = [&block](int at) {
+                QTextCharFormat found;
+                for (const QTextLayout::FormatRange& range : block.layout()->formats())
+                    if (at >= range.start && at < range.start + range.length)
+                        found = range.format;
+                return found;
+            };
+            EXPECT_EQ(formatAt(0).fontWeight(), QFont::Bold);    // depth 1
+            EXPECT_EQ(formatAt(11).fontWeight(), QFont::Bold);
+            EXPECT_EQ(formatAt(2).fontWeight(), QFont::Bold);    // depth 2
+            EXPECT_NE(formatAt(0).foreground().color(), formatAt(2).foreground().color());
+            EXPECT_EQ(formatAt(0).foreground().color(), formatAt(11).foreground().color());
+            EXPECT_NE(formatAt(1).fontWeight(), QFont::Bold);    // V
+            QTest::keyClick(box, Qt::Key_Return);
+            closedByReturn = !dialog.isVisible();
+            if (!closedByReturn)
+                dialog.reject();
+        });
+        frame_->CommandAction(kCmdBreakpoints)->trigger();
+        EXPECT_TRUE(answer.Answered());
+    }
+    EXPECT_TRUE(closedByReturn);
+    EXPECT_EQ(doc.breakpoints.texts, std::vector<std::string>{"(V(OUT)>0.5)"});
+    EXPECT_EQ(doc.breakpoints.enabled, std::vector<uint8_t>{1});
 }
 
 } // namespace watch_window_test

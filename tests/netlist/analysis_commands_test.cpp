@@ -356,6 +356,53 @@ TEST_F(AnalysisCommandsTest, WatchSkipsPairsAndReportsBadStatements)
     EXPECT_EQ(Messages(), std::vector<std::string>{"Illegal analysis type XYZ."});
 }
 
+// What .WATCH is written with reads back as the same expressions: a value token as it is, any other
+// expression (operators, a leading bracket, quoted text the scanner would cut, braces of its own) in
+// braces, which the reader takes off; a long expression is not cut.
+TEST_F(AnalysisCommandsTest, WatchExpressionsAreWrittenSoThatTheyReadBack)
+{
+    const std::string longSum = [] {
+        std::string sum = "V(N0)";
+        for (int i = 1; i < 30; ++i)
+            sum += "+V(N" + std::to_string(i) + ")";
+        return sum;
+    }();
+    const struct {
+        std::vector<std::string> expressions;
+        const char* written;
+    } cases[] = {
+        {{"V(OUT)", "I(R1)"}, ".WATCH TRAN V(OUT) I(R1)"},
+        {{"V(B)*2"}, ".WATCH TRAN {V(B)*2}"},
+        {{"V(A) - V(B)", "V(C)"}, ".WATCH TRAN {V(A) - V(B)} V(C)"},
+        {{"-V(A)", "V(B)"}, ".WATCH TRAN -V(A) V(B)"},
+        {{"SQRT(ABS(V(A)))", "MAX(V(A),V(B))"}, ".WATCH TRAN SQRT(ABS(V(A))) MAX(V(A),V(B))"},
+        {{"(V(A)+1)/2", "(V(5),1)"}, ".WATCH TRAN {(V(A)+1)/2} {(V(5),1)}"},
+        {{"V(A)>0.5 AND V(B)<1"}, ".WATCH TRAN {V(A)>0.5 AND V(B)<1}"},
+        {{"V(\"A)\")*2", "V(\"N 1\")"}, ".WATCH TRAN {V(\"A)\")*2} V(\"N 1\")"},
+        {{"{V(A)}"}, ".WATCH TRAN {{V(A)}}"},
+        {{longSum}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expressions.front());
+        const std::string statement = WatchStatement(&run, kAnalysisTransient, c.expressions);
+        if (c.written) {
+            EXPECT_EQ(statement, c.written);
+        }
+        docs[kAnalysisTransient].watchList.clear();
+        ASSERT_EQ(run.DotWatch(statement.c_str()), kStatusOk) << statement;
+        EXPECT_EQ(docs[kAnalysisTransient].watchList, c.expressions) << statement;
+        EXPECT_TRUE(Messages().empty());
+    }
+    EXPECT_EQ(WatchStatement(&run, kAnalysisTransient, {}), "");
+    // A quoted expression of a text reads as the expression.
+    docs[kAnalysisTransient].watchList.clear();
+    ASSERT_EQ(run.DotWatch(".WATCH TRAN 'V(B)*2' V(C)"), kStatusOk);
+    EXPECT_EQ(docs[kAnalysisTransient].watchList, (std::vector<std::string>{"V(B)*2", "V(C)"}));
+    // An operator between items that are not braced is still refused, with its character.
+    EXPECT_EQ(run.DotWatch(".WATCH TRAN V(B) *2"), kStatusAlreadyReported);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Illegal character in .Watch *."});
+}
+
 TEST_F(AnalysisCommandsTest, WcaseListsOutputsUpToTheFunctionWord)
 {
     run.analysisCommandsIgnored = 1;   // read all the same

@@ -344,3 +344,86 @@ TEST_F(WatchList, ReadingTheSections)
 }
 
 } // namespace
+
+namespace {
+
+// Where the Watch window stood (ordinary and probe) is read from the section and written back after
+// an edit; a file of 7.x gets the layout of that version: one leading section with the format of
+// every kind, then per analysis its expressions and column width only; a file before 7.00 has no
+// Watch or Breakpoint sections at all.
+TEST_F(WatchList, PlacementsAreKeptAndOlderVersionsGetTheirLayout)
+{
+    const std::string carried = "[Watch]\r\nAnalysis=Transient\r\nFormat=5E\r\nExpr[0]=V(A)\r\nExprPercentWidth=60\r\n"
+                                "ShowWin=True\r\nWindow Placement=0,1, -1,-1, -1,-1, 10,300,330,400\r\n"
+                                "Window Placement Probe=0,1, -1,-1, -1,-1, 5,6,205,106\r\n\r\n"
+                                "[Breakpoint]\r\nAnalysis=Transient\r\nBP[0]=V(A)>1\r\nCheck[0]=True\r\n\r\n";
+    Open("placed.cir", SchematicText() + carried);
+    EXPECT_EQ(Messages(), "");
+    CG2DDoc& analysis = *doc->AnalysisDoc(kAnalysisTransient);
+    EXPECT_EQ(analysis.watch.shown, 1);
+    EXPECT_EQ(analysis.watch.placement.rcNormalPosition.left, 10);
+    EXPECT_EQ(analysis.watch.placement.rcNormalPosition.bottom, 400);
+    EXPECT_EQ(analysis.watch.placementProbe.rcNormalPosition.right, 205);
+    EXPECT_STREQ(analysis.watch.format.text, "5E");
+
+    SetWatchExpression(analysis, -1, "V(B)");
+    StoreAnalysisSettings(*doc);
+    const std::string now = dir / "now.cir";
+    ASSERT_EQ(WriteCircuitFile(*doc, now), kStatusOk) << Messages();
+    const std::string text = ReadBytes(now);
+    EXPECT_NE(text.find("[Watch]\r\nAnalysis=Transient\r\nFormat=5E\r\nExpr[0]=V(A)\r\nExpr[1]=V(B)\r\n"
+                        "ExprPercentWidth=60\r\nShowWin=True\r\nWindow Placement=0,1, -1,-1, -1,-1, 10,300,330,400\r\n"
+                        "Window Placement Probe=0,1, -1,-1, -1,-1, 5,6,205,106\r\n\r\n"),
+              std::string::npos)
+        << text;
+
+    const std::string v7 = dir / "v7.cir";
+    ASSERT_EQ(WriteCircuitFile(*doc, v7, 0x70000), kStatusOk) << Messages();
+    const std::string old = ReadBytes(v7);
+    EXPECT_NE(old.find("[Watch]\r\nFormat=5E\r\n\r\n[Watch]\r\nAnalysis=Transient\r\nExpr[0]=V(A)\r\nExpr[1]=V(B)\r\n"
+                       "ExprPercentWidth=60\r\n\r\n[Breakpoint]\r\nAnalysis=Transient\r\nBP[0]=V(A)>1\r\n"
+                       "Check[0]=True\r\n"),
+              std::string::npos)
+        << old;
+    EXPECT_EQ(old.find("Window Placement="), std::string::npos);
+    // The 7.x file reads back with its format for every kind.
+    int status = 0;
+    std::unique_ptr<CCTDoc> back(OpenCircuitFile(v7.c_str(), 0, &status));
+    ASSERT_NE(back, nullptr) << Messages();
+    EXPECT_EQ(back->AnalysisDoc(kAnalysisTransient)->watchList, (std::vector<std::string>{"V(A)", "V(B)"}));
+    EXPECT_STREQ(back->AnalysisDoc(kAnalysisTransient)->watch.format.text, "5E");
+    EXPECT_EQ(back->AnalysisDoc(kAnalysisTransient)->watch.exprPercentWidth, 60);
+
+    const std::string v6 = dir / "v6.cir";
+    ASSERT_EQ(WriteCircuitFile(*doc, v6, 0x60000), kStatusOk) << Messages();
+    const std::string older = ReadBytes(v6);
+    EXPECT_EQ(older.find("[Watch]"), std::string::npos) << older;
+    EXPECT_EQ(older.find("[Breakpoint]"), std::string::npos);
+}
+
+// A format or a placement that does not read is said, with its section and line, and leaves its
+// default; every other key of the section is read, and the file is written back as it was read.
+TEST_F(WatchList, AValueThatDoesNotReadIsSaidAndLosesNothing)
+{
+    const std::string carried = "[Watch]\r\nAnalysis=Transient\r\nFormat=QQ\r\nExpr[0]=V(A)\r\nExprPercentWidth=60\r\n"
+                                "Window Placement=0,1, -1,-1, x,-1, 10,300,330,400\r\nExpr[1]=V(B)\r\n\r\n";
+    Open("damaged.cir", SchematicText() + carried);
+    const std::string said = Messages();
+    EXPECT_NE(said.find("Section [Watch], line "), std::string::npos) << said;
+    EXPECT_NE(said.find("Format: 'QQ' is no number format (digits and E, F or G); the default is used."),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("Window Placement: 'x' of the window placement"), std::string::npos) << said;
+    const CG2DDoc& analysis = *doc->AnalysisDoc(kAnalysisTransient);
+    EXPECT_STREQ(analysis.watch.format.text, DefaultWatchFormat().text);
+    EXPECT_EQ(analysis.watch.placement.length, 0u);
+    EXPECT_EQ(analysis.watchList, (std::vector<std::string>{"V(A)", "V(B)"}));
+    EXPECT_EQ(analysis.watch.exprPercentWidth, 60);
+    // Unedited, the section goes back as it came.
+    StoreAnalysisSettings(*doc);
+    const std::string again = dir / "again.cir";
+    ASSERT_EQ(WriteCircuitFile(*doc, again), kStatusOk);
+    EXPECT_NE(ReadBytes(again).find(carried.substr(0, carried.size() - 2)), std::string::npos);
+}
+
+} // namespace
