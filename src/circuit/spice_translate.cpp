@@ -1791,8 +1791,8 @@ int CSpiceTranslator::WriteLibrarySubckt(int level, int column)
         return kStatusOk;
     }
     std::string text;
-    if (!net->keptTexts.empty() && net->keptTexts.front())
-        text = *net->keptTexts.front();
+    if (net->keptText)
+        text = *net->keptText;
     else {
         std::ifstream in(SourceFileName(net->sourceFile), std::ios::binary);
         std::ostringstream buffer;

@@ -1028,13 +1028,15 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
                 // A section of a protected macro's file is as protected as the macro.
                 if (parent) {
                     levelTable[static_cast<size_t>(level)].sourceFile = parent->sourceFile;
-                    levelTable[static_cast<size_t>(level)].password = parent->password;
+                    levelTable[static_cast<size_t>(level)].SetPassword(parent->Password());
                 }
             }
         }
         auto openDocument = [&](const std::string& file) -> CThread* {
             int openStatus = kStatusOk;
-            CThread* opened = g_opener ? g_opener(file, &openStatus, &levelTable[static_cast<size_t>(level)].password) : nullptr;
+            std::string password = levelTable[static_cast<size_t>(level)].Password();
+            CThread* opened = g_opener ? g_opener(file, &openStatus, &password) : nullptr;
+            levelTable[static_cast<size_t>(level)].SetPassword(password);
             if (!opened)
                 status = openStatus != kStatusOk ? openStatus : kStatusFileNotFound;
             return opened;
