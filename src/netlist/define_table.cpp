@@ -244,17 +244,46 @@ int CDefineEntry::SetTolerance(CThread* run, const char* statementText)
 
 // ---- the table ----
 
+CDefineLevels::CDefineLevels(const CDefineLevels& other)
+{
+    slots_.resize(other.slots_.size());
+    for (size_t level = 0; level < slots_.size(); ++level)
+        if (other.slots_[level])
+            slots_[level] = std::make_unique<Symbols>(*other.slots_[level]);
+}
+
+CDefineLevels& CDefineLevels::operator=(const CDefineLevels& other)
+{
+    if (this != &other) {
+        CDefineLevels copy(other);
+        slots_.swap(copy.slots_);
+    }
+    return *this;
+}
+
+CDefineLevels::Symbols& CDefineLevels::Edit(size_t level)
+{
+    if (!slots_[level])
+        slots_[level] = std::make_unique<Symbols>();
+    return *slots_[level];
+}
+
+const CDefineLevels::Symbols& CDefineLevels::None()
+{
+    static const Symbols none;
+    return none;
+}
+
 std::vector<CDefineEntry>* CDefineTable::Level(int level)
 {
     if (level < 0 || level >= LevelCount())
         return nullptr;
-    return &levels[static_cast<size_t>(level)];
+    return levels.Find(static_cast<size_t>(level));
 }
 
 void CDefineTable::Clear()
 {
     levels.clear();
-    levels.shrink_to_fit();
     nameIndex.clear();
     symbolCount = 0;
     libraryDefinitionsLoaded = 0;
@@ -497,7 +526,7 @@ int CDefineTable::AddSymbol(const char* name, const char* parameterList, const c
 
     if (!ReserveLevels(level))
         return kStatusOutOfMemory;
-    std::vector<CDefineEntry>& symbols = levels[static_cast<size_t>(level)];
+    std::vector<CDefineEntry>& symbols = levels.Edit(static_cast<size_t>(level));
     symbols.emplace_back();
     ++symbolCount;
     CDefineEntry& entry = symbols.back();
@@ -561,17 +590,20 @@ const std::vector<size_t>* CDefineTable::NamedAt(int level, const std::string& n
     if (level < 0 || level >= LevelCount())
         return nullptr;
     const size_t at = static_cast<size_t>(level);
-    if (nameIndex.size() < levels.size())
-        nameIndex.resize(levels.size());
     const std::vector<CDefineEntry>& symbols = levels[at];
-    NameIndex& index = nameIndex[at];
     // Most levels of a large hierarchy have no symbols and are asked for every pin: they build no
-    // index (what one had is dropped, so that the level's next symbols are taken in from the start).
+    // index (what one had is dropped, so that the level's next symbols are taken in from the start),
+    // and the indexes reach only as far as the last level that has symbols.
     if (symbols.empty()) {
-        index.buckets.clear();
-        index.count = 0;
+        if (at < nameIndex.size()) {
+            nameIndex[at].buckets.clear();
+            nameIndex[at].count = 0;
+        }
         return nullptr;
     }
+    if (nameIndex.size() <= at)
+        nameIndex.resize(at + 1);
+    NameIndex& index = nameIndex[at];
     // Twice as many buckets as symbols: a level's array that outgrows them (or was emptied) is
     // taken in again from its start.
     if (index.buckets.empty() || index.count > symbols.size() || symbols.size() > index.buckets.size()) {
