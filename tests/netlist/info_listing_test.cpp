@@ -636,6 +636,30 @@ TEST_F(InfoListing, HeadLinesOfNestedCallsNameTheirOwnScopes)
     }
 }
 
+// A hierarchy's page has a block per call and is kept while the run lasts: it takes about the room
+// its text needs, not the estimate reserved for its blocks.
+TEST_F(InfoListing, APageOfManyLevelsTakesTheRoomOfItsText)
+{
+    constexpr int kCalls = 3000;
+    ASSERT_EQ(run->EnsureLevels(kCalls + 1), kStatusOk);
+    std::vector<CCirRecord*> parts;
+    for (int level = 2; level <= kCalls + 1; ++level) {
+        CCirRecord* part = run->CreateObjectOfSize(kObjComponent);
+        ASSERT_NE(part, nullptr);
+        part->SetAttrValue(CirAttr(kAttrPart), level % 2 ? "X2" : "X1");
+        part->level = level <= 3 ? 1 : level / 2;   // a binary tree of calls
+        ASSERT_EQ(run->SetLevelScope(level, "T", part), 0);
+        run->levelTable[static_cast<size_t>(level)].kind = kLevelKindSubckt;
+        run->levelTable[static_cast<size_t>(level)].sourceFile = run->levelTable[1].sourceFile;
+    }
+    run->ListCircuitInfo(kStatusOk);
+    const std::string& text = InfoText();
+    EXPECT_NE(text.find("\r\nPart 'X1.X2.X1' called from 'X1.X2' calls SubCkt 'T' found in 'Not Found'\r\n"),
+              std::string::npos);
+    EXPECT_EQ(doc.infoListing.listingLength, static_cast<int>(text.size()));
+    EXPECT_LE(text.capacity(), text.size() + text.size() / 8);
+}
+
 TEST_F(InfoListing, MeasureBlocksAreListedByTheirOpeningStatement)
 {
     CSourceOrigin own;
