@@ -303,6 +303,34 @@ TEST_F(LevelTableTest, EnsureLevelsGrowsWithEmptyRecordsAndFreeLevelsEmptiesTheT
     EXPECT_FALSE(run.HasLevelTable());
 }
 
+// A protected macro's password and the definitions nested in a level's own are held by few levels:
+// a level keeps them until it is freed, and an empty password takes nothing (a level emptied again
+// asks for none).
+TEST_F(LevelTableTest, PasswordsAndNestedDefinitionsStayWithTheirLevelUntilFreed)
+{
+    CNetLevel& macro = run.levelTable[2];
+    EXPECT_TRUE(macro.Password().empty());
+    EXPECT_TRUE(macro.LocalSubcircuits().empty());
+    macro.SetPassword("");
+    EXPECT_TRUE(macro.Password().empty());
+    macro.SetPassword("scrambled");
+    macro.AddLocalSubcircuit("INNER");
+    macro.AddLocalSubcircuit("OTHER");
+    EXPECT_EQ(macro.Password(), "scrambled");
+    EXPECT_EQ(macro.LocalSubcircuits(), (std::vector<std::string>{"INNER", "OTHER"}));
+    EXPECT_TRUE(run.levelTable[3].Password().empty());   // another level has neither
+    EXPECT_TRUE(run.levelTable[3].LocalSubcircuits().empty());
+    macro.SetPassword("");
+    EXPECT_TRUE(macro.Password().empty());
+    EXPECT_EQ(macro.LocalSubcircuits().size(), 2u);
+
+    macro.SetPassword("again");
+    macro.Free();
+    EXPECT_TRUE(macro.Password().empty());
+    EXPECT_TRUE(macro.LocalSubcircuits().empty());
+    EXPECT_EQ(macro.sourceFile, -1);
+}
+
 TEST(InitLevels, MakesTheGlobalScopeAndTheCircuit)
 {
     g_origin = {};
