@@ -133,12 +133,14 @@ TEST_F(DefineTableTest, LevelsWithoutSymbolsTakeNoArrays)
     ASSERT_NE(table->Level(1500), nullptr);
     EXPECT_EQ(table->Level(2001), nullptr);
 
-    // Asking the levels without symbols builds no index for them.
-    for (int level = 2; level <= 2000; level += 3)
-        EXPECT_EQ(table->FindSymbolAtLevel(level, "DEEP"), -1) << level;
-    EXPECT_LE(table->nameIndex.size(), 2u);
+    // A name is found on its own level only, before and after the empty levels were asked.
     EXPECT_EQ(table->FindSymbolAtLevel(1500, "deep"), 0);
-    EXPECT_EQ(table->nameIndex.size(), 1501u);
+    for (int level = 2; level <= 2000; level += 3)
+        EXPECT_EQ(table->FindSymbolAtLevel(level, "DEEP"), level == 1500 ? 0 : -1) << level;
+    EXPECT_EQ(table->FindSymbolAtLevel(1500, "DEEP"), 0);
+    ASSERT_EQ(Define(".DEFINE LATER 2", 1700), kStatusOk);
+    EXPECT_EQ(table->FindSymbolAtLevel(1700, "LATER"), 0);
+    EXPECT_EQ(table->FindSymbolAtLevel(1500, "LATER"), -1);
 
     // Every level is visited, the empty ones as empty arrays.
     int visited = 0;
@@ -148,7 +150,7 @@ TEST_F(DefineTableTest, LevelsWithoutSymbolsTakeNoArrays)
         symbols += level.size();
     }
     EXPECT_EQ(visited, 2001);
-    EXPECT_EQ(symbols, 2u);
+    EXPECT_EQ(symbols, 3u);
 
     CDefineTable copy = *table;
     ASSERT_NE(copy.Level(1500), nullptr);
