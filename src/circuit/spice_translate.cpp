@@ -692,7 +692,7 @@ bool CSpiceTranslator::TextsUsePi() const
     };
     if (const CDefineTable* table = run_.RunDefineTable())
         for (const auto& level : table->levels)
-            for (const CDefineEntry& entry : level)
+            for (const CDefineEntry& entry : level.Get())
                 if (usesPi(entry.valueAsWritten.empty() ? entry.value : entry.valueAsWritten))
                     return true;
     for (const CPart& part : parts_)
@@ -1160,7 +1160,7 @@ std::string CSpiceTranslator::SubcktParams(CCirRecord& record)
     const std::map<std::string, std::string> written = insideMacro && kind == kKindSubckt ? WrittenCallParams(record)
                                                                                           : std::map<std::string, std::string>{};
     std::string entries;
-    for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)]) {
+    for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)].Get()) {
         if (entry.kind != kDefineKindPassed || entry.HasParameters())
             continue;
         std::string value = TrimmedCopy(entry.value);
@@ -1744,7 +1744,7 @@ int CSpiceTranslator::WriteMacroDefinition(int level, int column)
     // The macro's declared parameters with the values this instance took, as defaults.
     std::string params;
     if (CDefineTable* table = run_.RunDefineTable(); table && static_cast<size_t>(level) < table->levels.size())
-        for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)])
+        for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)].Get())
             if (entry.kind == kDefineKindPassed && !entry.HasParameters())
                 params += UpperCopy(entry.name) + "=1 ";
     if (!params.empty() && dialect_ != kSpice2G)
@@ -1866,7 +1866,7 @@ void CSpiceTranslator::PlanDefinitions()
         // to the next as well.
         if ((dialect_ == kSpice2G || net->conditionalPages) && net->kind == kLevelKindMacro && table &&
             static_cast<size_t>(level) < table->levels.size())
-            for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)])
+            for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)].Get())
                 if (entry.kind == kDefineKindPassed)
                     key += "|" + UpperCopy(entry.name) + "=" + entry.value;
         auto found = byKey.find(key);
@@ -2030,7 +2030,7 @@ void CSpiceTranslator::WriteParams(int level, int column)
     CDefineTable* table = run_.RunDefineTable();
     if (!table || level < 0 || static_cast<size_t>(level) >= table->levels.size())
         return;
-    for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)]) {
+    for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)].Get()) {
         if (entry.kind == kDefineKindPassed)
             continue;
         // The value as the user wrote it, with its case.
@@ -2266,7 +2266,7 @@ int CSpiceTranslator::WriteSubcktHeader(std::string& name)
     }
     std::string params;
     if (CDefineTable* table = run_.RunDefineTable(); table && table->levels.size() > 1)
-        for (const CDefineEntry& entry : table->levels[1])
+        for (const CDefineEntry& entry : table->levels[1].Get())
             if (entry.kind == kDefineKindPassed && !entry.HasParameters())
                 params += UpperCopy(entry.name) + "=" + TrimmedCopy(entry.value) + " ";
     if (!params.empty())

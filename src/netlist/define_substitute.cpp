@@ -756,7 +756,7 @@ bool CThread::HasUsedDefines(bool levelOneOnly)
             break;
         if (isProtected(level))
             continue;
-        for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)])
+        for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)].Get())
             if (!entry.HasParameters() && entry.kind != kDefineKindPassed && entry.used)
                 return true;
     }

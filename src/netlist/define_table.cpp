@@ -244,46 +244,18 @@ int CDefineEntry::SetTolerance(CThread* run, const char* statementText)
 
 // ---- the table ----
 
-CDefineLevels::CDefineLevels(const CDefineLevels& other)
-{
-    slots_.resize(other.slots_.size());
-    for (size_t level = 0; level < slots_.size(); ++level)
-        if (other.slots_[level])
-            slots_[level] = std::make_unique<Symbols>(*other.slots_[level]);
-}
-
-CDefineLevels& CDefineLevels::operator=(const CDefineLevels& other)
-{
-    if (this != &other) {
-        CDefineLevels copy(other);
-        slots_.swap(copy.slots_);
-    }
-    return *this;
-}
-
-CDefineLevels::Symbols& CDefineLevels::Edit(size_t level)
-{
-    if (!slots_[level])
-        slots_[level] = std::make_unique<Symbols>();
-    return *slots_[level];
-}
-
-const CDefineLevels::Symbols& CDefineLevels::None()
-{
-    static const Symbols none;
-    return none;
-}
-
 std::vector<CDefineEntry>* CDefineTable::Level(int level)
 {
     if (level < 0 || level >= LevelCount())
         return nullptr;
-    return levels.Find(static_cast<size_t>(level));
+    CCompactValue<std::vector<CDefineEntry>>& symbols = levels[static_cast<size_t>(level)];
+    return symbols.Get().empty() ? nullptr : &symbols.Edit();
 }
 
 void CDefineTable::Clear()
 {
     levels.clear();
+    levels.shrink_to_fit();
     nameIndex.clear();
     symbolCount = 0;
     libraryDefinitionsLoaded = 0;
@@ -526,7 +498,7 @@ int CDefineTable::AddSymbol(const char* name, const char* parameterList, const c
 
     if (!ReserveLevels(level))
         return kStatusOutOfMemory;
-    std::vector<CDefineEntry>& symbols = levels.Edit(static_cast<size_t>(level));
+    std::vector<CDefineEntry>& symbols = levels[static_cast<size_t>(level)].Edit();
     symbols.emplace_back();
     ++symbolCount;
     CDefineEntry& entry = symbols.back();
@@ -590,7 +562,7 @@ const std::vector<size_t>* CDefineTable::NamedAt(int level, const std::string& n
     if (level < 0 || level >= LevelCount())
         return nullptr;
     const size_t at = static_cast<size_t>(level);
-    const std::vector<CDefineEntry>& symbols = levels[at];
+    const std::vector<CDefineEntry>& symbols = levels[at].Get();
     // Most levels of a large hierarchy have no symbols and are asked for every pin: they build no
     // index (what one had is dropped, so that the level's next symbols are taken in from the start),
     // and the indexes reach only as far as the last level that has symbols.
@@ -638,7 +610,7 @@ int CDefineTable::FindSymbolAtLevel(int level, const char* name) const
     const std::vector<size_t>* named = name ? NamedAt(level, name) : nullptr;
     if (!named)
         return -1;
-    const std::vector<CDefineEntry>& symbols = levels[static_cast<size_t>(level)];
+    const std::vector<CDefineEntry>& symbols = levels[static_cast<size_t>(level)].Get();
     for (const size_t i : *named)
         if (strcasecmp(symbols[i].name.c_str(), name) == 0)
             return static_cast<int>(i);

@@ -9,9 +9,9 @@
 #include "models/tolerance.h"
 #include "cirdata/source_origin.h"
 #include "netlist/step_values.h"
+#include "support/compact_value.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,45 +79,6 @@ struct CDefineEntry {
     int SetTolerance(CThread* run, const char* statementText);
 };
 
-// The symbol arrays of a table's levels, one per level. Most levels of a large hierarchy have no
-// symbols: such a level takes one pointer, and its array is made with its first symbol (Edit).
-class CDefineLevels {
-public:
-    using Symbols = std::vector<CDefineEntry>;
-    CDefineLevels() = default;
-    CDefineLevels(const CDefineLevels& other);
-    CDefineLevels& operator=(const CDefineLevels& other);
-    CDefineLevels(CDefineLevels&&) noexcept = default;
-    CDefineLevels& operator=(CDefineLevels&&) noexcept = default;
-
-    size_t size() const { return slots_.size(); }
-    bool empty() const { return slots_.empty(); }
-    void resize(size_t count) { slots_.resize(count); }   // std::bad_alloc
-    void clear() { std::vector<std::unique_ptr<Symbols>>().swap(slots_); }
-    // The symbols of the level (inside the table): an empty array for a level that has none.
-    const Symbols& operator[](size_t level) const { return slots_[level] ? *slots_[level] : None(); }
-    // The array of the level, null while it has no symbols.
-    Symbols* Find(size_t level) { return slots_[level].get(); }
-    // The array of the level, made when it has none (std::bad_alloc).
-    Symbols& Edit(size_t level);
-
-    class Iterator {
-    public:
-        explicit Iterator(const std::unique_ptr<Symbols>* at) : at_(at) {}
-        const Symbols& operator*() const { return *at_ ? **at_ : None(); }
-        Iterator& operator++() { return ++at_, *this; }
-        bool operator!=(const Iterator& other) const { return at_ != other.at_; }
-    private:
-        const std::unique_ptr<Symbols>* at_;
-    };
-    Iterator begin() const { return Iterator(slots_.data()); }
-    Iterator end() const { return Iterator(slots_.data() + slots_.size()); }
-
-private:
-    static const Symbols& None();
-    std::vector<std::unique_ptr<Symbols>> slots_;
-};
-
 class CDefineTable {
 public:
     CDefineTable() = default;
@@ -140,8 +101,8 @@ public:
     // The owner document writes the circuit as SPICE text or a PCB netlist: passed parameters and
     // .PARAM symbols are then kept by name. Mirrors the document's translation mode.
     int32_t translating = 0;
-    // One array of symbols per level; a level's count is the size of its array.
-    CDefineLevels levels;
+    // One array of symbols per level (none yet for a level without symbols); a level's count is its size.
+    std::vector<CCompactValue<std::vector<CDefineEntry>>> levels;
 
     int LevelCount() const { return static_cast<int>(levels.size()); }
     // The symbols of a level; null beyond the table and for a level without symbols.

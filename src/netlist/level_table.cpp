@@ -176,33 +176,6 @@ void CLevelPinMap::Release()
     count_ = 0;
 }
 
-const std::string& CNetLevel::Password() const
-{
-    static const std::string none;
-    return rarities_ ? rarities_->password : none;
-}
-
-void CNetLevel::SetPassword(const std::string& password)
-{
-    if (rarities_)
-        rarities_->password = password;
-    else if (!password.empty())
-        rarities_ = std::make_unique<CLevelRarities>(CLevelRarities{password, {}});
-}
-
-const std::vector<std::string>& CNetLevel::LocalSubcircuits() const
-{
-    static const std::vector<std::string> none;
-    return rarities_ ? rarities_->localSubcircuits : none;
-}
-
-void CNetLevel::AddLocalSubcircuit(std::string name)
-{
-    if (!rarities_)
-        rarities_ = std::make_unique<CLevelRarities>();
-    rarities_->localSubcircuits.push_back(std::move(name));
-}
-
 void CNetLevel::Free()
 {
     *this = CNetLevel{};

@@ -6,6 +6,7 @@
 #pragma once
 #include "netlist/name_fold.h"
 #include "support/char_class.h"
+#include "support/compact_value.h"
 
 #include <cctype>
 #include <cstdint>
@@ -79,16 +80,8 @@ private:
     uint32_t count_ = 0;
 };
 
-// What few levels hold: a protected macro file's password, the definitions nested in the level's
-// own. A level of a hierarchy's call has neither and takes no block for them.
-struct CLevelRarities {
-    std::string password;
-    std::vector<std::string> localSubcircuits;
-};
-
 // One level. Records are plain values; the table keeps each where it was made (CLevelTable below),
-// so that a hierarchy of many levels grows it without moving the records already made. A deep
-// hierarchy has a record per call: the small fields are packed behind the large ones.
+// so that a hierarchy of many levels grows it without moving the records already made.
 struct CNetLevel {
     int32_t kind = 0;                    // kLevelKindMacro or kLevelKindSubckt; 0 in a fresh record
     int32_t sourceFile = 0;              // index in the source-file table (SourceFileIndex); -1 once freed
@@ -105,21 +98,16 @@ struct CNetLevel {
     int32_t nestingCount = 0;            // .SUBCKT nesting depth of the definition
     CCirObject* objects = nullptr;       // first circuit element of the level (level 1: the circuit's list)
     CCirText* texts = nullptr;           // first grid text of the level (level 1: the circuit's list)
-    // The entries of the first pins of its .SUBCKT line (pinEntryCount of them), while
-    // CNodeTable::reindexed stays pinEntriesStamp.
-    int32_t pinEntries[4] = {};
-    uint64_t pinEntriesStamp = 0;
-    // The text the subcircuit reader keeps for the level; shared with whoever else still holds it.
-    std::shared_ptr<const std::string> keptText;
+    int32_t pinEntries[4] = {};          // the first pins' entries of its .SUBCKT line (pinEntryCount), while
+    uint64_t pinEntriesStamp = 0;        // CNodeTable::reindexed stays this
+    std::shared_ptr<const std::string> keptText;   // the subcircuit reader's text for the level, shared
     std::shared_ptr<const struct CHeldDefinition> heldDefinition;   // its held text, if any (held_texts.h)
     // The chain of enclosing instances for the recursion check (level_table.cpp): the level holding the
     // instance, the levels out to the chain's end, a level further out; -1 until asked.
     int32_t chainParent = -1, chainDepth = -1, chainJump = -1;
-    int8_t pinEntryCount = 0;
-    int8_t optionalPinsOpen = -1;        // the call left OPTIONAL: pins open (1), none (0); -1: unbound
-    int8_t librariesDone = 0;            // 1 once the level's library statements were processed
-    int8_t conditionalPages = 0;         // a macro's text pages hold .IF blocks (instances may differ)
-    int8_t protectedMarks[2] = {0, 0};   // set together when the definition holds protected text
+    // Pin entries noted; the call left OPTIONAL: pins open (1), none (0), -1 unbound; library statements
+    // done (1); a macro's text pages hold .IF blocks (instances may differ); protected text (both set).
+    int8_t pinEntryCount = 0, optionalPinsOpen = -1, librariesDone = 0, conditionalPages = 0, protectedMarks[2] = {};
     // The scope and its '.' as the node table hashes the level's names (ScopedNodeName): worked out
     // for a scope of scopeKeyLength characters; -1 until then and after SyncLevelNames (SetLevelScope
     // goes on from the outer scope's hash where that is known).
@@ -127,17 +115,9 @@ struct CNetLevel {
     mutable namefold::CUpperHasher scopeHash;
     mutable int64_t scopeKeyLength = -1;
 
-    // A protected macro file's password (scrambled; "" for none); app/circuit_levels.h asks it.
-    const std::string& Password() const;
-    void SetPassword(const std::string& password);
-    // The subcircuits defined inside the level's definition.
-    const std::vector<std::string>& LocalSubcircuits() const;
-    void AddLocalSubcircuit(std::string name);   // std::bad_alloc when memory runs out
-
+    CCompactValue<std::string> password;   // a protected macro file's (scrambled); app/circuit_levels.h asks it
+    CCompactValue<std::vector<std::string>> localSubcircuits;   // definitions inside the level's definition
     void Free();   // releases what the record owns; the source file becomes -1
-
-private:
-    std::unique_ptr<CLevelRarities> rarities_;   // null until a level has one of them
 };
 
 // The level records of a run, each kept at its address while the table grows; made kBlock at a

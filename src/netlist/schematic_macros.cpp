@@ -1028,15 +1028,16 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
                 // A section of a protected macro's file is as protected as the macro.
                 if (parent) {
                     levelTable[static_cast<size_t>(level)].sourceFile = parent->sourceFile;
-                    levelTable[static_cast<size_t>(level)].SetPassword(parent->Password());
+                    levelTable[static_cast<size_t>(level)].password = parent->password;
                 }
             }
         }
         auto openDocument = [&](const std::string& file) -> CThread* {
             int openStatus = kStatusOk;
-            std::string password = levelTable[static_cast<size_t>(level)].Password();
+            std::string password = levelTable[static_cast<size_t>(level)].password.Get();
             CThread* opened = g_opener ? g_opener(file, &openStatus, &password) : nullptr;
-            levelTable[static_cast<size_t>(level)].SetPassword(password);
+            if (!password.empty() || !levelTable[static_cast<size_t>(level)].password.Get().empty())
+                levelTable[static_cast<size_t>(level)].password.Edit() = password;
             if (!opened)
                 status = openStatus != kStatusOk ? openStatus : kStatusFileNotFound;
             return opened;

@@ -241,7 +241,7 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
     DefinitionSource source;
     bool known = false;
     if (outer >= 2 && enclosing) {
-        for (const std::string& local : enclosing->LocalSubcircuits()) {
+        for (const std::string& local : enclosing->localSubcircuits.Get()) {
             if (strcasecmp(local.c_str(), name.c_str()) != 0)
                 continue;
             source.file = SourceFileName(enclosing->sourceFile);
@@ -448,7 +448,7 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
                 ++nesting;
                 if (wantedDepth && nesting == wantedDepth + 1) {
                     try {
-                        GetNetLevel(level)->AddLocalSubcircuit(SecondWord(text));
+                        GetNetLevel(level)->localSubcircuits.Edit().push_back(SecondWord(text));
                     } catch (const std::bad_alloc&) {
                         return kStatusOutOfMemory;
                     }

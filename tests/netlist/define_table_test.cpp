@@ -129,7 +129,7 @@ TEST_F(DefineTableTest, LevelsWithoutSymbolsTakeNoArrays)
     ASSERT_EQ(Define(".DEFINE TOP 1", 1), kStatusOk);
     EXPECT_EQ(table->LevelCount(), 2001);
     EXPECT_EQ(table->Level(700), nullptr);
-    EXPECT_TRUE(table->levels[700].empty());
+    EXPECT_TRUE(table->levels[700].Get().empty());
     ASSERT_NE(table->Level(1500), nullptr);
     EXPECT_EQ(table->Level(2001), nullptr);
 
@@ -145,9 +145,9 @@ TEST_F(DefineTableTest, LevelsWithoutSymbolsTakeNoArrays)
     // Every level is visited, the empty ones as empty arrays.
     int visited = 0;
     size_t symbols = 0;
-    for (const std::vector<CDefineEntry>& level : table->levels) {
+    for (const auto& level : table->levels) {
         ++visited;
-        symbols += level.size();
+        symbols += level.Get().size();
     }
     EXPECT_EQ(visited, 2001);
     EXPECT_EQ(symbols, 3u);

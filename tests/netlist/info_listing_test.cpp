@@ -529,14 +529,14 @@ TEST_F(InfoListing, SymbolsShowParenthesesWhereTheSubstitutionMarkedThem)
     ASSERT_GE(table->LevelCount(), 2);
     // A symbol written in the measurement library, one of the global include file, and a function
     // that shadows a built-in name.
-    table->levels.Edit(0).push_back(Symbol("MEASPAR", "\x02X+1\x01*2", kDefineKindParam, 0,
+    table->levels[0].Edit().push_back(Symbol("MEASPAR", "\x02X+1\x01*2", kDefineKindParam, 0,
                                       SourceFileIndex(measurePath.c_str())));
-    table->levels.Edit(0).push_back(Symbol("GLOBALDEF", "1", kDefineKindDefine, 0, run->levelTable[0].sourceFile));
+    table->levels[0].Edit().push_back(Symbol("GLOBALDEF", "1", kDefineKindDefine, 0, run->levelTable[0].sourceFile));
     CDefineEntry function = Symbol("SIN", "\x02" "A+B\x01", kDefineKindFunc, 1, run->levelTable[1].sourceFile);
     function.paramNames = {"A", "B"};
     function.paramCount = 2;
     function.shadowsBuiltIn = 1;
-    table->levels.Edit(1).push_back(function);
+    table->levels[1].Edit().push_back(function);
 
     run->ListCircuitInfo(kStatusOk);
     const std::string text = Normalized(InfoText());
@@ -574,7 +574,7 @@ TEST_F(InfoListing, MacroLevelsShowPassedValuesAndInterfaceInstances)
     CDefineTable* table = run->RunDefineTable();
     ASSERT_NE(table, nullptr);
     ASSERT_GE(table->LevelCount(), 4);
-    table->levels.Edit(3).push_back(Symbol("P1", "10", kDefineKindPassed, 3, macro.sourceFile));
+    table->levels[3].Edit().push_back(Symbol("P1", "10", kDefineKindPassed, 3, macro.sourceFile));
 
     run->ListCircuitInfo(kStatusOk);
     const std::string text = Normalized(InfoText());
