@@ -109,8 +109,8 @@ std::vector<std::string> OptimizerQuantityNames(CCTDoc& circuit, int kind)
                                         " " + model->name);
     } else if (CThread* run = circuit.GetThread()) {
         for (const CDefineTable& table : run->defineTables)
-            for (const std::vector<CDefineEntry>& level : table.levels)
-                for (const CDefineEntry& entry : level)
+            for (const auto& level : table.levels)
+                for (const CDefineEntry& entry : level.Get())
                     if (!entry.name.empty() && entry.paramCount == 0 &&
                         std::none_of(names.begin(), names.end(),
                                      [&entry](const std::string& known) { return OptSameName(known, entry.name); }))

@@ -693,7 +693,7 @@ bool CSpiceTranslator::TextsUsePi() const
     };
     if (const CDefineTable* table = run_.RunDefineTable())
         for (const auto& level : table->levels)
-            for (const CDefineEntry& entry : level)
+            for (const CDefineEntry& entry : level.Get())
                 if (usesPi(entry.valueAsWritten.empty() ? entry.value : entry.valueAsWritten))
                     return true;
     for (const CPart& part : parts_)
@@ -1161,7 +1161,7 @@ std::string CSpiceTranslator::SubcktParams(CCirRecord& record)
     const std::map<std::string, std::string> written = insideMacro && kind == kKindSubckt ? WrittenCallParams(record)
                                                                                           : std::map<std::string, std::string>{};
     std::string entries;
-    for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)]) {
+    for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)].Get()) {
         if (entry.kind != kDefineKindPassed || entry.HasParameters())
             continue;
         std::string value = TrimmedCopy(entry.value);
@@ -1745,7 +1745,7 @@ int CSpiceTranslator::WriteMacroDefinition(int level, int column)
     // The macro's declared parameters with the values this instance took, as defaults.
     std::string params;
     if (CDefineTable* table = run_.RunDefineTable(); table && static_cast<size_t>(level) < table->levels.size())
-        for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)])
+        for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)].Get())
             if (entry.kind == kDefineKindPassed && !entry.HasParameters())
                 params += UpperCopy(entry.name) + "=1 ";
     if (!params.empty() && dialect_ != kSpice2G)
@@ -1792,8 +1792,8 @@ int CSpiceTranslator::WriteLibrarySubckt(int level, int column)
         return kStatusOk;
     }
     std::string text;
-    if (!net->keptTexts.empty() && net->keptTexts.front())
-        text = *net->keptTexts.front();
+    if (net->keptText)
+        text = *net->keptText;
     else {
         std::ifstream in(SourceFileName(net->sourceFile), std::ios::binary);
         std::ostringstream buffer;
@@ -1867,7 +1867,7 @@ void CSpiceTranslator::PlanDefinitions()
         // to the next as well.
         if ((dialect_ == kSpice2G || net->conditionalPages) && net->kind == kLevelKindMacro && table &&
             static_cast<size_t>(level) < table->levels.size())
-            for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)])
+            for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)].Get())
                 if (entry.kind == kDefineKindPassed)
                     key += "|" + UpperCopy(entry.name) + "=" + entry.value;
         auto found = byKey.find(key);
@@ -2031,7 +2031,7 @@ void CSpiceTranslator::WriteParams(int level, int column)
     CDefineTable* table = run_.RunDefineTable();
     if (!table || level < 0 || static_cast<size_t>(level) >= table->levels.size())
         return;
-    for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)]) {
+    for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)].Get()) {
         if (entry.kind == kDefineKindPassed)
             continue;
         // The value as the user wrote it, with its case.
@@ -2264,7 +2264,7 @@ int CSpiceTranslator::WriteSubcktHeader(std::string& name)
     }
     std::string params;
     if (CDefineTable* table = run_.RunDefineTable(); table && table->levels.size() > 1)
-        for (const CDefineEntry& entry : table->levels[1])
+        for (const CDefineEntry& entry : table->levels[1].Get())
             if (entry.kind == kDefineKindPassed && !entry.HasParameters())
                 params += UpperCopy(entry.name) + "=" + TrimmedCopy(entry.value) + " ";
     if (!params.empty())

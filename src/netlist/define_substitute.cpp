@@ -724,10 +724,11 @@ CDefineEntry* CThread::FindDefine(const char* name)
     CDefineTable* table = RunDefineTable();
     if (!table || !name)
         return nullptr;
-    for (std::vector<CDefineEntry>& symbols : table->levels)
-        for (CDefineEntry& entry : symbols)
-            if (!entry.HasParameters() && strcasecmp(entry.scopedName.c_str(), name) == 0)
-                return &entry;
+    for (int level = 0; level < table->LevelCount(); ++level)
+        if (std::vector<CDefineEntry>* symbols = table->Level(level))
+            for (CDefineEntry& entry : *symbols)
+                if (!entry.HasParameters() && strcasecmp(entry.scopedName.c_str(), name) == 0)
+                    return &entry;
     return nullptr;
 }
 
@@ -755,7 +756,7 @@ bool CThread::HasUsedDefines(bool levelOneOnly)
             break;
         if (isProtected(level))
             continue;
-        for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)])
+        for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)].Get())
             if (!entry.HasParameters() && entry.kind != kDefineKindPassed && entry.used)
                 return true;
     }

@@ -248,7 +248,8 @@ std::vector<CDefineEntry>* CDefineTable::Level(int level)
 {
     if (level < 0 || level >= LevelCount())
         return nullptr;
-    return &levels[static_cast<size_t>(level)];
+    CCompactValue<std::vector<CDefineEntry>>& symbols = levels[static_cast<size_t>(level)];
+    return symbols.Get().empty() ? nullptr : &symbols.Edit();
 }
 
 void CDefineTable::Clear()
@@ -497,7 +498,7 @@ int CDefineTable::AddSymbol(const char* name, const char* parameterList, const c
 
     if (!ReserveLevels(level))
         return kStatusOutOfMemory;
-    std::vector<CDefineEntry>& symbols = levels[static_cast<size_t>(level)];
+    std::vector<CDefineEntry>& symbols = levels[static_cast<size_t>(level)].Edit();
     symbols.emplace_back();
     ++symbolCount;
     CDefineEntry& entry = symbols.back();
@@ -561,17 +562,20 @@ const std::vector<size_t>* CDefineTable::NamedAt(int level, const std::string& n
     if (level < 0 || level >= LevelCount())
         return nullptr;
     const size_t at = static_cast<size_t>(level);
-    if (nameIndex.size() < levels.size())
-        nameIndex.resize(levels.size());
-    const std::vector<CDefineEntry>& symbols = levels[at];
-    NameIndex& index = nameIndex[at];
+    const std::vector<CDefineEntry>& symbols = levels[at].Get();
     // Most levels of a large hierarchy have no symbols and are asked for every pin: they build no
-    // index (what one had is dropped, so that the level's next symbols are taken in from the start).
+    // index (what one had is dropped, so that the level's next symbols are taken in from the start),
+    // and the indexes reach only as far as the last level that has symbols.
     if (symbols.empty()) {
-        index.buckets.clear();
-        index.count = 0;
+        if (at < nameIndex.size()) {
+            nameIndex[at].buckets.clear();
+            nameIndex[at].count = 0;
+        }
         return nullptr;
     }
+    if (nameIndex.size() <= at)
+        nameIndex.resize(at + 1);
+    NameIndex& index = nameIndex[at];
     // Twice as many buckets as symbols: a level's array that outgrows them (or was emptied) is
     // taken in again from its start.
     if (index.buckets.empty() || index.count > symbols.size() || symbols.size() > index.buckets.size()) {
@@ -606,7 +610,7 @@ int CDefineTable::FindSymbolAtLevel(int level, const char* name) const
     const std::vector<size_t>* named = name ? NamedAt(level, name) : nullptr;
     if (!named)
         return -1;
-    const std::vector<CDefineEntry>& symbols = levels[static_cast<size_t>(level)];
+    const std::vector<CDefineEntry>& symbols = levels[static_cast<size_t>(level)].Get();
     for (const size_t i : *named)
         if (strcasecmp(symbols[i].name.c_str(), name) == 0)
             return static_cast<int>(i);

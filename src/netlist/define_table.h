@@ -9,6 +9,7 @@
 #include "models/tolerance.h"
 #include "cirdata/source_origin.h"
 #include "netlist/step_values.h"
+#include "support/compact_value.h"
 
 #include <cstdint>
 #include <string>
@@ -100,11 +101,11 @@ public:
     // The owner document writes the circuit as SPICE text or a PCB netlist: passed parameters and
     // .PARAM symbols are then kept by name. Mirrors the document's translation mode.
     int32_t translating = 0;
-    // One array of symbols per level; a level's count is the size of its array.
-    std::vector<std::vector<CDefineEntry>> levels;
+    // One array of symbols per level (none yet for a level without symbols); a level's count is its size.
+    std::vector<CCompactValue<std::vector<CDefineEntry>>> levels;
 
     int LevelCount() const { return static_cast<int>(levels.size()); }
-    // The symbols of a level; null beyond the table.
+    // The symbols of a level; null beyond the table and for a level without symbols.
     std::vector<CDefineEntry>* Level(int level);
 
     // ---- Table management ----

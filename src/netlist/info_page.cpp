@@ -127,6 +127,14 @@ public:
                 text += values.begin()[i];
         }
     }
+    // The length of the text without its values (0 for a text of other conversions).
+    size_t FixedLength() const
+    {
+        size_t length = 0;
+        for (const std::string& piece : pieces_)
+            length += piece.size();
+        return length;
+    }
     // A text as a value; "(null)" for none, as the formatting writes it.
     static std::string_view Value(const char* text) { return text ? std::string_view(text) : std::string_view("(null)"); }
 
@@ -196,6 +204,10 @@ public:
         text_ += kLineEnd;
         text_ += kLineEnd;
         text_ += run_.generationWarningText;
+        // The room reserved for the level blocks is an estimate above their length; the page is
+        // kept while the run lasts, so what a hierarchy's blocks left of it is given back.
+        if (text_.capacity() - text_.size() > text_.size() / 8)
+            text_.shrink_to_fit();
         return std::move(text_);
     }
 
@@ -228,10 +240,23 @@ private:
     {
         if (!settings_.macroSubckt)
             return;
+        // A head line: its line ends, its texts, the scope and the caller's (no longer than the
+        // scope), the kind, the name and the file; a page location and symbols are rarer.
+        const size_t headLine = 4 + partCalls_.FixedLength() + std::strlen("SubCkt") + foundIn_.FixedLength();
+        const size_t notFound = std::strlen(notFoundText_ ? notFoundText_ : "(null)");
+        constexpr size_t kPageLocation = 48;
         size_t room = text_.size();
+        int lastFile = -1;
+        size_t fileLength = 0;
         for (int level = 2; level <= run_.highestLevel; ++level)
-            if (const CNetLevel* net = run_.GetNetLevel(level))
-                room += 2 * net->scope.size() + net->name.size() + 160;
+            if (const CNetLevel* net = run_.GetNetLevel(level)) {
+                if (net->sourceFile != lastFile) {
+                    lastFile = net->sourceFile;
+                    fileLength = HasSourceEntry(lastFile) ? std::strlen(SourceFileName(lastFile)) : 0;
+                }
+                room += headLine + 2 * net->scope.size() + net->name.size() +
+                        (net->contentRun ? fileLength + kPageLocation : notFound);
+            }
         text_.reserve(room);
     }
 

@@ -6,6 +6,7 @@
 #pragma once
 #include "netlist/name_fold.h"
 #include "support/char_class.h"
+#include "support/compact_value.h"
 
 #include <cctype>
 #include <cstdint>
@@ -88,7 +89,6 @@ struct CNetLevel {
     CLevelScope scope;                   // "'GLOBAL'" for level 0, empty for level 1
     CCirObject* instance = nullptr;      // the macro or subcircuit element; null for levels 0 and 1
     CThread* contentRun = nullptr;       // the run whose circuit holds the content; null for level 0
-    int32_t librariesDone = 0;           // 1 once the level's library statements were processed
     CLevelPinMap pinMap;                 // one entry per pin of the instance
     int32_t page = 0;                    // page of the content's section that holds the text
     int32_t runSection = 0;              // section of the content's circuit that the level uses
@@ -96,28 +96,27 @@ struct CNetLevel {
     int32_t definitionEnd = 0;           // source position after .ENDS, minus 1
     int32_t subcktLine = 0;              // line number of the .SUBCKT statement
     int32_t nestingCount = 0;            // .SUBCKT nesting depth of the definition
-    std::vector<std::string> localSubcircuits;   // subcircuits defined inside the level's definition
     CCirObject* objects = nullptr;       // first circuit element of the level (level 1: the circuit's list)
     CCirText* texts = nullptr;           // first grid text of the level (level 1: the circuit's list)
-    int32_t protectedMarks[2] = {0, 0};  // set together when the definition holds protected text
-    std::string password;   // a protected macro file's (scrambled); app/circuit_levels.h asks it
-    int32_t optionalPinsOpen = -1;       // the call left OPTIONAL: pins open (1), none (0); -1: unbound
-    int32_t pinEntries[4] = {}, pinEntryCount = 0;   // the first pins' entries of its .SUBCKT line, while
-    uint64_t pinEntriesStamp = 0;                     // CNodeTable::reindexed stays this
-    int32_t conditionalPages = 0;        // a macro's text pages hold .IF blocks (instances may differ)
-    // Texts the subcircuit reader keeps for the level; shared with whoever else still holds them.
-    std::vector<std::shared_ptr<const std::string>> keptTexts;
+    int32_t pinEntries[4] = {};          // the first pins' entries of its .SUBCKT line (pinEntryCount), while
+    uint64_t pinEntriesStamp = 0;        // CNodeTable::reindexed stays this
+    std::shared_ptr<const std::string> keptText;   // the subcircuit reader's text for the level, shared
     std::shared_ptr<const struct CHeldDefinition> heldDefinition;   // its held text, if any (held_texts.h)
     // The chain of enclosing instances for the recursion check (level_table.cpp): the level holding the
     // instance, the levels out to the chain's end, a level further out; -1 until asked.
     int32_t chainParent = -1, chainDepth = -1, chainJump = -1;
+    // Pin entries noted; the call left OPTIONAL: pins open (1), none (0), -1 unbound; library statements
+    // done (1); a macro's text pages hold .IF blocks (instances may differ); protected text (both set).
+    int8_t pinEntryCount = 0, optionalPinsOpen = -1, librariesDone = 0, conditionalPages = 0, protectedMarks[2] = {};
     // The scope and its '.' as the node table hashes the level's names (ScopedNodeName): worked out
     // for a scope of scopeKeyLength characters; -1 until then and after SyncLevelNames (SetLevelScope
     // goes on from the outer scope's hash where that is known).
+    mutable bool scopePrintable = false;
     mutable namefold::CUpperHasher scopeHash;
     mutable int64_t scopeKeyLength = -1;
-    mutable bool scopePrintable = false;
 
+    CCompactValue<std::string> password;   // a protected macro file's (scrambled); app/circuit_levels.h asks it
+    CCompactValue<std::vector<std::string>> localSubcircuits;   // definitions inside the level's definition
     void Free();   // releases what the record owns; the source file becomes -1
 };
 

@@ -1034,7 +1034,10 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
         }
         auto openDocument = [&](const std::string& file) -> CThread* {
             int openStatus = kStatusOk;
-            CThread* opened = g_opener ? g_opener(file, &openStatus, &levelTable[static_cast<size_t>(level)].password) : nullptr;
+            std::string password = levelTable[static_cast<size_t>(level)].password.Get();
+            CThread* opened = g_opener ? g_opener(file, &openStatus, &password) : nullptr;
+            if (!password.empty() || !levelTable[static_cast<size_t>(level)].password.Get().empty())
+                levelTable[static_cast<size_t>(level)].password.Edit() = password;
             if (!opened)
                 status = openStatus != kStatusOk ? openStatus : kStatusFileNotFound;
             return opened;

@@ -102,7 +102,10 @@ void CThread::EvaluateDefineValues()
     // when the definitions were read, and is not reported once more for each symbol that uses it.
     CSwitchScope quiet(messagesSuppressed, 1);
     for (int level = 0; level < table->LevelCount(); ++level) {
-        std::vector<CDefineEntry>& symbols = *table->Level(level);
+        std::vector<CDefineEntry>* found = table->Level(level);
+        if (!found)
+            continue;
+        std::vector<CDefineEntry>& symbols = *found;
         if (fromSaved) {
             // The analysis fixed the numbers of its cases before it ran: take them over by name.
             std::vector<CDefineEntry>* saved = savedDefineTable.Level(level);

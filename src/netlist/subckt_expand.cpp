@@ -241,14 +241,14 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
     DefinitionSource source;
     bool known = false;
     if (outer >= 2 && enclosing) {
-        for (const std::string& local : enclosing->localSubcircuits) {
+        for (const std::string& local : enclosing->localSubcircuits.Get()) {
             if (strcasecmp(local.c_str(), name.c_str()) != 0)
                 continue;
             source.file = SourceFileName(enclosing->sourceFile);
             source.fileIndex = enclosing->sourceFile;
             source.position = enclosing->definitionStart;
             source.line = enclosing->subcktLine;
-            source.text = enclosing->keptTexts.empty() ? nullptr : enclosing->keptTexts.front();
+            source.text = enclosing->keptText;
             source.targetNesting = 2;
             entry->nestingCount = enclosing->nestingCount + 1;
             known = true;
@@ -273,7 +273,7 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
             source.fileIndex = other->sourceFile;
             source.position = other->definitionStart;
             source.line = other->subcktLine;
-            source.text = other->keptTexts.empty() ? nullptr : other->keptTexts.front();
+            source.text = other->keptText;
             if (!source.text && other->heldDefinition) {
                 source.held = other->heldDefinition;
             } else {
@@ -342,11 +342,7 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
     includeStack.CloseAll();
     if (source.text) {
         includeStack.OpenText(*source.text, 0, 0, -1, kDialectNone).memOffset = source.position;
-        try {
-            entry->keptTexts.assign(1, source.text);
-        } catch (const std::bad_alloc&) {
-            return kStatusOutOfMemory;
-        }
+        entry->keptText = source.text;
     } else if (CHeldSourceText held = source.held ? CHeldSourceText{source.held->text, source.held->spiceType}
                                                   : FindHeldSourceText(*this, source.file);
                held.text) {
@@ -452,7 +448,7 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
                 ++nesting;
                 if (wantedDepth && nesting == wantedDepth + 1) {
                     try {
-                        GetNetLevel(level)->localSubcircuits.push_back(SecondWord(text));
+                        GetNetLevel(level)->localSubcircuits.Edit().push_back(SecondWord(text));
                     } catch (const std::bad_alloc&) {
                         return kStatusOutOfMemory;
                     }

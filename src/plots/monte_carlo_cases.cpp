@@ -130,8 +130,8 @@ std::string UpperCopy(std::string text)
 void DrawSymbolDeviations(CG2DDoc& doc, CThread& run, std::vector<std::pair<std::string, double>>& varied)
 {
     for (const CDefineTable& table : run.defineTables)
-        for (const std::vector<CDefineEntry>& level : table.levels)
-            for (const CDefineEntry& entry : level) {
+        for (const auto& level : table.levels)
+            for (const CDefineEntry& entry : level.Get()) {
                 if (!entry.hasTolerance || entry.tolerance.lot == 0.0)
                     continue;
                 const auto at = doc.monteCarlo.symbolNominals.try_emplace(

@@ -79,8 +79,8 @@ void ReplaceDefineMacros(CThread* run, std::string& text)
     const CDefineTable* table = run->RunDefineTable();
     if (!table)
         return;
-    for (const std::vector<CDefineEntry>& level : table->levels)
-        for (const CDefineEntry& entry : level)
+    for (const auto& level : table->levels)
+        for (const CDefineEntry& entry : level.Get())
             if (entry.kind == kDefineKindDefine && entry.paramCount == 0 && !entry.emptyParamList &&
                 !entry.name.empty())
                 ReplaceAllNoCase(text, "$" + entry.name + "$",

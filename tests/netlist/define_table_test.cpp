@@ -119,6 +119,48 @@ TEST_F(DefineTableTest, StatementsEnterTheirSymbolsOnTheirLevel)
     EXPECT_TRUE(env.presenter.boxes.empty());
 }
 
+// A deep hierarchy has a level per call and symbols on few of them: a level without symbols has no
+// array and no name index, and a copy of the table (the saved table of an analysis) is a copy of
+// its symbols, not of their arrays.
+TEST_F(DefineTableTest, LevelsWithoutSymbolsTakeNoArrays)
+{
+    ASSERT_TRUE(table->ReserveLevels(2000));
+    ASSERT_EQ(Define(".DEFINE DEEP 7", 1500), kStatusOk);
+    ASSERT_EQ(Define(".DEFINE TOP 1", 1), kStatusOk);
+    EXPECT_EQ(table->LevelCount(), 2001);
+    EXPECT_EQ(table->Level(700), nullptr);
+    EXPECT_TRUE(table->levels[700].Get().empty());
+    ASSERT_NE(table->Level(1500), nullptr);
+    EXPECT_EQ(table->Level(2001), nullptr);
+
+    // A name is found on its own level only, before and after the empty levels were asked.
+    EXPECT_EQ(table->FindSymbolAtLevel(1500, "deep"), 0);
+    for (int level = 2; level <= 2000; level += 3)
+        EXPECT_EQ(table->FindSymbolAtLevel(level, "DEEP"), level == 1500 ? 0 : -1) << level;
+    EXPECT_EQ(table->FindSymbolAtLevel(1500, "DEEP"), 0);
+    ASSERT_EQ(Define(".DEFINE LATER 2", 1700), kStatusOk);
+    EXPECT_EQ(table->FindSymbolAtLevel(1700, "LATER"), 0);
+    EXPECT_EQ(table->FindSymbolAtLevel(1500, "LATER"), -1);
+
+    // Every level is visited, the empty ones as empty arrays.
+    int visited = 0;
+    size_t symbols = 0;
+    for (const auto& level : table->levels) {
+        ++visited;
+        symbols += level.Get().size();
+    }
+    EXPECT_EQ(visited, 2001);
+    EXPECT_EQ(symbols, 3u);
+
+    CDefineTable copy = *table;
+    ASSERT_NE(copy.Level(1500), nullptr);
+    EXPECT_NE(copy.Level(1500), table->Level(1500));
+    EXPECT_EQ(copy.Level(700), nullptr);
+    copy.FindEntry("DEEP", 1500)->value = "8";
+    EXPECT_EQ(table->FindEntry("DEEP", 1500)->value, "7");
+    EXPECT_EQ(run.FindDefine("TOP"), table->FindEntry("TOP", 1));
+}
+
 TEST_F(DefineTableTest, ParametersListDefinesPassedSymbols)
 {
     ASSERT_EQ(Define(".PARAMETERS(A=1, b)"), kStatusOk);

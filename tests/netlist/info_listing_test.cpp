@@ -529,14 +529,14 @@ TEST_F(InfoListing, SymbolsShowParenthesesWhereTheSubstitutionMarkedThem)
     ASSERT_GE(table->LevelCount(), 2);
     // A symbol written in the measurement library, one of the global include file, and a function
     // that shadows a built-in name.
-    table->levels[0].push_back(Symbol("MEASPAR", "\x02X+1\x01*2", kDefineKindParam, 0,
+    table->levels[0].Edit().push_back(Symbol("MEASPAR", "\x02X+1\x01*2", kDefineKindParam, 0,
                                       SourceFileIndex(measurePath.c_str())));
-    table->levels[0].push_back(Symbol("GLOBALDEF", "1", kDefineKindDefine, 0, run->levelTable[0].sourceFile));
+    table->levels[0].Edit().push_back(Symbol("GLOBALDEF", "1", kDefineKindDefine, 0, run->levelTable[0].sourceFile));
     CDefineEntry function = Symbol("SIN", "\x02" "A+B\x01", kDefineKindFunc, 1, run->levelTable[1].sourceFile);
     function.paramNames = {"A", "B"};
     function.paramCount = 2;
     function.shadowsBuiltIn = 1;
-    table->levels[1].push_back(function);
+    table->levels[1].Edit().push_back(function);
 
     run->ListCircuitInfo(kStatusOk);
     const std::string text = Normalized(InfoText());
@@ -574,7 +574,7 @@ TEST_F(InfoListing, MacroLevelsShowPassedValuesAndInterfaceInstances)
     CDefineTable* table = run->RunDefineTable();
     ASSERT_NE(table, nullptr);
     ASSERT_GE(table->LevelCount(), 4);
-    table->levels[3].push_back(Symbol("P1", "10", kDefineKindPassed, 3, macro.sourceFile));
+    table->levels[3].Edit().push_back(Symbol("P1", "10", kDefineKindPassed, 3, macro.sourceFile));
 
     run->ListCircuitInfo(kStatusOk);
     const std::string text = Normalized(InfoText());
@@ -634,6 +634,30 @@ TEST_F(InfoListing, HeadLinesOfNestedCallsNameTheirOwnScopes)
         EXPECT_NE(text.find("\n" + call.line + " found in 'Not Found'\n"), std::string::npos) << call.line << "\n"
                                                                                               << text;
     }
+}
+
+// A hierarchy's page has a block per call and is kept while the run lasts: it takes about the room
+// its text needs, not the estimate reserved for its blocks.
+TEST_F(InfoListing, APageOfManyLevelsTakesTheRoomOfItsText)
+{
+    constexpr int kCalls = 3000;
+    ASSERT_EQ(run->EnsureLevels(kCalls + 1), kStatusOk);
+    std::vector<CCirRecord*> parts;
+    for (int level = 2; level <= kCalls + 1; ++level) {
+        CCirRecord* part = run->CreateObjectOfSize(kObjComponent);
+        ASSERT_NE(part, nullptr);
+        part->SetAttrValue(CirAttr(kAttrPart), level % 2 ? "X2" : "X1");
+        part->level = level <= 3 ? 1 : level / 2;   // a binary tree of calls
+        ASSERT_EQ(run->SetLevelScope(level, "T", part), 0);
+        run->levelTable[static_cast<size_t>(level)].kind = kLevelKindSubckt;
+        run->levelTable[static_cast<size_t>(level)].sourceFile = run->levelTable[1].sourceFile;
+    }
+    run->ListCircuitInfo(kStatusOk);
+    const std::string& text = InfoText();
+    EXPECT_NE(text.find("\r\nPart 'X1.X2.X1' called from 'X1.X2' calls SubCkt 'T' found in 'Not Found'\r\n"),
+              std::string::npos);
+    EXPECT_EQ(doc.infoListing.listingLength, static_cast<int>(text.size()));
+    EXPECT_LE(text.capacity(), text.size() + text.size() / 8);
 }
 
 TEST_F(InfoListing, MeasureBlocksAreListedByTheirOpeningStatement)

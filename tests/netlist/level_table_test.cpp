@@ -303,6 +303,30 @@ TEST_F(LevelTableTest, EnsureLevelsGrowsWithEmptyRecordsAndFreeLevelsEmptiesTheT
     EXPECT_FALSE(run.HasLevelTable());
 }
 
+// A protected macro's password and the definitions nested in a level's own are held by few levels:
+// a level keeps them until it is freed, and a copy of a level has its own.
+TEST_F(LevelTableTest, PasswordsAndNestedDefinitionsStayWithTheirLevelUntilFreed)
+{
+    CNetLevel& macro = run.levelTable[2];
+    EXPECT_TRUE(macro.password.Get().empty());
+    EXPECT_TRUE(macro.localSubcircuits.Get().empty());
+    macro.password.Edit() = "scrambled";
+    macro.localSubcircuits.Edit().push_back("INNER");
+    macro.localSubcircuits.Edit().push_back("OTHER");
+    EXPECT_EQ(macro.password.Get(), "scrambled");
+    EXPECT_EQ(macro.localSubcircuits.Get(), (std::vector<std::string>{"INNER", "OTHER"}));
+    EXPECT_TRUE(run.levelTable[3].password.Get().empty());   // another level has neither
+    EXPECT_TRUE(run.levelTable[3].localSubcircuits.Get().empty());
+    run.levelTable[3].password = macro.password;
+    macro.password.Edit() = "changed";
+    EXPECT_EQ(run.levelTable[3].password.Get(), "scrambled");
+
+    macro.Free();
+    EXPECT_TRUE(macro.password.Get().empty());
+    EXPECT_TRUE(macro.localSubcircuits.Get().empty());
+    EXPECT_EQ(macro.sourceFile, -1);
+}
+
 TEST(InitLevels, MakesTheGlobalScopeAndTheCircuit)
 {
     g_origin = {};

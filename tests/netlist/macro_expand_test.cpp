@@ -292,7 +292,7 @@ TEST_F(SubcktExpansion, InstancesOfOneDefinitionReadItFromTheSamePlace)
     EXPECT_EQ(run->levelTable[2].definitionStart, run->levelTable[3].definitionStart);
     EXPECT_EQ(run->levelTable[2].subcktLine, 4);
     EXPECT_EQ(run->levelTable[3].subcktLine, 4);
-    EXPECT_EQ(run->levelTable[2].localSubcircuits, std::vector<std::string>{"INNER"});
+    EXPECT_EQ(run->levelTable[2].localSubcircuits.Get(), std::vector<std::string>{"INNER"});
     EXPECT_EQ(run->levelTable[4].subcktLine, 6);
     EXPECT_EQ(run->levelTable[5].subcktLine, 6);
     ASSERT_NE(Element("R1", 4), nullptr);

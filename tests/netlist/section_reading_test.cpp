@@ -208,8 +208,8 @@ TEST_F(SectionReadingTest, LibraryParamAndFuncLinesEnterTheGlobalLevel)
     const int lf = table.FindSymbolAtLevel(0, "LF");
     ASSERT_GE(lp2, 0);
     ASSERT_GE(lf, 0);
-    EXPECT_EQ(table.levels[0][static_cast<size_t>(lp2)].kind, kDefineKindParam);
-    EXPECT_EQ(table.levels[0][static_cast<size_t>(lf)].kind, kDefineKindFunc);
+    EXPECT_EQ(table.levels[0].Get()[static_cast<size_t>(lp2)].kind, kDefineKindParam);
+    EXPECT_EQ(table.levels[0].Get()[static_cast<size_t>(lf)].kind, kDefineKindFunc);
     EXPECT_TRUE(env.presenter.boxes.empty());
 }
 
@@ -264,8 +264,8 @@ TEST_F(SectionReadingTest, ResolvingAMacroLevelSurvivesItsFileGrowingTheLevel)
     const int bIndex = table.FindSymbolAtLevel(2, "B");
     ASSERT_GE(aIndex, 0);
     ASSERT_GE(bIndex, 0);
-    const CDefineEntry& a = table.levels[2][static_cast<size_t>(aIndex)];
-    const CDefineEntry& b = table.levels[2][static_cast<size_t>(bIndex)];
+    const CDefineEntry& a = table.levels[2].Get()[static_cast<size_t>(aIndex)];
+    const CDefineEntry& b = table.levels[2].Get()[static_cast<size_t>(bIndex)];
     EXPECT_EQ(a.value.find("GAIN"), std::string::npos) << a.value;
     EXPECT_NE(a.value.find("10"), std::string::npos) << a.value;
     EXPECT_EQ(b.value.find('A'), std::string::npos) << b.value;
