@@ -286,9 +286,10 @@ TEST_F(HierarchyBatch, NamesByPathAreShownAsTheyWereWritten)
             ExpectColumn(table, i + 1, std::fabs(c.values[i]), 1e-12);
         }
         // The sign of the source's current: it delivers the current, so it reads negative.
-        if (c.headers.front() == "I(V1)")
+        if (c.headers.front() == "I(V1)") {
             for (double value : table.Values("I(V1)"))
-            EXPECT_LT(value, 0.0);
+                EXPECT_LT(value, 0.0);
+        }
     }
 }
 
