@@ -223,13 +223,13 @@ int ExchangeCurrentFiles(CSettingsFile* file)
     });
 }
 
-void SetDefaultSettings(bool keepComponentLibraries)
+void SetDefaultSettings(bool keepLibrariesAndFolders)
 {
     WindowSettings() = CWindowSettings{};
     UserIdentity() = CUserIdentity{};
     // The stamps; the language is kept with the form chosen at start.
     DateTimeStamps().date = DateTimeStamps().time = 0;
-    if (!keepComponentLibraries)
+    if (!keepLibrariesAndFolders)
         SetComponentLibraryPaths({});
     RecentFiles().FreeAll();
     RecentComponents().FreeAll();
@@ -239,7 +239,10 @@ void SetDefaultSettings(bool keepComponentLibraries)
     ResetPaletteColors();
     ResetRainbowColors();
     ResetTextStylesToDefault();
-    SetDefaultPaths(true);
+    // The folders stay with the libraries: what runs meanwhile (a demonstration) reads and writes the
+    // user's library and data folders, not the installed ones, which a user may not write.
+    if (!keepLibrariesAndFolders)
+        SetDefaultPaths(true);
     SetDefaultPreferences();
     ResetOptionsToDefault(kAllOptionPages);
     ResetSliderDefaults();
@@ -289,13 +292,13 @@ int WriteSettingsFile(const std::string& path)
     return kStatusOk;
 }
 
-int LoadSettingsFile(const std::string& path, bool keepComponentLibraries)
+int LoadSettingsFile(const std::string& path, bool keepLibrariesAndFolders)
 {
-    SetDefaultSettings(keepComponentLibraries);
+    SetDefaultSettings(keepLibrariesAndFolders);
     if (path.empty())
         return kStatusOk;
     CSettingsFile file;
-    file.keepComponentLibraries = keepComponentLibraries;
+    file.keepComponentLibraries = keepLibrariesAndFolders;
     if (file.OpenInput(path.c_str()) != kStatusOk)
         return kStatusOk;   // no file yet: the defaults
     int status = file.ReadLine();
@@ -311,7 +314,7 @@ int LoadSettingsFile(const std::string& path, bool keepComponentLibraries)
     }
     file.Close();
     if (status != kStatusOk)
-        SetDefaultSettings(keepComponentLibraries);
+        SetDefaultSettings(keepLibrariesAndFolders);
     else
         SetDefaultPaths(false);   // a list the file left empty takes its default
     ValidateImageOverrides();

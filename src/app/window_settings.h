@@ -185,9 +185,10 @@ int ExchangeTip(CSettingsFile* file);
 int SaveSettingsFile(const std::string& path);
 // The writing itself, whatever the run (0, or the failure reported with the path: 15055).
 int WriteSettingsFile(const std::string& path);
-// With keepComponentLibraries the component libraries loaded now and their paths stay as they are
-// (what the program holds of their definitions stays valid).
-int LoadSettingsFile(const std::string& path, bool keepComponentLibraries = false);
-// The defaults of every setting the file keeps (but the component libraries' paths with
-// keepComponentLibraries).
-void SetDefaultSettings(bool keepComponentLibraries = false);
+// With keepLibrariesAndFolders the component libraries loaded now and their paths stay as they are
+// (what the program holds of their definitions stays valid), and so do the folders of the file's
+// Paths until the file sets them.
+int LoadSettingsFile(const std::string& path, bool keepLibrariesAndFolders = false);
+// The defaults of every setting the file keeps (but the component libraries' paths and the folders
+// with keepLibrariesAndFolders).
+void SetDefaultSettings(bool keepLibrariesAndFolders = false);

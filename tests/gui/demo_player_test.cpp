@@ -1119,7 +1119,8 @@ TEST_F(DemoPlayerTest, ThePageCommandsSwitchAndClickThePagesOfASheet)
 // buffers.ibs (a copy in the cache folder), BUF33's output pin 1 is chosen, and Create Standard
 // IBIS Models writes buffers.lib beside it, byte for byte what the batch line
 // "buffers.ibs /TYP /STANDARD /COMPONENT=BUF33 /PIN=1" writes, and shows it in a text window. The
-// second play finds no library of the first (no question whether to replace it).
+// second play finds no library of the first (no question whether to replace it). The translation's
+// fixture circuit goes into the user's library folder, which the demonstration keeps.
 TEST_F(DemoPlayerTest, TheIbisDemonstrationWritesTheTranslationOfItsExample)
 {
     CBoxAnswerer answerer(kIdOk, true);
@@ -1183,6 +1184,10 @@ TEST_F(DemoPlayerTest, TheIbisDemonstrationWritesTheTranslationOfItsExample)
         EXPECT_NE(messages.back().find("The demonstration ends here."), std::string::npos) << messages.back();
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_TRUE(frame.MdiArea().subWindowList().isEmpty());
+        // The demonstration plays on the default settings but in the user's folders: the fixture
+        // circuit went into the user's library folder, not into the installed one.
+        EXPECT_TRUE(std::filesystem::exists(dir_ / "lib" / "$IBIS2$.TMP"));
+        EXPECT_EQ(LibraryFolders(), std::vector<std::string>{(dir_ / "lib").string()});
     }
 
     // The batch line of the program on a copy of the example in a folder of its own, whose root
