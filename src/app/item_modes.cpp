@@ -10,6 +10,7 @@
 #include "support/cir_attr.h"
 #include "support/cir_object.h"
 #include "support/status_codes.h"
+#include "support/text_copy.h"
 #include "support/wait_dialog.h"
 #include "platform/presenter.h"
 
@@ -25,13 +26,10 @@ constexpr int kTimingModelAttr = 6;
 constexpr int kMacroKind = 22;
 constexpr int kSubcktKind = 49;
 
+// A link as the modes take it: its first kLinkLimit characters, without the blanks around them.
 std::string TrimmedLink(const std::string& text)
 {
-    const std::string cut = text.substr(0, kLinkLimit);
-    const size_t first = cut.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return "";
-    return cut.substr(first, cut.find_last_not_of(" \t\r\n") - first + 1);
+    return TrimmedCopy(std::string_view(text).substr(0, kLinkLimit));
 }
 
 // '%', '+', ',' and blanks as a web address writes them.
