@@ -14,10 +14,12 @@
 #include "gui/text_view.h"
 #include "platform/draw_styles.h"
 #include "plots/analysis_limits.h"
+#include "plots/animation_pause.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot_rows.h"
 #include "results/curve_lookup.h"
 #include "support/status_codes.h"
+#include "support/workspace_state.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -691,6 +694,51 @@ TEST_F(LimitsWindowTest, DCSweepsAndATemperatureSweepGreysTheTemperatureField)
     EXPECT_EQ(doc.dcSweepMethod[1], 1);
     EXPECT_TRUE(limits.RangeField(0)->isEnabled());
     EXPECT_TRUE(limits.RangeField(1)->isEnabled());
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// The frame's keys act in the window while a run waits: Ctrl+Space (Resume) with the focus on the
+// Add button, in the grid or in a range field goes on with the run, and neither the button nor the
+// grid takes the key's Space for a click or an edit.
+TEST_F(LimitsWindowTest, TheResumeKeyGoesOnWithTheRunWhereverTheFocusIs)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    CG2DDoc& doc = limits.Document();
+    doc.animate.waitMode = kAnimateKey;
+    doc.animate.waitAfter = "1m";
+    int waits = 0;
+    int rowsAtWait = -1;
+    QTimer resume;
+    QObject::connect(&resume, &QTimer::timeout, [&] {
+        if (!WorkspaceState().runPaused)
+            return;
+        ++waits;
+        if (waits == 1)
+            rowsAtWait = limits.Grid().rowCount();
+        if (waits == 4)
+            doc.animate.waitMode = kAnimateNone;
+        limits.activateWindow();
+        // The focus on the Add button, in the grid, in a range field.
+        QWidget* targets[] = {limits.Button(kLimitsAdd), limits.Grid().viewport(), limits.RangeField(0)};
+        QWidget* target = targets[(waits - 1) % 3];
+        if (target == limits.Grid().viewport())
+            limits.Grid().setCurrentCell(0, 3);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Space, Qt::ControlModifier);
+        if (waits > 5)
+            frame_->CommandAction(kCmdResume)->trigger();   // the key did nothing: end the run
+    });
+    resume.start(5);
+    limits.Button(kLimitsRun)->click();
+    QApplication::processEvents();
+    resume.stop();
+    doc.animate.waitMode = kAnimateNone;
+    EXPECT_EQ(waits, 4) << "each Ctrl+Space went on to the next wait";
+    EXPECT_EQ(rowsAtWait, 1);
+    EXPECT_EQ(limits.Grid().rowCount(), 1) << "no row was added";
+    EXPECT_EQ(WorkspaceState().runPaused, 0);
+    EXPECT_EQ(frame_->StatusText().toStdString(), "The Transient analysis of rc_step.cir is complete.");
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
