@@ -204,8 +204,9 @@ void CMCView::DrawHistogram(CDrawContext& context, const QRect& area, bool borde
         context.DrawColorRect(graph, 0x000000, kColorNone);
     graph.setRight(graph.right() - 5);
     context.SetTextColor(text);
-    // The title, on a line with room under it for the font's descent (an underscore reaches below
-    // the line height of some fonts): the plot's top edge stands below that room.
+    // The title, on a line with room under it for the font's descent: the plot's top edge (the
+    // back wall's top line) stands below that room, so that it draws over no underscore or
+    // descender at the bottom of the line.
     const int titleTop = graph.top() + std::max(1, L / 14) + L + 1;
     const int titleHeight = L + 1 + metrics.descent();
     context.DrawText(hw::Q(doc_.GetTitleText()), QRect(graph.left(), titleTop, graph.width(), titleHeight),
@@ -653,7 +654,8 @@ void CMCFrame::UpdateCaseList()
 {
     list_->setUpdatesEnabled(false);
     const QSignalBlocker quiet(list_);
-    if (list_->count() > doc_.count)
+    // Appended while the values grow; otherwise (values gathered again) the list is made anew.
+    if (list_->count() >= doc_.count)
         list_->clear();
     for (int i = list_->count() + 1; i <= doc_.count; ++i) {
         auto* item = new QListWidgetItem(hw::Q(doc_.FormatValue(0, doc_.Value(i))));

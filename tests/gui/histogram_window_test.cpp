@@ -21,6 +21,7 @@
 //    leaves it with no value;
 //  - Trackers/Mouse names the bar under the mouse in a tip only while it is checked; Font... changes
 //    the drawn text (golden image), Cancel leaves it, and it waits for a drawn histogram;
+//  - a new expression after the run is evaluated on every case;
 //  - a case chosen in the list puts the analysis window's cursors on that case's curve and chooses
 //    it in the other histograms of the analysis.
 #include "box_answerer.h"
@@ -516,18 +517,24 @@ TEST_F(HistogramWindowTest, TheCaseChoiceCountsOnlyTheCasesOfTheChosenTemperatur
     std::map<int, double> byBranch;
     for (int i = 1; i <= doc.count; ++i)
         byBranch[doc.CaseOf(i)] = doc.Value(i);
+    // The sheet's temperature list (All, 27, 77, 127; no case list) set to an entry, then closed
+    // by the button.
+    auto choose = [&](int entry, QDialogButtonBox::StandardButton button) {
+        CModalAnswer<CMCGetSheet> answer([&](CMCGetSheet& sheet) {
+            QComboBox* temperature = sheet.PlotPage()->BranchPanel().List(kDimensionTemperature);
+            ASSERT_NE(temperature, nullptr);
+            ASSERT_EQ(temperature->count(), 4);
+            EXPECT_EQ(temperature->itemText(3).toStdString(), "127");
+            EXPECT_EQ(sheet.PlotPage()->BranchPanel().List(kDimensionCase), nullptr);
+            temperature->setCurrentIndex(entry);
+            Click(sheet.ButtonBox()->button(button));
+        });
+        const bool confirmed = window->OnProperties(0);
+        EXPECT_TRUE(answer.Answered());
+        return confirmed;
+    };
     // 127 degrees only.
-    CModalAnswer<CMCGetSheet> chosen([&](CMCGetSheet& sheet) {
-        QComboBox* temperature = sheet.PlotPage()->BranchPanel().List(kDimensionTemperature);
-        ASSERT_NE(temperature, nullptr);
-        ASSERT_EQ(temperature->count(), 4);   // All, 27, 77, 127
-        EXPECT_EQ(temperature->itemText(3).toStdString(), "127");
-        EXPECT_EQ(sheet.PlotPage()->BranchPanel().List(kDimensionCase), nullptr);
-        temperature->setCurrentIndex(3);
-        Click(sheet.ButtonBox()->button(QDialogButtonBox::Ok));
-    });
-    ASSERT_TRUE(window->OnProperties(0));
-    ASSERT_TRUE(chosen.Answered());
+    ASSERT_TRUE(choose(3, QDialogButtonBox::Ok));
     EXPECT_EQ(doc.caseChoice.temperature, 2);
     ASSERT_EQ(doc.count, kCases);
     for (int i = 1; i <= doc.count; ++i) {
@@ -542,14 +549,7 @@ TEST_F(HistogramWindowTest, TheCaseChoiceCountsOnlyTheCasesOfTheChosenTemperatur
     ASSERT_GT(bars, 1);
     EXPECT_EQ(window->View().BinCounts(), HandBins(doc, doc.rangeLow[0], doc.gridSpacing[0], bars));
     // Cancel after choosing "All" keeps 127 degrees.
-    CModalAnswer<CMCGetSheet> cancelled([&](CMCGetSheet& sheet) {
-        QComboBox* temperature = sheet.PlotPage()->BranchPanel().List(kDimensionTemperature);
-        ASSERT_NE(temperature, nullptr);
-        temperature->setCurrentIndex(0);
-        Click(sheet.ButtonBox()->button(QDialogButtonBox::Cancel));
-    });
-    EXPECT_FALSE(window->OnProperties(0));
-    ASSERT_TRUE(cancelled.Answered());
+    EXPECT_FALSE(choose(0, QDialogButtonBox::Cancel));
     EXPECT_EQ(doc.caseChoice.temperature, 2);
     EXPECT_EQ(doc.count, kCases);
     // A run at 27 and 77 degrees has no case at the third temperature.
@@ -562,6 +562,43 @@ TEST_F(HistogramWindowTest, TheCaseChoiceCountsOnlyTheCasesOfTheChosenTemperatur
     frame_->MdiArea().setActiveSubWindow(window);
     frame_->UpdateCommandStates();
     EXPECT_FALSE(frame_->CommandAction(kCmdChangeFont)->isEnabled());
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// A new expression after the run: OK evaluates every case again (each value doubles with
+// "2*High_Y(...)"), and Cancel after an Apply brings the first values back.
+TEST_F(HistogramWindowTest, ANewExpressionIsEvaluatedOnEveryCaseOfTheRun)
+{
+    CBoxAnswerer boxes;
+    CMCFrame* window = HistogramAfterRun();
+    ASSERT_NE(window, nullptr);
+    CMCDoc& doc = window->Document();
+    ASSERT_EQ(doc.count, kCases);
+    std::vector<double> first;
+    for (int i = 1; i <= doc.count; ++i)
+        first.push_back(doc.Value(i));
+    CModalAnswer<CMCGetSheet> cancelled([&](CMCGetSheet& sheet) {
+        TypeText(sheet.PlotPage()->WhatToPlot(), "2*High_Y(V(OUT),1)");
+        Click(sheet.ApplyButton());
+        EXPECT_EQ(doc.count, kCases);
+        if (doc.count == kCases)
+            EXPECT_NEAR(doc.Value(1), 2 * first[0], 1e-12);
+        Click(sheet.ButtonBox()->button(QDialogButtonBox::Cancel));
+    });
+    EXPECT_FALSE(window->OnProperties(0));
+    ASSERT_TRUE(cancelled.Answered());
+    ASSERT_EQ(doc.count, kCases);
+    for (int i = 1; i <= doc.count; ++i)
+        EXPECT_EQ(doc.Value(i), first[static_cast<size_t>(i - 1)]) << i;
+    CModalAnswer<CMCGetSheet> confirmed([&](CMCGetSheet& sheet) {
+        TypeText(sheet.PlotPage()->WhatToPlot(), "2*High_Y(V(OUT),1)");
+        Click(sheet.ButtonBox()->button(QDialogButtonBox::Ok));
+    });
+    EXPECT_TRUE(window->OnProperties(0));
+    ASSERT_EQ(doc.count, kCases);
+    for (int i = 1; i <= doc.count; ++i)
+        EXPECT_NEAR(doc.Value(i), 2 * first[static_cast<size_t>(i - 1)], 1e-12) << i;
+    EXPECT_EQ(window->CaseList()->item(0)->text().toStdString(), doc.FormatValue(0, doc.Value(1)));
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
