@@ -581,8 +581,9 @@ TEST_F(HistogramWindowTest, ANewExpressionIsEvaluatedOnEveryCaseOfTheRun)
         TypeText(sheet.PlotPage()->WhatToPlot(), "2*High_Y(V(OUT),1)");
         Click(sheet.ApplyButton());
         EXPECT_EQ(doc.count, kCases);
-        if (doc.count == kCases)
+        if (doc.count == kCases) {
             EXPECT_NEAR(doc.Value(1), 2 * first[0], 1e-12);
+        }
         Click(sheet.ButtonBox()->button(QDialogButtonBox::Cancel));
     });
     EXPECT_FALSE(window->OnProperties(0));
