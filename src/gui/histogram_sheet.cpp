@@ -14,7 +14,8 @@
 
 // ---- CMCPlotPage ----
 
-CMCPlotPage::CMCPlotPage(CMCDoc& doc) : CPropertyPage2(kMCPlotPageTemplate, "Plot"), doc_(doc)
+CMCPlotPage::CMCPlotPage(CMCDoc& doc, const CG2DDoc& analysis)
+    : CPlotPropertyPage(kMCPlotPageTemplate, "Plot"), doc_(doc), analysis_(analysis)
 {
     auto* grid = new QGridLayout(this);
     auto named = [](QWidget* widget, int id) {
@@ -27,12 +28,10 @@ CMCPlotPage::CMCPlotPage(CMCDoc& doc) : CPropertyPage2(kMCPlotPageTemplate, "Plo
     expression_->setStatusTip("The expression evaluated in each Monte Carlo case.");
     grid->addWidget(expression_, 0, 1, 1, 3);
     grid->addWidget(new QLabel("Title", this), 1, 0);
-    title_ = new QLineEdit(this);
-    named(title_, kMCTitleField);
-    grid->addWidget(title_, 1, 1, 1, 2);
-    autoTitle_ = new QCheckBox("Auto", this);
-    named(autoTitle_, kMCAutoTitle);
-    grid->addWidget(autoTitle_, 1, 3);
+    named(TitleEdit(), kMCTitleField);
+    grid->addWidget(TitleEdit(), 1, 1, 1, 2);
+    named(AutoTitle(), kMCAutoTitle);
+    grid->addWidget(AutoTitle(), 1, 3);
     auto* valueButton = new QPushButton("Format...", this);
     named(valueButton, kMCValueFormatButton);
     grid->addWidget(new QLabel("Value/Scale", this), 2, 0);
@@ -53,22 +52,21 @@ CMCPlotPage::CMCPlotPage(CMCDoc& doc) : CPropertyPage2(kMCPlotPageTemplate, "Plo
     barTop_ = new QCheckBox("Bar Top = Quantity", this);
     named(barTop_, kMCBarTopQuantity);
     grid->addWidget(barTop_, 5, 0, 1, 4);
-    grid->setRowStretch(6, 1);
+    // The temperature, stepped values and run of a stepped analysis whose cases are counted.
+    BranchPanel().setStatusTip("Counts the cases of the chosen temperature, stepped values and run.");
+    grid->addWidget(&BranchPanel(), 6, 0, 1, 4);
+    grid->setRowStretch(7, 1);
     connect(valueButton, &QPushButton::clicked, this, [this] { EditFormat(value_); });
     connect(formulaButton, &QPushButton::clicked, this, [this] { EditFormat(formula_); });
     for (QCheckBox* box : {showValues_, barTop_})
         connect(box, &QCheckBox::clicked, this, [this] { OnControlChanged(); });
-    connect(autoTitle_, &QCheckBox::clicked, this, [this] {
+    connect(expression_, &QLineEdit::textEdited, this, [this] {
+        if (loading_)
+            return;
         OnControlChanged();
-        UpdateAutoTitle();
+        if (EditedAuto())
+            ShowAutoTitle();
     });
-    for (QLineEdit* edit : {expression_, title_})
-        connect(edit, &QLineEdit::textEdited, this, [this] {
-            if (loading_)
-                return;
-            OnControlChanged();
-            UpdateAutoTitle();
-        });
 }
 
 void CMCPlotPage::OnInitDialog()
@@ -77,8 +75,6 @@ void CMCPlotPage::OnInitDialog()
     value_ = savedValue_ = doc_.valueFormat;
     formula_ = savedFormula_ = doc_.formulaFormat;
     savedExpression_ = doc_.expression;
-    savedTitle_ = doc_.title;
-    savedAutoTitle_ = doc_.autoTitle;
     savedShowValues_ = doc_.showValues;
     savedBarTop_ = doc_.barTopQuantity;
     for (int axis = 0; axis < 2; ++axis) {
@@ -89,14 +85,29 @@ void CMCPlotPage::OnInitDialog()
     }
     openedAxes_.barCount = doc_.barCountText;
     expression_->setText(QString::fromStdString(doc_.expression));
-    title_->setText(QString::fromStdString(doc_.title));
-    autoTitle_->setChecked(doc_.autoTitle);
     showValues_->setChecked(doc_.showValues);
     barTop_->setChecked(doc_.barTopQuantity);
+    // The analysis's stepping, each list with "All" first; no case list: every case is counted.
+    savedChoice_ = doc_.caseChoice;
+    BranchPanel().BuildRows(analysis_, 6, 2, true, false);
+    ClampChoice(doc_.caseChoice, BranchPanel().Dimensions());
+    BranchPanel().Fill(doc_.caseChoice);
+    LoadTitle(doc_.title, doc_.autoTitle);
     ShowDescriptions();
-    UpdateAutoTitle();
     loading_ = false;
     expression_->setFocus();
+}
+
+void CMCPlotPage::ShowAutoTitle()
+{
+    SetTitleText(TrimmedCopy(expression_->text().toStdString()));
+}
+
+void CMCPlotPage::ShowTitleText()
+{
+    // A window without a title of its own starts the typed one from the expression shown.
+    if (!LoadedTitle().empty())
+        SetTitleText(LoadedTitle());
 }
 
 void CMCPlotPage::ShowDescriptions()
@@ -114,36 +125,31 @@ void CMCPlotPage::EditFormat(CNumFormat& format)
     }
 }
 
-void CMCPlotPage::UpdateAutoTitle()
-{
-    // The automatic title is the expression, and the title field then only shows it.
-    const bool automatic = autoTitle_->isChecked();
-    title_->setReadOnly(automatic);
-    if (automatic && title_->text() != expression_->text().trimmed())
-        title_->setText(expression_->text().trimmed());
-}
-
 void CMCPlotPage::OnOK()
 {
     doc_.expression = TrimmedCopy(expression_->text().toStdString());
-    doc_.autoTitle = autoTitle_->isChecked();
+    doc_.autoTitle = EditedAuto();
     if (!doc_.autoTitle)
-        doc_.title = title_->text().toStdString();
+        doc_.title = EditedTitle();
     doc_.showValues = showValues_->isChecked();
     doc_.barTopQuantity = barTop_->isChecked();
     doc_.valueFormat = value_;
     doc_.formulaFormat = formula_;
+    BranchPanel().ReadBack(doc_.caseChoice);
+    // The cases are the histogram's X: every one of the chosen branches is counted.
+    doc_.caseChoice.monteCarloCase = kChoiceAll;
 }
 
 void CMCPlotPage::OnCancel()
 {
     doc_.expression = savedExpression_;
-    doc_.title = savedTitle_;
-    doc_.autoTitle = savedAutoTitle_;
+    doc_.title = LoadedTitle();
+    doc_.autoTitle = LoadedAuto();
     doc_.showValues = savedShowValues_;
     doc_.barTopQuantity = savedBarTop_;
     doc_.valueFormat = savedValue_;
     doc_.formulaFormat = savedFormula_;
+    doc_.caseChoice = savedChoice_;
     for (int axis = 0; axis < 2; ++axis) {
         doc_.gridText[axis] = openedAxes_.grid[static_cast<size_t>(axis)];
         doc_.lowText[axis] = openedAxes_.low[static_cast<size_t>(axis)];
@@ -158,7 +164,7 @@ void CMCPlotPage::OnCancel()
 CMCGetSheet::CMCGetSheet(CMCFrame& frame, int page)
     : CPropertySheet2("Properties", nullptr, &frame, &frame.SheetPage()), frame_(frame)
 {
-    plot_ = new CMCPlotPage(frame.Document());
+    plot_ = new CMCPlotPage(frame.Document(), frame.Analysis());
     AddPage(plot_);
     AddPage(new CMCColorPage(&frame.Document()));
     AddPage(new CMCFontPage(&frame.Document()));
@@ -174,6 +180,8 @@ void CMCGetSheet::OnInitDialog()
 
 void CMCGetSheet::Restore()
 {
+    // The expression or the chosen branches may have changed: every case is evaluated again.
+    frame_.Document().ResetData();
     frame_.Gather();
     frame_.View().update();
 }

@@ -2,11 +2,14 @@
 
 #include "circuit/circuit_doc.h"
 #include "gui/draw_context.h"
+#include "gui/command_table.h"
 #include "gui/draw_fonts.h"
+#include "gui/font_page.h"
 #include "gui/histogram_sheet.h"
 #include "platform/presenter.h"
 #include "plots/g2d_doc.h"
 #include "plots/mc_statistics.h"
+#include "plots/plot_cursors.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
 #include "support/wait_dialog.h"
@@ -145,6 +148,8 @@ QImage CMCView::Picture(QSize size)
 void CMCView::DrawHistogram(CDrawContext& context, const QRect& area, bool border, bool screen)
 {
     drawn_ = false;
+    if (screen)
+        plotted_ = false;
     bars_.clear();
     counts_.clear();
     barCount_ = 0;
@@ -154,7 +159,8 @@ void CMCView::DrawHistogram(CDrawContext& context, const QRect& area, bool borde
     CFont2 font(doc_.font);
     QPainter* painter = context.Painter();
     painter->setFont(font.font);
-    const int L = std::max(1, QFontMetrics(font.font).height());
+    const QFontMetrics metrics(font.font);
+    const int L = std::max(1, metrics.height());
     if (screen)
         frame_.EnableAxisFields();
     // Nothing to draw: the window's background with what the histogram has to say.
@@ -198,9 +204,12 @@ void CMCView::DrawHistogram(CDrawContext& context, const QRect& area, bool borde
         context.DrawColorRect(graph, 0x000000, kColorNone);
     graph.setRight(graph.right() - 5);
     context.SetTextColor(text);
-    // The title.
+    // The title, on a line with room under it for the font's descent: the plot's top edge (the
+    // back wall's top line) stands below that room, so that it draws over no underscore or
+    // descender at the bottom of the line.
     const int titleTop = graph.top() + std::max(1, L / 14) + L + 1;
-    context.DrawText(hw::Q(doc_.GetTitleText()), QRect(graph.left(), titleTop, graph.width(), L + 1),
+    const int titleHeight = L + 1 + metrics.descent();
+    context.DrawText(hw::Q(doc_.GetTitleText()), QRect(graph.left(), titleTop, graph.width(), titleHeight),
                      kTextCenter | kTextSingleLine | kTextNoClip);
     // The statistics.
     double low = 0.0, mean = 0.0, high = 0.0, sigma = 0.0;
@@ -238,10 +247,10 @@ void CMCView::DrawHistogram(CDrawContext& context, const QRect& area, bool borde
     int B = 0;
     for (int k = 0; k <= n + 1; ++k)
         B = std::max(B, static_cast<int>(context.GetTextWidth(hw::Q(doc_.FormatValue(0, bins.low + k * bins.width))) * hw::kCos45));
-    const int plotLeft = graph.left() + B + 2 * K;
-    const int plotTop = graph.top() + 4 * L + 2;
-    const int plotBottom = graph.bottom() - (B + K);
     const int depth = 2 * L;
+    const int plotLeft = graph.left() + B + 2 * K;
+    const int plotTop = std::max(graph.top() + 4 * L + 2, titleTop + titleHeight + depth);
+    const int plotBottom = graph.bottom() - (B + K);
     const int plotRight = graph.right() - depth - 1;
     double shown = 0.0;
     const bool drawable = bins.width > std::fabs(bins.high * 1e-5) && bins.width > 1e-18 && plotLeft + depth < graph.right();
@@ -363,9 +372,10 @@ void CMCView::DrawHistogram(CDrawContext& context, const QRect& area, bool borde
     char percent[64], runs[64];
     std::snprintf(percent, sizeof percent, "Percent displayed %6.2f", shown);
     std::snprintf(runs, sizeof runs, "Number of Runs %d", count);
-    if (screen)
+    if (screen) {
         frame_.ShowStatistics(values, percent, runs);
-    else if (doc_.showValues)
+        plotted_ = true;
+    } else if (doc_.showValues)
         DrawStatisticsBlock(context, graph, values, percent, runs);
 }
 
@@ -465,8 +475,37 @@ bool CMCView::ShowStatusUnderCursor(QPoint point)
 
 void CMCView::mouseMoveEvent(QMouseEvent* event)
 {
-    ShowStatusUnderCursor(event->position().toPoint());
+    const QPoint at = event->position().toPoint();
+    ShowStatusUnderCursor(at);
+    // The mouse tracker: the tip follows every move.
+    if (doc_.trackerMouse)
+        ShowBarToolTip(at, event->globalPosition().toPoint());
     QWidget::mouseMoveEvent(event);
+}
+
+void CMCView::ShowBarToolTip(QPoint at, QPoint global)
+{
+    const std::string text = doc_.trackerMouse ? GetBarText(at) : std::string();
+    if (text.empty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(global, hw::Q(text), this);
+}
+
+void CMCView::ToggleMouseTracker()
+{
+    doc_.trackerMouse = !doc_.trackerMouse;
+    // The tip restarts: it follows the mouse from the next move on, or is gone.
+    QToolTip::hideText();
+}
+
+bool CMCView::OnChangeFont()
+{
+    if (!DoFontDialog(this, doc_.font, kFontFilterTrueType))
+        return false;
+    doc_.NotifyChanged();
+    update();
+    return true;
 }
 
 void CMCView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -479,11 +518,7 @@ bool CMCView::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        const std::string text = doc_.trackerMouse ? GetBarText(help->pos()) : std::string();
-        if (text.empty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), hw::Q(text), this);
+        ShowBarToolTip(help->pos(), help->globalPos());
         return true;
     }
     return QWidget::event(event);
@@ -619,7 +654,8 @@ void CMCFrame::UpdateCaseList()
 {
     list_->setUpdatesEnabled(false);
     const QSignalBlocker quiet(list_);
-    if (list_->count() > doc_.count)
+    // Appended while the values grow; otherwise (values gathered again) the list is made anew.
+    if (list_->count() >= doc_.count)
         list_->clear();
     for (int i = list_->count() + 1; i <= doc_.count; ++i) {
         auto* item = new QListWidgetItem(hw::Q(doc_.FormatValue(0, doc_.Value(i))));
@@ -666,6 +702,14 @@ void CMCFrame::OnCaseSelected()
     if (!item)
         return;
     const int branch = item->data(Qt::UserRole).toInt();
+    // The analysis window's cursors to the points where the expression found the case's value:
+    // the left one on the first, the right one on the second, on the case's branch.
+    const int value = list_->currentRow() + 1;
+    const int plot = analysis_.cursorState.currentPlot;
+    if (value <= doc_.count && plot >= 0 && static_cast<size_t>(plot) < analysis_.waveforms.plots.size()) {
+        MoveCursorToX(analysis_, plot, doc_.firstCursor[static_cast<size_t>(value)], kLeftCursor, 0, branch);
+        MoveCursorToX(analysis_, plot, doc_.secondCursor[static_cast<size_t>(value)], kRightCursor, 0, branch);
+    }
     // The same case in every histogram of the analysis.
     for (CMCFrame* other : parentWidget() ? parentWidget()->findChildren<CMCFrame*>() : QList<CMCFrame*>())
         if (other != this && &other->Analysis() == &analysis_) {
@@ -716,6 +760,29 @@ void CMCFrame::OnAuto(int axis)
     doc_.autoAxis[axis] = AutoBox(axis)->isChecked();
     EnableAxisFields();
     view_->update();
+}
+
+bool CMCFrame::HandlesCommand(int id)
+{
+    return id == kCmdTrackerMouse || id == kCmdChangeFont;
+}
+
+bool CMCFrame::IsCommandEnabled(int id) const
+{
+    return id == kCmdTrackerMouse || (id == kCmdChangeFont && view_->HasPlot());
+}
+
+bool CMCFrame::IsCommandChecked(int id) const
+{
+    return id == kCmdTrackerMouse && doc_.trackerMouse;
+}
+
+void CMCFrame::RunCommand(int id)
+{
+    if (id == kCmdTrackerMouse)
+        view_->ToggleMouseTracker();
+    else if (id == kCmdChangeFont)
+        view_->OnChangeFont();
 }
 
 bool CMCFrame::OnProperties(int page)

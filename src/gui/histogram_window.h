@@ -7,7 +7,9 @@
 // "Number of Runs") and the X and Y groups of the axis settings (Grid Spacing, Range Low, Range
 // High, Auto; Bar Count). The frame observes the analysis: a run's start empties the histogram, the
 // end of each case and of the run gather the new cases; the view observes the histogram and
-// repaints from its changes. A double click opens the property sheet (gui/histogram_sheet.h).
+// repaints from its changes. A double click opens the property sheet (gui/histogram_sheet.h). A case
+// chosen in the list puts the analysis window's cursors on the points where the expression found
+// that case's value, and chooses the same case in the other histograms of the analysis.
 #pragma once
 #include "plots/mc_case_source.h"
 #include "plots/mc_doc.h"
@@ -65,6 +67,12 @@ public:
     int BarCount() const { return barCount_; }
     // The picture of the histogram as printouts and pictures have it.
     QImage Picture(QSize size);
+    // Whether the last pass on screen drew the histogram (its statistics with it).
+    bool HasPlot() const { return plotted_; }
+    // Trackers/Mouse: the tip that names the bar under the mouse, on or off.
+    void ToggleMouseTracker();
+    // Font...: the font dialog on the histogram's font; whether it was changed.
+    bool OnChangeFont();
 
     void OnDocChange(CDoc& doc, const CDocChange& change) override;
 
@@ -75,6 +83,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The tip at the mouse: the bar under it while the mouse tracker is on, else none.
+    void ShowBarToolTip(QPoint at, QPoint global);
     // The statistics block of printouts and pictures below the graph.
     void DrawStatisticsBlock(CDrawContext& context, const QRect& graph, const std::array<std::string, 4>& values,
                              const std::string& percent, const std::string& runs);
@@ -90,7 +100,8 @@ private:
     int depth_ = 0;
     std::vector<int> counts_;
     std::vector<QRect> bars_;
-    bool drawn_ = false;
+    bool drawn_ = false;     // the bars of the last pass stand where bars_ says
+    bool plotted_ = false;   // the last screen pass drew the histogram
 };
 
 class CMCFrame : public QMdiSubWindow, public CDocObserver {
@@ -129,6 +140,11 @@ public:
     // The window's statistics file, written and shown through open; 0 or a shown refusal.
     int OnStatistics(const std::function<void(const std::string&)>& open);
     void UpdateCaption();
+    // The window's own commands: Trackers/Mouse and Font....
+    static bool HandlesCommand(int id);
+    bool IsCommandEnabled(int id) const;
+    bool IsCommandChecked(int id) const;
+    void RunCommand(int id);
     // The page the window's property sheet showed last.
     int& SheetPage() { return sheetPage_; }
 

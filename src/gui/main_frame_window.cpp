@@ -839,6 +839,9 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
         return false;
     if (dynamic_ && dynamic_->Handles(id))
         return dynamic_->Enabled(id, running_);
+    // The histogram window's own commands (Trackers/Mouse, Font...).
+    if (auto* histogram = qobject_cast<CMCFrame*>(mdi_->activeSubWindow()); histogram && CMCFrame::HandlesCommand(id))
+        return (!running_ || id == kCmdTrackerMouse) && histogram->IsCommandEnabled(id);
     const bool window = mdi_->activeSubWindow() != nullptr;
     // While the path-delay list is open the schematic's editing commands, its view options and its
     // modes wait for it.
@@ -1393,6 +1396,8 @@ bool CMainFrameWindow::IsCommandChecked(int id) const
 {
     if (dynamic_ && dynamic_->Handles(id))
         return dynamic_->Checked(id);
+    if (auto* histogram = qobject_cast<CMCFrame*>(mdi_->activeSubWindow()); histogram && CMCFrame::HandlesCommand(id))
+        return histogram->IsCommandChecked(id);
     if (id == kCmdPause)
         return Workspace().RunPaused();
     if (CG2DFrame* plots = AnalysisWindow()) {
@@ -1540,6 +1545,11 @@ bool CMainFrameWindow::OnCommand(int id)
         if (modeCommand)
             SetStatusText(status == kStatusOk ? "" : "The dynamic run failed: see the error window.");
         ShowModePrompt();
+        UpdateCommandStates();
+        return true;
+    }
+    if (auto* histogram = qobject_cast<CMCFrame*>(mdi_->activeSubWindow()); histogram && CMCFrame::HandlesCommand(id)) {
+        histogram->RunCommand(id);
         UpdateCommandStates();
         return true;
     }

@@ -4,10 +4,12 @@
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
 #include "plots/performance_tags.h"
+#include "plots/plot_branch_selection.h"
 #include "support/status_codes.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 bool CG2DCaseSource::RanMonteCarlo() const
 {
@@ -17,6 +19,24 @@ bool CG2DCaseSource::RanMonteCarlo() const
 int CG2DCaseSource::CaseBranchCount() const
 {
     return doc_.waveforms.branchCount;
+}
+
+std::vector<int> CG2DCaseSource::CaseBranches(const CBranchChoice& choice) const
+{
+    const std::vector<CBranchRecord> closed = ClosedRecords(doc_);
+    std::vector<CBranchDimension> dimensions = BranchDimensions(doc_, closed, false);
+    // Until the run stores a case of its second temperature its temperatures are those it plans:
+    // the cases of the first are not those of a later one that the choice names.
+    const auto temperature = [](const CBranchDimension& d) { return d.code == kDimensionTemperature; };
+    if (std::none_of(dimensions.begin(), dimensions.end(), temperature))
+        for (CBranchDimension& planned : BranchDimensions(doc_, std::vector<CBranchRecord>{}, false))
+            if (temperature(planned))
+                dimensions.push_back(std::move(planned));
+    std::vector<int> branches;
+    for (size_t b = 0; b < closed.size(); ++b)
+        if (BranchMatches(choice, closed[b], dimensions, kDimensionCase, doc_.steppingSimultaneous != 0))
+            branches.push_back(static_cast<int>(b));
+    return branches;
 }
 
 bool CG2DCaseSource::BranchUsable(int branch) const

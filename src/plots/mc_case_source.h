@@ -2,7 +2,9 @@
 // its last run, the histogram's expression compiled as an expression of the stored curves (a
 // performance function over a curve, "High_Y(V(OUT),1)") and evaluated on each branch. A branch
 // without points in the first plot is left out. The X where a performance function found its value
-// is kept as the case's cursor position.
+// is kept as the case's cursor position. Of a stepped run the histogram takes the cases of the
+// branches its case choice picks (plots/plot_branch_selection.h, the case dimension left out; the
+// temperatures the run plans count before its second temperature's cases are stored).
 #pragma once
 #include "plots/mc_doc.h"
 
@@ -13,6 +15,8 @@ public:
     explicit CG2DCaseSource(CG2DDoc& doc) : doc_(doc) {}
     bool RanMonteCarlo() const override;
     int CaseBranchCount() const override;
+    // The branches whose temperature, stepped values and accumulated run the choice takes.
+    std::vector<int> CaseBranches(const CBranchChoice& choice) const override;
     bool BranchUsable(int branch) const override;
     int CompileExpression(const std::string& expression, std::string& error) override;
     int EvaluateOnBranch(const std::string& expression, int branch, double& value, double& firstX,

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -20,6 +21,14 @@ double HistogramTextValue(const std::string& text)
 }
 
 } // namespace
+
+std::vector<int> CMCCaseSource::CaseBranches(const CBranchChoice&) const
+{
+    std::vector<int> branches(static_cast<size_t>(std::max(CaseBranchCount(), 0)));
+    for (size_t b = 0; b < branches.size(); ++b)
+        branches[b] = static_cast<int>(b);
+    return branches;
+}
 
 const char* MCDefaultColorName(int color)
 {
@@ -102,7 +111,9 @@ int CMCDoc::GetDocData()
         status = source->CompileExpression(text, errorText);
         if (status == kStatusOk) {
             count = existed ? rememberedCount : 0;
-            for (int branch = existed ? rememberedBranches : 0; branch < branches; ++branch) {
+            const std::vector<int> chosen = source->CaseBranches(caseChoice);
+            for (size_t next = existed ? static_cast<size_t>(rememberedBranches) : 0; next < chosen.size(); ++next) {
+                const int branch = chosen[next];
                 if (!source->BranchUsable(branch))
                     continue;
                 double value = 0.0, first = 0.0, second = 0.0;
@@ -115,7 +126,7 @@ int CMCDoc::GetDocData()
                 secondCursor[at] = second;
             }
             rememberedCount = std::max(rememberedCount, count);
-            rememberedBranches = std::max(rememberedBranches, branches);
+            rememberedBranches = std::max(rememberedBranches, static_cast<int>(chosen.size()));
         }
     }
     yFormat.Set("2");

@@ -4,7 +4,8 @@
 // deviation) and the bins the histogram counts them in.
 //
 // The document reads its cases through a CMCCaseSource: the branches the parent's last run stored
-// and the expression's value on each. Gathering is incremental: only the branches stored since the
+// (of a stepped run only those of the case choice's temperature, stepped values and run) and the
+// expression's value on each. Gathering is incremental: only the chosen branches stored since the
 // last gathering are evaluated (ResetData starts it afresh; StepBack makes the last case count
 // again). A failed evaluation leaves that case out without a message; an expression that does not
 // compile is refused with its text, which the document keeps as its error text.
@@ -23,6 +24,7 @@
 //   "Percent displayed" is the share of the values in bins 0 ... n - 1.
 #pragma once
 #include "plots/analysis_doc.h"
+#include "plots/branch_choice.h"
 #include "platform/draw_styles.h"
 #include "support/num_format.h"
 
@@ -38,6 +40,9 @@ public:
     virtual bool RanMonteCarlo() const = 0;
     // The branches (one per case) the parent's last run stored.
     virtual int CaseBranchCount() const = 0;
+    // The branches of the cases the choice takes (its case choice ignored: every case of them),
+    // ascending. A parent without stepping: every branch its last run stored.
+    virtual std::vector<int> CaseBranches(const CBranchChoice& choice) const;
     // Whether a branch has points in the parent's first plot and was not skipped.
     virtual bool BranchUsable(int branch) const = 0;
     // Whether the expression can be evaluated on the branches: 0, or a status with the reason in
@@ -99,6 +104,9 @@ public:
     std::string WindowCaption() const;
 
     std::string expression;            // the "What To Plot" text
+    // The branches the histogram takes when the parent steps (temperatures, stepped quantities,
+    // accumulated runs): all of them, or those of one value; its case choice is never used.
+    CBranchChoice caseChoice;
     CMCCaseSource* source = nullptr;   // the parent's cases; none: nothing is gathered
     int analysisKind = 0;              // the parent's analysis kind
     bool worstCase = false;            // made by the worst case's Monte Carlo method

@@ -22,13 +22,6 @@ int RecordCount(const CG2DDoc& doc)
     return std::clamp<int>(doc.waveforms.branchCount, 0, static_cast<int>(doc.waveforms.branchRecords.size()));
 }
 
-// The records of the document's closed branches.
-std::vector<CBranchRecord> ClosedRecords(const CG2DDoc& doc)
-{
-    const auto& records = doc.waveforms.branchRecords;
-    return {records.begin(), records.begin() + RecordCount(doc)};
-}
-
 bool IsStepped(int code)
 {
     return code >= kDimensionStepped && code < kDimensionStepped + kChoiceSteppedCount;
@@ -50,6 +43,12 @@ CBranchDimension IndexDimension(const std::vector<CBranchRecord>& records, int c
 }
 
 } // namespace
+
+std::vector<CBranchRecord> ClosedRecords(const CG2DDoc& doc)
+{
+    const auto& records = doc.waveforms.branchRecords;
+    return {records.begin(), records.begin() + RecordCount(doc)};
+}
 
 int BranchCoordinateIndex(const CBranchRecord& record, int code)
 {

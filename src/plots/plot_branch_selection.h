@@ -34,6 +34,9 @@ std::vector<CBranchDimension> BranchDimensions(const CG2DDoc& doc, bool withCase
 std::vector<CBranchDimension> BranchDimensions(const CG2DDoc& doc, const std::vector<CBranchRecord>& records,
                                                bool withCases);
 
+// The records of the document's closed branches.
+std::vector<CBranchRecord> ClosedRecords(const CG2DDoc& doc);
+
 // The coordinate of a branch in a dimension, in the choice's terms: the run and the case from 0,
 // the temperature's and the DC Variable 2 value's index, a stepped quantity's value index.
 int BranchCoordinateIndex(const CBranchRecord& record, int code);

@@ -15,25 +15,39 @@
 //  - bad input: a run without Monte Carlo leaves the histogram empty and Statistics refuses with
 //    its message; an expression that names nothing keeps the compiler's text and no value;
 //  - the frame's fields: Up and Down go round the three fields of a group, a typed range is drawn,
-//    a narrow window hides the case list.
+//    a narrow window hides the case list;
+//  - the Plot page's branch panel over a run at two temperatures: the histogram counts only the
+//    cases of the chosen temperature (bins recounted by hand), a temperature the run no longer has
+//    leaves it with no value;
+//  - Trackers/Mouse names the bar under the mouse in a tip only while it is checked; Font... changes
+//    the drawn text (golden image), Cancel leaves it, and it waits for a drawn histogram;
+//  - a new expression after the run is evaluated on every case;
+//  - a case chosen in the list puts the analysis window's cursors on that case's curve and chooses
+//    it in the other histograms of the analysis.
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "golden_compare.h"
 #include "modal_answer.h"
 #include "circuit/circuit_doc.h"
+#include "gui/command_table.h"
+#include "gui/analysis_view.h"
+#include "gui/font_page.h"
 #include "gui/histogram_sheet.h"
 #include "gui/histogram_window.h"
+#include "gui/limits_window.h"
 #include "gui/main_frame_window.h"
 #include "gui/window_kind_pages.h"
 #include "gui/colour_grid.h"
 #include "netlist/analysis_limit_kinds.h"
 #include "plots/g2d_doc.h"
 #include "plots/mc_doc.h"
+#include "plots/plot_cursors.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +55,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +190,16 @@ protected:
         ASSERT_TRUE(frame_->CommandAction(kCmdRun)->isEnabled());
         frame_->CommandAction(kCmdRun)->trigger();
         QApplication::processEvents();
+    }
+    // The transient's temperature list, in the Limits window's field (which the run reads).
+    void SetTemperatures(CG2DDoc& analysis, const std::string& list)
+    {
+        analysis.temperatureMethod = 1;
+        analysis.limits.SetText(kTranTemperature, list);
+        ASSERT_NE(frame_->LimitsWindow(), nullptr);
+        QLineEdit* field = frame_->LimitsWindow()->RangeField(kTranTemperature);
+        ASSERT_NE(field, nullptr);
+        field->setText(QString::fromStdString(list));
     }
     std::string OutputPath(const char* extension) const
     {
@@ -469,6 +494,250 @@ TEST_F(HistogramWindowTest, TheFieldsGoRoundTheirGroupAndATypedRangeIsDrawn)
     window->resize(760, 460);
     QApplication::processEvents();
     EXPECT_TRUE(window->CaseList()->isVisible());
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// The branch panel over a run at 27, 77 and 127 degrees: the three temperatures' cases at first,
+// then only those of 127 degrees, each the value the first gathering had for its branch; the bins
+// count them as a hand count does. Cancel leaves the choice, and a run at 27 and 77 degrees only
+// leaves the histogram empty: no case, no statistics, no Font....
+TEST_F(HistogramWindowTest, TheCaseChoiceCountsOnlyTheCasesOfTheChosenTemperature)
+{
+    CBoxAnswerer boxes;
+    CG2DDoc& analysis = OpenDivider(true);
+    SetTemperatures(analysis, "27, 77, 127");
+    CMCFrame* window = AddHistogram([](CMCGetSheet&) { return true; });
+    ASSERT_NE(window, nullptr);
+    window->resize(760, 460);
+    Run();
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+    CMCDoc& doc = window->Document();
+    ASSERT_EQ(doc.count, 3 * kCases);
+    const auto& records = analysis.waveforms.branchRecords;
+    std::map<int, double> byBranch;
+    for (int i = 1; i <= doc.count; ++i)
+        byBranch[doc.CaseOf(i)] = doc.Value(i);
+    // The sheet's temperature list (All, 27, 77, 127; no case list) set to an entry, then closed
+    // by the button.
+    auto choose = [&](int entry, QDialogButtonBox::StandardButton button) {
+        CModalAnswer<CMCGetSheet> answer([&](CMCGetSheet& sheet) {
+            QComboBox* temperature = sheet.PlotPage()->BranchPanel().List(kDimensionTemperature);
+            ASSERT_NE(temperature, nullptr);
+            ASSERT_EQ(temperature->count(), 4);
+            EXPECT_EQ(temperature->itemText(3).toStdString(), "127");
+            EXPECT_EQ(sheet.PlotPage()->BranchPanel().List(kDimensionCase), nullptr);
+            temperature->setCurrentIndex(entry);
+            Click(sheet.ButtonBox()->button(button));
+        });
+        const bool confirmed = window->OnProperties(0);
+        EXPECT_TRUE(answer.Answered());
+        return confirmed;
+    };
+    // 127 degrees only.
+    ASSERT_TRUE(choose(3, QDialogButtonBox::Ok));
+    EXPECT_EQ(doc.caseChoice.temperature, 2);
+    ASSERT_EQ(doc.count, kCases);
+    for (int i = 1; i <= doc.count; ++i) {
+        const int branch = doc.CaseOf(i);
+        EXPECT_EQ(records[static_cast<size_t>(branch)].temperatureIndex, 2) << "branch " << branch;
+        EXPECT_EQ(doc.Value(i), byBranch.at(branch)) << "branch " << branch;
+    }
+    EXPECT_EQ(window->CaseList()->count(), kCases);
+    window->View().repaint();
+    EXPECT_EQ(window->RunsLine()->text().toStdString(), "Number of Runs 20");
+    const int bars = window->View().BarCount();
+    ASSERT_GT(bars, 1);
+    EXPECT_EQ(window->View().BinCounts(), HandBins(doc, doc.rangeLow[0], doc.gridSpacing[0], bars));
+    // Cancel after choosing "All" keeps 127 degrees.
+    EXPECT_FALSE(choose(0, QDialogButtonBox::Cancel));
+    EXPECT_EQ(doc.caseChoice.temperature, 2);
+    EXPECT_EQ(doc.count, kCases);
+    // A run at 27 and 77 degrees has no case at the third temperature.
+    SetTemperatures(analysis, "27, 77");
+    Run();
+    EXPECT_EQ(doc.count, 0);
+    EXPECT_EQ(window->CaseList()->count(), 0);
+    window->View().repaint();
+    EXPECT_TRUE(window->StatisticValue(0)->text().isEmpty());
+    frame_->MdiArea().setActiveSubWindow(window);
+    frame_->UpdateCommandStates();
+    EXPECT_FALSE(frame_->CommandAction(kCmdChangeFont)->isEnabled());
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// A new expression after the run: OK evaluates every case again (each value doubles with
+// "2*High_Y(...)"), and Cancel after an Apply brings the first values back.
+TEST_F(HistogramWindowTest, ANewExpressionIsEvaluatedOnEveryCaseOfTheRun)
+{
+    CBoxAnswerer boxes;
+    CMCFrame* window = HistogramAfterRun();
+    ASSERT_NE(window, nullptr);
+    CMCDoc& doc = window->Document();
+    ASSERT_EQ(doc.count, kCases);
+    std::vector<double> first;
+    for (int i = 1; i <= doc.count; ++i)
+        first.push_back(doc.Value(i));
+    CModalAnswer<CMCGetSheet> cancelled([&](CMCGetSheet& sheet) {
+        TypeText(sheet.PlotPage()->WhatToPlot(), "2*High_Y(V(OUT),1)");
+        Click(sheet.ApplyButton());
+        EXPECT_EQ(doc.count, kCases);
+        if (doc.count == kCases) {
+            EXPECT_NEAR(doc.Value(1), 2 * first[0], 1e-12);
+        }
+        Click(sheet.ButtonBox()->button(QDialogButtonBox::Cancel));
+    });
+    EXPECT_FALSE(window->OnProperties(0));
+    ASSERT_TRUE(cancelled.Answered());
+    ASSERT_EQ(doc.count, kCases);
+    for (int i = 1; i <= doc.count; ++i)
+        EXPECT_EQ(doc.Value(i), first[static_cast<size_t>(i - 1)]) << i;
+    CModalAnswer<CMCGetSheet> confirmed([&](CMCGetSheet& sheet) {
+        TypeText(sheet.PlotPage()->WhatToPlot(), "2*High_Y(V(OUT),1)");
+        Click(sheet.ButtonBox()->button(QDialogButtonBox::Ok));
+    });
+    EXPECT_TRUE(window->OnProperties(0));
+    ASSERT_EQ(doc.count, kCases);
+    for (int i = 1; i <= doc.count; ++i)
+        EXPECT_NEAR(doc.Value(i), 2 * first[static_cast<size_t>(i - 1)], 1e-12) << i;
+    EXPECT_EQ(window->CaseList()->item(0)->text().toStdString(), doc.FormatValue(0, doc.Value(1)));
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// Trackers/Mouse: unchecked, a move over a bar shows no tip; checked, every move names the bar
+// under the mouse ("Y=... XLow=... XHigh=..."); unchecked again, the tip is gone.
+TEST_F(HistogramWindowTest, TrackersMouseNamesTheBarUnderTheMouseInATip)
+{
+    CBoxAnswerer boxes;
+    CMCFrame* window = HistogramAfterRun();
+    ASSERT_NE(window, nullptr);
+    window->resize(760, 460);
+    frame_->MdiArea().setActiveSubWindow(window);
+    CMCView& view = window->View();
+    view.repaint();
+    ASSERT_GT(view.BarCount(), 1);
+    int tallest = 0;
+    for (int k = 1; k < view.BarCount(); ++k)
+        if (view.BinCounts()[static_cast<size_t>(k)] > view.BinCounts()[static_cast<size_t>(tallest)])
+            tallest = k;
+    const QPoint bar = view.BarRects()[static_cast<size_t>(tallest)].center();
+    const std::string named = view.GetBarText(bar);
+    ASSERT_FALSE(named.empty());
+    auto checked = [&] {
+        frame_->UpdateCommandStates();
+        return frame_->CommandAction(kCmdTrackerMouse)->isChecked();
+    };
+    QToolTip::hideText();
+    EXPECT_FALSE(checked());
+    QTest::mouseMove(&view, bar);
+    EXPECT_TRUE(QToolTip::text().isEmpty()) << QToolTip::text().toStdString();
+    ASSERT_TRUE(frame_->CommandAction(kCmdTrackerMouse)->isEnabled());
+    frame_->CommandAction(kCmdTrackerMouse)->trigger();
+    EXPECT_TRUE(checked());
+    EXPECT_TRUE(window->Document().trackerMouse);
+    QTest::mouseMove(&view, bar + QPoint(1, 0));
+    EXPECT_EQ(QToolTip::text().toStdString(), view.GetBarText(bar + QPoint(1, 0)));
+    EXPECT_EQ(QToolTip::text().toStdString(), named);
+    frame_->CommandAction(kCmdTrackerMouse)->trigger();
+    EXPECT_FALSE(checked());
+    // The tip no longer follows: a move to another bar leaves it as it was (or gone).
+    const QPoint other = view.BarRects()[static_cast<size_t>(tallest == 0 ? 1 : 0)].center();
+    ASSERT_NE(view.GetBarText(other), named);
+    QTest::mouseMove(&view, other);
+    const std::string after = QToolTip::text().toStdString();
+    EXPECT_TRUE(after.empty() || after == named) << after;
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// Font...: disabled until the histogram is drawn; a cancelled dialog leaves the font and the
+// picture; a bold italic 12-point font draws the title, the labels and the statistics in it (golden image).
+TEST_F(HistogramWindowTest, FontChangesTheDrawnText)
+{
+    CBoxAnswerer boxes;
+    OpenDivider(true);
+    CMCFrame* window = AddHistogram([](CMCGetSheet&) { return true; });
+    ASSERT_NE(window, nullptr);
+    window->resize(760, 460);
+    frame_->MdiArea().setActiveSubWindow(window);
+    window->View().repaint();
+    frame_->UpdateCommandStates();
+    EXPECT_FALSE(frame_->CommandAction(kCmdChangeFont)->isEnabled());
+    Run();
+    frame_->MdiArea().setActiveSubWindow(window);
+    window->View().repaint();
+    frame_->UpdateCommandStates();
+    ASSERT_TRUE(frame_->CommandAction(kCmdChangeFont)->isEnabled());
+    CMCDoc& doc = window->Document();
+    const QSize size(640, 480);
+    const QImage before = window->View().Picture(size);
+    const FontSpec font = doc.font;
+    {
+        CModalAnswer<CFontProp> answer([](CFontProp& dialog) {
+            dialog.FontPage()->SizeCombo()->setEditText("16");
+            dialog.FontPage()->OnSizeChange();
+            dialog.reject();
+        });
+        frame_->CommandAction(kCmdChangeFont)->trigger();
+        ASSERT_TRUE(answer.Answered());
+    }
+    EXPECT_FALSE(FontSpecDiffers(doc.font, font));
+    EXPECT_EQ(window->View().Picture(size), before);
+    {
+        CModalAnswer<CFontProp> answer([](CFontProp& dialog) {
+            CFontPage& page = *dialog.FontPage();
+            page.FaceCombo()->setEditText(kPlotFontFace);
+            page.OnFaceKillFocus();
+            page.StyleCombo()->setCurrentIndex(page.StyleCombo()->findData(kFontStyleBoldItalic));
+            page.OnStyleSelChange();
+            page.SizeCombo()->setEditText("12");
+            page.OnSizeChange();
+            dialog.accept();
+        });
+        frame_->CommandAction(kCmdChangeFont)->trigger();
+        ASSERT_TRUE(answer.Answered());
+    }
+    EXPECT_EQ(doc.font.styleBits & (kFontBold | kFontItalic), kFontBold | kFontItalic);
+    EXPECT_TRUE(FontSpecDiffers(doc.font, font));
+    const QImage after = window->View().Picture(size);
+    EXPECT_NE(after, before);
+    golden::ExpectMatchesGolden(after, "histogram_font.png", "histogram_font", {8, 1, 0.01});
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// A case chosen in the list: the analysis window's left and right cursors stand on that case's
+// branch at the X where the expression found its value, and the other histogram of the analysis
+// chooses the same case; another case moves them on.
+TEST_F(HistogramWindowTest, ACaseChosenInTheListMovesTheAnalysisCursors)
+{
+    CBoxAnswerer boxes;
+    CG2DDoc& analysis = OpenDivider(true);
+    CMCFrame* first = AddHistogram([](CMCGetSheet&) { return true; });
+    CMCFrame* second = AddHistogram([](CMCGetSheet& sheet) {
+        TypeText(sheet.PlotPage()->WhatToPlot(), "Low_Y(V(OUT),1)");
+        return true;
+    });
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    Run();
+    const CMCDoc& doc = first->Document();
+    ASSERT_EQ(doc.count, kCases);
+    ASSERT_EQ(second->Document().count, kCases);
+    const int plot = analysis.cursorState.currentPlot;
+    ASSERT_GE(plot, 0);
+    const CPlotCursors& cursors = analysis.waveforms.plots[static_cast<size_t>(plot)].cursors;
+    for (const int row : {4, 11}) {
+        SCOPED_TRACE(row);
+        first->CaseList()->setCurrentRow(row);
+        const int branch = doc.CaseOf(row + 1);
+        EXPECT_EQ(cursors.branch[kLeftCursor], branch);
+        EXPECT_EQ(cursors.branch[kRightCursor], branch);
+        EXPECT_NEAR(cursors.leftX, doc.firstCursor[static_cast<size_t>(row + 1)], 1e-12);
+        EXPECT_NEAR(cursors.rightX, doc.secondCursor[static_cast<size_t>(row + 1)], 1e-12);
+        // On the case's curve: its value there.
+        EXPECT_NEAR(cursors.leftY, doc.Value(row + 1), 1e-9);
+        QListWidgetItem* other = second->CaseList()->currentItem();
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(other->data(Qt::UserRole).toInt(), branch);
+    }
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
