@@ -3,6 +3,7 @@
 #include "cirdata/object_file_data.h"
 #include "components/comp_lib_file.h"
 #include "components/comp_libraries.h"
+#include "components/package_library.h"
 #include "components/shape_text.h"
 #include "models/library_path.h"
 #include "platform/folders.h"
@@ -102,9 +103,11 @@ void WriteGroupTree(std::string& out, const CShapeFile& file, const CCompGroup& 
     }
 }
 
+// The program's libraries of shapes, title blocks and packages, kept together from start-up to exit.
 struct CSetsState {
     CShapeLibraries shapes{"shp"};
     CShapeLibraries titleBlocks{"tbk"};
+    CPackageLibrary packages;
     bool loaded = false;
     int loadStatus = 0;
     std::vector<std::string> shapePaths;
@@ -633,6 +636,11 @@ CShapeLibraries& ShapeLibrarySet()
 CShapeLibraries& TitleBlockLibrarySet()
 {
     return Sets().titleBlocks;
+}
+
+CPackageLibrary& PackageLibrary()
+{
+    return Sets().packages;
 }
 
 void SetShapeLibraryPaths(std::vector<std::string> shapePaths, std::vector<std::string> titleBlockPaths)
