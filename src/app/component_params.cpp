@@ -236,6 +236,16 @@ std::vector<std::string> CPartParams::ValueChoices(int index) const
         return choices;
     if (attr->id == kPackage)
         return PackageNamesOfPart(*copy_);
+    if (attr->id == kGate) {
+        // The gates of the part's own gated package, in the order its pins name them.
+        bool gated = false;
+        const CPackage* package = FindPackageOfPart(*copy_, &gated);
+        if (gated && copy_->compDef && SameText(package->componentName, copy_->compDef->name))
+            for (const CPackagePin& pin : package->pins)
+                if (pin.gate && pin.gate != '*' && !std::count(choices.begin(), choices.end(), std::string(1, pin.gate)))
+                    choices.push_back(std::string(1, pin.gate));
+        return choices;
+    }
     // The values the attribute has on the other parts of the kind in the part's section.
     CThread* run = doc_.GetThread();
     for (CLinkNode* node = doc_.circuit.objectList.head; node; node = node->next) {
@@ -730,6 +740,12 @@ std::string CPartParams::FileLink() const
 bool CPartParams::Apply()
 {
     copy_->RemoveTempAttrs();
+    // Without a gated package an empty GATE or COMPNAME says nothing: they go.
+    bool gated = false;
+    if (!FindPackageOfPart(*copy_, &gated) || !gated)
+        for (const int id : {kGate, kCompName})
+            if (const CCirAttrValue* attr = copy_->FindAttr(CirAttr(id)); attr && attr->value.empty())
+                copy_->attributes.erase(copy_->attributes.begin() + (attr - copy_->attributes.data()));
     if (SameAttrs(*copy_, *part_) && copy_->disabled == part_->disabled)
         return false;
     const std::string oldState = part_->GetAttrValue(CirAttr(kState));

@@ -4,7 +4,6 @@
 #include "components/comp_def.h"
 #include "components/comp_libraries.h"
 #include "models/library_path.h"
-#include "platform/folders.h"
 #include "support/cir_attr.h"
 #include "support/cir_object.h"
 #include "support/file_header.h"
@@ -19,7 +18,6 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -120,7 +118,7 @@ std::string ReadPinValue(const std::string& value, bool complex, int position, C
     char gate = pin.gate;
     if (complex && !second.empty()) {
         gate = static_cast<char>(std::toupper(static_cast<unsigned char>(second[0])));
-        if (second.size() != 1 || (gate != '*' && (gate < 'A' || gate > 'Z')))
+        if (gate != '*' && (gate < 'A' || gate > 'Z'))
             return "the gate '" + second + "' is neither a letter A to Z nor *";
         name = fields.size() > 2 ? fields[2] : std::string();
     }
@@ -321,18 +319,7 @@ const CPackage* CPackageLibrary::PackageOfComponent(const std::string& component
 
 std::string DemoPackageFilePath()
 {
-    const std::string own = MakeRootPath(kDemoPackageFileName);
-    std::error_code ownError;
-    if (std::filesystem::is_regular_file(own, ownError))
-        return own;
-    const std::vector<std::string>& folders = LibraryFolders();
-    for (const std::string& folder : folders) {
-        const std::string candidate = folder + "/" + kDemoPackageFileName;
-        std::error_code error;
-        if (std::filesystem::is_regular_file(candidate, error))
-            return candidate;
-    }
-    return (folders.empty() ? std::string(".") : folders.front()) + "/" + kDemoPackageFileName;
+    return ProgramLibraryFilePath(kDemoPackageFileName);
 }
 
 // ---- a part's package ----

@@ -10,8 +10,8 @@
 // "Comp" (the component), "PinCnt" and one "P<n>" line per package pin:
 //     P<n>=<component pin>[,<gate>][,<PCB name>]
 // where the component pin counts the component's pins from 0 ("NC#": connected to none), the gate
-// is 'A' to 'Z' or '*' (not connected) and stands only in gated packages, and an empty PCB name
-// means n+1. A value ends at the first blank. Keys are read in any case; keys of other uses (the
+// (its first letter) is 'A' to 'Z' or '*' (not connected) and stands only in gated packages, and an
+// empty PCB name means n+1; a pin line beyond the pin count read so far is passed over. A value ends at the first blank. Keys are read in any case; keys of other uses (the
 // PCB formats' names, optional pins) are read over. A line whose value cannot mean anything (a pin
 // count or component pin that is no number, a gate that is no letter) is shown with its file and
 // line, and the package it belongs to is left out; the rest of the file loads.

@@ -597,19 +597,7 @@ std::vector<std::string> CShapeLibraries::StandardFileCandidates() const
 
 std::string CShapeLibraries::StandardFilePath() const
 {
-    const std::string name = "standard." + extension;
-    const std::string own = MakeRootPath(name);
-    std::error_code ownError;
-    if (std::filesystem::is_regular_file(own, ownError))
-        return own;
-    const std::vector<std::string>& folders = LibraryFolders();
-    for (const std::string& folder : folders) {
-        const std::string candidate = folder + "/" + name;
-        std::error_code error;
-        if (std::filesystem::is_regular_file(candidate, error))
-            return candidate;
-    }
-    return (folders.empty() ? std::string(".") : folders.front()) + "/" + name;
+    return ProgramLibraryFilePath("standard." + extension);
 }
 
 CShapeFile* CShapeLibraries::FindShapeFile(const CShapeDef* shape, int* index) const

@@ -247,7 +247,8 @@ TEST_F(PartParamsCircuit, FixedWordsAreCorrectedByKind)
 
 // PACKAGE offers the packages of the part's component and of the component its MODEL names when
 // that one is of the same kind and pins (each name once); a gated package gives the part a GATE and
-// a COMPNAME to fill in, a plain one does not.
+// a COMPNAME to fill in, a plain one does not, GATE offers the package's gates, and a part left
+// without a gated package loses its empty GATE and COMPNAME when the copy is written.
 TEST_F(PartParamsCircuit, PackageOffersTheComponentsPackagesAndAGatedOneAddsGateAndCompName)
 {
     const CCompDef* npn = FindCompDefByName("NPN");
@@ -256,7 +257,7 @@ TEST_F(PartParamsCircuit, PackageOffersTheComponentsPackagesAndAGatedOneAddsGate
     ASSERT_NE(nand, nullptr);
     const std::string path = (dir_ / "parts.pkg").string();
     std::ofstream(path) << "[Data]\nM=TO-92\nComp=NPN\nM=to-92\nComp=npn\nM=SOT-23\nComp=QNPN\nM=TO-5\nComp=QPNP\n"
-                           "M=DIP-14\nC=Yes\nComp=NAND\nPinCnt=3\nP0=0,A\nP1=1,A\nP2=2,A\n";
+                           "M=DIP-14\nC=Yes\nComp=NAND\nPinCnt=4\nP0=0,B\nP1=1,B\nP2=2,A\nP3=NC#,*\n";
     PackageLibrary().files.clear();
     PackageLibrary().AddPackageFile(path);
     ASSERT_EQ(PackageLibrary().LoadPackageFiles(), kStatusOk);
@@ -284,6 +285,19 @@ TEST_F(PartParamsCircuit, PackageOffersTheComponentsPackagesAndAGatedOneAddsGate
     EXPECT_EQ(params.Copy().GetAttrValue(CirAttr("GATE")), "");
     EXPECT_EQ(params.Copy().GetAttrValue(CirAttr("PACKAGE")), "DIP-14");
     EXPECT_EQ(parts_[1]->FindAttr(CirAttr("GATE")), nullptr) << "the part waits for the copy to be applied";
+    // GATE offers the package's gates in the order of its pins, without the not-connected '*'.
+    EXPECT_EQ(params.ValueChoices(Row(params, 43)), (std::vector<std::string>{"B", "A"}));
+    EXPECT_TRUE(params.Apply());
+    ASSERT_NE(parts_[1]->FindAttr(CirAttr("GATE")), nullptr);
+    ASSERT_NE(parts_[1]->FindAttr(CirAttr("COMPNAME")), nullptr);
+    // Without a gated package, empty GATE and COMPNAME attributes go when the copy is written.
+    CPartParams again(*doc_, *parts_[1]);
+    EXPECT_TRUE(again.ApplyValue(Row(again, 42), "NOSUCH"));
+    EXPECT_TRUE(again.ValueChoices(Row(again, 43)).empty());
+    EXPECT_TRUE(again.Apply());
+    EXPECT_EQ(parts_[1]->GetAttrValue(CirAttr("PACKAGE")), "NOSUCH");
+    EXPECT_EQ(parts_[1]->FindAttr(CirAttr("GATE")), nullptr);
+    EXPECT_EQ(parts_[1]->FindAttr(CirAttr("COMPNAME")), nullptr);
     PackageLibrary().files.clear();
 }
 

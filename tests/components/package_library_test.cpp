@@ -66,8 +66,8 @@ TEST(PackageFile, ReadsPackagesPinsGatesAndDefaults)
          Lines({"[Data]", "M=SO4", "PinCnt=4", "Comp=Opamp", "P0=1", "P3=NC#"}),
          {"1/-/1", "0/-/", "0/-/", "-1/-/4"}},
         {"a gated package: component pin, gate, PCB name",
-         Lines({"M=DIP", "C=Yes", "PinCnt=3", "P0=2,B,A7", "P1=0,b", "P2=nc#,*,"}),
-         {"2/B/A7", "0/B/2", "-1/*/3"}},
+         Lines({"M=DIP", "C=Yes", "PinCnt=4", "P0=2,B,A7", "P1=0,b", "P2=nc#,*,", "P3=1,Cd,9"}),
+         {"2/B/A7", "0/B/2", "-1/*/3", "1/C/9"}},
         {"a plain package: the second field is the PCB name",
          Lines({"M=TO", "PinCnt=2", "P0=2,A7", "P1=1,"}),
          {"2/-/A7", "1/-/2"}},
@@ -141,7 +141,7 @@ TEST(PackageFile, ADamagedLineIsShownWithItsFileAndLineAndItsPackageIsLeftOut)
          "in the package 'A', the component pin 'abc' is neither a number nor NC#", "B"},
         {{"M=Z", "M=", "PinCnt=1", "P0=40000"}, 4, "the component pin '40000' is neither a number nor NC#", "Z"},
         {{"M=G", "C=Yes", "PinCnt=1", "P0=1,7,3"}, 4, "in the package 'G', the gate '7' is neither a letter A to Z nor *", ""},
-        {{"M=G", "C=Yes", "PinCnt=1", "P0=1,AB"}, 4, "in the package 'G', the gate 'AB' is neither a letter A to Z nor *", ""},
+        {{"M=G", "C=Yes", "PinCnt=1", "P0=1,%B"}, 4, "in the package 'G', the gate '%B' is neither a letter A to Z nor *", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
