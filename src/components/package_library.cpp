@@ -22,7 +22,7 @@
 #include <iterator>
 #include <set>
 
-namespace {
+namespace package_library {
 
 constexpr size_t kPackageLineLength = 399;   // a longer line goes on as the next line
 constexpr int kAttrPackage = 42;             // "PACKAGE"
@@ -128,7 +128,9 @@ std::string ReadPinValue(const std::string& value, bool complex, int position, C
     return {};
 }
 
-} // namespace
+} // namespace package_library
+
+using namespace package_library;
 
 // ---- a package ----
 
@@ -324,6 +326,25 @@ std::string DemoPackageFilePath()
 
 // ---- a part's package ----
 
+namespace package_library {
+
+// Whether the packages of the named component are a part's: those of its own component, and those
+// of the component its MODEL names when that one has the part's kind, pin count, DATA1 and DATA2.
+bool PackagesFitPart(const std::string& component, const CCirRecord& part)
+{
+    const CCompDef& own = *part.compDef;
+    if (strcasecmp(component.c_str(), own.name.c_str()) == 0)
+        return true;
+    const std::string model = TrimmedCopy(part.GetAttrValue(CirAttr(kAttrModel)));
+    if (model.empty() || strcasecmp(component.c_str(), model.c_str()) != 0)
+        return false;
+    const CCompDef* other = FindCompDef(component.c_str());
+    return other && other->compKind == own.compKind && other->GetTotalPinCount() == own.GetTotalPinCount() &&
+           other->data1 == own.data1 && other->data2 == own.data2;
+}
+
+} // namespace package_library
+
 const CPackage* FindPackageOfPart(const CCirRecord& part, bool* gated)
 {
     if (gated)
@@ -333,6 +354,13 @@ const CPackage* FindPackageOfPart(const CCirRecord& part, bool* gated)
     const std::string named = TrimmedCopy(part.GetAttrValue(CirAttr(kAttrPackage)));
     const CPackage* package = named.empty() ? PackageLibrary().PackageOfComponent(part.compDef->name)
                                             : PackageLibrary().FindPackage(part.compDef->name, named);
+    // A package its MODEL's component has, as the PACKAGE choices offer it.
+    for (size_t i = 0; !package && !named.empty() && i < PackageLibrary().files.size(); ++i)
+        for (const CPackage& other : PackageLibrary().files[i].packages)
+            if (strcasecmp(other.name.c_str(), named.c_str()) == 0 && PackagesFitPart(other.componentName, part)) {
+                package = &other;
+                break;
+            }
     if (package && gated)
         *gated = package->complex;
     return package;
@@ -343,23 +371,12 @@ std::vector<std::string> PackageNamesOfPart(const CCirRecord& part)
     std::vector<std::string> names;
     if (!part.compDef)
         return names;
-    const CCompDef& own = *part.compDef;
-    const std::string model = TrimmedCopy(part.GetAttrValue(CirAttr(kAttrModel)));
-    const auto fits = [&](const std::string& component) {
-        if (strcasecmp(component.c_str(), own.name.c_str()) == 0)
-            return true;
-        if (model.empty() || strcasecmp(component.c_str(), model.c_str()) != 0)
-            return false;
-        const CCompDef* other = FindCompDef(component.c_str());
-        return other && other->compKind == own.compKind && other->GetTotalPinCount() == own.GetTotalPinCount() &&
-               other->data1 == own.data1 && other->data2 == own.data2;
-    };
     for (const CPackageFile& file : PackageLibrary().files)
         for (const CPackage& package : file.packages) {
             const bool listed = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
                 return strcasecmp(name.c_str(), package.name.c_str()) == 0;
             });
-            if (!listed && !package.name.empty() && fits(package.componentName))
+            if (!listed && !package.name.empty() && PackagesFitPart(package.componentName, part))
                 names.push_back(package.name);
         }
     return names;

@@ -97,7 +97,8 @@ CPackageLibrary& PackageLibrary();
 std::string DemoPackageFilePath();
 
 // The package of a schematic part: by its PACKAGE attribute (the package of that name of the
-// part's component; none when the component has no package of that name), else, with no PACKAGE,
+// part's component, else of the component its MODEL names when that one has the part's kind, pin
+// count, DATA1 and DATA2; none when neither has a package of that name), else, with no PACKAGE,
 // the component's default package, else its first. *gated tells a gated package. Null when none.
 const CPackage* FindPackageOfPart(const CCirRecord& part, bool* gated = nullptr);
 // The package names a part's PACKAGE may take, each once (any case), in library order: those of

@@ -209,7 +209,9 @@ TEST_F(PackageLibraryFiles, APartFindsItsPackageByAttributeElseByComponentAndSho
                                                        "M=SOT-23", "DEFAULT=Yes", "PinCnt=3", "Comp=NPN", "P0=1",
                                                        "P1=2", "P2=0,C3", "M=DIP", "C=Yes", "PinCnt=6", "Comp=NAND",
                                                        "P0=0,A", "P1=1,A", "P2=2,A", "P3=0,B", "P4=1,B", "P5=2",
-                                                       "M=AXIAL", "PinCnt=2", "Comp=Resistor", "P0=0"}));
+                                                       "M=AXIAL", "PinCnt=2", "Comp=Resistor", "P0=0", "M=TO-18",
+                                                       "PinCnt=3", "Comp=QNPN", "P0=1", "P1=2", "P2=0", "M=TO-39",
+                                                       "PinCnt=3", "Comp=QPNP"}));
     PackageLibrary().AddPackageFile(path);
     ASSERT_EQ(PackageLibrary().LoadPackageFiles(), kStatusOk);
     EXPECT_EQ(PackageLibrary().FindPackage("npn", "to-92"), &PackageLibrary().files[0].packages[0]);
@@ -227,6 +229,10 @@ TEST_F(PackageLibraryFiles, APartFindsItsPackageByAttributeElseByComponentAndSho
     CCompDef diode;
     diode.name = "Diode";
     diode.pins = {CCompDef::Pin{"Anode", "", 0, 0}, CCompDef::Pin{"Cathode", "", 6, 0}};
+    // A package of the component the MODEL names, when that one is of the part's kind and pins.
+    ASSERT_EQ(EnsureComponentLibraries(), 0);
+    const CCompDef* libraryNpn = FindCompDef("NPN");
+    ASSERT_NE(libraryNpn, nullptr);
     struct Case {
         const CCompDef* definition;
         std::map<int, const char*> attributes;
@@ -242,6 +248,9 @@ TEST_F(PackageLibraryFiles, APartFindsItsPackageByAttributeElseByComponentAndSho
         {&nand, {{43, "b"}}, "DIP", true, {"4", "5", "6"}},
         {&nand, {{43, "C"}}, "DIP", true, {"", "", "6"}},
         {&diode, {}, nullptr, false, {}},
+        {libraryNpn, {{3, "QNPN"}, {42, "TO-18"}}, "TO-18", false, {"3", "1", "2"}},
+        {libraryNpn, {{3, "QPNP"}, {42, "TO-39"}}, nullptr, false, {}},
+        {libraryNpn, {{3, "QNPN"}}, "SOT-23", false, {"C3", "1", "2"}},
         {nullptr, {}, nullptr, false, {}},
     };
     for (const Case& c : cases) {
