@@ -91,23 +91,10 @@ bool ReadCount(const std::string& text, int limit, int* value)
     return true;
 }
 
-std::vector<std::string> CommaFields(const std::string& value)
-{
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = value.find(',', start);
-        fields.push_back(value.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos)
-            return fields;
-        start = comma + 1;
-    }
-}
-
 // Applies a pin line's value to the pin at the position; an empty text when it reads, else why not.
 std::string ReadPinValue(const std::string& value, bool complex, int position, CPackagePin& pin)
 {
-    const std::vector<std::string> fields = CommaFields(value);
+    const std::vector<std::string> fields = SplitAtEach(value, ",");
     if (fields[0].empty())
         return {};
     int componentPin = -1;
