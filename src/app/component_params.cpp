@@ -9,6 +9,7 @@
 #include "circuit/macro_text.h"
 #include "components/comp_def.h"
 #include "components/comp_kind_table.h"
+#include "components/package_library.h"
 #include "netlist/run_object.h"
 #include "netlist/macro_statement.h"
 #include "netlist/schematic_macros.h"
@@ -37,6 +38,7 @@ constexpr int kModelTypeUio = 31;   // the model type of I/O MODEL
 constexpr int kIoModel = 7;
 constexpr int kPackage = 42;
 constexpr int kGate = 43;
+constexpr int kCompName = 44;
 constexpr int kPower = 59;
 constexpr int kCost = 60;
 constexpr int kState = 61;
@@ -232,6 +234,18 @@ std::vector<std::string> CPartParams::ValueChoices(int index) const
         return {"Yes", "No", "Inherit from Preferences"};
     if (attr->id == kAttrPart && kind != kParamKindTie)
         return choices;
+    if (attr->id == kPackage)
+        return PackageNamesOfPart(*copy_);
+    if (attr->id == kGate) {
+        // The gates of the part's own gated package, in the order its pins name them.
+        bool gated = false;
+        const CPackage* package = FindPackageOfPart(*copy_, &gated);
+        if (gated && copy_->compDef && SameText(package->componentName, copy_->compDef->name))
+            for (const CPackagePin& pin : package->pins)
+                if (pin.gate && pin.gate != '*' && !std::count(choices.begin(), choices.end(), std::string(1, pin.gate)))
+                    choices.push_back(std::string(1, pin.gate));
+        return choices;
+    }
     // The values the attribute has on the other parts of the kind in the part's section.
     CThread* run = doc_.GetThread();
     for (CLinkNode* node = doc_.circuit.objectList.head; node; node = node->next) {
@@ -339,6 +353,12 @@ bool CPartParams::ApplyValue(int index, const std::string& text)
         copy_->SetAttrValue(CirAttr(kAutoscale), "On");
         copy_->SetAttrValue(CirAttr(kScale), "None");
     }
+    // A gated package needs to know which of its gates the part is, and the component it lays out.
+    bool gated = false;
+    if (attr->id == kPackage && FindPackageOfPart(*copy_, &gated) && gated)
+        for (const int id : {kGate, kCompName})
+            if (!copy_->FindAttr(CirAttr(id)))
+                copy_->SetAttrValue(CirAttr(id), "");
     return differs;
 }
 
@@ -634,7 +654,6 @@ std::string CPartParams::SyncMacroParams()
 
 namespace component_params {
 
-constexpr int kCompName = 44;
 constexpr int kCombination = 96;
 constexpr size_t kAttrHelpLimit = 600;
 
@@ -721,6 +740,12 @@ std::string CPartParams::FileLink() const
 bool CPartParams::Apply()
 {
     copy_->RemoveTempAttrs();
+    // Without a gated package an empty GATE or COMPNAME says nothing: they go.
+    bool gated = false;
+    if (!FindPackageOfPart(*copy_, &gated) || !gated)
+        for (const int id : {kGate, kCompName})
+            if (const CCirAttrValue* attr = copy_->FindAttr(CirAttr(id)); attr && attr->value.empty())
+                copy_->attributes.erase(copy_->attributes.begin() + (attr - copy_->attributes.data()));
     if (SameAttrs(*copy_, *part_) && copy_->disabled == part_->disabled)
         return false;
     const std::string oldState = part_->GetAttrValue(CirAttr(kState));

@@ -8,6 +8,7 @@
 #include "app/shortcut_table.h"
 #include "app/text_macros.h"
 #include "app/workspace.h"
+#include "components/package_library.h"
 #include "components/shape_libraries.h"
 #include "digital/digital_side.h"
 #include "circuit/circuit_doc.h"
@@ -39,6 +40,7 @@
 #include "support/core_services.h"
 #include "support/current_run.h"
 #include "support/math_error.h"
+#include "support/verbose_log.h"
 #include "support/workspace_state.h"
 
 namespace {
@@ -133,5 +135,9 @@ void ReleaseCore()
 
 int LoadProgramLibraries()
 {
-    return LoadShapeLibraries();
+    const int shapes = LoadShapeLibraries();
+    VerboseLog("Start Loading Package Files.\n");
+    const int packages = PackageLibrary().LoadPackageFiles();
+    VerboseLog("Finished Load Package Files.\n");
+    return shapes ? shapes : packages;
 }

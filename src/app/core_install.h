@@ -23,7 +23,8 @@ bool CheckCoreServices(std::string* missing);
 void ReleaseCore();
 
 // Start-up, after the settings file is read: loads the shape libraries, then (as the component
-// libraries load on first use) the title-block libraries. A damaged section of a library is shown
-// with its file and line and the rest loads; a library that cannot be read is shown and dropped.
-// Returns 0, or the status of a set that could load no file at all (already shown).
+// libraries load on first use) the title-block libraries, then the package library. A damaged
+// section or line of a library is shown with its file and line and the rest loads; a library that
+// cannot be read is shown and dropped. Returns 0, or the status of a set that could load no file at
+// all (already shown).
 int LoadProgramLibraries();

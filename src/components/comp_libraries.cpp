@@ -82,18 +82,7 @@ std::vector<std::unique_ptr<CCompLibFile>>& ComponentFiles()
 std::string DefaultComponentLibraryPath()
 {
     // A library of the user's own in the root folder stands before the shipped one.
-    const std::string own = MakeRootPath(kDefaultComponentLibraryName);
-    std::error_code ownError;
-    if (std::filesystem::is_regular_file(own, ownError))
-        return own;
-    const std::vector<std::string>& folders = LibraryFolders();
-    for (const std::string& folder : folders) {
-        const std::string candidate = folder + "/" + kDefaultComponentLibraryName;
-        std::error_code error;
-        if (std::filesystem::is_regular_file(candidate, error))
-            return candidate;
-    }
-    return (folders.empty() ? std::string(".") : folders.front()) + "/" + kDefaultComponentLibraryName;
+    return ProgramLibraryFilePath(kDefaultComponentLibraryName);
 }
 
 int FindComponentFile(const std::string& path)

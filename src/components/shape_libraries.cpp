@@ -3,6 +3,7 @@
 #include "cirdata/object_file_data.h"
 #include "components/comp_lib_file.h"
 #include "components/comp_libraries.h"
+#include "components/package_library.h"
 #include "components/shape_text.h"
 #include "models/library_path.h"
 #include "platform/folders.h"
@@ -102,9 +103,11 @@ void WriteGroupTree(std::string& out, const CShapeFile& file, const CCompGroup& 
     }
 }
 
+// The program's libraries of shapes, title blocks and packages, kept together from start-up to exit.
 struct CSetsState {
     CShapeLibraries shapes{"shp"};
     CShapeLibraries titleBlocks{"tbk"};
+    CPackageLibrary packages;
     bool loaded = false;
     int loadStatus = 0;
     std::vector<std::string> shapePaths;
@@ -594,19 +597,7 @@ std::vector<std::string> CShapeLibraries::StandardFileCandidates() const
 
 std::string CShapeLibraries::StandardFilePath() const
 {
-    const std::string name = "standard." + extension;
-    const std::string own = MakeRootPath(name);
-    std::error_code ownError;
-    if (std::filesystem::is_regular_file(own, ownError))
-        return own;
-    const std::vector<std::string>& folders = LibraryFolders();
-    for (const std::string& folder : folders) {
-        const std::string candidate = folder + "/" + name;
-        std::error_code error;
-        if (std::filesystem::is_regular_file(candidate, error))
-            return candidate;
-    }
-    return (folders.empty() ? std::string(".") : folders.front()) + "/" + name;
+    return ProgramLibraryFilePath("standard." + extension);
 }
 
 CShapeFile* CShapeLibraries::FindShapeFile(const CShapeDef* shape, int* index) const
@@ -633,6 +624,11 @@ CShapeLibraries& ShapeLibrarySet()
 CShapeLibraries& TitleBlockLibrarySet()
 {
     return Sets().titleBlocks;
+}
+
+CPackageLibrary& PackageLibrary()
+{
+    return Sets().packages;
 }
 
 void SetShapeLibraryPaths(std::vector<std::string> shapePaths, std::vector<std::string> titleBlockPaths)

@@ -913,21 +913,23 @@ bool CGetParametersDlg::CommitValue()
         value_->setEditText(QString::fromStdString(corrected));
     const bool modelNamed = row == params_->ModelAttrIndex();
     const bool macroAttr = attr->id == kAttrFile || attr->IsParamAttr();
+    // Applying may add attributes (a gated PACKAGE adds GATE and COMPNAME): attr is not used after.
+    const int attrId = attr->id;
     const bool changed = params_->ApplyValue(row, corrected);
     if (changed) {
-        if (params_->HasSourcePages() && attr->id == kAttrValue)
+        if (params_->HasSourcePages() && attrId == kAttrValue)
             ValueToPages();
         if (modelNamed) {
             LoadModel(true);
             SelectModelInList();
-        } else if (attr->id == kAttrValue && (!grid_->BinSet().empty() || !grid_->BinMessage().empty())) {
+        } else if (attrId == kAttrValue && (!grid_->BinSet().empty() || !grid_->BinMessage().empty())) {
             // A new length or width chooses the bin again.
             LoadModel(false);
             SelectModelInList();
         }
     }
-    const bool named = attr->id == kAttrName;
-    const bool stimCommand = params_->Kind() == kParamKindStim && attr->id == kStimCommand;
+    const bool named = attrId == kAttrName;
+    const bool stimCommand = params_->Kind() == kParamKindStim && attrId == kStimCommand;
     // A Macro part whose FILE or parameter changed follows its macro again (attr may go).
     if (changed && macroAttr)
         SyncMacroParams();

@@ -5,6 +5,7 @@
 #include "circuit/title_block_values.h"
 #include "cirdata/object_file_data.h"
 #include "components/comp_def.h"
+#include "components/package_library.h"
 #include "components/shape_libraries.h"
 #include "components/title_blocks.h"
 #include "gui/memory_bitmap_dc.h"
@@ -1172,7 +1173,13 @@ CDocRect PinTextRect(int orientation, QPoint pin, QPoint corner1, QPoint corner2
 void DrawPinTexts(CCirPaintContext& ctx, CCirPaintState& state, const CPageColors& colors, const CCirRecord& component,
                   int flags)
 {
-    if (!component.compDef || !KeptTrue(component, "Style", "ShowPinText"))
+    if (!component.compDef)
+        return;
+    const bool names = KeptTrue(component, "Style", "ShowPinText");
+    // Pin numbers need the part's package; a part without one shows none.
+    const std::vector<std::string> numbers =
+        KeptTrue(component, "ShowPackagePins", "True") ? PartPinNumbers(component) : std::vector<std::string>();
+    if (!names && numbers.empty())
         return;
     CDrawContext& dc = *ctx.dc;
     QPainter& painter = *dc.Painter();
@@ -1186,19 +1193,25 @@ void DrawPinTexts(CCirPaintContext& ctx, CCirPaintState& state, const CPageColor
     const CTextMeasure measure;
     const int orientation = ObjectOrientation(component);
     const std::vector<QPoint> points = ComponentPinPoints(component);
+    // A text above and right of its pin (the definition gives no offset of its own).
+    const auto draw = [&](const std::string& text, QPoint pin) {
+        const QString shown = QString::fromStdString(text);
+        if (shown.isEmpty())
+            return;
+        const QPoint size = measure.Measure(shown);
+        const CDocRect rect = PinTextRect(orientation, pin, {0, -size.y()}, {size.x() + 3, 0});
+        if (state.RectInPaintClip(rect))
+            DrawPinName(dc, shown, rect, orientation, measure);
+    };
     painter.save();
     painter.setPen(QPen(Color(dc, color, true)));
     for (size_t pin = 0; pin < points.size(); ++pin) {
         if (ctx.hasView && component.compDef->IsPinClassFlagged(static_cast<int>(pin)))
             continue;
-        const QString name = QString::fromStdString(component.compDef->GetPinName(static_cast<int>(pin)).substr(0, 40));
-        if (name.isEmpty())
-            continue;
-        const QPoint size = measure.Measure(name);
-        const CDocRect rect = PinTextRect(orientation, points[pin], {0, -size.y()}, {size.x() + 3, 0});
-        if (!state.RectInPaintClip(rect))
-            continue;
-        DrawPinName(dc, name, rect, orientation, measure);
+        if (pin < numbers.size())
+            draw(numbers[pin], points[pin]);
+        if (names)
+            draw(component.compDef->GetPinName(static_cast<int>(pin)).substr(0, 40), points[pin]);
     }
     painter.restore();
 }

@@ -216,7 +216,8 @@ void DrawBusPinNames(CCirPaintContext& ctx, CCirPaintState& state, const CPageCo
 void DrawComponentSymbol(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOptions& options,
                          const CPageColors& colors, const CCirRecord& component, int flags);
 
-// The names of a part's pins beside them, when its file shows them ("Style=ShowPinText"); turned
+// The names of a part's pins beside them, when its file shows them ("Style=ShowPinText"), and the
+// pin numbers of its package when it shows them ("ShowPackagePins=True") and has a package; turned
 // with vertical parts.
 void DrawPinTexts(CCirPaintContext& ctx, CCirPaintState& state, const CPageColors& colors, const CCirRecord& component,
                   int flags);

@@ -77,6 +77,22 @@ const std::vector<std::string>& LibraryFolders()
     return FolderStorage();
 }
 
+std::string ProgramLibraryFilePath(const std::string& name)
+{
+    const std::string own = MakeRootPath(name);
+    std::error_code ownError;
+    if (fs::is_regular_file(own, ownError))
+        return own;
+    const std::vector<std::string>& folders = LibraryFolders();
+    for (const std::string& folder : folders) {
+        const std::string candidate = folder + "/" + name;
+        std::error_code error;
+        if (fs::is_regular_file(candidate, error))
+            return candidate;
+    }
+    return (folders.empty() ? std::string(".") : folders.front()) + "/" + name;
+}
+
 void SetLibraryFolders(std::vector<std::string> folders)
 {
     FolderStorage() = std::move(folders);

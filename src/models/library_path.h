@@ -19,6 +19,11 @@ void ResetLibraryFolders();
 // The default folders (the installed ones and the user's own), whatever the setting is now.
 std::vector<std::string> DefaultLibraryFolderList();
 
+// A library file the program ships, by its name: the root folder's (a file of the user's own) when
+// there is one, else the first library folder's that holds it, else the first folder's ("." when
+// there is none).
+std::string ProgramLibraryFilePath(const std::string& name);
+
 // The folder of the library index files (no trailing '/'), and its override (empty: the default).
 const std::string& LibraryIndexFolder();
 void SetLibraryIndexFolder(const std::string& folder);

@@ -9,6 +9,7 @@
 #include "components/comp_def.h"
 #include "components/comp_lib_file.h"
 #include "components/comp_libraries.h"
+#include "components/package_library.h"
 #include "support/status_codes.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +243,62 @@ TEST_F(PartParamsCircuit, FixedWordsAreCorrectedByKind)
     EXPECT_EQ(params.Copy().GetAttrValue(CirAttr("GATE")), "A");
     // The part itself is untouched until the copy is applied.
     EXPECT_EQ(parts_[0]->GetAttrValue(CirAttr("SCALE")), "K");
+}
+
+// PACKAGE offers the packages of the part's component and of the component its MODEL names when
+// that one is of the same kind and pins (each name once); a gated package gives the part a GATE and
+// a COMPNAME to fill in, a plain one does not, GATE offers the package's gates, and a part left
+// without a gated package loses its empty GATE and COMPNAME when the copy is written.
+TEST_F(PartParamsCircuit, PackageOffersTheComponentsPackagesAndAGatedOneAddsGateAndCompName)
+{
+    const CCompDef* npn = FindCompDefByName("NPN");
+    const CCompDef* nand = FindCompDefByName("NAND");
+    ASSERT_NE(npn, nullptr);
+    ASSERT_NE(nand, nullptr);
+    const std::string path = (dir_ / "parts.pkg").string();
+    std::ofstream(path) << "[Data]\nM=TO-92\nComp=NPN\nM=to-92\nComp=npn\nM=SOT-23\nComp=QNPN\nM=TO-5\nComp=QPNP\n"
+                           "M=DIP-14\nC=Yes\nComp=NAND\nPinCnt=4\nP0=0,B\nP1=1,B\nP2=2,A\nP3=NC#,*\n";
+    PackageLibrary().files.clear();
+    PackageLibrary().AddPackageFile(path);
+    ASSERT_EQ(PackageLibrary().LoadPackageFiles(), kStatusOk);
+    struct Case {
+        const char* model;
+        std::vector<std::string> offered;
+    };
+    for (const Case& c : {Case{"", {"TO-92"}}, Case{"QNPN", {"TO-92", "SOT-23"}}, Case{"qpnp", {"TO-92"}}}) {
+        SCOPED_TRACE(c.model);
+        parts_[0]->compDef = npn;
+        parts_[0]->SetAttrValue(CirAttr("MODEL"), c.model);
+        parts_[0]->SetAttrValue(CirAttr("PACKAGE"), "");
+        CPartParams params(*doc_, *parts_[0]);
+        EXPECT_EQ(params.ValueChoices(Row(params, 42)), c.offered);
+        EXPECT_TRUE(params.ApplyValue(Row(params, 42), "TO-92"));
+        EXPECT_EQ(params.Copy().FindAttr(CirAttr("GATE")), nullptr);
+    }
+    parts_[1]->compDef = nand;
+    parts_[1]->SetAttrValue(CirAttr("PACKAGE"), "");
+    CPartParams params(*doc_, *parts_[1]);
+    EXPECT_EQ(params.ValueChoices(Row(params, 42)), (std::vector<std::string>{"DIP-14"}));
+    EXPECT_TRUE(params.ApplyValue(Row(params, 42), "DIP-14"));
+    ASSERT_NE(params.Copy().FindAttr(CirAttr("GATE")), nullptr);
+    ASSERT_NE(params.Copy().FindAttr(CirAttr("COMPNAME")), nullptr);
+    EXPECT_EQ(params.Copy().GetAttrValue(CirAttr("GATE")), "");
+    EXPECT_EQ(params.Copy().GetAttrValue(CirAttr("PACKAGE")), "DIP-14");
+    EXPECT_EQ(parts_[1]->FindAttr(CirAttr("GATE")), nullptr) << "the part waits for the copy to be applied";
+    // GATE offers the package's gates in the order of its pins, without the not-connected '*'.
+    EXPECT_EQ(params.ValueChoices(Row(params, 43)), (std::vector<std::string>{"B", "A"}));
+    EXPECT_TRUE(params.Apply());
+    ASSERT_NE(parts_[1]->FindAttr(CirAttr("GATE")), nullptr);
+    ASSERT_NE(parts_[1]->FindAttr(CirAttr("COMPNAME")), nullptr);
+    // Without a gated package, empty GATE and COMPNAME attributes go when the copy is written.
+    CPartParams again(*doc_, *parts_[1]);
+    EXPECT_TRUE(again.ApplyValue(Row(again, 42), "NOSUCH"));
+    EXPECT_TRUE(again.ValueChoices(Row(again, 43)).empty());
+    EXPECT_TRUE(again.Apply());
+    EXPECT_EQ(parts_[1]->GetAttrValue(CirAttr("PACKAGE")), "NOSUCH");
+    EXPECT_EQ(parts_[1]->FindAttr(CirAttr("GATE")), nullptr);
+    EXPECT_EQ(parts_[1]->FindAttr(CirAttr("COMPNAME")), nullptr);
+    PackageLibrary().files.clear();
 }
 
 // PART and the kind's default attributes can neither be renamed nor deleted; an attribute of one's
