@@ -3,6 +3,7 @@
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "netlist/limit_fields.h"
+#include "netlist/path_groups.h"
 #include "plots/g2d_doc.h"
 #include "plots/g2d_measures.h"
 #include "plots/measurements_data.h"
@@ -234,29 +235,35 @@ std::string DefaultMeasurementFileName(const CG2DDoc& doc, int which)
     return stem + (which == 0 ? "_Performance" : "_Measure") + ".txt";
 }
 
+std::string MeasurementFileFolder(const CG2DDoc& doc)
+{
+    const std::string circuit = doc.circuitDocument ? doc.circuitDocument->path : std::string();
+    return circuit.empty() ? std::string() : std::filesystem::path(circuit).parent_path().string();
+}
+
 int WriteMeasurementsText(CG2DDoc& doc, int which, std::string* written)
 {
     CMeasurementsData& set = MeasurementsOf(doc);
     std::string& name = which == 0 ? set.performanceFileName : set.measureFileName;
-    const std::string circuit = doc.circuitDocument ? doc.circuitDocument->path : std::string();
-    std::filesystem::path folder = circuit.empty() ? std::filesystem::path() : std::filesystem::path(circuit).parent_path();
     if (name.empty())
         name = DefaultMeasurementFileName(doc, which);
-    std::filesystem::path path(name);
-    if (path.is_relative())
-        path = folder / path;
-    const std::string text = MeasurementTableText(doc, which, static_cast<char>(set.textDelim), -1, true);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file)
-        file << text;
-    if (file)
-        file.close();
-    if (!file) {
+    const std::string path = ResolveDataPath(name, MeasurementFileFolder(doc));
+    std::ofstream file;
+    if (!path.empty()) {
+        const std::string text = MeasurementTableText(doc, which, static_cast<char>(set.textDelim), -1, true);
+        file.open(path, std::ios::binary | std::ios::trunc);
+        if (file)
+            file << text;
+        if (file)
+            file.close();
+    }
+    if (path.empty() || !file) {
         CThread* run = doc.circuitDocument ? doc.circuitDocument->GetThread() : nullptr;
-        MessagePrintf(run, 0, "#ECannot write the %s table to '%s'.", MeasurementsTabName(which), path.string().c_str());
+        MessagePrintf(run, 0, "#ECannot write the %s table to '%s'.", MeasurementsTabName(which),
+                      (path.empty() ? name : path).c_str());
         return kStatusAlreadyReported;
     }
     if (written)
-        *written = path.string();
+        *written = path;
     return kStatusOk;
 }
