@@ -397,3 +397,15 @@ TEST_F(MeasureWorkbookBatch, TextFileThatCannotBeWrittenFailsTheLine)
     EXPECT_TRUE(std::filesystem::is_directory(blocked));
     EXPECT_EQ(Lines(ReadBytes(dir / "rc_Measure.txt")).size(), 12u);
 }
+
+// A file name whose "<name>" prefix names no folder list fails the line with the name as written;
+// the other table's file is written all the same.
+TEST_F(MeasureWorkbookBatch, TextFileWhosePrefixNamesNoFolderFailsTheLine)
+{
+    EXPECT_EQ(Run(std::string(kTextFiles) + "PerformanceFileName=\"<Nowhere>p.txt\"\r\n"), kExitErrors);
+    const std::string report = Report();
+    EXPECT_NE(report.find("Cannot write the Performance table to '<Nowhere>p.txt'."), std::string::npos) << report;
+    EXPECT_FALSE(std::filesystem::exists(dir / "<Nowhere>p.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "rc_Performance.txt"));
+    EXPECT_EQ(Lines(ReadBytes(dir / "rc_Measure.txt")).size(), 12u);
+}
